@@ -1,0 +1,22 @@
+# Compiler settings shared by every target: warnings, a fixed floating-point order,
+# checks kept in release builds, relative source paths and ccache.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# Several kernels are bit-exact: every product and sum is rounded on its own, and the
+# compiler may neither fuse nor reassociate.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+
+# Checks stay active in release builds: never define NDEBUG.
+foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)
+  string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_${cfg} "${CMAKE_CXX_FLAGS_${cfg}}")
+  string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_${cfg} "${CMAKE_C_FLAGS_${cfg}}")
+endforeach()
+
+# __FILE__ is relative to the source root, so that messages do not depend on the
+# checkout location and a fresh clone still hits the compiler cache.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
