@@ -16,8 +16,6 @@ std::vector<int> flatten(const std::vector<std::vector<int>>& lists)
   return result;
 }
 
-} // namespace VARN
-
 std::ostream& operator<<(std::ostream& os, const std::vector<int>& list)
 {
   for (std::size_t i = 0; i < list.size(); ++i)
@@ -28,3 +26,5 @@ std::ostream& operator<<(std::ostream& os, const std::vector<int>& list)
   }
   return os;
 }
+
+} // namespace VARN

@@ -26,9 +26,9 @@ extern template std::string stringify<double>(const double&);
 // The inner lists joined into one, in order.
 std::vector<int> flatten(const std::vector<std::vector<int>>& lists);
 
-} // namespace VARN
-
 // Writes the entries separated by ", ", without brackets or line end.
 std::ostream& operator<<(std::ostream& os, const std::vector<int>& list);
+
+} // namespace VARN
 
 #endif // VARN_TOOLS_STRINGIFY_H
