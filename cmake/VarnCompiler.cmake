@@ -20,3 +20,6 @@ endforeach()
 # __FILE__ is relative to the source root, so that messages do not depend on the
 # checkout location and a fresh clone still hits the compiler cache.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+# Executables export their symbols, so that call-stack reports name their frames.
+set(CMAKE_ENABLE_EXPORTS ON)
