@@ -35,15 +35,19 @@ std::string VariablePath(const std::string& parent, const int& index)
 UnknownInputsException::UnknownInputsException(PyDict& dict, const std::vector<const ParameterBase*>& allParams)
 {
   const std::string prefix = VariablePath(dict.parent(), "");
-  std::string lines;
+  // Items are taken out last first; the report lists them in the dictionary's order.
+  std::vector<std::string> taken;
   {
     PyInterpreterLock lock;
     while (dict.size() > 0)
     {
       const bp::tuple item = dict.popitem();
-      lines += prefix + pyStr(item[0]) + " = " + pyStr(item[1]) + "\n";
+      taken.push_back(prefix + pyStr(item[0]) + " = " + pyStr(item[1]) + "\n");
     }
   }
+  std::string lines;
+  for (auto line = taken.rbegin(); line != taken.rend(); ++line)
+    lines += *line;
 
   message_ += "The parameters\n\n";
   message_ += lines;

@@ -98,9 +98,8 @@ TEST(InputException, UnknownInputsWithoutDescriptors)
   nested["b"] = std::string("x");
   nested["a"] = {1, 2};
   UnknownInputsException under(nested, {});
-  // Items are given up last-in first-out.
   EXPECT_EQ(under.message(),
-            "The parameters\n\nSolver.Preconditioner.a = [1, 2]\nSolver.Preconditioner.b = x\n\n"
+            "The parameters\n\nSolver.Preconditioner.b = x\nSolver.Preconditioner.a = [1, 2]\n\n"
             "are unexpected.\n\nEmpty dictionary expected.");
 }
 
