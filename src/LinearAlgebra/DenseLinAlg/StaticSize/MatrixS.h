@@ -31,6 +31,12 @@ public:
   MatrixS() = default;
   MatrixS(const MatrixS&) = default;
   MatrixS(const T& v) { *this = v; }
+  template<class C, class = typename std::enable_if<std::is_arithmetic<C>::value>::type>
+  MatrixS(const C& c)
+  {
+    for (int e = 0; e < SIZE; e++)
+      data_[e] = c;
+  }
   MatrixS(const std::initializer_list<const std::initializer_list<T> >& s) { *this = s; }
   template<class Expr, class = typename std::enable_if<Expr::M == M_ && Expr::N == N_>::type>
   MatrixS(const MatrixSType<Expr>& e) { e.cast().value(1.0, *this); }

@@ -43,13 +43,19 @@ template<int M, class T> struct isStaticBlock<MatrixSymS<M, T>> : std::true_type
 template<class S> struct isScaleNumber
   : std::integral_constant<bool, !isMatrixSExpression<S>::value && !isStaticBlock<S>::value> {};
 
+// The number a lazy number expression evaluates to (its concrete_type), or the type itself.
+template<class T, class = void>
+struct ConcreteNumber { typedef T type; };
+template<class T>
+struct ConcreteNumber<T, std::void_t<typename T::concrete_type> > { typedef typename T::concrete_type type; };
+
 // The number type of a product of two numbers: a derivative number wins over a plain one.
 template<class A, class B, bool arith = std::is_arithmetic<A>::value && std::is_arithmetic<B>::value>
 struct PromoteNumber { typedef decltype(std::declval<A>() * std::declval<B>()) type; };
 template<class A, class B>
 struct PromoteNumber<A, B, false>
 {
-  typedef typename std::conditional<std::is_arithmetic<A>::value, B, A>::type type;
+  typedef typename ConcreteNumber<typename std::conditional<std::is_arithmetic<A>::value, B, A>::type>::type type;
 };
 
 namespace detail

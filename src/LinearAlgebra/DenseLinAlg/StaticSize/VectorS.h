@@ -1,6 +1,6 @@
 // DLA::VectorS: a column of M numbers or blocks stored in place; it is an M by 1
-// DLA::MatrixS and takes part in every matrix expression as one. Also dot products and
-// stream output.
+// DLA::MatrixS and takes part in every matrix expression as one. Also dot and cross products
+// and stream output.
 #ifndef VARN_DLA_VECTORS_H
 #define VARN_DLA_VECTORS_H
 
@@ -31,6 +31,8 @@ public:
   VectorS(const VectorS&) = default;
   VectorS(const Base& m) : Base(m) {}
   VectorS(const T& v) : Base(v) {}
+  template<class C, class = typename std::enable_if<std::is_arithmetic<C>::value>::type>
+  VectorS(const C& c) : Base(c) {}
   VectorS(const std::initializer_list<T>& s) { *this = s; }
   template<class Expr, class = typename std::enable_if<Expr::M == M_ && Expr::N == 1>::type>
   VectorS(const MatrixSType<Expr>& e) { e.cast().value(1.0, *this); }
@@ -101,6 +103,17 @@ inline typename PromoteNumber<TA, TB>::type dot(const VectorS<M, TA>& a, const V
   typename PromoteNumber<TA, TB>::type r = 0;
   for (int k = 0; k < M; k++)
     r += a[k]*b[k];
+  return r;
+}
+
+// r0 = a1*b2 - a2*b1, r1 = a2*b0 - a0*b2, r2 = a0*b1 - a1*b0.
+template<class TA, class TB>
+inline VectorS<3, typename PromoteNumber<TA, TB>::type> cross(const VectorS<3, TA>& a, const VectorS<3, TB>& b)
+{
+  VectorS<3, typename PromoteNumber<TA, TB>::type> r;
+  r[0] = a[1]*b[2] - a[2]*b[1];
+  r[1] = a[2]*b[0] - a[0]*b[2];
+  r[2] = a[0]*b[1] - a[1]*b[0];
   return r;
 }
 

@@ -26,18 +26,21 @@ inline void matMulEntry(const A& a, const B& b, const S& s, R& r)
   }
   else if constexpr (isStaticBlock<A>::value)
   {
-    const double c = double(b)*s;
+    const typename PromoteNumber<B, S>::type c = b*s;
     for (int e = 0; e < A::SIZE; e++)
       addScaled(r.data()[e], a.data()[e], c);
   }
   else if constexpr (isStaticBlock<B>::value)
   {
-    const double c = a*s;
+    const typename PromoteNumber<A, S>::type c = a*s;
     for (int e = 0; e < B::SIZE; e++)
       addScaled(r.data()[e], b.data()[e], c);
   }
   else
   {
+    // With derivative numbers the lazy arithmetic fixes the grouping: two plain numbers
+    // are multiplied first, a derivative number is scaled once, and two derivative
+    // numbers go through the product rule before a plain scale is applied.
     r += (a*b)*s;
   }
 }
