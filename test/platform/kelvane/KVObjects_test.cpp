@@ -245,10 +245,19 @@ void expectAttribute(kvo obj, const char* name, const Value& v)
   ASSERT_EQ(v.len, len) << name;
   for (int i = 0; i < len; i++)
   {
-    if (v.type == KV_ATTRINT) EXPECT_EQ(v.ints[i], ints[i]) << name;
-    if (v.type == KV_ATTRREAL || v.type == KV_ATTRCSYS) EXPECT_EQ(v.reals[i], reals[i]) << name;
+    if (v.type == KV_ATTRINT)
+    {
+      EXPECT_EQ(v.ints[i], ints[i]) << name;
+    }
+    if (v.type == KV_ATTRREAL || v.type == KV_ATTRCSYS)
+    {
+      EXPECT_EQ(v.reals[i], reals[i]) << name;
+    }
   }
-  if (v.type == KV_ATTRSTRING) EXPECT_EQ(v.str, std::string(str)) << name;
+  if (v.type == KV_ATTRSTRING)
+  {
+    EXPECT_EQ(v.str, std::string(str)) << name;
+  }
 }
 
 const std::vector<std::pair<std::string, Value>>& sampleAttributes()

@@ -1,1 +1,458 @@
+// Tests of Kelvane topology on real shapes: body entity lists, the topology tree,
+// adjacency, indices, sameness, measurements and construction of topology.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "kelvane/kelvane.h"
+
+namespace
+{
+
+std::vector<kvo> bodyTopos(kvo body, kvo ref, int oclass)
+{
+  int n = 0;
+  kvo* list = nullptr;
+  EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, ref, oclass, &n, &list));
+  std::vector<kvo> out(list, list + n);
+  KV_free(list);
+  return out;
+}
+
+struct Topology
+{
+  kvo geom = nullptr;
+  int oclass = 0, mtype = 0;
+  double limits[4] = {0, 0, 0, 0};
+  std::vector<kvo> children;
+  std::vector<int> senses;
+};
+
+Topology topology(kvo obj)
+{
+  Topology t;
+  int n = 0;
+  kvo* kids = nullptr;
+  int* senses = nullptr;
+  EXPECT_EQ(KV_SUCCESS, KV_getTopology(obj, &t.geom, &t.oclass, &t.mtype, t.limits, &n, &kids, &senses));
+  int stored = (t.oclass == KV_LOOP && t.geom != nullptr) ? 2 * n : n;
+  t.children.assign(kids, kids + stored);
+  if (senses) t.senses.assign(senses, senses + n);
+  return t;
+}
+
+class KVTopology : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
+    KV_setOutLevel(context, 0);
+    const double data[6] = {0, 0, 0, 1, 1, 1};
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &box));
+  }
+  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
+
+  kvo node(double x, double y, double z)
+  {
+    const double p[3] = {x, y, z};
+    kvo n = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, p, 0, nullptr, nullptr, &n));
+    return n;
+  }
+
+  kvo lineEdge(kvo a, kvo b)
+  {
+    double pa[3], pb[3];
+    KV_evaluate(a, nullptr, pa);
+    KV_evaluate(b, nullptr, pb);
+    const double line[6] = {pa[0], pa[1], pa[2], pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+    kvo curve = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_LINE, nullptr, nullptr, line, &curve));
+    double t[2], closest[3];
+    KV_invEvaluate(curve, pa, &t[0], closest);
+    KV_invEvaluate(curve, pb, &t[1], closest);
+    kvo ends[2] = {a, b};
+    kvo edge = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, t, 2, ends, nullptr, &edge));
+    return edge;
+  }
+
+  kvo context = nullptr;
+  kvo box = nullptr;
+};
+
+TEST_F(KVTopology, UnitBoxCounts)
+{
+  struct Count
+  {
+    int oclass;
+    int n;
+  };
+  for (Count c : {Count{KV_NODE, 8}, Count{KV_EDGE, 12}, Count{KV_LOOP, 6}, Count{KV_FACE, 6}, Count{KV_SHELL, 1}})
+  {
+    int n = -1;
+    EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(box, nullptr, c.oclass, &n, nullptr));
+    EXPECT_EQ(c.n, n) << "class " << c.oclass;
+  }
+  int n;
+  EXPECT_EQ(KV_NOTTOPO, KV_getBodyTopos(box, nullptr, KV_BODY, &n, nullptr));
+  EXPECT_EQ(KV_NOTBODY, KV_getBodyTopos(bodyTopos(box, nullptr, KV_FACE)[0], nullptr, KV_EDGE, &n, nullptr));
+}
+
+TEST_F(KVTopology, UnitBoxMeasures)
+{
+  double props[14];
+  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(box, props));
+  EXPECT_NEAR(1.0, props[0], 1e-12);
+  EXPECT_NEAR(6.0, props[1], 1e-12);
+  for (int i = 2; i < 5; i++) EXPECT_NEAR(0.5, props[i], 1e-12);
+  EXPECT_NEAR(1.0 / 6.0, props[5], 1e-12);  // Ixx of a unit cube about its centre
+  EXPECT_NEAR(0.0, props[6], 1e-12);
+
+  double bbox[6];
+  ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(box, bbox));
+  const double expect[6] = {0, 0, 0, 1, 1, 1};
+  for (int i = 0; i < 6; i++) EXPECT_NEAR(expect[i], bbox[i], 1e-9) << i;
+
+  for (kvo face : bodyTopos(box, nullptr, KV_FACE))
+  {
+    double area = 0;
+    ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
+    EXPECT_NEAR(1.0, area, 1e-12);
+  }
+  for (kvo edge : bodyTopos(box, nullptr, KV_EDGE))
+  {
+    Topology t = topology(edge);
+    double len = 0;
+    ASSERT_EQ(KV_SUCCESS, KV_arcLength(edge, t.limits[0], t.limits[1], &len));
+    EXPECT_NEAR(1.0, len, 1e-12);
+  }
+  double tol = -1;
+  ASSERT_EQ(KV_SUCCESS, KV_getTolerance(box, &tol));
+  EXPECT_GT(tol, 0.0);
+  EXPECT_LT(tol, 1e-6);
+}
+
+// The tree from body to nodes names exactly the entities of the body lists.
+TEST_F(KVTopology, TreeMatchesBodyLists)
+{
+  Topology body = topology(box);
+  EXPECT_EQ(KV_BODY, body.oclass);
+  EXPECT_EQ(KV_SOLIDBODY, body.mtype);
+  ASSERT_EQ(1u, body.children.size());
+  EXPECT_EQ(1, body.senses[0]);
+  Topology shell = topology(body.children[0]);
+  EXPECT_EQ(KV_SHELL, shell.oclass);
+  EXPECT_EQ(KV_CLOSED, shell.mtype);
+  ASSERT_EQ(6u, shell.children.size());
+
+  std::set<kvo> faces, loops, edges, nodes;
+  for (kvo f : shell.children)
+  {
+    faces.insert(f);
+    Topology face = topology(f);
+    EXPECT_EQ(KV_FACE, face.oclass);
+    EXPECT_TRUE(face.mtype == KV_SFORWARD || face.mtype == KV_SREVERSE);
+    ASSERT_NE(nullptr, face.geom);
+    EXPECT_EQ(KV_SURFACE, face.geom->oclass);
+    EXPECT_EQ(KV_PLANE, face.geom->mtype);
+    ASSERT_EQ(1u, face.children.size());
+    EXPECT_EQ(1, face.senses[0]);
+    loops.insert(face.children[0]);
+    Topology loop = topology(face.children[0]);
+    EXPECT_EQ(KV_CLOSED, loop.mtype);
+    EXPECT_EQ(face.geom, loop.geom);
+    ASSERT_EQ(4u, loop.senses.size());
+    ASSERT_EQ(8u, loop.children.size());
+    // Consecutive edges meet, and each p-curve runs along its edge.
+    for (int i = 0; i < 4; i++)
+    {
+      kvo e = loop.children[i];
+      edges.insert(e);
+      Topology edge = topology(e);
+      EXPECT_EQ(KV_TWONODE, edge.mtype);
+      ASSERT_EQ(2u, edge.children.size());
+      nodes.insert(edge.children.begin(), edge.children.end());
+      kvo next = loop.children[(i + 1) % 4];
+      Topology nextEdge = topology(next);
+      kvo end = loop.senses[i] > 0 ? edge.children[1] : edge.children[0];
+      kvo start = loop.senses[(i + 1) % 4] > 0 ? nextEdge.children[0] : nextEdge.children[1];
+      EXPECT_EQ(end, start);
+
+      kvo pcurve = loop.children[4 + i];
+      ASSERT_NE(nullptr, pcurve);
+      EXPECT_EQ(KV_PCURVE, pcurve->oclass);
+      double tm = 0.5 * (edge.limits[0] + edge.limits[1]);
+      double uv[6], onEdge[9], onFace[18];
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(pcurve, &tm, uv));
+      KV_evaluate(e, &tm, onEdge);
+      KV_evaluate(f, uv, onFace);
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(onEdge[k], onFace[k], 1e-12);
+    }
+  }
+  auto asSet = [&](int oclass) {
+    std::vector<kvo> v = bodyTopos(box, nullptr, oclass);
+    return std::set<kvo>(v.begin(), v.end());
+  };
+  EXPECT_EQ(asSet(KV_FACE), faces);
+  EXPECT_EQ(asSet(KV_LOOP), loops);
+  EXPECT_EQ(asSet(KV_EDGE), edges);
+  EXPECT_EQ(asSet(KV_NODE), nodes);
+}
+
+TEST_F(KVTopology, IndicesFollowListOrder)
+{
+  for (int oclass : {KV_NODE, KV_EDGE, KV_LOOP, KV_FACE, KV_SHELL})
+  {
+    std::vector<kvo> list = bodyTopos(box, nullptr, oclass);
+    for (size_t i = 0; i < list.size(); i++) EXPECT_EQ(static_cast<int>(i) + 1, KV_indexBodyTopo(box, list[i]));
+  }
+  const double data[6] = {5, 5, 5, 1, 1, 1};
+  kvo other = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &other));
+  EXPECT_EQ(KV_NOTFOUND, KV_indexBodyTopo(box, bodyTopos(other, nullptr, KV_EDGE)[0]));
+  EXPECT_EQ(KV_NOTBODY, KV_indexBodyTopo(bodyTopos(box, nullptr, KV_FACE)[0], other));
+}
+
+TEST_F(KVTopology, Adjacency)
+{
+  for (kvo edge : bodyTopos(box, nullptr, KV_EDGE))
+  {
+    std::vector<kvo> faces = bodyTopos(box, edge, KV_FACE);
+    ASSERT_EQ(2u, faces.size());
+    EXPECT_LT(KV_indexBodyTopo(box, faces[0]), KV_indexBodyTopo(box, faces[1]));
+    EXPECT_EQ(2u, bodyTopos(box, edge, KV_NODE).size());
+    EXPECT_EQ(std::vector<kvo>{edge}, bodyTopos(box, edge, KV_EDGE));
+  }
+  for (kvo node : bodyTopos(box, nullptr, KV_NODE))
+  {
+    EXPECT_EQ(3u, bodyTopos(box, node, KV_EDGE).size());
+    EXPECT_EQ(3u, bodyTopos(box, node, KV_FACE).size());
+  }
+  for (kvo face : bodyTopos(box, nullptr, KV_FACE))
+  {
+    EXPECT_EQ(4u, bodyTopos(box, face, KV_EDGE).size());
+    EXPECT_EQ(1u, bodyTopos(box, face, KV_LOOP).size());
+    EXPECT_EQ(1u, bodyTopos(box, face, KV_SHELL).size());
+  }
+}
+
+// The edge two faces share is one entity, whichever face it is reached from; an edge
+// of an independent box at the same place is the same geometrically.
+TEST_F(KVTopology, SharedEdgeIsSame)
+{
+  std::vector<kvo> faces = bodyTopos(box, nullptr, KV_FACE);
+  std::vector<kvo> edges0 = bodyTopos(box, faces[0], KV_EDGE);
+  int matches = 0;
+  for (size_t j = 1; j < faces.size(); j++)
+    for (kvo a : edges0)
+      for (kvo b : bodyTopos(box, faces[j], KV_EDGE))
+        if (KV_isSame(a, b) == KV_SUCCESS)
+        {
+          EXPECT_EQ(a, b);
+          matches++;
+        }
+  EXPECT_EQ(4, matches);
+
+  const double data[6] = {0, 0, 0, 1, 1, 1};
+  kvo twin = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &twin));
+  std::vector<kvo> mine = bodyTopos(box, nullptr, KV_EDGE), theirs = bodyTopos(twin, nullptr, KV_EDGE);
+  for (kvo a : mine)
+  {
+    int same = 0;
+    for (kvo b : theirs)
+    {
+      int status = KV_isSame(a, b);
+      EXPECT_GE(status, 0);
+      if (status == KV_SUCCESS) same++;
+    }
+    EXPECT_EQ(1, same);
+  }
+  std::vector<kvo> myFaces = bodyTopos(twin, nullptr, KV_FACE);
+  int sameFaces = 0;
+  for (kvo a : faces)
+    for (kvo b : myFaces) sameFaces += (KV_isSame(a, b) == KV_SUCCESS);
+  EXPECT_EQ(6, sameFaces);
+  EXPECT_EQ(1, KV_isSame(faces[0], mine[0]));
+  EXPECT_EQ(KV_NULLOBJ, KV_isSame(nullptr, mine[0]));
+}
+
+// Face normals times the face orientation point out of the box.
+TEST_F(KVTopology, FaceOrientationGivesOutwardNormals)
+{
+  for (kvo face : bodyTopos(box, nullptr, KV_FACE))
+  {
+    Topology t = topology(face);
+    double uv[2] = {0.5 * (t.limits[0] + t.limits[1]), 0.5 * (t.limits[2] + t.limits[3])};
+    double r[18];
+    ASSERT_EQ(KV_SUCCESS, KV_evaluate(face, uv, r));
+    double n[3] = {r[4] * r[8] - r[5] * r[7], r[5] * r[6] - r[3] * r[8], r[3] * r[7] - r[4] * r[6]};
+    double out = 0;
+    for (int k = 0; k < 3; k++) out += t.mtype * n[k] * (r[k] - 0.5);
+    EXPECT_GT(out, 0.0);
+  }
+}
+
+// A unit square made from nodes, edges and a loop becomes a face body.
+TEST_F(KVTopology, BuildSquareFaceBody)
+{
+  kvo n[4] = {node(0, 0, 0), node(1, 0, 0), node(1, 1, 0), node(0, 1, 0)};
+  kvo e[4];
+  for (int i = 0; i < 4; i++) e[i] = lineEdge(n[i], n[(i + 1) % 4]);
+  const int senses[4] = {1, 1, 1, 1};
+  kvo loop = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 4, e, senses, &loop));
+  const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  kvo surface = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_PLANE, nullptr, nullptr, plane, &surface));
+  const int loopSense = 1;
+  kvo face = nullptr;
+  ASSERT_EQ(KV_SUCCESS,
+            KV_makeTopology(context, surface, KV_FACE, KV_SFORWARD, nullptr, 1, &loop, &loopSense, &face));
+  Topology ft = topology(face);
+  EXPECT_EQ(surface, ft.geom);
+  ASSERT_EQ(1u, ft.children.size());
+  EXPECT_EQ(loop, ft.children[0]);
+  double area = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
+  EXPECT_NEAR(1.0, area, 1e-12);
+
+  kvo body = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+  EXPECT_EQ(KV_FACEBODY, body->mtype);
+  // The body lists the caller's own entities.
+  std::vector<kvo> edges = bodyTopos(body, nullptr, KV_EDGE);
+  ASSERT_EQ(4u, edges.size());
+  EXPECT_EQ(std::set<kvo>(e, e + 4), std::set<kvo>(edges.begin(), edges.end()));
+  EXPECT_EQ(std::vector<kvo>{face}, bodyTopos(body, nullptr, KV_FACE));
+  for (kvo node : n) EXPECT_GE(KV_indexBodyTopo(body, node), 1);
+
+  double uv[2] = {0.25, 0.75};
+  EXPECT_EQ(KV_SUCCESS, KV_inFace(face, uv));
+  uv[0] = 1.5;
+  EXPECT_EQ(KV_OUTSIDE, KV_inFace(face, uv));
+
+  kvo sheetShell = nullptr, sheet = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_SHELL, KV_OPEN, nullptr, 1, &face, nullptr, &sheetShell));
+  EXPECT_EQ(KV_TOPOERR, KV_makeTopology(context, nullptr, KV_BODY, KV_SOLIDBODY, nullptr, 1, &sheetShell, nullptr, &sheet));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &sheetShell, nullptr, &sheet));
+  EXPECT_EQ(KV_SHEETBODY, sheet->mtype);
+
+  kvo wire = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_WIREBODY, nullptr, 1, &loop, nullptr, &wire));
+  double props[14];
+  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(wire, props));
+  EXPECT_NEAR(4.0, props[1], 1e-12);
+}
+
+TEST_F(KVTopology, ConstructionErrors)
+{
+  kvo a = node(0, 0, 0), b = node(1, 0, 0), c = node(1, 1, 0), far = node(5, 5, 5);
+  kvo ab = lineEdge(a, b), bc = lineEdge(b, c);
+  kvo out = nullptr;
+  kvo gap[2] = {ab, lineEdge(c, far)};
+  const int senses[2] = {1, 1};
+  EXPECT_EQ(KV_NOTCNX, KV_makeTopology(context, nullptr, KV_LOOP, KV_OPEN, nullptr, 2, gap, senses, &out));
+  kvo open[2] = {ab, bc};
+  EXPECT_EQ(KV_NOTCNX, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, open, senses, &out));
+  EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_OPEN, nullptr, 2, open, senses, &out));
+
+  Topology edge = topology(ab);
+  kvo curve = edge.geom;
+  kvo ends[2] = {a, b};
+  EXPECT_EQ(KV_TOPOERR, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, edge.limits, 1, ends, nullptr, &out));
+  EXPECT_EQ(KV_TOPOERR, KV_makeTopology(context, curve, KV_EDGE, 3, edge.limits, 2, ends, nullptr, &out));
+  kvo wrong[2] = {a, ab};
+  EXPECT_EQ(KV_TOPOERR, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, edge.limits, 2, wrong, nullptr, &out));
+  kvo offCurve[2] = {a, far};
+  EXPECT_EQ(KV_TOPOERR, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, edge.limits, 2, offCurve, nullptr, &out));
+  EXPECT_EQ(KV_NODATA, KV_makeTopology(context, nullptr, KV_NODE, 0, nullptr, 0, nullptr, nullptr, &out));
+  kvo notBody = a;
+  EXPECT_EQ(KV_NOTBODY, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 1, &notBody, nullptr, &out));
+  EXPECT_EQ(KV_NOTTOPO, KV_makeTopology(context, nullptr, 12, 0, nullptr, 0, nullptr, nullptr, &out));
+
+  kvo other = nullptr, foreign = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_open(&other));
+  const double p[3] = {1, 0, 0};
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(other, nullptr, KV_NODE, 0, p, 0, nullptr, nullptr, &foreign));
+  kvo mixed[2] = {a, foreign};
+  EXPECT_EQ(KV_MIXCNX, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, edge.limits, 2, mixed, nullptr, &out));
+  EXPECT_EQ(KV_SUCCESS, KV_close(other));
+  EXPECT_EQ(KV_NOTOBJ, KV_deleteObject(foreign));
+}
+
+TEST_F(KVTopology, SolidPrimitives)
+{
+  struct Case
+  {
+    int type;
+    std::vector<double> data;
+    double volume;
+    int faces;
+  };
+  const double pi = std::acos(-1.0);
+  const Case cases[] = {
+      {KV_SPHERE, {0, 0, 0, 2}, 4.0 / 3.0 * pi * 8, 1},
+      {KV_CYLINDER, {0, 0, 0, 0, 0, 3, 1}, pi * 3, 3},
+      {KV_CONE, {0, 0, 3, 0, 0, 0, 1}, pi * 3 / 3.0, 2},
+      {KV_TORUS, {0, 0, 0, 0, 0, 1, 3, 1}, 2 * pi * pi * 3, 1},
+  };
+  for (const Case& c : cases)
+  {
+    kvo body = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.type, c.data.data(), &body)) << c.type;
+    double props[14];
+    ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(body, props));
+    EXPECT_NEAR(c.volume, props[0], 1e-6 * c.volume) << c.type;
+    EXPECT_EQ(c.faces, static_cast<int>(bodyTopos(body, nullptr, KV_FACE).size())) << c.type;
+  }
+  const double bad[6] = {0, 0, 0, 1, -1, 1};
+  kvo body = nullptr;
+  EXPECT_EQ(KV_RANGERR, KV_makeSolidBody(context, KV_BOX, bad, &body));
+  EXPECT_EQ(KV_RANGERR, KV_makeSolidBody(context, 9, bad, &body));
+}
+
+// A sphere's edges include degenerate ones at the poles and a one-node seam.
+TEST_F(KVTopology, DegenerateAndSeamEdges)
+{
+  const double data[4] = {0, 0, 0, 1};
+  kvo sphere = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, data, &sphere));
+  int degenerate = 0;
+  for (kvo e : bodyTopos(sphere, nullptr, KV_EDGE))
+  {
+    Topology t = topology(e);
+    if (t.mtype == KV_DEGENERATE)
+    {
+      degenerate++;
+      EXPECT_EQ(nullptr, t.geom);
+      EXPECT_EQ(1u, t.children.size());
+    }
+  }
+  EXPECT_EQ(2, degenerate);
+  kvo face = bodyTopos(sphere, nullptr, KV_FACE)[0];
+  Topology loop = topology(topology(face).children[0]);
+  std::vector<kvo> seam;
+  for (size_t i = 0; i < loop.senses.size(); i++)
+    for (size_t j = i + 1; j < loop.senses.size(); j++)
+      if (loop.children[i] == loop.children[j])
+      {
+        seam.push_back(loop.children[i]);
+        EXPECT_EQ(-loop.senses[i], loop.senses[j]);
+      }
+  ASSERT_EQ(1u, seam.size());
+  Topology s = topology(seam[0]);
+  double t = 0.5 * (s.limits[0] + s.limits[1]);
+  double plus[2], minus[2];
+  EXPECT_EQ(KV_TOPOERR, KV_getEdgeUV(face, seam[0], 0, t, plus));
+  ASSERT_EQ(KV_SUCCESS, KV_getEdgeUV(face, seam[0], 1, t, plus));
+  ASSERT_EQ(KV_SUCCESS, KV_getEdgeUV(face, seam[0], -1, t, minus));
+  EXPECT_NEAR(2 * std::acos(-1.0), std::fabs(plus[0] - minus[0]), 1e-9);
+  EXPECT_NEAR(plus[1], minus[1], 1e-12);
+}
+
+}  // namespace
