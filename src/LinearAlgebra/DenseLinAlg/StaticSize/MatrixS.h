@@ -50,6 +50,15 @@ public:
     return *this;
   }
 
+  template<class C>
+  typename std::enable_if<std::is_arithmetic<C>::value && !std::is_same<C, T>::value, MatrixS&>::type
+  operator=(const C& c)
+  {
+    for (int e = 0; e < SIZE; e++)
+      data_[e] = c;
+    return *this;
+  }
+
   MatrixS& operator=(const std::initializer_list<const std::initializer_list<T> >& s)
   {
     VARN_ASSERT(s.size() == M);

@@ -45,6 +45,14 @@ public:
     return *this;
   }
 
+  template<class C>
+  typename std::enable_if<std::is_arithmetic<C>::value && !std::is_same<C, T>::value, VectorS&>::type
+  operator=(const C& c)
+  {
+    Base::operator=(c);
+    return *this;
+  }
+
   VectorS& operator=(const std::initializer_list<T>& s)
   {
     VARN_ASSERT_MSG(s.size() == (std::size_t)M, "s.size() = %d, M = %d", (int)s.size(), M);

@@ -94,6 +94,13 @@ TEST(MatrixSLU, ConstructedFactorIsTheIdentity)
         for (int b = 0; b < 2; b++)
           EXPECT_EQ(G(i, j)(a, b), (i == j && a == b) ? 1 : 0);
 
+  // A matrix copied into the factor object is factorised in place there.
+  const MatrixS<2, 2, double> A = {{4, 2}, {2, 3}};
+  MatrixSLU<2, double> FA;
+  FA = A;
+  MatrixSLU<2, double>::Decompose(FA);
+  expectMatrix(FA, {{4, 0.5}, {2, 2}});
+
   // The identity is its own factor.
   MatrixSLU<5, double> I;
   MatrixSLU<5, double>::Decompose(I);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
 #include "AssertionMatcher.h"
 
 using namespace VARN;
@@ -60,4 +61,18 @@ TEST(MatrixSymS, StreamOutputWritesTheFullMatrix)
   std::ostringstream out;
   out << m;
   EXPECT_EQ(out.str(), "1, 2, 4, \n2, 3, 5, \n4, 5, 6, \n");
+}
+
+TEST(MatrixSymS, AsBlockEntryOfAVector)
+{
+  VectorS<2, MatrixSymS<3, double> > v, w;
+  v = 0.0;
+  w[0] = {{1}, {2, 3}, {4, 5, 6}};
+  w[1] = 1.0;
+  v = 2*w;
+  v += w;
+  EXPECT_EQ(v[0](0, 2), 12);
+  EXPECT_EQ(v[0](2, 2), 18);
+  EXPECT_EQ(v[1](1, 0), 3);
+  EXPECT_EQ(sizeof(v), 12*sizeof(double));
 }
