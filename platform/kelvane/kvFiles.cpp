@@ -31,6 +31,8 @@
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TopoDS.hxx>
@@ -238,6 +240,30 @@ int loadNative(Context* ctx, std::istream& is, kvo* model)
   return KV_SUCCESS;
 }
 
+// Keeps the exchange readers and writers quiet while the context's output level is 0.
+class QuietMessages
+{
+public:
+  explicit QuietMessages(const Context* ctx)
+  {
+    if (ctx->outLevel > 0) return;
+    const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
+    saved_ = messenger->Printers();
+    messenger->ChangePrinters().Clear();
+    active_ = true;
+  }
+  ~QuietMessages()
+  {
+    if (active_) Message::DefaultMessenger()->ChangePrinters() = saved_;
+  }
+  QuietMessages(const QuietMessages&) = delete;
+  QuietMessages& operator=(const QuietMessages&) = delete;
+
+private:
+  Message_SequenceOfPrinters saved_;
+  bool active_ = false;
+};
+
 void explode(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out)
 {
   switch (s.ShapeType())
@@ -286,6 +312,7 @@ extern "C" int KV_loadModel(kvo context, int flags, const char* name, kvo* model
     }
   }
   std::string ext = extensionOf(name);
+  QuietMessages quiet(ctx);
   TopoDS_Shape shape;
   if (ext == ".step" || ext == ".stp")
   {
@@ -339,6 +366,7 @@ extern "C" int KV_saveModel(kvo object, const char* name)
   if (std::filesystem::exists(name, ec)) return KV_EXISTS;
   std::string ext = extensionOf(name);
   if (ext == ".kvm") return saveNative(bodies, model, name);
+  QuietMessages quiet(obj->ctx);
   TopoDS_Compound comp;
   BRep_Builder builder;
   builder.MakeCompound(comp);
