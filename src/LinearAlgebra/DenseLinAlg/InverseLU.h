@@ -4,12 +4,11 @@
 #ifndef VARN_DLA_INVERSELU_H
 #define VARN_DLA_INVERSELU_H
 
+#include "tools/Real.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
-
-typedef double Real;
 
 namespace DLA
 {
