@@ -455,4 +455,95 @@ TEST_F(KVTopology, DegenerateAndSeamEdges)
   EXPECT_NEAR(plus[1], minus[1], 1e-12);
 }
 
+// An end face as the blade build makes it: a closed section curve on a surface of
+// revolution, split into two edges, bounded by a loop that carries its curves in the
+// surface's parameter space.
+TEST_F(KVTopology, LoopOnSurfaceWithParameterCurves)
+{
+  const int traceInts[4] = {0, 1, 2, 4};
+  const double traceReals[10] = {0, 0, 1, 1, 0, 1, 0, 0, 3, 0};
+  kvo trace = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_BSPLINE, nullptr, traceInts, traceReals, &trace));
+  const double axis[6] = {0, 0, 0, 1, 0, 0};
+  kvo endSurface = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_REVOLUTION, trace, nullptr, axis, &endSurface));
+
+  // A closed section in the plane x = 0, away from the axis.
+  std::vector<double> pts;
+  const double pi = std::acos(-1.0);
+  for (int i = 0; i < 16; i++) pts.insert(pts.end(), {0, 0.5 * std::cos(2 * pi * i / 16), 2 + 0.5 * std::sin(2 * pi * i / 16)});
+  const int sizes[2] = {16, 1};
+  kvo section = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, pts.data(), &section));
+  double range[2];
+  ASSERT_EQ(KV_SUCCESS, KV_getRange(section, range, nullptr));
+  const double tm = 0.5 * (range[0] + range[1]);
+
+  double r[9];
+  KV_evaluate(section, &range[0], r);
+  kvo a = node(r[0], r[1], r[2]);
+  KV_evaluate(section, &tm, r);
+  kvo b = node(r[0], r[1], r[2]);
+  const double first[2] = {range[0], tm}, second[2] = {tm, range[1]};
+  kvo ab[2] = {a, b}, ba[2] = {b, a};
+  kvo e1 = nullptr, e2 = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, section, KV_EDGE, KV_TWONODE, first, 2, ab, nullptr, &e1));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, section, KV_EDGE, KV_TWONODE, second, 2, ba, nullptr, &e2));
+  kvo pcurve = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_otherCurve(endSurface, section, 0.0, &pcurve));
+
+  kvo children[4] = {e1, e2, pcurve, pcurve};
+  const int senses[2] = {1, 1};
+  kvo loop = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, endSurface, KV_LOOP, KV_CLOSED, nullptr, 2, children, senses, &loop));
+  Topology lt = topology(loop);
+  EXPECT_EQ(endSurface, lt.geom);
+  ASSERT_EQ(4u, lt.children.size());
+  EXPECT_EQ(pcurve, lt.children[2]);
+
+  kvo face = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, endSurface, KV_FACE, KV_SFORWARD, nullptr, 1, &loop, senses, &face));
+  double area = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
+  EXPECT_NEAR(pi * 0.25, area, 1e-3);
+
+  // The edges' parameters on the face follow the section.
+  for (double t : {0.1, 0.3, 0.45})
+  {
+    double uv[2], onFace[18], onEdge[9];
+    ASSERT_EQ(KV_SUCCESS, KV_getEdgeUV(face, e1, 1, t, uv));
+    KV_evaluate(face, uv, onFace);
+    KV_evaluate(e1, &t, onEdge);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(onEdge[k], onFace[k], 1e-6);
+  }
+}
+
+// A full circle gives a closed edge with one node on the circle's x axis.
+TEST_F(KVTopology, OneNodeCircleEdge)
+{
+  const double circleData[10] = {1, 1, 1, 0, 1, 0, 0, 0, 1, 2};
+  kvo circle = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_CIRCLE, nullptr, nullptr, circleData, &circle));
+  double range[2];
+  int periodic = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getRange(circle, range, &periodic));
+  kvo n = node(1, 3, 1);
+  kvo edge = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, circle, KV_EDGE, KV_ONENODE, range, 1, &n, nullptr, &edge));
+  Topology t = topology(edge);
+  EXPECT_EQ(KV_ONENODE, t.mtype);
+  ASSERT_EQ(1u, t.children.size());
+  EXPECT_EQ(n, t.children[0]);
+  EXPECT_EQ(circle, t.geom);
+  double er[2];
+  ASSERT_EQ(KV_SUCCESS, KV_getRange(edge, er, &periodic));
+  EXPECT_EQ(1, periodic);
+  const int sense = 1;
+  kvo loop = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 1, &edge, &sense, &loop));
+  double area = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getArea(loop, nullptr, &area));
+  EXPECT_NEAR(4 * std::acos(-1.0), area, 1e-9);
+}
+
 }  // namespace
