@@ -191,7 +191,9 @@ int  KV_close(kvo context);
 int  KV_setOutLevel(kvo context, int level);
 void KV_revision(int *major, int *minor, const char **text);
 int  KV_getContext(kvo object, kvo *context);
-/* Lets the caller's hold on an object go.  On a context: lets go of every geometry and
+/* Lets the caller's hold on an object go; the object ends unless others hold it.  An
+ * object the caller never held (an entity of a body, a body of a loaded model) is left
+ * to its holders and the call succeeds.  On a context: lets go of every geometry and
  * topology object that is not a body or a model; those nothing else uses end. */
 int  KV_deleteObject(kvo object);
 /* xform: 12 reals, a 3 x 4 matrix row by row (rotation and uniform scale, then the
@@ -234,6 +236,13 @@ int KV_getInfo(kvo obj, int *oclass, int *mtype, kvo *topObj, kvo *prev, kvo *ne
  * surface (geom not NULL), by one parameter-space curve per edge; edge: nodes. */
 int KV_getTopology(kvo topo, kvo *geom, int *oclass, int *mtype, double *limits,
                    int *nchild, kvo **children, int **senses);
+/* node: limits x, y, z.  edge: geom a curve (none for KV_DEGENERATE), limits t0, t1,
+ * children the nodes (start and end; one for closed and degenerate edges).  loop:
+ * mtype KV_OPEN or KV_CLOSED, children the edges in order, followed by one
+ * parameter-space curve per edge when geom is a surface; consecutive edges must meet.
+ * face: geom the surface, children the loops (outer loop counterclockwise and inner
+ * loops clockwise in (u, v), senses +1 and -1).  shell: faces.  body: mtype the body
+ * type, children one loop, one face or the shells.  model: bodies. */
 int KV_makeTopology(kvo context, kvo geom, int oclass, int mtype, const double *limits,
                     int nchild, const kvo *children, const int *senses, kvo *topo);
 /* ref NULL: every entity of the class in the body, in body order.  Otherwise the

@@ -108,6 +108,9 @@ struct Model : Object
   void dropRefs() override;
 };
 
+// A tessellation record (class KV_TESSELLATION) derives from Object, sets the header's
+// tess to its data and source to its body, and holds that body.
+
 struct Context : Object
 {
   int outLevel = 1;
