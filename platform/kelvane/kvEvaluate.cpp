@@ -43,6 +43,14 @@ const Handle(Geom_Surface)& faceSurface(Topo* f) { return static_cast<Geometry*>
 
 bool bounded(double x) { return std::fabs(x) < 1.e100; }
 
+// Inputs must be numbers: NaN or infinite parameters and points are refused.
+bool numbers(const double* v, int n)
+{
+  for (int i = 0; i < n; i++)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
 void put(double* r, const gp_XYZ& x)
 {
   r[0] = x.X();
@@ -179,6 +187,8 @@ extern "C" int KV_evaluate(kvo object, const double* params, double* result)
   if (obj == nullptr) return status;
   if (result == nullptr) return KV_NODATA;
   if (params == nullptr && obj->oclass() != KV_NODE) return KV_NODATA;
+  int np = (obj->oclass() == KV_FACE || obj->oclass() == KV_SURFACE) ? 2 : 1;
+  if (params != nullptr && obj->oclass() != KV_NODE && !numbers(params, np)) return KV_RANGERR;
   KV_GUARD_BEGIN
   switch (obj->oclass())
   {
@@ -195,6 +205,7 @@ extern "C" int KV_evaluate(kvo object, const double* params, double* result)
     build(e);
     if (e->geom == nullptr)
     {
+      if (e->children.empty()) return KV_DEGEN;
       Topo* n = static_cast<Topo*>(e->children[0]->blind);
       build(n);
       for (int i = 0; i < 9; i++) result[i] = i < 3 ? n->limits[i] : 0.0;
@@ -242,6 +253,7 @@ extern "C" int KV_invEvaluate(kvo object, const double* pos, double* params, dou
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
   if (pos == nullptr || params == nullptr) return KV_NODATA;
+  if (!numbers(pos, obj->oclass() == KV_PCURVE ? 2 : 3)) return KV_RANGERR;
   KV_GUARD_BEGIN
   double r[18];
   switch (obj->oclass())
@@ -326,6 +338,7 @@ extern "C" int KV_curvature(kvo object, const double* params, double* result)
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
   if (params == nullptr || result == nullptr) return KV_NODATA;
+  if (!numbers(params, (obj->oclass() == KV_FACE || obj->oclass() == KV_SURFACE) ? 2 : 1)) return KV_RANGERR;
   KV_GUARD_BEGIN
   int oc = obj->oclass();
   if (oc == KV_FACE || oc == KV_SURFACE)
@@ -414,18 +427,20 @@ extern "C" int KV_curvature(kvo object, const double* params, double* result)
 
 extern "C" int KV_inFace(kvo face, const double* uv)
 {
+  KV_GUARD_BEGIN
   int status;
   Topo* f = topoOf(face, status);
   if (f == nullptr) return status;
   if (f->oclass() != KV_FACE) return KV_NOTTOPO;
   if (uv == nullptr) return KV_NODATA;
-  KV_GUARD_BEGIN
+  if (!numbers(uv, 2)) return KV_RANGERR;
   return insideFace(forwardFace(f), uv[0], uv[1]) ? KV_SUCCESS : KV_OUTSIDE;
   KV_GUARD_END(KV_TOPOERR)
 }
 
 extern "C" int KV_getEdgeUV(kvo face, kvo edge, int sense, double t, double* uv)
 {
+  KV_GUARD_BEGIN
   int status;
   Topo* f = topoOf(face, status);
   if (f == nullptr) return status;
@@ -433,8 +448,7 @@ extern "C" int KV_getEdgeUV(kvo face, kvo edge, int sense, double t, double* uv)
   if (e == nullptr) return status;
   if (f->oclass() != KV_FACE || e->oclass() != KV_EDGE) return KV_NOTTOPO;
   if (uv == nullptr) return KV_NODATA;
-  if (sense < -1 || sense > 1) return KV_RANGERR;
-  KV_GUARD_BEGIN
+  if (sense < -1 || sense > 1 || !std::isfinite(t)) return KV_RANGERR;
   TopoDS_Face ff = forwardFace(f);
   std::vector<TopoDS_Edge> uses;
   for (TopExp_Explorer ex(ff, TopAbs_EDGE); ex.More(); ex.Next())
@@ -543,11 +557,11 @@ extern "C" int KV_getArea(kvo object, const double* limits, double* area)
 
 extern "C" int KV_getMassProperties(kvo object, double* props)
 {
+  KV_GUARD_BEGIN
   int status;
   Topo* t = topoOf(object, status);
   if (t == nullptr) return status;
   if (props == nullptr) return KV_NODATA;
-  KV_GUARD_BEGIN
   for (int i = 0; i < 14; i++) props[i] = 0.0;
   const TopoDS_Shape& s = t->shape;
   if (t->oclass() == KV_NODE)

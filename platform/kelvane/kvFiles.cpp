@@ -346,6 +346,7 @@ extern "C" int KV_loadModel(kvo context, int flags, const char* name, kvo* model
 
 extern "C" int KV_saveModel(kvo object, const char* name)
 {
+  KV_GUARD_BEGIN
   int status;
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
@@ -361,7 +362,6 @@ extern "C" int KV_saveModel(kvo object, const char* name)
     bodies.push_back(static_cast<Body*>(obj));
   else
     return KV_NOTMODEL;
-  KV_GUARD_BEGIN
   std::error_code ec;
   if (std::filesystem::exists(name, ec)) return KV_EXISTS;
   std::string ext = extensionOf(name);

@@ -453,4 +453,21 @@ TEST_F(KVGeometry, ApproximateSurfaceThroughGrid)
   }
 }
 
+// Parameters and points that are not numbers are refused rather than answered.
+TEST_F(KVGeometry, NonNumbersRefused)
+{
+  kvo plane = make(KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  kvo f = face(plane, 0, 1, 0, 1);
+  kvo line = make(KV_CURVE, KV_LINE, nullptr, {}, {0, 0, 0, 1, 0, 0});
+  const double nan = std::nan("");
+  const double badUV[2] = {nan, 0.5}, badPoint[3] = {0.5, HUGE_VAL, 0};
+  double out[18], params[2];
+  EXPECT_EQ(KV_RANGERR, KV_inFace(f, badUV));
+  EXPECT_EQ(KV_RANGERR, KV_evaluate(f, badUV, out));
+  EXPECT_EQ(KV_RANGERR, KV_curvature(f, badUV, out));
+  EXPECT_EQ(KV_RANGERR, KV_invEvaluate(f, badPoint, params, out));
+  EXPECT_EQ(KV_RANGERR, KV_evaluate(line, &nan, out));
+  EXPECT_EQ(KV_RANGERR, KV_invEvaluate(line, badPoint, params, out));
+}
+
 }  // namespace

@@ -1,0 +1,111 @@
+// The line Legendre family, orders 0 to 7: phi_n(s) = sqrt(2n + 1) L_n(2s - 1), the
+// Legendre polynomials orthonormal on [0, 1]; the class of order P holds phi_0 to phi_P.
+// Values are formed in x = 2s - 1 and w = s(1 - s), derivatives in x.
+#include "BasisFunction/BasisFunctionLine.h"
+#include "BasisFunction/BasisFunctionLine_impl.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+namespace
+{
+
+const Real sqrt3 = 1.7320508075688772;
+const Real sqrt5 = 2.23606797749979;
+const Real sqrt7 = 2.6457513110645907;
+const Real sqrt11 = 3.3166247903554;
+const Real sqrt13 = 3.605551275463989;
+const Real sqrt15 = 3.872983346207417;
+
+// Functions 0 to P; the conditions are resolved at compile time.
+template<int P>
+inline void legendreValues(Real s, Real* phi)
+{
+  const Real x = 2*s - 1;
+  const Real w = s*(1 - s);
+  phi[0] = 1;
+  if (P >= 1) phi[1] = sqrt3*x;
+  if (P >= 2) phi[2] = sqrt5*(1 - 6*w);
+  if (P >= 3) phi[3] = sqrt7*x*(1 - 10*w);
+  if (P >= 4) phi[4] = 3*(1 - 10*w*(2 - 7*w));
+  if (P >= 5) phi[5] = sqrt11*x*(1 - 14*w*(2 - 9*w));
+  if (P >= 6) phi[6] = sqrt13*(1 - 42*w*(1 - w*(9 - 22*w)));
+  if (P >= 7) phi[7] = sqrt15*x*(1 - 6*w*(9 - 11*w*(9 - 26*w)));
+}
+
+template<int P>
+inline void legendreDerivatives(Real s, Real* phis)
+{
+  const Real x = 2*s - 1;
+  const Real x2 = x*x;
+  phis[0] = 0;
+  if (P >= 1) phis[1] = 2*sqrt3;
+  if (P >= 2) phis[2] = 6*sqrt5*x;
+  if (P >= 3) phis[3] = 3*sqrt7*(5*x2 - 1);
+  if (P >= 4) phis[4] = 15*x*(7*x2 - 3);
+  if (P >= 5) phis[5] = sqrt11*(15 + x2*(-210 + 315*x2))/4;
+  if (P >= 6) phis[6] = sqrt13*x*(105 + x2*(-630 + 693*x2))/4;
+  if (P >= 7) phis[7] = sqrt15*(-35 + x2*(945 + x2*(-3465 + 3003*x2)))/8;
+}
+
+template<int P>
+inline void legendreSecondDerivatives(Real s, Real* phiss)
+{
+  const Real x = 2*s - 1;
+  const Real x2 = x*x;
+  phiss[0] = 0;
+  if (P >= 1) phiss[1] = 0;
+  if (P >= 2) phiss[2] = 12*sqrt5;
+  if (P >= 3) phiss[3] = 60*sqrt7*x;
+  if (P >= 4) phiss[4] = 90*(7*x2 - 1);
+  if (P >= 5) phiss[5] = 210*sqrt11*x*(3*x2 - 1);
+  if (P >= 6) phiss[6] = sqrt13*(105 + x2*(-1890 + 3465*x2))/2;
+  if (P >= 7) phiss[7] = sqrt15*x*(945 + x2*(-6930 + 9009*x2))/2;
+}
+
+} // namespace
+
+#define VARN_LEGENDRE_LINE_DERIVATIVES(ORDER, CONDITION)                                   \
+  template<>                                                                               \
+  void BasisFunctionLine<Legendre, ORDER>::evalBasisDerivative(Real s, Real* phis, int nphi) const \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    legendreDerivatives<ORDER>(s, phis);                                                   \
+  }                                                                                        \
+  template<>                                                                               \
+  void BasisFunctionLine<Legendre, ORDER>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    legendreSecondDerivatives<ORDER>(s, phiss);                                            \
+  }
+
+#define VARN_LEGENDRE_LINE(ORDER, CONDITION)                                               \
+  template<>                                                                               \
+  void BasisFunctionLine<Legendre, ORDER>::evalBasis(Real s, Real* phi, int nphi) const   \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    legendreValues<ORDER>(s, phi);                                                         \
+  }                                                                                        \
+  VARN_LEGENDRE_LINE_DERIVATIVES(ORDER, CONDITION)                                         \
+  template class BasisFunctionLine<Legendre, ORDER>;
+
+// The order-0 values report the length they were given.
+template<>
+void BasisFunctionLine<Legendre, 0>::evalBasis(Real, Real* phi, int nphi) const
+{
+  VARN_ASSERT_MSG(nphi == 1, "nphi = %d", nphi);
+  phi[0] = 1;
+}
+VARN_LEGENDRE_LINE_DERIVATIVES(0, nphi == 1)
+template class BasisFunctionLine<Legendre, 0>;
+
+VARN_LEGENDRE_LINE(1, nphi == 2)
+VARN_LEGENDRE_LINE(2, nphi == 3)
+VARN_LEGENDRE_LINE(3, nphi == 4)
+VARN_LEGENDRE_LINE(4, nphi == 5)
+VARN_LEGENDRE_LINE(5, nphi == 6)
+VARN_LEGENDRE_LINE(6, nphi == 7)
+VARN_LEGENDRE_LINE(7, nphi == 8)
+
+} // namespace VARN
