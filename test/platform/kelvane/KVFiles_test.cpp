@@ -105,6 +105,8 @@ TEST_F(KVFiles, NativeRoundTripKeepsTopologyGeometryAndAttributes)
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(bodyTopos(torus, KV_NODE)[0], ".tPos", KV_ATTRREAL, 2, nullptr, reals, nullptr));
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(bodyTopos(thin[1], KV_LOOP)[0], "empty", KV_ATTRSTRING, 0, nullptr, nullptr, ""));
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(bodyTopos(box, KV_FACE)[0], "ptr", KV_ATTRPTR, 1, nullptr, nullptr, "x"));
+  const double frame[9] = {1.5, -2.25, 1e-20, 0.6, 0.8, 0, -0.8, 0.6, 0};
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(torus, "frame", KV_ATTRCSYS, 9, nullptr, frame, nullptr));
 
   std::string path = tempFile("roundtrip.kvm");
   ASSERT_EQ(KV_SUCCESS, KV_saveModel(m, path.c_str()));
@@ -164,6 +166,10 @@ TEST_F(KVFiles, NativeRoundTripKeepsTopologyGeometryAndAttributes)
   ASSERT_EQ(2, len);
   EXPECT_EQ(reals[0], gotReals[0]);
   EXPECT_EQ(reals[1], gotReals[1]);
+  ASSERT_EQ(KV_SUCCESS, KV_attributeRet(bodies[1], "frame", &type, &len, nullptr, &gotReals, nullptr));
+  EXPECT_EQ(KV_ATTRCSYS, type);
+  ASSERT_EQ(9, len);
+  for (int i = 0; i < 9; i++) EXPECT_EQ(frame[i], gotReals[i]);
   // Pointer attributes stay in memory only.
   EXPECT_EQ(KV_NOTFOUND, KV_attributeRet(bodyTopos(bodies[0], KV_FACE)[0], "ptr", &type, &len, nullptr, nullptr, nullptr));
   int n = -1;
