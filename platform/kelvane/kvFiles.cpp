@@ -317,23 +317,38 @@ extern "C" int KV_loadModel(kvo context, int flags, const char* name, kvo* model
   if (ext == ".step" || ext == ".stp")
   {
     STEPControl_Reader reader;
-    if (reader.ReadFile(name) != IFSelect_RetDone) return KV_NOLOAD;
+    if (reader.ReadFile(name) != IFSelect_RetDone)
+    {
+      report(ctx, " Kelvane: cannot read STEP file %s", name);
+      return KV_NOLOAD;
+    }
     reader.TransferRoots();
     shape = reader.OneShape();
   }
   else if (ext == ".iges" || ext == ".igs")
   {
     IGESControl_Reader reader;
-    if (reader.ReadFile(name) != IFSelect_RetDone) return KV_NOLOAD;
+    if (reader.ReadFile(name) != IFSelect_RetDone)
+    {
+      report(ctx, " Kelvane: cannot read IGES file %s", name);
+      return KV_NOLOAD;
+    }
     reader.TransferRoots();
     shape = reader.OneShape();
   }
   else if (ext == ".brep")
   {
-    if (!BRepTools::Read(shape, name, BRep_Builder())) return KV_NOLOAD;
+    if (!BRepTools::Read(shape, name, BRep_Builder()))
+    {
+      report(ctx, " Kelvane: cannot read BREP file %s", name);
+      return KV_NOLOAD;
+    }
   }
   else
+  {
+    report(ctx, " Kelvane: unknown model file type %s", name);
     return KV_NOLOAD;
+  }
   if (shape.IsNull()) return KV_NOLOAD;
   std::vector<TopoDS_Shape> roots;
   explode(shape, roots);
