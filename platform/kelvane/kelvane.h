@@ -216,6 +216,7 @@ int KV_attributeAdd(kvo obj, const char *name, int atype, int len, const int *in
                     const double *reals, const char *str);
 int KV_attributeRet(kvo obj, const char *name, int *atype, int *len, const int **ints,
                     const double **reals, const char **str);
+/* An index outside 1..KV_attributeNum gives KV_NOTFOUND, as a missing name does. */
 int KV_attributeGet(kvo obj, int index, const char **name, int *atype, int *len,
                     const int **ints, const double **reals, const char **str);
 int KV_attributeNum(kvo obj, int *num);

@@ -504,7 +504,7 @@ extern "C" int KV_attributeGet(kvo object, int index, const char** name, int* at
   int status;
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
-  if (index < 1 || index > static_cast<int>(obj->attrs.size())) return KV_INDEXERR;
+  if (index < 1 || index > static_cast<int>(obj->attrs.size())) return KV_NOTFOUND;
   const Attribute& a = obj->attrs[index - 1];
   if (name != nullptr) *name = a.name.c_str();
   handOut(a, atype, len, ints, reals, str);

@@ -305,8 +305,8 @@ TEST_F(KVObjects, AttributesAddListReplaceDelete)
     EXPECT_EQ(sampleAttributes()[i].first, name);
     EXPECT_EQ(sampleAttributes()[i].second.type, type);
   }
-  EXPECT_EQ(KV_INDEXERR, KV_attributeGet(b, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(KV_INDEXERR, KV_attributeGet(b, 8, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(KV_NOTFOUND, KV_attributeGet(b, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(KV_NOTFOUND, KV_attributeGet(b, 8, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 
   // Replacing keeps the position and changes type and length.
   EXPECT_EQ(KV_SUCCESS, KV_attributeAdd(b, "Trefftz", KV_ATTRSTRING, 0, nullptr, nullptr, "Wing"));
