@@ -1,0 +1,172 @@
+// Constrained Delaunay triangulation of planar polygons (with holes, by nesting depth)
+// and its refinement by vertex insertion, as the face tessellator asks for it.
+#include "kvTriangulate.h"
+
+#include <cmath>
+#include <list>
+#include <map>
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+namespace kvl
+{
+
+namespace
+{
+
+struct VInfo
+{
+  int id = -1;
+};
+struct FInfo
+{
+  int nesting = -1;
+  bool inDomain() const { return nesting % 2 == 1; }
+};
+typedef CGAL::Exact_predicates_inexact_constructions_kernel K;
+typedef CGAL::Triangulation_vertex_base_with_info_2<VInfo, K> Vb;
+typedef CGAL::Triangulation_face_base_with_info_2<FInfo, K> Fbi;
+typedef CGAL::Constrained_triangulation_face_base_2<K, Fbi> Fb;
+typedef CGAL::Triangulation_data_structure_2<Vb, Fb> Tds;
+typedef CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag> CDT;
+
+void markFrom(CDT& cdt, CDT::Face_handle start, int level, std::list<CDT::Edge>& border)
+{
+  if (start->info().nesting != -1) return;
+  std::list<CDT::Face_handle> queue;
+  queue.push_back(start);
+  while (!queue.empty())
+  {
+    CDT::Face_handle fh = queue.front();
+    queue.pop_front();
+    if (fh->info().nesting != -1) continue;
+    fh->info().nesting = level;
+    for (int i = 0; i < 3; i++)
+    {
+      CDT::Edge e(fh, i);
+      CDT::Face_handle n = fh->neighbor(i);
+      if (n->info().nesting == -1)
+      {
+        if (cdt.is_constrained(e))
+          border.push_back(e);
+        else
+          queue.push_back(n);
+      }
+    }
+  }
+}
+
+void markDomains(CDT& cdt)
+{
+  for (CDT::Face_handle f : cdt.all_face_handles()) f->info().nesting = -1;
+  std::list<CDT::Edge> border;
+  markFrom(cdt, cdt.infinite_face(), 0, border);
+  while (!border.empty())
+  {
+    CDT::Edge e = border.front();
+    border.pop_front();
+    CDT::Face_handle n = e.first->neighbor(e.second);
+    if (n->info().nesting == -1) markFrom(cdt, n, e.first->info().nesting + 1, border);
+  }
+}
+
+// True when q is too close to a vertex or to a polygon side of the face it lies in.
+bool crowded(const CDT::Face_handle& f, const K::Point_2& q)
+{
+  for (int i = 0; i < 3; i++)
+  {
+    const K::Point_2& a = f->vertex((i + 1) % 3)->point();
+    const K::Point_2& b = f->vertex((i + 2) % 3)->point();
+    double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0)) return true;
+    if (f->is_constrained(i) && std::fabs(dx * (q.y() - a.y()) - dy * (q.x() - a.x())) / len < 1e-9 * len)
+      return true;
+    double qx = q.x() - f->vertex(i)->point().x(), qy = q.y() - f->vertex(i)->point().y();
+    if (std::sqrt(qx * qx + qy * qy) < 1e-9 * len) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
+                        const std::function<void(int, double, double)>& added, std::size_t maxPoints,
+                        int maxPasses)
+{
+  CDT cdt;
+  mesh.points.clear();
+  mesh.tris.clear();
+  for (const auto& poly : mesh.polygons)
+  {
+    std::vector<CDT::Vertex_handle> vh;
+    for (const auto& p : poly)
+    {
+      CDT::Vertex_handle v = cdt.insert(K::Point_2(p[0], p[1]));
+      if (v->info().id != -1) return 1;
+      v->info().id = static_cast<int>(mesh.points.size());
+      mesh.points.push_back(p);
+      vh.push_back(v);
+    }
+    for (std::size_t i = 0; i < vh.size(); i++) cdt.insert_constraint(vh[i], vh[(i + 1) % vh.size()]);
+  }
+  for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
+    if (v->info().id < 0) return 2;
+
+  for (int pass = 0; pass < maxPasses; pass++)
+  {
+    markDomains(cdt);
+    std::vector<K::Point_2> adds;
+    std::map<std::pair<int, int>, bool> split;
+    for (CDT::Face_handle f : cdt.finite_face_handles())
+    {
+      if (!f->info().inDomain()) continue;
+      int id[3], mask = 0;
+      for (int i = 0; i < 3; i++)
+      {
+        id[i] = f->vertex(i)->info().id;
+        if (f->is_constrained(i)) mask |= 1 << i;
+      }
+      int verdict = judge(id, mask);
+      if (verdict < 0) continue;
+      const K::Point_2 &a = f->vertex(0)->point(), &b = f->vertex(1)->point(), &c = f->vertex(2)->point();
+      if (verdict < 3 && !(mask & (1 << verdict)))
+      {
+        int s = id[(verdict + 1) % 3], t = id[(verdict + 2) % 3];
+        std::pair<int, int> key(std::min(s, t), std::max(s, t));
+        if (split.count(key)) continue;
+        split[key] = true;
+        const K::Point_2 &p = f->vertex((verdict + 1) % 3)->point(), &q = f->vertex((verdict + 2) % 3)->point();
+        adds.emplace_back(0.5 * (p.x() + q.x()), 0.5 * (p.y() + q.y()));
+      }
+      else
+        adds.emplace_back((a.x() + b.x() + c.x()) / 3.0, (a.y() + b.y() + c.y()) / 3.0);
+    }
+    if (adds.empty()) break;
+    std::size_t before = mesh.points.size();
+    for (const K::Point_2& q : adds)
+    {
+      if (mesh.points.size() >= maxPoints) break;
+      CDT::Face_handle loc = cdt.locate(q);
+      if (loc == nullptr || cdt.is_infinite(loc) || crowded(loc, q)) continue;
+      CDT::Vertex_handle v = cdt.insert(q, loc);
+      if (v->info().id != -1) continue;
+      v->info().id = static_cast<int>(mesh.points.size());
+      mesh.points.push_back({q.x(), q.y()});
+      added(v->info().id, q.x(), q.y());
+    }
+    if (mesh.points.size() == before || mesh.points.size() >= maxPoints) break;
+  }
+  markDomains(cdt);
+  for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
+    if (v->info().id < 0) return 2;
+  for (CDT::Face_handle f : cdt.finite_face_handles())
+    if (f->info().inDomain())
+      for (int i = 0; i < 3; i++) mesh.tris.push_back(f->vertex(i)->info().id);
+  return 0;
+}
+
+}  // namespace kvl

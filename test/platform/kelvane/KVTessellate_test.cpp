@@ -1,0 +1,388 @@
+// Tests of Kelvane body tessellation: closed and outward-oriented surfaces of solids,
+// edge and face parameter attributes, edge-only passes, tessellations built edge by edge
+// and face by face, global numbering, states and point-in-triangle weights.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "KVTessCheck.h"
+#include "kelvane/kelvane.h"
+#include "kelvane/kvOperations.h"
+
+namespace
+{
+
+using kvtest::surfaceOf;
+
+class KVTessellate : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
+    KV_setOutLevel(context, 0);
+    const double data[6] = {0, 0, 0, 1, 1, 1};
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &box));
+  }
+  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
+
+  std::vector<kvo> topos(kvo body, int oclass)
+  {
+    int n = 0;
+    kvo* list = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
+    std::vector<kvo> out(list, list + n);
+    KV_free(list);
+    return out;
+  }
+  std::vector<double> edgeParams(kvo tess, int e)
+  {
+    int n = 0;
+    const double *xyz, *t;
+    EXPECT_EQ(KV_SUCCESS, KV_getTessEdge(tess, e, &n, &xyz, &t));
+    return std::vector<double>(t, t + n);
+  }
+
+  kvo context = nullptr;
+  kvo box = nullptr;
+};
+
+TEST_F(KVTessellate, UnitBoxIsClosedOutwardAndOfAreaSix)
+{
+  const double params[3] = {0.3, 0.01, 15.0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
+  EXPECT_EQ(KV_MAGIC, tess->magicnumber);
+  EXPECT_EQ(KV_TESSELLATION, tess->oclass);
+  EXPECT_NE(nullptr, tess->tess);
+  EXPECT_EQ(box, tess->source);
+  kvtest::TessSurface s = surfaceOf(box, tess);
+  EXPECT_EQ(0, s.badEdges);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_EQ(0, s.freeSides);
+  EXPECT_NEAR(6.0, s.area, 1e-12);
+  EXPECT_NEAR(1.0, s.volume, 1e-12);
+  EXPECT_LE(s.longest, 0.3 + 1e-12);
+  // each unit edge in four steps of 0.25: nodes, edge interiors and face interiors
+  EXPECT_EQ(5u, edgeParams(tess, 1).size());
+  EXPECT_GT(s.nGlobal, 8 + 12 * 3);
+  EXPECT_EQ(KV_SUCCESS, KV_deleteObject(tess));
+  EXPECT_EQ(KV_EMPTYOBJ, KV_getTessEdge(tess, 1, nullptr, nullptr, nullptr));
+}
+
+TEST_F(KVTessellate, FacePointsListLoopsFirstWithKindsAndIndexes)
+{
+  const double params[3] = {0.5, 0, 0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
+  std::vector<kvo> edges = topos(box, KV_EDGE), faces = topos(box, KV_FACE);
+  for (size_t f = 1; f <= faces.size(); f++)
+  {
+    int np, nt, nloop;
+    const double *xyz, *uv;
+    const int *ptype, *pindex, *tris, *tric, *ends;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+    ASSERT_EQ(KV_SUCCESS, KV_getTessLoops(tess, f, &nloop, &ends));
+    ASSERT_EQ(1, nloop);
+    EXPECT_EQ(8, ends[0]);  // 4 nodes, 4 edge midpoints
+    for (int i = 0; i < np; i++)
+    {
+      if (i < ends[0])
+      {
+        EXPECT_GE(ptype[i], 0);
+        if (ptype[i] == 0)
+        {
+          double p[3];
+          kvo nodes = topos(box, KV_NODE)[pindex[i] - 1];
+          int oc, mt, nc;
+          kvo g, *kids;
+          int* sen;
+          ASSERT_EQ(KV_SUCCESS, KV_getTopology(nodes, &g, &oc, &mt, p, &nc, &kids, &sen));
+          for (int k = 0; k < 3; k++) EXPECT_DOUBLE_EQ(p[k], xyz[3 * i + k]);
+        }
+        else
+        {
+          EXPECT_EQ(2, ptype[i]);
+          double t = edgeParams(tess, pindex[i])[1], res[9];
+          ASSERT_EQ(KV_SUCCESS, KV_evaluate(edges[pindex[i] - 1], &t, res));
+          for (int k = 0; k < 3; k++) EXPECT_NEAR(res[k], xyz[3 * i + k], 1e-12);
+        }
+      }
+      else
+      {
+        EXPECT_EQ(-1, ptype[i]);
+        EXPECT_EQ(static_cast<int>(f), pindex[i]);
+      }
+      double res[18];
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(faces[f - 1], &uv[2 * i], res));
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(res[k], xyz[3 * i + k], 1e-12);
+    }
+  }
+}
+
+TEST_F(KVTessellate, EdgePositionsHonourTPos)
+{
+  std::vector<kvo> edges = topos(box, KV_EDGE);
+  const double params[3] = {0.3, 0.01, 15.0};
+  kvo plain = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &plain));
+  std::vector<double> t = edgeParams(plain, 1);
+  const double pos[3] = {t[0] + 0.1 * (t.back() - t[0]), t[0] + 0.15 * (t.back() - t[0]), t[0] + 0.7 * (t.back() - t[0])};
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(edges[0], ".tPos", KV_ATTRREAL, 3, nullptr, pos, nullptr));
+  const int none = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(edges[1], ".tPos", KV_ATTRINT, 1, &none, nullptr, nullptr));
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
+  std::vector<double> got = edgeParams(tess, 1);
+  ASSERT_EQ(5u, got.size());
+  EXPECT_EQ(t.front(), got.front());
+  EXPECT_EQ(t.back(), got.back());
+  for (int i = 0; i < 3; i++) EXPECT_EQ(pos[i], got[i + 1]);
+  EXPECT_EQ(2u, edgeParams(tess, 2).size());
+  kvtest::TessSurface s = surfaceOf(box, tess);
+  EXPECT_EQ(0, s.badEdges);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_NEAR(1.0, s.volume, 1e-12);
+  // the others keep their points
+  for (int e = 3; e <= 12; e++) EXPECT_EQ(edgeParams(plain, e), edgeParams(tess, e));
+  // positions outside the range are refused
+  const double outside[1] = {t.back() + 1.0};
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(edges[0], ".tPos", KV_ATTRREAL, 1, nullptr, outside, nullptr));
+  kvo bad = nullptr;
+  EXPECT_EQ(KV_RANGERR, KV_makeTessBody(box, params, &bad));
+  EXPECT_EQ(nullptr, bad);
+}
+
+TEST_F(KVTessellate, FaceParametersOverrideTheBodys)
+{
+  std::vector<kvo> faces = topos(box, KV_FACE);
+  const double fine[3] = {0.1, 0.01, 15.0};
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(faces[0], ".tParam", KV_ATTRREAL, 3, nullptr, fine, nullptr));
+  const double params[3] = {0.6, 0.01, 15.0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
+  kvtest::TessSurface s = surfaceOf(box, tess);
+  EXPECT_EQ(0, s.badEdges);
+  EXPECT_NEAR(6.0, s.area, 1e-12);
+  auto longestSide = [&](int f) {
+    int np, nt;
+    const double *xyz, *uv;
+    const int *ptype, *pindex, *tris, *tric;
+    EXPECT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+    double longest = 0;
+    for (int t = 0; t < nt; t++)
+      for (int c = 0; c < 3; c++)
+      {
+        const double *a = xyz + 3 * (tris[3 * t + c] - 1), *b = xyz + 3 * (tris[3 * t + (c + 1) % 3] - 1);
+        longest = std::max(longest, std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                                              (a[2] - b[2]) * (a[2] - b[2])));
+      }
+    return longest;
+  };
+  EXPECT_LE(longestSide(1), 0.1 + 1e-12);
+  EXPECT_GT(longestSide(2), 0.3);
+}
+
+TEST_F(KVTessellate, NegativeLengthGivesTheSameEdgesAndEmptyFaces)
+{
+  const double edgesOnly[3] = {-0.3, 0.01, 15.0}, full[3] = {0.3, 0.01, 15.0};
+  kvo first = nullptr, second = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, edgesOnly, &first));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, full, &second));
+  for (int e = 1; e <= 12; e++) EXPECT_EQ(edgeParams(first, e), edgeParams(second, e));
+  int np = -1, nt = -1;
+  EXPECT_EQ(KV_SUCCESS, KV_getTessFace(first, 1, &np, nullptr, nullptr, nullptr, nullptr, &nt, nullptr, nullptr));
+  EXPECT_EQ(0, np);
+  EXPECT_EQ(0, nt);
+}
+
+TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)
+{
+  struct Case
+  {
+    int stype;
+    std::vector<double> data;
+    double area, volume;
+  };
+  const double pi = std::acos(-1.0);
+  const std::vector<Case> cases = {
+      {KV_CYLINDER, {0, 0, 0, 0, 0, 2, 0.5}, 2 * pi * 0.5 * 2 + 2 * pi * 0.25, pi * 0.25 * 2},
+      {KV_SPHERE, {1, 2, 3, 1.0}, 4 * pi, 4.0 / 3.0 * pi},
+      {KV_CONE, {0, 0, 1, 0, 0, 0, 1.0}, pi * std::sqrt(2.0) + pi, pi / 3.0},
+  };
+  const double params[3] = {0.2, 0.005, 10.0};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.stype);
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    kvtest::TessSurface s = surfaceOf(body, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.sideMisfits);
+    EXPECT_EQ(0, s.freeSides);
+    EXPECT_NEAR(c.area, s.area, 0.02 * c.area);
+    EXPECT_NEAR(c.volume, s.volume, 0.03 * c.volume);
+  }
+}
+
+TEST_F(KVTessellate, BuildingFaceByFaceGivesTheSameTessellation)
+{
+  const double params[3] = {0.4, 0.01, 20.0};
+  kvo body = nullptr;
+  const double cyl[7] = {0, 0, 0, 0, 0, 1, 0.5};
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_CYLINDER, cyl, &body));
+  kvo made = nullptr, built = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &made));
+  ASSERT_EQ(KV_SUCCESS, KV_initTessBody(body, &built));
+  int state = -1, nglobal = -1;
+  kvo owner = nullptr;
+  EXPECT_EQ(KV_OUTSIDE, KV_statusTessBody(built, &owner, &state, &nglobal));
+  EXPECT_EQ(body, owner);
+  EXPECT_EQ(0, state);
+  EXPECT_EQ(0, nglobal);
+  EXPECT_EQ(KV_TESSSTATE, KV_getGlobal(built, 1, nullptr, nullptr, nullptr));
+  std::vector<kvo> edges = topos(body, KV_EDGE), faces = topos(body, KV_FACE);
+  for (size_t e = 1; e <= edges.size(); e++)
+  {
+    int n;
+    const double *xyz, *t;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessEdge(made, e, &n, &xyz, &t));
+    ASSERT_EQ(KV_SUCCESS, KV_setTessEdge(built, e, n, xyz, t));
+  }
+  // faces given with their loop points in reverse order get them back in loop order
+  for (size_t f = 1; f <= faces.size(); f++)
+  {
+    int np, nt, nloop;
+    const double *xyz, *uv;
+    const int *ptype, *pindex, *tris, *tric, *ends;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessFace(made, f, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+    ASSERT_EQ(KV_SUCCESS, KV_getTessLoops(made, f, &nloop, &ends));
+    int L = ends[nloop - 1];
+    std::vector<int> perm(np);  // given position of each point
+    for (int i = 0; i < np; i++) perm[i] = i < L ? L - 1 - i : i;
+    std::vector<double> rx(3 * np), ru(2 * np);
+    for (int i = 0; i < np; i++)
+    {
+      for (int k = 0; k < 3; k++) rx[3 * perm[i] + k] = xyz[3 * i + k];
+      for (int k = 0; k < 2; k++) ru[2 * perm[i] + k] = uv[2 * i + k];
+    }
+    std::vector<int> rt(tris, tris + 3 * nt);
+    for (int& c : rt) c = perm[c - 1] + 1;
+    ASSERT_EQ(KV_SUCCESS, KV_setTessFace(built, f, np, rx.data(), ru.data(), nt, rt.data()));
+  }
+  EXPECT_EQ(KV_SUCCESS, KV_statusTessBody(built, &owner, &state, &nglobal));
+  EXPECT_EQ(1, state);
+  int madeGlobal = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(made, nullptr, nullptr, &madeGlobal));
+  EXPECT_EQ(madeGlobal, nglobal);
+  EXPECT_EQ(KV_TESSSTATE, KV_setTessEdge(built, 1, 0, nullptr, nullptr));
+
+  auto same = [&](kvo a, kvo b) {
+    for (size_t f = 1; f <= faces.size(); f++)
+    {
+      int np[2], nt[2];
+      const double *xyz[2], *uv[2];
+      const int *ptype[2], *pindex[2], *tris[2], *tric[2];
+      kvo t[2] = {a, b};
+      for (int k = 0; k < 2; k++)
+        ASSERT_EQ(KV_SUCCESS, KV_getTessFace(t[k], f, &np[k], &xyz[k], &uv[k], &ptype[k], &pindex[k], &nt[k],
+                                             &tris[k], &tric[k]));
+      ASSERT_EQ(np[0], np[1]);
+      ASSERT_EQ(nt[0], nt[1]);
+      EXPECT_EQ(std::vector<double>(xyz[0], xyz[0] + 3 * np[0]), std::vector<double>(xyz[1], xyz[1] + 3 * np[1]));
+      EXPECT_EQ(std::vector<double>(uv[0], uv[0] + 2 * np[0]), std::vector<double>(uv[1], uv[1] + 2 * np[1]));
+      EXPECT_EQ(std::vector<int>(ptype[0], ptype[0] + np[0]), std::vector<int>(ptype[1], ptype[1] + np[1]));
+      EXPECT_EQ(std::vector<int>(pindex[0], pindex[0] + np[0]), std::vector<int>(pindex[1], pindex[1] + np[1]));
+      EXPECT_EQ(std::vector<int>(tris[0], tris[0] + 3 * nt[0]), std::vector<int>(tris[1], tris[1] + 3 * nt[1]));
+      EXPECT_EQ(std::vector<int>(tric[0], tric[0] + 3 * nt[0]), std::vector<int>(tric[1], tric[1] + 3 * nt[1]));
+      for (int i = 1; i <= np[0]; i++)
+      {
+        int g0, g1;
+        ASSERT_EQ(KV_SUCCESS, KV_localToGlobal(a, f, i, &g0));
+        ASSERT_EQ(KV_SUCCESS, KV_localToGlobal(b, f, i, &g1));
+        EXPECT_EQ(g0, g1);
+      }
+    }
+  };
+  same(made, built);
+
+  // reopening and closing keeps it; a face can be replaced while open
+  ASSERT_EQ(KV_SUCCESS, KV_openTessBody(built));
+  EXPECT_EQ(KV_TESSSTATE, KV_openTessBody(built));
+  EXPECT_EQ(KV_TESSSTATE, KV_localToGlobal(built, 1, 1, &nglobal));
+  EXPECT_EQ(KV_SUCCESS, KV_statusTessBody(built, nullptr, &state, &nglobal));
+  EXPECT_EQ(1, state);
+  same(made, built);
+}
+
+TEST_F(KVTessellate, HandlesAndIndexesAreChecked)
+{
+  const double params[3] = {0.5, 0, 0};
+  kvo tess = nullptr;
+  EXPECT_EQ(KV_NULLOBJ, KV_makeTessBody(nullptr, params, &tess));
+  EXPECT_EQ(KV_NOTBODY, KV_makeTessBody(context, params, &tess));
+  EXPECT_EQ(KV_NODATA, KV_makeTessBody(box, nullptr, &tess));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
+  EXPECT_EQ(KV_NOTTESS, KV_getTessEdge(box, 1, nullptr, nullptr, nullptr));
+  EXPECT_EQ(KV_NOTTESS, KV_statusTessBody(box, nullptr, nullptr, nullptr));
+  EXPECT_EQ(KV_INDEXERR, KV_getTessEdge(tess, 13, nullptr, nullptr, nullptr));
+  EXPECT_EQ(KV_INDEXERR, KV_getTessFace(tess, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr));
+  int nglobal = 0, g = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(tess, nullptr, nullptr, &nglobal));
+  EXPECT_EQ(KV_INDEXERR, KV_getGlobal(tess, nglobal + 1, nullptr, nullptr, nullptr));
+  EXPECT_EQ(KV_INDEXERR, KV_localToGlobal(tess, 1, 0, &g));
+  int pt = -5, pi = -5;
+  double p[3];
+  ASSERT_EQ(KV_SUCCESS, KV_getGlobal(tess, 1, &pt, &pi, p));
+  EXPECT_EQ(0, pt);
+  EXPECT_EQ(1, pi);
+  // a face missing one of its loop points is refused
+  kvo open = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_initTessBody(box, &open));
+  for (int e = 1; e <= 12; e++)
+  {
+    int n;
+    const double *xyz, *t;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessEdge(tess, e, &n, &xyz, &t));
+    ASSERT_EQ(KV_SUCCESS, KV_setTessEdge(open, e, n, xyz, t));
+  }
+  const double xyz[9] = {5, 5, 5, 6, 5, 5, 5, 6, 5}, uv[6] = {0, 0, 1, 0, 0, 1};
+  const int tri[3] = {1, 2, 3};
+  EXPECT_EQ(KV_TOPOERR, KV_setTessFace(open, 1, 3, xyz, uv, 1, tri));
+  const int badTri[3] = {1, 2, 4};
+  EXPECT_EQ(KV_INDEXERR, KV_setTessFace(open, 1, 3, xyz, uv, 1, badTri));
+}
+
+TEST(KVInTriExact, WeightsInsideOnAndOutside)
+{
+  const double a[2] = {0, 0}, b[2] = {2, 0}, c[2] = {0, 2};
+  struct Case
+  {
+    double p[2];
+    int status;
+    double w[3];
+  };
+  const Case cases[] = {
+      {{0.5, 0.5}, KV_SUCCESS, {0.5, 0.25, 0.25}},
+      {{1, 1}, KV_SUCCESS, {0, 0.5, 0.5}},
+      {{0, 0}, KV_SUCCESS, {1, 0, 0}},
+      {{2, 2}, KV_OUTSIDE, {-1, 1, 1}},
+      {{-1, 0.5}, KV_OUTSIDE, {1.25, -0.5, 0.25}},
+  };
+  for (const Case& k : cases)
+  {
+    double w[3] = {9, 9, 9};
+    EXPECT_EQ(k.status, KV_inTriExact(a, b, c, k.p, w));
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(k.w[i], w[i], 1e-15);
+  }
+  const double d[2] = {4, 0};
+  double w[3] = {9, 9, 9};
+  const double p[2] = {1, 0};
+  EXPECT_EQ(KV_DEGEN, KV_inTriExact(a, b, d, p, w));
+  EXPECT_EQ(0.0, w[0] + w[1] + w[2]);
+}
+
+}  // namespace
