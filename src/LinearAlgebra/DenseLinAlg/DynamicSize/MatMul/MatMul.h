@@ -20,6 +20,11 @@ public:
   static void plus(const MatrixDView<T>& ML, const MatrixDView<T>& MR, T s, MatrixDView<T>& res);
 };
 
+template<> void MatMul<double>::value(const MatrixDView<double>& ML, const MatrixDView<double>& MR, double s,
+                                      MatrixDView<double>& res);
+template<> void MatMul<double>::plus(const MatrixDView<double>& ML, const MatrixDView<double>& MR, double s,
+                                     MatrixDView<double>& res);
+
 } // namespace DLA
 } // namespace VARN
 
