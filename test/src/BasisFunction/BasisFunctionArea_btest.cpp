@@ -34,6 +34,7 @@ typedef std::array<int, 4> Signs;
 struct AreaClass
 {
   const char* name;
+  const char* family;
   bool triangle;
   BasisFunctionCategory category;
   int order, nBasis, nBasisNode, nBasisEdge, nBasisCell;
@@ -52,10 +53,10 @@ typedef BasisFunctionAreaBase<Triangle> TriBase;
 typedef BasisFunctionAreaBase<Quad> QuadBase;
 
 #define TRI(CAT, ORD, N, NN, NE, NC, COND, HESS)                                           \
-  { "Triangle" #CAT "P" #ORD, true, BasisFunctionCategory_##CAT, ORD, N, NN, NE, NC, COND, HESS, \
+  { "Triangle" #CAT "P" #ORD, #CAT, true, BasisFunctionCategory_##CAT, ORD, N, NN, NE, NC, COND, HESS, \
     getter<Triangle, CAT, ORD>, []() -> const BasisFunctionBase* { return TriBase::CAT##P##ORD; } }
 #define QUAD(CAT, ORD, N, NN, NE, NC, COND, HESS)                                          \
-  { "Quad" #CAT "P" #ORD, false, BasisFunctionCategory_##CAT, ORD, N, NN, NE, NC, COND, HESS, \
+  { "Quad" #CAT "P" #ORD, #CAT, false, BasisFunctionCategory_##CAT, ORD, N, NN, NE, NC, COND, HESS, \
     getter<Quad, CAT, ORD>, []() -> const BasisFunctionBase* { return QuadBase::CAT##P##ORD; } }
 
 const AreaClass areaClasses[] = {
@@ -192,6 +193,20 @@ TEST_P(AreaBasis, WrongLengthRaisesAndWritesNothing)
         for (Real v : a)
           ASSERT_EQ(v, 7.5) << "evaluation " << which << " with nphi = " << nphi;
     }
+
+  // The family's own unit raises it.
+  std::vector<Real> out(3*(c.nBasis + 1));
+  Real* ptr[3] = { out.data(), out.data() + c.nBasis + 1, out.data() + 2*(c.nBasis + 1) };
+  try
+  {
+    evalRawAny(c, Values, ptr, c.nBasis + 1);
+    FAIL() << "no exception";
+  }
+  catch (const AssertionException& e)
+  {
+    EXPECT_EQ(throwFile(e), std::string("src/BasisFunction/BasisFunctionArea_") + (c.triangle ? "Triangle_" : "Quad_")
+                            + c.family + ".cpp");
+  }
 }
 
 TEST_P(AreaBasis, WritesExactlyNBasisEntries)
