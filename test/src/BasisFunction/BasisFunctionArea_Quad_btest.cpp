@@ -3,6 +3,7 @@
 // Bernstein and RBS functions) and the Lagrange node tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
