@@ -630,9 +630,6 @@ static RuleSpec tri30ExtendedSpec(int extra)
 
 static RuleSpec specByName(const std::string& name)
 {
-  if (name == "tri30") return tri30Spec();
-  if (name == "tri30seeded") return tri30SeededSpec();
-  if (name.compare(0, 12, "tri30seeded+") == 0) return tri30ExtendedSpec(atoi(name.c_str() + 12));
   size_t plus = name.find("+c");
   if (plus != std::string::npos)
   {
@@ -645,6 +642,9 @@ static RuleSpec specByName(const std::string& name)
     r.name = name;
     return r;
   }
+  if (name == "tri30") return tri30Spec();
+  if (name == "tri30seeded") return tri30SeededSpec();
+  if (name.compare(0, 12, "tri30seeded+") == 0) return tri30ExtendedSpec(atoi(name.c_str() + 12));
   if (name.size() > 3 && name.compare(0, 3, "tet") == 0)
   {
     RuleSpec r = tetSpec(atoi(name.c_str() + 3));
@@ -777,10 +777,10 @@ static bool acceptable(const RuleSpec& r, const Report& rep)
 // ---------------------------------------------------------------------------------------
 // Solution files: one orbit per line, "fixed" or "free", the class and the values.
 
-static void writeSolution(const RuleSpec& r, const std::string& file, unsigned long long seed)
+static void writeSolution(const RuleSpec& r, const std::string& file, const std::string& origin)
 {
   FILE* f = fopen(file.c_str(), "w");
-  fprintf(f, "# %s: degree %d, found from start seed %llu\n", r.name.c_str(), r.degree, seed);
+  fprintf(f, "# %s: degree %d, %s\n", r.name.c_str(), r.degree, origin.c_str());
   for (auto& o : r.orbits)
   {
     fprintf(f, "%s %d", o.fixed ? "fixed" : "free", o.cls);
@@ -898,7 +898,8 @@ static int cmdSearch(const std::string& name, unsigned long long seed0, int thre
   if (foundX.empty()) { printf("%s: no acceptable rule found\n", name.c_str()); return 2; }
   RuleSpec sol = spec;
   applySolution(sol, S, foundX);
-  writeSolution(sol, outFile, foundSeed);
+  writeSolution(sol, outFile, "found from start seed " + std::to_string(foundSeed) +
+                                  (gQuickAbort ? " (QUADGEN_QUICK_ABORT=1)" : ""));
   printf("%s: written to %s (seed %llu)\n", name.c_str(), outFile.c_str(), foundSeed);
   return 0;
 }
@@ -910,7 +911,8 @@ static int cmdEliminate(const std::string& name, const std::string& inFile, cons
   RuleSpec r = specByName(name);
   readOrbits(r, inFile);
   // Orbit counts per class of the structure to reach.
-  RuleSpec target = specByName(base);
+  // "none": remove orbits of any class for as long as the rest stays exact.
+  RuleSpec target = base == "none" ? RuleSpec{r.shape, r.degree, "none", {}, r.pattern} : specByName(base);
   std::vector<int> want(5, 0);
   for (auto& o : target.orbits) want[o.cls]++;
   auto excess = [&](const RuleSpec& rs, int cls) {
@@ -983,7 +985,7 @@ static int cmdEliminate(const std::string& name, const std::string& inFile, cons
       }
     }
     if (!removed) { printf("no orbit can be removed at %d orbits\n", (int)r.orbits.size()); break; }
-    writeSolution(r, outFile, 0);
+    writeSolution(r, outFile, "orbit elimination from " + inFile + " towards " + base);
   }
   RuleSpec rounded = r;
   roundToDouble(rounded);
@@ -1083,6 +1085,7 @@ static int cmdEmit(const std::string& dir, const std::string& out)
              "namespace VARN\n{\nnamespace QuadratureTetRules\n{\n\n");
   int orders[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   int status = 0;
+  std::vector<int> sizes;
   for (int order : orders)
   {
     RuleSpec r;
@@ -1090,15 +1093,20 @@ static int cmdEmit(const std::string& dir, const std::string& out)
     else
     {
       r = tetSpec(order);
-      readSolution(r, dir + "/" + r.name + ".txt");
+      readOrbits(r, dir + "/" + r.name + ".txt");
+      // Class order; within a class the order of the file.
+      std::stable_sort(r.orbits.begin(), r.orbits.end(), [](const Orbit& a, const Orbit& b) { return a.cls < b.cls; });
       roundToDouble(r);
     }
+    sizes.push_back((int)expand(r).size());
     Report rep = assess(r);
     printReport(r, rep);
     if (order > 7 && !acceptable(r, rep)) status = 2;
     emitTet(f, r);
   }
-  fprintf(f, "} // namespace QuadratureTetRules\n} // namespace VARN\n");
+  fprintf(f, "const int TetRulePoints[] = {");
+  for (size_t k = 0; k < sizes.size(); k++) fprintf(f, "%s%d", k ? ", " : "", sizes[k]);
+  fprintf(f, "};\n\n} // namespace QuadratureTetRules\n} // namespace VARN\n");
   fclose(f);
   return status;
 }

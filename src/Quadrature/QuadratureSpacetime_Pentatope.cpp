@@ -1,0 +1,165 @@
+// Pentatope rules: order index and the Grundmann-Moller generator (written for a simplex
+// of any dimension, used with dimension 4).
+#include "Quadrature/QuadratureSpacetime_Pentatope.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Quadrature/QuadratureOutput.h"
+
+namespace VARN
+{
+
+namespace
+{
+
+// C(n, k) in exact integer steps.
+int binomial(const int n, const int k)
+{
+  if (k < 0 || k > n) return 0;
+  if (k == 0 || k == n) return 1;
+  const int large = std::max(k, n - k);
+  const int small = std::min(k, n - k);
+  int c = large + 1;
+  for (int i = 2; i <= small; i++)
+    c = c * (large + i) / i;
+  return c;
+}
+
+// Next composition of a total into parts (Nijenhuis and Wilf); h and c carry the state.
+void nextComposition(std::vector<int>& beta, int& h, int& c)
+{
+  if (c > 1) h = 0;
+  h++;
+  c = beta[h - 1];
+  beta[h - 1] = 0;
+  beta[0] = c - 1;
+  beta[h]++;
+}
+
+// Rule index q (exact to degree 2q + 1) on the unit m-simplex: weights normalised to sum
+// to 1, coordinates of the barycentric slots 1 to m.
+void grundmannMoller(const int m, const int q, double* weight, double* const* coord)
+{
+  int k = 0;
+  double sign = 1.0;
+  for (int i = 0; i <= q; i++)
+  {
+    const int total = q - i;
+    const int D = 2 * (q - i) + m + 1;
+
+    double w = sign;
+    const int jmax = std::max(std::max(m, 2 * q + 1), 2 * q + m + 1 - i);
+    for (int j = 1; j <= jmax; j++)
+    {
+      if (j <= m) w *= j;
+      if (j <= 2 * q + 1) w *= D;
+      if (j <= 2 * q) w *= 0.5;
+      if (j <= i) w /= j;
+      if (j <= 2 * q + m + 1 - i) w /= j;
+    }
+
+    std::vector<int> beta(m + 1, 0);
+    beta[0] = total;
+    int h = 0, c = total;
+    while (true)
+    {
+      weight[k] = w;
+      for (int d = 0; d < m; d++)
+        coord[d][k] = static_cast<double>(2 * beta[d + 1] + 1) / static_cast<double>(D);
+      k++;
+      if (beta[m] == total) break;
+      nextComposition(beta, h, c);
+    }
+    sign = -sign;
+  }
+}
+
+} // namespace
+
+int QuadratureSpacetime<Pentatope>::getOrderIndex(const int order)
+{
+  if (order < 0) return 12;
+  if (order <= 1) return 0;
+  if (order <= 3) return order - 1;
+  if (order <= 5) return 3;
+  if (order <= 14) return order - 2;
+  VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+}
+
+int QuadratureSpacetime<Pentatope>::getOrderFromIndex(const int orderidx)
+{
+  static const int orders[nOrderIdx] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  if (orderidx < 0 || orderidx >= nOrderIdx)
+    VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
+  return orders[orderidx];
+}
+
+QuadratureSpacetime<Pentatope>::QuadratureSpacetime(const int order)
+  : order_(0), orderidx_(getOrderIndex(order)), nQuad_(0),
+    weight_(nullptr), xcoord_(nullptr), ycoord_(nullptr), zcoord_(nullptr), tcoord_(nullptr)
+{
+  order_ = getOrderFromIndex(orderidx_);
+
+  const int dim = 4;
+  const int q = order < 0 ? 7 : order / 2;
+  nQuad_ = binomial(q + dim + 1, dim + 1);
+
+  weight_ = new double[nQuad_];
+  xcoord_ = new double[nQuad_];
+  ycoord_ = new double[nQuad_];
+  zcoord_ = new double[nQuad_];
+  tcoord_ = new double[nQuad_];
+
+  double* const coord[dim] = {xcoord_, ycoord_, zcoord_, tcoord_};
+  grundmannMoller(dim, q, weight_, coord);
+}
+
+QuadratureSpacetime<Pentatope>::~QuadratureSpacetime()
+{
+  delete[] weight_;
+  delete[] xcoord_;
+  delete[] ycoord_;
+  delete[] zcoord_;
+  delete[] tcoord_;
+}
+
+QuadraturePoint<TopoD4> QuadratureSpacetime<Pentatope>::quadraturePoint(const int n) const
+{
+  QuadraturePoint<TopoD4> point;
+  point.kind = 0;
+  point.n = n;
+  point.orderidx = orderidx_;
+  point.ref[0] = xcoord_[n];
+  point.ref[1] = ycoord_[n];
+  point.ref[2] = zcoord_[n];
+  point.ref[3] = tcoord_[n];
+  return point;
+}
+
+void QuadratureSpacetime<Pentatope>::dump(const int indentSize, std::ostream& out) const
+{
+  const std::string indent(indentSize, ' ');
+  out << indent << "QuadratureSpacetime<Pentatope>: total points = " << nQuad_ << std::endl;
+  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_, nQuad_);
+  QuadratureOutput::dumpArray(out, indent, "  xcoords = ", xcoord_, nQuad_);
+  QuadratureOutput::dumpArray(out, indent, "  ycoords = ", ycoord_, nQuad_);
+  QuadratureOutput::dumpArray(out, indent, "  zcoords = ", zcoord_, nQuad_);
+  QuadratureOutput::dumpArray(out, indent, "  tcoords = ", tcoord_, nQuad_);
+}
+
+std::ostream& operator<<(std::ostream& out, const QuadratureSpacetime<Pentatope>& quadrature)
+{
+  out << "QuadratureSpacetime<Pentatope> " << quadrature.nQuadrature() << ": ";
+  for (int n = 0; n < quadrature.nQuadrature(); n++)
+  {
+    double w, s, t, u, v;
+    quadrature.weight(n, w);
+    quadrature.coordinates(n, s, t, u, v);
+    out << "(" << w << ", " << s << ", " << t << ", " << u << ", " << v << ") ";
+  }
+  return out;
+}
+
+} // namespace VARN
