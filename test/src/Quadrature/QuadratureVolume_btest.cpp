@@ -65,9 +65,9 @@ TEST(QuadratureVolumeHex, FailuresAndTextOutput)
                         "  zcoords = 0.5 \n");
 }
 
-// Point counts of the computed rules of orders 12 and 13 (their orbit structure is the
-// generator's, see tools/quadrature/README.md).
-const int points12 = 172, points13 = 203;
+// Point count of the computed rule of order 12 (its orbit structure is the generator's,
+// see tools/quadrature/README.md).
+const int points12 = 172;
 
 TEST(QuadratureVolumeTet, OrderTable)
 {
@@ -75,7 +75,7 @@ TEST(QuadratureVolumeTet, OrderTable)
   const Case cases[] = {{-1, 14, 12, 236}, {-3, 14, 12, 236}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 4},
                         {3, 3, 2, 8},      {4, 5, 3, 14},     {5, 5, 3, 14},    {6, 6, 4, 24},    {7, 7, 5, 35},
                         {8, 8, 6, 46},     {9, 9, 7, 61},     {10, 10, 8, 81},  {11, 11, 9, 109}, {12, 12, 10, points12},
-                        {13, 13, 11, points13}, {14, 14, 12, 236}};
+                        {13, 13, 11, 171}, {14, 14, 12, 236}};
   for (const Case& c : cases)
   {
     QuadratureVolume<Tet> rule(c.requested);
@@ -135,6 +135,7 @@ TEST(QuadratureVolumeTet, StoredPoints)
     {9, 0, 0.0564266931795062, 0.25, 0.25, 0.25},
     {10, 0, 0.047399773556020736, 0.25, 0.25, 0.25},
     {11, 0, 0.03943210802865886, 0.25, 0.25, 0.25},
+    {13, 0, 0.015013687773083147, 0.25, 0.25, 0.25},
     {14, 2, 0.004065113665270767, 0.01823991242845424, 0.32725336252384857, 0.32725336252384857},
   };
   for (const StoredTetPoint& p : points)
