@@ -58,10 +58,14 @@ const char* VARNException::what() const noexcept
   return "";
 }
 
-void VARNException::appendFormatted(const char* fallbackPrefix, const char* format, va_list args) noexcept
+void VARNException::appendFormatted(const char* fallbackPrefix, std::initializer_list<std::string_view> head,
+                                    const char* format, va_list args) noexcept
 {
   try
   {
+    for (std::string_view piece : head)
+      message_.append(piece.data(), piece.size());
+
     va_list measure;
     va_copy(measure, args);
     const int n = std::vsnprintf(nullptr, 0, format, measure);
@@ -135,64 +139,43 @@ BackTraceException::BackTraceException()
 BackTraceException::~BackTraceException() noexcept = default;
 
 // ---------------------------------------------------------------------------
-void AssertionException::appendCondition(const char* condition, std::size_t length, const char* ending)
+void AssertionException::appendCondition(std::string_view condition)
 {
   message_ += developerPrefix;
   message_ += "Assertion \"";
-  message_.append(condition, length);
-  message_ += "\" failed";
-  message_ += ending;
+  message_.append(condition.data(), condition.size());
+  message_ += "\" failed ";
 }
 
 AssertionException::AssertionException(const char* condition)
 {
-  appendCondition(condition, std::char_traits<char>::length(condition), " ");
+  appendCondition(condition);
 }
 
 AssertionException::AssertionException(const std::string& condition)
 {
-  appendCondition(condition.data(), condition.size(), " ");
+  appendCondition(condition);
 }
 
 AssertionException::AssertionException(const std::string& condition, const std::string& detail)
 {
-  appendCondition(condition.data(), condition.size(), " ");
+  appendCondition(condition);
   message_ += detail;
 }
 
 AssertionException::AssertionException(const char* condition, const char* format, ...)
 {
-  try
-  {
-    appendCondition(condition, std::char_traits<char>::length(condition), ".\n");
-  }
-  catch (const std::bad_alloc&)
-  {
-    message_ += developerPrefix;
-    message_ += allocationFailure;
-    return;
-  }
   va_list args;
   va_start(args, format);
-  appendFormatted(developerPrefix, format, args);
+  appendFormatted(developerPrefix, {developerPrefix, "Assertion \"", condition, "\" failed.\n"}, format, args);
   va_end(args);
 }
 
 AssertionException::AssertionException(const std::string& condition, const char* format, ...)
 {
-  try
-  {
-    appendCondition(condition.data(), condition.size(), ".\n");
-  }
-  catch (const std::bad_alloc&)
-  {
-    message_ += developerPrefix;
-    message_ += allocationFailure;
-    return;
-  }
   va_list args;
   va_start(args, format);
-  appendFormatted(developerPrefix, format, args);
+  appendFormatted(developerPrefix, {developerPrefix, "Assertion \"", condition, "\" failed.\n"}, format, args);
   va_end(args);
 }
 
@@ -207,19 +190,9 @@ DeveloperException::DeveloperException(const std::string& text)
 
 DeveloperException::DeveloperException(const char* format, ...)
 {
-  try
-  {
-    message_ += developerPrefix;
-  }
-  catch (const std::bad_alloc&)
-  {
-    message_ += developerPrefix;
-    message_ += allocationFailure;
-    return;
-  }
   va_list args;
   va_start(args, format);
-  appendFormatted(developerPrefix, format, args);
+  appendFormatted(developerPrefix, {developerPrefix}, format, args);
   va_end(args);
 }
 
@@ -235,7 +208,7 @@ RuntimeException::RuntimeException(const char* format, ...)
 {
   va_list args;
   va_start(args, format);
-  appendFormatted(runtimePrefix, format, args);
+  appendFormatted(runtimePrefix, {}, format, args);
   va_end(args);
 }
 

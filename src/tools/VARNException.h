@@ -5,7 +5,9 @@
 
 #include <cstdarg>
 #include <exception>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <boost/exception/exception.hpp>
 #include <boost/throw_exception.hpp>
@@ -30,9 +32,11 @@ public:
   const std::string& message() const { return message_; }
 
 protected:
-  // Appends a printf-style text, formatted once into a buffer of its final size.
-  // On allocation failure appends "<prefix>Failed to allocate memory for the error message".
-  void appendFormatted(const char* fallbackPrefix, const char* format, va_list args) noexcept;
+  // Appends the head pieces, then a printf-style text formatted once into a buffer of its
+  // final size. On allocation failure appends fallbackPrefix and
+  // "Failed to allocate memory for the error message" instead of what is missing.
+  void appendFormatted(const char* fallbackPrefix, std::initializer_list<std::string_view> head,
+                       const char* format, va_list args) noexcept;
 
   std::string message_;
   std::string rule_;
@@ -61,7 +65,7 @@ public:
   ~AssertionException() noexcept override;
 
 private:
-  void appendCondition(const char* condition, std::size_t length, const char* ending);
+  void appendCondition(std::string_view condition);
 };
 
 // An unhandled or impossible case.
