@@ -136,6 +136,25 @@ const int hexLegendre[64][3] = {
   {0, 0, 3}, {1, 0, 3}, {2, 0, 3}, {3, 0, 3}, {0, 1, 3}, {0, 2, 3}, {0, 3, 3}, {1, 1, 3},
   {2, 1, 3}, {3, 1, 3}, {1, 2, 3}, {2, 2, 3}, {3, 2, 3}, {1, 3, 3}, {2, 3, 3}, {3, 3, 3}};
 
+// Tetrahedron Bernstein orders 2 to 4: the multi-index (a0, a1, a2, a3) of each function.
+const int tetBernstein2[10][4] = {
+  {2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 2}, {1, 1, 0, 0}, {0, 1, 1, 0},
+  {1, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+
+const int tetBernstein3[20][4] = {
+  {3, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 3}, {2, 1, 0, 0}, {1, 2, 0, 0},
+  {0, 2, 1, 0}, {0, 1, 2, 0}, {1, 0, 2, 0}, {2, 0, 1, 0}, {2, 0, 0, 1}, {1, 0, 0, 2},
+  {0, 0, 2, 1}, {0, 0, 1, 2}, {0, 2, 0, 1}, {0, 1, 0, 2}, {1, 1, 1, 0}, {1, 0, 1, 1},
+  {1, 1, 0, 1}, {0, 1, 1, 1}};
+
+const int tetBernstein4[35][4] = {
+  {4, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 4}, {3, 1, 0, 0}, {2, 2, 0, 0},
+  {1, 3, 0, 0}, {0, 3, 1, 0}, {0, 2, 2, 0}, {0, 1, 3, 0}, {1, 0, 3, 0}, {2, 0, 2, 0},
+  {3, 0, 1, 0}, {0, 0, 3, 1}, {0, 0, 2, 2}, {0, 0, 1, 3}, {3, 0, 0, 1}, {2, 0, 0, 2},
+  {1, 0, 0, 3}, {0, 3, 0, 1}, {0, 2, 0, 2}, {0, 1, 0, 3}, {2, 1, 1, 0}, {1, 2, 1, 0},
+  {1, 1, 2, 0}, {2, 0, 1, 1}, {1, 0, 1, 2}, {1, 0, 2, 1}, {2, 1, 0, 1}, {1, 2, 0, 1},
+  {1, 1, 0, 2}, {0, 2, 1, 1}, {0, 1, 2, 1}, {0, 1, 1, 2}, {1, 1, 1, 1}};
+
 // The line Legendre function of degree m at x, and its derivative, from the Legendre
 // recurrence.
 Real legendre(int m, Real x)
@@ -337,6 +356,26 @@ TEST(TetBernstein, ReferenceValues)
   EXPECT_NEAR(p4[13], 4*t*t*t*u, 1e-15);
   EXPECT_NEAR(p4[27], 12*l0*t*t*u, 1e-15);
   EXPECT_NEAR(p4[34], 24*l0*s*t*u, 1e-15);
+}
+
+TEST(TetBernstein, FunctionsFollowTheTableOrder)
+{
+  const Real s = 0.13, t = 0.29, u = 0.21;
+  const Real l[4] = {1 - s - t - u, s, t, u};
+  const int (*tables[3])[4] = {tetBernstein2, tetBernstein3, tetBernstein4};
+  auto factorial = [](int n) { int f = 1; for (int k = 2; k <= n; k++) f *= k; return f; };
+  for (int P = 2; P <= 4; P++)
+  {
+    const std::vector<Real> phi = values(TetBase::getBasisFunction(P, BasisFunctionCategory_Bernstein), s, t, u);
+    for (std::size_t i = 0; i < phi.size(); i++)
+    {
+      const int* a = tables[P - 2][i];
+      Real f = factorial(P);
+      for (int k = 0; k < 4; k++)
+        f *= std::pow(l[k], a[k])/factorial(a[k]);
+      EXPECT_NEAR(phi[i], f, 1e-15) << "order " << P << " function " << i;
+    }
+  }
 }
 
 TEST(TetBernstein, SecondDerivativesAreExact)
