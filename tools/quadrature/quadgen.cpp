@@ -995,6 +995,26 @@ static int cmdEliminate(const std::string& name, const std::string& inFile, cons
   return anyExcess(r) ? 2 : 0;
 }
 
+// Solves again from the orbits of a file (all but the fixed ones are unknowns).
+static int cmdSolve(const std::string& name, const std::string& inFile, const std::string& outFile)
+{
+  RuleSpec r = specByName(name);
+  readOrbits(r, inFile);
+  Solver S(r);
+  std::vector<R> x(S.n);
+  for (size_t f = 0; f < S.freeOrbits.size(); f++)
+    valuesToParams(r.shape, r.orbits[S.freeOrbits[f]].cls, r.orbits[S.freeOrbits[f]].val, &x[S.offset[f]]);
+  R cost = S.run(x, 5000);
+  printf("%s: residual %.3Le\n", name.c_str(), std::sqrt(cost));
+  applySolution(r, S, x);
+  writeSolution(r, outFile, "solved again from " + inFile);
+  RuleSpec rounded = r;
+  roundToDouble(rounded);
+  Report rep = assess(rounded);
+  printReport(rounded, rep);
+  return cost < 1e-30L ? 0 : 2;
+}
+
 static int cmdCheck(const std::string& name, const std::string& file)
 {
   RuleSpec r = specByName(name);
@@ -1234,6 +1254,7 @@ int main(int argc, char** argv)
     return cmdSearch(argv[2], argc > 4 ? strtoull(argv[4], nullptr, 10) : 1, argc > 5 ? atoi(argv[5]) : 4,
                      argc > 6 ? atof(argv[6]) : 600, argv[3]);
   if (cmd == "check" && argc >= 4) return cmdCheck(argv[2], argv[3]);
+  if (cmd == "solve" && argc >= 5) return cmdSolve(argv[2], argv[3], argv[4]);
   if (cmd == "eliminate" && argc >= 6) return cmdEliminate(argv[2], argv[3], argv[4], argv[5]);
   if (cmd == "emit" && argc >= 4) return cmdEmit(argv[2], argv[3]);
   if (cmd == "emit-tri" && argc >= 4) return cmdEmitTri(argv[2], argv[3]);

@@ -67,7 +67,7 @@ std::vector<RuleData> allRules()
       r.weight(n, p.w);
       r.coordinates(n, p.x[0], p.x[1]);
     }));
-  for (int i = 0; i < QuadratureVolume<Hex>::nOrderIdx; i += 4) // the largest rules cost time
+  for (int i = 0; i < QuadratureVolume<Hex>::nOrderIdx; i++)
     rules.push_back(collect<QuadratureVolume<Hex>>(HexShape, 3, i, [](const QuadratureVolume<Hex>& r, int n, RulePoint& p) {
       r.weight(n, p.w);
       r.coordinates(n, p.x[0], p.x[1], p.x[2]);
