@@ -1,0 +1,183 @@
+// Quadrilateral and triangle basis projections and their instances for every coefficient
+// type of area fields and grids.
+#include "BasisFunction/BasisFunctionArea_Projection.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionArea_Quad_Lagrange.h"
+#include "BasisFunction/BasisFunctionArea_Triangle_Lagrange.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
+#include "Surreal/SurrealS.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+namespace
+{
+
+// dofTo[i] = sum over j of phi_j(node i) dofFrom[j], from zero in ascending j.
+template<class T, class Eval>
+void interpolateAtNodes(const std::vector<double>& s, const std::vector<double>& t, Eval evalFrom,
+                        const T* dofFrom, int nDOFFrom, T* dofTo, int nDOFTo)
+{
+  std::vector<Real> phi(nDOFFrom, 0.0);
+  for (int i = 0; i < nDOFTo; i++)
+  {
+    evalFrom(s[i], t[i], phi.data());
+    dofTo[i] = 0;
+    for (int j = 0; j < nDOFFrom; j++)
+      dofTo[i] += phi[j]*dofFrom[j];
+  }
+}
+
+} // namespace
+
+template<class T>
+void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Quad>* basisFrom, const T* dofFrom, int nDOFFrom,
+                                 const BasisFunctionAreaBase<Quad>* basisTo, T* dofTo, int nDOFTo)
+{
+  VARN_ASSERT(nDOFFrom == basisFrom->nBasis());
+  VARN_ASSERT(nDOFTo == basisTo->nBasis());
+
+  const BasisFunctionCategory catFrom = basisFrom->category();
+  const BasisFunctionCategory catTo = basisTo->category();
+
+  if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
+  {
+    const int orderTo = basisTo->order();
+    const int orderFrom = basisFrom->order();
+    if (orderTo < orderFrom)
+      VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Legendre: order %d to %d not implemented.",
+                               orderFrom, orderTo);
+
+    const int nCellTo = basisTo->nBasisCell();
+    const int n = std::min(nCellTo, basisFrom->nBasisCell());
+    for (int k = 0; k < n; k++)
+      dofTo[k] = dofFrom[k];
+    for (int k = n; k < nCellTo; k++)
+      dofTo[k] = 0;
+  }
+  else if (catTo == BasisFunctionCategory_Lagrange)
+  {
+    std::vector<double> s, t;
+    getLagrangeNodes_Quad(basisTo->order(), s, t);
+
+    // No quadrilateral basis reads the edge signs.
+    const Int4 edgeSign = {{1, 1, 1, 1}};
+    auto evalFrom = [&](const Real& si, const Real& ti, Real* phi)
+    { basisFrom->evalBasis(si, ti, edgeSign, phi, nDOFFrom); };
+    interpolateAtNodes(s, t, evalFrom, dofFrom, nDOFFrom, dofTo, nDOFTo);
+  }
+  else
+    VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Unknown basis function category.");
+}
+
+template<class T>
+void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Triangle>* basisFrom, const T* dofFrom, int nDOFFrom,
+                                 const BasisFunctionAreaBase<Triangle>* basisTo, T* dofTo, int nDOFTo)
+{
+  VARN_ASSERT(nDOFFrom == basisFrom->nBasis());
+  VARN_ASSERT(nDOFTo == basisTo->nBasis());
+
+  const BasisFunctionCategory catFrom = basisFrom->category();
+  const BasisFunctionCategory catTo = basisTo->category();
+
+  if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
+  {
+    // Every triangle Legendre function is a cell function, and each order leads the
+    // higher ones.
+    const int nCellTo = basisTo->nBasisCell();
+    const int n = std::min(nCellTo, basisFrom->nBasisCell());
+    for (int k = 0; k < n; k++)
+      dofTo[k] = dofFrom[k];
+    for (int k = n; k < nCellTo; k++)
+      dofTo[k] = 0;
+  }
+  else if (catTo == BasisFunctionCategory_Hierarchical &&
+           (catFrom == BasisFunctionCategory_Hierarchical ||
+            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+  {
+    const int orderFrom = basisFrom->order();
+    const int orderTo = basisTo->order();
+    if (orderTo < orderFrom)
+      VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Hierarchical: order %d to %d not implemented",
+                               orderFrom, orderTo);
+
+    for (int k = 0; k < nDOFTo; k++)
+      dofTo[k] = 0;
+
+    // Each edge block and the cell block of a lower order lead the same blocks of the
+    // higher orders; edge coefficients keep their signs, the element being the same.
+    const int nNode = basisFrom->nBasisNode();
+    for (int k = 0; k < nNode; k++)
+      dofTo[k] = dofFrom[k];
+
+    const int eFrom = basisFrom->nBasisEdge()/3;
+    const int eTo = basisTo->nBasisEdge()/3;
+    for (int e = 0; e < 3; e++)
+      for (int k = 0; k < eFrom; k++)
+        dofTo[nNode + e*eTo + k] = dofFrom[nNode + e*eFrom + k];
+
+    const int cFrom = basisFrom->nBasisCell();
+    for (int k = 0; k < cFrom; k++)
+      dofTo[nNode + 3*eTo + k] = dofFrom[nNode + 3*eFrom + k];
+  }
+  else if (catTo == BasisFunctionCategory_Lagrange)
+  {
+    // The odd-degree edge modes of hierarchical orders 3 and up change sign with the
+    // orientation of their edge, which the element holds and this call does not.
+    if (catFrom == BasisFunctionCategory_Hierarchical && basisFrom->order() >= 3)
+      VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Hierarchical: order %d to Lagrange needs "
+                               "the element's edge signs", basisFrom->order());
+
+    std::vector<double> s, t;
+    getLagrangeNodes_Triangle(basisTo->order(), s, t);
+
+    const Int3 edgeSign = {{1, 1, 1}};
+    auto evalFrom = [&](const Real& si, const Real& ti, Real* phi)
+    { basisFrom->evalBasis(si, ti, edgeSign, phi, nDOFFrom); };
+    interpolateAtNodes(s, t, evalFrom, dofFrom, nDOFFrom, dofTo, nDOFTo);
+  }
+  else
+    VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Unknown basis function category.");
+}
+
+#define VARN_INSTANTIATE_AREA_PROJECTION(TOPOLOGY, ...)                                    \
+  template void BasisFunctionArea_projectTo<__VA_ARGS__>(                                  \
+    const BasisFunctionAreaBase<TOPOLOGY>*, const __VA_ARGS__*, int,                       \
+    const BasisFunctionAreaBase<TOPOLOGY>*, __VA_ARGS__*, int);
+
+#define VARN_INSTANTIATE_AREA_PROJECTIONS(...)                                             \
+  VARN_INSTANTIATE_AREA_PROJECTION(Quad, __VA_ARGS__)                                      \
+  VARN_INSTANTIATE_AREA_PROJECTION(Triangle, __VA_ARGS__)
+
+VARN_INSTANTIATE_AREA_PROJECTIONS(double)
+VARN_INSTANTIATE_AREA_PROJECTIONS(SurrealS<1>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<1, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<2, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<4, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<5, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<6, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<7, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::MatrixSymS<2, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::MatrixSymS<3, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::MatrixS<3, 3, double>)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::MatrixS<3, 3, SurrealS<1> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<2, DLA::VectorS<1, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<2, DLA::VectorS<2, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<2, DLA::VectorS<3, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<2, DLA::VectorS<4, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<2, DLA::VectorS<5, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<2, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<3, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<4, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<5, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<6, double> >)
+VARN_INSTANTIATE_AREA_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<7, double> >)
+
+} // namespace VARN
