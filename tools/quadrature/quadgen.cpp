@@ -648,6 +648,14 @@ static RuleSpec specByName(const std::string& name)
   if (name.size() > 3 && name.compare(0, 3, "tet") == 0)
   {
     RuleSpec r = tetSpec(atoi(name.c_str() + 3));
+    // "tet12near": the published orbit next to the centroid becomes a free unknown
+    // started at its values.
+    if (name == "tet12near")
+    {
+      r.name = name;
+      r.orbits[4].fixed = false;
+      r.orbits[4].text.clear();
+    }
     // "tetNseeded": the published orbits become free unknowns started at their values.
     if (name.find("seeded") != std::string::npos)
     {
