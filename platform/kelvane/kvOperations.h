@@ -14,6 +14,9 @@
  *    An edge carrying the attribute ".tPos" gets its end points and exactly the listed
  *    interior parameters (reals, increasing, inside the range; the integer 0 means no
  *    interior point); listed values outside the range give KV_RANGERR.
+ *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
+ *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
+ *    sag or angle.  A face gets at most 20000 points.
  *  - A face carrying ".tParam" (3 reals) uses them in place of the body's parameters.
  *  - A face lists its loop points first, loop by loop (outer loop first), each loop in
  *    its traversal order starting at the start of its first edge; then its interior
@@ -82,8 +85,8 @@ int KV_inTriExact(const double *t1, const double *t2, const double *t3, const do
  * model holds the edges, one wire body per connected chain.  No crossing: nedge 0, pairs
  * NULL and model NULL with KV_SUCCESS. */
 int KV_intersection(kvo body, kvo tool, int *nedge, kvo **pairs, kvo *model);
-/* Splits the faces of body by the edges of the (face, edge) pairs.  KV_CONSTERR when no
- * face is split. */
+/* Splits the faces of body by the edges of the (face, edge) pairs: a new body.  An edge
+ * that lies in a face without splitting it is not kept (the face stays as it was). */
 int KV_imprintBody(kvo body, int nedge, const kvo *pairs, kvo *result);
 /* pairs: (face of body, replacement face or NULL to remove it).  A solid that loses a
  * face becomes a sheet; a sheet left without faces gives KV_CONSTERR. */

@@ -76,6 +76,15 @@ struct Tess : Object
 struct Limits
 {
   double len = 0, sag = 0, ang = 0;  // ang in radians; 0 is no limit
+  // Steps and triangles below this size are not refined for sag or angle (a cusp or a
+  // kink would otherwise draw points without end).
+  double finest(double size) const
+  {
+    double f = 0;
+    if (len > 0) f = 0.05 * len;
+    if (sag > 0) f = std::max(f, 2.0 * sag);
+    return f > 0 ? f : 1e-3 * size;
+  }
 };
 
 const Attribute* findAttr(const Object* o, const char* name)
@@ -145,17 +154,17 @@ Tess* newTess(Body* body)
 
 // ---- edges ---------------------------------------------------------------------------
 
-void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, int depth,
+void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, double finest, int depth,
             std::vector<double>& out)
 {
   bool split = false;
-  if (depth < 14)
+  gp_Pnt pa, pb, pm;
+  gp_Vec da, db;
+  c.D1(a, pa, da);
+  c.D1(b, pb, db);
+  if (depth < 14 && pa.Distance(pb) > finest)
   {
     double m = 0.5 * (a + b);
-    gp_Pnt pa, pb, pm;
-    gp_Vec da, db;
-    c.D1(a, pa, da);
-    c.D1(b, pb, db);
     pm = c.Value(m);
     if (lim.sag > 0)
     {
@@ -174,8 +183,8 @@ void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, i
   if (split)
   {
     double m = 0.5 * (a + b);
-    bisect(c, a, m, lim, depth + 1, out);
-    bisect(c, m, b, lim, depth + 1, out);
+    bisect(c, a, m, lim, finest, depth + 1, out);
+    bisect(c, m, b, lim, finest, depth + 1, out);
   }
   else
     out.push_back(b);
@@ -230,7 +239,8 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   base.front() = t0;
   base.back() = t1;
   ts.push_back(t0);
-  for (size_t i = 0; i + 1 < base.size(); i++) bisect(c, base[i], base[i + 1], lim, 0, ts);
+  double finest = lim.finest(GCPnts_AbscissaPoint::Length(c, t0, t1));
+  for (size_t i = 0; i + 1 < base.size(); i++) bisect(c, base[i], base[i + 1], lim, finest, 0, ts);
   return KV_SUCCESS;
 }
 
@@ -500,6 +510,13 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   }
   size_t nBoundary = pts.size();
 
+  double x0, x1, y0, y1, z0, z1;
+  {
+    Bnd_Box fbox;
+    BRepBndLib::Add(ff, fbox);
+    fbox.Get(x0, y0, z0, x1, y1, z1);
+  }
+  double finest = lim.finest(std::max(x1 - x0, std::max(y1 - y0, z1 - z0)));
   auto judge = [&](const int* id, int constrained) {
     const SurfPoint* p[3] = {&pts[id[0]], &pts[id[1]], &pts[id[2]]};
     double side[3];
@@ -510,6 +527,7 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
       if (side[i] > side[longest]) longest = i;
     }
     bool bad = lim.len > 0 && side[longest] > lim.len;
+    if (!bad && side[longest] <= finest) return -1;
     if (!bad && lim.sag > 0)
     {
       gp_Pnt2d cuv((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);

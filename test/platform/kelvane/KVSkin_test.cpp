@@ -1,0 +1,205 @@
+// Tests of Kelvane skinning and sewing: a wing skinned through NACA sections, closed by
+// two end faces and sewn into a solid that tessellates watertight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "KVTessCheck.h"
+#include "kelvane/kelvane.h"
+#include "kelvane/kvOperations.h"
+
+namespace
+{
+
+class KVSkin : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
+    KV_setOutLevel(context, 0);
+  }
+  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
+
+  // A closed NACA 0012 section of the given chord, leading edge at (x0, 0, z).
+  kvo section(double chord, double x0, double z)
+  {
+    const int n = 20;
+    const double pi = std::acos(-1.0);
+    std::vector<double> pts;
+    auto add = [&](double x, double y) { pts.insert(pts.end(), {x0 + chord * x, chord * y, z}); };
+    auto half = [](double x) {
+      return 0.6 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1036 * x * x * x * x);
+    };
+    for (int i = 0; i < n; i++)  // upper side, trailing edge to leading edge
+    {
+      double x = 0.5 * (1 + std::cos(pi * i / n));
+      add(x, half(x));
+    }
+    for (int i = 0; i < n; i++)  // lower side, leading edge to trailing edge
+    {
+      double x = 0.5 * (1 - std::cos(pi * i / n));
+      add(x, -half(x));
+    }
+    const int sizes[2] = {2 * n, 1};
+    kvo curve = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, pts.data(), &curve));
+    return curve;
+  }
+  void range(kvo curve, double& t0, double& t1)
+  {
+    double r[2];
+    int per;
+    EXPECT_EQ(KV_SUCCESS, KV_getRange(curve, r, &per));
+    t0 = r[0];
+    t1 = r[1];
+  }
+  kvo node(kvo curve, double t)
+  {
+    double res[9];
+    EXPECT_EQ(KV_SUCCESS, KV_evaluate(curve, &t, res));
+    kvo n = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, res, 0, nullptr, nullptr, &n));
+    return n;
+  }
+  // A planar end face bounded by the section, in two edges split at the middle.
+  kvo endFace(kvo curve)
+  {
+    double t0, t1;
+    range(curve, t0, t1);
+    double tm = 0.5 * (t0 + t1);
+    kvo a = node(curve, t0), b = node(curve, tm);
+    kvo ab[2] = {a, b}, ba[2] = {b, a}, e[2];
+    const double r1[2] = {t0, tm}, r2[2] = {tm, t1};
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r1, 2, ab, nullptr, &e[0]));
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r2, 2, ba, nullptr, &e[1]));
+    const int senses[2] = {1, 1};
+    kvo loop = nullptr, face = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, e, senses, &loop));
+    EXPECT_EQ(KV_SUCCESS, KV_makeFace(loop, KV_SFORWARD, nullptr, &face));
+    return face;
+  }
+  std::vector<kvo> topos(kvo body, int oclass)
+  {
+    int n = 0;
+    kvo* list = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
+    std::vector<kvo> out(list, list + n);
+    KV_free(list);
+    return out;
+  }
+
+  kvo context = nullptr;
+};
+
+TEST_F(KVSkin, SkinRunsThroughTheSectionsOverTheirRange)
+{
+  kvo curves[3] = {section(1.0, 0, 0), section(0.8, 0.1, 1), section(0.6, 0.2, 2)};
+  kvo skin = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
+  double r[4];
+  int per;
+  ASSERT_EQ(KV_SUCCESS, KV_getRange(skin, r, &per));
+  double t0, t1;
+  range(curves[0], t0, t1);
+  EXPECT_NEAR(t0, r[0], 1e-12);
+  EXPECT_NEAR(t1, r[1], 1e-12);
+  EXPECT_NEAR(0.0, r[2], 1e-12);
+  EXPECT_NEAR(1.0, r[3], 1e-12);
+  // curve i lies on the surface at the i-th interpolation parameter: the ends at 0 and 1
+  for (double t : {t0, 0.3 * (t0 + t1), t1})
+  {
+    double c0[9], c2[9], s0[18], s1[18];
+    const double uv0[2] = {t, 0.0}, uv1[2] = {t, 1.0};
+    ASSERT_EQ(KV_SUCCESS, KV_evaluate(curves[0], &t, c0));
+    ASSERT_EQ(KV_SUCCESS, KV_evaluate(curves[2], &t, c2));
+    ASSERT_EQ(KV_SUCCESS, KV_evaluate(skin, uv0, s0));
+    ASSERT_EQ(KV_SUCCESS, KV_evaluate(skin, uv1, s1));
+    for (int k = 0; k < 3; k++)
+    {
+      EXPECT_NEAR(c0[k], s0[k], 1e-9);
+      EXPECT_NEAR(c2[k], s1[k], 1e-9);
+    }
+  }
+  // the middle section: its points lie on the surface
+  double t = 0.25 * (t0 + t1), c1[9], uv[2], closest[3];
+  ASSERT_EQ(KV_SUCCESS, KV_evaluate(curves[1], &t, c1));
+  ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(skin, c1, uv, closest));
+  for (int k = 0; k < 3; k++) EXPECT_NEAR(c1[k], closest[k], 1e-7);
+
+  kvo none = nullptr;
+  EXPECT_EQ(KV_RANGERR, KV_skinning(context, 1, curves, 3, &none));
+  kvo notCurve[2] = {curves[0], skin};
+  EXPECT_EQ(KV_NOTGEOM, KV_skinning(context, 2, notCurve, 3, &none));
+  EXPECT_EQ(nullptr, none);
+}
+
+TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
+{
+  kvo curves[3] = {section(1.0, 0, 0), section(0.8, 0.1, 1), section(0.6, 0.2, 2)};
+  kvo skin = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
+  double t0, t1;
+  range(curves[2], t0, t1);
+  double tm = 0.5 * (t0 + t1);
+  kvo faces[4];
+  const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
+  faces[2] = endFace(curves[0]);
+  faces[3] = endFace(curves[2]);
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(faces[2], "BCName", KV_ATTRSTRING, 0, nullptr, nullptr, "Root"));
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
+  int oc, mt, n = 0;
+  kvo g, *kids = nullptr;
+  int* senses;
+  ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
+  ASSERT_EQ(1, n);
+  kvo wing = kids[0];
+  ASSERT_EQ(KV_SUCCESS, KV_getInfo(wing, &oc, &mt, &g, &g, &g));
+  EXPECT_EQ(KV_SOLIDBODY, mt);
+  std::vector<kvo> wingFaces = topos(wing, KV_FACE);
+  EXPECT_EQ(4u, wingFaces.size());
+  EXPECT_EQ(6u, topos(wing, KV_EDGE).size());
+  EXPECT_EQ(4u, topos(wing, KV_NODE).size());
+  int tagged = 0;
+  for (kvo f : wingFaces)
+  {
+    int atype, len;
+    const int* ints;
+    const double* reals;
+    const char* str;
+    tagged += KV_attributeRet(f, "BCName", &atype, &len, &ints, &reals, &str) == KV_SUCCESS;
+  }
+  EXPECT_EQ(1, tagged);
+  double props[14];
+  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(wing, props));
+  EXPECT_GT(props[0], 0.0);
+
+  const double params[3] = {0.1, 0.005, 25.0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(wing, params, &tess));
+  kvtest::TessSurface s = kvtest::surfaceOf(wing, tess);
+  EXPECT_EQ(0, s.badEdges);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_EQ(0, s.freeSides);
+  EXPECT_LE(s.longest, 0.1 + 1e-9);
+  // chords within the sag of the surface: the area is short of the true one by little
+  EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
+  EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
+
+  // kept open, the same faces make a sheet
+  kvo sheets = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_sewFaces(2, faces, 0.0, 0, &sheets));
+  ASSERT_EQ(KV_SUCCESS, KV_getTopology(sheets, &g, &oc, &mt, nullptr, &n, &kids, &senses));
+  ASSERT_EQ(1, n);
+  ASSERT_EQ(KV_SUCCESS, KV_getInfo(kids[0], &oc, &mt, &g, &g, &g));
+  EXPECT_EQ(KV_SHEETBODY, mt);
+  kvo none = nullptr;
+  EXPECT_EQ(KV_TOPOERR, KV_sewFaces(1, &skin, 0.0, 0, &none));
+  EXPECT_EQ(KV_RANGERR, KV_sewFaces(0, faces, 0.0, 0, &none));
+}
+
+}  // namespace
