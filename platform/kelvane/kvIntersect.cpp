@@ -16,6 +16,7 @@
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
@@ -83,8 +84,10 @@ std::vector<TopoDS_Wire> chains(const std::vector<TopoDS_Edge>& edges)
 }
 
 // The faces of a shape rebuilt without their internal or external edges (edges that
-// lie in a face without bounding it); replaced faces are recorded in reshape.
-TopoDS_Shape withoutDanglingEdges(const TopoDS_Shape& shape, BRepTools_ReShape& reshape)
+// lie in a face without bounding it); replaced faces are recorded in reshape.  A face
+// that then has the bounds of the face it came from (origin) is that face again.
+TopoDS_Shape withoutDanglingEdges(const TopoDS_Shape& shape, BRepTools_ReShape& reshape,
+                                  const std::function<TopoDS_Shape(const TopoDS_Shape&)>& origin)
 {
   bool any = false;
   for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
@@ -94,6 +97,23 @@ TopoDS_Shape withoutDanglingEdges(const TopoDS_Shape& shape, BRepTools_ReShape& 
     for (TopExp_Explorer ee(f, TopAbs_EDGE); ee.More() && !dangling; ee.Next())
       dangling = ee.Current().Orientation() == TopAbs_INTERNAL || ee.Current().Orientation() == TopAbs_EXTERNAL;
     if (!dangling) continue;
+    TopoDS_Shape from = origin(f);
+    if (!from.IsNull())
+    {
+      TopTools_IndexedMapOfShape bounds, old;
+      for (TopExp_Explorer ee(f, TopAbs_EDGE); ee.More(); ee.Next())
+        if (ee.Current().Orientation() == TopAbs_FORWARD || ee.Current().Orientation() == TopAbs_REVERSED)
+          bounds.Add(ee.Current());
+      TopExp::MapShapes(from, TopAbs_EDGE, old);
+      bool same = bounds.Extent() == old.Extent();
+      for (int i = 1; same && i <= old.Extent(); i++) same = bounds.Contains(old(i));
+      if (same)
+      {
+        reshape.Replace(f, from);
+        any = true;
+        continue;
+      }
+    }
     TopoDS_Face nf = TopoDS::Face(f.EmptyCopied());
     BRep_Builder builder;
     for (TopoDS_Iterator it(f); it.More(); it.Next())
@@ -250,7 +270,18 @@ extern "C" int KV_imprintBody(kvo body, int nedge, const kvo* pairs, kvo* result
     split->SetTools(tools);
     split->Build();
     if (!split->IsDone() || split->HasErrors()) return KV_CONSTERR;
-    shape = withoutDanglingEdges(split->Shape(), reshape);
+    TopTools_DataMapOfShapeShape origins;
+    for (int i = 1; i <= b->maps[3].Extent(); i++)
+    {
+      const TopTools_ListOfShape& imgs = split->Modified(b->maps[3](i));
+      if (imgs.Extent() == 1) origins.Bind(imgs.First(), b->maps[3](i));
+    }
+    shape = withoutDanglingEdges(split->Shape(), reshape, [&](const TopoDS_Shape& f) {
+      const TopoDS_Shape* from = origins.Seek(f);
+      if (from == nullptr) return TopoDS_Shape();
+      // keep the orientation the face has where it is found
+      return from->Oriented(f.Orientation());
+    });
   }
   TopoDS_Shape root = rootOf(shape, b->mtype());
   if (root.IsNull()) return KV_CONSTERR;

@@ -279,3 +279,106 @@ TEST_F(KVOperations, SheetsIntersectedWithABoxKeepTheirOrder)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(KVOperations, FloatingEdgeLeavesTheImprintedFaceWhole)
+{
+  kvo s = sheet(-2, 2, -1, 1);
+  // a vertical sheet crossing the first along x = 0 for |y| <= 0.5 only
+  const double plane[9] = {0, -0.5, -1, 0, 1, 0, 0, 0, 1};
+  kvo surf = nullptr, cutter = nullptr, shell = nullptr, wall = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_PLANE, nullptr, nullptr, plane, &surf));
+  const double limits[4] = {0, 1, 0, 2};
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(surf, KV_SFORWARD, limits, &cutter));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_SHELL, KV_OPEN, nullptr, 1, &cutter, nullptr, &shell));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &wall));
+  int nedge = 0;
+  kvo* pairs = nullptr;
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_intersection(s, wall, &nedge, &pairs, &model));
+  ASSERT_EQ(1, nedge);
+  EXPECT_NEAR(1.0, props(pairs[1], 1), 1e-9);
+  kvo imprinted = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_imprintBody(s, nedge, pairs, &imprinted));
+  EXPECT_EQ(1u, topos(imprinted, KV_FACE).size());
+  std::vector<kvo> edges = topos(imprinted, KV_EDGE);
+  EXPECT_EQ(4u, edges.size());
+  for (kvo e : edges) EXPECT_NE(0, KV_isSame(e, pairs[1]));
+  KV_free(pairs);
+}
+
+// The far-field road: a plate wing with a wake sheet leaving its upper trailing edge,
+// the wing taken out of a box, the wake trimmed to the box, and the wake's end on the
+// outflow face found as an intersection edge that imprinting does not keep.
+TEST_F(KVOperations, WakeEndOnTheOutflowFaceIsAFloatingIntersectionEdge)
+{
+  kvo wing = box(0, -0.5, -0.05, 1, 1, 0.1);
+  const double plane[9] = {0, 0, 0.05, 1, 0, 0, 0, 1, 0};
+  kvo surf = nullptr, face = nullptr, shell = nullptr, wake = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_PLANE, nullptr, nullptr, plane, &surf));
+  const double limits[4] = {1, 10, -0.5, 0.5};
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(surf, KV_SFORWARD, limits, &face));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_SHELL, KV_OPEN, nullptr, 1, &face, nullptr, &shell));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &wake));
+  kvo domain = box(-5, -5, -5, 10, 10, 10);
+  kvo cut = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(domain, wing, KV_SUBTRACTION, &cut));
+  kvo farField = bodies(cut)[0];
+  kvo copy = nullptr, sheets = nullptr, trimmedModel = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_copyObject(wake, nullptr, &copy));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 1, &copy, nullptr, &sheets));
+  ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(sheets, domain, KV_INTERSECTION, &trimmedModel));
+  ASSERT_EQ(1u, bodies(trimmedModel).size());
+  kvo trimmed = bodies(trimmedModel)[0];
+  EXPECT_NEAR(4.0, props(trimmed, 1), 1e-9);
+
+  int nedge = 0;
+  kvo* pairs = nullptr;
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_intersection(farField, wake, &nedge, &pairs, &model));
+  ASSERT_GE(nedge, 1);
+  kvo imprinted = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_imprintBody(farField, nedge, pairs, &imprinted));
+  EXPECT_NEAR(999.9, props(imprinted, 0), 1e-6);
+  std::vector<kvo> farEdges = topos(imprinted, KV_EDGE), wakeEdges = topos(trimmed, KV_EDGE);
+  int floating = 0;
+  for (int i = 0; i < nedge; i++)
+  {
+    bool onFarField = false;
+    for (kvo e : farEdges) onFarField = onFarField || KV_isSame(e, pairs[2 * i + 1]) == 0;
+    if (onFarField) continue;
+    for (kvo w : wakeEdges)
+      if (KV_isSame(w, pairs[2 * i + 1]) == 0)
+      {
+        floating++;
+        double bb[6];
+        ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(w, bb));
+        EXPECT_NEAR(5.0, bb[0], 1e-6);
+        // the outflow face it lies on
+        ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(pairs[2 * i], bb));
+        EXPECT_NEAR(5.0, bb[0], 1e-6);
+        EXPECT_GT(KV_indexBodyTopo(imprinted, pairs[2 * i]), 0);
+        break;
+      }
+  }
+  EXPECT_EQ(1, floating);
+  KV_free(pairs);
+
+  // the flow domain tessellates closed with its normals out of it, around the cavity
+  const double params[3] = {2.0, 0.05, 30.0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(imprinted, params, &tess));
+  kvtest::TessSurface surface = kvtest::surfaceOf(imprinted, tess);
+  EXPECT_EQ(0, surface.badEdges);
+  EXPECT_EQ(0, surface.sideMisfits);
+  EXPECT_NEAR(999.9, surface.volume, 1e-6);
+  kvo sheetTess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(trimmed, params, &sheetTess));
+  kvtest::TessSurface open = kvtest::surfaceOf(trimmed, sheetTess, false);
+  EXPECT_NEAR(4.0, open.area, 1e-9);
+  EXPECT_EQ(0, open.freeSides);
+}
+
+}  // namespace
