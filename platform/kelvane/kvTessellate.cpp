@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <map>
-#include <unordered_map>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -24,8 +22,6 @@
 #include <Geom2d_Curve.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
-#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -210,7 +206,7 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
         prev = v;
       }
     }
-    else if (!(a->type == KV_ATTRINT && a->len == 1 && a->ints[0] == 0))
+    else if (!(a->type == KV_ATTRINT && a->ints.size() == 1 && a->ints[0] == 0))
       return KV_ATTRERR;
     ts.push_back(t1);
     return KV_SUCCESS;
@@ -325,6 +321,13 @@ int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep)
       uses.clear();
       for (TopoDS_Iterator it(w); it.More(); it.Next()) uses.push_back(TopoDS::Edge(it.Value()));
     }
+    // edges lying inside the face without bounding it take no part in its loops
+    uses.erase(std::remove_if(uses.begin(), uses.end(),
+                              [](const TopoDS_Edge& e) {
+                                return e.Orientation() == TopAbs_INTERNAL || e.Orientation() == TopAbs_EXTERNAL;
+                              }),
+               uses.end());
+    if (uses.empty()) continue;
     std::vector<FaceLoops::PolyVertex> poly;
     std::vector<int> segs;
     std::vector<size_t> pending;  // collapsed vertices waiting for the next loop point

@@ -210,6 +210,7 @@ TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)
       {KV_CYLINDER, {0, 0, 0, 0, 0, 2, 0.5}, 2 * pi * 0.5 * 2 + 2 * pi * 0.25, pi * 0.25 * 2},
       {KV_SPHERE, {1, 2, 3, 1.0}, 4 * pi, 4.0 / 3.0 * pi},
       {KV_CONE, {0, 0, 1, 0, 0, 0, 1.0}, pi * std::sqrt(2.0) + pi, pi / 3.0},
+      {KV_TORUS, {0, 0, 0, 0, 0, 1, 1.0, 0.25}, 4 * pi * pi * 0.25, 2 * pi * pi * 0.0625},
   };
   const double params[3] = {0.2, 0.005, 10.0};
   for (const Case& c : cases)
