@@ -1,0 +1,162 @@
+// Hexahedron and tetrahedron basis projections and their instances for every coefficient
+// type of volume fields and grids.
+#include "BasisFunction/BasisFunctionVolume_Projection.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionVolume_Hexahedron_Lagrange.h"
+#include "BasisFunction/BasisFunctionVolume_Tetrahedron_Lagrange.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+namespace
+{
+
+// The leading min(nCellFrom, nCellTo) coefficients, then zeros up to nCellTo.
+template<class T>
+void copyLeading(const T* dofFrom, int nCellFrom, T* dofTo, int nCellTo)
+{
+  const int n = std::min(nCellFrom, nCellTo);
+  for (int k = 0; k < n; k++)
+    dofTo[k] = dofFrom[k];
+  for (int k = n; k < nCellTo; k++)
+    dofTo[k] = 0;
+}
+
+// dofTo[i] = sum over k of phi_k(node i) dofFrom[k], from zero in ascending k; the
+// orientation signs are all +1, the evaluation being on the reference element.
+template<class Topology, class T>
+void interpolateAtNodes(const BasisFunctionVolumeBase<Topology>* basisFrom, const T* dofFrom, int nDOFFrom,
+                        const std::vector<double>& s, const std::vector<double>& t, const std::vector<double>& u,
+                        T* dofTo, int nDOFTo)
+{
+  typename BasisFunctionVolumeBase<Topology>::IntNface faceSign;
+  faceSign.fill(1);
+
+  std::vector<Real> phi(nDOFFrom, 0.0);
+  for (int i = 0; i < nDOFTo; i++)
+  {
+    basisFrom->evalBasis(s[i], t[i], u[i], faceSign, phi.data(), nDOFFrom);
+    dofTo[i] = 0;
+    for (int k = 0; k < nDOFFrom; k++)
+      dofTo[i] += phi[k]*dofFrom[k];
+  }
+}
+
+} // namespace
+
+template<class T>
+void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Hex>* basisFrom, const T* dofFrom, int nDOFFrom,
+                                   const BasisFunctionVolumeBase<Hex>* basisTo, T* dofTo, int nDOFTo)
+{
+  VARN_ASSERT(nDOFFrom == basisFrom->nBasis());
+  VARN_ASSERT(nDOFTo == basisTo->nBasis());
+
+  const BasisFunctionCategory catFrom = basisFrom->category();
+  const BasisFunctionCategory catTo = basisTo->category();
+
+  if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
+    copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
+  else if (catTo == BasisFunctionCategory_Hierarchical &&
+           (catFrom == BasisFunctionCategory_Hierarchical ||
+            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+    VARN_DEVELOPER_EXCEPTION("Hierarchical Hex: order %d to %d not implemented", basisFrom->order(), basisTo->order());
+  else if (catTo == BasisFunctionCategory_Lagrange)
+  {
+    std::vector<double> s, t, u;
+    getLagrangeNodes_Hex(basisTo->order(), s, t, u);
+    interpolateAtNodes(basisFrom, dofFrom, nDOFFrom, s, t, u, dofTo, nDOFTo);
+  }
+  else
+    VARN_DEVELOPER_EXCEPTION("unknown basis function category");
+}
+
+template<class T>
+void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>* basisFrom, const T* dofFrom, int nDOFFrom,
+                                   const BasisFunctionVolumeBase<Tet>* basisTo, T* dofTo, int nDOFTo)
+{
+  VARN_ASSERT(nDOFFrom == basisFrom->nBasis());
+  VARN_ASSERT(nDOFTo == basisTo->nBasis());
+
+  const BasisFunctionCategory catFrom = basisFrom->category();
+  const BasisFunctionCategory catTo = basisTo->category();
+
+  if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
+    copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
+  else if (catTo == BasisFunctionCategory_Hierarchical &&
+           (catFrom == BasisFunctionCategory_Hierarchical ||
+            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+  {
+    if (basisTo->order() < basisFrom->order())
+      VARN_DEVELOPER_EXCEPTION("Hierarchical: order %d to %d not implemented", basisFrom->order(), basisTo->order());
+
+    for (int k = 0; k < nDOFTo; k++)
+      dofTo[k] = 0;
+
+    // Each edge, face and cell block of a lower order leads the same block of the higher
+    // orders.
+    const int nNode = basisFrom->nBasisNode();
+    for (int k = 0; k < nNode; k++)
+      dofTo[k] = dofFrom[k];
+
+    const int eFrom = basisFrom->nBasisEdge()/6, eTo = basisTo->nBasisEdge()/6;
+    for (int e = 0; e < 6; e++)
+      for (int k = 0; k < eFrom; k++)
+        dofTo[nNode + e*eTo + k] = dofFrom[nNode + e*eFrom + k];
+
+    const int fFrom = basisFrom->nBasisFace()/4, fTo = basisTo->nBasisFace()/4;
+    const int faceFrom = nNode + 6*eFrom, faceTo = nNode + 6*eTo;
+    for (int f = 0; f < 4; f++)
+      for (int k = 0; k < fFrom; k++)
+        dofTo[faceTo + f*fTo + k] = dofFrom[faceFrom + f*fFrom + k];
+
+    const int cellFrom = faceFrom + 4*fFrom, cellTo = faceTo + 4*fTo;
+    for (int k = 0; k < basisFrom->nBasisCell(); k++)
+      dofTo[cellTo + k] = dofFrom[cellFrom + k];
+  }
+  else if (catTo == BasisFunctionCategory_Lagrange)
+  {
+    std::vector<double> s, t, u;
+    getLagrangeNodes_Tet(basisTo->order(), s, t, u);
+    interpolateAtNodes(basisFrom, dofFrom, nDOFFrom, s, t, u, dofTo, nDOFTo);
+  }
+  else
+    VARN_DEVELOPER_EXCEPTION("unknown basis function category");
+}
+
+#define VARN_INSTANTIATE_VOLUME_PROJECTION(TOPOLOGY, ...)                                  \
+  template void BasisFunctionVolume_projectTo<__VA_ARGS__>(                                \
+    const BasisFunctionVolumeBase<TOPOLOGY>*, const __VA_ARGS__*, int,                     \
+    const BasisFunctionVolumeBase<TOPOLOGY>*, __VA_ARGS__*, int);
+
+#define VARN_INSTANTIATE_VOLUME_PROJECTIONS(...)                                           \
+  VARN_INSTANTIATE_VOLUME_PROJECTION(Hex, __VA_ARGS__)                                     \
+  VARN_INSTANTIATE_VOLUME_PROJECTION(Tet, __VA_ARGS__)
+
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(double)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<1, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<2, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<4, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<5, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<6, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<7, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::MatrixSymS<3, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<2, double> >)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<3, double> >)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<4, double> >)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<5, double> >)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<6, double> >)
+VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<7, double> >)
+
+// Tetrahedra only.
+VARN_INSTANTIATE_VOLUME_PROJECTION(Tet, DLA::MatrixSymS<4, double>)
+VARN_INSTANTIATE_VOLUME_PROJECTION(Tet, DLA::VectorS<4, DLA::VectorS<5, double> >)
+
+} // namespace VARN
