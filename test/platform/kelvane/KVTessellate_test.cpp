@@ -318,6 +318,62 @@ TEST_F(KVTessellate, BuildingFaceByFaceGivesTheSameTessellation)
   same(made, built);
 }
 
+TEST_F(KVTessellate, ReopenedFaceTakesANewTriangulation)
+{
+  const double params[3] = {0, 0, 0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
+  int before = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(tess, nullptr, nullptr, &before));
+  EXPECT_EQ(8, before);  // no limits: the corners alone
+  ASSERT_EQ(KV_SUCCESS, KV_openTessBody(tess));
+  int np, nt, nloop;
+  const double *xyz, *uv;
+  const int *ptype, *pindex, *tris, *tric, *ends;
+  ASSERT_EQ(KV_SUCCESS, KV_getTessLoops(tess, 1, &nloop, &ends));
+  ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+  ASSERT_EQ(4, np);
+  ASSERT_EQ(2, nt);
+  // a fan about the centre, wound as the old triangles are
+  std::vector<double> x(xyz, xyz + 12), u(uv, uv + 8);
+  double c[3] = {0, 0, 0}, cu[2] = {0, 0};
+  for (int i = 0; i < 4; i++)
+  {
+    for (int k = 0; k < 3; k++) c[k] += 0.25 * xyz[3 * i + k];
+    for (int k = 0; k < 2; k++) cu[k] += 0.25 * uv[2 * i + k];
+  }
+  x.insert(x.end(), c, c + 3);
+  u.insert(u.end(), cu, cu + 2);
+  bool forward = false;  // loop order runs with the triangles' winding
+  for (int t = 0; t < nt; t++)
+    for (int k = 0; k < 3; k++)
+      if (tris[3 * t + k] == 1 && tris[3 * t + (k + 1) % 3] == 2) forward = true;
+  std::vector<int> fan;
+  for (int i = 0; i < 4; i++)
+  {
+    int a = i + 1, b = (i + 1) % 4 + 1;
+    if (forward)
+      fan.insert(fan.end(), {a, b, 5});
+    else
+      fan.insert(fan.end(), {b, a, 5});
+  }
+  ASSERT_EQ(KV_SUCCESS, KV_setTessFace(tess, 1, 5, x.data(), u.data(), 4, fan.data()));
+  int state = -1, after = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(tess, nullptr, &state, &after));
+  EXPECT_EQ(1, state);
+  EXPECT_EQ(9, after);
+  ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+  EXPECT_EQ(5, np);
+  EXPECT_EQ(4, nt);
+  EXPECT_EQ(-1, ptype[4]);
+  EXPECT_EQ(1, pindex[4]);
+  kvtest::TessSurface s = surfaceOf(box, tess);
+  EXPECT_EQ(0, s.badEdges);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_EQ(0, s.freeSides);
+  EXPECT_NEAR(1.0, s.volume, 1e-12);
+}
+
 TEST_F(KVTessellate, HandlesAndIndexesAreChecked)
 {
   const double params[3] = {0.5, 0, 0};
