@@ -56,7 +56,8 @@ int KV_initTessBody(kvo body, kvo *tess);
  * point (increasing, end points included).  uv 2 reals per point; tris 1-based.
  * KV_setTessFace recognises the face's loop points among the given points (by position,
  * then by (u, v)) and stores them first, in loop order; every loop point of the face
- * must be among them (KV_TOPOERR otherwise). */
+ * must be among them (KV_TOPOERR otherwise).  A degenerate edge takes only its one point
+ * (npts 1); other edges need at least 2 (KV_RANGERR). */
 int KV_setTessEdge(kvo tess, int eIndex, int npts, const double *xyz, const double *t);
 int KV_setTessFace(kvo tess, int fIndex, int npts, const double *xyz, const double *uv,
                    int ntri, const int *tris);
