@@ -47,6 +47,51 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, pts.data(), &curve));
     return curve;
   }
+  // The NACA section wrapped on the cylinder of radius r about the x axis.
+  kvo wrapped(double chord, double r)
+  {
+    const int n = 20;
+    const double pi = std::acos(-1.0);
+    std::vector<double> pts;
+    auto add = [&](double x, double y) {
+      double a = chord * y / r;
+      pts.insert(pts.end(), {chord * x, r * std::cos(a), r * std::sin(a)});
+    };
+    auto half = [](double x) {
+      return 0.6 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1015 * x * x * x * x);
+    };
+    for (int i = 0; i < n; i++) add(0.5 * (1 + std::cos(pi * i / n)), half(0.5 * (1 + std::cos(pi * i / n))));
+    for (int i = 0; i < n; i++) add(0.5 * (1 - std::cos(pi * i / n)), -half(0.5 * (1 - std::cos(pi * i / n))));
+    const int sizes[2] = {2 * n, 1};
+    kvo curve = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, pts.data(), &curve));
+    return curve;
+  }
+  // An end face on the surface of revolution of a trace line, bounded by the section
+  // (the trace lies opposite the section, so that the section keeps off the seam).
+  kvo revolvedEndFace(kvo curve, double r)
+  {
+    const double line[6] = {0, -r, 0, 1, 0, 0}, axis[6] = {0, 0, 0, 1, 0, 0};
+    kvo trace = nullptr, surf = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_LINE, nullptr, nullptr, line, &trace));
+    EXPECT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_REVOLUTION, trace, nullptr, axis, &surf));
+    double t0, t1;
+    range(curve, t0, t1);
+    double tm = 0.5 * (t0 + t1);
+    kvo a = node(curve, t0), b = node(curve, tm);
+    kvo ab[2] = {a, b}, ba[2] = {b, a}, kids[4];
+    const double r1[2] = {t0, tm}, r2[2] = {tm, t1};
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r1, 2, ab, nullptr, &kids[0]));
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r2, 2, ba, nullptr, &kids[1]));
+    kvo pcurve = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_otherCurve(surf, curve, 0.0, &pcurve));
+    kids[2] = kids[3] = pcurve;
+    const int senses[2] = {1, 1};
+    kvo loop = nullptr, face = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, surf, KV_LOOP, KV_CLOSED, nullptr, 2, kids, senses, &loop));
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, surf, KV_FACE, KV_SFORWARD, nullptr, 1, &loop, senses, &face));
+    return face;
+  }
   void range(kvo curve, double& t0, double& t1)
   {
     double r[2];
@@ -200,6 +245,46 @@ TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
   kvo none = nullptr;
   EXPECT_EQ(KV_TOPOERR, KV_sewFaces(1, &skin, 0.0, 0, &none));
   EXPECT_EQ(KV_RANGERR, KV_sewFaces(0, faces, 0.0, 0, &none));
+}
+
+TEST_F(KVSkin, BladeWithEndFacesOnSurfacesOfRevolutionSewsIntoASolid)
+{
+  kvo curves[3] = {wrapped(1.0, 1.0), wrapped(0.8, 1.5), wrapped(0.6, 2.0)};
+  kvo skin = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
+  double t0, t1;
+  range(curves[2], t0, t1);
+  double tm = 0.5 * (t0 + t1);
+  kvo faces[4];
+  const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
+  faces[2] = revolvedEndFace(curves[0], 1.0);
+  faces[3] = revolvedEndFace(curves[2], 2.0);
+  ASSERT_NE(nullptr, faces[2]);
+  ASSERT_NE(nullptr, faces[3]);
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
+  int oc, mt, n = 0;
+  kvo g, *kids = nullptr;
+  int* senses;
+  ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
+  ASSERT_GE(n, 1);
+  kvo blade = kids[0];
+  ASSERT_EQ(KV_SUCCESS, KV_getInfo(blade, &oc, &mt, &g, &g, &g));
+  EXPECT_EQ(KV_SOLIDBODY, mt);
+  EXPECT_EQ(4u, topos(blade, KV_FACE).size());
+  double props[14];
+  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(blade, props));
+  EXPECT_GT(props[0], 0.0);
+  const double params[3] = {0.2, 0.005, 25.0};
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(blade, params, &tess));
+  kvtest::TessSurface s = kvtest::surfaceOf(blade, tess);
+  EXPECT_EQ(0, s.badEdges);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
+  EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
 }
 
 }  // namespace
