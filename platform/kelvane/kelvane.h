@@ -314,4 +314,7 @@ int KV_saveModel(kvo model, const char *name);
 }
 #endif
 
+/* Tessellation and the modelling operations. */
+#include "kvOperations.h"
+
 #endif
