@@ -77,6 +77,9 @@ static R gFloorWeight = 0, gFloorBary = 0;
 // Gives up on slow starts earlier (QUADGEN_QUICK_ABORT); changes which start succeeds.
 static bool gQuickAbort = false;
 
+// Keeps iterating while the residual decreases at all (QUADGEN_PATIENT).
+static bool gPatient = false;
+
 // Free parameters -> values (weight, then class values).
 static void paramsToValues(Shape sh, int cls, const R* p, std::vector<R>& v)
 {
@@ -526,11 +529,11 @@ struct Solver
         }
         lambda *= 4;
       }
-      if (!accepted || stall > 25) break;
+      if (!accepted || stall > (gPatient ? 500 : 25)) break;
       // Starts that are still far from a rule rarely get there.
       if (gQuickAbort && ((it > 40 && cost > 1e-2L) || (it > 100 && cost > 1e-5L) || (it > 200 && cost > 1e-10L)))
         break;
-      if (it > 150 && cost > 1e-8L) break;
+      if (!gPatient && it > 150 && cost > 1e-8L) break;
     }
     return cost;
   }
@@ -1256,6 +1259,7 @@ int main(int argc, char** argv)
   setvbuf(stdout, nullptr, _IOLBF, 0);
   if (getenv("QUADGEN_FLOOR_WEIGHT")) gFloorWeight = strtold(getenv("QUADGEN_FLOOR_WEIGHT"), nullptr);
   gQuickAbort = getenv("QUADGEN_QUICK_ABORT") != nullptr;
+  gPatient = getenv("QUADGEN_PATIENT") != nullptr;
   if (getenv("QUADGEN_FLOOR_BARY")) gFloorBary = strtold(getenv("QUADGEN_FLOOR_BARY"), nullptr);
   std::string cmd = argv[1];
   if (cmd == "search" && argc >= 4)
