@@ -148,9 +148,8 @@ private:
   ~BasisFunctionArea() override {}
 };
 
-// Defined in BasisFunctionArea_Triangle_Lagrange.h and BasisFunctionArea_Quad_Lagrange.h.
-template<int Order> class BasisFunctionArea<Triangle, Lagrange, Order>;
-template<int Order> class BasisFunctionArea<Quad, Lagrange, Order>;
+// Defined in BasisFunctionArea_Lagrange.h.
+template<class Topology, int Order> class BasisFunctionArea<Topology, Lagrange, Order>;
 
 #define VARN_BASISFUNCTIONAREA_DECLARE(TOPOLOGY, CATEGORY, ORDER)                          \
   template<> void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasis(                 \

@@ -11,14 +11,6 @@
 namespace VARN
 {
 
-template<int Order>
-const BasisFunctionArea<Quad, Lagrange, Order>*
-BasisFunctionArea<Quad, Lagrange, Order>::singleton()
-{
-  static const BasisFunctionArea instance;
-  return &instance;
-}
-
 template<> const Real BasisFunctionArea<Quad, Lagrange, 1>::sNode_[4] =
   { 0, 1, 1, 0 };
 template<> const Real BasisFunctionArea<Quad, Lagrange, 1>::tNode_[4] =

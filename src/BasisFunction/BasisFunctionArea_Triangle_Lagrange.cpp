@@ -10,14 +10,6 @@
 namespace VARN
 {
 
-template<int Order>
-const BasisFunctionArea<Triangle, Lagrange, Order>*
-BasisFunctionArea<Triangle, Lagrange, Order>::singleton()
-{
-  static const BasisFunctionArea instance;
-  return &instance;
-}
-
 template<> const Real BasisFunctionArea<Triangle, Lagrange, 1>::sNode_[3] =
   { 0, 1, 0 };
 template<> const Real BasisFunctionArea<Triangle, Lagrange, 1>::tNode_[3] =
