@@ -285,8 +285,10 @@ int KV_inFace(kvo face, const double *uv);
 /* sense selects the side of an edge that the face uses twice (a seam); 0 is accepted
  * for other edges. */
 int KV_getEdgeUV(kvo face, kvo edge, int sense, double t, double *uv);
-/* A 3-D curve or edge on the surface (or face) gives its parameter-space curve; a
- * parameter-space curve gives the 3-D curve. */
+/* A 3-D curve or edge on the surface (or face) gives its parameter-space curve, over the
+ * whole range of the curve and in the curve's own parameter; across the seam of a
+ * periodic surface it runs on continuously (u or v passes the period).  A parameter-space
+ * curve gives the 3-D curve. */
 int KV_otherCurve(kvo surface, kvo curve, double tol, kvo *other);
 int KV_convertToBSpline(kvo obj, kvo *bspline);
 

@@ -67,14 +67,21 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, pts.data(), &curve));
     return curve;
   }
-  // An end face on the surface of revolution of a trace line, bounded by the section
-  // (the trace lies opposite the section, so that the section keeps off the seam).
-  kvo revolvedEndFace(kvo curve, double r)
+  // The surface of revolution about the x axis of the line through (0, side r, 0) along x.
+  // Its seam is the line itself: with side 1 a section wrapped by wrapped() crosses it,
+  // with side -1 the section lies opposite the seam.
+  kvo revolvedLine(double r, double side)
   {
-    const double line[6] = {0, -r, 0, 1, 0, 0}, axis[6] = {0, 0, 0, 1, 0, 0};
+    const double line[6] = {0, side * r, 0, 1, 0, 0}, axis[6] = {0, 0, 0, 1, 0, 0};
     kvo trace = nullptr, surf = nullptr;
     EXPECT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_LINE, nullptr, nullptr, line, &trace));
     EXPECT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_REVOLUTION, trace, nullptr, axis, &surf));
+    return surf;
+  }
+  // An end face on the surface of revolution of a trace line, bounded by the section.
+  kvo revolvedEndFace(kvo curve, double r, double side = -1)
+  {
+    kvo surf = revolvedLine(r, side);
     double t0, t1;
     range(curve, t0, t1);
     double tm = 0.5 * (t0 + t1);
@@ -124,6 +131,48 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, e, senses, &loop));
     EXPECT_EQ(KV_SUCCESS, KV_makeFace(loop, KV_SFORWARD, nullptr, &face));
     return face;
+  }
+  // The blade as its plug-in builds it: a skin through three wrapped sections cut into two
+  // faces, and end faces on the surfaces of revolution of the first and last sections'
+  // trace lines (side as for revolvedLine), sewn into a solid that tessellates watertight.
+  void sewBlade(double side)
+  {
+    kvo curves[3] = {wrapped(1.0, 1.0), wrapped(0.8, 1.5), wrapped(0.6, 2.0)};
+    kvo skin = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
+    double t0, t1;
+    range(curves[2], t0, t1);
+    double tm = 0.5 * (t0 + t1);
+    kvo faces[4];
+    const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
+    ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
+    ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
+    faces[2] = revolvedEndFace(curves[0], 1.0, side);
+    faces[3] = revolvedEndFace(curves[2], 2.0, side);
+    ASSERT_NE(nullptr, faces[2]);
+    ASSERT_NE(nullptr, faces[3]);
+    kvo model = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
+    int oc, mt, n = 0;
+    kvo g, *kids = nullptr;
+    int* senses;
+    ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
+    ASSERT_GE(n, 1);
+    kvo blade = kids[0];
+    ASSERT_EQ(KV_SUCCESS, KV_getInfo(blade, &oc, &mt, &g, &g, &g));
+    EXPECT_EQ(KV_SOLIDBODY, mt);
+    EXPECT_EQ(4u, topos(blade, KV_FACE).size());
+    double props[14];
+    ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(blade, props));
+    EXPECT_GT(props[0], 0.0);
+    const double params[3] = {0.2, 0.005, 25.0};
+    kvo tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(blade, params, &tess));
+    kvtest::TessSurface s = kvtest::surfaceOf(blade, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.sideMisfits);
+    EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
+    EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
   }
   std::vector<kvo> topos(kvo body, int oclass)
   {
@@ -249,42 +298,79 @@ TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
 
 TEST_F(KVSkin, BladeWithEndFacesOnSurfacesOfRevolutionSewsIntoASolid)
 {
-  kvo curves[3] = {wrapped(1.0, 1.0), wrapped(0.8, 1.5), wrapped(0.6, 2.0)};
-  kvo skin = nullptr;
-  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
+  sewBlade(-1);
+}
+
+// The end faces' sections cross the seams of their surfaces of revolution.
+TEST_F(KVSkin, BladeWithSectionsAcrossTheSeamsSewsIntoASolid)
+{
+  sewBlade(1);
+}
+
+// A section wrapped across the seam of a surface of revolution has its parameter-space
+// curve over the whole of its range, running on continuously through the seam, and
+// bounds the same area as the section lying opposite the seam.
+TEST_F(KVSkin, SectionAcrossTheSeamHasAParameterCurveOverItsWholeRange)
+{
+  const double pi = std::acos(-1.0);
+  kvo curve = wrapped(1.0, 1.0);
   double t0, t1;
-  range(curves[2], t0, t1);
-  double tm = 0.5 * (t0 + t1);
-  kvo faces[4];
-  const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
-  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
-  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
-  faces[2] = revolvedEndFace(curves[0], 1.0);
-  faces[3] = revolvedEndFace(curves[2], 2.0);
-  ASSERT_NE(nullptr, faces[2]);
-  ASSERT_NE(nullptr, faces[3]);
-  kvo model = nullptr;
-  ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
-  int oc, mt, n = 0;
-  kvo g, *kids = nullptr;
-  int* senses;
-  ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
-  ASSERT_GE(n, 1);
-  kvo blade = kids[0];
-  ASSERT_EQ(KV_SUCCESS, KV_getInfo(blade, &oc, &mt, &g, &g, &g));
-  EXPECT_EQ(KV_SOLIDBODY, mt);
-  EXPECT_EQ(4u, topos(blade, KV_FACE).size());
-  double props[14];
-  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(blade, props));
-  EXPECT_GT(props[0], 0.0);
-  const double params[3] = {0.2, 0.005, 25.0};
-  kvo tess = nullptr;
-  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(blade, params, &tess));
-  kvtest::TessSurface s = kvtest::surfaceOf(blade, tess);
-  EXPECT_EQ(0, s.badEdges);
-  EXPECT_EQ(0, s.sideMisfits);
-  EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
-  EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
+  range(curve, t0, t1);
+  for (double side : {1.0, -1.0})
+  {
+    SCOPED_TRACE(side);
+    kvo surf = revolvedLine(1.0, side);
+    kvo pcurve = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_otherCurve(surf, curve, 0.0, &pcurve));
+    double pr[2];
+    int per;
+    ASSERT_EQ(KV_SUCCESS, KV_getRange(pcurve, pr, &per));
+    EXPECT_LE(pr[0], t0 + 1e-12);
+    EXPECT_GE(pr[1], t1 - 1e-12);
+    const int n = 2000;
+    double first[2] = {0, 0}, prev[2] = {0, 0}, umin = 1e300, umax = -1e300, worst = 0, step = 0;
+    for (int i = 0; i <= n; i++)
+    {
+      // the surface at the curve's (u, v) against the surface point closest to the curve
+      // (the fitted section itself keeps within a few 1e-6 of the surface only)
+      double t = t0 + (t1 - t0) * i / n, uv[6], s[18], c[9], uvc[2], closest[3];
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(pcurve, &t, uv));
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(surf, uv, s));
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(curve, &t, c));
+      ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(surf, c, uvc, closest));
+      worst = std::max(worst, std::sqrt((s[0] - closest[0]) * (s[0] - closest[0]) +
+                                        (s[1] - closest[1]) * (s[1] - closest[1]) +
+                                        (s[2] - closest[2]) * (s[2] - closest[2])));
+      if (i == 0)
+        first[0] = uv[0], first[1] = uv[1];
+      else
+        step = std::max(step, std::hypot(uv[0] - prev[0], uv[1] - prev[1]));
+      prev[0] = uv[0];
+      prev[1] = uv[1];
+      umin = std::min(umin, uv[0]);
+      umax = std::max(umax, uv[0]);
+    }
+    EXPECT_LT(worst, 1e-7);
+    EXPECT_LT(step, 0.01);  // no jump by the period at the seam
+    EXPECT_NEAR(first[0], prev[0], 1e-9);
+    EXPECT_NEAR(first[1], prev[1], 1e-9);
+    EXPECT_LT(umax - umin, 1.0);
+    // with the trace on the section's side the section crosses the seam: its angles lie
+    // on both sides of a multiple of 2 pi
+    if (side > 0)
+    {
+      EXPECT_NE(std::floor(umin / (2 * pi)), std::floor(umax / (2 * pi)));
+    }
+  }
+
+  kvo across = revolvedEndFace(curve, 1.0, 1), opposite = revolvedEndFace(curve, 1.0, -1);
+  ASSERT_NE(nullptr, across);
+  ASSERT_NE(nullptr, opposite);
+  double a1 = 0, a2 = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getArea(across, nullptr, &a1));
+  ASSERT_EQ(KV_SUCCESS, KV_getArea(opposite, nullptr, &a2));
+  EXPECT_GT(std::fabs(a2), 0.05);
+  EXPECT_NEAR(std::fabs(a2), std::fabs(a1), 1e-6);
 }
 
 }  // namespace
