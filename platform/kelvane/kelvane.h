@@ -241,8 +241,11 @@ int KV_getTopology(kvo topo, kvo *geom, int *oclass, int *mtype, double *limits,
  * children the nodes (start and end; one for closed and degenerate edges).  loop:
  * mtype KV_OPEN or KV_CLOSED, children the edges in order, followed by one
  * parameter-space curve per edge when geom is a surface; consecutive edges must meet.
- * face: geom the surface, children the loops (outer loop counterclockwise and inner
- * loops clockwise in (u, v), senses +1 and -1).  shell: faces.  body: mtype the body
+ * face: geom the surface, mtype the orientation (kept as given), children the loops
+ * (outer first, senses +1 and -1).  The face bounds the finite region inside its outer
+ * loop: loops given clockwise in (u, v) (about du x dv), the inner ones counterclockwise,
+ * are turned round in the face, edges in the opposite order with opposite senses, and
+ * KV_getTopology of the loop then reports them so.  shell: faces.  body: mtype the body
  * type, children one loop, one face or the shells.  model: bodies. */
 int KV_makeTopology(kvo context, kvo geom, int oclass, int mtype, const double *limits,
                     int nchild, const kvo *children, const int *senses, kvo *topo);

@@ -115,8 +115,7 @@ int KV_skinning(kvo context, int ncurve, const kvo *curves, int degree, kvo *sur
 /* Sews faces along their common edges.  tol 0 picks a tolerance from the faces' size
  * (up to 1e-3 of it, tried finer first).  flag 0: a closed shell becomes a solid body,
  * an open one a sheet body; any other flag keeps every shell a sheet body.  The model's
- * first body is the one with the most faces.  A face whose loops run clockwise about its
- * normal (so that it bounds the region outside them) is sewn as the region inside. */
+ * first body is the one with the most faces. */
 int KV_sewFaces(int nface, const kvo *faces, double tol, int flag, kvo *model);
 
 #ifdef __cplusplus

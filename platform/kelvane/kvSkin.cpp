@@ -8,12 +8,10 @@
 #include <memory>
 
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BSplCLib.hxx>
-#include <GProp_GProps.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -27,7 +25,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <math_Gauss.hxx>
@@ -223,23 +220,7 @@ extern "C" int KV_sewFaces(int nface, const kvo* faces, double tol, int flag, kv
   BRep_Builder builder;
   TopoDS_Compound all;
   builder.MakeCompound(all);
-  // A face whose loops run clockwise about its normal bounds the region outside them;
-  // the face meant is the one inside: its loops are turned round.
-  std::vector<TopoDS_Shape> inputs;
-  for (Topo* f : given)
-  {
-    GProp_GProps gp;
-    BRepGProp::SurfaceProperties(f->shape, gp);
-    TopoDS_Shape s = f->shape;
-    if (gp.Mass() < 0)
-    {
-      TopoDS_Face turned = TopoDS::Face(f->shape.EmptyCopied());
-      for (TopoDS_Iterator it(f->shape); it.More(); it.Next()) builder.Add(turned, it.Value().Reversed());
-      s = turned;
-    }
-    inputs.push_back(s);
-    builder.Add(all, s);
-  }
+  for (Topo* f : given) builder.Add(all, f->shape);
   double size = shapeSize(all);
   std::vector<double> tries;
   if (tol > 0)
@@ -250,7 +231,7 @@ extern "C" int KV_sewFaces(int nface, const kvo* faces, double tol, int flag, kv
   for (double t : tries)
   {
     std::unique_ptr<BRepBuilderAPI_Sewing> attempt(new BRepBuilderAPI_Sewing(t));
-    for (const TopoDS_Shape& f : inputs) attempt->Add(f);
+    for (Topo* f : given) attempt->Add(f->shape);
     attempt->Perform();
     if (attempt->SewedShape().IsNull()) continue;
     bool better = !sew || attempt->NbFreeEdges() < sew->NbFreeEdges();
@@ -299,11 +280,10 @@ extern "C" int KV_sewFaces(int nface, const kvo* faces, double tol, int flag, kv
 
   // attributes of the faces and of their edges and nodes go to what they were sewn into
   auto image = [&](const TopoDS_Shape& s) { return sew->IsModifiedSubShape(s) ? sew->ModifiedSubShape(s) : s; };
-  for (size_t n = 0; n < given.size(); n++)
+  for (Topo* f : given)
   {
-    Topo* f = given[n];
     std::vector<std::pair<Object*, TopoDS_Shape>> items;
-    items.push_back({f, inputs[n]});
+    items.push_back({f, f->shape});
     for (TopAbs_ShapeEnum t : {TopAbs_EDGE, TopAbs_VERTEX})
     {
       TopTools_IndexedMapOfShape subs;

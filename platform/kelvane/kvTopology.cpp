@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d.hxx>
+#include <BRepGProp.hxx>
 #include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -21,11 +22,13 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeFix_Edge.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -666,6 +669,57 @@ int makeLoop(Context* ctx, kvo geom, int mtype, int nchild, const kvo* children,
   return KV_SUCCESS;
 }
 
+// The face of the surface bounded by the loops, each with its parameter-space curves
+// (those the loops do not carry are computed).
+bool boundedFace(Geometry* surf, const std::vector<Topo*>& loops, TopoDS_Face& face)
+{
+  BRep_Builder builder;
+  builder.MakeFace(face, surf->surface, Precision::Confusion());
+  for (Topo* loop : loops) builder.Add(face, loop->shape);
+  ShapeFix_Edge fixer;
+  for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
+  {
+    const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+    double f, l;
+    if (BRep_Tool::CurveOnSurface(e, face, f, l).IsNull())
+    {
+      if (!fixer.FixAddPCurve(e, face, Standard_False, Precision::Confusion()) &&
+          BRep_Tool::CurveOnSurface(e, face, f, l).IsNull())
+        return false;
+    }
+  }
+  return true;
+}
+
+// Turns a loop on a surface round: its edges in the opposite order, each used the other
+// way and keeping its parameter-space curve.  An edge the loop uses twice (a seam) swaps
+// its two parameter-space curves, so that each use stays on its side of the seam.
+void reverseLoop(Topo* loop, const Handle(Geom_Surface)& surface)
+{
+  build(loop);
+  const size_t n = loop->senses.size();
+  std::reverse(loop->children.begin(), loop->children.begin() + n);
+  if (loop->children.size() >= 2 * n) std::reverse(loop->children.begin() + n, loop->children.begin() + 2 * n);
+  std::reverse(loop->senses.begin(), loop->senses.end());
+  for (int& s : loop->senses) s = -s;
+  BRep_Builder builder;
+  TopLoc_Location loc;
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(loop->shape, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); i++)
+  {
+    TopoDS_Edge e = TopoDS::Edge(edges(i).Oriented(TopAbs_FORWARD));
+    if (!BRep_Tool::IsClosed(e, surface, loc)) continue;
+    double f, l;
+    Handle(Geom2d_Curve) forward = BRep_Tool::CurveOnSurface(e, surface, loc, f, l);
+    Handle(Geom2d_Curve) backward = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Reversed()), surface, loc, f, l);
+    if (forward.IsNull() || backward.IsNull()) continue;
+    builder.UpdateEdge(e, backward, forward, surface, loc, BRep_Tool::Tolerance(e));
+    builder.Range(e, surface, loc, f, l);
+  }
+  loop->shape.Reverse();
+}
+
 int makeFaceTopo(Context* ctx, kvo geom, int mtype, int nchild, const kvo* children,
                  const int* senses, Topo*& out)
 {
@@ -684,21 +738,18 @@ int makeFaceTopo(Context* ctx, kvo geom, int mtype, int nchild, const kvo* child
       if (senses[i] != 1 && senses[i] != -1) return KV_TOPOERR;
       sense[i] = senses[i];
     }
-  BRep_Builder builder;
   TopoDS_Face face;
-  builder.MakeFace(face, surf->surface, Precision::Confusion());
-  for (Topo* loop : loops) builder.Add(face, loop->shape);
-  ShapeFix_Edge fixer;
-  for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
+  if (!boundedFace(surf, loops, face)) return KV_CONSTERR;
+  // A face bounds the finite region inside its outer loop, whichever way round the loop
+  // runs: loops running clockwise about the surface's normal would bound the region
+  // outside (of negative area), so they are turned round, the inner ones with the outer,
+  // and the face keeps the orientation asked for.
+  GProp_GProps gp;
+  BRepGProp::SurfaceProperties(face, gp);
+  if (gp.Mass() < 0)
   {
-    const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
-    double f, l;
-    if (BRep_Tool::CurveOnSurface(e, face, f, l).IsNull())
-    {
-      if (!fixer.FixAddPCurve(e, face, Standard_False, Precision::Confusion()) &&
-          BRep_Tool::CurveOnSurface(e, face, f, l).IsNull())
-        return KV_CONSTERR;
-    }
+    for (Topo* loop : loops) reverseLoop(loop, surf->surface);
+    if (!boundedFace(surf, loops, face)) return KV_CONSTERR;
   }
   Topo* t = entityFor(ctx, face.Oriented(mtype == KV_SREVERSE ? TopAbs_REVERSED : TopAbs_FORWARD));
   t->geom = surf;

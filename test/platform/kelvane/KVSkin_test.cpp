@@ -373,4 +373,71 @@ TEST_F(KVSkin, SectionAcrossTheSeamHasAParameterCurveOverItsWholeRange)
   EXPECT_NEAR(std::fabs(a2), std::fabs(a1), 1e-6);
 }
 
+// An end face on a surface of revolution from a section running clockwise about the
+// surface's normal bounds the section, across the seam or off it: a positive area, points
+// inside the section in the face and points beside it outside, a forward face as asked,
+// and a tessellation of the same area facing along the surface's normal.
+TEST_F(KVSkin, EndFaceFromAClockwiseSectionBoundsTheSection)
+{
+  kvo curve = wrapped(1.0, 1.0);
+  double areas[2];
+  for (int k = 0; k < 2; k++)
+  {
+    const double side = k == 0 ? 1.0 : -1.0;
+    SCOPED_TRACE(side);
+    kvo face = revolvedEndFace(curve, 1.0, side);
+    ASSERT_NE(nullptr, face);
+    int oc = 0, mt = 0;
+    kvo g;
+    ASSERT_EQ(KV_SUCCESS, KV_getInfo(face, &oc, &mt, &g, &g, &g));
+    EXPECT_EQ(KV_SFORWARD, mt);
+    double area = 0, props[14];
+    ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
+    ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(face, props));
+    EXPECT_NEAR(area, props[1], 1e-9);
+    // the section's centre of area lies on the surface at x = 0.42 or so, on the chord
+    EXPECT_GT(props[2], 0.35);
+    EXPECT_LT(props[2], 0.5);
+    areas[k] = area;
+
+    // a point on the chord lies in the face; one beside the section does not
+    const double onChord[3] = {0.3, 1.0, 0.0};
+    double uv[2], closest[3];
+    ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(face, onChord, uv, closest));
+    EXPECT_NEAR(0.0, std::hypot(closest[0] - onChord[0], std::hypot(closest[1] - onChord[1], closest[2] - onChord[2])), 1e-6);
+    EXPECT_EQ(KV_SUCCESS, KV_inFace(face, uv));
+    const double beside[2] = {uv[0] + 0.5, uv[1]}, behind[2] = {uv[0], uv[1] + 1.0};
+    EXPECT_EQ(KV_OUTSIDE, KV_inFace(face, beside));
+    EXPECT_EQ(KV_OUTSIDE, KV_inFace(face, behind));
+
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+    const double params[3] = {0.05, 0.001, 20.0};
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    int np = 0, nt = 0;
+    const double *xyz, *tuv;
+    const int *ptype, *pindex, *tris, *tric;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &tuv, &ptype, &pindex, &nt, &tris, &tric));
+    ASSERT_GT(nt, 0);
+    double tessArea = 0;
+    int inward = 0;
+    for (int t = 0; t < nt; t++)
+    {
+      const double *p0 = xyz + 3 * (tris[3 * t] - 1), *p1 = xyz + 3 * (tris[3 * t + 1] - 1),
+                   *p2 = xyz + 3 * (tris[3 * t + 2] - 1);
+      double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+      double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+      tessArea += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      // the surface's normal points away from the axis
+      if (n[1] * p0[1] + n[2] * p0[2] <= 0) inward++;
+    }
+    EXPECT_EQ(0, inward);
+    EXPECT_NEAR(area, tessArea, 0.01 * area);
+  }
+  // the section is developed onto the surface unstretched: the area of a NACA 0012
+  // section of unit chord, the same across the seam and off it
+  EXPECT_NEAR(0.0822, areas[0], 0.001);
+  EXPECT_NEAR(areas[1], areas[0], 1e-6);
+}
+
 }  // namespace

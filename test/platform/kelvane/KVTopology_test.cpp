@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kelvane/kelvane.h"
+#include "kelvane/kvOperations.h"
 
 namespace
 {
@@ -347,6 +348,172 @@ TEST_F(KVTopology, BuildSquareFaceBody)
   double props[14];
   ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(wire, props));
   EXPECT_NEAR(4.0, props[1], 1e-12);
+}
+
+// A face on a plane from a loop running clockwise about the plane's normal bounds the
+// square inside the loop, not the plane outside it, in either orientation asked for; the
+// face keeps that orientation, and its loop then runs anticlockwise about the normal.
+TEST_F(KVTopology, FaceFromAClockwiseLoopBoundsTheRegionInsideIt)
+{
+  const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};  // normal +z
+  kvo surface = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_PLANE, nullptr, nullptr, plane, &surface));
+  for (int type : {KV_SFORWARD, KV_SREVERSE})
+  {
+    SCOPED_TRACE(type);
+    kvo n[4] = {node(0, 0, 0), node(0, 1, 0), node(1, 1, 0), node(1, 0, 0)};
+    kvo e[4];
+    for (int i = 0; i < 4; i++) e[i] = lineEdge(n[i], n[(i + 1) % 4]);
+    const int senses[4] = {1, 1, 1, 1};
+    kvo loop = nullptr, face = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 4, e, senses, &loop));
+    ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, surface, KV_FACE, type, nullptr, 1, &loop, senses, &face));
+
+    double area = 0, props[14], bbox[6];
+    ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
+    EXPECT_NEAR(1.0, area, 1e-12);
+    ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(face, props));
+    EXPECT_NEAR(1.0, props[1], 1e-12);
+    EXPECT_NEAR(0.5, props[2], 1e-12);
+    EXPECT_NEAR(0.5, props[3], 1e-12);
+    EXPECT_NEAR(0.0, props[4], 1e-12);
+    ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(face, bbox));
+    const double expect[6] = {0, 0, 0, 1, 1, 0};
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(expect[i], bbox[i], 1e-6) << i;
+    double in[2] = {0.25, 0.75}, out1[2] = {1.5, 0.5}, out2[2] = {-0.5, 0.5};
+    EXPECT_EQ(KV_SUCCESS, KV_inFace(face, in));
+    EXPECT_EQ(KV_OUTSIDE, KV_inFace(face, out1));
+    EXPECT_EQ(KV_OUTSIDE, KV_inFace(face, out2));
+
+    Topology ft = topology(face);
+    EXPECT_EQ(type, ft.mtype);
+    int oc = 0, mt = 0;
+    kvo g;
+    ASSERT_EQ(KV_SUCCESS, KV_getInfo(face, &oc, &mt, &g, &g, &g));
+    EXPECT_EQ(type, mt);
+    ASSERT_EQ(1u, ft.children.size());
+    EXPECT_EQ(loop, ft.children[0]);
+    // the loop's edges, each from its start node in its sense, enclose +1 about +z
+    Topology lt = topology(loop);
+    ASSERT_EQ(4u, lt.senses.size());
+    double shoelace = 0;
+    for (size_t i = 0; i < 4; i++)
+    {
+      Topology et = topology(lt.children[i]);
+      ASSERT_EQ(2u, et.children.size());
+      double a[3], b[3];
+      KV_evaluate(et.children[lt.senses[i] > 0 ? 0 : 1], nullptr, a);
+      KV_evaluate(et.children[lt.senses[i] > 0 ? 1 : 0], nullptr, b);
+      shoelace += 0.5 * (a[0] * b[1] - a[1] * b[0]);
+    }
+    EXPECT_NEAR(1.0, shoelace, 1e-12);
+
+    // its face body tessellates into the square, the triangles facing along the face's
+    // normal (type times +z)
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+    const double params[3] = {0.3, 0.01, 20.0};
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    int np = 0, nt = 0;
+    const double *xyz, *uv;
+    const int *ptype, *pindex, *tris, *tric;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+    ASSERT_GT(nt, 0);
+    double zArea = 0, absArea = 0;
+    for (int t = 0; t < nt; t++)
+    {
+      const double *p0 = xyz + 3 * (tris[3 * t] - 1), *p1 = xyz + 3 * (tris[3 * t + 1] - 1),
+                   *p2 = xyz + 3 * (tris[3 * t + 2] - 1);
+      double z = 0.5 * ((p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]));
+      zArea += z;
+      absArea += std::fabs(z);
+    }
+    EXPECT_NEAR(type * 1.0, zArea, 1e-9);
+    EXPECT_NEAR(1.0, absArea, 1e-9);
+  }
+}
+
+// A band on a cylinder from a loop running clockwise in (u, v) across the seam: the face
+// bounds the band, and the seam's two uses keep their sides: each parameter-space curve
+// that the turned loop reports goes with the side of the edge that the face gives.
+TEST_F(KVTopology, BandFromAClockwiseLoopKeepsTheSidesOfItsSeam)
+{
+  const double pi = std::acos(-1.0);
+  const double cyl[10] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1};  // axis z, u from the x axis
+  kvo surface = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_CYLINDRICAL, nullptr, nullptr, cyl, &surface));
+  auto geometry = [&](int oclass, int mtype, std::vector<double> data) {
+    kvo g = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeGeometry(context, oclass, mtype, nullptr, nullptr, data.data(), &g));
+    return g;
+  };
+  auto edge = [&](kvo curve, int mtype, double t0, double t1, std::vector<kvo> nodes) {
+    const double range[2] = {t0, t1};
+    kvo e = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, mtype, range, static_cast<int>(nodes.size()),
+                                          nodes.data(), nullptr, &e));
+    return e;
+  };
+  kvo a = node(1, 0, 0), b = node(1, 0, 1);
+  kvo bottom = edge(geometry(KV_CURVE, KV_CIRCLE, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1}), KV_ONENODE, 0, 2 * pi, {a});
+  kvo top = edge(geometry(KV_CURVE, KV_CIRCLE, {0, 0, 1, 1, 0, 0, 0, 1, 0, 1}), KV_ONENODE, 0, 2 * pi, {b});
+  kvo seam = edge(geometry(KV_CURVE, KV_LINE, {1, 0, 0, 0, 0, 1}), KV_TWONODE, 0, 1, {a, b});
+  // up the seam at u = 0, round the top, down the seam at u = 2 pi, back round the bottom
+  kvo kids[8] = {seam, top, seam, bottom,
+                 geometry(KV_PCURVE, KV_LINE, {0, 0, 0, 1}), geometry(KV_PCURVE, KV_LINE, {0, 1, 1, 0}),
+                 geometry(KV_PCURVE, KV_LINE, {2 * pi, 0, 0, 1}), geometry(KV_PCURVE, KV_LINE, {0, 0, 1, 0})};
+  const int senses[4] = {1, 1, -1, -1};
+  kvo loop = nullptr, face = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, surface, KV_LOOP, KV_CLOSED, nullptr, 4, kids, senses, &loop));
+  const int outer = 1;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, surface, KV_FACE, KV_SFORWARD, nullptr, 1, &loop, &outer, &face));
+  EXPECT_EQ(KV_SFORWARD, topology(face).mtype);
+  double area = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
+  EXPECT_NEAR(2 * pi, area, 1e-9);
+  double mid[2] = {pi, 0.5};
+  EXPECT_EQ(KV_SUCCESS, KV_inFace(face, mid));
+
+  Topology lt = topology(loop);
+  ASSERT_EQ(4u, lt.senses.size());
+  ASSERT_EQ(8u, lt.children.size());
+  int seamUses = 0;
+  for (size_t i = 0; i < 4; i++)
+  {
+    if (lt.children[i] != seam) continue;
+    seamUses++;
+    for (double t : {0.25, 0.75})
+    {
+      double onFace[2], onCurve[6];
+      ASSERT_EQ(KV_SUCCESS, KV_getEdgeUV(face, seam, lt.senses[i], t, onFace));
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(lt.children[4 + i], &t, onCurve));
+      EXPECT_NEAR(onCurve[0], onFace[0], 1e-12);
+      EXPECT_NEAR(onCurve[1], onFace[1], 1e-12);
+    }
+  }
+  EXPECT_EQ(2, seamUses);
+
+  kvo body = nullptr, tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+  const double params[3] = {0.2, 0.005, 15.0};
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+  int np = 0, nt = 0;
+  const double *xyz, *uv;
+  const int *ptype, *pindex, *tris, *tric;
+  ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+  double tessArea = 0;
+  int inward = 0;
+  for (int t = 0; t < nt; t++)
+  {
+    const double *p0 = xyz + 3 * (tris[3 * t] - 1), *p1 = xyz + 3 * (tris[3 * t + 1] - 1),
+                 *p2 = xyz + 3 * (tris[3 * t + 2] - 1);
+    double u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, w[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    tessArea += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (n[0] * p0[0] + n[1] * p0[1] <= 0) inward++;
+  }
+  EXPECT_EQ(0, inward);
+  EXPECT_NEAR(2 * pi, tessArea, 0.02 * 2 * pi);
 }
 
 TEST_F(KVTopology, ConstructionErrors)
