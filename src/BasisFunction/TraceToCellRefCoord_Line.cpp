@@ -1,0 +1,91 @@
+// Node traces of line cells.
+#include "BasisFunction/TraceToCellRefCoord_Line.h"
+
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+const int TraceToCellRefCoord<Node, TopoD1, Line>::TraceNodes[2][1] = { {1}, {0} };
+
+namespace
+{
+
+// Index of the first line node that is not the trace node: that node's opposite end is
+// the trace. -1 when both line nodes are the trace node.
+int findCanonicalPoint(const int node, const int* lineNodes)
+{
+  for (int i = 0; i < 2; i++)
+    if (lineNodes[i] != node) return i;
+  return -1;
+}
+
+} // namespace
+
+CanonicalTraceToCell
+TraceToCellRefCoord<Node, TopoD1, Line>::getCanonicalTrace(const int* nodeNodes, const int nNodeNodes,
+                                                           const int* lineNodes, const int nLineNodes)
+{
+  VARN_ASSERT(nNodeNodes == 1);
+  VARN_ASSERT(nLineNodes == 2);
+
+  const int canonicalPoint = findCanonicalPoint(nodeNodes[0], lineNodes);
+  VARN_ASSERT(canonicalPoint != -1);
+
+  return CanonicalTraceToCell(canonicalPoint, 0);
+}
+
+CanonicalTraceToCell
+TraceToCellRefCoord<Node, TopoD1, Line>::getCanonicalTraceLeft(const int* nodeNodes, const int nNodeNodes,
+                                                               const int* lineNodes, const int nLineNodes,
+                                                               int* canonicalNode, const int ncanonicalNode)
+{
+  VARN_ASSERT(nNodeNodes == 1);
+  VARN_ASSERT(nLineNodes == 2);
+  VARN_ASSERT(ncanonicalNode == 1);
+
+  const int canonicalPoint = findCanonicalPoint(nodeNodes[0], lineNodes);
+  VARN_ASSERT(canonicalPoint != -1);
+
+  canonicalNode[0] = lineNodes[TraceNodes[canonicalPoint][0]];
+
+  return CanonicalTraceToCell(canonicalPoint, 1);
+}
+
+void
+TraceToCellRefCoord<Node, TopoD1, Line>::eval(const CanonicalTraceToCell& canonicalNode, Real& sRefCell)
+{
+  switch (canonicalNode.trace)
+  {
+  case 0:
+    sRefCell = 1;
+    break;
+  case 1:
+    sRefCell = 0;
+    break;
+  default:
+    VARN_DEVELOPER_EXCEPTION("Unexpected canonicalNode.trace = %d", canonicalNode.trace);
+  }
+}
+
+void
+TraceToCellRefCoord<Node, TopoD1, Line>::eval(const CanonicalTraceToCell& canonicalNode,
+                                              const DLA::VectorS<1, Real>&, DLA::VectorS<1, Real>& sRefCell)
+{
+  eval(canonicalNode, sRefCell[0]);
+}
+
+void
+TraceToCellRefCoord<Node, TopoD1, Line>::eval(const CanonicalTraceToCell& canonicalNode,
+                                              const QuadraturePoint<TopoD0>& pointTrace,
+                                              QuadratureCellTracePoint<TopoD1>& pointCell)
+{
+  pointCell.kind = pointTrace.kind;
+  pointCell.n = pointTrace.n;
+  pointCell.orderidx = pointTrace.orderidx;
+  pointCell.canonicalTrace = canonicalNode;
+
+  eval(canonicalNode, pointCell.ref[0]);
+}
+
+} // namespace VARN
