@@ -1,0 +1,138 @@
+// Basis values and first derivatives tabulated at the points of every quadrature rule of
+// a cell topology and of its trace topology placed on each canonical trace, for every
+// basis that the topology's factory serves, together with the maps that carry trace
+// points seen under a negative orientation onto the canonically oriented points.
+//
+// Tables are indexed [kind][orderidx][n] for cells and [trace][kind][orderidx][n] for
+// traces; kind 0 is the only cached kind. Hierarchical bases take element signs and are
+// tabulated per sign combination; the others by family code and order. Each topology's
+// cache is built once, on first use of cache(), and never changes; records keep their
+// addresses for the life of the process.
+#ifndef VARN_BASISFUNCTION_QUADRATURE_CACHE_H
+#define VARN_BASISFUNCTION_QUADRATURE_CACHE_H
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionBase.h"
+#include "Topology/ElementTopology.h"
+
+namespace VARN
+{
+
+class BasisFunctionLineBase;
+template<class Topology> class BasisFunctionAreaBase;
+template<class Topology> class BasisFunctionVolumeBase;
+template<class Topology> class BasisFunctionSpacetimeBase;
+
+// The basis at one point: the values, then one derivative vector per reference coordinate.
+template<int D>
+struct BasisPointDerivative
+{
+  std::vector<double> phi;
+  std::vector<double> dphi[D];
+};
+
+// Dimension, basis base class and sign type of each cached topology.
+template<class Topology> struct QuadratureCacheTraits;
+
+template<> struct QuadratureCacheTraits<Line>
+{ static const int D = 1; typedef BasisFunctionLineBase BasisBase; typedef std::array<int, 2> SignKey; };
+template<> struct QuadratureCacheTraits<Triangle>
+{ static const int D = 2; typedef BasisFunctionAreaBase<Triangle> BasisBase; typedef Int3 SignKey; };
+template<> struct QuadratureCacheTraits<Quad>
+{ static const int D = 2; typedef BasisFunctionAreaBase<Quad> BasisBase; typedef Int4 SignKey; };
+template<> struct QuadratureCacheTraits<Tet>
+{ static const int D = 3; typedef BasisFunctionVolumeBase<Tet> BasisBase; typedef Int4 SignKey; };
+template<> struct QuadratureCacheTraits<Hex>
+{ static const int D = 3; typedef BasisFunctionVolumeBase<Hex> BasisBase; typedef Int6 SignKey; };
+template<> struct QuadratureCacheTraits<Pentatope>
+{ static const int D = 4; typedef BasisFunctionSpacetimeBase<Pentatope> BasisBase; typedef Int5 SignKey; };
+
+template<class Topology>
+class QuadratureCache
+{
+public:
+  static const int D = QuadratureCacheTraits<Topology>::D;
+  typedef typename QuadratureCacheTraits<Topology>::BasisBase BasisBase;
+  typedef typename QuadratureCacheTraits<Topology>::SignKey SignKey;
+
+  typedef BasisPointDerivative<D> Record;
+  typedef std::vector<std::vector<std::vector<Record>>> CellBasisTable;   // [kind][orderidx][n]
+  typedef std::vector<CellBasisTable> TraceBasisTable;                    // [trace][kind][orderidx][n]
+  typedef std::vector<std::vector<std::vector<std::vector<int>>>> OrientationTable; // [slot][kind][orderidx][n]
+
+  // The process-wide cache of this topology: built on the first call, on whichever thread
+  // makes it (concurrent first calls wait for the one construction); later calls only read.
+  static const QuadratureCache& cache();
+
+  QuadratureCache();
+  QuadratureCache(const QuadratureCache&) = delete;
+  QuadratureCache& operator=(const QuadratureCache&) = delete;
+
+  // Hierarchical tables by order, then by sign combination.
+  std::vector<std::map<SignKey, CellBasisTable>> cellBasisHierarchical;
+  std::vector<std::map<SignKey, TraceBasisTable>> traceBasisHierarchical;
+  // Other families by family code (Legendre, Lagrange, Bernstein, RBS), then by order.
+  std::vector<std::vector<CellBasisTable>> cellBasis;
+  std::vector<std::vector<TraceBasisTable>> traceBasis;
+  // Per negative-orientation slot: point index under that orientation to the index of the
+  // coinciding point under orientation +1.
+  OrientationTable orientationMap;
+
+  // The tables of a basis this cache holds, found by the basis object itself rather than
+  // by its reported order (the hexahedron Bernstein bases all report order 0). signs are
+  // the element's edge signs; only hierarchical triangle and quadrilateral bases read them,
+  // and a combination without tables raises std::out_of_range. A basis without tables
+  // raises DeveloperException.
+  const CellBasisTable& cellTable(const BasisBase* basis, const SignKey& signs) const;
+  const TraceBasisTable& traceTable(const BasisBase* basis, const SignKey& signs) const;
+
+private:
+  // Points of every rule of a rule class, in cell coordinates: [orderidx][n].
+  typedef std::vector<std::vector<std::array<Real, D>>> PointSet;
+  // Orders served of a family; none when highest < lowest.
+  struct FamilyRange { int lowest; int highest; };
+
+  // The category pass over the four families, then the hierarchical pass over orders 1
+  // to highestHierarchical and the given sign combinations. eval(basis, signs, x, record)
+  // evaluates a basis at the cell point x.
+  template<class Eval>
+  void build(const FamilyRange (&families)[4], int highestHierarchical, const std::vector<SignKey>& signs,
+             const PointSet& cell, const std::vector<PointSet>& traces, Eval eval);
+
+  struct Tabulated
+  {
+    const BasisBase* basis;
+    int category;
+    int order;
+  };
+  const Tabulated& find(const BasisBase* basis) const;
+  void tabulated(const BasisBase* basis, int category, int order);
+
+  std::vector<Tabulated> bases_;
+};
+
+// Slot of the orientation map of a negative face orientation: -1 to -4 for volume faces,
+// -1 to -12 for pentatope faces; other values raise DeveloperException.
+int QuadCacheVolumeTraceOrientIdx(const int orientation);
+int QuadCacheSpacetimeTraceOrientIdx(const int orientation);
+
+template<> QuadratureCache<Line>::QuadratureCache();
+template<> QuadratureCache<Triangle>::QuadratureCache();
+template<> QuadratureCache<Quad>::QuadratureCache();
+template<> QuadratureCache<Tet>::QuadratureCache();
+template<> QuadratureCache<Hex>::QuadratureCache();
+template<> QuadratureCache<Pentatope>::QuadratureCache();
+
+extern template class QuadratureCache<Line>;
+extern template class QuadratureCache<Triangle>;
+extern template class QuadratureCache<Quad>;
+extern template class QuadratureCache<Tet>;
+extern template class QuadratureCache<Hex>;
+extern template class QuadratureCache<Pentatope>;
+
+} // namespace VARN
+
+#endif // VARN_BASISFUNCTION_QUADRATURE_CACHE_H
