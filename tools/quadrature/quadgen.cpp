@@ -931,6 +931,7 @@ static int cmdEliminate(const std::string& name, const std::string& inFile, cons
     for (auto& o : rs.orbits) c += (o.cls == cls);
     return c - want[cls];
   };
+  const bool plain = getenv("QUADGEN_ELIM_PLAIN") != nullptr;
   auto anyExcess = [&](const RuleSpec& rs) { for (int c = 0; c < 5; c++) if (excess(rs, c) > 0) return true; return false; };
   auto countGeneral = [&](const RuleSpec& rs) { int c = 0; for (auto& o : rs.orbits) c += (o.cls == (rs.shape == TRI ? 2 : 4)); return c; };
   while (anyExcess(r))
@@ -938,9 +939,10 @@ static int cmdEliminate(const std::string& name, const std::string& inFile, cons
     std::vector<std::pair<R, int>> cand;
     for (int o = 0; o < (int)r.orbits.size(); o++)
       if (!r.orbits[o].fixed && excess(r, r.orbits[o].cls) > 0)
-        cand.push_back({r.orbits[o].val[0] * orbitSize(r.shape, r.orbits[o].cls), o});
+        cand.push_back({r.orbits[o].val[0] * (plain ? 1 : orbitSize(r.shape, r.orbits[o].cls)), o});
     // Orbits that (nearly) coincide with another orbit go first: removing one of them
-    // costs almost nothing.
+    // costs almost nothing. (QUADGEN_ELIM_PLAIN: by point weight alone.)
+    if (!plain)
     {
       std::vector<Point> gens;
       std::vector<int> owner;
