@@ -158,10 +158,8 @@ private:
   ~BasisFunctionVolume() override {}
 };
 
-// Defined in BasisFunctionVolume_Tetrahedron_Lagrange.h and
-// BasisFunctionVolume_Hexahedron_Lagrange.h.
-template<int Order> class BasisFunctionVolume<Tet, Lagrange, Order>;
-template<int Order> class BasisFunctionVolume<Hex, Lagrange, Order>;
+// Defined in BasisFunctionVolume_Lagrange.h.
+template<class Topology, int Order> class BasisFunctionVolume<Topology, Lagrange, Order>;
 
 #define VARN_BASISFUNCTIONVOLUME_DECLARE(TOPOLOGY, CATEGORY, ORDER)                        \
   template<> void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasis(               \

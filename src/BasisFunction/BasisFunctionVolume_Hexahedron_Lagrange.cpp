@@ -13,14 +13,6 @@
 namespace VARN
 {
 
-template<int Order>
-const BasisFunctionVolume<Hex, Lagrange, Order>*
-BasisFunctionVolume<Hex, Lagrange, Order>::singleton()
-{
-  static const BasisFunctionVolume instance;
-  return &instance;
-}
-
 namespace
 {
 
@@ -346,13 +338,7 @@ void getLagrangeNodes_Hex(int order, std::vector<DLA::VectorS<3, Real>>& nodes)
 {
   std::vector<double> s, t, u;
   getLagrangeNodes_Hex(order, s, t, u);
-  nodes.resize(s.size());
-  for (std::size_t i = 0; i < s.size(); i++)
-  {
-    nodes[i][0] = s[i];
-    nodes[i][1] = t[i];
-    nodes[i][2] = u[i];
-  }
+  lagrangeNodePoints(s, t, u, nodes);
 }
 
 } // namespace VARN

@@ -11,14 +11,6 @@
 namespace VARN
 {
 
-template<int Order>
-const BasisFunctionVolume<Tet, Lagrange, Order>*
-BasisFunctionVolume<Tet, Lagrange, Order>::singleton()
-{
-  static const BasisFunctionVolume instance;
-  return &instance;
-}
-
 namespace
 {
 
@@ -149,13 +141,7 @@ void getLagrangeNodes_Tet(int order, std::vector<DLA::VectorS<3, Real>>& nodes)
 {
   std::vector<double> s, t, u;
   getLagrangeNodes_Tet(order, s, t, u);
-  nodes.resize(s.size());
-  for (std::size_t i = 0; i < s.size(); i++)
-  {
-    nodes[i][0] = s[i];
-    nodes[i][1] = t[i];
-    nodes[i][2] = u[i];
-  }
+  lagrangeNodePoints(s, t, u, nodes);
 }
 
 } // namespace VARN

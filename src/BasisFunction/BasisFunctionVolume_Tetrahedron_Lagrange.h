@@ -9,69 +9,21 @@
 
 #include <vector>
 
-#include "BasisFunction/BasisFunctionVolume.h"
+#include "BasisFunction/BasisFunctionVolume_Lagrange.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
 
 namespace VARN
 {
-
-template<int Order>
-class BasisFunctionVolume<Tet, Lagrange, Order> : public BasisFunctionVolumeBase<Tet>
-{
-public:
-  typedef BasisFunctionVolumeCounts<Tet, Lagrange, Order> Counts;
-  static const int N = Counts::nBasis;
-
-  static const BasisFunctionVolume* singleton();
-
-  int order() const override { return Order; }
-  int nBasis() const override { return N; }
-  BasisFunctionCategory category() const override { return BasisFunctionCategory_Lagrange; }
-
-  int nBasisNode() const override { return Counts::nNode; }
-  int nBasisEdge() const override { return Counts::nEdge; }
-  int nBasisFace() const override { return Counts::nFace; }
-  int nBasisCell() const override { return Counts::nCell; }
-
-  void evalBasis(const Real& s, const Real& t, const Real& u, const IntNface& faceSign,
-                 Real* phi, int nphi) const override;
-  void evalBasisDerivative(const Real& s, const Real& t, const Real& u, const IntNface& faceSign,
-                           Real* phis, Real* phit, Real* phiu, int nphi) const override;
-  void evalBasisHessianDerivative(const Real& s, const Real& t, const Real& u, const IntNface& faceSign,
-                                  Real* phiss, Real* phist, Real* phitt,
-                                  Real* phisu, Real* phitu, Real* phiuu, int nphi) const override;
-
-  // Replaces the contents of s, t and u with the reference nodes, in function order.
-  void coordinates(std::vector<Real>& s, std::vector<Real>& t, std::vector<Real>& u) const
-  {
-    s.assign(sNode_, sNode_ + N);
-    t.assign(tNode_, tNode_ + N);
-    u.assign(uNode_, uNode_ + N);
-  }
-
-private:
-  BasisFunctionVolume() {}
-  ~BasisFunctionVolume() override {}
-
-  // Constant tables: readable from any static initialiser.
-  static const Real sNode_[N], tNode_[N], uNode_[N];
-};
 
 // Replace the contents of s, t and u (or of the points) with the nodes of that order,
 // 1 to 4; any other order raises DeveloperException and leaves the arguments as they were.
 void getLagrangeNodes_Tet(int order, std::vector<double>& s, std::vector<double>& t, std::vector<double>& u);
 void getLagrangeNodes_Tet(int order, std::vector<DLA::VectorS<3, Real>>& nodes);
 
-#define VARN_BASISFUNCTIONVOLUME_TET_LAGRANGE_DECLARE(ORDER)                               \
-  template<> const Real BasisFunctionVolume<Tet, Lagrange, ORDER>::sNode_[];               \
-  template<> const Real BasisFunctionVolume<Tet, Lagrange, ORDER>::tNode_[];               \
-  template<> const Real BasisFunctionVolume<Tet, Lagrange, ORDER>::uNode_[];               \
-  VARN_BASISFUNCTIONVOLUME_DECLARE(Tet, Lagrange, ORDER)
-
-VARN_BASISFUNCTIONVOLUME_TET_LAGRANGE_DECLARE(1)
-VARN_BASISFUNCTIONVOLUME_TET_LAGRANGE_DECLARE(2)
-VARN_BASISFUNCTIONVOLUME_TET_LAGRANGE_DECLARE(3)
-VARN_BASISFUNCTIONVOLUME_TET_LAGRANGE_DECLARE(4)
+VARN_BASISFUNCTIONVOLUME_LAGRANGE_DECLARE(Tet, 1)
+VARN_BASISFUNCTIONVOLUME_LAGRANGE_DECLARE(Tet, 2)
+VARN_BASISFUNCTIONVOLUME_LAGRANGE_DECLARE(Tet, 3)
+VARN_BASISFUNCTIONVOLUME_LAGRANGE_DECLARE(Tet, 4)
 
 } // namespace VARN
 
