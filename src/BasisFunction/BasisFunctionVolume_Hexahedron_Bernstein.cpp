@@ -8,43 +8,9 @@
 namespace VARN
 {
 
-#define VARN_HEXBERNSTEIN_DEFINE(ORDER)                                                    \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, Bernstein, ORDER>::evalBasis(                              \
-    const Real&, const Real&, const Real&, const IntNface&, Real* phi, int nphi) const     \
-  {                                                                                        \
-    VARN_ASSERT(nphi == 1);                                                                \
-    phi[0] = 1;                                                                            \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, Bernstein, ORDER>::evalBasisDerivative(                    \
-    const Real&, const Real&, const Real&, const IntNface&,                                \
-    Real* phis, Real* phit, Real* phiu, int nphi) const                                    \
-  {                                                                                        \
-    VARN_ASSERT(nphi == 1);                                                                \
-    phis[0] = 0;                                                                           \
-    phit[0] = 0;                                                                           \
-    phiu[0] = 0;                                                                           \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, Bernstein, ORDER>::evalBasisHessianDerivative(             \
-    const Real&, const Real&, const Real&, const IntNface&,                                \
-    Real* phiss, Real* phist, Real* phitt, Real* phisu, Real* phitu, Real* phiuu,          \
-    int nphi) const                                                                        \
-  {                                                                                        \
-    VARN_ASSERT(nphi==1);                                                                  \
-    phiss[0] = 0;                                                                          \
-    phist[0] = 0;                                                                          \
-    phitt[0] = 0;                                                                          \
-    phisu[0] = 0;                                                                          \
-    phitu[0] = 0;                                                                          \
-    phiuu[0] = 0;                                                                          \
-  }                                                                                        \
-  template class BasisFunctionVolume<Hex, Bernstein, ORDER>;
-
-VARN_HEXBERNSTEIN_DEFINE(1)
-VARN_HEXBERNSTEIN_DEFINE(2)
-VARN_HEXBERNSTEIN_DEFINE(3)
-VARN_HEXBERNSTEIN_DEFINE(4)
+VARN_BASISFUNCTIONVOLUME_CONSTANT_DEFINE(Hex, Bernstein, 1, nphi==1)
+VARN_BASISFUNCTIONVOLUME_CONSTANT_DEFINE(Hex, Bernstein, 2, nphi==1)
+VARN_BASISFUNCTIONVOLUME_CONSTANT_DEFINE(Hex, Bernstein, 3, nphi==1)
+VARN_BASISFUNCTIONVOLUME_CONSTANT_DEFINE(Hex, Bernstein, 4, nphi==1)
 
 } // namespace VARN

@@ -66,40 +66,7 @@ struct HexLegendreLineDerivative : public HexLegendreLine<Order>
 
 } // namespace
 
-template<>
-void BasisFunctionVolume<Hex, Legendre, 0>::evalBasis(
-  const Real&, const Real&, const Real&, const IntNface&, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi == 1);
-  phi[0] = 1;
-}
-
-template<>
-void BasisFunctionVolume<Hex, Legendre, 0>::evalBasisDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real* phis, Real* phit, Real* phiu, int nphi) const
-{
-  VARN_ASSERT(nphi == 1);
-  phis[0] = 0;
-  phit[0] = 0;
-  phiu[0] = 0;
-}
-
-template<>
-void BasisFunctionVolume<Hex, Legendre, 0>::evalBasisHessianDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real* phiss, Real* phist, Real* phitt, Real* phisu, Real* phitu, Real* phiuu, int nphi) const
-{
-  VARN_ASSERT(nphi==1);
-  phiss[0] = 0;
-  phist[0] = 0;
-  phitt[0] = 0;
-  phisu[0] = 0;
-  phitu[0] = 0;
-  phiuu[0] = 0;
-}
-
-template class BasisFunctionVolume<Hex, Legendre, 0>;
+VARN_BASISFUNCTIONVOLUME_CONSTANT_DEFINE(Hex, Legendre, 0, nphi==1)
 
 #define VARN_HEXLEGENDRE_DEFINE(ORDER, CONDITION)                                          \
   template<>                                                                               \
