@@ -2,11 +2,11 @@
 // type of area fields and grids.
 #include "BasisFunction/BasisFunctionArea_Projection.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionArea_Quad_Lagrange.h"
 #include "BasisFunction/BasisFunctionArea_Triangle_Lagrange.h"
+#include "BasisFunction/BasisFunctionProjection_Tools.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
@@ -15,26 +15,6 @@
 
 namespace VARN
 {
-
-namespace
-{
-
-// dofTo[i] = sum over j of phi_j(node i) dofFrom[j], from zero in ascending j.
-template<class T, class Eval>
-void interpolateAtNodes(const std::vector<double>& s, const std::vector<double>& t, Eval evalFrom,
-                        const T* dofFrom, int nDOFFrom, T* dofTo, int nDOFTo)
-{
-  std::vector<Real> phi(nDOFFrom, 0.0);
-  for (int i = 0; i < nDOFTo; i++)
-  {
-    evalFrom(s[i], t[i], phi.data());
-    dofTo[i] = 0;
-    for (int j = 0; j < nDOFFrom; j++)
-      dofTo[i] += phi[j]*dofFrom[j];
-  }
-}
-
-} // namespace
 
 template<class T>
 void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Quad>* basisFrom, const T* dofFrom, int nDOFFrom,
@@ -54,12 +34,7 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Quad>* basisFrom, c
       VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Legendre: order %d to %d not implemented.",
                                orderFrom, orderTo);
 
-    const int nCellTo = basisTo->nBasisCell();
-    const int n = std::min(nCellTo, basisFrom->nBasisCell());
-    for (int k = 0; k < n; k++)
-      dofTo[k] = dofFrom[k];
-    for (int k = n; k < nCellTo; k++)
-      dofTo[k] = 0;
+    ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
   }
   else if (catTo == BasisFunctionCategory_Lagrange)
   {
@@ -68,9 +43,8 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Quad>* basisFrom, c
 
     // No quadrilateral basis reads the edge signs.
     const Int4 edgeSign = {{1, 1, 1, 1}};
-    auto evalFrom = [&](const Real& si, const Real& ti, Real* phi)
-    { basisFrom->evalBasis(si, ti, edgeSign, phi, nDOFFrom); };
-    interpolateAtNodes(s, t, evalFrom, dofFrom, nDOFFrom, dofTo, nDOFTo);
+    auto evalFromAtNode = [&](int i, Real* phi) { basisFrom->evalBasis(s[i], t[i], edgeSign, phi, nDOFFrom); };
+    ProjectionTools::interpolateAtNodes(evalFromAtNode, dofFrom, nDOFFrom, dofTo, nDOFTo);
   }
   else
     VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Unknown basis function category.");
@@ -90,12 +64,7 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Triangle>* basisFro
   {
     // Every triangle Legendre function is a cell function, and each order leads the
     // higher ones.
-    const int nCellTo = basisTo->nBasisCell();
-    const int n = std::min(nCellTo, basisFrom->nBasisCell());
-    for (int k = 0; k < n; k++)
-      dofTo[k] = dofFrom[k];
-    for (int k = n; k < nCellTo; k++)
-      dofTo[k] = 0;
+    ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
   }
   else if (catTo == BasisFunctionCategory_Hierarchical &&
            (catFrom == BasisFunctionCategory_Hierarchical ||
@@ -138,9 +107,8 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Triangle>* basisFro
     getLagrangeNodes_Triangle(basisTo->order(), s, t);
 
     const Int3 edgeSign = {{1, 1, 1}};
-    auto evalFrom = [&](const Real& si, const Real& ti, Real* phi)
-    { basisFrom->evalBasis(si, ti, edgeSign, phi, nDOFFrom); };
-    interpolateAtNodes(s, t, evalFrom, dofFrom, nDOFFrom, dofTo, nDOFTo);
+    auto evalFromAtNode = [&](int i, Real* phi) { basisFrom->evalBasis(s[i], t[i], edgeSign, phi, nDOFFrom); };
+    ProjectionTools::interpolateAtNodes(evalFromAtNode, dofFrom, nDOFFrom, dofTo, nDOFTo);
   }
   else
     VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Unknown basis function category.");

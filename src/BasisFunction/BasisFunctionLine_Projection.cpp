@@ -2,10 +2,10 @@
 // grids.
 #include "BasisFunction/BasisFunctionLine_Projection.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionLine_Lagrange.h"
+#include "BasisFunction/BasisFunctionProjection_Tools.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
@@ -29,25 +29,15 @@ void BasisFunctionLine_projectTo(const BasisFunctionLineBase* basisFrom, const T
       (catFrom == BasisFunctionCategory_Hierarchical && catTo == BasisFunctionCategory_Hierarchical))
   {
     // Both families are nested: the basis of one order leads every higher one.
-    const int n = std::min(nDOFFrom, nDOFTo);
-    for (int k = 0; k < n; k++)
-      dofTo[k] = dofFrom[k];
-    for (int k = n; k < nDOFTo; k++)
-      dofTo[k] = 0;
+    ProjectionTools::copyLeading(dofFrom, nDOFFrom, dofTo, nDOFTo);
   }
   else if (catTo == BasisFunctionCategory_Lagrange)
   {
     std::vector<double> s;
     getLagrangeNodes_Line(basisTo->order(), s);
 
-    std::vector<Real> phi(nDOFFrom, 0.0);
-    for (int i = 0; i < nDOFTo; i++)
-    {
-      basisFrom->evalBasis(s[i], phi.data(), nDOFFrom);
-      dofTo[i] = 0;
-      for (int j = 0; j < nDOFFrom; j++)
-        dofTo[i] += phi[j]*dofFrom[j];
-    }
+    auto evalFromAtNode = [&](int i, Real* phi) { basisFrom->evalBasis(s[i], phi, nDOFFrom); };
+    ProjectionTools::interpolateAtNodes(evalFromAtNode, dofFrom, nDOFFrom, dofTo, nDOFTo);
   }
   else
     VARN_DEVELOPER_EXCEPTION("BasisFunctionLine_projectTo<T> - Unknown basis function category.");

@@ -2,9 +2,9 @@
 // fields and grids.
 #include "BasisFunction/BasisFunctionSpacetime_Projection.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "BasisFunction/BasisFunctionProjection_Tools.h"
 #include "BasisFunction/BasisFunctionSpacetime_Pentatope_Lagrange.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
@@ -26,14 +26,7 @@ void BasisFunctionSpacetime_projectTo(const BasisFunctionSpacetimeBase<Pentatope
   const BasisFunctionCategory catTo = basisTo->category();
 
   if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
-  {
-    const int nCellTo = basisTo->nBasisCell();
-    const int n = std::min(basisFrom->nBasisCell(), nCellTo);
-    for (int k = 0; k < n; k++)
-      dofTo[k] = dofFrom[k];
-    for (int k = n; k < nCellTo; k++)
-      dofTo[k] = 0;
-  }
+    ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
   else if (catTo == BasisFunctionCategory_Hierarchical &&
            (catFrom == BasisFunctionCategory_Hierarchical ||
             (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
@@ -68,14 +61,9 @@ void BasisFunctionSpacetime_projectTo(const BasisFunctionSpacetimeBase<Pentatope
     getLagrangeNodes_Pentatope(basisTo->order(), s, t, u, v);
 
     const Int5 faceSign = {{1, 1, 1, 1, 1}};
-    std::vector<Real> phi(nDOFFrom, 0.0);
-    for (int i = 0; i < nDOFTo; i++)
-    {
-      basisFrom->evalBasis(s[i], t[i], u[i], v[i], faceSign, phi.data(), nDOFFrom);
-      dofTo[i] = 0;
-      for (int k = 0; k < nDOFFrom; k++)
-        dofTo[i] += phi[k]*dofFrom[k];
-    }
+    auto evalFromAtNode = [&](int i, Real* phi)
+    { basisFrom->evalBasis(s[i], t[i], u[i], v[i], faceSign, phi, nDOFFrom); };
+    ProjectionTools::interpolateAtNodes(evalFromAtNode, dofFrom, nDOFFrom, dofTo, nDOFTo);
   }
   else
     VARN_DEVELOPER_EXCEPTION("unknown basis function category");

@@ -2,9 +2,9 @@
 // type of volume fields and grids.
 #include "BasisFunction/BasisFunctionVolume_Projection.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "BasisFunction/BasisFunctionProjection_Tools.h"
 #include "BasisFunction/BasisFunctionVolume_Hexahedron_Lagrange.h"
 #include "BasisFunction/BasisFunctionVolume_Tetrahedron_Lagrange.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
@@ -18,19 +18,8 @@ namespace VARN
 namespace
 {
 
-// The leading min(nCellFrom, nCellTo) coefficients, then zeros up to nCellTo.
-template<class T>
-void copyLeading(const T* dofFrom, int nCellFrom, T* dofTo, int nCellTo)
-{
-  const int n = std::min(nCellFrom, nCellTo);
-  for (int k = 0; k < n; k++)
-    dofTo[k] = dofFrom[k];
-  for (int k = n; k < nCellTo; k++)
-    dofTo[k] = 0;
-}
-
-// dofTo[i] = sum over k of phi_k(node i) dofFrom[k], from zero in ascending k; the
-// orientation signs are all +1, the evaluation being on the reference element.
+// The source interpolated at the target's nodes; the orientation signs are all +1, the
+// evaluation being on the reference element.
 template<class Topology, class T>
 void interpolateAtNodes(const BasisFunctionVolumeBase<Topology>* basisFrom, const T* dofFrom, int nDOFFrom,
                         const std::vector<double>& s, const std::vector<double>& t, const std::vector<double>& u,
@@ -39,14 +28,8 @@ void interpolateAtNodes(const BasisFunctionVolumeBase<Topology>* basisFrom, cons
   typename BasisFunctionVolumeBase<Topology>::IntNface faceSign;
   faceSign.fill(1);
 
-  std::vector<Real> phi(nDOFFrom, 0.0);
-  for (int i = 0; i < nDOFTo; i++)
-  {
-    basisFrom->evalBasis(s[i], t[i], u[i], faceSign, phi.data(), nDOFFrom);
-    dofTo[i] = 0;
-    for (int k = 0; k < nDOFFrom; k++)
-      dofTo[i] += phi[k]*dofFrom[k];
-  }
+  auto evalFromAtNode = [&](int i, Real* phi) { basisFrom->evalBasis(s[i], t[i], u[i], faceSign, phi, nDOFFrom); };
+  ProjectionTools::interpolateAtNodes(evalFromAtNode, dofFrom, nDOFFrom, dofTo, nDOFTo);
 }
 
 } // namespace
@@ -62,7 +45,7 @@ void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Hex>* basisFrom
   const BasisFunctionCategory catTo = basisTo->category();
 
   if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
-    copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
+    ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
   else if (catTo == BasisFunctionCategory_Hierarchical &&
            (catFrom == BasisFunctionCategory_Hierarchical ||
             (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
@@ -88,7 +71,7 @@ void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>* basisFrom
   const BasisFunctionCategory catTo = basisTo->category();
 
   if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
-    copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
+    ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
   else if (catTo == BasisFunctionCategory_Hierarchical &&
            (catFrom == BasisFunctionCategory_Hierarchical ||
             (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
