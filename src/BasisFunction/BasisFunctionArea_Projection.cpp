@@ -76,24 +76,12 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Triangle>* basisFro
       VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Hierarchical: order %d to %d not implemented",
                                orderFrom, orderTo);
 
-    for (int k = 0; k < nDOFTo; k++)
-      dofTo[k] = 0;
-
     // Each edge block and the cell block of a lower order lead the same blocks of the
     // higher orders; edge coefficients keep their signs, the element being the same.
-    const int nNode = basisFrom->nBasisNode();
-    for (int k = 0; k < nNode; k++)
-      dofTo[k] = dofFrom[k];
-
-    const int eFrom = basisFrom->nBasisEdge()/3;
-    const int eTo = basisTo->nBasisEdge()/3;
-    for (int e = 0; e < 3; e++)
-      for (int k = 0; k < eFrom; k++)
-        dofTo[nNode + e*eTo + k] = dofFrom[nNode + e*eFrom + k];
-
-    const int cFrom = basisFrom->nBasisCell();
-    for (int k = 0; k < cFrom; k++)
-      dofTo[nNode + 3*eTo + k] = dofFrom[nNode + 3*eFrom + k];
+    const int nEntity[3] = {3, 3, 1};
+    const int countFrom[3] = {basisFrom->nBasisNode(), basisFrom->nBasisEdge(), basisFrom->nBasisCell()};
+    const int countTo[3] = {basisTo->nBasisNode(), basisTo->nBasisEdge(), basisTo->nBasisCell()};
+    ProjectionTools::copyEntityBlocks(3, nEntity, dofFrom, countFrom, dofTo, countTo, nDOFTo);
   }
   else if (catTo == BasisFunctionCategory_Lagrange)
   {

@@ -34,9 +34,6 @@ void BasisFunctionSpacetime_projectTo(const BasisFunctionSpacetimeBase<Pentatope
     if (basisTo->order() < basisFrom->order())
       VARN_DEVELOPER_EXCEPTION("Hierarchical: order %d to %d not implemented", basisFrom->order(), basisTo->order());
 
-    for (int k = 0; k < nDOFTo; k++)
-      dofTo[k] = 0;
-
     // Kinds in storage order, with their entity counts: vertices, edges, triangular
     // areas, tetrahedral faces, the interior.
     const int nEntity[5] = {5, 10, 10, 5, 1};
@@ -44,16 +41,7 @@ void BasisFunctionSpacetime_projectTo(const BasisFunctionSpacetimeBase<Pentatope
                               basisFrom->nBasisFace(), basisFrom->nBasisCell()};
     const int countTo[5] = {basisTo->nBasisNode(), basisTo->nBasisEdge(), basisTo->nBasisArea(),
                             basisTo->nBasisFace(), basisTo->nBasisCell()};
-    int startFrom = 0, startTo = 0;
-    for (int kind = 0; kind < 5; kind++)
-    {
-      const int blockFrom = countFrom[kind]/nEntity[kind], blockTo = countTo[kind]/nEntity[kind];
-      for (int e = 0; e < nEntity[kind]; e++)
-        for (int k = 0; k < blockFrom; k++)
-          dofTo[startTo + e*blockTo + k] = dofFrom[startFrom + e*blockFrom + k];
-      startFrom += countFrom[kind];
-      startTo += countTo[kind];
-    }
+    ProjectionTools::copyEntityBlocks(5, nEntity, dofFrom, countFrom, dofTo, countTo, nDOFTo);
   }
   else if (catTo == BasisFunctionCategory_Lagrange)
   {

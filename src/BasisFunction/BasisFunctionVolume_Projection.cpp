@@ -79,29 +79,14 @@ void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>* basisFrom
     if (basisTo->order() < basisFrom->order())
       VARN_DEVELOPER_EXCEPTION("Hierarchical: order %d to %d not implemented", basisFrom->order(), basisTo->order());
 
-    for (int k = 0; k < nDOFTo; k++)
-      dofTo[k] = 0;
-
     // Each edge, face and cell block of a lower order leads the same block of the higher
     // orders.
-    const int nNode = basisFrom->nBasisNode();
-    for (int k = 0; k < nNode; k++)
-      dofTo[k] = dofFrom[k];
-
-    const int eFrom = basisFrom->nBasisEdge()/6, eTo = basisTo->nBasisEdge()/6;
-    for (int e = 0; e < 6; e++)
-      for (int k = 0; k < eFrom; k++)
-        dofTo[nNode + e*eTo + k] = dofFrom[nNode + e*eFrom + k];
-
-    const int fFrom = basisFrom->nBasisFace()/4, fTo = basisTo->nBasisFace()/4;
-    const int faceFrom = nNode + 6*eFrom, faceTo = nNode + 6*eTo;
-    for (int f = 0; f < 4; f++)
-      for (int k = 0; k < fFrom; k++)
-        dofTo[faceTo + f*fTo + k] = dofFrom[faceFrom + f*fFrom + k];
-
-    const int cellFrom = faceFrom + 4*fFrom, cellTo = faceTo + 4*fTo;
-    for (int k = 0; k < basisFrom->nBasisCell(); k++)
-      dofTo[cellTo + k] = dofFrom[cellFrom + k];
+    const int nEntity[4] = {4, 6, 4, 1};
+    const int countFrom[4] = {basisFrom->nBasisNode(), basisFrom->nBasisEdge(), basisFrom->nBasisFace(),
+                              basisFrom->nBasisCell()};
+    const int countTo[4] = {basisTo->nBasisNode(), basisTo->nBasisEdge(), basisTo->nBasisFace(),
+                            basisTo->nBasisCell()};
+    ProjectionTools::copyEntityBlocks(4, nEntity, dofFrom, countFrom, dofTo, countTo, nDOFTo);
   }
   else if (catTo == BasisFunctionCategory_Lagrange)
   {
