@@ -26,17 +26,7 @@ QuadInHex::getCanonicalTraceLeft(const int* quadNodes, const int nQuadNodes,
   VARN_ASSERT(nCanonicalQuad == 4);
 
   // The first face all four of whose hexahedron nodes are quadrilateral nodes.
-  int canonicalFace = -1;
-  for (int k = 0; k < 6 && canonicalFace == -1; k++)
-  {
-    bool all = true;
-    for (int i = 0; i < 4 && all; i++)
-    {
-      const int node = hexNodes[TraceNodes[k][i]];
-      all = node == quadNodes[0] || node == quadNodes[1] || node == quadNodes[2] || node == quadNodes[3];
-    }
-    if (all) canonicalFace = k;
-  }
+  const int canonicalFace = TraceToCellTools::firstTraceWithin(TraceNodes, hexNodes, quadNodes);
 
   if (canonicalFace == -1)
   {
@@ -44,20 +34,11 @@ QuadInHex::getCanonicalTraceLeft(const int* quadNodes, const int nQuadNodes,
     msg << "Quad nodes do not make up a face of the hexahedron.\n";
     TraceToCellTools::writeNodeLine(msg, "Quad nodes = ", quadNodes, 4);
     TraceToCellTools::writeNodeLine(msg, "Hex nodes = ", hexNodes, 8);
-    msg << "Valid faces are:\n";
-    for (int j = 0; j < 6; j++)
-    {
-      int nodes[4];
-      for (int i = 0; i < 4; i++) nodes[i] = hexNodes[TraceNodes[j][i]];
-      msg << "face[" << j << "] = { ";
-      TraceToCellTools::writeNumbers(msg, nodes, 4);
-      msg << " }\n";
-    }
+    TraceToCellTools::writeCanonicalTraces(msg, "face", TraceNodes, hexNodes);
     VARN_DEVELOPER_EXCEPTION(msg.str());
   }
 
-  for (int i = 0; i < 4; i++)
-    canonicalQuad[i] = hexNodes[TraceNodes[canonicalFace][i]];
+  TraceToCellTools::gatherNodes(hexNodes, TraceNodes[canonicalFace], canonicalQuad);
 
   return CanonicalTraceToCell(canonicalFace, 1);
 }

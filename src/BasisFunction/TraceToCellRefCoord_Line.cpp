@@ -1,26 +1,13 @@
 // Node traces of line cells.
 #include "BasisFunction/TraceToCellRefCoord_Line.h"
 
+#include "BasisFunction/TraceToCellRefCoord_Tools.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
 
 const int TraceToCellRefCoord<Node, TopoD1, Line>::TraceNodes[2][1] = { {1}, {0} };
-
-namespace
-{
-
-// Index of the first line node that is not the trace node: that node's opposite end is
-// the trace. -1 when both line nodes are the trace node.
-int findCanonicalPoint(const int node, const int* lineNodes)
-{
-  for (int i = 0; i < 2; i++)
-    if (lineNodes[i] != node) return i;
-  return -1;
-}
-
-} // namespace
 
 CanonicalTraceToCell
 TraceToCellRefCoord<Node, TopoD1, Line>::getCanonicalTrace(const int* nodeNodes, const int nNodeNodes,
@@ -29,7 +16,8 @@ TraceToCellRefCoord<Node, TopoD1, Line>::getCanonicalTrace(const int* nodeNodes,
   VARN_ASSERT(nNodeNodes == 1);
   VARN_ASSERT(nLineNodes == 2);
 
-  const int canonicalPoint = findCanonicalPoint(nodeNodes[0], lineNodes);
+  // the trace is the end opposite the first line node that is not the trace node
+  const int canonicalPoint = TraceToCellTools::firstNodeNotIn(lineNodes, 2, nodeNodes, 1);
   VARN_ASSERT(canonicalPoint != -1);
 
   return CanonicalTraceToCell(canonicalPoint, 0);
@@ -44,10 +32,10 @@ TraceToCellRefCoord<Node, TopoD1, Line>::getCanonicalTraceLeft(const int* nodeNo
   VARN_ASSERT(nLineNodes == 2);
   VARN_ASSERT(ncanonicalNode == 1);
 
-  const int canonicalPoint = findCanonicalPoint(nodeNodes[0], lineNodes);
+  const int canonicalPoint = TraceToCellTools::firstNodeNotIn(lineNodes, 2, nodeNodes, 1);
   VARN_ASSERT(canonicalPoint != -1);
 
-  canonicalNode[0] = lineNodes[TraceNodes[canonicalPoint][0]];
+  TraceToCellTools::gatherNodes(lineNodes, TraceNodes[canonicalPoint], canonicalNode);
 
   return CanonicalTraceToCell(canonicalPoint, 1);
 }

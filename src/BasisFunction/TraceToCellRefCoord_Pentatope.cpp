@@ -34,18 +34,10 @@ TetInPentatope::getCanonicalTraceLeft(const int* tetNodes, const int nTetNodes,
   VARN_ASSERT(ncanonicalTet == 4);
 
   // The face is the one without the first pentatope node that is not a tetrahedron node.
-  int canonicalFace = -1;
-  for (int k = 0; k < 5; k++)
-    if (pentatopeNodes[k] != tetNodes[0] && pentatopeNodes[k] != tetNodes[1] &&
-        pentatopeNodes[k] != tetNodes[2] && pentatopeNodes[k] != tetNodes[3])
-    {
-      canonicalFace = k;
-      break;
-    }
+  const int canonicalFace = TraceToCellTools::firstNodeNotIn(pentatopeNodes, 5, tetNodes, 4);
   VARN_ASSERT(canonicalFace != -1);
 
-  for (int i = 0; i < 4; i++)
-    canonicalTet[i] = pentatopeNodes[TraceNodes[canonicalFace][i]];
+  TraceToCellTools::gatherNodes(pentatopeNodes, TraceNodes[canonicalFace], canonicalTet);
 
   return CanonicalTraceToCell(canonicalFace, 1);
 }

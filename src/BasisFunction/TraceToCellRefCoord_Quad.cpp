@@ -24,17 +24,7 @@ LineInQuad::getCanonicalTraceLeft(const int* edgeNodes, const int nEdgeNodes,
   VARN_ASSERT(ncanonicalLine == 2);
 
   // The first edge whose two quadrilateral nodes are both edge nodes, in either order.
-  int canonicalEdge = -1;
-  for (int k = 0; k < 4; k++)
-  {
-    const int n0 = quadNodes[TraceNodes[k][0]];
-    const int n1 = quadNodes[TraceNodes[k][1]];
-    if ((n0 == edgeNodes[0] || n0 == edgeNodes[1]) && (n1 == edgeNodes[0] || n1 == edgeNodes[1]))
-    {
-      canonicalEdge = k;
-      break;
-    }
-  }
+  const int canonicalEdge = TraceToCellTools::firstTraceWithin(TraceNodes, quadNodes, edgeNodes);
 
   if (canonicalEdge == -1)
   {
@@ -42,19 +32,11 @@ LineInQuad::getCanonicalTraceLeft(const int* edgeNodes, const int nEdgeNodes,
     msg << "Line nodes do not make up an edge of the quad.\n";
     TraceToCellTools::writeNodeLine(msg, "Line nodes = ", edgeNodes, 2);
     TraceToCellTools::writeNodeLine(msg, "Quad nodes = ", quadNodes, 4);
-    msg << "Valid edges are:\n";
-    for (int i = 0; i < 4; i++)
-    {
-      const int nodes[2] = { quadNodes[TraceNodes[i][0]], quadNodes[TraceNodes[i][1]] };
-      msg << "edge[" << i << "] = { ";
-      TraceToCellTools::writeNumbers(msg, nodes, 2);
-      msg << " }\n";
-    }
+    TraceToCellTools::writeCanonicalTraces(msg, "edge", TraceNodes, quadNodes);
     VARN_DEVELOPER_EXCEPTION(msg.str());
   }
 
-  canonicalEdgeNodes[0] = quadNodes[TraceNodes[canonicalEdge][0]];
-  canonicalEdgeNodes[1] = quadNodes[TraceNodes[canonicalEdge][1]];
+  TraceToCellTools::gatherNodes(quadNodes, TraceNodes[canonicalEdge], canonicalEdgeNodes);
 
   return CanonicalTraceToCell(canonicalEdge, 1);
 }

@@ -26,17 +26,10 @@ TriangleInTet::getCanonicalTraceLeft(const int* triNodes, const int nTriNodes,
   VARN_ASSERT(ncanonicalTri == 3);
 
   // The face is opposite the first tetrahedron node that is not a triangle node.
-  int canonicalFace = -1;
-  for (int k = 0; k < 4; k++)
-    if (tetNodes[k] != triNodes[0] && tetNodes[k] != triNodes[1] && tetNodes[k] != triNodes[2])
-    {
-      canonicalFace = k;
-      break;
-    }
+  const int canonicalFace = TraceToCellTools::firstNodeNotIn(tetNodes, 4, triNodes, 3);
   VARN_ASSERT(canonicalFace != -1);
 
-  for (int i = 0; i < 3; i++)
-    canonicalTri[i] = tetNodes[TraceNodes[canonicalFace][i]];
+  TraceToCellTools::gatherNodes(tetNodes, TraceNodes[canonicalFace], canonicalTri);
 
   return CanonicalTraceToCell(canonicalFace, 1);
 }

@@ -1,5 +1,6 @@
-// Helpers shared by the trace finders: the orientation search over permutation tables and
-// the node-list lines of their diagnostics.
+// Helpers shared by the trace finders: the searches for a canonical trace among a cell's
+// nodes, the orientation search over permutation tables and the node-list lines of their
+// diagnostics.
 #ifndef VARN_BASISFUNCTION_TRACETOCELLREFCOORD_TOOLS_H
 #define VARN_BASISFUNCTION_TRACETOCELLREFCOORD_TOOLS_H
 
@@ -9,6 +10,45 @@ namespace VARN
 {
 namespace TraceToCellTools
 {
+
+inline bool isAmong(const int node, const int* nodes, const int n)
+{
+  for (int j = 0; j < n; j++)
+    if (nodes[j] == node) return true;
+  return false;
+}
+
+// Index of the first of the nCell cell nodes that is none of the nTrace trace nodes; -1
+// when every one is.
+inline int firstNodeNotIn(const int* cellNodes, const int nCell, const int* traceNodes, const int nTrace)
+{
+  for (int k = 0; k < nCell; k++)
+    if (!isAmong(cellNodes[k], traceNodes, nTrace)) return k;
+  return -1;
+}
+
+// Index of the first canonical trace (a row of local cell nodes) whose N cell nodes are all
+// among the N trace nodes; -1 when none is.
+template<int NTrace, int N>
+inline int firstTraceWithin(const int (&traces)[NTrace][N], const int* cellNodes, const int* traceNodes)
+{
+  for (int k = 0; k < NTrace; k++)
+  {
+    bool all = true;
+    for (int i = 0; i < N && all; i++)
+      all = isAmong(cellNodes[traces[k][i]], traceNodes, N);
+    if (all) return k;
+  }
+  return -1;
+}
+
+// The cell's nodes of one canonical trace, in canonical order.
+template<int N>
+inline void gatherNodes(const int* cellNodes, const int (&trace)[N], int* nodes)
+{
+  for (int i = 0; i < N; i++)
+    nodes[i] = cellNodes[trace[i]];
+}
 
 // True when nodes[j] == canonical[perm[j]] for every j.
 template<int N>
@@ -49,6 +89,22 @@ inline void writeNodeLine(std::ostream& out, const char* heading, const int* nod
   out << heading << "{ ";
   writeNumbers(out, nodes, n);
   out << " } \n";
+}
+
+// "Valid <kind>s are:" and a line "<kind>[k] = { a, b }" for every canonical trace.
+template<int NTrace, int N>
+inline void writeCanonicalTraces(std::ostream& out, const char* kind, const int (&traces)[NTrace][N],
+                                 const int* cellNodes)
+{
+  out << "Valid " << kind << "s are:\n";
+  for (int k = 0; k < NTrace; k++)
+  {
+    int nodes[N];
+    gatherNodes(cellNodes, traces[k], nodes);
+    out << kind << "[" << k << "] = { ";
+    writeNumbers(out, nodes, N);
+    out << " }\n";
+  }
 }
 
 } // namespace TraceToCellTools

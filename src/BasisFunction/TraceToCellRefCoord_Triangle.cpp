@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "BasisFunction/TraceToCellRefCoord_Tools.h"
 #include "tools/VARNException.h"
 
 namespace VARN
@@ -23,17 +24,10 @@ LineInTriangle::getCanonicalTraceLeft(const int* edgeNodes, const int nEdgeNodes
   VARN_ASSERT(ncanonicalLine == 2);
 
   // The edge is opposite the first triangle node that is not on it.
-  int canonicalEdge = -1;
-  for (int k = 0; k < 3; k++)
-    if (triNodes[k] != edgeNodes[0] && triNodes[k] != edgeNodes[1])
-    {
-      canonicalEdge = k;
-      break;
-    }
+  const int canonicalEdge = TraceToCellTools::firstNodeNotIn(triNodes, 3, edgeNodes, 2);
   VARN_ASSERT(canonicalEdge != -1);
 
-  canonicalEdgeNodes[0] = triNodes[TraceNodes[canonicalEdge][0]];
-  canonicalEdgeNodes[1] = triNodes[TraceNodes[canonicalEdge][1]];
+  TraceToCellTools::gatherNodes(triNodes, TraceNodes[canonicalEdge], canonicalEdgeNodes);
 
   return CanonicalTraceToCell(canonicalEdge, 1);
 }
