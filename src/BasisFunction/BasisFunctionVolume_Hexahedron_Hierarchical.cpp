@@ -2,6 +2,7 @@
 // the unit cube, in vertex order. Second derivatives are not provided.
 #include "BasisFunction/BasisFunctionVolume_Hexahedron.h"
 
+#include "BasisFunction/BasisFunctionVolume_Hexahedron_Tensor.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
 #include "tools/VARNException.h"
 
@@ -13,15 +14,7 @@ void BasisFunctionVolume<Hex, Hierarchical, 1>::evalBasis(
   const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
 {
   VARN_ASSERT(nphi == 8);
-  const Real s0 = 1 - s, t0 = 1 - t, u0 = 1 - u;
-  phi[0] = s0*t0*u0;
-  phi[1] = s*t0*u0;
-  phi[2] = s*t*u0;
-  phi[3] = s0*t*u0;
-  phi[4] = s0*t0*u;
-  phi[5] = s*t0*u;
-  phi[6] = s*t*u;
-  phi[7] = s0*t*u;
+  VolumeBasisTools::trilinearValues(s, t, u, phi);
 }
 
 template<>
@@ -30,34 +23,7 @@ void BasisFunctionVolume<Hex, Hierarchical, 1>::evalBasisDerivative(
   Real* phis, Real* phit, Real* phiu, int nphi) const
 {
   VARN_ASSERT(nphi == 8);
-  const Real s0 = 1 - s, t0 = 1 - t, u0 = 1 - u;
-
-  phis[0] = -t0*u0;
-  phis[1] =  t0*u0;
-  phis[2] =  t*u0;
-  phis[3] = -t*u0;
-  phis[4] = -t0*u;
-  phis[5] =  t0*u;
-  phis[6] =  t*u;
-  phis[7] = -t*u;
-
-  phit[0] = -s0*u0;
-  phit[1] = -s*u0;
-  phit[2] =  s*u0;
-  phit[3] =  s0*u0;
-  phit[4] = -s0*u;
-  phit[5] = -s*u;
-  phit[6] =  s*u;
-  phit[7] =  s0*u;
-
-  phiu[0] = -s0*t0;
-  phiu[1] = -s*t0;
-  phiu[2] = -s*t;
-  phiu[3] = -s0*t;
-  phiu[4] =  s0*t0;
-  phiu[5] =  s*t0;
-  phiu[6] =  s*t;
-  phiu[7] =  s0*t;
+  VolumeBasisTools::trilinearDerivatives(s, t, u, phis, phit, phiu);
 }
 
 template<>

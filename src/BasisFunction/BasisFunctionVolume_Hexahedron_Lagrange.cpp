@@ -6,7 +6,7 @@
 #include "BasisFunction/BasisFunctionVolume_Hexahedron.h"
 
 #include "BasisFunction/BasisFunctionLine_Lagrange.h"
-#include "BasisFunction/BasisFunctionVolume_Tools.h"
+#include "BasisFunction/BasisFunctionVolume_Hexahedron_Tensor.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
 #include "tools/VARNException.h"
 
@@ -62,39 +62,18 @@ template<> struct HexLagrangeIndex<4>
     {3, 2, 3}, {4, 3, 3}, {3, 4, 3}, {2, 3, 3}, {3, 3, 3}};
 };
 
-// Values and first derivatives of the tensor-product orders from the line basis.
-template<int Order>
-void hexLagrangeValues(const Real& s, const Real& t, const Real& u, Real* phi)
-{
-  const BasisFunctionLine<Lagrange, Order>* line = BasisFunctionLine<Lagrange, Order>::singleton();
-  Real Ls[Order + 1], Lt[Order + 1], Lu[Order + 1];
-  line->evalBasis(s, Ls, Order + 1);
-  line->evalBasis(t, Lt, Order + 1);
-  line->evalBasis(u, Lu, Order + 1);
-  const int n = (Order + 1)*(Order + 1)*(Order + 1);
-  VolumeBasisTools::tensorProduct(HexLagrangeIndex<Order>::ijk, n, Ls, Lt, Lu, phi);
-}
-
-template<int Order>
-void hexLagrangeDerivatives(const Real& s, const Real& t, const Real& u,
-                            Real* phis, Real* phit, Real* phiu)
-{
-  const BasisFunctionLine<Lagrange, Order>* line = BasisFunctionLine<Lagrange, Order>::singleton();
-  Real Ls[Order + 1], Lt[Order + 1], Lu[Order + 1];
-  Real dLs[Order + 1], dLt[Order + 1], dLu[Order + 1];
-  line->evalBasis(s, Ls, Order + 1);
-  line->evalBasis(t, Lt, Order + 1);
-  line->evalBasis(u, Lu, Order + 1);
-  line->evalBasisDerivative(s, dLs, Order + 1);
-  line->evalBasisDerivative(t, dLt, Order + 1);
-  line->evalBasisDerivative(u, dLu, Order + 1);
-  const int n = (Order + 1)*(Order + 1)*(Order + 1);
-  VolumeBasisTools::tensorProduct(HexLagrangeIndex<Order>::ijk, n, dLs, Lt, Lu, phis);
-  VolumeBasisTools::tensorProduct(HexLagrangeIndex<Order>::ijk, n, Ls, dLt, Lu, phit);
-  VolumeBasisTools::tensorProduct(HexLagrangeIndex<Order>::ijk, n, Ls, Lt, dLu, phiu);
-}
-
 } // namespace
+
+// Second derivatives are not provided; the instantiation of the class.
+#define VARN_HEXLAGRANGE_NO_HESSIAN(ORDER)                                                 \
+  template<>                                                                               \
+  void BasisFunctionVolume<Hex, Lagrange, ORDER>::evalBasisHessianDerivative(              \
+    const Real&, const Real&, const Real&, const IntNface&,                                \
+    Real*, Real*, Real*, Real*, Real*, Real*, int) const                                   \
+  {                                                                                        \
+    VARN_DEVELOPER_EXCEPTION("Hessian Not implemented for Hex Yet");                       \
+  }                                                                                        \
+  template class BasisFunctionVolume<Hex, Lagrange, ORDER>;
 
 // Order 1.
 template<> const Real BasisFunctionVolume<Hex, Lagrange, 1>::sNode_[8] = {
@@ -109,15 +88,7 @@ void BasisFunctionVolume<Hex, Lagrange, 1>::evalBasis(
   const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
 {
   VARN_ASSERT(nphi == 8);
-  const Real s0 = 1 - s, t0 = 1 - t, u0 = 1 - u;
-  phi[0] = s0*t0*u0;
-  phi[1] = s*t0*u0;
-  phi[2] = s*t*u0;
-  phi[3] = s0*t*u0;
-  phi[4] = s0*t0*u;
-  phi[5] = s*t0*u;
-  phi[6] = s*t*u;
-  phi[7] = s0*t*u;
+  VolumeBasisTools::trilinearValues(s, t, u, phi);
 }
 
 template<>
@@ -126,45 +97,10 @@ void BasisFunctionVolume<Hex, Lagrange, 1>::evalBasisDerivative(
   Real* phis, Real* phit, Real* phiu, int nphi) const
 {
   VARN_ASSERT(nphi == 8);
-  const Real s0 = 1 - s, t0 = 1 - t, u0 = 1 - u;
-
-  phis[0] = -t0*u0;
-  phis[1] =  t0*u0;
-  phis[2] =  t*u0;
-  phis[3] = -t*u0;
-  phis[4] = -t0*u;
-  phis[5] =  t0*u;
-  phis[6] =  t*u;
-  phis[7] = -t*u;
-
-  phit[0] = -s0*u0;
-  phit[1] = -s*u0;
-  phit[2] =  s*u0;
-  phit[3] =  s0*u0;
-  phit[4] = -s0*u;
-  phit[5] = -s*u;
-  phit[6] =  s*u;
-  phit[7] =  s0*u;
-
-  phiu[0] = -s0*t0;
-  phiu[1] = -s*t0;
-  phiu[2] = -s*t;
-  phiu[3] = -s0*t;
-  phiu[4] =  s0*t0;
-  phiu[5] =  s*t0;
-  phiu[6] =  s*t;
-  phiu[7] =  s0*t;
+  VolumeBasisTools::trilinearDerivatives(s, t, u, phis, phit, phiu);
 }
 
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 1>::evalBasisHessianDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real*, Real*, Real*, Real*, Real*, Real*, int) const
-{
-  VARN_DEVELOPER_EXCEPTION("Hessian Not implemented for Hex Yet");
-}
-
-template class BasisFunctionVolume<Hex, Lagrange, 1>;
+VARN_HEXLAGRANGE_NO_HESSIAN(1)
 
 // Order 2.
 template<> const Real BasisFunctionVolume<Hex, Lagrange, 2>::sNode_[27] = {
@@ -180,32 +116,8 @@ template<> const Real BasisFunctionVolume<Hex, Lagrange, 2>::uNode_[27] = {
   1./2., 1, 1./2., 1./2., 1, 1, 1./2., 1, 0, 1./2., 1./2., 1./2.,
   1./2., 1, 1./2.};
 
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 2>::evalBasis(
-  const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi == 27);
-  hexLagrangeValues<2>(s, t, u, phi);
-}
-
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 2>::evalBasisDerivative(
-  const Real& s, const Real& t, const Real& u, const IntNface&,
-  Real* phis, Real* phit, Real* phiu, int nphi) const
-{
-  VARN_ASSERT(nphi == 27);
-  hexLagrangeDerivatives<2>(s, t, u, phis, phit, phiu);
-}
-
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 2>::evalBasisHessianDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real*, Real*, Real*, Real*, Real*, Real*, int) const
-{
-  VARN_DEVELOPER_EXCEPTION("Hessian Not implemented for Hex Yet");
-}
-
-template class BasisFunctionVolume<Hex, Lagrange, 2>;
+VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(Lagrange, 2, nphi == 27, HexLagrangeIndex<2>::ijk)
+VARN_HEXLAGRANGE_NO_HESSIAN(2)
 
 // Order 3.
 template<> const Real BasisFunctionVolume<Hex, Lagrange, 3>::sNode_[64] = {
@@ -230,32 +142,8 @@ template<> const Real BasisFunctionVolume<Hex, Lagrange, 3>::uNode_[64] = {
   1./3., 2./3., 2./3., 1./3., 1, 1, 1, 1, 1./3., 1./3., 1./3., 1./3.,
   2./3., 2./3., 2./3., 2./3.};
 
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 3>::evalBasis(
-  const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi == 64);
-  hexLagrangeValues<3>(s, t, u, phi);
-}
-
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 3>::evalBasisDerivative(
-  const Real& s, const Real& t, const Real& u, const IntNface&,
-  Real* phis, Real* phit, Real* phiu, int nphi) const
-{
-  VARN_ASSERT(nphi == 64);
-  hexLagrangeDerivatives<3>(s, t, u, phis, phit, phiu);
-}
-
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 3>::evalBasisHessianDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real*, Real*, Real*, Real*, Real*, Real*, int) const
-{
-  VARN_DEVELOPER_EXCEPTION("Hessian Not implemented for Hex Yet");
-}
-
-template class BasisFunctionVolume<Hex, Lagrange, 3>;
+VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(Lagrange, 3, nphi == 64, HexLagrangeIndex<3>::ijk)
+VARN_HEXLAGRANGE_NO_HESSIAN(3)
 
 // Order 4.
 template<> const Real BasisFunctionVolume<Hex, Lagrange, 4>::sNode_[125] = {
@@ -295,32 +183,8 @@ template<> const Real BasisFunctionVolume<Hex, Lagrange, 4>::uNode_[125] = {
   1./4., 1./4., 1./4., 3./4., 3./4., 3./4., 3./4., 3./4., 2./4., 2./4., 2./4., 2./4.,
   2./4., 2./4., 2./4., 2./4., 2./4.};
 
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 4>::evalBasis(
-  const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi == 125);
-  hexLagrangeValues<4>(s, t, u, phi);
-}
-
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 4>::evalBasisDerivative(
-  const Real& s, const Real& t, const Real& u, const IntNface&,
-  Real* phis, Real* phit, Real* phiu, int nphi) const
-{
-  VARN_ASSERT(nphi == 125);
-  hexLagrangeDerivatives<4>(s, t, u, phis, phit, phiu);
-}
-
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 4>::evalBasisHessianDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real*, Real*, Real*, Real*, Real*, Real*, int) const
-{
-  VARN_DEVELOPER_EXCEPTION("Hessian Not implemented for Hex Yet");
-}
-
-template class BasisFunctionVolume<Hex, Lagrange, 4>;
+VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(Lagrange, 4, nphi == 125, HexLagrangeIndex<4>::ijk)
+VARN_HEXLAGRANGE_NO_HESSIAN(4)
 
 void getLagrangeNodes_Hex(int order, std::vector<double>& s, std::vector<double>& t, std::vector<double>& u)
 {
