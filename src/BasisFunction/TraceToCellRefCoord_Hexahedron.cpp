@@ -75,13 +75,9 @@ QuadInHex::getCanonicalTrace(const int* quadNodes, const int nQuadNodes,
   if (orientation != 0)
     return CanonicalTraceToCell(canonicalFace.trace, orientation);
 
-  std::ostringstream msg;
-  msg << "Cannot find Quad Hex canonical orientation.\n";
-  TraceToCellTools::writeNodeLine(msg, "Quad nodes = ", quadNodes, 4);
-  msg << "Canonical Trace = " << canonicalFace.trace << "\n";
-  TraceToCellTools::writeNodeLine(msg, "Canonical Trace nodes = ", canonicalQuad, 4);
-  TraceToCellTools::writeNodeLine(msg, "Hex nodes = ", hexNodes, 8);
-  VARN_DEVELOPER_EXCEPTION(msg.str());
+  VARN_DEVELOPER_EXCEPTION(TraceToCellTools::noTraceOrientationText("Quad Hex", "Quad", quadNodes, 4,
+                                                                    canonicalFace.trace, canonicalQuad,
+                                                                    "Hex", hexNodes, 8));
 }
 
 CanonicalTraceToCell
@@ -162,11 +158,7 @@ CanonicalOrientation<Quad, TopoD3>::get(const int* quadNodes, const int nQuadNod
                                                             QuadInHex::OrientPos, QuadInHex::OrientNeg);
   if (orientation != 0) return orientation;
 
-  std::ostringstream msg;
-  msg << "Cannot find Quad Hex canonical orientation.\n";
-  TraceToCellTools::writeNodeLine(msg, "Quad nodes = ", quadNodes, 4);
-  TraceToCellTools::writeNodeLine(msg, "Canonical Quad nodes = ", canonicalQuadNodes, 4);
-  VARN_DEVELOPER_EXCEPTION(msg.str());
+  VARN_DEVELOPER_EXCEPTION(TraceToCellTools::noOrientationText("Quad Hex", "Quad", quadNodes, canonicalQuadNodes, 4));
 }
 
 int

@@ -1,8 +1,6 @@
 // Tetrahedron traces (faces) of pentatope cells.
 #include "BasisFunction/TraceToCellRefCoord_Pentatope.h"
 
-#include <sstream>
-
 #include "BasisFunction/TraceToCellRefCoord_Tools.h"
 #include "tools/VARNException.h"
 
@@ -74,13 +72,9 @@ TetInPentatope::getCanonicalTrace(const int* tetNodes, const int nTetNodes,
   if (orientation != 0)
     return CanonicalTraceToCell(canonicalFace.trace, orientation);
 
-  std::ostringstream msg;
-  msg << "Cannot find Pentatope Tet canonical orientation.\n";
-  TraceToCellTools::writeNodeLine(msg, "Tet nodes = ", tetNodes, 4);
-  msg << "Canonical Trace = " << canonicalFace.trace << "\n";
-  TraceToCellTools::writeNodeLine(msg, "Canonical Trace nodes = ", canonicalTet, 4);
-  TraceToCellTools::writeNodeLine(msg, "Pentatope nodes = ", pentatopeNodes, 5);
-  VARN_DEVELOPER_EXCEPTION(msg.str());
+  VARN_DEVELOPER_EXCEPTION(TraceToCellTools::noTraceOrientationText("Pentatope Tet", "Tet", tetNodes, 4,
+                                                                    canonicalFace.trace, canonicalTet,
+                                                                    "Pentatope", pentatopeNodes, 5));
 }
 
 CanonicalTraceToCell
@@ -173,11 +167,7 @@ CanonicalOrientation<Tet, TopoD4>::get(const int* tetNodes, const int nTetNodes,
                                                             TetInPentatope::OrientPos, TetInPentatope::OrientNeg);
   if (orientation != 0) return orientation;
 
-  std::ostringstream msg;
-  msg << "Cannot find Tet canonical orientation.\n";
-  TraceToCellTools::writeNodeLine(msg, "Tet nodes = ", tetNodes, 4);
-  TraceToCellTools::writeNodeLine(msg, "Canonical Tet nodes = ", canonicalTetNodes, 4);
-  VARN_DEVELOPER_EXCEPTION(msg.str());
+  VARN_DEVELOPER_EXCEPTION(TraceToCellTools::noOrientationText("Tet", "Tet", tetNodes, canonicalTetNodes, 4));
 }
 
 int

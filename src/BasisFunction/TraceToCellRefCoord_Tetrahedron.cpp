@@ -1,8 +1,6 @@
 // Triangle traces (faces) of tetrahedron cells.
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 
-#include <sstream>
-
 #include "BasisFunction/TraceToCellRefCoord_Tools.h"
 #include "tools/VARNException.h"
 
@@ -66,13 +64,9 @@ TriangleInTet::getCanonicalTrace(const int* triNodes, const int nTriNodes,
   if (orientation != 0)
     return CanonicalTraceToCell(canonicalFace.trace, orientation);
 
-  std::ostringstream msg;
-  msg << "Cannot find Triangle Tet canonical orientation.\n";
-  TraceToCellTools::writeNodeLine(msg, "Triangle nodes = ", triNodes, 3);
-  msg << "Canonical Trace = " << canonicalFace.trace << "\n";
-  TraceToCellTools::writeNodeLine(msg, "Canonical Trace nodes = ", canonicalTri, 3);
-  TraceToCellTools::writeNodeLine(msg, "Tet nodes = ", tetNodes, 4);
-  VARN_DEVELOPER_EXCEPTION(msg.str());
+  VARN_DEVELOPER_EXCEPTION(TraceToCellTools::noTraceOrientationText("Triangle Tet", "Triangle", triNodes, 3,
+                                                                    canonicalFace.trace, canonicalTri,
+                                                                    "Tet", tetNodes, 4));
 }
 
 CanonicalTraceToCell
@@ -184,11 +178,7 @@ CanonicalOrientation<Triangle, TopoD3>::get(const int* triNodes, const int nTriN
                                                             TriangleInTet::OrientPos, TriangleInTet::OrientNeg);
   if (orientation != 0) return orientation;
 
-  std::ostringstream msg;
-  msg << "Cannot find Triangle canonical orientation.\n";
-  TraceToCellTools::writeNodeLine(msg, "Triangle nodes = ", triNodes, 3);
-  TraceToCellTools::writeNodeLine(msg, "Canonical Triangle nodes = ", canonicalTriNodes, 3);
-  VARN_DEVELOPER_EXCEPTION(msg.str());
+  VARN_DEVELOPER_EXCEPTION(TraceToCellTools::noOrientationText("Triangle", "Triangle", triNodes, canonicalTriNodes, 3));
 }
 
 int

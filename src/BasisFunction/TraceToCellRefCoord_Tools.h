@@ -1,10 +1,11 @@
 // Helpers shared by the trace finders: the searches for a canonical trace among a cell's
-// nodes, the orientation search over permutation tables and the node-list lines of their
-// diagnostics.
+// nodes, the orientation search over permutation tables and the texts of their failures.
 #ifndef VARN_BASISFUNCTION_TRACETOCELLREFCOORD_TOOLS_H
 #define VARN_BASISFUNCTION_TRACETOCELLREFCOORD_TOOLS_H
 
 #include <ostream>
+#include <sstream>
+#include <string>
 
 namespace VARN
 {
@@ -105,6 +106,33 @@ inline void writeCanonicalTraces(std::ostream& out, const char* kind, const int 
     writeNumbers(out, nodes, N);
     out << " }\n";
   }
+}
+
+// "Cannot find <what> canonical orientation." and the node lists of a trace that fits no
+// orientation of the canonical trace found for it in the cell.
+inline std::string noTraceOrientationText(const char* what, const std::string& traceName, const int* traceNodes,
+                                          const int nTraceNodes, const int trace, const int* canonicalNodes,
+                                          const std::string& cellName, const int* cellNodes, const int nCellNodes)
+{
+  std::ostringstream msg;
+  msg << "Cannot find " << what << " canonical orientation.\n";
+  writeNodeLine(msg, (traceName + " nodes = ").c_str(), traceNodes, nTraceNodes);
+  msg << "Canonical Trace = " << trace << "\n";
+  writeNodeLine(msg, "Canonical Trace nodes = ", canonicalNodes, nTraceNodes);
+  writeNodeLine(msg, (cellName + " nodes = ").c_str(), cellNodes, nCellNodes);
+  return msg.str();
+}
+
+// "Cannot find <what> canonical orientation." and the two node lists of a node list that
+// fits no orientation of a given canonical node list.
+inline std::string noOrientationText(const char* what, const std::string& name, const int* nodes,
+                                     const int* canonicalNodes, const int nNodes)
+{
+  std::ostringstream msg;
+  msg << "Cannot find " << what << " canonical orientation.\n";
+  writeNodeLine(msg, (name + " nodes = ").c_str(), nodes, nNodes);
+  writeNodeLine(msg, ("Canonical " + name + " nodes = ").c_str(), canonicalNodes, nNodes);
+  return msg.str();
 }
 
 } // namespace TraceToCellTools
