@@ -66,9 +66,7 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Triangle>* basisFro
     // higher ones.
     ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
   }
-  else if (catTo == BasisFunctionCategory_Hierarchical &&
-           (catFrom == BasisFunctionCategory_Hierarchical ||
-            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+  else if (ProjectionTools::copiesHierarchicalBlocks(catFrom, basisFrom->order(), catTo))
   {
     const int orderFrom = basisFrom->order();
     const int orderTo = basisTo->order();

@@ -1,6 +1,6 @@
 // Steps shared by the basis projections of every topology: the copy of the leading
-// coefficients of a nested family, the copy of entity blocks into their places, and the
-// interpolation of the source at the target's nodes. Included by the projection sources
+// coefficients of a nested family, the pairs copied entity block by entity block and that
+// copy, and the interpolation of the source at the target's nodes. Included by the projection sources
 // only; the checks and refusals stay with each projection.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONPROJECTION_TOOLS_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONPROJECTION_TOOLS_H
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BasisFunction/BasisFunctionCategory.h"
 #include "tools/Real.h"
 
 namespace VARN
@@ -24,6 +25,16 @@ void copyLeading(const T* dofFrom, int nFrom, T* dofTo, int nTo)
     dofTo[k] = dofFrom[k];
   for (int k = n; k < nTo; k++)
     dofTo[k] = 0;
+}
+
+// Whether a pair of families is projected entity block by entity block: hierarchical
+// targets take hierarchical sources, and Lagrange ones of order 1, whose functions are the
+// hierarchical vertex functions.
+inline bool copiesHierarchicalBlocks(BasisFunctionCategory catFrom, int orderFrom, BasisFunctionCategory catTo)
+{
+  return catTo == BasisFunctionCategory_Hierarchical &&
+         (catFrom == BasisFunctionCategory_Hierarchical ||
+          (catFrom == BasisFunctionCategory_Lagrange && orderFrom == 1));
 }
 
 // Zeroes all nDOFTo target coefficients, then puts each entity's block of the source at

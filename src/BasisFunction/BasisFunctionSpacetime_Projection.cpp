@@ -27,9 +27,7 @@ void BasisFunctionSpacetime_projectTo(const BasisFunctionSpacetimeBase<Pentatope
 
   if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
     ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
-  else if (catTo == BasisFunctionCategory_Hierarchical &&
-           (catFrom == BasisFunctionCategory_Hierarchical ||
-            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+  else if (ProjectionTools::copiesHierarchicalBlocks(catFrom, basisFrom->order(), catTo))
   {
     if (basisTo->order() < basisFrom->order())
       VARN_DEVELOPER_EXCEPTION("Hierarchical: order %d to %d not implemented", basisFrom->order(), basisTo->order());

@@ -46,9 +46,7 @@ void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Hex>* basisFrom
 
   if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
     ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
-  else if (catTo == BasisFunctionCategory_Hierarchical &&
-           (catFrom == BasisFunctionCategory_Hierarchical ||
-            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+  else if (ProjectionTools::copiesHierarchicalBlocks(catFrom, basisFrom->order(), catTo))
     VARN_DEVELOPER_EXCEPTION("Hierarchical Hex: order %d to %d not implemented", basisFrom->order(), basisTo->order());
   else if (catTo == BasisFunctionCategory_Lagrange)
   {
@@ -72,9 +70,7 @@ void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>* basisFrom
 
   if (catFrom == BasisFunctionCategory_Legendre && catTo == BasisFunctionCategory_Legendre)
     ProjectionTools::copyLeading(dofFrom, basisFrom->nBasisCell(), dofTo, basisTo->nBasisCell());
-  else if (catTo == BasisFunctionCategory_Hierarchical &&
-           (catFrom == BasisFunctionCategory_Hierarchical ||
-            (catFrom == BasisFunctionCategory_Lagrange && basisFrom->order() == 1)))
+  else if (ProjectionTools::copiesHierarchicalBlocks(catFrom, basisFrom->order(), catTo))
   {
     if (basisTo->order() < basisFrom->order())
       VARN_DEVELOPER_EXCEPTION("Hierarchical: order %d to %d not implemented", basisFrom->order(), basisTo->order());
