@@ -139,10 +139,7 @@ void
 QuadInHex::eval(const CanonicalTraceToCell& canonicalFace,
                 const QuadraturePoint<TopoD2>& pointTrace, QuadratureCellTracePoint<TopoD3>& pointCell)
 {
-  pointCell.kind = pointTrace.kind;
-  pointCell.n = pointTrace.n;
-  pointCell.orderidx = pointTrace.orderidx;
-  pointCell.canonicalTrace = canonicalFace;
+  TraceToCellTools::setPointRecord(canonicalFace, pointTrace, pointCell);
 
   eval(canonicalFace, pointTrace.ref, pointCell.ref);
 }

@@ -68,10 +68,7 @@ TraceToCellRefCoord<Node, TopoD1, Line>::eval(const CanonicalTraceToCell& canoni
                                               const QuadraturePoint<TopoD0>& pointTrace,
                                               QuadratureCellTracePoint<TopoD1>& pointCell)
 {
-  pointCell.kind = pointTrace.kind;
-  pointCell.n = pointTrace.n;
-  pointCell.orderidx = pointTrace.orderidx;
-  pointCell.canonicalTrace = canonicalNode;
+  TraceToCellTools::setPointRecord(canonicalNode, pointTrace, pointCell);
 
   eval(canonicalNode, pointCell.ref[0]);
 }

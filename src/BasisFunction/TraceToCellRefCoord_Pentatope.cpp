@@ -148,10 +148,7 @@ void
 TetInPentatope::eval(const CanonicalTraceToCell& canonicalFace,
                      const QuadraturePoint<TopoD3>& pointTrace, QuadratureCellTracePoint<TopoD4>& pointCell)
 {
-  pointCell.kind = pointTrace.kind;
-  pointCell.n = pointTrace.n;
-  pointCell.orderidx = pointTrace.orderidx;
-  pointCell.canonicalTrace = canonicalFace;
+  TraceToCellTools::setPointRecord(canonicalFace, pointTrace, pointCell);
 
   eval(canonicalFace, pointTrace.ref, pointCell.ref);
 }

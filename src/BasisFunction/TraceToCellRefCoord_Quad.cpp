@@ -117,10 +117,7 @@ void
 LineInQuad::eval(const CanonicalTraceToCell& canonicalEdge,
                  const QuadraturePoint<TopoD1>& pointTrace, QuadratureCellTracePoint<TopoD2>& pointCell)
 {
-  pointCell.kind = pointTrace.kind;
-  pointCell.n = pointTrace.n;
-  pointCell.orderidx = pointTrace.orderidx;
-  pointCell.canonicalTrace = canonicalEdge;
+  TraceToCellTools::setPointRecord(canonicalEdge, pointTrace, pointCell);
 
   eval(canonicalEdge, pointTrace.ref, pointCell.ref);
 }

@@ -1,11 +1,14 @@
 // Helpers shared by the trace finders: the searches for a canonical trace among a cell's
-// nodes, the orientation search over permutation tables and the texts of their failures.
+// nodes, the orientation search over permutation tables, the texts of their failures and
+// the record part of a trace quadrature point mapped into the cell.
 #ifndef VARN_BASISFUNCTION_TRACETOCELLREFCOORD_TOOLS_H
 #define VARN_BASISFUNCTION_TRACETOCELLREFCOORD_TOOLS_H
 
 #include <ostream>
 #include <sstream>
 #include <string>
+
+#include "Quadrature/CanonicalTraceToCell.h"
 
 namespace VARN
 {
@@ -133,6 +136,18 @@ inline std::string noOrientationText(const char* what, const std::string& name, 
   writeNodeLine(msg, (name + " nodes = ").c_str(), nodes, nNodes);
   writeNodeLine(msg, ("Canonical " + name + " nodes = ").c_str(), canonicalNodes, nNodes);
   return msg.str();
+}
+
+// The trace point's rule members and the canonical trace it lies on, set in the cell point;
+// its coordinates are the map's.
+template<class TracePoint, class CellPoint>
+inline void setPointRecord(const CanonicalTraceToCell& canonicalTrace, const TracePoint& pointTrace,
+                           CellPoint& pointCell)
+{
+  pointCell.kind = pointTrace.kind;
+  pointCell.n = pointTrace.n;
+  pointCell.orderidx = pointTrace.orderidx;
+  pointCell.canonicalTrace = canonicalTrace;
 }
 
 } // namespace TraceToCellTools
