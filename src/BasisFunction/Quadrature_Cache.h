@@ -102,6 +102,13 @@ private:
   void build(const FamilyRange (&families)[4], int highestHierarchical, const std::vector<SignKey>& signs,
              const PointSet& cell, const std::vector<PointSet>& traces, Eval eval);
 
+  // The whole construction of the triangle and quadrilateral caches
+  // (Quadrature_Cache_Area.h) and of the tetrahedron and hexahedron caches
+  // (Quadrature_Cache_Volume.h), whose faces are FaceTopology.
+  void buildArea(const FamilyRange (&families)[4], int highestHierarchical);
+  template<class FaceTopology>
+  void buildVolume(const FamilyRange (&families)[4], int highestHierarchical, int nOrientation);
+
   struct Tabulated
   {
     const BasisBase* basis;
