@@ -48,7 +48,7 @@ struct Pairing
   std::function<CanonicalTraceToCell(const Ints&, const Ints&)> dispatch;
   std::function<int(const Ints&, const Ints&)> orientationOf;   // null where there is none
   std::function<Coords(const CanonicalTraceToCell&, const Coords&)> eval;
-  // local cell node on which the map puts trace node j
+  // local cell node on which the map puts trace node j; where empty, the canonical node p[j]
   std::function<int(int k, int o, int j)> mappedNode;
 };
 
@@ -66,6 +66,58 @@ template<int NRow, int N>
 std::function<Ints(int)> rowsOf(const int (&table)[NRow][N])
 {
   return [&table](const int k) { return Ints(table[k], table[k] + N); };
+}
+
+// The members of a pairing that come from its finders and its table of canonical traces.
+template<class TraceTopology, class TopoDim, class CellTopology>
+Pairing pairingOf(const TopologyTypes cellTopo, const int nTrace,
+                  const std::vector<Coords>& traceRef, const std::vector<Coords>& cellRef)
+{
+  typedef TraceToCellRefCoord<TraceTopology, TopoDim, CellTopology> Map;
+  Pairing P;
+  P.cellTopo = cellTopo;
+  P.nTrace = nTrace;
+  P.traceRef = traceRef;
+  P.cellRef = cellRef;
+  P.canonicalNodes = rowsOf(Map::TraceNodes);
+  P.find = [](const Ints& t, const Ints& c) { return Map::getCanonicalTrace(t, c); };
+  P.dispatch = [cellTopo](const Ints& t, const Ints& c) {
+    return CellToTrace<TraceTopology, TopoDim>::getCanonicalTrace(cellTopo, t, c);
+  };
+  return P;
+}
+
+// Edges: one direction each way, the left finder given the cell as a pointer.
+template<class CellTopology>
+Pairing edgePairing(const TopologyTypes cellTopo, const int nTrace, const std::vector<Coords>& cellRef)
+{
+  typedef TraceToCellRefCoord<Line, TopoD2, CellTopology> Map;
+  Pairing P = pairingOf<Line, TopoD2, CellTopology>(cellTopo, nTrace, lineNodes, cellRef);
+  P.permutation = [](int o) { return o == 1 ? Ints{0, 1} : o == -1 ? Ints(Map::OrientNeg[0], Map::OrientNeg[0] + 2) : Ints(); };
+  P.nOrientation = 1;
+  P.findLeft = [](const Ints& t, const Ints& c, Ints& out) {
+    out.assign(2, -1);
+    return Map::getCanonicalTraceLeft(t, c.data(), (int)c.size(), out.data(), 2);
+  };
+  return P;
+}
+
+// Faces: the orientation tables and the orientation query.
+template<class TraceTopology, class TopoDim, class CellTopology>
+Pairing facePairing(const TopologyTypes cellTopo, const int nTrace, const std::vector<Coords>& traceRef,
+                    const std::vector<Coords>& cellRef, const int nOrientation)
+{
+  typedef TraceToCellRefCoord<TraceTopology, TopoDim, CellTopology> Map;
+  Pairing P = pairingOf<TraceTopology, TopoDim, CellTopology>(cellTopo, nTrace, traceRef, cellRef);
+  P.permutation = permutationOf(Map::OrientPos, Map::OrientNeg);
+  P.nOrientation = nOrientation;
+  const int nNode = (int)traceRef.size();
+  P.findLeft = [nNode](const Ints& t, const Ints& c, Ints& out) {
+    out.assign(nNode, -1);
+    return Map::getCanonicalTraceLeft(t, c, out.data(), nNode);
+  };
+  P.orientationOf = [](const Ints& t, const Ints& c) { return CanonicalOrientation<TraceTopology, TopoDim>::get(t, c); };
+  return P;
 }
 
 void checkPairing(const Pairing& P)
@@ -128,7 +180,7 @@ void checkPairing(const Pairing& P)
       for (int j = 0; j < nNode; j++)
       {
         const Coords x = P.eval(c, P.traceRef[j]);
-        const Coords& expected = P.cellRef[P.mappedNode(k, c.orientation, j)];
+        const Coords& expected = P.cellRef[P.mappedNode ? P.mappedNode(k, c.orientation, j) : local[p[j]]];
         ASSERT_EQ(x.size(), expected.size());
         for (std::size_t d = 0; d < x.size(); d++)
           EXPECT_NEAR(x[d], expected[d], 1e-15) << "trace node " << j << " coordinate " << d;
@@ -175,147 +227,85 @@ Coords evalAll(const CanonicalTraceToCell& c, const Coords& xTrace)
   return x;
 }
 
+// The map's overload of separate coordinates.
+template<class Map, int DT, int DC> struct PlainEval;
+template<class Map> struct PlainEval<Map, 1, 2>
+{
+  static Coords at(const CanonicalTraceToCell& c, const Coords& x)
+  {
+    Real s, t;
+    Map::eval(c, x[0], s, t);
+    return Coords{s, t};
+  }
+};
+template<class Map> struct PlainEval<Map, 2, 3>
+{
+  static Coords at(const CanonicalTraceToCell& c, const Coords& x)
+  {
+    Real s, t, u;
+    Map::eval(c, x[0], x[1], s, t, u);
+    return Coords{s, t, u};
+  }
+};
+template<class Map> struct PlainEval<Map, 3, 4>
+{
+  static Coords at(const CanonicalTraceToCell& c, const Coords& x)
+  {
+    Real s, t, u, v;
+    Map::eval(c, x[0], x[1], x[2], s, t, u, v);
+    return Coords{s, t, u, v};
+  }
+};
+
+// The map at x, every overload giving the same numbers.
+template<class Map, int DT, int DC>
+Coords evalChecked(const CanonicalTraceToCell& c, const Coords& x)
+{
+  const Coords plain = PlainEval<Map, DT, DC>::at(c, x);
+  const Coords all = evalAll<Map, DT, DC>(c, x);
+  EXPECT_EQ(all, plain);
+  return all;
+}
+
 } // namespace
 
 TEST(TraceToCellRefCoord, LineInTriangleAllPermutations)
 {
   typedef TraceToCellRefCoord<Line, TopoD2, Triangle> Map;
-  Pairing P;
-  P.cellTopo = eTriangle;
-  P.nTrace = 3;
-  P.traceRef = lineNodes;
-  P.cellRef = triangleNodes;
-  P.canonicalNodes = rowsOf(Map::TraceNodes);
-  P.permutation = [](int o) { return o == 1 ? Ints{0, 1} : o == -1 ? Ints(Map::OrientNeg[0], Map::OrientNeg[0] + 2) : Ints(); };
-  P.nOrientation = 1;
-  P.find = [](const Ints& t, const Ints& c) { return Map::getCanonicalTrace(t, c); };
-  P.findLeft = [](const Ints& t, const Ints& c, Ints& out) {
-    out.assign(2, -1);
-    return Map::getCanonicalTraceLeft(t, c.data(), (int)c.size(), out.data(), 2);
-  };
-  P.dispatch = [](const Ints& t, const Ints& c) { return CellToTrace<Line, TopoD2>::getCanonicalTrace(eTriangle, t, c); };
-  P.eval = [](const CanonicalTraceToCell& c, const Coords& x) {
-    Real s, t;
-    Map::eval(c, x[0], s, t);
-    const Coords all = evalAll<Map, 1, 2>(c, x);
-    EXPECT_EQ(all, (Coords{s, t}));
-    return all;
-  };
-  P.mappedNode = [&P](int k, int o, int j) { return Map::TraceNodes[k][P.permutation(o)[j]]; };
+  Pairing P = edgePairing<Triangle>(eTriangle, 3, triangleNodes);
+  P.eval = evalChecked<Map, 1, 2>;
   checkPairing(P);
 }
 
 TEST(TraceToCellRefCoord, LineInQuadAllPermutations)
 {
   typedef TraceToCellRefCoord<Line, TopoD2, Quad> Map;
-  Pairing P;
-  P.cellTopo = eQuad;
-  P.nTrace = 4;
-  P.traceRef = lineNodes;
-  P.cellRef = quadNodes;
-  P.canonicalNodes = rowsOf(Map::TraceNodes);
-  P.permutation = [](int o) { return o == 1 ? Ints{0, 1} : o == -1 ? Ints(Map::OrientNeg[0], Map::OrientNeg[0] + 2) : Ints(); };
-  P.nOrientation = 1;
-  P.find = [](const Ints& t, const Ints& c) { return Map::getCanonicalTrace(t, c); };
-  P.findLeft = [](const Ints& t, const Ints& c, Ints& out) {
-    out.assign(2, -1);
-    return Map::getCanonicalTraceLeft(t, c.data(), (int)c.size(), out.data(), 2);
-  };
-  P.dispatch = [](const Ints& t, const Ints& c) { return CellToTrace<Line, TopoD2>::getCanonicalTrace(eQuad, t, c); };
-  P.eval = [](const CanonicalTraceToCell& c, const Coords& x) {
-    Real s, t;
-    Map::eval(c, x[0], s, t);
-    const Coords all = evalAll<Map, 1, 2>(c, x);
-    EXPECT_EQ(all, (Coords{s, t}));
-    return all;
-  };
-  P.mappedNode = [&P](int k, int o, int j) { return Map::TraceNodes[k][P.permutation(o)[j]]; };
+  Pairing P = edgePairing<Quad>(eQuad, 4, quadNodes);
+  P.eval = evalChecked<Map, 1, 2>;
   checkPairing(P);
 }
 
 TEST(TraceToCellRefCoord, TriangleInTetAllPermutations)
 {
   typedef TraceToCellRefCoord<Triangle, TopoD3, Tet> Map;
-  Pairing P;
-  P.cellTopo = eTet;
-  P.nTrace = 4;
-  P.traceRef = triangleNodes;
-  P.cellRef = tetNodes;
-  P.canonicalNodes = rowsOf(Map::TraceNodes);
-  P.permutation = permutationOf(Map::OrientPos, Map::OrientNeg);
-  P.nOrientation = 3;
-  P.find = [](const Ints& t, const Ints& c) { return Map::getCanonicalTrace(t, c); };
-  P.findLeft = [](const Ints& t, const Ints& c, Ints& out) {
-    out.assign(3, -1);
-    return Map::getCanonicalTraceLeft(t, c, out.data(), 3);
-  };
-  P.dispatch = [](const Ints& t, const Ints& c) { return CellToTrace<Triangle, TopoD3>::getCanonicalTrace(eTet, t, c); };
-  P.orientationOf = [](const Ints& t, const Ints& c) { return CanonicalOrientation<Triangle, TopoD3>::get(t, c); };
-  P.eval = [](const CanonicalTraceToCell& c, const Coords& x) {
-    Real s, t, u;
-    Map::eval(c, x[0], x[1], s, t, u);
-    const Coords all = evalAll<Map, 2, 3>(c, x);
-    EXPECT_EQ(all, (Coords{s, t, u}));
-    return all;
-  };
-  P.mappedNode = [&P](int k, int o, int j) { return Map::TraceNodes[k][P.permutation(o)[j]]; };
+  Pairing P = facePairing<Triangle, TopoD3, Tet>(eTet, 4, triangleNodes, tetNodes, 3);
+  P.eval = evalChecked<Map, 2, 3>;
   checkPairing(P);
 }
 
 TEST(TraceToCellRefCoord, QuadInHexAllPermutations)
 {
   typedef TraceToCellRefCoord<Quad, TopoD3, Hex> Map;
-  Pairing P;
-  P.cellTopo = eHex;
-  P.nTrace = 6;
-  P.traceRef = quadNodes;
-  P.cellRef = hexNodes;
-  P.canonicalNodes = rowsOf(Map::TraceNodes);
-  P.permutation = permutationOf(Map::OrientPos, Map::OrientNeg);
-  P.nOrientation = 4;
-  P.find = [](const Ints& t, const Ints& c) { return Map::getCanonicalTrace(t, c); };
-  P.findLeft = [](const Ints& t, const Ints& c, Ints& out) {
-    out.assign(4, -1);
-    return Map::getCanonicalTraceLeft(t, c, out.data(), 4);
-  };
-  P.dispatch = [](const Ints& t, const Ints& c) { return CellToTrace<Quad, TopoD3>::getCanonicalTrace(eHex, t, c); };
-  P.orientationOf = [](const Ints& t, const Ints& c) { return CanonicalOrientation<Quad, TopoD3>::get(t, c); };
-  P.eval = [](const CanonicalTraceToCell& c, const Coords& x) {
-    Real s, t, u;
-    Map::eval(c, x[0], x[1], s, t, u);
-    const Coords all = evalAll<Map, 2, 3>(c, x);
-    EXPECT_EQ(all, (Coords{s, t, u}));
-    return all;
-  };
-  P.mappedNode = [&P](int k, int o, int j) { return Map::TraceNodes[k][P.permutation(o)[j]]; };
+  Pairing P = facePairing<Quad, TopoD3, Hex>(eHex, 6, quadNodes, hexNodes, 4);
+  P.eval = evalChecked<Map, 2, 3>;
   checkPairing(P);
 }
 
 TEST(TraceToCellRefCoord, TetInPentatopeAllPermutations)
 {
   typedef TraceToCellRefCoord<Tet, TopoD4, Pentatope> Map;
-  Pairing P;
-  P.cellTopo = ePentatope;
-  P.nTrace = 5;
-  P.traceRef = tetNodes;
-  P.cellRef = pentatopeNodes;
-  P.canonicalNodes = rowsOf(Map::TraceNodes);
-  P.permutation = permutationOf(Map::OrientPos, Map::OrientNeg);
-  P.nOrientation = 12;
-  P.find = [](const Ints& t, const Ints& c) { return Map::getCanonicalTrace(t, c); };
-  P.findLeft = [](const Ints& t, const Ints& c, Ints& out) {
-    out.assign(4, -1);
-    return Map::getCanonicalTraceLeft(t, c, out.data(), 4);
-  };
-  P.dispatch = [](const Ints& t, const Ints& c) { return CellToTrace<Tet, TopoD4>::getCanonicalTrace(ePentatope, t, c); };
-  P.orientationOf = [](const Ints& t, const Ints& c) { return CanonicalOrientation<Tet, TopoD4>::get(t, c); };
-  P.eval = [](const CanonicalTraceToCell& c, const Coords& x) {
-    Real s, t, u, v;
-    Map::eval(c, x[0], x[1], x[2], s, t, u, v);
-    const Coords all = evalAll<Map, 3, 4>(c, x);
-    EXPECT_EQ(all, (Coords{s, t, u, v}));
-    return all;
-  };
+  Pairing P = facePairing<Tet, TopoD4, Pentatope>(ePentatope, 5, tetNodes, pentatopeNodes, 12);
+  P.eval = evalChecked<Map, 3, 4>;
   // The pentatope map converts with the permutation p itself: trace node j lands on
   // E[q(j)], E being the face's canonical nodes with the last two exchanged and q the
   // inverse of p.
