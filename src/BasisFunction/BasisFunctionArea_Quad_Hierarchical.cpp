@@ -8,24 +8,6 @@
 namespace VARN
 {
 
-namespace
-{
-
-using AreaBasisTools::Jet;
-
-template<int D, int P>
-void quadHierarchical(const Real& s, const Real& t, const Int4&, Jet<D>* f)
-{
-  const Jet<D> s0(1 - s, -1, 0), s1(s, 1, 0);
-  const Jet<D> t0(1 - t, 0, -1), t1(t, 0, 1);
-  f[0] = s0*t0;
-  f[1] = s1*t0;
-  f[2] = s1*t1;
-  f[3] = s0*t1;
-}
-
-} // namespace
-
-VARN_BASISFUNCTIONAREA_DEFINE(Quad, Hierarchical, 1, nphi == 4, quadHierarchical)
+VARN_BASISFUNCTIONAREA_DEFINE(Quad, Hierarchical, 1, nphi == 4, AreaBasisTools::quadBilinear)
 
 } // namespace VARN

@@ -47,22 +47,9 @@ const AreaBasisTools::LinePair linePairs4[] =
     {2,1}, {0,4}, {0,3}, {0,2}, {2,2}, {4,2}, {4,4}, {2,4}, {3,2}, {4,3}, {3,4}, {2,3},
     {3,3} };
 
-using AreaBasisTools::Jet;
-
-template<int D, int P>
-void quadBilinear(const Real& s, const Real& t, const Int4&, Jet<D>* f)
-{
-  const Jet<D> s0(1 - s, -1, 0), s1(s, 1, 0);
-  const Jet<D> t0(1 - t, 0, -1), t1(t, 0, 1);
-  f[0] = s0*t0;
-  f[1] = s1*t0;
-  f[2] = s1*t1;
-  f[3] = s0*t1;
-}
-
 } // namespace
 
-VARN_BASISFUNCTIONAREA_DEFINE(Quad, Lagrange, 1, nphi == 4, quadBilinear)
+VARN_BASISFUNCTIONAREA_DEFINE(Quad, Lagrange, 1, nphi == 4, AreaBasisTools::quadBilinear)
 VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Lagrange, 2, nphi == 9, linePairs2)
 VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Lagrange, 3, nphi == 16, linePairs3)
 VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Lagrange, 4, nphi == 25, linePairs4)

@@ -121,6 +121,19 @@ struct Barycentric
     : l0(1 - s - t, -1, -1), l1(s, 1, 0), l2(t, 0, 1) {}
 };
 
+// The bilinear vertex functions of the unit square, in vertex order, as a family routine
+// of any order P.
+template<int D, int P>
+void quadBilinear(const Real& s, const Real& t, const Int4&, Jet<D>* f)
+{
+  const Jet<D> s0(1 - s, -1, 0), s1(s, 1, 0);
+  const Jet<D> t0(1 - t, 0, -1), t1(t, 0, 1);
+  f[0] = s0*t0;
+  f[1] = s1*t0;
+  f[2] = s1*t1;
+  f[3] = s0*t1;
+}
+
 // Copies the requested derivative level of n jets into the caller's arrays.
 template<int D>
 inline void store(const Jet<D>* f, int n, Real* phi)
