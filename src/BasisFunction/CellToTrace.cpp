@@ -31,11 +31,9 @@ CellToTrace<Line, TopoD2>::getCanonicalTrace(const TopologyTypes cellTopo,
                                              const std::vector<int>& trace, const std::vector<int>& cell)
 {
   if (cellTopo == eTriangle)
-    return TraceToCellRefCoord<Line, TopoD2, Triangle>::getCanonicalTrace(trace.data(), (int)trace.size(),
-                                                                          cell.data(), (int)cell.size());
+    return TraceToCellRefCoord<Line, TopoD2, Triangle>::getCanonicalTrace(trace, cell);
   if (cellTopo == eQuad)
-    return TraceToCellRefCoord<Line, TopoD2, Quad>::getCanonicalTrace(trace.data(), (int)trace.size(),
-                                                                      cell.data(), (int)cell.size());
+    return TraceToCellRefCoord<Line, TopoD2, Quad>::getCanonicalTrace(trace, cell);
 
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Line and cell TopologyType = %d for TopoD2", (int)cellTopo);
 }
@@ -45,8 +43,7 @@ CellToTrace<Triangle, TopoD3>::getCanonicalTrace(const TopologyTypes cellTopo,
                                                  const std::vector<int>& trace, const std::vector<int>& cell)
 {
   if (cellTopo == eTet)
-    return TraceToCellRefCoord<Triangle, TopoD3, Tet>::getCanonicalTrace(trace.data(), (int)trace.size(),
-                                                                         cell.data(), (int)cell.size());
+    return TraceToCellRefCoord<Triangle, TopoD3, Tet>::getCanonicalTrace(trace, cell);
 
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Triangle and cell TopologyType = %d for TopoD3", (int)cellTopo);
 }
@@ -56,8 +53,7 @@ CellToTrace<Quad, TopoD3>::getCanonicalTrace(const TopologyTypes cellTopo,
                                              const std::vector<int>& trace, const std::vector<int>& cell)
 {
   if (cellTopo == eHex)
-    return TraceToCellRefCoord<Quad, TopoD3, Hex>::getCanonicalTrace(trace.data(), (int)trace.size(),
-                                                                     cell.data(), (int)cell.size());
+    return TraceToCellRefCoord<Quad, TopoD3, Hex>::getCanonicalTrace(trace, cell);
 
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Quad and cell TopologyType = %d for TopoD3", (int)cellTopo);
 }
@@ -67,8 +63,7 @@ CellToTrace<Tet, TopoD4>::getCanonicalTrace(const TopologyTypes cellTopo,
                                             const std::vector<int>& trace, const std::vector<int>& cell)
 {
   if (cellTopo == ePentatope)
-    return TraceToCellRefCoord<Tet, TopoD4, Pentatope>::getCanonicalTrace(trace.data(), (int)trace.size(),
-                                                                          cell.data(), (int)cell.size());
+    return TraceToCellRefCoord<Tet, TopoD4, Pentatope>::getCanonicalTrace(trace, cell);
 
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Tet and cell TopologyType = %d for TopoD4", (int)cellTopo);
 }
