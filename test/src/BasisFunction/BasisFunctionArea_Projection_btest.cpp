@@ -29,12 +29,6 @@ namespace
 typedef BasisFunctionAreaBase<Quad> BQ;
 typedef BasisFunctionAreaBase<Triangle> BT;
 
-const BasisFunctionCategory Leg = BasisFunctionCategory_Legendre;
-const BasisFunctionCategory Lag = BasisFunctionCategory_Lagrange;
-const BasisFunctionCategory Ber = BasisFunctionCategory_Bernstein;
-const BasisFunctionCategory Rbs = BasisFunctionCategory_RBS;
-const BasisFunctionCategory Hie = BasisFunctionCategory_Hierarchical;
-
 const std::string unknownCategory = "BasisFunctionArea_projectTo<T> - Unknown basis function category.";
 
 // What a pair of families gives, with the order conditions of each way.
@@ -49,13 +43,7 @@ enum Outcome
   Refused
 };
 
-struct FamilyPair
-{
-  BasisFunctionCategory from, to;
-  Outcome outcome;
-};
-
-const FamilyPair quadPairs[] = {
+const FamilyPair<Outcome> quadPairs[] = {
   {Leg, Leg, CopyUp}, {Leg, Lag, Interpolate}, {Leg, Ber, Refused}, {Leg, Rbs, Refused}, {Leg, Hie, Refused},
   {Lag, Leg, Refused}, {Lag, Lag, Interpolate}, {Lag, Ber, Refused}, {Lag, Rbs, Refused}, {Lag, Hie, Refused},
   {Ber, Leg, Refused}, {Ber, Lag, Interpolate}, {Ber, Ber, Refused}, {Ber, Rbs, Refused}, {Ber, Hie, Refused},
@@ -63,7 +51,7 @@ const FamilyPair quadPairs[] = {
   {Hie, Leg, Refused}, {Hie, Lag, Interpolate}, {Hie, Ber, Refused}, {Hie, Rbs, Refused}, {Hie, Hie, Refused},
 };
 
-const FamilyPair trianglePairs[] = {
+const FamilyPair<Outcome> trianglePairs[] = {
   {Leg, Leg, Copy}, {Leg, Lag, Interpolate}, {Leg, Ber, Refused}, {Leg, Rbs, Refused}, {Leg, Hie, Refused},
   {Lag, Leg, Refused}, {Lag, Lag, Interpolate}, {Lag, Ber, Refused}, {Lag, Rbs, Refused}, {Lag, Hie, BlockCopyOrder1},
   {Ber, Leg, Refused}, {Ber, Lag, Interpolate}, {Ber, Ber, Refused}, {Ber, Rbs, Refused}, {Ber, Hie, Refused},
@@ -135,6 +123,10 @@ void project(const BasisFunctionAreaBase<Topology>* from, const std::vector<doub
   BasisFunctionArea_projectTo(from, src.data(), (int)src.size(), to, dst.data(), (int)dst.size());
 }
 
+// The projection for any value type, as the shared checks call it.
+const auto areaProject = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
+{ BasisFunctionArea_projectTo(from, src, nFrom, to, dst, nTo); };
+
 template<class Topology>
 void expectSameFunction(const BasisFunctionAreaBase<Topology>* from, const std::vector<double>& src,
                         const BasisFunctionAreaBase<Topology>* to, const std::vector<double>& dst, double tol)
@@ -145,13 +137,13 @@ void expectSameFunction(const BasisFunctionAreaBase<Topology>* from, const std::
 }
 
 template<class Topology>
-void checkFamilyPairs(const FamilyPair* pairs, int nPairs)
+void checkFamilyPairs(const FamilyPair<Outcome>* pairs, int nPairs)
 {
   typedef BasisFunctionAreaBase<Topology> Base;
   typedef Area<Topology> A;
   for (int ip = 0; ip < nPairs; ip++)
   {
-    const FamilyPair& pair = pairs[ip];
+    const FamilyPair<Outcome>& pair = pairs[ip];
     for (int pFrom : A::orders(pair.from))
       for (int pTo : A::orders(pair.to))
       {
@@ -188,21 +180,12 @@ void checkFamilyPairs(const FamilyPair* pairs, int nPairs)
         {
         case Copy:
         case CopyUp:
-          for (int k = 0; k < to->nBasis(); k++)
-            EXPECT_EQ(dst[k], k < from->nBasis() ? src[k] : 0.0) << k;
+          expectLeadingCopy(src, dst);
           break;
         case BlockCopyUp:
         case BlockCopyOrder1:
           // Every source coefficient lands once, the rest are zero, and the function is kept.
-          {
-            std::vector<double> a = src, b;
-            for (double x : dst)
-              if (x != 0.0)
-                b.push_back(x);
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            EXPECT_EQ(a, b);
-          }
+          expectEverySourceCoefficientOnce(src, dst);
           expectSameFunction(from, src, to, dst, 1e-12);
           break;
         default:
@@ -223,47 +206,21 @@ template<class Topology>
 void checkCounts(const BasisFunctionAreaBase<Topology>* lagrange2, const BasisFunctionAreaBase<Topology>* lagrange3,
                  const BasisFunctionAreaBase<Topology>* legendre2)
 {
-  const int n2 = lagrange2->nBasis(), n3 = lagrange3->nBasis();
+  expectCountsCheckedFirst(lagrange2, lagrange3, legendre2, areaProject,
+                           "src/BasisFunction/BasisFunctionArea_Projection.cpp");
+
+  const int n2 = lagrange2->nBasis();
   const std::vector<double> src = seeded<double>(n2, 1);
-  std::vector<double> dst(n3 + 1, 99.0);
+  std::vector<double> dst(lagrange3->nBasis() + 1, 99.0);
   const std::vector<double> untouched = dst;
 
-  EXPECT_VARN_TEXT(BasisFunctionArea_projectTo(lagrange2, src.data(), n2 - 1, lagrange3, dst.data(), n3 + 1),
-                   AssertionException, assertionMessage("nDOFFrom == basisFrom->nBasis()"));
-  // More target coefficients than the target has nodes, and none at all.
-  EXPECT_VARN_TEXT(BasisFunctionArea_projectTo(lagrange2, src.data(), n2, lagrange3, dst.data(), n3 + 1),
-                   AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
+  // No target coefficients at all.
   EXPECT_VARN_TEXT(BasisFunctionArea_projectTo(lagrange2, src.data(), n2, lagrange3, dst.data(), 0),
                    AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
   // A Legendre copy into a shorter array than the target basis.
   EXPECT_VARN_TEXT(BasisFunctionArea_projectTo(legendre2, src.data(), legendre2->nBasis(), legendre2, dst.data(), 2),
                    AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
-  // The counts come before the choice of method.
-  EXPECT_VARN_TEXT(BasisFunctionArea_projectTo(lagrange2, src.data(), n2, legendre2, dst.data(), 1),
-                   AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
   EXPECT_EQ(dst, untouched);
-
-  try
-  {
-    BasisFunctionArea_projectTo(lagrange2, src.data(), n2, legendre2, dst.data(), legendre2->nBasis());
-    ADD_FAILURE() << "no exception";
-  }
-  catch (const DeveloperException& e)
-  {
-    EXPECT_EQ(throwFile(e), "src/BasisFunction/BasisFunctionArea_Projection.cpp");
-  }
-}
-
-template<class Topology>
-void checkNestedAlias(const BasisFunctionAreaBase<Topology>* lagrange)
-{
-  typedef DLA::VectorS<3, DLA::VectorS<4, double> > T;
-  const int n = lagrange->nBasis();
-  std::vector<T> dof = seeded<T>(n, 5);
-  EXPECT_VARN_TEXT(BasisFunctionArea_projectTo(lagrange, dof.data(), n, lagrange, dof.data(), n),
-                   AssertionException, assertionMessage("ID() != res.ID()"));
-  for (int c = 0; c < Numbers<T>::count; c++)
-    EXPECT_EQ(Numbers<T>::get(dof[0], c), 0.0);
 }
 
 } // namespace
@@ -419,12 +376,12 @@ TEST(BasisFunctionTriangleProjection, CountsAreCheckedFirstAndSourceBeforeTarget
 
 TEST(BasisFunctionQuadProjection, NestedVectorsRefuseAccumulatingIntoTheirOwnOperand)
 {
-  checkNestedAlias<Quad>(BQ::LagrangeP2);
+  expectAccumulatingIntoItselfRefused<DLA::VectorS<3, DLA::VectorS<4, double> > >(BQ::LagrangeP2, areaProject);
 }
 
 TEST(BasisFunctionTriangleProjection, NestedVectorsRefuseAccumulatingIntoTheirOwnOperand)
 {
-  checkNestedAlias<Triangle>(BT::LagrangeP2);
+  expectAccumulatingIntoItselfRefused<DLA::VectorS<3, DLA::VectorS<4, double> > >(BT::LagrangeP2, areaProject);
 }
 
 template<class T>
@@ -448,16 +405,13 @@ TYPED_TEST_SUITE(BasisFunctionAreaProjectionTyped, AreaValueTypes);
 
 TYPED_TEST(BasisFunctionAreaProjectionTyped, EveryNumberIsProjectedAsAPlainNumber)
 {
-  auto project = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
-  { BasisFunctionArea_projectTo(from, src, nFrom, to, dst, nTo); };
+  expectNumberwise<TypeParam>(BQ::LegendreP3, BQ::LagrangeP4, areaProject, 1);
+  expectNumberwise<TypeParam>(BQ::LagrangeP4, BQ::LagrangeP2, areaProject, 2);
+  expectNumberwise<TypeParam>(BQ::LegendreP1, BQ::LegendreP4, areaProject, 3);
 
-  expectNumberwise<TypeParam>(BQ::LegendreP3, BQ::LagrangeP4, project, 1);
-  expectNumberwise<TypeParam>(BQ::LagrangeP4, BQ::LagrangeP2, project, 2);
-  expectNumberwise<TypeParam>(BQ::LegendreP1, BQ::LegendreP4, project, 3);
-
-  expectNumberwise<TypeParam>(BT::HierarchicalP2, BT::LagrangeP5, project, 4);
-  expectNumberwise<TypeParam>(BT::LegendreP6, BT::LagrangeP3, project, 5);
-  expectNumberwise<TypeParam>(BT::BernsteinP4, BT::LagrangeP4, project, 6);
-  expectNumberwise<TypeParam>(BT::HierarchicalP3, BT::HierarchicalP6, project, 7);
-  expectNumberwise<TypeParam>(BT::LegendreP5, BT::LegendreP2, project, 8);
+  expectNumberwise<TypeParam>(BT::HierarchicalP2, BT::LagrangeP5, areaProject, 4);
+  expectNumberwise<TypeParam>(BT::LegendreP6, BT::LagrangeP3, areaProject, 5);
+  expectNumberwise<TypeParam>(BT::BernsteinP4, BT::LagrangeP4, areaProject, 6);
+  expectNumberwise<TypeParam>(BT::HierarchicalP3, BT::HierarchicalP6, areaProject, 7);
+  expectNumberwise<TypeParam>(BT::LegendreP5, BT::LegendreP2, areaProject, 8);
 }

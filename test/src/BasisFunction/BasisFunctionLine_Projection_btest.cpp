@@ -3,7 +3,6 @@
 // the refusal to accumulate a nested vector into itself.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,12 +25,6 @@ namespace
 
 typedef BasisFunctionLineBase B;
 
-const BasisFunctionCategory Leg = BasisFunctionCategory_Legendre;
-const BasisFunctionCategory Lag = BasisFunctionCategory_Lagrange;
-const BasisFunctionCategory Ber = BasisFunctionCategory_Bernstein;
-const BasisFunctionCategory Rbs = BasisFunctionCategory_RBS;
-const BasisFunctionCategory Hie = BasisFunctionCategory_Hierarchical;
-
 std::vector<int> orders(BasisFunctionCategory c)
 {
   switch (c)
@@ -49,13 +42,7 @@ const char* unknownCategory = "BasisFunctionLine_projectTo<T> - Unknown basis fu
 
 enum Outcome { Copy, Interpolate, Refused };
 
-struct FamilyPair
-{
-  BasisFunctionCategory from, to;
-  Outcome outcome;
-};
-
-const FamilyPair familyPairs[] = {
+const FamilyPair<Outcome> familyPairs[] = {
   {Leg, Leg, Copy}, {Leg, Lag, Interpolate}, {Leg, Ber, Refused}, {Leg, Rbs, Refused}, {Leg, Hie, Refused},
   {Lag, Leg, Refused}, {Lag, Lag, Interpolate}, {Lag, Ber, Refused}, {Lag, Rbs, Refused}, {Lag, Hie, Refused},
   {Ber, Leg, Refused}, {Ber, Lag, Interpolate}, {Ber, Ber, Refused}, {Ber, Rbs, Refused}, {Ber, Hie, Refused},
@@ -78,11 +65,15 @@ void project(const B* from, const std::vector<double>& src, const B* to, std::ve
   BasisFunctionLine_projectTo(from, src.data(), (int)src.size(), to, dst.data(), (int)dst.size());
 }
 
+// The projection for any value type, as the shared checks call it.
+const auto lineProject = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
+{ BasisFunctionLine_projectTo(from, src, nFrom, to, dst, nTo); };
+
 } // namespace
 
 TEST(BasisFunctionLineProjection, EveryPairOfFamiliesOverAllOrders)
 {
-  for (const FamilyPair& pair : familyPairs)
+  for (const FamilyPair<Outcome>& pair : familyPairs)
     for (int pFrom : orders(pair.from))
       for (int pTo : orders(pair.to))
       {
@@ -103,8 +94,7 @@ TEST(BasisFunctionLineProjection, EveryPairOfFamiliesOverAllOrders)
         project(from, src, to, dst);
         if (pair.outcome == Copy)
         {
-          for (int k = 0; k < to->nBasis(); k++)
-            EXPECT_EQ(dst[k], k < from->nBasis() ? src[k] : 0.0) << k;
+          expectLeadingCopy(src, dst);
           continue;
         }
 
@@ -187,25 +177,13 @@ TEST(BasisFunctionLineProjection, CountsAreCheckedFirstAndSourceBeforeTarget)
                    AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
   EXPECT_EQ(dst, untouched);
 
-  try
-  {
-    BasisFunctionLine_projectTo(B::LegendreP2, src.data(), 3, B::HierarchicalP3, dst.data(), 4);
-    ADD_FAILURE() << "no exception";
-  }
-  catch (const DeveloperException& e)
-  {
-    EXPECT_EQ(throwFile(e), "src/BasisFunction/BasisFunctionLine_Projection.cpp");
-  }
+  expectDeveloperExceptionFrom("src/BasisFunction/BasisFunctionLine_Projection.cpp", [&]
+  { BasisFunctionLine_projectTo(B::LegendreP2, src.data(), 3, B::HierarchicalP3, dst.data(), 4); });
 }
 
 TEST(BasisFunctionLineProjection, NestedVectorsRefuseAccumulatingIntoTheirOwnOperand)
 {
-  typedef DLA::VectorS<2, DLA::VectorS<3, double> > T;
-  std::vector<T> dof = seeded<T>(3, 5);
-  EXPECT_VARN_TEXT(BasisFunctionLine_projectTo(B::LagrangeP2, dof.data(), 3, B::LagrangeP2, dof.data(), 3),
-                   AssertionException, assertionMessage("ID() != res.ID()"));
-  for (int c = 0; c < Numbers<T>::count; c++)
-    EXPECT_EQ(Numbers<T>::get(dof[0], c), 0.0);
+  expectAccumulatingIntoItselfRefused<DLA::VectorS<2, DLA::VectorS<3, double> > >(B::LagrangeP2, lineProject);
 }
 
 template<class T>
@@ -230,11 +208,8 @@ TYPED_TEST_SUITE(BasisFunctionLineProjectionTyped, LineValueTypes);
 
 TYPED_TEST(BasisFunctionLineProjectionTyped, EveryNumberIsProjectedAsAPlainNumber)
 {
-  auto project = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
-  { BasisFunctionLine_projectTo(from, src, nFrom, to, dst, nTo); };
-
-  expectNumberwise<TypeParam>(B::HierarchicalP4, B::LagrangeP5, project, 1);
-  expectNumberwise<TypeParam>(B::LegendreP7, B::LagrangeP3, project, 2);
-  expectNumberwise<TypeParam>(B::LegendreP2, B::LegendreP5, project, 3);
-  expectNumberwise<TypeParam>(B::HierarchicalP6, B::HierarchicalP2, project, 4);
+  expectNumberwise<TypeParam>(B::HierarchicalP4, B::LagrangeP5, lineProject, 1);
+  expectNumberwise<TypeParam>(B::LegendreP7, B::LagrangeP3, lineProject, 2);
+  expectNumberwise<TypeParam>(B::LegendreP2, B::LegendreP5, lineProject, 3);
+  expectNumberwise<TypeParam>(B::HierarchicalP6, B::HierarchicalP2, lineProject, 4);
 }

@@ -1,11 +1,15 @@
-// Helpers of the basis projection tests: the numbers stored in a coefficient value of any
-// type, seeded coefficient arrays, and the check that projecting a value type acts on each
-// of its numbers exactly as projecting that number alone.
+// Helpers of the basis projection tests: short names of the families and the table row of
+// what a pair of families gives; the numbers stored in a coefficient value of any type and
+// seeded coefficient arrays; the checks of a copied outcome, of the count checks and
+// their source file, of the refusal to accumulate a nested vector into itself, and that
+// projecting a value type acts on each of its numbers exactly as projecting that number
+// alone.
 #ifndef VARN_TEST_BASISFUNCTION_PROJECTIONTESTTOOLS_H
 #define VARN_TEST_BASISFUNCTION_PROJECTIONTESTTOOLS_H
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -13,11 +17,28 @@
 #include <type_traits>
 #include <vector>
 
+#include "BasisFunction/BasisFunctionCategory.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS_Type.h"
 #include "Surreal/SurrealS.h"
+#include "tools/VARNException.h"
+#include "BasisFunctionTestTools.h"
 
 namespace VARNTest
 {
+
+const VARN::BasisFunctionCategory Leg = VARN::BasisFunctionCategory_Legendre;
+const VARN::BasisFunctionCategory Lag = VARN::BasisFunctionCategory_Lagrange;
+const VARN::BasisFunctionCategory Ber = VARN::BasisFunctionCategory_Bernstein;
+const VARN::BasisFunctionCategory Rbs = VARN::BasisFunctionCategory_RBS;
+const VARN::BasisFunctionCategory Hie = VARN::BasisFunctionCategory_Hierarchical;
+
+// What projecting from one family to another gives, in the terms of one topology's test.
+template<class Outcome>
+struct FamilyPair
+{
+  VARN::BasisFunctionCategory from, to;
+  Outcome outcome;
+};
 
 // The numbers of a value, by position: a double is one number, a derivative number its
 // derivatives then its value, a static block its entries in storage order.
@@ -113,6 +134,76 @@ inline std::string assertionMessage(const std::string& condition)
 inline std::string developerMessage(const std::string& text)
 {
   return "Developer Error!!!\n" + text;
+}
+
+// The leading source coefficients, then zeros.
+inline void expectLeadingCopy(const std::vector<double>& src, const std::vector<double>& dst)
+{
+  for (int k = 0; k < (int)dst.size(); k++)
+    EXPECT_EQ(dst[k], k < (int)src.size() ? src[k] : 0.0) << k;
+}
+
+// Every source coefficient lands once and the rest are zero.
+inline void expectEverySourceCoefficientOnce(const std::vector<double>& src, const std::vector<double>& dst)
+{
+  std::vector<double> a = src, b;
+  for (double x : dst)
+    if (x != 0.0)
+      b.push_back(x);
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
+}
+
+// Runs call and expects a DeveloperException raised from the source file named.
+template<class Call>
+void expectDeveloperExceptionFrom(const std::string& file, Call call)
+{
+  try
+  {
+    call();
+    ADD_FAILURE() << "no exception";
+  }
+  catch (const VARN::DeveloperException& e)
+  {
+    EXPECT_EQ(throwFile(e), file);
+  }
+}
+
+// Wrong counts are refused before the choice of method, the source's before the target's,
+// and leave the target untouched; a refused method is raised from file.
+template<class Basis, class Project>
+void expectCountsCheckedFirst(const Basis* lagrange2, const Basis* lagrange3, const Basis* legendre2, Project project,
+                              const std::string& file)
+{
+  const int n2 = lagrange2->nBasis(), n3 = lagrange3->nBasis();
+  const std::vector<double> src = seeded<double>(n2, 1);
+  std::vector<double> dst(n3 + 1, 99.0);
+  const std::vector<double> untouched = dst;
+
+  EXPECT_VARN_TEXT(project(lagrange2, src.data(), n2 - 1, lagrange3, dst.data(), n3 + 1),
+                   VARN::AssertionException, assertionMessage("nDOFFrom == basisFrom->nBasis()"));
+  EXPECT_VARN_TEXT(project(lagrange2, src.data(), n2, lagrange3, dst.data(), n3 + 1),
+                   VARN::AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
+  EXPECT_VARN_TEXT(project(lagrange2, src.data(), n2, legendre2, dst.data(), 1),
+                   VARN::AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
+  EXPECT_EQ(dst, untouched);
+
+  expectDeveloperExceptionFrom(file, [&]
+  { project(lagrange2, src.data(), n2, legendre2, dst.data(), legendre2->nBasis()); });
+}
+
+// Projecting nested vectors of T from a Lagrange basis onto itself in place is refused at
+// the first accumulation, after the first coefficient is zeroed.
+template<class T, class Basis, class Project>
+void expectAccumulatingIntoItselfRefused(const Basis* lagrange, Project project)
+{
+  const int n = lagrange->nBasis();
+  std::vector<T> dof = seeded<T>(n, 5);
+  EXPECT_VARN_TEXT(project(lagrange, dof.data(), n, lagrange, dof.data(), n),
+                   VARN::AssertionException, assertionMessage("ID() != res.ID()"));
+  for (int c = 0; c < Numbers<T>::count; c++)
+    EXPECT_EQ(Numbers<T>::get(dof[0], c), 0.0);
 }
 
 } // namespace VARNTest

@@ -4,7 +4,6 @@
 // other families are stand-in bases with the counts such families would have.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -27,12 +26,6 @@ namespace
 {
 
 typedef BasisFunctionSpacetimeBase<Pentatope> B;
-
-const BasisFunctionCategory Leg = BasisFunctionCategory_Legendre;
-const BasisFunctionCategory Lag = BasisFunctionCategory_Lagrange;
-const BasisFunctionCategory Ber = BasisFunctionCategory_Bernstein;
-const BasisFunctionCategory Rbs = BasisFunctionCategory_RBS;
-const BasisFunctionCategory Hie = BasisFunctionCategory_Hierarchical;
 
 // Functions on the vertices, edges, areas, faces and interior of a nodal family of order p.
 std::array<int, 5> nodalCounts(int p)
@@ -112,13 +105,7 @@ enum Outcome
   Refused
 };
 
-struct FamilyPair
-{
-  BasisFunctionCategory from, to;
-  Outcome outcome;
-};
-
-const FamilyPair familyPairs[] = {
+const FamilyPair<Outcome> familyPairs[] = {
   {Leg, Leg, Copy}, {Leg, Lag, Interpolate}, {Leg, Ber, Refused}, {Leg, Rbs, Refused}, {Leg, Hie, Refused},
   {Lag, Leg, Refused}, {Lag, Lag, Interpolate}, {Lag, Ber, Refused}, {Lag, Rbs, Refused}, {Lag, Hie, BlockCopyOrder1},
   {Ber, Leg, Refused}, {Ber, Lag, Interpolate}, {Ber, Ber, Refused}, {Ber, Rbs, Refused}, {Ber, Hie, Refused},
@@ -142,11 +129,15 @@ void project(const B* from, const std::vector<double>& src, const B* to, std::ve
   BasisFunctionSpacetime_projectTo(from, src.data(), (int)src.size(), to, dst.data(), (int)dst.size());
 }
 
+// The projection for any value type, as the shared checks call it.
+const auto pentatopeProject = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
+{ BasisFunctionSpacetime_projectTo(from, src, nFrom, to, dst, nTo); };
+
 } // namespace
 
 TEST(BasisFunctionPentatopeProjection, EveryPairOfFamiliesOverAllOrders)
 {
-  for (const FamilyPair& pair : familyPairs)
+  for (const FamilyPair<Outcome>& pair : familyPairs)
     for (const B* from : bases(pair.from))
       for (const B* to : bases(pair.to))
       {
@@ -172,10 +163,7 @@ TEST(BasisFunctionPentatopeProjection, EveryPairOfFamiliesOverAllOrders)
 
         project(from, src, to, dst);
         if (pair.outcome == Copy)
-        {
-          for (int k = 0; k < to->nBasis(); k++)
-            EXPECT_EQ(dst[k], k < from->nBasis() ? src[k] : 0.0) << k;
-        }
+          expectLeadingCopy(src, dst);
         else if (pair.outcome == Interpolate)
         {
           std::vector<double> s, t, u, v;
@@ -184,16 +172,7 @@ TEST(BasisFunctionPentatopeProjection, EveryPairOfFamiliesOverAllOrders)
             EXPECT_NEAR(dst[i], expansion(from, src, s[i], t[i], u[i], v[i]), 1e-12) << "node " << i;
         }
         else
-        {
-          // Every source coefficient lands once and the rest are zero.
-          std::vector<double> a = src, b;
-          for (double x : dst)
-            if (x != 0.0)
-              b.push_back(x);
-          std::sort(a.begin(), a.end());
-          std::sort(b.begin(), b.end());
-          EXPECT_EQ(a, b);
-        }
+          expectEverySourceCoefficientOnce(src, dst);
       }
 }
 
@@ -267,25 +246,13 @@ TEST(BasisFunctionPentatopeProjection, CountsAreCheckedFirstAndSourceBeforeTarge
                    AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
   EXPECT_EQ(dst, std::vector<double>(36, 9.0));
 
-  try
-  {
-    BasisFunctionSpacetime_projectTo(B::LagrangeP2, src.data(), 15, &legendre1, dst.data(), 5);
-    ADD_FAILURE() << "no exception";
-  }
-  catch (const DeveloperException& e)
-  {
-    EXPECT_EQ(throwFile(e), "src/BasisFunction/BasisFunctionSpacetime_Projection.cpp");
-  }
+  expectDeveloperExceptionFrom("src/BasisFunction/BasisFunctionSpacetime_Projection.cpp", [&]
+  { BasisFunctionSpacetime_projectTo(B::LagrangeP2, src.data(), 15, &legendre1, dst.data(), 5); });
 }
 
 TEST(BasisFunctionPentatopeProjection, NestedVectorsRefuseAccumulatingIntoTheirOwnOperand)
 {
-  typedef DLA::VectorS<4, DLA::VectorS<5, double> > T;
-  std::vector<T> dof = seeded<T>(15, 5);
-  EXPECT_VARN_TEXT(BasisFunctionSpacetime_projectTo(B::LagrangeP2, dof.data(), 15, B::LagrangeP2, dof.data(), 15),
-                   AssertionException, assertionMessage("ID() != res.ID()"));
-  for (int c = 0; c < Numbers<T>::count; c++)
-    EXPECT_EQ(Numbers<T>::get(dof[0], c), 0.0);
+  expectAccumulatingIntoItselfRefused<DLA::VectorS<4, DLA::VectorS<5, double> > >(B::LagrangeP2, pentatopeProject);
 }
 
 template<class T>
@@ -306,11 +273,10 @@ TYPED_TEST_SUITE(BasisFunctionPentatopeProjectionTyped, PentatopeValueTypes);
 
 TYPED_TEST(BasisFunctionPentatopeProjectionTyped, EveryNumberIsProjectedAsAPlainNumber)
 {
-  auto project = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
-  { BasisFunctionSpacetime_projectTo(from, src, nFrom, to, dst, nTo); };
-
-  expectNumberwise<TypeParam>(B::LagrangeP2, B::LagrangeP4, project, 1);
-  expectNumberwise<TypeParam>(B::LagrangeP4, B::LagrangeP1, project, 2);
-  expectNumberwise<TypeParam>(static_cast<const B*>(&legendre2), static_cast<const B*>(&legendre1), project, 3);
-  expectNumberwise<TypeParam>(static_cast<const B*>(&hierarchical2), static_cast<const B*>(&hierarchical3), project, 4);
+  expectNumberwise<TypeParam>(B::LagrangeP2, B::LagrangeP4, pentatopeProject, 1);
+  expectNumberwise<TypeParam>(B::LagrangeP4, B::LagrangeP1, pentatopeProject, 2);
+  expectNumberwise<TypeParam>(static_cast<const B*>(&legendre2), static_cast<const B*>(&legendre1),
+                              pentatopeProject, 3);
+  expectNumberwise<TypeParam>(static_cast<const B*>(&hierarchical2), static_cast<const B*>(&hierarchical3),
+                              pentatopeProject, 4);
 }

@@ -30,12 +30,6 @@ namespace
 typedef BasisFunctionVolumeBase<Hex> BH;
 typedef BasisFunctionVolumeBase<Tet> BT;
 
-const BasisFunctionCategory Leg = BasisFunctionCategory_Legendre;
-const BasisFunctionCategory Lag = BasisFunctionCategory_Lagrange;
-const BasisFunctionCategory Ber = BasisFunctionCategory_Bernstein;
-const BasisFunctionCategory Rbs = BasisFunctionCategory_RBS;
-const BasisFunctionCategory Hie = BasisFunctionCategory_Hierarchical;
-
 const std::string unknownCategory = "unknown basis function category";
 
 enum Outcome
@@ -49,13 +43,7 @@ enum Outcome
   Refused
 };
 
-struct FamilyPair
-{
-  BasisFunctionCategory from, to;
-  Outcome outcome;
-};
-
-const FamilyPair hexPairs[] = {
+const FamilyPair<Outcome> hexPairs[] = {
   {Leg, Leg, Copy}, {Leg, Lag, Interpolate}, {Leg, Ber, Refused}, {Leg, Rbs, Refused}, {Leg, Hie, Refused},
   {Lag, Leg, Refused}, {Lag, Lag, Interpolate}, {Lag, Ber, Refused}, {Lag, Rbs, Refused}, {Lag, Hie, HexHierOrder1},
   {Ber, Leg, Refused}, {Ber, Lag, Interpolate}, {Ber, Ber, Refused}, {Ber, Rbs, Refused}, {Ber, Hie, Refused},
@@ -63,7 +51,7 @@ const FamilyPair hexPairs[] = {
   {Hie, Leg, Refused}, {Hie, Lag, Interpolate}, {Hie, Ber, Refused}, {Hie, Rbs, Refused}, {Hie, Hie, HexHier},
 };
 
-const FamilyPair tetPairs[] = {
+const FamilyPair<Outcome> tetPairs[] = {
   {Leg, Leg, Copy}, {Leg, Lag, Interpolate}, {Leg, Ber, Refused}, {Leg, Rbs, Refused}, {Leg, Hie, Refused},
   {Lag, Leg, Refused}, {Lag, Lag, Interpolate}, {Lag, Ber, Refused}, {Lag, Rbs, Refused}, {Lag, Hie, BlockCopyOrder1},
   {Ber, Leg, Refused}, {Ber, Lag, Interpolate}, {Ber, Ber, Refused}, {Ber, Rbs, Refused}, {Ber, Hie, Refused},
@@ -137,6 +125,10 @@ void project(const BasisFunctionVolumeBase<Topology>* from, const std::vector<do
   BasisFunctionVolume_projectTo(from, src.data(), (int)src.size(), to, dst.data(), (int)dst.size());
 }
 
+// The projection for any value type, as the shared checks call it.
+const auto volumeProject = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
+{ BasisFunctionVolume_projectTo(from, src, nFrom, to, dst, nTo); };
+
 template<class Topology>
 void expectSameFunction(const BasisFunctionVolumeBase<Topology>* from, const std::vector<double>& src,
                         const BasisFunctionVolumeBase<Topology>* to, const std::vector<double>& dst, double tol)
@@ -152,13 +144,13 @@ std::string orderText(const char* head, int pFrom, int pTo)
 }
 
 template<class Topology>
-void checkFamilyPairs(const FamilyPair* pairs, int nPairs)
+void checkFamilyPairs(const FamilyPair<Outcome>* pairs, int nPairs)
 {
   typedef BasisFunctionVolumeBase<Topology> Base;
   typedef Volume<Topology> V;
   for (int ip = 0; ip < nPairs; ip++)
   {
-    const FamilyPair& pair = pairs[ip];
+    const FamilyPair<Outcome>& pair = pairs[ip];
     for (int pFrom : V::orders(pair.from))
       for (int pTo : V::orders(pair.to))
       {
@@ -189,21 +181,12 @@ void checkFamilyPairs(const FamilyPair* pairs, int nPairs)
         switch (pair.outcome)
         {
         case Copy:
-          for (int k = 0; k < to->nBasis(); k++)
-            EXPECT_EQ(dst[k], k < from->nBasis() ? src[k] : 0.0) << k;
+          expectLeadingCopy(src, dst);
           break;
         case BlockCopyUp:
         case BlockCopyOrder1:
           // Every source coefficient lands once, the rest are zero, and the function is kept.
-          {
-            std::vector<double> a = src, b;
-            for (double x : dst)
-              if (x != 0.0)
-                b.push_back(x);
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            EXPECT_EQ(a, b);
-          }
+          expectEverySourceCoefficientOnce(src, dst);
           expectSameFunction(from, src, to, dst, 1e-12);
           break;
         default:
@@ -218,46 +201,6 @@ void checkFamilyPairs(const FamilyPair* pairs, int nPairs)
         }
       }
   }
-}
-
-template<class Topology>
-void checkCounts(const BasisFunctionVolumeBase<Topology>* lagrange2, const BasisFunctionVolumeBase<Topology>* lagrange3,
-                 const BasisFunctionVolumeBase<Topology>* legendre2)
-{
-  const int n2 = lagrange2->nBasis(), n3 = lagrange3->nBasis();
-  const std::vector<double> src = seeded<double>(n2, 1);
-  std::vector<double> dst(n3 + 1, 99.0);
-  const std::vector<double> untouched = dst;
-
-  EXPECT_VARN_TEXT(BasisFunctionVolume_projectTo(lagrange2, src.data(), n2 - 1, lagrange3, dst.data(), n3 + 1),
-                   AssertionException, assertionMessage("nDOFFrom == basisFrom->nBasis()"));
-  EXPECT_VARN_TEXT(BasisFunctionVolume_projectTo(lagrange2, src.data(), n2, lagrange3, dst.data(), n3 + 1),
-                   AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
-  EXPECT_VARN_TEXT(BasisFunctionVolume_projectTo(lagrange2, src.data(), n2, legendre2, dst.data(), 1),
-                   AssertionException, assertionMessage("nDOFTo == basisTo->nBasis()"));
-  EXPECT_EQ(dst, untouched);
-
-  try
-  {
-    BasisFunctionVolume_projectTo(lagrange2, src.data(), n2, legendre2, dst.data(), legendre2->nBasis());
-    ADD_FAILURE() << "no exception";
-  }
-  catch (const DeveloperException& e)
-  {
-    EXPECT_EQ(throwFile(e), "src/BasisFunction/BasisFunctionVolume_Projection.cpp");
-  }
-}
-
-template<class Topology>
-void checkNestedAlias(const BasisFunctionVolumeBase<Topology>* lagrange)
-{
-  typedef DLA::VectorS<3, DLA::VectorS<4, double> > T;
-  const int n = lagrange->nBasis();
-  std::vector<T> dof = seeded<T>(n, 5);
-  EXPECT_VARN_TEXT(BasisFunctionVolume_projectTo(lagrange, dof.data(), n, lagrange, dof.data(), n),
-                   AssertionException, assertionMessage("ID() != res.ID()"));
-  for (int c = 0; c < Numbers<T>::count; c++)
-    EXPECT_EQ(Numbers<T>::get(dof[0], c), 0.0);
 }
 
 } // namespace
@@ -390,22 +333,24 @@ TEST(BasisFunctionTetProjection, WorkedExamples)
 
 TEST(BasisFunctionHexProjection, CountsAreCheckedFirstAndSourceBeforeTarget)
 {
-  checkCounts<Hex>(BH::LagrangeP2, BH::LagrangeP3, BH::LegendreP2);
+  expectCountsCheckedFirst(BH::LagrangeP2, BH::LagrangeP3, BH::LegendreP2, volumeProject,
+                           "src/BasisFunction/BasisFunctionVolume_Projection.cpp");
 }
 
 TEST(BasisFunctionTetProjection, CountsAreCheckedFirstAndSourceBeforeTarget)
 {
-  checkCounts<Tet>(BT::LagrangeP2, BT::LagrangeP3, BT::LegendreP2);
+  expectCountsCheckedFirst(BT::LagrangeP2, BT::LagrangeP3, BT::LegendreP2, volumeProject,
+                           "src/BasisFunction/BasisFunctionVolume_Projection.cpp");
 }
 
 TEST(BasisFunctionHexProjection, NestedVectorsRefuseAccumulatingIntoTheirOwnOperand)
 {
-  checkNestedAlias<Hex>(BH::LagrangeP2);
+  expectAccumulatingIntoItselfRefused<DLA::VectorS<3, DLA::VectorS<4, double> > >(BH::LagrangeP2, volumeProject);
 }
 
 TEST(BasisFunctionTetProjection, NestedVectorsRefuseAccumulatingIntoTheirOwnOperand)
 {
-  checkNestedAlias<Tet>(BT::LagrangeP2);
+  expectAccumulatingIntoItselfRefused<DLA::VectorS<3, DLA::VectorS<4, double> > >(BT::LagrangeP2, volumeProject);
 }
 
 #define VOLUME_VALUE_TYPES                                                                 \
@@ -427,9 +372,6 @@ class BasisFunctionTetProjectionTyped : public testing::Test {};
 typedef testing::Types<VOLUME_VALUE_TYPES, DLA::MatrixSymS<4, double>, DLA::VectorS<4, DLA::VectorS<5, double> > >
   TetValueTypes;
 TYPED_TEST_SUITE(BasisFunctionTetProjectionTyped, TetValueTypes);
-
-const auto volumeProject = [](auto from, auto src, int nFrom, auto to, auto dst, int nTo)
-{ BasisFunctionVolume_projectTo(from, src, nFrom, to, dst, nTo); };
 
 TYPED_TEST(BasisFunctionHexProjectionTyped, EveryNumberIsProjectedAsAPlainNumber)
 {
