@@ -13,14 +13,30 @@ namespace VARN
 namespace VolumeBasisTools
 {
 
+// Line values (level 0), first (1) or second derivatives (2) at s, t and u.
+template<int N>
+inline void lineFactors(const BasisFunctionLineBase* line, int level, const Real& s, const Real& t,
+                        const Real& u, Real* Ls, Real* Lt, Real* Lu)
+{
+  const Real* x[3] = {&s, &t, &u};
+  Real* L[3] = {Ls, Lt, Lu};
+  for (int k = 0; k < 3; k++)
+  {
+    if (level == 0)
+      line->evalBasis(*x[k], L[k], N);
+    else if (level == 1)
+      line->evalBasisDerivative(*x[k], L[k], N);
+    else
+      line->evalBasisHessianDerivative(*x[k], L[k], N);
+  }
+}
+
 template<int N>
 inline void tensorValues(const BasisFunctionLineBase* line, const Real& s, const Real& t,
                          const Real& u, const int (*ijk)[3], Real* phi)
 {
   Real Ls[N], Lt[N], Lu[N];
-  line->evalBasis(s, Ls, N);
-  line->evalBasis(t, Lt, N);
-  line->evalBasis(u, Lu, N);
+  lineFactors<N>(line, 0, s, t, u, Ls, Lt, Lu);
   tensorProduct(ijk, N*N*N, Ls, Lt, Lu, phi);
 }
 
@@ -30,12 +46,8 @@ inline void tensorDerivatives(const BasisFunctionLineBase* line, const Real& s, 
                               Real* phis, Real* phit, Real* phiu)
 {
   Real Ls[N], Lt[N], Lu[N], dLs[N], dLt[N], dLu[N];
-  line->evalBasis(s, Ls, N);
-  line->evalBasis(t, Lt, N);
-  line->evalBasis(u, Lu, N);
-  line->evalBasisDerivative(s, dLs, N);
-  line->evalBasisDerivative(t, dLt, N);
-  line->evalBasisDerivative(u, dLu, N);
+  lineFactors<N>(line, 0, s, t, u, Ls, Lt, Lu);
+  lineFactors<N>(line, 1, s, t, u, dLs, dLt, dLu);
   tensorProduct(ijk, N*N*N, dLs, Lt, Lu, phis);
   tensorProduct(ijk, N*N*N, Ls, dLt, Lu, phit);
   tensorProduct(ijk, N*N*N, Ls, Lt, dLu, phiu);
@@ -48,15 +60,9 @@ inline void tensorHessian(const BasisFunctionLineBase* line, const Real& s, cons
                           Real* phisu, Real* phitu, Real* phiuu)
 {
   Real Ls[N], Lt[N], Lu[N], dLs[N], dLt[N], dLu[N], d2Ls[N], d2Lt[N], d2Lu[N];
-  line->evalBasis(s, Ls, N);
-  line->evalBasis(t, Lt, N);
-  line->evalBasis(u, Lu, N);
-  line->evalBasisDerivative(s, dLs, N);
-  line->evalBasisDerivative(t, dLt, N);
-  line->evalBasisDerivative(u, dLu, N);
-  line->evalBasisHessianDerivative(s, d2Ls, N);
-  line->evalBasisHessianDerivative(t, d2Lt, N);
-  line->evalBasisHessianDerivative(u, d2Lu, N);
+  lineFactors<N>(line, 0, s, t, u, Ls, Lt, Lu);
+  lineFactors<N>(line, 1, s, t, u, dLs, dLt, dLu);
+  lineFactors<N>(line, 2, s, t, u, d2Ls, d2Lt, d2Lu);
   tensorProduct(ijk, N*N*N, d2Ls, Lt, Lu, phiss);
   tensorProduct(ijk, N*N*N, dLs, dLt, Lu, phist);
   tensorProduct(ijk, N*N*N, Ls, d2Lt, Lu, phitt);
