@@ -41,26 +41,35 @@ QuadratureCache<Topology>::find(const BasisBase* basis) const
   VARN_DEVELOPER_EXCEPTION("the quadrature cache holds no tables for this basis");
 }
 
+namespace QuadratureCacheBuild
+{
+
+// The table of a found basis: by family and order, or for a hierarchical basis by order
+// and sign combination (the only one, where a single combination is kept).
+template<class Entry, class Table, class SignKey>
+const Table& tableOf(const Entry& entry, const std::vector<std::vector<Table>>& byFamily,
+                     const std::vector<std::map<SignKey, Table>>& hierarchical, const SignKey& signs)
+{
+  if (entry.category != BasisFunctionCategory_Hierarchical)
+    return byFamily[entry.category][entry.order];
+  const std::map<SignKey, Table>& bySigns = hierarchical[entry.order];
+  return bySigns.size() == 1 ? bySigns.begin()->second : bySigns.at(signs);
+}
+
+} // namespace QuadratureCacheBuild
+
 template<class Topology>
 const typename QuadratureCache<Topology>::CellBasisTable&
 QuadratureCache<Topology>::cellTable(const BasisBase* basis, const SignKey& signs) const
 {
-  const Tabulated& entry = find(basis);
-  if (entry.category != BasisFunctionCategory_Hierarchical)
-    return cellBasis[entry.category][entry.order];
-  const std::map<SignKey, CellBasisTable>& bySigns = cellBasisHierarchical[entry.order];
-  return bySigns.size() == 1 ? bySigns.begin()->second : bySigns.at(signs);
+  return QuadratureCacheBuild::tableOf(find(basis), cellBasis, cellBasisHierarchical, signs);
 }
 
 template<class Topology>
 const typename QuadratureCache<Topology>::TraceBasisTable&
 QuadratureCache<Topology>::traceTable(const BasisBase* basis, const SignKey& signs) const
 {
-  const Tabulated& entry = find(basis);
-  if (entry.category != BasisFunctionCategory_Hierarchical)
-    return traceBasis[entry.category][entry.order];
-  const std::map<SignKey, TraceBasisTable>& bySigns = traceBasisHierarchical[entry.order];
-  return bySigns.size() == 1 ? bySigns.begin()->second : bySigns.at(signs);
+  return QuadratureCacheBuild::tableOf(find(basis), traceBasis, traceBasisHierarchical, signs);
 }
 
 namespace QuadratureCacheBuild
