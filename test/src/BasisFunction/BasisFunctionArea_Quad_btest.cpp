@@ -22,21 +22,6 @@ namespace
 typedef BasisFunctionAreaBase<Quad> QuadBase;
 typedef std::array<Real, 2> Point;
 
-void expectArray(const std::vector<Real>& actual, const std::vector<Real>& expected, Real tol,
-                 const std::string& what)
-{
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); i++)
-    EXPECT_NEAR(actual[i], expected[i], tol) << what << " entry " << i;
-}
-
-Real sum(const std::vector<Real>& v)
-{
-  Real r = 0;
-  for (Real x : v) r += x;
-  return r;
-}
-
 const QuadBase* lagrange(int order) { return QuadBase::getBasisFunction(order, BasisFunctionCategory_Lagrange); }
 const QuadBase* legendre(int order) { return QuadBase::getBasisFunction(order, BasisFunctionCategory_Legendre); }
 
@@ -98,7 +83,7 @@ TEST(QuadLagrange, OrderTwoCentreFunction)
 }
 
 // Node lattice (P s, P t) of every order, in node order.
-const std::vector<std::vector<std::array<int, 2>>> quadNodes = {
+const NodeLattices quadNodes = {
   {},
   {{0,0}, {1,0}, {1,1}, {0,1}},
   {{0,0}, {2,0}, {2,2}, {0,2}, {1,0}, {2,1}, {1,2}, {0,1}, {1,1}},
@@ -111,19 +96,8 @@ const std::vector<std::vector<std::array<int, 2>>> quadNodes = {
 
 TEST(QuadLagrangeNodes, TablesOfEveryOrder)
 {
-  for (int P = 1; P <= 4; P++)
-  {
-    std::vector<double> s(40, 9.0), t(1, 9.0);
-    getLagrangeNodes_Quad(P, s, t);
-    const std::vector<std::array<int, 2>>& expected = quadNodes[P];
-    ASSERT_EQ(s.size(), expected.size()) << "order " << P;
-    ASSERT_EQ(t.size(), expected.size()) << "order " << P;
-    for (std::size_t k = 0; k < expected.size(); k++)
-    {
-      EXPECT_EQ(s[k], double(expected[k][0])/P) << "order " << P << " node " << k;
-      EXPECT_EQ(t[k], double(expected[k][1])/P) << "order " << P << " node " << k;
-    }
-  }
+  expectLagrangeNodeLists(getLagrangeNodes_Quad, quadNodes, 4, 1);
+
   std::vector<double> s, t;
   getLagrangeNodes_Quad(3, s, t);
   EXPECT_EQ(s[4], 0.3333333333333333);
@@ -134,29 +108,8 @@ TEST(QuadLagrangeNodes, TablesOfEveryOrder)
 
 TEST(QuadLagrangeNodes, MemberAndPointFormsAgree)
 {
-  for (int P = 1; P <= 4; P++)
-  {
-    std::vector<double> s, t, cs, ct;
-    getLagrangeNodes_Quad(P, s, t);
-    switch (P)
-    {
-    case 1: BasisFunctionArea<Quad, Lagrange, 1>::singleton()->coordinates(cs, ct); break;
-    case 2: BasisFunctionArea<Quad, Lagrange, 2>::singleton()->coordinates(cs, ct); break;
-    case 3: BasisFunctionArea<Quad, Lagrange, 3>::singleton()->coordinates(cs, ct); break;
-    case 4: BasisFunctionArea<Quad, Lagrange, 4>::singleton()->coordinates(cs, ct); break;
-    }
-    EXPECT_EQ(cs, s);
-    EXPECT_EQ(ct, t);
+  expectLagrangeNodeFormsAgree<Quad, 4>(getLagrangeNodes_Quad, getLagrangeNodes_Quad);
 
-    std::vector<DLA::VectorS<2, Real>> points(30);
-    getLagrangeNodes_Quad(P, points);
-    ASSERT_EQ(points.size(), s.size());
-    for (std::size_t k = 0; k < s.size(); k++)
-    {
-      EXPECT_EQ(points[k][0], s[k]);
-      EXPECT_EQ(points[k][1], t[k]);
-    }
-  }
   std::vector<DLA::VectorS<2, Real>> points;
   getLagrangeNodes_Quad(4, points);
   ASSERT_EQ(points.size(), 25u);
@@ -167,21 +120,8 @@ TEST(QuadLagrangeNodes, MemberAndPointFormsAgree)
 TEST(QuadLagrangeNodes, UnsupportedOrderLeavesTheArgumentsAlone)
 {
   for (int order : { 0, 5, -1 })
-  {
-    std::vector<double> s = {1, 2}, t = {3};
-    const std::string text = "Developer Error!!!\ngetLagrangeNodes_Quad - Unsupported order = "
-                           + std::to_string(order) + ".";
-    EXPECT_VARN_TEXT(getLagrangeNodes_Quad(order, s, t), DeveloperException, text);
-    EXPECT_EQ(s, std::vector<double>({1, 2}));
-    EXPECT_EQ(t, std::vector<double>({3}));
-
-    std::vector<DLA::VectorS<2, Real>> points(2);
-    points[1][0] = 5; points[1][1] = 6;
-    EXPECT_VARN_TEXT(getLagrangeNodes_Quad(order, points), DeveloperException, text);
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[1][0], 5);
-    EXPECT_EQ(points[1][1], 6);
-  }
+    expectUnsupportedLagrangeOrder(getLagrangeNodes_Quad, getLagrangeNodes_Quad,
+                                   "getLagrangeNodes_Quad", order, 1);
 }
 
 // ---------------------------------------------------------------------------- Legendre

@@ -25,21 +25,6 @@ typedef BasisFunctionAreaBase<Triangle> TriBase;
 typedef std::array<int, 4> Signs;
 typedef std::array<Real, 2> Point;
 
-void expectArray(const std::vector<Real>& actual, const std::vector<Real>& expected, Real tol,
-                 const std::string& what)
-{
-  ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (std::size_t i = 0; i < expected.size(); i++)
-    EXPECT_NEAR(actual[i], expected[i], tol) << what << " entry " << i;
-}
-
-Real sum(const std::vector<Real>& v)
-{
-  Real r = 0;
-  for (Real x : v) r += x;
-  return r;
-}
-
 const TriBase* hierarchical(int order) { return TriBase::getBasisFunction(order, BasisFunctionCategory_Hierarchical); }
 const TriBase* legendre(int order) { return TriBase::getBasisFunction(order, BasisFunctionCategory_Legendre); }
 const TriBase* lagrange(int order) { return TriBase::getBasisFunction(order, BasisFunctionCategory_Lagrange); }
@@ -340,7 +325,7 @@ TEST(TriangleLagrange, LowOrdersAreTheWrittenForms)
 }
 
 // Node lattice (P s, P t) of every order, in node order.
-const std::vector<std::vector<std::array<int, 2>>> triangleNodes = {
+const NodeLattices triangleNodes = {
   {},
   {{0,0}, {1,0}, {0,1}},
   {{0,0}, {2,0}, {0,2}, {1,1}, {0,1}, {1,0}},
@@ -353,19 +338,8 @@ const std::vector<std::vector<std::array<int, 2>>> triangleNodes = {
 
 TEST(TriangleLagrangeNodes, TablesOfEveryOrder)
 {
-  for (int P = 1; P <= 5; P++)
-  {
-    std::vector<double> s(40, 9.0), t(2, 9.0);
-    getLagrangeNodes_Triangle(P, s, t);
-    const std::vector<std::array<int, 2>>& expected = triangleNodes[P];
-    ASSERT_EQ(s.size(), expected.size()) << "order " << P;
-    ASSERT_EQ(t.size(), expected.size()) << "order " << P;
-    for (std::size_t k = 0; k < expected.size(); k++)
-    {
-      EXPECT_EQ(s[k], double(expected[k][0])/P) << "order " << P << " node " << k;
-      EXPECT_EQ(t[k], double(expected[k][1])/P) << "order " << P << " node " << k;
-    }
-  }
+  expectLagrangeNodeLists(getLagrangeNodes_Triangle, triangleNodes, 5, 2);
+
   std::vector<double> s, t;
   getLagrangeNodes_Triangle(3, s, t);
   EXPECT_EQ(s[3], 0.6666666666666666);
@@ -374,30 +348,8 @@ TEST(TriangleLagrangeNodes, TablesOfEveryOrder)
 
 TEST(TriangleLagrangeNodes, MemberAndPointFormsAgree)
 {
-  for (int P = 1; P <= 5; P++)
-  {
-    std::vector<double> s, t, cs, ct;
-    getLagrangeNodes_Triangle(P, s, t);
-    switch (P)
-    {
-    case 1: BasisFunctionArea<Triangle, Lagrange, 1>::singleton()->coordinates(cs, ct); break;
-    case 2: BasisFunctionArea<Triangle, Lagrange, 2>::singleton()->coordinates(cs, ct); break;
-    case 3: BasisFunctionArea<Triangle, Lagrange, 3>::singleton()->coordinates(cs, ct); break;
-    case 4: BasisFunctionArea<Triangle, Lagrange, 4>::singleton()->coordinates(cs, ct); break;
-    case 5: BasisFunctionArea<Triangle, Lagrange, 5>::singleton()->coordinates(cs, ct); break;
-    }
-    EXPECT_EQ(cs, s);
-    EXPECT_EQ(ct, t);
+  expectLagrangeNodeFormsAgree<Triangle, 5>(getLagrangeNodes_Triangle, getLagrangeNodes_Triangle);
 
-    std::vector<DLA::VectorS<2, Real>> points(30);
-    getLagrangeNodes_Triangle(P, points);
-    ASSERT_EQ(points.size(), s.size());
-    for (std::size_t k = 0; k < s.size(); k++)
-    {
-      EXPECT_EQ(points[k][0], s[k]);
-      EXPECT_EQ(points[k][1], t[k]);
-    }
-  }
   std::vector<DLA::VectorS<2, Real>> points;
   getLagrangeNodes_Triangle(4, points);
   ASSERT_EQ(points.size(), 15u);
@@ -408,21 +360,8 @@ TEST(TriangleLagrangeNodes, MemberAndPointFormsAgree)
 TEST(TriangleLagrangeNodes, UnsupportedOrderLeavesTheArgumentsAlone)
 {
   for (int order : { 0, 6, -1 })
-  {
-    std::vector<double> s = {1, 2}, t = {3};
-    const std::string text = "Developer Error!!!\ngetLagrangeNodes_Triangle - Unsupported order = "
-                           + std::to_string(order) + ".";
-    EXPECT_VARN_TEXT(getLagrangeNodes_Triangle(order, s, t), DeveloperException, text);
-    EXPECT_EQ(s, std::vector<double>({1, 2}));
-    EXPECT_EQ(t, std::vector<double>({3}));
-
-    std::vector<DLA::VectorS<2, Real>> points(2);
-    points[0][0] = 5; points[0][1] = 6;
-    EXPECT_VARN_TEXT(getLagrangeNodes_Triangle(order, points), DeveloperException, text);
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[0][0], 5);
-    EXPECT_EQ(points[0][1], 6);
-  }
+    expectUnsupportedLagrangeOrder(getLagrangeNodes_Triangle, getLagrangeNodes_Triangle,
+                                   "getLagrangeNodes_Triangle", order, 0);
 }
 
 // ---------------------------------------------------------------------------- Legendre
