@@ -136,70 +136,55 @@ void expectSameFunction(const BasisFunctionAreaBase<Topology>* from, const std::
       << "at (" << p.first << ", " << p.second << ")";
 }
 
+// The text a pair raises at the given orders, empty where it is projected.
+std::string refusalText(const FamilyPair<Outcome>& pair, int pFrom, int pTo)
+{
+  if (pair.outcome == Refused || (pair.outcome == BlockCopyOrder1 && pFrom > 1))
+    return unknownCategory;
+  if (pair.outcome == CopyUp && pTo < pFrom)
+    return "BasisFunctionArea_projectTo<T> - Legendre: order " + std::to_string(pFrom) + " to "
+           + std::to_string(pTo) + " not implemented.";
+  if ((pair.outcome == BlockCopyUp || pair.outcome == BlockCopyOrder1) && pTo < pFrom)
+    return "BasisFunctionArea_projectTo<T> - Hierarchical: order " + std::to_string(pFrom) + " to "
+           + std::to_string(pTo) + " not implemented";
+  if (pair.outcome == InterpolateSigned && pFrom >= 3)
+    return "BasisFunctionArea_projectTo<T> - Hierarchical: order " + std::to_string(pFrom)
+           + " to Lagrange needs the element's edge signs";
+  return std::string();
+}
+
 template<class Topology>
 void checkFamilyPairs(const FamilyPair<Outcome>* pairs, int nPairs)
 {
   typedef BasisFunctionAreaBase<Topology> Base;
   typedef Area<Topology> A;
-  for (int ip = 0; ip < nPairs; ip++)
+  auto check = [](const FamilyPair<Outcome>& pair, int pFrom, int pTo, const Base* from,
+                  const std::vector<double>& src, const Base* to, const std::vector<double>& dst)
   {
-    const FamilyPair<Outcome>& pair = pairs[ip];
-    for (int pFrom : A::orders(pair.from))
-      for (int pTo : A::orders(pair.to))
+    switch (pair.outcome)
+    {
+    case Copy:
+    case CopyUp:
+      expectLeadingCopy(src, dst);
+      break;
+    case BlockCopyUp:
+    case BlockCopyOrder1:
+      // Every source coefficient lands once, the rest are zero, and the function is kept.
+      expectEverySourceCoefficientOnce(src, dst);
+      expectSameFunction(from, src, to, dst, 1e-12);
+      break;
+    default:
       {
-        const Base* from = Base::getBasisFunction(pFrom, pair.from);
-        const Base* to = Base::getBasisFunction(pTo, pair.to);
-        SCOPED_TRACE(testing::Message() << "category " << pair.from << " order " << pFrom
-                                        << " to category " << pair.to << " order " << pTo);
-        const std::vector<double> src = seeded<double>(from->nBasis(), 10*pFrom + pTo);
-        const std::vector<double> untouched(to->nBasis(), 99.0);
-        std::vector<double> dst = untouched;
-
-        std::string refusal;
-        if (pair.outcome == Refused || (pair.outcome == BlockCopyOrder1 && pFrom > 1))
-          refusal = unknownCategory;
-        else if (pair.outcome == CopyUp && pTo < pFrom)
-          refusal = "BasisFunctionArea_projectTo<T> - Legendre: order " + std::to_string(pFrom) + " to "
-                    + std::to_string(pTo) + " not implemented.";
-        else if ((pair.outcome == BlockCopyUp || pair.outcome == BlockCopyOrder1) && pTo < pFrom)
-          refusal = "BasisFunctionArea_projectTo<T> - Hierarchical: order " + std::to_string(pFrom) + " to "
-                    + std::to_string(pTo) + " not implemented";
-        else if (pair.outcome == InterpolateSigned && pFrom >= 3)
-          refusal = "BasisFunctionArea_projectTo<T> - Hierarchical: order " + std::to_string(pFrom)
-                    + " to Lagrange needs the element's edge signs";
-
-        if (!refusal.empty())
-        {
-          EXPECT_VARN_TEXT(project(from, src, to, dst), DeveloperException, developerMessage(refusal));
-          EXPECT_EQ(dst, untouched);
-          continue;
-        }
-
-        project(from, src, to, dst);
-        switch (pair.outcome)
-        {
-        case Copy:
-        case CopyUp:
-          expectLeadingCopy(src, dst);
-          break;
-        case BlockCopyUp:
-        case BlockCopyOrder1:
-          // Every source coefficient lands once, the rest are zero, and the function is kept.
-          expectEverySourceCoefficientOnce(src, dst);
-          expectSameFunction(from, src, to, dst, 1e-12);
-          break;
-        default:
-          {
-            std::vector<double> s, t;
-            A::nodes(pTo, s, t);
-            for (int i = 0; i < to->nBasis(); i++)
-              EXPECT_NEAR(dst[i], expansion(from, src, s[i], t[i]), 1e-12) << "node " << i;
-            if (pTo >= A::degree(pair.from, pFrom))
-              expectSameFunction(from, src, to, dst, 1e-10);
-          }
-        }
+        std::vector<double> s, t;
+        A::nodes(pTo, s, t);
+        for (int i = 0; i < to->nBasis(); i++)
+          EXPECT_NEAR(dst[i], expansion(from, src, s[i], t[i]), 1e-12) << "node " << i;
+        if (pTo >= A::degree(pair.from, pFrom))
+          expectSameFunction(from, src, to, dst, 1e-10);
       }
-  }
+    }
+  };
+  checkFamilyPairsOverAllOrders<Base>(pairs, nPairs, A::orders, areaProject, refusalText, check);
 }
 
 template<class Topology>

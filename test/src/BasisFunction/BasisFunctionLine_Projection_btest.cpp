@@ -73,43 +73,31 @@ const auto lineProject = [](auto from, auto src, int nFrom, auto to, auto dst, i
 
 TEST(BasisFunctionLineProjection, EveryPairOfFamiliesOverAllOrders)
 {
-  for (const FamilyPair<Outcome>& pair : familyPairs)
-    for (int pFrom : orders(pair.from))
-      for (int pTo : orders(pair.to))
-      {
-        const B* from = B::getBasisFunction(pFrom, pair.from);
-        const B* to = B::getBasisFunction(pTo, pair.to);
-        SCOPED_TRACE(testing::Message() << "category " << pair.from << " order " << pFrom
-                                        << " to category " << pair.to << " order " << pTo);
-        const std::vector<double> src = seeded<double>(from->nBasis(), 10*pFrom + pTo);
-        std::vector<double> dst(to->nBasis(), 99.0);
+  auto refusal = [](const FamilyPair<Outcome>& pair, int, int)
+  { return pair.outcome == Refused ? std::string(unknownCategory) : std::string(); };
+  auto check = [](const FamilyPair<Outcome>& pair, int pFrom, int pTo, const B* from, const std::vector<double>& src,
+                  const B* to, const std::vector<double>& dst)
+  {
+    if (pair.outcome == Copy)
+    {
+      expectLeadingCopy(src, dst);
+      return;
+    }
 
-        if (pair.outcome == Refused)
-        {
-          EXPECT_VARN_TEXT(project(from, src, to, dst), DeveloperException, developerMessage(unknownCategory));
-          EXPECT_EQ(dst, std::vector<double>(to->nBasis(), 99.0));
-          continue;
-        }
-
-        project(from, src, to, dst);
-        if (pair.outcome == Copy)
-        {
-          expectLeadingCopy(src, dst);
-          continue;
-        }
-
-        // Interpolation: the target takes the source's value at each of its nodes, and
-        // reproduces the source everywhere when its order reaches the source's degree.
-        std::vector<double> nodes;
-        getLagrangeNodes_Line(pTo, nodes);
-        for (int i = 0; i < to->nBasis(); i++)
-          EXPECT_NEAR(dst[i], expansion(from, src, nodes[i]), 1e-12) << "node " << i;
-        if (pTo >= pFrom)
-        {
-          for (double s : {0.0, 0.17, 0.5, 0.81, 1.0})
-            EXPECT_NEAR(expansion(to, dst, s), expansion(from, src, s), 1e-11) << "s = " << s;
-        }
-      }
+    // Interpolation: the target takes the source's value at each of its nodes, and
+    // reproduces the source everywhere when its order reaches the source's degree.
+    std::vector<double> nodes;
+    getLagrangeNodes_Line(pTo, nodes);
+    for (int i = 0; i < to->nBasis(); i++)
+      EXPECT_NEAR(dst[i], expansion(from, src, nodes[i]), 1e-12) << "node " << i;
+    if (pTo >= pFrom)
+    {
+      for (double s : {0.0, 0.17, 0.5, 0.81, 1.0})
+        EXPECT_NEAR(expansion(to, dst, s), expansion(from, src, s), 1e-11) << "s = " << s;
+    }
+  };
+  checkFamilyPairsOverAllOrders<B>(familyPairs, sizeof(familyPairs)/sizeof(familyPairs[0]), orders, lineProject,
+                                   refusal, check);
 }
 
 TEST(BasisFunctionLineProjection, WorkedExamples)

@@ -1,9 +1,9 @@
 // Helpers of the basis projection tests: short names of the families and the table row of
 // what a pair of families gives; the numbers stored in a coefficient value of any type and
-// seeded coefficient arrays; the checks of a copied outcome, of the count checks and
-// their source file, of the refusal to accumulate a nested vector into itself, and that
-// projecting a value type acts on each of its numbers exactly as projecting that number
-// alone.
+// seeded coefficient arrays; the run over a table of family pairs and all their orders;
+// the checks of a copied outcome, of the count checks and their source file, of the
+// refusal to accumulate a nested vector into itself, and that projecting a value type acts
+// on each of its numbers exactly as projecting that number alone.
 #ifndef VARN_TEST_BASISFUNCTION_PROJECTIONTESTTOOLS_H
 #define VARN_TEST_BASISFUNCTION_PROJECTIONTESTTOOLS_H
 
@@ -153,6 +153,43 @@ inline void expectEverySourceCoefficientOnce(const std::vector<double>& src, con
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   EXPECT_EQ(a, b);
+}
+
+// Every row of a table of family pairs, over every source and target order orders(family)
+// lists: a seeded source and a target filled with 99. Where refusal(pair, pFrom, pTo) gives
+// a text, the projection must raise it and leave the target as it was; elsewhere the
+// projected target goes to check(pair, pFrom, pTo, from, src, to, dst).
+template<class Base, class Outcome, class Orders, class Project, class Refusal, class Check>
+void checkFamilyPairsOverAllOrders(const FamilyPair<Outcome>* pairs, int nPairs, Orders orders, Project project,
+                                   Refusal refusal, Check check)
+{
+  for (int ip = 0; ip < nPairs; ip++)
+  {
+    const FamilyPair<Outcome>& pair = pairs[ip];
+    for (int pFrom : orders(pair.from))
+      for (int pTo : orders(pair.to))
+      {
+        const Base* from = Base::getBasisFunction(pFrom, pair.from);
+        const Base* to = Base::getBasisFunction(pTo, pair.to);
+        SCOPED_TRACE(testing::Message() << "category " << pair.from << " order " << pFrom
+                                        << " to category " << pair.to << " order " << pTo);
+        const std::vector<double> src = seeded<double>(from->nBasis(), 10*pFrom + pTo);
+        const std::vector<double> untouched(to->nBasis(), 99.0);
+        std::vector<double> dst = untouched;
+
+        const std::string text = refusal(pair, pFrom, pTo);
+        if (!text.empty())
+        {
+          EXPECT_VARN_TEXT(project(from, src.data(), (int)src.size(), to, dst.data(), (int)dst.size()),
+                           VARN::DeveloperException, developerMessage(text));
+          EXPECT_EQ(dst, untouched);
+          continue;
+        }
+
+        project(from, src.data(), (int)src.size(), to, dst.data(), (int)dst.size());
+        check(pair, pFrom, pTo, from, src, to, dst);
+      }
+  }
 }
 
 // Runs call and expects a DeveloperException raised from the source file named.

@@ -143,64 +143,49 @@ std::string orderText(const char* head, int pFrom, int pTo)
   return std::string(head) + ": order " + std::to_string(pFrom) + " to " + std::to_string(pTo) + " not implemented";
 }
 
+// The text a pair raises at the given orders, empty where it is projected.
+std::string refusalText(const FamilyPair<Outcome>& pair, int pFrom, int pTo)
+{
+  if (pair.outcome == Refused || ((pair.outcome == BlockCopyOrder1 || pair.outcome == HexHierOrder1) && pFrom > 1))
+    return unknownCategory;
+  if (pair.outcome == HexHier || pair.outcome == HexHierOrder1)
+    return orderText("Hierarchical Hex", pFrom, pTo);
+  if ((pair.outcome == BlockCopyUp || pair.outcome == BlockCopyOrder1) && pTo < pFrom)
+    return orderText("Hierarchical", pFrom, pTo);
+  return std::string();
+}
+
 template<class Topology>
 void checkFamilyPairs(const FamilyPair<Outcome>* pairs, int nPairs)
 {
   typedef BasisFunctionVolumeBase<Topology> Base;
   typedef Volume<Topology> V;
-  for (int ip = 0; ip < nPairs; ip++)
+  auto check = [](const FamilyPair<Outcome>& pair, int pFrom, int pTo, const Base* from,
+                  const std::vector<double>& src, const Base* to, const std::vector<double>& dst)
   {
-    const FamilyPair<Outcome>& pair = pairs[ip];
-    for (int pFrom : V::orders(pair.from))
-      for (int pTo : V::orders(pair.to))
+    switch (pair.outcome)
+    {
+    case Copy:
+      expectLeadingCopy(src, dst);
+      break;
+    case BlockCopyUp:
+    case BlockCopyOrder1:
+      // Every source coefficient lands once, the rest are zero, and the function is kept.
+      expectEverySourceCoefficientOnce(src, dst);
+      expectSameFunction(from, src, to, dst, 1e-12);
+      break;
+    default:
       {
-        const Base* from = Base::getBasisFunction(pFrom, pair.from);
-        const Base* to = Base::getBasisFunction(pTo, pair.to);
-        SCOPED_TRACE(testing::Message() << "category " << pair.from << " order " << pFrom
-                                        << " to category " << pair.to << " order " << pTo);
-        const std::vector<double> src = seeded<double>(from->nBasis(), 10*pFrom + pTo);
-        const std::vector<double> untouched(to->nBasis(), 99.0);
-        std::vector<double> dst = untouched;
-
-        std::string refusal;
-        if (pair.outcome == Refused || ((pair.outcome == BlockCopyOrder1 || pair.outcome == HexHierOrder1) && pFrom > 1))
-          refusal = unknownCategory;
-        else if (pair.outcome == HexHier || pair.outcome == HexHierOrder1)
-          refusal = orderText("Hierarchical Hex", pFrom, pTo);
-        else if ((pair.outcome == BlockCopyUp || pair.outcome == BlockCopyOrder1) && pTo < pFrom)
-          refusal = orderText("Hierarchical", pFrom, pTo);
-
-        if (!refusal.empty())
-        {
-          EXPECT_VARN_TEXT(project(from, src, to, dst), DeveloperException, developerMessage(refusal));
-          EXPECT_EQ(dst, untouched);
-          continue;
-        }
-
-        project(from, src, to, dst);
-        switch (pair.outcome)
-        {
-        case Copy:
-          expectLeadingCopy(src, dst);
-          break;
-        case BlockCopyUp:
-        case BlockCopyOrder1:
-          // Every source coefficient lands once, the rest are zero, and the function is kept.
-          expectEverySourceCoefficientOnce(src, dst);
-          expectSameFunction(from, src, to, dst, 1e-12);
-          break;
-        default:
-          {
-            std::vector<double> s, t, u;
-            V::nodes(pTo, s, t, u);
-            for (int i = 0; i < to->nBasis(); i++)
-              EXPECT_NEAR(dst[i], expansion(from, src, {s[i], t[i], u[i]}), 1e-12) << "node " << i;
-            if (pTo >= V::degree(pair.from, pFrom))
-              expectSameFunction(from, src, to, dst, 1e-10);
-          }
-        }
+        std::vector<double> s, t, u;
+        V::nodes(pTo, s, t, u);
+        for (int i = 0; i < to->nBasis(); i++)
+          EXPECT_NEAR(dst[i], expansion(from, src, {s[i], t[i], u[i]}), 1e-12) << "node " << i;
+        if (pTo >= V::degree(pair.from, pFrom))
+          expectSameFunction(from, src, to, dst, 1e-10);
       }
-  }
+    }
+  };
+  checkFamilyPairsOverAllOrders<Base>(pairs, nPairs, V::orders, volumeProject, refusalText, check);
 }
 
 } // namespace
