@@ -31,29 +31,7 @@ void BasisFunctionLine<Bernstein, 0>::evalBasisHessianDerivative(Real, Real* phi
 }
 
 // Order 1.
-template<>
-void BasisFunctionLine<Bernstein, 1>::evalBasis(Real s, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi == 2);
-  phi[0] = 1 - s;
-  phi[1] = s;
-}
-
-template<>
-void BasisFunctionLine<Bernstein, 1>::evalBasisDerivative(Real, Real* phis, int nphi) const
-{
-  VARN_ASSERT(nphi == 2);
-  phis[0] = -1;
-  phis[1] = 1;
-}
-
-template<>
-void BasisFunctionLine<Bernstein, 1>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const
-{
-  VARN_ASSERT(nphi == 2);
-  phiss[0] = 0;
-  phiss[1] = 0;
-}
+VARN_BASISFUNCTIONLINE_LINEAR_DEFINE(Bernstein, nphi == 2)
 
 // Order 2.
 template<>

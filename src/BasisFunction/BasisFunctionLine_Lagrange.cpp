@@ -2,6 +2,7 @@
 // queries. Each function is its expanded interpolation polynomial.
 #include "BasisFunction/BasisFunctionLine_Lagrange.h"
 
+#include "BasisFunction/BasisFunctionLine_impl.h"
 #include "tools/VARNException.h"
 
 namespace VARN
@@ -18,29 +19,7 @@ BasisFunctionLine<Lagrange, Order>::singleton()
 // Order 1.
 template<> const Real BasisFunctionLine<Lagrange, 1>::sNode_[2] = {0, 1};
 
-template<>
-void BasisFunctionLine<Lagrange, 1>::evalBasis(Real s, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi==2);
-  phi[0] = 1 - s;
-  phi[1] = s;
-}
-
-template<>
-void BasisFunctionLine<Lagrange, 1>::evalBasisDerivative(Real, Real* phis, int nphi) const
-{
-  VARN_ASSERT(nphi==2);
-  phis[0] = -1;
-  phis[1] = 1;
-}
-
-template<>
-void BasisFunctionLine<Lagrange, 1>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const
-{
-  VARN_ASSERT(nphi==2);
-  phiss[0] = 0;
-  phiss[1] = 0;
-}
+VARN_BASISFUNCTIONLINE_LINEAR_DEFINE(Lagrange, nphi==2)
 
 template class BasisFunctionLine<Lagrange, 1>;
 

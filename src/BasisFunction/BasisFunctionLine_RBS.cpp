@@ -6,29 +6,7 @@
 namespace VARN
 {
 
-template<>
-void BasisFunctionLine<RBS, 1>::evalBasis(Real s, Real* phi, int nphi) const
-{
-  VARN_ASSERT(nphi == 2);
-  phi[0] = 1 - s;
-  phi[1] = s;
-}
-
-template<>
-void BasisFunctionLine<RBS, 1>::evalBasisDerivative(Real, Real* phis, int nphi) const
-{
-  VARN_ASSERT(nphi == 2);
-  phis[0] = -1;
-  phis[1] = 1;
-}
-
-template<>
-void BasisFunctionLine<RBS, 1>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const
-{
-  VARN_ASSERT(nphi == 2);
-  phiss[0] = 0;
-  phiss[1] = 0;
-}
+VARN_BASISFUNCTIONLINE_LINEAR_DEFINE(RBS, nphi == 2)
 
 template class BasisFunctionLine<RBS, 1>;
 

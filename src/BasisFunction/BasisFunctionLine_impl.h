@@ -1,4 +1,5 @@
-// The one-instance getter of the line classes, for the units that instantiate them.
+// The one-instance getter of the line classes and the evaluations of the linear node
+// functions, for the units that instantiate them.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
 
@@ -16,5 +17,30 @@ BasisFunctionLine<Category, Order>::singleton()
 }
 
 } // namespace VARN
+
+// The three evaluations of a class holding the node functions 1 - s and s; CONDITION is
+// the length check, written as the class reports it.
+#define VARN_BASISFUNCTIONLINE_LINEAR_DEFINE(CATEGORY, CONDITION)                           \
+  template<>                                                                               \
+  void BasisFunctionLine<CATEGORY, 1>::evalBasis(Real s, Real* phi, int nphi) const        \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    phi[0] = 1 - s;                                                                        \
+    phi[1] = s;                                                                            \
+  }                                                                                        \
+  template<>                                                                               \
+  void BasisFunctionLine<CATEGORY, 1>::evalBasisDerivative(Real, Real* phis, int nphi) const \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    phis[0] = -1;                                                                          \
+    phis[1] = 1;                                                                           \
+  }                                                                                        \
+  template<>                                                                               \
+  void BasisFunctionLine<CATEGORY, 1>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    phiss[0] = 0;                                                                          \
+    phiss[1] = 0;                                                                          \
+  }
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
