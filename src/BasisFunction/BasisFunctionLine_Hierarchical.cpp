@@ -64,33 +64,12 @@ inline void hierarchicalSecondDerivatives(Real s, Real* phiss)
 
 } // namespace
 
-#define VARN_HIERARCHICAL_LINE(ORDER, CONDITION)                                           \
-  template<>                                                                               \
-  void BasisFunctionLine<Hierarchical, ORDER>::evalBasis(Real s, Real* phi, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    hierarchicalValues<ORDER>(s, phi);                                                     \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionLine<Hierarchical, ORDER>::evalBasisDerivative(Real s, Real* phis, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    hierarchicalDerivatives<ORDER>(s, phis);                                               \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionLine<Hierarchical, ORDER>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    hierarchicalSecondDerivatives<ORDER>(s, phiss);                                        \
-  }                                                                                        \
-  template class BasisFunctionLine<Hierarchical, ORDER>;
-
-VARN_HIERARCHICAL_LINE(1, nphi == 2)
-VARN_HIERARCHICAL_LINE(2, nphi == 3)
-VARN_HIERARCHICAL_LINE(3, nphi == 4)
-VARN_HIERARCHICAL_LINE(4, nphi == 5)
-VARN_HIERARCHICAL_LINE(5, nphi == 6)
-VARN_HIERARCHICAL_LINE(6, nphi == 7)
-VARN_HIERARCHICAL_LINE(7, nphi == 8)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 1, nphi == 2, hierarchical)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 2, nphi == 3, hierarchical)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 3, nphi == 4, hierarchical)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 4, nphi == 5, hierarchical)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 5, nphi == 6, hierarchical)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 6, nphi == 7, hierarchical)
+VARN_BASISFUNCTIONLINE_DEFINE(Hierarchical, 7, nphi == 8, hierarchical)
 
 } // namespace VARN

@@ -66,30 +66,6 @@ inline void legendreSecondDerivatives(Real s, Real* phiss)
 
 } // namespace
 
-#define VARN_LEGENDRE_LINE_DERIVATIVES(ORDER, CONDITION)                                   \
-  template<>                                                                               \
-  void BasisFunctionLine<Legendre, ORDER>::evalBasisDerivative(Real s, Real* phis, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    legendreDerivatives<ORDER>(s, phis);                                                   \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionLine<Legendre, ORDER>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    legendreSecondDerivatives<ORDER>(s, phiss);                                            \
-  }
-
-#define VARN_LEGENDRE_LINE(ORDER, CONDITION)                                               \
-  template<>                                                                               \
-  void BasisFunctionLine<Legendre, ORDER>::evalBasis(Real s, Real* phi, int nphi) const   \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    legendreValues<ORDER>(s, phi);                                                         \
-  }                                                                                        \
-  VARN_LEGENDRE_LINE_DERIVATIVES(ORDER, CONDITION)                                         \
-  template class BasisFunctionLine<Legendre, ORDER>;
-
 // The order-0 values report the length they were given.
 template<>
 void BasisFunctionLine<Legendre, 0>::evalBasis(Real, Real* phi, int nphi) const
@@ -97,15 +73,15 @@ void BasisFunctionLine<Legendre, 0>::evalBasis(Real, Real* phi, int nphi) const
   VARN_ASSERT_MSG(nphi == 1, "nphi = %d", nphi);
   phi[0] = 1;
 }
-VARN_LEGENDRE_LINE_DERIVATIVES(0, nphi == 1)
+VARN_BASISFUNCTIONLINE_DERIVATIVES_DEFINE(Legendre, 0, nphi == 1, legendre)
 template class BasisFunctionLine<Legendre, 0>;
 
-VARN_LEGENDRE_LINE(1, nphi == 2)
-VARN_LEGENDRE_LINE(2, nphi == 3)
-VARN_LEGENDRE_LINE(3, nphi == 4)
-VARN_LEGENDRE_LINE(4, nphi == 5)
-VARN_LEGENDRE_LINE(5, nphi == 6)
-VARN_LEGENDRE_LINE(6, nphi == 7)
-VARN_LEGENDRE_LINE(7, nphi == 8)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 1, nphi == 2, legendre)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 2, nphi == 3, legendre)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 3, nphi == 4, legendre)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 4, nphi == 5, legendre)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 5, nphi == 6, legendre)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 6, nphi == 7, legendre)
+VARN_BASISFUNCTIONLINE_DEFINE(Legendre, 7, nphi == 8, legendre)
 
 } // namespace VARN

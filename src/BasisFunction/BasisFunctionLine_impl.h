@@ -1,5 +1,6 @@
 // The one-instance getter of the line classes and the evaluations of the linear node
-// functions, for the units that instantiate them.
+// functions and of the families written as routines of the order, for the units that
+// instantiate them.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
 
@@ -42,5 +43,34 @@ BasisFunctionLine<Category, Order>::singleton()
     phiss[0] = 0;                                                                          \
     phiss[1] = 0;                                                                          \
   }
+
+// The first and second derivatives of BasisFunctionLine<CATEGORY, ORDER> from the family
+// routines FAMILY##Derivatives<ORDER>(s, phis) and FAMILY##SecondDerivatives<ORDER>(s,
+// phiss); CONDITION is the length check, written as the class reports it.
+#define VARN_BASISFUNCTIONLINE_DERIVATIVES_DEFINE(CATEGORY, ORDER, CONDITION, FAMILY)      \
+  template<>                                                                               \
+  void BasisFunctionLine<CATEGORY, ORDER>::evalBasisDerivative(Real s, Real* phis, int nphi) const \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    FAMILY##Derivatives<ORDER>(s, phis);                                                   \
+  }                                                                                        \
+  template<>                                                                               \
+  void BasisFunctionLine<CATEGORY, ORDER>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    FAMILY##SecondDerivatives<ORDER>(s, phiss);                                            \
+  }
+
+// The same with the values from FAMILY##Values<ORDER>(s, phi), and the instantiation of
+// the class.
+#define VARN_BASISFUNCTIONLINE_DEFINE(CATEGORY, ORDER, CONDITION, FAMILY)                 \
+  template<>                                                                               \
+  void BasisFunctionLine<CATEGORY, ORDER>::evalBasis(Real s, Real* phi, int nphi) const   \
+  {                                                                                        \
+    VARN_ASSERT(CONDITION);                                                                \
+    FAMILY##Values<ORDER>(s, phi);                                                         \
+  }                                                                                        \
+  VARN_BASISFUNCTIONLINE_DERIVATIVES_DEFINE(CATEGORY, ORDER, CONDITION, FAMILY)            \
+  template class BasisFunctionLine<CATEGORY, ORDER>;
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
