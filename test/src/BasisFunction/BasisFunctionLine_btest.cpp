@@ -88,35 +88,7 @@ std::vector<Real> eval(const BasisFunctionLineBase* basis, Eval which, Real s)
 // Points inside, at the ends of and outside the segment.
 const Real points[] = {-0.4, 0.0, 0.13, 0.3, 0.5, 0.77, 1.0, 1.6};
 
-// The n-point Gauss rule on [0, 1], its points found by Newton's method on P_n.
-void gaussRule(int n, std::vector<Real>& x, std::vector<Real>& w)
-{
-  const Real pi = 3.14159265358979323846;
-  x.resize(n);
-  w.resize(n);
-  for (int i = 0; i < n; i++)
-  {
-    Real t = std::cos(pi*(i + 0.75)/(n + 0.5));
-    Real dp = 0;
-    for (int iter = 0; iter < 100; iter++)
-    {
-      Real p0 = 1, p1 = t;
-      for (int k = 2; k <= n; k++)
-      {
-        const Real p2 = ((2*k - 1)*t*p1 - (k - 1)*p0)/k;
-        p0 = p1;
-        p1 = p2;
-      }
-      dp = n*(t*p1 - p0)/(t*t - 1);
-      const Real dt = p1/dp;
-      t -= dt;
-      if (std::fabs(dt) < 1e-16)
-        break;
-    }
-    x[i] = (1 + t)/2;
-    w[i] = 1/((1 - t*t)*dp*dp);
-  }
-}
+using VARNTest::gaussRule;
 
 class LineBasis : public testing::TestWithParam<LineClass>
 {

@@ -141,35 +141,7 @@ struct Volume
 const Real points[][3] = {
   {0.2, 0.3, 0.1}, {0.05, 0.6, 0.25}, {0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}, {1.3, -0.4, 0.7}};
 
-// The n-point Gauss rule on [0, 1], its points found by Newton's method on P_n.
-void gaussRule(int n, std::vector<Real>& x, std::vector<Real>& w)
-{
-  const Real pi = 3.14159265358979323846;
-  x.resize(n);
-  w.resize(n);
-  for (int i = 0; i < n; i++)
-  {
-    Real z = std::cos(pi*(i + 0.75)/(n + 0.5));
-    Real dp = 0;
-    for (int iter = 0; iter < 100; iter++)
-    {
-      Real p0 = 1, p1 = z;
-      for (int k = 2; k <= n; k++)
-      {
-        const Real p2 = ((2*k - 1)*z*p1 - (k - 1)*p0)/k;
-        p0 = p1;
-        p1 = p2;
-      }
-      dp = n*(z*p1 - p0)/(z*z - 1);
-      const Real dz = p1/dp;
-      z -= dz;
-      if (std::fabs(dz) < 1e-16)
-        break;
-    }
-    x[i] = (1 + z)/2;
-    w[i] = 1/((1 - z*z)*dp*dp);
-  }
-}
+using VARNTest::gaussRule;
 
 // A rule on the reference element whose weights sum to 1: tensor Gauss on the cube, and
 // on the tetrahedron the collapsed map s = a, t = (1 - a) b, u = (1 - a)(1 - b) c with
