@@ -8,17 +8,6 @@
 namespace VARN
 {
 
-namespace
-{
-
-template<int D, int P>
-void quadBernstein(const Real&, const Real&, const Int4&, AreaBasisTools::Jet<D>* f)
-{
-  f[0] = AreaBasisTools::Jet<D>(1.0);
-}
-
-} // namespace
-
-VARN_BASISFUNCTIONAREA_DEFINE(Quad, Bernstein, 1, nphi == 1, quadBernstein)
+VARN_BASISFUNCTIONAREA_DEFINE(Quad, Bernstein, 1, nphi == 1, AreaBasisTools::quadConstant)
 
 } // namespace VARN

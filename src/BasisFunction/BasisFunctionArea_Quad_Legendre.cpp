@@ -19,15 +19,9 @@ const AreaBasisTools::LinePair shellPairs[] =
     {1,3}, {3,2}, {2,3}, {3,3}, {4,0}, {0,4}, {4,1}, {1,4}, {4,2}, {2,4}, {4,3}, {3,4},
     {4,4} };
 
-template<int D, int P>
-void quadConstant(const Real&, const Real&, const Int4&, AreaBasisTools::Jet<D>* f)
-{
-  f[0] = AreaBasisTools::Jet<D>(1.0);
-}
-
 } // namespace
 
-VARN_BASISFUNCTIONAREA_DEFINE(Quad, Legendre, 0, nphi == 1, quadConstant)
+VARN_BASISFUNCTIONAREA_DEFINE(Quad, Legendre, 0, nphi == 1, AreaBasisTools::quadConstant)
 VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 1, nphi == 4, shellPairs)
 VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 2, nphi == 9, shellPairs)
 VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 3, nphi == 16, shellPairs)

@@ -121,6 +121,13 @@ struct Barycentric
     : l0(1 - s - t, -1, -1), l1(s, 1, 0), l2(t, 0, 1) {}
 };
 
+// The constant function 1 of the unit square, as a family routine of any order P.
+template<int D, int P>
+void quadConstant(const Real&, const Real&, const Int4&, Jet<D>* f)
+{
+  f[0] = Jet<D>(1.0);
+}
+
 // The bilinear vertex functions of the unit square, in vertex order, as a family routine
 // of any order P.
 template<int D, int P>
