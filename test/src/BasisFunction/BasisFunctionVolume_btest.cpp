@@ -379,6 +379,17 @@ TEST_P(VolumeBasis, FamilyPropertyHolds)
     }
   };
 
+  // Function j is 1 at vertex j and every function is 0 at the other vertices.
+  auto oneAtOwnVertex = [&]()
+  {
+    for (std::size_t j = 0; j < vertices.size(); j++)
+    {
+      const std::vector<Real> phi = v.eval(0, vertices[j][0], vertices[j][1], vertices[j][2])[0];
+      for (int i = 0; i < n; i++)
+        EXPECT_NEAR(phi[i], (std::size_t)i == j ? 1.0 : 0.0, 1e-15) << "vertex " << j << " function " << i;
+    }
+  };
+
   if (c.nBasis == 1)
   {
     // The constant classes.
@@ -415,13 +426,7 @@ TEST_P(VolumeBasis, FamilyPropertyHolds)
   }
   case BasisFunctionCategory_Hierarchical:
   {
-    // Vertex functions are 1 at their vertex; every function vanishes at the other vertices.
-    for (std::size_t j = 0; j < vertices.size(); j++)
-    {
-      const std::vector<Real> phi = v.eval(0, vertices[j][0], vertices[j][1], vertices[j][2])[0];
-      for (int i = 0; i < n; i++)
-        EXPECT_NEAR(phi[i], (std::size_t)i == j ? 1.0 : 0.0, 1e-15) << "vertex " << j << " function " << i;
-    }
+    oneAtOwnVertex();
     // The vertex functions alone sum to 1 (the edge modes are added on top).
     for (const Real* p : points)
     {
@@ -435,12 +440,7 @@ TEST_P(VolumeBasis, FamilyPropertyHolds)
   case BasisFunctionCategory_Bernstein:
   {
     // Non-negative inside, 1 at the own vertex for the vertex functions, sum 1 everywhere.
-    for (std::size_t j = 0; j < vertices.size(); j++)
-    {
-      const std::vector<Real> phi = v.eval(0, vertices[j][0], vertices[j][1], vertices[j][2])[0];
-      for (int i = 0; i < n; i++)
-        EXPECT_NEAR(phi[i], (std::size_t)i == j ? 1.0 : 0.0, 1e-15) << "vertex " << j << " function " << i;
-    }
+    oneAtOwnVertex();
     for (const Real* p : points)
     {
       if (p[0] < 0 || p[1] < 0 || p[2] < 0 || p[0] + p[1] + p[2] > 1) continue;
