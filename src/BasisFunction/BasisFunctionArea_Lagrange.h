@@ -59,6 +59,18 @@ BasisFunctionArea<Topology, Lagrange, Order>::singleton()
   return &instance;
 }
 
+// Replaces the contents of nodes with the points (s[k], t[k]).
+inline void lagrangeNodePoints(const std::vector<double>& s, const std::vector<double>& t,
+                               std::vector<DLA::VectorS<2, Real>>& nodes)
+{
+  nodes.resize(s.size());
+  for (std::size_t k = 0; k < s.size(); k++)
+  {
+    nodes[k][0] = s[k];
+    nodes[k][1] = t[k];
+  }
+}
+
 #define VARN_BASISFUNCTIONAREA_LAGRANGE_DECLARE(TOPOLOGY, ORDER)                                  \
   template<> const Real BasisFunctionArea<TOPOLOGY, Lagrange, ORDER>::sNode_[                      \
     BasisFunctionAreaCounts<TOPOLOGY, Lagrange, ORDER>::nBasis];                                   \

@@ -70,12 +70,7 @@ void getLagrangeNodes_Quad(int order, std::vector<DLA::VectorS<2, Real>>& nodes)
 {
   std::vector<double> s, t;
   getLagrangeNodes_Quad(order, s, t);
-  nodes.resize(s.size());
-  for (std::size_t k = 0; k < s.size(); k++)
-  {
-    nodes[k][0] = s[k];
-    nodes[k][1] = t[k];
-  }
+  lagrangeNodePoints(s, t, nodes);
 }
 
 } // namespace VARN
