@@ -18,18 +18,6 @@
 namespace kvl
 {
 
-Body* bodyOf(kvo handle, int& status)
-{
-  Object* o = lookup(handle, status);
-  if (o == nullptr) return nullptr;
-  if (o->oclass() != KV_BODY)
-  {
-    status = KV_NOTBODY;
-    return nullptr;
-  }
-  return static_cast<Body*>(o);
-}
-
 std::vector<Body*> bodiesOfResult(Context* ctx, const TopoDS_Shape& result, bool solidsOnly)
 {
   std::vector<Body*> out;
@@ -113,14 +101,7 @@ extern "C" int KV_solidBoolean(kvo src, kvo tool, int oper, kvo* model)
   if (oper != KV_SUBTRACTION && oper != KV_INTERSECTION) return KV_RANGERR;
   if (t->mtype() != KV_SOLIDBODY) return KV_NOTBODY;
   std::vector<Body*> sources;
-  if (s->oclass() == KV_MODEL)
-  {
-    for (kvo b : static_cast<Model*>(s)->bodies) sources.push_back(static_cast<Body*>(b->blind));
-  }
-  else if (s->oclass() == KV_BODY)
-    sources.push_back(static_cast<Body*>(s));
-  else
-    return KV_NOTBODY;
+  if (!bodiesOf(s, sources)) return KV_NOTBODY;
   for (Body* b : sources)
   {
     if (oper == KV_SUBTRACTION && b->mtype() != KV_SOLIDBODY) return KV_NOTBODY;

@@ -41,8 +41,6 @@ namespace
 const Handle(Geom_Curve)& edgeCurve(Topo* e) { return static_cast<Geometry*>(e->geom)->curve; }
 const Handle(Geom_Surface)& faceSurface(Topo* f) { return static_cast<Geometry*>(f->geom)->surface; }
 
-bool bounded(double x) { return std::fabs(x) < 1.e100; }
-
 // Inputs must be numbers: NaN or infinite parameters and points are refused.
 bool numbers(const double* v, int n)
 {
@@ -633,16 +631,14 @@ extern "C" int KV_getBoundingBox(kvo object, double* bbox)
   case KV_CURVE:
   {
     const Handle(Geom_Curve)& c = static_cast<Geometry*>(obj)->curve;
-    if (!bounded(c->FirstParameter()) || !bounded(c->LastParameter())) return KV_RANGERR;
+    if (!boundedRange(c)) return KV_RANGERR;
     BndLib_Add3dCurve::AddOptimal(GeomAdaptor_Curve(c), 0.0, box);
     break;
   }
   case KV_SURFACE:
   {
     const Handle(Geom_Surface)& s = static_cast<Geometry*>(obj)->surface;
-    double u0, u1, v0, v1;
-    s->Bounds(u0, u1, v0, v1);
-    if (!bounded(u0) || !bounded(u1) || !bounded(v0) || !bounded(v1)) return KV_RANGERR;
+    if (!boundedRange(s)) return KV_RANGERR;
     BndLib_AddSurface::AddOptimal(GeomAdaptor_Surface(s), 0.0, box);
     break;
   }
@@ -670,6 +666,18 @@ double maxTolerance(const TopoDS_Shape& s)
   return tol;
 }
 
+// Tolerance of a node, an edge or a face; the largest of those within other shapes.
+double tolOf(const TopoDS_Shape& s)
+{
+  switch (s.ShapeType())
+  {
+  case TopAbs_VERTEX: return BRep_Tool::Tolerance(TopoDS::Vertex(s));
+  case TopAbs_EDGE: return BRep_Tool::Tolerance(TopoDS::Edge(s));
+  case TopAbs_FACE: return BRep_Tool::Tolerance(TopoDS::Face(s));
+  default: return maxTolerance(s);
+  }
+}
+
 }  // namespace
 
 extern "C" int KV_getTolerance(kvo object, double* tol)
@@ -687,13 +695,7 @@ extern "C" int KV_getTolerance(kvo object, double* tol)
   }
   Topo* t = dynamic_cast<Topo*>(obj);
   if (t == nullptr) return KV_NOTTOPO;
-  switch (t->shape.ShapeType())
-  {
-  case TopAbs_VERTEX: *tol = BRep_Tool::Tolerance(TopoDS::Vertex(t->shape)); break;
-  case TopAbs_EDGE: *tol = BRep_Tool::Tolerance(TopoDS::Edge(t->shape)); break;
-  case TopAbs_FACE: *tol = BRep_Tool::Tolerance(TopoDS::Face(t->shape)); break;
-  default: *tol = maxTolerance(t->shape); break;
-  }
+  *tol = tolOf(t->shape);
   return KV_SUCCESS;
   KV_GUARD_END(KV_GEOMERR)
 }
@@ -704,17 +706,6 @@ namespace
 {
 
 const double sameTolerance = 1.e-6;
-
-double tolOf(const TopoDS_Shape& s)
-{
-  switch (s.ShapeType())
-  {
-  case TopAbs_VERTEX: return BRep_Tool::Tolerance(TopoDS::Vertex(s));
-  case TopAbs_EDGE: return BRep_Tool::Tolerance(TopoDS::Edge(s));
-  case TopAbs_FACE: return BRep_Tool::Tolerance(TopoDS::Face(s));
-  default: return maxTolerance(s);
-  }
-}
 
 bool sameNode(Topo* a, Topo* b, double tol)
 {
@@ -738,6 +729,13 @@ bool curveOnCurve(const Handle(Geom_Curve)& a, double a0, double a1, const Handl
   return true;
 }
 
+// Each curve over its range lies on the other within its range.
+bool sameCurve(const Handle(Geom_Curve)& a, double a0, double a1, const Handle(Geom_Curve)& b, double b0,
+               double b1, double tol)
+{
+  return curveOnCurve(a, a0, a1, b, b0, b1, tol) && curveOnCurve(b, b0, b1, a, a0, a1, tol);
+}
+
 bool sameEdge(Topo* a, Topo* b, double tol)
 {
   build(a);
@@ -755,8 +753,7 @@ bool sameEdge(Topo* a, Topo* b, double tol)
     if (!straight && !crossed) return false;
   }
   if (a->geom == nullptr || b->geom == nullptr) return a->geom == b->geom;
-  return curveOnCurve(edgeCurve(a), a->limits[0], a->limits[1], edgeCurve(b), b->limits[0], b->limits[1], tol) &&
-         curveOnCurve(edgeCurve(b), b->limits[0], b->limits[1], edgeCurve(a), a->limits[0], a->limits[1], tol);
+  return sameCurve(edgeCurve(a), a->limits[0], a->limits[1], edgeCurve(b), b->limits[0], b->limits[1], tol);
 }
 
 // Samples of a's face lie on b's face.
@@ -855,13 +852,9 @@ extern "C" int KV_isSame(kvo obj1, kvo obj2)
     {
       const Handle(Geom_Curve)& ca = ga->curve;
       const Handle(Geom_Curve)& cb = gb->curve;
-      if (!bounded(ca->FirstParameter()) || !bounded(ca->LastParameter()) || !bounded(cb->FirstParameter()) ||
-          !bounded(cb->LastParameter()))
-        return 1;
-      bool same = curveOnCurve(ca, ca->FirstParameter(), ca->LastParameter(), cb, cb->FirstParameter(),
-                               cb->LastParameter(), sameTolerance) &&
-                  curveOnCurve(cb, cb->FirstParameter(), cb->LastParameter(), ca, ca->FirstParameter(),
-                               ca->LastParameter(), sameTolerance);
+      if (!boundedRange(ca) || !boundedRange(cb)) return 1;
+      bool same = sameCurve(ca, ca->FirstParameter(), ca->LastParameter(), cb, cb->FirstParameter(),
+                            cb->LastParameter(), sameTolerance);
       return same ? KV_SUCCESS : 1;
     }
     return 1;

@@ -38,6 +38,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <XSControl_Reader.hxx>
 
 using namespace kvl;
 
@@ -85,6 +86,16 @@ void writeAttributes(std::ostream& os, const Target& t)
   }
 }
 
+// The bodies' shapes together, in order.
+TopoDS_Compound compoundOf(const std::vector<Body*>& bodies)
+{
+  TopoDS_Compound comp;
+  BRep_Builder builder;
+  builder.MakeCompound(comp);
+  for (Body* b : bodies) builder.Add(comp, b->shape);
+  return comp;
+}
+
 size_t countAttributes(const Object* o)
 {
   size_t n = 0;
@@ -115,12 +126,8 @@ int saveNative(const std::vector<Body*>& bodies, const Object* model, const std:
   size_t nattr = 0;
   for (const Target& t : targets) nattr += countAttributes(t.obj);
 
-  TopoDS_Compound comp;
-  BRep_Builder builder;
-  builder.MakeCompound(comp);
-  for (Body* b : bodies) builder.Add(comp, b->shape);
   std::ostringstream brep(std::ios::binary);
-  BinTools::Write(comp, brep, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+  BinTools::Write(compoundOf(bodies), brep, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
   std::string blob = brep.str();
 
   std::ofstream os(name, std::ios::binary);
@@ -229,12 +236,7 @@ int loadNative(Context* ctx, std::istream& is, kvo* model)
         }
       }
     }
-    if (target == nullptr) continue;
-    Attribute a = r.attr;
-    std::vector<Attribute> one{a};
-    Object carrier;
-    carrier.attrs.swap(one);
-    copyAttributes(&carrier, target);
+    if (target != nullptr) setAttribute(target, r.attr);
   }
   *model = giveToUser(m);
   return KV_SUCCESS;
@@ -263,6 +265,15 @@ private:
   Message_SequenceOfPrinters saved_;
   bool active_ = false;
 };
+
+// Reads a STEP or IGES file and transfers its roots into one shape.
+bool readExchange(XSControl_Reader& reader, const char* name, TopoDS_Shape& shape)
+{
+  if (reader.ReadFile(name) != IFSelect_RetDone) return false;
+  reader.TransferRoots();
+  shape = reader.OneShape();
+  return true;
+}
 
 void explode(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out)
 {
@@ -314,39 +325,33 @@ extern "C" int KV_loadModel(kvo context, int flags, const char* name, kvo* model
   std::string ext = extensionOf(name);
   QuietMessages quiet(ctx);
   TopoDS_Shape shape;
+  const char* kind = nullptr;
+  bool read = false;
   if (ext == ".step" || ext == ".stp")
   {
     STEPControl_Reader reader;
-    if (reader.ReadFile(name) != IFSelect_RetDone)
-    {
-      report(ctx, " Kelvane: cannot read STEP file %s", name);
-      return KV_NOLOAD;
-    }
-    reader.TransferRoots();
-    shape = reader.OneShape();
+    kind = "STEP";
+    read = readExchange(reader, name, shape);
   }
   else if (ext == ".iges" || ext == ".igs")
   {
     IGESControl_Reader reader;
-    if (reader.ReadFile(name) != IFSelect_RetDone)
-    {
-      report(ctx, " Kelvane: cannot read IGES file %s", name);
-      return KV_NOLOAD;
-    }
-    reader.TransferRoots();
-    shape = reader.OneShape();
+    kind = "IGES";
+    read = readExchange(reader, name, shape);
   }
   else if (ext == ".brep")
   {
-    if (!BRepTools::Read(shape, name, BRep_Builder()))
-    {
-      report(ctx, " Kelvane: cannot read BREP file %s", name);
-      return KV_NOLOAD;
-    }
+    kind = "BREP";
+    read = BRepTools::Read(shape, name, BRep_Builder());
   }
   else
   {
     report(ctx, " Kelvane: unknown model file type %s", name);
+    return KV_NOLOAD;
+  }
+  if (!read)
+  {
+    report(ctx, " Kelvane: cannot read %s file %s", kind, name);
     return KV_NOLOAD;
   }
   if (shape.IsNull()) return KV_NOLOAD;
@@ -367,25 +372,13 @@ extern "C" int KV_saveModel(kvo object, const char* name)
   if (obj == nullptr) return status;
   if (name == nullptr) return KV_NONAME;
   std::vector<Body*> bodies;
-  const Object* model = nullptr;
-  if (obj->oclass() == KV_MODEL)
-  {
-    model = obj;
-    for (kvo b : static_cast<Model*>(obj)->bodies) bodies.push_back(static_cast<Body*>(b->blind));
-  }
-  else if (obj->oclass() == KV_BODY)
-    bodies.push_back(static_cast<Body*>(obj));
-  else
-    return KV_NOTMODEL;
+  if (!bodiesOf(obj, bodies)) return KV_NOTMODEL;
+  const Object* model = obj->oclass() == KV_MODEL ? obj : nullptr;
   std::error_code ec;
   if (std::filesystem::exists(name, ec)) return KV_EXISTS;
   std::string ext = extensionOf(name);
   if (ext == ".kvm") return saveNative(bodies, model, name);
   QuietMessages quiet(obj->ctx);
-  TopoDS_Compound comp;
-  BRep_Builder builder;
-  builder.MakeCompound(comp);
-  for (Body* b : bodies) builder.Add(comp, b->shape);
   if (ext == ".step" || ext == ".stp")
   {
     STEPControl_Writer writer;
@@ -402,7 +395,7 @@ extern "C" int KV_saveModel(kvo object, const char* name)
     writer.ComputeModel();
     return writer.Write(name) ? KV_SUCCESS : KV_WRITERR;
   }
-  if (ext == ".brep") return BRepTools::Write(comp, name) ? KV_SUCCESS : KV_WRITERR;
+  if (ext == ".brep") return BRepTools::Write(compoundOf(bodies), name) ? KV_SUCCESS : KV_WRITERR;
   return KV_WRITERR;
   KV_GUARD_END(KV_WRITERR)
 }

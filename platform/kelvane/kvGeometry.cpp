@@ -64,33 +64,102 @@
 namespace kvl
 {
 
-int curveType(const Handle(Geom_Curve)& c)
+namespace
 {
-  if (c->IsKind(STANDARD_TYPE(Geom_Line))) return KV_LINE;
-  if (c->IsKind(STANDARD_TYPE(Geom_Circle))) return KV_CIRCLE;
-  if (c->IsKind(STANDARD_TYPE(Geom_Ellipse))) return KV_ELLIPSE;
-  if (c->IsKind(STANDARD_TYPE(Geom_Parabola))) return KV_PARABOLA;
-  if (c->IsKind(STANDARD_TYPE(Geom_Hyperbola))) return KV_HYPERBOLA;
-  if (c->IsKind(STANDARD_TYPE(Geom_TrimmedCurve))) return KV_TRIMMED;
-  if (c->IsKind(STANDARD_TYPE(Geom_BezierCurve))) return KV_BEZIER;
-  if (c->IsKind(STANDARD_TYPE(Geom_BSplineCurve))) return KV_BSPLINE;
-  if (c->IsKind(STANDARD_TYPE(Geom_OffsetCurve))) return KV_OFFSET;
+
+// Axes from a point, an x direction and a y direction: KV_DEGEN when the two directions
+// do not span a plane.
+gp_Ax2 frame(const double* r, int& status)
+{
+  gp_Vec x(r[3], r[4], r[5]), y(r[6], r[7], r[8]);
+  gp_Vec n = x.Crossed(y);
+  if (x.Magnitude() < 1.e-14 || n.Magnitude() < 1.e-14 * x.Magnitude() * y.Magnitude())
+  {
+    status = KV_DEGEN;
+    return gp_Ax2();
+  }
+  return gp_Ax2(gp_Pnt(r[0], r[1], r[2]), gp_Dir(n), gp_Dir(x));
+}
+
+gp_Ax22d frame2d(const double* r, int& status)
+{
+  gp_Vec2d x(r[2], r[3]), y(r[4], r[5]);
+  if (x.Magnitude() < 1.e-14 || y.Magnitude() < 1.e-14 || std::fabs(x.Crossed(y)) < 1.e-14)
+  {
+    status = KV_DEGEN;
+    return gp_Ax22d();
+  }
+  return gp_Ax22d(gp_Pnt2d(r[0], r[1]), gp_Dir2d(x), gp_Dir2d(y));
+}
+
+// The OpenCASCADE classes of 3-D curves (KV_CURVE) and of parameter-space curves
+// (KV_PCURVE): the two share their types and data layouts, in points of their dimension.
+struct Curves3d
+{
+  using Curve = Geom_Curve;
+  using Line = Geom_Line;
+  using Circle = Geom_Circle;
+  using Ellipse = Geom_Ellipse;
+  using Parabola = Geom_Parabola;
+  using Hyperbola = Geom_Hyperbola;
+  using Trimmed = Geom_TrimmedCurve;
+  using Offset = Geom_OffsetCurve;
+  using Bezier = Geom_BezierCurve;
+  using BSpline = Geom_BSplineCurve;
+  using Poles = TColgp_Array1OfPnt;
+  using Vec = gp_Vec;
+  using Dir = gp_Dir;
+  static constexpr int oclass = KV_CURVE;
+  static constexpr int dim = 3;
+  static gp_Pnt point(const double* x) { return gp_Pnt(x[0], x[1], x[2]); }
+  static gp_Vec vector(const double* x) { return gp_Vec(x[0], x[1], x[2]); }
+  static gp_Ax2 axes(const double* r, int& status) { return frame(r, status); }
+  static const Handle(Geom_Curve)& of(const Geometry* g) { return g->curve; }
+};
+
+struct Curves2d
+{
+  using Curve = Geom2d_Curve;
+  using Line = Geom2d_Line;
+  using Circle = Geom2d_Circle;
+  using Ellipse = Geom2d_Ellipse;
+  using Parabola = Geom2d_Parabola;
+  using Hyperbola = Geom2d_Hyperbola;
+  using Trimmed = Geom2d_TrimmedCurve;
+  using Offset = Geom2d_OffsetCurve;
+  using Bezier = Geom2d_BezierCurve;
+  using BSpline = Geom2d_BSplineCurve;
+  using Poles = TColgp_Array1OfPnt2d;
+  using Vec = gp_Vec2d;
+  using Dir = gp_Dir2d;
+  static constexpr int oclass = KV_PCURVE;
+  static constexpr int dim = 2;
+  static gp_Pnt2d point(const double* x) { return gp_Pnt2d(x[0], x[1]); }
+  static gp_Vec2d vector(const double* x) { return gp_Vec2d(x[0], x[1]); }
+  static gp_Ax22d axes(const double* r, int& status) { return frame2d(r, status); }
+  static const Handle(Geom2d_Curve)& of(const Geometry* g) { return g->pcurve; }
+};
+
+template <class K>
+int typeOf(const Handle(typename K::Curve)& c)
+{
+  if (c->IsKind(STANDARD_TYPE(K::Line))) return KV_LINE;
+  if (c->IsKind(STANDARD_TYPE(K::Circle))) return KV_CIRCLE;
+  if (c->IsKind(STANDARD_TYPE(K::Ellipse))) return KV_ELLIPSE;
+  if (c->IsKind(STANDARD_TYPE(K::Parabola))) return KV_PARABOLA;
+  if (c->IsKind(STANDARD_TYPE(K::Hyperbola))) return KV_HYPERBOLA;
+  if (c->IsKind(STANDARD_TYPE(K::Trimmed))) return KV_TRIMMED;
+  if (c->IsKind(STANDARD_TYPE(K::Bezier))) return KV_BEZIER;
+  if (c->IsKind(STANDARD_TYPE(K::BSpline))) return KV_BSPLINE;
+  if (c->IsKind(STANDARD_TYPE(K::Offset))) return KV_OFFSET;
   return 0;
 }
 
-int pcurveType(const Handle(Geom2d_Curve)& c)
-{
-  if (c->IsKind(STANDARD_TYPE(Geom2d_Line))) return KV_LINE;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_Circle))) return KV_CIRCLE;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_Ellipse))) return KV_ELLIPSE;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_Parabola))) return KV_PARABOLA;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_Hyperbola))) return KV_HYPERBOLA;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve))) return KV_TRIMMED;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_BezierCurve))) return KV_BEZIER;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve))) return KV_BSPLINE;
-  if (c->IsKind(STANDARD_TYPE(Geom2d_OffsetCurve))) return KV_OFFSET;
-  return 0;
-}
+}  // namespace
+
+int curveType(const Handle(Geom_Curve)& c) { return typeOf<Curves3d>(c); }
+
+int pcurveType(const Handle(Geom2d_Curve)& c) { return typeOf<Curves2d>(c); }
 
 int surfaceType(const Handle(Geom_Surface)& s)
 {
@@ -129,6 +198,18 @@ Handle(Geom_Surface) untrimmed(const Handle(Geom_Surface)& s)
   while (out->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
     out = Handle(Geom_RectangularTrimmedSurface)::DownCast(out)->BasisSurface();
   return out;
+}
+
+bool boundedRange(const Handle(Geom_Curve)& c)
+{
+  return bounded(c->FirstParameter()) && bounded(c->LastParameter());
+}
+
+bool boundedRange(const Handle(Geom_Surface)& s)
+{
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  return bounded(u0) && bounded(u1) && bounded(v0) && bounded(v1);
 }
 
 Geometry* makeCurveObject(Context* ctx, const Handle(Geom_Curve)& c)
@@ -203,62 +284,31 @@ struct Data
   void r(double x) { reals.push_back(x); }
 };
 
-void curveData(const Handle(Geom_Curve)& c, Data& out)
+// The axes of a conic: its centre (or vertex), x axis and y axis.
+template <class Conic>
+void conicAxes(const Conic& c, Data& out)
 {
-  if (auto l = Handle(Geom_Line)::DownCast(c)) { out.p(l->Position().Location()); out.d(l->Position().Direction()); }
-  else if (auto ci = Handle(Geom_Circle)::DownCast(c))
-  { out.p(ci->Location()); out.d(ci->XAxis().Direction()); out.d(ci->YAxis().Direction()); out.r(ci->Radius()); }
-  else if (auto e = Handle(Geom_Ellipse)::DownCast(c))
-  { out.p(e->Location()); out.d(e->XAxis().Direction()); out.d(e->YAxis().Direction()); out.r(e->MajorRadius()); out.r(e->MinorRadius()); }
-  else if (auto pa = Handle(Geom_Parabola)::DownCast(c))
-  { out.p(pa->Location()); out.d(pa->XAxis().Direction()); out.d(pa->YAxis().Direction()); out.r(pa->Focal()); }
-  else if (auto h = Handle(Geom_Hyperbola)::DownCast(c))
-  { out.p(h->Location()); out.d(h->XAxis().Direction()); out.d(h->YAxis().Direction()); out.r(h->MajorRadius()); out.r(h->MinorRadius()); }
-  else if (auto t = Handle(Geom_TrimmedCurve)::DownCast(c)) { out.r(t->FirstParameter()); out.r(t->LastParameter()); }
-  else if (auto o = Handle(Geom_OffsetCurve)::DownCast(c)) { out.d(o->Direction()); out.r(o->Offset()); }
-  else if (auto bz = Handle(Geom_BezierCurve)::DownCast(c))
-  {
-    bool rational = bz->IsRational();
-    out.ints = {rational ? KV_RATIONAL : 0, bz->Degree(), bz->NbPoles()};
-    for (int i = 1; i <= bz->NbPoles(); i++) out.p(bz->Pole(i));
-    if (rational)
-      for (int i = 1; i <= bz->NbPoles(); i++) out.r(bz->Weight(i));
-  }
-  else if (auto b0 = Handle(Geom_BSplineCurve)::DownCast(c))
-  {
-    Handle(Geom_BSplineCurve) b = b0;
-    int flags = 0;
-    if (b->IsPeriodic())
-    {
-      b = Handle(Geom_BSplineCurve)::DownCast(b0->Copy());
-      b->SetNotPeriodic();
-      flags |= KV_PERIODIC;
-    }
-    if (b->IsRational()) flags |= KV_RATIONAL;
-    TColStd_Array1OfReal knots(1, b->NbPoles() + b->Degree() + 1);
-    b->KnotSequence(knots);
-    out.ints = {flags, b->Degree(), b->NbPoles(), knots.Length()};
-    for (int i = 1; i <= knots.Length(); i++) out.r(knots(i));
-    for (int i = 1; i <= b->NbPoles(); i++) out.p(b->Pole(i));
-    if (b->IsRational())
-      for (int i = 1; i <= b->NbPoles(); i++) out.r(b->Weight(i));
-  }
+  out.p(c->Location());
+  out.d(c->XAxis().Direction());
+  out.d(c->YAxis().Direction());
 }
 
-void pcurveData(const Handle(Geom2d_Curve)& c, Data& out)
+template <class K>
+void curveData(const Handle(typename K::Curve)& c, Data& out)
 {
-  if (auto l = Handle(Geom2d_Line)::DownCast(c)) { out.p(l->Location()); out.d(l->Direction()); }
-  else if (auto ci = Handle(Geom2d_Circle)::DownCast(c))
-  { out.p(ci->Location()); out.d(ci->XAxis().Direction()); out.d(ci->YAxis().Direction()); out.r(ci->Radius()); }
-  else if (auto e = Handle(Geom2d_Ellipse)::DownCast(c))
-  { out.p(e->Location()); out.d(e->XAxis().Direction()); out.d(e->YAxis().Direction()); out.r(e->MajorRadius()); out.r(e->MinorRadius()); }
-  else if (auto pa = Handle(Geom2d_Parabola)::DownCast(c))
-  { out.p(pa->Location()); out.d(pa->XAxis().Direction()); out.d(pa->YAxis().Direction()); out.r(pa->Focal()); }
-  else if (auto h = Handle(Geom2d_Hyperbola)::DownCast(c))
-  { out.p(h->Location()); out.d(h->XAxis().Direction()); out.d(h->YAxis().Direction()); out.r(h->MajorRadius()); out.r(h->MinorRadius()); }
-  else if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) { out.r(t->FirstParameter()); out.r(t->LastParameter()); }
-  else if (auto o = Handle(Geom2d_OffsetCurve)::DownCast(c)) { out.r(o->Offset()); }
-  else if (auto bz = Handle(Geom2d_BezierCurve)::DownCast(c))
+  using BSpline = typename K::BSpline;
+  if (auto l = Handle(typename K::Line)::DownCast(c)) { out.p(l->Position().Location()); out.d(l->Position().Direction()); }
+  else if (auto ci = Handle(typename K::Circle)::DownCast(c)) { conicAxes(ci, out); out.r(ci->Radius()); }
+  else if (auto e = Handle(typename K::Ellipse)::DownCast(c)) { conicAxes(e, out); out.r(e->MajorRadius()); out.r(e->MinorRadius()); }
+  else if (auto pa = Handle(typename K::Parabola)::DownCast(c)) { conicAxes(pa, out); out.r(pa->Focal()); }
+  else if (auto h = Handle(typename K::Hyperbola)::DownCast(c)) { conicAxes(h, out); out.r(h->MajorRadius()); out.r(h->MinorRadius()); }
+  else if (auto t = Handle(typename K::Trimmed)::DownCast(c)) { out.r(t->FirstParameter()); out.r(t->LastParameter()); }
+  else if (auto o = Handle(typename K::Offset)::DownCast(c))
+  {
+    if constexpr (K::dim == 3) out.d(o->Direction());
+    out.r(o->Offset());
+  }
+  else if (auto bz = Handle(typename K::Bezier)::DownCast(c))
   {
     bool rational = bz->IsRational();
     out.ints = {rational ? KV_RATIONAL : 0, bz->Degree(), bz->NbPoles()};
@@ -266,13 +316,13 @@ void pcurveData(const Handle(Geom2d_Curve)& c, Data& out)
     if (rational)
       for (int i = 1; i <= bz->NbPoles(); i++) out.r(bz->Weight(i));
   }
-  else if (auto b0 = Handle(Geom2d_BSplineCurve)::DownCast(c))
+  else if (auto b0 = Handle(BSpline)::DownCast(c))
   {
-    Handle(Geom2d_BSplineCurve) b = b0;
+    Handle(BSpline) b = b0;
     int flags = 0;
     if (b->IsPeriodic())
     {
-      b = Handle(Geom2d_BSplineCurve)::DownCast(b0->Copy());
+      b = Handle(BSpline)::DownCast(b0->Copy());
       b->SetNotPeriodic();
       flags |= KV_PERIODIC;
     }
@@ -381,40 +431,21 @@ bool increasing(const double* v, int n)
   return n > 1 && v[n - 1] > v[0];
 }
 
-gp_Ax2 frame(const double* r, int& status)
+template <class K>
+int makeCurve(int mtype, Object* ref, const int* ivec, const double* r, Handle(typename K::Curve)& out)
 {
-  gp_Vec x(r[3], r[4], r[5]), y(r[6], r[7], r[8]);
-  gp_Vec n = x.Crossed(y);
-  if (x.Magnitude() < 1.e-14 || n.Magnitude() < 1.e-14 * x.Magnitude() * y.Magnitude())
-  {
-    status = KV_DEGEN;
-    return gp_Ax2();
-  }
-  return gp_Ax2(gp_Pnt(r[0], r[1], r[2]), gp_Dir(n), gp_Dir(x));
-}
-
-gp_Ax22d frame2d(const double* r, int& status)
-{
-  gp_Vec2d x(r[2], r[3]), y(r[4], r[5]);
-  if (x.Magnitude() < 1.e-14 || y.Magnitude() < 1.e-14 || std::fabs(x.Crossed(y)) < 1.e-14)
-  {
-    status = KV_DEGEN;
-    return gp_Ax22d();
-  }
-  return gp_Ax22d(gp_Pnt2d(r[0], r[1]), gp_Dir2d(x), gp_Dir2d(y));
-}
-
-int makeCurve3d(int mtype, Object* ref, const int* ivec, const double* r, Handle(Geom_Curve)& out)
-{
+  using Bezier = typename K::Bezier;
+  using BSpline = typename K::BSpline;
+  constexpr int dim = K::dim;
   int status = KV_SUCCESS;
   if (r == nullptr) return KV_NODATA;
   switch (mtype)
   {
   case KV_LINE:
   {
-    gp_Vec d(r[3], r[4], r[5]);
+    typename K::Vec d = K::vector(r + dim);
     if (d.Magnitude() < 1.e-300) return KV_DEGEN;
-    out = new Geom_Line(gp_Pnt(r[0], r[1], r[2]), gp_Dir(d));
+    out = new typename K::Line(K::point(r), typename K::Dir(d));
     return KV_SUCCESS;
   }
   case KV_CIRCLE:
@@ -422,37 +453,40 @@ int makeCurve3d(int mtype, Object* ref, const int* ivec, const double* r, Handle
   case KV_PARABOLA:
   case KV_HYPERBOLA:
   {
-    gp_Ax2 ax = frame(r, status);
+    auto ax = K::axes(r, status);
     if (status != KV_SUCCESS) return status;
-    if (!(r[9] > 0)) return KV_RANGERR;
-    if (mtype == KV_CIRCLE) out = new Geom_Circle(ax, r[9]);
-    if (mtype == KV_PARABOLA) out = new Geom_Parabola(ax, r[9]);
+    const double* radii = r + 3 * dim;  // after the centre and the two axes
+    if (!(radii[0] > 0)) return KV_RANGERR;
+    if (mtype == KV_CIRCLE) out = new typename K::Circle(ax, radii[0]);
+    if (mtype == KV_PARABOLA) out = new typename K::Parabola(ax, radii[0]);
     if (mtype == KV_ELLIPSE || mtype == KV_HYPERBOLA)
     {
-      if (!(r[10] > 0) || (mtype == KV_ELLIPSE && r[10] > r[9])) return KV_RANGERR;
+      if (!(radii[1] > 0) || (mtype == KV_ELLIPSE && radii[1] > radii[0])) return KV_RANGERR;
       if (mtype == KV_ELLIPSE)
-        out = new Geom_Ellipse(ax, r[9], r[10]);
+        out = new typename K::Ellipse(ax, radii[0], radii[1]);
       else
-        out = new Geom_Hyperbola(ax, r[9], r[10]);
+        out = new typename K::Hyperbola(ax, radii[0], radii[1]);
     }
     return KV_SUCCESS;
   }
   case KV_TRIMMED:
   case KV_OFFSET:
   {
-    if (ref == nullptr || ref->oclass() != KV_CURVE) return KV_NOTGEOM;
-    const Handle(Geom_Curve)& basis = static_cast<Geometry*>(ref)->curve;
+    if (ref == nullptr || ref->oclass() != K::oclass) return KV_NOTGEOM;
+    const Handle(typename K::Curve)& basis = K::of(static_cast<Geometry*>(ref));
     if (mtype == KV_TRIMMED)
     {
       if (!(r[0] < r[1])) return KV_RANGERR;
-      out = new Geom_TrimmedCurve(basis, r[0], r[1]);
+      out = new typename K::Trimmed(basis, r[0], r[1]);
     }
-    else
+    else if constexpr (dim == 3)
     {
       gp_Vec d(r[0], r[1], r[2]);
       if (d.Magnitude() < 1.e-300) return KV_DEGEN;
-      out = new Geom_OffsetCurve(basis, r[3], gp_Dir(d));
+      out = new typename K::Offset(basis, r[3], gp_Dir(d));
     }
+    else
+      out = new typename K::Offset(basis, r[0]);
     return KV_SUCCESS;
   }
   case KV_BEZIER:
@@ -461,22 +495,22 @@ int makeCurve3d(int mtype, Object* ref, const int* ivec, const double* r, Handle
     if (ivec == nullptr) return KV_NODATA;
     bool rational = (ivec[0] & KV_RATIONAL) != 0;
     int deg = ivec[1], n = ivec[2];
-    if (deg < 1 || deg > Geom_BSplineCurve::MaxDegree() || n < deg + 1) return KV_RANGERR;
+    if (deg < 1 || deg > BSpline::MaxDegree() || n < deg + 1) return KV_RANGERR;
     int nk = (mtype == KV_BSPLINE) ? ivec[3] : 0;
     if (mtype == KV_BSPLINE && nk != n + deg + 1) return KV_RANGERR;
     if (mtype == KV_BEZIER && n != deg + 1) return KV_RANGERR;
     const double* pts = r + nk;
-    TColgp_Array1OfPnt poles(1, n);
+    typename K::Poles poles(1, n);
     TColStd_Array1OfReal weights(1, n);
     for (int i = 0; i < n; i++)
     {
-      poles(i + 1) = gp_Pnt(pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]);
-      weights(i + 1) = rational ? pts[3 * n + i] : 1.0;
+      poles(i + 1) = K::point(pts + dim * i);
+      weights(i + 1) = rational ? pts[dim * n + i] : 1.0;
       if (!(weights(i + 1) > 0)) return KV_GEOMERR;
     }
     if (mtype == KV_BEZIER)
     {
-      out = rational ? new Geom_BezierCurve(poles, weights) : new Geom_BezierCurve(poles);
+      out = rational ? new Bezier(poles, weights) : new Bezier(poles);
       return KV_SUCCESS;
     }
     if (!increasing(r, nk)) return KV_RANGERR;
@@ -486,97 +520,9 @@ int makeCurve3d(int mtype, Object* ref, const int* ivec, const double* r, Handle
     std::unique_ptr<TColStd_Array1OfReal> k(knots);
     std::unique_ptr<TColStd_Array1OfInteger> m(mults);
     if (rational)
-      out = new Geom_BSplineCurve(poles, weights, *k, *m, deg);
+      out = new BSpline(poles, weights, *k, *m, deg);
     else
-      out = new Geom_BSplineCurve(poles, *k, *m, deg);
-    return KV_SUCCESS;
-  }
-  default:
-    return KV_GEOMERR;
-  }
-}
-
-int makeCurve2d(int mtype, Object* ref, const int* ivec, const double* r, Handle(Geom2d_Curve)& out)
-{
-  int status = KV_SUCCESS;
-  if (r == nullptr) return KV_NODATA;
-  switch (mtype)
-  {
-  case KV_LINE:
-  {
-    gp_Vec2d d(r[2], r[3]);
-    if (d.Magnitude() < 1.e-300) return KV_DEGEN;
-    out = new Geom2d_Line(gp_Pnt2d(r[0], r[1]), gp_Dir2d(d));
-    return KV_SUCCESS;
-  }
-  case KV_CIRCLE:
-  case KV_ELLIPSE:
-  case KV_PARABOLA:
-  case KV_HYPERBOLA:
-  {
-    gp_Ax22d ax = frame2d(r, status);
-    if (status != KV_SUCCESS) return status;
-    if (!(r[6] > 0)) return KV_RANGERR;
-    if (mtype == KV_CIRCLE) out = new Geom2d_Circle(ax, r[6]);
-    if (mtype == KV_PARABOLA) out = new Geom2d_Parabola(ax, r[6]);
-    if (mtype == KV_ELLIPSE || mtype == KV_HYPERBOLA)
-    {
-      if (!(r[7] > 0) || (mtype == KV_ELLIPSE && r[7] > r[6])) return KV_RANGERR;
-      if (mtype == KV_ELLIPSE)
-        out = new Geom2d_Ellipse(ax, r[6], r[7]);
-      else
-        out = new Geom2d_Hyperbola(ax, r[6], r[7]);
-    }
-    return KV_SUCCESS;
-  }
-  case KV_TRIMMED:
-  case KV_OFFSET:
-  {
-    if (ref == nullptr || ref->oclass() != KV_PCURVE) return KV_NOTGEOM;
-    const Handle(Geom2d_Curve)& basis = static_cast<Geometry*>(ref)->pcurve;
-    if (mtype == KV_TRIMMED)
-    {
-      if (!(r[0] < r[1])) return KV_RANGERR;
-      out = new Geom2d_TrimmedCurve(basis, r[0], r[1]);
-    }
-    else
-      out = new Geom2d_OffsetCurve(basis, r[0]);
-    return KV_SUCCESS;
-  }
-  case KV_BEZIER:
-  case KV_BSPLINE:
-  {
-    if (ivec == nullptr) return KV_NODATA;
-    bool rational = (ivec[0] & KV_RATIONAL) != 0;
-    int deg = ivec[1], n = ivec[2];
-    if (deg < 1 || deg > Geom2d_BSplineCurve::MaxDegree() || n < deg + 1) return KV_RANGERR;
-    int nk = (mtype == KV_BSPLINE) ? ivec[3] : 0;
-    if (mtype == KV_BSPLINE && nk != n + deg + 1) return KV_RANGERR;
-    if (mtype == KV_BEZIER && n != deg + 1) return KV_RANGERR;
-    const double* pts = r + nk;
-    TColgp_Array1OfPnt2d poles(1, n);
-    TColStd_Array1OfReal weights(1, n);
-    for (int i = 0; i < n; i++)
-    {
-      poles(i + 1) = gp_Pnt2d(pts[2 * i], pts[2 * i + 1]);
-      weights(i + 1) = rational ? pts[2 * n + i] : 1.0;
-      if (!(weights(i + 1) > 0)) return KV_GEOMERR;
-    }
-    if (mtype == KV_BEZIER)
-    {
-      out = rational ? new Geom2d_BezierCurve(poles, weights) : new Geom2d_BezierCurve(poles);
-      return KV_SUCCESS;
-    }
-    if (!increasing(r, nk)) return KV_RANGERR;
-    TColStd_Array1OfReal* knots;
-    TColStd_Array1OfInteger* mults;
-    splitKnots(r, nk, knots, mults);
-    std::unique_ptr<TColStd_Array1OfReal> k(knots);
-    std::unique_ptr<TColStd_Array1OfInteger> m(mults);
-    if (rational)
-      out = new Geom2d_BSplineCurve(poles, weights, *k, *m, deg);
-    else
-      out = new Geom2d_BSplineCurve(poles, *k, *m, deg);
+      out = new BSpline(poles, *k, *m, deg);
     return KV_SUCCESS;
   }
   default:
@@ -765,8 +711,6 @@ Handle(Geom_BSplineSurface) surfaceToBSpline(const Handle(Geom_Surface)& s, doub
   return b;
 }
 
-bool bounded(double x) { return std::fabs(x) < 1.e100; }
-
 // Parameters of [f, l] at which a curve is sampled: each knot span of a B-spline (the
 // whole range of any other curve, in 16 spans) divided into 'per' equal steps.
 std::vector<double> sampleParameters(const Handle(Geom_Curve)& c, double f, double l, int per)
@@ -900,9 +844,9 @@ extern "C" int KV_getGeometry(kvo geom, int* oclass, int* mtype, kvo* refGeom, i
   Geometry* g = static_cast<Geometry*>(obj);
   Data data;
   if (!g->curve.IsNull())
-    curveData(g->curve, data);
+    curveData<Curves3d>(g->curve, data);
   else if (!g->pcurve.IsNull())
-    pcurveData(g->pcurve, data);
+    curveData<Curves2d>(g->pcurve, data);
   else
     surfaceData(g->surface, data);
   if (oclass) *oclass = g->oclass();
@@ -956,13 +900,13 @@ extern "C" int KV_makeGeometry(kvo context, int oclass, int mtype, kvo refGeom, 
   if (oclass == KV_CURVE)
   {
     Handle(Geom_Curve) c;
-    if ((status = makeCurve3d(mtype, ref, ivec, rvec, c)) != KV_SUCCESS) return status;
+    if ((status = makeCurve<Curves3d>(mtype, ref, ivec, rvec, c)) != KV_SUCCESS) return status;
     g = makeCurveObject(ctx, c);
   }
   else if (oclass == KV_PCURVE)
   {
     Handle(Geom2d_Curve) c;
-    if ((status = makeCurve2d(mtype, ref, ivec, rvec, c)) != KV_SUCCESS) return status;
+    if ((status = makeCurve<Curves2d>(mtype, ref, ivec, rvec, c)) != KV_SUCCESS) return status;
     g = makePCurveObject(ctx, c);
   }
   else if (oclass == KV_SURFACE)
@@ -1077,7 +1021,7 @@ extern "C" int KV_convertToBSpline(kvo object, kvo* bspline)
   case KV_CURVE:
   {
     const Handle(Geom_Curve)& c = static_cast<Geometry*>(obj)->curve;
-    if (!bounded(c->FirstParameter()) || !bounded(c->LastParameter())) return KV_RANGERR;
+    if (!boundedRange(c)) return KV_RANGERR;
     Handle(Geom_BSplineCurve) b = curveToBSpline(c, c->FirstParameter(), c->LastParameter());
     if (b.IsNull()) return KV_GEOMERR;
     made = makeCurveObject(ctx, b);
@@ -1097,9 +1041,9 @@ extern "C" int KV_convertToBSpline(kvo object, kvo* bspline)
   case KV_SURFACE:
   {
     const Handle(Geom_Surface)& s = static_cast<Geometry*>(obj)->surface;
+    if (!boundedRange(s)) return KV_RANGERR;
     double u0, u1, v0, v1;
     s->Bounds(u0, u1, v0, v1);
-    if (!bounded(u0) || !bounded(u1) || !bounded(v0) || !bounded(v1)) return KV_RANGERR;
     Handle(Geom_BSplineSurface) b = surfaceToBSpline(s, u0, u1, v0, v1);
     if (b.IsNull()) return KV_GEOMERR;
     made = makeSurfaceObject(ctx, b);

@@ -5,6 +5,7 @@
 
 #include "kelvane.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,8 +17,10 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Trsf.hxx>
 
 namespace kvl
@@ -134,6 +137,10 @@ void hold(Object* obj);
 void release(Object* obj);
 // Gives the new object to the caller: one hold, flagged as the caller's.
 kvo giveToUser(Object* obj);
+// The body record of a handle, or null with status set (KV_NOTBODY for other objects).
+Body* bodyOf(kvo handle, int& status);
+// The bodies of a model, in model order, or a body itself; false for other objects.
+bool bodiesOf(Object* obj, std::vector<Body*>& bodies);
 
 // ---- topology ----------------------------------------------------------------------
 
@@ -156,6 +163,12 @@ Geometry* makeSurfaceObject(Context* ctx, const Handle(Geom_Surface)& s);
 int curveType(const Handle(Geom_Curve)& c);
 int pcurveType(const Handle(Geom2d_Curve)& c);
 int surfaceType(const Handle(Geom_Surface)& s);
+// A parameter is bounded below 1e100 in size (OpenCASCADE's infinite ranges run to
+// 2e100); so is the range of a curve or surface with bounded limits (not of an infinite
+// line or plane).
+inline bool bounded(double x) { return std::fabs(x) < 1.e100; }
+bool boundedRange(const Handle(Geom_Curve)& c);
+bool boundedRange(const Handle(Geom_Surface)& s);
 // Trimmed curves and surfaces give their basis (edges and faces carry the trimming).
 Handle(Geom_Curve) untrimmed(const Handle(Geom_Curve)& c);
 Handle(Geom2d_Curve) untrimmed(const Handle(Geom2d_Curve)& c);
@@ -163,7 +176,16 @@ Handle(Geom_Surface) untrimmed(const Handle(Geom_Surface)& s);
 
 // Forward face of a face entity.
 TopoDS_Face forwardFace(const Topo* face);
+// The loops of a face, the outer one first.
+std::vector<TopoDS_Wire> faceWires(const TopoDS_Face& face);
+// The edge uses of a loop in their order along it (about the face it bounds, when not
+// null), or in the loop's stored order where that walk misses some of them.
+std::vector<TopoDS_Edge> loopEdges(const TopoDS_Wire& wire, const TopoDS_Face& face);
 
+// The attribute of the name on a record, or null.
+const Attribute* findAttribute(const Object* obj, const char* name);
+// Adds an attribute to a record, or replaces the one of the same name.
+void setAttribute(Object* obj, Attribute attr);
 // Copies attributes of one record onto another (add or replace).
 void copyAttributes(const Object* from, Object* to);
 

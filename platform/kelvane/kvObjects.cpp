@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 
 #include <Standard_Version.hxx>
 
@@ -126,6 +127,30 @@ Context* contextOf(kvo handle, int& status)
   return obj->ctx;
 }
 
+Body* bodyOf(kvo handle, int& status)
+{
+  Object* o = lookup(handle, status);
+  if (o == nullptr) return nullptr;
+  if (o->oclass() != KV_BODY)
+  {
+    status = KV_NOTBODY;
+    return nullptr;
+  }
+  return static_cast<Body*>(o);
+}
+
+bool bodiesOf(Object* obj, std::vector<Body*>& bodies)
+{
+  if (obj->oclass() == KV_MODEL)
+  {
+    for (kvo b : static_cast<Model*>(obj)->bodies) bodies.push_back(static_cast<Body*>(b->blind));
+    return true;
+  }
+  if (obj->oclass() != KV_BODY) return false;
+  bodies.push_back(static_cast<Body*>(obj));
+  return true;
+}
+
 void adopt(Context* ctx, Object* obj, int oclass, int mtype)
 {
   obj->ctx = ctx;
@@ -196,21 +221,28 @@ void Model::dropRefs()
   }
 }
 
+const Attribute* findAttribute(const Object* obj, const char* name)
+{
+  for (const Attribute& a : obj->attrs)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+void setAttribute(Object* obj, Attribute attr)
+{
+  for (Attribute& b : obj->attrs)
+    if (b.name == attr.name)
+    {
+      b = std::move(attr);
+      return;
+    }
+  obj->attrs.push_back(std::move(attr));
+}
+
 void copyAttributes(const Object* from, Object* to)
 {
   if (from == to) return;
-  for (const Attribute& a : from->attrs)
-  {
-    bool replaced = false;
-    for (Attribute& b : to->attrs)
-      if (b.name == a.name)
-      {
-        b = a;
-        replaced = true;
-        break;
-      }
-    if (!replaced) to->attrs.push_back(a);
-  }
+  for (const Attribute& a : from->attrs) setAttribute(to, a);
 }
 
 void report(const Context* ctx, const char* fmt, ...)
@@ -471,13 +503,7 @@ extern "C" int KV_attributeAdd(kvo object, const char* name, int atype, int len,
   default:
     return KV_ATTRERR;
   }
-  for (Attribute& b : obj->attrs)
-    if (b.name == a.name)
-    {
-      b = std::move(a);
-      return KV_SUCCESS;
-    }
-  obj->attrs.push_back(std::move(a));
+  setAttribute(obj, std::move(a));
   return KV_SUCCESS;
   KV_GUARD_END(KV_ATTRERR)
 }
@@ -489,13 +515,10 @@ extern "C" int KV_attributeRet(kvo object, const char* name, int* atype, int* le
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
   if (name == nullptr) return KV_NONAME;
-  for (const Attribute& a : obj->attrs)
-    if (a.name == name)
-    {
-      handOut(a, atype, len, ints, reals, str);
-      return KV_SUCCESS;
-    }
-  return KV_NOTFOUND;
+  const Attribute* a = findAttribute(obj, name);
+  if (a == nullptr) return KV_NOTFOUND;
+  handOut(*a, atype, len, ints, reals, str);
+  return KV_SUCCESS;
 }
 
 extern "C" int KV_attributeGet(kvo object, int index, const char** name, int* atype, int* len,

@@ -13,9 +13,6 @@
 namespace kvl
 {
 
-// The body record of a handle, or null with status set (KV_NOTBODY for other objects).
-Body* bodyOf(kvo handle, int& status);
-
 // Bodies made from the pieces of an operation result: solids, then shells, then the
 // loose faces (gathered into one sheet).  solidsOnly keeps only the solids.
 std::vector<Body*> bodiesOfResult(Context* ctx, const TopoDS_Shape& result, bool solidsOnly);

@@ -14,7 +14,6 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepTools.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -24,7 +23,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -83,13 +81,6 @@ struct Limits
   }
 };
 
-const Attribute* findAttr(const Object* o, const char* name)
-{
-  for (const Attribute& a : o->attrs)
-    if (a.name == name) return &a;
-  return nullptr;
-}
-
 Tess* asTess(kvo h, int& status)
 {
   Object* o = lookup(h, status);
@@ -102,18 +93,6 @@ Tess* asTess(kvo h, int& status)
   Tess* t = dynamic_cast<Tess*>(o);
   if (t == nullptr || t->body == nullptr) status = KV_NOTTESS;
   return t;
-}
-
-Body* asBody(kvo h, int& status)
-{
-  Object* o = lookup(h, status);
-  if (o == nullptr) return nullptr;
-  if (o->oclass() != KV_BODY)
-  {
-    status = KV_NOTBODY;
-    return nullptr;
-  }
-  return static_cast<Body*>(o);
 }
 
 int nodeIndex(const Body* b, const TopoDS_Shape& v) { return b->maps[0].FindIndex(v); }
@@ -193,7 +172,7 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   double t0, t1;
   BRep_Tool::Range(e, t0, t1);
   ts.clear();
-  if (const Attribute* a = findAttr(edge, ".tPos"))
+  if (const Attribute* a = findAttribute(edge, ".tPos"))
   {
     ts.push_back(t0);
     if (a->type == KV_ATTRREAL)
@@ -300,27 +279,9 @@ int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep)
   const Body* body = tess->body;
   const Topo* face = static_cast<const Topo*>(body->lists[3][fi - 1]);
   TopoDS_Face ff = forwardFace(face);
-  TopoDS_Wire outer = BRepTools::OuterWire(ff);
-  std::vector<TopoDS_Wire> wires;
-  for (TopoDS_Iterator it(ff); it.More(); it.Next())
-    if (it.Value().ShapeType() == TopAbs_WIRE)
-    {
-      if (it.Value().IsSame(outer))
-        wires.insert(wires.begin(), TopoDS::Wire(it.Value()));
-      else
-        wires.push_back(TopoDS::Wire(it.Value()));
-    }
-  for (const TopoDS_Wire& w : wires)
+  for (const TopoDS_Wire& w : faceWires(ff))
   {
-    std::vector<TopoDS_Edge> uses;
-    int occurrences = 0;
-    for (TopoDS_Iterator it(w); it.More(); it.Next()) occurrences++;
-    for (BRepTools_WireExplorer wex(w, ff); wex.More(); wex.Next()) uses.push_back(wex.Current());
-    if (static_cast<int>(uses.size()) != occurrences)
-    {
-      uses.clear();
-      for (TopoDS_Iterator it(w); it.More(); it.Next()) uses.push_back(TopoDS::Edge(it.Value()));
-    }
+    std::vector<TopoDS_Edge> uses = loopEdges(w, ff);
     // edges lying inside the face without bounding it take no part in its loops
     uses.erase(std::remove_if(uses.begin(), uses.end(),
                               [](const TopoDS_Edge& e) {
@@ -707,7 +668,7 @@ int makeTess(Body* body, const double* params, Tess*& out)
   size_t nf = body->lists[3].size(), ne = body->lists[1].size();
   std::vector<Limits> faceLim(nf, bodyLim);
   for (size_t f = 0; f < nf; f++)
-    if (const Attribute* a = findAttr(body->lists[3][f], ".tParam"))
+    if (const Attribute* a = findAttribute(body->lists[3][f], ".tParam"))
       if (a->type == KV_ATTRREAL && a->reals.size() >= 3) faceLim[f] = limitsOf(a->reals.data());
   std::vector<bool> edgeSeen(ne, false);
   std::vector<Limits> edgeLim(ne);
@@ -772,7 +733,7 @@ extern "C" int KV_makeTessBody(kvo body, const double* params, kvo* tess)
   if (tess == nullptr) return KV_NODATA;
   *tess = nullptr;
   int status;
-  Body* b = asBody(body, status);
+  Body* b = bodyOf(body, status);
   if (b == nullptr) return status;
   if (params == nullptr) return KV_NODATA;
   for (int i = 0; i < 3; i++)
@@ -799,7 +760,7 @@ extern "C" int KV_initTessBody(kvo body, kvo* tess)
   if (tess == nullptr) return KV_NODATA;
   *tess = nullptr;
   int status;
-  Body* b = asBody(body, status);
+  Body* b = bodyOf(body, status);
   if (b == nullptr) return status;
   KV_GUARD_BEGIN
   *tess = giveToUser(newTess(b));

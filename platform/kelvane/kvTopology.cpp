@@ -136,6 +136,40 @@ TopoDS_Face forwardFace(const Topo* face)
   return TopoDS::Face(face->shape.Oriented(TopAbs_FORWARD));
 }
 
+std::vector<TopoDS_Wire> faceWires(const TopoDS_Face& face)
+{
+  TopoDS_Wire outer = BRepTools::OuterWire(face);
+  std::vector<TopoDS_Wire> wires;
+  for (TopoDS_Iterator it(face); it.More(); it.Next())
+    if (it.Value().ShapeType() == TopAbs_WIRE)
+    {
+      if (it.Value().IsSame(outer))
+        wires.insert(wires.begin(), TopoDS::Wire(it.Value()));
+      else
+        wires.push_back(TopoDS::Wire(it.Value()));
+    }
+  return wires;
+}
+
+std::vector<TopoDS_Edge> loopEdges(const TopoDS_Wire& wire, const TopoDS_Face& face)
+{
+  std::vector<TopoDS_Edge> edges;
+  int occurrences = 0;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) occurrences++;
+  BRepTools_WireExplorer wex;
+  if (face.IsNull())
+    wex.Init(wire);
+  else
+    wex.Init(wire, face);
+  for (; wex.More(); wex.Next()) edges.push_back(wex.Current());
+  if (static_cast<int>(edges.size()) != occurrences)
+  {
+    edges.clear();
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) edges.push_back(TopoDS::Edge(it.Value()));
+  }
+  return edges;
+}
+
 int bodyTypeOf(const TopoDS_Shape& shape)
 {
   switch (shape.ShapeType())
@@ -216,23 +250,7 @@ void build(Topo* topo)
   case KV_LOOP:
   {
     if (!topo->children.empty()) break;
-    const TopoDS_Wire& w = TopoDS::Wire(topo->shape);
-    std::vector<TopoDS_Edge> edges;
-    int occurrences = 0;
-    for (TopoDS_Iterator it(w); it.More(); it.Next()) occurrences++;
-    {
-      BRepTools_WireExplorer wex;
-      if (topo->face.IsNull())
-        wex.Init(w);
-      else
-        wex.Init(w, topo->face);
-      for (; wex.More(); wex.Next()) edges.push_back(wex.Current());
-    }
-    if (static_cast<int>(edges.size()) != occurrences)
-    {
-      edges.clear();
-      for (TopoDS_Iterator it(w); it.More(); it.Next()) edges.push_back(TopoDS::Edge(it.Value()));
-    }
+    std::vector<TopoDS_Edge> edges = loopEdges(TopoDS::Wire(topo->shape), topo->face);
     for (const TopoDS_Edge& e : edges)
     {
       holdChild(topo, entityFor(ctx, e));
@@ -261,18 +279,10 @@ void build(Topo* topo)
     }
     BRepTools::UVBounds(f, topo->limits[0], topo->limits[1], topo->limits[2], topo->limits[3]);
     if (!topo->children.empty()) break;
-    TopoDS_Wire outer = BRepTools::OuterWire(f);
-    std::vector<TopoDS_Wire> wires;
-    for (TopoDS_Iterator it(f); it.More(); it.Next())
-      if (it.Value().ShapeType() == TopAbs_WIRE)
-      {
-        if (it.Value().IsSame(outer))
-          wires.insert(wires.begin(), TopoDS::Wire(it.Value()));
-        else
-          wires.push_back(TopoDS::Wire(it.Value()));
-      }
-    for (const TopoDS_Wire& w : wires)
+    std::vector<TopoDS_Wire> wires = faceWires(f);
+    for (size_t i = 0; i < wires.size(); i++)
     {
+      const TopoDS_Wire& w = wires[i];
       Topo* loop = entityFor(ctx, w);
       if (!loop->built && loop->face.IsNull())
       {
@@ -281,7 +291,7 @@ void build(Topo* topo)
         hold(loop->geom);
       }
       holdChild(topo, loop);
-      topo->senses.push_back(w.IsSame(outer) ? 1 : -1);
+      topo->senses.push_back(i == 0 ? 1 : -1);
     }
     break;
   }
@@ -411,13 +421,11 @@ extern "C" int KV_getBodyTopos(kvo body, kvo ref, int oclass, int* ntopo, kvo** 
   if (ntopo) *ntopo = 0;
   if (topos) *topos = nullptr;
   int status;
-  Object* obj = lookup(body, status);
-  if (obj == nullptr) return status;
-  if (obj->oclass() != KV_BODY) return KV_NOTBODY;
+  Body* b = bodyOf(body, status);
+  if (b == nullptr) return status;
   int k = bodyListIndex(oclass);
   if (k < 0) return KV_NOTTOPO;
   KV_GUARD_BEGIN
-  Body* b = static_cast<Body*>(obj);
   std::vector<int> picked;  // 1-based positions in the body's list
   if (ref == nullptr)
   {
@@ -474,15 +482,14 @@ extern "C" int KV_getBodyTopos(kvo body, kvo ref, int oclass, int* ntopo, kvo** 
 extern "C" int KV_indexBodyTopo(kvo body, kvo topo)
 {
   int status;
-  Object* obj = lookup(body, status);
-  if (obj == nullptr) return status;
-  if (obj->oclass() != KV_BODY) return KV_NOTBODY;
+  Body* b = bodyOf(body, status);
+  if (b == nullptr) return status;
   Object* t = lookup(topo, status);
   if (t == nullptr) return status;
   int k = bodyListIndex(t->oclass());
   if (k < 0) return KV_NOTTOPO;
   KV_GUARD_BEGIN
-  int idx = static_cast<Body*>(obj)->maps[k].FindIndex(static_cast<Topo*>(t)->shape);
+  int idx = b->maps[k].FindIndex(static_cast<Topo*>(t)->shape);
   return idx > 0 ? idx : KV_NOTFOUND;
   KV_GUARD_END(KV_TOPOERR)
 }
@@ -540,7 +547,7 @@ bool fitNode(const TopoDS_Vertex& v, const gp_Pnt& onCurve)
 }
 
 int makeEdge(Context* ctx, kvo geom, int mtype, const double* limits, int nchild,
-             const kvo* children, Topo*& out)
+             const kvo* children, Object*& out)
 {
   int need = (mtype == KV_TWONODE) ? 2 : 1;
   if (mtype != KV_ONENODE && mtype != KV_TWONODE && mtype != KV_DEGENERATE) return KV_TOPOERR;
@@ -587,7 +594,7 @@ int makeEdge(Context* ctx, kvo geom, int mtype, const double* limits, int nchild
 }
 
 int makeLoop(Context* ctx, kvo geom, int mtype, int nchild, const kvo* children,
-             const int* senses, Topo*& out)
+             const int* senses, Object*& out)
 {
   if (mtype != KV_OPEN && mtype != KV_CLOSED) return KV_TOPOERR;
   std::vector<Topo*> edges;
@@ -721,7 +728,7 @@ void reverseLoop(Topo* loop, const Handle(Geom_Surface)& surface)
 }
 
 int makeFaceTopo(Context* ctx, kvo geom, int mtype, int nchild, const kvo* children,
-                 const int* senses, Topo*& out)
+                 const int* senses, Object*& out)
 {
   if (mtype != KV_SFORWARD && mtype != KV_SREVERSE) return KV_TOPOERR;
   int status;
@@ -780,7 +787,7 @@ bool shellClosed(const TopoDS_Shape& shell)
   return true;
 }
 
-int makeShell(Context* ctx, int mtype, int nchild, const kvo* children, Topo*& out)
+int makeShell(Context* ctx, int mtype, int nchild, const kvo* children, Object*& out)
 {
   if (mtype != KV_OPEN && mtype != KV_CLOSED) return KV_TOPOERR;
   std::vector<Topo*> faces;
@@ -878,33 +885,17 @@ extern "C" int KV_makeTopology(kvo context, kvo geom, int oclass, int mtype, con
     break;
   }
   case KV_EDGE:
-  {
-    Topo* t = nullptr;
-    status = makeEdge(ctx, geom, mtype, limits, nchild, children, t);
-    made = t;
+    status = makeEdge(ctx, geom, mtype, limits, nchild, children, made);
     break;
-  }
   case KV_LOOP:
-  {
-    Topo* t = nullptr;
-    status = makeLoop(ctx, geom, mtype, nchild, children, senses, t);
-    made = t;
+    status = makeLoop(ctx, geom, mtype, nchild, children, senses, made);
     break;
-  }
   case KV_FACE:
-  {
-    Topo* t = nullptr;
-    status = makeFaceTopo(ctx, geom, mtype, nchild, children, senses, t);
-    made = t;
+    status = makeFaceTopo(ctx, geom, mtype, nchild, children, senses, made);
     break;
-  }
   case KV_SHELL:
-  {
-    Topo* t = nullptr;
-    status = makeShell(ctx, mtype, nchild, children, t);
-    made = t;
+    status = makeShell(ctx, mtype, nchild, children, made);
     break;
-  }
   case KV_BODY:
     status = makeBodyTopo(ctx, mtype, nchild, children, made);
     break;
@@ -914,11 +905,10 @@ extern "C" int KV_makeTopology(kvo context, kvo geom, int oclass, int mtype, con
     std::vector<Body*> bodies;
     for (int i = 0; i < nchild; i++)
     {
-      Object* o = lookup(children[i], status);
-      if (o == nullptr) return status;
-      if (o->oclass() != KV_BODY) return KV_NOTBODY;
-      if (o->ctx != ctx) return KV_MIXCNX;
-      bodies.push_back(static_cast<Body*>(o));
+      Body* b = bodyOf(children[i], status);
+      if (b == nullptr) return status;
+      if (b->ctx != ctx) return KV_MIXCNX;
+      bodies.push_back(b);
     }
     made = makeModel(ctx, bodies);
     status = KV_SUCCESS;
