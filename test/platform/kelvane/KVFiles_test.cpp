@@ -8,28 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 
 namespace
 {
 
-std::vector<kvo> bodyTopos(kvo body, int oclass)
-{
-  int n = 0;
-  kvo* list = nullptr;
-  EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
-  std::vector<kvo> out(list, list + n);
-  KV_free(list);
-  return out;
-}
-
-std::vector<kvo> bodiesOf(kvo model)
-{
-  int n = 0;
-  kvo* kids = nullptr;
-  EXPECT_EQ(KV_SUCCESS, KV_getTopology(model, nullptr, nullptr, nullptr, nullptr, &n, &kids, nullptr));
-  return std::vector<kvo>(kids, kids + n);
-}
+using kvtest::bodiesOf;
+using kvtest::bodyTopos;
 
 std::string tempFile(const std::string& name)
 {
@@ -38,16 +24,9 @@ std::string tempFile(const std::string& name)
   return path;
 }
 
-class KVFiles : public ::testing::Test
+class KVFiles : public kvtest::ContextTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
   kvo solid(int type, const std::vector<double>& data)
   {
     kvo b = nullptr;
@@ -85,8 +64,6 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &sheet));
     return {faceBody, sheet};
   }
-
-  kvo context = nullptr;
 };
 
 TEST_F(KVFiles, NativeRoundTripKeepsTopologyGeometryAndAttributes)

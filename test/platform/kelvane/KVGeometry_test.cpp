@@ -6,22 +6,15 @@
 #include <cmath>
 #include <vector>
 
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 
 namespace
 {
 
-const double pi = std::acos(-1.0);
+using kvtest::bodyTopos;
 
-std::vector<kvo> bodyTopos(kvo body, int oclass)
-{
-  int n = 0;
-  kvo* list = nullptr;
-  EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
-  std::vector<kvo> out(list, list + n);
-  KV_free(list);
-  return out;
-}
+const double pi = std::acos(-1.0);
 
 struct GeomData
 {
@@ -49,16 +42,9 @@ double dist(const double* a, const double* b)
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-class KVGeometry : public ::testing::Test
+class KVGeometry : public kvtest::ContextTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
   kvo make(int oclass, int mtype, kvo ref, const std::vector<int>& ints, const std::vector<double>& reals)
   {
     kvo g = nullptr;
@@ -89,8 +75,6 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeFace(surface, KV_SFORWARD, limits, &f));
     return f;
   }
-
-  kvo context = nullptr;
 };
 
 // Data handed to KV_makeGeometry comes back unchanged from KV_getGeometry.

@@ -5,21 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 
 namespace
 {
 
-class KVObjects : public ::testing::Test
+class KVObjects : public kvtest::ContextTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
   kvo box(double size = 1.0)
   {
     const double data[6] = {0, 0, 0, size, size, size};
@@ -27,16 +21,6 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &body));
     return body;
   }
-
-  kvo node(double x, double y, double z)
-  {
-    const double p[3] = {x, y, z};
-    kvo n = nullptr;
-    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, p, 0, nullptr, nullptr, &n));
-    return n;
-  }
-
-  kvo context = nullptr;
 };
 
 TEST_F(KVObjects, PublishedHeader)

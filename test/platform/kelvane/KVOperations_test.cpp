@@ -9,22 +9,19 @@
 #include <vector>
 
 #include "KVTessCheck.h"
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 #include "kelvane/kvOperations.h"
 
 namespace
 {
 
-class KVOperations : public ::testing::Test
+using kvtest::bodiesOf;
+using kvtest::bodyTopos;
+
+class KVOperations : public kvtest::ContextTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
   kvo box(double x, double y, double z, double dx, double dy, double dz)
   {
     const double data[6] = {x, y, z, dx, dy, dz};
@@ -49,23 +46,6 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &body));
     return body;
   }
-  std::vector<kvo> topos(kvo body, int oclass)
-  {
-    int n = 0;
-    kvo* list = nullptr;
-    EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
-    std::vector<kvo> out(list, list + n);
-    KV_free(list);
-    return out;
-  }
-  std::vector<kvo> bodies(kvo model)
-  {
-    int oc, mt, n = 0;
-    kvo g, *kids = nullptr;
-    int* senses;
-    EXPECT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
-    return std::vector<kvo>(kids, kids + n);
-  }
   double props(kvo topo, int which)
   {
     double p[14];
@@ -89,8 +69,6 @@ protected:
       return "";
     return str;
   }
-
-  kvo context = nullptr;
 };
 
 TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
@@ -102,7 +80,7 @@ TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
   kvo model = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_intersection(s, b, &nedge, &pairs, &model));
   ASSERT_EQ(1, nedge);
-  kvo sheetFace = topos(s, KV_FACE)[0];
+  kvo sheetFace = bodyTopos(s, KV_FACE)[0];
   EXPECT_EQ(sheetFace, pairs[0]);
   int oc, mt;
   kvo top, prev, next;
@@ -115,7 +93,7 @@ TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
   EXPECT_NEAR(0.0, bbox[3], 1e-6);
   EXPECT_NEAR(-1.0, bbox[1], 1e-6);
   EXPECT_NEAR(1.0, bbox[4], 1e-6);
-  std::vector<kvo> wires = bodies(model);
+  std::vector<kvo> wires = bodiesOf(model);
   ASSERT_EQ(1u, wires.size());
   EXPECT_EQ(KV_WIREBODY, mtype(wires[0]));
   EXPECT_GT(KV_indexBodyTopo(wires[0], pairs[1]), 0);
@@ -125,14 +103,14 @@ TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
   kvo cut = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_imprintBody(s, nedge, pairs, &cut));
   EXPECT_EQ(KV_SHEETBODY, mtype(cut));
-  std::vector<kvo> faces = topos(cut, KV_FACE);
+  std::vector<kvo> faces = bodyTopos(cut, KV_FACE);
   ASSERT_EQ(2u, faces.size());
-  EXPECT_EQ(7u, topos(cut, KV_EDGE).size());
+  EXPECT_EQ(7u, bodyTopos(cut, KV_EDGE).size());
   EXPECT_NEAR(8.0, props(cut, 1), 1e-9);
   for (kvo f : faces) EXPECT_EQ("kept", text(f, "Tag"));
   // the imprinted edge is one of the cut sheet's edges
   bool found = false;
-  for (kvo e : topos(cut, KV_EDGE)) found = found || KV_isSame(e, pairs[1]) == 0;
+  for (kvo e : bodyTopos(cut, KV_EDGE)) found = found || KV_isSame(e, pairs[1]) == 0;
   EXPECT_TRUE(found);
 
   // remove the part inside the box
@@ -141,7 +119,7 @@ TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
   kvo removal[2] = {inside, nullptr}, trimmed = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_replaceFaces(cut, 1, removal, &trimmed));
   EXPECT_EQ(KV_SHEETBODY, mtype(trimmed));
-  ASSERT_EQ(1u, topos(trimmed, KV_FACE).size());
+  ASSERT_EQ(1u, bodyTopos(trimmed, KV_FACE).size());
   EXPECT_NEAR(4.0, props(trimmed, 1), 1e-9);
   EXPECT_NEAR(-1.0, props(trimmed, 2), 1e-9);
 
@@ -149,15 +127,15 @@ TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
   kvo fresh = rectangle(0, 2, -1, 1), swapped = nullptr;
   kvo replacement[2] = {inside, fresh};
   ASSERT_EQ(KV_SUCCESS, KV_replaceFaces(cut, 1, replacement, &swapped));
-  EXPECT_EQ(2u, topos(swapped, KV_FACE).size());
-  EXPECT_EQ(7u, topos(swapped, KV_EDGE).size());
+  EXPECT_EQ(2u, bodyTopos(swapped, KV_FACE).size());
+  EXPECT_EQ(7u, bodyTopos(swapped, KV_EDGE).size());
   EXPECT_NEAR(8.0, props(swapped, 1), 1e-9);
 
   // removing every face leaves nothing to make a body of
   kvo all[4] = {inside, nullptr, outside, nullptr}, none = nullptr;
   EXPECT_EQ(KV_CONSTERR, KV_replaceFaces(cut, 2, all, &none));
   EXPECT_EQ(nullptr, none);
-  kvo foreign[2] = {topos(b, KV_FACE)[0], nullptr};
+  kvo foreign[2] = {bodyTopos(b, KV_FACE)[0], nullptr};
   EXPECT_EQ(KV_NOTFOUND, KV_replaceFaces(cut, 1, foreign, &none));
 
   KV_free(pairs);
@@ -180,26 +158,26 @@ TEST_F(KVOperations, DisjointBodiesHaveNoIntersection)
 TEST_F(KVOperations, BoxMinusSmallerBoxKeepsVolumeAndAttributes)
 {
   kvo outer = box(0, 0, 0, 2, 2, 2), inner = box(0.5, 0.5, 0.5, 1, 1, 1);
-  std::vector<kvo> edges = topos(outer, KV_EDGE), innerEdges = topos(inner, KV_EDGE);
+  std::vector<kvo> edges = bodyTopos(outer, KV_EDGE), innerEdges = bodyTopos(inner, KV_EDGE);
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(edges[3], "Wake", KV_ATTRSTRING, 0, nullptr, nullptr, "outer"));
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(innerEdges[0], "Wake", KV_ATTRSTRING, 0, nullptr, nullptr, "inner"));
   const double half = 0.5;
-  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(topos(outer, KV_FACE)[1], ".tParam", KV_ATTRREAL, 1, nullptr, &half, nullptr));
+  ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(bodyTopos(outer, KV_FACE)[1], ".tParam", KV_ATTRREAL, 1, nullptr, &half, nullptr));
   kvo model = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(outer, inner, KV_SUBTRACTION, &model));
-  std::vector<kvo> result = bodies(model);
+  std::vector<kvo> result = bodiesOf(model);
   ASSERT_EQ(1u, result.size());
   kvo far = result[0];
   EXPECT_EQ(KV_SOLIDBODY, mtype(far));
   EXPECT_NEAR(7.0, props(far, 0), 1e-9);
-  EXPECT_EQ(12u, topos(far, KV_FACE).size());
+  EXPECT_EQ(12u, bodyTopos(far, KV_FACE).size());
   int outerTags = 0, innerTags = 0, faceTags = 0;
-  for (kvo e : topos(far, KV_EDGE))
+  for (kvo e : bodyTopos(far, KV_EDGE))
   {
     outerTags += text(e, "Wake") == "outer";
     innerTags += text(e, "Wake") == "inner";
   }
-  for (kvo f : topos(far, KV_FACE))
+  for (kvo f : bodyTopos(far, KV_FACE))
   {
     int atype = 0, len = 0;
     const int* ints;
@@ -232,7 +210,7 @@ TEST_F(KVOperations, SplitEdgesInheritTheirAttributes)
 {
   kvo outer = box(0, 0, 0, 2, 2, 2), slot = box(0.5, -1, -1, 1, 2, 4);
   kvo marked = nullptr;
-  for (kvo e : topos(outer, KV_EDGE))
+  for (kvo e : bodyTopos(outer, KV_EDGE))
   {
     double bb[6];
     ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(e, bb));
@@ -242,11 +220,11 @@ TEST_F(KVOperations, SplitEdgesInheritTheirAttributes)
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(marked, "Wake", KV_ATTRSTRING, 0, nullptr, nullptr, "split"));
   kvo model = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(outer, slot, KV_SUBTRACTION, &model));
-  std::vector<kvo> result = bodies(model);
+  std::vector<kvo> result = bodiesOf(model);
   ASSERT_EQ(1u, result.size());
   EXPECT_NEAR(6.0, props(result[0], 0), 1e-9);
   double tagged = 0;
-  for (kvo e : topos(result[0], KV_EDGE))
+  for (kvo e : bodyTopos(result[0], KV_EDGE))
     if (text(e, "Wake") == "split") tagged += props(e, 1);
   EXPECT_NEAR(1.0, tagged, 1e-9);
 }
@@ -259,7 +237,7 @@ TEST_F(KVOperations, SheetsIntersectedWithABoxKeepTheirOrder)
   ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 2, pair, nullptr, &sheets));
   kvo bx = box(0, -2, -1, 3, 4, 2), model = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(sheets, bx, KV_INTERSECTION, &model));
-  std::vector<kvo> result = bodies(model);
+  std::vector<kvo> result = bodiesOf(model);
   ASSERT_EQ(2u, result.size());
   EXPECT_EQ(KV_SHEETBODY, mtype(result[0]));
   EXPECT_NEAR(4.0, props(result[0], 1), 1e-9);
@@ -268,8 +246,8 @@ TEST_F(KVOperations, SheetsIntersectedWithABoxKeepTheirOrder)
 
   kvo solid = box(1, 1, 1, 2, 2, 2), common = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(solid, box(0, 0, 0, 2, 2, 2), KV_INTERSECTION, &common));
-  ASSERT_EQ(1u, bodies(common).size());
-  EXPECT_NEAR(1.0, props(bodies(common)[0], 0), 1e-9);
+  ASSERT_EQ(1u, bodiesOf(common).size());
+  EXPECT_NEAR(1.0, props(bodiesOf(common)[0], 0), 1e-9);
 
   kvo bad = nullptr;
   EXPECT_EQ(KV_NOTBODY, KV_solidBoolean(a, bx, KV_SUBTRACTION, &bad));
@@ -302,8 +280,8 @@ TEST_F(KVOperations, FloatingEdgeLeavesTheImprintedFaceWhole)
   EXPECT_NEAR(1.0, props(pairs[1], 1), 1e-9);
   kvo imprinted = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_imprintBody(s, nedge, pairs, &imprinted));
-  EXPECT_EQ(1u, topos(imprinted, KV_FACE).size());
-  std::vector<kvo> edges = topos(imprinted, KV_EDGE);
+  EXPECT_EQ(1u, bodyTopos(imprinted, KV_FACE).size());
+  std::vector<kvo> edges = bodyTopos(imprinted, KV_EDGE);
   EXPECT_EQ(4u, edges.size());
   for (kvo e : edges) EXPECT_NE(0, KV_isSame(e, pairs[1]));
   KV_free(pairs);
@@ -325,13 +303,13 @@ TEST_F(KVOperations, WakeEndOnTheOutflowFaceIsAFloatingIntersectionEdge)
   kvo domain = box(-5, -5, -5, 10, 10, 10);
   kvo cut = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(domain, wing, KV_SUBTRACTION, &cut));
-  kvo farField = bodies(cut)[0];
+  kvo farField = bodiesOf(cut)[0];
   kvo copy = nullptr, sheets = nullptr, trimmedModel = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_copyObject(wake, nullptr, &copy));
   ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 1, &copy, nullptr, &sheets));
   ASSERT_EQ(KV_SUCCESS, KV_solidBoolean(sheets, domain, KV_INTERSECTION, &trimmedModel));
-  ASSERT_EQ(1u, bodies(trimmedModel).size());
-  kvo trimmed = bodies(trimmedModel)[0];
+  ASSERT_EQ(1u, bodiesOf(trimmedModel).size());
+  kvo trimmed = bodiesOf(trimmedModel)[0];
   EXPECT_NEAR(4.0, props(trimmed, 1), 1e-9);
 
   int nedge = 0;
@@ -342,7 +320,7 @@ TEST_F(KVOperations, WakeEndOnTheOutflowFaceIsAFloatingIntersectionEdge)
   kvo imprinted = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_imprintBody(farField, nedge, pairs, &imprinted));
   EXPECT_NEAR(999.9, props(imprinted, 0), 1e-6);
-  std::vector<kvo> farEdges = topos(imprinted, KV_EDGE), wakeEdges = topos(trimmed, KV_EDGE);
+  std::vector<kvo> farEdges = bodyTopos(imprinted, KV_EDGE), wakeEdges = bodyTopos(trimmed, KV_EDGE);
   int floating = 0;
   for (int i = 0; i < nedge; i++)
   {

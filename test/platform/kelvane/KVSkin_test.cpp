@@ -6,22 +6,19 @@
 #include <vector>
 
 #include "KVTessCheck.h"
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 #include "kelvane/kvOperations.h"
 
 namespace
 {
 
-class KVSkin : public ::testing::Test
+using kvtest::bodiesOf;
+using kvtest::bodyTopos;
+
+class KVSkin : public kvtest::ContextTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
   // A closed NACA 0012 section of the given chord, leading edge at (x0, 0, z).
   kvo section(double chord, double x0, double z)
   {
@@ -82,14 +79,8 @@ protected:
   kvo revolvedEndFace(kvo curve, double r, double side = -1)
   {
     kvo surf = revolvedLine(r, side);
-    double t0, t1;
-    range(curve, t0, t1);
-    double tm = 0.5 * (t0 + t1);
-    kvo a = node(curve, t0), b = node(curve, tm);
-    kvo ab[2] = {a, b}, ba[2] = {b, a}, kids[4];
-    const double r1[2] = {t0, tm}, r2[2] = {tm, t1};
-    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r1, 2, ab, nullptr, &kids[0]));
-    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r2, 2, ba, nullptr, &kids[1]));
+    kvo kids[4];
+    sectionHalves(curve, kids);
     kvo pcurve = nullptr;
     EXPECT_EQ(KV_SUCCESS, KV_otherCurve(surf, curve, 0.0, &pcurve));
     kids[2] = kids[3] = pcurve;
@@ -115,22 +106,59 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, res, 0, nullptr, nullptr, &n));
     return n;
   }
-  // A planar end face bounded by the section, in two edges split at the middle.
-  kvo endFace(kvo curve)
+  // The closed section in two edges split at the middle of its range.
+  void sectionHalves(kvo curve, kvo* edges)
   {
     double t0, t1;
     range(curve, t0, t1);
     double tm = 0.5 * (t0 + t1);
     kvo a = node(curve, t0), b = node(curve, tm);
-    kvo ab[2] = {a, b}, ba[2] = {b, a}, e[2];
+    kvo ab[2] = {a, b}, ba[2] = {b, a};
     const double r1[2] = {t0, tm}, r2[2] = {tm, t1};
-    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r1, 2, ab, nullptr, &e[0]));
-    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r2, 2, ba, nullptr, &e[1]));
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r1, 2, ab, nullptr, &edges[0]));
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, r2, 2, ba, nullptr, &edges[1]));
+  }
+  // A planar end face bounded by the section, in two edges split at the middle.
+  kvo endFace(kvo curve)
+  {
+    kvo e[2];
+    sectionHalves(curve, e);
     const int senses[2] = {1, 1};
     kvo loop = nullptr, face = nullptr;
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, e, senses, &loop));
     EXPECT_EQ(KV_SUCCESS, KV_makeFace(loop, KV_SFORWARD, nullptr, &face));
     return face;
+  }
+  // The skin through three sections, cut into two faces at the middle of its u range.
+  void skinHalves(kvo* curves, kvo& skin, kvo* faces)
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
+    double t0, t1;
+    range(curves[2], t0, t1);
+    double tm = 0.5 * (t0 + t1);
+    const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
+    ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
+    ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
+  }
+  // A sewn solid: a solid body of positive volume whose tessellation with params (in s) is
+  // closed, its sides on the edges matching, of the solid's area (chords within the sag
+  // of the surface fall short of it by little) and of its volume.
+  void expectWatertightSolid(kvo body, const double* params, kvtest::TessSurface& s)
+  {
+    int oc = 0, mt = 0;
+    kvo g;
+    ASSERT_EQ(KV_SUCCESS, KV_getInfo(body, &oc, &mt, &g, &g, &g));
+    EXPECT_EQ(KV_SOLIDBODY, mt);
+    double props[14];
+    ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(body, props));
+    EXPECT_GT(props[0], 0.0);
+    kvo tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    s = kvtest::surfaceOf(body, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.sideMisfits);
+    EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
+    EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
   }
   // The blade as its plug-in builds it: a skin through three wrapped sections cut into two
   // faces, and end faces on the surfaces of revolution of the first and last sections'
@@ -138,53 +166,22 @@ protected:
   void sewBlade(double side)
   {
     kvo curves[3] = {wrapped(1.0, 1.0), wrapped(0.8, 1.5), wrapped(0.6, 2.0)};
-    kvo skin = nullptr;
-    ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
-    double t0, t1;
-    range(curves[2], t0, t1);
-    double tm = 0.5 * (t0 + t1);
-    kvo faces[4];
-    const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
-    ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
-    ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
+    kvo skin = nullptr, faces[4];
+    ASSERT_NO_FATAL_FAILURE(skinHalves(curves, skin, faces));
     faces[2] = revolvedEndFace(curves[0], 1.0, side);
     faces[3] = revolvedEndFace(curves[2], 2.0, side);
     ASSERT_NE(nullptr, faces[2]);
     ASSERT_NE(nullptr, faces[3]);
     kvo model = nullptr;
     ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
-    int oc, mt, n = 0;
-    kvo g, *kids = nullptr;
-    int* senses;
-    ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
-    ASSERT_GE(n, 1);
-    kvo blade = kids[0];
-    ASSERT_EQ(KV_SUCCESS, KV_getInfo(blade, &oc, &mt, &g, &g, &g));
-    EXPECT_EQ(KV_SOLIDBODY, mt);
-    EXPECT_EQ(4u, topos(blade, KV_FACE).size());
-    double props[14];
-    ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(blade, props));
-    EXPECT_GT(props[0], 0.0);
+    std::vector<kvo> sewn = bodiesOf(model);
+    ASSERT_GE(sewn.size(), 1u);
+    kvo blade = sewn[0];
+    EXPECT_EQ(4u, bodyTopos(blade, KV_FACE).size());
     const double params[3] = {0.2, 0.005, 25.0};
-    kvo tess = nullptr;
-    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(blade, params, &tess));
-    kvtest::TessSurface s = kvtest::surfaceOf(blade, tess);
-    EXPECT_EQ(0, s.badEdges);
-    EXPECT_EQ(0, s.sideMisfits);
-    EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
-    EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
+    kvtest::TessSurface s;
+    ASSERT_NO_FATAL_FAILURE(expectWatertightSolid(blade, params, s));
   }
-  std::vector<kvo> topos(kvo body, int oclass)
-  {
-    int n = 0;
-    kvo* list = nullptr;
-    EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
-    std::vector<kvo> out(list, list + n);
-    KV_free(list);
-    return out;
-  }
-
-  kvo context = nullptr;
 };
 
 TEST_F(KVSkin, SkinRunsThroughTheSectionsOverTheirRange)
@@ -232,32 +229,20 @@ TEST_F(KVSkin, SkinRunsThroughTheSectionsOverTheirRange)
 TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
 {
   kvo curves[3] = {section(1.0, 0, 0), section(0.8, 0.1, 1), section(0.6, 0.2, 2)};
-  kvo skin = nullptr;
-  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, curves, 3, &skin));
-  double t0, t1;
-  range(curves[2], t0, t1);
-  double tm = 0.5 * (t0 + t1);
-  kvo faces[4];
-  const double lim1[4] = {t0, tm, 0, 1}, lim2[4] = {tm, t1, 0, 1};
-  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim1, &faces[0]));
-  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lim2, &faces[1]));
+  kvo skin = nullptr, faces[4];
+  ASSERT_NO_FATAL_FAILURE(skinHalves(curves, skin, faces));
   faces[2] = endFace(curves[0]);
   faces[3] = endFace(curves[2]);
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(faces[2], "BCName", KV_ATTRSTRING, 0, nullptr, nullptr, "Root"));
   kvo model = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
-  int oc, mt, n = 0;
-  kvo g, *kids = nullptr;
-  int* senses;
-  ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, &g, &oc, &mt, nullptr, &n, &kids, &senses));
-  ASSERT_EQ(1, n);
-  kvo wing = kids[0];
-  ASSERT_EQ(KV_SUCCESS, KV_getInfo(wing, &oc, &mt, &g, &g, &g));
-  EXPECT_EQ(KV_SOLIDBODY, mt);
-  std::vector<kvo> wingFaces = topos(wing, KV_FACE);
+  std::vector<kvo> sewn = bodiesOf(model);
+  ASSERT_EQ(1u, sewn.size());
+  kvo wing = sewn[0];
+  std::vector<kvo> wingFaces = bodyTopos(wing, KV_FACE);
   EXPECT_EQ(4u, wingFaces.size());
-  EXPECT_EQ(6u, topos(wing, KV_EDGE).size());
-  EXPECT_EQ(4u, topos(wing, KV_NODE).size());
+  EXPECT_EQ(6u, bodyTopos(wing, KV_EDGE).size());
+  EXPECT_EQ(4u, bodyTopos(wing, KV_NODE).size());
   int tagged = 0;
   for (kvo f : wingFaces)
   {
@@ -268,28 +253,21 @@ TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
     tagged += KV_attributeRet(f, "BCName", &atype, &len, &ints, &reals, &str) == KV_SUCCESS;
   }
   EXPECT_EQ(1, tagged);
-  double props[14];
-  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(wing, props));
-  EXPECT_GT(props[0], 0.0);
 
   const double params[3] = {0.1, 0.005, 25.0};
-  kvo tess = nullptr;
-  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(wing, params, &tess));
-  kvtest::TessSurface s = kvtest::surfaceOf(wing, tess);
-  EXPECT_EQ(0, s.badEdges);
-  EXPECT_EQ(0, s.sideMisfits);
+  kvtest::TessSurface s;
+  ASSERT_NO_FATAL_FAILURE(expectWatertightSolid(wing, params, s));
   EXPECT_EQ(0, s.freeSides);
   EXPECT_LE(s.longest, 0.1 + 1e-9);
-  // chords within the sag of the surface: the area is short of the true one by little
-  EXPECT_NEAR(props[1], s.area, 0.01 * props[1]);
-  EXPECT_NEAR(props[0], s.volume, 0.02 * props[0]);
 
   // kept open, the same faces make a sheet
   kvo sheets = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_sewFaces(2, faces, 0.0, 0, &sheets));
-  ASSERT_EQ(KV_SUCCESS, KV_getTopology(sheets, &g, &oc, &mt, nullptr, &n, &kids, &senses));
-  ASSERT_EQ(1, n);
-  ASSERT_EQ(KV_SUCCESS, KV_getInfo(kids[0], &oc, &mt, &g, &g, &g));
+  std::vector<kvo> open = bodiesOf(sheets);
+  ASSERT_EQ(1u, open.size());
+  int oc = 0, mt = 0;
+  kvo g;
+  ASSERT_EQ(KV_SUCCESS, KV_getInfo(open[0], &oc, &mt, &g, &g, &g));
   EXPECT_EQ(KV_SHEETBODY, mt);
   kvo none = nullptr;
   EXPECT_EQ(KV_TOPOERR, KV_sewFaces(1, &skin, 0.0, 0, &none));
@@ -414,25 +392,11 @@ TEST_F(KVSkin, EndFaceFromAClockwiseSectionBoundsTheSection)
     ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
     const double params[3] = {0.05, 0.001, 20.0};
     ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
-    int np = 0, nt = 0;
-    const double *xyz, *tuv;
-    const int *ptype, *pindex, *tris, *tric;
-    ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &tuv, &ptype, &pindex, &nt, &tris, &tric));
-    ASSERT_GT(nt, 0);
-    double tessArea = 0;
-    int inward = 0;
-    for (int t = 0; t < nt; t++)
-    {
-      const double *p0 = xyz + 3 * (tris[3 * t] - 1), *p1 = xyz + 3 * (tris[3 * t + 1] - 1),
-                   *p2 = xyz + 3 * (tris[3 * t + 2] - 1);
-      double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-      double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-      tessArea += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-      // the surface's normal points away from the axis
-      if (n[1] * p0[1] + n[2] * p0[2] <= 0) inward++;
-    }
-    EXPECT_EQ(0, inward);
-    EXPECT_NEAR(area, tessArea, 0.01 * area);
+    // the surface's normal points away from the axis
+    kvtest::FaceFacing facing = kvtest::facingOf(tess, 1, 0);
+    ASSERT_GT(facing.nTri, 0);
+    EXPECT_EQ(0, facing.inward);
+    EXPECT_NEAR(area, facing.area, 0.01 * area);
   }
   // the section is developed onto the surface unstretched: the area of a NACA 0012
   // section of unit chord, the same across the seam and off it

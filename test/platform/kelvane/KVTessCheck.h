@@ -1,5 +1,6 @@
 // Checks shared by the Kelvane tessellation and operation tests: closure, orientation,
-// area and enclosed volume of a body tessellation through its global numbering.
+// area and enclosed volume of a body tessellation through its global numbering, and the
+// area and facing of a face's triangles.
 #ifndef TEST_KELVANE_KVTESSCHECK_H
 #define TEST_KELVANE_KVTESSCHECK_H
 
@@ -101,6 +102,38 @@ inline TessSurface surfaceOf(kvo body, kvo tess, bool closed = true)
     if (edgeSides[e] != want) s.sideMisfits++;
   }
   return s;
+}
+
+// The triangles of a face's tessellation: their number, their area and how many of them
+// face the axis (0 x, 1 y, 2 z; through the origin) rather than away from it, which none
+// do on a face about the axis whose normal points outwards.
+struct FaceFacing
+{
+  int nTri = 0;
+  double area = 0;
+  int inward = 0;
+};
+
+inline FaceFacing facingOf(kvo tess, int face, int axis)
+{
+  FaceFacing r;
+  int np = 0;
+  const double *xyz, *uv;
+  const int *ptype, *pindex, *tris, *tric;
+  EXPECT_EQ(KV_SUCCESS, KV_getTessFace(tess, face, &np, &xyz, &uv, &ptype, &pindex, &r.nTri, &tris, &tric));
+  for (int t = 0; t < r.nTri; t++)
+  {
+    const double *p0 = xyz + 3 * (tris[3 * t] - 1), *p1 = xyz + 3 * (tris[3 * t + 1] - 1),
+                 *p2 = xyz + 3 * (tris[3 * t + 2] - 1);
+    double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    r.area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    double outward = 0;  // the normal along the direction away from the axis
+    for (int k = 0; k < 3; k++)
+      if (k != axis) outward += n[k] * p0[k];
+    if (outward <= 0) r.inward++;
+  }
+  return r;
 }
 
 }  // namespace kvtest

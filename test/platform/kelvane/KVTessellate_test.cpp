@@ -7,35 +7,19 @@
 #include <vector>
 
 #include "KVTessCheck.h"
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 #include "kelvane/kvOperations.h"
 
 namespace
 {
 
+using kvtest::bodyTopos;
 using kvtest::surfaceOf;
 
-class KVTessellate : public ::testing::Test
+class KVTessellate : public kvtest::BoxTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-    const double data[6] = {0, 0, 0, 1, 1, 1};
-    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &box));
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
-  std::vector<kvo> topos(kvo body, int oclass)
-  {
-    int n = 0;
-    kvo* list = nullptr;
-    EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, oclass, &n, &list));
-    std::vector<kvo> out(list, list + n);
-    KV_free(list);
-    return out;
-  }
   std::vector<double> edgeParams(kvo tess, int e)
   {
     int n = 0;
@@ -43,9 +27,6 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_getTessEdge(tess, e, &n, &xyz, &t));
     return std::vector<double>(t, t + n);
   }
-
-  kvo context = nullptr;
-  kvo box = nullptr;
 };
 
 TEST_F(KVTessellate, UnitBoxIsClosedOutwardAndOfAreaSix)
@@ -76,7 +57,7 @@ TEST_F(KVTessellate, FacePointsListLoopsFirstWithKindsAndIndexes)
   const double params[3] = {0.5, 0, 0};
   kvo tess = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &tess));
-  std::vector<kvo> edges = topos(box, KV_EDGE), faces = topos(box, KV_FACE);
+  std::vector<kvo> edges = bodyTopos(box, KV_EDGE), faces = bodyTopos(box, KV_FACE);
   for (size_t f = 1; f <= faces.size(); f++)
   {
     int np, nt, nloop;
@@ -94,7 +75,7 @@ TEST_F(KVTessellate, FacePointsListLoopsFirstWithKindsAndIndexes)
         if (ptype[i] == 0)
         {
           double p[3];
-          kvo nodes = topos(box, KV_NODE)[pindex[i] - 1];
+          kvo nodes = bodyTopos(box, KV_NODE)[pindex[i] - 1];
           int oc, mt, nc;
           kvo g, *kids;
           int* sen;
@@ -123,7 +104,7 @@ TEST_F(KVTessellate, FacePointsListLoopsFirstWithKindsAndIndexes)
 
 TEST_F(KVTessellate, EdgePositionsHonourTPos)
 {
-  std::vector<kvo> edges = topos(box, KV_EDGE);
+  std::vector<kvo> edges = bodyTopos(box, KV_EDGE);
   const double params[3] = {0.3, 0.01, 15.0};
   kvo plain = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(box, params, &plain));
@@ -156,7 +137,7 @@ TEST_F(KVTessellate, EdgePositionsHonourTPos)
 
 TEST_F(KVTessellate, FaceParametersOverrideTheBodys)
 {
-  std::vector<kvo> faces = topos(box, KV_FACE);
+  std::vector<kvo> faces = bodyTopos(box, KV_FACE);
   const double fine[3] = {0.1, 0.01, 15.0};
   ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(faces[0], ".tParam", KV_ATTRREAL, 3, nullptr, fine, nullptr));
   const double params[3] = {0.6, 0.01, 15.0};
@@ -244,7 +225,7 @@ TEST_F(KVTessellate, BuildingFaceByFaceGivesTheSameTessellation)
   EXPECT_EQ(0, state);
   EXPECT_EQ(0, nglobal);
   EXPECT_EQ(KV_TESSSTATE, KV_getGlobal(built, 1, nullptr, nullptr, nullptr));
-  std::vector<kvo> edges = topos(body, KV_EDGE), faces = topos(body, KV_FACE);
+  std::vector<kvo> edges = bodyTopos(body, KV_EDGE), faces = bodyTopos(body, KV_FACE);
   for (size_t e = 1; e <= edges.size(); e++)
   {
     int n;

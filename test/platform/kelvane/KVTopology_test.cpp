@@ -6,21 +6,15 @@
 #include <set>
 #include <vector>
 
+#include "KVTessCheck.h"
+#include "KVTestContext.h"
 #include "kelvane/kelvane.h"
 #include "kelvane/kvOperations.h"
 
 namespace
 {
 
-std::vector<kvo> bodyTopos(kvo body, kvo ref, int oclass)
-{
-  int n = 0;
-  kvo* list = nullptr;
-  EXPECT_EQ(KV_SUCCESS, KV_getBodyTopos(body, ref, oclass, &n, &list));
-  std::vector<kvo> out(list, list + n);
-  KV_free(list);
-  return out;
-}
+using kvtest::bodyTopos;
 
 struct Topology
 {
@@ -44,26 +38,9 @@ Topology topology(kvo obj)
   return t;
 }
 
-class KVTopology : public ::testing::Test
+class KVTopology : public kvtest::BoxTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
-    KV_setOutLevel(context, 0);
-    const double data[6] = {0, 0, 0, 1, 1, 1};
-    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &box));
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context)); }
-
-  kvo node(double x, double y, double z)
-  {
-    const double p[3] = {x, y, z};
-    kvo n = nullptr;
-    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, p, 0, nullptr, nullptr, &n));
-    return n;
-  }
-
   kvo lineEdge(kvo a, kvo b)
   {
     double pa[3], pb[3];
@@ -80,9 +57,6 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, t, 2, ends, nullptr, &edge));
     return edge;
   }
-
-  kvo context = nullptr;
-  kvo box = nullptr;
 };
 
 TEST_F(KVTopology, UnitBoxCounts)
@@ -100,7 +74,7 @@ TEST_F(KVTopology, UnitBoxCounts)
   }
   int n;
   EXPECT_EQ(KV_NOTTOPO, KV_getBodyTopos(box, nullptr, KV_BODY, &n, nullptr));
-  EXPECT_EQ(KV_NOTBODY, KV_getBodyTopos(bodyTopos(box, nullptr, KV_FACE)[0], nullptr, KV_EDGE, &n, nullptr));
+  EXPECT_EQ(KV_NOTBODY, KV_getBodyTopos(bodyTopos(box, KV_FACE)[0], nullptr, KV_EDGE, &n, nullptr));
 }
 
 TEST_F(KVTopology, UnitBoxMeasures)
@@ -118,13 +92,13 @@ TEST_F(KVTopology, UnitBoxMeasures)
   const double expect[6] = {0, 0, 0, 1, 1, 1};
   for (int i = 0; i < 6; i++) EXPECT_NEAR(expect[i], bbox[i], 1e-9) << i;
 
-  for (kvo face : bodyTopos(box, nullptr, KV_FACE))
+  for (kvo face : bodyTopos(box, KV_FACE))
   {
     double area = 0;
     ASSERT_EQ(KV_SUCCESS, KV_getArea(face, nullptr, &area));
     EXPECT_NEAR(1.0, area, 1e-12);
   }
-  for (kvo edge : bodyTopos(box, nullptr, KV_EDGE))
+  for (kvo edge : bodyTopos(box, KV_EDGE))
   {
     Topology t = topology(edge);
     double len = 0;
@@ -195,7 +169,7 @@ TEST_F(KVTopology, TreeMatchesBodyLists)
     }
   }
   auto asSet = [&](int oclass) {
-    std::vector<kvo> v = bodyTopos(box, nullptr, oclass);
+    std::vector<kvo> v = bodyTopos(box, oclass);
     return std::set<kvo>(v.begin(), v.end());
   };
   EXPECT_EQ(asSet(KV_FACE), faces);
@@ -208,36 +182,36 @@ TEST_F(KVTopology, IndicesFollowListOrder)
 {
   for (int oclass : {KV_NODE, KV_EDGE, KV_LOOP, KV_FACE, KV_SHELL})
   {
-    std::vector<kvo> list = bodyTopos(box, nullptr, oclass);
+    std::vector<kvo> list = bodyTopos(box, oclass);
     for (size_t i = 0; i < list.size(); i++) EXPECT_EQ(static_cast<int>(i) + 1, KV_indexBodyTopo(box, list[i]));
   }
   const double data[6] = {5, 5, 5, 1, 1, 1};
   kvo other = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &other));
-  EXPECT_EQ(KV_NOTFOUND, KV_indexBodyTopo(box, bodyTopos(other, nullptr, KV_EDGE)[0]));
-  EXPECT_EQ(KV_NOTBODY, KV_indexBodyTopo(bodyTopos(box, nullptr, KV_FACE)[0], other));
+  EXPECT_EQ(KV_NOTFOUND, KV_indexBodyTopo(box, bodyTopos(other, KV_EDGE)[0]));
+  EXPECT_EQ(KV_NOTBODY, KV_indexBodyTopo(bodyTopos(box, KV_FACE)[0], other));
 }
 
 TEST_F(KVTopology, Adjacency)
 {
-  for (kvo edge : bodyTopos(box, nullptr, KV_EDGE))
+  for (kvo edge : bodyTopos(box, KV_EDGE))
   {
-    std::vector<kvo> faces = bodyTopos(box, edge, KV_FACE);
+    std::vector<kvo> faces = bodyTopos(box, KV_FACE, edge);
     ASSERT_EQ(2u, faces.size());
     EXPECT_LT(KV_indexBodyTopo(box, faces[0]), KV_indexBodyTopo(box, faces[1]));
-    EXPECT_EQ(2u, bodyTopos(box, edge, KV_NODE).size());
-    EXPECT_EQ(std::vector<kvo>{edge}, bodyTopos(box, edge, KV_EDGE));
+    EXPECT_EQ(2u, bodyTopos(box, KV_NODE, edge).size());
+    EXPECT_EQ(std::vector<kvo>{edge}, bodyTopos(box, KV_EDGE, edge));
   }
-  for (kvo node : bodyTopos(box, nullptr, KV_NODE))
+  for (kvo node : bodyTopos(box, KV_NODE))
   {
-    EXPECT_EQ(3u, bodyTopos(box, node, KV_EDGE).size());
-    EXPECT_EQ(3u, bodyTopos(box, node, KV_FACE).size());
+    EXPECT_EQ(3u, bodyTopos(box, KV_EDGE, node).size());
+    EXPECT_EQ(3u, bodyTopos(box, KV_FACE, node).size());
   }
-  for (kvo face : bodyTopos(box, nullptr, KV_FACE))
+  for (kvo face : bodyTopos(box, KV_FACE))
   {
-    EXPECT_EQ(4u, bodyTopos(box, face, KV_EDGE).size());
-    EXPECT_EQ(1u, bodyTopos(box, face, KV_LOOP).size());
-    EXPECT_EQ(1u, bodyTopos(box, face, KV_SHELL).size());
+    EXPECT_EQ(4u, bodyTopos(box, KV_EDGE, face).size());
+    EXPECT_EQ(1u, bodyTopos(box, KV_LOOP, face).size());
+    EXPECT_EQ(1u, bodyTopos(box, KV_SHELL, face).size());
   }
 }
 
@@ -245,12 +219,12 @@ TEST_F(KVTopology, Adjacency)
 // of an independent box at the same place is the same geometrically.
 TEST_F(KVTopology, SharedEdgeIsSame)
 {
-  std::vector<kvo> faces = bodyTopos(box, nullptr, KV_FACE);
-  std::vector<kvo> edges0 = bodyTopos(box, faces[0], KV_EDGE);
+  std::vector<kvo> faces = bodyTopos(box, KV_FACE);
+  std::vector<kvo> edges0 = bodyTopos(box, KV_EDGE, faces[0]);
   int matches = 0;
   for (size_t j = 1; j < faces.size(); j++)
     for (kvo a : edges0)
-      for (kvo b : bodyTopos(box, faces[j], KV_EDGE))
+      for (kvo b : bodyTopos(box, KV_EDGE, faces[j]))
         if (KV_isSame(a, b) == KV_SUCCESS)
         {
           EXPECT_EQ(a, b);
@@ -261,7 +235,7 @@ TEST_F(KVTopology, SharedEdgeIsSame)
   const double data[6] = {0, 0, 0, 1, 1, 1};
   kvo twin = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &twin));
-  std::vector<kvo> mine = bodyTopos(box, nullptr, KV_EDGE), theirs = bodyTopos(twin, nullptr, KV_EDGE);
+  std::vector<kvo> mine = bodyTopos(box, KV_EDGE), theirs = bodyTopos(twin, KV_EDGE);
   for (kvo a : mine)
   {
     int same = 0;
@@ -273,7 +247,7 @@ TEST_F(KVTopology, SharedEdgeIsSame)
     }
     EXPECT_EQ(1, same);
   }
-  std::vector<kvo> myFaces = bodyTopos(twin, nullptr, KV_FACE);
+  std::vector<kvo> myFaces = bodyTopos(twin, KV_FACE);
   int sameFaces = 0;
   for (kvo a : faces)
     for (kvo b : myFaces) sameFaces += (KV_isSame(a, b) == KV_SUCCESS);
@@ -285,7 +259,7 @@ TEST_F(KVTopology, SharedEdgeIsSame)
 // Face normals times the face orientation point out of the box.
 TEST_F(KVTopology, FaceOrientationGivesOutwardNormals)
 {
-  for (kvo face : bodyTopos(box, nullptr, KV_FACE))
+  for (kvo face : bodyTopos(box, KV_FACE))
   {
     Topology t = topology(face);
     double uv[2] = {0.5 * (t.limits[0] + t.limits[1]), 0.5 * (t.limits[2] + t.limits[3])};
@@ -326,10 +300,10 @@ TEST_F(KVTopology, BuildSquareFaceBody)
   ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
   EXPECT_EQ(KV_FACEBODY, body->mtype);
   // The body lists the caller's own entities.
-  std::vector<kvo> edges = bodyTopos(body, nullptr, KV_EDGE);
+  std::vector<kvo> edges = bodyTopos(body, KV_EDGE);
   ASSERT_EQ(4u, edges.size());
   EXPECT_EQ(std::set<kvo>(e, e + 4), std::set<kvo>(edges.begin(), edges.end()));
-  EXPECT_EQ(std::vector<kvo>{face}, bodyTopos(body, nullptr, KV_FACE));
+  EXPECT_EQ(std::vector<kvo>{face}, bodyTopos(body, KV_FACE));
   for (kvo node : n) EXPECT_GE(KV_indexBodyTopo(body, node), 1);
 
   double uv[2] = {0.25, 0.75};
@@ -497,23 +471,9 @@ TEST_F(KVTopology, BandFromAClockwiseLoopKeepsTheSidesOfItsSeam)
   ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
   const double params[3] = {0.2, 0.005, 15.0};
   ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
-  int np = 0, nt = 0;
-  const double *xyz, *uv;
-  const int *ptype, *pindex, *tris, *tric;
-  ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, 1, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
-  double tessArea = 0;
-  int inward = 0;
-  for (int t = 0; t < nt; t++)
-  {
-    const double *p0 = xyz + 3 * (tris[3 * t] - 1), *p1 = xyz + 3 * (tris[3 * t + 1] - 1),
-                 *p2 = xyz + 3 * (tris[3 * t + 2] - 1);
-    double u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]}, w[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-    double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-    tessArea += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (n[0] * p0[0] + n[1] * p0[1] <= 0) inward++;
-  }
-  EXPECT_EQ(0, inward);
-  EXPECT_NEAR(2 * pi, tessArea, 0.02 * 2 * pi);
+  kvtest::FaceFacing facing = kvtest::facingOf(tess, 1, 2);
+  EXPECT_EQ(0, facing.inward);
+  EXPECT_NEAR(2 * pi, facing.area, 0.02 * 2 * pi);
 }
 
 TEST_F(KVTopology, ConstructionErrors)
@@ -575,7 +535,7 @@ TEST_F(KVTopology, SolidPrimitives)
     double props[14];
     ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(body, props));
     EXPECT_NEAR(c.volume, props[0], 1e-6 * c.volume) << c.type;
-    EXPECT_EQ(c.faces, static_cast<int>(bodyTopos(body, nullptr, KV_FACE).size())) << c.type;
+    EXPECT_EQ(c.faces, static_cast<int>(bodyTopos(body, KV_FACE).size())) << c.type;
   }
   const double bad[6] = {0, 0, 0, 1, -1, 1};
   kvo body = nullptr;
@@ -590,7 +550,7 @@ TEST_F(KVTopology, DegenerateAndSeamEdges)
   kvo sphere = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, data, &sphere));
   int degenerate = 0;
-  for (kvo e : bodyTopos(sphere, nullptr, KV_EDGE))
+  for (kvo e : bodyTopos(sphere, KV_EDGE))
   {
     Topology t = topology(e);
     if (t.mtype == KV_DEGENERATE)
@@ -601,7 +561,7 @@ TEST_F(KVTopology, DegenerateAndSeamEdges)
     }
   }
   EXPECT_EQ(2, degenerate);
-  kvo face = bodyTopos(sphere, nullptr, KV_FACE)[0];
+  kvo face = bodyTopos(sphere, KV_FACE)[0];
   Topology loop = topology(topology(face).children[0]);
   std::vector<kvo> seam;
   for (size_t i = 0; i < loop.senses.size(); i++)
