@@ -1,11 +1,8 @@
-// Triangle rules: order index, expansion of the orbit tables into points, accessors and
-// debug output.
+// Triangle rules: order index, expansion of the orbit tables into points and debug
+// output.
 #include "Quadrature/QuadratureArea_Triangle.h"
 
-#include <string>
-
 #include "Quadrature/QuadratureArea_Triangle_Rules.h"
-#include "Quadrature/QuadratureOutput.h"
 #include "tools/VARNException.h"
 
 namespace VARN
@@ -73,17 +70,15 @@ int QuadratureArea<Triangle>::getOrderFromIndex(const int orderidx)
 }
 
 QuadratureArea<Triangle>::QuadratureArea(const int order)
-  : order_(0), orderidx_(getOrderIndex(order)), nQuad_(0), weight_(nullptr), xcoord_(nullptr), ycoord_(nullptr)
+  : QuadratureRule<TopoD2>(getOrderIndex(order))
 {
   const TriangleRule& rule = Rules[orderidx_];
   const int nOrbit = rule.nOrbit < 0 ? nOrder30 : rule.nOrbit;
   order_ = rule.order;
+  int nPoints = 0;
   for (int o = 0; o < nOrbit; o++)
-    nQuad_ += rule.orbits[o].kind == Centroid ? 1 : rule.orbits[o].kind == TwoEqual ? 3 : 6;
-
-  weight_ = new Real[nQuad_];
-  xcoord_ = new Real[nQuad_];
-  ycoord_ = new Real[nQuad_];
+    nPoints += rule.orbits[o].kind == Centroid ? 1 : rule.orbits[o].kind == TwoEqual ? 3 : 6;
+  allocate(nPoints);
 
   int k = 0;
   for (int o = 0; o < nOrbit; o++)
@@ -97,78 +92,20 @@ QuadratureArea<Triangle>::QuadratureArea(const int order)
     for (int p = 0; p < nPoint; p++, k++)
     {
       weight_[k] = orbit.weight;
-      xcoord_[k] = pattern == nullptr ? orbit.v0 : values[pattern[p][0]];
-      ycoord_[k] = pattern == nullptr ? orbit.v0 : values[pattern[p][1]];
+      coord_[0][k] = pattern == nullptr ? orbit.v0 : values[pattern[p][0]];
+      coord_[1][k] = pattern == nullptr ? orbit.v0 : values[pattern[p][1]];
     }
   }
 }
 
-QuadratureArea<Triangle>::~QuadratureArea()
-{
-  delete[] weight_;
-  delete[] xcoord_;
-  delete[] ycoord_;
-}
-
-void QuadratureArea<Triangle>::weight(const int n, Real& w) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  w = weight_[n];
-}
-
-void QuadratureArea<Triangle>::coordinates(const int n, Real* st) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  st[0] = xcoord_[n];
-  st[1] = ycoord_[n];
-}
-
-void QuadratureArea<Triangle>::coordinates(const int n, Real& s, Real& t) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  s = xcoord_[n];
-  t = ycoord_[n];
-}
-
-DLA::VectorS<2, Real> QuadratureArea<Triangle>::coordinates(const int n) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  DLA::VectorS<2, Real> st;
-  st[0] = xcoord_[n];
-  st[1] = ycoord_[n];
-  return st;
-}
-
-QuadraturePoint<TopoD2> QuadratureArea<Triangle>::quadraturePoint(const int n) const
-{
-  QuadraturePoint<TopoD2> point;
-  point.kind = 0;
-  point.n = n;
-  point.orderidx = orderidx_;
-  point.ref[0] = xcoord_[n];
-  point.ref[1] = ycoord_[n];
-  return point;
-}
-
 void QuadratureArea<Triangle>::dump(const int indentSize, std::ostream& out) const
 {
-  const std::string indent(indentSize, ' ');
-  out << indent << "QuadratureArea<Triangle>: total points = " << nQuad_ << std::endl;
-  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  xcoords = ", xcoord_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  ycoords = ", ycoord_, nQuad_);
+  dumpNamed("QuadratureArea<Triangle>", indentSize, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const QuadratureArea<Triangle>& quadrature)
 {
-  out << "QuadratureArea<Triangle> " << quadrature.nQuadrature() << ": ";
-  for (int n = 0; n < quadrature.nQuadrature(); n++)
-  {
-    Real w, s, t;
-    quadrature.weight(n, w);
-    quadrature.coordinates(n, s, t);
-    out << "(" << w << ", " << s << ", " << t << ") ";
-  }
+  quadrature.print("QuadratureArea<Triangle>", out);
   return out;
 }
 

@@ -5,45 +5,42 @@
 #include <iostream>
 
 #include "Quadrature/QuadratureArea.h"
-#include "Quadrature/QuadraturePoint.h"
+#include "Quadrature/QuadratureRule.h"
 #include "Topology/ElementTopology.h"
 
 namespace VARN
 {
 
 template<>
-class QuadratureArea<Triangle>
+class QuadratureArea<Triangle> : public QuadratureRule<TopoD2>
 {
 public:
   static const int nOrderIdx = 12;
 
   explicit QuadratureArea(const int order);
-  ~QuadratureArea();
-  QuadratureArea(const QuadratureArea&) = delete;
-  QuadratureArea& operator=(const QuadratureArea&) = delete;
 
   static int getOrderIndex(const int order);
   static int getOrderFromIndex(const int orderidx);
 
-  int order() const { return order_; }
-  int nQuadrature() const { return nQuad_; }
-
-  void weight(const int n, Real& w) const;
-  void coordinates(const int n, Real* st) const;
-  void coordinates(const int n, Real& s, Real& t) const;
-  DLA::VectorS<2, Real> coordinates(const int n) const;
-
-  QuadraturePoint<TopoD2> quadraturePoint(const int n) const;
+  using QuadratureRule<TopoD2>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t) const
+  {
+    T st[2];
+    coordinates(n, st);
+    s = st[0];
+    t = st[1];
+  }
+  DLA::VectorS<2, Real> coordinates(const int n) const
+  {
+    DLA::VectorS<2, Real> st;
+    coordinates(n, &st[0]);
+    return st;
+  }
 
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 
-private:
-  int order_;
-  int orderidx_;
-  int nQuad_;
-  Real* weight_;
-  Real* xcoord_;
-  Real* ycoord_;
+  friend std::ostream& operator<<(std::ostream& out, const QuadratureArea& quadrature);
 };
 
 std::ostream& operator<<(std::ostream& out, const QuadratureArea<Triangle>& quadrature);

@@ -1,5 +1,5 @@
-// Gauss-Legendre rules on [0, 1]: order index, construction from the compiled-in tables,
-// accessors and debug output.
+// Gauss-Legendre rules on [0, 1]: order index, construction from the compiled-in tables and
+// debug output.
 #include "Quadrature/QuadratureLine.h"
 
 #include <string>
@@ -25,80 +25,24 @@ int QuadratureLine::getOrderFromIndex(const int orderidx)
   VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
 }
 
-QuadratureLine::QuadratureLine(const int order)
-  : order_(0), orderidx_(getOrderIndex(order)), nQuad_(0), weight_(nullptr), xcoord_(nullptr)
+QuadratureLine::QuadratureLine(const int order) : QuadratureRule<TopoD1>(getOrderIndex(order))
 {
   order_ = getOrderFromIndex(orderidx_);
-  nQuad_ = (order_ + 1) / 2;
-
-  weight_ = new Real[nQuad_];
-  xcoord_ = new Real[nQuad_];
+  allocate((order_ + 1) / 2);
 
   const double* x = QuadratureLineRules::Abscissae[orderidx_];
   const double* w = QuadratureLineRules::Weights[orderidx_];
   for (int n = 0; n < nQuad_; n++)
   {
-    xcoord_[n] = (x[n] + 1) * 0.5;
+    coord_[0][n] = (x[n] + 1) * 0.5;
     weight_[n] = w[n] * 0.5;
   }
 }
 
-QuadratureLine::~QuadratureLine()
-{
-  delete[] weight_;
-  delete[] xcoord_;
-}
-
-void QuadratureLine::weight(const int n, Real& w) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  w = weight_[n];
-}
-
-Real QuadratureLine::weight(const int n) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  return weight_[n];
-}
-
-void QuadratureLine::coordinate(const int n, Real& s) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  s = xcoord_[n];
-}
-
-Real QuadratureLine::coordinate(const int n) const
-{
-  VARN_ASSERT((n >= 0) && (n < nQuad_));
-  return xcoord_[n];
-}
-
-QuadraturePoint<TopoD1> QuadratureLine::quadraturePoint(const int n) const
-{
-  QuadraturePoint<TopoD1> point;
-  point.kind = 0;
-  point.n = n;
-  point.orderidx = orderidx_;
-  point.ref[0] = xcoord_[n];
-  return point;
-}
-
 void QuadratureLine::dump(const int indentSize, std::ostream& out) const
 {
-  const std::string indent(indentSize, ' ');
-  out << indent << "order = " << order_ << "  total points = " << nQuad_ << std::endl;
-  if (weight_ != nullptr)
-  {
-    out << indent << "  weights = ";
-    for (int n = 0; n < nQuad_; n++) out << weight_[n] << " ";
-    out << std::endl;
-  }
-  if (xcoord_ != nullptr)
-  {
-    out << indent << "  coords = ";
-    for (int n = 0; n < nQuad_; n++) out << xcoord_[n] << " ";
-    out << std::endl;
-  }
+  out << std::string(indentSize, ' ') << "order = " << order_ << "  total points = " << nQuad_ << std::endl;
+  dumpArrays(indentSize, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const QuadratureLine& quadrature)

@@ -3,10 +3,7 @@
 #include "Quadrature/QuadratureSpacetime_Pentatope.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
-
-#include "Quadrature/QuadratureOutput.h"
 
 namespace VARN
 {
@@ -96,69 +93,23 @@ int QuadratureSpacetime<Pentatope>::getOrderFromIndex(const int orderidx)
   return orders[orderidx];
 }
 
-QuadratureSpacetime<Pentatope>::QuadratureSpacetime(const int order)
-  : order_(0), orderidx_(getOrderIndex(order)), nQuad_(0),
-    weight_(nullptr), xcoord_(nullptr), ycoord_(nullptr), zcoord_(nullptr), tcoord_(nullptr)
+QuadratureSpacetime<Pentatope>::QuadratureSpacetime(const int order) : QuadratureRule<TopoD4>(getOrderIndex(order))
 {
   order_ = getOrderFromIndex(orderidx_);
 
-  const int dim = 4;
   const int q = order < 0 ? 7 : order / 2;
-  nQuad_ = binomial(q + dim + 1, dim + 1);
-
-  weight_ = new double[nQuad_];
-  xcoord_ = new double[nQuad_];
-  ycoord_ = new double[nQuad_];
-  zcoord_ = new double[nQuad_];
-  tcoord_ = new double[nQuad_];
-
-  double* const coord[dim] = {xcoord_, ycoord_, zcoord_, tcoord_};
-  grundmannMoller(dim, q, weight_, coord);
-}
-
-QuadratureSpacetime<Pentatope>::~QuadratureSpacetime()
-{
-  delete[] weight_;
-  delete[] xcoord_;
-  delete[] ycoord_;
-  delete[] zcoord_;
-  delete[] tcoord_;
-}
-
-QuadraturePoint<TopoD4> QuadratureSpacetime<Pentatope>::quadraturePoint(const int n) const
-{
-  QuadraturePoint<TopoD4> point;
-  point.kind = 0;
-  point.n = n;
-  point.orderidx = orderidx_;
-  point.ref[0] = xcoord_[n];
-  point.ref[1] = ycoord_[n];
-  point.ref[2] = zcoord_[n];
-  point.ref[3] = tcoord_[n];
-  return point;
+  allocate(binomial(q + D + 1, D + 1));
+  grundmannMoller(D, q, weight_, coord_);
 }
 
 void QuadratureSpacetime<Pentatope>::dump(const int indentSize, std::ostream& out) const
 {
-  const std::string indent(indentSize, ' ');
-  out << indent << "QuadratureSpacetime<Pentatope>: total points = " << nQuad_ << std::endl;
-  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  xcoords = ", xcoord_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  ycoords = ", ycoord_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  zcoords = ", zcoord_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  tcoords = ", tcoord_, nQuad_);
+  dumpNamed("QuadratureSpacetime<Pentatope>", indentSize, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const QuadratureSpacetime<Pentatope>& quadrature)
 {
-  out << "QuadratureSpacetime<Pentatope> " << quadrature.nQuadrature() << ": ";
-  for (int n = 0; n < quadrature.nQuadrature(); n++)
-  {
-    double w, s, t, u, v;
-    quadrature.weight(n, w);
-    quadrature.coordinates(n, s, t, u, v);
-    out << "(" << w << ", " << s << ", " << t << ", " << u << ", " << v << ") ";
-  }
+  quadrature.print("QuadratureSpacetime<Pentatope>", out);
   return out;
 }
 

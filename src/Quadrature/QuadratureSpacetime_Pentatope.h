@@ -5,71 +5,39 @@
 
 #include <iostream>
 
-#include "Quadrature/QuadraturePoint.h"
+#include "Quadrature/QuadratureRule.h"
 #include "Quadrature/QuadratureSpacetime.h"
 #include "Topology/ElementTopology.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
 
 template<>
-class QuadratureSpacetime<Pentatope>
+class QuadratureSpacetime<Pentatope> : public QuadratureRule<TopoD4>
 {
 public:
   static const int nOrderIdx = 13;
 
   explicit QuadratureSpacetime(const int order);
-  ~QuadratureSpacetime();
-  QuadratureSpacetime(const QuadratureSpacetime&) = delete;
-  QuadratureSpacetime& operator=(const QuadratureSpacetime&) = delete;
 
   static int getOrderIndex(const int order);
   static int getOrderFromIndex(const int orderidx);
 
-  int order() const { return order_; }
-  int nQuadrature() const { return nQuad_; }
-
-  template<class Real>
-  void weight(const int n, Real& w) const
+  using QuadratureRule<TopoD4>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t, T& u, T& v) const
   {
-    VARN_ASSERT((n >= 0) && (n < nQuad_));
-    w = weight_[n];
+    T x[4];
+    coordinates(n, x);
+    s = x[0];
+    t = x[1];
+    u = x[2];
+    v = x[3];
   }
-
-  template<class Real>
-  void coordinates(const int n, Real* stuv) const
-  {
-    VARN_ASSERT((n >= 0) && (n < nQuad_));
-    stuv[0] = xcoord_[n];
-    stuv[1] = ycoord_[n];
-    stuv[2] = zcoord_[n];
-    stuv[3] = tcoord_[n];
-  }
-
-  template<class Real>
-  void coordinates(const int n, Real& s, Real& t, Real& u, Real& v) const
-  {
-    VARN_ASSERT((n >= 0) && (n < nQuad_));
-    s = xcoord_[n];
-    t = ycoord_[n];
-    u = zcoord_[n];
-    v = tcoord_[n];
-  }
-
-  QuadraturePoint<TopoD4> quadraturePoint(const int n) const;
 
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 
-private:
-  int order_;
-  int orderidx_;
-  int nQuad_;
-  double* weight_;
-  double* xcoord_;
-  double* ycoord_;
-  double* zcoord_;
-  double* tcoord_;
+  friend std::ostream& operator<<(std::ostream& out, const QuadratureSpacetime& quadrature);
 };
 
 std::ostream& operator<<(std::ostream& out, const QuadratureSpacetime<Pentatope>& quadrature);

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "Quadrature/QuadraturePoint.h"
+#include "Quadrature/QuadratureRule.h"
 #include "Quadrature/QuadratureVolume.h"
 #include "Topology/ElementTopology.h"
 
@@ -12,38 +12,30 @@ namespace VARN
 {
 
 template<>
-class QuadratureVolume<Hex>
+class QuadratureVolume<Hex> : public QuadratureRule<TopoD3>
 {
 public:
   static const int nOrderIdx = 13;
 
   explicit QuadratureVolume(const int order);
-  ~QuadratureVolume();
-  QuadratureVolume(const QuadratureVolume&) = delete;
-  QuadratureVolume& operator=(const QuadratureVolume&) = delete;
 
   static int getOrderIndex(const int order);
   static int getOrderFromIndex(const int orderidx);
 
-  int order() const { return order_; }
-  int nQuadrature() const { return nQuad_; }
-
-  void weight(const int n, Real& w) const;
-  void coordinates(const int n, Real* stu) const;
-  void coordinates(const int n, Real& s, Real& t, Real& u) const;
-
-  QuadraturePoint<TopoD3> quadraturePoint(const int n) const;
+  using QuadratureRule<TopoD3>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t, T& u) const
+  {
+    T x[3];
+    coordinates(n, x);
+    s = x[0];
+    t = x[1];
+    u = x[2];
+  }
 
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 
-private:
-  int order_;
-  int orderidx_;
-  int nQuad_;
-  Real* weight_;
-  Real* xcoord_;
-  Real* ycoord_;
-  Real* zcoord_;
+  friend std::ostream& operator<<(std::ostream& out, const QuadratureVolume& quadrature);
 };
 
 std::ostream& operator<<(std::ostream& out, const QuadratureVolume<Hex>& quadrature);

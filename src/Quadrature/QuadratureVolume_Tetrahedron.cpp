@@ -1,9 +1,6 @@
 // Tetrahedron rules: order index, copy of the compiled-in point tables, debug output.
 #include "Quadrature/QuadratureVolume_Tetrahedron.h"
 
-#include <string>
-
-#include "Quadrature/QuadratureOutput.h"
 #include "Quadrature/QuadratureVolume_Tetrahedron_Rules.h"
 
 namespace VARN
@@ -44,68 +41,27 @@ int QuadratureVolume<Tet>::getOrderFromIndex(const int orderidx)
   return Rules[orderidx].order;
 }
 
-QuadratureVolume<Tet>::QuadratureVolume(const int order)
-  : order_(0), orderidx_(getOrderIndex(order)), nQuad_(0),
-    weight_(nullptr), xcoord_(nullptr), ycoord_(nullptr), zcoord_(nullptr)
+QuadratureVolume<Tet>::QuadratureVolume(const int order) : QuadratureRule<TopoD3>(getOrderIndex(order))
 {
   const TetRule& rule = Rules[orderidx_];
   order_ = rule.order;
-  nQuad_ = TetRulePoints[orderidx_];
-
-  weight_ = new double[nQuad_];
-  xcoord_ = new double[nQuad_];
-  ycoord_ = new double[nQuad_];
-  zcoord_ = new double[nQuad_];
+  allocate(TetRulePoints[orderidx_]);
 
   for (int n = 0; n < nQuad_; n++)
   {
     weight_[n] = rule.points[n][0];
-    xcoord_[n] = rule.points[n][1];
-    ycoord_[n] = rule.points[n][2];
-    zcoord_[n] = rule.points[n][3];
+    for (int d = 0; d < D; d++) coord_[d][n] = rule.points[n][d + 1];
   }
-}
-
-QuadratureVolume<Tet>::~QuadratureVolume()
-{
-  delete[] weight_;
-  delete[] xcoord_;
-  delete[] ycoord_;
-  delete[] zcoord_;
-}
-
-QuadraturePoint<TopoD3> QuadratureVolume<Tet>::quadraturePoint(const int n) const
-{
-  QuadraturePoint<TopoD3> point;
-  point.kind = 0;
-  point.n = n;
-  point.orderidx = orderidx_;
-  point.ref[0] = xcoord_[n];
-  point.ref[1] = ycoord_[n];
-  point.ref[2] = zcoord_[n];
-  return point;
 }
 
 void QuadratureVolume<Tet>::dump(const int indentSize, std::ostream& out) const
 {
-  const std::string indent(indentSize, ' ');
-  out << indent << "QuadratureVolume<Tet>: total points = " << nQuad_ << std::endl;
-  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  xcoords = ", xcoord_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  ycoords = ", ycoord_, nQuad_);
-  QuadratureOutput::dumpArray(out, indent, "  zcoords = ", zcoord_, nQuad_);
+  dumpNamed("QuadratureVolume<Tet>", indentSize, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const QuadratureVolume<Tet>& quadrature)
 {
-  out << "QuadratureVolume<Tet> " << quadrature.nQuadrature() << ": ";
-  for (int n = 0; n < quadrature.nQuadrature(); n++)
-  {
-    double w, s, t, u;
-    quadrature.weight(n, w);
-    quadrature.coordinates(n, s, t, u);
-    out << "(" << w << ", " << s << ", " << t << ", " << u << ") ";
-  }
+  quadrature.print("QuadratureVolume<Tet>", out);
   return out;
 }
 

@@ -5,68 +5,38 @@
 
 #include <iostream>
 
-#include "Quadrature/QuadraturePoint.h"
+#include "Quadrature/QuadratureRule.h"
 #include "Quadrature/QuadratureVolume.h"
 #include "Topology/ElementTopology.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
 
 template<>
-class QuadratureVolume<Tet>
+class QuadratureVolume<Tet> : public QuadratureRule<TopoD3>
 {
 public:
   static const int nOrderIdx = 13;
 
   explicit QuadratureVolume(const int order);
-  ~QuadratureVolume();
-  QuadratureVolume(const QuadratureVolume&) = delete;
-  QuadratureVolume& operator=(const QuadratureVolume&) = delete;
 
   static int getOrderIndex(const int order);
   static int getOrderFromIndex(const int orderidx);
 
-  int order() const { return order_; }
-  int nQuadrature() const { return nQuad_; }
-
-  template<class Real>
-  void weight(const int n, Real& w) const
+  using QuadratureRule<TopoD3>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t, T& u) const
   {
-    VARN_ASSERT((n >= 0) && (n < nQuad_));
-    w = weight_[n];
+    T x[3];
+    coordinates(n, x);
+    s = x[0];
+    t = x[1];
+    u = x[2];
   }
-
-  template<class Real>
-  void coordinates(const int n, Real& s, Real& t, Real& u) const
-  {
-    VARN_ASSERT((n >= 0) && (n < nQuad_));
-    s = xcoord_[n];
-    t = ycoord_[n];
-    u = zcoord_[n];
-  }
-
-  template<class Real>
-  void coordinates(const int n, Real* stu) const
-  {
-    VARN_ASSERT((n >= 0) && (n < nQuad_));
-    stu[0] = xcoord_[n];
-    stu[1] = ycoord_[n];
-    stu[2] = zcoord_[n];
-  }
-
-  QuadraturePoint<TopoD3> quadraturePoint(const int n) const;
 
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 
-private:
-  int order_;
-  int orderidx_;
-  int nQuad_;
-  double* weight_;
-  double* xcoord_;
-  double* ycoord_;
-  double* zcoord_;
+  friend std::ostream& operator<<(std::ostream& out, const QuadratureVolume& quadrature);
 };
 
 std::ostream& operator<<(std::ostream& out, const QuadratureVolume<Tet>& quadrature);

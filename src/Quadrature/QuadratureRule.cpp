@@ -1,0 +1,79 @@
+// Storage, point records and text output shared by the rule classes, for the line, area,
+// volume and space-time elements.
+#include "Quadrature/QuadratureRule.h"
+
+#include <string>
+
+#include "Quadrature/QuadratureOutput.h"
+
+namespace VARN
+{
+
+template<class TopoDim>
+QuadratureRule<TopoDim>::QuadratureRule(const int orderidx)
+  : order_(0), orderidx_(orderidx), nQuad_(0), weight_(nullptr)
+{
+  for (int d = 0; d < D; d++) coord_[d] = nullptr;
+}
+
+template<class TopoDim>
+QuadratureRule<TopoDim>::~QuadratureRule()
+{
+  delete[] weight_;
+  for (int d = 0; d < D; d++) delete[] coord_[d];
+}
+
+template<class TopoDim>
+void QuadratureRule<TopoDim>::allocate(const int nQuad)
+{
+  nQuad_ = nQuad;
+  weight_ = new Real[nQuad_];
+  for (int d = 0; d < D; d++) coord_[d] = new Real[nQuad_];
+}
+
+template<class TopoDim>
+QuadraturePoint<TopoDim> QuadratureRule<TopoDim>::quadraturePoint(const int n) const
+{
+  QuadraturePoint<TopoDim> point;
+  point.kind = 0;
+  point.n = n;
+  point.orderidx = orderidx_;
+  for (int d = 0; d < D; d++) point.ref[d] = coord_[d][n];
+  return point;
+}
+
+template<class TopoDim>
+void QuadratureRule<TopoDim>::dumpNamed(const char* name, const int indentSize, std::ostream& out) const
+{
+  out << std::string(indentSize, ' ') << name << ": total points = " << nQuad_ << std::endl;
+  dumpArrays(indentSize, out);
+}
+
+template<class TopoDim>
+void QuadratureRule<TopoDim>::dumpArrays(const int indentSize, std::ostream& out) const
+{
+  static const char* const labels[4] = {"  xcoords = ", "  ycoords = ", "  zcoords = ", "  tcoords = "};
+  const std::string indent(indentSize, ' ');
+  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_, nQuad_);
+  for (int d = 0; d < D; d++)
+    QuadratureOutput::dumpArray(out, indent, D == 1 ? "  coords = " : labels[d], coord_[d], nQuad_);
+}
+
+template<class TopoDim>
+void QuadratureRule<TopoDim>::print(const char* name, std::ostream& out) const
+{
+  out << name << " " << nQuad_ << ": ";
+  for (int n = 0; n < nQuad_; n++)
+  {
+    out << "(" << weight_[n];
+    for (int d = 0; d < D; d++) out << ", " << coord_[d][n];
+    out << ") ";
+  }
+}
+
+template class QuadratureRule<TopoD1>;
+template class QuadratureRule<TopoD2>;
+template class QuadratureRule<TopoD3>;
+template class QuadratureRule<TopoD4>;
+
+} // namespace VARN
