@@ -24,9 +24,10 @@ const int GeneralOrder8[6][2] = {{1, 2}, {2, 1}, {1, 0}, {0, 1}, {2, 0}, {0, 2}}
 const int GeneralOrder10[6][2] = {{1, 2}, {2, 1}, {0, 2}, {2, 0}, {0, 1}, {1, 0}};
 const int GeneralOrder30[6][2] = {{1, 2}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 0}};
 
+const int Orders[QuadratureArea<Triangle>::nOrderIdx] = {1, 2, 3, 4, 5, 8, 10, 11, 12, 13, 14, 30};
+
 struct TriangleRule
 {
-  int order;
   const TriangleOrbit* orbits;
   int nOrbit; // -1: the generated table's own count
   const int (*twoEqual)[2];
@@ -34,39 +35,35 @@ struct TriangleRule
 };
 
 const TriangleRule Rules[QuadratureArea<Triangle>::nOrderIdx] = {
-  {1, Order1, 1, nullptr, nullptr},
-  {2, Order2, 1, TwoEqualAB_BA_AA, nullptr},
-  {3, Order3, 1, nullptr, GeneralOrder3},
-  {4, Order4, 2, TwoEqualAA_AB_BA, nullptr},
-  {5, Order5, 3, TwoEqualAA_AB_BA, nullptr},
-  {8, Order8, 5, TwoEqualAA_AB_BA, GeneralOrder8},
-  {10, Order10, 7, TwoEqualAB_BA_AA, GeneralOrder10},
-  {11, Order11, 8, TwoEqualAB_BA_AA, GeneralOrder10},
-  {12, Order12, 8, TwoEqualAB_BA_AA, GeneralOrder10},
-  {13, Order13, 9, TwoEqualAB_BA_AA, GeneralOrder10},
-  {14, Order14, 12, TwoEqualAB_BA_AA, GeneralOrder10},
-  {30, Order30, -1, TwoEqualBA_AA_AB, GeneralOrder30},
+  {Order1, 1, nullptr, nullptr},
+  {Order2, 1, TwoEqualAB_BA_AA, nullptr},
+  {Order3, 1, nullptr, GeneralOrder3},
+  {Order4, 2, TwoEqualAA_AB_BA, nullptr},
+  {Order5, 3, TwoEqualAA_AB_BA, nullptr},
+  {Order8, 5, TwoEqualAA_AB_BA, GeneralOrder8},
+  {Order10, 7, TwoEqualAB_BA_AA, GeneralOrder10},
+  {Order11, 8, TwoEqualAB_BA_AA, GeneralOrder10},
+  {Order12, 8, TwoEqualAB_BA_AA, GeneralOrder10},
+  {Order13, 9, TwoEqualAB_BA_AA, GeneralOrder10},
+  {Order14, 12, TwoEqualAB_BA_AA, GeneralOrder10},
+  {Order30, -1, TwoEqualBA_AA_AB, GeneralOrder30},
 };
 
 } // namespace
 
 int QuadratureArea<Triangle>::getOrderIndex(const int order)
 {
-  if (order < 0) return 11;
-  if (order <= 1) return 0;
-  if (order <= 5) return order - 1;
-  if (order <= 8) return 5;
-  if (order <= 10) return 6;
-  if (order <= 14) return order - 4;
-  if (order <= 30) return 11;
-  VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
+  if (orderidx < 0)
+    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  return orderidx;
 }
 
 int QuadratureArea<Triangle>::getOrderFromIndex(const int orderidx)
 {
   if (orderidx < 0 || orderidx >= nOrderIdx)
     VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-  return Rules[orderidx].order;
+  return Orders[orderidx];
 }
 
 QuadratureArea<Triangle>::QuadratureArea(const int order)
@@ -74,7 +71,7 @@ QuadratureArea<Triangle>::QuadratureArea(const int order)
 {
   const TriangleRule& rule = Rules[orderidx_];
   const int nOrbit = rule.nOrbit < 0 ? nOrder30 : rule.nOrbit;
-  order_ = rule.order;
+  order_ = Orders[orderidx_];
   int nPoints = 0;
   for (int o = 0; o < nOrbit; o++)
     nPoints += rule.orbits[o].kind == Centroid ? 1 : rule.orbits[o].kind == TwoEqual ? 3 : 6;

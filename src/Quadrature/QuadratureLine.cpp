@@ -10,18 +10,24 @@
 namespace VARN
 {
 
+namespace
+{
+
+const int Orders[QuadratureLine::nOrderIdx] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 39};
+
+} // namespace
+
 int QuadratureLine::getOrderIndex(const int order)
 {
-  if (order < 0) return 12;
-  if (order <= 23) return order / 2;
-  if (order <= 39) return 12;
-  VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
+  if (orderidx < 0)
+    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  return orderidx;
 }
 
 int QuadratureLine::getOrderFromIndex(const int orderidx)
 {
-  if (orderidx >= 0 && orderidx <= 11) return 2 * orderidx + 1;
-  if (orderidx == 12) return 39;
+  if (orderidx >= 0 && orderidx < nOrderIdx) return Orders[orderidx];
   VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
 }
 

@@ -71,6 +71,14 @@ void QuadratureRule<TopoDim>::print(const char* name, std::ostream& out) const
   }
 }
 
+int quadratureOrderIndex(const int* orders, const int nOrder, const int order)
+{
+  if (order < 0) return nOrder - 1;
+  for (int i = 0; i < nOrder; i++)
+    if (order <= orders[i]) return i;
+  return -1;
+}
+
 template class QuadratureRule<TopoD1>;
 template class QuadratureRule<TopoD2>;
 template class QuadratureRule<TopoD3>;

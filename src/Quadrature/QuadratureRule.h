@@ -60,6 +60,10 @@ protected:
   Real* coord_[D];
 };
 
+// Position in an ascending list of rule orders of the first rule exact to the given
+// order; the last for a negative order, -1 past the last.
+int quadratureOrderIndex(const int* orders, const int nOrder, const int order);
+
 extern template class QuadratureRule<TopoD1>;
 extern template class QuadratureRule<TopoD2>;
 extern template class QuadratureRule<TopoD3>;

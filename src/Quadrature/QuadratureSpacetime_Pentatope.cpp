@@ -73,24 +73,23 @@ void grundmannMoller(const int m, const int q, double* weight, double* const* co
   }
 }
 
+const int Orders[QuadratureSpacetime<Pentatope>::nOrderIdx] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+
 } // namespace
 
 int QuadratureSpacetime<Pentatope>::getOrderIndex(const int order)
 {
-  if (order < 0) return 12;
-  if (order <= 1) return 0;
-  if (order <= 3) return order - 1;
-  if (order <= 5) return 3;
-  if (order <= 14) return order - 2;
-  VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
+  if (orderidx < 0)
+    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  return orderidx;
 }
 
 int QuadratureSpacetime<Pentatope>::getOrderFromIndex(const int orderidx)
 {
-  static const int orders[nOrderIdx] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   if (orderidx < 0 || orderidx >= nOrderIdx)
     VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-  return orders[orderidx];
+  return Orders[orderidx];
 }
 
 QuadratureSpacetime<Pentatope>::QuadratureSpacetime(const int order) : QuadratureRule<TopoD4>(getOrderIndex(order))

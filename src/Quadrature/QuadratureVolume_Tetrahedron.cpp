@@ -11,46 +11,40 @@ namespace
 
 using namespace QuadratureTetRules;
 
-struct TetRule
-{
-  int order;
-  const double (*points)[4];
-};
+const int Orders[QuadratureVolume<Tet>::nOrderIdx] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
-const TetRule Rules[QuadratureVolume<Tet>::nOrderIdx] = {
-  {1, TetRule01},  {2, TetRule02},  {3, TetRule03},   {5, TetRule05},   {6, TetRule06},   {7, TetRule07},  {8, TetRule08},
-  {9, TetRule09},  {10, TetRule10}, {11, TetRule11},  {12, TetRule12},  {13, TetRule13},  {14, TetRule14},
+const double (*const Points[QuadratureVolume<Tet>::nOrderIdx])[4] = {
+  TetRule01, TetRule02, TetRule03, TetRule05, TetRule06, TetRule07, TetRule08,
+  TetRule09, TetRule10, TetRule11, TetRule12, TetRule13, TetRule14,
 };
 
 } // namespace
 
 int QuadratureVolume<Tet>::getOrderIndex(const int order)
 {
-  if (order < 0) return 12;
-  if (order <= 1) return 0;
-  if (order <= 3) return order - 1;
-  if (order <= 5) return 3;
-  if (order <= 14) return order - 2;
-  VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
+  if (orderidx < 0)
+    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+  return orderidx;
 }
 
 int QuadratureVolume<Tet>::getOrderFromIndex(const int orderidx)
 {
   if (orderidx < 0 || orderidx >= nOrderIdx)
     VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-  return Rules[orderidx].order;
+  return Orders[orderidx];
 }
 
 QuadratureVolume<Tet>::QuadratureVolume(const int order) : QuadratureRule<TopoD3>(getOrderIndex(order))
 {
-  const TetRule& rule = Rules[orderidx_];
-  order_ = rule.order;
+  const double (*points)[4] = Points[orderidx_];
+  order_ = Orders[orderidx_];
   allocate(TetRulePoints[orderidx_]);
 
   for (int n = 0; n < nQuad_; n++)
   {
-    weight_[n] = rule.points[n][0];
-    for (int d = 0; d < D; d++) coord_[d][n] = rule.points[n][d + 1];
+    weight_[n] = points[n][0];
+    for (int d = 0; d < D; d++) coord_[d][n] = points[n][d + 1];
   }
 }
 
