@@ -15,20 +15,7 @@ int QuadratureArea<Quad>::getOrderFromIndex(const int orderidx) { return Quadrat
 QuadratureArea<Quad>::QuadratureArea(const int order) : QuadratureRule<TopoD2>(QuadratureLine::getOrderIndex(order))
 {
   VARN_ASSERT(nOrderIdx == QuadratureLine::nOrderIdx);
-
-  QuadratureLine line(order);
-  order_ = line.order();
-  const int m = line.nQuadrature();
-  allocate(m * m);
-
-  for (int i = 0; i < m; i++)
-    for (int j = 0; j < m; j++)
-    {
-      const int k = i * m + j;
-      weight_[k] = line.weight(j) * line.weight(i);
-      coord_[0][k] = line.coordinate(j);
-      coord_[1][k] = line.coordinate(i);
-    }
+  setTensorProduct(order);
 }
 
 void QuadratureArea<Quad>::dump(const int indentSize, std::ostream& out) const

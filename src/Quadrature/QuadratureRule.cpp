@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Quadrature/QuadratureLine.h"
 #include "Quadrature/QuadratureOutput.h"
 
 namespace VARN
@@ -29,6 +30,28 @@ void QuadratureRule<TopoDim>::allocate(const int nQuad)
   nQuad_ = nQuad;
   weight_ = new Real[nQuad_];
   for (int d = 0; d < D; d++) coord_[d] = new Real[nQuad_];
+}
+
+template<class TopoDim>
+void QuadratureRule<TopoDim>::setTensorProduct(const int order)
+{
+  const QuadratureLine line(order);
+  order_ = line.order();
+  const int m = line.nQuadrature();
+  int nPoints = 1;
+  for (int d = 0; d < D; d++) nPoints *= m;
+  allocate(nPoints);
+
+  for (int k = 0; k < nQuad_; k++)
+  {
+    int rest = k;
+    for (int d = 0; d < D; d++, rest /= m)
+    {
+      const int i = rest % m;
+      weight_[k] = d == 0 ? line.weight(i) : weight_[k] * line.weight(i);
+      coord_[d][k] = line.coordinate(i);
+    }
+  }
 }
 
 template<class TopoDim>

@@ -46,6 +46,10 @@ protected:
   // Sets nQuad_ and allocates the weights and coordinates of that many points.
   void allocate(const int nQuad);
 
+  // The tensor product of the line rule of the given order (s varies fastest; each
+  // weight is multiplied up from its s factor).
+  void setTensorProduct(const int order);
+
   // "<name>: total points = N", then the weights and each coordinate, a line each.
   void dumpNamed(const char* name, const int indentSize, std::ostream& out) const;
   void dumpArrays(const int indentSize, std::ostream& out) const;

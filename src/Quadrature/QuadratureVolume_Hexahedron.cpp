@@ -15,22 +15,7 @@ int QuadratureVolume<Hex>::getOrderFromIndex(const int orderidx) { return Quadra
 QuadratureVolume<Hex>::QuadratureVolume(const int order) : QuadratureRule<TopoD3>(QuadratureLine::getOrderIndex(order))
 {
   VARN_ASSERT(nOrderIdx == QuadratureLine::nOrderIdx);
-
-  QuadratureLine line(order);
-  order_ = line.order();
-  const int m = line.nQuadrature();
-  allocate(m * m * m);
-
-  for (int i = 0; i < m; i++)
-    for (int j = 0; j < m; j++)
-      for (int l = 0; l < m; l++)
-      {
-        const int k = (i * m + j) * m + l;
-        weight_[k] = (line.weight(l) * line.weight(j)) * line.weight(i);
-        coord_[0][k] = line.coordinate(l);
-        coord_[1][k] = line.coordinate(j);
-        coord_[2][k] = line.coordinate(i);
-      }
+  setTensorProduct(order);
 }
 
 void QuadratureVolume<Hex>::dump(const int indentSize, std::ostream& out) const
