@@ -29,21 +29,6 @@ public:
     weight(n, w);
     return w;
   }
-  using QuadratureRule<TopoD2>::coordinates;
-  template<class T>
-  void coordinates(const int n, T& s, T& t) const
-  {
-    T st[2];
-    coordinates(n, st);
-    s = st[0];
-    t = st[1];
-  }
-  DLA::VectorS<2, Real> coordinates(const int n) const
-  {
-    DLA::VectorS<2, Real> st;
-    coordinates(n, &st[0]);
-    return st;
-  }
 
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 

@@ -26,14 +26,6 @@ public:
     weight(n, w);
     return w;
   }
-  void coordinate(const int n, Real& s) const { coordinates(n, &s); }
-  Real coordinate(const int n) const
-  {
-    Real s;
-    coordinates(n, &s);
-    return s;
-  }
-  const Real* coordinateArray() const { return coord_[0]; }
 
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 };

@@ -11,21 +11,21 @@ namespace VARN
 {
 
 template<class TopoDim>
-QuadratureRule<TopoDim>::QuadratureRule(const int orderidx)
+QuadratureRulePoints<TopoDim>::QuadratureRulePoints(const int orderidx)
   : order_(0), orderidx_(orderidx), nQuad_(0), weight_(nullptr)
 {
   for (int d = 0; d < D; d++) coord_[d] = nullptr;
 }
 
 template<class TopoDim>
-QuadratureRule<TopoDim>::~QuadratureRule()
+QuadratureRulePoints<TopoDim>::~QuadratureRulePoints()
 {
   delete[] weight_;
   for (int d = 0; d < D; d++) delete[] coord_[d];
 }
 
 template<class TopoDim>
-void QuadratureRule<TopoDim>::allocate(const int nQuad)
+void QuadratureRulePoints<TopoDim>::allocate(const int nQuad)
 {
   nQuad_ = nQuad;
   weight_ = new Real[nQuad_];
@@ -33,7 +33,7 @@ void QuadratureRule<TopoDim>::allocate(const int nQuad)
 }
 
 template<class TopoDim>
-void QuadratureRule<TopoDim>::setTensorProduct(const int order)
+void QuadratureRulePoints<TopoDim>::setTensorProduct(const int order)
 {
   const QuadratureLine line(order);
   order_ = line.order();
@@ -55,7 +55,7 @@ void QuadratureRule<TopoDim>::setTensorProduct(const int order)
 }
 
 template<class TopoDim>
-QuadraturePoint<TopoDim> QuadratureRule<TopoDim>::quadraturePoint(const int n) const
+QuadraturePoint<TopoDim> QuadratureRulePoints<TopoDim>::quadraturePoint(const int n) const
 {
   QuadraturePoint<TopoDim> point;
   point.kind = 0;
@@ -66,14 +66,14 @@ QuadraturePoint<TopoDim> QuadratureRule<TopoDim>::quadraturePoint(const int n) c
 }
 
 template<class TopoDim>
-void QuadratureRule<TopoDim>::dumpNamed(const char* name, const int indentSize, std::ostream& out) const
+void QuadratureRulePoints<TopoDim>::dumpNamed(const char* name, const int indentSize, std::ostream& out) const
 {
   out << std::string(indentSize, ' ') << name << ": total points = " << nQuad_ << std::endl;
   dumpArrays(indentSize, out);
 }
 
 template<class TopoDim>
-void QuadratureRule<TopoDim>::dumpArrays(const int indentSize, std::ostream& out) const
+void QuadratureRulePoints<TopoDim>::dumpArrays(const int indentSize, std::ostream& out) const
 {
   static const char* const labels[4] = {"  xcoords = ", "  ycoords = ", "  zcoords = ", "  tcoords = "};
   const std::string indent(indentSize, ' ');
@@ -83,7 +83,7 @@ void QuadratureRule<TopoDim>::dumpArrays(const int indentSize, std::ostream& out
 }
 
 template<class TopoDim>
-void QuadratureRule<TopoDim>::print(const char* name, std::ostream& out) const
+void QuadratureRulePoints<TopoDim>::print(const char* name, std::ostream& out) const
 {
   out << name << " " << nQuad_ << ": ";
   for (int n = 0; n < nQuad_; n++)
@@ -102,9 +102,9 @@ int quadratureOrderIndex(const int* orders, const int nOrder, const int order)
   return -1;
 }
 
-template class QuadratureRule<TopoD1>;
-template class QuadratureRule<TopoD2>;
-template class QuadratureRule<TopoD3>;
-template class QuadratureRule<TopoD4>;
+template class QuadratureRulePoints<TopoD1>;
+template class QuadratureRulePoints<TopoD2>;
+template class QuadratureRulePoints<TopoD3>;
+template class QuadratureRulePoints<TopoD4>;
 
 } // namespace VARN

@@ -1,5 +1,6 @@
 // What the rule classes of every reference element share: the order, its index, the
-// points' weights and coordinates, their records and their text output.
+// points' weights and coordinates, their records and their text output; then the
+// coordinate accessors of each dimension.
 #ifndef VARN_QUADRATURE_QUADRATURERULE_H
 #define VARN_QUADRATURE_QUADRATURERULE_H
 
@@ -12,13 +13,13 @@ namespace VARN
 {
 
 template<class TopoDim>
-class QuadratureRule
+class QuadratureRulePoints
 {
 public:
   static const int D = TopoDim::D;
 
-  QuadratureRule(const QuadratureRule&) = delete;
-  QuadratureRule& operator=(const QuadratureRule&) = delete;
+  QuadratureRulePoints(const QuadratureRulePoints&) = delete;
+  QuadratureRulePoints& operator=(const QuadratureRulePoints&) = delete;
 
   int order() const { return order_; }
   int nQuadrature() const { return nQuad_; }
@@ -33,8 +34,8 @@ public:
   QuadraturePoint<TopoDim> quadraturePoint(const int n) const;
 
 protected:
-  explicit QuadratureRule(const int orderidx);
-  ~QuadratureRule();
+  explicit QuadratureRulePoints(const int orderidx);
+  ~QuadratureRulePoints();
 
   template<class T>
   void coordinates(const int n, T* x) const
@@ -68,10 +69,93 @@ protected:
 // order; the last for a negative order, -1 past the last.
 int quadratureOrderIndex(const int* orders, const int nOrder, const int order);
 
-extern template class QuadratureRule<TopoD1>;
-extern template class QuadratureRule<TopoD2>;
-extern template class QuadratureRule<TopoD3>;
-extern template class QuadratureRule<TopoD4>;
+extern template class QuadratureRulePoints<TopoD1>;
+extern template class QuadratureRulePoints<TopoD2>;
+extern template class QuadratureRulePoints<TopoD3>;
+extern template class QuadratureRulePoints<TopoD4>;
+
+template<class TopoDim>
+class QuadratureRule;
+
+template<>
+class QuadratureRule<TopoD1> : public QuadratureRulePoints<TopoD1>
+{
+public:
+  void coordinate(const int n, Real& s) const { coordinates(n, &s); }
+  Real coordinate(const int n) const
+  {
+    Real s;
+    coordinates(n, &s);
+    return s;
+  }
+  const Real* coordinateArray() const { return coord_[0]; }
+
+protected:
+  using QuadratureRulePoints<TopoD1>::QuadratureRulePoints;
+};
+
+template<>
+class QuadratureRule<TopoD2> : public QuadratureRulePoints<TopoD2>
+{
+public:
+  using QuadratureRulePoints<TopoD2>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t) const
+  {
+    T st[2];
+    coordinates(n, st);
+    s = st[0];
+    t = st[1];
+  }
+  DLA::VectorS<2, Real> coordinates(const int n) const
+  {
+    DLA::VectorS<2, Real> st;
+    coordinates(n, &st[0]);
+    return st;
+  }
+
+protected:
+  using QuadratureRulePoints<TopoD2>::QuadratureRulePoints;
+};
+
+template<>
+class QuadratureRule<TopoD3> : public QuadratureRulePoints<TopoD3>
+{
+public:
+  using QuadratureRulePoints<TopoD3>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t, T& u) const
+  {
+    T stu[3];
+    coordinates(n, stu);
+    s = stu[0];
+    t = stu[1];
+    u = stu[2];
+  }
+
+protected:
+  using QuadratureRulePoints<TopoD3>::QuadratureRulePoints;
+};
+
+template<>
+class QuadratureRule<TopoD4> : public QuadratureRulePoints<TopoD4>
+{
+public:
+  using QuadratureRulePoints<TopoD4>::coordinates;
+  template<class T>
+  void coordinates(const int n, T& s, T& t, T& u, T& v) const
+  {
+    T stuv[4];
+    coordinates(n, stuv);
+    s = stuv[0];
+    t = stuv[1];
+    u = stuv[2];
+    v = stuv[3];
+  }
+
+protected:
+  using QuadratureRulePoints<TopoD4>::QuadratureRulePoints;
+};
 
 } // namespace VARN
 

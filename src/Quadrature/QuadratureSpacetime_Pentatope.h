@@ -23,18 +23,6 @@ public:
   static int getOrderIndex(const int order);
   static int getOrderFromIndex(const int orderidx);
 
-  using QuadratureRule<TopoD4>::coordinates;
-  template<class T>
-  void coordinates(const int n, T& s, T& t, T& u, T& v) const
-  {
-    T x[4];
-    coordinates(n, x);
-    s = x[0];
-    t = x[1];
-    u = x[2];
-    v = x[3];
-  }
-
   void dump(const int indentSize = 0, std::ostream& out = std::cout) const;
 
   friend std::ostream& operator<<(std::ostream& out, const QuadratureSpacetime& quadrature);
