@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "Quadrature/QuadratureArea_Quad.h"
 #include "Quadrature/QuadratureArea_Triangle.h"
@@ -62,14 +61,11 @@ TEST(QuadratureAreaQuad, FailuresAndTextOutput)
   EXPECT_VARN_MESSAGE(rule.weight(1, w), AssertionException, ASSERTION_TEXT("(n >= 0) && (n < nQuad_)"));
   EXPECT_VARN_MESSAGE(rule.coordinates(-1), AssertionException, ASSERTION_TEXT("(n >= 0) && (n < nQuad_)"));
 
-  std::ostringstream out, dump;
-  out << rule;
-  rule.dump(1, dump);
-  EXPECT_EQ(out.str(), "QuadratureArea<Quad> 1: (1, 0.5, 0.5) ");
-  EXPECT_EQ(dump.str(), " QuadratureArea<Quad>: total points = 1\n"
-                        "   weights = 1 \n"
-                        "   xcoords = 0.5 \n"
-                        "   ycoords = 0.5 \n");
+  expectTextOutput(rule, 1, "QuadratureArea<Quad> 1: (1, 0.5, 0.5) ",
+                   " QuadratureArea<Quad>: total points = 1\n"
+                   "   weights = 1 \n"
+                   "   xcoords = 0.5 \n"
+                   "   ycoords = 0.5 \n");
 }
 
 // Point count of the computed order-30 rule (its orbit structure is the generator's, see
@@ -182,12 +178,9 @@ TEST(QuadratureAreaTriangle, Order30PointsAreApart)
 TEST(QuadratureAreaTriangle, TextOutput)
 {
   QuadratureArea<Triangle> rule(1);
-  std::ostringstream out, dump;
-  out << rule;
-  rule.dump(0, dump);
-  EXPECT_EQ(out.str(), "QuadratureArea<Triangle> 1: (1, 0.333333, 0.333333) ");
-  EXPECT_EQ(dump.str(), "QuadratureArea<Triangle>: total points = 1\n"
-                        "  weights = 1 \n"
-                        "  xcoords = 0.333333 \n"
-                        "  ycoords = 0.333333 \n");
+  expectTextOutput(rule, 0, "QuadratureArea<Triangle> 1: (1, 0.333333, 0.333333) ",
+                   "QuadratureArea<Triangle>: total points = 1\n"
+                   "  weights = 1 \n"
+                   "  xcoords = 0.333333 \n"
+                   "  ycoords = 0.333333 \n");
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "Quadrature/QuadratureSpacetime_Pentatope.h"
@@ -170,14 +169,11 @@ TEST(QuadratureSpacetimePentatope, SameRuleForPairedIndices)
 TEST(QuadratureSpacetimePentatope, TextOutput)
 {
   QuadratureSpacetime<Pentatope> rule(1);
-  std::ostringstream out, dump;
-  out << rule;
-  rule.dump(0, dump);
-  EXPECT_EQ(out.str(), "QuadratureSpacetime<Pentatope> 1: (1, 0.2, 0.2, 0.2, 0.2) ");
-  EXPECT_EQ(dump.str(), "QuadratureSpacetime<Pentatope>: total points = 1\n"
-                        "  weights = 1 \n"
-                        "  xcoords = 0.2 \n"
-                        "  ycoords = 0.2 \n"
-                        "  zcoords = 0.2 \n"
-                        "  tcoords = 0.2 \n");
+  expectTextOutput(rule, 0, "QuadratureSpacetime<Pentatope> 1: (1, 0.2, 0.2, 0.2, 0.2) ",
+                   "QuadratureSpacetime<Pentatope>: total points = 1\n"
+                   "  weights = 1 \n"
+                   "  xcoords = 0.2 \n"
+                   "  ycoords = 0.2 \n"
+                   "  zcoords = 0.2 \n"
+                   "  tcoords = 0.2 \n");
 }

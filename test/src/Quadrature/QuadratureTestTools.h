@@ -1,9 +1,12 @@
 // Checks shared by the quadrature tests: the text of a raised framework exception (the
-// message ends with it; a call-stack report may come first).
+// message ends with it; a call-stack report may come first), and a rule's text output.
 #ifndef VARN_TEST_QUADRATURE_QUADRATURETESTTOOLS_H
 #define VARN_TEST_QUADRATURE_QUADRATURETESTTOOLS_H
 
+#include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tools/VARNException.h"
 
@@ -23,5 +26,16 @@ inline bool endsWith(const std::string& message, const std::string& text)
 #define DEVELOPER_TEXT(text) (std::string("Developer Error!!!\n") + (text))
 #define ASSERTION_TEXT(condition) \
   (std::string("Developer Error!!!\nAssertion \"") + (condition) + "\" failed ")
+
+// The one-line text of a rule, and its dump at the given indent.
+template<class Rule>
+void expectTextOutput(const Rule& rule, const int indentSize, const std::string& printed, const std::string& dumped)
+{
+  std::ostringstream out, dump;
+  out << rule;
+  rule.dump(indentSize, dump);
+  EXPECT_EQ(out.str(), printed);
+  EXPECT_EQ(dump.str(), dumped);
+}
 
 #endif // VARN_TEST_QUADRATURE_QUADRATURETESTTOOLS_H

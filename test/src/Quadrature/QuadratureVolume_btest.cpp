@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "Quadrature/QuadratureLine.h"
 #include "Quadrature/QuadratureVolume_Hexahedron.h"
@@ -54,15 +53,12 @@ TEST(QuadratureVolumeHex, FailuresAndTextOutput)
   EXPECT_VARN_MESSAGE(rule.weight(1, w), AssertionException, ASSERTION_TEXT("(n >= 0) && (n < nQuad_)"));
   EXPECT_VARN_MESSAGE(rule.coordinates(-1, stu), AssertionException, ASSERTION_TEXT("(n >= 0) && (n < nQuad_)"));
 
-  std::ostringstream out, dump;
-  out << rule;
-  rule.dump(0, dump);
-  EXPECT_EQ(out.str(), "QuadratureVolume<Hex> 1: (1, 0.5, 0.5, 0.5) ");
-  EXPECT_EQ(dump.str(), "QuadratureVolume<Hex>: total points = 1\n"
-                        "  weights = 1 \n"
-                        "  xcoords = 0.5 \n"
-                        "  ycoords = 0.5 \n"
-                        "  zcoords = 0.5 \n");
+  expectTextOutput(rule, 0, "QuadratureVolume<Hex> 1: (1, 0.5, 0.5, 0.5) ",
+                   "QuadratureVolume<Hex>: total points = 1\n"
+                   "  weights = 1 \n"
+                   "  xcoords = 0.5 \n"
+                   "  ycoords = 0.5 \n"
+                   "  zcoords = 0.5 \n");
 }
 
 // Point count of the computed rule of order 12 (its orbit structure is the generator's,
@@ -190,13 +186,10 @@ TEST(QuadratureVolumeTet, GeneralOrbitOrder)
 TEST(QuadratureVolumeTet, TextOutput)
 {
   QuadratureVolume<Tet> rule(0);
-  std::ostringstream out, dump;
-  out << rule;
-  rule.dump(3, dump);
-  EXPECT_EQ(out.str(), "QuadratureVolume<Tet> 1: (1, 0.25, 0.25, 0.25) ");
-  EXPECT_EQ(dump.str(), "   QuadratureVolume<Tet>: total points = 1\n"
-                        "     weights = 1 \n"
-                        "     xcoords = 0.25 \n"
-                        "     ycoords = 0.25 \n"
-                        "     zcoords = 0.25 \n");
+  expectTextOutput(rule, 3, "QuadratureVolume<Tet> 1: (1, 0.25, 0.25, 0.25) ",
+                   "   QuadratureVolume<Tet>: total points = 1\n"
+                   "     weights = 1 \n"
+                   "     xcoords = 0.25 \n"
+                   "     ycoords = 0.25 \n"
+                   "     zcoords = 0.25 \n");
 }
