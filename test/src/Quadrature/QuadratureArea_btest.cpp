@@ -74,19 +74,11 @@ const int points30 = 178;
 
 TEST(QuadratureAreaTriangle, OrderTable)
 {
-  struct Case { int requested, order, orderidx, points; };
-  const Case cases[] = {{-1, 30, 11, points30}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 3},     {3, 3, 2, 6},
-                        {4, 4, 3, 6},      {5, 5, 4, 7},     {6, 8, 5, 16},    {7, 8, 5, 16},    {8, 8, 5, 16},
-                        {9, 10, 6, 25},    {10, 10, 6, 25},  {11, 11, 7, 28},  {12, 12, 8, 33},  {13, 13, 9, 37},
-                        {14, 14, 10, 46},  {15, 30, 11, points30}, {16, 30, 11, points30}, {30, 30, 11, points30}};
-  for (const Case& c : cases)
-  {
-    QuadratureArea<Triangle> rule(c.requested);
-    EXPECT_EQ(rule.order(), c.order) << c.requested;
-    EXPECT_EQ(rule.nQuadrature(), c.points) << c.requested;
-    EXPECT_EQ(QuadratureArea<Triangle>::getOrderIndex(c.requested), c.orderidx) << c.requested;
-    EXPECT_EQ(rule.quadraturePoint(0).orderidx, c.orderidx) << c.requested;
-  }
+  const OrderCase cases[] = {{-1, 30, 11, points30}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 3},     {3, 3, 2, 6},
+                            {4, 4, 3, 6},      {5, 5, 4, 7},     {6, 8, 5, 16},    {7, 8, 5, 16},    {8, 8, 5, 16},
+                            {9, 10, 6, 25},    {10, 10, 6, 25},  {11, 11, 7, 28},  {12, 12, 8, 33},  {13, 13, 9, 37},
+                            {14, 14, 10, 46},  {15, 30, 11, points30}, {16, 30, 11, points30}, {30, 30, 11, points30}};
+  expectOrderTable<QuadratureArea<Triangle>>(cases);
   const int orders[] = {1, 2, 3, 4, 5, 8, 10, 11, 12, 13, 14, 30};
   for (int i = 0; i < 12; i++) EXPECT_EQ(QuadratureArea<Triangle>::getOrderFromIndex(i), orders[i]);
 }

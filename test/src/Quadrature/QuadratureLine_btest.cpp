@@ -11,17 +11,9 @@ using namespace VARN;
 
 TEST(QuadratureLine, OrderTable)
 {
-  struct Case { int requested, order, orderidx, points; };
-  const Case cases[] = {{-1, 39, 12, 20}, {-7, 39, 12, 20}, {0, 1, 0, 1},   {1, 1, 0, 1},    {2, 3, 1, 2},
-                        {3, 3, 1, 2},     {22, 23, 11, 12}, {23, 23, 11, 12}, {24, 39, 12, 20}, {39, 39, 12, 20}};
-  for (const Case& c : cases)
-  {
-    QuadratureLine rule(c.requested);
-    EXPECT_EQ(rule.order(), c.order) << c.requested;
-    EXPECT_EQ(rule.nQuadrature(), c.points) << c.requested;
-    EXPECT_EQ(QuadratureLine::getOrderIndex(c.requested), c.orderidx) << c.requested;
-    EXPECT_EQ(rule.quadraturePoint(0).orderidx, c.orderidx) << c.requested;
-  }
+  const OrderCase cases[] = {{-1, 39, 12, 20}, {-7, 39, 12, 20}, {0, 1, 0, 1},   {1, 1, 0, 1},    {2, 3, 1, 2},
+                            {3, 3, 1, 2},     {22, 23, 11, 12}, {23, 23, 11, 12}, {24, 39, 12, 20}, {39, 39, 12, 20}};
+  expectOrderTable<QuadratureLine>(cases);
   for (int i = 0; i <= 11; i++) EXPECT_EQ(QuadratureLine::getOrderFromIndex(i), 2 * i + 1);
   EXPECT_EQ(QuadratureLine::getOrderFromIndex(12), 39);
 }

@@ -12,19 +12,11 @@ using namespace VARN;
 
 TEST(QuadratureSpacetimePentatope, OrderTable)
 {
-  struct Case { int requested, order, orderidx, points; };
-  const Case cases[] = {{-1, 14, 12, 792}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 6},     {3, 3, 2, 6},
-                        {4, 5, 3, 21},     {5, 5, 3, 21},    {6, 6, 4, 56},    {7, 7, 5, 56},    {8, 8, 6, 126},
-                        {9, 9, 7, 126},    {10, 10, 8, 252}, {11, 11, 9, 252}, {12, 12, 10, 462}, {13, 13, 11, 462},
-                        {14, 14, 12, 792}};
-  for (const Case& c : cases)
-  {
-    QuadratureSpacetime<Pentatope> rule(c.requested);
-    EXPECT_EQ(rule.order(), c.order) << c.requested;
-    EXPECT_EQ(rule.nQuadrature(), c.points) << c.requested;
-    EXPECT_EQ(QuadratureSpacetime<Pentatope>::getOrderIndex(c.requested), c.orderidx) << c.requested;
-    EXPECT_EQ(rule.quadraturePoint(0).orderidx, c.orderidx) << c.requested;
-  }
+  const OrderCase cases[] = {{-1, 14, 12, 792}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 6},     {3, 3, 2, 6},
+                            {4, 5, 3, 21},     {5, 5, 3, 21},    {6, 6, 4, 56},    {7, 7, 5, 56},    {8, 8, 6, 126},
+                            {9, 9, 7, 126},    {10, 10, 8, 252}, {11, 11, 9, 252}, {12, 12, 10, 462}, {13, 13, 11, 462},
+                            {14, 14, 12, 792}};
+  expectOrderTable<QuadratureSpacetime<Pentatope>>(cases);
 }
 
 TEST(QuadratureSpacetimePentatope, Failures)

@@ -1,8 +1,10 @@
 // Checks shared by the quadrature tests: the text of a raised framework exception (the
-// message ends with it; a call-stack report may come first), and a rule's text output.
+// message ends with it; a call-stack report may come first), a rule class's order table,
+// and a rule's text output.
 #ifndef VARN_TEST_QUADRATURE_QUADRATURETESTTOOLS_H
 #define VARN_TEST_QUADRATURE_QUADRATURETESTTOOLS_H
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 
@@ -26,6 +28,25 @@ inline bool endsWith(const std::string& message, const std::string& text)
 #define DEVELOPER_TEXT(text) (std::string("Developer Error!!!\n") + (text))
 #define ASSERTION_TEXT(condition) \
   (std::string("Developer Error!!!\nAssertion \"") + (condition) + "\" failed ")
+
+// A requested order and the order, order index and point count of the rule built for it.
+struct OrderCase { int requested, order, orderidx, points; };
+
+// Each case's rule and order index, and the index as the records of the rule's first and
+// last points carry it.
+template<class Rule, std::size_t N>
+void expectOrderTable(const OrderCase (&cases)[N])
+{
+  for (const OrderCase& c : cases)
+  {
+    Rule rule(c.requested);
+    EXPECT_EQ(rule.order(), c.order) << c.requested;
+    EXPECT_EQ(rule.nQuadrature(), c.points) << c.requested;
+    EXPECT_EQ(Rule::getOrderIndex(c.requested), c.orderidx) << c.requested;
+    EXPECT_EQ(rule.quadraturePoint(0).orderidx, c.orderidx) << c.requested;
+    EXPECT_EQ(rule.quadraturePoint(c.points - 1).orderidx, c.orderidx) << c.requested;
+  }
+}
 
 // The one-line text of a rule, and its dump at the given indent.
 template<class Rule>

@@ -67,19 +67,11 @@ const int points12 = 154;
 
 TEST(QuadratureVolumeTet, OrderTable)
 {
-  struct Case { int requested, order, orderidx, points; };
-  const Case cases[] = {{-1, 14, 12, 236}, {-3, 14, 12, 236}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 4},
-                        {3, 3, 2, 8},      {4, 5, 3, 14},     {5, 5, 3, 14},    {6, 6, 4, 24},    {7, 7, 5, 35},
-                        {8, 8, 6, 46},     {9, 9, 7, 61},     {10, 10, 8, 81},  {11, 11, 9, 109}, {12, 12, 10, points12},
-                        {13, 13, 11, 171}, {14, 14, 12, 236}};
-  for (const Case& c : cases)
-  {
-    QuadratureVolume<Tet> rule(c.requested);
-    EXPECT_EQ(rule.order(), c.order) << c.requested;
-    EXPECT_EQ(rule.nQuadrature(), c.points) << c.requested;
-    EXPECT_EQ(QuadratureVolume<Tet>::getOrderIndex(c.requested), c.orderidx) << c.requested;
-    EXPECT_EQ(rule.quadraturePoint(c.points - 1).orderidx, c.orderidx) << c.requested;
-  }
+  const OrderCase cases[] = {{-1, 14, 12, 236}, {-3, 14, 12, 236}, {0, 1, 0, 1},     {1, 1, 0, 1},     {2, 2, 1, 4},
+                            {3, 3, 2, 8},      {4, 5, 3, 14},     {5, 5, 3, 14},    {6, 6, 4, 24},    {7, 7, 5, 35},
+                            {8, 8, 6, 46},     {9, 9, 7, 61},     {10, 10, 8, 81},  {11, 11, 9, 109}, {12, 12, 10, points12},
+                            {13, 13, 11, 171}, {14, 14, 12, 236}};
+  expectOrderTable<QuadratureVolume<Tet>>(cases);
   const int orders[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   for (int i = 0; i < 13; i++) EXPECT_EQ(QuadratureVolume<Tet>::getOrderFromIndex(i), orders[i]);
 }
