@@ -540,7 +540,7 @@ struct Solver
 };
 
 // ---------------------------------------------------------------------------------------
-// Rule specifications: the fixed orbits hold the published decimals verbatim.
+// Rule specifications: the fixed orbits hold the tabulated decimals verbatim.
 
 static Orbit fixedOrbit(int cls, std::vector<std::string> text)
 {
@@ -612,7 +612,7 @@ static RuleSpec tri30Spec()
   return r;
 }
 
-// The same structure with the published orbits as free unknowns started at their values.
+// The same structure with the tabulated orbits as free unknowns started at their values.
 static RuleSpec tri30SeededSpec()
 {
   RuleSpec r = tri30Spec();
@@ -651,7 +651,7 @@ static RuleSpec specByName(const std::string& name)
   if (name.size() > 3 && name.compare(0, 3, "tet") == 0)
   {
     RuleSpec r = tetSpec(atoi(name.c_str() + 3));
-    // "tet12near": the published orbit next to the centroid becomes a free unknown
+    // "tet12near": the tabulated orbit next to the centroid becomes a free unknown
     // started at its values.
     if (name == "tet12near")
     {
@@ -659,7 +659,7 @@ static RuleSpec specByName(const std::string& name)
       r.orbits[4].fixed = false;
       r.orbits[4].text.clear();
     }
-    // "tetNseeded": the published orbits become free unknowns started at their values.
+    // "tetNseeded": the tabulated orbits become free unknowns started at their values.
     if (name.find("seeded") != std::string::npos)
     {
       r.name = name;
@@ -1217,7 +1217,7 @@ static int cmdGauss(const std::string& out)
     }
     if (m % 2 == 1) xs[m / 2] = 0;
     // The two-point abscissa is the double one unit above the nearest (within the allowed
-    // unit in the last place), the value whose mapped points are the published
+    // unit in the last place), the value whose mapped points are the tabulated
     // s = 0.21132486540518708 and 0.7886751345948129.
     if (m == 2) xs[0] = (__float128)(2 * 0.21132486540518708 - 1);
     // Mirror pairs explicitly.
@@ -1275,7 +1275,7 @@ int main(int argc, char** argv)
   if (cmd == "gauss" && argc >= 3) return cmdGauss(argv[2]);
   if (cmd == "selftest")
   {
-    // The published low-order tetrahedron rules and the moment equations must agree.
+    // The tabulated low-order tetrahedron rules and the moment equations must agree.
     int orders[] = {1, 2, 3, 5, 6, 7};
     for (int order : orders)
     {
