@@ -11,11 +11,10 @@
 #include <array>
 
 #include "BasisFunction/BasisFunctionCategory.h"
+#include "tools/Real.h"
 
 namespace VARN
 {
-
-typedef double Real;
 
 // One orientation sign (+1 or -1) per edge or face of an element.
 typedef std::array<int, 3> Int3;

@@ -4,13 +4,12 @@
 #define VARN_QUADRATURE_QUADRATUREPOINT_H
 
 #include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
+#include "tools/Real.h"
 #include "Quadrature/CanonicalTraceToCell.h"
 #include "Topology/Dimension.h"
 
 namespace VARN
 {
-
-typedef double Real;
 
 // kind 0: point n of the rule with order index orderidx (the caches hold its basis
 // values); kind 1: a free point evaluated from its coordinates.

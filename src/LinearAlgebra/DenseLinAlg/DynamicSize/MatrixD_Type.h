@@ -5,10 +5,10 @@
 
 #include <type_traits>
 
+#include "tools/Real.h"
+
 namespace VARN
 {
-
-typedef double Real;
 
 namespace SLA
 {
