@@ -1,27 +1,47 @@
 # Helpers that declare the project's targets: one library per source folder, one test
-# executable per test folder, registered with ctest as a single test.
+# executable per test folder whose cases ctest lists and runs one by one.
 
-# varn_library(<name> SOURCES <files...> [LIBS <targets...>])
-# A folder whose sources are headers only gives an interface library.
+include(GoogleTest)
+
+# varn_library(<name> SOURCES <files...> [LIBS <targets...>] [PRIVATE_LIBS <targets...>]
+#              [INCLUDE_ROOT <dir>])
+# A folder whose sources are headers only gives an interface library. INCLUDE_ROOT is
+# the folder that the library's includes are written relative to (default src/).
 function(varn_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_INCLUDE_ROOT)
+    set(ARG_INCLUDE_ROOT ${CMAKE_SOURCE_DIR}/src)
+  endif()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${ARG_INCLUDE_ROOT})
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
   endif()
 endfunction()
 
-# varn_test(<name> SOURCES <files...> [LIBS <targets...>])
+# Time limit of one test case, in seconds: a deadlock fails instead of hanging CI.
+set(VARN_TEST_TIMEOUT 300 CACHE STRING "Time limit of one test case, in seconds")
+
+# varn_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>])
+# Every GoogleTest case becomes its own ctest test, found when ctest runs (so building
+# never runs a test program).
 function(varn_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${VARN_TEST_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  gtest_discover_tests(${name}
+    EXTRA_ARGS --gtest_color=no
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
 endfunction()
