@@ -1,0 +1,157 @@
+// Area elements (triangles and quadrilaterals): the element basis of an area (values,
+// first and second derivative scratch, one sign per edge) and the area element of values
+// of T. The contracts are those of ElementBasis.h and Element.h. The edge signs are
+// handed to every direct basis evaluation; a hierarchical basis, whose functions depend
+// on them, also reads its tables by them, and is moved to the tables of new signs by
+// setEdgeSign (a sign combination the cache lacks raises std::out_of_range from the
+// cache, with the signs already stored).
+#ifndef VARN_FIELD_ELEMENT_ELEMENTAREA_H
+#define VARN_FIELD_ELEMENT_ELEMENTAREA_H
+
+#include <iostream>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionArea.h"
+#include "Field/Element/Element.h"
+#include "Field/Element/ElementBasis.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+template<class Topology>
+class ElementBasis<TopoD2, Topology>
+{
+public:
+  typedef BasisFunctionAreaBase<Topology> BasisType;
+  typedef typename BasisType::IntNedge IntNEdge;
+  typedef ElementBasisTables<Topology> Tables;
+  typedef typename Tables::CellTable CellTable;
+  typedef typename Tables::TraceTable TraceTable;
+
+  // Rank -1, every edge sign +1, the basis's order and count, scratch arrays of nDOF()
+  // entries, the tables of the basis (for a hierarchical basis those of all signs +1).
+  explicit ElementBasis(const BasisType* basis);
+  ElementBasis(const ElementBasis&) = default;
+  ElementBasis& operator=(const ElementBasis&) = default;
+  ~ElementBasis() = default;
+
+  const BasisType* basis() const { return basis_; }
+  int order() const { return order_; }
+  int nDOF() const { return nDOF_; }
+  int rank() const { return rank_; }
+  void setRank(int rank) { rank_ = rank; }
+
+  const IntNEdge& edgeSign() const { return edgeSign_; }
+  // Stores the signs; a hierarchical basis then selects the tables of those signs.
+  void setEdgeSign(const IntNEdge& sign);
+
+  // Replaces basis, order, count, scratch arrays and tables; rank and signs stay.
+  void setBasis(const BasisType* basis);
+
+  // Selects the tables of the current basis (and signs, for a hierarchical basis).
+  void setCache();
+  const CellTable& cellCache() const { return *cellCache_; }
+  const TraceTable& traceCache() const { return *traceCache_; }
+
+  // The nphi basis values at the point: evaluated with the edge signs for kind 1, read
+  // from the tables for the points of a rule (raising
+  // "nphi == static_cast<int>(cache.phi.size())" when the count differs).
+  void evalBasis(const QuadraturePoint<TopoD2>& point, Real* phi, int nphi) const;
+  void evalBasis(const QuadratureCellTracePoint<TopoD2>& point, Real* phi, int nphi) const;
+
+protected:
+  void allocate();
+
+  int rank_;
+  int order_;
+  int nDOF_;
+  const BasisType* basis_;
+  // Scratch of const evaluations: values, s and t derivatives, ss, st and tt derivatives.
+  mutable std::vector<Real> phi_;
+  mutable std::vector<Real> phis_;
+  mutable std::vector<Real> phit_;
+  mutable std::vector<Real> phiss_;
+  mutable std::vector<Real> phist_;
+  mutable std::vector<Real> phitt_;
+  const CellTable* cellCache_;
+  const TraceTable* traceCache_;
+  IntNEdge edgeSign_;
+
+  template<class PhysDim, class TopoDim, class TopologyX> friend class ElementXField;
+};
+
+extern template class ElementBasis<TopoD2, Triangle>;
+extern template class ElementBasis<TopoD2, Quad>;
+
+template<class T_, class Topology>
+class Element<T_, TopoD2, Topology> : public ElementBasis<TopoD2, Topology>
+{
+public:
+  typedef T_ T;
+  typedef ElementBasis<TopoD2, Topology> BaseType;
+  typedef typename BaseType::BasisType BasisType;
+
+  // The basis part, then nDOF() values of T (not set).
+  explicit Element(const BasisType* basis) : BaseType(basis), DOF_(nDOF_) {}
+  Element(const Element&) = default;
+  Element& operator=(const Element&) = default;
+  ~Element() = default;
+
+  T& DOF(int n) { return DOF_[n]; }
+  const T& DOF(int n) const { return DOF_[n]; }
+
+  void evalFromBasis(const Real* phi, int nphi, T& q) const
+  {
+    VARN_ASSERT_MSG(nphi == nDOF_, "nphi = %d, nDOF_ = %d", nphi, nDOF_);
+    ElementDetail::dofSum(phi, DOF_.data(), nDOF_, q);
+  }
+
+  void eval(const Real& s, const Real& t, T& q) const
+  {
+    basis_->evalBasis(s, t, edgeSign_, phi_.data(), nDOF_);
+    ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, q);
+  }
+
+  void eval(const QuadraturePoint<TopoD2>& ref, T& q) const
+  {
+    if (ref.kind == 1)
+      return eval(ref.ref[0], ref.ref[1], q);
+    ElementDetail::dofSum(getQuadCacheCellPoint<Topology>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+  }
+
+  // A header line with the order, count and edge signs, the values, then the basis's own
+  // dump.
+  void dump(int indentSize, std::ostream& out = std::cout) const
+  {
+    const std::string indent = ElementDetail::indent(indentSize);
+    out << indent << "Element<T, TopoD2, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
+        << "  edgeSign_ =";
+    for (int sign : edgeSign_)
+      out << " " << sign;
+    out << std::endl;
+    out << indent << indent << "DOF_ = ";
+    for (int n = 0; n < nDOF_; n++)
+      out << "(" << DOF_[n] << ") ";
+    out << std::endl;
+    if (basis_ != nullptr)
+    {
+      out << indent << indent << "basis_:" << std::endl;
+      basis_->dump(indentSize + 2, out);
+    }
+  }
+
+protected:
+  using BaseType::order_;
+  using BaseType::nDOF_;
+  using BaseType::basis_;
+  using BaseType::phi_;
+  using BaseType::cellCache_;
+  using BaseType::edgeSign_;
+
+  std::vector<T> DOF_;
+};
+
+} // namespace VARN
+
+#endif // VARN_FIELD_ELEMENT_ELEMENTAREA_H

@@ -1,0 +1,152 @@
+// ElementBasis<TopoDim, Topology>: the basis part of every element. It names the basis
+// of one element, its owning rank and its edge or face signs, owns scratch arrays for
+// basis values and derivatives, and holds its two selections in the quadrature cache of
+// its topology: the basis at the points of every cell rule and at the points of every
+// trace rule placed on each canonical trace. This header declares the class template and
+// holds what its four forms share; the forms are in ElementLine.h, ElementArea.h,
+// ElementVolume.h and ElementSpacetime.h.
+//
+// Contract shared by the forms:
+// - The basis is a process-wide immutable object and the selected tables belong to the
+//   process-wide cache of the topology (QuadratureCache<Topology>::cache()); an element
+//   basis points at both and never owns or frees them. The scratch arrays are owned.
+// - Tables are found through the cache by the basis object itself (cellTable,
+//   traceTable), after construction and whenever the basis, or for a hierarchical area
+//   basis the edge signs, change; only a pointer to each table object is kept, and a
+//   table is only ever read through operator[].
+// - Evaluation is const but writes the scratch arrays when it evaluates the basis (free
+//   points, kind 1), so one element basis serves one evaluation at a time. Points of a
+//   rule (any other kind) are read from the tables: no basis call and no allocation.
+// - A cached trace point carries the orientation of its trace as seen from the cell; the
+//   orientations accepted are +1 and those the cache keeps a map for (areas -1, Tet -1 to
+//   -3, Hex -1 to -4, Pentatope -1 to -12); any other raises DeveloperException
+//   "invalid orientation = %d" before any table is read. Line traces are nodes and carry
+//   no orientation.
+// - Failures leave the caller's output arrays untouched.
+#ifndef VARN_FIELD_ELEMENT_ELEMENTBASIS_H
+#define VARN_FIELD_ELEMENT_ELEMENTBASIS_H
+
+#include <type_traits>
+#include <utility>
+
+#include "BasisFunction/Quadrature_Cache.h"
+#include "Quadrature/QuadraturePoint.h"
+#include "Topology/ElementTopology.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+template<class TopoDim, class Topology> class ElementBasis;
+
+// The geometry elements read the members of element bases passed to them.
+template<class PhysDim, class TopoDim, class Topology> class ElementXField;
+template<class PhysDim> class ElementXFieldLineBase;
+
+// The cache of a topology as element bases read it: the table types its lookups return,
+// the record of one basis at one point, and how a trace orientation picks its map.
+template<class Topology>
+struct ElementBasisTables
+{
+  typedef QuadratureCache<Topology> Cache;
+  typedef typename Cache::BasisBase BasisBase;
+  typedef typename Cache::SignKey SignKey;
+  static const int D = Cache::D;
+
+  typedef typename std::remove_cv<typename std::remove_reference<decltype(
+    std::declval<const Cache&>().cellTable(nullptr, std::declval<const SignKey&>()))>::type>::type CellTable;
+  typedef typename std::remove_cv<typename std::remove_reference<decltype(
+    std::declval<const Cache&>().traceTable(nullptr, std::declval<const SignKey&>()))>::type>::type TraceTable;
+  typedef BasisPointDerivative<D> Record;
+
+  static SignKey allPlus()
+  {
+    SignKey plus;
+    plus.fill(1);
+    return plus;
+  }
+
+  // Selects the tables of a basis: the cell table is stored as soon as it is found, so a
+  // failing trace lookup leaves only the trace selection as it was.
+  static void select(const BasisBase* basis, const SignKey& signs,
+                     const CellTable*& cellCache, const TraceTable*& traceCache)
+  {
+    const Cache& cache = Cache::cache();
+    cellCache = &cache.cellTable(basis, signs);
+    traceCache = &cache.traceTable(basis, signs);
+  }
+};
+
+namespace ElementBasisDetail
+{
+
+// Map slot of a negative orientation. Faces of volumes and edges of areas share the
+// slot numbering of -1 to -4 (an edge has the single slot of -1); pentatope faces have
+// their own. Other values raise "invalid orientation = %d".
+inline int orientationSlot(const Triangle*, int orientation) { return QuadCacheVolumeTraceOrientIdx(orientation); }
+inline int orientationSlot(const Quad*, int orientation) { return QuadCacheVolumeTraceOrientIdx(orientation); }
+inline int orientationSlot(const Tet*, int orientation) { return QuadCacheVolumeTraceOrientIdx(orientation); }
+inline int orientationSlot(const Hex*, int orientation) { return QuadCacheVolumeTraceOrientIdx(orientation); }
+inline int orientationSlot(const Pentatope*, int orientation) { return QuadCacheSpacetimeTraceOrientIdx(orientation); }
+
+// The number of the point under the canonical orientation of its trace. Line traces
+// are the two end nodes and need no renumbering.
+template<class Topology, class Point>
+int canonicalPointNumber(const Point& point)
+{
+  if constexpr (std::is_same<Topology, Line>::value)
+    return point.n;
+  else
+  {
+    const int orientation = point.canonicalTrace.orientation;
+    if (orientation == 1)
+      return point.n;
+    const auto& maps = QuadratureCache<Topology>::cache().orientationMap;
+    const int slot = orientationSlot(static_cast<const Topology*>(nullptr), orientation);
+    // The slot numbering admits orientations that a topology's cache keeps no map for.
+    if (slot >= static_cast<int>(maps.size()))
+      VARN_DEVELOPER_EXCEPTION("invalid orientation = %d", orientation);
+    return maps[slot][point.kind][point.orderidx][point.n];
+  }
+}
+
+} // namespace ElementBasisDetail
+
+// The record of a cell-rule point (kind other than 1) in a cell table.
+template<class Topology>
+inline const typename ElementBasisTables<Topology>::Record&
+getQuadCacheCellPoint(const typename ElementBasisTables<Topology>::CellTable& table,
+                      const QuadraturePoint<typename Topology::TopoDim>& point)
+{
+  return table[point.kind][point.orderidx][point.n];
+}
+
+// The record of a cell-trace point (kind other than 1) in a trace table: its canonical
+// trace, then kind, order index and the number of the point under the canonical
+// orientation of the trace.
+template<class Topology>
+inline const typename ElementBasisTables<Topology>::Record&
+getQuadCacheTracePoint(const typename ElementBasisTables<Topology>::TraceTable& table,
+                       const QuadratureCellTracePoint<typename Topology::TopoDim>& point)
+{
+  const int n = ElementBasisDetail::canonicalPointNumber<Topology>(point);
+  return table[point.canonicalTrace.trace][point.kind][point.orderidx][n];
+}
+
+namespace ElementBasisDetail
+{
+
+// Copies the values of a cached record into the caller's array of nphi entries.
+template<int D>
+inline void copyValues(const BasisPointDerivative<D>& cache, Real* phi, int nphi)
+{
+  VARN_ASSERT(nphi == static_cast<int>(cache.phi.size()));
+  for (int k = 0; k < nphi; k++)
+    phi[k] = cache.phi[k];
+}
+
+} // namespace ElementBasisDetail
+
+} // namespace VARN
+
+#endif // VARN_FIELD_ELEMENT_ELEMENTBASIS_H

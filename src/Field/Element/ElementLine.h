@@ -1,0 +1,118 @@
+// Line elements: the element basis of a line (values, first and second derivative
+// scratch, no signs) and the line element of values of T. The contracts are those of
+// ElementBasis.h and Element.h; trace points of a line are its end nodes, trace 0 at
+// s = 1 and trace 1 at s = 0.
+#ifndef VARN_FIELD_ELEMENT_ELEMENTLINE_H
+#define VARN_FIELD_ELEMENT_ELEMENTLINE_H
+
+#include <iostream>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionLine.h"
+#include "Field/Element/Element.h"
+#include "Field/Element/ElementBasis.h"
+
+namespace VARN
+{
+
+template<>
+class ElementBasis<TopoD1, Line>
+{
+public:
+  typedef BasisFunctionLineBase BasisType;
+  typedef ElementBasisTables<Line> Tables;
+  typedef Tables::CellTable CellTable;
+  typedef Tables::TraceTable TraceTable;
+
+  // Rank -1, the basis's order and count, scratch arrays of nDOF() entries, the tables of
+  // the basis.
+  explicit ElementBasis(const BasisFunctionLineBase* basis);
+  ElementBasis(const ElementBasis&) = default;
+  ElementBasis& operator=(const ElementBasis&) = default;
+  ~ElementBasis() = default;
+
+  const BasisFunctionLineBase* basis() const { return basis_; }
+  int order() const { return order_; }
+  int nDOF() const { return nDOF_; }
+  int rank() const { return rank_; }
+  void setRank(int rank) { rank_ = rank; }
+
+  // Selects the tables of the current basis.
+  void setCache();
+  const CellTable& cellCache() const { return *cellCache_; }
+  const TraceTable& traceCache() const { return *traceCache_; }
+
+  // The nphi basis values at the point: evaluated for kind 1, read from the tables for
+  // the points of a rule (raising "nphi == static_cast<int>(cache.phi.size())" when the
+  // count differs).
+  void evalBasis(const QuadraturePoint<TopoD1>& point, Real* phi, int nphi) const;
+  void evalBasis(const QuadratureCellTracePoint<TopoD1>& point, Real* phi, int nphi) const;
+
+protected:
+  int rank_;
+  int order_;
+  int nDOF_;
+  const BasisFunctionLineBase* basis_;
+  // Scratch of const evaluations: values, first and second derivatives.
+  mutable std::vector<Real> phi_;
+  mutable std::vector<Real> phis_;
+  mutable std::vector<Real> phiss_;
+  const CellTable* cellCache_;
+  const TraceTable* traceCache_;
+
+  template<class PhysDim, class TopoDim, class Topology> friend class ElementXField;
+  template<class PhysDim> friend class ElementXFieldLineBase;
+};
+
+template<class T_>
+class Element<T_, TopoD1, Line> : public ElementBasis<TopoD1, Line>
+{
+public:
+  typedef T_ T;
+  typedef ElementBasis<TopoD1, Line> BaseType;
+
+  // The basis part, then nDOF() values of T (not set).
+  explicit Element(const BasisFunctionLineBase* basis) : BaseType(basis), DOF_(nDOF_) {}
+  Element(const Element&) = default;
+  Element& operator=(const Element&) = default;
+  ~Element() = default;
+
+  T& DOF(int n) { return DOF_[n]; }
+  const T& DOF(int n) const { return DOF_[n]; }
+
+  void eval(const Real& s, T& q) const
+  {
+    basis_->evalBasis(s, phi_.data(), nDOF_);
+    ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, q);
+  }
+
+  void eval(const QuadraturePoint<TopoD1>& ref, T& q) const
+  {
+    if (ref.kind == 1)
+      return eval(ref.ref[0], q);
+    ElementDetail::dofSum(getQuadCacheCellPoint<Line>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+  }
+
+  // A header line with the order and count, the values, then the basis's own dump.
+  void dump(int indentSize, std::ostream& out = std::cout) const
+  {
+    const std::string indent = ElementDetail::indent(indentSize);
+    out << indent << "Element<T, TopoD1, Line>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_ << std::endl;
+    out << indent << "  DOF_ = ";
+    for (int n = 0; n < nDOF_; n++)
+      out << "(" << DOF_[n] << ") ";
+    out << std::endl;
+    if (basis_ != nullptr)
+    {
+      out << indent << "  basis_:" << std::endl;
+      basis_->dump(indentSize + 2, out);
+    }
+  }
+
+protected:
+  std::vector<T> DOF_;
+};
+
+} // namespace VARN
+
+#endif // VARN_FIELD_ELEMENT_ELEMENTLINE_H

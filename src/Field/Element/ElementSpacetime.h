@@ -1,0 +1,140 @@
+// Space-time elements (pentatopes): the element basis of a pentatope (values, first and
+// second derivative scratch, one sign per tetrahedral face) and the pentatope element of
+// values of T. The contracts are those of ElementBasis.h and Element.h. As for volumes,
+// the face signs go to every direct basis evaluation but never select tables, and a
+// hierarchical basis above order 2 is refused ("basis_->order() <= 2").
+#ifndef VARN_FIELD_ELEMENT_ELEMENTSPACETIME_H
+#define VARN_FIELD_ELEMENT_ELEMENTSPACETIME_H
+
+#include <iostream>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionSpacetime_Pentatope.h"
+#include "Field/Element/Element.h"
+#include "Field/Element/ElementBasis.h"
+
+namespace VARN
+{
+
+template<>
+class ElementBasis<TopoD4, Pentatope>
+{
+public:
+  typedef BasisFunctionSpacetimeBase<Pentatope> BasisType;
+  typedef Int5 IntNFace;
+  typedef ElementBasisTables<Pentatope> Tables;
+  typedef Tables::CellTable CellTable;
+  typedef Tables::TraceTable TraceTable;
+
+  // Rank -1, every face sign +1, the basis's order and count, scratch arrays of nDOF()
+  // entries, the tables of the basis.
+  explicit ElementBasis(const BasisType* basis);
+  ElementBasis(const ElementBasis&) = default;
+  ElementBasis& operator=(const ElementBasis&) = default;
+  ~ElementBasis() = default;
+
+  const BasisType* basis() const { return basis_; }
+  int order() const { return order_; }
+  int nDOF() const { return nDOF_; }
+  int rank() const { return rank_; }
+  void setRank(int rank) { rank_ = rank; }
+
+  const IntNFace& faceSign() const { return faceSign_; }
+  // Stores the signs (then checks the order of a hierarchical basis); the tables stay.
+  void setFaceSign(const IntNFace& sign);
+
+  // Selects the tables of the current basis.
+  void setCache();
+  const CellTable& cellCache() const { return *cellCache_; }
+  const TraceTable& traceCache() const { return *traceCache_; }
+
+  // The nphi basis values at the point: evaluated with the face signs for kind 1, read
+  // from the tables for the points of a rule (raising
+  // "nphi == static_cast<int>(cache.phi.size())" when the count differs, and
+  // "invalid orientation = %d" for a trace orientation outside 1 and -1 to -12).
+  void evalBasis(const QuadraturePoint<TopoD4>& point, Real* phi, int nphi) const;
+  void evalBasis(const QuadratureCellTracePoint<TopoD4>& point, Real* phi, int nphi) const;
+
+protected:
+  int rank_;
+  int order_;
+  int nDOF_;
+  const BasisType* basis_;
+  // Scratch of const evaluations: values, s, t, u and v derivatives, then the second
+  // derivatives in the basis's order ss, st, tt, su, tu, uu, sv, tv, uv, vv.
+  mutable std::vector<Real> phi_;
+  mutable std::vector<Real> phis_;
+  mutable std::vector<Real> phit_;
+  mutable std::vector<Real> phiu_;
+  mutable std::vector<Real> phiv_;
+  mutable std::vector<Real> phiss_;
+  mutable std::vector<Real> phist_;
+  mutable std::vector<Real> phitt_;
+  mutable std::vector<Real> phisu_;
+  mutable std::vector<Real> phitu_;
+  mutable std::vector<Real> phiuu_;
+  mutable std::vector<Real> phisv_;
+  mutable std::vector<Real> phitv_;
+  mutable std::vector<Real> phiuv_;
+  mutable std::vector<Real> phivv_;
+  const CellTable* cellCache_;
+  const TraceTable* traceCache_;
+  IntNFace faceSign_;
+
+  template<class PhysDim, class TopoDim, class Topology> friend class ElementXField;
+};
+
+template<class T_>
+class Element<T_, TopoD4, Pentatope> : public ElementBasis<TopoD4, Pentatope>
+{
+public:
+  typedef T_ T;
+  typedef ElementBasis<TopoD4, Pentatope> BaseType;
+
+  // The basis part, then nDOF() values of T (not set).
+  explicit Element(const BasisType* basis) : BaseType(basis), DOF_(nDOF_) {}
+  Element(const Element&) = default;
+  Element& operator=(const Element&) = default;
+  ~Element() = default;
+
+  T& DOF(int n) { return DOF_[n]; }
+  const T& DOF(int n) const { return DOF_[n]; }
+
+  void eval(const QuadraturePoint<TopoD4>& ref, T& q) const
+  {
+    if (ref.kind == 1)
+    {
+      basis_->evalBasis(ref.ref[0], ref.ref[1], ref.ref[2], ref.ref[3], faceSign_, phi_.data(), nDOF_);
+      return ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, q);
+    }
+    ElementDetail::dofSum(getQuadCacheCellPoint<Pentatope>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+  }
+
+  // A header line with the order, count and face signs, the values, then the basis's own
+  // dump.
+  void dump(int indentSize, std::ostream& out = std::cout) const
+  {
+    const std::string indent = ElementDetail::indent(indentSize);
+    out << indent << "Element<T, TopoD4, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
+        << "  faceSign_ =";
+    for (int sign : faceSign_)
+      out << " " << sign;
+    out << std::endl;
+    out << indent << indent << "DOF_ = ";
+    for (int n = 0; n < nDOF_; n++)
+      out << DOF_[n] << "; ";
+    out << std::endl;
+    if (basis_ != nullptr)
+    {
+      out << indent << indent << "basis_:" << std::endl;
+      basis_->dump(indentSize + 2, out);
+    }
+  }
+
+protected:
+  std::vector<T> DOF_;
+};
+
+} // namespace VARN
+
+#endif // VARN_FIELD_ELEMENT_ELEMENTSPACETIME_H

@@ -1,0 +1,173 @@
+// Volume elements (tetrahedra and hexahedra): the element basis of a volume (values,
+// first and second derivative scratch, one sign per face) and the volume element of
+// values of T. The contracts are those of ElementBasis.h and Element.h. The face signs
+// are handed to every direct basis evaluation but never select tables: the cache keeps
+// one hierarchical table per order, for all signs +1, and a hierarchical basis above
+// order 2 is refused ("basis_->order() <= 2").
+#ifndef VARN_FIELD_ELEMENT_ELEMENTVOLUME_H
+#define VARN_FIELD_ELEMENT_ELEMENTVOLUME_H
+
+#include <iostream>
+#include <vector>
+
+#include "BasisFunction/BasisFunctionVolume.h"
+#include "Field/Element/Element.h"
+#include "Field/Element/ElementBasis.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+template<class Topology>
+class ElementBasis<TopoD3, Topology>
+{
+public:
+  typedef BasisFunctionVolumeBase<Topology> BasisType;
+  typedef typename BasisType::IntNface IntNFace;
+  typedef ElementBasisTables<Topology> Tables;
+  typedef typename Tables::CellTable CellTable;
+  typedef typename Tables::TraceTable TraceTable;
+
+  // Rank -1, every face sign +1, the basis's order and count, scratch arrays of nDOF()
+  // entries, the tables of the basis.
+  explicit ElementBasis(const BasisType* basis);
+  ElementBasis(const ElementBasis&) = default;
+  ElementBasis& operator=(const ElementBasis&) = default;
+  ~ElementBasis() = default;
+
+  const BasisType* basis() const { return basis_; }
+  int order() const { return order_; }
+  int nDOF() const { return nDOF_; }
+  int rank() const { return rank_; }
+  void setRank(int rank) { rank_ = rank; }
+
+  const IntNFace& faceSign() const { return faceSign_; }
+  // Stores the signs (then checks the order of a hierarchical basis); the tables stay.
+  void setFaceSign(const IntNFace& sign);
+
+  // Selects the tables of the current basis.
+  void setCache();
+  const CellTable& cellCache() const { return *cellCache_; }
+  const TraceTable& traceCache() const { return *traceCache_; }
+
+  // The nphi basis values at the point: evaluated with the face signs for kind 1, read
+  // from the tables for the points of a rule (raising
+  // "nphi == static_cast<int>(cache.phi.size())" when the count differs, and
+  // "invalid orientation = %d" for a trace orientation without a map).
+  void evalBasis(const QuadraturePoint<TopoD3>& point, Real* phi, int nphi) const;
+  void evalBasis(const QuadratureCellTracePoint<TopoD3>& point, Real* phi, int nphi) const;
+
+protected:
+  int rank_;
+  int order_;
+  int nDOF_;
+  const BasisType* basis_;
+  // Scratch of const evaluations: values, s, t and u derivatives, then the second
+  // derivatives ss, st, su, tt, tu, uu.
+  mutable std::vector<Real> phi_;
+  mutable std::vector<Real> phis_;
+  mutable std::vector<Real> phit_;
+  mutable std::vector<Real> phiu_;
+  mutable std::vector<Real> phiss_;
+  mutable std::vector<Real> phist_;
+  mutable std::vector<Real> phisu_;
+  mutable std::vector<Real> phitt_;
+  mutable std::vector<Real> phitu_;
+  mutable std::vector<Real> phiuu_;
+  const CellTable* cellCache_;
+  const TraceTable* traceCache_;
+  IntNFace faceSign_;
+
+  template<class PhysDim, class TopoDim, class TopologyX> friend class ElementXField;
+};
+
+extern template class ElementBasis<TopoD3, Tet>;
+extern template class ElementBasis<TopoD3, Hex>;
+
+template<class T_, class Topology>
+class Element<T_, TopoD3, Topology> : public ElementBasis<TopoD3, Topology>
+{
+public:
+  typedef T_ T;
+  typedef ElementBasis<TopoD3, Topology> BaseType;
+  typedef typename BaseType::BasisType BasisType;
+
+  // The basis part, then nDOF() values of T (not set).
+  explicit Element(const BasisType* basis) : BaseType(basis), DOF_(nDOF_) {}
+  Element(const Element&) = default;
+  Element& operator=(const Element&) = default;
+  ~Element() = default;
+
+  T& DOF(int n) { return DOF_[n]; }
+  const T& DOF(int n) const { return DOF_[n]; }
+
+  void evalFromBasis(const Real* phi, int nphi, T& q) const
+  {
+    VARN_ASSERT_MSG(nphi == nDOF_, "nphi = %d, nDOF_ = %d", nphi, nDOF_);
+    ElementDetail::dofSum(phi, DOF_.data(), nDOF_, q);
+  }
+
+  template<int D>
+  void evalFromBasis(const DLA::VectorS<D, Real>* dphi, int nphi, DLA::VectorS<D, T>& gradq) const
+  {
+    VARN_ASSERT_MSG(nphi == nDOF_, "nphi = %d, nDOF_ = %d", nphi, nDOF_);
+    ElementDetail::dofGradientSum(dphi, DOF_.data(), nDOF_, gradq);
+  }
+
+  void eval(const Real& s, const Real& t, const Real& u, T& q) const
+  {
+    basis_->evalBasis(s, t, u, faceSign_, phi_.data(), nDOF_);
+    ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, q);
+  }
+
+  void eval(const QuadraturePoint<TopoD3>& ref, T& q) const
+  {
+    if (ref.kind == 1)
+      return eval(ref.ref[0], ref.ref[1], ref.ref[2], q);
+    ElementDetail::dofSum(getQuadCacheCellPoint<Topology>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+  }
+
+  void eval(const QuadratureCellTracePoint<TopoD3>& ref, T& q) const
+  {
+    if (ref.kind == 1)
+      return eval(ref.ref[0], ref.ref[1], ref.ref[2], q);
+    ElementDetail::dofSum(getQuadCacheTracePoint<Topology>(*traceCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+  }
+
+  // A header line with the order, count and face signs, the values, then the basis's own
+  // dump.
+  void dump(int indentSize, std::ostream& out = std::cout) const
+  {
+    const std::string indent = ElementDetail::indent(indentSize);
+    out << indent << "Element<T, TopoD3, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
+        << "  faceSign_ =";
+    for (int sign : faceSign_)
+      out << " " << sign;
+    out << std::endl;
+    out << indent << indent << "DOF_ = ";
+    for (int n = 0; n < nDOF_; n++)
+      out << DOF_[n] << "; ";
+    out << std::endl;
+    if (basis_ != nullptr)
+    {
+      out << indent << indent << "basis_:" << std::endl;
+      basis_->dump(indentSize + 2, out);
+    }
+  }
+
+protected:
+  using BaseType::order_;
+  using BaseType::nDOF_;
+  using BaseType::basis_;
+  using BaseType::phi_;
+  using BaseType::cellCache_;
+  using BaseType::traceCache_;
+  using BaseType::faceSign_;
+
+  std::vector<T> DOF_;
+};
+
+} // namespace VARN
+
+#endif // VARN_FIELD_ELEMENT_ELEMENTVOLUME_H
