@@ -186,6 +186,20 @@ TEST(Element, EvalFromBasisSumsFromZeroInDOFOrderAndChecksTheCount)
     EXPECT_EQ(q, 42.0);
   }
 
+  // Block values add through the static-vector sum, which refuses a result that is one
+  // of the terms.
+  Element<DLA::VectorS<2, DLA::VectorS<3, Real>>, TopoD2, Triangle> blocks(p1);
+  for (int k = 0; k < 3; k++)
+    blocks.DOF(k) = DLA::VectorS<3, Real>{Real(k), 1, -1};
+  DLA::VectorS<2, DLA::VectorS<3, Real>> Q;
+  const Real phi3[3] = {0.5, 0.25, 0.25};
+  blocks.evalFromBasis(phi3, 3, Q);
+  EXPECT_EQ(Q[0][0], 0.75);
+  EXPECT_EQ(Q[1][1], 1.0);
+  EXPECT_EQ(Q[1][2], -1.0);
+  EXPECT_VARN_TEXT(blocks.evalFromBasis(phi3, 3, blocks.DOF(1)), AssertionException,
+                   "Developer Error!!!\nAssertion \"ID() != res.ID()\" failed ");
+
   const BasisFunctionVolumeBase<Tet>* t1 = BasisFunctionVolumeBase<Tet>::getBasisFunction(1, BasisFunctionCategory_Lagrange);
   Element<double, TopoD3, Tet> tet(t1);
   for (int k = 0; k < 4; k++)
@@ -235,6 +249,25 @@ TEST(Element, DerivativeNumberValuesSumTheirDerivativesAlike)
   }
   EXPECT_EQ(q.value(), value);
   EXPECT_EQ(q.deriv(0), deriv);
+
+  std::vector<Real> phis(8), phit(8), phiu(8);
+  p1->evalBasisDerivative(0.25, 0.5, 0.75, plus, phis.data(), phit.data(), phiu.data(), 8);
+  std::vector<DLA::VectorS<3, Real>> dphi(8);
+  for (int k = 0; k < 8; k++)
+    dphi[k] = {phis[k], phit[k], phiu[k]};
+  DLA::VectorS<3, SurrealS<1>> gradq = 99;
+  elem.evalFromBasis(dphi.data(), 8, gradq);
+  for (int d = 0; d < 3; d++)
+  {
+    Real dValue = 0, dDeriv = 0;
+    for (int k = 0; k < 8; k++)
+    {
+      dValue += dphi[k][d]*(k + 1);
+      dDeriv += dphi[k][d]*10.0*(k + 1);
+    }
+    EXPECT_EQ(gradq[d].value(), dValue) << "direction " << d;
+    EXPECT_EQ(gradq[d].deriv(0), dDeriv) << "direction " << d;
+  }
 }
 
 TEST(Element, NewElementsAndIndependentCopies)
