@@ -20,20 +20,9 @@ const double (*const Points[QuadratureVolume<Tet>::nOrderIdx])[4] = {
 
 } // namespace
 
-int QuadratureVolume<Tet>::getOrderIndex(const int order)
-{
-  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
-  if (orderidx < 0)
-    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
-  return orderidx;
-}
+int QuadratureVolume<Tet>::getOrderIndex(const int order) { return orderIndexIn(Orders, nOrderIdx, order); }
 
-int QuadratureVolume<Tet>::getOrderFromIndex(const int orderidx)
-{
-  if (orderidx < 0 || orderidx >= nOrderIdx)
-    VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-  return Orders[orderidx];
-}
+int QuadratureVolume<Tet>::getOrderFromIndex(const int orderidx) { return orderFromIndexIn(Orders, nOrderIdx, orderidx); }
 
 QuadratureVolume<Tet>::QuadratureVolume(const int order) : QuadratureRule<TopoD3>(getOrderIndex(order))
 {
