@@ -5,17 +5,31 @@
 //
 // Tables are indexed [kind][orderidx][n] for cells and [trace][kind][orderidx][n] for
 // traces; kind 0 is the only cached kind. Hierarchical bases take element signs and are
-// tabulated per sign combination; the others by family code and order. Each topology's
-// cache is built once, on first use of cache(), and never changes; records keep their
-// addresses for the life of the process.
+// tabulated per sign combination; the others by family code and order.
+//
+// Lifetime and threads: cache() creates a topology's cache on its first call, holding the
+// table of every served basis but no records yet. Each (basis, rule) table, and each rule
+// of an orientation map, is built when it is first indexed, [kind][orderidx], on whichever
+// thread does so (concurrent first reads wait for the one build), and is kept for the life
+// of the process: a basis that is never read costs no evaluation and no records. Later
+// reads take no lock and allocate nothing; records and tables keep their addresses.
+// Record counts and values do not depend on the order in which tables are first read.
+//
+// Errors: a basis without tables raises DeveloperException; a sign combination without
+// tables std::out_of_range; an index outside a table level AssertionException; an
+// orientation slot outside the map DeveloperException "invalid orientation = %d". A
+// failure while a rule is built (an orientation map that finds no match) is raised by the
+// read that builds it.
 #ifndef VARN_BASISFUNCTION_QUADRATURE_CACHE_H
 #define VARN_BASISFUNCTION_QUADRATURE_CACHE_H
 
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionBase.h"
+#include "BasisFunction/Quadrature_Cache_Tables.h"
 #include "Topology/ElementTopology.h"
 
 namespace VARN
@@ -50,6 +64,10 @@ template<> struct QuadratureCacheTraits<Hex>
 template<> struct QuadratureCacheTraits<Pentatope>
 { static const int D = 4; typedef BasisFunctionSpacetimeBase<Pentatope> BasisBase; typedef Int5 SignKey; };
 
+// The rule points of a topology and the evaluation of its bases at them; each topology's
+// unit gives one (Quadrature_Cache_impl.h).
+template<class Topology> class QuadratureCacheLayout;
+
 template<class Topology>
 class QuadratureCache
 {
@@ -59,15 +77,17 @@ public:
   typedef typename QuadratureCacheTraits<Topology>::SignKey SignKey;
 
   typedef BasisPointDerivative<D> Record;
-  typedef std::vector<std::vector<std::vector<Record>>> CellBasisTable;   // [kind][orderidx][n]
-  typedef std::vector<CellBasisTable> TraceBasisTable;                    // [trace][kind][orderidx][n]
-  typedef std::vector<std::vector<std::vector<std::vector<int>>>> OrientationTable; // [slot][kind][orderidx][n]
+  typedef QuadratureCacheTable<Record> CellBasisTable;       // [kind][orderidx][n]
+  typedef QuadratureCacheTraceTable<Record> TraceBasisTable; // [trace][kind][orderidx][n]
+  typedef QuadratureCacheOrientations OrientationTable;      // [slot][kind][orderidx][n]
 
-  // The process-wide cache of this topology: built on the first call, on whichever thread
-  // makes it (concurrent first calls wait for the one construction); later calls only read.
+  // The process-wide cache of this topology: created on the first call, on whichever
+  // thread makes it (concurrent first calls wait for the one construction).
   static const QuadratureCache& cache();
 
+  // Sets up the tables of every served basis; builds none of them.
   QuadratureCache();
+  ~QuadratureCache();
   QuadratureCache(const QuadratureCache&) = delete;
   QuadratureCache& operator=(const QuadratureCache&) = delete;
 
@@ -90,24 +110,18 @@ public:
   const TraceBasisTable& traceTable(const BasisBase* basis, const SignKey& signs) const;
 
 private:
-  // Points of every rule of a rule class, in cell coordinates: [orderidx][n].
-  typedef std::vector<std::vector<std::array<Real, D>>> PointSet;
   // Orders served of a family; none when highest < lowest.
   struct FamilyRange { int lowest; int highest; };
 
-  // The category pass over the four families, then the hierarchical pass over orders 1
-  // to highestHierarchical and the given sign combinations. eval(basis, signs, x, record)
-  // evaluates a basis at the cell point x.
-  template<class Eval>
-  void build(const FamilyRange (&families)[4], int highestHierarchical, const std::vector<SignKey>& signs,
-             const PointSet& cell, const std::vector<PointSet>& traces, Eval eval);
+  // Builds the tables of one basis with one sign combination: part -1 the cell table,
+  // part f the table of trace f.
+  class BasisSource;
 
-  // The whole construction of the triangle and quadrilateral caches
-  // (Quadrature_Cache_Area.h) and of the tetrahedron and hexahedron caches
-  // (Quadrature_Cache_Volume.h), whose faces are FaceTopology.
-  void buildArea(const FamilyRange (&families)[4], int highestHierarchical);
-  template<class FaceTopology>
-  void buildVolume(const FamilyRange (&families)[4], int highestHierarchical, int nOrientation);
+  // Sets up the tables of the four families and of the hierarchical orders 1 to
+  // highestHierarchical for each sign combination, and nOrientation orientation slots,
+  // over the layout's rules.
+  void setUp(std::unique_ptr<const QuadratureCacheLayout<Topology>> layout, const FamilyRange (&families)[4],
+             int highestHierarchical, const std::vector<SignKey>& signs, int nOrientation);
 
   struct Tabulated
   {
@@ -116,13 +130,16 @@ private:
     int order;
   };
   const Tabulated& find(const BasisBase* basis) const;
-  void tabulated(const BasisBase* basis, int category, int order);
 
+  std::unique_ptr<const QuadratureCacheLayout<Topology>> layout_;
+  std::vector<std::unique_ptr<const BasisSource>> sources_;
   std::vector<Tabulated> bases_;
 };
 
 // Slot of the orientation map of a negative face orientation: -1 to -4 for volume faces,
-// -1 to -12 for pentatope faces; other values raise DeveloperException.
+// -1 to -12 for pentatope faces; other values raise DeveloperException "invalid
+// orientation = %d". A cache's orientationMap holds the slots of its own faces only (the
+// tetrahedron's triangle faces -1 to -3), and reading any other slot raises the same.
 int QuadCacheVolumeTraceOrientIdx(const int orientation);
 int QuadCacheSpacetimeTraceOrientIdx(const int orientation);
 

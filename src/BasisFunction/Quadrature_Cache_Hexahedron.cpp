@@ -15,7 +15,8 @@ QuadratureCache<Hex>::QuadratureCache()
 {
   // The Bernstein tables are kept under the requested orders 1 to 4.
   const FamilyRange families[4] = {{0, 3}, {1, 4}, {1, 4}, {0, 0}};
-  buildVolume<Quad>(families, 1, 4);
+  setUp(std::make_unique<QuadratureCacheBuild::VolumeLayout<Hex, Quad>>(), families, 1,
+        {SignKey{{1, 1, 1, 1, 1, 1}}}, 4);
 }
 
 template class QuadratureCache<Hex>;

@@ -9,30 +9,46 @@
 namespace VARN
 {
 
-template<>
-QuadratureCache<Line>::QuadratureCache()
+namespace
 {
-  using namespace QuadratureCacheBuild;
 
-  const PointSet cell = rulePoints<QuadratureLine, 1, 1>(
-    [](const QuadratureLine& rule, int n, Real* x) { x[0] = rule.coordinate(n); },
-    [](const Real* x, Real* y) { y[0] = x[0]; });
+class LineLayout final : public QuadratureCacheLayout<Line>
+{
+public:
+  int nCellRules() const override { return QuadratureLine::nOrderIdx; }
+  // A node trace has a single point.
+  int nTraceRules() const override { return 1; }
 
-  std::vector<PointSet> traces(Line::NTrace);
-  for (int f = 0; f < Line::NTrace; f++)
+  void cellPoints(int orderidx, Points& x) const override
+  {
+    QuadratureCacheBuild::rulePoints<QuadratureLine, 1, 1>(orderidx,
+      [](const QuadratureLine& rule, int n, Real* s) { s[0] = rule.coordinate(n); },
+      [](const Real* s, Real* y) { y[0] = s[0]; }, x);
+  }
+
+  void tracePoints(int f, int, Points& x) const override
   {
     Real s;
     TraceToCellRefCoord<Node, TopoD1, Line>::eval(CanonicalTraceToCell(f, 0), s);
-    traces[f] = PointSet(1, std::vector<std::array<Real, 1>>(1, std::array<Real, 1>{{s}}));
+    x.assign(1, std::array<Real, 1>{{s}});
   }
 
+  void evaluate(const BasisFunctionLineBase* basis, const Cache::SignKey&, const Real* x, Cache::Record& record) const override
+  {
+    basis->evalBasis(x[0], record.phi.data(), basis->nBasis());
+    basis->evalBasisDerivative(x[0], record.dphi[0].data(), basis->nBasis());
+  }
+
+  void build(int, int, std::vector<int>&) const override {}
+};
+
+} // namespace
+
+template<>
+QuadratureCache<Line>::QuadratureCache()
+{
   const FamilyRange families[4] = {{0, 7}, {1, 5}, {0, 4}, {1, 1}};
-  build(families, 7, {SignKey{{1, 1}}}, cell, traces,
-        [](const BasisBase* basis, const SignKey&, const Real* x, Record& record)
-        {
-          basis->evalBasis(x[0], record.phi.data(), basis->nBasis());
-          basis->evalBasisDerivative(x[0], record.dphi[0].data(), basis->nBasis());
-        });
+  setUp(std::make_unique<LineLayout>(), families, 7, {SignKey{{1, 1}}}, 0);
 }
 
 template class QuadratureCache<Line>;

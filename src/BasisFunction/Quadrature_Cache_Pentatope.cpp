@@ -12,42 +12,63 @@
 namespace VARN
 {
 
+namespace
+{
+
+class PentatopeLayout final : public QuadratureCacheLayout<Pentatope>
+{
+public:
+  typedef TraceToCellRefCoord<Tet, TopoD4, Pentatope> FaceMap;
+  typedef QuadratureVolume<Tet> FaceRule;
+  typedef QuadratureSpacetime<Pentatope> CellRule;
+
+  int nCellRules() const override { return CellRule::nOrderIdx; }
+  int nTraceRules() const override { return FaceRule::nOrderIdx; }
+
+  void cellPoints(int orderidx, Points& x) const override
+  {
+    QuadratureCacheBuild::rulePoints<CellRule, 4, 4>(orderidx,
+      [](const CellRule& rule, int n, Real* s) { rule.coordinates(n, s[0], s[1], s[2], s[3]); },
+      [](const Real* s, Real* y) { y[0] = s[0]; y[1] = s[1]; y[2] = s[2]; y[3] = s[3]; }, x);
+  }
+
+  void tracePoints(int f, int orderidx, Points& x) const override
+  {
+    QuadratureCacheBuild::rulePoints<FaceRule, 3, 4>(orderidx, faceCoords,
+      [f](const Real* s, Real* y)
+      { FaceMap::eval(CanonicalTraceToCell(f, 1), s[0], s[1], s[2], y[0], y[1], y[2], y[3]); }, x);
+  }
+
+  void evaluate(const BasisFunctionSpacetimeBase<Pentatope>* basis, const Cache::SignKey& faceSign, const Real* x,
+                Cache::Record& record) const override
+  {
+    basis->evalBasis(x[0], x[1], x[2], x[3], faceSign, record.phi.data(), basis->nBasis());
+    basis->evalBasisDerivative(x[0], x[1], x[2], x[3], faceSign, record.dphi[0].data(), record.dphi[1].data(),
+                               record.dphi[2].data(), record.dphi[3].data(), basis->nBasis());
+  }
+
+  // Slot s: orientation -s - 1.
+  void build(int slot, int orderidx, std::vector<int>& map) const override
+  {
+    QuadratureCacheBuild::nearestMatchMap<FaceRule, 3, 4>(orderidx, faceCoords,
+      [](const Real* s, int o, Real* y)
+      { FaceMap::eval(CanonicalTraceToCell(0, o), s[0], s[1], s[2], y[0], y[1], y[2], y[3]); },
+      -slot - 1, tolerance_(), map);
+  }
+
+private:
+  static void faceCoords(const FaceRule& rule, int n, Real* s) { rule.coordinates(n, s[0], s[1], s[2]); }
+
+  QuadratureCacheBuild::LazyTolerance<FaceRule, 3, void (*)(const FaceRule&, int, Real*)> tolerance_{faceCoords};
+};
+
+} // namespace
+
 template<>
 QuadratureCache<Pentatope>::QuadratureCache()
 {
-  using namespace QuadratureCacheBuild;
-  typedef TraceToCellRefCoord<Tet, TopoD4, Pentatope> FaceMap;
-  typedef QuadratureVolume<Tet> FaceRule;
-
-  const auto faceCoords = [](const FaceRule& rule, int n, Real* x) { rule.coordinates(n, x[0], x[1], x[2]); };
-
-  const PointSet cell = rulePoints<QuadratureSpacetime<Pentatope>, 4, 4>(
-    [](const QuadratureSpacetime<Pentatope>& rule, int n, Real* x) { rule.coordinates(n, x[0], x[1], x[2], x[3]); },
-    [](const Real* x, Real* y) { y[0] = x[0]; y[1] = x[1]; y[2] = x[2]; y[3] = x[3]; });
-
-  std::vector<PointSet> traces(Pentatope::NTrace);
-  for (int f = 0; f < Pentatope::NTrace; f++)
-    traces[f] = rulePoints<FaceRule, 3, 4>(faceCoords,
-      [f](const Real* x, Real* y)
-      { FaceMap::eval(CanonicalTraceToCell(f, 1), x[0], x[1], x[2], y[0], y[1], y[2], y[3]); });
-
   const FamilyRange families[4] = {{1, 0}, {1, 4}, {1, 0}, {1, 0}};
-  build(families, -1, {SignKey{{1, 1, 1, 1, 1}}}, cell, traces,
-        [](const BasisBase* basis, const SignKey& faceSign, const Real* x, Record& record)
-        {
-          basis->evalBasis(x[0], x[1], x[2], x[3], faceSign, record.phi.data(), basis->nBasis());
-          basis->evalBasisDerivative(x[0], x[1], x[2], x[3], faceSign, record.dphi[0].data(),
-                                     record.dphi[1].data(), record.dphi[2].data(), record.dphi[3].data(),
-                                     basis->nBasis());
-        });
-
-  const Real tol = matchTolerance<FaceRule, 3>(faceCoords);
-  orientationMap.resize(12);
-  for (int orientation = -12; orientation <= -1; orientation++)
-    orientationMap[QuadCacheSpacetimeTraceOrientIdx(orientation)] = nearestMatchSlot<FaceRule, 3, 4>(faceCoords,
-      [](const Real* x, int o, Real* y)
-      { FaceMap::eval(CanonicalTraceToCell(0, o), x[0], x[1], x[2], y[0], y[1], y[2], y[3]); },
-      orientation, tol);
+  setUp(std::make_unique<PentatopeLayout>(), families, -1, {}, 12);
 }
 
 template class QuadratureCache<Pentatope>;

@@ -12,7 +12,8 @@ template<>
 QuadratureCache<Quad>::QuadratureCache()
 {
   const FamilyRange families[4] = {{0, 4}, {1, 4}, {1, 1}, {1, 1}};
-  buildArea(families, 1);
+  typedef QuadratureCacheBuild::AreaLayout<Quad> Layout;
+  setUp(std::make_unique<Layout>(), families, 1, Layout::edgeSigns(), 1);
 }
 
 template class QuadratureCache<Quad>;

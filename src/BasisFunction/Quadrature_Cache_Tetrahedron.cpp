@@ -14,7 +14,7 @@ template<>
 QuadratureCache<Tet>::QuadratureCache()
 {
   const FamilyRange families[4] = {{0, 4}, {1, 4}, {1, 4}, {0, 0}};
-  buildVolume<Triangle>(families, 2, 3);
+  setUp(std::make_unique<QuadratureCacheBuild::VolumeLayout<Tet, Triangle>>(), families, 2, {SignKey{{1, 1, 1, 1}}}, 3);
 }
 
 template class QuadratureCache<Tet>;

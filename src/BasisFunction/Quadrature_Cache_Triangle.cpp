@@ -12,7 +12,8 @@ template<>
 QuadratureCache<Triangle>::QuadratureCache()
 {
   const FamilyRange families[4] = {{0, 7}, {1, 5}, {1, 4}, {1, 2}};
-  buildArea(families, 7);
+  typedef QuadratureCacheBuild::AreaLayout<Triangle> Layout;
+  setUp(std::make_unique<Layout>(), families, 7, Layout::edgeSigns(), 1);
 }
 
 template class QuadratureCache<Triangle>;

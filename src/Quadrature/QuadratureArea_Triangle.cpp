@@ -51,20 +51,9 @@ const TriangleRule Rules[QuadratureArea<Triangle>::nOrderIdx] = {
 
 } // namespace
 
-int QuadratureArea<Triangle>::getOrderIndex(const int order)
-{
-  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
-  if (orderidx < 0)
-    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
-  return orderidx;
-}
+int QuadratureArea<Triangle>::getOrderIndex(const int order) { return orderIndexIn(Orders, nOrderIdx, order); }
 
-int QuadratureArea<Triangle>::getOrderFromIndex(const int orderidx)
-{
-  if (orderidx < 0 || orderidx >= nOrderIdx)
-    VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-  return Orders[orderidx];
-}
+int QuadratureArea<Triangle>::getOrderFromIndex(const int orderidx) { return orderFromIndexIn(Orders, nOrderIdx, orderidx); }
 
 QuadratureArea<Triangle>::QuadratureArea(const int order)
   : QuadratureRule<TopoD2>(getOrderIndex(order))

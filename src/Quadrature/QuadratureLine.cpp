@@ -17,19 +17,9 @@ const int Orders[QuadratureLine::nOrderIdx] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19
 
 } // namespace
 
-int QuadratureLine::getOrderIndex(const int order)
-{
-  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
-  if (orderidx < 0)
-    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
-  return orderidx;
-}
+int QuadratureLine::getOrderIndex(const int order) { return orderIndexIn(Orders, nOrderIdx, order); }
 
-int QuadratureLine::getOrderFromIndex(const int orderidx)
-{
-  if (orderidx >= 0 && orderidx < nOrderIdx) return Orders[orderidx];
-  VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-}
+int QuadratureLine::getOrderFromIndex(const int orderidx) { return orderFromIndexIn(Orders, nOrderIdx, orderidx); }
 
 QuadratureLine::QuadratureLine(const int order) : QuadratureRule<TopoD1>(getOrderIndex(order))
 {

@@ -12,24 +12,33 @@ namespace VARN
 
 template<class TopoDim>
 QuadratureRulePoints<TopoDim>::QuadratureRulePoints(const int orderidx)
-  : order_(0), orderidx_(orderidx), nQuad_(0), weight_(nullptr)
+  : order_(0), orderidx_(orderidx), nQuad_(0)
 {
-  for (int d = 0; d < D; d++) coord_[d] = nullptr;
 }
 
 template<class TopoDim>
-QuadratureRulePoints<TopoDim>::~QuadratureRulePoints()
+int QuadratureRulePoints<TopoDim>::orderIndexIn(const int* orders, const int nOrder, const int order)
 {
-  delete[] weight_;
-  for (int d = 0; d < D; d++) delete[] coord_[d];
+  if (order < 0) return nOrder - 1;
+  for (int i = 0; i < nOrder; i++)
+    if (order <= orders[i]) return i;
+  VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
+}
+
+template<class TopoDim>
+int QuadratureRulePoints<TopoDim>::orderFromIndexIn(const int* orders, const int nOrder, const int orderidx)
+{
+  if (orderidx < 0 || orderidx >= nOrder)
+    VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
+  return orders[orderidx];
 }
 
 template<class TopoDim>
 void QuadratureRulePoints<TopoDim>::allocate(const int nQuad)
 {
   nQuad_ = nQuad;
-  weight_ = new Real[nQuad_];
-  for (int d = 0; d < D; d++) coord_[d] = new Real[nQuad_];
+  weight_.assign(nQuad_, 0.0);
+  for (int d = 0; d < D; d++) coord_[d].assign(nQuad_, 0.0);
 }
 
 template<class TopoDim>
@@ -77,9 +86,9 @@ void QuadratureRulePoints<TopoDim>::dumpArrays(const int indentSize, std::ostrea
 {
   static const char* const labels[4] = {"  xcoords = ", "  ycoords = ", "  zcoords = ", "  tcoords = "};
   const std::string indent(indentSize, ' ');
-  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_, nQuad_);
+  QuadratureOutput::dumpArray(out, indent, "  weights = ", weight_.data(), nQuad_);
   for (int d = 0; d < D; d++)
-    QuadratureOutput::dumpArray(out, indent, D == 1 ? "  coords = " : labels[d], coord_[d], nQuad_);
+    QuadratureOutput::dumpArray(out, indent, D == 1 ? "  coords = " : labels[d], coord_[d].data(), nQuad_);
 }
 
 template<class TopoDim>
@@ -92,14 +101,6 @@ void QuadratureRulePoints<TopoDim>::print(const char* name, std::ostream& out) c
     for (int d = 0; d < D; d++) out << ", " << coord_[d][n];
     out << ") ";
   }
-}
-
-int quadratureOrderIndex(const int* orders, const int nOrder, const int order)
-{
-  if (order < 0) return nOrder - 1;
-  for (int i = 0; i < nOrder; i++)
-    if (order <= orders[i]) return i;
-  return -1;
 }
 
 template class QuadratureRulePoints<TopoD1>;

@@ -1,10 +1,13 @@
-// What the rule classes of every reference element share: the order, its index, the
-// points' weights and coordinates, their records and their text output; then the
-// coordinate accessors of each dimension.
+// What the rule classes of every reference element share: the order and its lookup in
+// the rule class's list of orders, the points' weights and coordinates (owned by the rule,
+// one vector per coordinate), their records and their text output; then the coordinate
+// accessors of each dimension.
 #ifndef VARN_QUADRATURE_QUADRATURERULE_H
 #define VARN_QUADRATURE_QUADRATURERULE_H
 
+#include <array>
 #include <ostream>
+#include <vector>
 
 #include "Quadrature/QuadraturePoint.h"
 #include "tools/VARNException.h"
@@ -35,7 +38,15 @@ public:
 
 protected:
   explicit QuadratureRulePoints(const int orderidx);
-  ~QuadratureRulePoints();
+  ~QuadratureRulePoints() = default;
+
+  // Position in the ascending list of a rule class's orders of the first rule exact to
+  // the given order, the last for a negative order; past the last raises
+  // DeveloperException "Quadrature order=%d is not available".
+  static int orderIndexIn(const int* orders, const int nOrder, const int order);
+  // The order at a position of that list; outside it raises DeveloperException
+  // "Please add orderidx=%d mapping".
+  static int orderFromIndexIn(const int* orders, const int nOrder, const int orderidx);
 
   template<class T>
   void coordinates(const int n, T* x) const
@@ -44,7 +55,7 @@ protected:
     for (int d = 0; d < D; d++) x[d] = coord_[d][n];
   }
 
-  // Sets nQuad_ and allocates the weights and coordinates of that many points.
+  // Sets nQuad_ and sizes the weights and coordinates to that many points.
   void allocate(const int nQuad);
 
   // The tensor product of the line rule of the given order (s varies fastest; each
@@ -61,13 +72,9 @@ protected:
   int order_;
   int orderidx_;
   int nQuad_;
-  Real* weight_;
-  Real* coord_[D];
+  std::vector<Real> weight_;
+  std::array<std::vector<Real>, D> coord_; // coord_[d][n]: coordinate d of point n
 };
-
-// Position in an ascending list of rule orders of the first rule exact to the given
-// order; the last for a negative order, -1 past the last.
-int quadratureOrderIndex(const int* orders, const int nOrder, const int order);
 
 extern template class QuadratureRulePoints<TopoD1>;
 extern template class QuadratureRulePoints<TopoD2>;
@@ -88,7 +95,7 @@ public:
     coordinates(n, &s);
     return s;
   }
-  const Real* coordinateArray() const { return coord_[0]; }
+  const Real* coordinateArray() const { return coord_[0].data(); }
 
 protected:
   using QuadratureRulePoints<TopoD1>::QuadratureRulePoints;

@@ -36,8 +36,9 @@ void nextComposition(std::vector<int>& beta, int& h, int& c)
 }
 
 // Rule index q (exact to degree 2q + 1) on the unit m-simplex: weights normalised to sum
-// to 1, coordinates of the barycentric slots 1 to m.
-void grundmannMoller(const int m, const int q, double* weight, double* const* coord)
+// to 1, coordinates of the barycentric slots 1 to m (coord[0] to coord[m - 1], each sized
+// to the point count like weight).
+void grundmannMoller(const int m, const int q, std::vector<double>& weight, std::vector<double>* coord)
 {
   int k = 0;
   double sign = 1.0;
@@ -77,20 +78,9 @@ const int Orders[QuadratureSpacetime<Pentatope>::nOrderIdx] = {1, 2, 3, 5, 6, 7,
 
 } // namespace
 
-int QuadratureSpacetime<Pentatope>::getOrderIndex(const int order)
-{
-  const int orderidx = quadratureOrderIndex(Orders, nOrderIdx, order);
-  if (orderidx < 0)
-    VARN_DEVELOPER_EXCEPTION("Quadrature order=%d is not available", order);
-  return orderidx;
-}
+int QuadratureSpacetime<Pentatope>::getOrderIndex(const int order) { return orderIndexIn(Orders, nOrderIdx, order); }
 
-int QuadratureSpacetime<Pentatope>::getOrderFromIndex(const int orderidx)
-{
-  if (orderidx < 0 || orderidx >= nOrderIdx)
-    VARN_DEVELOPER_EXCEPTION("Please add orderidx=%d mapping", orderidx);
-  return Orders[orderidx];
-}
+int QuadratureSpacetime<Pentatope>::getOrderFromIndex(const int orderidx) { return orderFromIndexIn(Orders, nOrderIdx, orderidx); }
 
 QuadratureSpacetime<Pentatope>::QuadratureSpacetime(const int order) : QuadratureRule<TopoD4>(getOrderIndex(order))
 {
@@ -98,7 +88,7 @@ QuadratureSpacetime<Pentatope>::QuadratureSpacetime(const int order) : Quadratur
 
   const int q = order < 0 ? 7 : order / 2;
   allocate(binomial(q + D + 1, D + 1));
-  grundmannMoller(D, q, weight_, coord_);
+  grundmannMoller(D, q, weight_, coord_.data());
 }
 
 void QuadratureSpacetime<Pentatope>::dump(const int indentSize, std::ostream& out) const

@@ -1,5 +1,7 @@
-// Point tables of the tetrahedron quadrature rules: one row {weight, s, t, u} per point,
-// in storage order.
+// Orbit tables of the tetrahedron quadrature rules: each orbit is one weight and the
+// barycentric values its points are drawn from (S4: the centroid 0.25; S31: a three
+// times, b once; S22: a and b twice each; S211: a twice, p, q; S1111: four distinct
+// values g0 to g3).
 #ifndef VARN_QUADRATURE_QUADRATUREVOLUME_TETRAHEDRON_RULES_H
 #define VARN_QUADRATURE_QUADRATUREVOLUME_TETRAHEDRON_RULES_H
 
@@ -8,12 +10,20 @@ namespace VARN
 namespace QuadratureTetRules
 {
 
-extern const double TetRule01[][4], TetRule02[][4], TetRule03[][4], TetRule05[][4], TetRule06[][4];
-extern const double TetRule07[][4], TetRule08[][4], TetRule09[][4], TetRule10[][4], TetRule11[][4];
-extern const double TetRule12[][4], TetRule13[][4], TetRule14[][4];
+enum OrbitKind { S4, S31, S22, S211, S1111 };
 
-// Point count of each rule, by order index.
-extern const int TetRulePoints[];
+struct TetOrbit
+{
+  OrbitKind kind;
+  double weight;
+  double v0, v1, v2, v3; // 0.25, -, -, - | a, b, -, - | a, b, -, - | a, p, q, - | g0, g1, g2, g3
+};
+
+const int nRule = 13;
+
+// The orbits of each rule in storage order, by order index, and their counts.
+extern const TetOrbit* const Orbits[nRule];
+extern const int nOrbit[nRule];
 
 } // namespace QuadratureTetRules
 } // namespace VARN

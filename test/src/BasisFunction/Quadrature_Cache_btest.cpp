@@ -421,6 +421,35 @@ TEST(QuadratureCache, OrientationSlots)
                      "Developer Error!!!\ninvalid orientation = " + std::to_string(o));
 }
 
+// Each cache reads the orientation slots of its own faces only: an orientation that the
+// slot function accepts but the cache holds no map for (-4 on a tetrahedron, whose
+// triangle faces have -1 to -3) is refused like one the function refuses.
+TEST(QuadratureCache, OrientationsEachCacheHolds)
+{
+  typedef std::function<std::size_t(int)> Read;
+  const Read tet = [](int o) { return QuadratureCache<Tet>::cache().orientationMap[QuadCacheVolumeTraceOrientIdx(o)][0][1].size(); };
+  const Read hex = [](int o) { return QuadratureCache<Hex>::cache().orientationMap[QuadCacheVolumeTraceOrientIdx(o)][0][1].size(); };
+  const Read pentatope = [](int o)
+  { return QuadratureCache<Pentatope>::cache().orientationMap[QuadCacheSpacetimeTraceOrientIdx(o)][0][1].size(); };
+  // The edge map has the one slot of orientation -1.
+  const Read triangle = [](int o) { return QuadratureCache<Triangle>::cache().orientationMap[-o - 1][0][1].size(); };
+  struct Case { const char* cache; const Read* read; int orientation; std::size_t points; };
+  const Case cases[] = {
+    {"Tet", &tet, -1, 3}, {"Tet", &tet, -3, 3}, {"Tet", &tet, 0, 0}, {"Tet", &tet, 2, 0}, {"Tet", &tet, -4, 0},
+    {"Tet", &tet, -5, 0}, {"Hex", &hex, -4, 4}, {"Hex", &hex, -5, 0}, {"Hex", &hex, 2, 0},
+    {"Pentatope", &pentatope, -12, 4}, {"Pentatope", &pentatope, -13, 0}, {"Triangle", &triangle, -1, 2},
+    {"Triangle", &triangle, -2, 0},
+  };
+  for (const Case& c : cases)
+  {
+    if (c.points > 0)
+      EXPECT_EQ((*c.read)(c.orientation), c.points) << c.cache << " orientation " << c.orientation;
+    else
+      EXPECT_VARN_TEXT((*c.read)(c.orientation), DeveloperException,
+                       "Developer Error!!!\ninvalid orientation = " + std::to_string(c.orientation));
+  }
+}
+
 TEST(QuadratureCache, MatchingTolerances)
 {
   using namespace QuadratureCacheBuild;

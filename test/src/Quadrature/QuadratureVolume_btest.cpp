@@ -153,6 +153,44 @@ TEST(QuadratureVolumeTet, StoredPoints)
   }
 }
 
+// Every stored double of every rule and the point order, pinned by one weighted sum per
+// rule: sum over n of (n + 1)(w + 2s + 3t + 5u), summed in point order. A changed value,
+// a swapped coordinate or two points in the other order each change it.
+TEST(QuadratureVolumeTet, StoredTablesFingerprint)
+{
+  struct Fingerprint { int order, points; double sum; };
+  const Fingerprint rules[] = {
+    {1, 1, 0x1.cp+1},
+    {2, 4, 0x1.a9b06d1d20092p+4},
+    {3, 8, 0x1.70d0aa8cc98d8p+6},
+    {5, 14, 0x1.019e4ef012847p+8},
+    {6, 24, 0x1.7042208a2a3b4p+9},
+    {7, 35, 0x1.86932f03caf9ep+10},
+    {8, 46, 0x1.4c63f41ddbb74p+11},
+    {9, 61, 0x1.258f66bdec599p+12},
+    {10, 81, 0x1.01e7a0222a5f8p+13},
+    {11, 109, 0x1.d2c797495d721p+13},
+    {12, points12, 0x1.cff7a73f1d2a1p+14},
+    {13, 171, 0x1.1efbe3203056p+15},
+    {14, 236, 0x1.10e148ffd65e5p+16},
+  };
+  ASSERT_EQ(sizeof rules / sizeof rules[0], static_cast<std::size_t>(QuadratureVolume<Tet>::nOrderIdx));
+  for (const Fingerprint& f : rules)
+  {
+    QuadratureVolume<Tet> rule(f.order);
+    ASSERT_EQ(rule.nQuadrature(), f.points) << "order " << f.order;
+    double sum = 0;
+    for (int n = 0; n < rule.nQuadrature(); n++)
+    {
+      Real w, s, t, u;
+      rule.weight(n, w);
+      rule.coordinates(n, s, t, u);
+      sum += (n + 1) * (w + 2 * s + 3 * t + 5 * u);
+    }
+    EXPECT_EQ(sum, f.sum) << "order " << f.order;
+  }
+}
+
 // Members of a four-distinct-values orbit follow the permutations in lexicographic order.
 TEST(QuadratureVolumeTet, GeneralOrbitOrder)
 {
