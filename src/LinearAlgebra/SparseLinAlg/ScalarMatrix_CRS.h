@@ -59,7 +59,9 @@ public:
   // right. Without stored entries the result is 0 by 0 with no arrays. Otherwise every
   // grid of an arrangement row must have as many block rows as the row's first, and of
   // an arrangement column as many block columns as the column's first; the first
-  // mismatch fails, e.g. "A.m00.m() == A.m01.m()" or "A.m01.n() == A.m11.n()".
+  // mismatch fails, e.g. "A.m00.m() == A.m01.m()" or "A.m01.n() == A.m11.n()". Sparse
+  // rows are those of each arrangement row's first grid: a block with entries in further
+  // rows fails "nz == nnz_".
   template<class Q00, class Q01,
            class Q10, class Q11>
   explicit ScalarMatrix_CRS(const BLA::MatrixBlock_2x2<SparseBlockMatrix<Q00>, SparseBlockMatrix<Q01>,

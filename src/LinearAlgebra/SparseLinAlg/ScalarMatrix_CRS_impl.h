@@ -303,6 +303,8 @@ void ScalarMatrix_CRS<INT, T>::fromArrangement(const SparseBlockMatrix<MatrixQ>&
           }, A...);
         }
   }
+  // Entries in sparse rows beyond those of the arrangement row's first grid are left out.
+  VARN_ASSERT(nz == nnz_);
 }
 
 template<class INT, class T>

@@ -3,6 +3,7 @@
 #define VARN_SLA_SPARSEMATRIX_CRS_IMPL_H
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -48,7 +49,7 @@ void SparseMatrix_CRS<TM>::resize(const SparseNonZeroPattern<TM>& nz)
   // leaves the matrix empty.
   std::unique_ptr<TM[]> val(new TM[nnz]);
   std::unique_ptr<int[]> col_ind(new int[nnz]);
-  std::unique_ptr<int[]> row_ptr(new int[m_ + 1]);
+  std::unique_ptr<int[]> row_ptr(new int[(std::size_t)m_ + 1]);
   std::unique_ptr<int[]> diag_ind(new int[m_]);
   for (int k = 0; k < nnz; k++)
     val[k] = 0;

@@ -142,6 +142,17 @@ TEST(ScalarMatrix_CRS_MatrixBlock, FirstFailingCheckIsReported)
   EXPECT_ASSERTION(Scalar S(A4), "A.m03.n() == A.m33.n()");
 }
 
+TEST(ScalarMatrix_CRS_MatrixBlock, RowsBeyondTheFirstGridAreRefused)
+{
+  // A_01's block has a second row, which A_00 does not span: its entry would be lost.
+  Numbers2x2 A = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+  setBlock(A.m00(0, 0), 1, 1, {{0, 0, a}});
+  setBlock(A.m01(0, 0), 2, 1, {{0, 0, b}, {1, 0, c}});
+  setBlock(A.m10(0, 0), 1, 1, {});
+  setBlock(A.m11(0, 0), 1, 1, {});
+  EXPECT_ASSERTION(Scalar S(A), "nz == nnz_");
+}
+
 namespace
 {
 

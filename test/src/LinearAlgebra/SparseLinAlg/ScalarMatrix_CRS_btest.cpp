@@ -251,3 +251,20 @@ TEST(ScalarMatrix_CRS, UnwritableMatrixMarketFileIsReported)
     EXPECT_EQ(x.message(), "Cannot open the Matrix Market file \"no_such_folder/matrix.mtx\" for writing");
   }
 }
+
+TEST(ScalarMatrix_CRS, CountsBeyondTheIndexTypeAreRefused)
+{
+  // Column counts cost no storage: 3e8 sparse columns of 8-wide entries, and two blocks
+  // of 1.2e9 columns each, are 2.4e9 scalar columns.
+  typedef DLA::MatrixS<8, 8, double> Q;
+  SparseMatrix_CRS<Q> wide;
+  setBlock<Q>(wide, 1, 300000000, {});
+  EXPECT_ASSERTION_DETAIL(Scalar S(wide), "count <= std::numeric_limits<INT>::max()",
+                          "with the scalar column count 2400000000");
+
+  DLA::MatrixD<SparseMatrix_CRS<double>> A(1, 2);
+  setBlock(A(0, 0), 1, 1200000000, {{0, 0, a}});
+  setBlock(A(0, 1), 1, 1200000000, {});
+  EXPECT_ASSERTION_DETAIL(Scalar S(A), "count <= std::numeric_limits<INT>::max()",
+                          "with the scalar column count 2400000000");
+}
