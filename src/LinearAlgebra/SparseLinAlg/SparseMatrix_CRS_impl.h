@@ -1,6 +1,11 @@
-// Sizing and release of the compressed-row sparse matrix.
+// Sizing, release and lookup of the compressed-row sparse matrix, for every entry type.
 #ifndef VARN_SLA_SPARSEMATRIX_CRS_IMPL_H
 #define VARN_SLA_SPARSEMATRIX_CRS_IMPL_H
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 
@@ -30,34 +35,88 @@ void SparseMatrix_CRS<TM>::resize(const SparseNonZeroPattern<TM>& nz)
   if (m_ <= 0)
     return;
 
-  int count = 0;
+  // Counted wide, so that a total beyond an int is refused rather than wrapped.
+  std::int64_t count = 0;
   for (int r = 0; r < m_; r++)
-    count += (int)nz.row(r).size();
-  nnz_ = count;
-  if (nnz_ == 0)
+    count += (std::int64_t)nz.row(r).size();
+  if (count == 0)
     return;
-  VARN_ASSERT(nnz_ > 0);
+  if (count > INT_MAX)
+    VARN_THROW(AssertionException("nnz_ > 0", "with a non-zero count of %lld", (long long)count));
+  const int nnz = (int)count;
 
-  val_ = new TM[nnz_];
-  col_ind_ = new int[nnz_];
-  row_ptr_ = new int[m_ + 1];
-  diag_ind_ = new int[m_];
-  for (int k = 0; k < nnz_; k++)
-    val_[k] = 0;
-  row_ptr_[0] = 0;
+  // The arrays are taken over only once all four exist, so that an allocation failure
+  // leaves the matrix empty.
+  std::unique_ptr<TM[]> val(new TM[nnz]);
+  std::unique_ptr<int[]> col_ind(new int[nnz]);
+  std::unique_ptr<int[]> row_ptr(new int[(std::size_t)m_ + 1]);
+  std::unique_ptr<int[]> diag_ind(new int[m_]);
+  for (int k = 0; k < nnz; k++)
+    val[k] = 0;
+  row_ptr[0] = 0;
 
   for (int r = 0; r < m_; r++)
   {
     const std::set<int>& cols = nz.row(r);
-    row_ptr_[r + 1] = row_ptr_[r] + (int)cols.size();
+    row_ptr[r + 1] = row_ptr[r] + (int)cols.size();
     int p = 0;
     for (std::set<int>::const_iterator c = cols.begin(); c != cols.end(); ++c, ++p)
     {
-      col_ind_[row_ptr_[r] + p] = *c;
+      col_ind[row_ptr[r] + p] = *c;
       if (*c == r)
-        diag_ind_[r] = row_ptr_[r] + p;
+        diag_ind[r] = row_ptr[r] + p;
     }
   }
+
+  nnz_ = nnz;
+  val_ = val.release();
+  col_ind_ = col_ind.release();
+  row_ptr_ = row_ptr.release();
+  diag_ind_ = diag_ind.release();
+}
+
+template<class TM>
+int SparseMatrix_CRS<TM>::offsetInRow(int i, int col, int& rownnz) const
+{
+  if (row_ptr_ == nullptr)
+  {
+    rownnz = 0;
+    return 0;
+  }
+  const int start = row_ptr_[i];
+  rownnz = row_ptr_[i + 1] - start;
+  int k = 0;
+  while (k < rownnz && col_ind_[start + k] != col)
+    k++;
+  return k;
+}
+
+template<class TM>
+const TM& SparseMatrix_CRS<TM>::slowAccess(int i, int j) const
+{
+  VARN_ASSERT(i >= 0 && i < m_);
+  VARN_ASSERT(j >= 0 && j < n_);
+  int rownnz = 0;
+  const int k = offsetInRow(i, j, rownnz);
+  VARN_ASSERT(k < rownnz);
+  return val_[row_ptr_[i] + k];
+}
+
+template<class TM>
+TM& SparseMatrix_CRS<TM>::slowAccess(int i, int j)
+{
+  return const_cast<TM&>(static_cast<const SparseMatrix_CRS&>(*this).slowAccess(i, j));
+}
+
+template<class TM>
+bool SparseMatrix_CRS<TM>::isNonZero(int i, int j) const
+{
+  VARN_ASSERT(i >= 0 && i < m_);
+  VARN_ASSERT(j >= 0 && j < n_);
+  if (nnz_ == 0)
+    return false;
+  int rownnz = 0;
+  return offsetInRow(i, j, rownnz) < rownnz;
 }
 
 } // namespace SLA

@@ -1,4 +1,7 @@
-// The non-zero pattern and the block size record.
+// The non-zero pattern and the block size record; a pattern for the matrix of numbers
+// and for the matrix of every listed block shape.
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
+#include "LinearAlgebra/SparseLinAlg/SparseBlockSizes.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 
 namespace VARN
@@ -40,12 +43,16 @@ void SparseNonZeroPattern<TM>::release()
 template<class TM>
 SparseNonZeroPattern<TM>& SparseNonZeroPattern<TM>::operator=(const SparseMatrixSize& size)
 {
+  // Checked, and the new rows made, before the old ones go: a refusal changes nothing.
+  if (size.m() < 0)
+    VARN_THROW(AssertionException("m_ >= 0"));
+  if (size.n() < 0)
+    VARN_THROW(AssertionException("n_ >= 0"));
+  std::set<int>* rows = new std::set<int>[size.m()];
   release();
   m_ = size.m();
   n_ = size.n();
-  VARN_ASSERT(m_ >= 0);
-  VARN_ASSERT(n_ >= 0);
-  rows_ = new std::set<int>[m_];
+  rows_ = rows;
   return *this;
 }
 
@@ -66,6 +73,10 @@ void SparseNonZeroPattern<TM>::scatterAdd(const int* mapRow, int nrow, const int
 }
 
 template class SparseNonZeroPattern<double>;
+
+#define VARN_SLA_INSTANTIATE_PATTERN(M, N) template class SparseNonZeroPattern<DLA::MatrixS<M, N, double>>;
+VARN_SLA_BLOCK_SIZES(VARN_SLA_INSTANTIATE_PATTERN)
+#undef VARN_SLA_INSTANTIATE_PATTERN
 
 } // namespace SLA
 } // namespace VARN

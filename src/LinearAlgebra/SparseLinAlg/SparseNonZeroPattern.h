@@ -1,5 +1,12 @@
 // SLA::SparseNonZeroPattern: the non-zero pattern of one sparse matrix, an ordered set of
-// column indices per row; SLA::SparseMatrixSize: the row and column count of one block.
+// column indices per row; SLA::SparseNonZeroPattern_Transpose: a view that records into a
+// pattern with rows and columns exchanged; SLA::SparseMatrixSize: the row and column count
+// of one block.
+//
+// A pattern owns its rows; the transposed view only refers to its pattern, which must
+// outlive it. Not locked: one thread fills a pattern at a time. A failed check raises
+// AssertionException: a failed add keeps the pairs recorded before it, a refused size
+// leaves the pattern as it was.
 #ifndef VARN_SLA_SPARSENONZEROPATTERN_H
 #define VARN_SLA_SPARSENONZEROPATTERN_H
 
@@ -40,10 +47,14 @@ public:
   SparseNonZeroPattern& operator=(const SparseNonZeroPattern&) = delete;
   ~SparseNonZeroPattern();
 
-  // Drops every recorded pair and takes the new size with empty rows.
+  // Drops every recorded pair and takes the new size with empty rows. Negative sizes
+  // are refused before anything changes.
   SparseNonZeroPattern& operator=(const SparseMatrixSize& size);
 
+  // Records (row, col); a pair already recorded changes nothing. Indices are compared as
+  // unsigned, so a negative index is out of range.
   void add(unsigned int row, unsigned int col);
+  // Records every (mapRow[i], mapCol[j]); nothing when nrow or ncol is not positive.
   void scatterAdd(const int* mapRow, int nrow, const int* mapCol, int ncol);
 
   int m() const { return m_; }
@@ -58,6 +69,25 @@ private:
   int n_;
   int kind_;
   std::set<int>* rows_;
+};
+
+template<class TM>
+class SparseNonZeroPattern_Transpose
+{
+public:
+  explicit SparseNonZeroPattern_Transpose(SparseNonZeroPattern<TM>& pattern) : pattern_(pattern) {}
+
+  // Records every (mapCol[j], mapRow[i]) in the pattern; nothing when nrow or ncol is not
+  // positive.
+  void scatterAdd(const int* mapRow, int nrow, const int* mapCol, int ncol)
+  {
+    for (int i = 0; i < nrow; i++)
+      for (int j = 0; j < ncol; j++)
+        pattern_.add(mapCol[j], mapRow[i]);
+  }
+
+private:
+  SparseNonZeroPattern<TM>& pattern_;
 };
 
 } // namespace SLA

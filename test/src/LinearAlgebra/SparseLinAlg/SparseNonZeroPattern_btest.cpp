@@ -1,6 +1,8 @@
 // Non-zero patterns and block size records.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
 
@@ -47,4 +49,47 @@ TEST(SparseNonZeroPattern, ScatterAndRangeCheck)
   EXPECT_ASSERTION_DETAIL(P.add(-1, 0), "row < (unsigned int)m_ && col < (unsigned int)n_",
                           "with m_=8, n_=4, row=-1, col=0");
   EXPECT_ASSERTION(P.add(0, 4), "row < (unsigned int)m_ && col < (unsigned int)n_");
+}
+
+TEST(SparseNonZeroPattern, RefusedSizeChangesNothing)
+{
+  // Each refused size leaves the pattern as it was, still usable.
+  const SparseMatrixSize refused[] = {{-1, 2}, {2, -1}, {-3, -4}};
+  const char* conditions[] = {"m_ >= 0", "n_ >= 0", "m_ >= 0"};
+  for (int c = 0; c < 3; c++)
+  {
+    SparseNonZeroPattern<double> P(3, 6);
+    P.add(2, 5);
+    EXPECT_ASSERTION(P = refused[c], conditions[c]);
+    EXPECT_EQ(P.m(), 3);
+    EXPECT_EQ(P.n(), 6);
+    EXPECT_EQ(P.row(2).count(5), 1u);
+    P.add(0, 0);
+    EXPECT_EQ(P.row(0).count(0), 1u);
+  }
+
+  SparseNonZeroPattern<double> empty;
+  EXPECT_ASSERTION(empty = SparseMatrixSize(-1, 2), "m_ >= 0");
+  EXPECT_ASSERTION(empty.add(0, 0), "row < (unsigned int)m_ && col < (unsigned int)n_");
+}
+
+TEST(SparseNonZeroPattern_Transpose, RecordsExchanged)
+{
+  SparseNonZeroPattern<double> P(4, 8);
+  SparseNonZeroPattern_Transpose<double> T(P);
+  const int rows[2] = {4, 7}, cols[3] = {1, 2, 3};
+  T.scatterAdd(rows, 2, cols, 3);
+  for (int r = 0; r < 4; r++)
+  {
+    const std::set<int> expected = r == 0 ? std::set<int>{} : std::set<int>{4, 7};
+    EXPECT_EQ(P.row(r), expected) << "row " << r;
+  }
+  T.scatterAdd(rows, 2, cols, 0);
+  T.scatterAdd(rows, -1, cols, 3);
+  EXPECT_TRUE(P.row(0).empty());
+
+  // The exchanged pair is range-checked as add checks it.
+  const int wide[1] = {4};
+  EXPECT_ASSERTION_DETAIL(T.scatterAdd(wide, 1, wide, 1), "row < (unsigned int)m_ && col < (unsigned int)n_",
+                          "with m_=4, n_=8, row=4, col=4");
 }
