@@ -136,6 +136,11 @@ void SparseMatrix_CRS_Transpose<double>::scatterAdd(const DLA::MatrixDView<doubl
                                                     const int* mapCol, int ncol);
 
 } // namespace SLA
+
+// A transposed view of matrix blocks scatters into the transposed view of each block.
+template<class TM>
+struct DLA::TransposeOf<SLA::SparseMatrix_CRS<TM>> { typedef SLA::SparseMatrix_CRS_Transpose<TM> type; };
+
 } // namespace VARN
 
 #endif // VARN_SLA_SPARSEMATRIX_CRS_H

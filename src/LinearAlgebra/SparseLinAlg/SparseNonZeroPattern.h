@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tools/VARNException.h"
+#include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixDTranspose.h"
 
 namespace VARN
 {
@@ -91,6 +92,11 @@ private:
 };
 
 } // namespace SLA
+
+// A transposed view of pattern blocks records into the transposed pattern of each block.
+template<class TM>
+struct DLA::TransposeOf<SLA::SparseNonZeroPattern<TM>> { typedef SLA::SparseNonZeroPattern_Transpose<TM> type; };
+
 } // namespace VARN
 
 #endif // VARN_SLA_SPARSENONZEROPATTERN_H
