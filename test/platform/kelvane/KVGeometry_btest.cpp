@@ -98,6 +98,15 @@ TEST_F(KVGeometry, DataRoundTrip)
       {KV_SURFACE, KV_CYLINDRICAL, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5}},
       {KV_SURFACE, KV_SPHERICAL, {}, {1, 0, 0, 1, 0, 0, 0, 0, 1, 2}},
       {KV_SURFACE, KV_BSPLINE, {0, 1, 2, 4, 1, 2, 4}, {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}},
+      {KV_CURVE, KV_PARABOLA, {}, {1, 0, 0, 0, 1, 0, -1, 0, 0, 0.5}},
+      {KV_CURVE, KV_HYPERBOLA, {}, {0, 0, 1, 1, 0, 0, 0, 0, 1, 2, 1}},
+      {KV_CURVE, KV_BEZIER, {KV_RATIONAL, 2, 3}, {0, 0, 0, 1, 1, 0, 2, 0, 0, 1, 0.5, 1}},
+      {KV_PCURVE, KV_CIRCLE, {}, {0.5, 0.5, 0, 1, -1, 0, 0.25}},
+      {KV_PCURVE, KV_ELLIPSE, {}, {0, 1, 1, 0, 0, 1, 2, 0.5}},
+      {KV_PCURVE, KV_BEZIER, {0, 1, 2}, {0, 0, 1, 2}},
+      {KV_SURFACE, KV_CONICAL, {}, {0, 0, 1, 1, 0, 0, 0, 1, 0, 0.3, 1.5}},
+      {KV_SURFACE, KV_TOROIDAL, {}, {1, 2, 3, 0, 1, 0, 0, 0, 1, 3, 1}},
+      {KV_SURFACE, KV_BEZIER, {KV_RATIONAL, 1, 2, 1, 2}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 2, 1, 1}},
   };
   for (const Case& c : cases)
   {
@@ -127,6 +136,101 @@ TEST_F(KVGeometry, RevolutionKeepsItsCurve)
   EXPECT_LT(dist(r, expect), 1e-12);
   kvo missing = nullptr;
   EXPECT_EQ(KV_NOTGEOM, KV_makeGeometry(context, KV_SURFACE, KV_REVOLUTION, nullptr, nullptr, d.reals.data(), &missing));
+}
+
+// Geometry made on a reference curve or surface keeps that reference and its own data.
+TEST_F(KVGeometry, ReferencedDataRoundTrip)
+{
+  kvo line = make(KV_CURVE, KV_LINE, nullptr, {}, {0, 0, 0, 1, 0, 0});
+  kvo circle = make(KV_CURVE, KV_CIRCLE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 2});
+  kvo circle2d = make(KV_PCURVE, KV_CIRCLE, nullptr, {}, {0, 0, 1, 0, 0, 1, 1});
+  kvo plane = make(KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  struct Case
+  {
+    int oclass, mtype;
+    kvo ref;
+    std::vector<double> reals;
+  };
+  const Case cases[] = {
+      {KV_CURVE, KV_TRIMMED, line, {-1, 2}},
+      {KV_CURVE, KV_OFFSET, circle, {0, 0, 1, 0.5}},
+      {KV_PCURVE, KV_TRIMMED, circle2d, {0.5, 2}},
+      {KV_PCURVE, KV_OFFSET, circle2d, {0.25}},
+      {KV_SURFACE, KV_TRIMMED, plane, {0, 1, -1, 2}},
+      {KV_SURFACE, KV_OFFSET, plane, {0.5}},
+      {KV_SURFACE, KV_REVOLUTION, line, {0, 1, 0, 0, 0, 1}},
+      {KV_SURFACE, KV_EXTRUSION, circle, {0, 0, 1}},
+  };
+  for (const Case& c : cases)
+  {
+    kvo g = make(c.oclass, c.mtype, c.ref, {}, c.reals);
+    ASSERT_NE(nullptr, g) << c.oclass << "/" << c.mtype;
+    EXPECT_EQ(c.mtype, g->mtype);
+    GeomData d = geometry(g, 0, static_cast<int>(c.reals.size()));
+    EXPECT_EQ(c.ref, d.ref) << c.oclass << "/" << c.mtype;
+    ASSERT_EQ(c.reals.size(), d.reals.size());
+    for (size_t i = 0; i < c.reals.size(); i++) EXPECT_NEAR(c.reals[i], d.reals[i], 1e-15) << c.mtype << " " << i;
+  }
+}
+
+// Each family of curves and surfaces refuses its own bad data with its status.
+TEST_F(KVGeometry, BadDataOfEachFamily)
+{
+  kvo line = make(KV_CURVE, KV_LINE, nullptr, {}, {0, 0, 0, 1, 0, 0});
+  kvo line2d = make(KV_PCURVE, KV_LINE, nullptr, {}, {0, 0, 1, 0});
+  kvo plane = make(KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  struct Case
+  {
+    int oclass, mtype;
+    kvo ref;
+    std::vector<int> ints;
+    std::vector<double> reals;
+    int status;
+  };
+  const std::vector<double> axes = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  auto with = [&](std::vector<double> tail) {
+    std::vector<double> r = axes;
+    r.insert(r.end(), tail.begin(), tail.end());
+    return r;
+  };
+  const Case cases[] = {
+      {KV_CURVE, KV_ELLIPSE, nullptr, {}, with({1, 2}), KV_RANGERR},
+      {KV_CURVE, KV_HYPERBOLA, nullptr, {}, with({1, 0}), KV_RANGERR},
+      {KV_CURVE, KV_PARABOLA, nullptr, {}, {0, 0, 0, 1, 0, 0, 2, 0, 0, 1}, KV_DEGEN},
+      {KV_CURVE, KV_OFFSET, line, {}, {0, 0, 0, 1}, KV_DEGEN},
+      {KV_CURVE, KV_TRIMMED, plane, {}, {0, 1}, KV_NOTGEOM},
+      {KV_CURVE, KV_BEZIER, nullptr, {KV_RATIONAL, 1, 2}, {0, 0, 0, 1, 0, 0, 1, 0}, KV_GEOMERR},
+      {KV_CURVE, KV_BEZIER, nullptr, {0, 1, 3}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, KV_RANGERR},
+      {KV_CURVE, KV_BSPLINE, nullptr, {0, 1, 2, 4}, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, KV_RANGERR},
+      {KV_CURVE, 99, nullptr, {}, axes, KV_GEOMERR},
+      {KV_PCURVE, KV_CIRCLE, nullptr, {}, {0, 0, 1, 0, 2, 0, 1}, KV_DEGEN},
+      {KV_PCURVE, KV_TRIMMED, line2d, {}, {1, 1}, KV_RANGERR},
+      {KV_PCURVE, KV_OFFSET, line, {}, {0.5}, KV_NOTGEOM},
+      {KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, KV_DEGEN},
+      {KV_SURFACE, KV_SPHERICAL, nullptr, {}, with({0}), KV_RANGERR},
+      {KV_SURFACE, KV_CYLINDRICAL, nullptr, {}, with({-1}), KV_RANGERR},
+      {KV_SURFACE, KV_CONICAL, nullptr, {}, with({0, 1}), KV_RANGERR},
+      {KV_SURFACE, KV_CONICAL, nullptr, {}, with({0.3, -1}), KV_RANGERR},
+      {KV_SURFACE, KV_TOROIDAL, nullptr, {}, with({3, 0}), KV_RANGERR},
+      {KV_SURFACE, KV_EXTRUSION, line, {}, {0, 0, 0}, KV_DEGEN},
+      {KV_SURFACE, KV_REVOLUTION, plane, {}, {0, 0, 0, 0, 0, 1}, KV_NOTGEOM},
+      {KV_SURFACE, KV_TRIMMED, plane, {}, {0, 1, 2, 2}, KV_RANGERR},
+      {KV_SURFACE, KV_OFFSET, line, {}, {0.5}, KV_NOTGEOM},
+      {KV_SURFACE, KV_BEZIER, nullptr, {0, 1, 3, 1, 2}, std::vector<double>(18, 0.0), KV_RANGERR},
+      {KV_SURFACE, KV_BEZIER, nullptr, {KV_RATIONAL, 1, 2, 1, 2}, with({1, 1, 1, 1, 1, 0, 1}), KV_GEOMERR},
+      {KV_SURFACE, KV_BSPLINE, nullptr, {0, 1, 2, 4, 1, 2, 4}, {0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, KV_RANGERR},
+      {KV_SURFACE, KV_BSPLINE, nullptr, {0, 1, 2, 4, 1, 2, 4}, {}, KV_NODATA},
+      {KV_SURFACE, 99, nullptr, {}, axes, KV_GEOMERR},
+  };
+  for (const Case& c : cases)
+  {
+    kvo g = nullptr;
+    const double* reals = c.reals.empty() ? nullptr : c.reals.data();
+    const int* ints = c.ints.empty() ? nullptr : c.ints.data();
+    EXPECT_EQ(c.status, KV_makeGeometry(context, c.oclass, c.mtype, c.ref, ints, reals, &g))
+        << c.oclass << "/" << c.mtype;
+    EXPECT_EQ(nullptr, g);
+  }
 }
 
 TEST_F(KVGeometry, BadGeometryData)
