@@ -148,6 +148,8 @@ bool bodiesOf(Object* obj, std::vector<Body*>& bodies);
 Topo* entityFor(Context* ctx, const TopoDS_Shape& shape);
 // Fills children, senses, limits and geometry of an entity on first use.
 void build(Topo* topo);
+// Holds a child of an entity and lists it (a null child is listed as null).
+void holdChild(Topo* parent, Object* child);
 // A body of the given type over a root shape (solid, shell or compound of shells,
 // face, wire), with every entity listed.
 Body* makeBody(Context* ctx, const TopoDS_Shape& root, int btype);

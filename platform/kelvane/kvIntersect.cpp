@@ -301,20 +301,15 @@ extern "C" int KV_imprintBody(kvo body, int nedge, const kvo* pairs, kvo* result
   KV_GUARD_END(KV_CONSTERR)
 }
 
-extern "C" int KV_replaceFaces(kvo body, int npairs, const kvo* pairs, kvo* result)
+namespace
 {
-  if (result == nullptr) return KV_NODATA;
-  *result = nullptr;
+
+// Records the pairs in reshape: a face of the body replaced by the pair's second face, or
+// removed where that is null.  The replacing faces are listed; removed tells of removals.
+int recordReplacements(const Body* b, int npairs, const kvo* pairs, BRepTools_ReShape& reshape,
+                       std::vector<Topo*>& replacements, bool& removed)
+{
   int status;
-  Body* b = bodyOf(body, status);
-  if (b == nullptr) return status;
-  if (b->mtype() == KV_WIREBODY) return KV_NOTBODY;
-  if (npairs < 0) return KV_RANGERR;
-  if (npairs > 0 && pairs == nullptr) return KV_NODATA;
-  KV_GUARD_BEGIN
-  BRepTools_ReShape reshape;
-  bool replaced = false, removed = false;
-  std::vector<Topo*> replacements;
   for (int i = 0; i < npairs; i++)
   {
     Object* f = lookup(pairs[2 * i], status);
@@ -336,8 +331,65 @@ extern "C" int KV_replaceFaces(kvo body, int npairs, const kvo* pairs, kvo* resu
     if (r->ctx != b->ctx) return KV_MIXCNX;
     reshape.Replace(old, static_cast<Topo*>(r)->shape);
     replacements.push_back(static_cast<Topo*>(r));
-    replaced = true;
   }
+  return KV_SUCCESS;
+}
+
+// A solid whose faces were only replaced stays a solid when its shell closes (shape
+// becomes that solid); one that lost faces, or whose shell is open, becomes a sheet.
+int solidOrSheet(TopoDS_Shape& shape, bool removed)
+{
+  TopoDS_Shape shell;
+  for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next()) shell = ex.Current();
+  if (removed || shell.IsNull() || !BRep_Tool::IsClosed(shell)) return KV_SHEETBODY;
+  BRep_Builder builder;
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  builder.Add(solid, shell);
+  shape = solid;
+  return KV_SOLIDBODY;
+}
+
+// Attributes of the body's entities go to what they became (through the reshaping, then
+// the sewing), and those of the replacing faces to the faces they were sewn into.
+void handDownReplaced(Body* b, Body* made, BRepTools_ReShape& reshape, const BRepBuilderAPI_Sewing* sew,
+                      const std::vector<Topo*>& replacements)
+{
+  auto sewnImage = [&](const TopoDS_Shape& x) {
+    return sew && sew->IsModifiedSubShape(x) ? sew->ModifiedSubShape(x) : x;
+  };
+  handDownAttributes({b}, {made}, [&](const TopoDS_Shape& x) {
+    TopTools_ListOfShape out;
+    TopoDS_Shape y = reshape.IsRecorded(x) ? reshape.Value(x) : x;
+    if (y.IsNull()) return out;
+    out.Append(sewnImage(y));
+    return out;
+  });
+  for (Topo* r : replacements)
+  {
+    int idx = made->maps[3].FindIndex(sewnImage(r->shape));
+    if (idx > 0) copyAttributes(r, made->lists[3][idx - 1]);
+  }
+}
+
+}  // namespace
+
+extern "C" int KV_replaceFaces(kvo body, int npairs, const kvo* pairs, kvo* result)
+{
+  if (result == nullptr) return KV_NODATA;
+  *result = nullptr;
+  int status;
+  Body* b = bodyOf(body, status);
+  if (b == nullptr) return status;
+  if (b->mtype() == KV_WIREBODY) return KV_NOTBODY;
+  if (npairs < 0) return KV_RANGERR;
+  if (npairs > 0 && pairs == nullptr) return KV_NODATA;
+  KV_GUARD_BEGIN
+  BRepTools_ReShape reshape;
+  bool removed = false;
+  std::vector<Topo*> replacements;
+  if ((status = recordReplacements(b, npairs, pairs, reshape, replacements, removed)) != KV_SUCCESS) return status;
+  const bool replaced = !replacements.empty();
   TopoDS_Shape shape = npairs > 0 ? reshape.Apply(b->shape) : b->shape;
   int nface = 0;
   for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) nface++;
@@ -352,39 +404,11 @@ extern "C" int KV_replaceFaces(kvo body, int npairs, const kvo* pairs, kvo* resu
     shape = sew->SewedShape();
   }
   int hint = b->mtype();
-  if (hint == KV_SOLIDBODY && (removed || replaced))
-  {
-    TopoDS_Shape shell;
-    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next()) shell = ex.Current();
-    if (!removed && !shell.IsNull() && BRep_Tool::IsClosed(shell))
-    {
-      BRep_Builder builder;
-      TopoDS_Solid solid;
-      builder.MakeSolid(solid);
-      builder.Add(solid, shell);
-      shape = solid;
-    }
-    else
-      hint = KV_SHEETBODY;
-  }
+  if (hint == KV_SOLIDBODY && (removed || replaced)) hint = solidOrSheet(shape, removed);
   TopoDS_Shape root = rootOf(shape, hint);
   if (root.IsNull()) return KV_CONSTERR;
   Body* made = makeBody(b->ctx, root, bodyTypeOfRoot(root, hint));
-  std::vector<Body*> sources = {b};
-  handDownAttributes(sources, {made}, [&](const TopoDS_Shape& x) {
-    TopTools_ListOfShape out;
-    TopoDS_Shape y = reshape.IsRecorded(x) ? reshape.Value(x) : x;
-    if (y.IsNull()) return out;
-    if (sew && sew->IsModifiedSubShape(y)) y = sew->ModifiedSubShape(y);
-    out.Append(y);
-    return out;
-  });
-  for (Topo* r : replacements)
-  {
-    int idx = made->maps[3].FindIndex(sew && sew->IsModifiedSubShape(r->shape) ? sew->ModifiedSubShape(r->shape)
-                                                                               : r->shape);
-    if (idx > 0) copyAttributes(r, made->lists[3][idx - 1]);
-  }
+  handDownReplaced(b, made, reshape, sew.get(), replacements);
   copyAttributes(b, made);
   *result = giveToUser(made);
   return KV_SUCCESS;

@@ -91,15 +91,10 @@ bool crowded(const CDT::Face_handle& f, const K::Point_2& q)
   return false;
 }
 
-}  // namespace
-
-int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
-                        const std::function<void(int, double, double)>& added, std::size_t maxPoints,
-                        int maxPasses)
+// Inserts the polygons as constraints, their vertices numbered in order: 1 when two
+// vertices coincide, 2 when polygons cross (the crossing makes a vertex of its own).
+int insertPolygons(CDT& cdt, PlanarMesh& mesh)
 {
-  CDT cdt;
-  mesh.points.clear();
-  mesh.tris.clear();
   for (const auto& poly : mesh.polygons)
   {
     std::vector<CDT::Vertex_handle> vh;
@@ -115,49 +110,78 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
   }
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
     if (v->info().id < 0) return 2;
+  return 0;
+}
 
+// The points that the judgement asks for in one pass over the triangles of the domain
+// (domains marked): side middles, each side once, and centroids.
+std::vector<K::Point_2> refinementPoints(CDT& cdt, const std::function<int(const int*, int)>& judge)
+{
+  std::vector<K::Point_2> adds;
+  std::map<std::pair<int, int>, bool> split;
+  for (CDT::Face_handle f : cdt.finite_face_handles())
+  {
+    if (!f->info().inDomain()) continue;
+    int id[3], mask = 0;
+    for (int i = 0; i < 3; i++)
+    {
+      id[i] = f->vertex(i)->info().id;
+      if (f->is_constrained(i)) mask |= 1 << i;
+    }
+    int verdict = judge(id, mask);
+    if (verdict < 0) continue;
+    const K::Point_2 &a = f->vertex(0)->point(), &b = f->vertex(1)->point(), &c = f->vertex(2)->point();
+    if (verdict < 3 && !(mask & (1 << verdict)))
+    {
+      int s = id[(verdict + 1) % 3], t = id[(verdict + 2) % 3];
+      std::pair<int, int> key(std::min(s, t), std::max(s, t));
+      if (split.count(key)) continue;
+      split[key] = true;
+      const K::Point_2 &p = f->vertex((verdict + 1) % 3)->point(), &q = f->vertex((verdict + 2) % 3)->point();
+      adds.emplace_back(0.5 * (p.x() + q.x()), 0.5 * (p.y() + q.y()));
+    }
+    else
+      adds.emplace_back((a.x() + b.x() + c.x()) / 3.0, (a.y() + b.y() + c.y()) / 3.0);
+  }
+  return adds;
+}
+
+// Inserts the points that fall inside the triangulation away from its vertices and
+// polygon sides, up to maxPoints vertices, telling added() of each.
+void insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<K::Point_2>& adds,
+                  const std::function<void(int, double, double)>& added, std::size_t maxPoints)
+{
+  for (const K::Point_2& q : adds)
+  {
+    if (mesh.points.size() >= maxPoints) break;
+    CDT::Face_handle loc = cdt.locate(q);
+    if (loc == nullptr || cdt.is_infinite(loc) || crowded(loc, q)) continue;
+    CDT::Vertex_handle v = cdt.insert(q, loc);
+    if (v->info().id != -1) continue;
+    v->info().id = static_cast<int>(mesh.points.size());
+    mesh.points.push_back({q.x(), q.y()});
+    added(v->info().id, q.x(), q.y());
+  }
+}
+
+}  // namespace
+
+int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
+                        const std::function<void(int, double, double)>& added, std::size_t maxPoints,
+                        int maxPasses)
+{
+  CDT cdt;
+  mesh.points.clear();
+  mesh.tris.clear();
+  int st = insertPolygons(cdt, mesh);
+  if (st != 0) return st;
   for (int pass = 0; pass < maxPasses; pass++)
   {
     markDomains(cdt);
-    std::vector<K::Point_2> adds;
-    std::map<std::pair<int, int>, bool> split;
-    for (CDT::Face_handle f : cdt.finite_face_handles())
-    {
-      if (!f->info().inDomain()) continue;
-      int id[3], mask = 0;
-      for (int i = 0; i < 3; i++)
-      {
-        id[i] = f->vertex(i)->info().id;
-        if (f->is_constrained(i)) mask |= 1 << i;
-      }
-      int verdict = judge(id, mask);
-      if (verdict < 0) continue;
-      const K::Point_2 &a = f->vertex(0)->point(), &b = f->vertex(1)->point(), &c = f->vertex(2)->point();
-      if (verdict < 3 && !(mask & (1 << verdict)))
-      {
-        int s = id[(verdict + 1) % 3], t = id[(verdict + 2) % 3];
-        std::pair<int, int> key(std::min(s, t), std::max(s, t));
-        if (split.count(key)) continue;
-        split[key] = true;
-        const K::Point_2 &p = f->vertex((verdict + 1) % 3)->point(), &q = f->vertex((verdict + 2) % 3)->point();
-        adds.emplace_back(0.5 * (p.x() + q.x()), 0.5 * (p.y() + q.y()));
-      }
-      else
-        adds.emplace_back((a.x() + b.x() + c.x()) / 3.0, (a.y() + b.y() + c.y()) / 3.0);
-    }
+    std::vector<K::Point_2> adds = refinementPoints(cdt, judge);
     if (adds.empty()) break;
     std::size_t before = mesh.points.size();
-    for (const K::Point_2& q : adds)
-    {
-      if (mesh.points.size() >= maxPoints) break;
-      CDT::Face_handle loc = cdt.locate(q);
-      if (loc == nullptr || cdt.is_infinite(loc) || crowded(loc, q)) continue;
-      CDT::Vertex_handle v = cdt.insert(q, loc);
-      if (v->info().id != -1) continue;
-      v->info().id = static_cast<int>(mesh.points.size());
-      mesh.points.push_back({q.x(), q.y()});
-      added(v->info().id, q.x(), q.y());
-    }
+    insertPoints(cdt, mesh, adds, added, maxPoints);
     if (mesh.points.size() == before || mesh.points.size() >= maxPoints) break;
   }
   markDomains(cdt);

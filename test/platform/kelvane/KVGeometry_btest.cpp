@@ -98,6 +98,15 @@ TEST_F(KVGeometry, DataRoundTrip)
       {KV_SURFACE, KV_CYLINDRICAL, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5}},
       {KV_SURFACE, KV_SPHERICAL, {}, {1, 0, 0, 1, 0, 0, 0, 0, 1, 2}},
       {KV_SURFACE, KV_BSPLINE, {0, 1, 2, 4, 1, 2, 4}, {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}},
+      {KV_CURVE, KV_PARABOLA, {}, {1, 0, 0, 0, 1, 0, -1, 0, 0, 0.5}},
+      {KV_CURVE, KV_HYPERBOLA, {}, {0, 0, 1, 1, 0, 0, 0, 0, 1, 2, 1}},
+      {KV_CURVE, KV_BEZIER, {KV_RATIONAL, 2, 3}, {0, 0, 0, 1, 1, 0, 2, 0, 0, 1, 0.5, 1}},
+      {KV_PCURVE, KV_CIRCLE, {}, {0.5, 0.5, 0, 1, -1, 0, 0.25}},
+      {KV_PCURVE, KV_ELLIPSE, {}, {0, 1, 1, 0, 0, 1, 2, 0.5}},
+      {KV_PCURVE, KV_BEZIER, {0, 1, 2}, {0, 0, 1, 2}},
+      {KV_SURFACE, KV_CONICAL, {}, {0, 0, 1, 1, 0, 0, 0, 1, 0, 0.3, 1.5}},
+      {KV_SURFACE, KV_TOROIDAL, {}, {1, 2, 3, 0, 1, 0, 0, 0, 1, 3, 1}},
+      {KV_SURFACE, KV_BEZIER, {KV_RATIONAL, 1, 2, 1, 2}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 2, 1, 1}},
   };
   for (const Case& c : cases)
   {
@@ -127,6 +136,101 @@ TEST_F(KVGeometry, RevolutionKeepsItsCurve)
   EXPECT_LT(dist(r, expect), 1e-12);
   kvo missing = nullptr;
   EXPECT_EQ(KV_NOTGEOM, KV_makeGeometry(context, KV_SURFACE, KV_REVOLUTION, nullptr, nullptr, d.reals.data(), &missing));
+}
+
+// Geometry made on a reference curve or surface keeps that reference and its own data.
+TEST_F(KVGeometry, ReferencedDataRoundTrip)
+{
+  kvo line = make(KV_CURVE, KV_LINE, nullptr, {}, {0, 0, 0, 1, 0, 0});
+  kvo circle = make(KV_CURVE, KV_CIRCLE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 2});
+  kvo circle2d = make(KV_PCURVE, KV_CIRCLE, nullptr, {}, {0, 0, 1, 0, 0, 1, 1});
+  kvo plane = make(KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  struct Case
+  {
+    int oclass, mtype;
+    kvo ref;
+    std::vector<double> reals;
+  };
+  const Case cases[] = {
+      {KV_CURVE, KV_TRIMMED, line, {-1, 2}},
+      {KV_CURVE, KV_OFFSET, circle, {0, 0, 1, 0.5}},
+      {KV_PCURVE, KV_TRIMMED, circle2d, {0.5, 2}},
+      {KV_PCURVE, KV_OFFSET, circle2d, {0.25}},
+      {KV_SURFACE, KV_TRIMMED, plane, {0, 1, -1, 2}},
+      {KV_SURFACE, KV_OFFSET, plane, {0.5}},
+      {KV_SURFACE, KV_REVOLUTION, line, {0, 1, 0, 0, 0, 1}},
+      {KV_SURFACE, KV_EXTRUSION, circle, {0, 0, 1}},
+  };
+  for (const Case& c : cases)
+  {
+    kvo g = make(c.oclass, c.mtype, c.ref, {}, c.reals);
+    ASSERT_NE(nullptr, g) << c.oclass << "/" << c.mtype;
+    EXPECT_EQ(c.mtype, g->mtype);
+    GeomData d = geometry(g, 0, static_cast<int>(c.reals.size()));
+    EXPECT_EQ(c.ref, d.ref) << c.oclass << "/" << c.mtype;
+    ASSERT_EQ(c.reals.size(), d.reals.size());
+    for (size_t i = 0; i < c.reals.size(); i++) EXPECT_NEAR(c.reals[i], d.reals[i], 1e-15) << c.mtype << " " << i;
+  }
+}
+
+// Each family of curves and surfaces refuses its own bad data with its status.
+TEST_F(KVGeometry, BadDataOfEachFamily)
+{
+  kvo line = make(KV_CURVE, KV_LINE, nullptr, {}, {0, 0, 0, 1, 0, 0});
+  kvo line2d = make(KV_PCURVE, KV_LINE, nullptr, {}, {0, 0, 1, 0});
+  kvo plane = make(KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0});
+  struct Case
+  {
+    int oclass, mtype;
+    kvo ref;
+    std::vector<int> ints;
+    std::vector<double> reals;
+    int status;
+  };
+  const std::vector<double> axes = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  auto with = [&](std::vector<double> tail) {
+    std::vector<double> r = axes;
+    r.insert(r.end(), tail.begin(), tail.end());
+    return r;
+  };
+  const Case cases[] = {
+      {KV_CURVE, KV_ELLIPSE, nullptr, {}, with({1, 2}), KV_RANGERR},
+      {KV_CURVE, KV_HYPERBOLA, nullptr, {}, with({1, 0}), KV_RANGERR},
+      {KV_CURVE, KV_PARABOLA, nullptr, {}, {0, 0, 0, 1, 0, 0, 2, 0, 0, 1}, KV_DEGEN},
+      {KV_CURVE, KV_OFFSET, line, {}, {0, 0, 0, 1}, KV_DEGEN},
+      {KV_CURVE, KV_TRIMMED, plane, {}, {0, 1}, KV_NOTGEOM},
+      {KV_CURVE, KV_BEZIER, nullptr, {KV_RATIONAL, 1, 2}, {0, 0, 0, 1, 0, 0, 1, 0}, KV_GEOMERR},
+      {KV_CURVE, KV_BEZIER, nullptr, {0, 1, 3}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, KV_RANGERR},
+      {KV_CURVE, KV_BSPLINE, nullptr, {0, 1, 2, 4}, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, KV_RANGERR},
+      {KV_CURVE, 99, nullptr, {}, axes, KV_GEOMERR},
+      {KV_PCURVE, KV_CIRCLE, nullptr, {}, {0, 0, 1, 0, 2, 0, 1}, KV_DEGEN},
+      {KV_PCURVE, KV_TRIMMED, line2d, {}, {1, 1}, KV_RANGERR},
+      {KV_PCURVE, KV_OFFSET, line, {}, {0.5}, KV_NOTGEOM},
+      {KV_SURFACE, KV_PLANE, nullptr, {}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, KV_DEGEN},
+      {KV_SURFACE, KV_SPHERICAL, nullptr, {}, with({0}), KV_RANGERR},
+      {KV_SURFACE, KV_CYLINDRICAL, nullptr, {}, with({-1}), KV_RANGERR},
+      {KV_SURFACE, KV_CONICAL, nullptr, {}, with({0, 1}), KV_RANGERR},
+      {KV_SURFACE, KV_CONICAL, nullptr, {}, with({0.3, -1}), KV_RANGERR},
+      {KV_SURFACE, KV_TOROIDAL, nullptr, {}, with({3, 0}), KV_RANGERR},
+      {KV_SURFACE, KV_EXTRUSION, line, {}, {0, 0, 0}, KV_DEGEN},
+      {KV_SURFACE, KV_REVOLUTION, plane, {}, {0, 0, 0, 0, 0, 1}, KV_NOTGEOM},
+      {KV_SURFACE, KV_TRIMMED, plane, {}, {0, 1, 2, 2}, KV_RANGERR},
+      {KV_SURFACE, KV_OFFSET, line, {}, {0.5}, KV_NOTGEOM},
+      {KV_SURFACE, KV_BEZIER, nullptr, {0, 1, 3, 1, 2}, std::vector<double>(18, 0.0), KV_RANGERR},
+      {KV_SURFACE, KV_BEZIER, nullptr, {KV_RATIONAL, 1, 2, 1, 2}, with({1, 1, 1, 1, 1, 0, 1}), KV_GEOMERR},
+      {KV_SURFACE, KV_BSPLINE, nullptr, {0, 1, 2, 4, 1, 2, 4}, {0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, KV_RANGERR},
+      {KV_SURFACE, KV_BSPLINE, nullptr, {0, 1, 2, 4, 1, 2, 4}, {}, KV_NODATA},
+      {KV_SURFACE, 99, nullptr, {}, axes, KV_GEOMERR},
+  };
+  for (const Case& c : cases)
+  {
+    kvo g = nullptr;
+    const double* reals = c.reals.empty() ? nullptr : c.reals.data();
+    const int* ints = c.ints.empty() ? nullptr : c.ints.data();
+    EXPECT_EQ(c.status, KV_makeGeometry(context, c.oclass, c.mtype, c.ref, ints, reals, &g))
+        << c.oclass << "/" << c.mtype;
+    EXPECT_EQ(nullptr, g);
+  }
 }
 
 TEST_F(KVGeometry, BadGeometryData)
@@ -270,6 +374,98 @@ TEST_F(KVGeometry, SurfaceCurvature)
   EXPECT_GE(c[0], c[4]);
   EXPECT_NEAR(0.25, std::max(std::fabs(c[0]), std::fabs(c[4])), 1e-12);
   EXPECT_NEAR(0.0, std::min(std::fabs(c[0]), std::fabs(c[4])), 1e-12);
+}
+
+// Curvature and closest points of curves, parameter-space curves and edges: the curvature
+// points to the centre of a circle and is zero along a line.
+TEST_F(KVGeometry, CurvatureAndClosestPointOfEachCurveClass)
+{
+  const double r = std::sqrt(0.5);
+  kvo circle = make(KV_CURVE, KV_CIRCLE, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 2});
+  kvo n0 = node(2, 0, 0), n1 = node(0, 2, 0), ends[2] = {n0, n1}, edge = nullptr;
+  const double quarter[2] = {0, pi / 2};
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, circle, KV_EDGE, KV_TWONODE, quarter, 2, ends, nullptr, &edge));
+  struct Case
+  {
+    kvo obj;
+    double t;
+    std::vector<double> curvature;  // k and its direction
+    std::vector<double> off;        // a point whose closest point lies at t
+  };
+  const Case cases[] = {
+      {circle, pi / 2, {0.5, 0, -1, 0}, {0, 3, 1}},
+      {make(KV_CURVE, KV_LINE, nullptr, {}, {0, 0, 0, 1, 1, 0}), std::sqrt(2.0), {0, 0, 0, 0}, {1.5, 0.5, 0}},
+      {make(KV_PCURVE, KV_CIRCLE, nullptr, {}, {1, 0, 1, 0, 0, 1, 0.25}), pi / 2, {4, 0, -1}, {1, 0.5}},
+      {make(KV_PCURVE, KV_LINE, nullptr, {}, {0, 0, 1, 0}), 0.7, {0, 0, 0}, {0.7, 2}},
+      {edge, pi / 4, {0.5, -r, -r, 0}, {3 * r, 3 * r, 0}},
+  };
+  for (const Case& c : cases)
+  {
+    double k[4], t = -1, closest[3];
+    ASSERT_EQ(KV_SUCCESS, KV_curvature(c.obj, &c.t, k)) << c.obj->oclass;
+    for (size_t i = 0; i < c.curvature.size(); i++) EXPECT_NEAR(c.curvature[i], k[i], 1e-12) << c.obj->oclass;
+    ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(c.obj, c.off.data(), &t, closest)) << c.obj->oclass;
+    EXPECT_NEAR(c.t, t, 1e-9) << c.obj->oclass;
+  }
+  kvo n = node(0, 0, 0);
+  double k[4];
+  const double t = 0;
+  EXPECT_EQ(KV_NOTGEOM, KV_curvature(n, &t, k));
+}
+
+// A reversed face turns its normal round: its curvatures are the forward face's, negated
+// and swapped, so that k1 >= k2 still holds.
+TEST_F(KVGeometry, ReversedFaceCurvature)
+{
+  kvo cylinder = make(KV_SURFACE, KV_CYLINDRICAL, nullptr, {}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 2});
+  const double limits[4] = {0, 2, 0, 1};
+  kvo forward = nullptr, reversed = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(cylinder, KV_SFORWARD, limits, &forward));
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(cylinder, KV_SREVERSE, limits, &reversed));
+  const double uv[2] = {0.3, 0.4};
+  double f[8], b[8], s[8];
+  ASSERT_EQ(KV_SUCCESS, KV_curvature(forward, uv, f));
+  ASSERT_EQ(KV_SUCCESS, KV_curvature(reversed, uv, b));
+  ASSERT_EQ(KV_SUCCESS, KV_curvature(cylinder, uv, s));
+  EXPECT_NEAR(0.5, std::max(std::fabs(f[0]), std::fabs(f[4])), 1e-12);
+  EXPECT_GE(f[0], f[4]);
+  EXPECT_GE(b[0], b[4]);
+  for (int i = 0; i < 8; i++) EXPECT_EQ(s[i], f[i]);
+  EXPECT_EQ(-f[4], b[0]);
+  EXPECT_EQ(-f[0], b[4]);
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_EQ(f[5 + i], b[1 + i]);
+    EXPECT_EQ(f[1 + i], b[5 + i]);
+  }
+}
+
+// The degenerate edges at a sphere's poles have no curve: they evaluate to their node,
+// whatever the point asked about, and have no curvature.
+TEST_F(KVGeometry, DegenerateEdgeAnswersItsNode)
+{
+  const double data[4] = {0, 0, 0, 2};
+  kvo sphere = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, data, &sphere));
+  int poles = 0;
+  for (kvo e : bodyTopos(sphere, KV_EDGE))
+  {
+    if (e->mtype != KV_DEGENERATE) continue;
+    poles++;
+    double range[2], r[9], t = -1, closest[3], k[4], length = -1;
+    ASSERT_EQ(KV_SUCCESS, KV_getRange(e, range, nullptr));
+    const double mid = 0.5 * (range[0] + range[1]), somewhere[3] = {5, 1, 0};
+    ASSERT_EQ(KV_SUCCESS, KV_evaluate(e, &mid, r));
+    EXPECT_NEAR(2.0, std::fabs(r[2]), 1e-12);
+    for (int i = 3; i < 9; i++) EXPECT_EQ(0.0, r[i]);
+    ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(e, somewhere, &t, closest));
+    EXPECT_EQ(range[0], t);
+    EXPECT_LT(dist(r, closest), 1e-15);
+    EXPECT_EQ(KV_DEGEN, KV_curvature(e, &mid, k));
+    ASSERT_EQ(KV_SUCCESS, KV_arcLength(e, range[0], range[1], &length));
+    EXPECT_EQ(0.0, length);
+  }
+  EXPECT_EQ(2, poles);
 }
 
 // Conversion covers the edge's or face's range with the same shape.

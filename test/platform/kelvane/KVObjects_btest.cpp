@@ -207,6 +207,69 @@ TEST_F(KVObjects, Transforms)
   EXPECT_EQ(KV_NOTXFORM, KV_copyObject(b, b, &notTransform));
 }
 
+// Objects of every class copy, with their attributes, and a transform moves the copy of
+// anything with a place (a parameter-space curve has none and refuses it).
+TEST_F(KVObjects, CopiesOfEveryClass)
+{
+  const double shift[12] = {1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0};
+  kvo xform = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTransform(context, shift, &xform));
+  kvo b = box(), model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 1, &b, nullptr, &model));
+  const double circleData[10] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1}, lineData[4] = {0, 0, 1, 0};
+  kvo circle = nullptr, sphere = nullptr, line2d = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_CIRCLE, nullptr, nullptr, circleData, &circle));
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_SPHERICAL, nullptr, nullptr, circleData, &sphere));
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_PCURVE, KV_LINE, nullptr, nullptr, lineData, &line2d));
+  const kvo objects[] = {xform,
+                         circle,
+                         sphere,
+                         line2d,
+                         node(0, 0, 1),
+                         kvtest::bodyTopos(b, KV_EDGE)[0],
+                         kvtest::bodyTopos(b, KV_LOOP)[0],
+                         kvtest::bodyTopos(b, KV_FACE)[0],
+                         kvtest::bodyTopos(b, KV_SHELL)[0],
+                         b,
+                         model};
+  const int tag = 7;
+  for (kvo obj : objects)
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(obj, "tag", KV_ATTRINT, 1, &tag, nullptr, nullptr));
+    kvo copy = nullptr, moved = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_copyObject(obj, nullptr, &copy)) << obj->oclass;
+    EXPECT_NE(obj, copy);
+    EXPECT_EQ(obj->oclass, copy->oclass);
+    EXPECT_EQ(obj->mtype, copy->mtype) << obj->oclass;
+    const int* ints = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_attributeRet(copy, "tag", nullptr, nullptr, &ints, nullptr, nullptr)) << obj->oclass;
+    EXPECT_EQ(tag, ints[0]);
+    if (obj->oclass == KV_PCURVE)
+    {
+      EXPECT_EQ(KV_NOTXFORM, KV_copyObject(obj, xform, &moved));
+      EXPECT_EQ(nullptr, moved);
+      continue;
+    }
+    if (obj->oclass == KV_TRANSFORM)
+    {
+      // the copied transform moves as the original does
+      kvo n = node(0, 0, 1);
+      ASSERT_EQ(KV_SUCCESS, KV_copyObject(n, copy, &moved));
+      double p[3];
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(moved, nullptr, p));
+      EXPECT_NEAR(1.0, p[0], 1e-12);
+      EXPECT_NEAR(1.0, p[2], 1e-12);
+      continue;
+    }
+    ASSERT_EQ(KV_SUCCESS, KV_copyObject(obj, xform, &moved)) << obj->oclass;
+    EXPECT_EQ(obj->mtype, moved->mtype) << obj->oclass;
+    double from[6], to[6];
+    ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(obj, from));
+    ASSERT_EQ(KV_SUCCESS, KV_getBoundingBox(moved, to));
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(from[i] + (i % 3 == 0 ? 1.0 : 0.0), to[i], 1e-9) << obj->oclass << " " << i;
+  }
+}
+
 // ---- attributes -------------------------------------------------------------------
 
 struct Value

@@ -226,6 +226,37 @@ TEST_F(KVSkin, SkinRunsThroughTheSectionsOverTheirRange)
   EXPECT_EQ(nullptr, none);
 }
 
+// Arcs of circles are rational sections: the skin through them is rational and holds
+// every point of every arc.
+TEST_F(KVSkin, SkinThroughArcsIsRationalAndHoldsThem)
+{
+  const double radii[3] = {1.0, 1.5, 0.8}, range[2] = {0, 3};
+  kvo arcs[3];
+  for (int i = 0; i < 3; i++)
+  {
+    const double data[10] = {0, 0, double(i), 1, 0, 0, 0, 1, 0, radii[i]};
+    kvo circle = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_CIRCLE, nullptr, nullptr, data, &circle));
+    ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_TRIMMED, circle, nullptr, range, &arcs[i]));
+  }
+  kvo skin = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 3, arcs, 2, &skin));
+  int* ints = nullptr;
+  double* reals = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getGeometry(skin, nullptr, nullptr, nullptr, &ints, &reals));
+  EXPECT_NE(0, ints[0] & KV_RATIONAL);
+  KV_free(ints);
+  KV_free(reals);
+  for (kvo arc : arcs)
+    for (double t : {0.0, 0.7, 2.0, 3.0})
+    {
+      double p[9], uv[2], closest[3];
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(arc, &t, p));
+      ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(skin, p, uv, closest));
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(p[k], closest[k], 1e-9);
+    }
+}
+
 TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
 {
   kvo curves[3] = {section(1.0, 0, 0), section(0.8, 0.1, 1), section(0.6, 0.2, 2)};

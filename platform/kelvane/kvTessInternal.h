@@ -1,0 +1,118 @@
+// Tessellation records of the Kelvane layer and the meshing steps that fill them: edge
+// discretisation, the loops of a face as the tessellation sees them, and the constrained
+// triangulation of a face in its parameter space.
+#ifndef KELVANE_KVTESSINTERNAL_H
+#define KELVANE_KVTESSINTERNAL_H
+
+#include "kvInternal.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
+
+namespace kvl
+{
+
+// The points of an edge (xyz) and their parameters, end points included.
+struct TessEdge
+{
+  bool set = false;
+  std::vector<double> xyz, t;
+};
+
+// The points of a face (loop points first) with their (u, v), kind and index, its
+// triangles (1-based corners) with their neighbours, and the last point of each loop.
+struct TessFace
+{
+  bool set = false;
+  std::vector<double> xyz, uv;
+  std::vector<int> ptype, pindex, tris, tric, loops;
+  std::vector<int> l2g;  // global point of each face point, once closed
+};
+
+// Every edge and face of a body, and the global points once the tessellation is closed
+// (state 1).
+struct TessData
+{
+  int state = 0;
+  std::vector<TessEdge> edges;
+  std::vector<TessFace> faces;
+  std::vector<int> gtype, gindex;
+  std::vector<double> gxyz;
+};
+
+// A tessellation record (class KV_TESSELLATION): the header's tess is its data, its
+// source the body.
+struct Tess : Object
+{
+  Body* body = nullptr;  // held
+  TessData data;
+  void dropRefs() override
+  {
+    release(body);
+    body = nullptr;
+  }
+};
+
+// Refinement limits: the longest side, the largest sag and the largest turn.
+struct Limits
+{
+  double len = 0, sag = 0, ang = 0;  // ang in radians; 0 is no limit
+  // Steps and triangles below this size are not refined for sag or angle (a cusp or a
+  // kink would otherwise draw points without end).
+  double finest(double size) const
+  {
+    double f = 0;
+    if (len > 0) f = 0.05 * len;
+    if (sag > 0) f = std::max(f, 2.0 * sag);
+    return f > 0 ? f : 1e-3 * size;
+  }
+};
+
+inline int nodeIndex(const Body* b, const TopoDS_Shape& v) { return b->maps[0].FindIndex(v); }
+inline int edgeIndex(const Body* b, const TopoDS_Shape& e) { return b->maps[1].FindIndex(e); }
+
+// A point of a face's loops: a node (kind 0, index the node) or a point inside an edge
+// (kind its 1-based place among the edge's points, index the edge).
+struct LoopPoint
+{
+  gp_Pnt xyz;
+  gp_Pnt2d uv;
+  int kind = 0, index = 0;
+};
+
+// The boundary of a face as the tessellation sees it: loop points (the face's first
+// points) and the closed polygons in (u, v) through them.  A polygon vertex is a loop
+// point or a collapsed vertex of a degenerate edge, which stands for a loop point.
+struct FaceLoops
+{
+  std::vector<LoopPoint> points;
+  std::vector<int> loopEnds;  // 1-based last point of each loop
+  struct PolyVertex
+  {
+    gp_Pnt2d uv;
+    int point = -1;     // loop point it stands for
+    bool collapsed = false;
+  };
+  std::vector<std::vector<PolyVertex>> polys;
+  std::vector<std::vector<int>> segEdge;  // per polygon segment (i, i+1): its body edge
+};
+
+// The points of edge ei (1-based) of the tessellation's body, refined to the limits.
+int discretiseEdge(Tess* tess, int ei, const Limits& lim);
+// The loops of face fi (1-based) from the points of its edges; a degenerate edge is
+// stepped at most collapseStep apart in (u, v).  KV_TESSSTATE when an edge has no points.
+int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep);
+// Triangulates face fi (1-based) within the limits, its edges already discretised.
+int triangulateFace(Tess* tess, int fi, const Limits& lim);
+// Appends a point to a face's points.
+void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index);
+// Completes a face from its points and triangles (0-based corners into its points): the
+// triangles' neighbours, their corners made 1-based, the loops; the face is then set.
+void finishFace(TessFace& tf, const FaceLoops& fl, std::vector<int> tris);
+
+}  // namespace kvl
+
+#endif
