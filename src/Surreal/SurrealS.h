@@ -63,16 +63,21 @@ public:
     return *this;
   }
 
-  // The derivatives are written before the value, so an expression that reads this
-  // number sees its old value throughout.
+  // Every component of the expression is formed before any is stored, so an expression
+  // that reads this number sees its old value throughout, and the compiler need not assume
+  // that a store changes an operand.
   template<class Expr>
   SurrealS& operator=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
     const Expr& x = e.cast();
+    T d[N_];
     for (int i = 0; i < N_; i++)
-      d_[i] = x.deriv(i);
-    v_ = x.value();
+      d[i] = x.deriv(i);
+    const T v = x.value();
+    for (int i = 0; i < N_; i++)
+      d_[i] = d[i];
+    v_ = v;
     return *this;
   }
 
@@ -81,9 +86,13 @@ public:
   {
     static_assert(Expr::N == N_, "derivative counts differ");
     const Expr& x = e.cast();
+    T d[N_];
     for (int i = 0; i < N_; i++)
-      d_[i] += x.deriv(i);
-    v_ += x.value();
+      d[i] = x.deriv(i);
+    const T v = x.value();
+    for (int i = 0; i < N_; i++)
+      d_[i] += d[i];
+    v_ += v;
     return *this;
   }
 
@@ -92,9 +101,13 @@ public:
   {
     static_assert(Expr::N == N_, "derivative counts differ");
     const Expr& x = e.cast();
+    T d[N_];
     for (int i = 0; i < N_; i++)
-      d_[i] -= x.deriv(i);
-    v_ -= x.value();
+      d[i] = x.deriv(i);
+    const T v = x.value();
+    for (int i = 0; i < N_; i++)
+      d_[i] -= d[i];
+    v_ -= v;
     return *this;
   }
 
