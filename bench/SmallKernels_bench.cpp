@@ -7,7 +7,8 @@
 // trials over one batch of inputs), their ratio, and whether the two results agree to the
 // bit; the last line says whether every case agreed, and the exit status is 1 if one did
 // not. Both sides are called through pointers, so neither knows its result from its
-// operands. Usage: SmallKernels_bench [seed]   (inputs are drawn from the seed, default 1)
+// operands; the loops form each result in locals and store it once, as fast hand-written
+// code does. Usage: SmallKernels_bench [seed]   (inputs are drawn from the seed, default 1)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,7 +28,7 @@ namespace
 {
 
 const int batch = 256;
-const int trials = 9;
+const int trials = 15;
 
 // Every value is read back from memory after each sweep, so no sweep is optimised away.
 inline void clobber() { asm volatile("" ::: "memory"); }
@@ -101,7 +102,7 @@ __attribute__((noinline)) void productLoops(const double* A, const double* B, do
   {
     const double* a = A + p*M*K;
     const double* b = B + p*K*N;
-    double* c = C + p*M*N;
+    double c[M*N];
     for (int i = 0; i < M; i++)
       for (int j = 0; j < N; j++)
       {
@@ -110,6 +111,7 @@ __attribute__((noinline)) void productLoops(const double* A, const double* B, do
           s += a[i*K + k]*b[k*N + j];
         c[i*N + j] = s;
       }
+    std::memcpy(C + p*M*N, c, sizeof c);
   }
 }
 
@@ -147,7 +149,7 @@ __attribute__((noinline)) void blockLoops(const double* A, const double* X, doub
   {
     const double* a = A + p*M*M*B*B;
     const double* x = X + p*M*B;
-    double* y = Y + p*M*B;
+    double y[M*B];
     for (int i = 0; i < M; i++)
       for (int ii = 0; ii < B; ii++)
       {
@@ -157,6 +159,7 @@ __attribute__((noinline)) void blockLoops(const double* A, const double* X, doub
             s += a[(i*M + k)*B*B + ii*B + kk]*x[k*B + kk];
         y[i*B + ii] = s;
       }
+    std::memcpy(Y + p*M*B, y, sizeof y);
   }
 }
 
@@ -204,7 +207,7 @@ __attribute__((noinline)) void surrealLoops(const double* A, const double* B, co
     const double* a = A + e*(N + 1);
     const double* b = B + e*(N + 1);
     const double* c = C + e*(N + 1);
-    double* r = R + e*(N + 1);
+    double r[N + 1];
     const double av = a[N], bv = b[N], cv = c[N];
     const double bq = bv - q;
     const double cq = cv + q;
@@ -216,6 +219,7 @@ __attribute__((noinline)) void surrealLoops(const double* A, const double* B, co
       r[i] = ((ld*bq + lv*b[i]) - (a[i]*cq - av*c[i])*f) + (a[i] - c[i])/q;
     }
     r[N] = (lv*bq - av/cq) + (av - cv)/q;
+    std::memcpy(R + e*(N + 1), r, sizeof r);
   }
 }
 

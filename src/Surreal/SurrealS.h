@@ -63,36 +63,24 @@ public:
     return *this;
   }
 
-  // Every component of the expression is formed before any is stored, so an expression
-  // that reads this number sees its old value throughout, and the compiler need not assume
-  // that a store changes an operand.
+  // Every component of the expression is formed in a local number before any is stored,
+  // so an expression that reads this number sees its old value throughout, and the
+  // compiler need not assume that a store changes an operand.
   template<class Expr>
   SurrealS& operator=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
-    const Expr& x = e.cast();
-    T d[N_];
-    for (int i = 0; i < N_; i++)
-      d[i] = x.deriv(i);
-    const T v = x.value();
-    for (int i = 0; i < N_; i++)
-      d_[i] = d[i];
-    v_ = v;
-    return *this;
+    return *this = formed(e.cast());
   }
 
   template<class Expr>
   SurrealS& operator+=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
-    const Expr& x = e.cast();
-    T d[N_];
+    const SurrealS x = formed(e.cast());
     for (int i = 0; i < N_; i++)
-      d[i] = x.deriv(i);
-    const T v = x.value();
-    for (int i = 0; i < N_; i++)
-      d_[i] += d[i];
-    v_ += v;
+      d_[i] += x.d_[i];
+    v_ += x.v_;
     return *this;
   }
 
@@ -100,14 +88,10 @@ public:
   SurrealS& operator-=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
-    const Expr& x = e.cast();
-    T d[N_];
+    const SurrealS x = formed(e.cast());
     for (int i = 0; i < N_; i++)
-      d[i] = x.deriv(i);
-    const T v = x.value();
-    for (int i = 0; i < N_; i++)
-      d_[i] -= d[i];
-    v_ -= v;
+      d_[i] -= x.d_[i];
+    v_ -= x.v_;
     return *this;
   }
 
@@ -142,6 +126,16 @@ public:
   const T& deriv(int i) const { return d_[i]; }
 
 private:
+  template<class Expr>
+  static SurrealS formed(const Expr& x)
+  {
+    SurrealS r;
+    for (int i = 0; i < N_; i++)
+      r.d_[i] = x.deriv(i);
+    r.v_ = x.value();
+    return r;
+  }
+
   alignas(16) T d_[N_];
   alignas(16) T v_;
 };
