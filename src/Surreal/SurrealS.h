@@ -63,27 +63,24 @@ public:
     return *this;
   }
 
-  // The derivatives are written before the value, so an expression that reads this
-  // number sees its old value throughout.
+  // Every component of the expression is formed in a local number before any is stored,
+  // so an expression that reads this number sees its old value throughout, and the
+  // compiler need not assume that a store changes an operand.
   template<class Expr>
   SurrealS& operator=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
-    const Expr& x = e.cast();
-    for (int i = 0; i < N_; i++)
-      d_[i] = x.deriv(i);
-    v_ = x.value();
-    return *this;
+    return *this = formed(e.cast());
   }
 
   template<class Expr>
   SurrealS& operator+=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
-    const Expr& x = e.cast();
+    const SurrealS x = formed(e.cast());
     for (int i = 0; i < N_; i++)
-      d_[i] += x.deriv(i);
-    v_ += x.value();
+      d_[i] += x.d_[i];
+    v_ += x.v_;
     return *this;
   }
 
@@ -91,10 +88,10 @@ public:
   SurrealS& operator-=(const SurrealSType<Expr>& e)
   {
     static_assert(Expr::N == N_, "derivative counts differ");
-    const Expr& x = e.cast();
+    const SurrealS x = formed(e.cast());
     for (int i = 0; i < N_; i++)
-      d_[i] -= x.deriv(i);
-    v_ -= x.value();
+      d_[i] -= x.d_[i];
+    v_ -= x.v_;
     return *this;
   }
 
@@ -129,6 +126,16 @@ public:
   const T& deriv(int i) const { return d_[i]; }
 
 private:
+  template<class Expr>
+  static SurrealS formed(const Expr& x)
+  {
+    SurrealS r;
+    for (int i = 0; i < N_; i++)
+      r.d_[i] = x.deriv(i);
+    r.v_ = x.value();
+    return r;
+  }
+
   alignas(16) T d_[N_];
   alignas(16) T v_;
 };

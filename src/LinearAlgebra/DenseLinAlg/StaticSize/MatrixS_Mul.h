@@ -4,7 +4,6 @@
 #ifndef VARN_DLA_MATRIXS_MUL_H
 #define VARN_DLA_MATRIXS_MUL_H
 
-#include "tools/VARNException.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS_Type.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatMul/MatrixS_MatMul_Native.h"
 
@@ -109,14 +108,7 @@ public:
   template<class Scalar, class Tres>
   void value(const Scalar& s, MatrixS<M, N, Tres>& res) const
   {
-    // Checked before the target is cleared, so that a refused product changes nothing.
-    const MatrixS<ML, NL, TL>& ml = ml_;
-    const MatrixS<MR, NR, TR>& mr = mr_;
-    VARN_ASSERT(res.ID() != ml.ID());
-    VARN_ASSERT(res.ID() != mr.ID());
-    for (int e = 0; e < M*N; e++)
-      detail::setZero(res.data()[e]);
-    plus(s, res);
+    MatrixS_MatMul_Native<TL, TR, Scalar, Tres>::template value<ML, NL, MR, NR>(ml_, mr_, s, res);
   }
 
   template<class Scalar, class Tres>
@@ -214,13 +206,9 @@ private:
                      MatrixS<M, N, Tres>& res)
   {
     if constexpr (assign)
-    {
-      VARN_ASSERT(res.ID() != ml.ID());
-      VARN_ASSERT(res.ID() != mr.ID());
-      for (int e = 0; e < M*N; e++)
-        detail::setZero(res.data()[e]);
-    }
-    MatrixS_MatMul_Native<TL, TR, Scalar, Tres>::template plus<ML, NL, MR, NR>(ml, mr, s, res);
+      MatrixS_MatMul_Native<TL, TR, Scalar, Tres>::template value<ML, NL, MR, NR>(ml, mr, s, res);
+    else
+      MatrixS_MatMul_Native<TL, TR, Scalar, Tres>::template plus<ML, NL, MR, NR>(ml, mr, s, res);
   }
 
   const ExprL& l_;

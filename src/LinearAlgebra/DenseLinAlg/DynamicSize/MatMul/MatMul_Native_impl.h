@@ -11,7 +11,7 @@
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixSymS.h"
-#include "LinearAlgebra/DenseLinAlg/StaticSize/MatMul/MatrixS_MatMul_Native_impl.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatMul/MatrixS_MatMul_Native.h"
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatMul/MatMul_Native.h"
 
 namespace VARN
