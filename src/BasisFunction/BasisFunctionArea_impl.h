@@ -3,11 +3,8 @@
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONAREA_IMPL_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONAREA_IMPL_H
 
-#include <string>
-
 #include "BasisFunction/BasisFunctionArea.h"
 #include "BasisFunction/BasisFunctionArea_Tools.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -30,14 +27,9 @@ void evaluate(const Real& s, const Real& t, const typename BasisFunctionAreaEdge
   typedef BasisFunctionAreaFamily<Topology, Category> Family;
   constexpr const BasisFunctionClass& row =
     BasisFunctionClasses::rowOf<BasisFunctionAreaClasses<Topology>, Category, Order>();
-  constexpr const char* condition = D < 2 ? row.condition : row.hessianCondition;
-
-  if constexpr (condition != nullptr)
-    if (nphi != BasisFunctionAreaCounts<Topology, Category, Order>::nBasis)
-      Family::raise(AssertionException(condition));
-  if constexpr (D == 2 && row.hessianRefusal != nullptr)
-    Family::raise(DeveloperException(std::string(row.hessianRefusal)));
-  else
+  constexpr int n = BasisFunctionAreaCounts<Topology, Category, Order>::nBasis;
+  BasisFunctionClasses::checkEvaluation<Family, D>(row, n, nphi);
+  if constexpr (D < 2 || row.hessianRefusal == nullptr)
     Family::template jets<D, Order>(s, t, edgeSign, f);
 }
 

@@ -3,11 +3,8 @@
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_IMPL_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_IMPL_H
 
-#include <string>
-
 #include "BasisFunction/BasisFunctionVolume.h"
 #include "BasisFunction/BasisFunctionVolume_Tools.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -29,14 +26,9 @@ void evaluate(const Real& s, const Real& t, const Real& u, int nphi, Jet<D>* f)
   typedef BasisFunctionVolumeFamily<Topology, Category> Family;
   constexpr const BasisFunctionClass& row =
     BasisFunctionClasses::rowOf<BasisFunctionVolumeClasses<Topology>, Category, Order>();
-  constexpr const char* condition = D < 2 ? row.condition : row.hessianCondition;
-
-  if constexpr (condition != nullptr)
-    if (nphi != BasisFunctionVolumeCounts<Topology, Category, Order>::nBasis)
-      Family::raise(AssertionException(condition));
-  if constexpr (D == 2 && row.hessianRefusal != nullptr)
-    Family::raise(DeveloperException(std::string(row.hessianRefusal)));
-  else
+  constexpr int n = BasisFunctionVolumeCounts<Topology, Category, Order>::nBasis;
+  BasisFunctionClasses::checkEvaluation<Family, D>(row, n, nphi);
+  if constexpr (D < 2 || row.hessianRefusal == nullptr)
     Family::template jets<D, Order>(s, t, u, f);
 }
 
