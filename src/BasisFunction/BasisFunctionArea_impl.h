@@ -5,6 +5,7 @@
 
 #include "BasisFunction/BasisFunctionArea.h"
 #include "BasisFunction/BasisFunctionArea_Tools.h"
+#include "BasisFunction/BasisFunctionClasses_impl.h"
 
 namespace VARN
 {

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "BasisFunction/BasisFunctionCategory.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -49,19 +48,6 @@ constexpr const BasisFunctionClass& rowOf()
   static_assert(find(Table::rows, BasisFunctionCategoryOf<Category>::value, Order) != nullptr,
                 "every basis class has a row in the table of its topology");
   return *find(Table::rows, BasisFunctionCategoryOf<Category>::value, Order);
-}
-
-// The checks of an evaluation of derivative level D (0 values, 1 first, 2 second
-// derivatives) of a class with n functions, given nphi: the length check of the class's
-// row and, for D = 2, the row's refusal, each raised through Family::raise.
-template<class Family, int D>
-void checkEvaluation(const BasisFunctionClass& row, int n, int nphi)
-{
-  const char* condition = D < 2 ? row.condition : row.hessianCondition;
-  if (condition != nullptr && nphi != n)
-    Family::raise(AssertionException(condition));
-  if (D == 2 && row.hessianRefusal != nullptr)
-    Family::raise(DeveloperException(std::string(row.hessianRefusal)));
 }
 
 namespace detail

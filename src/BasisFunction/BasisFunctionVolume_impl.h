@@ -5,6 +5,7 @@
 
 #include "BasisFunction/BasisFunctionVolume.h"
 #include "BasisFunction/BasisFunctionVolume_Tools.h"
+#include "BasisFunction/BasisFunctionClasses_impl.h"
 
 namespace VARN
 {
