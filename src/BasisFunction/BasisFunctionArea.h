@@ -136,6 +136,12 @@ template<>
 struct BasisFunctionAreaCounts<Quad, RBS, 1>
 { static const int nBasis = 1, nNode = 0, nEdge = 0, nCell = 1; };
 
+// The routine of one family on one topology, defined in the family's unit:
+// jets<D, P>(s, t, edgeSign, f) forms the functions of order P at (s, t) with their
+// derivatives up to D; raise(e) throws e, so that the errors of a class are raised by its
+// family's unit.
+template<class Topology, class Category> struct BasisFunctionAreaFamily;
+
 // One class per topology, family and order; its single instance is reached through
 // singleton(). The evaluations are written once for all classes (BasisFunctionArea_impl.h)
 // from the routine of each family's unit, which instantiates the family's classes.
@@ -165,6 +171,9 @@ public:
                                   Real* phiss, Real* phist, Real* phitt, int nphi) const override;
 
 private:
+  typedef BasisFunctionAreaFamily<Topology, Category> Family;
+  typedef BasisFunctionAreaClasses<Topology> Table;
+
   BasisFunctionArea() {}
   ~BasisFunctionArea() override {}
 };

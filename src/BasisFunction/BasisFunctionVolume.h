@@ -145,6 +145,12 @@ struct BasisFunctionVolumeOrder { static const int value = Order; };
 template<int Order>
 struct BasisFunctionVolumeOrder<Hex, Bernstein, Order> { static const int value = 0; };
 
+// The routine of one family on one topology, defined in the family's unit:
+// jets<D, P>(s, t, u, f) forms the functions of order P at (s, t, u) with their
+// derivatives up to D; raise(e) throws e, so that the errors of a class are raised by its
+// family's unit. No volume family reads the face signs.
+template<class Topology, class Category> struct BasisFunctionVolumeFamily;
+
 // One class per topology, family and order; its single instance is reached through
 // singleton(). The evaluations are written once for all classes
 // (BasisFunctionVolume_impl.h) from the routine of each family's unit, which instantiates
@@ -177,6 +183,9 @@ public:
                                   Real* phisu, Real* phitu, Real* phiuu, int nphi) const override;
 
 private:
+  typedef BasisFunctionVolumeFamily<Topology, Category> Family;
+  typedef BasisFunctionVolumeClasses<Topology> Table;
+
   BasisFunctionVolume() {}
   ~BasisFunctionVolume() override {}
 };

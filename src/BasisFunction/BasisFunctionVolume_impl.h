@@ -10,31 +10,6 @@
 namespace VARN
 {
 
-// The routine of one family on one topology, defined in the family's unit:
-// jets<D, P>(s, t, u, f) forms the functions of order P at (s, t, u) with their
-// derivatives up to D; raise(e) throws e, so that the errors of a class are raised by its
-// family's unit. No volume family reads the face signs.
-template<class Topology, class Category> struct BasisFunctionVolumeFamily;
-
-namespace VolumeBasisTools
-{
-
-// The functions of the class with their derivatives up to D, into f, after the length
-// check of the class's row; second derivatives the row refuses raise its refusal.
-template<class Topology, class Category, int Order, int D>
-void evaluate(const Real& s, const Real& t, const Real& u, int nphi, Jet<D>* f)
-{
-  typedef BasisFunctionVolumeFamily<Topology, Category> Family;
-  constexpr const BasisFunctionClass& row =
-    BasisFunctionClasses::rowOf<BasisFunctionVolumeClasses<Topology>, Category, Order>();
-  constexpr int n = BasisFunctionVolumeCounts<Topology, Category, Order>::nBasis;
-  BasisFunctionClasses::checkEvaluation<Family, D>(row, n, nphi);
-  if constexpr (D < 2 || row.hessianRefusal == nullptr)
-    Family::template jets<D, Order>(s, t, u, f);
-}
-
-} // namespace VolumeBasisTools
-
 template<class Topology, class Category, int Order>
 const BasisFunctionVolume<Topology, Category, Order>*
 BasisFunctionVolume<Topology, Category, Order>::singleton()
@@ -48,7 +23,7 @@ void BasisFunctionVolume<Topology, Category, Order>::evalBasis(
   const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
 {
   VolumeBasisTools::Jet<0> f[Counts::nBasis];
-  VolumeBasisTools::evaluate<Topology, Category, Order>(s, t, u, nphi, f);
+  BasisFunctionClasses::evaluate<Family, Table, Category, Order>(Counts::nBasis, nphi, f, s, t, u);
   VolumeBasisTools::store(f, Counts::nBasis, phi);
 }
 
@@ -58,7 +33,7 @@ void BasisFunctionVolume<Topology, Category, Order>::evalBasisDerivative(
   Real* phis, Real* phit, Real* phiu, int nphi) const
 {
   VolumeBasisTools::Jet<1> f[Counts::nBasis];
-  VolumeBasisTools::evaluate<Topology, Category, Order>(s, t, u, nphi, f);
+  BasisFunctionClasses::evaluate<Family, Table, Category, Order>(Counts::nBasis, nphi, f, s, t, u);
   VolumeBasisTools::store(f, Counts::nBasis, phis, phit, phiu);
 }
 
@@ -68,7 +43,7 @@ void BasisFunctionVolume<Topology, Category, Order>::evalBasisHessianDerivative(
   Real* phiss, Real* phist, Real* phitt, Real* phisu, Real* phitu, Real* phiuu, int nphi) const
 {
   VolumeBasisTools::Jet<2> f[Counts::nBasis];
-  VolumeBasisTools::evaluate<Topology, Category, Order>(s, t, u, nphi, f);
+  BasisFunctionClasses::evaluate<Family, Table, Category, Order>(Counts::nBasis, nphi, f, s, t, u);
   VolumeBasisTools::store(f, Counts::nBasis, phiss, phist, phitt, phisu, phitu, phiuu);
 }
 
