@@ -1,15 +1,18 @@
 // Bases of the two-dimensional reference elements: the area base class template shared
 // by the triangle and the quadrilateral, and the class template of the concrete bases,
 // BasisFunctionArea<Topology, Category, Order>, with the per-entity counts of each class.
-// The topology units (BasisFunctionArea_Triangle.h, BasisFunctionArea_Quad.h) add the
-// factories, the static basis pointers and the instantiated classes.
+// The topology headers (BasisFunctionArea_Triangle.h, BasisFunctionArea_Quad.h) hold the
+// table of each topology's classes, which drives its factory and static basis pointers.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONAREA_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONAREA_H
 
 #include <iostream>
+#include <string>
 #include <type_traits>
 
+#include "BasisFunction/BasisFunctionArea_Lagrange.h"
 #include "BasisFunction/BasisFunctionBase.h"
+#include "BasisFunction/BasisFunctionClasses.h"
 #include "Topology/ElementTopology.h"
 
 namespace VARN
@@ -77,7 +80,8 @@ public:
 };
 
 // The factories of the two topologies, in BasisFunctionArea_Triangle.cpp and
-// BasisFunctionArea_Quad.cpp; the base classes are instantiated there too.
+// BasisFunctionArea_Quad.cpp: the instance of a class of the topology's table; other
+// pairs raise DeveloperException. The base classes are instantiated there too.
 template<> const BasisFunctionAreaBase<Triangle>*
 BasisFunctionAreaBase<Triangle>::getBasisFunction(int order, const BasisFunctionCategory& category);
 template<> const BasisFunctionAreaBase<Quad>*
@@ -85,6 +89,21 @@ BasisFunctionAreaBase<Quad>::getBasisFunction(int order, const BasisFunctionCate
 
 extern template class BasisFunctionAreaBase<Triangle>;
 extern template class BasisFunctionAreaBase<Quad>;
+
+template<class Topology>
+void BasisFunctionAreaBase<Topology>::dump(int indent, std::ostream& out) const
+{
+  out << std::string(indent > 0 ? indent : 0, ' ')
+      << "BasisFunctionArea<...>: order = " << this->order()
+      << "  nBasis = " << this->nBasis()
+      << "  nBasisNode = " << nBasisNode()
+      << "  nBasisEdge = " << nBasisEdge()
+      << "  nBasisCell = " << nBasisCell() << std::endl;
+}
+
+// The classes of a topology, one row per family and order with the texts each reports
+// (BasisFunctionArea_Triangle.h, BasisFunctionArea_Quad.h).
+template<class Topology> struct BasisFunctionAreaClasses;
 
 // Functions per vertex, edge and interior of each class.
 template<class Topology, class Category, int Order> struct BasisFunctionAreaCounts;
@@ -117,10 +136,18 @@ template<>
 struct BasisFunctionAreaCounts<Quad, RBS, 1>
 { static const int nBasis = 1, nNode = 0, nEdge = 0, nCell = 1; };
 
+// The routine of one family on one topology, defined in the family's unit:
+// jets<D, P>(s, t, edgeSign, f) forms the functions of order P at (s, t) with their
+// derivatives up to D; raise(e) throws e, so that the errors of a class are raised by its
+// family's unit.
+template<class Topology, class Category> struct BasisFunctionAreaFamily;
+
 // One class per topology, family and order; its single instance is reached through
-// singleton(). The evaluations are written per family in the family's unit.
+// singleton(). The evaluations are written once for all classes (BasisFunctionArea_impl.h)
+// from the routine of each family's unit, which instantiates the family's classes.
 template<class Topology, class Category, int Order>
-class BasisFunctionArea : public BasisFunctionAreaBase<Topology>
+class BasisFunctionArea : public BasisFunctionAreaBase<Topology>,
+                          public BasisFunctionAreaNodes<Topology, Category, Order>
 {
 public:
   typedef BasisFunctionAreaCounts<Topology, Category, Order> Counts;
@@ -144,21 +171,12 @@ public:
                                   Real* phiss, Real* phist, Real* phitt, int nphi) const override;
 
 private:
+  typedef BasisFunctionAreaFamily<Topology, Category> Family;
+  typedef BasisFunctionAreaClasses<Topology> Table;
+
   BasisFunctionArea() {}
   ~BasisFunctionArea() override {}
 };
-
-// Defined in BasisFunctionArea_Lagrange.h.
-template<class Topology, int Order> class BasisFunctionArea<Topology, Lagrange, Order>;
-
-#define VARN_BASISFUNCTIONAREA_DECLARE(TOPOLOGY, CATEGORY, ORDER)                          \
-  template<> void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasis(                 \
-    const Real&, const Real&, const IntNedge&, Real*, int) const;                          \
-  template<> void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasisDerivative(       \
-    const Real&, const Real&, const IntNedge&, Real*, Real*, int) const;                   \
-  template<> void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasisHessianDerivative( \
-    const Real&, const Real&, const IntNedge&, Real*, Real*, Real*, int) const;            \
-  extern template class BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>;
 
 } // namespace VARN
 

@@ -100,14 +100,15 @@ void BasisFunctionArea_projectTo(const BasisFunctionAreaBase<Triangle>* basisFro
     VARN_DEVELOPER_EXCEPTION("BasisFunctionArea_projectTo<T> - Unknown basis function category.");
 }
 
-#define VARN_INSTANTIATE_AREA_PROJECTION(TOPOLOGY, ...)                                    \
-  template void BasisFunctionArea_projectTo<__VA_ARGS__>(                                  \
-    const BasisFunctionAreaBase<TOPOLOGY>*, const __VA_ARGS__*, int,                       \
-    const BasisFunctionAreaBase<TOPOLOGY>*, __VA_ARGS__*, int);
-
+// The instantiation list: the quadrilateral and triangle projections of each coefficient
+// type (a type may hold commas).
 #define VARN_INSTANTIATE_AREA_PROJECTIONS(...)                                             \
-  VARN_INSTANTIATE_AREA_PROJECTION(Quad, __VA_ARGS__)                                      \
-  VARN_INSTANTIATE_AREA_PROJECTION(Triangle, __VA_ARGS__)
+  template void BasisFunctionArea_projectTo<__VA_ARGS__>(                                  \
+    const BasisFunctionAreaBase<Quad>*, const __VA_ARGS__*, int,                           \
+    const BasisFunctionAreaBase<Quad>*, __VA_ARGS__*, int);                                \
+  template void BasisFunctionArea_projectTo<__VA_ARGS__>(                                  \
+    const BasisFunctionAreaBase<Triangle>*, const __VA_ARGS__*, int,                       \
+    const BasisFunctionAreaBase<Triangle>*, __VA_ARGS__*, int);
 
 VARN_INSTANTIATE_AREA_PROJECTIONS(double)
 VARN_INSTANTIATE_AREA_PROJECTIONS(SurrealS<1>)

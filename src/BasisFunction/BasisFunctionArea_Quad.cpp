@@ -1,76 +1,45 @@
-// The quadrilateral factory, the quadrilateral static basis pointers (set at load, which
-// creates every quadrilateral instance) and the instantiated quadrilateral base class.
+// The quadrilateral factory and static basis pointers, both read from the table of the
+// quadrilateral classes (the pointers are set at load, which creates every quadrilateral
+// instance), and the instantiated quadrilateral base class.
 #include "BasisFunction/BasisFunctionArea_Quad.h"
-#include "BasisFunction/BasisFunctionArea_Quad_Lagrange.h"
-#include "BasisFunction/BasisFunctionArea_impl.h"
+
 #include "tools/VARNException.h"
 
 namespace VARN
 {
 
-typedef BasisFunctionAreaPointers<Quad> QuadPointers;
+template class BasisFunctionAreaBase<Quad>;
 
-QuadPointers::Pointer QuadPointers::HierarchicalP1 = BasisFunctionArea<Quad, Hierarchical, 1>::singleton();
-QuadPointers::Pointer QuadPointers::LegendreP0 = BasisFunctionArea<Quad, Legendre, 0>::singleton();
-QuadPointers::Pointer QuadPointers::LegendreP1 = BasisFunctionArea<Quad, Legendre, 1>::singleton();
-QuadPointers::Pointer QuadPointers::LegendreP2 = BasisFunctionArea<Quad, Legendre, 2>::singleton();
-QuadPointers::Pointer QuadPointers::LegendreP3 = BasisFunctionArea<Quad, Legendre, 3>::singleton();
-QuadPointers::Pointer QuadPointers::LegendreP4 = BasisFunctionArea<Quad, Legendre, 4>::singleton();
-QuadPointers::Pointer QuadPointers::LagrangeP1 = BasisFunctionArea<Quad, Lagrange, 1>::singleton();
-QuadPointers::Pointer QuadPointers::LagrangeP2 = BasisFunctionArea<Quad, Lagrange, 2>::singleton();
-QuadPointers::Pointer QuadPointers::LagrangeP3 = BasisFunctionArea<Quad, Lagrange, 3>::singleton();
-QuadPointers::Pointer QuadPointers::LagrangeP4 = BasisFunctionArea<Quad, Lagrange, 4>::singleton();
-QuadPointers::Pointer QuadPointers::BernsteinP1 = BasisFunctionArea<Quad, Bernstein, 1>::singleton();
-QuadPointers::Pointer QuadPointers::RBSP1 = BasisFunctionArea<Quad, RBS, 1>::singleton();
+namespace
+{
+typedef BasisFunctionAreaBase<Quad> Base;
+template<class Category, int Order> using QuadClass = BasisFunctionArea<Quad, Category, Order>;
+
+const Base* quad(BasisFunctionCategory category, int order) { return Base::getBasisFunction(order, category); }
+} // namespace
 
 template<>
-const BasisFunctionAreaBase<Quad>*
-BasisFunctionAreaBase<Quad>::getBasisFunction(int order, const BasisFunctionCategory& category)
+const Base* Base::getBasisFunction(int order, const BasisFunctionCategory& category)
 {
-  switch (category)
-  {
-  case BasisFunctionCategory_Hierarchical:
-    if (order == 1)
-      return BasisFunctionArea<Quad, Hierarchical, 1>::singleton();
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionAreaBase<Quad>::getBasisFunction: unexpected hierarchical order = %d\n", order);
-
-  case BasisFunctionCategory_Legendre:
-    switch (order)
-    {
-    case 0: return BasisFunctionArea<Quad, Legendre, 0>::singleton();
-    case 1: return BasisFunctionArea<Quad, Legendre, 1>::singleton();
-    case 2: return BasisFunctionArea<Quad, Legendre, 2>::singleton();
-    case 3: return BasisFunctionArea<Quad, Legendre, 3>::singleton();
-    case 4: return BasisFunctionArea<Quad, Legendre, 4>::singleton();
-    }
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionAreaBase<Quad>::getBasisFunction: unexpected Legendre order = %d\n", order);
-
-  case BasisFunctionCategory_Lagrange:
-    switch (order)
-    {
-    case 1: return BasisFunctionArea<Quad, Lagrange, 1>::singleton();
-    case 2: return BasisFunctionArea<Quad, Lagrange, 2>::singleton();
-    case 3: return BasisFunctionArea<Quad, Lagrange, 3>::singleton();
-    case 4: return BasisFunctionArea<Quad, Lagrange, 4>::singleton();
-    }
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionAreaBase<Quad>::getBasisFunction: unexpected Lagrange order = %d\n", order);
-
-  case BasisFunctionCategory_Bernstein:
-    if (order == 1)
-      return BasisFunctionArea<Quad, Bernstein, 1>::singleton();
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionAreaBase<Quad>::getBasisFunction: unexpected Bernstein order = %d\n", order);
-
-  case BasisFunctionCategory_RBS:
-    if (order == 1)
-      return BasisFunctionArea<Quad, RBS, 1>::singleton();
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionAreaBase<Quad>::getBasisFunction: unexpected RBS order = %d\n", order);
-
-  default:
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionAreaBase<Quad>::getBasisFunction: "
-                             "unexpected basis function category = %d\n", static_cast<int>(category));
-  }
+  typedef BasisFunctionAreaClasses<Quad> Table;
+  if (const Base* basis = BasisFunctionClasses::instance<Table, QuadClass, Base>(category, order))
+    return basis;
+  VARN_THROW(DeveloperException(BasisFunctionClasses::refusal<Table>("BasisFunctionAreaBase<Quad>", category, order)));
 }
 
-template class BasisFunctionAreaBase<Quad>;
+typedef BasisFunctionAreaPointers<Quad> P;
+
+P::Pointer P::HierarchicalP1 = quad(BasisFunctionCategory_Hierarchical, 1);
+P::Pointer P::LegendreP0 = quad(BasisFunctionCategory_Legendre, 0);
+P::Pointer P::LegendreP1 = quad(BasisFunctionCategory_Legendre, 1);
+P::Pointer P::LegendreP2 = quad(BasisFunctionCategory_Legendre, 2);
+P::Pointer P::LegendreP3 = quad(BasisFunctionCategory_Legendre, 3);
+P::Pointer P::LegendreP4 = quad(BasisFunctionCategory_Legendre, 4);
+P::Pointer P::LagrangeP1 = quad(BasisFunctionCategory_Lagrange, 1);
+P::Pointer P::LagrangeP2 = quad(BasisFunctionCategory_Lagrange, 2);
+P::Pointer P::LagrangeP3 = quad(BasisFunctionCategory_Lagrange, 3);
+P::Pointer P::LagrangeP4 = quad(BasisFunctionCategory_Lagrange, 4);
+P::Pointer P::BernsteinP1 = quad(BasisFunctionCategory_Bernstein, 1);
+P::Pointer P::RBSP1 = quad(BasisFunctionCategory_RBS, 1);
 
 } // namespace VARN

@@ -1,13 +1,18 @@
 // The quadrilateral Bernstein basis of order 1: the single constant function 1, attached to
 // the cell interior.
 #include "BasisFunction/BasisFunctionArea_Quad.h"
-#include "BasisFunction/BasisFunctionArea_Tools.h"
 #include "BasisFunction/BasisFunctionArea_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
 
-VARN_BASISFUNCTIONAREA_DEFINE(Quad, Bernstein, 1, nphi == 1, AreaBasisTools::quadConstant)
+template<>
+struct BasisFunctionAreaFamily<Quad, Bernstein> : AreaBasisTools::QuadConstant
+{
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+template class BasisFunctionArea<Quad, Bernstein, 1>;
 
 } // namespace VARN

@@ -1,16 +1,16 @@
-// The quadrilateral Lagrange classes of orders 1 to 4, tensor products of the line
-// Lagrange bases of the same order, and their reference nodes: the four vertices, then
-// the edge nodes edge by edge (edge e from vertex e to vertex e+1), then the interior
-// nodes, which are the nodes of order P - 2 laid on the inner square [1/P, 1 - 1/P]^2.
-// Function k is 1 at node k and 0 at the others, so this node order is the
-// degree-of-freedom order of Lagrange quadrilaterals.
+// The reference nodes of the quadrilateral Lagrange classes, orders 1 to 4 (tensor
+// products of the line Lagrange bases of the same order), and their queries: the four
+// vertices, then the edge nodes edge by edge (edge e from vertex e to vertex e+1), then
+// the interior nodes, which are the nodes of order P - 2 laid on the inner square
+// [1/P, 1 - 1/P]^2. Function k is 1 at node k and 0 at the others, so this node order is
+// the degree-of-freedom order of Lagrange quadrilaterals.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONAREA_QUAD_LAGRANGE_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONAREA_QUAD_LAGRANGE_H
 
 #include <vector>
 
-#include "BasisFunction/BasisFunctionArea_Lagrange.h"
 #include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
+#include "tools/Real.h"
 
 namespace VARN
 {
@@ -19,11 +19,6 @@ namespace VARN
 // 4; any other order raises DeveloperException and leaves the arguments as they were.
 void getLagrangeNodes_Quad(int order, std::vector<double>& s, std::vector<double>& t);
 void getLagrangeNodes_Quad(int order, std::vector<DLA::VectorS<2, Real>>& nodes);
-
-VARN_BASISFUNCTIONAREA_LAGRANGE_DECLARE(Quad, 1)
-VARN_BASISFUNCTIONAREA_LAGRANGE_DECLARE(Quad, 2)
-VARN_BASISFUNCTIONAREA_LAGRANGE_DECLARE(Quad, 3)
-VARN_BASISFUNCTIONAREA_LAGRANGE_DECLARE(Quad, 4)
 
 } // namespace VARN
 

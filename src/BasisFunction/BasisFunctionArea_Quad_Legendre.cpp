@@ -3,9 +3,7 @@
 // order holds all functions of the lower orders; orthonormal on the unit square.
 #include "BasisFunction/BasisFunctionArea_Quad.h"
 #include "BasisFunction/BasisFunctionArea_Quad_Tensor.h"
-#include "BasisFunction/BasisFunctionArea_Tools.h"
 #include "BasisFunction/BasisFunctionArea_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -21,10 +19,27 @@ const AreaBasisTools::LinePair shellPairs[] =
 
 } // namespace
 
-VARN_BASISFUNCTIONAREA_DEFINE(Quad, Legendre, 0, nphi == 1, AreaBasisTools::quadConstant)
-VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 1, nphi == 4, shellPairs)
-VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 2, nphi == 9, shellPairs)
-VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 3, nphi == 16, shellPairs)
-VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(Legendre, 4, nphi == 25, shellPairs)
+// Order 0 is the constant function; the others are products of the line functions.
+template<>
+struct BasisFunctionAreaFamily<Quad, Legendre>
+{
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Int4& edgeSign, AreaBasisTools::Jet<D>* f)
+  {
+    if constexpr (P == 0)
+      AreaBasisTools::QuadConstant::jets<D, P>(s, t, edgeSign, f);
+    else
+      AreaBasisTools::tensorJets<D, P + 1>(BasisFunctionLine<Legendre, P>::singleton(), s, t, shellPairs, f);
+  }
+
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+template class BasisFunctionArea<Quad, Legendre, 0>;
+template class BasisFunctionArea<Quad, Legendre, 1>;
+template class BasisFunctionArea<Quad, Legendre, 2>;
+template class BasisFunctionArea<Quad, Legendre, 3>;
+template class BasisFunctionArea<Quad, Legendre, 4>;
 
 } // namespace VARN

@@ -4,7 +4,7 @@
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONAREA_QUAD_TENSOR_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONAREA_QUAD_TENSOR_H
 
-#include "BasisFunction/BasisFunctionArea.h"
+#include "BasisFunction/BasisFunctionArea_Tools.h"
 #include "BasisFunction/BasisFunctionLine.h"
 
 namespace VARN
@@ -14,86 +14,42 @@ namespace AreaBasisTools
 
 struct LinePair { int i, j; };
 
-template<int N>
-inline void tensorValues(const BasisFunctionLineBase* line, const Real& s, const Real& t,
-                         const LinePair* pair, Real* phi)
-{
-  Real ls[N], lt[N];
-  line->evalBasis(s, ls, N);
-  line->evalBasis(t, lt, N);
-  for (int k = 0; k < N*N; k++)
-    phi[k] = ls[pair[k].i]*lt[pair[k].j];
-}
-
-template<int N>
-inline void tensorDerivatives(const BasisFunctionLineBase* line, const Real& s, const Real& t,
-                              const LinePair* pair, Real* phis, Real* phit)
-{
-  Real ls[N], lt[N], dls[N], dlt[N];
-  line->evalBasis(s, ls, N);
-  line->evalBasis(t, lt, N);
-  line->evalBasisDerivative(s, dls, N);
-  line->evalBasisDerivative(t, dlt, N);
-  for (int k = 0; k < N*N; k++)
-  {
-    const int i = pair[k].i, j = pair[k].j;
-    phis[k] = dls[i]*lt[j];
-    phit[k] = ls[i]*dlt[j];
-  }
-}
-
-template<int N>
-inline void tensorHessian(const BasisFunctionLineBase* line, const Real& s, const Real& t,
-                          const LinePair* pair, Real* phiss, Real* phist, Real* phitt)
+// The N*N products of the N functions of line, with their derivatives up to D, into f.
+template<int D, int N>
+void tensorJets(const BasisFunctionLineBase* line, const Real& s, const Real& t, const LinePair* pair, Jet<D>* f)
 {
   Real ls[N], lt[N], dls[N], dlt[N], d2ls[N], d2lt[N];
   line->evalBasis(s, ls, N);
   line->evalBasis(t, lt, N);
-  line->evalBasisDerivative(s, dls, N);
-  line->evalBasisDerivative(t, dlt, N);
-  line->evalBasisHessianDerivative(s, d2ls, N);
-  line->evalBasisHessianDerivative(t, d2lt, N);
+  if constexpr (D >= 1)
+  {
+    line->evalBasisDerivative(s, dls, N);
+    line->evalBasisDerivative(t, dlt, N);
+  }
+  if constexpr (D >= 2)
+  {
+    line->evalBasisHessianDerivative(s, d2ls, N);
+    line->evalBasisHessianDerivative(t, d2lt, N);
+  }
   for (int k = 0; k < N*N; k++)
   {
     const int i = pair[k].i, j = pair[k].j;
-    phiss[k] = d2ls[i]*lt[j];
-    phist[k] = dls[i]*dlt[j];
-    phitt[k] = ls[i]*d2lt[j];
+    f[k].v = ls[i]*lt[j];
+    if constexpr (D >= 1)
+    {
+      f[k].s = dls[i]*lt[j];
+      f[k].t = ls[i]*dlt[j];
+    }
+    if constexpr (D >= 2)
+    {
+      f[k].ss = d2ls[i]*lt[j];
+      f[k].st = dls[i]*dlt[j];
+      f[k].tt = ls[i]*d2lt[j];
+    }
   }
 }
 
 } // namespace AreaBasisTools
 } // namespace VARN
-
-// The three evaluations of BasisFunctionArea<Quad, CATEGORY, ORDER> from the line class
-// BasisFunctionLine<CATEGORY, ORDER> and the index pairs PAIRS; CONDITION is the length
-// check as the class reports it.
-#define VARN_BASISFUNCTIONAREA_QUAD_TENSOR_DEFINE(CATEGORY, ORDER, CONDITION, PAIRS)       \
-  template<>                                                                               \
-  void BasisFunctionArea<Quad, CATEGORY, ORDER>::evalBasis(                                \
-    const Real& s, const Real& t, const IntNedge&, Real* phi, int nphi) const              \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    AreaBasisTools::tensorValues<ORDER + 1>(BasisFunctionLine<CATEGORY, ORDER>::singleton(), \
-                                            s, t, PAIRS, phi);                             \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionArea<Quad, CATEGORY, ORDER>::evalBasisDerivative(                      \
-    const Real& s, const Real& t, const IntNedge&, Real* phis, Real* phit, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    AreaBasisTools::tensorDerivatives<ORDER + 1>(BasisFunctionLine<CATEGORY, ORDER>::singleton(), \
-                                                 s, t, PAIRS, phis, phit);                 \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionArea<Quad, CATEGORY, ORDER>::evalBasisHessianDerivative(               \
-    const Real& s, const Real& t, const IntNedge&, Real* phiss, Real* phist, Real* phitt,  \
-    int nphi) const                                                                        \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    AreaBasisTools::tensorHessian<ORDER + 1>(BasisFunctionLine<CATEGORY, ORDER>::singleton(), \
-                                             s, t, PAIRS, phiss, phist, phitt);            \
-  }                                                                                        \
-  template class BasisFunctionArea<Quad, CATEGORY, ORDER>;
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONAREA_QUAD_TENSOR_H

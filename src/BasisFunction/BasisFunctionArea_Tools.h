@@ -121,25 +121,31 @@ struct Barycentric
     : l0(1 - s - t, -1, -1), l1(s, 1, 0), l2(t, 0, 1) {}
 };
 
-// The constant function 1 of the unit square, as a family routine of any order P.
-template<int D, int P>
-void quadConstant(const Real&, const Real&, const Int4&, Jet<D>* f)
+// The constant function 1 of the unit square, as the routine of a family of any order.
+struct QuadConstant
 {
-  f[0] = Jet<D>(1.0);
-}
+  template<int D, int P>
+  static void jets(const Real&, const Real&, const Int4&, Jet<D>* f)
+  {
+    f[0] = Jet<D>(1.0);
+  }
+};
 
-// The bilinear vertex functions of the unit square, in vertex order, as a family routine
-// of any order P.
-template<int D, int P>
-void quadBilinear(const Real& s, const Real& t, const Int4&, Jet<D>* f)
+// The bilinear vertex functions of the unit square, in vertex order, as the routine of a
+// family of any order.
+struct QuadBilinear
 {
-  const Jet<D> s0(1 - s, -1, 0), s1(s, 1, 0);
-  const Jet<D> t0(1 - t, 0, -1), t1(t, 0, 1);
-  f[0] = s0*t0;
-  f[1] = s1*t0;
-  f[2] = s1*t1;
-  f[3] = s0*t1;
-}
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Int4&, Jet<D>* f)
+  {
+    const Jet<D> s0(1 - s, -1, 0), s1(s, 1, 0);
+    const Jet<D> t0(1 - t, 0, -1), t1(t, 0, 1);
+    f[0] = s0*t0;
+    f[1] = s1*t0;
+    f[2] = s1*t1;
+    f[3] = s0*t1;
+  }
+};
 
 // Copies the requested derivative level of n jets into the caller's arrays.
 template<int D>
@@ -162,39 +168,5 @@ inline void store(const Jet<D>* f, int n, Real* phiss, Real* phist, Real* phitt)
 
 } // namespace AreaBasisTools
 } // namespace VARN
-
-// The three evaluations of one class from a family routine FAMILY<D, ORDER>(s, t, signs,
-// jets); CONDITION is the length check, written as the class reports it.
-#define VARN_BASISFUNCTIONAREA_DEFINE(TOPOLOGY, CATEGORY, ORDER, CONDITION, FAMILY)        \
-  template<>                                                                               \
-  void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasis(                            \
-    const Real& s, const Real& t, const IntNedge& edgeSign, Real* phi, int nphi) const     \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    AreaBasisTools::Jet<0> f[Counts::nBasis];                                              \
-    FAMILY<0, ORDER>(s, t, edgeSign, f);                                                   \
-    AreaBasisTools::store(f, Counts::nBasis, phi);                                         \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasisDerivative(                  \
-    const Real& s, const Real& t, const IntNedge& edgeSign, Real* phis, Real* phit,        \
-    int nphi) const                                                                        \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    AreaBasisTools::Jet<1> f[Counts::nBasis];                                              \
-    FAMILY<1, ORDER>(s, t, edgeSign, f);                                                   \
-    AreaBasisTools::store(f, Counts::nBasis, phis, phit);                                  \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>::evalBasisHessianDerivative(           \
-    const Real& s, const Real& t, const IntNedge& edgeSign, Real* phiss, Real* phist,      \
-    Real* phitt, int nphi) const                                                           \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    AreaBasisTools::Jet<2> f[Counts::nBasis];                                              \
-    FAMILY<2, ORDER>(s, t, edgeSign, f);                                                   \
-    AreaBasisTools::store(f, Counts::nBasis, phiss, phist, phitt);                         \
-  }                                                                                        \
-  template class BasisFunctionArea<TOPOLOGY, CATEGORY, ORDER>;
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONAREA_TOOLS_H

@@ -3,9 +3,7 @@
 // first vertex to its second, then the interior functions. Values, first and second
 // derivatives are exact for every order.
 #include "BasisFunction/BasisFunctionArea_Triangle.h"
-#include "BasisFunction/BasisFunctionArea_Tools.h"
 #include "BasisFunction/BasisFunctionArea_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -34,32 +32,39 @@ template<> struct BernsteinTable<4> { static const Exponents* get() { return exp
 
 const int factorial[] = { 1, 1, 2, 6, 24 };
 
-template<int D, int P>
-void triangleBernstein(const Real& s, const Real& t, const Int3&, Jet<D>* f)
-{
-  const AreaBasisTools::Barycentric<D> L(s, t);
-  Jet<D> p0[P + 1], p1[P + 1], p2[P + 1];
-  p0[0] = p1[0] = p2[0] = Jet<D>(1.0);
-  for (int n = 1; n <= P; n++)
-  {
-    p0[n] = p0[n - 1]*L.l0;
-    p1[n] = p1[n - 1]*L.l1;
-    p2[n] = p2[n - 1]*L.l2;
-  }
-
-  const Exponents* e = BernsteinTable<P>::get();
-  for (int n = 0; n < (P + 1)*(P + 2)/2; n++)
-  {
-    const Real c = factorial[P]/(factorial[e[n].i]*factorial[e[n].j]*factorial[e[n].k]);
-    f[n] = c*(p0[e[n].i]*p1[e[n].j]*p2[e[n].k]);
-  }
-}
-
 } // namespace
 
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Bernstein, 1, nphi == 3, triangleBernstein)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Bernstein, 2, nphi == 6, triangleBernstein)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Bernstein, 3, nphi == 10, triangleBernstein)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Bernstein, 4, nphi == 15, triangleBernstein)
+template<>
+struct BasisFunctionAreaFamily<Triangle, Bernstein>
+{
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Int3&, Jet<D>* f)
+  {
+    const AreaBasisTools::Barycentric<D> L(s, t);
+    Jet<D> p0[P + 1], p1[P + 1], p2[P + 1];
+    p0[0] = p1[0] = p2[0] = Jet<D>(1.0);
+    for (int n = 1; n <= P; n++)
+    {
+      p0[n] = p0[n - 1]*L.l0;
+      p1[n] = p1[n - 1]*L.l1;
+      p2[n] = p2[n - 1]*L.l2;
+    }
+
+    const Exponents* e = BernsteinTable<P>::get();
+    for (int n = 0; n < (P + 1)*(P + 2)/2; n++)
+    {
+      const Real c = factorial[P]/(factorial[e[n].i]*factorial[e[n].j]*factorial[e[n].k]);
+      f[n] = c*(p0[e[n].i]*p1[e[n].j]*p2[e[n].k]);
+    }
+  }
+
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+template class BasisFunctionArea<Triangle, Bernstein, 1>;
+template class BasisFunctionArea<Triangle, Bernstein, 2>;
+template class BasisFunctionArea<Triangle, Bernstein, 3>;
+template class BasisFunctionArea<Triangle, Bernstein, 4>;
 
 } // namespace VARN

@@ -4,9 +4,7 @@
 // then the interior bubbles. Every function is scaled to largest magnitude 1 on the
 // triangle, and an order holds all functions of the lower orders.
 #include "BasisFunction/BasisFunctionArea_Triangle.h"
-#include "BasisFunction/BasisFunctionArea_Tools.h"
 #include "BasisFunction/BasisFunctionArea_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -41,56 +39,63 @@ inline void edgeModes(const Jet<D>& a, const Jet<D>& b, int sign, Jet<D>* f)
   if (P >= 7) f[5] = (sg*C7)*((q*q*q)*d);
 }
 
-template<int D, int P>
-void triangleHierarchical(const Real& s, const Real& t, const Int3& edgeSign, Jet<D>* f)
-{
-  const AreaBasisTools::Barycentric<D> L(s, t);
-  const Jet<D>& l0 = L.l0;
-  const Jet<D>& l1 = L.l1;
-  const Jet<D>& l2 = L.l2;
-
-  f[0] = l0;
-  f[1] = l1;
-  f[2] = l2;
-
-  const int nEdge = P - 1;
-  edgeModes<D, P>(l1, l2, edgeSign[0], f + 3);
-  edgeModes<D, P>(l2, l0, edgeSign[1], f + 3 + nEdge);
-  edgeModes<D, P>(l0, l1, edgeSign[2], f + 3 + 2*nEdge);
-
-  Jet<D>* c = f + 3 + 3*nEdge;
-  if (P < 3) return;
-  const Jet<D> b3 = l0*l1*l2;
-  c[0] = 27*b3;
-  if (P < 4) return;
-  c[1] = B4*(b3*(l0 - l1));
-  c[2] = B4*(b3*(l0 - l2));
-  if (P < 5) return;
-  c[3] = B5*(b3*(l1*l2));
-  c[4] = B5*(b3*(l0*l2));
-  c[5] = B5*(b3*(l0*l1));
-  if (P < 6) return;
-  const Jet<D> b6 = b3*b3;
-  c[6] = 729*b6;
-  c[7] = B6*((b3*(l1*l2))*(l1 - l2));
-  c[8] = B6*((b3*(l0*l2))*(l2 - l0));
-  c[9] = B6*((b3*(l0*l1))*(l0 - l1));
-  if (P < 7) return;
-  c[10] = B7a*(b6*(l0 - l1));
-  c[11] = B7a*(b6*(l0 - l2));
-  c[12] = B7b*(b3*((l1*l2)*(l1*l2)));
-  c[13] = B7b*(b3*((l0*l2)*(l0*l2)));
-  c[14] = B7b*(b3*((l0*l1)*(l0*l1)));
-}
-
 } // namespace
 
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 1, nphi == 3, triangleHierarchical)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 2, nphi == 6, triangleHierarchical)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 3, nphi == 10, triangleHierarchical)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 4, nphi == 15, triangleHierarchical)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 5, nphi == 21, triangleHierarchical)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 6, nphi == 28, triangleHierarchical)
-VARN_BASISFUNCTIONAREA_DEFINE(Triangle, Hierarchical, 7, nphi == 36, triangleHierarchical)
+template<>
+struct BasisFunctionAreaFamily<Triangle, Hierarchical>
+{
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Int3& edgeSign, Jet<D>* f)
+  {
+    const AreaBasisTools::Barycentric<D> L(s, t);
+    const Jet<D>& l0 = L.l0;
+    const Jet<D>& l1 = L.l1;
+    const Jet<D>& l2 = L.l2;
+
+    f[0] = l0;
+    f[1] = l1;
+    f[2] = l2;
+
+    const int nEdge = P - 1;
+    edgeModes<D, P>(l1, l2, edgeSign[0], f + 3);
+    edgeModes<D, P>(l2, l0, edgeSign[1], f + 3 + nEdge);
+    edgeModes<D, P>(l0, l1, edgeSign[2], f + 3 + 2*nEdge);
+
+    Jet<D>* c = f + 3 + 3*nEdge;
+    if (P < 3) return;
+    const Jet<D> b3 = l0*l1*l2;
+    c[0] = 27*b3;
+    if (P < 4) return;
+    c[1] = B4*(b3*(l0 - l1));
+    c[2] = B4*(b3*(l0 - l2));
+    if (P < 5) return;
+    c[3] = B5*(b3*(l1*l2));
+    c[4] = B5*(b3*(l0*l2));
+    c[5] = B5*(b3*(l0*l1));
+    if (P < 6) return;
+    const Jet<D> b6 = b3*b3;
+    c[6] = 729*b6;
+    c[7] = B6*((b3*(l1*l2))*(l1 - l2));
+    c[8] = B6*((b3*(l0*l2))*(l2 - l0));
+    c[9] = B6*((b3*(l0*l1))*(l0 - l1));
+    if (P < 7) return;
+    c[10] = B7a*(b6*(l0 - l1));
+    c[11] = B7a*(b6*(l0 - l2));
+    c[12] = B7b*(b3*((l1*l2)*(l1*l2)));
+    c[13] = B7b*(b3*((l0*l2)*(l0*l2)));
+    c[14] = B7b*(b3*((l0*l1)*(l0*l1)));
+  }
+
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+template class BasisFunctionArea<Triangle, Hierarchical, 1>;
+template class BasisFunctionArea<Triangle, Hierarchical, 2>;
+template class BasisFunctionArea<Triangle, Hierarchical, 3>;
+template class BasisFunctionArea<Triangle, Hierarchical, 4>;
+template class BasisFunctionArea<Triangle, Hierarchical, 5>;
+template class BasisFunctionArea<Triangle, Hierarchical, 6>;
+template class BasisFunctionArea<Triangle, Hierarchical, 7>;
 
 } // namespace VARN

@@ -1,11 +1,11 @@
-// The one-instance getter of the area classes and the area dump, for the units that
-// instantiate them.
+// The members of the area classes, written once for every topology, family and order, for
+// the family units that instantiate the classes.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONAREA_IMPL_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONAREA_IMPL_H
 
-#include <string>
-
 #include "BasisFunction/BasisFunctionArea.h"
+#include "BasisFunction/BasisFunctionArea_Tools.h"
+#include "BasisFunction/BasisFunctionClasses_impl.h"
 
 namespace VARN
 {
@@ -18,15 +18,31 @@ BasisFunctionArea<Topology, Category, Order>::singleton()
   return &instance;
 }
 
-template<class Topology>
-void BasisFunctionAreaBase<Topology>::dump(int indent, std::ostream& out) const
+template<class Topology, class Category, int Order>
+void BasisFunctionArea<Topology, Category, Order>::evalBasis(
+  const Real& s, const Real& t, const IntNedge& edgeSign, Real* phi, int nphi) const
 {
-  out << std::string(indent > 0 ? indent : 0, ' ')
-      << "BasisFunctionArea<...>: order = " << this->order()
-      << "  nBasis = " << this->nBasis()
-      << "  nBasisNode = " << nBasisNode()
-      << "  nBasisEdge = " << nBasisEdge()
-      << "  nBasisCell = " << nBasisCell() << std::endl;
+  AreaBasisTools::Jet<0> f[Counts::nBasis];
+  BasisFunctionClasses::evaluate<Family, Table, Category, Order>(Counts::nBasis, nphi, f, s, t, edgeSign);
+  AreaBasisTools::store(f, Counts::nBasis, phi);
+}
+
+template<class Topology, class Category, int Order>
+void BasisFunctionArea<Topology, Category, Order>::evalBasisDerivative(
+  const Real& s, const Real& t, const IntNedge& edgeSign, Real* phis, Real* phit, int nphi) const
+{
+  AreaBasisTools::Jet<1> f[Counts::nBasis];
+  BasisFunctionClasses::evaluate<Family, Table, Category, Order>(Counts::nBasis, nphi, f, s, t, edgeSign);
+  AreaBasisTools::store(f, Counts::nBasis, phis, phit);
+}
+
+template<class Topology, class Category, int Order>
+void BasisFunctionArea<Topology, Category, Order>::evalBasisHessianDerivative(
+  const Real& s, const Real& t, const IntNedge& edgeSign, Real* phiss, Real* phist, Real* phitt, int nphi) const
+{
+  AreaBasisTools::Jet<2> f[Counts::nBasis];
+  BasisFunctionClasses::evaluate<Family, Table, Category, Order>(Counts::nBasis, nphi, f, s, t, edgeSign);
+  AreaBasisTools::store(f, Counts::nBasis, phiss, phist, phitt);
 }
 
 } // namespace VARN

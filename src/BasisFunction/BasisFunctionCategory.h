@@ -1,5 +1,6 @@
 // Basis families: the run-time family code and the empty family tag types that select a
-// family as a template argument, with the code each tag stands for.
+// family as a template argument, with the code each tag stands for and the tag of each
+// code.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONCATEGORY_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONCATEGORY_H
 
@@ -34,6 +35,14 @@ template<> struct BasisFunctionCategoryOf<RBS>
 { static const BasisFunctionCategory value = BasisFunctionCategory_RBS; };
 template<> struct BasisFunctionCategoryOf<Hierarchical>
 { static const BasisFunctionCategory value = BasisFunctionCategory_Hierarchical; };
+
+template<BasisFunctionCategory Code> struct BasisFunctionCategoryTag;
+
+template<> struct BasisFunctionCategoryTag<BasisFunctionCategory_Legendre> { typedef Legendre type; };
+template<> struct BasisFunctionCategoryTag<BasisFunctionCategory_Lagrange> { typedef Lagrange type; };
+template<> struct BasisFunctionCategoryTag<BasisFunctionCategory_Bernstein> { typedef Bernstein type; };
+template<> struct BasisFunctionCategoryTag<BasisFunctionCategory_RBS> { typedef RBS type; };
+template<> struct BasisFunctionCategoryTag<BasisFunctionCategory_Hierarchical> { typedef Hierarchical type; };
 
 } // namespace VARN
 

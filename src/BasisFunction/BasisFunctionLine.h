@@ -1,7 +1,7 @@
 // Bases of the reference line segment, s in [0, 1] with node 0 at s = 0 and node 1 at
-// s = 1: the line base class with its factory and static basis pointers, and the class
-// template BasisFunctionLine<Category, Order> of the hierarchical, Legendre, Bernstein and
-// RBS families. The Lagrange classes are declared in BasisFunctionLine_Lagrange.h.
+// s = 1: the line base class with its factory and static basis pointers, the class
+// template BasisFunctionLine<Category, Order> of every family and the table of its
+// classes. The reference nodes of the Lagrange classes are in BasisFunctionLine_Lagrange.h.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONLINE_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONLINE_H
 
@@ -9,6 +9,8 @@
 #include <type_traits>
 
 #include "BasisFunction/BasisFunctionBase.h"
+#include "BasisFunction/BasisFunctionClasses.h"
+#include "BasisFunction/BasisFunctionLine_Lagrange.h"
 
 namespace VARN
 {
@@ -27,7 +29,8 @@ public:
 
   void dump(int indent, std::ostream& out = std::cout) const;
 
-  // Hierarchical 1 to 7, Legendre 0 to 7, Lagrange 1 to 5, Bernstein 0 to 4, RBS 1.
+  // The instance of a class of BasisFunctionLineClasses (hierarchical 1 to 7, Legendre 0
+  // to 7, Lagrange 1 to 5, Bernstein 0 to 4, RBS 1); other pairs raise DeveloperException.
   static const BasisFunctionLineBase* getBasisFunction(int order, const BasisFunctionCategory& category);
 
   static const BasisFunctionLineBase* const HierarchicalP1;
@@ -63,8 +66,10 @@ public:
 };
 
 // One class per family and order; its single instance is reached through singleton().
+// The evaluations are written once for all classes (BasisFunctionLine_impl.h) from the
+// routines of each family's unit, which instantiates the family's classes.
 template<class Category, int Order>
-class BasisFunctionLine : public BasisFunctionLineBase
+class BasisFunctionLine : public BasisFunctionLineBase, public BasisFunctionLineNodes<Category, Order>
 {
 public:
   static const BasisFunctionLine* singleton();
@@ -87,41 +92,39 @@ private:
   ~BasisFunctionLine() override {}
 };
 
-// Defined in BasisFunctionLine_Lagrange.h.
-template<int Order> class BasisFunctionLine<Lagrange, Order>;
-
-// The evaluations of every class are written out per order in the family's unit, where
-// the class is also instantiated.
-#define VARN_BASISFUNCTIONLINE_DECLARE(CATEGORY, ORDER)                                    \
-  template<> void BasisFunctionLine<CATEGORY, ORDER>::evalBasis(Real, Real*, int) const;   \
-  template<> void BasisFunctionLine<CATEGORY, ORDER>::evalBasisDerivative(Real, Real*, int) const; \
-  template<> void BasisFunctionLine<CATEGORY, ORDER>::evalBasisHessianDerivative(Real, Real*, int) const; \
-  extern template class BasisFunctionLine<CATEGORY, ORDER>;
-
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 1)
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 2)
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 3)
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 4)
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 5)
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 6)
-VARN_BASISFUNCTIONLINE_DECLARE(Hierarchical, 7)
-
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 0)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 1)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 2)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 3)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 4)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 5)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 6)
-VARN_BASISFUNCTIONLINE_DECLARE(Legendre, 7)
-
-VARN_BASISFUNCTIONLINE_DECLARE(Bernstein, 0)
-VARN_BASISFUNCTIONLINE_DECLARE(Bernstein, 1)
-VARN_BASISFUNCTIONLINE_DECLARE(Bernstein, 2)
-VARN_BASISFUNCTIONLINE_DECLARE(Bernstein, 3)
-VARN_BASISFUNCTIONLINE_DECLARE(Bernstein, 4)
-
-VARN_BASISFUNCTIONLINE_DECLARE(RBS, 1)
+// The line classes, one row per family and order, with the length check each reports;
+// the order-0 values add the length they were given.
+struct BasisFunctionLineClasses
+{
+  static constexpr BasisFunctionClass rows[] = {
+    {BasisFunctionCategory_Hierarchical, 1, "nphi == 2"},
+    {BasisFunctionCategory_Hierarchical, 2, "nphi == 3"},
+    {BasisFunctionCategory_Hierarchical, 3, "nphi == 4"},
+    {BasisFunctionCategory_Hierarchical, 4, "nphi == 5"},
+    {BasisFunctionCategory_Hierarchical, 5, "nphi == 6"},
+    {BasisFunctionCategory_Hierarchical, 6, "nphi == 7"},
+    {BasisFunctionCategory_Hierarchical, 7, "nphi == 8"},
+    {BasisFunctionCategory_Legendre, 0, "nphi == 1"},
+    {BasisFunctionCategory_Legendre, 1, "nphi == 2"},
+    {BasisFunctionCategory_Legendre, 2, "nphi == 3"},
+    {BasisFunctionCategory_Legendre, 3, "nphi == 4"},
+    {BasisFunctionCategory_Legendre, 4, "nphi == 5"},
+    {BasisFunctionCategory_Legendre, 5, "nphi == 6"},
+    {BasisFunctionCategory_Legendre, 6, "nphi == 7"},
+    {BasisFunctionCategory_Legendre, 7, "nphi == 8"},
+    {BasisFunctionCategory_Lagrange, 1, "nphi==2"},
+    {BasisFunctionCategory_Lagrange, 2, "nphi==3"},
+    {BasisFunctionCategory_Lagrange, 3, "nphi==4"},
+    {BasisFunctionCategory_Lagrange, 4, "nphi==5"},
+    {BasisFunctionCategory_Lagrange, 5, "nphi==6"},
+    {BasisFunctionCategory_Bernstein, 0, "nphi == 1"},
+    {BasisFunctionCategory_Bernstein, 1, "nphi == 2"},
+    {BasisFunctionCategory_Bernstein, 2, "nphi == 3"},
+    {BasisFunctionCategory_Bernstein, 3, "nphi == 4"},
+    {BasisFunctionCategory_Bernstein, 4, "nphi == 5"},
+    {BasisFunctionCategory_RBS, 1, "nphi == 2"},
+  };
+};
 
 } // namespace VARN
 

@@ -1,43 +1,56 @@
 // The line Bernstein family, orders 0 to 4: function k of order P is
 // C(P, k) (1 - s)^(P-k) s^k, indexed by the power of s, so the node-0 function comes first
 // and the node-1 function last.
-#include "BasisFunction/BasisFunctionLine.h"
 #include "BasisFunction/BasisFunctionLine_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
 
-// Order 0: the constant function; its values report the length they were given.
+// The routines of every order are written out below.
 template<>
-void BasisFunctionLine<Bernstein, 0>::evalBasis(Real, Real* phi, int nphi) const
+struct BasisFunctionLineFamily<Bernstein>
 {
-  VARN_ASSERT_MSG(nphi == 1, "nphi = %d", nphi);
+  template<int P> static void values(Real s, Real* phi);
+  template<int P> static void first(Real s, Real* phis);
+  template<int P> static void second(Real s, Real* phiss);
+
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+namespace
+{
+typedef BasisFunctionLineFamily<Bernstein> BernsteinLine;
+}
+
+// Order 0: the constant function.
+template<>
+void BernsteinLine::values<0>(Real, Real* phi)
+{
   phi[0] = 1;
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 0>::evalBasisDerivative(Real, Real* phis, int nphi) const
+void BernsteinLine::first<0>(Real, Real* phis)
 {
-  VARN_ASSERT(nphi == 1);
   phis[0] = 0;
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 0>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const
+void BernsteinLine::second<0>(Real, Real* phiss)
 {
-  VARN_ASSERT(nphi == 1);
   phiss[0] = 0;
 }
 
 // Order 1.
-VARN_BASISFUNCTIONLINE_LINEAR_DEFINE(Bernstein, nphi == 2)
+template<> void BernsteinLine::values<1>(Real s, Real* phi) { LineBasisTools::linearValues(s, phi); }
+template<> void BernsteinLine::first<1>(Real, Real* phis) { LineBasisTools::linearFirst(phis); }
+template<> void BernsteinLine::second<1>(Real, Real* phiss) { LineBasisTools::linearSecond(phiss); }
 
 // Order 2.
 template<>
-void BasisFunctionLine<Bernstein, 2>::evalBasis(Real s, Real* phi, int nphi) const
+void BernsteinLine::values<2>(Real s, Real* phi)
 {
-  VARN_ASSERT(nphi == 3);
   const Real a = 1 - s;
   phi[0] = a*a;
   phi[1] = 2*s*a;
@@ -45,9 +58,8 @@ void BasisFunctionLine<Bernstein, 2>::evalBasis(Real s, Real* phi, int nphi) con
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 2>::evalBasisDerivative(Real s, Real* phis, int nphi) const
+void BernsteinLine::first<2>(Real s, Real* phis)
 {
-  VARN_ASSERT(nphi == 3);
   const Real a = 1 - s;
   phis[0] = -2*a;
   phis[1] = 2 - 4*s;
@@ -55,9 +67,8 @@ void BasisFunctionLine<Bernstein, 2>::evalBasisDerivative(Real s, Real* phis, in
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 2>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const
+void BernsteinLine::second<2>(Real, Real* phiss)
 {
-  VARN_ASSERT(nphi == 3);
   phiss[0] = 2;
   phiss[1] = -4;
   phiss[2] = 2;
@@ -65,9 +76,8 @@ void BasisFunctionLine<Bernstein, 2>::evalBasisHessianDerivative(Real, Real* phi
 
 // Order 3.
 template<>
-void BasisFunctionLine<Bernstein, 3>::evalBasis(Real s, Real* phi, int nphi) const
+void BernsteinLine::values<3>(Real s, Real* phi)
 {
-  VARN_ASSERT(nphi == 4);
   const Real a = 1 - s;
   phi[0] = a*a*a;
   phi[1] = 3*s*a*a;
@@ -76,9 +86,8 @@ void BasisFunctionLine<Bernstein, 3>::evalBasis(Real s, Real* phi, int nphi) con
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 3>::evalBasisDerivative(Real s, Real* phis, int nphi) const
+void BernsteinLine::first<3>(Real s, Real* phis)
 {
-  VARN_ASSERT(nphi == 4);
   const Real a = 1 - s;
   phis[0] = -3*a*a;
   phis[1] = 3 - 12*s + 9*s*s;
@@ -87,9 +96,8 @@ void BasisFunctionLine<Bernstein, 3>::evalBasisDerivative(Real s, Real* phis, in
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 3>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const
+void BernsteinLine::second<3>(Real s, Real* phiss)
 {
-  VARN_ASSERT(nphi == 4);
   phiss[0] = 6*(1 - s);
   phiss[1] = 18*s - 12;
   phiss[2] = 6 - 18*s;
@@ -98,9 +106,8 @@ void BasisFunctionLine<Bernstein, 3>::evalBasisHessianDerivative(Real s, Real* p
 
 // Order 4.
 template<>
-void BasisFunctionLine<Bernstein, 4>::evalBasis(Real s, Real* phi, int nphi) const
+void BernsteinLine::values<4>(Real s, Real* phi)
 {
-  VARN_ASSERT(nphi == 5);
   const Real a = 1 - s;
   phi[0] = a*a*a*a;
   phi[1] = 4*s*a*a*a;
@@ -110,9 +117,8 @@ void BasisFunctionLine<Bernstein, 4>::evalBasis(Real s, Real* phi, int nphi) con
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 4>::evalBasisDerivative(Real s, Real* phis, int nphi) const
+void BernsteinLine::first<4>(Real s, Real* phis)
 {
-  VARN_ASSERT(nphi == 5);
   const Real a = 1 - s;
   phis[0] = -4*a*a*a;
   phis[1] = 4*a*a*(1 - 4*s);
@@ -122,9 +128,8 @@ void BasisFunctionLine<Bernstein, 4>::evalBasisDerivative(Real s, Real* phis, in
 }
 
 template<>
-void BasisFunctionLine<Bernstein, 4>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const
+void BernsteinLine::second<4>(Real s, Real* phiss)
 {
-  VARN_ASSERT(nphi == 5);
   const Real a = 1 - s;
   phiss[0] = 12*a*a;
   phiss[1] = -24*a*(1 - 2*s);

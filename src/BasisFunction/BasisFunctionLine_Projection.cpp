@@ -43,6 +43,8 @@ void BasisFunctionLine_projectTo(const BasisFunctionLineBase* basisFrom, const T
     VARN_DEVELOPER_EXCEPTION("BasisFunctionLine_projectTo<T> - Unknown basis function category.");
 }
 
+// The instantiation list: the projection of each coefficient type (a type may hold
+// commas).
 #define VARN_INSTANTIATE_LINE_PROJECTION(...)                                              \
   template void BasisFunctionLine_projectTo<__VA_ARGS__>(                                  \
     const BasisFunctionLineBase*, const __VA_ARGS__*, int, const BasisFunctionLineBase*, __VA_ARGS__*, int);

@@ -1,13 +1,43 @@
-// The one-instance getter of the line classes and the evaluations of the linear node
-// functions and of the families written as routines of the order, for the units that
-// instantiate them.
+// The members of the line classes, written once for every family and order, and the
+// linear node functions, for the family units that instantiate the classes.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H
 
 #include "BasisFunction/BasisFunctionLine.h"
+#include "tools/VARNException.h"
 
 namespace VARN
 {
+
+// The routines of one family, defined in the family's unit: values<P>(s, phi),
+// first<P>(s, phis) and second<P>(s, phiss) write the P + 1 functions of order P or their
+// first or second derivatives at s; raise(e) throws e, so that the errors of a class are
+// raised by its family's unit.
+template<class Category> struct BasisFunctionLineFamily;
+
+namespace LineBasisTools
+{
+
+// Raises the length check of the class's row unless nphi is its function count; the
+// values of the order-0 classes add the length they were given.
+template<class Category, int Order>
+void checkLength(int nphi, bool values)
+{
+  typedef BasisFunctionLineFamily<Category> Family;
+  constexpr const BasisFunctionClass& row = BasisFunctionClasses::rowOf<BasisFunctionLineClasses, Category, Order>();
+  if (nphi == Order + 1)
+    return;
+  if (values && Order == 0)
+    Family::raise(AssertionException(row.condition, "nphi = %d", nphi));
+  Family::raise(AssertionException(row.condition));
+}
+
+// The node functions 1 - s and s.
+inline void linearValues(Real s, Real* phi) { phi[0] = 1 - s; phi[1] = s; }
+inline void linearFirst(Real* phis) { phis[0] = -1; phis[1] = 1; }
+inline void linearSecond(Real* phiss) { phiss[0] = 0; phiss[1] = 0; }
+
+} // namespace LineBasisTools
 
 template<class Category, int Order>
 const BasisFunctionLine<Category, Order>*
@@ -17,60 +47,27 @@ BasisFunctionLine<Category, Order>::singleton()
   return &instance;
 }
 
+template<class Category, int Order>
+void BasisFunctionLine<Category, Order>::evalBasis(Real s, Real* phi, int nphi) const
+{
+  LineBasisTools::checkLength<Category, Order>(nphi, true);
+  BasisFunctionLineFamily<Category>::template values<Order>(s, phi);
+}
+
+template<class Category, int Order>
+void BasisFunctionLine<Category, Order>::evalBasisDerivative(Real s, Real* phis, int nphi) const
+{
+  LineBasisTools::checkLength<Category, Order>(nphi, false);
+  BasisFunctionLineFamily<Category>::template first<Order>(s, phis);
+}
+
+template<class Category, int Order>
+void BasisFunctionLine<Category, Order>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const
+{
+  LineBasisTools::checkLength<Category, Order>(nphi, false);
+  BasisFunctionLineFamily<Category>::template second<Order>(s, phiss);
+}
+
 } // namespace VARN
-
-// The three evaluations of a class holding the node functions 1 - s and s; CONDITION is
-// the length check, written as the class reports it.
-#define VARN_BASISFUNCTIONLINE_LINEAR_DEFINE(CATEGORY, CONDITION)                           \
-  template<>                                                                               \
-  void BasisFunctionLine<CATEGORY, 1>::evalBasis(Real s, Real* phi, int nphi) const        \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    phi[0] = 1 - s;                                                                        \
-    phi[1] = s;                                                                            \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionLine<CATEGORY, 1>::evalBasisDerivative(Real, Real* phis, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    phis[0] = -1;                                                                          \
-    phis[1] = 1;                                                                           \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionLine<CATEGORY, 1>::evalBasisHessianDerivative(Real, Real* phiss, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    phiss[0] = 0;                                                                          \
-    phiss[1] = 0;                                                                          \
-  }
-
-// The first and second derivatives of BasisFunctionLine<CATEGORY, ORDER> from the family
-// routines FAMILY##Derivatives<ORDER>(s, phis) and FAMILY##SecondDerivatives<ORDER>(s,
-// phiss); CONDITION is the length check, written as the class reports it.
-#define VARN_BASISFUNCTIONLINE_DERIVATIVES_DEFINE(CATEGORY, ORDER, CONDITION, FAMILY)      \
-  template<>                                                                               \
-  void BasisFunctionLine<CATEGORY, ORDER>::evalBasisDerivative(Real s, Real* phis, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    FAMILY##Derivatives<ORDER>(s, phis);                                                   \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionLine<CATEGORY, ORDER>::evalBasisHessianDerivative(Real s, Real* phiss, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    FAMILY##SecondDerivatives<ORDER>(s, phiss);                                            \
-  }
-
-// The same with the values from FAMILY##Values<ORDER>(s, phi), and the instantiation of
-// the class.
-#define VARN_BASISFUNCTIONLINE_DEFINE(CATEGORY, ORDER, CONDITION, FAMILY)                 \
-  template<>                                                                               \
-  void BasisFunctionLine<CATEGORY, ORDER>::evalBasis(Real s, Real* phi, int nphi) const   \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    FAMILY##Values<ORDER>(s, phi);                                                         \
-  }                                                                                        \
-  VARN_BASISFUNCTIONLINE_DERIVATIVES_DEFINE(CATEGORY, ORDER, CONDITION, FAMILY)            \
-  template class BasisFunctionLine<CATEGORY, ORDER>;
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONLINE_IMPL_H

@@ -5,19 +5,22 @@
 namespace VARN
 {
 
-#define VARN_PENTATOPE_LAGRANGE_SINGLETON(ORDER)                                            \
-  template<>                                                                               \
-  const BasisFunctionSpacetime<Pentatope, Lagrange, ORDER>*                                \
-  BasisFunctionSpacetime<Pentatope, Lagrange, ORDER>::singleton()                          \
-  {                                                                                        \
-    static const BasisFunctionSpacetime instance;                                          \
-    return &instance;                                                                      \
-  }
+namespace
+{
+template<int Order> using PentatopeLagrange = BasisFunctionSpacetime<Pentatope, Lagrange, Order>;
 
-VARN_PENTATOPE_LAGRANGE_SINGLETON(1)
-VARN_PENTATOPE_LAGRANGE_SINGLETON(2)
-VARN_PENTATOPE_LAGRANGE_SINGLETON(3)
-VARN_PENTATOPE_LAGRANGE_SINGLETON(4)
+template<int Order>
+const PentatopeLagrange<Order>* instance()
+{
+  static const PentatopeLagrange<Order> basis;
+  return &basis;
+}
+} // namespace
+
+template<> const PentatopeLagrange<1>* PentatopeLagrange<1>::singleton() { return instance<1>(); }
+template<> const PentatopeLagrange<2>* PentatopeLagrange<2>::singleton() { return instance<2>(); }
+template<> const PentatopeLagrange<3>* PentatopeLagrange<3>::singleton() { return instance<3>(); }
+template<> const PentatopeLagrange<4>* PentatopeLagrange<4>::singleton() { return instance<4>(); }
 
 template class BasisFunctionSpacetime<Pentatope, Lagrange, 1>;
 template class BasisFunctionSpacetime<Pentatope, Lagrange, 2>;
@@ -28,14 +31,9 @@ template class BasisFunctionSpacetime<Pentatope, Lagrange, 5>;
 void getLagrangeNodes_Pentatope(int order, std::vector<double>& s, std::vector<double>& t,
                                 std::vector<double>& u, std::vector<double>& v)
 {
-  switch (order)
-  {
-  case 1: BasisFunctionSpacetime<Pentatope, Lagrange, 1>::singleton()->coordinates(s, t, u, v); return;
-  case 2: BasisFunctionSpacetime<Pentatope, Lagrange, 2>::singleton()->coordinates(s, t, u, v); return;
-  case 3: BasisFunctionSpacetime<Pentatope, Lagrange, 3>::singleton()->coordinates(s, t, u, v); return;
-  case 4: BasisFunctionSpacetime<Pentatope, Lagrange, 4>::singleton()->coordinates(s, t, u, v); return;
-  }
-  VARN_DEVELOPER_EXCEPTION("getLagrangeNodes_Pentatope - Unsupported order = %d.", order);
+  if (order < 1 || order > 4)
+    VARN_DEVELOPER_EXCEPTION("getLagrangeNodes_Pentatope - Unsupported order = %d.", order);
+  BasisFunctionSpacetimeBase<Pentatope>::getBasisFunction(order, BasisFunctionCategory_Lagrange)->coordinates(s, t, u, v);
 }
 
 void getLagrangeNodes_Pentatope(int order, std::vector<DLA::VectorS<4, Real>>& nodes)

@@ -55,6 +55,8 @@ void BasisFunctionSpacetime_projectTo(const BasisFunctionSpacetimeBase<Pentatope
     VARN_DEVELOPER_EXCEPTION("unknown basis function category");
 }
 
+// The instantiation list: the projection of each coefficient type (a type may hold
+// commas).
 #define VARN_INSTANTIATE_SPACETIME_PROJECTION(...)                                         \
   template void BasisFunctionSpacetime_projectTo<__VA_ARGS__>(                             \
     const BasisFunctionSpacetimeBase<Pentatope>*, const __VA_ARGS__*, int,                 \

@@ -2,15 +2,19 @@
 // shared by the tetrahedron and the hexahedron, the static basis pointers of each
 // topology, and the class template of the concrete bases,
 // BasisFunctionVolume<Topology, Category, Order>, with the per-entity counts of each
-// class. The topology units (BasisFunctionVolume_Tetrahedron.h,
-// BasisFunctionVolume_Hexahedron.h) add the factories and the instantiated classes.
+// class. The topology headers (BasisFunctionVolume_Tetrahedron.h,
+// BasisFunctionVolume_Hexahedron.h) hold the table of each topology's classes, which
+// drives its factory and static basis pointers.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_H
 
 #include <iostream>
+#include <string>
 #include <type_traits>
 
 #include "BasisFunction/BasisFunctionBase.h"
+#include "BasisFunction/BasisFunctionClasses.h"
+#include "BasisFunction/BasisFunctionVolume_Lagrange.h"
 #include "Topology/ElementTopology.h"
 
 namespace VARN
@@ -78,7 +82,8 @@ public:
 };
 
 // The factories of the two topologies, in BasisFunctionVolume_Tetrahedron.cpp and
-// BasisFunctionVolume_Hexahedron.cpp; the base classes are instantiated there too.
+// BasisFunctionVolume_Hexahedron.cpp: the instance of a class of the topology's table;
+// other pairs raise DeveloperException. The base classes are instantiated there too.
 template<> const BasisFunctionVolumeBase<Tet>*
 BasisFunctionVolumeBase<Tet>::getBasisFunction(int order, const BasisFunctionCategory& category);
 template<> const BasisFunctionVolumeBase<Hex>*
@@ -86,6 +91,21 @@ BasisFunctionVolumeBase<Hex>::getBasisFunction(int order, const BasisFunctionCat
 
 extern template class BasisFunctionVolumeBase<Tet>;
 extern template class BasisFunctionVolumeBase<Hex>;
+
+template<class Topology>
+void BasisFunctionVolumeBase<Topology>::dump(int indent, std::ostream& out) const
+{
+  out << std::string(indent > 0 ? indent : 0, ' ')
+      << "BasisFunctionVolume<...>: order = " << this->order()
+      << "  nBasis = " << this->nBasis()
+      << "  nBasisNode = " << nBasisNode()
+      << "  nBasisEdge = " << nBasisEdge()
+      << "  nBasisCell = " << nBasisCell() << std::endl;
+}
+
+// The classes of a topology, one row per family and order with the texts each reports
+// (BasisFunctionVolume_Tetrahedron.h, BasisFunctionVolume_Hexahedron.h).
+template<class Topology> struct BasisFunctionVolumeClasses;
 
 // Functions per vertex, edge, face and interior of each class.
 template<class Topology, class Category, int Order> struct BasisFunctionVolumeCounts;
@@ -125,10 +145,19 @@ struct BasisFunctionVolumeOrder { static const int value = Order; };
 template<int Order>
 struct BasisFunctionVolumeOrder<Hex, Bernstein, Order> { static const int value = 0; };
 
+// The routine of one family on one topology, defined in the family's unit:
+// jets<D, P>(s, t, u, f) forms the functions of order P at (s, t, u) with their
+// derivatives up to D; raise(e) throws e, so that the errors of a class are raised by its
+// family's unit. No volume family reads the face signs.
+template<class Topology, class Category> struct BasisFunctionVolumeFamily;
+
 // One class per topology, family and order; its single instance is reached through
-// singleton(). The evaluations are written per family in the family's unit.
+// singleton(). The evaluations are written once for all classes
+// (BasisFunctionVolume_impl.h) from the routine of each family's unit, which instantiates
+// the family's classes.
 template<class Topology, class Category, int Order>
-class BasisFunctionVolume : public BasisFunctionVolumeBase<Topology>
+class BasisFunctionVolume : public BasisFunctionVolumeBase<Topology>,
+                            public BasisFunctionVolumeNodes<Topology, Category, Order>
 {
 public:
   typedef BasisFunctionVolumeCounts<Topology, Category, Order> Counts;
@@ -154,22 +183,12 @@ public:
                                   Real* phisu, Real* phitu, Real* phiuu, int nphi) const override;
 
 private:
+  typedef BasisFunctionVolumeFamily<Topology, Category> Family;
+  typedef BasisFunctionVolumeClasses<Topology> Table;
+
   BasisFunctionVolume() {}
   ~BasisFunctionVolume() override {}
 };
-
-// Defined in BasisFunctionVolume_Lagrange.h.
-template<class Topology, int Order> class BasisFunctionVolume<Topology, Lagrange, Order>;
-
-#define VARN_BASISFUNCTIONVOLUME_DECLARE(TOPOLOGY, CATEGORY, ORDER)                        \
-  template<> void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasis(               \
-    const Real&, const Real&, const Real&, const IntNface&, Real*, int) const;             \
-  template<> void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasisDerivative(     \
-    const Real&, const Real&, const Real&, const IntNface&, Real*, Real*, Real*, int) const; \
-  template<> void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasisHessianDerivative( \
-    const Real&, const Real&, const Real&, const IntNface&,                                \
-    Real*, Real*, Real*, Real*, Real*, Real*, int) const;                                  \
-  extern template class BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>;
 
 } // namespace VARN
 

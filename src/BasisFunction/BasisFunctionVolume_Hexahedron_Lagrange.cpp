@@ -1,14 +1,11 @@
-// The hexahedron Lagrange family, orders 1 to 4, with its reference-node tables and the
-// node queries. Order 1 is the trilinear closed form; orders 2 to 4 evaluate the line
-// Lagrange basis of the same order in s, t and u and multiply, function n taking the
-// line functions of the line indices (i, j, k) of its node (coordinate 0 gives index 0,
-// 1 index 1, m/P index m + 1). Second derivatives are not provided.
+// The hexahedron Lagrange family, orders 1 to 4, with its node queries. Order 1 is the
+// trilinear closed form; orders 2 to 4 evaluate the line Lagrange basis of the same order
+// in s, t and u and multiply, function n taking the line functions of the line indices
+// (i, j, k) of its node (coordinate 0 gives index 0, 1 index 1, m/P index m + 1), the
+// nodes being the line nodes of those indices. Second derivatives are not provided.
 #include "BasisFunction/BasisFunctionVolume_Hexahedron.h"
-
-#include "BasisFunction/BasisFunctionLine_Lagrange.h"
 #include "BasisFunction/BasisFunctionVolume_Hexahedron_Tensor.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -18,6 +15,12 @@ namespace
 
 // The line indices (i, j, k) of each node.
 template<int Order> struct HexLagrangeIndex;
+
+template<> struct HexLagrangeIndex<1>
+{
+  static constexpr int ijk[8][3] = {
+    {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+};
 
 template<> struct HexLagrangeIndex<2>
 {
@@ -62,140 +65,51 @@ template<> struct HexLagrangeIndex<4>
     {3, 2, 3}, {4, 3, 3}, {3, 4, 3}, {2, 3, 3}, {3, 3, 3}};
 };
 
+// The indices of orders 1 to 4.
+const int (*const indices[])[3] = {
+  HexLagrangeIndex<1>::ijk, HexLagrangeIndex<2>::ijk, HexLagrangeIndex<3>::ijk, HexLagrangeIndex<4>::ijk};
+
 } // namespace
 
-// Second derivatives are not provided; the instantiation of the class.
-#define VARN_HEXLAGRANGE_NO_HESSIAN(ORDER)                                                 \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, Lagrange, ORDER>::evalBasisHessianDerivative(              \
-    const Real&, const Real&, const Real&, const IntNface&,                                \
-    Real*, Real*, Real*, Real*, Real*, Real*, int) const                                   \
-  {                                                                                        \
-    VARN_DEVELOPER_EXCEPTION("Hessian Not implemented for Hex Yet");                       \
-  }                                                                                        \
-  template class BasisFunctionVolume<Hex, Lagrange, ORDER>;
-
-// Order 1.
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 1>::sNode_[8] = {
-  0, 1, 1, 0, 0, 1, 1, 0};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 1>::tNode_[8] = {
-  0, 0, 1, 1, 0, 0, 1, 1};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 1>::uNode_[8] = {
-  0, 0, 0, 0, 1, 1, 1, 1};
-
+// Order 1 is the trilinear closed form; the others are products of the line functions.
 template<>
-void BasisFunctionVolume<Hex, Lagrange, 1>::evalBasis(
-  const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const
+struct BasisFunctionVolumeFamily<Hex, Lagrange>
 {
-  VARN_ASSERT(nphi == 8);
-  VolumeBasisTools::trilinearValues(s, t, u, phi);
-}
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Real& u, VolumeBasisTools::Jet<D>* f)
+  {
+    if constexpr (P == 1)
+      VolumeBasisTools::Trilinear::jets<D, P>(s, t, u, f);
+    else
+      VolumeBasisTools::tensorJets<D, P + 1>(BasisFunctionLine<Lagrange, P>::singleton(), s, t, u,
+                                             HexLagrangeIndex<P>::ijk, f);
+  }
 
-template<>
-void BasisFunctionVolume<Hex, Lagrange, 1>::evalBasisDerivative(
-  const Real& s, const Real& t, const Real& u, const IntNface&,
-  Real* phis, Real* phit, Real* phiu, int nphi) const
-{
-  VARN_ASSERT(nphi == 8);
-  VolumeBasisTools::trilinearDerivatives(s, t, u, phis, phit, phiu);
-}
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
 
-VARN_HEXLAGRANGE_NO_HESSIAN(1)
-
-// Order 2.
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 2>::sNode_[27] = {
-  0, 1, 1, 0, 0, 1, 1, 0, 0, 1./2., 1, 1./2.,
-  1, 1./2., 0, 1, 1, 0, 0, 1./2., 1./2., 1./2., 1, 1./2.,
-  0, 1./2., 1./2.};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 2>::tNode_[27] = {
-  0, 0, 1, 1, 0, 0, 1, 1, 1./2., 1, 1./2., 0,
-  0, 0, 0, 1, 1./2., 1./2., 1, 1, 1./2., 0, 1./2., 1,
-  1./2., 1./2., 1./2.};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 2>::uNode_[27] = {
-  0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,
-  1./2., 1, 1./2., 1./2., 1, 1, 1./2., 1, 0, 1./2., 1./2., 1./2.,
-  1./2., 1, 1./2.};
-
-VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(Lagrange, 2, nphi == 27, HexLagrangeIndex<2>::ijk)
-VARN_HEXLAGRANGE_NO_HESSIAN(2)
-
-// Order 3.
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 3>::sNode_[64] = {
-  0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1./3., 2./3.,
-  1, 1, 2./3., 1./3., 1, 1, 2./3., 1./3., 0, 0, 1, 1,
-  1, 1, 0, 0, 0, 0, 1./3., 2./3., 1./3., 1./3., 2./3., 2./3.,
-  1./3., 2./3., 2./3., 1./3., 1, 1, 1, 1, 1./3., 1./3., 2./3., 2./3.,
-  0, 0, 0, 0, 1./3., 2./3., 2./3., 1./3., 1./3., 2./3., 2./3., 1./3.,
-  1./3., 2./3., 2./3., 1./3.};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 3>::tNode_[64] = {
-  0, 0, 1, 1, 0, 0, 1, 1, 1./3., 2./3., 1, 1,
-  2./3., 1./3., 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
-  2./3., 1./3., 1./3., 2./3., 1, 1, 1, 1, 1./3., 2./3., 2./3., 1./3.,
-  0, 0, 0, 0, 1./3., 2./3., 2./3., 1./3., 1, 1, 1, 1,
-  1./3., 1./3., 2./3., 2./3., 1./3., 1./3., 2./3., 2./3., 1./3., 1./3., 2./3., 2./3.,
-  1./3., 1./3., 2./3., 2./3.};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 3>::uNode_[64] = {
-  0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,
-  0, 0, 0, 0, 1./3., 2./3., 1, 1, 2./3., 1./3., 1./3., 2./3.,
-  1, 1, 1, 1, 1./3., 2./3., 1, 1, 0, 0, 0, 0,
-  1./3., 1./3., 2./3., 2./3., 1./3., 1./3., 2./3., 2./3., 1./3., 2./3., 2./3., 1./3.,
-  1./3., 2./3., 2./3., 1./3., 1, 1, 1, 1, 1./3., 1./3., 1./3., 1./3.,
-  2./3., 2./3., 2./3., 2./3.};
-
-VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(Lagrange, 3, nphi == 64, HexLagrangeIndex<3>::ijk)
-VARN_HEXLAGRANGE_NO_HESSIAN(3)
-
-// Order 4.
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 4>::sNode_[125] = {
-  0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1./4.,
-  2./4., 3./4., 1, 1, 1, 3./4., 2./4., 1./4., 1, 1, 1, 3./4.,
-  2./4., 1./4., 0, 0, 0, 1, 1, 1, 1, 1, 1, 0,
-  0, 0, 0, 0, 0, 1./4., 2./4., 3./4., 1./4., 1./4., 3./4., 3./4.,
-  1./4., 2./4., 3./4., 2./4., 2./4., 1./4., 3./4., 3./4., 1./4., 2./4., 3./4., 2./4.,
-  1./4., 2./4., 1, 1, 1, 1, 1, 1, 1, 1, 1, 1./4.,
-  1./4., 3./4., 3./4., 1./4., 2./4., 3./4., 2./4., 2./4., 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 1./4., 3./4., 3./4., 1./4., 2./4., 3./4., 2./4.,
-  1./4., 2./4., 1./4., 3./4., 3./4., 1./4., 1./4., 3./4., 3./4., 1./4., 2./4., 3./4.,
-  2./4., 1./4., 2./4., 2./4., 3./4., 2./4., 1./4., 2./4., 1./4., 3./4., 3./4., 1./4.,
-  2./4., 3./4., 2./4., 1./4., 2./4.};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 4>::tNode_[125] = {
-  0, 0, 1, 1, 0, 0, 1, 1, 1./4., 2./4., 3./4., 1,
-  1, 1, 3./4., 2./4., 1./4., 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 1, 1, 1, 3./4., 2./4., 1./4., 1./4.,
-  2./4., 3./4., 1, 1, 1, 1, 1, 1, 1./4., 3./4., 3./4., 1./4.,
-  2./4., 3./4., 2./4., 1./4., 2./4., 0, 0, 0, 0, 0, 0, 0,
-  0, 0, 1./4., 3./4., 3./4., 1./4., 2./4., 3./4., 2./4., 1./4., 2./4., 1,
-  1, 1, 1, 1, 1, 1, 1, 1, 1./4., 1./4., 3./4., 3./4.,
-  1./4., 2./4., 3./4., 2./4., 2./4., 1./4., 1./4., 3./4., 3./4., 1./4., 2./4., 3./4.,
-  2./4., 2./4., 1./4., 1./4., 3./4., 3./4., 1./4., 1./4., 3./4., 3./4., 1./4., 2./4.,
-  3./4., 2./4., 2./4., 1./4., 2./4., 3./4., 2./4., 2./4., 1./4., 1./4., 3./4., 3./4.,
-  1./4., 2./4., 3./4., 2./4., 2./4.};
-template<> const Real BasisFunctionVolume<Hex, Lagrange, 4>::uNode_[125] = {
-  0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0, 1./4., 2./4., 3./4., 1,
-  1, 1, 3./4., 2./4., 1./4., 1./4., 2./4., 3./4., 1, 1, 1, 1,
-  1, 1, 1./4., 2./4., 3./4., 1, 1, 1, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 1./4., 1./4., 3./4., 3./4., 1./4., 2./4., 3./4.,
-  2./4., 2./4., 1./4., 1./4., 3./4., 3./4., 1./4., 2./4., 3./4., 2./4., 2./4., 1./4.,
-  3./4., 3./4., 1./4., 2./4., 3./4., 2./4., 1./4., 2./4., 1./4., 3./4., 3./4., 1./4.,
-  2./4., 3./4., 2./4., 1./4., 2./4., 1, 1, 1, 1, 1, 1, 1,
-  1, 1, 1./4., 1./4., 1./4., 1./4., 3./4., 3./4., 3./4., 3./4., 1./4., 1./4.,
-  1./4., 1./4., 1./4., 3./4., 3./4., 3./4., 3./4., 3./4., 2./4., 2./4., 2./4., 2./4.,
-  2./4., 2./4., 2./4., 2./4., 2./4.};
-
-VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(Lagrange, 4, nphi == 125, HexLagrangeIndex<4>::ijk)
-VARN_HEXLAGRANGE_NO_HESSIAN(4)
+template class BasisFunctionVolume<Hex, Lagrange, 1>;
+template class BasisFunctionVolume<Hex, Lagrange, 2>;
+template class BasisFunctionVolume<Hex, Lagrange, 3>;
+template class BasisFunctionVolume<Hex, Lagrange, 4>;
 
 void getLagrangeNodes_Hex(int order, std::vector<double>& s, std::vector<double>& t, std::vector<double>& u)
 {
-  switch (order)
+  if (order < 1 || order > 4)
+    VARN_DEVELOPER_EXCEPTION("getLagrangeNodes_Hex - Unsupported order = %d.", order);
+  std::vector<double> line;
+  getLagrangeNodes_Line(order, line);
+  const int n = (order + 1)*(order + 1)*(order + 1);
+  s.resize(n);
+  t.resize(n);
+  u.resize(n);
+  for (int i = 0; i < n; i++)
   {
-  case 1: BasisFunctionVolume<Hex, Lagrange, 1>::singleton()->coordinates(s, t, u); return;
-  case 2: BasisFunctionVolume<Hex, Lagrange, 2>::singleton()->coordinates(s, t, u); return;
-  case 3: BasisFunctionVolume<Hex, Lagrange, 3>::singleton()->coordinates(s, t, u); return;
-  case 4: BasisFunctionVolume<Hex, Lagrange, 4>::singleton()->coordinates(s, t, u); return;
+    s[i] = line[indices[order - 1][i][0]];
+    t[i] = line[indices[order - 1][i][1]];
+    u[i] = line[indices[order - 1][i][2]];
   }
-  VARN_DEVELOPER_EXCEPTION("getLagrangeNodes_Hex - Unsupported order = %d.", order);
 }
 
 void getLagrangeNodes_Hex(int order, std::vector<DLA::VectorS<3, Real>>& nodes)

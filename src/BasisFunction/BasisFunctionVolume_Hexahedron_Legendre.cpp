@@ -4,10 +4,8 @@
 // leading part of the next; orders 1 to 3 evaluate the line Legendre basis of the same
 // order and multiply.
 #include "BasisFunction/BasisFunctionVolume_Hexahedron.h"
-
 #include "BasisFunction/BasisFunctionVolume_Hexahedron_Tensor.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -29,10 +27,26 @@ const int hexLegendreIndex[64][3] = {
 
 } // namespace
 
-VARN_BASISFUNCTIONVOLUME_CONSTANT_DEFINE(Hex, Legendre, 0, nphi==1)
+// Order 0 is the constant function; the others are products of the line functions.
+template<>
+struct BasisFunctionVolumeFamily<Hex, Legendre>
+{
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Real& u, VolumeBasisTools::Jet<D>* f)
+  {
+    if constexpr (P == 0)
+      VolumeBasisTools::Constant::jets<D, P>(s, t, u, f);
+    else
+      VolumeBasisTools::tensorJets<D, P + 1>(BasisFunctionLine<Legendre, P>::singleton(), s, t, u, hexLegendreIndex, f);
+  }
 
-VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE(Legendre, 1, nphi == 8, hexLegendreIndex)
-VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE(Legendre, 2, nphi == 27, hexLegendreIndex)
-VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE(Legendre, 3, nphi == 64, hexLegendreIndex)
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+template class BasisFunctionVolume<Hex, Legendre, 0>;
+template class BasisFunctionVolume<Hex, Legendre, 1>;
+template class BasisFunctionVolume<Hex, Legendre, 2>;
+template class BasisFunctionVolume<Hex, Legendre, 3>;
 
 } // namespace VARN

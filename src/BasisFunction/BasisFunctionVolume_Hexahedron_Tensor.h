@@ -1,6 +1,7 @@
 // Tensor-product evaluation of the hexahedron families built on a line family: function n
 // is L_i(s) L_j(t) L_k(u) with the n-th index triple (i, j, k) of the class, L the line
 // basis of the same family and order; and the trilinear vertex functions of the unit cube.
+// Both as routines of the families, into derivative jets.
 #ifndef VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_HEXAHEDRON_TENSOR_H
 #define VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_HEXAHEDRON_TENSOR_H
 
@@ -31,44 +32,37 @@ inline void lineFactors(const BasisFunctionLineBase* line, int level, const Real
   }
 }
 
-template<int N>
-inline void tensorValues(const BasisFunctionLineBase* line, const Real& s, const Real& t,
-                         const Real& u, const int (*ijk)[3], Real* phi)
+// The N*N*N products of the N functions of line, with their derivatives up to D, into f.
+template<int D, int N>
+void tensorJets(const BasisFunctionLineBase* line, const Real& s, const Real& t, const Real& u,
+                const int (*ijk)[3], Jet<D>* f)
 {
-  Real Ls[N], Lt[N], Lu[N];
-  lineFactors<N>(line, 0, s, t, u, Ls, Lt, Lu);
-  tensorProduct(ijk, N*N*N, Ls, Lt, Lu, phi);
-}
+  // L[level][direction][function]: the line functions or their derivatives at s, t, u.
+  Real L[D + 1][3][N];
+  for (int level = 0; level <= D; level++)
+    lineFactors<N>(line, level, s, t, u, L[level][0], L[level][1], L[level][2]);
 
-template<int N>
-inline void tensorDerivatives(const BasisFunctionLineBase* line, const Real& s, const Real& t,
-                              const Real& u, const int (*ijk)[3],
-                              Real* phis, Real* phit, Real* phiu)
-{
-  Real Ls[N], Lt[N], Lu[N], dLs[N], dLt[N], dLu[N];
-  lineFactors<N>(line, 0, s, t, u, Ls, Lt, Lu);
-  lineFactors<N>(line, 1, s, t, u, dLs, dLt, dLu);
-  tensorProduct(ijk, N*N*N, dLs, Lt, Lu, phis);
-  tensorProduct(ijk, N*N*N, Ls, dLt, Lu, phit);
-  tensorProduct(ijk, N*N*N, Ls, Lt, dLu, phiu);
-}
-
-template<int N>
-inline void tensorHessian(const BasisFunctionLineBase* line, const Real& s, const Real& t,
-                          const Real& u, const int (*ijk)[3],
-                          Real* phiss, Real* phist, Real* phitt,
-                          Real* phisu, Real* phitu, Real* phiuu)
-{
-  Real Ls[N], Lt[N], Lu[N], dLs[N], dLt[N], dLu[N], d2Ls[N], d2Lt[N], d2Lu[N];
-  lineFactors<N>(line, 0, s, t, u, Ls, Lt, Lu);
-  lineFactors<N>(line, 1, s, t, u, dLs, dLt, dLu);
-  lineFactors<N>(line, 2, s, t, u, d2Ls, d2Lt, d2Lu);
-  tensorProduct(ijk, N*N*N, d2Ls, Lt, Lu, phiss);
-  tensorProduct(ijk, N*N*N, dLs, dLt, Lu, phist);
-  tensorProduct(ijk, N*N*N, Ls, d2Lt, Lu, phitt);
-  tensorProduct(ijk, N*N*N, dLs, Lt, dLu, phisu);
-  tensorProduct(ijk, N*N*N, Ls, dLt, dLu, phitu);
-  tensorProduct(ijk, N*N*N, Ls, Lt, d2Lu, phiuu);
+  for (int m = 0; m < N*N*N; m++)
+  {
+    // The product of the factors of derivative levels a, b, c in s, t, u.
+    auto product = [&](int a, int b, int c) { return L[a][0][ijk[m][0]]*L[b][1][ijk[m][1]]*L[c][2][ijk[m][2]]; };
+    f[m].v = product(0, 0, 0);
+    if constexpr (D >= 1)
+    {
+      f[m].s = product(1, 0, 0);
+      f[m].t = product(0, 1, 0);
+      f[m].u = product(0, 0, 1);
+    }
+    if constexpr (D >= 2)
+    {
+      f[m].ss = product(2, 0, 0);
+      f[m].st = product(1, 1, 0);
+      f[m].tt = product(0, 2, 0);
+      f[m].su = product(1, 0, 1);
+      f[m].tu = product(0, 1, 1);
+      f[m].uu = product(0, 0, 2);
+    }
+  }
 }
 
 // The eight vertex functions, in vertex order.
@@ -118,45 +112,32 @@ inline void trilinearDerivatives(const Real& s, const Real& t, const Real& u,
   phiu[7] =  s0*t;
 }
 
+// The trilinear vertex functions with their first derivatives, as the routine of a family
+// of any order.
+struct Trilinear
+{
+  template<int D, int P>
+  static void jets(const Real& s, const Real& t, const Real& u, Jet<D>* f)
+  {
+    static_assert(D <= 1, "the trilinear functions are given with their first derivatives only");
+    Real phi[8], phis[8], phit[8], phiu[8];
+    trilinearValues(s, t, u, phi);
+    if constexpr (D == 1)
+      trilinearDerivatives(s, t, u, phis, phit, phiu);
+    for (int k = 0; k < 8; k++)
+    {
+      f[k].v = phi[k];
+      if constexpr (D == 1)
+      {
+        f[k].s = phis[k];
+        f[k].t = phit[k];
+        f[k].u = phiu[k];
+      }
+    }
+  }
+};
+
 } // namespace VolumeBasisTools
 } // namespace VARN
-
-// The values and first derivatives of BasisFunctionVolume<Hex, CATEGORY, ORDER> from the
-// line class BasisFunctionLine<CATEGORY, ORDER> and the index triples IJK; CONDITION is the
-// length check as the class reports it.
-#define VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(CATEGORY, ORDER, CONDITION, IJK)  \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, CATEGORY, ORDER>::evalBasis(                               \
-    const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VolumeBasisTools::tensorValues<ORDER + 1>(BasisFunctionLine<CATEGORY, ORDER>::singleton(), \
-                                              s, t, u, IJK, phi);                          \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, CATEGORY, ORDER>::evalBasisDerivative(                     \
-    const Real& s, const Real& t, const Real& u, const IntNface&,                          \
-    Real* phis, Real* phit, Real* phiu, int nphi) const                                    \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VolumeBasisTools::tensorDerivatives<ORDER + 1>(BasisFunctionLine<CATEGORY, ORDER>::singleton(), \
-                                                   s, t, u, IJK, phis, phit, phiu);        \
-  }
-
-// The same with the second derivatives, and the instantiation of the class.
-#define VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE(CATEGORY, ORDER, CONDITION, IJK)        \
-  VARN_BASISFUNCTIONVOLUME_HEX_TENSOR_DEFINE_FIRST(CATEGORY, ORDER, CONDITION, IJK)       \
-  template<>                                                                               \
-  void BasisFunctionVolume<Hex, CATEGORY, ORDER>::evalBasisHessianDerivative(              \
-    const Real& s, const Real& t, const Real& u, const IntNface&,                          \
-    Real* phiss, Real* phist, Real* phitt, Real* phisu, Real* phitu, Real* phiuu,          \
-    int nphi) const                                                                        \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VolumeBasisTools::tensorHessian<ORDER + 1>(BasisFunctionLine<CATEGORY, ORDER>::singleton(), \
-                                               s, t, u, IJK,                               \
-                                               phiss, phist, phitt, phisu, phitu, phiuu);  \
-  }                                                                                        \
-  template class BasisFunctionVolume<Hex, CATEGORY, ORDER>;
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_HEXAHEDRON_TENSOR_H

@@ -94,14 +94,15 @@ void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>* basisFrom
     VARN_DEVELOPER_EXCEPTION("unknown basis function category");
 }
 
-#define VARN_INSTANTIATE_VOLUME_PROJECTION(TOPOLOGY, ...)                                  \
-  template void BasisFunctionVolume_projectTo<__VA_ARGS__>(                                \
-    const BasisFunctionVolumeBase<TOPOLOGY>*, const __VA_ARGS__*, int,                     \
-    const BasisFunctionVolumeBase<TOPOLOGY>*, __VA_ARGS__*, int);
-
+// The instantiation list: the hexahedron and tetrahedron projections of each coefficient
+// type (a type may hold commas).
 #define VARN_INSTANTIATE_VOLUME_PROJECTIONS(...)                                           \
-  VARN_INSTANTIATE_VOLUME_PROJECTION(Hex, __VA_ARGS__)                                     \
-  VARN_INSTANTIATE_VOLUME_PROJECTION(Tet, __VA_ARGS__)
+  template void BasisFunctionVolume_projectTo<__VA_ARGS__>(                                \
+    const BasisFunctionVolumeBase<Hex>*, const __VA_ARGS__*, int,                          \
+    const BasisFunctionVolumeBase<Hex>*, __VA_ARGS__*, int);                               \
+  template void BasisFunctionVolume_projectTo<__VA_ARGS__>(                                \
+    const BasisFunctionVolumeBase<Tet>*, const __VA_ARGS__*, int,                          \
+    const BasisFunctionVolumeBase<Tet>*, __VA_ARGS__*, int);
 
 VARN_INSTANTIATE_VOLUME_PROJECTIONS(double)
 VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<1, double>)
@@ -120,7 +121,11 @@ VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<6, double> >)
 VARN_INSTANTIATE_VOLUME_PROJECTIONS(DLA::VectorS<3, DLA::VectorS<7, double> >)
 
 // Tetrahedra only.
-VARN_INSTANTIATE_VOLUME_PROJECTION(Tet, DLA::MatrixSymS<4, double>)
-VARN_INSTANTIATE_VOLUME_PROJECTION(Tet, DLA::VectorS<4, DLA::VectorS<5, double> >)
+template void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>*, const DLA::MatrixSymS<4, double>*, int,
+                                            const BasisFunctionVolumeBase<Tet>*, DLA::MatrixSymS<4, double>*, int);
+template void BasisFunctionVolume_projectTo(const BasisFunctionVolumeBase<Tet>*,
+                                            const DLA::VectorS<4, DLA::VectorS<5, double>>*, int,
+                                            const BasisFunctionVolumeBase<Tet>*,
+                                            DLA::VectorS<4, DLA::VectorS<5, double>>*, int);
 
 } // namespace VARN

@@ -1,8 +1,8 @@
-// The tetrahedron factory, the static basis pointers (set at load, which creates every
-// tetrahedron instance) and the instantiated base class.
+// The tetrahedron factory and static basis pointers, both read from the table of the
+// tetrahedron classes (the pointers are set at load, which creates every tetrahedron
+// instance), and the instantiated base class.
 #include "BasisFunction/BasisFunctionVolume_Tetrahedron.h"
 
-#include "BasisFunction/BasisFunctionVolume_impl.h"
 #include "tools/VARNException.h"
 
 namespace VARN
@@ -10,83 +10,44 @@ namespace VARN
 
 template class BasisFunctionVolumeBase<Tet>;
 
-typedef BasisFunctionVolumePointers<Tet> TetPointers;
+namespace
+{
+typedef BasisFunctionVolumeBase<Tet> Base;
+template<class Category, int Order> using TetClass = BasisFunctionVolume<Tet, Category, Order>;
 
-TetPointers::Pointer TetPointers::HierarchicalP1 = BasisFunctionVolume<Tet, Hierarchical, 1>::singleton();
-TetPointers::Pointer TetPointers::HierarchicalP2 = BasisFunctionVolume<Tet, Hierarchical, 2>::singleton();
-
-TetPointers::Pointer TetPointers::LegendreP0 = BasisFunctionVolume<Tet, Legendre, 0>::singleton();
-TetPointers::Pointer TetPointers::LegendreP1 = BasisFunctionVolume<Tet, Legendre, 1>::singleton();
-TetPointers::Pointer TetPointers::LegendreP2 = BasisFunctionVolume<Tet, Legendre, 2>::singleton();
-TetPointers::Pointer TetPointers::LegendreP3 = BasisFunctionVolume<Tet, Legendre, 3>::singleton();
-TetPointers::Pointer TetPointers::LegendreP4 = BasisFunctionVolume<Tet, Legendre, 4>::singleton();
-
-TetPointers::Pointer TetPointers::LagrangeP1 = BasisFunctionVolume<Tet, Lagrange, 1>::singleton();
-TetPointers::Pointer TetPointers::LagrangeP2 = BasisFunctionVolume<Tet, Lagrange, 2>::singleton();
-TetPointers::Pointer TetPointers::LagrangeP3 = BasisFunctionVolume<Tet, Lagrange, 3>::singleton();
-TetPointers::Pointer TetPointers::LagrangeP4 = BasisFunctionVolume<Tet, Lagrange, 4>::singleton();
-
-TetPointers::Pointer TetPointers::BernsteinP1 = BasisFunctionVolume<Tet, Bernstein, 1>::singleton();
-TetPointers::Pointer TetPointers::BernsteinP2 = BasisFunctionVolume<Tet, Bernstein, 2>::singleton();
-TetPointers::Pointer TetPointers::BernsteinP3 = BasisFunctionVolume<Tet, Bernstein, 3>::singleton();
-TetPointers::Pointer TetPointers::BernsteinP4 = BasisFunctionVolume<Tet, Bernstein, 4>::singleton();
-
-TetPointers::Pointer TetPointers::RBSP0 = BasisFunctionVolume<Tet, RBS, 0>::singleton();
+const Base* tet(BasisFunctionCategory category, int order) { return Base::getBasisFunction(order, category); }
+} // namespace
 
 template<>
-const BasisFunctionVolumeBase<Tet>*
-BasisFunctionVolumeBase<Tet>::getBasisFunction(int order, const BasisFunctionCategory& category)
+const Base* Base::getBasisFunction(int order, const BasisFunctionCategory& category)
 {
-  switch (category)
-  {
-  case BasisFunctionCategory_Hierarchical:
-    switch (order)
-    {
-    case 1: return BasisFunctionVolume<Tet, Hierarchical, 1>::singleton();
-    case 2: return BasisFunctionVolume<Tet, Hierarchical, 2>::singleton();
-    }
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionVolumeBase<Tet>::getBasisFunction: unexpected hierarchical order = %d\n", order);
-
-  case BasisFunctionCategory_Legendre:
-    switch (order)
-    {
-    case 0: return BasisFunctionVolume<Tet, Legendre, 0>::singleton();
-    case 1: return BasisFunctionVolume<Tet, Legendre, 1>::singleton();
-    case 2: return BasisFunctionVolume<Tet, Legendre, 2>::singleton();
-    case 3: return BasisFunctionVolume<Tet, Legendre, 3>::singleton();
-    case 4: return BasisFunctionVolume<Tet, Legendre, 4>::singleton();
-    }
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionVolumeBase<Tet>::getBasisFunction: unexpected Legendre order = %d\n", order);
-
-  case BasisFunctionCategory_Lagrange:
-    switch (order)
-    {
-    case 1: return BasisFunctionVolume<Tet, Lagrange, 1>::singleton();
-    case 2: return BasisFunctionVolume<Tet, Lagrange, 2>::singleton();
-    case 3: return BasisFunctionVolume<Tet, Lagrange, 3>::singleton();
-    case 4: return BasisFunctionVolume<Tet, Lagrange, 4>::singleton();
-    }
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionVolumeBase<Tet>::getBasisFunction: unexpected Lagrange order = %d\n", order);
-
-  case BasisFunctionCategory_Bernstein:
-    switch (order)
-    {
-    case 1: return BasisFunctionVolume<Tet, Bernstein, 1>::singleton();
-    case 2: return BasisFunctionVolume<Tet, Bernstein, 2>::singleton();
-    case 3: return BasisFunctionVolume<Tet, Bernstein, 3>::singleton();
-    case 4: return BasisFunctionVolume<Tet, Bernstein, 4>::singleton();
-    }
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionVolumeBase<Tet>::getBasisFunction: unexpected Bernstein order = %d\n", order);
-
-  case BasisFunctionCategory_RBS:
-    if (order == 0)
-      return BasisFunctionVolume<Tet, RBS, 0>::singleton();
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionVolumeBase<Tet>::getBasisFunction: unexpected RBS order = %d\n", order);
-
-  default:
-    VARN_DEVELOPER_EXCEPTION("Error in BasisFunctionVolumeBase<Tet>::getBasisFunction: unexpected basis function category = %d\n",
-                             static_cast<int>(category));
-  }
+  typedef BasisFunctionVolumeClasses<Tet> Table;
+  if (const Base* basis = BasisFunctionClasses::instance<Table, TetClass, Base>(category, order))
+    return basis;
+  VARN_THROW(DeveloperException(BasisFunctionClasses::refusal<Table>("BasisFunctionVolumeBase<Tet>", category, order)));
 }
+
+typedef BasisFunctionVolumePointers<Tet> P;
+
+P::Pointer P::HierarchicalP1 = tet(BasisFunctionCategory_Hierarchical, 1);
+P::Pointer P::HierarchicalP2 = tet(BasisFunctionCategory_Hierarchical, 2);
+
+P::Pointer P::LegendreP0 = tet(BasisFunctionCategory_Legendre, 0);
+P::Pointer P::LegendreP1 = tet(BasisFunctionCategory_Legendre, 1);
+P::Pointer P::LegendreP2 = tet(BasisFunctionCategory_Legendre, 2);
+P::Pointer P::LegendreP3 = tet(BasisFunctionCategory_Legendre, 3);
+P::Pointer P::LegendreP4 = tet(BasisFunctionCategory_Legendre, 4);
+
+P::Pointer P::LagrangeP1 = tet(BasisFunctionCategory_Lagrange, 1);
+P::Pointer P::LagrangeP2 = tet(BasisFunctionCategory_Lagrange, 2);
+P::Pointer P::LagrangeP3 = tet(BasisFunctionCategory_Lagrange, 3);
+P::Pointer P::LagrangeP4 = tet(BasisFunctionCategory_Lagrange, 4);
+
+P::Pointer P::BernsteinP1 = tet(BasisFunctionCategory_Bernstein, 1);
+P::Pointer P::BernsteinP2 = tet(BasisFunctionCategory_Bernstein, 2);
+P::Pointer P::BernsteinP3 = tet(BasisFunctionCategory_Bernstein, 3);
+P::Pointer P::BernsteinP4 = tet(BasisFunctionCategory_Bernstein, 4);
+
+P::Pointer P::RBSP0 = tet(BasisFunctionCategory_RBS, 0);
 
 } // namespace VARN

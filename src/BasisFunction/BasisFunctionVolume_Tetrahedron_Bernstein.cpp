@@ -4,10 +4,7 @@
 // 1, 0 (order 2), 5, 2, 3, 4, 0, 1 (order 3) or 5, 2, 3, 0, 4, 1 (order 4), then the
 // faces 3, 1, 2, 0, then the cell. Values and all derivatives are exact.
 #include "BasisFunction/BasisFunctionVolume_Tetrahedron.h"
-
-#include "BasisFunction/BasisFunctionVolume_Tools.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -58,27 +55,34 @@ template<> struct TetBernsteinIndex<4>
 
 int factorial(int n) { return n <= 1 ? 1 : n*factorial(n - 1); }
 
-template<int D, int Order>
-void tetBernstein(const Real& s, const Real& t, const Real& u, Jet<D>* f)
-{
-  const VolumeBasisTools::Barycentric<D> b(s, t, u);
-  const int n = BasisFunctionVolumeCounts<Tet, Bernstein, Order>::nBasis;
-  for (int i = 0; i < n; i++)
-  {
-    const int* a = TetBernsteinIndex<Order>::alpha[i];
-    const int c = factorial(Order)/(factorial(a[0])*factorial(a[1])*factorial(a[2])*factorial(a[3]));
-    Jet<D> g{Real(c)};
-    for (int k = 0; k < 4; k++)
-      g = g*VolumeBasisTools::power(b.l[k], a[k]);
-    f[i] = g;
-  }
-}
-
 } // namespace
 
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Bernstein, 1, nphi == 4, tetBernstein)
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Bernstein, 2, nphi == 10, tetBernstein)
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Bernstein, 3, nphi == 20, tetBernstein)
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Bernstein, 4, nphi == 35, tetBernstein)
+template<>
+struct BasisFunctionVolumeFamily<Tet, Bernstein>
+{
+  template<int D, int Order>
+  static void jets(const Real& s, const Real& t, const Real& u, Jet<D>* f)
+  {
+    const VolumeBasisTools::Barycentric<D> b(s, t, u);
+    const int n = BasisFunctionVolumeCounts<Tet, Bernstein, Order>::nBasis;
+    for (int i = 0; i < n; i++)
+    {
+      const int* a = TetBernsteinIndex<Order>::alpha[i];
+      const int c = factorial(Order)/(factorial(a[0])*factorial(a[1])*factorial(a[2])*factorial(a[3]));
+      Jet<D> g{Real(c)};
+      for (int k = 0; k < 4; k++)
+        g = g*VolumeBasisTools::power(b.l[k], a[k]);
+      f[i] = g;
+    }
+  }
+
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
+
+template class BasisFunctionVolume<Tet, Bernstein, 1>;
+template class BasisFunctionVolume<Tet, Bernstein, 2>;
+template class BasisFunctionVolume<Tet, Bernstein, 3>;
+template class BasisFunctionVolume<Tet, Bernstein, 4>;
 
 } // namespace VARN

@@ -1,12 +1,9 @@
-// The tetrahedron Lagrange family, orders 1 to 4, with its reference-node tables and the
-// node queries. Function i is the product over k = 0 to 3 of (P lk - m)/(m + 1) for
-// m = 0 to ak - 1, (a0, a1, a2, a3) = P (l0, l1, l2, l3) at node i being the node's
-// lattice indices; values and all derivatives are exact.
+// The tetrahedron Lagrange family, orders 1 to 4, with its node queries. Function i is
+// the product over k = 0 to 3 of (P lk - m)/(m + 1) for m = 0 to ak - 1,
+// (a0, a1, a2, a3) = P (l0, l1, l2, l3) at node i being the node's lattice indices; values
+// and all derivatives are exact.
 #include "BasisFunction/BasisFunctionVolume_Tetrahedron.h"
-
-#include "BasisFunction/BasisFunctionVolume_Tools.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -50,91 +47,62 @@ template<> struct TetLagrangeLattice<4>
     {1, 2, 0}, {2, 1, 0}, {1, 1, 1}};
 };
 
-template<int D, int Order>
-void tetLagrange(const Real& s, const Real& t, const Real& u, Jet<D>* f)
-{
-  const VolumeBasisTools::Barycentric<D> b(s, t, u);
-
-  // Factors (P lk - m)/(m + 1) for every coordinate k and m = 0 to P-1, and their running
-  // products g[k][a] over m < a.
-  Jet<D> g[4][Order + 1];
-  for (int k = 0; k < 4; k++)
-  {
-    g[k][0] = Jet<D>(1.0);
-    for (int m = 0; m < Order; m++)
-      g[k][m + 1] = g[k][m]*((1.0/(m + 1))*(Real(Order)*b.l[k] - Real(m)));
-  }
-
-  const int n = BasisFunctionVolumeCounts<Tet, Lagrange, Order>::nBasis;
-  for (int i = 0; i < n; i++)
-  {
-    const int* a = TetLagrangeLattice<Order>::a[i];
-    const int a0 = Order - a[0] - a[1] - a[2];
-    f[i] = (g[0][a0]*g[1][a[0]])*(g[2][a[1]]*g[3][a[2]]);
-  }
-}
+// The lattices of orders 1 to 4.
+const int (*const lattices[])[3] = {
+  TetLagrangeLattice<1>::a, TetLagrangeLattice<2>::a, TetLagrangeLattice<3>::a, TetLagrangeLattice<4>::a};
 
 } // namespace
 
-// Order 1.
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 1>::sNode_[4] = {
-  0, 1, 0, 0};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 1>::tNode_[4] = {
-  0, 0, 1, 0};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 1>::uNode_[4] = {
-  0, 0, 0, 1};
+template<>
+struct BasisFunctionVolumeFamily<Tet, Lagrange>
+{
+  template<int D, int Order>
+  static void jets(const Real& s, const Real& t, const Real& u, Jet<D>* f)
+  {
+    const VolumeBasisTools::Barycentric<D> b(s, t, u);
 
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Lagrange, 1, nphi == 4, tetLagrange)
+    // Factors (P lk - m)/(m + 1) for every coordinate k and m = 0 to P-1, and their running
+    // products g[k][a] over m < a.
+    Jet<D> g[4][Order + 1];
+    for (int k = 0; k < 4; k++)
+    {
+      g[k][0] = Jet<D>(1.0);
+      for (int m = 0; m < Order; m++)
+        g[k][m + 1] = g[k][m]*((1.0/(m + 1))*(Real(Order)*b.l[k] - Real(m)));
+    }
 
-// Order 2.
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 2>::sNode_[10] = {
-  0, 1, 0, 0, 0, 1./2., 1./2., 0, 0, 1./2.};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 2>::tNode_[10] = {
-  0, 0, 1, 0, 1./2., 0, 1./2., 1./2., 0, 0};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 2>::uNode_[10] = {
-  0, 0, 0, 1, 1./2., 1./2., 0, 0, 1./2., 0};
+    const int n = BasisFunctionVolumeCounts<Tet, Lagrange, Order>::nBasis;
+    for (int i = 0; i < n; i++)
+    {
+      const int* a = TetLagrangeLattice<Order>::a[i];
+      const int a0 = Order - a[0] - a[1] - a[2];
+      f[i] = (g[0][a0]*g[1][a[0]])*(g[2][a[1]]*g[3][a[2]]);
+    }
+  }
 
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Lagrange, 2, nphi==10, tetLagrange)
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
 
-// Order 3.
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 3>::sNode_[20] = {
-  0, 1, 0, 0, 0, 0, 1./3., 2./3., 2./3., 1./3., 0, 0,
-  0, 0, 1./3., 2./3., 1./3., 0, 1./3., 1./3.};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 3>::tNode_[20] = {
-  0, 0, 1, 0, 2./3., 1./3., 0, 0, 1./3., 2./3., 2./3., 1./3.,
-  0, 0, 0, 0, 1./3., 1./3., 0, 1./3.};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 3>::uNode_[20] = {
-  0, 0, 0, 1, 1./3., 2./3., 2./3., 1./3., 0, 0, 0, 0,
-  1./3., 2./3., 0, 0, 1./3., 1./3., 1./3., 0};
-
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Lagrange, 3, nphi==20, tetLagrange)
-
-// Order 4.
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 4>::sNode_[35] = {
-  0, 1, 0, 0, 0, 0, 0, 1./4., 2./4., 3./4., 3./4., 2./4.,
-  1./4., 0, 0, 0, 0, 0, 0, 1./4., 2./4., 3./4., 2./4., 1./4.,
-  1./4., 0, 0, 0, 1./4., 2./4., 1./4., 1./4., 1./4., 2./4., 1./4.};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 4>::tNode_[35] = {
-  0, 0, 1, 0, 3./4., 2./4., 1./4., 0, 0, 0, 1./4., 2./4.,
-  3./4., 3./4., 2./4., 1./4., 0, 0, 0, 0, 0, 0, 1./4., 2./4.,
-  1./4., 1./4., 1./4., 2./4., 0, 0, 0, 1./4., 2./4., 1./4., 1./4.};
-template<> const Real BasisFunctionVolume<Tet, Lagrange, 4>::uNode_[35] = {
-  0, 0, 0, 1, 1./4., 2./4., 3./4., 3./4., 2./4., 1./4., 0, 0,
-  0, 0, 0, 0, 1./4., 2./4., 3./4., 0, 0, 0, 1./4., 1./4.,
-  2./4., 1./4., 2./4., 1./4., 1./4., 1./4., 2./4., 0, 0, 0, 1./4.};
-
-VARN_BASISFUNCTIONVOLUME_DEFINE(Tet, Lagrange, 4, nphi==35, tetLagrange)
+template class BasisFunctionVolume<Tet, Lagrange, 1>;
+template class BasisFunctionVolume<Tet, Lagrange, 2>;
+template class BasisFunctionVolume<Tet, Lagrange, 3>;
+template class BasisFunctionVolume<Tet, Lagrange, 4>;
 
 void getLagrangeNodes_Tet(int order, std::vector<double>& s, std::vector<double>& t, std::vector<double>& u)
 {
-  switch (order)
+  if (order < 1 || order > 4)
+    VARN_DEVELOPER_EXCEPTION("getLagrangeNodes_Tet - Unsupported order = %d.", order);
+  const int n = (order + 1)*(order + 2)*(order + 3)/6;
+  s.resize(n);
+  t.resize(n);
+  u.resize(n);
+  for (int i = 0; i < n; i++)
   {
-  case 1: BasisFunctionVolume<Tet, Lagrange, 1>::singleton()->coordinates(s, t, u); return;
-  case 2: BasisFunctionVolume<Tet, Lagrange, 2>::singleton()->coordinates(s, t, u); return;
-  case 3: BasisFunctionVolume<Tet, Lagrange, 3>::singleton()->coordinates(s, t, u); return;
-  case 4: BasisFunctionVolume<Tet, Lagrange, 4>::singleton()->coordinates(s, t, u); return;
+    s[i] = Real(lattices[order - 1][i][0])/order;
+    t[i] = Real(lattices[order - 1][i][1])/order;
+    u[i] = Real(lattices[order - 1][i][2])/order;
   }
-  VARN_DEVELOPER_EXCEPTION("getLagrangeNodes_Tet - Unsupported order = %d.", order);
 }
 
 void getLagrangeNodes_Tet(int order, std::vector<DLA::VectorS<3, Real>>& nodes)

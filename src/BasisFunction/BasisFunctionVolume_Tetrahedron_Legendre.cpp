@@ -12,9 +12,7 @@
 
 #include <cmath>
 
-#include "BasisFunction/BasisFunctionVolume_Tools.h"
 #include "BasisFunction/BasisFunctionVolume_impl.h"
-#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -46,66 +44,38 @@ Jet<D> homogeneousJacobi(int n, int alpha, const Jet<D>& X, const Jet<D>& y)
   return q1;
 }
 
-template<int D, int Order>
-void tetLegendre(const Real& s, const Real& t, const Real& u, Jet<D>* f)
-{
-  const Jet<D> one(1.0);
-  const Jet<D> w(1 - s - t, -1, -1, 0);
-  const Jet<D> v(1 - s, -1, 0, 0);
-  const Jet<D> Xa(2*u - (1 - s - t), 1, 1, 2);
-  const Jet<D> Xb(2*t - (1 - s), 1, 2, 0);
-  const Jet<D> Xc(2*s - 1, 2, 0, 0);
-
-  int i = 0;
-  for (int n = 0; n <= Order; n++)
-    for (int r = n; r >= 0; r--)
-      for (int p = 0; p <= n - r; p++)
-      {
-        const int q = n - r - p;
-        const Real N = std::sqrt((2*p + 1)*(p + q + 1)*(2*p + 2*q + 2*r + 3)/3.0);
-        const Jet<D> A = homogeneousJacobi(p, 0, Xa, w);
-        const Jet<D> B = homogeneousJacobi(q, 2*p + 1, Xb, v);
-        const Jet<D> C = homogeneousJacobi(r, 2*p + 2*q + 2, Xc, one);
-        f[i++] = N*(A*(B*C));
-      }
-}
-
 } // namespace
 
-VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(Tet, Legendre, 0, nphi == 1, tetLegendre)
-VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(Tet, Legendre, 1, nphi == 4, tetLegendre)
-VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(Tet, Legendre, 2, nphi == 10, tetLegendre)
-VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(Tet, Legendre, 3, nphi == 20, tetLegendre)
-VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(Tet, Legendre, 4, nphi == 35, tetLegendre)
-
 template<>
-void BasisFunctionVolume<Tet, Legendre, 0>::evalBasisHessianDerivative(
-  const Real&, const Real&, const Real&, const IntNface&,
-  Real* phiss, Real* phist, Real* phitt, Real* phisu, Real* phitu, Real* phiuu, int nphi) const
+struct BasisFunctionVolumeFamily<Tet, Legendre>
 {
-  VARN_ASSERT(nphi == 1);
-  phiss[0] = 0;
-  phist[0] = 0;
-  phitt[0] = 0;
-  phisu[0] = 0;
-  phitu[0] = 0;
-  phiuu[0] = 0;
-}
+  template<int D, int Order>
+  static void jets(const Real& s, const Real& t, const Real& u, Jet<D>* f)
+  {
+    const Jet<D> one(1.0);
+    const Jet<D> w(1 - s - t, -1, -1, 0);
+    const Jet<D> v(1 - s, -1, 0, 0);
+    const Jet<D> Xa(2*u - (1 - s - t), 1, 1, 2);
+    const Jet<D> Xb(2*t - (1 - s), 1, 2, 0);
+    const Jet<D> Xc(2*s - 1, 2, 0, 0);
 
-#define VARN_TETLEGENDRE_NO_HESSIAN(ORDER, CONDITION)                                      \
-  template<>                                                                               \
-  void BasisFunctionVolume<Tet, Legendre, ORDER>::evalBasisHessianDerivative(              \
-    const Real&, const Real&, const Real&, const IntNface&,                                \
-    Real*, Real*, Real*, Real*, Real*, Real*, int nphi) const                              \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VARN_DEVELOPER_EXCEPTION("BasisFunctionVolume<Tet,Legendre," #ORDER "> - Hessians not implemented yet."); \
+    int i = 0;
+    for (int n = 0; n <= Order; n++)
+      for (int r = n; r >= 0; r--)
+        for (int p = 0; p <= n - r; p++)
+        {
+          const int q = n - r - p;
+          const Real N = std::sqrt((2*p + 1)*(p + q + 1)*(2*p + 2*q + 2*r + 3)/3.0);
+          const Jet<D> A = homogeneousJacobi(p, 0, Xa, w);
+          const Jet<D> B = homogeneousJacobi(q, 2*p + 1, Xb, v);
+          const Jet<D> C = homogeneousJacobi(r, 2*p + 2*q + 2, Xc, one);
+          f[i++] = N*(A*(B*C));
+        }
   }
 
-VARN_TETLEGENDRE_NO_HESSIAN(1, nphi == 4)
-VARN_TETLEGENDRE_NO_HESSIAN(2, nphi == 10)
-VARN_TETLEGENDRE_NO_HESSIAN(3, nphi == 20)
-VARN_TETLEGENDRE_NO_HESSIAN(4, nphi == 35)
+  template<class E>
+  [[noreturn]] static void raise(const E& e) { VARN_THROW(e); }
+};
 
 template class BasisFunctionVolume<Tet, Legendre, 0>;
 template class BasisFunctionVolume<Tet, Legendre, 1>;

@@ -139,55 +139,17 @@ inline void store(const Jet<D>* f, int n, Real* phiss, Real* phist, Real* phitt,
   }
 }
 
-// Tensor-product bases: out[n] = a[i] b[j] c[k] for the n-th triple (i, j, k).
-inline void tensorProduct(const int (*ijk)[3], int n, const Real* a, const Real* b, const Real* c,
-                          Real* out)
+// The constant function 1, as the routine of a family of any order.
+struct Constant
 {
-  for (int m = 0; m < n; m++)
-    out[m] = a[ijk[m][0]]*b[ijk[m][1]]*c[ijk[m][2]];
-}
+  template<int D, int P>
+  static void jets(const Real&, const Real&, const Real&, Jet<D>* f)
+  {
+    f[0] = Jet<D>(1.0);
+  }
+};
 
 } // namespace VolumeBasisTools
 } // namespace VARN
-
-// The values and first derivatives of one class from a family routine
-// FAMILY<D, ORDER>(s, t, u, jets); CONDITION is the length check, written as the class
-// reports it.
-#define VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(TOPOLOGY, CATEGORY, ORDER, CONDITION, FAMILY) \
-  template<>                                                                               \
-  void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasis(                          \
-    const Real& s, const Real& t, const Real& u, const IntNface&, Real* phi, int nphi) const \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VolumeBasisTools::Jet<0> f[Counts::nBasis];                                            \
-    FAMILY<0, ORDER>(s, t, u, f);                                                          \
-    VolumeBasisTools::store(f, Counts::nBasis, phi);                                       \
-  }                                                                                        \
-  template<>                                                                               \
-  void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasisDerivative(                \
-    const Real& s, const Real& t, const Real& u, const IntNface&,                          \
-    Real* phis, Real* phit, Real* phiu, int nphi) const                                    \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VolumeBasisTools::Jet<1> f[Counts::nBasis];                                            \
-    FAMILY<1, ORDER>(s, t, u, f);                                                          \
-    VolumeBasisTools::store(f, Counts::nBasis, phis, phit, phiu);                          \
-  }
-
-// The same with the second derivatives, and the instantiation of the class.
-#define VARN_BASISFUNCTIONVOLUME_DEFINE(TOPOLOGY, CATEGORY, ORDER, CONDITION, FAMILY)       \
-  VARN_BASISFUNCTIONVOLUME_DEFINE_FIRST(TOPOLOGY, CATEGORY, ORDER, CONDITION, FAMILY)      \
-  template<>                                                                               \
-  void BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>::evalBasisHessianDerivative(         \
-    const Real& s, const Real& t, const Real& u, const IntNface&,                          \
-    Real* phiss, Real* phist, Real* phitt, Real* phisu, Real* phitu, Real* phiuu,          \
-    int nphi) const                                                                        \
-  {                                                                                        \
-    VARN_ASSERT(CONDITION);                                                                \
-    VolumeBasisTools::Jet<2> f[Counts::nBasis];                                            \
-    FAMILY<2, ORDER>(s, t, u, f);                                                          \
-    VolumeBasisTools::store(f, Counts::nBasis, phiss, phist, phitt, phisu, phitu, phiuu);  \
-  }                                                                                        \
-  template class BasisFunctionVolume<TOPOLOGY, CATEGORY, ORDER>;
 
 #endif // VARN_BASISFUNCTION_BASISFUNCTIONVOLUME_TOOLS_H

@@ -1,4 +1,4 @@
-// Dispatch from a cell topology code to the trace finders.
+// Dispatch from a cell topology code to the trace finders, one per trace topology.
 #include "BasisFunction/CellToTrace.h"
 
 #include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
@@ -11,9 +11,11 @@
 namespace VARN
 {
 
-CanonicalTraceToCell
-CellToTrace<Node, TopoD1>::getCanonicalTrace(const TopologyTypes cellTopo,
-                                             const std::vector<int>& trace, const std::vector<int>& cell)
+namespace
+{
+
+CanonicalTraceToCell canonicalTrace(Node, TopoD1, const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                    const std::vector<int>& cell)
 {
   if (cellTopo != eLine)
     VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Node and cell TopologyType = %d for TopoD1", (int)cellTopo);
@@ -26,9 +28,8 @@ CellToTrace<Node, TopoD1>::getCanonicalTrace(const TopologyTypes cellTopo,
   return CanonicalTraceToCell(0, 0);
 }
 
-CanonicalTraceToCell
-CellToTrace<Line, TopoD2>::getCanonicalTrace(const TopologyTypes cellTopo,
-                                             const std::vector<int>& trace, const std::vector<int>& cell)
+CanonicalTraceToCell canonicalTrace(Line, TopoD2, const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                    const std::vector<int>& cell)
 {
   if (cellTopo == eTriangle)
     return TraceToCellRefCoord<Line, TopoD2, Triangle>::getCanonicalTrace(trace, cell);
@@ -38,9 +39,8 @@ CellToTrace<Line, TopoD2>::getCanonicalTrace(const TopologyTypes cellTopo,
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Line and cell TopologyType = %d for TopoD2", (int)cellTopo);
 }
 
-CanonicalTraceToCell
-CellToTrace<Triangle, TopoD3>::getCanonicalTrace(const TopologyTypes cellTopo,
-                                                 const std::vector<int>& trace, const std::vector<int>& cell)
+CanonicalTraceToCell canonicalTrace(Triangle, TopoD3, const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                    const std::vector<int>& cell)
 {
   if (cellTopo == eTet)
     return TraceToCellRefCoord<Triangle, TopoD3, Tet>::getCanonicalTrace(trace, cell);
@@ -48,9 +48,8 @@ CellToTrace<Triangle, TopoD3>::getCanonicalTrace(const TopologyTypes cellTopo,
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Triangle and cell TopologyType = %d for TopoD3", (int)cellTopo);
 }
 
-CanonicalTraceToCell
-CellToTrace<Quad, TopoD3>::getCanonicalTrace(const TopologyTypes cellTopo,
-                                             const std::vector<int>& trace, const std::vector<int>& cell)
+CanonicalTraceToCell canonicalTrace(Quad, TopoD3, const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                    const std::vector<int>& cell)
 {
   if (cellTopo == eHex)
     return TraceToCellRefCoord<Quad, TopoD3, Hex>::getCanonicalTrace(trace, cell);
@@ -58,14 +57,29 @@ CellToTrace<Quad, TopoD3>::getCanonicalTrace(const TopologyTypes cellTopo,
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Quad and cell TopologyType = %d for TopoD3", (int)cellTopo);
 }
 
-CanonicalTraceToCell
-CellToTrace<Tet, TopoD4>::getCanonicalTrace(const TopologyTypes cellTopo,
-                                            const std::vector<int>& trace, const std::vector<int>& cell)
+CanonicalTraceToCell canonicalTrace(Tet, TopoD4, const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                    const std::vector<int>& cell)
 {
   if (cellTopo == ePentatope)
     return TraceToCellRefCoord<Tet, TopoD4, Pentatope>::getCanonicalTrace(trace, cell);
 
   VARN_DEVELOPER_EXCEPTION("Incorrect TraceTopology = Tet and cell TopologyType = %d for TopoD4", (int)cellTopo);
 }
+
+} // namespace
+
+template<class TraceTopology, class TopoDim>
+CanonicalTraceToCell
+CellToTrace<TraceTopology, TopoDim>::getCanonicalTrace(const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                                       const std::vector<int>& cell)
+{
+  return canonicalTrace(TraceTopology(), TopoDim(), cellTopo, trace, cell);
+}
+
+template struct CellToTrace<Node, TopoD1>;
+template struct CellToTrace<Line, TopoD2>;
+template struct CellToTrace<Triangle, TopoD3>;
+template struct CellToTrace<Quad, TopoD3>;
+template struct CellToTrace<Tet, TopoD4>;
 
 } // namespace VARN

@@ -11,25 +11,16 @@
 namespace VARN
 {
 
+// The canonical trace of the trace given by its vertices in the cell given by its vertices,
+// for a cell of the run-time topology cellTopo. Defined in CellToTrace.cpp for the node
+// traces of lines, the line traces of areas, the triangle and quadrilateral traces of
+// volumes and the tetrahedron traces of pentatopes.
 template<class TraceTopology, class TopoDim>
-struct CellToTrace;
-
-#define VARN_CELLTOTRACE_SPECIALISATION(TraceTopology, TopoDim)                          \
-  template<>                                                                             \
-  struct CellToTrace<TraceTopology, TopoDim>                                             \
-  {                                                                                      \
-    static CanonicalTraceToCell getCanonicalTrace(const TopologyTypes cellTopo,          \
-                                                  const std::vector<int>& trace,         \
-                                                  const std::vector<int>& cell);         \
-  };
-
-VARN_CELLTOTRACE_SPECIALISATION(Node, TopoD1)
-VARN_CELLTOTRACE_SPECIALISATION(Line, TopoD2)
-VARN_CELLTOTRACE_SPECIALISATION(Triangle, TopoD3)
-VARN_CELLTOTRACE_SPECIALISATION(Quad, TopoD3)
-VARN_CELLTOTRACE_SPECIALISATION(Tet, TopoD4)
-
-#undef VARN_CELLTOTRACE_SPECIALISATION
+struct CellToTrace
+{
+  static CanonicalTraceToCell getCanonicalTrace(const TopologyTypes cellTopo, const std::vector<int>& trace,
+                                                const std::vector<int>& cell);
+};
 
 } // namespace VARN
 

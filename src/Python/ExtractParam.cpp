@@ -153,11 +153,17 @@ std::string extractText(const std::string& name, const std::string& help, const 
     refuse(name, parent, value, "string", help);
   return pyText(value);
 }
-} // namespace
 
 // ---------------------------------------------------------------------------
-bool ExtractParam<bool, ParameterBool>::extract(const ParameterBool& param, const bp::dict& d,
-                                                const std::string& parent)
+// The value of each descriptor kind, and its check: every kind but the dictionaries and the
+// file names is checked by reading it.
+template <class Param>
+void checkValue(const Param& param, PyDict& d)
+{
+  d.get(param);
+}
+
+bool extractValue(const ParameterBool& param, const bp::dict& d, const std::string& parent)
 {
   PyInterpreterLock lock;
   const bp::object value = valueOf(d, param.name);
@@ -167,71 +173,25 @@ bool ExtractParam<bool, ParameterBool>::extract(const ParameterBool& param, cons
   return flag;
 }
 
-void ExtractParam<bool, ParameterBool>::checkInputs(const ParameterBool& param, PyDict& d)
-{
-  d.get(param);
-}
-
-std::string ExtractParam<std::string, ParameterString>::extract(const ParameterString& param, const bp::dict& d,
-                                                                const std::string& parent)
+std::string extractValue(const ParameterString& param, const bp::dict& d, const std::string& parent)
 {
   return extractText(param.name, param.help, d, parent);
 }
 
-void ExtractParam<std::string, ParameterString>::checkInputs(const ParameterString& param, PyDict& d)
-{
-  d.get(param);
-}
-
-double ExtractParam<double, ParameterNumeric<double>>::extract(const ParameterNumeric<double>& param,
-                                                               const bp::dict& d, const std::string& parent)
+template <class T>
+T extractValue(const ParameterNumeric<T>& param, const bp::dict& d, const std::string& parent)
 {
   return extractNumber(param, d, parent);
 }
 
-void ExtractParam<double, ParameterNumeric<double>>::checkInputs(const ParameterNumeric<double>& param, PyDict& d)
-{
-  d.get(param);
-}
-
-int ExtractParam<int, ParameterNumeric<int>>::extract(const ParameterNumeric<int>& param, const bp::dict& d,
-                                                      const std::string& parent)
-{
-  return extractNumber(param, d, parent);
-}
-
-void ExtractParam<int, ParameterNumeric<int>>::checkInputs(const ParameterNumeric<int>& param, PyDict& d)
-{
-  d.get(param);
-}
-
-std::vector<double> ExtractParam<std::vector<double>, ParameterNumericList<double>>::extract(
-  const ParameterNumericList<double>& param, const bp::dict& d, const std::string& parent)
+template <class T>
+std::vector<T> extractValue(const ParameterNumericList<T>& param, const bp::dict& d, const std::string& parent)
 {
   return extractList(param, d, parent);
-}
-
-void ExtractParam<std::vector<double>, ParameterNumericList<double>>::checkInputs(
-  const ParameterNumericList<double>& param, PyDict& d)
-{
-  d.get(param);
-}
-
-std::vector<int> ExtractParam<std::vector<int>, ParameterNumericList<int>>::extract(
-  const ParameterNumericList<int>& param, const bp::dict& d, const std::string& parent)
-{
-  return extractList(param, d, parent);
-}
-
-void ExtractParam<std::vector<int>, ParameterNumericList<int>>::checkInputs(const ParameterNumericList<int>& param,
-                                                                            PyDict& d)
-{
-  d.get(param);
 }
 
 // ---------------------------------------------------------------------------
-PyDict ExtractParam<PyDict, ParameterDict>::extract(const ParameterDict& param, const bp::dict& d,
-                                                    const std::string& parent)
+PyDict extractValue(const ParameterDict& param, const bp::dict& d, const std::string& parent)
 {
   PyInterpreterLock lock;
   const bp::object value = valueOf(d, param.name);
@@ -240,20 +200,19 @@ PyDict ExtractParam<PyDict, ParameterDict>::extract(const ParameterDict& param, 
   return PyDict(bp::extract<bp::dict>(value)(), parent, param.name);
 }
 
-void ExtractParam<PyDict, ParameterDict>::checkInputs(const ParameterDict& param, PyDict& d)
+void checkValue(const ParameterDict& param, PyDict& d)
 {
   const PyDict sub = d.get(param);
   param.checkInputs(sub);
 }
 
 // ---------------------------------------------------------------------------
-std::string ExtractParam<std::string, ParameterFileName>::extract(const ParameterFileName& param,
-                                                                  const bp::dict& d, const std::string& parent)
+std::string extractValue(const ParameterFileName& param, const bp::dict& d, const std::string& parent)
 {
   return extractText(param.name, param.help, d, parent);
 }
 
-void ExtractParam<std::string, ParameterFileName>::checkInputs(const ParameterFileName& param, PyDict& d)
+void checkValue(const ParameterFileName& param, PyDict& d)
 {
   const std::string filename = d.get(param);
   if (filename.empty())
@@ -276,5 +235,30 @@ void ExtractParam<std::string, ParameterFileName>::checkInputs(const ParameterFi
   if (!usable)
     VARN_THROW(FileNameException(param.name, d.parent(), filename, static_cast<int>(param.mode), param.help));
 }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+template <class ExtractType, class Param>
+ExtractType ExtractParam<ExtractType, Param>::extract(const Param& param, const bp::dict& d,
+                                                      const std::string& parent)
+{
+  return extractValue(param, d, parent);
+}
+
+template <class ExtractType, class Param>
+void ExtractParam<ExtractType, Param>::checkInputs(const Param& param, PyDict& d)
+{
+  checkValue(param, d);
+}
+
+template struct ExtractParam<bool, ParameterBool>;
+template struct ExtractParam<std::string, ParameterString>;
+template struct ExtractParam<std::string, ParameterFileName>;
+template struct ExtractParam<double, ParameterNumeric<double>>;
+template struct ExtractParam<int, ParameterNumeric<int>>;
+template struct ExtractParam<std::vector<double>, ParameterNumericList<double>>;
+template struct ExtractParam<std::vector<int>, ParameterNumericList<int>>;
+template struct ExtractParam<PyDict, ParameterDict>;
 
 } // namespace VARN

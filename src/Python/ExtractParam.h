@@ -14,27 +14,14 @@ namespace VARN
 
 // extract: the value under the descriptor's name (the key must be present).
 // checkInputs: validates the descriptor's value in a dictionary; throws on any fault.
+// Defined in ExtractParam.cpp for the flags, texts, file names, int and double numbers
+// and number lists, and dictionaries; PyDict_impl.h adds the choice lists.
 template <class ExtractType, class Param>
-struct ExtractParam;
-
-#define VARN_EXTRACTPARAM_DECLARE(EXTRACTTYPE, PARAM)                                                   \
-  template <>                                                                                          \
-  struct ExtractParam<EXTRACTTYPE, PARAM>                                                              \
-  {                                                                                                    \
-    static EXTRACTTYPE extract(const PARAM& param, const boost::python::dict& d, const std::string& parent); \
-    static void checkInputs(const PARAM& param, PyDict& d);                                            \
-  }
-
-VARN_EXTRACTPARAM_DECLARE(bool, ParameterBool);
-VARN_EXTRACTPARAM_DECLARE(std::string, ParameterString);
-VARN_EXTRACTPARAM_DECLARE(std::string, ParameterFileName);
-VARN_EXTRACTPARAM_DECLARE(double, ParameterNumeric<double>);
-VARN_EXTRACTPARAM_DECLARE(int, ParameterNumeric<int>);
-VARN_EXTRACTPARAM_DECLARE(std::vector<double>, ParameterNumericList<double>);
-VARN_EXTRACTPARAM_DECLARE(std::vector<int>, ParameterNumericList<int>);
-VARN_EXTRACTPARAM_DECLARE(PyDict, ParameterDict);
-
-#undef VARN_EXTRACTPARAM_DECLARE
+struct ExtractParam
+{
+  static ExtractType extract(const Param& param, const boost::python::dict& d, const std::string& parent);
+  static void checkInputs(const Param& param, PyDict& d);
+};
 
 } // namespace VARN
 

@@ -106,21 +106,8 @@ struct ExtractParam<DictKeyPair, ParameterOption<OptionList>>
   }
 };
 
-// The instances for the descriptor kinds of this folder.
-#define VARN_PYDICT_EXTERN(PARAM)                                                         \
-  extern template PARAM::ExtractType PyDict::get<PARAM>(const ParameterType<PARAM>&) const; \
-  extern template const ParameterBase* PyDict::checkInputs<PARAM>(const ParameterType<PARAM>&)
-
-VARN_PYDICT_EXTERN(ParameterBool);
-VARN_PYDICT_EXTERN(ParameterDict);
-VARN_PYDICT_EXTERN(ParameterString);
-VARN_PYDICT_EXTERN(ParameterFileName);
-VARN_PYDICT_EXTERN(ParameterNumeric<double>);
-VARN_PYDICT_EXTERN(ParameterNumeric<int>);
-VARN_PYDICT_EXTERN(ParameterNumericList<double>);
-VARN_PYDICT_EXTERN(ParameterNumericList<int>);
-
-#undef VARN_PYDICT_EXTERN
+// PyDict::get and PyDict::checkInputs of the descriptor kinds of this folder are
+// instantiated in PyDict_instances.cpp.
 
 } // namespace VARN
 

@@ -4,19 +4,22 @@
 namespace VARN
 {
 
-#define VARN_PYDICT_INSTANTIATE(PARAM)                                              \
-  template PARAM::ExtractType PyDict::get<PARAM>(const ParameterType<PARAM>&) const; \
-  template const ParameterBase* PyDict::checkInputs<PARAM>(const ParameterType<PARAM>&)
+template bool PyDict::get(const ParameterType<ParameterBool>&) const;
+template PyDict PyDict::get(const ParameterType<ParameterDict>&) const;
+template std::string PyDict::get(const ParameterType<ParameterString>&) const;
+template std::string PyDict::get(const ParameterType<ParameterFileName>&) const;
+template double PyDict::get(const ParameterType<ParameterNumeric<double>>&) const;
+template int PyDict::get(const ParameterType<ParameterNumeric<int>>&) const;
+template std::vector<double> PyDict::get(const ParameterType<ParameterNumericList<double>>&) const;
+template std::vector<int> PyDict::get(const ParameterType<ParameterNumericList<int>>&) const;
 
-VARN_PYDICT_INSTANTIATE(ParameterBool);
-VARN_PYDICT_INSTANTIATE(ParameterDict);
-VARN_PYDICT_INSTANTIATE(ParameterString);
-VARN_PYDICT_INSTANTIATE(ParameterFileName);
-VARN_PYDICT_INSTANTIATE(ParameterNumeric<double>);
-VARN_PYDICT_INSTANTIATE(ParameterNumeric<int>);
-VARN_PYDICT_INSTANTIATE(ParameterNumericList<double>);
-VARN_PYDICT_INSTANTIATE(ParameterNumericList<int>);
-
-#undef VARN_PYDICT_INSTANTIATE
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterBool>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterDict>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterString>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterFileName>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterNumeric<double>>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterNumeric<int>>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterNumericList<double>>&);
+template const ParameterBase* PyDict::checkInputs(const ParameterType<ParameterNumericList<int>>&);
 
 } // namespace VARN

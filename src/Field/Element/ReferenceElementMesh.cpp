@@ -12,16 +12,19 @@ namespace VARN
 namespace
 {
 
+// The node and element lists of a topology's mesh; refine(level, nodes, elems), one per
+// topology, fills them.
+template<class Topology> using Nodes = std::vector<DLA::VectorS<Topology::TopoDim::D, double>>;
+template<class Topology> using Elems = std::vector<std::array<int, Topology::NNode>>;
+
 // Divisions per edge.
 int divisions(const int level)
 {
   return (int)std::pow(2.0, level);
 }
 
-} // namespace
-
 //----------------------------------------------------------------------------//
-ReferenceElementMesh<Line>::ReferenceElementMesh(int level)
+void refine(int level, Nodes<Line>& nodes, Elems<Line>& elems)
 {
   const int n = divisions(level);
   const double h = 1.0 / n;
@@ -36,10 +39,8 @@ ReferenceElementMesh<Line>::ReferenceElementMesh(int level)
     elems[i] = {{ i, i + 1 }};
 }
 
-ReferenceElementMesh<Line>::~ReferenceElementMesh() {}
-
 //----------------------------------------------------------------------------//
-ReferenceElementMesh<Triangle>::ReferenceElementMesh(int level)
+void refine(int level, Nodes<Triangle>& nodes, Elems<Triangle>& elems)
 {
   const int n = divisions(level);
   const double h = 1.0 / n;
@@ -72,10 +73,8 @@ ReferenceElementMesh<Triangle>::ReferenceElementMesh(int level)
   }
 }
 
-ReferenceElementMesh<Triangle>::~ReferenceElementMesh() {}
-
 //----------------------------------------------------------------------------//
-ReferenceElementMesh<Quad>::ReferenceElementMesh(int level)
+void refine(int level, Nodes<Quad>& nodes, Elems<Quad>& elems)
 {
   const int n = divisions(level);
   const double h = 1.0 / n;
@@ -99,10 +98,8 @@ ReferenceElementMesh<Quad>::ReferenceElementMesh(int level)
     }
 }
 
-ReferenceElementMesh<Quad>::~ReferenceElementMesh() {}
-
 //----------------------------------------------------------------------------//
-ReferenceElementMesh<Tet>::ReferenceElementMesh(int level)
+void refine(int level, Nodes<Tet>& nodes, Elems<Tet>& elems)
 {
   const int n = divisions(level);
   const double h = 1.0 / n;
@@ -158,10 +155,8 @@ ReferenceElementMesh<Tet>::ReferenceElementMesh(int level)
   VARN_ASSERT(elem == nelem);
 }
 
-ReferenceElementMesh<Tet>::~ReferenceElementMesh() {}
-
 //----------------------------------------------------------------------------//
-ReferenceElementMesh<Hex>::ReferenceElementMesh(int level)
+void refine(int level, Nodes<Hex>& nodes, Elems<Hex>& elems)
 {
   const int n = divisions(level);
   const double h = 1.0 / n;
@@ -192,14 +187,25 @@ ReferenceElementMesh<Hex>::ReferenceElementMesh(int level)
       }
 }
 
-ReferenceElementMesh<Hex>::~ReferenceElementMesh() {}
-
 //----------------------------------------------------------------------------//
-ReferenceElementMesh<Pentatope>::ReferenceElementMesh(int)
+void refine(int, Nodes<Pentatope>&, Elems<Pentatope>&)
 {
   VARN_DEVELOPER_EXCEPTION("implement");
 }
 
-ReferenceElementMesh<Pentatope>::~ReferenceElementMesh() {}
+} // namespace
+
+template<class Topology>
+ReferenceElementMesh<Topology>::ReferenceElementMesh(int level)
+{
+  refine(level, nodes, elems);
+}
+
+template class ReferenceElementMesh<Line>;
+template class ReferenceElementMesh<Triangle>;
+template class ReferenceElementMesh<Quad>;
+template class ReferenceElementMesh<Tet>;
+template class ReferenceElementMesh<Hex>;
+template class ReferenceElementMesh<Pentatope>;
 
 } // namespace VARN

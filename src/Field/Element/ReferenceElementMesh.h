@@ -12,30 +12,18 @@
 namespace VARN
 {
 
+// Defined for lines, triangles, quadrilaterals, tetrahedra and hexahedra; the pentatope
+// refinement raises DeveloperException.
 template<class Topology>
-class ReferenceElementMesh;
+class ReferenceElementMesh
+{
+public:
+  static const int D = Topology::TopoDim::D;
+  explicit ReferenceElementMesh(int level);
 
-#define VARN_REFERENCEELEMENTMESH(Topology, NVertex)                                      \
-  template<>                                                                             \
-  class ReferenceElementMesh<Topology>                                                   \
-  {                                                                                      \
-  public:                                                                                \
-    static const int D = Topology::TopoDim::D;                                           \
-    explicit ReferenceElementMesh(int level);                                            \
-    ~ReferenceElementMesh();                                                             \
-                                                                                         \
-    std::vector<DLA::VectorS<D, double> > nodes; /* reference coordinates */             \
-    std::vector<std::array<int, NVertex> > elems; /* indices into nodes */               \
-  };
-
-VARN_REFERENCEELEMENTMESH(Line, 2)
-VARN_REFERENCEELEMENTMESH(Triangle, 3)
-VARN_REFERENCEELEMENTMESH(Quad, 4)
-VARN_REFERENCEELEMENTMESH(Tet, 4)
-VARN_REFERENCEELEMENTMESH(Hex, 8)
-VARN_REFERENCEELEMENTMESH(Pentatope, 5)
-
-#undef VARN_REFERENCEELEMENTMESH
+  std::vector<DLA::VectorS<D, double> > nodes;              // reference coordinates
+  std::vector<std::array<int, Topology::NNode> > elems;     // indices into nodes
+};
 
 } // namespace VARN
 
