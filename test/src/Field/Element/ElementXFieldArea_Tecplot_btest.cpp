@@ -49,6 +49,12 @@ TEST(ElementXFieldAreaTecplot, LinearElementsHaveTheBoxOfTheirVertices)
   expectBox(quad.boundingBox(), {-3, 0}, {1, 2}, "quadrilateral");
   expectBox(stri.boundingBox(), {0, -1, 0}, {1, 0, 2}, "surface triangle");
   expectBox(squad.boundingBox(), {0, 0, 0}, {1, 1, 5}, "surface quadrilateral");
+
+  // A geometry of fewer functions than vertices bounds the DOFs it has.
+  XElem<PhysD3, Quad> constant(BasisFunctionAreaBase<Quad>::getBasisFunction(0, BasisFunctionCategory_Legendre));
+  ASSERT_EQ(constant.nDOF(), 1);
+  constant.DOF(0) = {2, -1, 0.5};
+  expectBox(constant.boundingBox(), {2, -1, 0.5}, {2, -1, 0.5}, "constant");
 }
 
 TEST(ElementXFieldAreaTecplot, CurvedPlanarElementsAddTheirEdgeRulePoints)
