@@ -40,12 +40,17 @@ template<class Topology> class BasisFunctionAreaBase;
 template<class Topology> class BasisFunctionVolumeBase;
 template<class Topology> class BasisFunctionSpacetimeBase;
 
-// The basis at one point: the values, then one derivative vector per reference coordinate.
+// The basis at one point: the values, then one derivative vector per reference coordinate,
+// then the reference coordinates of the point; size() is the number of functions whose
+// derivatives it holds.
 template<int D>
 struct BasisPointDerivative
 {
+  int size() const { return static_cast<int>(dphi[0].size()); }
+
   std::vector<double> phi;
   std::vector<double> dphi[D];
+  std::array<double, D> ref{};
 };
 
 // Dimension, basis base class and sign type of each cached topology.

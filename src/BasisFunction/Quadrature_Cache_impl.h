@@ -63,6 +63,7 @@ public:
       record.phi.resize(nBasis);
       for (int k = 0; k < D; k++)
         record.dphi[k].resize(nBasis);
+      record.ref = x[n];
       layout_.evaluate(basis_, signs_, x[n].data(), record);
     }
   }

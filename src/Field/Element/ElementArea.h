@@ -19,6 +19,9 @@
 namespace VARN
 {
 
+// The part that the planar and surface area geometry elements share.
+template<class PhysDim, class Topology> class ElementXFieldAreaBase;
+
 template<class Topology>
 class ElementBasis<TopoD2, Topology>
 {
@@ -79,6 +82,7 @@ protected:
   IntNEdge edgeSign_;
 
   template<class PhysDim, class TopoDim, class TopologyX> friend class ElementXField;
+  template<class PhysDim, class TopologyX> friend class ElementXFieldAreaBase;
 };
 
 extern template class ElementBasis<TopoD2, Triangle>;

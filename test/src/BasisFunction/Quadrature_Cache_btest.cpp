@@ -217,7 +217,8 @@ constexpr Family PentatopeCase::families[4];
 template<class Case>
 const QuadratureCache<typename Case::Topology>& cacheOf() { return QuadratureCache<typename Case::Topology>::cache(); }
 
-// The record equals the basis evaluated directly at x, value for value.
+// The record equals the basis evaluated directly at x, value for value, and carries x
+// and the count.
 template<class Case, class Basis, class Signs>
 void expectRecord(const BasisPointDerivative<Case::D>& record, const Basis* basis, const Signs& signs,
                   const Real* x, Real tol, const char* where)
@@ -228,6 +229,9 @@ void expectRecord(const BasisPointDerivative<Case::D>& record, const Basis* basi
   for (auto& v : d) v.resize(n);
   Case::eval(basis, signs, x, phi, d);
   ASSERT_EQ(static_cast<int>(record.phi.size()), n) << where;
+  EXPECT_EQ(record.size(), n) << where;
+  for (int k = 0; k < Case::D; k++)
+    EXPECT_NEAR(record.ref[k], x[k], tol) << where << " coordinate " << k;
   for (int i = 0; i < n; i++)
   {
     EXPECT_NEAR(record.phi[i], phi[i], tol*std::max(1.0, std::fabs(phi[i]))) << where << " function " << i;
