@@ -75,10 +75,49 @@ LineElem<PhysDim> lineOf(const LineBasis* basis, const std::vector<Vec<PhysDim::
   return elem;
 }
 
+// The second-order operations of a straight element of length L: zero Hessians and
+// M = 1/L^2 on the line, refusals elsewhere.
+template<class PhysDim>
+void checkStraightSecondOrder(const LineElem<PhysDim>& elem, Real L, const std::string& which)
+{
+  const int D = PhysDim::D;
+  typedef LineElem<PhysDim> Elem;
+  typename Elem::TensorSymX M, hess[2];
+  if constexpr (D == 1)
+  {
+    typename Elem::TensorSymX sXX;
+    elem.evalReferenceCoordinateHessian(0.3, sXX);
+    EXPECT_EQ(sXX(0, 0), 0) << which;
+    elem.impliedMetric(0.3, M);
+    EXPECT_NEAR(M(0, 0), 1/(L*L), 1e-14) << which;
+    elem.impliedMetric(Vec<1>(0.7), M);
+    EXPECT_NEAR(M(0, 0), 1/(L*L), 1e-14) << which;
+    elem.impliedMetric(M);
+    EXPECT_NEAR(M(0, 0), 1/(L*L), 1e-14) << which;
+    elem.evalBasisHessian(Vec<1>(0.3), elem, hess, 2);
+    EXPECT_EQ(hess[0](0, 0), 0) << which;
+    EXPECT_EQ(hess[1](0, 0), 0) << which;
+  }
+  else
+  {
+    const std::string metric = "Developer Error!!!\nElementXFieldLineBase<PhysD" + std::to_string(D) +
+                               ">::impliedMetric - Not implemented yet.";
+    EXPECT_VARN_TEXT(elem.impliedMetric(0.3, M), DeveloperException, metric);
+    EXPECT_VARN_TEXT(elem.impliedMetric(Vec<1>(0.3), M), DeveloperException, metric);
+    EXPECT_VARN_TEXT(elem.impliedMetric(M), DeveloperException, metric);
+    EXPECT_VARN_TEXT(elem.evalReferenceCoordinateHessian(0.3, M), DeveloperException,
+                     "Developer Error!!!\nNot yet implemented for manifolds.");
+    // The dimension is checked before the count.
+    const std::string basisHessian = "Developer Error!!!\nAssertion \"PhysDim::D == 1\" failed ";
+    EXPECT_VARN_TEXT(elem.evalBasisHessian(Vec<1>(0.3), elem, hess, 2), AssertionException, basisHessian);
+    EXPECT_VARN_TEXT(elem.evalBasisHessian(freePoint(0.3), elem, hess, 1), AssertionException, basisHessian);
+  }
+}
+
 // Every form of every first-derivative operation on a straight element from A to B:
 // X = A + s (B - A), X_s = B - A, |X_s| = L, unit tangent (B - A)/L, ds/dX = (B - A)/L^2,
-// basis gradients dphi/ds (B - A)/L^2, no second derivative; in one dimension the
-// reference-coordinate and basis Hessians vanish and M = 1/L^2; elsewhere those refuse.
+// basis gradients dphi/ds (B - A)/L^2, no second derivative; then the second-order
+// operations (checkStraightSecondOrder).
 template<class PhysDim>
 void checkStraight(const LineBasis* basis, const Vec<PhysDim::D>& A, const Vec<PhysDim::D>& B)
 {
@@ -142,36 +181,7 @@ void checkStraight(const LineBasis* basis, const Vec<PhysDim::D>& A, const Vec<P
   const Real dphi[2] = {-1, 1};
   EXPECT_NEAR(elem.jacobianDeterminant(dphi), L, 1e-14) << which;
 
-  typename Elem::TensorSymX M, hess[2];
-  if constexpr (D == 1)
-  {
-    typename Elem::TensorSymX sXX;
-    elem.evalReferenceCoordinateHessian(0.3, sXX);
-    EXPECT_EQ(sXX(0, 0), 0) << which;
-    elem.impliedMetric(0.3, M);
-    EXPECT_NEAR(M(0, 0), 1/(L*L), 1e-14) << which;
-    elem.impliedMetric(Vec<1>(0.7), M);
-    EXPECT_NEAR(M(0, 0), 1/(L*L), 1e-14) << which;
-    elem.impliedMetric(M);
-    EXPECT_NEAR(M(0, 0), 1/(L*L), 1e-14) << which;
-    elem.evalBasisHessian(Vec<1>(0.3), elem, hess, 2);
-    EXPECT_EQ(hess[0](0, 0), 0) << which;
-    EXPECT_EQ(hess[1](0, 0), 0) << which;
-  }
-  else
-  {
-    const std::string metric = "Developer Error!!!\nElementXFieldLineBase<PhysD" + std::to_string(D) +
-                               ">::impliedMetric - Not implemented yet.";
-    EXPECT_VARN_TEXT(elem.impliedMetric(0.3, M), DeveloperException, metric);
-    EXPECT_VARN_TEXT(elem.impliedMetric(Vec<1>(0.3), M), DeveloperException, metric);
-    EXPECT_VARN_TEXT(elem.impliedMetric(M), DeveloperException, metric);
-    EXPECT_VARN_TEXT(elem.evalReferenceCoordinateHessian(0.3, M), DeveloperException,
-                     "Developer Error!!!\nNot yet implemented for manifolds.");
-    // The dimension is checked before the count.
-    const std::string basisHessian = "Developer Error!!!\nAssertion \"PhysDim::D == 1\" failed ";
-    EXPECT_VARN_TEXT(elem.evalBasisHessian(Vec<1>(0.3), elem, hess, 2), AssertionException, basisHessian);
-    EXPECT_VARN_TEXT(elem.evalBasisHessian(freePoint(0.3), elem, hess, 1), AssertionException, basisHessian);
-  }
+  checkStraightSecondOrder<PhysDim>(elem, L, which);
 }
 
 } // namespace

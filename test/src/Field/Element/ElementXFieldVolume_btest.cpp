@@ -556,8 +556,7 @@ TEST(ElementXFieldVolume, CurvedTetrahedronHessiansDifferentiateTheGradients)
 }
 
 // A count that differs from the field basis's is refused before anything is written; a
-// basis without second derivatives refuses every Hessian; a pentatope refuses every
-// operation that inverts its Jacobian, and its dump.
+// basis without second derivatives refuses every Hessian.
 TEST(ElementXFieldVolume, Refusals)
 {
   typedef ElementXField<PhysD3, TopoD3, Tet> Elem;
@@ -589,6 +588,11 @@ TEST(ElementXFieldVolume, Refusals)
   EXPECT_VARN_TEXT(hex.evalReferenceCoordinateHessian(0.5, 0.5, 0.5, S[0], S[1], S[2]), DeveloperException, hexText);
   EXPECT_VARN_TEXT(hex.evalBasisHessian(Hex::refCentroid, hex, hexHess, 8), DeveloperException, hexText);
 
+}
+
+// A pentatope refuses every operation that inverts its Jacobian, and its dump.
+TEST(ElementXFieldVolume, PentatopeRefusesWhatItDoesNotImplement)
+{
   typedef ElementXField<PhysD4, TopoD4, Pentatope> PentElem;
   const PentElem pent = referenceCell<Pentatope>();
   const std::string implement = "Developer Error!!!\nimplement";
