@@ -82,6 +82,7 @@ protected:
   IntNFace faceSign_;
 
   template<class PhysDim, class TopoDim, class Topology> friend class ElementXField;
+  template<class TopologyX> friend class ElementXFieldVolumeBase;
 };
 
 template<class T_>

@@ -80,6 +80,7 @@ protected:
   IntNFace faceSign_;
 
   template<class PhysDim, class TopoDim, class TopologyX> friend class ElementXField;
+  template<class TopologyX> friend class ElementXFieldVolumeBase;
 };
 
 extern template class ElementBasis<TopoD3, Tet>;
