@@ -4,6 +4,7 @@
 #include "Field/Partition/XField_Lagrange_impl.h"
 #include "Field/Partition/XField_Lagrange_Distribute_impl.h"
 #include "Field/Partition/XField_Lagrange_balance_impl.h"
+#include "Field/Partition/XField_Lagrange_Trace_impl.h"
 
 namespace VARN
 {
