@@ -80,6 +80,8 @@ public:
   // ---- Distributed input, reader form: every item of the grid in global order -------
   void sizeDOF(int nDOF);
   void addDOF(const VectorX& X);
+  // A count below 1 is refused after it has been stored (the cell counter reset, the
+  // buffer untouched).
   void sizeCells(int nCell);
   void addCell(int igroup, TopologyTypes topo, int order, const std::vector<int>& elemMap);
   // Needs sizeCells first ("Cells must be added before boundary groups").
@@ -92,6 +94,7 @@ public:
   void addDOF_parallel(int iDOF_native, const VectorX& X);
   void sizeCells_parallel(int nCell);
   void addCell_parallel(int elemID, int igroup, TopologyTypes topo, int order, const std::vector<int>& elemMap);
+  // The completion checks run after every item is stored; on failure no group is made.
   void finalizeCell_parallel();
   void sizeBoundaryTrace_parallel(int nBnd);
   void addBoundaryTrace_parallel(int elemID, int igroup, TopologyTypes topo, const std::vector<int>& elemMap);
