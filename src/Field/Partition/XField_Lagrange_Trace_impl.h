@@ -237,21 +237,34 @@ void XField_Lagrange<PhysDim>::getPeriodicElemMap(const std::vector<LagrangeConn
 template<class PhysDim>
 void XField_Lagrange<PhysDim>::getPeriodicTraces(std::vector<LagrangeConnectedGroup>& boundaryGroups) const
 {
-  std::vector<PeriodicBCNodeMap> elemMaps;
-  getPeriodicElemMap(boundaryGroups, elemMaps);
-
+  // The order of the pairs is checked on their group numbers first, before any map is
+  // built or any group changes.
+  const int nGroup = (int)boundaryGroups.size();
   // A merge empties its right group (unless the group is paired with itself); a later
-  // pair naming that group would read traces that are gone.
-  std::vector<bool> emptied(boundaryGroups.size(), false);
-  for (int i = 0; i < (int)elemMaps.size(); i++)
+  // pair naming that group would read traces that are gone. A later pair whose right
+  // group holds an earlier merge of two groups would empty that merge.
+  std::vector<bool> emptied(nGroup, false);
+  std::vector<bool> mergedInto(nGroup, false);
+  for (int i = 0; i < (int)periodicMaps_.size(); i++)
   {
-    const int L = elemMaps[i].bndGroupL, R = elemMaps[i].bndGroupR;
+    const int L = periodicMaps_[i].bndGroupL, R = periodicMaps_[i].bndGroupR;
+    if (L < 0 || L >= nGroup || R < 0 || R >= nGroup)
+      continue;  // refused, naming the pair, when the trace maps are built
     VARN_ASSERT_MSG(!emptied[L] && !emptied[R],
                     "periodic pair %d names boundary group %d, whose traces an earlier pair merged into its left group",
                     i, emptied[L] ? L : R);
+    VARN_ASSERT_MSG(L == R || !mergedInto[R],
+                    "periodic pair %d would empty boundary group %d, which holds the traces an earlier pair merged",
+                    i, R);
     if (L != R)
+    {
       emptied[R] = true;
+      mergedInto[L] = true;
+    }
   }
+
+  std::vector<PeriodicBCNodeMap> elemMaps;
+  getPeriodicElemMap(boundaryGroups, elemMaps);
 
   for (const PeriodicBCNodeMap& elemMap : elemMaps)
   {

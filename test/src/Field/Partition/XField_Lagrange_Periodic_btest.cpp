@@ -213,4 +213,11 @@ TEST(XField_Lagrange_Periodic, PairsAreCheckedAgainstTheGroupsBeforeAnyMerge)
                      assertionText("!emptied[L] && !emptied[R]", detail[i]));
     EXPECT_EQ(shape(strip.boundary), before);
   }
+
+  // A later pair whose right group holds an earlier merge, which it would empty.
+  strip.builder.addBoundaryPeriodicity({pair(0, 1, {{0, 2}, {3, 5}}), pair(2, 0, {{0, 0}, {1, 3}})});
+  EXPECT_VARN_TEXT(strip.builder.getPeriodicTraces(strip.boundary), AssertionException,
+                   assertionText("L == R || !mergedInto[R]",
+                                 "periodic pair 1 would empty boundary group 0, which holds the traces an earlier pair merged"));
+  EXPECT_EQ(shape(strip.boundary), before);
 }
