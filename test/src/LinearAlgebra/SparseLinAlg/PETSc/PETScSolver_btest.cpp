@@ -4,6 +4,7 @@
 // singular-value output and the residual history file; size and history-file failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -242,6 +243,34 @@ TEST_F(PETScSolverTest, SizeChecksComeBeforePETSc)
                                     SparseVector<double>(eq.nDOF()), SparseVector<double>(0)};
   DLA::MatrixDView<SparseVector<double>> twoColumns(blocks, 2, 2);
   EXPECT_ASSERTION(solver.solve(b, twoColumns), "x.n() == 1");
+}
+
+TEST_F(PETScSolverTest, OrderingOfThePreconditionerMatrix)
+{
+  Solver solver(dictionary(R"({"Preconditioner": {"Name": "ILU", "Ordering": "MDF"}})"), eq);
+  solver.factorize();
+  for (const char* type : {MATORDERINGNATURAL, MATORDERINGRCM, "mdf"})
+  {
+    IS rows = nullptr, cols = nullptr;
+    solver.getOrderingIndex(type, &rows, &cols);
+    const PetscInt* r = nullptr;
+    PetscInt n = 0;
+    ASSERT_EQ(ISGetLocalSize(rows, &n), 0);
+    ASSERT_EQ(ISGetIndices(rows, &r), 0);
+    std::vector<int> perm(r, r + n);
+    ISRestoreIndices(rows, &r);
+    ISDestroy(&rows);
+    ISDestroy(&cols);
+    ASSERT_EQ(n, eq.nDOF()) << type;
+    if (std::string(type) == MATORDERINGNATURAL)
+    {
+      for (int k = 0; k < n; k++)
+        EXPECT_EQ(perm[k], k);
+    }
+    std::sort(perm.begin(), perm.end());
+    for (int k = 0; k < n; k++)
+      EXPECT_EQ(perm[k], k) << type;
+  }
 }
 
 // ---------------------------------------------------------------------------
