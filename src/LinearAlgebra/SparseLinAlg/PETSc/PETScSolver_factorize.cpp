@@ -1,0 +1,115 @@
+// The PETSc solver's matrix: the block Jacobian sized from the equation set's pattern, its
+// scalar copy whose arrays PETSc uses in place, and the factorisation that refills both.
+#include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "tools/VARNException.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/MDFOrdering.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
+
+namespace VARN
+{
+namespace SLA
+{
+
+namespace
+{
+
+typedef DLA::MatrixDView<SparseMatrix_CRS<double>> BlockView;
+
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
+  return ns.count() / 1e9;
+}
+
+} // namespace
+
+void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init()
+{
+  const DLA::MatrixD<SparseMatrixSize> sizes = algEqSet_.systemMatrixSize();
+
+  // The pattern lives only until the blocks are sized from it.
+  DLA::MatrixD<SparseNonZeroPattern<double>> nz(sizes.m(), sizes.n());
+  for (int i = 0; i < sizes.m(); i++)
+    for (int j = 0; j < sizes.n(); j++)
+      nz(i, j) = sizes(i, j);
+  algEqSet_.jacobian(nz);
+
+  A_.reset(new Matrix_type(sizes.m(), sizes.n()));
+  for (int i = 0; i < sizes.m(); i++)
+    for (int j = 0; j < sizes.n(); j++)
+      (*A_)(i, j).resize(nz(i, j));
+
+  scalarA_.reset(new ScalarMatrix_CRS<int, double>(static_cast<const BlockView&>(*A_)));
+  const int m = scalarA_->m();
+  const int n = scalarA_->n();
+  VARN_ASSERT(m <= n);
+
+  // Local columns to global ones: owned columns shift by this process's first index,
+  // columns past the rows are ghosts found in the ghost table.
+  int* col = scalarA_->get_col_ind();
+  for (int k = 0; k < scalarA_->nnz(); k++)
+  {
+    if (col[k] < m)
+      col[k] += globalMap_.offset;
+    else
+    {
+      const int ghost = col[k] - globalMap_.nDOFpossessed;
+      VARN_ASSERT_MSG(ghost >= 0 && ghost < (int)globalMap_.indices.size(),
+                      "column %d of a matrix of %d rows has no ghost index", col[k], m);
+      col[k] = globalMap_.indices[ghost];
+    }
+  }
+
+  VARN_PETSC_CHECK(MatCreateSeqAIJWithArrays(PETSC_COMM_WORLD, m, n, scalarA_->get_row_ptr(), col,
+                                             scalarA_->get_values(), &mat_));
+  init_petsc();
+}
+
+void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize()
+{
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < A_->m(); i++)
+    for (int j = 0; j < A_->n(); j++)
+    {
+      SparseMatrix_CRS<double>& block = (*A_)(i, j);
+      std::fill(block.get_values(), block.get_values() + block.nnz(), 0.0);
+    }
+  algEqSet_.jacobian(*A_);
+  if (timing_)
+    std::cout << "Jacobian time : " << secondsSince(t0) << " second(s)" << std::endl;
+
+  // The pattern is fixed: only the values move into the array PETSc holds (scalarA_'s).
+  // Writing through PETSc's access tells it the values changed, so that the set-up
+  // rebuilds the preconditioner.
+  {
+    const ScalarMatrix_CRS<int, double> values(static_cast<const BlockView&>(*A_));
+    VARN_ASSERT(values.nnz() == scalarA_->nnz());
+    PetscScalar* array = nullptr;
+    VARN_PETSC_CHECK(MatSeqAIJGetArrayWrite(mat_, &array));
+    std::copy(values.get_values(), values.get_values() + values.nnz(), array);
+    VARN_PETSC_CHECK(MatSeqAIJRestoreArrayWrite(mat_, &array));
+  }
+  factorize_petsc();
+}
+
+void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize_petsc()
+{
+  VARN_PETSC_CHECK(MatAssemblyBegin(mat_, MAT_FINAL_ASSEMBLY));
+  VARN_PETSC_CHECK(MatAssemblyEnd(mat_, MAT_FINAL_ASSEMBLY));
+  VARN_PETSC_CHECK(KSPSetOperators(ksp_, mat_, mat_));
+  VARN_PETSC_CHECK(KSPSetUp(ksp_));
+}
+
+PetscErrorCode PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::MatGetOrdering_MDF(Mat mat, MatOrderingType type,
+                                                                                       IS* rperm, IS* cperm)
+{
+  return SLA::MatGetOrdering_MDF(mat, type, rperm, cperm);
+}
+
+} // namespace SLA
+} // namespace VARN

@@ -1,0 +1,450 @@
+// The PETSc solver on a small Laplacian equation set: primal and transposed solves against
+// a dense reference for every preconditioner and ordering; the equation-set calls; the
+// refactorisation; options and prefixes reaching PETSc; the monitor, timing, matrix and
+// singular-value output and the residual history file; size and history-file failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
+#include "PETScSolverCases.h"
+#include "PETScTestEnvironment.h"
+#include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
+
+using namespace VARN;
+using namespace VARN::SLA;
+using namespace slatest;
+
+namespace
+{
+
+typedef PETScSolver<SystemMatrix> Solver;
+
+PyDict dictionary(const std::string& json)
+{
+  PyDict d;
+  d.fromJSON(json);
+  return d;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    result.push_back(line);
+  return result;
+}
+
+std::string fileText(const std::string& name)
+{
+  std::ifstream file(name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+PetscInt iterations(Solver& solver)
+{
+  PetscInt its = -1;
+  EXPECT_EQ(KSPGetIterationNumber(solver.ksp(), &its), 0);
+  return its;
+}
+
+// The Laplacian, its right-hand side and a zero guess; the output format of standard
+// output reset, since the verbose lines leave theirs set.
+class PETScSolverTest : public ::testing::Test
+{
+protected:
+  PETScSolverTest() : eq(5, 4, 0.5), sizes(eq), b(sizes.sizes), x(sizes.sizes)
+  {
+    std::cout.unsetf(std::ios::floatfield);
+    std::cout.precision(6);
+    fillSystemVector(b, [](int k) { return 1.0 + 0.5 * (k % 3); });
+    x = 0.0;
+  }
+
+  std::vector<double> solution() const { return std::vector<double>(x[0].data(), x[0].data() + x[0].m()); }
+  std::vector<double> reference(bool transpose) const
+  {
+    return denseSolve(eq.dense(transpose), std::vector<double>(b[0].data(), b[0].data() + b[0].m()));
+  }
+
+  LaplacianEquationSet eq;
+  BlockSizes sizes;
+  SystemVector b;
+  SystemVector x;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+class PETScSolverCase : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(PETScSolverCase, PrimalAndTransposedSolvesMatchTheDenseReference)
+{
+  EXPECT_EQ(checkSolves(GetParam()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Preconditioners, PETScSolverCase, ::testing::ValuesIn(solveCases()),
+                         [](const ::testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+TEST_F(PETScSolverTest, EquationSetCallsAndRefactorisation)
+{
+  Solver solver(dictionary(R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "DirectLU"}})"), eq);
+  EXPECT_EQ(eq.mapCalls, 1);
+  EXPECT_EQ(eq.sizeCalls, 1);
+  EXPECT_EQ(eq.patternCalls, 1);
+  EXPECT_EQ(eq.matrixCalls, 0);
+
+  solver.factorize();
+  EXPECT_EQ(eq.matrixCalls, 1);
+  EXPECT_TRUE(solver.solve(b, x).success);
+  EXPECT_LE(relativeDifference(solution(), reference(false)), 1e-10);
+  x = 0.0;
+  EXPECT_TRUE(solver.solveTranspose(b, x).success);
+  EXPECT_LE(relativeDifference(solution(), reference(true)), 1e-10);
+  EXPECT_EQ(eq.matrixCalls, 1);
+  EXPECT_EQ(eq.patternCalls, 1);
+
+  // A new Jacobian replaces the old values (not adding to them) and a new exact
+  // factorisation: one iteration.
+  eq.scale = 3;
+  solver.factorize();
+  EXPECT_EQ(eq.matrixCalls, 2);
+  x = 0.0;
+  EXPECT_TRUE(solver.solve(b, x).success);
+  EXPECT_EQ(iterations(solver), 1);
+  EXPECT_LE(relativeDifference(solution(), reference(false)), 1e-10);
+  EXPECT_EQ(eq.mapCalls, 1);
+  EXPECT_EQ(eq.sizeCalls, 1);
+}
+
+TEST_F(PETScSolverTest, BuiltForTheTransposeBothSolvesTransposed)
+{
+  Solver solver(dictionary(R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "ILU"}})"), eq,
+                TransposeSolve);
+  solver.factorize();
+  EXPECT_TRUE(solver.solve(b, x).success);
+  EXPECT_LE(relativeDifference(solution(), reference(true)), 1e-10);
+  x = 0.0;
+  EXPECT_TRUE(solver.solveTranspose(b, x).success);
+  EXPECT_LE(relativeDifference(solution(), reference(true)), 1e-10);
+}
+
+TEST_F(PETScSolverTest, TwoSolversRegisterTheMDFOrdering)
+{
+  const std::string json = R"({"RelativeTolerance": 1e-13,
+    "Preconditioner": {"Name": "BlockJacobi", "SubPreconditioner": {"Name": "ILU", "Ordering": "MDF"}}})";
+  Solver first(dictionary(json), eq);
+  Solver second(dictionary(R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "ILU", "Ordering": "MDF"}})"),
+                eq);
+  first.factorize();
+  second.factorize();
+  for (Solver* solver : {&first, &second})
+  {
+    x = 0.0;
+    EXPECT_TRUE(solver->solve(b, x).success);
+    EXPECT_LE(relativeDifference(solution(), reference(false)), 1e-10);
+  }
+}
+
+TEST_F(PETScSolverTest, TheGuessStartsTheSolveAndAStopIsNoError)
+{
+  // Without iterations the solve stops at the guess, short of convergence.
+  Solver solver(dictionary(R"({"MaxIterations": 0, "Preconditioner": {"Name": "Jacobi"}})"), eq);
+  solver.factorize();
+  fillSystemVector(x, [](int k) { return 0.1 * k; });
+  EXPECT_FALSE(solver.solve(b, x).success);
+  for (int k = 0; k < x[0].m(); k++)
+    EXPECT_EQ(x[0][k], 0.1 * k);
+
+  // The exact solution as the guess converges at once.
+  Solver exact(dictionary(R"({"RelativeTolerance": 1e-8, "AbsoluteTolerance": 1e-10})"), eq);
+  exact.factorize();
+  const std::vector<double> ref = reference(false);
+  fillSystemVector(x, [&](int k) { return ref[k]; });
+  EXPECT_TRUE(exact.solve(b, x).success);
+  EXPECT_EQ(iterations(exact), 0);
+}
+
+TEST_F(PETScSolverTest, AFailedFactorisationIsReportedByTheSolve)
+{
+  eq.scale = 0;
+  Solver solver(dictionary(R"({"Preconditioner": {"Name": "DirectLU"}, "Verbose": true})"), eq);
+  solver.factorize();
+  ::testing::internal::CaptureStdout();
+  const bool success = solver.solve(b, x).success;
+  const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+  EXPECT_FALSE(success);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "PETSc result: Diverged - Preconditioner setup failed");
+}
+
+TEST_F(PETScSolverTest, OptionsAndPrefixesReachPETSc)
+{
+  {
+    std::ofstream file("petsc_solver_options.txt");
+    file << "-file_ksp_type fgmres\n";
+  }
+  Solver fromString(dictionary(R"({"PETScOptions": "-string_ksp_type bcgs", "PETScKSPPrefix": "string_",
+                                   "Preconditioner": {"Name": "DirectLU"}})"), eq);
+  Solver fromFile(dictionary(R"({"PETScOptionsFile": "petsc_solver_options.txt", "PETScKSPPrefix": "file_",
+                                 "PETScMatPrefix": "file_mat_", "RelativeTolerance": 1e-13})"), eq);
+  Solver plain(dictionary("{}"), eq);
+  struct Case { Solver& solver; const char* type; };
+  for (const Case& c : {Case{fromString, "bcgs"}, Case{fromFile, "fgmres"}, Case{plain, "gmres"}})
+  {
+    KSPType type = nullptr;
+    ASSERT_EQ(KSPGetType(c.solver.ksp(), &type), 0);
+    EXPECT_STREQ(type, c.type);
+  }
+  const char* prefix = nullptr;
+  ASSERT_EQ(MatGetOptionsPrefix(fromFile.mat(), &prefix), 0);
+  EXPECT_STREQ(prefix, "file_mat_");
+
+  fromString.factorize();
+  EXPECT_TRUE(fromString.solve(b, x).success);
+  EXPECT_LE(relativeDifference(solution(), reference(false)), 1e-10);
+
+  try
+  {
+    Solver rejected(dictionary(R"({"PETScOptions": "-prefix_pop"})"), eq);
+    ADD_FAILURE() << "no exception";
+  }
+  catch (const PETScSolverException& e)
+  {
+    EXPECT_EQ(e.message().rfind("PETSc Error\n", 0), 0u) << e.message();
+  }
+  EXPECT_THROW(Solver(dictionary(R"({"PETScOptionsFile": "no_such_options.txt"})"), eq), PETScSolverException);
+}
+
+TEST_F(PETScSolverTest, SizeChecksComeBeforePETSc)
+{
+  Solver solver(dictionary("{}"), eq);
+  solver.factorize();
+
+  DLA::VectorD<SparseVectorSize> one(1);
+  one[0] = eq.nDOF();
+  SystemVector shortB(one), shortX(one);
+  EXPECT_ASSERTION(solver.solve(shortB, x), "A_->m() == b.m()");
+  EXPECT_ASSERTION(solver.solveTranspose(b, shortX), "A_->n() == x.m()");
+
+  SparseVector<double> blocks[4] = {SparseVector<double>(eq.nDOF()), SparseVector<double>(0),
+                                    SparseVector<double>(eq.nDOF()), SparseVector<double>(0)};
+  DLA::MatrixDView<SparseVector<double>> twoColumns(blocks, 2, 2);
+  EXPECT_ASSERTION(solver.solve(b, twoColumns), "x.n() == 1");
+}
+
+TEST_F(PETScSolverTest, OrderingOfThePreconditionerMatrix)
+{
+  Solver solver(dictionary(R"({"Preconditioner": {"Name": "ILU", "Ordering": "MDF"}})"), eq);
+  solver.factorize();
+  for (const char* type : {MATORDERINGNATURAL, MATORDERINGRCM, "mdf"})
+  {
+    IS rows = nullptr, cols = nullptr;
+    solver.getOrderingIndex(type, &rows, &cols);
+    const PetscInt* r = nullptr;
+    PetscInt n = 0;
+    ASSERT_EQ(ISGetLocalSize(rows, &n), 0);
+    ASSERT_EQ(ISGetIndices(rows, &r), 0);
+    std::vector<int> perm(r, r + n);
+    ISRestoreIndices(rows, &r);
+    ISDestroy(&rows);
+    ISDestroy(&cols);
+    ASSERT_EQ(n, eq.nDOF()) << type;
+    if (std::string(type) == MATORDERINGNATURAL)
+    {
+      for (int k = 0; k < n; k++)
+        EXPECT_EQ(perm[k], k);
+    }
+    std::sort(perm.begin(), perm.end());
+    for (int k = 0; k < n; k++)
+      EXPECT_EQ(perm[k], k) << type;
+  }
+}
+
+// ---------------------------------------------------------------------------
+TEST(PETScSolverOutput, ConvergedReasonTexts)
+{
+  struct Case { int code; const char* text; };
+  const Case cases[] = {
+    {0, "KSP Solve is still running!"},
+    {1, "Converged - Relative tolerance normal"},
+    {2, "Converged - Residual 2-norm decreased by a factor of rtol"},
+    {3, "Converged - Residual 2-norm less than abstol"},
+    {9, "Converged - Absolute tolerance normal"},
+    {-2, "Diverged - Null"},
+    {-3, "Diverged - Maximum iteration count reached"},
+    {-4, "Diverged - Residual norm increased by a factor of divtol"},
+    {-5, "Diverged - Generic breakdown in method"},
+    {-9, "Diverged - Residual norm became Not-a-Number or Inf likely due to 0/0"},
+    {-11, "Diverged - Preconditioner setup failed"},
+    {7, "Code 7 - Unknown description"},
+    {4, "Code 4 - Unknown description"},
+    {-7, "Code -7 - Unknown description"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convergedReasonText(c.code), c.text) << c.code;
+}
+
+TEST_F(PETScSolverTest, VerboseMonitorAndSummary)
+{
+  const std::regex line(R"(PETSc (\d+), \d\.\d{5}e[+-]\d\d)");
+  struct Case { int maxIterations; std::vector<int> printed; };
+  // Every maxIterations/5 iterations, and every iteration below five.
+  const Case cases[] = {{10, {0, 2, 4, 6, 8, 10}}, {3, {0, 1, 2, 3}}, {1, {0, 1}}, {0, {0}}};
+  for (const Case& c : cases)
+  {
+    Solver solver(dictionary(R"({"RelativeTolerance": 1e-15, "Verbose": true, "MaxIterations": )" +
+                             std::to_string(c.maxIterations) + R"(, "Preconditioner": {"Name": "None"}})"),
+                  eq);
+    solver.factorize();
+    x = 0.0;
+    ::testing::internal::CaptureStdout();
+    const bool success = solver.solve(b, x).success;
+    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(success);
+    ASSERT_EQ(out.size(), c.printed.size() + 2) << c.maxIterations;
+    for (std::size_t k = 0; k < c.printed.size(); k++)
+    {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(out[k], m, line)) << out[k];
+      EXPECT_EQ(std::stoi(m[1]), c.printed[k]);
+    }
+    // The summary: the last iteration with its residual, then the reason.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out[out.size() - 2], m, line)) << out[out.size() - 2];
+    EXPECT_EQ(std::stoi(m[1]), c.maxIterations);
+    EXPECT_EQ(out[out.size() - 2], out[out.size() - 3]);
+    EXPECT_EQ(out.back(), "PETSc result: Diverged - Maximum iteration count reached");
+  }
+}
+
+TEST_F(PETScSolverTest, TimingLines)
+{
+  const std::regex seconds(R"(\d+(\.\d+)?(e[+-]\d+)? second\(s\))");
+  Solver solver(dictionary(R"({"Timing": true, "Preconditioner": {"Name": "ILU"}})"), eq);
+  ::testing::internal::CaptureStdout();
+  solver.factorize();
+  solver.solve(b, x);
+  solver.solveTranspose(b, x);
+  const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+  const char* heads[] = {"Jacobian time : ", "PETSc solve time : ", "PETSc solve time : "};
+  ASSERT_EQ(out.size(), 3u);
+  for (int k = 0; k < 3; k++)
+  {
+    ASSERT_EQ(out[k].rfind(heads[k], 0), 0u) << out[k];
+    EXPECT_TRUE(std::regex_match(out[k].substr(std::string(heads[k]).size()), seconds)) << out[k];
+  }
+}
+
+TEST_F(PETScSolverTest, MatrixInfoAndSingularValues)
+{
+  Solver solver(dictionary(R"({"printMatrixInfo": true, "computeSingularValues": true, "RelativeTolerance": 1e-12,
+                               "Preconditioner": {"Name": "None"}})"), eq);
+  solver.factorize();
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(solver.solve(b, x).success);
+  const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+  ASSERT_EQ(out.size(), 8u);
+  // 20 diagonals, 2 * (4 * 4 + 5 * 3) neighbours.
+  EXPECT_EQ(out[0], "PETSc matrix info:");
+  // PETSc counts nothing allocated in arrays it was handed.
+  EXPECT_TRUE(std::regex_match(out[1], std::regex(R"(  Nonzeros allocated: -?\d+)"))) << out[1];
+  EXPECT_EQ(out[2], "  Nonzeros used: 82");
+  EXPECT_TRUE(std::regex_match(out[3], std::regex(R"(  Nonzeros unneeded: -?\d+)"))) << out[3];
+  EXPECT_TRUE(std::regex_match(out[4], std::regex(R"(  Memory used: \S+ MB)"))) << out[4];
+
+  const char* heads[] = {"PETSc sigmaMax: ", "PETSc sigmaMin: ", "PETSc sigmaMax/sigmaMin: "};
+  double values[3];
+  for (int k = 0; k < 3; k++)
+  {
+    const std::string& l = out[5 + k];
+    ASSERT_EQ(l.rfind(heads[k], 0), 0u) << l;
+    values[k] = std::stod(l.substr(std::string(heads[k]).size()));
+  }
+  EXPECT_GE(values[0], values[1]);
+  EXPECT_GT(values[1], 0);
+  EXPECT_NEAR(values[2], values[0] / values[1], 1e-5 * values[2]);
+}
+
+TEST_F(PETScSolverTest, ResidualHistoryFile)
+{
+  const std::string name = "petsc_residual_history.dat";
+  std::remove(name.c_str());
+  const std::string json = R"({"RelativeTolerance": 1e-12, "ResidualHistoryFile": ")" + name +
+                           R"(", "Preconditioner": {"Name": "Jacobi"}})";
+  std::vector<int> counts;
+  {
+    Solver first(dictionary(json), eq);
+    first.factorize();
+    first.solve(b, x);
+    counts.push_back(iterations(first) + 1);
+    x = 0.0;
+    first.solveTranspose(b, x);
+    counts.push_back(iterations(first) + 1);
+  }
+  {
+    Solver second(dictionary(json), eq);
+    second.factorize();
+    x = 0.0;
+    second.solve(b, x);
+    counts.push_back(iterations(second) + 1);
+  }
+  const std::vector<std::string> text = lines(fileText(name));
+  // A header the first time, a zone per solver, a line per iteration of every solve.
+  ASSERT_EQ(text.size(), 3 + (std::size_t)(counts[0] + counts[1] + counts[2]));
+  EXPECT_EQ(text[0], "VARIABLES=Iteration, Residual");
+  const std::regex entry(R"((\d+), \d\.\d{16}e[+-]\d\d)");
+  std::size_t k = 1;
+  for (int solve = 0; solve < 3; solve++)
+  {
+    // The first two solves are the first solver's.
+    if (solve != 1)
+    {
+      EXPECT_EQ(text[k], "ZONE");
+      k++;
+    }
+    for (int it = 0; it < counts[solve]; it++, k++)
+    {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(text[k], m, entry)) << text[k];
+      EXPECT_EQ(std::stoi(m[1]), it);
+    }
+  }
+
+  // A file that exists already gets no header.
+  const std::string existing = "petsc_residual_history_existing.dat";
+  {
+    std::ofstream file(existing);
+    file << "earlier\n";
+  }
+  {
+    Solver third(dictionary(R"({"ResidualHistoryFile": ")" + existing + R"("})"), eq);
+  }
+  EXPECT_EQ(fileText(existing), "earlier\nZONE\n");
+}
+
+TEST_F(PETScSolverTest, AHistoryFileThatCannotBeOpenedIsAnError)
+{
+  try
+  {
+    Solver solver(dictionary(R"({"ResidualHistoryFile": "no/such/folder/history.dat"})"), eq);
+    ADD_FAILURE() << "no exception";
+  }
+  catch (const RuntimeException& e)
+  {
+    EXPECT_EQ(e.message(), "Cannot open the residual history file \"no/such/folder/history.dat\"");
+  }
+  EXPECT_EQ(eq.sizeCalls, 0);
+}
