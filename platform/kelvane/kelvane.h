@@ -309,9 +309,26 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
 
 /* ---- Model files ----------------------------------------------------------------- */
 
+/* Seconds a STEP, IGES or BREP file may take to read.  The environment variable
+ * KV_READTIME, a positive number of seconds (fractions allowed), overrides it for the
+ * calls made while it is set. */
+#define KV_READTIME 300
+
 /* By extension: ".kvm" the layer's own format (topology, geometry and attributes),
  * ".step"/".stp", ".iges"/".igs", ".brep".  flags are reserved (pass 0).
- * KV_saveModel takes a model or a body and never overwrites a file (KV_EXISTS). */
+ * KV_saveModel takes a model or a body and never overwrites a file (KV_EXISTS).
+ *
+ * KV_loadModel returns a status for every file and never ends or stops its caller:
+ * KV_NOTFOUND (no such file), KV_NOLOAD (an unknown type, a malformed file, a record the
+ * layer would refuse, a reader stopped at its time limit), KV_OCSEGFLT (OpenCASCADE faulted
+ * while reading the file), KV_MALLOC.  A ".kvm" file is read in the calling process: every
+ * size it gives is checked against the file before memory is taken for it, and a fault
+ * inside OpenCASCADE's reading is caught by OpenCASCADE's signal handlers, which the call
+ * sets for its own thread while it reads (other threads keep their handlers).  STEP, IGES
+ * and BREP files are read in a child process (fork, no exec) that hands the shapes back in
+ * OpenCASCADE's binary form; a child that faults gives KV_OCSEGFLT, one that runs longer
+ * than the time limit is killed (KV_NOLOAD).  Either way the child is reaped before the
+ * call returns.  *model is NULL after every failure. */
 int KV_loadModel(kvo context, int flags, const char *name, kvo *model);
 int KV_saveModel(kvo model, const char *name);
 
