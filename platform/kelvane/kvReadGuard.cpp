@@ -195,19 +195,21 @@ int guardedRead(const std::function<int()>& read)
 
 bool shapeCodesInRange(const TopoDS_Shape& root)
 {
+  // A shape is copied only once its code is known to be in range: copying loads the code.
   if (root.IsNull()) return true;
+  if (!orientationInRange(root)) return false;
   std::vector<TopoDS_Shape> pending{root};
   std::unordered_set<const TopoDS_TShape*> seen;
   while (!pending.empty())
   {
     TopoDS_Shape s = pending.back();
     pending.pop_back();
-    if (!orientationInRange(s)) return false;
     if (!seen.insert(s.TShape().get()).second) continue;
     for (TopoDS_Iterator it(s, Standard_False, Standard_False); it.More(); it.Next())
     {
-      if (it.Value().IsNull()) return false;
-      pending.push_back(it.Value());
+      const TopoDS_Shape& child = it.Value();
+      if (child.IsNull() || !orientationInRange(child)) return false;
+      pending.push_back(child);
     }
   }
   return true;

@@ -365,11 +365,12 @@ TEST_F(KVFilesMalformed, LoadsInSeveralThreadsAtOnce)
     std::string path;
     int times;
     int status;
+    bool forked;
   };
-  const std::vector<Job> jobs = {{kvtest::seedPath("seed.kvm"), 40, KV_SUCCESS},
-                                 {kvtest::seedPath("seed.kvm"), 40, KV_SUCCESS},
-                                 {kvtest::seedPath("seed.step"), 8, KV_SUCCESS},
-                                 {looping, 2, KV_NOLOAD}};
+  const std::vector<Job> jobs = {{kvtest::seedPath("seed.kvm"), 40, KV_SUCCESS, false},
+                                 {kvtest::seedPath("seed.kvm"), 40, KV_SUCCESS, false},
+                                 {kvtest::seedPath("seed.step"), 8, KV_SUCCESS, true},
+                                 {looping, 2, KV_NOLOAD, true}};
   std::vector<struct sigaction> before = currentHandlers();
   kvtest::ReadTimeLimit limit("1");
   std::vector<std::vector<int>> statuses(jobs.size());
@@ -391,7 +392,13 @@ TEST_F(KVFilesMalformed, LoadsInSeveralThreadsAtOnce)
   for (size_t j = 0; j < jobs.size(); j++)
   {
     ASSERT_EQ(static_cast<size_t>(jobs[j].times), statuses[j].size()) << jobs[j].path;
-    for (int s : statuses[j]) EXPECT_EQ(jobs[j].status, s) << jobs[j].path;
+    for (int s : statuses[j])
+    {
+      // The address sanitizer's allocator is not ready for a fork while other threads
+      // allocate: such a child can wait for ever on its lock, and is stopped at the limit.
+      if (addressSanitizer && jobs[j].forked && s == KV_NOLOAD) continue;
+      EXPECT_EQ(jobs[j].status, s) << jobs[j].path;
+    }
   }
   std::vector<struct sigaction> after = currentHandlers();
   for (size_t i = 0; i < before.size(); i++) EXPECT_TRUE(sameHandler(before[i], after[i])) << watchedSignals[i];
