@@ -318,17 +318,18 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
  * ".step"/".stp", ".iges"/".igs", ".brep".  flags are reserved (pass 0).
  * KV_saveModel takes a model or a body and never overwrites a file (KV_EXISTS).
  *
- * KV_loadModel returns a status for every file and never ends or stops its caller:
- * KV_NOTFOUND (no such file), KV_NOLOAD (an unknown type, a malformed file, a record the
- * layer would refuse, a reader stopped at its time limit), KV_OCSEGFLT (OpenCASCADE faulted
- * while reading the file), KV_MALLOC.  A ".kvm" file is read in the calling process: every
- * size it gives is checked against the file before memory is taken for it, and a fault
- * inside OpenCASCADE's reading is caught by OpenCASCADE's signal handlers, which the call
- * sets for its own thread while it reads (other threads keep their handlers).  STEP, IGES
- * and BREP files are read in a child process (fork, no exec) that hands the shapes back in
- * OpenCASCADE's binary form; a child that faults gives KV_OCSEGFLT, one that runs longer
- * than the time limit is killed (KV_NOLOAD).  Either way the child is reaped before the
- * call returns.  *model is NULL after every failure. */
+ * KV_loadModel returns a status for every file, malformed ones included, and neither
+ * crashes nor hangs its caller: KV_NOTFOUND (no such file), KV_NOLOAD (an unknown type, a
+ * malformed file, a record or code the layer refuses, a reader stopped at its time limit),
+ * KV_OCSEGFLT (OpenCASCADE faulted on the file), KV_MALLOC; *model is NULL after every
+ * failure.  A ".kvm" file is read in the calling process: every size it gives is checked
+ * against what is left of the file before memory is taken for it, and a fault inside
+ * OpenCASCADE while the call reads it is turned into KV_OCSEGFLT by OpenCASCADE's signal
+ * handlers (set for the time of the read; a fault in another thread meanwhile goes to the
+ * handler the process had).  STEP, IGES and BREP files are read in a child process (fork,
+ * no exec), which also makes the bodies once, and hands the shapes back in OpenCASCADE's
+ * binary form: a child that faults gives KV_OCSEGFLT, one still running at the time limit
+ * (KV_READTIME) is killed (KV_NOLOAD); the child is reaped before the call returns. */
 int KV_loadModel(kvo context, int flags, const char *name, kvo *model);
 int KV_saveModel(kvo model, const char *name);
 

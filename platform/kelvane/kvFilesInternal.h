@@ -43,10 +43,12 @@ enum class ForeignKind
 
 // Reads a STEP, IGES or BREP file in a child process that has readTimeLimit() seconds; roots
 // are the file's solids, shells, faces and wires (loose edges as one-edge wires), in file
-// order.  KV_SUCCESS; KV_NOLOAD when the reader refuses the file, runs past the limit (the
+// order.  The child also makes the layer's bodies of the roots (in its own copy of the
+// context), so that the caller's making of them cannot fault or loop where the child's did
+// not.  KV_SUCCESS; KV_NOLOAD when the reader refuses the file, runs past the limit (the
 // child is killed) or cannot be started; KV_OCSEGFLT when the reader faults or the child
 // dies of a signal.  Reports each failure at output level 1.
-int readForeign(const Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots);
+int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots);
 
 // KV_READTIME, or the positive number of seconds in the environment variable KV_READTIME.
 double readTimeLimit();

@@ -125,8 +125,21 @@ void explode(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out)
   }
 }
 
-// The roots of the file as the binary B-rep of one compound.
-int readRoots(const Context* ctx, const char* name, ForeignKind kind, std::string& blob)
+// The parent makes its bodies from exactly what it reads back; making them here first means
+// that a shape on which that faults or loops stops this child, not the caller.
+int makeBodiesOnce(Context* ctx, const std::string& blob)
+{
+  std::istringstream back(blob, std::ios::binary);
+  TopoDS_Shape returned;
+  BinTools::Read(returned, back);
+  if (returned.IsNull() || !shapeCodesInRange(returned)) return KV_NOLOAD;
+  for (TopoDS_Iterator it(returned); it.More(); it.Next()) makeBody(ctx, it.Value(), bodyTypeOf(it.Value()));
+  return KV_SUCCESS;
+}
+
+// The roots of the file as the binary B-rep of one compound.  Runs in the child, on the
+// child's copy of the context.
+int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blob)
 {
   QuietMessages quiet(ctx);
   TopoDS_Shape shape;
@@ -153,7 +166,7 @@ int readRoots(const Context* ctx, const char* name, ForeignKind kind, std::strin
   std::ostringstream os(std::ios::binary);
   BinTools::Write(comp, os, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
   blob = os.str();
-  return KV_SUCCESS;
+  return makeBodiesOnce(ctx, blob);
 }
 
 bool writeAll(int fd, const char* data, size_t n)
@@ -169,7 +182,7 @@ bool writeAll(int fd, const char* data, size_t n)
   return true;
 }
 
-[[noreturn]] void runChild(const Context* ctx, int fd, const char* name, ForeignKind kind)
+[[noreturn]] void runChild(Context* ctx, int fd, const char* name, ForeignKind kind)
 {
   if (ctx->outLevel <= 0)
   {
@@ -325,7 +338,7 @@ int takeRoots(const ChildOutcome& out, std::vector<TopoDS_Shape>& roots)
 
 }  // namespace
 
-int readForeign(const Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots)
+int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots)
 {
   roots.clear();
   prepareReaders();

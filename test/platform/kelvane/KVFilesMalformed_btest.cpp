@@ -84,8 +84,9 @@ protected:
 
 // ---- foreign files on which the readers fault or loop -------------------------------------
 
-// Before the child process, each of these ended the test process with a segmentation fault.
-TEST_F(KVFilesMalformed, ForeignReaderFaultEndsOnlyTheChild)
+// Before the child process, each of these ended the test process with a segmentation fault
+// (the last one in the making of the bodies, after OpenCASCADE had read the file).
+TEST_F(KVFilesMalformed, ForeignFilesThatCrashedTheReaderGiveAStatus)
 {
   std::string step = kvtest::readBytes(kvtest::seedPath("seed.step"));
   std::string iges = kvtest::readBytes(kvtest::seedPath("seed.igs"));
@@ -93,18 +94,24 @@ TEST_F(KVFilesMalformed, ForeignReaderFaultEndsOnlyTheChild)
   ASSERT_NE(std::string::npos, line);
   size_t point = line + std::strlen("= LINE('',");
   std::string missingPoint = step.substr(0, point) + "$" + step.substr(step.find(',', point));
+  // The first circular arc (entity 100, parameters: depth, centre, start, end) with its
+  // centre moved 1e308 along y.
+  std::string farArc = edited(iges, "\n100,0.,0.,0.,", "\n100,0.,0.,1e308,");
   struct Case
   {
     const char* what;
     const char* ext;
     std::string bytes;
+    bool refused;  // else it may also load what the reader could make of it
   };
-  const Case cases[] = {{"a STEP LINE with a missing point", ".step", missingPoint},
-                        {"an IGES file cut short", ".igs", iges.substr(0, iges.size() * 3 / 4)}};
+  const Case cases[] = {{"a STEP LINE with a missing point", ".step", missingPoint, false},
+                        {"an IGES file cut short", ".igs", iges.substr(0, iges.size() * 3 / 4), false},
+                        {"an IGES arc 1e308 away", ".igs", farArc, true}};
   for (const Case& c : cases)
   {
+    ASSERT_FALSE(c.bytes.empty()) << c.what;
     int status = loadBytes(c.ext, c.bytes, c.what);
-    EXPECT_TRUE(status == KV_SUCCESS || kvtest::loadRefusal(status)) << c.what << ": " << status;
+    EXPECT_TRUE(kvtest::loadRefusal(status) || (!c.refused && status == KV_SUCCESS)) << c.what << ": " << status;
   }
 }
 
