@@ -1,5 +1,6 @@
 // Kelvane model files: the layer's own ".kvm" format (body types, attributes and the
-// exact binary B-rep) and STEP, IGES and BREP import and export.
+// exact binary B-rep), read and written in this process, and STEP, IGES and BREP export;
+// the import of those is read in a child process (kvForeignReader.cpp).
 //
 // ".kvm" layout: a text part, then the binary B-rep of a compound of the bodies.
 //   KVMODEL 1
@@ -12,33 +13,32 @@
 //   <bytes of the binary B-rep>
 // <body> is 0 for the model itself, else the 1-based body position; <class> is 26
 // (model), 25 (the body), 20 to 24 (an entity, <index> its 1-based body index), 11 or 12
-// (the curve of edge <index>, the surface of face <index>).  Integers are written in
-// decimal, reals with 17 significant digits, strings as their <len> bytes.
-#include "kvInternal.h"
+// (the curve of edge <index>, the surface of face <index>); <index> is 0 for the model and
+// the bodies.  Integers are written in decimal, reals with 17 significant digits, strings
+// as their <len> bytes.
+#include "kvFilesInternal.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <sstream>
 
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
-#include <TopoDS.hxx>
+#include <Standard_OutOfMemory.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
-#include <XSControl_Reader.hxx>
 
 using namespace kvl;
 
@@ -142,36 +142,83 @@ int saveNative(const std::vector<Body*>& bodies, const Object* model, const std:
   return os ? KV_SUCCESS : KV_WRITERR;
 }
 
+// ---- reading the layer's own format -------------------------------------------------------
+// Every count and length is checked against what is left of the file before anything is
+// made for it.  Records that KV_attributeAdd would refuse, records that name no object and
+// codes outside their ranges refuse the file (KV_NOLOAD).
+
+// Fewest bytes a body type line ("9\n"), an attribute record ("0 26 0 3 0 1 x\n\n") and one
+// integer or real value ("1 ") take.
+constexpr std::uintmax_t bodyLineBytes = 2;
+constexpr std::uintmax_t recordBytes = 16;
+constexpr std::uintmax_t valueBytes = 2;
+
+// The file being read, and what is left of it.
+class NativeInput
+{
+public:
+  NativeInput(std::istream& is, std::uintmax_t size) : is_(is), size_(size) {}
+
+  std::istream& stream() { return is_; }
+
+  std::uintmax_t left()
+  {
+    std::streamoff at = is_.tellg();
+    if (at < 0 || static_cast<std::uintmax_t>(at) > size_) return 0;
+    return size_ - static_cast<std::uintmax_t>(at);
+  }
+
+  // Reads a whole number from 0 to limit.
+  bool count(long long& n, std::uintmax_t limit)
+  {
+    return (is_ >> n) && n >= 0 && static_cast<std::uintmax_t>(n) <= limit;
+  }
+
+  bool keyword(const char* expected)
+  {
+    std::string word;
+    return (is_ >> word) && word == expected;
+  }
+
+  // Reads n bytes into text, n no more than what is left.
+  bool bytes(std::string& text, long long n)
+  {
+    if (n < 0 || static_cast<std::uintmax_t>(n) > left()) return false;
+    text.resize(static_cast<size_t>(n));
+    return n == 0 || is_.read(&text[0], static_cast<std::streamsize>(n));
+  }
+
+private:
+  std::istream& is_;
+  std::uintmax_t size_;
+};
+
 struct Record
 {
   int body, oclass, index;
   Attribute attr;
 };
 
-bool readRecord(std::istream& is, Record& r)
+// The values of an attribute of len values (string: bytes) and the line end after them.
+bool readValues(NativeInput& in, Attribute& a, long long len)
 {
-  size_t nameLen;
-  if (!(is >> r.body >> r.oclass >> r.index >> r.attr.type >> r.attr.len >> nameLen)) return false;
-  if (is.get() != ' ') return false;
-  r.attr.name.resize(nameLen);
-  if (!is.read(&r.attr.name[0], static_cast<std::streamsize>(nameLen))) return false;
-  if (is.get() != '\n') return false;
-  Attribute& a = r.attr;
-  if (a.len < 0) return false;
+  std::istream& is = in.stream();
   if (a.type == KV_ATTRSTRING)
   {
-    a.str.resize(a.len);
-    if (a.len > 0 && !is.read(&a.str[0], a.len)) return false;
+    if (!in.bytes(a.str, len) || a.str.find('\0') != std::string::npos) return false;
   }
   else if (a.type == KV_ATTRINT)
   {
-    a.ints.resize(a.len);
+    if (len < 1 || static_cast<std::uintmax_t>(len) > in.left() / valueBytes + 1) return false;
+    a.ints.resize(static_cast<size_t>(len));
     for (int& v : a.ints)
       if (!(is >> v)) return false;
   }
   else if (a.type == KV_ATTRREAL || a.type == KV_ATTRCSYS)
   {
-    a.reals.resize(a.len);
+    if (len < (a.type == KV_ATTRCSYS ? 9 : 1) || static_cast<std::uintmax_t>(len) > in.left() / valueBytes + 1)
+      return false;
+    a.reals.resize(static_cast<size_t>(len));
     for (double& v : a.reals)
     {
       std::string word;
@@ -183,118 +230,162 @@ bool readRecord(std::istream& is, Record& r)
   }
   else
     return false;
+  a.len = static_cast<int>(len);
   return is.get() == '\n';
 }
 
-int loadNative(Context* ctx, std::istream& is, kvo* model)
+bool readRecord(NativeInput& in, Record& r)
 {
+  std::istream& is = in.stream();
+  long long len, nameLen;
+  if (!(is >> r.body >> r.oclass >> r.index >> r.attr.type >> len >> nameLen)) return false;
+  if (len < 0 || len > std::numeric_limits<int>::max() || is.get() != ' ') return false;
+  if (nameLen < 1 || !in.bytes(r.attr.name, nameLen) || r.attr.name.find('\0') != std::string::npos) return false;
+  if (is.get() != '\n') return false;
+  return readValues(in, r.attr, len);
+}
+
+// The text part and the bytes of the B-rep.
+bool readText(NativeInput& in, std::vector<int>& types, std::vector<Record>& records, std::string& blob)
+{
+  std::istream& is = in.stream();
   std::string word;
   int version;
-  size_t nbodies, nattr, nbytes;
-  if (!(is >> word >> version) || word != magicLine || version != 1) return KV_NOLOAD;
-  if (!(is >> word >> nbodies) || word != "bodies") return KV_NOLOAD;
-  std::vector<int> types(nbodies);
-  for (int& t : types)
-    if (!(is >> t) || t < KV_WIREBODY || t > KV_SOLIDBODY) return KV_NOLOAD;
-  if (!(is >> word >> nattr) || word != "attributes") return KV_NOLOAD;
-  if (is.get() != '\n') return KV_NOLOAD;
-  std::vector<Record> records(nattr);
-  for (Record& r : records)
-    if (!readRecord(is, r)) return KV_NOLOAD;
-  if (!(is >> word >> nbytes) || word != "brep" || is.get() != '\n') return KV_NOLOAD;
-  std::string blob(nbytes, '\0');
-  if (nbytes > 0 && !is.read(&blob[0], static_cast<std::streamsize>(nbytes))) return KV_NOLOAD;
+  long long n;
+  if (!(is >> word >> version) || word != magicLine || version != 1) return false;
+  if (!in.keyword("bodies") || !in.count(n, in.left() / bodyLineBytes)) return false;
+  for (long long i = 0; i < n; i++)
+  {
+    int t;
+    if (!(is >> t) || t < KV_WIREBODY || t > KV_SOLIDBODY) return false;
+    types.push_back(t);
+  }
+  if (!in.keyword("attributes") || !in.count(n, in.left() / recordBytes) || is.get() != '\n') return false;
+  for (long long i = 0; i < n; i++)
+  {
+    Record r;
+    if (!readRecord(in, r)) return false;
+    records.push_back(std::move(r));
+  }
+  if (!in.keyword("brep") || !in.count(n, in.left()) || n == 0 || is.get() != '\n') return false;
+  return in.bytes(blob, n);
+}
+
+// Whether a root shape can be the root of a body of the type.
+bool rootFits(const TopoDS_Shape& root, int btype)
+{
+  TopAbs_ShapeEnum t = root.ShapeType();
+  switch (btype)
+  {
+  case KV_WIREBODY: return t == TopAbs_WIRE;
+  case KV_FACEBODY: return t == TopAbs_FACE;
+  case KV_SHEETBODY: return t == TopAbs_SHELL || t == TopAbs_COMPOUND;
+  default: return t == TopAbs_SOLID || t == TopAbs_COMPOUND;
+  }
+}
+
+// The bodies of the B-rep, one per type, in order.
+int makeBodies(Context* ctx, const std::string& blob, const std::vector<int>& types, std::vector<Body*>& bodies)
+{
   std::istringstream brep(blob, std::ios::binary);
   TopoDS_Shape comp;
-  BinTools::Read(comp, brep);
-  if (comp.IsNull()) return KV_NOLOAD;
+  try
+  {
+    BinTools::Read(comp, brep);
+  }
+  catch (const Standard_OutOfMemory&)
+  {
+    return KV_NOLOAD;  // the B-rep claims more than memory holds
+  }
+  catch (const std::bad_alloc&)
+  {
+    return KV_NOLOAD;
+  }
+  if (comp.IsNull() || comp.ShapeType() != TopAbs_COMPOUND || !shapeCodesInRange(comp)) return KV_NOLOAD;
   std::vector<TopoDS_Shape> roots;
   for (TopoDS_Iterator it(comp); it.More(); it.Next()) roots.push_back(it.Value());
-  if (roots.size() != nbodies) return KV_NOLOAD;
+  if (roots.size() != types.size()) return KV_NOLOAD;
+  for (size_t i = 0; i < roots.size(); i++)
+    if (!rootFits(roots[i], types[i])) return KV_NOLOAD;
+  for (size_t i = 0; i < roots.size(); i++) bodies.push_back(makeBody(ctx, roots[i], types[i]));
+  return KV_SUCCESS;
+}
 
+// The object a record's attribute belongs to, or null when the record names none.
+Object* recordTarget(const Record& r, Model* m, const std::vector<Body*>& bodies)
+{
+  if (r.oclass == KV_MODEL) return r.body == 0 && r.index == 0 ? m : nullptr;
+  if (r.body < 1 || r.body > static_cast<int>(bodies.size())) return nullptr;
+  Body* b = bodies[r.body - 1];
+  if (r.oclass == KV_BODY) return r.index == 0 ? b : nullptr;
+  bool geometry = r.oclass == KV_CURVE || r.oclass == KV_SURFACE;
+  int k = bodyListIndex(r.oclass == KV_CURVE ? KV_EDGE : r.oclass == KV_SURFACE ? KV_FACE : r.oclass);
+  if (k < 0 || r.index < 1 || r.index > static_cast<int>(b->lists[k].size())) return nullptr;
+  Topo* t = static_cast<Topo*>(b->lists[k][r.index - 1]);
+  if (!geometry) return t;
+  build(t);
+  return t->geom;
+}
+
+// Ends an object nothing holds.
+void discard(Object* obj)
+{
+  hold(obj);
+  release(obj);
+}
+
+int loadNative(Context* ctx, std::istream& is, std::uintmax_t size, kvo* model)
+{
+  NativeInput in(is, size);
+  std::vector<int> types;
+  std::vector<Record> records;
+  std::string blob;
+  if (!readText(in, types, records, blob)) return KV_NOLOAD;
   std::vector<Body*> bodies;
-  for (size_t i = 0; i < nbodies; i++) bodies.push_back(makeBody(ctx, roots[i], types[i]));
-  Model* m = makeModel(ctx, bodies);
-  for (Record& r : records)
+  int status = guardedRead([&] { return makeBodies(ctx, blob, types, bodies); });
+  if (status != KV_SUCCESS)
   {
-    Object* target = nullptr;
-    if (r.body == 0 && r.oclass == KV_MODEL)
-      target = m;
-    else if (r.body >= 1 && r.body <= static_cast<int>(nbodies))
-    {
-      Body* b = bodies[r.body - 1];
-      int k = bodyListIndex(r.oclass == KV_CURVE ? KV_EDGE : r.oclass == KV_SURFACE ? KV_FACE : r.oclass);
-      if (r.oclass == KV_BODY)
-        target = b;
-      else if (k >= 0 && r.index >= 1 && r.index <= static_cast<int>(b->lists[k].size()))
-      {
-        target = b->lists[k][r.index - 1];
-        if (r.oclass == KV_CURVE || r.oclass == KV_SURFACE)
-        {
-          build(static_cast<Topo*>(target));
-          target = static_cast<Topo*>(target)->geom;
-        }
-      }
-    }
-    if (target != nullptr) setAttribute(target, r.attr);
+    // After a fault the bodies may be half made; the context ends them when it closes.
+    if (status != KV_OCSEGFLT)
+      for (Body* b : bodies) discard(b);
+    return status;
   }
+  Model* m = makeModel(ctx, bodies);
+  std::vector<Object*> targets;
+  for (const Record& r : records)
+  {
+    Object* target = recordTarget(r, m, bodies);
+    if (target == nullptr)
+    {
+      discard(m);
+      return KV_NOLOAD;
+    }
+    targets.push_back(target);
+  }
+  for (size_t i = 0; i < records.size(); i++) setAttribute(targets[i], std::move(records[i].attr));
   *model = giveToUser(m);
   return KV_SUCCESS;
 }
 
-// Keeps the exchange readers and writers quiet while the context's output level is 0.
-class QuietMessages
+// Body roots of a foreign model file as bodies of a new model.
+int loadForeign(Context* ctx, const char* name, ForeignKind kind, kvo* model)
 {
-public:
-  explicit QuietMessages(const Context* ctx)
+  std::vector<TopoDS_Shape> roots;
+  int status = readForeign(ctx, name, kind, roots);
+  if (status != KV_SUCCESS) return status;
+  std::vector<Body*> bodies;
+  status = guardedRead([&] {
+    for (const TopoDS_Shape& r : roots) bodies.push_back(makeBody(ctx, r, bodyTypeOf(r)));
+    return KV_SUCCESS;
+  });
+  if (status != KV_SUCCESS)
   {
-    if (ctx->outLevel > 0) return;
-    const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
-    saved_ = messenger->Printers();
-    messenger->ChangePrinters().Clear();
-    active_ = true;
+    if (status != KV_OCSEGFLT)
+      for (Body* b : bodies) discard(b);
+    return status;
   }
-  ~QuietMessages()
-  {
-    if (active_) Message::DefaultMessenger()->ChangePrinters() = saved_;
-  }
-  QuietMessages(const QuietMessages&) = delete;
-  QuietMessages& operator=(const QuietMessages&) = delete;
-
-private:
-  Message_SequenceOfPrinters saved_;
-  bool active_ = false;
-};
-
-// Reads a STEP or IGES file and transfers its roots into one shape.
-bool readExchange(XSControl_Reader& reader, const char* name, TopoDS_Shape& shape)
-{
-  if (reader.ReadFile(name) != IFSelect_RetDone) return false;
-  reader.TransferRoots();
-  shape = reader.OneShape();
-  return true;
-}
-
-void explode(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out)
-{
-  switch (s.ShapeType())
-  {
-  case TopAbs_COMPOUND:
-  case TopAbs_COMPSOLID:
-    for (TopoDS_Iterator it(s); it.More(); it.Next()) explode(it.Value(), out);
-    break;
-  case TopAbs_SOLID:
-  case TopAbs_SHELL:
-  case TopAbs_FACE:
-  case TopAbs_WIRE:
-    out.push_back(s);
-    break;
-  case TopAbs_EDGE:
-    out.push_back(BRepBuilderAPI_MakeWire(TopoDS::Edge(s)).Wire());
-    break;
-  default:
-    break;
-  }
+  *model = giveToUser(makeModel(ctx, bodies));
+  return KV_SUCCESS;
 }
 
 }  // namespace
@@ -312,55 +403,23 @@ extern "C" int KV_loadModel(kvo context, int flags, const char* name, kvo* model
   std::error_code ec;
   if (!std::filesystem::is_regular_file(name, ec)) return KV_NOTFOUND;
   {
+    std::uintmax_t size = std::filesystem::file_size(name, ec);
     std::ifstream is(name, std::ios::binary);
-    if (!is) return KV_NOLOAD;
+    if (!is || ec) return KV_NOLOAD;
     char head[sizeof(magicLine) - 1] = {0};
     is.read(head, sizeof(head));
     if (is && std::string(head, sizeof(head)) == magicLine)
     {
       is.seekg(0);
-      return loadNative(ctx, is, model);
+      return loadNative(ctx, is, size, model);
     }
   }
   std::string ext = extensionOf(name);
-  QuietMessages quiet(ctx);
-  TopoDS_Shape shape;
-  const char* kind = nullptr;
-  bool read = false;
-  if (ext == ".step" || ext == ".stp")
-  {
-    STEPControl_Reader reader;
-    kind = "STEP";
-    read = readExchange(reader, name, shape);
-  }
-  else if (ext == ".iges" || ext == ".igs")
-  {
-    IGESControl_Reader reader;
-    kind = "IGES";
-    read = readExchange(reader, name, shape);
-  }
-  else if (ext == ".brep")
-  {
-    kind = "BREP";
-    read = BRepTools::Read(shape, name, BRep_Builder());
-  }
-  else
-  {
-    report(ctx, " Kelvane: unknown model file type %s", name);
-    return KV_NOLOAD;
-  }
-  if (!read)
-  {
-    report(ctx, " Kelvane: cannot read %s file %s", kind, name);
-    return KV_NOLOAD;
-  }
-  if (shape.IsNull()) return KV_NOLOAD;
-  std::vector<TopoDS_Shape> roots;
-  explode(shape, roots);
-  std::vector<Body*> bodies;
-  for (const TopoDS_Shape& r : roots) bodies.push_back(makeBody(ctx, r, bodyTypeOf(r)));
-  *model = giveToUser(makeModel(ctx, bodies));
-  return KV_SUCCESS;
+  if (ext == ".step" || ext == ".stp") return loadForeign(ctx, name, ForeignKind::Step, model);
+  if (ext == ".iges" || ext == ".igs") return loadForeign(ctx, name, ForeignKind::Iges, model);
+  if (ext == ".brep") return loadForeign(ctx, name, ForeignKind::Brep, model);
+  report(ctx, " Kelvane: unknown model file type %s", name);
+  return KV_NOLOAD;
   KV_GUARD_END(KV_NOLOAD)
 }
 

@@ -1,0 +1,384 @@
+// Reading of STEP, IGES and BREP files in a child process with a time limit, so that a
+// reader that crashes or loops on a malformed file ends only the child.
+//
+// The parent forks; the child (one thread, OpenCASCADE's fault handlers set) reads the file,
+// splits what it read into body roots and writes them to a pipe as one compound in
+// OpenCASCADE's binary B-rep form, after a header:
+//   "KVRD", int32 status, uint64 byte count, then the bytes (none unless the status is 0)
+// and leaves with _exit.  The parent reads the pipe until the message is complete, the child
+// has ended or the time limit has passed; at the limit it kills the child.  It always reaps
+// the child.  The message's length decides when it is complete, so a pipe end inherited by
+// another process cannot keep the parent waiting.
+#include "kvFilesInternal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BinTools.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <OSD.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <XSControl_Reader.hxx>
+
+namespace kvl
+{
+
+QuietMessages::QuietMessages(const Context* ctx)
+{
+  if (ctx->outLevel > 0) return;
+  const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
+  saved_ = messenger->Printers();
+  messenger->ChangePrinters().Clear();
+  active_ = true;
+}
+
+QuietMessages::~QuietMessages()
+{
+  if (active_) Message::DefaultMessenger()->ChangePrinters() = saved_;
+}
+
+double readTimeLimit()
+{
+  if (const char* text = std::getenv("KV_READTIME"))
+  {
+    char* end = nullptr;
+    double seconds = std::strtod(text, &end);
+    if (end != text && *end == '\0' && seconds > 0 && seconds <= 1e6) return seconds;
+  }
+  return KV_READTIME;
+}
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+const char messageTag[4] = {'K', 'V', 'R', 'D'};
+constexpr size_t headerBytes = sizeof(messageTag) + sizeof(std::int32_t) + sizeof(std::uint64_t);
+
+const char* kindName(ForeignKind kind)
+{
+  switch (kind)
+  {
+  case ForeignKind::Step: return "STEP";
+  case ForeignKind::Iges: return "IGES";
+  default: return "BREP";
+  }
+}
+
+// ---- the child --------------------------------------------------------------------------
+
+// Reads a STEP or IGES file and transfers its roots into one shape.
+bool readExchange(XSControl_Reader& reader, const char* name, TopoDS_Shape& shape)
+{
+  if (reader.ReadFile(name) != IFSelect_RetDone) return false;
+  reader.TransferRoots();
+  shape = reader.OneShape();
+  return true;
+}
+
+void explode(const TopoDS_Shape& s, std::vector<TopoDS_Shape>& out)
+{
+  switch (s.ShapeType())
+  {
+  case TopAbs_COMPOUND:
+  case TopAbs_COMPSOLID:
+    for (TopoDS_Iterator it(s); it.More(); it.Next()) explode(it.Value(), out);
+    break;
+  case TopAbs_SOLID:
+  case TopAbs_SHELL:
+  case TopAbs_FACE:
+  case TopAbs_WIRE:
+    out.push_back(s);
+    break;
+  case TopAbs_EDGE:
+    out.push_back(BRepBuilderAPI_MakeWire(TopoDS::Edge(s)).Wire());
+    break;
+  default:
+    break;
+  }
+}
+
+// The parent makes its bodies from exactly what it reads back; making them here first means
+// that a shape on which that faults or loops stops this child, not the caller.
+int makeBodiesOnce(Context* ctx, const std::string& blob)
+{
+  std::istringstream back(blob, std::ios::binary);
+  TopoDS_Shape returned;
+  BinTools::Read(returned, back);
+  if (returned.IsNull() || !shapeCodesInRange(returned)) return KV_NOLOAD;
+  for (TopoDS_Iterator it(returned); it.More(); it.Next()) makeBody(ctx, it.Value(), bodyTypeOf(it.Value()));
+  return KV_SUCCESS;
+}
+
+// The roots of the file as the binary B-rep of one compound.  Runs in the child, on the
+// child's copy of the context.
+int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blob)
+{
+  QuietMessages quiet(ctx);
+  TopoDS_Shape shape;
+  bool read = false;
+  if (kind == ForeignKind::Step)
+  {
+    STEPControl_Reader reader;
+    read = readExchange(reader, name, shape);
+  }
+  else if (kind == ForeignKind::Iges)
+  {
+    IGESControl_Reader reader;
+    read = readExchange(reader, name, shape);
+  }
+  else
+    read = BRepTools::Read(shape, name, BRep_Builder());
+  if (!read || shape.IsNull()) return KV_NOLOAD;
+  std::vector<TopoDS_Shape> roots;
+  explode(shape, roots);
+  TopoDS_Compound comp;
+  BRep_Builder builder;
+  builder.MakeCompound(comp);
+  for (const TopoDS_Shape& r : roots) builder.Add(comp, r);
+  std::ostringstream os(std::ios::binary);
+  BinTools::Write(comp, os, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+  blob = os.str();
+  return makeBodiesOnce(ctx, blob);
+}
+
+bool writeAll(int fd, const char* data, size_t n)
+{
+  while (n > 0)
+  {
+    ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+[[noreturn]] void runChild(Context* ctx, int fd, const char* name, ForeignKind kind)
+{
+  if (ctx->outLevel <= 0)
+  {
+    int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull >= 0)
+    {
+      ::dup2(devNull, STDOUT_FILENO);
+      ::close(devNull);
+    }
+  }
+  OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+  std::string blob;
+  std::int32_t status = catchingFaults([&] { return readRoots(ctx, name, kind, blob); });
+  if (status != KV_SUCCESS) blob.clear();
+  std::uint64_t size = blob.size();
+  char header[headerBytes];
+  std::memcpy(header, messageTag, sizeof(messageTag));
+  std::memcpy(header + sizeof(messageTag), &status, sizeof(status));
+  std::memcpy(header + sizeof(messageTag) + sizeof(status), &size, sizeof(size));
+  std::cout.flush();
+  std::fflush(stdout);
+  bool sent = writeAll(fd, header, headerBytes) && writeAll(fd, blob.data(), blob.size());
+  ::close(fd);
+  ::_exit(sent ? 0 : 1);
+}
+
+// ---- the parent -------------------------------------------------------------------------
+
+struct ChildOutcome
+{
+  std::string message;
+  bool timedOut = false;
+  bool reaped = false;  // waitStatus holds how the child ended
+  int waitStatus = 0;
+};
+
+bool messageComplete(const std::string& m)
+{
+  if (m.size() < headerBytes) return false;
+  std::uint64_t size = 0;
+  std::memcpy(&size, m.data() + sizeof(messageTag) + sizeof(std::int32_t), sizeof(size));
+  return m.size() - headerBytes >= size;
+}
+
+// Non-blocking look at whether the child has ended; true once it is reaped (or reaped by
+// someone else, which leaves the outcome to the message).
+bool childEnded(pid_t pid, ChildOutcome& out)
+{
+  int st = 0;
+  pid_t w;
+  do
+    w = ::waitpid(pid, &st, WNOHANG);
+  while (w < 0 && errno == EINTR);
+  if (w == pid) out.waitStatus = st;
+  if (w == pid || (w < 0 && errno == ECHILD)) out.reaped = (w == pid);
+  return w == pid || w < 0;
+}
+
+// Reads whatever the pipe holds now, without waiting.
+void drain(int fd, std::string& message)
+{
+  char buf[65536];
+  for (;;)
+  {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return;
+    ssize_t n = ::read(fd, buf, sizeof(buf));
+    if (n <= 0) return;
+    message.append(buf, static_cast<size_t>(n));
+  }
+}
+
+ChildOutcome watchChild(pid_t pid, int fd, Clock::time_point deadline)
+{
+  ChildOutcome out;
+  char buf[65536];
+  bool ended = false, eof = false;
+  while (!ended)
+  {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+    {
+      out.timedOut = true;
+      break;
+    }
+    if (!eof && !messageComplete(out.message))
+    {
+      pollfd p{fd, POLLIN, 0};
+      int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 50)));
+      if (r > 0)
+      {
+        ssize_t n = ::read(fd, buf, sizeof(buf));
+        if (n > 0)
+          out.message.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+          eof = true;
+        continue;
+      }
+      if (r < 0 && errno != EINTR) eof = true;
+    }
+    else
+      ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, 5)));
+    ended = childEnded(pid, out);
+    if (ended) drain(fd, out.message);
+  }
+  if (!ended)
+  {
+    ::kill(pid, SIGKILL);
+    int st = 0;
+    pid_t w;
+    do
+      w = ::waitpid(pid, &st, 0);
+    while (w < 0 && errno == EINTR);
+    if (w == pid)
+    {
+      out.reaped = true;
+      out.waitStatus = st;
+    }
+  }
+  return out;
+}
+
+// Starts the exchange controllers once in this process, so that children do not each pay
+// for it.
+void prepareReaders()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    STEPControl_Controller::Init();
+    IGESControl_Controller::Init();
+  });
+}
+
+// The status of a finished child and, on success, its roots.
+int takeRoots(const ChildOutcome& out, std::vector<TopoDS_Shape>& roots)
+{
+  if (out.reaped && WIFSIGNALED(out.waitStatus)) return KV_OCSEGFLT;
+  if (out.reaped && (!WIFEXITED(out.waitStatus) || WEXITSTATUS(out.waitStatus) != 0)) return KV_NOLOAD;
+  const std::string& m = out.message;
+  if (!messageComplete(m) || std::memcmp(m.data(), messageTag, sizeof(messageTag)) != 0) return KV_NOLOAD;
+  std::int32_t status = KV_NOLOAD;
+  std::memcpy(&status, m.data() + sizeof(messageTag), sizeof(status));
+  if (status != KV_SUCCESS) return status == KV_OCSEGFLT || status == KV_MALLOC ? status : KV_NOLOAD;
+  std::istringstream is(m.substr(headerBytes), std::ios::binary);
+  return guardedRead([&] {
+    TopoDS_Shape comp;
+    BinTools::Read(comp, is);
+    if (comp.IsNull() || comp.ShapeType() != TopAbs_COMPOUND || !shapeCodesInRange(comp)) return KV_NOLOAD;
+    for (TopoDS_Iterator it(comp); it.More(); it.Next()) roots.push_back(it.Value());
+    return KV_SUCCESS;
+  });
+}
+
+}  // namespace
+
+int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots)
+{
+  roots.clear();
+  prepareReaders();
+  double limit = readTimeLimit();
+  int fds[2];
+  if (::pipe(fds) != 0)
+  {
+    report(ctx, " Kelvane: cannot start the %s reader for %s", kindName(kind), name);
+    return KV_NOLOAD;
+  }
+  std::cout.flush();
+  std::fflush(nullptr);
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+  pid_t pid = ::fork();
+  if (pid == 0)
+  {
+    ::close(fds[0]);
+    runChild(ctx, fds[1], name, kind);
+  }
+  ::close(fds[1]);
+  if (pid < 0)
+  {
+    ::close(fds[0]);
+    report(ctx, " Kelvane: cannot start the %s reader for %s", kindName(kind), name);
+    return KV_NOLOAD;
+  }
+  ChildOutcome out = watchChild(pid, fds[0], deadline);
+  ::close(fds[0]);
+  if (out.timedOut)
+  {
+    report(ctx, " Kelvane: the %s reader was stopped after %g s on %s", kindName(kind), limit, name);
+    return KV_NOLOAD;
+  }
+  int status = takeRoots(out, roots);
+  if (status == KV_OCSEGFLT)
+    report(ctx, " Kelvane: the %s reader failed with a fault on %s", kindName(kind), name);
+  else if (status != KV_SUCCESS)
+    report(ctx, " Kelvane: cannot read %s file %s", kindName(kind), name);
+  if (status != KV_SUCCESS) roots.clear();
+  return status;
+}
+
+}  // namespace kvl

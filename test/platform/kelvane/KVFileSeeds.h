@@ -1,0 +1,105 @@
+// What the tests of malformed model files share: the committed seed files they are made
+// from (and the model the seeds were written from), whole-file reads and writes, the
+// statuses a load may give, and the reader time limit set for the length of a test.
+#ifndef TEST_KELVANE_KVFILESEEDS_H
+#define TEST_KELVANE_KVFILESEEDS_H
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kelvane/kelvane.h"
+
+namespace kvtest
+{
+
+inline std::string seedPath(const std::string& name)
+{
+  return std::string(KV_SEED_DIR) + "/" + name;
+}
+
+inline std::string readBytes(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes bytes to a fresh file of the test's temporary folder and returns its path.
+inline std::string writeTemp(const std::string& name, const std::string& bytes)
+{
+  std::string path = ::testing::TempDir() + "kelvane_" + name;
+  std::remove(path.c_str());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// The statuses KV_loadModel gives for a malformed file.
+inline bool loadRefusal(int status)
+{
+  return status == KV_NOLOAD || status == KV_OCSEGFLT;
+}
+
+// A unit box and a cylinder with an attribute of every kind the format stores, on the model,
+// a body, a face, an edge and a node: the model the seed files were written from.
+inline kvo seedModel(kvo context)
+{
+  const double boxData[6] = {0, 0, 0, 1, 1, 1}, cylinderData[7] = {2, 0, 0, 2, 0, 1, 0.5};
+  kvo box = nullptr, cylinder = nullptr, model = nullptr;
+  KV_makeSolidBody(context, KV_BOX, boxData, &box);
+  KV_makeSolidBody(context, KV_CYLINDER, cylinderData, &cylinder);
+  kvo bodies[2] = {box, cylinder};
+  KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 2, bodies, nullptr, &model);
+  const int ints[3] = {1, -2, 3};
+  const double reals[2] = {0.5, -1e-3}, frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  KV_attributeAdd(model, "units", KV_ATTRSTRING, 0, nullptr, nullptr, "mm");
+  KV_attributeAdd(box, "group", KV_ATTRSTRING, 0, nullptr, nullptr, "Wing");
+  KV_attributeAdd(box, "frame", KV_ATTRCSYS, 9, nullptr, frame, nullptr);
+  int n = 0;
+  kvo* list = nullptr;
+  KV_getBodyTopos(box, nullptr, KV_FACE, &n, &list);
+  KV_attributeAdd(list[0], "BCName", KV_ATTRSTRING, 0, nullptr, nullptr, "Farfield");
+  KV_free(list);
+  KV_getBodyTopos(cylinder, nullptr, KV_EDGE, &n, &list);
+  KV_attributeAdd(list[0], "ids", KV_ATTRINT, 3, ints, nullptr, nullptr);
+  KV_free(list);
+  KV_getBodyTopos(cylinder, nullptr, KV_NODE, &n, &list);
+  KV_attributeAdd(list[0], "t", KV_ATTRREAL, 2, nullptr, reals, nullptr);
+  KV_free(list);
+  return model;
+}
+
+// Sets the reader time limit (KV_READTIME, seconds) while it lives.
+class ReadTimeLimit
+{
+public:
+  explicit ReadTimeLimit(const char* seconds)
+  {
+    if (const char* was = std::getenv("KV_READTIME"))
+    {
+      saved_ = was;
+      had_ = true;
+    }
+    setenv("KV_READTIME", seconds, 1);
+  }
+  ~ReadTimeLimit()
+  {
+    if (had_)
+      setenv("KV_READTIME", saved_.c_str(), 1);
+    else
+      unsetenv("KV_READTIME");
+  }
+  ReadTimeLimit(const ReadTimeLimit&) = delete;
+  ReadTimeLimit& operator=(const ReadTimeLimit&) = delete;
+
+private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+}  // namespace kvtest
+
+#endif
