@@ -29,6 +29,7 @@ INSTANTIATE_MATMUL(MatrixS_3_3_double, VectorS_3_double, double, VectorS_3_doubl
 INSTANTIATE_MATMUL(MatrixS_3_3_double, VectorS_3_double, double, VectorS_3_double, 3, 1, 1, 1)
 INSTANTIATE_MATMUL(MatrixS_4_4_double, VectorS_4_double, double, VectorS_4_double, 2, 1, 1, 1)
 INSTANTIATE_MATMUL(MatrixS_2_2_double, MatrixS_2_2_double, double, MatrixS_2_2_double, 2, 2, 2, 1)
+INSTANTIATE_MATMUL(MatrixS_2_2_double, MatrixS_2_2_double, double, MatrixS_2_2_double, 2, 2, 2, 2)
 INSTANTIATE_MATMUL(MatrixS_2_2_double, MatrixS_2_2_double, double, MatrixS_2_2_double, 3, 3, 3, 1)
 INSTANTIATE_MATMUL(MatrixS_2_2_double, VectorS_2_double, double, VectorS_2_double, 3, 3, 3, 1)
 INSTANTIATE_MATMUL(MatrixS_3_3_double, MatrixS_3_3_double, double, MatrixS_3_3_double, 2, 2, 2, 1)
