@@ -9,7 +9,9 @@
 namespace VARN
 {
 
-enum TopologyTypes
+// Codes arrive as plain ints (from files and callers); with a fixed underlying type every
+// int is a value of the type, so an unknown code reaches the lookups' refusal.
+enum TopologyTypes : int
 {
   eNode = 0,
   eLine = 1,
