@@ -144,8 +144,8 @@ public:
   void checkUnknownInputs(const std::vector<const ParameterBase*>& allParams);
 
   // Arrays and objects of a JSON text may nest this many levels deep (the outermost
-  // object is level 1); fromJSON refuses a deeper text before reading it, because the
-  // reader and the filling go down one call per level.
+  // array or object is level 1); fromJSON refuses a deeper text before reading it,
+  // because the reader and the filling go down one call per level.
   static constexpr int maxJSONDepth = 256;
 
   // Stores the content of a JSON text into this dictionary. A text that does not parse,
