@@ -2,6 +2,7 @@
 // filling of dictionaries from JSON texts.
 #include "Python/PyDict.h"
 
+#include <climits>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -10,7 +11,6 @@
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/python/dict.hpp>
-#include <boost/python/extract.hpp>
 #include <boost/python/list.hpp>
 #include <boost/python/str.hpp>
 #include <boost/python/tuple.hpp>
@@ -213,12 +213,58 @@ PyDictConstItem::PyDictConstItem(const bp::dict& target, int key)
 {
 }
 
+namespace
+{
+[[noreturn]] void refuseType(const char* text)
+{
+  PyErr_SetString(PyExc_TypeError, text);
+  throw bp::error_already_set();
+}
+
+// A Python integer that fits an int.
+void convert(const bp::object& value, int& number)
+{
+  if (!PyLong_Check(value.ptr()))
+    refuseType("not an integer");
+  int overflow = 0;
+  const long integer = PyLong_AsLongAndOverflow(value.ptr(), &overflow);
+  if (integer == -1 && PyErr_Occurred())
+    bp::throw_error_already_set();
+  if (overflow != 0 || integer < INT_MIN || integer > INT_MAX)
+  {
+    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+    bp::throw_error_already_set();
+  }
+  number = static_cast<int>(integer);
+}
+
+// What Python's float() takes of a number: reals and integers.
+void convert(const bp::object& value, double& number)
+{
+  if (!PyFloat_Check(value.ptr()) && !PyLong_Check(value.ptr()))
+    refuseType("not a real number");
+  number = PyFloat_AsDouble(value.ptr());
+  if (number == -1.0 && PyErr_Occurred())
+    bp::throw_error_already_set();
+}
+
+// A Python text, as UTF-8 bytes.
+void convert(const bp::object& value, std::string& text)
+{
+  if (!pyIsText(value))
+    refuseType("not a text");
+  text = pyText(value);
+}
+} // namespace
+
 template <class T>
 T PyDictConstItem::as() const
 {
   PyInterpreterLock lock;
   const bp::object value = item_.value();
-  return bp::extract<T>(value)();
+  T result;
+  convert(value, result);
+  return result;
 }
 
 template int PyDictConstItem::as<int>() const;

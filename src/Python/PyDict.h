@@ -102,9 +102,10 @@ public:
   PyDictConstItem(const PyDictConstItem& other) = default;
   PyDictConstItem& operator=(const PyDictConstItem&) = delete;
 
-  // The value converted by the binding library (boost::python::extract), read and
-  // converted under the interpreter lock; for T = int, double and std::string. An absent
-  // key or a value that does not convert raises boost::python::error_already_set.
+  // The value, read and converted under the interpreter lock: for T = int a Python
+  // integer that fits, for double a real or an integer, for std::string a text (its UTF-8
+  // bytes). An absent key (KeyError), another kind of value (TypeError) or an integer
+  // beyond an int (OverflowError) raises boost::python::error_already_set.
   template <class T>
   T as() const;
 

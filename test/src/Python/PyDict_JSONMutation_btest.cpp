@@ -4,6 +4,7 @@
 // the reader's error, and a refused input leaves the dictionary as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>

@@ -452,4 +452,10 @@ TEST(PyDict, ConstDictionaryReadFromThreadsWithoutTheLock)
   EXPECT_TRUE(test::takePythonError(PyExc_TypeError));
   EXPECT_THROW(d["i"].as<std::string>(), bp::error_already_set);
   EXPECT_TRUE(test::takePythonError(PyExc_TypeError));
+  EXPECT_THROW(d["s"].as<double>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_TypeError));
+  test::setPython(source, "big", "2**40");
+  EXPECT_EQ(d["big"].as<double>(), 1099511627776.0);
+  EXPECT_THROW(d["big"].as<int>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_OverflowError));
 }
