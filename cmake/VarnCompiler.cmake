@@ -23,3 +23,16 @@ add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 # Executables export their symbols, so that call-stack reports name their frames.
 set(CMAKE_ENABLE_EXPORTS ON)
+
+# Sanitized builds (scripts/test.sh --sanitize): VARN_SANITIZE lists the sanitizers, as
+# -fsanitize takes them ("address,undefined"; "thread" for a separate thread run). Every
+# finding of the undefined-behaviour sanitizer ends the program, so it fails its test.
+set(VARN_SANITIZE "" CACHE STRING "Sanitizers to build with (-fsanitize list); empty for none")
+if(VARN_SANITIZE)
+  add_compile_options(-fsanitize=${VARN_SANITIZE} -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=${VARN_SANITIZE})
+  if(VARN_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+    add_link_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  # build tools
+  # build tools (g++ brings the sanitizer run-times: libasan, liblsan, libubsan, libtsan)
   cmake g++ make ccache pkg-config
   # tests
   googletest libgtest-dev libgmock-dev

@@ -1,14 +1,47 @@
 #!/usr/bin/env bash
 # Installs missing dependencies, configures into build/, builds with all cores and runs
 # every test. Exits non-zero on any failure.
+#
+# scripts/test.sh --sanitize does the same in build-sanitize/, with every target built
+# under the address and undefined-behaviour sanitizers: a memory fault, a leak or any
+# undefined behaviour fails its test. Leaks that lie wholly inside third-party libraries
+# are suppressed by scripts/lsan.supp (each entry says why).
+#
+# VARN_JOBS sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+sanitize=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+
 bash scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$jobs"
-cd build
+jobs=${VARN_JOBS:-$(nproc 2>/dev/null || echo 4)}
+if [ "$sanitize" -eq 0 ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  cmake --build build --parallel "$jobs"
+  cd build
+  ctest --output-on-failure --parallel "$jobs"
+  exit 0
+fi
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=address,undefined
+cmake --build build-sanitize --parallel "$jobs"
+# Every test program ends with the leak check. Allocation stacks are recorded in full
+# (third-party libraries keep no frame pointers), so that the suppressions can name the
+# library function a leak lies in. Python allocates through malloc, so that the checks see
+# its objects and what its start-up keeps stays reachable. The run checks our code, and
+# OpenBLAS's worker threads only slow it down: one BLAS thread.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export PYTHONMALLOC=malloc
+export OPENBLAS_NUM_THREADS=1
+cd build-sanitize
 ctest --output-on-failure --parallel "$jobs"

@@ -7,7 +7,9 @@
 namespace VARN
 {
 
-enum BasisFunctionCategory
+// Codes arrive as plain ints (from files and callers); with a fixed underlying type every
+// int is a value of the type, so an unknown code reaches the lookups' refusal.
+enum BasisFunctionCategory : int
 {
   BasisFunctionCategory_Legendre = 0,
   BasisFunctionCategory_Lagrange = 1,

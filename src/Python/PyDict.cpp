@@ -2,6 +2,7 @@
 // filling of dictionaries from JSON texts.
 #include "Python/PyDict.h"
 
+#include <climits>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -202,6 +203,80 @@ bp::object PyDictItem::value() const
 }
 
 // ---------------------------------------------------------------------------
+PyDictConstItem::PyDictConstItem(const bp::dict& target, const std::string& key)
+  : item_(target, key)
+{
+}
+
+PyDictConstItem::PyDictConstItem(const bp::dict& target, int key)
+  : item_(target, key)
+{
+}
+
+namespace
+{
+[[noreturn]] void refuseType(const char* text)
+{
+  PyErr_SetString(PyExc_TypeError, text);
+  throw bp::error_already_set();
+}
+
+// A Python integer that fits an int.
+void convert(const bp::object& value, int& number)
+{
+  if (!PyLong_Check(value.ptr()))
+    refuseType("not an integer");
+  int overflow = 0;
+  const long integer = PyLong_AsLongAndOverflow(value.ptr(), &overflow);
+  if (integer == -1 && PyErr_Occurred())
+    bp::throw_error_already_set();
+  if (overflow != 0 || integer < INT_MIN || integer > INT_MAX)
+  {
+    PyErr_SetString(PyExc_OverflowError, "Python int too large to convert to C int");
+    bp::throw_error_already_set();
+  }
+  number = static_cast<int>(integer);
+}
+
+// What Python's float() takes of a number: reals and integers.
+void convert(const bp::object& value, double& number)
+{
+  if (!PyFloat_Check(value.ptr()) && !PyLong_Check(value.ptr()))
+    refuseType("not a real number");
+  number = PyFloat_AsDouble(value.ptr());
+  if (number == -1.0 && PyErr_Occurred())
+    bp::throw_error_already_set();
+}
+
+// A Python text, as UTF-8 bytes.
+void convert(const bp::object& value, std::string& text)
+{
+  if (!pyIsText(value))
+    refuseType("not a text");
+  text = pyText(value);
+}
+} // namespace
+
+template <class T>
+T PyDictConstItem::as() const
+{
+  PyInterpreterLock lock;
+  const bp::object value = item_.value();
+  T result;
+  convert(value, result);
+  return result;
+}
+
+template int PyDictConstItem::as<int>() const;
+template double PyDictConstItem::as<double>() const;
+template std::string PyDictConstItem::as<std::string>() const;
+
+bp::object PyDictConstItem::value() const
+{
+  return item_.value();
+}
+
+// ---------------------------------------------------------------------------
 PyDict::PyDict()
   : dict_(nullptr)
 {
@@ -291,18 +366,14 @@ PyDictItem PyDict::operator[](int key)
   return PyDictItem(*dict_, key);
 }
 
-bp::api::const_object_item PyDict::operator[](const std::string& key) const
+PyDictConstItem PyDict::operator[](const std::string& key) const
 {
-  PyInterpreterLock lock;
-  const bp::object& target = *dict_;
-  return target[bp::str(key)];
+  return PyDictConstItem(*dict_, key);
 }
 
-bp::api::const_object_item PyDict::operator[](int key) const
+PyDictConstItem PyDict::operator[](int key) const
 {
-  PyInterpreterLock lock;
-  const bp::object& target = *dict_;
-  return target[bp::object(key)];
+  return PyDictConstItem(*dict_, key);
 }
 
 std::vector<std::string> PyDict::stringKeys() const
@@ -403,6 +474,41 @@ bool childrenRead(const Tree& node, bp::list& list)
   return true;
 }
 
+// Refuses, as the reader would refuse a malformed text, a text whose arrays and objects
+// nest deeper than PyDict::maxJSONDepth. Strings are skipped with their escapes, so
+// brackets inside them do not count; a closing bracket with nothing open (malformed, the
+// reader stops there) does not lower the count below zero, so the count is never less
+// than the depth the reader would go down.
+void checkNesting(const std::string& json)
+{
+  int depth = 0;
+  unsigned long line = 1;
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i)
+  {
+    const char c = json[i];
+    if (c == '\n')
+      ++line;
+    if (inString)
+    {
+      if (c == '"')
+        inString = false;
+      else if (c == '\\' && i + 1 < json.size() && json[i + 1] != '\n')
+        ++i;
+    }
+    else if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+    {
+      if (++depth > PyDict::maxJSONDepth)
+        throw boost::property_tree::json_parser_error(
+          "arrays and objects nested deeper than " + std::to_string(PyDict::maxJSONDepth) + " levels", "", line);
+    }
+    else if ((c == '}' || c == ']') && depth > 0)
+      --depth;
+  }
+}
+
 void fill(bp::dict& dict, const Tree& node)
 {
   for (const Tree::value_type& child : node)
@@ -441,6 +547,7 @@ void PyDict::fromJSON(const std::string& json)
   PyInterpreterLock lock;
   try
   {
+    checkNesting(json);
     Tree tree;
     std::istringstream stream(json);
     boost::property_tree::read_json(stream, tree);

@@ -1,5 +1,15 @@
 // Parameter dictionaries: handles on dictionaries of the embedded Python interpreter,
-// their item proxy, the interpreter start and the interpreter lock.
+// their item proxies, the interpreter start and the interpreter lock.
+//
+// Thread safety: every operation takes the interpreter lock for as long as it touches
+// Python objects, so dictionaries, items and their converted reads may be used from any
+// thread without holding the lock. The few members that hand out Python objects (the
+// raw dictionary, keys, popitem and the items' value) say so: use what they return only
+// while holding the lock (PyInterpreterLock).
+//
+// Errors: Python errors are raised as boost::python::error_already_set with the Python
+// error left pending; a JSON text that does not parse, or that nests deeper than
+// PyDict::maxJSONDepth, raises boost::property_tree::json_parser_error.
 #ifndef VARN_PYTHON_PYDICT_H
 #define VARN_PYTHON_PYDICT_H
 
@@ -18,9 +28,6 @@ namespace python
 namespace api
 {
 class object;
-template <class Policies> class proxy;
-struct const_item_policies;
-typedef proxy<const_item_policies> const_object_item;
 } // namespace api
 using api::object;
 class dict;
@@ -84,6 +91,31 @@ private:
   Record* record_;
 };
 
+// Read-only proxy for one key of a dictionary (the key need not exist). Like PyDictItem it
+// takes, copies and drops its references under the interpreter lock, so it may be kept,
+// copied and dropped on any thread.
+class PyDictConstItem
+{
+public:
+  PyDictConstItem(const boost::python::dict& target, const std::string& key);
+  PyDictConstItem(const boost::python::dict& target, int key);
+  PyDictConstItem(const PyDictConstItem& other) = default;
+  PyDictConstItem& operator=(const PyDictConstItem&) = delete;
+
+  // The value, read and converted under the interpreter lock: for T = int a Python
+  // integer that fits, for double a real or an integer, for std::string a text (its UTF-8
+  // bytes). An absent key (KeyError), another kind of value (TypeError) or an integer
+  // beyond an int (OverflowError) raises boost::python::error_already_set.
+  template <class T>
+  T as() const;
+
+  // The object stored under the key; use it while holding the interpreter lock.
+  boost::python::object value() const;
+
+private:
+  PyDictItem item_;
+};
+
 // A parameter dictionary and the key path under which it sits in the caller's option
 // tree. Copying makes a shallow copy of the dictionary; assigning shares it.
 class PyDict
@@ -103,8 +135,8 @@ public:
 
   PyDictItem operator[](const std::string& key);
   PyDictItem operator[](int key);
-  boost::python::api::const_object_item operator[](const std::string& key) const;
-  boost::python::api::const_object_item operator[](int key) const;
+  PyDictConstItem operator[](const std::string& key) const;
+  PyDictConstItem operator[](int key) const;
 
   // All keys as texts, in the dictionary's order.
   std::vector<std::string> stringKeys() const;
@@ -112,7 +144,15 @@ public:
   // Raises UnknownInputsException (emptying this dictionary) when any key is left.
   void checkUnknownInputs(const std::vector<const ParameterBase*>& allParams);
 
-  // Stores the content of a JSON text into this dictionary.
+  // Arrays and objects of a JSON text may nest this many levels deep (the outermost
+  // array or object is level 1); fromJSON refuses a deeper text before reading it,
+  // because the reader and the filling go down one call per level.
+  static constexpr int maxJSONDepth = 256;
+
+  // Stores the content of a JSON text into this dictionary. A text that does not parse,
+  // or nests deeper than maxJSONDepth, is written to standard output after
+  // "Failed to parse json string : " and raises json_parser_error (its what() names the
+  // file, "<unspecified file>" for a text, and the line); nothing is stored then.
   void fromJSON(const std::string& json);
 
   int size() const;
@@ -120,6 +160,8 @@ public:
   boost::python::list keys() const;
   boost::python::tuple popitem();
 
+  // The held dictionary itself, for code that works on the raw dictionary: binding the
+  // reference is free, but use the dictionary only while holding the interpreter lock.
   operator const boost::python::dict&() const { return *dict_; }
 
   const std::string& parent() const { return parent_; }

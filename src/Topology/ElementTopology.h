@@ -9,7 +9,9 @@
 namespace VARN
 {
 
-enum TopologyTypes
+// Codes arrive as plain ints (from files and callers); with a fixed underlying type every
+// int is a value of the type, so an unknown code reaches the lookups' refusal.
+enum TopologyTypes : int
 {
   eNode = 0,
   eLine = 1,
@@ -27,64 +29,64 @@ int topoNNode(const TopologyTypes& topo);
 struct Node
 {
   typedef TopoD0 TopoDim;
-  static const int NNode = 1;
-  static const int NTrace = 1;
+  static constexpr int NNode = 1;
+  static constexpr int NTrace = 1;
   static const DLA::VectorS<1, double> refCentroid;
 };
 
 struct Line
 {
   typedef TopoD1 TopoDim;
-  static const int NNode = 2;
-  static const int NTrace = 2;
+  static constexpr int NNode = 2;
+  static constexpr int NTrace = 2;
   static const DLA::VectorS<1, double> refCentroid;
 };
 
 struct Triangle
 {
   typedef TopoD2 TopoDim;
-  static const int NNode = 3;
-  static const int NEdge = 3;
-  static const int NTrace = 3;
+  static constexpr int NNode = 3;
+  static constexpr int NEdge = 3;
+  static constexpr int NTrace = 3;
   static const DLA::VectorS<2, double> refCentroid;
 };
 
 struct Quad
 {
   typedef TopoD2 TopoDim;
-  static const int NNode = 4;
-  static const int NEdge = 4;
-  static const int NTrace = 4;
+  static constexpr int NNode = 4;
+  static constexpr int NEdge = 4;
+  static constexpr int NTrace = 4;
   static const DLA::VectorS<2, double> refCentroid;
 };
 
 struct Tet
 {
   typedef TopoD3 TopoDim;
-  static const int NNode = 4;
-  static const int NEdge = 6;
-  static const int NFace = 4;
-  static const int NTrace = 4;
+  static constexpr int NNode = 4;
+  static constexpr int NEdge = 6;
+  static constexpr int NFace = 4;
+  static constexpr int NTrace = 4;
   static const DLA::VectorS<3, double> refCentroid;
 };
 
 struct Hex
 {
   typedef TopoD3 TopoDim;
-  static const int NNode = 8;
-  static const int NEdge = 12;
-  static const int NFace = 6;
-  static const int NTrace = 6;
+  static constexpr int NNode = 8;
+  static constexpr int NEdge = 12;
+  static constexpr int NFace = 6;
+  static constexpr int NTrace = 6;
   static const DLA::VectorS<3, double> refCentroid;
 };
 
 struct Pentatope
 {
   typedef TopoD4 TopoDim;
-  static const int NNode = 5;
-  static const int NEdge = 10;
-  static const int NFace = 5;
-  static const int NTrace = 5;
+  static constexpr int NNode = 5;
+  static constexpr int NEdge = 10;
+  static constexpr int NFace = 5;
+  static constexpr int NTrace = 5;
   static const DLA::VectorS<4, double> refCentroid;
 };
 

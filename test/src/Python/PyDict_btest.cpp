@@ -293,6 +293,73 @@ TEST(PyDict, FromJSONMalformedReportsAndRaises)
   EXPECT_EQ(d.str(), "{'keep': 1}");
 }
 
+TEST(PyDict, FromJSONRefusesNestingBeyondTheLimit)
+{
+  // n objects, each the value of "a" in the one around it, the innermost {"a": 1}.
+  auto objects = [](int n, const std::string& before = "") {
+    std::string json = before;
+    for (int i = 0; i < n; ++i)
+      json += "{\"a\": ";
+    json += "1";
+    return json + std::string(n, '}');
+  };
+  const std::string limit = std::to_string(PyDict::maxJSONDepth);
+  const std::string refusal = ": arrays and objects nested deeper than " + limit + " levels";
+  struct Case { std::string json; std::string error; };
+  const Case cases[] = {
+    {objects(PyDict::maxJSONDepth), ""},
+    {objects(PyDict::maxJSONDepth + 1), "<unspecified file>(1)" + refusal},
+    {objects(20000), "<unspecified file>(1)" + refusal},
+    {objects(PyDict::maxJSONDepth + 1, "\n\n"), "<unspecified file>(3)" + refusal},
+    // arrays count as levels too
+    {"{\"a\": " + std::string(PyDict::maxJSONDepth, '[') + "1" + std::string(PyDict::maxJSONDepth, ']') + "}",
+     "<unspecified file>(1)" + refusal},
+    // brackets inside strings, escaped quotes included, are text
+    {"{\"a\": \"\\\"" + std::string(3000, '[') + "\"}", ""},
+    // closing brackets with nothing open do not make room for deeper nesting
+    {std::string(1000, ']') + objects(PyDict::maxJSONDepth + 1), "<unspecified file>(1)" + refusal},
+  };
+  for (const Case& c : cases)
+  {
+    PyDict d;
+    d["keep"] = 1;
+    testing::internal::CaptureStdout();
+    std::string error;
+    try
+    {
+      d.fromJSON(c.json);
+    }
+    catch (const boost::property_tree::json_parser_error& e)
+    {
+      error = e.what();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.error.empty())
+    {
+      EXPECT_EQ(error, "") << c.json.substr(0, 40);
+      EXPECT_EQ(out, "");
+      continue;
+    }
+    EXPECT_EQ(error, c.error) << c.json.substr(0, 40);
+    EXPECT_EQ(out, "Failed to parse json string : \n\n" + c.json + "\n\n");
+    EXPECT_EQ(d.str(), "{'keep': 1}");
+  }
+
+  // Just under the limit the whole depth is stored: the innermost object of numbers
+  // becomes a list inside the other levels.
+  PyDict d;
+  d.fromJSON(objects(PyDict::maxJSONDepth));
+  std::string stored;
+  for (int i = 1; i < PyDict::maxJSONDepth; ++i)
+    stored += "{'a': ";
+  stored += "[1]" + std::string(PyDict::maxJSONDepth - 1, '}');
+  EXPECT_EQ(d.str(), stored);
+
+  PyDict text;
+  text.fromJSON("{\"a\": \"\\\"[[[\"}");
+  EXPECT_EQ(text.str(), "{'a': '\"[[['}");
+}
+
 // ---------------------------------------------------------------------------
 TEST(PyDict, SecondThreadUsesDictionariesWhileFirstHoldsOne)
 {
@@ -337,4 +404,58 @@ TEST(PyDict, ThreadsWorkConcurrently)
   for (std::thread& t : threads)
     t.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(PyDict, ConstDictionaryReadFromThreadsWithoutTheLock)
+{
+  PyDict source;
+  source["i"] = 7;
+  source["r"] = 2.5;
+  source["s"] = std::string("text");
+  source[3] = 9;
+  PyDict inner;
+  inner["count"] = 41;
+  source["inner"] = inner;
+  const PyDict& d = source;
+
+  const ParameterDict innerParam("inner", NoDefault, checkNoInputs, "inner options");
+  const ParameterNumeric<int> count("count", NoDefault, NoLimit, NoLimit, "count");
+  std::atomic<int> wrong(0);
+  auto read = [&] {
+    for (int k = 0; k < 300; ++k)
+    {
+      const PyDictConstItem item = d["s"];
+      const PyDictConstItem copy(item);
+      if (d["i"].as<int>() != 7 || d["r"].as<double>() != 2.5 || d["i"].as<double>() != 7.0 ||
+          copy.as<std::string>() != "text" || d[3].as<int>() != 9)
+        ++wrong;
+      // The raw dictionary handed to a handle, which takes the lock itself.
+      const bp::dict& raw = d;
+      const PyDict view(raw, "", "top");
+      if (!view.has_key("inner") || view.size() != 5 || view.parent() != "top")
+        ++wrong;
+      if (d.get(innerParam).get(count) != 41 || d.str().find("'s': 'text'") == std::string::npos)
+        ++wrong;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back(read);
+  read();
+  for (std::thread& t : threads)
+    t.join();
+  EXPECT_EQ(wrong.load(), 0);
+
+  EXPECT_THROW(d["absent"].as<int>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_KeyError));
+  EXPECT_THROW(d["s"].as<int>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_TypeError));
+  EXPECT_THROW(d["i"].as<std::string>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_TypeError));
+  EXPECT_THROW(d["s"].as<double>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_TypeError));
+  test::setPython(source, "big", "2**40");
+  EXPECT_EQ(d["big"].as<double>(), 1099511627776.0);
+  EXPECT_THROW(d["big"].as<int>(), bp::error_already_set);
+  EXPECT_TRUE(test::takePythonError(PyExc_OverflowError));
 }

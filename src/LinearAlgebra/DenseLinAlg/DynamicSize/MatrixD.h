@@ -1,6 +1,7 @@
 // DLA::MatrixD: the owning dynamic matrix, one contiguous row-major array of m*n entries
 // presented as a DLA::MatrixDView; and the views' assignment from product expressions.
-// Number and static-block entries are left unset at construction.
+// Number and static-block entries are left unset at construction. A size whose entry
+// count an int cannot hold raises AssertionException before anything is allocated.
 #ifndef VARN_DLA_MATRIXD_H
 #define VARN_DLA_MATRIXD_H
 
@@ -24,9 +25,10 @@ public:
   // Empty: no storage until the first assignment of an expression sizes it.
   MatrixD() {}
 
+  // Refuses a size whose entry count an int cannot hold (see entryCount).
   MatrixD(int m, int n)
   {
-    T* v = new T[m*n];
+    T* v = new T[entryCount(m, n)];
     bind(v, m, n);
   }
 
@@ -35,7 +37,7 @@ public:
   {
     const int m = (int)s.size();
     const int n = m > 0 ? (int)s.begin()->size() : 0;
-    T* v = new T[m*n];
+    T* v = new T[entryCount(m, n)];
     bind(v, m, n);
     try
     {
@@ -70,7 +72,7 @@ public:
   MatrixD& operator=(const MatrixDType<OpMulD<MatrixDView<TL>, MatrixDView<TR>>, true>& Tree)
   {
     if (this->data_ == nullptr)
-      bind(new T[Tree.cast().m()*Tree.cast().n()], Tree.cast().m(), Tree.cast().n());
+      bind(new T[entryCount(Tree.cast().m(), Tree.cast().n())], Tree.cast().m(), Tree.cast().n());
     MatrixDView<T>::operator=(Tree);
     return *this;
   }

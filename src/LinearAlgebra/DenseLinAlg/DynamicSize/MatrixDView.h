@@ -4,6 +4,9 @@
 #ifndef VARN_DLA_MATRIXDVIEW_H
 #define VARN_DLA_MATRIXDVIEW_H
 
+#include <cstddef>
+#include <limits>
+
 #include "tools/VARNException.h"
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD_Type.h"
 
@@ -11,6 +14,18 @@ namespace VARN
 {
 namespace DLA
 {
+
+// The number of entries of an m by n array, for the owners' allocations. The product is
+// formed in a wide type, so it never wraps; a count that an int cannot hold (the type of
+// every size and index of the dense algebra) is refused. A negative count is returned as
+// it is, for the array allocation to refuse.
+inline std::ptrdiff_t entryCount(int m, int n)
+{
+  const long long entries = static_cast<long long>(m) * n;
+  VARN_ASSERT_MSG(entries <= std::numeric_limits<int>::max(),
+                  "A %d by %d dense matrix has more entries than an int can count", m, n);
+  return static_cast<std::ptrdiff_t>(entries);
+}
 
 template<class T>
 class MatrixDView : public MatrixDType<MatrixDView<T>, !std::is_arithmetic<T>::value>
@@ -37,8 +52,9 @@ public:
   int stride() const { return stride_; }
   const T* ID() const { return data_; }
 
-  T& operator()(int i, int j) { return data_[i*stride_ + j]; }
-  const T& operator()(int i, int j) const { return data_[i*stride_ + j]; }
+  // The offset is formed in a wide type, so a view over a larger array never wraps.
+  T& operator()(int i, int j) { return data_[static_cast<std::ptrdiff_t>(i)*stride_ + j]; }
+  const T& operator()(int i, int j) const { return data_[static_cast<std::ptrdiff_t>(i)*stride_ + j]; }
 
   // Entry-by-entry copy, row by row through both strides.
   MatrixDView& operator=(const MatrixDView& Tree)
@@ -55,8 +71,8 @@ public:
     }
     for (int i = 0; i < m_; i++)
     {
-      T* row = data_ + (long)i*stride_;
-      const T* src = Tree.data_ + (long)i*Tree.stride_;
+      T* row = data_ + static_cast<std::ptrdiff_t>(i)*stride_;
+      const T* src = Tree.data_ + static_cast<std::ptrdiff_t>(i)*Tree.stride_;
       for (int j = 0; j < n_; j++)
         row[j] = src[j];
     }

@@ -78,7 +78,7 @@ MatrixD<T>& MatrixD<T>::operator=(const MatrixDType<MatrixInverse<MatrixDLUSolve
 {
   const MatrixInverse<MatrixDLUSolver, MatrixDView<double>>& Tree = e.cast();
   if (this->data_ == nullptr)
-    bind(new T[Tree.m()*Tree.n()], Tree.m(), Tree.n());
+    bind(new T[entryCount(Tree.m(), Tree.n())], Tree.m(), Tree.n());
   MatrixDView<T>::operator=(e);
   return *this;
 }

@@ -19,7 +19,7 @@ void MatMul<double>::value(const MatrixDView<double>& ML, const MatrixDView<doub
         res(i, j) = 0;
     return;
   }
-  if (ML.m()*MR.n() < 2)
+  if (static_cast<long long>(ML.m())*MR.n() < 2)
     MatMul_Native<double, double, double>::value(ML, MR, s, res);
   else
     MatMul_BLAS<double>::value(ML, MR, s, res);
@@ -31,7 +31,7 @@ void MatMul<double>::plus(const MatrixDView<double>& ML, const MatrixDView<doubl
 {
   if (ML.n() == 0)
     return;
-  if (ML.m()*MR.n() < 2)
+  if (static_cast<long long>(ML.m())*MR.n() < 2)
     MatMul_Native<double, double, double>::plus(ML, MR, s, res);
   else
     MatMul_BLAS<double>::plus(ML, MR, s, res);

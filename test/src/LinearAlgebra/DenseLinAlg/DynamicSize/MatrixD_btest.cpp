@@ -50,6 +50,37 @@ TEST(MatrixD, SizesAndEmptyShapes)
   EXPECT_ASSERTION(MatrixD<double>(-2, -3), "m_ >= 0");
 }
 
+TEST(MatrixD, EntryCountsBeyondAnIntAreRefused)
+{
+  const int big = std::numeric_limits<int>::max();
+  struct Case { int m, n; const char* detail; };
+  const Case cases[] = {
+    {65536, 65536, "A 65536 by 65536 dense matrix has more entries than an int can count"},
+    {46341, 46341, "A 46341 by 46341 dense matrix has more entries than an int can count"},
+    {big, 2, "A 2147483647 by 2 dense matrix has more entries than an int can count"},
+    {2, big, "A 2 by 2147483647 dense matrix has more entries than an int can count"},
+    {-65536, -65536, "A -65536 by -65536 dense matrix has more entries than an int can count"},
+  };
+  for (const Case& c : cases)
+    EXPECT_ASSERTION_DETAIL(MatrixD<double>(c.m, c.n), "entries <= std::numeric_limits<int>::max()", c.detail);
+
+  // No entries at all, whatever the other count.
+  MatrixD<double> wide(0, big), tall(big, 0);
+  EXPECT_EQ(wide.n(), big);
+  EXPECT_EQ(tall.m(), big);
+
+  // Operands of one row or column each whose product has 2^32 entries: the empty target
+  // refuses the size instead of taking a wrapped one.
+  MatrixD<double> column(65536, 1), row(1, 65536);
+  for (int i = 0; i < 65536; i++)
+    column(i, 0) = row(0, i) = 1;
+  MatrixD<double> C;
+  EXPECT_ASSERTION_DETAIL(C = column*row, "entries <= std::numeric_limits<int>::max()",
+                          "A 65536 by 65536 dense matrix has more entries than an int can count");
+  EXPECT_EQ(C.m(), 0);
+  EXPECT_EQ(C.ID(), nullptr);
+}
+
 TEST(MatrixD, BlockEntriesAreBuiltAndFreed)
 {
   MatrixD<SLA::SparseNonZeroPattern<double>> P(2, 2);
