@@ -459,6 +459,8 @@ bool readsCompletely(const std::string& text, T& value, bool alphabetic = false)
   return !stream.fail() && stream.eof();
 }
 
+// A list of numbers comes only from an array (children without keys): an object whose
+// members all hold numbers keeps its keys as a dictionary.
 template <class T>
 bool childrenRead(const Tree& node, bp::list& list)
 {
@@ -466,6 +468,8 @@ bool childrenRead(const Tree& node, bp::list& list)
     return false;
   for (const Tree::value_type& child : node)
   {
+    if (!child.first.empty())
+      return false;
     T value;
     if (!readsCompletely(child.second.data(), value))
       return false;

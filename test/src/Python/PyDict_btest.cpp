@@ -244,12 +244,13 @@ TEST(PyDict, FromJSONConversionRules)
     {R"({"a": "abc"})", "{'a': 'abc'}"},
     {R"({"a": "\u00e9"})", "{'a': 'é'}"},
     {R"({"a": ""})", "{'a': ''}"},
-    // lists of numbers, from arrays and from objects of numbers alike
+    // lists of numbers come from arrays; objects of numbers keep their keys
     {R"({"a": [1, 2]})", "{'a': [1, 2]}"},
     {R"({"a": [1, 2.5]})", "{'a': [1.0, 2.5]}"},
     {R"({"a": ["1", "2"]})", "{'a': [1, 2]}"},
-    {R"({"a": {"x": 1, "y": 2}})", "{'a': [1, 2]}"},
-    {R"({"a": {"x": 1, "y": 2.5}})", "{'a': [1.0, 2.5]}"},
+    {R"({"a": {"x": 1, "y": 2}})", "{'a': {'x': 1, 'y': 2}}"},
+    {R"({"a": {"x": 1, "y": 2.5}})", "{'a': {'x': 1, 'y': 2.5}}"},
+    {R"({"Solver": {"FillLevel": 1}})", "{'Solver': {'FillLevel': 1}}"},
     // empty containers are empty texts
     {R"({"a": {}})", "{'a': ''}"},
     {R"({"a": []})", "{'a': ''}"},
@@ -345,14 +346,13 @@ TEST(PyDict, FromJSONRefusesNestingBeyondTheLimit)
     EXPECT_EQ(d.str(), "{'keep': 1}");
   }
 
-  // Just under the limit the whole depth is stored: the innermost object of numbers
-  // becomes a list inside the other levels.
+  // Just under the limit the whole depth is stored, every level a dictionary.
   PyDict d;
   d.fromJSON(objects(PyDict::maxJSONDepth));
   std::string stored;
-  for (int i = 1; i < PyDict::maxJSONDepth; ++i)
+  for (int i = 0; i < PyDict::maxJSONDepth; ++i)
     stored += "{'a': ";
-  stored += "[1]" + std::string(PyDict::maxJSONDepth - 1, '}');
+  stored += "1" + std::string(PyDict::maxJSONDepth, '}');
   EXPECT_EQ(d.str(), stored);
 
   PyDict text;
