@@ -16,6 +16,7 @@ set(VARN_FOLDERS
   src/Quadrature
   src/BasisFunction
   src/Field/Element
+  src/Field
   src/Field/Partition
   rq_lite
   vusk

@@ -10,6 +10,9 @@
 //   were set: a failed assignment leaves the map as it was.
 // - Extractions check their count ("nnode == 1", "(int)node.size() == 1", "ndof == 1")
 //   and write nothing when it is wrong.
+// - getElement copies the value at the node's DOF number, the rank and both signs into
+//   the node element; setElement writes the element's value back to that number. Neither
+//   checks anything: the caller hands a valid array.
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYNODE_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYNODE_H
 
@@ -18,6 +21,7 @@
 
 #include "BasisFunction/BasisFunctionNode.h"
 #include "Field/Element/ElementAssociativityNodeConstructor.h"
+#include "Field/Element/ElementNode.h"
 #include "Topology/Dimension.h"
 #include "Topology/ElementTopology.h"
 
@@ -28,6 +32,7 @@ template<>
 class ElementAssociativity<TopoD0, Node>
 {
 public:
+  typedef BasisFunctionNodeBase BasisType;
   typedef ElementAssociativityConstructor<TopoD0, Node> Constructor;
 
   ElementAssociativity() = default;
@@ -44,6 +49,21 @@ public:
   int rank() const { return rank_; }
   int normalSignL() const { return normalSignL_; }
   int normalSignR() const { return normalSignR_; }
+
+  template<class ElemT, class T>
+  void getElement(Element<ElemT, TopoD0, Node>& fldElem, const T* DOF, int /*nDOF*/) const
+  {
+    fldElem.DOF(0) = DOF[node_];
+    fldElem.setRank(rank_);
+    fldElem.setNormalSignL(normalSignL_);
+    fldElem.setNormalSignR(normalSignR_);
+  }
+
+  template<class ElemT, class T>
+  void setElement(const Element<ElemT, TopoD0, Node>& fldElem, T* DOF, int /*nDOF*/) const
+  {
+    DOF[node_] = fldElem.DOF(0);
+  }
 
   // Two lines: the header and the DOF.
   void dump(int indentSize, std::ostream& out = std::cout) const;

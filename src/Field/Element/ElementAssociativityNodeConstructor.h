@@ -30,6 +30,8 @@ template<>
 class ElementAssociativityConstructor<TopoD0, Node>
 {
 public:
+  typedef BasisFunctionNodeBase BasisType;
+
   ElementAssociativityConstructor() = default;
   // "order == 0"
   explicit ElementAssociativityConstructor(int order);
