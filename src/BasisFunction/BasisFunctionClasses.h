@@ -31,23 +31,34 @@ struct BasisFunctionClass
 namespace BasisFunctionClasses
 {
 
+// The index of the row of (category, order) in rows, N when there is none. (An index, not
+// a pointer: comparisons of addresses are not constant expressions under every set of
+// compiler checks.)
+template<std::size_t N>
+constexpr std::size_t indexOf(const BasisFunctionClass (&rows)[N], BasisFunctionCategory category, int order)
+{
+  for (std::size_t k = 0; k < N; k++)
+    if (rows[k].category == category && rows[k].order == order)
+      return k;
+  return N;
+}
+
 // The row of (category, order) in rows, nullptr when there is none.
 template<std::size_t N>
 constexpr const BasisFunctionClass* find(const BasisFunctionClass (&rows)[N], BasisFunctionCategory category, int order)
 {
-  for (const BasisFunctionClass& row : rows)
-    if (row.category == category && row.order == order)
-      return &row;
-  return nullptr;
+  const std::size_t k = indexOf(rows, category, order);
+  return k < N ? &rows[k] : nullptr;
 }
 
 // The row of the class of family Category and order Order in Table::rows.
 template<class Table, class Category, int Order>
 constexpr const BasisFunctionClass& rowOf()
 {
-  static_assert(find(Table::rows, BasisFunctionCategoryOf<Category>::value, Order) != nullptr,
-                "every basis class has a row in the table of its topology");
-  return *find(Table::rows, BasisFunctionCategoryOf<Category>::value, Order);
+  constexpr std::size_t N = sizeof(Table::rows)/sizeof(Table::rows[0]);
+  constexpr std::size_t k = indexOf(Table::rows, BasisFunctionCategoryOf<Category>::value, Order);
+  static_assert(k < N, "every basis class has a row in the table of its topology");
+  return Table::rows[k];
 }
 
 namespace detail
