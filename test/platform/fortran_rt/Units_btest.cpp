@@ -3,6 +3,7 @@
 // console, and the refusals.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,8 @@ protected:
   void SetUp() override
   {
     dir_ = fs::temp_directory_path() /
-           ("fortran_rt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("fortran_rt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
