@@ -14,8 +14,9 @@
  *    that is not positive or disagrees with the primitive's vertex count, arrows on a
  *    primitive that is no line primitive or already has arrow data, an update that
  *    leaves per-vertex colours unmatched; -5 a primitive without vertices.
- *  - Ownership: the application owns a context and frees it with rk_freeContext; the
- *    context owns its primitives, their stripes and arrays, the key and the thumbnail.
+ *  - Ownership: the application owns a context and frees it with rk_freeContext once
+ *    no server thread serves it; the context owns its primitives, their stripes and
+ *    arrays, the key and the thumbnail.
  *    Arrays are allocated with rk_malloc and released with rk_free.  With copyData 0 a
  *    successful add or update takes over the arrays of the items passed and clears the
  *    items; otherwise the arrays are copied and the items stay as they were.  A failed
@@ -93,7 +94,7 @@ typedef struct {
 
 /* One graphics primitive; owned by the context.  For a line primitive, normals holds
  * only arrow-head geometry (rk_attachArrows) and lIndexCount counts its 3-float
- * vectors. */
+ * vectors: normals and line-index items given for a line primitive are ignored. */
 typedef struct {
   int gType;       /* RK_POINTS, RK_LINES, RK_TRIANGLES */
   int updateFlags; /* RK_UPDATE_NEW, or the data kinds changed; RK_UPDATE_REMOVE ... */

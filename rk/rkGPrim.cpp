@@ -378,8 +378,7 @@ bool prepareNormals(const rkGPrim* g, Plan& plan, Update& u)
 
 // Puts the planned arrays into the primitive, releasing those they replace; cannot
 // fail.
-void applyUpdate(rkGPrim* g, const Plan& plan, const Update& u, int n, const rkItem* items,
-                 int bias)
+void applyUpdate(rkGPrim* g, const Plan& plan, Update& u, int n, const rkItem* items, int bias)
 {
   rk_freeStripes(g);
   const bool verticesReplaced = plan.item[kVertices] != nullptr;
@@ -423,7 +422,7 @@ void applyUpdate(rkGPrim* g, const Plan& plan, const Update& u, int n, const rkI
   {
     g->normals = plan.computedNormals;
     rk_vertexNormals(bias, g->vertexCount, g->vertices, g->indexCount, g->indices,
-                     g->normals, g->indices ? const_cast<int*>(u.counters.data()) : nullptr);
+                     g->normals, g->indices ? u.counters.data() : nullptr);
     if (!fresh)
       g->updateFlags |= RK_DATA_NORMALS;
   }

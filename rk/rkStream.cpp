@@ -238,71 +238,68 @@ void putHeader(unsigned char* b, int& pos, const rkGPrim* g)
       putFloat(b, pos, f);
 }
 
-// The update segments of a changed primitive, kind by kind, stripe by stripe.
+// The block a stripe sends for one changed kind, with the type and kind words of its
+// update segment; false when the stripe has no such data.
+bool changedBlock(const rkGPrim* g, const rkStripe& s, int bit, Block& block, int& type,
+                  int& kind)
+{
+  type = g->gType;
+  kind = bit;
+  switch (bit)
+  {
+  case RK_DATA_VERTICES:
+    block = floats(3LL * s.vertexCount, s.vertices);
+    return s.vertexCount > 0 && s.vertices;
+  case RK_DATA_INDICES:
+    block = indices(s.indexCount, s.indices16);
+    return s.indices16 != nullptr;
+  case RK_DATA_COLORS:
+    block = bytes(3LL * s.vertexCount, s.colors);
+    return s.colors != nullptr;
+  case RK_DATA_NORMALS:
+    type = RK_TRIANGLES;
+    block = floats(3LL * s.vertexCount, s.normals);
+    return g->gType == RK_TRIANGLES && s.normals;
+  case RK_DATA_POINT_INDICES:
+    type = 0;
+    kind = RK_DATA_INDICES;
+    block = indices(s.pIndexCount, s.pIndices16);
+    return s.pIndices16 != nullptr;
+  case RK_DATA_LINE_INDICES:
+    type = 1;
+    kind = RK_DATA_INDICES;
+    block = indices(s.lIndexCount, s.lIndices16);
+    return s.lIndices16 != nullptr;
+  default:
+    return false;
+  }
+}
+
+// The update segments of a changed primitive, kind by kind, stripe by stripe; arrow
+// data goes once, as stripe 0.
 void packUpdates(const rkGPrim* g, void* connection, unsigned char* buffer, int* position)
 {
   const int n = g->nameLen;
-  const int flags = g->updateFlags;
-  for (int j = 0; j < g->stripeCount; j++)
+  for (int bit : {RK_DATA_VERTICES, RK_DATA_INDICES, RK_DATA_COLORS, RK_DATA_NORMALS,
+                  RK_DATA_POINT_INDICES, RK_DATA_LINE_INDICES})
   {
-    const rkStripe& s = g->stripes[j];
-    const long long v3 = 3LL * s.vertexCount;
-    if ((flags & RK_DATA_VERTICES) && s.vertexCount > 0 && s.vertices)
+    if (!(g->updateFlags & bit))
+      continue;
+    if (bit == RK_DATA_NORMALS && rk::hasArrows(g))
     {
-      const Block block = floats(v3, s.vertices);
-      packRecord(connection, buffer, position, opWord(4, j), typeWord(g->gType, 1, n), g,
+      const Block block = floats(3LL * g->lIndexCount, g->normals);
+      packRecord(connection, buffer, position, opWord(4, 0), typeWord(RK_LINES, bit, n), g,
                  &block, 1);
+      continue;
     }
-  }
-  for (int j = 0; (flags & RK_DATA_INDICES) && j < g->stripeCount; j++)
-  {
-    const rkStripe& s = g->stripes[j];
-    if (!s.indices16)
-      continue;
-    const Block block = indices(s.indexCount, s.indices16);
-    packRecord(connection, buffer, position, opWord(4, j), typeWord(g->gType, 2, n), g,
-               &block, 1);
-  }
-  for (int j = 0; (flags & RK_DATA_COLORS) && j < g->stripeCount; j++)
-  {
-    const rkStripe& s = g->stripes[j];
-    if (!s.colors)
-      continue;
-    const Block block = bytes(3LL * s.vertexCount, s.colors);
-    packRecord(connection, buffer, position, opWord(4, j), typeWord(g->gType, 4, n), g,
-               &block, 1);
-  }
-  if ((flags & RK_DATA_NORMALS) && rk::hasArrows(g))
-  {
-    const Block block = floats(3LL * g->lIndexCount, g->normals);
-    packRecord(connection, buffer, position, opWord(4, 0), typeWord(RK_LINES, 8, n), g,
-               &block, 1);
-  }
-  for (int j = 0; (flags & RK_DATA_NORMALS) && g->gType == RK_TRIANGLES &&
-                  j < g->stripeCount; j++)
-  {
-    const rkStripe& s = g->stripes[j];
-    if (!s.normals)
-      continue;
-    const Block block = floats(3LL * s.vertexCount, s.normals);
-    packRecord(connection, buffer, position, opWord(4, j), typeWord(RK_TRIANGLES, 8, n), g,
-               &block, 1);
-  }
-  for (int j = 0; (flags & RK_DATA_POINT_INDICES) && j < g->stripeCount; j++)
-  {
-    const rkStripe& s = g->stripes[j];
-    if (!s.pIndices16)
-      continue;
-    const Block block = indices(s.pIndexCount, s.pIndices16);
-    packRecord(connection, buffer, position, opWord(4, j), typeWord(0, 2, n), g, &block, 1);
-  }
-  for (int j = 0; (flags & RK_DATA_LINE_INDICES) && j < g->stripeCount; j++)
-  {
-    const rkStripe& s = g->stripes[j];
-    if (!s.lIndices16)
-      continue;
-    const Block block = indices(s.lIndexCount, s.lIndices16);
-    packRecord(connection, buffer, position, opWord(4, j), typeWord(1, 2, n), g, &block, 1);
+    for (int j = 0; j < g->stripeCount; j++)
+    {
+      Block block;
+      int type = 0, kind = 0;
+      if (changedBlock(g, g->stripes[j], bit, block, type, kind))
+        packRecord(connection, buffer, position, opWord(4, std::uint32_t(j)),
+                   typeWord(type, kind, n), g, &block, 1);
+    }
   }
 }
 

@@ -298,6 +298,52 @@ TEST(RkStream, ChangesAreSentOnceAsTheirUnion)
   EXPECT_TRUE(received(&conn[0]).empty());
 }
 
+// Every changed kind of a triangle primitive as its update segment: the kind word says
+// which list a block of indices belongs to.
+TEST(RkStream, UpdateSegmentsOfEveryKind)
+{
+  Scene scene;
+  rkContext* c = scene.context();
+  ASSERT_EQ(addBox(c, "Box#1", 13, nullptr), 0);
+  int state = 1;
+  scene.cycle({{&conn[0], &state}});
+  received(&conn[0]);
+
+  const Cube cube;
+  const int points[3] = {5, 6, 7}, lines[4] = {0, 1, 1, 2};
+  Items items;
+  items.add(RK_TYPE_INT, 4, lines, RK_DATA_LINE_INDICES)
+    .add(RK_TYPE_INT, 3, points, RK_DATA_POINT_INDICES)
+    .add(RK_TYPE_FLOAT, 24, cube.normals, RK_DATA_NORMALS)
+    .add(RK_TYPE_BYTE, 24, cube.colors, RK_DATA_COLORS)
+    .add(RK_TYPE_INT, 36, cube.triangles, RK_DATA_INDICES)
+    .add(RK_TYPE_FLOAT, 24, cube.vertices, RK_DATA_VERTICES);
+  ASSERT_EQ(rk_updateGPrim(c, 0, items.size(), items.data()), 0);
+  scene.cycle({{&conn[0], &state}});
+  const auto messages = received(&conn[0]);
+  ASSERT_EQ(messages.size(), 1u);
+  const struct
+  {
+    int type, kind;
+    std::uint32_t count;
+    std::size_t size;
+  } expected[] = {{2, 1, 72, 16 + 4 + 288}, {2, 2, 36, 16 + 4 + 72}, {2, 4, 72, 16 + 4 + 72},
+                  {2, 8, 72, 16 + 4 + 288}, {0, 2, 3, 16 + 4 + 8},   {1, 2, 4, 16 + 4 + 8}};
+  ASSERT_EQ(messages[0].size(), 6u);
+  for (int k = 0; k < 6; k++)
+  {
+    const Record& r = messages[0][k];
+    EXPECT_EQ(r.op, 4) << k;
+    EXPECT_EQ(r.low, 0u) << k;
+    EXPECT_EQ(r.gType, expected[k].type) << k;
+    EXPECT_EQ(r.kinds, expected[k].kind) << k;
+    EXPECT_EQ(r.counts, std::vector<std::uint32_t>{expected[k].count}) << k;
+    EXPECT_EQ(r.size, expected[k].size) << k;
+    EXPECT_EQ(r.name, "Box#1");
+  }
+  EXPECT_EQ(messages[0][4].values, (std::vector<unsigned>{5, 6, 7}));
+}
+
 // A message past the buffer arrives in frames, each but the last closed by a zero word.
 TEST(RkStream, LongMessageSplitsIntoFrames)
 {

@@ -66,15 +66,25 @@ TEST(RkThreads, ApplicationAndServerShareTheScene)
   int wrongIndex = 0, failed = 0;
   for (int round = 0; round < 200; round++)
   {
+    // Odd rounds add inside a held batch, where the index must name the primitive; a
+    // cycle after an add outside one may close gaps and move it only towards 0.
     const std::string name = "T" + std::to_string(round);
+    const bool batch = round % 2 == 1;
+    if (batch)
+      rk_holdToggle(c);
     const int index = addTriangle(c, name, float(round));
     if (index < 0)
     {
       failed++;
+      if (batch)
+        rk_holdToggle(c);
       continue;
     }
-    rk_holdToggle(c);
-    if (index >= c->gPrimCount || name != c->gPrims[index].name)
+    if (!batch)
+      rk_holdToggle(c);
+    const int now = rk_lookupGPrim(c, name.c_str());
+    if (now < 0 || now > index || (batch && now != index) ||
+        c->gPrims[now].vertices[0] != float(round))
       wrongIndex++;
     rk_holdToggle(c);
     expected.insert(name);
