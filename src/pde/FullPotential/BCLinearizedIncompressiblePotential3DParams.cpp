@@ -8,7 +8,8 @@
 namespace VARN
 {
 
-const BCLinearizedIncompressiblePotential3DParams<BCTypeWall> BCLinearizedIncompressiblePotential3DParams<BCTypeWall>::params;
+const BCLinearizedIncompressiblePotential3DParams<BCTypeWall>
+  BCLinearizedIncompressiblePotential3DParams<BCTypeWall>::params;
 const BCLinearizedIncompressiblePotential3DParams<BCTypeDirichlet>
   BCLinearizedIncompressiblePotential3DParams<BCTypeDirichlet>::params;
 const BCLinearizedIncompressiblePotential3DParams<BCTypeNeumann>

@@ -22,9 +22,11 @@ using NDOutputLIP3DVector = boost::mpl::vector2<OutputNDConvertSpace<PhysD3, Out
                                                 OutputNDConvertSpace<PhysD3, OutputLIP3D_Moment<PDE>>>;
 
 extern template class OutputLIP3D_Force<PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<Real>>>;
-extern template class OutputLIP3D_Force<PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<SurrealS<6>>>>;
+extern template class
+  OutputLIP3D_Force<PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<SurrealS<6>>>>;
 extern template class OutputLIP3D_Moment<PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<Real>>>;
-extern template class OutputLIP3D_Moment<PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<SurrealS<6>>>>;
+extern template class
+  OutputLIP3D_Moment<PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<SurrealS<6>>>>;
 
 } // namespace VARN
 
