@@ -26,6 +26,7 @@
 #include "Python/PyDict_impl.h"
 #include "Surreal/SurrealS.h"
 #include "pde/BCCategory.h"
+#include "pde/BCParameters.h"
 #include "pde/FullPotential/BCLinearizedIncompressiblePotential3DParams.h"
 #include "pde/FullPotential/PDELinearizedIncompressiblePotential3D.h"
 #include "pde/NDConvert/BCNDConvertSpace3D.h"
@@ -309,6 +310,9 @@ extern template class BCLinearizedIncompressiblePotential3D<BCTypeNeumann, Surre
 extern template class BCLinearizedIncompressiblePotential3D<BCTypeControl, SurrealS<6>>;
 extern template class BCLinearizedIncompressiblePotential3D<BCTypeWall, SurrealS<1>>;
 extern template class BCLinearizedIncompressiblePotential3D<BCTypeControl, SurrealS<1>>;
+
+extern template struct BCParameters<BCLinearizedIncompressiblePotential3DVector<Real>>;
+extern template struct BCParameters<BCLinearizedIncompressiblePotential3DVector<SurrealS<6>>>;
 
 } // namespace VARN
 

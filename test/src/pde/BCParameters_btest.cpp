@@ -177,6 +177,20 @@ TEST(BCParameters, DictionaryFailures)
   EXPECT_EQ(messageOf<KeyTypeException>([&] { BCParams::checkInputs(numbered); }),
             "The key '7' in\n\n\n\nis not the expected type 'string'.");
 
+  // Checked as the value of a case parameter, the messages carry the parameter's path.
+  const ParameterDict BCDict("BCDict", NoDefault, BCParams::checkInputs, "Boundary Condition Definitions Dictionary");
+  PyDict inCase;
+  PyDict lowerCase;
+  lowerCase["Wing"] = bcEntry("wall");
+  inCase["BCDict"] = lowerCase;
+  EXPECT_EQ(messageOf<OptionException<DictOption>>([&] { inCase.checkInputs(BCDict); }),
+            "The parameter\n\nBCDict.Wing = wall\n\ndoes not match any of the available options:\n\n"
+            "Wall\nDirichlet\nNeumann\nControlSurface\n\nParameter help: " + entryHelp);
+  lowerCase["Wing"] = bcEntry("Wall");
+  EXPECT_NO_THROW(inCase.checkInputs(BCDict));
+  EXPECT_EQ(inCase.size(), 0);
+  EXPECT_EQ(lowerCase.size(), 1);
+
   // The first bad entry in key order is the one reported.
   PyDict two;
   two["Tail"] = bcEntry("Neumann");
@@ -242,4 +256,20 @@ TEST(BCParameters, FactoryMapInKeyOrder)
   EXPECT_EQ(map6.at("a")->derivedTypeID(), (adapterType<BCTypeWall, S6>()));
   EXPECT_EQ(map6.at("b")->derivedTypeID(), (adapterType<BCTypeDirichlet, S6>()));
   EXPECT_EQ(map6.at("c")->derivedTypeID(), (adapterType<BCTypeControl, S6>()));
+}
+
+TEST(BCParameters, TypeDispatchPastTheEndOfTheList)
+{
+  // Reached only when the option names and the condition types disagree.
+  typedef BCLinearizedIncompressiblePotential3DVector<Real> BCVector;
+  typedef boost::mpl::end<BCVector>::type End;
+  const DictKeyPair entry(bcEntry("Wall"), "Wall");
+  const std::string text = "Developer Error!!!\nShould not be possible to get here. "
+                           "The BC dictionary must not have been checked with checkInputs.";
+  EXPECT_EQ(developerText(messageOf<DeveloperException>(
+              [&] { BCParameters_detail::BCConstructor<End, End>::create(pde, entry); })),
+            text);
+  EXPECT_EQ(developerText(messageOf<DeveloperException>(
+              [&] { BCParameters_detail::needsFieldTrace<End, End>::check(entry); })),
+            text);
 }
