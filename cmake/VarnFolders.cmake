@@ -19,6 +19,12 @@ set(VARN_FOLDERS
   src/Field/Element
   src/Field
   src/Field/Partition
+  src/pde/NDConvert
+  src/pde
+  src/pde/FullPotential
+  src/Discretization
+  src/Discretization/Galerkin
+  src/Discretization/Potential_Pelk
   rq_lite
   vusk
   vanex

@@ -2,11 +2,13 @@
 // first, then the value), and its lazy arithmetic. An expression is evaluated component
 // by component when it is assigned or accumulated; each component is formed from the
 // finished components of its operands in a fixed order, so results are reproducible to
-// the bit. Plain factors of one derivative number are multiplied together first.
+// the bit. Plain factors of one derivative number are multiplied together first. Also
+// sqrt, sin, cos and stream output.
 #ifndef VARN_SURREAL_SURREALS_H
 #define VARN_SURREAL_SURREALS_H
 
 #include <cmath>
+#include <ostream>
 #include <type_traits>
 
 namespace VARN
@@ -321,6 +323,48 @@ private:
   Ttype f_;
 };
 
+// sin(E): value sin(E.v); derivatives E.d*cos(E.v), the cosine formed once.
+template<class E>
+class OpSin : public SurrealSType<OpSin<E>>
+{
+public:
+  VARN_SURREALS_NODE(OpSin, E);
+  explicit OpSin(const E& e) : e_(e)
+  {
+    using std::cos;
+    using std::sin;
+    s_ = sin(e.value());
+    f_ = cos(e.value());
+  }
+  Ttype value() const { return s_; }
+  Ttype deriv(int i) const { return e_.deriv(i)*f_; }
+private:
+  const E& e_;
+  Ttype s_;
+  Ttype f_;
+};
+
+// cos(E): value cos(E.v); derivatives E.d*(-sin(E.v)), the sine formed once.
+template<class E>
+class OpCos : public SurrealSType<OpCos<E>>
+{
+public:
+  VARN_SURREALS_NODE(OpCos, E);
+  explicit OpCos(const E& e) : e_(e)
+  {
+    using std::cos;
+    using std::sin;
+    c_ = cos(e.value());
+    f_ = -sin(e.value());
+  }
+  Ttype value() const { return c_; }
+  Ttype deriv(int i) const { return e_.deriv(i)*f_; }
+private:
+  const E& e_;
+  Ttype c_;
+  Ttype f_;
+};
+
 #undef VARN_SURREALS_NODE
 
 } // namespace SurrealSExp
@@ -437,6 +481,31 @@ template<class E>
 inline SurrealSExp::OpSqrt<E> sqrt(const SurrealSType<E>& e)
 {
   return SurrealSExp::OpSqrt<E>(e.cast());
+}
+
+template<class E>
+inline SurrealSExp::OpSin<E> sin(const SurrealSType<E>& e)
+{
+  return SurrealSExp::OpSin<E>(e.cast());
+}
+
+template<class E>
+inline SurrealSExp::OpCos<E> cos(const SurrealSType<E>& e)
+{
+  return SurrealSExp::OpCos<E>(e.cast());
+}
+
+// "(" value ";" derivatives separated by "," ")", each in the stream's format.
+template<int N_, class T>
+inline std::ostream& operator<<(std::ostream& out, const SurrealS<N_, T>& x)
+{
+  out << "(" << x.value() << ";";
+  for (int i = 0; i < N_; i++)
+  {
+    if (i > 0) out << ",";
+    out << x.deriv(i);
+  }
+  return out << ")";
 }
 
 } // namespace VARN

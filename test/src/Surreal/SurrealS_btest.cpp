@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ TEST(SurrealS, OperatorsAgainstClosedForms)
     {"1 / y", [&] { return S2(1/y); }, 0.5, 0.5*-0.25, -1*-0.25},
     {"c / y", [&] { return S2(3/y); }, 1.5, 0.5*-0.75, -1*-0.75},
     {"sqrt(x)", [] { return S2(sqrt(make(4, 1, -2))); }, 2, 0.25, -0.5},
+    {"sin(x)", [&] { return S2(sin(x)); }, std::sin(3.0), 1*std::cos(3.0), 2*std::cos(3.0)},
+    {"cos(x)", [&] { return S2(cos(x)); }, std::cos(3.0), 1*-std::sin(3.0), 2*-std::sin(3.0)},
+    {"sin(x * c)", [&] { return S2(sin(x*0.5)); }, std::sin(1.5), 0.5*std::cos(1.5), 1*std::cos(1.5)},
     {"(x * y) * c", [&] { return S2((x*y)*2); }, 12, 7, 2},
     {"(x * y) * z", [&] { return S2((x*y)*y); }, 12, 3.5*2 + 6*0.5, 1*2 + 6*-1},
     {"x * x into x", [&] { S2 r = x; r = r*r; return r; }, 9, 6, 12},
@@ -95,6 +99,18 @@ TEST(SurrealS, PlainFactorsAreMultipliedFirst)
   expectBits(S2(0.1*(x*3)), 0.7*(0.1*3), 0.7*(0.1*3), -0.7*(0.1*3), "0.1*(x*3)");
   // An integer factor is converted before it is multiplied.
   expectBits(S2((x*3)*0.1), S2((x*3.0)*0.1).value(), 0.7*c, -0.7*c, "integer factor");
+}
+
+TEST(SurrealS, StreamShowsValueThenDerivatives)
+{
+  std::ostringstream one;
+  SurrealS<1> a = 1.5;
+  a.deriv(0) = -2;
+  one << a;
+  EXPECT_EQ(one.str(), "(1.5;-2)");
+  std::ostringstream two;
+  two << make(0.25, 0, 3);
+  EXPECT_EQ(two.str(), "(0.25;0,3)");
 }
 
 TEST(SurrealS, SquareRootEdges)
