@@ -111,9 +111,7 @@ public:
 
   void eval(const QuadraturePoint<TopoD2>& ref, T& q) const
   {
-    if (ref.kind == 1)
-      return eval(ref.ref[0], ref.ref[1], q);
-    ElementDetail::dofSum(getQuadCacheCellPoint<Topology>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(this->pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   // A header line with the order, count and edge signs, the values, then the basis's own
@@ -121,21 +119,11 @@ public:
   void dump(int indentSize, std::ostream& out = std::cout) const
   {
     const std::string indent = ElementDetail::indent(indentSize);
-    out << indent << "Element<T, TopoD2, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
-        << "  edgeSign_ =";
-    for (int sign : edgeSign_)
-      out << " " << sign;
-    out << std::endl;
-    out << indent << indent << "DOF_ = ";
-    for (int n = 0; n < nDOF_; n++)
-      out << "(" << DOF_[n] << ") ";
-    out << std::endl;
-    if (basis_ != nullptr)
-    {
-      out << indent << indent << "basis_:" << std::endl;
-      basis_->dump(indentSize + 2, out);
-    }
+    ElementDetail::dumpHeader(out, indent, "Element<T, TopoD2, Topology>", order_, nDOF_);
+    ElementDetail::dumpSigns(out, "edgeSign_", edgeSign_);
+    ElementDetail::dumpValues(out, indent + indent, DOF_.data(), nDOF_, "(", ") ", basis_, indentSize);
   }
+
 
 protected:
   using BaseType::order_;

@@ -213,6 +213,26 @@ protected:
   ElementBasisCommon& operator=(const ElementBasisCommon&) = default;
   ~ElementBasisCommon() = default;
 
+  // The basis values at a point, for the element and geometry forms: evaluated into the
+  // value scratch array for kind 1, read in place from the tables otherwise.
+  const Real* pointValues(const QuadraturePoint<TopoDim>& point) const
+  {
+    if (point.kind == 1)
+      return freeValues(point.ref);
+    return getQuadCacheCellPoint<Topology>(*cellCache_, point).phi.data();
+  }
+  const Real* pointValues(const QuadratureCellTracePoint<TopoDim>& point) const
+  {
+    if (point.kind == 1)
+      return freeValues(point.ref);
+    return getQuadCacheTracePoint<Topology>(*traceCache_, point).phi.data();
+  }
+  const Real* freeValues(const DLA::VectorS<TopoDim::D, Real>& s) const
+  {
+    static_cast<const Derived&>(*this).evalBasisFree(s, phi_.data(), nDOF_);
+    return phi_.data();
+  }
+
   // Selects the tables of the current basis under the given signs.
   void selectTables(const typename Tables::SignKey& signs)
   {

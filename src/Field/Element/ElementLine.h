@@ -71,26 +71,18 @@ public:
 
   void eval(const QuadraturePoint<TopoD1>& ref, T& q) const
   {
-    if (ref.kind == 1)
-      return eval(ref.ref[0], q);
-    ElementDetail::dofSum(getQuadCacheCellPoint<Line>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   // A header line with the order and count, the values, then the basis's own dump.
   void dump(int indentSize, std::ostream& out = std::cout) const
   {
     const std::string indent = ElementDetail::indent(indentSize);
-    out << indent << "Element<T, TopoD1, Line>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_ << std::endl;
-    out << indent << "  DOF_ = ";
-    for (int n = 0; n < nDOF_; n++)
-      out << "(" << DOF_[n] << ") ";
+    ElementDetail::dumpHeader(out, indent, "Element<T, TopoD1, Line>", order_, nDOF_);
     out << std::endl;
-    if (basis_ != nullptr)
-    {
-      out << indent << "  basis_:" << std::endl;
-      basis_->dump(indentSize + 2, out);
-    }
+    ElementDetail::dumpValues(out, indent + "  ", DOF_.data(), nDOF_, "(", ") ", basis_, indentSize);
   }
+
 
 protected:
   std::vector<T> DOF_;

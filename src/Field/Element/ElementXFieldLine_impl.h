@@ -89,18 +89,14 @@ template<class PhysDim>
 void
 ElementXFieldLineBase<PhysDim>::coordinates(const QuadraturePoint<TopoD1>& point, VectorX& X) const
 {
-  if (point.kind == 1)
-    return coordinates(point.ref[0], X);
-  ElementDetail::dofSum(getQuadCacheCellPoint<Line>(*cellCache_, point).phi.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->pointValues(point), DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim>
 void
 ElementXFieldLineBase<PhysDim>::coordinates(const QuadratureCellTracePoint<TopoD1>& point, VectorX& X) const
 {
-  if (point.kind == 1)
-    return coordinates(point.ref[0], X);
-  ElementDetail::dofSum(getQuadCacheTracePoint<Line>(*traceCache_, point).phi.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->pointValues(point), DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim>
@@ -132,8 +128,7 @@ template<class PhysDim>
 void
 ElementXFieldLineBase<PhysDim>::coordinates(const Real& sRef, VectorX& X) const
 {
-  basis_->evalBasis(sRef, phi_.data(), nDOF_);
-  ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->freeValues(RefCoordType(sRef)), DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim>
