@@ -400,13 +400,9 @@ template<class PhysDim, class Topology>
 void
 ElementXFieldAreaBase<PhysDim, Topology>::dumpTecplot(std::ostream& out) const
 {
-  static const char* const names[3] = {"X", "Y", "Z"};
   const ReferenceElementMesh<Topology> mesh(order_ == 1 ? 0 : 4);
   out << std::endl;
-  out << "VARIABLES = ";
-  for (int d = 0; d < D; d++)
-    out << "\"" << names[d] << "\"" << " ";
-  out << std::endl;
+  writeTecplotVariables(out, D);
   writeTecplotZone(out, mesh, [this](const RefCoordType& sRef)
   {
     VectorX X;

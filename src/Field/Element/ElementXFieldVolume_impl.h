@@ -7,13 +7,13 @@
 #define VARN_FIELD_ELEMENT_ELEMENTXFIELDVOLUME_IMPL_H
 
 #include <algorithm>
-#include <iomanip>
 #include <vector>
 
 #include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 #include "Field/Element/ElementXFieldVolume.h"
 #include "Field/Element/ElementXFieldVolumeBase_impl.h"
+#include "Field/Element/ElementXField_Tecplot.h"
 #include "Field/Element/ReferenceElementMesh.h"
 
 namespace VARN
@@ -94,25 +94,12 @@ ElementXField<PhysD3, TopoD3, Topology>::dumpTecplot(std::ostream& out) const
     levels = {0, std::max(order_ - 1, 0), 4};
 
   for (int level : levels)
-  {
-    const ReferenceElementMesh<Topology> mesh(level);
-    out << "ZONE" << " N=" << static_cast<int>(mesh.nodes.size()) << " E=" << static_cast<int>(mesh.elems.size())
-        << " F=FEPOINT" << " ET=" << ElementXFieldVolumeFaces<Topology>::tecplotType << std::endl;
-    for (const RefCoordType& node : mesh.nodes)
+    writeTecplotZone(out, ReferenceElementMesh<Topology>(level), [this](const RefCoordType& sRef)
     {
       VectorX X;
-      coordinates(node, X);
-      for (int d = 0; d < 3; d++)
-        out << std::scientific << std::setprecision(16) << X[d] << " ";
-      out << std::endl;
-    }
-    for (const auto& elem : mesh.elems)
-    {
-      for (int n : elem)
-        out << n + 1 << " ";
-      out << std::endl;
-    }
-  }
+      coordinates(sRef, X);
+      return X;
+    });
 }
 
 template<class Topology>
