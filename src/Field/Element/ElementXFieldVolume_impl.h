@@ -185,14 +185,8 @@ ElementXField<PhysD3, TopoD3, Topology>::referenceCoordinateGradient(const Point
                                                                     VectorX& sgrad, VectorX& tgrad,
                                                                     VectorX& ugrad) const
 {
-  Matrix G;
-  inverseJacobian(BaseType::derivativesOf(*this, point), G);
-  for (int a = 0; a < 3; a++)
-  {
-    sgrad[a] = G(0,a);
-    tgrad[a] = G(1,a);
-    ugrad[a] = G(2,a);
-  }
+  const Derivatives dpsi = BaseType::derivativesOf(*this, point);
+  evalReferenceCoordinateGradient(dpsi[0], dpsi[1], dpsi[2], sgrad, tgrad, ugrad);
 }
 
 template<class Topology>
