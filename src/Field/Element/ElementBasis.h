@@ -184,8 +184,8 @@ public:
   const CellTable& cellCache() const { return *cellCache_; }
   const TraceTable& traceCache() const { return *traceCache_; }
 
-  // The nphi basis values at the point: evaluated with the element's signs for kind 1,
-  // read from the tables for the points of a rule (raising
+  // The nphi basis values at the point: evaluated with the element's signs (a line has
+  // none) for kind 1, read from the tables for the points of a rule (raising
   // "nphi == static_cast<int>(cache.phi.size())" when the count differs, and
   // "invalid orientation = %d" for a trace orientation without a map).
   void evalBasis(const QuadraturePoint<TopoDim>& point, Real* phi, int nphi) const

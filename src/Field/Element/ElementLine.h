@@ -83,7 +83,6 @@ public:
     ElementDetail::dumpValues(out, indent + "  ", DOF_.data(), nDOF_, "(", ") ", basis_, indentSize);
   }
 
-
 protected:
   std::vector<T> DOF_;
 };
