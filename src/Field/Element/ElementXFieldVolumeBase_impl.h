@@ -202,18 +202,14 @@ template<class Topology>
 Real
 ElementXFieldVolumeBase<Topology>::jacobianDeterminant(const QuadraturePoint<TopoDim>& point) const
 {
-  JacobianType J;
-  jacobian(point, J);
-  return jacobianDeterminant(J);
+  return determinantAt(point);
 }
 
 template<class Topology>
 Real
 ElementXFieldVolumeBase<Topology>::jacobianDeterminant() const
 {
-  JacobianType J;
-  jacobian(J);
-  return jacobianDeterminant(J);
+  return determinantAt(Topology::refCentroid);
 }
 
 template<class Topology>
@@ -227,9 +223,7 @@ template<class Topology>
 Real
 ElementXFieldVolumeBase<Topology>::volume(const RefCoordType& sRef) const
 {
-  JacobianType J;
-  jacobian(sRef, J);
-  return jacobianDeterminant(J);
+  return determinantAt(sRef);
 }
 
 template<class Topology>

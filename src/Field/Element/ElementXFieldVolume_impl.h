@@ -45,9 +45,7 @@ template<class Topology>
 Real
 ElementXField<PhysD3, TopoD3, Topology>::jacobianDeterminant(const Real& s, const Real& t, const Real& u) const
 {
-  JacobianType J;
-  jacobian(RefCoordType({s, t, u}), J);
-  return jacobianDeterminant(J);
+  return this->determinantAt(RefCoordType({s, t, u}));
 }
 
 template<class Topology>
