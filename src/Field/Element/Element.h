@@ -1,7 +1,7 @@
 // Element<T, TopoDim, Topology>: the element-local values of a field, nDOF() values of T
 // in the element's local DOF order, with the element's basis part (ElementBasis) through
 // which they are evaluated. This header declares the class template and holds the DOF
-// sum and the value output that its forms share; the forms are in ElementNode.h,
+// sum, the value output and the dump steps that its forms share; the forms are in ElementNode.h,
 // ElementLine.h, ElementArea.h, ElementVolume.h and ElementSpacetime.h.
 //
 // Contract shared by the forms:
@@ -51,6 +51,40 @@ inline void dofGradientSum(const Gradient* dphi, const T* dof, int n, Value& gra
 }
 
 inline std::string indent(int size) { return std::string(size > 0 ? size : 0, ' '); }
+
+// The dump of an element, in three steps. The header "<indent><title>:  order_ = <order>
+// nDOF_ = <count>" (two blanks before each name), without a line end.
+inline void dumpHeader(std::ostream& out, const std::string& indent, const char* title, int order, int nDOF)
+{
+  out << indent << title << ":" << "  order_ = " << order << "  nDOF_ = " << nDOF;
+}
+
+// The signs that end the header: "  <name> =", " <sign>" for each sign, the line end.
+template<class Signs>
+void dumpSigns(std::ostream& out, const char* name, const Signs& signs)
+{
+  out << "  " << name << " =";
+  for (int sign : signs)
+    out << " " << sign;
+  out << std::endl;
+}
+
+// The line "<prefix>DOF_ = " with each of the n values as <open>value<close>; then, when
+// there is a basis, the line "<prefix>basis_:" and the basis's own dump at indentSize + 2.
+template<class T, class Basis>
+void dumpValues(std::ostream& out, const std::string& prefix, const T* dof, int n, const char* open,
+                const char* close, const Basis* basis, int indentSize)
+{
+  out << prefix << "DOF_ = ";
+  for (int k = 0; k < n; k++)
+    out << open << dof[k] << close;
+  out << std::endl;
+  if (basis != nullptr)
+  {
+    out << prefix << "basis_:" << std::endl;
+    basis->dump(indentSize + 2, out);
+  }
+}
 
 } // namespace ElementDetail
 

@@ -24,13 +24,16 @@ template<class PhysDim, class Topology> class ElementXFieldAreaBase;
 
 template<class Topology>
 class ElementBasis<TopoD2, Topology>
+  : public ElementBasisCommon<ElementBasis<TopoD2, Topology>, Topology, BasisFunctionAreaBase<Topology>>
 {
+  typedef ElementBasisCommon<ElementBasis<TopoD2, Topology>, Topology, BasisFunctionAreaBase<Topology>> Common;
+
 public:
-  typedef BasisFunctionAreaBase<Topology> BasisType;
+  typedef typename Common::BasisType BasisType;
   typedef typename BasisType::IntNedge IntNEdge;
-  typedef ElementBasisTables<Topology> Tables;
-  typedef typename Tables::CellTable CellTable;
-  typedef typename Tables::TraceTable TraceTable;
+  typedef typename Common::Tables Tables;
+  typedef typename Common::CellTable CellTable;
+  typedef typename Common::TraceTable TraceTable;
 
   // Rank -1, every edge sign +1, the basis's order and count, scratch arrays of nDOF()
   // entries, the tables of the basis (for a hierarchical basis those of all signs +1).
@@ -38,12 +41,6 @@ public:
   ElementBasis(const ElementBasis&) = default;
   ElementBasis& operator=(const ElementBasis&) = default;
   ~ElementBasis() = default;
-
-  const BasisType* basis() const { return basis_; }
-  int order() const { return order_; }
-  int nDOF() const { return nDOF_; }
-  int rank() const { return rank_; }
-  void setRank(int rank) { rank_ = rank; }
 
   const IntNEdge& edgeSign() const { return edgeSign_; }
   // Stores the signs; a hierarchical basis then selects the tables of those signs.
@@ -54,33 +51,28 @@ public:
 
   // Selects the tables of the current basis (and signs, for a hierarchical basis).
   void setCache();
-  const CellTable& cellCache() const { return *cellCache_; }
-  const TraceTable& traceCache() const { return *traceCache_; }
-
-  // The nphi basis values at the point: evaluated with the edge signs for kind 1, read
-  // from the tables for the points of a rule (raising
-  // "nphi == static_cast<int>(cache.phi.size())" when the count differs).
-  void evalBasis(const QuadraturePoint<TopoD2>& point, Real* phi, int nphi) const;
-  void evalBasis(const QuadratureCellTracePoint<TopoD2>& point, Real* phi, int nphi) const;
 
 protected:
   void allocate();
+  void evalBasisFree(const DLA::VectorS<2, Real>& s, Real* phi, int nphi) const
+  {
+    basis_->evalBasis(s[0], s[1], edgeSign_, phi, nphi);
+  }
 
-  int rank_;
-  int order_;
-  int nDOF_;
-  const BasisType* basis_;
-  // Scratch of const evaluations: values, s and t derivatives, ss, st and tt derivatives.
-  mutable std::vector<Real> phi_;
+  using Common::order_;
+  using Common::nDOF_;
+  using Common::basis_;
+  using Common::phi_;
+
+  // Scratch of const evaluations: s and t derivatives, ss, st and tt derivatives.
   mutable std::vector<Real> phis_;
   mutable std::vector<Real> phit_;
   mutable std::vector<Real> phiss_;
   mutable std::vector<Real> phist_;
   mutable std::vector<Real> phitt_;
-  const CellTable* cellCache_;
-  const TraceTable* traceCache_;
   IntNEdge edgeSign_;
 
+  friend Common;
   template<class PhysDim, class TopoDim, class TopologyX> friend class ElementXField;
   template<class PhysDim, class TopologyX> friend class ElementXFieldAreaBase;
 };
@@ -119,9 +111,7 @@ public:
 
   void eval(const QuadraturePoint<TopoD2>& ref, T& q) const
   {
-    if (ref.kind == 1)
-      return eval(ref.ref[0], ref.ref[1], q);
-    ElementDetail::dofSum(getQuadCacheCellPoint<Topology>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(this->pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   // A header line with the order, count and edge signs, the values, then the basis's own
@@ -129,21 +119,11 @@ public:
   void dump(int indentSize, std::ostream& out = std::cout) const
   {
     const std::string indent = ElementDetail::indent(indentSize);
-    out << indent << "Element<T, TopoD2, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
-        << "  edgeSign_ =";
-    for (int sign : edgeSign_)
-      out << " " << sign;
-    out << std::endl;
-    out << indent << indent << "DOF_ = ";
-    for (int n = 0; n < nDOF_; n++)
-      out << "(" << DOF_[n] << ") ";
-    out << std::endl;
-    if (basis_ != nullptr)
-    {
-      out << indent << indent << "basis_:" << std::endl;
-      basis_->dump(indentSize + 2, out);
-    }
+    ElementDetail::dumpHeader(out, indent, "Element<T, TopoD2, Topology>", order_, nDOF_);
+    ElementDetail::dumpSigns(out, "edgeSign_", edgeSign_);
+    ElementDetail::dumpValues(out, indent + indent, DOF_.data(), nDOF_, "(", ") ", basis_, indentSize);
   }
+
 
 protected:
   using BaseType::order_;

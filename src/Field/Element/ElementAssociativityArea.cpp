@@ -8,10 +8,7 @@ template<class Topology>
 ElementAssociativity<TopoD2, Topology>::ElementAssociativity(const BasisType* basis)
 {
   const int order = basis->order();
-  const int nNode = basis->nBasisNode();
-  const int nEdge = basis->nBasisEdge();
-  const int nCell = basis->nBasisCell();
-  this->shape(order, {nNode, nEdge, nCell});
+  this->shape(order, ElementAssociativityDetail::basisCounts(basis));
 }
 
 template class ElementAssociativity<TopoD2, Triangle>;

@@ -9,10 +9,7 @@ void
 ElementAssociativityConstructor<TopoD2, Topology>::resize(const BasisType* basis)
 {
   const int order = basis->order();
-  const int nNode = basis->nBasisNode();
-  const int nEdge = basis->nBasisEdge();
-  const int nCell = basis->nBasisCell();
-  BaseType::resize(order, {nNode, nEdge, nCell});
+  BaseType::resize(order, ElementAssociativityDetail::basisCounts(basis));
 }
 
 template<class Topology>

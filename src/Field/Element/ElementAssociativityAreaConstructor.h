@@ -15,6 +15,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYAREACONSTRUCTOR_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYAREACONSTRUCTOR_H
 
+#include <array>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionArea.h"
@@ -25,6 +26,16 @@
 
 namespace VARN
 {
+
+namespace ElementAssociativityDetail
+{
+// The counts of the kinds of an area basis, in local DOF order and asked in that order.
+template<class Topology>
+inline std::array<int, 3> basisCounts(const BasisFunctionAreaBase<Topology>* basis)
+{
+  return {{basis->nBasisNode(), basis->nBasisEdge(), basis->nBasisCell()}};
+}
+}
 
 // The texts of the area builders.
 struct ElementAssociativityAreaConstructorTexts

@@ -10,9 +10,7 @@ namespace VARN
 ElementAssociativity<TopoD1, Line>::ElementAssociativity(const BasisType* basis)
 {
   const int order = basis->order();
-  const int nNode = basis->nBasisNode();
-  const int nEdge = basis->nBasisCell();
-  shape(order, {nNode, nEdge});
+  shape(order, ElementAssociativityDetail::basisCounts(basis));
 }
 
 void

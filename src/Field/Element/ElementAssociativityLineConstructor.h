@@ -16,6 +16,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYLINECONSTRUCTOR_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYLINECONSTRUCTOR_H
 
+#include <array>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionLine.h"
@@ -31,6 +32,13 @@ namespace ElementAssociativityDetail
 // The process-wide hierarchical line basis of order 1 to 4; any other order raises
 // DeveloperException "Unknown Hierarchical basis function order: %d".
 const BasisFunctionLineBase* hierarchicalLineBasis(int order);
+
+// The counts of the kinds of a line basis, in local DOF order and asked in that order:
+// nBasisNode(), then nBasisCell() for the interior (edge) DOFs.
+inline std::array<int, 2> basisCounts(const BasisFunctionLineBase* basis)
+{
+  return {{basis->nBasisNode(), basis->nBasisCell()}};
+}
 }
 
 // The texts of the line builder.
@@ -70,9 +78,7 @@ public:
   void resize(const BasisType* basis)
   {
     const int order = basis->order();
-    const int nNode = basis->nBasisNode();
-    const int nEdge = basis->nBasisCell();
-    BaseType::resize(order, {nNode, nEdge});
+    BaseType::resize(order, ElementAssociativityDetail::basisCounts(basis));
   }
 
   void setCellGlobalMapping(const int* cell, int ncell) { setEdgeGlobalMapping(cell, ncell); }

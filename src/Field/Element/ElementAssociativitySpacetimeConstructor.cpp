@@ -12,12 +12,7 @@ void
 ElementAssociativityConstructor<TopoD4, Pentatope>::resize(const BasisType* basis)
 {
   const int order = basis->order();
-  const int nNode = basis->nBasisNode();
-  const int nEdge = basis->nBasisEdge();
-  const int nArea = basis->nBasisArea();
-  const int nFace = basis->nBasisFace();
-  const int nCell = basis->nBasisCell();
-  BaseType::resize(order, {nNode, nEdge, nArea, nFace, nCell});
+  BaseType::resize(order, ElementAssociativityDetail::basisCounts(basis));
 }
 
 void

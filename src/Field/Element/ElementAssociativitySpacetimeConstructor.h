@@ -17,6 +17,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYSPACETIMECONSTRUCTOR_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYSPACETIMECONSTRUCTOR_H
 
+#include <array>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionSpacetime_Pentatope.h"
@@ -27,6 +28,16 @@
 
 namespace VARN
 {
+
+namespace ElementAssociativityDetail
+{
+// The counts of the kinds of a pentatope basis, in local DOF order and asked in that
+// order.
+inline std::array<int, 5> basisCounts(const BasisFunctionSpacetimeBase<Pentatope>* basis)
+{
+  return {{basis->nBasisNode(), basis->nBasisEdge(), basis->nBasisArea(), basis->nBasisFace(), basis->nBasisCell()}};
+}
+}
 
 // The texts of the space-time builder. The face and cell kinds have no count checks of
 // their own: their setters and getters refuse.

@@ -8,11 +8,7 @@ template<class Topology>
 ElementAssociativity<TopoD3, Topology>::ElementAssociativity(const BasisType* basis)
 {
   const int order = basis->order();
-  const int nNode = basis->nBasisNode();
-  const int nEdge = basis->nBasisEdge();
-  const int nFace = basis->nBasisFace();
-  const int nCell = basis->nBasisCell();
-  this->shape(order, {nNode, nEdge, nFace, nCell});
+  this->shape(order, ElementAssociativityDetail::basisCounts(basis));
 }
 
 template class ElementAssociativity<TopoD3, Tet>;

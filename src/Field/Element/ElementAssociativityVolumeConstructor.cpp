@@ -58,11 +58,7 @@ void
 ElementAssociativityConstructor<TopoD3, Topology>::resize(const BasisType* basis)
 {
   const int order = basis->order();
-  const int nNode = basis->nBasisNode();
-  const int nEdge = basis->nBasisEdge();
-  const int nFace = basis->nBasisFace();
-  const int nCell = basis->nBasisCell();
-  BaseType::resize(order, {nNode, nEdge, nFace, nCell});
+  BaseType::resize(order, ElementAssociativityDetail::basisCounts(basis));
 }
 
 template<class Topology>

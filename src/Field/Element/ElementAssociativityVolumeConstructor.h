@@ -22,6 +22,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYVOLUMECONSTRUCTOR_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYVOLUMECONSTRUCTOR_H
 
+#include <array>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionVolume.h"
@@ -32,6 +33,16 @@
 
 namespace VARN
 {
+
+namespace ElementAssociativityDetail
+{
+// The counts of the kinds of a volume basis, in local DOF order and asked in that order.
+template<class Topology>
+inline std::array<int, 4> basisCounts(const BasisFunctionVolumeBase<Topology>* basis)
+{
+  return {{basis->nBasisNode(), basis->nBasisEdge(), basis->nBasisFace(), basis->nBasisCell()}};
+}
+}
 
 // The texts of the volume builders.
 struct ElementAssociativityVolumeConstructorTexts

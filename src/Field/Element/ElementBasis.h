@@ -3,8 +3,8 @@
 // basis values and derivatives, and holds its two selections in the quadrature cache of
 // its topology: the basis at the points of every cell rule and at the points of every
 // trace rule placed on each canonical trace. This header declares the class template and
-// holds what its four forms share; the forms are in ElementLine.h, ElementArea.h,
-// ElementVolume.h and ElementSpacetime.h.
+// holds what its four forms share (ElementBasisCommon and the table lookups); the forms
+// are in ElementLine.h, ElementArea.h, ElementVolume.h and ElementSpacetime.h.
 //
 // Contract shared by the forms:
 // - The basis is a process-wide immutable object and the selected tables belong to the
@@ -28,7 +28,9 @@
 
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "BasisFunction/BasisFunctionCategory.h"
 #include "BasisFunction/Quadrature_Cache.h"
 #include "Quadrature/QuadraturePoint.h"
 #include "Topology/ElementTopology.h"
@@ -145,7 +147,107 @@ inline void copyValues(const BasisPointDerivative<D>& cache, Real* phi, int nphi
     phi[k] = cache.phi[k];
 }
 
+// The face-signed forms (volumes and pentatopes) read one hierarchical table per order,
+// for all signs +1, which holds only up to order 2: a hierarchical basis above it raises
+// AssertionException "basis_->order() <= 2" (the parameter keeps the name of the member
+// it is handed).
+template<class Basis>
+inline void checkFaceSignOrder(const Basis* basis_)
+{
+  if (basis_->category() == BasisFunctionCategory_Hierarchical)
+    VARN_ASSERT(basis_->order() <= 2);
+}
+
 } // namespace ElementBasisDetail
+
+// What the four forms share: basis, order, count and rank, the scratch array of basis
+// values, the selected tables, and the basis values at a point. Derived is the form
+// itself (ElementBasis<TopoDim, Topology>); it keeps its own signs and derivative scratch
+// arrays, selects its tables, and evaluates free points (kind 1) in
+// evalBasisFree(const DLA::VectorS<D, Real>&, Real*, int) with its signs.
+template<class Derived, class Topology, class Basis>
+class ElementBasisCommon
+{
+public:
+  typedef Basis BasisType;
+  typedef ElementBasisTables<Topology> Tables;
+  typedef typename Tables::CellTable CellTable;
+  typedef typename Tables::TraceTable TraceTable;
+  typedef typename Topology::TopoDim TopoDim;
+
+  const BasisType* basis() const { return basis_; }
+  int order() const { return order_; }
+  int nDOF() const { return nDOF_; }
+  int rank() const { return rank_; }
+  void setRank(int rank) { rank_ = rank; }
+
+  const CellTable& cellCache() const { return *cellCache_; }
+  const TraceTable& traceCache() const { return *traceCache_; }
+
+  // The nphi basis values at the point: evaluated with the element's signs (a line has
+  // none) for kind 1, read from the tables for the points of a rule (raising
+  // "nphi == static_cast<int>(cache.phi.size())" when the count differs, and
+  // "invalid orientation = %d" for a trace orientation without a map).
+  void evalBasis(const QuadraturePoint<TopoDim>& point, Real* phi, int nphi) const
+  {
+    if (point.kind == 1)
+      return static_cast<const Derived&>(*this).evalBasisFree(point.ref, phi, nphi);
+    ElementBasisDetail::copyValues(getQuadCacheCellPoint<Topology>(*cellCache_, point), phi, nphi);
+  }
+  void evalBasis(const QuadratureCellTracePoint<TopoDim>& point, Real* phi, int nphi) const
+  {
+    if (point.kind == 1)
+      return static_cast<const Derived&>(*this).evalBasisFree(point.ref, phi, nphi);
+    ElementBasisDetail::copyValues(getQuadCacheTracePoint<Topology>(*traceCache_, point), phi, nphi);
+  }
+
+protected:
+  // Rank -1, the basis's order and count, a value scratch array of nDOF() entries; the
+  // form selects the tables.
+  explicit ElementBasisCommon(const BasisType* basis)
+    : rank_(-1), order_(basis->order()), nDOF_(basis->nBasis()), basis_(basis), phi_(nDOF_),
+      cellCache_(nullptr), traceCache_(nullptr)
+  {
+  }
+  ElementBasisCommon(const ElementBasisCommon&) = default;
+  ElementBasisCommon& operator=(const ElementBasisCommon&) = default;
+  ~ElementBasisCommon() = default;
+
+  // The basis values at a point, for the element and geometry forms: evaluated into the
+  // value scratch array for kind 1, read in place from the tables otherwise.
+  const Real* pointValues(const QuadraturePoint<TopoDim>& point) const
+  {
+    if (point.kind == 1)
+      return freeValues(point.ref);
+    return getQuadCacheCellPoint<Topology>(*cellCache_, point).phi.data();
+  }
+  const Real* pointValues(const QuadratureCellTracePoint<TopoDim>& point) const
+  {
+    if (point.kind == 1)
+      return freeValues(point.ref);
+    return getQuadCacheTracePoint<Topology>(*traceCache_, point).phi.data();
+  }
+  const Real* freeValues(const DLA::VectorS<TopoDim::D, Real>& s) const
+  {
+    static_cast<const Derived&>(*this).evalBasisFree(s, phi_.data(), nDOF_);
+    return phi_.data();
+  }
+
+  // Selects the tables of the current basis under the given signs.
+  void selectTables(const typename Tables::SignKey& signs)
+  {
+    Tables::select(basis_, signs, cellCache_, traceCache_);
+  }
+
+  int rank_;
+  int order_;
+  int nDOF_;
+  const BasisType* basis_;
+  // Scratch of const evaluations: the basis values.
+  mutable std::vector<Real> phi_;
+  const CellTable* cellCache_;
+  const TraceTable* traceCache_;
+};
 
 } // namespace VARN
 

@@ -17,13 +17,11 @@ namespace VARN
 
 template<>
 class ElementBasis<TopoD1, Line>
+  : public ElementBasisCommon<ElementBasis<TopoD1, Line>, Line, BasisFunctionLineBase>
 {
-public:
-  typedef BasisFunctionLineBase BasisType;
-  typedef ElementBasisTables<Line> Tables;
-  typedef Tables::CellTable CellTable;
-  typedef Tables::TraceTable TraceTable;
+  typedef ElementBasisCommon<ElementBasis<TopoD1, Line>, Line, BasisFunctionLineBase> Common;
 
+public:
   // Rank -1, the basis's order and count, scratch arrays of nDOF() entries, the tables of
   // the basis.
   explicit ElementBasis(const BasisFunctionLineBase* basis);
@@ -31,35 +29,20 @@ public:
   ElementBasis& operator=(const ElementBasis&) = default;
   ~ElementBasis() = default;
 
-  const BasisFunctionLineBase* basis() const { return basis_; }
-  int order() const { return order_; }
-  int nDOF() const { return nDOF_; }
-  int rank() const { return rank_; }
-  void setRank(int rank) { rank_ = rank; }
-
   // Selects the tables of the current basis.
   void setCache();
-  const CellTable& cellCache() const { return *cellCache_; }
-  const TraceTable& traceCache() const { return *traceCache_; }
-
-  // The nphi basis values at the point: evaluated for kind 1, read from the tables for
-  // the points of a rule (raising "nphi == static_cast<int>(cache.phi.size())" when the
-  // count differs).
-  void evalBasis(const QuadraturePoint<TopoD1>& point, Real* phi, int nphi) const;
-  void evalBasis(const QuadratureCellTracePoint<TopoD1>& point, Real* phi, int nphi) const;
 
 protected:
-  int rank_;
-  int order_;
-  int nDOF_;
-  const BasisFunctionLineBase* basis_;
-  // Scratch of const evaluations: values, first and second derivatives.
-  mutable std::vector<Real> phi_;
+  void evalBasisFree(const DLA::VectorS<1, Real>& s, Real* phi, int nphi) const
+  {
+    basis_->evalBasis(s[0], phi, nphi);
+  }
+
+  // Scratch of const evaluations: first and second derivatives.
   mutable std::vector<Real> phis_;
   mutable std::vector<Real> phiss_;
-  const CellTable* cellCache_;
-  const TraceTable* traceCache_;
 
+  friend Common;
   template<class PhysDim, class TopoDim, class Topology> friend class ElementXField;
   template<class PhysDim> friend class ElementXFieldLineBase;
 };
@@ -88,25 +71,16 @@ public:
 
   void eval(const QuadraturePoint<TopoD1>& ref, T& q) const
   {
-    if (ref.kind == 1)
-      return eval(ref.ref[0], q);
-    ElementDetail::dofSum(getQuadCacheCellPoint<Line>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   // A header line with the order and count, the values, then the basis's own dump.
   void dump(int indentSize, std::ostream& out = std::cout) const
   {
     const std::string indent = ElementDetail::indent(indentSize);
-    out << indent << "Element<T, TopoD1, Line>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_ << std::endl;
-    out << indent << "  DOF_ = ";
-    for (int n = 0; n < nDOF_; n++)
-      out << "(" << DOF_[n] << ") ";
+    ElementDetail::dumpHeader(out, indent, "Element<T, TopoD1, Line>", order_, nDOF_);
     out << std::endl;
-    if (basis_ != nullptr)
-    {
-      out << indent << "  basis_:" << std::endl;
-      basis_->dump(indentSize + 2, out);
-    }
+    ElementDetail::dumpValues(out, indent + "  ", DOF_.data(), nDOF_, "(", ") ", basis_, indentSize);
   }
 
 protected:

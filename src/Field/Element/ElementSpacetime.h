@@ -18,13 +18,12 @@ namespace VARN
 
 template<>
 class ElementBasis<TopoD4, Pentatope>
+  : public ElementBasisCommon<ElementBasis<TopoD4, Pentatope>, Pentatope, BasisFunctionSpacetimeBase<Pentatope>>
 {
+  typedef ElementBasisCommon<ElementBasis<TopoD4, Pentatope>, Pentatope, BasisFunctionSpacetimeBase<Pentatope>> Common;
+
 public:
-  typedef BasisFunctionSpacetimeBase<Pentatope> BasisType;
   typedef Int5 IntNFace;
-  typedef ElementBasisTables<Pentatope> Tables;
-  typedef Tables::CellTable CellTable;
-  typedef Tables::TraceTable TraceTable;
 
   // Rank -1, every face sign +1, the basis's order and count, scratch arrays of nDOF()
   // entries, the tables of the basis.
@@ -33,36 +32,21 @@ public:
   ElementBasis& operator=(const ElementBasis&) = default;
   ~ElementBasis() = default;
 
-  const BasisType* basis() const { return basis_; }
-  int order() const { return order_; }
-  int nDOF() const { return nDOF_; }
-  int rank() const { return rank_; }
-  void setRank(int rank) { rank_ = rank; }
-
   const IntNFace& faceSign() const { return faceSign_; }
   // Stores the signs (then checks the order of a hierarchical basis); the tables stay.
   void setFaceSign(const IntNFace& sign);
 
   // Selects the tables of the current basis.
   void setCache();
-  const CellTable& cellCache() const { return *cellCache_; }
-  const TraceTable& traceCache() const { return *traceCache_; }
-
-  // The nphi basis values at the point: evaluated with the face signs for kind 1, read
-  // from the tables for the points of a rule (raising
-  // "nphi == static_cast<int>(cache.phi.size())" when the count differs, and
-  // "invalid orientation = %d" for a trace orientation outside 1 and -1 to -12).
-  void evalBasis(const QuadraturePoint<TopoD4>& point, Real* phi, int nphi) const;
-  void evalBasis(const QuadratureCellTracePoint<TopoD4>& point, Real* phi, int nphi) const;
 
 protected:
-  int rank_;
-  int order_;
-  int nDOF_;
-  const BasisType* basis_;
-  // Scratch of const evaluations: values, s, t, u and v derivatives, then the second
-  // derivatives in the basis's order ss, st, tt, su, tu, uu, sv, tv, uv, vv.
-  mutable std::vector<Real> phi_;
+  void evalBasisFree(const DLA::VectorS<4, Real>& s, Real* phi, int nphi) const
+  {
+    basis_->evalBasis(s[0], s[1], s[2], s[3], faceSign_, phi, nphi);
+  }
+
+  // Scratch of const evaluations: s, t, u and v derivatives, then the second derivatives
+  // in the basis's order ss, st, tt, su, tu, uu, sv, tv, uv, vv.
   mutable std::vector<Real> phis_;
   mutable std::vector<Real> phit_;
   mutable std::vector<Real> phiu_;
@@ -77,10 +61,9 @@ protected:
   mutable std::vector<Real> phitv_;
   mutable std::vector<Real> phiuv_;
   mutable std::vector<Real> phivv_;
-  const CellTable* cellCache_;
-  const TraceTable* traceCache_;
   IntNFace faceSign_;
 
+  friend Common;
   template<class PhysDim, class TopoDim, class Topology> friend class ElementXField;
   template<class TopologyX> friend class ElementXFieldVolumeBase;
 };
@@ -103,12 +86,7 @@ public:
 
   void eval(const QuadraturePoint<TopoD4>& ref, T& q) const
   {
-    if (ref.kind == 1)
-    {
-      basis_->evalBasis(ref.ref[0], ref.ref[1], ref.ref[2], ref.ref[3], faceSign_, phi_.data(), nDOF_);
-      return ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, q);
-    }
-    ElementDetail::dofSum(getQuadCacheCellPoint<Pentatope>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   // A header line with the order, count and face signs, the values, then the basis's own
@@ -116,21 +94,11 @@ public:
   void dump(int indentSize, std::ostream& out = std::cout) const
   {
     const std::string indent = ElementDetail::indent(indentSize);
-    out << indent << "Element<T, TopoD4, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
-        << "  faceSign_ =";
-    for (int sign : faceSign_)
-      out << " " << sign;
-    out << std::endl;
-    out << indent << indent << "DOF_ = ";
-    for (int n = 0; n < nDOF_; n++)
-      out << DOF_[n] << "; ";
-    out << std::endl;
-    if (basis_ != nullptr)
-    {
-      out << indent << indent << "basis_:" << std::endl;
-      basis_->dump(indentSize + 2, out);
-    }
+    ElementDetail::dumpHeader(out, indent, "Element<T, TopoD4, Topology>", order_, nDOF_);
+    ElementDetail::dumpSigns(out, "faceSign_", faceSign_);
+    ElementDetail::dumpValues(out, indent + indent, DOF_.data(), nDOF_, "", "; ", basis_, indentSize);
   }
+
 
 protected:
   std::vector<T> DOF_;

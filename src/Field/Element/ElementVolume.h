@@ -21,13 +21,16 @@ namespace VARN
 
 template<class Topology>
 class ElementBasis<TopoD3, Topology>
+  : public ElementBasisCommon<ElementBasis<TopoD3, Topology>, Topology, BasisFunctionVolumeBase<Topology>>
 {
+  typedef ElementBasisCommon<ElementBasis<TopoD3, Topology>, Topology, BasisFunctionVolumeBase<Topology>> Common;
+
 public:
-  typedef BasisFunctionVolumeBase<Topology> BasisType;
+  typedef typename Common::BasisType BasisType;
   typedef typename BasisType::IntNface IntNFace;
-  typedef ElementBasisTables<Topology> Tables;
-  typedef typename Tables::CellTable CellTable;
-  typedef typename Tables::TraceTable TraceTable;
+  typedef typename Common::Tables Tables;
+  typedef typename Common::CellTable CellTable;
+  typedef typename Common::TraceTable TraceTable;
 
   // Rank -1, every face sign +1, the basis's order and count, scratch arrays of nDOF()
   // entries, the tables of the basis.
@@ -36,36 +39,24 @@ public:
   ElementBasis& operator=(const ElementBasis&) = default;
   ~ElementBasis() = default;
 
-  const BasisType* basis() const { return basis_; }
-  int order() const { return order_; }
-  int nDOF() const { return nDOF_; }
-  int rank() const { return rank_; }
-  void setRank(int rank) { rank_ = rank; }
-
   const IntNFace& faceSign() const { return faceSign_; }
   // Stores the signs (then checks the order of a hierarchical basis); the tables stay.
   void setFaceSign(const IntNFace& sign);
 
   // Selects the tables of the current basis.
   void setCache();
-  const CellTable& cellCache() const { return *cellCache_; }
-  const TraceTable& traceCache() const { return *traceCache_; }
-
-  // The nphi basis values at the point: evaluated with the face signs for kind 1, read
-  // from the tables for the points of a rule (raising
-  // "nphi == static_cast<int>(cache.phi.size())" when the count differs, and
-  // "invalid orientation = %d" for a trace orientation without a map).
-  void evalBasis(const QuadraturePoint<TopoD3>& point, Real* phi, int nphi) const;
-  void evalBasis(const QuadratureCellTracePoint<TopoD3>& point, Real* phi, int nphi) const;
 
 protected:
-  int rank_;
-  int order_;
-  int nDOF_;
-  const BasisType* basis_;
-  // Scratch of const evaluations: values, s, t and u derivatives, then the second
-  // derivatives ss, st, su, tt, tu, uu.
-  mutable std::vector<Real> phi_;
+  void evalBasisFree(const DLA::VectorS<3, Real>& s, Real* phi, int nphi) const
+  {
+    basis_->evalBasis(s[0], s[1], s[2], faceSign_, phi, nphi);
+  }
+
+  using Common::nDOF_;
+  using Common::basis_;
+
+  // Scratch of const evaluations: s, t and u derivatives, then the second derivatives
+  // ss, st, su, tt, tu, uu.
   mutable std::vector<Real> phis_;
   mutable std::vector<Real> phit_;
   mutable std::vector<Real> phiu_;
@@ -75,10 +66,9 @@ protected:
   mutable std::vector<Real> phitt_;
   mutable std::vector<Real> phitu_;
   mutable std::vector<Real> phiuu_;
-  const CellTable* cellCache_;
-  const TraceTable* traceCache_;
   IntNFace faceSign_;
 
+  friend Common;
   template<class PhysDim, class TopoDim, class TopologyX> friend class ElementXField;
   template<class TopologyX> friend class ElementXFieldVolumeBase;
 };
@@ -124,16 +114,12 @@ public:
 
   void eval(const QuadraturePoint<TopoD3>& ref, T& q) const
   {
-    if (ref.kind == 1)
-      return eval(ref.ref[0], ref.ref[1], ref.ref[2], q);
-    ElementDetail::dofSum(getQuadCacheCellPoint<Topology>(*cellCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(this->pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   void eval(const QuadratureCellTracePoint<TopoD3>& ref, T& q) const
   {
-    if (ref.kind == 1)
-      return eval(ref.ref[0], ref.ref[1], ref.ref[2], q);
-    ElementDetail::dofSum(getQuadCacheTracePoint<Topology>(*traceCache_, ref).phi.data(), DOF_.data(), nDOF_, q);
+    ElementDetail::dofSum(this->pointValues(ref), DOF_.data(), nDOF_, q);
   }
 
   // A header line with the order, count and face signs, the values, then the basis's own
@@ -141,21 +127,11 @@ public:
   void dump(int indentSize, std::ostream& out = std::cout) const
   {
     const std::string indent = ElementDetail::indent(indentSize);
-    out << indent << "Element<T, TopoD3, Topology>:" << "  order_ = " << order_ << "  nDOF_ = " << nDOF_
-        << "  faceSign_ =";
-    for (int sign : faceSign_)
-      out << " " << sign;
-    out << std::endl;
-    out << indent << indent << "DOF_ = ";
-    for (int n = 0; n < nDOF_; n++)
-      out << DOF_[n] << "; ";
-    out << std::endl;
-    if (basis_ != nullptr)
-    {
-      out << indent << indent << "basis_:" << std::endl;
-      basis_->dump(indentSize + 2, out);
-    }
+    ElementDetail::dumpHeader(out, indent, "Element<T, TopoD3, Topology>", order_, nDOF_);
+    ElementDetail::dumpSigns(out, "faceSign_", faceSign_);
+    ElementDetail::dumpValues(out, indent + indent, DOF_.data(), nDOF_, "", "; ", basis_, indentSize);
   }
+
 
 protected:
   using BaseType::order_;

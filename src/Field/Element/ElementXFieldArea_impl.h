@@ -119,26 +119,21 @@ template<class PhysDim, class Topology>
 const Real*
 ElementXFieldAreaBase<PhysDim, Topology>::values(const QuadraturePoint<TopoD2>& point) const
 {
-  if (point.kind == 1)
-    return values(point.ref[0], point.ref[1]);
-  return getQuadCacheCellPoint<Topology>(*this->cellCache_, point).phi.data();
+  return this->pointValues(point);
 }
 
 template<class PhysDim, class Topology>
 const Real*
 ElementXFieldAreaBase<PhysDim, Topology>::values(const QuadratureCellTracePoint<TopoD2>& point) const
 {
-  if (point.kind == 1)
-    return values(point.ref[0], point.ref[1]);
-  return getQuadCacheTracePoint<Topology>(*this->traceCache_, point).phi.data();
+  return this->pointValues(point);
 }
 
 template<class PhysDim, class Topology>
 const Real*
 ElementXFieldAreaBase<PhysDim, Topology>::values(const Real& s, const Real& t) const
 {
-  basis_->evalBasis(s, t, edgeSign_, phi_.data(), nDOF_);
-  return phi_.data();
+  return this->freeValues(RefCoordType({s, t}));
 }
 
 // Coordinates, Jacobians, area elements, second derivatives -------------------------------
@@ -147,10 +142,7 @@ template<class PhysDim, class Topology>
 void
 ElementXFieldAreaBase<PhysDim, Topology>::coordinatesFrom(const Real* phi, VectorX& X) const
 {
-  X = 0;
-  for (int k = 0; k < nDOF_; k++)
-    for (int d = 0; d < D; d++)
-      X[d] += phi[k]*DOF_[k][d];
+  ElementDetail::dofSum(phi, DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim, class Topology>
@@ -408,13 +400,9 @@ template<class PhysDim, class Topology>
 void
 ElementXFieldAreaBase<PhysDim, Topology>::dumpTecplot(std::ostream& out) const
 {
-  static const char* const names[3] = {"X", "Y", "Z"};
   const ReferenceElementMesh<Topology> mesh(order_ == 1 ? 0 : 4);
   out << std::endl;
-  out << "VARIABLES = ";
-  for (int d = 0; d < D; d++)
-    out << "\"" << names[d] << "\"" << " ";
-  out << std::endl;
+  writeTecplotVariables(out, D);
   writeTecplotZone(out, mesh, [this](const RefCoordType& sRef)
   {
     VectorX X;

@@ -7,10 +7,10 @@
 #define VARN_FIELD_ELEMENT_ELEMENTXFIELDLINE_IMPL_H
 
 #include <cmath>
-#include <iomanip>
 #include <vector>
 
 #include "Field/Element/ElementXFieldLine.h"
+#include "Field/Element/ElementXField_Tecplot.h"
 #include "Field/Element/ReferenceElementMesh.h"
 #include "Quadrature/QuadratureLine.h"
 #include "tools/VARNException.h"
@@ -18,11 +18,10 @@
 namespace VARN
 {
 
-// What the line family keeps per dimension: the dump's variable names and the class
-// names of the refusals; and the line's implied-metric transform.
+// What the line family keeps per dimension: the class names of the refusals; and the
+// line's implied-metric transform.
 struct ElementXFieldLineTable
 {
-  static constexpr const char* variableNames[4] = {"X", "Y", "Z", "T"};
   static constexpr const char* classNames[4] = {"ElementXFieldLineBase<PhysD1>", "ElementXFieldLineBase<PhysD2>",
                                                 "ElementXFieldLineBase<PhysD3>", "ElementXFieldLineBase<PhysD4>"};
   static constexpr Real impliedMetricTransform = 1.0;
@@ -89,18 +88,14 @@ template<class PhysDim>
 void
 ElementXFieldLineBase<PhysDim>::coordinates(const QuadraturePoint<TopoD1>& point, VectorX& X) const
 {
-  if (point.kind == 1)
-    return coordinates(point.ref[0], X);
-  ElementDetail::dofSum(getQuadCacheCellPoint<Line>(*cellCache_, point).phi.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->pointValues(point), DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim>
 void
 ElementXFieldLineBase<PhysDim>::coordinates(const QuadratureCellTracePoint<TopoD1>& point, VectorX& X) const
 {
-  if (point.kind == 1)
-    return coordinates(point.ref[0], X);
-  ElementDetail::dofSum(getQuadCacheTracePoint<Line>(*traceCache_, point).phi.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->pointValues(point), DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim>
@@ -132,8 +127,7 @@ template<class PhysDim>
 void
 ElementXFieldLineBase<PhysDim>::coordinates(const Real& sRef, VectorX& X) const
 {
-  basis_->evalBasis(sRef, phi_.data(), nDOF_);
-  ElementDetail::dofSum(phi_.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->freeValues(RefCoordType(sRef)), DOF_.data(), nDOF_, X);
 }
 
 template<class PhysDim>
@@ -173,25 +167,14 @@ void
 ElementXFieldLineBase<PhysDim>::dumpTecplot(std::ostream& out) const
 {
   const ReferenceElementMesh<Line> mesh(order_ == 1 ? 0 : 4);
-
   out << std::endl;
-  out << "VARIABLES = ";
-  for (int d = 0; d < D; d++)
-    out << "\"" << ElementXFieldLineTable::variableNames[d] << "\" ";
-  out << std::endl;
-
-  out << "ZONE" << " N=" << static_cast<int>(mesh.nodes.size()) << " E=" << static_cast<int>(mesh.elems.size())
-      << " F=FEPOINT" << " ET=" << "LINESEG" << std::endl;
-  VectorX X;
-  for (const auto& node : mesh.nodes)
+  writeTecplotVariables(out, D);
+  writeTecplotZone(out, mesh, [this](const RefCoordType& sRef)
   {
-    coordinates(node[0], X);
-    for (int d = 0; d < D; d++)
-      out << std::scientific << std::setprecision(16) << X[d] << " ";
-    out << std::endl;
-  }
-  for (const auto& elem : mesh.elems)
-    out << elem[0] + 1 << " " << elem[1] + 1 << " " << std::endl;
+    VectorX X;
+    coordinates(sRef[0], X);
+    return X;
+  });
 }
 
 //----------------------------------------------------------------------------//

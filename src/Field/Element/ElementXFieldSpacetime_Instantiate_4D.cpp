@@ -43,9 +43,7 @@ ElementXFieldPentatope::jacobian(const Real& s, const Real& t, const Real& u, co
 Real
 ElementXFieldPentatope::jacobianDeterminant(const Real& s, const Real& t, const Real& u, const Real& v) const
 {
-  JacobianType J;
-  jacobian(RefCoordType({s, t, u, v}), J);
-  return jacobianDeterminant(J);
+  return determinantAt(RefCoordType({s, t, u, v}));
 }
 
 void

@@ -30,6 +30,7 @@
 
 #include "Field/Element/ElementVolume.h"
 #include "Field/Element/ElementXFieldVolumeBase.h"
+#include "Field/Element/ElementXField_Tecplot.h"
 
 namespace VARN
 {
@@ -45,7 +46,7 @@ struct ElementXFieldVolumeFaces<Tet>
   static const int NFace = 4;
   // Face samples s = j/8, t = i/8 lie on the face while i + j <= 8.
   static bool onFace(int i, int j) { return i + j <= 8; }
-  static constexpr const char* tecplotType = "TETRAHEDRON";
+  static constexpr const char* tecplotType = TecplotElementType<Tet>::name;
 };
 
 template<>
@@ -54,7 +55,7 @@ struct ElementXFieldVolumeFaces<Hex>
   typedef Quad FaceTopology;
   static const int NFace = 6;
   static bool onFace(int, int) { return true; }
-  static constexpr const char* tecplotType = "BRICK";
+  static constexpr const char* tecplotType = TecplotElementType<Hex>::name;
 };
 
 template<class Topology>

@@ -140,6 +140,15 @@ protected:
 
   void mappingJacobian(const Derivatives& dphi, JacobianType& J) const;
 
+  // jacobianDeterminant of the Jacobian at a point or at reference coordinates.
+  template<class Point>
+  Real determinantAt(const Point& point) const
+  {
+    JacobianType J;
+    jacobian(point, J);
+    return jacobianDeterminant(J);
+  }
+
   // The box of the vertices: the vertex DOFs, or for a basis without vertex DOFs (modal
   // bases, whose DOFs are no positions) the evaluated reference vertices.
   BoundingBox<PhysDim> vertexBox() const;

@@ -135,29 +135,21 @@ template<class Topology>
 const Real*
 ElementXFieldVolumeBase<Topology>::valuesAt(const RefCoordType& s) const
 {
-  if constexpr (D == 3)
-    basis_->evalBasis(s[0], s[1], s[2], faceSign_, phi_.data(), nDOF_);
-  else
-    basis_->evalBasis(s[0], s[1], s[2], s[3], faceSign_, phi_.data(), nDOF_);
-  return phi_.data();
+  return this->freeValues(s);
 }
 
 template<class Topology>
 void
 ElementXFieldVolumeBase<Topology>::coordinates(const QuadraturePoint<TopoDim>& point, VectorX& X) const
 {
-  if (point.kind == 1)
-    return coordinates(point.ref, X);
-  ElementDetail::dofSum(getQuadCacheCellPoint<Topology>(*cellCache_, point).phi.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->pointValues(point), DOF_.data(), nDOF_, X);
 }
 
 template<class Topology>
 void
 ElementXFieldVolumeBase<Topology>::coordinates(const QuadratureCellTracePoint<TopoDim>& point, VectorX& X) const
 {
-  if (point.kind == 1)
-    return coordinates(point.ref, X);
-  ElementDetail::dofSum(getQuadCacheTracePoint<Topology>(*traceCache_, point).phi.data(), DOF_.data(), nDOF_, X);
+  ElementDetail::dofSum(this->pointValues(point), DOF_.data(), nDOF_, X);
 }
 
 template<class Topology>
@@ -210,18 +202,14 @@ template<class Topology>
 Real
 ElementXFieldVolumeBase<Topology>::jacobianDeterminant(const QuadraturePoint<TopoDim>& point) const
 {
-  JacobianType J;
-  jacobian(point, J);
-  return jacobianDeterminant(J);
+  return determinantAt(point);
 }
 
 template<class Topology>
 Real
 ElementXFieldVolumeBase<Topology>::jacobianDeterminant() const
 {
-  JacobianType J;
-  jacobian(J);
-  return jacobianDeterminant(J);
+  return determinantAt(Topology::refCentroid);
 }
 
 template<class Topology>
@@ -235,9 +223,7 @@ template<class Topology>
 Real
 ElementXFieldVolumeBase<Topology>::volume(const RefCoordType& sRef) const
 {
-  JacobianType J;
-  jacobian(sRef, J);
-  return jacobianDeterminant(J);
+  return determinantAt(sRef);
 }
 
 template<class Topology>

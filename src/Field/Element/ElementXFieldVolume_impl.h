@@ -7,13 +7,13 @@
 #define VARN_FIELD_ELEMENT_ELEMENTXFIELDVOLUME_IMPL_H
 
 #include <algorithm>
-#include <iomanip>
 #include <vector>
 
 #include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 #include "Field/Element/ElementXFieldVolume.h"
 #include "Field/Element/ElementXFieldVolumeBase_impl.h"
+#include "Field/Element/ElementXField_Tecplot.h"
 #include "Field/Element/ReferenceElementMesh.h"
 
 namespace VARN
@@ -45,9 +45,7 @@ template<class Topology>
 Real
 ElementXField<PhysD3, TopoD3, Topology>::jacobianDeterminant(const Real& s, const Real& t, const Real& u) const
 {
-  JacobianType J;
-  jacobian(RefCoordType({s, t, u}), J);
-  return jacobianDeterminant(J);
+  return this->determinantAt(RefCoordType({s, t, u}));
 }
 
 template<class Topology>
@@ -94,25 +92,12 @@ ElementXField<PhysD3, TopoD3, Topology>::dumpTecplot(std::ostream& out) const
     levels = {0, std::max(order_ - 1, 0), 4};
 
   for (int level : levels)
-  {
-    const ReferenceElementMesh<Topology> mesh(level);
-    out << "ZONE" << " N=" << static_cast<int>(mesh.nodes.size()) << " E=" << static_cast<int>(mesh.elems.size())
-        << " F=FEPOINT" << " ET=" << ElementXFieldVolumeFaces<Topology>::tecplotType << std::endl;
-    for (const RefCoordType& node : mesh.nodes)
+    writeTecplotZone(out, ReferenceElementMesh<Topology>(level), [this](const RefCoordType& sRef)
     {
       VectorX X;
-      coordinates(node, X);
-      for (int d = 0; d < 3; d++)
-        out << std::scientific << std::setprecision(16) << X[d] << " ";
-      out << std::endl;
-    }
-    for (const auto& elem : mesh.elems)
-    {
-      for (int n : elem)
-        out << n + 1 << " ";
-      out << std::endl;
-    }
-  }
+      coordinates(sRef, X);
+      return X;
+    });
 }
 
 template<class Topology>
@@ -198,14 +183,8 @@ ElementXField<PhysD3, TopoD3, Topology>::referenceCoordinateGradient(const Point
                                                                     VectorX& sgrad, VectorX& tgrad,
                                                                     VectorX& ugrad) const
 {
-  Matrix G;
-  inverseJacobian(BaseType::derivativesOf(*this, point), G);
-  for (int a = 0; a < 3; a++)
-  {
-    sgrad[a] = G(0,a);
-    tgrad[a] = G(1,a);
-    ugrad[a] = G(2,a);
-  }
+  const Derivatives dpsi = BaseType::derivativesOf(*this, point);
+  evalReferenceCoordinateGradient(dpsi[0], dpsi[1], dpsi[2], sgrad, tgrad, ugrad);
 }
 
 template<class Topology>

@@ -1,7 +1,8 @@
 // The Tecplot text that the geometry elements write when they dump themselves: the
-// element-type name of each topology and one FEPOINT zone over a refined reference mesh.
+// element-type name of each topology, the variables line of the line and area elements,
+// and one FEPOINT zone over a refined reference mesh.
 //
-// Contract: writeTecplotZone writes to the stream it is given and nothing else, ends every
+// Contract: writeTecplotVariables and writeTecplotZone write to the stream it is given and nothing else, ends every
 // line with std::endl (newline and flush), leaves the stream in scientific format with
 // precision 16, and does not look at the stream's error state. The node image is called
 // once per mesh node, in node order, with the node's reference coordinates; whatever it
@@ -25,6 +26,17 @@ template<> struct TecplotElementType<Triangle> { static constexpr const char* na
 template<> struct TecplotElementType<Quad> { static constexpr const char* name = "QUADRILATERAL"; };
 template<> struct TecplotElementType<Tet> { static constexpr const char* name = "TETRAHEDRON"; };
 template<> struct TecplotElementType<Hex> { static constexpr const char* name = "BRICK"; };
+
+// The line "VARIABLES = " with the first D of the names X, Y, Z, T, each in double quotes
+// and followed by a blank.
+inline void writeTecplotVariables(std::ostream& out, int D)
+{
+  static const char* const names[4] = {"X", "Y", "Z", "T"};
+  out << "VARIABLES = ";
+  for (int d = 0; d < D; d++)
+    out << "\"" << names[d] << "\" ";
+  out << std::endl;
+}
 
 // The zone line "ZONE N=<nodes> E=<sub-elements> F=FEPOINT ET=<type>"; one line per node
 // with each component of image(node) in scientific notation with 16 digits after the
