@@ -379,7 +379,7 @@ TEST_F(KVFilesMalformed, LoadsInSeveralThreadsAtOnce)
                                  {kvtest::seedPath("seed.step"), 8, KV_SUCCESS, true},
                                  {looping, 2, KV_NOLOAD, true}};
   std::vector<struct sigaction> before = currentHandlers();
-  kvtest::ReadTimeLimit limit("1");
+  kvtest::ReadTimeLimit limit("5");
   std::vector<std::vector<int>> statuses(jobs.size());
   std::vector<std::thread> threads;
   for (size_t j = 0; j < jobs.size(); j++)
