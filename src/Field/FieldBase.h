@@ -199,27 +199,53 @@ FieldBase<FieldTraits>::getCellGroup(int group) const
                                                           typeid(Topology), "group = %d, cellGroups_.size() = %d");
 }
 
-#define VARN_FIELDBASE_TYPED_TRACE_ACCESSOR(Name, table, texts)                                      \
-  template<class FieldTraits>                                                                      \
-  template<class Topology>                                                                         \
-  typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&                         \
-  FieldBase<FieldTraits>::Name(int group)                                                          \
-  {                                                                                                \
-    return detail::typedGroup<FieldTraceGroupType<Topology>>(table, group, texts, typeid(Topology)); \
-  }                                                                                                \
-  template<class FieldTraits>                                                                      \
-  template<class Topology>                                                                         \
-  const typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&                   \
-  FieldBase<FieldTraits>::Name(int group) const                                                    \
-  {                                                                                                \
-    return detail::typedGroup<FieldTraceGroupType<Topology>>(table, group, texts, typeid(Topology)); \
-  }
+template<class FieldTraits>
+template<class Topology>
+typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&
+FieldBase<FieldTraits>::getHubTraceGroup(int group)
+{
+  return detail::typedGroup<FieldTraceGroupType<Topology>>(hubTraceGroups_, group, detail::hubTraceGroupTexts, typeid(Topology));
+}
 
-// The three trace tables' typed accessors differ only in the table and its texts.
-VARN_FIELDBASE_TYPED_TRACE_ACCESSOR(getHubTraceGroup, hubTraceGroups_, detail::hubTraceGroupTexts)
-VARN_FIELDBASE_TYPED_TRACE_ACCESSOR(getInteriorTraceGroup, interiorTraceGroups_, detail::interiorTraceGroupTexts)
-VARN_FIELDBASE_TYPED_TRACE_ACCESSOR(getBoundaryTraceGroup, boundaryTraceGroups_, detail::boundaryTraceGroupTexts)
-#undef VARN_FIELDBASE_TYPED_TRACE_ACCESSOR
+template<class FieldTraits>
+template<class Topology>
+const typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&
+FieldBase<FieldTraits>::getHubTraceGroup(int group) const
+{
+  return detail::typedGroup<FieldTraceGroupType<Topology>>(hubTraceGroups_, group, detail::hubTraceGroupTexts, typeid(Topology));
+}
+
+template<class FieldTraits>
+template<class Topology>
+typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&
+FieldBase<FieldTraits>::getInteriorTraceGroup(int group)
+{
+  return detail::typedGroup<FieldTraceGroupType<Topology>>(interiorTraceGroups_, group, detail::interiorTraceGroupTexts, typeid(Topology));
+}
+
+template<class FieldTraits>
+template<class Topology>
+const typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&
+FieldBase<FieldTraits>::getInteriorTraceGroup(int group) const
+{
+  return detail::typedGroup<FieldTraceGroupType<Topology>>(interiorTraceGroups_, group, detail::interiorTraceGroupTexts, typeid(Topology));
+}
+
+template<class FieldTraits>
+template<class Topology>
+typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&
+FieldBase<FieldTraits>::getBoundaryTraceGroup(int group)
+{
+  return detail::typedGroup<FieldTraceGroupType<Topology>>(boundaryTraceGroups_, group, detail::boundaryTraceGroupTexts, typeid(Topology));
+}
+
+template<class FieldTraits>
+template<class Topology>
+const typename FieldBase<FieldTraits>::template FieldTraceGroupType<Topology>&
+FieldBase<FieldTraits>::getBoundaryTraceGroup(int group) const
+{
+  return detail::typedGroup<FieldTraceGroupType<Topology>>(boundaryTraceGroups_, group, detail::boundaryTraceGroupTexts, typeid(Topology));
+}
 
 } // namespace VARN
 
