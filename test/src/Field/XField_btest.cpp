@@ -136,6 +136,11 @@ TEST(XField, GhostAccessorsCheckTheSlotAndTheTopology)
   EXPECT_VARN_TEXT(grid.getGhostBoundaryTraceGroup<Line>(1), AssertionException,
                    assertionText("ghostBoundaryTraceGroups_[group] != __null"));
   EXPECT_EQ(&grid.getGhostBoundaryTraceGroup<Line>(0), &grid.getGhostBoundaryTraceGroupBase(0));
+  // resizeDOF points the ghost groups at the new coordinates too.
+  grid.resizeDOF(6);
+  EXPECT_EQ(grid.getGhostBoundaryTraceGroupBase(0).DOF(), &grid.DOF(0));
+  EXPECT_EQ(grid.getGhostBoundaryTraceGroupBase(0).nDOF(), 6);
+  EXPECT_EQ(grid.getCellGroupBase(0).DOF(), &grid.DOF(0));
 
   TestGrid<PhysD3, TopoD3> volume;
   volume.resizeGhostBoundaryTraceGroups(1);
