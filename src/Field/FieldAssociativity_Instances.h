@@ -4,7 +4,8 @@
 // instantiation unit defines one list, so a list is the unit of compilation.
 //
 // The seven trace-group classes of grids (Node, Line, Area and Volume traits one
-// dimension below their grid) are compiled with the connectivity class they derive into.
+// dimension below their grid) are compiled with the connectivity class they derive into
+// (VARN_FIELD_GROUPS_TRACE).
 #ifndef VARN_FIELD_FIELDASSOCIATIVITY_INSTANCES_H
 #define VARN_FIELD_FIELDASSOCIATIVITY_INSTANCES_H
 
@@ -57,5 +58,24 @@
   VARN_FIELD_GROUPS_AREA(X)           \
   VARN_FIELD_GROUPS_VOLUME(X)         \
   VARN_FIELD_GROUPS_LINE_SPACETIME(X)
+
+// The trace groups of grids, one dimension below their grid, on the connectivity base;
+// declared and compiled with the connectivity class (ElementConnectivity.h).
+#define VARN_FIELD_GROUPS_TRACE(X)                                \
+  X(XFieldGroupNodeTraits<PhysD1, TopoD1>)                        \
+  X(XFieldGroupNodeTraits<PhysD2, TopoD1>)                        \
+  X(XFieldGroupLineTraits<PhysD2, TopoD2>)                        \
+  X(XFieldGroupLineTraits<PhysD3, TopoD2>)                        \
+  X(XFieldGroupAreaTraits<PhysD3, TopoD3, Quad>)                  \
+  X(XFieldGroupAreaTraits<PhysD3, TopoD3, Triangle>)              \
+  X(XFieldGroupVolumeTraits<PhysD4, TopoD4, Tet>)
+
+// The builders of grid trace groups, one per trace topology.
+#define VARN_FIELD_TRACE_BUILDERS(X) \
+  X(TopoD0, Node)                    \
+  X(TopoD1, Line)                    \
+  X(TopoD2, Triangle)                \
+  X(TopoD2, Quad)                    \
+  X(TopoD3, Tet)
 
 #endif // VARN_FIELD_FIELDASSOCIATIVITY_INSTANCES_H

@@ -201,6 +201,9 @@ public:
   typedef typename BaseType::TensorSymHessian TensorSymHessian;
 
   explicit ElementXField(const BasisType* basis) : BaseType(basis) {}
+  // On the basis the topology's factory gives for the order and category (its refusal
+  // propagates before anything is allocated).
+  ElementXField(int order, const BasisFunctionCategory& category) : BaseType(BasisType::getBasisFunction(order, category)) {}
 
   // M = ((J T)(J T)^T)^-1 with T the topology's invJequilateral: the ideal element has
   // unit edges in M. Stored order (x,x), (y,x), (y,y).
@@ -247,6 +250,9 @@ public:
   typedef typename BaseType::TensorSymHessian TensorSymHessian;
 
   explicit ElementXField(const BasisType* basis) : BaseType(basis) {}
+  // On the basis the topology's factory gives for the order and category (its refusal
+  // propagates before anything is allocated).
+  ElementXField(int order, const BasisFunctionCategory& category) : BaseType(BasisType::getBasisFunction(order, category)) {}
 
   // (X_s x X_t)/|X_s x X_t|: right-handed in (s, t), so the reference corners run
   // counter-clockwise seen from where it points. NaN where the area element is zero.

@@ -72,6 +72,9 @@ public:
   typedef ElementBasis<TopoD3, Topology> ElementBasisType;
 
   explicit ElementXField(const BasisType* basis) : BaseType(basis) {}
+  // On the basis the topology's factory gives for the order and category (its refusal
+  // propagates before anything is allocated).
+  ElementXField(int order, const BasisFunctionCategory& category) : BaseType(BasisType::getBasisFunction(order, category)) {}
   ElementXField(const ElementXField&) = default;
   ElementXField& operator=(const ElementXField&) = default;
   ~ElementXField() = default;

@@ -1,0 +1,98 @@
+// The members of ElementConnectivity<Traits> compiled once per grid trace-group class:
+// construction from a builder, assignment and the dump.
+#ifndef VARN_FIELD_ELEMENTCONNECTIVITY_IMPL_H
+#define VARN_FIELD_ELEMENTCONNECTIVITY_IMPL_H
+
+#include <string>
+
+#include "Field/ElementConnectivity.h"
+#include "Field/FieldAssociativity_impl.h"
+
+namespace VARN
+{
+
+template<class Traits>
+ElementConnectivity<Traits>::ElementConnectivity(const FieldAssociativityConstructorType& assoc) : GroupType(assoc)
+{
+  VARN_ASSERT(nElem_ >=0);
+  GroupRType_ = assoc.getGroupRightType();
+  if (assoc.isSetGroupLeft())
+    GroupL_ = assoc.getGroupLeft();
+  if (assoc.isSetGroupRight())
+    GroupR_ = assoc.getGroupRight();
+  ElemL_.assign(nElem_, -1);
+  ElemR_.assign(nElem_, -1);
+  CanonicalL_.assign(nElem_, CanonicalTraceToCell());
+  CanonicalR_.assign(nElem_, CanonicalTraceToCell());
+  for (int elem = 0; elem < nElem_; elem++)
+  {
+    if (assoc.isSetGroupLeft())
+    {
+      ElemL_[elem] = assoc.getElementLeft(elem);
+      CanonicalL_[elem] = assoc.getCanonicalTraceLeft(elem);
+    }
+    if (assoc.isSetGroupRight())
+    {
+      ElemR_[elem] = assoc.getElementRight(elem);
+      if (GroupRType_ == eCellGroup)
+        CanonicalR_[elem] = assoc.getCanonicalTraceRight(elem);
+    }
+  }
+}
+
+template<class Traits>
+ElementConnectivity<Traits>&
+ElementConnectivity<Traits>::operator=(const ElementConnectivity& other)
+{
+  if (this == &other)
+    return *this;
+  // The copies are made before anything is replaced.
+  std::vector<int> elemL(other.ElemL_), elemR(other.ElemR_);
+  std::vector<CanonicalTraceToCell> canonicalL(other.CanonicalL_), canonicalR(other.CanonicalR_);
+  GroupType::operator=(other);
+  GroupRType_ = other.GroupRType_;
+  GroupL_ = other.GroupL_;
+  GroupR_ = other.GroupR_;
+  ElemL_.swap(elemL);
+  ElemR_.swap(elemR);
+  CanonicalL_.swap(canonicalL);
+  CanonicalR_.swap(canonicalR);
+  return *this;
+}
+
+namespace detail
+{
+// One side's line of the connectivity dump.
+inline void dumpConnectivitySide(std::ostream& out, const std::string& pad, const char* side, int group,
+                                 const std::vector<int>& elem, const std::vector<CanonicalTraceToCell>& canonical)
+{
+  out << pad << "  " << side << ": areaGroup" << side << "_ = " << group << "  areaElem" << side << "_[] =";
+  for (int e : elem)
+    out << " " << e;
+  out << "  areaCanonical" << side << "_[] =";
+  for (const CanonicalTraceToCell& c : canonical)
+    out << " " << c.trace << " " << c.orientation;
+  out << std::endl;
+}
+} // namespace detail
+
+template<class Traits>
+void
+ElementConnectivity<Traits>::dump(int indentSize, std::ostream& out) const
+{
+  GroupType::dump(indentSize, out);
+  const std::string pad(indentSize, ' ');
+  out << pad << "ElementConnectivity:" << std::endl;
+  out << pad << "GroupRType_ = " << static_cast<int>(GroupRType_) << std::endl;
+  detail::dumpConnectivitySide(out, pad, "L", GroupL_, ElemL_, CanonicalL_);
+  detail::dumpConnectivitySide(out, pad, "R", GroupR_, ElemR_, CanonicalR_);
+}
+
+} // namespace VARN
+
+// Defines one listed grid trace-group class with the group class it derives from.
+#define VARN_ELEMENTCONNECTIVITY_DEFINE(...)        \
+  template class FieldAssociativity<__VA_ARGS__>;  \
+  template class ElementConnectivity<__VA_ARGS__>;
+
+#endif // VARN_FIELD_ELEMENTCONNECTIVITY_IMPL_H

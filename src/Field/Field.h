@@ -1,0 +1,88 @@
+// Field<PhysDim, TopoDim, T>: the solution field on a grid, a FieldSubGroup whose DOFs
+// are values of T, with the ghost-DOF rank array, the description of how its DOFs are
+// distributed (globalDOFMap) and its kind code. Used with PhysD3, TopoD3 and the value
+// types of VARN_FIELD_VALUE_TYPES.
+//
+// Contract:
+// - nDOFCellGroup, nDOFInteriorTraceGroup and nDOFBoundaryTraceGroup raise
+//   DeveloperException "Field<PhysDim, TopoDim, T>::nDOFCellGroup - Function not
+//   implemented in derived class." (and the like) unless a derived field answers them.
+// - globalDOFMap() shares the grid's communicator and gives the possessed and ghost
+//   counts, offset 0 and no indices; fieldKind() is 2 for this class.
+// - resizeDOF_rank(nDOF, nDOFpossessed) requires the field's counts ("nDOF == nDOF_",
+//   "nDOFpossessed == nDOFpossessed_", "nDOF - nDOFpossessed >= 0"; checked before the
+//   old array is released) and sets every ghost rank to -1; DOFghost_rank(i) reads one
+//   without a check.
+// - Readers take no lock; one writer at a time.
+#ifndef VARN_FIELD_FIELD_H
+#define VARN_FIELD_FIELD_H
+
+#include <memory>
+#include <vector>
+
+#include "Field/Communicator.h"
+#include "Field/FieldSubGroup.h"
+#include "Field/FieldType.h"
+
+namespace VARN
+{
+
+// How a field's DOFs are distributed over the processes.
+struct GlobalDOFMap
+{
+  std::shared_ptr<mpi::communicator> comm;
+  int nDOFpossessed;
+  int nDOFghost;
+  int offset;
+  std::vector<int> indices;
+};
+
+template<class PhysDim, class TopoDim, class T>
+class Field : public FieldSubGroup<PhysDim, FieldTraits<TopoDim, T>>, public FieldType<Field<PhysDim, TopoDim, T>>
+{
+  typedef FieldSubGroup<PhysDim, FieldTraits<TopoDim, T>> BaseType;
+
+public:
+  explicit Field(const XField<PhysDim, TopoDim>& xfld) : BaseType(xfld) {}
+  ~Field() override = default;
+
+  int nDOFCellGroup(int group) const override;
+  int nDOFInteriorTraceGroup(int group) const override;
+  int nDOFBoundaryTraceGroup(int group) const override;
+  virtual GlobalDOFMap globalDOFMap() const;
+  virtual int fieldKind() const { return 2; }
+
+  int DOFghost_rank(int ghost) const { return DOF_rank_[ghost]; }
+
+protected:
+  void resizeDOF_rank(int nDOF, int nDOFpossessed);
+
+  using BaseType::nDOF_;
+  using BaseType::nDOFpossessed_;
+
+  std::unique_ptr<int[]> DOF_rank_; // one rank per DOF after the possessed ones
+};
+
+// The value types of the volume solution fields.
+#define VARN_FIELD_VALUE_TYPES(X)               \
+  X(double)                                     \
+  X(DLA::VectorS<1, double>)                    \
+  X(DLA::VectorS<2, double>)                    \
+  X(DLA::VectorS<3, double>)                    \
+  X(DLA::VectorS<4, double>)                    \
+  X(DLA::VectorS<5, double>)                    \
+  X(DLA::VectorS<6, double>)                    \
+  X(DLA::VectorS<7, double>)                    \
+  X(DLA::VectorS<3, DLA::VectorS<4, double>>)   \
+  X(DLA::MatrixSymS<3, double>)
+
+#define VARN_FIELD_DECLARE(...)                                                  \
+  extern template class FieldBase<FieldTraits<TopoD3, __VA_ARGS__>>;            \
+  extern template class FieldSubGroup<PhysD3, FieldTraits<TopoD3, __VA_ARGS__>>; \
+  extern template class Field<PhysD3, TopoD3, __VA_ARGS__>;
+VARN_FIELD_VALUE_TYPES(VARN_FIELD_DECLARE)
+#undef VARN_FIELD_DECLARE
+
+} // namespace VARN
+
+#endif // VARN_FIELD_FIELD_H

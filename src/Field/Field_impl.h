@@ -1,0 +1,62 @@
+// The members of Field<PhysDim, TopoDim, T> compiled once per value type; and the one
+// macro that defines a listed field with its FieldSubGroup.
+#ifndef VARN_FIELD_FIELD_IMPL_H
+#define VARN_FIELD_FIELD_IMPL_H
+
+#include "Field/Field.h"
+#include "Field/FieldSubGroup_impl.h"
+
+namespace VARN
+{
+
+template<class PhysDim, class TopoDim, class T>
+int
+Field<PhysDim, TopoDim, T>::nDOFCellGroup(int) const
+{
+  VARN_DEVELOPER_EXCEPTION("Field<PhysDim, TopoDim, T>::nDOFCellGroup - Function not implemented in derived class.");
+}
+
+template<class PhysDim, class TopoDim, class T>
+int
+Field<PhysDim, TopoDim, T>::nDOFInteriorTraceGroup(int) const
+{
+  VARN_DEVELOPER_EXCEPTION(
+    "Field<PhysDim, TopoDim, T>::nDOFInteriorTraceGroup - Function not implemented in derived class.");
+}
+
+template<class PhysDim, class TopoDim, class T>
+int
+Field<PhysDim, TopoDim, T>::nDOFBoundaryTraceGroup(int) const
+{
+  VARN_DEVELOPER_EXCEPTION(
+    "Field<PhysDim, TopoDim, T>::nDOFBoundaryTraceGroup - Function not implemented in derived class.");
+}
+
+template<class PhysDim, class TopoDim, class T>
+GlobalDOFMap
+Field<PhysDim, TopoDim, T>::globalDOFMap() const
+{
+  return GlobalDOFMap{this->comm(), this->nDOFpossessed(), this->nDOFghost(), 0, {}};
+}
+
+template<class PhysDim, class TopoDim, class T>
+void
+Field<PhysDim, TopoDim, T>::resizeDOF_rank(int nDOF, int nDOFpossessed)
+{
+  VARN_ASSERT(nDOF == nDOF_);
+  VARN_ASSERT(nDOFpossessed == nDOFpossessed_);
+  VARN_ASSERT(nDOF - nDOFpossessed >= 0);
+  std::unique_ptr<int[]> ranks(new int[nDOF - nDOFpossessed]);
+  for (int i = 0; i < nDOF - nDOFpossessed; i++)
+    ranks[i] = -1;
+  DOF_rank_.swap(ranks);
+}
+
+} // namespace VARN
+
+// Defines the field of one value type with its FieldSubGroup.
+#define VARN_FIELD_DEFINE(...)                                           \
+  template class FieldSubGroup<PhysD3, FieldTraits<TopoD3, __VA_ARGS__>>; \
+  template class Field<PhysD3, TopoD3, __VA_ARGS__>;
+
+#endif // VARN_FIELD_FIELD_IMPL_H

@@ -1,0 +1,9 @@
+// The grid XField<PhysD3, TopoD2>, compiled once.
+#include "Field/XField_impl.h"
+
+namespace VARN
+{
+
+VARN_XFIELD_DEFINE(PhysD3, TopoD2)
+
+} // namespace VARN

@@ -1,0 +1,9 @@
+// The grid XField<PhysD1, TopoD1>, compiled once.
+#include "Field/XField_impl.h"
+
+namespace VARN
+{
+
+VARN_XFIELD_DEFINE(PhysD1, TopoD1)
+
+} // namespace VARN

@@ -1,0 +1,9 @@
+// The grid XField<PhysD4, TopoD4>, compiled once.
+#include "Field/XField_impl.h"
+
+namespace VARN
+{
+
+VARN_XFIELD_DEFINE(PhysD4, TopoD4)
+
+} // namespace VARN

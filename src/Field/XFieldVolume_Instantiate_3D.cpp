@@ -1,0 +1,9 @@
+// The grid XField<PhysD3, TopoD3>, compiled once.
+#include "Field/XField_impl.h"
+
+namespace VARN
+{
+
+VARN_XFIELD_DEFINE(PhysD3, TopoD3)
+
+} // namespace VARN
