@@ -230,7 +230,8 @@ int KV_attributeDup(kvo src, kvo dst);
 /* topObj: the body (or model) an entity was first found in, else NULL; prev and next
  * are always NULL. */
 int KV_getInfo(kvo obj, int *oclass, int *mtype, kvo *topObj, kvo *prev, kvo *next);
-/* limits: 4 reals (node: x, y, z; edge: t0, t1; face: u0, u1, v0, v1).
+/* limits: as many reals as the class has, and no more are written: a node 3 (x, y, z),
+ * an edge 2 (t0, t1), a face 4 (u0, u1, v0, v1); other classes none (limits untouched).
  * children: model: bodies; solid and sheet bodies: shells (senses +1 outer, -1 inner);
  * face body: its face; wire body: its loop; shell: faces; face: loops (outer first,
  * senses +1 outer, -1 inner); loop: edges with senses, followed, for a loop on a

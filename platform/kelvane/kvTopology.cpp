@@ -358,6 +358,24 @@ Model* makeModel(Context* ctx, const std::vector<Body*>& bodies)
 
 using namespace kvl;
 
+namespace
+{
+
+// Reals of KV_getTopology's limits for each class: a node's point, an edge's range, a
+// face's parameter box; the other classes have none.
+int limitCount(int oclass)
+{
+  switch (oclass)
+  {
+  case KV_NODE: return 3;
+  case KV_EDGE: return 2;
+  case KV_FACE: return 4;
+  default: return 0;
+  }
+}
+
+}  // namespace
+
 // ---- queries ------------------------------------------------------------------------
 
 extern "C" int KV_getTopology(kvo object, kvo* geom, int* oclass, int* mtype, double* limits,
@@ -385,7 +403,7 @@ extern "C" int KV_getTopology(kvo object, kvo* geom, int* oclass, int* mtype, do
   build(topo);
   if (geom && topo->geom) *geom = topo->geom->hdr;
   if (limits)
-    for (int i = 0; i < 4; i++) limits[i] = topo->limits[i];
+    for (int i = 0; i < limitCount(topo->oclass()); i++) limits[i] = topo->limits[i];
   int n = static_cast<int>(topo->children.size());
   if (topo->oclass() == KV_LOOP) n = static_cast<int>(topo->senses.size());
   if (nchild) *nchild = n;
