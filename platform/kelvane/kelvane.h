@@ -5,6 +5,9 @@
  * Conventions of this layer (values not fixed by the callers are its own):
  *  - Every call returns an int status: 0 success, positive a warning (KV_OUTSIDE),
  *    negative a failure (KV_NOTFOUND ... KV_TESSSTATE).  No call throws.
+ *  - Reals given to the layer (points, parameters, limits, geometry data, tolerances,
+ *    matrices, tessellation points) must be numbers: a NaN or an infinite value gives
+ *    KV_RANGERR, and nothing is made.
  *  - Arrays handed out for the caller to keep (KV_getBodyTopos lists, KV_getGeometry
  *    integer and real data) are allocated with KV_alloc and released with KV_free.
  *    Arrays and texts that point into an object (KV_getTopology children and senses,

@@ -169,6 +169,14 @@ int surfaceType(const Handle(Geom_Surface)& s);
 // 2e100); so is the range of a curve or surface with bounded limits (not of an infinite
 // line or plane).
 inline bool bounded(double x) { return std::fabs(x) < 1.e100; }
+// Every one of n reals is a number: inputs with NaN or infinite values are refused
+// (KV_RANGERR) by every call that takes coordinates, parameters or sizes.
+inline bool allFinite(const double* v, size_t n)
+{
+  for (size_t i = 0; i < n; i++)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
 bool boundedRange(const Handle(Geom_Curve)& c);
 bool boundedRange(const Handle(Geom_Surface)& s);
 // Trimmed curves and surfaces give their basis (edges and faces carry the trimming).

@@ -375,6 +375,7 @@ extern "C" int KV_makeTransform(kvo context, const double* xform, kvo* transform
   Context* ctx = contextOf(context, status);
   if (ctx == nullptr) return status;
   if (xform == nullptr) return KV_NODATA;
+  if (!allFinite(xform, 12)) return KV_RANGERR;
   KV_GUARD_BEGIN
   double rows[3][3];
   for (int i = 0; i < 3; i++)

@@ -74,8 +74,9 @@ int KV_localToGlobal(kvo tess, int fIndex, int local, int *global);
 int KV_getGlobal(kvo tess, int global, int *ptype, int *pindex, double *xyz);
 
 /* Barycentric weights of p in the 2-D triangle (t1, t2, t3): 0 when p lies in it or on
- * its border, KV_OUTSIDE otherwise, KV_DEGEN for a triangle without area (weights 0).
- * The weights are filled in every case. */
+ * its border, KV_OUTSIDE otherwise, KV_DEGEN for a triangle without area and KV_RANGERR
+ * for coordinates that are not numbers (weights 0).  The weights are filled in every
+ * case. */
 int KV_inTriExact(const double *t1, const double *t2, const double *t3, const double *p,
                   double *w);
 
