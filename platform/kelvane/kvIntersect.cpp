@@ -212,7 +212,11 @@ extern "C" int KV_intersection(kvo body, kvo tool, int* nedge, kvo** pairs, kvo*
     edges.push_back(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)));
     faces.push_back(f);
   }
-  if (edges.empty()) return KV_SUCCESS;
+  if (edges.empty())
+  {
+    *model = giveToUser(makeModel(b->ctx, {}));
+    return KV_SUCCESS;
+  }
   std::vector<Body*> wires;
   for (const TopoDS_Wire& w : chains(edges)) wires.push_back(makeBody(b->ctx, w, KV_WIREBODY));
   Model* m = makeModel(b->ctx, wires);

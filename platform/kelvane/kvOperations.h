@@ -85,7 +85,7 @@ int KV_inTriExact(const double *t1, const double *t2, const double *t3, const do
 /* Intersection curves of body with tool: nedge edges; pairs (KV_alloc'd, freed by the
  * caller with KV_free) holds for each edge the face of body it lies on, then the edge;
  * model holds the edges, one wire body per connected chain.  No crossing: nedge 0, pairs
- * NULL and model NULL with KV_SUCCESS. */
+ * NULL and an empty model (no bodies, deleted as any other) with KV_SUCCESS. */
 int KV_intersection(kvo body, kvo tool, int *nedge, kvo **pairs, kvo *model);
 /* Splits the faces of body by the edges of the (face, edge) pairs: a new body.  An edge
  * that lies in a face without splitting it is not kept (the face stays as it was). */

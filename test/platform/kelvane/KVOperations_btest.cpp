@@ -151,8 +151,14 @@ TEST_F(KVOperations, DisjointBodiesHaveNoIntersection)
   ASSERT_EQ(KV_SUCCESS, KV_intersection(s, b, &nedge, &pairs, &model));
   EXPECT_EQ(0, nedge);
   EXPECT_EQ(nullptr, pairs);
-  EXPECT_EQ(nullptr, model);
+  // an empty model, which the caller deletes as any other
+  ASSERT_NE(nullptr, model);
+  EXPECT_EQ(KV_MODEL, model->oclass);
+  EXPECT_TRUE(bodiesOf(model).empty());
+  EXPECT_EQ(KV_SUCCESS, KV_deleteObject(model));
+  EXPECT_EQ(KV_EMPTY, model->oclass);
   EXPECT_EQ(KV_NOTBODY, KV_intersection(context, b, &nedge, &pairs, &model));
+  EXPECT_EQ(nullptr, model);
 }
 
 TEST_F(KVOperations, BoxMinusSmallerBoxKeepsVolumeAndAttributes)
