@@ -190,7 +190,9 @@ struct kvObject {
 
 int  KV_open(kvo *context);
 int  KV_close(kvo context);
-/* Output level 0 (silent) to 3; returns the previous level, or a failure status. */
+/* Output level 0 (silent) to 3 of the layer's own messages on standard output; returns
+ * the previous level, or a failure status.  The geometry library's messages (transfer
+ * statistics of the exchange writers, warnings) are never printed, at any level. */
 int  KV_setOutLevel(kvo context, int level);
 void KV_revision(int *major, int *minor, const char **text);
 int  KV_getContext(kvo object, kvo *context);
