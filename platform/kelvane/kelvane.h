@@ -18,6 +18,11 @@
  *    them (a body holds its entities, an edge its curve and nodes, a model its bodies).
  *    An object ends when its last holder lets it go; its handle then reports KV_EMPTY
  *    until the context is closed.  KV_close ends every object of the context.
+ *  - Every body owns its entities.  A body made from entities the caller made (and no
+ *    body owns yet) lists those; a body made from entities of another body (an
+ *    operation's result, a face body of a body's face) lists new entity objects, which
+ *    start with the attributes of the entities they come from; what is written on them
+ *    never reaches the other body.
  *  - Parameters: edge and curve evaluation at t gives 9 reals (point, first, second
  *    derivative); face and surface evaluation at (u, v) gives 18 reals (point, d/du,
  *    d/dv, d2/du2, d2/dudv, d2/dv2); a parameter-space curve gives 6 reals (uv and its
@@ -259,8 +264,10 @@ int KV_makeTopology(kvo context, kvo geom, int oclass, int mtype, const double *
  * entities of the class that contain ref or that ref contains (ref itself for its own
  * class). */
 int KV_getBodyTopos(kvo body, kvo ref, int oclass, int *ntopo, kvo **topos);
-/* 1-based index of the entity among the body's entities of its class; KV_NOTFOUND when
- * the body does not hold it. */
+/* 1-based index of the entity among the body's entities of its class (an entity of the
+ * body the body was made from names the body's own entity made from it, where it came
+ * through whole); KV_NOTFOUND when the body does not hold it.  KV_getBodyTopos takes
+ * such a ref too. */
 int KV_indexBodyTopo(kvo body, kvo topo);
 /* 0 when both name the same entity (the same object or coinciding geometry within
  * tolerance), 1 otherwise. */

@@ -286,7 +286,7 @@ void handDownSewn(Context* ctx, const std::vector<Topo*>& given, const std::vect
       int k = bodyListIndex(item.first->oclass());
       for (Body* b : bodies)
       {
-        int idx = b->maps[k].FindIndex(img);
+        int idx = b->indexOf(k, img);
         if (idx > 0 && b->lists[k][idx - 1] != item.first) copyAttributes(item.first, b->lists[k][idx - 1]);
       }
     }
