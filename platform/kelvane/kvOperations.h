@@ -16,7 +16,12 @@
  *    interior point); listed values outside the range give KV_RANGERR.
  *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
  *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
- *    sag or angle.  A face gets at most 20000 points.
+ *    sag or angle.
+ *  - An edge or a face gets at most 20000 points.  Limits that would take more give
+ *    KV_RANGERR and no tessellation: an edge whose length needs more steps, or a face
+ *    whose loop points and area need more points for the length limit, is refused
+ *    before any face is meshed; a face whose refinement for the limits reaches the cap
+ *    with triangles left to refine is refused when it does.
  *  - A face carrying ".tParam" (3 reals) uses them in place of the body's parameters.
  *  - A face lists its loop points first, loop by loop (outer loop first), each loop in
  *    its traversal order starting at the start of its first edge; then its interior

@@ -10,11 +10,13 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom2d_Curve.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
@@ -33,6 +35,7 @@ namespace
 void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, double finest, int depth,
             std::vector<double>& out)
 {
+  if (out.size() > maxFacePoints) return;  // refused by the caller
   bool split = false;
   gp_Pnt pa, pb, pm;
   gp_Vec da, db;
@@ -99,8 +102,9 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   if (lim.len > 0)
   {
     double length = GCPnts_AbscissaPoint::Length(c, t0, t1);
-    n = std::max(1, static_cast<int>(std::ceil(length / lim.len - 1e-9)));
-    n = std::min(n, 100000);
+    double steps = std::ceil(length / lim.len - 1e-9);
+    if (!(steps < static_cast<double>(maxFacePoints))) return KV_RANGERR;
+    n = std::max(1, static_cast<int>(steps));
   }
   if (closed) n = std::max(n, 3);
   std::vector<double> base;
@@ -117,7 +121,7 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   ts.push_back(t0);
   double finest = lim.finest(GCPnts_AbscissaPoint::Length(c, t0, t1));
   for (size_t i = 0; i + 1 < base.size(); i++) bisect(c, base[i], base[i + 1], lim, finest, 0, ts);
-  return KV_SUCCESS;
+  return ts.size() > maxFacePoints ? KV_RANGERR : KV_SUCCESS;
 }
 
 }  // namespace
@@ -486,6 +490,23 @@ int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep)
   return KV_SUCCESS;
 }
 
+int checkFaceSize(const Tess* tess, int fi, const Limits& lim)
+{
+  FaceLoops fl;
+  int st = faceLoops(tess, fi, fl, M_PI / 8);
+  if (st != KV_SUCCESS) return st;
+  double need = static_cast<double>(fl.points.size());
+  if (lim.len > 0)
+  {
+    // a triangle of sides within len covers at most sqrt(3)/4 len^2, and a triangulation
+    // has more than half as many points as triangles; 0.9 allows for the chords
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(static_cast<const Topo*>(tess->body->lists[3][fi - 1])->shape, props);
+    need += 0.9 * std::fabs(props.Mass()) / (std::sqrt(3.0) / 2 * lim.len * lim.len);
+  }
+  return need > static_cast<double>(maxFacePoints) ? KV_RANGERR : KV_SUCCESS;
+}
+
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index)
 {
   tf.xyz.insert(tf.xyz.end(), {xyz.X(), xyz.Y(), xyz.Z()});
@@ -518,8 +539,9 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   mesher.addBoundary(fl, mesh);
   auto judge = [&](const int* id, int constrained) { return mesher.judge(id, constrained); };
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
-  int tst = triangulatePolygons(mesh, judge, added, 20000, lim.len >= 0 ? 40 : 0);
+  int tst = triangulatePolygons(mesh, judge, added, maxFacePoints, lim.len >= 0 ? 40 : 0);
   if (tst == 1) return KV_DEGEN;
+  if (tst == 3) return KV_RANGERR;
   if (tst != 0) return KV_GEOMERR;
 
   // Face points: loop points first, then the interior points that triangles use.

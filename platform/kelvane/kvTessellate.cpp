@@ -181,6 +181,13 @@ int makeTess(Body* body, const double* params, Tess*& out)
     int st = discretiseEdge(tess, static_cast<int>(e + 1), edgeSeen[e] ? edgeLim[e] : bodyLim);
     if (st != KV_SUCCESS) return st;
   }
+  // faces that cannot meet the limits within the point cap are refused before any is meshed
+  if (params[0] >= 0)
+    for (size_t f = 0; f < nf; f++)
+    {
+      int st = checkFaceSize(tess, static_cast<int>(f + 1), faceLim[f]);
+      if (st != KV_SUCCESS) return st;
+    }
   for (size_t f = 0; f < nf; f++)
   {
     if (params[0] < 0)

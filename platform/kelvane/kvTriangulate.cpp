@@ -147,13 +147,14 @@ std::vector<K::Point_2> refinementPoints(CDT& cdt, const std::function<int(const
 }
 
 // Inserts the points that fall inside the triangulation away from its vertices and
-// polygon sides, up to maxPoints vertices, telling added() of each.
-void insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<K::Point_2>& adds,
+// polygon sides, up to maxPoints vertices, telling added() of each; false when maxPoints
+// stops it before the last point.
+bool insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<K::Point_2>& adds,
                   const std::function<void(int, double, double)>& added, std::size_t maxPoints)
 {
   for (const K::Point_2& q : adds)
   {
-    if (mesh.points.size() >= maxPoints) break;
+    if (mesh.points.size() >= maxPoints) return false;
     CDT::Face_handle loc = cdt.locate(q);
     if (loc == nullptr || cdt.is_infinite(loc) || crowded(loc, q)) continue;
     CDT::Vertex_handle v = cdt.insert(q, loc);
@@ -162,6 +163,7 @@ void insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<K::Point_2>& add
     mesh.points.push_back({q.x(), q.y()});
     added(v->info().id, q.x(), q.y());
   }
+  return true;
 }
 
 }  // namespace
@@ -173,6 +175,9 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
   CDT cdt;
   mesh.points.clear();
   mesh.tris.clear();
+  std::size_t nvert = 0;
+  for (const auto& poly : mesh.polygons) nvert += poly.size();
+  if (nvert > maxPoints) return 3;
   int st = insertPolygons(cdt, mesh);
   if (st != 0) return st;
   for (int pass = 0; pass < maxPasses; pass++)
@@ -181,8 +186,8 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
     std::vector<K::Point_2> adds = refinementPoints(cdt, judge);
     if (adds.empty()) break;
     std::size_t before = mesh.points.size();
-    insertPoints(cdt, mesh, adds, added, maxPoints);
-    if (mesh.points.size() == before || mesh.points.size() >= maxPoints) break;
+    if (!insertPoints(cdt, mesh, adds, added, maxPoints)) return 3;
+    if (mesh.points.size() == before) break;
   }
   markDomains(cdt);
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
