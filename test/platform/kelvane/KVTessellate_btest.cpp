@@ -75,7 +75,7 @@ TEST_F(KVTessellate, FacePointsListLoopsFirstWithKindsAndIndexes)
         EXPECT_GE(ptype[i], 0);
         if (ptype[i] == 0)
         {
-          double p[3];
+          double p[3];  // a node has three limits, its point
           kvo nodes = bodyTopos(box, KV_NODE)[pindex[i] - 1];
           int oc, mt, nc;
           kvo g, *kids;
