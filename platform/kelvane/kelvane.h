@@ -5,6 +5,9 @@
  * Conventions of this layer (values not fixed by the callers are its own):
  *  - Every call returns an int status: 0 success, positive a warning (KV_OUTSIDE),
  *    negative a failure (KV_NOTFOUND ... KV_TESSSTATE).  No call throws.
+ *  - Reals given to the layer (points, parameters, limits, geometry data, tolerances,
+ *    matrices, tessellation points) must be numbers: a NaN or an infinite value gives
+ *    KV_RANGERR, and nothing is made.
  *  - Arrays handed out for the caller to keep (KV_getBodyTopos lists, KV_getGeometry
  *    integer and real data) are allocated with KV_alloc and released with KV_free.
  *    Arrays and texts that point into an object (KV_getTopology children and senses,
@@ -15,6 +18,11 @@
  *    them (a body holds its entities, an edge its curve and nodes, a model its bodies).
  *    An object ends when its last holder lets it go; its handle then reports KV_EMPTY
  *    until the context is closed.  KV_close ends every object of the context.
+ *  - Every body owns its entities.  A body made from entities the caller made (and no
+ *    body owns yet) lists those; a body made from entities of another body (an
+ *    operation's result, a face body of a body's face) lists new entity objects, which
+ *    start with the attributes of the entities they come from; what is written on them
+ *    never reaches the other body.
  *  - Parameters: edge and curve evaluation at t gives 9 reals (point, first, second
  *    derivative); face and surface evaluation at (u, v) gives 18 reals (point, d/du,
  *    d/dv, d2/du2, d2/dudv, d2/dv2); a parameter-space curve gives 6 reals (uv and its
@@ -187,7 +195,9 @@ struct kvObject {
 
 int  KV_open(kvo *context);
 int  KV_close(kvo context);
-/* Output level 0 (silent) to 3; returns the previous level, or a failure status. */
+/* Output level 0 (silent) to 3 of the layer's own messages on standard output; returns
+ * the previous level, or a failure status.  The geometry library's messages (transfer
+ * statistics of the exchange writers, warnings) are never printed, at any level. */
 int  KV_setOutLevel(kvo context, int level);
 void KV_revision(int *major, int *minor, const char **text);
 int  KV_getContext(kvo object, kvo *context);
@@ -230,7 +240,8 @@ int KV_attributeDup(kvo src, kvo dst);
 /* topObj: the body (or model) an entity was first found in, else NULL; prev and next
  * are always NULL. */
 int KV_getInfo(kvo obj, int *oclass, int *mtype, kvo *topObj, kvo *prev, kvo *next);
-/* limits: 4 reals (node: x, y, z; edge: t0, t1; face: u0, u1, v0, v1).
+/* limits: as many reals as the class has, and no more are written: a node 3 (x, y, z),
+ * an edge 2 (t0, t1), a face 4 (u0, u1, v0, v1); other classes none (limits untouched).
  * children: model: bodies; solid and sheet bodies: shells (senses +1 outer, -1 inner);
  * face body: its face; wire body: its loop; shell: faces; face: loops (outer first,
  * senses +1 outer, -1 inner); loop: edges with senses, followed, for a loop on a
@@ -253,8 +264,10 @@ int KV_makeTopology(kvo context, kvo geom, int oclass, int mtype, const double *
  * entities of the class that contain ref or that ref contains (ref itself for its own
  * class). */
 int KV_getBodyTopos(kvo body, kvo ref, int oclass, int *ntopo, kvo **topos);
-/* 1-based index of the entity among the body's entities of its class; KV_NOTFOUND when
- * the body does not hold it. */
+/* 1-based index of the entity among the body's entities of its class (an entity of the
+ * body the body was made from names the body's own entity made from it, where it came
+ * through whole); KV_NOTFOUND when the body does not hold it.  KV_getBodyTopos takes
+ * such a ref too. */
 int KV_indexBodyTopo(kvo body, kvo topo);
 /* 0 when both name the same entity (the same object or coinciding geometry within
  * tolerance), 1 otherwise. */

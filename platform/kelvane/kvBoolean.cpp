@@ -67,7 +67,7 @@ void handDownAttributes(const std::vector<Body*>& sources, const std::vector<Bod
         for (TopTools_ListIteratorOfListOfShape it(imgs); it.More(); it.Next())
           for (Body* res : results)
           {
-            int idx = res->maps[k].FindIndex(it.Value());
+            int idx = res->indexOf(k, it.Value());
             if (idx > 0 && res->lists[k][idx - 1] != o) copyAttributes(o, res->lists[k][idx - 1]);
           }
       }

@@ -38,7 +38,7 @@ Body* copyBody(Body* src, const gp_Trsf* trsf)
       if (o->attrs.empty()) continue;
       const TopoDS_Shape& s = static_cast<Topo*>(o)->shape;
       TopoDS_Shape moved = mover ? mover->ModifiedShape(s) : copier->ModifiedShape(s);
-      int idx = b->maps[k].FindIndex(moved);
+      int idx = b->indexOf(k, moved);
       if (idx > 0) copyAttributes(o, b->lists[k][idx - 1]);
     }
   return b;

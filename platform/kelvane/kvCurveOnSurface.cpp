@@ -235,6 +235,7 @@ extern "C" int KV_otherCurve(kvo surface, kvo curve, double tol, kvo* other)
   Object* co = lookup(curve, status);
   if (co == nullptr) return status;
   if (so->ctx != co->ctx) return KV_MIXCNX;
+  if (!std::isfinite(tol)) return KV_RANGERR;
   KV_GUARD_BEGIN
   Handle(Geom_Surface) s;
   if ((status = surfaceOf(so, s)) != KV_SUCCESS) return status;

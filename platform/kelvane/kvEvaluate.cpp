@@ -131,14 +131,6 @@ using namespace kvl;
 namespace
 {
 
-// Inputs must be numbers: NaN or infinite parameters and points are refused.
-bool numbers(const double* v, int n)
-{
-  for (int i = 0; i < n; i++)
-    if (!std::isfinite(v[i])) return false;
-  return true;
-}
-
 void evalCurve(const Handle(Geom_Curve)& c, double t, double* r)
 {
   gp_Pnt p;
@@ -299,7 +291,7 @@ extern "C" int KV_evaluate(kvo object, const double* params, double* result)
   if (result == nullptr) return KV_NODATA;
   if (params == nullptr && obj->oclass() != KV_NODE) return KV_NODATA;
   int np = (obj->oclass() == KV_FACE || obj->oclass() == KV_SURFACE) ? 2 : 1;
-  if (params != nullptr && obj->oclass() != KV_NODE && !numbers(params, np)) return KV_RANGERR;
+  if (params != nullptr && obj->oclass() != KV_NODE && !allFinite(params, np)) return KV_RANGERR;
   KV_GUARD_BEGIN
   switch (obj->oclass())
   {
@@ -364,7 +356,7 @@ extern "C" int KV_invEvaluate(kvo object, const double* pos, double* params, dou
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
   if (pos == nullptr || params == nullptr) return KV_NODATA;
-  if (!numbers(pos, obj->oclass() == KV_PCURVE ? 2 : 3)) return KV_RANGERR;
+  if (!allFinite(pos, obj->oclass() == KV_PCURVE ? 2 : 3)) return KV_RANGERR;
   KV_GUARD_BEGIN
   switch (obj->oclass())
   {
@@ -393,7 +385,7 @@ extern "C" int KV_curvature(kvo object, const double* params, double* result)
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
   if (params == nullptr || result == nullptr) return KV_NODATA;
-  if (!numbers(params, (obj->oclass() == KV_FACE || obj->oclass() == KV_SURFACE) ? 2 : 1)) return KV_RANGERR;
+  if (!allFinite(params, (obj->oclass() == KV_FACE || obj->oclass() == KV_SURFACE) ? 2 : 1)) return KV_RANGERR;
   KV_GUARD_BEGIN
   switch (obj->oclass())
   {
@@ -431,7 +423,7 @@ extern "C" int KV_inFace(kvo face, const double* uv)
   if (f == nullptr) return status;
   if (f->oclass() != KV_FACE) return KV_NOTTOPO;
   if (uv == nullptr) return KV_NODATA;
-  if (!numbers(uv, 2)) return KV_RANGERR;
+  if (!allFinite(uv, 2)) return KV_RANGERR;
   return insideFace(forwardFace(f), uv[0], uv[1]) ? KV_SUCCESS : KV_OUTSIDE;
   KV_GUARD_END(KV_TOPOERR)
 }

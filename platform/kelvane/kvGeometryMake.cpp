@@ -69,6 +69,7 @@ bool increasing(const double* v, int n)
 template <class K>
 int makeLine(const double* r, Handle(typename K::Curve)& out)
 {
+  if (!allFinite(r, 2 * K::dim)) return KV_RANGERR;
   typename K::Vec d = K::vector(r + K::dim);
   if (d.Magnitude() < 1.e-300) return KV_DEGEN;
   out = new typename K::Line(K::point(r), typename K::Dir(d));
@@ -79,6 +80,8 @@ int makeLine(const double* r, Handle(typename K::Curve)& out)
 template <class K>
 int makeConic(int mtype, const double* r, Handle(typename K::Curve)& out)
 {
+  const int nradii = (mtype == KV_ELLIPSE || mtype == KV_HYPERBOLA) ? 2 : 1;
+  if (!allFinite(r, 3 * K::dim + nradii)) return KV_RANGERR;
   int status = KV_SUCCESS;
   auto ax = K::axes(r, status);
   if (status != KV_SUCCESS) return status;
@@ -103,6 +106,7 @@ int makeCurveOnCurve(int mtype, Object* ref, const double* r, Handle(typename K:
 {
   if (ref == nullptr || ref->oclass() != K::oclass) return KV_NOTGEOM;
   const Handle(typename K::Curve)& basis = K::of(static_cast<Geometry*>(ref));
+  if (!allFinite(r, mtype == KV_TRIMMED ? 2 : (K::dim == 3 ? 4 : 1))) return KV_RANGERR;
   if (mtype == KV_TRIMMED)
   {
     if (!(r[0] < r[1])) return KV_RANGERR;
@@ -134,6 +138,8 @@ int makeSplineCurve(int mtype, const int* ivec, const double* r, Handle(typename
   int nk = (mtype == KV_BSPLINE) ? ivec[3] : 0;
   if (mtype == KV_BSPLINE && nk != n + deg + 1) return KV_RANGERR;
   if (mtype == KV_BEZIER && n != deg + 1) return KV_RANGERR;
+  if (!allFinite(r, static_cast<size_t>(nk) + static_cast<size_t>(n) * (dim + (rational ? 1 : 0))))
+    return KV_RANGERR;
   const double* pts = r + nk;
   typename K::Poles poles(1, n);
   TColStd_Array1OfReal weights(1, n);
@@ -186,6 +192,8 @@ int makeCurve(int mtype, Object* ref, const int* ivec, const double* r, Handle(t
 // Planes, spheres, cones, tori and cylinders: axes, then their sizes.
 int makeElementarySurface(int mtype, const double* r, Handle(Geom_Surface)& out)
 {
+  const int n = mtype == KV_PLANE ? 9 : (mtype == KV_SPHERICAL || mtype == KV_CYLINDRICAL) ? 10 : 11;
+  if (!allFinite(r, n)) return KV_RANGERR;
   int status = KV_SUCCESS;
   gp_Ax3 ax(frame(r, status));
   if (status != KV_SUCCESS) return status;
@@ -216,6 +224,7 @@ int makeSweptSurface(int mtype, Object* ref, const double* r, Handle(Geom_Surfac
 {
   if (ref == nullptr || ref->oclass() != KV_CURVE) return KV_NOTGEOM;
   const Handle(Geom_Curve)& basis = static_cast<Geometry*>(ref)->curve;
+  if (!allFinite(r, mtype == KV_REVOLUTION ? 6 : 3)) return KV_RANGERR;
   if (mtype == KV_REVOLUTION)
   {
     gp_Vec d(r[3], r[4], r[5]);
@@ -236,6 +245,7 @@ int makeSurfaceOnSurface(int mtype, Object* ref, const double* r, Handle(Geom_Su
 {
   if (ref == nullptr || ref->oclass() != KV_SURFACE) return KV_NOTGEOM;
   const Handle(Geom_Surface)& basis = static_cast<Geometry*>(ref)->surface;
+  if (!allFinite(r, mtype == KV_TRIMMED ? 4 : 1)) return KV_RANGERR;
   if (mtype == KV_TRIMMED)
   {
     if (!(r[0] < r[1]) || !(r[2] < r[3])) return KV_RANGERR;
@@ -277,6 +287,8 @@ int makeSplineSurface(int mtype, const int* ivec, const double* r, Handle(Geom_S
   if (ud < 1 || vd < 1 || ud > maxDeg || vd > maxDeg || nu < ud + 1 || nv < vd + 1) return KV_RANGERR;
   if (spline && (ku != nu + ud + 1 || kv != nv + vd + 1)) return KV_RANGERR;
   if (!spline && (nu != ud + 1 || nv != vd + 1)) return KV_RANGERR;
+  const size_t npoles = static_cast<size_t>(nu) * static_cast<size_t>(nv);
+  if (!allFinite(r, static_cast<size_t>(ku) + static_cast<size_t>(kv) + npoles * (rational ? 4 : 3))) return KV_RANGERR;
   TColgp_Array2OfPnt poles(1, nu, 1, nv);
   TColStd_Array2OfReal weights(1, nu, 1, nv);
   if (!readPoles(r + ku + kv, nu, nv, rational, poles, weights)) return KV_GEOMERR;

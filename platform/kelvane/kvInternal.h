@@ -96,11 +96,18 @@ struct Topo : Object
 int bodyListIndex(int oclass);
 TopAbs_ShapeEnum shapeTypeOf(int oclass);
 
+// A body owns its entities: a body made over shapes that entities of another body stand
+// for is made over a copy of them (copies maps each given sub-shape to its copy), so that
+// no entity record serves two bodies.
 struct Body : Topo
 {
   TopTools_IndexedMapOfShape maps[5];
   std::vector<Object*> lists[5];  // held, in map order
+  NCollection_DataMap<TopoDS_Shape, TopoDS_Shape, TopTools_ShapeMapHasher> copies;
 
+  // 1-based index in list k of the body's entity for a shape: one of its own, or one of
+  // the shapes it was made over (0 when it has none).
+  int indexOf(int k, const TopoDS_Shape& s) const;
   void dropRefs() override;
 };
 
@@ -151,7 +158,10 @@ void build(Topo* topo);
 // Holds a child of an entity and lists it (a null child is listed as null).
 void holdChild(Topo* parent, Object* child);
 // A body of the given type over a root shape (solid, shell or compound of shells,
-// face, wire), with every entity listed.
+// face, wire), with every entity listed.  Entities that belong to no body yet (made by the
+// caller) become the body's; where any entity of the shape belongs to another body, the
+// body is made over a copy of the shape, its entities new records that take the
+// attributes of the entities they copy.
 Body* makeBody(Context* ctx, const TopoDS_Shape& root, int btype);
 Model* makeModel(Context* ctx, const std::vector<Body*>& bodies);
 // Body type a shape gives when it stands alone (solid 9, shell 8, face 7, wire 6).
@@ -169,6 +179,14 @@ int surfaceType(const Handle(Geom_Surface)& s);
 // 2e100); so is the range of a curve or surface with bounded limits (not of an infinite
 // line or plane).
 inline bool bounded(double x) { return std::fabs(x) < 1.e100; }
+// Every one of n reals is a number: inputs with NaN or infinite values are refused
+// (KV_RANGERR) by every call that takes coordinates, parameters or sizes.
+inline bool allFinite(const double* v, size_t n)
+{
+  for (size_t i = 0; i < n; i++)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
 bool boundedRange(const Handle(Geom_Curve)& c);
 bool boundedRange(const Handle(Geom_Surface)& s);
 // Trimmed curves and surfaces give their basis (edges and faces carry the trimming).

@@ -212,7 +212,11 @@ extern "C" int KV_intersection(kvo body, kvo tool, int* nedge, kvo** pairs, kvo*
     edges.push_back(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)));
     faces.push_back(f);
   }
-  if (edges.empty()) return KV_SUCCESS;
+  if (edges.empty())
+  {
+    *model = giveToUser(makeModel(b->ctx, {}));
+    return KV_SUCCESS;
+  }
   std::vector<Body*> wires;
   for (const TopoDS_Wire& w : chains(edges)) wires.push_back(makeBody(b->ctx, w, KV_WIREBODY));
   Model* m = makeModel(b->ctx, wires);
@@ -226,7 +230,10 @@ extern "C" int KV_intersection(kvo body, kvo tool, int* nedge, kvo** pairs, kvo*
   for (size_t i = 0; i < edges.size(); i++)
   {
     list[2 * i] = b->lists[3][b->maps[3].FindIndex(faces[i]) - 1]->hdr;
-    list[2 * i + 1] = entityFor(b->ctx, edges[i])->hdr;
+    // the edge of the wire body it went into
+    list[2 * i + 1] = nullptr;
+    for (Body* w : wires)
+      if (int idx = w->indexOf(1, edges[i])) list[2 * i + 1] = w->lists[1][idx - 1]->hdr;
   }
   *nedge = static_cast<int>(edges.size());
   *pairs = list;
@@ -255,7 +262,7 @@ extern "C" int KV_imprintBody(kvo body, int nedge, const kvo* pairs, kvo* result
     if (e == nullptr) return status;
     if (f->oclass() != KV_FACE || e->oclass() != KV_EDGE) return KV_TOPOERR;
     if (f->ctx != b->ctx || e->ctx != b->ctx) return KV_MIXCNX;
-    if (b->maps[3].FindIndex(static_cast<Topo*>(f)->shape) == 0) return KV_NOTFOUND;
+    if (b->indexOf(3, static_cast<Topo*>(f)->shape) == 0) return KV_NOTFOUND;
     tools.Append(static_cast<Topo*>(e)->shape);
   }
   TopoDS_Shape shape = b->shape;
@@ -316,7 +323,7 @@ int recordReplacements(const Body* b, int npairs, const kvo* pairs, BRepTools_Re
     if (f == nullptr) return status;
     if (f->oclass() != KV_FACE) return KV_TOPOERR;
     if (f->ctx != b->ctx) return KV_MIXCNX;
-    int idx = b->maps[3].FindIndex(static_cast<Topo*>(f)->shape);
+    int idx = b->indexOf(3, static_cast<Topo*>(f)->shape);
     if (idx == 0) return KV_NOTFOUND;
     const TopoDS_Shape& old = b->maps[3](idx);
     if (pairs[2 * i + 1] == nullptr)
@@ -367,7 +374,7 @@ void handDownReplaced(Body* b, Body* made, BRepTools_ReShape& reshape, const BRe
   });
   for (Topo* r : replacements)
   {
-    int idx = made->maps[3].FindIndex(sewnImage(r->shape));
+    int idx = made->indexOf(3, sewnImage(r->shape));
     if (idx > 0) copyAttributes(r, made->lists[3][idx - 1]);
   }
 }

@@ -29,6 +29,7 @@ extern "C" int KV_arcLength(kvo object, double t0, double t1, double* length)
   Object* obj = lookup(object, status);
   if (obj == nullptr) return status;
   if (length == nullptr) return KV_NODATA;
+  if (!std::isfinite(t0) || !std::isfinite(t1)) return KV_RANGERR;
   KV_GUARD_BEGIN
   double a = std::min(t0, t1), b = std::max(t0, t1);
   switch (obj->oclass())
@@ -80,6 +81,7 @@ extern "C" int KV_getArea(kvo object, const double* limits, double* area)
   case KV_SURFACE:
   {
     if (limits == nullptr) return KV_NODATA;
+    if (!allFinite(limits, 4)) return KV_RANGERR;
     BRepBuilderAPI_MakeFace mk(static_cast<Geometry*>(obj)->surface, limits[0], limits[1], limits[2], limits[3],
                                Precision::Confusion());
     if (!mk.IsDone()) return KV_CONSTERR;

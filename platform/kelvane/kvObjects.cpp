@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
 #include <Standard_Version.hxx>
 
 namespace kvl
@@ -81,6 +83,16 @@ void end(Object* obj)
   hdr->source = nullptr;
   ctx->tombstones.push_back(hdr);
   delete obj;
+}
+
+// OpenCASCADE prints its messages (the exchange writers' transfer statistics, warnings)
+// through its default messenger onto standard output.  The layer takes the messenger's
+// printers away once, when the first context opens: the library's messages then go
+// nowhere, and the layer's output is only its own.
+void silenceLibraryMessages()
+{
+  static std::once_flag once;
+  std::call_once(once, [] { Message::DefaultMessenger()->ChangePrinters().Clear(); });
 }
 
 bool isScaffolding(int oclass)
@@ -266,6 +278,7 @@ extern "C" int KV_open(kvo* context)
   if (context == nullptr) return KV_NODATA;
   *context = nullptr;
   KV_GUARD_BEGIN
+  silenceLibraryMessages();
   Context* ctx = new Context;
   ctx->ctx = ctx;
   ctx->hdr = newHeader(ctx, KV_CONTEXT, 0);
@@ -375,6 +388,7 @@ extern "C" int KV_makeTransform(kvo context, const double* xform, kvo* transform
   Context* ctx = contextOf(context, status);
   if (ctx == nullptr) return status;
   if (xform == nullptr) return KV_NODATA;
+  if (!allFinite(xform, 12)) return KV_RANGERR;
   KV_GUARD_BEGIN
   double rows[3][3];
   for (int i = 0; i < 3; i++)

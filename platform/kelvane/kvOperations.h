@@ -16,7 +16,12 @@
  *    interior point); listed values outside the range give KV_RANGERR.
  *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
  *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
- *    sag or angle.  A face gets at most 20000 points.
+ *    sag or angle.
+ *  - An edge or a face gets at most 20000 points.  Limits that would take more give
+ *    KV_RANGERR and no tessellation: an edge whose length needs more steps, or a face
+ *    whose loop points and area need more points for the length limit, is refused
+ *    before any face is meshed; a face whose refinement for the limits reaches the cap
+ *    with triangles left to refine is refused when it does.
  *  - A face carrying ".tParam" (3 reals) uses them in place of the body's parameters.
  *  - A face lists its loop points first, loop by loop (outer loop first), each loop in
  *    its traversal order starting at the start of its first edge; then its interior
@@ -74,8 +79,9 @@ int KV_localToGlobal(kvo tess, int fIndex, int local, int *global);
 int KV_getGlobal(kvo tess, int global, int *ptype, int *pindex, double *xyz);
 
 /* Barycentric weights of p in the 2-D triangle (t1, t2, t3): 0 when p lies in it or on
- * its border, KV_OUTSIDE otherwise, KV_DEGEN for a triangle without area (weights 0).
- * The weights are filled in every case. */
+ * its border, KV_OUTSIDE otherwise, KV_DEGEN for a triangle without area and KV_RANGERR
+ * for coordinates that are not numbers (weights 0).  The weights are filled in every
+ * case. */
 int KV_inTriExact(const double *t1, const double *t2, const double *t3, const double *p,
                   double *w);
 
@@ -84,7 +90,7 @@ int KV_inTriExact(const double *t1, const double *t2, const double *t3, const do
 /* Intersection curves of body with tool: nedge edges; pairs (KV_alloc'd, freed by the
  * caller with KV_free) holds for each edge the face of body it lies on, then the edge;
  * model holds the edges, one wire body per connected chain.  No crossing: nedge 0, pairs
- * NULL and model NULL with KV_SUCCESS. */
+ * NULL and an empty model (no bodies, deleted as any other) with KV_SUCCESS. */
 int KV_intersection(kvo body, kvo tool, int *nedge, kvo **pairs, kvo *model);
 /* Splits the faces of body by the edges of the (face, edge) pairs: a new body.  An edge
  * that lies in a face without splitting it is not kept (the face stays as it was). */

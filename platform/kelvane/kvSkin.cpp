@@ -286,7 +286,7 @@ void handDownSewn(Context* ctx, const std::vector<Topo*>& given, const std::vect
       int k = bodyListIndex(item.first->oclass());
       for (Body* b : bodies)
       {
-        int idx = b->maps[k].FindIndex(img);
+        int idx = b->indexOf(k, img);
         if (idx > 0 && b->lists[k][idx - 1] != item.first) copyAttributes(item.first, b->lists[k][idx - 1]);
       }
     }
@@ -349,7 +349,7 @@ extern "C" int KV_sewFaces(int nface, const kvo* faces, double tol, int flag, kv
   *model = nullptr;
   if (nface < 1) return KV_RANGERR;
   if (faces == nullptr) return KV_NODATA;
-  if (!(tol >= 0)) return KV_RANGERR;
+  if (!(tol >= 0) || !std::isfinite(tol)) return KV_RANGERR;
   int status;
   std::vector<Topo*> given;
   Context* ctx = nullptr;

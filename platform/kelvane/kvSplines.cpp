@@ -267,7 +267,10 @@ extern "C" int KV_approximate(kvo context, int mdeg, double tol, const int* size
   Context* ctx = contextOf(context, status);
   if (ctx == nullptr) return status;
   if (sizes == nullptr || data == nullptr) return KV_NODATA;
-  if (mdeg < 0 || mdeg > 1 || tol < 0) return KV_RANGERR;
+  if (mdeg < 0 || mdeg > 1 || !(tol >= 0) || !std::isfinite(tol)) return KV_RANGERR;
+  if (sizes[0] < 0 || sizes[1] < 0) return KV_RANGERR;
+  const size_t npts = static_cast<size_t>(sizes[0]) * (sizes[1] <= 1 ? 1 : static_cast<size_t>(sizes[1]));
+  if (!allFinite(data, 3 * npts)) return KV_RANGERR;
   KV_GUARD_BEGIN
   if (sizes[1] <= 1)
   {

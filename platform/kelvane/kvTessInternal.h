@@ -56,6 +56,9 @@ struct Tess : Object
   }
 };
 
+// Most points an edge or a face of a tessellation gets.
+constexpr std::size_t maxFacePoints = 20000;
+
 // Refinement limits: the longest side, the largest sag and the largest turn.
 struct Limits
 {
@@ -100,12 +103,18 @@ struct FaceLoops
   std::vector<std::vector<int>> segEdge;  // per polygon segment (i, i+1): its body edge
 };
 
-// The points of edge ei (1-based) of the tessellation's body, refined to the limits.
+// The points of edge ei (1-based) of the tessellation's body, refined to the limits;
+// KV_RANGERR when that takes more than maxFacePoints.
 int discretiseEdge(Tess* tess, int ei, const Limits& lim);
+// KV_RANGERR when face fi (1-based), its edges discretised, cannot meet the length limit
+// within maxFacePoints: its loop points with the fewest interior points that triangles
+// of sides within the limit need to cover its area.
+int checkFaceSize(const Tess* tess, int fi, const Limits& lim);
 // The loops of face fi (1-based) from the points of its edges; a degenerate edge is
 // stepped at most collapseStep apart in (u, v).  KV_TESSSTATE when an edge has no points.
 int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep);
-// Triangulates face fi (1-based) within the limits, its edges already discretised.
+// Triangulates face fi (1-based) within the limits, its edges already discretised;
+// KV_RANGERR when the refinement reaches maxFacePoints with triangles left to refine.
 int triangulateFace(Tess* tess, int fi, const Limits& lim);
 // Appends a point to a face's points.
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index);

@@ -3,19 +3,25 @@
 #include "kvTessInternal.h"
 #include "kvTriangulate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <BSplSLib_Cache.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -33,6 +39,7 @@ namespace
 void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, double finest, int depth,
             std::vector<double>& out)
 {
+  if (out.size() > maxFacePoints) return;  // refused by the caller
   bool split = false;
   gp_Pnt pa, pb, pm;
   gp_Vec da, db;
@@ -99,8 +106,9 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   if (lim.len > 0)
   {
     double length = GCPnts_AbscissaPoint::Length(c, t0, t1);
-    n = std::max(1, static_cast<int>(std::ceil(length / lim.len - 1e-9)));
-    n = std::min(n, 100000);
+    double steps = std::ceil(length / lim.len - 1e-9);
+    if (!(steps < static_cast<double>(maxFacePoints))) return KV_RANGERR;
+    n = std::max(1, static_cast<int>(steps));
   }
   if (closed) n = std::max(n, 3);
   std::vector<double> base;
@@ -117,7 +125,7 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   ts.push_back(t0);
   double finest = lim.finest(GCPnts_AbscissaPoint::Length(c, t0, t1));
   for (size_t i = 0; i + 1 < base.size(); i++) bisect(c, base[i], base[i + 1], lim, finest, 0, ts);
-  return KV_SUCCESS;
+  return ts.size() > maxFacePoints ? KV_RANGERR : KV_SUCCESS;
 }
 
 }  // namespace
@@ -233,32 +241,40 @@ void addEdgeUse(const Body* body, const TessEdge& te, const TopoDS_Edge& use, co
 }
 
 // Neighbours of triangles (0-based corners in tris): a shared side gives the 1-based
-// triangle across; a side on the boundary minus its edge; otherwise 0.
+// triangle across; a side on the boundary minus its edge; otherwise 0.  Sides are grouped
+// by their corners, in triangle order within a group: the sides of a group pair up in
+// that order, and of a boundary group only the last takes the edge.
 void neighbours(const std::vector<int>& tris, const std::map<std::pair<int, int>, int>& bnd,
                 std::vector<int>& tric)
 {
-  int nt = static_cast<int>(tris.size() / 3);
-  tric.assign(tris.size(), 0);
-  std::map<std::pair<int, int>, std::pair<int, int>> open;
-  for (int t = 0; t < nt; t++)
+  struct Side
+  {
+    int a, b, at;  // corners, the smaller first; place 3 t + s of side s of triangle t
+    bool operator<(const Side& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : at < o.at; }
+  };
+  std::vector<Side> sides(tris.size());
+  for (size_t t = 0; 3 * t + 2 < tris.size(); t++)
     for (int s = 0; s < 3; s++)
     {
       int a = tris[3 * t + (s + 1) % 3], b = tris[3 * t + (s + 2) % 3];
-      std::pair<int, int> key(std::min(a, b), std::max(a, b));
-      auto it = open.find(key);
-      if (it != open.end() && bnd.count(key) == 0)
-      {
-        tric[3 * t + s] = it->second.first + 1;
-        tric[3 * it->second.first + it->second.second] = t + 1;
-        open.erase(it);
-      }
-      else
-        open[key] = {t, s};
+      sides[3 * t + s] = {std::min(a, b), std::max(a, b), static_cast<int>(3 * t) + s};
     }
-  for (const auto& kv : open)
+  std::sort(sides.begin(), sides.end());
+  tric.assign(tris.size(), 0);
+  for (size_t i = 0; i < sides.size();)
   {
-    auto b = bnd.find(kv.first);
-    if (b != bnd.end()) tric[3 * kv.second.first + kv.second.second] = -b->second;
+    size_t j = i;
+    while (j < sides.size() && sides[j].a == sides[i].a && sides[j].b == sides[i].b) j++;
+    auto edge = bnd.find({sides[i].a, sides[i].b});
+    if (edge != bnd.end())
+      tric[sides[j - 1].at] = -edge->second;
+    else
+      for (size_t k = i; k + 1 < j; k += 2)
+      {
+        tric[sides[k].at] = sides[k + 1].at / 3 + 1;
+        tric[sides[k + 1].at] = sides[k].at / 3 + 1;
+      }
+    i = j;
   }
 }
 
@@ -288,6 +304,68 @@ struct SurfPoint
   gp_Vec nrm;  // unit, or zero where undefined
 };
 
+// Points of a face's surface at (u, v), as the face's adaptor gives them.  A B-spline
+// surface keeps one evaluation cache for each of its spans that is asked for: refinement
+// visits the spans in no order, and the adaptor's single cache, built again at every change
+// of span, costs more than the evaluations.
+class SurfaceValues
+{
+public:
+  explicit SurfaceValues(const TopoDS_Face& ff) : adaptor_(ff)
+  {
+    TopLoc_Location loc;
+    Handle(Geom_Surface) s = BRep_Tool::Surface(ff, loc);
+    if (!s.IsNull()) spline_ = Handle(Geom_BSplineSurface)::DownCast(untrimmed(s));
+    if (spline_.IsNull()) return;
+    moved_ = !loc.IsIdentity();
+    trsf_ = loc.Transformation();
+    for (int i = 1; i <= spline_->NbUKnots(); i++) uKnots_.push_back(spline_->UKnot(i));
+    for (int i = 1; i <= spline_->NbVKnots(); i++) vKnots_.push_back(spline_->VKnot(i));
+  }
+
+  const BRepAdaptor_Surface& adaptor() const { return adaptor_; }
+
+  gp_Pnt value(double u, double v) const
+  {
+    if (spline_.IsNull()) return adaptor_.Value(u, v);
+    long long key = static_cast<long long>(span(uKnots_, u, spline_->IsUPeriodic())) * (vKnots_.size() + 1) +
+                    span(vKnots_, v, spline_->IsVPeriodic());
+    Handle(BSplSLib_Cache)& cache = caches_[key];
+    if (cache.IsNull())
+      cache = new BSplSLib_Cache(spline_->UDegree(), spline_->IsUPeriodic(), spline_->UKnotSequence(),
+                                 spline_->VDegree(), spline_->IsVPeriodic(), spline_->VKnotSequence(),
+                                 spline_->Weights());
+    // a span guessed wrong (at a knot, across a period) only costs a rebuild
+    if (!cache->IsCacheValid(u, v))
+      cache->BuildCache(u, v, spline_->UKnotSequence(), spline_->VKnotSequence(), spline_->Poles(),
+                        spline_->Weights());
+    gp_Pnt p;
+    cache->D0(u, v, p);
+    if (moved_) p.Transform(trsf_);
+    return p;
+  }
+
+private:
+  // The knot span of t (periodic parameters brought into the first period).
+  static size_t span(const std::vector<double>& knots, double t, bool periodic)
+  {
+    if (periodic)
+    {
+      double period = knots.back() - knots.front();
+      t = knots.front() + std::fmod(t - knots.front(), period);
+      if (t < knots.front()) t += period;
+    }
+    return static_cast<size_t>(std::upper_bound(knots.begin(), knots.end(), t) - knots.begin());
+  }
+
+  BRepAdaptor_Surface adaptor_;
+  Handle(Geom_BSplineSurface) spline_;
+  bool moved_ = false;
+  gp_Trsf trsf_;
+  std::vector<double> uKnots_, vKnots_;
+  mutable std::unordered_map<long long, Handle(BSplSLib_Cache)> caches_;
+};
+
 // The triangulation of one face in its parameter space, scaled so that parameter
 // distances compare with distances on the surface: the surface points of the
 // triangulation's vertices and the refinement judgement on its triangles.
@@ -303,7 +381,7 @@ public:
       {
         gp_Pnt p;
         gp_Vec du, dv;
-        surf.D1(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4, p, du, dv);
+        surf.adaptor().D1(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4, p, du, dv);
         su += du.Magnitude();
         sv += dv.Magnitude();
       }
@@ -373,7 +451,7 @@ private:
     SurfPoint sp;
     gp_Pnt p;
     gp_Vec du, dv;
-    surf.D1(uv.X(), uv.Y(), p, du, dv);
+    surf.adaptor().D1(uv.X(), uv.Y(), p, du, dv);
     sp.uv = uv;
     sp.xyz = p;
     gp_Vec n = du.Crossed(dv);
@@ -388,14 +466,14 @@ private:
   {
     gp_Pnt2d cuv((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);
     gp_Pnt c((p[0]->xyz.XYZ() + p[1]->xyz.XYZ() + p[2]->xyz.XYZ()) / 3.0);
-    if (surf.Value(cuv.X(), cuv.Y()).Distance(c) > lim.sag) return true;
+    if (surf.value(cuv.X(), cuv.Y()).Distance(c) > lim.sag) return true;
     for (int i = 0; i < 3; i++)
     {
       if (constrained & (1 << i)) continue;
       const SurfPoint *a = p[(i + 1) % 3], *b = p[(i + 2) % 3];
       gp_Pnt2d muv((a->uv.XY() + b->uv.XY()) * 0.5);
       gp_Pnt m((a->xyz.XYZ() + b->xyz.XYZ()) * 0.5);
-      if (surf.Value(muv.X(), muv.Y()).Distance(m) > lim.sag) return true;
+      if (surf.value(muv.X(), muv.Y()).Distance(m) > lim.sag) return true;
     }
     return false;
   }
@@ -411,7 +489,7 @@ private:
     return false;
   }
 
-  BRepAdaptor_Surface surf;
+  SurfaceValues surf;
   const Limits& lim;
   double su = 0, sv = 0;  // (u, v) scales
   double finest = 0;      // no refinement for sag or angle below this size
@@ -486,6 +564,33 @@ int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep)
   return KV_SUCCESS;
 }
 
+int checkFaceSize(const Tess* tess, int fi, const Limits& lim)
+{
+  const Body* body = tess->body;
+  const Topo* face = static_cast<const Topo*>(body->lists[3][fi - 1]);
+  TopoDS_Face ff = forwardFace(face);
+  double need = 0;  // loop points: each use of an edge gives all of its points but its last
+  for (const TopoDS_Wire& w : faceWires(ff))
+    for (const TopoDS_Edge& use : boundingUses(w, ff))
+    {
+      if (BRep_Tool::Degenerated(use)) continue;
+      int ei = edgeIndex(body, use);
+      if (ei < 1) return KV_TOPOERR;
+      const TessEdge& te = tess->data.edges[ei - 1];
+      if (!te.set) return KV_TESSSTATE;
+      need += static_cast<double>(te.t.size()) - 1;
+    }
+  if (lim.len > 0)
+  {
+    // a triangle of sides within len covers at most sqrt(3)/4 len^2, and a triangulation
+    // has more than half as many points as triangles; 0.9 allows for the chords
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face->shape, props);
+    need += 0.9 * std::fabs(props.Mass()) / (std::sqrt(3.0) / 2 * lim.len * lim.len);
+  }
+  return need > static_cast<double>(maxFacePoints) ? KV_RANGERR : KV_SUCCESS;
+}
+
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index)
 {
   tf.xyz.insert(tf.xyz.end(), {xyz.X(), xyz.Y(), xyz.Z()});
@@ -518,8 +623,9 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   mesher.addBoundary(fl, mesh);
   auto judge = [&](const int* id, int constrained) { return mesher.judge(id, constrained); };
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
-  int tst = triangulatePolygons(mesh, judge, added, 20000, lim.len >= 0 ? 40 : 0);
+  int tst = triangulatePolygons(mesh, judge, added, maxFacePoints, lim.len >= 0 ? 40 : 0);
   if (tst == 1) return KV_DEGEN;
+  if (tst == 3) return KV_RANGERR;
   if (tst != 0) return KV_GEOMERR;
 
   // Face points: loop points first, then the interior points that triangles use.

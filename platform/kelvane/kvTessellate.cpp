@@ -181,6 +181,13 @@ int makeTess(Body* body, const double* params, Tess*& out)
     int st = discretiseEdge(tess, static_cast<int>(e + 1), edgeSeen[e] ? edgeLim[e] : bodyLim);
     if (st != KV_SUCCESS) return st;
   }
+  // faces that cannot meet the limits within the point cap are refused before any is meshed
+  if (params[0] >= 0)
+    for (size_t f = 0; f < nf; f++)
+    {
+      int st = checkFaceSize(tess, static_cast<int>(f + 1), faceLim[f]);
+      if (st != KV_SUCCESS) return st;
+    }
   for (size_t f = 0; f < nf; f++)
   {
     if (params[0] < 0)
@@ -295,6 +302,7 @@ extern "C" int KV_setTessEdge(kvo tess, int eIndex, int npts, const double* xyz,
   const TopoDS_Edge& e = bodyEdge(ts->body, eIndex);
   if (BRep_Tool::Degenerated(e)) return npts == 1 ? KV_SUCCESS : KV_DEGEN;
   if (npts < 2) return KV_RANGERR;
+  if (!allFinite(xyz, 3 * static_cast<size_t>(npts)) || !allFinite(t, npts)) return KV_RANGERR;
   for (int i = 1; i < npts; i++)
     if (!(t[i] > t[i - 1])) return KV_RANGERR;
   for (size_t f = 0; f < ts->data.faces.size(); f++)
@@ -322,6 +330,7 @@ extern "C" int KV_setTessFace(kvo tess, int fIndex, int npts, const double* xyz,
   if (fIndex < 1 || fIndex > static_cast<int>(ts->data.faces.size())) return KV_INDEXERR;
   if (npts < 0 || ntri < 0) return KV_RANGERR;
   if ((npts > 0 && (xyz == nullptr || uv == nullptr)) || (ntri > 0 && tris == nullptr)) return KV_NODATA;
+  if (!allFinite(xyz, 3 * static_cast<size_t>(npts)) || !allFinite(uv, 2 * static_cast<size_t>(npts))) return KV_RANGERR;
   for (int i = 0; i < 3 * ntri; i++)
     if (tris[i] < 1 || tris[i] > npts) return KV_INDEXERR;
   KV_GUARD_BEGIN
@@ -483,6 +492,7 @@ extern "C" int KV_inTriExact(const double* t1, const double* t2, const double* t
   if (w == nullptr) return KV_NODATA;
   w[0] = w[1] = w[2] = 0;
   if (t1 == nullptr || t2 == nullptr || t3 == nullptr || p == nullptr) return KV_NODATA;
+  if (!allFinite(t1, 2) || !allFinite(t2, 2) || !allFinite(t3, 2) || !allFinite(p, 2)) return KV_RANGERR;
   double d = (t2[0] - t1[0]) * (t3[1] - t1[1]) - (t2[1] - t1[1]) * (t3[0] - t1[0]);
   if (d == 0 || !std::isfinite(d)) return KV_DEGEN;
   w[0] = ((t2[0] - p[0]) * (t3[1] - p[1]) - (t2[1] - p[1]) * (t3[0] - p[0])) / d;

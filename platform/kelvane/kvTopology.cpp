@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <memory>
+
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepClass3d.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -286,8 +289,77 @@ void build(Topo* topo)
   }
 }
 
-Body* makeBody(Context* ctx, const TopoDS_Shape& root, int btype)
+namespace
 {
+
+const int bodyClasses[5] = {KV_NODE, KV_EDGE, KV_LOOP, KV_FACE, KV_SHELL};
+
+// The record that stands for a shape in the context, if any (a face or a shell in either
+// orientation).
+Topo* existingEntity(Context* ctx, const TopoDS_Shape& s)
+{
+  TopAbs_ShapeEnum t = s.ShapeType();
+  if (t == TopAbs_FACE || t == TopAbs_SHELL)
+  {
+    if (Object* const* found = ctx->orientedCache.Seek(s)) return static_cast<Topo*>(*found);
+    if (Object* const* found = ctx->orientedCache.Seek(s.Reversed())) return static_cast<Topo*>(*found);
+    return nullptr;
+  }
+  Object* const* found = ctx->plainCache.Seek(t == TopAbs_EDGE ? s.Oriented(TopAbs_FORWARD) : s);
+  return found != nullptr ? static_cast<Topo*>(*found) : nullptr;
+}
+
+// Some node, edge, loop, face or shell of the shape is an entity of a body.
+bool ownedElsewhere(Context* ctx, const TopoDS_Shape& root)
+{
+  for (int k = 0; k < 5; k++)
+    for (TopExp_Explorer ex(root, shapeTypeOf(bodyClasses[k])); ex.More(); ex.Next())
+    {
+      const Topo* t = existingEntity(ctx, ex.Current());
+      if (t != nullptr && t->owner != nullptr) return true;
+    }
+  return false;
+}
+
+// The copies of a body made over a copy of given: each given sub-shape to its copy, and
+// the attributes of the entities that stood for the given sub-shapes onto their copies.
+void recordCopies(Body* body, const TopoDS_Shape& given, const BRepBuilderAPI_Copy& copier)
+{
+  for (int k = 0; k < 5; k++)
+  {
+    TopTools_IndexedMapOfShape subs;
+    TopExp::MapShapes(given, shapeTypeOf(bodyClasses[k]), subs);
+    for (int i = 1; i <= subs.Extent(); i++)
+    {
+      TopoDS_Shape copy = copier.ModifiedShape(subs(i));
+      body->copies.Bind(subs(i), copy);
+      int idx = body->maps[k].FindIndex(copy);
+      const Topo* origin = existingEntity(body->ctx, subs(i));
+      if (idx > 0 && origin != nullptr) copyAttributes(origin, body->lists[k][idx - 1]);
+    }
+  }
+}
+
+}  // namespace
+
+int Body::indexOf(int k, const TopoDS_Shape& s) const
+{
+  int idx = maps[k].FindIndex(s);
+  if (idx > 0 || copies.IsEmpty()) return idx;
+  const TopoDS_Shape* copy = copies.Seek(s);
+  return copy != nullptr ? maps[k].FindIndex(*copy) : 0;
+}
+
+Body* makeBody(Context* ctx, const TopoDS_Shape& given, int btype)
+{
+  TopoDS_Shape root = given;
+  std::unique_ptr<BRepBuilderAPI_Copy> copier;
+  if (ownedElsewhere(ctx, given))
+  {
+    // topology copied, geometry shared
+    copier.reset(new BRepBuilderAPI_Copy(given, Standard_False, Standard_False));
+    root = copier->Shape();
+  }
   Body* body = new Body;
   body->shape = root;
   adopt(ctx, body, KV_BODY, btype);
@@ -295,8 +367,7 @@ Body* makeBody(Context* ctx, const TopoDS_Shape& root, int btype)
   const int order[5] = {3, 2, 1, 0, 4};
   for (int k : order)
   {
-    static const int classes[5] = {KV_NODE, KV_EDGE, KV_LOOP, KV_FACE, KV_SHELL};
-    TopExp::MapShapes(root, shapeTypeOf(classes[k]), body->maps[k]);
+    TopExp::MapShapes(root, shapeTypeOf(bodyClasses[k]), body->maps[k]);
     for (int i = 1; i <= body->maps[k].Extent(); i++)
     {
       Topo* t = entityFor(ctx, body->maps[k](i));
@@ -306,6 +377,7 @@ Body* makeBody(Context* ctx, const TopoDS_Shape& root, int btype)
       body->lists[k].push_back(t);
     }
   }
+  if (copier) recordCopies(body, given, *copier);
   switch (root.ShapeType())
   {
   case TopAbs_SOLID:
@@ -358,6 +430,24 @@ Model* makeModel(Context* ctx, const std::vector<Body*>& bodies)
 
 using namespace kvl;
 
+namespace
+{
+
+// Reals of KV_getTopology's limits for each class: a node's point, an edge's range, a
+// face's parameter box; the other classes have none.
+int limitCount(int oclass)
+{
+  switch (oclass)
+  {
+  case KV_NODE: return 3;
+  case KV_EDGE: return 2;
+  case KV_FACE: return 4;
+  default: return 0;
+  }
+}
+
+}  // namespace
+
 // ---- queries ------------------------------------------------------------------------
 
 extern "C" int KV_getTopology(kvo object, kvo* geom, int* oclass, int* mtype, double* limits,
@@ -385,7 +475,7 @@ extern "C" int KV_getTopology(kvo object, kvo* geom, int* oclass, int* mtype, do
   build(topo);
   if (geom && topo->geom) *geom = topo->geom->hdr;
   if (limits)
-    for (int i = 0; i < 4; i++) limits[i] = topo->limits[i];
+    for (int i = 0; i < limitCount(topo->oclass()); i++) limits[i] = topo->limits[i];
   int n = static_cast<int>(topo->children.size());
   if (topo->oclass() == KV_LOOP) n = static_cast<int>(topo->senses.size());
   if (nchild) *nchild = n;
@@ -416,11 +506,13 @@ extern "C" int KV_getBodyTopos(kvo body, kvo ref, int oclass, int* ntopo, kvo** 
     if (r == nullptr) return status;
     int rk = bodyListIndex(r->oclass());
     if (rk < 0) return KV_NOTTOPO;
-    const TopoDS_Shape& rs = static_cast<Topo*>(r)->shape;
-    if (b->maps[rk].FindIndex(rs) == 0) return KV_NOTFOUND;
+    int ri = b->indexOf(rk, static_cast<Topo*>(r)->shape);
+    if (ri == 0) return KV_NOTFOUND;
+    // the body's own entity for the reference
+    const TopoDS_Shape& rs = static_cast<Topo*>(b->lists[rk][ri - 1])->shape;
     TopAbs_ShapeEnum want = shapeTypeOf(oclass);
     if (rk == k)
-      picked.push_back(b->maps[k].FindIndex(rs));
+      picked.push_back(ri);
     else if (rs.ShapeType() < want)
     {
       // The reference contains the wanted entities (a face's edges, a loop's nodes).
@@ -468,7 +560,7 @@ extern "C" int KV_indexBodyTopo(kvo body, kvo topo)
   int k = bodyListIndex(t->oclass());
   if (k < 0) return KV_NOTTOPO;
   KV_GUARD_BEGIN
-  int idx = b->maps[k].FindIndex(static_cast<Topo*>(t)->shape);
+  int idx = b->indexOf(k, static_cast<Topo*>(t)->shape);
   return idx > 0 ? idx : KV_NOTFOUND;
   KV_GUARD_END(KV_TOPOERR)
 }

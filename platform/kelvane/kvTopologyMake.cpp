@@ -111,6 +111,7 @@ int readSenses(int n, const int* senses, std::vector<int>& sense)
 int makeNode(Context* ctx, const double* limits, Object*& out)
 {
   if (limits == nullptr) return KV_NODATA;
+  if (!allFinite(limits, 3)) return KV_RANGERR;
   TopoDS_Vertex v;
   BRep_Builder().MakeVertex(v, gp_Pnt(limits[0], limits[1], limits[2]), Precision::Confusion());
   Topo* t = entityFor(ctx, v);
@@ -126,6 +127,7 @@ int makeEdge(Context* ctx, kvo geom, int mtype, const double* limits, int nchild
   if (mtype != KV_ONENODE && mtype != KV_TWONODE && mtype != KV_DEGENERATE) return KV_TOPOERR;
   if (nchild != need) return KV_TOPOERR;
   if (limits == nullptr) return KV_NODATA;
+  if (!allFinite(limits, 2)) return KV_RANGERR;
   std::vector<Topo*> nodes;
   int status = gatherChildren(ctx, nchild, children, KV_NODE, nodes);
   if (status != KV_SUCCESS) return status;
@@ -519,7 +521,7 @@ extern "C" int KV_makeFace(kvo object, int mtype, const double* limits, kvo* fac
   if (obj->oclass() == KV_SURFACE)
   {
     if (limits == nullptr) return KV_NODATA;
-    if (!(limits[0] < limits[1]) || !(limits[2] < limits[3])) return KV_RANGERR;
+    if (!allFinite(limits, 4) || !(limits[0] < limits[1]) || !(limits[2] < limits[3])) return KV_RANGERR;
     surf = static_cast<Geometry*>(obj);
     BRepBuilderAPI_MakeFace mk(surf->surface, limits[0], limits[1], limits[2], limits[3],
                                Precision::Confusion());
@@ -555,6 +557,10 @@ extern "C" int KV_makeSolidBody(kvo context, int stype, const double* data, kvo*
   Context* ctx = contextOf(context, status);
   if (ctx == nullptr) return status;
   if (data == nullptr) return KV_NODATA;
+  // values of each primitive, by type code
+  static const int counts[] = {0, 6, 4, 7, 7, 8};
+  if (stype < KV_BOX || stype > KV_TORUS) return KV_RANGERR;
+  if (!allFinite(data, counts[stype])) return KV_RANGERR;
   KV_GUARD_BEGIN
   TopoDS_Shape solid;
   switch (stype)

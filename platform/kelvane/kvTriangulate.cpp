@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <list>
-#include <map>
+#include <unordered_set>
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -21,10 +21,18 @@ struct VInfo
 {
   int id = -1;
 };
+// A face's nesting depth, and the corners and constrained sides it was last judged with:
+// a triangle the last pass left as it was keeps its verdict and is not judged again.
 struct FInfo
 {
   int nesting = -1;
+  int judged[3] = {-1, -1, -1};
+  int judgedMask = -1;
   bool inDomain() const { return nesting % 2 == 1; }
+  bool unchangedSince(const int* id, int mask) const
+  {
+    return mask == judgedMask && id[0] == judged[0] && id[1] == judged[1] && id[2] == judged[2];
+  }
 };
 typedef CGAL::Exact_predicates_inexact_constructions_kernel K;
 typedef CGAL::Triangulation_vertex_base_with_info_2<VInfo, K> Vb;
@@ -113,12 +121,22 @@ int insertPolygons(CDT& cdt, PlanarMesh& mesh)
   return 0;
 }
 
-// The points that the judgement asks for in one pass over the triangles of the domain
-// (domains marked): side middles, each side once, and centroids.
-std::vector<K::Point_2> refinementPoints(CDT& cdt, const std::function<int(const int*, int)>& judge)
+// A point to add, and a vertex near it (of the triangle that asked for it: vertices stay
+// while triangles come and go) to start looking for it from.
+struct Refinement
 {
-  std::vector<K::Point_2> adds;
-  std::map<std::pair<int, int>, bool> split;
+  K::Point_2 at;
+  CDT::Vertex_handle near;
+};
+
+// The points that the judgement asks for in one pass over the triangles of the domain
+// (domains marked): side middles, each side once, and centroids.  Only the triangles that
+// the last pass made or changed are judged: the others were judged good, or asked for a
+// point that could not be added and would again not be.
+std::vector<Refinement> refinementPoints(CDT& cdt, const std::function<int(const int*, int)>& judge)
+{
+  std::vector<Refinement> adds;
+  std::unordered_set<long long> split;  // sides asked for, by their corners
   for (CDT::Face_handle f : cdt.finite_face_handles())
   {
     if (!f->info().inDomain()) continue;
@@ -128,40 +146,52 @@ std::vector<K::Point_2> refinementPoints(CDT& cdt, const std::function<int(const
       id[i] = f->vertex(i)->info().id;
       if (f->is_constrained(i)) mask |= 1 << i;
     }
+    FInfo& info = f->info();
+    if (info.unchangedSince(id, mask)) continue;
+    std::copy(id, id + 3, info.judged);
+    info.judgedMask = mask;
     int verdict = judge(id, mask);
     if (verdict < 0) continue;
     const K::Point_2 &a = f->vertex(0)->point(), &b = f->vertex(1)->point(), &c = f->vertex(2)->point();
     if (verdict < 3 && !(mask & (1 << verdict)))
     {
       int s = id[(verdict + 1) % 3], t = id[(verdict + 2) % 3];
-      std::pair<int, int> key(std::min(s, t), std::max(s, t));
-      if (split.count(key)) continue;
-      split[key] = true;
+      if (!split.insert(static_cast<long long>(std::min(s, t)) << 32 | std::max(s, t)).second) continue;
       const K::Point_2 &p = f->vertex((verdict + 1) % 3)->point(), &q = f->vertex((verdict + 2) % 3)->point();
-      adds.emplace_back(0.5 * (p.x() + q.x()), 0.5 * (p.y() + q.y()));
+      adds.push_back({K::Point_2(0.5 * (p.x() + q.x()), 0.5 * (p.y() + q.y())), f->vertex(0)});
     }
     else
-      adds.emplace_back((a.x() + b.x() + c.x()) / 3.0, (a.y() + b.y() + c.y()) / 3.0);
+      adds.push_back({K::Point_2((a.x() + b.x() + c.x()) / 3.0, (a.y() + b.y() + c.y()) / 3.0), f->vertex(0)});
   }
   return adds;
 }
 
 // Inserts the points that fall inside the triangulation away from its vertices and
-// polygon sides, up to maxPoints vertices, telling added() of each.
-void insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<K::Point_2>& adds,
+// polygon sides, up to maxPoints vertices, telling added() of each; false when maxPoints
+// stops it before the last point.  A point goes into a triangle of the domain and the
+// triangles it makes are those around it: they take that triangle's nesting, so that the
+// domains stay marked.
+bool insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<Refinement>& adds,
                   const std::function<void(int, double, double)>& added, std::size_t maxPoints)
 {
-  for (const K::Point_2& q : adds)
+  for (const Refinement& r : adds)
   {
-    if (mesh.points.size() >= maxPoints) break;
-    CDT::Face_handle loc = cdt.locate(q);
+    if (mesh.points.size() >= maxPoints) return false;
+    const K::Point_2& q = r.at;
+    CDT::Face_handle loc = cdt.locate(q, r.near->face());
     if (loc == nullptr || cdt.is_infinite(loc) || crowded(loc, q)) continue;
+    const int nesting = loc->info().nesting;
     CDT::Vertex_handle v = cdt.insert(q, loc);
     if (v->info().id != -1) continue;
+    CDT::Face_circulator f = cdt.incident_faces(v), first = f;
+    do
+      f->info().nesting = nesting;
+    while (++f != first);
     v->info().id = static_cast<int>(mesh.points.size());
     mesh.points.push_back({q.x(), q.y()});
     added(v->info().id, q.x(), q.y());
   }
+  return true;
 }
 
 }  // namespace
@@ -173,16 +203,19 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
   CDT cdt;
   mesh.points.clear();
   mesh.tris.clear();
+  std::size_t nvert = 0;
+  for (const auto& poly : mesh.polygons) nvert += poly.size();
+  if (nvert > maxPoints) return 3;
   int st = insertPolygons(cdt, mesh);
   if (st != 0) return st;
+  markDomains(cdt);
   for (int pass = 0; pass < maxPasses; pass++)
   {
-    markDomains(cdt);
-    std::vector<K::Point_2> adds = refinementPoints(cdt, judge);
+    std::vector<Refinement> adds = refinementPoints(cdt, judge);
     if (adds.empty()) break;
     std::size_t before = mesh.points.size();
-    insertPoints(cdt, mesh, adds, added, maxPoints);
-    if (mesh.points.size() == before || mesh.points.size() >= maxPoints) break;
+    if (!insertPoints(cdt, mesh, adds, added, maxPoints)) return 3;
+    if (mesh.points.size() == before) break;
   }
   markDomains(cdt);
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())

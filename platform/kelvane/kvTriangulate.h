@@ -23,10 +23,14 @@ struct PlanarMesh
 
 // judge(ids, constrained) looks at a triangle inside the domain (constrained: bit i set
 // when side i, opposite corner i, is a polygon side) and answers -1 when it is good,
-// 0..2 to split side i at its middle, 3 to add its centroid.  added(id, x, y) is told
+// 0..2 to split side i at its middle, 3 to add its centroid; its answer must depend on
+// the corners and the constrained sides only, since a triangle that a pass of refinement
+// leaves as it was is not judged again.  added(id, x, y) is told
 // of each added vertex before the next judgement.  Refinement stops when every
-// triangle is good, after maxPasses passes, or at maxPoints vertices.
-// Returns 0, 1 when two polygon vertices coincide, 2 when polygons cross.
+// triangle is good or after maxPasses passes.
+// Returns 0, 1 when two polygon vertices coincide, 2 when polygons cross, 3 when the
+// polygons have more than maxPoints vertices or the refinement reaches maxPoints
+// vertices with points left to add.
 int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
                         const std::function<void(int, double, double)>& added, std::size_t maxPoints,
                         int maxPasses);

@@ -102,7 +102,7 @@ TEST_F(KVFiles, NativeRoundTripKeepsTopologyGeometryAndAttributes)
       for (size_t i = 0; i < was.size(); i++)
       {
         EXPECT_EQ(was[i]->mtype, now[i]->mtype);
-        double r1[4], r2[4];
+        double r1[4] = {0, 0, 0, 0}, r2[4] = {0, 0, 0, 0};  // each class writes only its own limits
         KV_getTopology(was[i], nullptr, nullptr, nullptr, r1, nullptr, nullptr, nullptr);
         KV_getTopology(now[i], nullptr, nullptr, nullptr, r2, nullptr, nullptr, nullptr);
         for (int k = 0; k < 4; k++) EXPECT_EQ(r1[k], r2[k]) << "class " << oclass << " entity " << i;

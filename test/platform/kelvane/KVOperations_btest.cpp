@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,98 @@ TEST_F(KVOperations, SheetCutByBoxIntersectsImprintsAndLosesOrChangesFaces)
   EXPECT_EQ(KV_SUCCESS, KV_deleteObject(model));
 }
 
+// Each body owns its entities: a body made by imprinting, face replacement, a Boolean,
+// sewing or from another body's face or shell lists entities of its own, which start with
+// the attributes of the entities they come from, and attributes written on them do not
+// reach the body it was made from (the road of the wake plug-ins tags the edges of the
+// imprinted sheet).
+TEST_F(KVOperations, NewBodiesOwnTheirEntities)
+{
+  const int classes[5] = {KV_NODE, KV_EDGE, KV_LOOP, KV_FACE, KV_SHELL};
+  struct Case
+  {
+    const char* what;
+    std::function<kvo(kvo)> make;  // the new body from the input
+  };
+  auto onlyBody = [&](kvo model) {
+    std::vector<kvo> bodies = bodiesOf(model);
+    EXPECT_EQ(1u, bodies.size());
+    return bodies.empty() ? nullptr : bodies[0];
+  };
+  const Case cases[] = {
+      {"imprinted sheet",
+       [&](kvo in) {
+         int nedge = 0;
+         kvo *pairs = nullptr, model = nullptr, cut = nullptr;
+         EXPECT_EQ(KV_SUCCESS, KV_intersection(in, box(0, -2, -1, 3, 4, 2), &nedge, &pairs, &model));
+         EXPECT_EQ(KV_SUCCESS, KV_imprintBody(in, nedge, pairs, &cut));
+         KV_free(pairs);
+         return cut;
+       }},
+      {"no face replaced",
+       [&](kvo in) {
+         kvo same = nullptr;
+         EXPECT_EQ(KV_SUCCESS, KV_replaceFaces(in, 0, nullptr, &same));
+         return same;
+       }},
+      {"sheet inside a box",
+       [&](kvo in) {
+         kvo model = nullptr;
+         EXPECT_EQ(KV_SUCCESS, KV_solidBoolean(in, box(-3, -3, -3, 6, 6, 6), KV_INTERSECTION, &model));
+         return onlyBody(model);
+       }},
+      {"face body of the sheet's face",
+       [&](kvo in) {
+         kvo face = bodyTopos(in, KV_FACE)[0], body = nullptr;
+         EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+         return body;
+       }},
+      {"sheet body of the sheet's shell",
+       [&](kvo in) {
+         kvo shell = bodyTopos(in, KV_SHELL)[0], body = nullptr;
+         EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &body));
+         return body;
+       }},
+      {"sewn sheet",
+       [&](kvo in) {
+         kvo face = bodyTopos(in, KV_FACE)[0], model = nullptr;
+         EXPECT_EQ(KV_SUCCESS, KV_sewFaces(1, &face, 0, 1, &model));
+         return onlyBody(model);
+       }},
+  };
+  for (const Case& c : cases)
+  {
+    kvo in = sheet(-2, 2, -1, 1);
+    std::set<kvo> before;
+    for (int oclass : classes)
+      for (kvo e : bodyTopos(in, oclass))
+      {
+        before.insert(e);
+        ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(e, "Origin", KV_ATTRSTRING, 0, nullptr, nullptr, "input"));
+      }
+    kvo out = c.make(in);
+    ASSERT_NE(nullptr, out) << c.what;
+    int inherited = 0;
+    for (int oclass : classes)
+      for (kvo e : bodyTopos(out, oclass))
+      {
+        EXPECT_EQ(0u, before.count(e)) << c.what << ": an entity of the input, class " << oclass;
+        kvo top = nullptr, prev, next;
+        int oc, mt;
+        ASSERT_EQ(KV_SUCCESS, KV_getInfo(e, &oc, &mt, &top, &prev, &next));
+        EXPECT_EQ(out, top) << c.what;
+        inherited += text(e, "Origin") == "input";
+        ASSERT_EQ(KV_SUCCESS, KV_attributeAdd(e, "Tag", KV_ATTRSTRING, 0, nullptr, nullptr, "result"));
+      }
+    EXPECT_GT(inherited, 0) << c.what;
+    for (kvo e : before) EXPECT_EQ("", text(e, "Tag")) << c.what;
+    // the input's entities still name the result's own where they came through whole
+    kvo firstNode = bodyTopos(in, KV_NODE)[0];
+    EXPECT_GT(KV_indexBodyTopo(out, firstNode), 0) << c.what;
+    EXPECT_FALSE(bodyTopos(out, KV_EDGE, firstNode).empty()) << c.what;
+  }
+}
+
 TEST_F(KVOperations, DisjointBodiesHaveNoIntersection)
 {
   kvo s = sheet(-2, 2, -1, 1), b = box(5, 5, 5, 1, 1, 1);
@@ -151,8 +245,14 @@ TEST_F(KVOperations, DisjointBodiesHaveNoIntersection)
   ASSERT_EQ(KV_SUCCESS, KV_intersection(s, b, &nedge, &pairs, &model));
   EXPECT_EQ(0, nedge);
   EXPECT_EQ(nullptr, pairs);
-  EXPECT_EQ(nullptr, model);
+  // an empty model, which the caller deletes as any other
+  ASSERT_NE(nullptr, model);
+  EXPECT_EQ(KV_MODEL, model->oclass);
+  EXPECT_TRUE(bodiesOf(model).empty());
+  EXPECT_EQ(KV_SUCCESS, KV_deleteObject(model));
+  EXPECT_EQ(KV_EMPTY, model->oclass);
   EXPECT_EQ(KV_NOTBODY, KV_intersection(context, b, &nedge, &pairs, &model));
+  EXPECT_EQ(nullptr, model);
 }
 
 TEST_F(KVOperations, BoxMinusSmallerBoxKeepsVolumeAndAttributes)

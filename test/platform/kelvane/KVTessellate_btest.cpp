@@ -3,6 +3,7 @@
 // and face by face, global numbering, states and point-in-triangle weights.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST_F(KVTessellate, FacePointsListLoopsFirstWithKindsAndIndexes)
         EXPECT_GE(ptype[i], 0);
         if (ptype[i] == 0)
         {
-          double p[4];
+          double p[3];  // a node has three limits, its point
           kvo nodes = bodyTopos(box, KV_NODE)[pindex[i] - 1];
           int oc, mt, nc;
           kvo g, *kids;
@@ -176,6 +177,59 @@ TEST_F(KVTessellate, NegativeLengthGivesTheSameEdgesAndEmptyFaces)
   EXPECT_EQ(KV_SUCCESS, KV_getTessFace(first, 1, &np, nullptr, nullptr, nullptr, nullptr, &nt, nullptr, nullptr));
   EXPECT_EQ(0, np);
   EXPECT_EQ(0, nt);
+}
+
+// No edge or face gets more than 20000 points: limits that would need more are refused
+// with KV_RANGERR, those plain from edge lengths and face areas at once, those found while
+// refining a face (by length or by sag) when the cap is reached; no call runs for long,
+// and limits within the cap are met.
+TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
+{
+  kvo sphere = nullptr;
+  const double ball[4] = {0, 0, 0, 1};
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, ball, &sphere));
+  struct Case
+  {
+    const char* what;
+    kvo body;
+    std::vector<double> params;
+    int status;
+  };
+  const Case cases[] = {
+      {"edges alone too finely stepped", box, {-1e-5, 0, 0}, KV_RANGERR},
+      {"loops above the cap", box, {1e-4, 0, 0}, KV_RANGERR},
+      {"area above the cap", box, {2e-3, 0, 0}, KV_RANGERR},
+      {"length cap reached while refining", box, {0.01, 0, 0}, KV_RANGERR},
+      {"sag cap reached while refining", sphere, {0, 1e-7, 0}, KV_RANGERR},
+      {"within the cap", box, {0.05, 0, 0}, KV_SUCCESS},
+      {"sag within the cap", sphere, {0, 1e-3, 0}, KV_SUCCESS},
+  };
+  for (const Case& c : cases)
+  {
+    kvo tess = nullptr;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.status, KV_makeTessBody(c.body, c.params.data(), &tess)) << c.what;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0) << c.what;
+    if (c.status != KV_SUCCESS)
+    {
+      EXPECT_EQ(nullptr, tess) << c.what;
+      continue;
+    }
+    ASSERT_NE(nullptr, tess);
+    kvtest::TessSurface surface = surfaceOf(c.body, tess);
+    EXPECT_EQ(0, surface.badEdges) << c.what;
+    if (c.params[0] > 0)
+    {
+      EXPECT_LE(surface.longest, c.params[0] + 1e-12) << c.what;
+    }
+    for (size_t f = 1; f <= bodyTopos(c.body, KV_FACE).size(); f++)
+    {
+      int np = 0;
+      ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+      EXPECT_LE(np, 20000) << c.what;
+    }
+  }
 }
 
 TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)

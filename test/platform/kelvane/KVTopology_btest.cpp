@@ -2,6 +2,7 @@
 // adjacency, indices, sameness, measurements and construction of topology.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -176,6 +177,56 @@ TEST_F(KVTopology, TreeMatchesBodyLists)
   EXPECT_EQ(asSet(KV_LOOP), loops);
   EXPECT_EQ(asSet(KV_EDGE), edges);
   EXPECT_EQ(asSet(KV_NODE), nodes);
+}
+
+// Limits are written for the classes that have them and only as many as the class has:
+// a node its point, an edge its range, a face its parameter box; the reals past them,
+// and all of them for a loop, a shell, a body or a model, stay as the caller left them.
+TEST_F(KVTopology, LimitsFillOnlyWhatTheClassHas)
+{
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 1, &box, nullptr, &model));
+  // what each class has, read through other calls: a node's point, the ranges of an edge
+  // and a face
+  auto point = [](kvo n) {
+    std::vector<double> p(3);
+    EXPECT_EQ(KV_SUCCESS, KV_evaluate(n, nullptr, p.data()));
+    return p;
+  };
+  auto range = [](kvo t, int n) {
+    std::vector<double> r(n);
+    int periodic = 0;
+    EXPECT_EQ(KV_SUCCESS, KV_getRange(t, r.data(), &periodic));
+    return r;
+  };
+  struct Case
+  {
+    kvo obj;
+    std::vector<double> values;
+  };
+  kvo n = bodyTopos(box, KV_NODE)[0], e = bodyTopos(box, KV_EDGE)[0], f = bodyTopos(box, KV_FACE)[0];
+  const Case cases[] = {
+      {n, point(n)},
+      {e, range(e, 2)},
+      {f, range(f, 4)},
+      {bodyTopos(box, KV_LOOP)[0], {}},
+      {bodyTopos(box, KV_SHELL)[0], {}},
+      {box, {}},
+      {model, {}},
+  };
+  const double untouched = -777.0;
+  for (const Case& c : cases)
+  {
+    double limits[8];
+    std::fill(limits, limits + 8, untouched);
+    int oclass = 0, nchild = 0;
+    kvo geom = nullptr, *kids = nullptr;
+    int* senses = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_getTopology(c.obj, &geom, &oclass, nullptr, limits, &nchild, &kids, &senses));
+    const int written = static_cast<int>(c.values.size());
+    for (int i = 0; i < written; i++) EXPECT_NEAR(c.values[i], limits[i], 1e-12) << "class " << oclass << " " << i;
+    for (int i = written; i < 8; i++) EXPECT_EQ(untouched, limits[i]) << "class " << oclass << " " << i;
+  }
 }
 
 TEST_F(KVTopology, IndicesFollowListOrder)
