@@ -174,6 +174,22 @@ TEST_F(KVEdgeTest, CircleEdgeNodes)
   EXPECT_NEAR(ring3.getArcLength(), 6 * M_PI, 1e-9);
 }
 
+TEST_F(KVEdgeTest, DegenerateEdgeReportsOneNode)
+{
+  const KVNode<3> tip(ctx(), {0, 0, 1});
+  const double limits[2] = {0, 1};
+  const kvo nodes[1] = {tip.obj()};
+  kvo collapsed = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_EDGE, KV_DEGENERATE, limits, 1, nodes,
+                                        nullptr, &collapsed));
+  const KVEdge<3> edge{KVObject(collapsed)};
+  EXPECT_TRUE(edge.isDegenerate());
+  EXPECT_FALSE(edge.isOneNode());
+  EXPECT_EQ(edge.nNode(), 1);
+  ASSERT_EQ(edge.getNodes().size(), 1u);
+  EXPECT_EQ(edge.getNodes()[0][2], 1);
+}
+
 TEST_F(KVEdgeTest, EdgeWithoutKernelEdgeAndAssignment)
 {
   KVEdge<2> none(ctx());

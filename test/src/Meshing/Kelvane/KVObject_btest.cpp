@@ -8,6 +8,7 @@
 
 #include "Meshing/Kelvane/KVNode.h"
 #include "Meshing/Kelvane/KVObject.h"
+#include "Meshing/Kelvane/KVTopologyBase.h"
 #include "Meshing/Kelvane/KVStatus.h"
 #include "KVWrapTestTools.h"
 #include "platform/kelvane/KVTestContext.h"
@@ -62,6 +63,24 @@ TEST(KVContext, FailedCloseIsReportedAndTheProgramCarriesOn)
 class KVObjectTest : public kvtest::BoxTest
 {
 };
+
+TEST_F(KVObjectTest, HandlesAreCheckedAndCleanupLeavesBodies)
+{
+  EXPECT_KV_RAISES(KVObject{kvo(nullptr)}, KelvaneException, "Kelvane Error\nKelvane: Null object");
+
+  KVContext wrapped(box);
+  const KVObject loose(node(1, 1, 1));
+  wrapped.cleanup();
+  EXPECT_EQ(wrapped.context(), context);
+  EXPECT_TRUE(wrapped.borrowed());
+  // The loose node has ended; the body stays.
+  EXPECT_KV_RAISES(KVTopologyBase{loose}.getTolerance(), KelvaneException,
+                   "Kelvane Error\nKelvane: Empty. A deleted kvo was used in an Kelvane call.");
+  int oclass = -1, mtype = 0;
+  kvo top = nullptr, prev = nullptr, next = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getInfo(box, &oclass, &mtype, &top, &prev, &next));
+  EXPECT_EQ(oclass, KV_BODY);
+}
 
 TEST_F(KVObjectTest, DeleteEndsTheObjectOnceAndOnlyNullsItsOwnHandle)
 {
