@@ -12,6 +12,7 @@ set(VARN_FOLDERS
   src/LinearAlgebra/DenseLinAlg/DynamicSize
   src/LinearAlgebra/DenseLinAlg/DynamicSize/MatMul
   src/LinearAlgebra/DenseLinAlg
+  src/Meshing/Kelvane
   src/LinearAlgebra/SparseLinAlg
   src/LinearAlgebra/SparseLinAlg/PETSc
   src/Quadrature
