@@ -3,6 +3,7 @@
 #include "vanex/BSplineSolvers.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "fortran_rt/Units.h"

@@ -56,14 +56,16 @@ TEST(UniformBSpline, BasesSumToOneAndTheirDerivativesToZero)
 
 TEST(UniformBSpline, EndWeights)
 {
-  const std::vector<std::vector<double>> at0 = {{1.0 / 6, 4.0 / 6, 1.0 / 6, 0}, {1.0 / 24, 11.0 / 24, 11.0 / 24, 1.0 / 24, 0}};
+  const std::vector<std::vector<double>> at0 = {{1.0 / 6, 4.0 / 6, 1.0 / 6, 0},
+                                                {1.0 / 24, 11.0 / 24, 11.0 / 24, 1.0 / 24, 0}};
   for (std::size_t g = 0; g < degrees.size(); g++)
   {
     int d = degrees[g].d;
+    SpanRoutine value = degrees[g].orders[0];
     for (int k = 0; k <= d; k++)
     {
-      EXPECT_NEAR(degrees[g].orders[0](unit(d, k), 0.0), at0[g][static_cast<std::size_t>(k)], 1e-16) << d << " " << k;
-      EXPECT_NEAR(degrees[g].orders[0](unit(d, k), 1.0), at0[g][static_cast<std::size_t>(d - k)], 1e-16) << d << " " << k;
+      EXPECT_NEAR(value(unit(d, k), 0.0), at0[g][static_cast<std::size_t>(k)], 1e-16) << d << " " << k;
+      EXPECT_NEAR(value(unit(d, k), 1.0), at0[g][static_cast<std::size_t>(d - k)], 1e-16) << d << " " << k;
     }
   }
 }
@@ -88,7 +90,9 @@ TEST(UniformBSpline, SinglePrecisionQuarticBasesMatchTheSpanRoutines)
 {
   using Sp = void (*)(float, Reals);
   const std::vector<std::pair<Sp, SpanRoutine>> pairs = {
-    {quartic_basis_sp, quartic_basis_eval}, {quartic_basis_d1_sp, quartic_basis_d1}, {quartic_basis_d2_sp, quartic_basis_d2}};
+    {quartic_basis_sp, quartic_basis_eval},
+    {quartic_basis_d1_sp, quartic_basis_d1},
+    {quartic_basis_d2_sp, quartic_basis_d2}};
   for (std::size_t order = 0; order < pairs.size(); order++)
     for (double t : local_parameters)
     {
@@ -291,7 +295,8 @@ TEST(CurvatureIntegrals, MatchNumericalIntegration)
   {
     auto slope = [&](double tau) { return s0 - simpson([&](double v) { return kappa_xprime(K, X, v); }, tau); };
     EXPECT_NEAR(curvature_slope_integral(K, X, s0, t), slope(t), 1e-12) << t;
-    double camber = y0 + simpson([&](double v) { return curvature_slope_integral(K, X, s0, v) * cubic_basis_d1(X, v); }, t);
+    auto rise = [&](double v) { return curvature_slope_integral(K, X, s0, v) * cubic_basis_d1(X, v); };
+    double camber = y0 + simpson(rise, t);
     EXPECT_NEAR(curvature_camber_integral(K, X, s0, y0, t), camber, 1e-12) << t;
   }
 }
