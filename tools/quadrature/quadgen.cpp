@@ -1292,10 +1292,12 @@ static R pursue(const Family& F, std::vector<R>& x, const std::vector<Goal>& goa
   R delta = 0.01L, err = goalError(goalsIn, x);
   R rn = 0;
   if (getenv("QUADGEN_STEPS")) maxSteps = std::min(maxSteps, atoi(getenv("QUADGEN_STEPS")));
+  if (getenv("QUADGEN_MOVE_FLOORS")) sscanf(getenv("QUADGEN_MOVE_FLOORS"), "%Lg,%Lg", &floorW, &floorB);
   if (!F.correct(x, 1e-17L, 30, &rn)) { if (verbose) printf("  start is not a rule (residual %.3Le)\n", rn); return 1e30L; }
   // Every orbit value as a bound: value(x) = at(x) - value.
   std::vector<Goal> bounds;
   std::vector<R> floors;
+  std::vector<std::string> labels; // orbit and value of each bound, for the log
   for (size_t f = 0; f < F.freeOrbits.size(); f++)
   {
     if (F.vanishing[f]) continue;
@@ -1306,6 +1308,7 @@ static R pursue(const Family& F, std::vector<R>& x, const std::vector<Goal>& goa
       if (k > 0 && cls == 0) continue;
       bounds.push_back(orbitValue(F.spec.shape, cls, F.offset[f], k));
       floors.push_back(k == 0 ? floorW : floorB);
+      labels.push_back(std::to_string(F.freeOrbits[f]) + "." + std::to_string(k));
     }
   }
   for (int it = 0; it < maxSteps && err > 1e-15L && delta > 1e-14L; it++)
@@ -1314,6 +1317,7 @@ static R pursue(const Family& F, std::vector<R>& x, const std::vector<Goal>& goa
     int d;
     F.step(x, dx0, N, d);
     std::vector<Goal> goals = goalsIn;
+    std::string heldText;
     std::vector<R> dx;
     R scale = 1, big = 0;
     for (int round = 0; round < 20; round++)
@@ -1360,6 +1364,7 @@ static R pursue(const Family& F, std::vector<R>& x, const std::vector<Goal>& goa
           h.value = bounds[k].value + std::max(now, floors[k]);
           h.weight = 1e3L;
           goals.push_back(h);
+          heldText += " " + labels[k];
           added++;
         }
       }
@@ -1380,8 +1385,8 @@ static R pursue(const Family& F, std::vector<R>& x, const std::vector<Goal>& goa
       x = xt; err = et;
       delta = std::min(delta * 2, (R)0.05L);
       if (verbose && it % 20 == 0)
-        printf("  step %d: goal error %.3Le, null space %d, step %.2Le, %d held\n", it, err, d, scale * big,
-               (int)(goals.size() - goalsIn.size()));
+        printf("  step %d: goal error %.3Le, null space %d, step %.2Le, held (orbit.value):%s\n", it, err, d, scale * big,
+               heldText.c_str());
     }
     else delta /= 4;
   }
