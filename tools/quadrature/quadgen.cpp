@@ -1008,6 +1008,694 @@ static int cmdEliminate(const std::string& name, const std::string& inFile, cons
   return anyExcess(r) ? 2 : 0;
 }
 
+// ---------------------------------------------------------------------------------------
+// Moving along a solution family. The unknowns are the plain values of the free orbits
+// (weight, then the independent coordinates: triangle A | Q R, tetrahedron a | a | a p |
+// g1 g2 g3; the remaining coordinate makes the barycentric sum 1). With more unknowns
+// than moment equations the exact rules near a point form a manifold; a predictor step
+// moves towards goal values (least squares inside the null space of the moment
+// Jacobian), a corrector (minimum-norm Gauss-Newton) returns to the rules.
+
+static void rawToValues(Shape sh, int cls, const R* x, std::vector<R>& v)
+{
+  if (sh == TRI)
+  {
+    if (cls == 0) v = {x[0], 1.0L / 3};
+    else if (cls == 1) v = {x[0], x[1], 1 - 2 * x[1]};
+    else v = {x[0], 1 - x[1] - x[2], x[1], x[2]};
+  }
+  else
+  {
+    if (cls == 0) v = {x[0]};
+    else if (cls == 1) v = {x[0], x[1], 1 - 3 * x[1]};
+    else if (cls == 2) v = {x[0], x[1], 0.5L - x[1]};
+    else if (cls == 3) v = {x[0], x[1], x[2], 1 - 2 * x[1] - x[2]};
+    else v = {x[0], 1 - x[1] - x[2] - x[3], x[1], x[2], x[3]};
+  }
+}
+
+static void valuesToRaw(Shape sh, int cls, const std::vector<R>& v, R* x)
+{
+  x[0] = v[0];
+  if (sh == TRI && cls == 1) x[1] = v[1];
+  if (sh == TRI && cls == 2) { x[1] = v[2]; x[2] = v[3]; }
+  if (sh == TET && (cls == 1 || cls == 2)) x[1] = v[1];
+  if (sh == TET && cls == 3) { x[1] = v[1]; x[2] = v[2]; }
+  if (sh == TET && cls == 4) { x[1] = v[2]; x[2] = v[3]; x[3] = v[4]; }
+}
+
+// Singular value decomposition A = U diag(s) V^T of an m x n row-major matrix by one-sided
+// Jacobi rotations; U is m x n and V n x n, both column-major (column j at j * rows).
+static void svdJacobi(const std::vector<R>& A, int m, int n, std::vector<R>& U, std::vector<R>& s, std::vector<R>& V)
+{
+  U.assign((size_t)m * n, 0);
+  for (int i = 0; i < m; i++)
+    for (int j = 0; j < n; j++) U[(size_t)j * m + i] = A[(size_t)i * n + j];
+  V.assign((size_t)n * n, 0);
+  for (int j = 0; j < n; j++) V[(size_t)j * n + j] = 1;
+  for (int sweep = 0; sweep < 80; sweep++)
+  {
+    bool rotated = false;
+    for (int p = 0; p < n; p++)
+      for (int q = p + 1; q < n; q++)
+      {
+        R* up = &U[(size_t)p * m]; R* uq = &U[(size_t)q * m];
+        R al = 0, be = 0, ga = 0;
+        for (int i = 0; i < m; i++) { al += up[i] * up[i]; be += uq[i] * uq[i]; ga += up[i] * uq[i]; }
+        if (std::fabs(ga) <= 1e-19L * std::sqrt(al * be) || ga == 0) continue;
+        rotated = true;
+        R zeta = (be - al) / (2 * ga);
+        R t = (zeta >= 0 ? 1 : -1) / (std::fabs(zeta) + std::sqrt(1 + zeta * zeta));
+        R c = 1 / std::sqrt(1 + t * t), sn = c * t;
+        for (int i = 0; i < m; i++) { R a = up[i], b = uq[i]; up[i] = c * a - sn * b; uq[i] = sn * a + c * b; }
+        R* vp = &V[(size_t)p * n]; R* vq = &V[(size_t)q * n];
+        for (int i = 0; i < n; i++) { R a = vp[i], b = vq[i]; vp[i] = c * a - sn * b; vq[i] = sn * a + c * b; }
+      }
+    if (!rotated) break;
+  }
+  s.assign(n, 0);
+  for (int j = 0; j < n; j++)
+  {
+    R nn = 0;
+    for (int i = 0; i < m; i++) nn += U[(size_t)j * m + i] * U[(size_t)j * m + i];
+    s[j] = std::sqrt(nn);
+    if (s[j] > 0) for (int i = 0; i < m; i++) U[(size_t)j * m + i] /= s[j];
+  }
+}
+
+struct Family
+{
+  RuleSpec spec;
+  int nb = 0, n = 0;
+  std::vector<int> freeOrbits, offset;
+  std::vector<R> fixedSum;
+  std::vector<bool> vanishing; // free orbits on their way out: no bounds on their values
+
+  explicit Family(const RuleSpec& s) : spec(s)
+  {
+    nb = nBasis(s.shape, s.degree);
+    fixedSum.assign(nb, 0);
+    fixedSum[0] = -1;
+    for (int o = 0; o < (int)s.orbits.size(); o++)
+    {
+      if (s.orbits[o].fixed) orbitMoments(s, s.orbits[o].cls, s.orbits[o].val, s.degree, fixedSum.data());
+      else { freeOrbits.push_back(o); offset.push_back(n); n += nFreeParams(s.shape, s.orbits[o].cls); }
+    }
+    vanishing.assign(freeOrbits.size(), false);
+  }
+
+  std::vector<R> start() const
+  {
+    std::vector<R> x(n);
+    for (size_t f = 0; f < freeOrbits.size(); f++)
+      valuesToRaw(spec.shape, spec.orbits[freeOrbits[f]].cls, spec.orbits[freeOrbits[f]].val, &x[offset[f]]);
+    return x;
+  }
+
+  void apply(RuleSpec& r, const std::vector<R>& x) const
+  {
+    for (size_t f = 0; f < freeOrbits.size(); f++)
+      rawToValues(r.shape, r.orbits[freeOrbits[f]].cls, &x[offset[f]], r.orbits[freeOrbits[f]].val);
+  }
+
+  void contribution(int f, const R* x, R* acc) const
+  {
+    std::vector<R> v;
+    rawToValues(spec.shape, spec.orbits[freeOrbits[f]].cls, x, v);
+    orbitMoments(spec, spec.orbits[freeOrbits[f]].cls, v, spec.degree, acc);
+  }
+
+  void residual(const std::vector<R>& x, std::vector<R>& r) const
+  {
+    r = fixedSum;
+    for (size_t f = 0; f < freeOrbits.size(); f++) contribution(f, &x[offset[f]], r.data());
+  }
+
+  void jacobian(const std::vector<R>& x, std::vector<R>& J) const
+  {
+    J.assign((size_t)nb * n, 0);
+    std::vector<R> cp(nb), cm(nb);
+    for (size_t f = 0; f < freeOrbits.size(); f++)
+    {
+      int np = nFreeParams(spec.shape, spec.orbits[freeOrbits[f]].cls);
+      for (int k = 0; k < np; k++)
+      {
+        std::vector<R> pp(x.begin() + offset[f], x.begin() + offset[f] + np), pm = pp;
+        R h = 1e-6L * (k == 0 ? std::max(std::fabs(pp[0]), (R)1e-4L) : 1);
+        pp[k] += h; pm[k] -= h;
+        std::fill(cp.begin(), cp.end(), 0); std::fill(cm.begin(), cm.end(), 0);
+        contribution(f, pp.data(), cp.data());
+        contribution(f, pm.data(), cm.data());
+        for (int i = 0; i < nb; i++) J[(size_t)i * n + offset[f] + k] = (cp[i] - cm[i]) / (2 * h);
+      }
+    }
+  }
+
+  // All weights positive and all barycentric coordinates above the floor.
+  bool inside(const std::vector<R>& x, R floor) const
+  {
+    for (size_t f = 0; f < freeOrbits.size(); f++)
+    {
+      if (vanishing[f]) continue;
+      std::vector<R> v;
+      rawToValues(spec.shape, spec.orbits[freeOrbits[f]].cls, &x[offset[f]], v);
+      if (!(v[0] > 0)) return false;
+      for (size_t k = 1; k < v.size(); k++) if (!(v[k] > floor)) return false;
+    }
+    return true;
+  }
+
+  // Minimum-norm least-squares step -J^+ r, and an orthonormal basis of the directions
+  // along which the moments do not change to first order (column-major, n x d).
+  void step(const std::vector<R>& x, std::vector<R>& dx, std::vector<R>& N, int& d, R* rnorm = nullptr) const
+  {
+    std::vector<R> r, J, U, s, V;
+    residual(x, r);
+    if (rnorm) *rnorm = std::sqrt(Solver::norm2(r));
+    jacobian(x, J);
+    svdJacobi(J, nb, n, U, s, V);
+    R smax = *std::max_element(s.begin(), s.end());
+    std::vector<int> order(n);
+    for (int j = 0; j < n; j++) order[j] = j;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return s[a] > s[b]; });
+    int rank = 0;
+    while (rank < std::min(n, nb) && s[order[rank]] > 1e-13L * smax) rank++;
+    dx.assign(n, 0);
+    for (int k = 0; k < rank; k++)
+    {
+      int j = order[k];
+      R c = 0;
+      for (int i = 0; i < nb; i++) c += U[(size_t)j * nb + i] * r[i];
+      c /= s[j];
+      for (int i = 0; i < n; i++) dx[i] -= c * V[(size_t)j * n + i];
+    }
+    d = n - rank;
+    N.assign((size_t)n * d, 0);
+    for (int k = 0; k < d; k++)
+      for (int i = 0; i < n; i++) N[(size_t)k * n + i] = V[(size_t)order[rank + k] * n + i];
+  }
+
+  // Damped minimum-norm Gauss-Newton from a rough start, staying inside; the residual.
+  R settle(std::vector<R>& x, int maxIter) const
+  {
+    std::vector<R> dx, N, r;
+    int d;
+    R rn = 1e30L;
+    for (int it = 0; it < maxIter; it++)
+    {
+      step(x, dx, N, d, &rn);
+      if (rn < 1e-18L) break;
+      R t = 1;
+      bool moved = false;
+      for (int k = 0; k < 30 && !moved; k++, t /= 2)
+      {
+        std::vector<R> xt = x;
+        for (int i = 0; i < n; i++) xt[i] += t * dx[i];
+        if (!inside(xt, 1e-6L)) continue;
+        residual(xt, r);
+        if (std::sqrt(Solver::norm2(r)) < rn * (1 - 1e-4L * t)) { x = xt; moved = true; }
+      }
+      if (!moved) break;
+    }
+    residual(x, r);
+    return std::sqrt(Solver::norm2(r));
+  }
+
+  // Gauss-Newton back onto the rules; false when it does not converge.
+  bool correct(std::vector<R>& x, R tol, int maxIter, R* rnorm) const
+  {
+    std::vector<R> dx, N;
+    int d;
+    R last = 1e30L;
+    for (int it = 0; it < maxIter; it++)
+    {
+      R rn;
+      step(x, dx, N, d, &rn);
+      if (rnorm) *rnorm = rn;
+      if (rn < tol) return true;
+      if (it > 2 && rn > 0.5L * last) return false;
+      last = rn;
+      for (int i = 0; i < n; i++) x[i] += dx[i];
+    }
+    std::vector<R> r;
+    residual(x, r);
+    if (rnorm) *rnorm = std::sqrt(Solver::norm2(r));
+    return *rnorm < tol;
+  }
+};
+
+// A goal: the linear combination sum c * x[index] should reach value.
+struct Goal
+{
+  std::vector<std::pair<int, R>> terms;
+  R value;
+  R weight = 1;
+  Goal(int index, R v) : terms{{index, 1}}, value(v) {}
+  Goal(std::vector<std::pair<int, R>> t, R v) : terms(std::move(t)), value(v) {}
+  R along(const R* x) const { R s = 0; for (auto& t : terms) s += t.second * x[t.first]; return s; }
+  R at(const std::vector<R>& x) const { return along(x.data()); }
+};
+
+static R goalError(const std::vector<Goal>& goals, const std::vector<R>& x)
+{
+  R e = 0;
+  for (auto& g : goals) e += (g.at(x) - g.value) * (g.at(x) - g.value);
+  return std::sqrt(e);
+}
+
+// Value k of a free orbit (0 the weight) as constant + terms in the orbit's raw unknowns.
+static Goal orbitValue(Shape sh, int cls, int base, int k)
+{
+  auto T = [&](std::vector<std::pair<int, R>> t, R c) {
+    for (auto& x : t) x.first += base;
+    return Goal(t, -c); // value holds minus the constant: goal "terms = -c" means value 0
+  };
+  if (k == 0) return T({{0, 1}}, 0);
+  if (sh == TRI)
+  {
+    if (cls == 1) return k == 1 ? T({{1, 1}}, 0) : T({{1, -2}}, 1);
+    if (cls == 2) return k == 1 ? T({{1, -1}, {2, -1}}, 1) : T({{k - 1, 1}}, 0);
+    return T({{0, 0}}, 1.0L / 3);
+  }
+  if (cls == 1) return k == 1 ? T({{1, 1}}, 0) : T({{1, -3}}, 1);
+  if (cls == 2) return k == 1 ? T({{1, 1}}, 0) : T({{1, -1}}, 0.5L);
+  if (cls == 3) return k <= 2 ? T({{k, 1}}, 0) : T({{1, -2}, {2, -1}}, 1);
+  return k == 1 ? T({{1, -1}, {2, -1}, {3, -1}}, 1) : T({{k - 1, 1}}, 0);
+}
+
+// Moves x along the rules towards the goals, keeping every weight above floorW and every
+// barycentric coordinate above floorB (values that would cross are held where they are);
+// returns the remaining goal distance.
+static R pursue(const Family& F, std::vector<R>& x, const std::vector<Goal>& goalsIn, int maxSteps, bool verbose,
+                R floorW = 1e-6L, R floorB = 2e-4L)
+{
+  R delta = 0.01L, err = goalError(goalsIn, x);
+  R rn = 0;
+  if (getenv("QUADGEN_STEPS")) maxSteps = std::min(maxSteps, atoi(getenv("QUADGEN_STEPS")));
+  if (getenv("QUADGEN_MOVE_FLOORS")) sscanf(getenv("QUADGEN_MOVE_FLOORS"), "%Lg,%Lg", &floorW, &floorB);
+  if (!F.correct(x, 1e-17L, 30, &rn)) { if (verbose) printf("  start is not a rule (residual %.3Le)\n", rn); return 1e30L; }
+  // Every orbit value as a bound: value(x) = at(x) - value.
+  std::vector<Goal> bounds;
+  std::vector<R> floors;
+  std::vector<std::string> labels; // orbit and value of each bound, for the log
+  for (size_t f = 0; f < F.freeOrbits.size(); f++)
+  {
+    if (F.vanishing[f]) continue;
+    int cls = F.spec.orbits[F.freeOrbits[f]].cls;
+    int nv = (int)F.spec.orbits[F.freeOrbits[f]].val.size();
+    for (int k = 0; k < nv; k++)
+    {
+      if (k > 0 && cls == 0) continue;
+      bounds.push_back(orbitValue(F.spec.shape, cls, F.offset[f], k));
+      floors.push_back(k == 0 ? floorW : floorB);
+      labels.push_back(std::to_string(F.freeOrbits[f]) + "." + std::to_string(k));
+    }
+  }
+  for (int it = 0; it < maxSteps && err > 1e-15L && delta > 1e-14L; it++)
+  {
+    std::vector<R> dx0, N;
+    int d;
+    F.step(x, dx0, N, d);
+    std::vector<Goal> goals = goalsIn;
+    std::string heldText;
+    std::vector<R> dx;
+    R scale = 1, big = 0;
+    for (int round = 0; round < 20; round++)
+    {
+      dx = dx0;
+      std::vector<R> e(goals.size());
+      for (size_t k = 0; k < goals.size(); k++) e[k] = goals[k].value - goals[k].at(x) - goals[k].along(dx.data());
+      std::vector<R> A((size_t)d * d, 0), g(d, 0), z;
+      std::vector<R> GN(goals.size() * (size_t)d);
+      for (int a = 0; a < d; a++)
+        for (size_t k = 0; k < goals.size(); k++) GN[k * d + a] = goals[k].along(&N[(size_t)a * F.n]) * goals[k].weight;
+      for (int a = 0; a < d; a++)
+      {
+        for (size_t k = 0; k < goals.size(); k++) g[a] -= GN[k * d + a] * e[k] * goals[k].weight;
+        for (int b = 0; b < d; b++)
+        {
+          R t = 0;
+          for (size_t k = 0; k < goals.size(); k++) t += GN[k * d + a] * GN[k * d + b];
+          A[(size_t)a * d + b] = t;
+        }
+      }
+      // A small multiple of the identity keeps the directions no goal sees at rest.
+      R tr = 0;
+      for (int a = 0; a < d; a++) tr += A[(size_t)a * d + a];
+      for (int a = 0; a < d; a++) A[(size_t)a * d + a] += 1e-10L * tr / std::max(d, 1) + 1e-30L;
+      if (d > 0 && !Solver::solve(A, d, g, z)) z.assign(d, 0);
+      for (int a = 0; a < d; a++)
+        for (int i = 0; i < F.n; i++) dx[i] += N[(size_t)a * F.n + i] * z[a];
+      big = 0;
+      for (R v : dx) big = std::max(big, std::fabs(v));
+      scale = big > delta ? delta / big : 1;
+      // Hold the values that the step would take below their floor.
+      int added = 0;
+      for (size_t k = 0; k < bounds.size(); k++)
+      {
+        R now = bounds[k].at(x) - bounds[k].value;
+        R next = now + scale * bounds[k].along(dx.data());
+        if (next < floors[k] && next < now)
+        {
+          bool held = false;
+          for (auto& gl : goals) if (gl.weight == 1e3L && gl.terms == bounds[k].terms) held = true;
+          if (held) continue;
+          Goal h = bounds[k];
+          h.value = bounds[k].value + std::max(now, floors[k]);
+          h.weight = 1e3L;
+          goals.push_back(h);
+          heldText += " " + labels[k];
+          added++;
+        }
+      }
+      if (!added) break;
+    }
+    if (verbose && it == 0) printf("  first step %.3Le, %d held\n", big, (int)(goals.size() - goalsIn.size()));
+    if (big < 1e-13L) break; // a stationary point of the goal distance
+    std::vector<R> xt = x;
+    for (int i = 0; i < F.n; i++) xt[i] += scale * dx[i];
+    R rt;
+    bool conv = F.correct(xt, 1e-17L, 12, &rt), in = conv && F.inside(xt, floorB * 0.5L), ok = conv && in;
+    R et = ok ? goalError(goalsIn, xt) : 1e30L;
+    if (verbose && !(ok && et < err * (1 + 1e-9L)) && delta < 1e-6L)
+      printf("  step %d rejected: corrector %s (residual %.2Le), inside %d, goal error %.3Le\n", it, conv ? "converged" : "failed",
+             rt, (int)in, et);
+    if (ok && et < err * (1 + 1e-9L))
+    {
+      x = xt; err = et;
+      delta = std::min(delta * 2, (R)0.05L);
+      if (verbose && it % 20 == 0)
+        printf("  step %d: goal error %.3Le, null space %d, step %.2Le, held (orbit.value):%s\n", it, err, d, scale * big,
+               heldText.c_str());
+    }
+    else delta /= 4;
+  }
+  return err;
+}
+
+// Values of orbit `o` permuted so that they are closest to the values `v` of an orbit of
+// the same class (triangle general orbits: any order of P, Q, R); returns the distance.
+static R alignOrbit(Shape sh, const Orbit& o, const std::vector<R>& v, std::vector<R>& aligned)
+{
+  aligned = o.val;
+  auto dist = [&](const std::vector<R>& a) {
+    R d = std::fabs(a[0] - v[0]) / v[0] * 0.05L;
+    for (size_t k = 1; k < a.size(); k++) d += std::fabs(a[k] - v[k]);
+    return d;
+  };
+  R best = dist(aligned);
+  if (sh == TRI && o.cls == 2)
+  {
+    int perm[3] = {1, 2, 3};
+    do
+    {
+      std::vector<R> t = {o.val[0], o.val[perm[0]], o.val[perm[1]], o.val[perm[2]]};
+      R dd = dist(t);
+      if (dd < best) { best = dd; aligned = t; }
+    } while (std::next_permutation(perm, perm + 3));
+  }
+  return best;
+}
+
+// The fixed orbits of `target` matched to free orbits of the same class in `r` (greedy by
+// distance); the matched orbits of r are permuted to line up. Returns orbit pairs.
+static std::vector<std::pair<int, int>> matchFixed(RuleSpec& r, const RuleSpec& target)
+{
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<bool> usedT(target.orbits.size(), false), usedR(r.orbits.size(), false);
+  for (;;)
+  {
+    R best = 1e30L; int bt = -1, br = -1;
+    for (size_t t = 0; t < target.orbits.size(); t++)
+    {
+      if (!target.orbits[t].fixed || usedT[t]) continue;
+      for (size_t o = 0; o < r.orbits.size(); o++)
+      {
+        if (usedR[o] || r.orbits[o].cls != target.orbits[t].cls) continue;
+        std::vector<R> al;
+        R d = alignOrbit(r.shape, r.orbits[o], target.orbits[t].val, al);
+        if (d < best) { best = d; bt = (int)t; br = (int)o; }
+      }
+    }
+    if (bt < 0) break;
+    std::vector<R> al;
+    alignOrbit(r.shape, r.orbits[br], target.orbits[bt].val, al);
+    r.orbits[br].val = al;
+    usedT[bt] = usedR[br] = true;
+    pairs.push_back({bt, br});
+  }
+  return pairs;
+}
+
+// The orbits of `r` in the order of `target`: each matched orbit at the position of its
+// tabulated orbit, the others of each class in their order in r; all of them free.
+static RuleSpec arrangeAsTarget(const RuleSpec& r, const RuleSpec& target, const std::vector<std::pair<int, int>>& pairs)
+{
+  RuleSpec out = target;
+  std::vector<bool> usedR(r.orbits.size(), false), filled(out.orbits.size(), false);
+  for (auto& p : pairs) { out.orbits[p.first] = r.orbits[p.second]; usedR[p.second] = filled[p.first] = true; }
+  for (size_t t = 0; t < out.orbits.size(); t++)
+  {
+    if (filled[t]) continue;
+    for (size_t k = 0; k < r.orbits.size(); k++)
+      if (!usedR[k] && r.orbits[k].cls == out.orbits[t].cls) { out.orbits[t] = r.orbits[k]; usedR[k] = true; break; }
+  }
+  for (auto& o : out.orbits) { o.fixed = false; o.text.clear(); }
+  return out;
+}
+
+// Moves the exact rule `r` (every orbit free, the structure of `target`) along its
+// family until the matched orbits reach the tabulated orbits of `target`, then fixes them
+// and solves again. Writes the closest approach to outFile.closest and, when the rule
+// passes the checks, the rule to outFile. Returns the goal distance reached.
+static R pursueAndFinish(RuleSpec r, const RuleSpec& target, const std::string& outFile, const std::string& origin, bool& written)
+{
+  written = false;
+  auto pairs = matchFixed(r, target);
+  RuleSpec arranged = arrangeAsTarget(r, target, pairs);
+  Family F(arranged);
+  std::vector<R> xr = F.start();
+  std::vector<Goal> goals;
+  for (auto& p : pairs)
+  {
+    int f = (int)(std::find(F.freeOrbits.begin(), F.freeOrbits.end(), p.first) - F.freeOrbits.begin());
+    std::vector<R> raw(nFreeParams(target.shape, target.orbits[p.first].cls));
+    valuesToRaw(target.shape, target.orbits[p.first].cls, target.orbits[p.first].val, raw.data());
+    for (size_t k = 0; k < raw.size(); k++) goals.push_back(Goal(F.offset[f] + (int)k, raw[k]));
+  }
+  R e0 = goalError(goals, xr);
+  R err = pursue(F, xr, goals, 4000, getenv("QUADGEN_VERBOSE") != nullptr);
+  printf("goal distance %.3Le -> %.3Le\n", e0, err);
+  RuleSpec near = arranged;
+  F.apply(near, xr);
+  char buf[64];
+  snprintf(buf, sizeof buf, "%.3Le", err);
+  writeSolution(near, outFile + ".closest", origin + "; closest approach, goal distance " + buf);
+  if (err > 1e-10L) return err;
+  RuleSpec fin = near;
+  for (size_t o = 0; o < fin.orbits.size(); o++)
+    if (target.orbits[o].fixed) fin.orbits[o] = target.orbits[o];
+  Solver T(fin);
+  std::vector<R> xt(T.n);
+  for (size_t f = 0; f < T.freeOrbits.size(); f++)
+    valuesToParams(fin.shape, fin.orbits[T.freeOrbits[f]].cls, fin.orbits[T.freeOrbits[f]].val, &xt[T.offset[f]]);
+  R c = T.run(xt, 5000);
+  applySolution(fin, T, xt);
+  RuleSpec rounded = fin;
+  roundToDouble(rounded);
+  Report rep = assess(rounded);
+  printf("residual with the tabulated orbits fixed %.3Le\n", std::sqrt(c));
+  printReport(rounded, rep);
+  if (acceptable(rounded, rep))
+  {
+    writeSolution(fin, outFile, origin + ", moved along its family to the tabulated orbits, solved again with them fixed");
+    written = true;
+  }
+  return err;
+}
+
+static void makeAllFree(RuleSpec& r)
+{
+  for (auto& o : r.orbits) { o.fixed = false; o.text.clear(); }
+}
+
+// Random exact rules of the structure of `name` with every orbit free, each moved along
+// its family towards the tabulated orbits of `name`.
+static int cmdPursueSearch(const std::string& name, const std::string& outFile, unsigned long long seed0, int starts)
+{
+  RuleSpec target = specByName(name);
+  RuleSpec freeSpec = target;
+  freeSpec.name = name + "free";
+  for (auto& o : freeSpec.orbits) { o.fixed = false; o.text.clear(); o.val.clear(); }
+  Solver S(freeSpec);
+  R best = 1e30L;
+  for (unsigned long long seed = seed0; seed < seed0 + starts; seed++)
+  {
+    std::mt19937_64 rng(seed);
+    std::vector<R> x;
+    randomStart(S, rng, x);
+    RuleSpec r = freeSpec;
+    applySolution(r, S, x);
+    Family F0(r);
+    std::vector<R> x0 = F0.start();
+    R res = F0.settle(x0, 300);
+    if (res > 1e-14L) { printf("seed %llu: no rule (residual %.2Le)\n", seed, res); continue; }
+    F0.apply(r, x0);
+    bool written;
+    printf("seed %llu: ", seed);
+    best = std::min(best, pursueAndFinish(r, target, outFile, "random rule from start seed " + std::to_string(seed), written));
+    if (written) return 0;
+  }
+  printf("%s: best goal distance %.3Le\n", name.c_str(), best);
+  return 2;
+}
+
+// quadgen pursue <target> <rule-file> <out-file>: the rule of the file (every orbit free)
+// moved towards the tabulated orbits of the target.
+static int cmdPursue(const std::string& name, const std::string& inFile, const std::string& outFile)
+{
+  RuleSpec target = specByName(name);
+  RuleSpec r = target;
+  readOrbits(r, inFile);
+  makeAllFree(r);
+  bool written;
+  pursueAndFinish(r, target, outFile, "rule of " + inFile, written);
+  return written ? 0 : 2;
+}
+
+// quadgen degenerate <rule> <in-file> <out-file> <orbit>:<kind>...: moves the rule of the
+// file (every orbit free) along its family until the listed orbits reach the lower class
+// (kinds, values as in the file: tetrahedron S211 "pa", "qa" -> S31, "pq" -> S22; triangle
+// general "qr", "pq", "pr" -> two equal), then replaces them by orbits of that class.
+static int cmdDegenerate(const std::string& name, const std::string& inFile, const std::string& outFile,
+                         const std::vector<std::string>& moves)
+{
+  RuleSpec r = specByName(name);
+  readOrbits(r, inFile);
+  makeAllFree(r);
+  Family F(r);
+  std::vector<R> x = F.start();
+  std::vector<Goal> goals;
+  std::vector<std::pair<int, std::string>> list;
+  for (auto& m : moves)
+  {
+    int o = atoi(m.c_str());
+    std::string kind = m.substr(m.find(':') + 1);
+    list.push_back({o, kind});
+    int f = (int)(std::find(F.freeOrbits.begin(), F.freeOrbits.end(), o) - F.freeOrbits.begin());
+    int b = F.offset[f];
+    // raw: tetrahedron S211 (w, a, p), q = 1 - 2a - p; triangle general (w, Q, R), P = 1 - Q - R
+    if (r.shape == TET && kind == "pa") goals.push_back(Goal({{b + 2, 1}, {b + 1, -1}}, 0));
+    else if (r.shape == TET && kind == "qa") goals.push_back(Goal({{b + 1, 3}, {b + 2, 1}}, 1));
+    else if (r.shape == TET && kind == "pq") goals.push_back(Goal({{b + 1, 1}, {b + 2, 1}}, 0.5L));
+    else if (r.shape == TRI && kind == "qr") goals.push_back(Goal({{b + 1, 1}, {b + 2, -1}}, 0));
+    else if (r.shape == TRI && kind == "pq") goals.push_back(Goal({{b + 1, 2}, {b + 2, 1}}, 1));
+    else if (r.shape == TRI && kind == "pr") goals.push_back(Goal({{b + 1, 1}, {b + 2, 2}}, 1));
+    else { fprintf(stderr, "bad move %s\n", m.c_str()); return 1; }
+  }
+  R e0 = goalError(goals, x);
+  R err = pursue(F, x, goals, 4000, getenv("QUADGEN_VERBOSE") != nullptr);
+  printf("%s: degeneration distance %.3Le -> %.3Le\n", name.c_str(), e0, err);
+  F.apply(r, x);
+  if (err > 1e-12L) { writeSolution(r, outFile + ".closest", "closest approach"); return 2; }
+  for (auto& l : list)
+  {
+    Orbit& o = r.orbits[l.first];
+    std::vector<R> v = o.val;
+    if (r.shape == TET)
+    {
+      if (l.second == "pa") o.val = {3 * v[0], v[1], 1 - 3 * v[1]};
+      if (l.second == "qa") o.val = {3 * v[0], v[1], 1 - 3 * v[1]};
+      if (l.second == "pq") { R a = std::min(v[1], v[2]); o.val = {2 * v[0], a, 0.5L - a}; }
+      o.cls = l.second == "pq" ? 2 : 1;
+    }
+    else
+    {
+      R A = l.second == "qr" ? v[2] : l.second == "pq" ? v[1] : v[3];
+      o.val = {2 * v[0], A, 1 - 2 * A};
+      o.cls = 1;
+    }
+  }
+  Family G(r);
+  std::vector<R> y = G.start();
+  R rn;
+  bool ok = G.correct(y, 1e-18L, 30, &rn);
+  G.apply(r, y);
+  printf("%s: residual after the change of class %.3Le\n", name.c_str(), rn);
+  std::string origin = "degenerated from " + inFile + ":";
+  for (auto& m : moves) origin += " " + m;
+  writeSolution(r, outFile, origin);
+  RuleSpec rounded = r;
+  roundToDouble(rounded);
+  printReport(rounded, assess(rounded));
+  return ok ? 0 : 2;
+}
+
+// quadgen morph <target> <in-file> <out-file> <op>...: the rule of the file (every orbit
+// free, its fixed orbits held near their values) moved along its family while the orbits
+// of "drop:K" (orbit K of the file) lose their weight and the orbits of "add:C:v1:v2..."
+// (class C, values after the weight, starting with a weight of 1e-9) join; the dropped
+// orbits are then removed and the rule is moved towards the tabulated orbits of target.
+static int cmdMorph(const std::string& name, const std::string& inFile, const std::string& outFile,
+                    const std::vector<std::string>& ops)
+{
+  RuleSpec target = specByName(name);
+  RuleSpec r = target;
+  readOrbits(r, inFile);
+  std::vector<bool> wasFixed;
+  for (auto& o : r.orbits) wasFixed.push_back(o.fixed);
+  makeAllFree(r);
+  std::vector<int> drops;
+  for (auto& op : ops)
+  {
+    if (op.compare(0, 5, "drop:") == 0) drops.push_back(atoi(op.c_str() + 5));
+    else if (op.compare(0, 4, "add:") == 0)
+    {
+      Orbit o;
+      std::istringstream is(op.substr(4));
+      std::string t;
+      std::getline(is, t, ':');
+      o.cls = atoi(t.c_str());
+      o.val.push_back(1e-9L);
+      while (std::getline(is, t, ':')) o.val.push_back(strtold(t.c_str(), nullptr));
+      r.orbits.push_back(o);
+      wasFixed.push_back(false);
+    }
+  }
+  Family F(r);
+  std::vector<R> x = F.start();
+  std::vector<Goal> goals;
+  for (size_t f = 0; f < F.freeOrbits.size(); f++)
+  {
+    int o = F.freeOrbits[f];
+    if (std::find(drops.begin(), drops.end(), o) != drops.end()) { F.vanishing[f] = true; goals.push_back(Goal(F.offset[f], 0)); }
+    else if (wasFixed[o])
+      for (int k = 0; k < nFreeParams(r.shape, r.orbits[o].cls); k++) goals.push_back(Goal(F.offset[f] + k, x[F.offset[f] + k]));
+  }
+  R e0 = goalError(goals, x);
+  R err = pursue(F, x, goals, 4000, getenv("QUADGEN_VERBOSE") != nullptr);
+  F.apply(r, x);
+  printf("%s: morph distance %.3Le -> %.3Le\n", name.c_str(), e0, err);
+  R wmax = 0;
+  for (int o : drops) wmax = std::max(wmax, std::fabs(r.orbits[o].val[0]));
+  printf("%s: largest weight left on the dropped orbits %.3Le\n", name.c_str(), wmax);
+  if (wmax > 1e-12L) { writeSolution(r, outFile + ".closest", "morph closest approach"); return 2; }
+  std::sort(drops.rbegin(), drops.rend());
+  for (int o : drops) r.orbits.erase(r.orbits.begin() + o);
+  Family G(r);
+  std::vector<R> y = G.start();
+  R rn;
+  G.correct(y, 1e-18L, 30, &rn);
+  G.apply(r, y);
+  printf("%s: residual after removing the dropped orbits %.3Le\n", name.c_str(), rn);
+  std::string origin = "morphed from " + inFile + ":";
+  for (auto& op : ops) origin += " " + op;
+  writeSolution(r, outFile + ".free", origin);
+  bool written;
+  pursueAndFinish(r, target, outFile, origin, written);
+  return written ? 0 : 2;
+}
+
 // Solves again from the orbits of a file (all but the fixed ones are unknowns).
 static int cmdSolve(const std::string& name, const std::string& inFile, const std::string& outFile)
 {
@@ -1277,6 +1965,12 @@ int main(int argc, char** argv)
   if (cmd == "check" && argc >= 4) return cmdCheck(argv[2], argv[3]);
   if (cmd == "solve" && argc >= 5) return cmdSolve(argv[2], argv[3], argv[4]);
   if (cmd == "eliminate" && argc >= 6) return cmdEliminate(argv[2], argv[3], argv[4], argv[5]);
+  if (cmd == "pursue-search" && argc >= 4)
+    return cmdPursueSearch(argv[2], argv[3], argc > 4 ? strtoull(argv[4], nullptr, 10) : 1, argc > 5 ? atoi(argv[5]) : 10);
+  if (cmd == "morph" && argc >= 6) return cmdMorph(argv[2], argv[3], argv[4], std::vector<std::string>(argv + 5, argv + argc));
+  if (cmd == "pursue" && argc >= 5) return cmdPursue(argv[2], argv[3], argv[4]);
+  if (cmd == "degenerate" && argc >= 6)
+    return cmdDegenerate(argv[2], argv[3], argv[4], std::vector<std::string>(argv + 5, argv + argc));
   if (cmd == "emit" && argc >= 4) return cmdEmit(argv[2], argv[3]);
   if (cmd == "emit-tri" && argc >= 4) return cmdEmitTri(argv[2], argv[3]);
   if (cmd == "gauss" && argc >= 3) return cmdGauss(argv[2]);
