@@ -11,6 +11,8 @@
 #include "kvInternal.h"
 
 #include <functional>
+
+#include <sys/types.h>
 #include <vector>
 
 #include <Message_SequenceOfPrinters.hxx>
@@ -25,6 +27,9 @@ namespace kvl
 // A fault skips the destructors between it and this call: what read() had made is left
 // as it was (records stay with their context, which ends them at KV_close).
 int guardedRead(const std::function<int()>& read);
+// fork() for a reader child, taken while no other thread holds the guard's lock, so that
+// the child's own guarded read cannot wait on a lock its copy of memory holds.
+pid_t forkReader();
 // The same statuses where OpenCASCADE's handlers are already the process's (a reader's child
 // process sets them once, for its one thread).
 int catchingFaults(const std::function<int()>& read);

@@ -352,7 +352,7 @@ int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<To
   std::cout.flush();
   std::fflush(nullptr);
   auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
-  pid_t pid = ::fork();
+  pid_t pid = forkReader();
   if (pid == 0)
   {
     ::close(fds[0]);

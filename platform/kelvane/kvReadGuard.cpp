@@ -15,6 +15,9 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
+
+#include <unistd.h>
 #include <new>
 #include <unordered_set>
 
@@ -187,8 +190,22 @@ int catchingFaults(const std::function<int()>& read)
   }
 }
 
+// Reads in process hold this shared; a fork for a reader child holds it alone. The child
+// is a copy of the forking thread only: a lock that another thread held inside the
+// geometry library at the fork (its allocator's, its type registry's) would stay held in
+// the child for ever, so no read of ours may be half-way through the library then.
+std::shared_mutex readers;
+
+pid_t forkReader()
+{
+  std::unique_lock<std::shared_mutex> alone(readers);
+  std::lock_guard<std::mutex> lock(handlers.mutex);
+  return ::fork();
+}
+
 int guardedRead(const std::function<int()>& read)
 {
+  std::shared_lock<std::shared_mutex> shared(readers);
   FaultScope scope;
   return catchingFaults(read);
 }
