@@ -342,7 +342,9 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
  * handler the process had).  STEP, IGES and BREP files are read in a child process (fork,
  * no exec), which also makes the bodies once, and hands the shapes back in OpenCASCADE's
  * binary form: a child that faults gives KV_OCSEGFLT, one still running at the time limit
- * (KV_READTIME) is killed (KV_NOLOAD); the child is reaped before the call returns. */
+ * (KV_READTIME) is killed and the read tried once more (a child forked while another thread
+ * was inside OpenCASCADE can wait on a lock it inherited), then refused (KV_NOLOAD); every
+ * child is reaped before the call returns. */
 int KV_loadModel(kvo context, int flags, const char *name, kvo *model);
 int KV_saveModel(kvo model, const char *name);
 

@@ -338,8 +338,30 @@ int takeRoots(const ChildOutcome& out, std::vector<TopoDS_Shape>& roots)
 
 }  // namespace
 
+namespace
+{
+int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots,
+                    bool& timedOut);
+}
+
 int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots)
 {
+  // A child forked while another thread of the caller was inside the geometry library can
+  // wait for ever on a lock its copy of memory holds; such a wait does not repeat, so a
+  // child stopped at the limit is tried once more before the file is refused.
+  bool timedOut = false;
+  int status = readForeignOnce(ctx, name, kind, roots, timedOut);
+  if (timedOut)
+    status = readForeignOnce(ctx, name, kind, roots, timedOut);
+  return status;
+}
+
+namespace
+{
+int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots,
+                    bool& timedOut)
+{
+  timedOut = false;
   roots.clear();
   prepareReaders();
   double limit = readTimeLimit();
@@ -369,6 +391,7 @@ int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<To
   ::close(fds[0]);
   if (out.timedOut)
   {
+    timedOut = true;
     report(ctx, " Kelvane: the %s reader was stopped after %g s on %s", kindName(kind), limit, name);
     return KV_NOLOAD;
   }
@@ -380,5 +403,7 @@ int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<To
   if (status != KV_SUCCESS) roots.clear();
   return status;
 }
+
+}  // namespace
 
 }  // namespace kvl
