@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "BasisFunction/BasisFunctionSpacetime_Pentatope.h"
+#include "BasisFunction/TraceToCellRefCoord_Pentatope.h"
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 #include "FieldContainerTestTools.h"
 
@@ -290,6 +292,169 @@ TEST(XFieldCheckGrid, NodeNormalsOfAPlanarLineGrid)
   EXPECT_EQ(messageOf<XFieldException>([&] { inward->checkGrid(); }),
             gridText("dot(NL,dX) < 0", "dot(NL,dX) = 5.000000e-01, Left cell center coordinates: "
                                        "(5.000000e-01, 0.000000e+00) "));
+}
+
+// A surface grid in the plane z = 0: quad {2, 7, 9, 4} and triangle tri, which share the
+// edge 7-9 (the quad's canonical edge 1, the triangle's edge 1 seen reversed); the other
+// edges are boundary traces in each cell's canonical order.
+typedef XFieldGroupLineTraits<PhysD3, TopoD2> EdgeTraits;
+typedef ElementConnectivity<EdgeTraits>::FieldAssociativityConstructorType EdgeBuilder;
+
+std::unique_ptr<TestGrid<PhysD3, TopoD2>> surfaceGrid(const std::vector<int>& tri)
+{
+  auto grid = std::make_unique<TestGrid<PhysD3, TopoD2>>();
+  grid->resizeDOF(10);
+  const double xy[10][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}, {2, 0.5}, {0, 0}, {1, 0}, {0, 0}, {1, 1}};
+  for (int i = 0; i < 10; i++)
+    grid->DOF(i) = {xy[i][0], xy[i][1], 0.0};
+  grid->resizeCellGroups(2);
+  BuilderOf<Quad> quads(BasisFunctionAreaBase<Quad>::LagrangeP1, 1);
+  quads.setAssociativity(0).setRank(0);
+  quads.setAssociativity(0).setGlobalMapping({2, 7, 9, 4});
+  for (int k = 0; k < 4; k++)
+    quads.setAssociativity(0).edgeSign()[k] = 1;
+  grid->setCellGroup(0, std::make_unique<FieldAssociativity<XFieldGroupAreaTraits<PhysD3, TopoD2, Quad>>>(quads));
+  BuilderOf<Triangle> tris(BasisFunctionAreaBase<Triangle>::LagrangeP1, 1);
+  tris.setAssociativity(0).setRank(0);
+  tris.setAssociativity(0).setGlobalMapping(tri);
+  tris.setAssociativity(0).edgeSign() = {1, -1, 1};
+  grid->setCellGroup(1, std::make_unique<FieldAssociativity<XFieldGroupAreaTraits<PhysD3, TopoD2, Triangle>>>(tris));
+
+  // rows: node a, node b, left group, left trace
+  auto edges = [](const std::vector<std::array<int, 4>>& rows, bool right) {
+    EdgeBuilder b(BasisFunctionLineBase::LagrangeP1, static_cast<int>(rows.size()));
+    b.setGroupLeft(rows[0][2]);
+    if (right)
+      b.setGroupRight(1);
+    for (int e = 0; e < static_cast<int>(rows.size()); e++)
+    {
+      b.setAssociativity(e).setRank(0);
+      b.setAssociativity(e).setGlobalMapping({rows[e][0], rows[e][1]});
+      b.setElementLeft(0, e);
+      b.setCanonicalTraceLeft(CanonicalTraceToCell(rows[e][3], 1), e);
+      if (right)
+      {
+        b.setElementRight(0, e);
+        b.setCanonicalTraceRight(CanonicalTraceToCell(1, -1), e);
+      }
+    }
+    return std::make_unique<ElementConnectivity<EdgeTraits>>(b);
+  };
+  grid->resizeInteriorTraceGroups(1);
+  grid->setInteriorTraceGroup(0, edges({{7, 9, 0, 1}}, true));
+  grid->resizeBoundaryTraceGroups(2);
+  grid->setBoundaryTraceGroup(0, edges({{2, 7, 0, 0}, {9, 4, 0, 2}, {4, 2, 0, 3}}, false));
+  grid->setBoundaryTraceGroup(1, edges({{tri[1], tri[2], 1, 0}, {tri[0], tri[1], 1, 2}}, false));
+  grid->setElem(2);
+  return grid;
+}
+
+TEST(XFieldCheckGrid, ASurfaceGridOfAQuadAndATriangle)
+{
+  surfaceGrid({7, 5, 9})->checkGrid();
+  // Numbered the other way round, the triangle reads the shared edge 7-9 forwards.
+  auto flipped = surfaceGrid({9, 5, 7});
+  EXPECT_EQ(messageOf<XFieldException>([&] { flipped->checkGrid(); }),
+            "Invalid grid.\n"
+            "\nInterior trace nodes do not match right cell canonical trace nodes.\n\n"
+            "--- Trace ---\nTrace Group = 0\nGroup Element number = 0\nOrder = 1\nNodes = { 7, 9 } \n"
+            "\n--- Left Cell ---\nCanonical Trace = 1\nCanonical Orientation = 1\nOrder = 1\n"
+            "Canonical Trace nodes = { 7, 9 } \nElement number = 0\nNodes = { 2, 7, 9, 4 } \n"
+            "\n--- Right Cell ---\nCanonical Trace = 1\nCanonical Orientation = -1\nOrder = 1\n"
+            "Canonical Trace nodes = { 9, 7 } \nElement number = 0\nNodes = { 9, 5, 7 } \n");
+}
+
+typedef XFieldGroupSpacetimeTraits<PhysD4, TopoD4, Pentatope> PentatopeTraits;
+typedef XFieldGroupVolumeTraits<PhysD4, TopoD4, Tet> TetFaceTraits;
+
+double det4(const std::array<std::array<double, 4>, 5>& X, const std::array<int, 5>& p)
+{
+  double a[4][4];
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++)
+      a[r][c] = X[p[r + 1]][c] - X[p[0]][c];
+  double det = 1;
+  for (int k = 0; k < 4; k++) // Gaussian elimination with partial pivoting
+  {
+    int piv = k;
+    for (int r = k + 1; r < 4; r++)
+      if (std::abs(a[r][k]) > std::abs(a[piv][k]))
+        piv = r;
+    if (piv != k)
+    {
+      std::swap(a[piv], a[k]);
+      det = -det;
+    }
+    det *= a[k][k];
+    for (int r = k + 1; r < 4; r++)
+      for (int c = 3; c >= k; c--)
+        a[r][c] -= a[r][k]/a[k][k]*a[k][c];
+  }
+  return det;
+}
+
+// Two pentatopes, {0, 1, 2, 3, 4} and a right one over the face {1, 2, 3, 4}, ordered so
+// that it is positive and sees the face with an orientation beyond 4.
+TEST(XFieldCheckGrid, APentatopeFaceMayHaveAnyOfTheTwelveOrientations)
+{
+  typedef TraceToCellRefCoord<Tet, TopoD4, Pentatope> FaceMap;
+  const std::array<std::array<double, 4>, 6> X = {{{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
+                                                   {0, 0, 0, 1}, {0.5, 0.5, 0.5, 0.5}}};
+  std::vector<int> left = {0, 1, 2, 3, 4}, right = {1, 2, 3, 4, 5};
+  std::vector<int> face(4);
+  for (int n = 0; n < 4; n++)
+    face[n] = left[FaceMap::TraceNodes[0][n]];
+  CanonicalTraceToCell canonicalR;
+  do
+  {
+    std::array<std::array<double, 4>, 5> P;
+    for (int k = 0; k < 5; k++)
+      P[k] = X[right[k]];
+    canonicalR = FaceMap::getCanonicalTrace(face, right);
+    if (det4(P, {0, 1, 2, 3, 4}) > 0 && std::abs(canonicalR.orientation) > 4)
+      break;
+  } while (std::next_permutation(right.begin(), right.end()));
+  ASSERT_GT(std::abs(canonicalR.orientation), 4);
+
+  for (int orientation : {canonicalR.orientation, 13})
+  {
+    TestGrid<PhysD4, TopoD4> grid;
+    grid.resizeDOF(6);
+    for (int i = 0; i < 6; i++)
+      grid.DOF(i) = {X[i][0], X[i][1], X[i][2], X[i][3]};
+    grid.resizeCellGroups(1);
+    BuilderOf<Pentatope> cells(BasisFunctionSpacetimeBase<Pentatope>::LagrangeP1, 2);
+    for (int c = 0; c < 2; c++)
+    {
+      auto& record = cells.setAssociativity(c);
+      record.setRank(0);
+      record.setGlobalMapping(c == 0 ? left : right);
+      for (int f = 0; f < 5; f++)
+        record.faceSign()[f] = 1;
+    }
+    cells.setAssociativity(1).faceSign()[canonicalR.trace] = canonicalR.orientation;
+    grid.setCellGroup(0, std::make_unique<FieldAssociativity<PentatopeTraits>>(cells));
+    ElementConnectivity<TetFaceTraits>::FieldAssociativityConstructorType faces(
+      BasisFunctionVolumeBase<Tet>::LagrangeP1, 1);
+    faces.setAssociativity(0).setRank(0);
+    faces.setAssociativity(0).setGlobalMapping(face);
+    faces.setGroupLeft(0);
+    faces.setGroupRight(0);
+    faces.setElementLeft(0, 0);
+    faces.setCanonicalTraceLeft(CanonicalTraceToCell(0, 1), 0);
+    faces.setElementRight(1, 0);
+    faces.setCanonicalTraceRight(CanonicalTraceToCell(canonicalR.trace, orientation), 0);
+    grid.resizeInteriorTraceGroups(1);
+    grid.setInteriorTraceGroup(0, std::make_unique<ElementConnectivity<TetFaceTraits>>(faces));
+    grid.setElem(2);
+    // The face passes; the cells' other faces are missing, which the count reports.
+    const std::string expected =
+      orientation == 13
+        ? gridText("abs(canonicalR.orientation) >= 1 && abs(canonicalR.orientation) <= 12",
+                   "canonicalR.orientation = 13")
+        : gridText("cellCount[group][elem] == Pentatope::NFace", "cellCount[0][0] = 1");
+    EXPECT_EQ(messageOf<XFieldException>([&] { grid.checkGrid(); }), expected) << orientation;
+  }
 }
 
 } // namespace
