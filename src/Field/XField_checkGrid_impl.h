@@ -338,7 +338,8 @@ XField<PhysDim, TopoDim>::checkGrid()
 
   for (int g = 0; g < this->nInteriorTraceGroups(); g++)
   {
-    VARN_ASSERT_MSG(interiorTraceGroups_[g] != nullptr, "group = %d", g);
+    if (interiorTraceGroups_[g] == nullptr)
+      VARN_THROW(AssertionException("interiorTraceGroups_[group] != __null", "group = %d", g));
     if (!Rules::Traces::select(interiorTraceGroups_[g]->topoTypeID(), [&](auto tag) {
           typedef typename decltype(tag)::type Trace;
           XField_::check_LeftTopology<PhysDim, TopoDim, Trace>::interiorTrace(
@@ -349,7 +350,8 @@ XField<PhysDim, TopoDim>::checkGrid()
 
   for (int g = 0; g < this->nBoundaryTraceGroups(); g++)
   {
-    VARN_ASSERT_MSG(boundaryTraceGroups_[g] != nullptr, "group = %d", g);
+    if (boundaryTraceGroups_[g] == nullptr)
+      VARN_THROW(AssertionException("boundaryTraceGroups_[group] != __null", "group = %d", g));
     if (!Rules::Traces::select(boundaryTraceGroups_[g]->topoTypeID(), [&](auto tag) {
           typedef typename decltype(tag)::type Trace;
           XField_::check_LeftTopology<PhysDim, TopoDim, Trace>::boundaryTrace(

@@ -222,6 +222,14 @@ TEST(XFieldCheckGrid, EachCorruptionOfTheCubeHasItsOwnReport)
   }
 }
 
+TEST(XFieldCheckGrid, AnEmptyTraceSlotIsRefused)
+{
+  auto grid = CubeGrid().build();
+  grid->resizeBoundaryTraceGroups(2);
+  EXPECT_VARN_TEXT(grid->checkGrid(), AssertionException,
+                   assertionText("boundaryTraceGroups_[group] != __null", "group = 1"));
+}
+
 TEST(XFieldCheckGrid, AFaceBetweenTetsAndAHexGroupIsRefused)
 {
   CubeGrid cube;
