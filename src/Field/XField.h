@@ -25,6 +25,14 @@
 //   traces 0, 1, ... across the boundary groups when no cell IDs exist; with cell IDs
 //   but no boundary IDs on a grid with boundary groups it raises
 //   "!boundaryTraceIDs_.empty() || this->nBoundaryTraceGroups() == 0".
+// - checkGrid gives default element IDs, then proves the filled grid consistent: cell
+//   Jacobians, every interior, boundary and ghost boundary trace against the canonical
+//   traces, orientations and signs of the cells it names, the trace count of every cell
+//   and the element total. The first inconsistency raises XFieldException (the check
+//   text and its detail, or a prepared report), an unsupported topology
+//   DeveloperException, a null trace-group slot AssertionException. It keeps no state and
+//   changes nothing but the IDs, so it may run again. The trace and geometry checks it
+//   drives are public so that a builder may run one on a single group.
 // - Built on one thread, then only read: any number of concurrent readers.
 #ifndef VARN_FIELD_XFIELD_H
 #define VARN_FIELD_XFIELD_H
@@ -111,6 +119,39 @@ public:
 
   void initDefaultElmentIDs();
   void cloneFrom(const XField& xfld);
+
+  void checkGrid();
+
+  // No cell of the group has a negative Jacobian determinant: linear cells are sampled at
+  // their centre, curved cells at every point of the finest quadrature rule.
+  template<class Topology>
+  void checkPositiveJacobianDeterminant(const FieldCellGroupType<Topology>& cellGroup) const;
+
+  // One trace group against the cells it names; cellCount[g][e] gains one for every trace
+  // of cell e of cell group g that is visited.
+  template<class TopologyTrace, class TopologyL>
+  void checkBoundaryTrace(int traceGroupIndex, const FieldTraceGroupType<TopologyTrace>& traceGroup,
+                          std::vector<std::vector<int>>& cellCount) const;
+  template<class TopologyTrace, class TopologyL, class TopologyR>
+  void checkInteriorTrace(int traceGroupIndex, const FieldTraceGroupType<TopologyTrace>& traceGroup,
+                          std::vector<std::vector<int>>& cellCount) const;
+  template<class TopologyTrace, class TopologyL, class TopologyR>
+  void checkBoundaryTraceConnected(int traceGroupIndex, const FieldTraceGroupType<TopologyTrace>& traceGroup,
+                                   std::vector<std::vector<int>>& cellCount) const;
+
+  // The normal of trace elem seen from a cell points away from the cell's centre: node
+  // traces of planar line grids (left and right cell), line traces of surface grids (left
+  // cell). The cell element is filled by the caller, the trace element by the check. Only
+  // the grids named define them.
+  template<class TopologyTrace, class TopologyCell, class ElementTrace, class ElementCell>
+  void checkTraceNormalL(const FieldTraceGroupType<TopologyTrace>& traceGroup, int elem, ElementTrace& elemTrace,
+                         const ElementCell& elemCell) const;
+  template<class TopologyTrace, class TopologyCell, class ElementTrace, class ElementCell>
+  void checkTraceNormalR(const FieldTraceGroupType<TopologyTrace>& traceGroup, int elem, ElementTrace& elemTrace,
+                         const ElementCell& elemCell) const;
+  template<class TopologyTrace, class TopologyL, class ElementTrace, class ElementCell>
+  void checkTraceNormal(const FieldTraceGroupType<TopologyTrace>& traceGroup, int elem, ElementTrace& elemTrace,
+                        const ElementCell& elemCell) const;
 
   std::vector<int> getInteriorTraceGroupsOfCellGroups(const std::vector<int>& cellGroups) const;
   std::vector<int> getConnectedBoundaryTraceGroupsOfCellGroups(const std::vector<int>& cellGroups) const;

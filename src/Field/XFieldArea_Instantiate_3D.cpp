@@ -1,4 +1,5 @@
 // The grid XField<PhysD3, TopoD2>, compiled once.
+#include "Field/XFieldArea_checkGrid_impl.h"
 #include "Field/XField_impl.h"
 
 namespace VARN

@@ -1,4 +1,5 @@
 // The grid XField<PhysD4, TopoD4>, compiled once.
+#include "Field/XField_checkGrid_impl.h"
 #include "Field/XField_impl.h"
 
 namespace VARN

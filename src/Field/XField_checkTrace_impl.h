@@ -1,0 +1,490 @@
+// The element checks that checkGrid drives (XField_checkGrid_impl.h includes this file):
+// the Jacobian check of a cell group with its report, and the three trace-group checks
+// (plain boundary, interior, connected boundary) with their mismatch reports. A trace's
+// vertices must be its left cell's canonical trace vertices in order, and its right
+// cell's in the order the right orientation gives; the cells' edge or face signs must
+// say the same.
+#ifndef VARN_FIELD_XFIELD_CHECKTRACE_IMPL_H
+#define VARN_FIELD_XFIELD_CHECKTRACE_IMPL_H
+
+#include <iomanip>
+
+#include "Field/XField_checkGrid_impl.h"
+
+namespace VARN
+{
+namespace XField_
+{
+
+// The vertex lists and canonical data of one side of a trace, for the reports.
+struct SideNodes
+{
+  CanonicalTraceToCell canonical;
+  int cell;
+  int order;
+  const int* nodes;
+  int nNodes;
+  const int* traceNodes; // the canonical trace's local vertices
+  const int* permutation;
+  int nTraceNodes;
+};
+
+inline void writeCanonicalNodes(std::ostream& out, const SideNodes& side)
+{
+  std::vector<int> nodes(side.nTraceNodes);
+  for (int n = 0; n < side.nTraceNodes; n++)
+    nodes[n] = side.nodes[side.traceNodes[side.permutation[n]]];
+  out << "Canonical Trace nodes = ";
+  writeNodes(out, nodes.data(), side.nTraceNodes);
+  out << "\n";
+}
+
+inline void writeCell(std::ostream& out, const char* title, const SideNodes& side, bool orientation, bool order)
+{
+  out << "\n" << title << "\n";
+  out << "Canonical Trace = " << side.canonical.trace << "\n";
+  if (orientation)
+    out << "Canonical Orientation = " << side.canonical.orientation << "\n";
+  if (order)
+    out << "Order = " << side.order << "\n";
+  writeCanonicalNodes(out, side);
+  out << "Element number = " << side.cell << "\n";
+  out << "Nodes = ";
+  writeNodes(out, side.nodes, side.nNodes);
+  out << "\n";
+}
+
+// Jacobian determinant of a linear cell at its reference centroid.
+template<class Topology, class ElementType>
+Real centroidJacobian(const ElementType& elem)
+{
+  if constexpr (std::is_same<Topology, Line>::value)
+    return elem.jacobianDeterminant(Line::refCentroid[0]);
+  else
+    return elem.jacobianDeterminant();
+}
+
+// The cell's Tecplot zone, which pentatope elements cannot write.
+template<class Topology, class ElementType>
+void dumpTecplotOf(const ElementType& elem, std::ostream& out)
+{
+  if constexpr (!std::is_same<Topology, Pentatope>::value)
+    elem.dumpTecplot(out);
+}
+
+} // namespace XField_
+
+template<class PhysDim, class TopoDim>
+template<class Topology>
+void
+XField<PhysDim, TopoDim>::checkPositiveJacobianDeterminant(const FieldCellGroupType<Topology>& cellGroup) const
+{
+  ElementXField<PhysDim, TopoDim, Topology> elem(cellGroup.basis());
+  std::ostringstream report;
+  if (cellGroup.basis()->order() != 1)
+  {
+    const typename XField_::QuadratureOf<Topology>::type quadrature(-1);
+    for (int e = 0; e < cellGroup.nElem(); e++)
+    {
+      cellGroup.getElement(elem, e);
+      for (int n = 0; n < quadrature.nQuadrature(); n++)
+      {
+        const auto point = quadrature.quadraturePoint(n);
+        const Real dJ = elem.jacobianDeterminant(point);
+        if (!(dJ < 0))
+          continue;
+        VectorX X;
+        elem.coordinates(point, X);
+        report << "Negative XField Jacobian = " << dJ << " in cell = " << e << "\n";
+        report << std::setprecision(16) << std::scientific << "sRef = " << point.ref << "\n";
+        report << std::setprecision(16) << std::scientific << "X = " << X << "\n";
+        report << "Element dump:\n\n";
+        elem.dump(3, report);
+        XField_::dumpTecplotOf<Topology>(elem, report);
+        VARN_THROW(XFieldException(report.str()));
+      }
+    }
+    return;
+  }
+  for (int e = 0; e < cellGroup.nElem(); e++)
+  {
+    cellGroup.getElement(elem, e);
+    const Real dJ = XField_::centroidJacobian<Topology>(elem);
+    if (!(dJ < 0))
+      continue;
+    report << "Negative XField Jacobian = " << dJ << " in cell = " << e << "\n";
+    report << "Element dump:\n\n";
+    elem.dump(3, report);
+    XField_::dumpTecplotOf<Topology>(elem, report);
+    VARN_THROW(XFieldException(report.str()));
+  }
+}
+
+namespace XField_
+{
+
+// What the three trace checks share for one trace element: the validated cell and
+// canonical data of each side, the filled elements and the vertex lists.
+template<class PhysDim, class TopoDim, class TopologyTrace, class TopologyL, class TopologyR>
+struct TraceSides
+{
+  typedef XField<PhysDim, TopoDim> XFieldType;
+  typedef CheckRules<TopoDim> Rules;
+  typedef typename XFieldType::template FieldTraceGroupType<TopologyTrace> TraceGroupType;
+  typedef typename XFieldType::template FieldCellGroupType<TopologyL> CellGroupL;
+  typedef typename XFieldType::template FieldCellGroupType<TopologyR> CellGroupR;
+
+  // Left cell index, count, canonical trace and orientation.
+  static void left(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, int elem,
+                   std::vector<std::vector<int>>& cellCount, bool countNow)
+  {
+    const int cellL = traceGroup.getElementLeft(elem);
+    if (!(cellL >= 0 && cellL < cellGroupL.nElem()))
+      VARN_THROW(XFieldException("cellL >= 0 && cellL < cellGroupL.nElem()", "cellL = %d, cellGroupL.nElem() = %d",
+                                 cellL, cellGroupL.nElem()));
+    if (countNow)
+      cellCount[traceGroup.getGroupLeft()][cellL]++;
+  }
+
+  static void leftCanonical(const CanonicalTraceToCell& canonicalL)
+  {
+    if (!(canonicalL.trace >= 0 && canonicalL.trace < TopologyL::NTrace))
+      VARN_THROW(XFieldException("canonicalL.trace >= 0 && canonicalL.trace < TopologyL::NTrace",
+                                 "canonicalL.trace = %d, TopologyL::NTrace = %d", canonicalL.trace, TopologyL::NTrace));
+  }
+
+  static void leftOrientation(const CanonicalTraceToCell& canonicalL)
+  {
+    if (canonicalL.orientation != Rules::leftOrientation)
+      VARN_THROW(XFieldException(Rules::leftOrientationText, "canonicalL.orientation = %d", canonicalL.orientation));
+  }
+
+  // Both cell indices, then both counts, canonical traces and orientations.
+  static void twoSided(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR,
+                       int elem, std::vector<std::vector<int>>& cellCount, bool interior)
+  {
+    left(traceGroup, cellGroupL, elem, cellCount, false);
+    const int cellR = traceGroup.getElementRight(elem);
+    if (!(cellR >= 0 && cellR < cellGroupR.nElem()))
+      VARN_THROW(XFieldException("cellR >= 0 && cellR < cellGroupR.nElem()", "cellR = %d, cellGroupR.nElem() = %d",
+                                 cellR, cellGroupR.nElem()));
+    cellCount[traceGroup.getGroupLeft()][traceGroup.getElementLeft(elem)]++;
+    cellCount[traceGroup.getGroupRight()][cellR]++;
+    const CanonicalTraceToCell& canonicalL = traceGroup.getCanonicalTraceLeft(elem);
+    const CanonicalTraceToCell& canonicalR = traceGroup.getCanonicalTraceRight(elem);
+    leftCanonical(canonicalL);
+    if (!(canonicalR.trace >= 0 && canonicalR.trace < TopologyR::NTrace))
+      VARN_THROW(XFieldException("canonicalR.trace >= 0 && canonicalR.trace < TopologyR::NTrace",
+                                 "canonicalR.trace = %d, TopologyR::NTrace = %d", canonicalR.trace, TopologyR::NTrace));
+    leftOrientation(canonicalL);
+    if (!Rules::rightOrientationValid(canonicalR.orientation, TopologyTrace::NTrace))
+      VARN_THROW(XFieldException(Rules::rightOrientationText(interior), "canonicalR.orientation = %d",
+                                 canonicalR.orientation));
+  }
+
+  // The first trace vertex that differs from the side's canonical vertex, or -1.
+  static bool differs(const int* traceNodes, const SideNodes& side, int n)
+  {
+    return traceNodes[n] != side.nodes[side.traceNodes[side.permutation[n]]];
+  }
+};
+
+// The left side's edge or face sign (+1); the right side's (-1, or the right orientation).
+template<class TopoDim>
+struct SignCheck
+{
+  template<class Cell, class... Args>
+  static void left(const Cell&, Args...) {}
+  template<class Cell, class... Args>
+  static void right(const Cell&, Args...) {}
+};
+
+// kind: 0 plain boundary, 1 interior, 2 connected boundary.
+template<>
+struct SignCheck<TopoD2>
+{
+  template<class Cell>
+  static void left(const Cell& cellL, int kind, int /*groupL*/, int cL, int /*groupR*/, int /*cR*/, int traceL,
+                   int /*traceR*/ = 0)
+  {
+    const int sign = cellL.edgeSign()[traceL];
+    if (sign == +1)
+      return;
+    if (kind == 1)
+      VARN_THROW(XFieldException("elemCellL.edgeSign()[canonicalL.trace] == +1", "elemCellL(%d).edgeSign()[%d] = %d",
+                                 cL, traceL, sign));
+    VARN_THROW(XFieldException("elemCellL.edgeSign()[canonicalL.trace] == +1", "elemCellL.edgeSign()[%d] = %d",
+                               traceL, sign));
+  }
+  template<class Cell>
+  static void right(const Cell& cellR, int kind, int /*groupL*/, int /*cL*/, int /*groupR*/, int cR, int /*traceL*/,
+                    int traceR, int /*orientationR*/)
+  {
+    const int sign = cellR.edgeSign()[traceR];
+    if (sign == -1)
+      return;
+    if (kind == 1)
+      VARN_THROW(XFieldException("elemCellR.edgeSign()[canonicalR.trace] == -1", "elemCellR(%d).edgeSign()[%d] = %d",
+                                 cR, traceR, sign));
+    VARN_THROW(XFieldException("elemCellR.edgeSign()[canonicalR.trace] == -1", "elemCellR.edgeSign()[%d] = %d",
+                               traceR, sign));
+  }
+};
+
+struct FaceSignCheck
+{
+  template<class Cell>
+  static void left(const Cell& cellL, int kind, int groupL, int cL, int groupR, int cR, int traceL, int traceR)
+  {
+    const int sign = cellL.faceSign()[traceL];
+    if (sign == +1)
+      return;
+    const char* check = "elemCellL.faceSign()[canonicalL.trace] == +1";
+    if (kind == 0)
+      VARN_THROW(XFieldException(check, "elemCellL.faceSign()[%d] = %d", traceL, sign));
+    if (kind == 1)
+      VARN_THROW(XFieldException(check,
+                                 "groupL = %d, cellL = %d, groupR = %d, cellR = %d, canonicalR.trace = %d, "
+                                 "elemCellL.faceSign()[%d] = %d",
+                                 groupL, cL, groupR, cR, traceR, traceL, sign));
+    VARN_THROW(XFieldException(check, "cellL = %d, cellR = %d, canonicalR = %d, elemCellL.faceSign()[%d-1] = %d", cL,
+                               cR, traceR, traceL, sign));
+  }
+  template<class Cell>
+  static void right(const Cell& cellR, int kind, int groupL, int cL, int groupR, int cR, int traceL, int traceR,
+                    int orientationR)
+  {
+    const int sign = cellR.faceSign()[traceR];
+    if (sign == orientationR)
+      return;
+    const char* check = "elemCellR.faceSign()[canonicalR.trace] == canonicalR.orientation";
+    if (kind == 1)
+      VARN_THROW(XFieldException(check,
+                                 "groupL = %d, cellL = %d, groupR = %d, cellR = %d, canonicalL.trace = %d, "
+                                 "elemCellR.faceSign()[%d] = %d, canonicalR.orientation = %d",
+                                 groupL, cL, groupR, cR, traceL, traceR, sign, orientationR));
+    VARN_THROW(XFieldException(check,
+                               "cellL = %d, cellR = %d, canonicalL = %d, elemCellR.faceSign()[%d-1] = %d, "
+                               "canonicalR.orientation = %d",
+                               cL, cR, traceL, traceR, sign, orientationR));
+  }
+};
+template<> struct SignCheck<TopoD3> : FaceSignCheck {};
+template<> struct SignCheck<TopoD4> : FaceSignCheck {};
+
+// The trace-normal checks of planar line grids and surface grids; none elsewhere. A
+// right check runs only where there is a right cell.
+template<class TopologyTrace, class TopologyL, class TopologyR, class PhysDim, class TopoDim, class TraceGroup,
+         class ElemTrace, class ElemL, class ElemR>
+void checkNormals(const XField<PhysDim, TopoDim>& xfld, const TraceGroup& traceGroup, int elem, ElemTrace& elemTrace,
+                  const ElemL& elemCellL, const ElemR* elemCellR)
+{
+  if constexpr (std::is_same<PhysDim, PhysD3>::value && std::is_same<TopoDim, TopoD2>::value)
+    xfld.template checkTraceNormal<TopologyTrace, TopologyL>(traceGroup, elem, elemTrace, elemCellL);
+  else if constexpr (std::is_same<PhysDim, PhysD2>::value && std::is_same<TopoDim, TopoD1>::value)
+  {
+    xfld.template checkTraceNormalL<TopologyTrace, TopologyL>(traceGroup, elem, elemTrace, elemCellL);
+    if (elemCellR != nullptr && elemTrace.normalSignR() != 0)
+      xfld.template checkTraceNormalR<TopologyTrace, TopologyR>(traceGroup, elem, elemTrace, *elemCellR);
+  }
+  else
+  {
+    (void)xfld, (void)traceGroup, (void)elem, (void)elemTrace, (void)elemCellL, (void)elemCellR;
+  }
+}
+
+} // namespace XField_
+
+template<class PhysDim, class TopoDim>
+template<class TopologyTrace, class TopologyL>
+void
+XField<PhysDim, TopoDim>::checkBoundaryTrace(int traceGroupIndex, const FieldTraceGroupType<TopologyTrace>& traceGroup,
+                                             std::vector<std::vector<int>>& cellCount) const
+{
+  typedef XField_::TraceSides<PhysDim, TopoDim, TopologyTrace, TopologyL, TopologyL> Sides;
+  typedef XField_::CheckRules<TopoDim> Rules;
+  typedef XField_::TraceTables<TopologyTrace, TopologyL> TablesL;
+  const FieldCellGroupType<TopologyL>& cellGroupL = this->template getCellGroup<TopologyL>(traceGroup.getGroupLeft());
+  typename XField_::TraceElementOf<PhysDim, TopoDim, TopologyTrace>::type elemTrace(traceGroup.basis());
+  ElementXField<PhysDim, TopoDim, TopologyL> elemCellL(cellGroupL.basis());
+  int traceNodes[TopologyTrace::NNode];
+  int nodesL[TopologyL::NNode];
+  static const int identity[4] = {0, 1, 2, 3};
+
+  for (int elem = 0; elem < traceGroup.nElem(); elem++)
+  {
+    Sides::left(traceGroup, cellGroupL, elem, cellCount, true);
+    const int cellL = traceGroup.getElementLeft(elem);
+    const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
+    Sides::leftCanonical(canonicalL);
+    Sides::leftOrientation(canonicalL);
+
+    traceGroup.getElement(elemTrace, elem);
+    cellGroupL.getElement(elemCellL, cellL);
+    traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
+    cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
+
+    const XField_::SideNodes same = {canonicalL, cellL, cellGroupL.basis()->order(), nodesL, TopologyL::NNode,
+                                     TablesL::traceNodes(canonicalL.trace), identity, TopologyTrace::NNode};
+    for (int n = 0; n < TopologyTrace::NNode; n++)
+    {
+      if (!Sides::differs(traceNodes, same, n))
+        continue;
+      std::ostringstream report;
+      report << "\nBoundary trace nodes do not match left cell canonical trace nodes.\n\n";
+      report << "--- Trace ---\n" << "Trace Group = " << traceGroupIndex << "\n"
+             << "Group Element number = " << elem << "\n" << "Nodes = ";
+      XField_::writeNodes(report, traceNodes, TopologyTrace::NNode);
+      report << "\n";
+      XField_::writeCell(report, "--- Left Cell ---", same, Rules::boundaryOrientationLine, false);
+      VARN_THROW(XFieldException(report.str()));
+    }
+
+    XField_::SignCheck<TopoDim>::left(elemCellL, 0, traceGroup.getGroupLeft(), cellL, -1, -1, canonicalL.trace, -1);
+    XField_::checkNormals<TopologyTrace, TopologyL, TopologyL>(*this, traceGroup, elem, elemTrace, elemCellL,
+                                                               static_cast<const decltype(elemCellL)*>(nullptr));
+  }
+}
+
+template<class PhysDim, class TopoDim>
+template<class TopologyTrace, class TopologyL, class TopologyR>
+void
+XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTraceGroupType<TopologyTrace>& traceGroup,
+                                             std::vector<std::vector<int>>& cellCount) const
+{
+  typedef XField_::TraceSides<PhysDim, TopoDim, TopologyTrace, TopologyL, TopologyR> Sides;
+  typedef XField_::CheckRules<TopoDim> Rules;
+  typedef XField_::TraceTables<TopologyTrace, TopologyL> TablesL;
+  typedef XField_::TraceTables<TopologyTrace, TopologyR> TablesR;
+  const int groupL = traceGroup.getGroupLeft(), groupR = traceGroup.getGroupRight();
+  const FieldCellGroupType<TopologyL>& cellGroupL = this->template getCellGroup<TopologyL>(groupL);
+  const FieldCellGroupType<TopologyR>& cellGroupR = this->template getCellGroup<TopologyR>(groupR);
+  typename XField_::TraceElementOf<PhysDim, TopoDim, TopologyTrace>::type elemTrace(traceGroup.basis());
+  ElementXField<PhysDim, TopoDim, TopologyL> elemCellL(cellGroupL.basis());
+  ElementXField<PhysDim, TopoDim, TopologyR> elemCellR(cellGroupR.basis());
+  int traceNodes[TopologyTrace::NNode];
+  int nodesL[TopologyL::NNode];
+  int nodesR[TopologyR::NNode];
+  static const int identity[4] = {0, 1, 2, 3};
+
+  for (int elem = 0; elem < traceGroup.nElem(); elem++)
+  {
+    Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, true);
+    const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
+    const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
+    const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
+
+    traceGroup.getElement(elemTrace, elem);
+    cellGroupL.getElement(elemCellL, cellL);
+    cellGroupR.getElement(elemCellR, cellR);
+    traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
+    cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
+    cellGroupR.associativity(cellR).getNodeGlobalMapping(nodesR, TopologyR::NNode);
+
+    const XField_::SideNodes sideL = {canonicalL, cellL, cellGroupL.basis()->order(), nodesL, TopologyL::NNode,
+                                      TablesL::traceNodes(canonicalL.trace), identity, TopologyTrace::NNode};
+    const XField_::SideNodes sideR = {canonicalR, cellR, cellGroupR.basis()->order(), nodesR, TopologyR::NNode,
+                                      TablesR::traceNodes(canonicalR.trace), TablesR::permutation(canonicalR.orientation),
+                                      TopologyTrace::NNode};
+    for (int n = 0; n < TopologyTrace::NNode; n++)
+    {
+      const bool failL = Sides::differs(traceNodes, sideL, n), failR = Sides::differs(traceNodes, sideR, n);
+      if (!failL && !failR)
+        continue;
+      std::ostringstream report;
+      if (failL)
+        report << "\nInterior trace nodes do not match left cell canonical trace nodes.\n";
+      if (failR)
+        report << "\nInterior trace nodes do not match right cell canonical trace nodes.\n";
+      report << "\n--- Trace ---\n" << "Trace Group = " << traceGroupIndex << "\n";
+      if (TopoDim::D == 1)
+        report << "Group Trace Element number = " << elem << "\n" << "Trace nodes = ";
+      else
+      {
+        report << "Group Element number = " << elem << "\n";
+        if (Rules::orderLines)
+          report << "Order = " << traceGroup.basis()->order() << "\n";
+        report << "Nodes = ";
+      }
+      XField_::writeNodes(report, traceNodes, TopologyTrace::NNode);
+      report << "\n";
+      XField_::writeCell(report, "--- Left Cell ---", sideL, Rules::interiorOrientationLine, Rules::orderLines);
+      XField_::writeCell(report, "--- Right Cell ---", sideR, Rules::interiorOrientationLine, Rules::orderLines);
+      VARN_THROW(XFieldException(report.str()));
+    }
+
+    XField_::SignCheck<TopoDim>::left(elemCellL, 1, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace);
+    XField_::SignCheck<TopoDim>::right(elemCellR, 1, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace,
+                                       canonicalR.orientation);
+    XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
+                                                               &elemCellR);
+  }
+}
+
+template<class PhysDim, class TopoDim>
+template<class TopologyTrace, class TopologyL, class TopologyR>
+void
+XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
+                                                      const FieldTraceGroupType<TopologyTrace>& traceGroup,
+                                                      std::vector<std::vector<int>>& cellCount) const
+{
+  typedef XField_::TraceSides<PhysDim, TopoDim, TopologyTrace, TopologyL, TopologyR> Sides;
+  typedef XField_::CheckRules<TopoDim> Rules;
+  typedef XField_::TraceTables<TopologyTrace, TopologyL> TablesL;
+  const int groupL = traceGroup.getGroupLeft(), groupR = traceGroup.getGroupRight();
+  const FieldCellGroupType<TopologyL>& cellGroupL = this->template getCellGroup<TopologyL>(groupL);
+  const FieldCellGroupType<TopologyR>& cellGroupR = this->template getCellGroup<TopologyR>(groupR);
+  typename XField_::TraceElementOf<PhysDim, TopoDim, TopologyTrace>::type elemTrace(traceGroup.basis());
+  ElementXField<PhysDim, TopoDim, TopologyL> elemCellL(cellGroupL.basis());
+  ElementXField<PhysDim, TopoDim, TopologyR> elemCellR(cellGroupR.basis());
+  int traceNodes[TopologyTrace::NNode];
+  int nodesL[TopologyL::NNode];
+  static const int identity[4] = {0, 1, 2, 3};
+
+  for (int elem = 0; elem < traceGroup.nElem(); elem++)
+  {
+    Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, false);
+    const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
+    const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
+    const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
+
+    traceGroup.getElement(elemTrace, elem);
+    cellGroupL.getElement(elemCellL, cellL);
+    cellGroupR.getElement(elemCellR, cellR);
+    traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
+    cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
+
+    const XField_::SideNodes sideL = {canonicalL, cellL, cellGroupL.basis()->order(), nodesL, TopologyL::NNode,
+                                      TablesL::traceNodes(canonicalL.trace), identity, TopologyTrace::NNode};
+    for (int n = 0; n < TopologyTrace::NNode; n++)
+    {
+      if (!Sides::differs(traceNodes, sideL, n))
+        continue;
+      std::ostringstream report;
+      report << "\nConnected boundary trace nodes do not match left cell canonical trace nodes.\n\n";
+      report << "--- Trace ---\n" << "Trace Group = " << traceGroupIndex << "\n"
+             << "Group Element number = " << elem << "\n" << "Nodes = ";
+      XField_::writeNodes(report, traceNodes, TopologyTrace::NNode);
+      report << "\n" << "Canonical Trace = " << canonicalL.trace << "\n";
+      if (Rules::interiorOrientationLine)
+        report << "Canonical Orientation = " << canonicalL.orientation << "\n";
+      XField_::writeCanonicalNodes(report, sideL);
+      report << "\n--- Left Cell ---\n" << "Element number = " << cellL << "\n" << "Nodes = ";
+      XField_::writeNodes(report, nodesL, TopologyL::NNode);
+      report << "\n";
+      VARN_THROW(XFieldException(report.str()));
+    }
+
+    XField_::SignCheck<TopoDim>::left(elemCellL, 2, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace);
+    XField_::SignCheck<TopoDim>::right(elemCellR, 2, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace,
+                                       canonicalR.orientation);
+    XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
+                                                               &elemCellR);
+    if (TopoDim::D == 4)
+      std::cout << "everyting is good!\n";
+  }
+}
+
+} // namespace VARN
+
+#endif // VARN_FIELD_XFIELD_CHECKTRACE_IMPL_H
