@@ -16,6 +16,8 @@
  *  - Lifetime: a server runs until its last "ui-text-protocol" connection closes, or
  *    until rk_closeServers, which stops every server, waits for its thread and empties
  *    the table.  A server whose browsers never open a text connection runs until then.
+ *    rk_closeServers must not be called while the application holds a served scene's
+ *    lock (rk_holdToggle): the server's thread waits for that lock before it can end.
  *  - Threads: every callback, the stream and the scene's textCallback run on the
  *    server's thread.  sendText, broadcastText and rk_dropClient may be called from any
  *    thread: they queue the work and wake the server; texts for a connection that is no

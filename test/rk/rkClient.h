@@ -34,6 +34,7 @@ struct Link
   bool established = false; // WebSocket handshake accepted, or HTTP response started
   bool failed = false;      // connection or handshake refused
   bool closed = false;
+  std::string extensions;   // the extensions the server agreed to
   int closeStatus = 0;      // status of a close the server started
   // WebSocket messages, fragments joined; binary or text.
   std::vector<std::vector<unsigned char>> messages;
@@ -52,14 +53,20 @@ struct Link
 class Client
 {
 public:
-  Client()
+  // deflate: the client offers permessage-deflate.
+  explicit Client(bool deflate = false)
   {
+    static const lws_extension deflating[] = {
+      {"permessage-deflate", lws_extension_callback_pm_deflate,
+       "permessage-deflate; client_max_window_bits"},
+      {nullptr, nullptr, nullptr}};
     static const lws_protocols protocols[] = {{"rkclient", callback, 0, 0, 0, nullptr, 0},
                                               {nullptr, nullptr, 0, 0, 0, nullptr, 0}};
     lws_context_creation_info info;
     std::memset(&info, 0, sizeof info);
     info.port = CONTEXT_PORT_NO_LISTEN;
     info.protocols = protocols;
+    info.extensions = deflate ? deflating : nullptr;
     info.gid = -1;
     info.uid = -1;
     context_ = lws_create_context(&info);
@@ -159,6 +166,10 @@ private:
       return 0;
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
       link->established = true;
+      return 0;
+    case LWS_CALLBACK_WS_EXT_DEFAULTS: // the server agreed to the extension named in user
+      if (user)
+        link->extensions += static_cast<const char*>(user);
       return 0;
     case LWS_CALLBACK_CLIENT_RECEIVE:
       link->partial.insert(link->partial.end(), bytes, bytes + len);

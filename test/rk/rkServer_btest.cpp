@@ -69,17 +69,14 @@ TEST_F(RkServer, HttpServesThePageForEveryPathButTheIcon)
   }
 }
 
-TEST_F(RkServer, BinaryLinkGetsTheViewThenTheSceneThenOnlyChanges)
+namespace
 {
-  int port = 0;
-  rkContext* scene = nullptr;
-  const int slot = openServer(port, [&] { return scene = boxScene(); });
-  ASSERT_EQ(slot, 0);
-  Link* link = client.open(port, "gprim-binary-protocol", nullptr);
-  ASSERT_TRUE(client.serviceUntil([&] { return link->messages.size() >= 2 || link->failed; }));
-  ASSERT_EQ(link->messages.size(), 2u);
 
-  // Cycle 1: the 56-byte view.
+// The first two messages of a binary link on the Box#1 scene: the view in cycle 1, the
+// scene in full in cycle 2.
+void expectViewThenScene(const Link* link)
+{
+  ASSERT_GE(link->messages.size(), 2u);
   const Bytes& view = link->messages[0];
   ASSERT_EQ(view.size(), 56u);
   EXPECT_TRUE(link->binary[0]);
@@ -89,7 +86,7 @@ TEST_F(RkServer, BinaryLinkGetsTheViewThenTheSceneThenOnlyChanges)
     EXPECT_EQ(floatAt(view, 4 + 4 * k), expected[k]) << "view value " << k;
   EXPECT_EQ(wordAt(view, 52), kEnd);
 
-  // Cycle 2, at least one 50 ms cycle later: the scene in full.
+  // At least one 50 ms cycle later.
   EXPECT_GE(link->arrived[1] - link->arrived[0], std::chrono::milliseconds(40));
   const std::vector<Record> records = MessageReader(link->messages[1]).records();
   ASSERT_EQ(records.size(), 3u);
@@ -102,6 +99,21 @@ TEST_F(RkServer, BinaryLinkGetsTheViewThenTheSceneThenOnlyChanges)
   EXPECT_EQ(records[2].op, 3);
   EXPECT_EQ(records[2].gType, 0); // point indices
   EXPECT_EQ(records[2].size, 68u);
+}
+
+} // namespace
+
+TEST_F(RkServer, BinaryLinkGetsTheViewThenTheSceneThenOnlyChanges)
+{
+  int port = 0;
+  rkContext* scene = nullptr;
+  const int slot = openServer(port, [&] { return scene = boxScene(); });
+  ASSERT_EQ(slot, 0);
+  Link* link = client.open(port, "gprim-binary-protocol", nullptr);
+  ASSERT_TRUE(client.serviceUntil([&] { return link->messages.size() >= 2 || link->failed; }));
+  ASSERT_EQ(link->messages.size(), 2u);
+  EXPECT_EQ(link->extensions, "");
+  expectViewThenScene(link);
 
   // Later cycles send nothing while nothing changes, then the change.
   client.serviceFor(0.3);
@@ -112,6 +124,19 @@ TEST_F(RkServer, BinaryLinkGetsTheViewThenTheSceneThenOnlyChanges)
   ASSERT_EQ(removal.size(), 1u);
   EXPECT_EQ(removal[0].op, 2);
   EXPECT_EQ(removal[0].name, "Box#1");
+}
+
+TEST_F(RkServer, DeflatingLinkGetsTheSameStream)
+{
+  int port = 0;
+  ASSERT_EQ(openServer(port, boxScene), 0);
+  Client deflating(true);
+  ASSERT_TRUE(deflating.ready());
+  Link* link = deflating.open(port, "gprim-binary-protocol", nullptr);
+  ASSERT_TRUE(
+    deflating.serviceUntil([&] { return link->messages.size() >= 2 || link->failed; }));
+  EXPECT_EQ(link->extensions.compare(0, 18, "permessage-deflate"), 0) << link->extensions;
+  expectViewThenScene(link);
 }
 
 TEST_F(RkServer, SendTextWritesTheTextWithItsZeroByte)
