@@ -139,6 +139,57 @@ TEST_F(RkServer, DeflatingLinkGetsTheSameStream)
   expectViewThenScene(link);
 }
 
+TEST_F(RkServer, SceneLargerThanTheBufferArrivesInSeveralFramesOnEitherLink)
+{
+  // 300,000 vertices with computed normals: five stripes, about 7.2 MB.
+  const int n = 300000;
+  int port = 0;
+  ASSERT_EQ(openServer(port, [] {
+    rkContext* c = newScene();
+    std::vector<float> v(3 * n);
+    for (int k = 0; k < n; k++)
+    {
+      v[3 * k] = float(k % 3 == 1);
+      v[3 * k + 1] = float(k % 3 == 2);
+      v[3 * k + 2] = float(k / 3);
+    }
+    Items items;
+    items.add(RK_TYPE_FLOAT, n, v.data(), RK_DATA_VERTICES);
+    EXPECT_EQ(rk_addGPrim(c, "big", RK_TRIANGLES, 0, items.size(), items.data()), 0);
+    return c;
+  }), 0);
+  for (bool deflate : {false, true})
+  {
+    Client reader(deflate);
+    ASSERT_TRUE(reader.ready());
+    Link* link = reader.open(port, "gprim-binary-protocol", nullptr);
+    ASSERT_TRUE(reader.serviceUntil([&] { return link->messages.size() >= 4 || link->failed; },
+                                    30))
+      << "deflate " << deflate;
+    reader.serviceFor(0.2);
+    std::vector<Bytes> messages;
+    ASSERT_TRUE(joinFrames({link->messages.begin() + 1, link->messages.end()}, messages));
+    ASSERT_EQ(messages.size(), 1u) << "deflate " << deflate;
+    EXPECT_GT(link->messages.size(), 3u) << "deflate " << deflate;
+    for (std::size_t k = 1; k + 1 < link->messages.size(); k++)
+    {
+      EXPECT_LE(link->messages[k].size(), std::size_t(RK_BUFLEN)) << "frame " << k;
+      EXPECT_EQ(wordAt(link->messages[k], link->messages[k].size() - 4), 0u) << "frame " << k;
+    }
+    const std::vector<Record> records = MessageReader(messages[0]).records();
+    ASSERT_EQ(records.size(), 6u) << "deflate " << deflate;
+    long long vertices = 0;
+    for (std::size_t k = 1; k < records.size(); k++)
+    {
+      EXPECT_EQ(records[k].op, 3);
+      EXPECT_EQ(records[k].low, k - 1);
+      EXPECT_EQ(records[k].kinds, 1 | 8);
+      vertices += records[k].counts[0] / 3;
+    }
+    EXPECT_EQ(vertices, n) << "deflate " << deflate;
+  }
+}
+
 TEST_F(RkServer, SendTextWritesTheTextWithItsZeroByte)
 {
   int port = 0;
