@@ -344,10 +344,14 @@ int writeNext(Connection* c)
     lws_close_reason(c->wsi, LWS_CLOSE_STATUS_GOINGAWAY, nullptr, 0);
     return -1;
   }
+  // The library drains an extension's output before it calls for the next write, so
+  // the frame written last may go now.
+  c->sent = Frame();
   if (c->out.empty())
     return 0;
-  Frame frame = std::move(c->out.front());
+  c->sent = std::move(c->out.front());
   c->out.pop_front();
+  Frame& frame = c->sent;
   const std::size_t length = frame.bytes.size() - LWS_PRE;
   const int n = lws_write(c->wsi, frame.bytes.data() + LWS_PRE, length,
                           frame.text ? LWS_WRITE_TEXT : LWS_WRITE_BINARY);

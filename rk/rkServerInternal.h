@@ -35,6 +35,9 @@ struct Connection
   int state = 0;     // stream state of a binary connection
   bool drop = false; // close with 1001 at the next writeable callback
   std::deque<Frame> out;
+  // The frame written last: a WebSocket extension (permessage-deflate) may still read
+  // it after the write returns, until the library calls for the next write.
+  Frame sent;
   std::string rx;    // text message being received
 };
 
