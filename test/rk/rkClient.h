@@ -260,6 +260,22 @@ inline int freePort()
   return port;
 }
 
+// True when something accepts connections on 127.0.0.1:port.
+inline bool accepts(int port)
+{
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in a;
+  std::memset(&a, 0, sizeof a);
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
 // The page and icon the fixture serves.
 inline const std::string& pageText()
 {

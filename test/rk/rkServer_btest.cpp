@@ -390,7 +390,9 @@ TEST_F(RkServer, SlotsAreTakenInOrderAndAFreedSlotIsReused)
   ASSERT_TRUE(textLinkOpen(link, 0, 1));
   client.close(link);
   ASSERT_TRUE(client.serviceUntil([&] { return rk_serverState(0) == 0; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Its listening socket goes with its library context, just before the slot is free.
+  ASSERT_TRUE(client.serviceUntil([&] { return !accepts(portA); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(openServer(portC), 0);
   EXPECT_EQ(rk_serverState(1), 1);
 
