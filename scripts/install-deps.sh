@@ -19,6 +19,8 @@ packages=(
   # geometry: OpenCASCADE and CGAL
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev libtbb-dev libcgal-dev
+  # the browser that the web viewer's page test runs headless
+  chromium
 )
 
 missing=()

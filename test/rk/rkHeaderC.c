@@ -1,6 +1,7 @@
 /* The rk interface as a C program sees it: this unit is compiled as C and builds a
  * one-triangle scene through the public header only. */
 #include "rk.h"
+#include "rkServer.h"
 
 int rk_headerCompilesAsC(void);
 
