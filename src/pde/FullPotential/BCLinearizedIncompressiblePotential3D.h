@@ -106,21 +106,23 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// A prescribed potential: A = 1, B = 0, g = "q".
-template <class T>
-class BCLinearizedIncompressiblePotential3D<BCTypeDirichlet, T>
-  : public BCLinearizedIncompressiblePotential3DTypes<BCTypeDirichlet, T>
+// The conditions whose datum is one constant read from their sub-dictionary: the
+// coefficients and the datum's key come from Traits (the condition's own class), the
+// datum, its evaluation and the dump are the same for both.
+template <class BCTypeTag, class T, class Traits>
+class BCLinearizedIncompressiblePotential3DConstant
+  : public BCLinearizedIncompressiblePotential3DTypes<BCTypeTag, T>
 {
 public:
-  typedef BCLinearizedIncompressiblePotential3DTypes<BCTypeDirichlet, T> Types;
+  typedef BCLinearizedIncompressiblePotential3DTypes<BCTypeTag, T> Types;
   typedef typename Types::PDENDClass PDENDClass;
   typedef typename Types::ParamsType ParamsType;
 
-  BCLinearizedIncompressiblePotential3D(const PDENDClass& pde, const PyDict& d)
-    : bcdata_(d.get(ParamsType::params.q)) { (void)pde; }
-  explicit BCLinearizedIncompressiblePotential3D(const Real& bcdata) : bcdata_(bcdata) {}
+  BCLinearizedIncompressiblePotential3DConstant(const PDENDClass& pde, const PyDict& d)
+    : bcdata_(d.get(Traits::datum(ParamsType::params))) { (void)pde; }
+  explicit BCLinearizedIncompressiblePotential3DConstant(const Real& bcdata) : bcdata_(bcdata) {}
 
-  void coefficients(Real& A, Real& B) const { A = 1; B = 0; }
+  void coefficients(Real& A, Real& B) const { A = Traits::A; B = Traits::B; }
 
   template <class Tg>
   void data(const Real& x, const Real& y, const Real& z, const Real& time, const Real& nx, const Real& ny,
@@ -133,7 +135,7 @@ public:
   void dump(int indentSize, std::ostream& out) const
   {
     const std::string indent(indentSize, ' ');
-    out << indent << "BCLinearizedIncompressiblePotential3D<BCTypeDirichlet, Real>:" << std::endl;
+    out << indent << "BCLinearizedIncompressiblePotential3D<" << Traits::typeName << ", Real>:" << std::endl;
     out << indent << "  bcdata_ = " << bcdata_ << std::endl;
   }
 
@@ -141,40 +143,40 @@ private:
   const Real bcdata_;
 };
 
-// ---------------------------------------------------------------------------
-// A prescribed normal derivative: A = 0, B = 1, g = "gradqn".
+// A prescribed potential: A = 1, B = 0, g = "q".
+struct BCLinearizedIncompressiblePotential3DDirichletTraits
+{
+  static constexpr Real A = 1, B = 0;
+  static constexpr const char* typeName = "BCTypeDirichlet";
+  template <class Params> static const auto& datum(const Params& params) { return params.q; }
+};
+
 template <class T>
-class BCLinearizedIncompressiblePotential3D<BCTypeNeumann, T>
-  : public BCLinearizedIncompressiblePotential3DTypes<BCTypeNeumann, T>
+class BCLinearizedIncompressiblePotential3D<BCTypeDirichlet, T>
+  : public BCLinearizedIncompressiblePotential3DConstant<BCTypeDirichlet, T,
+                                                         BCLinearizedIncompressiblePotential3DDirichletTraits>
 {
 public:
-  typedef BCLinearizedIncompressiblePotential3DTypes<BCTypeNeumann, T> Types;
-  typedef typename Types::PDENDClass PDENDClass;
-  typedef typename Types::ParamsType ParamsType;
+  using BCLinearizedIncompressiblePotential3DConstant<
+    BCTypeDirichlet, T, BCLinearizedIncompressiblePotential3DDirichletTraits>::BCLinearizedIncompressiblePotential3DConstant;
+};
 
-  BCLinearizedIncompressiblePotential3D(const PDENDClass& pde, const PyDict& d)
-    : bcdata_(d.get(ParamsType::params.gradqn)) { (void)pde; }
-  explicit BCLinearizedIncompressiblePotential3D(const Real& bcdata) : bcdata_(bcdata) {}
+// A prescribed normal derivative: A = 0, B = 1, g = "gradqn".
+struct BCLinearizedIncompressiblePotential3DNeumannTraits
+{
+  static constexpr Real A = 0, B = 1;
+  static constexpr const char* typeName = "BCTypeNeumann";
+  template <class Params> static const auto& datum(const Params& params) { return params.gradqn; }
+};
 
-  void coefficients(Real& A, Real& B) const { A = 0; B = 1; }
-
-  template <class Tg>
-  void data(const Real& x, const Real& y, const Real& z, const Real& time, const Real& nx, const Real& ny,
-            const Real& nz, Tg& bcdata) const
-  {
-    (void)x; (void)y; (void)z; (void)time; (void)nx; (void)ny; (void)nz;
-    bcdata = bcdata_;
-  }
-
-  void dump(int indentSize, std::ostream& out) const
-  {
-    const std::string indent(indentSize, ' ');
-    out << indent << "BCLinearizedIncompressiblePotential3D<BCTypeNeumann, Real>:" << std::endl;
-    out << indent << "  bcdata_ = " << bcdata_ << std::endl;
-  }
-
-private:
-  const Real bcdata_;
+template <class T>
+class BCLinearizedIncompressiblePotential3D<BCTypeNeumann, T>
+  : public BCLinearizedIncompressiblePotential3DConstant<BCTypeNeumann, T,
+                                                         BCLinearizedIncompressiblePotential3DNeumannTraits>
+{
+public:
+  using BCLinearizedIncompressiblePotential3DConstant<
+    BCTypeNeumann, T, BCLinearizedIncompressiblePotential3DNeumannTraits>::BCLinearizedIncompressiblePotential3DConstant;
 };
 
 // ---------------------------------------------------------------------------
