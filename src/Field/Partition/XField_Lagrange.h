@@ -38,7 +38,7 @@ namespace VARN
 {
 
 // How a builder is finished (see balance): the modes by their numbers.
-enum XFieldBalance
+enum XFieldBalance : int
 {
   NodeBalance = 0,
   CopyPartition = 1,
