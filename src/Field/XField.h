@@ -37,6 +37,7 @@
 #ifndef VARN_FIELD_XFIELD_H
 #define VARN_FIELD_XFIELD_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -46,11 +47,15 @@
 #include "Field/ElementConnectivity.h"
 #include "Field/FieldBase.h"
 #include "Field/FieldType.h"
+#include "Field/Partition/LagrangeConnectedGroup.h"
+#include "Field/Partition/PeriodicBCNodeMap.h"
 #include "tools/PointerArray.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
+
+template<class PhysDim> class XField_Lagrange;
 
 class XFieldException : public VARNException
 {
@@ -122,6 +127,16 @@ public:
 
   void checkGrid();
 
+  // Fills the grid from a Lagrange description: balances it, copies its DOFs with their
+  // native numbers, builds the interior, boundary and ghost boundary-trace groups, then
+  // the cell groups with the element IDs and the trace orientation signs the traces
+  // found, and ends with checkGrid. Meant for an empty grid; the description stays
+  // owned by the caller. A DOF number the description does not map raises
+  // std::out_of_range "map::at"; a topology the grid does not hold DeveloperException
+  // "Unknown cell topology = %d" or "Unknown trace topology = %d" (line grids add
+  // ", group = %d").
+  void buildFrom(XField_Lagrange<PhysDim>& lagrange);
+
   // No cell of the group has a negative Jacobian determinant: linear cells are sampled at
   // their centre, curved cells at every point of the finest quadrature rule.
   template<class Topology>
@@ -165,6 +180,30 @@ public:
   void resizeDOF(int nDOF);
 
 protected:
+  typedef std::vector<std::vector<std::vector<int>>> OrientationTable;
+
+  void addCellGroupType(int group, const std::map<int, int>& nodeMap, const LagrangeElementGroup_ptr& cellGroup,
+                        const std::vector<std::vector<int>>& orientations);
+  template<class Topology>
+  void addCellGroup(int group, const std::map<int, int>& nodeMap, const LagrangeElementGroup_ptr& cellGroup,
+                    const std::vector<std::vector<int>>& orientations);
+  void addInteriorGroupType(int group, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                            const std::vector<LagrangeElementGroup_ptr>& cellGroups, OrientationTable& orientations);
+  template<class TopologyTrace>
+  void addInteriorGroup(int group, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                        const std::vector<LagrangeElementGroup_ptr>& cellGroups, OrientationTable& orientations);
+  void addBoundaryGroupType(int group, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                            const std::vector<LagrangeElementGroup_ptr>& cellGroups,
+                            PointerArray<FieldTraceGroupBase>& boundaryTraceGroups,
+                            const std::vector<PeriodicBCNodeMap>& periodicity, bool boundary,
+                            OrientationTable& orientations);
+  template<class TopologyTrace>
+  void addBoundaryGroup(int group_id, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                        const std::vector<LagrangeElementGroup_ptr>& cellGroups,
+                        PointerArray<FieldTraceGroupBase>& boundaryTraceGroups,
+                        const std::vector<PeriodicBCNodeMap>& periodicity, bool boundary,
+                        OrientationTable& orientations);
+
   using BaseType::nElem_;
   using BaseType::nDOF_;
   using BaseType::DOF_;

@@ -1,5 +1,6 @@
 // The grid XField<PhysD3, TopoD2>, compiled once.
 #include "Field/XFieldArea_checkGrid_impl.h"
+#include "Field/XField_buildFrom_impl.h"
 #include "Field/XField_impl.h"
 
 namespace VARN

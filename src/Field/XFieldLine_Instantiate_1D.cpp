@@ -1,5 +1,6 @@
 // The grid XField<PhysD1, TopoD1>, compiled once.
 #include "Field/XField_checkGrid_impl.h"
+#include "Field/XField_buildFrom_impl.h"
 #include "Field/XField_impl.h"
 
 namespace VARN

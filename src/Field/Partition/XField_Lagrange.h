@@ -120,7 +120,12 @@ public:
   // Sorts the buffers by ID and fills the element groups: this rank's elements first.
   void buildGroups();
   void initDOFmap();
+  // Serial mode: takes over the DOF buffer and maps each DOF's number to its position.
   void finalizeSerial();
+  // The finishing step, by the stored mode: Serial finalizeSerial; CopyPartition and
+  // ReadPartition buildGroups, then initDOFmap; any other value balanceWithNodes, then
+  // initDOFmap. Called once, by the grid built from the builder.
+  void balance();
   void resetGhostGroups();
   // The finishing step of mode NodeBalance: owners of the vertex nodes, then buildGroups.
   void balanceWithNodes();
