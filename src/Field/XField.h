@@ -10,6 +10,7 @@
 //   ID lists; it shares its communicator. Every group it holds views the grid's
 //   coordinates; the setters, the deep copy and resizeDOF point them there.
 // - Constructors: from a grid (a deep copy sharing the source's communicator), from a
+//   grid and a balance mode (rebuilt through a Lagrange description), from a
 //   communicator (a new shared one made from it), from a shared communicator (that one)
 //   and with no argument (a new one). The last three make an empty grid that its owner
 //   fills through the setters and nElem_.
@@ -49,13 +50,12 @@
 #include "Field/FieldType.h"
 #include "Field/Partition/LagrangeConnectedGroup.h"
 #include "Field/Partition/PeriodicBCNodeMap.h"
+#include "Field/Partition/XField_Lagrange.h"
 #include "tools/PointerArray.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
-
-template<class PhysDim> class XField_Lagrange;
 
 class XFieldException : public VARNException
 {
@@ -83,6 +83,11 @@ public:
   explicit XField(mpi::communicator& comm);
   explicit XField(std::shared_ptr<mpi::communicator> comm);
   XField(const XField& xfld);
+  // Rebuilds xfld through a Lagrange description made from it in the given mode
+  // (buildFrom); mode Serial then gives the grid a communicator of its own. On one
+  // process CopyPartition would leave the grid empty and is refused (DeveloperException);
+  // modes other than Serial raise "Unkown graph partition.".
+  XField(const XField& xfld, XFieldBalance balance);
   XField& operator=(const XField&) = delete;
   ~XField() override;
 

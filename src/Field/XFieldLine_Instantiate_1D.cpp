@@ -1,5 +1,6 @@
 // The grid XField<PhysD1, TopoD1>, compiled once.
 #include "Field/XField_checkGrid_impl.h"
+#include "Field/Partition/XField_Lagrange_copy_impl.h"
 #include "Field/XField_buildFrom_impl.h"
 #include "Field/XField_impl.h"
 
@@ -7,5 +8,6 @@ namespace VARN
 {
 
 VARN_XFIELD_DEFINE(PhysD1, TopoD1)
+VARN_XFIELD_LAGRANGE_DEFINE(PhysD1, TopoD1)
 
 } // namespace VARN

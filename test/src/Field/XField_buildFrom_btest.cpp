@@ -1,9 +1,14 @@
 // A grid built from a Lagrange description: line, triangle and tetrahedron grids keep the
 // description's IDs and coordinates, take their edge and face signs from the trace
 // orientations and pass the grid check; the topology errors; the refused ghost group with
-// a right side and the periodic group without a node map.
+// a right side and the periodic group without a node map; a grid rebuilt through a
+// builder made from it (Serial), the copied partition, the partition file written and
+// read back, and the refused modes, files and partitions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -185,4 +190,152 @@ TEST(XFieldBuildFrom, RightSidedGroupsWithoutTheirRightDataAreRefused)
     EXPECT_EQ(table[0][0], (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(grid.boundaryTraceIDs_[0], c.boundary ? std::vector<int>{7} : std::vector<int>{});
   }
+}
+
+namespace
+{
+
+// The two-triangle square with its native DOF numbers permuted, as a grid read from a
+// distributed file would have them.
+struct SquareGrid : public XField<PhysD2, TopoD2>
+{
+  SquareGrid()
+  {
+    XField_Lagrange<PhysD2> lagrange(world, NodeBalance);
+    feed(lagrange, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {{0, eTriangle, 1, {0, 1, 2}}, {0, eTriangle, 1, {1, 3, 2}}},
+         {{0, eLine, 1, {0, 1}}, {0, eLine, 1, {1, 3}}, {1, eLine, 1, {3, 2}}, {1, eLine, 1, {2, 0}}});
+    buildFrom(lagrange);
+    const int native[4] = {12, 10, 13, 11};
+    for (int i = 0; i < 4; i++)
+      local2nativeDOFmap_[i] = native[i];
+  }
+};
+
+std::vector<std::vector<double>> cellCoordinates(const XField<PhysD2, TopoD2>& grid)
+{
+  std::vector<std::vector<double>> coordinates;
+  for (const std::vector<int>& nodes : cellNodes<Triangle>(grid, 0))
+    for (int n : nodes)
+      coordinates.push_back({grid.DOF(n)[0], grid.DOF(n)[1]});
+  return coordinates;
+}
+
+} // namespace
+
+TEST(XFieldBuildFrom, ASerialRebuildKeepsCoordinatesMapsAndIDsOfAPermutedGrid)
+{
+  const SquareGrid source;
+  const XField<PhysD2, TopoD2> grid(source, Serial);
+
+  ASSERT_EQ(grid.nDOF(), source.nDOF());
+  for (int i = 0; i < grid.nDOF(); i++)
+  {
+    EXPECT_EQ(grid.local2nativeDOFmap(i), source.local2nativeDOFmap(i));
+    EXPECT_EQ(grid.DOF(i)[0], source.DOF(i)[0]);
+    EXPECT_EQ(grid.DOF(i)[1], source.DOF(i)[1]);
+  }
+  EXPECT_EQ(cellNodes<Triangle>(grid, 0), cellNodes<Triangle>(source, 0));
+  EXPECT_EQ(cellCoordinates(grid), cellCoordinates(source));
+  EXPECT_EQ(grid.cellIDs(), source.cellIDs());
+  EXPECT_EQ(grid.boundaryTraceIDs(), source.boundaryTraceIDs());
+  EXPECT_EQ(grid.nInteriorTraceGroups(), 1);
+  EXPECT_NE(grid.comm(), source.comm());
+}
+
+TEST(XFieldBuildFrom, RebuildModesOtherThanSerialAreRefused)
+{
+  const SquareGrid source;
+  typedef XField<PhysD2, TopoD2> Grid;
+  EXPECT_VARN_TEXT(Grid(source, CopyPartition), DeveloperException,
+                   developerError("XField: CopyPartition copies only the partition of a grid; "
+                                  "on one process it would leave the grid empty"));
+  for (XFieldBalance mode : {NodeBalance, ReadPartition})
+    EXPECT_VARN_TEXT(Grid(source, mode), DeveloperException,
+                     developerError("Unkown graph partition."));
+}
+
+TEST(XFieldBuildFrom, ABuilderCopiesTheGridsPartitionOrTheWholeGrid)
+{
+  const SquareGrid source;
+  const std::vector<std::vector<std::pair<int, int>>> cells = {{{0, 0}, {1, 0}}};
+  const std::vector<std::vector<std::pair<int, int>>> traces = {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
+
+  BuilderProbe<PhysD2> partition(source, CopyPartition);
+  EXPECT_EQ(partition.cellPartition_, cells);
+  EXPECT_EQ(partition.bndPartition_, traces);
+  EXPECT_TRUE(partition.cellBuffer_.empty());
+  EXPECT_TRUE(partition.DOFBuffer_.empty());
+
+  BuilderProbe<PhysD2> whole(source, Serial);
+  EXPECT_EQ(whole.cellTopos_, (std::vector<TopologyTypes>{eTriangle}));
+  EXPECT_EQ(whole.cellOrders_, (std::vector<int>{1}));
+  EXPECT_EQ(whole.bndTopos_, (std::vector<TopologyTypes>{eLine, eLine}));
+  EXPECT_EQ(whole.nCell_global_, 2);
+  EXPECT_EQ(whole.nBnd_global_, 4);
+  ASSERT_EQ(whole.cellBuffer_.size(), 2u);
+  EXPECT_EQ(whole.cellBuffer_[1].elemMap, (std::vector<int>{10, 11, 13}));
+  ASSERT_EQ(whole.bndBuffer_.size(), 4u);
+  EXPECT_EQ(whole.bndBuffer_[3].group, 1);
+  EXPECT_EQ(whole.bndBuffer_[3].elemMap, (std::vector<int>{13, 12}));
+  ASSERT_EQ(whole.DOFBuffer_.size(), 4u);
+  EXPECT_EQ(whole.DOFBuffer_[2].index, 13);
+  EXPECT_EQ(whole.DOFBuffer_[2].X[1], 1.0);
+}
+
+TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
+{
+  const SquareGrid source;
+  const std::string name = "XField_buildFrom_partition.txt";
+  testing::internal::CaptureStdout();
+  XField_Lagrange<PhysD2>::outputPartition(source, name);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "output Partition: filename = " + name + "\n");
+
+  std::ifstream in(name);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "Cell Partition\n2\n0 0 0\n0 1 0\nBoundary Partition\n4\n0 0 0\n0 1 0\n0 2 0\n0 3 0\nend");
+  BuilderProbe<PhysD2> reader(world, ReadPartition, name);
+  BuilderProbe<PhysD2> copy(source, CopyPartition);
+  EXPECT_EQ(reader.cellPartition_, copy.cellPartition_);
+  EXPECT_EQ(reader.bndPartition_, copy.bndPartition_);
+  std::remove(name.c_str());
+
+  const std::string bad = "no_such_directory/partition.txt";
+  testing::internal::CaptureStdout();
+  try
+  {
+    XField_Lagrange<PhysD2>::outputPartition(source, bad);
+    ADD_FAILURE() << "no exception for an uncreatable file";
+  }
+  catch (const PartitionFileException& e)
+  {
+    EXPECT_EQ(e.message(), "Partition file \"" + bad + "\" cannot be created");
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+namespace
+{
+
+// One line cell that another rank possesses.
+struct ForeignLineGrid : public XField<PhysD1, TopoD1>
+{
+  ForeignLineGrid()
+  {
+    resizeDOF(2);
+    typedef FieldAssociativity<XFieldGroupLineTraits<PhysD1, TopoD1>> LineGroup;
+    LineGroup::FieldAssociativityConstructorType cells(BasisFunctionLineBase::LagrangeP1, 1);
+    cells.setAssociativity(0).setRank(1);
+    cells.setAssociativity(0).setGlobalMapping({0, 1});
+    resizeCellGroups(1);
+    setCellGroup(0, std::make_unique<LineGroup>(cells));
+    cellIDs_ = {{0}};
+  }
+};
+
+} // namespace
+
+TEST(XFieldBuildFrom, APartitionWithoutPossessedCellsIsRefused)
+{
+  const ForeignLineGrid grid;
+  EXPECT_VARN_TEXT(BuilderProbe<PhysD1>(grid, CopyPartition), AssertionException, assertionText("nCellPossessed > 0"));
 }
