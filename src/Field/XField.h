@@ -10,6 +10,7 @@
 //   ID lists; it shares its communicator. Every group it holds views the grid's
 //   coordinates; the setters, the deep copy and resizeDOF point them there.
 // - Constructors: from a grid (a deep copy sharing the source's communicator), from a
+//   grid and a balance mode (rebuilt through a Lagrange description), from a
 //   communicator (a new shared one made from it), from a shared communicator (that one)
 //   and with no argument (a new one). The last three make an empty grid that its owner
 //   fills through the setters and nElem_.
@@ -37,6 +38,7 @@
 #ifndef VARN_FIELD_XFIELD_H
 #define VARN_FIELD_XFIELD_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -46,6 +48,9 @@
 #include "Field/ElementConnectivity.h"
 #include "Field/FieldBase.h"
 #include "Field/FieldType.h"
+#include "Field/Partition/LagrangeConnectedGroup.h"
+#include "Field/Partition/PeriodicBCNodeMap.h"
+#include "Field/Partition/XField_Lagrange.h"
 #include "tools/PointerArray.h"
 #include "tools/VARNException.h"
 
@@ -78,6 +83,11 @@ public:
   explicit XField(mpi::communicator& comm);
   explicit XField(std::shared_ptr<mpi::communicator> comm);
   XField(const XField& xfld);
+  // Rebuilds xfld through a Lagrange description made from it in the given mode
+  // (buildFrom); mode Serial then gives the grid a communicator of its own. On one
+  // process CopyPartition would leave the grid empty and is refused (DeveloperException);
+  // modes other than Serial raise "Unkown graph partition.".
+  XField(const XField& xfld, XFieldBalance balance);
   XField& operator=(const XField&) = delete;
   ~XField() override;
 
@@ -122,6 +132,16 @@ public:
 
   void checkGrid();
 
+  // Fills the grid from a Lagrange description: balances it, copies its DOFs with their
+  // native numbers, builds the interior, boundary and ghost boundary-trace groups, then
+  // the cell groups with the element IDs and the trace orientation signs the traces
+  // found, and ends with checkGrid. Meant for an empty grid; the description stays
+  // owned by the caller. A DOF number the description does not map raises
+  // std::out_of_range "map::at"; a topology the grid does not hold DeveloperException
+  // "Unknown cell topology = %d" or "Unknown trace topology = %d" (line grids add
+  // ", group = %d").
+  void buildFrom(XField_Lagrange<PhysDim>& lagrange);
+
   // No cell of the group has a negative Jacobian determinant: linear cells are sampled at
   // their centre, curved cells at every point of the finest quadrature rule.
   template<class Topology>
@@ -165,6 +185,30 @@ public:
   void resizeDOF(int nDOF);
 
 protected:
+  typedef std::vector<std::vector<std::vector<int>>> OrientationTable;
+
+  void addCellGroupType(int group, const std::map<int, int>& nodeMap, const LagrangeElementGroup_ptr& cellGroup,
+                        const std::vector<std::vector<int>>& orientations);
+  template<class Topology>
+  void addCellGroup(int group, const std::map<int, int>& nodeMap, const LagrangeElementGroup_ptr& cellGroup,
+                    const std::vector<std::vector<int>>& orientations);
+  void addInteriorGroupType(int group, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                            const std::vector<LagrangeElementGroup_ptr>& cellGroups, OrientationTable& orientations);
+  template<class TopologyTrace>
+  void addInteriorGroup(int group, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                        const std::vector<LagrangeElementGroup_ptr>& cellGroups, OrientationTable& orientations);
+  void addBoundaryGroupType(int group, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                            const std::vector<LagrangeElementGroup_ptr>& cellGroups,
+                            PointerArray<FieldTraceGroupBase>& boundaryTraceGroups,
+                            const std::vector<PeriodicBCNodeMap>& periodicity, bool boundary,
+                            OrientationTable& orientations);
+  template<class TopologyTrace>
+  void addBoundaryGroup(int group_id, const std::map<int, int>& nodeMap, const LagrangeConnectedGroup& traces,
+                        const std::vector<LagrangeElementGroup_ptr>& cellGroups,
+                        PointerArray<FieldTraceGroupBase>& boundaryTraceGroups,
+                        const std::vector<PeriodicBCNodeMap>& periodicity, bool boundary,
+                        OrientationTable& orientations);
+
   using BaseType::nElem_;
   using BaseType::nDOF_;
   using BaseType::DOF_;

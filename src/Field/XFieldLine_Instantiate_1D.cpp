@@ -1,10 +1,13 @@
 // The grid XField<PhysD1, TopoD1>, compiled once.
 #include "Field/XField_checkGrid_impl.h"
+#include "Field/Partition/XField_Lagrange_copy_impl.h"
+#include "Field/XField_buildFrom_impl.h"
 #include "Field/XField_impl.h"
 
 namespace VARN
 {
 
 VARN_XFIELD_DEFINE(PhysD1, TopoD1)
+VARN_XFIELD_LAGRANGE_DEFINE(PhysD1, TopoD1)
 
 } // namespace VARN

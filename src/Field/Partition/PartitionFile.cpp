@@ -1,7 +1,9 @@
-// The partition file reader: every line is checked against the format before anything is
-// handed back, and the first line that does not fit is reported with its number.
+// The partition file reader and writer: every line read is checked against the format
+// before anything is handed back, and the first line that does not fit is reported with
+// its number.
 #include "Field/Partition/PartitionFile.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +18,14 @@ PartitionFileException::PartitionFileException(const std::string& filename, int 
 PartitionFileException::PartitionFileException(const std::string& filename)
   : RuntimeException("Partition file \"" + filename + "\" cannot be opened for reading")
 {
+}
+
+PartitionFileException::PartitionFileException(Message, const std::string& message) : RuntimeException(message) {}
+
+PartitionFileException
+PartitionFileException::cannotCreate(const std::string& filename)
+{
+  return PartitionFileException(Message(), "Partition file \"" + filename + "\" cannot be created");
 }
 
 PartitionFileException::~PartitionFileException() noexcept = default;
@@ -134,6 +144,37 @@ void readPartitionFile(const std::string& filename, int nProc, PartitionLists& c
   reader.readSection("Boundary Partition", "boundary trace", traceLists);
   cells = std::move(cellLists);
   traces = std::move(traceLists);
+}
+
+} // namespace VARN
+
+namespace VARN
+{
+namespace
+{
+
+void writeSection(std::FILE* file, const char* title, const PartitionLists& lists)
+{
+  std::size_t count = 0;
+  for (const auto& list : lists)
+    count += list.size();
+  std::fprintf(file, "%s\n%zu\n", title, count);
+  for (std::size_t r = 0; r < lists.size(); r++)
+    for (const std::pair<int, int>& pair : lists[r])
+      std::fprintf(file, "%zu %d %d\n", r, pair.first, pair.second);
+}
+
+} // namespace
+
+void writePartitionFile(const std::string& filename, const PartitionLists& cells, const PartitionLists& traces)
+{
+  std::FILE* file = std::fopen(filename.c_str(), "w");
+  if (file == nullptr)
+    VARN_THROW(PartitionFileException::cannotCreate(filename));
+  writeSection(file, "Cell Partition", cells);
+  writeSection(file, "Boundary Partition", traces);
+  std::fprintf(file, "end");
+  std::fclose(file);
 }
 
 } // namespace VARN

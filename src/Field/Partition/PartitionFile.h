@@ -32,6 +32,13 @@ public:
   explicit PartitionFileException(const std::string& filename);
   PartitionFileException(const PartitionFileException&) = default;
   ~PartitionFileException() noexcept override;
+
+  // The file cannot be created for writing.
+  static PartitionFileException cannotCreate(const std::string& filename);
+
+private:
+  struct Message {};
+  PartitionFileException(Message, const std::string& message);
 };
 
 // One list per rank of (ID, assigned rank) pairs.
@@ -39,6 +46,11 @@ typedef std::vector<std::vector<std::pair<int, int>>> PartitionLists;
 
 // Reads the file into nProc lists of cell pairs and nProc lists of trace pairs.
 void readPartitionFile(const std::string& filename, int nProc, PartitionLists& cells, PartitionLists& traces);
+
+// Writes the lists in the format above (C stdio, mode "w"); a file that cannot be
+// created raises PartitionFileException "Partition file \"F\" cannot be created" and
+// nothing is written.
+void writePartitionFile(const std::string& filename, const PartitionLists& cells, const PartitionLists& traces);
 
 } // namespace VARN
 

@@ -46,6 +46,8 @@ enum XFieldBalance : int
   Serial = 3
 };
 
+template<class PhysDim, class TopoDim> class XField;
+
 template<class PhysDim>
 class XField_Lagrange
 {
@@ -75,7 +77,23 @@ public:
   // ReadPartition raises DeveloperException "Unkown graph partition." before the file is
   // opened.
   XField_Lagrange(const mpi::communicator& comm, XFieldBalance balance, const std::string& filename);
+  // From a grid: shares its communicator, then Serial copies the whole grid into the
+  // buffers (copyGrid) and CopyPartition copies only the partition of its cells and
+  // boundary traces (copyPartition); any other mode raises DeveloperException "Unkown
+  // graph partition.". Defined with the grids (XField_Lagrange_copy_impl.h).
+  template<class TopoDim>
+  XField_Lagrange(const XField<PhysDim, TopoDim>& xfld, XFieldBalance balance);
   ~XField_Lagrange();
+
+  template<class TopoDim> void copyGrid(const XField<PhysDim, TopoDim>& xfld);
+  // Refuses a grid that possesses no cell while it has cells: the cells cannot be
+  // placed in blocks ("nCellPossessed > 0").
+  template<class TopoDim> void copyPartition(const XField<PhysDim, TopoDim>& xfld);
+  // Writes the grid's partition to the file (format in PartitionFile.h), after the line
+  // "output Partition: filename = F" on standard output; a file that cannot be created
+  // raises PartitionFileException naming it.
+  template<class TopoDim>
+  static void outputPartition(const XField<PhysDim, TopoDim>& xfld, const std::string& filename);
 
   // ---- Distributed input, reader form: every item of the grid in global order -------
   void sizeDOF(int nDOF);
@@ -120,7 +138,12 @@ public:
   // Sorts the buffers by ID and fills the element groups: this rank's elements first.
   void buildGroups();
   void initDOFmap();
+  // Serial mode: takes over the DOF buffer and maps each DOF's number to its position.
   void finalizeSerial();
+  // The finishing step, by the stored mode: Serial finalizeSerial; CopyPartition and
+  // ReadPartition buildGroups, then initDOFmap; any other value balanceWithNodes, then
+  // initDOFmap. Called once, by the grid built from the builder.
+  void balance();
   void resetGhostGroups();
   // The finishing step of mode NodeBalance: owners of the vertex nodes, then buildGroups.
   void balanceWithNodes();

@@ -92,8 +92,31 @@ void XField_Lagrange<PhysDim>::finalizeSerial()
 {
   localDOFs_ = std::move(DOFBuffer_);
   DOFBuffer_.clear();
-  initDOFmap();
+  // The cells name DOFs by their numbers, which need not be their positions.
+  global2localDOFmap_.clear();
+  for (int i = 0; i < (int)localDOFs_.size(); i++)
+    global2localDOFmap_[localDOFs_[i].index] = i;
   buildGroups();
+}
+
+template<class PhysDim>
+void XField_Lagrange<PhysDim>::balance()
+{
+  switch (balance_)
+  {
+  case Serial:
+    finalizeSerial();
+    break;
+  case CopyPartition:
+  case ReadPartition:
+    buildGroups();
+    initDOFmap();
+    break;
+  default:
+    balanceWithNodes();
+    initDOFmap();
+    break;
+  }
 }
 
 template<class PhysDim>

@@ -137,10 +137,10 @@ TEST(XField_Lagrange, SerialFinishingTakesOverTheDOFBuffer)
   ASSERT_EQ(builder.nDOF(), 3);
   EXPECT_EQ(builder.DOF(2).index, 12);
   EXPECT_EQ(builder.DOF(2).X[2], 6.0);
-  // Positions map to themselves; an entry beyond them stays.
-  EXPECT_EQ(builder.global2localDOFmap(), (std::map<int, int>{{0, 0}, {1, 1}, {2, 2}, {7, 70}}));
-  EXPECT_EQ(builder.global2localDOFmap(2), 2);
-  EXPECT_THROW(builder.global2localDOFmap(3), std::out_of_range);
+  // Each DOF's number maps to its position; earlier entries are dropped.
+  EXPECT_EQ(builder.global2localDOFmap(), (std::map<int, int>{{10, 0}, {11, 1}, {12, 2}}));
+  EXPECT_EQ(builder.global2localDOFmap(12), 2);
+  EXPECT_THROW(builder.global2localDOFmap(2), std::out_of_range);
   EXPECT_EQ(groupIDs(*builder.cellGroup(0)), (std::vector<int>{0, 1}));
 }
 
