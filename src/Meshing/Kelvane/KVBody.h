@@ -83,6 +83,8 @@ protected:
 
 template<int Dim>
 class KVBody;
+template<int Dim>
+class KVIntersection;
 
 template<>
 class KVBody<2> : public KVBodyBase<2>
@@ -119,6 +121,8 @@ public:
   explicit KVBody(const KVFace<3>& face);
   KVBody(const KVGeometryBase& surface, const KVSense<KVLoop<3>>& loop, int faceType);
   KVBody(const KVGeometryBase& surface, const loop_vector& loops, int faceType);
+  // The intersection's source body with the intersection edges imprinted.
+  explicit KVBody(const KVIntersection<3>& intersection);
   ~KVBody() = default;
 
 private:
