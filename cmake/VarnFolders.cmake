@@ -13,6 +13,7 @@ set(VARN_FOLDERS
   src/LinearAlgebra/DenseLinAlg/DynamicSize/MatMul
   src/LinearAlgebra/DenseLinAlg
   src/Meshing/Kelvane
+  src/Meshing/KVTess
   src/LinearAlgebra/SparseLinAlg
   src/LinearAlgebra/SparseLinAlg/PETSc
   src/Quadrature

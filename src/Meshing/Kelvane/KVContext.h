@@ -8,12 +8,17 @@
 #ifndef VARN_MESHING_KELVANE_KVCONTEXT_H
 #define VARN_MESHING_KELVANE_KVCONTEXT_H
 
+#include <vector>
+
 #include "kelvane/kelvane.h"
 
 namespace VARN
 {
 namespace Kelvane
 {
+
+template<int Dim>
+class KVBody;
 
 // Tag that selects the context-opening constructor.
 struct CreateContext
@@ -35,6 +40,11 @@ public:
   // Hands the context handle to the kernel's delete call: the kernel lets go of the
   // context's loose geometry and topology. The wrapper is unchanged.
   void cleanup();
+
+  // A primitive solid of the kernel's solid type (box, sphere, cone, cylinder, torus) from
+  // its data values (6, 4, 7, 7, 8 of them), left in the context. A wrong count fails
+  // "data.size() == N"; another type raises "Unknown Solid body type: %d".
+  KVBody<3> makeSolidBody(int type, const std::vector<double>& data) const;
 
   kvo context() const { return context_; }
   bool borrowed() const { return borrowed_; }
