@@ -25,8 +25,7 @@ std::vector<kvo> bodyTopos(const KVBody<3>& body, int oclass)
   kvo* raw = nullptr;
   const int status = KV_getBodyTopos(body.obj(), nullptr, oclass, &n, &raw);
   const std::unique_ptr<kvo, KernelFree> list(raw);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return std::vector<kvo>(raw, raw + n);
 }
 } // namespace

@@ -57,8 +57,7 @@ void KVApproximate<Dim>::fit(endConditions ends, double tol, int n, const double
 {
   const int sizes[2] = {n, flag ? 1 : 0};
   const int status = KV_approximate(context_, static_cast<int>(ends), tol, sizes, points, &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 template<int Dim>
@@ -67,8 +66,7 @@ typename KVApproximate<Dim>::CartCoord KVApproximate<Dim>::operator()(double t) 
   VARN_ASSERT(t >= 0 && t <= 1);
   double result[9] = {};
   const int status = KV_evaluate(obj_, &t, result);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   CartCoord X;
   for (int d = 0; d < Dim; ++d)
     X[d] = result[d];
@@ -84,8 +82,7 @@ Real KVApproximate<Dim>::operator()(const CartCoord& X) const
   double t = 0;
   double closest[3] = {};
   const int status = KV_invEvaluate(obj_, pos, &t, closest);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return t;
 }
 

@@ -12,11 +12,6 @@ namespace Kelvane
 
 namespace
 {
-void checked(int status)
-{
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
-}
 
 struct KernelFree
 {
@@ -27,7 +22,7 @@ struct KernelFree
 kvo makeBody(kvo context, kvo child, int bodyType)
 {
   kvo body = nullptr;
-  checked(KV_makeTopology(context, nullptr, KV_BODY, bodyType, nullptr, 1, &child, nullptr, &body));
+  checkStatus(KV_makeTopology(context, nullptr, KV_BODY, bodyType, nullptr, 1, &child, nullptr, &body));
   return body;
 }
 } // namespace
@@ -37,7 +32,7 @@ KVBodyBase<Dim>::KVBodyBase(const KVObject& object) : KVTopologyBase(object)
 {
   int oclass = 0, mtype = 0;
   kvo top = nullptr, prev = nullptr, next = nullptr;
-  checked(KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next));
+  checkStatus(KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next));
   VARN_ASSERT_MSG(oclass == 25, "Class should be BODY: oclass = %d", oclass);
 }
 
@@ -48,7 +43,7 @@ int KVBodyBase<Dim>::nTopos(int oclass) const
   kvo* list = nullptr;
   const int status = KV_getBodyTopos(obj_, nullptr, oclass, &n, &list);
   KV_free(list);
-  checked(status);
+  checkStatus(status);
   return n;
 }
 
@@ -66,7 +61,7 @@ std::vector<KVTopo> KVBodyBase<Dim>::listTopos(kvo ref, int oclass) const
   kvo* raw = nullptr;
   const int status = KV_getBodyTopos(obj_, ref, oclass, &n, &raw);
   const std::unique_ptr<kvo, KernelFree> list(raw);
-  checked(status);
+  checkStatus(status);
   std::vector<KVTopo> result;
   for (int i = 0; i < n; ++i)
     result.emplace_back(KVObject(raw[i]));
@@ -175,7 +170,7 @@ KVBody<3> KVContext::makeSolidBody(int type, const std::vector<double>& data) co
   default: VARN_DEVELOPER_EXCEPTION("Unknown Solid body type: %d", type);
   }
   kvo body = nullptr;
-  checked(KV_makeSolidBody(context_, type, data.data(), &body));
+  checkStatus(KV_makeSolidBody(context_, type, data.data(), &body));
   return KVBody<3>(KVObject(body));
 }
 

@@ -12,8 +12,7 @@ template<int Dim>
 void KVCircle<Dim>::make(const double (&record)[10])
 {
   const int status = KV_makeGeometry(context_, KV_CURVE, KV_CIRCLE, nullptr, nullptr, record, &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 template<>

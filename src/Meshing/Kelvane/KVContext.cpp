@@ -11,15 +11,13 @@ namespace Kelvane
 KVContext::KVContext(kvo object) : context_(nullptr), borrowed_(true)
 {
   const int status = KV_getContext(object, &context_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 KVContext::KVContext(const CreateContext&, int outLevel) : context_(nullptr), borrowed_(false)
 {
   const int status = KV_open(&context_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   KV_setOutLevel(context_, outLevel);
 }
 
@@ -45,8 +43,7 @@ KVContext::~KVContext()
 void KVContext::cleanup()
 {
   const int status = KV_deleteObject(context_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 } // namespace Kelvane

@@ -15,11 +15,6 @@ namespace Kelvane
 
 namespace
 {
-void checked(int status)
-{
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
-}
 
 // The context of the first node, once the list is known to hold two.
 template<int Dim>
@@ -49,7 +44,7 @@ void KVEdge<Dim>::makeEdge(kvo curve, int type, const std::vector<kvo>& nodes)
 {
   edgeType_ = type;
   const double limits[2] = {range_[0], range_[1]};
-  checked(KV_makeTopology(context_, curve, KV_EDGE, type, limits, (int)nodes.size(), nodes.data(),
+  checkStatus(KV_makeTopology(context_, curve, KV_EDGE, type, limits, (int)nodes.size(), nodes.data(),
                           nullptr, &obj_));
 }
 
@@ -62,7 +57,7 @@ KVEdge<Dim>::KVEdge(const std::vector<KVNode<Dim>>& nodes)
   {
     double pos[3], closest[3];
     toKernel<Dim>(nodes[i], pos);
-    checked(KV_invEvaluate(line.obj(), pos, &range_[i], closest));
+    checkStatus(KV_invEvaluate(line.obj(), pos, &range_[i], closest));
   }
   makeEdge(line.obj(), KV_TWONODE, {nodes[0].obj(), nodes[1].obj()});
 }
@@ -78,7 +73,7 @@ KVEdge<Dim>::KVEdge(const KVCircle<Dim>& circle)
   : KVTopologyBase(static_cast<const KVContext&>(circle)), range_(0.0), edgeType_(-1)
 {
   int periodic = 0;
-  checked(KV_getRange(circle.obj(), &range_[0], &periodic));
+  checkStatus(KV_getRange(circle.obj(), &range_[0], &periodic));
 
   int oclass = 0, mtype = 0;
   kvo ref = nullptr;
@@ -87,7 +82,7 @@ KVEdge<Dim>::KVEdge(const KVCircle<Dim>& circle)
   const int status = KV_getGeometry(circle.obj(), &oclass, &mtype, &ref, &ivec, &rvec);
   std::unique_ptr<int, KernelFree> ints(ivec);
   std::unique_ptr<double, KernelFree> reals(rvec);
-  checked(status);
+  checkStatus(status);
 
   const double r = rvec[9];
   CartCoord X;
@@ -131,7 +126,7 @@ KVEdge<Dim>::KVEdge(const KVApproximate<Dim>& curve, const KVNode<Dim>& a, const
     const CartCoord& X = *nodes[i];
     double pos[3], P[3] = {0, 0, 0};
     toKernel<Dim>(X, pos);
-    checked(KV_invEvaluate(curve.obj(), pos, &range_[i], P));
+    checkStatus(KV_invEvaluate(curve.obj(), pos, &range_[i], P));
     double dist2 = 0;
     for (int d = 0; d < Dim; ++d)
       dist2 += (X[d] - P[d]) * (X[d] - P[d]);
@@ -166,7 +161,7 @@ KVEdge<Dim>::KVEdge(const KVObject& object) : KVTopologyBase(object), range_(0.0
   double limits[4] = {0, 0, 0, 0};
   kvo* children = nullptr;
   int* senses = nullptr;
-  checked(KV_getTopology(obj_, &geom, &oclass, &mtype, limits, &nchild, &children, &senses));
+  checkStatus(KV_getTopology(obj_, &geom, &oclass, &mtype, limits, &nchild, &children, &senses));
   VARN_ASSERT_MSG(oclass == 21, "Class should be EDGE: oclass = %d", oclass);
   edgeType_ = mtype;
   range_[0] = limits[0];
@@ -192,14 +187,14 @@ template<int Dim>
 void KVEdge<Dim>::evaluate(Real t, double (&result)[9]) const
 {
   double param = t;
-  checked(KV_evaluate(obj_, &param, result));
+  checkStatus(KV_evaluate(obj_, &param, result));
 }
 
 template<int Dim>
 Real KVEdge<Dim>::getArcLength() const
 {
   double length = 0;
-  checked(KV_arcLength(obj_, range_[0], range_[1], &length));
+  checkStatus(KV_arcLength(obj_, range_[0], range_[1], &length));
   return length;
 }
 
@@ -258,7 +253,7 @@ std::vector<KVNode<Dim>> KVEdge<Dim>::getNodes() const
   double limits[4] = {0, 0, 0, 0};
   kvo* children = nullptr;
   int* senses = nullptr;
-  checked(KV_getTopology(obj_, &geom, &oclass, &mtype, limits, &nchild, &children, &senses));
+  checkStatus(KV_getTopology(obj_, &geom, &oclass, &mtype, limits, &nchild, &children, &senses));
   VARN_ASSERT(oclass == 21);
   std::vector<KVNode<Dim>> nodes;
   for (int i = 0; i < nchild; ++i)

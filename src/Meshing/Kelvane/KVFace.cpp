@@ -13,11 +13,6 @@ namespace Kelvane
 
 namespace
 {
-void checked(int status)
-{
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
-}
 
 // Loop handles and senses of a list, in list order.
 template<class LoopList>
@@ -38,7 +33,7 @@ std::vector<KVLoop<Dim>> faceLoops(kvo face)
   double reals[4] = {0, 0, 0, 0};
   kvo* children = nullptr;
   int* senses = nullptr;
-  checked(KV_getTopology(face, &geom, &oclass, &mtype, reals, &nchild, &children, &senses));
+  checkStatus(KV_getTopology(face, &geom, &oclass, &mtype, reals, &nchild, &children, &senses));
   VARN_ASSERT(oclass == 23);
   std::vector<KVLoop<Dim>> loops;
   for (int i = 0; i < nchild; ++i)
@@ -55,7 +50,7 @@ KVFaceBase::KVFaceBase(const KVObject& object) : KVTopologyBase(object), uRange_
   double reals[4] = {0, 0, 0, 0};
   kvo* children = nullptr;
   int* senses = nullptr;
-  checked(KV_getTopology(obj_, &geom, &oclass, &mtype, reals, &nchild, &children, &senses));
+  checkStatus(KV_getTopology(obj_, &geom, &oclass, &mtype, reals, &nchild, &children, &senses));
   VARN_ASSERT(oclass == 23);
   uRange_ = {reals[0], reals[1]};
   vRange_ = {reals[2], reals[3]};
@@ -81,7 +76,7 @@ void KVFaceBase::setRanges()
 {
   double range[4] = {0, 0, 0, 0};
   int periodic = 0;
-  checked(KV_getRange(obj_, range, &periodic));
+  checkStatus(KV_getRange(obj_, range, &periodic));
   uRange_ = {range[0], range[1]};
   vRange_ = {range[2], range[3]};
 }
@@ -89,7 +84,7 @@ void KVFaceBase::setRanges()
 Real KVFaceBase::getArea() const
 {
   double area = 0;
-  checked(KV_getArea(obj_, nullptr, &area));
+  checkStatus(KV_getArea(obj_, nullptr, &area));
   return area;
 }
 
@@ -106,11 +101,11 @@ bool KVFaceBase::isGeomType(int type) const
   double reals[4] = {0, 0, 0, 0};
   kvo* children = nullptr;
   int* senses = nullptr;
-  checked(KV_getTopology(obj_, &geom, &oclass, &mtype, reals, &nchild, &children, &senses));
+  checkStatus(KV_getTopology(obj_, &geom, &oclass, &mtype, reals, &nchild, &children, &senses));
   if (geom == nullptr)
     return false;
   kvo top = nullptr, prev = nullptr, next = nullptr;
-  checked(KV_getInfo(geom, &oclass, &mtype, &top, &prev, &next));
+  checkStatus(KV_getInfo(geom, &oclass, &mtype, &top, &prev, &next));
   VARN_ASSERT(oclass == 12);
   return mtype == type;
 }
@@ -118,12 +113,12 @@ bool KVFaceBase::isGeomType(int type) const
 void KVFaceBase::evaluate(const ParamCoord& uv, double (&result)[18]) const
 {
   const double p[2] = {uv[0], uv[1]};
-  checked(KV_evaluate(obj_, p, result));
+  checkStatus(KV_evaluate(obj_, p, result));
 }
 
 void KVFaceBase::make(kvo surface, int n, const kvo* loops, const int* senses, int type)
 {
-  checked(KV_makeTopology(context_, surface, KV_FACE, type, nullptr, n, n == 0 ? nullptr : loops,
+  checkStatus(KV_makeTopology(context_, surface, KV_FACE, type, nullptr, n, n == 0 ? nullptr : loops,
                           n == 0 ? nullptr : senses, &obj_));
   setRanges();
 }
@@ -182,7 +177,7 @@ std::vector<KVLoop<2>> KVFace<2>::getLoops() const
 KVFace<2>::ParamCoord KVFace<2>::getEdgeUV(const KVEdge<2>& edge, int sense, Real t) const
 {
   double uv[2] = {0, 0};
-  checked(KV_getEdgeUV(obj_, edge.obj(), sense, t, uv));
+  checkStatus(KV_getEdgeUV(obj_, edge.obj(), sense, t, uv));
   return {uv[0], uv[1]};
 }
 
@@ -198,7 +193,7 @@ KVFace<3>::KVFace(const KVGeometryBase& surface, const ParamRange& u, const Para
   : KVFaceBase(static_cast<const KVContext&>(surface))
 {
   const double limits[4] = {u[0], u[1], v[0], v[1]};
-  checked(KV_makeFace(surface.obj(), type, limits, &obj_));
+  checkStatus(KV_makeFace(surface.obj(), type, limits, &obj_));
   setRanges();
 }
 
@@ -257,7 +252,7 @@ std::vector<KVLoop<3>> KVFace<3>::getLoops() const
 void KVFace<3>::getEdgeUV(const KVEdge<3>& edge, int sense, Real t, ParamCoord& uv) const
 {
   double p[2] = {0, 0};
-  checked(KV_getEdgeUV(obj_, edge.obj(), sense, t, p));
+  checkStatus(KV_getEdgeUV(obj_, edge.obj(), sense, t, p));
   uv = {p[0], p[1]};
 }
 
@@ -272,7 +267,7 @@ void KVFace<3>::invEvaluate(const CartCoord& X, ParamCoord& uv, CartCoord& Xface
 {
   const double pos[3] = {X[0], X[1], X[2]};
   double p[2] = {0, 0}, closest[3] = {0, 0, 0};
-  checked(KV_invEvaluate(obj_, pos, p, closest));
+  checkStatus(KV_invEvaluate(obj_, pos, p, closest));
   uv = {p[0], p[1]};
   Xface = {closest[0], closest[1], closest[2]};
 }
@@ -294,7 +289,7 @@ KVFace<3>::CartCoord KVFace<3>::unitNormal(const ParamCoord& uv) const
   const double len = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
   int oclass = 0, mtype = 0;
   kvo top = nullptr, prev = nullptr, next = nullptr;
-  checked(KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next));
+  checkStatus(KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next));
   for (int i = 0; i < 3; ++i)
     N[i] = N[i] / len * mtype;
   return N;

@@ -12,8 +12,7 @@ KVModel<3> boolean(kvo source, kvo tool, int operation)
 {
   kvo model = nullptr;
   const int status = KV_solidBoolean(source, tool, operation, &model);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return KVModel<3>(model);
 }
 } // namespace
@@ -31,8 +30,7 @@ KVModel<3> intersect(const KVModel<3>& model, const KVBody<3>& tool)
 KVBody<3>::KVBody(const KVIntersection<3>& intersection) : KVBodyBase<3>(intersection.context())
 {
   const int status = KV_imprintBody(intersection.source(), intersection.nEdge(), intersection.pairs(), &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 } // namespace Kelvane

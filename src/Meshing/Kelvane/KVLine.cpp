@@ -36,8 +36,7 @@ void KVLine<Dim>::make(const CartCoord& X0, const CartCoord& dX)
     record[3 + i] = dX[i];
   }
   const int status = KV_makeGeometry(context_, KV_CURVE, KV_LINE, nullptr, nullptr, record, &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 template class KVLine<2>;

@@ -12,8 +12,7 @@ template<int Dim>
 void KVLoop<Dim>::make(int n, const kvo* edges, const int* senses, int loopType)
 {
   const int status = KV_makeTopology(context_, nullptr, KV_LOOP, loopType, nullptr, n, edges, senses, &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 template<int Dim>
@@ -45,8 +44,7 @@ KVLoop<Dim>::KVLoop(const KVObject& object) : KVTopologyBase(object)
   int oclass = 0, mtype = 0;
   kvo top = nullptr, prev = nullptr, next = nullptr;
   const int status = KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   VARN_ASSERT(oclass == 22);
 }
 
@@ -57,8 +55,7 @@ void KVLoop<Dim>::topology(int& nchild, kvo*& children, int*& senses) const
   int oclass = 0, mtype = 0;
   double limits[4] = {0, 0, 0, 0};
   const int status = KV_getTopology(obj_, &geom, &oclass, &mtype, limits, &nchild, &children, &senses);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   VARN_ASSERT(oclass == 22);
 }
 

@@ -12,11 +12,6 @@ namespace Kelvane
 
 namespace
 {
-void checked(int status)
-{
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
-}
 
 void children(kvo model, int& oclass, int& n, kvo*& list)
 {
@@ -24,14 +19,14 @@ void children(kvo model, int& oclass, int& n, kvo*& list)
   int mtype = 0;
   double reals[4] = {0, 0, 0, 0};
   int* senses = nullptr;
-  checked(KV_getTopology(model, &geom, &oclass, &mtype, reals, &n, &list, &senses));
+  checkStatus(KV_getTopology(model, &geom, &oclass, &mtype, reals, &n, &list, &senses));
 }
 } // namespace
 
 template<int Dim>
 void KVModel<Dim>::make(int n, const kvo* bodies)
 {
-  checked(KV_makeTopology(context_, nullptr, KV_MODEL, 0, nullptr, n, bodies, nullptr, &obj_));
+  checkStatus(KV_makeTopology(context_, nullptr, KV_MODEL, 0, nullptr, n, bodies, nullptr, &obj_));
 }
 
 template<int Dim>
@@ -46,7 +41,7 @@ KVModel<Dim>::KVModel(const KVObject& object) : KVObject(object), autoDelete_(tr
 {
   int oclass = 0, mtype = 0;
   kvo top = nullptr, prev = nullptr, next = nullptr;
-  checked(KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next));
+  checkStatus(KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next));
   if (oclass == KV_BODY)
   {
     const KVBody<Dim> body(object);
@@ -123,13 +118,13 @@ KVModel<Dim>::~KVModel()
 template<int Dim>
 void KVModel<Dim>::load(const std::string& filename, int bitFlag)
 {
-  checked(KV_loadModel(context_, bitFlag, filename.c_str(), &obj_));
+  checkStatus(KV_loadModel(context_, bitFlag, filename.c_str(), &obj_));
 }
 
 template<int Dim>
 void KVModel<Dim>::save(const std::string& filename) const
 {
-  checked(KV_saveModel(obj_, filename.c_str()));
+  checkStatus(KV_saveModel(obj_, filename.c_str()));
 }
 
 template<int Dim>
@@ -174,7 +169,7 @@ int KVModel<Dim>::nFaces() const
     kvo* faces = nullptr;
     const int status = KV_getBodyTopos(list[i], nullptr, KV_FACE, &count, &faces);
     KV_free(faces);
-    checked(status);
+    checkStatus(status);
     total += count;
   }
   return total;
@@ -184,7 +179,7 @@ template<int Dim>
 Real KVModel<Dim>::getSize() const
 {
   double box[6] = {0, 0, 0, 0, 0, 0};
-  checked(KV_getBoundingBox(obj_, box));
+  checkStatus(KV_getBoundingBox(obj_, box));
   return std::max(box[5] - box[2], std::max(box[4] - box[1], box[3] - box[0]));
 }
 

@@ -15,8 +15,7 @@ KVNode<Dim>::KVNode(const KVContext& context, const CartCoord& X) : KVTopologyBa
   for (int i = 0; i < Dim; ++i)
     point[i] = X[i];
   const int status = KV_makeTopology(context_, nullptr, KV_NODE, 0, point, 0, nullptr, nullptr, &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 template<int Dim>
@@ -28,8 +27,7 @@ KVNode<Dim>::KVNode(const KVObject& object) : KVTopologyBase(object)
   kvo* children = nullptr;
   int* senses = nullptr;
   const int status = KV_getTopology(obj_, &geom, &oclass, &mtype, limits, &nchild, &children, &senses);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   VARN_ASSERT(oclass == 20);
   for (int i = 0; i < Dim; ++i)
     coord_[i] = limits[i];

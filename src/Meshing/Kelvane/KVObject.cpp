@@ -32,8 +32,7 @@ void KVObject::Delete()
   if (obj_ == nullptr)
     return;
   const int status = KV_deleteObject(obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   obj_ = nullptr;
 }
 
@@ -42,8 +41,7 @@ KVObject KVObject::clone() const
 {
   kvo copy = nullptr;
   const int status = KV_copyObject(obj_, nullptr, &copy);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return KVObject(copy);
 }
 
@@ -51,14 +49,12 @@ KVObject KVObject::cloneTransformed(const double (&xform)[12]) const
 {
   kvo transform = nullptr;
   int status = KV_makeTransform(context_, xform, &transform);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   kvo copy = nullptr;
   status = KV_copyObject(obj_, transform, &copy);
   // The transform is of no further use once the copy exists (or failed).
   KV_deleteObject(transform);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return KVObject(copy);
 }
 

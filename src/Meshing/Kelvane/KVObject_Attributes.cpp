@@ -152,16 +152,14 @@ int KVObject::numAttributes() const
 {
   int count = 0;
   const int status = KV_attributeNum(obj_, &count);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return count;
 }
 
 void KVObject::dupAttributes(const KVObject& source)
 {
   const int status = KV_attributeDup(source.obj_, obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 // ---------------------------------------------------------------------------
@@ -171,8 +169,7 @@ void KVObject::getAttribute(const std::string& name, int& type, int& length, con
   const int status = KV_attributeRet(obj_, name.c_str(), &type, &length, &ints, &reals, &str);
   if (status == -1)
     VARN_THROW(KelvaneAttributeException(name, T, L));
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   if (type != T || (L > 0 && length != L))
     VARN_THROW(KelvaneAttributeException(name, type, length, ints, reals, str, T, L));
 }
@@ -183,8 +180,7 @@ void KVObject::getAttribute(int index, const char*& name, int& type, int& length
   const int status = KV_attributeGet(obj_, index, &name, &type, &length, &ints, &reals, &str);
   if (status == -1)
     VARN_THROW(KelvaneAttributeException(index, T, L));
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   if (type != T || (L > 0 && length != L))
     VARN_THROW(KelvaneAttributeException(index, name, type, length, ints, reals, str, T, L));
 }

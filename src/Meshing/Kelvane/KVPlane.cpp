@@ -12,8 +12,7 @@ template<int Dim>
 void KVPlane<Dim>::make(const double (&record)[9])
 {
   const int status = KV_makeGeometry(context_, KV_SURFACE, KV_PLANE, nullptr, nullptr, record, &obj_);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
 }
 
 template<>

@@ -41,6 +41,14 @@ private:
   int status_;
 };
 
+// Raises KelvaneException for a failed (negative) kernel status; other statuses pass.
+inline void checkStatus(int status)
+{
+  if (status < 0)
+    VARN_THROW(KelvaneException(status));
+}
+
+
 // An attribute that is missing, or present with another type or length. An expected
 // length of 0 or less means any length.
 class KelvaneAttributeException : public VARNException

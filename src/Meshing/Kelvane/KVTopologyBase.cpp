@@ -14,8 +14,7 @@ double KVTopologyBase::getTolerance() const
 {
   double tol = 0;
   const int status = KV_getTolerance(obj_, &tol);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return tol;
 }
 
@@ -23,8 +22,7 @@ std::vector<double> KVTopologyBase::getBoundingBox() const
 {
   std::vector<double> box(6, 0.0);
   const int status = KV_getBoundingBox(obj_, box.data());
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return box;
 }
 
@@ -40,8 +38,7 @@ bool KVTopologyBase::isTopoType(int type) const
   int oclass = 0, mtype = 0;
   kvo top = nullptr, prev = nullptr, next = nullptr;
   const int status = KV_getInfo(obj_, &oclass, &mtype, &top, &prev, &next);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return mtype == type;
 }
 
@@ -49,8 +46,7 @@ std::vector<double> KVTopologyBase::getCG() const
 {
   double props[14] = {};
   const int status = KV_getMassProperties(obj_, props);
-  if (status < 0)
-    VARN_THROW(KelvaneException(status));
+  checkStatus(status);
   return {props[2], props[3], props[4]};
 }
 
