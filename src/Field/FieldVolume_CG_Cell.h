@@ -27,6 +27,7 @@
 
 #include "BasisFunction/BasisFunctionCategory.h"
 #include "Field/Field.h"
+#include "Field/Field_CG_CellConstructor.h"
 
 namespace VARN
 {
@@ -59,6 +60,13 @@ public:
 
 protected:
   void init(int order, const BasisFunctionCategory& category, const std::vector<std::vector<int>>& macroGroups);
+
+private:
+  // The grid's boundary-trace groups whose left cell group is one of cellGroups, in grid
+  // order, each built in the pass of its macro group.
+  void installBoundaryTraceGroups(const Field_CG_CellConstructorBase<PhysDim, TopoD3>& constructor,
+                                  const std::vector<std::vector<int>>& macroGroups,
+                                  const std::vector<int>& cellGroups);
 };
 
 } // namespace VARN

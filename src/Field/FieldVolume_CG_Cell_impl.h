@@ -89,6 +89,21 @@ Field_CG_Cell<PhysDim, TopoD3, T>::init(int order, const BasisFunctionCategory& 
       this->cellGroups_[local] = cells.release();
     }
 
+  installBoundaryTraceGroups(constructor, macroGroups, cellGroups);
+
+  this->nDOFpossessed_ = constructor.nDOFpossessed();
+  this->nDOFghost_ = constructor.nDOFghost();
+  this->resizeDOF_rank(constructor.nDOF(), constructor.nDOFpossessed());
+  constructor.mapNativeDOFs(this->DOF_rank_.get());
+}
+
+template<class PhysDim, class T>
+void
+Field_CG_Cell<PhysDim, TopoD3, T>::installBoundaryTraceGroups(
+  const Field_CG_CellConstructorBase<PhysDim, TopoD3>& constructor, const std::vector<std::vector<int>>& macroGroups,
+  const std::vector<int>& cellGroups)
+{
+  const XFieldType& xfld = this->xfld_;
   std::vector<int> boundaryGroups;
   for (int group = 0; group < xfld.nBoundaryTraceGroups(); group++)
     if (std::find(cellGroups.begin(), cellGroups.end(), xfld.getBoundaryTraceGroupBase(group).getGroupLeft()) !=
@@ -116,11 +131,6 @@ Field_CG_Cell<PhysDim, TopoD3, T>::init(int order, const BasisFunctionCategory& 
       delete this->boundaryTraceGroups_[local];
       this->boundaryTraceGroups_[local] = traces.release();
     }
-
-  this->nDOFpossessed_ = constructor.nDOFpossessed();
-  this->nDOFghost_ = constructor.nDOFghost();
-  this->resizeDOF_rank(constructor.nDOF(), constructor.nDOFpossessed());
-  constructor.mapNativeDOFs(this->DOF_rank_.get());
 }
 
 } // namespace VARN

@@ -74,9 +74,8 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::createTraceGroup(const FieldTrac
   auto constructor =
     std::make_unique<FieldTraceConstructorType>(CG::basisOf<Topology>(TopoDim::D == 1 ? 1 : p, category_), nElem);
 
-  std::vector<int> nodes(Table::NNode), nativeNodes(Table::NNode);
+  std::vector<int> nodes(Table::NNode);
   std::vector<int> edgeDOFs(Table::edges.size()*std::max(p - 1, 0), 0);
-  std::vector<int> scratch(std::max(Table::nInterior(p), 0), 0);
 
   for (int e = 0; e < nElem; e++)
   {
@@ -107,14 +106,9 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::createTraceGroup(const FieldTrac
     {
       if (Table::nInterior(p) > 0)
       {
-        const FaceInfo& info = faceDOFs_[set].getFace(Table::code, nodes);
-        std::vector<int> L = faceDOFs_[set].getLocalDOFs(Table::code, nodes);
-        for (int k = 0; k < Table::NNode; k++)
-          nativeNodes[k] = nativeNode(nodes[k]);
-        const int o = CanonicalOrientation<Topology, TopoDim>::get(nativeNodes.data(), Table::NNode, info.nodes.data(),
-                                                                   static_cast<int>(info.nodes.size()));
-        std::fill(scratch.begin(), scratch.end(), 0);
-        orentFaceDOFs<Topology>(p, category_, o, L, scratch);
+        int o = 0;
+        const std::vector<int> L = CG::orientedFaceDOFs<Topology, TopoDim>(faceDOFs_[set], nodes, p, category_,
+                                                                           xfld_.local2nativeDOFmap(), nullptr, o);
         elem.setCellGlobalMapping(L.data(), static_cast<int>(L.size()));
       }
       if constexpr (TopoDim::D == 4)
@@ -124,21 +118,12 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::createTraceGroup(const FieldTrac
       }
       if (p - 1 > 0)
       {
-        for (int j = 0; j < static_cast<int>(Table::edges.size()); j++)
-        {
-          const int g = nodes[Table::edges[j][0]], h = nodes[Table::edges[j][1]];
-          const EdgeInfo& info = edgeDOFs_[set].getEdge(g, h);
-          std::vector<int> L = edgeDOFs_[set].getLocalDOFs(g, h);
-          if (lagrange && nativeNode(g) != info.minNode)
-            std::reverse(L.begin(), L.end());
-          std::copy(L.begin(), L.begin() + (p - 1), edgeDOFs.begin() + j*(p - 1));
-        }
+        CG::placeEdgeDOFs<Table>(edgeDOFs_[set], nodes, p, lagrange, xfld_.local2nativeDOFmap(), nullptr, edgeDOFs);
         elem.setEdgeGlobalMapping(edgeDOFs);
       }
     }
 
-    for (int& node : nodes)
-      node = nodeDOFs_[set].getLocalDOF(node);
+    CG::placeNodeDOFs(nodeDOFs_[set], nodes, nullptr);
     elem.setNodeGlobalMapping(nodes.data(), Table::NNode);
   }
   return constructor;

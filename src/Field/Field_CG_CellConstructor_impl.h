@@ -79,6 +79,84 @@ struct BuilderTopology<ElementAssociativityConstructor<TopoDim, Topology>>
   typedef Topology type;
 };
 
+
+// The node count of a cell's faces; 0 for cells without faces.
+template<class Topology>
+constexpr int faceNodeCount()
+{
+  if constexpr (Topology::TopoDim::D >= 3)
+    return TopologyTable<typename TopologyTable<Topology>::FaceTopology>::NNode;
+  else
+    return 0;
+}
+
+// The local DOFs of a face seen by an element (faceNodes: the grid nodes in the
+// element's order), put into the element's orientation, which is returned in
+// orientation; map, when given, receives the native number of each at its local one.
+template<class FaceTopology, class TopoDim>
+std::vector<int> orientedFaceDOFs(const Field_CG_FaceDOF& record, const std::vector<int>& faceNodes, int p,
+                                  BasisFunctionCategory category, const int* local2native, int* map,
+                                  int& orientation)
+{
+  typedef TopologyTable<FaceTopology> FaceTable;
+  const FaceInfo& info = record.getFace(FaceTable::code, faceNodes);
+  std::vector<int> L = record.getLocalDOFs(FaceTable::code, faceNodes);
+  std::vector<int> native(faceNodes.size());
+  for (std::size_t j = 0; j < faceNodes.size(); j++)
+    native[j] = local2native[faceNodes[j]];
+  orientation = CanonicalOrientation<FaceTopology, TopoDim>::get(native.data(), static_cast<int>(native.size()),
+                                                                 info.nodes.data(),
+                                                                 static_cast<int>(info.nodes.size()));
+  std::vector<int> N = info.DOFs;
+  orentFaceDOFs<FaceTopology>(p, category, orientation, L, N);
+  if (map != nullptr)
+    for (std::size_t k = 0; k < L.size(); k++)
+      map[L[k]] = N[k];
+  return L;
+}
+
+// The local DOFs of the edges of Table of an element with grid nodes `nodes`, edge after
+// edge, each edge's p - 1 DOFs from its first node to its second for Lagrange bases and
+// as stored otherwise; map, when given, receives their native numbers.
+template<class Table>
+void placeEdgeDOFs(const Field_CG_EdgeDOF& record, const std::vector<int>& nodes, int p, bool lagrange,
+                   const int* local2native, int* map, std::vector<int>& edgeDOFs)
+{
+  int idx = 0;
+  for (const auto& edge : Table::edges)
+  {
+    const int ga = nodes[edge[0]], gb = nodes[edge[1]];
+    const EdgeInfo& info = record.getEdge(ga, gb);
+    std::vector<int> L = record.getLocalDOFs(ga, gb);
+    std::vector<int> N = info.DOFs;
+    if (lagrange && local2native[ga] != info.minNode)
+    {
+      std::reverse(L.begin(), L.end());
+      std::reverse(N.begin(), N.end());
+    }
+    for (int j = 0; j < p - 1; j++)
+    {
+      edgeDOFs[idx + j] = L[j];
+      if (map != nullptr)
+        map[L[j]] = N[j];
+    }
+    idx += p - 1;
+  }
+}
+
+// The grid nodes replaced by their local DOFs; map, when given, receives their native
+// numbers.
+inline void placeNodeDOFs(const Field_CG_NodeDOF& record, std::vector<int>& nodes, int* map)
+{
+  for (int& node : nodes)
+  {
+    const int local = record.getLocalDOF(node);
+    if (map != nullptr)
+      map[local] = record.getNode(node).DOF;
+    node = local;
+  }
+}
+
 } // namespace CG
 
 template<class PhysDim, class TopoDim>
@@ -236,6 +314,7 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::buildCellGroup(int group, const 
                                                                           cells.nElem());
   std::vector<int> nodes(Table::NNode);
   std::vector<int> edgeDOFs(Table::edges.size()*std::max(p - 1, 0), 0);
+  std::vector<int> faceNodes(CG::faceNodeCount<Topology>());
 
   for (int e = 0; e < cells.nElem(); e++)
   {
@@ -259,25 +338,15 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::buildCellGroup(int group, const 
       typedef typename Table::FaceTopology FaceTopology;
       typedef CG::TopologyTable<FaceTopology> FaceTable;
       if (FaceTable::nInterior(p) > 0)
-      {
-        std::vector<int> faceNodes(FaceTable::NNode), nativeFace(FaceTable::NNode);
         for (int f = 0; f < static_cast<int>(Table::faces.size()); f++)
         {
           for (int j = 0; j < FaceTable::NNode; j++)
             faceNodes[j] = nodes[Table::faces[f][j]];
-          const FaceInfo& info = faceDOFs_[set].getFace(FaceTable::code, faceNodes);
-          std::vector<int> L = faceDOFs_[set].getLocalDOFs(FaceTable::code, faceNodes);
-          for (int j = 0; j < FaceTable::NNode; j++)
-            nativeFace[j] = nativeNode(faceNodes[j]);
-          const int o = CanonicalOrientation<FaceTopology, TopoDim>::get(
-            nativeFace.data(), FaceTable::NNode, info.nodes.data(), static_cast<int>(info.nodes.size()));
-          std::vector<int> N = info.DOFs;
-          orentFaceDOFs<FaceTopology>(p, category_, o, L, N);
-          for (std::size_t k = 0; k < L.size(); k++)
-            map[L[k]] = N[k];
+          int o = 0;
+          const std::vector<int> L = CG::orientedFaceDOFs<FaceTopology, TopoDim>(
+            faceDOFs_[set], faceNodes, p, category_, xfld_.local2nativeDOFmap(), map, o);
           elem.setFaceGlobalMapping(L.data(), static_cast<int>(L.size()), CanonicalTraceToCell(f, o));
         }
-      }
     }
     if constexpr (TopoDim::D == 4)
     {
@@ -287,34 +356,11 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::buildCellGroup(int group, const 
 
     if (p - 1 > 0 && !Table::edges.empty())
     {
-      int idx = 0;
-      for (const auto& edge : Table::edges)
-      {
-        const int ga = nodes[edge[0]], gb = nodes[edge[1]];
-        const EdgeInfo& info = edgeDOFs_[set].getEdge(ga, gb);
-        std::vector<int> L = edgeDOFs_[set].getLocalDOFs(ga, gb);
-        std::vector<int> N = info.DOFs;
-        if (lagrange && nativeNode(ga) != info.minNode)
-        {
-          std::reverse(L.begin(), L.end());
-          std::reverse(N.begin(), N.end());
-        }
-        for (int j = 0; j < p - 1; j++)
-        {
-          edgeDOFs[idx + j] = L[j];
-          map[L[j]] = N[j];
-        }
-        idx += p - 1;
-      }
+      CG::placeEdgeDOFs<Table>(edgeDOFs_[set], nodes, p, lagrange, xfld_.local2nativeDOFmap(), map, edgeDOFs);
       elem.setEdgeGlobalMapping(edgeDOFs);
     }
 
-    for (int& node : nodes)
-    {
-      const int local = nodeDOFs_[set].getLocalDOF(node);
-      map[local] = nodeDOFs_[set].getNode(node).DOF;
-      node = local;
-    }
+    CG::placeNodeDOFs(nodeDOFs_[set], nodes, map);
     elem.setNodeGlobalMapping(nodes);
 
     if constexpr (TopoDim::D == 2)

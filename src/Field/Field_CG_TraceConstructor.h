@@ -68,7 +68,6 @@ private:
   template<class FieldTraceGroupClass, class Topology>
   std::unique_ptr<FieldTraceGroupClass> buildTraceGroup(const FieldTraceGroupType<Topology>& traces, int set,
                                                         int* map) const;
-  int nativeNode(int node) const { return xfld_.local2nativeDOFmap(node); }
 
   const XFieldType& xfld_;
   std::vector<Field_CG_FaceDOF> faceDOFs_;

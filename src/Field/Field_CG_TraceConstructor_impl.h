@@ -151,7 +151,7 @@ Field_CG_TraceConstructor<PhysDim, TopoDim>::buildTraceGroup(const FieldTraceGro
   const bool lagrange = category_ == BasisFunctionCategory_Lagrange;
   typename FieldTraceGroupClass::FieldAssociativityConstructorType builder(CG::basisOf<Topology>(p, category_),
                                                                            traces.nElem());
-  std::vector<int> nodes(Table::NNode), nativeNodes(Table::NNode);
+  std::vector<int> nodes(Table::NNode);
   std::vector<int> edgeDOFs(Table::edges.size()*std::max(p - 1, 0), 0);
 
   for (int e = 0; e < traces.nElem(); e++)
@@ -163,47 +163,17 @@ Field_CG_TraceConstructor<PhysDim, TopoDim>::buildTraceGroup(const FieldTraceGro
 
     if (Table::nInterior(p) > 0)
     {
-      const FaceInfo& info = faceDOFs_[set].getFace(Table::code, nodes);
-      std::vector<int> N = info.DOFs;
-      std::vector<int> L = faceDOFs_[set].getLocalDOFs(Table::code, nodes);
-      for (int k = 0; k < Table::NNode; k++)
-        nativeNodes[k] = nativeNode(nodes[k]);
-      const int o = CanonicalOrientation<Topology, TopoD3>::get(nativeNodes.data(), Table::NNode, info.nodes.data(),
-                                                                static_cast<int>(info.nodes.size()));
-      orentFaceDOFs<Topology>(p, category_, o, L, N);
-      for (std::size_t k = 0; k < L.size(); k++)
-        map[L[k]] = N[k];
+      int o = 0;
+      const std::vector<int> L = CG::orientedFaceDOFs<Topology, TopoD3>(faceDOFs_[set], nodes, p, category_,
+                                                                        xfld_.local2nativeDOFmap(), map, o);
       elem.setCellGlobalMapping(L.data(), static_cast<int>(L.size()));
     }
-
     if (p - 1 > 0)
     {
-      for (int j = 0; j < static_cast<int>(Table::edges.size()); j++)
-      {
-        const int g = nodes[Table::edges[j][0]], h = nodes[Table::edges[j][1]];
-        const EdgeInfo& info = edgeDOFs_[set].getEdge(g, h);
-        std::vector<int> N = info.DOFs;
-        std::vector<int> L = edgeDOFs_[set].getLocalDOFs(g, h);
-        if (lagrange && nativeNode(g) != info.minNode)
-        {
-          std::reverse(L.begin(), L.end());
-          std::reverse(N.begin(), N.end());
-        }
-        for (int k = 0; k < p - 1; k++)
-        {
-          edgeDOFs[j*(p - 1) + k] = L[k];
-          map[L[k]] = N[k];
-        }
-      }
+      CG::placeEdgeDOFs<Table>(edgeDOFs_[set], nodes, p, lagrange, xfld_.local2nativeDOFmap(), map, edgeDOFs);
       elem.setEdgeGlobalMapping(edgeDOFs);
     }
-
-    for (int& node : nodes)
-    {
-      const int local = nodeDOFs_[set].getLocalDOF(node);
-      map[local] = nodeDOFs_[set].getNode(node).DOF;
-      node = local;
-    }
+    CG::placeNodeDOFs(nodeDOFs_[set], nodes, map);
     elem.setNodeGlobalMapping(nodes);
   }
   return std::make_unique<FieldTraceGroupClass>(builder);
