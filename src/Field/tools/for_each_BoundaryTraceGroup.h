@@ -1,8 +1,9 @@
-// for_each_BoundaryTraceGroup<TopoDim>::apply(functor, field): hands the functor the boundary-trace groups it
-// asks for (GroupFunctorType.h), each as its concrete class; the topologies are tested in
-// the dimension's order (Triangle before Quad). A group of any other topology raises
-// DeveloperException "unknown boundary trace topology\n"; the groups handed over before keep what
-// the functor did. The accessors' own refusals pass through.
+// for_each_BoundaryTraceGroup<TopoDim>::apply(functor, field): hands the functor the
+// boundary-trace groups it asks for (GroupFunctorType.h), each as its concrete class; the
+// topologies are tested in the dimension's order (for volumes Triangle before Quad). A
+// group of any other topology raises DeveloperException
+// "unknown boundary trace topology\n"; the groups handed over before keep what the
+// functor did. The accessors' own refusals pass through.
 #ifndef VARN_FIELD_TOOLS_FOR_EACH_BOUNDARYTRACEGROUP_H
 #define VARN_FIELD_TOOLS_FOR_EACH_BOUNDARYTRACEGROUP_H
 
@@ -39,17 +40,24 @@ private:
       for (std::size_t i = 0; i < list.size(); i++)
       {
         const int g = list[i];
-        if (!detail::visitTopology<Topologies>(field.getBoundaryTraceGroupBaseGlobal(g).topoTypeID(), [&](auto topology)
-            { functor.template apply<decltype(topology)>(field.template getBoundaryTraceGroupGlobal<decltype(topology)>(g)); }))
+        auto visit = [&](auto topology)
+        {
+          typedef decltype(topology) Topology;
+          functor.template apply<Topology>(field.template getBoundaryTraceGroupGlobal<Topology>(g));
+        };
+        if (!detail::visitTopology<Topologies>(field.getBoundaryTraceGroupBaseGlobal(g).topoTypeID(), visit))
           VARN_DEVELOPER_EXCEPTION("unknown boundary trace topology\n");
       }
     }
     else
     {
       for (int g = 0; g < field.nBoundaryTraceGroups(); g++)
-        if (!detail::visitTopology<Topologies>(field.getBoundaryTraceGroupBase(g).topoTypeID(), [&](auto topology)
-            { functor.apply(field.template getBoundaryTraceGroup<decltype(topology)>(g), g); }))
+      {
+        auto visit = [&](auto topology)
+        { functor.apply(field.template getBoundaryTraceGroup<decltype(topology)>(g), g); };
+        if (!detail::visitTopology<Topologies>(field.getBoundaryTraceGroupBase(g).topoTypeID(), visit))
           VARN_DEVELOPER_EXCEPTION("unknown boundary trace topology\n");
+      }
     }
   }
 };

@@ -1,8 +1,8 @@
-// for_each_CellGroup<TopoDim>::apply(functor, field): hands the functor the cell groups it
-// asks for (GroupFunctorType.h), each as its concrete class; the topologies are tested in
-// the dimension's order (Tet before Hex). A group of any other topology raises
-// DeveloperException "unknown cell topology\n"; the groups handed over before keep what
-// the functor did. The accessors' own refusals pass through.
+// for_each_CellGroup<TopoDim>::apply(functor, field): hands the functor the cell groups
+// it asks for (GroupFunctorType.h), each as its concrete class; the topologies are tested
+// in the dimension's order (for volumes Tet before Hex). A group of any other topology
+// raises DeveloperException "unknown cell topology\n"; the groups handed over before keep
+// what the functor did. The accessors' own refusals pass through.
 #ifndef VARN_FIELD_TOOLS_FOR_EACH_CELLGROUP_H
 #define VARN_FIELD_TOOLS_FOR_EACH_CELLGROUP_H
 
@@ -39,17 +39,24 @@ private:
       for (std::size_t i = 0; i < list.size(); i++)
       {
         const int g = list[i];
-        if (!detail::visitTopology<Topologies>(field.getCellGroupBaseGlobal(g).topoTypeID(), [&](auto topology)
-            { functor.template apply<decltype(topology)>(field.template getCellGroupGlobal<decltype(topology)>(g)); }))
+        auto visit = [&](auto topology)
+        {
+          typedef decltype(topology) Topology;
+          functor.template apply<Topology>(field.template getCellGroupGlobal<Topology>(g));
+        };
+        if (!detail::visitTopology<Topologies>(field.getCellGroupBaseGlobal(g).topoTypeID(), visit))
           VARN_DEVELOPER_EXCEPTION("unknown cell topology\n");
       }
     }
     else
     {
       for (int g = 0; g < field.nCellGroups(); g++)
-        if (!detail::visitTopology<Topologies>(field.getCellGroupBase(g).topoTypeID(), [&](auto topology)
-            { functor.apply(field.template getCellGroup<decltype(topology)>(g), g); }))
+      {
+        auto visit = [&](auto topology)
+        { functor.apply(field.template getCellGroup<decltype(topology)>(g), g); };
+        if (!detail::visitTopology<Topologies>(field.getCellGroupBase(g).topoTypeID(), visit))
           VARN_DEVELOPER_EXCEPTION("unknown cell topology\n");
+      }
     }
   }
 };

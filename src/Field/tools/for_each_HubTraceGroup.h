@@ -1,8 +1,8 @@
-// for_each_HubTraceGroup<TopoDim>::apply(functor, field): hands the functor the hub-trace groups it
-// asks for (GroupFunctorType.h), each as its concrete class; the topologies are tested in
-// the dimension's order (Triangle before Quad). A group of any other topology raises
-// DeveloperException "unknown hub trace topology\n"; the groups handed over before keep what
-// the functor did. The accessors' own refusals pass through.
+// for_each_HubTraceGroup<TopoDim>::apply(functor, field): hands the functor the hub-trace
+// groups it asks for (GroupFunctorType.h), each as its concrete class; the topologies are
+// tested in the dimension's order (for volumes Triangle before Quad). A group of any
+// other topology raises DeveloperException "unknown hub trace topology\n"; the groups
+// handed over before keep what the functor did. The accessors' own refusals pass through.
 #ifndef VARN_FIELD_TOOLS_FOR_EACH_HUBTRACEGROUP_H
 #define VARN_FIELD_TOOLS_FOR_EACH_HUBTRACEGROUP_H
 
@@ -39,17 +39,24 @@ private:
       for (std::size_t i = 0; i < list.size(); i++)
       {
         const int g = list[i];
-        if (!detail::visitTopology<Topologies>(field.getHubTraceGroupBaseGlobal(g).topoTypeID(), [&](auto topology)
-            { functor.template apply<decltype(topology)>(field.template getHubTraceGroupGlobal<decltype(topology)>(g)); }))
+        auto visit = [&](auto topology)
+        {
+          typedef decltype(topology) Topology;
+          functor.template apply<Topology>(field.template getHubTraceGroupGlobal<Topology>(g));
+        };
+        if (!detail::visitTopology<Topologies>(field.getHubTraceGroupBaseGlobal(g).topoTypeID(), visit))
           VARN_DEVELOPER_EXCEPTION("unknown hub trace topology\n");
       }
     }
     else
     {
       for (int g = 0; g < field.nHubTraceGroups(); g++)
-        if (!detail::visitTopology<Topologies>(field.getHubTraceGroupBase(g).topoTypeID(), [&](auto topology)
-            { functor.apply(field.template getHubTraceGroup<decltype(topology)>(g), g); }))
+      {
+        auto visit = [&](auto topology)
+        { functor.apply(field.template getHubTraceGroup<decltype(topology)>(g), g); };
+        if (!detail::visitTopology<Topologies>(field.getHubTraceGroupBase(g).topoTypeID(), visit))
           VARN_DEVELOPER_EXCEPTION("unknown hub trace topology\n");
+      }
     }
   }
 };
