@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CGTestTools.h"
-#include "Field/FieldVolume_CG_BoundaryTrace_impl.h"
+#include "Field/FieldVolume_CG_BoundaryTrace.h"
 
 using namespace VARN;
 using namespace VARNTest;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CGTestTools.h"
-#include "Field/FieldVolume_CG_Cell_impl.h"
+#include "Field/FieldVolume_CG_Cell.h"
 
 using namespace VARN;
 using namespace VARNTest;
