@@ -5,6 +5,11 @@
 
 #include "Field/Field.h"
 #include "Field/FieldSubGroup_impl.h"
+#include "Field/tools/ProjectConst_impl.h"
+#include "Field/tools/for_each_BoundaryTraceGroup.h"
+#include "Field/tools/for_each_CellGroup.h"
+#include "Field/tools/for_each_HubTraceGroup.h"
+#include "Field/tools/for_each_InteriorFieldTraceGroup.h"
 
 namespace VARN
 {
@@ -43,13 +48,41 @@ template<class PhysDim, class TopoDim, class T>
 void
 Field<PhysDim, TopoDim, T>::resizeDOF_rank(int nDOF, int nDOFpossessed)
 {
+  DOF_rank_.reset();
   VARN_ASSERT(nDOF == nDOF_);
   VARN_ASSERT(nDOFpossessed == nDOFpossessed_);
   VARN_ASSERT(nDOF - nDOFpossessed >= 0);
-  std::unique_ptr<int[]> ranks(new int[nDOF - nDOFpossessed]);
+  DOF_rank_.reset(new int[nDOF - nDOFpossessed]);
   for (int i = 0; i < nDOF - nDOFpossessed; i++)
-    ranks[i] = -1;
-  DOF_rank_.swap(ranks);
+    DOF_rank_[i] = -1;
+}
+
+template<class PhysDim, class TopoDim, class T>
+void
+Field<PhysDim, TopoDim, T>::cloneFrom(const Field& fld)
+{
+  if (this == &fld)
+    return; // resizing the ranks first would lose the ones to be copied
+  BaseType::cloneFrom(fld);
+  resizeDOF_rank(nDOF_, nDOFpossessed_);
+  // A source that never sized its rank array has none to give.
+  if (fld.DOF_rank_ != nullptr)
+    for (int i = 0; i < nDOF_ - nDOFpossessed_; i++)
+      DOF_rank_[i] = fld.DOF_rank_[i];
+  syncDOFLists_ = fld.syncDOFLists_;
+}
+
+template<class PhysDim, class TopoDim, class T>
+Field<PhysDim, TopoDim, T>&
+Field<PhysDim, TopoDim, T>::operator=(const T& q)
+{
+  for_each_HubTraceGroup<TopoDim>::apply(ProjectConstTrace_impl<PhysDim, T>(q, this->globalHubTraceGroups_), *this);
+  for_each_InteriorFieldTraceGroup<TopoDim>::apply(
+    ProjectConstTrace_impl<PhysDim, T>(q, this->globalInteriorTraceGroups_), *this);
+  for_each_BoundaryTraceGroup<TopoDim>::apply(
+    ProjectConstTrace_impl<PhysDim, T>(q, this->globalBoundaryTraceGroups_), *this);
+  for_each_CellGroup<TopoDim>::apply(ProjectConstCell_impl<PhysDim, T>(q, this->globalCellGroups_), *this);
+  return *this;
 }
 
 } // namespace VARN
