@@ -207,3 +207,64 @@ TEST(FieldCGTraceGroups, LinesAndTheirNodeTraces)
     EXPECT_EQ(nodes->getCanonicalTraceLeft(0).trace, source.getCanonicalTraceLeft(0).trace);
   }
 }
+
+// A boundary group without elements is rebuilt without elements, keeping its groups.
+TEST(FieldCGTraceGroups, AnEmptyTraceGroupStaysEmpty)
+{
+  auto grid = oneTet();
+  typedef XField<PhysD3, TopoD3>::FieldTraceGroupType<Triangle> Group;
+  Group::FieldAssociativityConstructorType builder(BasisFunctionAreaBase<Triangle>::LagrangeP1, 0);
+  builder.setGroupLeft(0);
+  grid->resizeBoundaryTraceGroups(2);
+  grid->setBoundaryTraceGroup(1, std::make_unique<Group>(builder));
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(*grid, 2, BasisFunctionCategory_Lagrange, {{0}});
+  const auto empty = cg.buildBoundaryTraceConnectivity<Triangle>(1);
+  EXPECT_EQ(empty->nElem(), 0);
+  EXPECT_EQ(empty->getGroupLeft(), 0);
+  EXPECT_EQ(empty->getGroupRight(), -1);
+  EXPECT_EQ(empty->order(), 2);
+}
+
+namespace
+{
+// The unit tetrahedron with a ghost boundary group that repeats its boundary group 0.
+struct GhostGrid : public XField<PhysD3, TopoD3>
+{
+  GhostGrid()
+  {
+    XField_Lagrange<PhysD3> lagrange(cgWorld(), NodeBalance);
+    feed(lagrange, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, eTet, 1, {0, 1, 2, 3}}},
+         {{0, eTriangle, 1, {0, 2, 1}}, {0, eTriangle, 1, {0, 1, 3}}, {0, eTriangle, 1, {0, 3, 2}},
+          {0, eTriangle, 1, {1, 2, 3}}});
+    buildFrom(lagrange);
+    ghostBoundaryTraceGroups_.resize(1);
+    ghostBoundaryTraceGroups_[0] = getBoundaryTraceGroupBase(0).clone().release();
+    ghostBoundaryTraceGroups_[0]->setDOF(DOF_.get(), nDOF_);
+  }
+};
+} // namespace
+
+// Ghost boundary groups are numbered from the cells on their left like boundary groups,
+// and a remade grid rebuilds them under their index.
+TEST(FieldCGTraceGroups, GhostBoundaryGroups)
+{
+  const GhostGrid grid;
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(grid, 3, BasisFunctionCategory_Lagrange, {{0}});
+  const auto ghost = cg.buildGhostBoundaryTraceConnectivity<Triangle>(0);
+  const auto boundary = cg.buildBoundaryTraceConnectivity<Triangle>(0);
+  ASSERT_EQ(ghost->nElem(), 4);
+  for (int e = 0; e < 4; e++)
+  {
+    EXPECT_EQ(nodeDOFs(*ghost, e), nodeDOFs(*boundary, e));
+    EXPECT_EQ(edgeDOFs(*ghost, e), edgeDOFs(*boundary, e));
+    EXPECT_EQ(cellDOFs(*ghost, e), cellDOFs(*boundary, e));
+    EXPECT_EQ(ghost->getElementLeft(e), boundary->getElementLeft(e));
+  }
+
+  XField<PhysD3, TopoD3> raised;
+  raised.buildFrom(grid, 2, BasisFunctionCategory_Lagrange);
+  ASSERT_EQ(raised.nGhostBoundaryTraceGroups(), 1);
+  const auto& ghosts = raised.getGhostBoundaryTraceGroup<Triangle>(0);
+  EXPECT_EQ(ghosts.DOF(), &raised.DOF(0));
+  EXPECT_EQ(edgeDOFs(ghosts, 3), edgeDOFs(raised.getBoundaryTraceGroup<Triangle>(0), 3));
+}

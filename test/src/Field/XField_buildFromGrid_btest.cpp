@@ -136,3 +136,28 @@ TEST(XFieldBuildFromGrid, APentatopeRaisedToOrderTwo)
   EXPECT_DOUBLE_EQ(grid.DOF(edge)[0], 0.5);
   EXPECT_DOUBLE_EQ(grid.DOF(edge)[3], 0.0);
 }
+
+// A line grid raised to order 2: its node traces keep their nodes' coordinates and the
+// line's middle DOF sits at the midpoint; a grid is not remade from itself.
+TEST(XFieldBuildFromGrid, LinesRaisedToOrderTwoAndNoGridFromItself)
+{
+  typedef XField<PhysD1, TopoD1> LineGrid;
+  const auto linear = lagrangeGrid<PhysD1, TopoD1>({{0.0}, {0.5}, {1.0}}, {{0, eLine, 1, {0, 1}}, {0, eLine, 1, {1, 2}}},
+                                                   {{0, eNode, 1, {0}}, {1, eNode, 1, {2}}});
+  const LineGrid grid(*linear, 2, BasisFunctionCategory_Lagrange);
+  ASSERT_EQ(grid.nDOF(), 2 + 3);
+  EXPECT_EQ(grid.nInteriorTraceGroups(), 1);
+  int node = -1;
+  grid.getBoundaryTraceGroup<Node>(1).associativity(0).getNodeGlobalMapping(&node, 1);
+  EXPECT_DOUBLE_EQ(grid.DOF(node)[0], 1.0);
+  const std::vector<int> nodes = nodeDOFs(grid.getCellGroup<Line>(0), 1);
+  EXPECT_DOUBLE_EQ(grid.DOF(nodes[0])[0], 0.5);
+  EXPECT_DOUBLE_EQ(grid.DOF(nodes[1])[0], 1.0);
+  EXPECT_VARN_TEXT(LineGrid(*linear, 0, BasisFunctionCategory_Lagrange), AssertionException,
+                   assertionText("order >= 1", "CG area requires order >= 1"));
+
+  LineGrid self(*linear, 1, BasisFunctionCategory_Lagrange);
+  EXPECT_VARN_TEXT(self.buildFrom(self, 2, BasisFunctionCategory_Lagrange), AssertionException,
+                   assertionText("&xfld != this"));
+  EXPECT_EQ(self.nDOF(), 3);
+}
