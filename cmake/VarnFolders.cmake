@@ -15,6 +15,7 @@ set(VARN_FOLDERS
   src/Meshing/Kelvane
   src/Meshing/KVTess
   src/LinearAlgebra/SparseLinAlg
+  src/LinearAlgebra
   src/LinearAlgebra/SparseLinAlg/PETSc
   src/Quadrature
   src/BasisFunction
