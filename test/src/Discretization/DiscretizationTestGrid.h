@@ -158,12 +158,27 @@ struct HandField : VARN::Field<PhysD3, TopoD3, double>
   }
 };
 
-// The potential a . X + c at every DOF of a field on grid (its DOF n at node n).
+// The potential a . X + c at every DOF of an order-1 field on grid: the DOF of each cell
+// vertex gets the value at that vertex, whatever the field's numbering.
 template <class QField>
 void setLinear(QField& qfld, const Grid& grid, const V3& a, double c)
 {
-  for (int n = 0; n < qfld.nDOF(); n++)
-    qfld.DOF(n) = ((a[0]*grid.DOF(n)[0] + a[1]*grid.DOF(n)[1]) + a[2]*grid.DOF(n)[2]) + c;
+  for (int g = 0; g < grid.nCellGroups(); g++)
+  {
+    const auto& xcells = grid.getCellGroup<VARN::Tet>(g);
+    const auto& qcells = qfld.template getCellGroupGlobal<VARN::Tet>(g);
+    for (int e = 0; e < xcells.nElem(); e++)
+    {
+      int nodes[4], dofs[4];
+      xcells.associativity(e).getNodeGlobalMapping(nodes, 4);
+      qcells.associativity(e).getGlobalMapping(dofs, 4);
+      for (int k = 0; k < 4; k++)
+      {
+        const V3& X = grid.DOF(nodes[k]);
+        qfld.DOF(dofs[k]) = ((a[0]*X[0] + a[1]*X[1]) + a[2]*X[2]) + c;
+      }
+    }
+  }
 }
 
 } // namespace VARNTest

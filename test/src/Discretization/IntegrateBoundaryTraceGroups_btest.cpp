@@ -90,8 +90,8 @@ struct Conditions
 };
 
 // Adds the boundary-condition residuals of every integrand with order-2 rules.
-template <class Integrands, class TR>
-void addBoundaryResidual(const Integrands& integrands, const BoxGrid& grid, const HandField& qfld,
+template <class Integrands, class QField, class TR>
+void addBoundaryResidual(const Integrands& integrands, const BoxGrid& grid, const QField& qfld,
                          SLA::SparseVector<TR>& rsd, int offset, const std::vector<int>& map)
 {
   const std::vector<int> orders(grid.nBoundaryTraceGroups(), 2);
@@ -157,12 +157,11 @@ const V3 slope = {0.7, -0.4, 1.1};
 // dq/dn of the potential slope . X on side (axis, s).
 double normalSlope(const V3& a, int side) { return (side % 2 ? 1.0 : -1.0)*a[side/2]; }
 
-} // namespace
-
 // The potential a . X + c solves the problem whose boundary data are its own: every
 // equation's cell and boundary terms cancel. The wall sides see the free stream -a, so
 // their datum -(U . n) is dq/dn; Dirichlet sides carry the potential's constant value.
-TEST_F(BoundaryIntegration, ALinearPotentialWithMatchingDataHasNoResidual)
+template <class QField>
+void expectPatchTest(const BoxGrid& grid, QField& qfld)
 {
   struct Case
   {
@@ -185,13 +184,13 @@ TEST_F(BoundaryIntegration, ALinearPotentialWithMatchingDataHasNoResidual)
     const PDEND pde(V3{-c.a[0], -c.a[1], -c.a[2]}, V3{0, 0, 0}, V3{0, 0, 0});
     setLinear(qfld, grid, c.a, c.c);
     const CellIntegrand fcn(pde, {0, 1});
-    const std::vector<double> Rcell = cellResidual(fcn, grid, qfld, qfld.nDOF(), noMap);
+    const std::vector<double> Rcell = cellResidual(fcn, grid, qfld, qfld.nDOF(), std::vector<int>());
 
     const Conditions<PDEND, Real, IntegrandBC> bcs(pde, grid, c.conditions);
     SLA::SparseVector<double> rsd(qfld.nDOF());
     for (int i = 0; i < rsd.m(); i++)
       rsd[i] = Rcell[i];
-    addBoundaryResidual(bcs.integrands, grid, qfld, rsd, qfld.nDOF(), noMap);
+    addBoundaryResidual(bcs.integrands, grid, qfld, rsd, qfld.nDOF(), std::vector<int>());
 
     double largest = 0;
     for (int i = 0; i < rsd.m(); i++)
@@ -201,6 +200,14 @@ TEST_F(BoundaryIntegration, ALinearPotentialWithMatchingDataHasNoResidual)
     }
     EXPECT_GT(largest, 0.1) << c.what;
   }
+}
+
+
+} // namespace
+
+TEST_F(BoundaryIntegration, ALinearPotentialWithMatchingDataHasNoResidual)
+{
+  expectPatchTest(grid, qfld);
 }
 
 // The derivative-number instance: a wall or Neumann side adds nothing to the Jacobian,
@@ -449,6 +456,67 @@ TEST_F(BoundaryIntegration, RefusalsNameTheirCondition)
     EXPECT_EQ(developerText(messageOf<AssertionException>(c.call)), c.text) << c.what;
     for (int i = 0; i < 8; i++)
       EXPECT_EQ(rsd[i], 0.0) << c.what;
+  }
+}
+
+// One point of a face on the side z = Lz (normal (0, 0, 1)) of the cell that holds it.
+TEST_F(BoundaryIntegration, TheEntriesAtAFacePointFollowTheConditionsClosedForms)
+{
+  typedef ElementXField<PhysD3, TopoD3, Tet> CellElement;
+  typedef IntegrandBC::BasisWeighted<double, TopoD2, Triangle, TopoD3, Tet, CellElement> Evaluator;
+  const int group = grid.sideGroups(2, 1)[0];
+  const auto& faces = grid.getBoundaryTraceGroup<Triangle>(group);
+  const auto& xcells = grid.getCellGroup<Tet>(faces.getGroupLeft());
+  const auto& qcells = qfld.getCellGroupGlobal<Tet>(faces.getGroupLeft());
+  CellElement xfldElem(xcells.basis());
+  Element<double, TopoD3, Tet> qfldElem(qcells.basis());
+  ElementXField<PhysD3, TopoD2, Triangle> face(faces.basis());
+  const int L = faces.getElementLeft(0);
+  const QuadratureArea<Triangle> rule(2);
+  const QuadraturePoint<TopoD2> point = rule.quadraturePoint(1);
+  int map[4];
+  qcells.associativity(L).getGlobalMapping(map, 4);
+
+  struct Case
+  {
+    const char* what;
+    V3 U;
+    Condition condition;
+    V3 a; // the state a . X + c
+    double c;
+    int expected; // 0: every entry 0; 1: entry k is phi_k
+  };
+  const std::vector<Case> cases = {
+    {"Neumann 0", {1, 2, 3}, {"Neumann", 0.0, {5}}, slope, 0.2, 0},
+    {"wall, flow along the side", {1, 0, 0}, {"Wall", 0, {5}}, slope, 0.2, 0},
+    {"wall, flow into the side", {0, 0, 1}, {"Wall", 0, {5}}, slope, 0.2, 1},
+    {"Dirichlet, constant state equal to its datum", {1, 2, 3}, {"Dirichlet", 0.7, {5}}, {0, 0, 0}, 0.7, 0},
+  };
+  for (const Case& c : cases)
+  {
+    const PDEND pde(c.U, V3{0, 0, 0}, V3{0, 0, 0});
+    const Conditions<PDEND, Real, IntegrandBC> bcs(pde, grid, {c.condition});
+    setLinear(qfld, grid, c.a, c.c);
+    xcells.getElement(xfldElem, L);
+    qcells.getElement(qfldElem, L);
+    faces.getElement(face, 0);
+    const Evaluator evaluator(pde, *bcs.bcs[0], face, faces.getCanonicalTraceLeft(0), xfldElem, qfldElem);
+    double entries[4];
+    evaluator(point, entries, 4);
+
+    // phi_k at the point: zero at the cell's node off the face, summing to 1.
+    QuadratureCellTracePoint<TopoD3> cellPoint;
+    TraceToCellRefCoord<Triangle, TopoD3, Tet>::eval(faces.getCanonicalTraceLeft(0), point, cellPoint);
+    double phi[4];
+    qfldElem.evalBasis(cellPoint, phi, 4);
+    for (int k = 0; k < 4; k++)
+      EXPECT_NEAR(entries[k], c.expected*phi[k], 1e-15) << c.what << ", entry " << k;
+    EXPECT_NEAR(phi[0] + phi[1] + phi[2] + phi[3], 1.0, 1e-15);
+
+    double untouched[5] = {3, 3, 3, 3, 3};
+    EXPECT_EQ(developerText(messageOf<AssertionException>([&] { evaluator(point, untouched, 5); })),
+              assertionText("neqn == nDOF_"));
+    EXPECT_EQ(untouched[0], 3.0);
   }
 }
 

@@ -29,10 +29,80 @@ namespace
 {
 
 // The solutions of the tests: a state without structure, its DOFs all different.
-void setRough(HandField& qfld)
+template <class QField>
+void setRough(QField& qfld)
 {
   for (int n = 0; n < qfld.nDOF(); n++)
     qfld.DOF(n) = std::sin(1.0 + 2.3*n) + 0.1*n;
+}
+
+// On any order-1 potential field of the box (eight DOFs): the assembled cell stiffness is
+// symmetric, its rows sum to zero, its diagonal is positive, it maps the state to the
+// cell residual, and a constant state has no residual.
+template <class QField>
+void expectStiffness(const Grid& grid, QField& qfld)
+{
+  const PDEND pde(V3{1.0, 0.2, -0.3}, V3{0.0, 0.0, 0.0}, V3{0.0, 0.0, 0.0});
+  const CellIntegrand fcn(pde, {0, 1});
+  const std::vector<int> noMap;
+  ASSERT_EQ(qfld.nDOF(), 8);
+  setRough(qfld);
+  const Dense K = cellJacobian(fcn, grid, qfld, 8, noMap);
+
+  double largest = 0;
+  for (int i = 0; i < 8; i++)
+    for (int j = 0; j < 8; j++)
+      largest = std::max(largest, std::fabs(K[i][j]));
+  ASSERT_GT(largest, 0.1);
+  const std::vector<double> R = cellResidual(fcn, grid, qfld, 8, noMap);
+  for (int i = 0; i < 8; i++)
+  {
+    double rowSum = 0, Kq = 0;
+    for (int j = 0; j < 8; j++)
+    {
+      EXPECT_NEAR(K[i][j], K[j][i], 1e-14*largest) << i << ", " << j;
+      rowSum += K[i][j];
+      Kq += K[i][j]*qfld.DOF(j);
+    }
+    EXPECT_GT(K[i][i], 0) << i;
+    EXPECT_NEAR(rowSum, 0, 1e-14*largest) << i;
+    EXPECT_NEAR(R[i], Kq, 1e-13*largest) << i;
+  }
+
+  for (int n = 0; n < 8; n++)
+    qfld.DOF(n) = 3.5;
+  for (const double r : cellResidual(fcn, grid, qfld, 8, noMap))
+    EXPECT_NEAR(r, 0, 1e-14);
+}
+
+// With DOF 7 doubled from DOF 5: the order-0 pattern equals the order-2 pattern, and the
+// order-2 matrix scatters into it (a position outside it would fail).
+template <class QField>
+void expectPatternCoversMatrix(const Grid& grid, QField& qfld)
+{
+  const PDEND pde(V3{1.0, 0.2, -0.3}, V3{0.0, 0.0, 0.0}, V3{0.0, 0.0, 0.0});
+  const CellIntegrand fcn(pde, {0, 1});
+  const std::vector<int> orders0(2, 0), orders2(2, 2);
+  setRough(qfld);
+  const std::vector<int> map = {5};
+  SLA::SparseNonZeroPattern<double> nz0(8, 8), nz2(8, 8);
+  IntegrateCellGroups<TopoD3>::integrate(
+    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz0, 7,
+                                                                                                       map),
+    grid, qfld, orders0.data(), 2);
+  IntegrateCellGroups<TopoD3>::integrate(
+    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz2, 7,
+                                                                                                       map),
+    grid, qfld, orders2.data(), 2);
+  for (int i = 0; i < 8; i++)
+    EXPECT_EQ(nz0.row(i), nz2.row(i)) << i;
+  EXPECT_TRUE(nz0.row(7).empty());
+
+  SLA::SparseMatrix_CRS<double> A(nz0);
+  IntegrateCellGroups<TopoD3>::integrate(
+    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseMatrix_CRS<double>>(fcn, A, 7, map),
+    grid, qfld, orders2.data(), 2);
+  EXPECT_GT(A.nnz(), 0);
 }
 
 struct CellIntegration : ::testing::Test
@@ -53,35 +123,7 @@ struct CellIntegration : ::testing::Test
 
 TEST_F(CellIntegration, TheStiffnessIsSymmetricWithZeroRowSumsAndIsTheResidualsDerivative)
 {
-  ASSERT_EQ(qfld.nDOF(), 8);
-  setRough(qfld);
-  const Dense K = cellJacobian(fcn, grid, qfld, noDup, noMap);
-
-  double largest = 0;
-  for (int i = 0; i < 8; i++)
-    for (int j = 0; j < 8; j++)
-      largest = std::max(largest, std::fabs(K[i][j]));
-  ASSERT_GT(largest, 0.1);
-  const std::vector<double> R = cellResidual(fcn, grid, qfld, noDup, noMap);
-  for (int i = 0; i < 8; i++)
-  {
-    double rowSum = 0, Kq = 0;
-    for (int j = 0; j < 8; j++)
-    {
-      EXPECT_NEAR(K[i][j], K[j][i], 1e-14*largest) << i << ", " << j;
-      rowSum += K[i][j];
-      Kq += K[i][j]*qfld.DOF(j);
-    }
-    EXPECT_GT(K[i][i], 0) << i;
-    EXPECT_NEAR(rowSum, 0, 1e-14*largest) << i;
-    EXPECT_NEAR(R[i], Kq, 1e-13*largest) << i;
-  }
-
-  // A constant state has no cell residual.
-  for (int n = 0; n < 8; n++)
-    qfld.DOF(n) = 3.5;
-  for (const double r : cellResidual(fcn, grid, qfld, noDup, noMap))
-    EXPECT_NEAR(r, 0, 1e-14);
+  expectStiffness(grid, qfld);
 }
 
 // Node 7 doubled from node 2: the transposed views give exactly the transposed positions
@@ -130,26 +172,7 @@ TEST_F(CellIntegration, TheTransposedMatrixAndPatternAreTheTranspose)
 
 TEST_F(CellIntegration, ThePatternAtOrderZeroHoldsExactlyThePositionsOfTheMatrixAtOrderTwo)
 {
-  setRough(qfld);
-  const std::vector<int> map = {5};
-  SLA::SparseNonZeroPattern<double> nz0(8, 8), nz2(8, 8);
-  IntegrateCellGroups<TopoD3>::integrate(
-    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz0, 7,
-                                                                                                       map),
-    grid, qfld, orders0.data(), 2);
-  IntegrateCellGroups<TopoD3>::integrate(
-    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz2, 7,
-                                                                                                       map),
-    grid, qfld, orders2.data(), 2);
-  for (int i = 0; i < 8; i++)
-    EXPECT_EQ(nz0.row(i), nz2.row(i)) << i;
-
-  // Every order-2 entry lands in the order-0 pattern (a scatter outside it would fail).
-  SLA::SparseMatrix_CRS<double> A(nz0);
-  IntegrateCellGroups<TopoD3>::integrate(
-    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseMatrix_CRS<double>>(fcn, A, 7, map),
-    grid, qfld, orders2.data(), 2);
-  EXPECT_GT(A.nnz(), 0);
+  expectPatternCoversMatrix(grid, qfld);
 }
 
 // A DOF numbered offset + k adds its equation to row map[k]; DOF offset - 1 keeps its own
