@@ -2,7 +2,8 @@
 // two cell groups, with its twelve boundary triangles in six groups (one per side of the
 // box), built through the Lagrange grid builder; a continuous order-1 potential field on
 // it made by hand, whose two cell groups share the node DOFs through their DOF maps; and
-// the potential-flow types the tests run the integrands with.
+// the potential-flow types the tests run the integrands with; and the same box as one
+// hexahedron.
 //
 // A boundary-trace group has its left cells in one cell group, so each side of the box
 // is one boundary group per cell group that touches it.
@@ -13,6 +14,7 @@
 #include <map>
 #include <utility>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "Field/Field.h"
@@ -123,15 +125,16 @@ struct BoxGrid : Grid
   std::vector<std::vector<int>> sides;
 };
 
-// An order-1 potential on every cell group of a tetrahedron grid, one DOF per grid node
-// (numbered as the node), every element of rank 0 and with its cell's face signs. The
-// DOFs start at 0.
-struct HandField : VARN::Field<PhysD3, TopoD3, double>
+// An order-1 potential on every cell group of a grid of one cell topology, one DOF per
+// grid node (numbered as the node), every element of rank 0 and with its cell's face
+// signs. The DOFs start at 0.
+template <class Topology>
+struct HandFieldOf : VARN::Field<PhysD3, TopoD3, double>
 {
   typedef VARN::Field<PhysD3, TopoD3, double> Base;
-  typedef VARN::FieldAssociativity<VARN::FieldGroupVolumeTraits<VARN::Tet, double>> CellGroup;
+  typedef VARN::FieldAssociativity<VARN::FieldGroupVolumeTraits<Topology, double>> CellGroup;
 
-  explicit HandField(const Grid& grid) : Base(grid)
+  explicit HandFieldOf(const Grid& grid) : Base(grid)
   {
     this->resizeDOF(grid.nDOF());
     for (int n = 0; n < this->nDOF_; n++)
@@ -139,16 +142,16 @@ struct HandField : VARN::Field<PhysD3, TopoD3, double>
     this->setAllCellGroups();
     for (int g = 0; g < grid.nCellGroups(); g++)
     {
-      const auto& cells = grid.getCellGroup<VARN::Tet>(g);
-      CellGroup::FieldAssociativityConstructorType builder(VARN::BasisFunctionVolumeBase<VARN::Tet>::HierarchicalP1,
-                                                          cells.nElem());
+      const auto& cells = grid.getCellGroup<Topology>(g);
+      typename CellGroup::FieldAssociativityConstructorType builder(
+        VARN::BasisFunctionVolumeBase<Topology>::HierarchicalP1, cells.nElem());
       for (int e = 0; e < cells.nElem(); e++)
       {
         auto& record = builder.setAssociativity(e);
         record.setRank(0);
-        std::array<int, 4> nodes;
-        cells.associativity(e).getNodeGlobalMapping(nodes.data(), 4);
-        record.setNodeGlobalMapping(nodes.data(), 4);
+        std::array<int, Topology::NNode> nodes;
+        cells.associativity(e).getNodeGlobalMapping(nodes.data(), Topology::NNode);
+        record.setNodeGlobalMapping(nodes.data(), Topology::NNode);
         record.faceSign() = cells.associativity(e).faceSign();
       }
       std::unique_ptr<CellGroup> group = std::make_unique<CellGroup>(builder);
@@ -158,26 +161,82 @@ struct HandField : VARN::Field<PhysD3, TopoD3, double>
   }
 };
 
+typedef HandFieldOf<VARN::Tet> HandField;
+
+// The unit-free box of boxLength as one hexahedron, its six sides boundary groups 0 to 5
+// (side (axis, s) is group 2*axis + s), each quadrilateral turning about its outward
+// normal.
+struct HexBoxGrid : Grid
+{
+  HexBoxGrid()
+  {
+    std::vector<std::vector<double>> X;
+    for (int n = 0; n < 8; n++)
+      X.push_back({(n & 1)*boxLength[0], ((n >> 1) & 1)*boxLength[1], ((n >> 2) & 1)*boxLength[2]});
+    std::vector<Item> traces;
+    sides.assign(6, std::vector<int>());
+    for (int axis = 0; axis < 3; axis++)
+      for (int s = 0; s < 2; s++)
+      {
+        // Corners (0, 0), (1, 0), (1, 1), (0, 1) in the next two axes turn about +axis.
+        const int b = (axis + 1) % 3, c = (axis + 2) % 3;
+        std::vector<int> face;
+        for (const auto& corner : {std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(1, 1), std::make_pair(0, 1)})
+          face.push_back((s << axis) | (corner.first << b) | (corner.second << c));
+        if (s == 0)
+          std::swap(face[1], face[3]);
+        sides[2*axis + s].push_back(2*axis + s);
+        traces.push_back({2*axis + s, VARN::eQuad, 1, face});
+      }
+    const VARN::mpi::communicator world;
+    VARN::XField_Lagrange<PhysD3> lagrange(world, VARN::NodeBalance);
+    feed(lagrange, X, {{0, VARN::eHex, 1, {0, 1, 3, 2, 4, 5, 7, 6}}}, traces);
+    buildFrom(lagrange);
+  }
+
+  const std::vector<int>& sideGroups(int axis, int s) const { return sides[2*axis + s]; }
+
+  std::vector<std::vector<int>> sides;
+};
+
+// The grid's cell-group numbers 0, 1, ...
+inline std::vector<int> allCellGroups(const Grid& grid)
+{
+  std::vector<int> groups;
+  for (int g = 0; g < grid.nCellGroups(); g++)
+    groups.push_back(g);
+  return groups;
+}
+
 // The potential a . X + c at every DOF of an order-1 field on grid: the DOF of each cell
 // vertex gets the value at that vertex, whatever the field's numbering.
+template <class Topology, class QField>
+void setLinearOn(QField& qfld, const Grid& grid, int g, const V3& a, double c)
+{
+  const auto& xcells = grid.getCellGroup<Topology>(g);
+  const auto& qcells = qfld.template getCellGroupGlobal<Topology>(g);
+  for (int e = 0; e < xcells.nElem(); e++)
+  {
+    int nodes[Topology::NNode], dofs[Topology::NNode];
+    xcells.associativity(e).getNodeGlobalMapping(nodes, Topology::NNode);
+    qcells.associativity(e).getGlobalMapping(dofs, Topology::NNode);
+    for (int k = 0; k < Topology::NNode; k++)
+    {
+      const V3& X = grid.DOF(nodes[k]);
+      qfld.DOF(dofs[k]) = ((a[0]*X[0] + a[1]*X[1]) + a[2]*X[2]) + c;
+    }
+  }
+}
+
 template <class QField>
 void setLinear(QField& qfld, const Grid& grid, const V3& a, double c)
 {
   for (int g = 0; g < grid.nCellGroups(); g++)
   {
-    const auto& xcells = grid.getCellGroup<VARN::Tet>(g);
-    const auto& qcells = qfld.template getCellGroupGlobal<VARN::Tet>(g);
-    for (int e = 0; e < xcells.nElem(); e++)
-    {
-      int nodes[4], dofs[4];
-      xcells.associativity(e).getNodeGlobalMapping(nodes, 4);
-      qcells.associativity(e).getGlobalMapping(dofs, 4);
-      for (int k = 0; k < 4; k++)
-      {
-        const V3& X = grid.DOF(nodes[k]);
-        qfld.DOF(dofs[k]) = ((a[0]*X[0] + a[1]*X[1]) + a[2]*X[2]) + c;
-      }
-    }
+    if (grid.getCellGroupBase(g).topoTypeID() == typeid(VARN::Hex))
+      setLinearOn<VARN::Hex>(qfld, grid, g, a, c);
+    else
+      setLinearOn<VARN::Tet>(qfld, grid, g, a, c);
   }
 }
 

@@ -57,7 +57,8 @@ struct Condition
 template <class PDE, class T, class Integrand>
 struct Conditions
 {
-  Conditions(const PDE& pde, const BoxGrid& grid, const std::vector<Condition>& list)
+  template <class BoxGridType>
+  Conditions(const PDE& pde, const BoxGridType& grid, const std::vector<Condition>& list)
   {
     for (const Condition& c : list)
     {
@@ -91,7 +92,7 @@ struct Conditions
 
 // Adds the boundary-condition residuals of every integrand with order-2 rules.
 template <class Integrands, class QField, class TR>
-void addBoundaryResidual(const Integrands& integrands, const BoxGrid& grid, const QField& qfld,
+void addBoundaryResidual(const Integrands& integrands, const Grid& grid, const QField& qfld,
                          SLA::SparseVector<TR>& rsd, int offset, const std::vector<int>& map)
 {
   const std::vector<int> orders(grid.nBoundaryTraceGroups(), 2);
@@ -160,8 +161,8 @@ double normalSlope(const V3& a, int side) { return (side % 2 ? 1.0 : -1.0)*a[sid
 // The potential a . X + c solves the problem whose boundary data are its own: every
 // equation's cell and boundary terms cancel. The wall sides see the free stream -a, so
 // their datum -(U . n) is dq/dn; Dirichlet sides carry the potential's constant value.
-template <class QField>
-void expectPatchTest(const BoxGrid& grid, QField& qfld)
+template <class BoxGridType, class QField>
+void expectPatchTest(const BoxGridType& grid, QField& qfld)
 {
   struct Case
   {
@@ -183,7 +184,7 @@ void expectPatchTest(const BoxGrid& grid, QField& qfld)
   {
     const PDEND pde(V3{-c.a[0], -c.a[1], -c.a[2]}, V3{0, 0, 0}, V3{0, 0, 0});
     setLinear(qfld, grid, c.a, c.c);
-    const CellIntegrand fcn(pde, {0, 1});
+    const CellIntegrand fcn(pde, allCellGroups(grid));
     const std::vector<double> Rcell = cellResidual(fcn, grid, qfld, qfld.nDOF(), std::vector<int>());
 
     const Conditions<PDEND, Real, IntegrandBC> bcs(pde, grid, c.conditions);
@@ -207,6 +208,13 @@ void expectPatchTest(const BoxGrid& grid, QField& qfld)
 
 TEST_F(BoundaryIntegration, ALinearPotentialWithMatchingDataHasNoResidual)
 {
+  expectPatchTest(grid, qfld);
+}
+
+TEST(BoundaryIntegrationHex, ALinearPotentialWithMatchingDataHasNoResidual)
+{
+  const HexBoxGrid grid;
+  HandFieldOf<Hex> qfld(grid);
   expectPatchTest(grid, qfld);
 }
 

@@ -43,7 +43,7 @@ template <class QField>
 void expectStiffness(const Grid& grid, QField& qfld)
 {
   const PDEND pde(V3{1.0, 0.2, -0.3}, V3{0.0, 0.0, 0.0}, V3{0.0, 0.0, 0.0});
-  const CellIntegrand fcn(pde, {0, 1});
+  const CellIntegrand fcn(pde, allCellGroups(grid));
   const std::vector<int> noMap;
   ASSERT_EQ(qfld.nDOF(), 8);
   setRough(qfld);
@@ -81,19 +81,20 @@ template <class QField>
 void expectPatternCoversMatrix(const Grid& grid, QField& qfld)
 {
   const PDEND pde(V3{1.0, 0.2, -0.3}, V3{0.0, 0.0, 0.0}, V3{0.0, 0.0, 0.0});
-  const CellIntegrand fcn(pde, {0, 1});
-  const std::vector<int> orders0(2, 0), orders2(2, 2);
+  const CellIntegrand fcn(pde, allCellGroups(grid));
+  const int ngroup = grid.nCellGroups();
+  const std::vector<int> orders0(ngroup, 0), orders2(ngroup, 2);
   setRough(qfld);
   const std::vector<int> map = {5};
   SLA::SparseNonZeroPattern<double> nz0(8, 8), nz2(8, 8);
   IntegrateCellGroups<TopoD3>::integrate(
     JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz0, 7,
                                                                                                        map),
-    grid, qfld, orders0.data(), 2);
+    grid, qfld, orders0.data(), ngroup);
   IntegrateCellGroups<TopoD3>::integrate(
     JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz2, 7,
                                                                                                        map),
-    grid, qfld, orders2.data(), 2);
+    grid, qfld, orders2.data(), ngroup);
   for (int i = 0; i < 8; i++)
     EXPECT_EQ(nz0.row(i), nz2.row(i)) << i;
   EXPECT_TRUE(nz0.row(7).empty());
@@ -101,7 +102,7 @@ void expectPatternCoversMatrix(const Grid& grid, QField& qfld)
   SLA::SparseMatrix_CRS<double> A(nz0);
   IntegrateCellGroups<TopoD3>::integrate(
     JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseMatrix_CRS<double>>(fcn, A, 7, map),
-    grid, qfld, orders2.data(), 2);
+    grid, qfld, orders2.data(), ngroup);
   EXPECT_GT(A.nnz(), 0);
 }
 
@@ -172,6 +173,14 @@ TEST_F(CellIntegration, TheTransposedMatrixAndPatternAreTheTranspose)
 
 TEST_F(CellIntegration, ThePatternAtOrderZeroHoldsExactlyThePositionsOfTheMatrixAtOrderTwo)
 {
+  expectPatternCoversMatrix(grid, qfld);
+}
+
+TEST(CellIntegrationHex, TheStiffnessAndThePatternOfAHexahedron)
+{
+  const HexBoxGrid grid;
+  HandFieldOf<Hex> qfld(grid);
+  expectStiffness(grid, qfld);
   expectPatternCoversMatrix(grid, qfld);
 }
 
