@@ -9,10 +9,16 @@
 //   implemented in derived class." (and the like) unless a derived field answers them.
 // - globalDOFMap() shares the grid's communicator and gives the possessed and ghost
 //   counts, offset 0 and no indices; fieldKind() is 2 for this class.
-// - resizeDOF_rank(nDOF, nDOFpossessed) requires the field's counts ("nDOF == nDOF_",
-//   "nDOFpossessed == nDOFpossessed_", "nDOF - nDOFpossessed >= 0"; checked before the
-//   old array is released) and sets every ghost rank to -1; DOFghost_rank(i) reads one
+// - resizeDOF_rank(nDOF, nDOFpossessed) releases the rank array, then requires the
+//   field's counts ("nDOF == nDOF_", "nDOFpossessed == nDOFpossessed_",
+//   "nDOF - nDOFpossessed >= 0"; a refusal leaves the field without a rank array) and
+//   gives every DOF after the possessed ones the rank -1; DOFghost_rank(i) reads one
 //   without a check.
+// - The copy constructor copies the FieldSubGroup part only: the copy has no rank array
+//   and no sync lists. cloneFrom(fld) requires the same grid, copies the FieldSubGroup
+//   part, sizes the rank array from the copied counts and copies fld's ranks (a source
+//   without a rank array leaves them -1) and its sync lists.
+// - syncDOFs() exchanges nothing on one process and changes nothing.
 // - Readers take no lock; one writer at a time.
 #ifndef VARN_FIELD_FIELD_H
 #define VARN_FIELD_FIELD_H
@@ -35,7 +41,11 @@ class Field : public FieldSubGroup<PhysDim, FieldTraits<TopoDim, T>>, public Fie
 
 public:
   explicit Field(const XField<PhysDim, TopoDim>& xfld) : BaseType(xfld) {}
+  Field(const Field& fld) : BaseType(fld) {}
+  Field& operator=(const Field&) = delete;
   ~Field() override = default;
+
+  void syncDOFs() {}
 
   int nDOFCellGroup(int group) const override;
   int nDOFInteriorTraceGroup(int group) const override;
@@ -47,11 +57,13 @@ public:
 
 protected:
   void resizeDOF_rank(int nDOF, int nDOFpossessed);
+  void cloneFrom(const Field& fld);
 
   using BaseType::nDOF_;
   using BaseType::nDOFpossessed_;
 
-  std::unique_ptr<int[]> DOF_rank_; // one rank per DOF after the possessed ones
+  std::unique_ptr<int[]> DOF_rank_;            // one rank per DOF after the possessed ones, or none
+  std::vector<std::vector<int>> syncDOFLists_; // filled by nothing on one process
 };
 
 // The value types of the volume solution fields.

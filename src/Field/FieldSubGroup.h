@@ -8,8 +8,10 @@
 // - The grid must outlive the field; the field never changes or owns it.
 // - resizeCellGroups(groups) (and its trace twins) installs a list: the FieldBase table
 //   gets one slot per entry, the map one entry per grid group (the later position wins
-//   for a group named twice). The entries are not checked; check*GroupIndex checks them
-//   first ("CellGroups[i] >=0 && CellGroups[i] < xfld_.nCellGroups()" and the like).
+//   for a group named twice). An entry outside the grid's groups of the kind is refused
+//   before anything changes, by the plain install as by check*GroupIndex, with the
+//   validating form's text ("CellGroups[i] >=0 && CellGroups[i] < xfld_.nCellGroups()"
+//   and the like).
 // - Typed access by grid group number, getCellGroupGlobal<Topology>(groupGlobal) and its
 //   trace twins, refuses a number outside the map ("groupGlobal >= 0 && groupGlobal <
 //   (int)localCellGroups_.size()", detail "localCellGroups_.size() = %d, groupGlobal =
@@ -18,7 +20,8 @@
 //   map with std::vector::at (std::out_of_range outside it), then refuses
 //   "groupLocal >= 0" and applies the FieldBase checks. Failures change nothing.
 // - cloneFrom(fld) requires the same grid ("&xfld_ == &fld.xfld_"), then copies the
-//   maps, the lists and the FieldBase part.
+//   maps, the lists and the FieldBase part; the copy constructor does the same without
+//   the check. operator=(q) writes q into every DOF and touches nothing else.
 // - Readers take no lock; one writer at a time.
 #ifndef VARN_FIELD_FIELDSUBGROUP_H
 #define VARN_FIELD_FIELDSUBGROUP_H
@@ -45,10 +48,28 @@ public:
   template<class Topology> using FieldCellGroupType = typename BaseType::template FieldCellGroupType<Topology>;
   template<class Topology> using FieldTraceGroupType = typename BaseType::template FieldTraceGroupType<Topology>;
 
+  typedef typename BaseType::T T;
+
   explicit FieldSubGroup(const XFieldType& xfld) : xfld_(xfld) {}
-  FieldSubGroup(const FieldSubGroup&) = delete;
+  // A deep copy on the grid of fld: counts, DOF values, group clones viewing the copy's
+  // own DOF array, and the eight lists and maps.
+  FieldSubGroup(const FieldSubGroup& fld)
+    : BaseType(fld), xfld_(fld.xfld_), localHubTraceGroups_(fld.localHubTraceGroups_),
+      localInteriorTraceGroups_(fld.localInteriorTraceGroups_),
+      localBoundaryTraceGroups_(fld.localBoundaryTraceGroups_), localCellGroups_(fld.localCellGroups_),
+      globalHubTraceGroups_(fld.globalHubTraceGroups_), globalInteriorTraceGroups_(fld.globalInteriorTraceGroups_),
+      globalBoundaryTraceGroups_(fld.globalBoundaryTraceGroups_), globalCellGroups_(fld.globalCellGroups_)
+  {
+  }
   FieldSubGroup& operator=(const FieldSubGroup&) = delete;
   ~FieldSubGroup() override = default;
+
+  // Writes q into each of the nDOF() values; groups, lists and maps are untouched.
+  FieldSubGroup& operator=(const T& q)
+  {
+    BaseType::operator=(q);
+    return *this;
+  }
 
   template<class Topology>
   const FieldCellGroupType<Topology>& getCellGroupGlobal(int groupGlobal) const
@@ -90,6 +111,36 @@ public:
     return this->template getBoundaryTraceGroup<Topology>(groupLocal);
   }
 
+  // The same checks; the group is the field's to change.
+  template<class Topology>
+  FieldCellGroupType<Topology>& getCellGroupGlobal(int groupGlobal)
+  {
+    return const_cast<FieldCellGroupType<Topology>&>(
+      static_cast<const FieldSubGroup&>(*this).template getCellGroupGlobal<Topology>(groupGlobal));
+  }
+  template<class Topology>
+  FieldTraceGroupType<Topology>& getHubTraceGroupGlobal(int groupGlobal)
+  {
+    return const_cast<FieldTraceGroupType<Topology>&>(
+      static_cast<const FieldSubGroup&>(*this).template getHubTraceGroupGlobal<Topology>(groupGlobal));
+  }
+  template<class Topology>
+  FieldTraceGroupType<Topology>& getInteriorTraceGroupGlobal(int groupGlobal)
+  {
+    return const_cast<FieldTraceGroupType<Topology>&>(
+      static_cast<const FieldSubGroup&>(*this).template getInteriorTraceGroupGlobal<Topology>(groupGlobal));
+  }
+  template<class Topology>
+  FieldTraceGroupType<Topology>& getBoundaryTraceGroupGlobal(int groupGlobal)
+  {
+    return const_cast<FieldTraceGroupType<Topology>&>(
+      static_cast<const FieldSubGroup&>(*this).template getBoundaryTraceGroupGlobal<Topology>(groupGlobal));
+  }
+
+  FieldCellGroupBase& getCellGroupBaseGlobal(int groupGlobal);
+  FieldTraceGroupBase& getHubTraceGroupBaseGlobal(int groupGlobal);
+  FieldTraceGroupBase& getInteriorTraceGroupBaseGlobal(int groupGlobal);
+  FieldTraceGroupBase& getBoundaryTraceGroupBaseGlobal(int groupGlobal);
   const FieldCellGroupBase& getCellGroupBaseGlobal(int groupGlobal) const;
   const FieldTraceGroupBase& getHubTraceGroupBaseGlobal(int groupGlobal) const;
   const FieldTraceGroupBase& getInteriorTraceGroupBaseGlobal(int groupGlobal) const;

@@ -45,15 +45,52 @@ FieldSubGroup<PhysDim, FieldTraits>::getBoundaryTraceGroupBaseGlobal(int groupGl
   return this->getBoundaryTraceGroupBase(groupLocal);
 }
 
+template<class PhysDim, class FieldTraits>
+typename FieldSubGroup<PhysDim, FieldTraits>::FieldCellGroupBase&
+FieldSubGroup<PhysDim, FieldTraits>::getCellGroupBaseGlobal(int groupGlobal)
+{
+  const int groupLocal = localCellGroups_.at(groupGlobal);
+  VARN_ASSERT(groupLocal >= 0);
+  return this->getCellGroupBase(groupLocal);
+}
+
+template<class PhysDim, class FieldTraits>
+typename FieldSubGroup<PhysDim, FieldTraits>::FieldTraceGroupBase&
+FieldSubGroup<PhysDim, FieldTraits>::getHubTraceGroupBaseGlobal(int groupGlobal)
+{
+  const int groupLocal = localHubTraceGroups_.at(groupGlobal);
+  VARN_ASSERT(groupLocal >= 0);
+  return this->getHubTraceGroupBase(groupLocal);
+}
+
+template<class PhysDim, class FieldTraits>
+typename FieldSubGroup<PhysDim, FieldTraits>::FieldTraceGroupBase&
+FieldSubGroup<PhysDim, FieldTraits>::getInteriorTraceGroupBaseGlobal(int groupGlobal)
+{
+  const int groupLocal = localInteriorTraceGroups_.at(groupGlobal);
+  VARN_ASSERT(groupLocal >= 0);
+  return this->getInteriorTraceGroupBase(groupLocal);
+}
+
+template<class PhysDim, class FieldTraits>
+typename FieldSubGroup<PhysDim, FieldTraits>::FieldTraceGroupBase&
+FieldSubGroup<PhysDim, FieldTraits>::getBoundaryTraceGroupBaseGlobal(int groupGlobal)
+{
+  const int groupLocal = localBoundaryTraceGroups_.at(groupGlobal);
+  VARN_ASSERT(groupLocal >= 0);
+  return this->getBoundaryTraceGroupBase(groupLocal);
+}
+
 namespace detail
 {
-// Refuses a list naming a group outside the grid's nGrid groups, before anything changes:
-// the map would be written out of its bounds.
-inline void checkGroupList(const std::vector<int>& groups, int nGrid)
+// Refuses a list naming a group outside the grid's nGrid groups, before anything changes
+// (the map would be written out of its bounds): the condition text of the kind's
+// validating install.
+inline void checkGroupList(const std::vector<int>& groups, int nGrid, const char* condition)
 {
   for (std::size_t i = 0; i < groups.size(); i++)
-    VARN_ASSERT_MSG(groups[i] >= 0 && groups[i] < nGrid, "groups[%d] = %d, nGrid = %d", static_cast<int>(i),
-                    groups[i], nGrid);
+    if (!(groups[i] >= 0 && groups[i] < nGrid))
+      VARN_THROW(AssertionException(condition));
 }
 
 // The list of one kind and its dense map over nGrid grid groups.
@@ -78,7 +115,8 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::resizeCellGroups(const std::vector<int>& groups)
 {
-  detail::checkGroupList(groups, xfld_.nCellGroups());
+  detail::checkGroupList(groups, xfld_.nCellGroups(),
+                         "CellGroups[i] >=0 && CellGroups[i] < xfld_.nCellGroups()");
   BaseType::resizeCellGroups(static_cast<int>(groups.size()));
   detail::installGroups(groups, xfld_.nCellGroups(), globalCellGroups_, localCellGroups_);
 }
@@ -87,7 +125,8 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::resizeHubTraceGroups(const std::vector<int>& groups)
 {
-  detail::checkGroupList(groups, xfld_.nHubTraceGroups());
+  detail::checkGroupList(groups, xfld_.nHubTraceGroups(),
+                         "HubGroups[i] >=0 && HubGroups[i] < xfld_.nHubTraceGroups()");
   BaseType::resizeHubTraceGroups(static_cast<int>(groups.size()));
   detail::installGroups(groups, xfld_.nHubTraceGroups(), globalHubTraceGroups_, localHubTraceGroups_);
 }
@@ -96,7 +135,8 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::resizeInteriorTraceGroups(const std::vector<int>& groups)
 {
-  detail::checkGroupList(groups, xfld_.nInteriorTraceGroups());
+  detail::checkGroupList(groups, xfld_.nInteriorTraceGroups(),
+                         "InteriorGroups[i] >=0 && InteriorGroups[i] < xfld_.nInteriorTraceGroups()");
   BaseType::resizeInteriorTraceGroups(static_cast<int>(groups.size()));
   detail::installGroups(groups, xfld_.nInteriorTraceGroups(), globalInteriorTraceGroups_, localInteriorTraceGroups_);
 }
@@ -105,7 +145,8 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::resizeBoundaryTraceGroups(const std::vector<int>& groups)
 {
-  detail::checkGroupList(groups, xfld_.nBoundaryTraceGroups());
+  detail::checkGroupList(groups, xfld_.nBoundaryTraceGroups(),
+                         "BoundaryGroups[i] >=0 && BoundaryGroups[i] < xfld_.nBoundaryTraceGroups()");
   BaseType::resizeBoundaryTraceGroups(static_cast<int>(groups.size()));
   detail::installGroups(groups, xfld_.nBoundaryTraceGroups(), globalBoundaryTraceGroups_, localBoundaryTraceGroups_);
 }
@@ -114,8 +155,7 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::checkCellGroupIndex(const std::vector<int>& CellGroups)
 {
-  for (std::size_t i = 0; i < CellGroups.size(); i++)
-    VARN_ASSERT(CellGroups[i] >=0 && CellGroups[i] < xfld_.nCellGroups());
+  // The install refuses every entry outside the grid with this form's condition.
   resizeCellGroups(CellGroups);
 }
 
@@ -123,8 +163,7 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::checkHubGroupIndex(const std::vector<int>& HubGroups)
 {
-  for (std::size_t i = 0; i < HubGroups.size(); i++)
-    VARN_ASSERT(HubGroups[i] >=0 && HubGroups[i] < xfld_.nHubTraceGroups());
+  // The install refuses every entry outside the grid with this form's condition.
   resizeHubTraceGroups(HubGroups);
 }
 
@@ -132,8 +171,7 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::checkInteriorGroupIndex(const std::vector<int>& InteriorGroups)
 {
-  for (std::size_t i = 0; i < InteriorGroups.size(); i++)
-    VARN_ASSERT(InteriorGroups[i] >=0 && InteriorGroups[i] < xfld_.nInteriorTraceGroups());
+  // The install refuses every entry outside the grid with this form's condition.
   resizeInteriorTraceGroups(InteriorGroups);
 }
 
@@ -141,8 +179,7 @@ template<class PhysDim, class FieldTraits>
 void
 FieldSubGroup<PhysDim, FieldTraits>::checkBoundaryGroupIndex(const std::vector<int>& BoundaryGroups)
 {
-  for (std::size_t i = 0; i < BoundaryGroups.size(); i++)
-    VARN_ASSERT(BoundaryGroups[i] >=0 && BoundaryGroups[i] < xfld_.nBoundaryTraceGroups());
+  // The install refuses every entry outside the grid with this form's condition.
   resizeBoundaryTraceGroups(BoundaryGroups);
 }
 

@@ -43,13 +43,28 @@ template<class PhysDim, class TopoDim, class T>
 void
 Field<PhysDim, TopoDim, T>::resizeDOF_rank(int nDOF, int nDOFpossessed)
 {
+  DOF_rank_.reset();
   VARN_ASSERT(nDOF == nDOF_);
   VARN_ASSERT(nDOFpossessed == nDOFpossessed_);
   VARN_ASSERT(nDOF - nDOFpossessed >= 0);
-  std::unique_ptr<int[]> ranks(new int[nDOF - nDOFpossessed]);
+  DOF_rank_.reset(new int[nDOF - nDOFpossessed]);
   for (int i = 0; i < nDOF - nDOFpossessed; i++)
-    ranks[i] = -1;
-  DOF_rank_.swap(ranks);
+    DOF_rank_[i] = -1;
+}
+
+template<class PhysDim, class TopoDim, class T>
+void
+Field<PhysDim, TopoDim, T>::cloneFrom(const Field& fld)
+{
+  if (this == &fld)
+    return; // resizing the ranks first would lose the ones to be copied
+  BaseType::cloneFrom(fld);
+  resizeDOF_rank(nDOF_, nDOFpossessed_);
+  // A source that never sized its rank array has none to give.
+  if (fld.DOF_rank_ != nullptr)
+    for (int i = 0; i < nDOF_ - nDOFpossessed_; i++)
+      DOF_rank_[i] = fld.DOF_rank_[i];
+  syncDOFLists_ = fld.syncDOFLists_;
 }
 
 } // namespace VARN

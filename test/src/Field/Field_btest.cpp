@@ -41,6 +41,7 @@ struct TestField : Field<PhysD3, TopoD3, T>
 {
   typedef Field<PhysD3, TopoD3, T> Base;
   explicit TestField(const Grid& grid) : Base(grid) {}
+  TestField(const TestField& fld) : Base(fld) {}
   using Base::resizeCellGroups;
   using Base::resizeHubTraceGroups;
   using Base::resizeBoundaryTraceGroups;
@@ -53,6 +54,8 @@ struct TestField : Field<PhysD3, TopoD3, T>
   using Base::cloneFrom;
   using Base::resizeDOF;
   using Base::resizeDOF_rank;
+  bool hasRanks() const { return this->DOF_rank_ != nullptr; }
+  void setRank(int ghost, int rank) { this->DOF_rank_[ghost] = rank; }
   void setGhost(int n) { this->nDOFghost_ = n; }
   void setPossessed(int n) { this->nDOFpossessed_ = n; }
   void storeCell(int slot, std::unique_ptr<GroupBase> group)
@@ -177,7 +180,9 @@ TEST_F(PartialField, GroupListsAreCheckedBeforeTheyAreInstalled)
     {"boundary", [&] { field.checkBoundaryGroupIndex({1, 2}); },
      assertionText("BoundaryGroups[i] >=0 && BoundaryGroups[i] < xfld_.nBoundaryTraceGroups()")},
     {"unchecked list outside the grid", [&] { field.resizeCellGroups(std::vector<int>{1, 5}); },
-     assertionText("groups[i] >= 0 && groups[i] < nGrid", "groups[1] = 5, nGrid = 3")},
+     assertionText("CellGroups[i] >=0 && CellGroups[i] < xfld_.nCellGroups()")},
+    {"unchecked boundary list, negative entry", [&] { field.resizeBoundaryTraceGroups(std::vector<int>{0, -1}); },
+     assertionText("BoundaryGroups[i] >=0 && BoundaryGroups[i] < xfld_.nBoundaryTraceGroups()")},
   };
   for (const Case& c : cases)
   {
@@ -194,6 +199,61 @@ TEST_F(PartialField, GroupListsAreCheckedBeforeTheyAreInstalled)
   EXPECT_EQ(field.setAllCellGroups(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(field.getLocalCellGroups(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(field.nCellGroups(), 3);
+}
+
+TEST_F(PartialField, InstallsReplaceListMapAndTable)
+{
+  const GroupBase* first = &field.getCellGroupBase(0);
+  struct Case
+  {
+    std::vector<int> list;
+    std::vector<int> map;
+    bool keepsFirst; // slot 0 still holds the same group object
+  };
+  const std::vector<Case> cases = {
+    {{2, 2, 1}, {-1, 2, 1}, true}, // a group named twice: the later position wins
+    {{1}, {-1, 0, -1}, true},      // shorter: the groups past the new length are deleted
+    {{}, {-1, -1, -1}, false},     // empty: every group of the kind is deleted
+  };
+  for (const Case& c : cases)
+  {
+    field.checkCellGroupIndex(c.list);
+    EXPECT_EQ(field.getGlobalCellGroups(), c.list);
+    EXPECT_EQ(field.getLocalCellGroups(), c.map);
+    EXPECT_EQ(field.nCellGroups(), static_cast<int>(c.list.size()));
+    if (c.keepsFirst)
+    {
+      EXPECT_EQ(&field.getCellGroupBase(0), first);
+    }
+  }
+  EXPECT_EQ(field.getGlobalHubTraceGroups(), (std::vector<int>{0})); // other kinds untouched
+  EXPECT_VARN_TEXT(field.getCellGroupBaseGlobal(0), AssertionException, assertionText("groupLocal >= 0"));
+
+  field.resizeCellGroups(std::vector<int>{0, 2});
+  EXPECT_VARN_TEXT(field.getCellGroupBaseGlobal(2), AssertionException,
+                   assertionText("cellGroups_[group] != __null", "group = 1"));
+}
+
+TEST_F(PartialField, TheCopyConstructorCopiesListsMapsAndGroups)
+{
+  for (int k = 0; k < 8; k++)
+    field.DOF(k) = 10 + k;
+  const TestField<> copy(field);
+  EXPECT_EQ(&copy.getXField(), &grid);
+  EXPECT_EQ(copy.getLocalCellGroups(), field.getLocalCellGroups());
+  EXPECT_EQ(copy.getGlobalCellGroups(), field.getGlobalCellGroups());
+  EXPECT_EQ(copy.getLocalHubTraceGroups(), field.getLocalHubTraceGroups());
+  EXPECT_EQ(copy.getGlobalHubTraceGroups(), field.getGlobalHubTraceGroups());
+  EXPECT_EQ(copy.DOF(7), 17);
+  EXPECT_NE(&copy.getCellGroupGlobal<Hex>(0), &field.getCellGroupGlobal<Hex>(0));
+  EXPECT_EQ(copy.getCellGroupGlobal<Hex>(0).DOF(), &copy.DOF(0));
+
+  // The plain value assignment of the subgroup writes every DOF.
+  FieldSubGroup<PhysD3, FieldTraits<TopoD3, double>>& plain = field;
+  EXPECT_EQ(&(plain = 2.5), &plain);
+  for (int k = 0; k < 8; k++)
+    EXPECT_EQ(field.DOF(k), 2.5);
+  EXPECT_EQ(copy.DOF(0), 10);
 }
 
 TEST_F(PartialField, CopiesComeOnlyFromAFieldOnTheSameGrid)
@@ -267,10 +327,58 @@ TEST(Field, GhostRanksStartAtMinusOneAndTheirSizingChecksTheCounts)
   EXPECT_EQ(field.DOFghost_rank(0), -1);
   EXPECT_EQ(field.DOFghost_rank(1), -1);
   EXPECT_VARN_TEXT(field.resizeDOF_rank(11, 10), AssertionException, assertionText("nDOF == nDOF_"));
+  EXPECT_FALSE(field.hasRanks()); // a refused sizing leaves no rank array
+  field.resizeDOF_rank(12, 10);
   EXPECT_VARN_TEXT(field.resizeDOF_rank(12, 9), AssertionException, assertionText("nDOFpossessed == nDOFpossessed_"));
-  EXPECT_EQ(field.DOFghost_rank(1), -1); // a refused sizing keeps the ranks
+  EXPECT_FALSE(field.hasRanks());
   field.setPossessed(13);
   EXPECT_VARN_TEXT(field.resizeDOF_rank(12, 13), AssertionException, assertionText("nDOF - nDOFpossessed >= 0"));
+  EXPECT_FALSE(field.hasRanks());
+  field.setPossessed(12);
+  field.resizeDOF_rank(12, 12);
+  EXPECT_TRUE(field.hasRanks()); // an array of no entries
+}
+
+TEST(Field, CopiesTakeRanksOnlyThroughCloneFrom)
+{
+  const VolumeGrid grid;
+  TestField<> source(grid);
+  source.resizeDOF(5);
+  source.setPossessed(2);
+  source.resizeDOF_rank(5, 2);
+  source.setRank(0, 3);
+  source.setRank(2, 7);
+  for (int k = 0; k < 5; k++)
+    source.DOF(k) = k + 0.5;
+
+  const TestField<> copy(source);
+  EXPECT_FALSE(copy.hasRanks());
+  EXPECT_EQ(copy.nDOFpossessed(), 2);
+  EXPECT_EQ(copy.DOF(4), 4.5);
+
+  TestField<> clone(grid);
+  clone.cloneFrom(source);
+  ASSERT_TRUE(clone.hasRanks());
+  EXPECT_EQ(clone.DOFghost_rank(0), 3);
+  EXPECT_EQ(clone.DOFghost_rank(1), -1);
+  EXPECT_EQ(clone.DOFghost_rank(2), 7);
+  clone.cloneFrom(clone);
+  EXPECT_EQ(clone.DOFghost_rank(2), 7);
+
+  // A source that never sized its ranks gives ranks of -1, not what lies past its end.
+  clone.cloneFrom(copy);
+  ASSERT_TRUE(clone.hasRanks());
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(clone.DOFghost_rank(i), -1);
+
+  const VolumeGrid otherGrid;
+  TestField<> stranger(otherGrid);
+  EXPECT_VARN_TEXT(stranger.cloneFrom(source), AssertionException, assertionText("&xfld_ == &fld.xfld_"));
+  EXPECT_FALSE(stranger.hasRanks());
+  stranger.syncDOFs();
+  clone.syncDOFs();
+  EXPECT_EQ(clone.DOF(3), 3.5);
+  EXPECT_EQ(clone.DOFghost_rank(0), -1);
 }
 
 } // namespace

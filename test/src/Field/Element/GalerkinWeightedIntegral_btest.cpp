@@ -1,18 +1,19 @@
-// The weighted element integral: a one-point rule gives integrand x weight x Jacobian
-// determinant, a rule's points are summed with their weights, a second call overwrites,
-// derivative numbers are scaled part by part, a real cell integrates its volume, and
-// the size checks of both forms with their texts.
+// The weighted element integral: one point gives integrand times weight times Jacobian
+// determinant, linear integrands are integrated exactly over a scaled cell and trace,
+// repeated calls overwrite, derivative numbers carry their parts through, and the size
+// checks come before anything is written.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <string>
-#include <type_traits>
+#include <cmath>
+#include <vector>
 
-#include "BasisFunction/BasisFunctionVolume_Tetrahedron_Lagrange.h"
+#include "BasisFunction/BasisFunctionArea.h"
+#include "BasisFunction/BasisFunctionVolume.h"
+#include "Field/Element/ElementXFieldArea.h"
 #include "Field/Element/ElementXFieldVolume.h"
 #include "Field/Element/GalerkinWeightedIntegral.h"
 #include "Surreal/SurrealS.h"
-#include "src/BasisFunction/BasisFunctionTestTools.h"
+#include "src/Field/Element/ElementAssociativityTestTools.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -20,154 +21,143 @@ using namespace VARNTest;
 namespace
 {
 
-// A geometry whose Jacobian determinant varies over the cell; it counts its calls.
-struct Geometry
-{
-  Real jacobianDeterminant(const QuadraturePoint<TopoD3>& point) const
-  {
-    calls++;
-    return 2.0 + point.ref[0] - 0.5*point.ref[2];
-  }
-  mutable int calls = 0;
-};
+typedef ElementXField<PhysD3, TopoD3, Tet> TetElem;
+typedef ElementXField<PhysD3, TopoD2, Triangle> TriangleElem;
 
-// Entry k at point X is (k + 1) s + t u - k, with derivative part k s when T carries one.
-template <class T>
-struct Functor
+// The reference tetrahedron scaled by 2: volume 8/6, the Jacobian determinant against
+// weights that sum to one.
+TetElem scaledTet()
 {
-  void operator()(const QuadraturePoint<TopoD3>& point, T* values, int n) const
+  TetElem elem(BasisFunctionVolumeBase<Tet>::LagrangeP1);
+  elem.DOF(0) = {0, 0, 0};
+  elem.DOF(1) = {2, 0, 0};
+  elem.DOF(2) = {0, 2, 0};
+  elem.DOF(3) = {0, 0, 2};
+  return elem;
+}
+
+// The reference triangle scaled by 3 in the plane z = 1: area 9/2.
+TriangleElem scaledTriangle()
+{
+  TriangleElem elem(BasisFunctionAreaBase<Triangle>::LagrangeP1);
+  elem.DOF(0) = {0, 0, 1};
+  elem.DOF(1) = {3, 0, 1};
+  elem.DOF(2) = {0, 3, 1};
+  return elem;
+}
+
+// f[k] = (k + 1)*(1 + s), the derivative part (when there is one) 2*(k + 1)*s.
+struct Linear
+{
+  template<class TopoDim, class T>
+  void operator()(const QuadraturePoint<TopoDim>& point, T* f, int n) const
   {
-    const Real s = point.ref[0], t = point.ref[1], u = point.ref[2];
     for (int k = 0; k < n; k++)
     {
-      values[k] = (k + 1)*s + t*u - k;
-      if constexpr (!std::is_arithmetic<T>::value)
-        values[k].deriv(0) = seeded ? k*s : 0.0;
+      f[k] = (k + 1)*(1 + point.ref[0]);
+      if constexpr (!std::is_same<T, double>::value)
+        f[k].deriv(0) = 2*(k + 1)*point.ref[0];
     }
   }
-  bool seeded = true;
 };
 
-// Two arrays: the first as Functor, the second its negative doubled.
-struct PairFunctor
+// Left: 1 + s, right: -2t, each at every entry.
+struct LeftRight
 {
-  void operator()(const QuadraturePoint<TopoD3>& point, Real* first, int n1, Real* second, int n2) const
+  void operator()(const QuadraturePoint<TopoD2>& point, double* left, int nL, double* right, int nR) const
   {
-    Functor<Real>()(point, first, n1);
-    Functor<Real>()(point, second, n2);
-    for (int k = 0; k < n2; k++)
-      second[k] *= -2;
+    for (int k = 0; k < nL; k++)
+      left[k] = 1 + point.ref[0];
+    for (int k = 0; k < nR; k++)
+      right[k] = -2*point.ref[1];
   }
 };
 
-// The sum over the rule of w dJ times entry k, by hand.
-Real byHand(const QuadratureVolume<Tet>& rule, int k)
+TEST(GalerkinWeightedIntegral, OnePointGivesIntegrandTimesWeightTimesJacobian)
 {
-  Real sum = 0;
-  for (int n = 0; n < rule.nQuadrature(); n++)
+  GalerkinWeightedIntegral<TopoD3, Tet, double> integral(1, 2);
+  ASSERT_EQ(integral.quadrature().nQuadrature(), 1);
+  Real w;
+  integral.quadrature().weight(0, w);
+  const Real s = integral.quadrature().quadraturePoint(0).ref[0];
+  double result[2] = {99, 99};
+  integral(Linear(), scaledTet(), result, 2);
+  EXPECT_DOUBLE_EQ(result[0], 1*(1 + s)*(w*(8.0/6.0)));
+  EXPECT_DOUBLE_EQ(result[1], 2*(1 + s)*(w*(8.0/6.0)));
+}
+
+TEST(GalerkinWeightedIntegral, LinearIntegrandsAreExactAndCallsOverwrite)
+{
+  // Over the cell: integral of (1 + s) = 8*(1/6 + 1/24) = 5/3.
+  GalerkinWeightedIntegral<TopoD3, Tet, double> cell(2, 3);
+  const TetElem tet = scaledTet();
+  std::vector<double> result(3, 0.0);
+  cell(Linear(), tet, result.data(), 3);
+  const std::vector<double> first = result;
+  for (int k = 0; k < 3; k++)
+    EXPECT_NEAR(result[k], (k + 1)*5.0/3.0, 1e-13);
+  cell(Linear(), tet, result.data(), 3);
+  EXPECT_EQ(result, first);
+
+  // Over the trace, two arrays: integral of (1 + s) = 9*(1/2 + 1/6) = 6, of -2t = -3.
+  GalerkinWeightedIntegral<TopoD2, Triangle, double, double> trace(2, 2, 1);
+  double left[2], right[1];
+  trace(LeftRight(), scaledTriangle(), left, 2, right, 1);
+  EXPECT_NEAR(left[0], 6.0, 1e-13);
+  EXPECT_NEAR(left[1], 6.0, 1e-13);
+  EXPECT_NEAR(right[0], -3.0, 1e-13);
+}
+
+TEST(GalerkinWeightedIntegral, DerivativePartsAreScaledAndAddedLikeValues)
+{
+  const TetElem tet = scaledTet();
+  GalerkinWeightedIntegral<TopoD3, Tet, double> plain(3, 2);
+  GalerkinWeightedIntegral<TopoD3, Tet, SurrealS<1>> surreal(3, 2);
+  double value[2];
+  SurrealS<1> number[2];
+  plain(Linear(), tet, value, 2);
+  surreal(Linear(), tet, number, 2);
+  for (int k = 0; k < 2; k++)
   {
-    Real w;
-    rule.weight(n, w);
-    const QuadraturePoint<TopoD3> point = rule.quadraturePoint(n);
-    Real values[4];
-    Functor<Real>()(point, values, 4);
-    sum += values[k]*(w*Geometry().jacobianDeterminant(point));
+    EXPECT_EQ(number[k].value(), value[k]);
+    EXPECT_NEAR(number[k].deriv(0), 2*(k + 1)*8.0/24.0, 1e-13); // integral of 2(k+1)s
   }
-  return sum;
+
+  // An integrand without derivative parts gives none.
+  struct Flat
+  {
+    void operator()(const QuadraturePoint<TopoD3>&, SurrealS<6>* f, int n) const
+    {
+      for (int k = 0; k < n; k++)
+        f[k] = 1.5;
+    }
+  };
+  GalerkinWeightedIntegral<TopoD3, Tet, SurrealS<6>> six(2, 1);
+  SurrealS<6> flat[1];
+  for (int i = 0; i < 6; i++)
+    flat[0].deriv(i) = 7;
+  six(Flat(), tet, flat, 1);
+  EXPECT_NEAR(flat[0].value(), 1.5*8.0/6.0, 1e-13);
+  for (int i = 0; i < 6; i++)
+    EXPECT_EQ(flat[0].deriv(i), 0.0);
+}
+
+TEST(GalerkinWeightedIntegral, SizesAreCheckedBeforeAnythingIsWritten)
+{
+  GalerkinWeightedIntegral<TopoD3, Tet, double> cell(1, 2);
+  double result[3] = {5, 5, 5};
+  EXPECT_VARN_TEXT(cell(Linear(), scaledTet(), result, 3), AssertionException,
+                   assertionText("nIntegrals == nIntegrand_"));
+  EXPECT_EQ(result[0], 5);
+
+  GalerkinWeightedIntegral<TopoD2, Triangle, double, double> trace(1, 2, 1);
+  double left[3] = {5, 5, 5}, right[2] = {5, 5};
+  EXPECT_VARN_TEXT(trace(LeftRight(), scaledTriangle(), left, 3, right, 2), AssertionException,
+                   assertionText("nIntegrals1 == nIntegrand1_"));
+  EXPECT_VARN_TEXT(trace(LeftRight(), scaledTriangle(), left, 2, right, 2), AssertionException,
+                   assertionText("nIntegrals2 == nIntegrand2_"));
+  EXPECT_EQ(left[0], 5);
+  EXPECT_EQ(right[0], 5);
 }
 
 } // namespace
-
-TEST(GalerkinWeightedIntegral, AOnePointRuleGivesTheIntegrandTimesWeightAndDeterminant)
-{
-  GalerkinWeightedIntegral<TopoD3, Tet, Real> integral(0, 3);
-  ASSERT_EQ(integral.quadrature().nQuadrature(), 1);
-  Real result[3] = {9, 9, 9};
-  Geometry geometry;
-  integral(Functor<Real>(), geometry, result, 3);
-  const Real c = 0.25, dJ = 2.0 + c - 0.5*c;
-  for (int k = 0; k < 3; k++)
-    EXPECT_DOUBLE_EQ(result[k], ((k + 1)*c + c*c - k)*dJ) << k;
-  EXPECT_EQ(geometry.calls, 1);
-}
-
-TEST(GalerkinWeightedIntegral, PointsAreSummedWithTheirWeightsAndASecondCallOverwrites)
-{
-  GalerkinWeightedIntegral<TopoD3, Tet, Real> integral(3, 4);
-  ASSERT_GT(integral.quadrature().nQuadrature(), 1);
-  Real first[4], second[4];
-  integral(Functor<Real>(), Geometry(), first, 4);
-  integral(Functor<Real>(), Geometry(), second, 4);
-  for (int k = 0; k < 4; k++)
-  {
-    EXPECT_NEAR(first[k], byHand(integral.quadrature(), k), 1e-15) << k;
-    EXPECT_EQ(second[k], first[k]) << k;
-  }
-
-  GalerkinWeightedIntegral<TopoD3, Tet, Real, Real> pair(3, 4, 2);
-  Real left[4], right[2];
-  pair(PairFunctor(), Geometry(), left, 4, right, 2);
-  for (int k = 0; k < 4; k++)
-    EXPECT_EQ(left[k], first[k]) << k;
-  for (int k = 0; k < 2; k++)
-    EXPECT_NEAR(right[k], -2*first[k], 1e-15) << k;
-}
-
-TEST(GalerkinWeightedIntegral, DerivativeNumbersAreScaledPartByPart)
-{
-  GalerkinWeightedIntegral<TopoD3, Tet, Real> plain(2, 3);
-  GalerkinWeightedIntegral<TopoD3, Tet, SurrealS<1>> derived(2, 3);
-  Real values[3];
-  SurrealS<1> seeded[3], unseeded[3];
-  plain(Functor<Real>(), Geometry(), values, 3);
-  derived(Functor<SurrealS<1>>(), Geometry(), seeded, 3);
-  Functor<SurrealS<1>> zero;
-  zero.seeded = false;
-  derived(zero, Geometry(), unseeded, 3);
-  for (int k = 0; k < 3; k++)
-  {
-    EXPECT_EQ(seeded[k].value(), values[k]) << k;
-    EXPECT_EQ(unseeded[k].deriv(0), 0.0) << k;
-  }
-  // The derivative of entry 1 is the integral of s w dJ, entry 2 twice that.
-  EXPECT_GT(seeded[1].deriv(0), 0.0);
-  EXPECT_NEAR(seeded[2].deriv(0), 2*seeded[1].deriv(0), 1e-15);
-}
-
-TEST(GalerkinWeightedIntegral, ACellIntegratesItsVolume)
-{
-  ElementXField<PhysD3, TopoD3, Tet> cell(BasisFunctionVolumeBase<Tet>::LagrangeP1);
-  cell.DOF(0) = {0, 0, 0};
-  cell.DOF(1) = {2, 0, 0};
-  cell.DOF(2) = {0, 3, 0};
-  cell.DOF(3) = {0, 0, 1};
-  struct One
-  {
-    void operator()(const QuadraturePoint<TopoD3>&, Real* values, int n) const
-    {
-      for (int k = 0; k < n; k++)
-        values[k] = 1;
-    }
-  };
-  GalerkinWeightedIntegral<TopoD3, Tet, Real> integral(2, 1);
-  Real volume;
-  integral(One(), cell, &volume, 1);
-  EXPECT_NEAR(volume, 1.0, 1e-15);
-}
-
-TEST(GalerkinWeightedIntegral, CountsOtherThanTheScratchSizesAreRefusedBeforeAnythingIsWritten)
-{
-  GalerkinWeightedIntegral<TopoD3, Tet, Real> one(2, 3);
-  GalerkinWeightedIntegral<TopoD3, Tet, Real, Real> two(2, 3, 2);
-  Real a[4] = {7, 7, 7, 7}, b[3] = {7, 7, 7};
-  auto text = [](const std::string& condition) { return "Developer Error!!!\nAssertion \"" + condition + "\" failed "; };
-  EXPECT_VARN_TEXT(one(Functor<Real>(), Geometry(), a, 4), AssertionException, text("nIntegrals == nIntegrand_"));
-  EXPECT_VARN_TEXT(two(PairFunctor(), Geometry(), a, 4, b, 3), AssertionException,
-                   text("nIntegrals1 == nIntegrand1_"));
-  EXPECT_VARN_TEXT(two(PairFunctor(), Geometry(), a, 3, b, 3), AssertionException,
-                   text("nIntegrals2 == nIntegrand2_"));
-  for (const Real x : a)
-    EXPECT_EQ(x, 7.0);
-  for (const Real x : b)
-    EXPECT_EQ(x, 7.0);
-}

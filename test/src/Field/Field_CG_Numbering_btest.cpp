@@ -1,0 +1,278 @@
+// The continuous-Galerkin numbering: the interior DOF counts, the DOF records (key order,
+// shared entries, canonical face nodes, refusals), the face-DOF orientation table, and
+// the cell constructor's numbering of tetrahedra and a hexahedron as their element maps
+// show it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "CGTestTools.h"
+#include "Field/FieldAssociativity.h"
+#include "Field/Field_CG_CellConstructor_impl.h"
+
+using namespace VARN;
+using namespace VARNTest;
+
+namespace
+{
+
+// A grid of n nodes whose native node numbers are given.
+struct NativeGrid : public XField<PhysD3, TopoD3>
+{
+  explicit NativeGrid(const std::vector<int>& natives)
+  {
+    resizeDOF(static_cast<int>(natives.size()));
+    for (std::size_t k = 0; k < natives.size(); k++)
+      local2nativeDOFmap_[k] = natives[k];
+  }
+};
+
+typedef FieldAssociativity<FieldGroupVolumeTraits<Tet, double>> TetGroup;
+typedef FieldAssociativity<FieldGroupVolumeTraits<Hex, double>> HexGroup;
+
+} // namespace
+
+TEST(FieldCGTopology, InteriorDOFCountsAndTheirRefusal)
+{
+  struct Case { TopologyTypes topology; int order; int count; };
+  for (const Case& c : std::vector<Case>{{eLine, 3, 2}, {eTriangle, 2, 0}, {eTriangle, 4, 3}, {eQuad, 3, 4},
+                                         {eTet, 3, 0}, {eTet, 4, 1}, {eHex, 3, 8}})
+    EXPECT_EQ(Topology_DOF_CG(c.topology, c.order), c.count) << c.topology << " " << c.order;
+  EXPECT_VARN_TEXT(Topology_DOF_CG(eNode, 1), DeveloperException, developerError("Unknown topology : 0"));
+  EXPECT_VARN_TEXT(Topology_DOF_CG(ePentatope, 2), DeveloperException, developerError("Unknown topology : 6"));
+}
+
+// Grid nodes 0, 1, 2, 3 are native nodes 7, 3, 5, 9.
+TEST(FieldCGTopology, RecordsNumberInKeyOrderAndShareRepeatedEntities)
+{
+  const NativeGrid grid({7, 3, 5, 9});
+
+  Field_CG_NodeDOF nodes(grid);
+  nodes.insert_node(0, 0);
+  nodes.insert_node(1, 2);
+  nodes.insert_node(2, 0);
+  nodes.insert_node(0, 1);
+  int iDOF = 10;
+  nodes.numberNativeDOFs(iDOF);
+  EXPECT_EQ(iDOF, 13);
+  EXPECT_EQ(nodes.nDOF(), 3);
+  EXPECT_EQ(nodes.getNode(1).DOF, 10); // native 3
+  EXPECT_EQ(nodes.getNode(2).DOF, 11); // native 5
+  EXPECT_EQ(nodes.getNode(0).DOF, 12); // native 7
+  EXPECT_EQ(nodes.getNode(0).node, 0);
+  EXPECT_EQ(nodes.getNode(0).rankCount, (std::map<int, int>{{0, 1}, {1, 1}}));
+  EXPECT_EQ(nodes.getNode(0).status, Possessed);
+  iDOF = 0;
+  nodes.numberLocalDOFs(Possessed, iDOF);
+  EXPECT_EQ(nodes.getLocalDOF(2), 1);
+  EXPECT_THROW(nodes.getNode(3), std::out_of_range);
+
+  Field_CG_EdgeDOF edges(grid, 3);
+  edges.insert_edge(0, 2, 4);
+  edges.insert_edge(2, 0, 4);
+  edges.insert_edge(1, 3, 1);
+  EXPECT_EQ(edges.getEdge(2, 0).rankCount, (std::map<int, int>{{4, 2}}));
+  EXPECT_EQ(edges.getEdge(2, 0).minNode, 5);
+  EXPECT_VARN_TEXT(edges.insert_edge(1, 1, 0), AssertionException, assertionText("node0 != node1"));
+  iDOF = 0;
+  edges.numberNativeDOFs(iDOF);
+  EXPECT_EQ(edges.nDOF(), 4);
+  EXPECT_EQ(edges.getEdge(3, 1).DOFs, (std::vector<int>{0, 1})); // natives (3, 9) before (5, 7)
+  EXPECT_EQ(edges.getEdge(0, 2).DOFs, (std::vector<int>{2, 3}));
+  EXPECT_THROW(edges.getLocalDOFs(0, 2), std::out_of_range); // not numbered locally yet
+  iDOF = 0;
+  edges.numberLocalDOFs(Ghost, iDOF);
+  EXPECT_EQ(iDOF, 0);
+  edges.numberLocalDOFs(Possessed, iDOF);
+  EXPECT_EQ(edges.getLocalDOFs(2, 0), (std::vector<int>{2, 3}));
+
+  // A quadrilateral seen from two cells in opposite orientations is one entry; its
+  // canonical list starts at native 3 and goes on to its smaller neighbour 7.
+  Field_CG_FaceDOF faces(grid, 2);
+  faces.insert_face(eQuad, {0, 1, 3, 2}, 3);
+  faces.insert_face(eQuad, {1, 0, 2, 3}, 1);
+  faces.insert_face(eTriangle, {3, 0, 1}, 0);
+  EXPECT_EQ(faces.nEntries(), 2);
+  EXPECT_EQ(faces.getFace(eQuad, {2, 3, 1, 0}).nodes, (std::vector<int>{3, 7, 5, 9}));
+  EXPECT_EQ(faces.getFace(eQuad, {2, 3, 1, 0}).rank, 1);
+  EXPECT_EQ(faces.getFace(eTriangle, {0, 1, 3}).nodes, (std::vector<int>{3, 7, 9}));
+  iDOF = 5;
+  faces.numberNativeDOFs(iDOF);
+  EXPECT_EQ(iDOF, 6); // a triangle has no interior DOF at order 2
+  EXPECT_EQ(faces.getFace(eTriangle, {1, 3, 0}).DOFs, (std::vector<int>{}));
+  iDOF = 0;
+  faces.numberLocalDOFs(Possessed, iDOF);
+  EXPECT_EQ(faces.getLocalDOFs(eTriangle, {0, 1, 3}), (std::vector<int>{}));
+
+  Field_CG_AreaDOF areas(grid, 3);
+  EXPECT_VARN_TEXT(areas.insert_area(eTriangle, {0, 1, 2}, 0), DeveloperException,
+                   developerError("check implementation"));
+  iDOF = 4;
+  areas.numberNativeDOFs(iDOF);
+  EXPECT_EQ(iDOF, 4);
+  EXPECT_EQ(areas.nDOF(), 0);
+}
+
+// The permutation of a face's interior DOFs d0, d1, ... for an element that sees the face
+// with orientation k; both lists always move together.
+TEST(FieldCGTopology, FaceDOFOrientationTable)
+{
+  struct Case { const char* face; int order; BasisFunctionCategory category; int k; std::vector<int> result; };
+  const std::vector<Case> cases = {
+    {"Triangle", 4, BasisFunctionCategory_Lagrange, 1, {0, 1, 2}},
+    {"Triangle", 4, BasisFunctionCategory_Lagrange, 2, {1, 2, 0}},
+    {"Triangle", 4, BasisFunctionCategory_Lagrange, 3, {2, 0, 1}},
+    {"Triangle", 4, BasisFunctionCategory_Lagrange, -1, {0, 2, 1}},
+    {"Triangle", 4, BasisFunctionCategory_Lagrange, -2, {1, 0, 2}},
+    {"Triangle", 4, BasisFunctionCategory_Lagrange, -3, {2, 1, 0}},
+    {"Triangle", 7, BasisFunctionCategory_Hierarchical, -3, {0, 1, 2}},
+    {"Quad", 3, BasisFunctionCategory_Lagrange, 2, {1, 2, 3, 0}},
+    {"Quad", 3, BasisFunctionCategory_Lagrange, 4, {3, 0, 1, 2}},
+    {"Quad", 3, BasisFunctionCategory_Lagrange, -1, {0, 3, 2, 1}},
+    {"Quad", 3, BasisFunctionCategory_Lagrange, -2, {1, 0, 3, 2}},
+    {"Quad", 3, BasisFunctionCategory_Lagrange, -3, {2, 1, 0, 3}},
+    {"Quad", 3, BasisFunctionCategory_Lagrange, -4, {3, 2, 1, 0}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, 3, {2, 3, 0, 1, 6, 7, 4, 5, 8}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, 4, {3, 0, 1, 2, 7, 4, 5, 6, 8}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, -1, {0, 3, 2, 1, 7, 6, 5, 4, 8}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, -2, {1, 0, 3, 2, 4, 7, 6, 5, 8}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, -3, {2, 1, 0, 3, 5, 4, 7, 6, 8}},
+    {"Quad", 4, BasisFunctionCategory_Lagrange, -4, {3, 2, 1, 0, 6, 5, 4, 7, 8}},
+    {"Quad", 6, BasisFunctionCategory_Legendre, 2, {0, 1, 2, 3}},
+    {"Tet", 3, BasisFunctionCategory_Lagrange, -5, {0}},
+  };
+  for (const Case& c : cases)
+  {
+    std::vector<int> local(c.result.size()), native(c.result.size());
+    for (std::size_t i = 0; i < local.size(); i++)
+    {
+      local[i] = static_cast<int>(i);
+      native[i] = 100 + static_cast<int>(i);
+    }
+    const std::string face = c.face;
+    if (face == "Triangle")
+      orentFaceDOFs<Triangle>(c.order, c.category, c.k, local, native);
+    else if (face == "Quad")
+      orentFaceDOFs<Quad>(c.order, c.category, c.k, local, native);
+    else
+      orentFaceDOFs<Tet>(c.order, c.category, c.k, local, native);
+    EXPECT_EQ(local, c.result) << face << " order " << c.order << " k " << c.k;
+    for (std::size_t i = 0; i < local.size(); i++)
+      EXPECT_EQ(native[i], 100 + local[i]);
+  }
+
+  std::vector<int> local = {0, 1, 2}, native = {3, 4, 5};
+  EXPECT_VARN_TEXT(orentFaceDOFs<Triangle>(5, BasisFunctionCategory_Lagrange, 2, local, native), DeveloperException,
+                   developerError("Face map not correct for Triangle Lagrange P > 4, order = 5"));
+  EXPECT_VARN_TEXT(orentFaceDOFs<Quad>(5, BasisFunctionCategory_Lagrange, 2, local, native), DeveloperException,
+                   developerError("Face map not correct for Quad Lagrange P > 4, order = 5"));
+  EXPECT_VARN_TEXT(orentFaceDOFs<Tet>(4, BasisFunctionCategory_Lagrange, 1, local, native), DeveloperException,
+                   developerError("implement"));
+  EXPECT_VARN_TEXT(orentFaceDOFs<Tet>(5, BasisFunctionCategory_Lagrange, 1, local, native), DeveloperException,
+                   developerError("Face map not correct for Triangle Lagrange P > 4, order = 5"));
+  EXPECT_EQ(local, (std::vector<int>{0, 1, 2}));
+}
+
+// One tetrahedron with native nodes 0 to 3. Order 2: the edges (0,1), (0,2), (0,3),
+// (1,2), (1,3), (2,3) get 0 to 5 and the element lists them in its edge order
+// (2,3), (3,1), (1,2), (2,0), (0,3), (0,1); the nodes get 6 to 9.
+TEST(FieldCGCellConstructor, OneTetrahedronOfOrderTwoAndThree)
+{
+  const auto grid = oneTet();
+  {
+    const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(*grid, 2, BasisFunctionCategory_Lagrange, {{0}});
+    EXPECT_EQ(cg.nElem(), 1);
+    ASSERT_EQ(cg.nDOF(), 10);
+    EXPECT_EQ(cg.nDOFpossessed(), 10);
+    EXPECT_EQ(cg.nDOFghost(), 0);
+    std::vector<int> map(10, -1);
+    const auto cells = cg.createCellGroup<TetGroup>(0, map.data());
+    EXPECT_EQ(edgeDOFs(*cells, 0), (std::vector<int>{5, 4, 3, 1, 2, 0}));
+    EXPECT_EQ(nodeDOFs(*cells, 0), (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_EQ(faceDOFs(*cells, 0), (std::vector<int>{}));
+    EXPECT_EQ(cellDOFs(*cells, 0), (std::vector<int>{}));
+    EXPECT_EQ(cells->DOF(), nullptr);
+    EXPECT_EQ(cells->nDOF(), 0);
+    for (int k = 0; k < 10; k++)
+      EXPECT_EQ(map[k], k);
+  }
+  // Order 3: faces {0,1,2}, {0,1,3}, {0,2,3}, {1,2,3} get 0 to 3; edge (0,1) 4 and 5 up
+  // to edge (2,3) 14 and 15; the edges (3,1) and (2,0) run against their stored order.
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(*grid, 3, BasisFunctionCategory_Lagrange, {{0}});
+  ASSERT_EQ(cg.nDOF(), 20);
+  std::vector<int> map(20, -1);
+  const auto cells = cg.createCellGroup<TetGroup>(0, map.data());
+  EXPECT_EQ(faceDOFs(*cells, 0), (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(edgeDOFs(*cells, 0), (std::vector<int>{14, 15, 13, 12, 10, 11, 7, 6, 8, 9, 4, 5}));
+  EXPECT_EQ(nodeDOFs(*cells, 0), (std::vector<int>{16, 17, 18, 19}));
+  EXPECT_EQ(cells->associativity(0).rank(), grid->getCellGroup<Tet>(0).associativity(0).rank());
+  EXPECT_EQ(cells->associativity(0).faceSign(), grid->getCellGroup<Tet>(0).associativity(0).faceSign());
+  for (int k = 0; k < 20; k++)
+    EXPECT_EQ(map[k], k);
+
+  // Hierarchical edges are taken as stored.
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> hier(*grid, 2, BasisFunctionCategory_Hierarchical, {{0}});
+  std::vector<int> hmap(10, -1);
+  EXPECT_EQ(edgeDOFs(*hier.createCellGroup<TetGroup>(0, hmap.data()), 0), (std::vector<int>{5, 4, 3, 1, 2, 0}));
+}
+
+// Two tetrahedra sharing a face: one macro group shares the face's three nodes and three
+// edges (5 nodes, 9 edges); two macro groups number them twice.
+TEST(FieldCGCellConstructor, MacroGroupsShareNothing)
+{
+  const auto grid = tetPair(0, 1);
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> one(*grid, 2, BasisFunctionCategory_Lagrange, {{0, 1}});
+  EXPECT_EQ(one.nElem(), 2);
+  EXPECT_EQ(one.nDOF(), 14);
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> two(*grid, 2, BasisFunctionCategory_Lagrange, {{0}, {1}});
+  EXPECT_EQ(two.nDOF(), 20);
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> first(*grid, 1, BasisFunctionCategory_Lagrange, {{0}});
+  EXPECT_EQ(first.nDOF(), 4);
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> none(*grid, 3, BasisFunctionCategory_Lagrange, {});
+  EXPECT_EQ(none.nDOF(), 0);
+  EXPECT_EQ(none.nElem(), 0);
+
+  // In one macro group the shared face's nodes carry the same DOFs in both elements; in
+  // two, none of them does.
+  for (const std::vector<std::vector<int>>& sets : {std::vector<std::vector<int>>{{0, 1}}, {{0}, {1}}})
+  {
+    const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(*grid, 1, BasisFunctionCategory_Lagrange, sets);
+    std::vector<int> map(cg.nDOF());
+    const auto left = cg.createCellGroup<TetGroup>(0, map.data());
+    const auto right = cg.createCellGroup<TetGroup>(1, map.data());
+    const std::vector<int> a = nodeDOFs(*left, 0), b = nodeDOFs(*right, 0);
+    // Grid nodes 1, 2, 3 are local nodes 1, 2, 3 of the first and 3, 2, 1 of the second.
+    const bool shared = sets.size() == 1;
+    for (int k = 1; k < 4; k++)
+      EXPECT_EQ(a[k] == b[4 - k], shared) << k;
+  }
+  EXPECT_VARN_TEXT(two.createCellGroup<TetGroup>(2, nullptr), DeveloperException,
+                   developerError("Count not find cell group!!"));
+}
+
+// One hexahedron of order 2: its cell DOF comes first, then 6 faces, 12 edges, 8 nodes.
+TEST(FieldCGCellConstructor, OneHexahedronOfOrderTwo)
+{
+  const auto grid = oneHex();
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(*grid, 2, BasisFunctionCategory_Lagrange, {{0}});
+  ASSERT_EQ(cg.nDOF(), 27);
+  std::vector<int> map(27, -1);
+  const auto cells = cg.createCellGroup<HexGroup>(0, map.data());
+  EXPECT_EQ(cellDOFs(*cells, 0), (std::vector<int>{0}));
+  // Faces and edges in key order of their native nodes, listed in the element's order.
+  EXPECT_EQ(faceDOFs(*cells, 0), (std::vector<int>{1, 2, 4, 5, 3, 6}));
+  EXPECT_EQ(edgeDOFs(*cells, 0), (std::vector<int>{8, 12, 10, 7, 11, 15, 9, 13, 17, 16, 14, 18}));
+  EXPECT_EQ(nodeDOFs(*cells, 0), (std::vector<int>{19, 20, 21, 22, 23, 24, 25, 26}));
+  for (int k = 0; k < 27; k++)
+    EXPECT_EQ(map[k], k);
+}
+
+TEST(FieldCGCellConstructor, RefusalsOfTheNumbering)
+{
+  const auto grid = oneTet();
+  EXPECT_VARN_TEXT((Field_CG_CellConstructorBase<PhysD3, TopoD3>(*grid, 2, BasisFunctionCategory_Lagrange, {{1}})),
+                   AssertionException,
+                   assertionText("group >= 0 && group < cellGroups_.size()", "cellGroups_.size() = 1, group = 1"));
+}
