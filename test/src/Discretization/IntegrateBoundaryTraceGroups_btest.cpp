@@ -21,6 +21,7 @@
 #include "Discretization/IntegrateBoundaryTrace_Dispatch.h"
 #include "Discretization/Potential_Pelk/ResidualBoundaryTrace_CG_Potential_Pelk.h"
 #include "Discretization/isValidState/isValidStateBoundaryTrace_varnLG.h"
+#include "Field/FieldVolume_CG_Cell_impl.h"
 #include "pde/FullPotential/OutputLIP3D.h"
 #include "src/Discretization/DiscretizationCellTools.h"
 
@@ -209,6 +210,16 @@ void expectPatchTest(const BoxGridType& grid, QField& qfld)
 TEST_F(BoundaryIntegration, ALinearPotentialWithMatchingDataHasNoResidual)
 {
   expectPatchTest(grid, qfld);
+}
+
+TEST(BoundaryIntegrationCG, ALinearPotentialWithMatchingDataHasNoResidualOnAContinuousGalerkinField)
+{
+  const BoxGrid grid;
+  Field_CG_Cell<PhysD3, TopoD3, double> qfld(grid, 1, BasisFunctionCategory_Hierarchical);
+  expectPatchTest(grid, qfld);
+  const HexBoxGrid hexGrid;
+  Field_CG_Cell<PhysD3, TopoD3, double> hexField(hexGrid, 1, BasisFunctionCategory_Hierarchical);
+  expectPatchTest(hexGrid, hexField);
 }
 
 TEST(BoundaryIntegrationHex, ALinearPotentialWithMatchingDataHasNoResidual)

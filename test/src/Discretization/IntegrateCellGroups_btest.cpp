@@ -17,6 +17,7 @@
 #include "Discretization/Potential_Pelk/JacobianCell_CG_Potential_Pelk.h"
 #include "Discretization/Potential_Pelk/ResidualCell_CG_Potential_Pelk.h"
 #include "Discretization/isValidState/isValidStateCell.h"
+#include "Field/FieldVolume_CG_Cell_impl.h"
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 #include "LinearAlgebra/SparseLinAlg/SparseVector.h"
@@ -174,6 +175,21 @@ TEST_F(CellIntegration, TheTransposedMatrixAndPatternAreTheTranspose)
 TEST_F(CellIntegration, ThePatternAtOrderZeroHoldsExactlyThePositionsOfTheMatrixAtOrderTwo)
 {
   expectPatternCoversMatrix(grid, qfld);
+}
+
+// The continuous-Galerkin field numbers its own DOFs and shares them across the two cell
+// groups of the box.
+TEST(CellIntegrationCG, TheStiffnessAndThePatternOnAContinuousGalerkinField)
+{
+  const BoxGrid grid;
+  Field_CG_Cell<PhysD3, TopoD3, double> qfld(grid, 1, BasisFunctionCategory_Hierarchical);
+  expectStiffness(grid, qfld);
+  expectPatternCoversMatrix(grid, qfld);
+
+  const HexBoxGrid hexGrid;
+  Field_CG_Cell<PhysD3, TopoD3, double> hexField(hexGrid, 1, BasisFunctionCategory_Hierarchical);
+  expectStiffness(hexGrid, hexField);
+  expectPatternCoversMatrix(hexGrid, hexField);
 }
 
 TEST(CellIntegrationHex, TheStiffnessAndThePatternOfAHexahedron)
