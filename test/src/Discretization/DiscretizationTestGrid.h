@@ -126,15 +126,15 @@ struct BoxGrid : Grid
 };
 
 // An order-1 potential on every cell group of a grid of one cell topology, one DOF per
-// grid node (numbered as the node), every element of rank 0 and with its cell's face
-// signs. The DOFs start at 0.
+// grid node (numbered as the node), every element with its cell's face signs and of
+// rank 0, or of rank 1 in cell group rankOneGroup. The DOFs start at 0.
 template <class Topology>
 struct HandFieldOf : VARN::Field<PhysD3, TopoD3, double>
 {
   typedef VARN::Field<PhysD3, TopoD3, double> Base;
   typedef VARN::FieldAssociativity<VARN::FieldGroupVolumeTraits<Topology, double>> CellGroup;
 
-  explicit HandFieldOf(const Grid& grid) : Base(grid)
+  explicit HandFieldOf(const Grid& grid, int rankOneGroup = -1) : Base(grid)
   {
     this->resizeDOF(grid.nDOF());
     for (int n = 0; n < this->nDOF_; n++)
@@ -148,7 +148,7 @@ struct HandFieldOf : VARN::Field<PhysD3, TopoD3, double>
       for (int e = 0; e < cells.nElem(); e++)
       {
         auto& record = builder.setAssociativity(e);
-        record.setRank(0);
+        record.setRank(g == rankOneGroup ? 1 : 0);
         std::array<int, Topology::NNode> nodes;
         cells.associativity(e).getNodeGlobalMapping(nodes.data(), Topology::NNode);
         record.setNodeGlobalMapping(nodes.data(), Topology::NNode);

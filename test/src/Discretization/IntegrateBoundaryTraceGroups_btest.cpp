@@ -365,6 +365,44 @@ TEST_F(BoundaryIntegration, TheForceOnAFlatSideIsAreaTimesItsDensity)
     EXPECT_NEAR(J6.deriv(i), area*(-slope[i])*(-d[2]), 1e-13) << i;
 }
 
+// Faces whose left cell belongs to another process add nothing to a functional; the
+// residual visits them all.
+TEST_F(BoundaryIntegration, AFunctionalPassesOverTheFacesOfOtherProcesses)
+{
+  const V3 U = {1.0, 0.1, -0.2}, d = {0.3, -0.2, 0.9};
+  const PDEND pde(U, V3{0, 0, 0}, V3{0, 0, 0});
+  HandField elsewhere(grid, 0);
+  setLinear(qfld, grid, slope, 0.4);
+  setLinear(elsewhere, grid, slope, 0.4);
+  const std::vector<int>& groups = grid.sideGroups(1, 0);
+  int ownFaces = 0, otherFaces = 0;
+  for (const int g : groups)
+    (grid.getBoundaryTraceGroup<Triangle>(g).getGroupLeft() == 0 ? otherFaces : ownFaces) +=
+      grid.getBoundaryTraceGroup<Triangle>(g).nElem();
+  ASSERT_GT(ownFaces, 0);
+  ASSERT_GT(otherFaces, 0);
+
+  const Force force(pde, d[0], d[1], d[2]);
+  const IntegrandOutput fcn(force, groups);
+  const std::vector<int> orders(grid.nBoundaryTraceGroups(), 4);
+  double J = 0, Jall = 0;
+  IntegrateBoundaryTraceGroups<TopoD3>::integrate(FunctionalBoundaryTrace_Galerkin_impl<IntegrandOutput, double>(fcn, J),
+                                                  grid, elsewhere, orders.data(), grid.nBoundaryTraceGroups());
+  IntegrateBoundaryTraceGroups<TopoD3>::integrate(
+    FunctionalBoundaryTrace_Galerkin_impl<IntegrandOutput, double>(fcn, Jall), grid, qfld, orders.data(),
+    grid.nBoundaryTraceGroups());
+  EXPECT_NEAR(J, Jall*ownFaces/(ownFaces + otherFaces), 1e-13);
+
+  const Conditions<PDEND, Real, IntegrandBC> bcs(pde, grid, {{"Wall", 0, {4}}});
+  SLA::SparseVector<double> rsd(8), rsdElsewhere(8);
+  rsd = 0.0;
+  rsdElsewhere = 0.0;
+  addBoundaryResidual(bcs.integrands, grid, qfld, rsd, 8, noMap);
+  addBoundaryResidual(bcs.integrands, grid, elsewhere, rsdElsewhere, 8, noMap);
+  for (int i = 0; i < 8; i++)
+    EXPECT_EQ(rsdElsewhere[i], rsd[i]) << i;
+}
+
 // The force is quadratic in the potential, so central differences give its derivative
 // to rounding.
 TEST_F(BoundaryIntegration, TheForceDerivativeIsTheChangeOfTheForce)
