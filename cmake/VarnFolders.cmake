@@ -18,6 +18,7 @@ set(VARN_FOLDERS
   src/UserInterfaces/udp
   src/UserInterfaces/orvantAIM
   src/LinearAlgebra/SparseLinAlg
+  src/LinearAlgebra
   src/LinearAlgebra/SparseLinAlg/PETSc
   src/Quadrature
   src/BasisFunction

@@ -36,19 +36,10 @@
 #include "Field/Communicator.h"
 #include "Field/FieldSubGroup.h"
 #include "Field/FieldType.h"
+#include "LinearAlgebra/GlobalDOFMap.h"
 
 namespace VARN
 {
-
-// How a field's DOFs are distributed over the processes.
-struct GlobalDOFMap
-{
-  std::shared_ptr<mpi::communicator> comm;
-  int nDOFpossessed;
-  int nDOFghost;
-  int offset;
-  std::vector<int> indices;
-};
 
 template<class PhysDim, class TopoDim, class T>
 class Field : public FieldSubGroup<PhysDim, FieldTraits<TopoDim, T>>, public FieldType<Field<PhysDim, TopoDim, T>>

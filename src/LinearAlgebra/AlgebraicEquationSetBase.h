@@ -11,6 +11,8 @@
 //   values first when it wants the Jacobian alone.
 // - globalDOFMap() defaults to the record of a single process that owns nothing more than
 //   its rows: a null communicator, three zeros and an empty ghost table.
+// - The block-index queries default to -1 (no such block); updateFraction defaults to
+//   DeveloperException "Not implemented...".
 // - The equation set is used by one thread at a time; nothing here is locked.
 #ifndef VARN_LINEARALGEBRA_ALGEBRAICEQUATIONSETBASE_H
 #define VARN_LINEARALGEBRA_ALGEBRAICEQUATIONSETBASE_H
@@ -19,32 +21,13 @@
 #include <vector>
 
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD.h"
+#include "LinearAlgebra/GlobalDOFMap.h"
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 #include "LinearAlgebra/SparseLinAlg/SparseVector.h"
 
 namespace VARN
 {
-
-namespace mpi
-{
-// The communicator that grids, fields and equation sets share; defined with the grids.
-class communicator;
-}
-
-// The global numbering of an equation set's degrees of freedom on this process.
-struct GlobalDOFMap
-{
-  std::shared_ptr<mpi::communicator> comm;
-  // Degrees of freedom this process owns, stored first.
-  int nDOFpossessed = 0;
-  // Ghost degrees of freedom, stored after the owned ones.
-  int nDOFghost = 0;
-  // Global index of this process's first owned degree of freedom.
-  int offset = 0;
-  // Global index of each ghost degree of freedom, from the first ghost on.
-  std::vector<int> indices;
-};
 
 template<class SystemMatrix_>
 class AlgebraicEquationSetBase;
@@ -70,6 +53,22 @@ public:
 
   // Rows and columns of each block of the system matrix.
   virtual DLA::MatrixD<SLA::SparseMatrixSize> systemMatrixSize() const = 0;
+
+  // The block of the residual holding each kind of equation, and the state block; -1
+  // when the equation set has no such block.
+  virtual int residualBlockPDE() const { return -1; }
+  virtual int residualBlockBC() const { return -1; }
+  virtual int residualBlockGradient() const { return -1; }
+  virtual int residualBlockVariable() const { return -1; }
+  virtual int stateBlock() const { return -1; }
+
+  // The fraction of a step that keeps a state admissible; an equation set that offers
+  // none raises DeveloperException "Not implemented...".
+  virtual Real updateFraction(const SystemVectorView& q, const SystemVectorView& dq, Real maxChangeFraction) const
+  {
+    (void)q; (void)dq; (void)maxChangeFraction;
+    VARN_DEVELOPER_EXCEPTION("Not implemented...");
+  }
 
   virtual GlobalDOFMap globalDOFMap() const { return GlobalDOFMap(); }
 };

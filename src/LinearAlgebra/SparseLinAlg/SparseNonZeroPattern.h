@@ -78,6 +78,10 @@ class SparseNonZeroPattern_Transpose
 public:
   explicit SparseNonZeroPattern_Transpose(SparseNonZeroPattern<TM>& pattern) : pattern_(pattern) {}
 
+  // The sizes of the transposed block: the pattern's columns, then its rows.
+  int m() const { return pattern_.n(); }
+  int n() const { return pattern_.m(); }
+
   // Records every (mapCol[j], mapRow[i]) in the pattern; nothing when nrow or ncol is not
   // positive.
   void scatterAdd(const int* mapRow, int nrow, const int* mapCol, int ncol)

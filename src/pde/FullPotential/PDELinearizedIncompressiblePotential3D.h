@@ -67,6 +67,14 @@ public:
     return F;
   }
 
+  // Every potential is an admissible state.
+  template <class Tq>
+  bool isValidState(const Tq& q) const
+  {
+    (void)q;
+    return true;
+  }
+
   template <class Tq>
   void interpResidVariable(const ArrayQ<Tq>& rsdPDEIn, VectorD<Tq>& rsdPDEOut) const
   {

@@ -1,0 +1,103 @@
+// IntegrandCell_Galerkin<PDE>: the cell half of the continuous-Galerkin weak form of a
+// scalar flux equation. At a quadrature point of a cell, entry k of its evaluator
+// BasisWeighted is the weighted residual -grad(phi_k) . F(X, q, grad q) of basis function
+// k; for the potential equation (F = -grad q) that is grad(phi_k) . grad q. There is no
+// source or forcing term.
+//
+// Contract:
+// - The integrand refers to the PDE (which must outlive it) and owns its copy of the list
+//   of the grid's cell groups it covers.
+// - BasisWeighted<T, TopoD3, Topology, ElementParam> is built for one cell from the PDE,
+//   the cell's grid element (ElementParam, also its parameter element) and its solution
+//   element of T, all of which must outlive it; it owns two scratch arrays of the
+//   element's DOF count. Its call is const but writes them: one evaluator serves one
+//   thread. The entry type is the product type of the PDE's number type and T (double,
+//   SurrealS<1> for Jacobians, SurrealS<6> for sensitivities).
+// - The call asserts "neqn == nDOF_" before writing anything, then overwrites every entry.
+#ifndef VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H
+#define VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H
+
+#include <vector>
+
+#include "Field/Element/ElementXFieldVolume.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/MatrixS_Type.h"
+#include "LinearAlgebra/DenseLinAlg/StaticSize/VectorS.h"
+#include "Quadrature/QuadraturePoint.h"
+#include "Topology/Dimension.h"
+#include "tools/Real.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+template <class PDE_>
+class IntegrandCell_Galerkin
+{
+public:
+  typedef PDE_ PDE;
+  typedef typename PDE::Ttype Tp;
+  template <class T> using ArrayQ = T;
+
+  IntegrandCell_Galerkin(const PDE& pde, const std::vector<int>& cellGroups) : pde_(pde), cellGroups_(cellGroups) {}
+
+  const PDE& pde() const { return pde_; }
+  const std::vector<int>& cellGroups() const { return cellGroups_; }
+
+  template <class T, class TopoDim, class Topology, class ElementParam>
+  class BasisWeighted
+  {
+  public:
+    typedef QuadraturePoint<TopoDim> QuadPointType;
+    typedef DLA::VectorS<3, Real> VectorX;
+    typedef typename DLA::PromoteNumber<Tp, T>::type Ti;
+    template <class Tq> using IntegrandType = Tq;
+
+    BasisWeighted(const PDE& pde, const ElementParam& xfldElem, const Element<T, TopoDim, Topology>& qfldElem)
+      : pde_(pde), xfldElem_(xfldElem), qfldElem_(qfldElem), paramfldElem_(xfldElem), nDOF_(qfldElem.nDOF()),
+        phi_(nDOF_), gradphi_(nDOF_) {}
+
+    int nDOF() const { return nDOF_; }
+
+    void operator()(const QuadPointType& sRef, ArrayQ<Ti> integrand[], int neqn) const
+    {
+      VARN_ASSERT(neqn == nDOF_);
+
+      VectorX X;
+      paramfldElem_.coordinates(sRef, X);
+      qfldElem_.evalBasis(sRef, phi_.data(), nDOF_);
+      xfldElem_.evalBasisGradient(sRef, qfldElem_, gradphi_.data(), nDOF_);
+
+      T q;
+      DLA::VectorS<3, T> gradq;
+      qfldElem_.evalFromBasis(phi_.data(), nDOF_, q);
+      qfldElem_.evalFromBasis(gradphi_.data(), nDOF_, gradq);
+
+      for (int k = 0; k < neqn; k++)
+        integrand[k] = 0;
+
+      const DLA::VectorS<3, T> F = pde_.flux(X[0], X[1], X[2], q, gradq);
+      for (int k = 0; k < neqn; k++)
+      {
+        const T gradphiF = (gradphi_[k][0]*F[0] + gradphi_[k][1]*F[1]) + gradphi_[k][2]*F[2];
+        integrand[k] -= gradphiF;
+      }
+    }
+
+  private:
+    const PDE& pde_;
+    const ElementParam& xfldElem_;
+    const Element<T, TopoDim, Topology>& qfldElem_;
+    const ElementParam& paramfldElem_;
+    const int nDOF_;
+    mutable std::vector<Real> phi_;         // basis values at the point
+    mutable std::vector<VectorX> gradphi_;  // physical basis gradients at the point
+  };
+
+protected:
+  const PDE& pde_;
+  const std::vector<int> cellGroups_;
+};
+
+} // namespace VARN
+
+#endif // VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H

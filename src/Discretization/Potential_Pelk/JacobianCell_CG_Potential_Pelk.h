@@ -1,0 +1,140 @@
+// JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>: the
+// cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
+// Each cell's element matrix is formed by forward derivatives, one DOF seeded at a time,
+// and added into the block, its non-zero pattern, or the transposed view of either; the
+// rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
+// columns never.
+//
+// Contract:
+// - Refers to the integrand, the block and the list of doubled DOFs; owns nothing; lives
+//   for one pass (IntegrateCellGroups.h). Surreal is SurrealS<1>. SparseMatrix is
+//   SLA::SparseMatrix_CRS<double>, SLA::SparseNonZeroPattern<double> or their transposed
+//   views SLA::SparseMatrix_CRS_Transpose<double>, SLA::SparseNonZeroPattern_Transpose
+//   <double>; a view places element entry (i, j) at (column j, row i) of its block.
+// - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
+//   qfld.nDOFpossessed() + qfld.nDOFghost()". The grid group's element count drives the
+//   loop; a shorter solution group fails in its gather. A matrix scatter outside the
+//   pattern fails there. What was added stays on failure.
+#ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
+#define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
+
+#include <vector>
+
+#include "Discretization/GroupIntegral_Type.h"
+#include "Discretization/Potential_Pelk/dupPointRow.h"
+#include "Field/Element/ElementXFieldVolume.h"
+#include "Field/Element/GalerkinWeightedIntegral.h"
+#include "Field/FieldAssociativity.h"
+#include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD.h"
+#include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
+#include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
+#include "Topology/Dimension.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+namespace JacobianScatter
+{
+// Adds element matrix M (n x n) at rows r and columns g of a matrix or a matrix view, or
+// records those positions in a pattern or a pattern view.
+template <class TM>
+inline void add(SLA::SparseMatrix_CRS<TM>& mtx, const DLA::MatrixD<double>& M, const int* r, const int* g, int n)
+{
+  mtx.scatterAdd(M, r, n, g, n);
+}
+template <class TM>
+inline void add(SLA::SparseMatrix_CRS_Transpose<TM>& mtx, const DLA::MatrixD<double>& M, const int* r, const int* g,
+                int n)
+{
+  mtx.scatterAdd(M, r, n, g, n);
+}
+template <class TM>
+inline void add(SLA::SparseNonZeroPattern<TM>& nz, const DLA::MatrixD<double>&, const int* r, const int* g, int n)
+{
+  nz.scatterAdd(r, n, g, n);
+}
+template <class TM>
+inline void add(SLA::SparseNonZeroPattern_Transpose<TM>& nz, const DLA::MatrixD<double>&, const int* r,
+                const int* g, int n)
+{
+  nz.scatterAdd(r, n, g, n);
+}
+} // namespace JacobianScatter
+
+template <class Surreal, class IntegrandCell, class SparseMatrix>
+class JacobianCell_CG_Potential_Pelk_impl
+  : public GroupIntegralCellType<JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>>
+{
+public:
+  JacobianCell_CG_Potential_Pelk_impl(const IntegrandCell& fcn, SparseMatrix& mtxGlobalPDE_q, int dupPointOffset,
+                                      const std::vector<int>& dupPointMap)
+    : fcn_(fcn), mtxGlobalPDE_q_(mtxGlobalPDE_q), dupPointOffset(dupPointOffset), dupPointMap(dupPointMap) {}
+
+  const std::vector<int>& cellGroups() const { return fcn_.cellGroups(); }
+
+  template <class QField>
+  void check(const QField& qfld)
+  {
+    VARN_ASSERT(mtxGlobalPDE_q_.m() == qfld.nDOF());
+    VARN_ASSERT(mtxGlobalPDE_q_.n() == qfld.nDOFpossessed() + qfld.nDOFghost());
+  }
+
+  template <class Topology>
+  void integrate(int cellGroupGlobal,
+                 const FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, Topology>>& xfldCell,
+                 const FieldAssociativity<FieldGroupVolumeTraits<Topology, double>>& qfldCell, int quadratureorder)
+  {
+    (void)cellGroupGlobal;
+    typedef ElementXField<PhysD3, TopoD3, Topology> ElementXFieldClass;
+    typedef Element<Surreal, TopoD3, Topology> ElementQFieldClass;
+    typedef typename IntegrandCell::template BasisWeighted<Surreal, TopoD3, Topology, ElementXFieldClass> Evaluator;
+
+    ElementXFieldClass xfldElem(xfldCell.basis());
+    ElementQFieldClass qfldElem(qfldCell.basis());
+    const int n = qfldElem.nDOF();
+    std::vector<int> mapDOFGlobal(n);
+    std::vector<int> mapRow(n);
+    GalerkinWeightedIntegral<TopoD3, Topology, Surreal> integral(quadratureorder, n);
+    std::vector<Surreal> rsdElem(n);
+    DLA::MatrixD<double> mtxElem(n, n);
+
+    for (int elem = 0; elem < xfldCell.nElem(); elem++)
+    {
+      for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+          mtxElem(i, j) = 0;
+
+      xfldCell.getElement(xfldElem, elem);
+      qfldCell.getElement(qfldElem, elem);
+
+      for (int j = 0; j < n; j++)
+      {
+        for (int i = 0; i < n; i++)
+          qfldElem.DOF(i).deriv(0) = (i == j) ? 1 : 0;
+        for (int i = 0; i < n; i++)
+          rsdElem[i] = 0;
+        integral(Evaluator(fcn_.pde(), xfldElem, qfldElem), xfldElem, rsdElem.data(), n);
+        for (int i = 0; i < n; i++)
+          mtxElem(i, j) = rsdElem[i].deriv(0);
+      }
+
+      qfldCell.associativity(elem).getGlobalMapping(mapDOFGlobal.data(), n);
+      for (int i = 0; i < n; i++)
+        mapRow[i] = dupPointRow(mapDOFGlobal[i], dupPointOffset, dupPointMap);
+      JacobianScatter::add(mtxGlobalPDE_q_, mtxElem, mapRow.data(), mapDOFGlobal.data(), n);
+    }
+  }
+
+protected:
+  const IntegrandCell& fcn_;
+  SparseMatrix& mtxGlobalPDE_q_;
+
+public:
+  const int dupPointOffset;
+  const std::vector<int>& dupPointMap;
+};
+
+} // namespace VARN
+
+#endif // VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
