@@ -2,6 +2,7 @@
 # mirror under test/ one test executable; a folder takes part once it has a CMakeLists.txt.
 set(VARN_FOLDERS
   platform/kelvane
+  platform/triangle
   platform/fortran_rt
   src/tools
   src/Topology
