@@ -103,6 +103,21 @@ public:
   // Sheet edges that are solid edges take the solid's numbers; with tessellations, the
   // coarser copy gets the finer copy's point parameters (".tPos"). Then the edge tables.
   void mapSameEdges(const std::vector<KVBody<3>>& bodies, const std::vector<kvo>& tess);
+  // Per body, per face of the body: the floating edges lying in it, as (0-based body,
+  // 0-based edge within that body), in the order found.
+  typedef std::vector<std::vector<std::vector<std::pair<int, int>>>> FloatingEdgeMap;
+  // Re-triangulates every face marked "->Triangle" in (u, v) with its floating edges as
+  // segments (faces that receive floating edges are marked with 28.5 degrees); the face
+  // keeps its loop points, and a face with floating edges gets "->type" and "->index".
+  void TriangleFaces(const std::vector<KVBody<3>>& bodies, std::vector<kvo>& tess);
+  // The planar straight-line graph of face d of body c: its loop points and segments,
+  // then the floating nodes that are no loop point (by model node number), then each
+  // floating edge's interior points, with the floating edges' segments; segments 0-based,
+  // kinds and indexes per point (model numbers + 1 for the floating points).
+  void faceEdgeSegments(int c, int d, const std::vector<KVBody<3>>& bodies, const std::vector<kvo>& tess,
+                        const std::vector<std::pair<int, int>>& bodyKind, const FloatingEdgeMap& floating,
+                        std::vector<double>& xyz, std::vector<double>& uv, std::vector<int>& segments,
+                        std::vector<int>& pindex, std::vector<int>& ptype) const;
   // Gathers the body tessellations into the global vertices and the face triangles.
   void gatherTessellations();
 
@@ -140,6 +155,9 @@ public:
 
 private:
   void tessellateKelvane(const std::vector<KVBody<3>>& bodies, const PyDict& options);
+  FloatingEdgeMap floatingEdges(const std::vector<KVBody<3>>& bodies) const;
+  void triangulateFace(int i, int f, KVFace<3>& face, const std::vector<KVBody<3>>& bodies, std::vector<kvo>& tess,
+                       const std::vector<std::pair<int, int>>& bodyKind, const FloatingEdgeMap& floating);
 };
 
 } // namespace Kelvane

@@ -45,7 +45,7 @@ void KVTessModel::init(const PyDict& dict)
   else
     VARN_DEVELOPER_EXCEPTION("Unknown surface mesh generator");
 
-  // The faces marked "->Triangle" are re-triangulated here, before the gathering.
+  TriangleFaces(bodies, tess_);
   gatherTessellations();
 }
 
