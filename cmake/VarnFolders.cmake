@@ -3,6 +3,7 @@
 set(VARN_FOLDERS
   platform/kelvane
   platform/lathor
+  platform/triangle
   platform/fortran_rt
   src/tools
   src/Topology
