@@ -32,18 +32,26 @@ bool zeroExtent(int m, const double* p)
   return true;
 }
 
-// A v (transpose false) or A^T v (transpose true) for the row-indexed matrix of order N.
-void multiply(const double* SAv, const int* SAi, int N, const double* v, double* out, bool transpose)
+// A v for the row-indexed matrix of order N.
+void multiply(const double* SAv, const int* SAi, int N, const double* v, double* out)
+{
+  for (int i = 0; i < N; i++)
+  {
+    double s = SAv[i] * v[i];
+    for (int k = SAi[i]; k < SAi[i + 1]; k++) s += SAv[k] * v[SAi[k]];
+    out[i] = s;
+  }
+}
+
+// A^T v for the row-indexed matrix of order N.
+void multiplyTransposed(const double* SAv, const int* SAi, int N, const double* v, double* out)
 {
   for (int i = 0; i < N; i++) out[i] = SAv[i] * v[i];
   for (int i = 0; i < N; i++)
-    for (int k = SAi[i]; k < SAi[i + 1]; k++)
-    {
-      if (transpose)
-        out[SAi[k]] += SAv[k] * v[i];
-      else
-        out[i] += SAv[k] * v[SAi[k]];
-    }
+  {
+    const double vi = v[i];
+    for (int k = SAi[i]; k < SAi[i + 1]; k++) out[SAi[k]] += SAv[k] * vi;
+  }
 }
 
 double dot(const Vec& a, const Vec& b)
@@ -336,7 +344,7 @@ int solveSparse(const double* SAv, const int* SAi, const double* b, double* x, i
       *limit = 0;
       return 0;
     }
-    multiply(SAv, SAi, N, x, r.data(), false);
+    multiply(SAv, SAi, N, x, r.data());
     for (int i = 0; i < N; i++)
     {
       r[i] = b[i] - r[i];
@@ -363,9 +371,9 @@ int solveSparse(const double* SAv, const int* SAi, const double* b, double* x, i
         }
       }
       bkden = bknum;
-      multiply(SAv, SAi, N, p.data(), z.data(), false);
+      multiply(SAv, SAi, N, p.data(), z.data());
       const double ak = bknum / dot(z, pt);
-      multiply(SAv, SAi, N, pt.data(), zt.data(), true);
+      multiplyTransposed(SAv, SAi, N, pt.data(), zt.data());
       for (int i = 0; i < N; i++)
       {
         x[i] += ak * p[i];
