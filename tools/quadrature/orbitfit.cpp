@@ -435,6 +435,12 @@ static Problem makeProblem(const std::string& name)
     p.orbits.push_back(fixedOrbit(1, {"0.0025713909308627183", "0.2500057301155837", "0.24998280965324893"}));
     addFree(p, 2, 2); addFree(p, 3, 5); addFree(p, 4, 2);
   }
+  else if (name == "tet14")
+  {
+    p.dim = 3; p.degree = 14;
+    p.orbits.push_back(fixedOrbit(1, {"0.004065113665270767", "0.32725336252384857", "0.01823991242845424"}));
+    addFree(p, 1, 4); addFree(p, 3, 4); addFree(p, 4, 7);
+  }
   else if (name == "tri30")
   {
     p.dim = 2; p.degree = 30;
@@ -650,6 +656,90 @@ static int cmdSearch(const std::string& name, const std::string& out, unsigned l
   return found ? 0 : 2;
 }
 
+// Smallest distance between two points of the rule (free orbits from x), in the reference
+// coordinates (the barycentric values of slots 1 to dim).
+static double closestPair(const Problem& P, const std::vector<double>& x)
+{
+  std::vector<std::vector<double>> pts;
+  size_t fi = 0;
+  for (auto& o : P.orbits)
+  {
+    std::vector<L> v = o.fixed ? o.val : P.toValues(o.cls, &x[P.off[fi++]]);
+    OrbitRec r = o;
+    r.val = v;
+    std::vector<L> g = P.generator(r);
+    std::vector<double> lam(g.begin(), g.end());
+    std::sort(lam.begin(), lam.end());
+    do pts.push_back(std::vector<double>(lam.begin() + 1, lam.end()));
+    while (std::next_permutation(lam.begin(), lam.end()));
+  }
+  double best = 1e300;
+  for (size_t i = 0; i < pts.size(); i++)
+    for (size_t j = i + 1; j < pts.size(); j++)
+    {
+      double d2 = 0;
+      for (int k = 0; k < P.dim; k++) d2 += (pts[i][k] - pts[j][k]) * (pts[i][k] - pts[j][k]);
+      best = std::min(best, d2);
+    }
+  return std::sqrt(best);
+}
+
+static void fileToParams(const Problem& P, const std::string& file, std::vector<double>& x)
+{
+  std::vector<OrbitRec> orbits = readOrbitFile(file);
+  if (orbits.size() != P.orbits.size()) { fprintf(stderr, "%s does not match %s\n", file.c_str(), P.name.c_str()); exit(1); }
+  x.assign(P.n, 0);
+  for (size_t f = 0; f < P.freeIdx.size(); f++) P.toParams(orbits[P.freeIdx[f]].cls, orbits[P.freeIdx[f]].val, &x[P.off[f]]);
+}
+
+// Moves an exact rule with more unknowns than equations along its family until its two
+// closest points are `target` apart: Gauss-Newton on the moment equations plus that one
+// equation (minimum-norm steps through the damped normal equations).
+static int cmdPin(const std::string& name, const std::string& file, double target, const std::string& out)
+{
+  Problem P = makeProblem(name);
+  std::vector<double> x;
+  fileToParams(P, file, x);
+  int n = P.n, nb = P.B.nb;
+  std::vector<double> r, J;
+  for (int it = 0; it < 60; it++)
+  {
+    P.evaluate(x, r, &J);
+    double d = closestPair(P, x);
+    r.push_back(d - target);
+    for (int k = 0; k < n; k++)
+    {
+      std::vector<double> xp = x, xm = x;
+      double h = 1e-7;
+      xp[k] += h; xm[k] -= h;
+      J.push_back((closestPair(P, xp) - closestPair(P, xm)) / (2 * h));
+    }
+    int m = nb + 1;
+    printf("step %d: moments %.3e, closest %.17g\n", it, std::sqrt(norm2(std::vector<double>(r.begin(), r.end() - 1))), d);
+    if (std::sqrt(norm2(r)) < 1e-17) break;
+    // Minimum-norm step: dx = -J^T (J J^T + mu I)^-1 r.
+    std::vector<double> A((size_t)m * m), y;
+    for (int i = 0; i < m; i++)
+      for (int j = 0; j < m; j++)
+      {
+        double t = 0;
+        for (int k = 0; k < n; k++) t += J[(size_t)i * n + k] * J[(size_t)j * n + k];
+        A[(size_t)i * m + j] = t + (i == j ? 1e-20 : 0);
+      }
+    std::vector<double> rhs(r);
+    for (auto& v : rhs) v = -v;
+    if (!cholSolve(A, m, rhs, y)) { fprintf(stderr, "singular step\n"); return 2; }
+    for (int k = 0; k < n; k++)
+    {
+      double t = 0;
+      for (int i = 0; i < m; i++) t += J[(size_t)i * n + k] * y[i];
+      x[k] += t;
+    }
+  }
+  writeFile(P, x, out, "pinned from " + file + ": closest points " + std::to_string(target) + " apart");
+  return 0;
+}
+
 // Residual of a solution file (every orbit as given) in the symmetric basis.
 static int cmdResidual(const std::string& name, const std::string& file)
 {
@@ -675,6 +765,7 @@ int main(int argc, char** argv)
   std::vector<std::string> a(argv + 1, argv + argc);
   if (const char* e = getenv("ORBITFIT_SPREAD")) gSpreadSteps = atoi(e);
   if (a.size() >= 2 && a[0] == "residual") return cmdResidual(a[1], a[2]);
+  if (a.size() >= 5 && a[0] == "pin") return cmdPin(a[1], a[2], std::stod(a[3]), a[4]);
   if (a.size() >= 3 && a[0] == "search")
     return cmdSearch(a[1], a[2], a.size() > 3 ? std::stoull(a[3]) : 1, a.size() > 4 ? std::stol(a[4]) : 1000000000L,
                      a.size() > 5 ? std::stod(a[5]) : 1e30);
