@@ -3,7 +3,7 @@
 // Kutta before Trefftz, a scribing the kernel refuses, and the failures.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,9 +90,13 @@ TEST_F(WakeSlicer, TagsTheWakeItCutsAtTheFaceItLeavesThrough)
                                : "Wake TrailingVortex edge : " + k + " wing") + "\n";
   }
   EXPECT_GE(faceAt(solid, 2, 1, 1), 1);
-  const std::regex timed("^" + prefix + "Wake intersection\\.\\.\\. [0-9.e+-]+ s \n");
-  EXPECT_TRUE(std::regex_search(out, timed)) << out;
-  EXPECT_EQ(std::regex_replace(out, timed, ""), lines);
+  // The first line times the intersection, in seconds.
+  const std::string head = prefix + "Wake intersection... ";
+  ASSERT_EQ(out.compare(0, head.size(), head), 0) << out;
+  char* end = nullptr;
+  const double seconds = std::strtod(out.c_str() + head.size(), &end);
+  EXPECT_GE(seconds, 0);
+  EXPECT_EQ(std::string(end), " s \n" + lines);
 }
 
 TEST_F(WakeSlicer, KuttaComesFirstAndAnUnscribedSolidStillTags)
