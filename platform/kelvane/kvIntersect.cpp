@@ -177,6 +177,36 @@ int bodyTypeOfRoot(const TopoDS_Shape& root, int hint)
 }  // namespace
 }  // namespace kvl
 
+namespace kvl
+{
+namespace
+{
+
+// A face of the source that the edges split is named in the made body by the first face
+// made from it, so that its index and its references still answer there.
+void nameSplitFaces(const Body* source, Body* made, BRepAlgoAPI_Splitter& split, BRepTools_ReShape& reshape)
+{
+  for (int i = 1; i <= source->maps[3].Extent(); i++)
+  {
+    const TopoDS_Shape& face = source->maps[3](i);
+    if (made->indexOf(3, face) > 0) continue;
+    for (TopTools_ListIteratorOfListOfShape it(split.Modified(face)); it.More(); it.Next())
+    {
+      const TopoDS_Shape image = reshape.IsRecorded(it.Value()) ? reshape.Value(it.Value()) : it.Value();
+      const TopoDS_Shape* copy = made->copies.Seek(image);
+      const TopoDS_Shape& own = copy != nullptr ? *copy : image;
+      if (made->maps[3].FindIndex(own) > 0)
+      {
+        made->copies.Bind(face, own);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvl
+
 using namespace kvl;
 
 extern "C" int KV_intersection(kvo body, kvo tool, int* nedge, kvo** pairs, kvo* model)
@@ -294,6 +324,8 @@ extern "C" int KV_imprintBody(kvo body, int nedge, const kvo* pairs, kvo* result
   if (root.IsNull()) return KV_CONSTERR;
   Body* made = makeBody(b->ctx, root, bodyTypeOfRoot(root, b->mtype()));
   if (split)
+  {
+    nameSplitFaces(b, made, *split, reshape);
     handDownAttributes({b}, {made}, [&](const TopoDS_Shape& x) {
       TopTools_ListOfShape out;
       TopTools_ListOfShape imgs = split->Modified(x);
@@ -302,6 +334,7 @@ extern "C" int KV_imprintBody(kvo body, int nedge, const kvo* pairs, kvo* result
         out.Append(reshape.IsRecorded(it.Value()) ? reshape.Value(it.Value()) : it.Value());
       return out;
     });
+  }
   copyAttributes(b, made);
   *result = giveToUser(made);
   return KV_SUCCESS;

@@ -93,7 +93,9 @@ int KV_inTriExact(const double *t1, const double *t2, const double *t3, const do
  * NULL and an empty model (no bodies, deleted as any other) with KV_SUCCESS. */
 int KV_intersection(kvo body, kvo tool, int *nedge, kvo **pairs, kvo *model);
 /* Splits the faces of body by the edges of the (face, edge) pairs: a new body.  An edge
- * that lies in a face without splitting it is not kept (the face stays as it was). */
+ * that lies in a face without splitting it is not kept (the face stays as it was).  A
+ * face of body that is split is named in the new body by the first face made from it
+ * (KV_indexBodyTopo, KV_getBodyTopos). */
 int KV_imprintBody(kvo body, int nedge, const kvo *pairs, kvo *result);
 /* pairs: (face of body, replacement face or NULL to remove it).  A solid that loses a
  * face becomes a sheet; a sheet left without faces gives KV_CONSTERR. */

@@ -69,9 +69,12 @@ int findArg(const char* name)
   return -1;
 }
 
-// Index of the first build record of the body; 0 when it is not cached.
+// Index of the first build record of the body; 0 when it is not cached. A null body is
+// never cached (failed builds keep null in their records).
 int findBody(kvo body)
 {
+  if (body == nullptr)
+    return 0;
   for (int i = 1; i <= nUdp; ++i)
     if (udps[i].ebody == body)
       return i;

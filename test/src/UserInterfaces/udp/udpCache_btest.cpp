@@ -313,6 +313,10 @@ TEST_F(UdpCache, NoExceptionLeavesExecute)
     EXPECT_EQ(numUdp(), ++n);
     EXPECT_EQ(record(n).ebody, nullptr);
   }
+  // No look-up takes a failed build's record for a body.
+  EXPECT_EQ(udpClean(nullptr), -18);
+  EXPECT_EQ(udpSensitivity(nullptr, 0, 0, 0, nullptr, nullptr), -18);
+  EXPECT_EQ(numUdp(), n);
 }
 
 TEST_F(UdpCache, ACacheThatCannotGrowIsKept)
