@@ -54,6 +54,135 @@ void runTriangle(const std::string& switches, triangulateio& in, TriangleOutput&
     VARN_RUNTIME_EXCEPTION("Triangulation \"%s\" of face %d of body %d failed: %s", switches.c_str(), face + 1,
                            body + 1, trierror());
 }
+
+// A floating edge with its end nodes' and its own model numbers and its discretisation.
+struct Floating
+{
+  int first, last, number, n;
+  const double* xyz;
+};
+
+// The graph's arrays, sized once to the totals; every write is checked against them.
+struct Graph
+{
+  Graph(int npoints, int nsegments, std::vector<double>& xyz, std::vector<double>& uv, std::vector<int>& segments,
+        std::vector<int>& pindex, std::vector<int>& ptype)
+    : npoints(npoints), nsegments(nsegments), xyz(xyz), uv(uv), segments(segments), pindex(pindex), ptype(ptype)
+  {
+    xyz.assign(3 * (std::size_t)npoints, 0.0);
+    uv.assign(2 * (std::size_t)npoints, 0.0);
+    pindex.assign(npoints, 0);
+    ptype.assign(npoints, 0);
+    segments.assign(2 * (std::size_t)nsegments, 0);
+  }
+  void point(int p, const double* X, const double* at, int kind, int index)
+  {
+    VARN_ASSERT(p >= 0 && p < npoints);
+    for (int k = 0; k < 3; ++k)
+      xyz[3 * p + k] = X[k];
+    uv[2 * p] = at[0];
+    uv[2 * p + 1] = at[1];
+    ptype[p] = kind;
+    pindex[p] = index;
+  }
+  void segment(int a, int b)
+  {
+    VARN_ASSERT(seg < nsegments);
+    segments[2 * seg] = a;
+    segments[2 * seg + 1] = b;
+    ++seg;
+  }
+
+  const int npoints, nsegments;
+  int seg = 0;
+  std::vector<double>&xyz, &uv;
+  std::vector<int>&segments, &pindex, &ptype;
+};
+
+// The floating edges of (c, d) that are more than a point, and their end nodes.
+std::vector<Floating> floatingOf(const KVTessModel& tm, const std::vector<std::pair<int, int>>& list,
+                                           const std::vector<KVBody<3>>& bodies, const std::vector<kvo>& tess,
+                                           const std::vector<std::pair<int, int>>& bodyKind, std::set<int>& nodes)
+{
+  const KVTessModel::IndexMap* nodeMaps[2] = {&tm.solidNodeIndex_, &tm.sheetNodeIndex_};
+  const KVTessModel::IndexMap* edgeMaps[2] = {&tm.solidEdgeIndex_, &tm.sheetEdgeIndex_};
+  std::vector<Floating> edges;
+  for (const std::pair<int, int>& ge : list)
+  {
+    const KVBody<3>& body = bodies.at(ge.first);
+    const std::pair<int, int> kind = bodyKind.at(ge.first);
+    const KVEdge<3> edge = body.getEdges().at(ge.second);
+    const std::vector<KVNode<3>> ends = edge.getNodes();
+    int numbers[2];
+    for (int k = 0; k < 2; ++k)
+    {
+      const int index = body.getBodyIndex(ends.at(k < (int)ends.size() ? k : 0));
+      checkStatus(index);
+      numbers[k] = nodeMaps[kind.first]->at(kind.second).at(index - 1);
+    }
+    Floating f{numbers[0], numbers[1], edgeMaps[kind.first]->at(kind.second).at(ge.second), 0, nullptr};
+    const double* t = nullptr;
+    checkStatus(KV_getTessEdge(tess.at(ge.first), ge.second + 1, &f.n, &f.xyz, &t));
+    // A degenerate edge is one point: it adds neither a point nor a segment.
+    if (edge.isDegenerate() || f.n < 2)
+      continue;
+    nodes.insert(numbers[0]);
+    nodes.insert(numbers[1]);
+    edges.push_back(f);
+  }
+  return edges;
+}
+
+// The centroids of the triangles of a first triangulation that lie outside the face.
+std::vector<double> holePoints(const KVFace<3>& face, triangulateio& in, int body, int f)
+{
+  std::vector<double> holes;
+  TriangleOutput first;
+  runTriangle("pYYQ", in, first, body, f);
+  for (int t = 0; t < first.io.numberoftriangles; ++t)
+  {
+    KVFace<3>::ParamCoord centroid = 0;
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 2; ++k)
+        centroid[k] += first.io.pointlist[2 * (first.io.trianglelist[3 * t + c] - 1) + k] / 3;
+    if (!face.inFace(centroid))
+    {
+      holes.push_back(centroid[0]);
+      holes.push_back(centroid[1]);
+    }
+  }
+  return holes;
+}
+
+// The triangulated face's points: loop points as the kernel had them, the others
+// evaluated on the face; input points keep their kind and give minus their index, added
+// points are face points (-1, -1).
+void facePoints(const KVFace<3>& face, const FaceTess& ft, const triangulateio& out, int nInput,
+                std::vector<double>& coords, std::vector<int>& kinds, std::vector<int>& indexes)
+{
+  const int N = out.numberofpoints, L = ft.loopPoints();
+  coords.assign(3 * (std::size_t)N, 0.0);
+  kinds.assign(N, -1);
+  indexes.assign(N, -1);
+  for (int p = 0; p < N; ++p)
+  {
+    if (p < L)
+    {
+      std::copy(ft.xyz + 3 * p, ft.xyz + 3 * p + 3, coords.begin() + 3 * p);
+      kinds[p] = ft.ptype[p];
+      indexes[p] = ft.pindex[p];
+      continue;
+    }
+    const KVFace<3>::CartCoord X = face(KVFace<3>::ParamCoord{out.pointlist[2 * p], out.pointlist[2 * p + 1]});
+    for (int k = 0; k < 3; ++k)
+      coords[3 * p + k] = X[k];
+    if (p < nInput)
+    {
+      kinds[p] = (int)out.pointattributelist[2 * p];
+      indexes[p] = -(int)out.pointattributelist[2 * p + 1];
+    }
+  }
+}
 } // namespace
 
 void KVTessModel::faceEdgeSegments(int c, int d, const std::vector<KVBody<3>>& bodies, const std::vector<kvo>& tess,
@@ -61,55 +190,19 @@ void KVTessModel::faceEdgeSegments(int c, int d, const std::vector<KVBody<3>>& b
                                    std::vector<double>& xyz, std::vector<double>& uv, std::vector<int>& segments,
                                    std::vector<int>& pindex, std::vector<int>& ptype) const
 {
-  const IndexMap* nodeMaps[2] = {&solidNodeIndex_, &sheetNodeIndex_};
-  const IndexMap* edgeMaps[2] = {&solidEdgeIndex_, &sheetEdgeIndex_};
-  const std::vector<std::pair<int, int>>& F = floating.at(c).at(d);
   const FaceTess ft(tess.at(c), d + 1);
   const int L = ft.loopPoints();
-  const KVFace<3> face = bodies[c].getFaces().at(d);
-
-  // The floating edges with their nodes' model numbers and discretisations.
-  struct Floating
-  {
-    KVEdge<3> edge;
-    int first, last, number, n;
-    const double *exyz, *t;
-  };
-  std::vector<Floating> edges;
+  const KVFace<3> face = bodies.at(c).getFaces().at(d);
   std::set<int> newNodes;
-  for (const std::pair<int, int>& ge : F)
-  {
-    const KVBody<3>& body = bodies.at(ge.first);
-    const std::pair<int, int> kind = bodyKind.at(ge.first);
-    const KVEdge<3> edge = body.getEdges().at(ge.second);
-    const std::vector<KVNode<3>> ends = edge.getNodes();
-    int nodes[2];
-    for (int k = 0; k < 2; ++k)
-    {
-      const int index = body.getBodyIndex(ends.at(k < (int)ends.size() ? k : 0));
-      checkStatus(index);
-      nodes[k] = nodeMaps[kind.first]->at(kind.second).at(index - 1);
-    }
-    Floating f{edge, nodes[0], nodes[1], edgeMaps[kind.first]->at(kind.second).at(ge.second), 0, nullptr, nullptr};
-    checkStatus(KV_getTessEdge(tess.at(ge.first), ge.second + 1, &f.n, &f.exyz, &f.t));
-    // A degenerate edge is one point: it adds neither a point nor a segment.
-    if (edge.isDegenerate() || f.n < 2)
-      continue;
-    newNodes.insert(nodes[0]);
-    newNodes.insert(nodes[1]);
-    edges.push_back(f);
-  }
+  const std::vector<Floating> edges = floatingOf(*this, floating.at(c).at(d), bodies, tess, bodyKind,
+                                                           newNodes);
 
   // Floating nodes that are loop points use them; the others follow the loop points.
   std::map<int, int> nodePoint;
-  const std::pair<int, int> own = bodyKind.at(c);
+  const std::vector<int>& ownNodes = (bodyKind.at(c).first == 0 ? solidNodeIndex_ : sheetNodeIndex_).at(bodyKind[c].second);
   for (int p = 0; p < L; ++p)
-    if (ft.ptype[p] == 0)
-    {
-      const int number = nodeMaps[own.first]->at(own.second).at(ft.pindex[p] - 1);
-      if (newNodes.erase(number) > 0)
-        nodePoint[number] = p;
-    }
+    if (ft.ptype[p] == 0 && newNodes.erase(ownNodes.at(ft.pindex[p] - 1)) > 0)
+      nodePoint[ownNodes[ft.pindex[p] - 1]] = p;
   int next = L;
   for (int number : newNodes)
     nodePoint[number] = next++;
@@ -118,50 +211,27 @@ void KVTessModel::faceEdgeSegments(int c, int d, const std::vector<KVBody<3>>& b
   int npoints = next, nsegments = L;
   for (const Floating& f : edges)
   {
-    npoints += std::max(f.n - 2, 0);
-    nsegments += std::max(f.n - 1, 0);
+    npoints += f.n - 2;
+    nsegments += f.n - 1;
   }
-  xyz.assign(3 * (std::size_t)npoints, 0.0);
-  uv.assign(2 * (std::size_t)npoints, 0.0);
-  pindex.assign(npoints, 0);
-  ptype.assign(npoints, 0);
-  segments.assign(2 * (std::size_t)nsegments, 0);
-
-  int ipnt = 0, seg = 0;
-  const auto fill = [&](int p, const double* X, int kind, int index) {
-    VARN_ASSERT(p < npoints);
-    const KVFace<3>::ParamCoord at = face(KVFace<3>::CartCoord{X[0], X[1], X[2]});
-    for (int k = 0; k < 3; ++k)
-      xyz[3 * p + k] = X[k];
-    uv[2 * p] = at[0];
-    uv[2 * p + 1] = at[1];
-    ptype[p] = kind;
-    pindex[p] = index;
-  };
-  const auto segment = [&](int a, int b) {
-    VARN_ASSERT(seg < nsegments);
-    segments[2 * seg] = a;
-    segments[2 * seg + 1] = b;
-    ++seg;
-  };
+  Graph graph(npoints, nsegments, xyz, uv, segments, pindex, ptype);
   int start = 0;
   for (int l = 0; l < ft.nloop; ++l)
   {
     const int end = ft.loopEnds[l];
-    for (int p = start; p < end; ++p, ++ipnt)
+    for (int p = start; p < end; ++p)
     {
-      VARN_ASSERT(ipnt < npoints);
-      for (int k = 0; k < 3; ++k)
-        xyz[3 * p + k] = ft.xyz[3 * p + k];
-      uv[2 * p] = ft.uv[2 * p];
-      uv[2 * p + 1] = ft.uv[2 * p + 1];
-      ptype[p] = ft.ptype[p];
-      pindex[p] = ft.pindex[p];
-      segment(p, p + 1 < end ? p + 1 : start);
+      graph.point(p, &ft.xyz[3 * p], &ft.uv[2 * p], ft.ptype[p], ft.pindex[p]);
+      graph.segment(p, p + 1 < end ? p + 1 : start);
     }
     start = end;
   }
-  ipnt = next;
+  const auto place = [&](int p, const double* X, int kind, int index) {
+    const KVFace<3>::ParamCoord at = face(KVFace<3>::CartCoord{X[0], X[1], X[2]});
+    const double uvAt[2] = {at[0], at[1]};
+    graph.point(p, X, uvAt, kind, index);
+  };
+  int ipnt = next;
   std::set<int> placed;
   for (const Floating& f : edges)
   {
@@ -169,18 +239,19 @@ void KVTessModel::faceEdgeSegments(int c, int d, const std::vector<KVBody<3>>& b
     const auto node = [&](int number, const double* X) {
       const int p = nodePoint.at(number);
       if (p >= L && placed.insert(number).second)
-        fill(p, X, 0, number + 1);
+        place(p, X, 0, number + 1);
       return p;
     };
-    int previous = node(f.first, f.exyz);
-    for (int k = 2; k <= f.n - 1; ++k)
+    int previous = node(f.first, f.xyz);
+    for (int k = 2; k <= f.n - 1; ++k, ++ipnt)
     {
-      fill(ipnt, &f.exyz[3 * (k - 1)], k, f.number + 1);
-      segment(previous, ipnt);
-      previous = ipnt++;
+      place(ipnt, &f.xyz[3 * (k - 1)], k, f.number + 1);
+      graph.segment(previous, ipnt);
+      previous = ipnt;
     }
-    segment(previous, node(f.last, &f.exyz[3 * (f.n - 1)]));
+    graph.segment(previous, node(f.last, &f.xyz[3 * (f.n - 1)]));
   }
+  const int seg = graph.seg;
   VARN_ASSERT(ipnt == npoints);
   VARN_ASSERT(seg == nsegments);
 }
@@ -250,7 +321,6 @@ void KVTessModel::triangulateFace(int i, int f, KVFace<3>& face, const std::vect
   double angle = 0;
   face.getAttribute("->Triangle", angle);
   const FaceTess ft(tess[i], f + 1);
-  const int L = ft.loopPoints();
 
   std::vector<double> xyz, uv;
   std::vector<int> segments, pindex, ptype;
@@ -272,24 +342,7 @@ void KVTessModel::triangulateFace(int i, int f, KVFace<3>& face, const std::vect
   in.segmentlist = segments.data();
   in.numberofsegments = (int)segments.size() / 2;
 
-  // Triangles whose centroid lies outside the face mark the holes.
-  std::vector<double> holes;
-  {
-    TriangleOutput first;
-    runTriangle("pYYQ", in, first, i, f);
-    for (int t = 0; t < first.io.numberoftriangles; ++t)
-    {
-      KVFace<3>::ParamCoord centroid = 0;
-      for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 2; ++k)
-          centroid[k] += first.io.pointlist[2 * (first.io.trianglelist[3 * t + c] - 1) + k] / 3;
-      if (!face.inFace(centroid))
-      {
-        holes.push_back(centroid[0]);
-        holes.push_back(centroid[1]);
-      }
-    }
-  }
+  std::vector<double> holes = holePoints(face, in, i, f);
   in.holelist = holes.empty() ? nullptr : holes.data();
   in.numberofholes = (int)holes.size() / 2;
   std::ostringstream switches;
@@ -297,30 +350,9 @@ void KVTessModel::triangulateFace(int i, int f, KVFace<3>& face, const std::vect
   TriangleOutput out;
   runTriangle(switches.str(), in, out, i, f);
 
-  // New face points: loop points as the kernel had them, the others evaluated; input
-  // points keep their kind and give minus their index.
-  const int N = out.io.numberofpoints;
-  std::vector<double> coords(3 * (std::size_t)N, 0.0);
-  std::vector<int> kinds(N, -1), indexes(N, -1);
-  for (int p = 0; p < N; ++p)
-  {
-    if (p < L)
-    {
-      for (int k = 0; k < 3; ++k)
-        coords[3 * p + k] = ft.xyz[3 * p + k];
-      kinds[p] = ft.ptype[p];
-      indexes[p] = ft.pindex[p];
-      continue;
-    }
-    const KVFace<3>::CartCoord X = face(KVFace<3>::ParamCoord{out.io.pointlist[2 * p], out.io.pointlist[2 * p + 1]});
-    for (int k = 0; k < 3; ++k)
-      coords[3 * p + k] = X[k];
-    if (p < n)
-    {
-      kinds[p] = (int)out.io.pointattributelist[2 * p];
-      indexes[p] = -(int)out.io.pointattributelist[2 * p + 1];
-    }
-  }
+  std::vector<double> coords;
+  std::vector<int> kinds, indexes;
+  facePoints(face, ft, out.io, n, coords, kinds, indexes);
   std::vector<int> tris(out.io.trianglelist, out.io.trianglelist + 3 * (std::size_t)out.io.numberoftriangles);
   int oclass = 0, sense = 0, nchild = 0;
   kvo geom = nullptr;
@@ -331,7 +363,7 @@ void KVTessModel::triangulateFace(int i, int f, KVFace<3>& face, const std::vect
   if (sense == KV_SREVERSE)
     for (std::size_t t = 0; t < tris.size(); t += 3)
       std::swap(tris[t], tris[t + 1]);
-  checkStatus(KV_setTessFace(tess[i], f + 1, N, coords.data(), out.io.pointlist, out.io.numberoftriangles,
+  checkStatus(KV_setTessFace(tess[i], f + 1, out.io.numberofpoints, coords.data(), out.io.pointlist, out.io.numberoftriangles,
                              tris.data()));
   if (!floating[i][f].empty())
   {

@@ -131,6 +131,121 @@ namespace
            " of kind " + stringify(kind) + " and index " + stringify(index) + " names no model entity");
   VARN_THROW(e);
 }
+
+typedef std::vector<std::unique_ptr<KVTessBody>> Gathered;
+
+// One body list with its index maps: nodes (kind 0), edges (above 0), faces (below 0).
+struct BodyList
+{
+  const std::vector<int>* bodies;
+  const KVTessModel::IndexMap* maps[3];
+};
+
+// Global vertices, solid bodies then sheet bodies; a node or edge point met before
+// becomes a copy (its first vertex in the kind, index 0).
+void mergeVertices(KVTessModel& tm, const Gathered& gathered, const BodyList (&lists)[2])
+{
+  const std::size_t modelCounts[3] = {tm.modelNodes_.size(), tm.modelEdges_.size(), tm.modelFaces_.size()};
+  std::map<std::pair<int, int>, int> firstVertex;
+  int p = 0;
+  for (const BodyList& list : lists)
+    for (std::size_t k = 0; k < list.bodies->size(); ++k)
+    {
+      const int t = (*list.bodies)[k];
+      const KVTessBody& body = *gathered[t];
+      for (int n = 0; n < body.nVert; ++n, ++p)
+      {
+        const int kind = body.ptype[n], i = body.pindex[n];
+        const int which = kind == 0 ? 0 : kind > 0 ? 1 : 2;
+        const KVTessModel::IndexMap& map = *list.maps[which];
+        tm.modelTopoType_[p] = kind;
+        tm.xyzs_[p] = {{body.xyz[3 * n], body.xyz[3 * n + 1], body.xyz[3 * n + 2]}};
+        if (i < 0 && (std::size_t)-i <= modelCounts[which])
+          tm.modelTopoIndex_[p] = -i;
+        else if (i > 0 && k < map.size() && (std::size_t)i <= map[k].size())
+          tm.modelTopoIndex_[p] = map[k][i - 1] + 1;
+        else
+          badIndex(t, n, kind, i);
+        if (kind < 0)
+          continue;
+        const auto found = firstVertex.emplace(std::make_pair(kind, tm.modelTopoIndex_[p]), p);
+        if (!found.second)
+        {
+          tm.modelTopoType_[p] = found.first->second;
+          tm.modelTopoIndex_[p] = 0;
+        }
+      }
+    }
+}
+
+// Face triangles through the first vertices, neighbours in body and model numbering; the
+// use count of every vertex.
+std::vector<int> storeTriangles(KVTessModel& tm, const Gathered& gathered, const BodyList (&lists)[2])
+{
+  std::vector<int> uses(tm.xyzs_.size(), 0);
+  tm.nTriangles_ = 0;
+  int b = 0;
+  for (const BodyList& list : lists)
+    for (std::size_t k = 0; k < list.bodies->size(); ++k)
+    {
+      const int t = (*list.bodies)[k];
+      const KVTessBody& body = *gathered[t];
+      const std::vector<int>& edgeMap = (*list.maps[1])[k];
+      const std::size_t nFace = (*list.maps[2])[k].size();
+      tm.faceTriangles_[t].resize(nFace);
+      tm.faceTriangleNeighbors_[t].resize(nFace);
+      tm.nTriangles_ += body.nTri;
+      for (std::size_t f = 0; f < nFace; ++f)
+        for (int tri = body.faceTriOffset[f]; tri < body.faceTriOffset[f + 1]; ++tri)
+        {
+          std::array<int, 3> corners, neighbors;
+          for (int c = 0; c < 3; ++c)
+          {
+            int g = b + body.tris[3 * tri + c] - 1;
+            if (tm.modelTopoIndex_[g] == 0)
+              g = tm.modelTopoType_[g];
+            corners[c] = g;
+            ++uses[g];
+            const int v = body.tric[3 * tri + c];
+            if (v < 0 && (std::size_t)-v > edgeMap.size())
+              badIndex(t, -1, 1, v);
+            neighbors[c] = v < 0 ? edgeMap[-v - 1] + 1 : v - 1;
+          }
+          tm.faceTriangles_[t][f].push_back(corners);
+          tm.faceTriangleNeighbors_[t][f].push_back(neighbors);
+        }
+      b += body.nVert;
+    }
+  return uses;
+}
+
+// Only vertices that a triangle uses stay, in their order; the corners follow them.
+void compactVertices(KVTessModel& tm, const std::vector<int>& uses)
+{
+  std::vector<int> number(uses.size(), -1);
+  int count = 0;
+  for (std::size_t g = 0; g < uses.size(); ++g)
+  {
+    if (uses[g] == 0)
+      continue;
+    number[g] = count;
+    tm.xyzs_[count] = tm.xyzs_[g];
+    tm.modelTopoType_[count] = tm.modelTopoType_[g];
+    tm.modelTopoIndex_[count] = tm.modelTopoIndex_[g];
+    ++count;
+  }
+  for (auto& body : tm.faceTriangles_)
+    for (auto& face : body)
+      for (std::array<int, 3>& tri : face)
+        for (int& corner : tri)
+          corner = number[corner];
+  tm.xyzs_.resize(count);
+  tm.modelTopoType_.resize(count);
+  tm.modelTopoIndex_.resize(count);
+  tm.xyzs_.shrink_to_fit();
+  tm.modelTopoType_.shrink_to_fit();
+  tm.modelTopoIndex_.shrink_to_fit();
+}
 } // namespace
 
 void KVTessModel::gatherTessellations()
@@ -138,7 +253,7 @@ void KVTessModel::gatherTessellations()
   const std::size_t nBody = tess_.size();
   faceTriangles_.assign(nBody, {});
   faceTriangleNeighbors_.assign(nBody, {});
-  std::vector<std::unique_ptr<KVTessBody>> gathered(nBody);
+  Gathered gathered(nBody);
   std::size_t V = 0;
   for (std::size_t j = 0; j < nBody; ++j)
   {
@@ -157,108 +272,10 @@ void KVTessModel::gatherTessellations()
   modelTopoIndex_.assign(V, 0);
   xyzs_.assign(V, {{0, 0, 0}});
 
-  struct List
-  {
-    const std::vector<int>* bodies;
-    const IndexMap* maps[3]; // nodes (kind 0), edges (above 0), faces (below 0)
-  };
-  const List lists[2] = {{&solidBodies_, {&solidNodeIndex_, &solidEdgeIndex_, &solidFaceIndex_}},
-                         {&sheetBodies_, {&sheetNodeIndex_, &sheetEdgeIndex_, &sheetFaceIndex_}}};
-  const std::size_t modelCounts[3] = {modelNodes_.size(), modelEdges_.size(), modelFaces_.size()};
-
-  // Global vertices; a node or edge point met before becomes a copy (its first vertex,
-  // index 0).
-  std::map<std::pair<int, int>, int> firstVertex;
-  int p = 0;
-  for (const List& list : lists)
-    for (std::size_t k = 0; k < list.bodies->size(); ++k)
-    {
-      const int t = (*list.bodies)[k];
-      const KVTessBody& body = *gathered[t];
-      for (int n = 0; n < body.nVert; ++n, ++p)
-      {
-        const int kind = body.ptype[n], i = body.pindex[n];
-        const int which = kind == 0 ? 0 : kind > 0 ? 1 : 2;
-        const IndexMap& map = *list.maps[which];
-        modelTopoType_[p] = kind;
-        xyzs_[p] = {{body.xyz[3 * n], body.xyz[3 * n + 1], body.xyz[3 * n + 2]}};
-        if (i < 0 && (std::size_t)-i <= modelCounts[which])
-          modelTopoIndex_[p] = -i;
-        else if (i > 0 && k < map.size() && (std::size_t)i <= map[k].size())
-          modelTopoIndex_[p] = map[k][i - 1] + 1;
-        else
-          badIndex(t, n, kind, i);
-        if (kind < 0)
-          continue;
-        const auto found = firstVertex.emplace(std::make_pair(kind, modelTopoIndex_[p]), p);
-        if (!found.second)
-        {
-          modelTopoType_[p] = found.first->second;
-          modelTopoIndex_[p] = 0;
-        }
-      }
-    }
-
-  // Face triangles through the first vertices, neighbours in body and model numbering.
-  std::vector<int> uses(V, 0);
-  nTriangles_ = 0;
-  int b = 0;
-  for (const List& list : lists)
-    for (std::size_t k = 0; k < list.bodies->size(); ++k)
-    {
-      const int t = (*list.bodies)[k];
-      const KVTessBody& body = *gathered[t];
-      const IndexMap& edgeMap = *list.maps[1];
-      const std::size_t nFace = (*list.maps[2])[k].size();
-      faceTriangles_[t].resize(nFace);
-      faceTriangleNeighbors_[t].resize(nFace);
-      nTriangles_ += body.nTri;
-      for (std::size_t f = 0; f < nFace; ++f)
-        for (int tri = body.faceTriOffset[f]; tri < body.faceTriOffset[f + 1]; ++tri)
-        {
-          std::array<int, 3> corners, neighbors;
-          for (int c = 0; c < 3; ++c)
-          {
-            int g = b + body.tris[3 * tri + c] - 1;
-            if (modelTopoIndex_[g] == 0)
-              g = modelTopoType_[g];
-            corners[c] = g;
-            ++uses[g];
-            const int v = body.tric[3 * tri + c];
-            if (v < 0 && (std::size_t)-v > edgeMap[k].size())
-              badIndex(t, -1, 1, v);
-            neighbors[c] = v < 0 ? edgeMap[k][-v - 1] + 1 : v - 1;
-          }
-          faceTriangles_[t][f].push_back(corners);
-          faceTriangleNeighbors_[t][f].push_back(neighbors);
-        }
-      b += body.nVert;
-    }
-
-  // Only vertices that a triangle uses stay, in their order.
-  std::vector<int> number(V, -1);
-  int count = 0;
-  for (std::size_t g = 0; g < V; ++g)
-  {
-    if (uses[g] == 0)
-      continue;
-    number[g] = count;
-    xyzs_[count] = xyzs_[g];
-    modelTopoType_[count] = modelTopoType_[g];
-    modelTopoIndex_[count] = modelTopoIndex_[g];
-    ++count;
-  }
-  for (auto& body : faceTriangles_)
-    for (auto& face : body)
-      for (std::array<int, 3>& tri : face)
-        for (int& corner : tri)
-          corner = number[corner];
-  xyzs_.resize(count);
-  modelTopoType_.resize(count);
-  modelTopoIndex_.resize(count);
-  xyzs_.shrink_to_fit();
-  modelTopoType_.shrink_to_fit();
-  modelTopoIndex_.shrink_to_fit();
+  const BodyList lists[2] = {{&solidBodies_, {&solidNodeIndex_, &solidEdgeIndex_, &solidFaceIndex_}},
+                             {&sheetBodies_, {&sheetNodeIndex_, &sheetEdgeIndex_, &sheetFaceIndex_}}};
+  mergeVertices(*this, gathered, lists);
+  compactVertices(*this, storeTriangles(*this, gathered, lists));
 }
 
 } // namespace Kelvane

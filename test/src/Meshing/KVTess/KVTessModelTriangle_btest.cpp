@@ -315,4 +315,49 @@ TEST_F(KVTessModelTriangleTest, OneNodeFloatingEdge)
   EXPECT_EQ(-1, kinds.size() > (std::size_t)(L + n - 1) ? kinds[L + n - 1] : -1);
 }
 
+// A wake triangle shares the box's bottom edge from (0,0,0) to (4,0,0) and floats in
+// face 2 from that edge's end (a loop node of the face) to (4,2,2): only the far node is
+// new, and the edge starts at the face's own loop point.
+TEST_F(KVTessModelTriangleTest, FloatingEdgeEndingOnALoopNode)
+{
+  const KVNode<3> p(ctx(), {0, 0, 0}), q(ctx(), {4, 0, 0}), r(ctx(), {4, 2, 2});
+  KVEdge<3> qr(q, r);
+  const KVEdge<3>::ParamRange range = qr.getParamRange();
+  qr.addAttribute(".tPos", std::vector<double>{range[0] + 0.25 * (range[1] - range[0]),
+                                               range[0] + 0.5 * (range[1] - range[0]),
+                                               range[0] + 0.75 * (range[1] - range[0])});
+  qr.addAttribute("->Floating", {1, 2});
+  const KVLoop<3> loop(ctx(), {(KVEdge<3>(p, q), 1), (qr, 1), (KVEdge<3>(r, p), 1)}, KV_CLOSED);
+  const KVPlane<3> plane(ctx(), {0, 0, 0}, {1, 0, 0}, {0, std::sqrt(0.5), std::sqrt(0.5)});
+  std::vector<KVBody<3>> bodies = {box(0, 0, 0, 4, 4, 4), KVBody<3>(plane, (loop, 1), KV_SFORWARD)};
+  const KVModel<3>& m = model(bodies);
+  const KVTessModel tm(m, std::vector<double>{0.5, 0.01, 15});
+  std::vector<int> kinds, indexes;
+  bodies[0].getFaces()[1].getAttribute("->type", kinds);
+  bodies[0].getFaces()[1].getAttribute("->index", indexes);
+  const FaceTess ft(tm.tess_[0], 2);
+  int nloop = 0;
+  const int* ends = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getTessLoops(tm.tess_[0], 2, &nloop, &ends));
+  const int L = ends[nloop - 1];
+  ASSERT_GE((int)kinds.size(), L + 4);
+  // One new node, at (4,2,2), then the three interior points.
+  EXPECT_EQ(0, kinds[L]);
+  EXPECT_NEAR(2.0, ft.xyz[3 * L + 1], 1e-9);
+  EXPECT_NEAR(2.0, ft.xyz[3 * L + 2], 1e-9);
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_EQ(k + 1, kinds[L + k]);
+  EXPECT_EQ(-1, (int)kinds.size() > L + 4 ? kinds[L + 4] : -1);
+  // The edge's first segment starts at the face's loop point of the box corner.
+  int corner = -1;
+  for (int i = 0; i < L; ++i)
+    if (kinds[i] == 0 && std::fabs(ft.xyz[3 * i + 1]) < 1e-12 && std::fabs(ft.xyz[3 * i + 2]) < 1e-12)
+      corner = i + 1;
+  ASSERT_GT(corner, 0);
+  const double* first = ft.xyz + 3 * L + 3;
+  const bool nearQ = first[1] < 1.0;
+  EXPECT_TRUE(ft.hasSide(corner, nearQ ? L + 2 : L + 4));
+  EXPECT_TRUE(ft.hasSide(L + 1, nearQ ? L + 4 : L + 2));
+}
+
 } // namespace
