@@ -457,11 +457,12 @@ private:
 
   // Where the surface lies farthest from the triangle, of its centroid (3) and the middles
   // of its sides that are not a loop's; -1 when nowhere farther than the sag limit.  The
-  // distance is taken along the surface's normal, as the corners' normals give it there:
-  // the surface point at the middle in (u, v) also lies off the chord's middle along the
-  // surface where the parameters run unevenly, which is no deviation.  Where the corners
-  // have no normal, along the triangle's; a triangle flat in space (its corners on a seam
-  // or a collapsed edge) takes its centroid, which lies inside the face.
+  // surface point at the middle in (u, v) lies off the chord's middle along the surface
+  // too where the parameters run unevenly, which is no deviation: the distance is taken
+  // along the surface's normal as the corners' normals give it there (the triangle's where
+  // they give none), and the part along the surface adds only what the surface's
+  // curvature, as the corners' normals turn, bends it away.  A triangle flat in space (its
+  // corners on a seam or a collapsed edge) takes its centroid, which lies inside the face.
   int largestSag(const SurfPoint* const* p, int constrained, double longest) const
   {
     gp_Vec facet = gp_Vec(p[0]->xyz, p[1]->xyz).Crossed(gp_Vec(p[0]->xyz, p[2]->xyz));
@@ -473,15 +474,25 @@ private:
       return surf.value(cuv.X(), cuv.Y()).Distance(c) > lim.sag ? 3 : -1;
     }
     facet /= area2;
+    double bend = 0;  // the largest curvature the corners' normals show
+    for (int i = 0; i < 3; i++)
+    {
+      const SurfPoint *a = p[(i + 1) % 3], *b = p[(i + 2) % 3];
+      double d = a->xyz.Distance(b->xyz);
+      if (a->nrm.Magnitude() > 0.5 && b->nrm.Magnitude() > 0.5 && d > 0)
+        bend = std::max(bend, (a->nrm - b->nrm).Magnitude() / d);
+    }
     double worst = -1;
     int at = 3;
     auto probe = [&](const gp_XY& uv, const gp_XYZ& on, const gp_Vec& normals, double corners, int where) {
       gp_Vec off(gp_Pnt(on), surf.value(uv.X(), uv.Y()));
       double m = normals.Magnitude();
       double across = std::fabs(off.Dot(m > 0.5 * corners ? normals / m : facet));
-      if (across > worst)
+      double along2 = std::max(0.0, off.SquareMagnitude() - across * across);
+      double deviation = across + 0.5 * bend * along2;
+      if (deviation > worst)
       {
-        worst = across;
+        worst = deviation;
         at = where;
       }
     };

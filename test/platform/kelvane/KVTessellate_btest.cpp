@@ -264,7 +264,7 @@ TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)
   }
 }
 
-// Refinement by sag alone: triangles stretch along the flat directions of a surface (few
+// Refinement by sag and turn, with no length limit: triangles stretch along the flat directions of a surface (few
 // of them on a long cylinder, fewer than splitting the longest side makes on a torus and
 // a sphere), every face's triangles off its nodes keep one sense in
 // (u, v) with room between their corners, the tessellation closes, and the surface lies
@@ -291,7 +291,7 @@ TEST_F(KVTessellate, SagRefinementStretchesAlongFlatDirectionsAndMeetsTheSag)
       {"sphere", KV_SPHERE, {0, 0, 0, 1.0},
        [](const double* p) { return std::fabs(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) - 1.0); }, 18000},
   };
-  const double params[3] = {0, sag, 0};
+  const double params[3] = {0, sag, 28.6};
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.what);
