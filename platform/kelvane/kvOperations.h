@@ -14,6 +14,13 @@
  *    An edge carrying the attribute ".tPos" gets its end points and exactly the listed
  *    interior parameters (reals, increasing, inside the range; the integer 0 means no
  *    interior point); listed values outside the range give KV_RANGERR.
+ *  - A face is triangulated in its parameter space, mapped linearly after the sizes its
+ *    curvature asks for, so that triangles stretch along its flat directions (by up to
+ *    16 times by the map).  A triangle with a side longer than the length splits that
+ *    side; else one whose sag (distance of the surface, along its normal, from the
+ *    centroid or from the middle of a side not on an edge) exceeds the limit adds its
+ *    point of largest sag; else one whose corner normals turn more than the angle splits
+ *    the side that turns most.
  *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
  *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
  *    sag or angle.

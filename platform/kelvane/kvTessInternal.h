@@ -7,10 +7,13 @@
 #include "kvInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include <gp_Pnt.hxx>
 #include <gp_Pnt2d.hxx>
+
+class BRepAdaptor_Surface;
 
 namespace kvl
 {
@@ -73,6 +76,41 @@ struct Limits
     return f > 0 ? f : 1e-3 * size;
   }
 };
+
+// Most stretch of a face's triangles along its surface that the choice of its plane map
+// asks for (refinement may still make them longer where they meet the limits).
+constexpr double maxStretch = 16;
+
+// A linear map of a face's (u, v) into the plane of its triangulation, symmetric with a
+// positive determinant (so that it keeps the sense of polygons), and its inverse.
+struct PlaneMap
+{
+  double m[2][2] = {{1, 0}, {0, 1}}, inv[2][2] = {{1, 0}, {0, 1}};
+  void set(double a, double b, double c)
+  {
+    m[0][0] = a;
+    m[0][1] = m[1][0] = b;
+    m[1][1] = c;
+    double det = a * c - b * b;
+    inv[0][0] = c / det;
+    inv[1][1] = a / det;
+    inv[0][1] = inv[1][0] = -b / det;
+  }
+  std::array<double, 2> toPlane(double u, double v) const
+  {
+    return {m[0][0] * u + m[0][1] * v, m[1][0] * u + m[1][1] * v};
+  }
+  gp_Pnt2d toUV(double x, double y) const
+  {
+    return gp_Pnt2d(inv[0][0] * x + inv[0][1] * y, inv[1][0] * x + inv[1][1] * y);
+  }
+};
+
+// The plane map of a face of surface s over [u0, u1] x [v0, v1] for the limits (size: the
+// face's extent): plane distances compare with the sizes the limits ask for along the
+// surface, within a stretch of maxStretch, and plane areas with surface areas.
+PlaneMap faceMap(const BRepAdaptor_Surface& s, double u0, double u1, double v0, double v1, const Limits& lim,
+                 double size);
 
 inline int nodeIndex(const Body* b, const TopoDS_Shape& v) { return b->maps[0].FindIndex(v); }
 inline int edgeIndex(const Body* b, const TopoDS_Shape& e) { return b->maps[1].FindIndex(e); }

@@ -366,37 +366,26 @@ private:
   mutable std::unordered_map<long long, Handle(BSplSLib_Cache)> caches_;
 };
 
-// The triangulation of one face in its parameter space, scaled so that parameter
-// distances compare with distances on the surface: the surface points of the
-// triangulation's vertices and the refinement judgement on its triangles.
+// The triangulation of one face in its parameter space, mapped to a plane where distances
+// compare with the sizes that the limits ask for on the surface: the surface points of
+// the triangulation's vertices and the refinement judgement on its triangles.
 class FaceMesher
 {
 public:
   FaceMesher(const TopoDS_Face& ff, const Limits& lim) : surf(ff), lim(lim)
   {
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(ff, u0, u1, v0, v1);
-    for (int i = 0; i <= 4; i++)
-      for (int j = 0; j <= 4; j++)
-      {
-        gp_Pnt p;
-        gp_Vec du, dv;
-        surf.adaptor().D1(u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4, p, du, dv);
-        su += du.Magnitude();
-        sv += dv.Magnitude();
-      }
-    su /= 25;
-    sv /= 25;
-    if (!(su > 1e-12)) su = 1;
-    if (!(sv > 1e-12)) sv = 1;
     double x0, x1, y0, y1, z0, z1;
     Bnd_Box fbox;
     BRepBndLib::Add(ff, fbox);
     fbox.Get(x0, y0, z0, x1, y1, z1);
-    finest = lim.finest(std::max(x1 - x0, std::max(y1 - y0, z1 - z0)));
+    double size = std::max(x1 - x0, std::max(y1 - y0, z1 - z0));
+    finest = lim.finest(size);
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(ff, u0, u1, v0, v1);
+    map = faceMap(surf.adaptor(), u0, u1, v0, v1, lim, size > 0 ? size : 1);
   }
 
-  // The loops' polygons, scaled, as the triangulation's first vertices.
+  // The loops' polygons, mapped to the plane, as the triangulation's first vertices.
   void addBoundary(const FaceLoops& fl, PlanarMesh& mesh)
   {
     for (const auto& poly : fl.polys)
@@ -404,7 +393,7 @@ public:
       std::vector<std::array<double, 2>> ring;
       for (const auto& pv : poly)
       {
-        ring.push_back({pv.uv.X() * su, pv.uv.Y() * sv});
+        ring.push_back(map.toPlane(pv.uv.X(), pv.uv.Y()));
         SurfPoint sp = evalPoint(pv.uv);
         sp.xyz = fl.points[pv.point].xyz;
         pts.push_back(sp);
@@ -414,7 +403,10 @@ public:
     }
   }
 
-  // -1 for a good triangle; else the side to split (3: its centroid).
+  // -1 for a good triangle; else the side to split (3: its centroid): a side longer than
+  // the length limit, the longest; else where the surface lies farthest from the triangle,
+  // if farther than the sag limit; else the side whose ends' normals turn most, if by more
+  // than the angle limit.  A polygon side is not split: its triangle adds its centroid.
   int judge(const int* id, int constrained) const
   {
     const SurfPoint* p[3] = {&pts[id[0]], &pts[id[1]], &pts[id[2]]};
@@ -425,17 +417,20 @@ public:
       side[i] = p[(i + 1) % 3]->xyz.Distance(p[(i + 2) % 3]->xyz);
       if (side[i] > side[longest]) longest = i;
     }
-    bool bad = lim.len > 0 && side[longest] > lim.len;
-    if (!bad && side[longest] <= finest) return -1;
-    if (!bad && lim.sag > 0) bad = sagTooLarge(p, constrained);
-    if (!bad && lim.ang > 0) bad = turnTooLarge(p);
-    if (!bad) return -1;
-    return (constrained & (1 << longest)) ? 3 : longest;
+    int at = -1;
+    if (lim.len > 0 && side[longest] > lim.len)
+      at = longest;
+    else if (side[longest] <= finest)
+      return -1;
+    if (at < 0 && lim.sag > 0) at = largestSag(p, constrained, side[longest]);
+    if (at < 0 && lim.ang > 0) at = largestTurn(p);
+    if (at < 0) return -1;
+    return (at < 3 && (constrained & (1 << at))) ? 3 : at;
   }
 
   void added(int id, double x, double y)
   {
-    SurfPoint sp = evalPoint(gp_Pnt2d(x / su, y / sv));
+    SurfPoint sp = evalPoint(map.toUV(x, y));
     if (static_cast<size_t>(id) != pts.size()) throw std::logic_error("triangulation order");
     pts.push_back(sp);
     pointOf.push_back(-1);
@@ -460,38 +455,80 @@ private:
     return sp;
   }
 
-  // The surface lies farther than the sag limit from the triangle's centroid or from the
-  // middle of a side that is not a loop's.
-  bool sagTooLarge(const SurfPoint* const* p, int constrained) const
+  // Where the surface lies farthest from the triangle, of its centroid (3) and the middles
+  // of its sides that are not a loop's; -1 when nowhere farther than the sag limit.  The
+  // surface point at the middle in (u, v) lies off the chord's middle along the surface
+  // too where the parameters run unevenly, which is no deviation: the distance is taken
+  // along the surface's normal as the corners' normals give it there (the triangle's where
+  // they give none), and the part along the surface adds only what the surface's
+  // curvature, as the corners' normals turn, bends it away.  A triangle flat in space (its
+  // corners on a seam or a collapsed edge) takes its centroid, which lies inside the face.
+  int largestSag(const SurfPoint* const* p, int constrained, double longest) const
   {
-    gp_Pnt2d cuv((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);
-    gp_Pnt c((p[0]->xyz.XYZ() + p[1]->xyz.XYZ() + p[2]->xyz.XYZ()) / 3.0);
-    if (surf.value(cuv.X(), cuv.Y()).Distance(c) > lim.sag) return true;
+    gp_Vec facet = gp_Vec(p[0]->xyz, p[1]->xyz).Crossed(gp_Vec(p[0]->xyz, p[2]->xyz));
+    double area2 = facet.Magnitude();
+    if (!(area2 > 1e-9 * longest * longest))
+    {
+      gp_Pnt2d cuv((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);
+      gp_Pnt c((p[0]->xyz.XYZ() + p[1]->xyz.XYZ() + p[2]->xyz.XYZ()) / 3.0);
+      return surf.value(cuv.X(), cuv.Y()).Distance(c) > lim.sag ? 3 : -1;
+    }
+    facet /= area2;
+    double bend = 0;  // the largest curvature the corners' normals show
+    for (int i = 0; i < 3; i++)
+    {
+      const SurfPoint *a = p[(i + 1) % 3], *b = p[(i + 2) % 3];
+      double d = a->xyz.Distance(b->xyz);
+      if (a->nrm.Magnitude() > 0.5 && b->nrm.Magnitude() > 0.5 && d > 0)
+        bend = std::max(bend, (a->nrm - b->nrm).Magnitude() / d);
+    }
+    double worst = -1;
+    int at = 3;
+    auto probe = [&](const gp_XY& uv, const gp_XYZ& on, const gp_Vec& normals, double corners, int where) {
+      gp_Vec off(gp_Pnt(on), surf.value(uv.X(), uv.Y()));
+      double m = normals.Magnitude();
+      double across = std::fabs(off.Dot(m > 0.5 * corners ? normals / m : facet));
+      double along2 = std::max(0.0, off.SquareMagnitude() - across * across);
+      double deviation = across + 0.5 * bend * along2;
+      if (deviation > worst)
+      {
+        worst = deviation;
+        at = where;
+      }
+    };
+    probe((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0,
+          (p[0]->xyz.XYZ() + p[1]->xyz.XYZ() + p[2]->xyz.XYZ()) / 3.0, p[0]->nrm + p[1]->nrm + p[2]->nrm, 3, 3);
     for (int i = 0; i < 3; i++)
     {
       if (constrained & (1 << i)) continue;
       const SurfPoint *a = p[(i + 1) % 3], *b = p[(i + 2) % 3];
-      gp_Pnt2d muv((a->uv.XY() + b->uv.XY()) * 0.5);
-      gp_Pnt m((a->xyz.XYZ() + b->xyz.XYZ()) * 0.5);
-      if (surf.value(muv.X(), muv.Y()).Distance(m) > lim.sag) return true;
+      probe((a->uv.XY() + b->uv.XY()) * 0.5, (a->xyz.XYZ() + b->xyz.XYZ()) * 0.5, a->nrm + b->nrm, 2, i);
     }
-    return false;
+    return worst > lim.sag ? at : -1;
   }
 
-  // The normals at two corners turn by more than the angle limit.
-  bool turnTooLarge(const SurfPoint* const* p) const
+  // The side whose ends' normals turn most; -1 when none turns by more than the angle limit.
+  int largestTurn(const SurfPoint* const* p) const
   {
+    double worst = lim.ang;
+    int at = -1;
     for (int i = 0; i < 3; i++)
     {
-      const gp_Vec &a = p[i]->nrm, &b = p[(i + 1) % 3]->nrm;
-      if (a.Magnitude() > 0.5 && b.Magnitude() > 0.5 && a.Angle(b) > lim.ang) return true;
+      const gp_Vec &a = p[(i + 1) % 3]->nrm, &b = p[(i + 2) % 3]->nrm;
+      if (!(a.Magnitude() > 0.5 && b.Magnitude() > 0.5)) continue;
+      double turn = a.Angle(b);
+      if (turn > worst)
+      {
+        worst = turn;
+        at = i;
+      }
     }
-    return false;
+    return at;
   }
 
   SurfaceValues surf;
   const Limits& lim;
-  double su = 0, sv = 0;  // (u, v) scales
+  PlaneMap map;           // (u, v) to the triangulation's plane
   double finest = 0;      // no refinement for sag or angle below this size
   std::vector<SurfPoint> pts;
   std::vector<int> pointOf;

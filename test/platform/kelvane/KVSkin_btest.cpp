@@ -305,6 +305,59 @@ TEST_F(KVSkin, SewnWingIsASolidThatTessellatesWatertight)
   EXPECT_EQ(KV_RANGERR, KV_sewFaces(0, faces, 0.0, 0, &none));
 }
 
+// Tessellated by sag alone, the wing's skin takes triangles stretched along its span,
+// where it is flat: few of them, watertight, and the skin lies within the sag of every
+// triangle's centroid and side middles.
+TEST_F(KVSkin, SewnWingTessellatesBySagInTrianglesAlongItsSpan)
+{
+  kvo curves[3] = {section(1.0, 0, 0), section(0.8, 0.1, 1), section(0.6, 0.2, 2)};
+  kvo skin = nullptr, faces[4];
+  ASSERT_NO_FATAL_FAILURE(skinHalves(curves, skin, faces));
+  faces[2] = endFace(curves[0]);
+  faces[3] = endFace(curves[2]);
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
+  std::vector<kvo> sewn = bodiesOf(model);
+  ASSERT_EQ(1u, sewn.size());
+  const double sag = 1e-3, params[3] = {0, sag, 0};
+  kvtest::TessSurface s;
+  ASSERT_NO_FATAL_FAILURE(expectWatertightSolid(sewn[0], params, s));
+  EXPECT_EQ(0, s.freeSides);
+  EXPECT_LT(s.nTri, 1000);
+  kvo tess = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(sewn[0], params, &tess));
+  std::vector<kvo> wingFaces = bodyTopos(sewn[0], KV_FACE);
+  double worst = 0;
+  for (size_t f = 0; f < wingFaces.size(); f++)
+  {
+    int np = 0, nt = 0;
+    const double *xyz, *uv;
+    const int *ptype, *pindex, *tris, *tric;
+    ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f + 1, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+    auto deviation = [&](const double* p) {
+      double params2[2], on[3];
+      EXPECT_EQ(KV_SUCCESS, KV_invEvaluate(wingFaces[f], p, params2, on));
+      worst = std::max(worst, std::sqrt((on[0] - p[0]) * (on[0] - p[0]) + (on[1] - p[1]) * (on[1] - p[1]) +
+                                        (on[2] - p[2]) * (on[2] - p[2])));
+    };
+    for (int t = 0; t < nt; t++)
+    {
+      const double* c[3];
+      for (int i = 0; i < 3; i++) c[i] = xyz + 3 * (tris[3 * t + i] - 1);
+      double centroid[3];
+      for (int k = 0; k < 3; k++) centroid[k] = (c[0][k] + c[1][k] + c[2][k]) / 3;
+      deviation(centroid);
+      for (int i = 0; i < 3; i++)
+      {
+        double mid[3];
+        for (int k = 0; k < 3; k++) mid[k] = 0.5 * (c[i][k] + c[(i + 1) % 3][k]);
+        deviation(mid);
+      }
+    }
+  }
+  EXPECT_LE(worst, sag * (1 + 1e-6));
+}
+
 TEST_F(KVSkin, BladeWithEndFacesOnSurfacesOfRevolutionSewsIntoASolid)
 {
   sewBlade(-1);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "KVTessCheck.h"
@@ -260,6 +261,83 @@ TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)
     EXPECT_EQ(0, s.freeSides);
     EXPECT_NEAR(c.area, s.area, 0.02 * c.area);
     EXPECT_NEAR(c.volume, s.volume, 0.03 * c.volume);
+  }
+}
+
+// Refinement by sag and turn, with no length limit: triangles stretch along the flat directions of a surface (few
+// of them on a long cylinder, fewer than splitting the longest side makes on a torus and
+// a sphere), every face's triangles off its nodes keep one sense in
+// (u, v) with room between their corners, the tessellation closes, and the surface lies
+// within the sag of every triangle's centroid and side middles.
+TEST_F(KVTessellate, SagRefinementStretchesAlongFlatDirectionsAndMeetsTheSag)
+{
+  struct Case
+  {
+    const char* what;
+    int stype;
+    std::vector<double> data;
+    std::function<double(const double*)> distance;  // from a point to the surface
+    int maxTriangles;
+  };
+  const double sag = 1e-3;
+  const std::vector<Case> cases = {
+      {"long cylinder", KV_CYLINDER, {0, 0, 0, 0, 0, 4, 0.5},
+       [](const double* p) {
+         return std::min(std::fabs(std::hypot(p[0], p[1]) - 0.5), std::min(std::fabs(p[2]), std::fabs(p[2] - 4)));
+       },
+       1000},
+      {"torus", KV_TORUS, {0, 0, 0, 0, 0, 1, 1.0, 0.25},
+       [](const double* p) { return std::fabs(std::hypot(std::hypot(p[0], p[1]) - 1.0, p[2]) - 0.25); }, 14000},
+      {"sphere", KV_SPHERE, {0, 0, 0, 1.0},
+       [](const double* p) { return std::fabs(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) - 1.0); }, 18000},
+  };
+  const double params[3] = {0, sag, 28.6};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    kvtest::TessSurface s = surfaceOf(body, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.sideMisfits);
+    EXPECT_EQ(0, s.freeSides);
+    EXPECT_LT(s.nTri, c.maxTriangles);
+    double worst = 0;
+    for (size_t f = 1; f <= bodyTopos(body, KV_FACE).size(); f++)
+    {
+      int np = 0, nt = 0;
+      const double *xyz, *uv;
+      const int *ptype, *pindex, *tris, *tric;
+      ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+      std::vector<double> areas;
+      double total = 0;
+      for (int t = 0; t < nt; t++)
+      {
+        const int* k = tris + 3 * t;
+        const double *a = uv + 2 * (k[0] - 1), *b = uv + 2 * (k[1] - 1), *d = uv + 2 * (k[2] - 1);
+        // a node stands for the whole of a collapsed edge at a pole: its (u, v) is one of many
+        if (ptype[k[0] - 1] != 0 && ptype[k[1] - 1] != 0 && ptype[k[2] - 1] != 0)
+        {
+          areas.push_back(0.5 * ((b[0] - a[0]) * (d[1] - a[1]) - (b[1] - a[1]) * (d[0] - a[0])));
+          total += areas.back();
+        }
+        for (int i = 0; i < 3; i++)
+        {
+          const double *p = xyz + 3 * (k[i] - 1), *q = xyz + 3 * (k[(i + 1) % 3] - 1);
+          double mid[3] = {0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1]), 0.5 * (p[2] + q[2])};
+          worst = std::max(worst, c.distance(mid));
+        }
+        const double *p0 = xyz + 3 * (k[0] - 1), *p1 = xyz + 3 * (k[1] - 1), *p2 = xyz + 3 * (k[2] - 1);
+        double centroid[3] = {(p0[0] + p1[0] + p2[0]) / 3, (p0[1] + p1[1] + p2[1]) / 3, (p0[2] + p1[2] + p2[2]) / 3};
+        worst = std::max(worst, c.distance(centroid));
+      }
+      int misturned = 0;
+      for (double a : areas)
+        if (!(a * (total > 0 ? 1 : -1) > 1e-9 * std::fabs(total))) misturned++;
+      EXPECT_EQ(0, misturned) << "face " << f;
+    }
+    EXPECT_LE(worst, sag * (1 + 1e-9));
   }
 }
 
