@@ -6,12 +6,38 @@
 #ifndef VARN_FIELD_TOOLS_FOR_EACH_CELLGROUP_H
 #define VARN_FIELD_TOOLS_FOR_EACH_CELLGROUP_H
 
+#include <vector>
+
 #include "Field/FieldType.h"
 #include "Field/tools/GroupFunctorType.h"
+#include "Field/tools/GroupWalk.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
+namespace detail
+{
+
+// The cell groups of a field, as the walk reads them.
+struct CellKind
+{
+  template<class F> using hasList = hasCellGroupList<F>;
+  template<class F> static const std::vector<int>& list(F& f) { return f.cellGroupList(); }
+  template<class Fld> static int count(Fld& f) { return f.nCellGroups(); }
+  template<class Fld> static decltype(auto) base(Fld& f, int g) { return f.getCellGroupBase(g); }
+  template<class Fld> static decltype(auto) baseGlobal(Fld& f, int g) { return f.getCellGroupBaseGlobal(g); }
+  template<class T, class Fld> static decltype(auto) group(Fld& f, int g)
+  {
+    return f.template getCellGroup<T>(g);
+  }
+  template<class T, class Fld> static decltype(auto) groupGlobal(Fld& f, int g)
+  {
+    return f.template getCellGroupGlobal<T>(g);
+  }
+  [[noreturn]] static void unknownTopology() { VARN_DEVELOPER_EXCEPTION("unknown cell topology\n"); }
+};
+
+} // namespace detail
 
 template<class TopoDim>
 struct for_each_CellGroup
@@ -19,46 +45,16 @@ struct for_each_CellGroup
   template<class Functor, class FieldClass>
   static void apply(GroupFunctorCellType<Functor>&& functor, const FieldType<FieldClass>& field)
   {
-    walk(functor.cast(), field.cast());
+    detail::walkGroups<detail::CellKind, Topologies>(functor.cast(), field.cast());
   }
   template<class Functor, class FieldClass>
   static void apply(GroupFunctorCellType<Functor>&& functor, FieldType<FieldClass>& field)
   {
-    walk(functor.cast(), field.cast());
+    detail::walkGroups<detail::CellKind, Topologies>(functor.cast(), field.cast());
   }
 
 private:
   typedef typename detail::FieldTopologies<TopoDim>::Cells Topologies;
-
-  template<class Functor, class Field>
-  static void walk(Functor& functor, Field& field)
-  {
-    if constexpr (detail::hasCellGroupList<Functor>::value)
-    {
-      const std::vector<int>& list = functor.cellGroupList();
-      for (std::size_t i = 0; i < list.size(); i++)
-      {
-        const int g = list[i];
-        auto visit = [&](auto topology)
-        {
-          typedef decltype(topology) Topology;
-          functor.template apply<Topology>(field.template getCellGroupGlobal<Topology>(g));
-        };
-        if (!detail::visitTopology<Topologies>(field.getCellGroupBaseGlobal(g).topoTypeID(), visit))
-          VARN_DEVELOPER_EXCEPTION("unknown cell topology\n");
-      }
-    }
-    else
-    {
-      for (int g = 0; g < field.nCellGroups(); g++)
-      {
-        auto visit = [&](auto topology)
-        { functor.apply(field.template getCellGroup<decltype(topology)>(g), g); };
-        if (!detail::visitTopology<Topologies>(field.getCellGroupBase(g).topoTypeID(), visit))
-          VARN_DEVELOPER_EXCEPTION("unknown cell topology\n");
-      }
-    }
-  }
 };
 
 } // namespace VARN

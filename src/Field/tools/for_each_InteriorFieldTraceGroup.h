@@ -7,12 +7,38 @@
 #ifndef VARN_FIELD_TOOLS_FOR_EACH_INTERIORFIELDTRACEGROUP_H
 #define VARN_FIELD_TOOLS_FOR_EACH_INTERIORFIELDTRACEGROUP_H
 
+#include <vector>
+
 #include "Field/FieldType.h"
 #include "Field/tools/GroupFunctorType.h"
+#include "Field/tools/GroupWalk.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
+namespace detail
+{
+
+// The interior-trace groups of a field, as the walk reads them.
+struct InteriorTraceKind
+{
+  template<class F> using hasList = hasTraceGroupList<F>;
+  template<class F> static const std::vector<int>& list(F& f) { return f.traceGroupList(); }
+  template<class Fld> static int count(Fld& f) { return f.nInteriorTraceGroups(); }
+  template<class Fld> static decltype(auto) base(Fld& f, int g) { return f.getInteriorTraceGroupBase(g); }
+  template<class Fld> static decltype(auto) baseGlobal(Fld& f, int g) { return f.getInteriorTraceGroupBaseGlobal(g); }
+  template<class T, class Fld> static decltype(auto) group(Fld& f, int g)
+  {
+    return f.template getInteriorTraceGroup<T>(g);
+  }
+  template<class T, class Fld> static decltype(auto) groupGlobal(Fld& f, int g)
+  {
+    return f.template getInteriorTraceGroupGlobal<T>(g);
+  }
+  [[noreturn]] static void unknownTopology() { VARN_DEVELOPER_EXCEPTION("unknown interior trace topology\n"); }
+};
+
+} // namespace detail
 
 template<class TopoDim>
 struct for_each_InteriorFieldTraceGroup
@@ -20,46 +46,16 @@ struct for_each_InteriorFieldTraceGroup
   template<class Functor, class FieldClass>
   static void apply(GroupFunctorInteriorTraceType<Functor>&& functor, const FieldType<FieldClass>& field)
   {
-    walk(functor.cast(), field.cast());
+    detail::walkGroups<detail::InteriorTraceKind, Topologies>(functor.cast(), field.cast());
   }
   template<class Functor, class FieldClass>
   static void apply(GroupFunctorInteriorTraceType<Functor>&& functor, FieldType<FieldClass>& field)
   {
-    walk(functor.cast(), field.cast());
+    detail::walkGroups<detail::InteriorTraceKind, Topologies>(functor.cast(), field.cast());
   }
 
 private:
   typedef typename detail::FieldTopologies<TopoDim>::Traces Topologies;
-
-  template<class Functor, class Field>
-  static void walk(Functor& functor, Field& field)
-  {
-    if constexpr (detail::hasTraceGroupList<Functor>::value)
-    {
-      const std::vector<int>& list = functor.traceGroupList();
-      for (std::size_t i = 0; i < list.size(); i++)
-      {
-        const int g = list[i];
-        auto visit = [&](auto topology)
-        {
-          typedef decltype(topology) Topology;
-          functor.template apply<Topology>(field.template getInteriorTraceGroupGlobal<Topology>(g));
-        };
-        if (!detail::visitTopology<Topologies>(field.getInteriorTraceGroupBaseGlobal(g).topoTypeID(), visit))
-          VARN_DEVELOPER_EXCEPTION("unknown interior trace topology\n");
-      }
-    }
-    else
-    {
-      for (int g = 0; g < field.nInteriorTraceGroups(); g++)
-      {
-        auto visit = [&](auto topology)
-        { functor.apply(field.template getInteriorTraceGroup<decltype(topology)>(g), g); };
-        if (!detail::visitTopology<Topologies>(field.getInteriorTraceGroupBase(g).topoTypeID(), visit))
-          VARN_DEVELOPER_EXCEPTION("unknown interior trace topology\n");
-      }
-    }
-  }
 };
 
 } // namespace VARN
