@@ -2,6 +2,8 @@
 # mirror under test/ one test executable; a folder takes part once it has a CMakeLists.txt.
 set(VARN_FOLDERS
   platform/kelvane
+  platform/lathor
+  platform/triangle
   platform/fortran_rt
   src/tools
   src/Topology
@@ -14,6 +16,8 @@ set(VARN_FOLDERS
   src/LinearAlgebra/DenseLinAlg
   src/Meshing/Kelvane
   src/Meshing/KVTess
+  src/UserInterfaces/udp
+  src/UserInterfaces/orvantAIM
   src/LinearAlgebra/SparseLinAlg
   src/LinearAlgebra
   src/LinearAlgebra/SparseLinAlg/PETSc

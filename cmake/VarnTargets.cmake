@@ -4,16 +4,22 @@
 include(GoogleTest)
 
 # varn_library(<name> SOURCES <files...> [LIBS <targets...>] [PRIVATE_LIBS <targets...>]
-#              [INCLUDE_ROOT <dir>])
+#              [INCLUDE_ROOT <dir>] [SHARED])
 # A folder whose sources are headers only gives an interface library. INCLUDE_ROOT is
-# the folder that the library's includes are written relative to (default src/).
+# the folder that the library's includes are written relative to (default src/). SHARED
+# makes a shared library: for a layer that must exist once in a process that also loads
+# plug-ins using it (the geometry kernel).
 function(varn_library name)
-  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "INCLUDE_ROOT" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   if(NOT ARG_INCLUDE_ROOT)
     set(ARG_INCLUDE_ROOT ${CMAKE_SOURCE_DIR}/src)
   endif()
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  endif()
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${kind} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
@@ -22,6 +28,27 @@ function(varn_library name)
     target_include_directories(${name} INTERFACE ${ARG_INCLUDE_ROOT})
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
   endif()
+endfunction()
+
+# varn_udp_plugin(<name> SOURCES <files...> [LIBS <targets...>] [ERROR_TEXT])
+# A plug-in of the solid modeller: a shared library lib<name>.so over the plug-in glue
+# (varn_udp) that exports the udp* entry points and nothing else. ERROR_TEXT exports
+# udpErrorStr as well. The geometry kernel is not copied in: it is the process's one.
+function(varn_udp_plugin name)
+  cmake_parse_arguments(ARG "ERROR_TEXT" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE varn_udp ${ARG_LIBS})
+  # The entry points live in the glue's archive: name them so that the linker takes them.
+  set(entries udpInitialize)
+  if(ARG_ERROR_TEXT)
+    list(APPEND entries udpErrorStr)
+  endif()
+  foreach(entry ${entries})
+    target_link_options(${name} PRIVATE "LINKER:--undefined=${entry}")
+  endforeach()
+  set(exports ${CMAKE_SOURCE_DIR}/cmake/udpExports.map)
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
 endfunction()
 
 # Time limit of one test case, in seconds: a deadlock fails instead of hanging CI.

@@ -19,6 +19,13 @@
 //   part, sizes the rank array from the copied counts and copies fld's ranks (a source
 //   without a rank array leaves them -1) and its sync lists.
 // - syncDOFs() exchanges nothing on one process and changes nothing.
+// - operator=(q) sets every group to the L2 projection of q onto the group's basis: the
+//   hub, interior and boundary trace groups, then the cell groups, each kind in the
+//   field's own group order, so a DOF shared with a cell keeps the cell's value. DOFs no
+//   group element maps keep their values. A trace group neither Triangle nor Quad raises
+//   DeveloperException "unknown hub trace topology\n" (interior, boundary alike), a
+//   cell group neither Tet nor Hex "unknown cell topology\n"; the groups handled before
+//   keep their new values.
 // - Readers take no lock; one writer at a time.
 #ifndef VARN_FIELD_FIELD_H
 #define VARN_FIELD_FIELD_H
@@ -43,6 +50,7 @@ public:
   explicit Field(const XField<PhysDim, TopoDim>& xfld) : BaseType(xfld) {}
   Field(const Field& fld) : BaseType(fld) {}
   Field& operator=(const Field&) = delete;
+  Field& operator=(const T& q);
   ~Field() override = default;
 
   void syncDOFs() {}

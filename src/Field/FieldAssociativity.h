@@ -27,6 +27,14 @@
 //   rank and the orientation signs into the element; a scatter writes the values alone
 //   into the field's array, the value scattered last staying where elements share a
 //   DOF. Signs never change a value. The global DOF numbers are not range-checked.
+// - projectTo(fldTo) re-expresses every element of this group in the basis of fldTo, a
+//   group of the same class over the same elements ("nElem_ == fldTo.nElem_", checked
+//   before anything is made): element by element in ascending order it gathers the
+//   element, converts its coefficients with the basis projection of its topology (a node
+//   copies its one value) and scatters the result into fldTo's DOF array, so a shared DOF
+//   keeps the value of the highest element naming it. A pair of bases the conversion does
+//   not handle raises its DeveloperException; the elements before keep their new values.
+//   This group is only read.
 // - dump writes the title, the whole DOF array the group views and every element map
 //   (at indentSize + 4); a negative indentSize raises std::length_error before anything
 //   is written. The stream's format is used as it is.
@@ -127,6 +135,8 @@ public:
     checkElement(fldElem, elem);
     assoc_[elem].setElement(fldElem, DOF_, nDOF_);
   }
+
+  void projectTo(FieldAssociativity& fldTo) const;
 
 protected:
   using RootType::nElem_;

@@ -29,7 +29,8 @@
   X(Traits<Topology, DLA::VectorS<5, double>>)           \
   X(Traits<Topology, DLA::VectorS<6, double>>)           \
   X(Traits<Topology, DLA::VectorS<7, double>>)           \
-  X(Traits<Topology, DLA::MatrixSymS<3, double>>)
+  X(Traits<Topology, DLA::MatrixSymS<3, double>>)                \
+  X(Traits<Topology, DLA::VectorS<3, DLA::VectorS<4, double>>>)
 
 // Triangle and quadrilateral groups: traces of volume solution fields, cells of planar
 // and surface grids.

@@ -1,11 +1,17 @@
 // The members of FieldAssociativity<Traits> that the instantiation units compile once per
-// group class: construction from a builder, copy assignment and the dump; and the one
+// group class: construction from a builder, copy assignment, the projection onto another
+// basis and the dump; and the one
 // macro that defines a listed class.
 #ifndef VARN_FIELD_FIELDASSOCIATIVITY_IMPL_H
 #define VARN_FIELD_FIELDASSOCIATIVITY_IMPL_H
 
 #include <string>
+#include <type_traits>
 
+#include "BasisFunction/BasisFunctionArea_Projection.h"
+#include "BasisFunction/BasisFunctionLine_Projection.h"
+#include "BasisFunction/BasisFunctionSpacetime_Projection.h"
+#include "BasisFunction/BasisFunctionVolume_Projection.h"
 #include "Field/FieldAssociativity.h"
 
 namespace VARN
@@ -49,6 +55,61 @@ FieldAssociativity<Traits>::dump(int indentSize, std::ostream& out) const
   {
     out << indent << "  assoc_[" << elem << "]:" << std::endl;
     assoc_[elem].dump(indentSize + 4, out);
+  }
+}
+
+namespace detail
+{
+// The coefficients of element from in the basis of element to, by the conversion of the
+// bases' family.
+template<class T>
+void basisProjectTo(const BasisFunctionLineBase* bFrom, const T* from, int nFrom, const BasisFunctionLineBase* bTo,
+                    T* to, int nTo)
+{
+  BasisFunctionLine_projectTo(bFrom, from, nFrom, bTo, to, nTo);
+}
+template<class T, class Topology>
+void basisProjectTo(const BasisFunctionAreaBase<Topology>* bFrom, const T* from, int nFrom,
+                    const BasisFunctionAreaBase<Topology>* bTo, T* to, int nTo)
+{
+  BasisFunctionArea_projectTo(bFrom, from, nFrom, bTo, to, nTo);
+}
+template<class T, class Topology>
+void basisProjectTo(const BasisFunctionVolumeBase<Topology>* bFrom, const T* from, int nFrom,
+                    const BasisFunctionVolumeBase<Topology>* bTo, T* to, int nTo)
+{
+  BasisFunctionVolume_projectTo(bFrom, from, nFrom, bTo, to, nTo);
+}
+template<class T>
+void basisProjectTo(const BasisFunctionSpacetimeBase<Pentatope>* bFrom, const T* from, int nFrom,
+                    const BasisFunctionSpacetimeBase<Pentatope>* bTo, T* to, int nTo)
+{
+  BasisFunctionSpacetime_projectTo(bFrom, from, nFrom, bTo, to, nTo);
+}
+
+template<class Topology, class ElementType>
+void projectElement(const ElementType& from, ElementType& to)
+{
+  if constexpr (std::is_same<Topology, Node>::value)
+    to.DOF(0) = from.DOF(0); // a node basis has one function
+  else
+    basisProjectTo(from.basis(), &from.DOF(0), from.nDOF(), to.basis(), &to.DOF(0), to.nDOF());
+}
+} // namespace detail
+
+template<class Traits>
+void
+FieldAssociativity<Traits>::projectTo(FieldAssociativity& fldTo) const
+{
+  VARN_ASSERT(nElem_ == fldTo.nElem_);
+  typedef Element<T, TopoDim, TopologyType> ElementType;
+  ElementType elemFrom(basis_);
+  ElementType elemTo(fldTo.basis_);
+  for (int elem = 0; elem < nElem_; elem++)
+  {
+    getElement(elemFrom, elem);
+    detail::projectElement<TopologyType>(elemFrom, elemTo);
+    fldTo.setElement(elemTo, elem);
   }
 }
 

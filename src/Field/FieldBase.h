@@ -21,6 +21,9 @@
 //   the slot; each failure is an AssertionException with its own condition text (and,
 //   where stated, detail) and changes nothing. The DOF, count and map queries check
 //   nothing: an index outside the stored range is the caller's error.
+// - projectTo(fldTo) carries this field's values onto fldTo, a field of the same traits
+//   over the same elements in other bases (FieldBase_ProjectTo); it does nothing when
+//   fldTo is this field.
 // - dump writes the counts, the DOF values, the map and every group (at indent + 2).
 // - One thread at a time for writing; any number of concurrent readers.
 #ifndef VARN_FIELD_FIELDBASE_H
@@ -36,6 +39,8 @@
 
 namespace VARN
 {
+
+template<class TopoDim> struct FieldBase_ProjectTo;
 
 template<class FieldTraits_>
 class FieldBase
@@ -102,6 +107,8 @@ public:
   const FieldTraceGroupBase& getInteriorTraceGroupBase(int group) const;
   FieldTraceGroupBase& getBoundaryTraceGroupBase(int group);
   const FieldTraceGroupBase& getBoundaryTraceGroupBase(int group) const;
+
+  void projectTo(FieldBase& fldTo) const;
 
   void dump(int indentSize, std::ostream& out) const;
 

@@ -1,12 +1,28 @@
 // The members of FieldBase<FieldTraits> that the instantiation units compile once per
 // traits: construction, destruction, the DOF storage, the deep copy, the abstract
-// accessors and the dump; and the one macro that defines a listed FieldBase class.
+// accessors, the projection onto another field and the dump; FieldBase_ProjectTo, the
+// projection between fields of one traits; and the one macro that defines a listed
+// FieldBase class.
+//
+// FieldBase_ProjectTo<TopoDim>::projectTo(fldFrom, fldTo) requires at most as many
+// interior and boundary trace groups in fldFrom as in fldTo and as many cell groups
+// ("fldFrom.nInteriorTraceGroups() <= fldTo.nInteriorTraceGroups()",
+// "fldFrom.nBoundaryTraceGroups() <= fldTo.nBoundaryTraceGroups()",
+// "fldFrom.nCellGroups() == fldTo.nCellGroups()", checked first, fldTo unchanged), sets
+// every DOF of fldTo to zero, then projects group onto group of the same index (interior
+// traces, boundary traces, hub traces up to the smaller count, cells), each pair of one
+// topology of the dimension (else DeveloperException "Error in
+// FieldBase<FieldTraits>::projectTo: mixed or unknown topology.\n"). Groups projected
+// before a failure keep their values; fldFrom is only read.
 #ifndef VARN_FIELD_FIELDBASE_IMPL_H
 #define VARN_FIELD_FIELDBASE_IMPL_H
 
+#include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "Field/FieldBase.h"
+#include "Field/tools/GroupFunctorType.h"
 
 namespace VARN
 {
@@ -184,6 +200,73 @@ const typename FieldBase<FieldTraits>::FieldTraceGroupBase&
 FieldBase<FieldTraits>::getBoundaryTraceGroupBase(int group) const
 {
   return detail::baseGroup(boundaryTraceGroups_, group, detail::boundaryTraceGroupTexts);
+}
+
+namespace detail
+{
+// Projects group g of one kind of fldFrom onto group g of fldTo; base(field, g) is the
+// kind's abstract accessor, typed(field, g, topology) its typed one.
+template<class Topologies, class FieldFrom, class FieldTo, class Base, class Typed>
+void projectGroup(const FieldFrom& fldFrom, FieldTo& fldTo, int g, Base base, Typed typed)
+{
+  bool projected = false;
+  detail::visitTopology<Topologies>(base(fldFrom, g).topoTypeID(), [&](auto topology)
+  {
+    if (base(fldTo, g).topoTypeID() == typeid(topology))
+    {
+      typed(fldFrom, g, topology).projectTo(typed(fldTo, g, topology));
+      projected = true;
+    }
+  });
+  if (!projected)
+    VARN_DEVELOPER_EXCEPTION("Error in FieldBase<FieldTraits>::projectTo: mixed or unknown topology.\n");
+}
+} // namespace detail
+
+template<class TopoDim>
+struct FieldBase_ProjectTo
+{
+  template<class FieldTraits>
+  static void projectTo(const FieldBase<FieldTraits>& fldFrom, FieldBase<FieldTraits>& fldTo)
+  {
+    typedef typename detail::FieldTopologies<TopoDim>::Traces Traces;
+    typedef typename detail::FieldTopologies<TopoDim>::Cells Cells;
+    VARN_ASSERT(fldFrom.nInteriorTraceGroups() <= fldTo.nInteriorTraceGroups());
+    VARN_ASSERT(fldFrom.nBoundaryTraceGroups() <= fldTo.nBoundaryTraceGroups());
+    VARN_ASSERT(fldFrom.nCellGroups() == fldTo.nCellGroups());
+
+    for (int k = 0; k < fldTo.nDOF(); k++)
+      fldTo.DOF(k) = 0;
+
+    const int nInterior = std::min(fldFrom.nInteriorTraceGroups(), fldTo.nInteriorTraceGroups());
+    for (int g = 0; g < nInterior; g++)
+      detail::projectGroup<Traces>(
+        fldFrom, fldTo, g, [](auto& f, int i) -> auto& { return f.getInteriorTraceGroupBase(i); },
+        [](auto& f, int i, auto t) -> auto& { return f.template getInteriorTraceGroup<decltype(t)>(i); });
+    const int nBoundary = std::min(fldFrom.nBoundaryTraceGroups(), fldTo.nBoundaryTraceGroups());
+    for (int g = 0; g < nBoundary; g++)
+      detail::projectGroup<Traces>(
+        fldFrom, fldTo, g, [](auto& f, int i) -> auto& { return f.getBoundaryTraceGroupBase(i); },
+        [](auto& f, int i, auto t) -> auto& { return f.template getBoundaryTraceGroup<decltype(t)>(i); });
+    const int nHub = std::min(fldFrom.nHubTraceGroups(), fldTo.nHubTraceGroups());
+    for (int g = 0; g < nHub; g++)
+      detail::projectGroup<Traces>(
+        fldFrom, fldTo, g, [](auto& f, int i) -> auto& { return f.getHubTraceGroupBase(i); },
+        [](auto& f, int i, auto t) -> auto& { return f.template getHubTraceGroup<decltype(t)>(i); });
+    for (int g = 0; g < fldFrom.nCellGroups(); g++)
+      detail::projectGroup<Cells>(
+        fldFrom, fldTo, g, [](auto& f, int i) -> auto& { return f.getCellGroupBase(i); },
+        [](auto& f, int i, auto t) -> auto& { return f.template getCellGroup<decltype(t)>(i); });
+  }
+};
+
+template<class FieldTraits>
+void
+FieldBase<FieldTraits>::projectTo(FieldBase& fldTo) const
+{
+  if (&fldTo == this)
+    return;
+  FieldBase_ProjectTo<typename FieldTraits::TopoDim>::projectTo(*this, fldTo);
 }
 
 namespace detail

@@ -5,6 +5,11 @@
 
 #include "Field/Field.h"
 #include "Field/FieldSubGroup_impl.h"
+#include "Field/tools/ProjectConst_impl.h"
+#include "Field/tools/for_each_BoundaryTraceGroup.h"
+#include "Field/tools/for_each_CellGroup.h"
+#include "Field/tools/for_each_HubTraceGroup.h"
+#include "Field/tools/for_each_InteriorFieldTraceGroup.h"
 
 namespace VARN
 {
@@ -65,6 +70,19 @@ Field<PhysDim, TopoDim, T>::cloneFrom(const Field& fld)
     for (int i = 0; i < nDOF_ - nDOFpossessed_; i++)
       DOF_rank_[i] = fld.DOF_rank_[i];
   syncDOFLists_ = fld.syncDOFLists_;
+}
+
+template<class PhysDim, class TopoDim, class T>
+Field<PhysDim, TopoDim, T>&
+Field<PhysDim, TopoDim, T>::operator=(const T& q)
+{
+  for_each_HubTraceGroup<TopoDim>::apply(ProjectConstTrace_impl<PhysDim, T>(q, this->globalHubTraceGroups_), *this);
+  for_each_InteriorFieldTraceGroup<TopoDim>::apply(
+    ProjectConstTrace_impl<PhysDim, T>(q, this->globalInteriorTraceGroups_), *this);
+  for_each_BoundaryTraceGroup<TopoDim>::apply(
+    ProjectConstTrace_impl<PhysDim, T>(q, this->globalBoundaryTraceGroups_), *this);
+  for_each_CellGroup<TopoDim>::apply(ProjectConstCell_impl<PhysDim, T>(q, this->globalCellGroups_), *this);
+  return *this;
 }
 
 } // namespace VARN

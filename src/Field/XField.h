@@ -88,6 +88,9 @@ public:
   // process CopyPartition would leave the grid empty and is refused (DeveloperException);
   // modes other than Serial raise "Unkown graph partition.".
   XField(const XField& xfld, XFieldBalance balance);
+  // The grid xfld remade at the given order and category (buildFrom), then checked
+  // (checkGrid); it shares xfld's communicator.
+  XField(const XField& xfld, int order, BasisFunctionCategory category);
   XField& operator=(const XField&) = delete;
   ~XField() override;
 
@@ -141,6 +144,15 @@ public:
   // "Unknown cell topology = %d" or "Unknown trace topology = %d" (line grids add
   // ", group = %d").
   void buildFrom(XField_Lagrange<PhysDim>& lagrange);
+
+  // Remakes this grid from the grid xfld (another object) at the order (at least 1) and
+  // category (Lagrange, Hierarchical, or None for that of xfld's first cell group;
+  // volume and space-time grids take Hierarchical up to order 2 only): every group of
+  // xfld under its index with its topology and connectivity, the coordinates numbered as
+  // one continuous field over all cells and projected from xfld, the element IDs copied.
+  // The refusals of the order and category come before anything is released; the
+  // result is not checked.
+  void buildFrom(const XField& xfld, int order, BasisFunctionCategory category);
 
   // No cell of the group has a negative Jacobian determinant: linear cells are sampled at
   // their centre, curved cells at every point of the finest quadrature rule.

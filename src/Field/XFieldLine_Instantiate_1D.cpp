@@ -2,6 +2,7 @@
 #include "Field/XField_checkGrid_impl.h"
 #include "Field/Partition/XField_Lagrange_copy_impl.h"
 #include "Field/XField_buildFrom_impl.h"
+#include "Field/XField_buildFromGrid_impl.h"
 #include "Field/XField_impl.h"
 
 namespace VARN

@@ -90,6 +90,35 @@ void VARNException::appendFormatted(const char* fallbackPrefix, std::initializer
 }
 
 // ---------------------------------------------------------------------------
+std::string backTraceLine(const std::string& frame)
+{
+  // The symbol part lies between the latest "(" and the latest "+" before the first ")"
+  // that follows a "+".
+  const std::size_t plus = frame.find('+');
+  const std::size_t close = plus == std::string::npos ? std::string::npos : frame.find(')', plus);
+  std::size_t open = std::string::npos, lastPlus = std::string::npos;
+  if (close != std::string::npos)
+  {
+    open = frame.rfind('(', close);
+    lastPlus = frame.rfind('+', close);
+  }
+  if (open != std::string::npos && lastPlus != std::string::npos && open < lastPlus)
+  {
+    const std::string name = demangle(frame.substr(open + 1, lastPlus - open - 1).c_str());
+    if (blankOnly(name) ||
+        name.find("VARNException") != std::string::npos ||
+        name.find("BackTraceException") != std::string::npos ||
+        name.find("DeveloperException") != std::string::npos ||
+        name.find("AssertionException") != std::string::npos)
+      return std::string();
+    return " " + name + "\n";
+  }
+  if (blankOnly(frame))
+    return std::string();
+  return " " + frame + "\n";
+}
+
+// ---------------------------------------------------------------------------
 BackTraceException::BackTraceException()
 {
 #ifdef VARN_HAS_BACKTRACE
@@ -104,32 +133,7 @@ BackTraceException::BackTraceException()
   {
     // The first frame is this constructor.
     for (int i = 1; i < count; ++i)
-    {
-      const std::string line(symbols[i]);
-      const std::size_t plus = line.find('+');
-      const std::size_t close = plus == std::string::npos ? std::string::npos : line.find(')', plus);
-      std::size_t open = std::string::npos, lastPlus = std::string::npos;
-      if (close != std::string::npos)
-      {
-        open = line.rfind('(', close);
-        lastPlus = line.rfind('+', close);
-      }
-      if (open != std::string::npos && lastPlus != std::string::npos && open < lastPlus)
-      {
-        const std::string name = demangle(line.substr(open + 1, lastPlus - open - 1).c_str());
-        if (blankOnly(name) ||
-            name.find("VARNException") != std::string::npos ||
-            name.find("BackTraceException") != std::string::npos ||
-            name.find("DeveloperException") != std::string::npos ||
-            name.find("AssertionException") != std::string::npos)
-          continue;
-        message_ += " " + name + "\n";
-      }
-      else if (!blankOnly(line))
-      {
-        message_ += " " + line + "\n";
-      }
-    }
+      message_ += backTraceLine(symbols[i]);
     std::free(symbols);
   }
   message_ += "\n" + rule_ + "\n";

@@ -91,6 +91,12 @@ public:
 // The readable form of a mangled name; the name itself when it cannot be demangled.
 std::string demangle(const char* name);
 
+// The line a call-stack report gives for one frame text of the platform's back-trace
+// ("module(symbol+offset) [address]"): a blank, the demangled symbol and a newline; the
+// whole text after a blank when it has no symbol part; "" for a frame left out (an empty
+// symbol, a frame of the exception constructors, a blank text).
+std::string backTraceLine(const std::string& frame);
+
 } // namespace VARN
 
 // Raising: the exception is copied, the enclosing function's signature, the file and the

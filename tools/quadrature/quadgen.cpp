@@ -730,11 +730,40 @@ static void applySolution(RuleSpec& r, const Solver& S, const std::vector<R>& x)
 
 // Rounds the free orbits' values to doubles (the dependent value from the rounded ones
 // where the class has one), as they will be stored.
+// The free orbits of a rule whose tabulated orbits are short decimals (the order-30
+// triangle rule) are stored like them: coordinates to 14 decimal places, weights to 15,
+// the last value of each orbit from the rounded others.
+static R decimal(R v, int places)
+{
+  char buf[64];
+  snprintf(buf, sizeof buf, "%.*Lf", places, v);
+  return strtod(buf, nullptr);
+}
+
+static bool shortDecimalRule(const RuleSpec& r)
+{
+  bool fixed = false;
+  for (auto& o : r.orbits) fixed = fixed || o.fixed;
+  return fixed && r.shape == TRI && r.degree == 30;
+}
+
 static void roundToDouble(RuleSpec& r)
 {
+  const bool shortDecimals = shortDecimalRule(r);
   for (auto& o : r.orbits)
   {
     if (o.fixed) continue;
+    if (shortDecimals)
+    {
+      o.val[0] = decimal(o.val[0], 15);
+      if (o.cls == 1) { o.val[1] = decimal(o.val[1], 14); o.val[2] = decimal(1 - 2 * o.val[1], 14); }
+      if (o.cls == 2)
+      {
+        o.val[1] = decimal(o.val[1], 14); o.val[2] = decimal(o.val[2], 14);
+        o.val[3] = decimal(1 - o.val[1] - o.val[2], 14);
+      }
+      continue;
+    }
     for (auto& v : o.val) v = (double)v;
     if (r.shape == TRI && o.cls == 1) o.val[2] = (double)(1 - 2 * o.val[1]);
     if (r.shape == TET && o.cls == 1) o.val[2] = (double)(1 - 3 * o.val[1]);
@@ -779,9 +808,10 @@ static bool acceptable(const RuleSpec& r, const Report& rep)
   // Starting rules of an orbit elimination only need distinct points.
   bool start = r.name.find('+') != std::string::npos;
   if (start) return rep.errUpTo < 1e-14L;
-  (void)0;
   R distMin = r.shape == TRI ? 0.0105L : 1e-3L;
-  return rep.errUpTo < 1e-14L && rep.errNext > 1e-10L && rep.minBary > 1e-4L && rep.minDist > distMin &&
+  // Short decimals limit how closely the moment equations can hold.
+  const R exactTol = shortDecimalRule(r) ? 1e-13L : 1e-14L;
+  return rep.errUpTo < exactTol && rep.errNext > 1e-10L && rep.minBary > 1e-4L && rep.minDist > distMin &&
          rep.sep > 1e-3L && rep.minW > 0;
 }
 

@@ -1,5 +1,4 @@
-// The grid builder started from an existing grid: the dispatch of a group functor over the
-// cell or boundary-trace groups of a grid by their topology, the functors that copy a
+// The grid builder started from an existing grid: the functors that copy a
 // grid's cells and traces into the builder's buffers, count what this rank possesses and
 // list the partition, and the builder's constructor from a grid, copyGrid, copyPartition
 // and outputPartition. Included by the grid instantiation units, which have the grids.
@@ -18,72 +17,11 @@
 #include "Field/Partition/XField_Lagrange.h"
 #include "Field/XField.h"
 #include "Field/XField_buildFrom_impl.h"
+#include "Field/tools/for_each_BoundaryTraceGroup.h"
+#include "Field/tools/for_each_CellGroup.h"
 
 namespace VARN
 {
-
-// Bases of the group functors: the groups a dispatch visits (here every group of the grid).
-template<class Functor>
-struct GroupFunctorCellType
-{
-  Functor& cast() { return static_cast<Functor&>(*this); }
-};
-template<class Functor>
-struct GroupFunctorBoundaryTraceType
-{
-  Functor& cast() { return static_cast<Functor&>(*this); }
-};
-
-namespace detail
-{
-
-template<class List, std::size_t I = 0, class Base, class Visit>
-void dispatchGroup(const Base& group, Visit&& visit, const char* unknown)
-{
-  if constexpr (I == std::tuple_size<List>::value)
-    VARN_DEVELOPER_EXCEPTION("%s", unknown);
-  else
-  {
-    typedef typename std::tuple_element<I, List>::type Topology;
-    if (group.topoTypeID() == typeid(Topology))
-      visit(Topology());
-    else
-      dispatchGroup<List, I + 1>(group, std::forward<Visit>(visit), unknown);
-  }
-}
-
-} // namespace detail
-
-template<class TopoDim>
-struct for_each_CellGroup
-{
-  template<class Functor, class FieldClass>
-  static void apply(GroupFunctorCellType<Functor>&& functor, const FieldType<FieldClass>& fieldType)
-  {
-    const FieldClass& field = fieldType.cast();
-    for (int g = 0; g < field.nCellGroups(); g++)
-      detail::dispatchGroup<typename detail::LagrangeGridTopologies<TopoDim>::Cells>(
-        field.getCellGroupBase(g),
-        [&](auto topology) { functor.cast().apply(field.template getCellGroup<decltype(topology)>(g), g); },
-        "unknown cell topology\n");
-  }
-};
-
-template<class TopoDim>
-struct for_each_BoundaryTraceGroup
-{
-  template<class Functor, class FieldClass>
-  static void apply(GroupFunctorBoundaryTraceType<Functor>&& functor, const FieldType<FieldClass>& fieldType)
-  {
-    const FieldClass& field = fieldType.cast();
-    for (int g = 0; g < field.nBoundaryTraceGroups(); g++)
-      detail::dispatchGroup<typename detail::LagrangeGridTopologies<TopoDim>::Traces>(
-        field.getBoundaryTraceGroupBase(g),
-        [&](auto topology)
-        { functor.cast().apply(field.template getBoundaryTraceGroup<decltype(topology)>(g), g); },
-        "unknown boundary trace topology\n");
-  }
-};
 
 template<class PhysDim, class TopoDim>
 class InitialCellBuffer : public GroupFunctorCellType<InitialCellBuffer<PhysDim, TopoDim>>

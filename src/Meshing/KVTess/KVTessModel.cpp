@@ -1,10 +1,13 @@
-// The tessellated model's topology lists over its solid and sheet bodies.
+// The tessellated model's queries: topology lists over its solid and sheet bodies, the
+// tessellation of a body, the owners of global vertices, the triangle-side queries and the
+// triangle maps.
 #include "Meshing/KVTess/KVTessModel.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "Meshing/Kelvane/KVStatus.h"
+#include "Topology/ElementTopology.h"
 
 namespace VARN
 {
@@ -92,6 +95,121 @@ template std::vector<KVNode<3>> KVTessModel::getAllTopos<KVNode<3>>(int) const;
 template std::vector<KVFace<3>> KVTessModel::getTopos<KVFace<3>>(const IndexMap*, int) const;
 template std::vector<KVEdge<3>> KVTessModel::getTopos<KVEdge<3>>(const IndexMap*, int) const;
 template std::vector<KVNode<3>> KVTessModel::getTopos<KVNode<3>>(const IndexMap*, int) const;
+
+kvo KVTessModel::getTessKvo(kvo body) const
+{
+  for (kvo tess : tess_)
+  {
+    kvo owner = nullptr;
+    int state = 0, npts = 0;
+    checkStatus(KV_statusTessBody(tess, &owner, &state, &npts));
+    if (owner == body)
+      return tess;
+  }
+  VARN_DEVELOPER_EXCEPTION("Could not find tessellation!");
+}
+
+std::vector<KVFace<3>> KVTessModel::getFaces() const
+{
+  return getTopos<KVFace<3>>(solidFaceIndex_, sheetFaceIndex_, KV_FACE);
+}
+
+std::vector<KVEdge<3>> KVTessModel::getEdges() const
+{
+  return getTopos<KVEdge<3>>(solidEdgeIndex_, sheetEdgeIndex_, KV_EDGE);
+}
+
+std::vector<KVNode<3>> KVTessModel::getNodes() const
+{
+  return getTopos<KVNode<3>>(solidNodeIndex_, sheetNodeIndex_, KV_NODE);
+}
+
+KVTopologyBase KVTessModel::modelTopoFromVertex(std::size_t i) const
+{
+  VARN_ASSERT(i < modelTopoIndex_.size());
+  const int index = modelTopoIndex_[i] - 1;
+  if (modelTopoType_[i] == 0)
+    return KVTopologyBase(modelNodes_.at(index));
+  if (modelTopoType_[i] > 0)
+    return KVTopologyBase(modelEdges_.at(index));
+  return KVTopologyBase(modelFaces_.at(index));
+}
+
+bool KVTessModel::isEdgeFromVertex(std::size_t i) const
+{
+  VARN_ASSERT(i < modelTopoIndex_.size());
+  return modelTopoType_[i] > 0;
+}
+
+namespace
+{
+// Corners joined by each triangle side.
+const int sideCorners[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+
+bool endsIn(const std::pair<int, int>& ends, int node)
+{
+  return ends.first == node || ends.second == node;
+}
+} // namespace
+
+bool KVTessModel::isEdgeSegment(const std::array<int, 3>& tri, int seg) const
+{
+  VARN_ASSERT(seg >= 0 && seg < 3);
+  const int a = tri[sideCorners[seg][0]], b = tri[sideCorners[seg][1]];
+  const int n = (int)xyzs_.size();
+  if (a < 0 || b < 0 || a >= n || b >= n)
+    return false;
+  const int kA = modelTopoType_[a], kB = modelTopoType_[b];
+  const int iA = modelTopoIndex_[a], iB = modelTopoIndex_[b];
+  if (kA == 0 && kB > 0)
+    return iB >= 1 && iB <= (int)edgeNodes_.size() && endsIn(edgeNodes_[iB - 1], iA);
+  if (kA == 0 && kB == 0)
+    return nodePairEdge_.count(std::make_pair(std::min(iA, iB), std::max(iA, iB))) > 0;
+  if (kA > 0 && kB == 0)
+    return iA >= 1 && iA <= (int)edgeNodes_.size() && endsIn(edgeNodes_[iA - 1], iB);
+  if (kA > 0 && kB > 0)
+    return iA == iB;
+  return false;
+}
+
+int KVTessModel::getEdgeIndexFromSegment(const std::array<int, 3>& tri, int seg) const
+{
+  VARN_ASSERT(seg >= 0 && seg < 3);
+  const int segIndex[2] = {tri[sideCorners[seg][0]], tri[sideCorners[seg][1]]};
+  VARN_ASSERT(segIndex[0] < (int)xyzs_.size() && segIndex[1] < (int)xyzs_.size());
+  VARN_ASSERT(segIndex[0] >= 0 && segIndex[1] >= 0);
+  const int kA = modelTopoType_[segIndex[0]], kB = modelTopoType_[segIndex[1]];
+  const int iA = modelTopoIndex_[segIndex[0]], iB = modelTopoIndex_[segIndex[1]];
+  if (kA == 0 && kB > 0 && iB >= 1 && iB <= (int)edgeNodes_.size() && endsIn(edgeNodes_[iB - 1], iA))
+    return iB - 1;
+  if (kA == 0 && kB == 0)
+    return nodePairEdge_.at(std::make_pair(std::min(iA, iB), std::max(iA, iB)));
+  if (kA > 0 && kB == 0 && iA >= 1 && iA <= (int)edgeNodes_.size() && endsIn(edgeNodes_[iA - 1], iB))
+    return iA - 1;
+  if (kA > 0 && kB > 0 && iA == iB)
+    return iA - 1;
+  VARN_ASSERT(false);
+}
+
+std::map<UniqueElem, int> KVTessModel::mapFaceTriangles() const
+{
+  std::map<UniqueElem, int> map;
+  for (const auto& body : faceTriangles_)
+    for (const auto& face : body)
+      for (std::size_t t = 0; t < face.size(); ++t)
+        map[UniqueElem(eTriangle, face[t])] = (int)t;
+  return map;
+}
+
+std::map<UniqueElem, std::array<int, 3>> KVTessModel::mapFaceTriangleNodes() const
+{
+  std::map<UniqueElem, std::array<int, 3>> map;
+  for (const auto& body : faceTriangles_)
+    for (const auto& face : body)
+      for (const std::array<int, 3>& tri : face)
+        map[UniqueElem(eTriangle, tri)] = tri;
+  return map;
+}
 
 } // namespace Kelvane
 } // namespace VARN

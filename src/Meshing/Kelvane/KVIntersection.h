@@ -25,6 +25,24 @@ namespace VARN
 namespace Kelvane
 {
 
+// The distinct faces at the even positions of nPair (face, edge) pairs, in the order of
+// their first pair; empty for no pairs.
+template<int Dim>
+std::vector<KVFace<Dim>> uniqueFaces(const kvo* pairs, int nPair)
+{
+  std::vector<KVFace<Dim>> faces;
+  for (int i = 0; i < nPair; ++i)
+  {
+    const KVFace<Dim> face{KVObject(pairs[2 * i])};
+    bool seen = false;
+    for (const KVFace<Dim>& f : faces)
+      seen = seen || f.obj() == face.obj();
+    if (!seen)
+      faces.push_back(face);
+  }
+  return faces;
+}
+
 template<int Dim>
 class KVIntersection
 {
@@ -58,20 +76,7 @@ public:
   }
 
   // The source faces the edges lie on, each once, in the order of its first pair.
-  std::vector<KVFace<Dim>> uniqueFaces() const
-  {
-    std::vector<KVFace<Dim>> faces;
-    for (int i = 0; i < nEdge_; ++i)
-    {
-      const KVFace<Dim> face{KVObject(pairs_[2 * i])};
-      bool seen = false;
-      for (const KVFace<Dim>& f : faces)
-        seen = seen || f.obj() == face.obj();
-      if (!seen)
-        faces.push_back(face);
-    }
-    return faces;
-  }
+  std::vector<KVFace<Dim>> uniqueFaces() const { return Kelvane::uniqueFaces<Dim>(pairs_, nEdge_); }
 
   const KVContext& context() const { return context_; }
   kvo source() const { return source_; }

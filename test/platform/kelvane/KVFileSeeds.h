@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "kelvane/kelvane.h"
 
@@ -31,7 +32,8 @@ inline std::string readBytes(const std::string& path)
 // Writes bytes to a fresh file of the test's temporary folder and returns its path.
 inline std::string writeTemp(const std::string& name, const std::string& bytes)
 {
-  std::string path = ::testing::TempDir() + "kelvane_" + name;
+  // The process id keeps runs of the suite in other build trees off this file.
+  std::string path = ::testing::TempDir() + "kelvane_" + std::to_string(getpid()) + "_" + name;
   std::remove(path.c_str());
   std::ofstream(path, std::ios::binary) << bytes;
   return path;

@@ -295,10 +295,7 @@ void checkCache(long expectedPerBasis)
   EXPECT_EQ(&Cache::cache(), &cache);
 
   const long perBasis = recordsPerBasis<Case>();
-  if (expectedPerBasis > 0)
-  {
-    EXPECT_EQ(perBasis, expectedPerBasis);
-  }
+  EXPECT_EQ(perBasis, expectedPerBasis);
 
   ASSERT_EQ(cache.cellBasis.size(), 4u);
   ASSERT_EQ(cache.traceBasis.size(), 4u);
@@ -464,6 +461,11 @@ TEST(QuadratureCache, MatchingTolerances)
   const Real hexFace = matchTolerance<QuadratureArea<Quad>, 2>(
     [](const QuadratureArea<Quad>& q, int n, Real* x) { q.coordinates(n, x[0], x[1]); });
   EXPECT_NEAR(hexFace, 0.0014578335953590483, 1e-17);
+  // A tenth of the closest spacing of the order-30 triangle rule, whose coordinates are
+  // decimals of 14 places.
+  const Real tetFace = matchTolerance<QuadratureArea<Triangle>, 2>(
+    [](const QuadratureArea<Triangle>& q, int n, Real* x) { q.coordinates(n, x[0], x[1]); });
+  EXPECT_NEAR(tetFace, 0.0010507841886163885, 1e-15);
 }
 
 TEST(QuadratureCache, Line)
@@ -486,7 +488,7 @@ TEST(QuadratureCache, Line)
 
 TEST(QuadratureCache, Triangle)
 {
-  checkCache<TriangleCase>(0);
+  checkCache<TriangleCase>(677);
   const int minusOne[] = {-1};
   checkOrientations<TriangleCase>(minusOne, 1, edgeSlot, BasisFunctionCategory_Lagrange, 3);
   // Reversing an edge reverses the Gauss-Legendre points.
@@ -514,7 +516,7 @@ TEST(QuadratureCache, Quad)
 
 TEST(QuadratureCache, Tetrahedron)
 {
-  checkCache<TetCase>(0);
+  checkCache<TetCase>(2462);
   const int orientations[] = {-1, -2, -3};
   checkOrientations<TetCase>(orientations, 3, QuadCacheVolumeTraceOrientIdx, BasisFunctionCategory_Lagrange, 3);
   // Hierarchical elements read the all-plus tables whatever their face signs.
@@ -557,7 +559,7 @@ TEST(QuadratureCache, Hexahedron)
 
 TEST(QuadratureCache, Pentatope)
 {
-  checkCache<PentatopeCase>(0);
+  checkCache<PentatopeCase>(7268);
   const int orientations[] = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12};
   checkOrientations<PentatopeCase>(orientations, 12, QuadCacheSpacetimeTraceOrientIdx, BasisFunctionCategory_Lagrange, 2);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CGTestTools.h"
-#include "Field/FieldVolume_CG_BoundaryTrace_impl.h"
+#include "Field/FieldVolume_CG_BoundaryTrace.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -187,4 +187,17 @@ TEST(FieldCGBoundaryTrace, QuadrilateralFacesOfOrderTwo)
   std::sort(interior.begin(), interior.end());
   EXPECT_EQ(interior, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(fld.DOF(25)[1], 0.0);
+}
+
+// The constant assignment of Field on the multiplier field, and on the empty one.
+TEST(FieldCGBoundaryTrace, ConstantAssignment)
+{
+  const auto grid = tetPair();
+  TraceField fld(*grid, 2, BasisFunctionCategory_Lagrange, {0, 1});
+  EXPECT_EQ(&(fld = -2.0), &fld);
+  for (int k = 0; k < fld.nDOF(); k++)
+    EXPECT_NEAR(fld.DOF(k), -2.0, 1e-12) << k;
+  TraceField empty(*grid, 1, BasisFunctionCategory_Hierarchical, std::vector<int>{});
+  empty = 0.0;
+  EXPECT_EQ(empty.nDOF(), 0);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CGTestTools.h"
-#include "Field/FieldVolume_CG_Cell_impl.h"
+#include "Field/FieldVolume_CG_Cell.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -116,4 +116,18 @@ TEST(FieldCGCell, RefusedChoicesOrdersAndCategories)
                                                                           {1, BasisFunctionCategory_Legendre}})
     EXPECT_VARN_TEXT((CellField(*grid, c.first, c.second)), AssertionException,
                      assertionText(category, "CG volume must use Hierarchical or Lagrange Basis"));
+}
+
+// The constant assignment of Field: a Lagrange field holds the constant at every DOF, a
+// hierarchical one of order 1 at its node DOFs; the same field is returned.
+TEST(FieldCGCell, ConstantAssignment)
+{
+  const auto grid = tetPair(0, 1);
+  for (BasisFunctionCategory category : {BasisFunctionCategory_Lagrange, BasisFunctionCategory_Hierarchical})
+  {
+    CellField fld(*grid, category == BasisFunctionCategory_Lagrange ? 2 : 1, category);
+    EXPECT_EQ(&(fld = 1.5), &fld);
+    for (int k = 0; k < fld.nDOF(); k++)
+      EXPECT_NEAR(fld.DOF(k), 1.5, 1e-12) << k;
+  }
 }

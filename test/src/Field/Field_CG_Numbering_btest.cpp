@@ -9,7 +9,7 @@
 
 #include "CGTestTools.h"
 #include "Field/FieldAssociativity.h"
-#include "Field/Field_CG_CellConstructor_impl.h"
+#include "Field/Field_CG_CellConstructor_Trace_impl.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -275,4 +275,27 @@ TEST(FieldCGCellConstructor, RefusalsOfTheNumbering)
   EXPECT_VARN_TEXT((Field_CG_CellConstructorBase<PhysD3, TopoD3>(*grid, 2, BasisFunctionCategory_Lagrange, {{1}})),
                    AssertionException,
                    assertionText("group >= 0 && group < cellGroups_.size()", "cellGroups_.size() = 1, group = 1"));
+}
+
+// One pentatope: order 2 numbers its ten edges and five nodes; order 3 would need its
+// triangles' DOFs and is refused. Its boundary groups are rebuilt at order 2.
+TEST(FieldCGCellConstructor, APentatopeOfOrderTwoOnly)
+{
+  typedef XField<PhysD4, TopoD4> SpacetimeGrid;
+  const auto grid = lagrangeGrid<PhysD4, TopoD4>(
+    {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, {{0, ePentatope, 1, {0, 1, 2, 3, 4}}},
+    {{0, eTet, 1, {1, 2, 4, 3}}, {0, eTet, 1, {0, 2, 3, 4}}, {0, eTet, 1, {0, 1, 4, 3}}, {0, eTet, 1, {0, 1, 2, 4}},
+     {0, eTet, 1, {0, 1, 3, 2}}});
+  const Field_CG_CellConstructorBase<PhysD4, TopoD4> cg(*grid, 2, BasisFunctionCategory_Lagrange, {{0}});
+  ASSERT_EQ(cg.nDOF(), 10 + 5);
+  std::vector<int> map(cg.nDOF());
+  const auto cells = cg.createCellGroup<SpacetimeGrid::FieldCellGroupType<Pentatope>>(0, map.data());
+  EXPECT_EQ(edgeDOFs(*cells, 0), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(nodeDOFs(*cells, 0), (std::vector<int>{10, 11, 12, 13, 14}));
+  const auto traces = cg.buildBoundaryTraceConnectivity<Tet>(0);
+  EXPECT_EQ(traces->nElem(), 5);
+  EXPECT_EQ(traces->associativity(0).nEdge(), 6);
+
+  EXPECT_VARN_TEXT((Field_CG_CellConstructorBase<PhysD4, TopoD4>(*grid, 3, BasisFunctionCategory_Lagrange, {{0}})),
+                   DeveloperException, developerError("check implementation"));
 }

@@ -131,3 +131,140 @@ TEST(FieldCGTraceGroups, TracesOfCellGroupsOutsideTheMacroGroupsAreRefused)
     EXPECT_VARN_TEXT(cg.buildInteriorTraceConnectivity<Triangle>(0), DeveloperException,
                      developerError("Count not find left cell group!!"));
 }
+
+// Two triangles sharing the edge 1-2 at Lagrange order 3: one interior DOF per cell
+// (first), two per edge, one per node; the two cells run the shared edge in opposite
+// directions and list its DOFs in opposite orders; a boundary line runs its edge as its
+// own nodes say; the cells keep the grid's edge signs.
+TEST(FieldCGTraceGroups, TrianglesAndTheirLineTraces)
+{
+  typedef XField<PhysD2, TopoD2> AreaGrid;
+  const auto grid = lagrangeGrid<PhysD2, TopoD2>(
+    {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {{0, eTriangle, 1, {0, 1, 2}}, {0, eTriangle, 1, {1, 3, 2}}},
+    {{0, eLine, 1, {0, 1}}, {0, eLine, 1, {1, 3}}, {1, eLine, 1, {3, 2}}, {1, eLine, 1, {2, 0}}});
+  const Field_CG_CellConstructorBase<PhysD2, TopoD2> cg(*grid, 3, BasisFunctionCategory_Lagrange, {{0}});
+  ASSERT_EQ(cg.nDOF(), 2 + 2*5 + 4);
+  std::vector<int> map(cg.nDOF());
+  const auto cells = cg.createCellGroup<AreaGrid::FieldCellGroupType<Triangle>>(0, map.data());
+  EXPECT_EQ(cellDOFs(*cells, 0), (std::vector<int>{0}));
+  EXPECT_EQ(cellDOFs(*cells, 1), (std::vector<int>{1}));
+  // Element 0 = (0, 1, 2) runs (1, 2) as its edge 0; element 1 = (1, 3, 2) runs (2, 1) as
+  // its edge 1.
+  const std::vector<int> first = edgeDOFs(*cells, 0), second = edgeDOFs(*cells, 1);
+  EXPECT_EQ(first[0], second[3]);
+  EXPECT_EQ(first[1], second[2]);
+  for (int e = 0; e < 2; e++)
+    EXPECT_EQ(cells->associativity(e).edgeSign(), grid->getCellGroup<Triangle>(0).associativity(e).edgeSign());
+
+  std::map<std::pair<int, int>, std::vector<int>> run;
+  const int edgeTable[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+  for (int e = 0; e < 2; e++)
+  {
+    const std::vector<int> nodes = nodeDOFs(grid->getCellGroup<Triangle>(0), e), edges = edgeDOFs(*cells, e);
+    for (int j = 0; j < 3; j++)
+    {
+      run[{nodes[edgeTable[j][0]], nodes[edgeTable[j][1]]}] = {edges[2*j], edges[2*j + 1]};
+      run[{nodes[edgeTable[j][1]], nodes[edgeTable[j][0]]}] = {edges[2*j + 1], edges[2*j]};
+    }
+  }
+  for (int g = 0; g < 2; g++)
+  {
+    const auto lines = cg.buildBoundaryTraceConnectivity<Line>(g);
+    const auto& source = grid->getBoundaryTraceGroup<Line>(g);
+    for (int e = 0; e < source.nElem(); e++)
+    {
+      const std::vector<int> nodes = nodeDOFs(source, e);
+      EXPECT_EQ(edgeDOFs(*lines, e), run.at({nodes[0], nodes[1]}));
+      EXPECT_EQ(lines->getElementLeft(e), source.getElementLeft(e));
+    }
+  }
+}
+
+// A line grid at Lagrange order 3: the lines' interior DOFs first, then the nodes; node
+// traces keep their grid element's normal signs and take the order-1 node basis.
+TEST(FieldCGTraceGroups, LinesAndTheirNodeTraces)
+{
+  typedef XField<PhysD1, TopoD1> LineGrid;
+  const auto grid = lagrangeGrid<PhysD1, TopoD1>({{0.0}, {0.5}, {1.0}}, {{0, eLine, 1, {0, 1}}, {0, eLine, 1, {1, 2}}},
+                                                 {{0, eNode, 1, {0}}, {1, eNode, 1, {2}}});
+  const Field_CG_CellConstructorBase<PhysD1, TopoD1> cg(*grid, 3, BasisFunctionCategory_Lagrange, {{0}});
+  ASSERT_EQ(cg.nDOF(), 2*2 + 3);
+  std::vector<int> map(cg.nDOF());
+  const auto cells = cg.createCellGroup<LineGrid::FieldCellGroupType<Line>>(0, map.data());
+  EXPECT_EQ(edgeDOFs(*cells, 0), (std::vector<int>{0, 1}));
+  EXPECT_EQ(edgeDOFs(*cells, 1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(nodeDOFs(*cells, 1), (std::vector<int>{5, 6}));
+  for (int g = 0; g < 2; g++)
+  {
+    const auto nodes = cg.buildBoundaryTraceConnectivity<Node>(g);
+    const auto& source = grid->getBoundaryTraceGroup<Node>(g);
+    EXPECT_EQ(nodes->nBasis(), 1);
+    EXPECT_EQ(nodes->associativity(0).normalSignL(), source.associativity(0).normalSignL());
+    EXPECT_EQ(nodes->associativity(0).normalSignR(), source.associativity(0).normalSignR());
+    int node = -1;
+    nodes->associativity(0).getNodeGlobalMapping(&node, 1);
+    EXPECT_EQ(node, g == 0 ? 4 : 6);
+    EXPECT_EQ(nodes->getCanonicalTraceLeft(0).trace, source.getCanonicalTraceLeft(0).trace);
+  }
+}
+
+// A boundary group without elements is rebuilt without elements, keeping its groups.
+TEST(FieldCGTraceGroups, AnEmptyTraceGroupStaysEmpty)
+{
+  auto grid = oneTet();
+  typedef XField<PhysD3, TopoD3>::FieldTraceGroupType<Triangle> Group;
+  Group::FieldAssociativityConstructorType builder(BasisFunctionAreaBase<Triangle>::LagrangeP1, 0);
+  builder.setGroupLeft(0);
+  grid->resizeBoundaryTraceGroups(2);
+  grid->setBoundaryTraceGroup(1, std::make_unique<Group>(builder));
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(*grid, 2, BasisFunctionCategory_Lagrange, {{0}});
+  const auto empty = cg.buildBoundaryTraceConnectivity<Triangle>(1);
+  EXPECT_EQ(empty->nElem(), 0);
+  EXPECT_EQ(empty->getGroupLeft(), 0);
+  EXPECT_EQ(empty->getGroupRight(), -1);
+  EXPECT_EQ(empty->order(), 2);
+}
+
+namespace
+{
+// The unit tetrahedron with a ghost boundary group that repeats its boundary group 0.
+struct GhostGrid : public XField<PhysD3, TopoD3>
+{
+  GhostGrid()
+  {
+    XField_Lagrange<PhysD3> lagrange(cgWorld(), NodeBalance);
+    feed(lagrange, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, eTet, 1, {0, 1, 2, 3}}},
+         {{0, eTriangle, 1, {0, 2, 1}}, {0, eTriangle, 1, {0, 1, 3}}, {0, eTriangle, 1, {0, 3, 2}},
+          {0, eTriangle, 1, {1, 2, 3}}});
+    buildFrom(lagrange);
+    ghostBoundaryTraceGroups_.resize(1);
+    ghostBoundaryTraceGroups_[0] = getBoundaryTraceGroupBase(0).clone().release();
+    ghostBoundaryTraceGroups_[0]->setDOF(DOF_.get(), nDOF_);
+  }
+};
+} // namespace
+
+// Ghost boundary groups are numbered from the cells on their left like boundary groups,
+// and a remade grid rebuilds them under their index.
+TEST(FieldCGTraceGroups, GhostBoundaryGroups)
+{
+  const GhostGrid grid;
+  const Field_CG_CellConstructorBase<PhysD3, TopoD3> cg(grid, 3, BasisFunctionCategory_Lagrange, {{0}});
+  const auto ghost = cg.buildGhostBoundaryTraceConnectivity<Triangle>(0);
+  const auto boundary = cg.buildBoundaryTraceConnectivity<Triangle>(0);
+  ASSERT_EQ(ghost->nElem(), 4);
+  for (int e = 0; e < 4; e++)
+  {
+    EXPECT_EQ(nodeDOFs(*ghost, e), nodeDOFs(*boundary, e));
+    EXPECT_EQ(edgeDOFs(*ghost, e), edgeDOFs(*boundary, e));
+    EXPECT_EQ(cellDOFs(*ghost, e), cellDOFs(*boundary, e));
+    EXPECT_EQ(ghost->getElementLeft(e), boundary->getElementLeft(e));
+  }
+
+  XField<PhysD3, TopoD3> raised;
+  raised.buildFrom(grid, 2, BasisFunctionCategory_Lagrange);
+  ASSERT_EQ(raised.nGhostBoundaryTraceGroups(), 1);
+  const auto& ghosts = raised.getGhostBoundaryTraceGroup<Triangle>(0);
+  EXPECT_EQ(ghosts.DOF(), &raised.DOF(0));
+  EXPECT_EQ(edgeDOFs(ghosts, 3), edgeDOFs(raised.getBoundaryTraceGroup<Triangle>(0), 3));
+}

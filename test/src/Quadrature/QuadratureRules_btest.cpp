@@ -1,6 +1,6 @@
 // Every rule of every class: exactness up to its degree and not beyond, positive weights
-// summing to 1 (pentatope: signed weights), points inside, full symmetry of the simplex
-// rules, and the order-index tables.
+// summing to 1 (pentatope: signed weights), points inside, full symmetry and the orbit
+// structure of the simplex rules, and the order-index tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -310,6 +310,79 @@ TEST(QuadratureRules, SimplexRulesInvariantUnderVertexPermutations)
       EXPECT_EQ(unmatched, 0) << label(r) << " permutation " << perm[0] << perm[1] << perm[2];
     } while (std::next_permutation(perm.begin(), perm.end()));
   }
+}
+
+namespace
+{
+
+// Orbit counts of a simplex rule by class, read off its points in storage order: the
+// first point of each orbit names the class by its pattern of equal barycentric values
+// (triangle: centroid, two equal, general; tetrahedron: S4, S31, S22, S211, S1111), the
+// orbit's other members carry its weight and its values. Classes must come in order.
+std::vector<int> orbitCounts(const RuleData& r)
+{
+  const double same = 1e-13;
+  std::vector<int> counts(r.dim == 2 ? 3 : 5, 0);
+  int last = 0;
+  size_t n = 0;
+  while (n < r.points.size())
+  {
+    std::vector<double> lam = barycentric(r, r.points[n]);
+    std::sort(lam.begin(), lam.end());
+    std::vector<int> runs{1};
+    for (size_t k = 1; k < lam.size(); k++)
+      if (lam[k] - lam[k - 1] < same) runs.back()++;
+      else runs.push_back(1);
+    std::sort(runs.begin(), runs.end());
+    int cls = 0, size = 1;
+    if (r.dim == 2)
+    {
+      static const int sizes[] = {1, 3, 6};
+      cls = static_cast<int>(runs.size()) - 1;
+      size = sizes[cls];
+    }
+    else
+    {
+      static const int sizes[] = {1, 4, 6, 12, 24};
+      cls = runs.size() == 1 ? 0 : runs.size() == 2 ? (runs[0] == 1 ? 1 : 2) : static_cast<int>(runs.size());
+      size = sizes[cls];
+    }
+    EXPECT_GE(cls, last) << label(r) << " point " << n;
+    last = cls;
+    counts[cls]++;
+    for (int m = 1; m < size; m++)
+    {
+      if (n + m >= r.points.size()) { ADD_FAILURE() << label(r) << " orbit at " << n << " incomplete"; return counts; }
+      std::vector<double> other = barycentric(r, r.points[n + m]);
+      std::sort(other.begin(), other.end());
+      EXPECT_EQ(r.points[n + m].w, r.points[n].w) << label(r) << " point " << n + m;
+      for (size_t k = 0; k < lam.size(); k++) EXPECT_NEAR(other[k], lam[k], same) << label(r) << " point " << n + m;
+    }
+    n += size;
+  }
+  return counts;
+}
+
+} // namespace
+
+TEST(QuadratureRules, SimplexRulesHaveTheirOrbitStructure)
+{
+  const std::vector<std::vector<int>> triangle = {
+    {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 2, 0}, {1, 2, 0}, {1, 3, 1},
+    {1, 4, 2}, {1, 5, 2}, {0, 5, 3}, {1, 4, 4}, {1, 7, 4}, {1, 12, 23},
+  };
+  const std::vector<std::vector<int>> tet = {
+    {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 2, 0, 0, 0}, {0, 2, 1, 0, 0}, {0, 3, 0, 1, 0},
+    {1, 1, 1, 2, 0}, {0, 4, 1, 2, 0}, {1, 3, 0, 4, 0}, {1, 2, 0, 6, 0}, {1, 3, 0, 6, 1},
+    {0, 5, 2, 5, 2}, {1, 2, 3, 6, 3}, {0, 5, 0, 4, 7},
+  };
+  int seen = 0;
+  for (const RuleData& r : rules())
+  {
+    if (r.shape == TriangleShape) { EXPECT_EQ(orbitCounts(r), triangle.at(r.orderidx)) << label(r); seen++; }
+    if (r.shape == TetShape) { EXPECT_EQ(orbitCounts(r), tet.at(r.orderidx)) << label(r); seen++; }
+  }
+  EXPECT_EQ(seen, 25);
 }
 
 TEST(QuadratureRules, OrderIndexRoundTrip)

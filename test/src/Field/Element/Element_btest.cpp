@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BasisFunction/BasisFunctionArea_Quad_Lagrange.h"
@@ -92,12 +93,18 @@ void checkIdentityAtCachedPoints()
   for (int f = 0; f < Case::Topology::NTrace; f++)
     for (int o : orientations)
       for (int i = 0; i < Case::nTraceRules(); i++)
+      {
+        // The order-30 triangle rule (the last) is symmetric to 1.1e-14 only: its values
+        // are decimals of 14 places.
+        const bool decimals = std::is_same<typename Case::Topology, Tet>::value && i == Case::nTraceRules() - 1;
+        const double tol = decimals ? 1.2e-14 : 1e-14;
         for (const auto& point : Case::tracePoints(f, o, i))
         {
           elem.eval(point, X);
           for (int d = 0; d < 3; d++)
-            EXPECT_NEAR(X[d], point.ref[d], 1e-14) << "face " << f << " orientation " << o << " rule " << i;
+            EXPECT_NEAR(X[d], point.ref[d], tol) << "face " << f << " orientation " << o << " rule " << i;
         }
+      }
 }
 
 template<class Basis>

@@ -112,6 +112,63 @@ TEST_F(KVIntersectionTest, ReplaceFacesRemovesOne)
                    assertion("faces.size() % 2 == 0"));
 }
 
+TEST_F(KVIntersectionTest, UniqueFacesInFirstSeenOrder)
+{
+  const KVBody<3> box = cube();
+  const std::vector<KVFace<3>> faces = box.getFaces();
+  const kvo A = faces[0].obj(), B = faces[1].obj();
+  const kvo pairs[6] = {A, A, B, B, A, A};
+  const std::vector<KVFace<3>> unique = uniqueFaces<3>(pairs, 3);
+  ASSERT_EQ(unique.size(), 2u);
+  EXPECT_EQ(unique[0].obj(), A);
+  EXPECT_EQ(unique[1].obj(), B);
+  EXPECT_TRUE(uniqueFaces<3>(nullptr, 0).empty());
+}
+
+TEST_F(KVIntersectionTest, ReplaceFacesChecksTheListBeforeTheKernel)
+{
+  const KVBody<3> box = cube();
+  const kvo foreign = cube().getFaces()[0].obj();
+  const KVNode<3> a(ctx(), {0, 0, 0}), b(ctx(), {1, 0, 0});
+  const KVBody<3> wire(KVLoop<3>(ctx(), {(KVEdge<3>(a, b), 1)}, KV_OPEN));
+  // The kernel refuses a face of another body and a wire body, even with no pairs; an odd
+  // list never reaches it.
+  struct Case { const KVBody<3>* body; std::vector<kvo> faces; int status; };
+  const Case cases[] = {{&box, {foreign, nullptr}, KV_NOTFOUND}, {&wire, {}, KV_NOTBODY}, {&box, {foreign, nullptr, foreign}, 0}};
+  for (const Case& c : cases)
+  {
+    if (c.status == 0)
+    {
+      EXPECT_KV_RAISES(replaceFaces(*c.body, c.faces), AssertionException, assertion("faces.size() % 2 == 0"));
+      continue;
+    }
+    int status = 0;
+    try
+    {
+      replaceFaces(*c.body, c.faces);
+    }
+    catch (const KelvaneException& e)
+    {
+      status = e.status();
+    }
+    EXPECT_EQ(status, c.status) << c.faces.size();
+  }
+  EXPECT_NE(replaceFaces(box, {}).obj(), box.obj());
+}
+
+TEST_F(KVIntersectionTest, AFailedModelDeletionIsReportedNotRaised)
+{
+  const KVBody<3> box = cube();
+  const KVBody<3> sheet = plate(1);
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW({
+    const KVIntersection<3> cut(box, sheet);
+    ASSERT_EQ(KV_deleteObject(cut.model()), KV_SUCCESS);
+  });
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("While trying to delete the intersection model"), std::string::npos) << report;
+}
+
 TEST_F(KVIntersectionTest, BooleansGiveOwnedModels)
 {
   const KVBody<3> box = cube();

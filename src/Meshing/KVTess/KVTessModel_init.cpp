@@ -1,0 +1,265 @@
+// Construction of the tessellated model: the body lists and model-wide numbering, the
+// kernel tessellator's two passes around the same-edge mapping, and the gathering of the
+// body tessellations into merged global vertices and face triangles.
+#include "Meshing/KVTess/KVTessModel.h"
+
+#include <memory>
+
+#include "Meshing/KVTess/KVTessBody.h"
+#include "Meshing/KVTess/KVTessModelParams.h"
+#include "Meshing/Kelvane/KVStatus.h"
+#include "Python/PyDict_impl.h"
+#include "tools/stringify.h"
+
+namespace VARN
+{
+namespace Kelvane
+{
+
+KVTessModel::KVTessModel(const KVModel<3>& model, const PyDict& dict) : model_(model)
+{
+  init(dict);
+}
+
+KVTessModel::KVTessModel(const KVModel<3>& model, const std::vector<double>& tessParams) : model_(model)
+{
+  PyDict mesher;
+  mesher["Name"] = std::string("Kelvane");
+  mesher["Tess_Params"] = tessParams;
+  PyDict dict;
+  dict["SurfaceMesher"] = mesher;
+  init(dict);
+}
+
+void KVTessModel::init(const PyDict& dict)
+{
+  const std::vector<KVBody<3>> bodies = model_.getBodies();
+  initModelIndexes(bodies);
+  tess_.assign(bodies.size(), nullptr);
+
+  const DictKeyPair mesher = dict.get(KVTessModelParams::params.SurfaceMesher);
+  if (mesher == "Kelvane")
+    tessellateKelvane(bodies, mesher);
+  // The "AFLR4" choice goes here: mapSameEdges with every handle null, then the AFLR4
+  // front end leaves one tessellation per body in tess_.
+  else
+    VARN_DEVELOPER_EXCEPTION("Unknown surface mesh generator");
+
+  TriangleFaces(bodies, tess_);
+  gatherTessellations();
+}
+
+namespace
+{
+// Successive numbers from counter for every entity of class oclass of the listed bodies.
+void numberTopos(const std::vector<KVBody<3>>& bodies, const std::vector<int>& list, int oclass, int& counter,
+                 KVTessModel::IndexMap& map)
+{
+  map.assign(list.size(), std::vector<int>());
+  for (std::size_t k = 0; k < list.size(); ++k)
+  {
+    map[k].resize(bodies[list[k]].nTopos(oclass));
+    for (int& number : map[k])
+      number = counter++;
+  }
+}
+} // namespace
+
+void KVTessModel::initModelIndexes(const std::vector<KVBody<3>>& bodies)
+{
+  solidBodies_.clear();
+  sheetBodies_.clear();
+  for (std::size_t j = 0; j < bodies.size(); ++j)
+  {
+    if (bodies[j].isSolid())
+      solidBodies_.push_back((int)j);
+    else if (bodies[j].isSheet() || bodies[j].isFace())
+      sheetBodies_.push_back((int)j);
+    else
+      VARN_DEVELOPER_EXCEPTION("Only expected solid and sheet bodies");
+  }
+  struct Numbering
+  {
+    int oclass;
+    IndexMap* solid;
+    IndexMap* sheet;
+  };
+  for (const Numbering& n : {Numbering{KV_FACE, &solidFaceIndex_, &sheetFaceIndex_},
+                             Numbering{KV_EDGE, &solidEdgeIndex_, &sheetEdgeIndex_},
+                             Numbering{KV_NODE, &solidNodeIndex_, &sheetNodeIndex_}})
+  {
+    int counter = 0;
+    numberTopos(bodies, solidBodies_, n.oclass, counter, *n.solid);
+    numberTopos(bodies, sheetBodies_, n.oclass, counter, *n.sheet);
+  }
+  modelNodes_ = getAllTopos<KVNode<3>>(KV_NODE);
+  modelEdges_ = getAllTopos<KVEdge<3>>(KV_EDGE);
+  modelFaces_ = getAllTopos<KVFace<3>>(KV_FACE);
+}
+
+// First pass (edges only) for the same-edge mapping, then the final tessellations.
+void KVTessModel::tessellateKelvane(const std::vector<KVBody<3>>& bodies, const PyDict& options)
+{
+  const PyDict choice(options);
+  const std::vector<double> p = choice.get(KVTessModelParams::params.Tess_Params);
+  if (p.size() != 3)
+    VARN_RUNTIME_EXCEPTION("\"Tess_Params\" must hold 3 values, [Maximum edge length, Max sag, Max angle], "
+                           "not %d", (int)p.size());
+  const double size = model_.getSize();
+  const double params[3] = {p[0] * size, p[1] * size, p[2]};
+
+  const double firstPass[3] = {-params[0], params[1], params[2]};
+  for (std::size_t j = 0; j < bodies.size(); ++j)
+    checkStatus(KV_makeTessBody(bodies[j].obj(), firstPass, &tess_[j]));
+  mapSameEdges(bodies, tess_);
+  for (kvo& tess : tess_)
+  {
+    checkStatus(KV_deleteObject(tess));
+    tess = nullptr;
+  }
+  for (std::size_t j = 0; j < bodies.size(); ++j)
+    checkStatus(KV_makeTessBody(bodies[j].obj(), params, &tess_[j]));
+}
+
+namespace
+{
+// A model index read from a gathered tessellation that names no model entity.
+[[noreturn]] void badIndex(int body, int what, int kind, int index)
+{
+  KelvaneException e(KV_INDEXERR);
+  e.during("Body " + stringify(body + 1) + ": " + (what < 0 ? "neighbour" : "vertex " + stringify(what + 1)) +
+           " of kind " + stringify(kind) + " and index " + stringify(index) + " names no model entity");
+  VARN_THROW(e);
+}
+} // namespace
+
+void KVTessModel::gatherTessellations()
+{
+  const std::size_t nBody = tess_.size();
+  faceTriangles_.assign(nBody, {});
+  faceTriangleNeighbors_.assign(nBody, {});
+  std::vector<std::unique_ptr<KVTessBody>> gathered(nBody);
+  std::size_t V = 0;
+  for (std::size_t j = 0; j < nBody; ++j)
+  {
+    try
+    {
+      gathered[j] = std::make_unique<KVTessBody>(tess_[j]);
+    }
+    catch (KelvaneException& e)
+    {
+      e.during("Gathering the tessellation of body " + stringify(j + 1));
+      throw;
+    }
+    V += gathered[j]->nVert;
+  }
+  modelTopoType_.assign(V, 0);
+  modelTopoIndex_.assign(V, 0);
+  xyzs_.assign(V, {{0, 0, 0}});
+
+  struct List
+  {
+    const std::vector<int>* bodies;
+    const IndexMap* maps[3]; // nodes (kind 0), edges (above 0), faces (below 0)
+  };
+  const List lists[2] = {{&solidBodies_, {&solidNodeIndex_, &solidEdgeIndex_, &solidFaceIndex_}},
+                         {&sheetBodies_, {&sheetNodeIndex_, &sheetEdgeIndex_, &sheetFaceIndex_}}};
+  const std::size_t modelCounts[3] = {modelNodes_.size(), modelEdges_.size(), modelFaces_.size()};
+
+  // Global vertices; a node or edge point met before becomes a copy (its first vertex,
+  // index 0).
+  std::map<std::pair<int, int>, int> firstVertex;
+  int p = 0;
+  for (const List& list : lists)
+    for (std::size_t k = 0; k < list.bodies->size(); ++k)
+    {
+      const int t = (*list.bodies)[k];
+      const KVTessBody& body = *gathered[t];
+      for (int n = 0; n < body.nVert; ++n, ++p)
+      {
+        const int kind = body.ptype[n], i = body.pindex[n];
+        const int which = kind == 0 ? 0 : kind > 0 ? 1 : 2;
+        const IndexMap& map = *list.maps[which];
+        modelTopoType_[p] = kind;
+        xyzs_[p] = {{body.xyz[3 * n], body.xyz[3 * n + 1], body.xyz[3 * n + 2]}};
+        if (i < 0 && (std::size_t)-i <= modelCounts[which])
+          modelTopoIndex_[p] = -i;
+        else if (i > 0 && k < map.size() && (std::size_t)i <= map[k].size())
+          modelTopoIndex_[p] = map[k][i - 1] + 1;
+        else
+          badIndex(t, n, kind, i);
+        if (kind < 0)
+          continue;
+        const auto found = firstVertex.emplace(std::make_pair(kind, modelTopoIndex_[p]), p);
+        if (!found.second)
+        {
+          modelTopoType_[p] = found.first->second;
+          modelTopoIndex_[p] = 0;
+        }
+      }
+    }
+
+  // Face triangles through the first vertices, neighbours in body and model numbering.
+  std::vector<int> uses(V, 0);
+  nTriangles_ = 0;
+  int b = 0;
+  for (const List& list : lists)
+    for (std::size_t k = 0; k < list.bodies->size(); ++k)
+    {
+      const int t = (*list.bodies)[k];
+      const KVTessBody& body = *gathered[t];
+      const IndexMap& edgeMap = *list.maps[1];
+      const std::size_t nFace = (*list.maps[2])[k].size();
+      faceTriangles_[t].resize(nFace);
+      faceTriangleNeighbors_[t].resize(nFace);
+      nTriangles_ += body.nTri;
+      for (std::size_t f = 0; f < nFace; ++f)
+        for (int tri = body.faceTriOffset[f]; tri < body.faceTriOffset[f + 1]; ++tri)
+        {
+          std::array<int, 3> corners, neighbors;
+          for (int c = 0; c < 3; ++c)
+          {
+            int g = b + body.tris[3 * tri + c] - 1;
+            if (modelTopoIndex_[g] == 0)
+              g = modelTopoType_[g];
+            corners[c] = g;
+            ++uses[g];
+            const int v = body.tric[3 * tri + c];
+            if (v < 0 && (std::size_t)-v > edgeMap[k].size())
+              badIndex(t, -1, 1, v);
+            neighbors[c] = v < 0 ? edgeMap[k][-v - 1] + 1 : v - 1;
+          }
+          faceTriangles_[t][f].push_back(corners);
+          faceTriangleNeighbors_[t][f].push_back(neighbors);
+        }
+      b += body.nVert;
+    }
+
+  // Only vertices that a triangle uses stay, in their order.
+  std::vector<int> number(V, -1);
+  int count = 0;
+  for (std::size_t g = 0; g < V; ++g)
+  {
+    if (uses[g] == 0)
+      continue;
+    number[g] = count;
+    xyzs_[count] = xyzs_[g];
+    modelTopoType_[count] = modelTopoType_[g];
+    modelTopoIndex_[count] = modelTopoIndex_[g];
+    ++count;
+  }
+  for (auto& body : faceTriangles_)
+    for (auto& face : body)
+      for (std::array<int, 3>& tri : face)
+        for (int& corner : tri)
+          corner = number[corner];
+  xyzs_.resize(count);
+  modelTopoType_.resize(count);
+  modelTopoIndex_.resize(count);
+  xyzs_.shrink_to_fit();
+  modelTopoType_.shrink_to_fit();
+  modelTopoIndex_.shrink_to_fit();
+}
+
+} // namespace Kelvane
+} // namespace VARN
