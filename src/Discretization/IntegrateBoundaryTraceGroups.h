@@ -16,7 +16,10 @@
 //   "ngroup == xfld.getXField().nBoundaryTraceGroups()" (AssertionException). A listed
 //   group that is neither Triangle nor Quad raises DeveloperException "unknown trace
 //   topology", a Triangle group whose left cells are not Tet (a Quad group: not Hex)
-//   "unknown cell topology"; the groups before it have been added.
+//   "unknown cell topology"; the groups before it have been added. The left cell group
+//   is looked up in the field by the grid's group number, so a field over some of the
+//   cell groups serves the faces of the groups it covers; a left cell group it lacks
+//   fails its group accessor ("groupLocal >= 0").
 // - Nothing is owned, returned or caught; what the functor added stays on failure.
 #ifndef VARN_DISCRETIZATION_INTEGRATEBOUNDARYTRACEGROUPS_H
 #define VARN_DISCRETIZATION_INTEGRATEBOUNDARYTRACEGROUPS_H
@@ -74,7 +77,9 @@ private:
   {
     const auto& xfldTrace = xfld.template getBoundaryTraceGroup<TopologyTrace>(group);
     const int groupL = xfldTrace.getGroupLeft();
-    if (!(qfld.getCellGroupBase(groupL).topoTypeID() == typeid(TopologyL)))
+    // The field's group of grid cell group groupL (a field over some cell groups numbers
+    // its own groups apart from the grid's).
+    if (!(qfld.getCellGroupBaseGlobal(groupL).topoTypeID() == typeid(TopologyL)))
       VARN_DEVELOPER_EXCEPTION("unknown cell topology");
     const auto& qfldCellL = qfld.template getCellGroupGlobal<TopologyL>(groupL);
     const auto& xfldCellL = xfld.template getCellGroup<TopologyL>(groupL);

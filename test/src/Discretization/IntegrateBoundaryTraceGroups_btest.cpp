@@ -222,6 +222,43 @@ TEST(BoundaryIntegrationCG, ALinearPotentialWithMatchingDataHasNoResidualOnACont
   expectPatchTest(hexGrid, hexField);
 }
 
+// A field over cell group 1 alone holds that group as its own group 0: the faces whose
+// left cells are in group 1 reach it by the grid's group number. With a Neumann datum g
+// the entries of a face sum to -g times its area (the basis sums to one).
+TEST(BoundaryIntegrationCG, AFieldOverSomeCellGroupsReachesThemByTheGridsNumbers)
+{
+  const BoxGrid grid;
+  Field_CG_Cell<PhysD3, TopoD3, double> qfld(grid, 1, BasisFunctionCategory_Hierarchical, {1});
+  const PDEND pde(V3{1, 0, 0}, V3{0, 0, 0}, V3{0, 0, 0});
+  PyDict d;
+  d["gradqn"] = 0.5;
+  const BCNDConvertSpace<PhysD3, BCLinearizedIncompressiblePotential3D<BCTypeNeumann, Real>> bc(pde, d);
+  std::vector<int> groups;
+  double area = 0;
+  for (int g = 0; g < grid.nBoundaryTraceGroups(); g++)
+    if (grid.getBoundaryTraceGroup<Triangle>(g).getGroupLeft() == 1)
+    {
+      groups.push_back(g);
+      for (int side = 0; side < 6; side++)
+        for (const int member : grid.sides[side])
+          if (member == g)
+            area += grid.getBoundaryTraceGroup<Triangle>(g).nElem()*0.5*boxLength[(side/2 + 1) % 3]*
+                    boxLength[(side/2 + 2) % 3];
+    }
+  ASSERT_FALSE(groups.empty());
+  const IntegrandBC fcn(pde, bc, groups);
+  SLA::SparseVector<double> rsd(qfld.nDOF());
+  rsd = 0.0;
+  const std::vector<int> orders(grid.nBoundaryTraceGroups(), 2), noMap;
+  IntegrateBoundaryTraceGroups<TopoD3>::integrate(
+    ResidualBoundaryTrace_CG_Potential_Pelk_impl<IntegrandBC, SLA::SparseVector, double>(fcn, rsd, qfld.nDOF(), noMap),
+    grid, qfld, orders.data(), grid.nBoundaryTraceGroups());
+  double sum = 0;
+  for (int i = 0; i < rsd.m(); i++)
+    sum += rsd[i];
+  EXPECT_NEAR(sum, -0.5*area, 1e-13);
+}
+
 TEST(BoundaryIntegrationHex, ALinearPotentialWithMatchingDataHasNoResidual)
 {
   const HexBoxGrid grid;
