@@ -29,6 +29,7 @@ set(VARN_FOLDERS
   src/pde/NDConvert
   src/pde
   src/pde/FullPotential
+  src/Field/output_Tecplot
   src/Discretization
   src/Discretization/Galerkin
   src/Discretization/Potential_Pelk
