@@ -3,7 +3,8 @@
 // DOFs, the basis, element map and builder types of the topology, and the base class of
 // the group (NullBase, or the connectivity base of a grid's trace groups).
 //
-// Solution-field groups: FieldGroupLineTraits<T>, FieldGroupAreaTraits<Topology, T>
+// Solution-field groups: FieldGroupNodeTraits<T> (the traces of line fields),
+// FieldGroupLineTraits<T>, FieldGroupAreaTraits<Topology, T>
 // (Triangle, Quad), FieldGroupVolumeTraits<Topology, T> (Tet, Hex). Grid groups hold
 // node coordinates, DLA::VectorS<PhysDim::D, double>: XFieldGroupNodeTraits,
 // XFieldGroupLineTraits, XFieldGroupAreaTraits, XFieldGroupVolumeTraits and
@@ -43,6 +44,9 @@ struct FieldGroupTraitsBase
   typedef ElementAssociativityConstructor<TopoDim, Topology> ElementAssociativityConstructorType;
   typedef FieldAssociativityConstructor<ElementAssociativityConstructorType> FieldAssociativityConstructorType;
 };
+
+template<class T>
+struct FieldGroupNodeTraits : FieldGroupTraitsBase<Node, T, NullBase> {};
 
 template<class T>
 struct FieldGroupLineTraits : FieldGroupTraitsBase<Line, T, NullBase> {};

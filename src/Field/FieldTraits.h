@@ -28,6 +28,10 @@ namespace detail
 {
 // The solution-field group traits of a topology of dimension D.
 template<int D> struct FieldGroupTraitsOfDim;
+template<> struct FieldGroupTraitsOfDim<0>
+{
+  template<class Topology, class T> using type = FieldGroupNodeTraits<T>;
+};
 template<> struct FieldGroupTraitsOfDim<1>
 {
   template<class Topology, class T> using type = FieldGroupLineTraits<T>;

@@ -103,10 +103,13 @@ inline std::string readText(const std::string& path)
   return text.str();
 }
 
+#ifdef VARN_TECPLOT_GOLDEN_DIR
+// The golden file of the Tecplot writer tests (their test folder defines the directory).
 inline std::string goldenText(const std::string& name)
 {
   return readText(std::string(VARN_TECPLOT_GOLDEN_DIR) + "/" + name);
 }
+#endif
 
 // The potential of the tests: linear, so every gradient is (2, -1, 0.5) exactly.
 inline double linearPhi(const Point3& X) { return 0.25 + 2*X[0] - X[1] + 0.5*X[2]; }
