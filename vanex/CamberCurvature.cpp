@@ -212,6 +212,15 @@ void camber_from_curvature(ConstReals X, ConstReals K, int npts, int n, ConstRea
         continue;
       }
     }
+    // A point on the span's start boundary is its start: the boundary is held in single
+    // precision, so the span's own start may lie a rounding step beyond it, where the
+    // inversion would find no parameter.
+    if (xk == bnd(j - 1))
+    {
+      slope(k) = s_b(j - 1);
+      camber(k) = y_b(j - 1);
+      continue;
+    }
     const ConstDoubles Xj = ConstDoubles(Xd).from(j), Kj = ConstDoubles(Kd).from(j);
     const double t = cubic_invert_x(Xj, xk);
     slope(k) = static_cast<float>(curvature_slope_integral(Kj, Xj, s_b(j - 1), t));

@@ -42,8 +42,8 @@ void camber_scaling(ConstReals X, ConstReals K, int n, ConstReals x, int npts, f
                     Reals0 bnd, SectionPoints table);
 
 // Slope and camber at x(1 .. npts) by integrating the curvature polygon from the
-// boundary values s_b, y_b of the span that holds each point (a point on an inner
-// boundary in the following span); a point outside [0, 1] keeps its values.
+// boundary values s_b, y_b of the span that holds each point; a point on a boundary
+// takes that boundary's values, a point outside [0, 1] keeps its values.
 void camber_from_curvature(ConstReals X, ConstReals K, int npts, int n, ConstReals x, Reals slope, Reals camber,
                            ConstReals0 bnd, ConstReals0 s_b, ConstReals0 y_b);
 
