@@ -148,6 +148,12 @@ struct RunState
   Table<double> span_thk_table;
   int nspan_le = 0;
   Table<double> span_le_table;
+  // The spanwise tables evaluated at every section (one row per section, values from
+  // column 2 on, as in the tables above).
+  Table<double> span_curv_src, span_thk_src, span_le_src;
+
+  // Thickness control: the span parameter of the last maximum-thickness location.
+  float thk_max_t = 0;
 };
 
 RunState& run_state();
