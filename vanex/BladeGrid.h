@@ -1,6 +1,7 @@
 // The blade-to-blade grids of the blade generator: the grid state that the grid routines
 // share, the background line (curvemesh, bgline_curvature), the sting curves, the
-// elliptic smoothers, the offset of a curve along its normals and the small grid writers.
+// elliptic smoothers, the offset of a curve along its normals, the small grid writers,
+// and the builder bladegrid2D with its clustered variant and its grid file.
 //
 // Contract:
 //  - Grids are Tables of m' (or x) and theta values, first index along a grid line
@@ -136,6 +137,44 @@ void stingcurves(ConstGridDoubles x, ConstGridDoubles y, int& np, int ile, doubl
                  double offset_height, double spacing_mode, double mprime_origin, double mprime_ref,
                  double mprime_extra, double lref, int ncol, std::string_view name_suffix, bool write_dev_files,
                  double offset_percent);
+
+// ---- The grid builder -----------------------------------------------------------------
+
+// The blade-to-blade grid of one section: the background grid (bggrid_option 1 or 2), the
+// blade grid of ncol lines (plain, sting or clustered), the grid file
+// "2Dbladegrid.<suffix>.x" and, in developer mode, "BGgrid.<suffix>" and
+// "bladegrid.<suffix>". An even np is reduced by one and written back. The unused
+// positions of the call list are kept so that the call reads as the section builder's.
+// Stops when nblades < 1, np (or np + 80 clustered) exceeds max_grid_points, or jcells < 0.
+void bladegrid2D(GridDoubles x, GridDoubles y, int& np, int nblades, double lref, double offset_height,
+                 const Text32& name_suffix, int le_switch, int le_pos, double spacing_mode,
+                 const Text32& casename_short, double mprime_ref, double unused13, double mprime_origin,
+                 double mprime_extra, double unused16, double unused17, double unused18, double unused19,
+                 double& sting_length, double jcells, double offset_percent, int bggrid_option, const Text32& text24,
+                 bool develop_mode);
+
+// The clustered C-type blade grid with wakes that replaces the blade grid bx, by (np x
+// ncol, reversed point order) by np + 80 x ncol; fx, fy are the lines in the given order.
+void clustered_blade_grid(int np, int ncol, const Grid& fx, const Grid& fy, Grid& bx, Grid& by, bool develop_mode,
+                          const Text32& name_suffix);
+
+// What the grid file of a section needs of the builder.
+struct BladeGridBlocks
+{
+  int np = 0, ncol = 0, imax_cut = 0, le_pos = 0, le_switch = 0, bggrid_option = 0;
+  double spacing_mode = 0, sting_length = 0;
+  Text32 casename_short, name_suffix;
+  Grid* bx = nullptr;
+  Grid* by = nullptr;
+  const Grid* gx = nullptr;
+  const Grid* gy = nullptr;
+  const Grid* cx = nullptr;
+  const Grid* cy = nullptr;
+};
+
+// Writes "2Dbladegrid.<suffix>.x" (suffix trimmed on both sides, the name cut at 32), with
+// the smoothing of the blade grid that the plain leading-edge mode asks for.
+void write_blade_grid_file(const BladeGridBlocks& blocks);
 
 } // namespace vanex
 

@@ -122,6 +122,36 @@ void joint_grid(const Grid& fm, const Grid& ft, int n, int ncol, int nstraight, 
     }
 }
 
+struct SideInputs
+{
+  int ncol;
+  double spacing_mode, offset_percent, offset_height, D, shift;
+};
+
+// The offset family and the joint grid of one sting curve, into the grid state's joint grid.
+void joint_side(const Curve& c, const SideInputs& in, double sign, bool cumulative, int nstraight)
+{
+  GridState& g = grid_state();
+  Grid fm, ft;
+  curve_normals(c);
+  offset_family(c, fm, ft, in.ncol, sign, cumulative, in.spacing_mode, in.offset_percent, in.offset_height, in.D);
+  joint_grid(fm, ft, c.size(), in.ncol, nstraight, in.shift, g.jointgrid_m, g.jointgrid_theta);
+}
+
+// The straight piece from point ile -+ 1 towards ile -+ 2, continued by the section points
+// up to ile -+ (le_pos - 1).
+Curve sting_curve(ConstGridDoubles x, ConstGridDoubles y, int ile, int le_pos, int count, int side)
+{
+  Curve c;
+  straight_piece(c, x, y, ile + side, ile + 2 * side, count);
+  for (int k = 3; k <= le_pos - 1; k++)
+  {
+    c.m.push_back(x(ile + side * k));
+    c.th.push_back(y(ile + side * k));
+  }
+  return c;
+}
+
 } // namespace
 
 double grid_offset_distance(int t, int ncol, double spacing_mode, double offset_percent, double offset_height,
@@ -170,25 +200,10 @@ void stingcurves(ConstGridDoubles x, ConstGridDoubles y, int& np, int ile, doubl
   g.nstingtop = top;
   g.nstingbot = bot;
 
-  Curve tc, bc;
-  straight_piece(tc, x, y, ile - 1, ile - 2, top);
-  for (int i = ile - 3; i >= ile - le_pos + 1; i--)
-  {
-    tc.m.push_back(x(i));
-    tc.th.push_back(y(i));
-  }
-  straight_piece(bc, x, y, ile + 1, ile + 2, bot);
-  for (int i = ile + 3; i <= ile + le_pos - 1; i++)
-  {
-    bc.m.push_back(x(i));
-    bc.th.push_back(y(i));
-  }
-
+  const Curve tc = sting_curve(x, y, ile, le_pos, top, -1), bc = sting_curve(x, y, ile, le_pos, bot, 1);
   const std::string suffix(fortran_rt::trim_right(name_suffix));
-  const double shift = mprime_ref - mprime_origin;
-  Grid fm, ft;
-  curve_normals(tc);
-  offset_family(tc, fm, ft, ncol, -1.0, true, spacing_mode, offset_percent, offset_height, D);
+  const SideInputs in{ncol, spacing_mode, offset_percent, offset_height, D, mprime_ref - mprime_origin};
+  joint_side(tc, in, -1.0, true, top);
   print_list({"nstingtop:", top});
   print_list({"nstingbot:", bot});
   print_list({ntopsting});
@@ -196,7 +211,6 @@ void stingcurves(ConstGridDoubles x, ConstGridDoubles y, int& np, int ile, doubl
   print_list({"njoint-nstingtop, njoint: ", g.njoint - top, g.njoint});
   g.stinggrid_m = Grid(ntotal, ncol);
   g.stinggrid_theta = Grid(ntotal, ncol);
-  joint_grid(fm, ft, ntopsting, ncol, top, shift, g.jointgrid_m, g.jointgrid_theta);
   for (int col = 1; col <= ncol; col++)
     for (int i = 1; i <= ntopsting; i++)
     {
@@ -208,10 +222,8 @@ void stingcurves(ConstGridDoubles x, ConstGridDoubles y, int& np, int ile, doubl
 
   for (std::vector<double>* t : {&g.s_table, &g.dxds_table, &g.dyds_table, &g.nx_table, &g.ny_table})
     std::fill(t->begin(), t->end(), 0.0);
-  curve_normals(bc);
-  offset_family(bc, fm, ft, ncol, 1.0, spacing_mode != 2.0, spacing_mode, offset_percent, offset_height, D);
+  joint_side(bc, in, 1.0, spacing_mode != 2.0, bot);
   g.njoint = nbotsting;
-  joint_grid(fm, ft, nbotsting, ncol, bot, shift, g.jointgrid_m, g.jointgrid_theta);
   for (int col = 1; col <= ncol; col++)
     for (int i = 1; i <= nbotsting; i++)
     {
