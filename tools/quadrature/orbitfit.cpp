@@ -803,52 +803,73 @@ static void fileToParams(const Problem& P, const std::string& file, std::vector<
   for (size_t f = 0; f < P.freeIdx.size(); f++) P.toParams(orbits[P.freeIdx[f]].cls, orbits[P.freeIdx[f]].val, &x[P.off[f]]);
 }
 
-// Moves an exact rule with more unknowns than equations along its family until its two
-// closest points are `target` apart: Gauss-Newton on the moment equations plus that one
-// equation (minimum-norm steps through the damped normal equations).
+// Moment residuals plus (closest spacing - target), and their Jacobian (the last row by
+// central differences).
+static void pinnedResidual(const Problem& P, const std::vector<double>& x, double target, std::vector<double>& r,
+                           std::vector<double>* J)
+{
+  P.evaluate(x, r, J);
+  r.push_back(closestPair(P, x) - target);
+  if (!J) return;
+  for (int k = 0; k < P.n; k++)
+  {
+    std::vector<double> xp = x, xm = x;
+    const double h = 1e-7;
+    xp[k] += h; xm[k] -= h;
+    J->push_back((closestPair(P, xp) - closestPair(P, xm)) / (2 * h));
+  }
+}
+
+// Moves an exact rule with one unknown more than equations along its family until its two
+// closest points are `target` apart: damped Gauss-Newton on the moment equations plus
+// that one equation, the target approached in twenty stages.
 static int cmdPin(const std::string& name, const std::string& file, double target, const std::string& out)
 {
   Problem P = makeProblem(name);
   std::vector<double> x;
   fileToParams(P, file, x);
-  int n = P.n, nb = P.B.nb;
-  std::vector<double> r, J;
-  for (int it = 0; it < 60; it++)
+  const int n = P.n, m = P.B.nb + 1;
+  const double start = closestPair(P, x);
+  std::vector<double> r, rt, J, A((size_t)n * n), g(n), dx;
+  double cost = 0;
+  for (int stage = 1; stage <= 20; stage++)
   {
-    P.evaluate(x, r, &J);
-    double d = closestPair(P, x);
-    r.push_back(d - target);
-    for (int k = 0; k < n; k++)
+    const double goal = start + (target - start) * stage / 20;
+    double lambda = 1e-6;
+    pinnedResidual(P, x, goal, r, nullptr);
+    cost = norm2(r);
+    for (int it = 0; it < 100 && cost > 1e-32; it++)
     {
-      std::vector<double> xp = x, xm = x;
-      double h = 1e-7;
-      xp[k] += h; xm[k] -= h;
-      J.push_back((closestPair(P, xp) - closestPair(P, xm)) / (2 * h));
-    }
-    int m = nb + 1;
-    printf("step %d: moments %.3e, closest %.17g\n", it, std::sqrt(norm2(std::vector<double>(r.begin(), r.end() - 1))), d);
-    if (std::sqrt(norm2(r)) < 1e-17) break;
-    // Minimum-norm step: dx = -J^T (J J^T + mu I)^-1 r.
-    std::vector<double> A((size_t)m * m), y;
-    for (int i = 0; i < m; i++)
-      for (int j = 0; j < m; j++)
+      pinnedResidual(P, x, goal, r, &J);
+      for (int i = 0; i < n; i++)
       {
         double t = 0;
-        for (int k = 0; k < n; k++) t += J[(size_t)i * n + k] * J[(size_t)j * n + k];
-        A[(size_t)i * m + j] = t + (i == j ? 1e-20 : 0);
+        for (int k = 0; k < m; k++) t += J[(size_t)k * n + i] * r[k];
+        g[i] = -t;
+        for (int j = 0; j <= i; j++)
+        {
+          double u = 0;
+          for (int k = 0; k < m; k++) u += J[(size_t)k * n + i] * J[(size_t)k * n + j];
+          A[(size_t)i * n + j] = A[(size_t)j * n + i] = u;
+        }
       }
-    std::vector<double> rhs(r);
-    for (auto& v : rhs) v = -v;
-    if (!cholSolve(A, m, rhs, y)) { fprintf(stderr, "singular step\n"); return 2; }
-    for (int k = 0; k < n; k++)
-    {
-      double t = 0;
-      for (int i = 0; i < m; i++) t += J[(size_t)i * n + k] * y[i];
-      x[k] += t;
+      bool ok = false;
+      for (int tries = 0; tries < 30 && !ok; tries++, lambda *= 5)
+      {
+        std::vector<double> Al = A;
+        for (int i = 0; i < n; i++) Al[(size_t)i * n + i] += lambda * (A[(size_t)i * n + i] + 1e-14);
+        if (!cholSolve(Al, n, g, dx)) continue;
+        std::vector<double> xt = x;
+        for (int i = 0; i < n; i++) xt[i] += dx[i];
+        pinnedResidual(P, xt, goal, rt, nullptr);
+        if (norm2(rt) < cost) { ok = true; x = xt; cost = norm2(rt); lambda = std::max(lambda / 25, 1e-15); }
+      }
+      if (!ok) break;
     }
+    printf("stage %d: closest %.17g, residual %.3e\n", stage, closestPair(P, x), std::sqrt(cost));
   }
   writeFile(P, x, out, "pinned from " + file + ": closest points " + std::to_string(target) + " apart");
-  return 0;
+  return std::sqrt(cost) < 1e-13 ? 0 : 2;
 }
 
 // Residual of a solution file (every orbit as given) in the symmetric basis.
