@@ -11,7 +11,9 @@
 // point count times the basis at its generator: one evaluation per orbit, with an
 // analytic gradient. The generator of every orbit is a soft-max of its groups of equal
 // barycentric values and the weight an exponential, so every iterate is an interior,
-// positive rule. Levenberg-Marquardt in double runs from random or structured starts.
+// positive rule. Levenberg-Marquardt in double runs from random or spread starts; `pin`
+// moves a rule with one unknown more than equations along its family to a given spacing
+// of its closest points.
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +73,31 @@ static void gaussLegendre01(int n, std::vector<L>& x, std::vector<L>& w)
   }
 }
 
+// Collapsed Gauss-Legendre rule of the simplex with ng points per direction (exact for
+// degree 2 ng - 1 - dim): barycentric points and weights summing to 1.
+static void collapsedGauss(int dim, int ng, std::vector<std::vector<L>>& lam, std::vector<L>& wt)
+{
+  std::vector<L> gx, gw;
+  gaussLegendre01(ng, gx, gw);
+  if (dim == 2)
+    for (int a = 0; a < ng; a++)
+      for (int b = 0; b < ng; b++)
+      {
+        L y = gx[b], x = gx[a] * (1 - y);
+        lam.push_back({1 - x - y, x, y});
+        wt.push_back(2 * gw[a] * gw[b] * (1 - y));
+      }
+  else
+    for (int a = 0; a < ng; a++)
+      for (int b = 0; b < ng; b++)
+        for (int q = 0; q < ng; q++)
+        {
+          L z = gx[q], y = gx[b] * (1 - z), x = gx[a] * (1 - gx[b]) * (1 - z);
+          lam.push_back({1 - x - y - z, x, y, z});
+          wt.push_back(6 * gw[a] * gw[b] * gw[q] * (1 - gx[b]) * (1 - z) * (1 - z));
+        }
+}
+
 struct SymBasis
 {
   int dim = 0, degree = 0, nb = 0;
@@ -105,28 +132,9 @@ struct SymBasis
       e[k]--;
       mult[m] = k + 2; parent[m] = index[e];
     }
-    // Collapsed Gauss-Legendre nodes, exact for degree 2 * deg (+ dim for the Jacobian).
-    int ng = deg + 3;
-    std::vector<L> gx, gw;
-    gaussLegendre01(ng, gx, gw);
-    std::vector<std::vector<L>> lam; std::vector<L> wt;
-    if (dim == 2)
-      for (int a = 0; a < ng; a++)
-        for (int b = 0; b < ng; b++)
-        {
-          L y = gx[b], x = gx[a] * (1 - y);
-          lam.push_back({1 - x - y, x, y});
-          wt.push_back(2 * gw[a] * gw[b] * (1 - y));
-        }
-    else
-      for (int a = 0; a < ng; a++)
-        for (int b = 0; b < ng; b++)
-          for (int q = 0; q < ng; q++)
-          {
-            L z = gx[q], y = gx[b] * (1 - z), x = gx[a] * (1 - gx[b]) * (1 - z);
-            lam.push_back({1 - x - y - z, x, y, z});
-            wt.push_back(6 * gw[a] * gw[b] * gw[q] * (1 - gx[b]) * (1 - z) * (1 - z));
-          }
+    std::vector<std::vector<L>> lam;
+    std::vector<L> wt;
+    collapsedGauss(dim, deg + 3, lam, wt);
     size_t np = wt.size();
     std::vector<std::vector<L>> s(5, std::vector<L>(np, 0));
     for (size_t p = 0; p < np; p++)
@@ -441,6 +449,16 @@ static Problem makeProblem(const std::string& name)
     p.orbits.push_back(fixedOrbit(1, {"0.004065113665270767", "0.32725336252384857", "0.01823991242845424"}));
     addFree(p, 1, 4); addFree(p, 3, 4); addFree(p, 4, 7);
   }
+  else if (name == "tet14c" || name == "tet14d")
+  {
+    // The order-14 structure with one orbit degenerated: S31 -> S4 (c), or S1111 -> S211
+    // (d); both square (47 equations and unknowns).
+    p.dim = 3; p.degree = 14;
+    if (name == "tet14c") addFree(p, 0, 1);
+    p.orbits.push_back(fixedOrbit(1, {"0.004065113665270767", "0.32725336252384857", "0.01823991242845424"}));
+    if (name == "tet14c") { addFree(p, 1, 3); addFree(p, 3, 4); addFree(p, 4, 7); }
+    else { addFree(p, 1, 4); addFree(p, 3, 5); addFree(p, 4, 6); }
+  }
   else if (name == "tri30")
   {
     p.dim = 2; p.degree = 30;
@@ -618,6 +636,98 @@ static void spreadStart(const Problem& P, std::mt19937_64& rng, std::vector<doub
   }
 }
 
+// The same spreading on the tetrahedron: generators on the positive orthant of the unit
+// 3-sphere (lambda = y^2), tied slots of a class kept equal.
+static void spreadStartTet(const Problem& P, std::mt19937_64& rng, std::vector<double>& x, int steps)
+{
+  std::uniform_real_distribution<double> U(0, 1);
+  std::normal_distribution<double> N(0, 1);
+  const int nl = 4;
+  std::vector<std::vector<double>> ys;
+  std::vector<std::vector<int>> slotGroup;
+  for (auto& o : P.orbits)
+  {
+    const std::vector<int>& gs = groups(3, o.cls);
+    std::vector<int> sg;
+    for (int k = 0; k < (int)gs.size(); k++)
+      for (int i = 0; i < gs[k]; i++) sg.push_back(k);
+    std::vector<double> lam(nl);
+    if (o.fixed) { auto l = P.generator(o); for (int i = 0; i < nl; i++) lam[i] = (double)l[i]; }
+    else
+    {
+      std::vector<double> g(gs.size());
+      double z = 0;
+      for (size_t k = 0; k < gs.size(); k++) { g[k] = std::pow(U(rng), 2.0); z += gs[k] * g[k]; }
+      for (int i = 0; i < nl; i++) lam[i] = g[sg[i]] / z;
+    }
+    std::vector<double> y(nl);
+    for (int i = 0; i < nl; i++) y[i] = std::sqrt(lam[i]);
+    ys.push_back(y);
+    slotGroup.push_back(sg);
+  }
+  std::vector<std::vector<int>> perms;
+  std::vector<int> pm = {0, 1, 2, 3};
+  do perms.push_back(pm);
+  while (std::next_permutation(pm.begin(), pm.end()));
+  const double expo = 1.0 + 2.0 * U(rng);
+  for (int it = 0; it < steps; it++)
+  {
+    double eta = 0.03 * std::pow(0.02, (double)it / steps);
+    std::vector<std::vector<double>> force(ys.size(), std::vector<double>(nl, 0));
+    for (size_t a = 0; a < ys.size(); a++)
+    {
+      if (P.orbits[a].fixed || P.orbits[a].cls == 0) continue;
+      for (size_t b = 0; b < ys.size(); b++)
+        for (auto& pr : perms)
+          for (int sgn = 0; sgn < 16; sgn++)
+          {
+            double z[4], d2 = 0;
+            for (int i = 0; i < nl; i++) { z[i] = ys[b][pr[i]] * ((sgn >> i) & 1 ? -1 : 1); d2 += (ys[a][i] - z[i]) * (ys[a][i] - z[i]); }
+            if (d2 < 1e-20 || d2 > 0.5) continue;
+            double f = std::pow(d2, -0.5 * expo - 1);
+            for (int i = 0; i < nl; i++) force[a][i] += f * (ys[a][i] - z[i]);
+          }
+    }
+    for (size_t a = 0; a < ys.size(); a++)
+    {
+      if (P.orbits[a].fixed || P.orbits[a].cls == 0) continue;
+      std::vector<double>& y = ys[a];
+      std::vector<double> f = force[a], gsum(4, 0), gcnt(4, 0);
+      for (int i = 0; i < nl; i++) { gsum[slotGroup[a][i]] += f[i]; gcnt[slotGroup[a][i]]++; }
+      for (int i = 0; i < nl; i++) f[i] = gsum[slotGroup[a][i]] / gcnt[slotGroup[a][i]];
+      double fr = 0, fn = 0;
+      for (int i = 0; i < nl; i++) fr += f[i] * y[i];
+      for (int i = 0; i < nl; i++) { f[i] -= fr * y[i]; fn += f[i] * f[i]; }
+      fn = std::sqrt(fn);
+      if (fn == 0) continue;
+      std::vector<double> noise(4);
+      for (auto& v : noise) v = 0.1 * N(rng);
+      double n2 = 0;
+      for (int i = 0; i < nl; i++) { y[i] = std::fabs(y[i] + eta * (f[i] / fn + noise[slotGroup[a][i]])); n2 += y[i] * y[i]; }
+      for (int i = 0; i < nl; i++) y[i] /= std::sqrt(n2);
+    }
+  }
+  double fixedW = 0, freeW = 0;
+  std::vector<double> wraw(ys.size(), 0);
+  for (size_t a = 0; a < ys.size(); a++)
+  {
+    const OrbitRec& o = P.orbits[a];
+    if (o.fixed) { fixedW += (double)o.val[0] * orbitSize(3, o.cls); continue; }
+    wraw[a] = ys[a][0] * ys[a][1] * ys[a][2] * ys[a][3] * std::exp(0.2 * N(rng));
+    freeW += wraw[a] * orbitSize(3, o.cls);
+  }
+  x.assign(P.n, 0);
+  for (size_t f = 0; f < P.freeIdx.size(); f++)
+  {
+    int a = P.freeIdx[f];
+    std::vector<L> v = {(L)(wraw[a] * (1 - fixedW) / freeW)};
+    int last = -1;
+    for (int i = 0; i < nl; i++)
+      if (slotGroup[a][i] != last) { v.push_back(ys[a][i] * ys[a][i]); last = slotGroup[a][i]; }
+    P.toParams(P.orbits[a].cls, v, &x[P.off[f]]);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 
 static int gSpreadSteps = 0; // ORBITFIT_SPREAD=steps: triangle starts from spreadStart
@@ -635,6 +745,7 @@ static int cmdSearch(const std::string& name, const std::string& out, unsigned l
     std::mt19937_64 rng(seed);
     std::vector<double> x;
     if (gSpreadSteps > 0 && P.dim == 2) spreadStart(P, rng, x, gSpreadSteps);
+    else if (gSpreadSteps > 0) spreadStartTet(P, rng, x, gSpreadSteps);
     else randomStart(P, rng, x);
     double res = levenbergMarquardt(P, x, 400, true);
     if (res < best)
@@ -692,52 +803,73 @@ static void fileToParams(const Problem& P, const std::string& file, std::vector<
   for (size_t f = 0; f < P.freeIdx.size(); f++) P.toParams(orbits[P.freeIdx[f]].cls, orbits[P.freeIdx[f]].val, &x[P.off[f]]);
 }
 
-// Moves an exact rule with more unknowns than equations along its family until its two
-// closest points are `target` apart: Gauss-Newton on the moment equations plus that one
-// equation (minimum-norm steps through the damped normal equations).
+// Moment residuals plus (closest spacing - target), and their Jacobian (the last row by
+// central differences).
+static void pinnedResidual(const Problem& P, const std::vector<double>& x, double target, std::vector<double>& r,
+                           std::vector<double>* J)
+{
+  P.evaluate(x, r, J);
+  r.push_back(closestPair(P, x) - target);
+  if (!J) return;
+  for (int k = 0; k < P.n; k++)
+  {
+    std::vector<double> xp = x, xm = x;
+    const double h = 1e-7;
+    xp[k] += h; xm[k] -= h;
+    J->push_back((closestPair(P, xp) - closestPair(P, xm)) / (2 * h));
+  }
+}
+
+// Moves an exact rule with one unknown more than equations along its family until its two
+// closest points are `target` apart: damped Gauss-Newton on the moment equations plus
+// that one equation, the target approached in twenty stages.
 static int cmdPin(const std::string& name, const std::string& file, double target, const std::string& out)
 {
   Problem P = makeProblem(name);
   std::vector<double> x;
   fileToParams(P, file, x);
-  int n = P.n, nb = P.B.nb;
-  std::vector<double> r, J;
-  for (int it = 0; it < 60; it++)
+  const int n = P.n, m = P.B.nb + 1;
+  const double start = closestPair(P, x);
+  std::vector<double> r, rt, J, A((size_t)n * n), g(n), dx;
+  double cost = 0;
+  for (int stage = 1; stage <= 20; stage++)
   {
-    P.evaluate(x, r, &J);
-    double d = closestPair(P, x);
-    r.push_back(d - target);
-    for (int k = 0; k < n; k++)
+    const double goal = start + (target - start) * stage / 20;
+    double lambda = 1e-6;
+    pinnedResidual(P, x, goal, r, nullptr);
+    cost = norm2(r);
+    for (int it = 0; it < 100 && cost > 1e-32; it++)
     {
-      std::vector<double> xp = x, xm = x;
-      double h = 1e-7;
-      xp[k] += h; xm[k] -= h;
-      J.push_back((closestPair(P, xp) - closestPair(P, xm)) / (2 * h));
-    }
-    int m = nb + 1;
-    printf("step %d: moments %.3e, closest %.17g\n", it, std::sqrt(norm2(std::vector<double>(r.begin(), r.end() - 1))), d);
-    if (std::sqrt(norm2(r)) < 1e-17) break;
-    // Minimum-norm step: dx = -J^T (J J^T + mu I)^-1 r.
-    std::vector<double> A((size_t)m * m), y;
-    for (int i = 0; i < m; i++)
-      for (int j = 0; j < m; j++)
+      pinnedResidual(P, x, goal, r, &J);
+      for (int i = 0; i < n; i++)
       {
         double t = 0;
-        for (int k = 0; k < n; k++) t += J[(size_t)i * n + k] * J[(size_t)j * n + k];
-        A[(size_t)i * m + j] = t + (i == j ? 1e-20 : 0);
+        for (int k = 0; k < m; k++) t += J[(size_t)k * n + i] * r[k];
+        g[i] = -t;
+        for (int j = 0; j <= i; j++)
+        {
+          double u = 0;
+          for (int k = 0; k < m; k++) u += J[(size_t)k * n + i] * J[(size_t)k * n + j];
+          A[(size_t)i * n + j] = A[(size_t)j * n + i] = u;
+        }
       }
-    std::vector<double> rhs(r);
-    for (auto& v : rhs) v = -v;
-    if (!cholSolve(A, m, rhs, y)) { fprintf(stderr, "singular step\n"); return 2; }
-    for (int k = 0; k < n; k++)
-    {
-      double t = 0;
-      for (int i = 0; i < m; i++) t += J[(size_t)i * n + k] * y[i];
-      x[k] += t;
+      bool ok = false;
+      for (int tries = 0; tries < 30 && !ok; tries++, lambda *= 5)
+      {
+        std::vector<double> Al = A;
+        for (int i = 0; i < n; i++) Al[(size_t)i * n + i] += lambda * (A[(size_t)i * n + i] + 1e-14);
+        if (!cholSolve(Al, n, g, dx)) continue;
+        std::vector<double> xt = x;
+        for (int i = 0; i < n; i++) xt[i] += dx[i];
+        pinnedResidual(P, xt, goal, rt, nullptr);
+        if (norm2(rt) < cost) { ok = true; x = xt; cost = norm2(rt); lambda = std::max(lambda / 25, 1e-15); }
+      }
+      if (!ok) break;
     }
+    printf("stage %d: closest %.17g, residual %.3e\n", stage, closestPair(P, x), std::sqrt(cost));
   }
   writeFile(P, x, out, "pinned from " + file + ": closest points " + std::to_string(target) + " apart");
-  return 0;
+  return std::sqrt(cost) < 1e-13 ? 0 : 2;
 }
 
 // Residual of a solution file (every orbit as given) in the symmetric basis.
