@@ -8,6 +8,8 @@
 #include <ctime>
 #include <set>
 
+#include <udunits2.h>
+
 #include "kelvane/kelvane.h"
 
 namespace orvant
@@ -112,6 +114,15 @@ void readModel(Problem& p)
   }
 }
 
+// The unit database of the library, read quietly; null when it cannot be read.
+void* readUnitSystem()
+{
+  ut_error_message_handler previous = ut_set_error_message_handler(ut_ignore);
+  ut_system* system = ut_read_xml(nullptr);
+  ut_set_error_message_handler(previous);
+  return system;
+}
+
 // Calls aimInputs or aimOutputs for rows 1..n into values, making their objects.
 template <class RowFn>
 void describeRows(Analysis& a, RowFn row, int n, int subtype, std::vector<orvantValue>& values,
@@ -189,6 +200,7 @@ Problem::~Problem()
   for (orvantValue& v : geomOutValues) clearValue(v);
   if (model != nullptr) KV_deleteObject(model);
   if (context != nullptr) KV_close(context);
+  ut_free_system(static_cast<ut_system*>(unitSystem));
   object.magicnumber = 0;
 }
 
@@ -204,10 +216,12 @@ std::unique_ptr<Problem> openProblem(const char* file, const char* project)
   if (status != 0)
     throw OrvantError(status, std::string("cannot load ") + file);
   readModel(*p);
+  p->unitSystem = readUnitSystem();
   orvantProblemRecord& r = *p->record;
   r.context = p->context;
   r.model = p->model;
   r.modeller = p->model; // the modeller stand-in takes a kernel model as its model
+  r.unitSystem = p->unitSystem;
   r.nBody = static_cast<int>(p->bodies.size());
   r.bodies = p->bodies.data();
   r.nGeomOut = static_cast<int>(p->geomOutList.size());

@@ -66,6 +66,7 @@ struct Problem
   std::string projectName;
   kvo context = nullptr;
   kvo model = nullptr;
+  void* unitSystem = nullptr; // ut_system, read from the library's database
   std::vector<kvo> bodies;
   std::vector<orvantValue> geomOutValues;
   std::vector<std::unique_ptr<ValueObject>> geomOutObjects;

@@ -10,7 +10,8 @@
  *    of their problem; texts and data handed out point into them (never free them).
  *  - orvant_open: a ".kvm" kernel model file.  The problem's bodies are the model's; its
  *    value list 4 holds every real attribute of the model itself (name, reals), list 3
- *    is empty.
+ *    is empty; its unit system is UDUNITS-2's own database (none when it cannot be
+ *    read).
  *  - orvant_load: module "name" is the shared library "lib<name>.so", looked for first in
  *    the directory the environment variable ORVANT_MODULE_DIR names, then on the
  *    library search path.  aimInitialize is called as a query, then for real; then

@@ -132,7 +132,8 @@ typedef struct orvantProblemRecord {
   void *modeller;     /* 16 */
   int   nBody;        /* 24 */
   kvo  *bodies;       /* 32 */
-  char  ownReservedA[9888 - 40];
+  void *unitSystem;   /* 40: the problem's UDUNITS-2 unit system (ut_system), or null */
+  char  ownReservedA[9888 - 48];
   int   nGeomIn;      /* 9888: value list 3 */
   orvantObject **geomIn;  /* 9896 */
   int   nGeomOut;     /* 9904: value list 4 */
@@ -210,6 +211,7 @@ ORVANT_OFFSET_IS(orvantModuleInfo, sensCol, 12);
 ORVANT_OFFSET_IS(orvantModuleInfo, problem, 16);
 ORVANT_OFFSET_IS(orvantModuleInfo, analysis, 24);
 ORVANT_OFFSET_IS(orvantProblemRecord, modeller, 16);
+ORVANT_OFFSET_IS(orvantProblemRecord, unitSystem, 40);
 ORVANT_OFFSET_IS(orvantProblemRecord, nGeomIn, 9888);
 ORVANT_OFFSET_IS(orvantProblemRecord, geomIn, 9896);
 ORVANT_OFFSET_IS(orvantProblemRecord, nGeomOut, 9904);

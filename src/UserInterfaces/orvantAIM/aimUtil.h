@@ -47,6 +47,12 @@ int aim_instancePointer(void *aimInfo, void **store);
  * tessellation) or a negative kernel status. */
 int aim_setTess(void *aimInfo, kvo object);
 
+/* outValue = inValue converted from unit inUnit to outUnit in the problem's unit
+ * system: ORVANT_NOUNITS (-308) for a missing unit text (or no unit system),
+ * ORVANT_BADUNITS (-320) for a text that is not a unit or units that do not convert. */
+int aim_convert(void *aimInfo, const char *inUnit, double inValue, const char *outUnit,
+                double *outValue);
+
 /* Sensitivities through the solid modeller of the problem (the problem record's
  * modeller handle).  aim_setSensitivity selects design parameter `name`, entry (irow,
  * icol) from 1, rebuilds with a unit velocity on it and keeps the choice in the

@@ -116,6 +116,13 @@ TEST_F(OrvantClient, ProblemListFourHoldsTheModelsRealAttributes)
   EXPECT_EQ(ORVANT_NOTFOUND, orvant_childByName(problem_, ORVANT_VALUE, 3, "cmean", &value));
   EXPECT_EQ(ORVANT_BADLIST, orvant_childByName(problem_, ORVANT_VALUE, 8, "cmean", &value));
   EXPECT_EQ(nullptr, value);
+  // What the module kit reads of the problem record.
+  const auto& record = *static_cast<const orvantProblemRecord*>(problem_->blind);
+  EXPECT_EQ(2, record.nBody);
+  EXPECT_EQ(2, record.nGeomOut);
+  EXPECT_STREQ("cmean", record.geomOut[0]->name);
+  EXPECT_EQ(record.model, record.modeller);
+  EXPECT_NE(nullptr, record.unitSystem);
   // Problem values are the framework's, not the client's to set.
   const double v = 2.0;
   EXPECT_EQ(ORVANT_BADOBJECT, orvant_setValue(child(problem_, 4, "cmean"), 1, 1, &v));

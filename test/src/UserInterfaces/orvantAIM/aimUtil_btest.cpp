@@ -11,6 +11,8 @@
 #include "UserInterfaces/orvantAIM/aimUtil.h"
 #include "lathor/lathorSensitivity.h"
 
+#include <udunits2.h>
+
 namespace
 {
 
@@ -239,6 +241,32 @@ TEST_F(AimUtil, SensitivitiesOfAModelWithoutDesignParameters)
   EXPECT_EQ(nullptr, dxyz);
   problem_->modeller = nullptr;
   EXPECT_EQ(LATHOR_NULLMODEL, aim_setSensitivity(&info_, "span", 1, 1));
+}
+
+TEST_F(AimUtil, UnitsConvertInTheProblemsUnitSystem)
+{
+  double out = -1.0;
+  EXPECT_EQ(ORVANT_NOUNITS, aim_convert(&info_, "m", 1.0, "ft", &out)); // no unit system
+  ut_set_error_message_handler(ut_ignore);
+  ut_system* system = ut_read_xml(nullptr);
+  ASSERT_NE(nullptr, system);
+  problem_->unitSystem = system;
+  ASSERT_EQ(0, aim_convert(&info_, "m", 0.3048, "ft", &out));
+  EXPECT_NEAR(1.0, out, 1e-12);
+  ASSERT_EQ(0, aim_convert(&info_, "degC", 100.0, "K", &out));
+  EXPECT_NEAR(373.15, out, 1e-9);
+  out = -1.0;
+  const struct { const char *in, *out; int status; } bad[] = {
+      {"m", "kg", ORVANT_BADUNITS}, {"furlongz", "m", ORVANT_BADUNITS},
+      {nullptr, "m", ORVANT_NOUNITS}, {"m", nullptr, ORVANT_NOUNITS}};
+  for (const auto& b : bad)
+    EXPECT_EQ(b.status, aim_convert(&info_, b.in, 1.0, b.out, &out));
+  EXPECT_EQ(-1.0, out);
+  orvantModuleInfo badInfo = info_;
+  badInfo.magicnumber = 0;
+  EXPECT_EQ(ORVANT_BADMAGIC, aim_convert(&badInfo, "m", 1.0, "ft", &out));
+  EXPECT_EQ(ORVANT_NULLINFO, aim_convert(nullptr, "m", 1.0, "ft", &out));
+  ut_free_system(system);
 }
 
 } // namespace
