@@ -1,37 +1,25 @@
 // The utility kit's sensitivity operations (aimUtil.h): design-parameter selection and
 // the velocities of tessellation points, through the solid modeller of the problem.
 #include "aimUtil.h"
+#include "aimUtilInternal.h"
 
 #include <cstring>
 #include <vector>
 
 #include "lathor/lathorSensitivity.h"
 
+using namespace aimutil;
+
 namespace
 {
 
-int checkInfo(const void* aimInfo)
+void* modellerOf(void* aimInfo)
 {
-  if (aimInfo == nullptr) return ORVANT_NULLINFO;
-  if (static_cast<const orvantModuleInfo*>(aimInfo)->magicnumber != ORVANT_MAGIC)
-    return ORVANT_BADMAGIC;
-  return 0;
-}
-
-void* modellerOf(const void* aimInfo)
-{
-  const auto& info = *static_cast<const orvantModuleInfo*>(aimInfo);
-  return static_cast<const orvantProblemRecord*>(info.problem)->modeller;
-}
-
-const orvantInstanceRecord& instanceOf(const void* aimInfo)
-{
-  return *static_cast<const orvantInstanceRecord*>(
-      static_cast<const orvantModuleInfo*>(aimInfo)->analysis);
+  return problemOf(aimInfo).modeller;
 }
 
 // The tessellation of body ibody (from 1) of the instance, or a status.
-int tessOf(const void* aimInfo, int ibody, kvo& tess)
+int tessOf(void* aimInfo, int ibody, kvo& tess)
 {
   const orvantInstanceRecord& rec = instanceOf(aimInfo);
   if (ibody < 1 || ibody > rec.nBody) return ORVANT_BADINDEX;
@@ -119,7 +107,7 @@ extern "C" int aim_setSensitivity(void* aimInfo, const char* name, int irow, int
       if ((status = lathorSetVelD(modl, ipmtr, irow, icol, 1.0)) != 0) return status;
       int builtTo = 0;
       if ((status = lathorBuild(modl, 0, &builtTo, &nbody)) != 0) return status;
-      auto& info = *static_cast<orvantModuleInfo*>(aimInfo);
+      orvantModuleInfo& info = infoOf(aimInfo);
       info.sensPmtr = ipmtr;
       info.sensRow = irow;
       info.sensCol = icol;

@@ -1,18 +1,17 @@
 // The utility kit's unit conversion (aimUtil.h), with UDUNITS-2 in the problem's unit
 // system.
 #include "aimUtil.h"
+#include "aimUtilInternal.h"
 
 #include <udunits2.h>
 
 extern "C" int aim_convert(void* aimInfo, const char* inUnit, double inValue,
                            const char* outUnit, double* outValue)
 {
-  if (aimInfo == nullptr) return ORVANT_NULLINFO;
-  const auto& info = *static_cast<const orvantModuleInfo*>(aimInfo);
-  if (info.magicnumber != ORVANT_MAGIC) return ORVANT_BADMAGIC;
+  const int checked = aimutil::checkInfo(aimInfo);
+  if (checked != 0) return checked;
   if (inUnit == nullptr || outUnit == nullptr || outValue == nullptr) return ORVANT_NOUNITS;
-  ut_system* system =
-      static_cast<ut_system*>(static_cast<const orvantProblemRecord*>(info.problem)->unitSystem);
+  ut_system* system = static_cast<ut_system*>(aimutil::problemOf(aimInfo).unitSystem);
   if (system == nullptr) return ORVANT_NOUNITS;
   // UDUNITS-2 would print its own messages on standard error: the status says it all.
   ut_error_message_handler previous = ut_set_error_message_handler(ut_ignore);

@@ -1,9 +1,12 @@
 // The framework utility kit compiled into the analysis module: the body list, the
 // geometry test, value lookups and the hand-over of tessellations (aimUtil.h).
 #include "aimUtil.h"
+#include "aimUtilInternal.h"
 
 #include <cstdio>
 #include <cstring>
+
+using namespace aimutil;
 
 namespace
 {
@@ -14,32 +17,8 @@ bool knownList(int list)
          list == ORVANT_ANALYSISIN || list == ORVANT_ANALYSISOUT;
 }
 
-// The common checks: 0 or the status.
-int checkInfo(const void* aimInfo)
-{
-  if (aimInfo == nullptr) return ORVANT_NULLINFO;
-  if (static_cast<const orvantModuleInfo*>(aimInfo)->magicnumber != ORVANT_MAGIC)
-    return ORVANT_BADMAGIC;
-  return 0;
-}
-
-const orvantModuleInfo& infoOf(const void* aimInfo)
-{
-  return *static_cast<const orvantModuleInfo*>(aimInfo);
-}
-
-orvantInstanceRecord& instanceOf(const void* aimInfo)
-{
-  return *static_cast<orvantInstanceRecord*>(infoOf(aimInfo).analysis);
-}
-
-const orvantProblemRecord& problemOf(const void* aimInfo)
-{
-  return *static_cast<const orvantProblemRecord*>(infoOf(aimInfo).problem);
-}
-
 // The list of a (known) list code: its length and its entries.
-void listOf(const void* aimInfo, int list, int& length, orvantObject**& entries)
+void listOf(void* aimInfo, int list, int& length, orvantObject**& entries)
 {
   switch (list)
   {
@@ -63,7 +42,7 @@ void listOf(const void* aimInfo, int list, int& length, orvantObject**& entries)
 }
 
 // The entry of a 1-based index, after the list and common checks; null with a status.
-orvantObject* entryAt(const void* aimInfo, int index, int list, int& status)
+orvantObject* entryAt(void* aimInfo, int index, int list, int& status)
 {
   status = knownList(list) ? checkInfo(aimInfo) : ORVANT_BADLIST;
   if (status != 0) return nullptr;
