@@ -5,6 +5,7 @@ set(VARN_FOLDERS
   platform/lathor
   platform/triangle
   platform/fortran_rt
+  platform/orvant
   src/tools
   src/Topology
   src/Python
