@@ -26,6 +26,7 @@ set(VARN_FOLDERS
   src/Field/Element
   src/Field
   src/Field/Partition
+  src/Meshing/TetGen
   src/pde/NDConvert
   src/pde
   src/pde/FullPotential
