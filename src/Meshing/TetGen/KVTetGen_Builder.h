@@ -4,6 +4,7 @@
 #ifndef VARN_MESHING_TETGEN_KVTETGEN_BUILDER_H
 #define VARN_MESHING_TETGEN_KVTETGEN_BUILDER_H
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include <tetgen.h>
 
 #include "Field/ElementConnectivityConstructor.h"
+#include "Field/Element/UniqueElem.h"
 #include "Field/FieldAssociativityConstructor.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "Meshing/TetGen/WakeCell.h"
@@ -43,6 +45,18 @@ struct KVTetGen::Builder
   void traceElements();
   void rightSideOfKuttaFrames();
   void groups();
+
+  // One output face as a trace element.
+  struct Trace
+  {
+    bool surface = false, wake = false;
+    int left = -1, group = -1, elem = -1;
+    std::array<int, 3> canonical{{-1, -1, -1}}, nodes{{-1, -1, -1}};
+  };
+  void traceElement(int f, const std::map<UniqueElem, int>& lookup, Trace& trace);
+  void frameLine(int edge, int& counter, const Trace& trace, int s);
+  int edgeUnder(const Trace& trace, int s) const;
+  void kuttaSurface(const Trace& trace);
 
   // The tet of a wake face on the side its model face's normal points away from (first)
   // and into (second).

@@ -70,111 +70,118 @@ void KVTetGen::Builder::frames()
   std::cout << std::endl;
 }
 
+// The element of output face f in its group: the left tet's canonical face (source
+// points) and, as nodes, that face's corners as the tet holds them after the duplication;
+// the face signs of the cells on both sides.
+void KVTetGen::Builder::traceElement(int f, const std::map<UniqueElem, int>& lookup, Trace& trace)
+{
+  const int* c = out.trifacelist + 3 * f;
+  const int T1 = out.adjtetlist[2 * f + 1], m = out.trifacemarkerlist[f];
+  trace.surface = T1 == -1;
+  trace.wake = !trace.surface && m > 0;
+  trace.left = trace.wake ? sides[f].first : out.adjtetlist[2 * f];
+  const int right = trace.wake ? sides[f].second : T1;
+  trace.group = m - 1;
+
+  const int* tetL = out.tetrahedronlist + 4 * trace.left;
+  int sourceL[4];
+  sourceForm(tetL, 4, sourceL);
+  const CanonicalTraceToCell canonicalL =
+    FaceInTet::getCanonicalTraceLeft(c, 3, sourceL, 4, trace.canonical.data(), 3);
+  for (int n = 0; n < 3; ++n)
+    trace.nodes[n] = tetL[FaceInTet::TraceNodes[canonicalL.trace][n]];
+  cells->setAssociativity(trace.left).faceSign()[canonicalL.trace] = 1;
+
+  FaceBuilder& builder = trace.surface || trace.wake ? *boundary.at(trace.group) : *interior.at(-m);
+  trace.elem = trace.surface || trace.wake ? lookup.at(UniqueElem(eTriangle, std::array<int, 3>{{c[0], c[1], c[2]}}))
+                                           : interiorCount[-m]++;
+  setNodes(builder, trace.elem, trace.nodes.data(), 3);
+  builder.setElementLeft(trace.left, trace.elem);
+  builder.setCanonicalTraceLeft(canonicalL, trace.elem);
+  if (trace.surface)
+    return;
+  int sourceR[4];
+  sourceForm(out.tetrahedronlist + 4 * right, 4, sourceR);
+  const CanonicalTraceToCell canonicalR = FaceInTet::getCanonicalTrace(trace.canonical.data(), 3, sourceR, 4);
+  cells->setAssociativity(right).faceSign()[canonicalR.trace] = canonicalR.orientation;
+  builder.setElementRight(right, trace.elem);
+  builder.setCanonicalTraceRight(canonicalR, trace.elem);
+}
+
+// Side s of the trace as the next line of the frame of edge, whose counter numbers it.
+void KVTetGen::Builder::frameLine(int edge, int& counter, const Trace& trace, int s)
+{
+  LineBuilder& frame = *frameLines[frameOf[edge]];
+  frame.setGroupLeft(trace.group);
+  const int l = counter++;
+  const int line[2] = {trace.nodes[sideCorners[s][0]], trace.nodes[sideCorners[s][1]]};
+  setNodes(frame, l, line, 2);
+  frame.setElementLeft(trace.elem, l);
+  frame.setCanonicalTraceLeft(CanonicalTraceToCell(s, 1), l);
+}
+
+// The model edge under side s of the canonical corners, or -1.
+int KVTetGen::Builder::edgeUnder(const Trace& trace, int s) const
+{
+  return tess.isEdgeSegment(trace.canonical, s) ? tess.getEdgeIndexFromSegment(trace.canonical, s) : -1;
+}
+
+// A surface triangle of a solid face at a Kutta edge: its trailing-edge nodes in the
+// Kutta trace maps of its side, and its sides on the edge as Kutta frame lines (source
+// side) or as the frame's right group (duplicate side).
+void KVTetGen::Builder::kuttaSurface(const Trace& trace)
+{
+  const bool sourceSide = trace.nodes[0] < P && trace.nodes[1] < P && trace.nodes[2] < P;
+  for (int n = 0; n < 3; ++n)
+  {
+    const int v = trace.canonical[n];
+    if (!onWakeEntity(v))
+      continue;
+    const int* triL = trace.nodes.data();
+    const int* triOrigL = trace.canonical.data();
+    if (sourceSide)
+    {
+      VARN_ASSERT(triL[n] == triOrigL[n]);
+      NodeToBCElemMap& entry = grid.frameBCNodesPlus_[trace.group][v];
+      entry.KuttaPoint = duplicate.at(v);
+      entry.elems.push_back(trace.elem);
+    }
+    else
+    {
+      NodeToBCElemMap& entry = grid.frameBCNodesMinus_[trace.group][trace.nodes[n]];
+      entry.KuttaPoint = trace.nodes[n];
+      entry.elems.push_back(trace.elem);
+    }
+  }
+  for (int s = 0; s < 3; ++s)
+  {
+    const int edge = edgeUnder(trace, s);
+    if (kuttaEdges.count(edge) == 0)
+      continue;
+    if (sourceSide)
+      frameLine(edge, kuttaEdges[edge], trace, s);
+    else
+      frameLines[frameOf[edge]]->setGroupRight(trace.group);
+  }
+}
+
 void KVTetGen::Builder::traceElements()
 {
   const std::map<UniqueElem, int> lookup = tess.mapFaceTriangles();
   for (int f = 0; f < Fc; ++f)
   {
-    const int* c = out.trifacelist + 3 * f;
-    const int T0 = out.adjtetlist[2 * f], T1 = out.adjtetlist[2 * f + 1], m = out.trifacemarkerlist[f];
-    const bool surface = T1 == -1, wake = !surface && m > 0;
-    const int left = wake ? sides[f].first : T0;
-    const int right = wake ? sides[f].second : T1;
-
-    // The canonical face of the left tet (source points) and the element's nodes as the
-    // tet holds them after the duplication.
-    const int* tetL = out.tetrahedronlist + 4 * left;
-    int sourceL[4], canonical[3], nodes[3];
-    sourceForm(tetL, 4, sourceL);
-    const CanonicalTraceToCell canonicalL = FaceInTet::getCanonicalTraceLeft(c, 3, sourceL, 4, canonical, 3);
-    const int k = canonicalL.trace;
-    for (int n = 0; n < 3; ++n)
-      nodes[n] = tetL[FaceInTet::TraceNodes[k][n]];
-    cells->setAssociativity(left).faceSign()[k] = 1;
-
-    CanonicalTraceToCell canonicalR;
-    if (!surface)
-    {
-      int sourceR[4];
-      sourceForm(out.tetrahedronlist + 4 * right, 4, sourceR);
-      canonicalR = FaceInTet::getCanonicalTrace(canonical, 3, sourceR, 4);
-      cells->setAssociativity(right).faceSign()[canonicalR.trace] = canonicalR.orientation;
-    }
-
-    const int b = m - 1;
-    FaceBuilder& builder = surface || wake ? *boundary.at(b) : *interior.at(-m);
-    const int e = surface || wake ? lookup.at(UniqueElem(eTriangle, std::array<int, 3>{{c[0], c[1], c[2]}})) : interiorCount[-m]++;
-    setNodes(builder, e, nodes, 3);
-    builder.setElementLeft(left, e);
-    builder.setCanonicalTraceLeft(canonicalL, e);
-    if (!surface)
-    {
-      builder.setElementRight(right, e);
-      builder.setCanonicalTraceRight(canonicalR, e);
-    }
-    const std::array<int, 3> corners = {{canonical[0], canonical[1], canonical[2]}};
-
-    if (wake)
+    Trace trace;
+    traceElement(f, lookup, trace);
+    if (trace.wake)
       for (int s = 0; s < 3; ++s)
       {
-        if (!tess.isEdgeSegment(corners, s))
-          continue;
-        const int edge = tess.getEdgeIndexFromSegment(corners, s);
-        if (trefftzEdges.count(edge) == 0)
-          continue;
-        LineBuilder& frame = *frameLines[frameOf[edge]];
-        frame.setGroupLeft(b);
-        const int l = trefftzEdges[edge]++;
-        const int line[2] = {nodes[sideCorners[s][0]], nodes[sideCorners[s][1]]};
-        setNodes(frame, l, line, 2);
-        frame.setElementLeft(e, l);
-        frame.setCanonicalTraceLeft(CanonicalTraceToCell(s, 1), l);
+        const int edge = edgeUnder(trace, s);
+        if (trefftzEdges.count(edge) > 0)
+          frameLine(edge, trefftzEdges[edge], trace, s);
       }
-
-    if (!surface || D < 1 || boundaryFaces.at(b).hasAttribute("Wake") || !faceFlags.at(boundaryModelFace.at(b)))
-      continue;
-    const bool sourceSide = nodes[0] < P && nodes[1] < P && nodes[2] < P;
-    for (int n = 0; n < 3; ++n)
-    {
-      const int v = canonical[n];
-      if (!onWakeEntity(v))
-        continue;
-      const int* triL = nodes;
-      const int* triOrigL = canonical;
-      if (sourceSide)
-      {
-        VARN_ASSERT(triL[n] == triOrigL[n]);
-        NodeToBCElemMap& entry = grid.frameBCNodesPlus_[b][v];
-        entry.KuttaPoint = duplicate.at(v);
-        entry.elems.push_back(e);
-      }
-      else
-      {
-        NodeToBCElemMap& entry = grid.frameBCNodesMinus_[b][nodes[n]];
-        entry.KuttaPoint = nodes[n];
-        entry.elems.push_back(e);
-      }
-    }
-    for (int s = 0; s < 3; ++s)
-    {
-      if (!tess.isEdgeSegment(corners, s))
-        continue;
-      const int edge = tess.getEdgeIndexFromSegment(corners, s);
-      if (kuttaEdges.count(edge) == 0)
-        continue;
-      LineBuilder& frame = *frameLines[frameOf[edge]];
-      if (!sourceSide)
-      {
-        frame.setGroupRight(b);
-        continue;
-      }
-      frame.setGroupLeft(b);
-      const int l = kuttaEdges[edge]++;
-      const int line[2] = {nodes[sideCorners[s][0]], nodes[sideCorners[s][1]]};
-      setNodes(frame, l, line, 2);
-      frame.setElementLeft(e, l);
-      frame.setCanonicalTraceLeft(CanonicalTraceToCell(s, 1), l);
-    }
+    if (trace.surface && D >= 1 && !boundaryFaces.at(trace.group).hasAttribute("Wake") &&
+        faceFlags.at(boundaryModelFace.at(trace.group)))
+      kuttaSurface(trace);
   }
 }
 

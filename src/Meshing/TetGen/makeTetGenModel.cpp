@@ -289,6 +289,47 @@ T* copyOf(const T* from, std::size_t n, std::size_t size)
   return to;
 }
 
+// Tet t of the second run, the k-th split, into four tets around its centroid: t and
+// three new tets after the second run's, six new inner faces after its faces.
+void splitTet(const tetgenio& second, tetgenio& out, int t, int k, const std::vector<int>& faceOfTet)
+{
+  const int P = second.numberofpoints, M = second.numberoftetrahedra, Fc = second.numberoftrifaces;
+  const int p = P + k, A = M + 3 * k, B = A + 1, C = A + 2;
+  const int* corner = second.tetrahedronlist + 4 * t;
+  const int a = corner[0], b = corner[1], c = corner[2], d = corner[3];
+  for (int x = 0; x < 3; ++x)
+    out.pointlist[3 * p + x] = (second.pointlist[3 * a + x] + second.pointlist[3 * b + x] +
+                                second.pointlist[3 * c + x] + second.pointlist[3 * d + x]) / 4;
+  const int tets[4][4] = {{p, b, c, d}, {a, p, c, d}, {a, b, p, d}, {a, b, c, p}};
+  const int number[4] = {t, A, B, C};
+  for (int i = 0; i < 4; ++i)
+    std::copy(tets[i], tets[i] + 4, out.tetrahedronlist + 4 * number[i]);
+  for (int j = 1; j < 4; ++j)
+  {
+    int* adj = out.adjtetlist + 2 * faceOfTet[4 * t + j];
+    if (adj[0] == t)
+      adj[0] = number[j];
+    else if (adj[1] == t)
+      adj[1] = number[j];
+    else
+      VARN_ASSERT(false);
+  }
+  const int faces[6][5] = {{a, p, d, A, B}, {b, p, d, t, B}, {c, p, b, t, C},
+                           {a, p, c, A, C}, {a, p, b, C, B}, {c, p, d, A, t}};
+  for (int i = 0; i < 6; ++i)
+  {
+    const int f = Fc + 6 * k + i;
+    std::copy(faces[i], faces[i] + 3, out.trifacelist + 3 * f);
+    out.adjtetlist[2 * f] = faces[i][3];
+    out.adjtetlist[2 * f + 1] = faces[i][4];
+    out.trifacemarkerlist[f] = 0;
+  }
+  const int* N = second.neighborlist + 4 * t;
+  const int neighbours[4][4] = {{N[0], A, B, C}, {t, N[1], B, C}, {t, A, N[2], C}, {t, A, B, N[3]}};
+  for (int i = 0; i < 4; ++i)
+    std::copy(neighbours[i], neighbours[i] + 4, out.neighborlist + 4 * number[i]);
+}
+
 // The second run's mesh into out, each tet whose corners are all input points split
 // into four around its centroid (six new inner faces with marker 0).
 void addTetCentres(tetgenio& second, int V, tetgenio& out)
@@ -337,42 +378,7 @@ void addTetCentres(tetgenio& second, int V, tetgenio& out)
     std::copy(out.neighborlist + 4 * t, out.neighborlist + 4 * t + 4, second.neighborlist + 4 * t);
 
   for (int k = 0; k < K; ++k)
-  {
-    const int t = split[k], p = P + k, A = M + 3 * k, B = A + 1, C = A + 2;
-    const int* corner = second.tetrahedronlist + 4 * t;
-    const int a = corner[0], b = corner[1], c = corner[2], d = corner[3];
-    for (int x = 0; x < 3; ++x)
-      out.pointlist[3 * p + x] = (second.pointlist[3 * a + x] + second.pointlist[3 * b + x] +
-                                  second.pointlist[3 * c + x] + second.pointlist[3 * d + x]) / 4;
-    const int tets[4][4] = {{p, b, c, d}, {a, p, c, d}, {a, b, p, d}, {a, b, c, p}};
-    const int number[4] = {t, A, B, C};
-    for (int i = 0; i < 4; ++i)
-      std::copy(tets[i], tets[i] + 4, out.tetrahedronlist + 4 * number[i]);
-    for (int j = 1; j < 4; ++j)
-    {
-      int* adj = out.adjtetlist + 2 * faceOfTet[4 * t + j];
-      if (adj[0] == t)
-        adj[0] = number[j];
-      else if (adj[1] == t)
-        adj[1] = number[j];
-      else
-        VARN_ASSERT(false);
-    }
-    const int faces[6][5] = {{a, p, d, A, B}, {b, p, d, t, B}, {c, p, b, t, C},
-                             {a, p, c, A, C}, {a, p, b, C, B}, {c, p, d, A, t}};
-    for (int i = 0; i < 6; ++i)
-    {
-      const int f = Fc + 6 * k + i;
-      std::copy(faces[i], faces[i] + 3, out.trifacelist + 3 * f);
-      out.adjtetlist[2 * f] = faces[i][3];
-      out.adjtetlist[2 * f + 1] = faces[i][4];
-      out.trifacemarkerlist[f] = 0;
-    }
-    const int* N = second.neighborlist + 4 * t;
-    const int neighbours[4][4] = {{N[0], A, B, C}, {t, N[1], B, C}, {t, A, N[2], C}, {t, A, B, N[3]}};
-    for (int i = 0; i < 4; ++i)
-      std::copy(neighbours[i], neighbours[i] + 4, out.neighborlist + 4 * number[i]);
-  }
+    splitTet(second, out, split[k], k, faceOfTet);
 }
 
 // Every face's two tets hold each other as neighbours across it.

@@ -42,7 +42,7 @@ namespace Kelvane
 // 4 "A very small input feature size was detected.", 5 "Two very close input facets were
 // detected.", 10 "An input error was detected.", others "Unknown error."), then
 // " (error " code ")".
-class TetGenException : public BackTraceException
+class TetGenException : public VARNException
 {
 public:
   explicit TetGenException(int code);

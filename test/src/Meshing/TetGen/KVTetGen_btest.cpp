@@ -1,7 +1,7 @@
 // The wake grid of a wing and its wake sheet inside a far-field box: the checked grid, its
 // groups, the duplicates on the side the sheet's normal points into only, the Kutta
-// points and maps, the frames and the printed lines; a box without a wake; a sheet whose
-// name is not a wake name.
+// points and maps, the frames and the printed lines; a box without a wake; an unnamed
+// sheet; a sheet whose name is not a wake name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +189,27 @@ TEST_F(KVTetGenTest, ABoxWithoutWakeHasNoDuplicatesAndNoFrames)
   EXPECT_EQ(grid.nBoundaryFrameGroups(), 0);
   EXPECT_EQ(grid.nBoundaryTraceGroups(), 12);
   EXPECT_EQ(grid.nInteriorTraceGroups(), 1);
+}
+
+// A sheet without "BCName" is an interior group of its own, with cells on both sides;
+// nothing is duplicated and the frames have no lines.
+TEST_F(KVTetGenTest, AnUnnamedSheetIsAnInteriorGroup)
+{
+  const std::vector<KVBody<3>> bodies = wingInBox(true, nullptr);
+  const KVTessModel& tm = tessellate(bodies);
+  testing::internal::CaptureStdout();
+  const KVTetGen grid(tm, 1.5, 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(grid.nInteriorTraceGroups(), 2);
+  EXPECT_EQ(grid.nBoundaryTraceGroups(), 12);
+  const auto& sheet = grid.getInteriorTraceGroup<Triangle>(1);
+  EXPECT_EQ(sheet.nElem(), (int)tm.faceTriangles_[1][0].size());
+  EXPECT_EQ(sheet.getGroupLeft(), 0);
+  EXPECT_EQ(sheet.getGroupRight(), 0);
+  EXPECT_EQ(grid.dupPointOffset_, grid.nDOF());
+  ASSERT_EQ(grid.nBoundaryFrameGroups(), 2);
+  EXPECT_EQ(grid.getBoundaryFrameGroup(0).nElem(), 0);
+  EXPECT_EQ(grid.getBoundaryFrameGroup(1).nElem(), 0);
 }
 
 // A named sheet that names no wake still has vertices to duplicate: every one gets its

@@ -54,8 +54,8 @@ protected:
   // The box [0,4]^3 less the wing [1,2] x [1.5,2.5] x [2,2.2], and the wake sheet at z = 2
   // from the trailing edge (x = 2) to the outflow face x = 4: the trailing edge carries
   // "Wake", the sheet's face "BCName" and its end edge "Trefftz" (all "Wake1"), and the
-  // end edge floats in the outflow face. With a wake that is not named, the face's
-  // "BCName" is another name; without a sheet, the box alone.
+  // end edge floats in the outflow face. The sheet's "BCName" may be another name, or
+  // none (a null name); without a sheet, the box alone.
   std::vector<KVBody<3>> wingInBox(bool withSheet = true, const char* sheetName = "Wake1")
   {
     const KVModel<3> cut = subtract(box(0, 0, 0, 4, 4, 4), box(1, 1.5, 2, 1, 1, 0.2));
@@ -68,7 +68,8 @@ protected:
       return bodies;
     bodies[0].getEdges()[trailingEdge - 1].addAttribute("Wake", std::string("Wake1"));
     bodies.push_back(quad({2, 1.5, 2}, {4, 1.5, 2}, {4, 2.5, 2}, {2, 2.5, 2}));
-    bodies[1].getFaces()[0].addAttribute("BCName", std::string(sheetName));
+    if (sheetName != nullptr)
+      bodies[1].getFaces()[0].addAttribute("BCName", std::string(sheetName));
     const int end = edgeBetween(bodies[1], {4, 1.5, 2}, {4, 2.5, 2});
     EXPECT_GT(end, 0);
     KVEdge<3> trefftz = bodies[1].getEdges()[end - 1];
