@@ -28,6 +28,7 @@ set(VARN_FOLDERS
   src/Field
   src/Field/Partition
   src/Field/FieldLinesearch
+  src/Meshing/TetGen
   src/pde/NDConvert
   src/pde
   src/pde/FullPotential
