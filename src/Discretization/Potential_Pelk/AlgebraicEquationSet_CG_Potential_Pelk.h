@@ -126,11 +126,11 @@ public:
   // Jacobian and its pattern (quadOrder_ and quadOrderPattern_), and their transposes.
   void jacobian(SystemMatrixView& mtx) override { jacobian(mtx, quadOrder_); }
   void jacobian(SystemNonZeroPatternView& nz) override { jacobian(nz, quadOrderPattern_); }
-  void jacobianTranspose(SystemMatrixView& mtxT)
+  virtual void jacobianTranspose(SystemMatrixView& mtxT)
   {
     jacobian(DLA::MatrixDTranspose<SLA::SparseMatrix_CRS<double>>(mtxT), quadOrder_);
   }
-  void jacobianTranspose(SystemNonZeroPatternView& nzT)
+  virtual void jacobianTranspose(SystemNonZeroPatternView& nzT)
   {
     jacobian(DLA::MatrixDTranspose<SLA::SparseNonZeroPattern<double>>(nzT), quadOrderPattern_);
   }
@@ -193,11 +193,11 @@ public:
 
   int residualBlockPDE() const override { return iPDE; }
   int stateBlock() const override { return iq; }
-  int nResidualNorms() const { return 2; }
+  virtual int nResidualNorms() const { return 2; }
 
-  std::shared_ptr<mpi::communicator> comm() const { return xfld_.comm(); }
+  virtual std::shared_ptr<mpi::communicator> comm() const { return xfld_.comm(); }
 
-  void syncDOFs()
+  virtual void syncDOFs()
   {
     qfld_.syncDOFs();
     lgfld_.syncDOFs();
