@@ -220,13 +220,15 @@ int fillElements(orvantDiscr* d, BoundDiscrStore& store, int nBody, const kvo* b
   return 0;
 }
 
-int buildDiscr(const char* bound, orvantDiscr* d)
+// started: set once the record has been emptied, after which a failure empties it.
+int buildDiscr(const char* bound, orvantDiscr* d, bool& started)
 {
   const int inst = d->instanceIndex;
   if (!lipHasSlot(inst)) return ORVANT_BADINDEX;
   if (bound == nullptr) return ORVANT_NOTFOUND;
   checkAndCreateMesh(inst, d->moduleInfo);
   aimFreeDiscr(d);
+  started = true;
   int nBody = 0;
   kvo* bodies = nullptr;
   int status = aim_getBodies(d->moduleInfo, nullptr, &nBody, &bodies);
@@ -261,9 +263,10 @@ using namespace VARN;
 extern "C" int aimDiscr(char* tname, orvantDiscr* discr)
 {
   if (discr == nullptr) return ORVANT_NULLINFO;
-  const int status = lipGuarded("aimDiscr", [&] { return buildDiscr(tname, discr); });
+  bool started = false;
+  const int status = lipGuarded("aimDiscr", [&] { return buildDiscr(tname, discr, started); });
   // What a failure leaves behind is released; counts and pointers stay consistent.
-  if (status != 0) aimFreeDiscr(discr);
+  if (status != 0 && started) aimFreeDiscr(discr);
   return status;
 }
 

@@ -256,6 +256,12 @@ TEST_F(LIPDataTransfer, BoundOfTwoBodiesNumbersElementsAndSharedPoints)
   ASSERT_EQ(0, discr("Skin"));
   EXPECT_EQ(elements, discr_.elemCount);
   EXPECT_EQ(map, std::vector<int>(discr_.pointMap, discr_.pointMap + 2 * discr_.pointCount));
+  // A call refused before it starts leaves the record as it was.
+  orvantDiscr copy = discr_;
+  copy.instanceIndex = 5;
+  EXPECT_EQ(ORVANT_BADINDEX, discrFn_(const_cast<char*>("Skin"), &copy));
+  EXPECT_EQ(discr_.pointMap, copy.pointMap);
+  EXPECT_EQ(elements, copy.elemCount);
   const int instance = discr_.instanceIndex;
   void* info = discr_.moduleInfo;
   EXPECT_EQ(0, freeFn_(&discr_));
