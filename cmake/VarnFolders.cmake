@@ -4,6 +4,7 @@ set(VARN_FOLDERS
   platform/kelvane
   platform/lathor
   platform/triangle
+  platform/aflr
   platform/fortran_rt
   platform/orvant
   src/tools
