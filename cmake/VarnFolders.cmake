@@ -30,6 +30,7 @@ set(VARN_FOLDERS
   src/Field/Partition
   src/Field/FieldLinesearch
   src/Meshing/TetGen
+  src/Meshing/AFLR
   src/pde/NDConvert
   src/pde
   src/pde/FullPotential
