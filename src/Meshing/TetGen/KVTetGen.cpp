@@ -44,7 +44,7 @@ void updateTetNodes(tetgenio& out, const std::vector<WakeCell>& wakeCellFlags, i
 
 KVTetGen::KVTetGen(const KVTessModel& tess, Real maxRadiusEdge, Real minDihedral)
 {
-  Builder build(*this, tess);
+  WakeGridBuilder build(*this, tess);
   makeTetGenModel(tess, build.dupPoints, build.faceFlags, build.out, maxRadiusEdge, minDihedral);
   build.P = build.out.numberofpoints;
   build.M = build.out.numberoftetrahedra;
@@ -64,7 +64,7 @@ KVTetGen::KVTetGen(const KVTessModel& tess, Real maxRadiusEdge, Real minDihedral
 KVTetGen::~KVTetGen() = default;
 
 // The Kutta and Trefftz edges with their frames and the wake names; the boundary groups.
-void KVTetGen::Builder::modelEdgesAndFaces()
+void WakeGridBuilder::modelEdgesAndFaces()
 {
   modelEdges = tess.getModelEdges();
   for (std::size_t i = 0; i < modelEdges.size(); ++i)
@@ -126,7 +126,7 @@ void KVTetGen::Builder::modelEdgesAndFaces()
 }
 
 // The grid's nodes (TetGen's points, then the duplicates) and the duplicate lists.
-void KVTetGen::Builder::sizeAndDuplicate()
+void WakeGridBuilder::sizeAndDuplicate()
 {
   grid.dupPointOffset_ = P;
   grid.resizeDOF(P + D);
@@ -166,7 +166,7 @@ void KVTetGen::Builder::sizeAndDuplicate()
   }
 }
 
-bool KVTetGen::Builder::onWakeEntity(int v)
+bool WakeGridBuilder::onWakeEntity(int v)
 {
   const auto found = wakeVertex.find(v);
   if (found != wakeVertex.end())
@@ -177,7 +177,7 @@ bool KVTetGen::Builder::onWakeEntity(int v)
   return wake;
 }
 
-std::pair<int, int> KVTetGen::Builder::wakeSidesOf(int face) const
+std::pair<int, int> WakeGridBuilder::wakeSidesOf(int face) const
 {
   const int* c = out.trifacelist + 3 * face;
   double x[3][3];
@@ -201,7 +201,7 @@ std::pair<int, int> KVTetGen::Builder::wakeSidesOf(int face) const
 }
 
 // Kutta and Trefftz segment counts along the wake faces, and the side of their tets.
-void KVTetGen::Builder::wakeSides()
+void WakeGridBuilder::wakeSides()
 {
   wakeCellFlags.assign(M, WakeCell::Null);
   sides.assign(Fc, std::make_pair(-1, -1));
@@ -226,7 +226,7 @@ void KVTetGen::Builder::wakeSides()
   }
 }
 
-void KVTetGen::Builder::duplicateNodes()
+void WakeGridBuilder::duplicateNodes()
 {
   for (int f = 0; f < Fc; ++f)
   {
@@ -243,7 +243,7 @@ void KVTetGen::Builder::duplicateNodes()
 }
 
 // The cell elements as the tets are after the duplication, and the Kutta cell maps.
-void KVTetGen::Builder::cellElements()
+void WakeGridBuilder::cellElements()
 {
   cells = std::make_unique<CellBuilder>(BasisFunctionVolumeBase<Tet>::HierarchicalP1, M);
   for (int e = 0; e < M; ++e)
@@ -258,20 +258,20 @@ void KVTetGen::Builder::cellElements()
       const int v = out.tetrahedronlist[4 * e + k];
       if (kuttaSources.count(v) > 0)
       {
-        NodeToBCElemMap& entry = grid.KuttaCellNodes_[0][v];
+        XField3D_Wake::NodeToBCElemMap& entry = grid.KuttaCellNodes_[0][v];
         entry.KuttaPoint = duplicate.at(v);
         entry.elems.push_back(e);
       }
       if (kuttaDuplicates.count(v) > 0)
       {
-        NodeToBCElemMap& entry = grid.dupKuttaCellNodes_[0][v];
+        XField3D_Wake::NodeToBCElemMap& entry = grid.dupKuttaCellNodes_[0][v];
         entry.KuttaPoint = v;
         entry.elems.push_back(e);
       }
     }
 }
 
-void KVTetGen::Builder::sourceForm(const int* nodes, int n, int* source) const
+void WakeGridBuilder::sourceForm(const int* nodes, int n, int* source) const
 {
   for (int i = 0; i < n; ++i)
     source[i] = nodes[i] >= P ? grid.dupPointOrigins_.at(nodes[i] - P) : nodes[i];

@@ -32,10 +32,6 @@ public:
   // maxRadiusEdge and minDihedral (degrees) bound TetGen's quality refinement.
   KVTetGen(const KVTessModel& tess, Real maxRadiusEdge, Real minDihedral);
   ~KVTetGen() override;
-
-private:
-  struct Builder;
-  friend struct Builder;
 };
 
 } // namespace Kelvane

@@ -1,6 +1,8 @@
-// The working data of one KVTetGen construction, passed from the TetGen run through the
-// wake sides and the node duplication (KVTetGen.cpp) to the trace groups, frames and
-// Kutta trace maps (KVTetGen_groups.cpp). Private to the two units.
+// The working data of one wake-grid construction from a tet mesh held as TetGen's output
+// record (points, tets with neighbours, every face with its two tets and its marker),
+// passed through the wake sides and the node duplication (KVTetGen.cpp) to the trace
+// groups, frames and Kutta trace maps (KVTetGen_groups.cpp). Shared by the TetGen and the
+// AFLR3 front ends; private to the volume meshers.
 #ifndef VARN_MESHING_TETGEN_KVTETGEN_BUILDER_H
 #define VARN_MESHING_TETGEN_KVTETGEN_BUILDER_H
 
@@ -25,13 +27,13 @@ namespace VARN
 namespace Kelvane
 {
 
-struct KVTetGen::Builder
+struct WakeGridBuilder
 {
   typedef FieldAssociativityConstructor<ElementAssociativityConstructor<TopoD3, Tet>> CellBuilder;
   typedef ElementConnectivityConstructor<ElementAssociativityConstructor<TopoD2, Triangle>> FaceBuilder;
   typedef ElementConnectivityConstructor<ElementAssociativityConstructor<TopoD1, Line>> LineBuilder;
 
-  Builder(KVTetGen& grid, const KVTessModel& tess) : grid(grid), tess(tess) {}
+  WakeGridBuilder(XField3D_Wake& grid, const KVTessModel& tess) : grid(grid), tess(tess) {}
 
   // KVTetGen.cpp
   void modelEdgesAndFaces();
@@ -66,7 +68,11 @@ struct KVTetGen::Builder
   // Whether surface vertex v lies on a model node or edge carrying "Wake".
   bool onWakeEntity(int v);
 
-  KVTetGen& grid;
+  XField3D_Wake& grid;
+  // The frame line's text: "Trefftz Frames : ", or with the count, "Trefftz Frames (R) : ".
+  bool countTrefftzFrames = false;
+  // Kutta trace maps and frame lines only in a grid that has a wake group.
+  bool kuttaNeedsWakeGroup = false;
   const KVTessModel& tess;
   tetgenio out;
   std::set<int> dupPoints;

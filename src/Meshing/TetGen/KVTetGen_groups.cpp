@@ -2,6 +2,7 @@
 // the trace elements of every output face (interior, wake and surface faces) with the
 // Kutta trace maps and frame lines, the right side of the Kutta frames, and the finished
 // groups with the grid check.
+#include <algorithm>
 #include <iostream>
 
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
@@ -30,7 +31,7 @@ void setNodes(Builder& builder, int e, const int* nodes, int n)
 }
 } // namespace
 
-void KVTetGen::Builder::traceBuilders()
+void WakeGridBuilder::traceBuilders()
 {
   const BasisFunctionAreaBase<Triangle>* basis = BasisFunctionAreaBase<Triangle>::HierarchicalP1;
   for (int w = 0; w <= W; ++w)
@@ -50,7 +51,7 @@ void KVTetGen::Builder::traceBuilders()
   }
 }
 
-void KVTetGen::Builder::frames()
+void WakeGridBuilder::frames()
 {
   const BasisFunctionLineBase* basis = BasisFunctionLineBase::HierarchicalP1;
   for (std::size_t i = 0; i < kuttaEdges.size() + trefftzEdges.size(); ++i)
@@ -60,7 +61,10 @@ void KVTetGen::Builder::frames()
     frameLines[frameOf[edge.first]]->resize(basis, edge.second);
     edge.second = 0;
   }
-  std::cout << "Trefftz Frames : ";
+  if (countTrefftzFrames)
+    std::cout << "Trefftz Frames (" << trefftzEdges.size() << ") : ";
+  else
+    std::cout << "Trefftz Frames : ";
   for (auto& edge : trefftzEdges)
   {
     std::cout << frameOf[edge.first] << " ";
@@ -73,7 +77,7 @@ void KVTetGen::Builder::frames()
 // The element of output face f in its group: the left tet's canonical face (source
 // points) and, as nodes, that face's corners as the tet holds them after the duplication;
 // the face signs of the cells on both sides.
-void KVTetGen::Builder::traceElement(int f, const std::map<UniqueElem, int>& lookup, Trace& trace)
+void WakeGridBuilder::traceElement(int f, const std::map<UniqueElem, int>& lookup, Trace& trace)
 {
   const int* c = out.trifacelist + 3 * f;
   const int T1 = out.adjtetlist[2 * f + 1], m = out.trifacemarkerlist[f];
@@ -109,7 +113,7 @@ void KVTetGen::Builder::traceElement(int f, const std::map<UniqueElem, int>& loo
 }
 
 // Side s of the trace as the next line of the frame of edge, whose counter numbers it.
-void KVTetGen::Builder::frameLine(int edge, int& counter, const Trace& trace, int s)
+void WakeGridBuilder::frameLine(int edge, int& counter, const Trace& trace, int s)
 {
   LineBuilder& frame = *frameLines[frameOf[edge]];
   frame.setGroupLeft(trace.group);
@@ -121,7 +125,7 @@ void KVTetGen::Builder::frameLine(int edge, int& counter, const Trace& trace, in
 }
 
 // The model edge under side s of the canonical corners, or -1.
-int KVTetGen::Builder::edgeUnder(const Trace& trace, int s) const
+int WakeGridBuilder::edgeUnder(const Trace& trace, int s) const
 {
   return tess.isEdgeSegment(trace.canonical, s) ? tess.getEdgeIndexFromSegment(trace.canonical, s) : -1;
 }
@@ -129,7 +133,7 @@ int KVTetGen::Builder::edgeUnder(const Trace& trace, int s) const
 // A surface triangle of a solid face at a Kutta edge: its trailing-edge nodes in the
 // Kutta trace maps of its side, and its sides on the edge as Kutta frame lines (source
 // side) or as the frame's right group (duplicate side).
-void KVTetGen::Builder::kuttaSurface(const Trace& trace)
+void WakeGridBuilder::kuttaSurface(const Trace& trace)
 {
   const bool sourceSide = trace.nodes[0] < P && trace.nodes[1] < P && trace.nodes[2] < P;
   for (int n = 0; n < 3; ++n)
@@ -142,13 +146,13 @@ void KVTetGen::Builder::kuttaSurface(const Trace& trace)
     if (sourceSide)
     {
       VARN_ASSERT(triL[n] == triOrigL[n]);
-      NodeToBCElemMap& entry = grid.frameBCNodesPlus_[trace.group][v];
+      XField3D_Wake::NodeToBCElemMap& entry = grid.frameBCNodesPlus_[trace.group][v];
       entry.KuttaPoint = duplicate.at(v);
       entry.elems.push_back(trace.elem);
     }
     else
     {
-      NodeToBCElemMap& entry = grid.frameBCNodesMinus_[trace.group][trace.nodes[n]];
+      XField3D_Wake::NodeToBCElemMap& entry = grid.frameBCNodesMinus_[trace.group][trace.nodes[n]];
       entry.KuttaPoint = trace.nodes[n];
       entry.elems.push_back(trace.elem);
     }
@@ -165,7 +169,7 @@ void KVTetGen::Builder::kuttaSurface(const Trace& trace)
   }
 }
 
-void KVTetGen::Builder::traceElements()
+void WakeGridBuilder::traceElements()
 {
   const std::map<UniqueElem, int> lookup = tess.mapFaceTriangles();
   for (int f = 0; f < Fc; ++f)
@@ -179,7 +183,8 @@ void KVTetGen::Builder::traceElements()
         if (trefftzEdges.count(edge) > 0)
           frameLine(edge, trefftzEdges[edge], trace, s);
       }
-    if (trace.surface && D >= 1 && !boundaryFaces.at(trace.group).hasAttribute("Wake") &&
+    const bool kutta = !kuttaNeedsWakeGroup || std::count(wakeGroup.begin(), wakeGroup.end(), true) > 0;
+    if (trace.surface && kutta && D >= 1 && !boundaryFaces.at(trace.group).hasAttribute("Wake") &&
         faceFlags.at(boundaryModelFace.at(trace.group)))
       kuttaSurface(trace);
   }
@@ -187,7 +192,7 @@ void KVTetGen::Builder::traceElements()
 
 // Each Kutta frame line takes, as its right element, the triangle of its right group on
 // the duplicate side that holds the line.
-void KVTetGen::Builder::rightSideOfKuttaFrames()
+void WakeGridBuilder::rightSideOfKuttaFrames()
 {
   for (const std::unique_ptr<LineBuilder>& framePointer : frameLines)
   {
@@ -224,7 +229,7 @@ void KVTetGen::Builder::rightSideOfKuttaFrames()
   }
 }
 
-void KVTetGen::Builder::groups()
+void WakeGridBuilder::groups()
 {
   typedef FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, Tet>> CellGroup;
   typedef ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, Triangle>> FaceGroup;
@@ -236,7 +241,7 @@ void KVTetGen::Builder::groups()
   grid.resizeBoundaryFrameGroups((int)frameLines.size());
   for (std::size_t i = 0; i < frameLines.size(); ++i)
   {
-    grid.boundaryFrameGroups_[i] = std::make_unique<FieldFrameGroupType>(*frameLines[i]);
+    grid.boundaryFrameGroups_[i] = std::make_unique<XField3D_Wake::FieldFrameGroupType>(*frameLines[i]);
     grid.boundaryFrameGroups_[i]->setDOF(grid.DOF_.get(), grid.nDOF_);
   }
   grid.nElem_ = M;

@@ -3,6 +3,7 @@
 // the duplication set, the hole points found from the first run, the quality run, and
 // the tet centres that split the tets whose corners all lie on the surface.
 #include "Meshing/TetGen/makeTetGenModel.h"
+#include "Meshing/TetGen/wakeModelFlags.h"
 
 #include <algorithm>
 #include <array>
@@ -71,11 +72,7 @@ namespace
 {
 
 typedef std::array<double, 3> Point;
-
-struct Flags
-{
-  std::vector<bool> edges, nodes;
-};
+typedef WakeModelFlags Flags;
 
 int bodyIndex(const KVBody<3>& body, const KVTopologyBase& entity)
 {
@@ -83,6 +80,8 @@ int bodyIndex(const KVBody<3>& body, const KVTopologyBase& entity)
   checkStatus(index);
   return index;
 }
+
+} // namespace
 
 // Edge flags cleared on free, non-floating sheet edges; node flags cleared on sheet nodes
 // that touch such an edge.
@@ -153,6 +152,9 @@ bool duplicated(const KVTessModel& tess, const Flags& flags, int v)
   const int index = tess.modelTopoIndex_.at(v) - 1;
   return type == 0 ? flags.nodes.at(index) : flags.edges.at(index);
 }
+
+namespace
+{
 
 // The PLC: every vertex a point, every surface triangle a facet with its face's marker;
 // the point sizes are the shortest triangle side at each point.
