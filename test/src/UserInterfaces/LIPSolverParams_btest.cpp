@@ -101,6 +101,13 @@ TEST(LIPCaseParams, DescriptorsAndTheTetGenChoice)
 
   const DictKeyPair byDefault = json(caseText()).get(p.VolumeMesher);
   EXPECT_EQ(byDefault.key, "TetGen");
+
+  // The check leaves the caller's choice readable afterwards, nested entries included.
+  const PyDict aflr = json(caseText(R"(, "VolumeMesher": {"Name": "AFLR3", "anything": 1})"));
+  LIPSolver::LIPCaseParams::checkInputs(aflr);
+  EXPECT_EQ(aflr.get(p.VolumeMesher).key, "AFLR3");
+  LIPSolver::LIPCaseParams::checkInputs(d);
+  EXPECT_EQ(d.get(p.VolumeMesher).get(q.Quality_Rad_Edge), 2.0);
 }
 
 TEST(FlightConditionParams, ChecksAndDefaults)
