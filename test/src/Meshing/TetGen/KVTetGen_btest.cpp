@@ -23,9 +23,9 @@ namespace
 class KVTetGenTest : public tetgentest::WingInBoxTest
 {
 protected:
-  const KVTessModel& tessellate(const std::vector<KVBody<3>>& bodies)
+  const KVTessModel& tessellate(const std::vector<KVBody<3>>& bodies, double length = 0.125)
   {
-    tess = std::make_unique<KVTessModel>(model(bodies), std::vector<double>{0.125, 0.01, 15});
+    tess = std::make_unique<KVTessModel>(model(bodies), std::vector<double>{length, 0.01, 15});
     return *tess;
   }
   std::unique_ptr<KVTessModel> tess;
@@ -170,6 +170,29 @@ TEST_F(KVTetGenTest, AWingWithItsWakeMeshesIntoTheWakeGrid)
   // The trailing edge's end nodes touch the free side edges: no "Wake" on them.
   for (const KVNode<3>& node : bodies[0].getEdges()[trailingEdge - 1].getNodes())
     EXPECT_FALSE(node.hasAttribute("Wake"));
+}
+
+// Length limits whose edge steps meet the limit only up to rounding (0.4 and 0.8 of the
+// box's 4) mesh as well: the surface TetGen is given has no points crowding its edges.
+TEST_F(KVTetGenTest, LengthLimitsThatRoundUpMeshTheWingWithItsWake)
+{
+  for (double length : {0.1, 0.2})
+  {
+    SCOPED_TRACE(length);
+    const std::vector<KVBody<3>> bodies = wingInBox();
+    const KVTessModel& tm = tessellate(bodies, length);
+    testing::internal::CaptureStdout();
+    std::unique_ptr<KVTetGen> grid;
+    EXPECT_NO_THROW(grid = std::make_unique<KVTetGen>(tm, 1.5, 0));
+    testing::internal::GetCapturedStdout();
+    if (!grid) continue;
+    grid->checkGrid();
+    EXPECT_EQ(grid->nCellGroups(), 1);
+    EXPECT_EQ(grid->nInteriorTraceGroups(), 1);
+    EXPECT_EQ(grid->nBoundaryTraceGroups(), 13);
+    EXPECT_EQ(grid->nBoundaryFrameGroups(), 2);
+    EXPECT_FALSE(grid->KuttaPoints_.empty());
+  }
 }
 
 TEST_F(KVTetGenTest, ABoxWithoutWakeHasNoDuplicatesAndNoFrames)
