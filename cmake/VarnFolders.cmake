@@ -38,6 +38,7 @@ set(VARN_FOLDERS
   src/Discretization
   src/Discretization/Galerkin
   src/Discretization/Potential_Pelk
+  src/UserInterfaces
   rq_lite
   vusk
   vanex

@@ -93,3 +93,22 @@ TEST(SparseNonZeroPattern_Transpose, RecordsExchanged)
   EXPECT_ASSERTION_DETAIL(T.scatterAdd(wide, 1, wide, 1), "row < (unsigned int)m_ && col < (unsigned int)n_",
                           "with m_=4, n_=8, row=4, col=4");
 }
+
+TEST(SparseNonZeroPattern_Transpose, RepeatedBlocksAndAFailingPair)
+{
+  SparseNonZeroPattern<double> P(3, 5);
+  SparseNonZeroPattern_Transpose<double> T(P);
+  const int first[2] = {4, 1}, second[2] = {0, 2};
+  T.scatterAdd(first, 2, second, 2);
+  T.scatterAdd(first, 2, second, 2);  // the same block again changes nothing
+  EXPECT_EQ(P.row(0), (std::set<int>{1, 4}));
+  EXPECT_TRUE(P.row(1).empty());
+  EXPECT_EQ(P.row(2), (std::set<int>{1, 4}));
+
+  // Pairs in order (second[j], first[i]), i outer: (1, 0) goes in, then (3, 0) fails and
+  // (1, 3) after it is not recorded.
+  const int cols[2] = {0, 3}, rows[2] = {1, 3};
+  EXPECT_ASSERTION_DETAIL(T.scatterAdd(cols, 2, rows, 2), "row < (unsigned int)m_ && col < (unsigned int)n_",
+                          "with m_=3, n_=5, row=3, col=0");
+  EXPECT_EQ(P.row(1), (std::set<int>{0}));
+}

@@ -1,0 +1,165 @@
+// The potential-flow solver's mesh stage on the wing-and-wake case of its tests: the box
+// [0,4]^3 less the wing [1,2] x [1.5,2.5] x [2,2.2], with the wake sheet at z = 2 from the
+// trailing edge to the outflow face x = 4, every face named as the solver needs.  For
+// each maximum edge length (fraction of the model size; sag 0.01, angle 15 degrees), one
+// line per figure:
+//   tessellation   building the tessellated model (best of 3 runs), its vertex count
+//   volume mesh    the TetGen wake grid (best of 3 runs), its nodes (the potential DOFs)
+//                  and tetrahedra
+//   memory         the process's peak resident size after the runs, in MiB
+//
+//   LIPSolver_bench [length ...]     default lengths 0.125 and 0.0625
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Meshing/Kelvane/KVContext.h"
+#include "Meshing/Kelvane/KVEdge.h"
+#include "Meshing/Kelvane/KVFace.h"
+#include "Meshing/Kelvane/KVIntersection.h"
+#include "Meshing/Kelvane/KVLoop.h"
+#include "Meshing/Kelvane/KVModel.h"
+#include "Meshing/Kelvane/KVNode.h"
+#include "Meshing/Kelvane/KVPlane.h"
+#include "Meshing/TetGen/KVTetGen.h"
+#include "UserInterfaces/LIPMesh.h"
+
+using namespace VARN;
+using namespace VARN::Kelvane;
+
+namespace
+{
+
+double bestTime(const std::function<void()>& work)
+{
+  double best = 1e300;
+  for (int r = 0; r < 3; r++)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+bool flatAt(const std::vector<double>& box, int axis, double at)
+{
+  return std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9;
+}
+
+bool near(const KVNode<3>& n, const KVNode<3>::CartCoord& x)
+{
+  return std::fabs(n[0] - x[0]) + std::fabs(n[1] - x[1]) + std::fabs(n[2] - x[2]) < 1e-9;
+}
+
+KVEdge<3> edgeBetween(const KVBody<3>& body, const KVNode<3>::CartCoord& a, const KVNode<3>::CartCoord& b)
+{
+  for (const KVEdge<3>& e : body.getEdges())
+  {
+    const std::vector<KVNode<3>> ends = e.getNodes();
+    if (ends.size() == 2 && ((near(ends[0], a) && near(ends[1], b)) || (near(ends[0], b) && near(ends[1], a))))
+      return e;
+  }
+  std::fprintf(stderr, "edge not found\n");
+  std::exit(1);
+}
+
+std::vector<KVBody<3>> wingInBox(const KVContext& ctx)
+{
+  const KVModel<3> cut = subtract(ctx.makeSolidBody(KV_BOX, {0, 0, 0, 4, 4, 4}),
+                                  ctx.makeSolidBody(KV_BOX, {1, 1.5, 2, 1, 1, 0.2}));
+  std::vector<KVBody<3>> bodies = clone(cut.getBodies());
+  int outflow = 0;
+  const std::vector<KVFace<3>> faces = bodies[0].getFaces();
+  for (std::size_t f = 0; f < faces.size(); f++)
+  {
+    const std::vector<double> box = faces[f].getBoundingBox();
+    bool outer = false;
+    for (int axis = 0; axis < 3; axis++)
+      outer = outer || flatAt(box, axis, 0) || flatAt(box, axis, 4);
+    if (flatAt(box, 0, 4))
+      outflow = (int)f + 1;
+    KVFace<3> face = faces[f];
+    face.addAttribute("BCName", std::string(outer ? "Farfield" : "Wing"));
+  }
+  edgeBetween(bodies[0], {2, 1.5, 2}, {2, 2.5, 2}).addAttribute("Wake", std::string("Wake1"));
+
+  const KVNode<3> a(ctx, {2, 1.5, 2}), b(ctx, {4, 1.5, 2}), c(ctx, {4, 2.5, 2}), d(ctx, {2, 2.5, 2});
+  const KVLoop<3> loop(ctx, {(KVEdge<3>(a, b), 1), (KVEdge<3>(b, c), 1), (KVEdge<3>(c, d), 1), (KVEdge<3>(a, d), -1)},
+                       KV_CLOSED);
+  const KVPlane<3> plane(ctx, {2, 1.5, 2}, {1, 0, 0}, {0, 1, 0});
+  bodies.push_back(KVBody<3>(plane, (loop, 1), KV_SFORWARD));
+  bodies[1].getFaces()[0].addAttribute("BCName", std::string("Wake1"));
+  KVEdge<3> trefftz = edgeBetween(bodies[1], {4, 1.5, 2}, {4, 2.5, 2});
+  trefftz.addAttribute("Trefftz", std::string("Wake1"));
+  trefftz.addAttribute("->Floating", {1, outflow});
+  return bodies;
+}
+
+PyDict caseDict(double length)
+{
+  std::ostringstream text;
+  text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
+              "BCDict": {"Wing": {"BCType": "Wall"}, "Farfield": {"BCType": "Neumann", "gradqn": 0}},
+              "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [)"
+       << length << R"(, 0.01, 15]}})";
+  PyDict d;
+  d.fromJSON(text.str());
+  return d;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  std::vector<double> lengths;
+  for (int i = 1; i < argc; i++)
+    lengths.push_back(std::atof(argv[i]));
+  if (lengths.empty())
+    lengths = {0.125, 0.0625};
+
+  const KVContext ctx(CreateContext{}, 0);
+  const std::vector<KVBody<3>> bodies = wingInBox(ctx);
+  const KVModel<3> model(bodies);
+
+  for (double length : lengths)
+  {
+    const PyDict d = caseDict(length);
+    std::unique_ptr<KVTessModel> tess;
+    const double tTess = bestTime([&] { tess = std::make_unique<KVTessModel>(model, d); });
+
+    // The meshers' progress lines are not figures: standard output goes to /dev/null.
+    std::cout.flush();
+    std::fflush(stdout);
+    const int kept = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    std::unique_ptr<KVTetGen> grid;
+    const double tMesh = bestTime([&] { grid = std::make_unique<KVTetGen>(*tess, 1.5, 0); });
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(kept, 1);
+    close(null);
+    close(kept);
+
+    std::printf("length %g: tessellation %.4f s, %d vertices\n", length, tTess, (int)tess->xyzs_.size());
+    std::printf("length %g: volume mesh %.4f s, %d nodes (DOFs), %d tetrahedra\n", length, tMesh, grid->nDOF(),
+                grid->getCellGroupBase(0).nElem());
+  }
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("memory: peak resident %.1f MiB\n", usage.ru_maxrss / 1024.0);
+  return 0;
+}

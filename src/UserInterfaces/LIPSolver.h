@@ -1,0 +1,107 @@
+// LIPSolver: the potential-flow solver of one geometry, and the three parameter sets it
+// reads its options from: the case dictionary a solver is built from
+// (LIPSolver::LIPCaseParams), the "TetGen" volume-mesher choice
+// (LIPSolver::TetGenQualityParams) and the flight condition of a solve
+// (LIPSolver::FlightConditionParams).
+//
+// Contract:
+//  - Each parameter set has one static instance `params`, built when the library is
+//    loaded and read-only afterwards.
+//  - The checkInputs functions work on their own (shallow) copy of the dictionary: they
+//    check every key of the set in declaration order (type, range, option choice and the
+//    choice's sub-dictionary), remove it, and then reject any key left over. They raise
+//    the dictionary exceptions: NoDefaultException for a missing required key,
+//    NumericOutOfRangeException for a value outside the inclusive bounds,
+//    OptionException for a choice that is not listed, UnknownInputsException for an
+//    extra key, and the boundary-condition checks' exceptions for a bad "BCDict" entry.
+//  - readFlightCondition checks a copy of the flight-condition dictionary first and only
+//    then reads the five values (with their defaults) from the caller's dictionary.
+//  - Angles are in degrees; rates are non-dimensional. Single-threaded.
+#ifndef VARN_USERINTERFACES_LIPSOLVER_H
+#define VARN_USERINTERFACES_LIPSOLVER_H
+
+#include <vector>
+
+#include "Meshing/KVTess/KVTessModelParams.h"
+#include "Python/Parameter.h"
+#include "Python/PyDict.h"
+
+namespace VARN
+{
+
+// The flight condition of one solve: flow angles in degrees, non-dimensional rates.
+struct LIPFlightCondition
+{
+  double alpha = 0;
+  double beta = 0;
+  double rollRate = 0;
+  double pitchRate = 0;
+  double yawRate = 0;
+};
+
+class LIPSolver
+{
+public:
+  struct TetGenQualityParams
+  {
+    const ParameterNumeric<double> Quality_Rad_Edge{"Quality_Rad_Edge", 1.5, 1.0, NoLimit,
+                                                    "Maximum radius-edge ratio"};
+    const ParameterNumeric<double> Quality_Angle{"Quality_Angle", 0.0, 0.0, 45.0,
+                                                 "Minimum dihedral angle (in degrees)"};
+
+    // d: the "TetGen" sub-dictionary without its "Name".
+    static void checkInputs(PyDict d);
+    static const TetGenQualityParams params;
+  };
+
+  struct LIPCaseParams
+  {
+    struct VolumeMesherOptions
+    {
+      const ParameterString Name{"Name", "TetGen", "Volume Mesh Generator Name"};
+      const ParameterString& keyParam = Name;
+      const DictOption TetGen{"TetGen", TetGenQualityParams::checkInputs};
+      // The AFLR3 mesher takes its options elsewhere: any entries are accepted here.
+      const DictOption AFLR3{"AFLR3", LIPCaseParams::acceptAnyInputs};
+      const std::vector<DictOption> options{TetGen, AFLR3};
+    };
+
+    const ParameterOption<Kelvane::KVTessModelParams::SurfaceMesherOptions> SurfaceMesher{
+      "SurfaceMesher", "Kelvane", "Surface mesh generator"};
+    const ParameterNumeric<double> Sref{"Sref", NoDefault, 0.0, NoLimit, "Reference Area"};
+    const ParameterNumeric<double> Cref{"Cref", NoDefault, 0.0, NoLimit, "Reference Chord"};
+    const ParameterNumeric<double> Bref{"Bref", NoDefault, 0.0, NoLimit, "Reference Span"};
+    const ParameterNumeric<double> Xref{"Xref", NoDefault, NoLimit, NoLimit, "Moment Reference x-location"};
+    const ParameterNumeric<double> Yref{"Yref", NoDefault, NoLimit, NoLimit, "Moment Reference y-location"};
+    const ParameterNumeric<double> Zref{"Zref", NoDefault, NoLimit, NoLimit, "Moment Reference z-location"};
+    const ParameterDict BCDict;
+    const ParameterOption<VolumeMesherOptions> VolumeMesher{"VolumeMesher", "TetGen", "Volume mesh generator"};
+
+    LIPCaseParams();
+
+    static void checkInputs(PyDict d);
+    static const LIPCaseParams params;
+
+  private:
+    static void acceptAnyInputs(PyDict) {}
+  };
+
+  struct FlightConditionParams
+  {
+    const ParameterNumeric<double> alpha{"alpha", NoDefault, -180.0, 180.0, "Angle of Attack"};
+    const ParameterNumeric<double> beta{"beta", 0.0, -180.0, 180.0, "Sideslip Angle"};
+    const ParameterNumeric<double> rollRate{"rollRate", 0.0, NoLimit, NoLimit, "Roll rate"};
+    const ParameterNumeric<double> pitchRate{"pitchRate", 0.0, NoLimit, NoLimit, "Pitch rate"};
+    const ParameterNumeric<double> yawRate{"yawRate", 0.0, NoLimit, NoLimit, "Yaw rate"};
+
+    static void checkInputs(PyDict d);
+    static const FlightConditionParams params;
+  };
+
+  // The checked flight condition of a dictionary (see the contract above).
+  static LIPFlightCondition readFlightCondition(const PyDict& d);
+};
+
+} // namespace VARN
+
+#endif // VARN_USERINTERFACES_LIPSOLVER_H

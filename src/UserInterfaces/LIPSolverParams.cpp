@@ -1,0 +1,84 @@
+// The solver's three parameter sets and their checks, and the read of a flight condition.
+#include "UserInterfaces/LIPSolver.h"
+
+#include <vector>
+
+#include "Python/PyDict_impl.h"
+#include "pde/BCParameters.h"
+#include "pde/FullPotential/BCLinearizedIncompressiblePotential3D.h"
+#include "tools/Real.h"
+
+namespace VARN
+{
+
+namespace
+{
+
+typedef BCParameters<BCLinearizedIncompressiblePotential3DVector<Real>> LIPBCParams;
+
+// Checks one descriptor on d, removes its key and collects it.
+template <class Param>
+void checkAndCollect(PyDict& d, const ParameterType<Param>& param, std::vector<const ParameterBase*>& all)
+{
+  all.push_back(d.checkInputs(param));
+}
+
+} // namespace
+
+const LIPSolver::TetGenQualityParams LIPSolver::TetGenQualityParams::params;
+const LIPSolver::LIPCaseParams LIPSolver::LIPCaseParams::params;
+const LIPSolver::FlightConditionParams LIPSolver::FlightConditionParams::params;
+
+LIPSolver::LIPCaseParams::LIPCaseParams()
+  : BCDict("BCDict", NoDefault, LIPBCParams::checkInputs, "Boundary Condition Definitions Dictionary")
+{
+}
+
+void LIPSolver::TetGenQualityParams::checkInputs(PyDict d)
+{
+  std::vector<const ParameterBase*> all;
+  checkAndCollect(d, params.Quality_Rad_Edge, all);
+  checkAndCollect(d, params.Quality_Angle, all);
+  d.checkUnknownInputs(all);
+}
+
+void LIPSolver::LIPCaseParams::checkInputs(PyDict d)
+{
+  std::vector<const ParameterBase*> all;
+  checkAndCollect(d, params.Sref, all);
+  checkAndCollect(d, params.Cref, all);
+  checkAndCollect(d, params.Bref, all);
+  checkAndCollect(d, params.Xref, all);
+  checkAndCollect(d, params.Yref, all);
+  checkAndCollect(d, params.Zref, all);
+  checkAndCollect(d, params.BCDict, all);
+  checkAndCollect(d, params.SurfaceMesher, all);
+  checkAndCollect(d, params.VolumeMesher, all);
+  d.checkUnknownInputs(all);
+}
+
+void LIPSolver::FlightConditionParams::checkInputs(PyDict d)
+{
+  std::vector<const ParameterBase*> all;
+  checkAndCollect(d, params.alpha, all);
+  checkAndCollect(d, params.beta, all);
+  checkAndCollect(d, params.rollRate, all);
+  checkAndCollect(d, params.pitchRate, all);
+  checkAndCollect(d, params.yawRate, all);
+  d.checkUnknownInputs(all);
+}
+
+LIPFlightCondition LIPSolver::readFlightCondition(const PyDict& d)
+{
+  FlightConditionParams::checkInputs(d);
+  const FlightConditionParams& p = FlightConditionParams::params;
+  LIPFlightCondition fc;
+  fc.alpha = d.get(p.alpha);
+  fc.beta = d.get(p.beta);
+  fc.rollRate = d.get(p.rollRate);
+  fc.pitchRate = d.get(p.pitchRate);
+  fc.yawRate = d.get(p.yawRate);
+  return fc;
+}
+
+} // namespace VARN
