@@ -4,6 +4,7 @@ set(VARN_FOLDERS
   platform/kelvane
   platform/lathor
   platform/triangle
+  platform/aflr
   platform/fortran_rt
   platform/orvant
   src/tools
@@ -28,6 +29,8 @@ set(VARN_FOLDERS
   src/Field
   src/Field/Partition
   src/Field/FieldLinesearch
+  src/Meshing/TetGen
+  src/Meshing/AFLR
   src/pde/NDConvert
   src/pde
   src/pde/FullPotential

@@ -16,11 +16,12 @@
  *    interior point); listed values outside the range give KV_RANGERR.
  *  - A face is triangulated in its parameter space, mapped linearly after the sizes its
  *    curvature asks for, so that triangles stretch along its flat directions (by up to
- *    16 times by the map).  A triangle with a side longer than the length splits that
- *    side; else one whose sag (distance of the surface, along its normal, from the
- *    centroid or from the middle of a side not on an edge) exceeds the limit adds its
- *    point of largest sag; else one whose corner normals turn more than the angle splits
- *    the side that turns most.
+ *    16 times by the map).  A triangle with a side not on an edge longer than the length
+ *    and than its sides on edges splits the longest such side (a side on an edge keeps
+ *    the edge's steps); else one whose sag (distance of the surface, along its normal,
+ *    from the centroid or from the middle of a side not on an edge) exceeds the limit
+ *    adds its point of largest sag; else one whose corner normals turn more than the
+ *    angle splits the side that turns most.
  *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
  *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
  *    sag or angle.

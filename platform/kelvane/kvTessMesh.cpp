@@ -403,23 +403,32 @@ public:
     }
   }
 
-  // -1 for a good triangle; else the side to split (3: its centroid): a side longer than
-  // the length limit, the longest; else where the surface lies farthest from the triangle,
+  // -1 for a good triangle; else the side to split (3: its centroid): a side that is not
+  // a polygon side and is longer than the length limit and than the triangle's polygon
+  // sides, the longest; else where the surface lies farthest from the triangle,
   // if farther than the sag limit; else the side whose ends' normals turn most, if by more
   // than the angle limit.  A polygon side is not split: its triangle adds its centroid.
   int judge(const int* id, int constrained) const
   {
     const SurfPoint* p[3] = {&pts[id[0]], &pts[id[1]], &pts[id[2]]};
-    double side[3];
-    int longest = 0;
+    double side[3], fixed = 0;
+    int longest = 0, longestFree = -1;
     for (int i = 0; i < 3; i++)
     {
       side[i] = p[(i + 1) % 3]->xyz.Distance(p[(i + 2) % 3]->xyz);
       if (side[i] > side[longest]) longest = i;
+      if (constrained & (1 << i))
+        fixed = std::max(fixed, side[i]);
+      else if (longestFree < 0 || side[i] > side[longestFree])
+        longestFree = i;
     }
+    // A polygon side is as long as its edge's tessellation made it, which may exceed the
+    // length limit (by rounding or by the edge's own points): no point inside the face
+    // shortens it, and a triangle on it cannot have free sides much shorter, so its free
+    // sides are held to the longer of the two.
     int at = -1;
-    if (lim.len > 0 && side[longest] > lim.len)
-      at = longest;
+    if (lim.len > 0 && longestFree >= 0 && side[longestFree] > std::max(lim.len, fixed))
+      at = longestFree;
     else if (side[longest] <= finest)
       return -1;
     if (at < 0 && lim.sag > 0) at = largestSag(p, constrained, side[longest]);

@@ -237,3 +237,15 @@ extern "C" int orvant_close(orvantObject* problem)
     return 0;
   });
 }
+
+extern "C" int orvant_initDiscr(orvantObject* analysis, orvantDiscr* discr)
+{
+  return guarded([&] {
+    Analysis& a = analysisOf(analysis);
+    if (discr == nullptr) return ORVANT_NULLHANDLE;
+    *discr = orvantDiscr{};
+    discr->instanceIndex = a.record.instance;
+    discr->moduleInfo = &a.info;
+    return 0;
+  });
+}

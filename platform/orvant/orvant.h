@@ -29,6 +29,10 @@
  *    orvant_postAnalysis calls aimPostAnalysis when the module has one.
  *  - orvant_close: aimCleanup of every module no other open problem uses, which is then
  *    unloaded; the problem's tessellations, model and context are deleted.
+ *  - orvant_initDiscr: an empty discretisation record (every count 0, every pointer
+ *    null) of an analysis, with its instance number and module-information record, for
+ *    the module's aimDiscr; the caller owns the record and has the module release what
+ *    it filled in (aimFreeDiscr).
  *  - One thread: the framework and its modules take no locks.
  */
 #ifndef ORVANT_ORVANT_H
@@ -55,6 +59,7 @@ int orvant_preAnalysis(orvantObject *object, int *nErr, orvantErrs **errors);
 int orvant_postAnalysis(orvantObject *analysis, const orvantOwner *owner, int *nErr,
                         orvantErrs **errors);
 int orvant_close(orvantObject *problem);
+int orvant_initDiscr(orvantObject *analysis, orvantDiscr *discr);
 
 #ifdef __cplusplus
 }

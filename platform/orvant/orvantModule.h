@@ -41,6 +41,24 @@ typedef int (*aimPostAnalysisFn)(int inst, void *aimInfo, const char *path,
 typedef int (*aimCalcOutputFn)(int inst, void *aimInfo, const char *name, int index,
                                orvantValue *value, orvantErrs **errs);
 typedef void (*aimCleanupFn)(void);
+/* Data transfer over a bound: the discretisation, the transfer of a field's values (one
+ * per data position, rank values each), locating a point given in parameter
+ * coordinates, and interpolation and integration inside an element with their reverse
+ * forms, which add into the sensitivities of the data. */
+typedef int (*aimDiscrFn)(char *bound, orvantDiscr *discr);
+typedef int (*aimFreeDiscrFn)(orvantDiscr *discr);
+typedef int (*aimTransferFn)(orvantDiscr *discr, const char *name, int npts, int rank,
+                             double *data, char **units);
+typedef int (*aimLocateElementFn)(orvantDiscr *discr, double *params, double *param,
+                                  int *eIndex, double *bary);
+typedef int (*aimInterpolationFn)(orvantDiscr *discr, const char *name, int eIndex,
+                                  double *bary, int rank, double *data, double *result);
+typedef int (*aimInterpolateBarFn)(orvantDiscr *discr, const char *name, int eIndex,
+                                   double *bary, int rank, double *r_bar, double *d_bar);
+typedef int (*aimIntegrationFn)(orvantDiscr *discr, const char *name, int eIndex, int rank,
+                                double *data, double *result);
+typedef int (*aimIntegrateBarFn)(orvantDiscr *discr, const char *name, int eIndex, int rank,
+                                 double *r_bar, double *d_bar);
 
 #ifdef __cplusplus
 }

@@ -178,6 +178,52 @@ typedef struct orvantOwner {
   int   datetime[6];  /* 24: year, month, day, hour, minute, second */
 } orvantOwner;
 
+/* One element kind of a discretisation (48 bytes): reference positions of its geometry,
+ * data and match points in (s, t), and its drawing triangles (1-based). */
+typedef struct DiscrElemKind {
+  int     nodeCount;    /*  0 */
+  int     dataCount;    /*  4 */
+  int     matchCount;   /*  8 */
+  int     triCount;     /* 12 */
+  double *nodeCoords;   /* 16: 2 x nodeCount */
+  double *dataCoords;   /* 24: 2 x dataCount */
+  double *matchCoords;  /* 32: 2 x matchCount */
+  int    *triNodes;     /* 40: 3 x triCount */
+} DiscrElemKind;
+
+/* One element of a discretisation (40 bytes). */
+typedef struct DiscrElemRecord {
+  int   body;         /*  0: 1-based body of the instance's body list */
+  int   kind;         /*  4: 1-based element kind */
+  int   face;         /*  8: 1-based face of that body */
+  int   ownPad;
+  int  *nodeRefs;     /* 16: per geometry position, the point and the face-local vertex */
+  int  *dataRefs;     /* 24: per data position, the 1-based data position */
+  int   faceTri;      /* 32: 1-based triangle of the face tessellation */
+  int   ownReserved;  /* 36 */
+} DiscrElemRecord;
+
+/* The discretisation of one bound by one analysis instance.  The framework makes the
+ * record and sets instanceIndex and moduleInfo; the module fills the rest (arrays with
+ * KV_alloc, moduleStore its own) and releases it in aimFreeDiscr. */
+typedef struct orvantDiscr {
+  int   ownWord;        /*   0: the framework's */
+  int   instanceIndex;  /*   4: the module's 0-based instance number */
+  void *moduleInfo;     /*   8: the instance's module-information record */
+  int   pointCount;     /*  16 */
+  int  *pointMap;       /*  24: per point, the 1-based body and global vertex */
+  int   dataPointCount; /*  32 */
+  double *dataPointXyz; /*  40: 3 x dataPointCount */
+  int  *dataPointElem;  /*  48: per data position, its 1-based element */
+  int   elemKindCount;  /*  56 */
+  DiscrElemKind *elemKindTable; /* 64 */
+  int   elemCount;      /*  72 */
+  DiscrElemRecord *elemTable;   /* 80 */
+  int   plotTriCount;   /*  88 */
+  int  *plotTriTable;   /*  96 */
+  void *moduleStore;    /* 104: the module's own */
+} orvantDiscr;
+
 #ifdef __cplusplus
 }
 #endif
@@ -228,6 +274,32 @@ ORVANT_OFFSET_IS(orvantInstanceRecord, bodies, 152);
 ORVANT_OFFSET_IS(orvantInstanceRecord, serial, 200);
 ORVANT_OFFSET_IS(orvantErrs, texts, 8);
 ORVANT_OFFSET_IS(orvantOwner, datetime, 24);
+ORVANT_OFFSET_IS(DiscrElemKind, dataCount, 4);
+ORVANT_OFFSET_IS(DiscrElemKind, matchCount, 8);
+ORVANT_OFFSET_IS(DiscrElemKind, triCount, 12);
+ORVANT_OFFSET_IS(DiscrElemKind, nodeCoords, 16);
+ORVANT_OFFSET_IS(DiscrElemKind, dataCoords, 24);
+ORVANT_OFFSET_IS(DiscrElemKind, matchCoords, 32);
+ORVANT_OFFSET_IS(DiscrElemKind, triNodes, 40);
+ORVANT_OFFSET_IS(DiscrElemRecord, kind, 4);
+ORVANT_OFFSET_IS(DiscrElemRecord, face, 8);
+ORVANT_OFFSET_IS(DiscrElemRecord, nodeRefs, 16);
+ORVANT_OFFSET_IS(DiscrElemRecord, dataRefs, 24);
+ORVANT_OFFSET_IS(DiscrElemRecord, faceTri, 32);
+ORVANT_OFFSET_IS(orvantDiscr, instanceIndex, 4);
+ORVANT_OFFSET_IS(orvantDiscr, moduleInfo, 8);
+ORVANT_OFFSET_IS(orvantDiscr, pointCount, 16);
+ORVANT_OFFSET_IS(orvantDiscr, pointMap, 24);
+ORVANT_OFFSET_IS(orvantDiscr, dataPointCount, 32);
+ORVANT_OFFSET_IS(orvantDiscr, dataPointXyz, 40);
+ORVANT_OFFSET_IS(orvantDiscr, dataPointElem, 48);
+ORVANT_OFFSET_IS(orvantDiscr, elemKindCount, 56);
+ORVANT_OFFSET_IS(orvantDiscr, elemKindTable, 64);
+ORVANT_OFFSET_IS(orvantDiscr, elemCount, 72);
+ORVANT_OFFSET_IS(orvantDiscr, elemTable, 80);
+ORVANT_OFFSET_IS(orvantDiscr, plotTriCount, 88);
+ORVANT_OFFSET_IS(orvantDiscr, plotTriTable, 96);
+ORVANT_OFFSET_IS(orvantDiscr, moduleStore, 104);
 /* What the kit reads of a kernel handle. */
 ORVANT_OFFSET_IS(kvObject, magicnumber, 0);
 ORVANT_OFFSET_IS(kvObject, oclass, 4);
@@ -236,6 +308,8 @@ ORVANT_OFFSET_IS(kvObject, oclass, 4);
 static_assert(sizeof(short) == 2, "a kernel object's class is 16-bit");
 static_assert(sizeof(orvantOwner) == 48, "the owner record is 48 bytes");
 static_assert(sizeof(orvantData) == 8, "a value's data word is 8 bytes");
+static_assert(sizeof(DiscrElemKind) == 48, "an element kind is 48 bytes");
+static_assert(sizeof(DiscrElemRecord) == 40, "an element record is 40 bytes");
 #endif
 
 #endif

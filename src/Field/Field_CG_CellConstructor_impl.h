@@ -188,24 +188,7 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::Field_CG_CellConstructorBase(
         VARN_DEVELOPER_EXCEPTION("Unknown element topology.");
     }
 
-  // Both passes visit the kinds in the same order from the same start, so every DOF's
-  // local number equals its native number.
-  for (int pass = 0; pass < 2; pass++)
-  {
-    int iDOF = 0;
-    auto number = [&](auto& records)
-    {
-      for (auto& record : records)
-        pass == 0 ? record.numberNativeDOFs(iDOF) : record.numberLocalDOFs(Possessed, iDOF);
-    };
-    number(cellDOFs_);
-    number(faceDOFs_);
-    number(areaDOFs_);
-    number(edgeDOFs_);
-    number(nodeDOFs_);
-    if (pass == 0)
-      nDOF_ = iDOF;
-  }
+  nDOF_ = numberCGDOFs(cellDOFs_, faceDOFs_, areaDOFs_, edgeDOFs_, nodeDOFs_);
   nDOFpossessed_ = nDOF_;
   nDOFghost_ = 0;
 }

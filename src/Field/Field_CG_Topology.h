@@ -225,6 +225,29 @@ private:
   int nDOF_ = 0;
 };
 
+// Numbers the records of the given record lists (each a container of DOF records) in two
+// passes over the lists in the order given: native numbers first, then local numbers of
+// the Possessed entries, both from 0, so every DOF's local number equals its native one.
+// Returns the number of DOFs.
+template<class... RecordLists>
+int numberCGDOFs(RecordLists&... lists)
+{
+  int nDOF = 0;
+  for (int pass = 0; pass < 2; pass++)
+  {
+    int iDOF = 0;
+    auto number = [&](auto& records)
+    {
+      for (auto& record : records)
+        pass == 0 ? record.numberNativeDOFs(iDOF) : record.numberLocalDOFs(Possessed, iDOF);
+    };
+    (number(lists), ...);
+    if (pass == 0)
+      nDOF = iDOF;
+  }
+  return nDOF;
+}
+
 } // namespace VARN
 
 #endif // VARN_FIELD_FIELD_CG_TOPOLOGY_H

@@ -53,20 +53,7 @@ Field_CG_TraceConstructor<PhysDim, TopoDim>::Field_CG_TraceConstructor(
         VARN_DEVELOPER_EXCEPTION("Unknown element topology.");
     }
 
-  for (int pass = 0; pass < 2; pass++)
-  {
-    int iDOF = 0;
-    auto number = [&](auto& records)
-    {
-      for (auto& record : records)
-        pass == 0 ? record.numberNativeDOFs(iDOF) : record.numberLocalDOFs(Possessed, iDOF);
-    };
-    number(faceDOFs_);
-    number(edgeDOFs_);
-    number(nodeDOFs_);
-    if (pass == 0)
-      nDOF_ = iDOF;
-  }
+  nDOF_ = numberCGDOFs(faceDOFs_, edgeDOFs_, nodeDOFs_);
   nDOFpossessed_ = nDOF_;
   nDOFghost_ = 0;
 }

@@ -34,6 +34,10 @@
 
 namespace VARN
 {
+namespace Kelvane
+{
+struct WakeGridBuilder; // the volume meshers' grid builder
+}
 
 class XField3D_Wake : public XField<PhysD3, TopoD3>
 {
@@ -81,6 +85,7 @@ public:
   NodeMapByGroup dupKuttaCellNodes_;
 
 protected:
+  friend struct Kelvane::WakeGridBuilder;
   // The meshers fill the slots: boundaryFrameGroups_[i] = std::make_unique<...>(builder),
   // then point the group at the coordinates (setDOF(DOF_.get(), nDOF_)).
   int nBoundaryFrameGroups_;

@@ -35,6 +35,12 @@ public:
   }
 
   VectorD(const VectorD&) = delete;
+  // Takes over v's storage, leaving v empty (so size queries can return a column).
+  VectorD(VectorD&& v) noexcept : MatrixDView<T>(v)
+  {
+    v.data_ = nullptr;
+    v.m_ = 0;
+  }
   ~VectorD() { delete [] this->data_; }
 
   VectorD& operator=(const VectorD& Tree)

@@ -1,0 +1,117 @@
+// JacobianBoundaryTrace_CG_Potential_Pelk_impl<Surreal, IntegrandBoundaryTrace,
+// SparseMatrix>: the boundary-trace-group functor of the boundary-condition part of the
+// potential equation's Jacobian block dR/dq on the wake grid. Each face's element matrix
+// (the face cell's DOFs against themselves) is formed by forward derivatives, one DOF
+// seeded at a time, and added into the block, its non-zero pattern or the transposed view
+// of either (JacobianBlockScatter.h); the rows of doubled wake DOFs are redirected as the
+// residual's are (dupPointRow.h), columns never.
+//
+// Contract:
+// - Refers to the integrand (its PDE, condition and groups), the block and the list of
+//   doubled DOFs; owns nothing; lives for one pass (IntegrateBoundaryTraceGroups.h).
+//   Surreal is SurrealS<1>.
+// - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
+//   qfld.nDOFpossessed() + qfld.nDOFghost()"; then the element and integral checks of
+//   what it calls. What was added stays on failure.
+#ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBOUNDARYTRACE_CG_POTENTIAL_PELK_H
+#define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBOUNDARYTRACE_CG_POTENTIAL_PELK_H
+
+#include <cstddef>
+#include <vector>
+
+#include "Discretization/GroupIntegral_Type.h"
+#include "Discretization/Potential_Pelk/JacobianBlockScatter.h"
+#include "Discretization/Potential_Pelk/dupPointRow.h"
+#include "Field/ElementConnectivity.h"
+#include "Field/Element/ElementXFieldArea.h"
+#include "Field/Element/ElementXFieldVolume.h"
+#include "Field/Element/GalerkinWeightedIntegral.h"
+#include "Field/FieldAssociativity.h"
+#include "Topology/Dimension.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+
+template <class Surreal, class IntegrandBoundaryTrace, class SparseMatrix>
+class JacobianBoundaryTrace_CG_Potential_Pelk_impl
+  : public GroupIntegralBoundaryTraceType<
+      JacobianBoundaryTrace_CG_Potential_Pelk_impl<Surreal, IntegrandBoundaryTrace, SparseMatrix>>
+{
+public:
+  JacobianBoundaryTrace_CG_Potential_Pelk_impl(const IntegrandBoundaryTrace& fcn, SparseMatrix& mtxGlobalPDE_q,
+                                               int dupPointOffset, const std::vector<int>& dupPointMap)
+    : fcn_(fcn), mtxGlobalPDE_q_(mtxGlobalPDE_q), dupPointOffset(dupPointOffset), dupPointMap(dupPointMap) {}
+
+  const std::vector<int>& boundaryGroups() const { return fcn_.boundaryGroups(); }
+
+  template <class QField>
+  void check(const QField& qfld)
+  {
+    VARN_ASSERT(mtxGlobalPDE_q_.m() == qfld.nDOF());
+    VARN_ASSERT(mtxGlobalPDE_q_.n() == qfld.nDOFpossessed() + qfld.nDOFghost());
+  }
+
+  template <class TopologyTrace, class TopologyL>
+  void integrate(int cellGroupGlobalL,
+                 const FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, TopologyL>>& xfldCellL,
+                 const FieldAssociativity<FieldGroupVolumeTraits<TopologyL, double>>& qfldCellL, int traceGroupGlobal,
+                 const ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, TopologyTrace>>& xfldTrace,
+                 int quadratureorder)
+  {
+    (void)cellGroupGlobalL;
+    (void)traceGroupGlobal;
+    typedef ElementXField<PhysD3, TopoD3, TopologyL> ElementXFieldClassL;
+    typedef typename IntegrandBoundaryTrace::template BasisWeighted<Surreal, TopoD2, TopologyTrace, TopoD3, TopologyL,
+                                                                    ElementXFieldClassL> Evaluator;
+
+    ElementXFieldClassL xfldElemL(xfldCellL.basis());
+    Element<Surreal, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
+    ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(xfldTrace.basis());
+    const int n = qfldElemL.nDOF();
+    GalerkinWeightedIntegral<TopoD2, TopologyTrace, Surreal, std::nullptr_t, std::nullptr_t> integral(quadratureorder,
+                                                                                                       n);
+    std::vector<int> mapDOFGlobalL(n), mapDOFGlobalRowL(n);
+    std::vector<Surreal> rsdElemL(n);
+    DLA::MatrixD<double> mtxElemL_qL(n, n);
+
+    for (int elem = 0; elem < xfldTrace.nElem(); elem++)
+    {
+      setJacobianBlockZero(mtxElemL_qL);
+      const int elemL = xfldTrace.getElementLeft(elem);
+      const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
+      xfldCellL.getElement(xfldElemL, elemL);
+      qfldCellL.getElement(qfldElemL, elemL);
+      xfldTrace.getElement(xfldElemTrace, elem);
+
+      for (int j = 0; j < n; j++)
+      {
+        for (int i = 0; i < n; i++)
+          qfldElemL.DOF(i).deriv(0) = (i == j) ? 1 : 0;
+        for (int i = 0; i < n; i++)
+          rsdElemL[i] = 0;
+        integral(Evaluator(fcn_.pde(), fcn_.bc(), xfldElemTrace, canonicalTraceL, xfldElemL, qfldElemL), xfldElemTrace,
+                 rsdElemL.data(), n);
+        for (int i = 0; i < n; i++)
+          mtxElemL_qL(i, j) = rsdElemL[i].deriv(0);
+      }
+
+      qfldCellL.associativity(elemL).getGlobalMapping(mapDOFGlobalL.data(), n);
+      for (int i = 0; i < n; i++)
+        mapDOFGlobalRowL[i] = dupPointRow(mapDOFGlobalL[i], dupPointOffset, dupPointMap);
+      scatterJacobianBlock(mtxGlobalPDE_q_, mtxElemL_qL, mapDOFGlobalRowL.data(), n, mapDOFGlobalL.data(), n);
+    }
+  }
+
+protected:
+  const IntegrandBoundaryTrace& fcn_;
+  SparseMatrix& mtxGlobalPDE_q_;
+
+public:
+  const int dupPointOffset;
+  const std::vector<int>& dupPointMap;
+};
+
+} // namespace VARN
+
+#endif // VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBOUNDARYTRACE_CG_POTENTIAL_PELK_H

@@ -1,0 +1,74 @@
+// The TetGen front end of the tessellated model: the piecewise linear complex (PLC) made
+// from the surface tessellation, the two TetGen runs (one to find the hole points, one
+// with quality refinement), the tet centres of tets whose corners all lie on the surface,
+// the PLC dump, and the guarded TetGen call.
+//
+// Contract:
+// - makeTetGenModel reads the tessellated model (it adds "Wake" string attributes to the
+//   solid nodes that end a Kutta edge and whose sheet node touches no free, non-floating
+//   sheet edge) and fills the output record with points, tets, tet neighbours, all faces,
+//   the two tets of every face and the face markers, all allocated with array new so that
+//   the record's own release frees them; it fills the duplication set (surface vertices
+//   of sheet faces with "BCName" that get a duplicate node) and the face flags (solid
+//   faces at a Kutta edge, one per model face). It returns 0; every failure raises.
+// - A failure inside TetGen (TetGen throws an int) raises TetGenException naming the
+//   error; checks raise AssertionException; kernel failures KelvaneException or
+//   KelvaneAttributeException. After a failure the outputs may hold partial results.
+// - Progress lines go to standard output: "Tetgen input string = " with the switches,
+//   TetGen's own report of the quality run, and "Adding " K " tet centers".
+// - output_Tecplot_PLC writes the PLC as Tecplot zones; a file that cannot be opened
+//   raises RuntimeException naming it, before anything is written.
+// - Single-threaded (TetGen keeps no shared state, but the kernel does).
+#ifndef VARN_MESHING_TETGEN_MAKETETGENMODEL_H
+#define VARN_MESHING_TETGEN_MAKETETGENMODEL_H
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <tetgen.h>
+
+#include "Meshing/KVTess/KVTessModel.h"
+#include "tools/Real.h"
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+namespace Kelvane
+{
+
+// TetGen stopped with its error code: "TetGen failed: " and TetGen's text for the code
+// (code 1 "Out of memory.", 2 "Internal error.", 3 "A self-intersection was detected.",
+// 4 "A very small input feature size was detected.", 5 "Two very close input facets were
+// detected.", 10 "An input error was detected.", others "Unknown error."), then
+// " (error " code ")".
+class TetGenException : public VARNException
+{
+public:
+  explicit TetGenException(int code);
+  TetGenException(const TetGenException&) = default;
+  ~TetGenException() noexcept override;
+
+  int code() const { return code_; }
+  static std::string errorText(int code);
+
+private:
+  int code_;
+};
+
+// Runs TetGen with the switches on in into out; TetGen's int becomes TetGenException.
+void runTetGen(const std::string& switches, tetgenio& in, tetgenio& out);
+
+// The quality run's switches: "pYfnnq", the radius-edge bound, "/", the dihedral-angle
+// bound, "m"; each number in a stream's default format (1.5, 20, 1e-07).
+std::string tetGenSwitches(Real maxRadiusEdge, Real minDihedral);
+
+int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vector<bool>& faceFlags, tetgenio& out,
+                    Real maxRadiusEdge, Real minDihedral);
+
+void output_Tecplot_PLC(const tetgenio& plc, const std::string& filename);
+
+} // namespace Kelvane
+} // namespace VARN
+
+#endif // VARN_MESHING_TETGEN_MAKETETGENMODEL_H
