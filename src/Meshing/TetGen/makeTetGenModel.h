@@ -1,7 +1,8 @@
 // The TetGen front end of the tessellated model: the piecewise linear complex (PLC) made
 // from the surface tessellation, the two TetGen runs (one to find the hole points, one
 // with quality refinement), the tet centres of tets whose corners all lie on the surface,
-// the PLC dump, and the guarded TetGen call.
+// the PLC dump, and the guarded TetGen call; and the PLC and runs made straight from a
+// kernel model, which tessellates its bodies itself.
 //
 // Contract:
 // - makeTetGenModel reads the tessellated model (it adds "Wake" string attributes to the
