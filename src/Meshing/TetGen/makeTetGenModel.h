@@ -25,7 +25,8 @@
 //   every sheet face with "Wake" its PLC points inside the sheet under the face's position
 //   among all faces, and leaves TetGen's quality run in out. It returns 0; failures raise
 //   AssertionException ("Kelvaneparams.size() == 3", "false" for another body type,
-//   "TrefftzNo > 0", "KuttaNo > 0"), KelvaneAttributeException or KelvaneException.
+//   "TrefftzNo > 0", "KuttaNo > 0", "sameWay" for a sheet edge on a solid edge that runs
+//   the other way), KelvaneAttributeException or KelvaneException.
 // - Single-threaded (TetGen keeps no shared state, but the kernel does).
 #ifndef VARN_MESHING_TETGEN_MAKETETGENMODEL_H
 #define VARN_MESHING_TETGEN_MAKETETGENMODEL_H

@@ -299,6 +299,12 @@ void tessSheetBodyEdges(const std::vector<KVBody<3>>& bodies, const std::vector<
         {
           if (KV_isSame(sheetEdges[i].obj(), solidEdges[k].obj()) != 0)
             continue;
+          // Points along both edges are matched by their position from the edge's start.
+          const std::vector<KVNode<3>> solidNodes = solidEdges[k].getNodes();
+          const std::vector<KVNode<3>> sheetNodes = sheetEdges[i].getNodes();
+          const bool sameWay = KV_isSame(sheetNodes.at(0).obj(), solidNodes.at(0).obj()) == 0;
+          VARN_ASSERT_MSG(sameWay, "sheet edge %d of body %d runs against solid edge %d of body %d", (int)i + 1,
+                          bodyLists[1][s] + 1, (int)k + 1, bodyLists[0][b] + 1);
           int nS = 0, nU = 0;
           const double *xS = nullptr, *tS = nullptr, *xU = nullptr, *tU = nullptr;
           checkStatus(KV_getTessEdge(tess.at(bodyLists[0][b]), (int)k + 1, &nS, &xS, &tS));
@@ -308,8 +314,7 @@ void tessSheetBodyEdges(const std::vector<KVBody<3>>& bodies, const std::vector<
           else
             addPositions(solidEdges[k], nU, tU);
           edgeMap[1][s][i] = edgeMap[0][b][k];
-          const std::vector<KVNode<3>> solidNodes = solidEdges[k].getNodes();
-          for (const KVNode<3>& q : sheetEdges[i].getNodes())
+          for (const KVNode<3>& q : sheetNodes)
             for (const KVNode<3>& r : solidNodes)
               if (KV_isSame(q.obj(), r.obj()) == 0)
               {

@@ -178,4 +178,15 @@ TEST_F(KernelModelTetGenTest, BadParametersAndEdgeNumbersFail)
   EXPECT_THROW(run(m), KelvaneAttributeException);
 }
 
+// A sheet whose trailing edge runs against the wing's would pair the edges' points by
+// position the wrong way round: refused.
+TEST_F(KernelModelTetGenTest, SheetEdgeRunningAgainstTheSolidEdgeIsRefused)
+{
+  std::vector<KVBody<3>> bodies = wingInBox(false);
+  bodies.push_back(quad({2, 2.5, 2}, {2, 1.5, 2}, {3.7, 1.5, 2}, {3.7, 2.5, 2}));
+  EXPECT_KV_RAISES(run(model(bodies)), AssertionException,
+                   "Assertion \"sameWay\" failed.\nsheet edge 1 of body 2 runs against solid edge " +
+                       std::to_string(trailingEdge) + " of body 1");
+}
+
 } // namespace
