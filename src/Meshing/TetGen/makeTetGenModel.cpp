@@ -218,64 +218,6 @@ void makePLC(const KVTessModel& tess, const std::vector<KVBody<3>>& bodies, cons
   VARN_ASSERT(facet == T);
 }
 
-// The hole points: for each solid face, the centroid of the first-run tet on the side its
-// first triangle's normal points to, when the triangle has tets on both sides.
-std::vector<double> holePoints(const KVTessModel& tess, const std::vector<KVBody<3>>& bodies, const tetgenio& in,
-                               const tetgenio& first)
-{
-  std::vector<double> holes;
-  int cursor = 0, counter = 0;
-  for (int position : tess.solidBodies_)
-  {
-    const int nFace = bodies.at(position).nTopos(KV_FACE);
-    for (int f = 0; f < nFace; ++f)
-    {
-      ++counter;
-      int at = cursor;
-      while (at < in.numberoffacets && std::abs(in.facetmarkerlist[at]) != counter)
-        ++at;
-      if (at == in.numberoffacets)
-        continue; // a face without triangles
-      cursor = at;
-      const int* p = in.facetlist[at].polygonlist[0].vertexlist;
-      std::vector<int> tets;
-      for (int t = 0; t < first.numberoftetrahedra; ++t)
-      {
-        const int* c = first.tetrahedronlist + 4 * t;
-        int found = 0;
-        for (int k = 0; k < 3; ++k)
-          found += std::count(c, c + 4, p[k]) > 0 ? 1 : 0;
-        if (found == 3)
-          tets.push_back(t);
-      }
-      if (tets.size() != 2)
-        continue;
-      const double* x[3] = {in.pointlist + 3 * p[0], in.pointlist + 3 * p[1], in.pointlist + 3 * p[2]};
-      Point u, w, n, centre;
-      for (int d = 0; d < 3; ++d)
-      {
-        u[d] = x[1][d] - x[0][d];
-        w[d] = x[2][d] - x[0][d];
-        centre[d] = (x[0][d] + x[1][d] + x[2][d]) / 3;
-      }
-      n = {{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]}};
-      for (int t : tets)
-      {
-        Point g = {{0, 0, 0}};
-        for (int k = 0; k < 4; ++k)
-          for (int d = 0; d < 3; ++d)
-            g[d] += first.pointlist[3 * first.tetrahedronlist[4 * t + k] + d] / 4;
-        double dot = 0;
-        for (int d = 0; d < 3; ++d)
-          dot += (g[d] - centre[d]) * n[d];
-        if (dot > 0)
-          holes.insert(holes.end(), g.begin(), g.end());
-      }
-    }
-  }
-  return holes;
-}
-
 typedef TraceToCellRefCoord<Triangle, TopoD3, Tet> FaceInTet;
 
 int canonicalFace(const int* face, const int* tet)
@@ -401,6 +343,59 @@ void checkNeighbours(const tetgenio& out)
 
 } // namespace
 
+// The hole points: for each solid face (markers 1 to nSolidFace), the centroid of the
+// first-run tet on the side its first triangle's normal points to, when the triangle has
+// tets on both sides.
+std::vector<double> tetGenHolePoints(int nSolidFace, const tetgenio& in, const tetgenio& first)
+{
+  std::vector<double> holes;
+  int cursor = 0;
+  for (int counter = 1; counter <= nSolidFace; ++counter)
+  {
+    int at = cursor;
+    while (at < in.numberoffacets && std::abs(in.facetmarkerlist[at]) != counter)
+      ++at;
+    if (at == in.numberoffacets)
+      continue; // a face without triangles
+    cursor = at;
+    const int* p = in.facetlist[at].polygonlist[0].vertexlist;
+    std::vector<int> tets;
+    for (int t = 0; t < first.numberoftetrahedra; ++t)
+    {
+      const int* c = first.tetrahedronlist + 4 * t;
+      int found = 0;
+      for (int k = 0; k < 3; ++k)
+        found += std::count(c, c + 4, p[k]) > 0 ? 1 : 0;
+      if (found == 3)
+        tets.push_back(t);
+    }
+    if (tets.size() != 2)
+      continue;
+    const double* x[3] = {in.pointlist + 3 * p[0], in.pointlist + 3 * p[1], in.pointlist + 3 * p[2]};
+    Point u, w, n, centre;
+    for (int d = 0; d < 3; ++d)
+    {
+      u[d] = x[1][d] - x[0][d];
+      w[d] = x[2][d] - x[0][d];
+      centre[d] = (x[0][d] + x[1][d] + x[2][d]) / 3;
+    }
+    n = {{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]}};
+    for (int t : tets)
+    {
+      Point g = {{0, 0, 0}};
+      for (int k = 0; k < 4; ++k)
+        for (int d = 0; d < 3; ++d)
+          g[d] += first.pointlist[3 * first.tetrahedronlist[4 * t + k] + d] / 4;
+      double dot = 0;
+      for (int d = 0; d < 3; ++d)
+        dot += (g[d] - centre[d]) * n[d];
+      if (dot > 0)
+        holes.insert(holes.end(), g.begin(), g.end());
+    }
+  }
+  return holes;
+}
+
 int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vector<bool>& faceFlags, tetgenio& out,
                     Real maxRadiusEdge, Real minDihedral)
 {
@@ -422,10 +417,14 @@ int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vect
 
   tetgenio first;
   runTetGen("pYQ", in, first);
-  const std::vector<double> holes = holePoints(tess, bodies, in, first);
+  int nSolidFace = 0;
+  for (int position : tess.solidBodies_)
+    nSolidFace += bodies.at(position).nTopos(KV_FACE);
+  const std::vector<double> holes = tetGenHolePoints(nSolidFace, in, first);
   if (!holes.empty())
   {
-    in.holelist = copyOf(holes.data(), holes.size(), holes.size());
+    in.holelist = new REAL[holes.size()];
+    std::copy(holes.begin(), holes.end(), in.holelist);
     in.numberofholes = (int)holes.size() / 3;
   }
 

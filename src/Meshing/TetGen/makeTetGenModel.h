@@ -1,7 +1,8 @@
 // The TetGen front end of the tessellated model: the piecewise linear complex (PLC) made
 // from the surface tessellation, the two TetGen runs (one to find the hole points, one
 // with quality refinement), the tet centres of tets whose corners all lie on the surface,
-// the PLC dump, and the guarded TetGen call.
+// the PLC dump, and the guarded TetGen call; and the PLC and runs made straight from a
+// kernel model, which tessellates its bodies itself.
 //
 // Contract:
 // - makeTetGenModel reads the tessellated model (it adds "Wake" string attributes to the
@@ -18,10 +19,19 @@
 //   TetGen's own report of the quality run, and "Adding " K " tet centers".
 // - output_Tecplot_PLC writes the PLC as Tecplot zones; a file that cannot be opened
 //   raises RuntimeException naming it, before anything is written.
+// - The kernel-model form tessellates the model's solid, sheet and face bodies itself (the
+//   sheet edges on solid edges get the solid edges' points through ".tPos", added to the
+//   model's edges), appends the body positions to the solid and sheet lists, stores for
+//   every sheet face with "Wake" its PLC points inside the sheet under the face's position
+//   among all faces, and leaves TetGen's quality run in out. It returns 0; failures raise
+//   AssertionException ("Kelvaneparams.size() == 3", "false" for another body type,
+//   "TrefftzNo > 0", "KuttaNo > 0", "sameWay" for a sheet edge on a solid edge that runs
+//   the other way), KelvaneAttributeException or KelvaneException.
 // - Single-threaded (TetGen keeps no shared state, but the kernel does).
 #ifndef VARN_MESHING_TETGEN_MAKETETGENMODEL_H
 #define VARN_MESHING_TETGEN_MAKETETGENMODEL_H
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +39,7 @@
 #include <tetgen.h>
 
 #include "Meshing/KVTess/KVTessModel.h"
+#include "Meshing/Kelvane/KVModel.h"
 #include "tools/Real.h"
 #include "tools/VARNException.h"
 
@@ -65,6 +76,23 @@ std::string tetGenSwitches(Real maxRadiusEdge, Real minDihedral);
 
 int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vector<bool>& faceFlags, tetgenio& out,
                     Real maxRadiusEdge, Real minDihedral);
+
+// The hole points of a PLC whose solid faces carry the facet markers 1 to nSolidFace,
+// found from the tets of its first run.
+std::vector<double> tetGenHolePoints(int nSolidFace, const tetgenio& in, const tetgenio& first);
+
+// The PLC of a kernel model's own tessellation and its two TetGen runs; bodyLists points
+// at the solid and the sheet list, wakePoints maps a "Wake" sheet face to its points.
+int makeTetGenModel(const KVModel<3>& model, std::vector<int>* bodyLists, std::map<int, std::set<int>>& wakePoints,
+                    tetgenio& out, const std::vector<double>& Kelvaneparams, Real maxRadiusEdge, Real minDihedral);
+
+// One numbering of the listed bodies' edges and nodes (element 0 of each map the solid
+// list, element 1 the sheet list), the sheet edges that are solid edges taking the solid
+// edge's numbers and the finer edge's points (".tPos" on the coarser). tess holds one
+// kernel tessellation per body, by model position.
+void tessSheetBodyEdges(const std::vector<KVBody<3>>& bodies, const std::vector<int>* bodyLists,
+                        const std::vector<kvo>& tess, std::vector<std::vector<int>>* edgeMap,
+                        std::vector<std::vector<int>>* nodeMap);
 
 void output_Tecplot_PLC(const tetgenio& plc, const std::string& filename);
 
