@@ -68,10 +68,10 @@ protected:
 
 // A 50 x 20 x 10 box, every face far field, ff_nseg 10: the spacing 50/10 = 5 reaches
 // the kit, each long edge has 10 segments, and the closed surface faces outwards like the
-// kernel tessellator's.
+// kernel tessellator's (the box away from the origin, so that every face adds volume).
 TEST_F(KVTessModelAFLR4Test, FarFieldBoxSpacingFromTheModelSize)
 {
-  const KVBody<3> box = this->box(0, 0, 0, 50, 20, 10);
+  const KVBody<3> box = this->box(10, -30, 5, 50, 20, 10);
   for (KVFace<3> face : box.getFaces())
     face.addAttribute("AFLRfarfield", 1);
   const KVModel<3>& m = model({box});
