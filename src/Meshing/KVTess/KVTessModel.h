@@ -10,7 +10,9 @@
 // are never deleted here: they are left for the host, or to the kernel context. A negative
 // kernel status raises KelvaneException (construction names the body it was gathering); a
 // body that is neither solid, sheet nor face body and an unknown surface mesher raise
-// DeveloperException; query arguments out of range raise AssertionException; a numbering
+// DeveloperException; with the "AFLR4" mesher, a failing kit step raises AssertionException
+// naming the call, and an exception raised while the kit called back comes out unchanged;
+// query arguments out of range raise AssertionException; a numbering
 // table that does not cover the kernel's entities raises AssertionException before any
 // slot is written. The lists hold plain wrappers (borrowed context). Members are public
 // data for the volume meshers. Not thread safe.
@@ -118,6 +120,10 @@ public:
                         const std::vector<std::pair<int, int>>& bodyKind, const FloatingEdgeMap& floating,
                         std::vector<double>& xyz, std::vector<double>& uv, std::vector<int>& segments,
                         std::vector<int>& pindex, std::vector<int>& ptype) const;
+  // Meshes every face of the bodies with the AFLR4 surface mesher (options: its
+  // "SurfaceMesher" sub-dictionary) and leaves one finished tessellation per body in tess,
+  // whose slots must all be null.
+  void AFLR4Faces(const PyDict& options, const std::vector<KVBody<3>>& bodies, std::vector<kvo>& tess);
   // Gathers the body tessellations into the global vertices and the face triangles.
   void gatherTessellations();
 

@@ -5,12 +5,14 @@
 // Contract: one static instance `params`, built when the program is loaded and read-only
 // afterwards. checkInputs works on its own copy of the "Kelvane" sub-dictionary (without
 // "Name"): it raises the dictionary exceptions of the typed read of "Tess_Params" and
-// UnknownInputsException for any other key.
+// UnknownInputsException for any other key. The "AFLR4" sub-dictionary is checked by
+// AFLR4Params::checkInputs.
 #ifndef VARN_MESHING_KVTESS_KVTESSMODELPARAMS_H
 #define VARN_MESHING_KVTESS_KVTESSMODELPARAMS_H
 
 #include <vector>
 
+#include "Meshing/KVTess/AFLR4Params.h"
 #include "Python/Parameter.h"
 #include "Python/PyDict.h"
 
@@ -26,7 +28,8 @@ struct KVTessModelParams
     const ParameterString Name{"Name", "Kelvane", "Surface Mesh Generator Name"};
     const ParameterString& keyParam = Name;
     const DictOption Kelvane{"Kelvane", KVTessModelParams::checkInputs};
-    const std::vector<DictOption> options{Kelvane};
+    const DictOption AFLR4{"AFLR4", AFLR4Params::checkInputs};
+    const std::vector<DictOption> options{Kelvane, AFLR4};
   };
 
   const ParameterOption<SurfaceMesherOptions> SurfaceMesher{"SurfaceMesher", "Kelvane", "Surface mesh generator"};

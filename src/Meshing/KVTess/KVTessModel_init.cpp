@@ -40,8 +40,11 @@ void KVTessModel::init(const PyDict& dict)
   const DictKeyPair mesher = dict.get(KVTessModelParams::params.SurfaceMesher);
   if (mesher == "Kelvane")
     tessellateKelvane(bodies, mesher);
-  // The "AFLR4" choice goes here: mapSameEdges with every handle null, then the AFLR4
-  // front end leaves one tessellation per body in tess_.
+  else if (mesher == "AFLR4")
+  {
+    mapSameEdges(bodies, tess_);
+    AFLR4Faces(mesher, bodies, tess_);
+  }
   else
     VARN_DEVELOPER_EXCEPTION("Unknown surface mesh generator");
 
