@@ -240,12 +240,14 @@ void forgetProblem(const Problem* p)
 
 Problem* problemOf(orvantObject* object)
 {
-  if (object == nullptr || object->magicnumber != ORVANT_OBJMAGIC || object->oclass != ORVANT_PROBLEM)
+  // Looked up among the open problems before anything is read through the handle: the
+  // handle of a closed problem points at freed memory.
+  if (object == nullptr)
     throw OrvantError(ORVANT_BADOBJECT, "not a problem");
-  Problem* p = static_cast<Problem*>(object->ownHost);
-  if (openProblems().count(p) == 0)
-    throw OrvantError(ORVANT_BADOBJECT, "not an open problem");
-  return p;
+  for (const Problem* p : openProblems())
+    if (&p->object == object)
+      return const_cast<Problem*>(p);
+  throw OrvantError(ORVANT_BADOBJECT, "not an open problem");
 }
 
 Analysis& loadAnalysis(Problem& p, const std::string& name, const std::string& path,
