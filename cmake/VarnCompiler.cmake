@@ -31,6 +31,10 @@ set(VARN_SANITIZE "" CACHE STRING "Sanitizers to build with (-fsanitize list); e
 if(VARN_SANITIZE)
   add_compile_options(-fsanitize=${VARN_SANITIZE} -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=${VARN_SANITIZE})
+  # Code that unloads libraries keeps them mapped in these builds (RTLD_NODELETE): what an
+  # unloaded library's globals still point to would otherwise count as leaked, and the
+  # leak checker could no longer name the code that allocated it.
+  add_compile_definitions(VARN_SANITIZED)
   if(VARN_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
     add_link_options(-fno-sanitize-recover=undefined)

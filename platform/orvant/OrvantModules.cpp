@@ -18,16 +18,24 @@ std::map<std::string, std::unique_ptr<ModuleLibrary>>& loadedModules()
   return modules;
 }
 
+#ifdef VARN_SANITIZED
+// Sanitized builds keep unloaded modules mapped, so the leak checker still sees their
+// globals and can name their code (cmake/VarnCompiler.cmake).
+constexpr int keepMapped = RTLD_NODELETE;
+#else
+constexpr int keepMapped = 0;
+#endif
+
 void* openLibrary(const std::string& name)
 {
   const std::string file = "lib" + name + ".so";
   if (const char* dir = std::getenv("ORVANT_MODULE_DIR"))
   {
     if (*dir != '\0')
-      if (void* handle = dlopen((std::string(dir) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL))
+      if (void* handle = dlopen((std::string(dir) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL | keepMapped))
         return handle;
   }
-  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | keepMapped);
 }
 
 template <class Fn>

@@ -249,12 +249,14 @@ TEST_F(OrvantClient, CloseCleansUpAndUnloadsTheModule)
   testing::internal::CaptureStdout();
   EXPECT_EQ(0, orvant_close(problem_));
   EXPECT_EQ("orvantTestModule: cleanup of 2 instances\n", testing::internal::GetCapturedStdout());
-  EXPECT_EQ(nullptr, dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD));
   EXPECT_EQ(ORVANT_BADOBJECT, orvant_close(problem_));
   problem_ = nullptr;
+#ifndef VARN_SANITIZED // sanitized builds keep unloaded modules mapped (cmake/VarnCompiler.cmake)
+  EXPECT_EQ(nullptr, dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD));
   // Loaded again, the module numbers its instances from 0 again.
   ASSERT_EQ(0, orvant_open(file_.c_str(), "AGAIN", &problem_));
   EXPECT_EQ(0, *static_cast<const int*>(get(child(load(), 9, "Instance")).data));
+#endif
 }
 
 TEST_F(OrvantClient, BadHandlesNamesAndModulesGiveStatuses)

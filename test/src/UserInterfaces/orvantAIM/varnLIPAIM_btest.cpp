@@ -28,7 +28,11 @@ class LIPEntryPoints : public ::testing::Test
 protected:
   void SetUp() override
   {
+    #ifdef VARN_SANITIZED
+    handle_ = dlopen(lipPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE); // see cmake/VarnCompiler.cmake
+#else
     handle_ = dlopen(lipPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
     ASSERT_NE(nullptr, handle_) << dlerror();
     initialize_ = reinterpret_cast<aimInitializeFn>(dlsym(handle_, "aimInitialize"));
     inputs_ = reinterpret_cast<aimInputsFn>(dlsym(handle_, "aimInputs"));
@@ -292,7 +296,9 @@ TEST_F(LIPThroughTheFramework, LoadedByNameWithItsInputsAndOutputs)
 
   EXPECT_EQ(0, orvant_close(problem_));
   problem_ = nullptr;
+#ifndef VARN_SANITIZED // sanitized builds keep unloaded modules mapped
   EXPECT_EQ(nullptr, dlopen(lipPath.c_str(), RTLD_NOW | RTLD_NOLOAD));
+#endif
 }
 
 } // namespace
