@@ -2,14 +2,17 @@
 // slab wing [1,2] x [1.5,2.5] x [2,2.2], the wake from its lower trailing edge to the
 // outflow face): the set-up's printed lines, the force groups, the flight-condition
 // checks, and the physics of the coefficients (lift linear in the angle, no lateral
-// force or moment without sideslip, far-field lift close to the surface lift).
+// force or moment without sideslip, far-field lift close to the surface lift), and a
+// solver on a given grid without Trefftz frames.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "Python/InputException.h"
+#include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
 #include "src/LinearAlgebra/SparseLinAlg/PETSc/PETScTestEnvironment.h"
 #include "src/Meshing/TetGen/TetGenTestModels.h"
@@ -138,4 +141,19 @@ TEST_F(LIPSolverTest, AWingInABoxFliesAsAPotentialFlowShould)
   EXPECT_THROW(solver.solve(flight(R"({"Alpha": 1})")), NoDefaultException);
   EXPECT_THROW(solver.solve(flight(R"({"alpha": 1, "Alpha": 1})")), UnknownInputsException);
   EXPECT_EQ(solver.flightCondition().alpha, 5.0);  // the last solve's
+}
+
+TEST_F(LIPSolverTest, ASolverOnAGivenGridWithoutTrefftzFramesHasNoFarFieldCoefficients)
+{
+  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  std::ostringstream out;
+  testing::internal::CaptureStdout();
+  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
+  LIPSolver solver(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, {}, caseDict());
+  const PyDict result = solver.solve(flight(R"({"alpha": 2})"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(&solver.grid(), mesh.xfld.get());
+  EXPECT_GT(at(result, "CLtot"), 0.1);
+  for (const char* key : {"CLff", "CYff", "CDff", "eff"})
+    EXPECT_EQ(at(result, key), 0.0) << key;
 }
