@@ -1,4 +1,4 @@
-// The potential-flow solver's mesh stage on the wing-and-wake case of its tests: the box
+// The potential-flow solver on the wing-and-wake case of its tests: the box
 // [0,4]^3 less the wing [1,2] x [1.5,2.5] x [2,2.2], with the wake sheet at z = 2 from the
 // trailing edge to the outflow face x = 4, every face named as the solver needs.  For
 // each maximum edge length (fraction of the model size; sag 0.01, angle 15 degrees), one
@@ -6,6 +6,10 @@
 //   tessellation   building the tessellated model (best of 3 runs), its vertex count
 //   volume mesh    the TetGen wake grid (best of 3 runs), its nodes (the potential DOFs)
 //                  and tetrahedra
+//   set-up         fields, equation set, Jacobian assembly and the ILU(4) factorisation
+//                  of the PETSc solver (one run)
+//   solve          one flight condition (alpha 2): residual, preconditioned GMRES solve,
+//                  force, moment and Trefftz integrals (best of 3 runs)
 //   memory         the process's peak resident size after the runs, in MiB
 //
 //   LIPSolver_bench [length ...]     default lengths 0.125 and 0.0625
@@ -35,6 +39,9 @@
 #include "Meshing/Kelvane/KVPlane.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "UserInterfaces/LIPMesh.h"
+#include "UserInterfaces/LIPSolver.h"
+
+#include <petscsys.h>
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -92,7 +99,7 @@ std::vector<KVBody<3>> wingInBox(const KVContext& ctx)
     if (flatAt(box, 0, 4))
       outflow = (int)f + 1;
     KVFace<3> face = faces[f];
-    face.addAttribute("BCName", std::string(outer ? "Farfield" : "Wing"));
+    face.addAttribute("BCName", std::string(flatAt(box, 0, 0) ? "Inflow" : outer ? "Farfield" : "Wing"));
   }
   edgeBetween(bodies[0], {2, 1.5, 2}, {2, 2.5, 2}).addAttribute("Wake", std::string("Wake1"));
 
@@ -112,7 +119,8 @@ PyDict caseDict(double length)
 {
   std::ostringstream text;
   text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
-              "BCDict": {"Wing": {"BCType": "Wall"}, "Farfield": {"BCType": "Neumann", "gradqn": 0}},
+              "BCDict": {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
+                         "Farfield": {"BCType": "Neumann", "gradqn": 0}},
               "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [)"
        << length << R"(, 0.01, 15]}})";
   PyDict d;
@@ -120,16 +128,9 @@ PyDict caseDict(double length)
   return d;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every figure of one run over the lengths; the kernel context closes before PETSc ends.
+void run(const std::vector<double>& lengths)
 {
-  std::vector<double> lengths;
-  for (int i = 1; i < argc; i++)
-    lengths.push_back(std::atof(argv[i]));
-  if (lengths.empty())
-    lengths = {0.125, 0.0625};
-
   const KVContext ctx(CreateContext{}, 0);
   const std::vector<KVBody<3>> bodies = wingInBox(ctx);
   const KVModel<3> model(bodies);
@@ -148,6 +149,17 @@ int main(int argc, char** argv)
     dup2(null, 1);
     std::unique_ptr<KVTetGen> grid;
     const double tMesh = bestTime([&] { grid = std::make_unique<KVTetGen>(*tess, 1.5, 0); });
+    const int nodes = grid->nDOF(), tets = grid->getCellGroupBase(0).nElem();
+    std::ostringstream none;
+    const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
+    const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
+    auto start = std::chrono::steady_clock::now();
+    LIPSolver solver(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
+    const double tSetUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    PyDict flight;
+    flight.fromJSON(R"({"alpha": 2})");
+    PyDict result;
+    const double tSolve = bestTime([&] { result = solver.solve(flight); });
     std::cout.flush();
     std::fflush(stdout);
     dup2(kept, 1);
@@ -155,11 +167,29 @@ int main(int argc, char** argv)
     close(kept);
 
     std::printf("length %g: tessellation %.4f s, %d vertices\n", length, tTess, (int)tess->xyzs_.size());
-    std::printf("length %g: volume mesh %.4f s, %d nodes (DOFs), %d tetrahedra\n", length, tMesh, grid->nDOF(),
-                grid->getCellGroupBase(0).nElem());
+    std::printf("length %g: volume mesh %.4f s, %d nodes (DOFs), %d tetrahedra\n", length, tMesh, nodes, tets);
+    std::printf("length %g: set-up (assembly and factorisation) %.4f s, %d DOFs\n", length, tSetUp, solver.nDOF());
+    std::printf("length %g: solve %.4f s, CLtot %.6f, CLff %.6f\n", length, tSolve,
+                result.get(ParameterNumeric<double>("CLtot", NoDefault, NoLimit, NoLimit, "")),
+                result.get(ParameterNumeric<double>("CLff", NoDefault, NoLimit, NoLimit, "")));
   }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  std::vector<double> lengths;
+  for (int i = 1; i < argc; i++)
+    lengths.push_back(std::atof(argv[i]));
+  if (lengths.empty())
+    lengths = {0.125, 0.0625};
+
+  if (PetscInitializeNoArguments() != 0)
+    return 1;
+  run(lengths);
   rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   std::printf("memory: peak resident %.1f MiB\n", usage.ru_maxrss / 1024.0);
-  return 0;
+  return PetscFinalize() == 0 ? 0 : 1;
 }

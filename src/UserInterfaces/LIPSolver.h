@@ -17,14 +17,32 @@
 //  - readFlightCondition checks a copy of the flight-condition dictionary first and only
 //    then reads the five values (with their defaults) from the caller's dictionary.
 //  - Angles are in degrees; rates are non-dimensional. Single-threaded.
+//
+// The solver (LIPSolver.cpp):
+//  - A constructor returns a complete solver: grid, potential and multiplier fields,
+//    equation set and the PETSc solver with the Jacobian assembled and its incomplete LU
+//    preconditioner factorised. Every failure (case check, group numbering, mesh,
+//    set-up, PETSc) is an exception that leaves the constructor.
+//  - The solver built from bodies borrows their kernel context and owns the model
+//    wrapper, the tessellation and the fields; it shares the grid. The solver built from
+//    a grid only shares it.
+//  - solve() checks the flight condition before it changes anything, then makes one
+//    linear solve from the zero state and returns a new dictionary of the sixteen
+//    coefficients (LIPCoefficients.h). PETSc must be running. Not thread-safe.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
 
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Meshing/KVTess/KVTessModelParams.h"
 #include "Python/Parameter.h"
 #include "Python/PyDict.h"
+#include "Field/Field.h"
+#include "Field/XField3D_Wake.h"
+#include "Meshing/Kelvane/KVBody.h"
 
 namespace VARN
 {
@@ -100,6 +118,28 @@ public:
 
   // The checked flight condition of a dictionary (see the contract above).
   static LIPFlightCondition readFlightCondition(const PyDict& d);
+
+  LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const PyDict& caseDict);
+  LIPSolver(const std::shared_ptr<XField3D_Wake>& xfld, const std::map<std::string, std::vector<int>>& BCBoundaryGroups,
+            const std::vector<int>& wakeGroups, const std::vector<int>& TrefftzGroups, const PyDict& caseDict);
+  LIPSolver(const LIPSolver&) = delete;
+  LIPSolver& operator=(const LIPSolver&) = delete;
+  ~LIPSolver();
+
+  PyDict solve(const PyDict& flightCondition);
+
+  // Read-only views for callers that inspect a solve.
+  const XField3D_Wake& grid() const;
+  const Field<PhysD3, TopoD3, double>& solution() const;
+  const std::vector<int>& forceGroups() const;
+  const LIPFlightCondition& flightCondition() const;
+  int nDOF() const;
+
+  struct State;
+
+private:
+  void initSolver(const PyDict& caseDict);
+  std::unique_ptr<State> state_;
 };
 
 } // namespace VARN

@@ -1,0 +1,159 @@
+// The potential-flow solver on a wing with its wake in a box (the box [0,4]^3 less the
+// slab wing [1,2] x [1.5,2.5] x [2,2.2], the wake from its lower trailing edge to the
+// outflow face): the set-up's printed lines, the force groups, the flight-condition
+// checks, and the physics of the coefficients (lift linear in the angle, no lateral
+// force or moment without sideslip, far-field lift close to the surface lift), and a
+// solver on a given grid without Trefftz frames.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "Python/InputException.h"
+#include "UserInterfaces/LIPMesh.h"
+#include "UserInterfaces/LIPSolver.h"
+#include "src/LinearAlgebra/SparseLinAlg/PETSc/PETScTestEnvironment.h"
+#include "src/Meshing/TetGen/TetGenTestModels.h"
+
+using namespace VARN;
+using namespace VARN::Kelvane;
+
+namespace
+{
+
+class LIPSolverTest : public tetgentest::WingInBoxTest
+{
+protected:
+  // The inflow face x = 0 is "Inflow", the other outer faces "Farfield", the wing "Wing".
+  std::vector<KVBody<3>> namedWingInBox()
+  {
+    std::vector<KVBody<3>> bodies = wingInBox();
+    for (KVFace<3> face : bodies[0].getFaces())
+    {
+      const std::vector<double> box = face.getBoundingBox();
+      std::string name = "Wing";
+      for (int axis = 0; axis < 3; axis++)
+        for (double at : {0.0, 4.0})
+          if (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9)
+            name = (axis == 0 && at == 0.0) ? "Inflow" : "Farfield";
+      face.addAttribute("BCName", name);
+    }
+    return bodies;
+  }
+
+  // Moments about the wing's mid-span plane y = 2.
+  PyDict caseDict()
+  {
+    PyDict d;
+    d.fromJSON(R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 1.25, "Yref": 2, "Zref": 2.1, "BCDict":
+      {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
+       "Farfield": {"BCType": "Neumann", "gradqn": 0}},
+      "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [0.125, 0.01, 15]}})");
+    return d;
+  }
+
+  static PyDict flight(const std::string& json)
+  {
+    PyDict d;
+    d.fromJSON(json);
+    return d;
+  }
+};
+
+double at(const PyDict& d, const std::string& key) { return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, "")); }
+
+} // namespace
+
+TEST_F(LIPSolverTest, AWingInABoxFliesAsAPotentialFlowShould)
+{
+  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  testing::internal::CaptureStdout();
+  LIPSolver solver(bodies, caseDict());
+  const std::string setUp = testing::internal::GetCapturedStdout();
+  const std::string dofs = "Total Degrees of Freedom : " + std::to_string(solver.nDOF()) + "\n";
+  const std::size_t first = setUp.find(dofs), factorizing = setUp.find("Factorizing matrix...\n"),
+                    done = setUp.find("Done\n", factorizing);
+  EXPECT_NE(first, std::string::npos) << setUp;
+  EXPECT_LT(first, factorizing);
+  EXPECT_NE(done, std::string::npos);
+  EXPECT_GT(solver.nDOF(), 100);
+  EXPECT_EQ(solver.forceGroups().size(), 6u);  // the wing's faces only
+
+  testing::internal::CaptureStdout();
+  const PyDict zero = solver.solve(flight(R"({"alpha": 0})"));
+  const PyDict one = solver.solve(flight(R"({"alpha": 1})"));
+  const PyDict two = solver.solve(flight(R"({"alpha": 2, "beta": 0, "rollRate": 0})"));
+  const PyDict again = solver.solve(flight(R"({"alpha": 1})"));
+  const std::string solves = testing::internal::GetCapturedStdout();
+  EXPECT_NE(solves.find("Solving primal system : "), std::string::npos);
+
+  // At zero angles the stability axes are the body axes turned about y.
+  EXPECT_NEAR(at(zero, "CLtot"), -at(zero, "CZtot"), 1e-14);
+  EXPECT_NEAR(at(zero, "CDtot"), -at(zero, "CXtot"), 1e-14);
+  // The potential is linear in U and the pressure quadratic, so with U = (cos a, 0, sin a)
+  // every surface force is a quadratic form in (cos a, sin a): fitted at 0, 1 and 2
+  // degrees it predicts the solve at 5 degrees to the linear solver's tolerance.
+  const PyDict five = solver.solve(flight(R"({"alpha": 5})"));
+  for (const char* key : {"CXtot", "CZtot", "Cmtot"})
+  {
+    const double deg = 3.141592653589793/180;
+    const auto basis = [&](double a) { return std::array<double, 3>{std::cos(a*deg)*std::cos(a*deg),
+                                                                    std::cos(a*deg)*std::sin(a*deg),
+                                                                    std::sin(a*deg)*std::sin(a*deg)}; };
+    // Solve the 3 x 3 system of the fit by Cramer's rule.
+    const std::array<std::array<double, 3>, 3> M = {basis(0), basis(1), basis(2)};
+    const std::array<double, 3> f = {at(zero, key), at(one, key), at(two, key)};
+    const auto det = [](const std::array<std::array<double, 3>, 3>& A) {
+      return A[0][0]*(A[1][1]*A[2][2] - A[1][2]*A[2][1]) - A[0][1]*(A[1][0]*A[2][2] - A[1][2]*A[2][0]) +
+             A[0][2]*(A[1][0]*A[2][1] - A[1][1]*A[2][0]);
+    };
+    const std::array<double, 3> b5 = basis(5);
+    double predicted = 0;
+    for (int c = 0; c < 3; c++)
+    {
+      std::array<std::array<double, 3>, 3> Mc = M;
+      for (int r = 0; r < 3; r++)
+        Mc[r][c] = f[r];
+      predicted += b5[c]*det(Mc)/det(M);
+    }
+    EXPECT_NEAR(at(five, key), predicted, 1e-6*std::fabs(at(five, "CLtot"))) << key;
+  }
+  // The lift grows with the angle, nearly linearly over a few degrees.
+  const double CL0 = at(zero, "CLtot"), CL1 = at(one, "CLtot") - CL0, CL2 = at(two, "CLtot") - CL0;
+  EXPECT_GT(CL1, 0.005);
+  EXPECT_NEAR(CL2, 2*CL1, 0.02*2*CL1) << CL0 << " " << CL1 << " " << CL2;
+  // The wing and its wake are symmetric about y = 2, the moment reference on that plane;
+  // the tessellation and the grid are not exactly symmetric, hence the percent.
+  for (const char* key : {"CYtot", "Cltot", "Cntot", "Cl'tot", "Cn'tot", "CYff"})
+    EXPECT_NEAR(at(two, key), 0.0, 0.02*std::fabs(at(two, "CLtot"))) << key;
+  // The far-field lift from the wake's circulation is close to the surface lift (on this
+  // coarse grid in a tight box within a fifth).
+  EXPECT_NEAR(at(two, "CLff"), at(two, "CLtot"), 0.2*std::fabs(at(two, "CLtot")))
+    << at(two, "CLff") << " " << at(two, "CLtot");
+  EXPECT_GT(at(two, "CDff"), 0.0);
+  // Each solve starts again from the zero state.
+  for (const char* key : {"CLtot", "CDtot", "Cmtot", "CLff", "CDff"})
+    EXPECT_NEAR(at(again, key), at(one, key), 1e-9*std::fabs(at(one, "CLtot"))) << key;
+
+  // A bad flight condition is refused before anything changes.
+  EXPECT_THROW(solver.solve(flight(R"({"Alpha": 1})")), NoDefaultException);
+  EXPECT_THROW(solver.solve(flight(R"({"alpha": 1, "Alpha": 1})")), UnknownInputsException);
+  EXPECT_EQ(solver.flightCondition().alpha, 5.0);  // the last solve's
+}
+
+TEST_F(LIPSolverTest, ASolverOnAGivenGridWithoutTrefftzFramesHasNoFarFieldCoefficients)
+{
+  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  std::ostringstream out;
+  testing::internal::CaptureStdout();
+  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
+  LIPSolver solver(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, {}, caseDict());
+  const PyDict result = solver.solve(flight(R"({"alpha": 2})"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(&solver.grid(), mesh.xfld.get());
+  EXPECT_GT(at(result, "CLtot"), 0.1);
+  for (const char* key : {"CLff", "CYff", "CDff", "eff"})
+    EXPECT_EQ(at(result, key), 0.0) << key;
+}
