@@ -1,178 +1,182 @@
-// The potential-flow solver on the wing-and-wake case of its tests: the box
-// [0,4]^3 less the wing [1,2] x [1.5,2.5] x [2,2.2], with the wake sheet at z = 2 from the
-// trailing edge to the outflow face x = 4, every face named as the solver needs.  For
-// each maximum edge length (fraction of the model size; sag 0.01, angle 15 degrees), one
-// line per figure:
-//   tessellation   building the tessellated model (best of 3 runs), its vertex count
-//   volume mesh    the TetGen wake grid (best of 3 runs), its nodes (the potential DOFs)
-//                  and tetrahedra
-//   set-up         fields, equation set, Jacobian assembly and the ILU(4) factorisation
-//                  of the PETSc solver (one run)
-//   solve          one flight condition (alpha 2): residual, preconditioned GMRES solve,
-//                  force, moment and Trefftz integrals (best of 3 runs)
-//   memory         the process's peak resident size after the runs, in MiB
+// The potential-flow solver's phases on the wing-and-wake case of its tests
+// (LIPBenchCase.h), one child process per maximum edge length (fraction of the model size),
+// so that each size has its own peak memory. Per size, one line per figure:
+//   tessellation     the tessellated model, its vertices
+//   volume mesh      the TetGen wake grid, its nodes (the potential DOFs) and tetrahedra
+//   fields           grid and field set-up: the solver's construction less the three below
+//   pattern          the Jacobian's non-zero pattern ("SLAPattern" log event)
+//   assembly         the Jacobian's values ("SLAJacobian")
+//   factorisation    the preconditioner set-up ("PCSetUp"): ordering ("MatGetOrdering"),
+//                    symbolic and numeric factorisation
+//   first solve      the first flight condition (alpha 2): residual, linear solve, force,
+//                    moment and Trefftz integrals
+//   further          each further flight condition (three of them), and one back-solve
+//                    ("MatSolve" per call) beside it
+//   linear solve     the Krylov solve of a flight condition ("KSPSolve")
+//   output           a flight condition less its Krylov solve: residual, integrals, the
+//                    coefficients
+//   whole            tessellation to the first solve's coefficients
+//   matrix           DOFs, the matrix's non-zeros (from "MatMult" flops, 2 nnz - n per
+//                    product) and the factor's (from "MatSolve" flops, 2 nnz - n per solve)
+//   memory           peak resident size, the resident size the mesh added
+// then the growth exponent e (t ~ DOFs^e) of each phase between consecutive sizes, and
+// the targets as ratios. Lengths 0.1, 0.08, 0.0625 give about 12k, 24k and 48k DOFs.
 //
-//   LIPSolver_bench [length ...]     default lengths 0.125 and 0.0625
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
+//   LIPSolver_bench [length ...]     default lengths 0.1 0.08 0.0625
+#include <petscsys.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Meshing/Kelvane/KVContext.h"
-#include "Meshing/Kelvane/KVEdge.h"
-#include "Meshing/Kelvane/KVFace.h"
-#include "Meshing/Kelvane/KVIntersection.h"
-#include "Meshing/Kelvane/KVLoop.h"
-#include "Meshing/Kelvane/KVModel.h"
-#include "Meshing/Kelvane/KVNode.h"
-#include "Meshing/Kelvane/KVPlane.h"
+#include "LIPBenchCase.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
 
-#include <petscsys.h>
-
 using namespace VARN;
 using namespace VARN::Kelvane;
+using namespace lipbench;
 
 namespace
 {
 
-double bestTime(const std::function<void()>& work)
+// The figures a child sends back, by index.
+enum Figure
 {
-  double best = 1e300;
-  for (int r = 0; r < 3; r++)
-  {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  DOFs,
+  Tets,
+  NonZeros,
+  FactorNonZeros,
+  Tessellation,
+  VolumeMesh,
+  Fields,
+  Pattern,
+  Assembly,
+  Ordering,
+  Factorisation,
+  FirstSolve,
+  Further,
+  BackSolve,
+  LinearSolve,
+  Output,
+  Whole,
+  PeakMiB,
+  MeshMiB,
+  CLtot,
+  NFigures
+};
+
+const char* const phaseNames[] = {"tessellation", "volume mesh", "fields", "pattern", "assembly", "ordering",
+                                  "factorisation", "first solve", "further", "back-solve", "linear solve", "output",
+                                  "whole"};
+
+double get(const PyDict& d, const char* key)
+{
+  return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
 }
 
-bool flatAt(const std::vector<double>& box, int axis, double at)
+PyDict flight(const char* json)
 {
-  return std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9;
-}
-
-bool near(const KVNode<3>& n, const KVNode<3>::CartCoord& x)
-{
-  return std::fabs(n[0] - x[0]) + std::fabs(n[1] - x[1]) + std::fabs(n[2] - x[2]) < 1e-9;
-}
-
-KVEdge<3> edgeBetween(const KVBody<3>& body, const KVNode<3>::CartCoord& a, const KVNode<3>::CartCoord& b)
-{
-  for (const KVEdge<3>& e : body.getEdges())
-  {
-    const std::vector<KVNode<3>> ends = e.getNodes();
-    if (ends.size() == 2 && ((near(ends[0], a) && near(ends[1], b)) || (near(ends[0], b) && near(ends[1], a))))
-      return e;
-  }
-  std::fprintf(stderr, "edge not found\n");
-  std::exit(1);
-}
-
-std::vector<KVBody<3>> wingInBox(const KVContext& ctx)
-{
-  const KVModel<3> cut = subtract(ctx.makeSolidBody(KV_BOX, {0, 0, 0, 4, 4, 4}),
-                                  ctx.makeSolidBody(KV_BOX, {1, 1.5, 2, 1, 1, 0.2}));
-  std::vector<KVBody<3>> bodies = clone(cut.getBodies());
-  int outflow = 0;
-  const std::vector<KVFace<3>> faces = bodies[0].getFaces();
-  for (std::size_t f = 0; f < faces.size(); f++)
-  {
-    const std::vector<double> box = faces[f].getBoundingBox();
-    bool outer = false;
-    for (int axis = 0; axis < 3; axis++)
-      outer = outer || flatAt(box, axis, 0) || flatAt(box, axis, 4);
-    if (flatAt(box, 0, 4))
-      outflow = (int)f + 1;
-    KVFace<3> face = faces[f];
-    face.addAttribute("BCName", std::string(flatAt(box, 0, 0) ? "Inflow" : outer ? "Farfield" : "Wing"));
-  }
-  edgeBetween(bodies[0], {2, 1.5, 2}, {2, 2.5, 2}).addAttribute("Wake", std::string("Wake1"));
-
-  const KVNode<3> a(ctx, {2, 1.5, 2}), b(ctx, {4, 1.5, 2}), c(ctx, {4, 2.5, 2}), d(ctx, {2, 2.5, 2});
-  const KVLoop<3> loop(ctx, {(KVEdge<3>(a, b), 1), (KVEdge<3>(b, c), 1), (KVEdge<3>(c, d), 1), (KVEdge<3>(a, d), -1)},
-                       KV_CLOSED);
-  const KVPlane<3> plane(ctx, {2, 1.5, 2}, {1, 0, 0}, {0, 1, 0});
-  bodies.push_back(KVBody<3>(plane, (loop, 1), KV_SFORWARD));
-  bodies[1].getFaces()[0].addAttribute("BCName", std::string("Wake1"));
-  KVEdge<3> trefftz = edgeBetween(bodies[1], {4, 1.5, 2}, {4, 2.5, 2});
-  trefftz.addAttribute("Trefftz", std::string("Wake1"));
-  trefftz.addAttribute("->Floating", {1, outflow});
-  return bodies;
-}
-
-PyDict caseDict(double length)
-{
-  std::ostringstream text;
-  text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
-              "BCDict": {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
-                         "Farfield": {"BCType": "Neumann", "gradqn": 0}},
-              "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [)"
-       << length << R"(, 0.01, 15]}})";
   PyDict d;
-  d.fromJSON(text.str());
+  d.fromJSON(json);
   return d;
 }
 
-// Every figure of one run over the lengths; the kernel context closes before PETSc ends.
-void run(const std::vector<double>& lengths)
+// One size, in the child process.
+void runSize(double length, std::vector<double>& f)
 {
-  const KVContext ctx(CreateContext{}, 0);
-  const std::vector<KVBody<3>> bodies = wingInBox(ctx);
-  const KVModel<3> model(bodies);
-
-  for (double length : lengths)
+  if (PetscInitializeNoArguments() != 0 || PetscLogDefaultBegin() != 0)
+    std::exit(1);
   {
+    const KVContext ctx(CreateContext{}, 0);
+    const std::vector<KVBody<3>> bodies = wingInBox(ctx);
+    const KVModel<3> model(bodies);
     const PyDict d = caseDict(length);
+    const double rss0 = residentMiB();
+
     std::unique_ptr<KVTessModel> tess;
-    const double tTess = bestTime([&] { tess = std::make_unique<KVTessModel>(model, d); });
-
-    // The meshers' progress lines are not figures: standard output goes to /dev/null.
-    std::cout.flush();
-    std::fflush(stdout);
-    const int kept = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
     std::unique_ptr<KVTetGen> grid;
-    const double tMesh = bestTime([&] { grid = std::make_unique<KVTetGen>(*tess, 1.5, 0); });
-    const int nodes = grid->nDOF(), tets = grid->getCellGroupBase(0).nElem();
-    std::ostringstream none;
-    const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
-    const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
-    auto start = std::chrono::steady_clock::now();
-    LIPSolver solver(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
-    const double tSetUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    PyDict flight;
-    flight.fromJSON(R"({"alpha": 2})");
+    std::unique_ptr<LIPSolver> solver;
     PyDict result;
-    const double tSolve = bestTime([&] { result = solver.solve(flight); });
-    std::cout.flush();
-    std::fflush(stdout);
-    dup2(kept, 1);
-    close(null);
-    close(kept);
+    double tCtor = 0, tFirst = 0, tFurther = 0;
+    EventFigures first, further, backsolve, matmult;
+    {
+      const Quiet quiet;
+      auto t0 = std::chrono::steady_clock::now();
+      tess = std::make_unique<KVTessModel>(model, d);
+      f[Tessellation] = seconds(t0);
+      t0 = std::chrono::steady_clock::now();
+      grid = std::make_unique<KVTetGen>(*tess, 1.5, 0);
+      f[VolumeMesh] = seconds(t0);
+      f[MeshMiB] = residentMiB() - rss0;
+      f[DOFs] = grid->nDOF();
+      f[Tets] = grid->getCellGroupBase(0).nElem();
 
-    std::printf("length %g: tessellation %.4f s, %d vertices\n", length, tTess, (int)tess->xyzs_.size());
-    std::printf("length %g: volume mesh %.4f s, %d nodes (DOFs), %d tetrahedra\n", length, tMesh, nodes, tets);
-    std::printf("length %g: set-up (assembly and factorisation) %.4f s, %d DOFs\n", length, tSetUp, solver.nDOF());
-    std::printf("length %g: solve %.4f s, CLtot %.6f, CLff %.6f\n", length, tSolve,
-                result.get(ParameterNumeric<double>("CLtot", NoDefault, NoLimit, NoLimit, "")),
-                result.get(ParameterNumeric<double>("CLff", NoDefault, NoLimit, NoLimit, "")));
+      std::ostringstream none;
+      const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
+      const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
+      t0 = std::chrono::steady_clock::now();
+      solver = std::make_unique<LIPSolver>(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
+      tCtor = seconds(t0);
+
+      const EventFigures k0 = event("KSPSolve");
+      t0 = std::chrono::steady_clock::now();
+      result = solver->solve(flight(R"({"alpha": 2})"));
+      tFirst = seconds(t0);
+      first = event("KSPSolve") - k0;
+
+      const char* const conditions[] = {R"({"alpha": 4})", R"({"alpha": 3, "beta": 2})",
+                                        R"({"alpha": 1, "pitchRate": 0.1, "rollRate": 0.05})"};
+      const EventFigures k1 = event("KSPSolve"), s1 = event("MatSolve"), m1 = event("MatMult");
+      t0 = std::chrono::steady_clock::now();
+      for (const char* c : conditions)
+        solver->solve(flight(c));
+      tFurther = seconds(t0) / 3;
+      further = event("KSPSolve") - k1;
+      backsolve = event("MatSolve") - s1;
+      matmult = event("MatMult") - m1;
+    }
+
+    const EventFigures pattern = event("SLAPattern"), jacobian = event("SLAJacobian"), setUp = event("PCSetUp"),
+                       ordering = event("MatGetOrdering");
+    f[Pattern] = pattern.time;
+    f[Assembly] = jacobian.time;
+    f[Factorisation] = setUp.time;
+    f[Ordering] = ordering.time;
+    f[Fields] = tCtor - pattern.time - jacobian.time - setUp.time;
+    f[FirstSolve] = tFirst;
+    f[Further] = tFurther;
+    f[BackSolve] = backsolve.count > 0 ? backsolve.time / backsolve.count : 0;
+    f[LinearSolve] = further.time / 3;
+    f[Output] = tFurther - further.time / 3;
+    f[Whole] = f[Tessellation] + f[VolumeMesh] + tCtor + tFirst;
+    f[NonZeros] = matmult.count > 0 ? (matmult.flops / matmult.count + f[DOFs]) / 2 : 0;
+    f[FactorNonZeros] = backsolve.count > 0 ? (backsolve.flops / backsolve.count + f[DOFs]) / 2 : 0;
+    f[CLtot] = get(result, "CLtot");
+    (void)first;
+    solver.reset();
+    f[PeakMiB] = peakMiB();
   }
+  PetscFinalize();
+}
+
+void printSize(double length, const std::vector<double>& f)
+{
+  std::printf("length %g: DOFs %.0f, tetrahedra %.0f, non-zeros %.0f, factor non-zeros %.0f (fill %.2f)\n", length,
+              f[DOFs], f[Tets], f[NonZeros], f[FactorNonZeros], f[NonZeros] > 0 ? f[FactorNonZeros] / f[NonZeros] : 0);
+  for (int p = Tessellation; p <= Whole; p++)
+    std::printf("length %g: %-13s %9.4f s\n", length, phaseNames[p - Tessellation], f[p]);
+  std::printf("length %g: memory peak %.1f MiB, mesh %.1f MiB, factor %.1f MiB (12 B per entry)\n", length,
+              f[PeakMiB], f[MeshMiB], f[FactorNonZeros] * 12 / 1048576.0);
+  std::printf("length %g: CLtot %.6f\n", length, f[CLtot]);
+  const double back = f[BackSolve];
+  std::printf("length %g: whole / factorisation %.2f, further / back-solve %.2f\n", length,
+              f[Whole] / f[Factorisation], back > 0 ? f[Further] / back : 0);
 }
 
 } // namespace
@@ -183,13 +187,28 @@ int main(int argc, char** argv)
   for (int i = 1; i < argc; i++)
     lengths.push_back(std::atof(argv[i]));
   if (lengths.empty())
-    lengths = {0.125, 0.0625};
+    lengths = {0.1, 0.08, 0.0625};
 
-  if (PetscInitializeNoArguments() != 0)
-    return 1;
-  run(lengths);
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("memory: peak resident %.1f MiB\n", usage.ru_maxrss / 1024.0);
-  return PetscFinalize() == 0 ? 0 : 1;
+  std::vector<std::vector<double>> all;
+  for (double length : lengths)
+  {
+    std::vector<double> f(NFigures, 0.0);
+    if (!inChild(f, [&](std::vector<double>& figures) { runSize(length, figures); }))
+    {
+      std::fprintf(stderr, "length %g: the run failed\n", length);
+      return 1;
+    }
+    printSize(length, f);
+    all.push_back(f);
+  }
+  for (std::size_t k = 1; k < all.size(); k++)
+  {
+    const std::vector<double>&a = all[k - 1], &b = all[k];
+    std::printf("growth %g -> %g (DOFs x%.2f):", lengths[k - 1], lengths[k], b[DOFs] / a[DOFs]);
+    for (int p = Tessellation; p <= Whole; p++)
+      std::printf(" %s %.2f,", phaseNames[p - Tessellation], exponent(a[p], b[p], a[DOFs], b[DOFs]));
+    std::printf(" factor non-zeros %.2f, peak memory %.2f\n", exponent(a[FactorNonZeros], b[FactorNonZeros], a[DOFs], b[DOFs]),
+                exponent(a[PeakMiB], b[PeakMiB], a[DOFs], b[DOFs]));
+  }
+  return 0;
 }

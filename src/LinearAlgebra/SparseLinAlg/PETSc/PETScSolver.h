@@ -119,6 +119,8 @@ private:
   void init();
   void init_petsc();
   void setPreconditioner(KSP ksp, const PyDict& d);
+  // The Jacobian's values into the block matrix and PETSc's matrix.
+  void assemble();
   void factorize_petsc();
   // Destroys the PETSc objects, reporting a failure on standard error.
   void destroyPETSc() noexcept;

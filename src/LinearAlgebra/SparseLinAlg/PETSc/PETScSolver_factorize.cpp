@@ -20,6 +20,26 @@ namespace
 
 typedef DLA::MatrixDView<SparseMatrix_CRS<double>> BlockView;
 
+// The wrapper's own PETSc log events, beside PETSc's ordering, factorisation and solve
+// events in a log (-log_view or PetscLogEventGetPerfInfo): "SLAPattern" the Jacobian's
+// non-zero pattern, "SLAJacobian" its values and their copy into PETSc's matrix.
+// Registering a name again returns its id.
+class LogEvent
+{
+public:
+  explicit LogEvent(const char* name)
+  {
+    VARN_PETSC_CHECK(PetscLogEventRegister(name, MAT_CLASSID, &event_));
+    VARN_PETSC_CHECK(PetscLogEventBegin(event_, 0, 0, 0, 0));
+  }
+  LogEvent(const LogEvent&) = delete;
+  LogEvent& operator=(const LogEvent&) = delete;
+  ~LogEvent() { PetscLogEventEnd(event_, 0, 0, 0, 0); }
+
+private:
+  PetscLogEvent event_ = 0;
+};
+
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
@@ -32,17 +52,20 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init()
 {
   const DLA::MatrixD<SparseMatrixSize> sizes = algEqSet_.systemMatrixSize();
 
-  // The pattern lives only until the blocks are sized from it.
-  DLA::MatrixD<SparseNonZeroPattern<double>> nz(sizes.m(), sizes.n());
-  for (int i = 0; i < sizes.m(); i++)
-    for (int j = 0; j < sizes.n(); j++)
-      nz(i, j) = sizes(i, j);
-  algEqSet_.jacobian(nz);
+  const LogEvent event("SLAPattern");
+  {
+    // The pattern lives only until the blocks are sized from it.
+    DLA::MatrixD<SparseNonZeroPattern<double>> nz(sizes.m(), sizes.n());
+    for (int i = 0; i < sizes.m(); i++)
+      for (int j = 0; j < sizes.n(); j++)
+        nz(i, j) = sizes(i, j);
+    algEqSet_.jacobian(nz);
 
-  A_.reset(new Matrix_type(sizes.m(), sizes.n()));
-  for (int i = 0; i < sizes.m(); i++)
-    for (int j = 0; j < sizes.n(); j++)
-      (*A_)(i, j).resize(nz(i, j));
+    A_.reset(new Matrix_type(sizes.m(), sizes.n()));
+    for (int i = 0; i < sizes.m(); i++)
+      for (int j = 0; j < sizes.n(); j++)
+        (*A_)(i, j).resize(nz(i, j));
+  }
 
   scalarA_.reset(new ScalarMatrix_CRS<int, double>(static_cast<const BlockView&>(*A_)));
   const int m = scalarA_->m();
@@ -72,6 +95,13 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init()
 
 void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize()
 {
+  assemble();
+  factorize_petsc();
+}
+
+void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::assemble()
+{
+  const LogEvent event("SLAJacobian");
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < A_->m(); i++)
     for (int j = 0; j < A_->n(); j++)
@@ -94,7 +124,6 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize()
     std::copy(values.get_values(), values.get_values() + values.nnz(), array);
     VARN_PETSC_CHECK(MatSeqAIJRestoreArrayWrite(mat_, &array));
   }
-  factorize_petsc();
 }
 
 void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize_petsc()

@@ -158,7 +158,9 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init_petsc()
   VARN_PETSC_CHECK(MatSetUp(mat_));
 
   VARN_PETSC_CHECK(KSPCreate(PETSC_COMM_WORLD, &ksp_));
-  VARN_PETSC_CHECK(PetscObjectSetOptionsPrefix((PetscObject)ksp_, kspPrefix_.c_str()));
+  // The Krylov solver's prefix is its preconditioner's too (the preconditioner's and the
+  // factorisation's options).
+  VARN_PETSC_CHECK(KSPSetOptionsPrefix(ksp_, kspPrefix_.c_str()));
   VARN_PETSC_CHECK(KSPSetOperators(ksp_, mat_, mat_));
   VARN_PETSC_CHECK(KSPSetTolerances(ksp_, rtol_, atol_, dtol_, maxIterations_));
   if (monitor_.active())
@@ -257,7 +259,14 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::setPreconditioner(KSP 
     VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, iluOrdering(d.get(ilu.Ordering))));
   }
   else if (name == "DirectLU")
+  {
     VARN_PETSC_CHECK(PCSetType(pc, PCLU));
+    // PETSc's own choice (nested dissection) unless the dictionary names an ordering; it
+    // orders PETSc's own factorisation (external factorisations order for themselves).
+    const PreconditionerDirectLUParam& lu = PreconditionerDirectLUParam::params;
+    if (d.has_key(lu.Ordering.name))
+      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, iluOrdering(d.get(lu.Ordering))));
+  }
   else if (name == "None")
     VARN_PETSC_CHECK(PCSetType(pc, PCNONE));
   else

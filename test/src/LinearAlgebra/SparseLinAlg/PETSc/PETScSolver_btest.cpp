@@ -228,6 +228,87 @@ TEST_F(PETScSolverTest, OptionsAndPrefixesReachPETSc)
   EXPECT_THROW(Solver(dictionary(R"({"PETScOptionsFile": "no_such_options.txt"})"), eq), PETScSolverException);
 }
 
+// The Krylov prefix is the preconditioner's too: its type, its factorisation's solver type
+// and a direct solve with no Krylov iterations come from prefixed options.
+TEST_F(PETScSolverTest, TheKrylovPrefixReachesThePreconditioner)
+{
+  struct Case
+  {
+    const char* json;
+    const char* pcType;
+    const char* solverType;
+  };
+  const Case cases[] = {
+    {R"({"PETScKSPPrefix": "pcjacobi_", "PETScOptions": "-pcjacobi_pc_type jacobi", "RelativeTolerance": 1e-13})",
+     PCJACOBI, nullptr},
+    {R"({"PETScKSPPrefix": "direct_", "Preconditioner": {"Name": "DirectLU"}, "PETScOptions":
+         "-direct_ksp_type preonly -direct_ksp_initial_guess_nonzero false -direct_pc_type lu"})",
+     PCLU, MATSOLVERPETSC},
+#ifdef PETSC_HAVE_MUMPS
+    {R"({"PETScKSPPrefix": "mumps_", "Preconditioner": {"Name": "DirectLU"}, "PETScOptions":
+         "-mumps_ksp_type preonly -mumps_ksp_initial_guess_nonzero false -mumps_pc_type lu -mumps_pc_factor_mat_solver_type mumps"})",
+     PCLU, MATSOLVERMUMPS},
+#endif
+  };
+  for (const Case& c : cases)
+  {
+    Solver solver(dictionary(c.json), eq);
+    solver.factorize();
+    PC pc = nullptr;
+    PCType type = nullptr;
+    ASSERT_EQ(KSPGetPC(solver.ksp(), &pc), 0);
+    ASSERT_EQ(PCGetType(pc, &type), 0);
+    EXPECT_STREQ(type, c.pcType) << c.json;
+    if (c.solverType != nullptr)
+    {
+      MatSolverType solverType = nullptr;
+      ASSERT_EQ(PCFactorGetMatSolverType(pc, &solverType), 0);
+      EXPECT_STREQ(solverType, c.solverType) << c.json;
+      KSPType kspType = nullptr;
+      ASSERT_EQ(KSPGetType(solver.ksp(), &kspType), 0);
+      EXPECT_STREQ(kspType, KSPPREONLY) << c.json;
+    }
+    for (const bool transpose : {false, true})
+    {
+      x = 0.0;
+      EXPECT_TRUE((transpose ? solver.solveTranspose(b, x) : solver.solve(b, x)).success) << c.json;
+      EXPECT_LE(relativeDifference(solution(), reference(transpose)), 1e-10) << c.json << transpose;
+    }
+  }
+}
+
+// The factor's non-zeros under the orderings of a direct LU: natural order gives exactly
+// the fill of eliminating the rows in their own order; without an ordering PETSc's own
+// (nested dissection) holds; quotient minimum degree fills less than natural order.
+TEST(PETScSolverDirectLU, TheOrderingOrdersTheFactor)
+{
+  const int nx = 12, ny = 10, n = nx * ny;
+  LaplacianEquationSet eq(nx, ny, 0.5);
+  const auto factorNonZeros = [&](const std::string& preconditioner) {
+    Solver solver(dictionary(R"({"Preconditioner": )" + preconditioner + "}"), eq);
+    solver.factorize();
+    PC pc = nullptr;
+    Mat factor = nullptr;
+    MatInfo info;
+    EXPECT_EQ(KSPGetPC(solver.ksp(), &pc), 0);
+    EXPECT_EQ(PCFactorGetMatrix(pc, &factor), 0);
+    EXPECT_EQ(MatGetInfo(factor, MAT_LOCAL, &info), 0);
+    return (long)info.nz_used;
+  };
+  std::vector<double> dense = eq.dense(false);
+  for (int k = 0; k < n; k++)
+    for (int i = k + 1; i < n; i++)
+      for (int j = k + 1; j < n && dense[i * n + k] != 0; j++)
+        if (dense[k * n + j] != 0)
+          dense[i * n + j] = 1;
+  const long band = (long)std::count_if(dense.begin(), dense.end(), [](double v) { return v != 0; });
+
+  EXPECT_EQ(factorNonZeros(R"({"Name": "DirectLU", "Ordering": "Natural"})"), band);
+  EXPECT_EQ(factorNonZeros(R"({"Name": "DirectLU"})"),
+            factorNonZeros(R"({"Name": "DirectLU", "Ordering": "NestedDissection"})"));
+  EXPECT_LT(factorNonZeros(R"({"Name": "DirectLU", "Ordering": "QDM"})"), band);
+}
+
 TEST_F(PETScSolverTest, SizeChecksComeBeforePETSc)
 {
   Solver solver(dictionary("{}"), eq);
