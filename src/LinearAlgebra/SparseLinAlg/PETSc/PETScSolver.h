@@ -80,6 +80,18 @@ private:
   int rank_;
 };
 
+// The sizes of a factorised system: the matrix's stored entries and its factor's (L and
+// U together), the factor's memory in bytes, and the factorisation's solver ("petsc",
+// "mumps", ...). PETSc's own factors take 12 bytes per entry; MUMPS reports its entries
+// and the memory its factorisation used; other external solvers report nothing (zero).
+struct FactorFigures
+{
+  double nonZeros = 0;
+  double factorNonZeros = 0;
+  double factorBytes = 0;
+  std::string solverType;
+};
+
 template<class Matrix_type>
 class PETScSolver;
 
@@ -101,6 +113,10 @@ public:
   LinearSolveStatus solve(const SparseVectorView_type& b, SparseVectorView_type& x) override;
   LinearSolveStatus solveTranspose(const SparseVectorView_type& b, SparseVectorView_type& x);
   LinearSolveStatus backsolve(bool transpose, const SparseVectorView_type& b, SparseVectorView_type& x) const;
+
+  // The figures of the matrix and, after factorize() with an LU or ILU preconditioner,
+  // of its factor (zero factor figures otherwise).
+  FactorFigures factorFigures() const;
 
   // The solve summary, matrix information and singular values that the options ask for.
   void getDebugInfo() const;

@@ -8,6 +8,7 @@
 
 #include "tools/VARNException.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/MDFOrdering.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PETScLogEvent.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
 
 namespace VARN
@@ -20,25 +21,9 @@ namespace
 
 typedef DLA::MatrixDView<SparseMatrix_CRS<double>> BlockView;
 
-// The wrapper's own PETSc log events, beside PETSc's ordering, factorisation and solve
-// events in a log (-log_view or PetscLogEventGetPerfInfo): "SLAPattern" the Jacobian's
-// non-zero pattern, "SLAJacobian" its values and their copy into PETSc's matrix.
-// Registering a name again returns its id.
-class LogEvent
-{
-public:
-  explicit LogEvent(const char* name)
-  {
-    VARN_PETSC_CHECK(PetscLogEventRegister(name, MAT_CLASSID, &event_));
-    VARN_PETSC_CHECK(PetscLogEventBegin(event_, 0, 0, 0, 0));
-  }
-  LogEvent(const LogEvent&) = delete;
-  LogEvent& operator=(const LogEvent&) = delete;
-  ~LogEvent() { PetscLogEventEnd(event_, 0, 0, 0, 0); }
-
-private:
-  PetscLogEvent event_ = 0;
-};
+// The wrapper's own log events (PETScLogEvent.h): "SLAPattern" the Jacobian's non-zero
+// pattern, "SLAJacobian" its values and their copy into PETSc's matrix.
+typedef PETScLogEvent LogEvent;
 
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
@@ -132,6 +117,45 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize_petsc()
   VARN_PETSC_CHECK(MatAssemblyEnd(mat_, MAT_FINAL_ASSEMBLY));
   VARN_PETSC_CHECK(KSPSetOperators(ksp_, mat_, mat_));
   VARN_PETSC_CHECK(KSPSetUp(ksp_));
+}
+
+FactorFigures PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorFigures() const
+{
+  FactorFigures figures;
+  MatInfo info;
+  VARN_PETSC_CHECK(MatGetInfo(mat_, MAT_LOCAL, &info));
+  figures.nonZeros = info.nz_used;
+
+  PC pc = nullptr;
+  PCType type = nullptr;
+  VARN_PETSC_CHECK(KSPGetPC(ksp_, &pc));
+  VARN_PETSC_CHECK(PCGetType(pc, &type));
+  if (type == nullptr || (std::string(type) != PCLU && std::string(type) != PCILU))
+    return figures;
+  Mat factor = nullptr;
+  MatSolverType solver = nullptr;
+  VARN_PETSC_CHECK(PCFactorGetMatrix(pc, &factor));
+  VARN_PETSC_CHECK(PCFactorGetMatSolverType(pc, &solver));
+  figures.solverType = solver != nullptr ? solver : "";
+  if (figures.solverType == MATSOLVERPETSC)
+  {
+    VARN_PETSC_CHECK(MatGetInfo(factor, MAT_LOCAL, &info));
+    figures.factorNonZeros = info.nz_used;
+    figures.factorBytes = info.nz_used * (sizeof(PetscScalar) + sizeof(PetscInt));
+  }
+#ifdef PETSC_HAVE_MUMPS
+  else if (figures.solverType == MATSOLVERMUMPS)
+  {
+    // INFOG(29): the factor's entries (negative: in millions); INFOG(22): the memory the
+    // factorisation used, in millions of bytes.
+    PetscInt entries = 0, memory = 0;
+    VARN_PETSC_CHECK(MatMumpsGetInfog(factor, 29, &entries));
+    VARN_PETSC_CHECK(MatMumpsGetInfog(factor, 22, &memory));
+    figures.factorNonZeros = entries >= 0 ? (double)entries : -1e6 * entries;
+    figures.factorBytes = 1e6 * memory;
+  }
+#endif
+  return figures;
 }
 
 PetscErrorCode PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::MatGetOrdering_MDF(Mat mat, MatOrderingType type,

@@ -228,6 +228,29 @@ TEST_F(PETScSolverTest, OptionsAndPrefixesReachPETSc)
   EXPECT_THROW(Solver(dictionary(R"({"PETScOptionsFile": "no_such_options.txt"})"), eq), PETScSolverException);
 }
 
+// The pattern is assembled once per solver, the Jacobian once per factorisation: PETSc's
+// log counts the solver's own events.
+TEST_F(PETScSolverTest, PatternAndJacobianEventsInPETScsLog)
+{
+  ASSERT_EQ(PetscLogDefaultBegin(), 0);
+  const auto count = [](const char* name) {
+    PetscLogEvent event = -1;
+    PetscEventPerfInfo info;
+    EXPECT_EQ(PetscLogEventGetId(name, &event), 0);
+    if (event < 0)
+      return 0;
+    EXPECT_EQ(PetscLogEventGetPerfInfo(0, event, &info), 0);
+    return info.count;
+  };
+  Solver solver(dictionary(R"({"Preconditioner": {"Name": "DirectLU"}})"), eq);
+  const int pattern = count("SLAPattern"), jacobian = count("SLAJacobian");
+  EXPECT_GE(pattern, 1);
+  solver.factorize();
+  solver.factorize();
+  EXPECT_EQ(count("SLAPattern"), pattern);
+  EXPECT_EQ(count("SLAJacobian"), jacobian + 2);
+}
+
 // The Krylov prefix is the preconditioner's too: its type, its factorisation's solver type
 // and a direct solve with no Krylov iterations come from prefixed options.
 TEST_F(PETScSolverTest, TheKrylovPrefixReachesThePreconditioner)
@@ -268,6 +291,9 @@ TEST_F(PETScSolverTest, TheKrylovPrefixReachesThePreconditioner)
       ASSERT_EQ(KSPGetType(solver.ksp(), &kspType), 0);
       EXPECT_STREQ(kspType, KSPPREONLY) << c.json;
     }
+    const FactorFigures figures = solver.factorFigures();
+    EXPECT_EQ(figures.solverType, c.solverType != nullptr ? c.solverType : "") << c.json;
+    EXPECT_EQ(figures.factorNonZeros > 0, c.solverType != nullptr) << c.json;
     for (const bool transpose : {false, true})
     {
       x = 0.0;
@@ -293,6 +319,12 @@ TEST(PETScSolverDirectLU, TheOrderingOrdersTheFactor)
     EXPECT_EQ(KSPGetPC(solver.ksp(), &pc), 0);
     EXPECT_EQ(PCFactorGetMatrix(pc, &factor), 0);
     EXPECT_EQ(MatGetInfo(factor, MAT_LOCAL, &info), 0);
+    // The solver's own figures: the 5-point matrix's entries and the same factor.
+    const FactorFigures figures = solver.factorFigures();
+    EXPECT_EQ(figures.nonZeros, 5 * n - 2 * nx - 2 * ny);
+    EXPECT_EQ(figures.factorNonZeros, info.nz_used);
+    EXPECT_EQ(figures.factorBytes, 12 * info.nz_used);
+    EXPECT_EQ(figures.solverType, MATSOLVERPETSC);
     return (long)info.nz_used;
   };
   std::vector<double> dense = eq.dense(false);
