@@ -152,7 +152,7 @@ inline void placeNodeDOFs(const Field_CG_NodeDOF& record, std::vector<int>& node
   {
     const int local = record.getLocalDOF(node);
     if (map != nullptr)
-      map[local] = record.getNode(node).DOF;
+      map[local] = record.getNativeDOF(node);
     node = local;
   }
 }

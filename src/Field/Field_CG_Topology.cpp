@@ -78,9 +78,41 @@ Field_CG_NodeDOF::insert_node(int node, int rank)
     nodes_.emplace(native, NodeInfo{node, {{rank, 1}}, Unset, -1});
 }
 
+namespace
+{
+// The cached entry of a grid node, or find's, which is then cached.
+template<class Find>
+int cachedLookup(std::vector<int>& cache, int node, const Find& find)
+{
+  if (node >= 0 && node < static_cast<int>(cache.size()) && cache[node] >= 0)
+    return cache[node];
+  const int value = find();
+  if (node >= 0 && value >= 0)
+  {
+    if (node >= static_cast<int>(cache.size()))
+      cache.resize(node + 1, -1);
+    cache[node] = value;
+  }
+  return value;
+}
+} // namespace
+
+int
+Field_CG_NodeDOF::getLocalDOF(int node) const
+{
+  return cachedLookup(localCache_, node, [&] { return localDOFs_.at(local2nativeDOFmap_[node]); });
+}
+
+int
+Field_CG_NodeDOF::getNativeDOF(int node) const
+{
+  return cachedLookup(nativeCache_, node, [&] { return nodes_.at(local2nativeDOFmap_[node]).DOF; });
+}
+
 void
 Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 {
+  nativeCache_.clear();
   for (auto& entry : nodes_)
   {
     entry.second.DOF = iDOF++;
@@ -92,6 +124,7 @@ Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 void
 Field_CG_NodeDOF::numberLocalDOFs(int status, int& iDOF)
 {
+  localCache_.clear();
   for (const auto& entry : nodes_)
     if (entry.second.status == status)
       localDOFs_[entry.first] = iDOF++;

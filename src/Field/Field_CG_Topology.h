@@ -96,7 +96,9 @@ public:
   void mapNativeDOFs(int, int*) {}
 
   const NodeInfo& getNode(int node) const { return nodes_.at(local2nativeDOFmap_[node]); }
-  int getLocalDOF(int node) const { return localDOFs_.at(local2nativeDOFmap_[node]); }
+  int getLocalDOF(int node) const;
+  // getNode(node).DOF.
+  int getNativeDOF(int node) const;
   int nDOF() const { return nDOF_; }
   int nEntries() const { return static_cast<int>(nodes_.size()); }
 
@@ -106,6 +108,10 @@ private:
   std::map<int, NodeInfo> nodes_;
   std::map<int, int> localDOFs_;
   int nDOF_ = 0;
+  // The local and native DOFs by grid node index, kept as they are looked up (every
+  // element looks up each of its nodes) and dropped by the numbering passes; -1 where
+  // not looked up yet.
+  mutable std::vector<int> localCache_, nativeCache_;
 };
 
 class Field_CG_EdgeDOF
