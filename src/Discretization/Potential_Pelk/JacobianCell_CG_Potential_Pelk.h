@@ -18,6 +18,7 @@
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 
+#include <type_traits>
 #include <vector>
 
 #include "Discretization/GroupIntegral_Type.h"
@@ -60,6 +61,15 @@ inline void add(SLA::SparseNonZeroPattern_Transpose<TM>& nz, const DLA::MatrixD<
 {
   nz.scatterAdd(r, n, g, n);
 }
+
+// Whether the target records positions only (a pattern or a pattern view): its elements
+// need no integration.
+template <class Target>
+struct RecordsPositions : std::false_type {};
+template <class TM>
+struct RecordsPositions<SLA::SparseNonZeroPattern<TM>> : std::true_type {};
+template <class TM>
+struct RecordsPositions<SLA::SparseNonZeroPattern_Transpose<TM>> : std::true_type {};
 } // namespace JacobianScatter
 
 template <class Surreal, class IntegrandCell, class SparseMatrix>
@@ -101,22 +111,26 @@ public:
 
     for (int elem = 0; elem < xfldCell.nElem(); elem++)
     {
-      for (int i = 0; i < n; i++)
-        for (int j = 0; j < n; j++)
-          mtxElem(i, j) = 0;
-
-      xfldCell.getElement(xfldElem, elem);
-      qfldCell.getElement(qfldElem, elem);
-
-      for (int j = 0; j < n; j++)
+      // A pattern takes every position of the element's block, whatever its values.
+      if constexpr (!JacobianScatter::RecordsPositions<SparseMatrix>::value)
       {
         for (int i = 0; i < n; i++)
-          qfldElem.DOF(i).deriv(0) = (i == j) ? 1 : 0;
-        for (int i = 0; i < n; i++)
-          rsdElem[i] = 0;
-        integral(Evaluator(fcn_.pde(), xfldElem, qfldElem), xfldElem, rsdElem.data(), n);
-        for (int i = 0; i < n; i++)
-          mtxElem(i, j) = rsdElem[i].deriv(0);
+          for (int j = 0; j < n; j++)
+            mtxElem(i, j) = 0;
+
+        xfldCell.getElement(xfldElem, elem);
+        qfldCell.getElement(qfldElem, elem);
+
+        for (int j = 0; j < n; j++)
+        {
+          for (int i = 0; i < n; i++)
+            qfldElem.DOF(i).deriv(0) = (i == j) ? 1 : 0;
+          for (int i = 0; i < n; i++)
+            rsdElem[i] = 0;
+          integral(Evaluator(fcn_.pde(), xfldElem, qfldElem), xfldElem, rsdElem.data(), n);
+          for (int i = 0; i < n; i++)
+            mtxElem(i, j) = rsdElem[i].deriv(0);
+        }
       }
 
       qfldCell.associativity(elem).getGlobalMapping(mapDOFGlobal.data(), n);
