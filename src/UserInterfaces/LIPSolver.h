@@ -29,6 +29,15 @@
 //  - solve() checks the flight condition before it changes anything, then makes one
 //    linear solve from the zero state and returns a new dictionary of the sixteen
 //    coefficients (LIPCoefficients.h). PETSc must be running. Not thread-safe.
+//  - stabilityDerivatives(result) follows a solve on the same solver and changes nothing
+//    in it: at the last solve's flight condition and solution it writes the 46
+//    derivative coefficients into result (LIPCoefficients.h; same-named entries
+//    replaced, others kept), from one six-derivative evaluation of the surface integrals
+//    and of the residual and six transposed solves ("Solving Fx adjoint : " .. "Solving
+//    Mz adjoint : " on standard output) with the set-up's matrix and preconditioner. The
+//    derivatives are those of solve(): the system it solves has the set-up's matrix,
+//    whose wake-cut and trailing-edge rows keep the set-up's free stream (1, 0, 0).
+//    Failures of the integrals, solves and residual propagate; result is then untouched.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
 
@@ -127,6 +136,8 @@ public:
   ~LIPSolver();
 
   PyDict solve(const PyDict& flightCondition);
+  // The 46 derivative coefficients of the last solve into result (see the contract).
+  void stabilityDerivatives(PyDict& result);
 
   // Read-only views for callers that inspect a solve.
   const XField3D_Wake& grid() const;

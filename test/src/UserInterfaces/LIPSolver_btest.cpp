@@ -14,57 +14,14 @@
 #include "Python/InputException.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
+#include "LIPSolverTestCases.h"
 #include "src/LinearAlgebra/SparseLinAlg/PETSc/PETScTestEnvironment.h"
-#include "src/Meshing/TetGen/TetGenTestModels.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
 
-namespace
-{
-
-class LIPSolverTest : public tetgentest::WingInBoxTest
-{
-protected:
-  // The inflow face x = 0 is "Inflow", the other outer faces "Farfield", the wing "Wing".
-  std::vector<KVBody<3>> namedWingInBox()
-  {
-    std::vector<KVBody<3>> bodies = wingInBox();
-    for (KVFace<3> face : bodies[0].getFaces())
-    {
-      const std::vector<double> box = face.getBoundingBox();
-      std::string name = "Wing";
-      for (int axis = 0; axis < 3; axis++)
-        for (double at : {0.0, 4.0})
-          if (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9)
-            name = (axis == 0 && at == 0.0) ? "Inflow" : "Farfield";
-      face.addAttribute("BCName", name);
-    }
-    return bodies;
-  }
-
-  // Moments about the wing's mid-span plane y = 2.
-  PyDict caseDict()
-  {
-    PyDict d;
-    d.fromJSON(R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 1.25, "Yref": 2, "Zref": 2.1, "BCDict":
-      {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
-       "Farfield": {"BCType": "Neumann", "gradqn": 0}},
-      "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [0.125, 0.01, 15]}})");
-    return d;
-  }
-
-  static PyDict flight(const std::string& json)
-  {
-    PyDict d;
-    d.fromJSON(json);
-    return d;
-  }
-};
-
-double at(const PyDict& d, const std::string& key) { return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, "")); }
-
-} // namespace
+using liptest::LIPSolverTest;
+using liptest::at;
 
 TEST_F(LIPSolverTest, AWingInABoxFliesAsAPotentialFlowShould)
 {
@@ -157,3 +114,4 @@ TEST_F(LIPSolverTest, ASolverOnAGivenGridWithoutTrefftzFramesHasNoFarFieldCoeffi
   for (const char* key : {"CLff", "CYff", "CDff", "eff"})
     EXPECT_EQ(at(result, key), 0.0) << key;
 }
+
