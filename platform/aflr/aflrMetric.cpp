@@ -187,7 +187,8 @@ bool insideBackground(const Background& bg, const double p[3])
     const Point r = minus(q, a);
     // Barycentric coordinates by Cramer's rule on the edges from corner 0.
     const auto det = [](const Point& u, const Point& v, const Point& w) {
-      return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+      return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+             u[2] * (v[0] * w[1] - v[1] * w[0]);
     };
     const double volume = det(e[0], e[1], e[2]);
     if (volume == 0)
