@@ -23,10 +23,12 @@
  *  - aflr3_grid_generator fills the closed triangulated surface (nodes 1 to V, triangles
  *    1 to T with their boundary-condition flags: 1 a one-sided boundary whose triangle
  *    normals point out of the domain, 5 or -5 a two-sided surface inside the domain) with
- *    tetrahedra through TetGen. On return the node count holds all nodes, the first V the
- *    input surface nodes in input order, then the added volume nodes; tets are numbered
- *    from 1 with 1-based corners, positively oriented. Surface nodes are never moved and
- *    no node is added on the surface. A TetGen failure returns its error code (positive).
+ *    tetrahedra through TetGen, graded from each surface node's distribution function
+ *    (the mean side of its triangles) into the volume. On return the node count holds all
+ *    nodes, the first V the input surface nodes in input order, then the added volume
+ *    nodes; tets are numbered from 1 with 1-based corners, positively oriented. Surface
+ *    nodes are never moved and no node is added on the surface. A TetGen failure returns
+ *    its error code (positive).
  *  - With a background grid (node and tet counts at positions 5 and 6, its 1-based tets at
  *    26, coordinates at 30 and metric at 32: six doubles xx, xy, xz, yy, yz, zz per node)
  *    the arguments must hold "-met3": the volume nodes are then spaced by the metric's

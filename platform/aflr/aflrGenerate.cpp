@@ -1,9 +1,9 @@
 // The stand-in's volume generator: the closed triangulated surface becomes TetGen's
-// piecewise linear complex, TetGen fills it without adding surface nodes (with "-met3",
-// through the volume nodes that the background grid's metric places), the regions
-// cut off by one-sided boundary triangles whose normals point into them are dropped, and
-// the nodes and tets come back in the kit's 1-based arrays; the tet and boundary-face
-// neighbours.
+// piecewise linear complex, TetGen fills it without adding surface nodes (graded by the
+// surface nodes' spacing, or, with "-met3", through the volume nodes that the background
+// grid's metric places), the regions cut off by one-sided boundary triangles whose
+// normals point into them are dropped, and the nodes and tets come back in the kit's
+// 1-based arrays; the tet and boundary-face neighbours.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -183,6 +183,31 @@ INT_ readOptions(INT_ argc, char** argv, Options& options)
   return 0;
 }
 
+// The distribution function of the surface nodes, their mean triangle side, as TetGen's
+// point sizes, which it interpolates into the volume.
+void surfaceDistribution(const Surface& s, tetgenio& in)
+{
+  std::vector<double> sum(s.V, 0.0);
+  std::vector<int> count(s.V, 0);
+  for (INT_ t = 1; t <= s.T; ++t)
+    for (int m = 0; m < 3; ++m)
+    {
+      const INT_ a = s.triangles[3 * t + m], b = s.triangles[3 * t + (m + 1) % 3];
+      double length2 = 0;
+      for (int d = 0; d < 3; ++d)
+        length2 += std::pow(s.x[3 * a + d] - s.x[3 * b + d], 2);
+      for (INT_ v : {a, b})
+      {
+        sum[v - 1] += std::sqrt(length2);
+        ++count[v - 1];
+      }
+    }
+  in.numberofpointmtrs = 1;
+  in.pointmtrlist = new REAL[s.V];
+  for (INT_ v = 0; v < s.V; ++v)
+    in.pointmtrlist[v] = count[v] > 0 ? sum[v] / count[v] : 0.0;
+}
+
 // TetGen's tets of the surface, 0-based, with TetGen's points; with the volume nodes
 // given (three coordinates each), TetGen inserts those and adds no other.
 std::vector<INT_> tetrahedralise(const Surface& s, tetgenio& out, const std::vector<double>* volumeNodes,
@@ -209,8 +234,10 @@ std::vector<INT_> tetrahedralise(const Surface& s, tetgenio& out, const std::vec
       f.polygonlist[0].vertexlist[n] = s.triangles[3 * (t + 1) + n] - 1;
     in.facetmarkerlist[t] = t + 1;
   }
+  if (volumeNodes == nullptr)
+    surfaceDistribution(s, in);
   tetgenbehavior switches;
-  char text[] = "pq1.5YQ";
+  char text[] = "pq1.5mYQ";
   char inserted[] = "pYiQ";
   switches.parse_commandline(volumeNodes != nullptr ? inserted : text);
   tetgenio added;
