@@ -115,8 +115,8 @@ TEST_F(LIPMeshTest, RefusalsComeBeforeTheMesh)
   EXPECT_THROW(makeLIPMesh(m, caseDict(R"({"Wing": {"BCType": "Wall"}})"), out), BCException);
 }
 
-// A solve on the AFLR3 grid gives lift coefficients close to those on the TetGen grid:
-// the two grids share the surface and differ inside. (The moment about the origin is
+// The solver made from bodies with the "AFLR3" volume mesher gives lift coefficients
+// close to those on the TetGen grid: the two grids share the surface and differ inside. (The moment about the origin is
 // not compared: it takes the grid-dependent axial force with the lever arm z = 2.1.)
 TEST_F(LIPMeshTest, TheAFLR3GridSolvesCloseToTheTetGenGrid)
 {
@@ -128,11 +128,8 @@ TEST_F(LIPMeshTest, TheAFLR3GridSolvesCloseToTheTetGenGrid)
   for (const std::string mesher : {"", R"(, "VolumeMesher": {"Name": "AFLR3"})"})
   {
     const std::vector<KVBody<3>> bodies = namedWingInBox(true);
-    const PyDict d = caseDict(withInflow, mesher);
-    std::ostringstream out;
     testing::internal::CaptureStdout();
-    const LIPMesh mesh = makeLIPMesh(model(bodies), d, out);
-    LIPSolver solver(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, d);
+    LIPSolver solver(bodies, caseDict(withInflow, mesher));
     results.push_back(solver.solve(flight));
     testing::internal::GetCapturedStdout();
   }
