@@ -1,8 +1,8 @@
 // What the potential-flow benches share: the wing-and-wake case of the solver's tests (the
 // box [0,4]^3 less the wing [1,2] x [1.5,2.5] x [2,2.2], the wake sheet at z = 2 from the
 // trailing edge to the outflow face x = 4, every face named as the solver needs), its case
-// dictionary for a maximum edge length, a guard that sends the meshers' and solvers'
-// progress lines to /dev/null, the time and call count of a PETSc log event, the resident
+// dictionary for a maximum edge length (moments and rotations about (1.25, 2, 2.1)), a
+// guard that sends the meshers' and solvers' progress lines to /dev/null, the time and call count of a PETSc log event, the resident
 // size of the process, and one child process per mesh size so that each size has a peak
 // memory of its own.
 #ifndef VARN_BENCH_LIPBENCHCASE_H
@@ -107,7 +107,7 @@ inline std::vector<KVBody<3>> wingInBox(const KVContext& ctx)
 inline PyDict caseDict(double length)
 {
   std::ostringstream text;
-  text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
+  text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 1.25, "Yref": 2, "Zref": 2.1,
               "BCDict": {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
                          "Farfield": {"BCType": "Neumann", "gradqn": 0}},
               "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [)"

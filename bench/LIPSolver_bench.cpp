@@ -12,15 +12,20 @@
 //                    moment and Trefftz integrals
 //   further          each further flight condition (three of them), and one back-solve
 //                    ("MatSolve" per call) beside it
-//   linear solve     the Krylov solve of a flight condition ("KSPSolve")
-//   output           a flight condition less its Krylov solve: residual, integrals, the
-//                    coefficients
-//   whole            tessellation to the first solve's coefficients
-//   matrix           DOFs, the matrix's non-zeros (from "MatMult" flops, 2 nnz - n per
-//                    product) and the factor's (from "MatSolve" flops, 2 nnz - n per solve)
-//   memory           peak resident size, the resident size the mesh added
-// then the growth exponent e (t ~ DOFs^e) of each phase between consecutive sizes, and
-// the targets as ratios. Lengths 0.1, 0.08, 0.0625 give about 12k, 24k and 48k DOFs.
+//   linear solve     the linear solve of a flight condition ("KSPSolve")
+//   six adjoints     the six transposed solves of the stability derivatives
+//                    ("KSPSolveTranspose")
+//   derivatives      the whole stability-derivative call after the first solve
+//   output           a further flight condition less its linear solve: right-hand side,
+//                    integrals, the coefficients
+//   whole            tessellation to the stability derivatives of the first solve
+//   matrix           DOFs, the matrix's and the factor's non-zeros and fill
+//                    (LIPSolver::systemFigures)
+//   memory           peak resident size, the size before the case, what the mesh added,
+//                    the factor's memory
+// then the targets as ratios: whole / factorisation, further / back-solve, six adjoints /
+// back-solve, (peak - before the case) / (factor + mesh).
+// Last, the growth exponent e (t ~ DOFs^e) of each phase between consecutive sizes.
 //
 //   LIPSolver_bench [length ...]     default lengths 0.1 0.08 0.0625
 #include <petscsys.h>
@@ -63,17 +68,29 @@ enum Figure
   Further,
   BackSolve,
   LinearSolve,
+  Adjoints,
+  Derivatives,
   Output,
   Whole,
   PeakMiB,
   MeshMiB,
   CLtot,
+  FactorMiB,
+  BaseMiB,
   NFigures
 };
 
-const char* const phaseNames[] = {"tessellation", "volume mesh", "fields", "pattern", "assembly", "ordering",
-                                  "factorisation", "first solve", "further", "back-solve", "linear solve", "output",
-                                  "whole"};
+const char* const phaseNames[] = {"tessellation",  "volume mesh", "fields",      "pattern",
+                                  "assembly",      "ordering",    "factorisation", "first solve",
+                                  "further",       "back-solve",  "linear solve", "six adjoints",
+                                  "derivatives",   "output",      "whole"};
+
+// The transposed solves: PETSc's event names are cut to 16 characters.
+EventFigures transposedSolves()
+{
+  const EventFigures full = event("KSPSolveTranspose");
+  return full.count > 0 ? full : event("KSPSolveTranspos");
+}
 
 double get(const PyDict& d, const char* key)
 {
@@ -98,13 +115,14 @@ void runSize(double length, std::vector<double>& f)
     const KVModel<3> model(bodies);
     const PyDict d = caseDict(length);
     const double rss0 = residentMiB();
+    f[BaseMiB] = rss0;
 
     std::unique_ptr<KVTessModel> tess;
     std::unique_ptr<KVTetGen> grid;
     std::unique_ptr<LIPSolver> solver;
     PyDict result;
     double tCtor = 0, tFirst = 0, tFurther = 0;
-    EventFigures first, further, backsolve, matmult;
+    EventFigures further, backsolve;
     {
       const Quiet quiet;
       auto t0 = std::chrono::steady_clock::now();
@@ -124,22 +142,25 @@ void runSize(double length, std::vector<double>& f)
       solver = std::make_unique<LIPSolver>(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
       tCtor = seconds(t0);
 
-      const EventFigures k0 = event("KSPSolve");
       t0 = std::chrono::steady_clock::now();
       result = solver->solve(flight(R"({"alpha": 2})"));
       tFirst = seconds(t0);
-      first = event("KSPSolve") - k0;
+
+      const EventFigures a0 = transposedSolves();
+      t0 = std::chrono::steady_clock::now();
+      solver->stabilityDerivatives(result);
+      f[Derivatives] = seconds(t0);
+      f[Adjoints] = (transposedSolves() - a0).time;
 
       const char* const conditions[] = {R"({"alpha": 4})", R"({"alpha": 3, "beta": 2})",
                                         R"({"alpha": 1, "pitchRate": 0.1, "rollRate": 0.05})"};
-      const EventFigures k1 = event("KSPSolve"), s1 = event("MatSolve"), m1 = event("MatMult");
+      const EventFigures k1 = event("KSPSolve"), s1 = event("MatSolve");
       t0 = std::chrono::steady_clock::now();
       for (const char* c : conditions)
         solver->solve(flight(c));
       tFurther = seconds(t0) / 3;
       further = event("KSPSolve") - k1;
       backsolve = event("MatSolve") - s1;
-      matmult = event("MatMult") - m1;
     }
 
     const EventFigures pattern = event("SLAPattern"), jacobian = event("SLAJacobian"), setUp = event("PCSetUp"),
@@ -154,11 +175,12 @@ void runSize(double length, std::vector<double>& f)
     f[BackSolve] = backsolve.count > 0 ? backsolve.time / backsolve.count : 0;
     f[LinearSolve] = further.time / 3;
     f[Output] = tFurther - further.time / 3;
-    f[Whole] = f[Tessellation] + f[VolumeMesh] + tCtor + tFirst;
-    f[NonZeros] = matmult.count > 0 ? (matmult.flops / matmult.count + f[DOFs]) / 2 : 0;
-    f[FactorNonZeros] = backsolve.count > 0 ? (backsolve.flops / backsolve.count + f[DOFs]) / 2 : 0;
+    f[Whole] = f[Tessellation] + f[VolumeMesh] + tCtor + tFirst + f[Derivatives];
+    const LIPSystemFigures system = solver->systemFigures();
+    f[NonZeros] = system.nonZeros;
+    f[FactorNonZeros] = system.factorNonZeros;
+    f[FactorMiB] = system.factorBytes / 1048576.0;
     f[CLtot] = get(result, "CLtot");
-    (void)first;
     solver.reset();
     f[PeakMiB] = peakMiB();
   }
@@ -167,16 +189,19 @@ void runSize(double length, std::vector<double>& f)
 
 void printSize(double length, const std::vector<double>& f)
 {
-  std::printf("length %g: DOFs %.0f, tetrahedra %.0f, non-zeros %.0f, factor non-zeros %.0f (fill %.2f)\n", length,
-              f[DOFs], f[Tets], f[NonZeros], f[FactorNonZeros], f[NonZeros] > 0 ? f[FactorNonZeros] / f[NonZeros] : 0);
+  std::printf("length %g: DOFs %.0f, tetrahedra %.0f, non-zeros %.0f, factor non-zeros %.0f (fill %.2f), %s\n",
+              length, f[DOFs], f[Tets], f[NonZeros], f[FactorNonZeros],
+              f[NonZeros] > 0 ? f[FactorNonZeros] / f[NonZeros] : 0, f[FactorMiB] > 0 ? "" : "no factor figures");
   for (int p = Tessellation; p <= Whole; p++)
     std::printf("length %g: %-13s %9.4f s\n", length, phaseNames[p - Tessellation], f[p]);
-  std::printf("length %g: memory peak %.1f MiB, mesh %.1f MiB, factor %.1f MiB (12 B per entry)\n", length,
-              f[PeakMiB], f[MeshMiB], f[FactorNonZeros] * 12 / 1048576.0);
+  std::printf("length %g: memory peak %.1f MiB, before the case %.1f MiB, mesh %.1f MiB, factor %.1f MiB\n", length,
+              f[PeakMiB], f[BaseMiB], f[MeshMiB], f[FactorMiB]);
   std::printf("length %g: CLtot %.6f\n", length, f[CLtot]);
   const double back = f[BackSolve];
-  std::printf("length %g: whole / factorisation %.2f, further / back-solve %.2f\n", length,
-              f[Whole] / f[Factorisation], back > 0 ? f[Further] / back : 0);
+  std::printf("length %g: whole / factorisation %.2f, further / back-solve %.2f, six adjoints / back-solve %.2f, "
+              "(peak - before) / (factor + mesh) %.2f\n",
+              length, f[Whole] / f[Factorisation], back > 0 ? f[Further] / back : 0, back > 0 ? f[Adjoints] / back : 0,
+              (f[PeakMiB] - f[BaseMiB]) / (f[FactorMiB] + f[MeshMiB]));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The potential-flow solver of one geometry: construction from bodies or from a grid,
-// the set-up of fields, equation set and PETSc solver, and the flight-condition solve
-// with its surface and Trefftz-plane integrals.
+// the set-up of fields, equation set and PETSc solver, the flight-condition solve with
+// its surface and Trefftz-plane integrals, and the stability derivatives by adjoint
+// solves.
 #include "UserInterfaces/LIPSolver.h"
 
 #include <cmath>
@@ -9,9 +10,12 @@
 #include "Discretization/Galerkin/FunctionalBoundaryTrace_Galerkin.h"
 #include "Discretization/Galerkin/IntegrandBoundaryTrace_Functional_Galerkin.h"
 #include "Discretization/IntegrateBoundaryTraceGroups.h"
+#include "Discretization/Galerkin/JacobianFunctionalBoundaryTrace_Galerkin.h"
 #include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk.h"
+#include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PETScLogEvent.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
 #include "Meshing/Kelvane/KVModel.h"
@@ -35,8 +39,15 @@ typedef DLA::VectorD<SLA::SparseVector<double>> LIPSystemVector;
 typedef IntegrandBoundaryTrace<LIPPDE, NDVectorCategory<NDOutputLIP3DVector<LIPPDE>, OutputCategory::Functional>,
                                Galerkin>
   LIPOutputIntegrand;
-typedef OutputNDConvertSpace<PhysD3, OutputLIP3D_Force<LIPPDE>> LIPForce;
-typedef OutputNDConvertSpace<PhysD3, OutputLIP3D_Moment<LIPPDE>> LIPMoment;
+
+typedef SurrealS<6> LIPS6;
+typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<LIPS6>> LIPPDE6;
+typedef SensitivityEquationSet_CG_Potential_Pelk<LIPPDE6, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<LIPS6>,
+                                                 XField3D_Wake>
+  LIPSensitivitySet;
+typedef IntegrandBoundaryTrace<LIPPDE6, NDVectorCategory<NDOutputLIP3DVector<LIPPDE6>, OutputCategory::Functional>,
+                               Galerkin>
+  LIPOutputIntegrand6;
 
 // Members in the order of their construction; the destructor releases the solver, the
 // equation set and the fields before the grid and the model.
@@ -55,6 +66,12 @@ struct LIPSolver::State
   std::unique_ptr<Field_CG_BoundaryTrace<PhysD3, TopoD3, double>> lgfld;
   std::unique_ptr<LIPEquationSet> equationSet;
   std::unique_ptr<LIPLinearSolver> solver;
+  // The residual at the zero state, assembled once at the free stream and rotation
+  // zeroResidualAt (U then Omega) with unit derivatives in both: it is affine in them, so
+  // that it gives every flight condition's right-hand side and the residual's parameter
+  // derivative of the stability derivatives.
+  std::unique_ptr<DLA::VectorD<SLA::SparseVector<LIPS6>>> zeroResidual;
+  std::array<double, 6> zeroResidualAt{};
 
   ~State()
   {
@@ -125,10 +142,21 @@ void LIPSolver::initSolver(const PyDict& caseDict)
 
   std::cout << "Total Degrees of Freedom : " << s.qfld->nDOF() << std::endl;
 
+  // An exact LU factorisation, applied once per solve with no Krylov iterations: MUMPS
+  // under its PORD ordering where this PETSc has it (the least fill and the fastest
+  // factorisation of the orderings compared in bench/LIPOrdering_bench.cpp), else PETSc's
+  // own LU under nested dissection.
   PyDict solverDict;
-  solverDict.fromJSON(R"({"RelativeTolerance": 1e-11, "AbsoluteTolerance": 1e-11, "MaxIterations": 900,
-    "GMRES_Restart": 300, "Preconditioner": {"Name": "ILU", "Ordering": "QDM", "FillLevel": 4}, "Verbose": true,
-    "computeSingularValues": false, "Timing": true, "ResidualHistoryFile": ""})");
+  solverDict.fromJSON(std::string(R"({"RelativeTolerance": 1e-11, "AbsoluteTolerance": 1e-11, "MaxIterations": 900,
+    "GMRES_Restart": 300, "Verbose": true, "computeSingularValues": false, "Timing": true, "ResidualHistoryFile": "",
+    "PETScKSPPrefix": "lip_", "PETScOptions": "-lip_ksp_type preonly -lip_ksp_initial_guess_nonzero false )") +
+#ifdef PETSC_HAVE_MUMPS
+                      R"(-lip_pc_type lu -lip_pc_factor_mat_solver_type mumps -lip_mat_mumps_icntl_7 4",
+    "Preconditioner": {"Name": "DirectLU"}})"
+#else
+                      R"(-lip_pc_type lu", "Preconditioner": {"Name": "DirectLU", "Ordering": "NestedDissection"}})"
+#endif
+  );
   SLA::PETScSolverParam::checkInputs(solverDict);
   s.solver = std::make_unique<LIPLinearSolver>(solverDict, *s.equationSet);
 
@@ -140,26 +168,33 @@ void LIPSolver::initSolver(const PyDict& caseDict)
 namespace
 {
 
-// The six surface integrals Fx, Fy, Fz, Mx, My, Mz over the force groups.
-LIPIntegrals surfaceIntegrals(const LIPSolver::State& s)
+// Applies work to each of the six outputs Fx, Fy, Fz, Mx, My, Mz of the PDE (forces
+// along the axes, moments about X0 along the axes), integrand k over the force groups.
+template <class PDE, class Integrand, class Work>
+void forEachOutput(const PDE& pde, const std::vector<int>& forceGroups, const Work& work)
 {
-  const XField3D_Wake& xfld = *s.xfld;
-  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
-  LIPIntegrals integrals{};
   for (int k = 0; k < 6; k++)
   {
     const double d[3] = {k % 3 == 0 ? 1.0 : 0.0, k % 3 == 1 ? 1.0 : 0.0, k % 3 == 2 ? 1.0 : 0.0};
-    const auto integrate = [&](const auto& output) {
-      const LIPOutputIntegrand fcn(output, s.forceGroups);
-      IntegrateBoundaryTraceGroups<TopoD3>::integrate(
-        FunctionalBoundaryTrace_Galerkin_impl<LIPOutputIntegrand, double>(fcn, integrals[k]), xfld, *s.qfld,
-        orders.data(), xfld.nBoundaryTraceGroups());
-    };
     if (k < 3)
-      integrate(LIPForce(s.pde, d[0], d[1], d[2]));
+      work(k, Integrand(OutputNDConvertSpace<PhysD3, OutputLIP3D_Force<PDE>>(pde, d[0], d[1], d[2]), forceGroups));
     else
-      integrate(LIPMoment(s.pde, d[0], d[1], d[2]));
+      work(k, Integrand(OutputNDConvertSpace<PhysD3, OutputLIP3D_Moment<PDE>>(pde, d[0], d[1], d[2]), forceGroups));
   }
+}
+
+// The six surface integrals over the force groups, in numbers of type T.
+template <class T, class PDE, class Integrand>
+std::array<T, 6> surfaceIntegrals(const LIPSolver::State& s, const PDE& pde)
+{
+  const XField3D_Wake& xfld = *s.xfld;
+  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
+  std::array<T, 6> integrals;
+  forEachOutput<PDE, Integrand>(pde, s.forceGroups, [&](int k, const Integrand& fcn) {
+    integrals[k] = 0;
+    IntegrateBoundaryTraceGroups<TopoD3>::integrate(FunctionalBoundaryTrace_Galerkin_impl<Integrand, T>(fcn, integrals[k]),
+                                                    xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
+  });
   return integrals;
 }
 
@@ -181,6 +216,51 @@ std::array<double, 3> trefftzIntegrals(const LIPSolver::State& s)
   return farField;
 }
 
+// Assembles the zero-state residual (State::zeroResidual) at the flight parameters p (U
+// then Omega) on qZero, a potential field that is zero.
+void assembleZeroStateResidual(LIPSolver::State& s, const std::array<double, 6>& p,
+                               Field<PhysD3, TopoD3, double>& qZero)
+{
+  DLA::VectorS<3, LIPS6> U6, Omega6, X06;
+  for (int i = 0; i < 3; i++)
+  {
+    U6[i] = p[i];
+    U6[i].deriv(i) = 1;
+    Omega6[i] = p[3 + i];
+    Omega6[i].deriv(3 + i) = 1;
+    X06[i] = s.pde.X0_[i];
+  }
+  const LIPPDE6 pde6(U6, Omega6, X06);
+  PyDict bcDict = s.BCDict;
+  LIPSensitivitySet sensitivity(*s.xfld, qZero, *s.lgfld, pde6, 2, {0}, s.wakeGroups, bcDict, s.BCBoundaryGroups);
+  auto r = std::make_unique<DLA::VectorD<SLA::SparseVector<LIPS6>>>(s.equationSet->equationVectorSize());
+  *r = 0.0;
+  sensitivity.residual(*r);
+  s.zeroResidual = std::move(r);
+  s.zeroResidualAt = p;
+}
+
+// The residual at the zero state for the flight parameters p, from the assembled one.
+void zeroStateResidual(const LIPSolver::State& s, const std::array<double, 6>& p, LIPSystemVector& rsd)
+{
+  const DLA::VectorD<SLA::SparseVector<LIPS6>>& r = *s.zeroResidual;
+  VARN_ASSERT(r.m() == rsd.m());
+  std::array<double, 6> dp;
+  for (int k = 0; k < 6; k++)
+    dp[k] = p[k] - s.zeroResidualAt[k];
+  for (int b = 0; b < r.m(); b++)
+  {
+    VARN_ASSERT(r[b].m() == rsd[b].m());
+    for (int e = 0; e < r[b].m(); e++)
+    {
+      double value = r[b][e].value();
+      for (int k = 0; k < 6; k++)
+        value += r[b][e].deriv(k) * dp[k];
+      rsd[b][e] = value;
+    }
+  }
+}
+
 } // namespace
 
 PyDict LIPSolver::solve(const PyDict& flightCondition)
@@ -194,18 +274,125 @@ PyDict LIPSolver::solve(const PyDict& flightCondition)
   LIPSystemVector q(s.equationSet->stateVectorSize()), rsd(s.equationSet->equationVectorSize()),
     dq(s.equationSet->stateVectorSize());
   q = 0.0;
-  rsd = 0.0;
   dq = 0.0;
-  s.equationSet->setSolutionField(q);
-  s.equationSet->residual(rsd);
+  {
+    const SLA::PETScLogEvent event("LIPRightHandSide");
+    const std::array<double, 6> p = {U[0], U[1], U[2], Omega[0], Omega[1], Omega[2]};
+    if (!s.zeroResidual)
+    {
+      s.equationSet->setSolutionField(q);
+      assembleZeroStateResidual(s, p, *s.qfld);
+    }
+    zeroStateResidual(s, p, rsd);
+  }
   std::cout << "Solving primal system : " << std::flush;
   s.solver->solve(rsd, dq);
   for (int b = 0; b < q.m(); b++)
     for (int k = 0; k < q[b].m(); k++)
       q[b][k] -= dq[b][k];
+  const SLA::PETScLogEvent event("LIPOutputs");
   s.equationSet->setSolutionField(q);
+  return LIPCoefficients::forceCoefficients(s.fc, s.ref, surfaceIntegrals<double, LIPPDE, LIPOutputIntegrand>(s, s.pde),
+                                             trefftzIntegrals(s));
+}
 
-  return LIPCoefficients::forceCoefficients(s.fc, s.ref, surfaceIntegrals(s), trefftzIntegrals(s));
+namespace
+{
+
+// The sensitivity PDE: the solver's free stream and rotation of the last solve, seeded
+// with d U / d(u, v, w) = identity and d Omega / d(p, q, r) = the rate seeds; the
+// rotation centre carries no derivative.
+LIPPDE6 sensitivityPDE(const LIPSolver::State& s)
+{
+  const std::array<double, 3> U = LIPCoefficients::freeStream(s.fc), Omega = LIPCoefficients::rotation(s.fc, s.ref),
+                              seeds = LIPCoefficients::rateSeeds(s.ref);
+  DLA::VectorS<3, LIPS6> U6, Omega6, X06;
+  for (int i = 0; i < 3; i++)
+  {
+    U6[i] = U[i];
+    U6[i].deriv(i) = 1;
+    Omega6[i] = Omega[i];
+    Omega6[i].deriv(3 + i) = seeds[i];
+    X06[i] = s.pde.X0_[i];
+  }
+  return LIPPDE6(U6, Omega6, X06);
+}
+
+// The adjoints of the six surface integrals: psi_k solves J^T psi_k = g_k, g_k the
+// derivative of integral k with respect to the state, with the set-up's matrix and
+// preconditioner.
+std::vector<LIPSystemVector> adjoints(LIPSolver::State& s)
+{
+  const XField3D_Wake& xfld = *s.xfld;
+  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
+  std::vector<LIPSystemVector> rhs, psi;
+  for (int k = 0; k < 6; k++)
+  {
+    rhs.emplace_back(s.equationSet->stateVectorSize());
+    psi.emplace_back(s.equationSet->stateVectorSize());
+    rhs[k] = 0.0;
+    psi[k] = 0.0;
+  }
+  forEachOutput<LIPPDE, LIPOutputIntegrand>(s.pde, s.forceGroups, [&](int k, const LIPOutputIntegrand& fcn) {
+    IntegrateBoundaryTraceGroups<TopoD3>::integrate(
+      JacobianFunctionalBoundaryTrace_Galerkin_impl<SurrealS<1>, LIPOutputIntegrand, SLA::SparseVector>(fcn, rhs[k][0]),
+      xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
+  });
+  static const char* const names[6] = {"Fx", "Fy", "Fz", "Mx", "My", "Mz"};
+  for (int k = 0; k < 6; k++)
+  {
+    std::cout << "Solving " << names[k] << " adjoint : " << std::flush;
+    s.solver->solveTranspose(rhs[k], psi[k]);
+  }
+  return psi;
+}
+
+} // namespace
+
+void LIPSolver::stabilityDerivatives(PyDict& result)
+{
+  State& s = *state_;
+  const XField3D_Wake& xfld = *s.xfld;
+  const LIPPDE6 pde6 = sensitivityPDE(s);
+
+  // Explicit dependence of the integrals at the fixed solution.
+  const std::array<LIPS6, 6> integrals = surfaceIntegrals<LIPS6, LIPPDE6, LIPOutputIntegrand6>(s, pde6);
+  const std::vector<LIPSystemVector> psi = adjoints(s);
+
+  // Dependence of the residual on the six parameters at a fixed state. The solve's system
+  // is J q + R(0) = 0 with the matrix J assembled once at set-up: the wake-cut and
+  // trailing-edge rows of J keep the set-up's free stream, while R(0) (the boundary
+  // conditions at the zero state) follows the flight condition. Its parameter derivative
+  // is therefore that of R(0), taken at the zero state; at the solution the residual's
+  // derivative would add the change of the wake rows, which the solve does not make.
+  // R(0) is affine in the parameters: the solves' assembly (unit derivatives) serves,
+  // the rates' derivatives scaled by their seeds.
+  if (!s.zeroResidual)
+  {
+    Field_CG_Cell<PhysD3, TopoD3, double> zero(xfld, 1, BasisFunctionCategory_Hierarchical);
+    zero = 0;
+    const std::array<double, 3> U = LIPCoefficients::freeStream(s.fc), Omega = LIPCoefficients::rotation(s.fc, s.ref);
+    assembleZeroStateResidual(s, {U[0], U[1], U[2], Omega[0], Omega[1], Omega[2]}, zero);
+  }
+  const DLA::VectorD<SLA::SparseVector<LIPS6>>& rsd6 = *s.zeroResidual;
+  const std::array<double, 3> seeds = LIPCoefficients::rateSeeds(s.ref);
+
+  // Total derivatives: dX/ds = partial X / partial s - psi^T dR/ds.
+  LIPIntegrals values;
+  LIPIntegralDerivatives totals;
+  for (int k = 0; k < 6; k++)
+  {
+    values[k] = integrals[k].value();
+    for (int p = 0; p < 6; p++)
+    {
+      double adjoint = 0;
+      for (int b = 0; b < rsd6.m(); b++)
+        for (int e = 0; e < rsd6[b].m(); e++)
+          adjoint += psi[k][b][e] * rsd6[b][e].deriv(p);
+      totals[k][p] = integrals[k].deriv(p) - adjoint * (p < 3 ? 1.0 : seeds[p - 3]);
+    }
+  }
+  LIPCoefficients::derivativeCoefficients(result, s.fc, s.ref, values, totals);
 }
 
 const XField3D_Wake& LIPSolver::grid() const { return *state_->xfld; }
@@ -213,5 +400,11 @@ const Field<PhysD3, TopoD3, double>& LIPSolver::solution() const { return *state
 const std::vector<int>& LIPSolver::forceGroups() const { return state_->forceGroups; }
 const LIPFlightCondition& LIPSolver::flightCondition() const { return state_->fc; }
 int LIPSolver::nDOF() const { return state_->qfld->nDOF(); }
+
+LIPSystemFigures LIPSolver::systemFigures() const
+{
+  const SLA::FactorFigures f = state_->solver->factorFigures();
+  return {nDOF(), f.nonZeros, f.factorNonZeros, f.factorBytes, f.solverType};
+}
 
 } // namespace VARN

@@ -20,15 +20,28 @@
 //
 // The solver (LIPSolver.cpp):
 //  - A constructor returns a complete solver: grid, potential and multiplier fields,
-//    equation set and the PETSc solver with the Jacobian assembled and its incomplete LU
-//    preconditioner factorised. Every failure (case check, group numbering, mesh,
+//    equation set and the PETSc solver with the Jacobian assembled and its exact LU
+//    factorisation made (MUMPS where PETSc has it, else PETSc's own LU). Every failure (case check, group numbering, mesh,
 //    set-up, PETSc) is an exception that leaves the constructor.
 //  - The solver built from bodies borrows their kernel context and owns the model
 //    wrapper, the tessellation and the fields; it shares the grid. The solver built from
 //    a grid only shares it.
 //  - solve() checks the flight condition before it changes anything, then makes one
-//    linear solve from the zero state and returns a new dictionary of the sixteen
-//    coefficients (LIPCoefficients.h). PETSc must be running. Not thread-safe.
+//    linear solve from the zero state (one application of the factor) and returns a new
+//    dictionary of the sixteen coefficients (LIPCoefficients.h). The right-hand side, the
+//    residual at the zero state, is affine in the free stream and the rotation: the first
+//    solve assembles it once with its six derivatives, every solve evaluates it from
+//    those. PETSc must be running. Not thread-safe.
+//  - stabilityDerivatives(result) follows a solve on the same solver and changes nothing
+//    in it: at the last solve's flight condition and solution it writes the 46
+//    derivative coefficients into result (LIPCoefficients.h; same-named entries
+//    replaced, others kept), from one six-derivative evaluation of the surface integrals,
+//    the solves' six-derivative residual at the zero state, and six transposed solves
+//    ("Solving Fx adjoint : " .. "Solving Mz adjoint : " on standard output) with the
+//    set-up's factor. The
+//    derivatives are those of solve(): the system it solves has the set-up's matrix,
+//    whose wake-cut and trailing-edge rows keep the set-up's free stream (1, 0, 0).
+//    Failures of the integrals, solves and residual propagate; result is then untouched.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
 
@@ -55,6 +68,16 @@ struct LIPFlightCondition
   double rollRate = 0;
   double pitchRate = 0;
   double yawRate = 0;
+};
+
+// The sizes of a solver's linear system (LIPSolver::systemFigures).
+struct LIPSystemFigures
+{
+  int nDOF = 0;
+  double nonZeros = 0;
+  double factorNonZeros = 0;
+  double factorBytes = 0;
+  std::string solverType;
 };
 
 class LIPSolver
@@ -127,6 +150,8 @@ public:
   ~LIPSolver();
 
   PyDict solve(const PyDict& flightCondition);
+  // The 46 derivative coefficients of the last solve into result (see the contract).
+  void stabilityDerivatives(PyDict& result);
 
   // Read-only views for callers that inspect a solve.
   const XField3D_Wake& grid() const;
@@ -134,6 +159,9 @@ public:
   const std::vector<int>& forceGroups() const;
   const LIPFlightCondition& flightCondition() const;
   int nDOF() const;
+  // The linear system's sizes: DOFs, the matrix's and the factor's stored entries, the
+  // factor's memory (bytes) and the factorisation's solver ("mumps", "petsc").
+  LIPSystemFigures systemFigures() const;
 
   struct State;
 
