@@ -13,8 +13,8 @@
 //   further          each further flight condition (three of them), and one back-solve
 //                    ("MatSolve" per call) beside it
 //   linear solve     the linear solve of a flight condition ("KSPSolve")
-//   six adjoints     the six transposed solves of the stability derivatives
-//                    ("KSPSolveTranspose")
+//   six adjoints     the six transposed solves of the stability derivatives (the
+//                    "KSPSolve" events of the call)
 //   derivatives      the whole stability-derivative call after the first solve
 //   output           a further flight condition less its linear solve: right-hand side,
 //                    integrals, the coefficients
@@ -85,13 +85,6 @@ const char* const phaseNames[] = {"tessellation",  "volume mesh", "fields",     
                                   "further",       "back-solve",  "linear solve", "six adjoints",
                                   "derivatives",   "output",      "whole"};
 
-// The transposed solves: PETSc's event names are cut to 16 characters.
-EventFigures transposedSolves()
-{
-  const EventFigures full = event("KSPSolveTranspose");
-  return full.count > 0 ? full : event("KSPSolveTranspos");
-}
-
 double get(const PyDict& d, const char* key)
 {
   return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
@@ -146,11 +139,13 @@ void runSize(double length, std::vector<double>& f)
       result = solver->solve(flight(R"({"alpha": 2})"));
       tFirst = seconds(t0);
 
-      const EventFigures a0 = transposedSolves();
+      // PETSc logs a transposed Krylov solve as a "KSPSolve".
+      const EventFigures a0 = event("KSPSolve");
       t0 = std::chrono::steady_clock::now();
       solver->stabilityDerivatives(result);
       f[Derivatives] = seconds(t0);
-      f[Adjoints] = (transposedSolves() - a0).time;
+      const EventFigures adjoints = event("KSPSolve") - a0;
+      f[Adjoints] = adjoints.count == 6 ? adjoints.time : NAN;
 
       const char* const conditions[] = {R"({"alpha": 4})", R"({"alpha": 3, "beta": 2})",
                                         R"({"alpha": 1, "pitchRate": 0.1, "rollRate": 0.05})"};
