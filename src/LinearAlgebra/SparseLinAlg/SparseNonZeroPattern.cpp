@@ -4,6 +4,9 @@
 #include "LinearAlgebra/SparseLinAlg/SparseBlockSizes.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace VARN
 {
 namespace SLA
@@ -23,6 +26,7 @@ SparseNonZeroPattern<TM>::SparseNonZeroPattern(int m, int n) : m_(m), n_(n), kin
   VARN_ASSERT(m_ >= 0);
   VARN_ASSERT(n_ >= 0);
   rows_ = new std::set<int>[m_];
+  pending_.resize(m_);
 }
 
 template<class TM>
@@ -38,6 +42,8 @@ void SparseNonZeroPattern<TM>::release()
   n_ = 0;
   delete [] rows_;
   rows_ = nullptr;
+  pending_.clear();
+  hasPending_ = false;
 }
 
 template<class TM>
@@ -49,10 +55,21 @@ SparseNonZeroPattern<TM>& SparseNonZeroPattern<TM>::operator=(const SparseMatrix
   if (size.n() < 0)
     VARN_THROW(AssertionException("n_ >= 0"));
   std::set<int>* rows = new std::set<int>[size.m()];
+  std::vector<std::vector<int>> pending;
+  try
+  {
+    pending.resize(size.m());
+  }
+  catch (...)
+  {
+    delete [] rows;
+    throw;
+  }
   release();
   m_ = size.m();
   n_ = size.n();
   rows_ = rows;
+  pending_.swap(pending);
   return *this;
 }
 
@@ -61,7 +78,38 @@ void SparseNonZeroPattern<TM>::add(unsigned int row, unsigned int col)
 {
   VARN_ASSERT_MSG(row < (unsigned int)m_ && col < (unsigned int)n_,
                   "with m_=%d, n_=%d, row=%d, col=%d", m_, n_, (int)row, (int)col);
-  rows_[row].insert((int)col);
+  std::vector<int>& pending = pending_[row];
+  pending.push_back((int)col);
+  hasPending_ = true;
+  // A row added to over and over is settled on the way, so that its list stays short.
+  if (pending.size() >= 1024)
+    settleRow((int)row);
+}
+
+template<class TM>
+void SparseNonZeroPattern<TM>::settleRow(int r) const
+{
+  std::vector<int>& pending = pending_[r];
+  std::sort(pending.begin(), pending.end());
+  std::set<int>& cols = rows_[r];
+  // Ascending: each insertion just before the hint after the last one.
+  std::set<int>::iterator hint = cols.begin();
+  for (std::size_t k = 0; k < pending.size(); k++)
+    if (k == 0 || pending[k] != pending[k - 1])
+      hint = std::next(cols.insert(hint, pending[k]));
+  pending.clear();
+}
+
+template<class TM>
+void SparseNonZeroPattern<TM>::settle() const
+{
+  for (int r = 0; r < m_; r++)
+    if (!pending_[r].empty())
+    {
+      settleRow(r);
+      std::vector<int>().swap(pending_[r]);
+    }
+  hasPending_ = false;
 }
 
 template<class TM>

@@ -4,7 +4,10 @@
 // of one block.
 //
 // A pattern owns its rows; the transposed view only refers to its pattern, which must
-// outlive it. Not locked: one thread fills a pattern at a time. A failed check raises
+// outlive it. Not locked: one thread fills a pattern at a time. Added pairs are kept in a
+// list per row and settled into the rows' sets by the first read after them (row()), so
+// that repeated pairs cost no set search; reads do not race adds, nor each other before
+// that first read. A failed check raises
 // AssertionException: a failed add keeps the pairs recorded before it, a refused size
 // leaves the pattern as it was.
 #ifndef VARN_SLA_SPARSENONZEROPATTERN_H
@@ -12,6 +15,7 @@
 
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 #include "tools/VARNException.h"
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixDTranspose.h"
@@ -61,15 +65,25 @@ public:
   int m() const { return m_; }
   int n() const { return n_; }
   // The columns recorded for one row, ascending.
-  const std::set<int>& row(int r) const { return rows_[r]; }
+  const std::set<int>& row(int r) const
+  {
+    if (hasPending_)
+      settle();
+    return rows_[r];
+  }
 
 private:
   void release();
+  // Moves the pending columns of every row (or of row r) into the rows' sets.
+  void settle() const;
+  void settleRow(int r) const;
 
   int m_;
   int n_;
   int kind_;
   std::set<int>* rows_;
+  mutable std::vector<std::vector<int>> pending_;
+  mutable bool hasPending_ = false;
 };
 
 template<class TM>

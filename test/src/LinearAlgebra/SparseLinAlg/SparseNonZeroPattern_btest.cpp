@@ -36,6 +36,28 @@ TEST(SparseNonZeroPattern, RecordsOrderedColumnsOnce)
   EXPECT_ASSERTION(P = SparseMatrixSize(-1, 2), "m_ >= 0");
 }
 
+// Pairs added after a read show at the next read; a row added to far more often than it
+// has columns keeps each column once.
+TEST(SparseNonZeroPattern, AddsAfterAReadAndLongRows)
+{
+  SparseNonZeroPattern<double> P(3, 2000);
+  std::set<int> expected;
+  for (int k = 0; k < 5000; k++)
+  {
+    P.add(1, (7 * k) % 2000);
+    expected.insert((7 * k) % 2000);
+  }
+  P.add(0, 5);
+  EXPECT_EQ(P.row(1), expected);
+  EXPECT_EQ(P.row(0), std::set<int>{5});
+  P.add(0, 3);
+  P.add(0, 5);
+  P.add(2, 1999);
+  EXPECT_EQ(P.row(0), (std::set<int>{3, 5}));
+  EXPECT_EQ(P.row(1).size(), 2000u);
+  EXPECT_EQ(P.row(2), std::set<int>{1999});
+}
+
 TEST(SparseNonZeroPattern, ScatterAndRangeCheck)
 {
   SparseNonZeroPattern<double> P(8, 4);
