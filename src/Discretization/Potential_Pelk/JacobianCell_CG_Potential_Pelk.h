@@ -1,13 +1,15 @@
 // JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>: the
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
-// Each cell's element matrix is formed by forward derivatives, one DOF seeded at a time,
-// and added into the block, its non-zero pattern, or the transposed view of either; the
+// Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
+// (SurrealS<4>), and added into the block, or its positions into its non-zero pattern
+// (without integration), or the transposed view of either; the
 // rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
 // columns never.
 //
 // Contract:
 // - Refers to the integrand, the block and the list of doubled DOFs; owns nothing; lives
-//   for one pass (IntegrateCellGroups.h). Surreal is SurrealS<1>. SparseMatrix is
+//   for one pass (IntegrateCellGroups.h). Surreal is SurrealS<1> (the callers' choice;
+//   the columns are differentiated four at a time whatever it is). SparseMatrix is
 //   SLA::SparseMatrix_CRS<double>, SLA::SparseNonZeroPattern<double> or their transposed
 //   views SLA::SparseMatrix_CRS_Transpose<double>, SLA::SparseNonZeroPattern_Transpose
 //   <double>; a view places element entry (i, j) at (column j, row i) of its block.
@@ -29,6 +31,7 @@
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD.h"
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
+#include "Surreal/SurrealS.h"
 #include "Topology/Dimension.h"
 #include "tools/VARNException.h"
 
@@ -96,17 +99,22 @@ public:
                  const FieldAssociativity<FieldGroupVolumeTraits<Topology, double>>& qfldCell, int quadratureorder)
   {
     (void)cellGroupGlobal;
+    // The element's columns are differentiated Width at a time, each integration giving
+    // Width columns of the element matrix (Surreal is the callers' one-column choice).
+    static const int Width = 4;
+    typedef SurrealS<Width> SurrealColumns;
     typedef ElementXField<PhysD3, TopoD3, Topology> ElementXFieldClass;
-    typedef Element<Surreal, TopoD3, Topology> ElementQFieldClass;
-    typedef typename IntegrandCell::template BasisWeighted<Surreal, TopoD3, Topology, ElementXFieldClass> Evaluator;
+    typedef Element<SurrealColumns, TopoD3, Topology> ElementQFieldClass;
+    typedef typename IntegrandCell::template BasisWeighted<SurrealColumns, TopoD3, Topology, ElementXFieldClass>
+      Evaluator;
 
     ElementXFieldClass xfldElem(xfldCell.basis());
     ElementQFieldClass qfldElem(qfldCell.basis());
     const int n = qfldElem.nDOF();
     std::vector<int> mapDOFGlobal(n);
     std::vector<int> mapRow(n);
-    GalerkinWeightedIntegral<TopoD3, Topology, Surreal> integral(quadratureorder, n);
-    std::vector<Surreal> rsdElem(n);
+    GalerkinWeightedIntegral<TopoD3, Topology, SurrealColumns> integral(quadratureorder, n);
+    std::vector<SurrealColumns> rsdElem(n);
     DLA::MatrixD<double> mtxElem(n, n);
 
     for (int elem = 0; elem < xfldCell.nElem(); elem++)
@@ -121,15 +129,17 @@ public:
         xfldCell.getElement(xfldElem, elem);
         qfldCell.getElement(qfldElem, elem);
 
-        for (int j = 0; j < n; j++)
+        for (int j0 = 0; j0 < n; j0 += Width)
         {
           for (int i = 0; i < n; i++)
-            qfldElem.DOF(i).deriv(0) = (i == j) ? 1 : 0;
+            for (int c = 0; c < Width; c++)
+              qfldElem.DOF(i).deriv(c) = (i == j0 + c) ? 1 : 0;
           for (int i = 0; i < n; i++)
             rsdElem[i] = 0;
           integral(Evaluator(fcn_.pde(), xfldElem, qfldElem), xfldElem, rsdElem.data(), n);
           for (int i = 0; i < n; i++)
-            mtxElem(i, j) = rsdElem[i].deriv(0);
+            for (int c = 0; c < Width && j0 + c < n; c++)
+              mtxElem(i, j0 + c) = rsdElem[i].deriv(c);
         }
       }
 
