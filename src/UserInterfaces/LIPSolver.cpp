@@ -18,6 +18,7 @@
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScLogEvent.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
+#include "Meshing/KVTess/WakedFarFieldBox.h"
 #include "Meshing/Kelvane/KVModel.h"
 #include "Python/PyDict_impl.h"
 #include "UserInterfaces/LIPCoefficients.h"
@@ -82,17 +83,44 @@ struct LIPSolver::State
   }
 };
 
+namespace
+{
+
+// The group numbering, tessellation and volume grid of the solver's model.
+void meshModel(LIPSolver::State& s, const PyDict& caseDict)
+{
+  LIPMesh mesh = makeLIPMesh(*s.model, caseDict, std::cout);
+  s.BCBoundaryGroups = mesh.groups.BCBoundaryGroups;
+  s.wakeGroups = mesh.groups.wakeGroups;
+  s.TrefftzGroups = mesh.groups.TrefftzGroups;
+  s.tessModel = std::move(mesh.tessModel);
+  s.xfld = mesh.xfld;
+}
+
+} // namespace
+
 LIPSolver::LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const PyDict& caseDict)
   : state_(std::make_unique<State>())
 {
   state_->model = std::make_unique<Kelvane::KVModel<3>>(bodies);
   LIPCaseParams::checkInputs(caseDict);
-  LIPMesh mesh = makeLIPMesh(*state_->model, caseDict, std::cout);
-  state_->BCBoundaryGroups = mesh.groups.BCBoundaryGroups;
-  state_->wakeGroups = mesh.groups.wakeGroups;
-  state_->TrefftzGroups = mesh.groups.TrefftzGroups;
-  state_->tessModel = std::move(mesh.tessModel);
-  state_->xfld = mesh.xfld;
+  meshModel(*state_, caseDict);
+  initSolver(caseDict);
+}
+
+LIPSolver::LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const std::vector<double>& box,
+                     const PyDict& caseDict)
+  : state_(std::make_unique<State>())
+{
+  state_->model = std::make_unique<Kelvane::KVModel<3>>(bodies);
+  LIPCaseParams::checkInputs(caseDict);
+  // The box numbers the Trefftz edges it tags; the numbering of the returned bodies, as
+  // the volume mesher numbers its frames, lists them again. The solver takes the latter
+  // only, so that each Trefftz frame counts once in the far-field coefficients.
+  std::vector<int> tagged;
+  const std::vector<Kelvane::KVBody<3>> domain = Kelvane::WakedFarFieldBox(state_->model->getBodies(), box, tagged);
+  state_->model = std::make_unique<Kelvane::KVModel<3>>(domain);
+  meshModel(*state_, caseDict);
   initSolver(caseDict);
 }
 
@@ -398,6 +426,7 @@ void LIPSolver::stabilityDerivatives(PyDict& result)
 const XField3D_Wake& LIPSolver::grid() const { return *state_->xfld; }
 const Field<PhysD3, TopoD3, double>& LIPSolver::solution() const { return *state_->qfld; }
 const std::vector<int>& LIPSolver::forceGroups() const { return state_->forceGroups; }
+const std::vector<int>& LIPSolver::TrefftzGroups() const { return state_->TrefftzGroups; }
 const LIPFlightCondition& LIPSolver::flightCondition() const { return state_->fc; }
 int LIPSolver::nDOF() const { return state_->qfld->nDOF(); }
 

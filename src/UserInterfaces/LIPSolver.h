@@ -26,6 +26,10 @@
 //  - The solver built from bodies borrows their kernel context and owns the model
 //    wrapper, the tessellation and the fields; it shares the grid. The solver built from
 //    a grid only shares it.
+//  - The solver built with a far-field box meshes the box less the solids and the wake
+//    sheets trimmed to it; its box faces are "Inflow" (the box's first face) and
+//    "Outflow" (the others), which "BCDict" must name. "Wake" is added to the caller's
+//    solid edges that a wake leaves. Each Trefftz edge is one far-field frame.
 //  - solve() checks the flight condition before it changes anything, then makes one
 //    linear solve from the zero state (one application of the factor) and returns a new
 //    dictionary of the sixteen coefficients (LIPCoefficients.h). The right-hand side, the
@@ -143,6 +147,9 @@ public:
   static LIPFlightCondition readFlightCondition(const PyDict& d);
 
   LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const PyDict& caseDict);
+  // The flow domain is the box (corner x, y, z, then the extents) less the solids of
+  // bodies, with their wake sheets trimmed to it (Kelvane::WakedFarFieldBox).
+  LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const std::vector<double>& box, const PyDict& caseDict);
   LIPSolver(const std::shared_ptr<XField3D_Wake>& xfld, const std::map<std::string, std::vector<int>>& BCBoundaryGroups,
             const std::vector<int>& wakeGroups, const std::vector<int>& TrefftzGroups, const PyDict& caseDict);
   LIPSolver(const LIPSolver&) = delete;
@@ -157,6 +164,7 @@ public:
   const XField3D_Wake& grid() const;
   const Field<PhysD3, TopoD3, double>& solution() const;
   const std::vector<int>& forceGroups() const;
+  const std::vector<int>& TrefftzGroups() const;
   const LIPFlightCondition& flightCondition() const;
   int nDOF() const;
   // The linear system's sizes: DOFs, the matrix's and the factor's stored entries, the
