@@ -6,8 +6,10 @@
 //   fields           grid and field set-up: the solver's construction less the three below
 //   pattern          the Jacobian's non-zero pattern ("SLAPattern" log event)
 //   assembly         the Jacobian's values ("SLAJacobian")
-//   factorisation    the preconditioner set-up ("PCSetUp"): ordering ("MatGetOrdering"),
-//                    symbolic and numeric factorisation
+//   analysis         ordering and symbolic factorisation ("MatGetOrdering" and
+//                    "MatLUFactorSym"; MUMPS orders inside the latter)
+//   factorisation    the whole preconditioner set-up ("PCSetUp"): the analysis and the
+//                    numeric factorisation
 //   first solve      the first flight condition (alpha 2): residual, linear solve, force,
 //                    moment and Trefftz integrals
 //   further          each further flight condition (three of them), and one back-solve
@@ -24,10 +26,11 @@
 //   memory           peak resident size, the size before the case, what the mesh added,
 //                    the factor's memory
 // then the targets as ratios: whole / factorisation, further / back-solve, six adjoints /
-// back-solve, (peak - before the case) / (factor + mesh).
+// back-solve, (peak - before the case - mesh) / factor.
 // Last, the growth exponent e (t ~ DOFs^e) of each phase between consecutive sizes.
 //
-//   LIPSolver_bench [length ...]     default lengths 0.1 0.08 0.0625
+//   LIPSolver_bench [length ...]     default lengths 0.085 0.0625 0.05 (about 12.6k, 24k
+//                                    and 48k DOFs)
 #include <petscsys.h>
 
 #include <algorithm>
@@ -62,7 +65,7 @@ enum Figure
   Fields,
   Pattern,
   Assembly,
-  Ordering,
+  Analysis,
   Factorisation,
   FirstSolve,
   Further,
@@ -81,7 +84,7 @@ enum Figure
 };
 
 const char* const phaseNames[] = {"tessellation",  "volume mesh", "fields",      "pattern",
-                                  "assembly",      "ordering",    "factorisation", "first solve",
+                                  "assembly",      "analysis",    "factorisation", "first solve",
                                   "further",       "back-solve",  "linear solve", "six adjoints",
                                   "derivatives",   "output",      "whole"};
 
@@ -159,11 +162,11 @@ void runSize(double length, std::vector<double>& f)
     }
 
     const EventFigures pattern = event("SLAPattern"), jacobian = event("SLAJacobian"), setUp = event("PCSetUp"),
-                       ordering = event("MatGetOrdering");
+                       ordering = event("MatGetOrdering"), symbolic = event("MatLUFactorSym");
     f[Pattern] = pattern.time;
     f[Assembly] = jacobian.time;
     f[Factorisation] = setUp.time;
-    f[Ordering] = ordering.time;
+    f[Analysis] = ordering.time + symbolic.time;
     f[Fields] = tCtor - pattern.time - jacobian.time - setUp.time;
     f[FirstSolve] = tFirst;
     f[Further] = tFurther;
@@ -194,9 +197,9 @@ void printSize(double length, const std::vector<double>& f)
   std::printf("length %g: CLtot %.6f\n", length, f[CLtot]);
   const double back = f[BackSolve];
   std::printf("length %g: whole / factorisation %.2f, further / back-solve %.2f, six adjoints / back-solve %.2f, "
-              "(peak - before) / (factor + mesh) %.2f\n",
+              "(peak - before - mesh) / factor %.2f\n",
               length, f[Whole] / f[Factorisation], back > 0 ? f[Further] / back : 0, back > 0 ? f[Adjoints] / back : 0,
-              (f[PeakMiB] - f[BaseMiB]) / (f[FactorMiB] + f[MeshMiB]));
+              f[FactorMiB] > 0 ? (f[PeakMiB] - f[BaseMiB] - f[MeshMiB]) / f[FactorMiB] : 0);
 }
 
 } // namespace
@@ -207,7 +210,7 @@ int main(int argc, char** argv)
   for (int i = 1; i < argc; i++)
     lengths.push_back(std::atof(argv[i]));
   if (lengths.empty())
-    lengths = {0.1, 0.08, 0.0625};
+    lengths = {0.085, 0.0625, 0.05};
 
   std::vector<std::vector<double>> all;
   for (double length : lengths)
