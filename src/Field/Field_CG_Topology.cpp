@@ -70,12 +70,24 @@ std::vector<int> canonicalFaceNodes(const TopologyTypes& topology, std::vector<i
 void
 Field_CG_NodeDOF::insert_node(int node, int rank)
 {
+  std::vector<NodeInfo*>& records = records_.entries;
+  if (node >= 0 && node < static_cast<int>(records.size()) && records[node] != nullptr)
+  {
+    records[node]->rankCount[rank]++;
+    return;
+  }
   const int native = local2nativeDOFmap_[node];
   auto found = nodes_.find(native);
   if (found != nodes_.end())
     found->second.rankCount[rank]++;
   else
-    nodes_.emplace(native, NodeInfo{node, {{rank, 1}}, Unset, -1});
+    found = nodes_.emplace(native, NodeInfo{node, {{rank, 1}}, Unset, -1}).first;
+  if (node >= 0)
+  {
+    if (node >= static_cast<int>(records.size()))
+      records.resize(node + 1, nullptr);
+    records[node] = &found->second;
+  }
 }
 
 namespace

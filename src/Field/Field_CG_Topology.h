@@ -57,6 +57,25 @@ struct NodeInfo
   int DOF;                     // native DOF number, after the first pass
 };
 
+// A cache held by a record: moved with it, but a copy starts empty (it may point into
+// the record it was made for).
+template<class T>
+class RecordCache
+{
+public:
+  RecordCache() = default;
+  RecordCache(const RecordCache&) {}
+  RecordCache(RecordCache&&) noexcept = default;
+  RecordCache& operator=(const RecordCache&)
+  {
+    entries.clear();
+    return *this;
+  }
+  RecordCache& operator=(RecordCache&&) noexcept = default;
+
+  std::vector<T> entries;
+};
+
 struct EdgeInfo
 {
   int minNode; // the smaller native node number
@@ -108,9 +127,10 @@ private:
   std::map<int, NodeInfo> nodes_;
   std::map<int, int> localDOFs_;
   int nDOF_ = 0;
-  // The local and native DOFs by grid node index, kept as they are looked up (every
-  // element looks up each of its nodes) and dropped by the numbering passes; -1 where
-  // not looked up yet.
+  // By grid node index, as they are met (every element meets each of its nodes): the
+  // record of the node (map entries stay where they are), and its local and native DOFs
+  // (-1 where not looked up yet, dropped by the numbering passes).
+  RecordCache<NodeInfo*> records_;
   mutable std::vector<int> localCache_, nativeCache_;
 };
 

@@ -43,6 +43,30 @@ TEST(FieldCGTopology, InteriorDOFCountsAndTheirRefusal)
   EXPECT_VARN_TEXT(Topology_DOF_CG(ePentatope, 2), DeveloperException, developerError("Unknown topology : 6"));
 }
 
+// A node record remembers where each grid node's entry is: a copy counts on its own
+// entries, a moved record goes on counting on its own.
+TEST(FieldCGTopology, CopiedAndMovedNodeRecordsCountOnTheirOwnEntries)
+{
+  const NativeGrid grid({7, 3, 5, 9});
+  Field_CG_NodeDOF nodes(grid);
+  nodes.insert_node(0, 0);
+  Field_CG_NodeDOF copy(nodes);
+  copy.insert_node(0, 0);
+  copy.insert_node(1, 1);
+  EXPECT_EQ(nodes.getNode(0).rankCount, (std::map<int, int>{{0, 1}}));
+  EXPECT_EQ(copy.getNode(0).rankCount, (std::map<int, int>{{0, 2}}));
+  EXPECT_EQ(nodes.nEntries(), 1);
+  EXPECT_EQ(copy.nEntries(), 2);
+
+  Field_CG_NodeDOF moved(std::move(copy));
+  moved.insert_node(0, 3);
+  EXPECT_EQ(moved.getNode(0).rankCount, (std::map<int, int>{{0, 2}, {3, 1}}));
+  nodes = moved;
+  nodes.insert_node(1, 1);
+  EXPECT_EQ(nodes.getNode(1).rankCount, (std::map<int, int>{{1, 2}}));
+  EXPECT_EQ(moved.getNode(1).rankCount, (std::map<int, int>{{1, 1}}));
+}
+
 // Grid nodes 0, 1, 2, 3 are native nodes 7, 3, 5, 9.
 TEST(FieldCGTopology, RecordsNumberInKeyOrderAndShareRepeatedEntities)
 {
