@@ -15,8 +15,8 @@
 //   further          each further flight condition (three of them), and one back-solve
 //                    ("MatSolve" per call) beside it
 //   linear solve     the linear solve of a flight condition ("KSPSolve")
-//   six adjoints     the six transposed solves of the stability derivatives (the
-//                    "KSPSolve" events of the call)
+//   six adjoints     the six transposed solves of the stability derivatives
+//                    ("LIPAdjoints")
 //   derivatives      the whole stability-derivative call after the first solve
 //   output           a further flight condition less its linear solve: right-hand side,
 //                    integrals, the coefficients
@@ -142,13 +142,10 @@ void runSize(double length, std::vector<double>& f)
       result = solver->solve(flight(R"({"alpha": 2})"));
       tFirst = seconds(t0);
 
-      // PETSc logs a transposed Krylov solve as a "KSPSolve".
-      const EventFigures a0 = event("KSPSolve");
       t0 = std::chrono::steady_clock::now();
       solver->stabilityDerivatives(result);
       f[Derivatives] = seconds(t0);
-      const EventFigures adjoints = event("KSPSolve") - a0;
-      f[Adjoints] = adjoints.count == 6 ? adjoints.time : NAN;
+      f[Adjoints] = event("LIPAdjoints").time;
 
       const char* const conditions[] = {R"({"alpha": 4})", R"({"alpha": 3, "beta": 2})",
                                         R"({"alpha": 1, "pitchRate": 0.1, "rollRate": 0.05})"};

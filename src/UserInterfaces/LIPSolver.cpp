@@ -367,11 +367,17 @@ std::vector<LIPSystemVector> adjoints(LIPSolver::State& s)
       xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
   });
   static const char* const names[6] = {"Fx", "Fy", "Fz", "Mx", "My", "Mz"};
+  std::vector<const LIPLinearSolver::SparseVectorView_type*> b;
+  std::vector<LIPLinearSolver::SparseVectorView_type*> x;
   for (int k = 0; k < 6; k++)
   {
     std::cout << "Solving " << names[k] << " adjoint : " << std::flush;
-    s.solver->solveTranspose(rhs[k], psi[k]);
+    b.push_back(&rhs[k]);
+    x.push_back(&psi[k]);
   }
+  // The six at once: one application of the set-up's factor to all six.
+  const SLA::PETScLogEvent event("LIPAdjoints");
+  s.solver->solveTranspose(b, x);
   return psi;
 }
 

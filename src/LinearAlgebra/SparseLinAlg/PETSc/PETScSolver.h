@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <petscksp.h>
 
@@ -112,6 +113,13 @@ public:
   void factorize() override;
   LinearSolveStatus solve(const SparseVectorView_type& b, SparseVectorView_type& x) override;
   LinearSolveStatus solveTranspose(const SparseVectorView_type& b, SparseVectorView_type& x);
+  // The transposed solves of several right-hand sides b[k] into x[k] (as many, each sized
+  // as solveTranspose needs). An exact LU factor applied once per solve (Krylov type
+  // "preonly" with an LU preconditioner) solves them all in one application of the
+  // factor to the block of right-hand sides; otherwise each is a solveTranspose. Success
+  // when every solve succeeded; a failed factorisation is no success and writes nothing.
+  LinearSolveStatus solveTranspose(const std::vector<const SparseVectorView_type*>& b,
+                                   const std::vector<SparseVectorView_type*>& x);
   LinearSolveStatus backsolve(bool transpose, const SparseVectorView_type& b, SparseVectorView_type& x) const;
 
   // The figures of the matrix and, after factorize() with an LU or ILU preconditioner,

@@ -1,9 +1,14 @@
 // The PETSc solver's solves: the block vectors packed into arrays that PETSc vectors use
-// in place, the primal or transposed Krylov solve, and the solution written back.
+// in place, the primal or transposed Krylov solve, and the solution written back; the
+// transposed solves of several right-hand sides, at once with an exact factor.
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tools/VARNException.h"
 #include "LinearAlgebra/SparseLinAlg/ScalarVector.h"
@@ -54,6 +59,94 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
                                                                                       SparseVectorView_type& x)
 {
   return backsolve(true, b, x);
+}
+
+namespace
+{
+
+// A dense PETSc matrix over an array of its own, column after column; destroyed with the
+// scope.
+class PETScDenseBlock
+{
+public:
+  PETScDenseBlock(int m, int n) : values_((std::size_t)m * n, 0.0)
+  {
+    VARN_PETSC_CHECK(MatCreateSeqDense(PETSC_COMM_SELF, m, n, values_.data(), &mat_));
+  }
+  PETScDenseBlock(const PETScDenseBlock&) = delete;
+  PETScDenseBlock& operator=(const PETScDenseBlock&) = delete;
+  ~PETScDenseBlock()
+  {
+    if (mat_ != nullptr)
+      MatDestroy(&mat_);
+  }
+
+  Mat mat() const { return mat_; }
+  double* column(int j, int m) { return values_.data() + (std::size_t)j * m; }
+
+private:
+  std::vector<double> values_;
+  Mat mat_ = nullptr;
+};
+
+} // namespace
+
+LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTranspose(
+  const std::vector<const SparseVectorView_type*>& b, const std::vector<SparseVectorView_type*>& x)
+{
+  VARN_ASSERT(b.size() == x.size());
+  for (std::size_t k = 0; k < b.size(); k++)
+  {
+    VARN_ASSERT(A_->m() == b[k]->m());
+    VARN_ASSERT(A_->n() == x[k]->m());
+  }
+  KSPType kspType = nullptr;
+  PCType pcType = nullptr;
+  PC pc = nullptr;
+  VARN_PETSC_CHECK(KSPGetType(ksp_, &kspType));
+  VARN_PETSC_CHECK(KSPGetPC(ksp_, &pc));
+  VARN_PETSC_CHECK(PCGetType(pc, &pcType));
+  if (b.empty() || kspType == nullptr || pcType == nullptr || std::string(kspType) != KSPPREONLY ||
+      std::string(pcType) != PCLU)
+  {
+    bool success = true;
+    for (std::size_t k = 0; k < b.size(); k++)
+      success = backsolve(true, *b[k], *x[k]).success && success;
+    return LinearSolveStatus(success);
+  }
+
+  PCFailedReason failed = PC_NOERROR;
+  VARN_PETSC_CHECK(PCGetFailedReason(pc, &failed));
+  if (failed != PC_NOERROR)
+    return LinearSolveStatus(false);
+  Mat factor = nullptr;
+  VARN_PETSC_CHECK(PCFactorGetMatrix(pc, &factor));
+
+  const auto t0 = std::chrono::steady_clock::now();
+  const int n = (int)b.size();
+  std::vector<std::unique_ptr<ScalarVector>> sx;
+  for (int k = 0; k < n; k++)
+    sx.push_back(std::make_unique<ScalarVector>(*x[k]));
+  const int m = sx[0]->m();
+  PETScDenseBlock B(m, n), X(m, n);
+  for (int k = 0; k < n; k++)
+  {
+    const ScalarVector sb(*b[k]);
+    VARN_ASSERT(sb.m() == m);
+    std::copy(sb.data(), sb.data() + m, B.column(k, m));
+  }
+  VARN_PETSC_CHECK(MatMatSolveTranspose(factor, B.mat(), X.mat()));
+  for (int k = 0; k < n; k++)
+  {
+    std::copy(X.column(k, m), X.column(k, m) + m, sx[k]->data());
+    sx[k]->setTo(*x[k]);
+  }
+  if (timing_)
+  {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
+    std::cout << "PETSc solve time : " << ns.count() / 1e9 << " second(s)" << std::endl;
+  }
+  return LinearSolveStatus(true);
 }
 
 LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::backsolve(bool transpose,

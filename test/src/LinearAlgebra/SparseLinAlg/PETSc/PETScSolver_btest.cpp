@@ -300,7 +300,46 @@ TEST_F(PETScSolverTest, TheKrylovPrefixReachesThePreconditioner)
       EXPECT_TRUE((transpose ? solver.solveTranspose(b, x) : solver.solve(b, x)).success) << c.json;
       EXPECT_LE(relativeDifference(solution(), reference(transpose)), 1e-10) << c.json << transpose;
     }
+
+    // Three transposed solves at once: one application of a direct factor, else one
+    // Krylov solve each.
+    std::vector<SystemVector> rhs, sol;
+    std::vector<const Solver::SparseVectorView_type*> bs;
+    std::vector<Solver::SparseVectorView_type*> xs;
+    for (int k = 0; k < 3; k++)
+    {
+      rhs.emplace_back(sizes.sizes);
+      sol.emplace_back(sizes.sizes);
+      fillSystemVector(rhs[k], [k](int i) { return std::cos(i + 0.5 * k) + k; });
+      sol[k] = 0.0;
+    }
+    for (int k = 0; k < 3; k++)
+    {
+      bs.push_back(&rhs[k]);
+      xs.push_back(&sol[k]);
+    }
+    EXPECT_TRUE(solver.solveTranspose(bs, xs).success) << c.json;
+    for (int k = 0; k < 3; k++)
+    {
+      const std::vector<double> ref = denseSolve(eq.dense(true), std::vector<double>(rhs[k][0].data(),
+                                                                                      rhs[k][0].data() + eq.nDOF()));
+      EXPECT_LE(relativeDifference(std::vector<double>(sol[k][0].data(), sol[k][0].data() + eq.nDOF()), ref), 1e-10)
+        << c.json << " " << k;
+    }
   }
+
+  // A failed direct factorisation solves nothing and says so.
+  eq.scale = 0;
+  Solver failed(dictionary(R"({"PETScKSPPrefix": "direct_", "Preconditioner": {"Name": "DirectLU"}, "PETScOptions":
+                                "-direct_ksp_type preonly -direct_ksp_initial_guess_nonzero false -direct_pc_type lu"})"),
+                eq);
+  failed.factorize();
+  SystemVector y(sizes.sizes);
+  y = 7.0;
+  std::vector<const Solver::SparseVectorView_type*> one{&b};
+  std::vector<Solver::SparseVectorView_type*> out{&y};
+  EXPECT_FALSE(failed.solveTranspose(one, out).success);
+  EXPECT_EQ(y[0][0], 7.0);
 }
 
 // The factor's non-zeros under the orderings of a direct LU: natural order gives exactly
