@@ -71,8 +71,9 @@ TEST_F(LIPModuleRun, TheMeshIsMadeOnceAndEveryOutputIsReadBack)
   EXPECT_NE(0, KV_attributeRet(sheet, "AFLRfarfield", &type, &len, &ints, &reals, &str));
 
   // A second run solves again on the same mesh: no new set-up, the same tessellations,
-  // and no file when the name is empty.
+  // and no file when the name is empty; the mesh inputs are not read again.
   fs::remove(dir_ / "run" / "sol.dat");
+  ASSERT_EQ(0, setText("Boundary_Condition", "{not read"));
   ASSERT_EQ(0, setReal("Alpha", 4.0));
   ASSERT_EQ(0, setText("Tecplot", ""));
   ASSERT_EQ(0, run(&stdOut)) << stdOut;
