@@ -65,6 +65,7 @@ int run(int inst, void* aimInfo, const orvantValue* inputs)
 
   PyDict& results = lipResults[static_cast<size_t>(inst)];
   results = solver->solve(condition);
+  solver->stabilityDerivatives(results);
   if (!file.empty()) writeTecplot(*solver, file);
   return 0;
 }

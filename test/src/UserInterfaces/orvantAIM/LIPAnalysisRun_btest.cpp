@@ -42,7 +42,7 @@ TEST_F(LIPModuleRun, TheMeshIsMadeOnceAndEveryOutputIsReadBack)
     EXPECT_TRUE(std::isfinite(x)) << name;
     KV_free(name);
   }
-  const double CL2 = out("CLtot");
+  const double CL2 = out("CLtot"), CLa2 = out("CLa");
   EXPECT_GT(CL2, 0.005);
   EXPECT_NEAR(out("CYtot"), 0.0, 0.02 * CL2);
   EXPECT_NEAR(out("CLff"), CL2, 0.2 * CL2);
@@ -82,6 +82,10 @@ TEST_F(LIPModuleRun, TheMeshIsMadeOnceAndEveryOutputIsReadBack)
   EXPECT_FALSE(fs::exists(dir_ / "run" / "sol.dat"));
   const double CL4 = out("CLtot");
   EXPECT_GT(CL4, CL2);
+  // The lift slope per degree of the two runs: their mean is the secant between them
+  // (the trapezoidal rule, nearly exact for a lift this close to linear in the angle).
+  EXPECT_GT(CLa2, 0.0);
+  EXPECT_NEAR(0.5 * (CLa2 + out("CLa")), 0.5 * (CL4 - CL2), 0.01 * CLa2);
 
   // A flight condition out of range fails in its check; the results stay those of the
   // run before.
