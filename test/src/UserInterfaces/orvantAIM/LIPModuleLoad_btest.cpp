@@ -1,6 +1,7 @@
 // PETSc's life with the potential-flow module's: started when the library is loaded and
-// finalised once when it is unloaded, left alone when the host runs it already, and a
-// solver that aimCleanup never released destroyed before PETSc is finalised.
+// finalised once when it is unloaded (also after a run: nothing of the run keeps the
+// library mapped), left alone when the host runs it already, and a solver that
+// aimCleanup never released destroyed before PETSc is finalised.
 #include <dlfcn.h>
 
 #include <petsclog.h>
@@ -63,9 +64,8 @@ PetscErrorCode reportLiveSolverObjects()
   return 0;
 }
 
-// A library that ran a solve stays mapped until the process ends (the solver library
-// keeps a thread-local), so the load tests need a process in which no earlier test ran
-// one, as ctest gives them.
+// The load tests need a process in which nothing holds the module mapped already (as
+// ctest gives them: one case per process).
 bool mappedAlready()
 {
   void* handle = dlopen(lipPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -131,4 +131,30 @@ TEST_F(LIPModuleRun, ASolverLeftAtTheEndIsDestroyedBeforePETScIsFinalised)
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "solver objects alive at PetscFinalize: 0\n");
+}
+
+// A run leaves nothing that keeps the library mapped: closing the problem unloads the
+// module, which finalises the PETSc it started.
+TEST_F(LIPModuleRun, AfterARunClosingTheProblemUnloadsTheModuleAndItsPETSc)
+{
+#ifdef VARN_SANITIZED
+  GTEST_SKIP() << "sanitized builds keep unloaded modules mapped";
+#endif
+  if (mappedAlready()) GTEST_SKIP() << "the module is mapped already in this process";
+  ASSERT_FALSE(running());
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_EQ(0, setText("Boundary_Condition", R"({"Wing": {"BCType": "Wall"}})"));
+  ASSERT_EQ(0, run());
+  EXPECT_TRUE(running());
+  for (orvantDiscr& d : discrs_) freeDiscr_(&d);
+  freeDiscr_ = nullptr;
+  dlclose(handle_);
+  handle_ = nullptr;
+  finalizations = 0;
+  ASSERT_EQ(0, PetscRegisterFinalize(countFinalization));
+  ASSERT_EQ(0, orvant_close(problem_));
+  problem_ = nullptr;
+  EXPECT_FALSE(mappedAlready());
+  EXPECT_FALSE(running());
+  EXPECT_EQ(1, finalizations);
 }

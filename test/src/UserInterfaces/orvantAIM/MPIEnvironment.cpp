@@ -1,5 +1,5 @@
 // The test process starts MPI itself before any test loads the analysis module, and
-// ends it at exit, after the modules still mapped then have been finalised.  PETSc,
+// ends it at exit, after a module still mapped then has been finalised.  PETSc,
 // which the module starts and finalises with each load, then leaves MPI running, so the
 // module can be loaded again in the same process.
 #include <petscsys.h> // mpi.h as PETSc includes it (C interface only)
@@ -22,8 +22,8 @@ class MPIEnvironment : public ::testing::Environment
 {
 public:
   // Registered before any module is loaded, so it runs after the modules' own
-  // destructors at exit: a module that stays mapped (one that ran a solve keeps a
-  // thread-local of the solver library) finalises PETSc while MPI still runs.
+  // destructors at exit: a module still loaded then (a test that ends the process
+  // without unloading it) finalises PETSc while MPI still runs.
   void SetUp() override
   {
     int running = 0;
