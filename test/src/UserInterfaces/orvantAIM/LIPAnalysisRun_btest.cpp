@@ -4,6 +4,7 @@
 // back, the Tecplot file, the pressure handed to a bound of each body, and the failures
 // of the run with their statuses.
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@ TEST_F(LIPModuleRun, TheMeshIsMadeOnceAndEveryOutputIsReadBack)
   std::string stdOut;
   ASSERT_EQ(0, run(&stdOut)) << stdOut;
   EXPECT_NE(std::string::npos, stdOut.find("Total Degrees of Freedom : ")) << stdOut;
+  EXPECT_NE(std::string::npos, stdOut.find("Tetgen input string = ")) << stdOut; // the default mesher
   EXPECT_TRUE(fs::exists(dir_ / "run" / "sol.dat"));
   EXPECT_FALSE(fs::exists(home_ / "sol.dat"));
 
@@ -185,4 +187,19 @@ TEST_F(LIPModuleRun, AnAnalysisDirectoryThatDoesNotExist)
   EXPECT_EQ(ORVANT_DIRERROR, run(&stdOut));
   EXPECT_EQ(" varnLIPAIM/aimPreAnalysis: Cannot chdir to " + (dir_ / "absent").string() + "!\n", stdOut);
   EXPECT_EQ(nullptr, bodyList()[2]);
+}
+
+// The volume mesher the input names: "AFLR3" meshes the same case (its far-field faces
+// are the ones the module marked) without TetGen's front end, and the wing lifts.
+TEST_F(LIPModuleRun, TheVolumeMesherOfTheInput)
+{
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_EQ(0, setText("Boundary_Condition", R"({"Wing": {"BCType": "Wall"}})"));
+  ASSERT_EQ(0, setReal("Alpha", 2.0));
+  ASSERT_EQ(0, setText("Volume_Mesher", "AFLR3"));
+  std::string stdOut, stdErr;
+  ASSERT_EQ(0, run(&stdOut, &stdErr)) << stdOut << stdErr;
+  EXPECT_EQ(std::string::npos, stdOut.find("Tetgen input string = ")) << stdOut;
+  EXPECT_NE(std::string::npos, stdOut.find("Total Degrees of Freedom : ")) << stdOut;
+  EXPECT_GT(out("CLtot"), 0.005);
 }
