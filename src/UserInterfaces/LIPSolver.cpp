@@ -15,6 +15,7 @@
 #include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
+#include "Field/output_Tecplot/output_Tecplot_LIP.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
 #include "Meshing/KVTess/WakedFarFieldBox.h"
@@ -355,5 +356,13 @@ const std::vector<int>& LIPSolver::forceGroups() const { return state_->forceGro
 const std::vector<int>& LIPSolver::TrefftzGroups() const { return state_->TrefftzGroups; }
 const LIPFlightCondition& LIPSolver::flightCondition() const { return state_->fc; }
 int LIPSolver::nDOF() const { return state_->qfld->nDOF(); }
+
+const Kelvane::KVTessModel& LIPSolver::tessModel() const
+{
+  VARN_ASSERT(state_->tessModel != nullptr);
+  return *state_->tessModel;
+}
+
+void LIPSolver::outputTecplot(const std::string& file) const { output_Tecplot_LIP(state_->pde, *state_->qfld, file); }
 
 } // namespace VARN

@@ -59,6 +59,10 @@
 
 namespace VARN
 {
+namespace Kelvane
+{
+class KVTessModel;
+}
 
 // The flight condition of one solve: flow angles in degrees, non-dimensional rates.
 struct LIPFlightCondition
@@ -145,6 +149,9 @@ public:
   PyDict solve(const PyDict& flightCondition);
   // The 46 derivative coefficients of the last solve into result (see the contract).
   void stabilityDerivatives(PyDict& result);
+  // The solution file of the last solve (output_Tecplot_LIP with the solve's free stream
+  // and rotation), opened relative to the working directory.
+  void outputTecplot(const std::string& file) const;
 
   // Read-only views for callers that inspect a solve.
   const XField3D_Wake& grid() const;
@@ -153,6 +160,9 @@ public:
   const std::vector<int>& TrefftzGroups() const;
   const LIPFlightCondition& flightCondition() const;
   int nDOF() const;
+  // The tessellated model of the solver's bodies; only a solver built from bodies has one
+  // (an AssertionException otherwise).
+  const Kelvane::KVTessModel& tessModel() const;
 
   struct State;
 

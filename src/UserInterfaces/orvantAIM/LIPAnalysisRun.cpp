@@ -10,13 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "UserInterfaces/LIPCoefficients.h"
 #include "UserInterfaces/LIPSolver.h"
 #include "UserInterfaces/orvantAIM/LIPEntryGuard.h"
 #include "UserInterfaces/orvantAIM/LIPMeshCreation.h"
 #include "UserInterfaces/orvantAIM/aimUtil.h"
 #include "UserInterfaces/orvantAIM/varnLIPAIM.h"
-#include "Field/output_Tecplot/output_Tecplot_LIP.h"
 #include "orvant/orvantRecords.h"
 #include "tools/VARNException.h"
 
@@ -32,17 +30,6 @@ const orvantValue& runInput(void* aimInfo, const orvantValue* inputs, const char
   if (inputs == nullptr || index < 1 || index > lipInputCount)
     VARN_RUNTIME_EXCEPTION(" varnLIPAIM/aimPreAnalysis: No input %s (aim_valueIndex = %d)!\n", name, index);
   return inputs[index - 1];
-}
-
-// The solution file of the last solve: the grid, the potential, and the velocity and
-// pressure coefficient of the free stream of its flight condition.
-void writeTecplot(const LIPSolver& solver, const std::string& file)
-{
-  const std::array<double, 3> U = LIPCoefficients::freeStream(solver.flightCondition());
-  const PDELinearizedIncompressiblePotential3D<double> pde(DLA::VectorS<3, double>{U[0], U[1], U[2]},
-                                                           DLA::VectorS<3, double>{0, 0, 0},
-                                                           DLA::VectorS<3, double>{0, 0, 0});
-  output_Tecplot_LIP(pde, solver.solution(), file);
 }
 
 // The run inside the analysis directory: 0 or a status; throws what its steps throw.
@@ -66,7 +53,7 @@ int run(int inst, void* aimInfo, const orvantValue* inputs)
   PyDict& results = lipResults[static_cast<size_t>(inst)];
   results = solver->solve(condition);
   solver->stabilityDerivatives(results);
-  if (!file.empty()) writeTecplot(*solver, file);
+  if (!file.empty()) solver->outputTecplot(file);
   return 0;
 }
 

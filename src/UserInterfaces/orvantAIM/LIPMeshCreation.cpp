@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "UserInterfaces/LIPMesh.h"
+#include "Meshing/KVTess/KVTessModel.h"
 #include "UserInterfaces/LIPSolver.h"
 #include "UserInterfaces/orvantAIM/LIPCaseInputs.h"
 #include "UserInterfaces/orvantAIM/aimUtil.h"
@@ -17,24 +17,6 @@
 
 namespace VARN
 {
-namespace
-{
-
-// The solver of the meshed bodies, on the grid made from them, with what it was meshed
-// from kept for the instance.
-std::shared_ptr<LIPSolver> buildSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const PyDict& caseDict,
-                                       LIPInstanceMesh& kept)
-{
-  kept.model = std::make_unique<Kelvane::KVModel<3>>(bodies);
-  LIPSolver::LIPCaseParams::checkInputs(caseDict);
-  LIPMesh mesh = makeLIPMesh(*kept.model, caseDict, std::cout);
-  kept.tessModel = std::move(mesh.tessModel);
-  return std::make_shared<LIPSolver>(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups,
-                                     mesh.groups.TrefftzGroups, caseDict);
-}
-
-} // namespace
-
 void checkAndCreateMesh(int inst, void* aimInfo)
 {
   VARN_ASSERT_MSG(lipHasSlot(inst), "instance = %d", inst);
@@ -48,15 +30,12 @@ void checkAndCreateMesh(int inst, void* aimInfo)
     if (handles[nBody + k] != nullptr) return;
 
   const LIPCase c = lipCaseFromInputs(inst, aimInfo, nBody, handles);
-  auto kept = std::make_unique<LIPInstanceMesh>();
-  std::shared_ptr<LIPSolver> solver = buildSolver(c.meshed, c.caseDict, *kept);
-  const size_t slot = static_cast<size_t>(inst);
-  lipSolvers[slot] = std::move(solver);
-  lipMeshes[slot] = std::move(kept);
+  std::shared_ptr<LIPSolver> solver = std::make_shared<LIPSolver>(c.meshed, c.caseDict);
+  lipSolvers[static_cast<size_t>(inst)] = solver;
 
   for (const Kelvane::KVBody<3>& body : c.meshed)
   {
-    status = aim_setTess(aimInfo, lipMeshes[slot]->tessModel->getTessKvo(body.obj()));
+    status = aim_setTess(aimInfo, solver->tessModel().getTessKvo(body.obj()));
     if (status != 0) VARN_RUNTIME_EXCEPTION(" varnLIPAIM: aim_setTess = %d\n", status);
   }
 }

@@ -48,7 +48,6 @@ LIPPetscSession petscSession;
 
 } // namespace
 
-std::vector<std::unique_ptr<LIPInstanceMesh>> lipMeshes;
 std::vector<std::shared_ptr<LIPSolver>> lipSolvers;
 std::vector<PyDict> lipResults;
 
@@ -123,7 +122,7 @@ std::string lipOutputName(int index)
 bool lipHasSlot(int instance)
 {
   return instance >= 0 && static_cast<size_t>(instance) < lipSolvers.size() &&
-         static_cast<size_t>(instance) < lipMeshes.size() && static_cast<size_t>(instance) < lipResults.size();
+         static_cast<size_t>(instance) < lipResults.size();
 }
 
 } // namespace VARN
@@ -154,7 +153,6 @@ extern "C" int aimInitialize(int, const char*, int* qFlag, void*, int* nIn, int*
     for (int i = 0; i < 4; i++) names[i] = KV_strdup(transferFields[i]);
     *fnames = names;
     lipSolvers.push_back(nullptr);
-    lipMeshes.resize(lipSolvers.size());
     lipResults.resize(lipSolvers.size());
     return 0;
   });
@@ -209,7 +207,6 @@ extern "C" void aimCleanup()
   lipCatchAll("aimCleanup", [] {
     lipResults.clear();
     lipSolvers.clear();
-    lipMeshes.clear();
     return 0;
   });
 }
