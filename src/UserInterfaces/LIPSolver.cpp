@@ -15,6 +15,7 @@
 #include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
+#include "Field/output_Tecplot/output_Tecplot_LIP.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScLogEvent.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
@@ -441,5 +442,13 @@ LIPSystemFigures LIPSolver::systemFigures() const
   const SLA::FactorFigures f = state_->solver->factorFigures();
   return {nDOF(), f.nonZeros, f.factorNonZeros, f.factorBytes, f.solverType};
 }
+
+const Kelvane::KVTessModel& LIPSolver::tessModel() const
+{
+  VARN_ASSERT(state_->tessModel != nullptr);
+  return *state_->tessModel;
+}
+
+void LIPSolver::outputTecplot(const std::string& file) const { output_Tecplot_LIP(state_->pde, *state_->qfld, file); }
 
 } // namespace VARN

@@ -21,8 +21,9 @@
 // The solver (LIPSolver.cpp):
 //  - A constructor returns a complete solver: grid, potential and multiplier fields,
 //    equation set and the PETSc solver with the Jacobian assembled and its exact LU
-//    factorisation made (MUMPS where PETSc has it, else PETSc's own LU). Every failure (case check, group numbering, mesh,
-//    set-up, PETSc) is an exception that leaves the constructor.
+//    factorisation made (MUMPS where PETSc has it, else PETSc's own LU). Every failure
+//    (case check, group numbering, mesh, set-up, PETSc) is an exception that leaves the
+//    constructor.
 //  - The solver built from bodies borrows their kernel context and owns the model
 //    wrapper, the tessellation and the fields; it shares the grid. The solver built from
 //    a grid only shares it.
@@ -42,9 +43,9 @@
 //    replaced, others kept), from one six-derivative evaluation of the surface integrals,
 //    the solves' six-derivative residual at the zero state, and six transposed solves
 //    ("Solving Fx adjoint : " .. "Solving Mz adjoint : " on standard output), one
-//    application of the set-up's factor to all six. The
-//    derivatives are those of solve(): the system it solves has the set-up's matrix,
-//    whose wake-cut and trailing-edge rows keep the set-up's free stream (1, 0, 0).
+//    application of the set-up's factor to all six. The derivatives are those of
+//    solve(): the system it solves has the set-up's matrix, whose wake-cut and
+//    trailing-edge rows keep the set-up's free stream (1, 0, 0).
 //    Failures of the integrals, solves and residual propagate; result is then untouched.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
@@ -63,6 +64,10 @@
 
 namespace VARN
 {
+namespace Kelvane
+{
+class KVTessModel;
+}
 
 // The flight condition of one solve: flow angles in degrees, non-dimensional rates.
 struct LIPFlightCondition
@@ -159,6 +164,9 @@ public:
   PyDict solve(const PyDict& flightCondition);
   // The 46 derivative coefficients of the last solve into result (see the contract).
   void stabilityDerivatives(PyDict& result);
+  // The solution file of the last solve (output_Tecplot_LIP with the solve's free stream
+  // and rotation), opened relative to the working directory.
+  void outputTecplot(const std::string& file) const;
 
   // Read-only views for callers that inspect a solve.
   const XField3D_Wake& grid() const;
@@ -170,6 +178,9 @@ public:
   // The linear system's sizes: DOFs, the matrix's and the factor's stored entries, the
   // factor's memory (bytes) and the factorisation's solver ("mumps", "petsc").
   LIPSystemFigures systemFigures() const;
+  // The tessellated model of the solver's bodies; only a solver built from bodies has one
+  // (an AssertionException otherwise).
+  const Kelvane::KVTessModel& tessModel() const;
 
   struct State;
 

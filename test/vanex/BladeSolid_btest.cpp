@@ -58,6 +58,8 @@ protected:
     kvo* children = nullptr;
     EXPECT_EQ(KV_SUCCESS, KV_getTopology(face, &surface, &oclass, &mtype, limits, &nchild, &children, &senses));
     EXPECT_EQ(KV_SUCCESS, KV_getGeometry(surface, &oclass, &mtype, &ref, &ivec, &rvec));
+    KV_free(ivec);
+    KV_free(rvec);
     EXPECT_EQ(KV_REVOLUTION, mtype);
     int periodic = 0;
     EXPECT_EQ(KV_SUCCESS, KV_getRange(ref, range, &periodic));
@@ -66,6 +68,20 @@ protected:
   }
 
   std::vector<kvo> faces(kvo body) { return kvtest::bodyTopos(body, KV_FACE); }
+
+  // The kernel's type code of the surface a face lies on.
+  int surfaceKind(kvo face)
+  {
+    kvo surface = nullptr, ref = nullptr;
+    int oclass = 0, mtype = 0, nchild = 0, *senses = nullptr, *ivec = nullptr;
+    double limits[4], *rvec = nullptr;
+    kvo* children = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_getTopology(face, &surface, &oclass, &mtype, limits, &nchild, &children, &senses));
+    EXPECT_EQ(KV_SUCCESS, KV_getGeometry(surface, &oclass, &mtype, &ref, &ivec, &rvec));
+    KV_free(ivec);
+    KV_free(rvec);
+    return mtype;
+  }
 };
 
 } // namespace
@@ -87,15 +103,7 @@ TEST_F(BladeSolid, TwoSectionsMakeASolidOfFourFaces)
   ASSERT_EQ(4u, all.size());
   const int kinds[4] = {KV_BSPLINE, KV_BSPLINE, KV_REVOLUTION, KV_REVOLUTION};
   for (std::size_t f = 0; f < all.size(); f++)
-  {
-    kvo surface = nullptr, ref = nullptr;
-    int nchild = 0, *senses = nullptr, *ivec = nullptr;
-    double limits[4], *rvec = nullptr;
-    kvo* children = nullptr;
-    ASSERT_EQ(KV_SUCCESS, KV_getTopology(all[f], &surface, &oclass, &mtype, limits, &nchild, &children, &senses));
-    ASSERT_EQ(KV_SUCCESS, KV_getGeometry(surface, &oclass, &mtype, &ref, &ivec, &rvec));
-    EXPECT_EQ(kinds[f], mtype) << f;
-  }
+    EXPECT_EQ(kinds[f], surfaceKind(all[f])) << f;
   EXPECT_LT(trace_start(all[3]), 0.1 - 1e-5);
   EXPECT_EQ("reading: sec1.blade.dat\nsection  1 has 241 points\nreading: sec2.blade.dat\nsection  2 has 241 points\n"
             "KV_sewFaces -> status=0\n",
@@ -128,16 +136,9 @@ TEST_F(BladeSolid, PointLimitAndEndTraceExtension)
     // first and the eleventh point.
     int ends = 0;
     const std::vector<kvo> all = faces(body);
-    for (std::size_t f = 0; f < all.size(); f++)
+    for (kvo face : all)
     {
-      kvo surface = nullptr;
-      int oclass = 0, mtype = 0, nchild = 0, *senses = nullptr, *ivec = nullptr;
-      double limits[4], *rvec = nullptr;
-      kvo* children = nullptr;
-      kvo ref = nullptr, face = all[f];
-      ASSERT_EQ(KV_SUCCESS, KV_getTopology(face, &surface, &oclass, &mtype, limits, &nchild, &children, &senses));
-      ASSERT_EQ(KV_SUCCESS, KV_getGeometry(surface, &oclass, &mtype, &ref, &ivec, &rvec));
-      if (mtype != KV_REVOLUTION) continue;
+      if (surfaceKind(face) != KV_REVOLUTION) continue;
       ends++;
       const double x0 = trace_start(face);
       if (c.extended)

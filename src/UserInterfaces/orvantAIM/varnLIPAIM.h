@@ -5,6 +5,9 @@
 //  - lipSolvers and lipResults are indexed by the 0-based instance number; every
 //    aimInitialize that is not a query appends one null solver and one empty result
 //    dictionary; aimCleanup empties both.  An instance number outside them has no slot.
+//    A solver owns the kernel model of its bodies and their tessellated model (the
+//    tessellations inside are the framework's once handed over); PETSc is finalised
+//    after the solvers are gone (varnLIPAIM.cpp).
 //  - lipOutputName: the name of output index (1 to 62), which is also the key of its
 //    value in the instance's result dictionary; an index outside 1..62 raises
 //    DeveloperException "Unknown output index : %d".
