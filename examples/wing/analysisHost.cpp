@@ -18,131 +18,15 @@
 // the command line or a case file is wrong (an input the module does not have, a value
 // of the wrong kind: the message names it), 2 when the framework or the module fails
 // (the message gives the call and its status).
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
+#include "WingFramework.h"
 #include "WingInputs.h"
-#include "orvant/orvant.h"
 
 namespace
 {
-
-const char* const moduleName = "varnLIPAIM";
-
-// The module's outputs, in its own order: the sixteen coefficients, then the
-// derivatives with respect to the velocity components and body rates, then those with
-// respect to the flow angles.
-std::vector<std::string> outputNames()
-{
-  std::vector<std::string> names{"CXtot", "CYtot", "CZtot", "Cltot", "Cmtot", "Cntot", "CLtot", "CDtot",
-                                 "etot",  "Cl'tot", "Cm'tot", "Cn'tot", "CLff", "CYff", "CDff", "eff"};
-  const char* const forces[6] = {"CX", "CY", "CZ", "Cl", "Cm", "Cn"};
-  for (const char* rate : {"u", "v", "w", "p", "q", "r"})
-    for (const char* force : forces)
-      names.push_back(std::string(force) + rate);
-  const char* const angleForces[5] = {"CL", "CY", "Cl'", "Cm'", "Cn'"};
-  for (const char* angle : {"a", "b"})
-    for (const char* force : angleForces)
-      names.push_back(std::string(force) + angle);
-  return names;
-}
-
-struct HostError
-{
-  int exitStatus;
-  std::string message;
-};
-
-void frameworkCall(int status, const std::string& call)
-{
-  if (status != 0)
-    throw HostError{2, call + " failed with status " + std::to_string(status)};
-}
-
-// One input of the analysis set from its text, after the kind of value it holds.
-void setInput(orvantObject* analysis, const std::string& name, const std::string& text)
-{
-  orvantObject* value = nullptr;
-  if (orvant_childByName(analysis, ORVANT_VALUE, ORVANT_ANALYSISIN, name.c_str(), &value) != 0)
-    throw HostError{1, std::string(moduleName) + " has no input '" + name + "'"};
-  int type = 0, length = 0, nErr = 0;
-  const void* data = nullptr;
-  const char* units = nullptr;
-  orvantErrs* errors = nullptr;
-  frameworkCall(orvant_getValue(value, &type, &length, &data, &units, &nErr, &errors), "orvant_getValue of " + name);
-  char* end = nullptr;
-  errno = 0;
-  if (type == ORVANT_REAL)
-  {
-    const double real = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno != 0)
-      throw HostError{1, "input '" + name + "' takes a number, not '" + text + "'"};
-    frameworkCall(orvant_setValue(value, 1, 1, &real), "orvant_setValue of " + name);
-  }
-  else if (type == ORVANT_INTEGER)
-  {
-    const long integer = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || integer != (int)integer)
-      throw HostError{1, "input '" + name + "' takes an integer, not '" + text + "'"};
-    const int number = (int)integer;
-    frameworkCall(orvant_setValue(value, 1, 1, &number), "orvant_setValue of " + name);
-  }
-  else if (type == ORVANT_STRING)
-    frameworkCall(orvant_setValue(value, 1, 1, text.c_str()), "orvant_setValue of " + name);
-  else
-    throw HostError{1, "input '" + name + "' is of a kind this host cannot set"};
-}
-
-void printOutputs(orvantObject* analysis)
-{
-  std::printf("\n%-10s %16s\n", "output", "value");
-  for (const std::string& name : outputNames())
-  {
-    orvantObject* value = nullptr;
-    frameworkCall(orvant_childByName(analysis, ORVANT_VALUE, ORVANT_ANALYSISOUT, name.c_str(), &value),
-                  "orvant_childByName of output " + name);
-    int type = 0, length = 0, nErr = 0;
-    const void* data = nullptr;
-    orvantErrs* errors = nullptr;
-    frameworkCall(orvant_getValue(value, &type, &length, &data, nullptr, &nErr, &errors), "orvant_getValue of " + name);
-    if (type != ORVANT_REAL || length != 1 || data == nullptr)
-      throw HostError{2, "output " + name + " is not one real"};
-    std::printf("%-10s %16.8f\n", name.c_str(), *static_cast<const double*>(data));
-  }
-}
-
-void makeDirectory(const std::string& path)
-{
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-  if (mkdir(path.c_str(), 0777) != 0)
-    throw HostError{1, "cannot make the analysis directory " + path + ": " + std::strerror(errno)};
-}
-
-// The run on an open problem; the problem is closed by the caller.
-void analyse(orvantObject* problem, const std::string& directory, const wing::Inputs& inputs)
-{
-  makeDirectory(directory);
-  orvantObject* analysis = nullptr;
-  frameworkCall(orvant_load(problem, moduleName, directory.c_str(), nullptr, nullptr, 0, nullptr, &analysis),
-                std::string("orvant_load of ") + moduleName);
-  for (const auto& input : inputs)
-    setInput(analysis, input.first, input.second);
-  int nErr = 0;
-  orvantErrs* errors = nullptr;
-  frameworkCall(orvant_preAnalysis(analysis, &nErr, &errors), "orvant_preAnalysis");
-  orvantOwner owner;
-  frameworkCall(orvant_info(analysis, nullptr, nullptr, nullptr, nullptr, nullptr, &owner), "orvant_info");
-  frameworkCall(orvant_postAnalysis(analysis, &owner, &nErr, &errors), "orvant_postAnalysis");
-  std::fflush(stdout);
-  printOutputs(analysis);
-}
 
 int usage()
 {
@@ -186,25 +70,22 @@ int main(int argc, char** argv)
   if (std::getenv("ORVANT_MODULE_DIR") == nullptr)
     setenv("ORVANT_MODULE_DIR", LIP_MODULE_DIR, 1);
 
-  orvantObject* problem = nullptr;
-  int status = orvant_open(model.c_str(), "WingExample", &problem);
-  if (status != 0)
-  {
-    std::fprintf(stderr, "analysisHost: cannot open the model %s: orvant_open failed with status %d\n", model.c_str(),
-                 status);
-    return 2;
-  }
-  int exitStatus = 0;
   try
   {
-    analyse(problem, directory, inputs);
+    wing::ModuleRun analysis(model, directory);
+    for (const auto& input : inputs)
+      analysis.setInput(input.first, input.second);
+    analysis.run();
+    std::fflush(stdout);
+    std::printf("\n%-10s %16s\n", "output", "value");
+    for (const std::string& name : wing::ModuleRun::outputNames())
+      std::printf("%-10s %16.8f\n", name.c_str(), analysis.output(name));
   }
-  catch (const HostError& e)
+  catch (const wing::RunError& e)
   {
     std::fflush(stdout);
-    std::fprintf(stderr, "analysisHost: %s\n", e.message.c_str());
-    exitStatus = e.exitStatus;
+    std::fprintf(stderr, "analysisHost: %s\n", e.what());
+    return e.exitStatus();
   }
-  orvant_close(problem);
-  return exitStatus;
+  return 0;
 }
