@@ -57,7 +57,9 @@ protected:
     std::ofstream(file) << content;
   }
   void TearDown() override { std::remove(file.c_str()); }
-  const std::string file = testing::TempDir() + "wing_inputs_test.case";
+  // One file per test: the cases may run at the same time.
+  const std::string file = testing::TempDir() + "wing_inputs_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + ".case";
 };
 
 TEST_F(WingCaseFile, LinesAreReadInOrderAndLaterValuesReplaceEarlierOnes)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct ModelCase
   const char* file;
   double thickness;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.file; }
 
 class WingModelTest : public testing::TestWithParam<ModelCase>
 {
@@ -121,6 +124,29 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
   std::vector<int> floating;
   wakeEdges[trefftz - 1].getAttribute("->Floating", floating);
   EXPECT_EQ((std::vector<int>{1, outflow}), floating);
+
+  // the wake's own tessellation parameters, and 60 points along its end clustered at the
+  // tips: cosine-spaced, so symmetric about the middle of the edge's range
+  std::vector<double> params;
+  wake.getFaces()[0].getAttribute(".tParam", params);
+  EXPECT_EQ((std::vector<double>{0.5, 0.1, 30.0}), params);
+  std::vector<double> t;
+  wakeEdges[trefftz - 1].getAttribute(".tPos", t);
+  ASSERT_EQ(60u, t.size());
+  double range[2];
+  int periodic = 0;
+  ASSERT_EQ(KV_SUCCESS, KV_getRange(wakeEdges[trefftz - 1].obj(), range, &periodic));
+  EXPECT_GT(t.front(), range[0]);
+  EXPECT_LT(t.back(), range[1]);
+  for (std::size_t i = 0; i < t.size(); ++i)
+  {
+    EXPECT_NEAR(range[0] + range[1] - t[i], t[t.size() - 1 - i], 1e-12) << i;
+    if (i > 0)
+    {
+      EXPECT_LT(t[i - 1], t[i]) << i;
+    }
+  }
+  EXPECT_LT(4 * (t[1] - t[0]), t[30] - t[29]);
 
   for (const KVBody<3>& body : bodies)
   {
