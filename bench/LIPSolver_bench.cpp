@@ -1,15 +1,21 @@
 // The potential-flow solver on the wing-and-wake case of its tests: the box
 // [0,4]^3 less the wing [1,2] x [1.5,2.5] x [2,2.2], with the wake sheet at z = 2 from the
-// trailing edge to the outflow face x = 4, every face named as the solver needs.  For
-// each maximum edge length (fraction of the model size; sag 0.01, angle 15 degrees), one
-// line per figure:
+// trailing edge to the outflow face x = 4, every face named as the solver needs, moments
+// and rotations about (1.25, 2, 2.1).  For each maximum edge length (fraction of the
+// model size; sag 0.01, angle 15 degrees), one line per figure:
 //   tessellation   building the tessellated model (best of 3 runs), its vertex count
 //   volume mesh    the TetGen wake grid (best of 3 runs), its nodes (the potential DOFs)
 //                  and tetrahedra
-//   set-up         fields, equation set, Jacobian assembly and the ILU(4) factorisation
-//                  of the PETSc solver (one run)
-//   solve          one flight condition (alpha 2): residual, preconditioned GMRES solve,
-//                  force, moment and Trefftz integrals (best of 3 runs)
+//   set-up         fields, equation set, non-zero pattern, Jacobian assembly and the
+//                  ILU(4) factorisation of the PETSc solver (one run); of which the
+//                  Jacobian assembly (the solver's own "Jacobian time" line) and the rest,
+//                  mostly the factorisation
+//   solve          one flight condition (alpha 2, beta 3, small rates): residual,
+//                  preconditioned GMRES solve, force, moment and Trefftz integrals (best
+//                  of 3 runs)
+//   derivatives    the stability derivatives after that solve (best of 3 runs), and of
+//                  them the six transposed GMRES solves (the solver's "PETSc solve time"
+//                  lines, summed, from the fastest run)
 //   memory         the process's peak resident size after the runs, in MiB
 //
 //   LIPSolver_bench [length ...]     default lengths 0.125 and 0.0625
@@ -22,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -59,6 +66,44 @@ double bestTime(const std::function<void()>& work)
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
+}
+
+// Standard output goes to a scratch file while work runs (the meshers' and the solver's
+// progress lines are not figures); returns what was written.
+std::string captured(const std::function<void()>& work)
+{
+  std::cout.flush();
+  std::fflush(stdout);
+  char name[] = "/tmp/LIPSolver_bench_XXXXXX";
+  const int file = mkstemp(name);
+  const int kept = dup(1);
+  dup2(file, 1);
+  work();
+  std::cout.flush();
+  std::fflush(stdout);
+  dup2(kept, 1);
+  close(kept);
+  close(file);
+  std::ifstream in(name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  unlink(name);
+  return text.str();
+}
+
+// The sum of the seconds on the lines of out that start with label.
+double secondsOf(const std::string& out, const std::string& label)
+{
+  double sum = 0;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line))
+  {
+    const std::size_t at = line.find(label);
+    if (at != std::string::npos)
+      sum += std::atof(line.c_str() + at + label.size());
+  }
+  return sum;
 }
 
 bool flatAt(const std::vector<double>& box, int axis, double at)
@@ -118,7 +163,7 @@ std::vector<KVBody<3>> wingInBox(const KVContext& ctx)
 PyDict caseDict(double length)
 {
   std::ostringstream text;
-  text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
+  text << R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 1.25, "Yref": 2, "Zref": 2.1,
               "BCDict": {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
                          "Farfield": {"BCType": "Neumann", "gradqn": 0}},
               "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [)"
@@ -141,37 +186,58 @@ void run(const std::vector<double>& lengths)
     std::unique_ptr<KVTessModel> tess;
     const double tTess = bestTime([&] { tess = std::make_unique<KVTessModel>(model, d); });
 
-    // The meshers' progress lines are not figures: standard output goes to /dev/null.
-    std::cout.flush();
-    std::fflush(stdout);
-    const int kept = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
     std::unique_ptr<KVTetGen> grid;
-    const double tMesh = bestTime([&] { grid = std::make_unique<KVTetGen>(*tess, 1.5, 0); });
-    const int nodes = grid->nDOF(), tets = grid->getCellGroupBase(0).nElem();
-    std::ostringstream none;
-    const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
-    const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
-    auto start = std::chrono::steady_clock::now();
-    LIPSolver solver(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
-    const double tSetUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    PyDict flight;
-    flight.fromJSON(R"({"alpha": 2})");
+    double tMesh = 0, tSetUp = 0, tSolve = 0, tDerivatives = 1e300, tAdjoints = 0;
+    std::unique_ptr<LIPSolver> solver;
     PyDict result;
-    const double tSolve = bestTime([&] { result = solver.solve(flight); });
-    std::cout.flush();
-    std::fflush(stdout);
-    dup2(kept, 1);
-    close(null);
-    close(kept);
+    int nodes = 0, tets = 0;
+    std::string setUp;
+    captured([&] {
+      tMesh = bestTime([&] { grid = std::make_unique<KVTetGen>(*tess, 1.5, 0); });
+      nodes = grid->nDOF();
+      tets = grid->getCellGroupBase(0).nElem();
+      std::ostringstream none;
+      const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
+      const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
+      setUp = captured([&] {
+        const auto start = std::chrono::steady_clock::now();
+        solver = std::make_unique<LIPSolver>(shared, groups.BCBoundaryGroups, groups.wakeGroups,
+                                             groups.TrefftzGroups, d);
+        tSetUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      });
+      PyDict flight;
+      flight.fromJSON(R"({"alpha": 2, "beta": 3, "rollRate": 0.1, "pitchRate": -0.05, "yawRate": 0.02})");
+      tSolve = bestTime([&] { result = solver->solve(flight); });
+      for (int r = 0; r < 3; r++)
+      {
+        PyDict derivatives = result;
+        double t = 0;
+        const std::string out = captured([&] {
+          const auto start = std::chrono::steady_clock::now();
+          solver->stabilityDerivatives(derivatives);
+          t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        if (t < tDerivatives)
+        {
+          tDerivatives = t;
+          tAdjoints = secondsOf(out, "PETSc solve time : ");
+        }
+        if (r == 2)
+          result = derivatives;
+      }
+    });
+    const double tJacobian = secondsOf(setUp, "Jacobian time : ");
+    const auto value = [&](const char* key) {
+      return result.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
+    };
 
     std::printf("length %g: tessellation %.4f s, %d vertices\n", length, tTess, (int)tess->xyzs_.size());
     std::printf("length %g: volume mesh %.4f s, %d nodes (DOFs), %d tetrahedra\n", length, tMesh, nodes, tets);
-    std::printf("length %g: set-up (assembly and factorisation) %.4f s, %d DOFs\n", length, tSetUp, solver.nDOF());
-    std::printf("length %g: solve %.4f s, CLtot %.6f, CLff %.6f\n", length, tSolve,
-                result.get(ParameterNumeric<double>("CLtot", NoDefault, NoLimit, NoLimit, "")),
-                result.get(ParameterNumeric<double>("CLff", NoDefault, NoLimit, NoLimit, "")));
+    std::printf("length %g: set-up %.4f s, %d DOFs: Jacobian assembly %.4f s, the rest (pattern, ILU(4)) %.4f s\n",
+                length, tSetUp, solver->nDOF(), tJacobian, tSetUp - tJacobian);
+    std::printf("length %g: solve %.4f s, CLtot %.6f, CLff %.6f\n", length, tSolve, value("CLtot"), value("CLff"));
+    std::printf("length %g: derivatives %.4f s, of which six adjoint solves %.4f s, CLa %.6f, Cmq %.6f\n", length,
+                tDerivatives, tAdjoints, value("CLa"), value("Cmq"));
   }
 }
 

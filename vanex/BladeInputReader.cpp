@@ -82,7 +82,8 @@ private:
   bool read_section_table();
   void correct_angles();
   void read_edges_and_airfoils();
-  void read_point_list(const char* what, int& count, int& flag, std::vector<double>& span, std::vector<double>& value);
+  void read_point_list(const char* what, int& count, int& flag, bool& given, std::vector<double>& span,
+                       std::vector<double>& value);
   void read_control(int& count, std::vector<double>& span, std::vector<double>& value);
   void read_streamlines();
 
@@ -257,12 +258,13 @@ int digit_at(const std::string& line, std::size_t col, const char* what)
   return c - '0';
 }
 
-void BladeInput::read_point_list(const char* what, int& count, int& flag, std::vector<double>& span,
+void BladeInput::read_point_list(const char* what, int& count, int& flag, bool& given, std::vector<double>& span,
                                  std::vector<double>& value)
 {
   const std::string line = read_line(unit_);
   count = digit_at(line, 12, what);
   const bool three = column(line, 15) != ' ';
+  given = three;
   flag = three ? digit_at(line, 15, what) : 0;
   header();
   for (int i = 1; i <= count; i++)
@@ -313,9 +315,9 @@ void BladeInput::read_tail()
 {
   correct_angles();
   read_edges_and_airfoils();
-  read_point_list("Sweep control points", s.ncp_sweep, s.sweep_chord_flag, s.span_sweep, s.sweep);
+  read_point_list("Sweep control points", s.ncp_sweep, s.sweep_chord_flag, s.sweep_flag_given, s.span_sweep, s.sweep);
   header();
-  read_point_list("Lean control points", s.ncp_lean, s.lean_chord_flag, s.span_lean, s.lean);
+  read_point_list("Lean control points", s.ncp_lean, s.lean_chord_flag, s.lean_flag_given, s.span_lean, s.lean);
   read_control(s.ncp_in_beta, s.span_in_beta, s.in_beta);
   override_in_beta(&s.ncp_in_beta, s.in_beta.data());
   override_span_in_beta(&s.ncp_in_beta, s.span_in_beta.data());

@@ -120,6 +120,7 @@ struct RunState
   std::vector<double> blend_value;
   std::vector<int> blend_i, blend_j;
   int ncp_sweep = 0, sweep_chord_flag = 0, ncp_lean = 0, lean_chord_flag = 0;
+  bool sweep_flag_given = false, lean_flag_given = false;  // column 15 of the count line not blank
   std::vector<double> span_sweep, sweep, span_lean, lean;
   int ncp_in_beta = 0, ncp_out_beta = 0, ncp_chord = 0, ncp_thk = 0;
   std::vector<double> span_in_beta, in_beta, span_out_beta, out_beta;

@@ -23,11 +23,23 @@
  *  - aflr3_grid_generator fills the closed triangulated surface (nodes 1 to V, triangles
  *    1 to T with their boundary-condition flags: 1 a one-sided boundary whose triangle
  *    normals point out of the domain, 5 or -5 a two-sided surface inside the domain) with
- *    tetrahedra through TetGen. On return the node count holds all nodes, the first V the
- *    input surface nodes in input order, then the added volume nodes; tets are numbered
- *    from 1 with 1-based corners, positively oriented. Surface nodes are never moved and
- *    no node is added on the surface. A TetGen failure returns its error code (positive);
- *    a background grid (a metric field) is refused with status 300.
+ *    tetrahedra through TetGen, graded from each surface node's distribution function
+ *    (the mean side of its triangles) into the volume. On return the node count holds all
+ *    nodes, the first V the input surface nodes in input order, then the added volume
+ *    nodes; tets are numbered from 1 with 1-based corners, positively oriented. Surface
+ *    nodes are never moved and no node is added on the surface. A TetGen failure returns
+ *    its error code (positive).
+ *  - With a background grid (node and tet counts at positions 5 and 6, its 1-based tets at
+ *    26, coordinates at 30 and metric at 32: six doubles xx, xy, xz, yy, yz, zz per node)
+ *    the arguments must hold "-met3": the volume nodes are then spaced by the metric's
+ *    isotropic size h = det(M)^(-1/6) (the edge of the cube whose volume is that of the
+ *    metric's unit ball), interpolated linearly on the background tets, which must cover
+ *    the domain, and the domain is what they cover (the triangles' orientation is not
+ *    read); no volume node lies closer than cdfn x h to another node or closer than
+ *    cdfn x h / 2 to a surface triangle ("cdfn=" argument, default 0.7); TetGen adds a
+ *    node of its own only where it needs one to recover the surface. Status 300: a
+ *    background grid without "-met3" or without its arrays; 302: a metric that is not
+ *    positive definite; 303: a "cdfn=" value that is no number in [0, 1].
  *  - aflr3_tet_neighbours allocates (M + 1) rows of 4 ints: for tet i (1-based) and face k
  *    (opposite corner k), the tet across it or 0. aflr3_bnd_face_neighbours writes minus
  *    the triangle number into each tet face that lies on a surface triangle.

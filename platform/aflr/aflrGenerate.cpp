@@ -1,10 +1,13 @@
 // The stand-in's volume generator: the closed triangulated surface becomes TetGen's
-// piecewise linear complex, TetGen fills it without adding surface nodes, the regions cut
-// off by one-sided boundary triangles whose normals point into them are dropped, and the
-// nodes and tets come back in the kit's 1-based arrays; the tet and boundary-face
-// neighbours.
+// piecewise linear complex, TetGen fills it without adding surface nodes (graded by the
+// surface nodes' spacing, or, with "-met3", through the volume nodes that the background
+// grid's metric places), the regions cut off by one-sided boundary triangles whose
+// normals point into them are dropped, and the nodes and tets come back in the kit's
+// 1-based arrays; the tet and boundary-face neighbours.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -58,6 +61,12 @@ std::vector<INT_> neighbours(const std::vector<INT_>& tets)
   return across;
 }
 
+template<class T>
+const T* nullSafe(T** array)
+{
+  return array == nullptr ? nullptr : *array;
+}
+
 struct Surface
 {
   INT_ V, T;
@@ -66,9 +75,10 @@ struct Surface
   const INT_* flags;
 };
 
-// Drops the tets of every region that a one-sided triangle's normal points into; the
-// regions are the tets reachable from each other without crossing a one-sided triangle.
-std::vector<INT_> domainTets(const Surface& s, const tetgenio& out)
+// Drops the tets of every region that a one-sided triangle's normal points into, or,
+// with a background grid, of every region outside the background tets; the regions are
+// the tets reachable from each other without crossing a one-sided triangle.
+std::vector<INT_> domainTets(const Surface& s, const tetgenio& out, const aflr_standin::Background* bg)
 {
   std::vector<INT_> tets(out.tetrahedronlist, out.tetrahedronlist + 4 * out.numberoftetrahedra);
   const INT_ M = out.numberoftetrahedra;
@@ -90,6 +100,15 @@ std::vector<INT_> domainTets(const Surface& s, const tetgenio& out)
     const INT_ r = (INT_)keep.size();
     keep.push_back(true);
     bool decided = false;
+    if (bg != nullptr)
+    {
+      double g[3] = {0, 0, 0};
+      for (int n = 0; n < 4; ++n)
+        for (int q = 0; q < 3; ++q)
+          g[q] += out.pointlist[3 * tets[4 * seed + n] + q] / 4;
+      keep[r] = aflr_standin::insideBackground(*bg, g);
+      decided = true;
+    }
     std::vector<INT_> stack(1, seed);
     region[seed] = r;
     while (!stack.empty())
@@ -138,8 +157,61 @@ std::vector<INT_> domainTets(const Surface& s, const tetgenio& out)
   return kept;
 }
 
-// TetGen's tets of the surface, 0-based, with TetGen's points.
-std::vector<INT_> tetrahedralise(const Surface& s, tetgenio& out)
+// What the arguments ask of the generator: "-met3" (mmet=1 mpp=3) meshes in the metric
+// of the background grid; "cdfn=" the nearby-node factor, within its table range.
+struct Options
+{
+  bool metric = false;
+  double cdfn = 0.7;
+};
+
+INT_ readOptions(INT_ argc, char** argv, Options& options)
+{
+  for (INT_ i = 1; i < argc; ++i)
+  {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "-met3") == 0 || std::strcmp(arg, "mmet=1") == 0)
+      options.metric = true;
+    else if (std::strncmp(arg, "cdfn=", 5) == 0)
+    {
+      char* end = nullptr;
+      options.cdfn = std::strtod(arg + 5, &end);
+      if (end == arg + 5 || *end != '\0' || !(options.cdfn >= 0.0 && options.cdfn <= 1.0))
+        return 303;
+    }
+  }
+  return 0;
+}
+
+// The distribution function of the surface nodes, their mean triangle side, as TetGen's
+// point sizes, which it interpolates into the volume.
+void surfaceDistribution(const Surface& s, tetgenio& in)
+{
+  std::vector<double> sum(s.V, 0.0);
+  std::vector<int> count(s.V, 0);
+  for (INT_ t = 1; t <= s.T; ++t)
+    for (int m = 0; m < 3; ++m)
+    {
+      const INT_ a = s.triangles[3 * t + m], b = s.triangles[3 * t + (m + 1) % 3];
+      double length2 = 0;
+      for (int d = 0; d < 3; ++d)
+        length2 += std::pow(s.x[3 * a + d] - s.x[3 * b + d], 2);
+      for (INT_ v : {a, b})
+      {
+        sum[v - 1] += std::sqrt(length2);
+        ++count[v - 1];
+      }
+    }
+  in.numberofpointmtrs = 1;
+  in.pointmtrlist = new REAL[s.V];
+  for (INT_ v = 0; v < s.V; ++v)
+    in.pointmtrlist[v] = count[v] > 0 ? sum[v] / count[v] : 0.0;
+}
+
+// TetGen's tets of the surface, 0-based, with TetGen's points; with the volume nodes
+// given (three coordinates each), TetGen inserts those and adds no other.
+std::vector<INT_> tetrahedralise(const Surface& s, tetgenio& out, const std::vector<double>* volumeNodes,
+                                 const aflr_standin::Background* bg)
 {
   tetgenio in;
   in.firstnumber = 0;
@@ -162,18 +234,29 @@ std::vector<INT_> tetrahedralise(const Surface& s, tetgenio& out)
       f.polygonlist[0].vertexlist[n] = s.triangles[3 * (t + 1) + n] - 1;
     in.facetmarkerlist[t] = t + 1;
   }
+  if (volumeNodes == nullptr)
+    surfaceDistribution(s, in);
   tetgenbehavior switches;
-  char text[] = "pq1.5YQ";
-  switches.parse_commandline(text);
-  tetrahedralize(&switches, &in, &out);
-  return domainTets(s, out);
+  char text[] = "pq1.5mYQ";
+  char inserted[] = "pYiQ";
+  switches.parse_commandline(volumeNodes != nullptr ? inserted : text);
+  tetgenio added;
+  if (volumeNodes != nullptr)
+  {
+    added.firstnumber = 0;
+    added.numberofpoints = (int)volumeNodes->size() / 3;
+    added.pointlist = new REAL[volumeNodes->size()];
+    std::copy(volumeNodes->begin(), volumeNodes->end(), added.pointlist);
+  }
+  tetrahedralize(&switches, &in, &out, volumeNodes != nullptr ? &added : nullptr);
+  return domainTets(s, out, bg);
 }
 
 } // namespace
 
 extern "C" {
 
-INT_ aflr3_grid_generator(INT_ /*argc*/, char** /*argv*/, INT_ /*message_flag*/, INT_* number_of_bl_vol_tets,
+INT_ aflr3_grid_generator(INT_ argc, char** argv, INT_ /*message_flag*/, INT_* number_of_bl_vol_tets,
                           INT_* number_of_bg_nodes, INT_* number_of_bg_vol_tets, INT_* number_of_nodes,
                           INT_* /*number_of_surf_quads*/, INT_* /*number_of_surf_trias_reconn*/,
                           INT_* number_of_surf_trias, INT_* number_of_vol_hexs, INT_* number_of_vol_pents_5,
@@ -182,14 +265,18 @@ INT_ aflr3_grid_generator(INT_ /*argc*/, char** /*argv*/, INT_ /*message_flag*/,
                           INT_** /*surf_quad_connectivity*/, INT_** surf_tria_connectivity,
                           INT_** /*vol_hex_connectivity*/, INT_** /*vol_pent_5_connectivity*/,
                           INT_** /*vol_pent_6_connectivity*/, INT_** vol_tet_connectivity,
-                          INT_** /*bg_vol_tet_neigbors*/, INT_** /*bg_vol_tet_connectivity*/, DOUBLE_** coordinates,
+                          INT_** /*bg_vol_tet_neigbors*/, INT_** bg_vol_tet_connectivity, DOUBLE_** coordinates,
                           DOUBLE_** /*initial_normal_spacing*/, DOUBLE_** /*bl_thickness*/,
-                          DOUBLE_** /*bg_coordinates*/, DOUBLE_** /*bg_spacing*/, DOUBLE_** /*bg_metric*/,
+                          DOUBLE_** bg_coordinates, DOUBLE_** /*bg_spacing*/, DOUBLE_** bg_metric,
                           DOUBLE_** /*reserved_1*/, DOUBLE_** /*reserved_2*/, DOUBLE_** /*reserved_3*/)
 {
   if (const INT_ status = aflr_standin::failing("aflr3_grid_generator"))
     return status;
-  if (*number_of_bg_nodes != 0 || *number_of_bg_vol_tets != 0)
+  Options options;
+  if (const INT_ status = readOptions(argc, argv, options))
+    return status;
+  const bool background = *number_of_bg_nodes != 0 || *number_of_bg_vol_tets != 0;
+  if (background && !options.metric)
     return 300;
   if (*number_of_vol_hexs != 0 || *number_of_vol_pents_5 != 0 || *number_of_vol_pents_6 != 0)
     return 301;
@@ -197,8 +284,19 @@ INT_ aflr3_grid_generator(INT_ /*argc*/, char** /*argv*/, INT_ /*message_flag*/,
                   *surf_grid_bc_flag};
   try
   {
+    std::vector<double> volumeNodes;
+    const aflr_standin::Background bg{*number_of_bg_nodes, *number_of_bg_vol_tets, nullSafe(bg_coordinates),
+                                      nullSafe(bg_metric), nullSafe(bg_vol_tet_connectivity)};
+    if (background)
+    {
+      std::vector<double> sizes;
+      if (const INT_ status = aflr_standin::metricSizes(bg, sizes))
+        return status;
+      volumeNodes = aflr_standin::metricNodes(bg, sizes, s.V, s.x, s.T, s.triangles, options.cdfn);
+    }
     tetgenio out;
-    const std::vector<INT_> tets = tetrahedralise(s, out);
+    const std::vector<INT_> tets =
+      tetrahedralise(s, out, background ? &volumeNodes : nullptr, background ? &bg : nullptr);
     // The surface nodes keep their numbers; the volume nodes that kept tets use follow.
     std::vector<INT_> number(out.numberofpoints, -1);
     for (INT_ v = 0; v < s.V; ++v)

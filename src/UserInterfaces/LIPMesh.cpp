@@ -2,6 +2,7 @@
 // tessellation and the volume grid.
 #include "UserInterfaces/LIPMesh.h"
 
+#include "Meshing/AFLR/AFLR3.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "Python/InputException.h"
 #include "Python/PyDict_impl.h"
@@ -24,7 +25,10 @@ LIPMesh makeLIPMesh(const Kelvane::KVModel<3>& model, const PyDict& caseDict, st
 
   const DictKeyPair mesher = caseDict.get(params.VolumeMesher);
   if (mesher.key == params.VolumeMesher.AFLR3.name)
-    VARN_DEVELOPER_EXCEPTION("The AFLR3 volume mesher is not part of this build");
+  {
+    mesh.xfld = std::make_shared<AFLR3>(*mesh.tessModel);
+    return mesh;
+  }
   const LIPSolver::TetGenQualityParams& quality = LIPSolver::TetGenQualityParams::params;
   mesh.xfld = std::make_shared<Kelvane::KVTetGen>(*mesh.tessModel, mesher.get(quality.Quality_Rad_Edge),
                                                   mesher.get(quality.Quality_Angle));

@@ -10,8 +10,8 @@
 //    the flow domain with the "VolumeMesher" choice, in that order: a failure leaves
 //    before the later stages are made.
 //  - "TetGen" meshes with the choice's "Quality_Rad_Edge" and "Quality_Angle" (defaults
-//    1.5 and 0). "AFLR3" is refused with DeveloperException: this build has no AFLR3
-//    front end.
+//    1.5 and 0); "AFLR3" with the AFLR3 front end (Meshing/AFLR/AFLR3.h), which adds
+//    "Wake" to the solid nodes that end a Kutta edge.
 //  - The model must outlive the result; the result owns the tessellation and shares the
 //    grid. The case dictionary is read only. Single-threaded.
 #ifndef VARN_USERINTERFACES_LIPMESH_H

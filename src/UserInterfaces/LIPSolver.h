@@ -26,9 +26,22 @@
 //  - The solver built from bodies borrows their kernel context and owns the model
 //    wrapper, the tessellation and the fields; it shares the grid. The solver built from
 //    a grid only shares it.
+//  - The solver built with a far-field box meshes the box less the solids and the wake
+//    sheets trimmed to it; its box faces are "Inflow" (the box's first face) and
+//    "Outflow" (the others), which "BCDict" must name. "Wake" is added to the caller's
+//    solid edges that a wake leaves. Each Trefftz edge is one far-field frame.
 //  - solve() checks the flight condition before it changes anything, then makes one
 //    linear solve from the zero state and returns a new dictionary of the sixteen
 //    coefficients (LIPCoefficients.h). PETSc must be running. Not thread-safe.
+//  - stabilityDerivatives(result) follows a solve on the same solver and changes nothing
+//    in it: at the last solve's flight condition and solution it writes the 46
+//    derivative coefficients into result (LIPCoefficients.h; same-named entries
+//    replaced, others kept), from one six-derivative evaluation of the surface integrals
+//    and of the residual and six transposed solves ("Solving Fx adjoint : " .. "Solving
+//    Mz adjoint : " on standard output) with the set-up's matrix and preconditioner. The
+//    derivatives are those of solve(): the system it solves has the set-up's matrix,
+//    whose wake-cut and trailing-edge rows keep the set-up's free stream (1, 0, 0).
+//    Failures of the integrals, solves and residual propagate; result is then untouched.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
 
@@ -120,6 +133,9 @@ public:
   static LIPFlightCondition readFlightCondition(const PyDict& d);
 
   LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const PyDict& caseDict);
+  // The flow domain is the box (corner x, y, z, then the extents) less the solids of
+  // bodies, with their wake sheets trimmed to it (Kelvane::WakedFarFieldBox).
+  LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const std::vector<double>& box, const PyDict& caseDict);
   LIPSolver(const std::shared_ptr<XField3D_Wake>& xfld, const std::map<std::string, std::vector<int>>& BCBoundaryGroups,
             const std::vector<int>& wakeGroups, const std::vector<int>& TrefftzGroups, const PyDict& caseDict);
   LIPSolver(const LIPSolver&) = delete;
@@ -127,11 +143,14 @@ public:
   ~LIPSolver();
 
   PyDict solve(const PyDict& flightCondition);
+  // The 46 derivative coefficients of the last solve into result (see the contract).
+  void stabilityDerivatives(PyDict& result);
 
   // Read-only views for callers that inspect a solve.
   const XField3D_Wake& grid() const;
   const Field<PhysD3, TopoD3, double>& solution() const;
   const std::vector<int>& forceGroups() const;
+  const std::vector<int>& TrefftzGroups() const;
   const LIPFlightCondition& flightCondition() const;
   int nDOF() const;
 

@@ -88,6 +88,8 @@ TEST(BladeInputReader, WholeFileIntoTheRunState)
   EXPECT_EQ(1, s.stack_code);
   EXPECT_EQ(2, s.ncp_sweep);
   EXPECT_EQ(0, s.sweep_chord_flag);
+  EXPECT_FALSE(s.sweep_flag_given);
+  EXPECT_FALSE(s.lean_flag_given);
   EXPECT_EQ(0.7, s.sweep[1]);
   EXPECT_EQ(1, s.ncp_lean);
   EXPECT_EQ(0.1, s.lean[0]);
@@ -154,6 +156,7 @@ TEST(BladeInputReader, LineLayouts)
        },
        [](const RunState& s) {
          EXPECT_EQ(1, s.sweep_chord_flag);
+         EXPECT_TRUE(s.sweep_flag_given);
          EXPECT_EQ(0.8, s.sweep[1]);
          EXPECT_EQ(1.0, s.span_sweep[1]);
        },

@@ -22,14 +22,6 @@ namespace VARN
 namespace
 {
 
-// The argument vector, released with the kit's free when the construction ends.
-struct Arguments
-{
-  ~Arguments() { ug_free_argv(argv); }
-  char** argv = nullptr;
-  INT_ argc = 1;
-};
-
 // Splits every tet whose four corners are surface nodes (numbers at most V) into four
 // around its centroid, a new node.
 void addTetCentres(AFLR_free& kit, int V, INT_& N, INT_& M)
@@ -177,7 +169,7 @@ AFLR3::AFLR3(const Kelvane::KVTessModel& tess)
     DOUBLE_ *d30 = nullptr, *d31 = nullptr, *d32 = nullptr, *d33 = nullptr, *d34 = nullptr, *d35 = nullptr;
     Error_Flag = aflr3_grid_generator(args.argc, args.argv, 0, &zero[0], &nBgNodes, &nBgTets, &nNodes, &zero[1],
                                       &zero[2], &nTrias, &zero[3], &zero[4], &zero[5], &nTets, &kit.bcFlag15,
-                                      &kit.bcFlags, &kit.surfaceIds, &kit.sevens, &i19, &kit.triangles, &i21,
+                                      &kit.bcFlags, &kit.surfaceIds, &kit.triangleFlags, &i19, &kit.triangles, &i21,
                                       &i22, &i23, &kit.tets, &i25, &i26, &kit.coordinates, &kit.halfLength,
                                       &kit.length, &d30, &d31, &d32, &d33, &d34, &d35);
     VARN_ASSERT(Error_Flag == 0);

@@ -1,5 +1,6 @@
 // The AFLR3 front end's kit data: the guard of the kit arrays that survive the volume
-// generator, and the surface input made from the tessellated model (AFLR3_surface.cpp).
+// generator, the argument vector, and the surface input made from the tessellated model
+// (AFLR3_surface.cpp).
 // Private to the front end's units.
 #ifndef VARN_MESHING_AFLR_AFLR3_KIT_H
 #define VARN_MESHING_AFLR_AFLR3_KIT_H
@@ -23,7 +24,7 @@ struct AFLR_free
   ~AFLR_free()
   {
     for (void* block : {(void*)bcFlag15, (void*)coordinates, (void*)tets, (void*)triangles, (void*)surfaceIds,
-                        (void*)bcFlags, (void*)sevens, (void*)halfLength, (void*)length, (void*)neighbours})
+                        (void*)bcFlags, (void*)triangleFlags, (void*)halfLength, (void*)length, (void*)neighbours})
       ug_free(block);
   }
 
@@ -33,10 +34,21 @@ struct AFLR_free
   INT_* triangles = nullptr;
   INT_* surfaceIds = nullptr;
   INT_* bcFlags = nullptr;
-  INT_* sevens = nullptr;
+  INT_* triangleFlags = nullptr; // position 18: 7 for a tessellation, 0 in a metric run
   DOUBLE_* halfLength = nullptr;
   DOUBLE_* length = nullptr;
   INT_* neighbours = nullptr;
+};
+
+// The argument vector, released with the kit's free when the construction ends.
+struct Arguments
+{
+  Arguments() = default;
+  Arguments(const Arguments&) = delete;
+  Arguments& operator=(const Arguments&) = delete;
+  ~Arguments() { ug_free_argv(argv); }
+  char** argv = nullptr;
+  INT_ argc = 1;
 };
 
 // What the surface input leaves for the rest of the construction.

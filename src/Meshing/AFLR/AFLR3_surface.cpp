@@ -77,7 +77,7 @@ void aflr3SurfaceInput(const KVTessModel& tess, AFLR_free& arrays, AFLR3Surface&
   arrays.triangles = kitArray<INT_>(3 * (T + 1));
   arrays.surfaceIds = kitArray<INT_>(T + 1);
   arrays.bcFlags = kitArray<INT_>(T + 1);
-  arrays.sevens = kitArray<INT_>(T + 1);
+  arrays.triangleFlags = kitArray<INT_>(T + 1);
   for (int v = 0; v < V; ++v)
     std::copy(tess.xyzs_[v].begin(), tess.xyzs_[v].end(), arrays.coordinates + 3 * (v + 1));
 
@@ -98,7 +98,7 @@ void aflr3SurfaceInput(const KVTessModel& tess, AFLR_free& arrays, AFLR3Surface&
           VARN_ASSERT(t <= T);
           arrays.surfaceIds[t] = f + 1;
           arrays.bcFlags[t] = bc;
-          arrays.sevens[t] = 7;
+          arrays.triangleFlags[t] = 7;
           for (int n = 0; n < 3; ++n)
           {
             arrays.triangles[3 * t + n] = tri[n] + 1;

@@ -1,6 +1,7 @@
-// The solver's mesh stage on a wing with its wake in a box: the solver's group numbers
-// are the grid's (face groups, the wake group with cells on both sides, the Trefftz
-// frame on the wake), and the refusals come before anything is meshed.
+// The solver's mesh stage on a wing with its wake in a box, with either volume mesher:
+// the grid passes the wake-grid checks and the solver's group numbers are the grid's
+// (face groups, the wake group with cells on both sides, the Trefftz frame on the wake);
+// the refusals come before anything is meshed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 
 #include "Python/InputException.h"
 #include "UserInterfaces/LIPMesh.h"
+#include "UserInterfaces/LIPSolver.h"
 #include "src/Meshing/TetGen/TetGenTestModels.h"
+#include "src/Meshing/TetGen/WakeGridChecks.h"
 #include "tools/VARNException.h"
 
 using namespace VARN;
@@ -21,18 +24,20 @@ namespace
 class LIPMeshTest : public tetgentest::WingInBoxTest
 {
 protected:
-  // The box's outer faces are "Farfield", the wing's "Wing".
-  std::vector<KVBody<3>> namedWingInBox()
+  // The box's outer faces are "Farfield" (but for the face x = 0, "Inflow" when asked
+  // for), the wing's "Wing".
+  std::vector<KVBody<3>> namedWingInBox(bool inflow = false)
   {
     std::vector<KVBody<3>> bodies = wingInBox();
     for (KVFace<3> face : bodies[0].getFaces())
     {
       const std::vector<double> box = face.getBoundingBox();
-      bool outer = false;
+      std::string name = "Wing";
       for (int axis = 0; axis < 3; axis++)
         for (double at : {0.0, 4.0})
-          outer = outer || (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9);
-      face.addAttribute("BCName", std::string(outer ? "Farfield" : "Wing"));
+          if (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9)
+            name = (inflow && axis == 0 && at == 0.0) ? "Inflow" : "Farfield";
+      face.addAttribute("BCName", name);
     }
     return bodies;
   }
@@ -45,19 +50,33 @@ protected:
     return d;
   }
   const std::string bcs = R"({"Wing": {"BCType": "Wall"}, "Farfield": {"BCType": "Neumann", "gradqn": 0}})";
+
+  void expectTheSolversGroupNumbers(const std::vector<KVBody<3>>& bodies, const PyDict& caseDict);
 };
 
 } // namespace
 
+// Both volume meshers (TetGen by default, AFLR3 by name) make the wake grid that passes
+// the wake-grid checks, with the solver's group numbers.
 TEST_F(LIPMeshTest, TheSolversGroupNumbersAreTheGrids)
 {
-  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  for (const std::string mesher : {"", R"(, "VolumeMesher": {"Name": "AFLR3"})"})
+  {
+    SCOPED_TRACE(mesher);
+    const std::vector<KVBody<3>> bodies = namedWingInBox();
+    expectTheSolversGroupNumbers(bodies, caseDict(bcs, mesher));
+  }
+}
+
+void LIPMeshTest::expectTheSolversGroupNumbers(const std::vector<KVBody<3>>& bodies, const PyDict& d)
+{
   const KVModel<3>& m = model(bodies);
   std::ostringstream out;
   testing::internal::CaptureStdout();
-  const LIPMesh mesh = makeLIPMesh(m, caseDict(bcs), out);
+  const LIPMesh mesh = makeLIPMesh(m, d, out);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.str(), "");
+  tetgentest::expectWingWakeGrid(*mesh.xfld, *mesh.tessModel, bodies, trailingEdge);
 
   const LIPGroups& g = mesh.groups;
   ASSERT_EQ(g.BCBoundaryGroups.size(), 2u);
@@ -94,7 +113,32 @@ TEST_F(LIPMeshTest, RefusalsComeBeforeTheMesh)
                                 "Tail": {"BCType": "Wall"}})";
   EXPECT_THROW(makeLIPMesh(m, caseDict(extra), out), BCException);
   EXPECT_THROW(makeLIPMesh(m, caseDict(R"({"Wing": {"BCType": "Wall"}})"), out), BCException);
-  testing::internal::CaptureStdout();
-  EXPECT_THROW(makeLIPMesh(m, caseDict(bcs, R"(, "VolumeMesher": {"Name": "AFLR3"})"), out), DeveloperException);
-  testing::internal::GetCapturedStdout();
+}
+
+// The solver made from bodies with the "AFLR3" volume mesher gives lift coefficients
+// close to those on the TetGen grid: the two grids share the surface and differ inside. (The moment about the origin is
+// not compared: it takes the grid-dependent axial force with the lever arm z = 2.1.)
+TEST_F(LIPMeshTest, TheAFLR3GridSolvesCloseToTheTetGenGrid)
+{
+  const std::string withInflow = R"({"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
+                                     "Farfield": {"BCType": "Neumann", "gradqn": 0}})";
+  PyDict flight;
+  flight.fromJSON(R"({"alpha": 2})");
+  std::vector<PyDict> results;
+  for (const std::string mesher : {"", R"(, "VolumeMesher": {"Name": "AFLR3"})"})
+  {
+    const std::vector<KVBody<3>> bodies = namedWingInBox(true);
+    testing::internal::CaptureStdout();
+    LIPSolver solver(bodies, caseDict(withInflow, mesher));
+    results.push_back(solver.solve(flight));
+    testing::internal::GetCapturedStdout();
+  }
+  const auto at = [](const PyDict& r, const std::string& key) {
+    return r.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
+  };
+  const double CL = at(results[0], "CLtot");
+  ASSERT_GT(CL, 0.05);
+  for (const char* key : {"CLtot", "CLff"})
+    EXPECT_NEAR(at(results[1], key), at(results[0], key), 0.05 * std::fabs(CL))
+      << key << " " << at(results[0], key) << " " << at(results[1], key);
 }

@@ -2,69 +2,28 @@
 // slab wing [1,2] x [1.5,2.5] x [2,2.2], the wake from its lower trailing edge to the
 // outflow face): the set-up's printed lines, the force groups, the flight-condition
 // checks, and the physics of the coefficients (lift linear in the angle, no lateral
-// force or moment without sideslip, far-field lift close to the surface lift), and a
-// solver on a given grid without Trefftz frames.
+// force or moment without sideslip, far-field lift close to the surface lift), a solver
+// on a given grid without Trefftz frames, the moment reference and a control surface.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Python/InputException.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
+#include "LIPSolverTestCases.h"
 #include "src/LinearAlgebra/SparseLinAlg/PETSc/PETScTestEnvironment.h"
-#include "src/Meshing/TetGen/TetGenTestModels.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
 
-namespace
-{
-
-class LIPSolverTest : public tetgentest::WingInBoxTest
-{
-protected:
-  // The inflow face x = 0 is "Inflow", the other outer faces "Farfield", the wing "Wing".
-  std::vector<KVBody<3>> namedWingInBox()
-  {
-    std::vector<KVBody<3>> bodies = wingInBox();
-    for (KVFace<3> face : bodies[0].getFaces())
-    {
-      const std::vector<double> box = face.getBoundingBox();
-      std::string name = "Wing";
-      for (int axis = 0; axis < 3; axis++)
-        for (double at : {0.0, 4.0})
-          if (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9)
-            name = (axis == 0 && at == 0.0) ? "Inflow" : "Farfield";
-      face.addAttribute("BCName", name);
-    }
-    return bodies;
-  }
-
-  // Moments about the wing's mid-span plane y = 2.
-  PyDict caseDict()
-  {
-    PyDict d;
-    d.fromJSON(R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 1.25, "Yref": 2, "Zref": 2.1, "BCDict":
-      {"Wing": {"BCType": "Wall"}, "Inflow": {"BCType": "Dirichlet", "q": 0},
-       "Farfield": {"BCType": "Neumann", "gradqn": 0}},
-      "SurfaceMesher": {"Name": "Kelvane", "Tess_Params": [0.125, 0.01, 15]}})");
-    return d;
-  }
-
-  static PyDict flight(const std::string& json)
-  {
-    PyDict d;
-    d.fromJSON(json);
-    return d;
-  }
-};
-
-double at(const PyDict& d, const std::string& key) { return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, "")); }
-
-} // namespace
+using liptest::LIPSolverTest;
+using liptest::at;
 
 TEST_F(LIPSolverTest, AWingInABoxFliesAsAPotentialFlowShould)
 {
@@ -156,4 +115,93 @@ TEST_F(LIPSolverTest, ASolverOnAGivenGridWithoutTrefftzFramesHasNoFarFieldCoeffi
   EXPECT_GT(at(result, "CLtot"), 0.1);
   for (const char* key : {"CLff", "CYff", "CDff", "eff"})
     EXPECT_EQ(at(result, key), 0.0) << key;
+}
+
+// The moment reference: the same grid with the reference moved from (1.25, 2, 2.1) to
+// (0.25, 0, 0) gives the same forces and the moments moved by the arm, M' = M - d x F.
+TEST_F(LIPSolverTest, TheMomentReferenceMovesOnlyTheMoments)
+{
+  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  std::ostringstream out;
+  testing::internal::CaptureStdout();
+  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
+  LIPSolver near(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups,
+                 caseDict());
+  PyDict moved = caseDict();
+  moved["Xref"] = 0.25;
+  moved["Yref"] = 0.0;
+  moved["Zref"] = 0.0;
+  LIPSolver far(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, moved);
+  const PyDict a = near.solve(flight(R"({"alpha": 2, "beta": 3})"));
+  const PyDict b = far.solve(flight(R"({"alpha": 2, "beta": 3})"));
+  testing::internal::GetCapturedStdout();
+
+  const double scale = std::fabs(at(a, "CLtot"));
+  for (const char* key : {"CXtot", "CYtot", "CZtot", "CLtot", "CDtot", "CLff", "CYff", "CDff"})
+    EXPECT_NEAR(at(b, key), at(a, key), 1e-12 * scale) << key;
+  // Sref = Cref = Bref = 1: F = qS (-CX, CY, -CZ), M = qS (-Cl, Cm, -Cn), qS = 0.5.
+  const std::array<double, 3> F = {-0.5 * at(a, "CXtot"), 0.5 * at(a, "CYtot"), -0.5 * at(a, "CZtot")};
+  const std::array<double, 3> Ma = {-0.5 * at(a, "Cltot"), 0.5 * at(a, "Cmtot"), -0.5 * at(a, "Cntot")};
+  const std::array<double, 3> Mb = {-0.5 * at(b, "Cltot"), 0.5 * at(b, "Cmtot"), -0.5 * at(b, "Cntot")};
+  const std::array<double, 3> d = {0.25 - 1.25, 0.0 - 2, 0.0 - 2.1};
+  const std::array<double, 3> dxF = {d[1] * F[2] - d[2] * F[1], d[2] * F[0] - d[0] * F[2], d[0] * F[1] - d[1] * F[0]};
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(Mb[i], Ma[i] - dxF[i], 1e-9 * scale) << i;
+  EXPECT_GT(std::fabs(at(b, "Cmtot") - at(a, "Cmtot")), 0.1 * scale);
+}
+
+// A control surface is a wall whose normals turn about the hinge: its faces count in the
+// forces (in the condition dictionary's order), undeflected it is the wall, and turning
+// the upper and lower faces of the wing by 2 degrees about +y (trailing edge down) lifts
+// it by an amount of the order of 2 degrees of incidence (the box walls confine the two
+// differently), by nearly the opposite amount when turned by -2 degrees.
+TEST_F(LIPSolverTest, AControlSurfaceCountsInTheForcesAndTurnsTheFlow)
+{
+  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  std::ostringstream out;
+  testing::internal::CaptureStdout();
+  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
+  // Every face of the box is named, so group g is face g + 1 of the far-field body.
+  const int upper = tetgentest::faceAt(bodies[0], 2, 2.2) - 1, lower = tetgentest::faceAt(bodies[0], 2, 2.0) - 1;
+  std::map<std::string, std::vector<int>> groups = mesh.groups.BCBoundaryGroups;
+  std::vector<int> rest;
+  for (int g : groups.at("Wing"))
+    if (g != upper && g != lower)
+      rest.push_back(g);
+  groups.erase("Wing");
+  groups["Flap"] = {upper, lower};
+  groups["Wing"] = rest;
+  const auto withFlap = [&](double deflect) {
+    PyDict d = caseDict();
+    d["BCDict"] = liptest::dict(R"({"Flap": {"BCType": "ControlSurface", "hinge": [0, 1, 0], "deflect": )" +
+                                std::to_string(deflect) + R"(}, "Wing": {"BCType": "Wall"},
+      "Inflow": {"BCType": "Dirichlet", "q": 0}, "Farfield": {"BCType": "Neumann", "gradqn": 0}})");
+    return d;
+  };
+  LIPSolver wall(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups,
+                 caseDict());
+  LIPSolver still(mesh.xfld, groups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, withFlap(0));
+  LIPSolver down(mesh.xfld, groups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, withFlap(2));
+  LIPSolver up(mesh.xfld, groups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, withFlap(-2));
+  const PyDict w0 = wall.solve(flight(R"({"alpha": 0})")), w2 = wall.solve(flight(R"({"alpha": 2})"));
+  const PyDict s2 = still.solve(flight(R"({"alpha": 2})"));
+  const PyDict d0 = down.solve(flight(R"({"alpha": 0})")), u0 = up.solve(flight(R"({"alpha": 0})"));
+  testing::internal::GetCapturedStdout();
+
+  std::vector<int> expected = {upper, lower};
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  EXPECT_EQ(still.forceGroups(), expected);
+  EXPECT_EQ(rest.size(), 4u);
+
+  for (const char* key : {"CXtot", "CZtot", "Cmtot", "CLtot", "CDtot", "CLff", "CDff"})
+    EXPECT_NEAR(at(s2, key), at(w2, key), 1e-12 * std::fabs(at(w2, "CLtot"))) << key;
+  const double byIncidence = at(w2, "CLtot") - at(w0, "CLtot");
+  const double byDown = at(d0, "CLtot") - at(w0, "CLtot"), byUp = at(u0, "CLtot") - at(w0, "CLtot");
+  EXPECT_GT(byIncidence, 0.01);
+  EXPECT_GT(byDown, 0.5 * byIncidence);
+  EXPECT_NEAR(byUp, -byDown, 0.05 * byDown);
+  // The far-field lift is linear in the potential, which is linear in the turned normals
+  // (n cos t + (h x n) sin t): its change is odd in t but for the 1 - cos t part.
+  const double ffDown = at(d0, "CLff") - at(w0, "CLff"), ffUp = at(u0, "CLff") - at(w0, "CLff");
+  EXPECT_NEAR(ffUp, -ffDown, 1e-3 * ffDown);
 }
