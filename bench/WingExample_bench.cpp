@@ -7,6 +7,7 @@
 //                  tetrahedra
 //   set-up         fields, equation set, Jacobian assembly and the ILU factorisation
 //   solve          one flight condition (the case's angles), with CLtot, CLff, CDff, eff
+//   derivatives    the stability derivatives of that solve (six adjoint solves), with CLa
 //   memory         the process's peak resident size after the runs, in MiB
 //
 //   WingExample_bench <model.kvm> <case file> [length ...]     default lengths: the
@@ -90,7 +91,7 @@ void run(const std::string& modelFile, const std::string& caseFile, std::vector<
     std::unique_ptr<KVTetGen> grid;
     std::unique_ptr<LIPSolver> solver;
     PyDict result;
-    double tTess = 0, tMesh = 0, tSetUp = 0, tSolve = 0;
+    double tTess = 0, tMesh = 0, tSetUp = 0, tSolve = 0, tDerivatives = 0;
     int nodes = 0, tets = 0;
     quietly([&] {
       tTess = seconds([&] { tess = std::make_unique<KVTessModel>(*model, caseDict); });
@@ -105,6 +106,7 @@ void run(const std::string& modelFile, const std::string& caseFile, std::vector<
                                              caseDict);
       });
       tSolve = seconds([&] { result = solver->solve(flight); });
+      tDerivatives = seconds([&] { solver->stabilityDerivatives(result); });
     });
     std::printf("length %g: tessellation %.3f s, %d vertices\n", length, tTess, (int)tess->xyzs_.size());
     std::printf("length %g: volume mesh %.3f s, %d nodes (DOFs), %d tetrahedra\n", length, tMesh, nodes, tets);
@@ -112,6 +114,7 @@ void run(const std::string& modelFile, const std::string& caseFile, std::vector<
     std::printf("length %g: solve %.3f s, CLtot %.5f, CLff %.5f, CDff %.6f, eff %.4f\n", length, tSolve,
                 coefficient(result, "CLtot"), coefficient(result, "CLff"), coefficient(result, "CDff"),
                 coefficient(result, "eff"));
+    std::printf("length %g: derivatives %.3f s, CLa %.5f\n", length, tDerivatives, coefficient(result, "CLa"));
     std::fflush(stdout);
   }
 }
