@@ -1,13 +1,15 @@
 // The sample wing's results checked against theory: lift linear in the angle of attack
-// and zero at zero angle (within 1 % of the lift at 5 degrees), no side force or rolling moment without sideslip, Trefftz-plane
-// lift within 2 % of the surface lift, span efficiency between 0.9 and 1 for the
-// rectangular wing, the thin wing's lift slope within 5 % of the lifting-surface value
-// for aspect ratio 6 (4.3 per radian), and lift moving by less than 3 % when the wing's
-// tessellation is refined from edges of 0.16 to 0.08 chords.
+// and zero at zero angle (within 1 % of the lift at 5 degrees), no side force or rolling
+// moment without sideslip, Trefftz-plane lift within 2 % of the surface lift, span
+// efficiency between 0.9 and 1 for the rectangular wing, the thin wing's lift slope
+// within 5 % of the lifting-surface value for aspect ratio 6 (4.3 per radian), and lift
+// moving by less than 3 % when the wing's tessellation is refined from edges of 0.16 to
+// 0.08 chords.
 //
 // Each case reads the model the build made and the example's case file, makes the
 // solver case of the bodies as the analysis module does and solves with the potential-
-// flow solver. Run times (Release, one core): about 30 s, 60 s and 80 s.
+// flow solver. Run times (Release, one core each, on a loaded machine): about 20 s, 95 s
+// and 60 s; ctest runs the three at the same time.
 #include <gtest/gtest.h>
 
 #include <cmath>
