@@ -41,7 +41,17 @@ typedef CGAL::Constrained_Delaunay_triangulation_2<K, Tds, Itag> CDT;
 typedef CDT::Vertex_handle Vertex;
 typedef CDT::Face_handle Face;
 
-thread_local std::string lastError;
+// The last refusal's message of this thread.  A plain buffer: a thread-local with a
+// destructor would keep a shared library that holds this code mapped after it is
+// unloaded.  Longer messages are cut to its size.
+thread_local char lastError[1024] = "";
+
+void keepError(const std::string& message)
+{
+  const size_t n = std::min(message.size(), sizeof lastError - 1);
+  std::memcpy(lastError, message.data(), n);
+  lastError[n] = '\0';
+}
 
 // A refusal: its status and message.
 struct Refusal
@@ -375,7 +385,7 @@ extern "C" int triangulate(const char* switches, struct triangulateio* in, struc
 {
   try
   {
-    lastError.clear();
+    lastError[0] = '\0';
     const Switches sw = parseSwitches(switches);
     if (in == nullptr || out == nullptr)
       refuse(TRIANGLE_BADINPUT, "no input or output record");
@@ -391,22 +401,22 @@ extern "C" int triangulate(const char* switches, struct triangulateio* in, struc
   }
   catch (const Refusal& r)
   {
-    lastError = r.message;
+    keepError(r.message);
     return r.status;
   }
   catch (const std::bad_alloc&)
   {
-    lastError = "triangulate: out of memory";
+    keepError("triangulate: out of memory");
     return TRIANGLE_NOMEMORY;
   }
   catch (const std::exception& e)
   {
-    lastError = std::string("triangulate: ") + e.what();
+    keepError(std::string("triangulate: ") + e.what());
     return TRIANGLE_BADINPUT;
   }
   catch (...)
   {
-    lastError = "triangulate: failed";
+    keepError("triangulate: failed");
     return TRIANGLE_BADINPUT;
   }
 }
@@ -418,5 +428,5 @@ extern "C" void trifree(void* memptr)
 
 extern "C" const char* trierror(void)
 {
-  return lastError.c_str();
+  return lastError;
 }

@@ -259,3 +259,24 @@ TEST(MeridionalGeometry, SpanwiseValuesAtAJointAndTooFewPoints)
               " Sweep control points: a spanwise B-spline needs at least 2 control points: 1\n",
               "Sweep control points: a spanwise B-spline needs at least 2 control points: 1");
 }
+
+TEST(MeridionalGeometry, CaseE3cDesSplitsTheStreamlineSplinesAtDoubledPoints)
+{
+  // An axial run, a doubled corner point, a radial run.
+  const Polyline corner = {{0, 1}, {0.5, 1}, {1, 1}, {1, 1}, {1, 1.5}, {1, 2}};
+  for (const char* name : {"e3c-des", "duct"})
+  {
+    SCOPED_TRACE(name);
+    ScratchDirectory dir;
+    RunState& s = load_duct({corner, axial(3, 0, 1, 4)}, segment({0.2, 0}, {0.2, 4}), segment({0.8, 0}, {0.8, 4}));
+    s.casename = name;
+    Meridional m;
+    CapturedConsole console;
+    streamline_mprime(s, m);
+    streamline_splines(s, m);
+    // Each run between the doubled points is its own spline: straight runs keep their
+    // directions (dx/dm' = r on the axial run, 0 on the radial one).
+    const bool split = m.xslope(2, 1) == 1 && m.rslope(2, 1) == 0 && m.xslope(5, 1) == 0;
+    EXPECT_EQ(std::string(name) == "e3c-des", split);
+  }
+}

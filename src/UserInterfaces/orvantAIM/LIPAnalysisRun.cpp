@@ -1,41 +1,73 @@
-// The analysis run of the potential-flow module, aimPreAnalysis: the instance's slot,
-// into the analysis directory and back around the run, and the instance's solver, which
-// the run needs; every failure becomes a status.
+// The analysis run of the potential-flow module, aimPreAnalysis: into the analysis
+// directory, the mesh and solver when the geometry asks for them, the solve of the
+// flight condition of the inputs with its stability derivatives into the instance's
+// results, the optional Tecplot solution file, and back to the previous directory.
+// Every failure becomes a status.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
-#include <exception>
+#include <stdexcept>
 #include <string>
 
-#include "orvant/orvantRecords.h"
+#include "UserInterfaces/LIPCoefficients.h"
+#include "UserInterfaces/LIPSolver.h"
+#include "UserInterfaces/orvantAIM/LIPEntryGuard.h"
+#include "UserInterfaces/orvantAIM/LIPMeshCreation.h"
+#include "UserInterfaces/orvantAIM/aimUtil.h"
 #include "UserInterfaces/orvantAIM/varnLIPAIM.h"
+#include "Field/output_Tecplot/output_Tecplot_LIP.h"
+#include "orvant/orvantRecords.h"
+#include "tools/VARNException.h"
 
 namespace VARN
 {
 namespace
 {
 
-// Steps of the run inside the analysis directory: 0 or a status.
-int runInDirectory(int inst)
+// The record of an input in the array the run receives, by the input's name.
+const orvantValue& runInput(void* aimInfo, const orvantValue* inputs, const char* name)
 {
-  try
+  const int index = aim_valueIndex(aimInfo, name, ORVANT_ANALYSISIN);
+  if (inputs == nullptr || index < 1 || index > lipInputCount)
+    VARN_RUNTIME_EXCEPTION(" varnLIPAIM/aimPreAnalysis: No input %s (aim_valueIndex = %d)!\n", name, index);
+  return inputs[index - 1];
+}
+
+// The solution file of the last solve: the grid, the potential, and the velocity and
+// pressure coefficient of the free stream of its flight condition.
+void writeTecplot(const LIPSolver& solver, const std::string& file)
+{
+  const std::array<double, 3> U = LIPCoefficients::freeStream(solver.flightCondition());
+  const PDELinearizedIncompressiblePotential3D<double> pde(DLA::VectorS<3, double>{U[0], U[1], U[2]},
+                                                           DLA::VectorS<3, double>{0, 0, 0},
+                                                           DLA::VectorS<3, double>{0, 0, 0});
+  output_Tecplot_LIP(pde, solver.solution(), file);
+}
+
+// The run inside the analysis directory: 0 or a status; throws what its steps throw.
+int run(int inst, void* aimInfo, const orvantValue* inputs)
+{
+  if (aim_geometryChanged(aimInfo) == 0) checkAndCreateMesh(inst, aimInfo);
+  const std::shared_ptr<LIPSolver> solver = lipSolvers[static_cast<size_t>(inst)];
+  if (solver == nullptr)
   {
-    if (lipSolvers[static_cast<size_t>(inst)] == nullptr)
-    {
-      std::printf(" varnLIPAIM/aimPreAnalysis: No solver for instance %d!\n", inst);
-      return ORVANT_EXCEPTION;
-    }
-    return 0;
+    std::printf(" varnLIPAIM/aimPreAnalysis: No solver for instance %d!\n", inst);
+    return ORVANT_EXCEPTION;
   }
-  catch (const std::exception& e)
-  {
-    std::printf("%s", e.what());
-  }
-  catch (...)
-  {
-    std::printf(" varnLIPAIM/aimPreAnalysis: unknown exception caught!\n");
-  }
-  return ORVANT_EXCEPTION;
+  const struct { const char* input; const char* key; } flight[5] = {
+      {"Alpha", "alpha"}, {"Beta", "beta"}, {"RollRate", "rollRate"}, {"PitchRate", "pitchRate"}, {"YawRate", "yawRate"}};
+  PyDict condition;
+  for (const auto& f : flight) condition[f.key] = runInput(aimInfo, inputs, f.input).vals.real;
+  const char* tecplot = runInput(aimInfo, inputs, "Tecplot").vals.string;
+  if (tecplot == nullptr) throw std::invalid_argument(" varnLIPAIM/aimPreAnalysis: input Tecplot holds no text!\n");
+  const std::string file = tecplot;
+
+  PyDict& results = lipResults[static_cast<size_t>(inst)];
+  results = solver->solve(condition);
+  solver->stabilityDerivatives(results);
+  if (!file.empty()) writeTecplot(*solver, file);
+  return 0;
 }
 
 } // namespace
@@ -43,7 +75,7 @@ int runInDirectory(int inst)
 
 using namespace VARN;
 
-extern "C" int aimPreAnalysis(int inst, void*, const char* path, orvantValue*,
+extern "C" int aimPreAnalysis(int inst, void* aimInfo, const char* path, orvantValue* inputs,
                               orvantErrs** errs)
 {
   try
@@ -61,7 +93,7 @@ extern "C" int aimPreAnalysis(int inst, void*, const char* path, orvantValue*,
       std::printf(" varnLIPAIM/aimPreAnalysis: Cannot chdir to %s!\n", path != nullptr ? path : "(null)");
       return ORVANT_DIRERROR;
     }
-    const int status = runInDirectory(inst);
+    const int status = lipCatchAll("aimPreAnalysis", [&] { return run(inst, aimInfo, inputs); });
     std::fflush(stdout);
     if (chdir(saved) != 0) return ORVANT_DIRERROR;
     return status;

@@ -10,14 +10,14 @@
 //  - bodies_: per body of the bound, its 1-based body index and its matching faces
 //    (1-based, ascending), including faces whose tessellation could not be read.
 //  - Entry points that catch everything: lipGuarded runs a body and turns an exception
-//    into ORVANT_EXCEPTION, printing its what() text (or "<entry>: unknown exception").
+//    into ORVANT_EXCEPTION as lipCatchAll does (LIPEntryGuard.h).
 #ifndef USERINTERFACES_ORVANTAIM_LIPDISCRSTORE_H
 #define USERINTERFACES_ORVANTAIM_LIPDISCRSTORE_H
 
-#include <cstdio>
-#include <exception>
 #include <vector>
 
+#include "UserInterfaces/orvantAIM/LIPEntryGuard.h"
+#include "UserInterfaces/orvantAIM/LIPMeshCreation.h"
 #include "orvant/orvantRecords.h"
 
 namespace VARN
@@ -43,27 +43,10 @@ inline BoundDiscrStore* lipDiscrStore(const orvantDiscr* discr)
   return static_cast<BoundDiscrStore*>(discr->moduleStore);
 }
 
-// Makes sure the instance has its solver, mesh and tessellations (the mesh creation of
-// the module inputs); throws what the creation throws.
-int checkAndCreateMesh(int inst, void* aimInfo);
-
 template <class Body>
 int lipGuarded(const char* entry, Body body)
 {
-  try
-  {
-    return body();
-  }
-  catch (const std::exception& e)
-  {
-    std::printf("%s", e.what());
-  }
-  catch (...)
-  {
-    std::printf(" varnLIPAIM/%s: unknown exception caught!\n", entry);
-  }
-  std::fflush(stdout);
-  return ORVANT_EXCEPTION;
+  return lipCatchAll(entry, body);
 }
 
 } // namespace VARN

@@ -1,21 +1,54 @@
 // The potential-flow analysis module's entry points of instance set-up and results:
 // aimInitialize, aimInputs, aimOutputs, aimCalcOutput and aimCleanup, over the instance
-// state of varnLIPAIM.h.  Every entry point catches everything and returns a status.
+// state of varnLIPAIM.h, and the life of PETSc from the module's load to its unload.
+// Every entry point catches everything and returns a status.
 #include "varnLIPAIM.h"
 
-#include <Python.h>
+#include <petscsys.h>
 
-#include <boost/python/errors.hpp>
-
-#include <cstdio>
-#include <exception>
-
+#include "UserInterfaces/LIPSolver.h"
+#include "UserInterfaces/orvantAIM/LIPEntryGuard.h"
 #include "UserInterfaces/orvantAIM/aimUtil.h"
 #include "tools/VARNException.h"
 
 namespace VARN
 {
+namespace
+{
 
+// PETSc runs while the module is loaded: started (with no arguments, no options file and
+// no help text) when the library is loaded, finalised when it is unloaded.  A host that
+// has PETSc running already keeps it: the module then neither starts nor stops it.
+class LIPPetscSession
+{
+public:
+  LIPPetscSession()
+  {
+    PetscBool running = PETSC_FALSE;
+    if (PetscInitialized(&running) == 0 && running) return;
+    int argc = 0;
+    char** argv = nullptr;
+    PetscInitialize(&argc, &argv, nullptr, nullptr);
+    started_ = true;
+  }
+  ~LIPPetscSession()
+  {
+    if (started_) PetscFinalize();
+  }
+  LIPPetscSession(const LIPPetscSession&) = delete;
+  LIPPetscSession& operator=(const LIPPetscSession&) = delete;
+
+private:
+  bool started_ = false;
+};
+
+// Defined before the instance arrays, so made before them and destroyed after them: a
+// solver still held at unload is destroyed while PETSc runs.
+LIPPetscSession petscSession;
+
+} // namespace
+
+std::vector<std::unique_ptr<LIPInstanceMesh>> lipMeshes;
 std::vector<std::shared_ptr<LIPSolver>> lipSolvers;
 std::vector<PyDict> lipResults;
 
@@ -57,32 +90,6 @@ const InputRow inputTable[lipInputCount] = {
     {"Volume_Mesher", ORVANT_STRING, 0.0, "TetGen", false},
 };
 
-// Runs an entry point's body; an exception is printed as the analysis run prints it
-// and gives ORVANT_EXCEPTION.
-template <class Body>
-int caught(Body body)
-{
-  try
-  {
-    return body();
-  }
-  catch (const boost::python::error_already_set&)
-  {
-    PyInterpreterLock lock;
-    PyErr_Print();
-  }
-  catch (const std::exception& e)
-  {
-    std::printf("%s", e.what());
-  }
-  catch (...)
-  {
-    std::printf(" varnLIPAIM: unknown exception caught!\n");
-  }
-  std::fflush(stdout);
-  return ORVANT_EXCEPTION;
-}
-
 // The result-dictionary entry of one output as a number: 0, or ORVANT_NOOUTPUT when it
 // is absent or not a number.
 int readResult(const PyDict& results, const std::string& name, double& value)
@@ -116,7 +123,7 @@ std::string lipOutputName(int index)
 bool lipHasSlot(int instance)
 {
   return instance >= 0 && static_cast<size_t>(instance) < lipSolvers.size() &&
-         static_cast<size_t>(instance) < lipResults.size();
+         static_cast<size_t>(instance) < lipMeshes.size() && static_cast<size_t>(instance) < lipResults.size();
 }
 
 } // namespace VARN
@@ -126,7 +133,7 @@ using namespace VARN;
 extern "C" int aimInitialize(int, const char*, int* qFlag, void*, int* nIn, int* nOut,
                              int* nFields, char*** fnames, int** ranks)
 {
-  return caught([&] {
+  return lipCatchAll("aimInitialize", [&] {
     const int query = *qFlag;
     *qFlag = 0;
     *nIn = lipInputCount;
@@ -147,6 +154,7 @@ extern "C" int aimInitialize(int, const char*, int* qFlag, void*, int* nIn, int*
     for (int i = 0; i < 4; i++) names[i] = KV_strdup(transferFields[i]);
     *fnames = names;
     lipSolvers.push_back(nullptr);
+    lipMeshes.resize(lipSolvers.size());
     lipResults.resize(lipSolvers.size());
     return 0;
   });
@@ -154,7 +162,7 @@ extern "C" int aimInitialize(int, const char*, int* qFlag, void*, int* nIn, int*
 
 extern "C" int aimInputs(int, void*, int index, char** name, orvantValue* value)
 {
-  return caught([&] {
+  return lipCatchAll("aimInputs", [&] {
     if (index < 1 || index > lipInputCount) return 0;
     const InputRow& row = inputTable[index - 1];
     *name = KV_strdup(row.name);
@@ -175,7 +183,7 @@ extern "C" int aimInputs(int, void*, int index, char** name, orvantValue* value)
 
 extern "C" int aimOutputs(int, void*, int index, char** name, orvantValue* form)
 {
-  return caught([&] {
+  return lipCatchAll("aimOutputs", [&] {
     const std::string text = lipOutputName(index);
     *name = KV_strdup(text.c_str());
     form->type = ORVANT_REAL;
@@ -186,7 +194,7 @@ extern "C" int aimOutputs(int, void*, int index, char** name, orvantValue* form)
 extern "C" int aimCalcOutput(int inst, void*, const char*, int index, orvantValue* value,
                              orvantErrs**)
 {
-  return caught([&] {
+  return lipCatchAll("aimCalcOutput", [&] {
     if (!lipHasSlot(inst)) return ORVANT_BADINDEX;
     const std::string key = lipOutputName(index);
     double number = 0.0;
@@ -198,9 +206,10 @@ extern "C" int aimCalcOutput(int inst, void*, const char*, int index, orvantValu
 
 extern "C" void aimCleanup()
 {
-  caught([] {
-    lipSolvers.clear();
+  lipCatchAll("aimCleanup", [] {
     lipResults.clear();
+    lipSolvers.clear();
+    lipMeshes.clear();
     return 0;
   });
 }

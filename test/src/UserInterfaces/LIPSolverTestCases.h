@@ -57,15 +57,7 @@ protected:
   static void nameFaces(KVBody<3>& farField)
   {
     for (KVFace<3> face : farField.getFaces())
-    {
-      const std::vector<double> box = face.getBoundingBox();
-      std::string name = "Wing";
-      for (int axis = 0; axis < 3; axis++)
-        for (double at : {0.0, 4.0})
-          if (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9)
-            name = (axis == 0 && at == 0.0) ? "Inflow" : "Farfield";
-      face.addAttribute("BCName", name);
-    }
+      face.addAttribute("BCName", tetgentest::boxFaceGroup(face, "Inflow", "Farfield", "Wing"));
   }
 
   std::vector<KVBody<3>> namedWingInBox()

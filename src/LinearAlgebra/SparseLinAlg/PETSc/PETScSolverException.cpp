@@ -21,12 +21,23 @@ PETScSolverException::~PETScSolverException() noexcept = default;
 
 namespace
 {
-thread_local std::exception_ptr keptFailure;
+// A plain pointer, made only while a failure is kept: a thread-local with a destructor
+// would keep a shared library that holds this code mapped after it is unloaded.
+thread_local std::exception_ptr* keptFailure = nullptr;
 }
 
 PetscErrorCode keepCallbackFailure() noexcept
 {
-  keptFailure = std::current_exception();
+  try
+  {
+    if (keptFailure == nullptr)
+      keptFailure = new std::exception_ptr(std::current_exception());
+    else
+      *keptFailure = std::current_exception();
+  }
+  catch (...)
+  {
+  }
 
   // The message goes to PETSc's error handler, which prints it with PETSc's trace.
   const char* text = "an exception of unknown type";
@@ -58,11 +69,13 @@ PetscErrorCode keepCallbackFailure() noexcept
 
 void rethrowCallbackFailure()
 {
-  if (!keptFailure)
+  if (keptFailure == nullptr)
     return;
-  std::exception_ptr failure = keptFailure;
+  const std::exception_ptr failure = *keptFailure;
+  delete keptFailure;
   keptFailure = nullptr;
-  std::rethrow_exception(failure);
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 } // namespace SLA

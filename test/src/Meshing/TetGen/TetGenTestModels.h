@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../KVTess/KVTessTestModels.h"
@@ -46,6 +47,19 @@ inline int edgeBetween(const KVBody<3>& body, const KVNode<3>::CartCoord& a, con
       return (int)e + 1;
   }
   return 0;
+}
+
+// The group of a face of the box [0,4]^3 with a wing cut out: `inflow` for the face
+// x = 0, `outer` for the other faces of the box, `wing` for every other face.
+inline std::string boxFaceGroup(const KVFace<3>& face, const std::string& inflow, const std::string& outer,
+                                const std::string& wing)
+{
+  const std::vector<double> box = face.getBoundingBox();
+  for (int axis = 0; axis < 3; axis++)
+    for (double at : {0.0, 4.0})
+      if (std::fabs(box[axis] - at) < 1e-9 && std::fabs(box[axis + 3] - at) < 1e-9)
+        return (axis == 0 && at == 0.0) ? inflow : outer;
+  return wing;
 }
 
 class WingInBoxTest : public kvtesstest::ModelTest

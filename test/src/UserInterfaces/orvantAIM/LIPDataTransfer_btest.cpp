@@ -308,11 +308,12 @@ TEST_F(LIPDataTransfer, DiscretisationStatuses)
 {
   openBoxes({{0, 0, 0, 1, 1, 1}});
   mark(1, 2, "Wing");
-  // No tessellation yet and no solver to make the mesh: the failure is caught.
+  // No tessellation yet, and the mesh cannot be made without boundary conditions: the
+  // failure is caught.
   testing::internal::CaptureStderr();
   EXPECT_EQ(ORVANT_EXCEPTION, discr("Wing"));
   const std::string report = testing::internal::GetCapturedStderr();
-  EXPECT_NE(std::string::npos, report.find("no solver to build the mesh of instance 0")) << report;
+  EXPECT_NE(std::string::npos, report.find("Boundary conditions must be specified")) << report;
   expectEmpty(discr_);
   EXPECT_EQ(ORVANT_NOTFOUND, discrFn_(nullptr, &discr_));
   orvantDiscr fromProblem{};

@@ -292,7 +292,7 @@ TEST_F(LIPThroughTheFramework, LoadedByNameWithItsInputsAndOutputs)
   orvantObject* output = nullptr;
   ASSERT_EQ(0, orvant_childByName(analysis, ORVANT_VALUE, 9, "Cn'b", &output));
   EXPECT_EQ(ORVANT_NOOUTPUT, orvant_getValue(output, &type, &length, &data, &units, &nErr, &errs));
-  EXPECT_EQ(ORVANT_EXCEPTION, orvant_preAnalysis(analysis, &nErr, &errs)); // no solver yet
+  EXPECT_EQ(ORVANT_EXCEPTION, orvant_preAnalysis(analysis, &nErr, &errs)); // no boundary conditions
 
   EXPECT_EQ(0, orvant_close(problem_));
   problem_ = nullptr;
