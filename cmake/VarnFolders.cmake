@@ -44,4 +44,5 @@ set(VARN_FOLDERS
   vanex
   rk
   programs
+  examples/wing
 )

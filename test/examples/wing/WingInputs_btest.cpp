@@ -1,0 +1,100 @@
+// Tests of the sample wing's inputs: assignments, case files (comments, blanks, later
+// values replacing earlier ones) and the errors that name the text, file and line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "WingInputs.h"
+
+namespace
+{
+
+using wing::Inputs;
+
+struct AssignmentCase
+{
+  const char* text;
+  const char* name;
+  const char* value;
+};
+
+TEST(WingInputs, AssignmentsSplitAtTheFirstEquals)
+{
+  const AssignmentCase cases[] = {
+    {"Alpha=5", "Alpha", "5"},
+    {"  Beta =-2.5", "Beta", "-2.5"},
+    {"Boundary_Condition={\"Wing\": {\"bcType\": \"Wall\"}}", "Boundary_Condition", "{\"Wing\": {\"bcType\": \"Wall\"}}"},
+    {"Tecplot=", "Tecplot", ""},
+    {"Tecplot=a=b.dat\r", "Tecplot", "a=b.dat"},
+  };
+  for (const AssignmentCase& c : cases)
+  {
+    const auto assignment = wing::parseAssignment(c.text);
+    EXPECT_EQ(c.name, assignment.first) << c.text;
+    EXPECT_EQ(c.value, assignment.second) << c.text;
+  }
+  for (const char* bad : {"Alpha", "=5", "  =5", ""})
+  {
+    try
+    {
+      wing::parseAssignment(bad);
+      ADD_FAILURE() << bad;
+    }
+    catch (const wing::WingCaseError& e)
+    {
+      EXPECT_EQ(std::string("not an input assignment Name=value: '") + bad + "'", e.what());
+    }
+  }
+}
+
+class WingCaseFile : public testing::Test
+{
+protected:
+  void write(const std::string& content)
+  {
+    std::ofstream(file) << content;
+  }
+  void TearDown() override { std::remove(file.c_str()); }
+  // One file per test: the cases may run at the same time.
+  const std::string file = testing::TempDir() + "wing_inputs_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + ".case";
+};
+
+TEST_F(WingCaseFile, LinesAreReadInOrderAndLaterValuesReplaceEarlierOnes)
+{
+  write("# the sample wing\n\nAlpha=5\n   # indented comment\nVolume_Mesher=TetGen\r\nAlpha=7\n");
+  Inputs inputs{{"Beta", "1"}, {"Alpha", "0"}};
+  wing::readCaseFile(file, inputs);
+  EXPECT_EQ((Inputs{{"Beta", "1"}, {"Alpha", "7"}, {"Volume_Mesher", "TetGen"}}), inputs);
+  wing::setInput(inputs, "Beta", "2");
+  EXPECT_EQ("2", wing::inputValue(inputs, "Beta", "0"));
+  EXPECT_EQ("none", wing::inputValue(inputs, "Tecplot", "none"));
+}
+
+TEST_F(WingCaseFile, ABadLineOrAMissingFileIsNamed)
+{
+  write("Alpha=5\n\nAlpha 7\n");
+  Inputs inputs;
+  try
+  {
+    wing::readCaseFile(file, inputs);
+    ADD_FAILURE();
+  }
+  catch (const wing::WingCaseError& e)
+  {
+    EXPECT_EQ(file + ":3: not an input assignment Name=value: 'Alpha 7'", e.what());
+  }
+  try
+  {
+    wing::readCaseFile(file + ".missing", inputs);
+    ADD_FAILURE();
+  }
+  catch (const wing::WingCaseError& e)
+  {
+    EXPECT_EQ("cannot read the case file " + file + ".missing", e.what());
+  }
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The sample wing's results checked against theory, end to end: each case opens the
+// model the build made through the framework stand-in, loads the analysis module, sets
+// the inputs of the example's case file and runs the module for each angle of attack (it
+// meshes and factorises once and only solves on later runs). Checked: lift linear in the
+// angle of attack and zero at zero angle (within 1 % of the lift at 5 degrees), no side
+// force or rolling moment without sideslip, Trefftz-plane lift within 2 % of the surface
+// lift, span efficiency between 0.9 and 1 for the rectangular wing, the thin wing's lift
+// slope within 5 % of the lifting-surface value for aspect ratio 6 (4.3 per radian), and
+// lift moving by less than 3 % when the wing's tessellation is refined from edges of
+// 0.16 to 0.08 chords (each mesh run by the host program, as scripts/run-example.sh
+// runs it).
+//
+// Run times (Release, one core each, on a loaded machine): about 40 s, 90 s and 95 s;
+// ctest runs the three at the same time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "WingFramework.h"
+#include "WingInputs.h"
+
+namespace
+{
+
+const double pi = std::acos(-1.0);
+
+// One wing model with its case, run by the module at any flight condition.
+class WingAnalysis
+{
+public:
+  // surfaceMesher: replaces the case file's "Surface_Mesher" when not empty.
+  WingAnalysis(const std::string& model, const std::string& caseFile, const std::string& surfaceMesher = "")
+  {
+    setenv("ORVANT_MODULE_DIR", LIP_MODULE_DIR, 1);
+    directory_ = std::filesystem::temp_directory_path() / ("wing_results_" + std::to_string(getpid()));
+    run_ = std::make_unique<wing::ModuleRun>(std::string(WING_MODEL_DIR) + "/" + model, directory_.string());
+    wing::Inputs inputs;
+    wing::readCaseFile(std::string(WING_CASE_DIR) + "/" + caseFile, inputs);
+    if (!surfaceMesher.empty()) wing::setInput(inputs, "Surface_Mesher", surfaceMesher);
+    for (const auto& input : inputs)
+      run_->setInput(input.first, input.second);
+  }
+  ~WingAnalysis()
+  {
+    run_.reset();
+    std::filesystem::remove_all(directory_);
+  }
+
+  // The outputs of a run.
+  std::map<std::string, double> solve(double alpha, double beta = 0)
+  {
+    run_->setInput("Alpha", std::to_string(alpha));
+    run_->setInput("Beta", std::to_string(beta));
+    run_->run();
+    std::map<std::string, double> values;
+    for (const std::string& name : wing::ModuleRun::outputNames())
+      values[name] = run_->output(name);
+    return values;
+  }
+
+private:
+  std::filesystem::path directory_;
+  std::unique_ptr<wing::ModuleRun> run_;
+};
+
+TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpanEfficiency)
+{
+  WingAnalysis wing("wing.kvm", "wing.case");
+  std::map<double, std::map<std::string, double>> at;
+  for (double alpha : {0.0, 2.5, 5.0})
+    at[alpha] = wing.solve(alpha);
+  const double CL5 = at[5.0]["CLtot"];
+  ASSERT_GT(CL5, 0.3);
+
+  // linear (within 0.5 %: the free stream turns with the angle, CL goes with its sine),
+  // and through zero up to the asymmetry of the unstructured volume mesh above and below
+  // the wing (0.5 % of CL at 5 degrees)
+  const double CL0 = at[0.0]["CLtot"];
+  EXPECT_NEAR(0.0, CL0, 0.01 * CL5);
+  EXPECT_NEAR(0.5 * (CL5 - CL0), at[2.5]["CLtot"] - CL0, 5e-3 * CL5);
+
+  for (auto& [alpha, c] : at)
+  {
+    // no sideslip: no side force, no rolling (or yawing) moment
+    for (const char* key : {"CYtot", "Cltot", "Cntot", "CYff"})
+      EXPECT_NEAR(0.0, c[key], 2e-3 * CL5) << key << " at alpha " << alpha;
+    if (alpha == 0.0) continue;
+    // Trefftz-plane lift and the far-field span efficiency
+    EXPECT_NEAR(c["CLtot"], c["CLff"], 0.02 * std::fabs(c["CLtot"])) << alpha;
+    EXPECT_GE(c["eff"], 0.9) << alpha;
+    EXPECT_LE(c["eff"], 1.0) << alpha;
+    EXPECT_NEAR(c["CLff"] * c["CLff"] / (pi * 6 * c["CDff"]), c["eff"], 1e-9) << alpha;
+  }
+}
+
+TEST(WingResults, ThinWingLiftSlopeIsTheLiftingSurfaceValue)
+{
+  // the module's derivative of CL by the angle of attack (per degree) at 5 degrees
+  WingAnalysis wing("thinwing.kvm", "thinwing.case");
+  const double slope = wing.solve(5)["CLa"] * 180 / pi;
+  EXPECT_NEAR(4.3, slope, 0.05 * 4.3);
+}
+
+// Each mesh in its own run of the host program: the module, once unloaded, cannot be
+// loaded again into a process that did not start MPI itself.
+TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
+{
+  double CL[2];
+  for (int level = 0; level < 2; level++)
+  {
+    const std::string directory = testing::TempDir() + "wing_refinement_" + std::to_string(getpid());
+    std::string command = std::string("'") + WING_HOST + "' -d '" + directory + "' '" + WING_MODEL_DIR +
+                          "/wing.kvm' '" + WING_CASE_DIR + "/wing.case' Alpha=5";
+    if (level == 1) command += " 'Surface_Mesher={\"Name\": \"Kelvane\", \"Tess_Params\": [0.0015, 0.00006, 25]}'";
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::array<char, 512> line;
+    CL[level] = 0;
+    while (std::fgets(line.data(), line.size(), pipe) != nullptr)
+      if (std::strncmp(line.data(), "CLtot ", 6) == 0) CL[level] = std::atof(line.data() + 6);
+    EXPECT_EQ(0, pclose(pipe)) << command;
+    std::filesystem::remove_all(directory);
+    ASSERT_GT(CL[level], 0.3) << command;
+  }
+  EXPECT_NEAR(CL[1], CL[0], 0.03 * CL[1]) << "CL at 5 degrees, edges of 0.16 and 0.08 chords: " << CL[0] << " " << CL[1];
+}
+
+} // namespace
