@@ -1,6 +1,7 @@
 // The potential-flow solver's phases on the wing-and-wake case of its tests
-// (LIPBenchCase.h), one child process per maximum edge length (fraction of the model size),
-// so that each size has its own peak memory. Per size, one line per figure:
+// (LIPBenchCase.h) or on a model file with its case file as the sample wing's host reads
+// them (examples/wing), one child process per maximum edge length (fraction of the model
+// size), so that each size has its own peak memory. Per size, one line per figure:
 //   tessellation     the tessellated model, its vertices
 //   volume mesh      the TetGen wake grid, its nodes (the potential DOFs) and tetrahedra
 //   fields           grid and field set-up: the solver's construction less the three below
@@ -10,8 +11,8 @@
 //                    "MatLUFactorSym"; MUMPS orders inside the latter)
 //   factorisation    the whole preconditioner set-up ("PCSetUp"): the analysis and the
 //                    numeric factorisation
-//   first solve      the first flight condition (alpha 2): residual, linear solve, force,
-//                    moment and Trefftz integrals
+//   first solve      the first flight condition (alpha 2, or the case file's): residual,
+//                    linear solve, force, moment and Trefftz integrals
 //   further          each further flight condition (three of them), and one back-solve
 //                    ("MatSolve" per call) beside it
 //   linear solve     the linear solve of a flight condition ("KSPSolve")
@@ -31,6 +32,8 @@
 //
 //   LIPSolver_bench [length ...]     default lengths 0.085 0.0625 0.05 (about 12.6k, 24k
 //                                    and 48k DOFs)
+//   LIPSolver_bench --model <model.kvm> <case file> [length ...]
+//                                    default length: the case's own
 #include <petscsys.h>
 
 #include <algorithm>
@@ -42,6 +45,8 @@
 #include <vector>
 
 #include "LIPBenchCase.h"
+#include "Meshing/KVTess/KVTessModelParams.h"
+#include "WingSolverCase.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
@@ -100,16 +105,43 @@ PyDict flight(const char* json)
   return d;
 }
 
+// A model file and its case file; none: the wing-and-wake case.
+struct ModelCase
+{
+  std::string model, caseFile;
+};
+
+// The case dictionary of a model case at a maximum edge length, and its flight condition.
+PyDict modelCaseDict(const std::vector<KVBody<3>>& bodies, const ModelCase& c, double length, PyDict& first)
+{
+  wing::Inputs inputs;
+  wing::readCaseFile(c.caseFile, inputs);
+  PyDict d = wing::prepareSolverCase(bodies, inputs);
+  first = wing::flightCondition(inputs);
+  if (length > 0)
+  {
+    PyDict surface = d.get(ParameterDict("SurfaceMesher", NoDefault, nullptr, ""));
+    std::vector<double> params = surface.get(KVTessModelParams::params.Tess_Params);
+    params[0] = length;
+    surface["Tess_Params"] = params;
+    d["SurfaceMesher"] = surface;
+  }
+  return d;
+}
+
 // One size, in the child process.
-void runSize(double length, std::vector<double>& f)
+void runSize(const ModelCase& c, double length, std::vector<double>& f)
 {
   if (PetscInitializeNoArguments() != 0 || PetscLogDefaultBegin() != 0)
     std::exit(1);
   {
     const KVContext ctx(CreateContext{}, 0);
-    const std::vector<KVBody<3>> bodies = wingInBox(ctx);
+    const std::unique_ptr<KVModel<3>> file =
+      c.model.empty() ? nullptr : std::make_unique<KVModel<3>>(ctx, c.model, 0);
+    const std::vector<KVBody<3>> bodies = file ? file->getBodies() : wingInBox(ctx);
     const KVModel<3> model(bodies);
-    const PyDict d = caseDict(length);
+    PyDict first = flight(R"({"alpha": 2})");
+    const PyDict d = file ? modelCaseDict(bodies, c, length, first) : caseDict(length);
     const double rss0 = residentMiB();
     f[BaseMiB] = rss0;
 
@@ -139,7 +171,7 @@ void runSize(double length, std::vector<double>& f)
       tCtor = seconds(t0);
 
       t0 = std::chrono::steady_clock::now();
-      result = solver->solve(flight(R"({"alpha": 2})"));
+      result = solver->solve(first);
       tFirst = seconds(t0);
 
       t0 = std::chrono::steady_clock::now();
@@ -203,17 +235,29 @@ void printSize(double length, const std::vector<double>& f)
 
 int main(int argc, char** argv)
 {
+  ModelCase c;
+  int i = 1;
+  if (argc > 1 && std::string(argv[1]) == "--model")
+  {
+    if (argc < 4)
+    {
+      std::fprintf(stderr, "usage: LIPSolver_bench [--model <model.kvm> <case file>] [length ...]\n");
+      return 1;
+    }
+    c = {argv[2], argv[3]};
+    i = 4;
+  }
   std::vector<double> lengths;
-  for (int i = 1; i < argc; i++)
+  for (; i < argc; i++)
     lengths.push_back(std::atof(argv[i]));
   if (lengths.empty())
-    lengths = {0.085, 0.0625, 0.05};
+    lengths = c.model.empty() ? std::vector<double>{0.085, 0.0625, 0.05} : std::vector<double>{0};
 
   std::vector<std::vector<double>> all;
   for (double length : lengths)
   {
     std::vector<double> f(NFigures, 0.0);
-    if (!inChild(f, [&](std::vector<double>& figures) { runSize(length, figures); }))
+    if (!inChild(f, [&](std::vector<double>& figures) { runSize(c, length, figures); }))
     {
       std::fprintf(stderr, "length %g: the run failed\n", length);
       return 1;
