@@ -47,9 +47,6 @@ typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<LIPS6>>
 typedef SensitivityEquationSet_CG_Potential_Pelk<LIPPDE6, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<LIPS6>,
                                                  XField3D_Wake>
   LIPSensitivitySet;
-typedef IntegrandBoundaryTrace<LIPPDE6, NDVectorCategory<NDOutputLIP3DVector<LIPPDE6>, OutputCategory::Functional>,
-                               Galerkin>
-  LIPOutputIntegrand6;
 
 // Members in the order of their construction; the destructor releases the solver, the
 // equation set and the fields before the grid and the model.
@@ -213,17 +210,61 @@ void forEachOutput(const PDE& pde, const std::vector<int>& forceGroups, const Wo
 }
 
 // The six surface integrals over the force groups, in numbers of type T.
-template <class T, class PDE, class Integrand>
+// The six outputs of forEachOutput at one surface point, together: J[k] is what the
+// force (k < 3) or moment output of unit direction k gives there, digit for digit (its
+// sum of products by 1 and 0 is the one component).
+template <class PDE>
+class LIPForcesAndMoments : public OutputType<LIPForcesAndMoments<PDE>>
+{
+public:
+  typedef typename PDE::Ttype Tp;
+
+  explicit LIPForcesAndMoments(const PDE& pde) : force_(pde, 1, 0, 0), pde_(pde) {}
+
+  template <class Tg, class Tj>
+  void operator()(const Real& x, const Real& y, const Real& z, const Real& time, const Real& nx, const Real& ny,
+                  const Real& nz, const Tg& q, const Tg& qx, const Tg& qy, const Tg& qz, Tj& J) const
+  {
+    (void)time;
+    typedef typename OutputLIP3D_Force<PDE>::template ForceType<Tg> ForceType;
+    DLA::VectorS<3, ForceType> F;
+    force_.forceVector(nx, ny, nz, q, qx, qy, qz, F);
+    DLA::VectorS<3, Tp> r;
+    r[0] = x - pde_.X0_[0];
+    r[1] = y - pde_.X0_[1];
+    r[2] = z - pde_.X0_[2];
+    J[0] = F[0];
+    J[1] = F[1];
+    J[2] = F[2];
+    J[3] = r[1]*F[2] - r[2]*F[1];
+    J[4] = r[2]*F[0] - r[0]*F[2];
+    J[5] = r[0]*F[1] - r[1]*F[0];
+  }
+
+private:
+  const OutputLIP3D_Force<PDE> force_;
+  const PDE& pde_;
+};
+
+// The six surface integrals over the force groups, in numbers of type T, in one pass.
+template <class T, class PDE>
 std::array<T, 6> surfaceIntegrals(const LIPSolver::State& s, const PDE& pde)
 {
+  typedef OutputNDConvertSpace<PhysD3, LIPForcesAndMoments<PDE>> Output;
+  typedef IntegrandBoundaryTrace<PDE, NDVectorCategory<boost::mpl::vector1<Output>, OutputCategory::Functional>,
+                                 Galerkin>
+    Integrand;
   const XField3D_Wake& xfld = *s.xfld;
   const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
+  const Output output(pde);
+  const Integrand fcn(output, s.forceGroups);
+  DLA::VectorS<6, T> sums = 0;
+  IntegrateBoundaryTraceGroups<TopoD3>::integrate(FunctionalBoundaryTrace_Galerkin_impl<Integrand, DLA::VectorS<6, T>>(
+                                                    fcn, sums),
+                                                  xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
   std::array<T, 6> integrals;
-  forEachOutput<PDE, Integrand>(pde, s.forceGroups, [&](int k, const Integrand& fcn) {
-    integrals[k] = 0;
-    IntegrateBoundaryTraceGroups<TopoD3>::integrate(FunctionalBoundaryTrace_Galerkin_impl<Integrand, T>(fcn, integrals[k]),
-                                                    xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
-  });
+  for (int k = 0; k < 6; k++)
+    integrals[k] = sums[k];
   return integrals;
 }
 
@@ -321,7 +362,7 @@ PyDict LIPSolver::solve(const PyDict& flightCondition)
       q[b][k] -= dq[b][k];
   const SLA::PETScLogEvent event("LIPOutputs");
   s.equationSet->setSolutionField(q);
-  return LIPCoefficients::forceCoefficients(s.fc, s.ref, surfaceIntegrals<double, LIPPDE, LIPOutputIntegrand>(s, s.pde),
+  return LIPCoefficients::forceCoefficients(s.fc, s.ref, surfaceIntegrals<double>(s, s.pde),
                                              trefftzIntegrals(s));
 }
 
@@ -391,7 +432,7 @@ void LIPSolver::stabilityDerivatives(PyDict& result)
   const LIPPDE6 pde6 = sensitivityPDE(s);
 
   // Explicit dependence of the integrals at the fixed solution.
-  const std::array<LIPS6, 6> integrals = surfaceIntegrals<LIPS6, LIPPDE6, LIPOutputIntegrand6>(s, pde6);
+  const std::array<LIPS6, 6> integrals = surfaceIntegrals<LIPS6>(s, pde6);
   const std::vector<LIPSystemVector> psi = adjoints(s);
 
   // Dependence of the residual on the six parameters at a fixed state. The solve's system
