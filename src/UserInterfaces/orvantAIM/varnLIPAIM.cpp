@@ -18,7 +18,10 @@ namespace
 
 // PETSc runs while the module is loaded: started (with no arguments, no options file and
 // no help text) when the library is loaded, finalised when it is unloaded.  A host that
-// has PETSc running already keeps it: the module then neither starts nor stops it.
+// has PETSc running already keeps it: the module then neither starts nor stops it.  MPI,
+// which cannot be started twice in a process, is started here for a host that has not
+// started it and then runs to the end of the process, so that PETSc's finalisation
+// leaves it and the module can be loaded again.
 class LIPPetscSession
 {
 public:
@@ -28,6 +31,8 @@ public:
     if (PetscInitialized(&running) == 0 && running) return;
     int argc = 0;
     char** argv = nullptr;
+    int mpiRunning = 0;
+    if (MPI_Initialized(&mpiRunning) == MPI_SUCCESS && !mpiRunning) MPI_Init(&argc, &argv);
     PetscInitialize(&argc, &argv, nullptr, nullptr);
     started_ = true;
   }

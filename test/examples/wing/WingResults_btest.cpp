@@ -110,8 +110,21 @@ TEST(WingResults, ThinWingLiftSlopeIsTheLiftingSurfaceValue)
   EXPECT_NEAR(4.3, slope, 0.05 * 4.3);
 }
 
-// Each mesh in its own run of the host program: the module, once unloaded, cannot be
-// loaded again into a process that did not start MPI itself.
+// This test process starts no MPI of its own: the module's first load starts it, and a
+// load after the unload still starts PETSc and runs (on a coarse tessellation).
+TEST(WingResults, TheModuleRunsWhenLoadedAgainAfterItsUnload)
+{
+  setenv("ORVANT_MODULE_DIR", LIP_MODULE_DIR, 1);
+  const std::string directory = testing::TempDir() + "wing_reload_" + std::to_string(getpid());
+  {
+    wing::ModuleRun first(std::string(WING_MODEL_DIR) + "/wing.kvm", directory);
+  }
+  std::filesystem::remove_all(directory);
+  WingAnalysis wing("wing.kvm", "wing.case", "{\"Name\": \"Kelvane\", \"Tess_Params\": [0.012, 0.00024, 25]}");
+  EXPECT_GT(wing.solve(5)["CLtot"], 0.3);
+}
+
+// Each mesh in its own run of the host program, as a user refines a case.
 TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
 {
   double CL[2];
