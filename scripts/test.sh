@@ -26,6 +26,9 @@ jobs=${VARN_JOBS:-$(nproc 2>/dev/null || echo 4)}
 if [ "$sanitize" -eq 0 ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
   cmake --build build --parallel "$jobs"
+  # The tests run side by side on every core: OpenBLAS's worker threads would only
+  # compete with them (and spin while they wait). One BLAS thread per test.
+  export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
   cd build
   ctest --output-on-failure --parallel "$jobs"
   exit 0
