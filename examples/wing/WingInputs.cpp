@@ -5,8 +5,6 @@
 
 namespace wing
 {
-namespace
-{
 
 std::string trimmed(const std::string& text)
 {
@@ -15,8 +13,6 @@ std::string trimmed(const std::string& text)
   const std::size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
 }
-
-} // namespace
 
 void setInput(Inputs& inputs, const std::string& name, const std::string& value)
 {

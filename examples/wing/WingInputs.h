@@ -33,6 +33,8 @@ std::pair<std::string, std::string> parseAssignment(const std::string& text);
 void readCaseFile(const std::string& file, Inputs& inputs);
 // The value of an input, or `fallback` when it is not set.
 std::string inputValue(const Inputs& inputs, const std::string& name, const std::string& fallback);
+// The text without its leading and trailing blanks, tabs and carriage returns.
+std::string trimmed(const std::string& text);
 
 } // namespace wing
 

@@ -12,14 +12,6 @@ namespace wing
 namespace
 {
 
-std::string trimmed(const std::string& text)
-{
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
 // The real attribute `name` of the last body carrying it, else `fallback`.
 double reference(const std::vector<VARN::Kelvane::KVBody<3>>& bodies, const std::string& name, double fallback)
 {

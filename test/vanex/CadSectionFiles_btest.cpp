@@ -40,6 +40,18 @@ int line_count(const std::string& text)
   return n;
 }
 
+// A fresh run of nspn sections whose spanwise curvature control has 3 control points of u
+// and of curvature, and a curvature table of `rows` rows (columns span, u2, cur2, cur3).
+RunState& curvature_control_run(int nspn, int rows)
+{
+  RunState& s = run_state();
+  begin_run(s);
+  s.nspn = nspn;
+  s.span_ncp_u = s.span_ncp_cur = 3;
+  s.span_curv_table = Table<double>(rows, 4);
+  return s;
+}
+
 } // namespace
 
 TEST(CadSectionFiles, OneFilePerSection)
@@ -77,12 +89,8 @@ TEST(CadSectionFiles, MissingOrShortBladePointFileStops)
 
 TEST(CadSectionFiles, SpanControlBSplineBuildsTheTablesOfItsOptions)
 {
-  RunState& s = run_state();
-  begin_run(s);
-  s.nspn = 3;
   // Curvature: 3 stations, m = 3 (columns span, u2, cur2, cur3).
-  s.span_ncp_u = s.span_ncp_cur = 3;
-  s.span_curv_table = Table<double>(3, 4);
+  RunState& s = curvature_control_run(3, 3);
   const double rows[3][4] = {{0, 0.3, 1, 0.5}, {0.5, 0.4, 2, 0.7}, {1, 0.5, 4, 0.9}};
   for (int r = 1; r <= 3; r++)
     for (int c = 1; c <= 4; c++) s.span_curv_table(r, c) = rows[r - 1][c - 1];
@@ -113,11 +121,7 @@ TEST(CadSectionFiles, SpanControlBSplineBuildsTheTablesOfItsOptions)
 
 TEST(CadSectionFiles, SpanControlOfTooFewStationsStops)
 {
-  RunState& s = run_state();
-  begin_run(s);
-  s.nspn = 2;
-  s.span_ncp_u = s.span_ncp_cur = 3;
-  s.span_curv_table = Table<double>(1, 4);
+  curvature_control_run(2, 1);
   expect_stop([] { span_control_bspline(2, {0, 1}); },
               " creating cubic bspline with spancontrolinput file\n"
               " Spanwise curvature control points: a spanwise B-spline needs at least 2 control points: 1\n",

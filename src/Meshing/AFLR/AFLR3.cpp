@@ -64,33 +64,8 @@ void addTetCentres(AFLR_free& kit, int V, INT_& N, INT_& M)
 // face's right tet sees).
 void faceRecords(AFLR_free& kit, const AFLR3Surface& surface, INT_ N, INT_ M, tetgenio& out)
 {
-  static const int tetFace[4][3] = {{1, 2, 3}, {0, 3, 2}, {0, 1, 3}, {0, 2, 1}};
-  struct Record
-  {
-    int c[3], left, right, k, code;
-  };
-  std::vector<Record> records;
-  for (INT_ i = 0; i < M; ++i)
-    for (int k = 0; k < 4; ++k)
-    {
-      const INT_* row = kit.tets + 4 * (i + 1);
-      const INT_ across = kit.neighbours[4 * (i + 1) + k];
-      if (across > i + 1 || across < 1)
-        records.push_back(
-          Record{{row[tetFace[k][0]] - 1, row[tetFace[k][1]] - 1, row[tetFace[k][2]] - 1}, (int)i, across - 1, k, 0});
-    }
-  const INT_ Error_Flag =
-    aflr3_bnd_face_neighbours(surface.T, M, N, kit.surfaceIds, kit.triangles, kit.tets, kit.neighbours);
-  VARN_ASSERT(Error_Flag == 0);
-  for (Record& r : records)
-  {
-    INT_& entry = kit.neighbours[4 * (r.left + 1) + r.k];
-    if (entry >= 0)
-      continue;
-    r.code = surface.faceNumber.at(kit.surfaceIds[-entry] - 1);
-    if (r.right >= 0)
-      entry = r.right + 1;
-  }
+  const std::vector<AFLR3FaceRecord> records =
+    aflr3FaceRecords(kit, surface.T, N, M, [&](INT_ id) { return surface.faceNumber.at(id - 1); });
 
   const double* x = kit.coordinates;
   const int Fc = (int)records.size();
@@ -112,7 +87,7 @@ void faceRecords(AFLR_free& kit, const AFLR3Surface& surface, INT_ N, INT_ M, te
   out.adjtetlist = new int[2 * Fc];
   out.trifacemarkerlist = new int[Fc];
   int f = 0;
-  for (const Record& r : records)
+  for (const AFLR3FaceRecord& r : records)
   {
     std::copy(r.c, r.c + 3, out.trifacelist + 3 * f);
     out.trifacemarkerlist[f] = r.code;

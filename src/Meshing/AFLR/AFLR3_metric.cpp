@@ -48,14 +48,37 @@ struct BackgroundArrays
   INT_* tets = nullptr;
 };
 
-template<class T>
-T* kitArray(std::size_t n)
+// Calls visit(g, e, node) with the n corners of element e of every group g from 0 to
+// count - 1, the groups given by group(g), in group and element order.
+template<int n, class Group, class Visit>
+void forEachElement(int count, const Group& group, const Visit& visit)
 {
-  INT_ Error_Flag = 0;
-  T* block = static_cast<T*>(ug_malloc(&Error_Flag, n * sizeof(T)));
-  VARN_ASSERT(Error_Flag == 0);
-  std::fill(block, block + n, T(0));
-  return block;
+  for (int g = 0; g < count; ++g)
+  {
+    const auto& elements = group(g);
+    for (int e = 0; e < elements.nElem(); ++e)
+    {
+      int node[n];
+      elements.associativity(e).getNodeGlobalMapping(node, n);
+      visit(g, e, node);
+    }
+  }
+}
+
+// Every Tet of the background, as forEachElement visits them.
+template<class Visit>
+void forEachTet(const BackgroundGrid& BG_xfld, const Visit& visit)
+{
+  const auto group = [&](int i) -> decltype(auto) { return BG_xfld.getCellGroup<Tet>(i); };
+  forEachElement<4>(BG_xfld.nCellGroups(), group, visit);
+}
+
+// Every boundary triangle of the background, as forEachElement visits them.
+template<class Visit>
+void forEachBoundaryTriangle(const BackgroundGrid& BG_xfld, const Visit& visit)
+{
+  const auto group = [&](int g) -> decltype(auto) { return BG_xfld.getBoundaryTraceGroup<Triangle>(g); };
+  forEachElement<3>(BG_xfld.nBoundaryTraceGroups(), group, visit);
 }
 
 // Cell groups Tet and linear, the metric linear.
@@ -81,20 +104,13 @@ void backgroundNodes(const BackgroundGrid& BG_xfld, const MetricField& metric, B
     for (int d = 0; d < 3; ++d)
       bg.coordinates[3 * (n + 1) + d] = BG_xfld.DOF(n)[d];
   static const int entry[6][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {2, 2}};
-  for (int i = 0; i < BG_xfld.nCellGroups(); ++i)
-  {
-    const auto& cells = BG_xfld.getCellGroup<Tet>(i);
-    const auto& values = metric.getCellGroup<Tet>(i);
-    for (int e = 0; e < cells.nElem(); ++e)
-    {
-      int node[4], dof[4];
-      cells.associativity(e).getNodeGlobalMapping(node, 4);
-      values.associativity(e).getNodeGlobalMapping(dof, 4);
-      for (int k = 0; k < 4; ++k)
-        for (int m = 0; m < 6; ++m)
-          bg.metric[6 * (node[k] + 1) + m] = metric.DOF(dof[k])(entry[m][0], entry[m][1]);
-    }
-  }
+  forEachTet(BG_xfld, [&](int i, int e, const int* node) {
+    int dof[4];
+    metric.getCellGroup<Tet>(i).associativity(e).getNodeGlobalMapping(dof, 4);
+    for (int k = 0; k < 4; ++k)
+      for (int m = 0; m < 6; ++m)
+        bg.metric[6 * (node[k] + 1) + m] = metric.DOF(dof[k])(entry[m][0], entry[m][1]);
+  });
 }
 
 // The background's boundary triangles as the kit's surface: surface number g + 1 for
@@ -109,21 +125,14 @@ void surfaceTriangles(const BackgroundGrid& BG_xfld, int Number_of_Surf_Trias, A
   kit.triangleFlags = kitArray<INT_>(T + 1);
   std::set<int> surfaceNodes;
   int itri = 0;
-  for (int g = 0; g < BG_xfld.nBoundaryTraceGroups(); ++g)
-  {
-    const auto& traces = BG_xfld.getBoundaryTraceGroup<Triangle>(g);
-    for (int e = 0; e < traces.nElem(); ++e)
-    {
-      int node[3];
-      traces.associativity(e).getNodeGlobalMapping(node, 3);
-      ++itri;
-      VARN_ASSERT(itri <= Number_of_Surf_Trias);
-      kit.surfaceIds[itri] = g + 1;
-      kit.bcFlags[itri] = 1;
-      kit.triangleFlags[itri] = 0;
-      surfaceNodes.insert(node, node + 3);
-    }
-  }
+  forEachBoundaryTriangle(BG_xfld, [&](int g, int, const int* node) {
+    ++itri;
+    VARN_ASSERT(itri <= Number_of_Surf_Trias);
+    kit.surfaceIds[itri] = g + 1;
+    kit.bcFlags[itri] = 1;
+    kit.triangleFlags[itri] = 0;
+    surfaceNodes.insert(node, node + 3);
+  });
   VARN_ASSERT(itri == Number_of_Surf_Trias);
 
   std::vector<int> number(BG_xfld.nDOF(), 0);
@@ -135,18 +144,11 @@ void surfaceTriangles(const BackgroundGrid& BG_xfld, int Number_of_Surf_Trias, A
     for (int d = 0; d < 3; ++d)
       kit.coordinates[3 * number[n] + d] = BG_xfld.DOF(n)[d];
   itri = 0;
-  for (int g = 0; g < BG_xfld.nBoundaryTraceGroups(); ++g)
-  {
-    const auto& traces = BG_xfld.getBoundaryTraceGroup<Triangle>(g);
-    for (int e = 0; e < traces.nElem(); ++e)
-    {
-      int node[3];
-      traces.associativity(e).getNodeGlobalMapping(node, 3);
-      ++itri;
-      for (int k = 0; k < 3; ++k)
-        kit.triangles[3 * itri + k] = number[node[k]];
-    }
-  }
+  forEachBoundaryTriangle(BG_xfld, [&](int, int, const int* node) {
+    ++itri;
+    for (int k = 0; k < 3; ++k)
+      kit.triangles[3 * itri + k] = number[node[k]];
+  });
   VARN_ASSERT(itri == Number_of_Surf_Trias);
 }
 
@@ -155,57 +157,13 @@ void backgroundTets(const BackgroundGrid& BG_xfld, int Number_of_BG_Vol_Tets, Ba
 {
   bg.tets = kitArray<INT_>(4 * (Number_of_BG_Vol_Tets + 1));
   int itet = 0;
-  for (int i = 0; i < BG_xfld.nCellGroups(); ++i)
-  {
-    const auto& cells = BG_xfld.getCellGroup<Tet>(i);
-    for (int e = 0; e < cells.nElem(); ++e)
-    {
-      int node[4];
-      cells.associativity(e).getNodeGlobalMapping(node, 4);
-      ++itet;
-      VARN_ASSERT(itet <= Number_of_BG_Vol_Tets);
-      for (int k = 0; k < 4; ++k)
-        bg.tets[4 * itet + k] = node[k] + 1;
-    }
-  }
-  VARN_ASSERT(itet == Number_of_BG_Vol_Tets);
-}
-
-// One face record per distinct tet face, from the lower-numbered tet: its face k's
-// corners (0-based, canonical order), the tets on both sides and the group code, the
-// surface number of the triangle on it (0 for an interior face).
-struct FaceRecord
-{
-  int c[3], left, right, k, code;
-};
-
-std::vector<FaceRecord> faceRecords(AFLR_free& kit, int T, INT_ N, INT_ M)
-{
-  std::vector<FaceRecord> records;
-  for (INT_ i = 0; i < M; ++i)
+  forEachTet(BG_xfld, [&](int, int, const int* node) {
+    ++itet;
+    VARN_ASSERT(itet <= Number_of_BG_Vol_Tets);
     for (int k = 0; k < 4; ++k)
-    {
-      const INT_* row = kit.tets + 4 * (i + 1);
-      const INT_ across = kit.neighbours[4 * (i + 1) + k];
-      if (across > i + 1 || across < 1)
-      {
-        const int* face = FaceInTet::TraceNodes[k];
-        records.push_back(
-          FaceRecord{{row[face[0]] - 1, row[face[1]] - 1, row[face[2]] - 1}, (int)i, (int)across - 1, k, 0});
-      }
-    }
-  const INT_ Error_Flag = aflr3_bnd_face_neighbours(T, M, N, kit.surfaceIds, kit.triangles, kit.tets, kit.neighbours);
-  VARN_ASSERT(Error_Flag == 0);
-  for (FaceRecord& r : records)
-  {
-    INT_& entry = kit.neighbours[4 * (r.left + 1) + r.k];
-    if (entry >= 0)
-      continue;
-    r.code = kit.surfaceIds[-entry];
-    if (r.right >= 0)
-      entry = r.right + 1;
-  }
-  return records;
+      bg.tets[4 * itet + k] = node[k] + 1;
+  });
+  VARN_ASSERT(itet == Number_of_BG_Vol_Tets);
 }
 
 template<class Builder>
@@ -268,11 +226,11 @@ struct Builders
   std::vector<std::unique_ptr<FaceBuilder>> boundary;
 };
 
-Builders elementBuilders(const INT_* tets, INT_ M, const std::vector<FaceRecord>& records, int B)
+Builders elementBuilders(const INT_* tets, INT_ M, const std::vector<AFLR3FaceRecord>& records, int B)
 {
   int interiorCount = 0;
   std::vector<int> boundaryCount(B, 0);
-  for (const FaceRecord& r : records)
+  for (const AFLR3FaceRecord& r : records)
   {
     const int face = r.code;
     if (face > 0)
@@ -299,7 +257,7 @@ Builders elementBuilders(const INT_* tets, INT_ M, const std::vector<FaceRecord>
     setNodes(*built.cells, e, tets + 4 * (e + 1), 4);
 
   int nextInterior = 0;
-  for (const FaceRecord& r : records)
+  for (const AFLR3FaceRecord& r : records)
   {
     const INT_* tetL = tets + 4 * (r.left + 1);
     int nodes[3];
@@ -335,7 +293,9 @@ AFLR3::AFLR3(const Field_CG_Cell<PhysD3, TopoD3, DLA::MatrixSymS<3, double>>& me
 
   const INT_ Error_Flag = aflr3_tet_neighbours(M, N, kit.tets, &kit.neighbours);
   VARN_ASSERT(Error_Flag == 0);
-  const std::vector<FaceRecord> records = faceRecords(kit, Number_of_Surf_Trias, N, M);
+  // The code of a surface face is its surface number, boundary group + 1.
+  const std::vector<AFLR3FaceRecord> records =
+    aflr3FaceRecords(kit, Number_of_Surf_Trias, N, M, [](INT_ surface) { return (int)surface; });
   for (INT_ c = 4; c < 4 * (M + 1); ++c)
     kit.tets[c] -= 1;
 

@@ -17,16 +17,6 @@ namespace
 {
 using namespace Kelvane;
 
-template<class T>
-T* kitArray(std::size_t n)
-{
-  INT_ Error_Flag = 0;
-  T* block = static_cast<T*>(ug_malloc(&Error_Flag, n * sizeof(T)));
-  VARN_ASSERT(Error_Flag == 0);
-  std::fill(block, block + n, T(0));
-  return block;
-}
-
 double distance(const std::array<double, 3>& a, const std::array<double, 3>& b)
 {
   return std::sqrt(std::pow(a[0] - b[0], 2) + std::pow(a[1] - b[1], 2) + std::pow(a[2] - b[2], 2));

@@ -1,10 +1,11 @@
-// Tests of the sample wing's inputs: assignments, case files (comments, blanks, later
+// Tests of the sample wing's inputs: trimming, assignments, case files (comments, blanks, later
 // values replacing earlier ones) and the errors that name the text, file and line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "WingInputs.h"
 
@@ -19,6 +20,15 @@ struct AssignmentCase
   const char* name;
   const char* value;
 };
+
+TEST(WingInputs, TrimmedDropsOuterBlanksTabsAndCarriageReturnsOnly)
+{
+  const std::pair<const char*, const char*> cases[] = {
+    {"", ""}, {" \t\r ", ""}, {"Alpha", "Alpha"}, {" \tAlpha \r", "Alpha"}, {"a b\tc", "a b\tc"}, {"\nx\n", "\nx\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.second, wing::trimmed(c.first)) << '"' << c.first << '"';
+}
 
 TEST(WingInputs, AssignmentsSplitAtTheFirstEquals)
 {

@@ -1,8 +1,9 @@
 // What the potential-flow solver tests share: wings with their wakes in the box [0,4]^3,
 // every face named as the solver needs ("Inflow" on x = 0, "Farfield" on the other outer
-// faces, "Wing" on the wing), the case dictionary, flight conditions and the reading of
-// a coefficient. Two wings, both spanning y in [1.5, 2.5] and ending at x = 2, with the
-// wake sheet from the trailing edge to the outflow face x = 4:
+// faces, "Wing" on the wing), the case dictionary, flight conditions, the grid meshed and
+// a solver on it, and the reading of a coefficient. Two wings, both spanning y in
+// [1.5, 2.5] and ending at x = 2, with the wake sheet from the trailing edge to the
+// outflow face x = 4:
 //  - the slab [1,2] x [1.5,2.5] x [2,2.2], its wake at z = 2 from the lower trailing edge
 //    (not symmetric top to bottom, so it lifts at zero incidence);
 //  - the double wedge of chord 1 and thickness 0.2 in the plane z = 2 (leading edge at
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,8 @@
 #include "Meshing/Kelvane/KVPlane.h"
 #include "Python/Parameter.h"
 #include "Python/PyDict.h"
+#include "UserInterfaces/LIPMesh.h"
+#include "UserInterfaces/LIPSolver.h"
 #include "src/Meshing/TetGen/TetGenTestModels.h"
 
 namespace liptest
@@ -100,6 +104,20 @@ protected:
   }
 
   static PyDict flight(const std::string& json) { return dict(json); }
+
+  // The solver's grid and groups of bodies meshed with caseDict() (the mesher's listing
+  // dropped; standard output is the caller's to capture).
+  LIPMesh meshOf(const std::vector<KVBody<3>>& bodies)
+  {
+    std::ostringstream listing;
+    return makeLIPMesh(model(bodies), caseDict(), listing);
+  }
+
+  // A solver on the grid of mesh with all its groups, Trefftz frames included.
+  static LIPSolver solverOn(const LIPMesh& mesh, const PyDict& d)
+  {
+    return LIPSolver(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, d);
+  }
 
 private:
   // A closed solid of planar faces, each given by its corners counterclockwise about its

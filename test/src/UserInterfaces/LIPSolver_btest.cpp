@@ -105,9 +105,8 @@ TEST_F(LIPSolverTest, AWingInABoxFliesAsAPotentialFlowShould)
 TEST_F(LIPSolverTest, ASolverOnAGivenGridWithoutTrefftzFramesHasNoFarFieldCoefficients)
 {
   const std::vector<KVBody<3>> bodies = namedWingInBox();
-  std::ostringstream out;
   testing::internal::CaptureStdout();
-  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
+  const LIPMesh mesh = meshOf(bodies);
   LIPSolver solver(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, {}, caseDict());
   const PyDict result = solver.solve(flight(R"({"alpha": 2})"));
   testing::internal::GetCapturedStdout();
@@ -122,16 +121,14 @@ TEST_F(LIPSolverTest, ASolverOnAGivenGridWithoutTrefftzFramesHasNoFarFieldCoeffi
 TEST_F(LIPSolverTest, TheMomentReferenceMovesOnlyTheMoments)
 {
   const std::vector<KVBody<3>> bodies = namedWingInBox();
-  std::ostringstream out;
   testing::internal::CaptureStdout();
-  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
-  LIPSolver near(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups,
-                 caseDict());
+  const LIPMesh mesh = meshOf(bodies);
+  LIPSolver near = solverOn(mesh, caseDict());
   PyDict moved = caseDict();
   moved["Xref"] = 0.25;
   moved["Yref"] = 0.0;
   moved["Zref"] = 0.0;
-  LIPSolver far(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, moved);
+  LIPSolver far = solverOn(mesh, moved);
   const PyDict a = near.solve(flight(R"({"alpha": 2, "beta": 3})"));
   const PyDict b = far.solve(flight(R"({"alpha": 2, "beta": 3})"));
   testing::internal::GetCapturedStdout();
@@ -158,9 +155,8 @@ TEST_F(LIPSolverTest, TheMomentReferenceMovesOnlyTheMoments)
 TEST_F(LIPSolverTest, AControlSurfaceCountsInTheForcesAndTurnsTheFlow)
 {
   const std::vector<KVBody<3>> bodies = namedWingInBox();
-  std::ostringstream out;
   testing::internal::CaptureStdout();
-  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), out);
+  const LIPMesh mesh = meshOf(bodies);
   // Every face of the box is named, so group g is face g + 1 of the far-field body.
   const int upper = tetgentest::faceAt(bodies[0], 2, 2.2) - 1, lower = tetgentest::faceAt(bodies[0], 2, 2.0) - 1;
   std::map<std::string, std::vector<int>> groups = mesh.groups.BCBoundaryGroups;
@@ -178,8 +174,7 @@ TEST_F(LIPSolverTest, AControlSurfaceCountsInTheForcesAndTurnsTheFlow)
       "Inflow": {"BCType": "Dirichlet", "q": 0}, "Farfield": {"BCType": "Neumann", "gradqn": 0}})");
     return d;
   };
-  LIPSolver wall(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups,
-                 caseDict());
+  LIPSolver wall = solverOn(mesh, caseDict());
   LIPSolver still(mesh.xfld, groups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, withFlap(0));
   LIPSolver down(mesh.xfld, groups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, withFlap(2));
   LIPSolver up(mesh.xfld, groups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups, withFlap(-2));

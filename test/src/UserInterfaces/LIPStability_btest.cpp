@@ -116,13 +116,10 @@ TEST_F(LIPSolverTest, StabilityDerivativesAreTheChangesOfTheSolve)
 TEST_F(LIPSolverTest, StabilityDerivativesAtZeroAnglesAndTheirEntries)
 {
   const std::vector<KVBody<3>> bodies = namedSymmetricWingInBox();
-  std::ostringstream meshOut;
   testing::internal::CaptureStdout();
-  const LIPMesh mesh = makeLIPMesh(model(bodies), caseDict(), meshOut);
-  LIPSolver solver(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups,
-                   caseDict());
-  LIPSolver wide(mesh.xfld, mesh.groups.BCBoundaryGroups, mesh.groups.wakeGroups, mesh.groups.TrefftzGroups,
-                 caseDict(2));
+  const LIPMesh mesh = meshOf(bodies);
+  LIPSolver solver = solverOn(mesh, caseDict());
+  LIPSolver wide = solverOn(mesh, caseDict(2));
   testing::internal::GetCapturedStdout();
 
   testing::internal::CaptureStdout();

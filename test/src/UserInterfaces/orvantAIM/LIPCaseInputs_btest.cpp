@@ -24,6 +24,7 @@
 #include "orvant/orvant.h"
 #include "platform/kelvane/KVTestContext.h"
 #include "tools/VARNException.h"
+#include "LIPModuleRun.h"
 
 namespace
 {
@@ -33,6 +34,7 @@ using namespace VARN;
 using namespace VARN::Kelvane;
 
 const std::string lipDir = LIP_MODULE_DIR;
+using liprun::stringAttribute;
 
 PyDict sub(const PyDict& d, const std::string& key)
 {
@@ -151,15 +153,6 @@ bool hasAttribute(kvo object, const char* name)
   const char* str = nullptr;
   return KV_attributeRet(object, name, &type, &len, &ints, &rs, &str) == 0;
 }
-std::string textAttribute(kvo object, const char* name)
-{
-  int type = 0, len = 0;
-  const int* ints = nullptr;
-  const double* rs = nullptr;
-  const char* str = nullptr;
-  if (KV_attributeRet(object, name, &type, &len, &ints, &rs, &str) != 0 || type != KV_ATTRSTRING) return "(none)";
-  return str;
-}
 
 } // namespace
 
@@ -227,14 +220,14 @@ TEST_F(LIPCaseInputs, ReferencesConditionsControlSurfacesAndTags)
   for (const auto& t : tags)
   {
     const kvo f = face(t.body, t.face);
-    EXPECT_EQ(t.bcName, textAttribute(f, "BCName")) << t.body << " " << t.face;
+    EXPECT_EQ(t.bcName, stringAttribute(f, "BCName")) << t.body << " " << t.face;
     EXPECT_EQ(t.farfield, hasAttribute(f, "AFLRfarfield")) << t.body << " " << t.face;
-    EXPECT_EQ(t.wake, textAttribute(f, "Wake")) << t.body << " " << t.face;
+    EXPECT_EQ(t.wake, stringAttribute(f, "Wake")) << t.body << " " << t.face;
   }
-  EXPECT_EQ("Second", textAttribute(handles_[2], "BCName"));
-  EXPECT_EQ("(none)", textAttribute(handles_[2], "Wake"));
-  EXPECT_EQ("Wake1", textAttribute(handles_[4], "BCName"));
-  EXPECT_EQ("Wake1", textAttribute(handles_[4], "Wake"));
+  EXPECT_EQ("Second", stringAttribute(handles_[2], "BCName"));
+  EXPECT_EQ("(none)", stringAttribute(handles_[2], "Wake"));
+  EXPECT_EQ("Wake1", stringAttribute(handles_[4], "BCName"));
+  EXPECT_EQ("Wake1", stringAttribute(handles_[4], "Wake"));
   EXPECT_FALSE(hasAttribute(handles_[1], "BCName"));
 }
 
