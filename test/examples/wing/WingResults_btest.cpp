@@ -102,8 +102,17 @@ TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpan
   }
 }
 
+// The checks on the finer tessellation (edges of 0.08 chords) take several minutes under
+// the sanitizers; the code they run is the rectangular wing's, which runs there too.
+#ifdef VARN_SANITIZED
+constexpr bool fineMeshesChecked = false;
+#else
+constexpr bool fineMeshesChecked = true;
+#endif
+
 TEST(WingResults, ThinWingLiftSlopeIsTheLiftingSurfaceValue)
 {
+  if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
   // the module's derivative of CL by the angle of attack (per degree) at 5 degrees
   WingAnalysis wing("thinwing.kvm", "thinwing.case");
   const double slope = wing.solve(5)["CLa"] * 180 / pi;
@@ -127,6 +136,7 @@ TEST(WingResults, TheModuleRunsWhenLoadedAgainAfterItsUnload)
 // Each mesh in its own run of the host program, as a user refines a case.
 TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
 {
+  if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
   double CL[2];
   for (int level = 0; level < 2; level++)
   {
