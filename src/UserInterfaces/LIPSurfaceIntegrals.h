@@ -9,7 +9,8 @@
 //    OutputLIP3D_Moment (k >= 3) of unit direction k % 3 gives at the point.
 //  - lipSurfaceIntegrals<T>: the six integrals over forceGroups at the solution qfld,
 //    rule order 4 on every face, in numbers of type T (double, or SurrealS<6> for a PDE
-//    of SurrealS<6>).
+//    of SurrealS<6>). On a face whose cell, solution and face are linear, the normal, the
+//    area factor and the solution's gradient are evaluated once for the face's points.
 //  - lipSurfaceIntegralGradients: adds to gradients[k] (one entry per possessed DOF,
 //    never cleared) the derivative of integral k with respect to each possessed DOF, the
 //    same numbers, to round-off, as six passes of JacobianFunctionalBoundaryTrace_Galerkin
@@ -78,6 +79,103 @@ struct LIPForcesAndMomentsIntegrand
     type;
 };
 
+// The boundary-trace-group functor of lipSurfaceIntegrals: the sums of
+// FunctionalBoundaryTrace_Galerkin over the face rule, with what is the same at every
+// point of a face on linear elements (the face's normal and area factor, the left cell's
+// basis gradients and the solution's gradient) evaluated once per face.
+template <class Integrand, class T>
+class LIPSurfaceIntegrals_impl : public GroupIntegralBoundaryTraceType<LIPSurfaceIntegrals_impl<Integrand, T>>
+{
+public:
+  LIPSurfaceIntegrals_impl(const Integrand& fcn, DLA::VectorS<6, T>& sums) : fcn_(fcn), sums_(sums), comm_rank_(0) {}
+
+  const std::vector<int>& boundaryGroups() const { return fcn_.boundaryGroups(); }
+
+  template <class QField>
+  void check(const QField& qfld)
+  {
+    comm_rank_ = qfld.getXField().comm()->rank();
+  }
+
+  template <class TopologyTrace, class TopologyL>
+  void integrate(int cellGroupGlobalL,
+                 const FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, TopologyL>>& xfldCellL,
+                 const FieldAssociativity<FieldGroupVolumeTraits<TopologyL, double>>& qfldCellL, int traceGroupGlobal,
+                 const ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, TopologyTrace>>& xfldTrace,
+                 int quadratureorder)
+  {
+    (void)cellGroupGlobalL;
+    (void)traceGroupGlobal;
+    ElementXField<PhysD3, TopoD3, TopologyL> xfldElemL(xfldCellL.basis());
+    Element<double, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
+    ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(xfldTrace.basis());
+    const QuadratureArea<TopologyTrace> quadrature(quadratureorder);
+    const int n = qfldElemL.nDOF();
+    std::vector<DLA::VectorS<3, Real>> gradphi(n);
+    const bool linear = xfldElemL.order() == 1 && qfldElemL.order() == 1 && xfldElemTrace.order() == 1;
+    const int nquad = quadrature.nQuadrature();
+    std::vector<Real> weights(nquad);
+    std::vector<QuadraturePoint<TopoD2>> points;
+    for (int iquad = 0; iquad < nquad; iquad++)
+    {
+      quadrature.weight(iquad, weights[iquad]);
+      points.push_back(quadrature.quadraturePoint(iquad));
+    }
+
+    for (int elem = 0; elem < xfldTrace.nElem(); elem++)
+    {
+      const int elemL = xfldTrace.getElementLeft(elem);
+      const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
+
+      qfldCellL.getElement(qfldElemL, elemL);
+      if (qfldElemL.rank() != comm_rank_)
+        continue;
+      xfldCellL.getElement(xfldElemL, elemL);
+      xfldTrace.getElement(xfldElemTrace, elem);
+
+      DLA::VectorS<6, T> sum = 0;
+      if (linear)
+      {
+        QuadratureCellTracePoint<TopoD3> Pc;
+        TraceToCellRefCoord<TopologyTrace, TopoD3, TopologyL>::eval(canonicalTraceL, points[0], Pc);
+        DLA::VectorS<3, Real> N, X, gradq;
+        xfldElemTrace.unitNormal(points[0], N);
+        const Real det = xfldElemTrace.jacobianDeterminant(points[0]);
+        xfldElemL.evalBasisGradient(Pc, qfldElemL, gradphi.data(), n);
+        qfldElemL.evalFromBasis(gradphi.data(), n, gradq);
+        for (int iquad = 0; iquad < nquad; iquad++)
+        {
+          TraceToCellRefCoord<TopologyTrace, TopoD3, TopologyL>::eval(canonicalTraceL, points[iquad], Pc);
+          xfldElemL.coordinates(Pc, X);
+          Real q;
+          qfldElemL.eval(Pc, q);
+          DLA::VectorS<6, T> J;
+          call_derived_functional<typename Integrand::OutputVector>(fcn_.output(), X, N, q, gradq, J);
+          const Real a = weights[iquad]*det;
+          for (int k = 0; k < 6; k++)
+            sum[k] += a*J[k];
+        }
+      }
+      else
+        for (int iquad = 0; iquad < nquad; iquad++)
+        {
+          const Real a = weights[iquad]*xfldElemTrace.jacobianDeterminant(points[iquad]);
+          DLA::VectorS<6, T> J;
+          FunctionalBoundaryTraceDetail::density<typename Integrand::OutputVector>(
+            fcn_.output(), xfldElemTrace, canonicalTraceL, xfldElemL, qfldElemL, points[iquad], gradphi, J);
+          for (int k = 0; k < 6; k++)
+            sum[k] += a*J[k];
+        }
+      sums_ += sum;
+    }
+  }
+
+protected:
+  const Integrand& fcn_;
+  DLA::VectorS<6, T>& sums_;
+  int comm_rank_;
+};
+
 template <class T, class PDE>
 std::array<T, 6> lipSurfaceIntegrals(const PDE& pde, const XField3D_Wake& xfld,
                                      const Field<PhysD3, TopoD3, double>& qfld, const std::vector<int>& forceGroups)
@@ -88,9 +186,8 @@ std::array<T, 6> lipSurfaceIntegrals(const PDE& pde, const XField3D_Wake& xfld,
   const Output output(pde);
   const Integrand fcn(output, forceGroups);
   DLA::VectorS<6, T> sums = 0;
-  IntegrateBoundaryTraceGroups<TopoD3>::integrate(FunctionalBoundaryTrace_Galerkin_impl<Integrand, DLA::VectorS<6, T>>(
-                                                    fcn, sums),
-                                                  xfld, qfld, orders.data(), xfld.nBoundaryTraceGroups());
+  IntegrateBoundaryTraceGroups<TopoD3>::integrate(LIPSurfaceIntegrals_impl<Integrand, T>(fcn, sums), xfld, qfld,
+                                                  orders.data(), xfld.nBoundaryTraceGroups());
   std::array<T, 6> integrals;
   for (int k = 0; k < 6; k++)
     integrals[k] = sums[k];

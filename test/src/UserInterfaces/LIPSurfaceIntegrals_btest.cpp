@@ -1,12 +1,15 @@
-// The one-pass derivatives of the solver's six surface integrals with respect to the
-// solution DOFs against six passes of the single-output derivative functor, on a wing
-// solution at a general flight condition, and the refusal of a gradient of another size.
+// The solver's six surface integrals in one pass against six passes of the single-output
+// functor (on the linear solution, whose faces take the once-per-face path, and on a
+// quadratic field), their one-pass derivatives with respect to the solution DOFs against
+// six passes of the single-output derivative functor, on a wing solution at a general
+// flight condition, and the refusal of a gradient of another size.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "Discretization/Galerkin/JacobianFunctionalBoundaryTrace_Galerkin.h"
+#include "Field/FieldVolume_CG_Cell.h"
 #include "LIPSolverTestCases.h"
 #include "UserInterfaces/LIPSolver.h"
 #include "UserInterfaces/LIPSurfaceIntegrals.h"
@@ -23,6 +26,45 @@ typedef IntegrandBoundaryTrace<PDE, NDVectorCategory<NDOutputLIP3DVector<PDE>, O
   SingleIntegrand;
 typedef DLA::VectorS<3, double> V3;
 } // namespace
+
+TEST_F(LIPSolverTest, TheOnePassIntegralsAreThoseOfTheSixOutputs)
+{
+  const std::vector<KVBody<3>> bodies = namedWingInBox();
+  testing::internal::CaptureStdout();
+  LIPSolver solver(bodies, caseDict());
+  solver.solve(flight(R"({"alpha": 3, "beta": -2, "rollRate": 0.1, "pitchRate": -0.05, "yawRate": 0.02})"));
+  testing::internal::GetCapturedStdout();
+
+  const XField3D_Wake& xfld = solver.grid();
+  const PDE pde(V3{0.99, -0.03, 0.05}, V3{0.02, -0.01, 0.015}, V3{1.4, 2.1, 1.9});
+  Field_CG_Cell<PhysD3, TopoD3, double> quadratic(xfld, 2, BasisFunctionCategory_Hierarchical);
+  for (int i = 0; i < quadratic.nDOF(); i++)
+    quadratic.DOF(i) = 0.3*std::sin(0.37*i);
+  const Field<PhysD3, TopoD3, double>* const fields[2] = {&solver.solution(), &quadratic};
+  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
+  for (const Field<PhysD3, TopoD3, double>* qfld : fields)
+  {
+    const std::array<double, 6> onePass = lipSurfaceIntegrals<double>(pde, xfld, *qfld, solver.forceGroups());
+    for (int k = 0; k < 6; k++)
+    {
+      const double d[3] = {k % 3 == 0 ? 1.0 : 0.0, k % 3 == 1 ? 1.0 : 0.0, k % 3 == 2 ? 1.0 : 0.0};
+      double single = 0;
+      const auto pass = [&](const SingleIntegrand& fcn) {
+        IntegrateBoundaryTraceGroups<TopoD3>::integrate(
+          FunctionalBoundaryTrace_Galerkin_impl<SingleIntegrand, double>(fcn, single), xfld, *qfld, orders.data(),
+          xfld.nBoundaryTraceGroups());
+      };
+      if (k < 3)
+        pass(SingleIntegrand(OutputNDConvertSpace<PhysD3, OutputLIP3D_Force<PDE>>(pde, d[0], d[1], d[2]),
+                             solver.forceGroups()));
+      else
+        pass(SingleIntegrand(OutputNDConvertSpace<PhysD3, OutputLIP3D_Moment<PDE>>(pde, d[0], d[1], d[2]),
+                             solver.forceGroups()));
+      ASSERT_GT(std::fabs(single), 1e-6) << k;
+      EXPECT_NEAR(onePass[k], single, 1e-12 * std::fabs(single)) << k << " field " << (qfld == fields[0] ? "linear" : "quadratic");
+    }
+  }
+}
 
 TEST_F(LIPSolverTest, TheOnePassGradientsAreThoseOfTheSixOutputs)
 {
