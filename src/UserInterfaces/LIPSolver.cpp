@@ -7,10 +7,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "Discretization/Galerkin/FunctionalBoundaryTrace_Galerkin.h"
-#include "Discretization/Galerkin/IntegrandBoundaryTrace_Functional_Galerkin.h"
-#include "Discretization/IntegrateBoundaryTraceGroups.h"
-#include "Discretization/Galerkin/JacobianFunctionalBoundaryTrace_Galerkin.h"
 #include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk.h"
 #include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
@@ -24,6 +20,7 @@
 #include "Python/PyDict_impl.h"
 #include "UserInterfaces/LIPCoefficients.h"
 #include "UserInterfaces/LIPMesh.h"
+#include "UserInterfaces/LIPSurfaceIntegrals.h"
 #include "pde/FullPotential/BCLinearizedIncompressiblePotential3D.h"
 #include "pde/FullPotential/BCLinearizedIncompressiblePotential3DParams.h"
 #include "pde/FullPotential/LinearizedIncompressiblePotential3D_Trefftz.h"
@@ -38,9 +35,6 @@ typedef AlgebraicEquationSet_CG_Potential_Pelk<LIPPDE, BCNDConvertSpace, BCLinea
   LIPEquationSet;
 typedef SLA::PETScSolver<DLA::MatrixD<SLA::SparseMatrix_CRS<double>>> LIPLinearSolver;
 typedef DLA::VectorD<SLA::SparseVector<double>> LIPSystemVector;
-typedef IntegrandBoundaryTrace<LIPPDE, NDVectorCategory<NDOutputLIP3DVector<LIPPDE>, OutputCategory::Functional>,
-                               Galerkin>
-  LIPOutputIntegrand;
 
 typedef SurrealS<6> LIPS6;
 typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<LIPS6>> LIPPDE6;
@@ -194,78 +188,11 @@ void LIPSolver::initSolver(const PyDict& caseDict)
 namespace
 {
 
-// Applies work to each of the six outputs Fx, Fy, Fz, Mx, My, Mz of the PDE (forces
-// along the axes, moments about X0 along the axes), integrand k over the force groups.
-template <class PDE, class Integrand, class Work>
-void forEachOutput(const PDE& pde, const std::vector<int>& forceGroups, const Work& work)
-{
-  for (int k = 0; k < 6; k++)
-  {
-    const double d[3] = {k % 3 == 0 ? 1.0 : 0.0, k % 3 == 1 ? 1.0 : 0.0, k % 3 == 2 ? 1.0 : 0.0};
-    if (k < 3)
-      work(k, Integrand(OutputNDConvertSpace<PhysD3, OutputLIP3D_Force<PDE>>(pde, d[0], d[1], d[2]), forceGroups));
-    else
-      work(k, Integrand(OutputNDConvertSpace<PhysD3, OutputLIP3D_Moment<PDE>>(pde, d[0], d[1], d[2]), forceGroups));
-  }
-}
-
-// The six surface integrals over the force groups, in numbers of type T.
-// The six outputs of forEachOutput at one surface point, together: J[k] is what the
-// force (k < 3) or moment output of unit direction k gives there, digit for digit (its
-// sum of products by 1 and 0 is the one component).
-template <class PDE>
-class LIPForcesAndMoments : public OutputType<LIPForcesAndMoments<PDE>>
-{
-public:
-  typedef typename PDE::Ttype Tp;
-
-  explicit LIPForcesAndMoments(const PDE& pde) : force_(pde, 1, 0, 0), pde_(pde) {}
-
-  template <class Tg, class Tj>
-  void operator()(const Real& x, const Real& y, const Real& z, const Real& time, const Real& nx, const Real& ny,
-                  const Real& nz, const Tg& q, const Tg& qx, const Tg& qy, const Tg& qz, Tj& J) const
-  {
-    (void)time;
-    typedef typename OutputLIP3D_Force<PDE>::template ForceType<Tg> ForceType;
-    DLA::VectorS<3, ForceType> F;
-    force_.forceVector(nx, ny, nz, q, qx, qy, qz, F);
-    DLA::VectorS<3, Tp> r;
-    r[0] = x - pde_.X0_[0];
-    r[1] = y - pde_.X0_[1];
-    r[2] = z - pde_.X0_[2];
-    J[0] = F[0];
-    J[1] = F[1];
-    J[2] = F[2];
-    J[3] = r[1]*F[2] - r[2]*F[1];
-    J[4] = r[2]*F[0] - r[0]*F[2];
-    J[5] = r[0]*F[1] - r[1]*F[0];
-  }
-
-private:
-  const OutputLIP3D_Force<PDE> force_;
-  const PDE& pde_;
-};
-
 // The six surface integrals over the force groups, in numbers of type T, in one pass.
 template <class T, class PDE>
 std::array<T, 6> surfaceIntegrals(const LIPSolver::State& s, const PDE& pde)
 {
-  typedef OutputNDConvertSpace<PhysD3, LIPForcesAndMoments<PDE>> Output;
-  typedef IntegrandBoundaryTrace<PDE, NDVectorCategory<boost::mpl::vector1<Output>, OutputCategory::Functional>,
-                                 Galerkin>
-    Integrand;
-  const XField3D_Wake& xfld = *s.xfld;
-  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
-  const Output output(pde);
-  const Integrand fcn(output, s.forceGroups);
-  DLA::VectorS<6, T> sums = 0;
-  IntegrateBoundaryTraceGroups<TopoD3>::integrate(FunctionalBoundaryTrace_Galerkin_impl<Integrand, DLA::VectorS<6, T>>(
-                                                    fcn, sums),
-                                                  xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
-  std::array<T, 6> integrals;
-  for (int k = 0; k < 6; k++)
-    integrals[k] = sums[k];
-  return integrals;
+  return lipSurfaceIntegrals<T>(pde, *s.xfld, *s.qfld, s.forceGroups);
 }
 
 // The Trefftz-plane lift, side force and induced drag.
@@ -393,8 +320,6 @@ LIPPDE6 sensitivityPDE(const LIPSolver::State& s)
 // preconditioner.
 std::vector<LIPSystemVector> adjoints(LIPSolver::State& s)
 {
-  const XField3D_Wake& xfld = *s.xfld;
-  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
   std::vector<LIPSystemVector> rhs, psi;
   for (int k = 0; k < 6; k++)
   {
@@ -403,11 +328,9 @@ std::vector<LIPSystemVector> adjoints(LIPSolver::State& s)
     rhs[k] = 0.0;
     psi[k] = 0.0;
   }
-  forEachOutput<LIPPDE, LIPOutputIntegrand>(s.pde, s.forceGroups, [&](int k, const LIPOutputIntegrand& fcn) {
-    IntegrateBoundaryTraceGroups<TopoD3>::integrate(
-      JacobianFunctionalBoundaryTrace_Galerkin_impl<SurrealS<1>, LIPOutputIntegrand, SLA::SparseVector>(fcn, rhs[k][0]),
-      xfld, *s.qfld, orders.data(), xfld.nBoundaryTraceGroups());
-  });
+  // The six right-hand sides in one pass over the force groups.
+  lipSurfaceIntegralGradients(s.pde, *s.xfld, *s.qfld, s.forceGroups,
+                              {&rhs[0][0], &rhs[1][0], &rhs[2][0], &rhs[3][0], &rhs[4][0], &rhs[5][0]});
   static const char* const names[6] = {"Fx", "Fy", "Fz", "Mx", "My", "Mz"};
   std::vector<const LIPLinearSolver::SparseVectorView_type*> b;
   std::vector<LIPLinearSolver::SparseVectorView_type*> x;
