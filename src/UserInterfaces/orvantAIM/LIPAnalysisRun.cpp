@@ -5,7 +5,6 @@
 // Every failure becomes a status.
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <stdexcept>
 #include <string>

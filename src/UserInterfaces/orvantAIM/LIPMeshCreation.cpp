@@ -1,11 +1,9 @@
 // The mesh and solver creation of an instance from the framework's bodies and the
-// module's string inputs: the case (LIPCaseInputs.h), the mesh and the solver on it, and
+// module's string inputs: the case (LIPCaseInputs.h), the solver built from the bodies, and
 // the hand-over of the tessellations (LIPMeshCreation.h).
 #include "UserInterfaces/orvantAIM/LIPMeshCreation.h"
 
-#include <iostream>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "Meshing/KVTess/KVTessModel.h"
