@@ -42,8 +42,8 @@ typedef SensitivityEquationSet_CG_Potential_Pelk<LIPPDE6, BCNDConvertSpace, BCLi
                                                  XField3D_Wake>
   LIPSensitivitySet;
 
-// Members in the order of their construction; the destructor releases the solver, the
-// equation set and the fields before the grid and the model.
+// Members in the order of their construction; the destructor releases the surface
+// quadrature, the solver, the equation set and the fields before the grid and the model.
 struct LIPSolver::State
 {
   std::unique_ptr<Kelvane::KVModel<3>> model;
@@ -59,6 +59,9 @@ struct LIPSolver::State
   std::unique_ptr<Field_CG_BoundaryTrace<PhysD3, TopoD3, double>> lgfld;
   std::unique_ptr<LIPEquationSet> equationSet;
   std::unique_ptr<LIPLinearSolver> solver;
+  // The force faces' quadrature on qfld, made at the first evaluation of the surface
+  // integrals and kept for every later one.
+  std::unique_ptr<LIPSurfaceQuadrature> surface;
   // The residual at the zero state, assembled once at the free stream and rotation
   // zeroResidualAt (U then Omega) with unit derivatives in both: it is affine in them, so
   // that it gives every flight condition's right-hand side and the residual's parameter
@@ -68,6 +71,7 @@ struct LIPSolver::State
 
   ~State()
   {
+    surface.reset();
     solver.reset();
     equationSet.reset();
     lgfld.reset();
@@ -188,11 +192,14 @@ void LIPSolver::initSolver(const PyDict& caseDict)
 namespace
 {
 
-// The six surface integrals over the force groups, in numbers of type T, in one pass.
+// The six surface integrals over the force groups at the present solution, in numbers of
+// type T, through the solver's kept quadrature.
 template <class T, class PDE>
-std::array<T, 6> surfaceIntegrals(const LIPSolver::State& s, const PDE& pde)
+std::array<T, 6> surfaceIntegrals(LIPSolver::State& s, const PDE& pde)
 {
-  return lipSurfaceIntegrals<T>(pde, *s.xfld, *s.qfld, s.forceGroups);
+  if (!s.surface)
+    s.surface = std::make_unique<LIPSurfaceQuadrature>(*s.xfld, *s.qfld, s.forceGroups);
+  return s.surface->integrals<T>(pde);
 }
 
 // The Trefftz-plane lift, side force and induced drag.

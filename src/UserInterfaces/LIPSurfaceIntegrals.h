@@ -7,10 +7,18 @@
 // Contract:
 //  - LIPForcesAndMoments<PDE>: J[k] is what OutputLIP3D_Force (k < 3) or
 //    OutputLIP3D_Moment (k >= 3) of unit direction k % 3 gives at the point.
-//  - lipSurfaceIntegrals<T>: the six integrals over forceGroups at the solution qfld,
-//    rule order 4 on every face, in numbers of type T (double, or SurrealS<6> for a PDE
-//    of SurrealS<6>). On a face whose cell, solution and face are linear, the normal, the
-//    area factor and the solution's gradient are evaluated once for the face's points.
+//  - LIPSurfaceQuadrature(xfld, qfld, forceGroups) evaluates, once, what the integrals
+//    read of the grid and of the field's basis on the faces of forceGroups whose left
+//    cell is of this process's rank, rule order 4 on every face (see the class). It
+//    refers to qfld, which must outlive it and keep its basis and DOF numbering (a field
+//    does for its life); integrals<T>(pde) then gathers the field's present values and
+//    gives the six integrals, in numbers of type T (double, or SurrealS<6> for a PDE of
+//    SurrealS<6>), with the same arithmetic, face after face, as the element loop of
+//    FunctionalBoundaryTrace_Galerkin. On a face whose cell, solution and face are
+//    linear, the normal, the area factor and the solution's gradient are evaluated once
+//    for the face's points. The topology checks of IntegrateBoundaryTraceGroups apply.
+//    The quadrature is only read by integrals(); nothing of it is locked.
+//  - lipSurfaceIntegrals<T>: the same integrals through a quadrature made for one call.
 //  - lipSurfaceIntegralGradients: adds to gradients[k] (one entry per possessed DOF,
 //    never cleared) the derivative of integral k with respect to each possessed DOF, the
 //    same numbers, to round-off, as six passes of JacobianFunctionalBoundaryTrace_Galerkin
@@ -22,6 +30,7 @@
 #define VARN_USERINTERFACES_LIPSURFACEINTEGRALS_H
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "Discretization/Galerkin/FunctionalBoundaryTrace_Galerkin.h"
@@ -79,119 +88,129 @@ struct LIPForcesAndMomentsIntegrand
     type;
 };
 
-// The boundary-trace-group functor of lipSurfaceIntegrals: the sums of
-// FunctionalBoundaryTrace_Galerkin over the face rule, with what is the same at every
-// point of a face on linear elements (the face's normal and area factor, the left cell's
-// basis gradients and the solution's gradient) evaluated once per face.
-template <class Integrand, class T>
-class LIPSurfaceIntegrals_impl : public GroupIntegralBoundaryTraceType<LIPSurfaceIntegrals_impl<Integrand, T>>
+// The force faces' quadrature as the six integrals read it: per owned face of the force
+// groups, the global numbers of its left cell's DOFs and, per point of its rule, the
+// weight times the area factor, the point, the face's unit normal and the cell's basis
+// values and physical basis gradients there. A face whose cell, solution and face are
+// linear keeps its normal and basis gradients once for its points.
+class LIPSurfaceQuadrature
 {
 public:
-  LIPSurfaceIntegrals_impl(const Integrand& fcn, DLA::VectorS<6, T>& sums) : fcn_(fcn), sums_(sums), comm_rank_(0) {}
+  LIPSurfaceQuadrature(const XField3D_Wake& xfld, const Field<PhysD3, TopoD3, double>& qfld,
+                       const std::vector<int>& forceGroups);
+  LIPSurfaceQuadrature(const LIPSurfaceQuadrature&) = delete;
+  LIPSurfaceQuadrature& operator=(const LIPSurfaceQuadrature&) = delete;
 
-  const std::vector<int>& boundaryGroups() const { return fcn_.boundaryGroups(); }
+  // The six integrals at the field's present values, in numbers of type T.
+  template <class T, class PDE>
+  std::array<T, 6> integrals(const PDE& pde) const;
 
-  template <class QField>
-  void check(const QField& qfld)
+  // The faces kept, and the memory the quadrature holds (bytes).
+  int nFace() const { return (int)faces_.size(); }
+  std::size_t bytes() const;
+
+private:
+  class Builder;
+
+  // One face: its DOFs in dofs_ from dof on, its values in values_ from value on, laid
+  // out as (unit normal, basis gradients) once when constant, then per point (weight
+  // times area factor, point, [unit normal], basis values, [basis gradients]).
+  struct Face
   {
-    comm_rank_ = qfld.getXField().comm()->rank();
-  }
+    int dof, nDOF, value, nPoint;
+    bool constant;
+  };
 
-  template <class TopologyTrace, class TopologyL>
-  void integrate(int cellGroupGlobalL,
-                 const FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, TopologyL>>& xfldCellL,
-                 const FieldAssociativity<FieldGroupVolumeTraits<TopologyL, double>>& qfldCellL, int traceGroupGlobal,
-                 const ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, TopologyTrace>>& xfldTrace,
-                 int quadratureorder)
-  {
-    (void)cellGroupGlobalL;
-    (void)traceGroupGlobal;
-    ElementXField<PhysD3, TopoD3, TopologyL> xfldElemL(xfldCellL.basis());
-    Element<double, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
-    ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(xfldTrace.basis());
-    const QuadratureArea<TopologyTrace> quadrature(quadratureorder);
-    const int n = qfldElemL.nDOF();
-    std::vector<DLA::VectorS<3, Real>> gradphi(n);
-    const bool linear = xfldElemL.order() == 1 && qfldElemL.order() == 1 && xfldElemTrace.order() == 1;
-    const int nquad = quadrature.nQuadrature();
-    std::vector<Real> weights(nquad);
-    std::vector<QuadraturePoint<TopoD2>> points;
-    for (int iquad = 0; iquad < nquad; iquad++)
-    {
-      quadrature.weight(iquad, weights[iquad]);
-      points.push_back(quadrature.quadraturePoint(iquad));
-    }
-
-    for (int elem = 0; elem < xfldTrace.nElem(); elem++)
-    {
-      const int elemL = xfldTrace.getElementLeft(elem);
-      const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
-
-      qfldCellL.getElement(qfldElemL, elemL);
-      if (qfldElemL.rank() != comm_rank_)
-        continue;
-      xfldCellL.getElement(xfldElemL, elemL);
-      xfldTrace.getElement(xfldElemTrace, elem);
-
-      DLA::VectorS<6, T> sum = 0;
-      if (linear)
-      {
-        QuadratureCellTracePoint<TopoD3> Pc;
-        TraceToCellRefCoord<TopologyTrace, TopoD3, TopologyL>::eval(canonicalTraceL, points[0], Pc);
-        DLA::VectorS<3, Real> N, X, gradq;
-        xfldElemTrace.unitNormal(points[0], N);
-        const Real det = xfldElemTrace.jacobianDeterminant(points[0]);
-        xfldElemL.evalBasisGradient(Pc, qfldElemL, gradphi.data(), n);
-        qfldElemL.evalFromBasis(gradphi.data(), n, gradq);
-        for (int iquad = 0; iquad < nquad; iquad++)
-        {
-          TraceToCellRefCoord<TopologyTrace, TopoD3, TopologyL>::eval(canonicalTraceL, points[iquad], Pc);
-          xfldElemL.coordinates(Pc, X);
-          Real q;
-          qfldElemL.eval(Pc, q);
-          DLA::VectorS<6, T> J;
-          call_derived_functional<typename Integrand::OutputVector>(fcn_.output(), X, N, q, gradq, J);
-          const Real a = weights[iquad]*det;
-          for (int k = 0; k < 6; k++)
-            sum[k] += a*J[k];
-        }
-      }
-      else
-        for (int iquad = 0; iquad < nquad; iquad++)
-        {
-          const Real a = weights[iquad]*xfldElemTrace.jacobianDeterminant(points[iquad]);
-          DLA::VectorS<6, T> J;
-          FunctionalBoundaryTraceDetail::density<typename Integrand::OutputVector>(
-            fcn_.output(), xfldElemTrace, canonicalTraceL, xfldElemL, qfldElemL, points[iquad], gradphi, J);
-          for (int k = 0; k < 6; k++)
-            sum[k] += a*J[k];
-        }
-      sums_ += sum;
-    }
-  }
-
-protected:
-  const Integrand& fcn_;
-  DLA::VectorS<6, T>& sums_;
-  int comm_rank_;
+  const Field<PhysD3, TopoD3, double>& qfld_;
+  std::vector<Face> faces_;
+  std::vector<int> dofs_;
+  std::vector<Real> values_;
+  int maxDOF_ = 0;
 };
 
+namespace LIPSurfaceQuadratureDetail
+{
+
+inline DLA::VectorS<3, Real> vector3(const Real* v) { return DLA::VectorS<3, Real>{v[0], v[1], v[2]}; }
+
+// sum over k of phi[k] q[k], and the gradient sum over k of gradphi[k] q[k] (gradphi
+// holds n rows of three), each from zero in order of k.
+inline Real value(const Real* phi, const Real* q, int n)
+{
+  Real sum = 0;
+  for (int k = 0; k < n; k++)
+    sum += phi[k]*q[k];
+  return sum;
+}
+
+inline DLA::VectorS<3, Real> gradient(const Real* gradphi, const Real* q, int n)
+{
+  DLA::VectorS<3, Real> sum = 0;
+  for (int d = 0; d < 3; d++)
+    for (int k = 0; k < n; k++)
+      sum[d] += gradphi[3*k + d]*q[k];
+  return sum;
+}
+
+} // namespace LIPSurfaceQuadratureDetail
+
+template <class T, class PDE>
+std::array<T, 6> LIPSurfaceQuadrature::integrals(const PDE& pde) const
+{
+  using namespace LIPSurfaceQuadratureDetail;
+  const typename LIPForcesAndMomentsIntegrand<PDE>::Output output(pde);
+  std::vector<Real> q(maxDOF_);
+  DLA::VectorS<6, T> sums = 0;
+  for (const Face& f : faces_)
+  {
+    const int n = f.nDOF;
+    for (int k = 0; k < n; k++)
+      q[k] = qfld_.DOF(dofs_[f.dof + k]);
+    const Real* v = values_.data() + f.value;
+    DLA::VectorS<3, Real> N, gradq;
+    if (f.constant)
+    {
+      N = vector3(v);
+      gradq = gradient(v + 3, q.data(), n);
+      v += 3 + 3*n;
+    }
+    DLA::VectorS<6, T> sum = 0;
+    for (int p = 0; p < f.nPoint; p++)
+    {
+      const Real a = v[0];
+      const DLA::VectorS<3, Real> X = vector3(v + 1);
+      v += 4;
+      if (!f.constant)
+      {
+        N = vector3(v);
+        v += 3;
+      }
+      const Real qp = value(v, q.data(), n);
+      v += n;
+      if (!f.constant)
+      {
+        gradq = gradient(v, q.data(), n);
+        v += 3*n;
+      }
+      DLA::VectorS<6, T> J;
+      output(X, N, qp, gradq, J);
+      for (int k = 0; k < 6; k++)
+        sum[k] += a*J[k];
+    }
+    sums += sum;
+  }
+  std::array<T, 6> result;
+  for (int k = 0; k < 6; k++)
+    result[k] = sums[k];
+  return result;
+}
+
+// The six integrals of a field once, through a quadrature made for them.
 template <class T, class PDE>
 std::array<T, 6> lipSurfaceIntegrals(const PDE& pde, const XField3D_Wake& xfld,
                                      const Field<PhysD3, TopoD3, double>& qfld, const std::vector<int>& forceGroups)
 {
-  typedef typename LIPForcesAndMomentsIntegrand<PDE>::Output Output;
-  typedef typename LIPForcesAndMomentsIntegrand<PDE>::type Integrand;
-  const std::vector<int> orders(xfld.nBoundaryTraceGroups(), 4);
-  const Output output(pde);
-  const Integrand fcn(output, forceGroups);
-  DLA::VectorS<6, T> sums = 0;
-  IntegrateBoundaryTraceGroups<TopoD3>::integrate(LIPSurfaceIntegrals_impl<Integrand, T>(fcn, sums), xfld, qfld,
-                                                  orders.data(), xfld.nBoundaryTraceGroups());
-  std::array<T, 6> integrals;
-  for (int k = 0; k < 6; k++)
-    integrals[k] = sums[k];
-  return integrals;
+  return LIPSurfaceQuadrature(xfld, qfld, forceGroups).integrals<T>(pde);
 }
 
 // The boundary-trace-group functor of lipSurfaceIntegralGradients.
