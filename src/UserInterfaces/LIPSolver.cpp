@@ -21,9 +21,9 @@
 #include "UserInterfaces/LIPCoefficients.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSurfaceIntegrals.h"
+#include "UserInterfaces/LIPTrefftzIntegrals.h"
 #include "pde/FullPotential/BCLinearizedIncompressiblePotential3D.h"
 #include "pde/FullPotential/BCLinearizedIncompressiblePotential3DParams.h"
-#include "pde/FullPotential/LinearizedIncompressiblePotential3D_Trefftz.h"
 #include "pde/FullPotential/OutputLIP3D.h"
 
 namespace VARN
@@ -202,22 +202,11 @@ std::array<T, 6> surfaceIntegrals(LIPSolver::State& s, const PDE& pde)
   return s.surface->integrals<T>(pde);
 }
 
-// The Trefftz-plane lift, side force and induced drag.
+// The Trefftz-plane lift, side force and induced drag, in one walk of the frames.
 std::array<double, 3> trefftzIntegrals(const LIPSolver::State& s)
 {
-  const XField3D_Wake& xfld = *s.xfld;
-  const std::vector<int> orders(xfld.nBoundaryFrameGroups(), 4);
-  std::array<double, 3> farField{};
-  const IntegrandBoundaryFrame3D_LIP_Trefftz<TrefftzInducedDrag, Real> drag(s.TrefftzGroups, s.pde);
-  FunctionalTrefftz::integrate(drag, xfld, *s.qfld, orders.data(), (int)orders.size(), farField[2]);
   const std::array<double, 3> lift = LIPCoefficients::liftDirection(s.fc);
-  const DLA::VectorS<3, Real> directions[2] = {{lift[0], lift[1], lift[2]}, {0, 1, 0}};
-  for (int k = 0; k < 2; k++)
-  {
-    const IntegrandBoundaryFrame3D_LIP_Trefftz<TrefftzPlaneForce, Real> force(s.pde, directions[k], s.TrefftzGroups);
-    FunctionalTrefftz::integrate(force, xfld, *s.qfld, orders.data(), (int)orders.size(), farField[k]);
-  }
-  return farField;
+  return lipTrefftzIntegrals(s.pde, {lift[0], lift[1], lift[2]}, *s.xfld, *s.qfld, s.TrefftzGroups);
 }
 
 // Assembles the zero-state residual (State::zeroResidual) at the flight parameters p (U

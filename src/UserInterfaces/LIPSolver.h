@@ -36,7 +36,9 @@
 //    dictionary of the sixteen coefficients (LIPCoefficients.h). The right-hand side, the
 //    residual at the zero state, is affine in the free stream and the rotation: the first
 //    solve assembles it once with its six derivatives, every solve evaluates it from
-//    those. PETSc must be running. Not thread-safe.
+//    those. The first solve also makes the force faces' quadrature of the surface
+//    integrals (LIPSurfaceIntegrals.h), kept for the solver's life; the Trefftz-plane
+//    integrals are one walk of the frames. PETSc must be running. Not thread-safe.
 //  - stabilityDerivatives(result) follows a solve on the same solver and changes nothing
 //    in it: at the last solve's flight condition and solution it writes the 46
 //    derivative coefficients into result (LIPCoefficients.h; same-named entries

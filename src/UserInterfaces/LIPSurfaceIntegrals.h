@@ -1,8 +1,8 @@
 // The potential-flow solver's surface integrals over its force groups: the six outputs
 // (forces along the axes, moments about the PDE's X0 along the axes) at one surface
-// point together (LIPForcesAndMoments), their integrals in one pass, and their six
-// derivatives with respect to the solution DOFs (the adjoint right-hand sides) in one
-// pass.
+// point together (LIPForcesAndMoments), their integrals in one pass over a quadrature of
+// the force faces made once (LIPSurfaceQuadrature), and their six derivatives with
+// respect to the solution DOFs (the adjoint right-hand sides) in one pass.
 //
 // Contract:
 //  - LIPForcesAndMoments<PDE>: J[k] is what OutputLIP3D_Force (k < 3) or
@@ -13,8 +13,8 @@
 //    refers to qfld, which must outlive it and keep its basis and DOF numbering (a field
 //    does for its life); integrals<T>(pde) then gathers the field's present values and
 //    gives the six integrals, in numbers of type T (double, or SurrealS<6> for a PDE of
-//    SurrealS<6>), with the same arithmetic, face after face, as the element loop of
-//    FunctionalBoundaryTrace_Galerkin. On a face whose cell, solution and face are
+//    SurrealS<6>), summed face after face and point after point in the order of the
+//    element loop of FunctionalBoundaryTrace_Galerkin. On a face whose cell, solution and face are
 //    linear, the normal, the area factor and the solution's gradient are evaluated once
 //    for the face's points. The topology checks of IntegrateBoundaryTraceGroups apply.
 //    The quadrature is only read by integrals(); nothing of it is locked.
