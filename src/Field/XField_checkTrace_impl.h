@@ -189,7 +189,8 @@ struct TraceSides
   }
 };
 
-// The left side's edge or face sign (+1); the right side's (-1, or the right orientation).
+// The left cell's edge or face sign (+1); the right cell's (-1, or the right
+// orientation). Cell is the cell's DOF map or its element: both hold the signs.
 template<class TopoDim>
 struct SignCheck
 {
@@ -272,6 +273,18 @@ struct FaceSignCheck
 template<> struct SignCheck<TopoD3> : FaceSignCheck {};
 template<> struct SignCheck<TopoD4> : FaceSignCheck {};
 
+// Whether a grid's trace checks read element geometry: only the trace-normal checks of
+// planar line grids and surface grids do. Elsewhere no element is filled per trace: the
+// trace's element serves the normal checks only, the sign checks read the cells' signs
+// from their DOF maps (the values getElement hands the elements), and every cell's
+// getElement has already run without failure in the Jacobian check of its group.
+template<class PhysDim, class TopoDim>
+constexpr bool checksNormals()
+{
+  return (std::is_same<PhysDim, PhysD3>::value && std::is_same<TopoDim, TopoD2>::value) ||
+         (std::is_same<PhysDim, PhysD2>::value && std::is_same<TopoDim, TopoD1>::value);
+}
+
 // The trace-normal checks of planar line grids and surface grids; none elsewhere. A
 // right check runs only where there is a right cell.
 template<class TopologyTrace, class TopologyL, class TopologyR, class PhysDim, class TopoDim, class TraceGroup,
@@ -319,8 +332,11 @@ XField<PhysDim, TopoDim>::checkBoundaryTrace(int traceGroupIndex, const FieldTra
     Sides::leftCanonical(canonicalL);
     Sides::leftOrientation(canonicalL);
 
-    traceGroup.getElement(elemTrace, elem);
-    cellGroupL.getElement(elemCellL, cellL);
+    if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
+    {
+      traceGroup.getElement(elemTrace, elem);
+      cellGroupL.getElement(elemCellL, cellL);
+    }
     traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
     cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
 
@@ -340,9 +356,11 @@ XField<PhysDim, TopoDim>::checkBoundaryTrace(int traceGroupIndex, const FieldTra
       VARN_THROW(XFieldException(report.str()));
     }
 
-    XField_::SignCheck<TopoDim>::left(elemCellL, 0, traceGroup.getGroupLeft(), cellL, -1, -1, canonicalL.trace, -1);
-    XField_::checkNormals<TopologyTrace, TopologyL, TopologyL>(*this, traceGroup, elem, elemTrace, elemCellL,
-                                                               static_cast<const decltype(elemCellL)*>(nullptr));
+    XField_::SignCheck<TopoDim>::left(cellGroupL.associativity(cellL), 0, traceGroup.getGroupLeft(), cellL, -1, -1,
+                                      canonicalL.trace, -1);
+    if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
+      XField_::checkNormals<TopologyTrace, TopologyL, TopologyL>(*this, traceGroup, elem, elemTrace, elemCellL,
+                                                                 static_cast<const decltype(elemCellL)*>(nullptr));
   }
 }
 
@@ -374,9 +392,12 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
 
-    traceGroup.getElement(elemTrace, elem);
-    cellGroupL.getElement(elemCellL, cellL);
-    cellGroupR.getElement(elemCellR, cellR);
+    if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
+    {
+      traceGroup.getElement(elemTrace, elem);
+      cellGroupL.getElement(elemCellL, cellL);
+      cellGroupR.getElement(elemCellR, cellR);
+    }
     traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
     cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
     cellGroupR.associativity(cellR).getNodeGlobalMapping(nodesR, TopologyR::NNode);
@@ -413,11 +434,13 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
       VARN_THROW(XFieldException(report.str()));
     }
 
-    XField_::SignCheck<TopoDim>::left(elemCellL, 1, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace);
-    XField_::SignCheck<TopoDim>::right(elemCellR, 1, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace,
-                                       canonicalR.orientation);
-    XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
-                                                               &elemCellR);
+    XField_::SignCheck<TopoDim>::left(cellGroupL.associativity(cellL), 1, groupL, cellL, groupR, cellR,
+                                      canonicalL.trace, canonicalR.trace);
+    XField_::SignCheck<TopoDim>::right(cellGroupR.associativity(cellR), 1, groupL, cellL, groupR, cellR,
+                                       canonicalL.trace, canonicalR.trace, canonicalR.orientation);
+    if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
+      XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
+                                                                 &elemCellR);
   }
 }
 
@@ -448,9 +471,12 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
 
-    traceGroup.getElement(elemTrace, elem);
-    cellGroupL.getElement(elemCellL, cellL);
-    cellGroupR.getElement(elemCellR, cellR);
+    if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
+    {
+      traceGroup.getElement(elemTrace, elem);
+      cellGroupL.getElement(elemCellL, cellL);
+      cellGroupR.getElement(elemCellR, cellR);
+    }
     traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
     cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
 
@@ -475,11 +501,13 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
       VARN_THROW(XFieldException(report.str()));
     }
 
-    XField_::SignCheck<TopoDim>::left(elemCellL, 2, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace);
-    XField_::SignCheck<TopoDim>::right(elemCellR, 2, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace,
-                                       canonicalR.orientation);
-    XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
-                                                               &elemCellR);
+    XField_::SignCheck<TopoDim>::left(cellGroupL.associativity(cellL), 2, groupL, cellL, groupR, cellR,
+                                      canonicalL.trace, canonicalR.trace);
+    XField_::SignCheck<TopoDim>::right(cellGroupR.associativity(cellR), 2, groupL, cellL, groupR, cellR,
+                                       canonicalL.trace, canonicalR.trace, canonicalR.orientation);
+    if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
+      XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
+                                                                 &elemCellR);
     if (TopoDim::D == 4)
       std::cout << "everyting is good!\n";
   }

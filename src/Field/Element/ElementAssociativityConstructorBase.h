@@ -8,7 +8,8 @@
 // - A plain value: one list of global DOF numbers and one list of set flags per kind of
 //   DOF (Texts::NKind kinds, in the element's local DOF order), the rank with its flag,
 //   the order and NSign orientation signs. Copies are deep; copying or assigning a
-//   builder to itself changes nothing.
+//   builder to itself changes nothing. All the lists share one block: a sized builder
+//   allocates once.
 // - Sizing gives every entry -1 and unset, rank -1 and unset, every sign +1, and is
 //   built aside before it replaces anything.
 // - Setters run all their checks before they write; a written entry is marked set and
@@ -20,6 +21,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYCONSTRUCTORBASE_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYCONSTRUCTORBASE_H
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <string>
@@ -54,13 +56,7 @@ public:
   int order() const { return order_; }
   int nNode() const { return count(Texts::Node); }
   int nEdge() const { return count(Texts::Edge); }
-  int nDOF() const
-  {
-    int sum = 0;
-    for (const auto& list : list_)
-      sum += static_cast<int>(list.size());
-    return sum;
-  }
+  int nDOF() const { return start_[NKind]; }
 
   int nodeGlobal(int n) const { return global(Texts::Node, n); }
   int edgeGlobal(int n) const { return global(Texts::Edge, n); }
@@ -117,39 +113,49 @@ public:
     for (int k = 0; k < NKind; k++)
       if (count(k) > 0)
       {
-        ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].listLabel, list_[k], Texts::listEnd);
-        ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].flagLabel, isSet_[k], Texts::listEnd);
+        const std::vector<int> list(&entry(k, 0), &entry(k, 0) + count(k));
+        const std::vector<bool> isSet(&flag(k, 0), &flag(k, 0) + count(k));
+        ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].listLabel, list, Texts::listEnd);
+        ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].flagLabel, isSet, Texts::listEnd);
       }
   }
 
 protected:
   // The empty builder: rank and order -1, no entries, signs +1.
-  ElementAssociativityConstructorBase() : rank_(-1), order_(-1), isSetRank_(false) { sign_.fill(1); }
+  ElementAssociativityConstructorBase() : rank_(-1), order_(-1), isSetRank_(false)
+  {
+    start_.fill(0);
+    sign_.fill(1);
+  }
 
   // The sized builder of the given order and counts; everything before is lost.
   void resize(int order, const Counts& counts)
   {
-    std::array<std::vector<int>, NKind> list;
-    std::array<std::vector<bool>, NKind> isSet;
+    std::array<int, NKind + 1> start;
+    start[0] = 0;
     for (int k = 0; k < NKind; k++)
-    {
-      list[k].assign(counts[k], -1);
-      isSet[k].assign(counts[k], false);
-    }
+      start[k + 1] = start[k] + counts[k];
+    std::vector<int> list(2 * start[NKind], -1);
+    std::fill(list.begin() + start[NKind], list.end(), 0);
     list_.swap(list);
-    isSet_.swap(isSet);
+    start_ = start;
     rank_ = -1;
     order_ = order;
     isSetRank_ = false;
     sign_.fill(1);
   }
 
-  int count(int k) const { return static_cast<int>(list_[k].size()); }
+  int count(int k) const { return start_[k + 1] - start_[k]; }
+  // Entry n of kind k, and its set flag (0 or 1).
+  int& entry(int k, int n) { return list_[start_[k] + n]; }
+  const int& entry(int k, int n) const { return list_[start_[k] + n]; }
+  int& flag(int k, int n) { return list_[start_[NKind] + start_[k] + n]; }
+  const int& flag(int k, int n) const { return list_[start_[NKind] + start_[k] + n]; }
 
   int global(int k, int n) const
   {
-    ElementAssociativityDetail::check(isSet_[k][n], {Texts::kind[k].flagCondition, Texts::kind[k].globalDetail}, n);
-    return list_[k][n];
+    ElementAssociativityDetail::check(flag(k, n) != 0, {Texts::kind[k].flagCondition, Texts::kind[k].globalDetail}, n);
+    return entry(k, n);
   }
 
   // Entries offset to offset + n - 1 of kind k, marked set; no check.
@@ -157,8 +163,8 @@ protected:
   {
     for (int i = 0; i < n; i++)
     {
-      list_[k][offset + i] = dof[i];
-      isSet_[k][offset + i] = true;
+      entry(k, offset + i) = dof[i];
+      flag(k, offset + i) = 1;
     }
   }
 
@@ -185,16 +191,18 @@ protected:
   {
     for (int n = 0; n < count(k); n++)
     {
-      ElementAssociativityDetail::check(isSet_[k][n], {Texts::kind[k].flagCondition, entryDetail}, n);
-      dof[n] = list_[k][n];
+      ElementAssociativityDetail::check(flag(k, n) != 0, {Texts::kind[k].flagCondition, entryDetail}, n);
+      dof[n] = entry(k, n);
     }
   }
 
   int rank_;
   int order_;
-  std::array<std::vector<int>, NKind> list_;
   bool isSetRank_;
-  std::array<std::vector<bool>, NKind> isSet_;
+  // The entries of every kind in local DOF order, then their set flags in the same order;
+  // kind k's entries are start_[k] to start_[k + 1] - 1 of each half.
+  std::vector<int> list_;
+  std::array<int, NKind + 1> start_;
   SignArray sign_;
 
   // The finished map reads the counts and the checked entries.

@@ -163,16 +163,7 @@ AFLR3::AFLR3(const Kelvane::KVTessModel& tess)
   build.P = N;
   build.M = M;
   build.Fc = build.out.numberoftrifaces;
-  build.modelEdgesAndFaces();
-  build.sizeAndDuplicate();
-  build.traceBuilders();
-  build.wakeSides();
-  build.duplicateNodes();
-  build.cellElements();
-  build.frames();
-  build.traceElements();
-  build.rightSideOfKuttaFrames();
-  build.groups();
+  build.run();
 }
 
 AFLR3::~AFLR3() = default;

@@ -1,10 +1,10 @@
 // The wake grid from TetGen: the order of the construction, the Kutta and Trefftz edges,
-// the boundary groups, the duplicate nodes, the side of the tets beside every wake face,
-// the node duplication that moves the Right-side tets onto the duplicates, the cell
-// elements and the Kutta cell maps.
+// the boundary groups, the duplicate nodes, the side of the tets beside every wake face
+// and the node duplication that moves the Right-side tets onto the duplicates.
 #include "Meshing/TetGen/KVTetGen.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "Meshing/TetGen/KVTetGen_Builder.h"
 #include "Meshing/TetGen/makeTetGenModel.h"
@@ -49,19 +49,30 @@ KVTetGen::KVTetGen(const KVTessModel& tess, Real maxRadiusEdge, Real minDihedral
   build.P = build.out.numberofpoints;
   build.M = build.out.numberoftetrahedra;
   build.Fc = build.out.numberoftrifaces;
-  build.modelEdgesAndFaces();
-  build.sizeAndDuplicate();
-  build.traceBuilders();
-  build.wakeSides();
-  build.duplicateNodes();
-  build.cellElements();
-  build.frames();
-  build.traceElements();
-  build.rightSideOfKuttaFrames();
-  build.groups();
+  build.run();
 }
 
 KVTetGen::~KVTetGen() = default;
+
+// The trace groups are made before the cell group, which takes the face signs their
+// traces gave, so that each builder's storage is released before the next is filled.
+void WakeGridBuilder::run()
+{
+  modelEdgesAndFaces();
+  sizeAndDuplicate();
+  traceBuilders();
+  wakeSides();
+  duplicateNodes();
+  frames();
+  traceElements();
+  releaseFaceData();
+  rightSideOfKuttaFrames();
+  traceGroups();
+  cellGroup();
+  frameGroups();
+  grid.nElem_ = M;
+  grid.checkGrid();
+}
 
 // The Kutta and Trefftz edges with their frames and the wake names; the boundary groups.
 void WakeGridBuilder::modelEdgesAndFaces()
@@ -73,22 +84,24 @@ void WakeGridBuilder::modelEdgesAndFaces()
     if (modelEdges[i].hasAttribute("Wake"))
     {
       modelEdges[i].getAttribute("Wake", name);
-      kuttaEdges[(int)i] = 0;
+      kuttaEdges.push_back((int)i);
     }
     else if (modelEdges[i].hasAttribute("Trefftz"))
     {
       modelEdges[i].getAttribute("Trefftz", name);
-      trefftzEdges[(int)i] = 0;
+      trefftzEdges.push_back((int)i);
     }
     else
       continue;
     wakeNames.insert(name);
   }
+  edgeFrame.assign(modelEdges.size(), -1);
   int frame = 0;
-  for (const auto& edge : kuttaEdges)
-    frameOf[edge.first] = frame++;
-  for (const auto& edge : trefftzEdges)
-    frameOf[edge.first] = frame++;
+  for (int edge : kuttaEdges)
+    edgeFrame[edge] = frame++;
+  for (int edge : trefftzEdges)
+    edgeFrame[edge] = frame++;
+  frameCount.assign(frame, 0);
 
   const std::vector<KVBody<3>> bodies = tess.model_.getBodies();
   wakeGroup.assign(tess.model_.nFaces(), false);
@@ -120,6 +133,7 @@ void WakeGridBuilder::modelEdgesAndFaces()
     }
   }
   B = (int)boundaryFaces.size();
+  kuttaGroups.assign(B, -1);
   // Every vertex of the duplication set gets its duplicate, whether or not a sheet face
   // names a wake: the set decides, so that no duplicate lies beyond the node array.
   D = (int)dupPoints.size();
@@ -136,19 +150,23 @@ void WakeGridBuilder::sizeAndDuplicate()
   for (int i = 0; i < P; ++i)
     grid.DOF(i) = {out.pointlist[3 * i], out.pointlist[3 * i + 1], out.pointlist[3 * i + 2]};
   grid.dupPointOrigins_.assign(D, 0);
+  grid.dupPointPairs_.reserve(D);
+  duplicates.assign(P + D, -1);
+  kuttaNodes.assign(P + D, 0);
+  wakeVertex.assign(tess.modelTopoType_.size(), -1);
 
   int j = 0;
   for (int s : dupPoints)
   {
     const int d = P + j;
     grid.DOF(d) = grid.DOF(s);
-    duplicate[s] = d;
+    duplicates[s] = d;
     grid.dupPointOrigins_[j] = s;
     if (onWakeEntity(s))
     {
       grid.KuttaPoints_.push_back(d);
-      kuttaSources.insert(s);
-      kuttaDuplicates.insert(d);
+      kuttaNodes[s] = 1;
+      kuttaNodes[d] = 2;
     }
     grid.dupPointPairs_.emplace_back(d, s);
     ++j;
@@ -168,13 +186,19 @@ void WakeGridBuilder::sizeAndDuplicate()
 
 bool WakeGridBuilder::onWakeEntity(int v)
 {
-  const auto found = wakeVertex.find(v);
-  if (found != wakeVertex.end())
-    return found->second;
-  const bool wake =
-    v < (int)tess.modelTopoType_.size() && tess.modelTopoType_[v] >= 0 && tess.modelTopoFromVertex(v).hasAttribute("Wake");
-  wakeVertex[v] = wake;
-  return wake;
+  if (v < 0 || v >= (int)wakeVertex.size())
+    return false;
+  if (wakeVertex[v] < 0)
+    wakeVertex[v] = tess.modelTopoType_[v] >= 0 && tess.modelTopoFromVertex(v).hasAttribute("Wake");
+  return wakeVertex[v] == 1;
+}
+
+int WakeGridBuilder::duplicateOf(int v) const
+{
+  const int d = v >= 0 && v < (int)duplicates.size() ? duplicates[v] : -1;
+  if (d < 0)
+    throw std::out_of_range("map::at"); // the text of the front ends' contract
+  return d;
 }
 
 std::pair<int, int> WakeGridBuilder::wakeSidesOf(int face) const
@@ -211,15 +235,12 @@ void WakeGridBuilder::wakeSides()
       continue;
     const std::array<int, 3> c = {{out.trifacelist[3 * f], out.trifacelist[3 * f + 1], out.trifacelist[3 * f + 2]}};
     for (int s = 0; s < 3; ++s)
-    {
-      if (!tess.isEdgeSegment(c, s))
-        continue;
-      const int edge = tess.getEdgeIndexFromSegment(c, s);
-      if (kuttaEdges.count(edge) > 0)
-        ++kuttaEdges[edge];
-      else if (trefftzEdges.count(edge) > 0)
-        ++trefftzEdges[edge];
-    }
+      if (tess.isEdgeSegment(c, s))
+      {
+        const int frame = frameOf(tess.getEdgeIndexFromSegment(c, s));
+        if (frame >= 0)
+          ++frameCount[frame];
+      }
     sides[f] = wakeSidesOf(f);
     wakeCellFlags[sides[f].first] = WakeCell::Left;
     wakeCellFlags[sides[f].second] = WakeCell::Right;
@@ -235,40 +256,25 @@ void WakeGridBuilder::duplicateNodes()
     for (int n = 0; n < 3; ++n)
     {
       const int c = out.trifacelist[3 * f + n];
-      const auto found = duplicate.find(c);
-      if (found != duplicate.end())
-        updateTetNodes(out, wakeCellFlags, found->second, sides[f].first, sides[f].second, c);
+      if (duplicates[c] >= 0)
+        updateTetNodes(out, wakeCellFlags, duplicates[c], sides[f].first, sides[f].second, c);
     }
   }
 }
 
-// The cell elements as the tets are after the duplication, and the Kutta cell maps.
-void WakeGridBuilder::cellElements()
+// What the traces were made from: the mesh record's points (copied into the grid), faces
+// and neighbours, and the wake sides. The tets stay for the cell group.
+void WakeGridBuilder::releaseFaceData()
 {
-  cells = std::make_unique<CellBuilder>(BasisFunctionVolumeBase<Tet>::HierarchicalP1, M);
-  for (int e = 0; e < M; ++e)
+  for (int** list : {&out.trifacelist, &out.adjtetlist, &out.trifacemarkerlist, &out.neighborlist})
   {
-    ElementAssociativityConstructor<TopoD3, Tet>& record = cells->setAssociativity(e);
-    record.setRank(0);
-    record.setNodeGlobalMapping(out.tetrahedronlist + 4 * e, 4);
+    delete[] *list;
+    *list = nullptr;
   }
-  for (int e = 0; e < M; ++e)
-    for (int k = 0; k < 4; ++k)
-    {
-      const int v = out.tetrahedronlist[4 * e + k];
-      if (kuttaSources.count(v) > 0)
-      {
-        XField3D_Wake::NodeToBCElemMap& entry = grid.KuttaCellNodes_[0][v];
-        entry.KuttaPoint = duplicate.at(v);
-        entry.elems.push_back(e);
-      }
-      if (kuttaDuplicates.count(v) > 0)
-      {
-        XField3D_Wake::NodeToBCElemMap& entry = grid.dupKuttaCellNodes_[0][v];
-        entry.KuttaPoint = v;
-        entry.elems.push_back(e);
-      }
-    }
+  delete[] out.pointlist;
+  out.pointlist = nullptr;
+  std::vector<std::pair<int, int>>().swap(sides);
+  std::vector<WakeCell>().swap(wakeCellFlags);
 }
 
 void WakeGridBuilder::sourceForm(const int* nodes, int n, int* source) const

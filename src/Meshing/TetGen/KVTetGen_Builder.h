@@ -1,13 +1,17 @@
 // The working data of one wake-grid construction from a tet mesh held as TetGen's output
 // record (points, tets with neighbours, every face with its two tets and its marker),
 // passed through the wake sides and the node duplication (KVTetGen.cpp) to the trace
-// groups, frames and Kutta trace maps (KVTetGen_groups.cpp). Shared by the TetGen and the
-// AFLR3 front ends; private to the volume meshers.
+// groups, frames, Kutta trace maps and cell elements (KVTetGen_groups.cpp). Shared by the
+// TetGen and the AFLR3 front ends; private to the volume meshers.
+//
+// Contract: the front end fills out, P, M, Fc, dupPoints and faceFlags (and the two
+// switches), then calls run once, which builds and checks the whole grid; the tables
+// indexed by node, tet, model edge or surface vertex are plain vectors sized once. The
+// builder's own storage is released as each group is made.
 #ifndef VARN_MESHING_TETGEN_KVTETGEN_BUILDER_H
 #define VARN_MESHING_TETGEN_KVTETGEN_BUILDER_H
 
 #include <array>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,7 +21,6 @@
 #include <tetgen.h>
 
 #include "Field/ElementConnectivityConstructor.h"
-#include "Field/Element/UniqueElem.h"
 #include "Field/FieldAssociativityConstructor.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "Meshing/TetGen/WakeCell.h"
@@ -27,6 +30,25 @@ namespace VARN
 namespace Kelvane
 {
 
+// The stored surface triangles of a tessellated model by their corners: the index of a
+// triangle within its face's list; of several triangles with the same corners, the last
+// one stored. Triangles are listed under their smallest corner.
+class SurfaceTriangleIndex
+{
+public:
+  explicit SurfaceTriangleIndex(const KVTessModel& tess);
+  // The index of the triangle with corners c (any order); -1 when there is none.
+  int find(const int* c) const;
+
+private:
+  struct Entry
+  {
+    int b, c, index; // the two larger corners, ascending, and the triangle's index
+  };
+  std::vector<int> start_;    // per smallest corner: its first entry; one more at the end
+  std::vector<Entry> entries_;
+};
+
 struct WakeGridBuilder
 {
   typedef FieldAssociativityConstructor<ElementAssociativityConstructor<TopoD3, Tet>> CellBuilder;
@@ -35,18 +57,23 @@ struct WakeGridBuilder
 
   WakeGridBuilder(XField3D_Wake& grid, const KVTessModel& tess) : grid(grid), tess(tess) {}
 
+  // Every step below, in this order.
+  void run();
+
   // KVTetGen.cpp
   void modelEdgesAndFaces();
   void sizeAndDuplicate();
   void wakeSides();
   void duplicateNodes();
-  void cellElements();
   // KVTetGen_groups.cpp
   void traceBuilders();
   void frames();
   void traceElements();
+  void releaseFaceData();
   void rightSideOfKuttaFrames();
-  void groups();
+  void traceGroups();
+  void cellGroup();
+  void frameGroups();
 
   // One output face as a trace element.
   struct Trace
@@ -55,10 +82,12 @@ struct WakeGridBuilder
     int left = -1, group = -1, elem = -1;
     std::array<int, 3> canonical{{-1, -1, -1}}, nodes{{-1, -1, -1}};
   };
-  void traceElement(int f, const std::map<UniqueElem, int>& lookup, Trace& trace);
-  void frameLine(int edge, int& counter, const Trace& trace, int s);
+  void traceElement(int f, const SurfaceTriangleIndex& lookup, Trace& trace);
+  void frameLine(int frame, const Trace& trace, int s);
   int edgeUnder(const Trace& trace, int s) const;
   void kuttaSurface(const Trace& trace);
+  // Whether the surface triangles of boundary group b take part in the Kutta maps.
+  bool kuttaGroup(int b);
 
   // The tet of a wake face on the side its model face's normal points away from (first)
   // and into (second).
@@ -67,6 +96,13 @@ struct WakeGridBuilder
   void sourceForm(const int* nodes, int n, int* source) const;
   // Whether surface vertex v lies on a model node or edge carrying "Wake".
   bool onWakeEntity(int v);
+  // The frame of a model edge (-1 for none, or for edge -1); whether a frame is a Kutta
+  // frame or a Trefftz frame.
+  int frameOf(int edge) const { return edge >= 0 && edge < (int)edgeFrame.size() ? edgeFrame[edge] : -1; }
+  bool isKuttaFrame(int frame) const { return frame >= 0 && frame < (int)kuttaEdges.size(); }
+  bool isTrefftzFrame(int frame) const { return frame >= (int)kuttaEdges.size(); }
+  // The duplicate of node v; std::out_of_range "map::at" when v has none.
+  int duplicateOf(int v) const;
 
   XField3D_Wake& grid;
   // The frame line's text: "Trefftz Frames : ", or with the count, "Trefftz Frames (R) : ".
@@ -80,21 +116,25 @@ struct WakeGridBuilder
   int P = 0, M = 0, Fc = 0, B = 0, W = 0, D = 0;
 
   std::vector<KVEdge<3>> modelEdges;
-  std::map<int, int> kuttaEdges, trefftzEdges; // model edge to its line counter
-  std::map<int, int> frameOf;                  // model edge to its frame
+  // The Kutta edges ("Wake") and the Trefftz edges ("Trefftz" without "Wake"), ascending;
+  // the frames number the Kutta edges first, then the Trefftz edges.
+  std::vector<int> kuttaEdges, trefftzEdges;
+  std::vector<int> edgeFrame;                  // per model edge: its frame, or -1
+  std::vector<int> frameCount;                 // per frame: its line count, then its line counter
   std::set<std::string> wakeNames;
   std::vector<KVFace<3>> boundaryFaces;        // model face of each boundary group
   std::vector<int> boundaryModelFace;          // its model-wide face number
   std::vector<bool> wakeGroup;                 // per boundary group
-  std::map<int, int> duplicate;                // point to its duplicate node
-  std::set<int> kuttaSources;
-  std::set<int> kuttaDuplicates;
+  std::vector<signed char> kuttaGroups;        // per boundary group: kuttaGroup, -1 not yet known
+  std::vector<int> duplicates;                 // per node: its duplicate node, or -1
+  // Per node: 1 for the source of a Kutta duplicate, 2 for the duplicate, 0 otherwise.
+  std::vector<signed char> kuttaNodes;
   std::vector<WakeCell> wakeCellFlags;
   std::vector<std::pair<int, int>> sides;      // Left and Right tet of each wake face
-  std::map<int, bool> wakeVertex;              // onWakeEntity, by vertex
+  std::vector<signed char> wakeVertex;         // onWakeEntity by vertex, -1 not yet known
+  std::vector<std::array<int, 4>> faceSigns;   // per tet: the face signs its traces give
 
   std::vector<int> interiorCount, boundaryCount;
-  std::unique_ptr<CellBuilder> cells;
   std::vector<std::unique_ptr<FaceBuilder>> interior, boundary;
   std::vector<std::unique_ptr<LineBuilder>> frameLines;
 };

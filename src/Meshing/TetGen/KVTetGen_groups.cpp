@@ -1,9 +1,11 @@
-// The groups of the TetGen wake grid: the trace builders, the Kutta and Trefftz frames,
-// the trace elements of every output face (interior, wake and surface faces) with the
-// Kutta trace maps and frame lines, the right side of the Kutta frames, and the finished
-// groups with the grid check.
+// The groups of the TetGen wake grid: the surface-triangle index, the trace builders, the
+// Kutta and Trefftz frames, the trace elements of every output face (interior, wake and
+// surface faces) with the Kutta trace maps and frame lines, the right side of the Kutta
+// frames, the finished trace groups, the cell elements with the Kutta cell maps, and the
+// frame groups.
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 #include "BasisFunction/TraceToCellRefCoord_Triangle.h"
@@ -29,7 +31,55 @@ void setNodes(Builder& builder, int e, const int* nodes, int n)
   record.setRank(0);
   record.setNodeGlobalMapping(nodes, n);
 }
+
+std::array<int, 3> ascending(const int* c)
+{
+  std::array<int, 3> s = {{c[0], c[1], c[2]}};
+  std::sort(s.begin(), s.end());
+  return s;
+}
 } // namespace
+
+SurfaceTriangleIndex::SurfaceTriangleIndex(const KVTessModel& tess)
+{
+  int n = 0;
+  for (const auto& body : tess.faceTriangles_)
+    for (const auto& face : body)
+      for (const std::array<int, 3>& tri : face)
+        n = std::max(n, *std::min_element(tri.begin(), tri.end()) + 1);
+  start_.assign(n + 1, 0);
+  for (const auto& body : tess.faceTriangles_)
+    for (const auto& face : body)
+      for (const std::array<int, 3>& tri : face)
+      {
+        const int a = ascending(tri.data())[0];
+        if (a >= 0)
+          ++start_[a + 1];
+      }
+  for (int a = 0; a < n; ++a)
+    start_[a + 1] += start_[a];
+  entries_.resize(start_[n]);
+  std::vector<int> next(start_.begin(), start_.end() - 1);
+  for (const auto& body : tess.faceTriangles_)
+    for (const auto& face : body)
+      for (std::size_t t = 0; t < face.size(); ++t)
+      {
+        const std::array<int, 3> s = ascending(face[t].data());
+        if (s[0] >= 0)
+          entries_[next[s[0]]++] = {s[1], s[2], (int)t};
+      }
+}
+
+int SurfaceTriangleIndex::find(const int* c) const
+{
+  const std::array<int, 3> s = ascending(c);
+  if (s[0] < 0 || s[0] + 1 >= (int)start_.size())
+    return -1;
+  for (int e = start_[s[0] + 1] - 1; e >= start_[s[0]]; --e)
+    if (entries_[e].b == s[1] && entries_[e].c == s[2])
+      return entries_[e].index;
+  return -1;
+}
 
 void WakeGridBuilder::traceBuilders()
 {
@@ -54,22 +104,22 @@ void WakeGridBuilder::traceBuilders()
 void WakeGridBuilder::frames()
 {
   const BasisFunctionLineBase* basis = BasisFunctionLineBase::HierarchicalP1;
-  for (std::size_t i = 0; i < kuttaEdges.size() + trefftzEdges.size(); ++i)
+  for (std::size_t i = 0; i < frameCount.size(); ++i)
     frameLines.push_back(std::make_unique<LineBuilder>());
-  for (auto& edge : kuttaEdges)
+  for (int edge : kuttaEdges)
   {
-    frameLines[frameOf[edge.first]]->resize(basis, edge.second);
-    edge.second = 0;
+    frameLines[edgeFrame[edge]]->resize(basis, frameCount[edgeFrame[edge]]);
+    frameCount[edgeFrame[edge]] = 0;
   }
   if (countTrefftzFrames)
     std::cout << "Trefftz Frames (" << trefftzEdges.size() << ") : ";
   else
     std::cout << "Trefftz Frames : ";
-  for (auto& edge : trefftzEdges)
+  for (int edge : trefftzEdges)
   {
-    std::cout << frameOf[edge.first] << " ";
-    frameLines[frameOf[edge.first]]->resize(basis, edge.second);
-    edge.second = 0;
+    std::cout << edgeFrame[edge] << " ";
+    frameLines[edgeFrame[edge]]->resize(basis, frameCount[edgeFrame[edge]]);
+    frameCount[edgeFrame[edge]] = 0;
   }
   std::cout << std::endl;
 }
@@ -77,7 +127,7 @@ void WakeGridBuilder::frames()
 // The element of output face f in its group: the left tet's canonical face (source
 // points) and, as nodes, that face's corners as the tet holds them after the duplication;
 // the face signs of the cells on both sides.
-void WakeGridBuilder::traceElement(int f, const std::map<UniqueElem, int>& lookup, Trace& trace)
+void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Trace& trace)
 {
   const int* c = out.trifacelist + 3 * f;
   const int T1 = out.adjtetlist[2 * f + 1], m = out.trifacemarkerlist[f];
@@ -94,11 +144,18 @@ void WakeGridBuilder::traceElement(int f, const std::map<UniqueElem, int>& looku
     FaceInTet::getCanonicalTraceLeft(c, 3, sourceL, 4, trace.canonical.data(), 3);
   for (int n = 0; n < 3; ++n)
     trace.nodes[n] = tetL[FaceInTet::TraceNodes[canonicalL.trace][n]];
-  cells->setAssociativity(trace.left).faceSign()[canonicalL.trace] = 1;
+  VARN_ASSERT(trace.left >= 0 && trace.left < M);
+  faceSigns[trace.left][canonicalL.trace] = 1;
 
   FaceBuilder& builder = trace.surface || trace.wake ? *boundary.at(trace.group) : *interior.at(-m);
-  trace.elem = trace.surface || trace.wake ? lookup.at(UniqueElem(eTriangle, std::array<int, 3>{{c[0], c[1], c[2]}}))
-                                           : interiorCount[-m]++;
+  if (trace.surface || trace.wake)
+  {
+    trace.elem = lookup.find(c);
+    if (trace.elem < 0)
+      throw std::out_of_range("map::at"); // the text of the front ends' contract
+  }
+  else
+    trace.elem = interiorCount[-m]++;
   setNodes(builder, trace.elem, trace.nodes.data(), 3);
   builder.setElementLeft(trace.left, trace.elem);
   builder.setCanonicalTraceLeft(canonicalL, trace.elem);
@@ -107,27 +164,35 @@ void WakeGridBuilder::traceElement(int f, const std::map<UniqueElem, int>& looku
   int sourceR[4];
   sourceForm(out.tetrahedronlist + 4 * right, 4, sourceR);
   const CanonicalTraceToCell canonicalR = FaceInTet::getCanonicalTrace(trace.canonical.data(), 3, sourceR, 4);
-  cells->setAssociativity(right).faceSign()[canonicalR.trace] = canonicalR.orientation;
+  VARN_ASSERT(right >= 0 && right < M);
+  faceSigns[right][canonicalR.trace] = canonicalR.orientation;
   builder.setElementRight(right, trace.elem);
   builder.setCanonicalTraceRight(canonicalR, trace.elem);
 }
 
-// Side s of the trace as the next line of the frame of edge, whose counter numbers it.
-void WakeGridBuilder::frameLine(int edge, int& counter, const Trace& trace, int s)
+// Side s of the trace as the next line of the frame, whose counter numbers it.
+void WakeGridBuilder::frameLine(int frame, const Trace& trace, int s)
 {
-  LineBuilder& frame = *frameLines[frameOf[edge]];
-  frame.setGroupLeft(trace.group);
-  const int l = counter++;
+  LineBuilder& lines = *frameLines[frame];
+  lines.setGroupLeft(trace.group);
+  const int l = frameCount[frame]++;
   const int line[2] = {trace.nodes[sideCorners[s][0]], trace.nodes[sideCorners[s][1]]};
-  setNodes(frame, l, line, 2);
-  frame.setElementLeft(trace.elem, l);
-  frame.setCanonicalTraceLeft(CanonicalTraceToCell(s, 1), l);
+  setNodes(lines, l, line, 2);
+  lines.setElementLeft(trace.elem, l);
+  lines.setCanonicalTraceLeft(CanonicalTraceToCell(s, 1), l);
 }
 
 // The model edge under side s of the canonical corners, or -1.
 int WakeGridBuilder::edgeUnder(const Trace& trace, int s) const
 {
   return tess.isEdgeSegment(trace.canonical, s) ? tess.getEdgeIndexFromSegment(trace.canonical, s) : -1;
+}
+
+bool WakeGridBuilder::kuttaGroup(int b)
+{
+  if (kuttaGroups.at(b) < 0)
+    kuttaGroups[b] = !boundaryFaces.at(b).hasAttribute("Wake") && faceFlags.at(boundaryModelFace.at(b));
+  return kuttaGroups[b] == 1;
 }
 
 // A surface triangle of a solid face at a Kutta edge: its trailing-edge nodes in the
@@ -147,7 +212,7 @@ void WakeGridBuilder::kuttaSurface(const Trace& trace)
     {
       VARN_ASSERT(triL[n] == triOrigL[n]);
       XField3D_Wake::NodeToBCElemMap& entry = grid.frameBCNodesPlus_[trace.group][v];
-      entry.KuttaPoint = duplicate.at(v);
+      entry.KuttaPoint = duplicateOf(v);
       entry.elems.push_back(trace.elem);
     }
     else
@@ -159,19 +224,21 @@ void WakeGridBuilder::kuttaSurface(const Trace& trace)
   }
   for (int s = 0; s < 3; ++s)
   {
-    const int edge = edgeUnder(trace, s);
-    if (kuttaEdges.count(edge) == 0)
+    const int frame = frameOf(edgeUnder(trace, s));
+    if (!isKuttaFrame(frame))
       continue;
     if (sourceSide)
-      frameLine(edge, kuttaEdges[edge], trace, s);
+      frameLine(frame, trace, s);
     else
-      frameLines[frameOf[edge]]->setGroupRight(trace.group);
+      frameLines[frame]->setGroupRight(trace.group);
   }
 }
 
 void WakeGridBuilder::traceElements()
 {
-  const std::map<UniqueElem, int> lookup = tess.mapFaceTriangles();
+  const SurfaceTriangleIndex lookup(tess);
+  faceSigns.assign(M, {{1, 1, 1, 1}});
+  const bool kutta = D >= 1 && (!kuttaNeedsWakeGroup || std::count(wakeGroup.begin(), wakeGroup.end(), true) > 0);
   for (int f = 0; f < Fc; ++f)
   {
     Trace trace;
@@ -179,13 +246,11 @@ void WakeGridBuilder::traceElements()
     if (trace.wake)
       for (int s = 0; s < 3; ++s)
       {
-        const int edge = edgeUnder(trace, s);
-        if (trefftzEdges.count(edge) > 0)
-          frameLine(edge, trefftzEdges[edge], trace, s);
+        const int frame = frameOf(edgeUnder(trace, s));
+        if (frame >= 0 && isTrefftzFrame(frame))
+          frameLine(frame, trace, s);
       }
-    const bool kutta = !kuttaNeedsWakeGroup || std::count(wakeGroup.begin(), wakeGroup.end(), true) > 0;
-    if (trace.surface && kutta && D >= 1 && !boundaryFaces.at(trace.group).hasAttribute("Wake") &&
-        faceFlags.at(boundaryModelFace.at(trace.group)))
+    if (trace.surface && kutta && kuttaGroup(trace.group))
       kuttaSurface(trace);
   }
 }
@@ -210,7 +275,7 @@ void WakeGridBuilder::rightSideOfKuttaFrames()
       const std::array<int, 3> corners = {{source[0], source[1], source[2]}};
       for (int s = 0; s < 3; ++s)
       {
-        if (!tess.isEdgeSegment(corners, s) || kuttaEdges.count(tess.getEdgeIndexFromSegment(corners, s)) == 0)
+        if (!tess.isEdgeSegment(corners, s) || !isKuttaFrame(frameOf(tess.getEdgeIndexFromSegment(corners, s))))
           continue;
         const int a = source[sideCorners[s][0]], a2 = source[sideCorners[s][1]];
         for (int l = 0; l < frame->nElem(); ++l)
@@ -229,23 +294,66 @@ void WakeGridBuilder::rightSideOfKuttaFrames()
   }
 }
 
-void WakeGridBuilder::groups()
+// The interior and boundary groups, each builder released once its group is made.
+void WakeGridBuilder::traceGroups()
+{
+  typedef ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, Triangle>> FaceGroup;
+  for (int w = 0; w <= W; ++w)
+  {
+    grid.setInteriorTraceGroup(w, std::make_unique<FaceGroup>(*interior[w]));
+    interior[w].reset();
+  }
+  for (int b = 0; b < B; ++b)
+  {
+    grid.setBoundaryTraceGroup(b, std::make_unique<FaceGroup>(*boundary[b]));
+    boundary[b].reset();
+  }
+}
+
+// The cell elements as the tets are after the duplication, with the face signs of their
+// traces, and the Kutta cell maps.
+void WakeGridBuilder::cellGroup()
 {
   typedef FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, Tet>> CellGroup;
-  typedef ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, Triangle>> FaceGroup;
-  grid.setCellGroup(0, std::make_unique<CellGroup>(*cells));
-  for (int w = 0; w <= W; ++w)
-    grid.setInteriorTraceGroup(w, std::make_unique<FaceGroup>(*interior[w]));
-  for (int b = 0; b < B; ++b)
-    grid.setBoundaryTraceGroup(b, std::make_unique<FaceGroup>(*boundary[b]));
+  {
+    CellBuilder cells(BasisFunctionVolumeBase<Tet>::HierarchicalP1, M);
+    for (int e = 0; e < M; ++e)
+    {
+      ElementAssociativityConstructor<TopoD3, Tet>& record = cells.setAssociativity(e);
+      record.setRank(0);
+      record.setNodeGlobalMapping(out.tetrahedronlist + 4 * e, 4);
+      record.faceSign() = faceSigns[e];
+    }
+    grid.setCellGroup(0, std::make_unique<CellGroup>(cells));
+  }
+  std::vector<std::array<int, 4>>().swap(faceSigns);
+  for (int e = 0; e < M; ++e)
+    for (int k = 0; k < 4; ++k)
+    {
+      const int v = out.tetrahedronlist[4 * e + k];
+      if (kuttaNodes[v] == 1)
+      {
+        XField3D_Wake::NodeToBCElemMap& entry = grid.KuttaCellNodes_[0][v];
+        entry.KuttaPoint = duplicateOf(v);
+        entry.elems.push_back(e);
+      }
+      else if (kuttaNodes[v] == 2)
+      {
+        XField3D_Wake::NodeToBCElemMap& entry = grid.dupKuttaCellNodes_[0][v];
+        entry.KuttaPoint = v;
+        entry.elems.push_back(e);
+      }
+    }
+}
+
+void WakeGridBuilder::frameGroups()
+{
   grid.resizeBoundaryFrameGroups((int)frameLines.size());
   for (std::size_t i = 0; i < frameLines.size(); ++i)
   {
     grid.boundaryFrameGroups_[i] = std::make_unique<XField3D_Wake::FieldFrameGroupType>(*frameLines[i]);
     grid.boundaryFrameGroups_[i]->setDOF(grid.DOF_.get(), grid.nDOF_);
   }
-  grid.nElem_ = M;
-  grid.checkGrid();
 }
 
 } // namespace Kelvane

@@ -280,9 +280,13 @@ void addTetCentres(tetgenio& second, int V, tetgenio& out)
 {
   const int P = second.numberofpoints, M = second.numberoftetrahedra, Fc = second.numberoftrifaces;
   std::vector<int> split;
+  std::vector<bool> isSplit(M, false);
   for (int t = 0; t < M; ++t)
     if (*std::max_element(second.tetrahedronlist + 4 * t, second.tetrahedronlist + 4 * t + 4) < V)
+    {
       split.push_back(t);
+      isSplit[t] = true;
+    }
   const int K = (int)split.size();
 
   out.firstnumber = 0;
@@ -297,12 +301,13 @@ void addTetCentres(tetgenio& second, int V, tetgenio& out)
   out.trifacemarkerlist = copyOf(second.trifacemarkerlist, Fc, Fc + 6 * K);
   out.numberoftrifaces = Fc + 6 * K;
 
+  // The faces of the split tets, by canonical face.
   std::vector<int> faceOfTet(4 * M, -1);
   for (int f = 0; f < Fc; ++f)
     for (int side = 0; side < 2; ++side)
     {
       const int t = second.adjtetlist[2 * f + side];
-      if (t != -1)
+      if (t != -1 && isSplit[t])
         faceOfTet[4 * t + canonicalFace(second.trifacelist + 3 * f, second.tetrahedronlist + 4 * t)] = f;
     }
 
@@ -415,12 +420,16 @@ int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vect
   tetgenio in;
   makePLC(tess, bodies, flags, dupPoints, in);
 
-  tetgenio first;
-  runTetGen("pYQ", in, first);
   int nSolidFace = 0;
   for (int position : tess.solidBodies_)
     nSolidFace += bodies.at(position).nTopos(KV_FACE);
-  const std::vector<double> holes = tetGenHolePoints(nSolidFace, in, first);
+  std::vector<double> holes;
+  {
+    // The first run's mesh is released before the quality run.
+    tetgenio first;
+    runTetGen("pYQ", in, first);
+    holes = tetGenHolePoints(nSolidFace, in, first);
+  }
   if (!holes.empty())
   {
     in.holelist = new REAL[holes.size()];
@@ -430,10 +439,11 @@ int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vect
 
   const std::string switches = tetGenSwitches(maxRadiusEdge, minDihedral);
   std::cout << "Tetgen input string = " << switches << std::endl;
-  tetgenio second;
-  runTetGen(switches, in, second);
-
-  addTetCentres(second, in.numberofpoints, out);
+  {
+    tetgenio second;
+    runTetGen(switches, in, second);
+    addTetCentres(second, in.numberofpoints, out);
+  }
   checkNeighbours(out);
   return 0;
 }
