@@ -1,8 +1,9 @@
 // JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>: the
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
 // Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
-// (SurrealS<4>), and added into the block, or its positions into its non-zero pattern
-// (without integration), or the transposed view of either; the
+// (SurrealS<4>), and added into the block (a group's elements at once, row by row:
+// ElementScatterBatch.h), or its positions into its non-zero pattern (without
+// integration), or the transposed view of either; the
 // rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
 // columns never.
 //
@@ -15,8 +16,9 @@
 //   <double>; a view places element entry (i, j) at (column j, row i) of its block.
 // - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
 //   qfld.nDOFpossessed() + qfld.nDOFghost()". The grid group's element count drives the
-//   loop; a shorter solution group fails in its gather. A matrix scatter outside the
-//   pattern fails there. What was added stays on failure.
+//   loop; a shorter solution group fails in its gather. A matrix entry outside the
+//   pattern fails once the group's elements are formed, in their scatter. What was
+//   added stays on failure.
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 
@@ -29,6 +31,7 @@
 #include "Field/Element/GalerkinWeightedIntegral.h"
 #include "Field/FieldAssociativity.h"
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD.h"
+#include "LinearAlgebra/SparseLinAlg/ElementScatterBatch.h"
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 #include "Surreal/SurrealS.h"
@@ -64,6 +67,37 @@ inline void add(SLA::SparseNonZeroPattern_Transpose<TM>& nz, const DLA::MatrixD<
 {
   nz.scatterAdd(r, n, g, n);
 }
+
+// The scatter of one group's element matrices: a matrix of numbers takes them in a batch
+// added row by row once the group's elements are done (ElementScatterBatch.h, the same
+// values as element by element); the other targets take each element as it comes.
+template <class Target>
+class GroupScatter
+{
+public:
+  GroupScatter(Target& target, int /*n*/, int /*nElem*/) : target_(target) {}
+  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int n) { JacobianScatter::add(target_, M, r, g, n); }
+  void finish() {}
+
+private:
+  Target& target_;
+};
+
+template <>
+class GroupScatter<SLA::SparseMatrix_CRS<double>>
+{
+public:
+  GroupScatter(SLA::SparseMatrix_CRS<double>& target, int n, int nElem) : target_(target), batch_(n, n)
+  {
+    batch_.reserve(nElem);
+  }
+  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int /*n*/) { batch_.add(M, r, g); }
+  void finish() { batch_.scatterInto(target_); }
+
+private:
+  SLA::SparseMatrix_CRS<double>& target_;
+  SLA::ElementScatterBatch batch_;
+};
 
 // Whether the target records positions only (a pattern or a pattern view): its elements
 // need no integration.
@@ -116,6 +150,7 @@ public:
     GalerkinWeightedIntegral<TopoD3, Topology, SurrealColumns> integral(quadratureorder, n);
     std::vector<SurrealColumns> rsdElem(n);
     DLA::MatrixD<double> mtxElem(n, n);
+    JacobianScatter::GroupScatter<SparseMatrix> scatter(mtxGlobalPDE_q_, n, xfldCell.nElem());
 
     for (int elem = 0; elem < xfldCell.nElem(); elem++)
     {
@@ -146,8 +181,9 @@ public:
       qfldCell.associativity(elem).getGlobalMapping(mapDOFGlobal.data(), n);
       for (int i = 0; i < n; i++)
         mapRow[i] = dupPointRow(mapDOFGlobal[i], dupPointOffset, dupPointMap);
-      JacobianScatter::add(mtxGlobalPDE_q_, mtxElem, mapRow.data(), mapDOFGlobal.data(), n);
+      scatter.add(mtxElem, mapRow.data(), mapDOFGlobal.data(), n);
     }
+    scatter.finish();
   }
 
 protected:
