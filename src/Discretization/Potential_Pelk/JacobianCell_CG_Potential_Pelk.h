@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Discretization/GroupIntegral_Type.h"
+#include "Discretization/Potential_Pelk/JacobianBlockScatter.h"
 #include "Discretization/Potential_Pelk/dupPointRow.h"
 #include "Field/Element/ElementXFieldVolume.h"
 #include "Field/Element/GalerkinWeightedIntegral.h"
@@ -99,14 +100,6 @@ private:
   SLA::ElementScatterBatch batch_;
 };
 
-// Whether the target records positions only (a pattern or a pattern view): its elements
-// need no integration.
-template <class Target>
-struct RecordsPositions : std::false_type {};
-template <class TM>
-struct RecordsPositions<SLA::SparseNonZeroPattern<TM>> : std::true_type {};
-template <class TM>
-struct RecordsPositions<SLA::SparseNonZeroPattern_Transpose<TM>> : std::true_type {};
 } // namespace JacobianScatter
 
 template <class Surreal, class IntegrandCell, class SparseMatrix>
@@ -151,11 +144,13 @@ public:
     std::vector<SurrealColumns> rsdElem(n);
     DLA::MatrixD<double> mtxElem(n, n);
     JacobianScatter::GroupScatter<SparseMatrix> scatter(mtxGlobalPDE_q_, n, xfldCell.nElem());
+    // The evaluator refers to the two elements, which each cell refills.
+    const Evaluator evaluator(fcn_.pde(), xfldElem, qfldElem);
 
     for (int elem = 0; elem < xfldCell.nElem(); elem++)
     {
       // A pattern takes every position of the element's block, whatever its values.
-      if constexpr (!JacobianScatter::RecordsPositions<SparseMatrix>::value)
+      if constexpr (!recordsPositionsOnly<SparseMatrix>::value)
       {
         for (int i = 0; i < n; i++)
           for (int j = 0; j < n; j++)
@@ -171,7 +166,7 @@ public:
               qfldElem.DOF(i).deriv(c) = (i == j0 + c) ? 1 : 0;
           for (int i = 0; i < n; i++)
             rsdElem[i] = 0;
-          integral(Evaluator(fcn_.pde(), xfldElem, qfldElem), xfldElem, rsdElem.data(), n);
+          integral(evaluator, xfldElem, rsdElem.data(), n);
           for (int i = 0; i < n; i++)
             for (int c = 0; c < Width && j0 + c < n; c++)
               mtxElem(i, j0 + c) = rsdElem[i].deriv(c);
