@@ -1,9 +1,9 @@
 // JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>: the
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
 // Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
-// (SurrealS<4>), and added into the block (a group's elements at once, row by row:
-// ElementScatterBatch.h), or its positions into its non-zero pattern (without
-// integration), or the transposed view of either; the
+// (SurrealS<4>), and added into the block, or its positions into its non-zero pattern
+// (without integration), a group's elements at once, row by row (ElementScatterBatch.h);
+// or into the transposed view of either, element by element; the
 // rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
 // columns never.
 //
@@ -71,7 +71,8 @@ inline void add(SLA::SparseNonZeroPattern_Transpose<TM>& nz, const DLA::MatrixD<
 
 // The scatter of one group's element matrices: a matrix of numbers takes them in a batch
 // added row by row once the group's elements are done (ElementScatterBatch.h, the same
-// values as element by element); the other targets take each element as it comes.
+// values as element by element), a pattern their positions so; the transposed views
+// take each element as it comes.
 template <class Target>
 class GroupScatter
 {
@@ -100,6 +101,18 @@ private:
   SLA::ElementScatterBatch batch_;
 };
 
+template <>
+class GroupScatter<SLA::SparseNonZeroPattern<double>>
+{
+public:
+  GroupScatter(SLA::SparseNonZeroPattern<double>& target, int n, int /*nElem*/) : target_(target), batch_(n, n) {}
+  void add(const DLA::MatrixD<double>&, const int* r, const int* g, int /*n*/) { batch_.addPositions(r, g); }
+  void finish() { batch_.scatterInto(target_); }
+
+private:
+  SLA::SparseNonZeroPattern<double>& target_;
+  SLA::ElementScatterBatch batch_;
+};
 } // namespace JacobianScatter
 
 template <class Surreal, class IntegrandCell, class SparseMatrix>

@@ -44,9 +44,16 @@ void ElementScatterBatch::clear()
   cols_.clear();
 }
 
-void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
+void ElementScatterBatch::addPositions(const int* mapRow, const int* mapCol)
 {
-  const int m = A.m();
+  rows_.insert(rows_.end(), mapRow, mapRow + nrow_);
+  cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
+  nElem_++;
+}
+
+template<class RowScatter>
+void ElementScatterBatch::forEachElementRow(int m, const RowScatter& scatter) const
+{
   const std::size_t nElemRows = rows_.size();
   for (int r : rows_)
     if (r < 0 || r >= m)
@@ -75,13 +82,27 @@ void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
       if (k + ahead < nElemRows)
       {
         const std::size_t u = order[k + ahead];
-        __builtin_prefetch(values_.data() + u * ncol_);
+        if (!values_.empty())
+          __builtin_prefetch(values_.data() + u * ncol_);
         __builtin_prefetch(cols_.data() + (u / nrow_) * ncol_);
       }
       const std::size_t t = order[k];
-      const DLA::MatrixDView<double> row(values_.data() + t * ncol_, 1, ncol_);
-      A.scatterAdd(row, &r, 1, &cols_[(t / nrow_) * ncol_], ncol_);
+      scatter(r, t, &cols_[(t / nrow_) * ncol_]);
     }
+}
+
+void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
+{
+  VARN_ASSERT(values_.size() == rows_.size() * ncol_);
+  forEachElementRow(A.m(), [&](int r, std::size_t t, const int* cols) {
+    const DLA::MatrixDView<double> row(values_.data() + t * ncol_, 1, ncol_);
+    A.scatterAdd(row, &r, 1, cols, ncol_);
+  });
+}
+
+void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
+{
+  forEachElementRow(P.m(), [&](int r, std::size_t, const int* cols) { P.scatterAdd(&r, 1, cols, ncol_); });
 }
 
 } // namespace SLA

@@ -127,3 +127,32 @@ TEST(ElementScatterBatch, Checks)
   EXPECT_EQ(A.slowAccess(0, 0), 0);
   EXPECT_EQ(A.slowAccess(3, 3), 0);
 }
+
+TEST(ElementScatterBatch, RecordsThePositionsInAPattern)
+{
+  const Chain c;
+  SparseNonZeroPattern<double> direct;
+  chainPattern(c, direct);
+  SparseNonZeroPattern<double> batched(Chain::n, Chain::n);
+  ElementScatterBatch batch(3, 3);
+  for (int e = 0; e < Chain::nElem; e++)
+  {
+    const std::vector<int> m = c.map(e);
+    batch.addPositions(m.data(), m.data());
+  }
+  batch.scatterInto(batched);
+  for (int r = 0; r < Chain::n; r++)
+    EXPECT_EQ(batched.columns(r), direct.columns(r)) << "row " << r;
+
+  // A batch of positions has no values for a matrix; rows and columns are checked.
+  SparseMatrix_CRS<double> A(direct);
+  EXPECT_ASSERTION(batch.scatterInto(A), "values_.size() == rows_.size() * ncol_");
+  const int row = 12, col = 12, good = 0;
+  ElementScatterBatch wide(1, 1);
+  wide.addPositions(&row, &good);
+  EXPECT_ASSERTION_DETAIL(wide.scatterInto(batched), "row >= 0 && row < m_", "with m_=12, row=12");
+  ElementScatterBatch tall(1, 1);
+  tall.addPositions(&good, &col);
+  EXPECT_ASSERTION_DETAIL(tall.scatterInto(batched), "row < (unsigned int)m_ && col < (unsigned int)n_",
+                          "with m_=12, n_=12, row=0, col=12");
+}
