@@ -242,12 +242,41 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::recordCellGroup(int group, int s
         edgeDOFs_[set].insert_edge(nodes[edge[0]], nodes[edge[1]], cells.associativity(e).rank());
     }
 
+  // The nodes' insertions by a run of elements of one rank are counted first and recorded
+  // at once, node by node in the order they were first met, so that each node's record
+  // is looked up once per run rather than once per element.
+  std::vector<int> count(std::max(xfld_.nDOF(), 0), 0), met;
+  int runRank = 0;
+  auto recordRun = [&] {
+    for (int node : met)
+    {
+      nodeDOFs_[set].insert_node(node, runRank, count[node]);
+      count[node] = 0;
+    }
+    met.clear();
+  };
   for (int e = 0; e < nElem; e++)
   {
+    const int rank = cells.associativity(e).rank();
+    if (rank != runRank)
+      recordRun();
+    runRank = rank;
     readNodes(e);
     for (int node : nodes)
-      nodeDOFs_[set].insert_node(node, cells.associativity(e).rank());
+    {
+      if (node < 0)
+      {
+        recordRun();
+        nodeDOFs_[set].insert_node(node, rank);
+        continue;
+      }
+      if (node >= static_cast<int>(count.size()))
+        count.resize(node + 1, 0);
+      if (count[node]++ == 0)
+        met.push_back(node);
+    }
   }
+  recordRun();
 }
 
 template<class PhysDim, class TopoDim>

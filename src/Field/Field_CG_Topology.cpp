@@ -68,20 +68,20 @@ std::vector<int> canonicalFaceNodes(const TopologyTypes& topology, std::vector<i
 
 // ---------------------------------------------------------------------------
 void
-Field_CG_NodeDOF::insert_node(int node, int rank)
+Field_CG_NodeDOF::insert_node(int node, int rank, int count)
 {
   std::vector<NodeInfo*>& records = records_.entries;
   if (node >= 0 && node < static_cast<int>(records.size()) && records[node] != nullptr)
   {
-    records[node]->rankCount[rank]++;
+    records[node]->rankCount[rank] += count;
     return;
   }
   const int native = local2nativeDOFmap_[node];
   auto found = nodes_.find(native);
   if (found != nodes_.end())
-    found->second.rankCount[rank]++;
+    found->second.rankCount[rank] += count;
   else
-    found = nodes_.emplace(native, NodeInfo{node, {{rank, 1}}, Unset, -1}).first;
+    found = nodes_.emplace(native, NodeInfo{node, {{rank, count}}, Unset, -1}).first;
   if (node >= 0)
   {
     if (node >= static_cast<int>(records.size()))

@@ -109,7 +109,8 @@ public:
   {
   }
 
-  void insert_node(int node, int rank);
+  // count insertions of grid node node by elements of the rank, at once.
+  void insert_node(int node, int rank, int count = 1);
   void numberNativeDOFs(int& iDOF);
   void numberLocalDOFs(int status, int& iDOF);
   void mapNativeDOFs(int, int*) {}

@@ -1,8 +1,10 @@
 // scatterJacobianBlock: adds a dense element block M (nrow x ncol) at rows rowMap and
 // columns colMap of a Jacobian block, or records those positions in a non-zero pattern;
 // the transposed views place entry (i, j) at (colMap[j], rowMap[i]) of the block they
-// wrap; setJacobianBlockZero clears an element block. One overload per target, so the wake-cut, trailing-edge and boundary-condition
-// Jacobians are written once for all four targets.
+// wrap; setJacobianBlockZero clears an element block; recordsPositionsOnly tells the
+// targets that take positions only (a pattern or a pattern view), for which the element
+// blocks need no integration. One overload per target, so the wake-cut, trailing-edge
+// and boundary-condition Jacobians are written once for all four targets.
 //
 // Contract: the matrix forms need every position in the matrix's sparsity (a missing one
 // fails in the matrix's own scatter); the pattern forms record any position inside the
@@ -10,12 +12,21 @@
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBLOCKSCATTER_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBLOCKSCATTER_H
 
+#include <type_traits>
+
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD.h"
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 
 namespace VARN
 {
+
+template <class Target>
+struct recordsPositionsOnly : std::false_type {};
+template <>
+struct recordsPositionsOnly<SLA::SparseNonZeroPattern<double>> : std::true_type {};
+template <>
+struct recordsPositionsOnly<SLA::SparseNonZeroPattern_Transpose<double>> : std::true_type {};
 
 inline void setJacobianBlockZero(DLA::MatrixD<double>& M)
 {

@@ -1,15 +1,17 @@
 // JacobianBoundaryTrace_CG_Potential_Pelk_impl<Surreal, IntegrandBoundaryTrace,
 // SparseMatrix>: the boundary-trace-group functor of the boundary-condition part of the
 // potential equation's Jacobian block dR/dq on the wake grid. Each face's element matrix
-// (the face cell's DOFs against themselves) is formed by forward derivatives, one DOF
-// seeded at a time, and added into the block, its non-zero pattern or the transposed view
-// of either (JacobianBlockScatter.h); the rows of doubled wake DOFs are redirected as the
+// (the face cell's DOFs against themselves) is formed by forward derivatives, four DOFs
+// seeded at a time (SurrealS<4>), and added into the block or the transposed view; a
+// non-zero pattern or its view takes the block's positions without integration
+// (JacobianBlockScatter.h); the rows of doubled wake DOFs are redirected as the
 // residual's are (dupPointRow.h), columns never.
 //
 // Contract:
 // - Refers to the integrand (its PDE, condition and groups), the block and the list of
 //   doubled DOFs; owns nothing; lives for one pass (IntegrateBoundaryTraceGroups.h).
-//   Surreal is SurrealS<1>.
+//   Surreal is SurrealS<1> (the callers' choice; the columns are differentiated four at
+//   a time whatever it is).
 // - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
 //   qfld.nDOFpossessed() + qfld.nDOFghost()"; then the element and integral checks of
 //   what it calls. What was added stays on failure.
@@ -27,6 +29,7 @@
 #include "Field/Element/ElementXFieldVolume.h"
 #include "Field/Element/GalerkinWeightedIntegral.h"
 #include "Field/FieldAssociativity.h"
+#include "Surreal/SurrealS.h"
 #include "Topology/Dimension.h"
 #include "tools/VARNException.h"
 
@@ -61,39 +64,49 @@ public:
   {
     (void)cellGroupGlobalL;
     (void)traceGroupGlobal;
+    // The face cell's columns are differentiated Width at a time, each integration giving
+    // Width columns of the element matrix (Surreal is the callers' one-column choice).
+    static const int Width = 4;
+    typedef SurrealS<Width> SurrealColumns;
     typedef ElementXField<PhysD3, TopoD3, TopologyL> ElementXFieldClassL;
-    typedef typename IntegrandBoundaryTrace::template BasisWeighted<Surreal, TopoD2, TopologyTrace, TopoD3, TopologyL,
-                                                                    ElementXFieldClassL> Evaluator;
+    typedef typename IntegrandBoundaryTrace::template BasisWeighted<SurrealColumns, TopoD2, TopologyTrace, TopoD3,
+                                                                    TopologyL, ElementXFieldClassL> Evaluator;
 
     ElementXFieldClassL xfldElemL(xfldCellL.basis());
-    Element<Surreal, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
+    Element<SurrealColumns, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
     ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(xfldTrace.basis());
     const int n = qfldElemL.nDOF();
-    GalerkinWeightedIntegral<TopoD2, TopologyTrace, Surreal, std::nullptr_t, std::nullptr_t> integral(quadratureorder,
-                                                                                                       n);
+    GalerkinWeightedIntegral<TopoD2, TopologyTrace, SurrealColumns, std::nullptr_t, std::nullptr_t> integral(
+      quadratureorder, n);
     std::vector<int> mapDOFGlobalL(n), mapDOFGlobalRowL(n);
-    std::vector<Surreal> rsdElemL(n);
+    std::vector<SurrealColumns> rsdElemL(n);
     DLA::MatrixD<double> mtxElemL_qL(n, n);
 
     for (int elem = 0; elem < xfldTrace.nElem(); elem++)
     {
       setJacobianBlockZero(mtxElemL_qL);
       const int elemL = xfldTrace.getElementLeft(elem);
-      const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
-      xfldCellL.getElement(xfldElemL, elemL);
-      qfldCellL.getElement(qfldElemL, elemL);
-      xfldTrace.getElement(xfldElemTrace, elem);
-
-      for (int j = 0; j < n; j++)
+      // A pattern takes every position of the element's block, whatever its values.
+      if constexpr (!recordsPositionsOnly<SparseMatrix>::value)
       {
-        for (int i = 0; i < n; i++)
-          qfldElemL.DOF(i).deriv(0) = (i == j) ? 1 : 0;
-        for (int i = 0; i < n; i++)
-          rsdElemL[i] = 0;
-        integral(Evaluator(fcn_.pde(), fcn_.bc(), xfldElemTrace, canonicalTraceL, xfldElemL, qfldElemL), xfldElemTrace,
-                 rsdElemL.data(), n);
-        for (int i = 0; i < n; i++)
-          mtxElemL_qL(i, j) = rsdElemL[i].deriv(0);
+        const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
+        xfldCellL.getElement(xfldElemL, elemL);
+        qfldCellL.getElement(qfldElemL, elemL);
+        xfldTrace.getElement(xfldElemTrace, elem);
+        const Evaluator evaluator(fcn_.pde(), fcn_.bc(), xfldElemTrace, canonicalTraceL, xfldElemL, qfldElemL);
+
+        for (int j0 = 0; j0 < n; j0 += Width)
+        {
+          for (int i = 0; i < n; i++)
+            for (int c = 0; c < Width; c++)
+              qfldElemL.DOF(i).deriv(c) = (i == j0 + c) ? 1 : 0;
+          for (int i = 0; i < n; i++)
+            rsdElemL[i] = 0;
+          integral(evaluator, xfldElemTrace, rsdElemL.data(), n);
+          for (int i = 0; i < n; i++)
+            for (int c = 0; c < Width && j0 + c < n; c++)
+              mtxElemL_qL(i, j0 + c) = rsdElemL[i].deriv(c);
+        }
       }
 
       qfldCellL.associativity(elemL).getGlobalMapping(mapDOFGlobalL.data(), n);

@@ -2,18 +2,20 @@
 // wake-cut residual (ResidualBoundaryTrace_WakeCut_CG_Potential_Pelk.h) with respect to
 // the potential DOFs, added into the Jacobian block of potential rows and columns, its
 // non-zero pattern or the transposed view of either (JacobianBlockScatter.h). For every
-// wake-cut face the left and right cells' DOFs are seeded one at a time (left first) and
-// the four element blocks (left/right rows against left/right columns) are scattered
-// whole; rows and columns keep their own numbers (doubled DOFs are not redirected).
+// wake-cut face the left and right cells' DOFs are seeded four at a time (SurrealS<4>,
+// left first) and the four element blocks (left/right rows against left/right columns)
+// are scattered whole; rows and columns keep their own numbers (doubled DOFs are not
+// redirected).
 //
 // Contract of integrate(fcn, qfld, quadratureorder, ngroup, mtxGlobalPDE_q):
-// - Surreal is SurrealS<1>; fcn the wake-cut integrand over the double PDE; qfld the
+// - Surreal is SurrealS<1> (the callers' choice; the columns are differentiated four at a
+//   time whatever it is); fcn the wake-cut integrand over the double PDE; qfld the
 //   order-1 potential whose DOF numbers are the grid's node numbers; quadratureorder is
 //   indexed by boundary-trace group; the target is added to, never cleared.
 // - The rows are those the residual fills: every left-cell DOF (entries zero) and the
 //   right-cell DOFs from dupPointOffset on; right rows of undoubled DOFs and of Kutta
-//   points hold explicit zeros. The pattern forms run the same computation and record
-//   every position of the four blocks, so a matrix built on them holds every position.
+//   points hold explicit zeros. The pattern forms record every position of the four
+//   blocks without integrating them, so a matrix built on them holds every position.
 // - Checks: "mtxGlobalPDE_q.m() == qfld.nDOF()", "ngroup == xfld.nBoundaryTraceGroups()"
 //   before anything; per group the topology messages of "Error in
 //   JacobianBoundaryTrace_WakeCut_CG_Potential_Pelk<TopoD3>::..." (DeveloperException);
@@ -33,6 +35,7 @@
 #include "Field/Field.h"
 #include "Field/FieldAssociativity.h"
 #include "Field/XField.h"
+#include "Surreal/SurrealS.h"
 #include "Topology/Dimension.h"
 #include "Topology/ElementTopology.h"
 #include "tools/VARNException.h"
@@ -52,18 +55,24 @@ void JacobianBoundaryTrace_WakeCut_CG_Potential_Pelk_Group_Integral(
   const Field<PhysD3, TopoD3, double>::FieldCellGroupType<TopologyR>& qfldCellR, int quadratureorder,
   SparseMatrix& mtxGlobalPDE_q)
 {
-  typedef typename IntegrandWakeCut::template Functor<Surreal, TopoD2, TopologyTrace, TopoD3, TopologyL, TopologyR>
-    Functor;
+  // The columns of both cells (left first) are differentiated Width at a time, each
+  // integration giving Width columns of the element blocks (Surreal is the callers'
+  // one-column choice).
+  static const int Width = 4;
+  typedef SurrealS<Width> SurrealColumns;
+  typedef typename IntegrandWakeCut::template Functor<SurrealColumns, TopoD2, TopologyTrace, TopoD3, TopologyL,
+                                                      TopologyR> Functor;
 
   ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(xfldTrace.basis());
   ElementXField<PhysD3, TopoD3, TopologyL> xfldElemL(xfldCellL.basis());
   ElementXField<PhysD3, TopoD3, TopologyR> xfldElemR(xfldCellR.basis());
-  Element<Surreal, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
-  Element<Surreal, TopoD3, TopologyR> qfldElemR(qfldCellR.basis());
+  Element<SurrealColumns, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
+  Element<SurrealColumns, TopoD3, TopologyR> qfldElemR(qfldCellR.basis());
   const int nDOFL = qfldElemL.nDOF(), nDOFR = qfldElemR.nDOF();
   std::vector<int> mapDOFGlobalL(nDOFL), mapDOFGlobalR(nDOFR);
-  std::vector<Surreal> rsdElemL(nDOFL), rsdElemR(nDOFR);
-  GalerkinWeightedIntegral<TopoD2, TopologyTrace, Surreal, Surreal> integral(quadratureorder, nDOFL, nDOFR);
+  std::vector<SurrealColumns> rsdElemL(nDOFL), rsdElemR(nDOFR);
+  GalerkinWeightedIntegral<TopoD2, TopologyTrace, SurrealColumns, SurrealColumns> integral(quadratureorder, nDOFL,
+                                                                                           nDOFR);
   DLA::MatrixD<double> mtxElemL_qL(nDOFL, nDOFL), mtxElemL_qR(nDOFL, nDOFR);
   DLA::MatrixD<double> mtxElemR_qL(nDOFR, nDOFL), mtxElemR_qR(nDOFR, nDOFR);
   const std::vector<int>& kuttaPoints = fcn.wakeEdgeDupPoints();
@@ -75,48 +84,58 @@ void JacobianBoundaryTrace_WakeCut_CG_Potential_Pelk_Group_Integral(
 
     const int elemL = xfldTrace.getElementLeft(elem);
     const int elemR = xfldTrace.getElementRight(elem);
-    const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
-    const CanonicalTraceToCell canonicalTraceR = xfldTrace.getCanonicalTraceRight(elem);
-
-    xfldCellL.getElement(xfldElemL, elemL);
-    qfldCellL.getElement(qfldElemL, elemL);
-    xfldCellR.getElement(xfldElemR, elemR);
-    qfldCellR.getElement(qfldElemR, elemR);
-    xfldTrace.getElement(xfldElemTrace, elem);
     qfldCellL.associativity(elemL).getGlobalMapping(mapDOFGlobalL.data(), nDOFL);
     qfldCellR.associativity(elemR).getGlobalMapping(mapDOFGlobalR.data(), nDOFR);
+    for (int i = 0; i < nDOFL; i++)
+      VARN_ASSERT(mapDOFGlobalL[i] < fcn.dupPointOffset);
 
-    for (int slot = 0; slot < nDOFL + nDOFR; slot++)
+    // A pattern takes every position of the four blocks, whatever their values.
+    if constexpr (!recordsPositionsOnly<SparseMatrix>::value)
     {
-      for (int j = 0; j < nDOFL; j++)
-        qfldElemL.DOF(j).deriv(0) = (j == slot) ? 1 : 0;
-      for (int j = 0; j < nDOFR; j++)
-        qfldElemR.DOF(j).deriv(0) = (nDOFL + j == slot) ? 1 : 0;
-      for (int i = 0; i < nDOFL; i++)
-        rsdElemL[i] = 0;
-      for (int i = 0; i < nDOFR; i++)
-        rsdElemR[i] = 0;
+      const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
+      const CanonicalTraceToCell canonicalTraceR = xfldTrace.getCanonicalTraceRight(elem);
+      xfldCellL.getElement(xfldElemL, elemL);
+      qfldCellL.getElement(qfldElemL, elemL);
+      xfldCellR.getElement(xfldElemR, elemR);
+      qfldCellR.getElement(qfldElemR, elemR);
+      xfldTrace.getElement(xfldElemTrace, elem);
+      const Functor functor(fcn.pde(), xfldElemTrace, canonicalTraceL, canonicalTraceR, xfldElemL, qfldElemL,
+                            xfldElemR, qfldElemR);
 
-      integral(Functor(fcn.pde(), xfldElemTrace, canonicalTraceL, canonicalTraceR, xfldElemL, qfldElemL, xfldElemR,
-                       qfldElemR),
-               xfldElemTrace, rsdElemL.data(), nDOFL, rsdElemR.data(), nDOFR);
+      for (int slot0 = 0; slot0 < nDOFL + nDOFR; slot0 += Width)
+      {
+        for (int c = 0; c < Width; c++)
+        {
+          for (int j = 0; j < nDOFL; j++)
+            qfldElemL.DOF(j).deriv(c) = (j == slot0 + c) ? 1 : 0;
+          for (int j = 0; j < nDOFR; j++)
+            qfldElemR.DOF(j).deriv(c) = (nDOFL + j == slot0 + c) ? 1 : 0;
+        }
+        for (int i = 0; i < nDOFL; i++)
+          rsdElemL[i] = 0;
+        for (int i = 0; i < nDOFR; i++)
+          rsdElemR[i] = 0;
 
-      const bool left = slot < nDOFL;
-      const int j = left ? slot : slot - nDOFL;
-      DLA::MatrixD<double>& mtxL = left ? mtxElemL_qL : mtxElemL_qR;
-      DLA::MatrixD<double>& mtxR = left ? mtxElemR_qL : mtxElemR_qR;
-      for (int i = 0; i < nDOFL; i++)
-      {
-        VARN_ASSERT(mapDOFGlobalL[i] < fcn.dupPointOffset);
-        mtxL(i, j) = rsdElemL[i].deriv(0);
-      }
-      for (int k = 0; k < nDOFR; k++)
-      {
-        if (mapDOFGlobalR[k] < fcn.dupPointOffset)
-          continue;
-        if (std::find(kuttaPoints.begin(), kuttaPoints.end(), mapDOFGlobalR[k]) != kuttaPoints.end())
-          rsdElemR[k] = 0;
-        mtxR(k, j) = rsdElemR[k].deriv(0);
+        integral(functor, xfldElemTrace, rsdElemL.data(), nDOFL, rsdElemR.data(), nDOFR);
+
+        for (int c = 0; c < Width && slot0 + c < nDOFL + nDOFR; c++)
+        {
+          const int slot = slot0 + c;
+          const bool left = slot < nDOFL;
+          const int j = left ? slot : slot - nDOFL;
+          DLA::MatrixD<double>& mtxL = left ? mtxElemL_qL : mtxElemL_qR;
+          DLA::MatrixD<double>& mtxR = left ? mtxElemR_qL : mtxElemR_qR;
+          for (int i = 0; i < nDOFL; i++)
+            mtxL(i, j) = rsdElemL[i].deriv(c);
+          // Right rows: doubled DOFs only, the Kutta points' left zero.
+          for (int k = 0; k < nDOFR; k++)
+          {
+            if (mapDOFGlobalR[k] < fcn.dupPointOffset)
+              continue;
+            const bool kutta = std::find(kuttaPoints.begin(), kuttaPoints.end(), mapDOFGlobalR[k]) != kuttaPoints.end();
+            mtxR(k, j) = kutta ? 0 : rsdElemR[k].deriv(c);
+          }
+        }
       }
     }
 

@@ -2,7 +2,8 @@
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
 // Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
 // (SurrealS<4>), and added into the block, or its positions into its non-zero pattern
-// (without integration), or the transposed view of either; the
+// (without integration), a group's elements at once, row by row (ElementScatterBatch.h);
+// or into the transposed view of either, element by element; the
 // rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
 // columns never.
 //
@@ -15,8 +16,9 @@
 //   <double>; a view places element entry (i, j) at (column j, row i) of its block.
 // - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
 //   qfld.nDOFpossessed() + qfld.nDOFghost()". The grid group's element count drives the
-//   loop; a shorter solution group fails in its gather. A matrix scatter outside the
-//   pattern fails there. What was added stays on failure.
+//   loop; a shorter solution group fails in its gather. A matrix entry outside the
+//   pattern fails once the group's elements are formed, in their scatter. What was
+//   added stays on failure.
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 
@@ -24,11 +26,13 @@
 #include <vector>
 
 #include "Discretization/GroupIntegral_Type.h"
+#include "Discretization/Potential_Pelk/JacobianBlockScatter.h"
 #include "Discretization/Potential_Pelk/dupPointRow.h"
 #include "Field/Element/ElementXFieldVolume.h"
 #include "Field/Element/GalerkinWeightedIntegral.h"
 #include "Field/FieldAssociativity.h"
 #include "LinearAlgebra/DenseLinAlg/DynamicSize/MatrixD.h"
+#include "LinearAlgebra/SparseLinAlg/ElementScatterBatch.h"
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 #include "Surreal/SurrealS.h"
@@ -65,14 +69,50 @@ inline void add(SLA::SparseNonZeroPattern_Transpose<TM>& nz, const DLA::MatrixD<
   nz.scatterAdd(r, n, g, n);
 }
 
-// Whether the target records positions only (a pattern or a pattern view): its elements
-// need no integration.
+// The scatter of one group's element matrices: a matrix of numbers takes them in a batch
+// added row by row once the group's elements are done (ElementScatterBatch.h, the same
+// values as element by element), a pattern their positions so; the transposed views
+// take each element as it comes.
 template <class Target>
-struct RecordsPositions : std::false_type {};
-template <class TM>
-struct RecordsPositions<SLA::SparseNonZeroPattern<TM>> : std::true_type {};
-template <class TM>
-struct RecordsPositions<SLA::SparseNonZeroPattern_Transpose<TM>> : std::true_type {};
+class GroupScatter
+{
+public:
+  GroupScatter(Target& target, int /*n*/, int /*nElem*/) : target_(target) {}
+  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int n) { JacobianScatter::add(target_, M, r, g, n); }
+  void finish() {}
+
+private:
+  Target& target_;
+};
+
+template <>
+class GroupScatter<SLA::SparseMatrix_CRS<double>>
+{
+public:
+  GroupScatter(SLA::SparseMatrix_CRS<double>& target, int n, int nElem) : target_(target), batch_(n, n)
+  {
+    batch_.reserve(nElem);
+  }
+  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int /*n*/) { batch_.add(M, r, g); }
+  void finish() { batch_.scatterInto(target_); }
+
+private:
+  SLA::SparseMatrix_CRS<double>& target_;
+  SLA::ElementScatterBatch batch_;
+};
+
+template <>
+class GroupScatter<SLA::SparseNonZeroPattern<double>>
+{
+public:
+  GroupScatter(SLA::SparseNonZeroPattern<double>& target, int n, int /*nElem*/) : target_(target), batch_(n, n) {}
+  void add(const DLA::MatrixD<double>&, const int* r, const int* g, int /*n*/) { batch_.addPositions(r, g); }
+  void finish() { batch_.scatterInto(target_); }
+
+private:
+  SLA::SparseNonZeroPattern<double>& target_;
+  SLA::ElementScatterBatch batch_;
+};
 } // namespace JacobianScatter
 
 template <class Surreal, class IntegrandCell, class SparseMatrix>
@@ -116,11 +156,14 @@ public:
     GalerkinWeightedIntegral<TopoD3, Topology, SurrealColumns> integral(quadratureorder, n);
     std::vector<SurrealColumns> rsdElem(n);
     DLA::MatrixD<double> mtxElem(n, n);
+    JacobianScatter::GroupScatter<SparseMatrix> scatter(mtxGlobalPDE_q_, n, xfldCell.nElem());
+    // The evaluator refers to the two elements, which each cell refills.
+    const Evaluator evaluator(fcn_.pde(), xfldElem, qfldElem);
 
     for (int elem = 0; elem < xfldCell.nElem(); elem++)
     {
       // A pattern takes every position of the element's block, whatever its values.
-      if constexpr (!JacobianScatter::RecordsPositions<SparseMatrix>::value)
+      if constexpr (!recordsPositionsOnly<SparseMatrix>::value)
       {
         for (int i = 0; i < n; i++)
           for (int j = 0; j < n; j++)
@@ -136,7 +179,7 @@ public:
               qfldElem.DOF(i).deriv(c) = (i == j0 + c) ? 1 : 0;
           for (int i = 0; i < n; i++)
             rsdElem[i] = 0;
-          integral(Evaluator(fcn_.pde(), xfldElem, qfldElem), xfldElem, rsdElem.data(), n);
+          integral(evaluator, xfldElem, rsdElem.data(), n);
           for (int i = 0; i < n; i++)
             for (int c = 0; c < Width && j0 + c < n; c++)
               mtxElem(i, j0 + c) = rsdElem[i].deriv(c);
@@ -146,8 +189,9 @@ public:
       qfldCell.associativity(elem).getGlobalMapping(mapDOFGlobal.data(), n);
       for (int i = 0; i < n; i++)
         mapRow[i] = dupPointRow(mapDOFGlobal[i], dupPointOffset, dupPointMap);
-      JacobianScatter::add(mtxGlobalPDE_q_, mtxElem, mapRow.data(), mapDOFGlobal.data(), n);
+      scatter.add(mtxElem, mapRow.data(), mapDOFGlobal.data(), n);
     }
+    scatter.finish();
   }
 
 protected:

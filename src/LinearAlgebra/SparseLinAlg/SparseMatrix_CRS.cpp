@@ -2,10 +2,31 @@
 // innermost step of every Jacobian assembly.
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS_impl.h"
 
+#include <algorithm>
+
 namespace VARN
 {
 namespace SLA
 {
+
+// The row's columns ascend: in a short row the position is the count of those below col,
+// found without a branch on the values (so that the loads of consecutive rows overlap);
+// in a long row a binary search.
+template<>
+int SparseMatrix_CRS<double>::scatterColumn(int row, int start, int rownnz, int col) const
+{
+  const int* cols = col_ind_ + start;
+  int k = 0;
+  if (rownnz <= 32)
+    for (int t = 0; t < rownnz; t++)
+      k += cols[t] < col ? 1 : 0;
+  else
+    k = (int)(std::lower_bound(cols, cols + rownnz, col) - cols);
+  if (k < rownnz && cols[k] != col)
+    k = rownnz;
+  VARN_ASSERT_MSG(k < rownnz, "(row=%d, col=%d) is not a stored entry", row, col);
+  return start + k;
+}
 
 template<>
 void SparseMatrix_CRS<double>::scatterAdd(const DLA::MatrixDView<double>& M, const int* mapRow, int nrow,

@@ -83,16 +83,9 @@ private:
       rownnz = row_ptr_[row + 1] - start;
     }
   }
-  // Position in col_ind_/val_ of column col of a scattered row, scanned from the row's
-  // first stored column up to its end; fails when the column is not stored there.
-  int scatterColumn(int row, int start, int rownnz, int col) const
-  {
-    int k = 0;
-    while (k < rownnz && col_ind_[start + k] != col)
-      k++;
-    VARN_ASSERT_MSG(k < rownnz, "(row=%d, col=%d) is not a stored entry", row, col);
-    return start + k;
-  }
+  // Position in col_ind_/val_ of column col of a scattered row; fails when the column is
+  // not stored there.
+  int scatterColumn(int row, int start, int rownnz, int col) const;
   // Offset of column col within row i's stored columns, or the row's length when the
   // column is not stored there.
   int offsetInRow(int i, int col, int& rownnz) const;

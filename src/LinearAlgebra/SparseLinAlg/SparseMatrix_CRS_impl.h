@@ -38,7 +38,7 @@ void SparseMatrix_CRS<TM>::resize(const SparseNonZeroPattern<TM>& nz)
   // Counted wide, so that a total beyond an int is refused rather than wrapped.
   std::int64_t count = 0;
   for (int r = 0; r < m_; r++)
-    count += (std::int64_t)nz.row(r).size();
+    count += (std::int64_t)nz.columns(r).size();
   if (count == 0)
     return;
   if (count > INT_MAX)
@@ -57,14 +57,13 @@ void SparseMatrix_CRS<TM>::resize(const SparseNonZeroPattern<TM>& nz)
 
   for (int r = 0; r < m_; r++)
   {
-    const std::set<int>& cols = nz.row(r);
+    const std::vector<int>& cols = nz.columns(r);
     row_ptr[r + 1] = row_ptr[r] + (int)cols.size();
-    int p = 0;
-    for (std::set<int>::const_iterator c = cols.begin(); c != cols.end(); ++c, ++p)
+    for (std::size_t p = 0; p < cols.size(); p++)
     {
-      col_ind[row_ptr[r] + p] = *c;
-      if (*c == r)
-        diag_ind[r] = row_ptr[r] + p;
+      col_ind[row_ptr[r] + p] = cols[p];
+      if (cols[p] == r)
+        diag_ind[r] = row_ptr[r] + (int)p;
     }
   }
 

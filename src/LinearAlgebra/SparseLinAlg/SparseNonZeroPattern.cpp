@@ -5,7 +5,6 @@
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace VARN
 {
@@ -21,29 +20,12 @@ SparseMatrixSize& SparseMatrixSize::operator=(const std::initializer_list<int>& 
 }
 
 template<class TM>
-SparseNonZeroPattern<TM>::SparseNonZeroPattern(int m, int n) : m_(m), n_(n), kind_(5), rows_(nullptr)
+SparseNonZeroPattern<TM>::SparseNonZeroPattern(int m, int n) : m_(m), n_(n), kind_(5)
 {
   VARN_ASSERT(m_ >= 0);
   VARN_ASSERT(n_ >= 0);
-  rows_ = new std::set<int>[m_];
-  pending_.resize(m_);
-}
-
-template<class TM>
-SparseNonZeroPattern<TM>::~SparseNonZeroPattern()
-{
-  release();
-}
-
-template<class TM>
-void SparseNonZeroPattern<TM>::release()
-{
-  m_ = 0;
-  n_ = 0;
-  delete [] rows_;
-  rows_ = nullptr;
-  pending_.clear();
-  hasPending_ = false;
+  cols_.resize(m_);
+  settled_.assign(m_, 0);
 }
 
 template<class TM>
@@ -54,22 +36,13 @@ SparseNonZeroPattern<TM>& SparseNonZeroPattern<TM>::operator=(const SparseMatrix
     VARN_THROW(AssertionException("m_ >= 0"));
   if (size.n() < 0)
     VARN_THROW(AssertionException("n_ >= 0"));
-  std::set<int>* rows = new std::set<int>[size.m()];
-  std::vector<std::vector<int>> pending;
-  try
-  {
-    pending.resize(size.m());
-  }
-  catch (...)
-  {
-    delete [] rows;
-    throw;
-  }
-  release();
+  std::vector<std::vector<int>> cols(size.m());
+  std::vector<int> settled(size.m(), 0);
   m_ = size.m();
   n_ = size.n();
-  rows_ = rows;
-  pending_.swap(pending);
+  cols_.swap(cols);
+  settled_.swap(settled);
+  hasPending_ = false;
   return *this;
 }
 
@@ -78,37 +51,45 @@ void SparseNonZeroPattern<TM>::add(unsigned int row, unsigned int col)
 {
   VARN_ASSERT_MSG(row < (unsigned int)m_ && col < (unsigned int)n_,
                   "with m_=%d, n_=%d, row=%d, col=%d", m_, n_, (int)row, (int)col);
-  std::vector<int>& pending = pending_[row];
-  pending.push_back((int)col);
+  std::vector<int>& cols = cols_[row];
+  cols.push_back((int)col);
   hasPending_ = true;
   // A row added to over and over is settled on the way, so that its list stays short.
-  if (pending.size() >= 1024)
+  if (cols.size() - settled_[row] >= 1024)
     settleRow((int)row);
 }
 
 template<class TM>
 void SparseNonZeroPattern<TM>::settleRow(int r) const
 {
-  std::vector<int>& pending = pending_[r];
-  std::sort(pending.begin(), pending.end());
-  std::set<int>& cols = rows_[r];
-  // Ascending: each insertion just before the hint after the last one.
-  std::set<int>::iterator hint = cols.begin();
-  for (std::size_t k = 0; k < pending.size(); k++)
-    if (k == 0 || pending[k] != pending[k - 1])
-      hint = std::next(cols.insert(hint, pending[k]));
-  pending.clear();
+  std::vector<int>& cols = cols_[r];
+  std::sort(cols.begin(), cols.end());
+  cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+  settled_[r] = (int)cols.size();
 }
 
 template<class TM>
 void SparseNonZeroPattern<TM>::settle() const
 {
+  // A row's repeated columns are dropped by marking each column with the last row that
+  // kept it, so that only the distinct ones are sorted.
+  std::vector<int> mark(n_, -1);
   for (int r = 0; r < m_; r++)
-    if (!pending_[r].empty())
-    {
-      settleRow(r);
-      std::vector<int>().swap(pending_[r]);
-    }
+  {
+    std::vector<int>& cols = cols_[r];
+    if ((int)cols.size() == settled_[r])
+      continue;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < cols.size(); k++)
+      if (mark[cols[k]] != r)
+      {
+        mark[cols[k]] = r;
+        cols[kept++] = cols[k];
+      }
+    cols.resize(kept);
+    std::sort(cols.begin(), cols.end());
+    settled_[r] = (int)kept;
+  }
   hasPending_ = false;
 }
 

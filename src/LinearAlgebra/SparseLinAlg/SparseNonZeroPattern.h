@@ -4,12 +4,12 @@
 // of one block.
 //
 // A pattern owns its rows; the transposed view only refers to its pattern, which must
-// outlive it. Not locked: one thread fills a pattern at a time. Added pairs are kept in a
-// list per row and settled into the rows' sets by the first read after them (row()), so
-// that repeated pairs cost no set search; reads do not race adds, nor each other before
-// that first read. A failed check raises
-// AssertionException: a failed add keeps the pairs recorded before it, a refused size
-// leaves the pattern as it was.
+// outlive it. Not locked: one thread fills a pattern at a time. Added pairs are appended
+// to their row's list and settled (each column once, ascending) by the first read after
+// them (columns(), row()), so that repeated pairs cost no search; reads do not race adds,
+// nor each other before that first read. A failed check raises AssertionException: a
+// failed add keeps the pairs recorded before it, a refused size leaves the pattern as it
+// was.
 #ifndef VARN_SLA_SPARSENONZEROPATTERN_H
 #define VARN_SLA_SPARSENONZEROPATTERN_H
 
@@ -46,11 +46,10 @@ template<class TM>
 class SparseNonZeroPattern
 {
 public:
-  SparseNonZeroPattern() : m_(0), n_(0), kind_(5), rows_(nullptr) {}
+  SparseNonZeroPattern() : m_(0), n_(0), kind_(5) {}
   SparseNonZeroPattern(int m, int n);
   SparseNonZeroPattern(const SparseNonZeroPattern&) = delete;
   SparseNonZeroPattern& operator=(const SparseNonZeroPattern&) = delete;
-  ~SparseNonZeroPattern();
 
   // Drops every recorded pair and takes the new size with empty rows. Negative sizes
   // are refused before anything changes.
@@ -64,25 +63,32 @@ public:
 
   int m() const { return m_; }
   int n() const { return n_; }
-  // The columns recorded for one row, ascending.
-  const std::set<int>& row(int r) const
+  // The columns recorded for row r, each once, ascending (r is not range-checked).
+  const std::vector<int>& columns(int r) const
   {
     if (hasPending_)
       settle();
-    return rows_[r];
+    return cols_[r];
+  }
+  // The same columns as a set, made on each call.
+  std::set<int> row(int r) const
+  {
+    const std::vector<int>& cols = columns(r);
+    return std::set<int>(cols.begin(), cols.end());
   }
 
 private:
-  void release();
-  // Moves the pending columns of every row (or of row r) into the rows' sets.
+  // Settles every row (or row r): each column once, ascending.
   void settle() const;
   void settleRow(int r) const;
 
   int m_;
   int n_;
   int kind_;
-  std::set<int>* rows_;
-  mutable std::vector<std::vector<int>> pending_;
+  // Per row its columns: the first settled_[r] each once and ascending, then the
+  // columns added since, as they came.
+  mutable std::vector<std::vector<int>> cols_;
+  mutable std::vector<int> settled_;
   mutable bool hasPending_ = false;
 };
 

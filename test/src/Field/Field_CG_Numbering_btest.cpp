@@ -67,6 +67,28 @@ TEST(FieldCGTopology, CopiedAndMovedNodeRecordsCountOnTheirOwnEntries)
   EXPECT_EQ(moved.getNode(1).rankCount, (std::map<int, int>{{1, 1}}));
 }
 
+// Insertions counted at once add up as one by one: on a new entry, on an entry of another
+// grid node with the same native node, and on a rank the entry has not met.
+TEST(FieldCGTopology, NodeInsertionsCountedAtOnce)
+{
+  const NativeGrid grid({7, 3, 7});
+  Field_CG_NodeDOF once(grid), oneByOne(grid);
+  once.insert_node(0, 0, 3);
+  once.insert_node(2, 0, 2);
+  once.insert_node(2, 4, 1);
+  for (int k = 0; k < 3; k++)
+    oneByOne.insert_node(0, 0);
+  for (int k = 0; k < 2; k++)
+    oneByOne.insert_node(2, 0);
+  oneByOne.insert_node(2, 4);
+  for (const Field_CG_NodeDOF* record : {&once, &oneByOne})
+  {
+    EXPECT_EQ(record->nEntries(), 1);
+    EXPECT_EQ(record->getNode(2).node, 0);
+    EXPECT_EQ(record->getNode(2).rankCount, (std::map<int, int>{{0, 5}, {4, 1}}));
+  }
+}
+
 // Grid nodes 0, 1, 2, 3 are native nodes 7, 3, 5, 9.
 TEST(FieldCGTopology, RecordsNumberInKeyOrderAndShareRepeatedEntities)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "LinearAlgebra/SparseLinAlg/SparseNonZeroPattern.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
@@ -133,4 +134,31 @@ TEST(SparseNonZeroPattern_Transpose, RepeatedBlocksAndAFailingPair)
   EXPECT_ASSERTION_DETAIL(T.scatterAdd(cols, 2, rows, 2), "row < (unsigned int)m_ && col < (unsigned int)n_",
                           "with m_=3, n_=5, row=3, col=0");
   EXPECT_EQ(P.row(1), (std::set<int>{0}));
+}
+
+// The columns the matrix reads: each once, ascending, whatever the order of the adds,
+// the reads between them and the rows settled on the way (more than 1024 adds).
+TEST(SparseNonZeroPattern, ColumnsAscendOnceThroughReadsAndLongRows)
+{
+  SparseNonZeroPattern<double> P(4, 3000);
+  std::vector<std::set<int>> expected(4);
+  unsigned int x = 12345;
+  for (int k = 0; k < 9000; k++)
+  {
+    x = x * 1103515245u + 12345u;
+    const int r = k % 7 == 0 ? 3 : (int)((x >> 8) % 3);
+    const int c = r == 3 ? (k * 13) % 2500 : (int)((x >> 12) % 40) + 100 * r;
+    P.add(r, c);
+    expected[r].insert(c);
+    if (k % 2000 == 1999)
+    {
+      for (int s = 0; s < 4; s++)
+        ASSERT_EQ(std::vector<int>(expected[s].begin(), expected[s].end()), P.columns(s)) << k << ", row " << s;
+    }
+  }
+  for (int s = 0; s < 4; s++)
+  {
+    EXPECT_EQ(std::vector<int>(expected[s].begin(), expected[s].end()), P.columns(s)) << "row " << s;
+    EXPECT_EQ(P.row(s), expected[s]) << "row " << s;
+  }
 }

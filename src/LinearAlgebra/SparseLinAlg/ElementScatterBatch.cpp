@@ -1,0 +1,109 @@
+// The element batch of the compressed-row matrix: its copies of the element matrices and
+// maps, and their row-by-row scatter.
+#include "LinearAlgebra/SparseLinAlg/ElementScatterBatch.h"
+
+#include <cstddef>
+
+#include "tools/VARNException.h"
+
+namespace VARN
+{
+namespace SLA
+{
+
+ElementScatterBatch::ElementScatterBatch(int nrow, int ncol) : nrow_(nrow), ncol_(ncol)
+{
+  VARN_ASSERT(nrow_ > 0);
+  VARN_ASSERT(ncol_ > 0);
+}
+
+void ElementScatterBatch::reserve(int nElem)
+{
+  values_.reserve((std::size_t)nElem * nrow_ * ncol_);
+  rows_.reserve((std::size_t)nElem * nrow_);
+  cols_.reserve((std::size_t)nElem * ncol_);
+}
+
+void ElementScatterBatch::add(const DLA::MatrixDView<double>& M, const int* mapRow, const int* mapCol)
+{
+  VARN_ASSERT(nrow_ <= M.m());
+  VARN_ASSERT(ncol_ == M.n());
+  for (int i = 0; i < nrow_; i++)
+    for (int j = 0; j < ncol_; j++)
+      values_.push_back(M(i, j));
+  rows_.insert(rows_.end(), mapRow, mapRow + nrow_);
+  cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
+  nElem_++;
+}
+
+void ElementScatterBatch::clear()
+{
+  nElem_ = 0;
+  values_.clear();
+  rows_.clear();
+  cols_.clear();
+}
+
+void ElementScatterBatch::addPositions(const int* mapRow, const int* mapCol)
+{
+  rows_.insert(rows_.end(), mapRow, mapRow + nrow_);
+  cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
+  nElem_++;
+}
+
+template<class RowScatter>
+void ElementScatterBatch::forEachElementRow(int m, const RowScatter& scatter) const
+{
+  const std::size_t nElemRows = rows_.size();
+  for (int r : rows_)
+    if (r < 0 || r >= m)
+      VARN_THROW(AssertionException("row >= 0 && row < m_", "with m_=%d, row=%d", m, r));
+
+  // The element rows grouped by matrix row, each row's in the order they were added (a
+  // counting sort).
+  std::vector<std::size_t> first((std::size_t)m + 1, 0);
+  for (int r : rows_)
+    first[(std::size_t)r + 1]++;
+  for (int r = 0; r < m; r++)
+    first[(std::size_t)r + 1] += first[r];
+  std::vector<std::size_t> order(nElemRows);
+  {
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (std::size_t t = 0; t < nElemRows; t++)
+      order[next[rows_[t]]++] = t;
+  }
+
+  // The element rows are visited out of their order: their values and columns are
+  // fetched a few rows ahead, so that those reads overlap.
+  const std::size_t ahead = 16;
+  for (int r = 0; r < m; r++)
+    for (std::size_t k = first[r]; k < first[(std::size_t)r + 1]; k++)
+    {
+      if (k + ahead < nElemRows)
+      {
+        const std::size_t u = order[k + ahead];
+        if (!values_.empty())
+          __builtin_prefetch(values_.data() + u * ncol_);
+        __builtin_prefetch(cols_.data() + (u / nrow_) * ncol_);
+      }
+      const std::size_t t = order[k];
+      scatter(r, t, &cols_[(t / nrow_) * ncol_]);
+    }
+}
+
+void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
+{
+  VARN_ASSERT(values_.size() == rows_.size() * ncol_);
+  forEachElementRow(A.m(), [&](int r, std::size_t t, const int* cols) {
+    const DLA::MatrixDView<double> row(values_.data() + t * ncol_, 1, ncol_);
+    A.scatterAdd(row, &r, 1, cols, ncol_);
+  });
+}
+
+void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
+{
+  forEachElementRow(P.m(), [&](int r, std::size_t, const int* cols) { P.scatterAdd(&r, 1, cols, ncol_); });
+}
+
+} // namespace SLA
+} // namespace VARN
