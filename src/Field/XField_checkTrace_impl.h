@@ -285,6 +285,29 @@ constexpr bool checksNormals()
          (std::is_same<PhysDim, PhysD2>::value && std::is_same<TopoDim, TopoD1>::value);
 }
 
+// Asks the cache for the DOF maps of both cells of trace elem: the trace order visits the
+// cells in no order of their own, and a check issued a few traces ahead finds them loaded.
+// Called once the trace before it has both sides (so the right elements exist), it raises
+// nothing: an element past the group or a cell out of range is skipped.
+template<class TraceGroup, class CellGroupL, class CellGroupR>
+void prefetchCells(const TraceGroup& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR, int elem)
+{
+#if defined(__GNUC__)
+  if (elem >= traceGroup.nElem())
+    return;
+  const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
+  if (cellL >= 0 && cellL < cellGroupL.nElem())
+    __builtin_prefetch(&cellGroupL.associativity(cellL));
+  if (cellR >= 0 && cellR < cellGroupR.nElem())
+    __builtin_prefetch(&cellGroupR.associativity(cellR));
+#else
+  (void)traceGroup, (void)cellGroupL, (void)cellGroupR, (void)elem;
+#endif
+}
+
+// How many traces ahead the cells are asked for.
+constexpr int prefetchDistance = 16;
+
 // The trace-normal checks of planar line grids and surface grids; none elsewhere. A
 // right check runs only where there is a right cell.
 template<class TopologyTrace, class TopologyL, class TopologyR, class PhysDim, class TopoDim, class TraceGroup,
@@ -388,6 +411,7 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
     Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, true);
+    XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance);
     const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
@@ -467,6 +491,7 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
     Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, false);
+    XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance);
     const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
