@@ -35,6 +35,13 @@ double intoRange(double x, double a, double b, bool periodic, double period)
   return x;
 }
 
+// The kept projector of a surface record.
+ShapeAnalysis_Surface& projectorOf(Geometry* g)
+{
+  if (g->projector.IsNull()) g->projector = new ShapeAnalysis_Surface(g->surface);
+  return *g->projector;
+}
+
 }  // namespace
 
 // Parameter of the closest point of a curve within [t0, t1].
@@ -75,8 +82,7 @@ bool closestOnFace(Topo* face, const gp_Pnt& p, double& u, double& v)
 {
   TopoDS_Face f = forwardFace(face);
   const Handle(Geom_Surface)& s = faceSurface(face);
-  Handle(ShapeAnalysis_Surface) sas = new ShapeAnalysis_Surface(s);
-  gp_Pnt2d uv = sas->ValueOfUV(p, 1.e-10);
+  gp_Pnt2d uv = projectorOf(static_cast<Geometry*>(face->geom)).ValueOfUV(p, 1.e-10);
   u = intoRange(uv.X(), face->limits[0], face->limits[1], s->IsUPeriodic(), s->IsUPeriodic() ? s->UPeriod() : 0);
   v = intoRange(uv.Y(), face->limits[2], face->limits[3], s->IsVPeriodic(), s->IsVPeriodic() ? s->VPeriod() : 0);
   if (insideFace(f, u, v)) return true;
@@ -206,10 +212,10 @@ int invFace(Topo* f, const double* pos, double* params, double* result)
   return KV_SUCCESS;
 }
 
-int invSurface(const Handle(Geom_Surface)& s, const double* pos, double* params, double* result)
+int invSurface(Geometry* g, const double* pos, double* params, double* result)
 {
-  Handle(ShapeAnalysis_Surface) sas = new ShapeAnalysis_Surface(s);
-  gp_Pnt2d uv = sas->ValueOfUV(gp_Pnt(pos[0], pos[1], pos[2]), 1.e-10);
+  const Handle(Geom_Surface)& s = g->surface;
+  gp_Pnt2d uv = projectorOf(g).ValueOfUV(gp_Pnt(pos[0], pos[1], pos[2]), 1.e-10);
   params[0] = uv.X();
   params[1] = uv.Y();
   if (result) put(result, s->Value(uv.X(), uv.Y()).XYZ());
@@ -372,7 +378,7 @@ extern "C" int KV_invEvaluate(kvo object, const double* pos, double* params, dou
   case KV_FACE:
     return invFace(static_cast<Topo*>(obj), pos, params, result);
   case KV_SURFACE:
-    return invSurface(static_cast<Geometry*>(obj)->surface, pos, params, result);
+    return invSurface(static_cast<Geometry*>(obj), pos, params, result);
   default:
     return KV_NOTGEOM;
   }

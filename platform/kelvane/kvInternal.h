@@ -14,6 +14,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -71,6 +72,9 @@ struct Geometry : Object
   Handle(Geom_Surface) surface;
   Object* ref = nullptr;  // held: the reference geometry (trimmed, offset, ...)
   bool refBuilt = false;
+  // The point projector of a surface, made on the first inverse evaluation and kept: its
+  // sampling grid and boundary curves are the surface's own, the same for every point.
+  Handle(ShapeAnalysis_Surface) projector;
 
   void dropRefs() override;
 };
