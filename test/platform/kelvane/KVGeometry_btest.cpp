@@ -3,6 +3,7 @@
 // curves on surfaces and point fitting.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -631,6 +632,32 @@ TEST_F(KVGeometry, ApproximateSurfaceThroughGrid)
     ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(s, &grid[3 * p], uv, closest));
     EXPECT_LT(dist(&grid[3 * p], closest), 1e-9);
   }
+}
+
+// A surface keeps its projector between inverse evaluations: what a point gets must not
+// depend on the points asked before it.
+TEST_F(KVGeometry, InverseEvaluationDoesNotDependOnEarlierQueries)
+{
+  std::vector<double> grid;
+  for (int j = 0; j < 5; j++)
+    for (int i = 0; i < 6; i++) grid.insert(grid.end(), {i * 0.2, j * 0.25, 0.1 * std::cos(i + j)});
+  const int sizes[2] = {6, 5};
+  kvo first = nullptr, second = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, grid.data(), &first));
+  ASSERT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, grid.data(), &second));
+  std::vector<std::array<double, 3>> points;
+  for (int p = 0; p < 12; p++)
+    points.push_back({{0.09 * p - 0.05, 0.3 + 0.07 * std::sin(p), 0.2 * std::cos(3.0 * p)}});
+  const int n = (int)points.size();
+  std::vector<std::array<double, 5>> forward(n), backward(n);
+  for (int k = 0; k < n; k++)
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(first, points[k].data(), &forward[k][0], &forward[k][2]));
+    const int b = n - 1 - k;
+    ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(second, points[b].data(), &backward[b][0], &backward[b][2]));
+  }
+  for (int k = 0; k < n; k++)
+    for (int i = 0; i < 5; i++) EXPECT_EQ(forward[k][i], backward[k][i]) << "point " << k << ", entry " << i;
 }
 
 // Parameters and points that are not numbers are refused rather than answered.
