@@ -76,6 +76,7 @@ void JacobianBoundaryTrace_WakeCut_CG_Potential_Pelk_Group_Integral(
   DLA::MatrixD<double> mtxElemL_qL(nDOFL, nDOFL), mtxElemL_qR(nDOFL, nDOFR);
   DLA::MatrixD<double> mtxElemR_qL(nDOFR, nDOFL), mtxElemR_qR(nDOFR, nDOFR);
   const std::vector<int>& kuttaPoints = fcn.wakeEdgeDupPoints();
+  std::vector<char> kuttaR(nDOFR); // whether each right DOF of the face is a Kutta point
 
   for (int elem = 0; elem < xfldTrace.nElem(); elem++)
   {
@@ -101,6 +102,8 @@ void JacobianBoundaryTrace_WakeCut_CG_Potential_Pelk_Group_Integral(
       xfldTrace.getElement(xfldElemTrace, elem);
       const Functor functor(fcn.pde(), xfldElemTrace, canonicalTraceL, canonicalTraceR, xfldElemL, qfldElemL,
                             xfldElemR, qfldElemR);
+      for (int k = 0; k < nDOFR; k++)
+        kuttaR[k] = std::find(kuttaPoints.begin(), kuttaPoints.end(), mapDOFGlobalR[k]) != kuttaPoints.end();
 
       for (int slot0 = 0; slot0 < nDOFL + nDOFR; slot0 += Width)
       {
@@ -129,12 +132,8 @@ void JacobianBoundaryTrace_WakeCut_CG_Potential_Pelk_Group_Integral(
             mtxL(i, j) = rsdElemL[i].deriv(c);
           // Right rows: doubled DOFs only, the Kutta points' left zero.
           for (int k = 0; k < nDOFR; k++)
-          {
-            if (mapDOFGlobalR[k] < fcn.dupPointOffset)
-              continue;
-            const bool kutta = std::find(kuttaPoints.begin(), kuttaPoints.end(), mapDOFGlobalR[k]) != kuttaPoints.end();
-            mtxR(k, j) = kutta ? 0 : rsdElemR[k].deriv(c);
-          }
+            if (mapDOFGlobalR[k] >= fcn.dupPointOffset)
+              mtxR(k, j) = kuttaR[k] ? 0 : rsdElemR[k].deriv(c);
         }
       }
     }

@@ -44,41 +44,19 @@ namespace VARN
 
 namespace JacobianScatter
 {
-// Adds element matrix M (n x n) at rows r and columns g of a matrix or a matrix view, or
-// records those positions in a pattern or a pattern view.
-template <class TM>
-inline void add(SLA::SparseMatrix_CRS<TM>& mtx, const DLA::MatrixD<double>& M, const int* r, const int* g, int n)
-{
-  mtx.scatterAdd(M, r, n, g, n);
-}
-template <class TM>
-inline void add(SLA::SparseMatrix_CRS_Transpose<TM>& mtx, const DLA::MatrixD<double>& M, const int* r, const int* g,
-                int n)
-{
-  mtx.scatterAdd(M, r, n, g, n);
-}
-template <class TM>
-inline void add(SLA::SparseNonZeroPattern<TM>& nz, const DLA::MatrixD<double>&, const int* r, const int* g, int n)
-{
-  nz.scatterAdd(r, n, g, n);
-}
-template <class TM>
-inline void add(SLA::SparseNonZeroPattern_Transpose<TM>& nz, const DLA::MatrixD<double>&, const int* r,
-                const int* g, int n)
-{
-  nz.scatterAdd(r, n, g, n);
-}
-
 // The scatter of one group's element matrices: a matrix of numbers takes them in a batch
 // added row by row once the group's elements are done (ElementScatterBatch.h, the same
 // values as element by element), a pattern their positions so; the transposed views
-// take each element as it comes.
+// take each element as it comes (JacobianBlockScatter.h).
 template <class Target>
 class GroupScatter
 {
 public:
   GroupScatter(Target& target, int /*n*/, int /*nElem*/) : target_(target) {}
-  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int n) { JacobianScatter::add(target_, M, r, g, n); }
+  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int n)
+  {
+    scatterJacobianBlock(target_, M, r, n, g, n);
+  }
   void finish() {}
 
 private:
