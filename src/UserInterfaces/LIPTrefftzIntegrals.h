@@ -24,7 +24,8 @@
 namespace VARN
 {
 
-// The three integrands of one walk, over their common frame groups.
+// The three integrands of one walk, over their common frame groups, as one integrand of
+// three values: FunctionalTrefftz sums each over a line first, then adds the line.
 struct LIPTrefftzIntegrands
 {
   typedef IntegrandBoundaryFrame3D_LIP_Trefftz<TrefftzPlaneForce, Real> Force;
@@ -35,58 +36,12 @@ struct LIPTrefftzIntegrands
   const Drag& drag;
 
   const std::vector<int>& frameGroups() const { return drag.frameGroups(); }
-};
 
-// The element loop of the walk: per frame line, the cells gathered once; per point, the
-// location once and the three integrands, each summed over the line first as
-// FunctionalTrefftz does.
-class LIPTrefftzWalk : public TrefftzFrameTraversal<LIPTrefftzWalk>
-{
-  friend class TrefftzFrameTraversal<LIPTrefftzWalk>;
-
-  template <class TopologyTrace, class TopologyCell>
-  static void elementLoop(const LIPTrefftzIntegrands& fcn, const FrameGroup& frameGroup,
-                          const XField<PhysD3, TopoD3>::FieldTraceGroupType<TopologyTrace>& traceGroup,
-                          const XField<PhysD3, TopoD3>::FieldCellGroupType<TopologyCell>& xfldCellL,
-                          const QField::FieldCellGroupType<TopologyCell>& qfldCellL,
-                          const XField<PhysD3, TopoD3>::FieldCellGroupType<TopologyCell>& xfldCellR,
-                          const QField::FieldCellGroupType<TopologyCell>& qfldCellR, int quadratureorder,
-                          std::array<double, 3>& integrals)
+  template <class TopologyCell, class Tq>
+  DLA::VectorS<3, Real> operator()(TrefftzDetail::FramePoint<TopologyCell>& P, const Element<Tq, TopoD3, TopologyCell>& qL,
+                                   const Element<Tq, TopoD3, TopologyCell>& qR) const
   {
-    ElementXField<PhysD3, TopoD3, TopologyCell> xfldElemL(xfldCellL.basis()), xfldElemR(xfldCellR.basis());
-    Element<double, TopoD3, TopologyCell> qfldElemL(qfldCellL.basis()), qfldElemR(qfldCellR.basis());
-    ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(traceGroup.basis());
-    ElementXField<PhysD3, TopoD1, Line> xfldElemFrame(frameGroup.basis());
-    const QuadratureLine quadrature(quadratureorder);
-    TrefftzDetail::FramePoint<TopologyCell> P(xfldElemL, xfldElemR, qfldElemL.nDOF(), qfldElemR.nDOF());
-
-    for (int elem = 0; elem < frameGroup.nElem(); elem++)
-    {
-      frameGroup.getElement(xfldElemFrame, elem);
-      const int face = frameGroup.getElementLeft(elem);
-      const CanonicalTraceToCell cFrame = frameGroup.getCanonicalTraceLeft(elem);
-      traceGroup.getElement(xfldElemTrace, face);
-      const CanonicalTraceToCell cL = traceGroup.getCanonicalTraceLeft(face);
-      const CanonicalTraceToCell cR = traceGroup.getCanonicalTraceRight(face);
-      xfldCellL.getElement(xfldElemL, traceGroup.getElementLeft(face));
-      qfldCellL.getElement(qfldElemL, traceGroup.getElementLeft(face));
-      xfldCellR.getElement(xfldElemR, traceGroup.getElementRight(face));
-      qfldCellR.getElement(qfldElemR, traceGroup.getElementRight(face));
-
-      double lift = 0, side = 0, drag = 0;
-      for (int iquad = 0; iquad < quadrature.nQuadrature(); iquad++)
-      {
-        const Real w = quadrature.weight(iquad);
-        const Real dJ = TrefftzDetail::locate(xfldElemFrame, xfldElemTrace, cFrame, cL, cR,
-                                              quadrature.quadraturePoint(iquad), P);
-        lift += (w*dJ)*fcn.lift(P, qfldElemL, qfldElemR);
-        side += (w*dJ)*fcn.side(P, qfldElemL, qfldElemR);
-        drag += (w*dJ)*fcn.drag(P, qfldElemL, qfldElemR);
-      }
-      integrals[0] += lift;
-      integrals[1] += side;
-      integrals[2] += drag;
-    }
+    return {lift(P, qL, qR), side(P, qL, qR), drag(P, qL, qR)};
   }
 };
 
@@ -98,10 +53,10 @@ std::array<double, 3> lipTrefftzIntegrals(const PDE& pde, const DLA::VectorS<3, 
   const LIPTrefftzIntegrands::Force liftForce(pde, lift, frameGroups), sideForce(pde, {0, 1, 0}, frameGroups);
   const LIPTrefftzIntegrands::Drag drag(frameGroups, pde);
   const std::vector<int> orders(xfld.nBoundaryFrameGroups(), 4);
-  std::array<double, 3> integrals{};
-  LIPTrefftzWalk::integrate(LIPTrefftzIntegrands{liftForce, sideForce, drag}, xfld, qfld, orders.data(),
-                            (int)orders.size(), integrals);
-  return integrals;
+  DLA::VectorS<3, Real> integrals = 0;
+  FunctionalTrefftz::integrate(LIPTrefftzIntegrands{liftForce, sideForce, drag}, xfld, qfld, orders.data(),
+                               (int)orders.size(), integrals);
+  return {integrals[0], integrals[1], integrals[2]};
 }
 
 } // namespace VARN
