@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -104,6 +105,18 @@ protected:
   }
 
   static PyDict flight(const std::string& json) { return dict(json); }
+
+  // A solver on namedWingInBox(), solved at a flight condition with every angle and rate
+  // set (the set-up and solve listings dropped).
+  std::unique_ptr<LIPSolver> solvedWingInBox()
+  {
+    const std::vector<KVBody<3>> bodies = namedWingInBox();
+    testing::internal::CaptureStdout();
+    auto solver = std::make_unique<LIPSolver>(bodies, caseDict());
+    solver->solve(flight(R"({"alpha": 3, "beta": -2, "rollRate": 0.1, "pitchRate": -0.05, "yawRate": 0.02})"));
+    testing::internal::GetCapturedStdout();
+    return solver;
+  }
 
   // The solver's grid and groups of bodies meshed with caseDict() (the mesher's listing
   // dropped; standard output is the caller's to capture).

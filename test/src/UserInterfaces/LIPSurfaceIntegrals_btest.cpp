@@ -49,11 +49,8 @@ double singleOutputIntegral(const PDE& pde, const XField3D_Wake& xfld, const Fie
 
 TEST_F(LIPSolverTest, TheOnePassIntegralsAreThoseOfTheSixOutputs)
 {
-  const std::vector<KVBody<3>> bodies = namedWingInBox();
-  testing::internal::CaptureStdout();
-  LIPSolver solver(bodies, caseDict());
-  solver.solve(flight(R"({"alpha": 3, "beta": -2, "rollRate": 0.1, "pitchRate": -0.05, "yawRate": 0.02})"));
-  testing::internal::GetCapturedStdout();
+  const std::unique_ptr<LIPSolver> solved = solvedWingInBox();
+  LIPSolver& solver = *solved;
 
   const XField3D_Wake& xfld = solver.grid();
   const PDE pde(V3{0.99, -0.03, 0.05}, V3{0.02, -0.01, 0.015}, V3{1.4, 2.1, 1.9});
@@ -110,11 +107,8 @@ TEST_F(LIPSolverTest, AKeptQuadratureIntegratesTheFieldsPresentValues)
 
 TEST_F(LIPSolverTest, TheOnePassGradientsAreThoseOfTheSixOutputs)
 {
-  const std::vector<KVBody<3>> bodies = namedWingInBox();
-  testing::internal::CaptureStdout();
-  LIPSolver solver(bodies, caseDict());
-  solver.solve(flight(R"({"alpha": 3, "beta": -2, "rollRate": 0.1, "pitchRate": -0.05, "yawRate": 0.02})"));
-  testing::internal::GetCapturedStdout();
+  const std::unique_ptr<LIPSolver> solved = solvedWingInBox();
+  LIPSolver& solver = *solved;
 
   const XField3D_Wake& xfld = solver.grid();
   const Field<PhysD3, TopoD3, double>& qfld = solver.solution();

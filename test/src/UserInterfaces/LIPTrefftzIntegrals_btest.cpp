@@ -24,11 +24,8 @@ typedef DLA::VectorS<3, double> V3;
 
 TEST_F(LIPSolverTest, TheOneWalkTrefftzIntegralsAreThoseOfTheThreePasses)
 {
-  const std::vector<KVBody<3>> bodies = namedWingInBox();
-  testing::internal::CaptureStdout();
-  LIPSolver solver(bodies, caseDict());
-  solver.solve(flight(R"({"alpha": 3, "beta": -2, "rollRate": 0.1, "pitchRate": -0.05, "yawRate": 0.02})"));
-  testing::internal::GetCapturedStdout();
+  const std::unique_ptr<LIPSolver> solved = solvedWingInBox();
+  LIPSolver& solver = *solved;
   const XField3D_Wake& xfld = solver.grid();
   const std::vector<int>& groups = solver.TrefftzGroups();
   ASSERT_FALSE(groups.empty());
