@@ -325,13 +325,14 @@ protected:
 
   // Opens a server for a scene that makeScene builds, on a free port (a few tries,
   // since another program may take the port first; a failed start frees its scene).
-  // The slot, with the port in `port`.
-  int openServer(int& port, const std::function<rkContext*()>& makeScene = newScene)
+  // The slot, with the port in `port`.  iface: the interface the server is asked for.
+  int openServer(int& port, const std::function<rkContext*()>& makeScene = newScene,
+                 const char* iface = nullptr)
   {
     for (int attempt = 0; attempt < 5; attempt++)
     {
       port = freePort();
-      const int slot = rk_openServer(port, nullptr, nullptr, nullptr, 0, makeScene());
+      const int slot = rk_openServer(port, iface, nullptr, nullptr, 0, makeScene());
       if (slot >= 0)
         return slot;
     }
