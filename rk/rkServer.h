@@ -25,9 +25,13 @@
  *    valid until the next text connection opens or closes.
  *  - Safety: a server listens on the loopback only, on 127.0.0.1 and (where the machine
  *    has IPv6) ::1, unless the caller names an interface, which is then used as named.
- *    It refuses a WebSocket handshake whose Origin does not name its Host.  Remote texts
- *    that are logged (received texts, URIs, headers, peer names) lose their control
- *    characters and are printed with their length.
+ *    It accepts a WebSocket handshake only when its Host is 127.0.0.1, localhost or
+ *    [::1] with the server's port, and, when the request has an Origin, only when the
+ *    Origin is "http://" or "https://" and such a host and port too; other handshakes
+ *    are refused with "refused WebSocket handshake: Origin <origin> is not Host
+ *    <host>" on standard error.  Remote texts that are logged (received texts, URIs,
+ *    headers, peer names) lose their control characters and are printed with their
+ *    length.
  *  - Text frames carry the text and a terminating zero byte.  The textCallback gets the
  *    whole message as received (fragments joined, at most RK_MAX_TEXT bytes kept) with
  *    a zero byte after it that the length does not count.

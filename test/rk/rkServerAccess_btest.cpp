@@ -1,4 +1,5 @@
-// Who can reach a server: the addresses it listens on as the kernel lists them.
+// Who can reach a server: the addresses it listens on as the kernel lists them, and
+// the Host and Origin check of WebSocket handshakes sent over plain sockets.
 #include "rkClient.h"
 #include "rkSockets.h"
 
@@ -36,4 +37,108 @@ TEST_F(RkServerAccess, ListensOnTheLoopbackUnlessAnInterfaceIsNamed)
     EXPECT_EQ(listeningAddresses(port), c.expected) << what << ", port " << port;
     rk_closeServers();
   }
+}
+
+namespace
+{
+
+// One handshake of the table, and the message its refusal prints.
+struct Handshake
+{
+  int family;
+  std::string host; // empty: no Host header
+  std::string origin; // empty: no Origin header
+  const char* protocol;
+  bool accepted;
+
+  std::string refusal() const
+  {
+    return "refused WebSocket handshake: Origin " + origin + " is not Host " + host + "\n";
+  }
+};
+
+std::string describe(const Handshake& h)
+{
+  return std::string(h.family == AF_INET6 ? "[::1] " : "127.0.0.1 ") + h.protocol +
+         ", Host '" + h.host + "', Origin '" + h.origin + "'";
+}
+
+} // namespace
+
+TEST_F(RkServerAccess, HandshakeIsAcceptedOnlyFromTheLoopbackWithItsPort)
+{
+  int port = 0;
+  const int slot = openServer(port);
+  ASSERT_EQ(slot, 0);
+  const std::string p = ":" + std::to_string(port);
+  const std::string q = ":" + std::to_string(port + 1);
+  const char* text = "ui-text-protocol";
+  const char* binary = "gprim-binary-protocol";
+  std::vector<Handshake> cases = {
+    // Loopback hosts, with and without a page of the loopback as Origin.
+    {AF_INET, "127.0.0.1" + p, "", text, true},
+    {AF_INET, "127.0.0.1" + p, "http://127.0.0.1" + p, text, true},
+    {AF_INET, "localhost" + p, "http://localhost" + p, binary, true},
+    {AF_INET, "LocalHost" + p, "", text, true},
+    {AF_INET, "127.0.0.1" + p, "http://localhost" + p + "/", text, true},
+    {AF_INET, "[::1]" + p, "https://[::1]" + p, text, true},
+    // A foreign Origin, or one of the loopback at another port or without one.
+    {AF_INET, "127.0.0.1" + p, "http://evil.example" + p, text, false},
+    {AF_INET, "127.0.0.1" + p, "http://evil.example", binary, false},
+    {AF_INET, "127.0.0.1" + p, "http://127.0.0.1" + q, text, false},
+    {AF_INET, "127.0.0.1" + p, "http://127.0.0.1", text, false},
+    {AF_INET, "127.0.0.1" + p, "http://127.0.0.1" + p + ".evil.example", text, false},
+    {AF_INET, "127.0.0.1" + p, "127.0.0.1" + p, text, false},
+    {AF_INET, "127.0.0.1" + p, "null", text, false},
+    // A foreign Host, with or without an Origin, and a name rebound to the loopback.
+    {AF_INET, "evil.example" + p, "", text, false},
+    {AF_INET, "evil.example" + p, "http://127.0.0.1" + p, binary, false},
+    {AF_INET, "evil.example" + p, "http://evil.example" + p, text, false},
+    {AF_INET, "127.0.0.1.evil.example" + p, "", text, false},
+    {AF_INET, "127.0.0.1" + q, "", text, false},
+    {AF_INET, "localhost", "", text, false},
+    {AF_INET, "", "", text, false}};
+  if (hasIPv6Loopback())
+  {
+    cases.push_back({AF_INET6, "[::1]" + p, "http://[::1]" + p, text, true});
+    cases.push_back({AF_INET6, "[::1]" + p, "", binary, true});
+    cases.push_back({AF_INET6, "evil.example" + p, "http://evil.example" + p, text, false});
+  }
+
+  testing::internal::CaptureStderr();
+  std::vector<RawLink> links;
+  for (const Handshake& h : cases)
+  {
+    RawLink link;
+    link.fd = connectLoopback(port, h.family);
+    links.push_back(link);
+    if (link.fd >= 0)
+      writeAll(link.fd, upgradeRequest(h.host.empty() ? nullptr : h.host.c_str(),
+                                       h.origin.empty() ? nullptr : h.origin.c_str(),
+                                       h.protocol));
+  }
+  const bool answered = readUntil(links, hasHead, std::chrono::steady_clock::now() +
+                                                    std::chrono::seconds(30));
+  // The accepted text links are counted before the refusals are read.
+  int texts = 0;
+  for (const Handshake& h : cases)
+    texts += h.accepted && std::string(h.protocol) == text;
+  client.serviceUntil([&] { return rk_uiCount(slot) >= texts; });
+  const int counted = rk_uiCount(slot);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(answered);
+
+  for (std::size_t k = 0; k < cases.size(); k++)
+  {
+    const Handshake& h = cases[k];
+    ASSERT_GE(links[k].fd, 0) << describe(h);
+    const bool switched = links[k].received.compare(0, 13, "HTTP/1.1 101 ") == 0;
+    EXPECT_EQ(switched, h.accepted) << describe(h) << "\n" << links[k].received;
+    if (!h.accepted)
+      EXPECT_NE(err.find(h.refusal()), std::string::npos) << describe(h);
+    else
+      EXPECT_EQ(err.find(h.refusal()), std::string::npos) << describe(h);
+    ::close(links[k].fd);
+  }
+  EXPECT_EQ(counted, texts);
 }
