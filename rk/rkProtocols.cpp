@@ -156,15 +156,17 @@ int serveFile(lws* wsi, const char* uri)
   return 0;
 }
 
-void reportPeer(lws* wsi, void* user)
+// The peer of a new connection, by its numeric address: a reverse name lookup would
+// hold the server's thread for as long as the resolver takes to answer, or to give up,
+// and with it every other connection.
+void reportPeer(void* user)
 {
-  char name[128] = "", address[128] = "";
+  char address[128] = "";
   const auto* args = static_cast<const lws_filter_network_conn_args*>(user);
   if (args)
-    lws_get_peer_addresses(wsi, args->accept_fd, name, sizeof name, address, sizeof address);
-  std::fprintf(stderr, "Received network connect from %s (%s)\n",
-               rk::printable(name, strnlen(name, sizeof name)).c_str(),
-               rk::printable(address, strnlen(address, sizeof address)).c_str());
+    lws_get_peer_simple_fd(args->accept_fd, address, sizeof address);
+  const std::string peer = rk::printable(address, strnlen(address, sizeof address));
+  std::fprintf(stderr, "Received network connect from %s (%s)\n", peer.c_str(), peer.c_str());
 }
 
 int callback_http(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
@@ -176,7 +178,7 @@ int callback_http(lws* wsi, lws_callback_reasons reason, void* user, void* in, s
   case LWS_CALLBACK_HTTP_FILE_COMPLETION:
     return lws_http_transaction_completed(wsi) ? -1 : 0;
   case LWS_CALLBACK_FILTER_NETWORK_CONNECTION:
-    reportPeer(wsi, user);
+    reportPeer(user);
     return 0;
   case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
     if (Server* s = static_cast<Server*>(lws_context_user(lws_get_context(wsi))))

@@ -29,9 +29,10 @@
  *    [::1] with the server's port, and, when the request has an Origin, only when the
  *    Origin is "http://" or "https://" and such a host and port too; other handshakes
  *    are refused with "refused WebSocket handshake: Origin <origin> is not Host
- *    <host>" on standard error.  Remote texts that are logged (received texts, URIs,
- *    headers, peer names) lose their control characters and are printed with their
- *    length.
+ *    <host>" on standard error.  Peers are logged by their numeric address: no name
+ *    lookup holds up the server's thread.  Remote texts that are logged (received
+ *    texts, URIs, headers, peer addresses) lose their control characters and are
+ *    printed with their length.
  *  - Text frames carry the text and a terminating zero byte.  The textCallback gets the
  *    whole message as received (fragments joined, at most RK_MAX_TEXT bytes kept) with
  *    a zero byte after it that the length does not count.

@@ -1,10 +1,12 @@
-// Who can reach a server: the addresses it listens on as the kernel lists them, and
-// the Host and Origin check of WebSocket handshakes sent over plain sockets.
+// Who can reach a server and how many at once: the addresses it listens on as the
+// kernel lists them, the Host and Origin check of WebSocket handshakes sent over plain
+// sockets, and a burst of links opened at once.
 #include "rkClient.h"
 #include "rkSockets.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,14 +111,14 @@ TEST_F(RkServerAccess, HandshakeIsAcceptedOnlyFromTheLoopbackWithItsPort)
   std::vector<RawLink> links;
   for (const Handshake& h : cases)
   {
-    RawLink link;
-    link.fd = connectLoopback(port, h.family);
-    links.push_back(link);
-    if (link.fd >= 0)
-      writeAll(link.fd, upgradeRequest(h.host.empty() ? nullptr : h.host.c_str(),
-                                       h.origin.empty() ? nullptr : h.origin.c_str(),
-                                       h.protocol));
+    links.emplace_back(connectLoopback(port, h.family));
+    RawLink& link = links.back();
+    link.closed = link.fd < 0 ||
+                  !writeAll(link.fd, upgradeRequest(h.host.empty() ? nullptr : h.host.c_str(),
+                                                    h.origin.empty() ? nullptr : h.origin.c_str(),
+                                                    h.protocol));
   }
+  // An accepted handshake is answered; a refused one is closed without an answer.
   const bool answered = readUntil(links, hasHead, std::chrono::steady_clock::now() +
                                                     std::chrono::seconds(30));
   // The accepted text links are counted before the refusals are read.
@@ -138,7 +140,68 @@ TEST_F(RkServerAccess, HandshakeIsAcceptedOnlyFromTheLoopbackWithItsPort)
       EXPECT_NE(err.find(h.refusal()), std::string::npos) << describe(h);
     else
       EXPECT_EQ(err.find(h.refusal()), std::string::npos) << describe(h);
-    ::close(links[k].fd);
   }
   EXPECT_EQ(counted, texts);
+}
+
+TEST_F(RkServerAccess, BurstOfLinksAllGetTheViewThenThePageIsServedAndTheServerStops)
+{
+  int port = 0;
+  const int slot = openServer(port);
+  ASSERT_EQ(slot, 0);
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  const std::string request = upgradeRequest(host.c_str(), nullptr, "gprim-binary-protocol");
+
+  // Every link asks at once; each is done when its 56-byte view has come, in one
+  // unmasked binary frame of 58 bytes after the response head.
+  const int n = 200;
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<RawLink> links;
+  int opened = 0;
+  for (int k = 0; k < n; k++)
+  {
+    links.emplace_back(connectLoopback(port));
+    RawLink& link = links.back();
+    link.closed = link.fd < 0 || !writeAll(link.fd, request);
+    opened += !link.closed;
+  }
+  const bool served = readUntil(
+    links, [](const RawLink& link) { return hasHead(link) && afterHead(link).size() >= 58; },
+    start + std::chrono::seconds(30));
+  const double seconds =
+    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::printf("[ measure  ] %d links opened at once got the initial view in %.3f s\n", n,
+              seconds);
+  RecordProperty("burst_seconds", std::to_string(seconds));
+  ASSERT_EQ(opened, n);
+  ASSERT_TRUE(served) << "links still without their view after 30 s";
+  // Each peer is logged by its address, which needs no name lookup.
+  const std::string peer = "Received network connect from 127.0.0.1 (127.0.0.1)\n";
+  int peers = 0;
+  for (std::size_t at = err.find(peer); at != std::string::npos; at = err.find(peer, at + 1))
+    peers++;
+  EXPECT_EQ(peers, n);
+  for (int k = 0; k < n; k++)
+  {
+    const RawLink& link = links[k];
+    ASSERT_EQ(link.received.compare(0, 13, "HTTP/1.1 101 "), 0) << "link " << k;
+    const std::string frame = afterHead(link);
+    ASSERT_GE(frame.size(), 58u) << "link " << k;
+    EXPECT_EQ(static_cast<unsigned char>(frame[0]), 0x82) << "link " << k;
+    EXPECT_EQ(static_cast<unsigned char>(frame[1]), 56) << "link " << k;
+    EXPECT_EQ(frame.substr(2, 4), std::string("\0\0\0\x08", 4)) << "link " << k;
+  }
+
+  // The server still serves a page, and ends by itself when its text link closes.
+  Link* page = client.get(port, "/");
+  ASSERT_TRUE(client.serviceUntil([&] { return page->completed || page->failed; }));
+  EXPECT_EQ(page->httpStatus, 200);
+  EXPECT_EQ(page->body, pageText());
+  links.clear();
+  Link* text = client.open(port, "ui-text-protocol", nullptr);
+  ASSERT_TRUE(textLinkOpen(text, slot, 1));
+  client.close(text);
+  EXPECT_TRUE(client.serviceUntil([&] { return rk_serverState(slot) == 0; }));
 }

@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rktest
@@ -105,12 +106,27 @@ inline std::string upgradeRequest(const char* host, const char* origin, const ch
   return r;
 }
 
-// What one raw connection received, and whether the peer has closed it.
+// One raw connection, which it closes when it goes: what it received, and whether the
+// peer has closed it.
 struct RawLink
 {
   int fd = -1;
   std::string received;
   bool closed = false;
+
+  RawLink() = default;
+  explicit RawLink(int socket) : fd(socket) {}
+  RawLink(RawLink&& other) noexcept
+    : fd(other.fd), received(std::move(other.received)), closed(other.closed)
+  {
+    other.fd = -1;
+  }
+  RawLink& operator=(RawLink&&) = delete;
+  ~RawLink()
+  {
+    if (fd >= 0)
+      ::close(fd);
+  }
 };
 
 // Reads on every link until enough(link) holds for all of them (or they are closed),
