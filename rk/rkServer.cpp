@@ -1,7 +1,7 @@
-// The server table and the server threads: starting a server in a slot, its thread
-// with the 50 ms cycle that packs every binary connection's share of the scene into
-// that connection's queue, the texts and drops that other threads queue for it, the
-// slot queries, and the end of every server.
+// The server table and the server threads: starting a server in a slot on its
+// listening sockets, its thread with the 50 ms cycle that packs every binary
+// connection's share of the scene into that connection's queue, the texts and drops
+// that other threads queue for it, the slot queries, and the end of every server.
 #include "rkServerInternal.h"
 
 #include <arpa/inet.h>
