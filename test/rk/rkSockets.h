@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -177,55 +176,70 @@ inline std::string afterHead(const RawLink& link)
   return end == std::string::npos ? std::string() : link.received.substr(end + 4);
 }
 
+// The inodes of this process's sockets.
+inline std::set<std::string> ownSockets()
+{
+  std::set<std::string> own;
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds)
+    return own;
+  while (dirent* entry = readdir(fds))
+  {
+    char target[64] = "";
+    const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    const std::string link(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (link.compare(0, 8, "socket:[") == 0 && link.back() == ']')
+      own.insert(link.substr(8, link.size() - 9));
+  }
+  closedir(fds);
+  return own;
+}
+
+// Adds to found the local addresses of the listening sockets at port in one reading of
+// a /proc/net table whose inodes are in own.
+inline void readListening(int family, int port, const std::set<std::string>& own,
+                          std::set<std::string>& found)
+{
+  std::ifstream table(family == AF_INET ? "/proc/net/tcp" : "/proc/net/tcp6");
+  std::string line;
+  std::getline(table, line); // the column heads
+  while (std::getline(table, line))
+  {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+      timeout >> inode;
+    const std::size_t colon = local.find(':');
+    if (state != "0A" || colon == std::string::npos || !own.count(inode) ||
+        std::strtol(local.c_str() + colon + 1, nullptr, 16) != port)
+      continue;
+    // The address as the kernel holds it, in 32-bit words printed in host order.
+    unsigned char address[16] = {};
+    for (std::size_t w = 0; w < colon / 8 && w < 4; w++)
+    {
+      const auto word =
+        static_cast<std::uint32_t>(std::strtoul(local.substr(8 * w, 8).c_str(), nullptr, 16));
+      std::memcpy(address + 4 * w, &word, 4);
+    }
+    char text[INET6_ADDRSTRLEN] = "";
+    inet_ntop(family, address, text, sizeof text);
+    found.insert(text);
+  }
+}
+
 // The local addresses ("127.0.0.1", "::1", ...) of the sockets of this process that
-// listen on port, as the kernel lists them in /proc/net/tcp and /proc/net/tcp6.
+// listen on port, as the kernel lists them in /proc/net/tcp and /proc/net/tcp6, in
+// order.  The kernel writes a long table in pieces and may skip or repeat a line when
+// other programs open or close sockets meanwhile, so each table is read three times.
 inline std::vector<std::string> listeningAddresses(int port)
 {
-  std::set<std::string> own; // inodes of this process's sockets
-  if (DIR* fds = opendir("/proc/self/fd"))
-  {
-    while (dirent* entry = readdir(fds))
-    {
-      char target[64] = "";
-      const std::string path = std::string("/proc/self/fd/") + entry->d_name;
-      const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-      const std::string link(target, n > 0 ? static_cast<std::size_t>(n) : 0);
-      if (link.compare(0, 8, "socket:[") == 0 && link.back() == ']')
-        own.insert(link.substr(8, link.size() - 9));
-    }
-    closedir(fds);
-  }
-  std::vector<std::string> found;
-  for (const int family : {AF_INET, AF_INET6})
-  {
-    std::ifstream table(family == AF_INET ? "/proc/net/tcp" : "/proc/net/tcp6");
-    std::string line;
-    std::getline(table, line); // the column heads
-    while (std::getline(table, line))
-    {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
-        timeout >> inode;
-      const std::size_t colon = local.find(':');
-      if (state != "0A" || colon == std::string::npos || !own.count(inode) ||
-          std::strtol(local.c_str() + colon + 1, nullptr, 16) != port)
-        continue;
-      // The address as the kernel holds it, in 32-bit words printed in host order.
-      unsigned char address[16] = {};
-      for (std::size_t w = 0; w < colon / 8 && w < 4; w++)
-      {
-        const auto word =
-          static_cast<std::uint32_t>(std::strtoul(local.substr(8 * w, 8).c_str(), nullptr, 16));
-        std::memcpy(address + 4 * w, &word, 4);
-      }
-      char text[INET6_ADDRSTRLEN] = "";
-      inet_ntop(family, address, text, sizeof text);
-      found.push_back(text);
-    }
-  }
-  std::sort(found.begin(), found.end());
-  return found;
+  const std::set<std::string> own = ownSockets();
+  std::set<std::string> found;
+  for (int reading = 0; reading < 3; reading++)
+    for (const int family : {AF_INET, AF_INET6})
+      readListening(family, port, own, found);
+  return std::vector<std::string>(found.begin(), found.end());
 }
 
 } // namespace rktest
