@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/HashKey.h"
 
 namespace RQ
 {
@@ -294,13 +295,7 @@ CharString CharString::Trimmed() const
 
 unsigned long CharString::Key_Hash(CharString const& key)
 {
-  char const* text = key.ConstData();
-  if (*text == '\0')
-    return 0;
-  unsigned long hash = static_cast<unsigned long>(static_cast<long>(static_cast<signed char>(*text)));
-  while (*++text)
-    hash = hash * 31 + static_cast<unsigned long>(static_cast<long>(static_cast<signed char>(*text)));
-  return hash;
+  return HashKey::String_Hash(key.ConstData());
 }
 
 CharString operator+(CharString const& a, CharString const& b)
