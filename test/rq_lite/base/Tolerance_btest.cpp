@@ -1,7 +1,9 @@
-// Model-size tolerances: the derived values for several sizes and the fixed constants.
+// Model-size tolerances: the derived values for several sizes, the fixed constants, and
+// the model-size box.
 #include <gtest/gtest.h>
 
 #include "ModelSizeGuard.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::Tolerance;
@@ -62,4 +64,22 @@ TEST_F(ToleranceTest, FixedConstants)
   Tolerance::SetModelSize(3.0);
   EXPECT_EQ(Tolerance::Convergence, 1e-9);
   EXPECT_EQ(Tolerance::GetSamePoint_Ratio(), 1e9);
+}
+
+TEST_F(ToleranceTest, ModelSizeExtentBox)
+{
+  RQ::IntervalVector3D box;
+  Tolerance::GetModelSizeExtentBox(box);
+  for (int k = 0; k < 3; k++)
+  {
+    EXPECT_EQ(box[k].Min(), -1000.0);
+    EXPECT_EQ(box[k].Max(), 1000.0);
+  }
+  Tolerance::SetModelSize(2.5);
+  Tolerance::GetModelSizeExtentBox(box);
+  for (int k = 0; k < 3; k++)
+  {
+    EXPECT_EQ(box[k].Min(), -2.5);
+    EXPECT_EQ(box[k].Max(), 2.5);
+  }
 }

@@ -14,6 +14,8 @@
 namespace RQ
 {
 
+class IntervalVector3D;
+
 class Tolerance
 {
 public:
@@ -53,6 +55,9 @@ public:
   static double GetDefaultSurfaceFit() { return DefaultSurfaceFit_; }
   static double GetLargeSamePoint_Ratio() { return LargeSamePoint_Ratio_; }
   static double GetSamePoint_Ratio() { return SamePoint_Ratio_; }
+
+  // The box from minus to plus the model size on each of the three axes.
+  static void GetModelSizeExtentBox(IntervalVector3D& box);
 };
 
 } // namespace RQ
