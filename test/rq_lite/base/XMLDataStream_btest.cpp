@@ -3,6 +3,7 @@
 // framing versions with their failures, object tags and the file probe.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
