@@ -107,6 +107,51 @@ void DerivativeBound(double const* c, double const* w, int n, int stride, int or
   out *= factor;
 }
 
+// The closed de Casteljau forms of degrees 0 to 3 (every input value is read before any
+// output is written); false for other degrees.
+bool ClosedFormSplit(double const* c, int n, int stride, double t, double* left, double* right)
+{
+  double const s = 1.0 - t;
+  auto at = [stride](double* p, int i) -> double& { return p[i * stride]; };
+  switch (n)
+  {
+  case 0:
+  {
+    double const c0 = c[0];
+    left[0] = c0;
+    right[0] = c0;
+    return true;
+  }
+  case 1:
+  {
+    double const c0 = c[0], c1 = c[stride];
+    double const m = s * c0 + t * c1;
+    at(left, 0) = c0, at(left, 1) = m;
+    at(right, 0) = m, at(right, 1) = c1;
+    return true;
+  }
+  case 2:
+  {
+    double const c0 = c[0], c1 = c[stride], c2 = c[2 * stride];
+    double const a = s * c0 + t * c1, b = s * c1 + t * c2, m = s * a + t * b;
+    at(left, 0) = c0, at(left, 1) = a, at(left, 2) = m;
+    at(right, 0) = m, at(right, 1) = b, at(right, 2) = c2;
+    return true;
+  }
+  case 3:
+  {
+    double const c0 = c[0], c1 = c[stride], c2 = c[2 * stride], c3 = c[3 * stride];
+    double const a = s * c0 + t * c1, b = s * c1 + t * c2, e = s * c2 + t * c3;
+    double const ab = s * a + t * b, be = s * b + t * e, m = s * ab + t * be;
+    at(left, 0) = c0, at(left, 1) = a, at(left, 2) = ab, at(left, 3) = m;
+    at(right, 0) = m, at(right, 1) = be, at(right, 2) = e, at(right, 3) = c3;
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 void Bezier::Compute_Coefficients(double const* interval, int n, int d, double t, double* values)
@@ -278,49 +323,12 @@ void Bezier::Copy(double const* c, int n, int stride, double* out, int outStride
 
 void Bezier::Split(double const* c, int n, int stride, double t, double* left, double* right)
 {
-  double const s = 1.0 - t;
-  auto at = [stride](double* p, int i) -> double& { return p[i * stride]; };
-  switch (n)
-  {
-  case 0:
-  {
-    double const c0 = c[0];
-    left[0] = c0;
-    right[0] = c0;
-    return;
-  }
-  case 1:
-  {
-    double const c0 = c[0], c1 = c[stride];
-    double const m = s * c0 + t * c1;
-    at(left, 0) = c0, at(left, 1) = m;
-    at(right, 0) = m, at(right, 1) = c1;
-    return;
-  }
-  case 2:
-  {
-    double const c0 = c[0], c1 = c[stride], c2 = c[2 * stride];
-    double const a = s * c0 + t * c1, b = s * c1 + t * c2, m = s * a + t * b;
-    at(left, 0) = c0, at(left, 1) = a, at(left, 2) = m;
-    at(right, 0) = m, at(right, 1) = b, at(right, 2) = c2;
-    return;
-  }
-  case 3:
-  {
-    double const c0 = c[0], c1 = c[stride], c2 = c[2 * stride], c3 = c[3 * stride];
-    double const a = s * c0 + t * c1, b = s * c1 + t * c2, e = s * c2 + t * c3;
-    double const ab = s * a + t * b, be = s * b + t * e, m = s * ab + t * be;
-    at(left, 0) = c0, at(left, 1) = a, at(left, 2) = ab, at(left, 3) = m;
-    at(right, 0) = m, at(right, 1) = be, at(right, 2) = e, at(right, 3) = c3;
-    return;
-  }
-  default:
-    break;
-  }
-  if (n < 0)
+  if (n < 0 || ClosedFormSplit(c, n, stride, t, left, right))
     return;
   // The triangle runs in right (a copy of the input unless they are one array); level k
   // leaves its last point as right[n - k] and gives its first point to left[k].
+  double const s = 1.0 - t;
+  auto at = [stride](double* p, int i) -> double& { return p[i * stride]; };
   if (right != c)
     for (int i = 0; i <= n; i++)
       at(right, i) = c[i * stride];

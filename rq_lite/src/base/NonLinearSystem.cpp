@@ -193,7 +193,9 @@ bool NonLinearSystem::TreatAsConstantJacobian(NonLinearSystemInterval const* box
   return true;
 }
 
-bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
+// Marks the Jacobian columns that need no update (the variable's range is no wider than
+// 2 RadiusTol_, or every entry of the column is narrow), then updates the rest.
+void NonLinearSystem::RefreshJacobian(NonLinearSystemInterval* box)
 {
   int const n = NumVariables_, m = NumFunctions_;
   for (int i = 0; i < n; i++)
@@ -214,7 +216,13 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
   box->UpdateIntervalJacobian();
   for (int i = 0; i < n; i++)
     box->JacobianValid_[i] = true;
+}
 
+// The adjugate and scale of the midpoint Jacobian into InverseJacobian_ and
+// InverseScale_; false, with both unchanged, when it is singular.
+bool NonLinearSystem::InvertMidpointJacobian(NonLinearSystemInterval const* box)
+{
+  int const n = NumVariables_, m = NumFunctions_;
   double midpoint[3][3] = {};
   for (int j = 0; j < m; j++)
     for (int i = 0; i < n; i++)
@@ -222,23 +230,32 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
   double inverse[3][3] = {};
   double scale = 1.0;
   bool inverted = false;
-  if (n == m)
+  if (n == m && n == 1)
   {
-    if (n == 1)
-    {
-      double const eps = Tolerance::DivideByZero_;
-      if (std::fabs(midpoint[0][0]) > eps * eps)
-      {
-        inverse[0][0] = 1.0 / midpoint[0][0];
-        inverted = true;
-      }
-    }
-    else if (n == 2)
-      inverted = LinearSystem::Invert_2x2(midpoint, inverse, &scale);
-    else if (n == 3)
-      inverted = LinearSystem::Invert_3x3(midpoint, inverse, &scale);
+    double const eps = Tolerance::DivideByZero_;
+    inverted = std::fabs(midpoint[0][0]) > eps * eps;
+    if (inverted)
+      inverse[0][0] = 1.0 / midpoint[0][0];
   }
+  else if (n == m && n == 2)
+    inverted = LinearSystem::Invert_2x2(midpoint, inverse, &scale);
+  else if (n == m && n == 3)
+    inverted = LinearSystem::Invert_3x3(midpoint, inverse, &scale);
   if (!inverted)
+    return false;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      InverseJacobian_[i][j] = inverse[i][j];
+  InverseScale_ = scale;
+  AbsInverseScale_ = std::fabs(scale);
+  return true;
+}
+
+bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
+{
+  int const n = NumVariables_, m = NumFunctions_;
+  RefreshJacobian(box);
+  if (!InvertMidpointJacobian(box))
   {
     if (++SingularCount_ <= MaxSingularInversions)
       SplitHeadInterval();
@@ -246,13 +263,7 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
       Head_ = -1;
     return false;
   }
-
   InverseValid_ = true;
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      InverseJacobian_[i][j] = inverse[i][j];
-  InverseScale_ = scale;
-  AbsInverseScale_ = std::fabs(scale);
 
   if (TreatAsConstantJacobian(box))
   {
@@ -268,6 +279,7 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
     return false;
   }
 
+  // C(i, k) = sum over j of |adj(i, j)| w(j, k), w the Jacobian bounds' half-widths.
   double largestRow = 0.0;
   for (int i = 0; i < n; i++)
   {

@@ -101,6 +101,8 @@ protected:
 private:
   void Pass(NonLinearSystemInterval* box);
   bool TreatAsConstantJacobian(NonLinearSystemInterval const* box) const;
+  void RefreshJacobian(NonLinearSystemInterval* box);
+  bool InvertMidpointJacobian(NonLinearSystemInterval const* box);
   short SplitVariable(NonLinearSystemInterval const* box) const;
 
   int SingularCount_ = 0;
