@@ -78,6 +78,8 @@ public:
   virtual bool Inquire_Bound() const;
   // True: entities are major unless their class says otherwise.
   virtual bool Is_Major() const;
+  // Copies and transforms go through the entity copier and the entity transformer. Until
+  // those are part of the library, Copy answers null and the other three Not_implemented.
   virtual Error Apply_Transform(TransformMatrix const& matrix);
   // The display name of the entity's kind, a constant text.
   virtual char const* Inquire_Description() const = 0;
@@ -93,9 +95,12 @@ public:
   // list: Delete removes an attribute at once.
   static Error Delete_Multiple(EntityList<Entity>* entities);
   // True when no strongly binding child references this entity; *child receives the
-  // first one found, or null.
+  // first one found, or null. (Child references are not part of the library yet: until
+  // then no entity has such a child.)
   bool Inquire_Deletable(Entity** child) const;
 
+  // The database of a member, null for an attribute. (Databases are not part of the
+  // library yet: until then no entity is in one.)
   Database* Inquire_Database() const;
   // Database_missing (2087) with a message when the entity is in no database.
   Error Detach_Database() const;
@@ -123,7 +128,10 @@ public:
   {
     return (markWord_.load() & marker) != 0;
   }
-  bool Inquire_DeletePending() const { return Inquire_Marked_(EntitySetMarker::DELETEPENDING_MARKER); }
+  bool Inquire_DeletePending() const
+  {
+    return Inquire_Marked_(EntitySetMarker::DELETEPENDING_MARKER);
+  }
 
 protected:
   // Mark word 0, no attribute, a fresh recursive mutex. The copy constructor does the
