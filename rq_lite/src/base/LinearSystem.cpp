@@ -52,6 +52,43 @@ inline void Rotate(double& x, double& y, double s, double rho)
   y = h + s * (g - h * rho);
 }
 
+// One Jacobi rotation that zeroes a(p, q) (g = 100 |a(p, q)|): the eigenvalue estimates
+// and their corrections move by the same amount, and the rotation is applied to the upper
+// triangle of a and to the eigenvector columns p and q (matrices by columns).
+void JacobiRotation(double* a, double* v, int n, int p, int q, double g, double* lambda, double* zeta)
+{
+  auto A = [a, n](int i, int j) -> double& { return a[i + j * n]; };
+  double const apq = A(p, q);
+  double h = lambda[q] - lambda[p];
+  double t;
+  if (std::fabs(h) + g == std::fabs(h))
+    t = apq / h;
+  else
+  {
+    double const theta = 0.5 * h / apq;
+    t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
+    if (theta < 0.0)
+      t = -t;
+  }
+  double const c = 1.0 / std::sqrt(1.0 + t * t);
+  double const s = t * c;
+  double const rho = s / (1.0 + c);
+  h = t * apq;
+  zeta[p] -= h;
+  zeta[q] += h;
+  lambda[p] -= h;
+  lambda[q] += h;
+  A(p, q) = 0.0;
+  for (int j = 0; j < p; j++)
+    Rotate(A(j, p), A(j, q), s, rho);
+  for (int j = p + 1; j < q; j++)
+    Rotate(A(p, j), A(j, q), s, rho);
+  for (int j = q + 1; j < n; j++)
+    Rotate(A(p, j), A(q, j), s, rho);
+  for (int j = 0; j < n; j++)
+    Rotate(v[j + p * n], v[j + q * n], s, rho);
+}
+
 } // namespace
 
 void LinearSystem::MatrixMatrix_Multiply(double* c, int cRowStride, int cColStride,
@@ -322,14 +359,13 @@ bool LinearSystem::Symmetric_Compute_EigenVectors(double* a, int n, double* eige
                                                   double* eigenvectors, int* rotations)
 {
   auto A = [a, n](int i, int j) -> double& { return a[i + j * n]; };
-  auto V = [eigenvectors, n](int i, int j) -> double& { return eigenvectors[i + j * n]; };
   double* lambda = eigenvalues;
   Scratch<double> beta(n);
   Scratch<double> zeta(n);
   for (int p = 0; p < n; p++)
   {
     for (int q = 0; q < n; q++)
-      V(p, q) = p == q ? 1.0 : 0.0;
+      eigenvectors[p + q * n] = p == q ? 1.0 : 0.0;
     beta[p] = lambda[p] = A(p, p);
     zeta[p] = 0.0;
   }
@@ -349,37 +385,10 @@ bool LinearSystem::Symmetric_Compute_EigenVectors(double* a, int n, double* eige
         double const g = 100.0 * std::fabs(A(p, q));
         if (sweep > 4 && std::fabs(lambda[p]) + g == std::fabs(lambda[p]) &&
             std::fabs(lambda[q]) + g == std::fabs(lambda[q]))
-          A(p, q) = 0.0;
+          A(p, q) = 0.0; // negligible against both diagonal entries
         else if (std::fabs(A(p, q)) > threshold)
         {
-          double h = lambda[q] - lambda[p];
-          double t;
-          if (std::fabs(h) + g == std::fabs(h))
-            t = A(p, q) / h;
-          else
-          {
-            double const theta = 0.5 * h / A(p, q);
-            t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
-            if (theta < 0.0)
-              t = -t;
-          }
-          double const c = 1.0 / std::sqrt(1.0 + t * t);
-          double const s = t * c;
-          double const rho = s / (1.0 + c);
-          h = t * A(p, q);
-          zeta[p] -= h;
-          zeta[q] += h;
-          lambda[p] -= h;
-          lambda[q] += h;
-          A(p, q) = 0.0;
-          for (int j = 0; j < p; j++)
-            Rotate(A(j, p), A(j, q), s, rho);
-          for (int j = p + 1; j < q; j++)
-            Rotate(A(p, j), A(j, q), s, rho);
-          for (int j = q + 1; j < n; j++)
-            Rotate(A(p, j), A(q, j), s, rho);
-          for (int j = 0; j < n; j++)
-            Rotate(V(j, p), V(j, q), s, rho);
+          JacobiRotation(a, eigenvectors, n, p, q, g, lambda, zeta.Data());
           ++*rotations;
         }
       }
