@@ -195,6 +195,27 @@ TEST_F(TriangleTest, TrianglePairsWithoutSharedVertices)
   EXPECT_FALSE(Triangle::Intersect_Triangle(p0, p1, p2, A, c0, c1, c2, C, coplanar, s0, s1));
 }
 
+TEST_F(TriangleTest, TouchingAtAVertexOnTheOtherPlane)
+{
+  UnparameterizedPlane const A = PlaneOf(p0, p1, p2);
+  // B stands on A with its vertex b0 inside A: the segment shrinks to b0 and passes the
+  // containment tests.
+  Vector3D b0(0.2, 0.2, 0), b1(1, 0.2, 1), b2(0.2, 1, 1);
+  UnparameterizedPlane const B = PlaneOf(b0, b1, b2);
+  bool coplanar = true;
+  Vector3D s0, s1;
+  ASSERT_TRUE(Triangle::Intersect_Triangle(p0, p1, p2, A, b0, b1, b2, B, coplanar, s0, s1));
+  EXPECT_FALSE(coplanar);
+  EXPECT_TRUE(Near(s0, b0, 1e-15));
+  EXPECT_TRUE(Near(s1, b0, 1e-15));
+  EXPECT_TRUE(Triangle::Inquire_Intersects_Triangle(p0, p1, p2, A, b0, b1, b2, B));
+  // Standing on A's plane beyond A: no intersection.
+  Vector3D c0(1.2, 1.2, 0), c1(2, 1.2, 1), c2(1.2, 2, 1);
+  UnparameterizedPlane const C = PlaneOf(c0, c1, c2);
+  EXPECT_FALSE(Triangle::Intersect_Triangle(p0, p1, p2, A, c0, c1, c2, C, coplanar, s0, s1));
+  EXPECT_FALSE(Triangle::Inquire_Intersects_Triangle(p0, p1, p2, A, c0, c1, c2, C));
+}
+
 TEST_F(TriangleTest, CoplanarOverlapSetsTheFlagAndLeavesTheSegment)
 {
   UnparameterizedPlane const A = PlaneOf(p0, p1, p2);
