@@ -30,6 +30,9 @@
  *    whose loop points and area need more points for the length limit, is refused
  *    before any face is meshed; a face whose refinement for the limits reaches the cap
  *    with triangles left to refine is refused when it does.
+ *  - A face whose loop points enclose no area in its parameter space (fewer than three,
+ *    as two edges of one step each give, or all on one line) cannot be triangulated: it
+ *    gives KV_DEGEN and no tessellation.
  *  - A face carrying ".tParam" (3 reals) uses them in place of the body's parameters.
  *  - A face lists its loop points first, loop by loop (outer loop first), each loop in
  *    its traversal order starting at the start of its first edge; then its interior

@@ -152,7 +152,8 @@ int checkFaceSize(const Tess* tess, int fi, const Limits& lim);
 // stepped at most collapseStep apart in (u, v).  KV_TESSSTATE when an edge has no points.
 int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep);
 // Triangulates face fi (1-based) within the limits, its edges already discretised;
-// KV_RANGERR when the refinement reaches maxFacePoints with triangles left to refine.
+// KV_RANGERR when the refinement reaches maxFacePoints with triangles left to refine,
+// KV_DEGEN when its loop points coincide or enclose no area.
 int triangulateFace(Tess* tess, int fi, const Limits& lim);
 // Appends a point to a face's points.
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index);

@@ -670,7 +670,7 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   auto judge = [&](const int* id, int constrained) { return mesher.judge(id, constrained); };
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
   int tst = triangulatePolygons(mesh, judge, added, maxFacePoints, lim.len >= 0 ? 40 : 0);
-  if (tst == 1) return KV_DEGEN;
+  if (tst == 1 || tst == 4) return KV_DEGEN;
   if (tst == 3) return KV_RANGERR;
   if (tst != 0) return KV_GEOMERR;
 

@@ -114,6 +114,7 @@ int insertPolygons(CDT& cdt, PlanarMesh& mesh)
       mesh.points.push_back(p);
       vh.push_back(v);
     }
+    if (vh.size() < 2) continue;  // a lone vertex bounds nothing
     for (std::size_t i = 0; i < vh.size(); i++) cdt.insert_constraint(vh[i], vh[(i + 1) % vh.size()]);
   }
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
@@ -208,6 +209,9 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
   if (nvert > maxPoints) return 3;
   int st = insertPolygons(cdt, mesh);
   if (st != 0) return st;
+  // Polygons of fewer than three vertices, or all on one line, make a triangulation of no
+  // faces: nothing to mark, judge or hand back.
+  if (cdt.dimension() < 2) return 4;
   markDomains(cdt);
   for (int pass = 0; pass < maxPasses; pass++)
   {

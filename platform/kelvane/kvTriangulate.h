@@ -30,7 +30,8 @@ struct PlanarMesh
 // triangle is good or after maxPasses passes.
 // Returns 0, 1 when two polygon vertices coincide, 2 when polygons cross, 3 when the
 // polygons have more than maxPoints vertices or the refinement reaches maxPoints
-// vertices with points left to add.
+// vertices with points left to add, 4 when the polygons enclose no area (fewer than three
+// vertices in all, or all of them on one line).
 int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
                         const std::function<void(int, double, double)>& added, std::size_t maxPoints,
                         int maxPasses);

@@ -487,6 +487,41 @@ TEST_F(KVTessellate, ReopenedFaceTakesANewTriangulation)
   EXPECT_NEAR(1.0, s.volume, 1e-12);
 }
 
+// A half disc, bounded by a diameter and an arc between the same two nodes: with no
+// limits each edge is one step, its loop two points that enclose nothing, and the face is
+// refused with a status; with a length limit it is triangulated.
+TEST_F(KVTessellate, AFaceWhoseLoopEnclosesNoAreaIsRefused)
+{
+  const double a[3] = {-1, 0, 0}, b[3] = {1, 0, 0};
+  kvo nodes[2] = {nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, a, 0, nullptr, nullptr, &nodes[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, b, 0, nullptr, nullptr, &nodes[1]));
+  const double lineData[6] = {-1, 0, 0, 1, 0, 0}, circleData[10] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1};
+  kvo line = nullptr, circle = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_LINE, nullptr, nullptr, lineData, &line));
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_CIRCLE, nullptr, nullptr, circleData, &circle));
+  const double lineRange[2] = {0, 2}, arcRange[2] = {0, std::acos(-1.0)};
+  kvo arcNodes[2] = {nodes[1], nodes[0]};
+  kvo edges[2] = {nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, line, KV_EDGE, KV_TWONODE, lineRange, 2, nodes, nullptr, &edges[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, circle, KV_EDGE, KV_TWONODE, arcRange, 2, arcNodes, nullptr, &edges[1]));
+  const int senses[2] = {1, 1};
+  kvo loop = nullptr, face = nullptr, body = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, edges, senses, &loop));
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(loop, KV_SFORWARD, nullptr, &face));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+
+  const double none[3] = {0, 0, 0}, length[3] = {0.25, 0, 0};
+  kvo tess = nullptr;
+  EXPECT_EQ(KV_DEGEN, KV_makeTessBody(body, none, &tess));
+  EXPECT_EQ(nullptr, tess);
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, length, &tess));
+  kvtest::TessSurface s = surfaceOf(body, tess, false);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_EQ(0, s.freeSides);
+  EXPECT_NEAR(0.5 * std::acos(-1.0), s.area, 0.02);
+}
+
 TEST_F(KVTessellate, HandlesAndIndexesAreChecked)
 {
   const double params[3] = {0.5, 0, 0};

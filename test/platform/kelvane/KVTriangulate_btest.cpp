@@ -1,6 +1,6 @@
 // Tests of the planar triangulation under the face tessellator: refinement by a side
 // length judges each triangle once, as long as it stays as it is, meets the length, and
-// stops at the point cap with its status.
+// stops at the point cap with its status; polygons that enclose no area are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +110,28 @@ TEST(KVTriangulate, PointCapStopsRefinementWithItsStatus)
   Refined fine = refine({square(0, 1, 10, true)}, 0.1, 500);
   EXPECT_EQ(0, fine.status);
   EXPECT_LE(fine.longest, 0.1 + 1e-12);
+}
+
+TEST(KVTriangulate, PolygonsEnclosingNoAreaAreRefusedWithTheirStatus)
+{
+  // two vertices (a face bounded by two edges of one step each) and vertices on one line
+  struct Case
+  {
+    const char* what;
+    std::vector<Ring> rings;
+  };
+  const Case cases[] = {
+      {"two vertices", {Ring{{0, 0}, {1, 0}}}},
+      {"one line", {Ring{{0, 0}, {1, 0}, {3, 0}}}},
+      {"one vertex", {Ring{{0.5, 0.5}}}},
+      {"no polygon", {}},
+  };
+  for (const Case& c : cases)
+  {
+    Refined r = refine(c.rings, 0.1, 20000);
+    EXPECT_EQ(4, r.status) << c.what;
+    EXPECT_EQ(0, r.judgements) << c.what;
+  }
 }
 
 }  // namespace
