@@ -17,11 +17,15 @@
  *  - A face is triangulated in its parameter space, mapped linearly after the sizes its
  *    curvature asks for, so that triangles stretch along its flat directions (by up to
  *    16 times by the map).  A triangle with a side not on an edge longer than the length
- *    and than its sides on edges splits the longest such side (a side on an edge keeps
- *    the edge's steps); else one whose sag (distance of the surface, along its normal,
- *    from the centroid or from the middle of a side not on an edge) exceeds the limit
- *    adds its point of largest sag; else one whose corner normals turn more than the
- *    angle splits the side that turns most.
+ *    (and than the edge steps at its ends) splits the longest such side (a side on an
+ *    edge keeps the edge's steps); else one whose sag (distance of the surface, along its
+ *    normal, from the centroid or from the middle of a side not on an edge) exceeds the
+ *    limit adds its point of largest sag; else one over which the surface's normal turns
+ *    more than the angle (normals at its corners, side middles and centroid compared, so
+ *    that triangles across a seam or at a pole are held to it too; a triangle on an edge
+ *    to at least the turn of the edge's step) splits the side that turns most, or adds
+ *    its centroid.  A face whose refinement still asks for points after 40 passes gives
+ *    KV_RANGERR.
  *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
  *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
  *    sag or angle.

@@ -328,6 +328,27 @@ public:
   gp_Pnt value(double u, double v) const
   {
     if (spline_.IsNull()) return adaptor_.Value(u, v);
+    gp_Pnt p;
+    cacheAt(u, v).D0(u, v, p);
+    if (moved_) p.Transform(trsf_);
+    return p;
+  }
+
+  // The point and the first derivatives.
+  void d1(double u, double v, gp_Pnt& p, gp_Vec& du, gp_Vec& dv) const
+  {
+    if (spline_.IsNull()) return adaptor_.D1(u, v, p, du, dv);
+    cacheAt(u, v).D1(u, v, p, du, dv);
+    if (!moved_) return;
+    p.Transform(trsf_);
+    du.Transform(trsf_);
+    dv.Transform(trsf_);
+  }
+
+private:
+  // The evaluation cache of the spline's span at (u, v), made or rebuilt as needed.
+  BSplSLib_Cache& cacheAt(double u, double v) const
+  {
     long long key = static_cast<long long>(span(uKnots_, u, spline_->IsUPeriodic())) * (vKnots_.size() + 1) +
                     span(vKnots_, v, spline_->IsVPeriodic());
     Handle(BSplSLib_Cache)& cache = caches_[key];
@@ -339,13 +360,9 @@ public:
     if (!cache->IsCacheValid(u, v))
       cache->BuildCache(u, v, spline_->UKnotSequence(), spline_->VKnotSequence(), spline_->Poles(),
                         spline_->Weights());
-    gp_Pnt p;
-    cache->D0(u, v, p);
-    if (moved_) p.Transform(trsf_);
-    return p;
+    return *cache;
   }
 
-private:
   // The knot span of t (periodic parameters brought into the first period).
   static size_t span(const std::vector<double>& knots, double t, bool periodic)
   {
@@ -391,6 +408,7 @@ public:
     for (const auto& poly : fl.polys)
     {
       std::vector<std::array<double, 2>> ring;
+      const size_t first = pts.size(), n = poly.size();
       for (const auto& pv : poly)
       {
         ring.push_back(map.toPlane(pv.uv.X(), pv.uv.Y()));
@@ -399,40 +417,45 @@ public:
         pts.push_back(sp);
         pointOf.push_back(pv.point);
       }
+      for (size_t k = 0; k < n; k++)
+      {
+        const gp_Pnt& at = pts[first + k].xyz;
+        reach.push_back(std::max(at.Distance(pts[first + (k + n - 1) % n].xyz), at.Distance(pts[first + (k + 1) % n].xyz)));
+      }
       mesh.polygons.push_back(ring);
     }
   }
 
-  // -1 for a good triangle; else the side to split (3: its centroid): a side that is not
-  // a polygon side and is longer than the length limit and than the triangle's polygon
-  // sides, the longest; else where the surface lies farthest from the triangle,
-  // if farther than the sag limit; else the side whose ends' normals turn most, if by more
-  // than the angle limit.  A polygon side is not split: its triangle adds its centroid.
+  // -1 for a good triangle; else the side to split (3: its centroid): of the sides that
+  // are not polygon sides and are longer than the length limit (and than the polygon
+  // sides at their ends), the longest; else where the surface lies farthest from the triangle,
+  // if farther than the sag limit; else where the surface turns most over the triangle,
+  // if by more than the angle limit.  A polygon side is not split: its triangle adds its
+  // centroid.
   int judge(const int* id, int constrained) const
   {
     const SurfPoint* p[3] = {&pts[id[0]], &pts[id[1]], &pts[id[2]]};
-    double side[3], fixed = 0;
-    int longest = 0, longestFree = -1;
+    double side[3];
+    int longest = 0, tooLong = -1;
     for (int i = 0; i < 3; i++)
     {
       side[i] = p[(i + 1) % 3]->xyz.Distance(p[(i + 2) % 3]->xyz);
       if (side[i] > side[longest]) longest = i;
-      if (constrained & (1 << i))
-        fixed = std::max(fixed, side[i]);
-      else if (longestFree < 0 || side[i] > side[longestFree])
-        longestFree = i;
     }
     // A polygon side is as long as its edge's tessellation made it, which may exceed the
     // length limit (by rounding or by the edge's own points): no point inside the face
-    // shortens it, and a triangle on it cannot have free sides much shorter, so its free
-    // sides are held to the longer of the two.
-    int at = -1;
-    if (lim.len > 0 && longestFree >= 0 && side[longestFree] > std::max(lim.len, fixed))
-      at = longestFree;
-    else if (side[longest] <= finest)
-      return -1;
+    // shortens it, and the sides that leave its ends cannot be much shorter, so a side
+    // from a polygon vertex is held to the longer of the limit and the polygon sides there.
+    for (int i = 0; lim.len > 0 && i < 3; i++)
+    {
+      if (constrained & (1 << i)) continue;
+      const double allowed = std::max(lim.len, std::max(reach[id[(i + 1) % 3]], reach[id[(i + 2) % 3]]));
+      if (side[i] > allowed && (tooLong < 0 || side[i] > side[tooLong])) tooLong = i;
+    }
+    int at = tooLong;
+    if (at < 0 && side[longest] <= finest) return -1;
     if (at < 0 && lim.sag > 0) at = largestSag(p, constrained, side[longest]);
-    if (at < 0 && lim.ang > 0) at = largestTurn(p);
+    if (at < 0 && lim.ang > 0) at = largestTurn(p, constrained);
     if (at < 0) return -1;
     return (at < 3 && (constrained & (1 << at))) ? 3 : at;
   }
@@ -443,6 +466,7 @@ public:
     if (static_cast<size_t>(id) != pts.size()) throw std::logic_error("triangulation order");
     pts.push_back(sp);
     pointOf.push_back(-1);
+    reach.push_back(0);
   }
 
   const std::vector<SurfPoint>& points() const { return pts; }
@@ -516,20 +540,54 @@ private:
     return worst > lim.sag ? at : -1;
   }
 
-  // The side whose ends' normals turn most; -1 when none turns by more than the angle limit.
-  int largestTurn(const SurfPoint* const* p) const
+  // The unit normal of the surface at (u, v), or zero where it has none (a pole).
+  gp_Vec normalAt(const gp_XY& uv) const
   {
+    gp_Pnt p;
+    gp_Vec du, dv;
+    surf.d1(uv.X(), uv.Y(), p, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    double m = n.Magnitude();
+    return (m > 1e-14 * std::max(1.0, du.Magnitude() * dv.Magnitude())) ? n / m : gp_Vec(0, 0, 0);
+  }
+
+  // Where the surface turns most over the triangle: the normals (where the surface has
+  // one) at its corners, at the middles of its sides and at its centroid are compared, so
+  // that a triangle across a seam (whose corners on the seam's two copies share a normal)
+  // and one at a pole (whose corner there has none) turn as the surface between them does.
+  // The side whose ends and middle turn most (3: the centroid, when the turn to it is the
+  // larger), or -1 when nothing turns by more than the angle limit.  A side on a loop is an
+  // edge's step, whose turn the edge's discretisation made: the triangles on it are held to
+  // the larger of the two.
+  int largestTurn(const SurfPoint* const* p, int constrained) const
+  {
+    auto turn = [](const gp_Vec& a, const gp_Vec& b) {
+      return (a.Magnitude() > 0.5 && b.Magnitude() > 0.5) ? a.Angle(b) : 0.0;
+    };
+    gp_Vec mid[3];
+    for (int i = 0; i < 3; i++) mid[i] = normalAt((p[(i + 1) % 3]->uv.XY() + p[(i + 2) % 3]->uv.XY()) * 0.5);
+    const gp_Vec centre = normalAt((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);
     double worst = lim.ang;
+    for (int i = 0; i < 3; i++)
+      if (constrained & (1 << i)) worst = std::max(worst, turn(p[(i + 1) % 3]->nrm, p[(i + 2) % 3]->nrm));
     int at = -1;
     for (int i = 0; i < 3; i++)
     {
       const gp_Vec &a = p[(i + 1) % 3]->nrm, &b = p[(i + 2) % 3]->nrm;
-      if (!(a.Magnitude() > 0.5 && b.Magnitude() > 0.5)) continue;
-      double turn = a.Angle(b);
-      if (turn > worst)
+      double t = std::max(turn(a, b), std::max(turn(a, mid[i]), turn(mid[i], b)));
+      if (t > worst)
       {
-        worst = turn;
+        worst = t;
         at = i;
+      }
+    }
+    for (int i = 0; i < 3; i++)
+    {
+      double t = std::max(turn(centre, p[i]->nrm), turn(centre, mid[i]));
+      if (t > worst)
+      {
+        worst = t;
+        at = 3;
       }
     }
     return at;
@@ -541,6 +599,7 @@ private:
   double finest = 0;      // no refinement for sag or angle below this size
   std::vector<SurfPoint> pts;
   std::vector<int> pointOf;
+  std::vector<double> reach;  // of a polygon vertex: its longer polygon side; 0 inside
 };
 
 // Triangles in face points (0-based): loop points keep their numbers and the vertices
@@ -671,7 +730,7 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
   int tst = triangulatePolygons(mesh, judge, added, maxFacePoints, lim.len >= 0 ? 40 : 0);
   if (tst == 1 || tst == 4) return KV_DEGEN;
-  if (tst == 3) return KV_RANGERR;
+  if (tst == 3 || tst == 5) return KV_RANGERR;
   if (tst != 0) return KV_GEOMERR;
 
   // Face points: loop points first, then the interior points that triangles use.

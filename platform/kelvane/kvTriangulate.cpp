@@ -195,6 +195,25 @@ bool insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<Refinement>& add
   return true;
 }
 
+// True when a triangle of the domain that the last pass made or changed asks for a point.
+// (A triangle the pass left as it was asked for a point that could not be added, or for
+// none.)
+bool pointsWanted(CDT& cdt, const std::function<int(const int*, int)>& judge)
+{
+  for (CDT::Face_handle f : cdt.finite_face_handles())
+  {
+    if (!f->info().inDomain()) continue;
+    int id[3], mask = 0;
+    for (int i = 0; i < 3; i++)
+    {
+      id[i] = f->vertex(i)->info().id;
+      if (f->is_constrained(i)) mask |= 1 << i;
+    }
+    if (!f->info().unchangedSince(id, mask) && judge(id, mask) >= 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
@@ -213,14 +232,15 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
   // faces: nothing to mark, judge or hand back.
   if (cdt.dimension() < 2) return 4;
   markDomains(cdt);
-  for (int pass = 0; pass < maxPasses; pass++)
+  bool ended = maxPasses <= 0;  // every triangle good, or no point left that can be added
+  for (int pass = 0; pass < maxPasses && !ended; pass++)
   {
     std::vector<Refinement> adds = refinementPoints(cdt, judge);
-    if (adds.empty()) break;
     std::size_t before = mesh.points.size();
     if (!insertPoints(cdt, mesh, adds, added, maxPoints)) return 3;
-    if (mesh.points.size() == before) break;
+    ended = mesh.points.size() == before;
   }
+  if (!ended && pointsWanted(cdt, judge)) return 5;
   markDomains(cdt);
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
     if (v->info().id < 0) return 2;

@@ -264,6 +264,51 @@ TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)
   }
 }
 
+// An angle limit alone refines curved faces everywhere, at their poles and across their
+// seams too: the surface closes, holds points inside its faces and has the solid's area
+// and volume.
+TEST_F(KVTessellate, AnAngleLimitAloneRefinesAcrossPolesAndSeams)
+{
+  struct Case
+  {
+    int stype;
+    std::vector<double> data;
+    double area, volume;
+    bool interior;  // curved in both directions: the faces need points inside
+  };
+  const double pi = std::acos(-1.0);
+  const std::vector<Case> cases = {
+      {KV_SPHERE, {0, 0, 0, 1.0}, 4 * pi, 4.0 / 3.0 * pi, true},
+      {KV_TORUS, {0, 0, 0, 0, 0, 1, 1.0, 0.25}, 4 * pi * pi * 0.25, 2 * pi * pi * 0.0625, true},
+      {KV_CYLINDER, {0, 0, 0, 0, 0, 2, 0.5}, 2 * pi * 0.5 * 2 + 2 * pi * 0.25, pi * 0.25 * 2, false},
+  };
+  const double params[3] = {0, 0, 15.0};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.stype);
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    kvtest::TessSurface s = surfaceOf(body, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.sideMisfits);
+    EXPECT_EQ(0, s.freeSides);
+    int interior = 0;
+    for (int g = 1; g <= s.nGlobal; g++)
+    {
+      int pt = 0, pi = 0;
+      ASSERT_EQ(KV_SUCCESS, KV_getGlobal(tess, g, &pt, &pi, nullptr));
+      interior += pt < 0;
+    }
+    if (c.interior)
+    {
+      EXPECT_GT(interior, 0);
+    }
+    EXPECT_NEAR(c.area, s.area, 0.01 * c.area);
+    EXPECT_NEAR(c.volume, s.volume, 0.02 * c.volume);
+  }
+}
+
 // Refinement by sag and turn, with no length limit: triangles stretch along the flat directions of a surface (few
 // of them on a long cylinder, fewer than splitting the longest side makes on a torus and
 // a sphere), every face's triangles off its nodes keep one sense in
