@@ -12,14 +12,12 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <BSplSLib_Cache.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TopExp.hxx>
@@ -73,9 +71,11 @@ void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, d
     out.push_back(b);
 }
 
-// Parameters of an edge's points, end points included.
-int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
+// Parameters of an edge's points, end points included; a refusal explained in the
+// context's failure (ei: the edge's number).
+int edgeParameters(const Topo* edge, int ei, const Limits& lim, std::vector<double>& ts)
 {
+  std::string& why = edge->ctx->failure;
   const TopoDS_Edge& e = TopoDS::Edge(edge->shape);
   double t0, t1;
   BRep_Tool::Range(e, t0, t1);
@@ -88,7 +88,11 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
       double prev = t0;
       for (double v : a->reals)
       {
-        if (!(v > prev) || !(v < t1)) return KV_RANGERR;
+        if (!(v > prev) || !(v < t1))
+        {
+          why = textOf("edge %d: its \".tPos\" parameters do not increase inside its range", ei);
+          return KV_RANGERR;
+        }
         ts.push_back(v);
         prev = v;
       }
@@ -107,7 +111,12 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   {
     double length = GCPnts_AbscissaPoint::Length(c, t0, t1);
     double steps = std::ceil(length / lim.len - 1e-9);
-    if (!(steps < static_cast<double>(maxFacePoints))) return KV_RANGERR;
+    if (!(steps < static_cast<double>(maxFacePoints)))
+    {
+      why = textOf("edge %d: the maximum edge length %g needs %.0f points, above the %zu points an edge may have", ei,
+                   lim.len, steps + 1, maxFacePoints);
+      return KV_RANGERR;
+    }
     n = std::max(1, static_cast<int>(steps));
   }
   if (closed) n = std::max(n, 3);
@@ -125,7 +134,12 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   ts.push_back(t0);
   double finest = lim.finest(GCPnts_AbscissaPoint::Length(c, t0, t1));
   for (size_t i = 0; i + 1 < base.size(); i++) bisect(c, base[i], base[i + 1], lim, finest, 0, ts);
-  return ts.size() > maxFacePoints ? KV_RANGERR : KV_SUCCESS;
+  if (ts.size() <= maxFacePoints) return KV_SUCCESS;
+  why = textOf("edge %d: refinement for %s reached the %zu points an edge may have", ei,
+               lim.sag > 0 && lim.ang > 0 ? (limitText(lim, 1) + " and " + limitText(lim, 2)).c_str()
+                                          : limitText(lim, lim.sag > 0 ? 1 : 2).c_str(),
+               maxFacePoints);
+  return KV_RANGERR;
 }
 
 }  // namespace
@@ -137,7 +151,7 @@ int discretiseEdge(Tess* tess, int ei, const Limits& lim)
   TessEdge& te = tess->data.edges[ei - 1];
   if (BRep_Tool::Degenerated(e)) return KV_SUCCESS;
   std::vector<double> ts;
-  int st = edgeParameters(edge, lim, ts);
+  int st = edgeParameters(edge, ei, lim, ts);
   if (st != KV_SUCCESS) return st;
   BRepAdaptor_Curve c(e);
   TopoDS_Vertex v1, v2;
@@ -452,12 +466,30 @@ public:
       const double allowed = std::max(lim.len, std::max(reach[id[(i + 1) % 3]], reach[id[(i + 2) % 3]]));
       if (side[i] > allowed && (tooLong < 0 || side[i] > side[tooLong])) tooLong = i;
     }
-    int at = tooLong;
+    int at = tooLong, by = 0;
     if (at < 0 && side[longest] <= finest) return -1;
-    if (at < 0 && lim.sag > 0) at = largestSag(p, constrained, side[longest]);
-    if (at < 0 && lim.ang > 0) at = largestTurn(p, constrained);
+    if (at < 0 && lim.sag > 0)
+    {
+      at = largestSag(p, constrained, side[longest]);
+      by = 1;
+    }
+    if (at < 0 && lim.ang > 0)
+    {
+      at = largestTurn(p, constrained);
+      by = 2;
+    }
     if (at < 0) return -1;
+    asked[by]++;
     return (at < 3 && (constrained & (1 << at))) ? 3 : at;
+  }
+
+  // The limit that asked for the most points so far (0 length, 1 sag, 2 angle).
+  int mostAsked() const
+  {
+    int by = 0;
+    for (int k = 1; k < 3; k++)
+      if (asked[k] > asked[by]) by = k;
+    return by;
   }
 
   void added(int id, double x, double y)
@@ -600,6 +632,7 @@ private:
   std::vector<SurfPoint> pts;
   std::vector<int> pointOf;
   std::vector<double> reach;  // of a polygon vertex: its longer polygon side; 0 inside
+  mutable std::array<std::size_t, 3> asked{};  // points asked for, by length, sag, angle
 };
 
 // Triangles in face points (0-based): loop points keep their numbers and the vertices
@@ -669,33 +702,6 @@ int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep)
   return KV_SUCCESS;
 }
 
-int checkFaceSize(const Tess* tess, int fi, const Limits& lim)
-{
-  const Body* body = tess->body;
-  const Topo* face = static_cast<const Topo*>(body->lists[3][fi - 1]);
-  TopoDS_Face ff = forwardFace(face);
-  double need = 0;  // loop points: each use of an edge gives all of its points but its last
-  for (const TopoDS_Wire& w : faceWires(ff))
-    for (const TopoDS_Edge& use : boundingUses(w, ff))
-    {
-      if (BRep_Tool::Degenerated(use)) continue;
-      int ei = edgeIndex(body, use);
-      if (ei < 1) return KV_TOPOERR;
-      const TessEdge& te = tess->data.edges[ei - 1];
-      if (!te.set) return KV_TESSSTATE;
-      need += static_cast<double>(te.t.size()) - 1;
-    }
-  if (lim.len > 0)
-  {
-    // a triangle of sides within len covers at most sqrt(3)/4 len^2, and a triangulation
-    // has more than half as many points as triangles; 0.9 allows for the chords
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(face->shape, props);
-    need += 0.9 * std::fabs(props.Mass()) / (std::sqrt(3.0) / 2 * lim.len * lim.len);
-  }
-  return need > static_cast<double>(maxFacePoints) ? KV_RANGERR : KV_SUCCESS;
-}
-
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index)
 {
   tf.xyz.insert(tf.xyz.end(), {xyz.X(), xyz.Y(), xyz.Z()});
@@ -713,7 +719,7 @@ void finishFace(TessFace& tf, const FaceLoops& fl, std::vector<int> tris)
   tf.set = true;
 }
 
-int triangulateFace(Tess* tess, int fi, const Limits& lim)
+int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t maxPoints)
 {
   const Topo* face = static_cast<const Topo*>(tess->body->lists[3][fi - 1]);
   TopoDS_Face ff = forwardFace(face);
@@ -728,10 +734,26 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   mesher.addBoundary(fl, mesh);
   auto judge = [&](const int* id, int constrained) { return mesher.judge(id, constrained); };
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
-  int tst = triangulatePolygons(mesh, judge, added, maxFacePoints, lim.len >= 0 ? 40 : 0);
-  if (tst == 1 || tst == 4) return KV_DEGEN;
-  if (tst == 3 || tst == 5) return KV_RANGERR;
-  if (tst != 0) return KV_GEOMERR;
+  const int passes = 40;
+  int tst = triangulatePolygons(mesh, judge, added, maxPoints, passes);
+  if (tst != 0)
+  {
+    const std::string what = faceText(tess, fi), limit = limitText(lim, mesher.mostAsked());
+    std::string& why = tess->ctx->failure;
+    switch (tst)
+    {
+    case 1: why = what + ": two of its loop points fall on one point of its parameter space"; return KV_DEGEN;
+    case 2: why = what + ": its loops cross in its parameter space"; return KV_GEOMERR;
+    case 3:
+      why = textOf("%s: refinement for %s reached the %zu points %s", what.c_str(), limit.c_str(), maxPoints,
+                   maxPoints < maxFacePoints ? "left to the body" : "a face may have");
+      return KV_RANGERR;
+    case 4:
+      why = what + ": its loop points enclose no area in its parameter space (fewer than three, or on one line)";
+      return KV_DEGEN;
+    default: why = textOf("%s: %s is not met after %d refinement passes", what.c_str(), limit.c_str(), passes); return KV_RANGERR;
+    }
+  }
 
   // Face points: loop points first, then the interior points that triangles use.
   std::vector<int> interior;
