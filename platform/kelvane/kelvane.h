@@ -333,9 +333,10 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
  *
  * KV_loadModel returns a status for every file, malformed ones included, and neither
  * crashes nor hangs its caller: KV_NOTFOUND (no such file), KV_NOLOAD (an unknown type, a
- * malformed file, a record or code the layer refuses, a reader stopped at its time limit),
- * KV_OCSEGFLT (OpenCASCADE faulted on the file), KV_MALLOC; *model is NULL after every
- * failure.  A ".kvm" file is read in the calling process: every size it gives is checked
+ * malformed file, a record or code the layer refuses, a STEP or IGES file of which the
+ * reader transferred only part: a root it could not transfer, or one transferred with
+ * failures; a reader stopped at its time limit), KV_OCSEGFLT (OpenCASCADE faulted on the
+ * file), KV_MALLOC; *model is NULL after every failure.  A ".kvm" file is read in the calling process: every size it gives is checked
  * against what is left of the file before memory is taken for it, and a fault inside
  * OpenCASCADE while the call reads it is turned into KV_OCSEGFLT by OpenCASCADE's signal
  * handlers (set for the time of the read; a fault in another thread meanwhile goes to the

@@ -50,8 +50,9 @@ enum class ForeignKind
 // are the file's solids, shells, faces and wires (loose edges as one-edge wires), in file
 // order.  The child also makes the layer's bodies of the roots (in its own copy of the
 // context), so that the caller's making of them cannot fault or loop where the child's did
-// not.  KV_SUCCESS; KV_NOLOAD when the reader refuses the file, runs past the limit (the
-// child is killed) or cannot be started; KV_OCSEGFLT when the reader faults or the child
+// not.  KV_SUCCESS; KV_NOLOAD when the reader refuses the file, transfers only part of it
+// (a root it could not transfer, or one transferred with failures), runs past the limit
+// (the child is killed) or cannot be started; KV_OCSEGFLT when the reader faults or the child
 // dies of a signal.  Reports each failure at output level 1.
 int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots);
 

@@ -36,6 +36,7 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <OSD.hxx>
@@ -44,7 +45,10 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <Transfer_TransientProcess.hxx>
 #include <XSControl_Reader.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
 namespace kvl
 {
@@ -94,11 +98,24 @@ const char* kindName(ForeignKind kind)
 
 // ---- the child --------------------------------------------------------------------------
 
-// Reads a STEP or IGES file and transfers its roots into one shape.
-bool readExchange(XSControl_Reader& reader, const char* name, TopoDS_Shape& shape)
+// Reads a STEP or IGES file and transfers its roots into one shape: false when the reader
+// refuses the file, fails on some of its entities (one it cannot read, a reference to one
+// that is not there) or does not transfer every root whole, so that no caller takes part of
+// a model for the whole of it.  Runs in the child, which reports why at output level 1.
+bool readExchange(const Context* ctx, XSControl_Reader& reader, const char* name, const char* kind,
+                  TopoDS_Shape& shape)
 {
   if (reader.ReadFile(name) != IFSelect_RetDone) return false;
-  reader.TransferRoots();
+  const int roots = reader.NbRootsForTransfer();
+  const int transferred = reader.TransferRoots();
+  const Handle(Transfer_TransientProcess)& process = reader.WS()->TransferReader()->TransientProcess();
+  const bool failures = !process.IsNull() && !process->CheckList(Standard_False).IsEmpty(Standard_True);
+  if (transferred < roots || failures)
+  {
+    report(ctx, " Kelvane: the %s reader transferred %d of the %d roots of %s%s", kind, transferred, roots, name,
+           failures ? ", with failures" : "");
+    return false;
+  }
   shape = reader.OneShape();
   return true;
 }
@@ -147,12 +164,12 @@ int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blo
   if (kind == ForeignKind::Step)
   {
     STEPControl_Reader reader;
-    read = readExchange(reader, name, shape);
+    read = readExchange(ctx, reader, name, kindName(kind), shape);
   }
   else if (kind == ForeignKind::Iges)
   {
     IGESControl_Reader reader;
-    read = readExchange(reader, name, shape);
+    read = readExchange(ctx, reader, name, kindName(kind), shape);
   }
   else
     read = BRepTools::Read(shape, name, BRep_Builder());

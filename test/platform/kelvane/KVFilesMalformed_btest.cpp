@@ -1,6 +1,7 @@
 // Tests of malformed model files, each made from a committed seed: foreign files on which
 // OpenCASCADE's readers fault or loop (read in a child process that is stopped at the time
-// limit), layer files whose sizes claim gigabytes (refused without taking the memory), and
+// limit), foreign files read only in part (refused), layer files whose sizes claim
+// gigabytes (refused without taking the memory), and
 // layer files with records or codes the layer refuses.  Also: the loads leave the process's
 // signal handlers as they were, and loads in several threads at once keep to all of this.
 #include <gtest/gtest.h>
@@ -112,6 +113,44 @@ TEST_F(KVFilesMalformed, ForeignFilesThatCrashedTheReaderGiveAStatus)
     ASSERT_FALSE(c.bytes.empty()) << c.what;
     int status = loadBytes(c.ext, c.bytes, c.what);
     EXPECT_TRUE(kvtest::loadRefusal(status) || (!c.refused && status == KV_SUCCESS)) << c.what << ": " << status;
+  }
+}
+
+// A file of which the reader could read only part: an IGES file cut to 90 % and a STEP
+// file with one point taken out each gave one of their two bodies with success.  Now the
+// load is refused, and the layer says what the reader did not transfer.
+TEST_F(KVFilesMalformed, PartialTransfersAreRefused)
+{
+  std::string step = kvtest::readBytes(kvtest::seedPath("seed.step"));
+  std::string iges = kvtest::readBytes(kvtest::seedPath("seed.igs"));
+  const size_t point = step.find("= CARTESIAN_POINT('',(1.,1.,1.));\n");
+  ASSERT_NE(std::string::npos, point);
+  const size_t start = step.rfind('#', point), end = step.find('\n', point) + 1;
+  struct Case
+  {
+    const char* what;
+    const char* ext;
+    std::string bytes;
+    std::string report;  // what the layer says, before the file's name
+  };
+  const Case cases[] = {
+      {"an IGES file cut to 90 %", ".igs", iges.substr(0, iges.size() * 9 / 10), " Kelvane: the IGES reader transferred 1 of the "},
+      {"a STEP file without the point (1, 1, 1)", ".step", step.substr(0, start) + step.substr(end),
+       " Kelvane: the STEP reader transferred 1 of the 2 roots of "},
+  };
+  KV_setOutLevel(context, 1);
+  for (const Case& c : cases)
+  {
+    std::string path = kvtest::writeTemp("partial" + std::string(c.ext), c.bytes);
+    kvo m = nullptr;
+    testing::internal::CaptureStdout();
+    const int status = KV_loadModel(context, 0, path.c_str(), &m);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    EXPECT_EQ(KV_NOLOAD, status) << c.what;
+    EXPECT_EQ(nullptr, m) << c.what;
+    EXPECT_NE(std::string::npos, out.find(c.report)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(" roots of " + path + ", with failures\n")) << c.what << ": " << out;
   }
 }
 
