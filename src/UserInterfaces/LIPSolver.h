@@ -12,8 +12,8 @@
 //    choice's sub-dictionary), remove it, and then reject any key left over. They raise
 //    the dictionary exceptions: NoDefaultException for a missing required key,
 //    NumericOutOfRangeException for a value outside the inclusive bounds (the reference
-//    values must be finite: a NaN or an infinite value is outside; "Sref", "Cref" and
-//    "Bref" must be positive normal numbers),
+//    values and the flight condition must be finite: a NaN or an infinite value is
+//    outside; "Sref", "Cref" and "Bref" must be positive normal numbers),
 //    OptionException for a choice that is not listed, UnknownInputsException for an
 //    extra key, and the boundary-condition checks' exceptions for a bad "BCDict" entry.
 //  - readFlightCondition checks a copy of the flight-condition dictionary first and only
@@ -150,9 +150,9 @@ public:
   {
     const ParameterNumeric<double> alpha{"alpha", NoDefault, -180.0, 180.0, "Angle of Attack"};
     const ParameterNumeric<double> beta{"beta", 0.0, -180.0, 180.0, "Sideslip Angle"};
-    const ParameterNumeric<double> rollRate{"rollRate", 0.0, NoLimit, NoLimit, "Roll rate"};
-    const ParameterNumeric<double> pitchRate{"pitchRate", 0.0, NoLimit, NoLimit, "Pitch rate"};
-    const ParameterNumeric<double> yawRate{"yawRate", 0.0, NoLimit, NoLimit, "Yaw rate"};
+    const ParameterNumeric<double> rollRate{"rollRate", 0.0, -largest, largest, "Roll rate"};
+    const ParameterNumeric<double> pitchRate{"pitchRate", 0.0, -largest, largest, "Pitch rate"};
+    const ParameterNumeric<double> yawRate{"yawRate", 0.0, -largest, largest, "Yaw rate"};
 
     static void checkInputs(PyDict d);
     static const FlightConditionParams params;

@@ -78,11 +78,11 @@ void LIPSolver::LIPCaseParams::checkInputs(PyDict d)
 void LIPSolver::FlightConditionParams::checkInputs(PyDict d)
 {
   std::vector<const ParameterBase*> all;
-  checkAndCollect(d, params.alpha, all);
-  checkAndCollect(d, params.beta, all);
-  checkAndCollect(d, params.rollRate, all);
-  checkAndCollect(d, params.pitchRate, all);
-  checkAndCollect(d, params.yawRate, all);
+  checkAndCollectFinite(d, params.alpha, all);
+  checkAndCollectFinite(d, params.beta, all);
+  checkAndCollectFinite(d, params.rollRate, all);
+  checkAndCollectFinite(d, params.pitchRate, all);
+  checkAndCollectFinite(d, params.yawRate, all);
   d.checkUnknownInputs(all);
 }
 

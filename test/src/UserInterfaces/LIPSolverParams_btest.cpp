@@ -123,8 +123,8 @@ TEST(LIPCaseParams, ChecksOfTheCaseDictionary)
         << n.key << " " << n.value;
 }
 
-// A reference value that is not a positive finite number is refused with the range
-// exception, which names the key.
+// A reference value or a flight value that is not a positive or a finite number is
+// refused with the range exception, which names the key.
 TEST(LIPCaseParams, NumbersOutsideTheirRangesAreNamed)
 {
   const std::string refused =
@@ -137,6 +137,10 @@ TEST(LIPCaseParams, NumbersOutsideTheirRangesAreNamed)
   });
   EXPECT_EQ(zero, "The parameter value\n\nBref = 0\n\nis outside the valid range: ( 2.22507e-308 <= Bref <= "
                   "1.79769e+308 )\n\nParameter help: Reference Span");
+  const std::string rate = messageOf<NumericOutOfRangeException>(
+      [] { LIPSolver::readFlightCondition(with(R"({"alpha": 0})", "pitchRate", inf)); });
+  EXPECT_EQ(rate, "The parameter value\n\npitchRate = inf\n\nis outside the valid range: ( -1.79769e+308 <= "
+                  "pitchRate <= 1.79769e+308 )\n\nParameter help: Pitch rate");
 }
 
 TEST(LIPCaseParams, DescriptorsAndTheTetGenChoice)
@@ -182,6 +186,12 @@ TEST(FlightConditionParams, ChecksAndDefaults)
   };
   for (const Case& c : cases)
     EXPECT_EQ(outcome([&] { LIPSolver::readFlightCondition(json(c.text)); }), c.expected) << c.what;
+  // NaN and infinite values: every flight value must be a finite number
+  const struct { const char* key; double value; } numbers[] = {
+      {"alpha", nan}, {"beta", inf}, {"rollRate", nan}, {"pitchRate", inf}, {"yawRate", -inf}};
+  for (const auto& n : numbers)
+    EXPECT_EQ(outcome([&] { LIPSolver::readFlightCondition(with(R"({"alpha": 1})", n.key, n.value)); }), OutOfRange)
+        << n.key << " " << n.value;
 
   const LIPFlightCondition only = LIPSolver::readFlightCondition(json(R"({"alpha": 2.5})"));
   EXPECT_EQ(only.alpha, 2.5);
