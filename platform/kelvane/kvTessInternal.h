@@ -157,10 +157,10 @@ int checkBodySize(Tess* tess, const std::vector<Limits>& edgeLim, const std::vec
 // stepped at most collapseStep apart in (u, v).  KV_TESSSTATE when an edge has no points.
 int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep);
 // Triangulates face fi (1-based) within the limits, its edges already discretised, with
-// at most maxPoints points; KV_RANGERR when the refinement reaches maxPoints with
-// triangles left to refine or ends its passes short of the limits, KV_DEGEN when its loop
-// points coincide or enclose no area.
-int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t maxPoints);
+// at most maxFacePoints points and at most bodyLeft of them inside the face; KV_RANGERR
+// when the refinement reaches either cap with triangles left to refine or ends its passes
+// short of the limits, KV_DEGEN when its loop points coincide or enclose no area.
+int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t bodyLeft);
 // Texts of the explanations of refusals (the context's failure): printf-formatted, a limit
 // of the face or edge ("the maximum sag 0.001"; which: 0 length, 1 sag, 2 angle), and a
 // face by its 1-based number in the body.

@@ -719,7 +719,7 @@ void finishFace(TessFace& tf, const FaceLoops& fl, std::vector<int> tris)
   tf.set = true;
 }
 
-int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t maxPoints)
+int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t bodyLeft)
 {
   const Topo* face = static_cast<const Topo*>(tess->body->lists[3][fi - 1]);
   TopoDS_Face ff = forwardFace(face);
@@ -735,6 +735,9 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t maxPoints
   auto judge = [&](const int* id, int constrained) { return mesher.judge(id, constrained); };
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
   const int passes = 40;
+  std::size_t loopVertices = 0;  // counted already, with the body's edges and nodes
+  for (const auto& ring : mesh.polygons) loopVertices += ring.size();
+  const std::size_t maxPoints = std::min(maxFacePoints, loopVertices + bodyLeft);
   int tst = triangulatePolygons(mesh, judge, added, maxPoints, passes);
   if (tst != 0)
   {
@@ -745,8 +748,12 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t maxPoints
     case 1: why = what + ": two of its loop points fall on one point of its parameter space"; return KV_DEGEN;
     case 2: why = what + ": its loops cross in its parameter space"; return KV_GEOMERR;
     case 3:
-      why = textOf("%s: refinement for %s reached the %zu points %s", what.c_str(), limit.c_str(), maxPoints,
-                   maxPoints < maxFacePoints ? "left to the body" : "a face may have");
+      if (maxPoints < maxFacePoints)
+        why = textOf("%s: refinement for %s reached the %zu points a body may have", what.c_str(), limit.c_str(),
+                     maxBodyPoints);
+      else
+        why = textOf("%s: refinement for %s reached the %zu points a face may have", what.c_str(), limit.c_str(),
+                     maxFacePoints);
       return KV_RANGERR;
     case 4:
       why = what + ": its loop points enclose no area in its parameter space (fewer than three, or on one line)";

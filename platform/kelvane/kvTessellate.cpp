@@ -198,8 +198,7 @@ int makeTess(Body* body, const double* params, Tess*& out)
       tf.set = true;
       continue;
     }
-    const std::size_t left = used < maxBodyPoints ? maxBodyPoints - used : 0;
-    st = triangulateFace(tess, static_cast<int>(f + 1), faceLim[f], std::min(maxFacePoints, left));
+    st = triangulateFace(tess, static_cast<int>(f + 1), faceLim[f], used < maxBodyPoints ? maxBodyPoints - used : 0);
     if (st != KV_SUCCESS) return st;
     for (int k : tf.ptype) used += k < 0;
   }
