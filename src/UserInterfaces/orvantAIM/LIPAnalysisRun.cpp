@@ -54,17 +54,24 @@ PyDict flightCondition(void* aimInfo, const orvantValue* inputs)
 // The run inside the analysis directory: 0 or a status; throws what its steps throw.
 int run(int inst, void* aimInfo, const orvantValue* inputs)
 {
-  const PyDict condition = flightCondition(aimInfo, inputs);
-  const char* tecplot = runInput(aimInfo, inputs, "Tecplot").vals.string;
-  if (tecplot == nullptr) throw std::invalid_argument(" varnLIPAIM/aimPreAnalysis: input Tecplot holds no text!\n");
-  const std::string file = tecplot;
-  if (aim_geometryChanged(aimInfo) == 0) checkAndCreateMesh(inst, aimInfo);
+  // The flight condition is checked before a mesh is built, so that a bad input costs no mesh.
+  const bool build = aim_geometryChanged(aimInfo) == 0;
+  PyDict condition;
+  if (build)
+  {
+    condition = flightCondition(aimInfo, inputs);
+    checkAndCreateMesh(inst, aimInfo);
+  }
   const std::shared_ptr<LIPSolver> solver = lipSolvers[static_cast<size_t>(inst)];
   if (solver == nullptr)
   {
     std::printf(" varnLIPAIM/aimPreAnalysis: No solver for instance %d!\n", inst);
     return ORVANT_EXCEPTION;
   }
+  if (!build) condition = flightCondition(aimInfo, inputs);
+  const char* tecplot = runInput(aimInfo, inputs, "Tecplot").vals.string;
+  if (tecplot == nullptr) throw std::invalid_argument(" varnLIPAIM/aimPreAnalysis: input Tecplot holds no text!\n");
+  const std::string file = tecplot;
 
   PyDict& results = lipResults[static_cast<size_t>(inst)];
   results = solver->solve(condition);
