@@ -434,7 +434,8 @@ public:
       for (size_t k = 0; k < n; k++)
       {
         const gp_Pnt& at = pts[first + k].xyz;
-        reach.push_back(std::max(at.Distance(pts[first + (k + n - 1) % n].xyz), at.Distance(pts[first + (k + 1) % n].xyz)));
+        const double before = at.Distance(pts[first + (k + n - 1) % n].xyz);
+        reach.push_back(std::max(before, at.Distance(pts[first + (k + 1) % n].xyz)));
       }
       mesh.polygons.push_back(ring);
     }
@@ -758,7 +759,9 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t bodyLeft)
     case 4:
       why = what + ": its loop points enclose no area in its parameter space (fewer than three, or on one line)";
       return KV_DEGEN;
-    default: why = textOf("%s: %s is not met after %d refinement passes", what.c_str(), limit.c_str(), passes); return KV_RANGERR;
+    default:
+      why = textOf("%s: %s is not met after %d refinement passes", what.c_str(), limit.c_str(), passes);
+      return KV_RANGERR;
     }
   }
 

@@ -159,7 +159,8 @@ int checkBodySize(Tess* tess, const std::vector<Limits>& edgeLim, const std::vec
     steps[e] = edgeSteps(static_cast<const Topo*>(body->lists[1][e]), edgeLim[e]);
     if (steps[e] >= static_cast<double>(maxFacePoints))
     {
-      ctx->failure = textOf("edge %d: the maximum edge length %g needs %.0f points, above the %zu points an edge may have",
+      ctx->failure = textOf("edge %d: the maximum edge length %g needs %.0f points, above the %zu points an edge "
+                            "may have",
                             static_cast<int>(e + 1), edgeLim[e].len, steps[e] + 1, maxFacePoints);
       return KV_RANGERR;
     }

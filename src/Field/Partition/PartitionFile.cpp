@@ -183,8 +183,9 @@ void writePartitionFile(const std::string& filename, const PartitionLists& cells
     VARN_THROW(PartitionFileException::cannotCreate(filename));
   // The file is closed whatever the writes gave; buffered text reaches the disk only then,
   // so the close is checked too.
-  const bool written = writeSection(file, "Cell Partition", cells) && writeSection(file, "Boundary Partition", traces) &&
-                       std::fprintf(file, "end") >= 0 && std::fflush(file) == 0 && !std::ferror(file);
+  const bool written = writeSection(file, "Cell Partition", cells) &&
+                       writeSection(file, "Boundary Partition", traces) && std::fprintf(file, "end") >= 0 &&
+                       std::fflush(file) == 0 && !std::ferror(file);
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed)
     VARN_THROW(PartitionFileException::cannotWrite(filename));

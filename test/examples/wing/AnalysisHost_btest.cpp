@@ -135,7 +135,8 @@ TEST_P(AnalysisHostBadInput, IsRefusedNamingTheInputBeforeAnyMesh)
   const BadInput& c = GetParam();
   const std::string file = c.attribute != nullptr ? modelWith(c.attribute, c.value)
                                                   : std::string(WING_MODEL_DIR) + "/wing.kvm";
-  const HostRun run = hostOutput(analysisDirectory + " '" + file + "' '" + WING_CASE_DIR + "/wing.case' " + c.arguments);
+  const HostRun run =
+      hostOutput(analysisDirectory + " '" + file + "' '" + WING_CASE_DIR + "/wing.case' " + c.arguments);
   EXPECT_EQ(2, run.status) << run.errors;
   EXPECT_NE(std::string::npos, run.errors.find(c.named)) << run.errors;
   EXPECT_EQ(std::string::npos, run.errors.find("Tetgen input string")) << run.errors;
@@ -171,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"a boundary group no face has", nullptr, nullptr,
                  "'Boundary_Condition={\"Wing\": {\"bcType\": \"Wall\"}, \"Flap\": {\"bcType\": \"Wall\"}}'",
                  "'Flap'"},
-        BadInput{"an unknown condition type", nullptr, nullptr, "'Boundary_Condition={\"Wing\": {\"bcType\": \"Wal\"}}'",
-                 "BCDict.Wing = Wal"},
+        BadInput{"an unknown condition type", nullptr, nullptr,
+                 "'Boundary_Condition={\"Wing\": {\"bcType\": \"Wal\"}}'", "BCDict.Wing = Wal"},
         BadInput{"an unknown surface mesher", nullptr, nullptr, "'Surface_Mesher={\"Name\": \"Kelvin\"}'",
                  "SurfaceMesher = Kelvin"},
         BadInput{"an unknown tessellation key", nullptr, nullptr,

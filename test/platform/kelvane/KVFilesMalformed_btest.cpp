@@ -134,7 +134,8 @@ TEST_F(KVFilesMalformed, PartialTransfersAreRefused)
     std::string report;  // what the layer says, before the file's name
   };
   const Case cases[] = {
-      {"an IGES file cut to 90 %", ".igs", iges.substr(0, iges.size() * 9 / 10), " Kelvane: the IGES reader transferred 1 of the "},
+      {"an IGES file cut to 90 %", ".igs", iges.substr(0, iges.size() * 9 / 10),
+       " Kelvane: the IGES reader transferred 1 of the "},
       {"a STEP file without the point (1, 1, 1)", ".step", step.substr(0, start) + step.substr(end),
        " Kelvane: the STEP reader transferred 1 of the 2 roots of "},
   };

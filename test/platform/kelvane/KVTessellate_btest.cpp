@@ -204,13 +204,14 @@ TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
   const Case cases[] = {
       {"edges alone too finely stepped", box, {-1e-7, 0, 0}, KV_RANGERR,
        "edge 1: the maximum edge length 1e-07 needs 10000001 points, above the 2000000 points an edge may have", ""},
-      {"loops above the cap", box, {6e-7, 0, 0}, KV_RANGERR, "face 1: its loops and the maximum edge length 6e-07 need ",
-       faceCap},
-      {"area above the cap", box, {3e-4, 0, 0}, KV_RANGERR, "face 1: its loops and the maximum edge length 0.0003 need ",
-       faceCap},
+      {"loops above the cap", box, {6e-7, 0, 0}, KV_RANGERR,
+       "face 1: its loops and the maximum edge length 6e-07 need ", faceCap},
+      {"area above the cap", box, {3e-4, 0, 0}, KV_RANGERR,
+       "face 1: its loops and the maximum edge length 0.0003 need ", faceCap},
       {"body above its cap", box, {8.3e-4, 0, 0}, KV_RANGERR, "the body's edges and faces need ",
        " points or more for its limits, above the 8000000 points a body may have"},
-      {"sag above the cap", sphere, {0, 1e-7, 0}, KV_RANGERR, "face 1: its loops and the maximum sag 1e-07 need ", faceCap},
+      {"sag above the cap", sphere, {0, 1e-7, 0}, KV_RANGERR, "face 1: its loops and the maximum sag 1e-07 need ",
+       faceCap},
       {"angle above the cap", sphere, {0, 0, 0.05}, KV_RANGERR,
        "face 1: its loops and the maximum angle 0.05 degrees need ", faceCap},
       {"within the cap", box, {0.05, 0, 0}, KV_SUCCESS, "", ""},
@@ -566,8 +567,10 @@ TEST_F(KVTessellate, AFaceWhoseLoopEnclosesNoAreaIsRefused)
   const double lineRange[2] = {0, 2}, arcRange[2] = {0, std::acos(-1.0)};
   kvo arcNodes[2] = {nodes[1], nodes[0]};
   kvo edges[2] = {nullptr, nullptr};
-  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, line, KV_EDGE, KV_TWONODE, lineRange, 2, nodes, nullptr, &edges[0]));
-  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, circle, KV_EDGE, KV_TWONODE, arcRange, 2, arcNodes, nullptr, &edges[1]));
+  ASSERT_EQ(KV_SUCCESS,
+            KV_makeTopology(context, line, KV_EDGE, KV_TWONODE, lineRange, 2, nodes, nullptr, &edges[0]));
+  ASSERT_EQ(KV_SUCCESS,
+            KV_makeTopology(context, circle, KV_EDGE, KV_TWONODE, arcRange, 2, arcNodes, nullptr, &edges[1]));
   const int senses[2] = {1, 1};
   kvo loop = nullptr, face = nullptr, body = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, edges, senses, &loop));
@@ -580,7 +583,8 @@ TEST_F(KVTessellate, AFaceWhoseLoopEnclosesNoAreaIsRefused)
   EXPECT_EQ(nullptr, tess);
   const char* why = nullptr;
   ASSERT_EQ(KV_SUCCESS, KV_lastFailure(context, &why));
-  EXPECT_STREQ("face 1: its loop points enclose no area in its parameter space (fewer than three, or on one line)", why);
+  EXPECT_STREQ("face 1: its loop points enclose no area in its parameter space (fewer than three, or on one line)",
+               why);
   EXPECT_EQ(KV_NODATA, KV_lastFailure(context, nullptr));
   EXPECT_EQ(KV_NULLOBJ, KV_lastFailure(nullptr, &why));
   ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, length, &tess));
