@@ -1,6 +1,7 @@
 // What the tests of malformed model files share: the committed seed files they are made
 // from (and the model the seeds were written from), whole-file reads and writes, the
-// statuses a load may give, and the reader time limit set for the length of a test.
+// statuses a load may give, and the reader time and memory limits set for the length of a
+// test.
 #ifndef TEST_KELVANE_KVFILESEEDS_H
 #define TEST_KELVANE_KVFILESEEDS_H
 
@@ -74,32 +75,46 @@ inline kvo seedModel(kvo context)
   return model;
 }
 
-// Sets the reader time limit (KV_READTIME, seconds) while it lives.
-class ReadTimeLimit
+// Sets an environment variable while it lives, and puts back what it was.
+class EnvironmentSetting
 {
 public:
-  explicit ReadTimeLimit(const char* seconds)
+  EnvironmentSetting(const char* name, const char* value) : name_(name)
   {
-    if (const char* was = std::getenv("KV_READTIME"))
+    if (const char* was = std::getenv(name))
     {
       saved_ = was;
       had_ = true;
     }
-    setenv("KV_READTIME", seconds, 1);
+    setenv(name, value, 1);
   }
-  ~ReadTimeLimit()
+  ~EnvironmentSetting()
   {
     if (had_)
-      setenv("KV_READTIME", saved_.c_str(), 1);
+      setenv(name_.c_str(), saved_.c_str(), 1);
     else
-      unsetenv("KV_READTIME");
+      unsetenv(name_.c_str());
   }
-  ReadTimeLimit(const ReadTimeLimit&) = delete;
-  ReadTimeLimit& operator=(const ReadTimeLimit&) = delete;
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
 
 private:
-  std::string saved_;
+  std::string name_, saved_;
   bool had_ = false;
+};
+
+// Sets the reader time limit (KV_READTIME, seconds) while it lives.
+class ReadTimeLimit : public EnvironmentSetting
+{
+public:
+  explicit ReadTimeLimit(const char* seconds) : EnvironmentSetting("KV_READTIME", seconds) {}
+};
+
+// Sets the reader memory limit (KV_READMEMORY, MiB) while it lives.
+class ReadMemoryLimit : public EnvironmentSetting
+{
+public:
+  explicit ReadMemoryLimit(const char* mebibytes) : EnvironmentSetting("KV_READMEMORY", mebibytes) {}
 };
 
 }  // namespace kvtest
