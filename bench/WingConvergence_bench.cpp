@@ -2,10 +2,10 @@
 // inputs of thinwing.case): CLff, CDff, eff, CLa, Clp, Cmq, CDtot, etot and Cnr at alpha
 // 4, 5 and 6 degrees,
 //  - at four tessellation levels, maximum edge lengths on the wing halving from 0.003 of
-//    the default model's size (40 chords: 0.12, 0.06, 0.03 and 0.015 chords), each level in a child process of its own
-//    with its DOF count, wall time (model to the last derivatives) and peak resident
-//    size; a level whose peak would exceed the memory limit (the last peak times the
-//    last growth of the peak) is skipped and said so;
+//    the default model's size (40 chords: 0.12, 0.06, 0.03 and 0.015 chords), each level
+//    in a child process of its own with its DOF count, wall time (model to the last
+//    derivatives) and peak resident size; a level whose peak would exceed the memory
+//    limit (the last peak times the last growth of the peak) is skipped and said so;
 //  - each value's observed order of convergence p from the three finest levels run
 //    (f1 - f0 = C h^p halving h) and its Richardson-extrapolated value
 //    f2 + (f2 - f1) / (2^p - 1), and how far the case file's own level is from that;
@@ -28,7 +28,12 @@
 //                       (default 0.5,2; "none" for none)
 //     --wake-level k    the level of the wake study (default 1)
 //     --wake l          the wake's tessellation edge length in chords (default the model's)
-//     --trefftz n       interior points of the Trefftz edge (default the model's)
+//     --trefftz n       interior points of the Trefftz edge at the case file's level
+//                       (default the model's)
+//     --trefftz-follows yes|no
+//                       "yes": the Trefftz points double with each level from the
+//                       model's at the case file's level (default "no": the model's at
+//                       every level)
 //     --memory GiB      the memory limit (default 8)
 #include <petscsys.h>
 
@@ -66,13 +71,14 @@ const double firstLength = 0.003;
 const int nLevels = 4;
 
 // What a child sends back: its DOFs, wall time, peak memory, the wing's edge length in
-// chords, then the values alpha by alpha, quantity by quantity.
+// chords, the Trefftz edge's points, then the values alpha by alpha, quantity by quantity.
 enum
 {
   DOFs,
   Seconds,
   PeakMiB,
   Chords,
+  Trefftz,
   Values,
   NFigures = Values + nAlphas * nQuantities
 };
@@ -88,6 +94,10 @@ struct Options
   std::vector<double> trefftzPoints{0.5, 2};
   int wakeLevel = 1;
   double memoryGiB = 8;
+  // Whether the Trefftz edge's points double with each level.
+  bool trefftzFollows = false;
+  // The case file's own level (0 when it is none of the levels).
+  int ownLevel = 0;
 };
 
 double get(const PyDict& d, const char* key)
@@ -152,14 +162,26 @@ void runCase(const Options& o, const wing::WingShape& shape, int level, std::vec
   PetscFinalize();
 }
 
+// The shape at a level: with trefftzFollows the Trefftz edge's points, which are the
+// tessellation of that edge, double with each level from the shape's own at the case
+// file's level.
+wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
+{
+  if (o.trefftzFollows)
+    shape.trefftzPoints = (int)std::lround(shape.trefftzPoints * std::pow(2.0, level - o.ownLevel));
+  return shape;
+}
+
 // A run in a child process; false when it failed.
 bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
 {
   f.assign(NFigures, 0.0);
+  const wing::WingShape leveled = atLevel(o, shape, level);
+  f[Trefftz] = leveled.trefftzPoints;
   return inChild(f, [&](std::vector<double>& figures) {
     try
     {
-      runCase(o, shape, level, figures);
+      runCase(o, leveled, level, figures);
     }
     catch (const std::exception& e)
     {
@@ -238,6 +260,8 @@ bool parse(int argc, char** argv, Options& o)
       o.shape.trefftzPoints = std::atoi(v.c_str());
     else if (arg == "--memory")
       o.memoryGiB = std::atof(v.c_str());
+    else if (arg == "--trefftz-follows")
+      o.trefftzFollows = v == "yes";
     else
       return false;
   }
@@ -331,8 +355,8 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
       std::printf("the model's own shape at level %d: the run failed\n", level);
       return false;
     }
-    std::printf("the model's own shape at level %d: %.0f DOFs, %.1f s, peak %.0f MiB\n", level, reference[DOFs],
-                reference[Seconds], reference[PeakMiB]);
+    std::printf("the model's own shape at level %d (%.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", level,
+                reference[Trefftz], reference[DOFs], reference[Seconds], reference[PeakMiB]);
   }
   std::vector<std::vector<double>> results;
   for (const Variant& v : variants)
@@ -343,8 +367,8 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
       std::printf("%s at level %d (%s): the run failed\n", v.label.c_str(), level, v.detail.c_str());
       return false;
     }
-    std::printf("%s at level %d (%s): %.0f DOFs, %.1f s, peak %.0f MiB\n", v.label.c_str(), level, v.detail.c_str(),
-                f[DOFs], f[Seconds], f[PeakMiB]);
+    std::printf("%s at level %d (%s, %.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", v.label.c_str(), level,
+                v.detail.c_str(), f[Trefftz], f[DOFs], f[Seconds], f[PeakMiB]);
     std::fflush(stdout);
     results.push_back(f);
   }
@@ -369,11 +393,14 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
 int main(int argc, char** argv)
 {
   Options o;
-  if (!parse(argc, argv, o))
+  const bool parsed = parse(argc, argv, o);
+  if (parsed)
+    o.ownLevel = std::max(0, caseLevel(o));
+  if (!parsed)
   {
     std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
                          "[--box-level k] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
-                         "[--trefftz n] [--memory GiB]\n");
+                         "[--trefftz n] [--trefftz-follows yes|no] [--memory GiB]\n");
     return 1;
   }
   std::printf("thickness %g, box [%g %g %g] + [%g %g %g], wake tessellation [%g %g %g], %d Trefftz points, case %s\n",
@@ -404,8 +431,8 @@ int main(int argc, char** argv)
       std::printf("level %d (edge %g): the run failed\n", level, length);
       break;
     }
-    std::printf("level %d (edge %g = %.4f chords): %.0f DOFs, %.1f s, peak %.0f MiB\n", level, length, f[Chords],
-                f[DOFs], f[Seconds], f[PeakMiB]);
+    std::printf("level %d (edge %g = %.4f chords, %.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", level,
+                length, f[Chords], f[Trefftz], f[DOFs], f[Seconds], f[PeakMiB]);
     std::fflush(stdout);
     levels.push_back(level);
     runs.push_back(f);
@@ -437,7 +464,7 @@ int main(int argc, char** argv)
     shape.trefftzPoints = (int)std::lround(o.shape.trefftzPoints * scale);
     std::ostringstream label, detail;
     label << "Trefftz points x" << scale;
-    detail << shape.trefftzPoints << " points";
+    detail << "the level's points times " << scale;
     wakes.push_back({label.str(), detail.str(), shape});
   }
   const bool done = study(o, o.boxLevel, boxes, levels, runs) && study(o, o.wakeLevel, wakes, levels, runs);

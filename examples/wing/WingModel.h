@@ -43,8 +43,11 @@ struct WingShape
   std::array<double, 3> wakeTessellation{{0.5, 0.1, 30.0}};
   // The induced drag is integrated along the wake's end in the Trefftz plane, where the
   // jump falls to zero at the tips like a square root: that edge gets its interior points
-  // at these many cosine-spaced parameters, clustered at the tips.
-  int trefftzPoints = 60;
+  // at these many cosine-spaced parameters, clustered at the tips. With half as many the
+  // volume mesh at the Trefftz plane is coarse enough to move the induced drag by 3 to 5 %
+  // and to give a span efficiency above 1 in a box twice as large; twice as many change
+  // it by less than 3 % (bench/WingConvergence_bench.cpp).
+  int trefftzPoints = 120;
 };
 
 // The shape's far-field box scaled by factor about the wing's centre (mid-chord and
