@@ -7,8 +7,10 @@
 //    derivatives) and peak resident size; a level whose peak would exceed the memory
 //    limit (the last peak times the last growth of the peak) is skipped and said so;
 //  - each value's observed order of convergence p from the three finest levels run
-//    (f1 - f0 = C h^p halving h) and its Richardson-extrapolated value
-//    f2 + (f2 - f1) / (2^p - 1), and how far the case file's own level is from that;
+//    (f = f_limit + C h^p) and its Richardson-extrapolated value f_limit, with h the
+//    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
+//    f2 + (f2 - f1) / (2^p - 1)) and with h the mean spacing of the tessellation's
+//    vertices (vertices^-1/2), and how far the case file's own level is from each;
 //  - the same values at the finest-but-one level with the far-field box scaled by one
 //    half and by two about the wing (the wing's and the wake's spacings kept in chords);
 //  - and at the level before it with the wake's edge length twice and half the model's,
@@ -70,11 +72,12 @@ const int nAlphas = 3;
 const double firstLength = 0.003;
 const int nLevels = 4;
 
-// What a child sends back: its DOFs, wall time, peak memory, the wing's edge length in
-// chords, the Trefftz edge's points, then the values alpha by alpha, quantity by quantity.
+// What a child sends back: its DOFs, the tessellation's vertices, wall time, peak memory,
+// the wing's edge length in chords, the Trefftz edge's points, then the values alpha by alpha, quantity by quantity.
 enum
 {
   DOFs,
+  Vertices,
   Seconds,
   PeakMiB,
   Chords,
@@ -141,6 +144,7 @@ void runCase(const Options& o, const wing::WingShape& shape, int level, std::vec
     d["SurfaceMesher"] = surface;
 
     const KVTessModel tess(model, d);
+    f[Vertices] = tess.xyzs_.size();
     std::unique_ptr<KVTetGen> grid = std::make_unique<KVTetGen>(tess, 1.5, 0);
     f[DOFs] = grid->nDOF();
     std::ostringstream none;
@@ -197,14 +201,31 @@ double value(const std::vector<double>& f, int a, int q)
   return f[Values + a * nQuantities + q];
 }
 
-// The observed order of three values at halving spacings; NaN when the differences do
-// not keep their sign or shrink.
-double observedOrder(double f0, double f1, double f2)
+// The observed order p of three values at spacings h0 > h1 > h2, from
+// (f1 - f0) / (f2 - f1) = (h0^p - h1^p) / (h1^p - h2^p) (by bisection on p in (0, 20]),
+// and the extrapolated value f2 + (f2 - f1) / ((h1 / h2)^p - 1); halving spacings give
+// p = log2((f1 - f0) / (f2 - f1)). False when the differences do not keep one sign or no
+// positive order fits them.
+bool extrapolate(const double f[3], const double h[3], double& order, double& limit)
 {
-  const double d1 = f1 - f0, d2 = f2 - f1;
-  if (d1 == 0 || d2 == 0 || (d1 > 0) != (d2 > 0) || std::fabs(d2) >= std::fabs(d1))
-    return NAN;
-  return std::log(d1 / d2) / std::log(2.0);
+  const double d1 = f[1] - f[0], d2 = f[2] - f[1];
+  if (d1 == 0 || d2 == 0 || (d1 > 0) != (d2 > 0) || !(h[0] > h[1] && h[1] > h[2]))
+    return false;
+  const double ratio = d1 / d2;
+  const auto fitted = [&](double p) {
+    return (std::pow(h[0], p) - std::pow(h[1], p)) / (std::pow(h[1], p) - std::pow(h[2], p));
+  };
+  double low = 1e-6, high = 20;
+  if (!(fitted(low) < ratio && ratio < fitted(high)))
+    return false;
+  for (int i = 0; i < 200; i++)
+  {
+    const double mid = 0.5 * (low + high);
+    (fitted(mid) < ratio ? low : high) = mid;
+  }
+  order = 0.5 * (low + high);
+  limit = f[2] + d2 / (std::pow(h[1] / h[2], order) - 1);
+  return true;
 }
 
 std::vector<std::string> split(const std::string& text)
@@ -311,19 +332,35 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
         std::printf("\n");
         continue;
       }
-      const double f0 = value(runs[n - 3], a, q), f1 = value(runs[n - 2], a, q), f2 = value(runs[n - 1], a, q);
-      const double p = observedOrder(f0, f1, f2);
-      if (std::isnan(p) || levels[n - 1] - levels[n - 3] != 2)
+      const double f[3] = {value(runs[n - 3], a, q), value(runs[n - 2], a, q), value(runs[n - 1], a, q)};
+      // The spacing two ways: the edge length of the levels, and the mean spacing of the
+      // tessellation's vertices (vertices^-1/2), which halves less where the sag limit
+      // holds the edges short at every level.
+      double edges[3], vertices[3];
+      for (int k = 0; k < 3; k++)
       {
-        std::printf(" | order: none (the differences %.3g, %.3g do not shrink with one sign)\n", f1 - f0, f2 - f1);
-        continue;
+        edges[k] = lengthOf(levels[n - 3 + k]);
+        vertices[k] = 1 / std::sqrt(runs[n - 3 + k][Vertices]);
       }
-      const double extrapolated = f2 + (f2 - f1) / (std::pow(2.0, p) - 1);
-      std::printf(" | order %.2f, extrapolated %.6g", p, extrapolated);
-      for (int k = 0; k < n; k++)
-        if (levels[k] == own)
-          std::printf(", level %d (the case file's) %+.2f %%", own,
-                      100 * (value(runs[k], a, q) - extrapolated) / std::fabs(extrapolated));
+      const struct
+      {
+        const char* name;
+        const double* h;
+      } spacings[2] = {{"by the edge length", edges}, {"by the vertices", vertices}};
+      for (const auto& spacing : spacings)
+      {
+        double p = 0, limit = 0;
+        if (!extrapolate(f, spacing.h, p, limit))
+        {
+          std::printf(" | %s: no order (the differences %.3g, %.3g)", spacing.name, f[1] - f[0], f[2] - f[1]);
+          continue;
+        }
+        std::printf(" | %s: order %.2f, extrapolated %.6g", spacing.name, p, limit);
+        for (int k = 0; k < n; k++)
+          if (levels[k] == own)
+            std::printf(", level %d (the case file's) %+.2f %%", own,
+                        100 * (value(runs[k], a, q) - limit) / std::fabs(limit));
+      }
       std::printf("\n");
     }
 }
@@ -431,8 +468,8 @@ int main(int argc, char** argv)
       std::printf("level %d (edge %g): the run failed\n", level, length);
       break;
     }
-    std::printf("level %d (edge %g = %.4f chords, %.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", level,
-                length, f[Chords], f[Trefftz], f[DOFs], f[Seconds], f[PeakMiB]);
+    std::printf("level %d (edge %g = %.4f chords, %.0f Trefftz points): %.0f vertices, %.0f DOFs, %.1f s, peak %.0f MiB\n",
+                level, length, f[Chords], f[Trefftz], f[Vertices], f[DOFs], f[Seconds], f[PeakMiB]);
     std::fflush(stdout);
     levels.push_back(level);
     runs.push_back(f);
