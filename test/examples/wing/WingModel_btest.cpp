@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Meshing/Kelvane/KVContext.h"
+#include "Meshing/KVTess/KVTessModel.h"
 #include "Meshing/Kelvane/KVModel.h"
 #include "src/Meshing/TetGen/TetGenTestModels.h"
 
@@ -165,5 +166,32 @@ INSTANTIATE_TEST_SUITE_P(Models, WingModelTest,
                          [](const testing::TestParamInfo<ModelCase>& info) {
                            return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
                          });
+
+// The thin wing at edge length 0.00075 of its model's size: its largest face takes some
+// 30,000 points, which a cap of 20,000 points a face refused; the tessellation is made,
+// every face within the cap of two million.
+TEST(WingModelTessellation, TheThinWingTessellatesAtAFineEdgeLength)
+{
+  const KVContext context(CreateContext{}, 0);
+  const KVModel<3> model(context, std::string(WING_MODEL_DIR) + "/thinwing.kvm", 0);
+  const KVTessModel tess(model, std::vector<double>{0.00075, 0.00006, 25});
+  int largest = 0;
+  for (kvo t : tess.tess_)
+  {
+    kvo body = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(t, &body, nullptr, nullptr));
+    int nFace = 0;
+    ASSERT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, KV_FACE, &nFace, nullptr));
+    for (int f = 1; f <= nFace; f++)
+    {
+      int np = 0;
+      ASSERT_EQ(KV_SUCCESS, KV_getTessFace(t, f, &np, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+      largest = std::max(largest, np);
+    }
+  }
+  EXPECT_GT(largest, 20000);
+  EXPECT_LE(largest, 2000000);
+  EXPECT_GT(tess.nTriangles_, 60000);
+}
 
 } // namespace

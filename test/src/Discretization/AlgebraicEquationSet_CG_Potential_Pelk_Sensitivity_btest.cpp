@@ -139,7 +139,11 @@ TEST_F(PotentialEquationSet, ConvergenceAndDecreaseTables)
   const std::vector<Decrease> decreases = {{{{1e-3}, {0}}, {{2e-3}, {0}}, false},
                                            {{{1e-13}, {0}}, {{1e-12}, {0}}, true},
                                            {{{1e-3}, {0}}, {{1e-3}, {0}}, true},
-                                           {{{1e-3}, {0}}, {{1e-4}, {0}}, true}};
+                                           {{{1e-3}, {0}}, {{1e-4}, {0}}, true},
+                                           // a NaN norm is no decrease, whatever the old one was
+                                           {{{1e-3}, {0}}, {{std::nan("")}, {0}}, false},
+                                           {{{1e-13}, {0}}, {{std::nan("")}, {0}}, false},
+                                           {{{1e-3}, {0}}, {{1e-4}, {std::nan("")}}, false}};
   for (const Decrease& c : decreases)
     EXPECT_EQ(eqset.decreasedResidual(c.oldNorms, c.newNorms), c.decreased) << c.newNorms[0][0];
   EXPECT_EQ(developerText(messageOf<AssertionException>([&] { eqset.decreasedResidual({{0}, {0}}, {{0}}); })),

@@ -5,6 +5,7 @@
 // builder made from it (Serial), the copied partition, the partition file written and
 // read back, and the refused modes, files and partitions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -309,6 +310,26 @@ TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
   catch (const PartitionFileException& e)
   {
     EXPECT_EQ(e.message(), "Partition file \"" + bad + "\" cannot be created");
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(XFieldBuildFrom, APartitionFileThatCannotBeWrittenInFullIsRefused)
+{
+  // /dev/full takes the file but fails every write that reaches it, as a full disk does.
+  struct stat device;
+  if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode))
+    GTEST_SKIP() << "no /dev/full";
+  const SquareGrid source;
+  testing::internal::CaptureStdout();
+  try
+  {
+    XField_Lagrange<PhysD2>::outputPartition(source, "/dev/full");
+    ADD_FAILURE() << "no exception for a file that takes no bytes";
+  }
+  catch (const PartitionFileException& e)
+  {
+    EXPECT_EQ(e.message(), "Partition file \"/dev/full\" cannot be written in full");
   }
   testing::internal::GetCapturedStdout();
 }
