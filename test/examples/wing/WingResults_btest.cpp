@@ -5,7 +5,7 @@
 // angle of attack and zero at zero angle (within 1 % of the lift at 5 degrees), no side
 // force or rolling moment without sideslip, Trefftz-plane lift within 2 % of the surface
 // lift, span efficiency between 0.9 and 1 for the rectangular wing, the thin wing's lift
-// slope within 7 % of the lifting-surface value for aspect ratio 6 (4.3 per radian), and
+// slope within 5 % of the lifting-surface value for aspect ratio 6 (4.3 per radian), and
 // lift moving by less than 3 % when the wing's tessellation is refined from edges of
 // 0.12 to 0.06 chords (each mesh run by the host program, as scripts/run-example.sh
 // runs it).
@@ -114,11 +114,12 @@ TEST(WingResults, ThinWingLiftSlopeIsTheLiftingSurfaceValue)
 {
   if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
   // the module's derivative of CL by the angle of attack (per degree) at 5 degrees; the
-  // case's tessellation gives a slope about 6 % below the value that its refinement tends
-  // to, which is the lifting-surface value (bench/WingConvergence_bench.cpp)
+  // value its refinement tends to is 4 % below the lifting-surface value and the case's
+  // tessellation about 1 % below that (bench/WingConvergence_bench.cpp), so the check
+  // holds with a small margin
   WingAnalysis wing("thinwing.kvm", "thinwing.case");
   const double slope = wing.solve(5)["CLa"] * 180 / pi;
-  EXPECT_NEAR(4.3, slope, 0.07 * 4.3);
+  EXPECT_NEAR(4.3, slope, 0.05 * 4.3);
 }
 
 // This test process starts no MPI of its own: the module's first load starts it, and a
