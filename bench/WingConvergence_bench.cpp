@@ -425,28 +425,10 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
   return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The levels' runs, coarsest first, up to the first that fails or would need more memory
+// than the limit: their levels and figures.
+void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vector<double>>& runs)
 {
-  Options o;
-  const bool parsed = parse(argc, argv, o);
-  if (parsed)
-    o.ownLevel = std::max(0, caseLevel(o));
-  if (!parsed)
-  {
-    std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
-                         "[--box-level k] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
-                         "[--trefftz n] [--trefftz-follows yes|no] [--memory GiB]\n");
-    return 1;
-  }
-  std::printf("thickness %g, box [%g %g %g] + [%g %g %g], wake tessellation [%g %g %g], %d Trefftz points, case %s\n",
-              o.shape.thickness, o.shape.farField[0], o.shape.farField[1], o.shape.farField[2], o.shape.farField[3],
-              o.shape.farField[4], o.shape.farField[5], o.shape.wakeTessellation[0], o.shape.wakeTessellation[1],
-              o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str());
-
-  std::vector<int> levels;
-  std::vector<std::vector<double>> runs;
   const double limitMiB = 1024 * o.memoryGiB;
   for (int level : o.levels)
   {
@@ -474,10 +456,12 @@ int main(int argc, char** argv)
     levels.push_back(level);
     runs.push_back(f);
   }
-  printLevels(o, levels, runs);
-  std::fflush(stdout);
+}
 
-  std::vector<Variant> boxes, wakes;
+// The box study's variants: the options' shape with its box scaled.
+std::vector<Variant> boxVariants(const Options& o)
+{
+  std::vector<Variant> boxes;
   for (double scale : o.boxes)
   {
     const wing::WingShape shape = wing::scaledBox(o.shape, scale);
@@ -486,6 +470,13 @@ int main(int argc, char** argv)
     detail << "outflow " << shape.farField[0] + shape.farField[3] - 1 << " chords behind the trailing edge";
     boxes.push_back({label.str(), detail.str(), shape});
   }
+  return boxes;
+}
+
+// The wake study's variants: the wake's edge length scaled, then the Trefftz points.
+std::vector<Variant> wakeVariants(const Options& o)
+{
+  std::vector<Variant> wakes;
   for (double scale : o.wakeEdges)
   {
     wing::WingShape shape = o.shape;
@@ -504,6 +495,42 @@ int main(int argc, char** argv)
     detail << "the level's points times " << scale;
     wakes.push_back({label.str(), detail.str(), shape});
   }
-  const bool done = study(o, o.boxLevel, boxes, levels, runs) && study(o, o.wakeLevel, wakes, levels, runs);
+  return wakes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Options o;
+  if (!parse(argc, argv, o))
+  {
+    std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
+                         "[--box-level k] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
+                         "[--trefftz n] [--trefftz-follows yes|no] [--memory GiB]\n");
+    return 1;
+  }
+  try
+  {
+    o.ownLevel = std::max(0, caseLevel(o));
+  }
+  catch (const std::exception& e)
+  {
+    std::fprintf(stderr, "WingConvergence_bench: %s\n", e.what());
+    return 1;
+  }
+  std::printf("thickness %g, box [%g %g %g] + [%g %g %g], wake tessellation [%g %g %g], %d Trefftz points, case %s\n",
+              o.shape.thickness, o.shape.farField[0], o.shape.farField[1], o.shape.farField[2], o.shape.farField[3],
+              o.shape.farField[4], o.shape.farField[5], o.shape.wakeTessellation[0], o.shape.wakeTessellation[1],
+              o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str());
+
+  std::vector<int> levels;
+  std::vector<std::vector<double>> runs;
+  runLevels(o, levels, runs);
+  printLevels(o, levels, runs);
+  std::fflush(stdout);
+
+  const bool done = study(o, o.boxLevel, boxVariants(o), levels, runs) &&
+                    study(o, o.wakeLevel, wakeVariants(o), levels, runs);
   return done ? 0 : 1;
 }
