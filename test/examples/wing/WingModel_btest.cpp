@@ -126,14 +126,14 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
   wakeEdges[trefftz - 1].getAttribute("->Floating", floating);
   EXPECT_EQ((std::vector<int>{1, outflow}), floating);
 
-  // the wake's own tessellation parameters, and 60 points along its end clustered at the
+  // the wake's own tessellation parameters, and 120 points along its end clustered at the
   // tips: cosine-spaced, so symmetric about the middle of the edge's range
   std::vector<double> params;
   wake.getFaces()[0].getAttribute(".tParam", params);
   EXPECT_EQ((std::vector<double>{0.5, 0.1, 30.0}), params);
   std::vector<double> t;
   wakeEdges[trefftz - 1].getAttribute(".tPos", t);
-  ASSERT_EQ(60u, t.size());
+  ASSERT_EQ(120u, t.size());
   double range[2];
   int periodic = 0;
   ASSERT_EQ(KV_SUCCESS, KV_getRange(wakeEdges[trefftz - 1].obj(), range, &periodic));
@@ -147,7 +147,7 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
       EXPECT_LT(t[i - 1], t[i]) << i;
     }
   }
-  EXPECT_LT(4 * (t[1] - t[0]), t[30] - t[29]);
+  EXPECT_LT(4 * (t[1] - t[0]), t[60] - t[59]);
 
   for (const KVBody<3>& body : bodies)
   {
