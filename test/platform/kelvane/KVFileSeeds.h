@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace kvtest
 {
@@ -29,11 +30,12 @@ inline std::string readBytes(const std::string& path)
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes bytes to a fresh file of the test's temporary folder and returns its path.
+// Writes bytes to a fresh file of the program's temporary folder (removed when the program
+// ends) and returns its path.
 inline std::string writeTemp(const std::string& name, const std::string& bytes)
 {
-  // The process id keeps runs of the suite in other build trees off this file.
-  std::string path = ::testing::TempDir() + "kelvane_" + std::to_string(getpid()) + "_" + name;
+  static const varntest::ScratchFolder folder("kelvane_seeds_btest");
+  std::string path = folder.file(name);
   std::remove(path.c_str());
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
