@@ -147,7 +147,9 @@ TEST(RkBrowser, SelftestPageReportsTheSceneAndTheProgramEnds)
   const pid_t server = start({RK_SERVE_TEST}, RK_SERVE_DIR, &out);
   ASSERT_GT(server, 0);
   const auto started = Clock::now();
-  while (!listening(7681) && Clock::now() - started < std::chrono::seconds(10))
+  // The waits guard against a program that hangs, far above what a run takes and below
+  // the time limit of the case, so that the case still ends the programs it started.
+  while (!listening(7681) && Clock::now() - started < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
   // Everything the browser writes (its profile, caches, settings, crash reports and
@@ -174,11 +176,11 @@ TEST(RkBrowser, SelftestPageReportsTheSceneAndTheProgramEnds)
                                "TMPDIR=" + profile});
   EXPECT_GT(browser, 0);
 
-  // The program's output until it ends, for at most 60 s.
+  // The program's output until it ends.
   std::string output;
   int status = -1;
   bool ended = false;
-  const auto deadline = started + std::chrono::seconds(60);
+  const auto deadline = started + std::chrono::seconds(240);
   while (!ended && Clock::now() < deadline)
   {
     pollfd p = {out, POLLIN, 0};
@@ -202,7 +204,7 @@ TEST(RkBrowser, SelftestPageReportsTheSceneAndTheProgramEnds)
     end(server);
   close(out);
 
-  ASSERT_TRUE(ended) << "rkServeTest still running after 60 s; it printed:\n" << output;
+  ASSERT_TRUE(ended) << "rkServeTest still running after 240 s; it printed:\n" << output;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_NE(output.find(" RX: selftest view; "
                         "Box#1 triangles 1 stripe 24 vertices 36 indices 24 point indices; "

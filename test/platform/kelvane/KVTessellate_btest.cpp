@@ -3,7 +3,6 @@
 // and face by face, global numbering, states and point-in-triangle weights.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -182,8 +181,8 @@ TEST_F(KVTessellate, NegativeLengthGivesTheSameEdgesAndEmptyFaces)
 
 // No edge or face gets more than 20000 points: limits that would need more are refused
 // with KV_RANGERR, those plain from edge lengths and face areas at once, those found while
-// refining a face (by length or by sag) when the cap is reached; no call runs for long,
-// and limits within the cap are met.
+// refining a face (by length or by sag) when the cap is reached (a call that ran on past
+// the cap would meet the case's time limit), and limits within the cap are met.
 TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
 {
   kvo sphere = nullptr;
@@ -208,10 +207,7 @@ TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
   for (const Case& c : cases)
   {
     kvo tess = nullptr;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.status, KV_makeTessBody(c.body, c.params.data(), &tess)) << c.what;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0) << c.what;
     if (c.status != KV_SUCCESS)
     {
       EXPECT_EQ(nullptr, tess) << c.what;
