@@ -1,20 +1,23 @@
 // What the tests of malformed model files share: the committed seed files they are made
 // from (and the model the seeds were written from), whole-file reads and writes, the
-// statuses a load may give, and the reader time and memory limits set for the length of a
-// test.
+// statuses a load may give, the count of reader children a load forks, and the reader time
+// and memory limits set for the length of a test.
 #ifndef TEST_KELVANE_KVFILESEEDS_H
 #define TEST_KELVANE_KVFILESEEDS_H
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace kvtest
 {
@@ -30,14 +33,26 @@ inline std::string readBytes(const std::string& path)
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes bytes to a fresh file of the test's temporary folder and returns its path.
+// Writes bytes to a fresh file of the program's temporary folder (removed when the program
+// ends) and returns its path.
 inline std::string writeTemp(const std::string& name, const std::string& bytes)
 {
-  // The process id keeps runs of the suite in other build trees off this file.
-  std::string path = ::testing::TempDir() + "kelvane_" + std::to_string(getpid()) + "_" + name;
+  static const varntest::ScratchFolder folder("kelvane_seeds_btest");
+  std::string path = folder.file(name);
   std::remove(path.c_str());
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
+}
+
+// The number of child processes this process has forked since the first call. The layer
+// reads STEP, IGES and BREP files in children, one per try: the count tells how many reads
+// a load made, and whether one was stopped at the time limit and tried again.
+inline int forksSoFar()
+{
+  static std::atomic<int> forks{0};
+  static const int watching = pthread_atfork(nullptr, [] { forks.fetch_add(1); }, nullptr);
+  (void)watching;
+  return forks.load();
 }
 
 // The statuses KV_loadModel gives for a malformed file.

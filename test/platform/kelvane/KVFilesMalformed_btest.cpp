@@ -6,7 +6,6 @@
 // signal handlers as they were, and loads in several threads at once keep to all of this.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -54,11 +53,6 @@ std::string withNumber(const std::string& seed, const std::string& prefix, const
   at += prefix.size();
   size_t end = seed.find_first_not_of("-0123456789", at);
   return seed.substr(0, at) + value + seed.substr(end);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 class KVFilesMalformed : public kvtest::ContextTest
@@ -217,17 +211,18 @@ TEST_F(KVFilesMalformed, ForeignReaderThatLoopsIsStopped)
   for (const Case& c : cases)
   {
     ASSERT_FALSE(c.bytes.empty()) << c.what;
-    auto start = std::chrono::steady_clock::now();
+    const int forks = kvtest::forksSoFar();
     int status = loadBytes(".brep", c.bytes, c.what);
-    double took = secondsSince(start);
+    const int reads = kvtest::forksSoFar() - forks;
+    // A reader stopped at the limit is tried once more, then the file is refused.
     if (c.stopped)
     {
       EXPECT_EQ(KV_NOLOAD, status) << c.what;
-      EXPECT_GE(took, 1.0) << c.what;
+      EXPECT_EQ(2, reads) << c.what;
     }
     else
       EXPECT_TRUE(status == KV_SUCCESS || kvtest::loadRefusal(status)) << c.what << ": " << status;
-    EXPECT_LT(took, 6.0) << c.what;
+    EXPECT_LE(reads, 2) << c.what;
   }
 }
 

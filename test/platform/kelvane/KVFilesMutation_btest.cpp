@@ -2,11 +2,11 @@
 // IGES and BREP imports, a few hundred malformed files are made from the committed seed
 // file with a fixed generator seed (bits flipped, bytes set, the file cut short, a letter of
 // a word changed, a number replaced, a line dropped or doubled).  Each must load or be
-// refused with one of KV_loadModel's failure statuses, a foreign one within the reader's
-// time limit (lowered here), and this process must live through all of them.
+// refused with one of KV_loadModel's failure statuses, a foreign one in at most two reader
+// children (the second after the first was stopped at the reader's time limit, lowered
+// here), and this process must live through all of them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -172,7 +172,6 @@ TEST_P(KVFilesMutation, EveryMutantLoadsOrIsRefused)
   KV_deleteObject(m);
 
   kvtest::ReadTimeLimit limit(mutantTimeLimit);
-  const double allowed = std::stod(mutantTimeLimit) + 5.0;
   Mutator mutator(f.prngSeed);
   std::string path;
   int loaded = 0, refused = 0, faults = 0;
@@ -182,9 +181,9 @@ TEST_P(KVFilesMutation, EveryMutantLoadsOrIsRefused)
     std::string mutant = mutator.mutate(seed, what);
     path = kvtest::writeTemp(std::string("mutant") + extensionOf(f.seed), mutant);
     m = nullptr;
-    auto start = std::chrono::steady_clock::now();
+    const int forks = kvtest::forksSoFar();
     int status = KV_loadModel(context, 0, path.c_str(), &m);
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int reads = kvtest::forksSoFar() - forks;
     std::string where = std::string(f.seed) + " mutant " + std::to_string(i) + " (" + what + ")";
     if (status == KV_SUCCESS)
     {
@@ -201,10 +200,15 @@ TEST_P(KVFilesMutation, EveryMutantLoadsOrIsRefused)
       EXPECT_EQ(nullptr, m) << where;
       (status == KV_OCSEGFLT ? faults : refused)++;
     }
+    // A foreign file is read in a child, tried once more when the child is stopped at the
+    // time limit, and no more; the layer's own format is read in this process.
     if (f.foreign)
     {
-      EXPECT_LT(took, allowed) << where;
+      EXPECT_GE(reads, 1) << where;
+      EXPECT_LE(reads, 2) << where;
     }
+    else
+      EXPECT_EQ(reads, 0) << where;
   }
   std::remove(path.c_str());
   RecordProperty("loaded", loaded);

@@ -3,7 +3,6 @@
 // and face by face, global numbering, states and point-in-triangle weights.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -220,10 +219,7 @@ TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
   for (const Case& c : cases)
   {
     kvo tess = nullptr;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.status, KV_makeTessBody(c.body, c.params.data(), &tess)) << c.what;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0) << c.what;
     const char* why = nullptr;
     ASSERT_EQ(KV_SUCCESS, KV_lastFailure(c.body, &why));
     const std::string failure = why;

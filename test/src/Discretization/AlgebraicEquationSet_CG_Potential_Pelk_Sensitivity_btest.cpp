@@ -20,6 +20,7 @@
 #include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "pde/FullPotential/OutputLIP3D.h"
 #include "src/Discretization/PotentialEquationSetTestFixture.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -193,8 +194,8 @@ TEST_F(PotentialEquationSet, LinesearchRecordsAndTheirFile)
   EXPECT_EQ((*stepRecord)[0][7][0], 0.25);
   EXPECT_EQ((*residualRecord)[0][7][0], 4.0);
 
-  const std::string name = ::testing::TempDir() + "ls";
-  std::remove((name + "_iPDE_iter3.plt").c_str());
+  const varntest::ScratchFolder folder("linesearch_debug_btest");
+  const std::string name = folder.file("ls");
   eqset.writeLinesearchDebugFile(name, 3, stepRecord);
   std::ifstream file(name + "_iPDE_iter3.plt");
   ASSERT_TRUE(file.good());

@@ -16,6 +16,7 @@
 
 #include "Field/XField.h"
 #include "src/Field/Partition/BuilderTestTools.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -286,7 +287,8 @@ TEST(XFieldBuildFrom, ABuilderCopiesTheGridsPartitionOrTheWholeGrid)
 TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
 {
   const SquareGrid source;
-  const std::string name = "XField_buildFrom_partition.txt";
+  const varntest::ScratchFolder folder("xfield_partition_btest");
+  const std::string name = folder.file("XField_buildFrom_partition.txt");
   testing::internal::CaptureStdout();
   XField_Lagrange<PhysD2>::outputPartition(source, name);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "output Partition: filename = " + name + "\n");
@@ -298,7 +300,6 @@ TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
   BuilderProbe<PhysD2> copy(source, CopyPartition);
   EXPECT_EQ(reader.cellPartition_, copy.cellPartition_);
   EXPECT_EQ(reader.bndPartition_, copy.bndPartition_);
-  std::remove(name.c_str());
 
   const std::string bad = "no_such_directory/partition.txt";
   testing::internal::CaptureStdout();

@@ -20,6 +20,7 @@
 #include "PETScSolverCases.h"
 #include "PETScTestEnvironment.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::SLA;
@@ -194,13 +195,12 @@ TEST_F(PETScSolverTest, AFailedFactorisationIsReportedByTheSolve)
 
 TEST_F(PETScSolverTest, OptionsAndPrefixesReachPETSc)
 {
-  {
-    std::ofstream file("petsc_solver_options.txt");
-    file << "-file_ksp_type fgmres\n";
-  }
+  const varntest::ScratchFolder folder("petsc_solver_btest");
+  const std::string optionsFile = folder.file("petsc_solver_options.txt");
+  std::ofstream(optionsFile) << "-file_ksp_type fgmres\n";
   Solver fromString(dictionary(R"({"PETScOptions": "-string_ksp_type bcgs", "PETScKSPPrefix": "string_",
                                    "Preconditioner": {"Name": "DirectLU"}})"), eq);
-  Solver fromFile(dictionary(R"({"PETScOptionsFile": "petsc_solver_options.txt", "PETScKSPPrefix": "file_",
+  Solver fromFile(dictionary(R"({"PETScOptionsFile": ")" + optionsFile + R"(", "PETScKSPPrefix": "file_",
                                  "PETScMatPrefix": "file_mat_", "RelativeTolerance": 1e-13})"), eq);
   Solver plain(dictionary("{}"), eq);
   struct Case { Solver& solver; const char* type; };
@@ -596,8 +596,8 @@ TEST_F(PETScSolverTest, MatrixInfoAndSingularValues)
 
 TEST_F(PETScSolverTest, ResidualHistoryFile)
 {
-  const std::string name = "petsc_residual_history.dat";
-  std::remove(name.c_str());
+  const varntest::ScratchFolder folder("petsc_history_btest");
+  const std::string name = folder.file("petsc_residual_history.dat");
   const std::string json = R"({"RelativeTolerance": 1e-12, "ResidualHistoryFile": ")" + name +
                            R"(", "Preconditioner": {"Name": "Jacobi"}})";
   std::vector<int> counts;
@@ -640,11 +640,8 @@ TEST_F(PETScSolverTest, ResidualHistoryFile)
   }
 
   // A file that exists already gets no header.
-  const std::string existing = "petsc_residual_history_existing.dat";
-  {
-    std::ofstream file(existing);
-    file << "earlier\n";
-  }
+  const std::string existing = folder.file("petsc_residual_history_existing.dat");
+  std::ofstream(existing) << "earlier\n";
   {
     Solver third(dictionary(R"({"ResidualHistoryFile": ")" + existing + R"("})"), eq);
   }
