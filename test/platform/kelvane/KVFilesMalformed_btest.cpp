@@ -214,11 +214,12 @@ TEST_F(KVFilesMalformed, ForeignReaderThatLoopsIsStopped)
     const int forks = kvtest::forksSoFar();
     int status = loadBytes(".brep", c.bytes, c.what);
     const int reads = kvtest::forksSoFar() - forks;
-    // A reader stopped at the limit is tried once more, then the file is refused.
+    // A reader stopped at the limit is not tried again (the limit holds for the whole
+    // read): the file is refused after one child.
     if (c.stopped)
     {
       EXPECT_EQ(KV_NOLOAD, status) << c.what;
-      EXPECT_EQ(2, reads) << c.what;
+      EXPECT_EQ(1, reads) << c.what;
     }
     else
       EXPECT_TRUE(status == KV_SUCCESS || kvtest::loadRefusal(status)) << c.what << ": " << status;
