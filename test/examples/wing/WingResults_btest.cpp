@@ -10,7 +10,7 @@
 // 0.12 to 0.06 chords (each mesh run by the host program, as scripts/run-example.sh
 // runs it).
 //
-// Run times (Release, one core each, on a loaded machine): about 40 s, 90 s and 95 s;
+// Run times (Release, one core each, on a loaded machine): about 35 s, 60 s and 70 s;
 // ctest runs the three at the same time.
 #include <gtest/gtest.h>
 #include <unistd.h>
