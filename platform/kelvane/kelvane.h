@@ -348,10 +348,10 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
  * binary form: a child that faults gives KV_OCSEGFLT; one still running at the time limit
  * (KV_READTIME, for the whole call) is killed (KV_NOLOAD); one whose resident memory grows
  * by more than KV_READMEMORY beyond what the caller had (Linux, where the system reports
- * it) is killed (KV_MALLOC); one that has not started within a short allowance (a child
- * forked while another thread was inside an allocator or OpenCASCADE can wait on a lock it
- * inherited) is killed and the read tried once more within the same time limit.  Every
- * child is reaped before the call returns. */
+ * it) is killed (KV_MALLOC); one that uses no processor time for a while (a child forked
+ * while another thread was inside an allocator or OpenCASCADE can wait on a lock it
+ * inherited; Linux) is killed and the read tried once more within the same time limit.
+ * Every child is reaped before the call returns. */
 int KV_loadModel(kvo context, int flags, const char *name, kvo *model);
 int KV_saveModel(kvo model, const char *name);
 

@@ -2,17 +2,16 @@
 // limit, so that a reader that crashes, loops or takes all memory on a malformed file ends
 // only the child.
 //
-// The parent forks; the child (one thread, OpenCASCADE's fault handlers set) writes the tag
-// "KVRD" to a pipe once it has used the allocators, reads the file, splits what it read into
-// body roots and writes them as one compound in OpenCASCADE's binary B-rep form, after the
-// rest of the header:
+// The parent forks; the child (one thread, OpenCASCADE's fault handlers set) reads the file,
+// splits what it read into body roots and writes them to a pipe as one compound in
+// OpenCASCADE's binary B-rep form, after a header:
 //   "KVRD", int32 status, uint64 byte count, then the bytes (none unless the status is 0)
 // and leaves with _exit.  The parent reads the pipe until the message is complete or the
 // child has ended; it kills the child when the time limit has passed, when the child's
 // resident memory has grown by more than the memory limit beyond what the parent had at
-// the fork, or when the child has not written its tag within its start allowance (it waits
-// on a lock it inherited: the read is then tried once more within the same time limit).  It
-// always reaps the child.  The message's length decides when it is complete, so a pipe end
+// the fork, or when the child has used no processor time for a while (it waits on a lock
+// it inherited: the read is then tried once more within the same time limit).  It always
+// reaps the child.  The message's length decides when it is complete, so a pipe end
 // inherited by another process cannot keep the parent waiting.
 #include "kvFilesInternal.h"
 
@@ -45,7 +44,6 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <OSD.hxx>
-#include <Standard.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopoDS.hxx>
@@ -225,22 +223,17 @@ bool writeAll(int fd, const char* data, size_t n)
     }
   }
   OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
-  {
-    // the tag tells the parent that the allocators' locks were free for this child
-    std::string probe(4096, '\0');
-    Standard::Free(Standard::Allocate(4096));
-  }
-  if (!writeAll(fd, messageTag, sizeof(messageTag))) ::_exit(1);
   std::string blob;
   std::int32_t status = catchingFaults([&] { return readRoots(ctx, name, kind, blob); });
   if (status != KV_SUCCESS) blob.clear();
   std::uint64_t size = blob.size();
-  char rest[headerBytes - sizeof(messageTag)];
-  std::memcpy(rest, &status, sizeof(status));
-  std::memcpy(rest + sizeof(status), &size, sizeof(size));
+  char header[headerBytes];
+  std::memcpy(header, messageTag, sizeof(messageTag));
+  std::memcpy(header + sizeof(messageTag), &status, sizeof(status));
+  std::memcpy(header + sizeof(messageTag) + sizeof(status), &size, sizeof(size));
   std::cout.flush();
   std::fflush(stdout);
-  bool sent = writeAll(fd, rest, sizeof(rest)) && writeAll(fd, blob.data(), blob.size());
+  bool sent = writeAll(fd, header, headerBytes) && writeAll(fd, blob.data(), blob.size());
   ::close(fd);
   ::_exit(sent ? 0 : 1);
 }
@@ -252,7 +245,7 @@ enum class Stop
 {
   None,
   Time,
-  Start,
+  Idle,
   Memory
 };
 
@@ -294,6 +287,33 @@ long long residentBytes(pid_t pid)
 #endif
 }
 
+// The processor time a process has used, in clock ticks, or -1 where the system does not
+// tell.
+long long cpuTicks(pid_t pid)
+{
+#ifdef __linux__
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  int fd = ::open(path, O_RDONLY);
+  if (fd < 0) return -1;
+  char text[1024];
+  ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  // after the command name in parentheses: state, then fields 4 to 13, then utime and stime
+  const char* after = std::strrchr(text, ')');
+  if (after == nullptr) return -1;
+  unsigned long long utime = 0, stime = 0;
+  if (std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+    return -1;
+  return static_cast<long long>(utime + stime);
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
 // Non-blocking look at whether the child has ended; true once it is reaped (or reaped by
 // someone else, which leaves the outcome to the message).
 bool childEnded(pid_t pid, ChildOutcome& out)
@@ -322,21 +342,36 @@ void drain(int fd, std::string& message)
   }
 }
 
-// What the parent holds the child to: the end of the time limit, the time by which it must
-// have written its tag, and the resident memory it may reach (none when negative).
+// What the parent holds the child to: the end of the time limit, the time it may go
+// without using the processor, and the resident memory it may reach (none when negative).
 struct ChildLimits
 {
-  Clock::time_point deadline, startBy;
+  Clock::time_point deadline;
+  Clock::duration idle;
   long long memory = -1;
 };
 
+// How the child has used the processor: the ticks seen last and when they last grew.
+struct Activity
+{
+  long long ticks = -1;
+  Clock::time_point since = Clock::now();
+};
+
 // The reason to stop the child now, if any.
-Stop stopNow(pid_t pid, const ChildOutcome& out, const ChildLimits& limits)
+Stop stopNow(pid_t pid, const ChildOutcome& out, const ChildLimits& limits, Activity& activity)
 {
   const Clock::time_point now = Clock::now();
   if (now >= limits.deadline) return Stop::Time;
-  if (out.message.size() < sizeof(messageTag) && now >= limits.startBy) return Stop::Start;
   if (limits.memory >= 0 && residentBytes(pid) > limits.memory) return Stop::Memory;
+  const long long ticks = cpuTicks(pid);
+  if (ticks != activity.ticks)
+  {
+    activity.ticks = ticks;
+    activity.since = now;
+  }
+  else if (ticks >= 0 && !messageComplete(out.message) && now - activity.since >= limits.idle)
+    return Stop::Idle;
   return Stop::None;
 }
 
@@ -345,9 +380,10 @@ ChildOutcome watchChild(pid_t pid, int fd, const ChildLimits& limits)
   ChildOutcome out;
   char buf[65536];
   bool ended = false, eof = false;
+  Activity activity;
   while (!ended)
   {
-    out.stopped = stopNow(pid, out, limits);
+    out.stopped = stopNow(pid, out, limits, activity);
     if (out.stopped != Stop::None) break;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - Clock::now()).count();
     if (!eof && !messageComplete(out.message))
@@ -423,8 +459,8 @@ int takeRoots(const ChildOutcome& out, std::vector<TopoDS_Shape>& roots)
 namespace
 {
 
-// One reader child within the call's limits; stalled when it was stopped before it wrote
-// its tag.
+// One reader child within the call's limits; stalled when it was stopped for using no
+// processor time.
 int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots,
                     Clock::time_point deadline, double limit, bool& stalled)
 {
@@ -439,11 +475,11 @@ int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vecto
   }
   std::cout.flush();
   std::fflush(nullptr);
-  // A healthy child writes its tag at once; one waiting on an inherited lock never does.
-  const auto allowance = std::chrono::duration<double>(std::max(0.5, std::min(5.0, 0.25 * limit)));
+  // A reader works the processor all the time; one that waits on an inherited lock does not.
   ChildLimits limits;
   limits.deadline = deadline;
-  limits.startBy = std::min(deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(allowance));
+  limits.idle = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(std::max(0.5, std::min(5.0, 0.25 * limit))));
   const double memoryMiB = readMemoryLimit();
   const long long base = residentBytes(::getpid());
   if (base >= 0) limits.memory = base + static_cast<long long>(memoryMiB * 1048576.0);
@@ -467,9 +503,9 @@ int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vecto
   case Stop::Time:
     report(ctx, " Kelvane: the %s reader was stopped at its time limit of %g s on %s", kindName(kind), limit, name);
     return KV_NOLOAD;
-  case Stop::Start:
+  case Stop::Idle:
     stalled = true;
-    report(ctx, " Kelvane: the %s reader did not start on %s", kindName(kind), name);
+    report(ctx, " Kelvane: the %s reader stalled on %s", kindName(kind), name);
     return KV_NOLOAD;
   case Stop::Memory:
     report(ctx, " Kelvane: the %s reader was stopped at its memory limit of %g MiB on %s", kindName(kind), memoryMiB,
@@ -492,8 +528,8 @@ int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<To
 {
   // One time limit for the whole call.  A child forked while another thread of the caller
   // was inside an allocator or the geometry library can wait for ever on a lock its copy of
-  // memory holds; such a wait comes before its tag and does not repeat, so a child that
-  // has not started is stopped and the read tried once more in what is left of the limit.
+  // memory holds; such a wait uses no processor time and does not repeat, so a child that
+  // stalls is stopped and the read tried once more in what is left of the limit.
   const double limit = readTimeLimit();
   const Clock::time_point deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));

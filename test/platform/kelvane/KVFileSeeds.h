@@ -1,7 +1,8 @@
 // What the tests of malformed model files share: the committed seed files they are made
 // from (and the model the seeds were written from), whole-file reads and writes, the
-// statuses a load may give, the count of reader children a load forks, and the reader time
-// and memory limits set for the length of a test.
+// statuses a load may give, the count of reader children a load forks, the reader time and
+// memory limits set for the length of a test, and whether the build is under the address
+// sanitizer.
 #ifndef TEST_KELVANE_KVFILESEEDS_H
 #define TEST_KELVANE_KVFILESEEDS_H
 
@@ -21,6 +22,19 @@
 
 namespace kvtest
 {
+
+// True in a build under the address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
 
 inline std::string seedPath(const std::string& name)
 {

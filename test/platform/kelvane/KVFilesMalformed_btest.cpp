@@ -25,17 +25,7 @@
 namespace
 {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-#else
-constexpr bool addressSanitizer = false;
-#endif
+using kvtest::addressSanitizer;
 
 // The seed with the first occurrence of from replaced by to (empty when from is missing).
 std::string edited(const std::string& seed, const std::string& from, const std::string& to)
