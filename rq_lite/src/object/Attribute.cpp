@@ -11,6 +11,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/TransformEvent.h"
 #include "rq/object/UnsharedAttribute.h"
 
 namespace RQ
@@ -165,11 +166,9 @@ Error Attribute::Handle_ChangeEvent(ChangeEvent const*)
   return Error::No_errors;
 }
 
-Error Attribute::Handle_TransformEvent(TransformEvent const*)
+Error Attribute::Handle_TransformEvent(TransformEvent const* event)
 {
-  // A transform is a change: this returns Handle_ChangeEvent of the event once transform
-  // events exist. None can be built before then.
-  return Error::No_errors;
+  return Handle_ChangeEvent(event);
 }
 
 Attribute* Attribute::Represented(UnsharedAttribute* element)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "EntityDeletionWatch.h"
+#include "ReferencingEntityLookup.h"
 #include "rq/base/CharString.h"
 #include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
@@ -13,7 +13,13 @@
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/object/ParentReference.h"
+#include "rq/object/ReplaceEvent.h"
+#include "rq/object/SplitEvent.h"
+#include "rq/object/TransformEvent.h"
 #include "rq/object/UnsharedAttribute.h"
 
 namespace RQ
@@ -109,14 +115,16 @@ Error Entity::Delete_Multiple(EntityList<Entity>* entities)
 {
   if (!entities)
     return Error::No_errors;
+  // The handles read null as soon as their entity is deleted, also as a side effect of
+  // deleting another one.
   struct Pending
   {
-    EntityDeletionWatch::Handle handle;
+    EntityReference<Entity> handle;
     bool tried = false;
   };
   std::vector<Pending> pending(entities->Size());
   for (int i = 0; i < entities->Size(); i++)
-    EntityDeletionWatch::Watch((*entities)[i], &pending[i].handle);
+    pending[i].handle = (*entities)[i];
   entities->Clear();
 
   Error result;
@@ -128,10 +136,11 @@ Error Entity::Delete_Multiple(EntityList<Entity>* entities)
     postponed = 0;
     for (Pending& p : pending)
     {
-      if (!p.handle.entity || p.tried)
+      Entity* const entity = p.handle;
+      if (!entity || p.tried)
         continue;
       Entity* child = nullptr;
-      if (!p.handle.entity->Inquire_Deletable(&child))
+      if (!entity->Inquire_Deletable(&child))
       {
         postponed++;
         continue;
@@ -139,20 +148,20 @@ Error Entity::Delete_Multiple(EntityList<Entity>* entities)
       // An entity whose deletion failed is not tried again: it stays, and is handed back.
       p.tried = true;
       handled++;
-      Error const deleted = p.handle.entity->Delete();
+      Error const deleted = entity->Delete();
       if (deleted != Error::No_errors)
         result = deleted;
     }
   } while (handled > 0 && postponed > 0);
 
   for (Pending& p : pending)
-    if (p.handle.entity)
-      entities->Append(p.handle.entity);
+    if (Entity* const entity = p.handle)
+      entities->Append(entity);
   if (postponed > 0)
   {
     for (Pending& p : pending)
     {
-      Entity* const entity = p.handle.entity;
+      Entity* const entity = p.handle;
       if (!entity || p.tried)
         continue;
       Entity* child = nullptr;
@@ -165,19 +174,16 @@ Error Entity::Delete_Multiple(EntityList<Entity>* entities)
     }
     result = Error::Strongly_bound;
   }
-  for (Pending& p : pending)
-    EntityDeletionWatch::Release(&p.handle);
   return result;
 }
 
 bool Entity::Inquire_Deletable(Entity** child) const
 {
-  // Strongly binding children reference an entity through child-reference attributes,
-  // found by the support scanner; both are wired here when they land. Until then no
-  // entity has such a child.
+  Entity* const first = Entity_Inquire_FirstReferencingEntity(
+    this, ChildReferenceAttribute::Static_ClassID(), Entity::Static_ClassID());
   if (child)
-    *child = nullptr;
-  return true;
+    *child = first;
+  return first == nullptr;
 }
 
 Database* Entity::Inquire_Database() const
@@ -284,11 +290,9 @@ Error Entity::Handle_ChangeEvent(ChangeEvent const*)
   return ChangeEvent(this, true).Broadcast();
 }
 
-Error Entity::Handle_TransformEvent(TransformEvent const*)
+Error Entity::Handle_TransformEvent(TransformEvent const* event)
 {
-  // A transform is a change: this calls Handle_ChangeEvent with the event once transform
-  // events exist. None can be built before then.
-  return Error::No_errors;
+  return Handle_ChangeEvent(event);
 }
 
 Error Entity::Handle_DeleteEvent(DeleteEvent const* event)
@@ -302,18 +306,17 @@ Error Entity::Handle_DeleteEvent(DeleteEvent const* event)
   return Error::Strongly_bound;
 }
 
-Error Entity::Handle_SplitEvent(SplitEvent const*)
+Error Entity::Handle_SplitEvent(SplitEvent const* event)
 {
-  // A split is a change: this calls Handle_ChangeEvent with the event once split events
-  // exist. None can be built before then.
-  return Error::No_errors;
+  return Handle_ChangeEvent(event);
 }
 
-Error Entity::Handle_MergeEvent(MergeEvent const*)
+Error Entity::Handle_MergeEvent(MergeEvent const* event)
 {
-  // The change reaction, then the delete reaction for the entity merged away: wired once
-  // merge events exist. None can be built before then.
-  return Error::No_errors;
+  Error const changed = Handle_ChangeEvent(event);
+  DeleteEvent const dying(event->Inquire_DyingEntity());
+  Error const deleted = Handle_DeleteEvent(&dying);
+  return deleted != Error::No_errors ? deleted : changed;
 }
 
 Error Entity::Handle_CopyEvent(CopyEvent const*)
@@ -321,11 +324,13 @@ Error Entity::Handle_CopyEvent(CopyEvent const*)
   return Error::No_errors;
 }
 
-Error Entity::Handle_ReplaceEvent(ReplaceEvent const*)
+Error Entity::Handle_ReplaceEvent(ReplaceEvent const* event)
 {
-  // A derived replacement is a change of the new entity: wired once replace events exist.
-  // None can be built before then.
-  return Error::No_errors;
+  if (!event->Inquire_Derived())
+    return Error::No_errors;
+  Entity* const newEntity = event->Inquire_NewEntity();
+  ChangeEvent const change(newEntity ? newEntity : this);
+  return Handle_ChangeEvent(&change);
 }
 
 } // namespace RQ

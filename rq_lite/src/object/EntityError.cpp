@@ -6,11 +6,20 @@
 namespace RQ
 {
 
+namespace
+{
+
+char const* DescriptionOf(Entity const* entity)
+{
+  return entity ? entity->Inquire_Description() : "";
+}
+
+} // namespace
+
 CharString EntityError::ToCharString() const
 {
   CharString text = CharString::Sprintf("\tEntity = %p (%s)\n\t\t%s\n", static_cast<void*>(entity),
-                                        entity ? entity->Inquire_Description() : "",
-                                        error.ToCharString().ConstData());
+                                        DescriptionOf(entity), error.ToCharString().ConstData());
   if (!message.IsEmpty())
   {
     text.Append("\t\t");
@@ -18,6 +27,16 @@ CharString EntityError::ToCharString() const
     if (message[message.Length() - 1] != '\n')
       text.Append("\n");
   }
+  for (int i = 0; i < relatedEntities.Size(); i++)
+  {
+    Entity const* const related = relatedEntities[i];
+    text.Append(CharString::Sprintf("\t\tRelated Entity #%d = %p (%s)\n", i,
+                                    static_cast<void const*>(related), DescriptionOf(related)));
+  }
+  if (Inquire_CoordSet())
+    text.Append(CharString::Sprintf(
+      "\t\tCoord = %s\n",
+      coord.ToCharString(CharString::Format_Default, 7).ConstData()));
   return text;
 }
 

@@ -8,13 +8,14 @@
 #include "rq/object/Entity.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySet.h"
+#include "rq/object/MutualEntityReference.h"
 
 namespace RQ
 {
 
 RQ_DEFINE_CLASSID(Event, Object)
 
-Error Event::Deliver_ToAttributes(Error (*handle)(Attribute*, Event const*)) const
+Error Event::Deliver_ToAttributes(Handler handle) const
 {
   Entity* const entity = Inquire_Entity();
   MutexLocker lock(&entity->mutex_);
@@ -22,9 +23,16 @@ Error Event::Deliver_ToAttributes(Error (*handle)(Attribute*, Event const*)) con
     return Error::No_errors;
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
+  return Deliver_ToListed(entity, attributes, handle);
+}
+
+Error Event::Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attributes,
+                              Handler handle) const
+{
   Error result;
-  for (Attribute* attribute : attributes)
+  for (int i = 0; i < attributes.Size(); i++)
   {
+    Attribute* const attribute = attributes[i];
     // A handler may have destroyed a later attribute of the entity.
     if (!Entity_Inquire_ReferencesAttributePtr(entity, attribute))
       continue;
@@ -35,11 +43,24 @@ Error Event::Deliver_ToAttributes(Error (*handle)(Attribute*, Event const*)) con
   return result;
 }
 
-bool Event::Attribute_References_EntitySet(Attribute const*, EntitySet<Entity> const*)
+void Event::Remove_ReferencingEntitySet(EntityList<Attribute>* attributes,
+                                        EntitySet<Entity> const* set, bool inSet)
 {
-  // Only mutual entity references name a referencing entity; they are wired here when they
-  // land. Until then no attribute is one.
-  return false;
+  for (int i = attributes->Size() - 1; i >= 0; i--)
+    if (Attribute_References_EntitySet((*attributes)[i], set) == inSet)
+      attributes->Remove(i);
+}
+
+bool Event::Entity_Inquire_HasAttributes(Entity const* entity)
+{
+  return entity->attribute_ != nullptr;
+}
+
+bool Event::Attribute_References_EntitySet(Attribute const* attribute, EntitySet<Entity> const* set)
+{
+  MutualEntityReferenceAttribute const* const reference =
+    MutualEntityReferenceAttribute::Downcast(attribute);
+  return reference && set && set->Contains(reference->Inquire_ReferencingEntity());
 }
 
 bool Event::Entity_Inquire_ReferencesAttributePtr(Entity const* entity, Attribute const* attribute)
@@ -55,11 +76,18 @@ namespace
 // The lines that describe one attribute after its first line.
 CharString AttributeDetails(Attribute const* attribute)
 {
-  // A mutual entity reference adds "\t\tReferenced by %s (%p)\n" with its referencing
-  // entity; wired here when mutual references land.
-  return CharString::Sprintf("\t\tshared = %s, binding = %s\n",
-                             attribute->Inquire_Shared() ? "true" : "false",
-                             attribute->Inquire_Binding() ? "true" : "false");
+  CharString text = CharString::Sprintf("\t\tshared = %s, binding = %s\n",
+                                        attribute->Inquire_Shared() ? "true" : "false",
+                                        attribute->Inquire_Binding() ? "true" : "false");
+  if (MutualEntityReferenceAttribute const* const reference =
+        MutualEntityReferenceAttribute::Downcast(attribute))
+  {
+    Entity const* const owner = reference->Inquire_ReferencingEntity();
+    text.Append(CharString::Sprintf("\t\tReferenced by %s (%p)\n",
+                                    owner ? owner->Inquire_Description() : "",
+                                    static_cast<void const*>(owner)));
+  }
+  return text;
 }
 
 } // namespace

@@ -1,10 +1,15 @@
-// UnsharedAttribute: attachment to the end of the carrier's chain, detachment from it
-// (also at destruction), and the delete and copy reactions.
+// UnsharedAttribute: attachment to the end of the carrier's chain, detachment (also at
+// destruction), transfers and swaps, the chain lookups, and the event reactions.
 #include "rq/object/UnsharedAttribute.h"
 
 #include "rq/base/MutexLocker.h"
+#include "rq/object/AttributeRegistry.h"
+#include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/object/ReplaceEvent.h"
+#include "rq/object/SplitEvent.h"
 
 namespace RQ
 {
@@ -20,7 +25,8 @@ UnsharedAttribute::UnsharedAttribute(AttributeRegistry* registry, Entity* entity
 UnsharedAttribute::~UnsharedAttribute()
 {
   if (Entity* const carrier = Inquire_FirstOwner())
-    Unlink(carrier);
+    if (!Unlink(carrier))
+      Forget_Carrier();
 }
 
 char const* UnsharedAttribute::Inquire_Description() const
@@ -31,6 +37,44 @@ char const* UnsharedAttribute::Inquire_Description() const
 UnsharedAttribute* UnsharedAttribute::Copy(bool share) const
 {
   return static_cast<UnsharedAttribute*>(Entity::Copy(share));
+}
+
+UnsharedAttribute* UnsharedAttribute::Entity_Find_UnsharedInRegistry(
+  Entity const* entity, AttributeRegistry const* registry, Entity** previous)
+{
+  if (!entity)
+    return nullptr;
+  Entity* before = const_cast<Entity*>(entity);
+  for (UnsharedAttribute* element = before->attribute_; element;
+       before = element, element = element->attribute_)
+  {
+    if (registry && element->Inquire_AttributeRegistry() != registry &&
+        Represented(element)->Inquire_AttributeRegistry() != registry)
+      continue;
+    if (previous)
+      *previous = before;
+    return element;
+  }
+  return nullptr;
+}
+
+UnsharedAttribute* UnsharedAttribute::Entity_Find_UnsharedInClassID(Entity const* entity,
+                                                                    ClassID const& classID,
+                                                                    Entity** previous)
+{
+  if (!entity)
+    return nullptr;
+  Entity* before = const_cast<Entity*>(entity);
+  for (UnsharedAttribute* element = before->attribute_; element;
+       before = element, element = element->attribute_)
+  {
+    if (!Represented(element)->Is_InClassID(classID) && !element->Is_InClassID(classID))
+      continue;
+    if (previous)
+      *previous = before;
+    return element;
+  }
+  return nullptr;
 }
 
 Error UnsharedAttribute::Attach_Entity(Entity* entity)
@@ -47,6 +91,34 @@ Error UnsharedAttribute::Attach_Entity(Entity* entity)
 Error UnsharedAttribute::Detach_Entity(Entity* entity)
 {
   return Unlink(entity) ? Error::No_errors : Error::Invalid_entity;
+}
+
+Error UnsharedAttribute::Transfer_Entity(Entity* entity)
+{
+  Error detached;
+  if (Entity* const carrier = Inquire_FirstOwner())
+    if (!Unlink(carrier))
+    {
+      // No chain holds the attribute: its old link must not come along.
+      Forget_Carrier();
+      detached = Error::Invalid_entity;
+    }
+  Error const attached = Attach_Entity(entity);
+  return attached != Error::No_errors ? attached : detached;
+}
+
+Error UnsharedAttribute::Swap_Entities(UnsharedAttribute* other)
+{
+  Entity* const mine = Inquire_FirstOwner();
+  Entity* const theirs = other->Inquire_FirstOwner();
+  Error const thisDetach = mine ? Detach_Entity(mine) : Error::Invalid_entity;
+  Error const otherDetach = theirs ? other->Detach_Entity(theirs) : Error::Invalid_entity;
+  Error const thisAttach = theirs ? Attach_Entity(theirs) : Error::Invalid_entity;
+  Error const otherAttach = mine ? other->Attach_Entity(mine) : Error::Invalid_entity;
+  for (Error const e : {otherAttach, thisAttach, otherDetach, thisDetach})
+    if (e != Error::No_errors)
+      return e;
+  return Error::No_errors;
 }
 
 bool UnsharedAttribute::Unlink(Entity* entity)
@@ -66,6 +138,12 @@ bool UnsharedAttribute::Unlink(Entity* entity)
   return false;
 }
 
+void UnsharedAttribute::Forget_Carrier()
+{
+  attribute_ = nullptr;
+  Assign_FirstOwner(nullptr);
+}
+
 Entity* UnsharedAttribute::Inquire_FirstEntity() const
 {
   return Inquire_FirstOwner();
@@ -77,15 +155,101 @@ void UnsharedAttribute::Inquire_Entities(EntityList<Entity>* entities) const
   entities->Append(Inquire_FirstOwner());
 }
 
+Error UnsharedAttribute::Reject_Event(char const* where, Event const* event) const
+{
+  CharString text =
+    CharString::Sprintf("INTERNAL ERROR:  %s:  Attribute %p (%s) not tied to Event!\n", where,
+                        static_cast<void const*>(this), Inquire_Description());
+  text.Append(event->ToCharString());
+  ErrorLogger::LogError(text);
+  return Error::Invalid_event;
+}
+
 Error UnsharedAttribute::Handle_DeleteEvent(DeleteEvent const*)
 {
   delete this;
   return Error::No_errors;
 }
 
+Error UnsharedAttribute::Handle_SplitEvent(SplitEvent const* event)
+{
+  return Handle_ChangeEvent(event);
+}
+
+Error UnsharedAttribute::Handle_MergeEvent(MergeEvent const* event)
+{
+  Entity* const carrier = Inquire_FirstOwner();
+  if (carrier && carrier == event->Inquire_Entity())
+    return Handle_ChangeEvent(event);
+  if (carrier && carrier == event->Inquire_DyingEntity())
+  {
+    DeleteEvent const dying(carrier);
+    return Handle_DeleteEvent(&dying);
+  }
+  return Reject_Event("UnsharedAttribute::Handle_MergeEvent", event);
+}
+
 Error UnsharedAttribute::Handle_CopyEvent(CopyEvent const*)
 {
   return Error::No_errors;
+}
+
+Error UnsharedAttribute::Handle_ReplaceEvent(ReplaceEvent const*)
+{
+  return Error::No_errors;
+}
+
+Error UnsharedAttribute::Handle_MergeEvent_Transfer(MergeEvent const* event)
+{
+  Entity* const carrier = Inquire_FirstOwner();
+  Entity* const survivor = event->Inquire_Entity();
+  if (carrier && carrier == survivor)
+    return Handle_ChangeEvent(event);
+  if (carrier && carrier == event->Inquire_DyingEntity())
+  {
+    AttributeRegistry const* const registry = Inquire_AttributeRegistry();
+    if (registry->Inquire_MultipleInstantiation() ||
+        !Entity_Find_UnsharedInRegistry(survivor, registry, nullptr))
+      return Transfer_Entity(survivor);
+    DeleteEvent const dying(carrier);
+    return Handle_DeleteEvent(&dying);
+  }
+  return Reject_Event("UnsharedAttribute::Handle_MergeEvent_Transfer", event);
+}
+
+Error UnsharedAttribute::Handle_ReplaceEvent_Swap(ReplaceEvent const* event)
+{
+  Entity* const carrier = Inquire_FirstOwner();
+  Entity* const oldEntity = event->Inquire_Entity();
+  Entity* const newEntity = event->Inquire_NewEntity();
+  AttributeRegistry const* const registry = Inquire_AttributeRegistry();
+  bool const onePerEntity = !registry->Inquire_MultipleInstantiation();
+  if (carrier && carrier == oldEntity)
+  {
+    if (onePerEntity && Entity_Find_UnsharedInRegistry(newEntity, registry, nullptr))
+      return Error::No_errors;
+    return Transfer_Entity(newEntity);
+  }
+  if (carrier && carrier == newEntity)
+  {
+    if (onePerEntity)
+      if (UnsharedAttribute* const other =
+            Entity_Find_UnsharedInRegistry(oldEntity, registry, nullptr))
+        return Swap_Entities(other);
+    return Transfer_Entity(oldEntity);
+  }
+  return Reject_Event("UnsharedAttribute::Handle_ReplaceEvent", event);
+}
+
+Error UnsharedAttribute::Follow_ReplaceEvent(ReplaceEvent const* event, char const* className)
+{
+  Entity* const carrier = Inquire_FirstOwner();
+  if (carrier && carrier == event->Inquire_Entity())
+    return Transfer_Entity(event->Inquire_NewEntity());
+  if (carrier && carrier == event->Inquire_NewEntity())
+    return Transfer_Entity(event->Inquire_Entity());
+  CharString const where = CharString::Sprintf("%s::Handle_ReplaceEvent", className);
+  return Reject_Event(where.ConstData(), event);
 }
 
 } // namespace RQ

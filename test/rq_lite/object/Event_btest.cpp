@@ -1,11 +1,14 @@
 // Events: class identities, the change and copy broadcasts (every attribute called, the
 // last non-zero result, attributes destroyed meanwhile skipped), the delete broadcast with
 // refusing handlers, the default unhandled change, the event texts and attribute texts,
-// and the entity's mutex held while the handlers run.
+// and the entity's mutex held while the handlers run. Of the split, transform and merge
+// broadcasts: no lock for an entity without attributes (split, transform), attributes
+// destroyed by an earlier handler skipped, and the texts of all four entity events.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +23,11 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/Event.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/object/ReplaceEvent.h"
+#include "rq/object/SplitEvent.h"
+#include "rq/object/TransformEvent.h"
+#include "rq/base/TransformMatrix.h"
 
 using namespace RQ;
 using RQTest::ProbeAttribute;
@@ -347,6 +355,131 @@ TEST(Event, DeletePendingIsSetWhileAnotherThreadMarksTheEntity)
   EXPECT_TRUE(pendingSeen.load());
   EXPECT_TRUE(entity->Inquire_DeletePending());
   EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST(Event, SplitAndTransformOfAnEntityWithoutAttributesDoNotLockIt)
+{
+  TransformMatrix const identity = TransformMatrix::Identity();
+  struct Case
+  {
+    char const* name;
+    Error (*broadcast)(Entity* entity, Entity* other, TransformMatrix const* matrix);
+  };
+  Case const cases[] = {
+    {"split", [](Entity* e, Entity* o, TransformMatrix const*) { return SplitEvent(e, o).Broadcast(); }},
+    {"transform",
+     [](Entity* e, Entity*, TransformMatrix const* m) { return TransformEvent(e, m).Broadcast(); }},
+  };
+  for (Case const& c : cases)
+  {
+    TestEntity* const entity = new TestEntity();
+    TestEntity* const other = new TestEntity();
+    ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+    bool finished = false;
+    Error result = Error::General_unknown;
+    std::thread broadcaster;
+    // The probe leaves the entity while this thread holds the entity's mutex (inside the
+    // change broadcast); another thread's broadcast on the now bare entity must not wait
+    // for that mutex.
+    probe->onChange = [&](ChangeEvent const*) {
+      probe->Transfer_Entity(other);
+      std::promise<Error> done;
+      std::future<Error> answer = done.get_future();
+      broadcaster = std::thread([&]() { done.set_value(c.broadcast(entity, other, &identity)); });
+      finished = answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+      if (finished)
+        result = answer.get();
+    };
+    EXPECT_EQ(ChangeEvent(entity).Broadcast(), Error::No_errors);
+    broadcaster.join();
+    EXPECT_TRUE(finished) << c.name;
+    EXPECT_EQ(result, Error::No_errors) << c.name;
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+    EXPECT_EQ(other->Delete(), Error::No_errors);
+  }
+}
+
+TEST(Event, SplitTransformAndMergeSkipAnAttributeThatAnEarlierHandlerDestroyed)
+{
+  TransformMatrix const identity = TransformMatrix::Identity();
+  struct Case
+  {
+    char const* name;
+    Error (*broadcast)(Entity* entity, Entity* other, TransformMatrix const* matrix);
+  };
+  Case const cases[] = {
+    {"split", [](Entity* e, Entity* o, TransformMatrix const*) { return SplitEvent(e, o).Broadcast(); }},
+    {"transform",
+     [](Entity* e, Entity*, TransformMatrix const* m) { return TransformEvent(e, m).Broadcast(); }},
+    {"merge", [](Entity* e, Entity* o, TransformMatrix const*) { return MergeEvent(e, o).Broadcast(); }},
+  };
+  for (Case const& c : cases)
+  {
+    TestEntity* const entity = new TestEntity();
+    TestEntity* const other = new TestEntity();
+    std::vector<std::string> calls;
+    ProbeAttribute* const first = ProbeAttribute::Create(entity);
+    ProbeAttribute* const second = ProbeAttribute::Create(entity);
+    ProbeAttribute* const third = ProbeAttribute::Create(entity);
+    auto const record = [&calls](char const* who) { calls.push_back(who); return Error(Error::No_errors); };
+    auto const deleteSecond = [&calls, second]() {
+      calls.push_back("first");
+      delete second;
+      return Error(Error::No_errors);
+    };
+    first->onSplit = [=](SplitEvent const*) { return deleteSecond(); };
+    first->onTransform = [=](TransformEvent const*) { return deleteSecond(); };
+    first->onMerge = [=](MergeEvent const*) { return deleteSecond(); };
+    second->onSplit = [=](SplitEvent const*) { record("second"); return Error(Error::Invalid_entity); };
+    second->onTransform = [=](TransformEvent const*) { record("second"); return Error(Error::Invalid_entity); };
+    second->onMerge = [=](MergeEvent const*) { record("second"); return Error(Error::Invalid_entity); };
+    third->onSplit = [=](SplitEvent const*) { return record("third"); };
+    third->onTransform = [=](TransformEvent const*) { return record("third"); };
+    third->onMerge = [=](MergeEvent const*) { return record("third"); };
+    EXPECT_EQ(c.broadcast(entity, other, &identity), Error::No_errors) << c.name;
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"})) << c.name;
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+    EXPECT_EQ(other->Delete(), Error::No_errors);
+  }
+}
+
+TEST(Event, EntityEventTexts)
+{
+  TestEntity* const a = new TestEntity();
+  TestEntity* const b = new TestMajorEntity();
+  std::string const pa = Address(a);
+  std::string const pb = Address(b);
+  TransformMatrix const identity = TransformMatrix::Identity();
+  SplitEvent flaggedSplit(a, b);
+  flaggedSplit.Assign_Unhandled();
+  TransformEvent flaggedTransform(a, &identity);
+  flaggedTransform.Assign_Unhandled();
+  std::string const pair = pa + "/" + pb + " (Test Entity/Test Major Entity)\n";
+  struct Case
+  {
+    CharString text;
+    std::string expected;
+  };
+  Case const cases[] = {
+    {SplitEvent(a, b).ToCharString(), "Event:\tSPLIT:  Entities " + pair},
+    {flaggedSplit.ToCharString(), "Event:\tUNHANDLED SPLIT:  Entities " + pair},
+    {MergeEvent(a, b).ToCharString(), "Event:\tMERGE:  Entities " + pair},
+    {TransformEvent(a, &identity).ToCharString(), "Event:\tTRANSFORM:  Entity " + pa + " (Test Entity)\n"},
+    {flaggedTransform.ToCharString(), "Event:\tUNHANDLED TRANSFORM:  Entity " + pa + " (Test Entity)\n"},
+    {ReplaceEvent(a, b).ToCharString(), "Event:\tREPLACE:  Entities " + pair},
+    {ReplaceEvent(a, b, true).ToCharString(), "Event:\tDERIVED REPLACE:  Entities " + pair},
+  };
+  for (Case const& c : cases)
+    EXPECT_EQ(c.text, c.expected.c_str()) << c.expected;
+  EXPECT_EQ(SplitEvent(a, b).Inquire_NewEntity(), b);
+  EXPECT_EQ(MergeEvent(a, b).Inquire_DyingEntity(), b);
+  EXPECT_EQ(TransformEvent(a, &identity).Inquire_TransformMatrix(), &identity);
+  EXPECT_EQ(MergeEvent::Static_ClassID().Inquire_ParentClassID(), ChangeEvent::Static_ClassID());
+  EXPECT_EQ(ReplaceEvent::Static_ClassID().Inquire_ParentClassID(), Event::Static_ClassID());
+  EXPECT_STREQ(TransformEvent::Static_ClassID().Inquire_Description(), "TransformEvent");
+  EXPECT_STREQ(SplitEvent::Static_ClassID().Inquire_Description(), "SplitEvent");
+  EXPECT_EQ(a->Delete(), Error::No_errors);
+  EXPECT_EQ(b->Delete(), Error::No_errors);
 }
 
 } // namespace

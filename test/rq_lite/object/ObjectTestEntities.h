@@ -4,11 +4,17 @@
 // protected operations the tests reach through Test_ wrappers. TestMajorEntity and
 // TestMinorEntity answer Is_Major as a model and as topology below the model do.
 // ProbeAttribute is an unshared attribute whose event reactions the test sets: a result
-// code, a side effect, and for deletion whether it takes itself off its entity.
+// code, a side effect, and for deletion whether it takes itself off its entity; its split,
+// merge, transform and replace reactions are the test's when set, else the defaults.
+// FollowingAttribute follows its entity through merges and replacements (the transfer and
+// swap reactions), from a registry the test makes. TestReferrer holds references of every
+// kind and records the events passed on to it.
 #ifndef TEST_RQ_LITE_OBJECT_OBJECTTESTENTITIES_H
 #define TEST_RQ_LITE_OBJECT_OBJECTTESTENTITIES_H
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "rq/base/Error.h"
 #include "rq/object/AttributeRegistry.h"
@@ -16,6 +22,15 @@
 #include "rq/object/CopyEvent.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/Entity.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityReference.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/object/ParentReference.h"
+#include "rq/object/PrivateSupportEntityReference.h"
+#include "rq/object/ReplaceEvent.h"
+#include "rq/object/SplitEvent.h"
+#include "rq/object/TransformEvent.h"
+#include "rq/object/WeaklyBindingParentReference.h"
 #include "rq/object/UnsharedAttribute.h"
 
 namespace RQTest
@@ -105,6 +120,11 @@ public:
 
   char const* Inquire_Description() const override { return "Probe Attribute"; }
   bool Inquire_Binding() const override { return binding; }
+  // The default merge reaction, whatever the event names.
+  RQ::Error Test_DefaultMerge(RQ::MergeEvent const* event)
+  {
+    return UnsharedAttribute::Handle_MergeEvent(event);
+  }
 
   // Reactions: each handler runs its side effect (when set) and returns its result. On a
   // delete event the probe deletes itself afterwards unless stayOnDelete is set.
@@ -116,6 +136,11 @@ public:
   std::function<void(RQ::ChangeEvent const*)> onChange;
   std::function<void(RQ::CopyEvent const*)> onCopy;
   std::function<void(RQ::DeleteEvent const*)> onDelete;
+  // When set, the reaction to the event kind (in place of the default).
+  std::function<RQ::Error(RQ::SplitEvent const*)> onSplit;
+  std::function<RQ::Error(RQ::MergeEvent const*)> onMerge;
+  std::function<RQ::Error(RQ::TransformEvent const*)> onTransform;
+  std::function<RQ::Error(RQ::ReplaceEvent const*)> onReplace;
   // Set when the probe is destroyed (may be null); run when it is destroyed (may be empty).
   bool* destroyed = nullptr;
   std::function<void()> onDestroy;
@@ -124,6 +149,67 @@ protected:
   RQ::Error Handle_ChangeEvent(RQ::ChangeEvent const* event) override;
   RQ::Error Handle_CopyEvent(RQ::CopyEvent const* event) override;
   RQ::Error Handle_DeleteEvent(RQ::DeleteEvent const* event) override;
+  RQ::Error Handle_SplitEvent(RQ::SplitEvent const* event) override;
+  RQ::Error Handle_MergeEvent(RQ::MergeEvent const* event) override;
+  RQ::Error Handle_TransformEvent(RQ::TransformEvent const* event) override;
+  RQ::Error Handle_ReplaceEvent(RQ::ReplaceEvent const* event) override;
+};
+
+class FollowingAttribute : public RQ::UnsharedAttribute
+{
+  RQ_DECLARE_CLASSID(FollowingAttribute)
+
+public:
+  // A registry of following attributes, one or several per entity (delete with Delete).
+  static RQ::AttributeRegistry* Create_Registry(bool multiple);
+  static FollowingAttribute* Create(RQ::Entity* carrier, RQ::AttributeRegistry* registry);
+
+  FollowingAttribute(RQ::AttributeRegistry* registry, RQ::Entity* carrier)
+    : UnsharedAttribute(registry, carrier)
+  {
+  }
+  char const* Inquire_Description() const override { return "Following Attribute"; }
+  RQ::Error Test_Merge(RQ::MergeEvent const* event) { return Handle_MergeEvent(event); }
+  RQ::Error Test_Replace(RQ::ReplaceEvent const* event) { return Handle_ReplaceEvent(event); }
+
+protected:
+  RQ::Error Handle_MergeEvent(RQ::MergeEvent const* event) override
+  {
+    return Handle_MergeEvent_Transfer(event);
+  }
+  RQ::Error Handle_ReplaceEvent(RQ::ReplaceEvent const* event) override
+  {
+    return Handle_ReplaceEvent_Swap(event);
+  }
+};
+
+// An entity holding one reference of each kind (all empty at first, owned by itself) and
+// recording, as "<kind> <event line>", every event passed on to it. Its delete reaction
+// accepts (0) when acceptDelete is set, else it is the default refusal.
+class TestReferrer : public TestEntity
+{
+  RQ_DECLARE_CLASSID(TestReferrer)
+
+public:
+  explicit TestReferrer(bool* destroyed = nullptr);
+  char const* Inquire_Description() const override { return "Test Referrer"; }
+
+  RQ::EntityReference<RQ::Entity> plain;
+  RQ::BindingEntityReference<RQ::Entity> binding;
+  RQ::ParentReference<RQ::Entity> parent;
+  RQ::WeaklyBindingParentReference<RQ::Entity> weak;
+  RQ::PrivateSupportEntityReference<RQ::Entity> support;
+
+  bool acceptDelete = false;
+  std::vector<std::string> heard;
+
+protected:
+  RQ::Error Handle_ChangeEvent(RQ::ChangeEvent const* event) override;
+  RQ::Error Handle_TransformEvent(RQ::TransformEvent const* event) override;
+  RQ::Error Handle_DeleteEvent(RQ::DeleteEvent const* event) override;
+  RQ::Error Handle_SplitEvent(RQ::SplitEvent const* event) override;
+  RQ::Error Handle_MergeEvent(RQ::MergeEvent const* event) override;
+  RQ::Error Handle_ReplaceEvent(RQ::ReplaceEvent const* event) override;
 };
 
 } // namespace RQTest

@@ -83,7 +83,11 @@ protected:
   Error Write_Native(NativeFileWriter* writer) const override;
   // 0: a change concerns no attribute by default.
   Error Handle_ChangeEvent(ChangeEvent const* event) override;
+  // The change reaction of the same event.
   Error Handle_TransformEvent(TransformEvent const* event) override;
+
+  // The attribute that a chain element stands for.
+  static Attribute* Represented(UnsharedAttribute* element);
 
 private:
   // The lookups on the chain that starts at `entity`'s attribute pointer. Passing an
@@ -95,8 +99,6 @@ private:
                                         EntityList<Attribute>* list, int* count);
   static void Entity_InquireByClassID_Attributes(Entity const* entity, ClassID classID,
                                                  EntityList<Attribute>* list, int* count);
-  // The attribute that a chain element stands for.
-  static Attribute* Represented(UnsharedAttribute* element);
   // The first element of the chain after `start` that belongs to the registry (any
   // element for a null registry), or that is in the class; null when none matches.
   static UnsharedAttribute* FindElement_InRegistry(Entity const* start,

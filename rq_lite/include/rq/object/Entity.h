@@ -54,6 +54,7 @@ class EntitySupportScanner;
 class EntityTransformer;
 class IntervalVector3D;
 class MergeEvent;
+class MutualEntityReferenceAttribute;
 class NativeFileWriter;
 class ReplaceEvent;
 class SplitEvent;
@@ -90,13 +91,17 @@ public:
   virtual Entity* Copy(bool share) const;
 
   Error Delete();
-  // Deletes the listed entities in an order that respects strongly binding children; on
-  // return the list holds the entities that are left. Attributes do not belong in the
-  // list: Delete removes an attribute at once.
+  // Deletes the listed entities in an order that respects strongly binding children: an
+  // entity whose children are all in the list goes after them, in a later pass. On return
+  // the list holds the entities that are left: when a pass deletes nothing, those still
+  // blocked, each logged with the child that blocks it, and Strongly_bound (2085).
+  // Entities deleted meanwhile as a side effect are not tried again. Attributes do not
+  // belong in the list: Delete removes an attribute at once.
   static Error Delete_Multiple(EntityList<Entity>* entities);
-  // True when no strongly binding child references this entity; *child receives the
-  // first one found, or null. (Child references are not part of the library yet: until
-  // then no entity has such a child.)
+  // True when no strongly binding child references this entity (through a parent
+  // reference, whose ChildReferenceAttribute sits on this entity); *child receives the
+  // first such child, or null. Weakly binding children, binding and plain references do
+  // not block deletion.
   bool Inquire_Deletable(Entity** child) const;
 
   // The database of a member, null for an attribute. (Databases are not part of the
@@ -153,7 +158,20 @@ protected:
   virtual Error Update_PostNativeRead();
   virtual Error Write_Native(NativeFileWriter* writer) const = 0;
 
-  // Default reactions to the events that the attributes of other entities relay here.
+  // Default reactions to the events that the attributes of other entities relay here
+  // (mutual references pass the events of the entity they reference on to the entity
+  // that holds the reference):
+  //   change: a change event of this entity, with the unhandled flag set, broadcast to
+  //     this entity's own attributes; its result;
+  //   transform, split: the change reaction of the same event;
+  //   merge: the change reaction, then the delete reaction for the entity merged away;
+  //     the delete reaction's result when non-zero, else the change reaction's;
+  //   copy: 0;
+  //   replace: 0 unless derived; a derived replacement is the change reaction to a change
+  //     event (flag clear) of the new entity (of this entity when there is none);
+  //   delete: refused: "INTERNAL ERROR:  Entity::Handle_DeleteEvent:  Parent Entity %p
+  //     (%s) still referenced by child Entity %p (%s)!" and Strongly_bound (2085). An
+  //     entity that can live on without the deleted one overrides it.
   virtual Error Handle_ChangeEvent(ChangeEvent const* event);
   virtual Error Handle_TransformEvent(TransformEvent const* event);
   virtual Error Handle_DeleteEvent(DeleteEvent const* event);
@@ -176,7 +194,8 @@ private:
   mutable Mutex mutex_;
 
   // The chain and mutex are the attributes' and the broadcasts' to use; marks are the
-  // sets', scans' and broadcasts'.
+  // sets', scans' and broadcasts'. Mutual references call the handlers of the entity that
+  // holds them.
   friend class Attribute;
   friend class UnsharedAttribute;
   friend class Event;
@@ -187,6 +206,7 @@ private:
   friend class SplitEvent;
   friend class TransformEvent;
   friend class ReplaceEvent;
+  friend class MutualEntityReferenceAttribute;
   template<class T>
   friend class EntitySet;
 };

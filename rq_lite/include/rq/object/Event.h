@@ -57,11 +57,25 @@ protected:
   Event(Event const& other) = default;
   Event& operator=(Event const& other) = default;
 
+  // The handler of one event kind, called on one attribute.
+  using Handler = Error (*)(Attribute* attribute, Event const* event);
+
   // The broadcast of change and copy events: 0 for an entity without attributes;
   // otherwise, under the entity's mutex, `handle` is called with this event for each
   // attribute of a snapshot of the entity's attributes that is still on the entity when
   // its turn comes. The last non-zero result, or 0.
-  Error Deliver_ToAttributes(Error (*handle)(Attribute* attribute, Event const* event)) const;
+  Error Deliver_ToAttributes(Handler handle) const;
+  // Calls `handle` with this event on each listed attribute that is still on the entity
+  // when its turn comes; the last non-zero result, or 0. The caller holds the entity's
+  // mutex.
+  Error Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attributes,
+                         Handler handle) const;
+  // Walking the list from its end, removes every attribute whose referencing entity is in
+  // the set (`inSet` true) or is not (`inSet` false): Attribute_References_EntitySet.
+  static void Remove_ReferencingEntitySet(EntityList<Attribute>* attributes,
+                                          EntitySet<Entity> const* set, bool inSet);
+  // True when the entity's chain is not empty, read without locking.
+  static bool Entity_Inquire_HasAttributes(Entity const* entity);
 
 private:
   Entity* entity_;

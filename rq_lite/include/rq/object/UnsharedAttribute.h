@@ -1,6 +1,9 @@
 // UnsharedAttribute: an attribute carried by exactly one entity, in whose attribute chain
-// it sits from its construction to its destruction (its first owner is the carrier).
-// Class name "UnsharedAttribute", parent Attribute; description "Unshared Attribute".
+// it sits from its construction to its destruction (its first owner is the carrier), apart
+// from the moment inside a transfer or a swap. Class name "UnsharedAttribute", parent
+// Attribute; description "Unshared Attribute". It is the base of every attribute that
+// hangs on one entity: dictionaries, caches, entity references, entity mappers and the
+// binding attributes.
 //
 // Construction enters the registry's ring (Attribute) and then appends the attribute at
 // the end of the carrier's chain, under the carrier's mutex, so a carrier lists its
@@ -9,10 +12,25 @@
 // Attribute not attached to entity!" when the chain does not hold it) before it leaves the
 // registry's ring.
 //
-// Events: a delete event deletes the attribute; a copy event leaves it alone (the copy
-// gets nothing).
+// Moving: Transfer_Entity moves the attribute to another entity (or to the end of its own
+// entity's chain), Swap_Entities trades the carriers of two attributes. Moving never
+// deletes an entity, even one it leaves unbound.
 //
-// Threads: chain changes hold the carrier's mutex, one entity at a time.
+// Events (the default reactions; a reaction that rejects an event because the attribute
+// sits on neither entity it names logs, as an error, its message followed by the event's
+// own line and returns Invalid_event, 2098):
+//   delete     the attribute deletes itself; 0;
+//   change, transform, split   0 (a split leaves the attribute on the entity that was
+//              split; the new piece gets nothing);
+//   copy, replace              0: the copy or the new entity gets nothing;
+//   merge      on the surviving entity, the change reaction; on the entity merged away,
+//              the delete reaction for that entity (the attribute deletes itself).
+// Subclasses whose attributes follow their entity through merges and replacements call
+// Handle_MergeEvent_Transfer and Handle_ReplaceEvent_Swap from their own handlers.
+//
+// Threads: each chain change holds the mutex of the entity whose chain it changes;
+// transfers and swaps hold one entity's mutex at a time, never two. The chain lookups take
+// no lock: callers hold the entity's mutex (the broadcasts do).
 #ifndef RQ_OBJECT_UNSHAREDATTRIBUTE_H
 #define RQ_OBJECT_UNSHAREDATTRIBUTE_H
 
@@ -20,6 +38,8 @@
 
 namespace RQ
 {
+
+class Event;
 
 class UnsharedAttribute : public Attribute
 {
@@ -33,12 +53,36 @@ public:
   char const* Inquire_Description() const override;
   UnsharedAttribute* Copy(bool share) const override;
 
+  // The chain that starts at `entity`'s attribute pointer, without locking. With no
+  // registry: its first element. Otherwise the first element of the registry, or a
+  // per-entity reference whose shared attribute belongs to it. `previous` (may be null)
+  // receives the link before the match: `entity` itself or the element in front. Passing
+  // an attribute as the entity searches the rest of its carrier's chain behind it. Null
+  // when nothing matches or the entity is null.
+  static UnsharedAttribute* Entity_Find_UnsharedInRegistry(Entity const* entity,
+                                                           AttributeRegistry const* registry,
+                                                           Entity** previous);
+  // The same search by class: the first element in the class, or a per-entity reference
+  // whose shared attribute is in it.
+  static UnsharedAttribute* Entity_Find_UnsharedInClassID(Entity const* entity,
+                                                          ClassID const& classID,
+                                                          Entity** previous);
+
   // Makes the entity the carrier and appends the attribute at the end of its chain; 0.
   // The attribute must be detached.
   Error Attach_Entity(Entity* entity);
   // Takes the attribute off the entity's chain and clears its carrier; 0. When the chain
   // does not hold it: the message above, Invalid_entity (2088) and nothing changed.
   Error Detach_Entity(Entity* entity);
+  // Detaches from the carrier as Detach_Entity does, then attaches to the entity (onto
+  // the carrier itself: to the end of its chain). The attach result when non-zero, else
+  // the detach result; the attribute ends on the entity even when the detach failed. The
+  // attribute must be attached.
+  Error Transfer_Entity(Entity* entity);
+  // With E1 this attribute's carrier and E2 the other's: detaches this from E1, the other
+  // from E2, then attaches this to E2 and the other to E1. The first non-zero of: the
+  // other's attach, this one's attach, the other's detach, this one's detach.
+  Error Swap_Entities(UnsharedAttribute* other);
 
   // The carrier (null while detached).
   Entity* Inquire_FirstEntity() const override;
@@ -46,15 +90,41 @@ public:
   void Inquire_Entities(EntityList<Entity>* entities) const override;
 
 protected:
-  // Deletes this attribute; 0.
   Error Handle_DeleteEvent(DeleteEvent const* event) override;
-  // 0.
+  Error Handle_SplitEvent(SplitEvent const* event) override;
+  Error Handle_MergeEvent(MergeEvent const* event) override;
   Error Handle_CopyEvent(CopyEvent const* event) override;
+  Error Handle_ReplaceEvent(ReplaceEvent const* event) override;
 
-private:
-  // Unlinks the attribute from the chain of `entity` under its mutex; false when the chain
-  // does not hold it (logged).
+  // Merge reaction of attributes that follow their entity: on the surviving entity, the
+  // change reaction; on the entity merged away, a transfer to the surviving entity when
+  // the registry allows several attributes per entity or the survivor has none of it,
+  // else the delete reaction for the entity merged away; on neither, rejected
+  // ("UnsharedAttribute::Handle_MergeEvent_Transfer").
+  Error Handle_MergeEvent_Transfer(MergeEvent const* event);
+  // Replace reaction of attributes that follow their entity: the attributes of the old
+  // and the new entity trade places. On the old entity: 0 when the registry allows one
+  // attribute per entity and the new entity has one (that one's handler swaps), else a
+  // transfer to the new entity. On the new entity: with one per entity and an attribute X
+  // of the registry on the old entity, a swap with X, else a transfer to the old entity.
+  // On neither, rejected ("UnsharedAttribute::Handle_ReplaceEvent").
+  Error Handle_ReplaceEvent_Swap(ReplaceEvent const* event);
+  // The replace reaction of the entity references: on the old entity a transfer to the
+  // new one, on the new entity a transfer to the old one; on neither, rejected with
+  // "INTERNAL ERROR:  <className>::Handle_ReplaceEvent:  Attribute %p (%s) not tied to
+  // Event!". The transfer's result otherwise.
+  Error Follow_ReplaceEvent(ReplaceEvent const* event, char const* className);
+
+  // Logs "INTERNAL ERROR:  <where>:  Attribute %p (%s) not tied to Event!\n" followed by
+  // the event's line as one error; Invalid_event (2098).
+  Error Reject_Event(char const* where, Event const* event) const;
+
+  // Unlinks the attribute from the chain of `entity` under its mutex and clears its
+  // carrier; false when the chain does not hold it (logged, nothing changed).
   bool Unlink(Entity* entity);
+  // After a failed unlink: forgets the carrier and the chain link (no chain holds the
+  // attribute).
+  void Forget_Carrier();
 };
 
 } // namespace RQ

@@ -1,0 +1,68 @@
+// MergeEvent: the broadcast to the attributes of the surviving and the dying entity, and
+// the event's text.
+#include "rq/object/MergeEvent.h"
+
+#include "rq/base/MutexLocker.h"
+#include "rq/object/Attribute.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(MergeEvent, ChangeEvent)
+
+Error MergeEvent::Broadcast() const
+{
+  Entity* const survivor = Inquire_Entity();
+  Entity* const dying = dyingEntity_;
+  MutexLocker survivorLock(&survivor->mutex_);
+  MutexLocker dyingLock(&dying->mutex_);
+  EntityList<Attribute> attributes;
+  survivor->Inquire_Attributes(nullptr, &attributes, nullptr);
+  Attribute* attribute = dying->Inquire_FirstAttribute(nullptr);
+  if (attributes.IsEmpty() && !attribute)
+    return Error::No_errors;
+  dying->Set_DeletePending();
+
+  Error result;
+  for (int i = 0; i < attributes.Size(); i++)
+  {
+    Attribute* const listed = attributes[i];
+    // A handler may have destroyed a later attribute of the survivor.
+    if (!Entity_Inquire_ReferencesAttributePtr(survivor, listed))
+      continue;
+    Error const handled = static_cast<Entity*>(listed)->Handle_MergeEvent(this);
+    if (handled != Error::No_errors)
+      result = handled;
+  }
+  for (attribute = dying->Inquire_FirstAttribute(nullptr); attribute;)
+  {
+    Error const handled = static_cast<Entity*>(attribute)->Handle_MergeEvent(this);
+    if (handled != Error::No_errors)
+      result = handled;
+    Attribute* const next = dying->Inquire_FirstAttribute(nullptr);
+    if (next == attribute)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  MergeEvent::Broadcast:  %s (%p) on %s (%p) not deleted by "
+        "Handle_MergeEvent()!\n",
+        attribute->Inquire_Description(), static_cast<void*>(attribute),
+        dying->Inquire_Description(), static_cast<void*>(dying)));
+      return Error::Unhandled_event;
+    }
+    attribute = next;
+  }
+  return result;
+}
+
+CharString MergeEvent::ToCharString() const
+{
+  Entity const* const entity = Inquire_Entity();
+  return CharString::Sprintf("Event:\t%sMERGE:  Entities %p/%p (%s/%s)\n",
+                             Inquire_Unhandled() ? "UNHANDLED " : "",
+                             static_cast<void const*>(entity), static_cast<void const*>(dyingEntity_),
+                             entity->Inquire_Description(), dyingEntity_->Inquire_Description());
+}
+
+} // namespace RQ
