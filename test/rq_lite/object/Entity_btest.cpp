@@ -1,14 +1,16 @@
 // Entity: deletion with and without attributes, refused deletion and the delete-pending
-// flag, Delete_Multiple's handles, marker bits of two sets, binding, database membership
-// outside any database, the attribute printout, the default reactions and the messages of
-// destruction and assignment.
+// flag, Delete_Multiple's handles and its passes over strongly binding children, marker
+// bits of two sets, binding, database membership outside any database, the attribute
+// printout, the default reactions and the messages of destruction and assignment.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/Attribute.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySet.h"
@@ -196,6 +198,52 @@ TEST(Entity, DeleteMultipleHandsBackAnEntityWhoseDeletionFailed)
   staying->stayOnDelete = false;
   EXPECT_EQ(a->Delete(), Error::No_errors);
   EXPECT_TRUE(goneA);
+}
+
+TEST(Entity, DeleteMultipleOfParentAndChildDeletesTheChildFirst)
+{
+  bool parentGone = false;
+  bool childGone = false;
+  TestEntity* const parent = new TestEntity(&parentGone);
+  RQTest::TestReferrer* const child = new RQTest::TestReferrer(&childGone);
+  child->parent = parent;
+  // Something else binds the parent too, so that it waits for the second pass.
+  BindingEntityReference<Entity> keeper(parent);
+  keeper.Inquire_Observer()->Assign_NonDestructive(true);
+  std::vector<std::string> order;
+  parent->beforeInternalDelete = [&](TestEntity*) { order.push_back("parent"); };
+  child->beforeInternalDelete = [&](TestEntity*) { order.push_back("child"); };
+  EntityList<Entity> list;
+  list.Append(parent);
+  list.Append(child);
+  EXPECT_EQ(Entity::Delete_Multiple(&list), Error::No_errors);
+  EXPECT_TRUE(parentGone);
+  EXPECT_TRUE(childGone);
+  EXPECT_EQ(order, (std::vector<std::string>{"child", "parent"}));
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(keeper.Get(), nullptr);
+}
+
+TEST(Entity, DeleteMultipleOfAParentAloneHandsItBackWith2085)
+{
+  RecordingErrorHandler log;
+  bool parentGone = false;
+  TestEntity* const parent = new TestEntity(&parentGone);
+  RQTest::TestReferrer* const child = new RQTest::TestReferrer();
+  child->parent = parent;
+  EntityList<Entity> list;
+  list.Append(parent);
+  EXPECT_EQ(Entity::Delete_Multiple(&list), Error::Strongly_bound);
+  EXPECT_FALSE(parentGone);
+  EXPECT_EQ(list, EntityList<Entity>(parent));
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"Entity::Delete_Multiple:  Entity " + Address(parent) +
+                                     " (Test Entity) still referenced by a strongly binding child " +
+                                     Address(child) + " (Test Referrer)!\n"});
+  // The handles are released: only the child's observer is left on the parent.
+  EXPECT_EQ(CountAttributes(parent), 1);
+  EXPECT_EQ(child->Delete(), Error::No_errors);
+  EXPECT_TRUE(parentGone);
 }
 
 TEST(Entity, BoundWhileABindingAttributeIsAttached)

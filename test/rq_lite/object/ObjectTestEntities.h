@@ -36,6 +36,20 @@
 namespace RQTest
 {
 
+// Calls an entity's (or attribute's) protected event handlers directly, as a broadcast
+// does, with any event: for the reactions to events that name neither of its entities.
+struct HandlerAccess : RQ::Entity
+{
+  static RQ::Error Replace(RQ::Entity* entity, RQ::ReplaceEvent const* event)
+  {
+    return (entity->*(&HandlerAccess::Handle_ReplaceEvent))(event);
+  }
+  static RQ::Error Merge(RQ::Entity* entity, RQ::MergeEvent const* event)
+  {
+    return (entity->*(&HandlerAccess::Handle_MergeEvent))(event);
+  }
+};
+
 class TestEntity : public RQ::Entity
 {
   RQ_DECLARE_CLASSID(TestEntity)

@@ -198,7 +198,9 @@ TEST(UnsharedAttribute, OnePerEntityAndMultipleRegistriesFollowMergesAndReplacem
     EXPECT_EQ(Event::Entity_Inquire_ReferencesAttributePtr(survivor, second), c.dyingOneKept)
       << c.name;
     if (first)
+    {
       EXPECT_EQ(Chain(survivor).front(), first) << c.name;
+    }
     EXPECT_EQ(survivor->Delete(), Error::No_errors);
     EXPECT_EQ(dying->Delete(), Error::No_errors);
     EXPECT_EQ(registry->Delete(), Error::No_errors);
