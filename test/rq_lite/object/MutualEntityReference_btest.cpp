@@ -449,4 +449,29 @@ TEST(MutualEntityReference, DefaultReactionsOfAnOwnerPassAnUnhandledChangeOn)
     EXPECT_EQ(e->Delete(), Error::No_errors);
 }
 
+TEST(MutualEntityReference, EveryKindBindsAndDroppingTheLastDeletesTheTarget)
+{
+  struct Case
+  {
+    char const* name;
+    void (*assign)(TestReferrer* holder, Entity* target);
+  };
+  Case const cases[] = {
+    {"parent", [](TestReferrer* h, Entity* t) { h->parent = t; }},
+    {"weakly binding parent", [](TestReferrer* h, Entity* t) { h->weak = t; }},
+    {"private support", [](TestReferrer* h, Entity* t) { h->support = t; }},
+  };
+  for (Case const& c : cases)
+  {
+    bool destroyed = false;
+    TestEntity* const target = new TestEntity(&destroyed);
+    TestReferrer* const holder = new TestReferrer();
+    c.assign(holder, target);
+    EXPECT_TRUE(target->Inquire_Bound()) << c.name;
+    c.assign(holder, nullptr);
+    EXPECT_TRUE(destroyed) << c.name;
+    EXPECT_EQ(holder->Delete(), Error::No_errors);
+  }
+}
+
 } // namespace
