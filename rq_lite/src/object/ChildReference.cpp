@@ -7,9 +7,11 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(ParentReferenceAttribute, MutualEntityReferenceAttribute)
 
-AttributeRegistrySingleton<ParentReferenceAttribute, true> ParentReferenceAttribute::singletonAttributeRegistry_;
+AttributeRegistrySingleton<ParentReferenceAttribute, true>
+  ParentReferenceAttribute::singletonAttributeRegistry_;
 
-ParentReferenceAttribute::ParentReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record)
+ParentReferenceAttribute::ParentReferenceAttribute(AttributeRegistry* registry, Entity* target,
+                                                   EntityReferenceData& record)
   : MutualEntityReferenceAttribute(registry, target, record)
 {
 }

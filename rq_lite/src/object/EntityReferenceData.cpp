@@ -11,7 +11,8 @@ void EntityReferenceData::Assign_EntityUID(unsigned long uid)
 {
   if (attribute_ || uid_)
   {
-    ErrorLogger::LogError("EntityReferenceData::Assign_EntityUID:  Reference must be NULL initially!\n");
+    ErrorLogger::LogError(
+      "EntityReferenceData::Assign_EntityUID:  Reference must be NULL initially!\n");
     return;
   }
   uid_ = uid;

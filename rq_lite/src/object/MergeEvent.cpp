@@ -59,10 +59,10 @@ Error MergeEvent::Broadcast() const
 CharString MergeEvent::ToCharString() const
 {
   Entity const* const entity = Inquire_Entity();
-  return CharString::Sprintf("Event:\t%sMERGE:  Entities %p/%p (%s/%s)\n",
-                             Inquire_Unhandled() ? "UNHANDLED " : "",
-                             static_cast<void const*>(entity), static_cast<void const*>(dyingEntity_),
-                             entity->Inquire_Description(), dyingEntity_->Inquire_Description());
+  return CharString::Sprintf(
+    "Event:\t%sMERGE:  Entities %p/%p (%s/%s)\n", Inquire_Unhandled() ? "UNHANDLED " : "",
+    static_cast<void const*>(entity), static_cast<void const*>(dyingEntity_),
+    entity->Inquire_Description(), dyingEntity_->Inquire_Description());
 }
 
 } // namespace RQ

@@ -6,9 +6,11 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(ChildReferenceAttribute, MutualEntityReferenceAttribute)
 
-AttributeRegistrySingleton<ChildReferenceAttribute, true> ChildReferenceAttribute::singletonAttributeRegistry_;
+AttributeRegistrySingleton<ChildReferenceAttribute, true>
+  ChildReferenceAttribute::singletonAttributeRegistry_;
 
-ChildReferenceAttribute::ChildReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record)
+ChildReferenceAttribute::ChildReferenceAttribute(AttributeRegistry* registry, Entity* target,
+                                                 EntityReferenceData& record)
   : MutualEntityReferenceAttribute(registry, target, record)
 {
 }

@@ -9,9 +9,11 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(PrivateSupportEntityReferenceAttribute, MutualEntityReferenceAttribute)
 
-AttributeRegistrySingleton<PrivateSupportEntityReferenceAttribute, true> PrivateSupportEntityReferenceAttribute::singletonAttributeRegistry_;
+AttributeRegistrySingleton<PrivateSupportEntityReferenceAttribute, true>
+  PrivateSupportEntityReferenceAttribute::singletonAttributeRegistry_;
 
-PrivateSupportEntityReferenceAttribute::PrivateSupportEntityReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record)
+PrivateSupportEntityReferenceAttribute::PrivateSupportEntityReferenceAttribute(
+  AttributeRegistry* registry, Entity* target, EntityReferenceData& record)
   : MutualEntityReferenceAttribute(registry, target, record)
 {
 }
@@ -23,7 +25,8 @@ char const* PrivateSupportEntityReferenceAttribute::Inquire_Description() const
   return "Private Support Entity Reference Attribute";
 }
 
-PrivateSupportEntityReferenceAttribute* PrivateSupportEntityReferenceAttribute::Copy(bool share) const
+PrivateSupportEntityReferenceAttribute* PrivateSupportEntityReferenceAttribute::Copy(
+  bool share) const
 {
   return static_cast<PrivateSupportEntityReferenceAttribute*>(Entity::Copy(share));
 }

@@ -7,8 +7,7 @@
 namespace RQ
 {
 
-Entity* Entity_Inquire_FirstReferencingEntity(Entity const* entity,
-                                              ClassID const& attributeClassID,
+Entity* Entity_Inquire_FirstReferencingEntity(Entity const* entity, ClassID const& attributeClassID,
                                               ClassID const& ownerClassID)
 {
   EntityList<Attribute> observers;

@@ -16,8 +16,7 @@ class Entity;
 
 // The owner of the first observer on `entity`'s chain that is in `attributeClassID` and
 // whose owner is in `ownerClassID`, or null. The chain is read under the entity's mutex.
-Entity* Entity_Inquire_FirstReferencingEntity(Entity const* entity,
-                                              ClassID const& attributeClassID,
+Entity* Entity_Inquire_FirstReferencingEntity(Entity const* entity, ClassID const& attributeClassID,
                                               ClassID const& ownerClassID);
 
 } // namespace RQ

@@ -7,9 +7,11 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(WeaklyBindingChildReferenceAttribute, MutualEntityReferenceAttribute)
 
-AttributeRegistrySingleton<WeaklyBindingChildReferenceAttribute, true> WeaklyBindingChildReferenceAttribute::singletonAttributeRegistry_;
+AttributeRegistrySingleton<WeaklyBindingChildReferenceAttribute, true>
+  WeaklyBindingChildReferenceAttribute::singletonAttributeRegistry_;
 
-WeaklyBindingChildReferenceAttribute::WeaklyBindingChildReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record)
+WeaklyBindingChildReferenceAttribute::WeaklyBindingChildReferenceAttribute(
+  AttributeRegistry* registry, Entity* target, EntityReferenceData& record)
   : MutualEntityReferenceAttribute(registry, target, record)
 {
 }

@@ -37,10 +37,11 @@ TEST(EntityError, TextListsRelatedEntitiesAndTheCoordinate)
   TestEntity* const related = new TestMajorEntity();
   std::string const head = "\tEntity = " + Address(entity) +
                            " (Test Entity)\n\t\tEntity not valid for the specified function\n";
-  std::string const relatedLines = "\t\tRelated Entity #0 = " + Address(related) +
-                                   " (Test Major Entity)\n\t\tRelated Entity #1 = " +
-                                   Address(nullptr) + " ()\n";
-  std::string const unset = CharString::FromReal64(-DBL_MAX, CharString::Format_Default, 7).ConstData();
+  std::string const relatedLines =
+    "\t\tRelated Entity #0 = " + Address(related) +
+    " (Test Major Entity)\n\t\tRelated Entity #1 = " + Address(nullptr) + " ()\n";
+  std::string const unset =
+    CharString::FromReal64(-DBL_MAX, CharString::Format_Default, 7).ConstData();
   struct Case
   {
     char const* name;

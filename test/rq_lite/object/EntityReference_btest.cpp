@@ -126,8 +126,8 @@ TEST(EntityReference, ReplaceReactionsRejectAnEventNamingNeitherEntity)
   BindingEntityReference<Entity> binding(target);
   EntityReferenceSet<Entity> set;
   set.Insert(target);
-  Entity* const setMember = target->InquireByClassID_FirstAttribute(
-    EntityReferenceSetAttribute::Static_ClassID());
+  Entity* const setMember =
+    target->InquireByClassID_FirstAttribute(EntityReferenceSetAttribute::Static_ClassID());
   ReplaceEvent const replace(a, b);
   std::string const line = replace.ToCharString().ConstData();
   struct Case
@@ -148,9 +148,8 @@ TEST(EntityReference, ReplaceReactionsRejectAnEventNamingNeitherEntity)
     EXPECT_EQ(HandlerAccess::Replace(c.observer, &replace), Error::Invalid_event) << c.className;
     EXPECT_EQ(log.Texts("error"),
               std::vector<std::string>{std::string("INTERNAL ERROR:  ") + c.className +
-                                       "::Handle_ReplaceEvent:  Attribute " +
-                                       Address(c.observer) + " (" + c.description +
-                                       ") not tied to Event!\n" + line});
+                                       "::Handle_ReplaceEvent:  Attribute " + Address(c.observer) +
+                                       " (" + c.description + ") not tied to Event!\n" + line});
   }
   EXPECT_EQ(plain.Get(), target);
   EXPECT_EQ(binding.Get(), target);

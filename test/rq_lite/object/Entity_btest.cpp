@@ -236,10 +236,10 @@ TEST(Entity, DeleteMultipleOfAParentAloneHandsItBackWith2085)
   EXPECT_EQ(Entity::Delete_Multiple(&list), Error::Strongly_bound);
   EXPECT_FALSE(parentGone);
   EXPECT_EQ(list, EntityList<Entity>(parent));
-  EXPECT_EQ(log.Texts("error"),
-            std::vector<std::string>{"Entity::Delete_Multiple:  Entity " + Address(parent) +
-                                     " (Test Entity) still referenced by a strongly binding child " +
-                                     Address(child) + " (Test Referrer)!\n"});
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "Entity::Delete_Multiple:  Entity " + Address(parent) +
+                                  " (Test Entity) still referenced by a strongly binding child " +
+                                  Address(child) + " (Test Referrer)!\n"});
   // The handles are released: only the child's observer is left on the parent.
   EXPECT_EQ(CountAttributes(parent), 1);
   EXPECT_EQ(child->Delete(), Error::No_errors);

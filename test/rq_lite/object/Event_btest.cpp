@@ -366,7 +366,8 @@ TEST(Event, SplitAndTransformOfAnEntityWithoutAttributesDoNotLockIt)
     Error (*broadcast)(Entity* entity, Entity* other, TransformMatrix const* matrix);
   };
   Case const cases[] = {
-    {"split", [](Entity* e, Entity* o, TransformMatrix const*) { return SplitEvent(e, o).Broadcast(); }},
+    {"split",
+     [](Entity* e, Entity* o, TransformMatrix const*) { return SplitEvent(e, o).Broadcast(); }},
     {"transform",
      [](Entity* e, Entity*, TransformMatrix const* m) { return TransformEvent(e, m).Broadcast(); }},
   };
@@ -408,10 +409,12 @@ TEST(Event, SplitTransformAndMergeSkipAnAttributeThatAnEarlierHandlerDestroyed)
     Error (*broadcast)(Entity* entity, Entity* other, TransformMatrix const* matrix);
   };
   Case const cases[] = {
-    {"split", [](Entity* e, Entity* o, TransformMatrix const*) { return SplitEvent(e, o).Broadcast(); }},
+    {"split",
+     [](Entity* e, Entity* o, TransformMatrix const*) { return SplitEvent(e, o).Broadcast(); }},
     {"transform",
      [](Entity* e, Entity*, TransformMatrix const* m) { return TransformEvent(e, m).Broadcast(); }},
-    {"merge", [](Entity* e, Entity* o, TransformMatrix const*) { return MergeEvent(e, o).Broadcast(); }},
+    {"merge",
+     [](Entity* e, Entity* o, TransformMatrix const*) { return MergeEvent(e, o).Broadcast(); }},
   };
   for (Case const& c : cases)
   {
@@ -421,7 +424,10 @@ TEST(Event, SplitTransformAndMergeSkipAnAttributeThatAnEarlierHandlerDestroyed)
     ProbeAttribute* const first = ProbeAttribute::Create(entity);
     ProbeAttribute* const second = ProbeAttribute::Create(entity);
     ProbeAttribute* const third = ProbeAttribute::Create(entity);
-    auto const record = [&calls](char const* who) { calls.push_back(who); return Error(Error::No_errors); };
+    auto const record = [&calls](char const* who) {
+      calls.push_back(who);
+      return Error(Error::No_errors);
+    };
     auto const deleteSecond = [&calls, second]() {
       calls.push_back("first");
       delete second;
@@ -430,9 +436,18 @@ TEST(Event, SplitTransformAndMergeSkipAnAttributeThatAnEarlierHandlerDestroyed)
     first->onSplit = [=](SplitEvent const*) { return deleteSecond(); };
     first->onTransform = [=](TransformEvent const*) { return deleteSecond(); };
     first->onMerge = [=](MergeEvent const*) { return deleteSecond(); };
-    second->onSplit = [=](SplitEvent const*) { record("second"); return Error(Error::Invalid_entity); };
-    second->onTransform = [=](TransformEvent const*) { record("second"); return Error(Error::Invalid_entity); };
-    second->onMerge = [=](MergeEvent const*) { record("second"); return Error(Error::Invalid_entity); };
+    second->onSplit = [=](SplitEvent const*) {
+      record("second");
+      return Error(Error::Invalid_entity);
+    };
+    second->onTransform = [=](TransformEvent const*) {
+      record("second");
+      return Error(Error::Invalid_entity);
+    };
+    second->onMerge = [=](MergeEvent const*) {
+      record("second");
+      return Error(Error::Invalid_entity);
+    };
     third->onSplit = [=](SplitEvent const*) { return record("third"); };
     third->onTransform = [=](TransformEvent const*) { return record("third"); };
     third->onMerge = [=](MergeEvent const*) { return record("third"); };
@@ -464,8 +479,10 @@ TEST(Event, EntityEventTexts)
     {SplitEvent(a, b).ToCharString(), "Event:\tSPLIT:  Entities " + pair},
     {flaggedSplit.ToCharString(), "Event:\tUNHANDLED SPLIT:  Entities " + pair},
     {MergeEvent(a, b).ToCharString(), "Event:\tMERGE:  Entities " + pair},
-    {TransformEvent(a, &identity).ToCharString(), "Event:\tTRANSFORM:  Entity " + pa + " (Test Entity)\n"},
-    {flaggedTransform.ToCharString(), "Event:\tUNHANDLED TRANSFORM:  Entity " + pa + " (Test Entity)\n"},
+    {TransformEvent(a, &identity).ToCharString(),
+     "Event:\tTRANSFORM:  Entity " + pa + " (Test Entity)\n"},
+    {flaggedTransform.ToCharString(),
+     "Event:\tUNHANDLED TRANSFORM:  Entity " + pa + " (Test Entity)\n"},
     {ReplaceEvent(a, b).ToCharString(), "Event:\tREPLACE:  Entities " + pair},
     {ReplaceEvent(a, b, true).ToCharString(), "Event:\tDERIVED REPLACE:  Entities " + pair},
   };

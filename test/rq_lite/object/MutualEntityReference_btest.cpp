@@ -93,8 +93,8 @@ TEST(MutualEntityReference, ClassesDescriptionsAndBinding)
       << o.description;
   }
   EXPECT_EQ(Event::Entity_Attribute_ToCharString(target, observers[1].observer),
-            ("Entity " + Address(target) + " (Test Entity) - Attribute\n\tAtt = " +
-             Address(observers[1].observer) +
+            ("Entity " + Address(target) +
+             " (Test Entity) - Attribute\n\tAtt = " + Address(observers[1].observer) +
              " (Weakly Binding Child Reference Attribute), AttributeRegistry = " +
              Address(observers[1].observer->Inquire_AttributeRegistry()) +
              "\n\t\tshared = false, binding = true\n\t\tReferenced by Test Referrer (" +
@@ -148,10 +148,10 @@ TEST(MutualEntityReference, ChildReferenceRefusesTheParentsDeletionWith2085)
   EXPECT_FALSE(parent->Inquire_Deletable(&found));
   EXPECT_EQ(found, child);
   EXPECT_EQ(parent->Delete(), Error::Strongly_bound);
-  EXPECT_EQ(log.Texts("error"),
-            std::vector<std::string>{"Entity::Delete:  Entity " + Address(parent) +
-                                     " (Test Entity) still referenced by a strongly binding child " +
-                                     Address(child) + " (Test Referrer)!\n"});
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "Entity::Delete:  Entity " + Address(parent) +
+                                  " (Test Entity) still referenced by a strongly binding child " +
+                                  Address(child) + " (Test Referrer)!\n"});
   EXPECT_FALSE(parentDestroyed);
   EXPECT_EQ(child->parent.Get(), parent);
   EXPECT_TRUE(child->heard.empty());
@@ -186,8 +186,8 @@ TEST(MutualEntityReference, DeletingAReferencedEntityTellsWeakOwnersButNotPrivat
      Error::No_errors, true},
     {"weak child, holder refuses", [](TestReferrer* h, Entity* t) { h->weak = t; }, false,
      Error::Strongly_bound, true},
-    {"private support", [](TestReferrer* h, Entity* t) { h->support = t; }, false,
-     Error::No_errors, false},
+    {"private support", [](TestReferrer* h, Entity* t) { h->support = t; }, false, Error::No_errors,
+     false},
   };
   for (Case const& c : cases)
   {
@@ -203,8 +203,7 @@ TEST(MutualEntityReference, DeletingAReferencedEntityTellsWeakOwnersButNotPrivat
     EXPECT_EQ(holder->weak.Get(), nullptr) << c.name;
     EXPECT_EQ(holder->support.Get(), nullptr) << c.name;
     std::vector<std::string> const heard =
-      c.told ? std::vector<std::string>{"delete " + deleteLine}
-             : std::vector<std::string>{};
+      c.told ? std::vector<std::string>{"delete " + deleteLine} : std::vector<std::string>{};
     EXPECT_EQ(holder->heard, heard) << c.name;
     EXPECT_EQ(destroyed, c.expected == Error::No_errors) << c.name;
     if (c.expected != Error::No_errors)
@@ -251,7 +250,10 @@ TEST(MutualEntityReference, TransformSplitAndChangePassOnToReferencingEntities)
      {"transform " + Line(transform)},
      {"transform " + Line(transform)},
      {"transform " + Line(transform)}},
-    {"transform together", &transformedTogether, {}, {"transform " + Line(transform)},
+    {"transform together",
+     &transformedTogether,
+     {},
+     {"transform " + Line(transform)},
      {"transform " + Line(transform)}},
     {"change", &change, {"change " + Line(change)}, {"change " + Line(change)}, {}},
   };
@@ -301,7 +303,8 @@ TEST(MutualEntityReference, MergeAwayDeletesTheObserverAndTellsTheOwner)
   EXPECT_EQ(log.Texts("error"),
             std::vector<std::string>{
               "INTERNAL ERROR:  MutualEntityReferenceAttribute::Handle_MergeEvent:  Attribute " +
-              Address(observer) + " (Strongly Binding Child Reference Attribute) not tied to Event!\n" +
+              Address(observer) +
+              " (Strongly Binding Child Reference Attribute) not tied to Event!\n" +
               Line(unrelated)});
   for (Entity* e : {static_cast<Entity*>(onSurvivor), static_cast<Entity*>(onDying),
                     static_cast<Entity*>(a), static_cast<Entity*>(b)})
@@ -402,8 +405,8 @@ TEST(MutualEntityReference, DefaultReactionsOfAnOwnerPassAnUnhandledChangeOn)
   ProbeAttribute::Create(owner)->onChange = [&](ChangeEvent const* e) {
     heard.push_back(e->ToCharString().ConstData());
   };
-  std::string const unhandled = "Event:\tUNHANDLED CHANGE:  Entity " + Address(owner) +
-                                " (Test Entity)\n";
+  std::string const unhandled =
+    "Event:\tUNHANDLED CHANGE:  Entity " + Address(owner) + " (Test Entity)\n";
   // Bindings of their own, which stay put, keep both entities alive through the
   // replacements.
   ProbeAttribute::Create(target)->binding = true;
@@ -439,13 +442,14 @@ TEST(MutualEntityReference, DefaultReactionsOfAnOwnerPassAnUnhandledChangeOn)
     EXPECT_EQ(MergeEvent(other, target).Broadcast(), Error::Strongly_bound);
     EXPECT_EQ(heard, std::vector<std::string>{unhandled});
     EXPECT_EQ(log.Texts("error"),
-              std::vector<std::string>{"INTERNAL ERROR:  Entity::Handle_DeleteEvent:  Parent Entity " +
-                                       Address(target) + " (Test Entity) still referenced by child Entity " +
-                                       Address(owner) + " (Test Entity)!\n"});
+              std::vector<std::string>{
+                "INTERNAL ERROR:  Entity::Handle_DeleteEvent:  Parent Entity " + Address(target) +
+                " (Test Entity) still referenced by child Entity " + Address(owner) +
+                " (Test Entity)!\n"});
     EXPECT_EQ(reference.Get(), nullptr);
   }
-  for (Entity* e : {static_cast<Entity*>(target), static_cast<Entity*>(other),
-                    static_cast<Entity*>(owner)})
+  for (Entity* e :
+       {static_cast<Entity*>(target), static_cast<Entity*>(other), static_cast<Entity*>(owner)})
     EXPECT_EQ(e->Delete(), Error::No_errors);
 }
 

@@ -54,11 +54,11 @@ TEST(ReplaceEvent, AttributeDeletedByAnEarlierHandlerIsReportedAndSkipped)
   };
   EXPECT_EQ(ReplaceEvent(oldEntity, newEntity).Broadcast(), Error::Invalid_entity);
   EXPECT_FALSE(victimCalled);
-  EXPECT_EQ(log.Texts("error"),
-            std::vector<std::string>{"INTERNAL ERROR:  ReplaceEvent::Broadcast:  Was about to process "
-                                     "Attribute (" +
-                                     Address(victim) + ") that no longer exists on Test Entity (" +
-                                     Address(newEntity) + ")!\n"});
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "INTERNAL ERROR:  ReplaceEvent::Broadcast:  Was about to process "
+                                  "Attribute (" +
+                                  Address(victim) + ") that no longer exists on Test Entity (" +
+                                  Address(newEntity) + ")!\n"});
   EXPECT_EQ(oldEntity->Delete(), Error::No_errors);
   EXPECT_EQ(newEntity->Delete(), Error::No_errors);
 }

@@ -62,9 +62,8 @@ TEST(UnsharedAttribute, FindInRegistryAndInClassGiveThePreviousLink)
   EXPECT_EQ(UnsharedAttribute::Entity_Find_UnsharedInClassID(
               entity, UnsharedAttribute::Static_ClassID(), nullptr),
             a);
-  EXPECT_EQ(UnsharedAttribute::Entity_Find_UnsharedInClassID(nullptr,
-                                                             UnsharedAttribute::Static_ClassID(),
-                                                             nullptr),
+  EXPECT_EQ(UnsharedAttribute::Entity_Find_UnsharedInClassID(
+              nullptr, UnsharedAttribute::Static_ClassID(), nullptr),
             nullptr);
   EXPECT_EQ(entity->Delete(), Error::No_errors);
   EXPECT_EQ(following->Delete(), Error::No_errors);
@@ -190,7 +189,8 @@ TEST(UnsharedAttribute, OnePerEntityAndMultipleRegistriesFollowMergesAndReplacem
     AttributeRegistry* const registry = FollowingAttribute::Create_Registry(c.multiple);
     TestEntity* const survivor = new TestEntity();
     TestEntity* const dying = new TestEntity();
-    FollowingAttribute* const first = c.onFirst ? FollowingAttribute::Create(survivor, registry) : nullptr;
+    FollowingAttribute* const first =
+      c.onFirst ? FollowingAttribute::Create(survivor, registry) : nullptr;
     FollowingAttribute* const second = FollowingAttribute::Create(dying, registry);
     EXPECT_EQ(MergeEvent(survivor, dying).Broadcast(), Error::No_errors) << c.name;
     EXPECT_EQ(static_cast<int>(Chain(survivor).size()), c.mergedOnSurvivor) << c.name;
@@ -234,9 +234,9 @@ TEST(UnsharedAttribute, ReplaceSwapTradesOnePerEntityAttributesAndMovesALoneOne)
   EXPECT_EQ(ReplaceEvent(oldEntity, newEntity).Broadcast(), Error::No_errors);
   EXPECT_EQ(Chain(oldEntity), (std::vector<Attribute*>{x, m2}));
   EXPECT_EQ(Chain(newEntity), (std::vector<Attribute*>{m1, y}));
-  for (Entity* e : {static_cast<Entity*>(oldEntity), static_cast<Entity*>(newEntity),
-                    static_cast<Entity*>(bare), static_cast<Entity*>(single),
-                    static_cast<Entity*>(multiple)})
+  for (Entity* e :
+       {static_cast<Entity*>(oldEntity), static_cast<Entity*>(newEntity),
+        static_cast<Entity*>(bare), static_cast<Entity*>(single), static_cast<Entity*>(multiple)})
     EXPECT_EQ(e->Delete(), Error::No_errors);
 }
 

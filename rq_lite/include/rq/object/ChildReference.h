@@ -25,7 +25,8 @@ public:
   static AttributeRegistrySingleton<ParentReferenceAttribute, true> singletonAttributeRegistry_;
 
   // The mutual observer's construction.
-  ParentReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record);
+  ParentReferenceAttribute(AttributeRegistry* registry, Entity* target,
+                           EntityReferenceData& record);
   ~ParentReferenceAttribute() override;
 
   char const* Inquire_Description() const override;

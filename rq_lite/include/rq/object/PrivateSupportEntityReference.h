@@ -25,10 +25,12 @@ class PrivateSupportEntityReferenceAttribute : public MutualEntityReferenceAttri
   RQ_DECLARE_CLASSID(PrivateSupportEntityReferenceAttribute)
 
 public:
-  static AttributeRegistrySingleton<PrivateSupportEntityReferenceAttribute, true> singletonAttributeRegistry_;
+  static AttributeRegistrySingleton<PrivateSupportEntityReferenceAttribute, true>
+    singletonAttributeRegistry_;
 
   // The mutual observer's construction.
-  PrivateSupportEntityReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record);
+  PrivateSupportEntityReferenceAttribute(AttributeRegistry* registry, Entity* target,
+                                         EntityReferenceData& record);
   ~PrivateSupportEntityReferenceAttribute() override;
 
   char const* Inquire_Description() const override;
@@ -42,7 +44,8 @@ protected:
 };
 
 template<class T>
-using PrivateSupportEntityReference = MutualEntityReference<PrivateSupportEntityReferenceAttribute, T>;
+using PrivateSupportEntityReference =
+  MutualEntityReference<PrivateSupportEntityReferenceAttribute, T>;
 
 } // namespace RQ
 

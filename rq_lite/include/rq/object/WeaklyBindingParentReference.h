@@ -23,10 +23,12 @@ class WeaklyBindingChildReferenceAttribute : public MutualEntityReferenceAttribu
   RQ_DECLARE_CLASSID(WeaklyBindingChildReferenceAttribute)
 
 public:
-  static AttributeRegistrySingleton<WeaklyBindingChildReferenceAttribute, true> singletonAttributeRegistry_;
+  static AttributeRegistrySingleton<WeaklyBindingChildReferenceAttribute, true>
+    singletonAttributeRegistry_;
 
   // The mutual observer's construction.
-  WeaklyBindingChildReferenceAttribute(AttributeRegistry* registry, Entity* target, EntityReferenceData& record);
+  WeaklyBindingChildReferenceAttribute(AttributeRegistry* registry, Entity* target,
+                                       EntityReferenceData& record);
   ~WeaklyBindingChildReferenceAttribute() override;
 
   char const* Inquire_Description() const override;
