@@ -1,11 +1,12 @@
 // Entity references: the plain reference (deleting the target empties it), assignment
 // (same target, another target, null), copies of handles, the replace reaction of the
 // plain, binding and set observers (both ways, and the rejection), UIDs in records, and
-// reference sets.
+// reference sets; threads referring to one target at once.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ObjectTestEntities.h"
@@ -209,6 +210,30 @@ TEST(EntityReferenceSet, InsertOfOneEntityTwiceAnswersTrueThenFalse)
   EXPECT_EQ(a->Delete(), Error::No_errors);
   EXPECT_EQ(c->Delete(), Error::No_errors);
   EXPECT_EQ(survivor->Delete(), Error::No_errors);
+}
+
+TEST(EntityReference, ThreadsSetAndDropReferencesToOneTarget)
+{
+  bool destroyed = false;
+  TestEntity* const target = new TestEntity(&destroyed);
+  BindingEntityReference<Entity> keeper(target);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; t++)
+    threads.emplace_back([target]() {
+      for (int i = 0; i < 500; i++)
+      {
+        EntityReference<Entity> plain(target);
+        BindingEntityReference<Entity> binding;
+        binding = target;
+        binding = nullptr;
+      }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  EXPECT_FALSE(destroyed);
+  EXPECT_EQ(CountAttributes(target), 1);
+  keeper = nullptr;
+  EXPECT_TRUE(destroyed);
 }
 
 } // namespace
