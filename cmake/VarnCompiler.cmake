@@ -35,6 +35,22 @@ if(VARN_SANITIZE)
   # unloaded library's globals still point to would otherwise count as leaked, and the
   # leak checker could no longer name the code that allocated it.
   add_compile_definitions(VARN_SANITIZED)
+  # The sanitized build is there to check the code, not to be fast: instrumented code
+  # compiles about half again as fast at -O1 as at the release level, and twice as fast
+  # again without optimisation. The framework's numerics (src/), which run most of the
+  # suite's time and take half as long again at -O1, keep -O2 (the top-level list of
+  # folders sets it).
+  set(VARN_SANITIZE_OPTIMIZE -O1 CACHE STRING "Optimisation level of a sanitized build")
+  set(VARN_SANITIZE_NUMERICS_OPTIMIZE -O2 CACHE STRING "Optimisation level of src/ in a sanitized build")
+  foreach(lang C CXX)
+    foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)
+      string(REGEX REPLACE "(^| )-O[0-9sgz]*" "" CMAKE_${lang}_FLAGS_${cfg} "${CMAKE_${lang}_FLAGS_${cfg}}")
+    endforeach()
+  endforeach()
+  add_compile_options(${VARN_SANITIZE_OPTIMIZE})
+  # The test programs' own code (GoogleTest's macros, tables of cases, small fixtures) runs
+  # little and compiles most: it is built without optimisation (varn_test).
+  set(VARN_SANITIZE_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation level of the test programs in a sanitized build")
   if(VARN_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
     add_link_options(-fno-sanitize-recover=undefined)

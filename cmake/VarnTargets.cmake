@@ -51,24 +51,40 @@ function(varn_udp_plugin name)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
 endfunction()
 
-# Time limit of one test case, in seconds: a deadlock fails instead of hanging CI.
-set(VARN_TEST_TIMEOUT 300 CACHE STRING "Time limit of one test case, in seconds")
+# Time limit of one test case, in seconds: a deadlock fails instead of hanging CI. The
+# sanitizers slow the heaviest cases (the sample wing's analysis, the blade build, the
+# mutation tests of the model readers) to minutes on a loaded machine, so a sanitized
+# build allows four times as long.
+if(VARN_SANITIZE)
+  set(timeout_default 1200)
+else()
+  set(timeout_default 300)
+endif()
+set(VARN_TEST_TIMEOUT ${timeout_default} CACHE STRING "Time limit of one test case, in seconds")
 
-# varn_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>])
+# varn_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>] [COST <n>])
 # Every GoogleTest case becomes its own ctest test, found when ctest runs (so building
-# never runs a test program).
+# never runs a test program). COST, about the seconds of the program's slowest case in a
+# sanitized build, makes ctest start its cases first: a run without the times of an
+# earlier one (a fresh clone, as in CI) then does not end on a few long cases alone.
 function(varn_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${VARN_TEST_TIMEOUT})
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(VARN_SANITIZE)
+    target_compile_options(${name} PRIVATE ${VARN_SANITIZE_TEST_OPTIMIZE})
+  endif()
   gtest_discover_tests(${name}
     EXTRA_ARGS --gtest_color=no
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()

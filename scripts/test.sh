@@ -7,6 +7,9 @@
 # undefined behaviour fails its test. Leaks that lie wholly inside third-party libraries
 # are suppressed by scripts/lsan.supp (each entry says why).
 #
+# Either run fails when the tests left a file in the checkout or changed one there (what
+# `git status` shows after the run and did not before it).
+#
 # VARN_JOBS sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,14 +26,36 @@ done
 bash scripts/install-deps.sh
 
 jobs=${VARN_JOBS:-$(nproc 2>/dev/null || echo 4)}
+
+# What git reports changed or new in the checkout (nothing outside a git checkout).
+checkout_state() {
+  if git -C "$root" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    git -C "$root" status --porcelain
+  fi
+}
+
+# Runs every test in the build tree $1. Tests write only into temporary folders of their
+# own: a file that the run adds to the checkout or changes there fails it, by name.
+run_tests() {
+  local before after status=0
+  before=$(checkout_state)
+  (cd "$1" && ctest --output-on-failure --parallel "$jobs") || status=$?
+  after=$(checkout_state)
+  if [ "$before" != "$after" ]; then
+    echo "test.sh: the tests changed the checkout (git status before and after):" >&2
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    [ "$status" -ne 0 ] || status=1
+  fi
+  return "$status"
+}
+
 if [ "$sanitize" -eq 0 ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
   cmake --build build --parallel "$jobs"
   # The tests run side by side on every core: OpenBLAS's worker threads would only
   # compete with them (and spin while they wait). One BLAS thread per test.
   export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
-  cd build
-  ctest --output-on-failure --parallel "$jobs"
+  run_tests build
   exit 0
 fi
 
@@ -46,5 +71,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export PYTHONMALLOC=malloc
 export OPENBLAS_NUM_THREADS=1
-cd build-sanitize
-ctest --output-on-failure --parallel "$jobs"
+run_tests build-sanitize

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk.h"
-#include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
+#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk_LIP.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
 #include "Field/output_Tecplot/output_Tecplot_LIP.h"
@@ -29,18 +28,10 @@
 namespace VARN
 {
 
-typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<double>> LIPPDE;
-typedef AlgebraicEquationSet_CG_Potential_Pelk<LIPPDE, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<Real>,
-                                               AlgEqSetTraits_Sparse, XField3D_Wake>
-  LIPEquationSet;
 typedef SLA::PETScSolver<DLA::MatrixD<SLA::SparseMatrix_CRS<double>>> LIPLinearSolver;
 typedef DLA::VectorD<SLA::SparseVector<double>> LIPSystemVector;
 
 typedef SurrealS<6> LIPS6;
-typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<LIPS6>> LIPPDE6;
-typedef SensitivityEquationSet_CG_Potential_Pelk<LIPPDE6, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<LIPS6>,
-                                                 XField3D_Wake>
-  LIPSensitivitySet;
 
 // Members in the order of their construction; the destructor releases the surface
 // quadrature, the solver, the equation set and the fields before the grid and the model.

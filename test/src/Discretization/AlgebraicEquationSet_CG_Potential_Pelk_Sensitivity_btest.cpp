@@ -17,7 +17,6 @@
 #include "Discretization/Galerkin/FunctionalBoundaryTrace_Galerkin.h"
 #include "Discretization/Galerkin/IntegrandBoundaryTrace_Functional_Galerkin.h"
 #include "Discretization/Galerkin/JacobianFunctionalBoundaryTrace_Galerkin.h"
-#include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "pde/FullPotential/OutputLIP3D.h"
 #include "src/Discretization/PotentialEquationSetTestFixture.h"
 #include "src/tools/ScratchFolder.h"
@@ -29,9 +28,7 @@ namespace
 {
 
 typedef SurrealS<6> S6;
-typedef SensitivityEquationSet_CG_Potential_Pelk<PDEND6, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<S6>,
-                                                 XField3D_Wake>
-  SensitivitySet;
+typedef LIPSensitivitySet SensitivitySet;
 typedef IntegrandBoundaryTrace<PDEND, NDVectorCategory<NDOutputLIP3DVector<PDEND>, OutputCategory::Functional>,
                                Galerkin>
   IntegrandOutput;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk.h"
+#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk_LIP.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "src/Discretization/DiscretizationCellTools.h"
 #include "src/Discretization/PotentialEquationSetTestGrid.h"
@@ -24,9 +24,7 @@ namespace VARNTest
 {
 
 typedef VARN::BCLinearizedIncompressiblePotential3DVector<VARN::Real> EqSetBCVector;
-typedef VARN::AlgebraicEquationSet_CG_Potential_Pelk<PDEND, VARN::BCNDConvertSpace, EqSetBCVector,
-                                                     VARN::AlgEqSetTraits_Sparse, VARN::XField3D_Wake>
-  EqSet;
+typedef VARN::LIPEquationSet EqSet;
 typedef VARN::DLA::VectorD<VARN::SLA::SparseVector<double>> SystemVector;
 typedef std::map<std::string, std::vector<int>> GroupMap;
 
