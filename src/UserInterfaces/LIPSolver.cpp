@@ -167,20 +167,19 @@ void LIPSolver::initSolver(const PyDict& caseDict)
   std::cout << "Total Degrees of Freedom : " << s.qfld->nDOF() << std::endl;
 
   // An exact LU factorisation, applied once per solve with no Krylov iterations: MUMPS
-  // under its PORD ordering where this PETSc has it (the least fill and the fastest
-  // factorisation of the orderings compared in bench/LIPOrdering_bench.cpp), else PETSc's
-  // own LU under nested dissection.
+  // where this PETSc has it, else PETSc's own LU, both under METIS's nested dissection
+  // (fewer factor entries and a faster factorisation than MUMPS's own orderings and
+  // PETSc's nested dissection at every size compared in bench/LIPOrdering_bench.cpp).
   PyDict solverDict;
   solverDict.fromJSON(std::string(R"({"RelativeTolerance": 1e-11, "AbsoluteTolerance": 1e-11, "MaxIterations": 900,
     "GMRES_Restart": 300, "Verbose": true, "computeSingularValues": false, "Timing": true, "ResidualHistoryFile": "",
     "PETScKSPPrefix": "lip_", "PETScOptions": "-lip_ksp_type preonly -lip_ksp_initial_guess_nonzero false )") +
 #ifdef PETSC_HAVE_MUMPS
-                      R"(-lip_pc_type lu -lip_pc_factor_mat_solver_type mumps -lip_mat_mumps_icntl_7 4",
-    "Preconditioner": {"Name": "DirectLU"}})"
+                      R"(-lip_pc_type lu -lip_pc_factor_mat_solver_type mumps",)"
 #else
-                      R"(-lip_pc_type lu", "Preconditioner": {"Name": "DirectLU", "Ordering": "NestedDissection"}})"
+                      R"(-lip_pc_type lu",)"
 #endif
-  );
+                      R"( "Preconditioner": {"Name": "DirectLU", "Ordering": "METIS"}})");
   SLA::PETScSolverParam::checkInputs(solverDict);
   s.solver = std::make_unique<LIPLinearSolver>(solverDict, *s.equationSet);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/VARNException.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
 
 namespace VARN
@@ -179,8 +180,10 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init_petsc()
 namespace
 {
 
-// PETSc's name of an incomplete-factorisation ordering; "mdf" is registered first.
-MatOrderingType iluOrdering(const std::string& ordering)
+// PETSc's name of a factorisation's ordering; "mdf" and the METIS orderings are registered
+// first. positions: the factorisation takes PETSc's row set as the pivot position of each
+// row (MUMPS), which a METIS ordering is then handed in.
+MatOrderingType factorOrdering(const std::string& ordering, bool positions)
 {
   const PreconditionerCommonParam::OrderingOptions& names = PreconditionerILUParam::params.Ordering;
   if (ordering == names.Natural)
@@ -195,6 +198,16 @@ MatOrderingType iluOrdering(const std::string& ordering)
   {
     VARN_PETSC_CHECK(MatOrderingRegister("mdf", PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::MatGetOrdering_MDF));
     return "mdf";
+  }
+  if (ordering == names.METIS)
+  {
+    if (positions)
+    {
+      VARN_PETSC_CHECK(MatOrderingRegister("metis_positions", MatGetOrdering_METISPositions));
+      return "metis_positions";
+    }
+    VARN_PETSC_CHECK(MatOrderingRegister("metis", MatGetOrdering_METIS));
+    return "metis";
   }
   VARN_DEVELOPER_EXCEPTION("Unknown ordering type for ILU preconditioner.");
 }
@@ -256,16 +269,22 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::setPreconditioner(KSP 
     // A thousand times the double precision epsilon.
     if (d.get(ilu.NonzeroDiagonal))
       VARN_PETSC_CHECK(PCFactorReorderForNonzeroDiagonal(pc, 2.220446049250313e-13));
-    VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, iluOrdering(d.get(ilu.Ordering))));
+    VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(ilu.Ordering), false)));
   }
   else if (name == "DirectLU")
   {
     VARN_PETSC_CHECK(PCSetType(pc, PCLU));
-    // PETSc's own choice (nested dissection) unless the dictionary names an ordering; it
-    // orders PETSc's own factorisation (external factorisations order for themselves).
+    // The factorisation's own choice (PETSc's: nested dissection) unless the dictionary
+    // names an ordering; a named one orders PETSc's own factorisation and MUMPS's (which
+    // takes it as its given ordering), other external factorisations order for themselves.
     const PreconditionerDirectLUParam& lu = PreconditionerDirectLUParam::params;
     if (d.has_key(lu.Ordering.name))
-      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, iluOrdering(d.get(lu.Ordering))));
+    {
+      MatSolverType solver = nullptr;
+      VARN_PETSC_CHECK(PCFactorGetMatSolverType(pc, &solver));
+      const bool positions = solver != nullptr && std::string(solver) == MATSOLVERMUMPS;
+      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(lu.Ordering), positions)));
+    }
   }
   else if (name == "None")
     VARN_PETSC_CHECK(PCSetType(pc, PCNONE));
