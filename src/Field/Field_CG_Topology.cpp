@@ -3,6 +3,7 @@
 #include "Field/Field_CG_Topology.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "tools/VARNException.h"
 
@@ -67,79 +68,63 @@ std::vector<int> canonicalFaceNodes(const TopologyTypes& topology, std::vector<i
 } // namespace
 
 // ---------------------------------------------------------------------------
+int
+Field_CG_NodeDOF::entryOf(int node) const
+{
+  const int native = local2nativeDOFmap_[node];
+  if (native < 0 || native >= static_cast<int>(entryOfNative_.size()) || entryOfNative_[native] < 0)
+    throw std::out_of_range("map::at");
+  return entryOfNative_[native];
+}
+
 void
 Field_CG_NodeDOF::insert_node(int node, int rank, int count)
 {
-  std::vector<NodeInfo*>& records = records_.entries;
-  if (node >= 0 && node < static_cast<int>(records.size()) && records[node] != nullptr)
+  const int native = local2nativeDOFmap_[node];
+  VARN_ASSERT_MSG(native >= 0, "grid node %d has the native number %d", node, native);
+  if (native >= static_cast<int>(entryOfNative_.size()))
+    entryOfNative_.resize(std::max<std::size_t>(native + 1, 2*entryOfNative_.size()), -1);
+  int& entry = entryOfNative_[native];
+  if (entry >= 0)
   {
-    records[node]->rankCount[rank] += count;
+    entries_[entry].rankCount[rank] += count;
     return;
   }
-  const int native = local2nativeDOFmap_[node];
-  auto found = nodes_.find(native);
-  if (found != nodes_.end())
-    found->second.rankCount[rank] += count;
-  else
-    found = nodes_.emplace(native, NodeInfo{node, {{rank, count}}, Unset, -1}).first;
-  if (node >= 0)
-  {
-    if (node >= static_cast<int>(records.size()))
-      records.resize(node + 1, nullptr);
-    records[node] = &found->second;
-  }
+  entry = static_cast<int>(entries_.size());
+  entries_.push_back(NodeInfo{node, {{rank, count}}, Unset, -1});
 }
-
-namespace
-{
-// The cached entry of a grid node, or find's, which is then cached.
-template<class Find>
-int cachedLookup(std::vector<int>& cache, int node, const Find& find)
-{
-  if (node >= 0 && node < static_cast<int>(cache.size()) && cache[node] >= 0)
-    return cache[node];
-  const int value = find();
-  if (node >= 0 && value >= 0)
-  {
-    if (node >= static_cast<int>(cache.size()))
-      cache.resize(node + 1, -1);
-    cache[node] = value;
-  }
-  return value;
-}
-} // namespace
 
 int
 Field_CG_NodeDOF::getLocalDOF(int node) const
 {
-  return cachedLookup(localCache_, node, [&] { return localDOFs_.at(local2nativeDOFmap_[node]); });
-}
-
-int
-Field_CG_NodeDOF::getNativeDOF(int node) const
-{
-  return cachedLookup(nativeCache_, node, [&] { return nodes_.at(local2nativeDOFmap_[node]).DOF; });
+  const int native = local2nativeDOFmap_[node];
+  if (native < 0 || native >= static_cast<int>(localDOFOfNative_.size()) || localDOFOfNative_[native] < 0)
+    throw std::out_of_range("map::at");
+  return localDOFOfNative_[native];
 }
 
 void
 Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 {
-  nativeCache_.clear();
-  for (auto& entry : nodes_)
-  {
-    entry.second.DOF = iDOF++;
-    entry.second.status = Possessed;
-  }
-  nDOF_ = static_cast<int>(nodes_.size());
+  for (int entry : entryOfNative_)
+    if (entry >= 0)
+    {
+      entries_[entry].DOF = iDOF++;
+      entries_[entry].status = Possessed;
+    }
+  nDOF_ = static_cast<int>(entries_.size());
 }
 
 void
 Field_CG_NodeDOF::numberLocalDOFs(int status, int& iDOF)
 {
-  localCache_.clear();
-  for (const auto& entry : nodes_)
-    if (entry.second.status == status)
-      localDOFs_[entry.first] = iDOF++;
+  localDOFOfNative_.resize(entryOfNative_.size(), -1);
+  for (std::size_t native = 0; native < entryOfNative_.size(); native++)
+  {
+    const int entry = entryOfNative_[native];
+    if (entry >= 0 && entries_[entry].status == status)
+      localDOFOfNative_[native] = iDOF++;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,8 @@
 //   a map of their own). Lookups come after both passes.
 // - Keys: a node by its native number; an edge or face by UniqueElem of its native node
 //   numbers (any node order finds the same entry); a cell by its ID. Node arguments are
-//   grid node DOF indices, translated through the grid's local-to-native map; cell
+//   grid node DOF indices, translated through the grid's local-to-native map (a node
+//   record refuses a native number below 0: "grid node %d has the native number %d"); cell
 //   arguments are (element, cell group), translated through the grid's cell IDs. The
 //   indices are the caller's precondition (a cell ID outside the lists raises
 //   std::out_of_range).
@@ -57,25 +58,6 @@ struct NodeInfo
   int DOF;                     // native DOF number, after the first pass
 };
 
-// A cache held by a record: moved with it, but a copy starts empty (it may point into
-// the record it was made for).
-template<class T>
-class RecordCache
-{
-public:
-  RecordCache() = default;
-  RecordCache(const RecordCache&) {}
-  RecordCache(RecordCache&&) noexcept = default;
-  RecordCache& operator=(const RecordCache&)
-  {
-    entries.clear();
-    return *this;
-  }
-  RecordCache& operator=(RecordCache&&) noexcept = default;
-
-  std::vector<T> entries;
-};
-
 struct EdgeInfo
 {
   int minNode; // the smaller native node number
@@ -115,24 +97,26 @@ public:
   void numberLocalDOFs(int status, int& iDOF);
   void mapNativeDOFs(int, int*) {}
 
-  const NodeInfo& getNode(int node) const { return nodes_.at(local2nativeDOFmap_[node]); }
+  const NodeInfo& getNode(int node) const { return entries_[entryOf(node)]; }
   int getLocalDOF(int node) const;
   // getNode(node).DOF.
-  int getNativeDOF(int node) const;
+  int getNativeDOF(int node) const { return getNode(node).DOF; }
   int nDOF() const { return nDOF_; }
-  int nEntries() const { return static_cast<int>(nodes_.size()); }
+  int nEntries() const { return static_cast<int>(entries_.size()); }
 
 private:
+  // The position in entries_ of the entry of grid node node's native node.
+  int entryOf(int node) const;
+
   std::shared_ptr<mpi::communicator> comm_;
   const int* local2nativeDOFmap_; // the grid's, not owned
-  std::map<int, NodeInfo> nodes_;
-  std::map<int, int> localDOFs_;
+  // The entries in the order they were made, and by native node number (native numbers
+  // are at least 0) the position of each in entries_ and its local DOF, -1 where there
+  // is none: a node is found in constant time and the entries are walked in key order.
+  std::vector<NodeInfo> entries_;
+  std::vector<int> entryOfNative_;
+  std::vector<int> localDOFOfNative_;
   int nDOF_ = 0;
-  // By grid node index, as they are met (every element meets each of its nodes): the
-  // record of the node (map entries stay where they are), and its local and native DOFs
-  // (-1 where not looked up yet, dropped by the numbering passes).
-  RecordCache<NodeInfo*> records_;
-  mutable std::vector<int> localCache_, nativeCache_;
 };
 
 class Field_CG_EdgeDOF
