@@ -227,7 +227,7 @@ void assembleZeroStateResidual(LIPSolver::State& s, const std::array<double, 6>&
   LIPSensitivitySet sensitivity(*s.xfld, qZero, *s.lgfld, pde6, 2, {0}, s.wakeGroups, bcDict, s.BCBoundaryGroups);
   auto r = std::make_unique<DLA::VectorD<SLA::SparseVector<LIPS6>>>(s.equationSet->equationVectorSize());
   *r = 0.0;
-  sensitivity.residual(*r);
+  sensitivity.zeroStateResidual(*r);
   s.zeroResidual = std::move(r);
   s.zeroResidualAt = p;
 }
