@@ -141,7 +141,26 @@ void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
 
 void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
 {
-  forEachElementRow(P.m(), [](int) {}, [&](int r, std::size_t, const int* cols) { P.scatterAdd(&r, 1, cols, ncol_); });
+  // Each row's columns once, in the order they are first met: a column's mark is the last
+  // row that took it. Columns outside the pattern go to the pattern as they are, for its
+  // refusal.
+  const int n = P.n();
+  std::vector<int> mark(std::max(n, 0), -1), fresh;
+  forEachElementRow(P.m(), [&](int) {}, [&](int r, std::size_t, const int* cols) {
+    fresh.clear();
+    for (int j = 0; j < ncol_; j++)
+    {
+      const int c = cols[j];
+      if (c < 0 || c >= n)
+        fresh.push_back(c);
+      else if (mark[c] != r)
+      {
+        mark[c] = r;
+        fresh.push_back(c);
+      }
+    }
+    P.scatterAdd(&r, 1, fresh.data(), (int)fresh.size());
+  });
 }
 
 } // namespace SLA
