@@ -68,13 +68,13 @@ std::vector<int> canonicalFaceNodes(const TopologyTypes& topology, std::vector<i
 } // namespace
 
 // ---------------------------------------------------------------------------
-int
-Field_CG_NodeDOF::entryOf(int node) const
+const Field_CG_NodeDOF::NativeNode&
+Field_CG_NodeDOF::byNative(int node) const
 {
   const int native = local2nativeDOFmap_[node];
-  if (native < 0 || native >= static_cast<int>(entryOfNative_.size()) || entryOfNative_[native] < 0)
+  if (native < 0 || native >= static_cast<int>(byNative_.size()) || byNative_[native].entry < 0)
     throw std::out_of_range("map::at");
-  return entryOfNative_[native];
+  return byNative_[native];
 }
 
 void
@@ -82,9 +82,9 @@ Field_CG_NodeDOF::insert_node(int node, int rank, int count)
 {
   const int native = local2nativeDOFmap_[node];
   VARN_ASSERT_MSG(native >= 0, "grid node %d has the native number %d", node, native);
-  if (native >= static_cast<int>(entryOfNative_.size()))
-    entryOfNative_.resize(std::max<std::size_t>(native + 1, 2*entryOfNative_.size()), -1);
-  int& entry = entryOfNative_[native];
+  if (native >= static_cast<int>(byNative_.size()))
+    byNative_.resize(std::max<std::size_t>(native + 1, 2*byNative_.size()));
+  int& entry = byNative_[native].entry;
   if (entry >= 0)
   {
     entries_[entry].rankCount[rank] += count;
@@ -97,20 +97,21 @@ Field_CG_NodeDOF::insert_node(int node, int rank, int count)
 int
 Field_CG_NodeDOF::getLocalDOF(int node) const
 {
-  const int native = local2nativeDOFmap_[node];
-  if (native < 0 || native >= static_cast<int>(localDOFOfNative_.size()) || localDOFOfNative_[native] < 0)
+  const int local = byNative(node).localDOF;
+  if (local < 0)
     throw std::out_of_range("map::at");
-  return localDOFOfNative_[native];
+  return local;
 }
 
 void
 Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 {
-  for (int entry : entryOfNative_)
-    if (entry >= 0)
+  for (NativeNode& n : byNative_)
+    if (n.entry >= 0)
     {
-      entries_[entry].DOF = iDOF++;
-      entries_[entry].status = Possessed;
+      n.nativeDOF = iDOF++;
+      entries_[n.entry].DOF = n.nativeDOF;
+      entries_[n.entry].status = Possessed;
     }
   nDOF_ = static_cast<int>(entries_.size());
 }
@@ -118,13 +119,9 @@ Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 void
 Field_CG_NodeDOF::numberLocalDOFs(int status, int& iDOF)
 {
-  localDOFOfNative_.resize(entryOfNative_.size(), -1);
-  for (std::size_t native = 0; native < entryOfNative_.size(); native++)
-  {
-    const int entry = entryOfNative_[native];
-    if (entry >= 0 && entries_[entry].status == status)
-      localDOFOfNative_[native] = iDOF++;
-  }
+  for (NativeNode& n : byNative_)
+    if (n.entry >= 0 && entries_[n.entry].status == status)
+      n.localDOF = iDOF++;
 }
 
 // ---------------------------------------------------------------------------

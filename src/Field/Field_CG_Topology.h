@@ -97,25 +97,33 @@ public:
   void numberLocalDOFs(int status, int& iDOF);
   void mapNativeDOFs(int, int*) {}
 
-  const NodeInfo& getNode(int node) const { return entries_[entryOf(node)]; }
+  const NodeInfo& getNode(int node) const { return entries_[byNative(node).entry]; }
   int getLocalDOF(int node) const;
   // getNode(node).DOF.
-  int getNativeDOF(int node) const { return getNode(node).DOF; }
+  int getNativeDOF(int node) const { return byNative(node).nativeDOF; }
   int nDOF() const { return nDOF_; }
   int nEntries() const { return static_cast<int>(entries_.size()); }
 
 private:
-  // The position in entries_ of the entry of grid node node's native node.
-  int entryOf(int node) const;
+  // What a native node number leads to: the position of its entry in entries_, its
+  // native and its local DOF (-1: none, or not numbered yet).
+  struct NativeNode
+  {
+    int entry = -1;
+    int nativeDOF = -1;
+    int localDOF = -1;
+  };
+  // Grid node node's, which must have an entry.
+  const NativeNode& byNative(int node) const;
 
   std::shared_ptr<mpi::communicator> comm_;
   const int* local2nativeDOFmap_; // the grid's, not owned
-  // The entries in the order they were made, and by native node number (native numbers
-  // are at least 0) the position of each in entries_ and its local DOF, -1 where there
-  // is none: a node is found in constant time and the entries are walked in key order.
+  // The entries in the order they were made, and what each native node number (at least
+  // 0) leads to: a node's entry and DOFs are found in one step, the entries walked in
+  // key order, and the numbers the elements look up are kept together, apart from the
+  // entries.
   std::vector<NodeInfo> entries_;
-  std::vector<int> entryOfNative_;
-  std::vector<int> localDOFOfNative_;
+  std::vector<NativeNode> byNative_;
   int nDOF_ = 0;
 };
 
