@@ -66,6 +66,20 @@ public:
   { getKind(Texts::Node, node.data(), static_cast<int>(node.size())); }
   void getEdgeGlobalMapping(int* edge, int nedge) const { getKind(Texts::Edge, edge, nedge); }
 
+  // Asks the memory system for the element's values in the array, ahead of a gather;
+  // changes nothing.
+  template<class T>
+  void prefetchValues(const T* DOF) const
+  {
+#if defined(__GNUC__)
+    const int* globals = globals_.data();
+    for (int local = 0; local < start_[NKind]; local++)
+      __builtin_prefetch(DOF + globals[local]);
+#else
+    (void)DOF;
+#endif
+  }
+
   // The header with the order, the counts the dimension shows and the signs, then a list
   // line per kind that has DOFs, at twice the indent. The rank is not written.
   void dump(int indentSize, std::ostream& out = std::cout) const
