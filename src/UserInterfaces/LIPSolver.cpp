@@ -4,6 +4,7 @@
 // solves.
 #include "UserInterfaces/LIPSolver.h"
 
+#include <array>
 #include <cmath>
 #include <iostream>
 
@@ -371,20 +372,27 @@ void LIPSolver::stabilityDerivatives(PyDict& result)
   const DLA::VectorD<SLA::SparseVector<LIPS6>>& rsd6 = *s.zeroResidual;
   const std::array<double, 3> seeds = LIPCoefficients::rateSeeds(s.ref);
 
-  // Total derivatives: dX/ds = partial X / partial s - psi^T dR/ds.
+  // Total derivatives: dX/ds = partial X / partial s - psi^T dR/ds. The 36 products
+  // psi_k^T dR/ds_p are summed in one pass over the entries, each in entry order.
+  std::array<std::array<double, 6>, 6> adjoint{};
+  for (int b = 0; b < rsd6.m(); b++)
+    for (int e = 0; e < rsd6[b].m(); e++)
+    {
+      const LIPS6& r = rsd6[b][e];
+      for (int k = 0; k < 6; k++)
+      {
+        const double psike = psi[k][b][e];
+        for (int p = 0; p < 6; p++)
+          adjoint[k][p] += psike * r.deriv(p);
+      }
+    }
   LIPIntegrals values;
   LIPIntegralDerivatives totals;
   for (int k = 0; k < 6; k++)
   {
     values[k] = integrals[k].value();
     for (int p = 0; p < 6; p++)
-    {
-      double adjoint = 0;
-      for (int b = 0; b < rsd6.m(); b++)
-        for (int e = 0; e < rsd6[b].m(); e++)
-          adjoint += psi[k][b][e] * rsd6[b][e].deriv(p);
-      totals[k][p] = integrals[k].deriv(p) - adjoint * (p < 3 ? 1.0 : seeds[p - 3]);
-    }
+      totals[k][p] = integrals[k].deriv(p) - adjoint[k][p] * (p < 3 ? 1.0 : seeds[p - 3]);
   }
   LIPCoefficients::derivativeCoefficients(result, s.fc, s.ref, values, totals);
 }
