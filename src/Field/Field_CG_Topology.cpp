@@ -104,6 +104,16 @@ Field_CG_NodeDOF::getLocalDOF(int node) const
 }
 
 void
+Field_CG_NodeDOF::getDOFs(int node, int& local, int& native) const
+{
+  const NativeNode& n = byNative(node);
+  if (n.localDOF < 0)
+    throw std::out_of_range("map::at");
+  local = n.localDOF;
+  native = n.nativeDOF;
+}
+
+void
 Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 {
   for (NativeNode& n : byNative_)

@@ -101,6 +101,8 @@ public:
   int getLocalDOF(int node) const;
   // getNode(node).DOF.
   int getNativeDOF(int node) const { return byNative(node).nativeDOF; }
+  // Both at once: getLocalDOF(node) into local, getNativeDOF(node) into native.
+  void getDOFs(int node, int& local, int& native) const;
   int nDOF() const { return nDOF_; }
   int nEntries() const { return static_cast<int>(entries_.size()); }
 

@@ -112,6 +112,11 @@ TEST(FieldCGTopology, RecordsNumberInKeyOrderAndShareRepeatedEntities)
   iDOF = 0;
   nodes.numberLocalDOFs(Possessed, iDOF);
   EXPECT_EQ(nodes.getLocalDOF(2), 1);
+  int local = -1, native = -1;
+  nodes.getDOFs(0, local, native);
+  EXPECT_EQ(local, 2);
+  EXPECT_EQ(native, 12);
+  EXPECT_THROW(nodes.getDOFs(3, local, native), std::out_of_range);
   EXPECT_THROW(nodes.getNode(3), std::out_of_range);
 
   Field_CG_EdgeDOF edges(grid, 3);
