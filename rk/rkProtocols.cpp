@@ -1,6 +1,6 @@
 // The server's protocol callbacks: HTTP service of the viewer page and its icon, the
-// binary graphics protocol and the text protocol, the Origin check of a WebSocket
-// handshake, the header dump and the log form of remote texts.
+// binary graphics protocol and the text protocol, the Host and Origin check of a
+// WebSocket handshake, the header dump and the log form of remote texts.
 #include "rkServerInternal.h"
 
 #include <algorithm>
@@ -35,24 +35,85 @@ std::string lowered(std::string text)
   return text;
 }
 
-// A handshake is accepted without an Origin (no browser page sent it) or when the
-// Origin's host and port are the Host the request was sent to.
-bool originMatchesHost(lws* wsi)
+// The host and port of a Host header or of an Origin after its scheme: the host as
+// written (an IPv6 address in its brackets) and the port, or defaultPort when none is
+// given.  False when the text is not of that form.
+bool splitAuthority(const std::string& text, int defaultPort, std::string& host, int& port)
 {
-  const std::string origin = lowered(header(wsi, WSI_TOKEN_ORIGIN));
-  if (origin.empty())
+  std::size_t end = 0;
+  if (!text.empty() && text[0] == '[')
+  {
+    end = text.find(']');
+    if (end == std::string::npos)
+      return false;
+    end++;
+  }
+  else
+    end = std::min(text.find(':'), text.size());
+  host = text.substr(0, end);
+  const std::string rest = text.substr(end);
+  if (host.empty())
+    return false;
+  if (rest.empty())
+  {
+    port = defaultPort;
     return true;
-  const std::string host = lowered(header(wsi, WSI_TOKEN_HOST));
-  std::string named = origin;
-  for (const char* scheme : {"http://", "https://"})
-    if (named.compare(0, std::strlen(scheme), scheme) == 0)
-    {
-      named.erase(0, std::strlen(scheme));
-      if (!named.empty() && named.back() == '/')
-        named.pop_back();
-      return !host.empty() && named == host;
-    }
+  }
+  if (rest[0] != ':' || rest.size() < 2 || rest.size() > 6)
+    return false;
+  port = 0;
+  for (std::size_t k = 1; k < rest.size(); k++)
+  {
+    if (!std::isdigit(static_cast<unsigned char>(rest[k])))
+      return false;
+    port = 10 * port + (rest[k] - '0');
+  }
+  return true;
+}
+
+// True when text names this machine's loopback with the server's port.
+bool isLoopback(const std::string& text, int defaultPort, int serverPort)
+{
+  std::string host;
+  int port = 0;
+  if (!splitAuthority(text, defaultPort, host, port) || port != serverPort)
+    return false;
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+// True when an Origin is a page of this server's loopback: "http://" or "https://",
+// then the loopback and the server's port, then at most a "/".
+bool isLoopbackOrigin(std::string origin, int serverPort)
+{
+  if (!origin.empty() && origin.back() == '/')
+    origin.pop_back();
+  struct Scheme
+  {
+    const char* prefix;
+    int port;
+  };
+  for (const Scheme& scheme : {Scheme{"http://", 80}, Scheme{"https://", 443}})
+  {
+    const std::size_t n = std::strlen(scheme.prefix);
+    if (origin.compare(0, n, scheme.prefix) == 0)
+      return isLoopback(origin.substr(n), scheme.port, serverPort);
+  }
   return false;
+}
+
+// A handshake is accepted when its Host is the server's loopback address and port (a
+// page from elsewhere, or one under a name rebound to this machine, names another
+// host), and, when it has an Origin (a browser page sent it), when that Origin is a
+// page of the server's loopback too.  Requests without an Origin come from programs
+// that are not browsers.
+bool handshakeIsLocal(lws* wsi)
+{
+  const int port = lws_get_vhost_listen_port(lws_get_vhost(wsi));
+  const std::string host = lowered(header(wsi, WSI_TOKEN_HOST));
+  if (!isLoopback(host, lws_is_ssl(wsi) ? 443 : 80, port))
+    return false;
+  const std::string origin = lowered(header(wsi, WSI_TOKEN_ORIGIN));
+  return origin.empty() || isLoopbackOrigin(origin, port);
 }
 
 // Header labels: the library's token names without their trailing colon and blanks.
@@ -68,7 +129,7 @@ std::string label(int token)
 int filterHandshake(lws* wsi)
 {
   rk_dumpHeaders(wsi);
-  if (originMatchesHost(wsi))
+  if (handshakeIsLocal(wsi))
     return 0;
   const std::string origin = header(wsi, WSI_TOKEN_ORIGIN);
   const std::string host = header(wsi, WSI_TOKEN_HOST);
@@ -95,15 +156,17 @@ int serveFile(lws* wsi, const char* uri)
   return 0;
 }
 
-void reportPeer(lws* wsi, void* user)
+// The peer of a new connection, by its numeric address: a reverse name lookup would
+// hold the server's thread for as long as the resolver takes to answer, or to give up,
+// and with it every other connection.
+void reportPeer(void* user)
 {
-  char name[128] = "", address[128] = "";
+  char address[128] = "";
   const auto* args = static_cast<const lws_filter_network_conn_args*>(user);
   if (args)
-    lws_get_peer_addresses(wsi, args->accept_fd, name, sizeof name, address, sizeof address);
-  std::fprintf(stderr, "Received network connect from %s (%s)\n",
-               rk::printable(name, strnlen(name, sizeof name)).c_str(),
-               rk::printable(address, strnlen(address, sizeof address)).c_str());
+    lws_get_peer_simple_fd(args->accept_fd, address, sizeof address);
+  const std::string peer = rk::printable(address, strnlen(address, sizeof address));
+  std::fprintf(stderr, "Received network connect from %s (%s)\n", peer.c_str(), peer.c_str());
 }
 
 int callback_http(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len)
@@ -115,7 +178,7 @@ int callback_http(lws* wsi, lws_callback_reasons reason, void* user, void* in, s
   case LWS_CALLBACK_HTTP_FILE_COMPLETION:
     return lws_http_transaction_completed(wsi) ? -1 : 0;
   case LWS_CALLBACK_FILTER_NETWORK_CONNECTION:
-    reportPeer(wsi, user);
+    reportPeer(user);
     return 0;
   case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
     if (Server* s = static_cast<Server*>(lws_context_user(lws_get_context(wsi))))

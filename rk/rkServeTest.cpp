@@ -1,7 +1,8 @@
 // rkServeTest: builds a small fixed scene (two coloured cubes, the cube's outline and
-// its corners as points), serves it on port 7681 of 127.0.0.1 and ends with status 0
-// when the browser's text connection closes.  Run it beside rk.html and favicon.ico and
-// open http://127.0.0.1:7681/ in a browser; closing the page ends the program.
+// its corners as points), serves it on port 7681 of the loopback (127.0.0.1, and ::1
+// where the machine has IPv6) and ends with status 0 when the browser's text
+// connection closes.  Run it beside rk.html and favicon.ico and open
+// http://127.0.0.1:7681/ in a browser; closing the page ends the program.
 #include "rkServer.h"
 
 #include <chrono>

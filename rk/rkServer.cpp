@@ -1,8 +1,13 @@
-// The server table and the server threads: starting a server in a slot, its thread
-// with the 50 ms cycle that packs every binary connection's share of the scene into
-// that connection's queue, the texts and drops that other threads queue for it, the
-// slot queries, and the end of every server.
+// The server table and the server threads: starting a server in a slot on its
+// listening sockets, its thread with the 50 ms cycle that packs every binary
+// connection's share of the scene into that connection's queue, the texts and drops
+// that other threads queue for it, the slot queries, and the end of every server.
 #include "rkServerInternal.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -116,24 +121,93 @@ void freeSlot(Server* s)
   s->status.store(-1);
 }
 
-lws_context* createLibraryContext(Server* s, int port, const char* iface, const char* cert,
-                                  const char* key, int options)
+// The loopback addresses a server on the default interface listens on.
+const char* const kLoopback4 = "127.0.0.1";
+const char* const kLoopback6 = "::1";
+
+bool isIPv4Address(const char* name)
+{
+  in_addr address;
+  return inet_pton(AF_INET, name, &address) == 1;
+}
+
+// True when this machine has an IPv6 loopback to listen on; some run without IPv6.
+bool hasIPv6Loopback()
+{
+  const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in6 address;
+  std::memset(&address, 0, sizeof address);
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
+// What every listening socket of one server shares.
+struct Listen
+{
+  const char* cert = nullptr;
+  const char* key = nullptr;
+  unsigned long long options = 0;
+};
+
+// One listening socket (a vhost of the library) on port and iface.  The library keeps
+// the iface pointer, so it points to text that outlives the server.  An IPv4 address
+// is bound on an IPv4 socket: the library would otherwise bind an IPv6 socket to the
+// unspecified address, that is to every interface.
+lws_vhost* listenOn(lws_context* library, const Listen& how, int port, const char* iface)
 {
   lws_context_creation_info info;
   std::memset(&info, 0, sizeof info);
   info.port = port;
-  info.iface = iface ? iface : "127.0.0.1";
+  info.iface = iface;
+  info.vhost_name = iface;
   info.protocols = rk::protocols();
   info.extensions = rk::extensions();
+  info.ssl_cert_filepath = how.cert;
+  info.ssl_private_key_filepath = how.key;
+  info.options = how.options;
+  if (iface && isIPv4Address(iface))
+    info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
+  return lws_create_vhost(library, &info);
+}
+
+// The library context of a server and its listening sockets: the named interface, or
+// the IPv4 loopback and, where the machine has one, the IPv6 loopback on the same port.
+lws_context* createLibraryContext(Server* s, int port, const char* iface, const char* cert,
+                                  const char* key, int options)
+{
   const bool tls = cert && key;
-  info.ssl_cert_filepath = tls ? cert : nullptr;
-  info.ssl_private_key_filepath = tls ? key : nullptr;
+  Listen how;
+  how.cert = tls ? cert : nullptr;
+  how.key = tls ? key : nullptr;
+  how.options = static_cast<unsigned long long>(options) |
+                (tls ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0);
+
+  lws_context_creation_info info;
+  std::memset(&info, 0, sizeof info);
+  info.port = CONTEXT_PORT_NO_LISTEN;
   info.gid = -1;
   info.uid = -1;
-  info.options = static_cast<unsigned long long>(options) |
-                 (tls ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0);
+  info.options = how.options | LWS_SERVER_OPTION_EXPLICIT_VHOSTS;
   info.user = s;
-  return lws_create_context(&info);
+  lws_context* library = lws_create_context(&info);
+  if (!library)
+    return nullptr;
+
+  lws_vhost* first = listenOn(library, how, port, iface ? s->iface.c_str() : kLoopback4);
+  bool listening = first != nullptr;
+  if (listening && !iface && hasIPv6Loopback())
+    listening = listenOn(library, how, lws_get_vhost_listen_port(first), kLoopback6) != nullptr;
+  if (!listening)
+  {
+    lws_context_destroy(library);
+    return nullptr;
+  }
+  return library;
 }
 
 // Hands work to the running server whose text connections include wsi; false when
@@ -248,6 +322,7 @@ int rk_openServer(int port, const char* iface, const char* certPath, const char*
   try
   {
     s->buffer.assign(RK_BUFLEN, 0);
+    s->iface = iface ? iface : "";
   }
   catch (...)
   {

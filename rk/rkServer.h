@@ -23,10 +23,16 @@
  *    thread: they queue the work and wake the server; texts for a connection that is no
  *    longer open are dropped.  The list of rk_uiClients is the server's own and stays
  *    valid until the next text connection opens or closes.
- *  - Safety: a server listens on 127.0.0.1 unless the caller names an interface, and
- *    refuses a WebSocket handshake whose Origin does not name its Host.  Remote texts
- *    that are logged (received texts, URIs, headers, peer names) lose their control
- *    characters and are printed with their length.
+ *  - Safety: a server listens on the loopback only, on 127.0.0.1 and (where the machine
+ *    has IPv6) ::1, unless the caller names an interface, which is then used as named.
+ *    It accepts a WebSocket handshake only when its Host is 127.0.0.1, localhost or
+ *    [::1] with the server's port, and, when the request has an Origin, only when the
+ *    Origin is "http://" or "https://" and such a host and port too; other handshakes
+ *    are refused with "refused WebSocket handshake: Origin <origin> is not Host
+ *    <host>" on standard error.  Peers are logged by their numeric address: no name
+ *    lookup holds up the server's thread.  Remote texts that are logged (received
+ *    texts, URIs, headers, peer addresses) lose their control characters and are
+ *    printed with their length.
  *  - Text frames carry the text and a terminating zero byte.  The textCallback gets the
  *    whole message as received (fragments joined, at most RK_MAX_TEXT bytes kept) with
  *    a zero byte after it that the length does not count.
@@ -46,9 +52,9 @@ extern "C" {
 /* Bytes of one received text message that are kept. */
 #define RK_MAX_TEXT (1 << 20)
 
-/* Starts a server on port and interface (NULL: 127.0.0.1), with
- * TLS when both paths are given, and the library options; the server takes over the
- * scene.  The slot index, or -1. */
+/* Starts a server on port and interface (NULL: the IPv4 and IPv6 loopbacks), with TLS
+ * when both paths are given, and the library options; the server takes over the
+ * scene.  The slot index, or -1 (also when a loopback's port is taken). */
 int rk_openServer(int port, const char *iface, const char *certPath, const char *keyPath,
                   int options, rkContext *context);
 /* 1 running, 0 stopping or free; -2 for an index outside the table. */

@@ -61,6 +61,7 @@ struct Server
   lws_context* lwsContext = nullptr;
   rkContext* context = nullptr;
   std::vector<unsigned char> buffer;
+  std::string iface; // the interface the application named; the library keeps its text
 
   bool accepting = false; // queued work may still be handed to this server
   std::thread thread;

@@ -10,6 +10,7 @@
 #                                              Alpha=8 or Tecplot=wing.dat
 #
 # The analysis directory is build/examples/wing/run (a Tecplot file is written there).
+# The host runs OpenBLAS on one thread unless OPENBLAS_NUM_THREADS is set.
 # VARN_JOBS sets the number of parallel build jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

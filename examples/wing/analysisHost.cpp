@@ -11,7 +11,8 @@
 // names the solution file the run writes into the analysis directory.
 //
 // The analysis directory (default ".") is made when missing. The module is looked for in
-// the directory named by ORVANT_MODULE_DIR, else in the build's module folder.
+// the directory named by ORVANT_MODULE_DIR, else in the build's module folder. The dense
+// algebra (OpenBLAS) runs on one thread unless OPENBLAS_NUM_THREADS says otherwise.
 //
 // Output: the framework's and the module's progress lines, then the table of the
 // module's outputs, one "name value" line each. Exit status 0 after a full run, 1 when
@@ -69,6 +70,11 @@ int main(int argc, char** argv)
   if (model.empty()) return usage();
   if (std::getenv("ORVANT_MODULE_DIR") == nullptr)
     setenv("ORVANT_MODULE_DIR", LIP_MODULE_DIR, 1);
+  // OpenBLAS comes with the module, which is loaded after this, and reads its thread count
+  // when it is loaded. Its default, a thread per core, makes the analysis slower (threads
+  // that wait for work in system time, bench/BLASThreads_bench.cpp); the user's setting
+  // stays.
+  setenv("OPENBLAS_NUM_THREADS", "1", 0);
 
   try
   {

@@ -322,10 +322,12 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
 
 /* ---- Model files ----------------------------------------------------------------- */
 
-/* Seconds a STEP, IGES or BREP file may take to read.  The environment variable
- * KV_READTIME, a positive number of seconds (fractions allowed), overrides it for the
- * calls made while it is set. */
+/* Seconds a STEP, IGES or BREP file may take to read, and the memory (MiB) its reader
+ * may take beyond what the caller has.  The environment variables KV_READTIME and
+ * KV_READMEMORY, positive numbers (fractions allowed), override them for the calls made
+ * while they are set. */
 #define KV_READTIME 300
+#define KV_READMEMORY 4096
 
 /* By extension: ".kvm" the layer's own format (topology, geometry and attributes),
  * ".step"/".stp", ".iges"/".igs", ".brep".  flags are reserved (pass 0).
@@ -333,18 +335,23 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
  *
  * KV_loadModel returns a status for every file, malformed ones included, and neither
  * crashes nor hangs its caller: KV_NOTFOUND (no such file), KV_NOLOAD (an unknown type, a
- * malformed file, a record or code the layer refuses, a reader stopped at its time limit),
- * KV_OCSEGFLT (OpenCASCADE faulted on the file), KV_MALLOC; *model is NULL after every
- * failure.  A ".kvm" file is read in the calling process: every size it gives is checked
+ * malformed file, a record or code the layer refuses, a STEP or IGES file of which the
+ * reader transferred only part: a root it could not transfer, or one transferred with
+ * failures; a reader stopped at its time limit), KV_OCSEGFLT (OpenCASCADE faulted on the
+ * file), KV_MALLOC (out of memory, or a reader stopped at its memory limit); *model is NULL
+ * after every failure.  A ".kvm" file is read in the calling process: every size it gives is checked
  * against what is left of the file before memory is taken for it, and a fault inside
  * OpenCASCADE while the call reads it is turned into KV_OCSEGFLT by OpenCASCADE's signal
  * handlers (set for the time of the read; a fault in another thread meanwhile goes to the
  * handler the process had).  STEP, IGES and BREP files are read in a child process (fork,
  * no exec), which also makes the bodies once, and hands the shapes back in OpenCASCADE's
- * binary form: a child that faults gives KV_OCSEGFLT, one still running at the time limit
- * (KV_READTIME) is killed and the read tried once more (a child forked while another thread
- * was inside OpenCASCADE can wait on a lock it inherited), then refused (KV_NOLOAD); every
- * child is reaped before the call returns. */
+ * binary form: a child that faults gives KV_OCSEGFLT; one still running at the time limit
+ * (KV_READTIME, for the whole call) is killed (KV_NOLOAD); one whose resident memory grows
+ * by more than KV_READMEMORY beyond what the caller had (Linux, where the system reports
+ * it) is killed (KV_MALLOC); one that uses no processor time for a while (a child forked
+ * while another thread was inside an allocator or OpenCASCADE can wait on a lock it
+ * inherited; Linux) is killed and the read tried once more within the same time limit.
+ * Every child is reaped before the call returns. */
 int KV_loadModel(kvo context, int flags, const char *name, kvo *model);
 int KV_saveModel(kvo model, const char *name);
 

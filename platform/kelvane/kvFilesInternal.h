@@ -46,17 +46,22 @@ enum class ForeignKind
   Brep
 };
 
-// Reads a STEP, IGES or BREP file in a child process that has readTimeLimit() seconds; roots
-// are the file's solids, shells, faces and wires (loose edges as one-edge wires), in file
-// order.  The child also makes the layer's bodies of the roots (in its own copy of the
-// context), so that the caller's making of them cannot fault or loop where the child's did
-// not.  KV_SUCCESS; KV_NOLOAD when the reader refuses the file, runs past the limit (the
-// child is killed) or cannot be started; KV_OCSEGFLT when the reader faults or the child
-// dies of a signal.  Reports each failure at output level 1.
+// Reads a STEP, IGES or BREP file in a child process, the whole call within readTimeLimit()
+// seconds and the child within readMemoryLimit() MiB of resident memory beyond what the
+// caller had; roots are the file's solids, shells, faces and wires (loose edges as one-edge
+// wires), in file order.  The child also makes the layer's bodies of the roots (in its own
+// copy of the context), so that the caller's making of them cannot fault or loop where the
+// child's did not.  KV_SUCCESS; KV_NOLOAD when the reader refuses the file, transfers only
+// part of it (a root it could not transfer, or one transferred with failures), runs past
+// the time limit (the child is killed) or cannot be started; KV_MALLOC when the child runs
+// past the memory limit (it is killed) or out of memory; KV_OCSEGFLT when the reader
+// faults or the child dies of a signal.  Reports each failure at output level 1.
 int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots);
 
 // KV_READTIME, or the positive number of seconds in the environment variable KV_READTIME.
 double readTimeLimit();
+// KV_READMEMORY, or the positive number of MiB in the environment variable KV_READMEMORY.
+double readMemoryLimit();
 
 // Keeps the exchange readers and writers quiet while the context's output level is 0.
 class QuietMessages

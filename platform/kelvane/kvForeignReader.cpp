@@ -1,14 +1,18 @@
-// Reading of STEP, IGES and BREP files in a child process with a time limit, so that a
-// reader that crashes or loops on a malformed file ends only the child.
+// Reading of STEP, IGES and BREP files in a child process with a time limit and a memory
+// limit, so that a reader that crashes, loops or takes all memory on a malformed file ends
+// only the child.
 //
 // The parent forks; the child (one thread, OpenCASCADE's fault handlers set) reads the file,
 // splits what it read into body roots and writes them to a pipe as one compound in
 // OpenCASCADE's binary B-rep form, after a header:
 //   "KVRD", int32 status, uint64 byte count, then the bytes (none unless the status is 0)
-// and leaves with _exit.  The parent reads the pipe until the message is complete, the child
-// has ended or the time limit has passed; at the limit it kills the child.  It always reaps
-// the child.  The message's length decides when it is complete, so a pipe end inherited by
-// another process cannot keep the parent waiting.
+// and leaves with _exit.  The parent reads the pipe until the message is complete or the
+// child has ended; it kills the child when the time limit has passed, when the child's
+// resident memory has grown by more than the memory limit beyond what the parent had at
+// the fork, or when the child has used no processor time for a while (it waits on a lock
+// it inherited: the read is then tried once more within the same time limit).  It always
+// reaps the child.  The message's length decides when it is complete, so a pipe end
+// inherited by another process cannot keep the parent waiting.
 #include "kvFilesInternal.h"
 
 #include <algorithm>
@@ -36,6 +40,7 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <OSD.hxx>
@@ -44,7 +49,10 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <Transfer_TransientProcess.hxx>
 #include <XSControl_Reader.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
 namespace kvl
 {
@@ -63,16 +71,24 @@ QuietMessages::~QuietMessages()
   if (active_) Message::DefaultMessenger()->ChangePrinters() = saved_;
 }
 
-double readTimeLimit()
+namespace
 {
-  if (const char* text = std::getenv("KV_READTIME"))
+// A positive number from the environment variable, at most most; else fallback.
+double positiveSetting(const char* variable, double most, double fallback)
+{
+  if (const char* text = std::getenv(variable))
   {
     char* end = nullptr;
-    double seconds = std::strtod(text, &end);
-    if (end != text && *end == '\0' && seconds > 0 && seconds <= 1e6) return seconds;
+    double value = std::strtod(text, &end);
+    if (end != text && *end == '\0' && value > 0 && value <= most) return value;
   }
-  return KV_READTIME;
+  return fallback;
 }
+}  // namespace
+
+double readTimeLimit() { return positiveSetting("KV_READTIME", 1e6, KV_READTIME); }
+
+double readMemoryLimit() { return positiveSetting("KV_READMEMORY", 1e9, KV_READMEMORY); }
 
 namespace
 {
@@ -94,11 +110,24 @@ const char* kindName(ForeignKind kind)
 
 // ---- the child --------------------------------------------------------------------------
 
-// Reads a STEP or IGES file and transfers its roots into one shape.
-bool readExchange(XSControl_Reader& reader, const char* name, TopoDS_Shape& shape)
+// Reads a STEP or IGES file and transfers its roots into one shape: false when the reader
+// refuses the file, fails on some of its entities (one it cannot read, a reference to one
+// that is not there) or does not transfer every root whole, so that no caller takes part of
+// a model for the whole of it.  Runs in the child, which reports why at output level 1.
+bool readExchange(const Context* ctx, XSControl_Reader& reader, const char* name, const char* kind,
+                  TopoDS_Shape& shape)
 {
   if (reader.ReadFile(name) != IFSelect_RetDone) return false;
-  reader.TransferRoots();
+  const int roots = reader.NbRootsForTransfer();
+  const int transferred = reader.TransferRoots();
+  const Handle(Transfer_TransientProcess)& process = reader.WS()->TransferReader()->TransientProcess();
+  const bool failures = !process.IsNull() && !process->CheckList(Standard_False).IsEmpty(Standard_True);
+  if (transferred < roots || failures)
+  {
+    report(ctx, " Kelvane: the %s reader transferred %d of the %d roots of %s%s", kind, transferred, roots, name,
+           failures ? ", with failures" : "");
+    return false;
+  }
   shape = reader.OneShape();
   return true;
 }
@@ -147,12 +176,12 @@ int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blo
   if (kind == ForeignKind::Step)
   {
     STEPControl_Reader reader;
-    read = readExchange(reader, name, shape);
+    read = readExchange(ctx, reader, name, kindName(kind), shape);
   }
   else if (kind == ForeignKind::Iges)
   {
     IGESControl_Reader reader;
-    read = readExchange(reader, name, shape);
+    read = readExchange(ctx, reader, name, kindName(kind), shape);
   }
   else
     read = BRepTools::Read(shape, name, BRep_Builder());
@@ -211,10 +240,19 @@ bool writeAll(int fd, const char* data, size_t n)
 
 // ---- the parent -------------------------------------------------------------------------
 
+// Why the parent stopped a child (None: it ended, or its message is complete).
+enum class Stop
+{
+  None,
+  Time,
+  Idle,
+  Memory
+};
+
 struct ChildOutcome
 {
   std::string message;
-  bool timedOut = false;
+  Stop stopped = Stop::None;
   bool reaped = false;  // waitStatus holds how the child ended
   int waitStatus = 0;
 };
@@ -225,6 +263,55 @@ bool messageComplete(const std::string& m)
   std::uint64_t size = 0;
   std::memcpy(&size, m.data() + sizeof(messageTag) + sizeof(std::int32_t), sizeof(size));
   return m.size() - headerBytes >= size;
+}
+
+// The resident memory of a process in bytes, or -1 where the system does not tell.
+long long residentBytes(pid_t pid)
+{
+#ifdef __linux__
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+  int fd = ::open(path, O_RDONLY);
+  if (fd < 0) return -1;
+  char text[128];
+  ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  long long pages = 0, resident = 0;
+  if (std::sscanf(text, "%lld %lld", &pages, &resident) != 2) return -1;
+  return resident * static_cast<long long>(::sysconf(_SC_PAGESIZE));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// The processor time a process has used, in clock ticks, or -1 where the system does not
+// tell.
+long long cpuTicks(pid_t pid)
+{
+#ifdef __linux__
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  int fd = ::open(path, O_RDONLY);
+  if (fd < 0) return -1;
+  char text[1024];
+  ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  // after the command name in parentheses: state, then fields 4 to 13, then utime and stime
+  const char* after = std::strrchr(text, ')');
+  if (after == nullptr) return -1;
+  unsigned long long utime = 0, stime = 0;
+  if (std::sscanf(after + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+    return -1;
+  return static_cast<long long>(utime + stime);
+#else
+  (void)pid;
+  return -1;
+#endif
 }
 
 // Non-blocking look at whether the child has ended; true once it is reaped (or reaped by
@@ -255,23 +342,54 @@ void drain(int fd, std::string& message)
   }
 }
 
-ChildOutcome watchChild(pid_t pid, int fd, Clock::time_point deadline)
+// What the parent holds the child to: the end of the time limit, the time it may go
+// without using the processor, and the resident memory it may reach (none when negative).
+struct ChildLimits
+{
+  Clock::time_point deadline;
+  Clock::duration idle;
+  long long memory = -1;
+};
+
+// How the child has used the processor: the ticks seen last and when they last grew.
+struct Activity
+{
+  long long ticks = -1;
+  Clock::time_point since = Clock::now();
+};
+
+// The reason to stop the child now, if any.
+Stop stopNow(pid_t pid, const ChildOutcome& out, const ChildLimits& limits, Activity& activity)
+{
+  const Clock::time_point now = Clock::now();
+  if (now >= limits.deadline) return Stop::Time;
+  if (limits.memory >= 0 && residentBytes(pid) > limits.memory) return Stop::Memory;
+  const long long ticks = cpuTicks(pid);
+  if (ticks != activity.ticks)
+  {
+    activity.ticks = ticks;
+    activity.since = now;
+  }
+  else if (ticks >= 0 && !messageComplete(out.message) && now - activity.since >= limits.idle)
+    return Stop::Idle;
+  return Stop::None;
+}
+
+ChildOutcome watchChild(pid_t pid, int fd, const ChildLimits& limits)
 {
   ChildOutcome out;
   char buf[65536];
   bool ended = false, eof = false;
+  Activity activity;
   while (!ended)
   {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-    {
-      out.timedOut = true;
-      break;
-    }
+    out.stopped = stopNow(pid, out, limits, activity);
+    if (out.stopped != Stop::None) break;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - Clock::now()).count();
     if (!eof && !messageComplete(out.message))
     {
       pollfd p{fd, POLLIN, 0};
-      int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 50)));
+      int r = ::poll(&p, 1, static_cast<int>(std::max<long long>(1, std::min<long long>(left, 20))));
       if (r > 0)
       {
         ssize_t n = ::read(fd, buf, sizeof(buf));
@@ -284,7 +402,7 @@ ChildOutcome watchChild(pid_t pid, int fd, Clock::time_point deadline)
       if (r < 0 && errno != EINTR) eof = true;
     }
     else
-      ::poll(nullptr, 0, static_cast<int>(std::min<long long>(left, 5)));
+      ::poll(nullptr, 0, static_cast<int>(std::max<long long>(1, std::min<long long>(left, 5))));
     ended = childEnded(pid, out);
     if (ended) drain(fd, out.message);
   }
@@ -340,31 +458,15 @@ int takeRoots(const ChildOutcome& out, std::vector<TopoDS_Shape>& roots)
 
 namespace
 {
-int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots,
-                    bool& timedOut);
-}
 
-int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots)
-{
-  // A child forked while another thread of the caller was inside the geometry library can
-  // wait for ever on a lock its copy of memory holds; such a wait does not repeat, so a
-  // child stopped at the limit is tried once more before the file is refused.
-  bool timedOut = false;
-  int status = readForeignOnce(ctx, name, kind, roots, timedOut);
-  if (timedOut)
-    status = readForeignOnce(ctx, name, kind, roots, timedOut);
-  return status;
-}
-
-namespace
-{
+// One reader child within the call's limits; stalled when it was stopped for using no
+// processor time.
 int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots,
-                    bool& timedOut)
+                    Clock::time_point deadline, double limit, bool& stalled)
 {
-  timedOut = false;
+  stalled = false;
   roots.clear();
   prepareReaders();
-  double limit = readTimeLimit();
   int fds[2];
   if (::pipe(fds) != 0)
   {
@@ -373,7 +475,14 @@ int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vecto
   }
   std::cout.flush();
   std::fflush(nullptr);
-  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+  // A reader works the processor all the time; one that waits on an inherited lock does not.
+  ChildLimits limits;
+  limits.deadline = deadline;
+  limits.idle = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(std::max(0.5, std::min(5.0, 0.25 * limit))));
+  const double memoryMiB = readMemoryLimit();
+  const long long base = residentBytes(::getpid());
+  if (base >= 0) limits.memory = base + static_cast<long long>(memoryMiB * 1048576.0);
   pid_t pid = forkReader();
   if (pid == 0)
   {
@@ -387,13 +496,22 @@ int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vecto
     report(ctx, " Kelvane: cannot start the %s reader for %s", kindName(kind), name);
     return KV_NOLOAD;
   }
-  ChildOutcome out = watchChild(pid, fds[0], deadline);
+  ChildOutcome out = watchChild(pid, fds[0], limits);
   ::close(fds[0]);
-  if (out.timedOut)
+  switch (out.stopped)
   {
-    timedOut = true;
-    report(ctx, " Kelvane: the %s reader was stopped after %g s on %s", kindName(kind), limit, name);
+  case Stop::Time:
+    report(ctx, " Kelvane: the %s reader was stopped at its time limit of %g s on %s", kindName(kind), limit, name);
     return KV_NOLOAD;
+  case Stop::Idle:
+    stalled = true;
+    report(ctx, " Kelvane: the %s reader stalled on %s", kindName(kind), name);
+    return KV_NOLOAD;
+  case Stop::Memory:
+    report(ctx, " Kelvane: the %s reader was stopped at its memory limit of %g MiB on %s", kindName(kind), memoryMiB,
+           name);
+    return KV_MALLOC;
+  case Stop::None: break;
   }
   int status = takeRoots(out, roots);
   if (status == KV_OCSEGFLT)
@@ -405,5 +523,20 @@ int readForeignOnce(Context* ctx, const char* name, ForeignKind kind, std::vecto
 }
 
 }  // namespace
+
+int readForeign(Context* ctx, const char* name, ForeignKind kind, std::vector<TopoDS_Shape>& roots)
+{
+  // One time limit for the whole call.  A child forked while another thread of the caller
+  // was inside an allocator or the geometry library can wait for ever on a lock its copy of
+  // memory holds; such a wait uses no processor time and does not repeat, so a child that
+  // stalls is stopped and the read tried once more in what is left of the limit.
+  const double limit = readTimeLimit();
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+  bool stalled = false;
+  int status = readForeignOnce(ctx, name, kind, roots, deadline, limit, stalled);
+  if (stalled && Clock::now() < deadline) status = readForeignOnce(ctx, name, kind, roots, deadline, limit, stalled);
+  return status;
+}
 
 }  // namespace kvl

@@ -128,6 +128,7 @@ struct Model : Object
 struct Context : Object
 {
   int outLevel = 1;
+  std::string failure;  // why the last tessellation of the context was refused (KV_lastFailure)
   bool closing = false;
   std::unordered_set<Object*> live;    // every object of the context but itself
   std::vector<kvObject*> tombstones;   // headers of ended objects, freed at close

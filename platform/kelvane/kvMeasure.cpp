@@ -23,6 +23,15 @@
 
 using namespace kvl;
 
+namespace
+{
+// Relative precision of the area and volume integrals. The fixed rule of the integrals
+// without one takes its points over a face's whole parameter range, too few for
+// B-spline faces of many spans (a blade skin's volume came out 1 to 2 % off); with a
+// precision each face's integral is refined until its error estimate meets it.
+const double integralPrecision = 1e-9;
+} // namespace
+
 extern "C" int KV_arcLength(kvo object, double t0, double t1, double* length)
 {
   int status;
@@ -99,7 +108,7 @@ extern "C" int KV_getArea(kvo object, const double* limits, double* area)
     return KV_NOTGEOM;
   }
   GProp_GProps props;
-  BRepGProp::SurfaceProperties(face, props);
+  BRepGProp::SurfaceProperties(face, props, integralPrecision);
   *area = std::fabs(props.Mass());
   return KV_SUCCESS;
   KV_GUARD_END(KV_GEOMERR)
@@ -130,13 +139,13 @@ extern "C" int KV_getMassProperties(kvo object, double* props)
   else
   {
     GProp_GProps surf;
-    BRepGProp::SurfaceProperties(s, surf);
+    BRepGProp::SurfaceProperties(s, surf, integralPrecision);
     props[1] = surf.Mass();
     g = surf;
     if (t->oclass() == KV_BODY && t->mtype() == KV_SOLIDBODY)
     {
       GProp_GProps vol;
-      BRepGProp::VolumeProperties(s, vol);
+      BRepGProp::VolumeProperties(s, vol, integralPrecision);
       props[0] = vol.Mass();
       g = vol;
     }

@@ -17,19 +17,32 @@
  *  - A face is triangulated in its parameter space, mapped linearly after the sizes its
  *    curvature asks for, so that triangles stretch along its flat directions (by up to
  *    16 times by the map).  A triangle with a side not on an edge longer than the length
- *    and than its sides on edges splits the longest such side (a side on an edge keeps
- *    the edge's steps); else one whose sag (distance of the surface, along its normal,
- *    from the centroid or from the middle of a side not on an edge) exceeds the limit
- *    adds its point of largest sag; else one whose corner normals turn more than the
- *    angle splits the side that turns most.
+ *    (and than the edge steps at its ends) splits the longest such side (a side on an
+ *    edge keeps the edge's steps); else one whose sag (distance of the surface, along its
+ *    normal, from the centroid or from the middle of a side not on an edge) exceeds the
+ *    limit adds its point of largest sag; else one over which the surface's normal turns
+ *    more than the angle (normals at its corners, side middles and centroid compared, so
+ *    that triangles across a seam or at a pole are held to it too; a triangle on an edge
+ *    to at least the turn of the edge's step) splits the side that turns most, or adds
+ *    its centroid.  A face whose refinement still asks for points after 40 passes gives
+ *    KV_RANGERR.
  *  - Steps and triangles smaller than the larger of 0.05 times the length and twice the
  *    sag (1e-3 of the edge or face size when both are 0) are not refined further for
  *    sag or angle.
- *  - An edge or a face gets at most 20000 points.  Limits that would take more give
- *    KV_RANGERR and no tessellation: an edge whose length needs more steps, or a face
- *    whose loop points and area need more points for the length limit, is refused
- *    before any face is meshed; a face whose refinement for the limits reaches the cap
- *    with triangles left to refine is refused when it does.
+ *  - Memory bounds: an edge or a face gets at most 2,000,000 points and a body's
+ *    tessellation 8,000,000 in all.  Meshing a face takes some 0.25 kB a point at its
+ *    peak and a tessellation keeps some 0.13 kB a point: a face at its cap takes about
+ *    0.5 GB while it is meshed (and some 20 s), a body at its cap about 1 GB.  Limits
+ *    that would take more give KV_RANGERR and no tessellation.  Before any point is made: an edge
+ *    whose length needs more steps, a face whose loop points and fewest interior points
+ *    need more (its area for the length limit; where it is curved both ways, its
+ *    curvature for the sag and the angle limits), and a body whose edges and faces do.
+ *    While meshing: a face whose refinement reaches the cap (or what the body's other
+ *    faces left of its cap) with triangles left to refine.  KV_lastFailure names the
+ *    edge or the face, the limit and the cap that refused it.
+ *  - A face whose loop points enclose no area in its parameter space (fewer than three,
+ *    as two edges of one step each give, or all on one line) cannot be triangulated: it
+ *    gives KV_DEGEN and no tessellation (KV_lastFailure names it).
  *  - A face carrying ".tParam" (3 reals) uses them in place of the body's parameters.
  *  - A face lists its loop points first, loop by loop (outer loop first), each loop in
  *    its traversal order starting at the start of its first edge; then its interior
@@ -63,6 +76,13 @@ extern "C" {
 /* ---- Tessellation ------------------------------------------------------------------ */
 
 int KV_makeTessBody(kvo body, const double *params, kvo *tess);
+/* Why the last KV_makeTessBody in the object's context failed, as a text that names the
+ * edge or the face (1-based in its body) and the limit or the cap at fault, for instance
+ * "face 3: refinement for the maximum sag 0.001 reached the 2000000 points a face may
+ * have"; empty after a success or a failure it does not explain (a handle, an
+ * OpenCASCADE failure).  The text belongs to the context and stays until its next
+ * KV_makeTessBody. */
+int KV_lastFailure(kvo object, const char **text);
 /* An empty open tessellation of a body (degenerate edges are already set). */
 int KV_initTessBody(kvo body, kvo *tess);
 /* eIndex, fIndex: 1-based body entity numbers.  xyz 3 reals per point, t one per

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include <gp_Pnt.hxx>
@@ -59,8 +60,10 @@ struct Tess : Object
   }
 };
 
-// Most points an edge or a face of a tessellation gets.
-constexpr std::size_t maxFacePoints = 20000;
+// Most points an edge or a face of a tessellation gets, and a body's tessellation in all:
+// the bounds of its memory (kvOperations.h).
+constexpr std::size_t maxFacePoints = 2000000;
+constexpr std::size_t maxBodyPoints = 8000000;
 
 // Refinement limits: the longest side, the largest sag and the largest turn.
 struct Limits
@@ -144,16 +147,26 @@ struct FaceLoops
 // The points of edge ei (1-based) of the tessellation's body, refined to the limits;
 // KV_RANGERR when that takes more than maxFacePoints.
 int discretiseEdge(Tess* tess, int ei, const Limits& lim);
-// KV_RANGERR when face fi (1-based), its edges discretised, cannot meet the length limit
-// within maxFacePoints: its loop points with the fewest interior points that triangles
-// of sides within the limit need to cover its area.
-int checkFaceSize(const Tess* tess, int fi, const Limits& lim);
+// KV_RANGERR, before any point is made, when the limits of the body's edges (one each) or
+// faces (one each, when faces is true) need more points than an edge, a face or the body
+// may have: the steps that the length asks of every edge, and for every face its loop
+// points and the fewest interior points that its area asks for the length, and its
+// curvature for the sag and the angle (kvTessSize.cpp).
+int checkBodySize(Tess* tess, const std::vector<Limits>& edgeLim, const std::vector<Limits>& faceLim, bool faces);
 // The loops of face fi (1-based) from the points of its edges; a degenerate edge is
 // stepped at most collapseStep apart in (u, v).  KV_TESSSTATE when an edge has no points.
 int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep);
-// Triangulates face fi (1-based) within the limits, its edges already discretised;
-// KV_RANGERR when the refinement reaches maxFacePoints with triangles left to refine.
-int triangulateFace(Tess* tess, int fi, const Limits& lim);
+// Triangulates face fi (1-based) within the limits, its edges already discretised, with
+// at most maxFacePoints points and at most bodyLeft of them inside the face; KV_RANGERR
+// when the refinement reaches either cap with triangles left to refine or ends its passes
+// short of the limits, KV_DEGEN when its loop points coincide or enclose no area.
+int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t bodyLeft);
+// Texts of the explanations of refusals (the context's failure): printf-formatted, a limit
+// of the face or edge ("the maximum sag 0.001"; which: 0 length, 1 sag, 2 angle), and a
+// face by its 1-based number in the body.
+std::string textOf(const char* fmt, ...);
+std::string limitText(const Limits& lim, int which);
+std::string faceText(const Tess* tess, int fi);
 // Appends a point to a face's points.
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index);
 // Completes a face from its points and triangles (0-based corners into its points): the

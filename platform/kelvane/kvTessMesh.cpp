@@ -12,14 +12,12 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <BSplSLib_Cache.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TopExp.hxx>
@@ -73,9 +71,11 @@ void bisect(const BRepAdaptor_Curve& c, double a, double b, const Limits& lim, d
     out.push_back(b);
 }
 
-// Parameters of an edge's points, end points included.
-int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
+// Parameters of an edge's points, end points included; a refusal explained in the
+// context's failure (ei: the edge's number).
+int edgeParameters(const Topo* edge, int ei, const Limits& lim, std::vector<double>& ts)
 {
+  std::string& why = edge->ctx->failure;
   const TopoDS_Edge& e = TopoDS::Edge(edge->shape);
   double t0, t1;
   BRep_Tool::Range(e, t0, t1);
@@ -88,7 +88,11 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
       double prev = t0;
       for (double v : a->reals)
       {
-        if (!(v > prev) || !(v < t1)) return KV_RANGERR;
+        if (!(v > prev) || !(v < t1))
+        {
+          why = textOf("edge %d: its \".tPos\" parameters do not increase inside its range", ei);
+          return KV_RANGERR;
+        }
         ts.push_back(v);
         prev = v;
       }
@@ -107,7 +111,12 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   {
     double length = GCPnts_AbscissaPoint::Length(c, t0, t1);
     double steps = std::ceil(length / lim.len - 1e-9);
-    if (!(steps < static_cast<double>(maxFacePoints))) return KV_RANGERR;
+    if (!(steps < static_cast<double>(maxFacePoints)))
+    {
+      why = textOf("edge %d: the maximum edge length %g needs %.0f points, above the %zu points an edge may have", ei,
+                   lim.len, steps + 1, maxFacePoints);
+      return KV_RANGERR;
+    }
     n = std::max(1, static_cast<int>(steps));
   }
   if (closed) n = std::max(n, 3);
@@ -125,7 +134,12 @@ int edgeParameters(const Topo* edge, const Limits& lim, std::vector<double>& ts)
   ts.push_back(t0);
   double finest = lim.finest(GCPnts_AbscissaPoint::Length(c, t0, t1));
   for (size_t i = 0; i + 1 < base.size(); i++) bisect(c, base[i], base[i + 1], lim, finest, 0, ts);
-  return ts.size() > maxFacePoints ? KV_RANGERR : KV_SUCCESS;
+  if (ts.size() <= maxFacePoints) return KV_SUCCESS;
+  why = textOf("edge %d: refinement for %s reached the %zu points an edge may have", ei,
+               lim.sag > 0 && lim.ang > 0 ? (limitText(lim, 1) + " and " + limitText(lim, 2)).c_str()
+                                          : limitText(lim, lim.sag > 0 ? 1 : 2).c_str(),
+               maxFacePoints);
+  return KV_RANGERR;
 }
 
 }  // namespace
@@ -137,7 +151,7 @@ int discretiseEdge(Tess* tess, int ei, const Limits& lim)
   TessEdge& te = tess->data.edges[ei - 1];
   if (BRep_Tool::Degenerated(e)) return KV_SUCCESS;
   std::vector<double> ts;
-  int st = edgeParameters(edge, lim, ts);
+  int st = edgeParameters(edge, ei, lim, ts);
   if (st != KV_SUCCESS) return st;
   BRepAdaptor_Curve c(e);
   TopoDS_Vertex v1, v2;
@@ -328,6 +342,27 @@ public:
   gp_Pnt value(double u, double v) const
   {
     if (spline_.IsNull()) return adaptor_.Value(u, v);
+    gp_Pnt p;
+    cacheAt(u, v).D0(u, v, p);
+    if (moved_) p.Transform(trsf_);
+    return p;
+  }
+
+  // The point and the first derivatives.
+  void d1(double u, double v, gp_Pnt& p, gp_Vec& du, gp_Vec& dv) const
+  {
+    if (spline_.IsNull()) return adaptor_.D1(u, v, p, du, dv);
+    cacheAt(u, v).D1(u, v, p, du, dv);
+    if (!moved_) return;
+    p.Transform(trsf_);
+    du.Transform(trsf_);
+    dv.Transform(trsf_);
+  }
+
+private:
+  // The evaluation cache of the spline's span at (u, v), made or rebuilt as needed.
+  BSplSLib_Cache& cacheAt(double u, double v) const
+  {
     long long key = static_cast<long long>(span(uKnots_, u, spline_->IsUPeriodic())) * (vKnots_.size() + 1) +
                     span(vKnots_, v, spline_->IsVPeriodic());
     Handle(BSplSLib_Cache)& cache = caches_[key];
@@ -339,13 +374,9 @@ public:
     if (!cache->IsCacheValid(u, v))
       cache->BuildCache(u, v, spline_->UKnotSequence(), spline_->VKnotSequence(), spline_->Poles(),
                         spline_->Weights());
-    gp_Pnt p;
-    cache->D0(u, v, p);
-    if (moved_) p.Transform(trsf_);
-    return p;
+    return *cache;
   }
 
-private:
   // The knot span of t (periodic parameters brought into the first period).
   static size_t span(const std::vector<double>& knots, double t, bool periodic)
   {
@@ -391,6 +422,7 @@ public:
     for (const auto& poly : fl.polys)
     {
       std::vector<std::array<double, 2>> ring;
+      const size_t first = pts.size(), n = poly.size();
       for (const auto& pv : poly)
       {
         ring.push_back(map.toPlane(pv.uv.X(), pv.uv.Y()));
@@ -399,42 +431,66 @@ public:
         pts.push_back(sp);
         pointOf.push_back(pv.point);
       }
+      for (size_t k = 0; k < n; k++)
+      {
+        const gp_Pnt& at = pts[first + k].xyz;
+        const double before = at.Distance(pts[first + (k + n - 1) % n].xyz);
+        reach.push_back(std::max(before, at.Distance(pts[first + (k + 1) % n].xyz)));
+      }
       mesh.polygons.push_back(ring);
     }
   }
 
-  // -1 for a good triangle; else the side to split (3: its centroid): a side that is not
-  // a polygon side and is longer than the length limit and than the triangle's polygon
-  // sides, the longest; else where the surface lies farthest from the triangle,
-  // if farther than the sag limit; else the side whose ends' normals turn most, if by more
-  // than the angle limit.  A polygon side is not split: its triangle adds its centroid.
+  // -1 for a good triangle; else the side to split (3: its centroid): of the sides that
+  // are not polygon sides and are longer than the length limit (and than the polygon
+  // sides at their ends), the longest; else where the surface lies farthest from the triangle,
+  // if farther than the sag limit; else where the surface turns most over the triangle,
+  // if by more than the angle limit.  A polygon side is not split: its triangle adds its
+  // centroid.
   int judge(const int* id, int constrained) const
   {
     const SurfPoint* p[3] = {&pts[id[0]], &pts[id[1]], &pts[id[2]]};
-    double side[3], fixed = 0;
-    int longest = 0, longestFree = -1;
+    double side[3];
+    int longest = 0, tooLong = -1;
     for (int i = 0; i < 3; i++)
     {
       side[i] = p[(i + 1) % 3]->xyz.Distance(p[(i + 2) % 3]->xyz);
       if (side[i] > side[longest]) longest = i;
-      if (constrained & (1 << i))
-        fixed = std::max(fixed, side[i]);
-      else if (longestFree < 0 || side[i] > side[longestFree])
-        longestFree = i;
     }
     // A polygon side is as long as its edge's tessellation made it, which may exceed the
     // length limit (by rounding or by the edge's own points): no point inside the face
-    // shortens it, and a triangle on it cannot have free sides much shorter, so its free
-    // sides are held to the longer of the two.
-    int at = -1;
-    if (lim.len > 0 && longestFree >= 0 && side[longestFree] > std::max(lim.len, fixed))
-      at = longestFree;
-    else if (side[longest] <= finest)
-      return -1;
-    if (at < 0 && lim.sag > 0) at = largestSag(p, constrained, side[longest]);
-    if (at < 0 && lim.ang > 0) at = largestTurn(p);
+    // shortens it, and the sides that leave its ends cannot be much shorter, so a side
+    // from a polygon vertex is held to the longer of the limit and the polygon sides there.
+    for (int i = 0; lim.len > 0 && i < 3; i++)
+    {
+      if (constrained & (1 << i)) continue;
+      const double allowed = std::max(lim.len, std::max(reach[id[(i + 1) % 3]], reach[id[(i + 2) % 3]]));
+      if (side[i] > allowed && (tooLong < 0 || side[i] > side[tooLong])) tooLong = i;
+    }
+    int at = tooLong, by = 0;
+    if (at < 0 && side[longest] <= finest) return -1;
+    if (at < 0 && lim.sag > 0)
+    {
+      at = largestSag(p, constrained, side[longest]);
+      by = 1;
+    }
+    if (at < 0 && lim.ang > 0)
+    {
+      at = largestTurn(p, constrained);
+      by = 2;
+    }
     if (at < 0) return -1;
+    asked[by]++;
     return (at < 3 && (constrained & (1 << at))) ? 3 : at;
+  }
+
+  // The limit that asked for the most points so far (0 length, 1 sag, 2 angle).
+  int mostAsked() const
+  {
+    int by = 0;
+    for (int k = 1; k < 3; k++)
+      if (asked[k] > asked[by]) by = k;
+    return by;
   }
 
   void added(int id, double x, double y)
@@ -443,6 +499,7 @@ public:
     if (static_cast<size_t>(id) != pts.size()) throw std::logic_error("triangulation order");
     pts.push_back(sp);
     pointOf.push_back(-1);
+    reach.push_back(0);
   }
 
   const std::vector<SurfPoint>& points() const { return pts; }
@@ -516,20 +573,54 @@ private:
     return worst > lim.sag ? at : -1;
   }
 
-  // The side whose ends' normals turn most; -1 when none turns by more than the angle limit.
-  int largestTurn(const SurfPoint* const* p) const
+  // The unit normal of the surface at (u, v), or zero where it has none (a pole).
+  gp_Vec normalAt(const gp_XY& uv) const
   {
+    gp_Pnt p;
+    gp_Vec du, dv;
+    surf.d1(uv.X(), uv.Y(), p, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    double m = n.Magnitude();
+    return (m > 1e-14 * std::max(1.0, du.Magnitude() * dv.Magnitude())) ? n / m : gp_Vec(0, 0, 0);
+  }
+
+  // Where the surface turns most over the triangle: the normals (where the surface has
+  // one) at its corners, at the middles of its sides and at its centroid are compared, so
+  // that a triangle across a seam (whose corners on the seam's two copies share a normal)
+  // and one at a pole (whose corner there has none) turn as the surface between them does.
+  // The side whose ends and middle turn most (3: the centroid, when the turn to it is the
+  // larger), or -1 when nothing turns by more than the angle limit.  A side on a loop is an
+  // edge's step, whose turn the edge's discretisation made: the triangles on it are held to
+  // the larger of the two.
+  int largestTurn(const SurfPoint* const* p, int constrained) const
+  {
+    auto turn = [](const gp_Vec& a, const gp_Vec& b) {
+      return (a.Magnitude() > 0.5 && b.Magnitude() > 0.5) ? a.Angle(b) : 0.0;
+    };
+    gp_Vec mid[3];
+    for (int i = 0; i < 3; i++) mid[i] = normalAt((p[(i + 1) % 3]->uv.XY() + p[(i + 2) % 3]->uv.XY()) * 0.5);
+    const gp_Vec centre = normalAt((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);
     double worst = lim.ang;
+    for (int i = 0; i < 3; i++)
+      if (constrained & (1 << i)) worst = std::max(worst, turn(p[(i + 1) % 3]->nrm, p[(i + 2) % 3]->nrm));
     int at = -1;
     for (int i = 0; i < 3; i++)
     {
       const gp_Vec &a = p[(i + 1) % 3]->nrm, &b = p[(i + 2) % 3]->nrm;
-      if (!(a.Magnitude() > 0.5 && b.Magnitude() > 0.5)) continue;
-      double turn = a.Angle(b);
-      if (turn > worst)
+      double t = std::max(turn(a, b), std::max(turn(a, mid[i]), turn(mid[i], b)));
+      if (t > worst)
       {
-        worst = turn;
+        worst = t;
         at = i;
+      }
+    }
+    for (int i = 0; i < 3; i++)
+    {
+      double t = std::max(turn(centre, p[i]->nrm), turn(centre, mid[i]));
+      if (t > worst)
+      {
+        worst = t;
+        at = 3;
       }
     }
     return at;
@@ -541,6 +632,8 @@ private:
   double finest = 0;      // no refinement for sag or angle below this size
   std::vector<SurfPoint> pts;
   std::vector<int> pointOf;
+  std::vector<double> reach;  // of a polygon vertex: its longer polygon side; 0 inside
+  mutable std::array<std::size_t, 3> asked{};  // points asked for, by length, sag, angle
 };
 
 // Triangles in face points (0-based): loop points keep their numbers and the vertices
@@ -610,33 +703,6 @@ int faceLoops(const Tess* tess, int fi, FaceLoops& out, double collapseStep)
   return KV_SUCCESS;
 }
 
-int checkFaceSize(const Tess* tess, int fi, const Limits& lim)
-{
-  const Body* body = tess->body;
-  const Topo* face = static_cast<const Topo*>(body->lists[3][fi - 1]);
-  TopoDS_Face ff = forwardFace(face);
-  double need = 0;  // loop points: each use of an edge gives all of its points but its last
-  for (const TopoDS_Wire& w : faceWires(ff))
-    for (const TopoDS_Edge& use : boundingUses(w, ff))
-    {
-      if (BRep_Tool::Degenerated(use)) continue;
-      int ei = edgeIndex(body, use);
-      if (ei < 1) return KV_TOPOERR;
-      const TessEdge& te = tess->data.edges[ei - 1];
-      if (!te.set) return KV_TESSSTATE;
-      need += static_cast<double>(te.t.size()) - 1;
-    }
-  if (lim.len > 0)
-  {
-    // a triangle of sides within len covers at most sqrt(3)/4 len^2, and a triangulation
-    // has more than half as many points as triangles; 0.9 allows for the chords
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(face->shape, props);
-    need += 0.9 * std::fabs(props.Mass()) / (std::sqrt(3.0) / 2 * lim.len * lim.len);
-  }
-  return need > static_cast<double>(maxFacePoints) ? KV_RANGERR : KV_SUCCESS;
-}
-
 void addFacePoint(TessFace& tf, const gp_Pnt& xyz, const gp_Pnt2d& uv, int type, int index)
 {
   tf.xyz.insert(tf.xyz.end(), {xyz.X(), xyz.Y(), xyz.Z()});
@@ -654,7 +720,7 @@ void finishFace(TessFace& tf, const FaceLoops& fl, std::vector<int> tris)
   tf.set = true;
 }
 
-int triangulateFace(Tess* tess, int fi, const Limits& lim)
+int triangulateFace(Tess* tess, int fi, const Limits& lim, std::size_t bodyLeft)
 {
   const Topo* face = static_cast<const Topo*>(tess->body->lists[3][fi - 1]);
   TopoDS_Face ff = forwardFace(face);
@@ -669,10 +735,35 @@ int triangulateFace(Tess* tess, int fi, const Limits& lim)
   mesher.addBoundary(fl, mesh);
   auto judge = [&](const int* id, int constrained) { return mesher.judge(id, constrained); };
   auto added = [&](int id, double x, double y) { mesher.added(id, x, y); };
-  int tst = triangulatePolygons(mesh, judge, added, maxFacePoints, lim.len >= 0 ? 40 : 0);
-  if (tst == 1) return KV_DEGEN;
-  if (tst == 3) return KV_RANGERR;
-  if (tst != 0) return KV_GEOMERR;
+  const int passes = 40;
+  std::size_t loopVertices = 0;  // counted already, with the body's edges and nodes
+  for (const auto& ring : mesh.polygons) loopVertices += ring.size();
+  const std::size_t maxPoints = std::min(maxFacePoints, loopVertices + bodyLeft);
+  int tst = triangulatePolygons(mesh, judge, added, maxPoints, passes);
+  if (tst != 0)
+  {
+    const std::string what = faceText(tess, fi), limit = limitText(lim, mesher.mostAsked());
+    std::string& why = tess->ctx->failure;
+    switch (tst)
+    {
+    case 1: why = what + ": two of its loop points fall on one point of its parameter space"; return KV_DEGEN;
+    case 2: why = what + ": its loops cross in its parameter space"; return KV_GEOMERR;
+    case 3:
+      if (maxPoints < maxFacePoints)
+        why = textOf("%s: refinement for %s reached the %zu points a body may have", what.c_str(), limit.c_str(),
+                     maxBodyPoints);
+      else
+        why = textOf("%s: refinement for %s reached the %zu points a face may have", what.c_str(), limit.c_str(),
+                     maxFacePoints);
+      return KV_RANGERR;
+    case 4:
+      why = what + ": its loop points enclose no area in its parameter space (fewer than three, or on one line)";
+      return KV_DEGEN;
+    default:
+      why = textOf("%s: %s is not met after %d refinement passes", what.c_str(), limit.c_str(), passes);
+      return KV_RANGERR;
+    }
+  }
 
   // Face points: loop points first, then the interior points that triangles use.
   std::vector<int> interior;

@@ -177,28 +177,30 @@ int makeTess(Body* body, const double* params, Tess*& out)
     }
   }
   for (size_t e = 0; e < ne; e++)
+    if (!edgeSeen[e]) edgeLim[e] = bodyLim;
+  // limits that need more points than the caps allow are refused before any point is made
+  const bool faces = params[0] >= 0;
+  int st = checkBodySize(tess, edgeLim, faceLim, faces);
+  if (st != KV_SUCCESS) return st;
+  std::size_t used = body->lists[0].size();
+  for (size_t e = 0; e < ne; e++)
   {
-    int st = discretiseEdge(tess, static_cast<int>(e + 1), edgeSeen[e] ? edgeLim[e] : bodyLim);
+    st = discretiseEdge(tess, static_cast<int>(e + 1), edgeLim[e]);
     if (st != KV_SUCCESS) return st;
+    used += std::max<std::size_t>(tess->data.edges[e].t.size(), 2) - 2;
   }
-  // faces that cannot meet the limits within the point cap are refused before any is meshed
-  if (params[0] >= 0)
-    for (size_t f = 0; f < nf; f++)
-    {
-      int st = checkFaceSize(tess, static_cast<int>(f + 1), faceLim[f]);
-      if (st != KV_SUCCESS) return st;
-    }
   for (size_t f = 0; f < nf; f++)
   {
-    if (params[0] < 0)
+    TessFace& tf = tess->data.faces[f];
+    if (!faces)
     {
-      TessFace& tf = tess->data.faces[f];
       tf = TessFace();
       tf.set = true;
       continue;
     }
-    int st = triangulateFace(tess, static_cast<int>(f + 1), faceLim[f]);
+    st = triangulateFace(tess, static_cast<int>(f + 1), faceLim[f], used < maxBodyPoints ? maxBodyPoints - used : 0);
     if (st != KV_SUCCESS) return st;
+    for (int k : tf.ptype) used += k < 0;
   }
   closeTess(tess);
   return KV_SUCCESS;
@@ -261,6 +263,7 @@ extern "C" int KV_makeTessBody(kvo body, const double* params, kvo* tess)
   for (int i = 0; i < 3; i++)
     if (!std::isfinite(params[i])) return KV_RANGERR;
   KV_GUARD_BEGIN
+  b->ctx->failure.clear();
   Tess* t = nullptr;
   int st = makeTess(b, params, t);
   if (st != KV_SUCCESS)
@@ -275,6 +278,17 @@ extern "C" int KV_makeTessBody(kvo body, const double* params, kvo* tess)
   *tess = giveToUser(t);
   return KV_SUCCESS;
   KV_GUARD_END(KV_GEOMERR)
+}
+
+extern "C" int KV_lastFailure(kvo object, const char** text)
+{
+  if (text == nullptr) return KV_NODATA;
+  *text = nullptr;
+  int status;
+  Context* ctx = contextOf(object, status);
+  if (ctx == nullptr) return status;
+  *text = ctx->failure.c_str();
+  return KV_SUCCESS;
 }
 
 extern "C" int KV_initTessBody(kvo body, kvo* tess)

@@ -114,6 +114,7 @@ int insertPolygons(CDT& cdt, PlanarMesh& mesh)
       mesh.points.push_back(p);
       vh.push_back(v);
     }
+    if (vh.size() < 2) continue;  // a lone vertex bounds nothing
     for (std::size_t i = 0; i < vh.size(); i++) cdt.insert_constraint(vh[i], vh[(i + 1) % vh.size()]);
   }
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
@@ -194,6 +195,25 @@ bool insertPoints(CDT& cdt, PlanarMesh& mesh, const std::vector<Refinement>& add
   return true;
 }
 
+// True when a triangle of the domain that the last pass made or changed asks for a point.
+// (A triangle the pass left as it was asked for a point that could not be added, or for
+// none.)
+bool pointsWanted(CDT& cdt, const std::function<int(const int*, int)>& judge)
+{
+  for (CDT::Face_handle f : cdt.finite_face_handles())
+  {
+    if (!f->info().inDomain()) continue;
+    int id[3], mask = 0;
+    for (int i = 0; i < 3; i++)
+    {
+      id[i] = f->vertex(i)->info().id;
+      if (f->is_constrained(i)) mask |= 1 << i;
+    }
+    if (!f->info().unchangedSince(id, mask) && judge(id, mask) >= 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
@@ -208,15 +228,19 @@ int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, in
   if (nvert > maxPoints) return 3;
   int st = insertPolygons(cdt, mesh);
   if (st != 0) return st;
+  // Polygons of fewer than three vertices, or all on one line, make a triangulation of no
+  // faces: nothing to mark, judge or hand back.
+  if (cdt.dimension() < 2) return 4;
   markDomains(cdt);
-  for (int pass = 0; pass < maxPasses; pass++)
+  bool ended = maxPasses <= 0;  // every triangle good, or no point left that can be added
+  for (int pass = 0; pass < maxPasses && !ended; pass++)
   {
     std::vector<Refinement> adds = refinementPoints(cdt, judge);
-    if (adds.empty()) break;
     std::size_t before = mesh.points.size();
     if (!insertPoints(cdt, mesh, adds, added, maxPoints)) return 3;
-    if (mesh.points.size() == before) break;
+    ended = mesh.points.size() == before;
   }
+  if (!ended && pointsWanted(cdt, judge)) return 5;
   markDomains(cdt);
   for (CDT::Vertex_handle v : cdt.finite_vertex_handles())
     if (v->info().id < 0) return 2;

@@ -27,10 +27,13 @@ struct PlanarMesh
 // the corners and the constrained sides only, since a triangle that a pass of refinement
 // leaves as it was is not judged again.  added(id, x, y) is told
 // of each added vertex before the next judgement.  Refinement stops when every
-// triangle is good or after maxPasses passes.
+// triangle is good or after maxPasses passes (0: no refinement, nothing judged).
 // Returns 0, 1 when two polygon vertices coincide, 2 when polygons cross, 3 when the
 // polygons have more than maxPoints vertices or the refinement reaches maxPoints
-// vertices with points left to add.
+// vertices with points left to add, 4 when the polygons enclose no area (fewer than three
+// vertices in all, or all of them on one line), 5 when maxPasses passes end with
+// triangles that ask for points.  A point that would fall too close to a vertex or to a
+// polygon side is not added, and refinement ends when no point of a pass can be.
 int triangulatePolygons(PlanarMesh& mesh, const std::function<int(const int*, int)>& judge,
                         const std::function<void(int, double, double)>& added, std::size_t maxPoints,
                         int maxPasses);

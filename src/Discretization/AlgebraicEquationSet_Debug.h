@@ -11,8 +11,8 @@
 // - Holds a reference to the PDE (which must outlive it) and one tolerance per residual
 //   block. Residual norms hold one row per block; row i is compared with tol_[i].
 // - A norm passes convergedResidual when it is at most its tolerance; a NaN norm never
-//   passes. decreasedResidual fails only where a new norm exceeds an old norm that was
-//   above its tolerance. The row counts are checked ("tol_.size() == rsdNorm.size()",
+//   passes. decreasedResidual fails where a new norm exceeds an old norm that was above
+//   its tolerance, and wherever a new norm is NaN. The row counts are checked ("tol_.size() == rsdNorm.size()",
 //   "tol_.size() == rsdNormNew.size()", AssertionException).
 // - printDecreaseResidualFailure writes "<title><norm, 12 decimals, scientific> ...> " and
 //   the tolerance with 3 decimals, one line per block, and leaves the stream scientific
@@ -94,8 +94,11 @@ public:
     VARN_ASSERT(tol_.size() == rsdNormNew.size());
     for (std::size_t i = 0; i < rsdNormNew.size(); i++)
       for (std::size_t j = 0; j < rsdNormNew[i].size(); j++)
-        if (rsdNormNew[i][j] > rsdNormOld[i][j] && rsdNormOld[i][j] > tol_[i])
+      {
+        const Real norm = rsdNormNew[i][j];
+        if (std::isnan(norm) || (norm > rsdNormOld[i][j] && rsdNormOld[i][j] > tol_[i]))
           return false;
+      }
     return true;
   }
 

@@ -11,7 +11,9 @@
 //    check every key of the set in declaration order (type, range, option choice and the
 //    choice's sub-dictionary), remove it, and then reject any key left over. They raise
 //    the dictionary exceptions: NoDefaultException for a missing required key,
-//    NumericOutOfRangeException for a value outside the inclusive bounds,
+//    NumericOutOfRangeException for a value outside the inclusive bounds (the reference
+//    values and the flight condition must be finite: a NaN or an infinite value is
+//    outside; "Sref", "Cref" and "Bref" must be positive normal numbers),
 //    OptionException for a choice that is not listed, UnknownInputsException for an
 //    extra key, and the boundary-condition checks' exceptions for a bad "BCDict" entry.
 //  - readFlightCondition checks a copy of the flight-condition dictionary first and only
@@ -53,6 +55,7 @@
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +98,10 @@ struct LIPSystemFigures
 class LIPSolver
 {
 public:
+  // The bounds of the numbers that must be finite, and of those that must also be positive.
+  static constexpr double largest = std::numeric_limits<double>::max();
+  static constexpr double smallestPositive = std::numeric_limits<double>::min();
+
   struct TetGenQualityParams
   {
     const ParameterNumeric<double> Quality_Rad_Edge{"Quality_Rad_Edge", 1.5, 1.0, NoLimit,
@@ -121,12 +128,13 @@ public:
 
     const ParameterOption<Kelvane::KVTessModelParams::SurfaceMesherOptions> SurfaceMesher{
       "SurfaceMesher", "Kelvane", "Surface mesh generator"};
-    const ParameterNumeric<double> Sref{"Sref", NoDefault, 0.0, NoLimit, "Reference Area"};
-    const ParameterNumeric<double> Cref{"Cref", NoDefault, 0.0, NoLimit, "Reference Chord"};
-    const ParameterNumeric<double> Bref{"Bref", NoDefault, 0.0, NoLimit, "Reference Span"};
-    const ParameterNumeric<double> Xref{"Xref", NoDefault, NoLimit, NoLimit, "Moment Reference x-location"};
-    const ParameterNumeric<double> Yref{"Yref", NoDefault, NoLimit, NoLimit, "Moment Reference y-location"};
-    const ParameterNumeric<double> Zref{"Zref", NoDefault, NoLimit, NoLimit, "Moment Reference z-location"};
+    // The coefficients divide by the reference values: they are positive normal numbers.
+    const ParameterNumeric<double> Sref{"Sref", NoDefault, smallestPositive, largest, "Reference Area"};
+    const ParameterNumeric<double> Cref{"Cref", NoDefault, smallestPositive, largest, "Reference Chord"};
+    const ParameterNumeric<double> Bref{"Bref", NoDefault, smallestPositive, largest, "Reference Span"};
+    const ParameterNumeric<double> Xref{"Xref", NoDefault, -largest, largest, "Moment Reference x-location"};
+    const ParameterNumeric<double> Yref{"Yref", NoDefault, -largest, largest, "Moment Reference y-location"};
+    const ParameterNumeric<double> Zref{"Zref", NoDefault, -largest, largest, "Moment Reference z-location"};
     const ParameterDict BCDict;
     const ParameterOption<VolumeMesherOptions> VolumeMesher{"VolumeMesher", "TetGen", "Volume mesh generator"};
 
@@ -143,9 +151,9 @@ public:
   {
     const ParameterNumeric<double> alpha{"alpha", NoDefault, -180.0, 180.0, "Angle of Attack"};
     const ParameterNumeric<double> beta{"beta", 0.0, -180.0, 180.0, "Sideslip Angle"};
-    const ParameterNumeric<double> rollRate{"rollRate", 0.0, NoLimit, NoLimit, "Roll rate"};
-    const ParameterNumeric<double> pitchRate{"pitchRate", 0.0, NoLimit, NoLimit, "Pitch rate"};
-    const ParameterNumeric<double> yawRate{"yawRate", 0.0, NoLimit, NoLimit, "Yaw rate"};
+    const ParameterNumeric<double> rollRate{"rollRate", 0.0, -largest, largest, "Roll rate"};
+    const ParameterNumeric<double> pitchRate{"pitchRate", 0.0, -largest, largest, "Pitch rate"};
+    const ParameterNumeric<double> yawRate{"yawRate", 0.0, -largest, largest, "Yaw rate"};
 
     static void checkInputs(PyDict d);
     static const FlightConditionParams params;

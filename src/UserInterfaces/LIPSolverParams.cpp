@@ -1,12 +1,15 @@
 // The solver's three parameter sets and their checks, and the read of a flight condition.
 #include "UserInterfaces/LIPSolver.h"
 
+#include <cmath>
 #include <vector>
 
+#include "Python/InputException.h"
 #include "Python/PyDict_impl.h"
 #include "pde/BCParameters.h"
 #include "pde/FullPotential/BCLinearizedIncompressiblePotential3D.h"
 #include "tools/Real.h"
+#include "tools/stringify.h"
 
 namespace VARN
 {
@@ -21,6 +24,21 @@ template <class Param>
 void checkAndCollect(PyDict& d, const ParameterType<Param>& param, std::vector<const ParameterBase*>& all)
 {
   all.push_back(d.checkInputs(param));
+}
+
+// The same for a number that must be finite: a NaN passes every range check, so it is
+// refused here with the range exception the check gives a number outside the range (the
+// ranges of these descriptors are finite, so infinite values are outside them).
+void checkAndCollectFinite(PyDict& d, const ParameterNumeric<double>& param, std::vector<const ParameterBase*>& all)
+{
+  if (d.has_key(param.name))
+  {
+    const double value = d.get(param);
+    if (std::isnan(value))
+      VARN_THROW(NumericOutOfRangeException(param.name, d.parent(), stringify(value), stringify(param.min.value),
+                                            param.min.isSet, stringify(param.max.value), param.max.isSet, param.help));
+  }
+  checkAndCollect(d, param, all);
 }
 
 } // namespace
@@ -45,12 +63,12 @@ void LIPSolver::TetGenQualityParams::checkInputs(PyDict d)
 void LIPSolver::LIPCaseParams::checkInputs(PyDict d)
 {
   std::vector<const ParameterBase*> all;
-  checkAndCollect(d, params.Sref, all);
-  checkAndCollect(d, params.Cref, all);
-  checkAndCollect(d, params.Bref, all);
-  checkAndCollect(d, params.Xref, all);
-  checkAndCollect(d, params.Yref, all);
-  checkAndCollect(d, params.Zref, all);
+  checkAndCollectFinite(d, params.Sref, all);
+  checkAndCollectFinite(d, params.Cref, all);
+  checkAndCollectFinite(d, params.Bref, all);
+  checkAndCollectFinite(d, params.Xref, all);
+  checkAndCollectFinite(d, params.Yref, all);
+  checkAndCollectFinite(d, params.Zref, all);
   checkAndCollect(d, params.BCDict, all);
   checkAndCollect(d, params.SurfaceMesher, all);
   checkAndCollect(d, params.VolumeMesher, all);
@@ -60,11 +78,11 @@ void LIPSolver::LIPCaseParams::checkInputs(PyDict d)
 void LIPSolver::FlightConditionParams::checkInputs(PyDict d)
 {
   std::vector<const ParameterBase*> all;
-  checkAndCollect(d, params.alpha, all);
-  checkAndCollect(d, params.beta, all);
-  checkAndCollect(d, params.rollRate, all);
-  checkAndCollect(d, params.pitchRate, all);
-  checkAndCollect(d, params.yawRate, all);
+  checkAndCollectFinite(d, params.alpha, all);
+  checkAndCollectFinite(d, params.beta, all);
+  checkAndCollectFinite(d, params.rollRate, all);
+  checkAndCollectFinite(d, params.pitchRate, all);
+  checkAndCollectFinite(d, params.yawRate, all);
   d.checkUnknownInputs(all);
 }
 

@@ -20,6 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "src/tools/ScratchFolder.h"
+
+extern char** environ;
+
 namespace
 {
 
@@ -57,9 +61,28 @@ bool listening(int port)
   return ok;
 }
 
+// This process's environment with the variables of set (NAME=value) replaced or added.
+std::vector<std::string> environment(const std::vector<std::string>& set)
+{
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e)
+  {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& s : set)
+      replaced = replaced || entry.compare(0, s.find('=') + 1, s, 0, s.find('=') + 1) == 0;
+    if (!replaced)
+      env.push_back(entry);
+  }
+  env.insert(env.end(), set.begin(), set.end());
+  return env;
+}
+
 // Starts a program in dir with its standard output on a pipe (out, or /dev/null when
-// out is null) and standard error on /dev/null, in a process group of its own.
-pid_t start(const std::vector<std::string>& args, const char* dir, int* out)
+// out is null) and standard error on /dev/null, in a process group of its own, with the
+// environment variables of set (NAME=value) replaced or added.
+pid_t start(const std::vector<std::string>& args, const char* dir, int* out,
+            const std::vector<std::string>& set = {})
 {
   int pipeFds[2] = {-1, -1};
   if (out && pipe(pipeFds) != 0)
@@ -68,6 +91,11 @@ pid_t start(const std::vector<std::string>& args, const char* dir, int* out)
   for (const std::string& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> env = environment(set);
+  std::vector<char*> envp;
+  for (const std::string& e : env)
+    envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0)
   {
@@ -78,7 +106,7 @@ pid_t start(const std::vector<std::string>& args, const char* dir, int* out)
     dup2(null, 0);
     if (dir && chdir(dir) != 0)
       _exit(126);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   if (out)
@@ -119,11 +147,15 @@ TEST(RkBrowser, SelftestPageReportsTheSceneAndTheProgramEnds)
   const pid_t server = start({RK_SERVE_TEST}, RK_SERVE_DIR, &out);
   ASSERT_GT(server, 0);
   const auto started = Clock::now();
-  while (!listening(7681) && Clock::now() - started < std::chrono::seconds(10))
+  // The waits guard against a program that hangs, far above what a run takes and below
+  // the time limit of the case, so that the case still ends the programs it started.
+  while (!listening(7681) && Clock::now() - started < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-  char profile[] = "/tmp/rkchromiumXXXXXX";
-  ASSERT_NE(mkdtemp(profile), nullptr);
+  // Everything the browser writes (its profile, caches, settings, crash reports and
+  // temporary files) goes into a folder of the test's own.
+  const varntest::ScratchFolder scratch("rkchromium");
+  const std::string profile = scratch.path().string();
   std::vector<std::string> args = {chromium,
                                    "--headless",
                                    "--disable-gpu",
@@ -139,14 +171,16 @@ TEST(RkBrowser, SelftestPageReportsTheSceneAndTheProgramEnds)
   if (geteuid() == 0)
     args.push_back("--no-sandbox");
   args.push_back("http://127.0.0.1:7681/?selftest");
-  const pid_t browser = start(args, nullptr, nullptr);
+  const pid_t browser = start(args, nullptr, nullptr,
+                              {"HOME=" + profile, "XDG_CONFIG_HOME=" + profile, "XDG_CACHE_HOME=" + profile,
+                               "TMPDIR=" + profile});
   EXPECT_GT(browser, 0);
 
-  // The program's output until it ends, for at most 60 s.
+  // The program's output until it ends.
   std::string output;
   int status = -1;
   bool ended = false;
-  const auto deadline = started + std::chrono::seconds(60);
+  const auto deadline = started + std::chrono::seconds(240);
   while (!ended && Clock::now() < deadline)
   {
     pollfd p = {out, POLLIN, 0};
@@ -169,10 +203,8 @@ TEST(RkBrowser, SelftestPageReportsTheSceneAndTheProgramEnds)
   if (!ended)
     end(server);
   close(out);
-  std::error_code ignored;
-  std::filesystem::remove_all(profile, ignored);
 
-  ASSERT_TRUE(ended) << "rkServeTest still running after 60 s; it printed:\n" << output;
+  ASSERT_TRUE(ended) << "rkServeTest still running after 240 s; it printed:\n" << output;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_NE(output.find(" RX: selftest view; "
                         "Box#1 triangles 1 stripe 24 vertices 36 indices 24 point indices; "

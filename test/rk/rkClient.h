@@ -39,7 +39,6 @@ struct Link
   // WebSocket messages, fragments joined; binary or text.
   std::vector<std::vector<unsigned char>> messages;
   std::vector<bool> binary;
-  std::vector<std::chrono::steady_clock::time_point> arrived;
   std::vector<unsigned char> partial;
   std::deque<std::string> toSend;
   bool closing = false;
@@ -91,8 +90,11 @@ public:
   // An HTTP GET of path.
   Link* get(int port, const char* path) { return connect(port, path, nullptr, nullptr, "GET"); }
 
-  // Services the client until done() holds or the time is up; done()'s last value.
-  bool serviceUntil(const std::function<bool()>& done, double seconds = 10)
+  // Services the client until done() holds or the time is up; done()'s last value. The
+  // default time only guards against a server that never answers, far above what any
+  // answer takes (also in sanitized builds on a loaded machine) and below the time limit
+  // of a test case, so that the case can still report what it waited for.
+  bool serviceUntil(const std::function<bool()>& done, double seconds = 120)
   {
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<int>(seconds * 1000));
@@ -177,7 +179,6 @@ private:
       {
         link->messages.push_back(link->partial);
         link->binary.push_back(lws_frame_is_binary(wsi) != 0);
-        link->arrived.push_back(std::chrono::steady_clock::now());
         link->partial.clear();
       }
       return 0;
@@ -325,13 +326,14 @@ protected:
 
   // Opens a server for a scene that makeScene builds, on a free port (a few tries,
   // since another program may take the port first; a failed start frees its scene).
-  // The slot, with the port in `port`.
-  int openServer(int& port, const std::function<rkContext*()>& makeScene = newScene)
+  // The slot, with the port in `port`.  iface: the interface the server is asked for.
+  int openServer(int& port, const std::function<rkContext*()>& makeScene = newScene,
+                 const char* iface = nullptr)
   {
     for (int attempt = 0; attempt < 5; attempt++)
     {
       port = freePort();
-      const int slot = rk_openServer(port, nullptr, nullptr, nullptr, 0, makeScene());
+      const int slot = rk_openServer(port, iface, nullptr, nullptr, 0, makeScene());
       if (slot >= 0)
         return slot;
     }

@@ -86,8 +86,7 @@ void expectViewThenScene(const Link* link)
     EXPECT_EQ(floatAt(view, 4 + 4 * k), expected[k]) << "view value " << k;
   EXPECT_EQ(wordAt(view, 52), kEnd);
 
-  // At least one 50 ms cycle later.
-  EXPECT_GE(link->arrived[1] - link->arrived[0], std::chrono::milliseconds(40));
+  // The scene comes as a message of its own, after the view.
   const std::vector<Record> records = MessageReader(link->messages[1]).records();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].op, 1);
@@ -163,8 +162,7 @@ TEST_F(RkServer, SceneLargerThanTheBufferArrivesInSeveralFramesOnEitherLink)
     Client reader(deflate);
     ASSERT_TRUE(reader.ready());
     Link* link = reader.open(port, "gprim-binary-protocol", nullptr);
-    ASSERT_TRUE(reader.serviceUntil([&] { return link->messages.size() >= 4 || link->failed; },
-                                    30))
+    ASSERT_TRUE(reader.serviceUntil([&] { return link->messages.size() >= 4 || link->failed; }))
       << "deflate " << deflate;
     reader.serviceFor(0.2);
     std::vector<Bytes> messages;

@@ -1,13 +1,18 @@
 // The blade build of the plug-in through the modeller-host stand-in, on the annular duct
-// test case: one solid body kept in the cache, the copies of the control-input file and
-// the refused names, the working directory (already there, a symbolic link), the checks
-// of the blade input file's case name and section count, and a generator that stops:
-// after every failure the current directory is the caller's and the host goes on.
+// test case: one solid body kept in the cache, its volume and faces against the
+// generator's sections, the copies of the control-input file and the refused names, the
+// working directory (already there, a symbolic link), the checks of the blade input
+// file's case name and section count, and a generator that stops: after every failure the
+// current directory is the caller's and the host goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,11 +50,11 @@ protected:
     kvtest::ContextTest::TearDown();
   }
 
-  lathor::Build build(const std::string& filename, const std::string& auxname)
+  lathor::Build build(const std::string& filename, const std::string& auxname, int ncp = 17)
   {
     EXPECT_EQ(0, plugin->set("filename", filename));
     EXPECT_EQ(0, plugin->set("auxname", auxname));
-    EXPECT_EQ(0, plugin->set("ncp", std::vector<double>{17}));
+    EXPECT_EQ(0, plugin->set("ncp", std::vector<double>{static_cast<double>(ncp)}));
     testing::internal::CaptureStdout();
     lathor::Build b = plugin->execute(context);
     console = testing::internal::GetCapturedStdout();
@@ -184,4 +189,64 @@ TEST_F(BladeBuild, GeneratorStopBecomesAStatusAndTheHostGoesOn)
   // The host goes on: the next build of the same plug-in succeeds.
   lathor::Build next = build("case/annulus.1.dat", "case/controlinputs.1.dat");
   EXPECT_EQ(0, next.status) << console;
+}
+
+// The solid's geometry against the generator's sections, which lie on the cylinders of
+// the streamlines (radii 2, 2.3, 2.6 and 3 at the scale 2; chord about 2). The solid runs
+// from the first section's cylinder to the last one's, so its volume is the integral over
+// r of the section area on the cylinder, r times the area the section encloses in (x,
+// theta): the trapezoid rule over the four sections gives it to 0.02 %, so 0.3 % holds
+// with room and catches a volume integral too coarse for the skin's spans (1.3 % off at
+// 33 control points). Every section point lies on one of the two skin faces within the
+// fit of its section curve, 3.6e-4 with 33 control points (5.8e-4 with 25, 2.3e-3 with
+// the 17 of the other builds).
+TEST_F(BladeBuild, TheSolidIsTheVolumeThroughTheGeneratorsSections)
+{
+  lathor::Build b = build("case/annulus.1.dat", "case/controlinputs.1.dat", 33);
+  ASSERT_EQ(0, b.status) << console;
+  const std::vector<kvo> faces = kvtest::bodyTopos(b.body, KV_FACE);
+  ASSERT_EQ(4u, faces.size());
+
+  std::vector<double> radius, area;
+  double farthest = 0;
+  for (int i = 1; i <= 4; i++)
+  {
+    SCOPED_TRACE("section " + std::to_string(i));
+    std::istringstream in(dir.read("Vanex3_temp/sec" + std::to_string(i) + ".annulus.dat"));
+    std::vector<std::array<double, 3>> points;
+    for (std::array<double, 3> p; in >> p[0] >> p[1] >> p[2];)
+      points.push_back(p);
+    ASSERT_EQ(241u, points.size());
+    double rmin = 1e300, rmax = 0, xmin = 1e300, xmax = -1e300, enclosed = 0;
+    for (std::size_t k = 0; k < points.size(); k++)
+    {
+      const std::array<double, 3>& p = points[k];
+      const std::array<double, 3>& q = points[(k + 1) % points.size()];
+      const double r = std::hypot(p[1], p[2]);
+      rmin = std::min(rmin, r);
+      rmax = std::max(rmax, r);
+      xmin = std::min(xmin, p[0]);
+      xmax = std::max(xmax, p[0]);
+      enclosed += 0.5 * (p[0] * std::atan2(q[1], q[2]) - q[0] * std::atan2(p[1], p[2]));
+      double nearest = 1e300;
+      for (int f = 0; f < 2; f++)
+      {
+        double uv[2], on[3];
+        ASSERT_EQ(KV_SUCCESS, KV_invEvaluate(faces[f], p.data(), uv, on));
+        nearest = std::min(nearest, std::hypot(on[0] - p[0], on[1] - p[1], on[2] - p[2]));
+      }
+      farthest = std::max(farthest, nearest);
+    }
+    ASSERT_LT(rmax - rmin, 1e-9 * rmax) << "a section off its cylinder";
+    EXPECT_NEAR(2.0, xmax - xmin, 0.01);
+    radius.push_back(rmin);
+    area.push_back(rmin * std::fabs(enclosed));
+  }
+  double trapezoid = 0;
+  for (std::size_t i = 0; i + 1 < area.size(); i++)
+    trapezoid += 0.5 * (area[i] + area[i + 1]) * (radius[i + 1] - radius[i]);
+  double props[14];
+  ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(b.body, props));
+  EXPECT_NEAR(trapezoid, props[0], 3e-3 * trapezoid);
+  EXPECT_LT(farthest, 5e-4);
 }

@@ -32,6 +32,9 @@
 //   evalBasisHessian) are computed for planar elements; a surface element raises
 //   DeveloperException "ElementXField<PhysD3, TopoD2, Topology>::<operation> - Not
 //   implemented yet." and writes nothing.
+// - The bounding box holds the corners (the vertex DOFs, or the evaluated corners of a
+//   basis without vertex DOFs) and, above order 1, the edge rule points (plane) or the
+//   reference lattice of step 1/8 (space); a surface bulging between them reaches beyond.
 // - The dump writes one Tecplot FEPOINT zone, every line end flushed, and leaves the
 //   stream in scientific format with precision 16. Stream errors are left to the caller.
 //

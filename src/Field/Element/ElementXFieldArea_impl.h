@@ -387,10 +387,20 @@ BoundingBox<PhysDim>
 ElementXFieldAreaBase<PhysDim, Topology>::boundingBox() const
 {
   BoundingBox<PhysDim> box;
-  // A geometry basis with fewer functions than vertices has no vertex DOFs beyond its own.
-  const int nVertex = nDOF_ < Topology::NNode ? nDOF_ : Topology::NNode;
-  for (int v = 0; v < nVertex; v++)
-    box.setBound(DOF_[v]);
+  // The corners: the vertex DOFs of a basis that has them, evaluated where the basis has
+  // none (Legendre and order-0 bases, whose DOFs are no positions).
+  static const Real corners[4][2] = {{0, 0}, {1, 0}, {Topology::NNode == 3 ? 0.0 : 1.0, 1}, {0, 1}};
+  for (int v = 0; v < Topology::NNode; v++)
+  {
+    if (basis_->nBasisNode() > 0)
+      box.setBound(DOF_[v]);
+    else
+    {
+      VectorX X;
+      coordinates(corners[v][0], corners[v][1], X);
+      box.setBound(X);
+    }
+  }
   if (basis_->order() > 1)
     AddTracePoints(static_cast<const ElementXField<PhysDim, TopoD2, Topology>&>(*this), box);
   return box;

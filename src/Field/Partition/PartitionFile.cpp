@@ -28,6 +28,12 @@ PartitionFileException::cannotCreate(const std::string& filename)
   return PartitionFileException(Message(), "Partition file \"" + filename + "\" cannot be created");
 }
 
+PartitionFileException
+PartitionFileException::cannotWrite(const std::string& filename)
+{
+  return PartitionFileException(Message(), "Partition file \"" + filename + "\" cannot be written in full");
+}
+
 PartitionFileException::~PartitionFileException() noexcept = default;
 
 namespace
@@ -153,15 +159,19 @@ namespace VARN
 namespace
 {
 
-void writeSection(std::FILE* file, const char* title, const PartitionLists& lists)
+// False when a write fails (a full disk, an input-output error).
+bool writeSection(std::FILE* file, const char* title, const PartitionLists& lists)
 {
   std::size_t count = 0;
   for (const auto& list : lists)
     count += list.size();
-  std::fprintf(file, "%s\n%zu\n", title, count);
+  if (std::fprintf(file, "%s\n%zu\n", title, count) < 0)
+    return false;
   for (std::size_t r = 0; r < lists.size(); r++)
     for (const std::pair<int, int>& pair : lists[r])
-      std::fprintf(file, "%zu %d %d\n", r, pair.first, pair.second);
+      if (std::fprintf(file, "%zu %d %d\n", r, pair.first, pair.second) < 0)
+        return false;
+  return true;
 }
 
 } // namespace
@@ -171,10 +181,14 @@ void writePartitionFile(const std::string& filename, const PartitionLists& cells
   std::FILE* file = std::fopen(filename.c_str(), "w");
   if (file == nullptr)
     VARN_THROW(PartitionFileException::cannotCreate(filename));
-  writeSection(file, "Cell Partition", cells);
-  writeSection(file, "Boundary Partition", traces);
-  std::fprintf(file, "end");
-  std::fclose(file);
+  // The file is closed whatever the writes gave; buffered text reaches the disk only then,
+  // so the close is checked too.
+  const bool written = writeSection(file, "Cell Partition", cells) &&
+                       writeSection(file, "Boundary Partition", traces) && std::fprintf(file, "end") >= 0 &&
+                       std::fflush(file) == 0 && !std::ferror(file);
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed)
+    VARN_THROW(PartitionFileException::cannotWrite(filename));
 }
 
 } // namespace VARN

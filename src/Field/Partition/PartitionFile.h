@@ -35,6 +35,8 @@ public:
 
   // The file cannot be created for writing.
   static PartitionFileException cannotCreate(const std::string& filename);
+  // A write to the file or its close failed (a full disk, an input-output error).
+  static PartitionFileException cannotWrite(const std::string& filename);
 
 private:
   struct Message {};
@@ -49,7 +51,9 @@ void readPartitionFile(const std::string& filename, int nProc, PartitionLists& c
 
 // Writes the lists in the format above (C stdio, mode "w"); a file that cannot be
 // created raises PartitionFileException "Partition file \"F\" cannot be created" and
-// nothing is written.
+// nothing is written. A write or the close that fails (a full disk) raises
+// PartitionFileException "Partition file \"F\" cannot be written in full"; the file is
+// closed and what reached it stays.
 void writePartitionFile(const std::string& filename, const PartitionLists& cells, const PartitionLists& traces);
 
 } // namespace VARN

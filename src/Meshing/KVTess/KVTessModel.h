@@ -8,7 +8,9 @@
 // Contract: keeps a reference to the model, which must outlive it. The object is complete
 // when a constructor returns and is only read afterwards. The body tessellations in tess_
 // are never deleted here: they are left for the host, or to the kernel context. A negative
-// kernel status raises KelvaneException (construction names the body it was gathering); a
+// kernel status raises KelvaneException (construction names the body it was tessellating,
+// with the kernel's reason for a refused tessellation (the face or the edge, the limit and
+// the cap, KV_lastFailure) and the "Tess_Params" its limits come from, or gathering); a
 // body that is neither solid, sheet nor face body and an unknown surface mesher raise
 // DeveloperException; with the "AFLR4" mesher, a failing kit step raises AssertionException
 // naming the call, and an exception raised while the kit called back comes out unchanged;

@@ -110,10 +110,25 @@ void KVTessModel::tessellateKelvane(const std::vector<KVBody<3>>& bodies, const 
                            "not %d", (int)p.size());
   const double size = model_.getSize();
   const double params[3] = {p[0] * size, p[1] * size, p[2]};
+  // A refusal names the body, the kernel's reason (the edge or the face, the limit and the
+  // cap) and how the kernel's limits come from "Tess_Params".
+  auto tessellate = [&](std::size_t j, const double* limits) {
+    const int status = KV_makeTessBody(bodies[j].obj(), limits, &tess_[j]);
+    if (status >= 0)
+      return;
+    const char* why = nullptr;
+    KV_lastFailure(bodies[j].obj(), &why);
+    KelvaneException e(status);
+    e.during("Tessellating body " + stringify(j + 1) + (why != nullptr && *why != '\0' ? ": " + std::string(why) : "") +
+             "\nThe limits are \"Tess_Params\" [" + stringify(p[0]) + ", " + stringify(p[1]) + ", " + stringify(p[2]) +
+             "] ([Maximum edge length, Max sag, Max angle]), the length and the sag times the model size " +
+             stringify(size) + ".");
+    VARN_THROW(e);
+  };
 
   const double firstPass[3] = {-params[0], params[1], params[2]};
   for (std::size_t j = 0; j < bodies.size(); ++j)
-    checkStatus(KV_makeTessBody(bodies[j].obj(), firstPass, &tess_[j]));
+    tessellate(j, firstPass);
   mapSameEdges(bodies, tess_);
   for (kvo& tess : tess_)
   {
@@ -121,7 +136,7 @@ void KVTessModel::tessellateKelvane(const std::vector<KVBody<3>>& bodies, const 
     tess = nullptr;
   }
   for (std::size_t j = 0; j < bodies.size(); ++j)
-    checkStatus(KV_makeTessBody(bodies[j].obj(), params, &tess_[j]));
+    tessellate(j, params);
 }
 
 namespace

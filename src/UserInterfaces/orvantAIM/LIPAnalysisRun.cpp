@@ -1,10 +1,11 @@
 // The analysis run of the potential-flow module, aimPreAnalysis: into the analysis
-// directory, the mesh and solver when the geometry asks for them, the solve of the
-// flight condition of the inputs with its stability derivatives into the instance's
-// results, the optional Tecplot solution file, and back to the previous directory.
-// Every failure becomes a status.
+// directory, the flight condition of the inputs checked, the mesh and solver when the
+// geometry asks for them, the solve of the flight condition with its stability derivatives
+// into the instance's results, the optional Tecplot solution file, and back to the
+// previous directory. Every failure becomes a status.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -31,20 +32,43 @@ const orvantValue& runInput(void* aimInfo, const orvantValue* inputs, const char
   return inputs[index - 1];
 }
 
+// The flight condition of the inputs, checked before anything is meshed or solved: a
+// value that is not a finite number is refused naming the input, and the condition as the
+// solver checks it (its ranges).
+PyDict flightCondition(void* aimInfo, const orvantValue* inputs)
+{
+  const struct { const char* input; const char* key; } flight[5] = {
+      {"Alpha", "alpha"}, {"Beta", "beta"}, {"RollRate", "rollRate"}, {"PitchRate", "pitchRate"}, {"YawRate", "yawRate"}};
+  PyDict condition;
+  for (const auto& f : flight)
+  {
+    const double value = runInput(aimInfo, inputs, f.input).vals.real;
+    if (!std::isfinite(value))
+      VARN_RUNTIME_EXCEPTION(" varnLIPAIM/aimPreAnalysis: input %s = %g is not a finite number!\n", f.input, value);
+    condition[f.key] = value;
+  }
+  LIPSolver::FlightConditionParams::checkInputs(condition);
+  return condition;
+}
+
 // The run inside the analysis directory: 0 or a status; throws what its steps throw.
 int run(int inst, void* aimInfo, const orvantValue* inputs)
 {
-  if (aim_geometryChanged(aimInfo) == 0) checkAndCreateMesh(inst, aimInfo);
+  // The flight condition is checked before a mesh is built, so that a bad input costs no mesh.
+  const bool build = aim_geometryChanged(aimInfo) == 0;
+  PyDict condition;
+  if (build)
+  {
+    condition = flightCondition(aimInfo, inputs);
+    checkAndCreateMesh(inst, aimInfo);
+  }
   const std::shared_ptr<LIPSolver> solver = lipSolvers[static_cast<size_t>(inst)];
   if (solver == nullptr)
   {
     std::printf(" varnLIPAIM/aimPreAnalysis: No solver for instance %d!\n", inst);
     return ORVANT_EXCEPTION;
   }
-  const struct { const char* input; const char* key; } flight[5] = {
-      {"Alpha", "alpha"}, {"Beta", "beta"}, {"RollRate", "rollRate"}, {"PitchRate", "pitchRate"}, {"YawRate", "yawRate"}};
-  PyDict condition;
-  for (const auto& f : flight) condition[f.key] = runInput(aimInfo, inputs, f.input).vals.real;
+  if (!build) condition = flightCondition(aimInfo, inputs);
   const char* tecplot = runInput(aimInfo, inputs, "Tecplot").vals.string;
   if (tecplot == nullptr) throw std::invalid_argument(" varnLIPAIM/aimPreAnalysis: input Tecplot holds no text!\n");
   const std::string file = tecplot;

@@ -7,6 +7,7 @@
 #include <boost/python/dict.hpp>
 #include <boost/python/extract.hpp>
 #include <boost/python/str.hpp>
+#include <boost/property_tree/exceptions.hpp>
 
 #include <cmath>
 #include <memory>
@@ -81,13 +82,28 @@ std::string inputText(const orvantValue& value, const char* name)
   return value.vals.string;
 }
 
+// The dictionary of a JSON text input; a text that does not parse is refused naming the
+// input, with the parser's reason.
+void parseInput(PyDict& d, const orvantValue& value, const char* name)
+{
+  const std::string text = inputText(value, name);
+  try
+  {
+    d.fromJSON(text);
+  }
+  catch (const boost::property_tree::ptree_error& e)
+  {
+    VARN_RUNTIME_EXCEPTION(" varnLIPAIM: input %s is not a JSON dictionary (%s)!\n", name, e.what());
+  }
+}
+
 // The "Boundary_Condition" dictionary: every entry a dictionary, "bcType" read as
 // "BCType", and the far-field conditions in place of any user entries of their names.
 PyDict boundaryConditions(const orvantValue& input)
 {
   if (input.nullVal == ORVANT_ISNULL) VARN_RUNTIME_EXCEPTION("Boundary conditions must be specified\n");
   PyDict bc;
-  bc.fromJSON(inputText(input, "Boundary_Condition"));
+  parseInput(bc, input, "Boundary_Condition");
   for (const std::string& key : bc.stringKeys())
   {
     std::unique_ptr<PyDict> sub;
@@ -185,7 +201,7 @@ LIPCase lipCaseFromInputs(int inst, void* aimInfo, int nBody, const kvo* bodies)
   LIPCase c;
   for (const ReferenceRow& row : referenceValues(nBody, bodies)) c.caseDict[row.key] = row.value;
   PyDict surface, volume;
-  surface.fromJSON(inputText(inputValue(aimInfo, "Surface_Mesher"), "Surface_Mesher"));
+  parseInput(surface, inputValue(aimInfo, "Surface_Mesher"), "Surface_Mesher");
   c.caseDict["SurfaceMesher"] = surface;
   volume["Name"] = inputText(inputValue(aimInfo, "Volume_Mesher"), "Volume_Mesher");
   c.caseDict["VolumeMesher"] = volume;

@@ -20,8 +20,9 @@
 //  - Failures are exceptions: RuntimeException with the module's texts (a missing
 //    boundary-condition input, an entry that is not a dictionary, a reference attribute
 //    that is not a real, a wire body without exactly one edge, a hinge of zero length,
-//    "deflect" on both the wire body and its edge, no body to mesh); the JSON parse
-//    error; std::invalid_argument for a text input without a text; the kernel wrapper's
+//    "deflect" on both the wire body and its edge, no body to mesh, a JSON text input that
+//    does not parse, naming the input and the parser's reason); std::invalid_argument for
+//    a text input without a text; the kernel wrapper's
 //    exceptions (a wire body without "orvantGroup" or without "deflect").
 #ifndef USERINTERFACES_ORVANTAIM_LIPCASEINPUTS_H
 #define USERINTERFACES_ORVANTAIM_LIPCASEINPUTS_H

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "WingInputs.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace
 {
@@ -66,10 +67,9 @@ protected:
   {
     std::ofstream(file) << content;
   }
-  void TearDown() override { std::remove(file.c_str()); }
-  // One file per test: the cases may run at the same time.
-  const std::string file = testing::TempDir() + "wing_inputs_" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name() + ".case";
+  // A folder per test: the cases may run at the same time, in other build trees too.
+  const varntest::ScratchFolder folder{"wing_inputs_btest"};
+  const std::string file = folder.file("wing.case");
 };
 
 TEST_F(WingCaseFile, LinesAreReadInOrderAndLaterValuesReplaceEarlierOnes)

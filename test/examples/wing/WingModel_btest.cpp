@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Meshing/Kelvane/KVContext.h"
+#include "Meshing/KVTess/KVTessModel.h"
 #include "Meshing/Kelvane/KVModel.h"
 #include "src/Meshing/TetGen/TetGenTestModels.h"
 
@@ -125,14 +126,14 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
   wakeEdges[trefftz - 1].getAttribute("->Floating", floating);
   EXPECT_EQ((std::vector<int>{1, outflow}), floating);
 
-  // the wake's own tessellation parameters, and 60 points along its end clustered at the
+  // the wake's own tessellation parameters, and 120 points along its end clustered at the
   // tips: cosine-spaced, so symmetric about the middle of the edge's range
   std::vector<double> params;
   wake.getFaces()[0].getAttribute(".tParam", params);
   EXPECT_EQ((std::vector<double>{0.5, 0.1, 30.0}), params);
   std::vector<double> t;
   wakeEdges[trefftz - 1].getAttribute(".tPos", t);
-  ASSERT_EQ(60u, t.size());
+  ASSERT_EQ(120u, t.size());
   double range[2];
   int periodic = 0;
   ASSERT_EQ(KV_SUCCESS, KV_getRange(wakeEdges[trefftz - 1].obj(), range, &periodic));
@@ -146,7 +147,7 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
       EXPECT_LT(t[i - 1], t[i]) << i;
     }
   }
-  EXPECT_LT(4 * (t[1] - t[0]), t[30] - t[29]);
+  EXPECT_LT(4 * (t[1] - t[0]), t[60] - t[59]);
 
   for (const KVBody<3>& body : bodies)
   {
@@ -165,5 +166,32 @@ INSTANTIATE_TEST_SUITE_P(Models, WingModelTest,
                          [](const testing::TestParamInfo<ModelCase>& info) {
                            return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
                          });
+
+// The thin wing at edge length 0.00075 of its model's size: its largest face takes some
+// 30,000 points, which a cap of 20,000 points a face refused; the tessellation is made,
+// every face within the cap of two million.
+TEST(WingModelTessellation, TheThinWingTessellatesAtAFineEdgeLength)
+{
+  const KVContext context(CreateContext{}, 0);
+  const KVModel<3> model(context, std::string(WING_MODEL_DIR) + "/thinwing.kvm", 0);
+  const KVTessModel tess(model, std::vector<double>{0.00075, 0.00006, 25});
+  int largest = 0;
+  for (kvo t : tess.tess_)
+  {
+    kvo body = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(t, &body, nullptr, nullptr));
+    int nFace = 0;
+    ASSERT_EQ(KV_SUCCESS, KV_getBodyTopos(body, nullptr, KV_FACE, &nFace, nullptr));
+    for (int f = 1; f <= nFace; f++)
+    {
+      int np = 0;
+      ASSERT_EQ(KV_SUCCESS, KV_getTessFace(t, f, &np, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+      largest = std::max(largest, np);
+    }
+  }
+  EXPECT_GT(largest, 20000);
+  EXPECT_LE(largest, 2000000);
+  EXPECT_GT(tess.nTriangles_, 60000);
+}
 
 } // namespace

@@ -7,10 +7,10 @@
 // lift, span efficiency between 0.9 and 1 for the rectangular wing, the thin wing's lift
 // slope within 5 % of the lifting-surface value for aspect ratio 6 (4.3 per radian), and
 // lift moving by less than 3 % when the wing's tessellation is refined from edges of
-// 0.16 to 0.08 chords (each mesh run by the host program, as scripts/run-example.sh
+// 0.12 to 0.06 chords (each mesh run by the host program, as scripts/run-example.sh
 // runs it).
 //
-// Run times (Release, one core each, on a loaded machine): about 40 s, 90 s and 95 s;
+// Run times (Release, one core each, on a loaded machine): about 35 s, 60 s and 70 s;
 // ctest runs the three at the same time.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,7 +102,7 @@ TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpan
   }
 }
 
-// The checks on the finer tessellation (edges of 0.08 chords) take several minutes under
+// The checks on the finer tessellation (edges of 0.06 chords) take several minutes under
 // the sanitizers; the code they run is the rectangular wing's, which runs there too.
 #ifdef VARN_SANITIZED
 constexpr bool fineMeshesChecked = false;
@@ -113,7 +113,10 @@ constexpr bool fineMeshesChecked = true;
 TEST(WingResults, ThinWingLiftSlopeIsTheLiftingSurfaceValue)
 {
   if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
-  // the module's derivative of CL by the angle of attack (per degree) at 5 degrees
+  // the module's derivative of CL by the angle of attack (per degree) at 5 degrees; the
+  // value its refinement tends to is 4 % below the lifting-surface value and the case's
+  // tessellation about 1 % below that (bench/WingConvergence_bench.cpp), so the check
+  // holds with a small margin
   WingAnalysis wing("thinwing.kvm", "thinwing.case");
   const double slope = wing.solve(5)["CLa"] * 180 / pi;
   EXPECT_NEAR(4.3, slope, 0.05 * 4.3);
@@ -154,7 +157,7 @@ TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
     std::filesystem::remove_all(directory);
     ASSERT_GT(CL[level], 0.3) << command;
   }
-  EXPECT_NEAR(CL[1], CL[0], 0.03 * CL[1]) << "CL at 5 degrees, edges of 0.16 and 0.08 chords: " << CL[0] << " " << CL[1];
+  EXPECT_NEAR(CL[1], CL[0], 0.03 * CL[1]) << "CL at 5 degrees, edges of 0.12 and 0.06 chords: " << CL[0] << " " << CL[1];
 }
 
 } // namespace

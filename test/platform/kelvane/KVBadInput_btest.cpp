@@ -12,6 +12,7 @@
 
 #include "KVTestContext.h"
 #include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
 #include "kelvane/kvOperations.h"
 
 namespace
@@ -240,8 +241,8 @@ TEST_F(KVBadInput, BadHandlesAreAnsweredWithTheirStatus)
                      {"closed", closedBox, KV_NOTOBJ},    {"forged copy", &copied, KV_NOTOBJ},
                      {"forged header", &zeroed, KV_NOTOBJ}};
 
-  std::string path = ::testing::TempDir() + "kelvane_badinput.kvm";
-  std::remove(path.c_str());
+  const varntest::ScratchFolder folder("kelvane_badinput_btest");
+  std::string path = folder.file("badinput.kvm");
   kvo made = nullptr, *list = nullptr;
   int n = 0, oc = 0, mt = 0, per = 0, st = 0, g = 0, atype = 0, len = 0;
   double r[18], uv[2] = {0.5, 0.5}, t = 0.5, range[4];

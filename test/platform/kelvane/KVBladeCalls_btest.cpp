@@ -207,11 +207,11 @@ TEST_F(KVBladeCalls, TwoAndThreeSectionsSewIntoASolid)
     double props[14];
     ASSERT_EQ(KV_SUCCESS, KV_getMassProperties(body, props));
     // the prism between equal sections: its surface is the two end faces and the
-    // perimeter swept along x (the kernel's volume integral is coarser than its area's)
+    // perimeter swept along x
     double perimeter = 0;
     ASSERT_EQ(KV_SUCCESS, KV_arcLength(secs.front(), t0, t1, &perimeter));
     EXPECT_NEAR(2 * std::fabs(endArea) + perimeter * (nsec - 1), props[1], 1e-5 * props[1]);
-    EXPECT_NEAR(std::fabs(endArea) * (nsec - 1), props[0], 2e-3 * props[0]);
+    EXPECT_NEAR(std::fabs(endArea) * (nsec - 1), props[0], 1e-5 * props[0]);
   }
 }
 

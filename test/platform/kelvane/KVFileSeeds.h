@@ -1,22 +1,40 @@
 // What the tests of malformed model files share: the committed seed files they are made
 // from (and the model the seeds were written from), whole-file reads and writes, the
-// statuses a load may give, and the reader time limit set for the length of a test.
+// statuses a load may give, the count of reader children a load forks, the reader time and
+// memory limits set for the length of a test, and whether the build is under the address
+// sanitizer.
 #ifndef TEST_KELVANE_KVFILESEEDS_H
 #define TEST_KELVANE_KVFILESEEDS_H
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace kvtest
 {
+
+// True in a build under the address sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
 
 inline std::string seedPath(const std::string& name)
 {
@@ -29,14 +47,26 @@ inline std::string readBytes(const std::string& path)
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes bytes to a fresh file of the test's temporary folder and returns its path.
+// Writes bytes to a fresh file of the program's temporary folder (removed when the program
+// ends) and returns its path.
 inline std::string writeTemp(const std::string& name, const std::string& bytes)
 {
-  // The process id keeps runs of the suite in other build trees off this file.
-  std::string path = ::testing::TempDir() + "kelvane_" + std::to_string(getpid()) + "_" + name;
+  static const varntest::ScratchFolder folder("kelvane_seeds_btest");
+  std::string path = folder.file(name);
   std::remove(path.c_str());
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
+}
+
+// The number of child processes this process has forked since the first call. The layer
+// reads STEP, IGES and BREP files in children, one per try: the count tells how many reads
+// a load made, and whether one was stopped at the time limit and tried again.
+inline int forksSoFar()
+{
+  static std::atomic<int> forks{0};
+  static const int watching = pthread_atfork(nullptr, [] { forks.fetch_add(1); }, nullptr);
+  (void)watching;
+  return forks.load();
 }
 
 // The statuses KV_loadModel gives for a malformed file.
@@ -74,32 +104,46 @@ inline kvo seedModel(kvo context)
   return model;
 }
 
-// Sets the reader time limit (KV_READTIME, seconds) while it lives.
-class ReadTimeLimit
+// Sets an environment variable while it lives, and puts back what it was.
+class EnvironmentSetting
 {
 public:
-  explicit ReadTimeLimit(const char* seconds)
+  EnvironmentSetting(const char* name, const char* value) : name_(name)
   {
-    if (const char* was = std::getenv("KV_READTIME"))
+    if (const char* was = std::getenv(name))
     {
       saved_ = was;
       had_ = true;
     }
-    setenv("KV_READTIME", seconds, 1);
+    setenv(name, value, 1);
   }
-  ~ReadTimeLimit()
+  ~EnvironmentSetting()
   {
     if (had_)
-      setenv("KV_READTIME", saved_.c_str(), 1);
+      setenv(name_.c_str(), saved_.c_str(), 1);
     else
-      unsetenv("KV_READTIME");
+      unsetenv(name_.c_str());
   }
-  ReadTimeLimit(const ReadTimeLimit&) = delete;
-  ReadTimeLimit& operator=(const ReadTimeLimit&) = delete;
+  EnvironmentSetting(const EnvironmentSetting&) = delete;
+  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
 
 private:
-  std::string saved_;
+  std::string name_, saved_;
   bool had_ = false;
+};
+
+// Sets the reader time limit (KV_READTIME, seconds) while it lives.
+class ReadTimeLimit : public EnvironmentSetting
+{
+public:
+  explicit ReadTimeLimit(const char* seconds) : EnvironmentSetting("KV_READTIME", seconds) {}
+};
+
+// Sets the reader memory limit (KV_READMEMORY, MiB) while it lives.
+class ReadMemoryLimit : public EnvironmentSetting
+{
+public:
+  explicit ReadMemoryLimit(const char* mebibytes) : EnvironmentSetting("KV_READMEMORY", mebibytes) {}
 };
 
 }  // namespace kvtest

@@ -1,11 +1,11 @@
 // Tests of malformed model files, each made from a committed seed: foreign files on which
-// OpenCASCADE's readers fault or loop (read in a child process that is stopped at the time
-// limit), layer files whose sizes claim gigabytes (refused without taking the memory), and
+// OpenCASCADE's readers fault, loop or take memory without end (read in a child process that
+// is stopped at the time or the memory limit), foreign files read only in part (refused),
+// layer files whose sizes claim gigabytes (refused without taking the memory), and
 // layer files with records or codes the layer refuses.  Also: the loads leave the process's
 // signal handlers as they were, and loads in several threads at once keep to all of this.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,17 +25,7 @@
 namespace
 {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-#else
-constexpr bool addressSanitizer = false;
-#endif
+using kvtest::addressSanitizer;
 
 // The seed with the first occurrence of from replaced by to (empty when from is missing).
 std::string edited(const std::string& seed, const std::string& from, const std::string& to)
@@ -53,11 +43,6 @@ std::string withNumber(const std::string& seed, const std::string& prefix, const
   at += prefix.size();
   size_t end = seed.find_first_not_of("-0123456789", at);
   return seed.substr(0, at) + value + seed.substr(end);
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 class KVFilesMalformed : public kvtest::ContextTest
@@ -115,6 +100,86 @@ TEST_F(KVFilesMalformed, ForeignFilesThatCrashedTheReaderGiveAStatus)
   }
 }
 
+// A file of which the reader could read only part: an IGES file cut to 90 % and a STEP
+// file with one point taken out each gave one of their two bodies with success.  Now the
+// load is refused, and the layer says what the reader did not transfer.
+TEST_F(KVFilesMalformed, PartialTransfersAreRefused)
+{
+  std::string step = kvtest::readBytes(kvtest::seedPath("seed.step"));
+  std::string iges = kvtest::readBytes(kvtest::seedPath("seed.igs"));
+  const size_t point = step.find("= CARTESIAN_POINT('',(1.,1.,1.));\n");
+  ASSERT_NE(std::string::npos, point);
+  const size_t start = step.rfind('#', point), end = step.find('\n', point) + 1;
+  struct Case
+  {
+    const char* what;
+    const char* ext;
+    std::string bytes;
+    std::string report;  // what the layer says, before the file's name
+  };
+  const Case cases[] = {
+      {"an IGES file cut to 90 %", ".igs", iges.substr(0, iges.size() * 9 / 10),
+       " Kelvane: the IGES reader transferred 1 of the "},
+      {"a STEP file without the point (1, 1, 1)", ".step", step.substr(0, start) + step.substr(end),
+       " Kelvane: the STEP reader transferred 1 of the 2 roots of "},
+  };
+  KV_setOutLevel(context, 1);
+  for (const Case& c : cases)
+  {
+    std::string path = kvtest::writeTemp("partial" + std::string(c.ext), c.bytes);
+    kvo m = nullptr;
+    testing::internal::CaptureStdout();
+    const int status = KV_loadModel(context, 0, path.c_str(), &m);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    EXPECT_EQ(KV_NOLOAD, status) << c.what;
+    EXPECT_EQ(nullptr, m) << c.what;
+    EXPECT_NE(std::string::npos, out.find(c.report)) << c.what << ": " << out;
+    EXPECT_NE(std::string::npos, out.find(" roots of " + path + ", with failures\n")) << c.what << ": " << out;
+  }
+}
+
+// A reader that loops is stopped once, at the time limit of the whole call: the read is
+// not tried again after it (only a child that never started is).
+TEST_F(KVFilesMalformed, ALoopingReaderIsStoppedOnceAtTheLimitOfTheCall)
+{
+  std::string brep = kvtest::readBytes(kvtest::seedPath("seed.brep"));
+  std::string path = kvtest::writeTemp("looping.brep", brep.substr(0, brep.find("\nEd\n") + 4));
+  kvtest::ReadTimeLimit limit("0.5");
+  KV_setOutLevel(context, 1);
+  kvo m = nullptr;
+  testing::internal::CaptureStdout();
+  const int status = KV_loadModel(context, 0, path.c_str(), &m);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::remove(path.c_str());
+  EXPECT_EQ(KV_NOLOAD, status);
+  EXPECT_EQ(nullptr, m);
+  EXPECT_EQ(" Kelvane: the BREP reader was stopped at its time limit of 0.5 s on " + path + "\n", out);
+}
+
+// A reader that takes memory without end (a B-spline of 30 million poles, 720 MB) is
+// stopped at the memory limit, with the memory status.
+TEST_F(KVFilesMalformed, AReaderPastItsMemoryLimitIsStoppedWithTheMemoryStatus)
+{
+#ifndef __linux__
+  GTEST_SKIP() << "the child's memory is watched where the system reports it (Linux)";
+#endif
+  std::string brep = kvtest::readBytes(kvtest::seedPath("seed.brep"));
+  const size_t curves = brep.find("Curves 15\n");
+  ASSERT_NE(std::string::npos, curves);
+  std::string path = kvtest::writeTemp("greedy.brep", brep.substr(0, curves) + "Curves 1\n7 0 0  1 30000000 2\n");
+  kvtest::ReadMemoryLimit memory("64");
+  KV_setOutLevel(context, 1);
+  kvo m = nullptr;
+  testing::internal::CaptureStdout();
+  const int status = KV_loadModel(context, 0, path.c_str(), &m);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::remove(path.c_str());
+  EXPECT_EQ(KV_MALLOC, status);
+  EXPECT_EQ(nullptr, m);
+  EXPECT_EQ(" Kelvane: the BREP reader was stopped at its memory limit of 64 MiB on " + path + "\n", out);
+}
+
 // Before the time limit, the last two of these never returned.
 TEST_F(KVFilesMalformed, ForeignReaderThatLoopsIsStopped)
 {
@@ -136,17 +201,19 @@ TEST_F(KVFilesMalformed, ForeignReaderThatLoopsIsStopped)
   for (const Case& c : cases)
   {
     ASSERT_FALSE(c.bytes.empty()) << c.what;
-    auto start = std::chrono::steady_clock::now();
+    const int forks = kvtest::forksSoFar();
     int status = loadBytes(".brep", c.bytes, c.what);
-    double took = secondsSince(start);
+    const int reads = kvtest::forksSoFar() - forks;
+    // A reader stopped at the limit is not tried again (the limit holds for the whole
+    // read): the file is refused after one child.
     if (c.stopped)
     {
       EXPECT_EQ(KV_NOLOAD, status) << c.what;
-      EXPECT_GE(took, 1.0) << c.what;
+      EXPECT_EQ(1, reads) << c.what;
     }
     else
       EXPECT_TRUE(status == KV_SUCCESS || kvtest::loadRefusal(status)) << c.what << ": " << status;
-    EXPECT_LT(took, 6.0) << c.what;
+    EXPECT_LE(reads, 2) << c.what;
   }
 }
 

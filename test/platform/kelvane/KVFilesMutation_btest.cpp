@@ -2,10 +2,12 @@
 // IGES and BREP imports, a few hundred malformed files are made from the committed seed
 // file with a fixed generator seed (bits flipped, bytes set, the file cut short, a letter of
 // a word changed, a number replaced, a line dropped or doubled).  Each must load or be
-// refused with one of KV_loadModel's failure statuses, a foreign one within the reader's
-// time limit (lowered here), and this process must live through all of them.
+// refused with one of KV_loadModel's failure statuses, a foreign one in at most two reader
+// children (the second after the first stalled), within the reader's time limit (lowered
+// here, to a few times the seed's own read), and this process must live through all of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cstdint>
@@ -159,8 +161,15 @@ class KVFilesMutation : public kvtest::ContextTest, public ::testing::WithParamI
 };
 
 // The reader time limit of the mutants, in seconds: a mutant that makes a reader loop costs
-// this much.
-const char mutantTimeLimit[] = "0.5";
+// this much.  It is three times what the seed takes to load, and half a second at least: a
+// mutant that reads as the seed does must not run into it, in a sanitized build either,
+// where a foreign file takes some ten times longer (every allocation records its stack), the
+// whole call within the limit.
+double mutantTimeLimit(double seedSeconds) { return std::max(0.5, 3.0 * seedSeconds); }
+
+// The mutants a format runs: a quarter of the foreign ones under the address sanitizer,
+// which keeps the test within its time there.
+int mutantCount(const Format& f) { return kvtest::addressSanitizer && f.foreign ? f.mutants / 4 : f.mutants; }
 
 TEST_P(KVFilesMutation, EveryMutantLoadsOrIsRefused)
 {
@@ -168,23 +177,24 @@ TEST_P(KVFilesMutation, EveryMutantLoadsOrIsRefused)
   std::string seed = kvtest::readBytes(kvtest::seedPath(f.seed));
   ASSERT_FALSE(seed.empty()) << f.seed;
   kvo m = nullptr;
+  auto seedStart = std::chrono::steady_clock::now();
   ASSERT_EQ(KV_SUCCESS, KV_loadModel(context, 0, kvtest::seedPath(f.seed).c_str(), &m)) << f.seed;
+  const double seedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count();
   KV_deleteObject(m);
 
-  kvtest::ReadTimeLimit limit(mutantTimeLimit);
-  const double allowed = std::stod(mutantTimeLimit) + 5.0;
+  kvtest::ReadTimeLimit limit(std::to_string(mutantTimeLimit(seedSeconds)).c_str());
   Mutator mutator(f.prngSeed);
   std::string path;
   int loaded = 0, refused = 0, faults = 0;
-  for (int i = 0; i < f.mutants; i++)
+  for (int i = 0; i < mutantCount(f); i++)
   {
     std::string what;
     std::string mutant = mutator.mutate(seed, what);
     path = kvtest::writeTemp(std::string("mutant") + extensionOf(f.seed), mutant);
     m = nullptr;
-    auto start = std::chrono::steady_clock::now();
+    const int forks = kvtest::forksSoFar();
     int status = KV_loadModel(context, 0, path.c_str(), &m);
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int reads = kvtest::forksSoFar() - forks;
     std::string where = std::string(f.seed) + " mutant " + std::to_string(i) + " (" + what + ")";
     if (status == KV_SUCCESS)
     {
@@ -201,10 +211,15 @@ TEST_P(KVFilesMutation, EveryMutantLoadsOrIsRefused)
       EXPECT_EQ(nullptr, m) << where;
       (status == KV_OCSEGFLT ? faults : refused)++;
     }
+    // A foreign file is read in a child, tried once more when the child stalled, and no
+    // more; the layer's own format is read in this process.
     if (f.foreign)
     {
-      EXPECT_LT(took, allowed) << where;
+      EXPECT_GE(reads, 1) << where;
+      EXPECT_LE(reads, 2) << where;
     }
+    else
+      EXPECT_EQ(reads, 0) << where;
   }
   std::remove(path.c_str());
   RecordProperty("loaded", loaded);

@@ -10,6 +10,7 @@
 
 #include "KVTestContext.h"
 #include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace
 {
@@ -17,9 +18,11 @@ namespace
 using kvtest::bodiesOf;
 using kvtest::bodyTopos;
 
+// A path in this program's temporary folder (removed when the program ends), free.
 std::string tempFile(const std::string& name)
 {
-  std::string path = ::testing::TempDir() + "kelvane_" + name;
+  static const varntest::ScratchFolder folder("kelvane_files_btest");
+  std::string path = folder.file(name);
   std::remove(path.c_str());
   return path;
 }

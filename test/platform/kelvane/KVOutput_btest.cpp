@@ -12,6 +12,7 @@
 
 #include "KVTestContext.h"
 #include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace
 {
@@ -56,9 +57,11 @@ private:
   int saved_ = -1;
 };
 
+// A path in this program's temporary folder (removed when the program ends), free.
 std::string tempFile(const std::string& name)
 {
-  std::string path = ::testing::TempDir() + "kelvane_output_" + name;
+  static const varntest::ScratchFolder folder("kelvane_output_btest");
+  std::string path = folder.file(name);
   std::remove(path.c_str());
   return path;
 }

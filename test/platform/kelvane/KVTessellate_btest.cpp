@@ -3,9 +3,9 @@
 // and face by face, global numbering, states and point-in-triangle weights.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "KVTessCheck.h"
@@ -180,10 +180,12 @@ TEST_F(KVTessellate, NegativeLengthGivesTheSameEdgesAndEmptyFaces)
   EXPECT_EQ(0, nt);
 }
 
-// No edge or face gets more than 20000 points: limits that would need more are refused
-// with KV_RANGERR, those plain from edge lengths and face areas at once, those found while
-// refining a face (by length or by sag) when the cap is reached; no call runs for long,
-// and limits within the cap are met.
+// No edge or face gets more than 2,000,000 points, and no body more than 8,000,000: limits
+// that would need more are refused with KV_RANGERR before any point is made, those plain
+// from edge lengths, from face areas (for the length) and from the curvature of faces
+// curved both ways (for the sag and the angle), and the failure names the edge or the
+// face, the limit and the cap; limits within the caps are met.  (A face whose refinement
+// reaches its cap is refused as the planar triangulation is, KVTriangulate.)
 TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
 {
   kvo sphere = nullptr;
@@ -195,23 +197,42 @@ TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
     kvo body;
     std::vector<double> params;
     int status;
+    std::string failure, failureEnd;  // the failure's start and end (its count between)
   };
+  const std::string faceCap = " points or more, above the 2000000 points a face may have";
   const Case cases[] = {
-      {"edges alone too finely stepped", box, {-1e-5, 0, 0}, KV_RANGERR},
-      {"loops above the cap", box, {1e-4, 0, 0}, KV_RANGERR},
-      {"area above the cap", box, {2e-3, 0, 0}, KV_RANGERR},
-      {"length cap reached while refining", box, {0.01, 0, 0}, KV_RANGERR},
-      {"sag cap reached while refining", sphere, {0, 1e-7, 0}, KV_RANGERR},
-      {"within the cap", box, {0.05, 0, 0}, KV_SUCCESS},
-      {"sag within the cap", sphere, {0, 1e-3, 0}, KV_SUCCESS},
+      {"edges alone too finely stepped", box, {-1e-7, 0, 0}, KV_RANGERR,
+       "edge 1: the maximum edge length 1e-07 needs 10000001 points, above the 2000000 points an edge may have", ""},
+      {"loops above the cap", box, {6e-7, 0, 0}, KV_RANGERR,
+       "face 1: its loops and the maximum edge length 6e-07 need ", faceCap},
+      {"area above the cap", box, {3e-4, 0, 0}, KV_RANGERR,
+       "face 1: its loops and the maximum edge length 0.0003 need ", faceCap},
+      {"body above its cap", box, {8.3e-4, 0, 0}, KV_RANGERR, "the body's edges and faces need ",
+       " points or more for its limits, above the 8000000 points a body may have"},
+      {"sag above the cap", sphere, {0, 1e-7, 0}, KV_RANGERR, "face 1: its loops and the maximum sag 1e-07 need ",
+       faceCap},
+      {"angle above the cap", sphere, {0, 0, 0.05}, KV_RANGERR,
+       "face 1: its loops and the maximum angle 0.05 degrees need ", faceCap},
+      {"within the cap", box, {0.05, 0, 0}, KV_SUCCESS, "", ""},
+      {"sag within the cap", sphere, {0, 1e-3, 0}, KV_SUCCESS, "", ""},
   };
   for (const Case& c : cases)
   {
     kvo tess = nullptr;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.status, KV_makeTessBody(c.body, c.params.data(), &tess)) << c.what;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0) << c.what;
+    const char* why = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_lastFailure(c.body, &why));
+    const std::string failure = why;
+    if (c.failureEnd.empty())
+    {
+      EXPECT_EQ(c.failure, failure) << c.what;
+    }
+    else
+    {
+      EXPECT_EQ(0u, failure.find(c.failure)) << c.what << ": " << failure;
+      ASSERT_GE(failure.size(), c.failure.size() + c.failureEnd.size()) << c.what << ": " << failure;
+      EXPECT_EQ(c.failureEnd, failure.substr(failure.size() - c.failureEnd.size())) << c.what << ": " << failure;
+    }
     if (c.status != KV_SUCCESS)
     {
       EXPECT_EQ(nullptr, tess) << c.what;
@@ -223,12 +244,6 @@ TEST_F(KVTessellate, PointCapRefusesLimitsItCannotMeet)
     if (c.params[0] > 0)
     {
       EXPECT_LE(surface.longest, c.params[0] + 1e-12) << c.what;
-    }
-    for (size_t f = 1; f <= bodyTopos(c.body, KV_FACE).size(); f++)
-    {
-      int np = 0;
-      ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-      EXPECT_LE(np, 20000) << c.what;
     }
   }
 }
@@ -261,6 +276,51 @@ TEST_F(KVTessellate, CurvedSolidsCloseAcrossSeamsAndPoles)
     EXPECT_EQ(0, s.freeSides);
     EXPECT_NEAR(c.area, s.area, 0.02 * c.area);
     EXPECT_NEAR(c.volume, s.volume, 0.03 * c.volume);
+  }
+}
+
+// An angle limit alone refines curved faces everywhere, at their poles and across their
+// seams too: the surface closes, holds points inside its faces and has the solid's area
+// and volume.
+TEST_F(KVTessellate, AnAngleLimitAloneRefinesAcrossPolesAndSeams)
+{
+  struct Case
+  {
+    int stype;
+    std::vector<double> data;
+    double area, volume;
+    bool interior;  // curved in both directions: the faces need points inside
+  };
+  const double pi = std::acos(-1.0);
+  const std::vector<Case> cases = {
+      {KV_SPHERE, {0, 0, 0, 1.0}, 4 * pi, 4.0 / 3.0 * pi, true},
+      {KV_TORUS, {0, 0, 0, 0, 0, 1, 1.0, 0.25}, 4 * pi * pi * 0.25, 2 * pi * pi * 0.0625, true},
+      {KV_CYLINDER, {0, 0, 0, 0, 0, 2, 0.5}, 2 * pi * 0.5 * 2 + 2 * pi * 0.25, pi * 0.25 * 2, false},
+  };
+  const double params[3] = {0, 0, 15.0};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.stype);
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    kvtest::TessSurface s = surfaceOf(body, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.sideMisfits);
+    EXPECT_EQ(0, s.freeSides);
+    int interior = 0;
+    for (int g = 1; g <= s.nGlobal; g++)
+    {
+      int pt = 0, pi = 0;
+      ASSERT_EQ(KV_SUCCESS, KV_getGlobal(tess, g, &pt, &pi, nullptr));
+      interior += pt < 0;
+    }
+    if (c.interior)
+    {
+      EXPECT_GT(interior, 0);
+    }
+    EXPECT_NEAR(c.area, s.area, 0.01 * c.area);
+    EXPECT_NEAR(c.volume, s.volume, 0.02 * c.volume);
   }
 }
 
@@ -485,6 +545,49 @@ TEST_F(KVTessellate, ReopenedFaceTakesANewTriangulation)
   EXPECT_EQ(0, s.sideMisfits);
   EXPECT_EQ(0, s.freeSides);
   EXPECT_NEAR(1.0, s.volume, 1e-12);
+}
+
+// A half disc, bounded by a diameter and an arc between the same two nodes: with no
+// limits each edge is one step, its loop two points that enclose nothing, and the face is
+// refused with a status; with a length limit it is triangulated.
+TEST_F(KVTessellate, AFaceWhoseLoopEnclosesNoAreaIsRefused)
+{
+  const double a[3] = {-1, 0, 0}, b[3] = {1, 0, 0};
+  kvo nodes[2] = {nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, a, 0, nullptr, nullptr, &nodes[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_NODE, 0, b, 0, nullptr, nullptr, &nodes[1]));
+  const double lineData[6] = {-1, 0, 0, 1, 0, 0}, circleData[10] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1};
+  kvo line = nullptr, circle = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_LINE, nullptr, nullptr, lineData, &line));
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_CURVE, KV_CIRCLE, nullptr, nullptr, circleData, &circle));
+  const double lineRange[2] = {0, 2}, arcRange[2] = {0, std::acos(-1.0)};
+  kvo arcNodes[2] = {nodes[1], nodes[0]};
+  kvo edges[2] = {nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS,
+            KV_makeTopology(context, line, KV_EDGE, KV_TWONODE, lineRange, 2, nodes, nullptr, &edges[0]));
+  ASSERT_EQ(KV_SUCCESS,
+            KV_makeTopology(context, circle, KV_EDGE, KV_TWONODE, arcRange, 2, arcNodes, nullptr, &edges[1]));
+  const int senses[2] = {1, 1};
+  kvo loop = nullptr, face = nullptr, body = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, edges, senses, &loop));
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(loop, KV_SFORWARD, nullptr, &face));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_FACEBODY, nullptr, 1, &face, nullptr, &body));
+
+  const double none[3] = {0, 0, 0}, length[3] = {0.25, 0, 0};
+  kvo tess = nullptr;
+  EXPECT_EQ(KV_DEGEN, KV_makeTessBody(body, none, &tess));
+  EXPECT_EQ(nullptr, tess);
+  const char* why = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_lastFailure(context, &why));
+  EXPECT_STREQ("face 1: its loop points enclose no area in its parameter space (fewer than three, or on one line)",
+               why);
+  EXPECT_EQ(KV_NODATA, KV_lastFailure(context, nullptr));
+  EXPECT_EQ(KV_NULLOBJ, KV_lastFailure(nullptr, &why));
+  ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, length, &tess));
+  kvtest::TessSurface s = surfaceOf(body, tess, false);
+  EXPECT_EQ(0, s.sideMisfits);
+  EXPECT_EQ(0, s.freeSides);
+  EXPECT_NEAR(0.5 * std::acos(-1.0), s.area, 0.02);
 }
 
 TEST_F(KVTessellate, HandlesAndIndexesAreChecked)

@@ -1,6 +1,7 @@
 // Tests of the planar triangulation under the face tessellator: refinement by a side
 // length judges each triangle once, as long as it stays as it is, meets the length, and
-// stops at the point cap with its status.
+// stops at the point cap with its status, as it does when its passes end short of the
+// length; polygons that enclose no area are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +43,7 @@ struct Refined
 };
 
 // Refines until no side is longer than h (a polygon side's triangle adds its centroid).
-Refined refine(const std::vector<Ring>& rings, double h, size_t maxPoints)
+Refined refine(const std::vector<Ring>& rings, double h, size_t maxPoints, int maxPasses = 40)
 {
   kvl::PlanarMesh mesh;
   mesh.polygons = rings;
@@ -68,7 +69,7 @@ Refined refine(const std::vector<Ring>& rings, double h, size_t maxPoints)
     EXPECT_EQ(static_cast<size_t>(id), at.size());
     at.push_back({x, y});
   };
-  out.status = kvl::triangulatePolygons(mesh, judge, added, maxPoints, 40);
+  out.status = kvl::triangulatePolygons(mesh, judge, added, maxPoints, maxPasses);
   out.points = mesh.points.size();
   for (size_t t = 0; t + 2 < mesh.tris.size(); t += 3)
     for (int i = 0; i < 3; i++)
@@ -110,6 +111,42 @@ TEST(KVTriangulate, PointCapStopsRefinementWithItsStatus)
   Refined fine = refine({square(0, 1, 10, true)}, 0.1, 500);
   EXPECT_EQ(0, fine.status);
   EXPECT_LE(fine.longest, 0.1 + 1e-12);
+}
+
+TEST(KVTriangulate, RefinementThatEndsShortOfTheLengthGivesItsStatus)
+{
+  // two passes halve the sides across the square twice: a tenth of its side is not reached
+  EXPECT_EQ(5, refine({square(0, 1, 20, true)}, 0.1, 20000, 2).status);
+  // enough passes reach it; no passes ask for nothing
+  Refined enough = refine({square(0, 1, 20, true)}, 0.1, 20000, 40);
+  EXPECT_EQ(0, enough.status);
+  EXPECT_LE(enough.longest, 0.1 + 1e-12);
+  Refined none = refine({square(0, 1, 20, true)}, 0.1, 20000, 0);
+  EXPECT_EQ(0, none.status);
+  EXPECT_EQ(0, none.judgements);
+  EXPECT_GT(none.longest, 0.5);
+}
+
+TEST(KVTriangulate, PolygonsEnclosingNoAreaAreRefusedWithTheirStatus)
+{
+  // two vertices (a face bounded by two edges of one step each) and vertices on one line
+  struct Case
+  {
+    const char* what;
+    std::vector<Ring> rings;
+  };
+  const Case cases[] = {
+      {"two vertices", {Ring{{0, 0}, {1, 0}}}},
+      {"one line", {Ring{{0, 0}, {1, 0}, {3, 0}}}},
+      {"one vertex", {Ring{{0.5, 0.5}}}},
+      {"no polygon", {}},
+  };
+  for (const Case& c : cases)
+  {
+    Refined r = refine(c.rings, 0.1, 20000);
+    EXPECT_EQ(4, r.status) << c.what;
+    EXPECT_EQ(0, r.judgements) << c.what;
+  }
 }
 
 }  // namespace

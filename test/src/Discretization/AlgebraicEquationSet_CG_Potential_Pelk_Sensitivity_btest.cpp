@@ -20,6 +20,7 @@
 #include "Discretization/Potential_Pelk/SensitivityEquationSet_CG_Potential_Pelk.h"
 #include "pde/FullPotential/OutputLIP3D.h"
 #include "src/Discretization/PotentialEquationSetTestFixture.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -175,7 +176,11 @@ TEST_F(PotentialEquationSet, ConvergenceAndDecreaseTables)
   const std::vector<Decrease> decreases = {{{{1e-3}, {0}}, {{2e-3}, {0}}, false},
                                            {{{1e-13}, {0}}, {{1e-12}, {0}}, true},
                                            {{{1e-3}, {0}}, {{1e-3}, {0}}, true},
-                                           {{{1e-3}, {0}}, {{1e-4}, {0}}, true}};
+                                           {{{1e-3}, {0}}, {{1e-4}, {0}}, true},
+                                           // a NaN norm is no decrease, whatever the old one was
+                                           {{{1e-3}, {0}}, {{std::nan("")}, {0}}, false},
+                                           {{{1e-13}, {0}}, {{std::nan("")}, {0}}, false},
+                                           {{{1e-3}, {0}}, {{1e-4}, {std::nan("")}}, false}};
   for (const Decrease& c : decreases)
     EXPECT_EQ(eqset.decreasedResidual(c.oldNorms, c.newNorms), c.decreased) << c.newNorms[0][0];
   EXPECT_EQ(developerText(messageOf<AssertionException>([&] { eqset.decreasedResidual({{0}, {0}}, {{0}}); })),
@@ -225,8 +230,8 @@ TEST_F(PotentialEquationSet, LinesearchRecordsAndTheirFile)
   EXPECT_EQ((*stepRecord)[0][7][0], 0.25);
   EXPECT_EQ((*residualRecord)[0][7][0], 4.0);
 
-  const std::string name = ::testing::TempDir() + "ls";
-  std::remove((name + "_iPDE_iter3.plt").c_str());
+  const varntest::ScratchFolder folder("linesearch_debug_btest");
+  const std::string name = folder.file("ls");
   eqset.writeLinesearchDebugFile(name, 3, stepRecord);
   std::ifstream file(name + "_iPDE_iter3.plt");
   ASSERT_TRUE(file.good());

@@ -1,10 +1,11 @@
 // The continuous-Galerkin numbering: the interior DOF counts, the DOF records (key order,
-// shared entries, canonical face nodes, refusals), the face-DOF orientation table, and
-// the cell constructor's numbering of tetrahedra and a hexahedron as their element maps
-// show it.
+// shared entries, canonical face nodes, refusals), the face-DOF orientation table and its
+// refusal of short lists, and the cell constructor's numbering of tetrahedra and a
+// hexahedron as their element maps show it.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "CGTestTools.h"
@@ -224,6 +225,39 @@ TEST(FieldCGTopology, FaceDOFOrientationTable)
   EXPECT_VARN_TEXT(orentFaceDOFs<Tet>(5, BasisFunctionCategory_Lagrange, 1, local, native), DeveloperException,
                    developerError("Face map not correct for Triangle Lagrange P > 4, order = 5"));
   EXPECT_EQ(local, (std::vector<int>{0, 1, 2}));
+}
+
+// The permuted orders read every interior DOF of the face: a local or native list one
+// entry short of the face's count is refused before either list moves.
+TEST(FieldCGTopology, FaceDOFListsOneEntryShortAreRefused)
+{
+  struct Case { const char* face; int order; int nLocal; int nNative; int n; };
+  const std::vector<Case> cases = {
+    {"Triangle", 4, 2, 3, 3}, {"Triangle", 4, 3, 2, 3}, {"Quad", 3, 3, 4, 4},
+    {"Quad", 3, 4, 3, 4},     {"Quad", 4, 8, 9, 9},     {"Quad", 4, 9, 8, 9},
+  };
+  const std::string condition = "(int)a.size() == n && (int)b.size() == n";
+  for (const Case& c : cases)
+  {
+    std::vector<int> local(c.nLocal), native(c.nNative);
+    for (int i = 0; i < c.nLocal; i++)
+      local[i] = i;
+    for (int i = 0; i < c.nNative; i++)
+      native[i] = 100 + i;
+    const std::vector<int> local0 = local, native0 = native;
+    const std::string detail = "localDOFs.size() = " + std::to_string(c.nLocal) + ", nativeDOFs.size() = " +
+                               std::to_string(c.nNative) + ", n = " + std::to_string(c.n);
+    const std::string face = c.face;
+    SCOPED_TRACE(face + " order " + std::to_string(c.order) + ", " + detail);
+    if (face == "Triangle")
+      EXPECT_VARN_TEXT(orentFaceDOFs<Triangle>(c.order, BasisFunctionCategory_Lagrange, -2, local, native),
+                       AssertionException, assertionText(condition, detail));
+    else
+      EXPECT_VARN_TEXT(orentFaceDOFs<Quad>(c.order, BasisFunctionCategory_Lagrange, -2, local, native),
+                       AssertionException, assertionText(condition, detail));
+    EXPECT_EQ(local, local0);
+    EXPECT_EQ(native, native0);
+  }
 }
 
 // One tetrahedron with native nodes 0 to 3. Order 2: the edges (0,1), (0,2), (0,3),

@@ -5,6 +5,7 @@
 // builder made from it (Serial), the copied partition, the partition file written and
 // read back, and the refused modes, files and partitions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "Field/XField.h"
 #include "src/Field/Partition/BuilderTestTools.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -285,7 +287,8 @@ TEST(XFieldBuildFrom, ABuilderCopiesTheGridsPartitionOrTheWholeGrid)
 TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
 {
   const SquareGrid source;
-  const std::string name = "XField_buildFrom_partition.txt";
+  const varntest::ScratchFolder folder("xfield_partition_btest");
+  const std::string name = folder.file("XField_buildFrom_partition.txt");
   testing::internal::CaptureStdout();
   XField_Lagrange<PhysD2>::outputPartition(source, name);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "output Partition: filename = " + name + "\n");
@@ -297,7 +300,6 @@ TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
   BuilderProbe<PhysD2> copy(source, CopyPartition);
   EXPECT_EQ(reader.cellPartition_, copy.cellPartition_);
   EXPECT_EQ(reader.bndPartition_, copy.bndPartition_);
-  std::remove(name.c_str());
 
   const std::string bad = "no_such_directory/partition.txt";
   testing::internal::CaptureStdout();
@@ -309,6 +311,26 @@ TEST(XFieldBuildFrom, AWrittenPartitionIsReadBackAndAnUncreatableFileIsRefused)
   catch (const PartitionFileException& e)
   {
     EXPECT_EQ(e.message(), "Partition file \"" + bad + "\" cannot be created");
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(XFieldBuildFrom, APartitionFileThatCannotBeWrittenInFullIsRefused)
+{
+  // /dev/full takes the file but fails every write that reaches it, as a full disk does.
+  struct stat device;
+  if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode))
+    GTEST_SKIP() << "no /dev/full";
+  const SquareGrid source;
+  testing::internal::CaptureStdout();
+  try
+  {
+    XField_Lagrange<PhysD2>::outputPartition(source, "/dev/full");
+    ADD_FAILURE() << "no exception for a file that takes no bytes";
+  }
+  catch (const PartitionFileException& e)
+  {
+    EXPECT_EQ(e.message(), "Partition file \"/dev/full\" cannot be written in full");
   }
   testing::internal::GetCapturedStdout();
 }

@@ -1,10 +1,13 @@
 // The grid check: a tetrahedral grid of the unit cube built through the grid's setters
-// passes, and each corruption of it is reported by its own exception; the node-normal
+// passes, and each corruption of it is reported by its own exception; a curved tetrahedron
+// folded by one edge node is reported where its Jacobian turns negative; the node-normal
 // checks of a planar line grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "BasisFunction/TraceToCellRefCoord_Pentatope.h"
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 #include "FieldContainerTestTools.h"
+#include "Quadrature/QuadratureVolume_Tetrahedron.h"
+#include "Field/Partition/XField_Lagrange.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -237,6 +242,96 @@ TEST(XFieldCheckGrid, AFaceBetweenTetsAndAHexGroupIsRefused)
   auto grid = cube.build();
   EXPECT_VARN_TEXT(grid->checkGrid(), DeveloperException,
                    "Developer Error!!!\nError in XField< PhysD3, TopoD3 >::checkcheck_RightTopology: unknown cell topology\n");
+}
+
+// The reference tetrahedron as one order-2 Lagrange cell (vertices 0 to 3, then the edge
+// nodes 2-3, 3-1, 1-2, 2-0, 0-3, 0-1 at their midpoints), with its four faces, built
+// through the Lagrange grid builder, which ends with the grid check. Edge node 9 (edge
+// 0-1) is moved from its midpoint by pull.
+void buildCurvedTet(const std::array<double, 3>& pull)
+{
+  std::vector<std::vector<double>> X = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const auto& edge : {std::make_pair(2, 3), std::make_pair(3, 1), std::make_pair(1, 2), std::make_pair(2, 0),
+                           std::make_pair(0, 3), std::make_pair(0, 1)})
+  {
+    std::vector<double> mid(3);
+    for (int d = 0; d < 3; d++)
+      mid[d] = 0.5*(X[edge.first][d] + X[edge.second][d]);
+    X.push_back(mid);
+  }
+  for (int d = 0; d < 3; d++)
+    X[9][d] += pull[d];
+  const mpi::communicator world;
+  XField_Lagrange<PhysD3> lagrange(world, NodeBalance);
+  lagrange.sizeDOF(10);
+  for (const std::vector<double>& x : X)
+    lagrange.addDOF({x[0], x[1], x[2]});
+  lagrange.sizeCells(1);
+  lagrange.addCell(0, eTet, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  lagrange.sizeBoundaryTrace(4);
+  for (const std::vector<int>& face : {std::vector<int>{1, 2, 3}, {0, 3, 2}, {0, 1, 3}, {0, 2, 1}})
+    lagrange.addBoundaryTrace(0, eTriangle, face);
+  XField<PhysD3, TopoD3> grid;
+  grid.buildFrom(lagrange);
+}
+
+// The numbers after "key" in text, up to the end of its line.
+std::vector<double> numbersAfter(const std::string& text, const std::string& key)
+{
+  std::vector<double> values;
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos)
+    return values;
+  const std::string line = text.substr(at + key.size(), text.find('\n', at) - at - key.size());
+  const char* p = line.c_str();
+  char* end = nullptr;
+  for (double v = std::strtod(p, &end); end != p; v = std::strtod(p, &end))
+  {
+    values.push_back(v);
+    p = end;
+    while (*p == ',' || *p == ' ')
+      p++;
+  }
+  return values;
+}
+
+// With edge node 9 displaced by d from its midpoint the map is X = s + d N9(s), with
+// N9 = 4 (1 - s - t - u) s, so det(dX/ds) = 1 + d . grad N9 = 1 - 4.8 s for
+// d = (0, 0.6, 0.6), which carries the node through the face x + y + z = 1 opposite
+// vertex 0. The check samples the finest rule and reports its first point past
+// s = 1/4.8: the determinant there (the reference volume 1/6 times det), the point and
+// its image.
+TEST(XFieldCheckGrid, ACurvedTetrahedronFoldedByAnEdgeNodeIsReportedWhereItsJacobianIsNegative)
+{
+  buildCurvedTet({0, 0, 0});
+  buildCurvedTet({0, 0.1, 0.1}); // 1 - 0.8 s stays positive in the whole cell
+
+  const std::array<double, 3> d = {0, 0.6, 0.6};
+  const std::string text = messageOf<XFieldException>([&] { buildCurvedTet(d); });
+  const std::string head = "Invalid grid.\nNegative XField Jacobian = ";
+  ASSERT_EQ(text.substr(0, head.size()), head) << text;
+  EXPECT_NE(text.find(" in cell = 0\nsRef = "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nElement dump:\n\n"), std::string::npos) << text;
+
+  const QuadratureVolume<Tet> rule(-1);
+  int first = -1;
+  for (int n = 0; n < rule.nQuadrature() && first < 0; n++)
+    if (1 - 4.8*rule.quadraturePoint(n).ref[0] < 0)
+      first = n;
+  ASSERT_GE(first, 0);
+  const auto s = rule.quadraturePoint(first).ref;
+  const std::vector<double> dJ = numbersAfter(text, "Negative XField Jacobian = ");
+  const std::vector<double> sRef = numbersAfter(text, "sRef = "), Xs = numbersAfter(text, "\nX = ");
+  ASSERT_EQ(dJ.size(), 1u) << text;
+  ASSERT_EQ(sRef.size(), 3u) << text;
+  ASSERT_EQ(Xs.size(), 3u) << text;
+  EXPECT_NEAR(dJ[0], (1 - 4.8*s[0])/6, 1e-6*std::fabs(dJ[0]) + 1e-12);
+  const double N9 = 4*(1 - s[0] - s[1] - s[2])*s[0];
+  for (int k = 0; k < 3; k++)
+  {
+    EXPECT_NEAR(sRef[k], s[k], 1e-15) << k;
+    EXPECT_NEAR(Xs[k], s[k] + d[k]*N9, 1e-14) << k;
+  }
 }
 
 typedef XFieldGroupLineTraits<PhysD2, TopoD1> LineTraits;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "Python/InputException.h"
@@ -21,6 +22,17 @@ PyDict json(const std::string& text)
   d.fromJSON(text);
   return d;
 }
+
+// The dictionary of the JSON text with key set to the number (JSON has no NaN or infinity).
+PyDict with(const std::string& text, const std::string& key, double value)
+{
+  PyDict d = json(text);
+  d[key] = value;
+  return d;
+}
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
 
 // A case dictionary that passes: every required key, one Wall condition.
 std::string caseText(const std::string& extra = "")
@@ -43,6 +55,25 @@ Outcome outcome(const std::function<void()>& check)
   return Passes;
 }
 
+// The message of the exception the call raises, or a text saying that it raised another.
+template <class Exception, class Call>
+std::string messageOf(Call call)
+{
+  try
+  {
+    call();
+  }
+  catch (const Exception& e)
+  {
+    return e.message();
+  }
+  catch (...)
+  {
+    return "<other exception>";
+  }
+  return "<no exception>";
+}
+
 } // namespace
 
 TEST(LIPCaseParams, ChecksOfTheCaseDictionary)
@@ -53,11 +84,16 @@ TEST(LIPCaseParams, ChecksOfTheCaseDictionary)
     {"no Sref", R"({"Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", NoDefault_},
     {"no Zref", R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "BCDict": {}})", NoDefault_},
     {"no BCDict", R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0})", NoDefault_},
-    {"Sref 0 is allowed", R"({"Sref": 0, "Cref": 0, "Bref": 0, "Xref": -5, "Yref": 0, "Zref": 0,
-                              "BCDict": {"Wing": {"BCType": "Wall"}}})",
+    {"small positive references", R"({"Sref": 1e-300, "Cref": 1e-300, "Bref": 1e300, "Xref": -5, "Yref": 0,
+                                      "Zref": 0, "BCDict": {"Wing": {"BCType": "Wall"}}})",
      Passes},
+    // the coefficients divide by the reference values: finite, positive and normal only
+    {"Sref 0", R"({"Sref": 0, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", OutOfRange},
     {"Sref -1", R"({"Sref": -1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", OutOfRange},
+    {"Cref 1e-308", R"({"Sref": 1, "Cref": 1e-308, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})",
+     OutOfRange},
     {"Bref -1", R"({"Sref": 1, "Cref": 1, "Bref": -1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", OutOfRange},
+
     {"Mach is unknown", caseText(R"(, "Mach": 0.3)"), Unknown},
     {"TetGen angle 45", caseText(R"(, "VolumeMesher": {"Name": "TetGen", "Quality_Angle": 45})"), Passes},
     {"TetGen angle 50", caseText(R"(, "VolumeMesher": {"Name": "TetGen", "Quality_Angle": 50})"), OutOfRange},
@@ -79,6 +115,32 @@ TEST(LIPCaseParams, ChecksOfTheCaseDictionary)
     // The check consumes its own copy only.
     EXPECT_EQ(PyDict(d).size(), json(c.text).size()) << c.what;
   }
+  // NaN and infinite values: every reference value must be a finite number
+  const struct { const char* key; double value; } numbers[] = {
+      {"Sref", nan}, {"Cref", inf}, {"Bref", -inf}, {"Xref", nan}, {"Yref", inf}, {"Zref", -inf}};
+  for (const auto& n : numbers)
+    EXPECT_EQ(outcome([&] { LIPSolver::LIPCaseParams::checkInputs(with(caseText(), n.key, n.value)); }), OutOfRange)
+        << n.key << " " << n.value;
+}
+
+// A reference value or a flight value that is not a positive or a finite number is
+// refused with the range exception, which names the key.
+TEST(LIPCaseParams, NumbersOutsideTheirRangesAreNamed)
+{
+  const std::string refused =
+      messageOf<NumericOutOfRangeException>([] { LIPSolver::LIPCaseParams::checkInputs(with(caseText(), "Sref", nan)); });
+  EXPECT_EQ(refused, "The parameter value\n\nSref = nan\n\nis outside the valid range: ( 2.22507e-308 <= Sref <= "
+                     "1.79769e+308 )\n\nParameter help: Reference Area");
+  const std::string zero = messageOf<NumericOutOfRangeException>([] {
+    LIPSolver::LIPCaseParams::checkInputs(
+        json(R"({"Sref": 1, "Cref": 1, "Bref": 0, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})"));
+  });
+  EXPECT_EQ(zero, "The parameter value\n\nBref = 0\n\nis outside the valid range: ( 2.22507e-308 <= Bref <= "
+                  "1.79769e+308 )\n\nParameter help: Reference Span");
+  const std::string rate = messageOf<NumericOutOfRangeException>(
+      [] { LIPSolver::readFlightCondition(with(R"({"alpha": 0})", "pitchRate", inf)); });
+  EXPECT_EQ(rate, "The parameter value\n\npitchRate = inf\n\nis outside the valid range: ( -1.79769e+308 <= "
+                  "pitchRate <= 1.79769e+308 )\n\nParameter help: Pitch rate");
 }
 
 TEST(LIPCaseParams, DescriptorsAndTheTetGenChoice)
@@ -124,6 +186,12 @@ TEST(FlightConditionParams, ChecksAndDefaults)
   };
   for (const Case& c : cases)
     EXPECT_EQ(outcome([&] { LIPSolver::readFlightCondition(json(c.text)); }), c.expected) << c.what;
+  // NaN and infinite values: every flight value must be a finite number
+  const struct { const char* key; double value; } numbers[] = {
+      {"alpha", nan}, {"beta", inf}, {"rollRate", nan}, {"pitchRate", inf}, {"yawRate", -inf}};
+  for (const auto& n : numbers)
+    EXPECT_EQ(outcome([&] { LIPSolver::readFlightCondition(with(R"({"alpha": 1})", n.key, n.value)); }), OutOfRange)
+        << n.key << " " << n.value;
 
   const LIPFlightCondition only = LIPSolver::readFlightCondition(json(R"({"alpha": 2.5})"));
   EXPECT_EQ(only.alpha, 2.5);

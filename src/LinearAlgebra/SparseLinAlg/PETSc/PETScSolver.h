@@ -126,8 +126,12 @@ public:
   // of its factor (zero factor figures otherwise).
   FactorFigures factorFigures() const;
 
-  // The solve summary, matrix information and singular values that the options ask for.
-  void getDebugInfo() const;
+  // After a solve of b into x (transposed or not): the solve summary, matrix information
+  // and singular values that the options ask for. The summary is the iteration count with
+  // the residual norm, then the converged reason's text; for a direct solve (Krylov type
+  // "preonly": the preconditioner applied once, for which PETSc computes no residual) the
+  // norm is the true residual |b - A x| (|b - A^T x| transposed), at the cost of one product.
+  void getDebugInfo(bool transpose, Vec b, Vec x) const;
   // The matrix to viewer, or to PETSc's standard output when viewer is null.
   void view(PetscViewer viewer) const;
   // The row and column permutations of ordering type on the preconditioner's matrix.
@@ -146,6 +150,8 @@ private:
   // The Jacobian's values into the block matrix and PETSc's matrix.
   void assemble();
   void factorize_petsc();
+  // |b - A x|, or |b - A^T x| when transpose.
+  PetscReal trueResidualNorm(bool transpose, Vec b, Vec x) const;
   // Destroys the PETSc objects, reporting a failure on standard error.
   void destroyPETSc() noexcept;
 

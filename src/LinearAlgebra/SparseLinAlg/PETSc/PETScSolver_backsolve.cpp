@@ -176,7 +176,7 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::backsolve
   VARN_PETSC_CHECK(VecGhostUpdateBegin(vx.vec(), INSERT_VALUES, SCATTER_FORWARD));
   VARN_PETSC_CHECK(VecGhostUpdateEnd(vx.vec(), INSERT_VALUES, SCATTER_FORWARD));
 
-  getDebugInfo();
+  getDebugInfo(transpose, vb.vec(), vx.vec());
 
   sx.setTo(x);
   vb.destroy();

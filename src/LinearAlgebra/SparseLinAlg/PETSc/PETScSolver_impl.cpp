@@ -32,6 +32,8 @@ const ReasonText reasonTexts[] = {
   {KSP_CONVERGED_RTOL, "Converged - Residual 2-norm decreased by a factor of rtol"},
   {KSP_CONVERGED_ATOL, "Converged - Residual 2-norm less than abstol"},
   {KSP_CONVERGED_ATOL_NORMAL, "Converged - Absolute tolerance normal"},
+  // What a direct solve ends with: the preconditioner applied once (Krylov type "preonly").
+  {KSP_CONVERGED_ITS, "Converged - Iteration count reached"},
   {KSP_DIVERGED_NULL, "Diverged - Null"},
   {KSP_DIVERGED_ITS, "Diverged - Maximum iteration count reached"},
   {KSP_DIVERGED_DTOL, "Diverged - Residual norm increased by a factor of divtol"},
@@ -293,16 +295,60 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::setPreconditioner(KSP 
 }
 
 // ---------------------------------------------------------------------------
-void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::getDebugInfo() const
+namespace
+{
+
+// A work vector shaped as another; destroyed with the scope.
+class PETScWorkVector
+{
+public:
+  explicit PETScWorkVector(Vec shape) { VARN_PETSC_CHECK(VecDuplicate(shape, &vec_)); }
+  PETScWorkVector(const PETScWorkVector&) = delete;
+  PETScWorkVector& operator=(const PETScWorkVector&) = delete;
+  ~PETScWorkVector()
+  {
+    if (vec_ != nullptr)
+      VecDestroy(&vec_);
+  }
+  Vec vec() const { return vec_; }
+
+private:
+  Vec vec_ = nullptr;
+};
+
+} // namespace
+
+PetscReal PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::trueResidualNorm(bool transpose, Vec b, Vec x) const
+{
+  PETScWorkVector r(b);
+  if (transpose)
+    VARN_PETSC_CHECK(MatMultTranspose(mat_, x, r.vec()));
+  else
+    VARN_PETSC_CHECK(MatMult(mat_, x, r.vec()));
+  // r = b - r
+  VARN_PETSC_CHECK(VecAYPX(r.vec(), -1.0, b));
+  PetscReal norm = 0;
+  VARN_PETSC_CHECK(VecNorm(r.vec(), NORM_2, &norm));
+  return norm;
+}
+
+void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::getDebugInfo(bool transpose, Vec b, Vec x) const
 {
   if (verbose_)
   {
     KSPConvergedReason reason = (KSPConvergedReason)-1;
     PetscInt iterations = -1;
     PetscReal residual = -1.0;
+    KSPType type = nullptr;
     VARN_PETSC_CHECK(KSPGetConvergedReason(ksp_, &reason));
     VARN_PETSC_CHECK(KSPGetIterationNumber(ksp_, &iterations));
-    VARN_PETSC_CHECK(KSPGetResidualNorm(ksp_, &residual));
+    VARN_PETSC_CHECK(KSPGetType(ksp_, &type));
+    // A direct solve computes no residual (PETSc reports zero): the true one costs one
+    // product.
+    if (type != nullptr && std::string(type) == KSPPREONLY)
+      residual = trueResidualNorm(transpose, b, x);
+    else
+      VARN_PETSC_CHECK(KSPGetResidualNorm(ksp_, &residual));
     std::cout << "PETSc " << iterations << ", " << std::scientific << std::setprecision(5) << residual << std::endl;
     std::cout << "PETSc result: " << convergedReasonText(reason) << std::endl;
   }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +58,44 @@ TEST(ElementXFieldAreaTecplot, LinearElementsHaveTheBoxOfTheirVertices)
   ASSERT_EQ(constant.nDOF(), 1);
   constant.DOF(0) = {2, -1, 0.5};
   expectBox(constant.boundingBox(), {2, -1, 0.5}, {2, -1, 0.5}, "constant");
+}
+
+TEST(ElementXFieldAreaTecplot, LegendreElementsHaveTheBoxOfTheirEvaluatedCorners)
+{
+  // Legendre DOFs are no positions: the corners of these elements lie far outside the box
+  // of their DOFs, and the box is that of the corners (order 1: nothing bulges between).
+  XElem<PhysD2, Triangle> tri(BasisFunctionAreaBase<Triangle>::getBasisFunction(1, BasisFunctionCategory_Legendre));
+  XElem<PhysD3, Quad> quad(BasisFunctionAreaBase<Quad>::getBasisFunction(1, BasisFunctionCategory_Legendre));
+  ASSERT_EQ(tri.nDOF(), 3);
+  ASSERT_EQ(quad.nDOF(), 4);
+  const Vec2 triDOFs[3] = {{1, 0.5}, {2, -1}, {3, 2}};
+  const Vec3 quadDOFs[4] = {{1, 0, 2}, {2, 1, -1}, {3, -2, 0.5}, {-1, 0.5, 1}};
+  for (int k = 0; k < 3; k++) tri.DOF(k) = triDOFs[k];
+  for (int k = 0; k < 4; k++) quad.DOF(k) = quadDOFs[k];
+
+  auto cornerBox = [](const auto& elem, const std::vector<Vec2>& corners) {
+    typename std::decay<decltype(elem)>::type::VectorX X;
+    elem.coordinates(corners[0][0], corners[0][1], X);
+    std::vector<Real> low(X.M), high(X.M);
+    for (int d = 0; d < X.M; d++) low[d] = high[d] = X[d];
+    for (const Vec2& c : corners)
+    {
+      elem.coordinates(c[0], c[1], X);
+      for (int d = 0; d < X.M; d++)
+      {
+        low[d] = std::min(low[d], X[d]);
+        high[d] = std::max(high[d], X[d]);
+      }
+    }
+    return std::make_pair(low, high);
+  };
+  const auto triBox = cornerBox(tri, {{0, 0}, {1, 0}, {0, 1}});
+  const auto quadBox = cornerBox(quad, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  // the corners reach well beyond the DOFs, which span x from 1 to 3 on the triangle
+  EXPECT_LT(triBox.first[0], 0.5);
+  EXPECT_GT(triBox.second[0], 3.5);
+  expectBox(tri.boundingBox(), triBox.first, triBox.second, "Legendre triangle");
+  expectBox(quad.boundingBox(), quadBox.first, quadBox.second, "Legendre quadrilateral");
 }
 
 TEST(ElementXFieldAreaTecplot, CurvedPlanarElementsAddTheirEdgeRulePoints)

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "src/Field/Partition/BuilderTestTools.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARNTest;
@@ -18,15 +19,16 @@ typedef std::vector<std::vector<std::pair<int, int>>> Lists;
 
 const mpi::communicator world;
 
-// A file in the test's working directory with the given contents, removed afterwards.
+// A file with the given contents in a temporary folder of its own, removed with it.
 struct TextFile
 {
-  TextFile(const std::string& name, const std::string& text) : name(name)
+  TextFile(const std::string& file, const std::string& text)
+    : folder("xfield_lagrange_btest"), name(folder.file(file))
   {
     std::ofstream(name) << text;
   }
-  ~TextFile() { std::remove(name.c_str()); }
-  std::string name;
+  const varntest::ScratchFolder folder;
+  const std::string name;
 };
 
 std::vector<int> groupIDs(const LagrangeElementGroup& group)
@@ -202,18 +204,17 @@ TEST(XField_Lagrange, PartitionFileWithABadValueNamesFileAndLine)
      "line 1: expected \"Cell Partition\", found \"Cell Partitions\""},
     {"", "line 1: expected \"Cell Partition\", found the end of the file"},
   };
-  const std::string name = "XField_Lagrange_bad_partition.txt";
   for (const Case& c : cases)
   {
-    const TextFile file(name, c.text);
+    const TextFile file("XField_Lagrange_bad_partition.txt", c.text);
     try
     {
-      Probe builder(world, ReadPartition, name);
+      Probe builder(world, ReadPartition, file.name);
       ADD_FAILURE() << "no exception for " << c.text;
     }
     catch (const PartitionFileException& e)
     {
-      EXPECT_EQ(e.message(), "Partition file \"" + name + "\", " + c.problem);
+      EXPECT_EQ(e.message(), "Partition file \"" + file.name + "\", " + c.problem);
     }
   }
 

@@ -17,6 +17,7 @@
 #include "Field/XField.h"
 #include "src/BasisFunction/BasisFunctionTestTools.h"
 #include "src/Field/FieldProjectionTestTools.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace VARNTest
 {
@@ -88,11 +89,12 @@ std::vector<int> nodeDOFs(const Group& group, int e)
   return dofs;
 }
 
-// A path in the temporary directory, named by the process so that test runs of other
-// build trees keep off it.
+// A path in the program's temporary folder (removed when the program ends), so that test
+// runs of other build trees keep off it.
 inline std::string tecplotPath(const std::string& name)
 {
-  return "/tmp/varn_tecplot_" + std::to_string(::getpid()) + "_" + name;
+  static const varntest::ScratchFolder folder("varn_tecplot_btest");
+  return folder.file(name);
 }
 
 inline std::string readText(const std::string& path)

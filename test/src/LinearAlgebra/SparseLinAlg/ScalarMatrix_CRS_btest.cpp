@@ -16,6 +16,7 @@
 #include "LinearAlgebra/SparseLinAlg/SparseMatrix_CRS.h"
 #include "SparseBlockTestTools.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::SLA;
@@ -225,13 +226,13 @@ TEST(ScalarMatrix_CRS, MatrixMarketText)
     S.writeMatrixMarket(text);
     EXPECT_EQ(text.str(), std::string("%%MatrixMarket matrix coordinate real general\n2 5 3\n") + t.lines);
 
-    const std::string file = "ScalarMatrix_CRS_MatrixMarket.mtx";
+    const varntest::ScratchFolder folder("scalarmatrix_btest");
+    const std::string file = folder.file("ScalarMatrix_CRS_MatrixMarket.mtx");
     S.writeMatrixMarketFile(file);
     std::ifstream in(file);
     std::stringstream back;
     back << in.rdbuf();
     EXPECT_EQ(back.str(), text.str());
-    std::remove(file.c_str());
   }
 }
 

@@ -259,6 +259,30 @@ TEST_F(KVTessModelBuildTest, SheetsOnlyAndRefusedModels)
   EXPECT_THROW(KVTessModel(sheets, other), VARNException);
 }
 
+// Limits the kernel refuses stop the construction with its status, and the message names
+// the body, the face, the limit and the cap that refused them, and the "Tess_Params" the
+// limits come from.
+TEST_F(KVTessModelBuildTest, ARefusedTessellationNamesTheFaceTheLimitAndTheParameter)
+{
+  const KVModel<3>& m = model({box(0, 0, 0, 1, 1, 1)});
+  try
+  {
+    KVTessModel tm(m, std::vector<double>{3e-4, 0, 0});
+    ADD_FAILURE() << "built";
+  }
+  catch (const KelvaneException& e)
+  {
+    EXPECT_EQ(KV_RANGERR, e.status());
+    const std::string text = e.message();
+    for (const std::string part : {"Kelvane: Range error\n\nTessellating body 1: face 1: its loops and the maximum edge "
+                                   "length 0.0003 need ",
+                                   " points or more, above the 2000000 points a face may have\nThe limits are "
+                                   "\"Tess_Params\" [0.0003, 0, 0] ([Maximum edge length, Max sag, Max angle]), the "
+                                   "length and the sag times the model size 1."})
+      EXPECT_NE(std::string::npos, text.find(part)) << text;
+  }
+}
+
 // A point whose override names a model edge beyond the model's edges stops the
 // construction with the index status, naming the body and vertex.
 TEST_F(KVTessModelBuildTest, OverridesNamingNoModelEntityAreRefused)

@@ -14,6 +14,7 @@
 #include "KVTessTestModels.h"
 #include "Meshing/KVTess/KVTessModel.h"
 #include "Meshing/Kelvane/KVStatus.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -173,10 +174,12 @@ TEST_F(KVTessModelQueryTest, CurvatureDumpFormat)
   ASSERT_EQ(KV_SUCCESS, KV_statusTessBody(tess, &owner, &state, &n));
   sq.tess_[0] = tess;
 
+  const varntest::ScratchFolder folder("kvtess_curvature_btest");
+  const std::string file = folder.file("square_curvature.dat");
   testing::internal::CaptureStdout();
-  sq.outputTecplot("square_curvature.dat");
-  EXPECT_EQ("Writing square_curvature.dat\n", testing::internal::GetCapturedStdout());
-  EXPECT_EQ(read(std::string(KVTESS_TEST_DIR) + "/square_curvature.dat"), read("square_curvature.dat"));
+  sq.outputTecplot(file);
+  EXPECT_EQ("Writing " + file + "\n", testing::internal::GetCapturedStdout());
+  EXPECT_EQ(read(std::string(KVTESS_TEST_DIR) + "/square_curvature.dat"), read(file));
 }
 
 // The poles of a sphere have no principal directions: their curvature lines are zeros.
@@ -184,10 +187,12 @@ TEST_F(KVTessModelQueryTest, CurvatureDumpFormat)
 TEST_F(KVTessModelQueryTest, CurvatureDumpOfSingularPointsAndUnopenableFiles)
 {
   const KVTessModel sphere(model({ctx().makeSolidBody(KV_SPHERE, {0, 0, 0, 1})}), std::vector<double>{0.25, 0.02, 20});
+  const varntest::ScratchFolder folder("kvtess_curvature_btest");
+  const std::string file = folder.file("sphere_curvature.dat");
   testing::internal::CaptureStdout();
-  sphere.outputTecplot("sphere_curvature.dat");
+  sphere.outputTecplot(file);
   testing::internal::GetCapturedStdout();
-  std::istringstream text(read("sphere_curvature.dat"));
+  std::istringstream text(read(file));
   std::string line;
   int zeros = 0, lines = 0;
   const std::string zero = "0.00000000000000e+00";

@@ -11,6 +11,7 @@
 #include "Meshing/Kelvane/KVStatus.h"
 #include "KVWrapTestTools.h"
 #include "platform/kelvane/KVTestContext.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -171,8 +172,8 @@ TEST_F(KVModelTest, MovesCarryTheOwnership)
 TEST_F(KVModelTest, SaveAndLoad)
 {
   const std::vector<KVBody<3>> bodies = {box(1, 2, 3), box(1, 1, 1)};
-  const std::string file = ::testing::TempDir() + "kvmodel_btest.kvm";
-  std::remove(file.c_str());
+  const varntest::ScratchFolder folder("kvmodel_btest");
+  const std::string file = folder.file("model.kvm");
   {
     const KVModel<3> model(bodies);
     model.save(file);

@@ -17,6 +17,7 @@
 #include "Meshing/Kelvane/KVStatus.h"
 #include "KVWrapTestTools.h"
 #include "platform/kelvane/KVTestContext.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -184,9 +185,10 @@ TEST_F(KVWrapTest, ApproximationThroughPoints)
   for (double bad : {1.5, -0.1, std::numeric_limits<double>::quiet_NaN()})
     EXPECT_KV_RAISES(open(bad), AssertionException, assertion("t >= 0 && t <= 1"));
 
-  const std::string file2 = testing::TempDir() + "kvwrap_points2.dat";
-  const std::string file3 = testing::TempDir() + "kvwrap_points3.dat";
-  const std::string negative = testing::TempDir() + "kvwrap_negative.dat";
+  const varntest::ScratchFolder folder("kvwrap_points_btest");
+  const std::string file2 = folder.file("points2.dat");
+  const std::string file3 = folder.file("points3.dat");
+  const std::string negative = folder.file("negative.dat");
   std::ofstream(file2) << "3\n0 0\n1 1 2\n0 trailing text";
   std::ofstream(file3) << "3 0 0 5 1 1 5 2 0 5";
   std::ofstream(negative) << "-2";
@@ -203,11 +205,7 @@ TEST_F(KVWrapTest, ApproximationThroughPoints)
     EXPECT_NEAR(r[2], 5, 1e-9) << s;
   }
   EXPECT_THROW(Fit(ctx(), Fit::FreeEnds, 0, negative, false), std::bad_alloc);
-  EXPECT_THROW(Fit(ctx(), Fit::FreeEnds, 0, testing::TempDir() + "kvwrap_missing.dat", false),
-               KelvaneException);
-  std::remove(file2.c_str());
-  std::remove(file3.c_str());
-  std::remove(negative.c_str());
+  EXPECT_THROW(Fit(ctx(), Fit::FreeEnds, 0, folder.file("missing.dat"), false), KelvaneException);
 }
 
 } // namespace

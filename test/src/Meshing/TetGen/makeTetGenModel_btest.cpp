@@ -11,6 +11,7 @@
 
 #include "Meshing/TetGen/makeTetGenModel.h"
 #include "TetGenTestModels.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -189,7 +190,8 @@ TEST_F(MakeTetGenModelTest, AnUnnamedSheetHasANegativeMarker)
 TEST(TecplotPLC, ZonesPerRunOfMarkers)
 {
   const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -1.25};
-  const std::string filename = "plc_" + std::to_string(getpid()) + ".dat";
+  const varntest::ScratchFolder folder("tetgen_plc_btest");
+  const std::string filename = folder.file("plc.dat");
   const std::string head = "\"\"\nVARIABLES = \"X\", \"Y\", \"Z\"\n";
   const std::string pointLines = " 0.000000000000000e+00  0.000000000000000e+00  0.000000000000000e+00\n"
                                  " 1.000000000000000e+00  0.000000000000000e+00  0.000000000000000e+00\n"
@@ -216,7 +218,6 @@ TEST(TecplotPLC, ZonesPerRunOfMarkers)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(contents(filename), head + "ZONE T=\"Total PLC\", N=4, E=0, F=FEPOINT, ET=TRIANGLE\n" + pointLines);
   }
-  std::remove(filename.c_str());
 }
 
 TEST(TecplotPLC, AFileThatCannotBeOpenedRaises)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,16 @@ TEST_F(LIPModuleRun, InputsThatStopTheRunBeforeTheMesh)
     EXPECT_EQ(ORVANT_EXCEPTION, run(&stdOut, &stdErr));
     EXPECT_NE(std::string::npos, (c.onStdOut ? stdOut : stdErr).find(c.report)) << stdOut << stdErr;
   }
-  // A reference value must be a real.
+  // A flight input must be a finite number, and is checked before anything is meshed.
   ASSERT_EQ(0, setText("Boundary_Condition", R"({"Wing": {"BCType": "Wall"}})"));
+  ASSERT_EQ(0, setReal("PitchRate", std::numeric_limits<double>::infinity()));
+  std::string flightErr;
+  EXPECT_EQ(ORVANT_EXCEPTION, run(nullptr, &flightErr));
+  EXPECT_NE(std::string::npos, flightErr.find(" varnLIPAIM/aimPreAnalysis: input PitchRate = inf is not a finite number!"))
+      << flightErr;
+  EXPECT_EQ(nullptr, bodyList()[2]);
+  ASSERT_EQ(0, setReal("PitchRate", 0.0));
+  // A reference value must be a real.
   std::vector<kvo> list = bodyList();
   ASSERT_EQ(0, KV_attributeAdd(list[1], "orvantReferenceSpan", KV_ATTRSTRING, 0, nullptr, nullptr, "wide"));
   std::string stdErr;

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -289,10 +290,38 @@ TEST_F(LIPDataTransfer, BoundOfOnePlanarFaceAndBoundsThatMatchNothing)
     ASSERT_EQ(0, integFn_(&discr_, "x", e, 1, nullptr, &a));
     area += a;
   }
-  const double faceAreas[3] = {6.0, 10.0, 15.0}; // the box's three face sizes
-  bool known = false;
-  for (double fa : faceAreas) known = known || std::fabs(fa - area) < 1e-10;
-  EXPECT_TRUE(known) << area;
+  // The marked face is a side of the box, a rectangle flat along one axis: its area is
+  // the product of its corners' two other extents.
+  int nNode = 0;
+  kvo* list = nullptr;
+  ASSERT_EQ(0, KV_getBodyTopos(bodies_[1], face(2, 1), KV_NODE, &nNode, &list));
+  const std::vector<kvo> nodes(list, list + nNode);
+  KV_free(list);
+  ASSERT_EQ(4u, nodes.size());
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  for (kvo node : nodes)
+  {
+    kvo geom = nullptr, *children = nullptr;
+    int oclass = 0, mtype = 0, nchild = 0, *senses = nullptr;
+    double xyz[4] = {0, 0, 0, 0};
+    ASSERT_EQ(0, KV_getTopology(node, &geom, &oclass, &mtype, xyz, &nchild, &children, &senses));
+    for (int d = 0; d < 3; d++)
+    {
+      lo[d] = std::min(lo[d], xyz[d]);
+      hi[d] = std::max(hi[d], xyz[d]);
+    }
+  }
+  double expected = 1;
+  int flat = 0;
+  for (int d = 0; d < 3; d++)
+  {
+    if (hi[d] - lo[d] == 0)
+      flat++;
+    else
+      expected *= hi[d] - lo[d];
+  }
+  ASSERT_EQ(1, flat);
+  EXPECT_NEAR(expected, area, 1e-10);
 
   for (const char* bound : {"wing", "Tail"})
   {

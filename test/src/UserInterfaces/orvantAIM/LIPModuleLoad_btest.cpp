@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -121,14 +123,20 @@ TEST(LIPModuleLoad, AHostsPETScIsLeftRunning)
 TEST_F(LIPModuleRun, ASolverLeftAtTheEndIsDestroyedBeforePETScIsFinalised)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child process never reaches TearDown: it removes its analysis folder itself.
+  const auto leave = [this](int status) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    std::exit(status);
+  };
   EXPECT_EXIT(
       {
         ASSERT_NO_FATAL_FAILURE(open());
-        if (PetscLogDefaultBegin() != 0) std::exit(2);
+        if (PetscLogDefaultBegin() != 0) leave(2);
         ASSERT_EQ(0, setText("Boundary_Condition", R"({"Wing": {"BCType": "Wall"}})"));
-        if (run() != 0 || liveSolverObjects() < 3) std::exit(3);
-        if (PetscRegisterFinalize(reportLiveSolverObjects) != 0) std::exit(4);
-        std::exit(0);
+        if (run() != 0 || liveSolverObjects() < 3) leave(3);
+        if (PetscRegisterFinalize(reportLiveSolverObjects) != 0) leave(4);
+        leave(0);
       },
       ::testing::ExitedWithCode(0), "solver objects alive at PetscFinalize: 0\n");
 }

@@ -2,6 +2,7 @@
 // kind of right-hand side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,7 +91,10 @@ TEST(MatrixDLU, SingularPivotsInTheSolve)
   EXPECT_EQ(b(1, 0), -3);
 }
 
-// Each double of a block right-hand side is solved as a column of its own.
+// Each double of a block right-hand side is solved as a column of its own. The columns of
+// numbers are solved through BLAS, whose kernel (chosen by the processor) may fuse a
+// multiply and an add that the block solve rounds apart: the two agree to a few units in
+// the last place of the largest entry of the column's solution, not bit for bit.
 class MatrixDLUBlocks : public ::testing::Test
 {
 protected:
@@ -122,7 +126,16 @@ protected:
     MatrixDLUSolver<double, MatrixDView<E>>::Solve(A, 2.0, R);
     for (int i = 0; i < 3; i++)
       for (int c = 0; c < count<E>(); c++)
-        EXPECT_DOUBLE_EQ(get(R(i, 0), c), sol[i][c]) << i << " " << c;
+        EXPECT_NEAR(get(R(i, 0), c), sol[i][c], tolerance(c)) << i << " " << c;
+  }
+
+  // A few units in the last place of the largest entry of column c's solution.
+  double tolerance(int c) const
+  {
+    double largest = 0;
+    for (int i = 0; i < 3; i++)
+      largest = std::max(largest, std::fabs(sol[i][c]));
+    return 4*std::numeric_limits<double>::epsilon()*largest;
   }
 
   template<class E> static int count();
@@ -175,9 +188,9 @@ TEST_F(MatrixDLUBlocks, TuplesAreSolvedLikeOneViewSideBySide)
   MatrixDLUSolver<double, MatrixDTuple<MatrixDView<double>>>::Solve(A, 2.0, T);
   for (int i = 0; i < 3; i++)
   {
-    EXPECT_EQ(L(i, 0), sol[i][0]);
-    EXPECT_EQ(L(i, 1), sol[i][1]);
-    EXPECT_EQ(Rt(i, 0), sol[i][2]);
+    EXPECT_NEAR(L(i, 0), sol[i][0], tolerance(0));
+    EXPECT_NEAR(L(i, 1), sol[i][1], tolerance(1));
+    EXPECT_NEAR(Rt(i, 0), sol[i][2], tolerance(2));
   }
 
   typedef MatrixDView<VectorS<1, double>> V1;
@@ -191,8 +204,8 @@ TEST_F(MatrixDLUBlocks, TuplesAreSolvedLikeOneViewSideBySide)
   MatrixDLUSolver<double, MatrixDTuple<MatrixDTuple<V1>>>::Solve(A, 2.0, outer);
   for (int i = 0; i < 3; i++)
   {
-    EXPECT_DOUBLE_EQ(P0(i, 0)[0], sol[i][0]);
-    EXPECT_DOUBLE_EQ(P1(i, 0)[0], sol[i][1]);
-    EXPECT_DOUBLE_EQ(P2(i, 0)[0], sol[i][2]);
+    EXPECT_NEAR(P0(i, 0)[0], sol[i][0], tolerance(0));
+    EXPECT_NEAR(P1(i, 0)[0], sol[i][1], tolerance(1));
+    EXPECT_NEAR(P2(i, 0)[0], sol[i][2], tolerance(2));
   }
 }

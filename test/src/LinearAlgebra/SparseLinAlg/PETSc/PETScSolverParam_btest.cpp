@@ -11,6 +11,7 @@
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
 #include "Python/InputException.h"
 #include "PETScTestEnvironment.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::SLA;
@@ -174,7 +175,7 @@ std::string outcome(PyDict d)
 
 struct CheckCase
 {
-  const char* json;
+  std::string json;
   const char* expected;
 };
 
@@ -182,10 +183,9 @@ struct CheckCase
 
 TEST(PETScSolverParam, CheckTable)
 {
-  {
-    std::ofstream file("petsc_options_valid.txt");
-    file << "-check_table_ksp_type gmres\n# a comment\n";
-  }
+  const varntest::ScratchFolder folder("petsc_param_btest");
+  const std::string optionsFile = folder.file("petsc_options_valid.txt");
+  std::ofstream(optionsFile) << "-check_table_ksp_type gmres\n# a comment\n";
   const CheckCase cases[] = {
     {R"({})", "pass"},
     // The potential-flow solver's dictionary.
@@ -248,7 +248,7 @@ TEST(PETScSolverParam, CheckTable)
     {R"({"ResidualHistoryFile": "no/such/folder/history.dat"})", "file"},
     {R"({"PETScOptions": "-check_table_ksp_type gmres -check_table_pc_type ilu"})", "pass"},
     {R"({"PETScOptions": "-prefix_pop"})", "petsc"},
-    {R"({"PETScOptionsFile": "petsc_options_valid.txt"})", "pass"},
+    {R"({"PETScOptionsFile": ")" + optionsFile + R"("})", "pass"},
     {R"({"PETScOptionsFile": "no_such_petsc_options.txt"})", "petsc"},
     {R"({"PETScOptions": "-options_file no_such_petsc_options.txt"})", "petsc"},
     {R"({"PETScMatPrefix": "a_", "PETScKSPPrefix": "b_"})", "pass"},

@@ -1,10 +1,12 @@
 // The PETSc solver on a small Laplacian equation set: primal and transposed solves against
 // a dense reference for every preconditioner and ordering; the equation-set calls; the
-// refactorisation; options and prefixes reaching PETSc; the monitor, timing, matrix and
-// singular-value output and the residual history file; size and history-file failures.
+// refactorisation; options and prefixes reaching PETSc; the monitor, the verbose lines of
+// a direct solve, timing, matrix and singular-value output and the residual history file;
+// size and history-file failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include "PETScSolverCases.h"
 #include "PETScTestEnvironment.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
+#include "src/tools/ScratchFolder.h"
 
 using namespace VARN;
 using namespace VARN::SLA;
@@ -193,13 +196,12 @@ TEST_F(PETScSolverTest, AFailedFactorisationIsReportedByTheSolve)
 
 TEST_F(PETScSolverTest, OptionsAndPrefixesReachPETSc)
 {
-  {
-    std::ofstream file("petsc_solver_options.txt");
-    file << "-file_ksp_type fgmres\n";
-  }
+  const varntest::ScratchFolder folder("petsc_solver_btest");
+  const std::string optionsFile = folder.file("petsc_solver_options.txt");
+  std::ofstream(optionsFile) << "-file_ksp_type fgmres\n";
   Solver fromString(dictionary(R"({"PETScOptions": "-string_ksp_type bcgs", "PETScKSPPrefix": "string_",
                                    "Preconditioner": {"Name": "DirectLU"}})"), eq);
-  Solver fromFile(dictionary(R"({"PETScOptionsFile": "petsc_solver_options.txt", "PETScKSPPrefix": "file_",
+  Solver fromFile(dictionary(R"({"PETScOptionsFile": ")" + optionsFile + R"(", "PETScKSPPrefix": "file_",
                                  "PETScMatPrefix": "file_mat_", "RelativeTolerance": 1e-13})"), eq);
   Solver plain(dictionary("{}"), eq);
   struct Case { Solver& solver; const char* type; };
@@ -489,7 +491,7 @@ TEST(PETScSolverOutput, ConvergedReasonTexts)
     {-9, "Diverged - Residual norm became Not-a-Number or Inf likely due to 0/0"},
     {-11, "Diverged - Preconditioner setup failed"},
     {7, "Code 7 - Unknown description"},
-    {4, "Code 4 - Unknown description"},
+    {4, "Converged - Iteration count reached"},
     {-7, "Code -7 - Unknown description"},
   };
   for (const Case& c : cases)
@@ -526,6 +528,68 @@ TEST_F(PETScSolverTest, VerboseMonitorAndSummary)
     EXPECT_EQ(std::stoi(m[1]), c.maxIterations);
     EXPECT_EQ(out[out.size() - 2], out[out.size() - 3]);
     EXPECT_EQ(out.back(), "PETSc result: Diverged - Maximum iteration count reached");
+  }
+}
+
+// A direct solve (the preconditioner applied once) prints the right-hand side's norm, then
+// the true residual |b - A x| of the solution, which PETSc does not compute for it, and
+// its reason. With an exact factor the residual is at rounding level; with an incomplete
+// one it is the factor's error, checked against the dense matrix.
+TEST_F(PETScSolverTest, VerboseLinesOfADirectSolve)
+{
+  const std::regex line(R"(PETSc (\d+), (\d\.\d{5}e[+-]\d\d))");
+  struct Case { const char* json; bool exact; };
+  const Case cases[] = {
+    {R"({"PETScKSPPrefix": "direct_", "Verbose": true, "Preconditioner": {"Name": "DirectLU"}, "PETScOptions":
+         "-direct_ksp_type preonly -direct_ksp_initial_guess_nonzero false -direct_pc_type lu"})", true},
+    {R"({"PETScKSPPrefix": "once_", "Verbose": true, "Preconditioner": {"Name": "ILU", "FillLevel": 0},
+         "PETScOptions": "-once_ksp_type preonly -once_ksp_initial_guess_nonzero false"})", false},
+  };
+  const std::vector<double> rhs(b[0].data(), b[0].data() + b[0].m());
+  double normB = 0;
+  for (double v : rhs)
+    normB += v * v;
+  normB = std::sqrt(normB);
+  for (const Case& c : cases)
+  {
+    Solver solver(dictionary(c.json), eq);
+    solver.factorize();
+    for (const bool transpose : {false, true})
+    {
+      x = 0.0;
+      ::testing::internal::CaptureStdout();
+      const bool success = (transpose ? solver.solveTranspose(b, x) : solver.solve(b, x)).success;
+      const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+      EXPECT_TRUE(success) << c.json;
+      ASSERT_EQ(out.size(), 3u) << c.json;
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(out[0], m, line)) << out[0];
+      EXPECT_EQ(m[1], "0");
+      EXPECT_NEAR(std::stod(m[2]), normB, 1e-5 * normB);
+      ASSERT_TRUE(std::regex_match(out[1], m, line)) << out[1];
+      EXPECT_EQ(m[1], "1");
+      const double printed = std::stod(m[2]);
+      EXPECT_EQ(out[2], "PETSc result: Converged - Iteration count reached");
+
+      const std::vector<double> A = eq.dense(transpose), sol = solution();
+      const int n = eq.nDOF();
+      double residual = 0;
+      for (int i = 0; i < n; i++)
+      {
+        double r = rhs[i];
+        for (int j = 0; j < n; j++)
+          r -= A[(std::size_t)i * n + j] * sol[j];
+        residual += r * r;
+      }
+      residual = std::sqrt(residual);
+      if (c.exact)
+        EXPECT_LE(printed, 1e-13 * normB) << transpose;
+      else
+      {
+        EXPECT_GT(residual, 1e-3 * normB) << transpose;
+        EXPECT_NEAR(printed, residual, 1e-5 * residual) << transpose;
+      }
+    }
   }
 }
 
@@ -579,8 +643,8 @@ TEST_F(PETScSolverTest, MatrixInfoAndSingularValues)
 
 TEST_F(PETScSolverTest, ResidualHistoryFile)
 {
-  const std::string name = "petsc_residual_history.dat";
-  std::remove(name.c_str());
+  const varntest::ScratchFolder folder("petsc_history_btest");
+  const std::string name = folder.file("petsc_residual_history.dat");
   const std::string json = R"({"RelativeTolerance": 1e-12, "ResidualHistoryFile": ")" + name +
                            R"(", "Preconditioner": {"Name": "Jacobi"}})";
   std::vector<int> counts;
@@ -623,11 +687,8 @@ TEST_F(PETScSolverTest, ResidualHistoryFile)
   }
 
   // A file that exists already gets no header.
-  const std::string existing = "petsc_residual_history_existing.dat";
-  {
-    std::ofstream file(existing);
-    file << "earlier\n";
-  }
+  const std::string existing = folder.file("petsc_residual_history_existing.dat");
+  std::ofstream(existing) << "earlier\n";
   {
     Solver third(dictionary(R"({"ResidualHistoryFile": ")" + existing + R"("})"), eq);
   }

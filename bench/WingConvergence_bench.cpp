@@ -1,0 +1,536 @@
+// The discretisation error of the thin wing (NACA 0004 sections, WingModel.h, with the
+// inputs of thinwing.case): CLff, CDff, eff, CLa, Clp, Cmq, CDtot, etot and Cnr at alpha
+// 4, 5 and 6 degrees,
+//  - at four tessellation levels, maximum edge lengths on the wing halving from 0.003 of
+//    the default model's size (40 chords: 0.12, 0.06, 0.03 and 0.015 chords), each level
+//    in a child process of its own with its DOF count, wall time (model to the last
+//    derivatives) and peak resident size; a level whose peak would exceed the memory
+//    limit (the last peak times the last growth of the peak) is skipped and said so;
+//  - each value's observed order of convergence p from the three finest levels run
+//    (f = f_limit + C h^p) and its Richardson-extrapolated value f_limit, with h the
+//    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
+//    f2 + (f2 - f1) / (2^p - 1)) and with h the mean spacing of the tessellation's
+//    vertices (vertices^-1/2), and how far the case file's own level is from each;
+//  - the same values at the finest-but-one level with the far-field box scaled by one
+//    half and by two about the wing (the wing's and the wake's spacings kept in chords);
+//  - and at the level before it with the wake's edge length twice and half the model's,
+//    and with half and twice its points on the Trefftz edge.
+// One line per figure.
+//
+//   WingConvergence_bench [options]
+//     --thickness t     section thickness (default 0.04, the thin wing)
+//     --case file       the case file (default examples/wing/thinwing.case)
+//     --levels list     levels to run, e.g. 0,1,2 (default 0,1,2,3)
+//     --boxes list      box scales of the box study (default 0.5,2; "none" for none)
+//     --box-level k     the level of the box study (default 2)
+//     --wake-edges list scales of the wake's edge length for the wake study (default 2,0.5;
+//                       "none" for none)
+//     --trefftz-points list
+//                       scales of the number of Trefftz points for the wake study
+//                       (default 0.5,2; "none" for none)
+//     --wake-level k    the level of the wake study (default 1)
+//     --wake l          the wake's tessellation edge length in chords (default the model's)
+//     --trefftz n       interior points of the Trefftz edge at the case file's level
+//                       (default the model's)
+//     --trefftz-follows yes|no
+//                       "yes": the Trefftz points double with each level from the
+//                       model's at the case file's level (default "no": the model's at
+//                       every level)
+//     --memory GiB      the memory limit (default 8)
+#include <petscsys.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LIPBenchCase.h"
+#include "Meshing/KVTess/KVTessModelParams.h"
+#include "Meshing/TetGen/KVTetGen.h"
+#include "UserInterfaces/LIPGroups.h"
+#include "UserInterfaces/LIPSolver.h"
+#include "WingModel.h"
+#include "WingSolverCase.h"
+
+using namespace VARN;
+using namespace VARN::Kelvane;
+using namespace lipbench;
+
+namespace
+{
+
+const char* const quantities[] = {"CLff", "CDff", "eff", "CLa", "Clp", "Cmq", "CDtot", "etot", "Cnr"};
+const int nQuantities = sizeof(quantities) / sizeof(quantities[0]);
+const double alphas[] = {4, 5, 6};
+const int nAlphas = 3;
+// The levels' edge lengths: 0.003 of the default model's size, halving.
+const double firstLength = 0.003;
+const int nLevels = 4;
+
+// What a child sends back: its DOFs, the tessellation's vertices, wall time, peak memory,
+// the wing's edge length in chords, the Trefftz edge's points, then the values alpha by alpha, quantity by quantity.
+enum
+{
+  DOFs,
+  Vertices,
+  Seconds,
+  PeakMiB,
+  Chords,
+  Trefftz,
+  Values,
+  NFigures = Values + nAlphas * nQuantities
+};
+
+struct Options
+{
+  wing::WingShape shape;
+  std::string caseFile = WING_CASE_DIR "/thinwing.case";
+  std::vector<int> levels{0, 1, 2, 3};
+  std::vector<double> boxes{0.5, 2};
+  int boxLevel = 2;
+  std::vector<double> wakeEdges{2, 0.5};
+  std::vector<double> trefftzPoints{0.5, 2};
+  int wakeLevel = 1;
+  double memoryGiB = 8;
+  // Whether the Trefftz edge's points double with each level.
+  bool trefftzFollows = false;
+  // The case file's own level (0 when it is none of the levels).
+  int ownLevel = 0;
+};
+
+double get(const PyDict& d, const char* key)
+{
+  return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
+}
+
+double lengthOf(int level)
+{
+  return firstLength / std::pow(2.0, level);
+}
+
+// One run in the child: the model, its case at the level's edge length (fractions of the
+// default model's size, turned into fractions of this model's size so that the spacing
+// in chords stays), the mesh, the solver and the three flight conditions.
+void runCase(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
+{
+  if (PetscInitializeNoArguments() != 0)
+    std::exit(1);
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    const Quiet quiet;
+    const KVContext context(CreateContext{}, 0);
+    const std::vector<KVBody<3>> bodies = wing::makeWingModel(context, shape);
+    const KVModel<3> model(bodies);
+    const wing::WingShape defaultShape;
+    const double size = model.getSize(),
+                 defaultSize = shape.farField == defaultShape.farField
+                                 ? size
+                                 : KVModel<3>(wing::makeWingModel(context, defaultShape)).getSize();
+    wing::Inputs inputs;
+    wing::readCaseFile(o.caseFile, inputs);
+    PyDict d = wing::prepareSolverCase(bodies, inputs);
+    PyDict surface = d.get(ParameterDict("SurfaceMesher", NoDefault, nullptr, ""));
+    std::vector<double> params = surface.get(KVTessModelParams::params.Tess_Params);
+    const double scale = defaultSize / size;
+    params[0] = lengthOf(level) * scale;
+    f[Chords] = lengthOf(level) * defaultSize;
+    params[1] *= scale;
+    surface["Tess_Params"] = params;
+    d["SurfaceMesher"] = surface;
+
+    const KVTessModel tess(model, d);
+    f[Vertices] = tess.xyzs_.size();
+    std::unique_ptr<KVTetGen> grid = std::make_unique<KVTetGen>(tess, 1.5, 0);
+    f[DOFs] = grid->nDOF();
+    std::ostringstream none;
+    const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
+    const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
+    LIPSolver solver(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
+    for (int a = 0; a < nAlphas; a++)
+    {
+      PyDict flight;
+      flight.fromJSON("{\"alpha\": " + std::to_string(alphas[a]) + "}");
+      PyDict result = solver.solve(flight);
+      solver.stabilityDerivatives(result);
+      for (int q = 0; q < nQuantities; q++)
+        f[Values + a * nQuantities + q] = get(result, quantities[q]);
+    }
+    f[Seconds] = seconds(t0);
+  }
+  f[PeakMiB] = peakMiB();
+  PetscFinalize();
+}
+
+// The shape at a level: with trefftzFollows the Trefftz edge's points, which are the
+// tessellation of that edge, double with each level from the shape's own at the case
+// file's level.
+wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
+{
+  if (o.trefftzFollows)
+    shape.trefftzPoints = (int)std::lround(shape.trefftzPoints * std::pow(2.0, level - o.ownLevel));
+  return shape;
+}
+
+// A run in a child process; false when it failed.
+bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
+{
+  f.assign(NFigures, 0.0);
+  const wing::WingShape leveled = atLevel(o, shape, level);
+  f[Trefftz] = leveled.trefftzPoints;
+  return inChild(f, [&](std::vector<double>& figures) {
+    try
+    {
+      runCase(o, leveled, level, figures);
+    }
+    catch (const std::exception& e)
+    {
+      std::fprintf(stderr, "WingConvergence_bench: %s\n", e.what());
+      std::fflush(stderr);
+      _exit(1);
+    }
+  });
+}
+
+double value(const std::vector<double>& f, int a, int q)
+{
+  return f[Values + a * nQuantities + q];
+}
+
+// The observed order p of three values at spacings h0 > h1 > h2, from
+// (f1 - f0) / (f2 - f1) = (h0^p - h1^p) / (h1^p - h2^p) (by bisection on p in (0, 20]),
+// and the extrapolated value f2 + (f2 - f1) / ((h1 / h2)^p - 1); halving spacings give
+// p = log2((f1 - f0) / (f2 - f1)). False when the differences do not keep one sign or no
+// positive order fits them.
+bool extrapolate(const double f[3], const double h[3], double& order, double& limit)
+{
+  const double d1 = f[1] - f[0], d2 = f[2] - f[1];
+  if (d1 == 0 || d2 == 0 || (d1 > 0) != (d2 > 0) || !(h[0] > h[1] && h[1] > h[2]))
+    return false;
+  const double ratio = d1 / d2;
+  const auto fitted = [&](double p) {
+    return (std::pow(h[0], p) - std::pow(h[1], p)) / (std::pow(h[1], p) - std::pow(h[2], p));
+  };
+  double low = 1e-6, high = 20;
+  if (!(fitted(low) < ratio && ratio < fitted(high)))
+    return false;
+  for (int i = 0; i < 200; i++)
+  {
+    const double mid = 0.5 * (low + high);
+    (fitted(mid) < ratio ? low : high) = mid;
+  }
+  order = 0.5 * (low + high);
+  limit = f[2] + d2 / (std::pow(h[1] / h[2], order) - 1);
+  return true;
+}
+
+std::vector<std::string> split(const std::string& text)
+{
+  std::vector<std::string> items;
+  std::stringstream in(text);
+  for (std::string item; std::getline(in, item, ',');)
+    items.push_back(item);
+  return items;
+}
+
+bool parse(int argc, char** argv, Options& o)
+{
+  o.shape.thickness = 0.04;
+  for (int i = 1; i < argc; i++)
+  {
+    const std::string arg = argv[i];
+    if (i + 1 == argc)
+      return false;
+    const std::string v = argv[++i];
+    if (arg == "--thickness")
+      o.shape.thickness = std::atof(v.c_str());
+    else if (arg == "--case")
+      o.caseFile = v;
+    else if (arg == "--levels")
+    {
+      o.levels.clear();
+      for (const std::string& s : split(v))
+        o.levels.push_back(std::atoi(s.c_str()));
+    }
+    else if (arg == "--boxes")
+    {
+      o.boxes.clear();
+      if (v != "none")
+        for (const std::string& s : split(v))
+          o.boxes.push_back(std::atof(s.c_str()));
+    }
+    else if (arg == "--box-level")
+      o.boxLevel = std::atoi(v.c_str());
+    else if (arg == "--wake-edges" || arg == "--trefftz-points")
+    {
+      std::vector<double>& scales = arg == "--wake-edges" ? o.wakeEdges : o.trefftzPoints;
+      scales.clear();
+      if (v != "none")
+        for (const std::string& s : split(v))
+          scales.push_back(std::atof(s.c_str()));
+    }
+    else if (arg == "--wake-level")
+      o.wakeLevel = std::atoi(v.c_str());
+    else if (arg == "--wake")
+      o.shape.wakeTessellation[0] = std::atof(v.c_str());
+    else if (arg == "--trefftz")
+      o.shape.trefftzPoints = std::atoi(v.c_str());
+    else if (arg == "--memory")
+      o.memoryGiB = std::atof(v.c_str());
+    else if (arg == "--trefftz-follows")
+      o.trefftzFollows = v == "yes";
+    else
+      return false;
+  }
+  for (int level : o.levels)
+    if (level < 0 || level >= nLevels)
+      return false;
+  for (double scale : o.boxes)
+    if (!(scale > 0))
+      return false;
+  for (double scale : o.wakeEdges)
+    if (!(scale > 0))
+      return false;
+  for (double scale : o.trefftzPoints)
+    if (!(scale > 0))
+      return false;
+  return o.boxLevel >= 0 && o.boxLevel < nLevels && o.wakeLevel >= 0 && o.wakeLevel < nLevels;
+}
+
+// The level of the case file's own edge length, or -1.
+int caseLevel(const Options& o)
+{
+  wing::Inputs inputs;
+  wing::readCaseFile(o.caseFile, inputs);
+  const std::string mesher = wing::inputValue(inputs, "Surface_Mesher", "");
+  const std::size_t at = mesher.find('[');
+  if (at == std::string::npos)
+    return -1;
+  const double length = std::atof(mesher.c_str() + at + 1);
+  for (int level = 0; level < nLevels; level++)
+    if (std::fabs(length - lengthOf(level)) < 1e-6 * lengthOf(level))
+      return level;
+  return -1;
+}
+
+void printLevels(const Options& o, const std::vector<int>& levels, const std::vector<std::vector<double>>& runs)
+{
+  const int n = (int)runs.size();
+  const int own = caseLevel(o);
+  for (int a = 0; a < nAlphas; a++)
+    for (int q = 0; q < nQuantities; q++)
+    {
+      std::printf("alpha %g %-5s:", alphas[a], quantities[q]);
+      for (int k = 0; k < n; k++)
+        std::printf(" %.6g", value(runs[k], a, q));
+      if (n < 3)
+      {
+        std::printf("\n");
+        continue;
+      }
+      const double f[3] = {value(runs[n - 3], a, q), value(runs[n - 2], a, q), value(runs[n - 1], a, q)};
+      // The spacing two ways: the edge length of the levels, and the mean spacing of the
+      // tessellation's vertices (vertices^-1/2), which halves less where the sag limit
+      // holds the edges short at every level.
+      double edges[3], vertices[3];
+      for (int k = 0; k < 3; k++)
+      {
+        edges[k] = lengthOf(levels[n - 3 + k]);
+        vertices[k] = 1 / std::sqrt(runs[n - 3 + k][Vertices]);
+      }
+      const struct
+      {
+        const char* name;
+        const double* h;
+      } spacings[2] = {{"by the edge length", edges}, {"by the vertices", vertices}};
+      for (const auto& spacing : spacings)
+      {
+        double p = 0, limit = 0;
+        if (!extrapolate(f, spacing.h, p, limit))
+        {
+          std::printf(" | %s: no order (the differences %.3g, %.3g)", spacing.name, f[1] - f[0], f[2] - f[1]);
+          continue;
+        }
+        std::printf(" | %s: order %.2f, extrapolated %.6g", spacing.name, p, limit);
+        for (int k = 0; k < n; k++)
+          if (levels[k] == own)
+            std::printf(", level %d (the case file's) %+.2f %%", own,
+                        100 * (value(runs[k], a, q) - limit) / std::fabs(limit));
+      }
+      std::printf("\n");
+    }
+}
+
+// A variant of the model for a study beside the levels: its label, what it changes, its
+// shape.
+struct Variant
+{
+  std::string label, detail;
+  wing::WingShape shape;
+};
+
+// The variants at one level beside the options' own shape there (the level's run when
+// it was made, else a run of its own): a line per run, then per value the variants'
+// values and their differences from the own shape's. False when a run failed.
+bool study(const Options& o, int level, const std::vector<Variant>& variants, const std::vector<int>& levels,
+           const std::vector<std::vector<double>>& runs)
+{
+  if (variants.empty())
+    return true;
+  std::vector<double> reference;
+  for (std::size_t k = 0; k < levels.size(); k++)
+    if (levels[k] == level)
+      reference = runs[k];
+  if (reference.empty())
+  {
+    if (!run(o, o.shape, level, reference))
+    {
+      std::printf("the model's own shape at level %d: the run failed\n", level);
+      return false;
+    }
+    std::printf("the model's own shape at level %d (%.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", level,
+                reference[Trefftz], reference[DOFs], reference[Seconds], reference[PeakMiB]);
+  }
+  std::vector<std::vector<double>> results;
+  for (const Variant& v : variants)
+  {
+    std::vector<double> f;
+    if (!run(o, v.shape, level, f))
+    {
+      std::printf("%s at level %d (%s): the run failed\n", v.label.c_str(), level, v.detail.c_str());
+      return false;
+    }
+    std::printf("%s at level %d (%s, %.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", v.label.c_str(), level,
+                v.detail.c_str(), f[Trefftz], f[DOFs], f[Seconds], f[PeakMiB]);
+    std::fflush(stdout);
+    results.push_back(f);
+  }
+  for (int a = 0; a < nAlphas; a++)
+    for (int q = 0; q < nQuantities; q++)
+    {
+      const double r = value(reference, a, q);
+      std::printf("alpha %g %-5s: level %d %.6g", alphas[a], quantities[q], level, r);
+      for (std::size_t b = 0; b < results.size(); b++)
+      {
+        const double v = value(results[b], a, q);
+        std::printf(", %s %.6g (%+.2f %%)", variants[b].label.c_str(), v, 100 * (v - r) / std::fabs(r));
+      }
+      std::printf("\n");
+    }
+  std::fflush(stdout);
+  return true;
+}
+
+// The levels' runs, coarsest first, up to the first that fails or would need more memory
+// than the limit: their levels and figures.
+void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vector<double>>& runs)
+{
+  const double limitMiB = 1024 * o.memoryGiB;
+  for (int level : o.levels)
+  {
+    const double length = lengthOf(level);
+    const int n = (int)runs.size();
+    if (n >= 2)
+    {
+      const double predicted = runs[n - 1][PeakMiB] * runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB];
+      if (predicted > limitMiB)
+      {
+        std::printf("level %d (edge %g = %.4f chords): skipped, it would need about %.1f GiB (limit %g GiB)\n", level,
+                    length, length / lengthOf(levels.back()) * runs[n - 1][Chords], predicted / 1024, o.memoryGiB);
+        break;
+      }
+    }
+    std::vector<double> f;
+    if (!run(o, o.shape, level, f))
+    {
+      std::printf("level %d (edge %g): the run failed\n", level, length);
+      break;
+    }
+    std::printf("level %d (edge %g = %.4f chords, %.0f Trefftz points): %.0f vertices, %.0f DOFs, %.1f s, peak %.0f MiB\n",
+                level, length, f[Chords], f[Trefftz], f[Vertices], f[DOFs], f[Seconds], f[PeakMiB]);
+    std::fflush(stdout);
+    levels.push_back(level);
+    runs.push_back(f);
+  }
+}
+
+// The box study's variants: the options' shape with its box scaled.
+std::vector<Variant> boxVariants(const Options& o)
+{
+  std::vector<Variant> boxes;
+  for (double scale : o.boxes)
+  {
+    const wing::WingShape shape = wing::scaledBox(o.shape, scale);
+    std::ostringstream label, detail;
+    label << "box x" << scale;
+    detail << "outflow " << shape.farField[0] + shape.farField[3] - 1 << " chords behind the trailing edge";
+    boxes.push_back({label.str(), detail.str(), shape});
+  }
+  return boxes;
+}
+
+// The wake study's variants: the wake's edge length scaled, then the Trefftz points.
+std::vector<Variant> wakeVariants(const Options& o)
+{
+  std::vector<Variant> wakes;
+  for (double scale : o.wakeEdges)
+  {
+    wing::WingShape shape = o.shape;
+    shape.wakeTessellation[0] *= scale;
+    std::ostringstream label, detail;
+    label << "wake edges x" << scale;
+    detail << shape.wakeTessellation[0] << " chords";
+    wakes.push_back({label.str(), detail.str(), shape});
+  }
+  for (double scale : o.trefftzPoints)
+  {
+    wing::WingShape shape = o.shape;
+    shape.trefftzPoints = (int)std::lround(o.shape.trefftzPoints * scale);
+    std::ostringstream label, detail;
+    label << "Trefftz points x" << scale;
+    detail << "the level's points times " << scale;
+    wakes.push_back({label.str(), detail.str(), shape});
+  }
+  return wakes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Options o;
+  if (!parse(argc, argv, o))
+  {
+    std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
+                         "[--box-level k] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
+                         "[--trefftz n] [--trefftz-follows yes|no] [--memory GiB]\n");
+    return 1;
+  }
+  try
+  {
+    o.ownLevel = std::max(0, caseLevel(o));
+  }
+  catch (const std::exception& e)
+  {
+    std::fprintf(stderr, "WingConvergence_bench: %s\n", e.what());
+    return 1;
+  }
+  std::printf("thickness %g, box [%g %g %g] + [%g %g %g], wake tessellation [%g %g %g], %d Trefftz points, case %s\n",
+              o.shape.thickness, o.shape.farField[0], o.shape.farField[1], o.shape.farField[2], o.shape.farField[3],
+              o.shape.farField[4], o.shape.farField[5], o.shape.wakeTessellation[0], o.shape.wakeTessellation[1],
+              o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str());
+
+  std::vector<int> levels;
+  std::vector<std::vector<double>> runs;
+  runLevels(o, levels, runs);
+  printLevels(o, levels, runs);
+  std::fflush(stdout);
+
+  const bool done = study(o, o.boxLevel, boxVariants(o), levels, runs) &&
+                    study(o, o.wakeLevel, wakeVariants(o), levels, runs);
+  return done ? 0 : 1;
+}

@@ -1,0 +1,61 @@
+// The sample wing's model, made through the kernel layer: a rectangular wing of chord 1
+// and span 6 (aspect ratio 6) along y, centred at the origin, leading edge at x = 0, with
+// symmetric four-digit sections closed to a sharp trailing edge, and its wake, a sheet in
+// the chord plane from the trailing edge downstream, in a far-field box. makeWing saves
+// it for the build; the convergence bench makes it with other boxes and wake spacings.
+//
+// Contract:
+//  - makeWingModel returns two bodies, held by the caller (released with the context):
+//    the flow domain (the box less the wing: its upstream face grouped "Inflow", the
+//    others "Outflow", the downstream one, where the wake ends, marked "->Triangle"; the
+//    wing's faces grouped "Wing"; "Wake" on the trailing edge) and the wake sheet (group
+//    "Wake" on its face with the shape's wake tessellation as ".tParam"; "Kutta" on the
+//    trailing edge, "Trefftz" with "->Floating" on its downstream edge, which gets the
+//    shape's number of cosine-spaced interior points as ".tPos", "TrailingVortex" on its
+//    sides). Both bodies carry the reference area, chord and span.
+//  - Lengths are in chords. The thickness must lie in (0, 0.5), the box must hold the wing
+//    with its downstream face behind the trailing edge; kernel failures raise
+//    std::runtime_error naming the call.
+//  - Not thread safe (the kernel layer is not).
+#ifndef EXAMPLES_WING_WINGMODEL_H
+#define EXAMPLES_WING_WINGMODEL_H
+
+#include <array>
+#include <vector>
+
+#include "Meshing/Kelvane/KVBody.h"
+#include "Meshing/Kelvane/KVContext.h"
+
+namespace wing
+{
+
+struct WingShape
+{
+  // Section thickness, a fraction of the chord.
+  double thickness = 0.12;
+  // The far field: corner and extents (x downstream, z up). The wake ends on its
+  // downstream face x = 6, five chords behind the wing; its sides lie three spans and
+  // fifteen chords away, so that they change the lift and the induced drag by about 1 %.
+  std::array<double, 6> farField{{-10, -20, -15, 16, 40, 30}};
+  // The wake's interior carries a potential jump that does not change downstream: its own
+  // tessellation parameters (edge length, sag, angle in degrees; lengths in chords) keep
+  // it coarse, so that the volume mesh is fine only near the wing and the wake's edges.
+  std::array<double, 3> wakeTessellation{{0.5, 0.1, 30.0}};
+  // The induced drag is integrated along the wake's end in the Trefftz plane, where the
+  // jump falls to zero at the tips like a square root: that edge gets its interior points
+  // at these many cosine-spaced parameters, clustered at the tips. With half as many the
+  // volume mesh at the Trefftz plane is coarse enough to move the induced drag by 3 to 5 %
+  // and to give a span efficiency above 1 in a box twice as large; twice as many change
+  // it by less than 3 % (bench/WingConvergence_bench.cpp).
+  int trefftzPoints = 120;
+};
+
+// The shape's far-field box scaled by factor about the wing's centre (mid-chord and
+// mid-span), the rest unchanged.
+WingShape scaledBox(const WingShape& shape, double factor);
+
+std::vector<VARN::Kelvane::KVBody<3>> makeWingModel(const VARN::Kelvane::KVContext& context, const WingShape& shape);
+
+} // namespace wing
+
+#endif

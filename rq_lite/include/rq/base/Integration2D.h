@@ -1,0 +1,154 @@
+// Integration2D: adaptive integration of a function over a region of a 2-D parameter box
+// bounded by parametric curve pieces. For one boundary piece it integrates over the curved
+// triangle whose apex is the box centre and whose base is the piece, subdividing into four
+// triangles with a six-point rule; areas are signed, so a region bounded by closed loops
+// is the sum of the calls for every piece of every loop, and a piece run backwards gives
+// the negated value.
+//
+// Use: derive, implement Evaluate (the integrand at a parameter point, filling the point
+// record, which a subclass may extend; give the record size to the constructor) and
+// AdditionalIntegration (called for every accepted sub-triangle, for further quantities;
+// its result is not used). Every evaluated point is kept in a cache for the integrator's
+// life, so shared vertices, edge midpoints and the centre cost one Evaluate each, also
+// across calls; a point whose evaluation failed stays cached.
+//
+// Accuracy and limits follow Integration1D: the target is |estimate| x tolerance in
+// relative mode or the triangle's share of the tolerance in absolute mode, never below
+// Tolerance::DivideByZero_; the deepest level is -log2 of a relative tolerance limited to
+// 4 ... 20, and 20 in absolute mode. Past 1000000 passes the warning
+// "Integration2D::Integrate:  Exceeded maximum iterations (max = 1000000)!\n" is logged once
+// per call (Not_converging); a full stack of 500 logs the error "Integration2D::Integrate:
+// Stack overflow (size = 500)!\n" once per call (Stack_overflow); the result is then
+// complete but less accurate. A failing Evaluate ends the call at once with its code and
+// the output left 0. The statistics are reset by every call.
+//
+// Ownership: the box is referred to, not copied, and must outlive the integrator; the
+// integrator owns its point records, cache and stack. One thread per integrator.
+#ifndef RQ_BASE_INTEGRATION2D_H
+#define RQ_BASE_INTEGRATION2D_H
+
+#include "rq/base/Array.h"
+#include "rq/base/CharString.h"
+#include "rq/base/Error.h"
+#include "rq/base/Hash.h"
+#include "rq/base/Integration1D.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/MemoryChunk.h"
+#include "rq/base/PointHashData.h"
+#include "rq/base/PointHashKey.h"
+#include "rq/base/Vector2D.h"
+
+namespace RQ
+{
+
+// A point record: its parameters and the integrand value. A subclass's record starts
+// with it; records are zero-filled before Evaluate, so their fields must be trivial.
+struct Integration2DPoint
+{
+  Vector2D parameters;
+  double value;
+};
+
+// A boundary piece: the parameters of the boundary at a curve parameter.
+class Integration2DBoundary
+{
+public:
+  virtual ~Integration2DBoundary();
+  virtual void Evaluate(double t, Vector2D& uv) const = 0;
+};
+
+// A triangle of the subdivision: corners p0, p1, p2 and edge midpoints p3 (on p0-p1), p4
+// (on p1-p2), p5 (on p2-p0); when curved, the edge p0-p1 follows the boundary over the
+// curve parameters t0, tmid, t1.
+struct Integration2DInterval
+{
+  Integration2DPoint* corners[3] = {nullptr, nullptr, nullptr};
+  Integration2DPoint* midpoints[3] = {nullptr, nullptr, nullptr};
+  double estimate = 0.0;
+  double tolerance = 0.0; // 0 in relative mode
+  double curveParameters[3] = {0.0, 0.0, 0.0};
+  bool curved = false;
+  int level = 0;
+};
+
+class Integration2D
+{
+public:
+  // The counters, as those of Integration1D.
+  using Statistics = Integration1D::Statistics;
+
+  Integration2D(IntervalVector2D const& box, int pointRecordSize);
+  virtual ~Integration2D();
+  Integration2D(Integration2D const&) = delete;
+  Integration2D& operator=(Integration2D const&) = delete;
+
+  // The integrand at uv into the zero-filled record (parameters already set).
+  virtual Error Evaluate(Vector2D const& uv, Integration2DPoint* point) = 0;
+  // Called for each accepted sub-triangle with its corners, its edge midpoints, whether
+  // its first edge is curved, and its estimate.
+  virtual Error AdditionalIntegration(Integration2DPoint* p0, Integration2DPoint* p1, Integration2DPoint* p2,
+                                      Integration2DPoint* p3, Integration2DPoint* p4, Integration2DPoint* p5,
+                                      bool curved, double estimate) = 0;
+
+  // Integrates over the triangle between the centre and the boundary piece from curve
+  // parameter range[0] to range[1]. *result is 0 on entry and receives the integral when
+  // the loop ends. Returns No_errors, Stack_overflow, Not_converging or the first failure
+  // of Evaluate.
+  Error Integrate(Integration2DBoundary const& boundary, double const* range, double tolerance, bool relative,
+                  double* result);
+
+  // The cached record of the point uv, evaluated first when new. Returns Evaluate's code,
+  // or No_errors for a cached point.
+  Error Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point);
+  // The six-point estimate over a triangle (curved: the area of the hexagon p0 p3 p1 p4
+  // p2 p5).
+  static double Triangle_Integrate_6PointRule(Integration2DPoint const* p0, Integration2DPoint const* p1,
+                                              Integration2DPoint const* p2, Integration2DPoint const* p3,
+                                              Integration2DPoint const* p4, Integration2DPoint const* p5,
+                                              bool curved);
+
+  // The steps of Integrate; they return the first failure of Evaluate.
+  Error InitTopInterval();
+  Error SplitTopInterval();
+
+  Statistics const& Inquire_Statistics() const { return stats_; }
+  unsigned Inquire_MaximumLevel() const { return maxLevel_; }
+  // The number of point records made so far.
+  int Inquire_PointCount() const { return cache_.Size(); }
+
+  CharString Statistics_ToCharString() const;
+  static void Print_Stats_Global();
+
+  static Statistics globalStats_;
+
+private:
+  static constexpr int stackSize_ = 500;
+
+  IntervalVector2D const* box_;
+  Vector2D centre_;
+  Integration2DBoundary const* boundary_ = nullptr;
+  double const* range_ = nullptr;
+  double tolerance_ = 0.0;
+  bool relative_ = false;
+  unsigned maxLevel_ = 0;
+  double sum_ = 0.0;
+  double floor_ = 0.0;
+  Array<Integration2DInterval> stack_;
+  int head_ = -1;
+  PointHashData keyData_;
+  MemoryChunk pool_;
+  Hash<PointHashKey, Integration2DPoint*> cache_;
+  // Scratch of the current pass: the four sub-triangle estimates, the two new curve
+  // parameters and the nine new points.
+  double subEstimates_[4] = {0.0, 0.0, 0.0, 0.0};
+  double newParameters_[2] = {0.0, 0.0};
+  Integration2DPoint* q_[10] = {};
+  Statistics stats_;
+
+  Error BoundaryPoint(double t, Integration2DPoint** point);
+  Error MidPoint(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint** point);
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,69 @@
+// MemoryChunk: a pool of equal-sized slots for the many small objects of RQ (hash
+// entries, attributes, registry records). Slots are carved from blocks that about double
+// the pool each time it grows and are handed out and taken back through a free list;
+// blocks go back to the system only when the pool is destroyed (slots still in use
+// included). A slot's contents are not cleared (except by ObjectCreateZero): the caller
+// constructs its object in place and destroys it before ObjectFree.
+//
+// Slot sizes are the size asked for rounded up to a multiple of 8 (at least 8); slots are
+// 8-byte aligned. ObjectCreate returns null when the system allocator fails.
+//
+// Threads: every operation on the free list takes the pool's recursive mutex, so one pool
+// serves several threads and may be re-entered by the thread that holds it.
+#ifndef RQ_BASE_MEMORYCHUNK_H
+#define RQ_BASE_MEMORYCHUNK_H
+
+#include "rq/base/Mutex.h"
+
+namespace RQ
+{
+
+struct MemoryChunkStatistics
+{
+  int chunksCreated;
+  int chunksFreed;
+  int chunkObjectsCreated;
+  int chunkObjectsFreed;
+  int chunksAllocated;
+  unsigned char flag;
+};
+
+class MemoryChunk
+{
+public:
+  explicit MemoryChunk(unsigned long slotSize);
+  ~MemoryChunk();
+  MemoryChunk(MemoryChunk const&) = delete;
+  MemoryChunk& operator=(MemoryChunk const&) = delete;
+
+  void* ObjectCreate();
+  // As ObjectCreate, with the slot filled with zero bytes.
+  void* ObjectCreateZero();
+  // Puts the slot at the front of the free list: the next ObjectCreate returns it.
+  void ObjectFree(void* slot);
+  unsigned long ObjectSize() const { return slotSize_; }
+  // The slots of all blocks, free or in use.
+  unsigned long SlotCount() const;
+
+  // Kept for callers that gather statistics; gathers nothing.
+  static void GatherStats();
+  // Logs the counters of globalStats_ as information.
+  static void OutputStats();
+
+  static MemoryChunkStatistics globalStats_;
+
+private:
+  void* freeList_ = nullptr;
+  void* blocks_ = nullptr;
+  unsigned long slotCount_ = 0;
+  unsigned long slotSize_;
+  mutable Mutex mutex_;
+
+  // Adds a block of about the pool's present size; called with the free list empty and
+  // the mutex held. False when the allocation fails (nothing changes).
+  bool AddMemory();
+};
+
+} // namespace RQ
+
+#endif

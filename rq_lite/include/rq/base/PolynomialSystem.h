@@ -1,0 +1,91 @@
+// PolynomialSystem: the real-root finder for a univariate polynomial given by its Bezier
+// (Bernstein) coefficients over an interval, and through them for power-basis ones. It is
+// the one-variable, one-equation NonLinearSystem with a pool of 25 boxes: each box carries
+// the coefficients of the polynomial restricted to it, so its function bounds are the
+// smallest and largest coefficient and its derivative bounds those of the differences.
+//
+// Results: roots lie in the interval (to the solver's tolerances), strictly ascending and
+// further apart than RadiusTol_ (a nearer later result is dropped as a duplicate); at most
+// degree roots are kept. The roots array must have room for degree values; the count is
+// set to 0 on entry. A degree below 1 gives false with count 0 and runs nothing.
+//
+// Messages (ErrorLoggerBase warnings), besides the solver's own:
+//   "PolynomialSystem::Bezier_FindRoots:  Likely missed finding a root in range %s!\n"
+//     followed by Bezier::ToCharString of the coefficients, when no root was found although
+//     the end coefficients change sign or one of them is 0;
+//   "PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n" when a result beyond the
+//     degree's count arrives (it is dropped).
+//
+// Threads: each thread has its own system, made on its first root-finding call and reused
+// by every later one (its pool and arrays only grow, so a steady state allocates nothing);
+// FreeSystem (Session::Flush) destroys the calling thread's one, and a thread's system is
+// destroyed when the thread ends. Root finding is therefore safe on parallel threads; a
+// system object is never shared, and its pointer must not be kept past FreeSystem.
+#ifndef RQ_BASE_POLYNOMIALSYSTEM_H
+#define RQ_BASE_POLYNOMIALSYSTEM_H
+
+#include "rq/base/Array.h"
+#include "rq/base/Interval.h"
+#include "rq/base/NonLinearSystem.h"
+
+namespace RQ
+{
+
+class PolynomialSystemInterval;
+
+class PolynomialSystem : public NonLinearSystem
+{
+public:
+  static constexpr int PoolSize = 25;
+
+  ~PolynomialSystem() override;
+
+  // The roots of the power-basis polynomial c (degree d) inside the interval.
+  static bool Polynomial_FindRoots(double const* c, int d, Interval const& interval, double* roots,
+                                   int* count);
+  // The roots of the Bezier function (degree + 1 contiguous coefficients over the
+  // interval) inside the interval; true when at least one root was recorded.
+  static bool Bezier_FindRoots(double const* coefficients, int degree, Interval const& interval,
+                               double* roots, int* count);
+  // destroy false: the calling thread's system, made on first use (null only when it
+  // cannot be made); true: deletes it (if any) and returns null.
+  static PolynomialSystem* CreateOrDestroyInstance(bool destroy);
+  // Destroys the calling thread's system.
+  static void FreeSystem();
+
+  // The rule by which a result x joins the roots found so far: the first always; a later
+  // one only when it exceeds the last root by more than tolerance, and then only while
+  // fewer than degree roots are held (else the degree warning is logged). True when x was
+  // recorded.
+  static bool Record_Root(double x, double tolerance, int degree, double* roots, int* count);
+
+  // Grows the boxes' coefficient arrays and the basis scratch to the current degree + 1
+  // when it exceeds the allocated degree.
+  bool AllocBezierStacks();
+  // The largest degree the pool's boxes have room for (0 for a new system).
+  int Inquire_AllocatedDegree() const { return allocatedDegree_; }
+
+protected:
+  void InitIntervalList(NonLinearSystemInterval* root) override;
+  void SaveSolution(double const* x) override;
+  NonLinearSystemInterval* Create_Interval() const override;
+
+private:
+  PolynomialSystem();
+
+  mutable Array<double> basis_; // Bernstein basis values at one point (box evaluation)
+  int allocatedDegree_ = 0;
+  Array<double> conversion_;    // Bezier coefficients made by Polynomial_FindRoots
+  int conversionDegree_ = 0;
+  double const* coefficients_ = nullptr; // the current problem (not owned)
+  double* roots_ = nullptr;
+  int degree_ = 0;
+  int* count_ = nullptr;
+  Interval const* range_ = nullptr;
+
+  friend class PolynomialSystemInterval;
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,148 @@
+// The homogeneous (weighted) 3-D point of rational curves and surfaces: XW, YW, ZW, W, the
+// first three already multiplied by the weight W.
+//
+// Layout: exactly an array of four doubles (ReinterpretArrayOf4Real64s, Data). The
+// default constructor leaves the components unset. A weight not above 1e-9 counts as no
+// weight: such points are kept and returned unweighted. Normalize compares the length
+// with Tolerance::DivideByZero_ squared. No operation fails; values are not shared.
+#ifndef RQ_BASE_VECTOR4D_H
+#define RQ_BASE_VECTOR4D_H
+
+#include <cmath>
+
+#include "rq/base/Vector3D.h"
+
+namespace RQ
+{
+
+class Vector4D
+{
+public:
+  enum { iXW = 0, iYW = 1, iZW = 2, iW = 3 };
+
+  // The smallest weight by which a point is weighted or unweighted.
+  static constexpr double MinimumWeight = 1e-9;
+
+  Vector4D() = default;
+  Vector4D(double xw, double yw, double zw, double w) : v_{xw, yw, zw, w} {}
+  explicit Vector4D(double a) : v_{a, a, a, a} {}
+  // (w p, w) when w > 1e-9; otherwise (p, w), unweighted.
+  Vector4D(Vector3D const& p, double w)
+  {
+    double const f = w > MinimumWeight ? w : 1.0;
+    v_[0] = f * p.X();
+    v_[1] = f * p.Y();
+    v_[2] = f * p.Z();
+    v_[3] = w;
+  }
+  Vector4D& operator=(double a)
+  {
+    v_[0] = v_[1] = v_[2] = v_[3] = a;
+    return *this;
+  }
+  // (p, 1).
+  Vector4D& operator=(Vector3D const& p)
+  {
+    v_[0] = p.X();
+    v_[1] = p.Y();
+    v_[2] = p.Z();
+    v_[3] = 1.0;
+    return *this;
+  }
+
+  double& operator[](int i) { return v_[i]; }
+  double operator[](int i) const { return v_[i]; }
+  double& XW() { return v_[iXW]; }
+  double& YW() { return v_[iYW]; }
+  double& ZW() { return v_[iZW]; }
+  double& W() { return v_[iW]; }
+  double XW() const { return v_[iXW]; }
+  double YW() const { return v_[iYW]; }
+  double ZW() const { return v_[iZW]; }
+  double W() const { return v_[iW]; }
+  double* Data() { return v_; }
+  double const* Data() const { return v_; }
+
+  static Vector4D* ReinterpretArrayOf4Real64s(double* p) { return reinterpret_cast<Vector4D*>(p); }
+  static Vector4D const* ReinterpretArrayOf4Real64s(double const* p)
+  {
+    return reinterpret_cast<Vector4D const*>(p);
+  }
+
+  // The point (XW/W, YW/W, ZW/W) when W > 1e-9; otherwise (XW, YW, ZW) unchanged.
+  Vector3D CreateVector3D() const
+  {
+    if (v_[3] > MinimumWeight)
+      return Vector3D(v_[0] / v_[3], v_[1] / v_[3], v_[2] / v_[3]);
+    return Vector3D(v_[0], v_[1], v_[2]);
+  }
+
+  Vector4D& operator+=(Vector4D const& b)
+  {
+    for (int k = 0; k < 4; k++)
+      v_[k] += b.v_[k];
+    return *this;
+  }
+  Vector4D& operator-=(Vector4D const& b)
+  {
+    for (int k = 0; k < 4; k++)
+      v_[k] -= b.v_[k];
+    return *this;
+  }
+  Vector4D& operator*=(double s)
+  {
+    for (double& c : v_)
+      c *= s;
+    return *this;
+  }
+  // No zero test.
+  Vector4D& operator/=(double s)
+  {
+    for (double& c : v_)
+      c /= s;
+    return *this;
+  }
+
+  double DotProduct(Vector4D const& b) const
+  {
+    return v_[0] * b.v_[0] + v_[1] * b.v_[1] + v_[2] * b.v_[2] + v_[3] * b.v_[3];
+  }
+  double SquaredMagnitude() const { return DotProduct(*this); }
+  double Magnitude() const { return std::sqrt(SquaredMagnitude()); }
+  double SquaredDistance(Vector4D const& b) const
+  {
+    double sum = 0.0;
+    for (int k = 0; k < 4; k++)
+      sum += (v_[k] - b.v_[k]) * (v_[k] - b.v_[k]);
+    return sum;
+  }
+  double Distance(Vector4D const& b) const { return std::sqrt(SquaredDistance(b)); }
+  bool Normalize()
+  {
+    double const eps = Tolerance::DivideByZero_;
+    double const length = Magnitude();
+    if (length <= eps * eps)
+      return false;
+    *this /= length;
+    return true;
+  }
+  bool Is_Zero(double tol) const { return SquaredMagnitude() <= tol * tol; }
+  bool Is_Equal(Vector4D const& b, double tol) const { return SquaredDistance(b) <= tol * tol; }
+
+  static Vector4D Combine(Vector4D const& a, double s, Vector4D const& b, double t)
+  {
+    return Vector4D(s * a.v_[0] + t * b.v_[0], s * a.v_[1] + t * b.v_[1], s * a.v_[2] + t * b.v_[2],
+                    s * a.v_[3] + t * b.v_[3]);
+  }
+  static Vector4D AffineCombine(Vector4D const& a, Vector4D const& b, double t)
+  {
+    return Combine(a, 1.0 - t, b, t);
+  }
+
+private:
+  double v_[4];
+};
+
+} // namespace RQ
+
+#endif

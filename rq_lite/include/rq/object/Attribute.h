@@ -1,0 +1,116 @@
+// Attribute: the abstract base of everything that hangs on entities (references, caches,
+// dictionaries, database membership). An attribute is tied to two structures at once:
+//   - its attribute registry, which owns the pool its memory comes from and keeps every
+//     live attribute of the kind in a ring (circular, doubly linked, in order of creation;
+//     a lone attribute links to itself both ways);
+//   - the attribute chain of its carrier: an unshared attribute sits in its carrier's
+//     chain (which runs through each attribute's own attribute pointer, so an attribute
+//     never carries attributes itself); a shared attribute is represented in each
+//     carrier's chain by a per-entity reference, and the lookups report the shared
+//     attribute in place of the reference.
+//
+// Memory: every attribute is created with `new (registry) Class(registry, ...)`. When the
+// class's size equals the registry's slot size the memory is a slot of the registry's
+// pool; otherwise "Attribute::operator new:  Unexpected size!" is logged as information
+// and the ordinary heap is used. Deletion gives the memory back the same way, comparing
+// the size of the class being deleted with the slot size of the registry the attribute
+// names. A registry must outlive its attributes.
+//
+// Attributes are minor entities. Their unsupported entity operations (extent box,
+// transform, copy, native write) log their message and return Invalid_entity (2088), or
+// null for Internal_Copy.
+//
+// Locks: the registry's mutex guards the ring and count (construction, destruction), the
+// carrier's entity mutex guards the chain (attach, detach, lookups through Entity), the
+// pool's mutex its slots. They are taken one at a time and always in the order carrier,
+// registry, pool. The lookups below take no lock; Entity's query wrappers hold the
+// carrier's mutex around them. The ring accessors are plain reads and writes.
+#ifndef RQ_OBJECT_ATTRIBUTE_H
+#define RQ_OBJECT_ATTRIBUTE_H
+
+#include <cstddef>
+
+#include "rq/object/Entity.h"
+
+namespace RQ
+{
+
+class Attribute : public Entity
+{
+  RQ_DECLARE_CLASSID(Attribute)
+
+public:
+  static void* operator new(std::size_t size, AttributeRegistry* registry);
+  static void operator delete(void* memory, std::size_t size);
+
+  // Takes the attribute out of its registry's ring.
+  ~Attribute() override;
+
+  Entity* Inquire_FirstOwner() const { return firstOwner_; }
+  void Assign_FirstOwner(Entity* owner) { firstOwner_ = owner; }
+  AttributeRegistry* Inquire_AttributeRegistry() const { return registry_; }
+  void Assign_AttributeRegistry(AttributeRegistry* registry) { registry_ = registry; }
+  Attribute* Inquire_PrevInRegistry() const { return prevInRegistry_; }
+  void Assign_PrevInRegistry(Attribute* attribute) { prevInRegistry_ = attribute; }
+  Attribute* Inquire_NextInRegistry() const { return nextInRegistry_; }
+  void Assign_NextInRegistry(Attribute* attribute) { nextInRegistry_ = attribute; }
+
+  // False: an attribute is never major.
+  bool Is_Major() const override;
+  // An empty box, an error message and Invalid_entity.
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+  // Empties the array when one is given; 0.
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+  Attribute* Copy(bool share) const override;
+
+  // True for shared attributes; true when the attribute binds its carrier; true when the
+  // native writer writes it right after its carrier.
+  virtual bool Inquire_Shared() const;
+  virtual bool Inquire_Binding() const;
+  virtual bool Inquire_Writable() const;
+  virtual Entity* Inquire_FirstEntity() const = 0;
+  virtual void Inquire_Entities(EntityList<Entity>* entities) const = 0;
+
+protected:
+  // Links the attribute into the registry's ring (under the registry's mutex); it is not
+  // attached to any entity yet.
+  explicit Attribute(AttributeRegistry* registry);
+
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+  Entity* Internal_Copy() const override;
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  // 0: a change concerns no attribute by default.
+  Error Handle_ChangeEvent(ChangeEvent const* event) override;
+  Error Handle_TransformEvent(TransformEvent const* event) override;
+
+private:
+  // The lookups on the chain that starts at `entity`'s attribute pointer. Passing an
+  // attribute as the entity searches the rest of its carrier's chain after it.
+  static Attribute* Entity_Inquire_FirstAttribute(Entity const* entity,
+                                                  AttributeRegistry const* registry);
+  static Attribute* Entity_InquireByClassID_FirstAttribute(Entity const* entity, ClassID classID);
+  static void Entity_Inquire_Attributes(Entity const* entity, AttributeRegistry const* registry,
+                                        EntityList<Attribute>* list, int* count);
+  static void Entity_InquireByClassID_Attributes(Entity const* entity, ClassID classID,
+                                                 EntityList<Attribute>* list, int* count);
+  // The attribute that a chain element stands for.
+  static Attribute* Represented(UnsharedAttribute* element);
+  // The first element of the chain after `start` that belongs to the registry (any
+  // element for a null registry), or that is in the class; null when none matches.
+  static UnsharedAttribute* FindElement_InRegistry(Entity const* start,
+                                                   AttributeRegistry const* registry);
+  static UnsharedAttribute* FindElement_InClassID(Entity const* start, ClassID const& classID);
+
+  Entity* firstOwner_;
+  AttributeRegistry* registry_;
+  Attribute* prevInRegistry_;
+  Attribute* nextInRegistry_;
+
+  friend class Entity;
+};
+
+} // namespace RQ
+
+#endif

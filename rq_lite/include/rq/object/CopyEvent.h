@@ -1,0 +1,44 @@
+// CopyEvent: an entity has been copied. Class name "CopyEvent", parent Event. The event's
+// entity is the source; the derived flag says that the copy is another representation of
+// the source (a B-spline copy, say) rather than a plain duplicate.
+//
+// Broadcast goes to the source entity's attributes (Handle_CopyEvent), by the rules of
+// ChangeEvent::Broadcast: under the source's mutex, every listed attribute still on the
+// source is called, and the last non-zero result is returned.
+#ifndef RQ_OBJECT_COPYEVENT_H
+#define RQ_OBJECT_COPYEVENT_H
+
+#include "rq/object/Event.h"
+
+namespace RQ
+{
+
+class CopyEvent : public Event
+{
+  RQ_DECLARE_CLASSID(CopyEvent)
+
+public:
+  CopyEvent(Entity* source, Entity* copy, bool derived = false)
+    : Event(source), copy_(copy), derived_(derived)
+  {
+  }
+
+  // The copy.
+  Entity* Inquire_NewEntity() const { return copy_; }
+  bool Inquire_Derived() const { return derived_; }
+
+  Error Broadcast() const override;
+  // "Event:\t%sCOPY:  Entities %p/%p (%s/%s)\n" with "DERIVED " for a derived copy.
+  CharString ToCharString() const override;
+
+private:
+  // Calls the attribute's handler of this event kind.
+  static Error Deliver(Attribute* attribute, Event const* event);
+
+  Entity* copy_;
+  bool derived_;
+};
+
+} // namespace RQ
+
+#endif

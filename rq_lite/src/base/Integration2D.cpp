@@ -1,0 +1,249 @@
+// Adaptive integration over curved triangles between a boundary piece and the box centre,
+// with the point cache, the six-point rule and the statistics texts.
+#include "rq/base/Integration2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "GeometryTools.h"
+#include "IntegrationTools.h"
+#include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/Tolerance.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+constexpr long maxPasses = 1000000;
+
+// Half the 2-D cross product of b - a and c - a.
+double SignedArea(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint const* c)
+{
+  return 0.5 * GeometryTools::Sub(b->parameters, a->parameters)
+                   .CrossProduct(GeometryTools::Sub(c->parameters, a->parameters));
+}
+
+} // namespace
+
+Integration2DBoundary::~Integration2DBoundary() = default;
+
+Integration2D::Statistics Integration2D::globalStats_;
+
+Integration2D::Integration2D(IntervalVector2D const& box, int pointRecordSize)
+    : box_(&box), centre_(box.Midpoint()), stack_(stackSize_),
+      pool_(static_cast<unsigned long>(std::max<int>(pointRecordSize, sizeof(Integration2DPoint)))),
+      cache_(&PointHashKey::Key_Hash)
+{
+  keyData_.dimension = 2;
+  PointHashData::Range_Compute_OriginAndGranularity(2, box.Data(), 2, keyData_.origin, keyData_.cellSize);
+}
+
+Integration2D::~Integration2D() = default;
+
+double Integration2D::Triangle_Integrate_6PointRule(Integration2DPoint const* p0, Integration2DPoint const* p1,
+                                                    Integration2DPoint const* p2, Integration2DPoint const* p3,
+                                                    Integration2DPoint const* p4, Integration2DPoint const* p5,
+                                                    bool curved)
+{
+  double const area = curved ? SignedArea(p0, p3, p5) + SignedArea(p1, p4, p3) + SignedArea(p2, p5, p4) +
+                                   SignedArea(p3, p4, p5)
+                             : SignedArea(p0, p1, p2);
+  return area * (p0->value + p1->value + p2->value + 4.0 * (p3->value + p4->value + p5->value)) / 15.0;
+}
+
+Error Integration2D::Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point)
+{
+  PointHashKey const key(uv.Data(), keyData_);
+  if (Integration2DPoint* cached = cache_.Value(key))
+  {
+    *point = cached;
+    return Error::No_errors;
+  }
+  void* slot = pool_.ObjectCreateZero();
+  if (!slot)
+    throw std::bad_alloc();
+  Integration2DPoint* record = new (slot) Integration2DPoint;
+  record->parameters = uv;
+  Error const code = Evaluate(uv, record);
+  cache_.Insert(key, record);
+  *point = record;
+  return code;
+}
+
+Error Integration2D::BoundaryPoint(double t, Integration2DPoint** point)
+{
+  Vector2D uv;
+  boundary_->Evaluate(t, uv);
+  return Parameter_Inquire_Point(uv, point);
+}
+
+Error Integration2D::MidPoint(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint** point)
+{
+  return Parameter_Inquire_Point(GeometryTools::Mid(a->parameters, b->parameters), point);
+}
+
+Error Integration2D::InitTopInterval()
+{
+  maxLevel_ = relative_ ? IntegrationTools::LevelLimit(tolerance_, 20) : 20;
+  sum_ = 0.0;
+  head_ = 0;
+  stats_ = Statistics();
+  Integration2DInterval& r = stack_[0];
+  r.curveParameters[0] = range_[0];
+  r.curveParameters[2] = range_[1];
+  r.curveParameters[1] = (range_[0] + range_[1]) / 2.0;
+  r.curved = true;
+  r.level = 0;
+  r.tolerance = relative_ ? 0.0 : tolerance_;
+  Error code = BoundaryPoint(r.curveParameters[0], &r.corners[0]);
+  if (code == Error::No_errors)
+    code = BoundaryPoint(r.curveParameters[2], &r.corners[1]);
+  if (code == Error::No_errors)
+    code = Parameter_Inquire_Point(centre_, &r.corners[2]);
+  if (code == Error::No_errors)
+    code = BoundaryPoint(r.curveParameters[1], &r.midpoints[0]);
+  if (code == Error::No_errors)
+    code = MidPoint(r.corners[1], r.corners[2], &r.midpoints[1]);
+  if (code == Error::No_errors)
+    code = MidPoint(r.corners[0], r.corners[2], &r.midpoints[2]);
+  if (code != Error::No_errors)
+    return code;
+  r.estimate = Triangle_Integrate_6PointRule(r.corners[0], r.corners[1], r.corners[2], r.midpoints[0],
+                                             r.midpoints[1], r.midpoints[2], true);
+  return Error::No_errors;
+}
+
+Error Integration2D::SplitTopInterval()
+{
+  Integration2DInterval const parent = stack_[head_];
+  int const level = parent.level + 1;
+  double const tolerance = relative_ ? parent.tolerance : parent.tolerance / 4.0;
+  Integration2DPoint *const p0 = parent.corners[0], *const p1 = parent.corners[1], *const p2 = parent.corners[2];
+  Integration2DPoint *const p3 = parent.midpoints[0], *const p4 = parent.midpoints[1], *const p5 = parent.midpoints[2];
+  auto set = [&](int index, Integration2DPoint* a, Integration2DPoint* b, Integration2DPoint* c,
+                 Integration2DPoint* m0, Integration2DPoint* m1, Integration2DPoint* m2, bool curved,
+                 double estimate) -> Integration2DInterval& {
+    Integration2DInterval& r = stack_[index];
+    r.corners[0] = a, r.corners[1] = b, r.corners[2] = c;
+    r.midpoints[0] = m0, r.midpoints[1] = m1, r.midpoints[2] = m2;
+    r.curved = curved;
+    r.estimate = estimate;
+    r.level = level;
+    r.tolerance = tolerance;
+    return r;
+  };
+  double const t0 = parent.curveParameters[0], tmid = parent.curveParameters[1], t1 = parent.curveParameters[2];
+  Integration2DInterval& A = set(head_ + 3, p0, p3, p5, q_[1], q_[3], q_[4], parent.curved, subEstimates_[0]);
+  A.curveParameters[0] = t0, A.curveParameters[1] = newParameters_[0], A.curveParameters[2] = tmid;
+  Integration2DInterval& B = set(head_ + 2, p3, p1, p4, q_[2], q_[5], q_[6], parent.curved, subEstimates_[1]);
+  B.curveParameters[0] = tmid, B.curveParameters[1] = newParameters_[1], B.curveParameters[2] = t1;
+  set(head_ + 1, p5, p4, p2, q_[7], q_[8], q_[9], false, subEstimates_[2]);
+  set(head_, p4, p5, p3, q_[7], q_[3], q_[6], false, subEstimates_[3]);
+  head_ += 3;
+  return Error::No_errors;
+}
+
+Error Integration2D::Integrate(Integration2DBoundary const& boundary, double const* range, double tolerance,
+                               bool relative, double* result)
+{
+  *result = 0.0;
+  boundary_ = &boundary;
+  range_ = range;
+  tolerance_ = tolerance;
+  relative_ = relative;
+  floor_ = Tolerance::DivideByZero_;
+  Error code = InitTopInterval();
+  if (code != Error::No_errors)
+    return code;
+
+  bool warned = false, overflowed = false;
+  while (head_ >= 0)
+  {
+    Integration2DInterval const r = stack_[head_];
+    Integration2DPoint *const p0 = r.corners[0], *const p1 = r.corners[1], *const p2 = r.corners[2];
+    Integration2DPoint *const p3 = r.midpoints[0], *const p4 = r.midpoints[1], *const p5 = r.midpoints[2];
+    newParameters_[0] = (r.curveParameters[0] + r.curveParameters[1]) / 2.0;
+    newParameters_[1] = (r.curveParameters[1] + r.curveParameters[2]) / 2.0;
+    Error fetch = r.curved ? BoundaryPoint(newParameters_[0], &q_[1]) : MidPoint(p0, p3, &q_[1]);
+    if (fetch == Error::No_errors)
+      fetch = r.curved ? BoundaryPoint(newParameters_[1], &q_[2]) : MidPoint(p1, p3, &q_[2]);
+    Integration2DPoint const* const pairs[7][2] = {{p3, p5}, {p0, p5}, {p4, p1}, {p3, p4},
+                                                  {p4, p5}, {p4, p2}, {p2, p5}};
+    for (int k = 0; k < 7 && fetch == Error::No_errors; k++)
+      fetch = MidPoint(pairs[k][0], pairs[k][1], &q_[3 + k]);
+    if (fetch != Error::No_errors)
+      return fetch;
+
+    subEstimates_[0] = Triangle_Integrate_6PointRule(p0, p3, p5, q_[1], q_[3], q_[4], r.curved);
+    subEstimates_[1] = Triangle_Integrate_6PointRule(p3, p1, p4, q_[2], q_[5], q_[6], r.curved);
+    subEstimates_[2] = Triangle_Integrate_6PointRule(p5, p4, p2, q_[7], q_[8], q_[9], false);
+    subEstimates_[3] = Triangle_Integrate_6PointRule(p4, p5, p3, q_[7], q_[3], q_[6], false);
+    double const S2 = subEstimates_[0] + subEstimates_[1] + subEstimates_[2] + subEstimates_[3];
+    double const target = std::max(relative_ ? std::fabs(S2) * tolerance_ : r.tolerance, floor_);
+    stats_.passes++;
+    stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
+
+    bool accept = std::fabs(S2 - r.estimate) <= target || static_cast<unsigned>(r.level) >= maxLevel_;
+    if (!accept && static_cast<long>(stats_.passes) + head_ > maxPasses)
+    {
+      if (!warned)
+        ErrorLoggerBase::LogWarning(CharString::Sprintf(
+            "Integration2D::Integrate:  Exceeded maximum iterations (max = %d)!\n", static_cast<int>(maxPasses)));
+      warned = true;
+      code = Error::Not_converging;
+      accept = true;
+    }
+    else if (!accept && head_ > stackSize_ - 4)
+    {
+      if (!overflowed)
+        ErrorLoggerBase::LogError(
+            CharString::Sprintf("Integration2D::Integrate:  Stack overflow (size = %d)!\n", stackSize_));
+      overflowed = true;
+      code = Error::Stack_overflow;
+      accept = true;
+    }
+    if (!accept)
+    {
+      SplitTopInterval();
+      continue;
+    }
+    sum_ += S2;
+    AdditionalIntegration(p0, p3, p5, q_[1], q_[3], q_[4], r.curved, subEstimates_[0]);
+    AdditionalIntegration(p3, p1, p4, q_[2], q_[5], q_[6], r.curved, subEstimates_[1]);
+    AdditionalIntegration(p5, p4, p2, q_[7], q_[8], q_[9], false, subEstimates_[2]);
+    AdditionalIntegration(p4, p5, p3, q_[7], q_[3], q_[6], false, subEstimates_[3]);
+    stats_.intervals++;
+    stats_.maxLevel = std::max(stats_.maxLevel, static_cast<unsigned>(r.level));
+    head_--;
+  }
+  *result = sum_;
+  return code;
+}
+
+CharString Integration2D::Statistics_ToCharString() const
+{
+  CharString text("====> Integration2D Statistics <====\n");
+  text += CharString::Sprintf("  Limits -\n%s\n", box_->ToCharString().ConstData());
+  text += CharString::Sprintf("  Max level (specified)\t= %u\n", maxLevel_);
+  text += CharString::Sprintf("  Volume tol (%s)\t= %f\n", relative_ ? "rel" : "abs", tolerance_);
+  text += CharString::Sprintf("  Volume\t\t= %g\n", sum_);
+  text += stats_.ToCharString(false);
+  text += IntegrationTools::Rule(36);
+  return text;
+}
+
+void Integration2D::Print_Stats_Global()
+{
+  CharString text("====> Global Integration2D Statistics <====\n");
+  text += globalStats_.ToCharString(true);
+  text += IntegrationTools::Rule(43);
+  std::fputs(text.ConstData(), stdout);
+  std::fflush(stdout);
+}
+
+} // namespace RQ

@@ -1,0 +1,58 @@
+// Helpers shared by the one- and two-dimensional integrators: the level limit of a
+// relative tolerance, the statistics lines and the closing rule of the reports. Private to
+// rq_base.
+#ifndef RQ_SRC_BASE_INTEGRATIONTOOLS_H
+#define RQ_SRC_BASE_INTEGRATIONTOOLS_H
+
+#include <cmath>
+#include <string>
+
+#include "rq/base/CharString.h"
+
+namespace RQ
+{
+namespace IntegrationTools
+{
+
+// The whole part of -log2(tolerance) limited to 4 ... limit. A tolerance of 0 or below
+// (or not a number) gives the limit, as the deepest refinement is then wanted; a
+// tolerance of 1 or more gives 4.
+inline unsigned LevelLimit(double tolerance, unsigned limit)
+{
+  if (!(tolerance > 0.0))
+    return limit;
+  double const level = std::floor(-std::log2(tolerance));
+  if (level <= 4.0)
+    return 4;
+  if (level >= static_cast<double>(limit))
+    return limit;
+  return static_cast<unsigned>(level);
+}
+
+inline CharString StatisticsText(unsigned passes, unsigned intervals, unsigned maxStackDepth, unsigned maxLevel,
+                                 unsigned maxPasses, unsigned maxIntervals, unsigned calls, bool all)
+{
+  CharString text;
+  if (all)
+  {
+    text += CharString::Sprintf("  # calls\t\t= %u\n", calls);
+    text += CharString::Sprintf("  Max # passes\t\t= %u\n", maxPasses);
+    text += CharString::Sprintf("  Max # intervals\t= %u\n", maxIntervals);
+  }
+  text += CharString::Sprintf("  # passes\t\t= %u\n", passes);
+  text += CharString::Sprintf("  # intervals\t\t= %u\n", intervals);
+  text += CharString::Sprintf("  Max stack depth\t= %u\n", maxStackDepth);
+  text += CharString::Sprintf("  Max level\t\t= %u\n", maxLevel);
+  return text;
+}
+
+// A line of count "=" characters and a newline.
+inline CharString Rule(int count)
+{
+  return CharString((std::string(count, '=') + "\n").c_str());
+}
+
+} // namespace IntegrationTools
+} // namespace RQ
+
+#endif

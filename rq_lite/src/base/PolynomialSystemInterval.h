@@ -1,0 +1,44 @@
+// PolynomialSystemInterval: one box of the polynomial root finder. It holds the Bezier
+// coefficients of the polynomial restricted to the box, their degree and the parameter
+// range they are defined over; its function and derivative bounds are the bounds of those
+// coefficients. Internal to the root finder.
+#ifndef RQ_BASE_POLYNOMIALSYSTEMINTERVAL_H
+#define RQ_BASE_POLYNOMIALSYSTEMINTERVAL_H
+
+#include "rq/base/Array.h"
+#include "rq/base/Interval.h"
+#include "rq/base/NonLinearSystemInterval.h"
+
+namespace RQ
+{
+
+class PolynomialSystem;
+
+class PolynomialSystemInterval : public NonLinearSystemInterval
+{
+public:
+  PolynomialSystemInterval(PolynomialSystem const* system, int capacity);
+
+  // Makes this box the root of a problem: a copy of the degree + 1 coefficients over the
+  // range, which is also the variable range, with its function bounds computed.
+  void Load(double const* coefficients, int degree, Interval const& range);
+  // Room for coefficients of the given degree (kept coefficients survive).
+  void Reserve(int degree) { coefficients_.Resize(degree + 1); }
+
+  void EvaluateF(double const* x, double* f) const override;
+  void UpdateIntervalF() override;
+  void UpdateIntervalJacobian() override;
+  void UpdateMinimizationKey() override;
+  void SplitInterval(NonLinearSystemInterval* lower, double value, short variable) override;
+  void RelimitInterval() override;
+
+private:
+  Array<double> coefficients_;
+  int degree_ = 0;
+  Interval range_ = Interval(0.0, 0.0); // the range the coefficients are defined over
+  PolynomialSystem const* system_;
+};
+
+} // namespace RQ
+
+#endif

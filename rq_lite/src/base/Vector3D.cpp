@@ -1,0 +1,235 @@
+// Angles, parallel and sector tests, and the line operations of 3-D vectors.
+#include "rq/base/Vector3D.h"
+
+#include <algorithm>
+
+namespace RQ
+{
+
+namespace
+{
+
+// The cosine of 0.01 radian: from here on the angle is taken from the sine.
+constexpr double sineBranchCosine = 0.9999500004166653;
+
+Vector3D Difference(Vector3D a, Vector3D const& b)
+{
+  a -= b;
+  return a;
+}
+
+} // namespace
+
+double Vector3D::Normalized_IncludedAngle(Vector3D const& b) const
+{
+  double const c = Normalized_IncludedAngleCos(b);
+  if (std::fabs(c) >= sineBranchCosine)
+  {
+    double const theta = std::asin(std::fabs(Normalized_IncludedAngleSin(b))) * DegreesPerRadian;
+    return c > 0.0 ? theta : 180.0 - theta;
+  }
+  return std::acos(c) * DegreesPerRadian;
+}
+
+double Vector3D::IncludedAngle(Vector3D const& b) const
+{
+  double const la = Magnitude();
+  double const lb = b.Magnitude();
+  double const zero = Tolerance::DivideByZero_;
+  if (la <= zero || lb <= zero)
+    return 0.0;
+  double const lengths = la * lb;
+  double const c = DotProduct(b) / lengths;
+  if (std::fabs(c) >= sineBranchCosine)
+  {
+    double const s = sinFullRange.ClampValue(CrossProduct(b).Magnitude() / lengths);
+    double const theta = std::asin(s) * DegreesPerRadian;
+    return c > 0.0 ? theta : 180.0 - theta;
+  }
+  return std::acos(cosFullRange.ClampValue(c)) * DegreesPerRadian;
+}
+
+bool Vector3D::Is_Parallel(Vector3D const& b, double tol) const
+{
+  double const la = Magnitude();
+  double const lb = b.Magnitude();
+  double const zero = Tolerance::DivideByZero_;
+  if (la <= zero || lb <= zero)
+    return true;
+  return CrossProduct(b).Magnitude() / (la * lb) <= tol && DotProduct(b) > 0.0;
+}
+
+CharString Vector3D::ToCharString(CharString::Format format, int digits) const
+{
+  return CharString::Sprintf("(%s, %s, %s)",
+                             CharString::FromReal64(v_[0], format, digits).ConstData(),
+                             CharString::FromReal64(v_[1], format, digits).ConstData(),
+                             CharString::FromReal64(v_[2], format, digits).ConstData());
+}
+
+bool Vector3D::Between(Vector3D const& n, Vector3D const& a, Vector3D const& b,
+                       Vector3D const& t, bool* coincident)
+{
+  double const m = n.DotProduct(a.CrossProduct(b));
+  double const u = n.DotProduct(b.CrossProduct(t));
+  double const w = n.DotProduct(a.CrossProduct(t));
+  if (coincident)
+  {
+    double const same = Tolerance::AbsSameAngle_Radians;
+    *coincident = (std::fabs(m) <= same && a.DotProduct(b) > 0.0) ||
+                  (std::fabs(u) <= same && b.DotProduct(t) > 0.0);
+  }
+  if (m > 0.0)
+    return u <= 0.0 && w > 0.0;
+  return w > 0.0 || u <= 0.0;
+}
+
+bool Vector3D::Intersect(Vector3D const& p, Vector3D const& d, Vector3D const& q,
+                         Vector3D const& e, double params[2])
+{
+  // Drop the coordinate along which d x e is largest; ties drop Z, then Y.
+  Vector3D const n = d.CrossProduct(e);
+  double const nx = std::fabs(n.X()), ny = std::fabs(n.Y()), nz = std::fabs(n.Z());
+  int i0 = iX, i1 = iY;
+  if (nx > ny && nx > nz)
+  {
+    i0 = iY;
+    i1 = iZ;
+  }
+  else if (ny > nz)
+  {
+    i0 = iX;
+    i1 = iZ;
+  }
+  return Vector2D::Intersect(Vector2D(p[i0], p[i1]), Vector2D(d[i0], d[i1]),
+                             Vector2D(q[i0], q[i1]), Vector2D(e[i0], e[i1]), params);
+}
+
+bool Vector3D::Intersect(Vector3D const& p, Vector3D const& d, Vector3D const& q,
+                         Vector3D const& e, Vector3D& point)
+{
+  double params[2];
+  if (!Intersect(p, d, q, e, params))
+    return false;
+  point = Combine(p, 1.0, d, params[0]);
+  return true;
+}
+
+bool Vector3D::BoundedIntersect(Vector3D const& a0, Vector3D const& a1, Vector3D const& b0,
+                                Vector3D const& b1, Vector3D& point)
+{
+  Vector3D const d = Difference(a1, a0);
+  Vector3D const e = Difference(b1, b0);
+  double params[2];
+  if (!Intersect(a0, d, b0, e, params))
+    return false;
+  if (params[0] < 0.0 || params[0] > 1.0 || params[1] < 0.0 || params[1] > 1.0)
+    return false;
+  point = Combine(a0, 1.0, d, params[0]);
+  return true;
+}
+
+double Vector3D::ProjectPoint(Vector3D const& p, Vector3D const& d, Vector3D const& x,
+                              Vector3D* foot, double* s)
+{
+  double const eps = Tolerance::DivideByZero_;
+  double const dd = d.SquaredMagnitude();
+  Vector3D const xp = Difference(x, p);
+  if (dd <= eps * eps)
+  {
+    if (foot)
+    {
+      *s = 0.0;
+      *foot = p;
+    }
+    return xp.Magnitude();
+  }
+  double const h = d.DotProduct(xp);
+  if (foot)
+  {
+    *s = h / dd;
+    *foot = Combine(p, 1.0, d, *s);
+    return x.Distance(*foot);
+  }
+  return std::sqrt(std::max(0.0, xp.SquaredMagnitude() - h * h / dd));
+}
+
+double Vector3D::BoundedProjectPoint(Vector3D const& a, Vector3D const& b, Vector3D const& x,
+                                     Vector3D& foot, double* s)
+{
+  double const eps = Tolerance::DivideByZero_;
+  Vector3D const d = Difference(b, a);
+  double const h = Difference(x, a).DotProduct(d);
+  double const dd = d.SquaredMagnitude();
+  double fraction;
+  if (h <= 0.0)
+  {
+    foot = a;
+    fraction = 0.0;
+  }
+  else if (h >= dd || dd < eps * eps)
+  {
+    foot = b;
+    fraction = 1.0;
+  }
+  else
+  {
+    fraction = h / dd;
+    foot = Combine(a, 1.0, d, fraction);
+  }
+  if (s)
+    *s = fraction;
+  return x.Distance(foot);
+}
+
+bool Vector3D::ClosestApproach(Vector3D const& p, Vector3D const& d, Vector3D const& q,
+                               Vector3D const& e, Vector3D& c1, Vector3D& c2, double* s, double* u)
+{
+  double const A = d.DotProduct(d);
+  double const B = d.DotProduct(e);
+  double const C = e.DotProduct(e);
+  double const D = A * C - B * B;
+  if (D <= Tolerance::AbsPrecision) // parallel lines
+  {
+    c1 = p;
+    double onSecond = 0.0;
+    ProjectPoint(q, e, p, &c2, &onSecond);
+    if (s)
+      *s = 0.0;
+    if (u)
+      *u = onSecond;
+    return false;
+  }
+  Vector3D const r = Difference(p, q);
+  double const g = e.DotProduct(r);
+  double const f = d.DotProduct(r);
+  double const sp = (B * g - C * f) / D;
+  double const up = (A * g - B * f) / D;
+  c1 = Combine(p, 1.0, d, sp);
+  c2 = Combine(q, 1.0, e, up);
+  if (s)
+    *s = sp;
+  if (u)
+    *u = up;
+  return true;
+}
+
+double Vector3D::ComputePointAffineCoords(Vector3D const& a, Vector3D const& b, Vector3D const& x,
+                                          double* w)
+{
+  double const eps = Tolerance::DivideByZero_;
+  Vector3D const d = Difference(b, a);
+  double const dd = d.SquaredMagnitude();
+  if (dd <= eps * eps)
+  {
+    if (w)
+      *w = 1.0;
+    return 0.0;
+  }
+  double const f = Difference(x, a).DotProduct(d) / dd;
+  if (w)
+    *w = 1.0 - f;
+  return f;
+}
+
+} // namespace RQ

@@ -1,0 +1,51 @@
+// DeleteEvent: the broadcast that empties the deleted entity's attribute chain, and the
+// event's text.
+#include "rq/object/DeleteEvent.h"
+
+#include "rq/base/MutexLocker.h"
+#include "rq/object/Attribute.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(DeleteEvent, Event)
+
+Error DeleteEvent::Broadcast() const
+{
+  Entity* const entity = Inquire_Entity();
+  MutexLocker lock(&entity->mutex_);
+  Attribute* attribute = entity->Inquire_FirstAttribute(nullptr);
+  if (!attribute)
+    return Error::No_errors;
+  entity->Set_DeletePending();
+  Error result;
+  for (;;)
+  {
+    Error const handled = static_cast<Entity*>(attribute)->Handle_DeleteEvent(this);
+    Attribute* const next = entity->Inquire_FirstAttribute(nullptr);
+    if (next == attribute)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  DeleteEvent::Broadcast:  %s (%p) on %s (%p) not deleted by "
+        "Handle_DeleteEvent()!\n",
+        attribute->Inquire_Description(), static_cast<void*>(attribute),
+        entity->Inquire_Description(), static_cast<void*>(entity)));
+      return Error::Unhandled_event;
+    }
+    if (handled != Error::No_errors)
+      result = handled;
+    if (!next)
+      return result;
+    attribute = next;
+  }
+}
+
+CharString DeleteEvent::ToCharString() const
+{
+  Entity const* const entity = Inquire_Entity();
+  return CharString::Sprintf("Event:\tDELETE:  Entity %p (%s)\n", static_cast<void const*>(entity),
+                             entity->Inquire_Description());
+}
+
+} // namespace RQ

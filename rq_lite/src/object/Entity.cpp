@@ -1,0 +1,331 @@
+// Entity: construction and assignment rules, deletion with its refusal rules, the locked
+// attribute queries, and the default reactions to events.
+#include "rq/object/Entity.h"
+
+#include <vector>
+
+#include "EntityDeletionWatch.h"
+#include "rq/base/CharString.h"
+#include "rq/base/MutexLocker.h"
+#include "rq/object/Attribute.h"
+#include "rq/object/AttributeRegistry.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/DeleteEvent.h"
+#include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/UnsharedAttribute.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(Entity, Object)
+
+Entity::Entity() : markWord_(0), attribute_(nullptr) {}
+
+Entity::Entity(Entity const&) : Object(), markWord_(0), attribute_(nullptr) {}
+
+Entity& Entity::operator=(Entity const& other)
+{
+  if (this == &other)
+    return *this;
+  if (Inquire_ClassID() != other.Inquire_ClassID())
+    ErrorLogger::LogError("Entity::operator=:  Cannot use between different classes\n");
+  return *this;
+}
+
+Entity::~Entity()
+{
+  if (attribute_)
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  Entity::~Entity:  Attribute (%s) still attached to Entity (%p)!\n",
+      static_cast<Entity*>(attribute_)->Inquire_Description(), static_cast<void*>(this)));
+}
+
+bool Entity::Inquire_Bound() const
+{
+  MutexLocker lock(&mutex_);
+  for (UnsharedAttribute* a = attribute_; a; a = static_cast<Entity*>(a)->attribute_)
+    if (static_cast<Attribute*>(a)->Inquire_Binding())
+      return true;
+  return false;
+}
+
+bool Entity::Is_Major() const
+{
+  return true;
+}
+
+Error Entity::Apply_Transform(TransformMatrix const&)
+{
+  // Transforms go through the entity transformer, which is wired here when it lands.
+  return Error::Not_implemented;
+}
+
+Error Entity::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  return Error::No_errors;
+}
+
+Entity* Entity::Copy(bool) const
+{
+  // Copies go through the entity copier, which is wired here when it lands.
+  return nullptr;
+}
+
+Error Entity::Delete()
+{
+  if (Is_InClassID(UnsharedAttribute::Static_ClassID()))
+  {
+    delete this;
+    return Error::No_errors;
+  }
+  bool carriesAttributes;
+  {
+    MutexLocker lock(&mutex_);
+    carriesAttributes = attribute_ != nullptr;
+  }
+  if (carriesAttributes)
+  {
+    Entity* child = nullptr;
+    if (!Inquire_Deletable(&child))
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "Entity::Delete:  Entity %p (%s) still referenced by a strongly binding child %p (%s)!\n",
+        static_cast<void*>(this), Inquire_Description(), static_cast<void*>(child),
+        child->Inquire_Description()));
+      return Error::Strongly_bound;
+    }
+    Error const result = DeleteEvent(this).Broadcast();
+    if (result != Error::No_errors)
+      return result;
+  }
+  return Internal_Delete();
+}
+
+Error Entity::Delete_Multiple(EntityList<Entity>* entities)
+{
+  if (!entities)
+    return Error::No_errors;
+  struct Pending
+  {
+    EntityDeletionWatch::Handle handle;
+    bool tried = false;
+  };
+  std::vector<Pending> pending(entities->Size());
+  for (int i = 0; i < entities->Size(); i++)
+    EntityDeletionWatch::Watch((*entities)[i], &pending[i].handle);
+  entities->Clear();
+
+  Error result;
+  int handled;
+  int postponed;
+  do
+  {
+    handled = 0;
+    postponed = 0;
+    for (Pending& p : pending)
+    {
+      if (!p.handle.entity || p.tried)
+        continue;
+      Entity* child = nullptr;
+      if (!p.handle.entity->Inquire_Deletable(&child))
+      {
+        postponed++;
+        continue;
+      }
+      // An entity whose deletion failed is not tried again: it stays, and is handed back.
+      p.tried = true;
+      handled++;
+      Error const deleted = p.handle.entity->Delete();
+      if (deleted != Error::No_errors)
+        result = deleted;
+    }
+  } while (handled > 0 && postponed > 0);
+
+  for (Pending& p : pending)
+    if (p.handle.entity)
+      entities->Append(p.handle.entity);
+  if (postponed > 0)
+  {
+    for (Pending& p : pending)
+    {
+      Entity* const entity = p.handle.entity;
+      if (!entity || p.tried)
+        continue;
+      Entity* child = nullptr;
+      entity->Inquire_Deletable(&child);
+      ErrorLogger::LogError(CharString::Sprintf(
+        "Entity::Delete_Multiple:  Entity %p (%s) still referenced by a strongly binding child %p "
+        "(%s)!\n",
+        static_cast<void*>(entity), entity->Inquire_Description(), static_cast<void*>(child),
+        child ? child->Inquire_Description() : ""));
+    }
+    result = Error::Strongly_bound;
+  }
+  for (Pending& p : pending)
+    EntityDeletionWatch::Release(&p.handle);
+  return result;
+}
+
+bool Entity::Inquire_Deletable(Entity** child) const
+{
+  // Strongly binding children reference an entity through child-reference attributes,
+  // found by the support scanner; both are wired here when they land. Until then no
+  // entity has such a child.
+  if (child)
+    *child = nullptr;
+  return true;
+}
+
+Database* Entity::Inquire_Database() const
+{
+  // A member finds its database through its database reference, wired here when
+  // databases land; until then no entity is in a database.
+  return nullptr;
+}
+
+Error Entity::Detach_Database() const
+{
+  Database* const database = Inquire_Database();
+  if (!database)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "Entity::Detach_Database:  Entity (%s) not attached to a Database!\n", Inquire_Description()));
+    return Error::Database_missing;
+  }
+  // Reached only once databases exist; they are wired here then.
+  return Error::Not_implemented;
+}
+
+Attribute* Entity::Inquire_FirstAttribute(AttributeRegistry const* registry) const
+{
+  MutexLocker lock(&mutex_);
+  return Attribute::Entity_Inquire_FirstAttribute(this, registry);
+}
+
+void Entity::Inquire_Attributes(AttributeRegistry const* registry, EntityList<Attribute>* list,
+                                int* count) const
+{
+  MutexLocker lock(&mutex_);
+  Attribute::Entity_Inquire_Attributes(this, registry, list, count);
+}
+
+Attribute* Entity::InquireByClassID_FirstAttribute(ClassID classID) const
+{
+  MutexLocker lock(&mutex_);
+  return Attribute::Entity_InquireByClassID_FirstAttribute(this, classID);
+}
+
+void Entity::InquireByClassID_Attributes(ClassID classID, EntityList<Attribute>* list,
+                                         int* count) const
+{
+  MutexLocker lock(&mutex_);
+  Attribute::Entity_InquireByClassID_Attributes(this, classID, list, count);
+}
+
+void Entity::Print_Attributes(AttributeRegistry const* registry) const
+{
+  void const* const self = this;
+  CharString text =
+    registry ? CharString::Sprintf("Entity %p (%s) - Attributes from AttributeRegistry %p\n", self,
+                                   Inquire_Description(), static_cast<void const*>(registry))
+             : CharString::Sprintf("Entity %p (%s) - Attributes\n", self, Inquire_Description());
+  EntityList<Attribute> attributes;
+  Inquire_Attributes(registry, &attributes, nullptr);
+  for (int i = 0; i < attributes.Size(); i++)
+  {
+    Attribute const* const a = attributes[i];
+    text.Append(CharString::Sprintf("\tAtt[%d] = %p (%s), AttributeRegistry = %p\n", i,
+                                    static_cast<void const*>(a), a->Inquire_Description(),
+                                    static_cast<void*>(a->Inquire_AttributeRegistry())));
+    text.Append(CharString::Sprintf("\t\tshared = %s, binding = %s\n",
+                                    a->Inquire_Shared() ? "true" : "false",
+                                    a->Inquire_Binding() ? "true" : "false"));
+  }
+  ErrorLogger::LogInfo(text);
+}
+
+Error Entity::Copy_Multiple(EntityList<Entity> const*, EntityList<Entity>* copies, bool,
+                            EntityMapper** mapper)
+{
+  // The entity copier is wired here when it lands.
+  if (copies)
+    copies->Clear();
+  if (mapper)
+    *mapper = nullptr;
+  return Error::Not_implemented;
+}
+
+Error Entity::Apply_Transform_Multiple(EntityList<Entity>*, TransformMatrix const&,
+                                       EntityMapper** mapper)
+{
+  // The entity transformer is wired here when it lands.
+  if (mapper)
+    *mapper = nullptr;
+  return Error::Not_implemented;
+}
+
+Error Entity::Internal_Delete()
+{
+  delete this;
+  return Error::No_errors;
+}
+
+Error Entity::Update_PostNativeRead()
+{
+  return Error::No_errors;
+}
+
+Error Entity::Handle_ChangeEvent(ChangeEvent const*)
+{
+  return ChangeEvent(this, true).Broadcast();
+}
+
+Error Entity::Handle_TransformEvent(TransformEvent const*)
+{
+  // A transform is a change: this calls Handle_ChangeEvent with the event once transform
+  // events exist. None can be built before then.
+  return Error::No_errors;
+}
+
+Error Entity::Handle_DeleteEvent(DeleteEvent const* event)
+{
+  Entity const* const parent = event->Inquire_Entity();
+  ErrorLogger::LogError(CharString::Sprintf(
+    "INTERNAL ERROR:  Entity::Handle_DeleteEvent:  Parent Entity %p (%s) still referenced by child "
+    "Entity %p (%s)!\n",
+    static_cast<void const*>(parent), parent->Inquire_Description(), static_cast<void*>(this),
+    Inquire_Description()));
+  return Error::Strongly_bound;
+}
+
+Error Entity::Handle_SplitEvent(SplitEvent const*)
+{
+  // A split is a change: this calls Handle_ChangeEvent with the event once split events
+  // exist. None can be built before then.
+  return Error::No_errors;
+}
+
+Error Entity::Handle_MergeEvent(MergeEvent const*)
+{
+  // The change reaction, then the delete reaction for the entity merged away: wired once
+  // merge events exist. None can be built before then.
+  return Error::No_errors;
+}
+
+Error Entity::Handle_CopyEvent(CopyEvent const*)
+{
+  return Error::No_errors;
+}
+
+Error Entity::Handle_ReplaceEvent(ReplaceEvent const*)
+{
+  // A derived replacement is a change of the new entity: wired once replace events exist.
+  // None can be built before then.
+  return Error::No_errors;
+}
+
+} // namespace RQ

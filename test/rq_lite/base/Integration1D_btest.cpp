@@ -1,0 +1,173 @@
+// Tests of the adaptive Simpson integrator: exactness for quadratics, the level limits of
+// the two modes, the floor that stops a zero integral, the level and iteration limits met
+// by a jump, the counters that persist across calls, and the report texts.
+#include "rq/base/Integration1D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "ModelSizeGuard.h"
+#include "RecordingHandler.h"
+
+using RQ::Error;
+using RQ::Integration1D;
+using RQ::Interval;
+
+namespace
+{
+
+class Integrand : public Integration1D
+{
+public:
+  explicit Integrand(std::function<double(double)> f) : f_(std::move(f)) {}
+  double Evaluate(double x) override
+  {
+    calls++;
+    return f_(x);
+  }
+  int calls = 0;
+
+private:
+  std::function<double(double)> f_;
+};
+
+class Integration1DTest : public RQTest::ModelSizeGuard
+{
+};
+
+TEST_F(Integration1DTest, QuadraticIsExactInOnePass)
+{
+  Integrand q([](double x) { return 3 * x * x - 2 * x + 1; });
+  double result = -1.0;
+  EXPECT_EQ(q.Integrate(Interval(0.0, 2.0), 1e-6, true, &result), Error::No_errors);
+  EXPECT_NEAR(result, 8.0 - 4.0 + 2.0, 1e-14);
+  EXPECT_EQ(q.Inquire_Statistics().passes, 1u);
+  EXPECT_EQ(q.Inquire_Statistics().intervals, 1u);
+  EXPECT_EQ(q.Inquire_Statistics().maxLevel, 0u);
+  EXPECT_EQ(q.calls, 5); // three for the whole range, two per pass
+}
+
+TEST_F(Integration1DTest, SmoothIntegrandConverges)
+{
+  Integrand e([](double x) { return std::exp(x); });
+  double result = 0.0;
+  EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-10, true, &result), Error::No_errors);
+  EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-9);
+  EXPECT_GT(e.Inquire_Statistics().passes, 1u);
+  // Each value is computed once: three, then two per pass.
+  EXPECT_EQ(e.calls, 3 + 2 * static_cast<int>(e.Inquire_Statistics().passes));
+  EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-8, false, &result), Error::No_errors);
+  EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-8);
+}
+
+TEST_F(Integration1DTest, MaximumLevels)
+{
+  struct Case
+  {
+    double tolerance;
+    bool relative;
+    unsigned level;
+  } const cases[] = {{1e-6, true, 19u}, {0.5, true, 4u}, {2.0, true, 4u}, {1e-12, true, 32u},
+                     {1e-20, true, 32u}, {1e-6, false, 32u}, {0.5, false, 32u}};
+  for (Case const& c : cases)
+  {
+    Integrand one([](double) { return 1.0; });
+    double result = 0.0;
+    one.Integrate(Interval(0.0, 1.0), c.tolerance, c.relative, &result);
+    EXPECT_EQ(one.Inquire_MaximumLevel(), c.level) << c.tolerance << (c.relative ? " rel" : " abs");
+  }
+}
+
+TEST_F(Integration1DTest, ZeroIntegralStopsAtTheFloor)
+{
+  // cos(pi x) over [0, 1] is 0: in relative mode the target would vanish with it.
+  auto f = [](double x) { return std::cos(M_PI * x); };
+  Integrand atFloor(f);
+  double result = 1.0;
+  EXPECT_EQ(atFloor.Integrate(Interval(0.0, 1.0), 1e-6, true, &result), Error::No_errors);
+  EXPECT_NEAR(result, 0.0, 1e-15);
+  EXPECT_EQ(atFloor.Inquire_Statistics().passes, 1u);
+
+  // A much smaller model size lowers the floor: the same integral now refines.
+  RQ::Tolerance::SetModelSize(1e-15);
+  Integrand belowFloor(f);
+  belowFloor.Integrate(Interval(0.0, 1.0), 1e-6, true, &result);
+  EXPECT_GT(belowFloor.Inquire_Statistics().passes, 1u);
+}
+
+TEST_F(Integration1DTest, JumpMeetsTheLevelOrTheIterationLimit)
+{
+  auto step = [](double x) { return x < 0.3 ? 0.0 : 1.0; };
+  RQTest::RecordingHandler log;
+  Integrand level(step);
+  double result = 0.0;
+  EXPECT_EQ(level.Integrate(Interval(0.0, 1.0), 1e-6, true, &result), Error::No_errors);
+  EXPECT_EQ(level.Inquire_Statistics().maxLevel, 19u);
+  EXPECT_NEAR(result, 0.7, 1e-5);
+  EXPECT_TRUE(log.Messages().empty());
+
+  // Absolute mode goes to level 32: each call costs about 64 passes, and the passes of
+  // earlier calls count, so the same object meets the limit of 1000 within 20 calls.
+  Integrand iterations(step);
+  Error code = Error::No_errors;
+  int callsMade = 0;
+  unsigned before = 0;
+  while (code == Error::No_errors && callsMade < 40)
+  {
+    before = iterations.Inquire_Statistics().passes;
+    code = iterations.Integrate(Interval(0.0, 1.0), 1e-30, false, &result);
+    callsMade++;
+  }
+  EXPECT_EQ(code, Error::Not_converging);
+  EXPECT_GT(callsMade, 1);
+  EXPECT_LE(before, 1000u);
+  EXPECT_GT(iterations.Inquire_Statistics().passes, 1000u - 64u);
+  EXPECT_NEAR(result, 0.7, 0.1); // complete, if less accurate
+  std::vector<std::string> const warnings = log.Texts("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "Integration1D::Integrate:  Exceeded maximum iterations (max = 1000)!\n");
+  // Once reached the limit stays reached; each call warns once.
+  EXPECT_EQ(iterations.Integrate(Interval(0.0, 1.0), 1e-30, false, &result), Error::Not_converging);
+  EXPECT_EQ(log.Texts("warning").size(), 2u);
+}
+
+TEST_F(Integration1DTest, ReportTexts)
+{
+  Integrand one([](double) { return 2.0; });
+  double result = 0.0;
+  Interval const range(0.0, 1.0);
+  one.Integrate(range, 0.001, true, &result);
+  std::string const expected = std::string("====> Integration1D Statistics <====\n") + "  Limits - " +
+                               range.ToCharString().ConstData() +
+                               "\n"
+                               "  Max level (specified)\t= 9\n"
+                               "  Area tol (rel)\t= 0.001000\n"
+                               "  Area\t\t\t= 2\n"
+                               "  # passes\t\t= 1\n"
+                               "  # intervals\t\t= 1\n"
+                               "  Max stack depth\t= 1\n"
+                               "  Max level\t\t= 0\n" +
+                               std::string(36, '=') + "\n";
+  EXPECT_EQ(std::string(one.Statistics_ToCharString().ConstData()), expected);
+
+  Integration1D::Statistics stats;
+  stats.calls = 3;
+  stats.maxPasses = 4;
+  stats.maxIntervals = 5;
+  stats.passes = 6;
+  EXPECT_EQ(std::string(stats.ToCharString(true).ConstData()),
+            "  # calls\t\t= 3\n  Max # passes\t\t= 4\n  Max # intervals\t= 5\n  # passes\t\t= 6\n"
+            "  # intervals\t\t= 0\n  Max stack depth\t= 0\n  Max level\t\t= 0\n");
+
+  testing::internal::CaptureStdout();
+  Integration1D::Print_Stats_Global();
+  std::string const printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, std::string("====> Global Integration1D Statistics <====\n") +
+                         Integration1D::globalStats_.ToCharString(true).ConstData() + std::string(43, '=') + "\n");
+  EXPECT_NE(printed.find("  # calls\t\t= 0\n"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Tests of the two-dimensional integrator: the unit square from its four edges, reversed
+// loops, a disc bounded by a curved piece, the level limits, a degenerate piece, a failing
+// evaluation, the point cache, the accepted-triangle callback and the report texts.
+#include "rq/base/Integration2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "ModelSizeGuard.h"
+
+using RQ::Error;
+using RQ::Integration2D;
+using RQ::Integration2DBoundary;
+using RQ::Integration2DPoint;
+using RQ::IntervalVector2D;
+using RQ::Vector2D;
+
+namespace
+{
+
+class Field : public Integration2D
+{
+public:
+  Field(IntervalVector2D const& box, std::function<double(Vector2D const&)> f)
+      : Integration2D(box, sizeof(Integration2DPoint)), f_(std::move(f))
+  {
+  }
+  Error Evaluate(Vector2D const& uv, Integration2DPoint* point) override
+  {
+    evaluations++;
+    if (failAt && uv.Distance(*failAt) == 0.0)
+      return Error::Not_converging;
+    point->value = f_(uv);
+    return Error::No_errors;
+  }
+  Error AdditionalIntegration(Integration2DPoint*, Integration2DPoint*, Integration2DPoint*, Integration2DPoint*,
+                              Integration2DPoint*, Integration2DPoint*, bool curved, double estimate) override
+  {
+    accepted++;
+    acceptedSum += estimate;
+    curvedCount += curved ? 1 : 0;
+    return Error::No_errors;
+  }
+  int evaluations = 0;
+  int accepted = 0;
+  int curvedCount = 0;
+  double acceptedSum = 0.0;
+  Vector2D const* failAt = nullptr;
+
+private:
+  std::function<double(Vector2D const&)> f_;
+};
+
+// The straight segment from a to b over t in [0, 1].
+class Segment : public Integration2DBoundary
+{
+public:
+  Segment(Vector2D const& a, Vector2D const& b) : a_(a), b_(b) {}
+  void Evaluate(double t, Vector2D& uv) const override { uv = Vector2D::AffineCombine(a_, b_, t); }
+
+private:
+  Vector2D a_, b_;
+};
+
+// The circle of radius r about c, counter-clockwise over t in [0, 2 pi].
+class Circle : public Integration2DBoundary
+{
+public:
+  Circle(Vector2D const& c, double r) : c_(c), r_(r) {}
+  void Evaluate(double t, Vector2D& uv) const override
+  {
+    uv = Vector2D(c_.U() + r_ * std::cos(t), c_.V() + r_ * std::sin(t));
+  }
+
+private:
+  Vector2D c_;
+  double r_;
+};
+
+class Integration2DTest : public RQTest::ModelSizeGuard
+{
+protected:
+  IntervalVector2D const box{0.0, 1.0, 0.0, 1.0};
+  Vector2D const corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+  // The four edges of the unit square, counter-clockwise or reversed.
+  double SquareLoop(Field& field, bool reversed, double tolerance, bool relative)
+  {
+    double total = 0.0;
+    double const forward[2] = {0.0, 1.0}, backward[2] = {1.0, 0.0};
+    for (int e = 0; e < 4; e++)
+    {
+      Segment const edge(corners[e], corners[(e + 1) % 4]);
+      double part = 0.0;
+      EXPECT_EQ(field.Integrate(edge, reversed ? backward : forward, tolerance, relative, &part), Error::No_errors);
+      total += part;
+    }
+    return total;
+  }
+};
+
+TEST_F(Integration2DTest, UnitSquareFromItsEdges)
+{
+  Field one(box, [](Vector2D const&) { return 1.0; });
+  double const range[2] = {0.0, 1.0};
+  double part = 0.0;
+  for (int e = 0; e < 4; e++)
+  {
+    Segment const edge(corners[e], corners[(e + 1) % 4]);
+    ASSERT_EQ(one.Integrate(edge, range, 1e-6, true, &part), Error::No_errors);
+    EXPECT_NEAR(part, 0.25, 1e-15);
+    EXPECT_EQ(one.Inquire_Statistics().passes, 1u);
+  }
+  EXPECT_NEAR(SquareLoop(one, false, 1e-6, true), 1.0, 1e-14);
+  EXPECT_NEAR(SquareLoop(one, true, 1e-6, true), -1.0, 1e-14);
+}
+
+TEST_F(Integration2DTest, ReversedLoopNegatesAndPointsAreCached)
+{
+  Field f(box, [](Vector2D const& p) { return p.U() * p.U() * p.V() + std::exp(p.V()); });
+  double const exact = 1.0 / 6.0 + (std::exp(1.0) - 1.0);
+  // The six-point rule is of low order: a relative tolerance of 1e-3 gives about that.
+  double const forward = SquareLoop(f, false, 1e-3, true);
+  EXPECT_NEAR(forward, exact, 1e-3 * exact);
+  int const evaluations = f.evaluations;
+  EXPECT_EQ(evaluations, f.Inquire_PointCount()); // every point evaluated once
+  double const backward = SquareLoop(f, true, 1e-3, true);
+  EXPECT_NEAR(backward, -forward, 1e-12);
+  EXPECT_EQ(f.evaluations, evaluations); // the reversed loop meets only cached points
+}
+
+TEST_F(Integration2DTest, CurvedBoundary)
+{
+  Circle const circle(Vector2D(0.5, 0.5), 0.5);
+  double const range[2] = {0.0, 2.0 * M_PI};
+  Field area(box, [](Vector2D const&) { return 1.0; });
+  double result = 0.0;
+  ASSERT_EQ(area.Integrate(circle, range, 1e-5, true, &result), Error::No_errors);
+  EXPECT_NEAR(result, M_PI / 4.0, 1e-5);
+  EXPECT_NEAR(area.acceptedSum, result, 1e-12);
+  EXPECT_EQ(area.accepted, 4 * static_cast<int>(area.Inquire_Statistics().intervals));
+  EXPECT_GT(area.curvedCount, 0);
+
+  // The second moment about the centre: pi r^4 / 4.
+  Field moment(box, [](Vector2D const& p) { return (p.U() - 0.5) * (p.U() - 0.5); });
+  ASSERT_EQ(moment.Integrate(circle, range, 1e-4, true, &result), Error::No_errors);
+  EXPECT_NEAR(result, M_PI / 64.0, 1e-4 * M_PI / 64.0);
+}
+
+TEST_F(Integration2DTest, MaximumLevels)
+{
+  struct Case
+  {
+    double tolerance;
+    bool relative;
+    unsigned level;
+  } const cases[] = {{1e-6, true, 19u}, {1e-7, true, 20u}, {0.5, true, 4u}, {1e-3, false, 20u}};
+  double const range[2] = {0.0, 1.0};
+  for (Case const& c : cases)
+  {
+    Field one(box, [](Vector2D const&) { return 1.0; });
+    double result = 0.0;
+    one.Integrate(Segment(corners[0], corners[1]), range, c.tolerance, c.relative, &result);
+    EXPECT_EQ(one.Inquire_MaximumLevel(), c.level) << c.tolerance;
+  }
+}
+
+TEST_F(Integration2DTest, PointSizedPieceGivesZero)
+{
+  Field one(box, [](Vector2D const&) { return 1.0; });
+  double const range[2] = {0.0, 1.0};
+  double result = 1.0;
+  EXPECT_EQ(one.Integrate(Segment(corners[2], corners[2]), range, 1e-6, true, &result), Error::No_errors);
+  EXPECT_EQ(result, 0.0);
+}
+
+TEST_F(Integration2DTest, FailingCentreEvaluationEndsTheCall)
+{
+  Field one(box, [](Vector2D const&) { return 1.0; });
+  Vector2D const centre(0.5, 0.5);
+  one.failAt = &centre;
+  double const range[2] = {0.0, 1.0};
+  double result = 1.0;
+  EXPECT_EQ(one.Integrate(Segment(corners[0], corners[1]), range, 1e-6, true, &result), Error::Not_converging);
+  EXPECT_EQ(result, 0.0);
+  EXPECT_EQ(one.evaluations, 3); // the two ends, then the centre
+}
+
+TEST_F(Integration2DTest, ReportTexts)
+{
+  Field one(box, [](Vector2D const&) { return 1.0; });
+  double const range[2] = {0.0, 1.0};
+  double result = 0.0;
+  one.Integrate(Segment(corners[0], corners[1]), range, 0.25, false, &result);
+  std::string const expected = std::string("====> Integration2D Statistics <====\n") + "  Limits -\n" +
+                               box.ToCharString().ConstData() +
+                               "\n"
+                               "  Max level (specified)\t= 20\n"
+                               "  Volume tol (abs)\t= 0.250000\n"
+                               "  Volume\t\t= 0.25\n"
+                               "  # passes\t\t= 1\n"
+                               "  # intervals\t\t= 1\n"
+                               "  Max stack depth\t= 1\n"
+                               "  Max level\t\t= 0\n" +
+                               std::string(36, '=') + "\n";
+  EXPECT_EQ(std::string(one.Statistics_ToCharString().ConstData()), expected);
+
+  testing::internal::CaptureStdout();
+  Integration2D::Print_Stats_Global();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            std::string("====> Global Integration2D Statistics <====\n") +
+                "  # calls\t\t= 0\n  Max # passes\t\t= 0\n  Max # intervals\t= 0\n  # passes\t\t= 0\n"
+                "  # intervals\t\t= 0\n  Max stack depth\t= 0\n  Max level\t\t= 0\n" +
+                std::string(43, '=') + "\n");
+}
+
+} // namespace

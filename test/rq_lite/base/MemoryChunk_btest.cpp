@@ -1,0 +1,129 @@
+// The slot pool: slot sizes, the block sizes as the pool grows, reuse of freed slots,
+// zeroed slots, the statistics report, and slots taken and returned on several threads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "RecordingHandler.h"
+#include "rq/base/MemoryChunk.h"
+
+using namespace RQ;
+using RQTest::RecordingHandler;
+
+namespace
+{
+
+TEST(MemoryChunk, SlotSizesAreMultiplesOfEight)
+{
+  struct Case
+  {
+    unsigned long asked, slot;
+  };
+  Case const cases[] = {{20, 24}, {32, 32}, {33, 40}, {1, 8}, {8, 8}, {0, 8}};
+  for (Case const& c : cases)
+    EXPECT_EQ(MemoryChunk(c.asked).ObjectSize(), c.slot) << c.asked;
+}
+
+TEST(MemoryChunk, BlocksAboutDoubleThePool)
+{
+  // 32-byte slots come 1, 1, 3, 7, 15, 31 to a block: blocks of 48, 48, 112, 240, 496 and
+  // 1008 bytes. Slot counts after each ObjectCreate:
+  std::vector<unsigned long> const expected = {1, 2, 5, 5, 5, 12, 12, 12, 12, 12, 12, 12, 27};
+  MemoryChunk pool(32);
+  EXPECT_EQ(pool.SlotCount(), 0u);
+  std::vector<char*> slots;
+  for (unsigned long count : expected)
+  {
+    slots.push_back(static_cast<char*>(pool.ObjectCreate()));
+    ASSERT_NE(slots.back(), nullptr);
+    EXPECT_EQ(pool.SlotCount(), count) << "after " << slots.size() << " slots";
+  }
+  // The slots of one block are threaded in address order.
+  EXPECT_EQ(slots[3], slots[2] + 32);
+  EXPECT_EQ(slots[4], slots[2] + 64);
+  for (int i = 6; i < 12; ++i)
+    EXPECT_EQ(slots[i], slots[5] + 32 * (i - 5));
+  EXPECT_EQ(std::set<char*>(slots.begin(), slots.end()).size(), slots.size());
+  for (char* slot : slots)
+    pool.ObjectFree(slot);
+}
+
+TEST(MemoryChunk, FreedSlotIsReusedFirst)
+{
+  MemoryChunk pool(20);
+  void* a = pool.ObjectCreate();
+  void* b = pool.ObjectCreate();
+  pool.ObjectFree(a);
+  pool.ObjectFree(b);
+  EXPECT_EQ(pool.ObjectCreate(), b);
+  EXPECT_EQ(pool.ObjectCreate(), a);
+  unsigned long const slots = pool.SlotCount();
+  pool.ObjectFree(a);
+  EXPECT_EQ(pool.ObjectCreate(), a);
+  EXPECT_EQ(pool.SlotCount(), slots);
+  pool.ObjectFree(nullptr);
+}
+
+TEST(MemoryChunk, ObjectCreateZeroClearsTheSlot)
+{
+  MemoryChunk pool(40);
+  void* slot = pool.ObjectCreate();
+  std::memset(slot, 0xab, pool.ObjectSize());
+  pool.ObjectFree(slot);
+  unsigned char const* zeroed = static_cast<unsigned char*>(pool.ObjectCreateZero());
+  ASSERT_EQ(static_cast<void const*>(zeroed), slot);
+  for (unsigned long i = 0; i < pool.ObjectSize(); ++i)
+    EXPECT_EQ(zeroed[i], 0) << i;
+}
+
+TEST(MemoryChunk, OutputStatsReportsTheCounters)
+{
+  RecordingHandler handler;
+  MemoryChunk::OutputStats();
+  std::string report;
+  for (std::string const& line : handler.Texts("info"))
+    report += line;
+  EXPECT_EQ(report, "==========> MemoryChunk Statistics <==========\n"
+                    "  # chunks created\t\t= 0\n"
+                    "  # chunks freed\t\t= 0\n"
+                    "  # chunk objects created\t= 0\n"
+                    "  # chunk objects freed\t\t= 0\n"
+                    "  # chunks allocated\t\t= 0\n"
+                    "==========> MemoryChunk Statistics <==========\n");
+}
+
+TEST(MemoryChunk, ThreadsShareOnePool)
+{
+  MemoryChunk pool(sizeof(long));
+  std::vector<std::thread> threads;
+  std::vector<int> intact(4, 1);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&pool, &intact, t]() {
+      std::vector<long*> mine;
+      for (int round = 0; round < 2000; ++round)
+      {
+        long* slot = static_cast<long*>(pool.ObjectCreate());
+        *slot = t * 100000 + round;
+        mine.push_back(slot);
+        if (round % 3 == 0)
+        {
+          pool.ObjectFree(mine.front());
+          mine.erase(mine.begin());
+        }
+      }
+      for (long* slot : mine)
+        if (*slot / 100000 != t)
+          intact[t] = 0;
+      for (long* slot : mine)
+        pool.ObjectFree(slot);
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < 4; ++t)
+    EXPECT_TRUE(intact[t]) << "thread " << t;
+}
+
+} // namespace

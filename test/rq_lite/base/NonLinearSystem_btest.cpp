@@ -1,0 +1,413 @@
+// The interval solver: the narrowing intersection, single solutions of one-variable
+// systems and the solutions of two- and three-variable ones, the discarding of boxes that
+// exclude zero, and its limits (full pool, singular Jacobians, the minimisation bound, the
+// pass limit, a root box already below the radius tolerance) with their messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RecordingHandler.h"
+#include "rq/base/NonLinearSystem.h"
+
+using RQ::Interval;
+using RQ::NonLinearSystem;
+using RQ::NonLinearSystemInterval;
+
+namespace
+{
+
+// The equations of a test system, as functions of a point and interval bounds over a box.
+struct Script
+{
+  int n = 1;
+  std::vector<Interval> root;
+  std::function<void(double const* x, double* f)> values;
+  std::function<void(Interval const* box, Interval* f)> bounds;
+  std::function<void(Interval const* box, Interval (*jacobian)[3])> jacobian;
+  std::function<double(Interval const* box)> key; // minimising systems
+  double functionTol = 1e-12;
+  double radiusTol = 1e-9;
+  double jacobianTol = 1e-12;
+  double newtonTol = 1e-12;
+  int pool = 50;
+  bool minimize = false;
+  double bestKey = 0.0;
+};
+
+struct Counts
+{
+  int values = 0, bounds = 0, jacobians = 0, keys = 0, splits = 0, relimits = 0;
+};
+
+// A box that computes everything from its ranges, counting the calls.
+class ScriptBox : public NonLinearSystemInterval
+{
+public:
+  ScriptBox(Script const* script, Counts* counts) : script_(script), counts_(counts) {}
+
+  void EvaluateF(double const* x, double* f) const override
+  {
+    counts_->values++;
+    script_->values(x, f);
+  }
+  void UpdateIntervalF() override
+  {
+    counts_->bounds++;
+    script_->bounds(Variables_, FunctionBounds_);
+  }
+  void UpdateIntervalJacobian() override
+  {
+    counts_->jacobians++;
+    script_->jacobian(Variables_, JacobianBounds_);
+  }
+  void UpdateMinimizationKey() override
+  {
+    counts_->keys++;
+    MinimizationKey_ = script_->key(Variables_);
+  }
+  void SplitInterval(NonLinearSystemInterval*, double, short) override { counts_->splits++; }
+  void RelimitInterval() override { counts_->relimits++; }
+
+  void SetRoot(std::vector<Interval> const& root)
+  {
+    for (int i = 0; i < static_cast<int>(root.size()); i++)
+      Variables_[i] = root[i];
+  }
+
+private:
+  Script const* script_;
+  Counts* counts_;
+};
+
+class ScriptSystem : public NonLinearSystem
+{
+public:
+  explicit ScriptSystem(Script script)
+    : NonLinearSystem(script.n, script.n, script.pool, script.minimize), script_(std::move(script))
+  {
+  }
+
+  using NonLinearSystem::Interval_Intersect;
+
+  std::vector<std::vector<double>> solutions;
+  mutable Counts counts;
+
+protected:
+  void InitIntervalList(NonLinearSystemInterval* root) override
+  {
+    static_cast<ScriptBox*>(root)->SetRoot(script_.root);
+    FunctionTol_ = script_.functionTol;
+    for (int i = 0; i < 3; i++)
+    {
+      RadiusTol_[i] = script_.radiusTol;
+      JacobianTol_[i] = script_.jacobianTol;
+      NewtonTol_[i] = script_.newtonTol;
+    }
+    BestKey_ = script_.bestKey;
+  }
+  void SaveSolution(double const* x) override
+  {
+    solutions.emplace_back(x, x + script_.n);
+    Found_ = true;
+    Head_ -= 1;
+  }
+  NonLinearSystemInterval* Create_Interval() const override
+  {
+    return new ScriptBox(&script_, &counts);
+  }
+
+private:
+  Script script_;
+};
+
+// Interval square.
+Interval Square(Interval const& a)
+{
+  double const lo = a.Min() * a.Min(), hi = a.Max() * a.Max();
+  if (a.Min() >= 0.0)
+    return Interval(lo, hi);
+  if (a.Max() <= 0.0)
+    return Interval(hi, lo);
+  return Interval(0.0, std::fmax(lo, hi));
+}
+
+// A system that never excludes a box, with f = 0 and a wide Jacobian whose contraction
+// bound is 3: every box at least 2 radiusTol wide is bisected, every smaller one solved.
+Script Bisecting(int pool, double radiusTol)
+{
+  Script s;
+  s.root = {Interval(0.0, 1.0)};
+  s.values = [](double const*, double* f) { f[0] = 0.0; };
+  s.bounds = [](Interval const*, Interval* f) { f[0] = Interval(-1.0, 1.0); };
+  s.jacobian = [](Interval const*, Interval (*j)[3]) { j[0][0] = Interval(-10.0, 20.0); };
+  s.pool = pool;
+  s.radiusTol = radiusTol;
+  return s;
+}
+
+} // namespace
+
+TEST(NonLinearSystemTest, IntervalIntersectNarrowsAndKeepsTheMinimumWidth)
+{
+  struct Case
+  {
+    Interval a, b;
+    double minWidth;
+    bool nonEmpty;
+    Interval result;
+    bool lowMoved, highMoved;
+  };
+  Case const cases[] = {
+    // A gap no wider than the minimum width counts as an intersection of that width.
+    {Interval(0.0, 1.0), Interval(1.5, 2.0), 1.0, true, Interval(0.75, 1.75), true, false},
+    {Interval(0.0, 1.0), Interval(1.5, 2.0), 0.1, false, Interval(1.5, 1.0), true, false},
+    {Interval(0.0, 1.0), Interval(0.25, 0.5), 0.1, true, Interval(0.25, 0.5), true, true},
+    {Interval(0.0, 1.0), Interval(-1.0, 2.0), 0.1, true, Interval(0.0, 1.0), false, false},
+    {Interval(0.0, 1.0), Interval(-1.0, 0.75), 0.1, true, Interval(0.0, 0.75), false, true},
+    {Interval(0.0, 1.0), Interval(0.5, 0.5), 0.1, true, Interval(0.45, 0.55), true, true},
+  };
+  for (Case const& c : cases)
+  {
+    Interval a = c.a;
+    bool moved[2] = {false, false};
+    EXPECT_EQ(ScriptSystem::Interval_Intersect(a, c.b, c.minWidth, moved), c.nonEmpty)
+      << c.b.Min() << " " << c.minWidth;
+    EXPECT_NEAR(a.Min(), c.result.Min(), 1e-15);
+    EXPECT_NEAR(a.Max(), c.result.Max(), 1e-15);
+    EXPECT_EQ(moved[0], c.lowMoved);
+    EXPECT_EQ(moved[1], c.highMoved);
+  }
+}
+
+TEST(NonLinearSystemTest, OneSimpleRootIsSavedOnce)
+{
+  struct Case
+  {
+    char const* name;
+    Interval root;
+    std::function<double(double)> f, df;
+    std::function<Interval(Interval const&)> bound, slope;
+    double expected;
+  };
+  std::vector<Case> const cases = {
+    {"x^2 - 2", Interval(0.0, 3.0), [](double x) { return x * x - 2.0; }, [](double x) { return 2.0 * x; },
+     [](Interval const& x) { return Interval(x.Min() * x.Min() - 2.0, x.Max() * x.Max() - 2.0); },
+     [](Interval const& x) { return Interval(2.0 * x.Min(), 2.0 * x.Max()); }, std::sqrt(2.0)},
+    {"x^3 - 2x - 5", Interval(2.0, 3.0), [](double x) { return x * x * x - 2.0 * x - 5.0; },
+     [](double x) { return 3.0 * x * x - 2.0; },
+     [](Interval const& x) {
+       return Interval(std::pow(x.Min(), 3) - 2.0 * x.Max() - 5.0, std::pow(x.Max(), 3) - 2.0 * x.Min() - 5.0);
+     },
+     [](Interval const& x) { return Interval(3.0 * x.Min() * x.Min() - 2.0, 3.0 * x.Max() * x.Max() - 2.0); },
+     2.0945514815423265},
+    {"exp(x) - 2", Interval(-1.0, 2.0), [](double x) { return std::exp(x) - 2.0; },
+     [](double x) { return std::exp(x); },
+     [](Interval const& x) { return Interval(std::exp(x.Min()) - 2.0, std::exp(x.Max()) - 2.0); },
+     [](Interval const& x) { return Interval(std::exp(x.Min()), std::exp(x.Max())); }, std::log(2.0)},
+    // A constant Jacobian: two Newton steps from the midpoint.
+    {"3x - 1", Interval(0.0, 1.0), [](double x) { return 3.0 * x - 1.0; }, [](double) { return 3.0; },
+     [](Interval const& x) { return Interval(3.0 * x.Min() - 1.0, 3.0 * x.Max() - 1.0); },
+     [](Interval const&) { return Interval(3.0, 3.0); }, 1.0 / 3.0},
+  };
+  for (Case const& c : cases)
+  {
+    Script s;
+    s.root = {c.root};
+    s.values = [&c](double const* x, double* f) { f[0] = c.f(x[0]); };
+    s.bounds = [&c](Interval const* box, Interval* f) { f[0] = c.bound(box[0]); };
+    s.jacobian = [&c](Interval const* box, Interval (*j)[3]) { j[0][0] = c.slope(box[0]); };
+    RQTest::RecordingHandler handler;
+    ScriptSystem system(s);
+    EXPECT_TRUE(system.Solve()) << c.name;
+    ASSERT_EQ(system.solutions.size(), 1u) << c.name;
+    EXPECT_NEAR(system.solutions[0][0], c.expected, 1e-11) << c.name;
+    EXPECT_TRUE(handler.Messages().empty()) << c.name;
+  }
+}
+
+TEST(NonLinearSystemTest, SolvesSystemsOfTwoAndThreeVariables)
+{
+  // The unit circle (sphere) with the diagonal: two solutions, at +-1/sqrt(n).
+  for (int n : {2, 3})
+  {
+    Script s;
+    s.n = n;
+    s.root.assign(n, Interval(-2.0, 2.0));
+    s.values = [n](double const* x, double* f) {
+      f[0] = -1.0;
+      for (int i = 0; i < n; i++)
+        f[0] += x[i] * x[i];
+      for (int i = 1; i < n; i++)
+        f[i] = x[i - 1] - x[i];
+    };
+    s.bounds = [n](Interval const* box, Interval* f) {
+      f[0] = Interval(-1.0, -1.0);
+      for (int i = 0; i < n; i++)
+        f[0] += Square(box[i]);
+      for (int i = 1; i < n; i++)
+      {
+        f[i] = box[i - 1];
+        f[i] -= box[i];
+      }
+    };
+    s.jacobian = [n](Interval const* box, Interval (*j)[3]) {
+      for (int i = 0; i < n; i++)
+      {
+        j[0][i] = box[i];
+        j[0][i] *= 2.0;
+      }
+      for (int r = 1; r < n; r++)
+        for (int i = 0; i < n; i++)
+          j[r][i] = Interval(i == r - 1 ? 1.0 : i == r ? -1.0 : 0.0);
+    };
+    RQTest::RecordingHandler handler;
+    ScriptSystem system(s);
+    EXPECT_TRUE(system.Solve()) << n;
+    double const a = 1.0 / std::sqrt(static_cast<double>(n));
+    std::vector<int> hits(2, 0);
+    for (std::vector<double> const& x : system.solutions)
+    {
+      int const side = x[0] < 0.0 ? 0 : 1;
+      hits[side]++;
+      for (int i = 0; i < n; i++)
+        EXPECT_NEAR(x[i], side == 0 ? -a : a, 1e-10) << n;
+    }
+    EXPECT_EQ(hits[0], 1) << n;
+    EXPECT_EQ(hits[1], 1) << n;
+    EXPECT_TRUE(handler.Messages().empty()) << n;
+  }
+}
+
+TEST(NonLinearSystemTest, BoxExcludingZeroBeyondTheToleranceIsDiscardedAtOnce)
+{
+  struct Case
+  {
+    Interval bound;
+    bool kept;
+  };
+  Case const cases[] = {
+    {Interval(0.6, 2.0), false},
+    {Interval(-2.0, -0.6), false},
+    {Interval(0.5, 2.0), true},   // lo - FunctionTol_ = 0
+    {Interval(-2.0, -0.5), true}, // hi + FunctionTol_ = 0
+    {Interval(-1.0, 1.0), true},
+  };
+  for (Case const& c : cases)
+  {
+    Script s;
+    s.root = {Interval(0.0, 1.0)};
+    s.functionTol = 0.5;
+    s.values = [](double const*, double* f) { f[0] = 1.25; };
+    s.bounds = [&c](Interval const*, Interval* f) { f[0] = c.bound; };
+    // A constant Jacobian whose Newton point leaves the box: one pass, then discarded.
+    s.jacobian = [](Interval const*, Interval (*j)[3]) { j[0][0] = Interval(1.0, 1.0); };
+    ScriptSystem system(s);
+    EXPECT_FALSE(system.Solve());
+    EXPECT_EQ(system.counts.bounds, 1) << c.bound.Min();
+    EXPECT_EQ(system.counts.jacobians, c.kept ? 1 : 0) << c.bound.Min();
+    EXPECT_EQ(system.counts.values, c.kept ? 2 : 0) << c.bound.Min();
+    EXPECT_TRUE(system.solutions.empty());
+  }
+}
+
+TEST(NonLinearSystemTest, FullPoolLogsOncePerRefusedSplit)
+{
+  // Bisection of [0, 1] down to width 0.125 needs splits at stack depths 0, 1 and 2.
+  struct Case
+  {
+    int pool;
+    int warnings;
+    std::size_t solutions;
+  };
+  Case const cases[] = {{1, 1, 0}, {2, 2, 2}, {3, 1, 6}, {4, 0, 8}};
+  for (Case const& c : cases)
+  {
+    RQTest::RecordingHandler handler;
+    ScriptSystem system(Bisecting(c.pool, 0.1));
+    EXPECT_EQ(system.Solve(), c.solutions > 0) << c.pool;
+    EXPECT_EQ(system.solutions.size(), c.solutions) << c.pool;
+    std::vector<std::string> const expected(c.warnings, "NonLinearSystem::Solve: MaxIntervals exceeded\n");
+    EXPECT_EQ(handler.Texts("warning"), expected) << c.pool;
+    EXPECT_EQ(handler.Messages().size(), expected.size()) << c.pool;
+  }
+}
+
+TEST(NonLinearSystemTest, SingularJacobianEverywhereEndsAfterTheEleventhInversion)
+{
+  Script s = Bisecting(50, 1e-9);
+  s.jacobian = [](Interval const*, Interval (*j)[3]) { j[0][0] = Interval(-1.0, 1.0); }; // midpoint 0
+  RQTest::RecordingHandler handler;
+  ScriptSystem system(s);
+  EXPECT_FALSE(system.Solve());
+  EXPECT_EQ(system.counts.jacobians, 11); // one inversion per pass
+  EXPECT_EQ(system.counts.splits, 10);
+  EXPECT_EQ(system.counts.values, 0);
+  EXPECT_TRUE(system.solutions.empty());
+  EXPECT_TRUE(handler.Messages().empty());
+}
+
+TEST(NonLinearSystemTest, MinimisingStopsWhenTheHeadKeyExceedsTheBestValue)
+{
+  struct Case
+  {
+    double key;
+    double bestKey;
+    int splits;
+    std::size_t solutions;
+  };
+  Case const cases[] = {
+    {1.0, 0.5, 1, 0}, // after the first bisection the head's bound is above the best value
+    {0.5, 0.5, 7, 8}, // equal does not exceed: the whole search runs
+    {0.0, 0.5, 7, 8},
+  };
+  for (Case const& c : cases)
+  {
+    Script s = Bisecting(50, 0.1);
+    s.minimize = true;
+    s.bestKey = c.bestKey;
+    s.key = [&c](Interval const*) { return c.key; };
+    RQTest::RecordingHandler handler;
+    ScriptSystem system(s);
+    EXPECT_EQ(system.Solve(), c.solutions > 0) << c.key;
+    EXPECT_EQ(system.counts.splits, c.splits) << c.key;
+    EXPECT_EQ(system.solutions.size(), c.solutions) << c.key;
+    EXPECT_GT(system.counts.keys, 0) << c.key;
+    EXPECT_TRUE(handler.Messages().empty()) << c.key;
+  }
+}
+
+TEST(NonLinearSystemTest, ThousandPassesWarnAndEndTheSearch)
+{
+  // 2^19 boxes to solve: far more than the pass limit.
+  RQTest::RecordingHandler handler;
+  ScriptSystem system(Bisecting(50, 1e-6));
+  EXPECT_TRUE(system.Solve());
+  std::vector<std::string> const expected = {"NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES exceeded\n"};
+  EXPECT_EQ(handler.Texts("warning"), expected);
+  EXPECT_EQ(handler.Messages().size(), 1u);
+  // Each pass either bisected (one Jacobian update) or solved a small box.
+  EXPECT_EQ(system.counts.jacobians + static_cast<int>(system.solutions.size()),
+            NonLinearSystem::NONLINEARSYSTEM_MAXPASSES);
+
+  // The same object solves again from its root box.
+  ScriptSystem again(Bisecting(50, 0.1));
+  EXPECT_TRUE(again.Solve());
+  EXPECT_TRUE(again.Solve());
+  EXPECT_EQ(again.solutions.size(), 16u);
+}
+
+TEST(NonLinearSystemTest, RootBoxBelowTheRadiusToleranceIsRejected)
+{
+  Script s = Bisecting(50, 0.1);
+  s.root = {Interval(0.0, 0.1)};
+  RQTest::RecordingHandler handler;
+  ScriptSystem system(s);
+  EXPECT_FALSE(system.Solve());
+  EXPECT_TRUE(system.solutions.empty());
+  std::vector<std::string> const expected = {
+    "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n"};
+  EXPECT_EQ(handler.Texts("warning"), expected);
+}

@@ -1,0 +1,202 @@
+// The polynomial root finder: roots of power-basis and Bezier polynomials over the unit
+// interval and over other intervals, end roots, near-duplicate results, polynomials
+// without roots in the interval, degrees below 1, the zero cubic with its missed-root
+// warning, and the rule by which results join the roots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ModelSizeGuard.h"
+#include "RecordingHandler.h"
+#include "rq/base/Bezier.h"
+#include "rq/base/Polynomial.h"
+#include "rq/base/PolynomialSystem.h"
+
+using RQ::Interval;
+using RQ::Polynomial;
+using RQ::PolynomialSystem;
+
+namespace
+{
+
+class PolynomialSystemTest : public RQTest::ModelSizeGuard
+{
+};
+
+// The power-basis coefficients of the product of (x - r) over the roots.
+std::vector<double> FromRoots(std::vector<double> const& roots)
+{
+  std::vector<double> c = {1.0};
+  for (double r : roots)
+  {
+    std::vector<double> next(c.size() + 1, 0.0);
+    for (std::size_t i = 0; i < c.size(); i++)
+    {
+      next[i] -= r * c[i];
+      next[i + 1] += c[i];
+    }
+    c = next;
+  }
+  return c;
+}
+
+// The roots array gets a sentinel after room for degree roots.
+constexpr double Sentinel = -12345.0;
+
+} // namespace
+
+TEST_F(PolynomialSystemTest, RootsOfPowerBasisPolynomials)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<double> c;
+    Interval range;
+    std::vector<double> expected;
+  };
+  std::vector<Case> const cases = {
+    {"x^2 - 0.25 (the root -0.5 lies outside)", {-0.25, 0.0, 1.0}, Interval(0.0, 1.0), {0.5}},
+    {"x: a root at the end", {0.0, 1.0}, Interval(0.0, 1.0), {0.0}},
+    {"1 - x: a root at the other end", {1.0, -1.0}, Interval(0.0, 1.0), {1.0}},
+    {"three roots", FromRoots({0.2, 0.5, 0.9}), Interval(0.0, 1.0), {0.2, 0.5, 0.9}},
+    {"six roots", FromRoots({1 / 7.0, 2 / 7.0, 3 / 7.0, 4 / 7.0, 5 / 7.0, 6 / 7.0}), Interval(0.0, 1.0),
+     {1 / 7.0, 2 / 7.0, 3 / 7.0, 4 / 7.0, 5 / 7.0, 6 / 7.0}},
+    // Roots closer than the radius tolerance are reported once.
+    {"near duplicates", FromRoots({0.3, 0.3 + 1e-10}), Interval(0.0, 1.0), {0.3}},
+    {"x^2 - 1 over [-2, 3]", {-1.0, 0.0, 1.0}, Interval(-2.0, 3.0), {-1.0, 1.0}},
+    {"(x - 2)(x - 3) over [1, 4]", FromRoots({2.0, 3.0}), Interval(1.0, 4.0), {2.0, 3.0}},
+    {"one of three roots over [0.4, 0.6]", FromRoots({0.2, 0.5, 0.9}), Interval(0.4, 0.6), {0.5}},
+    {"x^2 + 1", {1.0, 0.0, 1.0}, Interval(0.0, 1.0), {}},
+    {"(x - 0.5)^2 + 0.01: no root, no quick exclusion", {0.26, -1.0, 1.0}, Interval(0.0, 1.0), {}},
+    {"(x - 2)(x - 3) over [0, 1]", FromRoots({2.0, 3.0}), Interval(0.0, 1.0), {}},
+  };
+  for (Case const& c : cases)
+  {
+    int const degree = static_cast<int>(c.c.size()) - 1;
+    std::vector<double> roots(degree + 1, Sentinel);
+    int count = -1;
+    RQTest::RecordingHandler handler;
+    bool const found = Polynomial::FindRoots(c.c.data(), degree, c.range, roots.data(), &count);
+    EXPECT_EQ(found, !c.expected.empty()) << c.what;
+    ASSERT_EQ(count, static_cast<int>(c.expected.size())) << c.what;
+    for (int i = 0; i < count; i++)
+      EXPECT_NEAR(roots[i], c.expected[i], 1e-8) << c.what << " [" << i << "]";
+    EXPECT_EQ(roots[degree], Sentinel) << c.what;
+    EXPECT_TRUE(handler.Messages().empty()) << c.what;
+  }
+}
+
+TEST_F(PolynomialSystemTest, RootsOfBezierFunctions)
+{
+  // (x - 1.25)(x - 1.75) over [1, 2] in Bernstein form, and a cubic made from a power
+  // polynomial over [0, 1] and re-limited to [0.5, 1].
+  double const quadratic[3] = {0.1875, -0.3125, 0.1875};
+  double roots[3] = {Sentinel, Sentinel, Sentinel};
+  int count = -1;
+  EXPECT_TRUE(PolynomialSystem::Bezier_FindRoots(quadratic, 2, Interval(1.0, 2.0), roots, &count));
+  ASSERT_EQ(count, 2);
+  EXPECT_NEAR(roots[0], 1.25, 1e-8);
+  EXPECT_NEAR(roots[1], 1.75, 1e-8);
+  EXPECT_EQ(roots[2], Sentinel);
+
+  std::vector<double> const power = FromRoots({0.2, 0.6, 0.8});
+  double cubic[4];
+  RQ::Bezier::Create_FromPolynomial(3, 1, power.data(), cubic);
+  RQ::Bezier::Relimit(cubic, 3, Interval(0.0, 1.0), Interval(0.5, 1.0), cubic);
+  EXPECT_TRUE(RQ::Bezier::FindRoots(cubic, 3, Interval(0.5, 1.0), roots, &count));
+  ASSERT_EQ(count, 2);
+  EXPECT_NEAR(roots[0], 0.6, 1e-8);
+  EXPECT_NEAR(roots[1], 0.8, 1e-8);
+}
+
+TEST_F(PolynomialSystemTest, DegreeBelowOneFindsNothingAndRunsNothing)
+{
+  // The roots array of a degree d has room for d values: none here.
+  struct Case
+  {
+    int degree;
+    double c0;
+  };
+  Case const cases[] = {{0, 0.0}, {0, 1.0}, {-1, 0.0}};
+  for (Case const& c : cases)
+  {
+    double const coefficients[1] = {c.c0};
+    double root = Sentinel;
+    int count = 5;
+    RQTest::RecordingHandler handler;
+    EXPECT_FALSE(PolynomialSystem::Bezier_FindRoots(coefficients, c.degree, Interval(0.0, 1.0), &root, &count));
+    EXPECT_EQ(count, 0);
+    count = 5;
+    EXPECT_FALSE(RQ::Bezier::FindRoots(coefficients, c.degree, Interval(0.0, 1.0), &root, &count));
+    EXPECT_EQ(count, 0);
+    count = 5;
+    EXPECT_FALSE(Polynomial::FindRoots(coefficients, c.degree, Interval(0.0, 1.0), &root, &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(root, Sentinel);
+    EXPECT_TRUE(handler.Messages().empty()) << c.degree << " " << c.c0;
+  }
+}
+
+TEST_F(PolynomialSystemTest, ZeroCubicKeepsToTheBufferAndWarnsOfAMissedRoot)
+{
+  double const zero[4] = {0.0, 0.0, 0.0, 0.0};
+  double roots[4] = {Sentinel, Sentinel, Sentinel, Sentinel};
+  int count = -1;
+  RQTest::RecordingHandler handler;
+  bool const found = PolynomialSystem::Bezier_FindRoots(zero, 3, Interval(0.0, 1.0), roots, &count);
+  EXPECT_LE(count, 3);
+  EXPECT_EQ(found, count > 0);
+  EXPECT_EQ(roots[3], Sentinel);
+  // Every midpoint derivative is 0: the solver gives up without a root although the end
+  // values vanish.
+  EXPECT_FALSE(found);
+  std::vector<std::string> const expected = {
+    "PolynomialSystem::Bezier_FindRoots:  Likely missed finding a root in range [0.000000, 1.000000]!\n"
+    "B = (0, 0, 0, 0)\n"};
+  EXPECT_EQ(handler.Texts("warning"), expected);
+  EXPECT_EQ(handler.Messages().size(), 1u);
+}
+
+TEST_F(PolynomialSystemTest, ResultsJoinTheRootsInAscendingOrderUpToTheDegree)
+{
+  struct Step
+  {
+    double x;
+    bool recorded;
+  };
+  struct Case
+  {
+    char const* what;
+    int degree;
+    std::vector<Step> steps;
+    std::vector<double> roots;
+    int degreeWarnings;
+  };
+  double const tol = 1e-8;
+  std::vector<Case> const cases = {
+    {"the first is always kept", 1, {{0.7, true}}, {0.7}, 0},
+    {"ascending beyond the tolerance", 3, {{0.1, true}, {0.2, true}, {0.9, true}}, {0.1, 0.2, 0.9}, 0},
+    {"a duplicate within the tolerance", 2, {{0.5, true}, {0.5 + 0.5 * tol, false}, {0.5 + tol, false}},
+     {0.5}, 0},
+    {"out of order", 2, {{0.5, true}, {0.25, false}}, {0.5}, 0},
+    {"beyond the degree", 2, {{0.1, true}, {0.2, true}, {0.3, false}, {0.4, false}}, {0.1, 0.2}, 2},
+    {"a duplicate beyond the degree", 1, {{0.1, true}, {0.1, false}}, {0.1}, 0},
+  };
+  for (Case const& c : cases)
+  {
+    std::vector<double> roots(c.degree + 1, Sentinel);
+    int count = 0;
+    RQTest::RecordingHandler handler;
+    for (Step const& s : c.steps)
+      EXPECT_EQ(PolynomialSystem::Record_Root(s.x, tol, c.degree, roots.data(), &count), s.recorded)
+        << c.what << " " << s.x;
+    ASSERT_EQ(count, static_cast<int>(c.roots.size())) << c.what;
+    for (int i = 0; i < count; i++)
+      EXPECT_EQ(roots[i], c.roots[i]) << c.what;
+    EXPECT_EQ(roots[c.degree], Sentinel) << c.what;
+    std::vector<std::string> const expected(c.degreeWarnings,
+                                            "PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n");
+    EXPECT_EQ(handler.Texts("warning"), expected) << c.what;
+  }
+}

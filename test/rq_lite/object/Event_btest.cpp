@@ -1,0 +1,352 @@
+// Events: class identities, the change and copy broadcasts (every attribute called, the
+// last non-zero result, attributes destroyed meanwhile skipped), the delete broadcast with
+// refusing handlers, the default unhandled change, the event texts and attribute texts,
+// and the entity's mutex held while the handlers run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ObjectTestEntities.h"
+#include "RecordingErrorHandler.h"
+#include "rq/object/Attribute.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/CopyEvent.h"
+#include "rq/object/DatabaseEvent.h"
+#include "rq/object/DeleteEvent.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/EntitySet.h"
+#include "rq/object/Event.h"
+
+using namespace RQ;
+using RQTest::ProbeAttribute;
+using RQTest::RecordingErrorHandler;
+using RQTest::TestEntity;
+using RQTest::TestMajorEntity;
+
+namespace
+{
+
+std::string Address(void const* p)
+{
+  return CharString::Sprintf("%p", p).ConstData();
+}
+
+TEST(Event, ClassIdentities)
+{
+  TestEntity* const entity = new TestEntity();
+  ChangeEvent const change(entity);
+  EXPECT_TRUE(change.Is_InClassID(ChangeEvent::Static_ClassID()));
+  EXPECT_TRUE(change.Is_InClassID(Event::Static_ClassID()));
+  EXPECT_TRUE(change.Is_InClassID(Object::Static_ClassID()));
+  EXPECT_FALSE(change.Is_InClassID(DeleteEvent::Static_ClassID()));
+  EXPECT_FALSE(change.Is_InClassID(DatabaseEvent::Static_ClassID()));
+  EXPECT_EQ(DeleteEvent::Downcast(static_cast<Object const*>(&change)), nullptr);
+  EXPECT_EQ(DeleteEvent::Downcast(static_cast<Object*>(nullptr)), nullptr);
+  DatabaseEvent const database(entity, entity, true);
+  EXPECT_EQ(ChangeEvent::Downcast(static_cast<Object const*>(&database)), &database);
+  EXPECT_EQ(DatabaseEvent::Static_ClassID().Inquire_ParentClassID(), ChangeEvent::Static_ClassID());
+  EXPECT_EQ(CopyEvent::Static_ClassID().Inquire_ParentClassID(), Event::Static_ClassID());
+  EXPECT_STREQ(DeleteEvent::Static_ClassID().Inquire_Description(), "DeleteEvent");
+  EXPECT_EQ(change.Inquire_Entity(), entity);
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST(Event, ChangeBroadcastCallsEveryAttributeAndReturnsTheLastFailure)
+{
+  TestEntity* const entity = new TestEntity();
+  Error const results[] = {Error::No_errors, Error::Invalid_entity, Error::Unhandled_event};
+  std::vector<int> calls;
+  for (int i = 0; i < 3; i++)
+  {
+    ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+    probe->changeResult = results[i];
+    probe->onChange = [&calls, i](ChangeEvent const*) { calls.push_back(i); };
+  }
+  EXPECT_EQ(ChangeEvent(entity).Broadcast(), Error::Unhandled_event);
+  EXPECT_EQ(calls, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+
+  TestEntity* const bare = new TestEntity();
+  EXPECT_EQ(ChangeEvent(bare).Broadcast(), Error::No_errors);
+  EXPECT_EQ(CopyEvent(bare, bare).Broadcast(), Error::No_errors);
+  EXPECT_EQ(bare->Delete(), Error::No_errors);
+}
+
+TEST(Event, CopyBroadcastGoesToTheSourcesAttributes)
+{
+  TestEntity* const source = new TestEntity();
+  TestEntity* const copy = new TestEntity();
+  std::vector<std::string> seen;
+  ProbeAttribute* const a = ProbeAttribute::Create(source);
+  a->copyResult = Error::Invalid_entity;
+  a->onCopy = [&](CopyEvent const* e) { seen.push_back(e->ToCharString().ConstData()); };
+  ProbeAttribute::Create(copy)->onCopy = [&](CopyEvent const*) { seen.push_back("copy's"); };
+  CopyEvent const event(source, copy, true);
+  EXPECT_EQ(event.Inquire_NewEntity(), copy);
+  EXPECT_TRUE(event.Inquire_Derived());
+  EXPECT_EQ(event.Broadcast(), Error::Invalid_entity);
+  EXPECT_EQ(seen, std::vector<std::string>{event.ToCharString().ConstData()});
+  EXPECT_EQ(source->Delete(), Error::No_errors);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+TEST(Event, BroadcastSkipsAnAttributeThatAnEarlierHandlerDestroyed)
+{
+  struct Case
+  {
+    char const* name;
+    Error (*broadcast)(Entity*);
+  };
+  Case const cases[] = {
+    {"change", [](Entity* e) { return ChangeEvent(e).Broadcast(); }},
+    {"copy", [](Entity* e) { return CopyEvent(e, e).Broadcast(); }},
+  };
+  for (Case const& c : cases)
+  {
+    TestEntity* const entity = new TestEntity();
+    std::vector<std::string> calls;
+    ProbeAttribute* const first = ProbeAttribute::Create(entity);
+    ProbeAttribute* const second = ProbeAttribute::Create(entity);
+    ProbeAttribute* const third = ProbeAttribute::Create(entity);
+    auto const deleteSecond = [&calls, second]() {
+      calls.push_back("first");
+      delete second;
+    };
+    first->onChange = [deleteSecond](ChangeEvent const*) { deleteSecond(); };
+    first->onCopy = [deleteSecond](CopyEvent const*) { deleteSecond(); };
+    second->onChange = [&calls](ChangeEvent const*) { calls.push_back("second"); };
+    second->onCopy = [&calls](CopyEvent const*) { calls.push_back("second"); };
+    second->changeResult = second->copyResult = Error::Invalid_entity;
+    third->onChange = [&calls](ChangeEvent const*) { calls.push_back("third"); };
+    third->onCopy = [&calls](CopyEvent const*) { calls.push_back("third"); };
+    EXPECT_EQ(c.broadcast(entity), Error::No_errors) << c.name;
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"})) << c.name;
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+  }
+}
+
+TEST(Event, ChangeHandlerAddingAnAttributeDoesNotReachIt)
+{
+  TestEntity* const entity = new TestEntity();
+  int addedCalls = 0;
+  ProbeAttribute::Create(entity)->onChange = [&](ChangeEvent const*) {
+    ProbeAttribute::Create(entity)->onChange = [&](ChangeEvent const*) { addedCalls++; };
+  };
+  EXPECT_EQ(ChangeEvent(entity).Broadcast(), Error::No_errors);
+  EXPECT_EQ(addedCalls, 0);
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST(Event, DeleteBroadcastWithoutAttributesLeavesDeletePendingClear)
+{
+  TestEntity* const entity = new TestEntity();
+  EXPECT_EQ(DeleteEvent(entity).Broadcast(), Error::No_errors);
+  EXPECT_FALSE(entity->Inquire_DeletePending());
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST(Event, DeleteBroadcastGoesOnAfterAHandlerThatRefusesAndLeaves)
+{
+  struct Case
+  {
+    Error second;
+    Error third;
+    Error expected;
+  };
+  Case const cases[] = {
+    {Error::Strongly_bound, Error::No_errors, Error::Strongly_bound},
+    {Error::Strongly_bound, Error::Invalid_entity, Error::Invalid_entity},
+    {Error::No_errors, Error::No_errors, Error::No_errors},
+  };
+  for (Case const& c : cases)
+  {
+    TestEntity* const entity = new TestEntity();
+    std::vector<int> calls;
+    Error const results[] = {Error::No_errors, c.second, c.third};
+    for (int i = 0; i < 3; i++)
+    {
+      ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+      probe->deleteResult = results[i];
+      probe->onDelete = [&calls, i](DeleteEvent const*) { calls.push_back(i); };
+    }
+    EXPECT_EQ(DeleteEvent(entity).Broadcast(), c.expected);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(entity->Inquire_DeletePending());
+    EXPECT_EQ(entity->Inquire_FirstAttribute(nullptr), nullptr);
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+  }
+}
+
+TEST(Event, DeleteHandlerThatStaysEndsTheBroadcastWith2097AndOneMessage)
+{
+  RecordingErrorHandler log;
+  TestEntity* const entity = new TestEntity();
+  ProbeAttribute* const staying = ProbeAttribute::Create(entity);
+  staying->stayOnDelete = true;
+  bool laterCalled = false;
+  ProbeAttribute::Create(entity)->onDelete = [&](DeleteEvent const*) { laterCalled = true; };
+  EXPECT_EQ(DeleteEvent(entity).Broadcast(), Error::Unhandled_event);
+  EXPECT_FALSE(laterCalled);
+  EXPECT_TRUE(entity->Inquire_DeletePending());
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"INTERNAL ERROR:  DeleteEvent::Broadcast:  Probe Attribute (" +
+                                     Address(staying) + ") on Test Entity (" + Address(entity) +
+                                     ") not deleted by Handle_DeleteEvent()!\n"});
+  staying->stayOnDelete = false;
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST(Event, DefaultChangeReactionBroadcastsAnUnhandledChangeOfItself)
+{
+  TestEntity* const dependent = new TestEntity();
+  TestEntity* const changed = new TestMajorEntity();
+  std::vector<std::string> texts;
+  ProbeAttribute::Create(dependent)->onChange = [&](ChangeEvent const* e) {
+    texts.push_back(e->ToCharString().ConstData());
+    EXPECT_TRUE(e->Inquire_Unhandled());
+    EXPECT_EQ(e->Inquire_Entity(), dependent);
+  };
+  ChangeEvent const original(changed);
+  EXPECT_FALSE(original.Inquire_Unhandled());
+  EXPECT_EQ(dependent->Test_HandleChangeEvent(&original), Error::No_errors);
+  EXPECT_EQ(texts, std::vector<std::string>{"Event:\tUNHANDLED CHANGE:  Entity " +
+                                            Address(dependent) + " (Test Entity)\n"});
+  EXPECT_EQ(dependent->Delete(), Error::No_errors);
+  EXPECT_EQ(changed->Delete(), Error::No_errors);
+}
+
+TEST(Event, Texts)
+{
+  TestEntity* const a = new TestEntity();
+  TestEntity* const b = new TestMajorEntity();
+  std::string const pa = Address(a);
+  std::string const pb = Address(b);
+  ChangeEvent flagged(a);
+  flagged.Assign_Unhandled();
+  struct Case
+  {
+    CharString text;
+    std::string expected;
+  };
+  Case const cases[] = {
+    {ChangeEvent(a).ToCharString(), "Event:\tCHANGE:  Entity " + pa + " (Test Entity)\n"},
+    {flagged.ToCharString(), "Event:\tUNHANDLED CHANGE:  Entity " + pa + " (Test Entity)\n"},
+    {DatabaseEvent(a, b, true).ToCharString(),
+     "Event:\tDATABASE:  Database " + pa + " (Test Entity) - Entity " + pb +
+       " (Test Major Entity) was just added\n"},
+    {DatabaseEvent(a, b, false).ToCharString(),
+     "Event:\tDATABASE:  Database " + pa + " (Test Entity) - Entity " + pb +
+       " (Test Major Entity) is about to be removed\n"},
+    {DeleteEvent(b).ToCharString(), "Event:\tDELETE:  Entity " + pb + " (Test Major Entity)\n"},
+    {CopyEvent(a, b).ToCharString(),
+     "Event:\tCOPY:  Entities " + pa + "/" + pb + " (Test Entity/Test Major Entity)\n"},
+    {CopyEvent(a, b, true).ToCharString(),
+     "Event:\tDERIVED COPY:  Entities " + pa + "/" + pb + " (Test Entity/Test Major Entity)\n"},
+  };
+  for (Case const& c : cases)
+    EXPECT_EQ(c.text, c.expected.c_str()) << c.expected;
+  DatabaseEvent const added(a, b, true);
+  EXPECT_EQ(added.Inquire_MemberEntity(), b);
+  EXPECT_TRUE(added.Inquire_Added());
+  EXPECT_EQ(a->Delete(), Error::No_errors);
+  EXPECT_EQ(b->Delete(), Error::No_errors);
+}
+
+TEST(Event, AttributeHelpers)
+{
+  TestEntity* const entity = new TestEntity();
+  TestEntity* const other = new TestEntity();
+  AttributeRegistry* const registry = ProbeAttribute::Singleton_AttributeRegistry();
+  ProbeAttribute* const first = ProbeAttribute::Create(entity);
+  ProbeAttribute* const second = ProbeAttribute::Create(entity);
+  second->binding = true;
+  ProbeAttribute* const elsewhere = ProbeAttribute::Create(other);
+  EXPECT_TRUE(Event::Entity_Inquire_ReferencesAttributePtr(entity, first));
+  EXPECT_TRUE(Event::Entity_Inquire_ReferencesAttributePtr(entity, second));
+  EXPECT_FALSE(Event::Entity_Inquire_ReferencesAttributePtr(entity, elsewhere));
+  EntitySet<Entity> set;
+  set.Insert(entity);
+  set.Insert(other);
+  EXPECT_FALSE(Event::Attribute_References_EntitySet(first, &set));
+
+  std::string const pe = Address(entity);
+  std::string const pr = Address(registry);
+  EXPECT_EQ(Event::Entity_Attribute_ToCharString(entity, second),
+            ("Entity " + pe + " (Test Entity) - Attribute\n\tAtt = " + Address(second) +
+             " (Probe Attribute), AttributeRegistry = " + pr +
+             "\n\t\tshared = false, binding = true\n")
+              .c_str());
+  EntityList<Attribute> attributes;
+  entity->Inquire_Attributes(nullptr, &attributes, nullptr);
+  EXPECT_EQ(Event::Entity_Attributes_ToCharString(entity, attributes),
+            ("Entity " + pe + " (Test Entity) - Attributes\n\tAtt[0] = " + Address(first) +
+             " (Probe Attribute), AttributeRegistry = " + pr +
+             "\n\t\tshared = false, binding = false\n\tAtt[1] = " + Address(second) +
+             " (Probe Attribute), AttributeRegistry = " + pr +
+             "\n\t\tshared = false, binding = true\n")
+              .c_str());
+  set.Clear(nullptr);
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+  EXPECT_EQ(other->Delete(), Error::No_errors);
+}
+
+TEST(Event, HandlersRunUnderTheEntitysMutexAndMarksChangeMeanwhile)
+{
+  TestEntity* const entity = new TestEntity();
+  std::atomic<bool> queried{false};
+  std::atomic<bool> marked{false};
+  std::thread other;
+  ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+  probe->onChange = [&](ChangeEvent const*) {
+    other = std::thread([&]() {
+      // The mark word is free while the mutex is held...
+      EntitySet<Entity> set;
+      set.Insert(entity);
+      marked = entity->Inquire_Marked_(set.Inquire_Marker());
+      set.Clear(nullptr);
+      // ...and the chain is not.
+      entity->Inquire_FirstAttribute(nullptr);
+      queried = true;
+    });
+    while (!marked.load())
+      std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(queried.load());
+  };
+  EXPECT_EQ(ChangeEvent(entity).Broadcast(), Error::No_errors);
+  other.join();
+  EXPECT_TRUE(queried.load());
+  EXPECT_TRUE(marked.load());
+  EXPECT_FALSE(entity->Inquire_Marked_(~0ULL));
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST(Event, DeletePendingIsSetWhileAnotherThreadMarksTheEntity)
+{
+  TestEntity* const entity = new TestEntity();
+  std::atomic<bool> stop{false};
+  std::thread marker([&]() {
+    EntitySet<Entity> set;
+    while (!stop.load())
+    {
+      set.Insert(entity);
+      set.Remove(entity);
+    }
+  });
+  std::atomic<bool> pendingSeen{false};
+  ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+  probe->deleteResult = Error::Strongly_bound;
+  probe->onDelete = [&](DeleteEvent const*) { pendingSeen = entity->Inquire_DeletePending(); };
+  EXPECT_EQ(DeleteEvent(entity).Broadcast(), Error::Strongly_bound);
+  stop = true;
+  marker.join();
+  EXPECT_TRUE(pendingSeen.load());
+  EXPECT_TRUE(entity->Inquire_DeletePending());
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+} // namespace
