@@ -104,7 +104,7 @@ Field_CG_NodeDOF::getLocalDOF(int node) const
 }
 
 void
-Field_CG_NodeDOF::getDOFs(int node, int& local, int& native) const
+Field_CG_NodeDOF::getDOFsByNative(int node, int& local, int& native) const
 {
   const NativeNode& n = byNative(node);
   if (n.localDOF < 0)
@@ -116,6 +116,7 @@ Field_CG_NodeDOF::getDOFs(int node, int& local, int& native) const
 void
 Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 {
+  byNode_.clear();
   for (NativeNode& n : byNative_)
     if (n.entry >= 0)
     {
@@ -132,6 +133,16 @@ Field_CG_NodeDOF::numberLocalDOFs(int status, int& iDOF)
   for (NativeNode& n : byNative_)
     if (n.entry >= 0 && entries_[n.entry].status == status)
       n.localDOF = iDOF++;
+
+  // The grid nodes' table, in one pass over the grid's nodes.
+  byNode_.assign(std::max(nGridNodes_, 0), GridNode());
+  const int nNative = static_cast<int>(byNative_.size());
+  for (int node = 0; node < nGridNodes_; node++)
+  {
+    const int native = local2nativeDOFmap_[node];
+    if (native >= 0 && native < nNative && byNative_[native].entry >= 0 && byNative_[native].localDOF >= 0)
+      byNode_[node] = {byNative_[native].localDOF, byNative_[native].nativeDOF};
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -87,7 +87,7 @@ class Field_CG_NodeDOF
 public:
   template<class PhysDim, class TopoDim>
   explicit Field_CG_NodeDOF(const XField<PhysDim, TopoDim>& xfld)
-    : comm_(xfld.comm()), local2nativeDOFmap_(xfld.local2nativeDOFmap())
+    : comm_(xfld.comm()), local2nativeDOFmap_(xfld.local2nativeDOFmap()), nGridNodes_(xfld.nDOF())
   {
   }
 
@@ -102,7 +102,16 @@ public:
   // getNode(node).DOF.
   int getNativeDOF(int node) const { return byNative(node).nativeDOF; }
   // Both at once: getLocalDOF(node) into local, getNativeDOF(node) into native.
-  void getDOFs(int node, int& local, int& native) const;
+  void getDOFs(int node, int& local, int& native) const
+  {
+    if (node >= 0 && node < static_cast<int>(byNode_.size()) && byNode_[node].local >= 0)
+    {
+      local = byNode_[node].local;
+      native = byNode_[node].native;
+      return;
+    }
+    getDOFsByNative(node, local, native);
+  }
   int nDOF() const { return nDOF_; }
   int nEntries() const { return static_cast<int>(entries_.size()); }
 
@@ -115,8 +124,16 @@ private:
     int nativeDOF = -1;
     int localDOF = -1;
   };
+  // The DOFs of a grid node, by grid node index: a node numbered locally has both.
+  struct GridNode
+  {
+    int local = -1;
+    int native = -1;
+  };
   // Grid node node's, which must have an entry.
   const NativeNode& byNative(int node) const;
+  // getDOFs through byNative (which raises for a node without local DOF).
+  void getDOFsByNative(int node, int& local, int& native) const;
 
   std::shared_ptr<mpi::communicator> comm_;
   const int* local2nativeDOFmap_; // the grid's, not owned
@@ -126,6 +143,11 @@ private:
   // entries.
   std::vector<NodeInfo> entries_;
   std::vector<NativeNode> byNative_;
+  // By grid node index, made by the local numbering from byNative_: an element's node
+  // lookups read this table alone, one place per node, not the grid's native map and
+  // then byNative_ (two dependent reads at scattered places of a large grid).
+  std::vector<GridNode> byNode_;
+  int nGridNodes_;
   int nDOF_ = 0;
 };
 
