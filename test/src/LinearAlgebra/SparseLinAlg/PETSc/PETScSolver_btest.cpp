@@ -429,6 +429,27 @@ TEST(PETScSolverDirectLU, MUMPSFactorsUnderTheMETISOrdering)
 }
 #endif
 
+// An ordering the parameters do not know (the names are case-sensitive) is refused by the
+// solver itself, for a direct and an incomplete factorisation, whatever the factorisation's
+// package.
+TEST_F(PETScSolverTest, AnUnknownOrderingIsRefused)
+{
+  for (const char* preconditioner : {R"({"Name": "DirectLU", "Ordering": "Metis"})",
+                                     R"({"Name": "DirectLU", "Ordering": "metis_positions"})",
+                                     R"({"Name": "ILU", "Ordering": "metis"})"})
+  {
+    const std::string d = std::string(R"({"Preconditioner": )") + preconditioner + "}";
+    EXPECT_THROW(Solver(dictionary(d), eq), OptionException<std::string>) << preconditioner;
+  }
+#ifdef PETSC_HAVE_MUMPS
+  EXPECT_THROW(Solver(dictionary(R"({"PETScKSPPrefix": "refused_", "PETScOptions": "-refused_pc_type lu )"
+                                 R"(-refused_pc_factor_mat_solver_type mumps", "Preconditioner": {"Name": )"
+                                 R"("DirectLU", "Ordering": "Metis"}})"),
+                      eq),
+               OptionException<std::string>);
+#endif
+}
+
 TEST_F(PETScSolverTest, SizeChecksComeBeforePETSc)
 {
   Solver solver(dictionary("{}"), eq);
