@@ -49,7 +49,7 @@
 //   PETSC_OPTIONS="-lip_mat_mumps_icntl_22 1" LIPSolver_bench 0.025
 //
 //   LIPSolver_bench [length ...]     default lengths 0.085 0.0625 0.05 0.035 0.025 (about
-//                                    12.6k, 24k, 48k, 153k and 359k DOFs; the largest
+//                                    12.6k, 24k, 48k, 153k and 351k DOFs; the largest
 //                                    needs about 5.5 GB and a few minutes)
 //   LIPSolver_bench --model <model.kvm> <case file> [length ...]
 //                                    default length: the case's own
