@@ -11,6 +11,7 @@
 #include "tools/VARNException.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PositionOrdering.h"
 
 namespace VARN
 {
@@ -182,10 +183,9 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init_petsc()
 namespace
 {
 
-// PETSc's name of a factorisation's ordering; "mdf" and the METIS orderings are registered
-// first. positions: the factorisation takes PETSc's row set as the pivot position of each
-// row (MUMPS), which a METIS ordering is then handed in.
-MatOrderingType factorOrdering(const std::string& ordering, bool positions)
+// PETSc's name of a factorisation's ordering in PETSc's own sense, the rows in elimination
+// order; "mdf" and "metis" are registered first.
+MatOrderingType eliminationOrdering(const std::string& ordering)
 {
   const PreconditionerCommonParam::OrderingOptions& names = PreconditionerILUParam::params.Ordering;
   if (ordering == names.Natural)
@@ -203,15 +203,27 @@ MatOrderingType factorOrdering(const std::string& ordering, bool positions)
   }
   if (ordering == names.METIS)
   {
-    if (positions)
-    {
-      VARN_PETSC_CHECK(MatOrderingRegister("metis_positions", MatGetOrdering_METISPositions));
-      return "metis_positions";
-    }
     VARN_PETSC_CHECK(MatOrderingRegister("metis", MatGetOrdering_METIS));
     return "metis";
   }
   VARN_DEVELOPER_EXCEPTION("Unknown ordering type for ILU preconditioner.");
+}
+
+// The name of a factorisation's ordering. positions: the factorisation takes PETSc's row
+// set as the pivot position of each row (MUMPS), and is handed the inverse of the
+// elimination order ("metis_positions", or "<name>_positions" registered first); the
+// natural order is its own inverse.
+std::string factorOrdering(const std::string& ordering, bool positions)
+{
+  const std::string elimination = eliminationOrdering(ordering);
+  if (!positions || elimination == MATORDERINGNATURAL)
+    return elimination;
+  const std::string name = elimination + "_positions";
+  if (ordering == PreconditionerILUParam::params.Ordering.METIS)
+    VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_METISPositions));
+  else
+    VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_Positions));
+  return name;
 }
 
 // The local sub-solvers of a block-Jacobi or additive-Schwarz preconditioner.
@@ -271,21 +283,22 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::setPreconditioner(KSP 
     // A thousand times the double precision epsilon.
     if (d.get(ilu.NonzeroDiagonal))
       VARN_PETSC_CHECK(PCFactorReorderForNonzeroDiagonal(pc, 2.220446049250313e-13));
-    VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(ilu.Ordering), false)));
+    VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(ilu.Ordering), false).c_str()));
   }
   else if (name == "DirectLU")
   {
     VARN_PETSC_CHECK(PCSetType(pc, PCLU));
     // The factorisation's own choice (PETSc's: nested dissection) unless the dictionary
     // names an ordering; a named one orders PETSc's own factorisation and MUMPS's (which
-    // takes it as its given ordering), other external factorisations order for themselves.
+    // takes it as its given ordering, in the position sense), other external
+    // factorisations order for themselves.
     const PreconditionerDirectLUParam& lu = PreconditionerDirectLUParam::params;
     if (d.has_key(lu.Ordering.name))
     {
       MatSolverType solver = nullptr;
       VARN_PETSC_CHECK(PCFactorGetMatSolverType(pc, &solver));
       const bool positions = solver != nullptr && std::string(solver) == MATSOLVERMUMPS;
-      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(lu.Ordering), positions)));
+      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(lu.Ordering), positions).c_str()));
     }
   }
   else if (name == "None")

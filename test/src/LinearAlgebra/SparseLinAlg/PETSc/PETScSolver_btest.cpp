@@ -388,8 +388,9 @@ TEST(PETScSolverDirectLU, TheOrderingOrdersTheFactor)
 }
 
 #ifdef PETSC_HAVE_MUMPS
-// MUMPS takes the METIS ordering as its given ordering: its factor of a grid has about
-// the entries of its own PORD ordering's. PETSc hands MUMPS the row set unchanged, as
+// MUMPS takes the METIS ordering, and PETSc's quotient minimum degree and nested
+// dissection, as its given ordering: its factor of a grid has about the entries of its own
+// PORD ordering's. PETSc hands MUMPS the row set unchanged, as
 // the pivot position of each row; the elimination order in that place (the sense of
 // PETSc's own factorisations) gives several times the entries.
 TEST(PETScSolverDirectLU, MUMPSFactorsUnderTheMETISOrdering)
@@ -420,6 +421,12 @@ TEST(PETScSolverDirectLU, MUMPSFactorsUnderTheMETISOrdering)
   const double metis = factorNonZeros("metis_", R"({"Name": "DirectLU", "Ordering": "METIS"})", "");
   EXPECT_GT(pord, 0);
   EXPECT_NEAR(metis, pord, 0.1 * pord);
+  // PETSc's own fill-reducing orderings reach MUMPS in the same sense.
+  for (const char* ordering : {"QDM", "NestedDissection"})
+    EXPECT_LT(factorNonZeros(std::string("mumps") + ordering + "_",
+                             std::string(R"({"Name": "DirectLU", "Ordering": ")") + ordering + "\"}", ""),
+              1.25 * pord)
+      << ordering;
 
   // The other sense, through the options database (the dictionary names no ordering).
   ASSERT_EQ(MatOrderingRegister("metis", MatGetOrdering_METIS), 0);
