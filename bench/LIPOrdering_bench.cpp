@@ -1,8 +1,9 @@
 // The potential-flow system of the wing-and-wake case (LIPBenchCase.h) under the linear
 // solvers the PETSc solver's parameters offer, side by side: the incomplete factorisation
 // with GMRES, PETSc's own LU under each ordering (natural, nested dissection, reverse
-// Cuthill-McKee, quotient minimum degree, minimum discarded fill) and the external direct
-// solvers this PETSc was built with (MUMPS, SuperLU, UMFPACK, KLU), the direct ones with
+// Cuthill-McKee, quotient minimum degree, minimum discarded fill, METIS's nested dissection)
+// and the external direct solvers this PETSc was built with (MUMPS under its own orderings
+// and under METIS's, SuperLU, UMFPACK, KLU), the direct ones with
 // no Krylov iterations. The grid, fields and equation set are built as the solver builds
 // them. One child process per maximum edge length; per solver, one line:
 //   factor s      the preconditioner set-up: ordering, symbolic and numeric factorisation
@@ -30,18 +31,11 @@
 #include <vector>
 
 #include "LIPBenchCase.h"
-#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk.h"
-#include "Field/FieldVolume_CG_BoundaryTrace.h"
-#include "Field/FieldVolume_CG_Cell.h"
-#include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
+#include "LIPSystemCase.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "Python/PyDict_impl.h"
-#include "UserInterfaces/LIPCoefficients.h"
 #include "UserInterfaces/LIPMesh.h"
-#include "UserInterfaces/LIPSolver.h"
-#include "pde/FullPotential/BCLinearizedIncompressiblePotential3D.h"
-#include "pde/FullPotential/BCLinearizedIncompressiblePotential3DParams.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -49,13 +43,6 @@ using namespace lipbench;
 
 namespace
 {
-
-typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<double>> LIPPDE;
-typedef AlgebraicEquationSet_CG_Potential_Pelk<LIPPDE, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<Real>,
-                                               AlgEqSetTraits_Sparse, XField3D_Wake>
-  LIPEquationSet;
-typedef SLA::PETScSolver<DLA::MatrixD<SLA::SparseMatrix_CRS<double>>> LIPLinearSolver;
-typedef DLA::VectorD<SLA::SparseVector<double>> LIPSystemVector;
 
 struct SolverCase
 {
@@ -76,7 +63,9 @@ const SolverCase cases[] = {
   {"MUMPS (QAMD)", R"({"Name": "DirectLU"})", DIRECT_OPTIONS "-@pc_factor_mat_solver_type mumps -@mat_mumps_icntl_7 6", 0},
   {"MUMPS (PORD)", R"({"Name": "DirectLU"})", DIRECT_OPTIONS "-@pc_factor_mat_solver_type mumps -@mat_mumps_icntl_7 4", 0},
   {"MUMPS (METIS asked)", R"({"Name": "DirectLU"})", DIRECT_OPTIONS "-@pc_factor_mat_solver_type mumps -@mat_mumps_icntl_7 5", 0},
+  {"MUMPS (our METIS)", R"({"Name": "DirectLU", "Ordering": "METIS"})", DIRECT_OPTIONS "-@pc_factor_mat_solver_type mumps", 0},
   {"PETSc LU NestedDissection", R"({"Name": "DirectLU", "Ordering": "NestedDissection"})", DIRECT_OPTIONS, 0},
+  {"PETSc LU METIS", R"({"Name": "DirectLU", "Ordering": "METIS"})", DIRECT_OPTIONS, 0},
   {"PETSc LU QDM", R"({"Name": "DirectLU", "Ordering": "QDM"})", DIRECT_OPTIONS, 0},
   {"PETSc LU ReverseCuthillMcKee", R"({"Name": "DirectLU", "Ordering": "ReverseCuthillMcKee"})", DIRECT_OPTIONS, 0},
   {"SuperLU", R"({"Name": "DirectLU"})", DIRECT_OPTIONS "-@pc_factor_mat_solver_type superlu", 0},
@@ -112,38 +101,6 @@ std::vector<double> values(const LIPSystemVector& v)
   return x;
 }
 
-// The factor's non-zeros and memory (MiB) as PETSc reports them.
-void factorFigures(LIPLinearSolver& solver, double& nnz, double& mib, double& mumpsOrdering)
-{
-  PC pc = nullptr;
-  Mat factor = nullptr;
-  nnz = mib = 0;
-  mumpsOrdering = -1;
-  if (KSPGetPC(solver.ksp(), &pc) != 0 || PCFactorGetMatrix(pc, &factor) != 0 || factor == nullptr)
-    return;
-  MatSolverType type = nullptr;
-  if (PCFactorGetMatSolverType(pc, &type) == 0 && type != nullptr && std::string(type) == MATSOLVERMUMPS)
-  {
-    // The ordering used, the entries of the factor (negative: millions) and the memory
-    // the factorisation used (millions of bytes).
-    PetscInt used = -1, entries = 0, memory = 0;
-    if (MatMumpsGetInfog(factor, 7, &used) == 0 && MatMumpsGetInfog(factor, 29, &entries) == 0 &&
-        MatMumpsGetInfog(factor, 22, &memory) == 0)
-    {
-      mumpsOrdering = used;
-      nnz = entries >= 0 ? entries : -1e6 * entries;
-      mib = memory * 1e6 / 1048576.0;
-    }
-    return;
-  }
-  MatInfo info;
-  if (MatGetInfo(factor, MAT_LOCAL, &info) != 0)
-    return;
-  nnz = info.nz_used;
-  // PETSc's compressed rows: a value and a column index per entry.
-  mib = nnz * (sizeof(PetscScalar) + sizeof(PetscInt)) / 1048576.0;
-}
-
 // One solver on the equation set: f gets its perCase figures.
 void runCase(const SolverCase& c, const std::string& prefix, LIPEquationSet& eq, const LIPSystemVector& rsd, std::vector<double>& reference,
              double* f)
@@ -158,7 +115,10 @@ void runCase(const SolverCase& c, const std::string& prefix, LIPEquationSet& eq,
   const EventFigures s0 = event("PCSetUp");
   solver.factorize();
   f[0] = (event("PCSetUp") - s0).time;
-  factorFigures(solver, f[2], f[3], f[8]);
+  const FactorReport report = factorReport(solver);
+  f[2] = report.entries;
+  f[3] = report.mib;
+  f[8] = report.mumpsOrdering;
 
   LIPSystemVector dq(eq.stateVectorSize()), psi(eq.stateVectorSize());
   dq = 0.0;
@@ -219,22 +179,9 @@ void runSize(double length, std::vector<double>& f)
     std::ostringstream none;
     const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
 
-    // As the solver builds them (LIPSolver.cpp).
-    PyDict BCDict = caseD.get(LIPSolver::LIPCaseParams::params.BCDict);
-    LIPPDE pde{DLA::VectorS<3, double>{1, 0, 0}, DLA::VectorS<3, double>{0, 0, 0}, DLA::VectorS<3, double>{0, 0, 0}};
-    const std::array<double, 3> U = LIPCoefficients::freeStream(LIPFlightCondition{2, 0, 0, 0, 0});
-    pde.U_ = {U[0], U[1], U[2]};
-    Field_CG_Cell<PhysD3, TopoD3, double> qfld(grid, 1, BasisFunctionCategory_Hierarchical);
-    qfld = 0;
-    Field_CG_BoundaryTrace<PhysD3, TopoD3, double> lgfld(grid, 1, BasisFunctionCategory_Hierarchical, std::vector<int>());
-    lgfld = 0;
-    LIPEquationSet eq(grid, qfld, lgfld, pde, 2, std::vector<Real>{1e-12, 1e-12}, std::vector<int>{0},
-                      groups.wakeGroups, BCDict, groups.BCBoundaryGroups);
-    LIPSystemVector q(eq.stateVectorSize()), rsd(eq.equationVectorSize());
-    q = 0.0;
-    rsd = 0.0;
-    eq.setSolutionField(q);
-    eq.residual(rsd);
+    LIPSystem system(grid, groups.BCBoundaryGroups, groups.wakeGroups, caseD);
+    LIPEquationSet& eq = system.eq;
+    const LIPSystemVector& rsd = system.rsd;
 
     f[0] = grid.nDOF();
     std::vector<double> reference;

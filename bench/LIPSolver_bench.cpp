@@ -3,7 +3,9 @@
 // them (examples/wing), one child process per maximum edge length (fraction of the model
 // size), so that each size has its own peak memory. Per size, one line per figure:
 //   tessellation     the tessellated model, its vertices
-//   volume mesh      the TetGen wake grid, its nodes (the potential DOFs) and tetrahedra
+//   volume mesh      the TetGen wake grid, its nodes (the potential DOFs) and tetrahedra:
+//     TetGen         TetGen's own two runs (tetGenSeconds)
+//     wake grid      the rest: TetGen's input, the tet centres, groups, frames, checks
 //   fields           grid and field set-up: the solver's construction less the three below
 //   pattern          the Jacobian's non-zero pattern ("SLAPattern" log event)
 //   assembly         the Jacobian's values ("SLAJacobian")
@@ -13,31 +15,49 @@
 //                    numeric factorisation
 //   first solve      the first flight condition (alpha 2, or the case file's): residual,
 //                    linear solve, force, moment and Trefftz integrals
+//     own work       the first solve less its linear solve ("KSPSolve")
 //   further          each further flight condition (three of them), and one back-solve
 //                    ("MatSolve" per call) beside it
-//   linear solve     the linear solve of a flight condition ("KSPSolve")
+//   linear solve     the linear solve of a further flight condition ("KSPSolve")
 //   six adjoints     the six transposed solves of the stability derivatives
 //                    ("LIPAdjoints")
 //   derivatives      the whole stability-derivative call after the first solve
+//     own work       the derivatives less the six adjoints
 //   output           a further flight condition less its linear solve: right-hand side,
 //                    integrals, the coefficients
+//   ours             our own phases: everything but the volume mesh, the factorisation
+//                    and the back-solves (tessellation, fields, pattern, assembly and the
+//                    own work of the first solve and of the derivatives); the wake grid,
+//                    our part of the volume mesh, is counted beside it
 //   whole            tessellation to the stability derivatives of the first solve
 //   matrix           DOFs, the matrix's and the factor's non-zeros and fill
 //                    (LIPSolver::systemFigures)
 //   memory           peak resident size, the size before the case, what the mesh added,
 //                    the factor's memory
-// then the targets as ratios: whole / factorisation, further / back-solve, six adjoints /
-// back-solve, (peak - before the case - mesh) / factor.
-// Last, the growth exponent e (t ~ DOFs^e) of each phase between consecutive sizes.
+// then the targets as ratios: whole / factorisation, ours / whole (and with the wake
+// grid), further / back-solve,
+// six adjoints / back-solve, (peak - before the case - mesh) / factor. After the solver is
+// gone, the same system is factorised by MUMPS under its PORD ordering and under METIS's
+// nested dissection (the solver's default, "Ordering" "METIS"): per ordering the factor's
+// entries, the flops of the elimination (RINFOG(3)), the analysis and the factorisation.
+// Last, the tables over all sizes: the orderings side by side, our share of the whole,
+// and the growth exponent e (t ~ DOFs^e) of every phase between consecutive sizes and
+// fitted over all of them (least squares of log t against log DOFs).
 //
-//   LIPSolver_bench [length ...]     default lengths 0.085 0.0625 0.05 (about 12.6k, 24k
-//                                    and 48k DOFs)
+// The solver's PETSc options can be added through the environment (PETSC_OPTIONS, with
+// the solver's prefix "lip_"), MUMPS's out-of-core factorisation for one:
+//   PETSC_OPTIONS="-lip_mat_mumps_icntl_22 1" LIPSolver_bench 0.025
+//
+//   LIPSolver_bench [length ...]     default lengths 0.085 0.0625 0.05 0.035 0.025 (about
+//                                    12.6k, 24k, 48k, 153k and 351k DOFs; the largest
+//                                    needs about 5.5 GB and a few minutes)
 //   LIPSolver_bench --model <model.kvm> <case file> [length ...]
 //                                    default length: the case's own
 #include <petscsys.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,11 +65,13 @@
 #include <vector>
 
 #include "LIPBenchCase.h"
+#include "LIPSystemCase.h"
 #include "Meshing/KVTess/KVTessModelParams.h"
-#include "WingSolverCase.h"
 #include "Meshing/TetGen/KVTetGen.h"
+#include "Meshing/TetGen/makeTetGenModel.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
+#include "WingSolverCase.h"
 
 using namespace VARN;
 using namespace VARN::Kelvane;
@@ -58,40 +80,66 @@ using namespace lipbench;
 namespace
 {
 
-// The figures a child sends back, by index.
+// The figures a child sends back, by index; the phases (seconds) from Tessellation to
+// Whole in the order they are printed.
 enum Figure
 {
-  DOFs,
-  Tets,
-  NonZeros,
-  FactorNonZeros,
   Tessellation,
   VolumeMesh,
+  TetGen,
+  WakeGrid,
   Fields,
   Pattern,
   Assembly,
   Analysis,
   Factorisation,
   FirstSolve,
+  FirstOwn,
   Further,
   BackSolve,
   LinearSolve,
   Adjoints,
   Derivatives,
+  DerivativesOwn,
   Output,
+  Ours,
   Whole,
+  DOFs,
+  Tets,
+  NonZeros,
+  FactorNonZeros,
   PeakMiB,
   MeshMiB,
   CLtot,
   FactorMiB,
   BaseMiB,
-  NFigures
+  // The orderings compared: entries, flops, analysis and factorisation, PORD then METIS.
+  OrderingFigures,
+  NFigures = OrderingFigures + 8
 };
 
-const char* const phaseNames[] = {"tessellation",  "volume mesh", "fields",      "pattern",
-                                  "assembly",      "analysis",    "factorisation", "first solve",
-                                  "further",       "back-solve",  "linear solve", "six adjoints",
-                                  "derivatives",   "output",      "whole"};
+const char* const phaseNames[] = {"tessellation", "volume mesh", "  TetGen", "  wake grid", "fields",
+                                  "pattern", "assembly", "analysis", "factorisation", "first solve",
+                                  "  own work", "further", "back-solve", "linear solve", "six adjoints",
+                                  "derivatives", "  own work", "output", "ours", "whole"};
+const char* const shortNames[] = {"tessellation", "volume mesh", "TetGen", "wake grid", "fields",
+                                  "pattern", "assembly", "analysis", "factorisation", "first solve",
+                                  "first own", "further", "back-solve", "linear solve", "six adjoints",
+                                  "derivatives", "deriv. own", "output", "ours", "whole"};
+
+// Our own phases: what "ours" adds up.
+const Figure ourPhases[] = {Tessellation, Fields, Pattern, Assembly, FirstOwn, DerivativesOwn};
+
+struct OrderingCase
+{
+  const char* name;
+  const char* ordering; // the dictionary's "Ordering", none: MUMPS's own choice
+  const char* options;  // "@" stands for the case's prefix
+};
+const OrderingCase orderings[] = {
+  {"PORD", nullptr, "-@mat_mumps_icntl_7 4"},
+  {"METIS", "METIS", ""},
+};
 
 double get(const PyDict& d, const char* key)
 {
@@ -129,6 +177,54 @@ PyDict modelCaseDict(const std::vector<KVBody<3>>& bodies, const ModelCase& c, d
   return d;
 }
 
+std::string withPrefix(const char* options, const std::string& prefix)
+{
+  std::string text;
+  for (const char* c = options; *c != '\0'; c++)
+    if (*c == '@')
+      text += prefix;
+    else
+      text += *c;
+  return text;
+}
+
+// The solver's system factorised by MUMPS under each ordering compared, one after the
+// other, each with the solver's own options under a prefix of its own; f gets entries,
+// flops, analysis and factorisation per ordering.
+void compareOrderings(const XField3D_Wake& grid, const LIPGroups& groups, const PyDict& caseDict, double* f)
+{
+#ifdef PETSC_HAVE_MUMPS
+  LIPSystem system(grid, groups.BCBoundaryGroups, groups.wakeGroups, caseDict);
+  for (int k = 0; k < 2; k++)
+  {
+    const OrderingCase& c = orderings[k];
+    const std::string prefix = std::string("cmp") + c.name + "_";
+    const std::string options = withPrefix("-@ksp_type preonly -@ksp_initial_guess_nonzero false -@pc_type lu "
+                                           "-@pc_factor_mat_solver_type mumps ", prefix) +
+                                withPrefix(c.options, prefix);
+    PyDict d;
+    d.fromJSON(R"({"PETScKSPPrefix": ")" + prefix + R"(", "PETScOptions": ")" + options +
+               R"(", "Preconditioner": {"Name": "DirectLU")" +
+               (c.ordering != nullptr ? std::string(R"(, "Ordering": ")") + c.ordering + "\"" : std::string()) +
+               "}}");
+    SLA::PETScSolverParam::checkInputs(d);
+    LIPLinearSolver solver(d, system.eq);
+    const EventFigures s0 = event("PCSetUp"), o0 = event("MatGetOrdering"), y0 = event("MatLUFactorSym");
+    solver.factorize();
+    const FactorReport report = factorReport(solver);
+    f[4 * k + 0] = report.entries;
+    f[4 * k + 1] = report.flops;
+    f[4 * k + 2] = (event("MatGetOrdering") - o0).time + (event("MatLUFactorSym") - y0).time;
+    f[4 * k + 3] = (event("PCSetUp") - s0).time;
+  }
+#else
+  (void)grid;
+  (void)groups;
+  (void)caseDict;
+  (void)f;
+#endif
+}
+
 // One size, in the child process.
 void runSize(const ModelCase& c, double length, std::vector<double>& f)
 {
@@ -148,43 +244,50 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     std::unique_ptr<KVTessModel> tess;
     std::unique_ptr<KVTetGen> grid;
     std::unique_ptr<LIPSolver> solver;
+    std::shared_ptr<XField3D_Wake> shared;
     PyDict result;
-    double tCtor = 0, tFirst = 0, tFurther = 0;
+    double tCtor = 0, tFurther = 0;
     EventFigures further, backsolve;
+    std::ostringstream none;
+    const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
     {
       const Quiet quiet;
       auto t0 = std::chrono::steady_clock::now();
       tess = std::make_unique<KVTessModel>(model, d);
       f[Tessellation] = seconds(t0);
+      const double tetGen0 = tetGenSeconds();
       t0 = std::chrono::steady_clock::now();
       grid = std::make_unique<KVTetGen>(*tess, 1.5, 0);
       f[VolumeMesh] = seconds(t0);
+      f[TetGen] = tetGenSeconds() - tetGen0;
+      f[WakeGrid] = f[VolumeMesh] - f[TetGen];
       f[MeshMiB] = residentMiB() - rss0;
       f[DOFs] = grid->nDOF();
       f[Tets] = grid->getCellGroupBase(0).nElem();
 
-      std::ostringstream none;
-      const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
-      const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
+      shared = std::move(grid);
       t0 = std::chrono::steady_clock::now();
       solver = std::make_unique<LIPSolver>(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
       tCtor = seconds(t0);
 
+      const EventFigures k0 = event("KSPSolve");
       t0 = std::chrono::steady_clock::now();
       result = solver->solve(first);
-      tFirst = seconds(t0);
+      f[FirstSolve] = seconds(t0);
+      f[FirstOwn] = f[FirstSolve] - (event("KSPSolve") - k0).time;
 
       t0 = std::chrono::steady_clock::now();
       solver->stabilityDerivatives(result);
       f[Derivatives] = seconds(t0);
       f[Adjoints] = event("LIPAdjoints").time;
+      f[DerivativesOwn] = f[Derivatives] - f[Adjoints];
 
       const char* const conditions[] = {R"({"alpha": 4})", R"({"alpha": 3, "beta": 2})",
                                         R"({"alpha": 1, "pitchRate": 0.1, "rollRate": 0.05})"};
       const EventFigures k1 = event("KSPSolve"), s1 = event("MatSolve");
       t0 = std::chrono::steady_clock::now();
-      for (const char* c : conditions)
-        solver->solve(flight(c));
+      for (const char* condition : conditions)
+        solver->solve(flight(condition));
       tFurther = seconds(t0) / 3;
       further = event("KSPSolve") - k1;
       backsolve = event("MatSolve") - s1;
@@ -197,12 +300,13 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     f[Factorisation] = setUp.time;
     f[Analysis] = ordering.time + symbolic.time;
     f[Fields] = tCtor - pattern.time - jacobian.time - setUp.time;
-    f[FirstSolve] = tFirst;
     f[Further] = tFurther;
     f[BackSolve] = backsolve.count > 0 ? backsolve.time / backsolve.count : 0;
     f[LinearSolve] = further.time / 3;
     f[Output] = tFurther - further.time / 3;
-    f[Whole] = f[Tessellation] + f[VolumeMesh] + tCtor + tFirst + f[Derivatives];
+    f[Whole] = f[Tessellation] + f[VolumeMesh] + tCtor + f[FirstSolve] + f[Derivatives];
+    for (Figure p : ourPhases)
+      f[Ours] += f[p];
     const LIPSystemFigures system = solver->systemFigures();
     f[NonZeros] = system.nonZeros;
     f[FactorNonZeros] = system.factorNonZeros;
@@ -210,6 +314,9 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     f[CLtot] = get(result, "CLtot");
     solver.reset();
     f[PeakMiB] = peakMiB();
+
+    const Quiet quiet;
+    compareOrderings(*shared, groups, d, &f[OrderingFigures]);
   }
   PetscFinalize();
 }
@@ -220,15 +327,94 @@ void printSize(double length, const std::vector<double>& f)
               length, f[DOFs], f[Tets], f[NonZeros], f[FactorNonZeros],
               f[NonZeros] > 0 ? f[FactorNonZeros] / f[NonZeros] : 0, f[FactorMiB] > 0 ? "" : "no factor figures");
   for (int p = Tessellation; p <= Whole; p++)
-    std::printf("length %g: %-13s %9.4f s\n", length, phaseNames[p - Tessellation], f[p]);
+    std::printf("length %g: %-13s %9.4f s\n", length, phaseNames[p], f[p]);
   std::printf("length %g: memory peak %.1f MiB, before the case %.1f MiB, mesh %.1f MiB, factor %.1f MiB\n", length,
               f[PeakMiB], f[BaseMiB], f[MeshMiB], f[FactorMiB]);
   std::printf("length %g: CLtot %.6f\n", length, f[CLtot]);
   const double back = f[BackSolve];
-  std::printf("length %g: whole / factorisation %.2f, further / back-solve %.2f, six adjoints / back-solve %.2f, "
-              "(peak - before - mesh) / factor %.2f\n",
-              length, f[Whole] / f[Factorisation], back > 0 ? f[Further] / back : 0, back > 0 ? f[Adjoints] / back : 0,
+  std::printf("length %g: whole / factorisation %.2f, ours / whole %.3f (with the wake grid %.3f), further / "
+              "back-solve %.2f, six adjoints / back-solve %.2f, (peak - before - mesh) / factor %.2f\n",
+              length, f[Whole] / f[Factorisation], f[Ours] / f[Whole], (f[Ours] + f[WakeGrid]) / f[Whole],
+              back > 0 ? f[Further] / back : 0,
+              back > 0 ? f[Adjoints] / back : 0,
               f[FactorMiB] > 0 ? (f[PeakMiB] - f[BaseMiB] - f[MeshMiB]) / f[FactorMiB] : 0);
+  const double* o = &f[OrderingFigures];
+  if (o[0] > 0)
+    for (int k = 0; k < 2; k++)
+      std::printf("length %g: MUMPS under %-5s factor entries %.0f, flops %.4g, analysis %.4f s, factorisation "
+                  "%.4f s\n",
+                  length, orderings[k].name, o[4 * k], o[4 * k + 1], o[4 * k + 2], o[4 * k + 3]);
+  else
+    std::printf("length %g: no MUMPS: the orderings are not compared\n", length);
+}
+
+// The least-squares slope of log t against log n over the sizes where t > 0.
+double fittedExponent(const std::vector<std::vector<double>>& all, int p)
+{
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  int n = 0;
+  for (const std::vector<double>& f : all)
+    if (f[p] > 0 && f[DOFs] > 0)
+    {
+      const double x = std::log(f[DOFs]), y = std::log(f[p]);
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      sxy += x * y;
+      n++;
+    }
+  const double det = n * sxx - sx * sx;
+  return n >= 2 && det > 0 ? (n * sxy - sx * sy) / det : NAN;
+}
+
+void printTables(const std::vector<double>& lengths, const std::vector<std::vector<double>>& all)
+{
+  std::printf("\nMUMPS factorisation under PORD and under METIS\n");
+  std::printf("%8s %9s | %12s %12s %6s | %10s %10s %6s | %9s %9s | %9s %9s %6s\n", "length", "DOFs", "entries PORD",
+              "METIS", "ratio", "flops PORD", "METIS", "ratio", "analysis", "METIS", "factor s", "METIS", "ratio");
+  for (std::size_t k = 0; k < all.size(); k++)
+  {
+    const double* o = &all[k][OrderingFigures];
+    if (o[0] <= 0)
+      continue;
+    std::printf("%8g %9.0f | %12.0f %12.0f %6.3f | %10.4g %10.4g %6.3f | %9.4f %9.4f | %9.4f %9.4f %6.3f\n",
+                lengths[k], all[k][DOFs], o[0], o[4], o[4] / o[0], o[1], o[5], o[5] / o[1], o[2], o[6], o[3], o[7],
+                o[7] / o[3]);
+  }
+
+  std::printf("\nour own phases (s) and their share of the whole\n");
+  std::printf("%8s %9s", "length", "DOFs");
+  for (Figure p : ourPhases)
+    std::printf(" %12s", shortNames[p]);
+  std::printf(" %9s %9s %7s | %9s %10s\n", "ours", "whole", "share", "wake grid", "with grid");
+  for (std::size_t k = 0; k < all.size(); k++)
+  {
+    const std::vector<double>& f = all[k];
+    std::printf("%8g %9.0f", lengths[k], f[DOFs]);
+    for (Figure p : ourPhases)
+      std::printf(" %12.4f", f[p]);
+    std::printf(" %9.4f %9.4f %6.1f%% | %9.4f %9.1f%%\n", f[Ours], f[Whole], 100 * f[Ours] / f[Whole], f[WakeGrid],
+                100 * (f[Ours] + f[WakeGrid]) / f[Whole]);
+  }
+
+  if (all.size() < 2)
+    return;
+  std::printf("\ngrowth exponents e (t ~ DOFs^e)\n%-14s", "phase");
+  for (std::size_t k = 1; k < all.size(); k++)
+    std::printf(" %7.0fk", all[k][DOFs] / 1000);
+  std::printf(" %8s\n", "fitted");
+  std::vector<int> rows;
+  for (int p = Tessellation; p <= Whole; p++)
+    rows.push_back(p);
+  rows.push_back(FactorNonZeros);
+  rows.push_back(PeakMiB);
+  for (int p : rows)
+  {
+    std::printf("%-14s", p == FactorNonZeros ? "factor nnz" : p == PeakMiB ? "peak memory" : shortNames[p]);
+    for (std::size_t k = 1; k < all.size(); k++)
+      std::printf(" %8.2f", exponent(all[k - 1][p], all[k][p], all[k - 1][DOFs], all[k][DOFs]));
+    std::printf(" %8.2f\n", fittedExponent(all, p));
+  }
 }
 
 } // namespace
@@ -251,7 +437,7 @@ int main(int argc, char** argv)
   for (; i < argc; i++)
     lengths.push_back(std::atof(argv[i]));
   if (lengths.empty())
-    lengths = c.model.empty() ? std::vector<double>{0.085, 0.0625, 0.05} : std::vector<double>{0};
+    lengths = c.model.empty() ? std::vector<double>{0.085, 0.0625, 0.05, 0.035, 0.025} : std::vector<double>{0};
 
   std::vector<std::vector<double>> all;
   for (double length : lengths)
@@ -263,16 +449,9 @@ int main(int argc, char** argv)
       return 1;
     }
     printSize(length, f);
+    std::fflush(stdout);
     all.push_back(f);
   }
-  for (std::size_t k = 1; k < all.size(); k++)
-  {
-    const std::vector<double>&a = all[k - 1], &b = all[k];
-    std::printf("growth %g -> %g (DOFs x%.2f):", lengths[k - 1], lengths[k], b[DOFs] / a[DOFs]);
-    for (int p = Tessellation; p <= Whole; p++)
-      std::printf(" %s %.2f,", phaseNames[p - Tessellation], exponent(a[p], b[p], a[DOFs], b[DOFs]));
-    std::printf(" factor non-zeros %.2f, peak memory %.2f\n", exponent(a[FactorNonZeros], b[FactorNonZeros], a[DOFs], b[DOFs]),
-                exponent(a[PeakMiB], b[PeakMiB], a[DOFs], b[DOFs]));
-  }
+  printTables(lengths, all);
   return 0;
 }

@@ -12,8 +12,9 @@ packages=(
   # Boost: Python bindings (boost_python311), property tree (header-only), filesystem, system
   libboost-python-dev libboost-filesystem-dev libboost-system-dev libboost-dev
   python3-dev
-  # linear algebra: PETSc (MPI build, used sequentially), OpenBLAS, LAPACK
-  petsc-dev libpetsc-real-dev libopenblas-dev liblapack-dev
+  # linear algebra: PETSc (MPI build, used sequentially), OpenBLAS, LAPACK, METIS (the
+  # nested-dissection ordering of the direct factorisation)
+  petsc-dev libpetsc-real-dev libopenblas-dev liblapack-dev libmetis-dev
   # meshing, units, web server, compression
   libtet1.5-dev libudunits2-dev libwebsockets-dev zlib1g-dev
   # geometry: OpenCASCADE and CGAL

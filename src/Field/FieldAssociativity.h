@@ -27,6 +27,8 @@
 //   rank and the orientation signs into the element; a scatter writes the values alone
 //   into the field's array, the value scattered last staying where elements share a
 //   DOF. Signs never change a value. The global DOF numbers are not range-checked.
+// - prefetchElement(elem) is a hint ahead of getElement(..., elem): it changes nothing and
+//   is ignored where a gather would be refused.
 // - projectTo(fldTo) re-expresses every element of this group in the basis of fldTo, a
 //   group of the same class over the same elements ("nElem_ == fldTo.nElem_", checked
 //   before anything is made): element by element in ascending order it gathers the
@@ -134,6 +136,14 @@ public:
   {
     checkElement(fldElem, elem);
     assoc_[elem].setElement(fldElem, DOF_, nDOF_);
+  }
+
+  // A hint that element elem is gathered soon: its values are fetched ahead. An element
+  // out of range, or a group without its DOF array, is ignored; nothing changes.
+  void prefetchElement(int elem) const
+  {
+    if (elem >= 0 && elem < nElem_ && DOF_ != nullptr)
+      assoc_[elem].prefetchValues(DOF_);
   }
 
   void projectTo(FieldAssociativity& fldTo) const;

@@ -150,9 +150,10 @@ inline void placeNodeDOFs(const Field_CG_NodeDOF& record, std::vector<int>& node
 {
   for (int& node : nodes)
   {
-    const int local = record.getLocalDOF(node);
+    int local = -1, native = -1;
+    record.getDOFs(node, local, native);
     if (map != nullptr)
-      map[local] = record.getNativeDOF(node);
+      map[local] = native;
     node = local;
   }
 }

@@ -3,6 +3,7 @@
 #include "Field/Field_CG_Topology.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "tools/VARNException.h"
 
@@ -67,79 +68,81 @@ std::vector<int> canonicalFaceNodes(const TopologyTypes& topology, std::vector<i
 } // namespace
 
 // ---------------------------------------------------------------------------
+const Field_CG_NodeDOF::NativeNode&
+Field_CG_NodeDOF::byNative(int node) const
+{
+  const int native = local2nativeDOFmap_[node];
+  if (native < 0 || native >= static_cast<int>(byNative_.size()) || byNative_[native].entry < 0)
+    throw std::out_of_range("map::at");
+  return byNative_[native];
+}
+
 void
 Field_CG_NodeDOF::insert_node(int node, int rank, int count)
 {
-  std::vector<NodeInfo*>& records = records_.entries;
-  if (node >= 0 && node < static_cast<int>(records.size()) && records[node] != nullptr)
+  const int native = local2nativeDOFmap_[node];
+  VARN_ASSERT_MSG(native >= 0, "grid node %d has the native number %d", node, native);
+  if (native >= static_cast<int>(byNative_.size()))
+    byNative_.resize(std::max<std::size_t>(native + 1, 2*byNative_.size()));
+  int& entry = byNative_[native].entry;
+  if (entry >= 0)
   {
-    records[node]->rankCount[rank] += count;
+    entries_[entry].rankCount[rank] += count;
     return;
   }
-  const int native = local2nativeDOFmap_[node];
-  auto found = nodes_.find(native);
-  if (found != nodes_.end())
-    found->second.rankCount[rank] += count;
-  else
-    found = nodes_.emplace(native, NodeInfo{node, {{rank, count}}, Unset, -1}).first;
-  if (node >= 0)
-  {
-    if (node >= static_cast<int>(records.size()))
-      records.resize(node + 1, nullptr);
-    records[node] = &found->second;
-  }
+  entry = static_cast<int>(entries_.size());
+  entries_.push_back(NodeInfo{node, {{rank, count}}, Unset, -1});
 }
-
-namespace
-{
-// The cached entry of a grid node, or find's, which is then cached.
-template<class Find>
-int cachedLookup(std::vector<int>& cache, int node, const Find& find)
-{
-  if (node >= 0 && node < static_cast<int>(cache.size()) && cache[node] >= 0)
-    return cache[node];
-  const int value = find();
-  if (node >= 0 && value >= 0)
-  {
-    if (node >= static_cast<int>(cache.size()))
-      cache.resize(node + 1, -1);
-    cache[node] = value;
-  }
-  return value;
-}
-} // namespace
 
 int
 Field_CG_NodeDOF::getLocalDOF(int node) const
 {
-  return cachedLookup(localCache_, node, [&] { return localDOFs_.at(local2nativeDOFmap_[node]); });
+  const int local = byNative(node).localDOF;
+  if (local < 0)
+    throw std::out_of_range("map::at");
+  return local;
 }
 
-int
-Field_CG_NodeDOF::getNativeDOF(int node) const
+void
+Field_CG_NodeDOF::getDOFsByNative(int node, int& local, int& native) const
 {
-  return cachedLookup(nativeCache_, node, [&] { return nodes_.at(local2nativeDOFmap_[node]).DOF; });
+  const NativeNode& n = byNative(node);
+  if (n.localDOF < 0)
+    throw std::out_of_range("map::at");
+  local = n.localDOF;
+  native = n.nativeDOF;
 }
 
 void
 Field_CG_NodeDOF::numberNativeDOFs(int& iDOF)
 {
-  nativeCache_.clear();
-  for (auto& entry : nodes_)
-  {
-    entry.second.DOF = iDOF++;
-    entry.second.status = Possessed;
-  }
-  nDOF_ = static_cast<int>(nodes_.size());
+  byNode_.clear();
+  for (NativeNode& n : byNative_)
+    if (n.entry >= 0)
+    {
+      n.nativeDOF = iDOF++;
+      entries_[n.entry].DOF = n.nativeDOF;
+      entries_[n.entry].status = Possessed;
+    }
+  nDOF_ = static_cast<int>(entries_.size());
 }
 
 void
 Field_CG_NodeDOF::numberLocalDOFs(int status, int& iDOF)
 {
-  localCache_.clear();
-  for (const auto& entry : nodes_)
-    if (entry.second.status == status)
-      localDOFs_[entry.first] = iDOF++;
+  for (NativeNode& n : byNative_)
+    if (n.entry >= 0 && entries_[n.entry].status == status)
+      n.localDOF = iDOF++;
+
+  // The grid nodes' table, in one pass over the grid's nodes.
+  byNode_.assign(std::max(nGridNodes_, 0), GridNode());
+  const int nNative = static_cast<int>(byNative_.size());
+  for (int node = 0; node < nGridNodes_; node++)
+  {
+    const int native = local2nativeDOFmap_[node];
+    if (native >= 0 && native < nNative && byNative_[native].entry >= 0 && byNative_[native].localDOF >= 0)
+      byNode_[node] = {byNative_[native].localDOF, byNative_[native].nativeDOF};
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,8 @@
 //   a map of their own). Lookups come after both passes.
 // - Keys: a node by its native number; an edge or face by UniqueElem of its native node
 //   numbers (any node order finds the same entry); a cell by its ID. Node arguments are
-//   grid node DOF indices, translated through the grid's local-to-native map; cell
+//   grid node DOF indices, translated through the grid's local-to-native map (a node
+//   record refuses a native number below 0: "grid node %d has the native number %d"); cell
 //   arguments are (element, cell group), translated through the grid's cell IDs. The
 //   indices are the caller's precondition (a cell ID outside the lists raises
 //   std::out_of_range).
@@ -57,25 +58,6 @@ struct NodeInfo
   int DOF;                     // native DOF number, after the first pass
 };
 
-// A cache held by a record: moved with it, but a copy starts empty (it may point into
-// the record it was made for).
-template<class T>
-class RecordCache
-{
-public:
-  RecordCache() = default;
-  RecordCache(const RecordCache&) {}
-  RecordCache(RecordCache&&) noexcept = default;
-  RecordCache& operator=(const RecordCache&)
-  {
-    entries.clear();
-    return *this;
-  }
-  RecordCache& operator=(RecordCache&&) noexcept = default;
-
-  std::vector<T> entries;
-};
-
 struct EdgeInfo
 {
   int minNode; // the smaller native node number
@@ -105,7 +87,7 @@ class Field_CG_NodeDOF
 public:
   template<class PhysDim, class TopoDim>
   explicit Field_CG_NodeDOF(const XField<PhysDim, TopoDim>& xfld)
-    : comm_(xfld.comm()), local2nativeDOFmap_(xfld.local2nativeDOFmap())
+    : comm_(xfld.comm()), local2nativeDOFmap_(xfld.local2nativeDOFmap()), nGridNodes_(xfld.nDOF())
   {
   }
 
@@ -115,24 +97,58 @@ public:
   void numberLocalDOFs(int status, int& iDOF);
   void mapNativeDOFs(int, int*) {}
 
-  const NodeInfo& getNode(int node) const { return nodes_.at(local2nativeDOFmap_[node]); }
+  const NodeInfo& getNode(int node) const { return entries_[byNative(node).entry]; }
   int getLocalDOF(int node) const;
   // getNode(node).DOF.
-  int getNativeDOF(int node) const;
+  int getNativeDOF(int node) const { return byNative(node).nativeDOF; }
+  // Both at once: getLocalDOF(node) into local, getNativeDOF(node) into native.
+  void getDOFs(int node, int& local, int& native) const
+  {
+    if (node >= 0 && node < static_cast<int>(byNode_.size()) && byNode_[node].local >= 0)
+    {
+      local = byNode_[node].local;
+      native = byNode_[node].native;
+      return;
+    }
+    getDOFsByNative(node, local, native);
+  }
   int nDOF() const { return nDOF_; }
-  int nEntries() const { return static_cast<int>(nodes_.size()); }
+  int nEntries() const { return static_cast<int>(entries_.size()); }
 
 private:
+  // What a native node number leads to: the position of its entry in entries_, its
+  // native and its local DOF (-1: none, or not numbered yet).
+  struct NativeNode
+  {
+    int entry = -1;
+    int nativeDOF = -1;
+    int localDOF = -1;
+  };
+  // The DOFs of a grid node, by grid node index: a node numbered locally has both.
+  struct GridNode
+  {
+    int local = -1;
+    int native = -1;
+  };
+  // Grid node node's, which must have an entry.
+  const NativeNode& byNative(int node) const;
+  // getDOFs through byNative (which raises for a node without local DOF).
+  void getDOFsByNative(int node, int& local, int& native) const;
+
   std::shared_ptr<mpi::communicator> comm_;
   const int* local2nativeDOFmap_; // the grid's, not owned
-  std::map<int, NodeInfo> nodes_;
-  std::map<int, int> localDOFs_;
+  // The entries in the order they were made, and what each native node number (at least
+  // 0) leads to: a node's entry and DOFs are found in one step, the entries walked in
+  // key order, and the numbers the elements look up are kept together, apart from the
+  // entries.
+  std::vector<NodeInfo> entries_;
+  std::vector<NativeNode> byNative_;
+  // By grid node index, made by the local numbering from byNative_: an element's node
+  // lookups read this table alone, one place per node, not the grid's native map and
+  // then byNative_ (two dependent reads at scattered places of a large grid).
+  std::vector<GridNode> byNode_;
+  int nGridNodes_;
   int nDOF_ = 0;
-  // By grid node index, as they are met (every element meets each of its nodes): the
-  // record of the node (map entries stay where they are), and its local and native DOFs
-  // (-1 where not looked up yet, dropped by the numbering passes).
-  RecordCache<NodeInfo*> records_;
-  mutable std::vector<int> localCache_, nativeCache_;
 };
 
 class Field_CG_EdgeDOF

@@ -4,6 +4,7 @@
 // solves.
 #include "UserInterfaces/LIPSolver.h"
 
+#include <array>
 #include <cmath>
 #include <iostream>
 
@@ -158,20 +159,19 @@ void LIPSolver::initSolver(const PyDict& caseDict)
   std::cout << "Total Degrees of Freedom : " << s.qfld->nDOF() << std::endl;
 
   // An exact LU factorisation, applied once per solve with no Krylov iterations: MUMPS
-  // under its PORD ordering where this PETSc has it (the least fill and the fastest
-  // factorisation of the orderings compared in bench/LIPOrdering_bench.cpp), else PETSc's
-  // own LU under nested dissection.
+  // where this PETSc has it, else PETSc's own LU, both under METIS's nested dissection
+  // (fewer factor entries and a faster factorisation than MUMPS's own orderings and
+  // PETSc's nested dissection at every size compared in bench/LIPOrdering_bench.cpp).
   PyDict solverDict;
   solverDict.fromJSON(std::string(R"({"RelativeTolerance": 1e-11, "AbsoluteTolerance": 1e-11, "MaxIterations": 900,
     "GMRES_Restart": 300, "Verbose": true, "computeSingularValues": false, "Timing": true, "ResidualHistoryFile": "",
     "PETScKSPPrefix": "lip_", "PETScOptions": "-lip_ksp_type preonly -lip_ksp_initial_guess_nonzero false )") +
 #ifdef PETSC_HAVE_MUMPS
-                      R"(-lip_pc_type lu -lip_pc_factor_mat_solver_type mumps -lip_mat_mumps_icntl_7 4",
-    "Preconditioner": {"Name": "DirectLU"}})"
+                      R"(-lip_pc_type lu -lip_pc_factor_mat_solver_type mumps",)"
 #else
-                      R"(-lip_pc_type lu", "Preconditioner": {"Name": "DirectLU", "Ordering": "NestedDissection"}})"
+                      R"(-lip_pc_type lu",)"
 #endif
-  );
+                      R"( "Preconditioner": {"Name": "DirectLU", "Ordering": "METIS"}})");
   SLA::PETScSolverParam::checkInputs(solverDict);
   s.solver = std::make_unique<LIPLinearSolver>(solverDict, *s.equationSet);
 
@@ -219,7 +219,7 @@ void assembleZeroStateResidual(LIPSolver::State& s, const std::array<double, 6>&
   LIPSensitivitySet sensitivity(*s.xfld, qZero, *s.lgfld, pde6, 2, {0}, s.wakeGroups, bcDict, s.BCBoundaryGroups);
   auto r = std::make_unique<DLA::VectorD<SLA::SparseVector<LIPS6>>>(s.equationSet->equationVectorSize());
   *r = 0.0;
-  sensitivity.residual(*r);
+  sensitivity.zeroStateResidual(*r);
   s.zeroResidual = std::move(r);
   s.zeroResidualAt = p;
 }
@@ -363,20 +363,27 @@ void LIPSolver::stabilityDerivatives(PyDict& result)
   const DLA::VectorD<SLA::SparseVector<LIPS6>>& rsd6 = *s.zeroResidual;
   const std::array<double, 3> seeds = LIPCoefficients::rateSeeds(s.ref);
 
-  // Total derivatives: dX/ds = partial X / partial s - psi^T dR/ds.
+  // Total derivatives: dX/ds = partial X / partial s - psi^T dR/ds. The 36 products
+  // psi_k^T dR/ds_p are summed in one pass over the entries, each in entry order.
+  std::array<std::array<double, 6>, 6> adjoint{};
+  for (int b = 0; b < rsd6.m(); b++)
+    for (int e = 0; e < rsd6[b].m(); e++)
+    {
+      const LIPS6& r = rsd6[b][e];
+      for (int k = 0; k < 6; k++)
+      {
+        const double psike = psi[k][b][e];
+        for (int p = 0; p < 6; p++)
+          adjoint[k][p] += psike * r.deriv(p);
+      }
+    }
   LIPIntegrals values;
   LIPIntegralDerivatives totals;
   for (int k = 0; k < 6; k++)
   {
     values[k] = integrals[k].value();
     for (int p = 0; p < 6; p++)
-    {
-      double adjoint = 0;
-      for (int b = 0; b < rsd6.m(); b++)
-        for (int e = 0; e < rsd6[b].m(); e++)
-          adjoint += psi[k][b][e] * rsd6[b][e].deriv(p);
-      totals[k][p] = integrals[k].deriv(p) - adjoint * (p < 3 ? 1.0 : seeds[p - 3]);
-    }
+      totals[k][p] = integrals[k].deriv(p) - adjoint[k][p] * (p < 3 ? 1.0 : seeds[p - 3]);
   }
   LIPCoefficients::derivativeCoefficients(result, s.fc, s.ref, values, totals);
 }

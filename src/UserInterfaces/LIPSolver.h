@@ -23,7 +23,8 @@
 // The solver (LIPSolver.cpp):
 //  - A constructor returns a complete solver: grid, potential and multiplier fields,
 //    equation set and the PETSc solver with the Jacobian assembled and its exact LU
-//    factorisation made (MUMPS where PETSc has it, else PETSc's own LU). Every failure
+//    factorisation made (MUMPS where PETSc has it, else PETSc's own LU; both under the
+//    METIS nested-dissection ordering, "Ordering" "METIS"). Every failure
 //    (case check, group numbering, mesh, set-up, PETSc) is an exception that leaves the
 //    constructor.
 //  - The solver built from bodies borrows their kernel context and owns the model

@@ -21,6 +21,12 @@
 // arrays of the cell's DOF count that its const call writes (one thread per evaluator).
 // The call asserts "neqn == nDOF_" before writing; a condition of no class of NDBCVector
 // raises the DeveloperException of call_with_derived.
+//
+// dependsOnState() is false for a condition with A = 0 and B = 1: the flux term phi_k
+// (n . F) = -phi_k dq/dn and the condition's phi_k dq/dn cancel exactly, also in every
+// derivative part of a forward-derivative state, so the entries' state derivatives are
+// exact zeros and the condition adds nothing to the Jacobian. True for any other A, B;
+// the condition's class is found as in the call.
 #ifndef VARN_DISCRETIZATION_GALERKIN_INTEGRANDBOUNDARYTRACE_LINEARSCALAR_VARNLG_GALERKIN_H
 #define VARN_DISCRETIZATION_GALERKIN_INTEGRANDBOUNDARYTRACE_LINEARSCALAR_VARNLG_GALERKIN_H
 
@@ -66,6 +72,14 @@ public:
   const PDE& pde() const { return pde_; }
   const BCBase& bc() const { return bc_; }
   const std::vector<int>& boundaryGroups() const { return BoundaryGroups_; }
+
+  bool dependsOnState() const
+  {
+    Real A = 0, B = 0;
+    const auto coefficients = [&](const auto& bc) { bc.coefficients(A, B); };
+    call_with_derived<NDBCVector>(coefficients, bc_);
+    return !(A == 0 && B == 1);
+  }
 
   template <class T, class TopoDimTrace, class TopologyTrace, class TopoDimCell, class Topology, class ElementParam>
   class BasisWeighted

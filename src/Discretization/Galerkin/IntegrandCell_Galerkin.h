@@ -14,9 +14,15 @@
 //   thread. The entry type is the product type of the PDE's number type and T (double,
 //   SurrealS<1> for Jacobians, SurrealS<6> for sensitivities).
 // - The call asserts "neqn == nDOF_" before writing anything, then overwrites every entry.
+// - sameAtEveryPoint() tells that the entries are the same at every point of the cell:
+//   a linear simplex (its map affine), a linear solution (its gradient constant) and a
+//   flux that depends on the gradient alone (the PDE's fluxOfGradientOnly, false where
+//   the PDE does not say). The element integral then evaluates them once
+//   (GalerkinWeightedIntegral.h).
 #ifndef VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H
 #define VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H
 
+#include <type_traits>
 #include <vector>
 
 #include "Field/Element/ElementXFieldVolume.h"
@@ -29,6 +35,20 @@
 
 namespace VARN
 {
+
+// Whether a PDE's flux depends on the gradient of the state alone (the PDE's own
+// fluxOfGradientOnly; false for a PDE that has none).
+template <class PDE, class = void>
+struct FluxOfGradientOnly : std::false_type {};
+template <class PDE>
+struct FluxOfGradientOnly<PDE, std::void_t<decltype(PDE::fluxOfGradientOnly)>>
+  : std::integral_constant<bool, PDE::fluxOfGradientOnly> {};
+
+// The simplices, whose linear elements have an affine map.
+template <class Topology>
+struct IsSimplex
+  : std::integral_constant<bool, std::is_same<Topology, Line>::value || std::is_same<Topology, Triangle>::value ||
+                                   std::is_same<Topology, Tet>::value> {};
 
 template <class PDE_>
 class IntegrandCell_Galerkin
@@ -57,6 +77,12 @@ public:
         phi_(nDOF_), gradphi_(nDOF_) {}
 
     int nDOF() const { return nDOF_; }
+
+    bool sameAtEveryPoint() const
+    {
+      return FluxOfGradientOnly<PDE>::value && IsSimplex<Topology>::value && xfldElem_.order() == 1 &&
+             qfldElem_.order() == 1;
+    }
 
     void operator()(const QuadPointType& sRef, ArrayQ<Ti> integrand[], int neqn) const
     {

@@ -15,6 +15,10 @@
 // - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
 //   qfld.nDOFpossessed() + qfld.nDOFghost()"; then the element and integral checks of
 //   what it calls. What was added stays on failure.
+// - A condition whose entries do not depend on the state (the integrand's
+//   dependsOnState(): wall, Neumann, control surface) has a Jacobian of exact zeros: the
+//   matrix passes skip it, which leaves every entry as adding those zeros would (the
+//   block's entries are never -0); a pattern still takes its positions.
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBOUNDARYTRACE_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANBOUNDARYTRACE_CG_POTENTIAL_PELK_H
 
@@ -64,6 +68,11 @@ public:
   {
     (void)cellGroupGlobalL;
     (void)traceGroupGlobal;
+    if constexpr (!recordsPositionsOnly<SparseMatrix>::value)
+    {
+      if (!fcn_.dependsOnState())
+        return;
+    }
     // The face cell's columns are differentiated Width at a time, each integration giving
     // Width columns of the element matrix (Surreal is the callers' one-column choice).
     static const int Width = 4;

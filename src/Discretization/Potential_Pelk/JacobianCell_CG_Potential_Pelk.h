@@ -143,6 +143,9 @@ public:
       // A pattern takes every position of the element's block, whatever its values.
       if constexpr (!recordsPositionsOnly<SparseMatrix>::value)
       {
+        // The values of a cell a few ahead are fetched while this one is formed.
+        xfldCell.prefetchElement(elem + prefetchAhead);
+        qfldCell.prefetchElement(elem + prefetchAhead);
         for (int i = 0; i < n; i++)
           for (int j = 0; j < n; j++)
             mtxElem(i, j) = 0;
@@ -173,6 +176,9 @@ public:
   }
 
 protected:
+  // How many cells ahead their values are asked for.
+  static const int prefetchAhead = 8;
+
   const IntegrandCell& fcn_;
   SparseMatrix& mtxGlobalPDE_q_;
 

@@ -12,6 +12,11 @@
 // - residual(rsd) adds cells, wake cut, trailing edges and boundary conditions, in this
 //   order and with the equation set's row rules, into block 0 of rsd (one SurrealS<6>
 //   per potential DOF); it never clears rsd. Failures are those of the terms.
+// - zeroStateResidual(rsd) is residual(rsd) at a potential that is zero at every DOF
+//   (refused otherwise: "the potential is %g at DOF %d, not zero"): the cell terms,
+//   grad(phi_k) . grad q with no source, are exact zeros there and are not integrated, so
+//   that it adds, bit for bit, what residual adds to a cleared rsd in the time of the
+//   trace and boundary terms alone.
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_SENSITIVITYEQUATIONSET_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_SENSITIVITYEQUATIONSET_CG_POTENTIAL_PELK_H
 
@@ -59,14 +64,26 @@ public:
   void residual(SystemVectorView& rsd)
   {
     SLA::SparseVector<ArrayQR>& rsdPDEGlobal = rsd(iPDE, 0);
+    IntegrateCellGroups<TopoD3>::integrate(
+      ResidualCell_CG_Potential_Pelk_impl<IntegrandCellClass, SLA::SparseVector, ArrayQR>(
+        integrandCell_, rsdPDEGlobal, xfld_.dupPointOffset_, xfld_.dupPointOrigins_),
+      xfld_, qfld_, quadOrder_.data(), xfld_.nCellGroups());
+    traceAndBoundaryResidual(rsdPDEGlobal);
+  }
+
+  void zeroStateResidual(SystemVectorView& rsd)
+  {
+    for (int k = 0; k < qfld_.nDOF(); k++)
+      VARN_ASSERT_MSG(qfld_.DOF(k) == 0, "the potential is %g at DOF %d, not zero", qfld_.DOF(k), k);
+    traceAndBoundaryResidual(rsd(iPDE, 0));
+  }
+
+protected:
+  // The wake cut, trailing edges and boundary conditions, in this order.
+  void traceAndBoundaryResidual(SLA::SparseVector<ArrayQR>& rsdPDEGlobal)
+  {
     const int offset = xfld_.dupPointOffset_;
     const std::vector<int>& origins = xfld_.dupPointOrigins_;
-
-    IntegrateCellGroups<TopoD3>::integrate(
-      ResidualCell_CG_Potential_Pelk_impl<IntegrandCellClass, SLA::SparseVector, ArrayQR>(integrandCell_,
-                                                                                          rsdPDEGlobal, offset,
-                                                                                          origins),
-      xfld_, qfld_, quadOrder_.data(), xfld_.nCellGroups());
     ResidualBoundaryTrace_WakeCut_CG_Potential_Pelk<TopoD3>::integrate(integrandWakeCut_, qfld_, quadOrder_.data(),
                                                                        xfld_.nBoundaryTraceGroups(), rsdPDEGlobal);
     ResidualBoundaryFrame_CG_Potential_Pelk<TopoD3>::integrate(integrandFrame_, xfld_, qfld_, quadOrder_.data(),
@@ -82,7 +99,6 @@ public:
       [](const IntegrandBoundaryTraceBase&) {});
   }
 
-protected:
   IntegrandCellClass integrandCell_;
   IntegrandTrace_Galerkin_WakeCut integrandWakeCut_;
   IntegrandFrameClass integrandFrame_;

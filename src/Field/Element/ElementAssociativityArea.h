@@ -66,7 +66,7 @@ public:
   }
 
   int nCell() const { return this->count(Texts::Cell); }
-  int cellGlobal(int n) const { return this->list_[Texts::Cell][n]; }
+  int cellGlobal(int n) const { return this->global(Texts::Cell, n); }
   void getCellGlobalMapping(int* cell, int ncell) const { this->getKind(Texts::Cell, cell, ncell); }
   void getFaceGlobalMapping(int* face, int nface) const { getCellGlobalMapping(face, nface); }
 

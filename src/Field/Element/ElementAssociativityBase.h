@@ -7,8 +7,10 @@
 //
 // Contract:
 // - A plain value: one list of global DOF numbers per kind (Texts::NKind kinds, in the
-//   element's local DOF order), the rank, the order and NSign orientation signs. Copies
-//   are deep; copying or assigning a map to itself changes nothing.
+//   element's local DOF order), the rank, the order and NSign orientation signs. The
+//   lists are kept one after the other in one list (ElementAssociativityDetail::
+//   GlobalList), which holds a short one (a linear tetrahedron's four nodes) in the map
+//   itself. Copies are deep; copying or assigning a map to itself changes nothing.
 // - Assignment from a builder reads the builder's rank and every entry through the
 //   builder's checked accessors into new lists and replaces the map's content only when
 //   all of them were set: a failed assignment leaves the map as it was.
@@ -21,6 +23,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYBASE_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITYBASE_H
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <string>
@@ -44,30 +47,38 @@ public:
   int order() const { return order_; }
   int nNode() const { return count(Texts::Node); }
   int nEdge() const { return count(Texts::Edge); }
-  int nDOF() const
-  {
-    int sum = 0;
-    for (const auto& list : list_)
-      sum += static_cast<int>(list.size());
-    return sum;
-  }
+  int nDOF() const { return start_[NKind]; }
 
-  int nodeGlobal(int n) const { return list_[Texts::Node][n]; }
-  int edgeGlobal(int n) const { return list_[Texts::Edge][n]; }
+  int nodeGlobal(int n) const { return global(Texts::Node, n); }
+  int edgeGlobal(int n) const { return global(Texts::Edge, n); }
 
   // Every global DOF number, in local DOF order.
   void getGlobalMapping(int* map, int ndof) const
   {
     ElementAssociativityDetail::check(ndof == nDOF(), Texts::whole, ndof, nDOF());
-    for (const auto& list : list_)
-      for (int global : list)
-        *map++ = global;
+    const int* globals = globals_.data();
+    for (int n = 0; n < ndof; n++)
+      map[n] = globals[n];
   }
   void getNodeGlobalMapping(int* node, int nnode) const { getKind(Texts::Node, node, nnode); }
   // The vector keeps its size: it must hold nNode() entries.
   void getNodeGlobalMapping(std::vector<int>& node) const
   { getKind(Texts::Node, node.data(), static_cast<int>(node.size())); }
   void getEdgeGlobalMapping(int* edge, int nedge) const { getKind(Texts::Edge, edge, nedge); }
+
+  // Asks the memory system for the element's values in the array, ahead of a gather;
+  // changes nothing.
+  template<class T>
+  void prefetchValues(const T* DOF) const
+  {
+#if defined(__GNUC__)
+    const int* globals = globals_.data();
+    for (int local = 0; local < start_[NKind]; local++)
+      __builtin_prefetch(DOF + globals[local]);
+#else
+    (void)DOF;
+#endif
+  }
 
   // The header with the order, the counts the dimension shows and the signs, then a list
   // line per kind that has DOFs, at twice the indent. The rank is not written.
@@ -87,27 +98,35 @@ public:
     out << std::endl;
     for (int k = 0; k < NKind; k++)
       if (count(k) > 0)
-        ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].listLabel, list_[k], Texts::listEnd);
+        ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].listLabel,
+                                              globals_.data() + start_[k], count(k), Texts::listEnd);
   }
 
 protected:
   // The unset map: rank and order -1, no lists, every sign the dimension's default.
   ElementAssociativityBase() : rank_(-1), order_(-1) { sign_.fill(Texts::defaultSign); }
 
+  // Kind k's entry n (not range-checked).
+  int global(int k, int n) const { return globals_.data()[start_[k] + n]; }
+
   // The map shaped for a basis of the given order and counts: rank -1, every entry -1,
   // every sign +1.
   void shape(int order, const Counts& counts)
   {
-    std::array<std::vector<int>, NKind> list;
+    std::array<int, NKind + 1> start{};
     for (int k = 0; k < NKind; k++)
-      list[k].assign(counts[k], -1);
-    list_.swap(list);
+      start[k + 1] = start[k] + counts[k];
+    ElementAssociativityDetail::GlobalList globals;
+    globals.reshape(start[NKind]);
+    std::fill(globals.data(), globals.data() + start[NKind], -1);
+    start_ = start;
+    globals_.swap(globals);
     rank_ = -1;
     order_ = order;
     sign_.fill(1);
   }
 
-  int count(int k) const { return static_cast<int>(list_[k].size()); }
+  int count(int k) const { return start_[k + 1] - start_[k]; }
 
   // The content of a builder whose rank and entries are all set, with the given signs;
   // the map is replaced only once every entry has been read.
@@ -116,24 +135,27 @@ protected:
   {
     static_assert(BuilderTexts::NKind == NKind, "a builder of another dimension");
     const int rank = builder.rank();
-    std::array<std::vector<int>, NKind> list;
+    std::array<int, NKind + 1> start{};
     for (int k = 0; k < NKind; k++)
-    {
-      list[k].resize(builder.count(k));
+      start[k + 1] = start[k] + builder.count(k);
+    ElementAssociativityDetail::GlobalList globals;
+    globals.reshape(start[NKind]);
+    for (int k = 0; k < NKind; k++)
       for (int n = 0; n < builder.count(k); n++)
-        list[k][n] = builder.global(k, n);
-    }
+        globals.data()[start[k] + n] = builder.global(k, n);
     rank_ = rank;
     order_ = builder.order();
-    list_.swap(list);
+    start_ = start;
+    globals_.swap(globals);
     sign_ = sign;
   }
 
   void getKind(int k, int* dof, int ndof) const
   {
     ElementAssociativityDetail::check(ndof == count(k), Texts::kind[k].getArray, ndof, count(k));
+    const int* globals = globals_.data() + start_[k];
     for (int n = 0; n < ndof; n++)
-      dof[n] = list_[k][n];
+      dof[n] = globals[n];
   }
 
   // The element's values from the array, in local DOF order, then its rank.
@@ -142,10 +164,9 @@ protected:
   {
     ElementAssociativityDetail::check(DOF != nullptr, {"(DOF != __null)", nullptr});
     ElementAssociativityDetail::check(fldElem.nDOF() == nDOF(), {Texts::gather, nullptr});
-    int local = 0;
-    for (const auto& list : list_)
-      for (int global : list)
-        fldElem.DOF(local++) = DOF[global];
+    const int* globals = globals_.data();
+    for (int local = 0; local < start_[NKind]; local++)
+      fldElem.DOF(local) = DOF[globals[local]];
     fldElem.setRank(rank_);
   }
 
@@ -155,15 +176,16 @@ protected:
   {
     ElementAssociativityDetail::check(DOF != nullptr, {"(DOF != __null)", nullptr});
     ElementAssociativityDetail::check(fldElem.nDOF() == nDOF(), {Texts::scatter, nullptr});
-    int local = 0;
-    for (const auto& list : list_)
-      for (int global : list)
-        DOF[global] = fldElem.DOF(local++);
+    const int* globals = globals_.data();
+    for (int local = 0; local < start_[NKind]; local++)
+      DOF[globals[local]] = fldElem.DOF(local);
   }
 
   int rank_;
   int order_;
-  std::array<std::vector<int>, NKind> list_;
+  // Kind k's numbers are entries start_[k] .. start_[k + 1] of globals_.
+  std::array<int, NKind + 1> start_{};
+  ElementAssociativityDetail::GlobalList globals_;
   SignArray sign_;
 };
 

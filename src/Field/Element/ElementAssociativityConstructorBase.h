@@ -135,8 +135,10 @@ protected:
     start[0] = 0;
     for (int k = 0; k < NKind; k++)
       start[k + 1] = start[k] + counts[k];
-    std::vector<int> list(2 * start[NKind], -1);
-    std::fill(list.begin() + start[NKind], list.end(), 0);
+    ElementAssociativityDetail::GlobalList list;
+    list.reshape(2 * start[NKind]);
+    std::fill(list.data(), list.data() + start[NKind], -1);
+    std::fill(list.data() + start[NKind], list.data() + 2 * start[NKind], 0);
     list_.swap(list);
     start_ = start;
     rank_ = -1;
@@ -147,10 +149,10 @@ protected:
 
   int count(int k) const { return start_[k + 1] - start_[k]; }
   // Entry n of kind k, and its set flag (0 or 1).
-  int& entry(int k, int n) { return list_[start_[k] + n]; }
-  const int& entry(int k, int n) const { return list_[start_[k] + n]; }
-  int& flag(int k, int n) { return list_[start_[NKind] + start_[k] + n]; }
-  const int& flag(int k, int n) const { return list_[start_[NKind] + start_[k] + n]; }
+  int& entry(int k, int n) { return list_.data()[start_[k] + n]; }
+  const int& entry(int k, int n) const { return list_.data()[start_[k] + n]; }
+  int& flag(int k, int n) { return list_.data()[start_[NKind] + start_[k] + n]; }
+  const int& flag(int k, int n) const { return list_.data()[start_[NKind] + start_[k] + n]; }
 
   int global(int k, int n) const
   {
@@ -200,8 +202,9 @@ protected:
   int order_;
   bool isSetRank_;
   // The entries of every kind in local DOF order, then their set flags in the same order;
-  // kind k's entries are start_[k] to start_[k + 1] - 1 of each half.
-  std::vector<int> list_;
+  // kind k's entries are start_[k] to start_[k + 1] - 1 of each half. A linear
+  // tetrahedron's (eight numbers) are kept in the builder itself.
+  ElementAssociativityDetail::GlobalList list_;
   std::array<int, NKind + 1> start_;
   SignArray sign_;
 

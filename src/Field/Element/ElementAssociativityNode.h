@@ -65,6 +65,17 @@ public:
     DOF[node_] = fldElem.DOF(0);
   }
 
+  // Asks the memory system for the element's value in the array; changes nothing.
+  template<class T>
+  void prefetchValues(const T* DOF) const
+  {
+#if defined(__GNUC__)
+    __builtin_prefetch(DOF + node_);
+#else
+    (void)DOF;
+#endif
+  }
+
   // Two lines: the header and the DOF.
   void dump(int indentSize, std::ostream& out = std::cout) const;
 

@@ -72,9 +72,9 @@ public:
   int nArea() const { return count(Texts::Area); }
   int nFace() const { return count(Texts::Face); }
   int nCell() const { return count(Texts::Cell); }
-  int areaGlobal(int n) const { return list_[Texts::Area][n]; }
-  int faceGlobal(int n) const { return list_[Texts::Face][n]; }
-  int cellGlobal(int n) const { return list_[Texts::Cell][n]; }
+  int areaGlobal(int n) const { return this->global(Texts::Area, n); }
+  int faceGlobal(int n) const { return this->global(Texts::Face, n); }
+  int cellGlobal(int n) const { return this->global(Texts::Cell, n); }
   void getAreaGlobalMapping(int* area, int narea) const { getKind(Texts::Area, area, narea); }
   void getFaceGlobalMapping(int* face, int nface) const { getKind(Texts::Face, face, nface); }
   void getCellGlobalMapping(int* cell, int ncell) const { getKind(Texts::Cell, cell, ncell); }

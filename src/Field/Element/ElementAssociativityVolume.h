@@ -68,8 +68,8 @@ public:
 
   int nFace() const { return this->count(Texts::Face); }
   int nCell() const { return this->count(Texts::Cell); }
-  int faceGlobal(int n) const { return this->list_[Texts::Face][n]; }
-  int cellGlobal(int n) const { return this->list_[Texts::Cell][n]; }
+  int faceGlobal(int n) const { return this->global(Texts::Face, n); }
+  int cellGlobal(int n) const { return this->global(Texts::Cell, n); }
   void getFaceGlobalMapping(int* face, int nface) const { this->getKind(Texts::Face, face, nface); }
   void getCellGlobalMapping(int* cell, int ncell) const { this->getKind(Texts::Cell, cell, ncell); }
 

@@ -1,7 +1,8 @@
 // What the element DOF maps and their builders of every dimension share besides their
 // storage: the record of a check's texts, the raising of a failed check, the texts that
 // name one kind of DOF (nodes, edges, areas, faces or the cell interior) in the checks
-// and dumps of a builder or a map, and the writing of a dump's list lines.
+// and dumps of a builder or a map, the one list of a finished map's global numbers, and
+// the writing of a dump's list lines.
 //
 // Each dimension keeps its own table of these records (the texts differ from dimension
 // to dimension in small ways that callers see); the shared code reads the texts from
@@ -9,6 +10,7 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITY_TOOLS_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITY_TOOLS_H
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,9 +66,43 @@ struct KindTexts
   CheckText getArray;     // count test of the getter
 };
 
+// The global DOF numbers of a finished map, all kinds in one list: up to InlineCount of
+// them kept in the object itself, a longer list in one array of its own. Copies are
+// deep; the content after reshape is unspecified until written.
+class GlobalList
+{
+public:
+  static const int InlineCount = 8;
+
+  GlobalList() = default;
+  GlobalList(const GlobalList& other) { *this = other; }
+  GlobalList(GlobalList&& other) noexcept { swap(other); }
+  GlobalList& operator=(const GlobalList& other);
+  GlobalList& operator=(GlobalList&& other) noexcept
+  {
+    swap(other);
+    return *this;
+  }
+
+  // Room for n numbers.
+  void reshape(int n);
+  void swap(GlobalList& other) noexcept;
+
+  int size() const { return size_; }
+  int* data() { return size_ > InlineCount ? heap_.get() : inline_; }
+  const int* data() const { return size_ > InlineCount ? heap_.get() : inline_; }
+
+private:
+  int size_ = 0;
+  int inline_[InlineCount] = {};
+  std::unique_ptr<int[]> heap_;
+};
+
 // indent, label, then " " and each entry, then end; the line ends with a flush.
 void writeList(std::ostream& out, const std::string& indent, const char* label,
                const std::vector<int>& entries, const char* end);
+void writeList(std::ostream& out, const std::string& indent, const char* label, const int* entries, int n,
+               const char* end);
 void writeList(std::ostream& out, const std::string& indent, const char* label,
                const std::vector<bool>& flags, const char* end);
 

@@ -22,6 +22,10 @@
 // - The functor is called const as functor(QuadraturePoint<TopoDim>, IntegrandType*, int)
 //   (two arrays: (point, first, n1, second, n2)) and must overwrite every entry; the
 //   element must offer jacobianDeterminant(const QuadraturePoint<TopoDim>&).
+// - A one-array functor whose sameAtEveryPoint() is true (IntegrandCell_Galerkin.h: its
+//   entries and the Jacobian determinant are the same at every point) is called at the
+//   rule's first point only; the points still add their weighted shares in rule order
+//   with that point's values, which are every point's, so the sum is the same bit for bit.
 // - The scratch arrays are written by every call: one thread per object.
 #ifndef VARN_FIELD_ELEMENT_GALERKINWEIGHTEDINTEGRAL_H
 #define VARN_FIELD_ELEMENT_GALERKINWEIGHTEDINTEGRAL_H
@@ -76,6 +80,21 @@ public:
     for (int k = 0; k < nIntegrand_; k++)
       integral[k] = 0;
     const int nQuad = quadrature_.nQuadrature();
+    if (sameAtEveryPoint(fcn) && nQuad > 0)
+    {
+      const QuadraturePoint<TopoDim> sRef = quadrature_.quadraturePoint(0);
+      const Real dJ = xfldElem.jacobianDeterminant(sRef);
+      fcn(sRef, integrand_.get(), nIntegrand_);
+      for (int n = 0; n < nQuad; n++)
+      {
+        Real w;
+        quadrature_.weight(n, w);
+        const Real h = w*dJ;
+        for (int k = 0; k < nIntegrand_; k++)
+          integral[k] += integrand_[k]*h;
+      }
+      return;
+    }
     for (int n = 0; n < nQuad; n++)
     {
       Real w;
@@ -90,6 +109,17 @@ public:
   }
 
 private:
+  template<class F>
+  static auto sameAtEveryPoint(const F& fcn) -> decltype(fcn.sameAtEveryPoint())
+  {
+    return fcn.sameAtEveryPoint();
+  }
+  template<class... F>
+  static bool sameAtEveryPoint(const F&...)
+  {
+    return false;
+  }
+
   QuadratureType quadrature_;
   int nIntegrand_;
   std::unique_ptr<IntegrandType[]> integrand_;

@@ -2,6 +2,7 @@
 // maps, and their row-by-row scatter.
 #include "LinearAlgebra/SparseLinAlg/ElementScatterBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "tools/VARNException.h"
@@ -51,8 +52,8 @@ void ElementScatterBatch::addPositions(const int* mapRow, const int* mapCol)
   nElem_++;
 }
 
-template<class RowScatter>
-void ElementScatterBatch::forEachElementRow(int m, const RowScatter& scatter) const
+template<class RowBegin, class RowScatter>
+void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, const RowScatter& scatter) const
 {
   const std::size_t nElemRows = rows_.size();
   for (int r : rows_)
@@ -77,6 +78,10 @@ void ElementScatterBatch::forEachElementRow(int m, const RowScatter& scatter) co
   // fetched a few rows ahead, so that those reads overlap.
   const std::size_t ahead = 16;
   for (int r = 0; r < m; r++)
+  {
+    if (first[r] == first[(std::size_t)r + 1])
+      continue;
+    rowBegin(r);
     for (std::size_t k = first[r]; k < first[(std::size_t)r + 1]; k++)
     {
       if (k + ahead < nElemRows)
@@ -89,20 +94,73 @@ void ElementScatterBatch::forEachElementRow(int m, const RowScatter& scatter) co
       const std::size_t t = order[k];
       scatter(r, t, &cols_[(t / nrow_) * ncol_]);
     }
+  }
 }
 
 void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
 {
   VARN_ASSERT(values_.size() == rows_.size() * ncol_);
-  forEachElementRow(A.m(), [&](int r, std::size_t t, const int* cols) {
-    const DLA::MatrixDView<double> row(values_.data() + t * ncol_, 1, ncol_);
-    A.scatterAdd(row, &r, 1, cols, ncol_);
+  const int n = A.n();
+  const int* rowPtr = A.nnz() > 0 ? A.get_row_ptr() : nullptr;
+  const int* colInd = A.nnz() > 0 ? A.get_col_ind() : nullptr;
+  double* val = A.get_values();
+  // The value offsets of the current row's stored columns, by column (-1 elsewhere), so
+  // that each element column is found in one step.
+  std::vector<int> offset(std::max(n, 0), -1);
+  std::vector<int> at(ncol_);
+  int current = -1;
+  const auto rowBegin = [&](int r) {
+    if (current >= 0 && rowPtr != nullptr)
+      for (int k = rowPtr[current]; k < rowPtr[current + 1]; k++)
+        offset[colInd[k]] = -1;
+    current = r;
+    if (rowPtr != nullptr)
+      for (int k = rowPtr[r]; k < rowPtr[r + 1]; k++)
+        offset[colInd[k]] = k;
+  };
+  forEachElementRow(A.m(), rowBegin, [&](int r, std::size_t t, const int* cols) {
+    const double* values = values_.data() + t * ncol_;
+    bool stored = true;
+    for (int j = 0; j < ncol_; j++)
+    {
+      const int c = cols[j];
+      at[j] = c >= 0 && c < n ? offset[c] : -1;
+      stored = stored && at[j] >= 0;
+    }
+    if (!stored)
+    {
+      // The matrix's own scatter adds the entries before the first missing one and
+      // raises its error for that one.
+      A.scatterAdd(DLA::MatrixDView<double>(const_cast<double*>(values), 1, ncol_), &r, 1, cols, ncol_);
+      return;
+    }
+    for (int j = 0; j < ncol_; j++)
+      val[at[j]] += values[j];
   });
 }
 
 void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
 {
-  forEachElementRow(P.m(), [&](int r, std::size_t, const int* cols) { P.scatterAdd(&r, 1, cols, ncol_); });
+  // Each row's columns once, in the order they are first met: a column's mark is the last
+  // row that took it. Columns outside the pattern go to the pattern as they are, for its
+  // refusal.
+  const int n = P.n();
+  std::vector<int> mark(std::max(n, 0), -1), fresh;
+  forEachElementRow(P.m(), [&](int) {}, [&](int r, std::size_t, const int* cols) {
+    fresh.clear();
+    for (int j = 0; j < ncol_; j++)
+    {
+      const int c = cols[j];
+      if (c < 0 || c >= n)
+        fresh.push_back(c);
+      else if (mark[c] != r)
+      {
+        mark[c] = r;
+        fresh.push_back(c);
+      }
+    }
+    P.scatterAdd(&r, 1, fresh.data(), (int)fresh.size());
+  });
 }
 
 } // namespace SLA

@@ -1,7 +1,7 @@
 // SLA::ElementScatterBatch: element matrices of one shape with their row and column maps,
 // kept in the order they are added and then added into a compressed-row matrix of numbers
-// one matrix row at a time, in ascending rows; or the maps alone, recorded so into a
-// non-zero pattern.
+// one matrix row at a time, in ascending rows, each element column found through a table
+// of the row's stored columns; or the maps alone, recorded so into a non-zero pattern.
 //
 // Every stored entry receives its terms in the order their elements were added, so the
 // values are those of element-by-element scatters (SparseMatrix_CRS::scatterAdd) in that
@@ -56,10 +56,11 @@ public:
   void scatterInto(SparseNonZeroPattern<double>& P) const;
 
 private:
-  // Calls scatter(row, element row, its columns) for every element row, in ascending
-  // matrix rows and, within a row, in the order added; first checks every row against m.
-  template<class RowScatter>
-  void forEachElementRow(int m, const RowScatter& scatter) const;
+  // Calls rowBegin(row) for every matrix row that element rows touch, in ascending rows,
+  // then scatter(row, element row, its columns) for each of them in the order added;
+  // first checks every row against m.
+  template<class RowBegin, class RowScatter>
+  void forEachElementRow(int m, const RowBegin& rowBegin, const RowScatter& scatter) const;
 
   int nrow_;
   int ncol_;

@@ -239,8 +239,23 @@ void WakeGridBuilder::traceElements()
   const SurfaceTriangleIndex lookup(tess);
   faceSigns.assign(M, {{1, 1, 1, 1}});
   const bool kutta = D >= 1 && (!kuttaNeedsWakeGroup || std::count(wakeGroup.begin(), wakeGroup.end(), true) > 0);
+  // The faces' tets are met out of their order: the two tets of a face a few ahead are
+  // fetched while this one is done.
+  const int ahead = 16;
   for (int f = 0; f < Fc; ++f)
   {
+#if defined(__GNUC__)
+    if (f + ahead < Fc)
+      for (int side = 0; side < 2; ++side)
+      {
+        const int t = out.adjtetlist[2 * (f + ahead) + side];
+        if (t >= 0 && t < M)
+        {
+          __builtin_prefetch(out.tetrahedronlist + 4 * t);
+          __builtin_prefetch(faceSigns.data() + t, 1);
+        }
+      }
+#endif
     Trace trace;
     traceElement(f, lookup, trace);
     if (trace.wake)

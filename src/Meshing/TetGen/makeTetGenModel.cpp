@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <iostream>
@@ -45,11 +48,36 @@ std::string TetGenException::errorText(int code)
 // TetGenTerminate.cpp: TetGen's error exit without its double release.
 void tetGenTerminateLinked();
 
+namespace
+{
+std::atomic<std::int64_t> tetGenNanoseconds{0};
+
+// Adds the time from its making to its end to tetGenNanoseconds.
+class TetGenClock
+{
+public:
+  TetGenClock() : start_(std::chrono::steady_clock::now()) {}
+  TetGenClock(const TetGenClock&) = delete;
+  TetGenClock& operator=(const TetGenClock&) = delete;
+  ~TetGenClock()
+  {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    tetGenNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+  }
+
+private:
+  std::chrono::steady_clock::time_point start_;
+};
+} // namespace
+
+double tetGenSeconds() { return tetGenNanoseconds.load() * 1e-9; }
+
 void runTetGen(const std::string& switches, tetgenio& in, tetgenio& out)
 {
   tetGenTerminateLinked();
   std::vector<char> text(switches.begin(), switches.end());
   text.push_back('\0');
+  const TetGenClock clock;
   try
   {
     tetrahedralize(text.data(), &in, &out);

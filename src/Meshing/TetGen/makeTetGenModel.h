@@ -70,6 +70,10 @@ private:
 // Runs TetGen with the switches on in into out; TetGen's int becomes TetGenException.
 void runTetGen(const std::string& switches, tetgenio& in, tetgenio& out);
 
+// The seconds TetGen's own runs (runTetGen, failed ones too) have taken in this process
+// so far, by the steady clock; for the benches, which tell TetGen's time from ours.
+double tetGenSeconds();
+
 // The quality run's switches: "pYfnnq", the radius-edge bound, "/", the dihedral-angle
 // bound, "m"; each number in a stream's default format (1.5, 20, 1e-07).
 std::string tetGenSwitches(Real maxRadiusEdge, Real minDihedral);

@@ -54,6 +54,9 @@ public:
     return V;
   }
 
+  // The flux below depends on grad q alone.
+  static constexpr bool fluxOfGradientOnly = true;
+
   // F = -grad q, in the number type of the gradient; independent of X, q and the flight
   // condition.
   template <class Tq, class Tg>

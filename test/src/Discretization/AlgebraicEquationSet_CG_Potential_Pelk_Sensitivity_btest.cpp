@@ -76,6 +76,42 @@ TEST_F(PotentialEquationSet, TheSensitivityResidualCarriesTheFlightDerivatives)
   }
 }
 
+// At a zero potential the residual without its cell terms is the whole residual, bit
+// for bit; a potential that is not zero is refused before anything is added.
+TEST_F(PotentialEquationSet, TheZeroStateResidualIsTheResidualAtZero)
+{
+  const V3 U = {0.8, 0.3, 0.4}, Omega = {0.1, -0.2, 0.05};
+  for (int n = 0; n < 8; n++)
+    qfld.DOF(n) = 0;
+  const PDEND6 pde6 = sensitivityPDE(U, Omega);
+  PyDict d6 = conditions();
+  SensitivitySet sensitivity(grid, qfld, lgfld, pde6, 2, {0, 1}, {0}, d6, conditionGroups);
+  PyDict d = conditions();
+  EqSet eqset = make(U, d, conditionGroups, Omega);
+  DLA::VectorD<SLA::SparseVector<S6>> whole(eqset.equationVectorSize()), zero(eqset.equationVectorSize());
+  whole = 0.0;
+  zero = 0.0;
+  sensitivity.residual(whole);
+  sensitivity.zeroStateResidual(zero);
+  bool nonZero = false;
+  for (int k = 0; k < 8; k++)
+  {
+    nonZero = nonZero || zero[0][k].value() != 0;
+    EXPECT_EQ(std::signbit(zero[0][k].value()), std::signbit(whole[0][k].value())) << k;
+    EXPECT_EQ(zero[0][k].value(), whole[0][k].value()) << k;
+    for (int p = 0; p < 6; p++)
+      EXPECT_EQ(zero[0][k].deriv(p), whole[0][k].deriv(p)) << k << " " << p;
+  }
+  EXPECT_TRUE(nonZero);
+
+  qfld.DOF(3) = 0.5;
+  zero = 0.0;
+  EXPECT_EQ(developerText(messageOf<AssertionException>([&] { sensitivity.zeroStateResidual(zero); })),
+            assertionText("qfld_.DOF(k) == 0", "the potential is 0.5 at DOF 3, not zero"));
+  for (int k = 0; k < 8; k++)
+    EXPECT_EQ(zero[0][k].value(), 0.0) << k;
+}
+
 // The force is quadratic in the potential: central differences give its derivative to
 // rounding; the doubled DOFs 5, 6, 7 keep their own entries.
 TEST_F(PotentialEquationSet, TheForceDerivativeIsTheChangeOfTheForce)

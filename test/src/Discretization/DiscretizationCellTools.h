@@ -36,8 +36,8 @@ inline Dense dense(const VARN::SLA::SparseMatrix_CRS<double>& A)
 
 // The cell residual over groups of fcn with order-2 rules, rows redirected by the offset
 // and map.
-template <class QField>
-std::vector<double> cellResidual(const CellIntegrand& fcn, const Grid& grid, const QField& qfld, int offset,
+template <class QField, class Integrand>
+std::vector<double> cellResidual(const Integrand& fcn, const Grid& grid, const QField& qfld, int offset,
                                  const std::vector<int>& map)
 {
   using namespace VARN;
@@ -45,14 +45,14 @@ std::vector<double> cellResidual(const CellIntegrand& fcn, const Grid& grid, con
   rsd = 0.0;
   const std::vector<int> orders(grid.nCellGroups(), 2);
   IntegrateCellGroups<TopoD3>::integrate(
-    ResidualCell_CG_Potential_Pelk_impl<CellIntegrand, SLA::SparseVector, double>(fcn, rsd, offset, map), grid, qfld,
+    ResidualCell_CG_Potential_Pelk_impl<Integrand, SLA::SparseVector, double>(fcn, rsd, offset, map), grid, qfld,
     orders.data(), grid.nCellGroups());
   return std::vector<double>(rsd.data(), rsd.data() + rsd.m());
 }
 
 // The cell Jacobian, its pattern found with order 0, its values with order 2.
-template <class QField>
-Dense cellJacobian(const CellIntegrand& fcn, const Grid& grid, const QField& qfld, int offset,
+template <class QField, class Integrand>
+Dense cellJacobian(const Integrand& fcn, const Grid& grid, const QField& qfld, int offset,
                    const std::vector<int>& map)
 {
   using namespace VARN;
@@ -60,12 +60,12 @@ Dense cellJacobian(const CellIntegrand& fcn, const Grid& grid, const QField& qfl
   const std::vector<int> orders0(grid.nCellGroups(), 0), orders2(grid.nCellGroups(), 2);
   SLA::SparseNonZeroPattern<double> nz(n, n);
   IntegrateCellGroups<TopoD3>::integrate(
-    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseNonZeroPattern<double>>(fcn, nz, offset,
-                                                                                                       map),
+    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, Integrand, SLA::SparseNonZeroPattern<double>>(fcn, nz, offset,
+                                                                                                   map),
     grid, qfld, orders0.data(), grid.nCellGroups());
   SLA::SparseMatrix_CRS<double> A(nz);
   IntegrateCellGroups<TopoD3>::integrate(
-    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, CellIntegrand, SLA::SparseMatrix_CRS<double>>(fcn, A, offset, map),
+    JacobianCell_CG_Potential_Pelk_impl<SurrealS<1>, Integrand, SLA::SparseMatrix_CRS<double>>(fcn, A, offset, map),
     grid, qfld, orders2.data(), grid.nCellGroups());
   return dense(A);
 }

@@ -299,6 +299,10 @@ TEST_F(BoundaryIntegration, TheJacobianOfTheConditionsIsTheChangeOfTheirResidual
         largest = std::max(largest, std::fabs(M[i][j]));
       }
     }
+    // The wall and the Neumann condition (A = 0, B = 1) say that their entries do not
+    // depend on the state, which the potential Jacobian then skips: their derivatives
+    // are exact zeros.
+    EXPECT_EQ(bcs.integrands[b]->dependsOnState(), b == 2) << b;
     if (b < 2)
       EXPECT_EQ(largest, 0.0) << b;
     else

@@ -200,6 +200,55 @@ TEST(CellIntegrationHex, TheStiffnessAndThePatternOfAHexahedron)
   expectPatternCoversMatrix(grid, qfld);
 }
 
+namespace
+{
+// The potential integrand evaluated at every point of the rule, whatever its cells.
+struct PointByPointIntegrand : CellIntegrand
+{
+  using CellIntegrand::CellIntegrand;
+  template <class T, class TopoDim, class Topology, class ElementParam>
+  struct BasisWeighted : CellIntegrand::BasisWeighted<T, TopoDim, Topology, ElementParam>
+  {
+    using CellIntegrand::BasisWeighted<T, TopoDim, Topology, ElementParam>::BasisWeighted;
+    bool sameAtEveryPoint() const { return false; }
+  };
+};
+
+// Whether the potential integrand is the same at every point of the first cell of
+// group 0 of the grid, for its field.
+template <class Topology, class QField>
+bool sameAtEveryPoint(const CellIntegrand& fcn, const Grid& grid, const QField& qfld)
+{
+  const auto& xfldCell = grid.template getCellGroup<Topology>(0);
+  const auto& qfldCell = qfld.template getCellGroup<Topology>(0);
+  ElementXField<PhysD3, TopoD3, Topology> xfldElem(xfldCell.basis());
+  Element<double, TopoD3, Topology> qfldElem(qfldCell.basis());
+  xfldCell.getElement(xfldElem, 0);
+  qfldCell.getElement(qfldElem, 0);
+  return CellIntegrand::BasisWeighted<double, TopoD3, Topology, ElementXField<PhysD3, TopoD3, Topology>>(
+           fcn.pde(), xfldElem, qfldElem).sameAtEveryPoint();
+}
+} // namespace
+
+// Linear tetrahedra and a linear potential: the integrand is the same at every point and
+// is evaluated once per cell, which gives the residual and the Jacobian of point-by-point
+// evaluation bit for bit. Hexahedra and a quadratic potential are evaluated point by
+// point.
+TEST_F(CellIntegration, TheIntegrandOfLinearTetrahedraIsEvaluatedOncePerCell)
+{
+  setRough(qfld);
+  const PointByPointIntegrand everyPoint(pde, {0, 1});
+  EXPECT_TRUE(sameAtEveryPoint<Tet>(fcn, grid, qfld));
+  EXPECT_EQ(cellResidual(fcn, grid, qfld, 8, noMap), cellResidual(everyPoint, grid, qfld, 8, noMap));
+  EXPECT_EQ(cellJacobian(fcn, grid, qfld, 8, noMap), cellJacobian(everyPoint, grid, qfld, 8, noMap));
+
+  Field_CG_Cell<PhysD3, TopoD3, double> quadratic(grid, 2, BasisFunctionCategory_Hierarchical);
+  EXPECT_FALSE(sameAtEveryPoint<Tet>(fcn, grid, quadratic));
+  const HexBoxGrid hexGrid;
+  HandFieldOf<Hex> hexField(hexGrid);
+  EXPECT_FALSE(sameAtEveryPoint<Hex>(fcn, hexGrid, hexField));
+}
+
 // A DOF numbered offset + k adds its equation to row map[k]; DOF offset - 1 keeps its own
 // row; columns keep the DOF numbers.
 TEST_F(CellIntegration, TheEquationsOfDoubledDOFsGoToTheRowsTheyWereDoubledFrom)

@@ -3,7 +3,7 @@
 // the values alone back, so a scatter right after a gather leaves the field as it was;
 // shared DOFs keep the value scattered last; derivative numbers are gathered with zero
 // derivatives; grid geometry elements are filled the same way; the refusals touch
-// nothing.
+// nothing, and a prefetch hint where a gather would be refused is ignored.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,10 +36,17 @@ void checkRoundTrip(const typename FieldAssociativity<Traits>::BasisType* basis)
   const std::vector<std::vector<int>> globals = numbering(3, n, n - 2 > 0 ? n - 2 : 1);
   fill<Topology>(builder, globals);
   FieldAssociativity<Traits> group(builder);
+  // A prefetch hint where a gather would be refused (no DOF array, elements outside the
+  // group) is ignored.
+  group.prefetchElement(0);
   const int nDOF = globals[2][0] + 3;
   std::vector<T> dof = valuesOf<T>(nDOF, 1000);
   group.setDOF(dof.data(), nDOF);
   const std::vector<T> original = dof;
+  for (int e : {-1, 0, 2, 3, 1 << 30})
+    group.prefetchElement(e);
+  for (int i = 0; i < nDOF; i++)
+    EXPECT_TRUE(same(dof[i], original[i])) << where << " entry " << i;
 
   ElementOf<T, Topology> elem(basis);
   for (int e = 0; e < 3; e++)

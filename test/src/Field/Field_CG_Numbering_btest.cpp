@@ -113,7 +113,33 @@ TEST(FieldCGTopology, RecordsNumberInKeyOrderAndShareRepeatedEntities)
   iDOF = 0;
   nodes.numberLocalDOFs(Possessed, iDOF);
   EXPECT_EQ(nodes.getLocalDOF(2), 1);
+  int local = -1, native = -1;
+  nodes.getDOFs(0, local, native);
+  EXPECT_EQ(local, 2);
+  EXPECT_EQ(native, 12);
+  // Every grid node's pair is its own, not that of the grid node of its native number.
+  for (int node = 0; node < 3; node++)
+  {
+    nodes.getDOFs(node, local, native);
+    EXPECT_EQ(local, nodes.getLocalDOF(node)) << node;
+    EXPECT_EQ(native, nodes.getNativeDOF(node)) << node;
+  }
+  EXPECT_THROW(nodes.getDOFs(3, local, native), std::out_of_range);
   EXPECT_THROW(nodes.getNode(3), std::out_of_range);
+  // Numbered natively only, or locally for another status: no local DOF to give.
+  for (int status : {-1, static_cast<int>(Ghost)})
+  {
+    Field_CG_NodeDOF unnumbered(grid);
+    unnumbered.insert_node(1, 0);
+    iDOF = 0;
+    unnumbered.numberNativeDOFs(iDOF);
+    if (status >= 0)
+      unnumbered.numberLocalDOFs(status, iDOF);
+    local = native = -7;
+    EXPECT_THROW(unnumbered.getDOFs(1, local, native), std::out_of_range) << status;
+    EXPECT_EQ(local, -7) << status;
+    EXPECT_EQ(native, -7) << status;
+  }
 
   Field_CG_EdgeDOF edges(grid, 3);
   edges.insert_edge(0, 2, 4);

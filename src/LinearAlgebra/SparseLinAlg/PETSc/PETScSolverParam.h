@@ -42,7 +42,8 @@ struct PreconditionerCommonParam
     const std::string ReverseCuthillMcKee = "ReverseCuthillMcKee";
     const std::string QDM = "QDM";
     const std::string MDF = "MDF";
-    const std::vector<std::string> options{Natural, NestedDissection, ReverseCuthillMcKee, QDM, MDF};
+    const std::string METIS = "METIS";
+    const std::vector<std::string> options{Natural, NestedDissection, ReverseCuthillMcKee, QDM, MDF, METIS};
   };
 
   const ParameterOption<PreconditionerSideOptions> PreconditionerSide{"PreconditionerSide", "Right",

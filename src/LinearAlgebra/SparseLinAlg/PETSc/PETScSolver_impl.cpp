@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "tools/VARNException.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PositionOrdering.h"
 
 namespace VARN
 {
@@ -181,8 +183,9 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init_petsc()
 namespace
 {
 
-// PETSc's name of an incomplete-factorisation ordering; "mdf" is registered first.
-MatOrderingType iluOrdering(const std::string& ordering)
+// PETSc's name of a factorisation's ordering in PETSc's own sense, the rows in elimination
+// order; "mdf" and "metis" are registered first.
+MatOrderingType eliminationOrdering(const std::string& ordering)
 {
   const PreconditionerCommonParam::OrderingOptions& names = PreconditionerILUParam::params.Ordering;
   if (ordering == names.Natural)
@@ -198,7 +201,29 @@ MatOrderingType iluOrdering(const std::string& ordering)
     VARN_PETSC_CHECK(MatOrderingRegister("mdf", PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::MatGetOrdering_MDF));
     return "mdf";
   }
+  if (ordering == names.METIS)
+  {
+    VARN_PETSC_CHECK(MatOrderingRegister("metis", MatGetOrdering_METIS));
+    return "metis";
+  }
   VARN_DEVELOPER_EXCEPTION("Unknown ordering type for ILU preconditioner.");
+}
+
+// The name of a factorisation's ordering. positions: the factorisation takes PETSc's row
+// set as the pivot position of each row (MUMPS), and is handed the inverse of the
+// elimination order ("metis_positions", or "<name>_positions" registered first); the
+// natural order is its own inverse.
+std::string factorOrdering(const std::string& ordering, bool positions)
+{
+  const std::string elimination = eliminationOrdering(ordering);
+  if (!positions || elimination == MATORDERINGNATURAL)
+    return elimination;
+  const std::string name = elimination + "_positions";
+  if (ordering == PreconditionerILUParam::params.Ordering.METIS)
+    VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_METISPositions));
+  else
+    VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_Positions));
+  return name;
 }
 
 // The local sub-solvers of a block-Jacobi or additive-Schwarz preconditioner.
@@ -258,16 +283,23 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::setPreconditioner(KSP 
     // A thousand times the double precision epsilon.
     if (d.get(ilu.NonzeroDiagonal))
       VARN_PETSC_CHECK(PCFactorReorderForNonzeroDiagonal(pc, 2.220446049250313e-13));
-    VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, iluOrdering(d.get(ilu.Ordering))));
+    VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(ilu.Ordering), false).c_str()));
   }
   else if (name == "DirectLU")
   {
     VARN_PETSC_CHECK(PCSetType(pc, PCLU));
-    // PETSc's own choice (nested dissection) unless the dictionary names an ordering; it
-    // orders PETSc's own factorisation (external factorisations order for themselves).
+    // The factorisation's own choice (PETSc's: nested dissection) unless the dictionary
+    // names an ordering; a named one orders PETSc's own factorisation and MUMPS's (which
+    // takes it as its given ordering, in the position sense), other external
+    // factorisations order for themselves.
     const PreconditionerDirectLUParam& lu = PreconditionerDirectLUParam::params;
     if (d.has_key(lu.Ordering.name))
-      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, iluOrdering(d.get(lu.Ordering))));
+    {
+      MatSolverType solver = nullptr;
+      VARN_PETSC_CHECK(PCFactorGetMatSolverType(pc, &solver));
+      const bool positions = solver != nullptr && std::string(solver) == MATSOLVERMUMPS;
+      VARN_PETSC_CHECK(PCFactorSetMatOrderingType(pc, factorOrdering(d.get(lu.Ordering), positions).c_str()));
+    }
   }
   else if (name == "None")
     VARN_PETSC_CHECK(PCSetType(pc, PCNONE));

@@ -311,26 +311,36 @@ TEST(ElementAssociativityArea, AssignedFromACompleteBuilderOnly)
                          "  edgeSign_ = 1 1 1 1\nnodeList = 0 1 2 3\n");
 }
 
+// Both a map short enough to keep its numbers in itself (order 1) and a longer one
+// (order 3, ten numbers), each copied over the other kind.
 TEST(ElementAssociativityArea, CopiesAreDeep)
 {
-  Builder<Triangle> b(BasisFunctionAreaBase<Triangle>::HierarchicalP3);
-  b.setRank(2);
-  b.setGlobalMapping(numbers(10, 50));
-  b.setEdgeSign(-1, 1);
-  Map<Triangle> copy;
-  std::string state;
+  struct Case { const BasisFunctionAreaBase<Triangle>* basis; int n; const BasisFunctionAreaBase<Triangle>* other; };
+  const Case cases[] = {{BasisFunctionAreaBase<Triangle>::HierarchicalP3, 10, BasisFunctionAreaBase<Triangle>::HierarchicalP1},
+                        {BasisFunctionAreaBase<Triangle>::HierarchicalP1, 3, BasisFunctionAreaBase<Triangle>::HierarchicalP3}};
+  for (const Case& c : cases)
   {
-    Map<Triangle> source(b);
-    state = stateOf(source);
-    copy = source;
-    Map<Triangle> constructed(source);
-    EXPECT_EQ(stateOf(constructed), state);
-    source = Map<Triangle>(BasisFunctionAreaBase<Triangle>::HierarchicalP1);
+    Builder<Triangle> b(c.basis);
+    b.setRank(2);
+    b.setGlobalMapping(numbers(c.n, 50));
+    b.setEdgeSign(-1, 1);
+    Map<Triangle> copy(c.other);
+    std::string state;
+    {
+      Map<Triangle> source(b);
+      state = stateOf(source);
+      copy = source;
+      Map<Triangle> constructed(source);
+      EXPECT_EQ(stateOf(constructed), state) << c.n;
+      Map<Triangle> moved(std::move(constructed));
+      EXPECT_EQ(stateOf(moved), state) << c.n;
+      source = Map<Triangle>(c.other);
+    }
+    EXPECT_EQ(stateOf(copy), state) << c.n;
+    Map<Triangle>& self = copy;
+    copy = self;
+    EXPECT_EQ(stateOf(copy), state) << c.n;
   }
-  EXPECT_EQ(stateOf(copy), state);
-  Map<Triangle>& self = copy;
-  copy = self;
-  EXPECT_EQ(stateOf(copy), state);
 }
 
 TEST(ElementAssociativityArea, ExtractionsCheckTheirCountBeforeWriting)

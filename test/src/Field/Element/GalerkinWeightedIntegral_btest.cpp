@@ -142,6 +142,56 @@ TEST(GalerkinWeightedIntegral, DerivativePartsAreScaledAndAddedLikeValues)
     EXPECT_EQ(flat[0].deriv(i), 0.0);
 }
 
+// An integrand that says it is the same at every point is called once, at the rule's
+// first point; each point still adds its share: the sum is the point-by-point one, bit
+// for bit, when the integrand truly is the same everywhere. One that says it is not is
+// called at every point.
+TEST(GalerkinWeightedIntegral, AnIntegrandTheSameAtEveryPointIsEvaluatedOnce)
+{
+  struct Constant
+  {
+    bool same;
+    mutable int calls = 0;
+    bool sameAtEveryPoint() const { return same; }
+    void operator()(const QuadraturePoint<TopoD3>&, SurrealS<2>* f, int n) const
+    {
+      calls++;
+      for (int k = 0; k < n; k++)
+      {
+        f[k] = 0.1*(k + 1) + 1.0/3.0;
+        f[k].deriv(0) = std::sqrt(2.0 + k);
+        f[k].deriv(1) = -0.7;
+      }
+    }
+  };
+  struct PointByPoint
+  {
+    void operator()(const QuadraturePoint<TopoD3>& point, SurrealS<2>* f, int n) const
+    {
+      Constant c{false};
+      c(point, f, n);
+    }
+  };
+  TetElem tet = scaledTet();
+  tet.DOF(3) = {0.3, 0.2, 1.7};
+  GalerkinWeightedIntegral<TopoD3, Tet, SurrealS<2>> integral(4, 3);
+  ASSERT_GT(integral.quadrature().nQuadrature(), 4);
+  SurrealS<2> once[3], everyPoint[3], told[3];
+  const Constant same{true}, notSame{false};
+  integral(same, tet, once, 3);
+  integral(PointByPoint(), tet, everyPoint, 3);
+  integral(notSame, tet, told, 3);
+  EXPECT_EQ(same.calls, 1);
+  EXPECT_EQ(notSame.calls, integral.quadrature().nQuadrature());
+  for (int k = 0; k < 3; k++)
+    for (const SurrealS<2>* other : {everyPoint, told})
+    {
+      EXPECT_EQ(once[k].value(), other[k].value()) << k;
+      EXPECT_EQ(once[k].deriv(0), other[k].deriv(0)) << k;
+      EXPECT_EQ(once[k].deriv(1), other[k].deriv(1)) << k;
+    }
+}
+
 TEST(GalerkinWeightedIntegral, SizesAreCheckedBeforeAnythingIsWritten)
 {
   GalerkinWeightedIntegral<TopoD3, Tet, double> cell(1, 2);

@@ -113,7 +113,9 @@ TEST(ElementScatterBatch, Checks)
   const Case cases[] = {{4, 3, "row >= 0 && row < m_", "with m_=4, row=4"},
                         {-1, 0, "row >= 0 && row < m_", "with m_=4, row=-1"},
                         {2, 2, "k < rownnz", "(row=2, col=2) is not a stored entry"},
-                        {0, 1, "k < rownnz", "(row=0, col=1) is not a stored entry"}};
+                        {0, 1, "k < rownnz", "(row=0, col=1) is not a stored entry"},
+                        {1, 7, "k < rownnz", "(row=1, col=7) is not a stored entry"},
+                        {1, -1, "k < rownnz", "(row=1, col=-1) is not a stored entry"}};
   for (const Case& c : cases)
   {
     ElementScatterBatch b(1, 1);

@@ -64,9 +64,11 @@ TEST(TetGenSwitches, BoundsInTheStreamsDefaultFormat)
 }
 
 // A tetrahedron's surface crossed by a triangle: TetGen's error 3 reaches the caller as
-// TetGenException, and TetGen runs again afterwards.
+// TetGenException, and TetGen runs again afterwards. Every run, failed or not, adds its
+// time to TetGen's clock.
 TEST(TetGenRun, TetGensErrorBecomesTetGenException)
 {
+  double clock = tetGenSeconds();
   const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.2, 0.2, -0.5, 0.3, 0.2, 0.5, 0.2, 0.3, 0.5};
   std::vector<std::vector<std::array<int, 3>>> facets = {{{{0, 2, 1}}}, {{{0, 1, 3}}}, {{{1, 2, 3}}}, {{{0, 3, 2}}}};
   tetgenio crossed, closed;
@@ -86,10 +88,13 @@ TEST(TetGenRun, TetGensErrorBecomesTetGenException)
       EXPECT_EQ(e.code(), 3);
       EXPECT_EQ(e.message(), "TetGen failed: A self-intersection was detected. (error 3)");
     }
+    EXPECT_GT(tetGenSeconds(), clock);
+    clock = tetGenSeconds();
   }
   tetgenio out;
   runTetGen("pQ", closed, out);
   EXPECT_EQ(out.numberoftetrahedra, 1);
+  EXPECT_GT(tetGenSeconds(), clock);
   EXPECT_EQ(TetGenException::errorText(7), "Unknown error.");
 }
 

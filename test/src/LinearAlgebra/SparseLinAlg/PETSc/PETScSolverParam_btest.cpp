@@ -72,7 +72,7 @@ struct DescriptorRow
 
 const char* const precondChoices = "PETScDefault|BlockJacobi|Jacobi|ILU|ASM|HYPRE|DirectLU|None";
 const char* const subChoices = "PETScDefault|Jacobi|ILU|DirectLU|None";
-const char* const orderings = "Natural|NestedDissection|ReverseCuthillMcKee|QDM|MDF";
+const char* const orderings = "Natural|NestedDissection|ReverseCuthillMcKee|QDM|MDF|METIS";
 
 } // namespace
 
@@ -224,6 +224,8 @@ TEST(PETScSolverParam, CheckTable)
     {R"({"Preconditioner": {"Name": "BlockJacobi", "MDFOuterBlockSize": 2}})", "unknown"},
     {R"({"Preconditioner": {"Name": "HYPRE", "FillLevel": 1}})", "unknown"},
     {R"({"Preconditioner": {"Name": "DirectLU", "Ordering": "NestedDissection"}})", "pass"},
+    {R"({"Preconditioner": {"Name": "DirectLU", "Ordering": "METIS"}})", "pass"},
+    {R"({"Preconditioner": {"Name": "ILU", "Ordering": "Metis"}})", "choice"},
     {R"({"Preconditioner": {"Name": "None", "Ordering": "ReverseCuthillMcKee"}})", "pass"},
     {R"({"Preconditioner": {"Name": "HYPRE", "Ordering": "QDM", "PreconditionerSide": "Left"}})", "pass"},
     {R"({"Preconditioner": {"Name": "BlockJacobi", "Ordering": "QDM", "PreconditionerSide": "Right"}})", "pass"},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
 #include "PETScSolverCases.h"
 #include "PETScTestEnvironment.h"
@@ -346,7 +347,8 @@ TEST_F(PETScSolverTest, TheKrylovPrefixReachesThePreconditioner)
 
 // The factor's non-zeros under the orderings of a direct LU: natural order gives exactly
 // the fill of eliminating the rows in their own order; without an ordering PETSc's own
-// (nested dissection) holds; quotient minimum degree fills less than natural order.
+// (nested dissection) holds; quotient minimum degree and METIS's nested dissection fill
+// less than natural order, METIS about as little as PETSc's nested dissection.
 TEST(PETScSolverDirectLU, TheOrderingOrdersTheFactor)
 {
   const int nx = 12, ny = 10, n = nx * ny;
@@ -380,6 +382,79 @@ TEST(PETScSolverDirectLU, TheOrderingOrdersTheFactor)
   EXPECT_EQ(factorNonZeros(R"({"Name": "DirectLU"})"),
             factorNonZeros(R"({"Name": "DirectLU", "Ordering": "NestedDissection"})"));
   EXPECT_LT(factorNonZeros(R"({"Name": "DirectLU", "Ordering": "QDM"})"), band);
+  const long metis = factorNonZeros(R"({"Name": "DirectLU", "Ordering": "METIS"})");
+  EXPECT_LT(metis, band);
+  EXPECT_LT(metis, 1.2 * factorNonZeros(R"({"Name": "DirectLU", "Ordering": "NestedDissection"})"));
+}
+
+#ifdef PETSC_HAVE_MUMPS
+// MUMPS takes the METIS ordering, and PETSc's quotient minimum degree and nested
+// dissection, as its given ordering: its factor of a grid has about the entries of its own
+// PORD ordering's. PETSc hands MUMPS the row set unchanged, as
+// the pivot position of each row; the elimination order in that place (the sense of
+// PETSc's own factorisations) gives several times the entries.
+TEST(PETScSolverDirectLU, MUMPSFactorsUnderTheMETISOrdering)
+{
+  const int nx = 40, ny = 30;
+  LaplacianEquationSet eq(nx, ny, 0.5);
+  const BlockSizes sizes(eq);
+  SystemVector b(sizes.sizes), x(sizes.sizes);
+  fillSystemVector(b, [](int k) { return std::sin(0.1 * k) + 1; });
+  const std::vector<double> rhs(b[0].data(), b[0].data() + b[0].m());
+  const auto factorNonZeros = [&](const std::string& prefix, const std::string& preconditioner,
+                                  const std::string& options) {
+    Solver solver(dictionary(R"({"PETScKSPPrefix": ")" + prefix + R"(", "Preconditioner": )" + preconditioner +
+                             R"(, "PETScOptions": "-)" + prefix + "ksp_type preonly -" + prefix +
+                             "ksp_initial_guess_nonzero false -" + prefix + "pc_type lu -" + prefix +
+                             "pc_factor_mat_solver_type mumps " + options + R"("})"),
+                  eq);
+    solver.factorize();
+    const FactorFigures figures = solver.factorFigures();
+    EXPECT_EQ(figures.solverType, MATSOLVERMUMPS) << prefix;
+    x = 0.0;
+    EXPECT_TRUE(solver.solve(b, x).success) << prefix;
+    const std::vector<double> sol(x[0].data(), x[0].data() + x[0].m());
+    EXPECT_LE(relativeDifference(sol, denseSolve(eq.dense(false), rhs)), 1e-10) << prefix;
+    return figures.factorNonZeros;
+  };
+  const double pord = factorNonZeros("pord_", R"({"Name": "DirectLU"})", "-pord_mat_mumps_icntl_7 4");
+  const double metis = factorNonZeros("metis_", R"({"Name": "DirectLU", "Ordering": "METIS"})", "");
+  EXPECT_GT(pord, 0);
+  EXPECT_NEAR(metis, pord, 0.1 * pord);
+  // PETSc's own fill-reducing orderings reach MUMPS in the same sense.
+  for (const char* ordering : {"QDM", "NestedDissection"})
+    EXPECT_LT(factorNonZeros(std::string("mumps") + ordering + "_",
+                             std::string(R"({"Name": "DirectLU", "Ordering": ")") + ordering + "\"}", ""),
+              1.25 * pord)
+      << ordering;
+
+  // The other sense, through the options database (the dictionary names no ordering).
+  ASSERT_EQ(MatOrderingRegister("metis", MatGetOrdering_METIS), 0);
+  const double inverted = factorNonZeros("inverted_", R"({"Name": "DirectLU"})",
+                                         "-inverted_pc_factor_mat_ordering_type metis");
+  EXPECT_GT(inverted, 3 * metis);
+}
+#endif
+
+// An ordering the parameters do not know (the names are case-sensitive) is refused by the
+// solver itself, for a direct and an incomplete factorisation, whatever the factorisation's
+// package.
+TEST_F(PETScSolverTest, AnUnknownOrderingIsRefused)
+{
+  for (const char* preconditioner : {R"({"Name": "DirectLU", "Ordering": "Metis"})",
+                                     R"({"Name": "DirectLU", "Ordering": "metis_positions"})",
+                                     R"({"Name": "ILU", "Ordering": "metis"})"})
+  {
+    const std::string d = std::string(R"({"Preconditioner": )") + preconditioner + "}";
+    EXPECT_THROW(Solver(dictionary(d), eq), OptionException<std::string>) << preconditioner;
+  }
+#ifdef PETSC_HAVE_MUMPS
+  EXPECT_THROW(Solver(dictionary(R"({"PETScKSPPrefix": "refused_", "PETScOptions": "-refused_pc_type lu )"
+                                 R"(-refused_pc_factor_mat_solver_type mumps", "Preconditioner": {"Name": )"
+                                 R"("DirectLU", "Ordering": "Metis"}})"),
+                      eq),
+               OptionException<std::string>);
+#endif
 }
 
 TEST_F(PETScSolverTest, SizeChecksComeBeforePETSc)
