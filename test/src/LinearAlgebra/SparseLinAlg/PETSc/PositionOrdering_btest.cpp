@@ -32,8 +32,12 @@ Mat gridMatrix(int nx, int ny)
       const int k = i + nx * j;
       EXPECT_EQ(MatSetValue(A, k, k, 4.0, INSERT_VALUES), 0);
       for (int other : {i > 0 ? k - 1 : -1, i < nx - 1 ? k + 1 : -1, j > 0 ? k - nx : -1, j < ny - 1 ? k + nx : -1})
+      {
         if (other >= 0)
+        {
           EXPECT_EQ(MatSetValue(A, k, other, -1.0, INSERT_VALUES), 0);
+        }
+      }
     }
   EXPECT_EQ(MatAssemblyBegin(A, MAT_FINAL_ASSEMBLY), 0);
   EXPECT_EQ(MatAssemblyEnd(A, MAT_FINAL_ASSEMBLY), 0);
