@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "ReferencingEntityLookup.h"
 #include "rq/base/CharString.h"
 #include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
@@ -14,6 +13,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/ParentReference.h"
@@ -179,7 +179,7 @@ Error Entity::Delete_Multiple(EntityList<Entity>* entities)
 
 bool Entity::Inquire_Deletable(Entity** child) const
 {
-  Entity* const first = Entity_Inquire_FirstReferencingEntity(
+  Entity* const first = EntitySupportScanner::Entity_Inquire_FirstReferencingEntity(
     this, ChildReferenceAttribute::Static_ClassID(), Entity::Static_ClassID());
   if (child)
     *child = first;

@@ -207,6 +207,7 @@ private:
   friend class TransformEvent;
   friend class ReplaceEvent;
   friend class MutualEntityReferenceAttribute;
+  friend class EntitySupportScanner;
   template<class T>
   friend class EntitySet;
 };
