@@ -13,6 +13,7 @@
 #include "rq/object/EntitySupportScanner.h"
 
 using namespace RQ;
+using RQTest::Graph;
 using RQTest::GraphTestEntity;
 using RQTest::RecordingErrorHandler;
 
@@ -28,35 +29,6 @@ EntityList<Entity> ListOf(std::initializer_list<Entity*> entities)
     list.Append(e);
   return list;
 }
-
-// Graph entities made by the test. The destructor drops every reference (parents go
-// with their last holder, cycles included), then deletes what is left.
-class Graph
-{
-public:
-  ~Graph()
-  {
-    for (std::size_t i = 0; i < made_.size(); i++)
-      if (!*destroyed_[i])
-        made_[i]->Drop_References();
-    for (std::size_t i = 0; i < made_.size(); i++)
-      if (!*destroyed_[i])
-        made_[i]->Delete();
-  }
-  GraphTestEntity* Major() { return Make(true); }
-  GraphTestEntity* Minor() { return Make(false); }
-  std::vector<GraphTestEntity*> const& All() const { return made_; }
-
-private:
-  GraphTestEntity* Make(bool major)
-  {
-    destroyed_.push_back(std::make_unique<bool>(false));
-    made_.push_back(new GraphTestEntity(major, destroyed_.back().get()));
-    return made_.back();
-  }
-  std::vector<GraphTestEntity*> made_;
-  std::vector<std::unique_ptr<bool>> destroyed_;
-};
 
 // No marker bit of any set or scan is left on the entities.
 void ExpectNoMarks(Graph const& graph)

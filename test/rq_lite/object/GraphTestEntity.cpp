@@ -3,6 +3,7 @@
 
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySupportScanner.h"
+#include "rq/object/UIDMapper.h"
 
 namespace RQTest
 {
@@ -74,8 +75,25 @@ RQ::Error GraphTestEntity::Scan_SupportEntities(RQ::EntitySupportScanner* scanne
   return scanner->Scan_PrivateSupportEntity(privateSupport_->Get());
 }
 
-RQ::Error GraphTestEntity::Map_EntityReferences(RQ::UIDMapper const*)
+namespace
 {
+
+// The reference names the mapped entity when its target is mapped to one.
+template<class Reference>
+void Map_Reference(Reference& reference, RQ::UIDMapper const* mapper)
+{
+  unsigned long const mapped = mapper->Map_UID(RQ::UIDMapper::Entity_UID(reference.Get()));
+  if (mapped != 0)
+    reference = RQ::UIDMapper::UID_Entity(mapped);
+}
+
+} // namespace
+
+RQ::Error GraphTestEntity::Map_EntityReferences(RQ::UIDMapper const* mapper)
+{
+  for (ParentLink& link : parents_)
+    Map_Reference(*link.reference, mapper);
+  Map_Reference(*privateSupport_, mapper);
   return RQ::Error::No_errors;
 }
 

@@ -65,6 +65,43 @@ private:
   std::unique_ptr<RQ::PrivateSupportEntityReference<RQ::Entity>> privateSupport_;
 };
 
+// Graph entities made by a test. The destructor drops every reference (parents go
+// with their last holder, cycles included), then deletes what is left.
+class Graph
+{
+public:
+  ~Graph()
+  {
+    for (std::size_t i = 0; i < made_.size(); i++)
+      if (!*destroyed_[i])
+        made_[i]->Drop_References();
+    for (std::size_t i = 0; i < made_.size(); i++)
+      if (!*destroyed_[i])
+        made_[i]->Delete();
+  }
+  GraphTestEntity* Major() { return Make(true); }
+  GraphTestEntity* Minor() { return Make(false); }
+  std::vector<GraphTestEntity*> const& All() const { return made_; }
+  // Takes in an entity made elsewhere (a copy, say), to be deleted with the others.
+  void Adopt(RQ::Entity* entity)
+  {
+    GraphTestEntity* const graph = GraphTestEntity::Downcast(entity);
+    destroyed_.push_back(std::make_unique<bool>(false));
+    graph->Watch_Destruction(destroyed_.back().get());
+    made_.push_back(graph);
+  }
+
+private:
+  GraphTestEntity* Make(bool major)
+  {
+    destroyed_.push_back(std::make_unique<bool>(false));
+    made_.push_back(new GraphTestEntity(major, destroyed_.back().get()));
+    return made_.back();
+  }
+  std::vector<GraphTestEntity*> made_;
+  std::vector<std::unique_ptr<bool>> destroyed_;
+};
+
 } // namespace RQTest
 
 #endif

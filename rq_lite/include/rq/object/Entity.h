@@ -208,6 +208,7 @@ private:
   friend class ReplaceEvent;
   friend class MutualEntityReferenceAttribute;
   friend class EntitySupportScanner;
+  friend class UIDMapper;
   template<class T>
   friend class EntitySet;
 };
