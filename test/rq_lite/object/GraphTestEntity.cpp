@@ -10,10 +10,18 @@ namespace RQTest
 
 RQ_DEFINE_CLASSID(GraphTestEntity, TestEntity)
 
+int GraphTestEntity::live = 0;
+
 GraphTestEntity::GraphTestEntity(bool major, bool* destroyed)
   : TestEntity(destroyed), major_(major),
     privateSupport_(std::make_unique<RQ::PrivateSupportEntityReference<RQ::Entity>>(this))
 {
+  live++;
+}
+
+GraphTestEntity::~GraphTestEntity()
+{
+  live--;
 }
 
 void GraphTestEntity::Add_Parent(RQ::Entity* parent, bool forceMajor, bool neverMajor)

@@ -8,8 +8,12 @@
 // that hold parent references to it. It counts its scans, can fail them, answers Is_Major
 // as it was built, and copies itself with the same references, rewired through a mapper
 // (a reference to an entity the mapper maps to another names that one; one mapped to
-// nothing stays). Deleting a graph entity drops its references, and with them every
-// parent nothing else holds.
+// nothing stays; failCopy makes the copy fail). Deleting a graph entity drops its
+// references, and with them every parent nothing else holds. The class counts the graph
+// entities alive.
+//
+// Graph makes graph entities for one test and deletes them at its end: it drops every
+// reference first (so cycles go too), then deletes what is left.
 #ifndef TEST_RQ_LITE_OBJECT_GRAPHTESTENTITY_H
 #define TEST_RQ_LITE_OBJECT_GRAPHTESTENTITY_H
 
@@ -47,7 +51,11 @@ public:
   // When set, Internal_Copy answers null (as on running out of memory).
   bool failCopy = false;
 
+  // The number of graph entities alive.
+  static int live;
+
 protected:
+  ~GraphTestEntity() override;
   Entity* Internal_Copy() const override;
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
