@@ -56,6 +56,22 @@ EntityMapper::EntityMapper(bool multiValued, bool symmetric)
 {
 }
 
+// The pairs go in through this class's own Add_Mapping, which tags the entities; the
+// base's copy constructor would use the base's.
+EntityMapper::EntityMapper(EntityMapper const& other)
+  : UIDMapper(other.Inquire_MultiValued(), other.Inquire_AllowUnmappedEntities(), false,
+              other.Inquire_Symmetric())
+{
+  UIDMapper::operator=(other);
+}
+
+EntityMapper& EntityMapper::operator=(EntityMapper const& other)
+{
+  if (this != &other)
+    UIDMapper::operator=(other);
+  return *this;
+}
+
 EntityMapper::~EntityMapper() = default;
 
 bool EntityMapper::Add_Mapping(Entity const* oldEntity, Entity const* newEntity, bool modified)

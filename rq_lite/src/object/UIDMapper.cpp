@@ -2,6 +2,9 @@
 // of mappings, and the entity side (association attributes, reference mapping).
 #include "rq/object/UIDMapper.h"
 
+#include <utility>
+#include <vector>
+
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -47,10 +50,56 @@ UIDMapper::UIDMapper(bool multiValued, bool allowUnmappedEntities, bool plainOld
 {
 }
 
+UIDMapper::UIDMapper(UIDMapper const& other)
+  : forwardRegistry_(Make_Registry()), reverseRegistry_(Make_Registry()),
+    multiValued_(other.multiValued_), symmetric_(other.symmetric_),
+    allowUnmappedEntities_(other.allowUnmappedEntities_), plainOldUIDs_(other.plainOldUIDs_),
+    ignoreCopyEvents_(other.ignoreCopyEvents_), ignoreReplaceEvents_(other.ignoreReplaceEvents_),
+    unresolvedEntityMaps_(other.unresolvedEntityMaps_),
+    invalidEntityMaps_(other.invalidEntityMaps_)
+{
+  Unite(other);
+}
+
+UIDMapper& UIDMapper::operator=(UIDMapper const& other)
+{
+  if (this != &other)
+  {
+    Clear();
+    Unite(other);
+  }
+  return *this;
+}
+
 UIDMapper::~UIDMapper()
 {
   reverseRegistry_->Delete();
   forwardRegistry_->Delete();
+}
+
+void UIDMapper::Clear()
+{
+  reverseRegistry_->Delete();
+  forwardRegistry_->Delete();
+  forwardMaps_.clear();
+  reverseMaps_.clear();
+  forwardRegistry_ = Make_Registry();
+  reverseRegistry_ = Make_Registry();
+}
+
+int UIDMapper::Unite(UIDMapper const& other)
+{
+  // A snapshot: adding to this mapper never changes the other's table, unless both are
+  // the same mapper.
+  std::vector<std::pair<unsigned long, Array<unsigned long>>> pairs;
+  for (auto const& entry : other.forwardMaps_)
+    pairs.emplace_back(entry.first, entry.second->uids);
+  int added = 0;
+  for (auto const& entry : pairs)
+    for (int i = 0; i < entry.second.Size(); i++)
+      if (Add_Mapping(entry.first, entry.second[i], false))
+        added++;
+  return added;
 }
 
 UIDMap* UIDMapper::Find(Table const& table, unsigned long uid)

@@ -267,6 +267,34 @@ TEST(EntityMapper, TextOfUIDZeroHasANullAddressAndAnEmptyDescription)
             Text("Entity %p () - modified = F", nullptr));
 }
 
+TEST(EntityMapper, CopyHoldsThePairsWithItsOwnAttributesAndStaysSymmetric)
+{
+  RecordingErrorHandler log;
+  Graph g;
+  GraphTestEntity* a = g.Major();
+  GraphTestEntity* b = g.Major();
+  GraphTestEntity* c = g.Major();
+  GraphTestEntity* d = g.Major();
+  EntityMapper mapper(false, true);
+  ASSERT_TRUE(mapper.Add_Mapping(a, b, false));
+  EntityMapper copy(mapper);
+  EXPECT_EQ(copy.Map_UID(UID(a)), UID(b));
+  EXPECT_EQ(copy.ReverseMap_UID(UID(b)), UID(a));
+  EXPECT_TRUE(copy.Inquire_Symmetric());
+  EXPECT_NE(copy.Entity_Inquire_Attribute(a, true), nullptr);
+  EXPECT_NE(copy.Entity_Inquire_Attribute(a, true), mapper.Entity_Inquire_Attribute(a, true));
+  EXPECT_EQ(copy.Replace_Entities(), Error::No_errors);
+
+  ASSERT_TRUE(copy.Add_Mapping(c, d, false));
+  copy = mapper;
+  EXPECT_FALSE(copy.Contains_UID(UID(c)));
+  EXPECT_EQ(copy.Entity_Inquire_Attribute(d, false), nullptr);
+  EXPECT_EQ(copy.Map_UID(UID(a)), UID(b));
+  copy = copy;
+  EXPECT_EQ(copy.Map_UID(UID(a)), UID(b));
+  EXPECT_TRUE(log.Messages().empty());
+}
+
 TEST(EntityMapper, DeletedEntityLeavesTheMapper)
 {
   Graph g;

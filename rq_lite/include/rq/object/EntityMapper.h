@@ -37,6 +37,10 @@ class EntityMapper : public UIDMapper
 public:
   // The UID mapper with (multiValued, true, false, symmetric).
   EntityMapper(bool multiValued, bool symmetric);
+  // A mapper with the other's options and its pairs (each entity tagged for this mapper).
+  EntityMapper(EntityMapper const& other);
+  // Unless assigning to itself: the UID mapper's assignment (the options stay).
+  EntityMapper& operator=(EntityMapper const& other);
   ~EntityMapper() override;
 
   using UIDMapper::Remove_Mapping;

@@ -63,11 +63,21 @@ class UIDMapper
 {
 public:
   UIDMapper(bool multiValued, bool allowUnmappedEntities, bool plainOldUIDs, bool symmetric);
-  UIDMapper(UIDMapper const&) = delete;
-  UIDMapper& operator=(UIDMapper const&) = delete;
+  // Takes all the other mapper's options and flags, then its pairs as assignment does.
+  UIDMapper(UIDMapper const& other);
+  // Unless both are the same mapper: Clear, then Unite with the other; the options and
+  // flags stay as they are.
+  UIDMapper& operator=(UIDMapper const& other);
   // Deletes the reverse registry, then the forward one (with every attribute, each
   // detached from its entity), then the maps.
   virtual ~UIDMapper();
+
+  // Back to no pairs and no attributes, with new registries; options and flags stay.
+  void Clear();
+  // Adds every pair of the other mapper's forward table through this mapper's own
+  // (virtual) Add_Mapping with the bool false; the number of pairs accepted. UIDs with
+  // empty lists are not carried over.
+  int Unite(UIDMapper const& other);
 
   // The UID of an entity: its address.
   static unsigned long Entity_UID(Entity const* entity)
