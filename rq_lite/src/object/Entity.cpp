@@ -4,16 +4,17 @@
 
 #include <vector>
 
-#include "ReferencingEntityLookup.h"
 #include "rq/base/CharString.h"
 #include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/ChangeEvent.h"
+#include "rq/object/EntityCopier.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/ParentReference.h"
@@ -75,10 +76,9 @@ Error Entity::Check_Integrity(int, Array<EntityError>* errors) const
   return Error::No_errors;
 }
 
-Entity* Entity::Copy(bool) const
+Entity* Entity::Copy(bool share) const
 {
-  // Copies go through the entity copier, which is wired here when it lands.
-  return nullptr;
+  return EntityCopier::Copy(this, share, true);
 }
 
 Error Entity::Delete()
@@ -179,7 +179,7 @@ Error Entity::Delete_Multiple(EntityList<Entity>* entities)
 
 bool Entity::Inquire_Deletable(Entity** child) const
 {
-  Entity* const first = Entity_Inquire_FirstReferencingEntity(
+  Entity* const first = EntitySupportScanner::Entity_Inquire_FirstReferencingEntity(
     this, ChildReferenceAttribute::Static_ClassID(), Entity::Static_ClassID());
   if (child)
     *child = first;
@@ -254,15 +254,10 @@ void Entity::Print_Attributes(AttributeRegistry const* registry) const
   ErrorLogger::LogInfo(text);
 }
 
-Error Entity::Copy_Multiple(EntityList<Entity> const*, EntityList<Entity>* copies, bool,
-                            EntityMapper** mapper)
+Error Entity::Copy_Multiple(EntityList<Entity> const* entities, EntityList<Entity>* copies,
+                            bool share, EntityMapper** mapper)
 {
-  // The entity copier is wired here when it lands.
-  if (copies)
-    copies->Clear();
-  if (mapper)
-    *mapper = nullptr;
-  return Error::Not_implemented;
+  return EntityCopier::Copy_Multiple(entities, copies, share, true, mapper);
 }
 
 Error Entity::Apply_Transform_Multiple(EntityList<Entity>*, TransformMatrix const&,

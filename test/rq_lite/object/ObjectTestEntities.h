@@ -57,6 +57,8 @@ class TestEntity : public RQ::Entity
 public:
   // `destroyed` (may be null) is set when the entity is destroyed.
   explicit TestEntity(bool* destroyed = nullptr) : destroyed_(destroyed) {}
+  // From now on `destroyed` is set when the entity is destroyed.
+  void Watch_Destruction(bool* destroyed) { destroyed_ = destroyed; }
 
   char const* Inquire_Description() const override { return "Test Entity"; }
   RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override;

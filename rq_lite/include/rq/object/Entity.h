@@ -39,6 +39,8 @@
 #include "rq/base/Object.h"
 #include "rq/object/EntitySetMarker.h"
 
+class EntityCopier;
+
 namespace RQ
 {
 
@@ -79,8 +81,10 @@ public:
   virtual bool Inquire_Bound() const;
   // True: entities are major unless their class says otherwise.
   virtual bool Is_Major() const;
-  // Copies and transforms go through the entity copier and the entity transformer. Until
-  // those are part of the library, Copy answers null and the other three Not_implemented.
+  // Copies go through the entity copier: Copy is EntityCopier::Copy with the flag as its
+  // share flag and events, the copy or null. Transforms go through the entity transformer;
+  // until it is part of the library, Apply_Transform and Apply_Transform_Multiple answer
+  // Not_implemented.
   virtual Error Apply_Transform(TransformMatrix const& matrix);
   // The display name of the entity's kind, a constant text.
   virtual char const* Inquire_Description() const = 0;
@@ -123,6 +127,7 @@ public:
   // Logs the entity's attributes (of the registry, or all) as information.
   void Print_Attributes(AttributeRegistry const* registry) const;
 
+  // EntityCopier::Copy_Multiple with events.
   static Error Copy_Multiple(EntityList<Entity> const* entities, EntityList<Entity>* copies,
                              bool share, EntityMapper** mapper);
   static Error Apply_Transform_Multiple(EntityList<Entity>* entities,
@@ -207,6 +212,9 @@ private:
   friend class TransformEvent;
   friend class ReplaceEvent;
   friend class MutualEntityReferenceAttribute;
+  friend class EntitySupportScanner;
+  friend class UIDMapper;
+  friend class ::EntityCopier;
   template<class T>
   friend class EntitySet;
 };

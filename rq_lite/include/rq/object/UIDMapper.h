@@ -1,0 +1,210 @@
+// UIDMapper: a two-way map of UIDs (unsigned 64-bit values, 0 standing for none). The
+// forward table gives each old UID the list of new UIDs it maps to, the reverse table each
+// new UID the list of old UIDs that map to it; the two are kept in step.
+//
+// The UIDs are either numbers standing for entities in a native file, or entity addresses
+// (EntityMapper maps old entities to their copies or to the pieces that take their place).
+// An entity on an entity side of the mapper carries one EntityMapperAttribute of that
+// side, held in one of the mapper's own two registries (one attribute per entity); the
+// registries list the entities of each side in order of association.
+//
+// Options, fixed at construction: multiValued (an old UID may map to several new UIDs),
+// allowUnmappedEntities (a reference whose value has no mapping keeps its value),
+// plainOldUIDs (the old side holds plain numbers, not entities) and symmetric (the
+// mapping is made of groups whose old UIDs all map to the same new UIDs and back). Flags
+// that owners set while they work: ignoreCopyEvents (true at construction) and
+// ignoreReplaceEvents (false) make the mapper's attributes ignore those events; the
+// unresolved and invalid flags record, for Entities_Map_EntityReferences, that a
+// reference was mapped to nothing or to an entity of the wrong class (never cleared).
+//
+// Adding a pair (Add_Mapping): a single-valued mapper first drops old's single pair (and,
+// when symmetric, new's single pair); a multi-valued symmetric mapper joins the groups of
+// the two UIDs when either is already known; otherwise the pair is appended on both
+// sides (a multi-valued mapper without symmetric may hold a pair twice). Maps left empty
+// by removals stay: both UIDs remain known.
+//
+// Lists are handed back through Array pointers and overwritten, never appended to.
+// Inconsistencies found while changing the tables are logged as "INTERNAL ERROR:" and
+// not repaired.
+//
+// Threads: no lock of its own; a mapper is used by one thread at a time.
+#ifndef RQ_OBJECT_UIDMAPPER_H
+#define RQ_OBJECT_UIDMAPPER_H
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "rq/base/Array.h"
+#include "rq/base/CharString.h"
+#include "rq/base/Error.h"
+#include "rq/object/AttributeRegistry.h"
+#include "rq/object/Entity.h"
+#include "rq/object/EntityList.h"
+
+namespace RQ
+{
+
+class EntityMapperAttribute;
+class UIDMapper;
+
+// The list of one UID: the UIDs on the other side, in order of addition.
+struct UIDMap
+{
+  Array<unsigned long> uids;
+  UIDMapper const* owner;
+
+  // One line per entry, "\tEntry #%d = " with the index from 0, the owner's
+  // UID_ToCharString of the entry (`old`: the entries are old UIDs) and "\n".
+  CharString ToCharString(bool old) const;
+};
+
+class UIDMapper
+{
+public:
+  UIDMapper(bool multiValued, bool allowUnmappedEntities, bool plainOldUIDs, bool symmetric);
+  // Takes all the other mapper's options and flags, then its pairs as assignment does.
+  UIDMapper(UIDMapper const& other);
+  // Unless both are the same mapper: Clear, then Unite with the other; the options and
+  // flags stay as they are.
+  UIDMapper& operator=(UIDMapper const& other);
+  // Deletes the reverse registry, then the forward one (with every attribute, each
+  // detached from its entity), then the maps.
+  virtual ~UIDMapper();
+
+  // Back to no pairs and no attributes, with new registries; options and flags stay.
+  void Clear();
+  // Adds every pair of the other mapper's forward table through this mapper's own
+  // (virtual) Add_Mapping with the bool false; the number of pairs accepted. UIDs with
+  // empty lists are not carried over.
+  int Unite(UIDMapper const& other);
+
+  // The UID of an entity: its address.
+  static unsigned long Entity_UID(Entity const* entity)
+  {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(entity));
+  }
+  static Entity* UID_Entity(unsigned long uid)
+  {
+    return reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
+  }
+
+  // Adds the pair; true on success. The base does not use the bool.
+  virtual bool Add_Mapping(unsigned long oldUID, unsigned long newUID, bool modified);
+  // Removes one occurrence of the pair; false (no message) when old does not map to new.
+  bool Remove_Mapping(unsigned long oldUID, unsigned long newUID);
+  // Removes an old (new) UID with all its pairs; the number of UIDs it mapped to (from).
+  int Remove_UID(unsigned long oldUID);
+  int ReverseRemove_UID(unsigned long newUID);
+
+  // Whether the UID has a map (also an empty one) on that side.
+  bool Contains_UID(unsigned long oldUID) const;
+  bool ReverseContains_UID(unsigned long newUID) const;
+
+  // The first UID on the other side, 0 when the UID is 0, unknown or maps to nothing. More
+  // than one in a single-valued mapper is logged as an internal error (for the reverse
+  // side only when the mapper is symmetric).
+  unsigned long Map_UID(unsigned long oldUID) const;
+  unsigned long ReverseMap_UID(unsigned long newUID) const;
+  // The whole list (empty for 0 or an unknown UID).
+  void Map_UID(unsigned long oldUID, Array<unsigned long>* newUIDs) const;
+  void ReverseMap_UID(unsigned long newUID, Array<unsigned long>* oldUIDs) const;
+  // The UID's siblings (the UIDs of its side that share its group: the other side's list
+  // of its first counterpart, itself alone when it maps to nothing) and its own list;
+  // a sibling with a different list is logged.
+  void Map_UID_Full(unsigned long oldUID, Array<unsigned long>* siblings,
+                    Array<unsigned long>* newUIDs) const;
+  void ReverseMap_UID_Full(unsigned long newUID, Array<unsigned long>* siblings,
+                           Array<unsigned long>* oldUIDs) const;
+  // Every old UID with a map (in table order).
+  void Inquire_UIDs(Array<unsigned long>* oldUIDs) const;
+
+  // "UID %llu"; `old` tells the side the UID stands on (the base ignores it).
+  virtual CharString UID_ToCharString(unsigned long uid, bool old) const;
+  // The old UID's group and what it maps to ("  %d old Entities:\n", the group's lines,
+  // "  map to %d new Entities:\n", the list's lines); the reverse form mirrors it.
+  CharString UIDMapping_ToCharString(unsigned long oldUID) const;
+  CharString ReverseUIDMapping_ToCharString(unsigned long newUID) const;
+
+  // Ties the entity to this mapper on one side (forward: the old side) and returns its
+  // attribute; an entity already tied on that side keeps its attribute untouched. One tied
+  // on the other side as well is logged as an internal error (unless the old side holds
+  // plain numbers).
+  EntityMapperAttribute* Entity_Associate_UIDMapper(Entity const* entity, bool forward,
+                                                    bool copied, int generation,
+                                                    bool modified) const;
+  // The entity's attribute on that side (null when it has none).
+  EntityMapperAttribute* Entity_Inquire_Attribute(Entity const* entity, bool forward) const;
+  // The modified mark of that attribute; false without one.
+  bool Entity_Inquire_Modified(Entity const* entity, bool forward) const;
+  // The entities of class T that carry an attribute of that side, in registry order.
+  template<class T>
+  void Inquire_Entities(bool forward, EntityList<T>* entities) const
+  {
+    entities->Clear();
+    EntityList<Entity> carriers;
+    (forward ? forwardRegistry_ : reverseRegistry_)->Inquire_Entities(&carriers);
+    for (int i = 0; i < carriers.Size(); i++)
+      if (T* const entity = T::Downcast(carriers[i]))
+        entities->Append(entity);
+  }
+
+  // Map_EntityReferences of every listed entity with this mapper, in list order. Then
+  // Unresolved_entitymap (2106) when a reference was mapped to nothing, else
+  // Invalid_entitymap (2107) when one was mapped to the wrong class, else the last
+  // non-zero result.
+  Error Entities_Map_EntityReferences(EntityList<Entity> const* entities) const;
+
+  bool Inquire_MultiValued() const { return multiValued_; }
+  bool Inquire_Symmetric() const { return symmetric_; }
+  bool Inquire_AllowUnmappedEntities() const { return allowUnmappedEntities_; }
+  bool Inquire_PlainOldUIDs() const { return plainOldUIDs_; }
+  bool Inquire_IgnoreCopyEvents() const { return ignoreCopyEvents_; }
+  bool Inquire_IgnoreReplaceEvents() const { return ignoreReplaceEvents_; }
+  void Assign_IgnoreCopyEvents(bool ignore) const { ignoreCopyEvents_ = ignore; }
+  void Assign_IgnoreReplaceEvents(bool ignore) const { ignoreReplaceEvents_ = ignore; }
+  // Set by the Map_EntityReferences of reference holders.
+  bool Inquire_UnresolvedEntityMaps() const { return unresolvedEntityMaps_; }
+  bool Inquire_InvalidEntityMaps() const { return invalidEntityMaps_; }
+  void Set_UnresolvedEntityMaps() const { unresolvedEntityMaps_ = true; }
+  void Set_InvalidEntityMaps() const { invalidEntityMaps_ = true; }
+
+protected:
+  AttributeRegistry* Inquire_Registry(bool forward) const
+  {
+    return forward ? forwardRegistry_ : reverseRegistry_;
+  }
+
+private:
+  using Table = std::unordered_map<unsigned long, std::unique_ptr<UIDMap>>;
+
+  static UIDMap* Find(Table const& table, unsigned long uid);
+  UIDMap* Find_Or_Make(Table& table, unsigned long uid);
+  // Removes all of `uid`'s pairs on `table`'s side; the shared part of Remove_UID and
+  // ReverseRemove_UID. The messages name the operation and the two sides.
+  int Remove_Side(Table& table, Table& other, unsigned long uid, bool old);
+  void Map_Full(Table const& table, Table const& other, unsigned long uid, bool old,
+                Array<unsigned long>* siblings, Array<unsigned long>* list) const;
+  CharString Mapping_ToCharString(Table const& table, Table const& other, unsigned long uid,
+                                  bool old) const;
+  // The old UID's text ("old": true) or the new UID's text, as the messages write them.
+  CharString Old_Text(unsigned long uid) const { return UID_ToCharString(uid, true); }
+  CharString New_Text(unsigned long uid) const { return UID_ToCharString(uid, false); }
+
+  Table forwardMaps_;
+  Table reverseMaps_;
+  AttributeRegistry* forwardRegistry_;
+  AttributeRegistry* reverseRegistry_;
+  bool multiValued_;
+  bool symmetric_;
+  bool allowUnmappedEntities_;
+  bool plainOldUIDs_;
+  mutable bool ignoreCopyEvents_;
+  mutable bool ignoreReplaceEvents_;
+  mutable bool unresolvedEntityMaps_;
+  mutable bool invalidEntityMaps_;
+};
+
+} // namespace RQ
+
+#endif
