@@ -15,10 +15,13 @@
 #include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
 #include "PETScTestEnvironment.h"
+#include "PETScTestIndexSets.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
 
 using namespace VARN;
 using namespace VARN::SLA;
+
+using slatest::indices;
 
 namespace
 {
@@ -82,17 +85,6 @@ Mat aij(const Pattern& p, int ncol)
   EXPECT_EQ(MatAssemblyBegin(A, MAT_FINAL_ASSEMBLY), 0);
   EXPECT_EQ(MatAssemblyEnd(A, MAT_FINAL_ASSEMBLY), 0);
   return A;
-}
-
-std::vector<int> indices(IS is)
-{
-  PetscInt n = 0;
-  const PetscInt* idx = nullptr;
-  EXPECT_EQ(ISGetLocalSize(is, &n), 0);
-  EXPECT_EQ(ISGetIndices(is, &idx), 0);
-  std::vector<int> out(idx, idx + n);
-  EXPECT_EQ(ISRestoreIndices(is, &idx), 0);
-  return out;
 }
 
 // The row set PETSc's MatGetOrdering gives with a registered ordering; the column set
