@@ -88,8 +88,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   if (init != Error::No_errors)
     return init;
 
-  Error code = Error::No_errors;
-  bool warned = false, overflowed = false;
+  IntegrationTools::RefinementLimits limits("Integration1D");
   while (head_ >= 0)
   {
     Record const& r = stack_[head_];
@@ -103,25 +102,9 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
-    bool accept = std::fabs(S2 - r.estimate) <= target || r.level >= maxLevel_;
-    if (!accept && static_cast<long>(stats_.passes) + head_ > static_cast<long>(maxPasses))
-    {
-      if (!warned)
-        ErrorLoggerBase::LogWarning(CharString::Sprintf(
-            "Integration1D::Integrate:  Exceeded maximum iterations (max = %d)!\n", static_cast<int>(maxPasses)));
-      warned = true;
-      code = Error::Not_converging;
-      accept = true;
-    }
-    else if (!accept && head_ > stackSize_ - 2)
-    {
-      if (!overflowed)
-        ErrorLoggerBase::LogError(
-            CharString::Sprintf("Integration1D::Integrate:  Stack overflow (size = %d)!\n", stackSize_));
-      overflowed = true;
-      code = Error::Stack_overflow;
-      accept = true;
-    }
+    bool const accept = std::fabs(S2 - r.estimate) <= target || r.level >= maxLevel_ ||
+                        limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
+                                      head_ > stackSize_ - 2, stackSize_);
     if (!accept)
     {
       SplitTopInterval();
@@ -133,7 +116,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     head_--;
   }
   *result = sum_;
-  return code;
+  return limits.Code();
 }
 
 CharString Integration1D::Statistics_ToCharString() const
