@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "IntegrationTools.h"
 #include "rq/base/ErrorLoggerBase.h"
@@ -133,11 +132,7 @@ CharString Integration1D::Statistics_ToCharString() const
 
 void Integration1D::Print_Stats_Global()
 {
-  CharString text("====> Global Integration1D Statistics <====\n");
-  text += globalStats_.ToCharString(true);
-  text += IntegrationTools::Rule(43);
-  std::fputs(text.ConstData(), stdout);
-  std::fflush(stdout);
+  IntegrationTools::PrintGlobalReport("Integration1D", globalStats_.ToCharString(true));
 }
 
 } // namespace RQ

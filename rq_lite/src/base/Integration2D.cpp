@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -223,11 +222,7 @@ CharString Integration2D::Statistics_ToCharString() const
 
 void Integration2D::Print_Stats_Global()
 {
-  CharString text("====> Global Integration2D Statistics <====\n");
-  text += globalStats_.ToCharString(true);
-  text += IntegrationTools::Rule(43);
-  std::fputs(text.ConstData(), stdout);
-  std::fflush(stdout);
+  IntegrationTools::PrintGlobalReport("Integration2D", globalStats_.ToCharString(true));
 }
 
 } // namespace RQ

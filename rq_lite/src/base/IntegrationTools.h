@@ -1,10 +1,12 @@
 // Helpers shared by the one- and two-dimensional integrators: the level limit of a
 // relative tolerance, the limits that stop a refinement before it converges, the
-// statistics lines and the closing rule of the reports. Private to rq_base.
+// statistics lines, the closing rule of the reports and the global report. Private to
+// rq_base.
 #ifndef RQ_SRC_BASE_INTEGRATIONTOOLS_H
 #define RQ_SRC_BASE_INTEGRATIONTOOLS_H
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "rq/base/CharString.h"
@@ -96,6 +98,17 @@ inline CharString StatisticsText(unsigned passes, unsigned intervals, unsigned m
 inline CharString Rule(int count)
 {
   return CharString((std::string(count, '=') + "\n").c_str());
+}
+
+// Writes the global report of an integrator to standard output and flushes it: the
+// headline "====> Global <owner> Statistics <====", the statistics lines and the rule.
+inline void PrintGlobalReport(char const* owner, CharString const& lines)
+{
+  CharString text(CharString::Sprintf("====> Global %s Statistics <====\n", owner));
+  text += lines;
+  text += Rule(43);
+  std::fputs(text.ConstData(), stdout);
+  std::fflush(stdout);
 }
 
 } // namespace IntegrationTools
