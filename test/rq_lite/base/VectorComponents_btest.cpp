@@ -22,10 +22,13 @@ Vector2D Make(double const* c, Vector2D const*) { return Vector2D(c[0], c[1]); }
 Vector3D Make(double const* c, Vector3D const*) { return Vector3D(c[0], c[1], c[2]); }
 Vector4D Make(double const* c, Vector4D const*) { return Vector4D(c[0], c[1], c[2], c[3]); }
 
-// Bit-for-bit equality, so that -0.0 and 0.0 differ and NaN equals NaN.
+// Equality that tells -0.0 from 0.0 and takes any NaN for any other (the sign of a NaN
+// result is not defined).
 bool SameBits(double a, double b)
 {
-  return std::signbit(a) == std::signbit(b) && (a == b || (std::isnan(a) && std::isnan(b)));
+  if (std::isnan(a) || std::isnan(b))
+    return std::isnan(a) && std::isnan(b);
+  return a == b && std::signbit(a) == std::signbit(b);
 }
 
 template <typename V, int N>
