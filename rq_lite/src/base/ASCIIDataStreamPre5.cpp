@@ -2,7 +2,6 @@
 // line pair, headerless files of the oldest schema, and the END_OF_DATA token.
 #include "rq/base/ASCIIDataStreamPre5.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "rq/base/CharString.h"
@@ -10,8 +9,12 @@
 #include "rq/base/Interval.h"
 #include "rq/base/Vector4D.h"
 
+#include "DataStreamTools.h"
+
 namespace RQ
 {
+
+using namespace DataStreamTools;
 
 namespace
 {
@@ -20,25 +23,12 @@ char const headerToken[] = "DATA_HEADER";
 char const endToken[] = "END_OF_DATA";
 char const oldestSchema[] = "rq-1.30";
 char const* const headerlessPrefixes[] = {"BEZIER_", "B-SPLINE_"};
+// Reals are written with 14 significant digits and a decimal point.
+int const realDigits = 14;
 
 void LogError(char const* text)
 {
   ErrorLoggerBase::LogError(CharString(text));
-}
-
-__attribute__((format(printf, 2, 3))) Error Print(std::FILE* file, char const* format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  int const written = std::vfprintf(file, format, args);
-  va_end(args);
-  return written < 0 ? Error::Formatting_error : Error::No_errors;
-}
-
-template <typename... Targets>
-Error Scan(std::FILE* file, int count, char const* format, Targets*... targets)
-{
-  return std::fscanf(file, format, targets...) == count ? Error::No_errors : Error::Parsing_error;
 }
 
 bool StartsWith(char const* text, char const* prefix)
@@ -72,52 +62,52 @@ bool ASCIIDataStreamPre5::File_Inquire_ASCIIDataStreamPre5(char const* path)
 
 Error ASCIIDataStreamPre5::WriteUID(unsigned int uid)
 {
-  return Print(file_, "%u\n", uid);
+  return PrintUnsigned(file_, uid);
 }
 
 Error ASCIIDataStreamPre5::WriteUInt8(unsigned char n)
 {
-  return Print(file_, "%u\n", static_cast<unsigned int>(n));
+  return PrintUInt8(file_, n);
 }
 
 Error ASCIIDataStreamPre5::WriteBoolean(bool b)
 {
-  return Print(file_, "%1u\n", b ? 1u : 0u);
+  return PrintBoolean(file_, b);
 }
 
 Error ASCIIDataStreamPre5::WriteInt16(short n)
 {
-  return Print(file_, "%hd\n", n);
+  return PrintInt16(file_, n);
 }
 
 Error ASCIIDataStreamPre5::WriteInt32(int n)
 {
-  return Print(file_, "%d\n", n);
+  return PrintInt32(file_, n);
 }
 
 Error ASCIIDataStreamPre5::WriteReal64(double x)
 {
-  return Print(file_, "%#.14g\n", x);
+  return PrintReals(file_, realDigits, &x, 1);
 }
 
 Error ASCIIDataStreamPre5::WriteInterval(Interval const& i)
 {
-  return Print(file_, "%#.14g %#.14g\n", i.Min(), i.Max());
+  return PrintComposite(file_, realDigits, i);
 }
 
 Error ASCIIDataStreamPre5::WriteVector2(Vector2D const& v)
 {
-  return Print(file_, "%#.14g %#.14g\n", v.U(), v.V());
+  return PrintComposite(file_, realDigits, v);
 }
 
 Error ASCIIDataStreamPre5::WriteVector3(Vector3D const& v)
 {
-  return Print(file_, "%#.14g %#.14g %#.14g\n", v.X(), v.Y(), v.Z());
+  return PrintComposite(file_, realDigits, v);
 }
 
 Error ASCIIDataStreamPre5::WriteVector4(Vector4D const& v)
 {
-  return Print(file_, "%#.14g %#.14g %#.14g %#.14g\n", v.XW(), v.YW(), v.ZW(), v.W());
+  return PrintComposite(file_, realDigits, v);
 }
 
 Error ASCIIDataStreamPre5::WriteCString(char const*)
@@ -132,76 +122,52 @@ Error ASCIIDataStreamPre5::WriteUInt32(unsigned int)
 
 Error ASCIIDataStreamPre5::ReadUID(unsigned int* uid)
 {
-  return Scan(file_, 1, "%u", uid);
+  return ScanUnsigned(file_, uid);
 }
 
 Error ASCIIDataStreamPre5::ReadUInt8(unsigned char* n)
 {
-  unsigned int value = 0;
-  Error const e = Scan(file_, 1, "%u", &value);
-  if (e == Error::No_errors)
-    *n = static_cast<unsigned char>(value);
-  return e;
+  return ScanUInt8(file_, n);
 }
 
 Error ASCIIDataStreamPre5::ReadBoolean(bool* b)
 {
-  unsigned int value = 0;
-  Error const e = Scan(file_, 1, "%u", &value);
-  if (e == Error::No_errors)
-    *b = value != 0;
-  return e;
+  return ScanBoolean(file_, b);
 }
 
 Error ASCIIDataStreamPre5::ReadInt16(short* n)
 {
-  return Scan(file_, 1, "%hd", n);
+  return ScanInt16(file_, n);
 }
 
 Error ASCIIDataStreamPre5::ReadInt32(int* n)
 {
-  return Scan(file_, 1, "%d", n);
+  return ScanInt32(file_, n);
 }
 
 Error ASCIIDataStreamPre5::ReadReal64(double* x)
 {
-  return Scan(file_, 1, "%lg", x);
+  return ScanReal64(file_, x);
 }
 
 Error ASCIIDataStreamPre5::ReadInterval(Interval& i)
 {
-  double lo = 0.0, hi = 0.0;
-  Error const e = Scan(file_, 2, "%lg %lg", &lo, &hi);
-  if (e == Error::No_errors)
-    i = Interval(lo, hi);
-  return e;
+  return ScanComposite(file_, i);
 }
 
 Error ASCIIDataStreamPre5::ReadVector2(Vector2D& v)
 {
-  double u = 0.0, w = 0.0;
-  Error const e = Scan(file_, 2, "%lg %lg", &u, &w);
-  if (e == Error::No_errors)
-    v = Vector2D(u, w);
-  return e;
+  return ScanComposite(file_, v);
 }
 
 Error ASCIIDataStreamPre5::ReadVector3(Vector3D& v)
 {
-  double x = 0.0, y = 0.0, z = 0.0;
-  Error const e = Scan(file_, 3, "%lg %lg %lg", &x, &y, &z);
-  if (e == Error::No_errors)
-    v = Vector3D(x, y, z);
-  return e;
+  return ScanComposite(file_, v);
 }
 
 Error ASCIIDataStreamPre5::ReadVector4(Vector4D& v)
 {
-  double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
-  Error const e = Scan(file_, 4, "%lg %lg %lg %lg", &x, &y, &z, &w);
-  if (e == Error::No_errors)
-    v = Vector4D(x, y, z, w);
-  return e;
+  return ScanComposite(file_, v);
 }
 
 Error ASCIIDataStreamPre5::ReadCString(char** text)

@@ -15,6 +15,8 @@
 #include "rq/base/UnformattedCStream.h"
 #include "rq/base/Vector4D.h"
 
+#include "DataStreamTools.h"
+
 namespace RQ
 {
 
@@ -58,6 +60,13 @@ Error ReadReals(UnformattedStream* stream, double (&target)[count])
   if (e == Error::No_errors)
     std::memcpy(target, bytes, sizeof bytes);
   return e;
+}
+
+// An interval or a vector, its doubles read in one call.
+template <typename T>
+Error ReadRealsOf(UnformattedStream* stream, T& target)
+{
+  return DataStreamTools::ReadComposite(target, [stream](auto& values) { return ReadReals(stream, values); });
 }
 
 } // namespace
@@ -237,38 +246,22 @@ Error BinaryDataStream::ReadReal64(double* x)
 
 Error BinaryDataStream::ReadInterval(Interval& i)
 {
-  double values[2];
-  Error const e = ReadReals(stream_, values);
-  if (e == Error::No_errors)
-    i = Interval(values[0], values[1]);
-  return e;
+  return ReadRealsOf(stream_, i);
 }
 
 Error BinaryDataStream::ReadVector2(Vector2D& v)
 {
-  double values[2];
-  Error const e = ReadReals(stream_, values);
-  if (e == Error::No_errors)
-    v = Vector2D(values[0], values[1]);
-  return e;
+  return ReadRealsOf(stream_, v);
 }
 
 Error BinaryDataStream::ReadVector3(Vector3D& v)
 {
-  double values[3];
-  Error const e = ReadReals(stream_, values);
-  if (e == Error::No_errors)
-    v = Vector3D(values[0], values[1], values[2]);
-  return e;
+  return ReadRealsOf(stream_, v);
 }
 
 Error BinaryDataStream::ReadVector4(Vector4D& v)
 {
-  double values[4];
-  Error const e = ReadReals(stream_, values);
-  if (e == Error::No_errors)
-    v = Vector4D(values[0], values[1], values[2], values[3]);
-  return e;
+  return ReadRealsOf(stream_, v);
 }
 
 // ---------------------------------------------------------------------------------------

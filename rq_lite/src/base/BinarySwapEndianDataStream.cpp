@@ -9,6 +9,8 @@
 #include "rq/base/UnformattedStream.h"
 #include "rq/base/Vector4D.h"
 
+#include "DataStreamTools.h"
+
 namespace RQ
 {
 
@@ -28,6 +30,15 @@ Error ReadSwapped(UnformattedStream* stream, void* target)
     std::reverse(bytes + k * size, bytes + (k + 1) * size);
   std::memcpy(target, bytes, sizeof bytes);
   return Error::No_errors;
+}
+
+// An interval or a vector, its doubles read in one call and each one reversed.
+template <typename T>
+Error ReadSwappedRealsOf(UnformattedStream* stream, T& target)
+{
+  return DataStreamTools::ReadComposite(target, [stream](auto& values) {
+    return ReadSwapped<8, sizeof values / sizeof values[0]>(stream, values);
+  });
 }
 
 } // namespace
@@ -69,38 +80,22 @@ Error BinarySwapEndianDataStream::ReadReal64(double* x)
 
 Error BinarySwapEndianDataStream::ReadInterval(Interval& i)
 {
-  double values[2];
-  Error const e = ReadSwapped<8, 2>(stream_, values);
-  if (e == Error::No_errors)
-    i = Interval(values[0], values[1]);
-  return e;
+  return ReadSwappedRealsOf(stream_, i);
 }
 
 Error BinarySwapEndianDataStream::ReadVector2(Vector2D& v)
 {
-  double values[2];
-  Error const e = ReadSwapped<8, 2>(stream_, values);
-  if (e == Error::No_errors)
-    v = Vector2D(values[0], values[1]);
-  return e;
+  return ReadSwappedRealsOf(stream_, v);
 }
 
 Error BinarySwapEndianDataStream::ReadVector3(Vector3D& v)
 {
-  double values[3];
-  Error const e = ReadSwapped<8, 3>(stream_, values);
-  if (e == Error::No_errors)
-    v = Vector3D(values[0], values[1], values[2]);
-  return e;
+  return ReadSwappedRealsOf(stream_, v);
 }
 
 Error BinarySwapEndianDataStream::ReadVector4(Vector4D& v)
 {
-  double values[4];
-  Error const e = ReadSwapped<8, 4>(stream_, values);
-  if (e == Error::No_errors)
-    v = Vector4D(values[0], values[1], values[2], values[3]);
-  return e;
+  return ReadSwappedRealsOf(stream_, v);
 }
 
 } // namespace RQ

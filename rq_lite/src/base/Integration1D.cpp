@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "IntegrationTools.h"
 #include "rq/base/ErrorLoggerBase.h"
@@ -88,8 +87,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   if (init != Error::No_errors)
     return init;
 
-  Error code = Error::No_errors;
-  bool warned = false, overflowed = false;
+  IntegrationTools::RefinementLimits limits("Integration1D");
   while (head_ >= 0)
   {
     Record const& r = stack_[head_];
@@ -103,25 +101,9 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
-    bool accept = std::fabs(S2 - r.estimate) <= target || r.level >= maxLevel_;
-    if (!accept && static_cast<long>(stats_.passes) + head_ > static_cast<long>(maxPasses))
-    {
-      if (!warned)
-        ErrorLoggerBase::LogWarning(CharString::Sprintf(
-            "Integration1D::Integrate:  Exceeded maximum iterations (max = %d)!\n", static_cast<int>(maxPasses)));
-      warned = true;
-      code = Error::Not_converging;
-      accept = true;
-    }
-    else if (!accept && head_ > stackSize_ - 2)
-    {
-      if (!overflowed)
-        ErrorLoggerBase::LogError(
-            CharString::Sprintf("Integration1D::Integrate:  Stack overflow (size = %d)!\n", stackSize_));
-      overflowed = true;
-      code = Error::Stack_overflow;
-      accept = true;
-    }
+    bool const accept = std::fabs(S2 - r.estimate) <= target || r.level >= maxLevel_ ||
+                        limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
+                                      head_ > stackSize_ - 2, stackSize_);
     if (!accept)
     {
       SplitTopInterval();
@@ -133,7 +115,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     head_--;
   }
   *result = sum_;
-  return code;
+  return limits.Code();
 }
 
 CharString Integration1D::Statistics_ToCharString() const
@@ -150,11 +132,7 @@ CharString Integration1D::Statistics_ToCharString() const
 
 void Integration1D::Print_Stats_Global()
 {
-  CharString text("====> Global Integration1D Statistics <====\n");
-  text += globalStats_.ToCharString(true);
-  text += IntegrationTools::Rule(43);
-  std::fputs(text.ConstData(), stdout);
-  std::fflush(stdout);
+  IntegrationTools::PrintGlobalReport("Integration1D", globalStats_.ToCharString(true));
 }
 
 } // namespace RQ

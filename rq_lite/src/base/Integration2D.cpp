@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -157,11 +156,11 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
   tolerance_ = tolerance;
   relative_ = relative;
   floor_ = Tolerance::DivideByZero_;
-  Error code = InitTopInterval();
-  if (code != Error::No_errors)
-    return code;
+  Error const init = InitTopInterval();
+  if (init != Error::No_errors)
+    return init;
 
-  bool warned = false, overflowed = false;
+  IntegrationTools::RefinementLimits limits("Integration2D");
   while (head_ >= 0)
   {
     Integration2DInterval const r = stack_[head_];
@@ -188,25 +187,9 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
-    bool accept = std::fabs(S2 - r.estimate) <= target || static_cast<unsigned>(r.level) >= maxLevel_;
-    if (!accept && static_cast<long>(stats_.passes) + head_ > maxPasses)
-    {
-      if (!warned)
-        ErrorLoggerBase::LogWarning(CharString::Sprintf(
-            "Integration2D::Integrate:  Exceeded maximum iterations (max = %d)!\n", static_cast<int>(maxPasses)));
-      warned = true;
-      code = Error::Not_converging;
-      accept = true;
-    }
-    else if (!accept && head_ > stackSize_ - 4)
-    {
-      if (!overflowed)
-        ErrorLoggerBase::LogError(
-            CharString::Sprintf("Integration2D::Integrate:  Stack overflow (size = %d)!\n", stackSize_));
-      overflowed = true;
-      code = Error::Stack_overflow;
-      accept = true;
-    }
+    bool const accept = std::fabs(S2 - r.estimate) <= target || static_cast<unsigned>(r.level) >= maxLevel_ ||
+                        limits.Accept(static_cast<long>(stats_.passes) + head_, maxPasses, head_ > stackSize_ - 4,
+                                      stackSize_);
     if (!accept)
     {
       SplitTopInterval();
@@ -222,7 +205,7 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
     head_--;
   }
   *result = sum_;
-  return code;
+  return limits.Code();
 }
 
 CharString Integration2D::Statistics_ToCharString() const
@@ -239,11 +222,7 @@ CharString Integration2D::Statistics_ToCharString() const
 
 void Integration2D::Print_Stats_Global()
 {
-  CharString text("====> Global Integration2D Statistics <====\n");
-  text += globalStats_.ToCharString(true);
-  text += IntegrationTools::Rule(43);
-  std::fputs(text.ConstData(), stdout);
-  std::fflush(stdout);
+  IntegrationTools::PrintGlobalReport("Integration2D", globalStats_.ToCharString(true));
 }
 
 } // namespace RQ

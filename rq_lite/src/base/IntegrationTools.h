@@ -1,13 +1,17 @@
 // Helpers shared by the one- and two-dimensional integrators: the level limit of a
-// relative tolerance, the statistics lines and the closing rule of the reports. Private to
+// relative tolerance, the limits that stop a refinement before it converges, the
+// statistics lines, the closing rule of the reports and the global report. Private to
 // rq_base.
 #ifndef RQ_SRC_BASE_INTEGRATIONTOOLS_H
 #define RQ_SRC_BASE_INTEGRATIONTOOLS_H
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "rq/base/CharString.h"
+#include "rq/base/Error.h"
+#include "rq/base/ErrorLoggerBase.h"
 
 namespace RQ
 {
@@ -28,6 +32,50 @@ inline unsigned LevelLimit(double tolerance, unsigned limit)
     return limit;
   return static_cast<unsigned>(level);
 }
+
+// The two limits of one integration run that accept a region which has not converged:
+// too many passes (a warning, Not_converging) and a stack without room for the region's
+// parts (an error, Stack_overflow). Each is logged once per run, as
+// "<owner>::Integrate:  ...", and the later of them sets the run's code.
+class RefinementLimits
+{
+public:
+  explicit RefinementLimits(char const* owner) : owner_(owner) {}
+
+  // Whether a region that has not converged is accepted as it is: when the passes done
+  // and the regions still stacked exceed maxPasses, or else when stackFull.
+  bool Accept(long passesAndStacked, long maxPasses, bool stackFull, int stackSize)
+  {
+    if (passesAndStacked > maxPasses)
+    {
+      if (!warned_)
+        ErrorLoggerBase::LogWarning(CharString::Sprintf("%s::Integrate:  Exceeded maximum iterations (max = %d)!\n",
+                                                        owner_, static_cast<int>(maxPasses)));
+      warned_ = true;
+      code_ = Error::Not_converging;
+      return true;
+    }
+    if (stackFull)
+    {
+      if (!overflowed_)
+        ErrorLoggerBase::LogError(
+          CharString::Sprintf("%s::Integrate:  Stack overflow (size = %d)!\n", owner_, stackSize));
+      overflowed_ = true;
+      code_ = Error::Stack_overflow;
+      return true;
+    }
+    return false;
+  }
+
+  // No_errors while no limit was reached.
+  Error Code() const { return code_; }
+
+private:
+  char const* owner_;
+  bool warned_ = false;
+  bool overflowed_ = false;
+  Error code_ = Error::No_errors;
+};
 
 inline CharString StatisticsText(unsigned passes, unsigned intervals, unsigned maxStackDepth, unsigned maxLevel,
                                  unsigned maxPasses, unsigned maxIntervals, unsigned calls, bool all)
@@ -50,6 +98,17 @@ inline CharString StatisticsText(unsigned passes, unsigned intervals, unsigned m
 inline CharString Rule(int count)
 {
   return CharString((std::string(count, '=') + "\n").c_str());
+}
+
+// Writes the global report of an integrator to standard output and flushes it: the
+// headline "====> Global <owner> Statistics <====", the statistics lines and the rule.
+inline void PrintGlobalReport(char const* owner, CharString const& lines)
+{
+  CharString text(CharString::Sprintf("====> Global %s Statistics <====\n", owner));
+  text += lines;
+  text += Rule(43);
+  std::fputs(text.ConstData(), stdout);
+  std::fflush(stdout);
 }
 
 } // namespace IntegrationTools

@@ -83,21 +83,39 @@ bool Triangle::Edge_Inquire_PointOnRight(Vector3D const& a, Vector3D const& b, V
   return Compute_Area(x, b, a, r) > 0.0;
 }
 
-bool Triangle::Compute_Point_BarycentricCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,
-                                               Vector3D const& x, double& w0, double& w1, double& w2)
+namespace
+{
+
+// The coordinates a1 and a2 of x along the edges p0-p1 and p0-p2, measured in the plane
+// of the triangle; false, a1 and a2 untouched, when |n|^2 <= eps^4.
+bool PlaneCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2, Vector3D const& x, double& a1,
+                 double& a2)
 {
   double const eps = Tolerance::DivideByZero_;
   Vector3D const e1 = Sub(p1, p0), e2 = Sub(p2, p0);
   Vector3D const n = e1.CrossProduct(e2);
   double const nn = n.SquaredMagnitude();
   if (nn <= eps * eps * eps * eps)
+    return false;
+  Vector3D const r = Sub(x, p0);
+  a2 = n.DotProduct(e1.CrossProduct(r)) / nn;
+  a1 = n.DotProduct(r.CrossProduct(e2)) / nn;
+  return true;
+}
+
+} // namespace
+
+bool Triangle::Compute_Point_BarycentricCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,
+                                               Vector3D const& x, double& w0, double& w1, double& w2)
+{
+  double a1 = 0.0, a2 = 0.0;
+  if (!PlaneCoords(p0, p1, p2, x, a1, a2))
   {
     w0 = w1 = w2 = 0.3333333333333333;
     return false;
   }
-  Vector3D const r = Sub(x, p0);
-  w2 = n.DotProduct(e1.CrossProduct(r)) / nn;
-  w1 = n.DotProduct(r.CrossProduct(e2)) / nn;
+  w2 = a2;
+  w1 = a1;
   w0 = 1.0 - (w1 + w2);
   return true;
 }
@@ -125,16 +143,8 @@ bool AcceptCoords(double a1, double a2, double& w0, double& w1, double& w2)
 bool Triangle::Inquire_Contains_Point(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,
                                       Vector3D const& x, double& w0, double& w1, double& w2)
 {
-  double const eps = Tolerance::DivideByZero_;
-  Vector3D const e1 = Sub(p1, p0), e2 = Sub(p2, p0);
-  Vector3D const n = e1.CrossProduct(e2);
-  double const nn = n.SquaredMagnitude();
-  if (nn <= eps * eps * eps * eps)
-    return false;
-  Vector3D const r = Sub(x, p0);
-  double const a2 = n.DotProduct(e1.CrossProduct(r)) / nn;
-  double const a1 = n.DotProduct(r.CrossProduct(e2)) / nn;
-  return AcceptCoords(a1, a2, w0, w1, w2);
+  double a1 = 0.0, a2 = 0.0;
+  return PlaneCoords(p0, p1, p2, x, a1, a2) && AcceptCoords(a1, a2, w0, w1, w2);
 }
 
 bool Triangle::Inquire_Contains_Point(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,

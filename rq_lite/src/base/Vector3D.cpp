@@ -1,62 +1,26 @@
 // Angles, parallel and sector tests, and the line operations of 3-D vectors.
 #include "rq/base/Vector3D.h"
 
-#include <algorithm>
+#include "VectorTools.h"
 
 namespace RQ
 {
 
-namespace
-{
-
-// The cosine of 0.01 radian: from here on the angle is taken from the sine.
-constexpr double sineBranchCosine = 0.9999500004166653;
-
-Vector3D Difference(Vector3D a, Vector3D const& b)
-{
-  a -= b;
-  return a;
-}
-
-} // namespace
+using VectorTools::Difference;
 
 double Vector3D::Normalized_IncludedAngle(Vector3D const& b) const
 {
-  double const c = Normalized_IncludedAngleCos(b);
-  if (std::fabs(c) >= sineBranchCosine)
-  {
-    double const theta = std::asin(std::fabs(Normalized_IncludedAngleSin(b))) * DegreesPerRadian;
-    return c > 0.0 ? theta : 180.0 - theta;
-  }
-  return std::acos(c) * DegreesPerRadian;
+  return VectorTools::NormalizedIncludedAngle(*this, b);
 }
 
 double Vector3D::IncludedAngle(Vector3D const& b) const
 {
-  double const la = Magnitude();
-  double const lb = b.Magnitude();
-  double const zero = Tolerance::DivideByZero_;
-  if (la <= zero || lb <= zero)
-    return 0.0;
-  double const lengths = la * lb;
-  double const c = DotProduct(b) / lengths;
-  if (std::fabs(c) >= sineBranchCosine)
-  {
-    double const s = sinFullRange.ClampValue(CrossProduct(b).Magnitude() / lengths);
-    double const theta = std::asin(s) * DegreesPerRadian;
-    return c > 0.0 ? theta : 180.0 - theta;
-  }
-  return std::acos(cosFullRange.ClampValue(c)) * DegreesPerRadian;
+  return VectorTools::IncludedAngle(*this, b, Tolerance::DivideByZero_);
 }
 
 bool Vector3D::Is_Parallel(Vector3D const& b, double tol) const
 {
-  double const la = Magnitude();
-  double const lb = b.Magnitude();
-  double const zero = Tolerance::DivideByZero_;
-  if (la <= zero || lb <= zero)
-    return true;
-  return CrossProduct(b).Magnitude() / (la * lb) <= tol && DotProduct(b) > 0.0;
+  return VectorTools::IsParallel(*this, b, tol, Tolerance::DivideByZero_);
 }
 
 CharString Vector3D::ToCharString(CharString::Format format, int digits) const
@@ -108,78 +72,25 @@ bool Vector3D::Intersect(Vector3D const& p, Vector3D const& d, Vector3D const& q
 bool Vector3D::Intersect(Vector3D const& p, Vector3D const& d, Vector3D const& q,
                          Vector3D const& e, Vector3D& point)
 {
-  double params[2];
-  if (!Intersect(p, d, q, e, params))
-    return false;
-  point = Combine(p, 1.0, d, params[0]);
-  return true;
+  return VectorTools::IntersectPoint(p, d, q, e, point);
 }
 
 bool Vector3D::BoundedIntersect(Vector3D const& a0, Vector3D const& a1, Vector3D const& b0,
                                 Vector3D const& b1, Vector3D& point)
 {
-  Vector3D const d = Difference(a1, a0);
-  Vector3D const e = Difference(b1, b0);
-  double params[2];
-  if (!Intersect(a0, d, b0, e, params))
-    return false;
-  if (params[0] < 0.0 || params[0] > 1.0 || params[1] < 0.0 || params[1] > 1.0)
-    return false;
-  point = Combine(a0, 1.0, d, params[0]);
-  return true;
+  return VectorTools::BoundedIntersect(a0, a1, b0, b1, point);
 }
 
 double Vector3D::ProjectPoint(Vector3D const& p, Vector3D const& d, Vector3D const& x,
                               Vector3D* foot, double* s)
 {
-  double const eps = Tolerance::DivideByZero_;
-  double const dd = d.SquaredMagnitude();
-  Vector3D const xp = Difference(x, p);
-  if (dd <= eps * eps)
-  {
-    if (foot)
-    {
-      *s = 0.0;
-      *foot = p;
-    }
-    return xp.Magnitude();
-  }
-  double const h = d.DotProduct(xp);
-  if (foot)
-  {
-    *s = h / dd;
-    *foot = Combine(p, 1.0, d, *s);
-    return x.Distance(*foot);
-  }
-  return std::sqrt(std::max(0.0, xp.SquaredMagnitude() - h * h / dd));
+  return VectorTools::ProjectPoint(p, d, x, foot, s);
 }
 
 double Vector3D::BoundedProjectPoint(Vector3D const& a, Vector3D const& b, Vector3D const& x,
                                      Vector3D& foot, double* s)
 {
-  double const eps = Tolerance::DivideByZero_;
-  Vector3D const d = Difference(b, a);
-  double const h = Difference(x, a).DotProduct(d);
-  double const dd = d.SquaredMagnitude();
-  double fraction;
-  if (h <= 0.0)
-  {
-    foot = a;
-    fraction = 0.0;
-  }
-  else if (h >= dd || dd < eps * eps)
-  {
-    foot = b;
-    fraction = 1.0;
-  }
-  else
-  {
-    fraction = h / dd;
-    foot = Combine(a, 1.0, d, fraction);
-  }
-  if (s)
-    *s = fraction;
-  return x.Distance(foot);
+  return VectorTools::BoundedProjectPoint(a, b, x, foot, s);
 }
 
 bool Vector3D::ClosestApproach(Vector3D const& p, Vector3D const& d, Vector3D const& q,

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cfloat>
 #include <climits>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,11 +17,15 @@
 #include "rq/base/Interval.h"
 #include "rq/base/Vector4D.h"
 
+#include "DataStreamTools.h"
+
 namespace RQ
 {
 
 char const* const XMLDataStream::headerTypeName_ = "RQ_XMLDataStream";
 Version const XMLDataStream::headerVersion_(1, 1, 0, Version::Stage_Release, 0);
+
+using namespace DataStreamTools;
 
 namespace
 {
@@ -35,22 +38,6 @@ int const realDigits = 17;
 void LogError(char const* text)
 {
   ErrorLoggerBase::LogError(CharString(text));
-}
-
-__attribute__((format(printf, 2, 3))) Error Print(std::FILE* file, char const* format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  int const written = std::vfprintf(file, format, args);
-  va_end(args);
-  return written < 0 ? Error::Formatting_error : Error::No_errors;
-}
-
-// Scans `count` items with one format; anything else is a parsing error.
-template <typename... Targets>
-Error Scan(std::FILE* file, int count, char const* format, Targets*... targets)
-{
-  return std::fscanf(file, format, targets...) == count ? Error::No_errors : Error::Parsing_error;
 }
 
 bool NeedsEntity(unsigned char c)
@@ -118,32 +105,32 @@ bool XMLDataStream::File_Inquire_XMLDataStream(char const* path)
 
 Error XMLDataStream::WriteUID(unsigned int uid)
 {
-  return Print(file_, "%u\n", uid);
+  return PrintUnsigned(file_, uid);
 }
 
 Error XMLDataStream::WriteUInt32(unsigned int n)
 {
-  return Print(file_, "%u\n", n);
+  return PrintUnsigned(file_, n);
 }
 
 Error XMLDataStream::WriteUInt8(unsigned char n)
 {
-  return Print(file_, "%u\n", static_cast<unsigned int>(n));
+  return PrintUInt8(file_, n);
 }
 
 Error XMLDataStream::WriteBoolean(bool b)
 {
-  return Print(file_, "%1u\n", b ? 1u : 0u);
+  return PrintBoolean(file_, b);
 }
 
 Error XMLDataStream::WriteInt16(short n)
 {
-  return Print(file_, "%hd\n", n);
+  return PrintInt16(file_, n);
 }
 
 Error XMLDataStream::WriteInt32(int n)
 {
-  return Print(file_, "%d\n", n);
+  return PrintInt32(file_, n);
 }
 
 Error XMLDataStream::WriteReal64(double x)
@@ -153,107 +140,82 @@ Error XMLDataStream::WriteReal64(double x)
     LogError("XMLDataStream::WriteReal64:  Value is not finite!\n");
     return Error::Formatting_error;
   }
-  return Print(file_, "%#.*g\n", realDigits, x);
+  return PrintReals(file_, realDigits, &x, 1);
 }
 
 Error XMLDataStream::WriteInterval(Interval const& i)
 {
-  return Print(file_, "%#.*g %#.*g\n", realDigits, i.Min(), realDigits, i.Max());
+  return PrintComposite(file_, realDigits, i);
 }
 
 Error XMLDataStream::WriteVector2(Vector2D const& v)
 {
-  return Print(file_, "%#.*g %#.*g\n", realDigits, v.U(), realDigits, v.V());
+  return PrintComposite(file_, realDigits, v);
 }
 
 Error XMLDataStream::WriteVector3(Vector3D const& v)
 {
-  return Print(file_, "%#.*g %#.*g %#.*g\n", realDigits, v.X(), realDigits, v.Y(), realDigits, v.Z());
+  return PrintComposite(file_, realDigits, v);
 }
 
 Error XMLDataStream::WriteVector4(Vector4D const& v)
 {
-  return Print(file_, "%#.*g %#.*g %#.*g %#.*g\n", realDigits, v.XW(), realDigits, v.YW(), realDigits, v.ZW(),
-               realDigits, v.W());
+  return PrintComposite(file_, realDigits, v);
 }
 
 Error XMLDataStream::ReadUID(unsigned int* uid)
 {
-  return Scan(file_, 1, "%u", uid);
+  return ScanUnsigned(file_, uid);
 }
 
 Error XMLDataStream::ReadUInt32(unsigned int* n)
 {
-  return Scan(file_, 1, "%u", n);
+  return ScanUnsigned(file_, n);
 }
 
 Error XMLDataStream::ReadUInt8(unsigned char* n)
 {
-  unsigned int value = 0;
-  Error const e = Scan(file_, 1, "%u", &value);
-  if (e == Error::No_errors)
-    *n = static_cast<unsigned char>(value);
-  return e;
+  return ScanUInt8(file_, n);
 }
 
 Error XMLDataStream::ReadBoolean(bool* b)
 {
-  unsigned int value = 0;
-  Error const e = Scan(file_, 1, "%u", &value);
-  if (e == Error::No_errors)
-    *b = value != 0;
-  return e;
+  return ScanBoolean(file_, b);
 }
 
 Error XMLDataStream::ReadInt16(short* n)
 {
-  return Scan(file_, 1, "%hd", n);
+  return ScanInt16(file_, n);
 }
 
 Error XMLDataStream::ReadInt32(int* n)
 {
-  return Scan(file_, 1, "%d", n);
+  return ScanInt32(file_, n);
 }
 
 Error XMLDataStream::ReadReal64(double* x)
 {
-  return Scan(file_, 1, "%lg", x);
+  return ScanReal64(file_, x);
 }
 
 Error XMLDataStream::ReadInterval(Interval& i)
 {
-  double lo = 0.0, hi = 0.0;
-  Error const e = Scan(file_, 2, "%lg %lg", &lo, &hi);
-  if (e == Error::No_errors)
-    i = Interval(lo, hi);
-  return e;
+  return ScanComposite(file_, i);
 }
 
 Error XMLDataStream::ReadVector2(Vector2D& v)
 {
-  double u = 0.0, w = 0.0;
-  Error const e = Scan(file_, 2, "%lg %lg", &u, &w);
-  if (e == Error::No_errors)
-    v = Vector2D(u, w);
-  return e;
+  return ScanComposite(file_, v);
 }
 
 Error XMLDataStream::ReadVector3(Vector3D& v)
 {
-  double x = 0.0, y = 0.0, z = 0.0;
-  Error const e = Scan(file_, 3, "%lg %lg %lg", &x, &y, &z);
-  if (e == Error::No_errors)
-    v = Vector3D(x, y, z);
-  return e;
+  return ScanComposite(file_, v);
 }
 
 Error XMLDataStream::ReadVector4(Vector4D& v)
 {
-  double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
-  Error const e = Scan(file_, 4, "%lg %lg %lg %lg", &x, &y, &z, &w);
-  if (e == Error::No_errors)
-    v = Vector4D(x, y, z, w);
-  return e;
+  return ScanComposite(file_, v);
 }
 
 // ---------------------------------------------------------------------------------------

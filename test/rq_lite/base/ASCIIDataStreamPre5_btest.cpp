@@ -1,6 +1,6 @@
 // ASCIIDataStreamPre5: the exact text it writes, reading it back, headerless files of the
 // oldest schema, files without the end token, strings and 32-bit unsigned values refused
-// both ways, header failures and the probe.
+// both ways, composite values cut short, header failures and the probe.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "rq/base/ASCIIDataStreamPre5.h"
+#include "rq/base/Interval.h"
+#include "rq/base/Vector4D.h"
 #include "RecordingHandler.h"
 #include "StreamTestFolder.h"
 #include "StreamValues.h"
@@ -98,6 +100,29 @@ TEST_F(ASCIIDataStreamPre5Test, RealsAreWrittenWhateverTheirValue)
   }
   EXPECT_EQ(StreamTestFolder::Read(path),
             "inf\n0.33333333333333 0.0000000000000 -1.0000000000000e-20 1.0000000000000\n");
+}
+
+TEST_F(ASCIIDataStreamPre5Test, ACompositeValueCutShortFailsAndLeavesItsTargetUnchanged)
+{
+  // One component fewer than each value needs: the scan stops at the end of the file.
+  Interval i(7.0, 8.0);
+  EXPECT_EQ(ReadingStream(folder_, "1.5\n").stream.ReadInterval(i), Error::Parsing_error);
+  EXPECT_EQ(i.Min(), 7.0);
+  Vector2D v2(7.0, 8.0);
+  EXPECT_EQ(ReadingStream(folder_, "1.5\n").stream.ReadVector2(v2), Error::Parsing_error);
+  EXPECT_EQ(v2.U(), 7.0);
+  Vector3D v3(7.0, 8.0, 9.0);
+  EXPECT_EQ(ReadingStream(folder_, "1.5 2.5\n").stream.ReadVector3(v3), Error::Parsing_error);
+  EXPECT_EQ(v3.X(), 7.0);
+  Vector4D v4(7.0, 8.0, 9.0, 10.0);
+  EXPECT_EQ(ReadingStream(folder_, "1.5 2.5 3.5\n").stream.ReadVector4(v4), Error::Parsing_error);
+  EXPECT_EQ(v4.XW(), 7.0);
+  ReadingStream whole(folder_, "1.5 2.5\n-1 0.25 4\n");
+  EXPECT_EQ(whole.stream.ReadInterval(i), Error::No_errors);
+  EXPECT_EQ(i.Max(), 2.5);
+  EXPECT_EQ(whole.stream.ReadVector3(v3), Error::No_errors);
+  EXPECT_EQ(v3.X(), -1.0);
+  EXPECT_EQ(v3.Z(), 4.0);
 }
 
 TEST_F(ASCIIDataStreamPre5Test, AHeaderlessFileReadsWithTheOldestSchemaAndKeepsItsFirstRecord)

@@ -1,6 +1,7 @@
 // BinaryDataStream: the exact bytes of a small stream, the limits of names and stored
 // string lengths, malformed and lying lengths, the end token, the header with its
-// failures and the 1.0 form, name reads that overflow or fail, and the probe.
+// failures and the 1.0 form, name reads that overflow or fail, composite values cut
+// short, and the probe.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "rq/base/BinaryDataStream.h"
+#include "rq/base/Interval.h"
 #include "rq/base/UnformattedCStream.h"
+#include "rq/base/Vector4D.h"
 #include "RecordingHandler.h"
 #include "StreamTestFolder.h"
 #include "StreamValues.h"
@@ -306,6 +309,28 @@ TEST_F(BinaryDataStreamTest, AVersionOneZeroStreamHasNoForeignTokenAndIsNormalis
   EXPECT_STREQ(header.foreignSchemaPackage, "app");
   EXPECT_EQ(header.foreignSchemaVersionCode, 0x03020400u);
   EXPECT_STREQ(header.date, "Mon Jan  1 00:00:00 2001");
+}
+
+TEST_F(BinaryDataStreamTest, ACompositeValueCutShortFailsAndLeavesItsTargetUnchanged)
+{
+  // Twenty bytes: the first two doubles and half of a third.
+  std::string const bytes(20, '\x01');
+  Vector3D v3(7.0, 8.0, 9.0);
+  EXPECT_NE(Reading(bytes).stream.ReadVector3(v3), Error::No_errors);
+  EXPECT_EQ(v3.X(), 7.0);
+  Vector4D v4(7.0, 8.0, 9.0, 10.0);
+  EXPECT_NE(Reading(bytes).stream.ReadVector4(v4), Error::No_errors);
+  EXPECT_EQ(v4.XW(), 7.0);
+  Interval i(7.0, 8.0);
+  EXPECT_NE(Reading(std::string(12, '\x01')).stream.ReadInterval(i), Error::No_errors);
+  EXPECT_EQ(i.Min(), 7.0);
+  double const lo = -0.5, hi = 2.0;
+  std::string image(sizeof lo + sizeof hi, '\0');
+  std::memcpy(&image[0], &lo, sizeof lo);
+  std::memcpy(&image[sizeof lo], &hi, sizeof hi);
+  EXPECT_EQ(Reading(image).stream.ReadInterval(i), Error::No_errors);
+  EXPECT_EQ(i.Min(), -0.5);
+  EXPECT_EQ(i.Max(), 2.0);
 }
 
 TEST_F(BinaryDataStreamTest, TheProbeRecognisesTheTokenAndThisMachinesMarker)

@@ -20,6 +20,7 @@
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/VectorComponents.h"
 
 namespace RQ
 {
@@ -41,7 +42,7 @@ public:
   explicit Vector2D(double a) : v_{a, a} {}
   Vector2D& operator=(double a)
   {
-    v_[0] = v_[1] = a;
+    VectorComponents::Fill(v_, a);
     return *this;
   }
 
@@ -62,51 +63,35 @@ public:
 
   Vector2D& operator+=(Vector2D const& b)
   {
-    v_[0] += b.v_[0];
-    v_[1] += b.v_[1];
+    VectorComponents::Add(v_, b.v_);
     return *this;
   }
   Vector2D& operator-=(Vector2D const& b)
   {
-    v_[0] -= b.v_[0];
-    v_[1] -= b.v_[1];
+    VectorComponents::Subtract(v_, b.v_);
     return *this;
   }
   Vector2D& operator*=(double s)
   {
-    v_[0] *= s;
-    v_[1] *= s;
+    VectorComponents::Multiply(v_, s);
     return *this;
   }
   // No zero test.
   Vector2D& operator/=(double s)
   {
-    v_[0] /= s;
-    v_[1] /= s;
+    VectorComponents::Divide(v_, s);
     return *this;
   }
 
-  double DotProduct(Vector2D const& b) const { return v_[0] * b.v_[0] + v_[1] * b.v_[1]; }
+  double DotProduct(Vector2D const& b) const { return VectorComponents::Dot(v_, b.v_); }
   // The scalar a.U b.V - a.V b.U.
   double CrossProduct(Vector2D const& b) const { return v_[0] * b.v_[1] - v_[1] * b.v_[0]; }
   double SquaredMagnitude() const { return DotProduct(*this); }
   double Magnitude() const { return std::sqrt(SquaredMagnitude()); }
-  double SquaredDistance(Vector2D const& b) const
-  {
-    double const du = v_[0] - b.v_[0], dv = v_[1] - b.v_[1];
-    return du * du + dv * dv;
-  }
+  double SquaredDistance(Vector2D const& b) const { return VectorComponents::SquaredDistance(v_, b.v_); }
   double Distance(Vector2D const& b) const { return std::sqrt(SquaredDistance(b)); }
   // Divides by the length when the length exceeds eps^2; otherwise false, unchanged.
-  bool Normalize()
-  {
-    double const eps = Tolerance::DivideByZero_;
-    double const length = Magnitude();
-    if (length <= eps * eps)
-      return false;
-    *this /= length;
-    return true;
-  }
+  bool Normalize() { return VectorComponents::Normalize(v_); }
   bool Is_Zero(double tol) const { return SquaredMagnitude() <= tol * tol; }
   // A Euclidean test, not per component.
   bool Is_Equal(Vector2D const& b, double tol) const { return SquaredDistance(b) <= tol * tol; }
@@ -115,7 +100,9 @@ public:
 
   static Vector2D Combine(Vector2D const& a, double s, Vector2D const& b, double t)
   {
-    return Vector2D(s * a.v_[0] + t * b.v_[0], s * a.v_[1] + t * b.v_[1]);
+    Vector2D r;
+    VectorComponents::Combine(r.v_, a.v_, s, b.v_, t);
+    return r;
   }
   static Vector2D AffineCombine(Vector2D const& a, Vector2D const& b, double t)
   {

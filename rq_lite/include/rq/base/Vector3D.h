@@ -34,7 +34,7 @@ public:
   Vector3D(Vector2D const& p, double z) : v_{p.U(), p.V(), z} {}
   Vector3D& operator=(double a)
   {
-    v_[0] = v_[1] = v_[2] = a;
+    VectorComponents::Fill(v_, a);
     return *this;
   }
   // (p.U, p.V, 0).
@@ -68,38 +68,27 @@ public:
 
   Vector3D& operator+=(Vector3D const& b)
   {
-    v_[0] += b.v_[0];
-    v_[1] += b.v_[1];
-    v_[2] += b.v_[2];
+    VectorComponents::Add(v_, b.v_);
     return *this;
   }
   Vector3D& operator-=(Vector3D const& b)
   {
-    v_[0] -= b.v_[0];
-    v_[1] -= b.v_[1];
-    v_[2] -= b.v_[2];
+    VectorComponents::Subtract(v_, b.v_);
     return *this;
   }
   Vector3D& operator*=(double s)
   {
-    v_[0] *= s;
-    v_[1] *= s;
-    v_[2] *= s;
+    VectorComponents::Multiply(v_, s);
     return *this;
   }
   // No zero test.
   Vector3D& operator/=(double s)
   {
-    v_[0] /= s;
-    v_[1] /= s;
-    v_[2] /= s;
+    VectorComponents::Divide(v_, s);
     return *this;
   }
 
-  double DotProduct(Vector3D const& b) const
-  {
-    return v_[0] * b.v_[0] + v_[1] * b.v_[1] + v_[2] * b.v_[2];
-  }
+  double DotProduct(Vector3D const& b) const { return VectorComponents::Dot(v_, b.v_); }
   // The right-handed a x b.
   Vector3D CrossProduct(Vector3D const& b) const
   {
@@ -113,22 +102,10 @@ public:
   }
   double SquaredMagnitude() const { return DotProduct(*this); }
   double Magnitude() const { return std::sqrt(SquaredMagnitude()); }
-  double SquaredDistance(Vector3D const& b) const
-  {
-    double const dx = v_[0] - b.v_[0], dy = v_[1] - b.v_[1], dz = v_[2] - b.v_[2];
-    return dx * dx + dy * dy + dz * dz;
-  }
+  double SquaredDistance(Vector3D const& b) const { return VectorComponents::SquaredDistance(v_, b.v_); }
   double Distance(Vector3D const& b) const { return std::sqrt(SquaredDistance(b)); }
   // Divides by the length when the length exceeds eps^2; otherwise false, unchanged.
-  bool Normalize()
-  {
-    double const eps = Tolerance::DivideByZero_;
-    double const length = Magnitude();
-    if (length <= eps * eps)
-      return false;
-    *this /= length;
-    return true;
-  }
+  bool Normalize() { return VectorComponents::Normalize(v_); }
   bool Is_Zero(double tol) const { return SquaredMagnitude() <= tol * tol; }
   // A Euclidean test, not per component.
   bool Is_Equal(Vector3D const& b, double tol) const { return SquaredDistance(b) <= tol * tol; }
@@ -144,7 +121,9 @@ public:
 
   static Vector3D Combine(Vector3D const& a, double s, Vector3D const& b, double t)
   {
-    return Vector3D(s * a.v_[0] + t * b.v_[0], s * a.v_[1] + t * b.v_[1], s * a.v_[2] + t * b.v_[2]);
+    Vector3D r;
+    VectorComponents::Combine(r.v_, a.v_, s, b.v_, t);
+    return r;
   }
   static Vector3D AffineCombine(Vector3D const& a, Vector3D const& b, double t)
   {

@@ -37,7 +37,7 @@ public:
   }
   Vector4D& operator=(double a)
   {
-    v_[0] = v_[1] = v_[2] = v_[3] = a;
+    VectorComponents::Fill(v_, a);
     return *this;
   }
   // (p, 1).
@@ -79,60 +79,40 @@ public:
 
   Vector4D& operator+=(Vector4D const& b)
   {
-    for (int k = 0; k < 4; k++)
-      v_[k] += b.v_[k];
+    VectorComponents::Add(v_, b.v_);
     return *this;
   }
   Vector4D& operator-=(Vector4D const& b)
   {
-    for (int k = 0; k < 4; k++)
-      v_[k] -= b.v_[k];
+    VectorComponents::Subtract(v_, b.v_);
     return *this;
   }
   Vector4D& operator*=(double s)
   {
-    for (double& c : v_)
-      c *= s;
+    VectorComponents::Multiply(v_, s);
     return *this;
   }
   // No zero test.
   Vector4D& operator/=(double s)
   {
-    for (double& c : v_)
-      c /= s;
+    VectorComponents::Divide(v_, s);
     return *this;
   }
 
-  double DotProduct(Vector4D const& b) const
-  {
-    return v_[0] * b.v_[0] + v_[1] * b.v_[1] + v_[2] * b.v_[2] + v_[3] * b.v_[3];
-  }
+  double DotProduct(Vector4D const& b) const { return VectorComponents::Dot(v_, b.v_); }
   double SquaredMagnitude() const { return DotProduct(*this); }
   double Magnitude() const { return std::sqrt(SquaredMagnitude()); }
-  double SquaredDistance(Vector4D const& b) const
-  {
-    double sum = 0.0;
-    for (int k = 0; k < 4; k++)
-      sum += (v_[k] - b.v_[k]) * (v_[k] - b.v_[k]);
-    return sum;
-  }
+  double SquaredDistance(Vector4D const& b) const { return VectorComponents::SquaredDistance(v_, b.v_); }
   double Distance(Vector4D const& b) const { return std::sqrt(SquaredDistance(b)); }
-  bool Normalize()
-  {
-    double const eps = Tolerance::DivideByZero_;
-    double const length = Magnitude();
-    if (length <= eps * eps)
-      return false;
-    *this /= length;
-    return true;
-  }
+  bool Normalize() { return VectorComponents::Normalize(v_); }
   bool Is_Zero(double tol) const { return SquaredMagnitude() <= tol * tol; }
   bool Is_Equal(Vector4D const& b, double tol) const { return SquaredDistance(b) <= tol * tol; }
 
   static Vector4D Combine(Vector4D const& a, double s, Vector4D const& b, double t)
   {
-    return Vector4D(s * a.v_[0] + t * b.v_[0], s * a.v_[1] + t * b.v_[1], s * a.v_[2] + t * b.v_[2],
-                    s * a.v_[3] + t * b.v_[3]);
+    Vector4D r;
+    VectorComponents::Combine(r.v_, a.v_, s, b.v_, t);
+    return r;
   }
   static Vector4D AffineCombine(Vector4D const& a, Vector4D const& b, double t)
   {

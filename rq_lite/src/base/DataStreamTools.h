@@ -1,0 +1,222 @@
+// Helpers shared by the data streams: the components of the composite values (intervals
+// and vectors travel as 2, 3 or 4 doubles in memory order), reading such a value through
+// any reader of doubles, and the formatted printing and scanning of values that the two
+// text encodings (XMLDataStream, ASCIIDataStreamPre5) have in common. Private to rq_base.
+//
+// Every reader leaves its target unchanged when the read fails. Print failures return
+// Formatting_error, scans that do not convert Parsing_error; nothing here logs.
+#ifndef RQ_SRC_BASE_DATASTREAMTOOLS_H
+#define RQ_SRC_BASE_DATASTREAMTOOLS_H
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+
+#include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+#include "rq/base/Vector4D.h"
+
+namespace RQ
+{
+namespace DataStreamTools
+{
+
+// The doubles a composite value is made of, in the order the streams carry them.
+template <typename T>
+struct Components;
+
+template <>
+struct Components<Interval>
+{
+  static constexpr std::size_t count = 2;
+  static Interval Make(double const* c) { return Interval(c[0], c[1]); }
+  static void Take(Interval const& i, double* c)
+  {
+    c[0] = i.Min();
+    c[1] = i.Max();
+  }
+};
+
+template <>
+struct Components<Vector2D>
+{
+  static constexpr std::size_t count = 2;
+  static Vector2D Make(double const* c) { return Vector2D(c[0], c[1]); }
+  static void Take(Vector2D const& v, double* c)
+  {
+    c[0] = v.U();
+    c[1] = v.V();
+  }
+};
+
+template <>
+struct Components<Vector3D>
+{
+  static constexpr std::size_t count = 3;
+  static Vector3D Make(double const* c) { return Vector3D(c[0], c[1], c[2]); }
+  static void Take(Vector3D const& v, double* c)
+  {
+    c[0] = v.X();
+    c[1] = v.Y();
+    c[2] = v.Z();
+  }
+};
+
+template <>
+struct Components<Vector4D>
+{
+  static constexpr std::size_t count = 4;
+  static Vector4D Make(double const* c) { return Vector4D(c[0], c[1], c[2], c[3]); }
+  static void Take(Vector4D const& v, double* c)
+  {
+    c[0] = v.XW();
+    c[1] = v.YW();
+    c[2] = v.ZW();
+    c[3] = v.W();
+  }
+};
+
+// Reads the components of a composite value with read(double (&)[count]) and sets target
+// only when that read succeeds.
+template <typename T, typename Reader>
+Error ReadComposite(T& target, Reader read)
+{
+  double values[Components<T>::count];
+  Error const e = read(values);
+  if (e == Error::No_errors)
+    target = Components<T>::Make(values);
+  return e;
+}
+
+// ---------------------------------------------------------------------------------------
+// Text encodings
+
+__attribute__((format(printf, 2, 3))) inline Error Print(std::FILE* file, char const* format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  int const written = std::vfprintf(file, format, args);
+  va_end(args);
+  return written < 0 ? Error::Formatting_error : Error::No_errors;
+}
+
+// Scans `count` items with one format; anything else is a parsing error.
+template <typename... Targets>
+Error Scan(std::FILE* file, int count, char const* format, Targets*... targets)
+{
+  return std::fscanf(file, format, targets...) == count ? Error::No_errors : Error::Parsing_error;
+}
+
+// The one-line forms of the scalar values: "%u" for UIDs, unsigned numbers and bytes,
+// 0 or 1 for booleans, "%hd", "%d".
+inline Error PrintUnsigned(std::FILE* file, unsigned int n)
+{
+  return Print(file, "%u\n", n);
+}
+
+inline Error PrintUInt8(std::FILE* file, unsigned char n)
+{
+  return Print(file, "%u\n", static_cast<unsigned int>(n));
+}
+
+inline Error PrintBoolean(std::FILE* file, bool b)
+{
+  return Print(file, "%1u\n", b ? 1u : 0u);
+}
+
+inline Error PrintInt16(std::FILE* file, short n)
+{
+  return Print(file, "%hd\n", n);
+}
+
+inline Error PrintInt32(std::FILE* file, int n)
+{
+  return Print(file, "%d\n", n);
+}
+
+inline Error ScanUnsigned(std::FILE* file, unsigned int* n)
+{
+  return Scan(file, 1, "%u", n);
+}
+
+inline Error ScanUInt8(std::FILE* file, unsigned char* n)
+{
+  unsigned int value = 0;
+  Error const e = Scan(file, 1, "%u", &value);
+  if (e == Error::No_errors)
+    *n = static_cast<unsigned char>(value);
+  return e;
+}
+
+inline Error ScanBoolean(std::FILE* file, bool* b)
+{
+  unsigned int value = 0;
+  Error const e = Scan(file, 1, "%u", &value);
+  if (e == Error::No_errors)
+    *b = value != 0;
+  return e;
+}
+
+inline Error ScanInt16(std::FILE* file, short* n)
+{
+  return Scan(file, 1, "%hd", n);
+}
+
+inline Error ScanInt32(std::FILE* file, int* n)
+{
+  return Scan(file, 1, "%d", n);
+}
+
+inline Error ScanReal64(std::FILE* file, double* x)
+{
+  return Scan(file, 1, "%lg", x);
+}
+
+// Reals with `digits` significant digits and a decimal point ("%#.*g"), blank-separated
+// on one line.
+inline Error PrintReals(std::FILE* file, int digits, double const* values, std::size_t count)
+{
+  for (std::size_t k = 0; k < count; ++k)
+  {
+    Error const e = Print(file, k + 1 < count ? "%#.*g " : "%#.*g\n", digits, values[k]);
+    if (e != Error::No_errors)
+      return e;
+  }
+  return Error::No_errors;
+}
+
+template <typename T>
+Error PrintComposite(std::FILE* file, int digits, T const& value)
+{
+  double values[Components<T>::count];
+  Components<T>::Take(value, values);
+  return PrintReals(file, digits, values, Components<T>::count);
+}
+
+// One format per number of reals, so that they are scanned in one call.
+inline char const* const realsFormats[] = {"%lg", "%lg %lg", "%lg %lg %lg", "%lg %lg %lg %lg"};
+
+template <std::size_t count, std::size_t... k>
+Error ScanReals(std::FILE* file, double (&values)[count], std::index_sequence<k...>)
+{
+  static_assert(count >= 1 && count <= sizeof realsFormats / sizeof realsFormats[0], "no format for this count");
+  return Scan(file, static_cast<int>(count), realsFormats[count - 1], &values[k]...);
+}
+
+template <std::size_t count>
+Error ScanReals(std::FILE* file, double (&values)[count])
+{
+  return ScanReals(file, values, std::make_index_sequence<count>());
+}
+
+template <typename T>
+Error ScanComposite(std::FILE* file, T& target)
+{
+  return ReadComposite(target, [file](auto& values) { return ScanReals(file, values); });
+}
+
+} // namespace DataStreamTools
+} // namespace RQ
+
+#endif
