@@ -45,6 +45,7 @@ void updateTetNodes(tetgenio& out, const std::vector<WakeCell>& wakeCellFlags, i
 KVTetGen::KVTetGen(const KVTessModel& tess, Real maxRadiusEdge, Real minDihedral)
 {
   WakeGridBuilder build(*this, tess);
+  build.checkNeighbours = true;
   makeTetGenModel(tess, build.dupPoints, build.faceFlags, build.out, maxRadiusEdge, minDihedral);
   build.P = build.out.numberofpoints;
   build.M = build.out.numberoftetrahedra;

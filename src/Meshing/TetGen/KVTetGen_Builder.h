@@ -4,7 +4,7 @@
 // groups, frames, Kutta trace maps and cell elements (KVTetGen_groups.cpp). Shared by the
 // TetGen and the AFLR3 front ends; private to the volume meshers.
 //
-// Contract: the front end fills out, P, M, Fc, dupPoints and faceFlags (and the two
+// Contract: the front end fills out, P, M, Fc, dupPoints and faceFlags (and the three
 // switches), then calls run once, which builds and checks the whole grid; the tables
 // indexed by node, tet, model edge or surface vertex are plain vectors sized once. The
 // builder's own storage is released as each group is made.
@@ -109,6 +109,10 @@ struct WakeGridBuilder
   bool countTrefftzFrames = false;
   // Kutta trace maps and frame lines only in a grid that has a wake group.
   bool kuttaNeedsWakeGroup = false;
+  // Whether each face's tets must hold each other as neighbours across it (TetGen's
+  // record; AFLR3's has none across the wake faces): checked as each face's trace is made,
+  // where its tets are at hand, raising AssertionException with "face = " and the face.
+  bool checkNeighbours = false;
   const KVTessModel& tess;
   tetgenio out;
   std::set<int> dupPoints;

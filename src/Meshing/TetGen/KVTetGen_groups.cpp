@@ -146,6 +146,14 @@ void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Tr
     trace.nodes[n] = tetL[FaceInTet::TraceNodes[canonicalL.trace][n]];
   VARN_ASSERT(trace.left >= 0 && trace.left < M);
   faceSigns[trace.left][canonicalL.trace] = 1;
+  if (checkNeighbours)
+  {
+    // The canonical face of a tet is the one opposite its corner of that number, which is
+    // where the record keeps the neighbour across it. The condition, spelled so, is the
+    // message callers see.
+    const int iTetL = trace.left, iTetR = right; // -1 beside a surface triangle
+    VARN_ASSERT_MSG(out.neighborlist[4*iTetL+canonicalL.trace] == iTetR, "face = %d", f);
+  }
 
   FaceBuilder& builder = trace.surface || trace.wake ? *boundary.at(trace.group) : *interior.at(-m);
   if (trace.surface || trace.wake)
@@ -166,6 +174,11 @@ void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Tr
   const CanonicalTraceToCell canonicalR = FaceInTet::getCanonicalTrace(trace.canonical.data(), 3, sourceR, 4);
   VARN_ASSERT(right >= 0 && right < M);
   faceSigns[right][canonicalR.trace] = canonicalR.orientation;
+  if (checkNeighbours)
+  {
+    const int iTetL = trace.left, iTetR = right;
+    VARN_ASSERT_MSG(out.neighborlist[4*iTetR+canonicalR.trace] == iTetL, "face = %d", f);
+  }
   builder.setElementRight(right, trace.elem);
   builder.setCanonicalTraceRight(canonicalR, trace.elem);
 }
@@ -253,6 +266,8 @@ void WakeGridBuilder::traceElements()
         {
           __builtin_prefetch(out.tetrahedronlist + 4 * t);
           __builtin_prefetch(faceSigns.data() + t, 1);
+          if (checkNeighbours)
+            __builtin_prefetch(out.neighborlist + 4 * t);
         }
       }
 #endif

@@ -358,22 +358,6 @@ void addTetCentres(tetgenio& second, int V, tetgenio& out)
     splitTet(second, out, split[k], k, faceOfTet);
 }
 
-// Every face's two tets hold each other as neighbours across it.
-void checkNeighbours(const tetgenio& out)
-{
-  for (int face = 0; face < out.numberoftrifaces; ++face)
-  {
-    const int* f = out.trifacelist + 3 * face;
-    const int iTetL = out.adjtetlist[2 * face], iTetR = out.adjtetlist[2 * face + 1];
-    const CanonicalTraceToCell canonicalL = FaceInTet::getCanonicalTrace(f, 3, out.tetrahedronlist + 4 * iTetL, 4);
-    VARN_ASSERT_MSG(out.neighborlist[4*iTetL+canonicalL.trace] == iTetR, "face = %d", face);
-    if (iTetR == -1)
-      continue;
-    const CanonicalTraceToCell canonicalR = FaceInTet::getCanonicalTrace(f, 3, out.tetrahedronlist + 4 * iTetR, 4);
-    VARN_ASSERT_MSG(out.neighborlist[4*iTetR+canonicalR.trace] == iTetL, "face = %d", face);
-  }
-}
-
 } // namespace
 
 // The hole points: for each solid face (markers 1 to nSolidFace), the centroid of the
@@ -472,7 +456,6 @@ int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vect
     runTetGen(switches, in, second);
     addTetCentres(second, in.numberofpoints, out);
   }
-  checkNeighbours(out);
   return 0;
 }
 

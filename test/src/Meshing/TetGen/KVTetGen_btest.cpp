@@ -1,7 +1,8 @@
 // The wake grid of a wing and its wake sheet inside a far-field box: the checked grid, its
 // groups, the duplicates on the side the sheet's normal points into only, the Kutta
 // points and maps, the frames and the printed lines; a box without a wake; an unnamed
-// sheet; a sheet whose name is not a wake name.
+// sheet; a sheet whose name is not a wake name; a mesh record whose neighbour list
+// disagrees with its faces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "Meshing/TetGen/KVTetGen.h"
+#include "Meshing/TetGen/KVTetGen_Builder.h"
+#include "Meshing/TetGen/makeTetGenModel.h"
 #include "TetGenTestModels.h"
 #include "WakeGridChecks.h"
 
@@ -119,6 +122,71 @@ TEST_F(KVTetGenTest, ASheetNamingNoWakeStillDuplicatesWithinTheGrid)
   testing::internal::CaptureStdout();
   EXPECT_THROW(KVTetGen(tm, 1.5, 0), XFieldException);
   testing::internal::GetCapturedStdout();
+}
+
+// The neighbour list of TetGen's record is checked against every face's two tets as the
+// face's trace is made: one wrong entry, on either side of an interior face, of a wake
+// face or beside a surface triangle, fails the grid naming the face.
+TEST_F(KVTetGenTest, ANeighbourListThatDisagreesWithAFaceFailsNamingTheFace)
+{
+  struct Case
+  {
+    const char* kind; // "interior", "wake" or "surface"
+    int side;         // the face's tet whose entry is wrong: 0 or 1
+    const char* condition;
+  };
+  const Case cases[] = {
+    {"interior", 0, "out.neighborlist[4*iTetL+canonicalL.trace] == iTetR"},
+    {"interior", 1, "out.neighborlist[4*iTetR+canonicalR.trace] == iTetL"},
+    {"wake", 0, "out.neighborlist[4*iTet"},
+    {"wake", 1, "out.neighborlist[4*iTet"},
+    {"surface", 0, "out.neighborlist[4*iTetL+canonicalL.trace] == iTetR"},
+  };
+  const std::vector<KVBody<3>> bodies = wingInBox();
+  const KVTessModel& tm = tessellate(bodies);
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.kind) + " side " + std::to_string(c.side));
+    XField3D_Wake grid;
+    WakeGridBuilder build(grid, tm);
+    build.checkNeighbours = true;
+    testing::internal::CaptureStdout();
+    makeTetGenModel(tm, build.dupPoints, build.faceFlags, build.out, 1.5, 0);
+    tetgenio& out = build.out;
+    build.P = out.numberofpoints;
+    build.M = out.numberoftetrahedra;
+    build.Fc = out.numberoftrifaces;
+
+    int face = -1;
+    for (int f = 0; f < build.Fc && face < 0; ++f)
+    {
+      const int m = out.trifacemarkerlist[f], right = out.adjtetlist[2 * f + 1];
+      const std::string kind = right == -1 ? "surface" : m > 0 ? "wake" : "interior";
+      if (kind == c.kind)
+        face = f;
+    }
+    ASSERT_GE(face, 0);
+    const int tet = out.adjtetlist[2 * face + c.side], other = out.adjtetlist[2 * face + 1 - c.side];
+    int* entry = nullptr;
+    for (int k = 0; k < 4; ++k)
+      if (out.neighborlist[4 * tet + k] == other)
+        entry = &out.neighborlist[4 * tet + k];
+    ASSERT_NE(entry, nullptr);
+    *entry = other == -1 ? tet : -1;
+
+    std::string message;
+    try
+    {
+      build.run();
+    }
+    catch (const AssertionException& e)
+    {
+      message = e.message();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(message.find(c.condition), std::string::npos) << message;
+    EXPECT_NE(message.find("face = " + std::to_string(face)), std::string::npos) << message;
+  }
 }
 
 } // namespace
