@@ -1,6 +1,7 @@
 // UID mapper: adding pairs under each combination of options (a table of cases with the
 // resulting lists on both sides, in order), removal, replacement with and without
-// merging, siblings, uniting, and the mapping of stored references to entities.
+// merging, siblings, uniting, the mapping of stored references to entities, the texts of
+// mappings, the dump and the consistency checks.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,8 @@
 
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
+#include "rq/object/EntityMapper.h"
+#include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/UIDMapper.h"
 
 using namespace RQ;
@@ -417,6 +420,215 @@ TEST(UIDMapper, MapParentReferenceBetweenEntities)
   EXPECT_TRUE(log.Messages().empty());
   child->Delete();
   parent->Delete(); // left unbound by the move, not deleted by it
+}
+
+TEST(UIDMapperText, OneMappingInEachDirection)
+{
+  UIDMapper mapper(false, false, true, false);
+  mapper.Add_Mapping(5, 7, false);
+  EXPECT_EQ(std::string(mapper.UIDMapping_ToCharString(5).ConstData()),
+            "  1 old Entities:\n\tEntry #0 = UID 5\n  map to 1 new Entities:\n\tEntry #0 = UID 7\n");
+  EXPECT_EQ(std::string(mapper.ReverseUIDMapping_ToCharString(7).ConstData()),
+            "  1 new Entities:\n\tEntry #0 = UID 7\n  map to 1 old Entities:\n\tEntry #0 = UID 5\n");
+  mapper.Add_Mapping(6, 0, false);
+  EXPECT_EQ(std::string(mapper.UIDMapping_ToCharString(6).ConstData()),
+            "  1 old Entities:\n\tEntry #0 = UID 6\n  map to 0 new Entities:\n");
+}
+
+TEST(UIDMapperText, SymmetricGroupIsWrittenWhole)
+{
+  UIDMapper mapper(true, false, true, true);
+  mapper.Add_Mapping(a, x, false);
+  mapper.Add_Mapping(b, x, false);
+  EXPECT_EQ(std::string(mapper.UIDMapping_ToCharString(b).ConstData()),
+            "  2 old Entities:\n\tEntry #0 = UID 1\n\tEntry #1 = UID 2\n"
+            "  map to 1 new Entities:\n\tEntry #0 = UID 11\n");
+}
+
+std::string Rule()
+{
+  return std::string(39, '-') + "\n";
+}
+
+TEST(UIDMapperPrint, HeaderPairsAndUnmappedNewEntities)
+{
+  RecordingErrorHandler log;
+  bool gone[3] = {};
+  TestEntity* const e = new TestEntity(&gone[0]);
+  TestEntity* const n = new TestEntity(&gone[1]);
+  TestEntity* const lone = new TestEntity(&gone[2]);
+  {
+    EntityMapper mapper(false, true);
+    mapper.Add_Mapping(e, n, false);
+    mapper.Add_Mapping(nullptr, lone, false);
+    log.Forget();
+    mapper.Print();
+    void const* const self = &mapper;
+    EXPECT_EQ(
+      log.Texts("info"),
+      (std::vector<std::string>{
+        Rule() + CharString::Sprintf("EntityMapper %p:\n", self).ConstData() +
+          "\tmultiValued = false\n\tsymmetric = true\n\tallowUnmappedEntities = true\n"
+          "\tignoreCopyEvents = true\n\tignoreReplaceEvents = false\n"
+          "\tunresolvedEntityMaps = false\n\tinvalidEntityMaps = false\n",
+        CharString::Sprintf("Mapping[0] (%p):\n", self).ConstData() +
+          std::string(mapper.UIDMapping_ToCharString(UID(e)).ConstData()),
+        CharString::Sprintf("Mapping[%d] (%p):\n", 1 + 0, self).ConstData() +
+          std::string(mapper.ReverseUIDMapping_ToCharString(UID(lone)).ConstData()),
+        Rule()}))
+      << "the new UID that no old UID maps to comes after the old UIDs";
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+  for (TestEntity* entity : {e, n, lone})
+    entity->Delete();
+}
+
+TEST(UIDMapperCheck, ConsistentMapperPasses)
+{
+  RecordingErrorHandler log;
+  bool gone[4] = {};
+  std::vector<TestEntity*> entities;
+  for (bool& flag : gone)
+    entities.push_back(new TestEntity(&flag));
+  {
+    EntityMapper mapper(true, true);
+    mapper.Add_Mapping(entities[0], entities[2], false);
+    mapper.Add_Mapping(entities[1], entities[3], false);
+    mapper.Add_Mapping(entities[0], entities[3], false);
+    EXPECT_EQ(mapper.Check_Integrity(), Error::No_errors);
+    EXPECT_TRUE(log.Messages().empty());
+  }
+  for (TestEntity* entity : entities)
+    entity->Delete();
+}
+
+TEST(UIDMapperCheck, AsymmetricDuplicateIsInformation)
+{
+  RecordingErrorHandler log;
+  TestEntity* const e = new TestEntity();
+  TestEntity* const n = new TestEntity();
+  {
+    EntityMapper mapper(true, false);
+    mapper.Add_Mapping(e, n, false);
+    mapper.Add_Mapping(e, n, false);
+    EXPECT_EQ(mapper.Check_Integrity(), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    EXPECT_EQ(log.Texts("info"),
+              (std::vector<std::string>{
+                "UIDMapper::Check_Integrity:  Asymmetric mapping contains duplicates:\n" +
+                  std::string(mapper.UIDMapping_ToCharString(UID(e)).ConstData()),
+                "UIDMapper::Check_Integrity:  Asymmetric mapping contains duplicates:\n" +
+                  std::string(mapper.ReverseUIDMapping_ToCharString(UID(n)).ConstData())}));
+  }
+  e->Delete();
+  n->Delete();
+}
+
+TEST(UIDMapperCheck, SymmetricDuplicateIsAnErrorThatDoesNotFail)
+{
+  RecordingErrorHandler log;
+  TestEntity* const e = new TestEntity();
+  TestEntity* const f = new TestEntity();
+  TestEntity* const n = new TestEntity();
+  {
+    EntityMapper mapper(true, true);
+    mapper.Add_Mapping(e, n, false);
+    mapper.Add_Mapping(f, n, false);
+    // f merged into e: e now holds n twice, n holds e twice.
+    mapper.Entity_Inquire_Attribute(f, true)->Delete();
+    ASSERT_EQ(mapper.Replace_UID(UID(f), UID(e), true), Error::No_errors);
+    log.Forget();
+    EXPECT_EQ(mapper.Check_Integrity(), Error::No_errors);
+    EXPECT_TRUE(log.Texts("info").empty());
+    EXPECT_EQ(log.Texts("error"),
+              (std::vector<std::string>{
+                "INTERNAL ERROR:  UIDMapper::Check_Integrity:  Symmetric mapping contains duplicates:\n" +
+                  std::string(mapper.UIDMapping_ToCharString(UID(e)).ConstData()),
+                "INTERNAL ERROR:  UIDMapper::Check_Integrity:  Symmetric mapping contains duplicates:\n" +
+                  std::string(mapper.ReverseUIDMapping_ToCharString(UID(n)).ConstData())}));
+  }
+  for (TestEntity* entity : {e, f, n})
+    entity->Delete();
+}
+
+TEST(UIDMapperCheck, SingleValuedOldUIDWithTwoNewUIDsFailsAndPrints)
+{
+  RecordingErrorHandler log;
+  std::vector<TestEntity*> entities;
+  for (int i = 0; i < 4; i++)
+    entities.push_back(new TestEntity());
+  {
+    EntityMapper mapper(false, false);
+    mapper.Add_Mapping(entities[0], entities[2], false);
+    mapper.Add_Mapping(entities[1], entities[3], false);
+    ASSERT_EQ(MergeEvent(entities[0], entities[1]).Broadcast(), Error::No_errors);
+    log.Forget();
+    EXPECT_EQ(mapper.Check_Integrity(), Error::Corrupt_entitymap);
+    std::vector<std::string> const errors = log.Texts("error");
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              "INTERNAL ERROR:  UIDMapper::Check_Integrity:  Forward mapping supposed to be single-valued:\n" +
+                std::string(mapper.UIDMapping_ToCharString(UID(entities[0])).ConstData()));
+    EXPECT_EQ(errors.back(),
+              "INTERNAL ERROR:  UIDMapper::Check_Integrity:  Printing entire contents of invalid mapper!\n");
+    std::vector<std::string> const info = log.Texts("info");
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.front().substr(0, 40), Rule());
+    EXPECT_EQ(info.back(), Rule());
+  }
+  for (TestEntity* entity : entities)
+    entity->Delete();
+}
+
+TEST(UIDMapperCheck, EntityOnBothSidesIsReportedByBothChecks)
+{
+  RecordingErrorHandler log;
+  std::vector<TestEntity*> entities;
+  for (int i = 0; i < 3; i++)
+    entities.push_back(new TestEntity());
+  TestEntity* const both = entities[1];
+  {
+    EntityMapper mapper(false, false);
+    mapper.Add_Mapping(entities[0], both, false);
+    // Past the entity mapper's own refusal: the base pair and ties.
+    mapper.Entity_Associate_UIDMapper(both, true, false, 0, false);
+    mapper.Entity_Associate_UIDMapper(entities[2], false, false, 0, false);
+    mapper.UIDMapper::Add_Mapping(UID(both), UID(entities[2]), false);
+    log.Forget();
+    EXPECT_EQ(mapper.Check_UID(UID(both)), Error::Corrupt_entitymap);
+    EXPECT_EQ(mapper.ReverseCheck_UID(UID(both)), Error::Corrupt_entitymap);
+    std::string const expected =
+      "INTERNAL ERROR:  UIDMapper::Check_Integrity:  " +
+      std::string(mapper.UID_ToCharString(UID(both), true).ConstData()) +
+      " is used in both sides of UIDMapper!\n";
+    EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(mapper.Check_UID(UID(entities[0])), Error::No_errors);
+  }
+  for (TestEntity* entity : entities)
+    entity->Delete();
+}
+
+TEST(UIDMapperCheck, NewEntityWithoutAttributeIsReported)
+{
+  RecordingErrorHandler log;
+  TestEntity* const e = new TestEntity();
+  TestEntity* const n = new TestEntity();
+  TestEntity* const m = new TestEntity();
+  {
+    EntityMapper mapper(true, false);
+    mapper.Add_Mapping(e, n, false);
+    // m takes n's place in the tables, but n keeps the attribute.
+    ASSERT_EQ(mapper.ReverseReplace_UID(UID(n), UID(m), false), Error::No_errors);
+    log.Forget();
+    EXPECT_EQ(mapper.Check_UID(UID(e)), Error::No_errors);
+    EXPECT_EQ(mapper.ReverseCheck_UID(UID(m)), Error::Corrupt_entitymap);
+    EXPECT_EQ(log.Texts("error"),
+              std::vector<std::string>{
+                "INTERNAL ERROR:  UIDMapper::Check_Integrity:  Cannot find reverse EntityMapperAttribute for " +
+                std::string(mapper.UID_ToCharString(UID(m), false).ConstData()) + "!\n"});
+  }
+  for (TestEntity* entity : {e, n, m})
+    entity->Delete();
 }
 
 } // namespace

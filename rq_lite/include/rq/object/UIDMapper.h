@@ -156,6 +156,25 @@ public:
   CharString UIDMapping_ToCharString(unsigned long oldUID) const;
   CharString ReverseUIDMapping_ToCharString(unsigned long newUID) const;
 
+  // Logs the whole mapper as information: a rule of 39 minus signs, "EntityUIDMapper %p:"
+  // (the old side holds plain numbers) or "EntityMapper %p:", one line per option and
+  // flag ("symmetric" left out for plain numbers), then "Mapping[%d] (%p):" with the
+  // mapping text of every old UID (a symmetric group once, at its first old UID), then
+  // of every new UID that no old UID maps to (numbered on from the old UIDs), and the
+  // rule again.
+  void Print() const;
+  // Consistency checks; they report and change nothing. Check_UID compares one old UID's
+  // list with the reverse lists (and, for entities, with the attributes of both sides),
+  // the single-valued option and, when symmetric, with its siblings' lists; repeated
+  // entries are reported (as an error when symmetric, else as information) without
+  // failing. ReverseCheck_UID mirrors it for a new UID. Corrupt_entitymap (2108) on a
+  // finding, 0 otherwise (also for a UID without a map). Check_Integrity also compares
+  // the numbers of maps and attributes of each side, checks every UID, and prints the
+  // mapper when anything was found; the last failure, or 0.
+  Error Check_UID(unsigned long oldUID) const;
+  Error ReverseCheck_UID(unsigned long newUID) const;
+  Error Check_Integrity() const;
+
   // Ties the entity to this mapper on one side (forward: the old side) and returns its
   // attribute; an entity already tied on that side keeps its attribute untouched. One tied
   // on the other side as well is logged as an internal error (unless the old side holds
@@ -285,6 +304,10 @@ private:
                 Array<unsigned long>* siblings, Array<unsigned long>* list) const;
   CharString Mapping_ToCharString(Table const& table, Table const& other, unsigned long uid,
                                   bool old) const;
+  // The shared part of Check_UID and ReverseCheck_UID.
+  Error Check_Side(Table const& table, Table const& other, unsigned long uid, bool old) const;
+  // The sibling findings of a symmetric mapper for the group of `uid`.
+  Error Check_Siblings(unsigned long uid, bool old) const;
   // The old UID's text ("old": true) or the new UID's text, as the messages write them.
   CharString Old_Text(unsigned long uid) const { return UID_ToCharString(uid, true); }
   CharString New_Text(unsigned long uid) const { return UID_ToCharString(uid, false); }
