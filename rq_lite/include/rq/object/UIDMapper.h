@@ -230,7 +230,10 @@ public:
     if (plainOldUIDs_)
     {
       value = reference->Inquire_EntityUID();
-      reference->Assign_Attribute(nullptr);
+      // Only the number goes: an observer already there is dropped by the assignment
+      // below, never orphaned here.
+      if (!reference->Inquire_Attribute())
+        reference->Assign_Attribute(nullptr);
     }
     else
       value = Entity_UID(reference->Get());
