@@ -11,6 +11,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/SharedAttribute.h"
 #include "rq/object/TransformEvent.h"
 #include "rq/object/UnsharedAttribute.h"
 
@@ -173,8 +174,12 @@ Error Attribute::Handle_TransformEvent(TransformEvent const* event)
 
 Attribute* Attribute::Represented(UnsharedAttribute* element)
 {
-  // A per-entity reference of a shared attribute stands for the shared attribute; that is
-  // wired here when shared attributes land. Every other element stands for itself.
+  // A per-entity reference of a shared attribute stands for the shared attribute (a
+  // reference that names none, as after a failed read, for itself). Every other element
+  // stands for itself.
+  if (element && element->Inquire_ClassID() == ::SharedAttributeRef::Static_ClassID())
+    if (SharedAttribute* const shared = static_cast<::SharedAttributeRef*>(element)->Inquire_SharedAtt())
+      return shared;
   return element;
 }
 

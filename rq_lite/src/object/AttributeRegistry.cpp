@@ -11,6 +11,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/SharedAttribute.h"
 
 namespace RQ
 {
@@ -156,9 +157,9 @@ Error AttributeRegistry::Check_Integrity(int, Array<EntityError>* errors) const
         static_cast<void*>(carrier), carrier->Inquire_Description(), static_cast<void*>(kept),
         kept->Inquire_Description(), shared ? "detached" : "deleted", static_cast<void*>(surplus),
         surplus->Inquire_Description()));
-      // A shared surplus attribute is detached from this carrier through the shared
-      // attribute's Detach_Entity, wired here when shared attributes land.
-      if (!shared)
+      if (SharedAttribute* const sharedSurplus = SharedAttribute::Downcast(surplus))
+        sharedSurplus->Detach_Entity(carrier);
+      else
         surplus->Delete();
       result = Error::Attribute_exists;
     }

@@ -2,6 +2,7 @@
 // of mappings, and the entity side (association attributes, reference mapping).
 #include "rq/object/UIDMapper.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,37 @@ void Remove_First(Array<unsigned long>& list, unsigned long uid)
 
 } // namespace
 
+void* UIDMap::operator new(std::size_t size, UIDMapper const* owner)
+{
+  MemoryChunk& pool = owner->mapPool_;
+  if (size == pool.ObjectSize())
+  {
+    void* const slot = pool.ObjectCreate();
+    if (!slot)
+      throw std::bad_alloc();
+    return slot;
+  }
+  ErrorLogger::LogInfo("UIDMap::operator new:  Unexpected size!\n");
+  return ::operator new(size);
+}
+
+void UIDMap::operator delete(void* memory, UIDMapper const* owner)
+{
+  if (owner->mapPool_.ObjectSize() == sizeof(UIDMap))
+    owner->mapPool_.ObjectFree(memory);
+  else
+    ::operator delete(memory);
+}
+
+void UIDMap::Free(UIDMap* map)
+{
+  if (!map)
+    return;
+  UIDMapper const* const owner = map->owner;
+  map->~UIDMap();
+  UIDMap::operator delete(map, owner);
+}
+
 CharString UIDMap::ToCharString(bool old) const
 {
   CharString text;
@@ -42,7 +74,7 @@ CharString UIDMap::ToCharString(bool old) const
 
 UIDMapper::UIDMapper(bool multiValued, bool allowUnmappedEntities, bool plainOldUIDs,
                      bool symmetric)
-  : forwardRegistry_(Make_Registry()), reverseRegistry_(Make_Registry()),
+  : mapPool_(sizeof(UIDMap)), forwardRegistry_(Make_Registry()), reverseRegistry_(Make_Registry()),
     multiValued_(multiValued), symmetric_(symmetric),
     allowUnmappedEntities_(allowUnmappedEntities), plainOldUIDs_(plainOldUIDs),
     ignoreCopyEvents_(true), ignoreReplaceEvents_(false), unresolvedEntityMaps_(false),
@@ -51,7 +83,7 @@ UIDMapper::UIDMapper(bool multiValued, bool allowUnmappedEntities, bool plainOld
 }
 
 UIDMapper::UIDMapper(UIDMapper const& other)
-  : forwardRegistry_(Make_Registry()), reverseRegistry_(Make_Registry()),
+  : mapPool_(sizeof(UIDMap)), forwardRegistry_(Make_Registry()), reverseRegistry_(Make_Registry()),
     multiValued_(other.multiValued_), symmetric_(other.symmetric_),
     allowUnmappedEntities_(other.allowUnmappedEntities_), plainOldUIDs_(other.plainOldUIDs_),
     ignoreCopyEvents_(other.ignoreCopyEvents_), ignoreReplaceEvents_(other.ignoreReplaceEvents_),
@@ -75,6 +107,8 @@ UIDMapper::~UIDMapper()
 {
   reverseRegistry_->Delete();
   forwardRegistry_->Delete();
+  forwardMaps_.clear();
+  reverseMaps_.clear();
 }
 
 void UIDMapper::Clear()
@@ -110,9 +144,9 @@ UIDMap* UIDMapper::Find(Table const& table, unsigned long uid)
 
 UIDMap* UIDMapper::Find_Or_Make(Table& table, unsigned long uid)
 {
-  std::unique_ptr<UIDMap>& map = table[uid];
+  MapPointer& map = table[uid];
   if (!map)
-    map.reset(new UIDMap{Array<unsigned long>(), this});
+    map.reset(new (this) UIDMap{Array<unsigned long>(), this});
   return map.get();
 }
 
@@ -237,6 +271,84 @@ int UIDMapper::ReverseRemove_UID(unsigned long newUID)
   return Remove_Side(reverseMaps_, forwardMaps_, newUID, false);
 }
 
+Error UIDMapper::Replace_Side(Table& table, Table& other, unsigned long uid,
+                              unsigned long replacement, bool merge, bool old)
+{
+  char const* const operation = old ? "Replace_UID" : "ReverseReplace_UID";
+  auto const entry = table.find(uid);
+  if (entry == table.end())
+  {
+    ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  UIDMapper::%s:  Cannot find UIDMap for %s ",
+                                              operation, old ? "old" : "new") +
+                          UID_ToCharString(uid, old) + "!\n");
+    return Error::Corrupt_entitymap;
+  }
+  Array<unsigned long> const counterparts = entry->second->uids;
+  for (int i = 0; i < counterparts.Size(); i++)
+  {
+    unsigned long const u = counterparts[i];
+    CharString const oldText = old ? Old_Text(uid) : Old_Text(u);
+    CharString const newText = old ? New_Text(u) : New_Text(uid);
+    UIDMap* const counterpart = Find(other, u);
+    int const at = counterpart ? counterpart->uids.IndexOf(uid) : -1;
+    if (!counterpart)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  UIDMapper::%s:  Cannot find %s UIDMap for UID pair %s/%s!\n", operation,
+        old ? "reverse" : "forward", oldText.ConstData(), newText.ConstData()));
+      return Error::Corrupt_entitymap;
+    }
+    if (at < 0)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  UIDMapper::%s:  Cannot find %s UID %s in %s UIDMap for %s UID %s!\n",
+        operation, old ? "old" : "new", (old ? oldText : newText).ConstData(),
+        old ? "reverse" : "forward", old ? "new" : "old", (old ? newText : oldText).ConstData()));
+      return Error::Corrupt_entitymap;
+    }
+    counterpart->uids[at] = replacement;
+  }
+  MapPointer map = std::move(entry->second);
+  table.erase(entry);
+  if (UIDMap* const existing = Find(table, replacement))
+  {
+    if (merge)
+    {
+      existing->uids += map->uids;
+      return Error::No_errors;
+    }
+    // The replacement keeps its own map; the UID's map goes.
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  UIDMapper::%s:  Replacement UID %s already has UIDMap!\n", operation,
+      UID_ToCharString(replacement, old).ConstData()));
+    return Error::Corrupt_entitymap;
+  }
+  table[replacement] = std::move(map);
+  return Error::No_errors;
+}
+
+Error UIDMapper::Replace_UID(unsigned long oldUID, unsigned long replacement, bool merge)
+{
+  return Replace_Side(forwardMaps_, reverseMaps_, oldUID, replacement, merge, true);
+}
+
+Error UIDMapper::ReverseReplace_UID(unsigned long newUID, unsigned long replacement, bool merge)
+{
+  return Replace_Side(reverseMaps_, forwardMaps_, newUID, replacement, merge, false);
+}
+
+bool UIDMapper::Contains_UID(unsigned long oldUID, unsigned long newUID) const
+{
+  UIDMap const* const map = Find(forwardMaps_, oldUID);
+  return map && map->uids.IndexOf(newUID) >= 0;
+}
+
+bool UIDMapper::ReverseContains_UID(unsigned long newUID, unsigned long oldUID) const
+{
+  UIDMap const* const map = Find(reverseMaps_, newUID);
+  return map && map->uids.IndexOf(oldUID) >= 0;
+}
+
 bool UIDMapper::Contains_UID(unsigned long oldUID) const
 {
   return Find(forwardMaps_, oldUID) != nullptr;
@@ -334,6 +446,38 @@ void UIDMapper::Inquire_UIDs(Array<unsigned long>* oldUIDs) const
     oldUIDs->Append(entry.first);
 }
 
+void UIDMapper::ReverseInquire_UIDs(Array<unsigned long>* newUIDs) const
+{
+  newUIDs->Clear();
+  for (auto const& entry : reverseMaps_)
+    newUIDs->Append(entry.first);
+}
+
+void UIDMapper::Siblings(Table const& table, Table const& other, unsigned long uid,
+                         Array<unsigned long>* siblings)
+{
+  UIDMap const* const map = Find(table, uid);
+  siblings->Clear();
+  if (!map || map->uids.IsEmpty())
+  {
+    siblings->Append(uid);
+    return;
+  }
+  if (UIDMap const* const group = Find(other, map->uids[0]))
+    *siblings = group->uids;
+}
+
+void UIDMapper::Inquire_UID_Siblings(unsigned long oldUID, Array<unsigned long>* siblings) const
+{
+  Siblings(forwardMaps_, reverseMaps_, oldUID, siblings);
+}
+
+void UIDMapper::ReverseInquire_UID_Siblings(unsigned long newUID,
+                                            Array<unsigned long>* siblings) const
+{
+  Siblings(reverseMaps_, forwardMaps_, newUID, siblings);
+}
+
 CharString UIDMapper::UID_ToCharString(unsigned long uid, bool) const
 {
   return CharString::Sprintf("UID %llu", static_cast<unsigned long long>(uid));
@@ -399,10 +543,53 @@ EntityMapperAttribute* UIDMapper::Entity_Associate_UIDMapper(Entity const* entit
   return attribute;
 }
 
+void UIDMapper::Entity_Set_Modified(Entity const* entity, bool forward) const
+{
+  if (EntityMapperAttribute* const attribute = Entity_Inquire_Attribute(entity, forward))
+    attribute->Assign_Modified(true);
+}
+
 bool UIDMapper::Entity_Inquire_Modified(Entity const* entity, bool forward) const
 {
   EntityMapperAttribute const* const attribute = Entity_Inquire_Attribute(entity, forward);
   return attribute && attribute->Inquire_Modified();
+}
+
+bool UIDMapper::Entity_Inquire_Copied(Entity const* entity, bool forward) const
+{
+  EntityMapperAttribute const* const attribute = Entity_Inquire_Attribute(entity, forward);
+  return attribute && attribute->Inquire_Copied();
+}
+
+int UIDMapper::Entity_Inquire_Generation(Entity const* entity, bool forward) const
+{
+  EntityMapperAttribute const* const attribute = Entity_Inquire_Attribute(entity, forward);
+  return attribute ? attribute->Inquire_Generation() : 0;
+}
+
+Object* UIDMapper::Map_Value(unsigned long value) const
+{
+  unsigned long const mapped = Map_UID(value);
+  if (mapped != 0)
+    return reinterpret_cast<Object*>(static_cast<std::uintptr_t>(mapped));
+  if (value != 0 && !allowUnmappedEntities_)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("UIDMapper::Map_Entity:  Mapping UID %llu to NULL!\n",
+                                              static_cast<unsigned long long>(value)));
+    unresolvedEntityMaps_ = true;
+  }
+  return nullptr;
+}
+
+void UIDMapper::Report_WrongClass(Object* object, ClassID const& expected) const
+{
+  Entity const* const entity = Entity::Downcast(object);
+  ErrorLogger::LogError(CharString::Sprintf(
+    "UIDMapper::Map_Entity:  Unexpected class for mapped Entity %p (%s) - expecting %s!\n",
+    static_cast<void*>(object),
+    entity ? entity->Inquire_Description() : object->Inquire_ClassID().Inquire_Description(),
+    expected.Inquire_Description()));
+  invalidEntityMaps_ = true;
 }
 
 Error UIDMapper::Entities_Map_EntityReferences(EntityList<Entity> const* entities) const

@@ -203,6 +203,7 @@ private:
   // holds them.
   friend class Attribute;
   friend class UnsharedAttribute;
+  friend class SharedAttribute;
   friend class Event;
   friend class ChangeEvent;
   friend class CopyEvent;

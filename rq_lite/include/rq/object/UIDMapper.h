@@ -31,6 +31,7 @@
 #ifndef RQ_OBJECT_UIDMAPPER_H
 #define RQ_OBJECT_UIDMAPPER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -38,9 +39,11 @@
 #include "rq/base/Array.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Error.h"
+#include "rq/base/MemoryChunk.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/Entity.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/ParentReference.h"
 
 namespace RQ
 {
@@ -48,7 +51,10 @@ namespace RQ
 class EntityMapperAttribute;
 class UIDMapper;
 
-// The list of one UID: the UIDs on the other side, in order of addition.
+// The list of one UID: the UIDs on the other side, in order of addition. Maps live in
+// their owner's pool: they are made with `new (owner) UIDMap{...}` and freed with Free
+// (a request of another size than a map's is logged, "UIDMap::operator new:  Unexpected
+// size!", as information and served from the heap).
 struct UIDMap
 {
   Array<unsigned long> uids;
@@ -57,6 +63,15 @@ struct UIDMap
   // One line per entry, "\tEntry #%d = " with the index from 0, the owner's
   // UID_ToCharString of the entry (`old`: the entries are old UIDs) and "\n".
   CharString ToCharString(bool old) const;
+
+  static void* operator new(std::size_t size, UIDMapper const* owner);
+  static void operator delete(void* memory, UIDMapper const* owner);
+  // Destroys the map and gives its memory back to its owner's pool.
+  static void Free(UIDMap* map);
+  struct Deleter
+  {
+    void operator()(UIDMap* map) const { Free(map); }
+  };
 };
 
 class UIDMapper
@@ -96,10 +111,20 @@ public:
   // Removes an old (new) UID with all its pairs; the number of UIDs it mapped to (from).
   int Remove_UID(unsigned long oldUID);
   int ReverseRemove_UID(unsigned long newUID);
+  // Puts the replacement in the old (new) UID's place: it takes the place of the UID in
+  // the other side's lists and takes over the UID's map; with `merge` and a replacement
+  // that has a map already, the UID's list is appended to the replacement's. The UID
+  // leaves its table. Corrupt_entitymap (2108), logged, when the UID has no map, a list
+  // of the other side lacks it, or (without merging) the replacement has a map already.
+  Error Replace_UID(unsigned long oldUID, unsigned long replacement, bool merge);
+  Error ReverseReplace_UID(unsigned long newUID, unsigned long replacement, bool merge);
 
   // Whether the UID has a map (also an empty one) on that side.
   bool Contains_UID(unsigned long oldUID) const;
   bool ReverseContains_UID(unsigned long newUID) const;
+  // Whether the old UID's list holds the new UID (the new UID's list the old UID).
+  bool Contains_UID(unsigned long oldUID, unsigned long newUID) const;
+  bool ReverseContains_UID(unsigned long newUID, unsigned long oldUID) const;
 
   // The first UID on the other side, 0 when the UID is 0, unknown or maps to nothing. More
   // than one in a single-valued mapper is logged as an internal error (for the reverse
@@ -116,8 +141,13 @@ public:
                     Array<unsigned long>* newUIDs) const;
   void ReverseMap_UID_Full(unsigned long newUID, Array<unsigned long>* siblings,
                            Array<unsigned long>* oldUIDs) const;
-  // Every old UID with a map (in table order).
+  // The siblings alone: the other side's list of the UID's first counterpart, or the UID
+  // alone when it maps to nothing.
+  void Inquire_UID_Siblings(unsigned long oldUID, Array<unsigned long>* siblings) const;
+  void ReverseInquire_UID_Siblings(unsigned long newUID, Array<unsigned long>* siblings) const;
+  // Every old (new) UID with a map, in table order.
   void Inquire_UIDs(Array<unsigned long>* oldUIDs) const;
+  void ReverseInquire_UIDs(Array<unsigned long>* newUIDs) const;
 
   // "UID %llu"; `old` tells the side the UID stands on (the base ignores it).
   virtual CharString UID_ToCharString(unsigned long uid, bool old) const;
@@ -125,6 +155,25 @@ public:
   // "  map to %d new Entities:\n", the list's lines); the reverse form mirrors it.
   CharString UIDMapping_ToCharString(unsigned long oldUID) const;
   CharString ReverseUIDMapping_ToCharString(unsigned long newUID) const;
+
+  // Logs the whole mapper as information: a rule of 39 minus signs, "EntityUIDMapper %p:"
+  // (the old side holds plain numbers) or "EntityMapper %p:", one line per option and
+  // flag ("symmetric" left out for plain numbers), then "Mapping[%d] (%p):" with the
+  // mapping text of every old UID (a symmetric group once, at its first old UID), then
+  // of every new UID that no old UID maps to (numbered on from the old UIDs), and the
+  // rule again.
+  void Print() const;
+  // Consistency checks; they report and change nothing. Check_UID compares one old UID's
+  // list with the reverse lists (and, for entities, with the attributes of both sides),
+  // the single-valued option and, when symmetric, with its siblings' lists; repeated
+  // entries are reported (as an error when symmetric, else as information) without
+  // failing. ReverseCheck_UID mirrors it for a new UID. Corrupt_entitymap (2108) on a
+  // finding, 0 otherwise (also for a UID without a map). Check_Integrity also compares
+  // the numbers of maps and attributes of each side, checks every UID, and prints the
+  // mapper when anything was found; the last failure, or 0.
+  Error Check_UID(unsigned long oldUID) const;
+  Error ReverseCheck_UID(unsigned long newUID) const;
+  Error Check_Integrity() const;
 
   // Ties the entity to this mapper on one side (forward: the old side) and returns its
   // attribute; an entity already tied on that side keeps its attribute untouched. One tied
@@ -135,8 +184,12 @@ public:
                                                     bool modified) const;
   // The entity's attribute on that side (null when it has none).
   EntityMapperAttribute* Entity_Inquire_Attribute(Entity const* entity, bool forward) const;
-  // The modified mark of that attribute; false without one.
+  // The marks of that attribute: modified is set (nothing without an attribute); the
+  // modified and copied marks are false and the generation 0 without one.
+  void Entity_Set_Modified(Entity const* entity, bool forward) const;
   bool Entity_Inquire_Modified(Entity const* entity, bool forward) const;
+  bool Entity_Inquire_Copied(Entity const* entity, bool forward) const;
+  int Entity_Inquire_Generation(Entity const* entity, bool forward) const;
   // The entities of class T that carry an attribute of that side, in registry order.
   template<class T>
   void Inquire_Entities(bool forward, EntityList<T>* entities) const
@@ -147,6 +200,51 @@ public:
     for (int i = 0; i < carriers.Size(); i++)
       if (T* const entity = T::Downcast(carriers[i]))
         entities->Append(entity);
+  }
+
+  // Replaces the UID that a reference slot holds (written where a T* belongs) by the
+  // entity it maps to. True when it maps to a T. Mapped to an object of another class:
+  // "UIDMapper::Map_Entity:  Unexpected class for mapped Entity %p (%s) - expecting %s!",
+  // a null slot, the invalid flag set, false. Not mapped: false; a non-zero value without
+  // allowUnmappedEntities is logged ("UIDMapper::Map_Entity:  Mapping UID %llu to
+  // NULL!"), the slot becomes null and the unresolved flag is set; with it the slot keeps
+  // its value.
+  template<class T>
+  bool Map_Entity(T** slot) const
+  {
+    Object* const object = Map_Value(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(*slot)));
+    T* const mapped = Typed<T>(object);
+    if (object || !allowUnmappedEntities_)
+      *slot = mapped;
+    return mapped != nullptr;
+  }
+  // Re-points a parent reference to the entity its value maps to, as Map_Entity maps a
+  // slot. The value is the UID the reference holds after a native read when the old side
+  // holds plain numbers (the reference is emptied first), else the entity it points to.
+  // An empty reference starts observing the target; otherwise its observer moves to the
+  // target, or is deleted when the target is null.
+  template<class T>
+  bool Map_ParentReference(ParentReference<T>* reference) const
+  {
+    unsigned long value;
+    if (plainOldUIDs_)
+    {
+      value = reference->Inquire_EntityUID();
+      // Only the number goes: an observer already there is dropped by the assignment
+      // below, never orphaned here.
+      if (!reference->Inquire_Attribute())
+        reference->Assign_Attribute(nullptr);
+    }
+    else
+      value = Entity_UID(reference->Get());
+    Object* const object = Map_Value(value);
+    T* target = Typed<T>(object);
+    // A number kept in place of an entity would be no reference at all.
+    if (!object && allowUnmappedEntities_ && !plainOldUIDs_)
+      target = reinterpret_cast<T*>(static_cast<std::uintptr_t>(value));
+    if (target != reference->Get())
+      *reference = target;
+    return target != nullptr && object != nullptr;
   }
 
   // Map_EntityReferences of every listed entity with this mapper, in list order. Then
@@ -176,21 +274,49 @@ protected:
   }
 
 private:
-  using Table = std::unordered_map<unsigned long, std::unique_ptr<UIDMap>>;
+  using MapPointer = std::unique_ptr<UIDMap, UIDMap::Deleter>;
+  using Table = std::unordered_map<unsigned long, MapPointer>;
+
+  // The object a value maps to (null when it maps to nothing, with the unmapped message
+  // and flag when allowUnmappedEntities is off and the value is not 0).
+  Object* Map_Value(unsigned long value) const;
+  // The object as a T; null with the wrong-class message and flag when it is another
+  // object.
+  template<class T>
+  T* Typed(Object* object) const
+  {
+    if (!object)
+      return nullptr;
+    T* const typed = T::Downcast(object);
+    if (!typed)
+      Report_WrongClass(object, T::Static_ClassID());
+    return typed;
+  }
+  void Report_WrongClass(Object* object, ClassID const& expected) const;
 
   static UIDMap* Find(Table const& table, unsigned long uid);
   UIDMap* Find_Or_Make(Table& table, unsigned long uid);
   // Removes all of `uid`'s pairs on `table`'s side; the shared part of Remove_UID and
   // ReverseRemove_UID. The messages name the operation and the two sides.
   int Remove_Side(Table& table, Table& other, unsigned long uid, bool old);
+  Error Replace_Side(Table& table, Table& other, unsigned long uid, unsigned long replacement,
+                     bool merge, bool old);
+  static void Siblings(Table const& table, Table const& other, unsigned long uid,
+                       Array<unsigned long>* siblings);
   void Map_Full(Table const& table, Table const& other, unsigned long uid, bool old,
                 Array<unsigned long>* siblings, Array<unsigned long>* list) const;
   CharString Mapping_ToCharString(Table const& table, Table const& other, unsigned long uid,
                                   bool old) const;
+  // The shared part of Check_UID and ReverseCheck_UID.
+  Error Check_Side(Table const& table, Table const& other, unsigned long uid, bool old) const;
+  // The sibling findings of a symmetric mapper for the group of `uid`.
+  Error Check_Siblings(unsigned long uid, bool old) const;
   // The old UID's text ("old": true) or the new UID's text, as the messages write them.
   CharString Old_Text(unsigned long uid) const { return UID_ToCharString(uid, true); }
   CharString New_Text(unsigned long uid) const { return UID_ToCharString(uid, false); }
 
+  // The pool of the maps: it outlives both tables.
+  mutable MemoryChunk mapPool_;
   Table forwardMaps_;
   Table reverseMaps_;
   AttributeRegistry* forwardRegistry_;
@@ -203,6 +329,8 @@ private:
   mutable bool ignoreReplaceEvents_;
   mutable bool unresolvedEntityMaps_;
   mutable bool invalidEntityMaps_;
+
+  friend struct UIDMap;
 };
 
 } // namespace RQ

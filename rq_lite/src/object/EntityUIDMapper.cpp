@@ -1,0 +1,161 @@
+// EntityUIDMapper: numbers to entities, the entity texts, and the replacement of copied
+// entities by their copies.
+#include "rq/object/EntityUIDMapper.h"
+
+#include "rq/object/EntityMapperAttribute.h"
+#include "rq/object/EntityReference.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+EntityUIDMapper::EntityUIDMapper(bool multiValued) : UIDMapper(multiValued, false, true, false)
+{
+}
+
+// The pairs go in through this class's own Add_Mapping, which ties the entities.
+EntityUIDMapper::EntityUIDMapper(EntityUIDMapper const& other)
+  : UIDMapper(other.Inquire_MultiValued(), other.Inquire_AllowUnmappedEntities(), true, false)
+{
+  UIDMapper::operator=(other);
+}
+
+EntityUIDMapper& EntityUIDMapper::operator=(EntityUIDMapper const& other)
+{
+  if (this != &other)
+    UIDMapper::operator=(other);
+  return *this;
+}
+
+EntityUIDMapper::~EntityUIDMapper() = default;
+
+bool EntityUIDMapper::Add_Mapping(unsigned long uid, unsigned long entity, bool generation)
+{
+  if (entity != 0)
+    Entity_Associate_UIDMapper(UID_Entity(entity), false, false, generation ? 1 : 0, false);
+  return UIDMapper::Add_Mapping(uid, entity, false);
+}
+
+CharString EntityUIDMapper::UID_ToCharString(unsigned long uid, bool old) const
+{
+  if (old)
+    return UIDMapper::UID_ToCharString(uid, old);
+  Entity const* const entity = UID_Entity(uid);
+  return CharString::Sprintf("Entity %p (%s) - gen = %d, copied = %c",
+                             static_cast<void const*>(entity),
+                             entity ? entity->Inquire_Description() : "",
+                             Entity_Inquire_Generation(entity, false),
+                             Entity_Inquire_Copied(entity, false) ? 'T' : 'F');
+}
+
+bool EntityUIDMapper::UID_Associate_Entity(unsigned long uid, Entity const* entity)
+{
+  return Add_Mapping(uid, Entity_UID(entity), false);
+}
+
+int EntityUIDMapper::UID_Associate_Entities(unsigned long uid, EntityList<Entity> const* entities)
+{
+  int associated = 0;
+  for (int i = 0; entities && i < entities->Size(); i++)
+    if (UID_Associate_Entity(uid, (*entities)[i]))
+      associated++;
+  return associated;
+}
+
+bool EntityUIDMapper::UID_Unassociate_Entity(unsigned long uid, Entity const* entity)
+{
+  return Remove_Mapping(uid, Entity_UID(entity));
+}
+
+int EntityUIDMapper::Remove_Entity(Entity const* entity)
+{
+  EntityMapperAttribute* const attribute = Entity_Inquire_Attribute(entity, false);
+  if (!attribute)
+    return 0;
+  attribute->Delete();
+  return ReverseRemove_UID(Entity_UID(entity));
+}
+
+void EntityUIDMapper::Report_Unexpected(char const* operation, Entity const* entity,
+                                        ClassID const& expected) const
+{
+  ErrorLogger::LogError(CharString::Sprintf(
+    "EntityUIDMapper::%s:  Unexpected mapped Entity %p (%s) - expecting %s!\n", operation,
+    static_cast<void const*>(entity), entity ? entity->Inquire_Description() : "",
+    expected.Inquire_Description()));
+}
+
+Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>*) const
+{
+  if (!entity)
+    return Error::No_errors;
+  // The reference follows the entity through replace events and empties when it is
+  // deleted meanwhile.
+  EntityReference<Entity> replaced(entity);
+  Error result;
+  // The replaced entity's database and group memberships pass to the replacements here
+  // once databases and groups are part of the library; until then no entity has any.
+  if (replaced.Get() && !replaced->Inquire_Bound())
+  {
+    Entity* const dying = replaced.Get();
+    replaced = nullptr;
+    Error const deleted = dying->Delete();
+    if (deleted != Error::No_errors)
+      result = deleted;
+  }
+  return result;
+}
+
+Error EntityUIDMapper::Replace_CopiedEntity(unsigned long uid, bool* replaced) const
+{
+  *replaced = false;
+  EntityList<Entity> entities;
+  UID_Inquire_Entities(uid, &entities);
+  int first = -1;
+  for (int i = 0; i < entities.Size() && first < 0; i++)
+    if (Entity_Inquire_Copied(entities[i], false))
+      first = i;
+  if (first < 0)
+    return Error::No_errors;
+  Entity* const source = entities[first];
+  entities.Remove(first);
+  Error remembered;
+  EntityList<Entity> nothing;
+  for (int i = 0; i < entities.Size();)
+  {
+    if (!Entity_Inquire_Copied(entities[i], false))
+    {
+      i++;
+      continue;
+    }
+    Entity* const other = entities[i];
+    entities.Remove(i);
+    Error const result = Replace_CopiedEntity(other, &nothing);
+    if (result != Error::No_errors)
+      remembered = result;
+  }
+  Error const result = Replace_CopiedEntity(source, &entities);
+  *replaced = true;
+  return result != Error::No_errors ? result : remembered;
+}
+
+Error EntityUIDMapper::Replace_CopiedEntities(Array<unsigned long> uids) const
+{
+  Error result;
+  int count = 0;
+  for (int i = 0; i < uids.Size(); i++)
+  {
+    bool replaced = false;
+    Error const one = Replace_CopiedEntity(uids[i], &replaced);
+    if (replaced)
+      count++;
+    if (one != Error::No_errors)
+      result = one;
+  }
+  if (count != 0)
+    ErrorLogger::LogInfo(CharString::Sprintf(
+      "++++++++++++ Replaced %d copied Entities ++++++++++++\n", count));
+  return result;
+}
+
+} // namespace RQ
