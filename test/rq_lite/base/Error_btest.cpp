@@ -48,6 +48,8 @@ TEST(Error, MessagesOfChosenCodes)
     {Error::Geometry_base, "starting value for Geometry error codes"},
     {Error::Parameter_outofrange, "parameter value out of range"},
     {Error::Strongly_bound, "ParentReference still references this Entity"},
+    {Error::Invalid_specification, "invalid Entity definition"},
+    {Error::Invalid_event, "definition of Event is invalid"},
     {Error::Tolerance_too_small,
      "tolerance is too small for the specified operation, typically < Tolerance::GetSamePoint()"},
     {Error::Invalid_knot_multiplicity, "knot has invalid multiplicity (>deg in interior or >deg+1 at ends)"},
