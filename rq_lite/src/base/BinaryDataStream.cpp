@@ -186,8 +186,7 @@ Error BinaryDataStream::WriteReal64(double x)
 
 Error BinaryDataStream::WriteInterval(Interval const& i)
 {
-  double const values[2] = {i.Min(), i.Max()};
-  return stream_->Write(values, 8, 2);
+  return stream_->Write(i.Data(), 8, 2);
 }
 
 Error BinaryDataStream::WriteVector2(Vector2D const& v)

@@ -8,6 +8,7 @@
 #ifndef RQ_SRC_BASE_DATASTREAMTOOLS_H
 #define RQ_SRC_BASE_DATASTREAMTOOLS_H
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -22,70 +23,24 @@ namespace RQ
 namespace DataStreamTools
 {
 
-// The doubles a composite value is made of, in the order the streams carry them.
+// The doubles a composite value is made of: Interval, Vector2D, Vector3D and Vector4D
+// hold nothing else, and Data() gives them in the order the streams carry them.
 template <typename T>
-struct Components;
+constexpr std::size_t componentCount = sizeof(T) / sizeof(double);
 
-template <>
-struct Components<Interval>
-{
-  static constexpr std::size_t count = 2;
-  static Interval Make(double const* c) { return Interval(c[0], c[1]); }
-  static void Take(Interval const& i, double* c)
-  {
-    c[0] = i.Min();
-    c[1] = i.Max();
-  }
-};
-
-template <>
-struct Components<Vector2D>
-{
-  static constexpr std::size_t count = 2;
-  static Vector2D Make(double const* c) { return Vector2D(c[0], c[1]); }
-  static void Take(Vector2D const& v, double* c)
-  {
-    c[0] = v.U();
-    c[1] = v.V();
-  }
-};
-
-template <>
-struct Components<Vector3D>
-{
-  static constexpr std::size_t count = 3;
-  static Vector3D Make(double const* c) { return Vector3D(c[0], c[1], c[2]); }
-  static void Take(Vector3D const& v, double* c)
-  {
-    c[0] = v.X();
-    c[1] = v.Y();
-    c[2] = v.Z();
-  }
-};
-
-template <>
-struct Components<Vector4D>
-{
-  static constexpr std::size_t count = 4;
-  static Vector4D Make(double const* c) { return Vector4D(c[0], c[1], c[2], c[3]); }
-  static void Take(Vector4D const& v, double* c)
-  {
-    c[0] = v.XW();
-    c[1] = v.YW();
-    c[2] = v.ZW();
-    c[3] = v.W();
-  }
-};
+static_assert(componentCount<Interval> == 2 && componentCount<Vector2D> == 2 && componentCount<Vector3D> == 3 &&
+                componentCount<Vector4D> == 4,
+              "a composite value is its doubles alone");
 
 // Reads the components of a composite value with read(double (&)[count]) and sets target
 // only when that read succeeds.
 template <typename T, typename Reader>
 Error ReadComposite(T& target, Reader read)
 {
-  double values[Components<T>::count];
+  double values[componentCount<T>];
   Error const e = read(values);
   if (e == Error::No_errors)
-    target = Components<T>::Make(values);
+    std::copy_n(values, componentCount<T>, target.Data());
   return e;
 }
 
@@ -189,9 +144,7 @@ inline Error PrintReals(std::FILE* file, int digits, double const* values, std::
 template <typename T>
 Error PrintComposite(std::FILE* file, int digits, T const& value)
 {
-  double values[Components<T>::count];
-  Components<T>::Take(value, values);
-  return PrintReals(file, digits, values, Components<T>::count);
+  return PrintReals(file, digits, value.Data(), componentCount<T>);
 }
 
 // One format per number of reals, so that they are scanned in one call.
