@@ -81,16 +81,6 @@ const int nCases = sizeof(cases) / sizeof(cases[0]);
 // ordering MUMPS used (INFOG(7))
 const int perCase = 9;
 
-std::string withPrefix(const char* options, const std::string& prefix)
-{
-  std::string text;
-  for (const char* c = options; *c != '\0'; c++)
-    if (*c == '@')
-      text += prefix;
-    else
-      text += *c;
-  return text;
-}
 
 std::vector<double> values(const LIPSystemVector& v)
 {

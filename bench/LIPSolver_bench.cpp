@@ -177,16 +177,6 @@ PyDict modelCaseDict(const std::vector<KVBody<3>>& bodies, const ModelCase& c, d
   return d;
 }
 
-std::string withPrefix(const char* options, const std::string& prefix)
-{
-  std::string text;
-  for (const char* c = options; *c != '\0'; c++)
-    if (*c == '@')
-      text += prefix;
-    else
-      text += *c;
-  return text;
-}
 
 // The solver's system factorised by MUMPS under each ordering compared, one after the
 // other, each with the solver's own options under a prefix of its own; f gets entries,

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk.h"
+#include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk_LIP.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
@@ -27,10 +27,6 @@ namespace lipbench
 
 using namespace VARN;
 
-typedef PDENDConvertSpace<PhysD3, PDELinearizedIncompressiblePotential3D<double>> LIPPDE;
-typedef AlgebraicEquationSet_CG_Potential_Pelk<LIPPDE, BCNDConvertSpace, BCLinearizedIncompressiblePotential3DVector<Real>,
-                                               AlgEqSetTraits_Sparse, XField3D_Wake>
-  LIPEquationSet;
 typedef SLA::PETScSolver<DLA::MatrixD<SLA::SparseMatrix_CRS<double>>> LIPLinearSolver;
 typedef DLA::VectorD<SLA::SparseVector<double>> LIPSystemVector;
 
@@ -109,6 +105,18 @@ inline FactorReport factorReport(LIPLinearSolver& solver)
   // PETSc's compressed rows: a value and a column index per entry.
   r.mib = r.entries * (sizeof(PetscScalar) + sizeof(PetscInt)) / 1048576.0;
   return r;
+}
+
+// The PETSc options text with each '@' replaced by prefix.
+inline std::string withPrefix(const char* options, const std::string& prefix)
+{
+  std::string text;
+  for (const char* c = options; *c != '\0'; c++)
+    if (*c == '@')
+      text += prefix;
+    else
+      text += *c;
+  return text;
 }
 
 } // namespace lipbench
