@@ -204,6 +204,15 @@ UnsharedAttribute* Attribute::FindElement_InClassID(Entity const* start, ClassID
   return nullptr;
 }
 
+bool Attribute::Entity_Carries(Entity const* entity, Attribute const* attribute)
+{
+  for (UnsharedAttribute* element = entity->Inquire_Attribute(); element;
+       element = static_cast<Entity const*>(element)->Inquire_Attribute())
+    if (Represented(element) == attribute)
+      return true;
+  return false;
+}
+
 Attribute* Attribute::Entity_Inquire_FirstAttribute(Entity const* entity,
                                                     AttributeRegistry const* registry)
 {

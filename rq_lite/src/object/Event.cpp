@@ -65,9 +65,9 @@ bool Event::Attribute_References_EntitySet(Attribute const* attribute, EntitySet
 
 bool Event::Entity_Inquire_ReferencesAttributePtr(Entity const* entity, Attribute const* attribute)
 {
-  EntityList<Attribute> attributes;
-  entity->Inquire_Attributes(nullptr, &attributes, nullptr);
-  return attributes.IndexOf(const_cast<Attribute*>(attribute)) >= 0;
+  // A walk of the chain, with no list made: the broadcasts ask this once per attribute.
+  MutexLocker lock(&entity->mutex_);
+  return Attribute::Entity_Carries(entity, attribute);
 }
 
 namespace

@@ -71,6 +71,10 @@ public:
   virtual Entity* Inquire_FirstEntity() const = 0;
   virtual void Inquire_Entities(EntityList<Entity>* entities) const = 0;
 
+  // True when attribute is on entity's chain (a shared attribute through its reference);
+  // no list is made. The caller holds the entity's mutex.
+  static bool Entity_Carries(Entity const* entity, Attribute const* attribute);
+
 protected:
   // Links the attribute into the registry's ring (under the registry's mutex); it is not
   // attached to any entity yet.
