@@ -41,10 +41,7 @@ public:
   Error Test_Map() { return Map_EntityReferences(nullptr); }
 };
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 AttributeRegistry* ProbeRegistry(bool multiple)
 {

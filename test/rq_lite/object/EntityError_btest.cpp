@@ -16,10 +16,7 @@ using RQTest::TestMajorEntity;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 TEST(EntityError, DefaultsLeaveTheCoordinateUnset)
 {

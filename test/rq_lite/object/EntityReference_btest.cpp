@@ -26,10 +26,7 @@ using RQTest::TestEntity;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 int CountAttributes(Entity const* entity)
 {

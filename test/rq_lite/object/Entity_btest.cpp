@@ -25,10 +25,7 @@ using RQTest::TestMinorEntity;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 int CountAttributes(Entity const* entity)
 {

@@ -49,10 +49,7 @@ public:
   std::vector<std::string> warnings;
 };
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 TEST(ErrorLogger, DefaultsAtLoadAreEachLayersOwnHandler)
 {

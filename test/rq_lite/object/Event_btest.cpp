@@ -38,10 +38,7 @@ using RQTest::TestMajorEntity;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 TEST(Event, ClassIdentities)
 {

@@ -18,10 +18,7 @@ using RQTest::TestEntity;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 TEST(MergeEvent, DeletePendingMarkIsSetWheneverAttributesExist)
 {

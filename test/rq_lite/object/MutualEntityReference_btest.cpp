@@ -34,10 +34,7 @@ using RQTest::TestReferrer;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 std::string Line(Event const& event)
 {

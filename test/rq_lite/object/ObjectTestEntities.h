@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "rq/base/CharString.h"
 #include "rq/base/Error.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/ChangeEvent.h"
@@ -35,6 +36,12 @@
 
 namespace RQTest
 {
+
+// An address as the "%p" of the library's own texts print it.
+inline std::string Address(void const* p)
+{
+  return RQ::CharString::Sprintf("%p", p).ConstData();
+}
 
 // Calls an entity's (or attribute's) protected event handlers directly, as a broadcast
 // does, with any event: for the reactions to events that name neither of its entities.

@@ -23,10 +23,7 @@ using RQTest::TestReferrer;
 namespace
 {
 
-std::string Address(void const* p)
-{
-  return CharString::Sprintf("%p", p).ConstData();
-}
+using RQTest::Address;
 
 int CountBindings(Entity const* entity)
 {
