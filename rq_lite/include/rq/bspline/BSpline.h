@@ -92,6 +92,77 @@ public:
   Error Inquire_UniqueKnotsAndMultiplicities(short dir, Array<double>* unique,
                                              Array<int>* multiplicities) const;
 
+  // --- Sizing -------------------------------------------------------------------------
+
+  // Sizes the arrays: a curve keeps one control point row, no v knots and degree 0 in v
+  // whatever the v arguments say. A knot array is resized when its count changes, the
+  // control points when a count or numCoordinates changes (leading values kept, new
+  // values 0; the strides follow); degrees and flags are stored and the Bezier pieces
+  // discarded. False, with nothing changed, for a negative count or degree, or when an
+  // array cannot be allocated (the allocation failure is logged).
+  bool Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, int degreeV,
+              std::uint8_t numCoordinates, bool rational, bool bezierForm);
+  // Resize with n knots in dir and everything else unchanged; for a dir other than 0 or 1
+  // only the pieces are discarded.
+  bool Resize_Knots(int n, short dir);
+  // New control point counts keeping every control point (i, j) that still exists at
+  // (i, j); new slots are 0. False only when an inner Resize fails.
+  bool Resize_ControlPoints(int const n[2]);
+  // Frees the control points and knots, sets their counts and both degrees to 0 and
+  // discards the pieces; numCoordinates, the flags and the strides stay.
+  void Clear();
+
+  // --- Element access (no bounds checks) ----------------------------------------------
+
+  // The numCoordinates stored values of control point (i, j).
+  void Inquire_ControlPoint(int i, int j, double* out) const;
+  // The control point as (x, y, z, w), coordinates still multiplied by the weight: the
+  // stored values in order, then for a rational B-spline w = the last stored value and
+  // the coordinates not stored 0, for a non-rational one w = 1 and the rest 0.
+  void Inquire_ControlPoint4D(int i, int j, Vector4D& out) const;
+  double Inquire_Knot(int index, short dir) const { return knots[dir][index]; }
+
+  // Index conversions in direction dir: knotIndex - p and cpIndex + p in standard form,
+  // knotIndex * p and cpIndex / p in Bezier form (a Bezier degree below 1 counts as 1,
+  // since such a B-spline is invalid anyway).
+  int KnotIndex_Compute_ControlPointIndex(short dir, int knotIndex) const;
+  int ControlPointIndex_Compute_KnotIndex(short dir, int cpIndex) const;
+
+  // Block moves; the caller resizes and discards caches. count[0] by count[1] control
+  // points (count[1] ignored for curves) from src at srcStart to dst at dstStart, or count
+  // knots of dir from srcIndex to dstIndex. src and dst may be one B-spline and the
+  // blocks may overlap; both need the same numCoordinates.
+  static void Move_ControlPoints(BSpline const* src, BSpline* dst, int const srcStart[2],
+                                 int const dstStart[2], int const count[2]);
+  static void Move_Knots(BSpline const* src, BSpline* dst, short dir, int srcIndex, int dstIndex,
+                         int count);
+
+  // --- Geometry -----------------------------------------------------------------------
+
+  // Multiplies every stored value of every control point by factor (the shape stays); no
+  // cache is discarded and no event sent. Not rational: "BSpline::Scale_Weights:  BSpline
+  // must be rational!\n" is logged and 2088 returned.
+  Error Scale_Weights(double factor);
+  // Transforms every control point in place (rational ones homogeneously) and discards
+  // the box caches; no event is sent. Accepted: rational with 3 or 4 stored values, not
+  // rational with 2 or 3; otherwise "BSpline::BSpline_Apply_Transform - Rational B-Spline
+  // MUST be 3D or 4D\n" or "BSpline::BSpline_Apply_Transform - Non-rational B-Spline MUST
+  // be 2D or 3D\n" is logged and 2088 returned with nothing changed.
+  Error BSpline_Apply_Transform(TransformMatrix const& m);
+
+  // --- Cache resets (not locked) ------------------------------------------------------
+
+  // Deletes the Bezier pieces (their boxes with them).
+  void Reset_Intervals();
+  // Deletes the continuity, limits and parameter values.
+  void Reset_ParameterData();
+  // Deletes the continuity, parameter and extent box values; true when a box existed.
+  bool Reset_ExtentBox_IgnoreIntervals();
+  // Deletes each piece's cached box when the pieces exist; never builds the pieces.
+  void Reset_IntervalExtentBoxes();
+  // Reset_ExtentBox_IgnoreIntervals, then Reset_IntervalExtentBoxes.
+  void Reset_ExtentBox();
+
   // --- Data ---------------------------------------------------------------------------
   //
   // Fields in the order of the record; public because the algorithms of the folder work
