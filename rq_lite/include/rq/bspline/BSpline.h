@@ -29,7 +29,11 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/SimpleArray.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/object/LazyPointer.h"
 
 namespace RQ
 {
@@ -50,6 +54,53 @@ public:
 
   // Basis values are handed out for degrees up to this in the fixed per-thread rows.
   static constexpr int MaxCPCoefficientsDegree = 25;
+
+  // --- Lazily computed values -----------------------------------------------------------
+  //
+  // Each is computed on first use by a query below, under its own mutex, and kept until a
+  // reset deletes it. An empty interval is [1, 0].
+
+  // The bounding box of all control points, weights divided out.
+  struct ExtentBox : public IntervalVector3D
+  {
+    ExtentBox() = default;
+    ExtentBox(IntervalVector3D const& box) : IntervalVector3D(box) {}
+  };
+  // Parameter limits in u and v and the equivalent-knot tolerance.
+  struct LimitsData
+  {
+    Interval limits[2];
+    double equivalentKnotTolerance;
+  };
+  // Flag bytes: closed (bit 0 u, bit 1 v); poles (bit 0 low u, bit 1 high u, bit 2 low v,
+  // bit 3 high v); periodic (bit 0 u, bit 1 v).
+  struct ParameterData
+  {
+    std::uint8_t closed;
+    std::uint8_t poles;
+    std::uint8_t periodic;
+  };
+  // The Bezier pieces, u fastest: piece (i, j) is element i + j * numIntervals[0].
+  struct IntervalData
+  {
+    Array<BSplineInterval> intervals;
+    int numIntervals[2] = {0, 0};
+
+    // Sizes the piece array to nu * nv pieces (nv forced to 1 for a curve when nu is not
+    // 0); new pieces are empty and belong to owner. Nothing happens when the counts match.
+    void Resize(int nu, int nv, BSpline const* owner);
+  };
+  // The C1 flag per direction.
+  struct ContinuityData
+  {
+    std::uint8_t c1[2];
+  };
+
+  static ExtentBox Compute_ExtentBox(BSpline const* spline);
+  static LimitsData Compute_LimitsData(BSpline const* spline);
+  static ParameterData Compute_ParameterData(BSpline const* spline);
+  static IntervalData Compute_IntervalData(BSpline const* spline);
+  static ContinuityData Compute_ContinuityData(BSpline const* spline);
 
   // An empty B-spline: no arrays, all counts, degrees and strides 0, both flags false.
   BSpline(NumIndepVars numIndepVars, Geometry* owner);
@@ -150,6 +201,40 @@ public:
   // be 2D or 3D\n" is logged and 2088 returned with nothing changed.
   Error BSpline_Apply_Transform(TransformMatrix const& m);
 
+  // --- Queries of the lazily computed values (build what they need) ---------------------
+
+  // The bounding box of all control points (the union of the pieces' boxes; empty when
+  // there are no pieces).
+  ExtentBox const* Inquire_ExtentBoxPtr() const { return extentBox_.Value(this); }
+  // The parameter limits: one interval for a curve, u then v for a surface.
+  void BSpline_Inquire_Limits(Interval* out) const;
+  // Two parameters closer than this are the same knot: the smallest of
+  // Tolerance::Convergence and a tenth of each direction's range.
+  double Inquire_EquivalentKnotTolerance() const;
+  // The C1 flag of dir (false until set). Set_C1Flag records it once the conditioner has
+  // made the direction C1; the flags go with the continuity value.
+  bool Get_C1Flag(short dir) const;
+  void Set_C1Flag(short dir) const;
+
+  // Pieces along dir (a curve has 1 in dir 1 once it has pieces).
+  int Inquire_NumIntervals(short dir) const;
+  // Piece (i, j), or element index of the piece array; no bounds checks.
+  BSplineInterval const* Inquire_Interval(int i, int j) const;
+  BSplineInterval* Inquire_Interval(int i, int j);
+  BSplineInterval const* Inquire_Interval(int index) const;
+  BSplineInterval* Inquire_Interval(int index);
+  // The index along dir of the piece whose span holds t: a parameter on a boundary
+  // belongs to the lower piece, parameters outside the range to the first or last piece.
+  // With no pieces "BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n" is
+  // logged and -1 returned.
+  int Compute_KnotInterval(double t, short dir) const;
+
+  // The limits from the knots (knot degree to knot numKnots - 1 - degree, the first and
+  // last knot in Bezier form). Limits that are not ordered are logged as "INTERNAL ERROR:
+  // BSpline::BSpline_Compute_Limits_:  Invalid limits (serious)!\n" and kept; a direction
+  // without the knots to read gives the empty interval with the same message.
+  void BSpline_Compute_Limits_(Interval* out) const;
+
   // --- Cache resets (not locked) ------------------------------------------------------
 
   // Deletes the Bezier pieces (their boxes with them).
@@ -166,7 +251,15 @@ public:
   // --- Data ---------------------------------------------------------------------------
   //
   // Fields in the order of the record; public because the algorithms of the folder work
-  // on them directly.
+  // on them directly (the caches stay behind the queries above).
+private:
+  LazyPointer<ExtentBox, BSpline, &BSpline::Compute_ExtentBox> extentBox_;
+  LazyPointer<LimitsData, BSpline, &BSpline::Compute_LimitsData> limitsData_;
+  LazyPointer<ParameterData, BSpline, &BSpline::Compute_ParameterData> parameterData_;
+  LazyPointer<IntervalData, BSpline, &BSpline::Compute_IntervalData> intervalData_;
+  mutable LazyPointer<ContinuityData, BSpline, &BSpline::Compute_ContinuityData> continuityData_;
+
+public:
   SimpleArray<double> controlPoints; // numControlPoints[0] * numControlPoints[1] * numCoordinates
   int numControlPoints[2];           // in u and in v; 1 in v for a curve
   SimpleArray<double> knots[2];      // per direction; empty in v for a curve
@@ -178,6 +271,16 @@ public:
   bool rational;                     // the last stored value of each control point is its weight
   bool bezierForm;                   // knots and control points in Bezier form
   Geometry* owner;                   // the entity holding this B-spline; not owned
+
+private:
+  // Counts the pieces and points them into the arrays (Bezier_Set_Intervals or
+  // BSpline_Set_Intervals); no valid span logs "BSpline::BSpline_Compute_Intervals_:
+  // B-Spline contains no valid intervals!\n" and leaves the data empty.
+  void BSpline_Compute_Intervals_(IntervalData& data) const;
+  void Bezier_Set_Intervals(IntervalData& data) const;
+  void BSpline_Set_Intervals(IntervalData& data) const;
+  // The limits of piece k along dir, without building anything.
+  Interval PieceLimits(IntervalData const& data, int k, short dir) const;
 };
 
 } // namespace RQ
