@@ -104,9 +104,16 @@ public:
 
   // An empty B-spline: no arrays, all counts, degrees and strides 0, both flags false.
   BSpline(NumIndepVars numIndepVars, Geometry* owner);
-  BSpline(BSpline const&) = delete;
-  BSpline& operator=(BSpline const&) = delete;
+  // Starts empty with the source's numIndepVars and owner, then assigns from the source.
+  BSpline(BSpline const& source);
   ~BSpline();
+  // Copies the data, a copy of each cached value the source holds (this B-spline's own
+  // are deleted where the source holds none), and the source's pieces rebased onto this
+  // B-spline's arrays. Refused, with "INTERNAL ERROR:  BSpline::operator=:  Cannot copy
+  // B-spline from different entity class (%s/%s)!\n" logged (this owner's description,
+  // then the source owner's) and nothing changed, when the owners' classes differ or one
+  // B-spline is a curve and the other a surface.
+  BSpline& operator=(BSpline const& source);
 
   // --- Static basis operations on one knot span -------------------------------------
   //
@@ -173,6 +180,33 @@ public:
   void Inquire_ControlPoint4D(int i, int j, Vector4D& out) const;
   double Inquire_Knot(int index, short dir) const { return knots[dir][index]; }
 
+  // Stores numCoordinates values in stored form (a rational point as w x, w y[, w z], w)
+  // into control point (i, j), discards the pieces and then the box, parameter and
+  // continuity values, and broadcasts a change event for the owner, returning its result
+  // (0 without owner or attributes).
+  Error Assign_ControlPoint(int i, int j, double const* values);
+  // Assign_ControlPoint of p's first numCoordinates components (rational: the first
+  // numCoordinates - 1, then p.w); numCoordinates is at most 4.
+  Error Assign_ControlPoint4D(int i, int j, Vector4D const& p);
+  // Stores the knot, discards the limits, parameter and continuity values (the pieces see
+  // the new value) and broadcasts a change event for the owner.
+  Error Assign_Knot(int index, short dir, double value);
+
+  // --- Knot transforms: each discards the limits, parameter and continuity values, keeps
+  // the pieces and broadcasts a change event for the owner, returning its result. -------
+
+  // Every knot t of dir becomes t * scale + offset.
+  Error Transform_Knots(short dir, double scale, double offset);
+  // Maps the parameter range of dir linearly onto target (knots equal to the upper limit
+  // exactly onto its upper end; a range of 1e-20 or less onto its middle). When the new
+  // limits are not exactly target, "INTERNAL ERROR:  BSpline::Remap_Knots:  B-Spline
+  // limits = %s\n       :  Desired limits = %s\n" is logged (17 digits), no event is sent
+  // and 2088 returned; the knots stay remapped.
+  Error Remap_Knots(short dir, Interval const& target);
+  // Knots up to and including index stay; every later knot interval of positive length is
+  // multiplied by factor.
+  Error PartiallyScale_KnotIntervals(short dir, int index, double factor);
+
   // Index conversions in direction dir: knotIndex - p and cpIndex + p in standard form,
   // knotIndex * p and cpIndex / p in Bezier form (a Bezier degree below 1 counts as 1,
   // since such a B-spline is invalid anyway).
@@ -235,6 +269,19 @@ public:
   // without the knots to read gives the empty interval with the same message.
   void BSpline_Compute_Limits_(Interval* out) const;
 
+  // --- Checking -----------------------------------------------------------------------
+
+  // 0 when the counts fit the form in each direction ("BSpline::Check_Integrity:  %s has
+  // invalid number of control points in U (# cp = %d, # knots = %d, deg = %d)!\n", or in
+  // V; 2088), the knot vectors are valid (end multiplicity up to degree + 1 and interior
+  // up to degree in standard form, 1 and 1 in Bezier form; "BSpline::Check_Integrity:  %s
+  // has invalid knot multiplicity in U!\n" with 2105, or "... knot vector in U!\n" with
+  // the knot check's code, a Bezier multiplicity fault given as 2053) and there are
+  // pieces ("BSpline::Check_Integrity:  %s has invalid intervals!\n", 2053). %s is the
+  // owner's description. The first failure is logged once and returned. The int argument
+  // has no effect. Changes nothing except that it may build the pieces.
+  Error Check_Integrity(int level, bool checkC1) const;
+
   // --- Cache resets (not locked) ------------------------------------------------------
 
   // Deletes the Bezier pieces (their boxes with them).
@@ -279,6 +326,10 @@ private:
   void BSpline_Compute_Intervals_(IntervalData& data) const;
   void Bezier_Set_Intervals(IntervalData& data) const;
   void BSpline_Set_Intervals(IntervalData& data) const;
+  // The owner's description for messages ("BSpline" without owner).
+  char const* Inquire_OwnerDescription() const;
+  // A change event for the owner; 0 without owner.
+  Error Broadcast_OwnerChange() const;
   // The limits of piece k along dir, without building anything.
   Interval PieceLimits(IntervalData const& data, int k, short dir) const;
 };
