@@ -245,6 +245,14 @@ public:
   // Two parameters closer than this are the same knot: the smallest of
   // Tolerance::Convergence and a tenth of each direction's range.
   double Inquire_EquivalentKnotTolerance() const;
+  // Closed and periodic in dir (bit 0 for dir 0, bit 1 otherwise), from the owner's
+  // geometric tests (a curve owner's Curve::Inquire_Closed and Inquire_Periodic). The
+  // period, when asked, is the limits of dir when periodic and [1, 0] otherwise.
+  bool Inquire_Closed(std::uint8_t dir) const;
+  bool Inquire_Periodic(std::uint8_t dir, Interval* period) const;
+  // True when the surface has a pole in u or v: the two flags of that direction (u when u
+  // has one) and the direction; false with both flags false and dir 0 otherwise.
+  bool Inquire_Poles(bool* lowPole, bool* highPole, std::uint8_t* dir) const;
   // The C1 flag of dir (false until set). Set_C1Flag records it once the conditioner has
   // made the direction C1; the flags go with the continuity value.
   bool Get_C1Flag(short dir) const;
