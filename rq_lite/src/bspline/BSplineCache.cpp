@@ -143,6 +143,8 @@ int BSpline::Compute_KnotInterval(double t, short dir) const
     ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
     return -1;
   }
+  if (dir >= numIndepVars) // a curve's one row in v has no knots to search
+    return 0;
   double const firstLow = PieceLimits(data, 0, dir).Min();
   if (!(t > PieceLimits(data, 0, dir).Max()))
     return 0;

@@ -123,6 +123,8 @@ TEST(BSplineInterval, KnotIntervalOfAParameterInEitherDirection)
   ASSERT_EQ(curve.Inquire_NumIntervals(0), 40);
   for (int k = 0; k < 40; ++k)
     EXPECT_EQ(curve.Compute_KnotInterval(k * k + 0.5, 0), k) << "piece " << k;
+  // A curve's v direction is its one row of pieces.
+  EXPECT_EQ(curve.Compute_KnotInterval(3.0, 1), 0);
 }
 
 TEST(BSplineInterval, AllEqualKnotsGiveNoPiecesAfterOneError)
