@@ -150,6 +150,44 @@ TEST(IsectProjPoint, EquivalenceNeedsTheSameTargetsNearbyPointsAndParametersOnTh
   EXPECT_TRUE(ab.Equivalent(ab, 0.0));
 }
 
+TEST(IsectProjPoint, SurfaceParametersAreComparedOnTheFirstEndOnly)
+{
+  // The sheet's parameter box is [0, 10] x [0, 1]: a tenth is 1 in u and 0.1 in v.
+  auto sheet = RQTest::TestSheet::Make();
+  IsectProjPoint base;
+  base.end1.entity = sheet.get();
+  base.end1.P = Vector3D(0.0, 0.0, 0.0);
+  base.end1.s[0] = 5.0;
+  base.end1.s[1] = 0.5;
+  base.end2.P = Vector3D(0.0, 0.0, 1.0);
+
+  struct Case
+  {
+    char const* what;
+    double du, dv;
+    bool equivalent;
+  };
+  Case const cases[] = {
+      {"within a tenth in both", 0.9, 0.09, true},
+      {"beyond a tenth in u", 1.1, 0.0, false},
+      {"beyond a tenth in v", 0.0, 0.11, false},
+  };
+  for (Case const& c : cases)
+  {
+    IsectProjPoint changed = base;
+    changed.end1.s[0] += c.du;
+    changed.end1.s[1] += c.dv;
+    EXPECT_EQ(changed.Equivalent(base, 1e-6), c.equivalent) << c.what;
+  }
+
+  // On the second end a surface's parameters are not compared.
+  IsectProjPoint swapped = base, far = base;
+  far.end1.s[0] = 9.5;
+  swapped.SwapEnds();
+  far.SwapEnds();
+  EXPECT_TRUE(far.Equivalent(swapped, 1e-6));
+}
+
 TEST(IsectProjPoint, SwapEndsExchangesEverythingButTheDistanceAndTwiceRestores)
 {
   auto curve = TestArcCurve::Make(ArcShape());

@@ -150,6 +150,32 @@ TEST(Point, MinimumDistanceBetweenAPointAndACurveIsAnsweredByTheCurve)
   EXPECT_NEAR(fromCurve.distance, 2.0, 1e-12);
 }
 
+TEST(Point, MinimumDistanceWithASurfaceIsAnsweredByTheSurfaceWithEndsOnTheCaller)
+{
+  auto sheet = RQTest::TestSheet::Make();
+  auto point = MakePoint(Vector3D(4.0, 0.5, 2.0));
+  RQTest::ArcShape shape;
+  shape.lift = 1.0; // z = sin(t / 2): lowest (0) at the start of the circle
+  auto circle = RQTest::TestArcCurve::Make(shape);
+
+  IsectProjPoint result;
+  ASSERT_EQ(point->Compute_MinimumDistance(sheet.get(), nullptr, nullptr, &result), RQ::Error::No_errors);
+  EXPECT_EQ(result.end1.entity, point.get());
+  EXPECT_EQ(result.end2.entity, sheet.get());
+  EXPECT_EQ(result.end2.s[1], 0.5);
+  EXPECT_EQ(result.distance, 2.0);
+
+  ASSERT_EQ(circle->Compute_MinimumDistance(sheet.get(), nullptr, nullptr, &result), RQ::Error::No_errors);
+  EXPECT_EQ(result.end1.entity, circle.get());
+  EXPECT_EQ(result.end1.s[0], 0.0);
+  EXPECT_EQ(result.end2.entity, sheet.get());
+  EXPECT_NEAR(result.distance, 0.0, 1e-15);
+
+  ASSERT_EQ(sheet->Compute_MinimumDistance(point.get(), nullptr, nullptr, &result), RQ::Error::No_errors);
+  EXPECT_EQ(result.end1.entity, sheet.get());
+  EXPECT_EQ(result.end2.entity, point.get());
+}
+
 TEST(Point, MinimumDistanceRefusesKindsThatNoGeometryAnswersFor)
 {
   auto point = MakePoint(Vector3D(0.0, 0.0, 0.0));

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "rq/base/IntervalVector3D.h"
+#include "rq/curves/Point.h"
 
 namespace RQTest
 {
 
 RQ_DEFINE_CLASSID(TestArcCurve, RQ::Curve)
 RQ_DEFINE_CLASSID(TestOddGeometry, RQ::Geometry)
+RQ_DEFINE_CLASSID(TestSheet, RQ::Geometry)
 
 namespace
 {
@@ -145,6 +147,67 @@ RQ::Error TestArcCurve::Extend(RQ::Interval const& limits, bool, bool* clamped)
   if (clamped)
     *clamped = false;
   extendRequests.push_back(limits);
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestSheet::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
+{
+  box = RQ::IntervalVector3D(RQ::Interval(0.0, 10.0), RQ::Interval(0.0, 1.0), RQ::Interval(0.0));
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestSheet::Inquire_ParameterBox(RQ::IntervalVector2D& box) const
+{
+  box = RQ::IntervalVector2D(0.0, 10.0, 0.0, 1.0);
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestSheet::Compute_CoordMinimumDistance(RQ::Vector3D const& point, RQ::Interval const* window,
+                                                  bool* stop, RQ::IsectProjPoint* result) const
+{
+  result->Invalidate();
+  if (window)
+    *stop = false;
+  double const u = RQ::Interval(0.0, 10.0).ClampValue(point.X());
+  double const v = RQ::Interval(0.0, 1.0).ClampValue(point.Y());
+  result->end1.P = RQ::Vector3D(u, v, 0.0);
+  result->end1.s[0] = u;
+  result->end1.s[1] = v;
+  result->end1.entity = this;
+  result->end2.P = point;
+  result->Compute_Distance();
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestSheet::Internal_Compute_MinimumDistance(RQ::Geometry const* other, RQ::Interval const* window,
+                                                      bool* stop, RQ::IsectProjPoint* result) const
+{
+  if (RQ::Point const* const point = RQ::Point::Downcast(other))
+  {
+    Compute_CoordMinimumDistance(point->Inquire_Point(), window, stop, result);
+    result->end2.entity = point;
+    return RQ::Error::No_errors;
+  }
+  RQ::Curve const* const curve = RQ::Curve::Downcast(other);
+  if (!curve)
+    return Report_Unsupported("TestSheet::Internal_Compute_MinimumDistance", other);
+  RQ::Interval limits;
+  curve->Inquire_Limits(limits);
+  result->Invalidate();
+  for (int i = 0; i <= 100; ++i)
+  {
+    double const t = limits.Interpolate(i / 100.0);
+    RQ::Vector3D p;
+    curve->Evaluate(t, p);
+    RQ::IsectProjPoint candidate;
+    Compute_CoordMinimumDistance(p, nullptr, nullptr, &candidate);
+    if (!result->Valid() || candidate.distance < result->distance)
+    {
+      *result = candidate;
+      result->end2.s[0] = t;
+      result->end2.entity = curve;
+    }
+  }
   return RQ::Error::No_errors;
 }
 

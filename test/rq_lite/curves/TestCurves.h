@@ -10,6 +10,9 @@
 // at its start until t = stall. It records the limits that Extend was asked for.
 //
 // TestOddGeometry is a geometry of no known kind, for the unsupported-pairing paths.
+// TestSheet stands for a surface: the plane piece (u, v, 0) over [0, 10] x [0, 1], of
+// parameter dimension 2; it answers minimum distances to points and (by sampling the
+// curve at 101 parameters) to curves.
 // Owned<T> deletes an entity through Entity::Delete when it goes out of scope.
 #ifndef TEST_RQ_LITE_CURVES_TESTCURVES_H
 #define TEST_RQ_LITE_CURVES_TESTCURVES_H
@@ -104,6 +107,32 @@ protected:
   TestOddGeometry() = default;
   RQ::Error Internal_Transform(RQ::EntityTransformer*, RQ::TransformMatrix const&) override { return RQ::Error::No_errors; }
   RQ::Entity* Internal_Copy() const override { return new TestOddGeometry; }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner*) const override { return RQ::Error::No_errors; }
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const*) override { return RQ::Error::No_errors; }
+  RQ::Error Write_Native(RQ::NativeFileWriter*) const override { return RQ::Error::No_errors; }
+};
+
+class TestSheet : public RQ::Geometry
+{
+  RQ_DECLARE_CLASSID(TestSheet)
+
+public:
+  static Owned<TestSheet> Make() { return Owned<TestSheet>(new TestSheet); }
+
+  char const* Inquire_Description() const override { return "Test Sheet"; }
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override;
+  RQ::Error Check_Integrity(int, RQ::Array<RQ::EntityError>*) const override { return RQ::Error::No_errors; }
+  int Inquire_ParameterDimension() const override { return 2; }
+  RQ::Error Inquire_ParameterBox(RQ::IntervalVector2D& box) const override;
+  RQ::Error Compute_CoordMinimumDistance(RQ::Vector3D const& point, RQ::Interval const* window,
+                                         bool* stop, RQ::IsectProjPoint* result) const override;
+
+protected:
+  TestSheet() = default;
+  RQ::Error Internal_Compute_MinimumDistance(RQ::Geometry const* other, RQ::Interval const* window,
+                                             bool* stop, RQ::IsectProjPoint* result) const override;
+  RQ::Error Internal_Transform(RQ::EntityTransformer*, RQ::TransformMatrix const&) override { return RQ::Error::No_errors; }
+  RQ::Entity* Internal_Copy() const override { return new TestSheet; }
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner*) const override { return RQ::Error::No_errors; }
   RQ::Error Map_EntityReferences(RQ::UIDMapper const*) override { return RQ::Error::No_errors; }
   RQ::Error Write_Native(RQ::NativeFileWriter*) const override { return RQ::Error::No_errors; }
