@@ -190,6 +190,45 @@ struct LengthBracket
   double Ea, Eb;
 };
 
+// Moves the bracket to t, measuring the one piece between t and a bracket end with the
+// tolerance T = E + (tolerance - E) / 2, E being that end's error bound; returns the arc
+// length now known at t. An error of the measurement replaces the status.
+double Move_Bracket(Curve const& curve, LengthBracket& k, double u, double t, double tolerance,
+                    double& T, Error& status)
+{
+  double const E = u < 0.5 ? k.Ea : k.Eb;
+  T = E + (tolerance - E) / 2.0;
+  Interval piece = u < 0.0 ? Interval(t, k.a)
+                 : u < 0.5 ? Interval(k.a, t)
+                 : u <= 1.0 ? Interval(t, k.b)
+                            : Interval(k.b, t);
+  double length = 0.0;
+  Error const measured = curve.Compute_Length(&piece, T, &length);
+  if (measured != Error::No_errors)
+    status = measured;
+  if (u < 0.0)
+  {
+    k = LengthBracket{t, k.a, k.La - length, k.La, T, k.Ea};
+    return k.La;
+  }
+  if (u < 0.5)
+  {
+    k.b = t;
+    k.Lb = k.La + length;
+    k.Eb = T;
+    return k.Lb;
+  }
+  if (u <= 1.0)
+  {
+    k.a = t;
+    k.La = k.Lb - length;
+    k.Ea = T;
+    return k.La;
+  }
+  k = LengthBracket{k.b, t, k.Lb, k.Lb + length, k.Eb, T};
+  return k.Lb;
+}
+
 } // namespace
 
 Error Curve::Compute_ParameterFromLength(Interval const* limits, double tolerance, double length,
@@ -237,43 +276,8 @@ Error Curve::Compute_ParameterFromLength(Interval const* limits, double toleranc
     }
     t = range.ClampValue((1.0 - u) * k.a + u * k.b);
 
-    // Measure the one piece between t and a bracket end, from that end's error bound.
-    bool const fromA = u < 0.5;
-    double const E = fromA ? k.Ea : k.Eb;
-    double const T = E + (tolerance - E) / 2.0;
-    Interval piece = u < 0.0 ? Interval(t, k.a)
-                   : u < 0.5 ? Interval(k.a, t)
-                   : u <= 1.0 ? Interval(t, k.b)
-                              : Interval(k.b, t);
-    double pieceLength = 0.0;
-    Error const measured = Compute_Length(&piece, T, &pieceLength);
-    if (measured != Error::No_errors)
-      status = measured;
-    double known;
-    if (u < 0.0)
-    {
-      k = LengthBracket{t, k.a, k.La - pieceLength, k.La, T, k.Ea};
-      known = k.La;
-    }
-    else if (u < 0.5)
-    {
-      k.b = t;
-      k.Lb = k.La + pieceLength;
-      k.Eb = T;
-      known = k.Lb;
-    }
-    else if (u <= 1.0)
-    {
-      k.a = t;
-      k.La = k.Lb - pieceLength;
-      k.Ea = T;
-      known = k.La;
-    }
-    else
-    {
-      k = LengthBracket{k.b, t, k.Lb, k.Lb + pieceLength, k.Eb, T};
-      known = k.Lb;
-    }
+    double T = 0.0;
+    double const known = Move_Bracket(*this, k, u, t, tolerance, T, status);
     if (std::fabs(known - length) <= T)
     {
       *parameter = t;
