@@ -241,6 +241,42 @@ TEST(Curve, ParameterFromLengthRefusesADegenerateFirstTenth)
   EXPECT_EQ(errors[0], "Curve::Compute_ParameterFromLength:  Limited Test Arc Curve is degenerate!\n");
 }
 
+// Measures only pieces that start at the start of the limits; every other piece comes
+// back with length 0, so that the bracket can never close on the length asked for.
+class StuckLengthCurve : public TestArcCurve
+{
+public:
+  static RQTest::Owned<StuckLengthCurve> Make()
+  {
+    return RQTest::Owned<StuckLengthCurve>(new StuckLengthCurve(ArcShape()));
+  }
+  RQ::Error Compute_Length(Interval const* limits, double tolerance, double* length) const override
+  {
+    if (limits && limits->Min() != 0.0)
+    {
+      *length = 0.0;
+      return RQ::Error::No_errors;
+    }
+    return TestArcCurve::Compute_Length(limits, tolerance, length);
+  }
+
+private:
+  using TestArcCurve::TestArcCurve;
+};
+
+TEST(Curve, ParameterFromLengthGivesUpAfterAThousandSteps)
+{
+  auto curve = StuckLengthCurve::Make();
+  RQTest::RecordingErrorHandler handler;
+  double parameter = -1.0;
+  EXPECT_EQ(curve->Compute_ParameterFromLength(nullptr, 1e-6, PI, &parameter), RQ::Error::Not_converging);
+  EXPECT_GT(parameter, 0.0);
+  EXPECT_LE(parameter, PI);
+  auto const warnings = handler.Texts("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "Curve::Compute_ParameterFromLength:  Exceeded maximum iterations!\n");
+}
+
 TEST(Curve, ExtensionDefaults)
 {
   auto circle = TestArcCurve::Make(Shape(Interval(0.0, TWO_PI)));
