@@ -148,6 +148,15 @@ TEST(IsectProjPoint, EquivalenceNeedsTheSameTargetsNearbyPointsAndParametersOnTh
   ba.end2.groups.Append(a);
   EXPECT_FALSE(ab.Equivalent(ba, 1.0));
   EXPECT_TRUE(ab.Equivalent(ab, 0.0));
+
+  // A curve on the second end is compared by parameter too.
+  IsectProjPoint onSecond = base;
+  onSecond.SwapEnds();
+  IsectProjPoint periodApart = onSecond;
+  periodApart.end2.s[0] = TWO_PI;
+  EXPECT_FALSE(periodApart.Equivalent(onSecond, 1e-6));
+  periodApart.end2.s[0] = 0.5;
+  EXPECT_TRUE(periodApart.Equivalent(onSecond, 1e-6));
 }
 
 TEST(IsectProjPoint, SurfaceParametersAreComparedOnTheFirstEndOnly)
