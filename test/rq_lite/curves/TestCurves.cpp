@@ -104,6 +104,11 @@ RQ::Error TestArcCurve::Inquire_Limits(RQ::Interval& limits) const
 
 RQ::Error TestArcCurve::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
 {
+  if (shape_.boxGiven)
+  {
+    box = shape_.box;
+    return RQ::Error::No_errors;
+  }
   double const R = shape_.radius, a = std::fabs(shape_.lift);
   box = RQ::IntervalVector3D(RQ::Interval(-R, R), RQ::Interval(-R, R), RQ::Interval(-a, a));
   return RQ::Error::No_errors;

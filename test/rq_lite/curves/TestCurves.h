@@ -7,7 +7,8 @@
 // nearest point is found by angle; otherwise lengths are integrated numerically. The lift
 // turns the end tangents apart by 2 atan(lift / 2R) (radians), the skew makes the end
 // speeds differ by the factor (1 + skew) / (1 - skew), and a stall holds the curve still
-// at its start until t = stall. It records the limits that Extend was asked for.
+// at its start until t = stall. It records the limits that Extend was asked for; its extent
+// box may be given.
 //
 // TestOddGeometry is a geometry of no known kind, for the unsupported-pairing paths.
 // TestSheet stands for a surface: the plane piece (u, v, 0) over [0, 10] x [0, 1], of
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 
@@ -41,6 +43,9 @@ struct ArcShape
   double lift = 0.0;
   double skew = 0.0;
   double stall = -1e300;
+  // When set, the extent box reported in place of the circle's.
+  bool boxGiven = false;
+  RQ::IntervalVector3D box;
 };
 
 class TestArcCurve : public RQ::Curve
