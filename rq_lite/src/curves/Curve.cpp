@@ -335,6 +335,21 @@ Error Curve::Create_BSplineCopy(Interval const* limits, double tolerance, BSplin
   return CopyEvent(const_cast<Curve*>(this), services->AsCurve(*result), true).Broadcast();
 }
 
+Error Curve::Create_NonSimilarityForm(Entity** form) const
+{
+  *form = nullptr;
+  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
+  if (services && services->BSplineCurve_ClassID && Is_InClassID(services->BSplineCurve_ClassID()))
+    return Error::No_errors;
+  BSplineCurve* bspline = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  Error const error = Create_BSplineCopy(nullptr, 0.0, &bspline, &reparameterized, &deviation);
+  if (bspline)
+    *form = services->AsCurve(bspline);
+  return error;
+}
+
 // ---- Distance and intersection defaults ----------------------------------------------
 
 namespace

@@ -270,4 +270,36 @@ TEST_F(BSplineCurveServicesTest, BSplineCopyHandsBackTheNewCurveOrTheKindsError)
   EXPECT_EQ(copy, nullptr);
 }
 
+TEST_F(BSplineCurveServicesTest, NonSimilarityFormIsTheBSplineCopyUnlessTheCurveIsABSpline)
+{
+  auto curve = TokenCopyCurve::Make();
+  RQ::Entity* form = reinterpret_cast<RQ::Entity*>(&state);
+  ASSERT_EQ(curve->Create_NonSimilarityForm(&form), RQ::Error::No_errors);
+  ASSERT_NE(curve->made.get(), nullptr);
+  EXPECT_EQ(form, curve->made.get());
+
+  // Counted as a B-spline curve: taken as it is, nothing made.
+  services.BSplineCurve_ClassID = &TestArcCurve::Static_ClassID;
+  auto spline = TokenCopyCurve::Make();
+  form = reinterpret_cast<RQ::Entity*>(&state);
+  ASSERT_EQ(spline->Create_NonSimilarityForm(&form), RQ::Error::No_errors);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(spline->made.get(), nullptr);
+
+  // The kind's error comes back with no form.
+  auto plain = TestArcCurve::Make(ArcShape());
+  services.BSplineCurve_ClassID = nullptr;
+  form = reinterpret_cast<RQ::Entity*>(&state);
+  EXPECT_EQ(plain->Create_NonSimilarityForm(&form), RQ::Error::Not_implemented);
+  EXPECT_EQ(form, nullptr);
+
+  // Entities of other kinds take any transform as they are.
+  RQ::Point* raw = nullptr;
+  RQ::Point::Create(Vector3D(1.0, 2.0, 3.0), &raw);
+  RQTest::Owned<RQ::Point> point(raw);
+  form = reinterpret_cast<RQ::Entity*>(&state);
+  EXPECT_EQ(point->Create_NonSimilarityForm(&form), RQ::Error::No_errors);
+  EXPECT_EQ(form, nullptr);
+}
+
 } // namespace

@@ -129,6 +129,9 @@ public:
   // curve is in `result` whatever the broadcast returns; the caller owns it.
   Error Create_BSplineCopy(Interval const* limits, double tolerance, BSplineCurve** result,
                            bool* reparameterized, double* deviation) const;
+  // A B-spline curve takes any transform as it is (null); every other curve gives its
+  // B-spline copy over its own limits with tolerance 0 (Create_BSplineCopy and its event).
+  Error Create_NonSimilarityForm(Entity** form) const override;
 
 protected:
   Curve() = default;
