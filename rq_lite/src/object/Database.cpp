@@ -1,9 +1,10 @@
 // Database: the class tree and its rings, attaching and detaching members, clearing,
 // merging and copying databases, listing by class, the extent box with its point rules,
-// and the refused entity operations.
+// the summary text, and the refused entity operations.
 #include "rq/object/Database.h"
 
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "rq/object/DatabaseEvent.h"
 #include "rq/object/DatabaseReference.h"
 #include "rq/object/EntityReference.h"
+#include "rq/object/EntitySummaryTree.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -338,6 +340,42 @@ Error Database::Inquire_ExtentBox(IntervalVector3D& box) const
       Add_Box(box, memberBox);
   }
   return box.Valid() ? Error::No_errors : Error::No_extents;
+}
+
+// --- Summary ----------------------------------------------------------------------------
+
+CharString Database::Summary_ToCharString() const
+{
+  CharString const rule(std::string(80, '=').c_str());
+  CharString text;
+  text += rule;
+  text += "\n\n  Database Summary:\n\n";
+  EntityList<Entity> members;
+  Inquire_Entities_(Entity::Static_ClassID(), members);
+  int total = EntitySummaryTree(members).Summarize(text, 0);
+  EntityList<Entity> support;
+  Inquire_SupportEntities_(Entity::Static_ClassID(), support);
+  if (!support.IsEmpty())
+  {
+    text += "\n  Support Entities:\n\n";
+    total += EntitySummaryTree(support).Summarize(text, 0);
+  }
+  if (total != 0)
+  {
+    std::vector<char> line(static_cast<std::size_t>(EntitySummaryTree::SummaryLineSize(0)));
+    text += "\n";
+    text += EntitySummaryTree::Format_SummaryLine(line.data(), 0, "Total", total);
+    text += "\n";
+  }
+  text += "\n";
+  text += rule;
+  text += "\n";
+  return text;
+}
+
+void Database::Print_Summary() const
+{
+  ErrorLogger::LogInfo(Summary_ToCharString());
 }
 
 // --- Entity operations ------------------------------------------------------------------

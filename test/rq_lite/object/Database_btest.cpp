@@ -1,8 +1,8 @@
 // Database: listing by class (attachment order, class pre-order), the attach and detach
 // refusals, ownership of members (detach, Clear, deletion of the database), the membership
 // events, the members' own events (delete, split, merge, copy, replace), Merge, copies of
-// databases, listing with support, the extent box with the plane rule, and the refused
-// entity operations.
+// databases, listing with support, the extent box with the plane rule, the refused
+// entity operations, and the summary text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -653,6 +653,72 @@ TEST(Database, RefusedEntityOperations)
   }
   // A database is minor: the entity copy refuses it.
   EXPECT_EQ(db.Copy(false), nullptr);
+}
+
+// A summary line built column by column: 2L + 2 blanks, the name cut to and padded in its
+// column of 44 - (2L + 2), a blank, the count right-aligned in 6 (more when it needs more).
+std::string Line(int level, std::string const& name, int count)
+{
+  std::size_t const indent = static_cast<std::size_t>(2 * level + 2);
+  std::size_t const width = 44 - indent;
+  std::string const cut = name.substr(0, width);
+  std::string const number = std::to_string(count);
+  return std::string(indent, ' ') + cut + std::string(width - cut.size(), ' ') + ' ' +
+         std::string(number.size() < 6 ? 6 - number.size() : 0, ' ') + number + "\n";
+}
+
+std::string const rule(80, '=');
+
+TEST(Database, SummaryOfTwoPlanes)
+{
+  RecordingErrorHandler log;
+  Made made;
+  OwnedDatabase db;
+  ASSERT_EQ(db->Attach_Entity(made.Make<Plane>(Vector3D(0.0, 0.0, 0.0))), Error::No_errors);
+  ASSERT_EQ(db->Attach_Entity(made.Make<Plane>(Vector3D(1.0, 0.0, 0.0))), Error::No_errors);
+
+  std::string const text = db->Summary_ToCharString().ConstData();
+  std::string const expected = rule + "\n\n  Database Summary:\n\n" + Line(0, "Entity", 2) +
+                               Line(1, "Geometry", 2) + Line(2, "Surface", 2) + Line(3, "Plane", 2) +
+                               "\n" + Line(0, "Total", 2) + "\n" + rule + "\n";
+  EXPECT_EQ(text, expected);
+  // The level-0 line, written out: 2 blanks, the name in 42 columns, a blank, 6 columns.
+  EXPECT_NE(text.find("\n  Entity" + std::string(36, ' ') + "      2\n"), std::string::npos);
+  EXPECT_NE(text.find("\n        Plane" + std::string(31, ' ') + "      2\n"), std::string::npos);
+
+  db->Print_Summary();
+  EXPECT_EQ(log.Texts("info"), std::vector<std::string>{expected});
+}
+
+TEST(Database, SummaryWithStarredLinesAndSupportEntities)
+{
+  Made made;
+  Graph graph;
+  OwnedDatabase db;
+  std::string const longName = "A description far longer than the column it is shown in";
+  GraphTestEntity* child = graph.Major();
+  child->Add_Parent(graph.Major());
+  for (Entity* e : std::vector<Entity*>{made.Make<Geometry>(std::string("Curve")),
+                                        made.Make<Geometry>(longName),
+                                        made.Make<Plane>(Vector3D(0.0, 0.0, 0.0)), child})
+    ASSERT_EQ(db->Attach_Entity(e), Error::No_errors);
+
+  // Geometry has two descriptions of its own and a subclass: a header, starred lines cut
+  // to their column, then Surface (no member of its own) over the collapsed Plane line.
+  std::string const expected =
+    rule + "\n\n  Database Summary:\n\n" + Line(0, "Entity", 4) + Line(1, "Geometry", 3) +
+    Line(2, "*Curve", 1) + Line(2, "*" + longName, 1) + Line(2, "Surface", 1) + Line(3, "Plane", 1) +
+    Line(1, "TestEntity", 1) + Line(2, "Graph Test Entity", 1) + "\n  Support Entities:\n\n" +
+    Line(0, "Entity", 1) + Line(1, "TestEntity", 1) + Line(2, "Graph Test Entity", 1) + "\n" +
+    Line(0, "Total", 5) + "\n" + rule + "\n";
+  EXPECT_EQ(std::string(db->Summary_ToCharString().ConstData()), expected);
+}
+
+TEST(Database, SummaryOfAnEmptyDatabaseIsItsFrame)
+{
+  Database db;
+  EXPECT_EQ(std::string(db.Summary_ToCharString().ConstData()),
+            rule + "\n\n  Database Summary:\n\n\n" + rule + "\n");
 }
 
 } // namespace
