@@ -101,6 +101,15 @@ AttsInClassID* Database::Inquire_AttsInClassID(ClassID const& classID) const
   return node ? node->Inquire_Subclass(classID) : nullptr;
 }
 
+void Database::Unlink_Reference(DatabaseReference* reference)
+{
+  Entity const* const carrier = reference->Inquire_FirstEntity();
+  if (!carrier)
+    return;
+  if (AttsInClassID* const node = Inquire_AttsInClassID(carrier->Inquire_ClassID()))
+    node->Unlink_Reference(reference);
+}
+
 // --- Construction -----------------------------------------------------------------------
 
 Database::Database()

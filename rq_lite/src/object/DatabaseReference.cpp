@@ -29,6 +29,12 @@ DatabaseReference::DatabaseReference(AttributeRegistry* registry, Entity* entity
 {
 }
 
+DatabaseReference::~DatabaseReference()
+{
+  if (database_ && next_)
+    database_->Unlink_Reference(this);
+}
+
 char const* DatabaseReference::Inquire_Description() const
 {
   return "Database Reference";

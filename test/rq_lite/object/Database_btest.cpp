@@ -309,6 +309,27 @@ TEST(Database, DetachDeletesAnUnboundMemberWithoutTheEvent)
   EXPECT_TRUE(Listing(db.Get(), Entity::Static_ClassID()).empty());
 }
 
+TEST(Database, AMembershipDeletedDirectlyLeavesItsRing)
+{
+  Made made;
+  OwnedDatabase db;
+  TestMajorEntity* a = made.Make();
+  TestMajorEntity* b = made.Make();
+  TestMajorEntity* c = made.Make();
+  for (Entity* e : std::vector<Entity*>{a, b, c})
+    ASSERT_EQ(db->Attach_Entity(e), Error::No_errors);
+  // Deleting the reference itself (not through the database) unbinds b, which goes.
+  EXPECT_EQ(ReferenceOf(b)->Delete(), Error::No_errors);
+  EXPECT_TRUE(made.Gone(b));
+  EXPECT_EQ(Listing(db.Get(), Entity::Static_ClassID()), (std::vector<Entity*>{a, c}));
+  EXPECT_EQ(db->Size(), 2);
+  EXPECT_EQ(ReferenceOf(a)->Delete(), Error::No_errors);
+  EXPECT_EQ(ReferenceOf(c)->Delete(), Error::No_errors);
+  EXPECT_TRUE(Listing(db.Get(), Entity::Static_ClassID()).empty());
+  ASSERT_EQ(db->Attach_Entity(made.Make()), Error::No_errors);
+  EXPECT_EQ(db->Size(), 1);
+}
+
 TEST(Database, ClearAnnouncesEachRemovalBeforeTheMemberGoes)
 {
   Made made;

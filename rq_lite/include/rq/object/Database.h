@@ -64,6 +64,7 @@ namespace RQ
 {
 
 class AttsInClassID;
+class DatabaseReference;
 
 class Database : public Entity
 {
@@ -166,6 +167,10 @@ private:
   // The list is emptied, then filled with the major support entities of all members
   // that are in the class or below it.
   Error Inquire_SupportEntities_(ClassID const& classID, EntityList<Entity>& list) const;
+
+  // Takes a reference that is being deleted out of its class ring.
+  void Unlink_Reference(DatabaseReference* reference);
+  friend class DatabaseReference;
 
   std::unique_ptr<AttsInClassID> classTree_;
   AttributeRegistry* registry_;

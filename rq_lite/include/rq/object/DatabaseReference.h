@@ -41,6 +41,10 @@ public:
   // Enters the registry's ring and attaches at the end of the entity's chain; no database
   // and no ring links yet (Database::Attach_Entity sets them).
   DatabaseReference(AttributeRegistry* registry, Entity* entity);
+  // A reference still linked into its class ring (deleted other than by its database)
+  // leaves the ring first, so the database never lists a member it no longer holds; then
+  // the binding destruction.
+  ~DatabaseReference() override;
 
   char const* Inquire_Description() const override;
   DatabaseReference* Copy(bool share) const override;
