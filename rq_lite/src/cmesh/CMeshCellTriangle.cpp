@@ -29,7 +29,6 @@ constexpr std::array<T, N> Shifted(std::array<T, N> rows, int from)
   return rows;
 }
 
-// clang-format off
 constexpr std::array<CMeshCellTriangle, 4> tet4Rows = {{
   Open(3, 0, 1), Next(1, 0, 2), Next(1, 2, 3), Open(0, 3, 2)
 }};
@@ -106,7 +105,6 @@ constexpr std::array<CMeshCellTriangle, 48> hex26Rows = {{
   Open(3, 11, 15), Next(15, 11, 22), Next(15, 22, 7), Next(7, 22, 19), Open(11, 0, 22),
   Next(22, 0, 12), Next(22, 12, 19), Next(19, 12, 4)
 }};
-// clang-format on
 
 struct TriangleTable
 {

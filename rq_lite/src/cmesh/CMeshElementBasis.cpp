@@ -256,8 +256,9 @@ void CMeshElementBasis::VertexIndex_Inquire_Parameter(int index, Vector3D& param
 
 int CMeshElementBasis::Parameter_Inquire_VertexIndex(double const* parameter) const
 {
-  PointHashKey const key(parameter, pointHashData_);
-  return pointHash_.Contains(key) ? pointHash_.Value(key) : -1;
+  unsigned long hash = 0;
+  Hash<PointHashKey, int>::Entry const* entry = *pointHash_.Lookup_Entry(PointHashKey(parameter, pointHashData_), hash);
+  return entry ? entry->value : -1;
 }
 
 void CMeshElementBasis::Compute_LagrangeIndicesAndParameters()
@@ -332,9 +333,9 @@ bool CMeshElementBasis::Compute_Monomials()
   }
   if (family->function && count != numShapeFunctions_)
   {
-    ErrorLogger::LogError(
-      CharString::Sprintf("INTERNAL ERROR:  CMeshElementBasis::%s:  %s did not create the expected number of lagMonomials_!\n",
-                          family->function, E::Type_Inquire_Description(type_)));
+    char const* format = "INTERNAL ERROR:  CMeshElementBasis::%s:  %s did not create the expected number of "
+                         "lagMonomials_!\n";
+    ErrorLogger::LogError(CharString::Sprintf(format, family->function, E::Type_Inquire_Description(type_)));
     return false;
   }
   return true;
@@ -469,8 +470,8 @@ void CMeshElementBasis::Compute_LocalTable(CMeshElementBasisMapper& mapper, Arra
   CMeshElementBasis const* linearBasis = mapper.Inquire_Basis(E::Type_Inquire_LinearEquivalent(type_));
   if (!linearBasis)
   {
-    ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  CMeshElementBasis::%s:  Cannot find linear basis for element %s!\n",
-                                              kind.function, E::Type_Inquire_Description(type_)));
+    char const* format = "INTERNAL ERROR:  CMeshElementBasis::%s:  Cannot find linear basis for element %s!\n";
+    ErrorLogger::LogError(CharString::Sprintf(format, kind.function, E::Type_Inquire_Description(type_)));
     return;
   }
   Array<Record> const& linearTable = linearBasis->*table;
@@ -480,8 +481,9 @@ void CMeshElementBasis::Compute_LocalTable(CMeshElementBasisMapper& mapper, Arra
     CMeshElementBasis const* partBasis = mapper.Inquire_Basis(linearType);
     if (!partBasis)
     {
-      ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  CMeshElementBasis::%s:  Cannot find linear basis for %s %s!\n",
-                                                kind.function, kind.record, E::Type_Inquire_Description(linearType)));
+      char const* format = "INTERNAL ERROR:  CMeshElementBasis::%s:  Cannot find linear basis for %s %s!\n";
+      ErrorLogger::LogError(
+        CharString::Sprintf(format, kind.function, kind.record, E::Type_Inquire_Description(linearType)));
       return;
     }
     CMeshElement::Type const boundingType = kind.boundingType(type_, linearType);

@@ -32,7 +32,6 @@ constexpr NodeList List(N const (&nodes)[Count])
   return NodeList{nodes, Count};
 }
 
-// clang-format off
 constexpr N edge2[] = {{0, 0, 0}, {1, 0, 0}};
 constexpr N edge3[] = {{h, 0, 0}};
 constexpr N edge4[] = {{t1, 0, 0}, {t2, 0, 0}};
@@ -55,7 +54,8 @@ constexpr N pyra13[] = {{h, 0, 0}, {1, h, 0}, {h, 1, 0}, {0, h, 0}, {0, 0, h}, {
 constexpr N pyra18[] = {{h, h, 0}, {0, t1, t1}, {t2, t1, t1}, {t1, 0, t1}, {t1, t2, t1}};
 constexpr N pyra19[] = {{t1, t1, t1}, {h, h, 0}, {0, t1, t1}, {t2, t1, t1}, {t1, 0, t1}, {t1, t2, t1}};
 constexpr N prism6[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
-constexpr N prism15[] = {{h, 0, 0}, {h, h, 0}, {0, h, 0}, {0, 0, h}, {1, 0, h}, {0, 1, h}, {h, 0, 1}, {h, h, 1}, {0, h, 1}};
+constexpr N prism15[] = {{h, 0, 0}, {h, h, 0}, {0, h, 0}, {0, 0, h}, {1, 0, h},
+                         {0, 1, h}, {h, 0, 1}, {h, h, 1}, {0, h, 1}};
 constexpr N prism20[] = {{t1, t1, 0}, {t1, t1, 1}, {h, h, h}, {0, h, h}, {h, 0, h}};
 constexpr N prism21[] = {{t1, t1, h}, {t1, t1, 0}, {t1, t1, 1}, {h, h, h}, {0, h, h}, {h, 0, h}};
 constexpr N hex8[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -89,17 +89,20 @@ constexpr NodeRow nodeRows[] = {
 
 // The edges and faces of the linear types.
 constexpr CMeshLinearPart tri3Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 0}}};
-constexpr CMeshLinearPart quad4Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 3}}, {E::Edge2, {3, 0}}};
+constexpr CMeshLinearPart quad4Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 3}},
+                                          {E::Edge2, {3, 0}}};
 constexpr CMeshLinearPart tet4Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 0}},
                                          {E::Edge2, {0, 3}}, {E::Edge2, {3, 2}}, {E::Edge2, {1, 3}}};
-constexpr CMeshLinearPart pyra5Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 3}}, {E::Edge2, {3, 0}},
-                                          {E::Edge2, {0, 4}}, {E::Edge2, {4, 1}}, {E::Edge2, {2, 4}}, {E::Edge2, {4, 3}}};
+constexpr CMeshLinearPart pyra5Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 3}},
+                                          {E::Edge2, {3, 0}}, {E::Edge2, {0, 4}}, {E::Edge2, {4, 1}},
+                                          {E::Edge2, {2, 4}}, {E::Edge2, {4, 3}}};
 constexpr CMeshLinearPart prism6Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 0}},
                                            {E::Edge2, {0, 3}}, {E::Edge2, {3, 4}}, {E::Edge2, {4, 5}},
                                            {E::Edge2, {5, 3}}, {E::Edge2, {1, 4}}, {E::Edge2, {2, 5}}};
-constexpr CMeshLinearPart hex8Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 3}}, {E::Edge2, {3, 0}},
-                                         {E::Edge2, {0, 4}}, {E::Edge2, {4, 5}}, {E::Edge2, {5, 6}}, {E::Edge2, {6, 7}},
-                                         {E::Edge2, {7, 4}}, {E::Edge2, {1, 5}}, {E::Edge2, {2, 6}}, {E::Edge2, {3, 7}}};
+constexpr CMeshLinearPart hex8Edges[] = {{E::Edge2, {0, 1}}, {E::Edge2, {1, 2}}, {E::Edge2, {2, 3}},
+                                         {E::Edge2, {3, 0}}, {E::Edge2, {0, 4}}, {E::Edge2, {4, 5}},
+                                         {E::Edge2, {5, 6}}, {E::Edge2, {6, 7}}, {E::Edge2, {7, 4}},
+                                         {E::Edge2, {1, 5}}, {E::Edge2, {2, 6}}, {E::Edge2, {3, 7}}};
 
 constexpr CMeshLinearPart tet4Faces[] = {{E::Tri3, {3, 0, 1}}, {E::Tri3, {1, 0, 2}}, {E::Tri3, {1, 2, 3}},
                                          {E::Tri3, {0, 3, 2}}};
@@ -128,7 +131,6 @@ constexpr PartList edgeLists[] = {Parts(E::Tri3, tri3Edges),   Parts(E::Quad4, q
                                   Parts(E::Prism6, prism6Edges), Parts(E::Hex8, hex8Edges)};
 constexpr PartList faceLists[] = {Parts(E::Tet4, tet4Faces), Parts(E::Pyra5, pyra5Faces),
                                   Parts(E::Prism6, prism6Faces), Parts(E::Hex8, hex8Faces)};
-// clang-format on
 
 template<int Count>
 bool Parts_Of(E::Type type, PartList const (&lists)[Count], CMeshLinearPart const** parts, int* count)

@@ -135,10 +135,12 @@ TEST(CMeshCellEdge, TextOfARecordWithoutNodes)
   RecordingErrorHandler log;
   CMeshCellEdge none;
   EXPECT_EQ(std::string(none.ToCharString().ConstData()), "UnknownCMeshElementType ()");
-  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"CMeshElement::Type_Inquire_Description:  Unknown element type 0\n"}));
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CMeshElement::Type_Inquire_Description:  Unknown element type 0\n"}));
   log.Forget();
   CMeshCellEdge any;
   any.type_ = CMeshElement::AnyEdge;
   EXPECT_EQ(std::string(any.ToCharString().ConstData()), "Edge ()");
-  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"CMeshElement::Type_Inquire_NumVertices:  Unknown element type 100\n"}));
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CMeshElement::Type_Inquire_NumVertices:  Unknown element type 100\n"}));
 }

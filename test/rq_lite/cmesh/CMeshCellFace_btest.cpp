@@ -148,5 +148,6 @@ TEST(CMeshCellFace, TextOfARecordWithoutNodes)
   CMeshCellFace any;
   any.type_ = CMeshElement::AnyQuad;
   EXPECT_EQ(std::string(any.ToCharString().ConstData()), "Quad ()");
-  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"CMeshElement::Type_Inquire_NumVertices:  Unknown element type 112\n"}));
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CMeshElement::Type_Inquire_NumVertices:  Unknown element type 112\n"}));
 }

@@ -199,7 +199,8 @@ TEST(CMeshCellTriangle, TypesWithoutATableAreNotSupported)
     EXPECT_TRUE(CMeshCellTriangle::CMeshCell_Inquire_Triangles(type, &rows, &count));
     EXPECT_EQ(rows, nullptr);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"INTERNAL ERROR:  CMeshCellTriangle::CMeshCell_Inquire_Triangles:  " +
-                                                             std::string(Name(type)) + " not supported!\n"}));
+    std::string const message =
+      "INTERNAL ERROR:  CMeshCellTriangle::CMeshCell_Inquire_Triangles:  " + std::string(Name(type)) + " not supported!\n";
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{message});
   }
 }

@@ -54,8 +54,9 @@ TEST(CMeshElementBasisMapper, ValuesWithoutABasisGetAnEmptyOneCachedLikeAnyOther
   ASSERT_NE(basis, nullptr);
   EXPECT_EQ(basis->Inquire_Type(), value);
   EXPECT_EQ(basis->Inquire_NumShapeFunctions(), 0);
-  EXPECT_EQ(log.Texts("error").back(),
-            "CMeshElementBasis::CMeshElementBasis:  UnknownCMeshElementType not supported when modifying lagMonomials_!\n");
+  ASSERT_FALSE(log.Texts("error").empty());
+  EXPECT_EQ(log.Texts("error").back(), "CMeshElementBasis::CMeshElementBasis:  UnknownCMeshElementType not supported "
+                                       "when modifying lagMonomials_!\n");
   log.Forget();
   EXPECT_EQ(mapper.Inquire_Basis(value), basis);
   EXPECT_TRUE(log.Messages().empty());

@@ -39,7 +39,6 @@ struct ShapeCase
   char const* monomials;
 };
 
-// clang-format off
 std::vector<ShapeCase> const shapeCases = {
   {E::Edge2, {0, 1}, {}, "1 x"},
   {E::Edge3, {0, 2, 1}, {}, "1 x x2"},
@@ -80,7 +79,6 @@ std::vector<ShapeCase> const shapeCases = {
   {E::Hex27, {0, 8, 1, 11, 21, 9, 3, 10, 2, 12, 25, 13, 23, 20, 24, 15, 26, 14, 4, 16, 5, 19, 22, 17, 7, 18, 6}, {},
    "1 x x2 y xy x2y y2 xy2 x2y2 z xz x2z yz xyz x2yz y2z xy2z x2y2z z2 xz2 x2z2 yz2 xyz2 x2yz2 y2z2 xy2z2 x2y2z2"},
 };
-// clang-format on
 
 char const* Name(E::Type type)
 {

@@ -32,7 +32,6 @@ struct ElementCase
   char const* codes; // runs: "4x0, 6x1" means nodes 0-3 have code 0 and nodes 4-9 code 1
 };
 
-// clang-format off
 std::vector<ElementCase> const elementCases = {
   {10, "Edge2", 1, 1, 2, E::Edge2, E::Edge2, "2x0"},
   {11, "Edge3", 1, 2, 3, E::Edge2, E::Edge3, "2x0, 1x1"},
@@ -64,7 +63,6 @@ std::vector<ElementCase> const elementCases = {
   {82, "Hex26", 3, 2, 26, E::Hex8, E::Edge3, "8x0, 12x1, 6x2"},
   {83, "Hex27", 3, 2, 27, E::Hex8, E::Edge3, "8x0, 12x1, 1x3, 6x2"},
 };
-// clang-format on
 
 struct SuperTypeCase
 {
@@ -228,7 +226,8 @@ TEST(CMeshElement, NamedCasesOfTheTable)
   EXPECT_EQ(std::string(E::Type_Inquire_Description(E::AnyTri)), "Tri");
   EXPECT_EQ(std::string(E::Type_Inquire_Description(static_cast<E::Type>(125))), "UnknownCMeshElementType");
   EXPECT_EQ(std::string(E::Type_Inquire_Description(E::AnyElement)), "Element");
-  EXPECT_EQ(log.Texts("error"), (Texts{Unknown("Type_Inquire_LinearEquivalent", 70), Unknown("Type_Inquire_NumVertices", 111),
+  EXPECT_EQ(log.Texts("error"), (Texts{Unknown("Type_Inquire_LinearEquivalent", 70),
+                                       Unknown("Type_Inquire_NumVertices", 111),
                                        Unknown("Type_Inquire_Description", 125)}));
 }
 
