@@ -1,4 +1,4 @@
-// The element types: one table test over every type value (description, node count,
+// The element types: one table test over every type value 0-255 (description, node count,
 // degree, dimension, linear equivalent and node codes, with the messages of the values
 // outside each query's domain), the dimension by value range, and the bounding edge and
 // face types with their failures.
@@ -132,7 +132,7 @@ SuperTypeCase const* FindSuperType(int value)
 TEST(CMeshElement, EveryTypeValueAnswersItsTableRow)
 {
   RecordingErrorHandler log;
-  for (int value = 0; value <= 126; ++value)
+  for (int value = 0; value <= 255; ++value)
   {
     SCOPED_TRACE("type value " + std::to_string(value));
     E::Type const type = static_cast<E::Type>(value);
