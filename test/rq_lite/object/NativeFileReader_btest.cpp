@@ -573,3 +573,56 @@ TEST(NativeFileReader, ProbeTellsNativeFilesFromOthers)
                                        " is not a native data file!\n"});
   }
 }
+
+TEST(NativeFileReader, LibraryAttributeReadersNeedACarrierAndKeepWhatTheyBeganOnFailure)
+{
+  struct Case
+  {
+    std::string name;
+    NativeFileReader::AttributeReaderFunction read;
+    AttributeRegistry* registry;
+  };
+  std::vector<Case> const cases = {
+    {"DictionaryAttribute", &DictionaryAttribute::Read_Native, DictionaryAttribute::Singleton_AttributeRegistry()},
+    {"SharedAttributeRef", &::SharedAttributeRef::Read_Native, ::SharedAttributeRef::Singleton_AttributeRegistry()},
+  };
+  varntest::ScratchFolder folder("rq_reader");
+  std::string const path = folder.file("cut.xml");
+  // A record that ends before its first value.
+  Write_CraftedFile(path, true, [](DataStream& stream) {
+    stream.WriteObjectHeader("Cut", 0);
+    stream.WriteObjectFooter();
+  });
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    FileStream in(path, true, false);
+    TestFileReader reader(in.Get(), nullptr);
+    DataStream::Header header;
+    ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
+    char name[81];
+    unsigned int uid = 0;
+    ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
+    int const before = c.registry->Size();
+
+    RecordingErrorHandler handler;
+    Attribute* out = reinterpret_cast<Attribute*>(&header);
+    EXPECT_EQ(c.read(&reader, c.registry, nullptr, &out), Error::Parsing_error);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(c.registry->Size(), before);
+    EXPECT_EQ(handler.Texts("error"),
+              std::vector<std::string>{c.name + "::Read_Native:  No Entity to carry the attribute!\n"});
+
+    // With a carrier the attribute is made; the failed read leaves it there, not handed out.
+    PlacedEntity* const carrier = new PlacedEntity();
+    out = reinterpret_cast<Attribute*>(&header);
+    EXPECT_EQ(c.read(&reader, c.registry, carrier, &out), Error::Parsing_error);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(c.registry->Size(), before + 1);
+    EntityList<Attribute> attributes;
+    c.registry->Inquire_Attributes(&attributes, nullptr);
+    EXPECT_EQ(attributes[attributes.Size() - 1]->Inquire_FirstEntity(), carrier);
+    carrier->Delete();
+    EXPECT_EQ(c.registry->Size(), before);
+  }
+}
