@@ -29,8 +29,10 @@
 // Write never leaves a partly written file behind and never damages the file it replaces:
 // it writes to a new temporary file beside the target ("<path>.tmp<n>"), renames it over
 // the target only when everything succeeded, and otherwise removes the temporary file
-// alone ("NativeFileWriter::Write:  Cannot delete %s!" when that fails; "NativeFileWriter::
-// Write:  Cannot rename %s to %s!" and 8 when the final rename fails).
+// alone ("NativeFileWriter::Write:  Cannot delete %s!" when that fails). A temporary file
+// that cannot be closed (its last bytes did not reach the disk) or renamed fails the write
+// with "NativeFileWriter::Write:  Cannot close %s!" or "NativeFileWriter::Write:  Cannot
+// rename %s to %s!" and 8.
 //
 // Ownership: the stream is borrowed; the queue names entities it does not own.
 //
