@@ -18,6 +18,7 @@
 #include "rq/base/XMLDataStream.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/AttributeRegistry.h"
+#include "rq/object/Database.h"
 #include "rq/object/Entity.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
@@ -113,6 +114,15 @@ Error NativeFileWriter::Write(char const* path, EntityList<Entity> const* entiti
     ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot delete %s!\n",
                                               temporary.c_str()));
   return result;
+}
+
+Error NativeFileWriter::Write(char const* path, Database const* database, bool ascii)
+{
+  EntityList<Entity> members;
+  Error const listed = database->InquireByClassID_Entities(Entity::Static_ClassID(), members, false);
+  if (listed != Error::No_errors)
+    return listed;
+  return Write(path, &members, ascii);
 }
 
 Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)

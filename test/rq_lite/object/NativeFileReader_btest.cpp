@@ -15,6 +15,7 @@
 #include "rq/base/Dictionary.h"
 #include "rq/base/Frame.h"
 #include "rq/base/GeneralFrame.h"
+#include "rq/object/Database.h"
 #include "rq/object/DictionaryAttribute.h"
 #include "rq/object/EntityReferenceListBase.h"
 #include "rq/object/NativeFileReader.h"
@@ -178,6 +179,42 @@ TEST_P(ReadScene, WrittenEntitiesReadBackEqual)
   EXPECT_EQ(first->peers[0], result[2]);
   EXPECT_EQ(first->peers[1], nullptr);
   Delete_All(result);
+}
+
+TEST_P(ReadScene, DatabaseMembersReadBackEqual)
+{
+  Scene scene;
+  Database* const database = new Database();
+  // Attached in another order than the scene's: the file follows the database.
+  for (int i : {2, 0, 1})
+    ASSERT_EQ(database->Attach_Entity(scene.placed[i]), Error::No_errors);
+  ASSERT_EQ(NativeFileWriter::Write(Path().c_str(), database, GetParam()), Error::No_errors);
+
+  FileStream in(Path(), GetParam(), false);
+  TestFileReader reader(in.Get(), nullptr);
+  EntityList<Entity> result;
+  ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
+  ASSERT_EQ(result.Size(), 3);
+  int const order[] = {2, 0, 1};
+  for (int i = 0; i < 3; i++)
+  {
+    SCOPED_TRACE(i);
+    PlacedEntity const* const original = scene.placed[order[i]];
+    PlacedEntity const* const read = PlacedEntity::Downcast(result[i]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->label, original->label);
+    ASSERT_NE(read->placement.Get(), nullptr);
+    for (int k = 0; k < 16; k++)
+      EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
+    EXPECT_EQ(Dictionaries(read), Dictionaries(original));
+    EXPECT_EQ(read->loose.Get(), nullptr);
+    // What was read belongs to no database until the application attaches it.
+    EXPECT_EQ(read->Inquire_Database(), nullptr);
+  }
+  Delete_All(result);
+  // The members go with the database, which binds them.
+  database->Delete();
+  scene.placed.clear();
 }
 
 TEST_P(ReadScene, ClassWithoutReaderAbortsTheReadNamingItsRecord)

@@ -74,6 +74,10 @@ public:
   // Writes the listed entities to the file at path, as XML text (ascii) or binary; no
   // foreign schema. The first failure is returned; see the header comment for the file.
   static Error Write(char const* path, EntityList<Entity> const* entities, bool ascii);
+  // Writes the members of the database (listed by class, without their support entities:
+  // the queue finds those) as the operation above does; a failure to list them is
+  // returned before any file is made.
+  static Error Write(char const* path, Database const* database, bool ascii);
 
   // Builds the queue and numbers it (see the header comment).
   Error Queue_Entities(EntityList<Entity> const* entities);
