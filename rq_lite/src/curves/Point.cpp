@@ -6,6 +6,8 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 
 namespace RQ
 {
@@ -99,9 +101,23 @@ Error Point::Map_EntityReferences(UIDMapper const*)
   return Error::No_errors;
 }
 
-Error Point::Write_Native(NativeFileWriter*) const
+Error Point::Write_Native(NativeFileWriter* writer) const
 {
-  return Error::Not_implemented;
+  Error const error = writer->WriteEntityHeader(this, Static_ClassID().Inquire_Description());
+  return error == Error::No_errors ? writer->WriteVector3(coordinate_) : error;
+}
+
+Error Point::Read_Native(NativeFileReader const* reader, Entity** result)
+{
+  *result = nullptr;
+  Vector3D coordinate(0.0, 0.0, 0.0);
+  Error const error = reader->ReadVector3(coordinate);
+  if (error != Error::No_errors)
+    return error;
+  Point* point = nullptr;
+  Create(coordinate, &point);
+  *result = point;
+  return Error::No_errors;
 }
 
 } // namespace RQ

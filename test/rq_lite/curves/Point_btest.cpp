@@ -6,12 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq_lite/curves/TestCurves.h"
+#include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace
 {
@@ -193,5 +201,88 @@ TEST(Point, MinimumDistanceRefusesKindsThatNoGeometryAnswersFor)
   EXPECT_EQ(errors[2],
             "Curve::Internal_Compute_MinimumDistance:  Unsupported entity class Test Odd Geometry\n");
 }
+
+// A reader of files of points.
+class PointFileReader : public RQ::NativeFileReader
+{
+public:
+  explicit PointFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  {
+    Register_EntityReader("Point", &Reading::Read_Native);
+  }
+
+protected:
+  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
+  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
+
+private:
+  struct Reading : Point
+  {
+    using Point::Read_Native;
+  };
+};
+
+class PointRecord : public testing::TestWithParam<bool>
+{
+protected:
+  varntest::ScratchFolder folder_{"rq_points"};
+  std::string Path() const { return folder_.file(GetParam() ? "points.xml" : "points.bin"); }
+};
+
+TEST_P(PointRecord, WrittenPointsReadBackAtTheirCoordinates)
+{
+  auto a = MakePoint(Vector3D(1.5, -2.25, 1e-300));
+  auto b = MakePoint(Vector3D(-0.0, 7.0, -3.125e12));
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(a.get());
+  list.Append(b.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), RQ::Error::No_errors);
+  if (GetParam())
+  {
+    std::ifstream in(Path());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Point"), std::string::npos);
+  }
+
+  RQTest::FileStream stream(Path(), GetParam(), false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PointFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  ASSERT_EQ(reader.ReadDataStream(&read), RQ::Error::No_errors);
+  ASSERT_EQ(read.Size(), 2);
+  for (int i = 0; i < 2; ++i)
+  {
+    Owned<Point> point(Point::Downcast(read[i]));
+    ASSERT_NE(point.get(), nullptr);
+    Vector3D const& expected = (i == 0 ? a : b)->Inquire_Point();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(point->Inquire_Point()[k], expected[k]) << i << " " << k;
+  }
+}
+
+TEST(PointRecordXML, ARecordWithoutItsCoordinateFailsTheReadAndMakesNoPoint)
+{
+  varntest::ScratchFolder folder{"rq_points"};
+  std::string const path = folder.file("broken.xml");
+  RQTest::Write_CraftedFile(path, true, [](RQ::DataStream& stream) {
+    stream.WriteObjectHeader("Point", 1);
+    stream.WriteCString("not a coordinate");
+    stream.WriteObjectFooter();
+  });
+  RQTest::RecordingErrorHandler handler;
+  RQTest::FileStream stream(path, true, false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PointFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  EXPECT_EQ(reader.ReadDataStream(&read), RQ::Error::Parsing_error);
+  EXPECT_EQ(read.Size(), 0);
+  EXPECT_EQ(reader.UID_Inquire_Entity(1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PointRecord, testing::Values(true, false),
+                         [](testing::TestParamInfo<bool> const& info) {
+                           return std::string(info.param ? "XML" : "Binary");
+                         });
 
 } // namespace
