@@ -29,11 +29,33 @@ namespace
 // its own box is being computed contains itself.
 thread_local std::vector<Group const*> boxesInComputation;
 
-struct BoxComputation
+// The groups whose change this thread is announcing: a group whose announcement comes
+// back to it contains itself.
+thread_local std::vector<Group const*> changesInAnnouncement;
+
+// Keeps a group on one of the lists above while it works.
+struct OnStack
 {
-  explicit BoxComputation(Group const* group) { boxesInComputation.push_back(group); }
-  ~BoxComputation() { boxesInComputation.pop_back(); }
+  OnStack(std::vector<Group const*>& stack, Group const* group) : stack_(stack)
+  {
+    stack_.push_back(group);
+  }
+  ~OnStack() { stack_.pop_back(); }
+  std::vector<Group const*>& stack_;
 };
+
+bool Inquire_OnStack(std::vector<Group const*> const& stack, Group const* group)
+{
+  return std::find(stack.begin(), stack.end(), group) != stack.end();
+}
+
+Error Report_Cycle(char const* operation, Group const* group)
+{
+  ErrorLogger::LogError(CharString::Sprintf("Group::%s:  Group %p (%s) contains itself!\n",
+                                            operation, static_cast<void const*>(group),
+                                            group->Inquire_Description()));
+  return Error::Invalid_specification;
+}
 
 } // namespace
 
@@ -68,6 +90,9 @@ Group* Group::Copy(bool share) const
 Error Group::Announce_Change()
 {
   Reset_ExtentBox();
+  if (Inquire_OnStack(changesInAnnouncement, this))
+    return Report_Cycle("Announce_Change", this);
+  OnStack const announcing(changesInAnnouncement, this);
   return ChangeEvent(this, false).Broadcast();
 }
 
@@ -88,9 +113,8 @@ Error Group::Attach_Entity(Entity const* entity)
       "Group::Attach_Entity: About to duplicate link from %p (%s) to %p (%s)!\n",
       static_cast<void const*>(entity), entity->Inquire_Description(), static_cast<void*>(this),
       Inquire_Description()));
-  Reset_ExtentBox();
   members_.Append(const_cast<Entity*>(entity));
-  return ChangeEvent(this, false).Broadcast();
+  return Announce_Change();
 }
 
 Error Group::Attach_Entities(EntityList<Entity> const& entities)
@@ -163,7 +187,7 @@ Error Group::Entity_Inquire_ExtentBox(Entity const* entity, IntervalVector3D& bo
 
 EntityExtentBox Group::Compute_ExtentBox(Group const* group)
 {
-  BoxComputation const computing(group);
+  OnStack const computing(boxesInComputation, group);
   EntityExtentBox result;
   IntervalVector3D scratch = IntervalVector3D::Invalid();
   for (int i = 0; i < group->members_.Size(); i++)
@@ -182,7 +206,8 @@ EntityExtentBox Group::Compute_ExtentBox(Group const* group)
     if (error != Error::No_errors)
       result.error = error;
   }
-  if (!result.box.Valid())
+  // A box that a cycle of groups made invalid keeps the cycle's code.
+  if (!result.box.Valid() && result.error != Error::Invalid_specification)
     result.error = Error::No_extents;
   return result;
 }
@@ -194,14 +219,10 @@ void Group::Reset_ExtentBox()
 
 Error Group::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  if (std::find(boxesInComputation.begin(), boxesInComputation.end(), this) !=
-      boxesInComputation.end())
+  if (Inquire_OnStack(boxesInComputation, this))
   {
-    ErrorLogger::LogError(CharString::Sprintf(
-      "Group::Inquire_ExtentBox:  Group %p (%s) contains itself!\n", static_cast<void const*>(this),
-      Inquire_Description()));
     box = IntervalVector3D::Invalid();
-    return Error::Invalid_specification;
+    return Report_Cycle("Inquire_ExtentBox", this);
   }
   EntityExtentBox const* const cached = extentBox_.Value(this);
   box = cached->box;

@@ -18,10 +18,14 @@
 // Extent box: the union of the members' boxes (Entity_Inquire_ExtentBox of each member,
 // which an instance overrides to place them), computed on first use and cached until a
 // change resets it; with no valid member box it is the invalid box with No_extents
-// (2090), otherwise the last non-zero code of the members. Groups that contain each other
-// (directly or through nested groups) give the invalid box and Invalid_specification
-// (2089), logging "Group::Inquire_ExtentBox:  Group %p (%s) contains itself!" for the
-// group met again.
+// (2090), otherwise the last non-zero code of the members.
+//
+// Groups that contain each other (directly or through nested groups) are not refused, but
+// every walk through them ends: the box of a group met again while its own box is being
+// computed is the invalid box with Invalid_specification (2089) and "Group::
+// Inquire_ExtentBox:  Group %p (%s) contains itself!"; a change announcement that comes
+// back to the group it started from stops there with 2089 and "Group::Announce_Change:
+// Group %p (%s) contains itself!".
 //
 // Events: attaching, detaching, clearing and every change, transform, deletion, merge and
 // derived replacement of a member reset the cached box and broadcast a ChangeEvent about
