@@ -14,6 +14,7 @@
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/Group.h"
 
 namespace
 {
@@ -175,6 +176,44 @@ TEST_F(ForeignEntityMapperTest, CopiesReplaceTheirSourcesExceptUnderBit512)
   EXPECT_EQ(Natives(*mapper, 2), (std::vector<Entity*>{kept, keptCopy}));
   EXPECT_EQ(handler.Texts("info"),
             std::vector<std::string>{"++++++++++++ Replaced 1 copied Entities ++++++++++++\n"});
+}
+
+TEST_F(ForeignEntityMapperTest, CopyTakesTheOriginalsPlaceInItsGroups)
+{
+  // The original is a member of two groups (of one twice); its copy replaces it there.
+  bool originalGone = false;
+  TestMajorEntity* const original = new TestMajorEntity(&originalGone);
+  TestMajorEntity* const other = Make();
+  EntityList<Entity> members;
+  members.Append(original);
+  members.Append(other);
+  members.Append(original);
+  RQ::Group* first = nullptr;
+  RQ::Group* second = nullptr;
+  RQ::Group::Create(members, &first);
+  RQ::Group::Create(EntityList<Entity>(original), &second);
+  RQ::BindingEntityReference<Entity> holdFirst(first);
+  RQ::BindingEntityReference<Entity> holdSecond(second);
+  mapper->ForeignEnt_Associate_NativeEnt(1, original);
+  Entity* const copy = original->Copy(false);
+  ASSERT_NE(copy, nullptr);
+
+  EXPECT_EQ(mapper->Replace_CopiedNativeEntities(), Error::No_errors);
+  EXPECT_TRUE(originalGone) << "left by its groups and bound by nothing, the original goes";
+  EXPECT_EQ(Natives(*mapper, 1), std::vector<Entity*>{copy});
+  EntityList<Entity> now;
+  first->Inquire_Entities(&now);
+  // Detached from its first slot (the last slot moving in) and attached at the end, then
+  // detached from its second slot, where the copy, already a member, moves in.
+  EXPECT_EQ(std::vector<Entity*>(now.begin(), now.end()), (std::vector<Entity*>{copy, other}));
+  second->Inquire_Entities(&now);
+  EXPECT_EQ(std::vector<Entity*>(now.begin(), now.end()), std::vector<Entity*>{copy});
+  EntityList<RQ::Group> groups;
+  RQ::Group::Entity_Inquire_Groups(copy, &groups);
+  EXPECT_EQ(groups.Size(), 2);
+  // The groups bind the copy and `other`; dropping them (after the mapper) deletes both.
+  mapper.reset();
+  Forget(other);
 }
 
 TEST_F(ForeignEntityMapperTest, DestructionWarnsAboutMajorEntitiesNothingBinds)
