@@ -12,6 +12,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MutualEntityReference.h"
 #include "rq/object/ReplaceEvent.h"
+#include "MappedEntityTools.h"
 
 using namespace RQ;
 
@@ -20,23 +21,9 @@ namespace
 
 // The entity the mapper maps `entity` to: null when it maps to nothing, and null with the
 // message when the counterpart is not an entity.
-Entity* Map_Entity(EntityMapper const* mapper, Entity const* entity, bool* wrongClass = nullptr)
+Entity* Map_Entity(EntityMapper const* mapper, Entity const* entity)
 {
-  unsigned long const uid = mapper->Map_UID(UIDMapper::Entity_UID(entity));
-  if (uid == 0)
-    return nullptr;
-  Object* const object = UIDMapper::UID_Entity(uid);
-  Entity* const mapped = Entity::Downcast(object);
-  if (!mapped)
-  {
-    ErrorLogger::LogError(CharString::Sprintf(
-      "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n",
-      static_cast<void*>(object), object->Inquire_ClassID().Inquire_Description(),
-      Entity::Static_ClassID().Inquire_Description()));
-    if (wrongClass)
-      *wrongClass = true;
-  }
-  return mapped;
+  return UID_AsEntity(mapper->Map_UID(UIDMapper::Entity_UID(entity)), MAPPED_ENTITY_MESSAGE);
 }
 
 } // namespace
@@ -188,9 +175,8 @@ Error EntityCopier::Copy_And_Replace(EntityList<Entity> const& entities,
   EntityList<Entity> remaining = scope;
   for (int i = remaining.Size() - 1; i >= 0; i--)
   {
-    bool wrongClass = false;
-    Entity* const counterpart = Map_Entity(map, remaining[i], &wrongClass);
-    if (!wrongClass && counterpart && counterpart != remaining[i])
+    Entity* const counterpart = Map_Entity(map, remaining[i]);
+    if (counterpart && counterpart != remaining[i])
       remaining.RemoveUnordered(i);
   }
   EntitySet<Entity> set(remaining);

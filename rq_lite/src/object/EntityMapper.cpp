@@ -6,6 +6,7 @@
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/ReplaceEvent.h"
+#include "MappedEntityTools.h"
 
 namespace RQ
 {
@@ -14,21 +15,6 @@ namespace
 {
 
 CharString const RULE = CharString("---------------------------------------") + "\n";
-
-// The entity a UID stands for, or null with the message of `where` when the object there
-// is not an entity. UID 0 is no entity and no message.
-Entity* UID_AsEntity(unsigned long uid, char const* message)
-{
-  if (uid == 0)
-    return nullptr;
-  Object* const object = UIDMapper::UID_Entity(uid);
-  Entity* const entity = Entity::Downcast(object);
-  if (!entity)
-    ErrorLogger::LogError(CharString::Sprintf(message, static_cast<void*>(object),
-                                              object->Inquire_ClassID().Inquire_Description(),
-                                              Entity::Static_ClassID().Inquire_Description()));
-  return entity;
-}
 
 // The entities of a list of UIDs, non-entities left out (with the message).
 EntityList<Entity> UIDs_AsEntities(Array<unsigned long> const& uids, char const* message)
@@ -165,8 +151,7 @@ Error EntityMapper::Broadcast_CopyEvents(bool derived) const
     Entity* const source = olds[i];
     Array<unsigned long> newUIDs;
     Map_UID(Entity_UID(source), &newUIDs);
-    EntityList<Entity> const copies = UIDs_AsEntities(
-      newUIDs, "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n");
+    EntityList<Entity> const copies = UIDs_AsEntities(newUIDs, MAPPED_ENTITY_MESSAGE);
     for (int j = 0; j < copies.Size(); j++)
     {
       if (copies[j] == source)

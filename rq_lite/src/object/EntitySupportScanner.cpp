@@ -53,13 +53,15 @@ Error EntitySupportScanner::Scan_Entities(EntityList<Entity> const& entities)
   return result;
 }
 
-Error EntitySupportScanner::Entities_Inquire_SupportEntities(EntityList<Entity> const& entities,
-                                                             RelationType type,
-                                                             EntityList<Entity>& support,
-                                                             EntityList<Entity>* skipped)
+Error EntitySupportScanner::Inquire_Closure(EntityList<Entity> const& entities,
+                                            RelationType type, EntityList<Entity>& support,
+                                            EntityList<Entity>* skipped,
+                                            EntityList<Entity>* privateSupport)
 {
   EntitySupportScanner scanner(entities, type, true, skipped != nullptr);
   support.Clear();
+  if (privateSupport)
+    privateSupport->Clear();
   if (skipped)
     skipped->Clear();
   if (!scanner.Inquire_Valid())
@@ -67,6 +69,8 @@ Error EntitySupportScanner::Entities_Inquire_SupportEntities(EntityList<Entity> 
   Error const scan = scanner.Scan_Entities(entities);
   Error const reclassify = scanner.Reclassify_UnshareableSupportEntities();
   support = scanner.support_;
+  if (privateSupport)
+    *privateSupport = scanner.private_;
   if (skipped)
     *skipped = scanner.skipped_->Entities();
   if (reclassify != Error::No_errors)
@@ -74,26 +78,19 @@ Error EntitySupportScanner::Entities_Inquire_SupportEntities(EntityList<Entity> 
   return scan;
 }
 
+Error EntitySupportScanner::Entities_Inquire_SupportEntities(EntityList<Entity> const& entities,
+                                                             RelationType type,
+                                                             EntityList<Entity>& support,
+                                                             EntityList<Entity>* skipped)
+{
+  return Inquire_Closure(entities, type, support, skipped, nullptr);
+}
+
 Error EntitySupportScanner::Entities_Inquire_SupportEntitiesIncludingPrivate(
   EntityList<Entity> const& entities, EntityList<Entity>& support, EntityList<Entity>* skipped,
   EntityList<Entity>& privateSupport)
 {
-  EntitySupportScanner scanner(entities, Relation_All, true, skipped != nullptr);
-  support.Clear();
-  privateSupport.Clear();
-  if (skipped)
-    skipped->Clear();
-  if (!scanner.Inquire_Valid())
-    return Error::General_unknown;
-  Error const scan = scanner.Scan_Entities(entities);
-  Error const reclassify = scanner.Reclassify_UnshareableSupportEntities();
-  support = scanner.support_;
-  privateSupport = scanner.private_;
-  if (skipped)
-    *skipped = scanner.skipped_->Entities();
-  if (reclassify != Error::No_errors)
-    return reclassify;
-  return scan;
+  return Inquire_Closure(entities, Relation_All, support, skipped, &privateSupport);
 }
 
 Error EntitySupportScanner::Entity_Inquire_ImmediateSupportEntities(Entity const* entity,

@@ -2,6 +2,7 @@
 // entities by their copies.
 #include "rq/object/EntityUIDMapper.h"
 
+#include "rq/object/Database.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
@@ -94,11 +95,25 @@ Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>* 
   // deleted meanwhile.
   EntityReference<Entity> replaced(entity);
   Error result;
-  // The replaced entity's database membership passes to the replacements here once
-  // databases are part of the library; until then no entity has any.
+  // The replaced entity's database membership passes to the replacements that are in no
+  // database. Leaving the database deletes the entity when nothing else binds it.
+  if (replaced.Get())
+    if (Database* const database = replaced->Inquire_Database())
+    {
+      result = database->Detach_Entity(replaced.Get());
+      for (int i = 0; replacements && i < replacements->Size(); i++)
+      {
+        Entity* const replacement = (*replacements)[i];
+        if (replacement->Inquire_Database())
+          continue;
+        Error const attached = database->Attach_Entity(replacement);
+        if (attached != Error::No_errors)
+          result = attached;
+      }
+    }
+  // The replacements take the entity's place in its groups.
   if (replaced.Get())
   {
-    // The replacements take the entity's place in its groups.
     EntityList<Group> groups;
     Group::Entity_Inquire_Groups(replaced.Get(), &groups);
     for (int g = 0; g < groups.Size(); g++)

@@ -12,6 +12,11 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(MergeEvent, ChangeEvent)
 
+Error MergeEvent::Deliver(Attribute* attribute, Event const* event)
+{
+  return static_cast<Entity*>(attribute)->Handle_MergeEvent(static_cast<MergeEvent const*>(event));
+}
+
 Error MergeEvent::Broadcast() const
 {
   Entity* const survivor = Inquire_Entity();
@@ -25,17 +30,7 @@ Error MergeEvent::Broadcast() const
     return Error::No_errors;
   dying->Set_DeletePending();
 
-  Error result;
-  for (int i = 0; i < attributes.Size(); i++)
-  {
-    Attribute* const listed = attributes[i];
-    // A handler may have destroyed a later attribute of the survivor.
-    if (!Entity_Inquire_ReferencesAttributePtr(survivor, listed))
-      continue;
-    Error const handled = static_cast<Entity*>(listed)->Handle_MergeEvent(this);
-    if (handled != Error::No_errors)
-      result = handled;
-  }
+  Error result = Deliver_ToListed(survivor, attributes, &MergeEvent::Deliver);
   for (attribute = dying->Inquire_FirstAttribute(nullptr); attribute;)
   {
     Error const handled = static_cast<Entity*>(attribute)->Handle_MergeEvent(this);

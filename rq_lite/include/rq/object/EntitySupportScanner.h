@@ -118,6 +118,12 @@ private:
   // Scans every starting entity; the last non-zero result.
   Error Scan_Entities(EntityList<Entity> const& entities);
   Error Reclassify_UnshareableSupportEntities();
+  // The support closure of the listed entities by relation `type`: the lists cleared, the
+  // scan, the reclassification of unshareable support, then the lists filled (private
+  // support only when asked for). The reclassification's failure, else the scan's.
+  static Error Inquire_Closure(EntityList<Entity> const& entities, RelationType type,
+                               EntityList<Entity>& support, EntityList<Entity>* skipped,
+                               EntityList<Entity>* privateSupport);
   // True when the support of the listed entities (themselves included) reaches an
   // entity this scanner has seen. *failed is set when the test could not scan at all.
   bool Inquire_OverlapsEntitiesWithSupport(EntityList<Entity> const& entities,

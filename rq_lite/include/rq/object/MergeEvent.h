@@ -40,6 +40,9 @@ public:
   CharString ToCharString() const override;
 
 private:
+  // Handle_MergeEvent of one attribute.
+  static Error Deliver(Attribute* attribute, Event const* event);
+
   Entity* dyingEntity_;
 };
 
