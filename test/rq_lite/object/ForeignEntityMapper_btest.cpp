@@ -14,6 +14,7 @@
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/Database.h"
 #include "rq/object/Group.h"
 
 namespace
@@ -178,9 +179,10 @@ TEST_F(ForeignEntityMapperTest, CopiesReplaceTheirSourcesExceptUnderBit512)
             std::vector<std::string>{"++++++++++++ Replaced 1 copied Entities ++++++++++++\n"});
 }
 
-TEST_F(ForeignEntityMapperTest, CopyTakesTheOriginalsPlaceInItsGroups)
+TEST_F(ForeignEntityMapperTest, CopyTakesTheOriginalsPlaceInItsDatabaseAndGroups)
 {
-  // The original is a member of two groups (of one twice); its copy replaces it there.
+  // The original is in a database and a member of two groups (of one twice); its copy
+  // replaces it there.
   bool originalGone = false;
   TestMajorEntity* const original = new TestMajorEntity(&originalGone);
   TestMajorEntity* const other = Make();
@@ -194,12 +196,15 @@ TEST_F(ForeignEntityMapperTest, CopyTakesTheOriginalsPlaceInItsGroups)
   RQ::Group::Create(EntityList<Entity>(original), &second);
   RQ::BindingEntityReference<Entity> holdFirst(first);
   RQ::BindingEntityReference<Entity> holdSecond(second);
+  RQ::Database* const database = new RQ::Database();
+  ASSERT_EQ(database->Attach_Entity(original), Error::No_errors);
   mapper->ForeignEnt_Associate_NativeEnt(1, original);
   Entity* const copy = original->Copy(false);
   ASSERT_NE(copy, nullptr);
 
   EXPECT_EQ(mapper->Replace_CopiedNativeEntities(), Error::No_errors);
-  EXPECT_TRUE(originalGone) << "left by its groups and bound by nothing, the original goes";
+  EXPECT_TRUE(originalGone) << "left by its database and groups, the original goes";
+  EXPECT_EQ(copy->Inquire_Database(), database);
   EXPECT_EQ(Natives(*mapper, 1), std::vector<Entity*>{copy});
   EntityList<Entity> now;
   first->Inquire_Entities(&now);
@@ -211,8 +216,10 @@ TEST_F(ForeignEntityMapperTest, CopyTakesTheOriginalsPlaceInItsGroups)
   EntityList<RQ::Group> groups;
   RQ::Group::Entity_Inquire_Groups(copy, &groups);
   EXPECT_EQ(groups.Size(), 2);
-  // The groups bind the copy and `other`; dropping them (after the mapper) deletes both.
+  // The groups bind the copy and `other`; dropping them (after the mapper and the
+  // database) deletes both.
   mapper.reset();
+  database->Delete();
   Forget(other);
 }
 
