@@ -57,6 +57,7 @@ class EntityTransformer;
 class IntervalVector3D;
 class MergeEvent;
 class MutualEntityReferenceAttribute;
+class NativeFileReader;
 class NativeFileWriter;
 class ReplaceEvent;
 class SplitEvent;
@@ -217,6 +218,9 @@ private:
   friend class EntitySupportScanner;
   friend class EntityTransformer;
   friend class UIDMapper;
+  // The native writer writes records; the reader finishes the entities it has read.
+  friend class NativeFileWriter;
+  friend class NativeFileReader;
   friend class ::EntityCopier;
   template<class T>
   friend class EntitySet;
