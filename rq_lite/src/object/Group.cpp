@@ -13,6 +13,8 @@
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq/object/ReplaceEvent.h"
 #include "rq/object/SplitEvent.h"
 #include "rq/object/UIDMapper.h"
@@ -272,17 +274,73 @@ Error Group::Map_EntityReferences(UIDMapper const* mapper)
   return Error::No_errors;
 }
 
-Error Group::Write_Native(NativeFileWriter*) const
+Error Group::Write_Native(NativeFileWriter* writer) const
 {
-  // Records are written once the native file writer is part of the library.
-  ErrorLogger::LogError("INTERNAL ERROR:  Group::Write_Native:  Not supported!\n");
-  return Error::Invalid_entity;
+  if (Inquire_ClassID() == Group::Static_ClassID())
+  {
+    Error const header = writer->WriteEntityHeader(this, Inquire_ClassID().Inquire_Description());
+    if (header != Error::No_errors)
+      return header;
+  }
+  return Write_GroupPart(writer);
 }
 
-Error Group::Read_Native(NativeFileReader const*, Entity**)
+Error Group::Write_GroupPart(NativeFileWriter* writer) const
 {
-  ErrorLogger::LogError("INTERNAL ERROR:  Group::Read_Native:  Not supported!\n");
-  return Error::Invalid_entity;
+  // Only a cached box is written: writing never computes one.
+  EntityExtentBox const* const cached = extentBox_.Inquire_Value();
+  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
+  for (int k = 0; k < 3; k++)
+  {
+    Error const interval = writer->WriteInterval(box[k]);
+    if (interval != Error::No_errors)
+      return interval;
+  }
+  Error const count = writer->WriteInt32(members_.Size());
+  if (count != Error::No_errors)
+    return count;
+  for (int i = 0; i < members_.Size(); i++)
+  {
+    Error const uid = writer->WriteEntityUID(members_[i]);
+    if (uid != Error::No_errors)
+      return uid;
+  }
+  return Error::No_errors;
+}
+
+Error Group::Read_GroupPart(NativeFileReader const* reader)
+{
+  IntervalVector3D box;
+  for (int k = 0; k < 3; k++)
+  {
+    Error const interval = reader->ReadInterval(box[k]);
+    if (interval != Error::No_errors)
+      return interval;
+  }
+  if (box.Valid())
+  {
+    EntityExtentBox read;
+    read.box = box;
+    extentBox_.Assign_Value(read);
+  }
+  return reader->ReadEntityUIDList(&members_);
+}
+
+Error Group::Read_Native(NativeFileReader const* reader, Entity** entity)
+{
+  if (*entity)
+    return static_cast<Group*>(*entity)->Read_GroupPart(reader);
+  // A group read only in part is handed out to nobody: it goes again.
+  Group* group = nullptr;
+  Create(&group);
+  Error const read = group->Read_GroupPart(reader);
+  if (read != Error::No_errors)
+  {
+    group->Delete();
+    return read;
+  }
+  *entity = group;
+  return Error::No_errors;
 }
 
 Error Group::Handle_ChangeEvent(ChangeEvent const*)

@@ -98,8 +98,9 @@ public:
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
   Group* Copy(bool share) const override;
 
-  // The reader of "Group" records: fills *entity when it is set (a subclass's reader
-  // made it), else a new group.
+  // The reader of "Group" records: fills the group in *entity when it is set (a
+  // subclass's reader made it), else a new group, handed out only when the whole record
+  // was read (a group read in part is deleted, *entity stays null). The first failure.
   static Error Read_Native(NativeFileReader const* reader, Entity** entity);
 
 protected:
@@ -124,6 +125,10 @@ protected:
   WeaklyBindingParentReferenceList<Entity>& Inquire_MemberList() { return members_; }
   // Copies this group's cached box (when there is one) and members into the copy.
   void Copy_GroupPart(Group* copy) const;
+  // The record fields after the header: box, slot count, member UIDs (the first
+  // failure); and their reading, which keeps the UIDs in the slots until mapping.
+  Error Write_GroupPart(NativeFileWriter* writer) const;
+  Error Read_GroupPart(NativeFileReader const* reader);
   // A ChangeEvent about the group after its box is reset; the broadcast's result.
   Error Announce_Change();
 
