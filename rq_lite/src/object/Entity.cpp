@@ -17,6 +17,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntitySupportScanner.h"
+#include "rq/object/EntityTransformer.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/ParentReference.h"
@@ -65,10 +66,9 @@ bool Entity::Is_Major() const
   return true;
 }
 
-Error Entity::Apply_Transform(TransformMatrix const&)
+Error Entity::Apply_Transform(TransformMatrix const& matrix)
 {
-  // Transforms go through the entity transformer, which is wired here when it lands.
-  return Error::Not_implemented;
+  return EntityTransformer::Apply_Transform(this, matrix);
 }
 
 Error Entity::Check_Integrity(int, Array<EntityError>* errors) const
@@ -268,13 +268,16 @@ Error Entity::Copy_Multiple(EntityList<Entity> const* entities, EntityList<Entit
   return EntityCopier::Copy_Multiple(entities, copies, share, true, mapper);
 }
 
-Error Entity::Apply_Transform_Multiple(EntityList<Entity>*, TransformMatrix const&,
-                                       EntityMapper** mapper)
+Error Entity::Apply_Transform_Multiple(EntityList<Entity>* entities,
+                                       TransformMatrix const& matrix, EntityMapper** mapper)
 {
-  // The entity transformer is wired here when it lands.
-  if (mapper)
-    *mapper = nullptr;
-  return Error::Not_implemented;
+  if (!entities)
+  {
+    if (mapper)
+      *mapper = nullptr;
+    return Error::No_errors;
+  }
+  return EntityTransformer::Apply_Transform_Multiple(*entities, matrix, mapper);
 }
 
 Error Entity::Internal_Delete()

@@ -6,6 +6,7 @@
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Group.h"
 
 namespace RQ
 {
@@ -110,7 +111,38 @@ Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>* 
           result = attached;
       }
     }
-  // Group memberships pass to the replacements here once groups are part of the library.
+  // The replacements take the entity's place in its groups.
+  if (replaced.Get())
+  {
+    EntityList<Group> groups;
+    Group::Entity_Inquire_Groups(replaced.Get(), &groups);
+    for (int g = 0; g < groups.Size(); g++)
+    {
+      Group* const group = groups[g];
+      Error const detached = group->Detach_Entity(replaced.Get());
+      if (detached != Error::No_errors)
+        result = detached;
+      for (int i = 0; replacements && i < replacements->Size(); i++)
+      {
+        Entity* const replacement = (*replacements)[i];
+        if (group->Contains_Entity(replacement))
+          continue;
+        if (replacement == group)
+        {
+          Entity const* const old = replaced.Get();
+          ErrorLogger::LogError(CharString::Sprintf(
+            "INTERNAL ERROR:  EntityUIDMapper::Replace_CopiedEntity:  Cannot make %s %p a member "
+            "of itself, replacing %s %p!!\n",
+            replacement->Inquire_Description(), static_cast<void*>(replacement),
+            old ? old->Inquire_Description() : "unknown", static_cast<void*>(entity)));
+          continue;
+        }
+        Error const attached = group->Attach_Entity(replacement);
+        if (attached != Error::No_errors)
+          result = attached;
+      }
+    }
+  }
   if (replaced.Get() && !replaced->Inquire_Bound())
   {
     Entity* const dying = replaced.Get();

@@ -83,9 +83,9 @@ public:
   // True: entities are major unless their class says otherwise.
   virtual bool Is_Major() const;
   // Copies go through the entity copier: Copy is EntityCopier::Copy with the flag as its
-  // share flag and events, the copy or null. Transforms go through the entity transformer;
-  // until it is part of the library, Apply_Transform and Apply_Transform_Multiple answer
-  // Not_implemented.
+  // share flag and events, the copy or null. Transforms go through the entity transformer:
+  // Apply_Transform is EntityTransformer::Apply_Transform of this entity, and
+  // Apply_Transform_Multiple EntityTransformer::Apply_Transform_Multiple of the list.
   virtual Error Apply_Transform(TransformMatrix const& matrix);
   // The display name of the entity's kind, a constant text.
   virtual char const* Inquire_Description() const = 0;
@@ -223,6 +223,7 @@ private:
   friend class ReplaceEvent;
   friend class MutualEntityReferenceAttribute;
   friend class EntitySupportScanner;
+  friend class EntityTransformer;
   friend class UIDMapper;
   // The native writer writes records; the reader finishes the entities it has read.
   friend class NativeFileWriter;

@@ -65,6 +65,9 @@ protected:
 
 private:
   TransformMatrix matrix_;
+
+  // An instance sets the placement it holds when it is transformed.
+  friend class Instance;
 };
 
 } // namespace RQ
