@@ -14,6 +14,7 @@
 #include "rq/curves/Point.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Instance.h"
 
 namespace RQ
 {
@@ -49,6 +50,47 @@ Ends Evaluate_Ends(Curve const& curve)
 }
 
 } // namespace
+
+namespace
+{
+
+// The instances' conversion of a curve for a placement that is not a similarity: 0 with
+// no copy for an entity that is not a curve. On a failure no copy is handed on: one made
+// before its copy event failed is deleted here, as the instance leaves the entry alone.
+Error Convert_Curve(Entity const* entity, Entity** copy)
+{
+  *copy = nullptr;
+  Curve const* const curve = Curve::Downcast(entity);
+  if (!curve)
+    return Error::No_errors;
+  Error const error = curve->Create_NonSimilarityForm(copy);
+  if (error != Error::No_errors && *copy)
+  {
+    (*copy)->Delete();
+    *copy = nullptr;
+  }
+  return error;
+}
+
+// Registers Convert_Curve on the first call; an instance can only meet a curve that was
+// made, so no curve reaches one before the conversion is known.
+void Register_Conversion()
+{
+  static bool const registered = (Instance::Register_BSplineConversion(&Convert_Curve), true);
+  (void)registered;
+}
+
+} // namespace
+
+Curve::Curve()
+{
+  Register_Conversion();
+}
+
+Curve::Curve(Curve const& other) : Geometry(other)
+{
+  Register_Conversion();
+}
 
 Curve* Curve::Copy(bool share) const
 {

@@ -83,12 +83,6 @@ Entity* Entity::Copy(bool share) const
   return EntityCopier::Copy(this, share, true);
 }
 
-Error Entity::Create_NonSimilarityForm(Entity** form) const
-{
-  *form = nullptr;
-  return Error::No_errors;
-}
-
 Error Entity::Delete()
 {
   if (Is_InClassID(UnsharedAttribute::Static_ClassID()))

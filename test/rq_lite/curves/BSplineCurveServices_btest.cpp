@@ -12,7 +12,11 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Point.h"
+#include "rq/base/TransformMatrix.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/Instance.h"
 #include "rq_lite/curves/TestCurves.h"
+#include "rq_lite/object/ObjectTestEntities.h"
 
 namespace
 {
@@ -292,14 +296,103 @@ TEST_F(BSplineCurveServicesTest, NonSimilarityFormIsTheBSplineCopyUnlessTheCurve
   form = reinterpret_cast<RQ::Entity*>(&state);
   EXPECT_EQ(plain->Create_NonSimilarityForm(&form), RQ::Error::Not_implemented);
   EXPECT_EQ(form, nullptr);
+}
 
-  // Entities of other kinds take any transform as they are.
-  RQ::Point* raw = nullptr;
-  RQ::Point::Create(Vector3D(1.0, 2.0, 3.0), &raw);
-  RQTest::Owned<RQ::Point> point(raw);
-  form = reinterpret_cast<RQ::Entity*>(&state);
-  EXPECT_EQ(point->Create_NonSimilarityForm(&form), RQ::Error::No_errors);
-  EXPECT_EQ(form, nullptr);
+// A curve whose B-spline form is a new, free test curve of radius 5 (standing for the
+// B-spline curve), for the explicit copies of instances; its copies are of its own kind.
+class SplineMakingCurve : public TestArcCurve
+{
+public:
+  static SplineMakingCurve* Make() { return new SplineMakingCurve(ArcShape()); }
+  // When not 0, every copy carries a probe whose copy reaction answers this code.
+  RQ::Error copiesRefuseCopyEvents;
+  char const* Inquire_Description() const override { return "Spline Making Curve"; }
+  RQ::Error Create_BSpline(Interval const*, double, BSplineCurve** result, bool* re,
+                           double* deviation) const override
+  {
+    ArcShape shape;
+    shape.radius = 5.0;
+    *result = reinterpret_cast<BSplineCurve*>(static_cast<Curve*>(TestArcCurve::Make(shape).release()));
+    *re = false;
+    *deviation = 0.0;
+    return RQ::Error::No_errors;
+  }
+
+protected:
+  RQ::Entity* Internal_Copy() const override
+  {
+    SplineMakingCurve* const copy = new SplineMakingCurve(ArcShape());
+    if (copiesRefuseCopyEvents != RQ::Error::No_errors)
+      RQTest::ProbeAttribute::Create(copy)->copyResult = copiesRefuseCopyEvents;
+    return copy;
+  }
+
+private:
+  using TestArcCurve::TestArcCurve;
+};
+
+TEST_F(BSplineCurveServicesTest, ExplicitCopiesOfAnInstanceAreBSplineCopiesUnderAnUnevenPlacement)
+{
+  struct Case
+  {
+    char const* what;
+    RQ::TransformMatrix placement;
+    char const* description;
+  };
+  Case const cases[] = {
+      {"translation", RQ::TransformMatrix::Translation(Vector3D(1.0, 2.0, 3.0)), "Spline Making Curve"},
+      {"non-uniform scale",
+       RQ::TransformMatrix::NonUniformScale(2.0, Vector3D(1.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)),
+       "Test Arc Curve"},
+  };
+  for (Case const& c : cases)
+  {
+    RQ::Instance* instance = nullptr;
+    ASSERT_EQ(RQ::Instance::Create(&instance), RQ::Error::No_errors);
+    SplineMakingCurve* const member = SplineMakingCurve::Make();
+    ASSERT_EQ(instance->Attach_Entity(member), RQ::Error::No_errors) << c.what;
+    ASSERT_EQ(instance->Apply_Transform(c.placement), RQ::Error::No_errors) << c.what;
+
+    RQ::EntityList<RQ::Entity> explicitEntities;
+    EXPECT_EQ(instance->Create_ExplicitEntities(false, explicitEntities), RQ::Error::No_errors) << c.what;
+    ASSERT_EQ(explicitEntities.Size(), 1) << c.what;
+    EXPECT_NE(explicitEntities[0], member) << c.what;
+    EXPECT_STREQ(explicitEntities[0]->Inquire_Description(), c.description) << c.what;
+    for (int i = 0; i < explicitEntities.Size(); ++i)
+      explicitEntities[i]->Delete();
+    EXPECT_EQ(instance->Delete(), RQ::Error::No_errors) << c.what;
+  }
+}
+
+TEST_F(BSplineCurveServicesTest, ARefusedCopyEventKeepsTheExplicitCopyAndDropsItsBSplineForm)
+{
+  RQ::Instance* instance = nullptr;
+  ASSERT_EQ(RQ::Instance::Create(&instance), RQ::Error::No_errors);
+  SplineMakingCurve* const member = SplineMakingCurve::Make();
+  member->copiesRefuseCopyEvents = RQ::Error::Invalid_event;
+  ASSERT_EQ(instance->Attach_Entity(member), RQ::Error::No_errors);
+  ASSERT_EQ(instance->Apply_Transform(RQ::TransformMatrix::NonUniformScale(
+                2.0, Vector3D(0.0, 1.0, 0.0), Vector3D(0.0, 0.0, 0.0))),
+            RQ::Error::No_errors);
+
+  RQ::EntityList<RQ::Entity> explicitEntities;
+  EXPECT_EQ(instance->Create_ExplicitEntities(false, explicitEntities), RQ::Error::Invalid_event);
+  ASSERT_EQ(explicitEntities.Size(), 1);
+  EXPECT_STREQ(explicitEntities[0]->Inquire_Description(), "Spline Making Curve");
+  explicitEntities[0]->Delete();
+  EXPECT_EQ(instance->Delete(), RQ::Error::No_errors);
+}
+
+TEST_F(BSplineCurveServicesTest, BSplineCopyWhoseEventIsRefusedStillHandsBackTheCopy)
+{
+  auto curve = TokenCopyCurve::Make();
+  RQTest::ProbeAttribute::Create(curve.get())->copyResult = RQ::Error::Invalid_event;
+  BSplineCurve* copy = nullptr;
+  bool reparameterized = true;
+  double deviation = 1.0;
+  EXPECT_EQ(curve->Create_BSplineCopy(nullptr, 0.0, &copy, &reparameterized, &deviation),
+            RQ::Error::Invalid_event);
+  EXPECT_EQ(Of(copy), curve->made.get());
 }
 
 } // namespace

@@ -129,13 +129,18 @@ public:
   // curve is in `result` whatever the broadcast returns; the caller owns it.
   Error Create_BSplineCopy(Interval const* limits, double tolerance, BSplineCurve** result,
                            bool* reparameterized, double* deviation) const;
-  // A B-spline curve takes any transform as it is (null); every other curve gives its
-  // B-spline copy over its own limits with tolerance 0 (Create_BSplineCopy and its event).
-  Error Create_NonSimilarityForm(Entity** form) const override;
+  // The form that an explicit copy of the curve takes before a placement that is not a
+  // similarity (Instance::Create_ExplicitEntities): null for a B-spline curve, which takes
+  // any transform as it is; for every other curve its B-spline copy over its own limits
+  // with tolerance 0 (Create_BSplineCopy, with its event), owned by the caller, also when
+  // an error comes back with it. Curves offer it to the instances through
+  // Instance::Register_BSplineConversion, registered when the first curve is made.
+  virtual Error Create_NonSimilarityForm(Entity** form) const;
 
 protected:
-  Curve() = default;
-  Curve(Curve const& other) = default;
+  // Both register the curves' B-spline conversion with the instances (once per process).
+  Curve();
+  Curve(Curve const& other);
   ~Curve() override = default;
 
   // Grows both ends by about `length`, converted to parameter units with the average

@@ -94,13 +94,6 @@ public:
   // returns 0.
   virtual Error Check_Integrity(int level, Array<EntityError>* errors) const = 0;
   virtual Entity* Copy(bool share) const;
-  // The form that an explicit copy of this entity takes before a transform that need not
-  // be a similarity (one that may shear or scale unevenly): a new entity owned by the
-  // caller in `form`, or null when this entity takes any such transform as it is. The
-  // default: null and 0. The geometry layers above answer for their kinds: curves and
-  // surfaces that are not B-splines give their B-spline copies. On an error `form` may
-  // still hold a new entity, which the caller then owns.
-  virtual Error Create_NonSimilarityForm(Entity** form) const;
 
   Error Delete();
   // Deletes the listed entities in an order that respects strongly binding children: an
