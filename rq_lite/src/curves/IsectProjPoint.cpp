@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rq/curves/Geometry.h"
+#include "rq/object/Group.h"
 
 namespace RQ
 {
@@ -80,6 +81,12 @@ CharString IsectProjPointEnd::ToCharString(CharString::Format format, int digits
   if (!entity && !ValidP())
     return CharString("\tunassigned\n");
   CharString text;
+  for (int i = groups.Size() - 1; i >= 0; --i)
+  {
+    Group const* const group = groups[i];
+    text.Append(CharString::Sprintf("\t%s #%d (%p)\n", group->Inquire_Description(), i,
+                                    static_cast<void const*>(group)));
+  }
   if (entity)
     text.Append(CharString::Sprintf("\tEntity = %s (%p)\n", entity->Inquire_Description(),
                                     static_cast<void const*>(entity)));

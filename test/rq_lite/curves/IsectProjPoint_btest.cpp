@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <string>
 
+#include "rq/object/Group.h"
+#include "rq/object/Instance.h"
 #include "rq_lite/curves/TestCurves.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 
@@ -32,6 +34,13 @@ IsectProjPoint OnCurve(TestArcCurve const* curve, double t, Vector3D const& q, d
   record.end2.P = q;
   record.distance = distance;
   return record;
+}
+
+RQTest::Owned<RQ::Group> MakeGroup()
+{
+  RQ::Group* group = nullptr;
+  RQ::Group::Create(&group);
+  return RQTest::Owned<RQ::Group>(group);
 }
 
 TEST(IsectProjPoint, EmptyRecordHoldsTheSentinelsAndIsNotValid)
@@ -99,16 +108,38 @@ TEST(IsectProjPoint, TextOfAnEndOnAnEntityWithSubEntityAndSurfaceParameters)
                 "\tP = (0.000000, -1.000000, 0.5000000)\n");
 }
 
+TEST(IsectProjPoint, TextOfAnEndReachedThroughGroupsNamesThemOutermostFirst)
+{
+  auto curve = TestArcCurve::Make(ArcShape());
+  auto inner = MakeGroup();
+  RQ::Instance* instance = nullptr;
+  RQ::Instance::Create(&instance);
+  RQTest::Owned<RQ::Instance> outer(instance);
+  IsectProjPointEnd end;
+  end.entity = curve.get();
+  end.groups.Append(inner.get());
+  end.groups.Append(instance);
+  end.s[0] = 2.0;
+  end.P = Vector3D(1.0, 0.0, 0.0);
+  EXPECT_EQ(std::string(end.ToCharString().ConstData()),
+            "\tInstance #1 (" + RQTest::Address(instance) + ")\n" + "\tGroup #0 (" +
+                RQTest::Address(inner.get()) + ")\n" + "\tEntity = Test Arc Curve (" +
+                RQTest::Address(curve.get()) + ")\n" +
+                "\ts = 2.000000\n"
+                "\tP = (1.000000, 0.000000, 0.000000)\n");
+  end.Invalidate();
+  EXPECT_EQ(end.groups.Size(), 0);
+}
+
 TEST(IsectProjPoint, EquivalenceNeedsTheSameTargetsNearbyPointsAndParametersOnTheSameSide)
 {
   auto closed = TestArcCurve::Make(ArcShape());
   auto other = TestArcCurve::Make(ArcShape());
   Vector3D const q(2.0, 0.0, 0.0);
   IsectProjPoint const base = OnCurve(closed.get(), 0.0, q, 1.0);
-  // Two distinct addresses standing for groups: only compared, never read.
-  int groupA = 0, groupB = 0;
-  RQ::Group* const a = reinterpret_cast<RQ::Group*>(&groupA);
-  RQ::Group* const b = reinterpret_cast<RQ::Group*>(&groupB);
+  auto groupA = MakeGroup(), groupB = MakeGroup();
+  RQ::Group* const a = groupA.get();
+  RQ::Group* const b = groupB.get();
 
   struct Case
   {
@@ -202,8 +233,8 @@ TEST(IsectProjPoint, SwapEndsExchangesEverythingButTheDistanceAndTwiceRestores)
   auto curve = TestArcCurve::Make(ArcShape());
   IsectProjPoint record = OnCurve(curve.get(), 1.0, Vector3D(3, 4, 5), 2.5);
   record.end1.s[1] = 7.0;
-  int group = 0;
-  record.end2.groups.Append(reinterpret_cast<RQ::Group*>(&group));
+  auto group = MakeGroup();
+  record.end2.groups.Append(group.get());
   IsectProjPoint const original = record;
 
   record.SwapEnds();

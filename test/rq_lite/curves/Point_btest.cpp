@@ -11,6 +11,7 @@
 #include <string>
 
 #include "rq/base/IntervalVector3D.h"
+#include "rq/base/TransformMatrix.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
@@ -69,6 +70,19 @@ TEST(Point, CreationIdentityAndTheZeroWidthBox)
   ASSERT_NE(copy.get(), nullptr);
   EXPECT_NE(copy.get(), point.get());
   EXPECT_EQ(copy->Inquire_Point()[0], 4.0);
+}
+
+TEST(Point, TransformMovesTheCoordinateAsAPoint)
+{
+  auto point = MakePoint(Vector3D(1.0, 2.0, 3.0));
+  RQ::TransformMatrix const move = RQ::TransformMatrix::Translation(Vector3D(10.0, 0.0, -1.0))
+                                       .Concatenate(RQ::TransformMatrix::Scale(2.0, Vector3D(0.0, 0.0, 0.0)));
+  ASSERT_EQ(point->Apply_Transform(move), RQ::Error::No_errors);
+  Vector3D expected(1.0, 2.0, 3.0);
+  move.Transform_Point3D(expected);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_DOUBLE_EQ(point->Inquire_Point()[k], expected[k]) << k;
+  EXPECT_NE(point->Inquire_Point()[0], 1.0);
 }
 
 TEST(Point, NearestPointQueryAndItsWindow)
