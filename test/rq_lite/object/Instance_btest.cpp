@@ -15,6 +15,7 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector3D.h"
 #include "rq/object/CopyEvent.h"
+#include "rq/object/EntityMapper.h"
 #include "rq/object/ReplaceEvent.h"
 #include "rq/object/Transform.h"
 
@@ -178,8 +179,13 @@ TEST_F(InstanceTest, FreeInstancesMoveByTheirTransformAlone)
   Instance* const first = MakeInstance({a});
   Instance* const second = MakeInstance({a});
   EntityList<Entity> both = List({first, second});
-  EXPECT_EQ(Entity::Apply_Transform_Multiple(&both, Shift(10.0), nullptr), Error::No_errors);
+  RQ::EntityMapper* mapper = nullptr;
+  EXPECT_EQ(Entity::Apply_Transform_Multiple(&both, Shift(10.0), &mapper), Error::No_errors);
+  EXPECT_EQ(mapper, nullptr) << "no support entity is copied";
   EXPECT_EQ(a->transforms, 0);
+  EntityList<Instance> sharing;
+  Instance::Entity_Inquire_Instances(a, &sharing);
+  EXPECT_EQ(sharing.Size(), 2);
   ExpectBox(a->box, IntervalVector3D::Unit());
   for (Instance* i : {first, second})
   {
