@@ -1,0 +1,101 @@
+// LazyPointer<T, Owner, Compute>: a value of type T that belongs to an object of type
+// Owner and is computed on first use by Owner's static function Compute (taking the owner,
+// returning a T by value): the extent box of a group, the derived data of a B-spline.
+//
+// Ownership: the lazy pointer owns its value (made with new, deleted by Reset and by the
+// destructor). It starts empty. Copying is not allowed: an owner that is copied decides
+// itself whether the copy gets the value (Assign_Value).
+//
+// Value(owner) returns the value, computing it on first use: the pointer is read without
+// the lock (an atomic acquire load); when it is null, the mutex is taken and the pointer
+// read again; when another thread has computed the value meanwhile, "LazyPointer::Value():
+// Skipping concurrent instantiation of value for %s owned by %s %p" is logged at debug
+// level (the names of T and Owner, the owner's address) and that value is used; otherwise
+// a new T is made from Compute(owner) and published with a release store. A Compute that
+// throws leaves the pointer empty.
+//
+// Threads: Value may be called from several threads at once and computes one value per
+// owner. Inquire_Value, Assign_Value and Reset take no lock: they belong to the owner's
+// modifying operations, which must not run while another thread reads the owner.
+#ifndef RQ_OBJECT_LAZYPOINTER_H
+#define RQ_OBJECT_LAZYPOINTER_H
+
+#include <atomic>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "rq/base/CharString.h"
+#include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/Mutex.h"
+#include "rq/base/MutexLocker.h"
+
+namespace RQ
+{
+
+// The readable name of a type, for messages (the compiler's name when it cannot be read).
+inline std::string LazyPointer_TypeName(std::type_info const& type)
+{
+  int status = 0;
+  char* const readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return name;
+}
+
+template<class T, class Owner, T (*Compute)(Owner const*)>
+class LazyPointer
+{
+public:
+  LazyPointer() = default;
+  LazyPointer(LazyPointer const&) = delete;
+  LazyPointer& operator=(LazyPointer const&) = delete;
+  ~LazyPointer() { delete value_.load(std::memory_order_relaxed); }
+
+  // The value, computed for the owner on first use.
+  T const* Value(Owner const* owner) const
+  {
+    T* value = value_.load(std::memory_order_acquire);
+    if (value)
+      return value;
+    MutexLocker lock(&mutex_);
+    value = value_.load(std::memory_order_acquire);
+    if (value)
+    {
+      ErrorLoggerBase::LogDebug(CharString::Sprintf(
+        "LazyPointer::Value():  Skipping concurrent instantiation of value for %s owned by %s %p\n",
+        LazyPointer_TypeName(typeid(T)).c_str(), LazyPointer_TypeName(typeid(Owner)).c_str(),
+        static_cast<void const*>(owner)));
+      return value;
+    }
+    std::unique_ptr<T> made(new T(Compute(owner)));
+    value = made.release();
+    value_.store(value, std::memory_order_release);
+    return value;
+  }
+
+  // The value when one is held, else null; computes nothing.
+  T const* Inquire_Value() const { return value_.load(std::memory_order_acquire); }
+
+  // Assigns into the held value, or holds a new copy of `value`.
+  void Assign_Value(T const& value)
+  {
+    if (T* const held = value_.load(std::memory_order_acquire))
+      *held = value;
+    else
+      value_.store(new T(value), std::memory_order_release);
+  }
+
+  // Deletes the held value, if any; the next Value computes it again.
+  void Reset() { delete value_.exchange(nullptr, std::memory_order_acq_rel); }
+
+private:
+  mutable std::atomic<T*> value_{nullptr};
+  mutable Mutex mutex_;
+};
+
+} // namespace RQ
+
+#endif
