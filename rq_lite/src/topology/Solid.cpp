@@ -11,7 +11,7 @@ Error Solid::Inquire_ExtentBox(IntervalVector3D& box) const
 {
   CachedExtentBox const* const cached = s_extent_box_.Value(this);
   box = cached->box;
-  return cached->status;
+  return cached->error;
 }
 
 Entity* Solid::Copy(bool share) const
@@ -28,15 +28,15 @@ CachedExtentBox Solid::Compute_ExtentBox(Solid const* solid)
 {
   CachedExtentBox result;
   Entity* entity = nullptr;
-  result.status = solid->Create_ExtentEntity(&entity);
+  result.error = solid->Create_ExtentEntity(&entity);
   if (entity)
   {
-    result.status = entity->Inquire_ExtentBox(result.box);
+    result.error = entity->Inquire_ExtentBox(result.box);
     entity->Delete();
   }
-  else if (result.status == Error::No_errors)
+  else if (result.error == Error::No_errors)
     // Success without an entity: nothing gave the solid extents.
-    result.status = Error::No_extents;
+    result.error = Error::No_extents;
   return result;
 }
 

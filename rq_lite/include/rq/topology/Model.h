@@ -39,7 +39,8 @@
 #define RQ_TOPOLOGY_MODEL_H
 
 #include "rq/object/EntityReference.h"
-#include "rq/topology/ExtentBoxCache.h"
+#include "rq/object/LazyPointer.h"
+#include "rq/topology/CachedExtentBox.h"
 #include "rq/topology/String.h"
 #include "rq/topology/Topology.h"
 
@@ -76,7 +77,7 @@ protected:
   // The box of the model's regions, wire edges and wire vertices.
   static CachedExtentBox Compute_ExtentBox(Model const* model);
 
-  ExtentBoxCache<Model, &Model::Compute_ExtentBox> m_extent_box_;
+  LazyPointer<CachedExtentBox, Model, &Model::Compute_ExtentBox> m_extent_box_;
   Region* mr_p_ = nullptr;
   String* mstr_p_ = nullptr;
   Wire* mwe_p_ = nullptr;

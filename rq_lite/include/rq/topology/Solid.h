@@ -24,7 +24,8 @@
 #define RQ_TOPOLOGY_SOLID_H
 
 #include "rq/object/Entity.h"
-#include "rq/topology/ExtentBoxCache.h"
+#include "rq/object/LazyPointer.h"
+#include "rq/topology/CachedExtentBox.h"
 
 namespace RQ
 {
@@ -51,7 +52,7 @@ protected:
 private:
   static CachedExtentBox Compute_ExtentBox(Solid const* solid);
 
-  ExtentBoxCache<Solid, &Solid::Compute_ExtentBox> s_extent_box_;
+  LazyPointer<CachedExtentBox, Solid, &Solid::Compute_ExtentBox> s_extent_box_;
 };
 
 } // namespace RQ
