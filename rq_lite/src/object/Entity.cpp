@@ -9,6 +9,8 @@
 #include "rq/object/Attribute.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/ChangeEvent.h"
+#include "rq/object/Database.h"
+#include "rq/object/DatabaseReference.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityError.h"
@@ -188,9 +190,10 @@ bool Entity::Inquire_Deletable(Entity** child) const
 
 Database* Entity::Inquire_Database() const
 {
-  // A member finds its database through its database reference, wired here when
-  // databases land; until then no entity is in a database.
-  return nullptr;
+  if (Is_InClassID(Attribute::Static_ClassID()))
+    return nullptr;
+  Attribute* const reference = InquireByClassID_FirstAttribute(DatabaseReference::Static_ClassID());
+  return reference ? static_cast<DatabaseReference*>(reference)->Inquire_Database() : nullptr;
 }
 
 Error Entity::Detach_Database() const
@@ -202,8 +205,7 @@ Error Entity::Detach_Database() const
       "Entity::Detach_Database:  Entity (%s) not attached to a Database!\n", Inquire_Description()));
     return Error::Database_missing;
   }
-  // Reached only once databases exist; they are wired here then.
-  return Error::Not_implemented;
+  return database->Detach_Entity(this);
 }
 
 Attribute* Entity::Inquire_FirstAttribute(AttributeRegistry const* registry) const

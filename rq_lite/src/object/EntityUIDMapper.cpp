@@ -2,6 +2,7 @@
 // entities by their copies.
 #include "rq/object/EntityUIDMapper.h"
 
+#include "rq/object/Database.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
@@ -85,7 +86,7 @@ void EntityUIDMapper::Report_Unexpected(char const* operation, Entity const* ent
     expected.Inquire_Description()));
 }
 
-Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>*) const
+Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>* replacements) const
 {
   if (!entity)
     return Error::No_errors;
@@ -93,8 +94,23 @@ Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>*)
   // deleted meanwhile.
   EntityReference<Entity> replaced(entity);
   Error result;
-  // The replaced entity's database and group memberships pass to the replacements here
-  // once databases and groups are part of the library; until then no entity has any.
+  // The replaced entity's database membership passes to the replacements that are in no
+  // database. Leaving the database deletes the entity when nothing else binds it.
+  if (replaced.Get())
+    if (Database* const database = replaced->Inquire_Database())
+    {
+      result = database->Detach_Entity(replaced.Get());
+      for (int i = 0; replacements && i < replacements->Size(); i++)
+      {
+        Entity* const replacement = (*replacements)[i];
+        if (replacement->Inquire_Database())
+          continue;
+        Error const attached = database->Attach_Entity(replacement);
+        if (attached != Error::No_errors)
+          result = attached;
+      }
+    }
+  // Group memberships pass to the replacements here once groups are part of the library.
   if (replaced.Get() && !replaced->Inquire_Bound())
   {
     Entity* const dying = replaced.Get();

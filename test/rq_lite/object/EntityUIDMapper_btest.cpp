@@ -8,6 +8,7 @@
 
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
+#include "rq/object/Database.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityUIDMapper.h"
 
@@ -288,6 +289,39 @@ TEST(EntityUIDMapper, BoundCopiedEntityIsNotDeleted)
   EXPECT_FALSE(made.Gone(e));
   holder->binding = nullptr; // e goes with its last binding
   EXPECT_TRUE(made.Gone(e));
+}
+
+TEST(EntityUIDMapper, CopiesTakeTheirSourcesPlaceInItsDatabase)
+{
+  RecordingErrorHandler log;
+  Made made;
+  Database db;
+  Database other;
+  TestMajorEntity* e = made.Make();
+  TestMajorEntity* copy = made.Make();
+  TestMajorEntity* f = made.Make();
+  TestMajorEntity* fCopy = made.Make();
+  ASSERT_EQ(db.Attach_Entity(e), Error::No_errors);
+  ASSERT_EQ(db.Attach_Entity(f), Error::No_errors);
+  ASSERT_EQ(other.Attach_Entity(fCopy), Error::No_errors);
+  EntityUIDMapper mapper(true);
+  mapper.Assign_IgnoreCopyEvents(false);
+  mapper.UID_Associate_Entity(7, e);
+  mapper.UID_Associate_Entity(7, f);
+  ASSERT_EQ(CopyEvent(e, copy).Broadcast(), Error::No_errors);
+  ASSERT_EQ(CopyEvent(f, fCopy).Broadcast(), Error::No_errors);
+
+  bool replaced = false;
+  EXPECT_EQ(mapper.Replace_CopiedEntity(7, &replaced), Error::No_errors);
+  EXPECT_TRUE(replaced);
+  // e and the further copied f leave the database, and nothing else binds them; the copy
+  // takes e's place, and the copy already in a database stays where it is.
+  EXPECT_TRUE(made.Gone(e));
+  EXPECT_TRUE(made.Gone(f));
+  EXPECT_EQ(copy->Inquire_Database(), &db);
+  EXPECT_EQ(fCopy->Inquire_Database(), &other);
+  EXPECT_EQ(db.Size(), 1);
+  EXPECT_TRUE(log.Texts("error").empty());
 }
 
 TEST(EntityUIDMapper, CopyHoldsThePairs)

@@ -57,6 +57,7 @@ class EntityTransformer;
 class IntervalVector3D;
 class MergeEvent;
 class MutualEntityReferenceAttribute;
+class NativeFileReader;
 class NativeFileWriter;
 class ReplaceEvent;
 class SplitEvent;
@@ -108,10 +109,11 @@ public:
   // not block deletion.
   bool Inquire_Deletable(Entity** child) const;
 
-  // The database of a member, null for an attribute. (Databases are not part of the
-  // library yet: until then no entity is in one.)
+  // The database of a member (through its DatabaseReference); null for an entity in no
+  // database and for an attribute.
   Database* Inquire_Database() const;
-  // Database_missing (2087) with a message when the entity is in no database.
+  // The database's Detach_Entity of this entity and its result; Database_missing (2087)
+  // with a message when the entity is in no database.
   Error Detach_Database() const;
 
   // The attribute lookups, under the entity's mutex. A null registry means any registry.
@@ -215,6 +217,9 @@ private:
   friend class MutualEntityReferenceAttribute;
   friend class EntitySupportScanner;
   friend class UIDMapper;
+  // The native writer writes records; the reader finishes the entities it has read.
+  friend class NativeFileWriter;
+  friend class NativeFileReader;
   friend class ::EntityCopier;
   template<class T>
   friend class EntitySet;
