@@ -2,12 +2,16 @@
 // ring discipline that every holder of wires uses.
 #include "rq/topology/Wire.h"
 
+#include <cstdint>
+
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/Loop.h"
 
@@ -121,10 +125,37 @@ Error Wire::Map_EntityReferences(UIDMapper const* mapper)
   return Error::No_errors;
 }
 
-Error Wire::Write_Native(NativeFileWriter*) const
+Error Wire::Write_Native(NativeFileWriter* writer) const
 {
-  ErrorLogger::LogError("INTERNAL ERROR:  Wire::Write_Native:  Not supported!\n");
-  return Error::Invalid_entity;
+  Error error = writer->WriteEntityHeader(this, "Wire");
+  Topology const* const fields[] = {w_next_p_, w_owner_p_, w_vertex};
+  for (Topology const* field : fields)
+    if (error == Error::No_errors)
+      error = writer->WriteEntityUID(field);
+  return error;
+}
+
+Error Wire::Read_Native(NativeFileReader const* reader, Entity** out)
+{
+  *out = nullptr;
+  Wire* const wire = new Wire();
+  unsigned long uids[3] = {Entity::UID_NULL, Entity::UID_NULL, Entity::UID_NULL};
+  for (unsigned long& uid : uids)
+  {
+    Error const error = reader->ReadEntityUID(&uid);
+    if (error != Error::No_errors)
+    {
+      // Nobody else knows the half-read wire.
+      wire->Delete();
+      return error;
+    }
+  }
+  // Until Map_EntityReferences the links hold the UIDs read.
+  wire->w_next_p_ = reinterpret_cast<Wire*>(static_cast<std::uintptr_t>(uids[0]));
+  wire->w_owner_p_ = reinterpret_cast<Topology*>(static_cast<std::uintptr_t>(uids[1]));
+  wire->w_vertex = reinterpret_cast<Topology*>(static_cast<std::uintptr_t>(uids[2]));
+  *out = wire;
+  return Error::No_errors;
 }
 
 } // namespace RQ

@@ -15,6 +15,7 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/NativeFileReader.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
@@ -62,11 +63,16 @@ class TestVertex : public TestRealisation<RQ::Vertex, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Vertex"; }
+  // The record "TestVertex" has no fields.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
   RQ::Topology* Test_Slot() const { return ve_p_; }
   bool Test_Wire() const { return Inquire_Wire_(); }
   RQ::ClassID Test_OwnerClass() const { return v_owner_classid_; }
   // The slot through which the vertex sits in its model's wire-vertex ring.
   RQ::Topology*& Test_WireSlot() { return ve_p_; }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
 };
 
 class TestEdge : public TestRealisation<RQ::Edge, false>
@@ -160,6 +166,27 @@ public:
     mwe_p_ = nullptr;
     mwv_p_ = nullptr;
   }
+
+  // The record "TestModel": the UIDs of the heads of the wire-vertex and the wire-edge
+  // rings.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  // The wires of both wire rings, as parents.
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+};
+
+// A reader of the records of wires, test models and test vertices.
+class TopologyFileReader : public RQ::NativeFileReader
+{
+public:
+  explicit TopologyFileReader(RQ::DataStream* stream);
+
+protected:
+  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
+  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
 };
 
 // Reaches the ring discipline of wires, as the holders do.

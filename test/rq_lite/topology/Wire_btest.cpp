@@ -1,6 +1,8 @@
 // Tests of the Wire placeholder: the ring discipline (order of insertion, removal of the
 // head, of others and of the last wire), the delete event of a wire that carries
-// attributes, and the wire's own answers (description, refused extent box, check, scan).
+// attributes, the wire's own answers (description, refused extent box, check, scan), and
+// its record (three UIDs after the header, read back into a ring; a record cut short
+// hands out no wire).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +11,11 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntitySupportScanner.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/TopologyTestRealisations.h"
+#include "src/tools/ScratchFolder.h"
 
 using RQTest::TestModel;
 using RQTest::TestVertex;
@@ -194,4 +199,156 @@ TEST(Wire, SupportIsTheEntityAndForASingularLoopItsVertex)
   loop->Delete();
   point->Delete();
   model->Test_DeleteAll();
+}
+
+namespace
+{
+
+// A model with two wire vertices, for the record tests.
+TestModel* Make_WireModel()
+{
+  TestModel* const model = new TestModel();
+  model->Test_AddWireVertex(new TestVertex());
+  model->Test_AddWireVertex(new TestVertex());
+  return model;
+}
+
+} // namespace
+
+TEST(Wire, RecordReadsBackIntoTheSameRing)
+{
+  varntest::ScratchFolder const folder("rq_topology_wire");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    std::string const path = folder.file(ascii ? "wires.xml" : "wires.bin");
+    TestModel* const original = Make_WireModel();
+    RQ::EntityList<RQ::Entity> written;
+    written.Append(original);
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, ascii), RQ::Error::No_errors);
+
+    RQTest::FileStream in(path, ascii, false);
+    RQTest::TopologyFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> result;
+    ASSERT_EQ(reader.ReadDataStream(&result), RQ::Error::No_errors);
+    ASSERT_EQ(result.Size(), 1);
+    TestModel* const model = static_cast<TestModel*>(RQ::Model::Downcast(result[0]));
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model, original);
+
+    // Next link, holder and entity come back; the previous link is left for the model's
+    // rebuild after the read.
+    RQ::Wire* const first = model->Test_FirstWireVertex();
+    ASSERT_NE(first, nullptr);
+    RQ::Wire* const second = first->Inquire_NextWire();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->Inquire_NextWire(), first);
+    std::vector<RQ::Entity*> made{model, first, second};
+    for (RQ::Wire* wire : {first, second})
+    {
+      EXPECT_EQ(wire->Inquire_ClassID(), RQ::Wire::Static_ClassID());
+      EXPECT_EQ(wire->Inquire_Holder(), model);
+      EXPECT_EQ(wire->Inquire_PreviousWire(), nullptr);
+      RQ::Vertex* const vertex = RQ::Vertex::Downcast(wire->Inquire_Entity());
+      ASSERT_NE(vertex, nullptr);
+      made.push_back(vertex);
+    }
+    EXPECT_NE(made[3], made[4]);
+
+    model->Test_Forget();
+    for (RQ::Entity* entity : made)
+      entity->Delete();
+    original->Test_DeleteAll();
+  }
+}
+
+TEST(Wire, RecordHoldsExactlyThreeUIDsAfterItsHeader)
+{
+  varntest::ScratchFolder const folder("rq_topology_wire");
+  std::string const path = folder.file("wires.xml");
+  TestModel* const original = Make_WireModel();
+  RQ::EntityList<RQ::Entity> written;
+  written.Append(original);
+  ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, true), RQ::Error::No_errors);
+  original->Test_DeleteAll();
+
+  // Walk the records with the stream itself: each must end where its fields end.
+  RQTest::FileStream in(path, true, false);
+  RQ::DataStream& stream = *in.Get();
+  RQ::DataStream::Header header;
+  ASSERT_EQ(stream.ReadStreamHeader(header), RQ::Error::No_errors);
+  struct WireRecord
+  {
+    unsigned int uid, next, owner, entity;
+  };
+  std::vector<WireRecord> wires;
+  unsigned int modelUID = 0;
+  std::vector<unsigned int> vertexUIDs;
+  for (int records = 0; records < 10; ++records)
+  {
+    char name[81] = "";
+    unsigned int uid = 0;
+    ASSERT_EQ(stream.ReadObjectHeader(name, &uid), RQ::Error::No_errors);
+    std::string const kind = name;
+    if (kind.empty())
+      break;
+    if (kind == "Wire")
+    {
+      WireRecord wire{uid, 0, 0, 0};
+      ASSERT_EQ(stream.ReadUID(&wire.next), RQ::Error::No_errors);
+      ASSERT_EQ(stream.ReadUID(&wire.owner), RQ::Error::No_errors);
+      ASSERT_EQ(stream.ReadUID(&wire.entity), RQ::Error::No_errors);
+      wires.push_back(wire);
+    }
+    else if (kind == "TestModel")
+    {
+      modelUID = uid;
+      unsigned int heads[2];
+      ASSERT_EQ(stream.ReadUID(&heads[0]), RQ::Error::No_errors);
+      ASSERT_EQ(stream.ReadUID(&heads[1]), RQ::Error::No_errors);
+    }
+    else
+    {
+      ASSERT_EQ(kind, "TestVertex");
+      vertexUIDs.push_back(uid);
+    }
+    EXPECT_EQ(stream.ReadObjectFooter(), RQ::Error::No_errors) << kind << " record " << uid;
+  }
+  ASSERT_EQ(wires.size(), 2u);
+  ASSERT_EQ(vertexUIDs.size(), 2u);
+  // Next, owner, entity: each wire names the other, the model and a vertex of its own.
+  EXPECT_EQ(wires[0].next, wires[1].uid);
+  EXPECT_EQ(wires[1].next, wires[0].uid);
+  for (WireRecord const& wire : wires)
+  {
+    EXPECT_EQ(wire.owner, modelUID);
+    EXPECT_TRUE(wire.entity == vertexUIDs[0] || wire.entity == vertexUIDs[1]) << wire.entity;
+  }
+  EXPECT_NE(wires[0].entity, wires[1].entity);
+}
+
+TEST(Wire, RecordCutShortHandsOutNoWire)
+{
+  varntest::ScratchFolder const folder("rq_topology_wire");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    std::string const path = folder.file(ascii ? "short.xml" : "short.bin");
+    {
+      // The file ends after the second UID of the record.
+      RQTest::FileStream out(path, ascii, true);
+      out.Get()->WriteStreamHeader(RQTest::LibraryHeader());
+      out.Get()->WriteObjectHeader("Wire", 1);
+      out.Get()->WriteUID(1);
+      out.Get()->WriteUID(0);
+    }
+    RQTest::RecordingErrorHandler log;
+    RQTest::FileStream in(path, ascii, false);
+    RQTest::TopologyFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> result;
+    EXPECT_NE(reader.ReadDataStream(&result), RQ::Error::No_errors);
+    EXPECT_EQ(result.Size(), 0);
+    EXPECT_EQ(reader.UID_Inquire_Entity(1), nullptr);
+  }
 }

@@ -58,6 +58,11 @@ public:
   Entity* Copy(bool share) const override;
   TopologyFactory const* Inquire_Factory() const override { return nullptr; }
 
+  // Reads a wire record's body (the three UIDs) into a new wire, handed out through `out`
+  // only when all three were read; otherwise the half-read wire is deleted, `out` is null
+  // and the reader's failure is answered.
+  static Error Read_Native(NativeFileReader const* reader, Entity** out);
+
 protected:
   ~Wire() override = default;
 
@@ -78,6 +83,7 @@ protected:
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   // Always 0; failures are recorded by the mapper.
   Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // The header "Wire" and the three UIDs; the first failure of the writer.
   Error Write_Native(NativeFileWriter* writer) const override;
 
 private:
