@@ -267,7 +267,8 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     std::exit(1);
   const PhaseCounters& counters = PhaseCounters::process();
   f[HardwareCounted] = counters.hardware() ? 1 : 0;
-  countPETScEvents();
+  countPETScEvents({"KSPSolve", "MatSolve", "LIPAdjoints", "SLAPattern", "SLAJacobian", "PCSetUp", "MatGetOrdering",
+                    "MatLUFactorSym"});
   countTetGenRuns();
   {
     const KVContext ctx(CreateContext{}, 0);

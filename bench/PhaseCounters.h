@@ -9,9 +9,11 @@
 //   fork, call it in the child) and keeps them for the process's life; hardware() tells
 //   whether instructions and cycles are counted (otherwise they read 0 and why() names
 //   the reason).
-// - countPETScEvents() after PetscLogDefaultBegin wraps PETSc's event hooks: from then on
-//   every log event's counts are summed over its outermost begin-end pairs, the hooks'
-//   own work left out; eventCounts(name) reads the sums (zero for an event never met).
+// - countPETScEvents(names) after PetscLogDefaultBegin wraps PETSc's event hooks: from
+//   then on the counts of each named log event are summed over its outermost begin-end
+//   pairs, the hooks' own work left out (the other events are passed by after a look at
+//   their number); eventCounts(name) reads the sums (zero for an event never met or not
+//   named).
 // - countTetGenRuns() sums TetGen's runs the same way (tetGenCounts()).
 // - Single-threaded: the hooks are called in the thread that logs.
 #ifndef VARN_BENCH_PHASECOUNTERS_H
@@ -173,12 +175,39 @@ inline std::vector<Tally>& eventTallies()
   static std::vector<Tally> tallies;
   return tallies;
 }
-inline Tally& eventTally(PetscLogEvent e)
+inline std::vector<std::string>& countedNames()
 {
+  static std::vector<std::string> names;
+  return names;
+}
+// Per event number: 1 counted, 0 not, -1 not yet looked at.
+inline std::vector<signed char>& countedEvents()
+{
+  static std::vector<signed char> counted;
+  return counted;
+}
+// The tally of event e, or none for an event not named.
+inline Tally* eventTally(PetscLogEvent e)
+{
+  std::vector<signed char>& counted = countedEvents();
+  if (e >= (PetscLogEvent)counted.size())
+    counted.resize(e + 1, -1);
+  if (counted[e] < 0)
+  {
+    counted[e] = 0;
+    for (const std::string& name : countedNames())
+    {
+      PetscLogEvent id = -1;
+      if (PetscLogEventGetId(name.c_str(), &id) == 0 && id == e)
+        counted[e] = 1;
+    }
+  }
+  if (counted[e] == 0)
+    return nullptr;
   std::vector<Tally>& t = eventTallies();
   if (e >= (PetscLogEvent)t.size())
     t.resize(e + 1);
-  return t[e];
+  return &t[e];
 }
 
 typedef PetscErrorCode (*EventHook)(PetscLogEvent, int, PetscObject, PetscObject, PetscObject, PetscObject);
@@ -196,13 +225,15 @@ inline PetscErrorCode countedBegin(PetscLogEvent e, int t, PetscObject a, PetscO
 {
   const PetscErrorCode r = defaultBegin() ? defaultBegin()(e, t, a, b, c, d) : 0;
   if (e >= 0)
-    eventTally(e).begin();
+    if (Tally* tally = eventTally(e))
+      tally->begin();
   return r;
 }
 inline PetscErrorCode countedEnd(PetscLogEvent e, int t, PetscObject a, PetscObject b, PetscObject c, PetscObject d)
 {
   if (e >= 0)
-    eventTally(e).end();
+    if (Tally* tally = eventTally(e))
+      tally->end();
   return defaultEnd() ? defaultEnd()(e, t, a, b, c, d) : 0;
 }
 
@@ -220,8 +251,10 @@ inline void tetGenRun(bool starting)
 }
 } // namespace detail
 
-inline void countPETScEvents()
+inline void countPETScEvents(const std::vector<std::string>& names)
 {
+  detail::countedNames() = names;
+  detail::countedEvents().clear();
   if (PetscLogPLB == detail::countedBegin)
     return;
   detail::defaultBegin() = PetscLogPLB;
