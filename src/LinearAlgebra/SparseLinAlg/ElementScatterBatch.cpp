@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "tools/VARNException.h"
 
@@ -52,6 +53,31 @@ void ElementScatterBatch::addPositions(const int* mapRow, const int* mapCol)
   nElem_++;
 }
 
+namespace
+{
+// The quotient t / d for every t below 2^31 by one multiplication and one shift, in place
+// of a division per element row (d at least 1): with k = 32 + ceil(log2 d) and
+// M = ceil(2^k / d), floor(t M / 2^k) = floor(t / d) for every t below 2^32, and t M
+// stays below 2^64 for t below 2^31.
+class Quotient
+{
+public:
+  explicit Quotient(std::size_t d)
+  {
+    int log = 0;
+    while (((std::size_t)1 << log) < d)
+      log++;
+    shift_ = 32 + log;
+    multiplier_ = (((std::uint64_t)1 << shift_) + d - 1) / d;
+  }
+  std::size_t of(std::size_t t) const { return (std::size_t)(((std::uint64_t)t * multiplier_) >> shift_); }
+
+private:
+  std::uint64_t multiplier_ = 1;
+  int shift_ = 0;
+};
+} // namespace
+
 template<class RowBegin, class RowScatter>
 void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, const RowScatter& scatter) const
 {
@@ -77,6 +103,8 @@ void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, con
   // The element rows are visited out of their order: their values and columns are
   // fetched a few rows ahead, so that those reads overlap.
   const std::size_t ahead = 16;
+  VARN_ASSERT(nElemRows < ((std::size_t)1 << 31));
+  const Quotient element((std::size_t)nrow_);
   for (int r = 0; r < m; r++)
   {
     if (first[r] == first[(std::size_t)r + 1])
@@ -89,10 +117,10 @@ void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, con
         const std::size_t u = order[k + ahead];
         if (!values_.empty())
           __builtin_prefetch(values_.data() + u * ncol_);
-        __builtin_prefetch(cols_.data() + (u / nrow_) * ncol_);
+        __builtin_prefetch(cols_.data() + element.of(u) * ncol_);
       }
       const std::size_t t = order[k];
-      scatter(r, t, &cols_[(t / nrow_) * ncol_]);
+      scatter(r, t, &cols_[element.of(t) * ncol_]);
     }
   }
 }
