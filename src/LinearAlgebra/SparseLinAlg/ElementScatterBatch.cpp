@@ -171,11 +171,16 @@ void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
 {
   // Each row's columns once, in the order they are first met: a column's mark is the last
   // row that took it. Columns outside the pattern go to the pattern as they are, for its
-  // refusal.
+  // refusal. A row's columns go to the pattern together, once its element rows are done.
   const int n = P.n();
   std::vector<int> mark(std::max(n, 0), -1), fresh;
-  forEachElementRow(P.m(), [&](int) {}, [&](int r, std::size_t, const int* cols) {
+  int current = -1;
+  const auto flush = [&]() {
+    if (current >= 0)
+      P.scatterAdd(&current, 1, fresh.data(), (int)fresh.size());
     fresh.clear();
+  };
+  forEachElementRow(P.m(), [&](int r) { flush(); current = r; }, [&](int r, std::size_t, const int* cols) {
     for (int j = 0; j < ncol_; j++)
     {
       const int c = cols[j];
@@ -187,8 +192,8 @@ void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
         fresh.push_back(c);
       }
     }
-    P.scatterAdd(&r, 1, fresh.data(), (int)fresh.size());
   });
+  flush();
 }
 
 } // namespace SLA
