@@ -30,9 +30,12 @@ void ElementScatterBatch::add(const DLA::MatrixDView<double>& M, const int* mapR
 {
   VARN_ASSERT(nrow_ <= M.m());
   VARN_ASSERT(ncol_ == M.n());
+  const std::size_t at = values_.size();
+  values_.resize(at + (std::size_t)nrow_ * ncol_);
+  double* values = values_.data() + at;
   for (int i = 0; i < nrow_; i++)
     for (int j = 0; j < ncol_; j++)
-      values_.push_back(M(i, j));
+      values[i * ncol_ + j] = M(i, j);
   rows_.insert(rows_.end(), mapRow, mapRow + nrow_);
   cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
   nElem_++;
@@ -114,10 +117,16 @@ void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, con
     {
       if (k + ahead < nElemRows)
       {
+        // A row's values or columns may straddle two cache lines: both ends are asked for.
         const std::size_t u = order[k + ahead];
         if (!values_.empty())
+        {
           __builtin_prefetch(values_.data() + u * ncol_);
-        __builtin_prefetch(cols_.data() + element.of(u) * ncol_);
+          __builtin_prefetch(values_.data() + u * ncol_ + ncol_ - 1);
+        }
+        const int* cols = cols_.data() + element.of(u) * ncol_;
+        __builtin_prefetch(cols);
+        __builtin_prefetch(cols + ncol_ - 1);
       }
       const std::size_t t = order[k];
       scatter(r, t, &cols_[element.of(t) * ncol_]);
