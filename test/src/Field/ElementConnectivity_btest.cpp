@@ -252,7 +252,9 @@ TEST(ElementConnectivity, ConstructionStopsAtTheFirstMissingValue)
     EXPECT_EQ(b.nElem(), 2);
     EXPECT_EQ(b.isSetGroupLeft(), left);
     if (left)
+    {
       EXPECT_EQ(b.getElementLeft(1), 7);
+    }
   }
 
   LineBuilder b(BasisFunctionLineBase::LagrangeP1, 2);
