@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MadeEntities.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/base/TransformMatrix.h"
@@ -22,6 +23,7 @@ using namespace RQ;
 using RQTest::Address;
 using RQTest::Geometry;
 using RQTest::Graph;
+using RQTest::Made;
 using RQTest::GraphTestEntity;
 using RQTest::Plane;
 using RQTest::ProbeAttribute;
@@ -34,39 +36,6 @@ using RQTest::TestReferrer;
 
 namespace
 {
-
-// Entities made by one test and watched for destruction; those still alive at its end
-// are deleted. Declared before the databases, so the databases go first.
-class Made
-{
-public:
-  ~Made()
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (!*gone_[i])
-        entities_[i]->Delete();
-  }
-  // A new T made with the arguments and the destruction flag.
-  template<class T = TestMajorEntity, class... Args>
-  T* Make(Args... args)
-  {
-    gone_.push_back(std::make_unique<bool>(false));
-    T* const entity = new T(args..., gone_.back().get());
-    entities_.push_back(entity);
-    return entity;
-  }
-  bool Gone(Entity const* entity) const
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (entities_[i] == entity)
-        return *gone_[i];
-    return false;
-  }
-
-private:
-  std::vector<Entity*> entities_;
-  std::vector<std::unique_ptr<bool>> gone_;
-};
 
 // A database on the heap, deleted at the end unless the test deleted it.
 class OwnedDatabase
