@@ -471,12 +471,10 @@ TEST(NativeFileReader, PrimitivesReadWhatTheWriterWrote)
     }
     FileStream in(path, ascii, false);
     TestFileReader reader(in.Get(), nullptr);
-    DataStream::Header header;
-    ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-    char name[81];
+    std::string name;
     unsigned int uid = 1;
-    ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
-    EXPECT_STREQ(name, "Values");
+    ASSERT_EQ(Enter_FirstRecord(in.Get(), &name, &uid), Error::No_errors);
+    EXPECT_EQ(name, "Values");
     EXPECT_EQ(uid, 0u);
     char* text = nullptr;
     ASSERT_EQ(reader.ReadCString(&text), Error::No_errors);
@@ -545,11 +543,7 @@ TEST(NativeFileReader, UIDListsMustStartEmptyAndHoldTheUIDsRead)
   });
   FileStream in(path, true, false);
   TestFileReader reader(in.Get(), nullptr);
-  DataStream::Header header;
-  ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-  char name[81];
-  unsigned int uid = 0;
-  ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
+  ASSERT_EQ(Enter_FirstRecord(in.Get()), Error::No_errors);
 
   EntityList<Entity> entities;
   ASSERT_EQ(reader.ReadEntityUIDList(&entities), Error::No_errors);
@@ -635,15 +629,13 @@ TEST(NativeFileReader, LibraryAttributeReadersNeedACarrierAndKeepWhatTheyBeganOn
     SCOPED_TRACE(c.name);
     FileStream in(path, true, false);
     TestFileReader reader(in.Get(), nullptr);
-    DataStream::Header header;
-    ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-    char name[81];
-    unsigned int uid = 0;
-    ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
+    ASSERT_EQ(Enter_FirstRecord(in.Get()), Error::No_errors);
     int const before = c.registry->Size();
 
     RecordingErrorHandler handler;
-    Attribute* out = reinterpret_cast<Attribute*>(&header);
+    // Not null, so that the reads are seen to clear it.
+    int notNull = 0;
+    Attribute* out = reinterpret_cast<Attribute*>(&notNull);
     EXPECT_EQ(c.read(&reader, c.registry, nullptr, &out), Error::Parsing_error);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(c.registry->Size(), before);
@@ -652,7 +644,7 @@ TEST(NativeFileReader, LibraryAttributeReadersNeedACarrierAndKeepWhatTheyBeganOn
 
     // With a carrier the attribute is made; the failed read leaves it there, not handed out.
     PlacedEntity* const carrier = new PlacedEntity();
-    out = reinterpret_cast<Attribute*>(&header);
+    out = reinterpret_cast<Attribute*>(&notNull);
     EXPECT_EQ(c.read(&reader, c.registry, carrier, &out), Error::Parsing_error);
     EXPECT_EQ(out, nullptr);
     ASSERT_EQ(c.registry->Size(), before + 1);
