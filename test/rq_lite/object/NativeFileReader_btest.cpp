@@ -98,6 +98,21 @@ struct Scene
   EntityList<Entity> list;
 };
 
+// A placed entity read back against its original: its values, the sixteen entries of its
+// placement, its dictionaries, and the loose reference, which is not written.
+void Expect_ReadBackEqual(PlacedEntity const* read, PlacedEntity const* original)
+{
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->label, original->label);
+  EXPECT_EQ(read->number, original->number);
+  EXPECT_EQ(read->weight, original->weight);
+  ASSERT_NE(read->placement.Get(), nullptr);
+  for (int k = 0; k < 16; k++)
+    EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
+  EXPECT_EQ(Dictionaries(read), Dictionaries(original));
+  EXPECT_EQ(read->loose.Get(), nullptr);
+}
+
 void Delete_All(EntityList<Entity> const& entities)
 {
   for (int i = 0; i < entities.Size(); i++)
@@ -160,18 +175,9 @@ TEST_P(ReadScene, WrittenEntitiesReadBackEqual)
   for (int i = 0; i < 3; i++)
   {
     SCOPED_TRACE(i);
-    PlacedEntity const* const original = scene.placed[i];
     PlacedEntity const* const read = PlacedEntity::Downcast(result[i]);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->label, original->label);
-    EXPECT_EQ(read->number, original->number);
-    EXPECT_EQ(read->weight, original->weight);
-    ASSERT_NE(read->placement.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Expect_ReadBackEqual(read, scene.placed[i]));
     EXPECT_EQ(reader.UID_Inquire_Entity(i + 1), read->placement.Get());
-    for (int k = 0; k < 16; k++)
-      EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
-    EXPECT_EQ(Dictionaries(read), Dictionaries(original));
-    EXPECT_EQ(read->loose.Get(), nullptr);
   }
   EXPECT_EQ(Dictionaries(result[0]).size(), 2u);
   PlacedEntity const* const first = PlacedEntity::Downcast(result[0]);
@@ -199,15 +205,8 @@ TEST_P(ReadScene, DatabaseMembersReadBackEqual)
   for (int i = 0; i < 3; i++)
   {
     SCOPED_TRACE(i);
-    PlacedEntity const* const original = scene.placed[order[i]];
     PlacedEntity const* const read = PlacedEntity::Downcast(result[i]);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->label, original->label);
-    ASSERT_NE(read->placement.Get(), nullptr);
-    for (int k = 0; k < 16; k++)
-      EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
-    EXPECT_EQ(Dictionaries(read), Dictionaries(original));
-    EXPECT_EQ(read->loose.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Expect_ReadBackEqual(read, scene.placed[order[i]]));
     // What was read belongs to no database until the application attaches it.
     EXPECT_EQ(read->Inquire_Database(), nullptr);
   }
