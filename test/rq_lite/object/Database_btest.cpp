@@ -74,6 +74,27 @@ private:
   bool gone_ = false;
 };
 
+// An entity the database refuses to take or give up: the result and the one error text.
+struct Refusal
+{
+  char const* name;
+  Entity const* entity;
+  Error expected;
+  std::string message;
+};
+
+// Each refusal on its own: what the operation returns and the one error it logs.
+void Expect_Refusals(RecordingErrorHandler& log, std::function<Error(Entity const*)> const& operation,
+                     std::vector<Refusal> const& refusals)
+{
+  for (Refusal const& r : refusals)
+  {
+    log.Forget();
+    EXPECT_EQ(operation(r.entity), r.expected) << r.name;
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{r.message}) << r.name;
+  }
+}
+
 std::vector<Entity*> Listing(Database const* database, ClassID const& classID,
                              bool withSupport = false)
 {
@@ -165,14 +186,7 @@ TEST(Database, AttachRefusals)
   ProbeAttribute* const attribute = ProbeAttribute::Create(member);
   log.Forget();
 
-  struct Case
-  {
-    char const* name;
-    Entity const* entity;
-    Error expected;
-    std::string message;
-  };
-  std::vector<Case> const cases = {
+  std::vector<Refusal> const cases = {
     {"twice", member, Error::Database_attached,
      "Database::Attach_Entity:  Entity " + Address(member) +
        " (Test Major Entity) already attached to this Database (" + Address(db.Get()) + ")!\n"},
@@ -190,12 +204,7 @@ TEST(Database, AttachRefusals)
      "Database::Attach_Entity:  Cannot attach minor Entity " + Address(other.Get()) +
        " (Database)!\n"},
   };
-  for (Case const& c : cases)
-  {
-    log.Forget();
-    EXPECT_EQ(db->Attach_Entity(c.entity), c.expected) << c.name;
-    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.message}) << c.name;
-  }
+  Expect_Refusals(log, [&](Entity const* entity) { return db->Attach_Entity(entity); }, cases);
   EXPECT_EQ(db->Size(), 1);
   EXPECT_EQ(foreign->Inquire_Database(), other.Get());
   EXPECT_EQ(minor->Inquire_Database(), nullptr);
@@ -218,14 +227,7 @@ TEST(Database, DetachRefusals)
   DatabaseReference* const reference = ReferenceOf(member);
   ASSERT_NE(reference, nullptr);
 
-  struct Case
-  {
-    char const* name;
-    Entity const* entity;
-    Error expected;
-    std::string message;
-  };
-  std::vector<Case> const cases = {
+  std::vector<Refusal> const cases = {
     {"outsider", outsider, Error::Database_missing,
      "Database::Detach_Entity:  Entity " + Address(outsider) +
        " (Test Major Entity) not attached to this Database!\n"},
@@ -239,12 +241,7 @@ TEST(Database, DetachRefusals)
      "Database::Detach_Entity:  Cannot detach minor Entity " + Address(reference) +
        " (Database Reference)!\n"},
   };
-  for (Case const& c : cases)
-  {
-    log.Forget();
-    EXPECT_EQ(db->Detach_Entity(c.entity), c.expected) << c.name;
-    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.message}) << c.name;
-  }
+  Expect_Refusals(log, [&](Entity const* entity) { return db->Detach_Entity(entity); }, cases);
   EXPECT_EQ(db->Size(), 1);
   EXPECT_EQ(other->Size(), 1);
   EXPECT_EQ(member->Inquire_Database(), db.Get());
