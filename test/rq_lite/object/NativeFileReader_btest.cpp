@@ -11,6 +11,7 @@
 
 #include "NativeFileTools.h"
 #include "NativeTestEntities.h"
+#include "PlacedScene.h"
 #include "RecordingErrorHandler.h"
 #include "rq/base/Dictionary.h"
 #include "rq/base/Frame.h"
@@ -59,7 +60,7 @@ void Add_Dictionary(Entity* entity, Pairs const& pairs)
 // Three placed entities, each with a Transform of its own (the identity, a translation,
 // a turn and a scale), dictionaries on the first two, a loose reference from the first
 // to an entity that is not written, and peers (the third, and null).
-struct Scene
+struct Scene : PlacedScene
 {
   Scene()
   {
@@ -68,18 +69,10 @@ struct Scene
       TransformMatrix::Rotation(30.0, Vector3D(0, 0, 1), Vector3D(1, 0, 0))};
     for (int i = 0; i < 3; i++)
     {
-      PlacedEntity* const entity = new PlacedEntity();
-      entity->label = CharString::Sprintf("piece %d", i);
-      entity->number = -7 + 100 * i;
-      entity->weight = 0.1 * (i + 1);
-      Transform* transform = nullptr;
-      Transform::Create(&transform);
+      Transform* const transform = Add(-7 + 100 * i, 0.1 * (i + 1))->placement.Get();
       TransformAccess::Run(transform, matrices[i]);
       if (i == 2)
         TransformAccess::Run(transform, TransformMatrix::Scale(1.5, Vector3D(0, 1, 0)));
-      entity->placement = transform;
-      placed.push_back(entity);
-      list.Append(entity);
     }
     Add_Dictionary(placed[0], {{"colour", "red"}, {"subClass", "paint"}});
     Add_Dictionary(placed[0], {{"note", "a \"quoted\" <text> & more"}});
@@ -88,14 +81,6 @@ struct Scene
     placed[0]->peers.Append(placed[2]);
     placed[0]->peers.Append(nullptr);
   }
-  ~Scene()
-  {
-    for (PlacedEntity* entity : placed)
-      entity->Delete();
-  }
-
-  std::vector<PlacedEntity*> placed;
-  EntityList<Entity> list;
 };
 
 // A placed entity read back against its original: its values, the sixteen entries of its
