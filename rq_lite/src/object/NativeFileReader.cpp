@@ -87,11 +87,6 @@ Error NativeFileReader::ReadEntityHeader(char* className, unsigned long* uid)
   return error;
 }
 
-Error NativeFileReader::ReadEntityFooter()
-{
-  return dataStream_->ReadObjectFooter();
-}
-
 Error NativeFileReader::Read_Entity(unsigned long* uid, Entity** out)
 {
   *uid = Entity::UID_NULL;
@@ -244,11 +239,6 @@ Error NativeFileReader::ReadEntityUID(unsigned long* uid) const
   return error;
 }
 
-Error NativeFileReader::ReadCString(char** text) const
-{
-  return dataStream_->ReadCString(text);
-}
-
 Error NativeFileReader::ReadCharString(CharString& text) const
 {
   char* read = nullptr;
@@ -276,56 +266,6 @@ Error NativeFileReader::ReadDictionary(Dictionary& dictionary) const
       dictionary.Insert(key, value);
   }
   return error;
-}
-
-Error NativeFileReader::ReadVector4(Vector4D& v) const
-{
-  return dataStream_->ReadVector4(v);
-}
-
-Error NativeFileReader::ReadVector3(Vector3D& v) const
-{
-  return dataStream_->ReadVector3(v);
-}
-
-Error NativeFileReader::ReadVector2(Vector2D& v) const
-{
-  return dataStream_->ReadVector2(v);
-}
-
-Error NativeFileReader::ReadInterval(Interval& i) const
-{
-  return dataStream_->ReadInterval(i);
-}
-
-Error NativeFileReader::ReadReal64(double* x) const
-{
-  return dataStream_->ReadReal64(x);
-}
-
-Error NativeFileReader::ReadInt32(int* n) const
-{
-  return dataStream_->ReadInt32(n);
-}
-
-Error NativeFileReader::ReadUInt32(unsigned int* n) const
-{
-  return dataStream_->ReadUInt32(n);
-}
-
-Error NativeFileReader::ReadInt16(short* n) const
-{
-  return dataStream_->ReadInt16(n);
-}
-
-Error NativeFileReader::ReadUInt8(unsigned char* n) const
-{
-  return dataStream_->ReadUInt8(n);
-}
-
-Error NativeFileReader::ReadBoolean(bool* b) const
-{
-  return dataStream_->ReadBoolean(b);
 }
 
 Error NativeFileReader::ReadFrame(Frame& frame) const

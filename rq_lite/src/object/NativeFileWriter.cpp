@@ -225,21 +225,6 @@ unsigned long NativeFileWriter::Entity_Inquire_UID(Entity const* entity) const
   return uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity));
 }
 
-Error NativeFileWriter::WriteStreamHeader()
-{
-  return dataStream_->WriteStreamHeader(header_);
-}
-
-Error NativeFileWriter::WriteStreamFooter()
-{
-  return dataStream_->WriteStreamFooter();
-}
-
-Error NativeFileWriter::WriteEntityFooter()
-{
-  return dataStream_->WriteObjectFooter();
-}
-
 Error NativeFileWriter::WriteEntityHeader(Entity const* entity, char const* className)
 {
   return dataStream_->WriteObjectHeader(className,
@@ -249,16 +234,6 @@ Error NativeFileWriter::WriteEntityHeader(Entity const* entity, char const* clas
 Error NativeFileWriter::WriteEntityUID(Entity const* entity)
 {
   return dataStream_->WriteUID(static_cast<unsigned int>(Entity_Inquire_UID(entity)));
-}
-
-Error NativeFileWriter::WriteCString(char const* text)
-{
-  return dataStream_->WriteCString(text);
-}
-
-Error NativeFileWriter::WriteCharString(CharString const& text)
-{
-  return dataStream_->WriteCString(text.ConstData());
 }
 
 Error NativeFileWriter::WriteDictionary(Dictionary const& dictionary)
@@ -272,56 +247,6 @@ Error NativeFileWriter::WriteDictionary(Dictionary const& dictionary)
       error = WriteCharString(dictionary.Value(keys[i]));
   }
   return error;
-}
-
-Error NativeFileWriter::WriteVector4(Vector4D const& v)
-{
-  return dataStream_->WriteVector4(v);
-}
-
-Error NativeFileWriter::WriteVector3(Vector3D const& v)
-{
-  return dataStream_->WriteVector3(v);
-}
-
-Error NativeFileWriter::WriteVector2(Vector2D const& v)
-{
-  return dataStream_->WriteVector2(v);
-}
-
-Error NativeFileWriter::WriteInterval(Interval const& i)
-{
-  return dataStream_->WriteInterval(i);
-}
-
-Error NativeFileWriter::WriteReal64(double x)
-{
-  return dataStream_->WriteReal64(x);
-}
-
-Error NativeFileWriter::WriteInt32(int n)
-{
-  return dataStream_->WriteInt32(n);
-}
-
-Error NativeFileWriter::WriteUInt32(unsigned int n)
-{
-  return dataStream_->WriteUInt32(n);
-}
-
-Error NativeFileWriter::WriteInt16(short n)
-{
-  return dataStream_->WriteInt16(n);
-}
-
-Error NativeFileWriter::WriteUInt8(unsigned char n)
-{
-  return dataStream_->WriteUInt8(n);
-}
-
-Error NativeFileWriter::WriteBoolean(bool b)
-{
-  return dataStream_->WriteBoolean(b);
 }
 
 Error NativeFileWriter::WriteFrame(Frame const& frame)

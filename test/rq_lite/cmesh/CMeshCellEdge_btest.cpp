@@ -6,21 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "CellRecordTables.h"
 #include "rq/cmesh/CMeshCellEdge.h"
 #include "rq/cmesh/CMeshElement.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using namespace RQ;
+using RQTest::ExpectedTable;
 using RQTest::RecordingErrorHandler;
+using RQTest::Record_Texts;
 
 namespace
 {
-
-struct ExpectedTable
-{
-  CMeshElement::Type type;
-  std::vector<std::string> rows;
-};
 
 // The edges of every cell type, written in the records' text form.
 std::vector<ExpectedTable> const expectedEdges = {
@@ -78,13 +75,7 @@ std::vector<ExpectedTable> const expectedEdges = {
 
 std::vector<std::string> EdgeTexts(CMeshElement::Type type)
 {
-  CMeshCellEdge const* edges = nullptr;
-  int count = -1;
-  EXPECT_TRUE(CMeshCellEdge::CMeshCell_Inquire_CMeshCellEdges(type, &edges, &count));
-  std::vector<std::string> texts;
-  for (int k = 0; k < count; ++k)
-    texts.push_back(edges[k].ToCharString().ConstData());
-  return texts;
+  return Record_Texts(&CMeshCellEdge::CMeshCell_Inquire_CMeshCellEdges, type);
 }
 
 } // namespace
@@ -114,19 +105,11 @@ TEST(CMeshCellEdge, TypesThatAreNotCellsHaveNoEdges)
   RecordingErrorHandler log;
   // Face and edge types, and super-types, have bases without cell edges.
   for (CMeshElement::Type type : {CMeshElement::Tri6, CMeshElement::Quad4, CMeshElement::Edge3})
-  {
-    CMeshCellEdge const* edges = nullptr;
-    int count = -1;
-    EXPECT_TRUE(CMeshCellEdge::CMeshCell_Inquire_CMeshCellEdges(type, &edges, &count));
-    EXPECT_EQ(count, 0);
-  }
+    EXPECT_TRUE(EdgeTexts(type).empty()) << CMeshElement::Type_Inquire_Description(type);
   EXPECT_TRUE(log.Messages().empty());
   // A value that is no element type: its new basis logs first, then the lookup succeeds
   // with no edges.
-  CMeshCellEdge const* edges = nullptr;
-  int count = -1;
-  EXPECT_TRUE(CMeshCellEdge::CMeshCell_Inquire_CMeshCellEdges(static_cast<CMeshElement::Type>(201), &edges, &count));
-  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(EdgeTexts(static_cast<CMeshElement::Type>(201)).empty());
   EXPECT_FALSE(log.Texts("error").empty());
 }
 

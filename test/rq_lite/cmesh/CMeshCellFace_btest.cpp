@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CellRecordTables.h"
 #include "rq/base/Tetrahedron.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshElement.h"
@@ -15,16 +16,12 @@
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using namespace RQ;
+using RQTest::ExpectedTable;
 using RQTest::RecordingErrorHandler;
+using RQTest::Record_Texts;
 
 namespace
 {
-
-struct ExpectedTable
-{
-  CMeshElement::Type type;
-  std::vector<std::string> rows;
-};
 
 // The faces of every cell type, written in the records' text form.
 std::vector<ExpectedTable> const expectedFaces = {
@@ -79,13 +76,7 @@ std::vector<ExpectedTable> const expectedFaces = {
 
 std::vector<std::string> FaceTexts(CMeshElement::Type type)
 {
-  CMeshCellFace const* faces = nullptr;
-  int count = -1;
-  EXPECT_TRUE(CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(type, &faces, &count));
-  std::vector<std::string> texts;
-  for (int k = 0; k < count; ++k)
-    texts.push_back(faces[k].ToCharString().ConstData());
-  return texts;
+  return Record_Texts(&CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces, type);
 }
 
 Vector3D NodeParameter(CMeshElementBasis const& basis, int node)
@@ -134,12 +125,7 @@ TEST(CMeshCellFace, TypesThatAreNotCellsHaveNoFaces)
 {
   RecordingErrorHandler log;
   for (CMeshElement::Type type : {CMeshElement::Tri6, CMeshElement::Quad16, CMeshElement::Edge2, CMeshElement::AnyCell})
-  {
-    CMeshCellFace const* faces = nullptr;
-    int count = -1;
-    EXPECT_TRUE(CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(type, &faces, &count));
-    EXPECT_EQ(count, 0);
-  }
+    EXPECT_TRUE(FaceTexts(type).empty()) << CMeshElement::Type_Inquire_Description(type);
 }
 
 TEST(CMeshCellFace, TextOfARecordWithoutNodes)

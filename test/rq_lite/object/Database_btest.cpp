@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MadeEntities.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/base/TransformMatrix.h"
@@ -22,6 +23,7 @@ using namespace RQ;
 using RQTest::Address;
 using RQTest::Geometry;
 using RQTest::Graph;
+using RQTest::Made;
 using RQTest::GraphTestEntity;
 using RQTest::Plane;
 using RQTest::ProbeAttribute;
@@ -34,39 +36,6 @@ using RQTest::TestReferrer;
 
 namespace
 {
-
-// Entities made by one test and watched for destruction; those still alive at its end
-// are deleted. Declared before the databases, so the databases go first.
-class Made
-{
-public:
-  ~Made()
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (!*gone_[i])
-        entities_[i]->Delete();
-  }
-  // A new T made with the arguments and the destruction flag.
-  template<class T = TestMajorEntity, class... Args>
-  T* Make(Args... args)
-  {
-    gone_.push_back(std::make_unique<bool>(false));
-    T* const entity = new T(args..., gone_.back().get());
-    entities_.push_back(entity);
-    return entity;
-  }
-  bool Gone(Entity const* entity) const
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (entities_[i] == entity)
-        return *gone_[i];
-    return false;
-  }
-
-private:
-  std::vector<Entity*> entities_;
-  std::vector<std::unique_ptr<bool>> gone_;
-};
 
 // A database on the heap, deleted at the end unless the test deleted it.
 class OwnedDatabase
@@ -104,6 +73,27 @@ private:
   ProbeAttribute* probe_;
   bool gone_ = false;
 };
+
+// An entity the database refuses to take or give up: the result and the one error text.
+struct Refusal
+{
+  char const* name;
+  Entity const* entity;
+  Error expected;
+  std::string message;
+};
+
+// Each refusal on its own: what the operation returns and the one error it logs.
+void Expect_Refusals(RecordingErrorHandler& log, std::function<Error(Entity const*)> const& operation,
+                     std::vector<Refusal> const& refusals)
+{
+  for (Refusal const& r : refusals)
+  {
+    log.Forget();
+    EXPECT_EQ(operation(r.entity), r.expected) << r.name;
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{r.message}) << r.name;
+  }
+}
 
 std::vector<Entity*> Listing(Database const* database, ClassID const& classID,
                              bool withSupport = false)
@@ -196,14 +186,7 @@ TEST(Database, AttachRefusals)
   ProbeAttribute* const attribute = ProbeAttribute::Create(member);
   log.Forget();
 
-  struct Case
-  {
-    char const* name;
-    Entity const* entity;
-    Error expected;
-    std::string message;
-  };
-  std::vector<Case> const cases = {
+  std::vector<Refusal> const cases = {
     {"twice", member, Error::Database_attached,
      "Database::Attach_Entity:  Entity " + Address(member) +
        " (Test Major Entity) already attached to this Database (" + Address(db.Get()) + ")!\n"},
@@ -221,12 +204,7 @@ TEST(Database, AttachRefusals)
      "Database::Attach_Entity:  Cannot attach minor Entity " + Address(other.Get()) +
        " (Database)!\n"},
   };
-  for (Case const& c : cases)
-  {
-    log.Forget();
-    EXPECT_EQ(db->Attach_Entity(c.entity), c.expected) << c.name;
-    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.message}) << c.name;
-  }
+  Expect_Refusals(log, [&](Entity const* entity) { return db->Attach_Entity(entity); }, cases);
   EXPECT_EQ(db->Size(), 1);
   EXPECT_EQ(foreign->Inquire_Database(), other.Get());
   EXPECT_EQ(minor->Inquire_Database(), nullptr);
@@ -249,14 +227,7 @@ TEST(Database, DetachRefusals)
   DatabaseReference* const reference = ReferenceOf(member);
   ASSERT_NE(reference, nullptr);
 
-  struct Case
-  {
-    char const* name;
-    Entity const* entity;
-    Error expected;
-    std::string message;
-  };
-  std::vector<Case> const cases = {
+  std::vector<Refusal> const cases = {
     {"outsider", outsider, Error::Database_missing,
      "Database::Detach_Entity:  Entity " + Address(outsider) +
        " (Test Major Entity) not attached to this Database!\n"},
@@ -270,12 +241,7 @@ TEST(Database, DetachRefusals)
      "Database::Detach_Entity:  Cannot detach minor Entity " + Address(reference) +
        " (Database Reference)!\n"},
   };
-  for (Case const& c : cases)
-  {
-    log.Forget();
-    EXPECT_EQ(db->Detach_Entity(c.entity), c.expected) << c.name;
-    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.message}) << c.name;
-  }
+  Expect_Refusals(log, [&](Entity const* entity) { return db->Detach_Entity(entity); }, cases);
   EXPECT_EQ(db->Size(), 1);
   EXPECT_EQ(other->Size(), 1);
   EXPECT_EQ(member->Inquire_Database(), db.Get());

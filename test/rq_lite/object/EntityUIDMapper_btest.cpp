@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MadeEntities.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/Database.h"
@@ -13,6 +14,7 @@
 #include "rq/object/EntityUIDMapper.h"
 
 using namespace RQ;
+using RQTest::Made;
 using RQTest::RecordingErrorHandler;
 using RQTest::TestEntity;
 using RQTest::TestMajorEntity;
@@ -33,37 +35,6 @@ std::vector<Entity*> Entities(EntityUIDMapper const& mapper, unsigned long uid)
   mapper.UID_Inquire_Entities(uid, &list);
   return std::vector<Entity*>(list.begin(), list.end());
 }
-
-// Test entities, deleted at the end unless a test deleted them.
-class Made
-{
-public:
-  ~Made()
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (!*gone_[i])
-        entities_[i]->Delete();
-  }
-  template<class T = TestMajorEntity>
-  T* Make()
-  {
-    gone_.push_back(std::make_unique<bool>(false));
-    T* const entity = new T(gone_.back().get());
-    entities_.push_back(entity);
-    return entity;
-  }
-  bool Gone(Entity const* entity) const
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (entities_[i] == entity)
-        return *gone_[i];
-    return false;
-  }
-
-private:
-  std::vector<Entity*> entities_;
-  std::vector<std::unique_ptr<bool>> gone_;
-};
 
 struct AssociateCase
 {

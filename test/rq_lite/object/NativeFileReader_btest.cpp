@@ -11,6 +11,7 @@
 
 #include "NativeFileTools.h"
 #include "NativeTestEntities.h"
+#include "PlacedScene.h"
 #include "RecordingErrorHandler.h"
 #include "rq/base/Dictionary.h"
 #include "rq/base/Frame.h"
@@ -59,7 +60,7 @@ void Add_Dictionary(Entity* entity, Pairs const& pairs)
 // Three placed entities, each with a Transform of its own (the identity, a translation,
 // a turn and a scale), dictionaries on the first two, a loose reference from the first
 // to an entity that is not written, and peers (the third, and null).
-struct Scene
+struct Scene : PlacedScene
 {
   Scene()
   {
@@ -68,18 +69,10 @@ struct Scene
       TransformMatrix::Rotation(30.0, Vector3D(0, 0, 1), Vector3D(1, 0, 0))};
     for (int i = 0; i < 3; i++)
     {
-      PlacedEntity* const entity = new PlacedEntity();
-      entity->label = CharString::Sprintf("piece %d", i);
-      entity->number = -7 + 100 * i;
-      entity->weight = 0.1 * (i + 1);
-      Transform* transform = nullptr;
-      Transform::Create(&transform);
+      Transform* const transform = Add(-7 + 100 * i, 0.1 * (i + 1))->placement.Get();
       TransformAccess::Run(transform, matrices[i]);
       if (i == 2)
         TransformAccess::Run(transform, TransformMatrix::Scale(1.5, Vector3D(0, 1, 0)));
-      entity->placement = transform;
-      placed.push_back(entity);
-      list.Append(entity);
     }
     Add_Dictionary(placed[0], {{"colour", "red"}, {"subClass", "paint"}});
     Add_Dictionary(placed[0], {{"note", "a \"quoted\" <text> & more"}});
@@ -88,15 +81,22 @@ struct Scene
     placed[0]->peers.Append(placed[2]);
     placed[0]->peers.Append(nullptr);
   }
-  ~Scene()
-  {
-    for (PlacedEntity* entity : placed)
-      entity->Delete();
-  }
-
-  std::vector<PlacedEntity*> placed;
-  EntityList<Entity> list;
 };
+
+// A placed entity read back against its original: its values, the sixteen entries of its
+// placement, its dictionaries, and the loose reference, which is not written.
+void Expect_ReadBackEqual(PlacedEntity const* read, PlacedEntity const* original)
+{
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->label, original->label);
+  EXPECT_EQ(read->number, original->number);
+  EXPECT_EQ(read->weight, original->weight);
+  ASSERT_NE(read->placement.Get(), nullptr);
+  for (int k = 0; k < 16; k++)
+    EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
+  EXPECT_EQ(Dictionaries(read), Dictionaries(original));
+  EXPECT_EQ(read->loose.Get(), nullptr);
+}
 
 void Delete_All(EntityList<Entity> const& entities)
 {
@@ -160,18 +160,9 @@ TEST_P(ReadScene, WrittenEntitiesReadBackEqual)
   for (int i = 0; i < 3; i++)
   {
     SCOPED_TRACE(i);
-    PlacedEntity const* const original = scene.placed[i];
     PlacedEntity const* const read = PlacedEntity::Downcast(result[i]);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->label, original->label);
-    EXPECT_EQ(read->number, original->number);
-    EXPECT_EQ(read->weight, original->weight);
-    ASSERT_NE(read->placement.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Expect_ReadBackEqual(read, scene.placed[i]));
     EXPECT_EQ(reader.UID_Inquire_Entity(i + 1), read->placement.Get());
-    for (int k = 0; k < 16; k++)
-      EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
-    EXPECT_EQ(Dictionaries(read), Dictionaries(original));
-    EXPECT_EQ(read->loose.Get(), nullptr);
   }
   EXPECT_EQ(Dictionaries(result[0]).size(), 2u);
   PlacedEntity const* const first = PlacedEntity::Downcast(result[0]);
@@ -199,15 +190,8 @@ TEST_P(ReadScene, DatabaseMembersReadBackEqual)
   for (int i = 0; i < 3; i++)
   {
     SCOPED_TRACE(i);
-    PlacedEntity const* const original = scene.placed[order[i]];
     PlacedEntity const* const read = PlacedEntity::Downcast(result[i]);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->label, original->label);
-    ASSERT_NE(read->placement.Get(), nullptr);
-    for (int k = 0; k < 16; k++)
-      EXPECT_EQ(read->placement->Inquire_Transform()[k], original->placement->Inquire_Transform()[k]) << k;
-    EXPECT_EQ(Dictionaries(read), Dictionaries(original));
-    EXPECT_EQ(read->loose.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Expect_ReadBackEqual(read, scene.placed[order[i]]));
     // What was read belongs to no database until the application attaches it.
     EXPECT_EQ(read->Inquire_Database(), nullptr);
   }
@@ -471,12 +455,10 @@ TEST(NativeFileReader, PrimitivesReadWhatTheWriterWrote)
     }
     FileStream in(path, ascii, false);
     TestFileReader reader(in.Get(), nullptr);
-    DataStream::Header header;
-    ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-    char name[81];
+    std::string name;
     unsigned int uid = 1;
-    ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
-    EXPECT_STREQ(name, "Values");
+    ASSERT_EQ(Enter_FirstRecord(in.Get(), &name, &uid), Error::No_errors);
+    EXPECT_EQ(name, "Values");
     EXPECT_EQ(uid, 0u);
     char* text = nullptr;
     ASSERT_EQ(reader.ReadCString(&text), Error::No_errors);
@@ -545,11 +527,7 @@ TEST(NativeFileReader, UIDListsMustStartEmptyAndHoldTheUIDsRead)
   });
   FileStream in(path, true, false);
   TestFileReader reader(in.Get(), nullptr);
-  DataStream::Header header;
-  ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-  char name[81];
-  unsigned int uid = 0;
-  ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
+  ASSERT_EQ(Enter_FirstRecord(in.Get()), Error::No_errors);
 
   EntityList<Entity> entities;
   ASSERT_EQ(reader.ReadEntityUIDList(&entities), Error::No_errors);
@@ -635,15 +613,13 @@ TEST(NativeFileReader, LibraryAttributeReadersNeedACarrierAndKeepWhatTheyBeganOn
     SCOPED_TRACE(c.name);
     FileStream in(path, true, false);
     TestFileReader reader(in.Get(), nullptr);
-    DataStream::Header header;
-    ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-    char name[81];
-    unsigned int uid = 0;
-    ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
+    ASSERT_EQ(Enter_FirstRecord(in.Get()), Error::No_errors);
     int const before = c.registry->Size();
 
     RecordingErrorHandler handler;
-    Attribute* out = reinterpret_cast<Attribute*>(&header);
+    // Not null, so that the reads are seen to clear it.
+    int notNull = 0;
+    Attribute* out = reinterpret_cast<Attribute*>(&notNull);
     EXPECT_EQ(c.read(&reader, c.registry, nullptr, &out), Error::Parsing_error);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(c.registry->Size(), before);
@@ -652,7 +628,7 @@ TEST(NativeFileReader, LibraryAttributeReadersNeedACarrierAndKeepWhatTheyBeganOn
 
     // With a carrier the attribute is made; the failed read leaves it there, not handed out.
     PlacedEntity* const carrier = new PlacedEntity();
-    out = reinterpret_cast<Attribute*>(&header);
+    out = reinterpret_cast<Attribute*>(&notNull);
     EXPECT_EQ(c.read(&reader, c.registry, carrier, &out), Error::Parsing_error);
     EXPECT_EQ(out, nullptr);
     ASSERT_EQ(c.registry->Size(), before + 1);

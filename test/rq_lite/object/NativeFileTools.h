@@ -1,7 +1,7 @@
 // File helpers of the native file tests: a data stream over a file of either encoding
 // (XML text or binary), opened for reading or writing and closed with the object, a
-// crafted file (the library's stream header, records written by the test, the footer)
-// and the contents of a file as bytes.
+// crafted file (the library's stream header, records written by the test, the footer),
+// the way into a file's first record, and the contents of a file as bytes.
 #ifndef TEST_RQ_LITE_OBJECT_NATIVEFILETOOLS_H
 #define TEST_RQ_LITE_OBJECT_NATIVEFILETOOLS_H
 
@@ -78,6 +78,26 @@ inline void Write_CraftedFile(std::string const& path, bool ascii,
   out.Get()->WriteStreamHeader(LibraryHeader());
   records(*out.Get());
   out.Get()->WriteStreamFooter();
+}
+
+// Reads the stream header and the header of the first record, as a reader meets a record:
+// the first failure, else No_errors. The record's class name and UID go to `name` and
+// `uid` when given.
+inline RQ::Error Enter_FirstRecord(RQ::DataStream* stream, std::string* name = nullptr,
+                                   unsigned int* uid = nullptr)
+{
+  RQ::DataStream::Header header;
+  RQ::Error error = stream->ReadStreamHeader(header);
+  if (error != RQ::Error::No_errors)
+    return error;
+  char recordName[81] = {};
+  unsigned int recordUID = 0;
+  error = stream->ReadObjectHeader(recordName, &recordUID);
+  if (name)
+    *name = recordName;
+  if (uid)
+    *uid = recordUID;
+  return error;
 }
 
 inline std::string File_Contents(std::string const& path)

@@ -14,6 +14,7 @@
 
 #include "NativeFileTools.h"
 #include "NativeTestEntities.h"
+#include "PlacedScene.h"
 #include "RecordingDataStream.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/DictionaryAttribute.h"
@@ -30,22 +31,12 @@ namespace
 // dictionaries, the first with an attribute that is not written; `outside`, referenced
 // loosely by the first and never requested (the reference binds it: it goes with the
 // first). Everything goes with the scene.
-struct Scene
+struct Scene : PlacedScene
 {
   Scene()
   {
     for (int i = 0; i < 3; i++)
-    {
-      PlacedEntity* const entity = new PlacedEntity();
-      entity->label = CharString::Sprintf("piece %d", i);
-      entity->number = 10 * i;
-      entity->weight = 0.5 * i;
-      Transform* transform = nullptr;
-      Transform::Create(&transform);
-      entity->placement = transform;
-      placed.push_back(entity);
-      list.Append(entity);
-    }
+      Add(10 * i, 0.5 * i);
     AttributeRegistry* const registry = DictionaryAttribute::Singleton_AttributeRegistry();
     (new (registry) DictionaryAttribute(registry, placed[0]))->Insert("colour", "red");
     ProbeAttribute::Create(placed[0]);
@@ -56,15 +47,8 @@ struct Scene
     placed[0]->peers.Append(placed[2]);
     placed[0]->peers.Append(nullptr);
   }
-  ~Scene()
-  {
-    for (PlacedEntity* entity : placed)
-      entity->Delete();
-  }
 
-  std::vector<PlacedEntity*> placed;
   PlacedEntity* outside;
-  EntityList<Entity> list;
 };
 
 // Queues and writes the list into a recording stream; both steps must succeed.

@@ -121,12 +121,10 @@ TEST(Transform, RecordCutShortHandsOutNothing)
   RecordingErrorHandler handler;
   FileStream in(path, true, false);
   TestFileReader reader(in.Get(), nullptr);
-  DataStream::Header header;
-  ASSERT_EQ(in.Get()->ReadStreamHeader(header), Error::No_errors);
-  char name[81];
-  unsigned int uid = 0;
-  ASSERT_EQ(in.Get()->ReadObjectHeader(name, &uid), Error::No_errors);
-  Entity* out = reinterpret_cast<Entity*>(&header);
+  ASSERT_EQ(Enter_FirstRecord(in.Get()), Error::No_errors);
+  // Not null, so that the read is seen to clear it.
+  int notNull = 0;
+  Entity* out = reinterpret_cast<Entity*>(&notNull);
   // The sixth entry meets the end of the record: the stream's own error.
   EXPECT_EQ(Transform::Read_Native(&reader, &out), Error::Parsing_error);
   EXPECT_EQ(out, nullptr);

@@ -169,21 +169,21 @@ public:
     return error;
   }
   // The caller frees the text with free.
-  Error ReadCString(char** text) const;
+  Error ReadCString(char** text) const { return dataStream_->ReadCString(text); }
   Error ReadCharString(CharString& text) const;
   // The count (Int32), then count pairs of texts, key then value, each inserted (a key
   // read twice keeps the later value); a count below 1 reads nothing more.
   Error ReadDictionary(Dictionary& dictionary) const;
-  Error ReadVector4(Vector4D& v) const;
-  Error ReadVector3(Vector3D& v) const;
-  Error ReadVector2(Vector2D& v) const;
-  Error ReadInterval(Interval& i) const;
-  Error ReadReal64(double* x) const;
-  Error ReadInt32(int* n) const;
-  Error ReadUInt32(unsigned int* n) const;
-  Error ReadInt16(short* n) const;
-  Error ReadUInt8(unsigned char* n) const;
-  Error ReadBoolean(bool* b) const;
+  Error ReadVector4(Vector4D& v) const { return dataStream_->ReadVector4(v); }
+  Error ReadVector3(Vector3D& v) const { return dataStream_->ReadVector3(v); }
+  Error ReadVector2(Vector2D& v) const { return dataStream_->ReadVector2(v); }
+  Error ReadInterval(Interval& i) const { return dataStream_->ReadInterval(i); }
+  Error ReadReal64(double* x) const { return dataStream_->ReadReal64(x); }
+  Error ReadInt32(int* n) const { return dataStream_->ReadInt32(n); }
+  Error ReadUInt32(unsigned int* n) const { return dataStream_->ReadUInt32(n); }
+  Error ReadInt16(short* n) const { return dataStream_->ReadInt16(n); }
+  Error ReadUInt8(unsigned char* n) const { return dataStream_->ReadUInt8(n); }
+  Error ReadBoolean(bool* b) const { return dataStream_->ReadBoolean(b); }
   // Origin, third axis, first axis, then the frame made orthonormal; axes that do not
   // make a frame: "NativeFileReader::ReadFrame:  Invalid specification!" and 2089 (the
   // frame is filled all the same).
@@ -201,7 +201,7 @@ protected:
 private:
   Error ReadStreamHeader();
   Error ReadEntityHeader(char* className, unsigned long* uid);
-  Error ReadEntityFooter();
+  Error ReadEntityFooter() { return dataStream_->ReadObjectFooter(); }
   // One record: its UID and the entity or attribute made from it (null at the end).
   Error Read_Entity(unsigned long* uid, Entity** out);
   // The count of a UID list, after the emptiness test of the list.

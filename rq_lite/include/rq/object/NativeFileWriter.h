@@ -103,29 +103,29 @@ public:
       error = WriteEntityUID(entities[i]);
     return error;
   }
-  Error WriteCString(char const* text);
-  Error WriteCharString(CharString const& text);
+  Error WriteCString(char const* text) { return dataStream_->WriteCString(text); }
+  Error WriteCharString(CharString const& text) { return dataStream_->WriteCString(text.ConstData()); }
   // The number of keys as Int32, then each key and its value, in the table's own order.
   Error WriteDictionary(Dictionary const& dictionary);
-  Error WriteVector4(Vector4D const& v);
-  Error WriteVector3(Vector3D const& v);
-  Error WriteVector2(Vector2D const& v);
-  Error WriteInterval(Interval const& i);
-  Error WriteReal64(double x);
-  Error WriteInt32(int n);
-  Error WriteUInt32(unsigned int n);
-  Error WriteInt16(short n);
-  Error WriteUInt8(unsigned char n);
-  Error WriteBoolean(bool b);
+  Error WriteVector4(Vector4D const& v) { return dataStream_->WriteVector4(v); }
+  Error WriteVector3(Vector3D const& v) { return dataStream_->WriteVector3(v); }
+  Error WriteVector2(Vector2D const& v) { return dataStream_->WriteVector2(v); }
+  Error WriteInterval(Interval const& i) { return dataStream_->WriteInterval(i); }
+  Error WriteReal64(double x) { return dataStream_->WriteReal64(x); }
+  Error WriteInt32(int n) { return dataStream_->WriteInt32(n); }
+  Error WriteUInt32(unsigned int n) { return dataStream_->WriteUInt32(n); }
+  Error WriteInt16(short n) { return dataStream_->WriteInt16(n); }
+  Error WriteUInt8(unsigned char n) { return dataStream_->WriteUInt8(n); }
+  Error WriteBoolean(bool b) { return dataStream_->WriteBoolean(b); }
   // The origin, the third axis, then the first axis (the second follows from them).
   Error WriteFrame(Frame const& frame);
   // Origin, first, second, third axis.
   Error WriteGeneralFrame(GeneralFrame const& frame);
 
 private:
-  Error WriteStreamHeader();
-  Error WriteStreamFooter();
-  Error WriteEntityFooter();
+  Error WriteStreamHeader() { return dataStream_->WriteStreamHeader(header_); }
+  Error WriteStreamFooter() { return dataStream_->WriteStreamFooter(); }
+  Error WriteEntityFooter() { return dataStream_->WriteObjectFooter(); }
   // The entity's record and footer, then the records of its writable attributes.
   Error Write_Entity(Entity const* entity);
   // Step 4 of the queue: registries out, writable shared attributes appended.
