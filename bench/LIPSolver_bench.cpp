@@ -44,6 +44,12 @@
 // and the growth exponent e (t ~ DOFs^e) of every phase between consecutive sizes and
 // fitted over all of them (least squares of log t against log DOFs).
 //
+// Each phase is given in wall seconds, in the process's CPU seconds and, where the
+// machine's performance counters can be read, in user-space instructions and cycles
+// (PhaseCounters.h), which another process's load changes little; the shares and the
+// exponents are given in each measure. Without the counters the bench says so and gives
+// the two times.
+//
 // The solver's PETSc options can be added through the environment (PETSC_OPTIONS, with
 // the solver's prefix "lip_"), MUMPS's out-of-core factorisation for one:
 //   PETSC_OPTIONS="-lip_mat_mumps_icntl_22 1" LIPSolver_bench 0.025
@@ -65,6 +71,7 @@
 #include <vector>
 
 #include "LIPBenchCase.h"
+#include "PhaseCounters.h"
 #include "LIPSystemCase.h"
 #include "Meshing/KVTess/KVTessModelParams.h"
 #include "Meshing/TetGen/KVTetGen.h"
@@ -115,8 +122,46 @@ enum Figure
   BaseMiB,
   // The orderings compared: entries, flops, analysis and factorisation, PORD then METIS.
   OrderingFigures,
-  NFigures = OrderingFigures + 8
+  // The phases again in CPU seconds, instructions and cycles (PhaseCounters.h), and
+  // whether the last two were counted.
+  CPUFigures = OrderingFigures + 8,
+  InstructionFigures = CPUFigures + Whole + 1,
+  CycleFigures = InstructionFigures + Whole + 1,
+  HardwareCounted = CycleFigures + Whole + 1,
+  NFigures
 };
+const int NPhases = Whole + 1;
+
+// A phase's counts into the figures.
+void put(std::vector<double>& f, int p, const Counts& c)
+{
+  f[p] = c.wall;
+  f[CPUFigures + p] = c.cpu;
+  f[InstructionFigures + p] = c.instructions;
+  f[CycleFigures + p] = c.cycles;
+}
+Counts take(const std::vector<double>& f, int p)
+{
+  Counts c;
+  c.wall = f[p];
+  c.cpu = f[CPUFigures + p];
+  c.instructions = f[InstructionFigures + p];
+  c.cycles = f[CycleFigures + p];
+  return c;
+}
+
+// The measures the tables are given in: the block of the figures and its unit.
+struct Measure
+{
+  const char* name;
+  int offset;
+  const char* unit;
+  double scale;
+};
+const Measure measures[] = {{"wall time", 0, "s", 1},
+                            {"CPU time", CPUFigures, "s", 1},
+                            {"instructions", InstructionFigures, "G", 1e-9},
+                            {"cycles", CycleFigures, "G", 1e-9}};
 
 const char* const phaseNames[] = {"tessellation", "volume mesh", "  TetGen", "  wake grid", "fields",
                                   "pattern", "assembly", "analysis", "factorisation", "first solve",
@@ -220,6 +265,11 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
 {
   if (PetscInitializeNoArguments() != 0 || PetscLogDefaultBegin() != 0)
     std::exit(1);
+  const PhaseCounters& counters = PhaseCounters::process();
+  f[HardwareCounted] = counters.hardware() ? 1 : 0;
+  countPETScEvents({"KSPSolve", "MatSolve", "LIPAdjoints", "SLAPattern", "SLAJacobian", "PCSetUp", "MatGetOrdering",
+                    "MatLUFactorSym"});
+  countTetGenRuns();
   {
     const KVContext ctx(CreateContext{}, 0);
     const std::unique_ptr<KVModel<3>> file =
@@ -236,67 +286,73 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     std::unique_ptr<LIPSolver> solver;
     std::shared_ptr<XField3D_Wake> shared;
     PyDict result;
-    double tCtor = 0, tFurther = 0;
-    EventFigures further, backsolve;
+    Counts ctor, further;
     std::ostringstream none;
     const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
     {
       const Quiet quiet;
-      auto t0 = std::chrono::steady_clock::now();
+      Counts t0 = counters.now();
       tess = std::make_unique<KVTessModel>(model, d);
-      f[Tessellation] = seconds(t0);
-      const double tetGen0 = tetGenSeconds();
-      t0 = std::chrono::steady_clock::now();
+      put(f, Tessellation, counters.now() - t0);
+      const Counts tetGen0 = tetGenCounts();
+      t0 = counters.now();
       grid = std::make_unique<KVTetGen>(*tess, 1.5, 0);
-      f[VolumeMesh] = seconds(t0);
-      f[TetGen] = tetGenSeconds() - tetGen0;
-      f[WakeGrid] = f[VolumeMesh] - f[TetGen];
+      const Counts volume = counters.now() - t0, tetGen = tetGenCounts() - tetGen0;
+      put(f, VolumeMesh, volume);
+      put(f, TetGen, tetGen);
+      put(f, WakeGrid, volume - tetGen);
       f[MeshMiB] = residentMiB() - rss0;
       f[DOFs] = grid->nDOF();
       f[Tets] = grid->getCellGroupBase(0).nElem();
 
       shared = std::move(grid);
-      t0 = std::chrono::steady_clock::now();
+      t0 = counters.now();
       solver = std::make_unique<LIPSolver>(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
-      tCtor = seconds(t0);
+      ctor = counters.now() - t0;
 
-      const EventFigures k0 = event("KSPSolve");
-      t0 = std::chrono::steady_clock::now();
+      Counts k0 = eventCounts("KSPSolve");
+      t0 = counters.now();
       result = solver->solve(first);
-      f[FirstSolve] = seconds(t0);
-      f[FirstOwn] = f[FirstSolve] - (event("KSPSolve") - k0).time;
+      const Counts firstSolve = counters.now() - t0;
+      put(f, FirstSolve, firstSolve);
+      put(f, FirstOwn, firstSolve - (eventCounts("KSPSolve") - k0));
 
-      t0 = std::chrono::steady_clock::now();
+      t0 = counters.now();
       solver->stabilityDerivatives(result);
-      f[Derivatives] = seconds(t0);
-      f[Adjoints] = event("LIPAdjoints").time;
-      f[DerivativesOwn] = f[Derivatives] - f[Adjoints];
+      const Counts derivatives = counters.now() - t0, adjoints = eventCounts("LIPAdjoints");
+      put(f, Derivatives, derivatives);
+      put(f, Adjoints, adjoints);
+      put(f, DerivativesOwn, derivatives - adjoints);
 
       const char* const conditions[] = {R"({"alpha": 4})", R"({"alpha": 3, "beta": 2})",
                                         R"({"alpha": 1, "pitchRate": 0.1, "rollRate": 0.05})"};
-      const EventFigures k1 = event("KSPSolve"), s1 = event("MatSolve");
-      t0 = std::chrono::steady_clock::now();
+      k0 = eventCounts("KSPSolve");
+      const Counts s1 = eventCounts("MatSolve");
+      const EventFigures s1Calls = event("MatSolve");
+      t0 = counters.now();
       for (const char* condition : conditions)
         solver->solve(flight(condition));
-      tFurther = seconds(t0) / 3;
-      further = event("KSPSolve") - k1;
-      backsolve = event("MatSolve") - s1;
+      further = (counters.now() - t0) / 3;
+      const Counts linear = (eventCounts("KSPSolve") - k0) / 3;
+      put(f, Further, further);
+      put(f, LinearSolve, linear);
+      put(f, Output, further - linear);
+      const int calls = (event("MatSolve") - s1Calls).count;
+      put(f, BackSolve, calls > 0 ? (eventCounts("MatSolve") - s1) / calls : Counts());
     }
 
-    const EventFigures pattern = event("SLAPattern"), jacobian = event("SLAJacobian"), setUp = event("PCSetUp"),
-                       ordering = event("MatGetOrdering"), symbolic = event("MatLUFactorSym");
-    f[Pattern] = pattern.time;
-    f[Assembly] = jacobian.time;
-    f[Factorisation] = setUp.time;
-    f[Analysis] = ordering.time + symbolic.time;
-    f[Fields] = tCtor - pattern.time - jacobian.time - setUp.time;
-    f[Further] = tFurther;
-    f[BackSolve] = backsolve.count > 0 ? backsolve.time / backsolve.count : 0;
-    f[LinearSolve] = further.time / 3;
-    f[Output] = tFurther - further.time / 3;
-    f[Whole] = f[Tessellation] + f[VolumeMesh] + tCtor + f[FirstSolve] + f[Derivatives];
+    const Counts pattern = eventCounts("SLAPattern"), jacobian = eventCounts("SLAJacobian"),
+                 setUp = eventCounts("PCSetUp");
+    put(f, Pattern, pattern);
+    put(f, Assembly, jacobian);
+    put(f, Factorisation, setUp);
+    put(f, Analysis, eventCounts("MatGetOrdering") + eventCounts("MatLUFactorSym"));
+    put(f, Fields, ctor - pattern - jacobian - setUp);
+    put(f, Whole, take(f, Tessellation) + take(f, VolumeMesh) + ctor + take(f, FirstSolve) + take(f, Derivatives));
+    Counts ours;
     for (Figure p : ourPhases)
-      f[Ours] += f[p];
+      ours += take(f, p);
+    put(f, Ours, ours);
     const LIPSystemFigures system = solver->systemFigures();
     f[NonZeros] = system.nonZeros;
     f[FactorNonZeros] = system.factorNonZeros;
@@ -308,16 +364,24 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     const Quiet quiet;
     compareOrderings(*shared, groups, d, &f[OrderingFigures]);
   }
+  setTetGenRunObserver(nullptr);
   PetscFinalize();
 }
 
 void printSize(double length, const std::vector<double>& f)
 {
+  const bool hardware = f[HardwareCounted] > 0;
   std::printf("length %g: DOFs %.0f, tetrahedra %.0f, non-zeros %.0f, factor non-zeros %.0f (fill %.2f), %s\n",
               length, f[DOFs], f[Tets], f[NonZeros], f[FactorNonZeros],
               f[NonZeros] > 0 ? f[FactorNonZeros] / f[NonZeros] : 0, f[FactorMiB] > 0 ? "" : "no factor figures");
   for (int p = Tessellation; p <= Whole; p++)
-    std::printf("length %g: %-13s %9.4f s\n", length, phaseNames[p], f[p]);
+  {
+    std::printf("length %g: %-13s %9.4f s, CPU %9.4f s", length, phaseNames[p], f[p], f[CPUFigures + p]);
+    if (hardware)
+      std::printf(", %9.4f G instructions, %9.4f G cycles", 1e-9 * f[InstructionFigures + p],
+                  1e-9 * f[CycleFigures + p]);
+    std::printf("\n");
+  }
   std::printf("length %g: memory peak %.1f MiB, before the case %.1f MiB, mesh %.1f MiB, factor %.1f MiB\n", length,
               f[PeakMiB], f[BaseMiB], f[MeshMiB], f[FactorMiB]);
   std::printf("length %g: CLtot %.6f\n", length, f[CLtot]);
@@ -357,6 +421,51 @@ double fittedExponent(const std::vector<std::vector<double>>& all, int p)
   return n >= 2 && det > 0 ? (n * sxy - sx * sy) / det : NAN;
 }
 
+// Our own phases and their share of the whole, in one measure.
+void printShares(const std::vector<double>& lengths, const std::vector<std::vector<double>>& all, const Measure& m)
+{
+  std::printf("\nour own phases (%s, %s) and their share of the whole\n", m.name, m.unit);
+  std::printf("%8s %9s", "length", "DOFs");
+  for (Figure p : ourPhases)
+    std::printf(" %12s", shortNames[p]);
+  std::printf(" %9s %9s %7s | %9s %10s\n", "ours", "whole", "share", "wake grid", "with grid");
+  for (std::size_t k = 0; k < all.size(); k++)
+  {
+    const std::vector<double>& f = all[k];
+    const double* t = &f[m.offset];
+    std::printf("%8g %9.0f", lengths[k], f[DOFs]);
+    for (Figure p : ourPhases)
+      std::printf(" %12.4f", m.scale * t[p]);
+    std::printf(" %9.4f %9.4f %6.1f%% | %9.4f %9.1f%%\n", m.scale * t[Ours], m.scale * t[Whole],
+                100 * t[Ours] / t[Whole], m.scale * t[WakeGrid], 100 * (t[Ours] + t[WakeGrid]) / t[Whole]);
+  }
+}
+
+// The growth exponents of every phase in one measure (and, with the wall time, of the
+// factor's entries and the peak memory).
+void printExponents(const std::vector<std::vector<double>>& all, const Measure& m)
+{
+  std::printf("\ngrowth exponents e (%s ~ DOFs^e)\n%-14s", m.name, "phase");
+  for (std::size_t k = 1; k < all.size(); k++)
+    std::printf(" %7.0fk", all[k][DOFs] / 1000);
+  std::printf(" %8s\n", "fitted");
+  std::vector<int> rows;
+  for (int p = Tessellation; p <= Whole; p++)
+    rows.push_back(m.offset + p);
+  if (m.offset == 0)
+  {
+    rows.push_back(FactorNonZeros);
+    rows.push_back(PeakMiB);
+  }
+  for (int p : rows)
+  {
+    std::printf("%-14s", p == FactorNonZeros ? "factor nnz" : p == PeakMiB ? "peak memory" : shortNames[p - m.offset]);
+    for (std::size_t k = 1; k < all.size(); k++)
+      std::printf(" %8.2f", exponent(all[k - 1][p], all[k][p], all[k - 1][DOFs], all[k][DOFs]));
+    std::printf(" %8.2f\n", fittedExponent(all, p));
+  }
+}
+
 void printTables(const std::vector<double>& lengths, const std::vector<std::vector<double>>& all)
 {
   std::printf("\nMUMPS factorisation under PORD and under METIS\n");
@@ -372,39 +481,20 @@ void printTables(const std::vector<double>& lengths, const std::vector<std::vect
                 o[7] / o[3]);
   }
 
-  std::printf("\nour own phases (s) and their share of the whole\n");
-  std::printf("%8s %9s", "length", "DOFs");
-  for (Figure p : ourPhases)
-    std::printf(" %12s", shortNames[p]);
-  std::printf(" %9s %9s %7s | %9s %10s\n", "ours", "whole", "share", "wake grid", "with grid");
-  for (std::size_t k = 0; k < all.size(); k++)
-  {
-    const std::vector<double>& f = all[k];
-    std::printf("%8g %9.0f", lengths[k], f[DOFs]);
-    for (Figure p : ourPhases)
-      std::printf(" %12.4f", f[p]);
-    std::printf(" %9.4f %9.4f %6.1f%% | %9.4f %9.1f%%\n", f[Ours], f[Whole], 100 * f[Ours] / f[Whole], f[WakeGrid],
-                100 * (f[Ours] + f[WakeGrid]) / f[Whole]);
-  }
-
+  bool hardware = !all.empty();
+  for (const std::vector<double>& f : all)
+    hardware = hardware && f[HardwareCounted] > 0;
+  if (!hardware)
+    std::printf("\nno hardware counters (%s): the instructions and cycles are not counted, the tables give the "
+                "wall and the CPU time\n",
+                PhaseCounters::process().why().empty() ? "not every size had them" : PhaseCounters::process().why().c_str());
+  const int nMeasures = hardware ? 4 : 2;
+  for (int m = 0; m < nMeasures; m++)
+    printShares(lengths, all, measures[m]);
   if (all.size() < 2)
     return;
-  std::printf("\ngrowth exponents e (t ~ DOFs^e)\n%-14s", "phase");
-  for (std::size_t k = 1; k < all.size(); k++)
-    std::printf(" %7.0fk", all[k][DOFs] / 1000);
-  std::printf(" %8s\n", "fitted");
-  std::vector<int> rows;
-  for (int p = Tessellation; p <= Whole; p++)
-    rows.push_back(p);
-  rows.push_back(FactorNonZeros);
-  rows.push_back(PeakMiB);
-  for (int p : rows)
-  {
-    std::printf("%-14s", p == FactorNonZeros ? "factor nnz" : p == PeakMiB ? "peak memory" : shortNames[p]);
-    for (std::size_t k = 1; k < all.size(); k++)
-      std::printf(" %8.2f", exponent(all[k - 1][p], all[k][p], all[k - 1][DOFs], all[k][DOFs]));
-    std::printf(" %8.2f\n", fittedExponent(all, p));
-  }
+  for (int m = 0; m < nMeasures; m++)
+    printExponents(all, measures[m]);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 //   canonical trace, the right element and (for a cell-group right side) canonical
 //   trace. A side whose group was never set reads group -1, elements -1, canonical
 //   traces (-1, 0), whatever per-trace values the builder holds. The first missing
-//   value fails with the builder's text; no group is made then and nothing leaks.
+//   value fails with the builder's text; no group is made then and nothing leaks. Made
+//   from a builder handed over (an rvalue), the group takes the builder's per-trace
+//   tables instead of copying them, with the same checks and the same content.
 // - The group owns its element maps and its connectivity; the basis and the DOF array
 //   are borrowed. clone() and copies are deep and view the same DOF array; the owner
 //   re-points a clone's view (setDOF).
@@ -96,6 +98,10 @@ public:
     FieldAssociativityConstructorType;
 
   explicit ElementConnectivity(const FieldAssociativityConstructorType& assoc);
+  // The same group, its per-trace tables moved out of the builder, which is left sized
+  // for no element (ElementConnectivityConstructor::releaseTables); on a failure the
+  // builder is as it was.
+  explicit ElementConnectivity(FieldAssociativityConstructorType&& assoc);
   ElementConnectivity(const ElementConnectivity&) = default;
   ElementConnectivity& operator=(const ElementConnectivity& other);
   ~ElementConnectivity() override = default;

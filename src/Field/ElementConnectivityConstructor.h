@@ -16,10 +16,17 @@
 // - The reads refuse an element out of range or a value never set, each with its own
 //   text; the left-element read adds the detail "elem=%d, nElem_=%d,
 //   isSetElemL_[elem]=%s".
+// - releaseTables hands the per-trace tables to a group made from the builder, after
+//   reading them as the reads would: trace by trace, the left element and canonical trace
+//   where the left group is set, the right element and (for a cell-group right side)
+//   canonical trace where the right group is set. The first value never set fails with
+//   its read's text and changes nothing; otherwise the set sides' tables move out (the
+//   others come out empty) and the builder is left as resize(basis, 0) leaves it.
 // - Failures are AssertionException. Single-threaded; copying is not offered.
 #ifndef VARN_FIELD_ELEMENTCONNECTIVITYCONSTRUCTOR_H
 #define VARN_FIELD_ELEMENTCONNECTIVITYCONSTRUCTOR_H
 
+#include <utility>
 #include <vector>
 
 #include "Field/FieldAssociativityConstructor.h"
@@ -126,6 +133,9 @@ public:
   bool isSetGroupLeft() const { return isSetGroupL_; }
   bool isSetGroupRight() const { return isSetGroupR_; }
 
+  void releaseTables(std::vector<int>& elemL, std::vector<CanonicalTraceToCell>& canonicalL,
+                     std::vector<int>& elemR, std::vector<CanonicalTraceToCell>& canonicalR);
+
 private:
   // The right canonical traces exist when the group was sized as a cell-group right side
   // (a kind changed to eCellGroup after sizing has none to store into).
@@ -165,6 +175,34 @@ ElementConnectivityConstructor<ElementBuilder>::resize(const BasisType* basis, i
   GroupR_ = -1;
   isSetGroupL_ = false;
   isSetGroupR_ = false;
+}
+
+template<class ElementBuilder>
+void
+ElementConnectivityConstructor<ElementBuilder>::releaseTables(std::vector<int>& elemL,
+                                                              std::vector<CanonicalTraceToCell>& canonicalL,
+                                                              std::vector<int>& elemR,
+                                                              std::vector<CanonicalTraceToCell>& canonicalR)
+{
+  const int nElem = this->nElem();
+  const bool right = isSetGroupR_, rightCanonical = isSetGroupR_ && GroupRType_ == eCellGroup;
+  for (int elem = 0; elem < nElem; elem++)
+  {
+    // A value never set: its read raises its text.
+    if (isSetGroupL_ && !isSetElemL_[elem])
+      getElementLeft(elem);
+    if (isSetGroupL_ && !isSetCanonicalL_[elem])
+      getCanonicalTraceLeft(elem);
+    if (right && !isSetElemR_[elem])
+      getElementRight(elem);
+    if (rightCanonical && !(hasCanonicalR() && isSetCanonicalR_[elem]))
+      getCanonicalTraceRight(elem);
+  }
+  elemL = isSetGroupL_ ? std::move(ElemL_) : std::vector<int>();
+  canonicalL = isSetGroupL_ ? std::move(CanonicalL_) : std::vector<CanonicalTraceToCell>();
+  elemR = right ? std::move(ElemR_) : std::vector<int>();
+  canonicalR = rightCanonical ? std::move(CanonicalR_) : std::vector<CanonicalTraceToCell>();
+  resize(this->basis(), 0);
 }
 
 #define VARN_ELEMENTCONNECTIVITYCONSTRUCTOR_DECLARE(TopoDim, Topology) \

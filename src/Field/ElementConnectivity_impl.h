@@ -41,6 +41,27 @@ ElementConnectivity<Traits>::ElementConnectivity(const FieldAssociativityConstru
 }
 
 template<class Traits>
+ElementConnectivity<Traits>::ElementConnectivity(FieldAssociativityConstructorType&& assoc) : GroupType(assoc)
+{
+  VARN_ASSERT(nElem_ >=0);
+  GroupRType_ = assoc.getGroupRightType();
+  if (assoc.isSetGroupLeft())
+    GroupL_ = assoc.getGroupLeft();
+  if (assoc.isSetGroupRight())
+    GroupR_ = assoc.getGroupRight();
+  assoc.releaseTables(ElemL_, CanonicalL_, ElemR_, CanonicalR_);
+  // A side not set reads -1 and (-1, 0) on every trace.
+  if (ElemL_.empty())
+    ElemL_.assign(nElem_, -1);
+  if (CanonicalL_.empty())
+    CanonicalL_.assign(nElem_, CanonicalTraceToCell());
+  if (ElemR_.empty())
+    ElemR_.assign(nElem_, -1);
+  if (CanonicalR_.empty())
+    CanonicalR_.assign(nElem_, CanonicalTraceToCell());
+}
+
+template<class Traits>
 ElementConnectivity<Traits>&
 ElementConnectivity<Traits>::operator=(const ElementConnectivity& other)
 {

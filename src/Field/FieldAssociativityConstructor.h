@@ -10,8 +10,9 @@
 //   object it only points to. Copying a builder is not offered.
 // - resize(basis, nelem) refuses a negative count ("nelem >= 0") and changes nothing;
 //   otherwise it replaces every record by a fresh one sized for the basis (rank and
-//   every DOF number unset, signs reset) and clears every flag. The new records are
-//   built aside: on running out of memory the builder keeps its old content.
+//   every DOF number unset, signs reset; one record is sized, the others are its
+//   copies) and clears every flag. The new records are built aside: on running out of
+//   memory the builder keeps its old content.
 // - setAssociativity(elem) refuses an element out of range ("elem >= 0 && elem <
 //   nElem_", detail "with elem = %d, nElem_ = %d") and otherwise marks the element as
 //   handed out and returns its record for writing; the reference lives until the next
@@ -60,9 +61,11 @@ public:
   void resize(const BasisType* basis, int nelem)
   {
     VARN_ASSERT(nelem >= 0);
-    std::vector<ElementBuilder> assoc(nelem);
-    for (ElementBuilder& record : assoc)
-      record.resize(basis);
+    // Every record a copy of one fresh record sized for the basis.
+    ElementBuilder fresh;
+    if (nelem > 0)
+      fresh.resize(basis);
+    std::vector<ElementBuilder> assoc(nelem, fresh);
     std::vector<bool> isSet(nelem, false);
     nElem_ = nelem;
     basis_ = basis;

@@ -19,10 +19,17 @@ namespace VARN
 
 template<class Traits>
 FieldAssociativity<Traits>::FieldAssociativity(const FieldAssociativityConstructorType& assoc)
-  : basis_(assoc.basis()), assoc_(assoc.nElem())
+  : basis_(assoc.basis())
 {
+  // Each map made and filled from its record in turn, so that the new storage is gone
+  // over once, not once to be made and again to be filled.
+  assoc_.reserve(assoc.nElem());
   for (int elem = 0; elem < assoc.nElem(); elem++)
-    assoc_[elem] = assoc.getAssociativity(elem);
+  {
+    const auto& record = assoc.getAssociativity(elem);
+    assoc_.emplace_back();
+    assoc_.back() = record;
+  }
   nElem_ = assoc.nElem();
 }
 

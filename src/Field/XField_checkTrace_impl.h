@@ -285,23 +285,34 @@ constexpr bool checksNormals()
          (std::is_same<PhysDim, PhysD2>::value && std::is_same<TopoDim, TopoD1>::value);
 }
 
-// Asks the cache for the DOF maps of both cells of trace elem: the trace order visits the
-// cells in no order of their own, and a check issued a few traces ahead finds them loaded.
-// Called once the trace before it has both sides (so the right elements exist), it raises
-// nothing: an element past the group or a cell out of range is skipped.
+// Asks the cache for the DOF maps of both cells of trace elem (a map spans more than one
+// cache line: its first and its last byte are asked for) and for their counters: the
+// trace order visits the cells in no order of their own, and a check issued a few traces
+// ahead finds them loaded. Called once the trace before it has both sides (so the right
+// elements exist), it raises nothing: an element past the group or a cell out of range is
+// skipped.
 template<class TraceGroup, class CellGroupL, class CellGroupR>
-void prefetchCells(const TraceGroup& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR, int elem)
+void prefetchCells(const TraceGroup& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR, int elem,
+                   std::vector<std::vector<int>>& cellCount)
 {
 #if defined(__GNUC__)
   if (elem >= traceGroup.nElem())
     return;
   const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
-  if (cellL >= 0 && cellL < cellGroupL.nElem())
-    __builtin_prefetch(&cellGroupL.associativity(cellL));
-  if (cellR >= 0 && cellR < cellGroupR.nElem())
-    __builtin_prefetch(&cellGroupR.associativity(cellR));
+  const int groupL = traceGroup.getGroupLeft(), groupR = traceGroup.getGroupRight();
+  const auto ask = [&cellCount](const auto& cellGroup, int group, int cell) {
+    if (!(cell >= 0 && cell < cellGroup.nElem()))
+      return;
+    const auto& map = cellGroup.associativity(cell);
+    __builtin_prefetch(&map);
+    __builtin_prefetch(reinterpret_cast<const char*>(&map) + sizeof(map) - 1);
+    if (group >= 0 && group < (int)cellCount.size() && cell < (int)cellCount[group].size())
+      __builtin_prefetch(cellCount[group].data() + cell, 1);
+  };
+  ask(cellGroupL, groupL, cellL);
+  ask(cellGroupR, groupR, cellR);
 #else
-  (void)traceGroup, (void)cellGroupL, (void)cellGroupR, (void)elem;
+  (void)traceGroup, (void)cellGroupL, (void)cellGroupR, (void)elem, (void)cellCount;
 #endif
 }
 
@@ -411,7 +422,7 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
     Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, true);
-    XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance);
+    XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance, cellCount);
     const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
@@ -491,7 +502,7 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
     Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, false);
-    XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance);
+    XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance, cellCount);
     const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);

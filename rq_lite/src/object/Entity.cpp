@@ -9,12 +9,15 @@
 #include "rq/object/Attribute.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/ChangeEvent.h"
+#include "rq/object/Database.h"
+#include "rq/object/DatabaseReference.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntitySupportScanner.h"
+#include "rq/object/EntityTransformer.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/ParentReference.h"
@@ -63,10 +66,9 @@ bool Entity::Is_Major() const
   return true;
 }
 
-Error Entity::Apply_Transform(TransformMatrix const&)
+Error Entity::Apply_Transform(TransformMatrix const& matrix)
 {
-  // Transforms go through the entity transformer, which is wired here when it lands.
-  return Error::Not_implemented;
+  return EntityTransformer::Apply_Transform(this, matrix);
 }
 
 Error Entity::Check_Integrity(int, Array<EntityError>* errors) const
@@ -188,9 +190,10 @@ bool Entity::Inquire_Deletable(Entity** child) const
 
 Database* Entity::Inquire_Database() const
 {
-  // A member finds its database through its database reference, wired here when
-  // databases land; until then no entity is in a database.
-  return nullptr;
+  if (Is_InClassID(Attribute::Static_ClassID()))
+    return nullptr;
+  Attribute* const reference = InquireByClassID_FirstAttribute(DatabaseReference::Static_ClassID());
+  return reference ? static_cast<DatabaseReference*>(reference)->Inquire_Database() : nullptr;
 }
 
 Error Entity::Detach_Database() const
@@ -202,8 +205,7 @@ Error Entity::Detach_Database() const
       "Entity::Detach_Database:  Entity (%s) not attached to a Database!\n", Inquire_Description()));
     return Error::Database_missing;
   }
-  // Reached only once databases exist; they are wired here then.
-  return Error::Not_implemented;
+  return database->Detach_Entity(this);
 }
 
 Attribute* Entity::Inquire_FirstAttribute(AttributeRegistry const* registry) const
@@ -260,13 +262,16 @@ Error Entity::Copy_Multiple(EntityList<Entity> const* entities, EntityList<Entit
   return EntityCopier::Copy_Multiple(entities, copies, share, true, mapper);
 }
 
-Error Entity::Apply_Transform_Multiple(EntityList<Entity>*, TransformMatrix const&,
-                                       EntityMapper** mapper)
+Error Entity::Apply_Transform_Multiple(EntityList<Entity>* entities,
+                                       TransformMatrix const& matrix, EntityMapper** mapper)
 {
-  // The entity transformer is wired here when it lands.
-  if (mapper)
-    *mapper = nullptr;
-  return Error::Not_implemented;
+  if (!entities)
+  {
+    if (mapper)
+      *mapper = nullptr;
+    return Error::No_errors;
+  }
+  return EntityTransformer::Apply_Transform_Multiple(*entities, matrix, mapper);
 }
 
 Error Entity::Internal_Delete()

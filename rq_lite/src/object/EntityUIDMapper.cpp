@@ -2,9 +2,11 @@
 // entities by their copies.
 #include "rq/object/EntityUIDMapper.h"
 
+#include "rq/object/Database.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Group.h"
 
 namespace RQ
 {
@@ -85,7 +87,7 @@ void EntityUIDMapper::Report_Unexpected(char const* operation, Entity const* ent
     expected.Inquire_Description()));
 }
 
-Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>*) const
+Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>* replacements) const
 {
   if (!entity)
     return Error::No_errors;
@@ -93,8 +95,54 @@ Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>*)
   // deleted meanwhile.
   EntityReference<Entity> replaced(entity);
   Error result;
-  // The replaced entity's database and group memberships pass to the replacements here
-  // once databases and groups are part of the library; until then no entity has any.
+  // The replaced entity's database membership passes to the replacements that are in no
+  // database. Leaving the database deletes the entity when nothing else binds it.
+  if (replaced.Get())
+    if (Database* const database = replaced->Inquire_Database())
+    {
+      result = database->Detach_Entity(replaced.Get());
+      for (int i = 0; replacements && i < replacements->Size(); i++)
+      {
+        Entity* const replacement = (*replacements)[i];
+        if (replacement->Inquire_Database())
+          continue;
+        Error const attached = database->Attach_Entity(replacement);
+        if (attached != Error::No_errors)
+          result = attached;
+      }
+    }
+  // The replacements take the entity's place in its groups.
+  if (replaced.Get())
+  {
+    EntityList<Group> groups;
+    Group::Entity_Inquire_Groups(replaced.Get(), &groups);
+    for (int g = 0; g < groups.Size(); g++)
+    {
+      Group* const group = groups[g];
+      Error const detached = group->Detach_Entity(replaced.Get());
+      if (detached != Error::No_errors)
+        result = detached;
+      for (int i = 0; replacements && i < replacements->Size(); i++)
+      {
+        Entity* const replacement = (*replacements)[i];
+        if (group->Contains_Entity(replacement))
+          continue;
+        if (replacement == group)
+        {
+          Entity const* const old = replaced.Get();
+          ErrorLogger::LogError(CharString::Sprintf(
+            "INTERNAL ERROR:  EntityUIDMapper::Replace_CopiedEntity:  Cannot make %s %p a member "
+            "of itself, replacing %s %p!!\n",
+            replacement->Inquire_Description(), static_cast<void*>(replacement),
+            old ? old->Inquire_Description() : "unknown", static_cast<void*>(entity)));
+          continue;
+        }
+        Error const attached = group->Attach_Entity(replacement);
+        if (attached != Error::No_errors)
+          result = attached;
+      }
+    }
+  }
   if (replaced.Get() && !replaced->Inquire_Bound())
   {
     Entity* const dying = replaced.Get();

@@ -9,6 +9,8 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq/object/ReplaceEvent.h"
 #include "rq/object/SplitEvent.h"
 #include "rq/object/UIDMapper.h"
@@ -347,6 +349,38 @@ SharedAttributeRef* SharedAttributeRef::Copy(bool share) const
 bool SharedAttributeRef::Inquire_Writable() const
 {
   return true;
+}
+
+RQ::Error SharedAttributeRef::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  if (Inquire_ClassID() == Static_ClassID())
+  {
+    RQ::Error const error = writer->WriteEntityHeader(this, Static_ClassID().Inquire_Description());
+    if (error != RQ::Error::No_errors)
+      return error;
+  }
+  return writer->WriteEntityUID(shared_);
+}
+
+RQ::Error SharedAttributeRef::Read_Native(RQ::NativeFileReader const* reader, RQ::AttributeRegistry* registry,
+                                          RQ::Entity* entity, RQ::Attribute** out)
+{
+  *out = nullptr;
+  if (!entity)
+  {
+    RQ::ErrorLogger::LogError("SharedAttributeRef::Read_Native:  No Entity to carry the attribute!\n");
+    return RQ::Error::Parsing_error;
+  }
+  if (!registry)
+    registry = Singleton_AttributeRegistry();
+  SharedAttributeRef* const ref = new (registry) SharedAttributeRef(registry, entity);
+  unsigned long uid = 0;
+  RQ::Error const error = reader->ReadEntityUID(&uid);
+  if (error != RQ::Error::No_errors)
+    return error;
+  ref->uid_ = uid;
+  *out = ref;
+  return RQ::Error::No_errors;
 }
 
 RQ::Error SharedAttributeRef::Map_EntityReferences(RQ::UIDMapper const* mapper)

@@ -1,5 +1,4 @@
-// The raising of a failed DOF-map check, the finished maps' list of global numbers and the
-// list lines of the DOF-map dumps.
+// The raising of a failed DOF-map check and the list lines of the DOF-map dumps.
 #include "Field/Element/ElementAssociativity_Tools.h"
 
 #include <algorithm>
@@ -17,31 +16,6 @@ void raise(const CheckText& text, int a, int b)
   if (text.detail == nullptr)
     VARN_THROW(AssertionException(text.condition));
   VARN_THROW(AssertionException(text.condition, text.detail, a, b));
-}
-
-GlobalList& GlobalList::operator=(const GlobalList& other)
-{
-  if (this == &other)
-    return *this;
-  GlobalList copy;
-  copy.reshape(other.size_);
-  std::copy(other.data(), other.data() + other.size_, copy.data());
-  swap(copy);
-  return *this;
-}
-
-void GlobalList::reshape(int n)
-{
-  std::unique_ptr<int[]> heap = n > InlineCount ? std::make_unique<int[]>(n) : nullptr;
-  heap_.swap(heap);
-  size_ = n;
-}
-
-void GlobalList::swap(GlobalList& other) noexcept
-{
-  std::swap(size_, other.size_);
-  std::swap(inline_, other.inline_);
-  heap_.swap(other.heap_);
 }
 
 void writeList(std::ostream& out, const std::string& indent, const char* label,

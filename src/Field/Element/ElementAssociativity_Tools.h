@@ -10,9 +10,11 @@
 #ifndef VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITY_TOOLS_H
 #define VARN_FIELD_ELEMENT_ELEMENTASSOCIATIVITY_TOOLS_H
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VARN
@@ -77,7 +79,16 @@ public:
   GlobalList() = default;
   GlobalList(const GlobalList& other) { *this = other; }
   GlobalList(GlobalList&& other) noexcept { swap(other); }
-  GlobalList& operator=(const GlobalList& other);
+  GlobalList& operator=(const GlobalList& other)
+  {
+    if (this == &other)
+      return *this;
+    GlobalList copy;
+    copy.reshape(other.size_);
+    std::copy(other.data(), other.data() + other.size_, copy.data());
+    swap(copy);
+    return *this;
+  }
   GlobalList& operator=(GlobalList&& other) noexcept
   {
     swap(other);
@@ -85,8 +96,18 @@ public:
   }
 
   // Room for n numbers.
-  void reshape(int n);
-  void swap(GlobalList& other) noexcept;
+  void reshape(int n)
+  {
+    std::unique_ptr<int[]> heap = n > InlineCount ? std::make_unique<int[]>(n) : nullptr;
+    heap_.swap(heap);
+    size_ = n;
+  }
+  void swap(GlobalList& other) noexcept
+  {
+    std::swap(size_, other.size_);
+    std::swap(inline_, other.inline_);
+    heap_.swap(other.heap_);
+  }
 
   int size() const { return size_; }
   int* data() { return size_ > InlineCount ? heap_.get() : inline_; }

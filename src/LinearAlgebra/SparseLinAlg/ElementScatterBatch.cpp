@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "tools/VARNException.h"
 
@@ -29,9 +30,12 @@ void ElementScatterBatch::add(const DLA::MatrixDView<double>& M, const int* mapR
 {
   VARN_ASSERT(nrow_ <= M.m());
   VARN_ASSERT(ncol_ == M.n());
+  const std::size_t at = values_.size();
+  values_.resize(at + (std::size_t)nrow_ * ncol_);
+  double* values = values_.data() + at;
   for (int i = 0; i < nrow_; i++)
     for (int j = 0; j < ncol_; j++)
-      values_.push_back(M(i, j));
+      values[i * ncol_ + j] = M(i, j);
   rows_.insert(rows_.end(), mapRow, mapRow + nrow_);
   cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
   nElem_++;
@@ -51,6 +55,31 @@ void ElementScatterBatch::addPositions(const int* mapRow, const int* mapCol)
   cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
   nElem_++;
 }
+
+namespace
+{
+// The quotient t / d for every t below 2^31 by one multiplication and one shift, in place
+// of a division per element row (d at least 1): with k = 32 + ceil(log2 d) and
+// M = ceil(2^k / d), floor(t M / 2^k) = floor(t / d) for every t below 2^32, and t M
+// stays below 2^64 for t below 2^31.
+class Quotient
+{
+public:
+  explicit Quotient(std::size_t d)
+  {
+    int log = 0;
+    while (((std::size_t)1 << log) < d)
+      log++;
+    shift_ = 32 + log;
+    multiplier_ = (((std::uint64_t)1 << shift_) + d - 1) / d;
+  }
+  std::size_t of(std::size_t t) const { return (std::size_t)(((std::uint64_t)t * multiplier_) >> shift_); }
+
+private:
+  std::uint64_t multiplier_ = 1;
+  int shift_ = 0;
+};
+} // namespace
 
 template<class RowBegin, class RowScatter>
 void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, const RowScatter& scatter) const
@@ -77,6 +106,8 @@ void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, con
   // The element rows are visited out of their order: their values and columns are
   // fetched a few rows ahead, so that those reads overlap.
   const std::size_t ahead = 16;
+  VARN_ASSERT(nElemRows < ((std::size_t)1 << 31));
+  const Quotient element((std::size_t)nrow_);
   for (int r = 0; r < m; r++)
   {
     if (first[r] == first[(std::size_t)r + 1])
@@ -86,13 +117,19 @@ void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, con
     {
       if (k + ahead < nElemRows)
       {
+        // A row's values or columns may straddle two cache lines: both ends are asked for.
         const std::size_t u = order[k + ahead];
         if (!values_.empty())
+        {
           __builtin_prefetch(values_.data() + u * ncol_);
-        __builtin_prefetch(cols_.data() + (u / nrow_) * ncol_);
+          __builtin_prefetch(values_.data() + u * ncol_ + ncol_ - 1);
+        }
+        const int* cols = cols_.data() + element.of(u) * ncol_;
+        __builtin_prefetch(cols);
+        __builtin_prefetch(cols + ncol_ - 1);
       }
       const std::size_t t = order[k];
-      scatter(r, t, &cols_[(t / nrow_) * ncol_]);
+      scatter(r, t, &cols_[element.of(t) * ncol_]);
     }
   }
 }
@@ -143,11 +180,16 @@ void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
 {
   // Each row's columns once, in the order they are first met: a column's mark is the last
   // row that took it. Columns outside the pattern go to the pattern as they are, for its
-  // refusal.
+  // refusal. A row's columns go to the pattern together, once its element rows are done.
   const int n = P.n();
   std::vector<int> mark(std::max(n, 0), -1), fresh;
-  forEachElementRow(P.m(), [&](int) {}, [&](int r, std::size_t, const int* cols) {
+  int current = -1;
+  const auto flush = [&]() {
+    if (current >= 0)
+      P.scatterAdd(&current, 1, fresh.data(), (int)fresh.size());
     fresh.clear();
+  };
+  forEachElementRow(P.m(), [&](int r) { flush(); current = r; }, [&](int r, std::size_t, const int* cols) {
     for (int j = 0; j < ncol_; j++)
     {
       const int c = cols[j];
@@ -159,8 +201,8 @@ void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
         fresh.push_back(c);
       }
     }
-    P.scatterAdd(&r, 1, fresh.data(), (int)fresh.size());
   });
+  flush();
 }
 
 } // namespace SLA

@@ -97,8 +97,19 @@ template<class TM>
 void SparseNonZeroPattern<TM>::scatterAdd(const int* mapRow, int nrow, const int* mapCol, int ncol)
 {
   for (int i = 0; i < nrow; i++)
+  {
+    // A long run of columns for one row is made room for at once, the list still growing
+    // at least twofold.
+    const unsigned int row = mapRow[i];
+    if (row < (unsigned int)m_ && ncol > 0)
+    {
+      std::vector<int>& cols = cols_[row];
+      if (cols.capacity() < cols.size() + ncol)
+        cols.reserve(std::max(cols.size() + ncol, 2 * cols.capacity()));
+    }
     for (int j = 0; j < ncol; j++)
       add(mapRow[i], mapCol[j]);
+  }
 }
 
 template class SparseNonZeroPattern<double>;

@@ -202,7 +202,7 @@ int WakeGridBuilder::duplicateOf(int v) const
   return d;
 }
 
-std::pair<int, int> WakeGridBuilder::wakeSidesOf(int face) const
+std::pair<int, int> WakeGridBuilder::wakeSidesOf(int face)
 {
   const int* c = out.trifacelist + 3 * face;
   double x[3][3];
@@ -219,10 +219,32 @@ std::pair<int, int> WakeGridBuilder::wakeSidesOf(int face) const
   }
   const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
   const int m = out.trifacemarkerlist[face];
-  const KVFace<3>::CartCoord N = boundaryFaces.at(m - 1).unitNormal(X);
+  const KVFace<3>::CartCoord N = wakeNormal(m - 1, X);
   const double dot = n[0] * N[0] + n[1] * N[1] + n[2] * N[2];
   const int T0 = out.adjtetlist[2 * face], T1 = out.adjtetlist[2 * face + 1];
   return dot > 0 ? std::make_pair(T1, T0) : std::make_pair(T0, T1);
+}
+
+// A plane's derivatives are its axes wherever it is evaluated, so its unit normal, the
+// same at every point, is found once.
+KVFace<3>::CartCoord WakeGridBuilder::wakeNormal(int b, const KVFace<3>::CartCoord& X)
+{
+  const KVFace<3>& face = boundaryFaces.at(b);
+  if (planeKind.empty())
+    planeKind.assign(B, -1);
+  signed char& known = planeKind.at(b);
+  if (known < 0)
+    known = face.isGeomType(KV_PLANE) ? 1 : 0;
+  if (known == 0)
+    return face.unitNormal(X);
+  if (planeNormal.size() < (std::size_t)B)
+    planeNormal.resize(B);
+  if (known == 1)
+  {
+    planeNormal[b] = face.unitNormal(X);
+    known = 2;
+  }
+  return planeNormal[b];
 }
 
 // Kutta and Trefftz segment counts along the wake faces, and the side of their tets.

@@ -91,7 +91,9 @@ struct WakeGridBuilder
 
   // The tet of a wake face on the side its model face's normal points away from (first)
   // and into (second).
-  std::pair<int, int> wakeSidesOf(int face) const;
+  std::pair<int, int> wakeSidesOf(int face);
+  // The unit normal at X of the model face of boundary group b; a plane's is found once.
+  KVFace<3>::CartCoord wakeNormal(int b, const KVFace<3>::CartCoord& X);
   // The corners with every duplicate replaced by its source.
   void sourceForm(const int* nodes, int n, int* source) const;
   // Whether surface vertex v lies on a model node or edge carrying "Wake".
@@ -136,6 +138,9 @@ struct WakeGridBuilder
   std::vector<WakeCell> wakeCellFlags;
   std::vector<std::pair<int, int>> sides;      // Left and Right tet of each wake face
   std::vector<signed char> wakeVertex;         // onWakeEntity by vertex, -1 not yet known
+  // Per boundary group: -1 not yet known, 0 not a plane, 1 a plane, 2 its normal found.
+  std::vector<signed char> planeKind;
+  std::vector<KVFace<3>::CartCoord> planeNormal; // per boundary group: a plane's normal
   std::vector<std::array<int, 4>> faceSigns;   // per tet: the face signs its traces give
 
   std::vector<int> interiorCount, boundaryCount;

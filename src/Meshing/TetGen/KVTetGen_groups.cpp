@@ -330,12 +330,12 @@ void WakeGridBuilder::traceGroups()
   typedef ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, Triangle>> FaceGroup;
   for (int w = 0; w <= W; ++w)
   {
-    grid.setInteriorTraceGroup(w, std::make_unique<FaceGroup>(*interior[w]));
+    grid.setInteriorTraceGroup(w, std::make_unique<FaceGroup>(std::move(*interior[w])));
     interior[w].reset();
   }
   for (int b = 0; b < B; ++b)
   {
-    grid.setBoundaryTraceGroup(b, std::make_unique<FaceGroup>(*boundary[b]));
+    grid.setBoundaryTraceGroup(b, std::make_unique<FaceGroup>(std::move(*boundary[b])));
     boundary[b].reset();
   }
 }

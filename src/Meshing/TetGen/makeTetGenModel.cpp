@@ -51,16 +51,24 @@ void tetGenTerminateLinked();
 namespace
 {
 std::atomic<std::int64_t> tetGenNanoseconds{0};
+std::atomic<TetGenRunObserver> tetGenObserver{nullptr};
 
-// Adds the time from its making to its end to tetGenNanoseconds.
+// Adds the time from its making to its end to tetGenNanoseconds; tells the observer, if
+// any, of the start after the clock starts and of the end before it stops.
 class TetGenClock
 {
 public:
-  TetGenClock() : start_(std::chrono::steady_clock::now()) {}
+  TetGenClock() : start_(std::chrono::steady_clock::now())
+  {
+    if (const TetGenRunObserver observer = tetGenObserver.load())
+      observer(true);
+  }
   TetGenClock(const TetGenClock&) = delete;
   TetGenClock& operator=(const TetGenClock&) = delete;
   ~TetGenClock()
   {
+    if (const TetGenRunObserver observer = tetGenObserver.load())
+      observer(false);
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     tetGenNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
   }
@@ -71,6 +79,8 @@ private:
 } // namespace
 
 double tetGenSeconds() { return tetGenNanoseconds.load() * 1e-9; }
+
+void setTetGenRunObserver(TetGenRunObserver observer) { tetGenObserver = observer; }
 
 void runTetGen(const std::string& switches, tetgenio& in, tetgenio& out)
 {

@@ -74,6 +74,12 @@ void runTetGen(const std::string& switches, tetgenio& in, tetgenio& out);
 // so far, by the steady clock; for the benches, which tell TetGen's time from ours.
 double tetGenSeconds();
 
+// Called with true as each TetGen run starts and with false as it ends (failed runs too),
+// in the running thread; for the benches, which read the process's counters there. None
+// by default; nullptr removes the observer. Set it while no TetGen run is going on.
+typedef void (*TetGenRunObserver)(bool starting);
+void setTetGenRunObserver(TetGenRunObserver observer);
+
 // The quality run's switches: "pYfnnq", the radius-edge bound, "/", the dihedral-angle
 // bound, "m"; each number in a stream's default format (1.5, 20, 1e-07).
 std::string tetGenSwitches(Real maxRadiusEdge, Real minDihedral);

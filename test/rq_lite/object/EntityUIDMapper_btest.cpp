@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "MadeEntities.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
+#include "rq/object/Database.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityUIDMapper.h"
 
 using namespace RQ;
+using RQTest::Made;
 using RQTest::RecordingErrorHandler;
 using RQTest::TestEntity;
 using RQTest::TestMajorEntity;
@@ -32,37 +35,6 @@ std::vector<Entity*> Entities(EntityUIDMapper const& mapper, unsigned long uid)
   mapper.UID_Inquire_Entities(uid, &list);
   return std::vector<Entity*>(list.begin(), list.end());
 }
-
-// Test entities, deleted at the end unless a test deleted them.
-class Made
-{
-public:
-  ~Made()
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (!*gone_[i])
-        entities_[i]->Delete();
-  }
-  template<class T = TestMajorEntity>
-  T* Make()
-  {
-    gone_.push_back(std::make_unique<bool>(false));
-    T* const entity = new T(gone_.back().get());
-    entities_.push_back(entity);
-    return entity;
-  }
-  bool Gone(Entity const* entity) const
-  {
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (entities_[i] == entity)
-        return *gone_[i];
-    return false;
-  }
-
-private:
-  std::vector<Entity*> entities_;
-  std::vector<std::unique_ptr<bool>> gone_;
-};
 
 struct AssociateCase
 {
@@ -288,6 +260,39 @@ TEST(EntityUIDMapper, BoundCopiedEntityIsNotDeleted)
   EXPECT_FALSE(made.Gone(e));
   holder->binding = nullptr; // e goes with its last binding
   EXPECT_TRUE(made.Gone(e));
+}
+
+TEST(EntityUIDMapper, CopiesTakeTheirSourcesPlaceInItsDatabase)
+{
+  RecordingErrorHandler log;
+  Made made;
+  Database db;
+  Database other;
+  TestMajorEntity* e = made.Make();
+  TestMajorEntity* copy = made.Make();
+  TestMajorEntity* f = made.Make();
+  TestMajorEntity* fCopy = made.Make();
+  ASSERT_EQ(db.Attach_Entity(e), Error::No_errors);
+  ASSERT_EQ(db.Attach_Entity(f), Error::No_errors);
+  ASSERT_EQ(other.Attach_Entity(fCopy), Error::No_errors);
+  EntityUIDMapper mapper(true);
+  mapper.Assign_IgnoreCopyEvents(false);
+  mapper.UID_Associate_Entity(7, e);
+  mapper.UID_Associate_Entity(7, f);
+  ASSERT_EQ(CopyEvent(e, copy).Broadcast(), Error::No_errors);
+  ASSERT_EQ(CopyEvent(f, fCopy).Broadcast(), Error::No_errors);
+
+  bool replaced = false;
+  EXPECT_EQ(mapper.Replace_CopiedEntity(7, &replaced), Error::No_errors);
+  EXPECT_TRUE(replaced);
+  // e and the further copied f leave the database, and nothing else binds them; the copy
+  // takes e's place, and the copy already in a database stays where it is.
+  EXPECT_TRUE(made.Gone(e));
+  EXPECT_TRUE(made.Gone(f));
+  EXPECT_EQ(copy->Inquire_Database(), &db);
+  EXPECT_EQ(fCopy->Inquire_Database(), &other);
+  EXPECT_EQ(db.Size(), 1);
+  EXPECT_TRUE(log.Texts("error").empty());
 }
 
 TEST(EntityUIDMapper, CopyHoldsThePairs)

@@ -3,6 +3,7 @@
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/object/AttributeRegistrySingleton.h"
+#include "rq/object/Database.h"
 
 namespace RQTest
 {
@@ -13,6 +14,9 @@ RQ_DEFINE_CLASSID(TestMinorEntity, TestEntity)
 RQ_DEFINE_CLASSID(ProbeAttribute, RQ::UnsharedAttribute)
 RQ_DEFINE_CLASSID(FollowingAttribute, RQ::UnsharedAttribute)
 RQ_DEFINE_CLASSID(TestReferrer, TestEntity)
+RQ_DEFINE_CLASSID(Geometry, RQ::Entity)
+RQ_DEFINE_CLASSID(Surface, Geometry)
+RQ_DEFINE_CLASSID(Plane, Surface)
 
 namespace
 {
@@ -155,6 +159,13 @@ RQ::Error TestReferrer::Handle_ReplaceEvent(RQ::ReplaceEvent const* event)
 {
   heard.push_back("replace " + std::string(event->ToCharString().ConstData()));
   return RQ::Error::No_errors;
+}
+
+void Plane::Register_ExtentPoint()
+{
+  RQ::Database::Register_ExtentPoint(Static_ClassID(), [](RQ::Entity const* member) {
+    return static_cast<Plane const*>(member)->origin;
+  });
 }
 
 } // namespace RQTest

@@ -8,7 +8,8 @@
 // merge, transform and replace reactions are the test's when set, else the defaults.
 // FollowingAttribute follows its entity through merges and replacements (the transfer and
 // swap reactions), from a registry the test makes. TestReferrer holds references of every
-// kind and records the events passed on to it.
+// kind and records the events passed on to it. Geometry, Surface and Plane stand in for
+// the geometry classes above the object model (database boxes and summaries).
 #ifndef TEST_RQ_LITE_OBJECT_OBJECTTESTENTITIES_H
 #define TEST_RQ_LITE_OBJECT_OBJECTTESTENTITIES_H
 
@@ -18,6 +19,8 @@
 
 #include "rq/base/CharString.h"
 #include "rq/base/Error.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector3D.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/CopyEvent.h"
@@ -233,6 +236,100 @@ protected:
   RQ::Error Handle_SplitEvent(RQ::SplitEvent const* event) override;
   RQ::Error Handle_MergeEvent(RQ::MergeEvent const* event) override;
   RQ::Error Handle_ReplaceEvent(RQ::ReplaceEvent const* event) override;
+};
+
+
+// Stand-ins for the geometry classes that live above the object model, named as those
+// are: Geometry (below Entity), Surface (below Geometry) and Plane (below Surface). Each
+// answers the description it was made with, and the extent box and result that the test
+// sets (a unit box and 0 unless set). Copies keep the class, the description, the box
+// and the origin. A plane has an origin (the stand-in for its frame's origin), which it
+// contributes to database boxes as a real plane does once Register_ExtentPoint has run.
+class Geometry : public RQ::Entity
+{
+  RQ_DECLARE_CLASSID(Geometry)
+
+public:
+  explicit Geometry(std::string description = "Geometry", bool* destroyed = nullptr)
+    : box(RQ::IntervalVector3D::Unit()), description_(std::move(description)),
+      destroyed_(destroyed)
+  {
+  }
+
+  char const* Inquire_Description() const override { return description_.c_str(); }
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& extent) const override
+  {
+    extent = box;
+    return boxResult;
+  }
+  RQ::Error Check_Integrity(int level, RQ::Array<RQ::EntityError>* errors) const override
+  {
+    return Entity::Check_Integrity(level, errors);
+  }
+
+  RQ::IntervalVector3D box;
+  RQ::Error boxResult;
+
+protected:
+  // A copy of the description, box and result; not watched.
+  Geometry(Geometry const& other)
+    : Entity(other), box(other.box), boxResult(other.boxResult),
+      description_(other.description_), destroyed_(nullptr)
+  {
+  }
+  ~Geometry() override
+  {
+    if (destroyed_)
+      *destroyed_ = true;
+  }
+
+  RQ::Error Internal_Transform(RQ::EntityTransformer*, RQ::TransformMatrix const&) override
+  {
+    return RQ::Error::No_errors;
+  }
+  Entity* Internal_Copy() const override { return new Geometry(*this); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner*) const override
+  {
+    return RQ::Error::No_errors;
+  }
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const*) override { return RQ::Error::No_errors; }
+  RQ::Error Write_Native(RQ::NativeFileWriter*) const override { return RQ::Error::No_errors; }
+
+private:
+  std::string description_;
+  bool* destroyed_;
+};
+
+class Surface : public Geometry
+{
+  RQ_DECLARE_CLASSID(Surface)
+
+public:
+  explicit Surface(std::string description = "Surface", bool* destroyed = nullptr)
+    : Geometry(std::move(description), destroyed)
+  {
+  }
+
+protected:
+  Entity* Internal_Copy() const override { return new Surface(*this); }
+};
+
+class Plane : public Surface
+{
+  RQ_DECLARE_CLASSID(Plane)
+
+public:
+  explicit Plane(RQ::Vector3D const& at = RQ::Vector3D(0.0, 0.0, 0.0), bool* destroyed = nullptr)
+    : Surface("Plane", destroyed), origin(at)
+  {
+  }
+  // Makes database boxes take a plane's origin in place of its box (idempotent).
+  static void Register_ExtentPoint();
+
+  RQ::Vector3D origin;
+
+protected:
+  Entity* Internal_Copy() const override { return new Plane(*this); }
 };
 
 } // namespace RQTest

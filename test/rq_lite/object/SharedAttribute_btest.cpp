@@ -3,10 +3,10 @@
 // attribute, the event reactions, and references resolved after a read.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "MadeEntities.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityUIDMapper.h"
@@ -54,19 +54,8 @@ public:
                                      TestSharedAttribute::Static_ClassID()))
   {
   }
-  ~Fixture()
-  {
-    registry->Delete();
-    for (std::size_t i = 0; i < entities_.size(); i++)
-      if (!*gone_[i])
-        entities_[i]->Delete();
-  }
-  TestEntity* Make()
-  {
-    gone_.push_back(std::make_unique<bool>(false));
-    entities_.push_back(new TestEntity(gone_.back().get()));
-    return entities_.back();
-  }
+  ~Fixture() { registry->Delete(); }
+  TestEntity* Make() { return made_.Make<TestEntity>(); }
   TestSharedAttribute* Shared(Entity* entity = nullptr)
   {
     return TestSharedAttribute::Create(registry, entity);
@@ -74,8 +63,7 @@ public:
   AttributeRegistry* registry;
 
 private:
-  std::vector<TestEntity*> entities_;
-  std::vector<std::unique_ptr<bool>> gone_;
+  RQTest::Made made_;
 };
 
 Entities Carriers(SharedAttribute const* shared)

@@ -1,8 +1,8 @@
 // Grid trace groups and their set-once builder: the builder's refusals (a value set
 // twice, an element out of range, a group re-set to another number, a right canonical
 // trace on a side that has none) leave it unchanged; a group is built from the sides
-// that were given, refused at the first missing value, and copies, clones and dumps
-// its connectivity.
+// that were given, refused at the first missing value, the same from a builder handed
+// over (its tables moved), and copies, clones and dumps its connectivity.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "FieldContainerTestTools.h"
@@ -245,6 +246,15 @@ TEST(ElementConnectivity, ConstructionStopsAtTheFirstMissingValue)
     c.fill(b);
     SCOPED_TRACE(c.what);
     EXPECT_VARN_TEXT(LineGroup group(b), AssertionException, c.text);
+    // Handed over, the builder is refused with the same text and keeps its content.
+    const bool left = b.isSetGroupLeft();
+    EXPECT_VARN_TEXT(LineGroup group(std::move(b)), AssertionException, c.text);
+    EXPECT_EQ(b.nElem(), 2);
+    EXPECT_EQ(b.isSetGroupLeft(), left);
+    if (left)
+    {
+      EXPECT_EQ(b.getElementLeft(1), 7);
+    }
   }
 
   LineBuilder b(BasisFunctionLineBase::LagrangeP1, 2);
@@ -256,6 +266,57 @@ TEST(ElementConnectivity, ConstructionStopsAtTheFirstMissingValue)
   EXPECT_VARN_TEXT(LineGroup group(b), AssertionException,
                    assertionText("(elem >= 0) && (elem < nElem_) && isSetElemL_[elem]",
                                  "elem=1, nElem_=2, isSetElemL_[elem]=false"));
+}
+
+// A group made from a builder handed over equals the one made from a copy of its content,
+// whichever sides were given; the builder is left with no element.
+TEST(ElementConnectivity, AGroupFromAHandedOverBuilderEqualsTheCopiedOne)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(LineBuilder&)> fill; // on a builder sized for two traces
+  };
+  const std::vector<Case> cases = {
+    {"the left side only", [](LineBuilder& b) { leftSide(b); b.setElementRight(9, 0); }},
+    {"left values without a left group",
+     [](LineBuilder& b) {
+       fillMaps(b, numbering(2, 2, 1));
+       b.setElementLeft(4, 0);
+       b.setCanonicalTraceLeft(CanonicalTraceToCell(1, 1), 1);
+     }},
+    {"both sides",
+     [](LineBuilder& b) {
+       leftSide(b);
+       b.setGroupRight(1);
+       b.setElementRight(3, 0);
+       b.setElementRight(8, 1);
+       b.setCanonicalTraceRight(CanonicalTraceToCell(0, -1), 0);
+       b.setCanonicalTraceRight(CanonicalTraceToCell(1, -1), 1);
+     }},
+    {"a right side of another kind",
+     [](LineBuilder& b) {
+       b.setGroupRightType(eHubTraceGroup);
+       b.resize(BasisFunctionLineBase::LagrangeP1, 2);
+       leftSide(b);
+       b.setGroupRight(5);
+       b.setElementRight(3, 0);
+       b.setElementRight(2, 1);
+     }},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    LineBuilder copied(BasisFunctionLineBase::LagrangeP1, 2), handed(BasisFunctionLineBase::LagrangeP1, 2);
+    c.fill(copied);
+    c.fill(handed);
+    const LineGroup fromCopy(copied);
+    const LineGroup fromHanded(std::move(handed));
+    EXPECT_EQ(dumpOf(fromHanded), dumpOf(fromCopy));
+    EXPECT_EQ(fromHanded.getGroupRightType(), fromCopy.getGroupRightType());
+    EXPECT_EQ(handed.nElem(), 0);
+    EXPECT_EQ(copied.nElem(), 2);
+  }
 }
 
 TEST(ElementConnectivity, AnEmptyGroupHasNoConnectivity)

@@ -52,6 +52,9 @@ public:
     return registry;
   }
 
+  // True once the registry exists; never makes it.
+  bool Inquire_Valid() const { return value_.load(std::memory_order_acquire) != nullptr; }
+
 private:
   mutable std::atomic<AttributeRegistry*> value_{nullptr};
   mutable Mutex mutex_;

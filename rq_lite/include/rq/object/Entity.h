@@ -57,6 +57,7 @@ class EntityTransformer;
 class IntervalVector3D;
 class MergeEvent;
 class MutualEntityReferenceAttribute;
+class NativeFileReader;
 class NativeFileWriter;
 class ReplaceEvent;
 class SplitEvent;
@@ -82,9 +83,9 @@ public:
   // True: entities are major unless their class says otherwise.
   virtual bool Is_Major() const;
   // Copies go through the entity copier: Copy is EntityCopier::Copy with the flag as its
-  // share flag and events, the copy or null. Transforms go through the entity transformer;
-  // until it is part of the library, Apply_Transform and Apply_Transform_Multiple answer
-  // Not_implemented.
+  // share flag and events, the copy or null. Transforms go through the entity transformer:
+  // Apply_Transform is EntityTransformer::Apply_Transform of this entity, and
+  // Apply_Transform_Multiple EntityTransformer::Apply_Transform_Multiple of the list.
   virtual Error Apply_Transform(TransformMatrix const& matrix);
   // The display name of the entity's kind, a constant text.
   virtual char const* Inquire_Description() const = 0;
@@ -108,10 +109,11 @@ public:
   // not block deletion.
   bool Inquire_Deletable(Entity** child) const;
 
-  // The database of a member, null for an attribute. (Databases are not part of the
-  // library yet: until then no entity is in one.)
+  // The database of a member (through its DatabaseReference); null for an entity in no
+  // database and for an attribute.
   Database* Inquire_Database() const;
-  // Database_missing (2087) with a message when the entity is in no database.
+  // The database's Detach_Entity of this entity and its result; Database_missing (2087)
+  // with a message when the entity is in no database.
   Error Detach_Database() const;
 
   // The attribute lookups, under the entity's mutex. A null registry means any registry.
@@ -214,7 +216,11 @@ private:
   friend class ReplaceEvent;
   friend class MutualEntityReferenceAttribute;
   friend class EntitySupportScanner;
+  friend class EntityTransformer;
   friend class UIDMapper;
+  // The native writer writes records; the reader finishes the entities it has read.
+  friend class NativeFileWriter;
+  friend class NativeFileReader;
   friend class ::EntityCopier;
   template<class T>
   friend class EntitySet;

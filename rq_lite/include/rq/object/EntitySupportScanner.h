@@ -158,6 +158,8 @@ private:
   // the referencing entities of any mutual kind.
   friend class Entity;
   friend class ::EntityCopier;
+  // The native writer queues the support with the private support.
+  friend class NativeFileWriter;
 };
 
 } // namespace RQ

@@ -32,7 +32,8 @@
 //
 // SharedAttributeRef: the per-entity reference, an unshared attribute outside the RQ
 // namespace; class name "SharedAttributeRef", parent UnsharedAttribute; description
-// "Shared Attribute Ref"; written to native files (Inquire_Writable). All references
+// "Shared Attribute Ref"; written to native files (Inquire_Writable) right after its
+// carrier when its shared attribute is written in the same file. All references
 // live in the process-wide registry SharedAttributeRefRegistry (several per entity).
 // While a file is read a reference holds its shared attribute's UID;
 // Map_EntityReferences then links it into that attribute's ring, or, as the UID mapper
@@ -53,6 +54,8 @@ class SharedAttributeRef;
 
 namespace RQ
 {
+
+class NativeFileReader;
 
 class SharedAttribute : public Attribute
 {
@@ -141,7 +144,19 @@ public:
   unsigned long Inquire_SharedAttUID() const { return uid_; }
   void Assign_SharedAttUID(unsigned long uid) { uid_ = uid; }
 
+  // The attribute reader of "SharedAttributeRef" records: a new reference of the registry
+  // (null: the singleton) on the entity, holding the shared attribute's UID; the reference
+  // in *out once the UID is read. A failed read leaves the reference on the entity, with
+  // no shared attribute, and *out null. Without an entity nothing is made:
+  // "SharedAttributeRef::Read_Native:  No Entity to carry the attribute!" and
+  // Parsing_error (2091).
+  static RQ::Error Read_Native(RQ::NativeFileReader const* reader, RQ::AttributeRegistry* registry,
+                               RQ::Entity* entity, RQ::Attribute** out);
+
 protected:
+  // The entity header "SharedAttributeRef" when the class is exactly this one (a subclass
+  // writes its own first), then the UID of the shared attribute in the writer.
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   // Resolves the UID held (see the header comment); 0.
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
 

@@ -246,6 +246,27 @@ public:
       *reference = target;
     return target != nullptr && object != nullptr;
   }
+  // The same for any mutual reference (a group's member slot, an instance's Transform).
+  template<class AttributeClass, class T>
+  bool Map_MutualReference(MutualEntityReference<AttributeClass, T>* reference) const
+  {
+    unsigned long value;
+    if (plainOldUIDs_)
+    {
+      value = reference->Inquire_EntityUID();
+      if (!reference->Inquire_Attribute())
+        reference->Assign_Attribute(nullptr);
+    }
+    else
+      value = Entity_UID(reference->Get());
+    Object* const object = Map_Value(value);
+    T* target = Typed<T>(object);
+    if (!object && allowUnmappedEntities_ && !plainOldUIDs_)
+      target = reinterpret_cast<T*>(static_cast<std::uintptr_t>(value));
+    if (target != reference->Get())
+      *reference = target;
+    return target != nullptr && object != nullptr;
+  }
 
   // Map_EntityReferences of every listed entity with this mapper, in list order. Then
   // Unresolved_entitymap (2106) when a reference was mapped to nothing, else

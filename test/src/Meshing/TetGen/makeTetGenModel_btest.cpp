@@ -98,6 +98,38 @@ TEST(TetGenRun, TetGensErrorBecomesTetGenException)
   EXPECT_EQ(TetGenException::errorText(7), "Unknown error.");
 }
 
+// The run observer hears of each run's start and end, a failed run's too, in turn; once
+// removed it hears nothing.
+namespace
+{
+std::string observed;
+void observeRun(bool starting) { observed += starting ? "(" : ")"; }
+} // namespace
+
+TEST(TetGenRun, ObserverHearsEachRunsStartAndEnd)
+{
+  const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.2, 0.2, -0.5, 0.3, 0.2, 0.5, 0.2, 0.3, 0.5};
+  std::vector<std::vector<std::array<int, 3>>> facets = {{{{0, 2, 1}}}, {{{0, 1, 3}}}, {{{1, 2, 3}}}, {{{0, 3, 2}}}};
+  tetgenio crossed, closed;
+  makePLC(closed, std::vector<double>(points.begin(), points.begin() + 12), facets, {1, 1, 1, 1});
+  facets.push_back({{{4, 5, 6}}});
+  makePLC(crossed, points, facets, {1, 1, 1, 1, 2});
+  observed.clear();
+  setTetGenRunObserver(observeRun);
+  {
+    tetgenio out;
+    runTetGen("pQ", closed, out);
+  }
+  {
+    tetgenio out;
+    EXPECT_THROW(runTetGen("pYQ", crossed, out), TetGenException);
+  }
+  setTetGenRunObserver(nullptr);
+  tetgenio out;
+  runTetGen("pQ", closed, out);
+  EXPECT_EQ(observed, "()()");
+}
+
 class MakeTetGenModelTest : public tetgentest::WingInBoxTest
 {
 };

@@ -1,0 +1,38 @@
+// TopologyFactory: the seam through which the abstract topology makes new entities. An
+// operation that makes entities makes them of the family of the entity at hand: curved
+// entities when that entity answers Is_CurvedTopology, mesh entities otherwise. Each
+// realisation answers its family's factory from Topology::Inquire_Factory; the abstract
+// classes never name a realisation class.
+//
+// Contract of every creation operation: it constructs an entity of the factory's family,
+// links it into its owner as the matching creation operation of the realisation does
+// (for a region: stored in the place, its infinite flag set, linked into the model), and
+// answers 0; on failure it kills what it made, clears the place and answers the failure.
+// The operations that need a creation operation add it here as they are built.
+//
+// Ownership and threads: factories are stateless objects that live as long as the
+// process; they may be used from any thread.
+#ifndef RQ_TOPOLOGY_TOPOLOGYFACTORY_H
+#define RQ_TOPOLOGY_TOPOLOGYFACTORY_H
+
+#include "rq/base/Error.h"
+
+namespace RQ
+{
+
+class Model;
+class Region;
+
+class TopologyFactory
+{
+public:
+  virtual ~TopologyFactory() = default;
+
+  // A new region of the family in the model, infinite or finite, linked into the model's
+  // region ring.
+  virtual Error Create_Region(Model* model, bool infinite, Region** region) const = 0;
+};
+
+} // namespace RQ
+
+#endif

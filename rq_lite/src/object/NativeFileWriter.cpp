@@ -1,0 +1,274 @@
+// NativeFileWriter: the queue and its UIDs, the file order of the records, the writing
+// primitives, and the file written beside its target and renamed over it.
+#include "rq/object/NativeFileWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "rq/base/BinaryDataStream.h"
+#include "rq/base/Dictionary.h"
+#include "rq/base/Frame.h"
+#include "rq/base/GeneralFrame.h"
+#include "rq/base/Time.h"
+#include "rq/base/UnformattedCStream.h"
+#include "rq/base/Version.h"
+#include "rq/base/XMLDataStream.h"
+#include "rq/object/Attribute.h"
+#include "rq/object/AttributeRegistry.h"
+#include "rq/object/Database.h"
+#include "rq/object/Entity.h"
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/SharedAttribute.h"
+#include "rq/object/UnsharedAttribute.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// Copies at most 80 characters of the text (null: the empty text) into a header field.
+void Copy_HeaderText(char* field, char const* text)
+{
+  std::strncpy(field, text ? text : "", 80);
+  field[80] = '\0';
+}
+
+// Makes a new file "<path>.tmp<n>" beside the target, opened for writing in the given
+// mode, and names it in *name; null when no such file can be made.
+std::FILE* Open_Temporary(char const* path, bool ascii, std::string* name)
+{
+  // Exclusive creation: a name taken by another file, or by another writer, is skipped.
+  for (int n = 0; n < 1000; n++)
+  {
+    *name = std::string(path) + ".tmp" + std::to_string(n);
+    std::FILE* const file = std::fopen(name->c_str(), ascii ? "wx" : "wbx");
+    if (file)
+      return file;
+    if (errno != EEXIST)
+      break;
+  }
+  name->clear();
+  return nullptr;
+}
+
+} // namespace
+
+NativeFileWriter::NativeFileWriter(DataStream* stream, char const* foreignPackage,
+                                   unsigned int foreignVersionCode)
+  : dataStream_(stream), uidMapper_(false)
+{
+  Copy_HeaderText(header_.schemaPackage, Version::Inquire_CurrentPackage());
+  header_.schemaVersionCode = Version::Inquire_CurrentVersionCode();
+  Copy_HeaderText(header_.foreignSchemaPackage, foreignPackage);
+  header_.foreignSchemaVersionCode = foreignVersionCode;
+  Time::DateTimeString(header_.date);
+}
+
+NativeFileWriter::~NativeFileWriter() = default;
+
+Error NativeFileWriter::Write(char const* path, EntityList<Entity> const* entities, bool ascii)
+{
+  std::string temporary;
+  std::FILE* const file = Open_Temporary(path, ascii, &temporary);
+  if (!file)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot open %s!\n", path));
+    return Error::Cannot_write_file;
+  }
+  Error result;
+  {
+    std::unique_ptr<UnformattedCStream> raw;
+    std::unique_ptr<DataStream> stream;
+    if (ascii)
+      stream = std::make_unique<XMLDataStream>(file);
+    else
+    {
+      raw = std::make_unique<UnformattedCStream>(file);
+      stream = std::make_unique<BinaryDataStream>(raw.get());
+    }
+    NativeFileWriter writer(stream.get(), nullptr, 0);
+    result = writer.Queue_Entities(entities);
+    if (result == Error::No_errors)
+      result = writer.Write_Data();
+  }
+  // Bytes that never reach the disk are a failed write too.
+  if (std::fclose(file) != 0 && result == Error::No_errors)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot close %s!\n",
+                                              temporary.c_str()));
+    result = Error::Cannot_write_file;
+  }
+  if (result == Error::No_errors && std::rename(temporary.c_str(), path) != 0)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot rename %s to %s!\n",
+                                              temporary.c_str(), path));
+    result = Error::Cannot_write_file;
+  }
+  // Only the temporary file goes: a file already at the path stays as it was.
+  if (result != Error::No_errors && std::remove(temporary.c_str()) != 0)
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot delete %s!\n",
+                                              temporary.c_str()));
+  return result;
+}
+
+Error NativeFileWriter::Write(char const* path, Database const* database, bool ascii)
+{
+  EntityList<Entity> members;
+  Error const listed = database->InquireByClassID_Entities(Entity::Static_ClassID(), members, false);
+  if (listed != Error::No_errors)
+    return listed;
+  return Write(path, &members, ascii);
+}
+
+Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
+{
+  EntityList<Entity> requested;
+  for (int i = 0; i < entities->Size(); i++)
+  {
+    Entity* const entity = (*entities)[i];
+    if (!entity)
+      continue;
+    if (!entity->Is_Major())
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "NativeFileWriter::Queue_Entities:  Cannot queue minor Entity %p (%s)!\n",
+        static_cast<void*>(entity), entity->Inquire_Description()));
+      return Error::Entity_not_major;
+    }
+    requested.Append(entity);
+  }
+  EntityList<Entity> privateSupport;
+  Error const scan = EntitySupportScanner::Entities_Inquire_SupportEntitiesIncludingPrivate(
+    requested, queue_, nullptr, privateSupport);
+  if (scan != Error::No_errors)
+    return scan;
+  for (int i = 0; i < requested.Size(); i++)
+    queue_.Append(requested[i]);
+  for (int i = 0; i < privateSupport.Size(); i++)
+    queue_.Append(privateSupport[i]);
+  Replace_AttributeRegistries();
+  for (int k = 1; k <= queue_.Size(); k++)
+  {
+    Entity* const entity = queue_[k - 1];
+    if (!uidMapper_.UID_Associate_Entity(static_cast<unsigned long>(k), entity))
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  NativeFileWriter::Queue_Entities:  Unable to add mapping to EntityUIDMapper (%llu -> %p)!\n",
+        static_cast<unsigned long long>(k), static_cast<void*>(entity)));
+      return Error::Invalid_entity;
+    }
+  }
+  return Error::No_errors;
+}
+
+void NativeFileWriter::Replace_AttributeRegistries()
+{
+  // From the end down: what is appended lies behind the walk and is not visited again.
+  for (int i = queue_.Size() - 1; i >= 0; i--)
+  {
+    AttributeRegistry const* const registry = AttributeRegistry::Downcast(queue_[i]);
+    if (!registry)
+      continue;
+    queue_.Remove(i);
+    // Unshared attributes are written with their carriers; shared ones on their own.
+    EntityList<Attribute> attributes;
+    registry->Inquire_Attributes(&attributes, nullptr);
+    if (attributes.Size() == 0 || !attributes[0]->Inquire_Shared())
+      continue;
+    for (int j = 0; j < attributes.Size(); j++)
+      if (attributes[j]->Inquire_Writable())
+        queue_.Append(attributes[j]);
+  }
+}
+
+Error NativeFileWriter::Write_Data()
+{
+  Error error = WriteStreamHeader();
+  for (int i = 0; i < queue_.Size() && error == Error::No_errors; i++)
+    error = Write_Entity(queue_[i]);
+  if (error == Error::No_errors)
+    error = WriteStreamFooter();
+  return error;
+}
+
+Error NativeFileWriter::Write_Entity(Entity const* entity)
+{
+  Error error = entity->Write_Native(this);
+  if (error == Error::No_errors)
+    error = WriteEntityFooter();
+  if (error != Error::No_errors || entity->Is_InClassID(UnsharedAttribute::Static_ClassID()))
+    return error;
+  Entity* previous = nullptr;
+  for (UnsharedAttribute const* attribute =
+         UnsharedAttribute::Entity_Find_UnsharedInRegistry(entity, nullptr, &previous);
+       attribute && error == Error::No_errors;
+       attribute = UnsharedAttribute::Entity_Find_UnsharedInRegistry(attribute, nullptr, &previous))
+  {
+    ::SharedAttributeRef const* const ref = ::SharedAttributeRef::Downcast(attribute);
+    bool const writable =
+      ref ? Entity_Inquire_UID(ref->Inquire_SharedAtt()) != 0 : attribute->Inquire_Writable();
+    if (writable)
+      error = Write_Entity(attribute);
+  }
+  return error;
+}
+
+unsigned long NativeFileWriter::Entity_Inquire_UID(Entity const* entity) const
+{
+  if (!entity)
+    return Entity::UID_NULL;
+  return uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity));
+}
+
+Error NativeFileWriter::WriteEntityHeader(Entity const* entity, char const* className)
+{
+  return dataStream_->WriteObjectHeader(className,
+                                        static_cast<unsigned int>(Entity_Inquire_UID(entity)));
+}
+
+Error NativeFileWriter::WriteEntityUID(Entity const* entity)
+{
+  return dataStream_->WriteUID(static_cast<unsigned int>(Entity_Inquire_UID(entity)));
+}
+
+Error NativeFileWriter::WriteDictionary(Dictionary const& dictionary)
+{
+  Array<CharString> const keys = dictionary.Keys();
+  Error error = WriteInt32(keys.Size());
+  for (int i = 0; i < keys.Size() && error == Error::No_errors; i++)
+  {
+    error = WriteCharString(keys[i]);
+    if (error == Error::No_errors)
+      error = WriteCharString(dictionary.Value(keys[i]));
+  }
+  return error;
+}
+
+Error NativeFileWriter::WriteFrame(Frame const& frame)
+{
+  Error error = WriteVector3(frame.Origin());
+  if (error == Error::No_errors)
+    error = WriteVector3(frame.ZAxis());
+  if (error == Error::No_errors)
+    error = WriteVector3(frame.XAxis());
+  return error;
+}
+
+Error NativeFileWriter::WriteGeneralFrame(GeneralFrame const& frame)
+{
+  Error error = WriteVector3(frame.Origin());
+  if (error == Error::No_errors)
+    error = WriteVector3(frame.First());
+  if (error == Error::No_errors)
+    error = WriteVector3(frame.Second());
+  if (error == Error::No_errors)
+    error = WriteVector3(frame.Third());
+  return error;
+}
+
+} // namespace RQ

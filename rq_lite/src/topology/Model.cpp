@@ -1,0 +1,110 @@
+// Model: its members, copies, and the bookkeeping that links regions, strings, wire edges
+// and wire vertices into it.
+#include "rq/topology/Model.h"
+
+#include "rq/topology/Edge.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Vertex.h"
+#include "rq/topology/Wire.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(Model, Topology)
+
+Model::Model(Model const& other)
+  : Topology(other),
+    mr_p_(other.mr_p_),
+    mstr_p_(other.mstr_p_),
+    mwe_p_(other.mwe_p_),
+    mwv_p_(other.mwv_p_),
+    mtempstr_p_(other.mtempstr_p_)
+{
+  if (CachedExtentBox const* const box = other.m_extent_box_.Inquire_Value())
+    m_extent_box_.Assign_Value(*box);
+}
+
+Model& Model::operator=(Model const& other)
+{
+  if (this == &other)
+    return *this;
+  Topology::operator=(other);
+  if (CachedExtentBox const* const box = other.m_extent_box_.Inquire_Value())
+    m_extent_box_.Assign_Value(*box);
+  else
+    m_extent_box_.Reset();
+  mr_p_ = other.mr_p_;
+  mstr_p_ = other.mstr_p_;
+  mwe_p_ = other.mwe_p_;
+  mwv_p_ = other.mwv_p_;
+  mtempstr_p_ = other.mtempstr_p_.Get();
+  return *this;
+}
+
+bool Model::Inquire_Bound() const
+{
+  return Entity::Inquire_Bound();
+}
+
+bool Model::Is_Major() const
+{
+  return true;
+}
+
+Entity* Model::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+void Model::Low_Add_Region(Region* region)
+{
+  if (!mr_p_)
+  {
+    region->rm_prev_p_ = region;
+    region->rm_next_p_ = region;
+    mr_p_ = region;
+  }
+  else
+  {
+    Region* const last = mr_p_->rm_prev_p_;
+    region->rm_prev_p_ = last;
+    region->rm_next_p_ = mr_p_;
+    last->rm_next_p_ = region;
+    mr_p_->rm_prev_p_ = region;
+    // The infinite region leads the ring.
+    if (!mr_p_->r_infinite_ && region->r_infinite_)
+      mr_p_ = region;
+  }
+  region->rm_p_ = this;
+}
+
+void Model::Low_Add_String(String* string)
+{
+  if (!mstr_p_)
+  {
+    string->str_prev_p_ = string;
+    string->str_next_p_ = string;
+    mstr_p_ = string;
+  }
+  else
+  {
+    String* const last = mstr_p_->str_prev_p_;
+    string->str_prev_p_ = last;
+    string->str_next_p_ = mstr_p_;
+    last->str_next_p_ = string;
+    mstr_p_->str_prev_p_ = string;
+  }
+  string->strm_p_ = this;
+}
+
+bool Model::Low_Add_WireEdge(Edge* edge)
+{
+  return Wire::Low_Ring_Insert(mwe_p_, this, edge, edge->ec_p_);
+}
+
+bool Model::Low_Add_WireVertex(Vertex* vertex)
+{
+  return Wire::Low_Ring_Insert(mwv_p_, this, vertex, vertex->ve_p_);
+}
+
+} // namespace RQ

@@ -1,0 +1,223 @@
+// The native file writer: the queue (support first, then the requested entities), UIDs
+// 1..n in record order with the attribute records at UID 0 behind their carrier, what a
+// record holds for references inside and outside the file, shared attributes and their
+// references, and the failures of Write: a minor entity, a missing folder, and a rewrite
+// that fails and keeps the previous file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "NativeFileTools.h"
+#include "NativeTestEntities.h"
+#include "PlacedScene.h"
+#include "RecordingDataStream.h"
+#include "RecordingErrorHandler.h"
+#include "rq/object/DictionaryAttribute.h"
+#include "rq/object/NativeFileWriter.h"
+#include "src/tools/ScratchFolder.h"
+
+using namespace RQ;
+using namespace RQTest;
+
+namespace
+{
+
+// Entities to write: `placed` each placed by a Transform of its own, the first two with
+// dictionaries, the first with an attribute that is not written; `outside`, referenced
+// loosely by the first and never requested (the reference binds it: it goes with the
+// first). Everything goes with the scene.
+struct Scene : PlacedScene
+{
+  Scene()
+  {
+    for (int i = 0; i < 3; i++)
+      Add(10 * i, 0.5 * i);
+    AttributeRegistry* const registry = DictionaryAttribute::Singleton_AttributeRegistry();
+    (new (registry) DictionaryAttribute(registry, placed[0]))->Insert("colour", "red");
+    ProbeAttribute::Create(placed[0]);
+    (new (registry) DictionaryAttribute(registry, placed[0]))->Assign_SubClass("paint");
+    (new (registry) DictionaryAttribute(registry, placed[1]))->Insert("colour", "blue");
+    outside = new PlacedEntity();
+    placed[0]->loose = outside;
+    placed[0]->peers.Append(placed[2]);
+    placed[0]->peers.Append(nullptr);
+  }
+
+  PlacedEntity* outside;
+};
+
+// Queues and writes the list into a recording stream; both steps must succeed.
+void Record(EntityList<Entity> const& list, RecordingDataStream& stream)
+{
+  NativeFileWriter writer(&stream, "acme", 7);
+  ASSERT_EQ(writer.Queue_Entities(&list), Error::No_errors);
+  ASSERT_EQ(writer.Write_Data(), Error::No_errors);
+}
+
+std::vector<std::string> Folder_Entries(std::filesystem::path const& folder)
+{
+  std::vector<std::string> names;
+  for (auto const& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+} // namespace
+
+TEST(NativeFileWriter, NumbersSupportThenEntitiesWithTheirAttributesBehindThem)
+{
+  Scene scene;
+  RecordingDataStream stream;
+  NativeFileWriter writer(&stream, "acme", 7);
+  ASSERT_EQ(writer.Queue_Entities(&scene.list), Error::No_errors);
+  ASSERT_EQ(writer.Write_Data(), Error::No_errors);
+
+  std::vector<std::string> const headers = {
+    "Header Transform 1",    "Header Transform 2",           "Header Transform 3",
+    "Header PlacedEntity 4", "Header DictionaryAttribute 0", "Header DictionaryAttribute 0",
+    "Header PlacedEntity 5", "Header DictionaryAttribute 0", "Header PlacedEntity 6"};
+  EXPECT_EQ(stream.ObjectHeaders(), headers);
+  EXPECT_EQ(stream.lines.front(), "StreamHeader");
+  EXPECT_EQ(stream.lines.back(), "StreamFooter");
+  for (int k = 0; k < 3; k++)
+  {
+    EXPECT_EQ(writer.Entity_Inquire_UID(scene.placed[k]->placement.Get()), static_cast<unsigned long>(k + 1));
+    EXPECT_EQ(writer.Entity_Inquire_UID(scene.placed[k]), static_cast<unsigned long>(k + 4));
+  }
+  EXPECT_EQ(writer.Entity_Inquire_UID(scene.outside), 0ul);
+  EXPECT_EQ(writer.Entity_Inquire_UID(nullptr), 0ul);
+
+  // The placement is UID 1, the loose reference leaves the file (0), the peers are 6
+  // and null.
+  std::vector<std::string> const first = {"CString piece 0", "Int32 0", "Real64 0", "UID 1",
+                                          "UID 0",           "Int32 2", "UID 6",    "UID 0"};
+  EXPECT_EQ(stream.ObjectValues("Header PlacedEntity 4"), first);
+
+  EXPECT_STREQ(stream.header.schemaPackage, "rq");
+  EXPECT_EQ(stream.header.schemaVersionCode, 0x06061400u);
+  EXPECT_STREQ(stream.header.foreignSchemaPackage, "acme");
+  EXPECT_EQ(stream.header.foreignSchemaVersionCode, 7u);
+  EXPECT_EQ(std::string(stream.header.date).size(), 24u);
+}
+
+TEST(NativeFileWriter, EmptyListWritesHeaderAndFooterOnly)
+{
+  RecordingDataStream stream;
+  Record(EntityList<Entity>(), stream);
+  EXPECT_EQ(stream.lines, (std::vector<std::string>{"StreamHeader", "StreamFooter"}));
+}
+
+TEST(NativeFileWriter, SharedAttributeAndItsReferencesWrittenOnlyWhenItsRegistryIsSupport)
+{
+  AttributeRegistry* const registry = TaggedSharedAttribute::Create_Registry();
+  TaggedSharedAttribute* const shared = TaggedSharedAttribute::Create(registry, 42);
+  PlacedEntity* const a = new PlacedEntity();
+  PlacedEntity* const b = new PlacedEntity();
+  ASSERT_EQ(shared->Attach_Entity(a), Error::No_errors);
+  ASSERT_EQ(shared->Attach_Entity(b), Error::No_errors);
+  EntityList<Entity> list(a);
+  list.Append(b);
+
+  {
+    // Without the registry as support the shared attribute is not in the file, and
+    // neither are the references to it.
+    RecordingDataStream stream;
+    Record(list, stream);
+    EXPECT_EQ(stream.ObjectHeaders(), (std::vector<std::string>{"Header PlacedEntity 1", "Header PlacedEntity 2"}));
+  }
+  {
+    // The registry leaves the queue; its writable attribute goes to the end.
+    a->support = registry;
+    RecordingDataStream stream;
+    Record(list, stream);
+    std::vector<std::string> const headers = {"Header PlacedEntity 1", "Header SharedAttributeRef 0",
+                                              "Header PlacedEntity 2", "Header SharedAttributeRef 0",
+                                              "Header TaggedSharedAttribute 3"};
+    EXPECT_EQ(stream.ObjectHeaders(), headers);
+    EXPECT_EQ(stream.ObjectValues("Header SharedAttributeRef 0"), std::vector<std::string>{"UID 3"});
+    EXPECT_EQ(stream.ObjectValues("Header TaggedSharedAttribute 3"), std::vector<std::string>{"Int32 42"});
+  }
+  a->Delete();
+  b->Delete();
+  registry->Delete();
+}
+
+TEST(NativeFileWriter, MinorEntityIsRefusedAndLeavesNoFile)
+{
+  varntest::ScratchFolder folder("rq_writer");
+  std::string const path = folder.file("minor.xml");
+  TestMinorEntity* const minor = new TestMinorEntity();
+  PlacedEntity* const placed = new PlacedEntity();
+  EntityList<Entity> list(placed);
+  list.Append(minor);
+  RecordingErrorHandler handler;
+  for (bool ascii : {true, false})
+  {
+    handler.Forget();
+    EXPECT_EQ(NativeFileWriter::Write(path.c_str(), &list, ascii), Error::Entity_not_major);
+    EXPECT_EQ(handler.Texts("error"),
+              std::vector<std::string>{"NativeFileWriter::Queue_Entities:  Cannot queue minor Entity " +
+                                       Address(minor) + " (Test Minor Entity)!\n"});
+    EXPECT_TRUE(Folder_Entries(folder.path()).empty());
+  }
+  minor->Delete();
+  placed->Delete();
+}
+
+TEST(NativeFileWriter, MissingFolderCannotBeOpened)
+{
+  varntest::ScratchFolder folder("rq_writer");
+  std::string const path = folder.file("missing/file.xml");
+  Scene scene;
+  RecordingErrorHandler handler;
+  for (bool ascii : {true, false})
+  {
+    handler.Forget();
+    EXPECT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, ascii), Error::Cannot_write_file);
+    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"NativeFileWriter::Write:  Cannot open " + path + "!\n"});
+  }
+  EXPECT_TRUE(Folder_Entries(folder.path()).empty());
+}
+
+TEST(NativeFileWriter, FailedRewriteKeepsThePreviousFile)
+{
+  varntest::ScratchFolder folder("rq_writer");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    std::string const path = folder.file(ascii ? "scene.xml" : "scene.bin");
+    Scene scene;
+    ASSERT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, ascii), Error::No_errors);
+    std::string const before = File_Contents(path);
+    ASSERT_FALSE(before.empty());
+
+    // The last entity's record fails halfway: the stream refuses its weight.
+    scene.placed[2]->weight = std::numeric_limits<double>::quiet_NaN();
+    RecordingErrorHandler handler;
+    EXPECT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, ascii), Error::Formatting_error);
+    EXPECT_EQ(File_Contents(path), before);
+    std::vector<std::string> const entries = Folder_Entries(folder.path());
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), std::filesystem::path(path).filename().string()), 1);
+    EXPECT_EQ(entries.size(), ascii ? 1u : 2u);
+  }
+}
+
+TEST(NativeFileWriter, SuccessfulRewriteReplacesTheFile)
+{
+  varntest::ScratchFolder folder("rq_writer");
+  std::string const path = folder.file("scene.xml");
+  Scene scene;
+  ASSERT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, true), Error::No_errors);
+  std::string const before = File_Contents(path);
+  scene.placed[1]->label = "renamed";
+  ASSERT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, true), Error::No_errors);
+  std::string const after = File_Contents(path);
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("\"renamed\""), std::string::npos);
+  EXPECT_EQ(Folder_Entries(folder.path()), std::vector<std::string>{"scene.xml"});
+}

@@ -1,0 +1,137 @@
+// The topology tests' realisations: the teardown of a test model and the test solid's
+// extent entity.
+#include "rq_lite/topology/TopologyTestRealisations.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/object/UIDMapper.h"
+
+namespace RQTest
+{
+
+RQ_DEFINE_CLASSID(TestCurvedRegion, RQ::Region)
+
+namespace
+{
+
+// The entities of a wire ring, each taken out of the ring (its wire destroyed).
+template<class T>
+std::vector<T*> Take_WireRing(RQ::Wire*& head)
+{
+  std::vector<T*> entities;
+  while (head)
+  {
+    T* const entity = static_cast<T*>(head->Inquire_Entity());
+    WireRing::Low_Ring_Remove(head, head, entity->Test_WireSlot());
+    entities.push_back(entity);
+  }
+  return entities;
+}
+
+} // namespace
+
+void TestModel::Test_DeleteAll()
+{
+  for (TestEdge* edge : Take_WireRing<TestEdge>(mwe_p_))
+    edge->Delete();
+  for (TestVertex* vertex : Take_WireRing<TestVertex>(mwv_p_))
+    vertex->Delete();
+  std::vector<RQ::Region*> regions;
+  for (RQ::Region* r = mr_p_; r && (regions.empty() || r != mr_p_); r = r->Inquire_NextInModel())
+    regions.push_back(r);
+  std::vector<RQ::String*> strings;
+  for (RQ::String* s = mstr_p_; s && (strings.empty() || s != mstr_p_);
+       s = static_cast<TestString*>(s)->Test_Next())
+    strings.push_back(s);
+  Test_Forget();
+  for (RQ::Region* region : regions)
+    region->Delete();
+  for (RQ::String* string : strings)
+    string->Delete();
+  Delete();
+}
+
+RQ::Error TestModel::Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const
+{
+  for (RQ::Wire* head : {mwv_p_, mwe_p_})
+  {
+    RQ::Wire* wire = head;
+    do
+    {
+      if (!wire)
+        break;
+      RQ::Error const error = scanner->Scan_Parent(wire, false, false);
+      if (error != RQ::Error::No_errors)
+        return error;
+      wire = wire->Inquire_NextWire();
+    } while (wire != head);
+  }
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestModel::Map_EntityReferences(RQ::UIDMapper const* mapper)
+{
+  mapper->Map_Entity(&mwv_p_);
+  mapper->Map_Entity(&mwe_p_);
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestModel::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error error = writer->WriteEntityHeader(this, "TestModel");
+  if (error == RQ::Error::No_errors)
+    error = writer->WriteEntityUID(mwv_p_);
+  if (error == RQ::Error::No_errors)
+    error = writer->WriteEntityUID(mwe_p_);
+  return error;
+}
+
+RQ::Error TestModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestModel* const model = new TestModel();
+  unsigned long uids[2] = {0, 0};
+  for (unsigned long& uid : uids)
+  {
+    RQ::Error const error = reader->ReadEntityUID(&uid);
+    if (error != RQ::Error::No_errors)
+    {
+      model->Delete();
+      *out = nullptr;
+      return error;
+    }
+  }
+  model->mwv_p_ = reinterpret_cast<RQ::Wire*>(static_cast<std::uintptr_t>(uids[0]));
+  model->mwe_p_ = reinterpret_cast<RQ::Wire*>(static_cast<std::uintptr_t>(uids[1]));
+  *out = model;
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestVertex::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  return writer->WriteEntityHeader(this, "TestVertex");
+}
+
+RQ::Error TestVertex::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+{
+  *out = new TestVertex();
+  return RQ::Error::No_errors;
+}
+
+TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReader(stream, nullptr)
+{
+  Register_EntityReader("Wire", &RQ::Wire::Read_Native);
+  Register_EntityReader("TestModel", &TestModel::Test_ReadNative);
+  Register_EntityReader("TestVertex", &TestVertex::Test_ReadNative);
+}
+
+RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const
+{
+  ++calls;
+  *out = nullptr;
+  return makeExtentEntity ? makeExtentEntity(out) : RQ::Error::No_errors;
+}
+
+} // namespace RQTest

@@ -1,0 +1,261 @@
+// Small realisations of the abstract topology classes for the topology tests, standing in
+// for the curved and mesh families. TestRealisation<Base, curved> fills in what a
+// realisation must supply (description, box, check, copy, scan, mapping, record, factory)
+// and answers `curved` from Is_CurvedTopology; each test class then exposes the links of
+// its base that the tests read. TestSolid is a solid whose extent entity the test chooses.
+//
+// Entities are made with new and leave through Entity::Delete. TestModel::Test_DeleteAll
+// takes the model's rings apart and deletes every entity linked into it, then the model.
+#ifndef TEST_RQ_LITE_TOPOLOGY_TOPOLOGYTESTREALISATIONS_H
+#define TEST_RQ_LITE_TOPOLOGY_TOPOLOGYTESTREALISATIONS_H
+
+#include <atomic>
+#include <functional>
+
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/TransformMatrix.h"
+#include "rq/object/EntityError.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
+#include "rq/topology/Model.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/Solid.h"
+#include "rq/topology/String.h"
+#include "rq/topology/Vertex.h"
+#include "rq/topology/Wire.h"
+
+namespace RQTest
+{
+
+template<class Base, bool curved>
+class TestRealisation : public Base
+{
+public:
+  bool Is_CurvedTopology() const override { return curved; }
+  // No operation of these tests makes entities through a factory.
+  RQ::TopologyFactory const* Inquire_Factory() const override { return nullptr; }
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override
+  {
+    box = RQ::IntervalVector3D::Invalid();
+    return RQ::Error::No_extents;
+  }
+  RQ::Error Check_Integrity(int level, RQ::Array<RQ::EntityError>* errors) const override
+  {
+    return RQ::Entity::Check_Integrity(level, errors);
+  }
+  // The base's transform slot, called as the entity transformer calls it.
+  RQ::Error Test_InternalTransform() { return this->Internal_Transform(nullptr, RQ::TransformMatrix()); }
+
+protected:
+  RQ::Entity* Internal_Copy() const override { return nullptr; }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner*) const override
+  {
+    return RQ::Error::No_errors;
+  }
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const*) override { return RQ::Error::No_errors; }
+  RQ::Error Write_Native(RQ::NativeFileWriter*) const override { return RQ::Error::No_errors; }
+};
+
+class TestVertex : public TestRealisation<RQ::Vertex, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Vertex"; }
+  // The record "TestVertex" has no fields.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+  RQ::Topology* Test_Slot() const { return ve_p_; }
+  bool Test_Wire() const { return Inquire_Wire_(); }
+  RQ::ClassID Test_OwnerClass() const { return v_owner_classid_; }
+  // The slot through which the vertex sits in its model's wire-vertex ring.
+  RQ::Topology*& Test_WireSlot() { return ve_p_; }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+};
+
+class TestEdge : public TestRealisation<RQ::Edge, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Edge"; }
+  RQ::Topology* Test_Slot() const { return ec_p_; }
+  bool Test_Wire() const { return Inquire_Wire_(); }
+  RQ::Topology*& Test_WireSlot() { return ec_p_; }
+};
+
+class TestLoop : public TestRealisation<RQ::Loop, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Loop"; }
+  RQ::Topology*& Test_WireSlot() { return lc_p_; }
+};
+
+class TestFace : public TestRealisation<RQ::Face, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Face"; }
+};
+
+class TestSheet : public TestRealisation<RQ::Sheet, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Sheet"; }
+};
+
+class TestRegion : public TestRealisation<RQ::Region, false>
+{
+public:
+  explicit TestRegion(bool infinite = false) { Set_Infinite(infinite); }
+  char const* Inquire_Description() const override { return "Test Region"; }
+  RQ::Region* Test_Previous() const { return rm_prev_p_; }
+};
+
+// A region of the curved family with a class of its own, as the curved realisation's are.
+class TestCurvedRegion : public TestRealisation<RQ::Region, true>
+{
+  RQ_DECLARE_CLASSID(TestCurvedRegion)
+
+public:
+  char const* Inquire_Description() const override { return "Test Curved Region"; }
+};
+
+class TestString : public TestRealisation<RQ::String, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test String"; }
+  RQ::Model* Test_Model() const { return strm_p_; }
+  RQ::String* Test_Previous() const { return str_prev_p_; }
+  RQ::String* Test_Next() const { return str_next_p_; }
+};
+
+class TestModel : public TestRealisation<RQ::Model, false>
+{
+public:
+  TestModel() = default;
+  TestModel(TestModel const& other) = default;
+  TestModel& operator=(TestModel const& other) = default;
+
+  char const* Inquire_Description() const override { return "Test Model"; }
+
+  void Test_AddRegion(RQ::Region* region) { Low_Add_Region(region); }
+  void Test_AddString(RQ::String* string) { Low_Add_String(string); }
+  bool Test_AddWireEdge(RQ::Edge* edge) { return Low_Add_WireEdge(edge); }
+  bool Test_AddWireVertex(RQ::Vertex* vertex) { return Low_Add_WireVertex(vertex); }
+
+  RQ::Region* Test_FirstRegion() const { return mr_p_; }
+  RQ::String* Test_FirstString() const { return mstr_p_; }
+  RQ::Wire* Test_FirstWireEdge() const { return mwe_p_; }
+  RQ::Wire* Test_FirstWireVertex() const { return mwv_p_; }
+  RQ::Wire*& Test_WireVertexHead() { return mwv_p_; }
+  RQ::Wire*& Test_WireEdgeHead() { return mwe_p_; }
+  RQ::String* Test_TemporaryString() const { return mtempstr_p_.Get(); }
+  void Test_AssignTemporaryString(RQ::String* string) { mtempstr_p_ = string; }
+  RQ::CachedExtentBox const* Test_CachedBox() const { return m_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::CachedExtentBox const& box) { m_extent_box_.Assign_Value(box); }
+
+  // Takes the wire rings apart and deletes the regions, strings, wire edges and wire
+  // vertices linked into the model, then the model. Only for models that share their
+  // rings with no copy.
+  void Test_DeleteAll();
+  // Clears the entry points (of a copy that shares its rings with the original).
+  void Test_Forget()
+  {
+    mr_p_ = nullptr;
+    mstr_p_ = nullptr;
+    mwe_p_ = nullptr;
+    mwv_p_ = nullptr;
+  }
+
+  // The record "TestModel": the UIDs of the heads of the wire-vertex and the wire-edge
+  // rings.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  // The wires of both wire rings, as parents.
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+};
+
+// A reader of the records of wires, test models and test vertices.
+class TopologyFileReader : public RQ::NativeFileReader
+{
+public:
+  explicit TopologyFileReader(RQ::DataStream* stream);
+
+protected:
+  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
+  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
+};
+
+// Reaches the ring discipline of wires, as the holders do.
+struct WireRing : RQ::Wire
+{
+  using RQ::Wire::Low_Ring_Insert;
+  using RQ::Wire::Low_Ring_Remove;
+};
+
+// A solid whose extent entity is made by `makeExtentEntity` (a status, and an entity or
+// null), counting the calls.
+class TestSolid : public RQ::Solid
+{
+public:
+  char const* Inquire_Description() const override { return "Test Solid"; }
+  RQ::Error Check_Integrity(int level, RQ::Array<RQ::EntityError>* errors) const override
+  {
+    return RQ::Entity::Check_Integrity(level, errors);
+  }
+  RQ::Error Create_ExtentEntity(RQ::Entity** out) const override;
+
+  void Test_ResetExtentBox() { Reset_ExtentBox(); }
+
+  std::function<RQ::Error(RQ::Entity**)> makeExtentEntity;
+  mutable std::atomic<int> calls{0};
+
+protected:
+  RQ::Error Internal_Transform(RQ::EntityTransformer*, RQ::TransformMatrix const&) override
+  {
+    return RQ::Error::No_errors;
+  }
+  RQ::Entity* Internal_Copy() const override { return nullptr; }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner*) const override
+  {
+    return RQ::Error::No_errors;
+  }
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const*) override { return RQ::Error::No_errors; }
+  RQ::Error Write_Native(RQ::NativeFileWriter*) const override { return RQ::Error::No_errors; }
+};
+
+// The extent entity of a test solid: an entity with a box and a status of the test's
+// choosing, which sets `deleted` when it is destroyed.
+class TestBoxEntity : public TestRealisation<RQ::Face, false>
+{
+public:
+  TestBoxEntity(RQ::IntervalVector3D const& box, RQ::Error status, bool* deleted)
+    : box_(box), status_(status), deleted_(deleted)
+  {
+  }
+  char const* Inquire_Description() const override { return "Test Box Entity"; }
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override
+  {
+    box = box_;
+    return status_;
+  }
+
+protected:
+  ~TestBoxEntity() override
+  {
+    if (deleted_)
+      *deleted_ = true;
+  }
+
+private:
+  RQ::IntervalVector3D box_;
+  RQ::Error status_;
+  bool* deleted_;
+};
+
+} // namespace RQTest
+
+#endif
