@@ -1,0 +1,285 @@
+// The lazily computed values of a BSpline: the Bezier pieces and their lookup by
+// parameter, the parameter limits with the equivalent-knot tolerance, the bounding box,
+// the C1 flags, and the resets that discard them.
+#include <algorithm>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/KnotVector.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+// --- Pieces ---------------------------------------------------------------------------
+
+void BSpline::IntervalData::Resize(int nu, int nv, BSpline const* owner)
+{
+  if (owner->numIndepVars == OneIndepVar && nu != 0)
+    nv = 1;
+  if (nu == numIntervals[0] && nv == numIntervals[1])
+    return;
+  int const old = intervals.Size();
+  intervals.Resize(nu * nv);
+  for (int k = old; k < nu * nv; ++k)
+    intervals[k].owner = owner;
+  numIntervals[0] = nu;
+  numIntervals[1] = nv;
+}
+
+BSpline::IntervalData BSpline::Compute_IntervalData(BSpline const* spline)
+{
+  IntervalData data;
+  spline->BSpline_Compute_Intervals_(data);
+  return data;
+}
+
+void BSpline::BSpline_Compute_Intervals_(IntervalData& data) const
+{
+  int counts[2] = {1, 1};
+  for (int d = 0; d < numIndepVars; ++d)
+  {
+    counts[d] = bezierForm ? numKnots[d] - 1
+                           : KnotVector::Compute_NumUniqueKnots(knots[d].Data(), numKnots[d], degree[d]) - 1;
+    if (counts[d] < 0)
+      counts[d] = 0;
+  }
+  if (counts[0] == 0 || counts[1] == 0)
+  {
+    ErrorLogger::LogError("BSpline::BSpline_Compute_Intervals_:  B-Spline contains no valid intervals!\n");
+    return;
+  }
+  data.Resize(counts[0], counts[1], this);
+  if (bezierForm)
+    Bezier_Set_Intervals(data);
+  else
+    BSpline_Set_Intervals(data);
+}
+
+void BSpline::Bezier_Set_Intervals(IntervalData& data) const
+{
+  double* const points = const_cast<double*>(controlPoints.Data());
+  double* const u = const_cast<double*>(knots[0].Data());
+  double* const v = const_cast<double*>(knots[1].Data());
+  for (int j = 0; j < data.numIntervals[1]; ++j)
+    for (int i = 0; i < data.numIntervals[0]; ++i)
+    {
+      BSplineInterval& piece = data.intervals[i + j * data.numIntervals[0]];
+      piece.controlPoints = points + i * degree[0] * cpStride[0] + j * degree[1] * cpStride[1];
+      piece.knotStart[0] = u + i;
+      piece.knotStart[1] = numIndepVars == TwoIndepVars ? v + j : nullptr;
+    }
+}
+
+void BSpline::BSpline_Set_Intervals(IntervalData& data) const
+{
+  double* const points = const_cast<double*>(controlPoints.Data());
+  double* const u = const_cast<double*>(knots[0].Data());
+  double* const v = const_cast<double*>(knots[1].Data());
+  int const p = degree[0], q = degree[1];
+  bool const surface = numIndepVars == TwoIndepVars;
+  int const total = data.intervals.Size();
+  // The spans are bounded by the knots as well as the control points, so inconsistent
+  // counts cannot run past either array or past the pieces counted.
+  int const lastU = std::min(numControlPoints[0] - 1, numKnots[0] - 2);
+  int const lastV = surface ? std::min(numControlPoints[1] - 1, numKnots[1] - 2) : q;
+  int next = 0;
+  for (int r = q; r <= lastV; ++r)
+  {
+    if (surface && !(v[r] < v[r + 1]))
+      continue;
+    for (int s = p; s <= lastU && next < total; ++s)
+    {
+      if (!(u[s] < u[s + 1]))
+        continue;
+      BSplineInterval& piece = data.intervals[next++];
+      piece.controlPoints = points + (s - p) * cpStride[0] + (r - q) * cpStride[1];
+      piece.knotStart[0] = u + (s - p + 1);
+      piece.knotStart[1] = surface ? v + (r - q + 1) : nullptr;
+    }
+  }
+}
+
+int BSpline::Inquire_NumIntervals(short dir) const
+{
+  return intervalData_.Value(this)->numIntervals[dir];
+}
+
+BSplineInterval const* BSpline::Inquire_Interval(int i, int j) const
+{
+  IntervalData const* data = intervalData_.Value(this);
+  return &data->intervals.ConstData()[i + j * data->numIntervals[0]];
+}
+
+BSplineInterval* BSpline::Inquire_Interval(int i, int j)
+{
+  return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(i, j));
+}
+
+BSplineInterval const* BSpline::Inquire_Interval(int index) const
+{
+  return &intervalData_.Value(this)->intervals.ConstData()[index];
+}
+
+BSplineInterval* BSpline::Inquire_Interval(int index)
+{
+  return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(index));
+}
+
+Interval BSpline::PieceLimits(IntervalData const& data, int k, short dir) const
+{
+  int const step = dir == 0 ? 1 : data.numIntervals[0];
+  double const* K = data.intervals.ConstData()[k * step].knotStart[dir];
+  return bezierForm ? Interval(K[0], K[1]) : Interval(K[degree[dir] - 1], K[degree[dir]]);
+}
+
+int BSpline::Compute_KnotInterval(double t, short dir) const
+{
+  IntervalData const& data = *intervalData_.Value(this);
+  int const n = data.numIntervals[dir];
+  if (n == 0)
+  {
+    ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
+    return -1;
+  }
+  if (dir >= numIndepVars) // a curve's one row in v has no knots to search
+    return 0;
+  double const firstLow = PieceLimits(data, 0, dir).Min();
+  if (!(t > PieceLimits(data, 0, dir).Max()))
+    return 0;
+  if (t > PieceLimits(data, n - 1, dir).Min())
+    return n - 1;
+  double const share = n * (t - firstLow) / (PieceLimits(data, n - 1, dir).Max() - firstLow);
+  int k = share >= 0.0 && share < n ? static_cast<int>(share) : 0;
+  if (t <= PieceLimits(data, k, dir).Max())
+  {
+    while (k > 0 && t <= PieceLimits(data, k, dir).Min())
+      --k;
+  }
+  else
+  {
+    while (k < n - 1 && t > PieceLimits(data, k, dir).Max())
+      ++k;
+  }
+  return k;
+}
+
+// --- Limits ---------------------------------------------------------------------------
+
+void BSpline::BSpline_Compute_Limits_(Interval* out) const
+{
+  for (int d = 0; d < numIndepVars; ++d)
+  {
+    int const low = bezierForm ? 0 : degree[d];
+    int const high = bezierForm ? numKnots[d] - 1 : numKnots[d] - 1 - degree[d];
+    if (low < 0 || high < 0 || low >= numKnots[d] || high >= numKnots[d])
+    {
+      out[d] = Interval::Invalid();
+      ErrorLogger::LogError("INTERNAL ERROR:  BSpline::BSpline_Compute_Limits_:  Invalid limits (serious)!\n");
+      continue;
+    }
+    out[d] = Interval(knots[d][low], knots[d][high]);
+    if (!(out[d].Min() <= out[d].Max()))
+      ErrorLogger::LogError("INTERNAL ERROR:  BSpline::BSpline_Compute_Limits_:  Invalid limits (serious)!\n");
+  }
+}
+
+BSpline::LimitsData BSpline::Compute_LimitsData(BSpline const* spline)
+{
+  LimitsData data;
+  data.limits[0] = data.limits[1] = Interval::Invalid();
+  data.equivalentKnotTolerance = Tolerance::Convergence;
+  spline->BSpline_Compute_Limits_(data.limits);
+  for (int d = 0; d < spline->numIndepVars; ++d)
+    data.equivalentKnotTolerance =
+      std::min(data.equivalentKnotTolerance, 0.1 * (data.limits[d].Max() - data.limits[d].Min()));
+  return data;
+}
+
+void BSpline::BSpline_Inquire_Limits(Interval* out) const
+{
+  LimitsData const* data = limitsData_.Value(this);
+  for (int d = 0; d < numIndepVars; ++d)
+    out[d] = data->limits[d];
+}
+
+double BSpline::Inquire_EquivalentKnotTolerance() const
+{
+  return limitsData_.Value(this)->equivalentKnotTolerance;
+}
+
+// --- Box ------------------------------------------------------------------------------
+
+BSpline::ExtentBox BSpline::Compute_ExtentBox(BSpline const* spline)
+{
+  IntervalData const& data = *spline->intervalData_.Value(spline);
+  int const n = data.intervals.Size();
+  if (n == 0 || data.numIntervals[0] == 0 || data.numIntervals[1] == 0)
+    return IntervalVector3D(Interval::Invalid(), Interval::Invalid(), Interval::Invalid());
+  ExtentBox box = *data.intervals.ConstData()[0].Inquire_ExtentBoxPtr();
+  for (int k = 1; k < n; ++k)
+    box.Unite(*data.intervals.ConstData()[k].Inquire_ExtentBoxPtr());
+  return box;
+}
+
+// --- Continuity flags -----------------------------------------------------------------
+
+BSpline::ContinuityData BSpline::Compute_ContinuityData(BSpline const*)
+{
+  return ContinuityData{{0, 0}};
+}
+
+bool BSpline::Get_C1Flag(short dir) const
+{
+  return continuityData_.Value(this)->c1[dir] != 0;
+}
+
+void BSpline::Set_C1Flag(short dir) const
+{
+  ContinuityData flags = *continuityData_.Value(this);
+  flags.c1[dir] = 1;
+  continuityData_.Assign_Value(flags);
+}
+
+// --- Resets ---------------------------------------------------------------------------
+
+void BSpline::Reset_Intervals()
+{
+  intervalData_.Reset();
+}
+
+void BSpline::Reset_ParameterData()
+{
+  continuityData_.Reset();
+  limitsData_.Reset();
+  parameterData_.Reset();
+}
+
+bool BSpline::Reset_ExtentBox_IgnoreIntervals()
+{
+  continuityData_.Reset();
+  parameterData_.Reset();
+  bool const had = extentBox_.Inquire_Value() != nullptr;
+  extentBox_.Reset();
+  return had;
+}
+
+void BSpline::Reset_IntervalExtentBoxes()
+{
+  IntervalData const* data = intervalData_.Inquire_Value();
+  if (!data)
+    return;
+  // The pieces are this B-spline's own; their boxes are caches of its data.
+  BSplineInterval* pieces = const_cast<BSplineInterval*>(data->intervals.ConstData());
+  for (int k = 0; k < data->intervals.Size(); ++k)
+    pieces[k].extentBox.Reset();
+}
+
+void BSpline::Reset_ExtentBox()
+{
+  Reset_ExtentBox_IgnoreIntervals();
+  Reset_IntervalExtentBoxes();
+}
+
+} // namespace RQ

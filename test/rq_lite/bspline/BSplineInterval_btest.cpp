@@ -1,0 +1,349 @@
+// Bezier pieces of a B-spline: where the pieces of both forms point, the piece found for a
+// parameter, B-splines without pieces, the equivalent-knot tolerance, the boxes of
+// ordinary, planar and zero-weight pieces, which changes discard which cached value, and
+// two threads building the pieces once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../object/RecordingErrorHandler.h"
+#include "BSplineTestTools.h"
+#include "rq/base/Bezier.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSpline.h"
+
+using namespace RQ;
+using RQTest::MakeCurve;
+using RQTest::MakeSurface;
+using RQTest::RecordingErrorHandler;
+
+namespace
+{
+
+std::vector<double> Sequence(int n, int numCoordinates)
+{
+  std::vector<double> values(n * numCoordinates);
+  for (int k = 0; k < n * numCoordinates; ++k)
+    values[k] = 1.0 + k;
+  return values;
+}
+
+Interval Limits(BSplineInterval const* piece)
+{
+  Interval out[2];
+  piece->BSplineInterval_Inquire_Limits(out);
+  return out[0];
+}
+
+// The index of the piece's first control point in the B-spline's array, in points.
+int FirstControlPoint(BSpline const& spline, BSplineInterval const* piece)
+{
+  return static_cast<int>(piece->controlPoints - spline.controlPoints.Data()) / spline.cpStride[0];
+}
+
+std::string const noIntervals = "BSpline::BSpline_Compute_Intervals_:  B-Spline contains no valid intervals!\n";
+
+} // namespace
+
+TEST(BSplineInterval, PiecesOfBothFormsPointIntoTheArrays)
+{
+  struct Case
+  {
+    bool bezierForm;
+    std::vector<double> knots;
+    int numPoints;
+    std::vector<int> firstPoints;
+    std::vector<Interval> limits;
+  } const cases[] = {
+    {false, {0, 0, 0, 0, 1, 1, 2, 2, 2, 2}, 6, {0, 2}, {Interval(0, 1), Interval(1, 2)}},
+    {true, {0, 1, 2}, 7, {0, 3}, {Interval(0, 1), Interval(1, 2)}},
+    {false, {0, 0, 0, 0, 0.5, 1, 3, 3, 3, 3}, 6, {0, 1, 2}, {Interval(0, 0.5), Interval(0.5, 1), Interval(1, 3)}},
+  };
+  for (Case const& c : cases)
+  {
+    BSpline curve(BSpline::OneIndepVar, nullptr);
+    MakeCurve(curve, 3, c.knots, Sequence(c.numPoints, 3), 3, false, c.bezierForm);
+    int const n = static_cast<int>(c.firstPoints.size());
+    ASSERT_EQ(curve.Inquire_NumIntervals(0), n);
+    EXPECT_EQ(curve.Inquire_NumIntervals(1), 1);
+    for (int k = 0; k < n; ++k)
+    {
+      BSplineInterval const* piece = curve.Inquire_Interval(k);
+      EXPECT_EQ(piece->owner, &curve);
+      EXPECT_EQ(piece->knotStart[1], nullptr);
+      EXPECT_EQ(FirstControlPoint(curve, piece), c.firstPoints[k]) << "piece " << k;
+      EXPECT_EQ(Limits(piece), c.limits[k]) << "piece " << k;
+      EXPECT_EQ(curve.Inquire_Interval(k, 0), piece);
+    }
+  }
+
+  // A surface: pieces u fastest, each pointing at its block and both knot windows.
+  BSpline surface(BSpline::TwoIndepVars, nullptr);
+  MakeSurface(surface, 2, 1, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 5, 7, 7}, Sequence(4 * 3, 3), 3, false);
+  ASSERT_EQ(surface.Inquire_NumIntervals(0), 2);
+  ASSERT_EQ(surface.Inquire_NumIntervals(1), 2);
+  BSplineInterval const* piece = surface.Inquire_Interval(1, 1);
+  EXPECT_EQ(surface.Inquire_Interval(3), piece);
+  EXPECT_EQ(piece->controlPoints, surface.controlPoints.Data() + 1 * 3 + 1 * 12);
+  Interval limits[2];
+  piece->BSplineInterval_Inquire_Limits(limits);
+  EXPECT_EQ(limits[0], Interval(1, 2));
+  EXPECT_EQ(limits[1], Interval(5, 7));
+  double values[3];
+  piece->Inquire_ControlPoint(1, 1, values);
+  EXPECT_EQ(values[0], 1.0 + (2 + 2 * 4) * 3);
+}
+
+TEST(BSplineInterval, KnotIntervalOfAParameterInEitherDirection)
+{
+  BSpline surface(BSpline::TwoIndepVars, nullptr);
+  MakeSurface(surface, 1, 1, {0, 0, 1, 2, 3, 3}, {0, 0, 1, 2, 3, 3}, Sequence(16, 3), 3, false);
+  struct Case
+  {
+    double t;
+    int piece;
+  } const cases[] = {{1.0, 0}, {1.5, 1}, {-5.0, 0}, {7.0, 2}, {2.0, 1}, {2.0000001, 2}, {0.0, 0}, {3.0, 2}};
+  for (short dir = 0; dir < 2; ++dir)
+    for (Case const& c : cases)
+      EXPECT_EQ(surface.Compute_KnotInterval(c.t, dir), c.piece) << "t = " << c.t << ", dir " << dir;
+
+  // Many pieces of unequal length: the guess walks to the right one.
+  std::vector<double> knots = {0, 0};
+  for (int k = 1; k <= 40; ++k)
+    knots.push_back(k * k);
+  knots.push_back(1600);
+  BSpline curve(BSpline::OneIndepVar, nullptr);
+  MakeCurve(curve, 1, knots, Sequence(41, 2), 2, false, false);
+  ASSERT_EQ(curve.Inquire_NumIntervals(0), 40);
+  for (int k = 0; k < 40; ++k)
+    EXPECT_EQ(curve.Compute_KnotInterval(k * k + 0.5, 0), k) << "piece " << k;
+  // A curve's v direction is its one row of pieces.
+  EXPECT_EQ(curve.Compute_KnotInterval(3.0, 1), 0);
+}
+
+TEST(BSplineInterval, AllEqualKnotsGiveNoPiecesAfterOneError)
+{
+  RecordingErrorHandler handler;
+  BSpline curve(BSpline::OneIndepVar, nullptr);
+  MakeCurve(curve, 3, {1, 1, 1, 1, 1, 1, 1, 1}, Sequence(4, 3), 3, false, false);
+  EXPECT_EQ(curve.Inquire_NumIntervals(0), 0);
+  EXPECT_EQ(curve.Inquire_NumIntervals(0), 0);
+  EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{noIntervals});
+  EXPECT_EQ(curve.Compute_KnotInterval(1.0, 0), -1);
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
+  // The box of a B-spline without pieces is empty.
+  BSpline::ExtentBox const* box = curve.Inquire_ExtentBoxPtr();
+  EXPECT_EQ(box->X(), Interval::Invalid());
+  EXPECT_EQ(box->Z(), Interval::Invalid());
+
+  // An empty B-spline: no knots to read limits from, no pieces, nothing read out of range.
+  handler.Forget();
+  BSpline empty(BSpline::TwoIndepVars, nullptr);
+  EXPECT_EQ(empty.Inquire_NumIntervals(1), 0);
+  Interval limits[2];
+  empty.BSpline_Inquire_Limits(limits);
+  EXPECT_EQ(limits[0], Interval::Invalid());
+  std::vector<std::string> const emptyErrors = handler.Texts("error");
+  ASSERT_EQ(emptyErrors.size(), 3u);
+  EXPECT_EQ(emptyErrors[0], noIntervals);
+  EXPECT_EQ(emptyErrors[1], "INTERNAL ERROR:  BSpline::BSpline_Compute_Limits_:  Invalid limits (serious)!\n");
+}
+
+TEST(BSplineInterval, LimitsAndEquivalentKnotTolerance)
+{
+  struct Case
+  {
+    bool bezierForm;
+    std::vector<double> knots;
+    Interval limits;
+    double tolerance;
+  } const cases[] = {{false, {0, 0, 0, 0, 1e-9, 1e-9, 1e-9, 1e-9}, Interval(0, 1e-9), 1e-10},
+                     {false, {0, 0, 0, 0, 1, 1, 1, 1}, Interval(0, 1), Tolerance::Convergence},
+                     {false, {-5, 0, 0, 0, 1, 1, 1, 9}, Interval(0, 1), Tolerance::Convergence},
+                     {true, {0, 2e-9}, Interval(0, 2e-9), 2e-10}};
+  for (Case const& c : cases)
+  {
+    BSpline curve(BSpline::OneIndepVar, nullptr);
+    MakeCurve(curve, 3, c.knots, Sequence(4, 3), 3, false, c.bezierForm);
+    Interval limits;
+    curve.BSpline_Inquire_Limits(&limits);
+    EXPECT_EQ(limits, c.limits);
+    EXPECT_DOUBLE_EQ(curve.Inquire_EquivalentKnotTolerance(), c.tolerance);
+  }
+
+  // A surface takes the smaller direction; reversed limits are logged and kept.
+  BSpline surface(BSpline::TwoIndepVars, nullptr);
+  MakeSurface(surface, 1, 1, {0, 0, 4, 4}, {0, 0, 2e-9, 2e-9}, Sequence(4, 3), 3, false);
+  EXPECT_DOUBLE_EQ(surface.Inquire_EquivalentKnotTolerance(), 2e-10);
+  RecordingErrorHandler handler;
+  BSpline reversed(BSpline::OneIndepVar, nullptr);
+  MakeCurve(reversed, 1, {0, 3, 1, 2}, Sequence(2, 2), 2, false, false);
+  Interval limits;
+  reversed.BSpline_Inquire_Limits(&limits);
+  EXPECT_EQ(limits, Interval(3, 1));
+  EXPECT_EQ(handler.Texts("error"),
+            std::vector<std::string>{"INTERNAL ERROR:  BSpline::BSpline_Compute_Limits_:  Invalid limits (serious)!\n"});
+}
+
+TEST(BSplineInterval, BoxesOfPlanarRationalAndZeroWeightPieces)
+{
+  // A 2-D cubic: the box of its control points, z = [0, 0].
+  BSpline planar(BSpline::OneIndepVar, nullptr);
+  MakeCurve(planar, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 1, 3, 2, -1, 4, 0}, 2, false, false);
+  BSpline::ExtentBox const* box = planar.Inquire_ExtentBoxPtr();
+  EXPECT_EQ(box->X(), Interval(0, 4));
+  EXPECT_EQ(box->Y(), Interval(-1, 3));
+  EXPECT_EQ(box->Z(), Interval(0, 0));
+
+  // The B-spline's box is the union of its pieces' boxes.
+  BSpline twoPieces(BSpline::OneIndepVar, nullptr);
+  MakeCurve(twoPieces, 1, {0, 0, 1, 2, 2}, {0, 0, 0, 5, 1, 2, -3, 4, 1}, 3, false, false);
+  BSpline::ExtentBox const* both = twoPieces.Inquire_ExtentBoxPtr();
+  EXPECT_EQ(twoPieces.Inquire_Interval(0)->Inquire_ExtentBoxPtr()->X(), Interval(0, 5));
+  EXPECT_EQ(both->X(), Interval(-3, 5));
+  EXPECT_EQ(both->Y(), Interval(0, 4));
+  EXPECT_EQ(both->Z(), Interval(0, 2));
+
+  // A rational curve piece with a zero weight: Bezier::Extents alone decides.
+  std::vector<double> const points = {0, 0, 1, 2, 2, 0, 4, 0, 1};
+  BSpline rational(BSpline::OneIndepVar, nullptr);
+  MakeCurve(rational, 2, {0, 0, 0, 1, 1, 1}, points, 3, true, false);
+  Interval expectedX, expectedY;
+  Bezier::Extents(points.data(), points.data() + 2, 2, 3, expectedX);
+  Bezier::Extents(points.data() + 1, points.data() + 2, 2, 3, expectedY);
+  BSpline::ExtentBox const* rationalBox = rational.Inquire_ExtentBoxPtr();
+  EXPECT_EQ(rationalBox->X(), expectedX);
+  EXPECT_EQ(rationalBox->Y(), expectedY);
+  EXPECT_EQ(rationalBox->Z(), Interval(0, 0));
+
+  // A rational bilinear surface piece whose second row starts with weight 0: the rows'
+  // bounds are summed and divided by the smallest usable weight (0.5).
+  std::vector<double> const patch = {0, 0, 0, 1,    2, 0, 0, 0.5,  // row 0: (0,0,0) w 1, (4,0,0) w 0.5
+                                     0, 0, 0, 0,    1, 1, 1, 1};   // row 1: weight 0, (1,1,1) w 1
+  BSpline surface(BSpline::TwoIndepVars, nullptr);
+  MakeSurface(surface, 1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, patch, 4, true);
+  BSplineInterval const* piece = surface.Inquire_Interval(0);
+  BSplineInterval::ExtentBox const expectedBox = BSplineInterval::Compute_ZeroWeightExtentBox(piece);
+  BSplineInterval::ExtentBox const* patchBox = piece->Inquire_ExtentBoxPtr();
+  for (int k = 0; k < 3; ++k)
+  {
+    EXPECT_EQ((*patchBox)[k], expectedBox[k]) << "axis " << k;
+    Interval row0, row1;
+    Bezier::Extents(patch.data() + k, patch.data() + 3, 1, 4, row0);
+    Bezier::Extents(patch.data() + 8 + k, patch.data() + 11, 1, 4, row1);
+    EXPECT_DOUBLE_EQ(expectedBox[k].Min(), row0.Min() + row1.Min() / 0.5) << "axis " << k;
+    EXPECT_DOUBLE_EQ(expectedBox[k].Max(), row0.Max() + row1.Max() / 0.5) << "axis " << k;
+  }
+}
+
+TEST(BSplineInterval, ChangesDiscardTheirCachedValues)
+{
+  BSpline curve(BSpline::OneIndepVar, nullptr);
+  MakeCurve(curve, 1, {0, 0, 1, 2, 2}, {0, 0, 0, 5, 1, 2, -3, 4, 1}, 3, false, false);
+  BSplineInterval* piece = curve.Inquire_Interval(1);
+  EXPECT_EQ(piece->Inquire_ExtentBoxPtr()->X(), Interval(-3, 5));
+  EXPECT_EQ(curve.Inquire_ExtentBoxPtr()->X(), Interval(-3, 5));
+
+  // A piece's control point write drops its box and the B-spline's, not the pieces.
+  double const moved[3] = {9, 0, 0};
+  EXPECT_EQ(piece->Assign_ControlPoint(1, 0, moved), Error::No_errors);
+  EXPECT_EQ(curve.Inquire_Interval(1), piece);
+  EXPECT_EQ(piece->Inquire_ExtentBoxPtr()->X(), Interval(5, 9));
+  EXPECT_EQ(curve.Inquire_ExtentBoxPtr()->X(), Interval(0, 9));
+  // The other piece kept its box computed before the write.
+  EXPECT_EQ(curve.Inquire_Interval(0)->Inquire_ExtentBoxPtr()->X(), Interval(0, 5));
+
+  // A transform keeps the pieces and drops every box.
+  ASSERT_EQ(curve.BSpline_Apply_Transform(TransformMatrix::Translation(Vector3D(1, 0, 0))), Error::No_errors);
+  EXPECT_EQ(curve.Inquire_Interval(1), piece);
+  EXPECT_EQ(piece->Inquire_ExtentBoxPtr()->X(), Interval(6, 10));
+  EXPECT_EQ(curve.Inquire_ExtentBoxPtr()->X(), Interval(1, 10));
+
+  // Weight scaling and block moves keep everything; a resize drops the pieces only.
+  BSpline::ExtentBox const* box = curve.Inquire_ExtentBoxPtr();
+  Interval limits;
+  curve.BSpline_Inquire_Limits(&limits);
+  ASSERT_TRUE(curve.Resize(4, 1, 6, 0, 1, 0, 3, false, false));
+  curve.knots[0][4] = 3;
+  curve.knots[0][5] = 3;
+  curve.knots[0][3] = 2;
+  EXPECT_EQ(curve.Inquire_ExtentBoxPtr(), box);
+  curve.BSpline_Inquire_Limits(&limits);
+  EXPECT_EQ(limits, Interval(0, 2)); // limits stay cached
+  EXPECT_EQ(curve.Inquire_NumIntervals(0), 3);
+
+  // The continuity flags: false until set, then kept until the value is discarded.
+  EXPECT_FALSE(curve.Get_C1Flag(0));
+  curve.Set_C1Flag(0);
+  EXPECT_TRUE(curve.Get_C1Flag(0));
+  EXPECT_FALSE(curve.Get_C1Flag(1));
+  curve.Reset_ParameterData();
+  EXPECT_FALSE(curve.Get_C1Flag(0));
+  curve.BSpline_Inquire_Limits(&limits);
+  EXPECT_EQ(limits, Interval(0, 3));
+  curve.Set_C1Flag(1);
+  curve.Reset_ExtentBox();
+  EXPECT_FALSE(curve.Get_C1Flag(1));
+}
+
+TEST(BSplineInterval, TwoThreadsBuildThePiecesOnce)
+{
+  // The first thread's build is held inside its one logged error until the second thread
+  // has asked too; the second then waits for the build and reports the skip once.
+  class HoldingHandler : public RecordingErrorHandler
+  {
+  public:
+    std::atomic<bool> secondAsking{false};
+    void HandleError(CharString const& text) override
+    {
+      RecordingErrorHandler::HandleError(text);
+      while (!secondAsking.load())
+        std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    using RecordingErrorHandler::HandleError;
+  };
+  HoldingHandler handler;
+  BSpline curve(BSpline::OneIndepVar, nullptr);
+  MakeCurve(curve, 1, {2, 2, 2, 2}, Sequence(2, 2), 2, false, false);
+  int first = -1, second = -1;
+  std::thread a([&] { first = curve.Inquire_NumIntervals(0); });
+  std::thread b([&] {
+    while (handler.Texts("error").empty())
+      std::this_thread::yield();
+    handler.secondAsking = true;
+    second = curve.Inquire_NumIntervals(0);
+  });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(handler.Texts("error").size(), 1u);
+  std::vector<std::string> const debug = handler.Texts("debug");
+  ASSERT_EQ(debug.size(), 1u);
+  EXPECT_EQ(debug[0].rfind("LazyPointer::Value():  Skipping concurrent instantiation of value for "
+                           "RQ::BSpline::IntervalData owned by RQ::BSpline ",
+                           0),
+            0u)
+    << debug[0];
+
+  // Many threads on a B-spline with pieces all see the same pieces.
+  BSpline other(BSpline::OneIndepVar, nullptr);
+  MakeCurve(other, 1, {0, 0, 1, 2, 2}, Sequence(3, 2), 2, false, false);
+  std::vector<BSplineInterval const*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 8; ++k)
+    threads.emplace_back([&, k] { seen[k] = static_cast<BSpline const&>(other).Inquire_Interval(1); });
+  for (std::thread& t : threads)
+    t.join();
+  for (int k = 1; k < 8; ++k)
+    EXPECT_EQ(seen[k], seen[0]);
+}
