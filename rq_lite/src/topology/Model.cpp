@@ -20,7 +20,7 @@ Model::Model(Model const& other)
     mwv_p_(other.mwv_p_),
     mtempstr_p_(other.mtempstr_p_)
 {
-  if (CachedExtentBox const* const box = other.m_extent_box_.Inquire_Value())
+  if (EntityExtentBox const* const box = other.m_extent_box_.Inquire_Value())
     m_extent_box_.Assign_Value(*box);
 }
 
@@ -29,7 +29,7 @@ Model& Model::operator=(Model const& other)
   if (this == &other)
     return *this;
   Topology::operator=(other);
-  if (CachedExtentBox const* const box = other.m_extent_box_.Inquire_Value())
+  if (EntityExtentBox const* const box = other.m_extent_box_.Inquire_Value())
     m_extent_box_.Assign_Value(*box);
   else
     m_extent_box_.Reset();

@@ -151,8 +151,8 @@ public:
   RQ::Wire*& Test_WireEdgeHead() { return mwe_p_; }
   RQ::String* Test_TemporaryString() const { return mtempstr_p_.Get(); }
   void Test_AssignTemporaryString(RQ::String* string) { mtempstr_p_ = string; }
-  RQ::CachedExtentBox const* Test_CachedBox() const { return m_extent_box_.Inquire_Value(); }
-  void Test_AssignCachedBox(RQ::CachedExtentBox const& box) { m_extent_box_.Assign_Value(box); }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return m_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { m_extent_box_.Assign_Value(box); }
 
   // Takes the wire rings apart and deletes the regions, strings, wire edges and wire
   // vertices linked into the model, then the model. Only for models that share their

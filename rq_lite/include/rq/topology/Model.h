@@ -40,7 +40,7 @@
 
 #include "rq/object/EntityReference.h"
 #include "rq/object/LazyPointer.h"
-#include "rq/topology/CachedExtentBox.h"
+#include "rq/object/EntityExtentBox.h"
 #include "rq/topology/String.h"
 #include "rq/topology/Topology.h"
 
@@ -75,9 +75,9 @@ protected:
   bool Low_Add_WireVertex(Vertex* vertex);
 
   // The box of the model's regions, wire edges and wire vertices.
-  static CachedExtentBox Compute_ExtentBox(Model const* model);
+  static EntityExtentBox Compute_ExtentBox(Model const* model);
 
-  LazyPointer<CachedExtentBox, Model, &Model::Compute_ExtentBox> m_extent_box_;
+  LazyPointer<EntityExtentBox, Model, &Model::Compute_ExtentBox> m_extent_box_;
   Region* mr_p_ = nullptr;
   String* mstr_p_ = nullptr;
   Wire* mwe_p_ = nullptr;
