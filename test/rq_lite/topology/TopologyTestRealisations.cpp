@@ -31,6 +31,20 @@ std::vector<T*> Take_WireRing(RQ::Wire*& head)
   return entities;
 }
 
+// The entity read, or none when its part of the record failed (the half-read entity is
+// deleted).
+RQ::Error Hand_Out(RQ::Entity* entity, RQ::Error status, RQ::Entity** out)
+{
+  *out = nullptr;
+  if (status != RQ::Error::No_errors)
+  {
+    entity->Delete();
+    return status;
+  }
+  *out = entity;
+  return status;
+}
+
 } // namespace
 
 void TestModel::Test_DeleteAll()
@@ -111,13 +125,49 @@ RQ::Error TestModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Ent
 
 RQ::Error TestVertex::Write_Native(RQ::NativeFileWriter* writer) const
 {
-  return writer->WriteEntityHeader(this, "TestVertex");
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestVertex");
+  return error == RQ::Error::No_errors ? RQ::Vertex::Write_Native(writer) : error;
 }
 
-RQ::Error TestVertex::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+RQ::Error TestVertex::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
 {
-  *out = new TestVertex();
-  return RQ::Error::No_errors;
+  TestVertex* const vertex = new TestVertex();
+  return Hand_Out(vertex, RQ::Vertex::Read_Native(reader, vertex), out);
+}
+
+RQ::Error TestEdge::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestEdge");
+  return error == RQ::Error::No_errors ? RQ::Edge::Write_Native(writer) : error;
+}
+
+RQ::Error TestEdge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestEdge* const edge = new TestEdge();
+  return Hand_Out(edge, RQ::Edge::Read_Native(reader, edge), out);
+}
+
+RQ::Error TestCoedge::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestCoedge");
+  return error == RQ::Error::No_errors ? RQ::Coedge::Write_Native(writer) : error;
+}
+
+RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestCoedge* const coedge = new TestCoedge();
+  return Hand_Out(coedge, RQ::Coedge::Read_Native(reader, coedge), out);
+}
+
+RQ::String* TestFactory::Construct_String() const
+{
+  return new TestString();
+}
+
+RQ::TopologyFactory const* TestModel::Inquire_Factory() const
+{
+  static TestFactory const factory;
+  return &factory;
 }
 
 TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReader(stream, nullptr)
@@ -125,6 +175,8 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("Wire", &RQ::Wire::Read_Native);
   Register_EntityReader("TestModel", &TestModel::Test_ReadNative);
   Register_EntityReader("TestVertex", &TestVertex::Test_ReadNative);
+  Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
+  Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

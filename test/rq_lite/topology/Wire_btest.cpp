@@ -311,6 +311,10 @@ TEST(Wire, RecordHoldsExactlyThreeUIDsAfterItsHeader)
     else
     {
       ASSERT_EQ(kind, "TestVertex");
+      // The vertex part: the owner's dimension, here the model's.
+      unsigned char dimension = 0;
+      ASSERT_EQ(stream.ReadUInt8(&dimension), RQ::Error::No_errors);
+      EXPECT_EQ(dimension, 4);
       vertexUIDs.push_back(uid);
     }
     EXPECT_EQ(stream.ReadObjectFooter(), RQ::Error::No_errors) << kind << " record " << uid;
