@@ -159,6 +159,28 @@ RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::En
   return Hand_Out(coedge, RQ::Coedge::Read_Native(reader, coedge), out);
 }
 
+RQ::Error TestLoop::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  return writer->WriteEntityHeader(this, "TestLoop");
+}
+
+RQ::Error TestLoop::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+{
+  *out = new TestLoop();
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestString::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  return writer->WriteEntityHeader(this, "TestString");
+}
+
+RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+{
+  *out = new TestString();
+  return RQ::Error::No_errors;
+}
+
 RQ::String* TestFactory::Construct_String() const
 {
   return new TestString();
@@ -177,6 +199,8 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestVertex", &TestVertex::Test_ReadNative);
   Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
   Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
+  Register_EntityReader("TestLoop", &TestLoop::Test_ReadNative);
+  Register_EntityReader("TestString", &TestString::Test_ReadNative);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

@@ -78,7 +78,8 @@ public:
   RQ::Error Test_Check(bool expect_wire) const { return Internal_Check_Integrity(expect_wire); }
   RQ::Error Test_ComputeOwner(RQ::Topology** out, bool interior) const { return Low_Compute_OwningTopology(out, interior); }
   bool Test_AddSingularLoop(RQ::Loop* loop) { return Low_Add_SingularLoop(loop); }
-  RQ::Wire* Test_SingularLoopHead() const { return vl_p_; }
+  RQ::Error Test_ConditionallyAssignOwner(RQ::Topology* owner) { return Low_ConditionallyAssign_OwningTopology(owner); }
+  RQ::Wire*& Test_SingularLoopHead() { return vl_p_; }
   bool interiorCandidate = true;
 
 protected:
@@ -147,6 +148,11 @@ public:
   RQ::Topology*& Test_WireSlot() { return lc_p_; }
   RQ::Topology* Test_Slot() const { return lc_p_; }
   void Test_AssignFace(RQ::Face* face) { lf_p_ = face; }
+  // The record "TestLoop" has no fields.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
 };
 
 class TestFace : public TestRealisation<RQ::Face, false>
@@ -188,8 +194,13 @@ public:
   char const* Inquire_Description() const override { return "Test String"; }
   RQ::Model* Test_Model() const { return strm_p_; }
   RQ::Edge* Test_FirstEdge() const { return stre_p_; }
+  // The record "TestString" has no fields.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
   RQ::String* Test_Previous() const { return str_prev_p_; }
   RQ::String* Test_Next() const { return str_next_p_; }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
 };
 
 // Makes test strings (the temporary string of a test model).
