@@ -112,8 +112,10 @@ public:
   RQ::Edge* Test_StringNext() const { return estr_next_p_; }
   RQ::Topology*& Test_FirstSlot() { return ec_p_; }
   RQ::Error detachStatus = RQ::Error::No_errors;
+  bool interiorCandidate = true;
 
 protected:
+  bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Edge::Map_EntityReferences(mapper); }
 };

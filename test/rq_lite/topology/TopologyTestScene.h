@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "rq/topology/TopologyParentInquirer.h"
 #include "rq_lite/topology/TopologyTestRealisations.h"
 
 namespace RQTest
@@ -146,7 +147,8 @@ private:
 
 // Three triangles around a hub vertex, a closed fan: spokes hub->a, hub->b, hub->c (each
 // used by two faces in opposite senses) and rim edges a->b, b->c, c->a (each used once).
-// The faces lie in `sheets[i]` (one sheet for all when the three are the same).
+// The faces lie in `sheets[i]` (one sheet for all when the three are the same); the
+// vertices are given the owners they compute.
 struct Fan
 {
   TestVertex* hub;
@@ -170,6 +172,10 @@ struct Fan
       faces[i] = scene.Face(sheets[i]);
       loops[i] = scene.Loop(faces[i], {{spokes[i], 0}, {rimEdges[i], 0}, {spokes[(i + 1) % 3], 1}});
     }
+    // The vertices take the owners they compute, as the building operations leave them.
+    for (TestVertex* v : {hub, rim[0], rim[1], rim[2]})
+      EXPECT_EQ(RQ::TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(v, true, false),
+                RQ::Error::No_errors);
   }
 };
 
