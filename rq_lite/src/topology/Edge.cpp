@@ -25,7 +25,9 @@ RQ_DEFINE_CLASSID(Edge, Topology)
 
 Edge::~Edge()
 {
-  if (estr_p_)
+  // Only a linked edge is taken out: one read from a record holds its string without the
+  // ring links until the model relinks it.
+  if (estr_p_ && estr_next_p_)
     Low_Remove_From_String();
 }
 

@@ -1,15 +1,19 @@
 // Tests of edges: creation as a wire edge (with and without a string), the vertex rings of
 // closed edges, the topological type from the radial ring, the owning topology (computed,
 // assigned, conditionally assigned), the kill with its hand-over of bare vertices and its
-// refusal of an edge without coedges, and the integrity check.
+// refusal of an edge without coedges, the integrity check, and the records of vertices,
+// edges and coedges read back.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "rq/base/CharString.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/TopologyTestScene.h"
+#include "src/tools/ScratchFolder.h"
 
 using RQ::Error;
 using RQTest::TestEdge;
@@ -341,4 +345,111 @@ TEST(Edge, IntegrityCheckNamesTheFaultAndItsCode)
   // The spokes are interior to the sheet and pass.
   log.Forget();
   EXPECT_EQ(fan.spokes[0]->Test_Check(nullptr, false), Error::No_errors);
+}
+
+TEST(Edge, RecordsOfVerticesEdgesAndCoedgesReadBack)
+{
+  varntest::ScratchFolder const folder("rq_topology_edge");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    TestScene scene;
+    RQTest::TestString* const string = scene.String();
+    TestVertex* const a = scene.Vertex();
+    TestVertex* const b = scene.Vertex();
+    TestVertex* const c = scene.Vertex();
+    TestEdge* const held = scene.Edge(a, b, string);
+    TestEdge* const wire = scene.Edge(b, c);
+    ASSERT_EQ(a->Assign_IndependentBoundary(false), Error::No_errors);
+    RQTest::TestLoop* const loop = scene.Loop(scene.Face(scene.Sheet()), {{held, 0}, {held, 1}});
+    RQ::Coedge* const along = held->Inquire_FirstCoedge();
+    RQ::Coedge* const against = along->Inquire_NextAroundEdge();
+    // Owners: independent, string, model.
+    ASSERT_EQ(b->Test_OwnerClass(), RQ::String::Static_ClassID());
+    ASSERT_EQ(c->Test_OwnerClass(), RQ::Model::Static_ClassID());
+
+    // The model's record names the others, in this order.
+    std::vector<RQ::Entity*> const order{string, a, b, c, held, wire, along, against, loop};
+    for (RQ::Entity* entity : order)
+      scene.model->testSupport.Append(entity);
+    RQ::EntityList<RQ::Entity> written;
+    written.Append(scene.model);
+    std::string const path = folder.file(ascii ? "edges.xml" : "edges.bin");
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, ascii), RQ::Error::No_errors);
+    scene.model->testSupport.Clear();
+
+    RQTest::RecordingErrorHandler log;
+    RQTest::FileStream in(path, ascii, false);
+    RQTest::TopologyFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> result;
+    ASSERT_EQ(reader.ReadDataStream(&result), RQ::Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    ASSERT_EQ(result.Size(), 1);
+    auto* const rModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
+    ASSERT_NE(rModel, nullptr);
+    ASSERT_EQ(rModel->testSupport.Size(), static_cast<int>(order.size()));
+    std::vector<RQ::Entity*> read{rModel};
+    for (int i = 0; i < rModel->testSupport.Size(); i++)
+    {
+      ASSERT_NE(rModel->testSupport[i], nullptr) << i;
+      EXPECT_EQ(rModel->testSupport[i]->Inquire_ClassID(), order[i]->Inquire_ClassID()) << i;
+      EXPECT_NE(rModel->testSupport[i], order[i]);
+      read.push_back(rModel->testSupport[i]);
+    }
+    rModel->testSupport.Clear();
+    auto* const rString = static_cast<RQTest::TestString*>(read[1]);
+    TestVertex* const rVertex[3] = {static_cast<TestVertex*>(read[2]), static_cast<TestVertex*>(read[3]),
+                                   static_cast<TestVertex*>(read[4])};
+    auto* const rHeld = static_cast<TestEdge*>(read[5]);
+    auto* const rWire = static_cast<TestEdge*>(read[6]);
+    auto* const rAlong = static_cast<RQTest::TestCoedge*>(read[7]);
+    auto* const rAgainst = static_cast<RQTest::TestCoedge*>(read[8]);
+
+    // Vertices: the owner's class; the rings wait for the model's relinking.
+    RQ::ClassID const owners[3] = {RQ::Vertex::Static_ClassID(), RQ::String::Static_ClassID(),
+                                   RQ::Model::Static_ClassID()};
+    for (int i = 0; i < 3; i++)
+    {
+      EXPECT_EQ(rVertex[i]->Test_OwnerClass(), owners[i]) << i;
+      EXPECT_EQ(rVertex[i]->Test_Slot(), nullptr);
+      EXPECT_EQ(rVertex[i]->Test_SingularLoopSlot(), nullptr);
+    }
+    // Edges: first coedge (or wire), ends and string; no ring links.
+    EXPECT_EQ(rHeld->Test_Slot(), rAlong);
+    EXPECT_EQ(rHeld->Inquire_StartVertex(), rVertex[0]);
+    EXPECT_EQ(rHeld->Inquire_EndVertex(), rVertex[1]);
+    EXPECT_EQ(rHeld->Inquire_String(), rString);
+    for (TestEdge* e : {rHeld, rWire})
+    {
+      EXPECT_EQ(e->Test_StartNext(), nullptr);
+      EXPECT_EQ(e->Test_EndPrev(), nullptr);
+      EXPECT_EQ(e->Test_StringNext(), nullptr);
+      EXPECT_EQ(e->Test_StringPrev(), nullptr);
+    }
+    EXPECT_EQ(rWire->Inquire_StartVertex(), rVertex[1]);
+    EXPECT_EQ(rWire->Inquire_EndVertex(), rVertex[2]);
+    EXPECT_EQ(rWire->Inquire_String(), nullptr);
+    ASSERT_TRUE(rWire->Test_Wire());
+    RQ::Wire* const rWireWire = static_cast<RQ::Wire*>(rWire->Test_Slot());
+    EXPECT_EQ(rWireWire->Inquire_Entity(), rWire);
+    EXPECT_EQ(rWireWire->Inquire_Holder(), read[0]);
+    // Coedges: loop, next in loop, next around the edge, edge and sense.
+    EXPECT_EQ(rAlong->Inquire_Loop(), read[9]);
+    EXPECT_EQ(rAlong->Inquire_NextInLoop(), rAgainst);
+    EXPECT_EQ(rAlong->Inquire_NextAroundEdge(), rAgainst);
+    EXPECT_EQ(rAlong->Inquire_Edge(), rHeld);
+    EXPECT_EQ(rAlong->Inquire_Orientation(), 0);
+    EXPECT_EQ(rAgainst->Inquire_NextInLoop(), rAlong);
+    EXPECT_EQ(rAgainst->Inquire_NextAroundEdge(), rAlong);
+    EXPECT_EQ(rAgainst->Inquire_Orientation(), 1);
+    EXPECT_EQ(rAgainst->Test_PrevInLoop(), nullptr);
+
+    // Every vertex has edges: the wire edge's wire is the only wire read.
+    EXPECT_EQ(rModel->Test_FirstWireVertex(), nullptr);
+    EXPECT_EQ(rModel->Test_FirstWireEdge(), rWireWire);
+    rModel->Test_Forget();
+    read.push_back(rWireWire);
+    for (RQ::Entity* entity : read)
+      entity->Delete();
+  }
 }

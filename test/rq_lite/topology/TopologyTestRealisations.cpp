@@ -83,6 +83,12 @@ RQ::Error TestModel::Scan_SupportEntities(RQ::EntitySupportScanner* scanner) con
       wire = wire->Inquire_NextWire();
     } while (wire != head);
   }
+  for (int i = 0; i < testSupport.Size(); i++)
+  {
+    RQ::Error const error = scanner->Scan_Parent(testSupport[i], false, false);
+    if (error != RQ::Error::No_errors)
+      return error;
+  }
   return RQ::Error::No_errors;
 }
 
@@ -90,6 +96,8 @@ RQ::Error TestModel::Map_EntityReferences(RQ::UIDMapper const* mapper)
 {
   mapper->Map_Entity(&mwv_p_);
   mapper->Map_Entity(&mwe_p_);
+  for (int i = 0; i < testSupport.Size(); i++)
+    mapper->Map_Entity(&testSupport[i]);
   return RQ::Error::No_errors;
 }
 
@@ -100,6 +108,8 @@ RQ::Error TestModel::Write_Native(RQ::NativeFileWriter* writer) const
     error = writer->WriteEntityUID(mwv_p_);
   if (error == RQ::Error::No_errors)
     error = writer->WriteEntityUID(mwe_p_);
+  if (error == RQ::Error::No_errors)
+    error = writer->WriteEntityUIDList(testSupport);
   return error;
 }
 
@@ -116,6 +126,13 @@ RQ::Error TestModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Ent
       *out = nullptr;
       return error;
     }
+  }
+  RQ::Error const error = reader->ReadEntityUIDList(&model->testSupport);
+  if (error != RQ::Error::No_errors)
+  {
+    model->Delete();
+    *out = nullptr;
+    return error;
   }
   model->mwv_p_ = reinterpret_cast<RQ::Wire*>(static_cast<std::uintptr_t>(uids[0]));
   model->mwe_p_ = reinterpret_cast<RQ::Wire*>(static_cast<std::uintptr_t>(uids[1]));

@@ -80,6 +80,7 @@ public:
   bool Test_AddSingularLoop(RQ::Loop* loop) { return Low_Add_SingularLoop(loop); }
   RQ::Error Test_ConditionallyAssignOwner(RQ::Topology* owner) { return Low_ConditionallyAssign_OwningTopology(owner); }
   RQ::Wire*& Test_SingularLoopHead() { return vl_p_; }
+  RQ::Wire* Test_SingularLoopSlot() const { return vl_p_; }
   bool interiorCandidate = true;
 
 protected:
@@ -111,6 +112,7 @@ public:
   RQ::Edge* Test_EndPrev() const { return ev_end_prev_p_; }
   RQ::Edge* Test_StringNext() const { return estr_next_p_; }
   RQ::Topology*& Test_FirstSlot() { return ec_p_; }
+  RQ::Edge* Test_StringPrev() const { return estr_prev_p_; }
   RQ::Error detachStatus = RQ::Error::No_errors;
   bool interiorCandidate = true;
 
@@ -133,6 +135,7 @@ public:
   RQ::Edge* Test_RemoveFromEdge() { return Low_Remove_From_Edge(); }
   RQ::Error Test_DestroyFromLoop() { return Euler_Destroy_FromLoop(); }
   RQ::Error Test_Check(RQ::Loop const* loop) const { return Internal_Check_Integrity(loop); }
+  RQ::Coedge* Test_PrevInLoop() const { return lc_prev_p_; }
   RQ::Error Test_MoveRun(RQ::Coedge* last, RQ::Loop* loop, RQ::Coedge* before)
   {
     return Euler_Move_Consecutive_Coedges(last, loop, before);
@@ -252,12 +255,16 @@ public:
     mwv_p_ = nullptr;
   }
 
+  // Entities that the model names in its record and offers to the writer as support
+  // (the topology that the model's own record will reach once it holds its rings).
+  RQ::EntityList<RQ::Entity> testSupport;
+
   // The record "TestModel": the UIDs of the heads of the wire-vertex and the wire-edge
-  // rings.
+  // rings, then the UID list of testSupport.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
 
 protected:
-  // The wires of both wire rings, as parents.
+  // The wires of both wire rings, then testSupport, as parents.
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;

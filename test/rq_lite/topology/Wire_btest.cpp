@@ -307,6 +307,9 @@ TEST(Wire, RecordHoldsExactlyThreeUIDsAfterItsHeader)
       unsigned int heads[2];
       ASSERT_EQ(stream.ReadUID(&heads[0]), RQ::Error::No_errors);
       ASSERT_EQ(stream.ReadUID(&heads[1]), RQ::Error::No_errors);
+      int supportCount = -1;
+      ASSERT_EQ(stream.ReadInt32(&supportCount), RQ::Error::No_errors);
+      EXPECT_EQ(supportCount, 0);
     }
     else
     {
