@@ -62,7 +62,9 @@ public:
   TestCoedge* Coedge(TestEdge* edge, unsigned char sense)
   {
     if (edge->Test_Wire())
+    {
       EXPECT_TRUE(edge->Test_RemoveWire());
+    }
     TestCoedge* const coedge = new TestCoedge();
     edge->Test_AddCoedge(coedge, edge->Inquire_FirstCoedge(), sense);
     coedges_.push_back(coedge);

@@ -348,8 +348,12 @@ TEST(Vertex, IntegrityCheckNamesTheFaultAndItsCode)
     EXPECT_EQ(vertex->Test_Check(c.expectWire), c.code);
     std::vector<std::string> const texts = log.Texts(c.severity);
     if (c.text.empty())
+    {
       EXPECT_TRUE(log.Messages().empty());
+    }
     else
+    {
       EXPECT_EQ(texts, std::vector<std::string>{c.text});
+    }
   }
 }
