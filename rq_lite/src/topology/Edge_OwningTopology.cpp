@@ -13,29 +13,25 @@
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyGather.h"
 
 namespace RQ
 {
 
-namespace
-{
-
-// The distinct sheets of the faces around the edge, in first-seen order.
-EntityList<Sheet> Sheets_Around(Edge const* edge)
+void Edge::Inquire_Faces(EntityList<Face>* faces, int* count) const
 {
   EntityList<Coedge> coedges;
-  edge->Inquire_Coedges(&coedges, nullptr);
-  EntitySet<Sheet> seen;
-  EntityList<Sheet> sheets;
-  for (int i = 0; i < coedges.Size(); i++)
-    if (Face* const face = coedges[i]->Inquire_Face())
-      if (Sheet* const sheet = face->Inquire_Sheet())
-        if (seen.Insert(sheet))
-          sheets.Append(sheet);
-  return sheets;
+  Inquire_Coedges(&coedges, nullptr);
+  TopologyGather::Gather(coedges, nullptr, [](Face* face) { return face; }, faces, count);
 }
 
-} // namespace
+void Edge::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
+{
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  TopologyGather::Gather(coedges, nullptr, [](Face* face) { return face->Inquire_Sheet(); }, sheets,
+                         count);
+}
 
 Error Edge::Low_Compute_OwningTopology(Topology** owner, bool interior) const
 {
@@ -47,9 +43,14 @@ Error Edge::Low_Compute_OwningTopology(Topology** owner, bool interior) const
     *owner = Inquire_Model();
   else if (type == TopolType_Manifold && (interior || Inquire_Interior_Candidate()))
   {
-    EntityList<Sheet> const sheets = Sheets_Around(this);
-    if (sheets.Size() == 1)
-      *owner = sheets[0];
+    int count = 0;
+    Inquire_Sheets(nullptr, &count);
+    if (count == 1)
+    {
+      EntityList<Face> faces;
+      Inquire_Faces(&faces, nullptr);
+      *owner = faces[0]->Inquire_Sheet();
+    }
   }
   return Error::No_errors;
 }

@@ -13,7 +13,9 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/String.h"
 #include "rq/topology/TopologyParentInquirer.h"
+#include "rq/topology/Sheet.h"
 #include "rq/topology/Wire.h"
+#include "TopologyGather.h"
 
 namespace RQ
 {
@@ -253,6 +255,42 @@ void Vertex::Inquire_SingularLoops(EntityList<Loop>* loops, int* count) const
   }
   if (count)
     *count = n;
+}
+
+namespace
+{
+
+// Every coedge of every edge at the vertex, whatever its direction.
+EntityList<Coedge> All_Coedges(EntityList<Edge> const& edges)
+{
+  EntityList<Coedge> all;
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    EntityList<Coedge> ring;
+    edges[i]->Inquire_Coedges(&ring, nullptr);
+    all += ring;
+  }
+  return all;
+}
+
+} // namespace
+
+void Vertex::Inquire_Faces(EntityList<Face>* faces, int* count) const
+{
+  EntityList<Edge> edges;
+  Walk_Edges([&](Edge* edge) { edges.Append(edge); });
+  EntityList<Loop> loops;
+  Inquire_SingularLoops(&loops, nullptr);
+  TopologyGather::Gather(All_Coedges(edges), &loops, [](Face* face) { return face; }, faces, count);
+}
+
+void Vertex::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
+{
+  EntityList<Edge> edges;
+  Walk_Edges([&](Edge* edge) { edges.Append(edge); });
+  EntityList<Loop> loops;
+  Inquire_SingularLoops(&loops, nullptr);
+  TopologyGather::Gather(All_Coedges(edges), &loops, [](Face* face) { return face->Inquire_Sheet(); }, sheets, count);
 }
 
 Error Vertex::Inquire_TopologicalType(TopolType* type) const

@@ -21,18 +21,12 @@ namespace RQ
 namespace
 {
 
-// The sheet of the first face met around the vertex: through its coedges, then its
-// singular loops.
-Sheet* First_Sheet(Vertex const* vertex, EntityList<Coedge> const& coedges, EntityList<Loop> const& loops)
+// The sheet of the first face of Inquire_Faces, or null.
+Sheet* First_Sheet(Vertex const* vertex)
 {
-  for (int i = 0; i < coedges.Size(); i++)
-    if (Face* const face = coedges[i]->Inquire_Face())
-      return face->Inquire_Sheet();
-  for (int i = 0; i < loops.Size(); i++)
-    if (Face* const face = loops[i]->Inquire_Face())
-      return face->Inquire_Sheet();
-  (void)vertex;
-  return nullptr;
+  EntityList<Face> faces;
+  vertex->Inquire_Faces(&faces, nullptr);
+  return faces.Size() ? faces[0]->Inquire_Sheet() : nullptr;
 }
 
 } // namespace
@@ -96,7 +90,7 @@ Error Vertex::Low_Compute_OwningTopology(Topology** out, bool interior) const
   if (loops.Size())
   {
     if (loops.Size() == 1 && nE == 0)
-      if (Sheet* const sheet = First_Sheet(this, coedges, loops))
+      if (Sheet* const sheet = First_Sheet(this))
         *out = sheet;
     return Error::No_errors;
   }
@@ -105,7 +99,7 @@ Error Vertex::Low_Compute_OwningTopology(Topology** out, bool interior) const
   if (!pair)
   {
     if (mayBeInterior)
-      if (Sheet* const sheet = First_Sheet(this, coedges, loops))
+      if (Sheet* const sheet = First_Sheet(this))
         *out = sheet;
     return Error::No_errors;
   }

@@ -453,3 +453,38 @@ TEST(Edge, RecordsOfVerticesEdgesAndCoedgesReadBack)
       entity->Delete();
   }
 }
+
+TEST(Edge, FacesAndSheetsAroundComeOnceInFirstSeenOrder)
+{
+  TestScene scene;
+  RQTest::TestSheet* const front = scene.Sheet();
+  RQTest::TestSheet* const other = scene.Sheet();
+  RQ::Sheet* const sheets[3] = {front, other, front};
+  RQTest::Fan const fan(scene, sheets);
+  // spokes[1] is used by face 0 first (its first coedge), then by face 1.
+  RQ::EntityList<RQ::Face> faces;
+  fan.spokes[1]->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 2);
+  EXPECT_EQ(faces[0], fan.faces[0]);
+  EXPECT_EQ(faces[1], fan.faces[1]);
+  RQ::EntityList<RQ::Sheet> found;
+  fan.spokes[1]->Inquire_Sheets(&found, nullptr);
+  ASSERT_EQ(found.Size(), 2);
+  EXPECT_EQ(found[0], front);
+  EXPECT_EQ(found[1], other);
+  // The hub meets all three faces and two sheets, each once.
+  int count = 0;
+  fan.hub->Inquire_Faces(nullptr, &count);
+  EXPECT_EQ(count, 3);
+  fan.hub->Inquire_Sheets(&found, nullptr);
+  ASSERT_EQ(found.Size(), 2);
+  EXPECT_EQ(found[0], front);
+  EXPECT_EQ(found[1], other);
+  // A wire edge has none; counting leaves the list alone.
+  TestEdge* const wire = scene.Edge(scene.Vertex(), scene.Vertex());
+  wire->Inquire_Sheets(&found, &count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(found.Size(), 2);
+  wire->Inquire_Faces(&faces, nullptr);
+  EXPECT_EQ(faces.Size(), 0);
+}

@@ -32,7 +32,9 @@ namespace RQ
 {
 
 class Coedge;
+class Face;
 class Model;
+class Sheet;
 class NativeFileReader;
 class String;
 class Vertex;
@@ -70,6 +72,9 @@ public:
   Error Inquire_TopologicalType(TopolType* type) const;
   // The radial ring from the first coedge (nothing for a wire edge).
   void Inquire_Coedges(EntityList<Coedge>* coedges, int* count) const;
+  // The distinct faces (sheets) of the radial ring's coedges, in first-seen order.
+  void Inquire_Faces(EntityList<Face>* faces, int* count) const;
+  void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
 
   // The string, else the computed owner; an edge that must be held by a string but is in
   // none logs "INTERNAL ERROR:  Edge::Inquire_OwningTopology:  %s %p is required boundary

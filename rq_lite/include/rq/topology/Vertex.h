@@ -40,7 +40,9 @@ namespace RQ
 
 class Coedge;
 class Edge;
+class Face;
 class Loop;
+class Sheet;
 class Model;
 class NativeFileReader;
 class String;
@@ -76,6 +78,10 @@ public:
   virtual void Inquire_OrientedStrings(EntityList<String>* strings, Array<unsigned char>* senses,
                                        int* count) const;
   void Inquire_SingularLoops(EntityList<Loop>* loops, int* count) const;
+  // The distinct faces (sheets) met through every coedge of the ring's edges and every
+  // singular loop, in order of first visit.
+  void Inquire_Faces(EntityList<Face>* faces, int* count) const;
+  void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
   // 0 wire, 1 lamina, 2 manifold, 3 non-manifold; answers 0.
   Error Inquire_TopologicalType(TopolType* type) const;
 
