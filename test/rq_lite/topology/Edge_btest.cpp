@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rq/base/CharString.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -487,4 +488,44 @@ TEST(Edge, FacesAndSheetsAroundComeOnceInFirstSeenOrder)
   EXPECT_EQ(found.Size(), 2);
   wire->Inquire_Faces(&faces, nullptr);
   EXPECT_EQ(faces.Size(), 0);
+}
+
+TEST(Edge, SupportScansNameNeighboursByRelation)
+{
+  using Scanner = RQ::EntitySupportScanner;
+  TestScene scene;
+  RQTest::TestString* const string = scene.String();
+  TestVertex* const a = scene.Vertex();
+  TestVertex* const b = scene.Vertex();
+  TestEdge* const held = scene.Edge(a, b, string);
+  TestEdge* const wire = scene.Edge(b, scene.Vertex());
+  RQTest::TestLoop* const loop = scene.Loop(scene.Face(scene.Sheet()), {{held, 0}});
+  RQ::Coedge* const coedge = held->Inquire_FirstCoedge();
+  struct Case
+  {
+    char const* what;
+    RQ::Entity const* entity;
+    Scanner::RelationType type;
+    std::vector<RQ::Entity*> expected;
+  };
+  Case const cases[] = {
+    {"edge parents", held, Scanner::Relation_Parents, {a, b}},
+    {"edge children", held, Scanner::Relation_Child, {coedge, string}},
+    {"wire edge children", wire, Scanner::Relation_Child, {scene.model}},
+    {"coedge children", coedge, Scanner::Relation_Child, {loop}},
+    {"coedge parents", coedge, Scanner::Relation_Parents, {held}},
+    {"vertex parents", a, Scanner::Relation_Parents, {}},
+    // a computes its owner as the string's end but still stores the string's class.
+    {"vertex children", a, Scanner::Relation_Child, {string, held}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::EntityList<RQ::Entity> support;
+    EXPECT_EQ(Scanner::Entity_Inquire_ImmediateSupportEntities(c.entity, c.type, support), Error::No_errors);
+    std::vector<RQ::Entity*> found;
+    for (int i = 0; i < support.Size(); i++)
+      found.push_back(support[i]);
+    EXPECT_EQ(found, c.expected);
+  }
 }

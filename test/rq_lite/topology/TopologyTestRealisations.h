@@ -86,6 +86,11 @@ public:
 protected:
   bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Vertex::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Vertex::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestEdge : public TestRealisation<RQ::Edge, false>
@@ -120,6 +125,10 @@ protected:
   bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Edge::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Edge::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestCoedge : public TestRealisation<RQ::Coedge, false>
@@ -144,6 +153,10 @@ public:
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Coedge::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Coedge::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestLoop : public TestRealisation<RQ::Loop, false>
