@@ -133,6 +133,8 @@ void Edge::Low_Add_Coedge(Coedge* coedge, Coedge* after, unsigned char sense)
 Vertex* Edge::Low_Remove_From_Vertex(bool start)
 {
   Vertex* const v = start ? ev_start_p_ : ev_end_p_;
+  if (!v)
+    return nullptr;
   bool const closed = ev_start_p_ == ev_end_p_;
   Edge*& prev = start ? ev_start_prev_p_ : ev_end_prev_p_;
   Edge*& next = start ? ev_start_next_p_ : ev_end_next_p_;

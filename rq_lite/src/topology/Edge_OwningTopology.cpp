@@ -88,14 +88,15 @@ void Edge::Low_Assign_OwningTopology(Topology* owner)
   Model* const model = Inquire_Model();
   if (string && estr_p_)
     ErrorLogger::LogWarning(CharString("Edge::Low_Assign_OwningTopology:  Edge already belongs to a String - moving!\n"));
-  if (estr_p_)
-  {
+  bool const left = estr_p_ != nullptr;
+  if (left)
     Low_Remove_From_String();
-    if (model)
-      TemporaryString::Model_Flush_TemporaryString(model);
-  }
+  // Re-linked before the flush: the string may be the temporary one, which the flush
+  // would otherwise kill while the edge is out of it.
   if (string)
     string->Low_Add_Edge(this);
+  if (left && model)
+    TemporaryString::Model_Flush_TemporaryString(model);
 }
 
 Error Edge::Low_ConditionallyAssign_OwningTopology(Topology* owner)

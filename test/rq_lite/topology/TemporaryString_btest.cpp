@@ -151,3 +151,27 @@ TEST(TemporaryString, RecomputationMovesEdgesInAndOut)
   EXPECT_EQ(scene.model->Test_TemporaryString(), nullptr);
   EXPECT_EQ(StringCount(scene.model), 0);
 }
+
+TEST(TemporaryString, EdgeLeavingAStringFlushesTheEmptiedTemporaryString)
+{
+  TestScene scene;
+  RQTest::TestString* const permanent = scene.String();
+  TestEdge* const edge = scene.Edge(scene.Vertex(), scene.Vertex());
+  TemporaryString::Edge_Low_Assign_TemporaryOwningTopology_ByClassID(edge, RQ::String::Static_ClassID());
+  RQ::String* const temporary = scene.model->Test_TemporaryString();
+  ASSERT_NE(temporary, nullptr);
+  {
+    // Re-assigned to the temporary string it alone holds: it stays, and so does the string.
+    RQTest::RecordingErrorHandler log;
+    edge->Test_AssignOwner(temporary);
+    EXPECT_EQ(edge->Inquire_String(), temporary);
+    EXPECT_EQ(scene.model->Test_TemporaryString(), temporary);
+    EXPECT_EQ(log.Texts("warning").size(), 1u);
+  }
+  // Moved to a permanent string: the temporary one is flushed away.
+  RQTest::RecordingErrorHandler log;
+  edge->Test_AssignOwner(permanent);
+  EXPECT_EQ(edge->Inquire_String(), permanent);
+  EXPECT_EQ(scene.model->Test_TemporaryString(), nullptr);
+  EXPECT_EQ(StringCount(scene.model), 1);
+}
