@@ -12,6 +12,8 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(Model, Topology)
 
+thread_local bool Model::killingModel = false;
+
 Model::Model(Model const& other)
   : Topology(other),
     mr_p_(other.mr_p_),
@@ -20,7 +22,7 @@ Model::Model(Model const& other)
     mwv_p_(other.mwv_p_),
     mtempstr_p_(other.mtempstr_p_)
 {
-  if (CachedExtentBox const* const box = other.m_extent_box_.Inquire_Value())
+  if (EntityExtentBox const* const box = other.m_extent_box_.Inquire_Value())
     m_extent_box_.Assign_Value(*box);
 }
 
@@ -29,7 +31,7 @@ Model& Model::operator=(Model const& other)
   if (this == &other)
     return *this;
   Topology::operator=(other);
-  if (CachedExtentBox const* const box = other.m_extent_box_.Inquire_Value())
+  if (EntityExtentBox const* const box = other.m_extent_box_.Inquire_Value())
     m_extent_box_.Assign_Value(*box);
   else
     m_extent_box_.Reset();
@@ -95,6 +97,29 @@ void Model::Low_Add_String(String* string)
     mstr_p_->str_prev_p_ = string;
   }
   string->strm_p_ = this;
+}
+
+void Model::Low_Remove_String(String* string)
+{
+  if (string->str_next_p_ == string)
+    mstr_p_ = nullptr;
+  else
+  {
+    string->str_prev_p_->str_next_p_ = string->str_next_p_;
+    string->str_next_p_->str_prev_p_ = string->str_prev_p_;
+    if (mstr_p_ == string)
+      mstr_p_ = string->str_next_p_;
+  }
+  string->str_prev_p_ = nullptr;
+  string->str_next_p_ = nullptr;
+  string->strm_p_ = nullptr;
+}
+
+bool Model::Killing_Model()
+{
+  // The model's teardown sets the flag when it is built; until then no model is torn
+  // down through these classes.
+  return killingModel;
 }
 
 bool Model::Low_Add_WireEdge(Edge* edge)

@@ -9,7 +9,7 @@ RQ_DEFINE_CLASSID(Solid, Entity)
 
 Error Solid::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  CachedExtentBox const* const cached = s_extent_box_.Value(this);
+  EntityExtentBox const* const cached = s_extent_box_.Value(this);
   box = cached->box;
   return cached->error;
 }
@@ -24,9 +24,9 @@ void Solid::Reset_ExtentBox()
   s_extent_box_.Reset();
 }
 
-CachedExtentBox Solid::Compute_ExtentBox(Solid const* solid)
+EntityExtentBox Solid::Compute_ExtentBox(Solid const* solid)
 {
-  CachedExtentBox result;
+  EntityExtentBox result;
   Entity* entity = nullptr;
   result.error = solid->Create_ExtentEntity(&entity);
   if (entity)

@@ -183,7 +183,7 @@ TEST(Model, CopiesShareTheRingsAndHoldTheirOwnTemporaryStringReference)
   model->Test_AddWireEdge(new RQTest::TestEdge());
   model->Test_AddWireVertex(new RQTest::TestVertex());
   model->Test_AssignTemporaryString(string);
-  RQ::CachedExtentBox box;
+  RQ::EntityExtentBox box;
   box.box = RQ::IntervalVector3D(RQ::Interval(0.0, 1.0), RQ::Interval(2.0, 3.0), RQ::Interval(4.0, 5.0));
   model->Test_AssignCachedBox(box);
 

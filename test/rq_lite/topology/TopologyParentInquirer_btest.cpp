@@ -1,5 +1,6 @@
 // Tests of the owning-topology mappings: entity to owning class, class to dimension and
-// dimension to class, with the texts of the invalid cases.
+// dimension to class, with the texts of the invalid cases; the class that an edge ought to
+// have, and the recomputation of a vertex's owner with its change events.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,8 @@
 #include "rq/base/CharString.h"
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
-#include "rq_lite/topology/TopologyTestRealisations.h"
+#include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/topology/TopologyTestScene.h"
 
 using RQ::ClassID;
 using RQ::TopologyParentInquirer;
@@ -140,4 +142,78 @@ TEST(TopologyParentInquirer, DimensionAndClassMappingsAreInverse)
     EXPECT_EQ(TopologyParentInquirer::OwningTopologyClassID_Inquire_Dimension(
                 TopologyParentInquirer::Dimension_Inquire_OwningTopologyClassID(dimension)),
               dimension);
+}
+
+TEST(TopologyParentInquirer, EdgeClassIsTheOwnersOrStringForABoundary)
+{
+  RQTest::TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+  RQTest::Fan const fan(scene, sheets);
+  RQTest::TestEdge* const wire = scene.Edge(scene.Vertex(), scene.Vertex());
+  struct Case
+  {
+    char const* what;
+    RQ::Edge const* edge;
+    ClassID expected;
+  };
+  Case const cases[] = {
+    {"wire edge", wire, RQ::Model::Static_ClassID()},
+    {"interior spoke", fan.spokes[0], RQ::Sheet::Static_ClassID()},
+    {"lamina rim", fan.rimEdges[0], RQ::String::Static_ClassID()},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ClassID computed = RQ::Vertex::Static_ClassID();
+    EXPECT_EQ(TopologyParentInquirer::OLD_Edge_Compute_OwningTopologyClassID(c.edge, &computed, true),
+              RQ::Error::No_errors);
+    EXPECT_EQ(computed, c.expected);
+  }
+}
+
+TEST(TopologyParentInquirer, VertexRecomputationAnnouncesOnlyTheIndependentState)
+{
+  struct Case
+  {
+    char const* what;
+    ClassID stored;
+    bool recomputeIndependent;
+    ClassID expected;
+    int events;
+  };
+  ClassID const V = RQ::Vertex::Static_ClassID();
+  ClassID const S = RQ::String::Static_ClassID();
+  ClassID const M = RQ::Model::Static_ClassID();
+  Case const cases[] = {
+    {"independent kept", V, false, V, 0},
+    {"independent recomputed", V, true, M, 1},
+    {"unchanged", M, true, M, 0},
+    {"plain change", S, false, M, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQTest::TestScene scene;
+    RQTest::TestVertex* const vertex = scene.Vertex();
+    vertex->Test_AssignOwnerClass(c.stored);
+    int events = 0;
+    RQTest::ProbeAttribute* const probe = RQTest::ProbeAttribute::Create(vertex);
+    probe->onChange = [&events](RQ::ChangeEvent const*) { ++events; };
+    EXPECT_EQ(TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(vertex, c.recomputeIndependent, false),
+              RQ::Error::No_errors);
+    EXPECT_EQ(vertex->Test_OwnerClass(), c.expected);
+    EXPECT_EQ(events, c.events);
+  }
+  // Gaining the independent state is announced too: a string end.
+  RQTest::TestScene scene;
+  RQ::String* const string = scene.String();
+  RQTest::TestVertex* const end = scene.Vertex();
+  scene.Edge(end, scene.Vertex(), string);
+  ASSERT_EQ(end->Test_OwnerClass(), S);
+  int events = 0;
+  RQTest::ProbeAttribute::Create(end)->onChange = [&events](RQ::ChangeEvent const*) { ++events; };
+  EXPECT_EQ(TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(end, true, false), RQ::Error::No_errors);
+  EXPECT_EQ(end->Test_OwnerClass(), V);
+  EXPECT_EQ(events, 1);
 }

@@ -31,6 +31,20 @@ std::vector<T*> Take_WireRing(RQ::Wire*& head)
   return entities;
 }
 
+// The entity read, or none when its part of the record failed (the half-read entity is
+// deleted).
+RQ::Error Hand_Out(RQ::Entity* entity, RQ::Error status, RQ::Entity** out)
+{
+  *out = nullptr;
+  if (status != RQ::Error::No_errors)
+  {
+    entity->Delete();
+    return status;
+  }
+  *out = entity;
+  return status;
+}
+
 } // namespace
 
 void TestModel::Test_DeleteAll()
@@ -69,6 +83,12 @@ RQ::Error TestModel::Scan_SupportEntities(RQ::EntitySupportScanner* scanner) con
       wire = wire->Inquire_NextWire();
     } while (wire != head);
   }
+  for (int i = 0; i < testSupport.Size(); i++)
+  {
+    RQ::Error const error = scanner->Scan_Parent(testSupport[i], false, false);
+    if (error != RQ::Error::No_errors)
+      return error;
+  }
   return RQ::Error::No_errors;
 }
 
@@ -76,6 +96,8 @@ RQ::Error TestModel::Map_EntityReferences(RQ::UIDMapper const* mapper)
 {
   mapper->Map_Entity(&mwv_p_);
   mapper->Map_Entity(&mwe_p_);
+  for (int i = 0; i < testSupport.Size(); i++)
+    mapper->Map_Entity(&testSupport[i]);
   return RQ::Error::No_errors;
 }
 
@@ -86,6 +108,8 @@ RQ::Error TestModel::Write_Native(RQ::NativeFileWriter* writer) const
     error = writer->WriteEntityUID(mwv_p_);
   if (error == RQ::Error::No_errors)
     error = writer->WriteEntityUID(mwe_p_);
+  if (error == RQ::Error::No_errors)
+    error = writer->WriteEntityUIDList(testSupport);
   return error;
 }
 
@@ -103,6 +127,13 @@ RQ::Error TestModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Ent
       return error;
     }
   }
+  RQ::Error const error = reader->ReadEntityUIDList(&model->testSupport);
+  if (error != RQ::Error::No_errors)
+  {
+    model->Delete();
+    *out = nullptr;
+    return error;
+  }
   model->mwv_p_ = reinterpret_cast<RQ::Wire*>(static_cast<std::uintptr_t>(uids[0]));
   model->mwe_p_ = reinterpret_cast<RQ::Wire*>(static_cast<std::uintptr_t>(uids[1]));
   *out = model;
@@ -111,13 +142,71 @@ RQ::Error TestModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Ent
 
 RQ::Error TestVertex::Write_Native(RQ::NativeFileWriter* writer) const
 {
-  return writer->WriteEntityHeader(this, "TestVertex");
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestVertex");
+  return error == RQ::Error::No_errors ? RQ::Vertex::Write_Native(writer) : error;
 }
 
-RQ::Error TestVertex::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+RQ::Error TestVertex::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
 {
-  *out = new TestVertex();
+  TestVertex* const vertex = new TestVertex();
+  return Hand_Out(vertex, RQ::Vertex::Read_Native(reader, vertex), out);
+}
+
+RQ::Error TestEdge::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestEdge");
+  return error == RQ::Error::No_errors ? RQ::Edge::Write_Native(writer) : error;
+}
+
+RQ::Error TestEdge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestEdge* const edge = new TestEdge();
+  return Hand_Out(edge, RQ::Edge::Read_Native(reader, edge), out);
+}
+
+RQ::Error TestCoedge::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestCoedge");
+  return error == RQ::Error::No_errors ? RQ::Coedge::Write_Native(writer) : error;
+}
+
+RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestCoedge* const coedge = new TestCoedge();
+  return Hand_Out(coedge, RQ::Coedge::Read_Native(reader, coedge), out);
+}
+
+RQ::Error TestLoop::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  return writer->WriteEntityHeader(this, "TestLoop");
+}
+
+RQ::Error TestLoop::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+{
+  *out = new TestLoop();
   return RQ::Error::No_errors;
+}
+
+RQ::Error TestString::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  return writer->WriteEntityHeader(this, "TestString");
+}
+
+RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+{
+  *out = new TestString();
+  return RQ::Error::No_errors;
+}
+
+RQ::String* TestFactory::Construct_String() const
+{
+  return new TestString();
+}
+
+RQ::TopologyFactory const* TestModel::Inquire_Factory() const
+{
+  static TestFactory const factory;
+  return &factory;
 }
 
 TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReader(stream, nullptr)
@@ -125,6 +214,10 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("Wire", &RQ::Wire::Read_Native);
   Register_EntityReader("TestModel", &TestModel::Test_ReadNative);
   Register_EntityReader("TestVertex", &TestVertex::Test_ReadNative);
+  Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
+  Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
+  Register_EntityReader("TestLoop", &TestLoop::Test_ReadNative);
+  Register_EntityReader("TestString", &TestString::Test_ReadNative);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

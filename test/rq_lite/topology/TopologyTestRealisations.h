@@ -16,6 +16,7 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/NativeFileReader.h"
+#include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
@@ -24,6 +25,8 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Solid.h"
 #include "rq/topology/String.h"
+#include "rq/topology/TemporaryString.h"
+#include "rq/topology/TopologyFactory.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
 
@@ -63,25 +66,97 @@ class TestVertex : public TestRealisation<RQ::Vertex, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Vertex"; }
-  // The record "TestVertex" has no fields.
+  // The record "TestVertex": the vertex part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
   RQ::Topology* Test_Slot() const { return ve_p_; }
   bool Test_Wire() const { return Inquire_Wire_(); }
   RQ::ClassID Test_OwnerClass() const { return v_owner_classid_; }
+  void Test_AssignOwnerClass(RQ::ClassID id) { v_owner_classid_ = id; }
   // The slot through which the vertex sits in its model's wire-vertex ring.
   RQ::Topology*& Test_WireSlot() { return ve_p_; }
+  RQ::Error Test_Create(RQ::Model* model) { return Op_Create(model); }
+  RQ::Error Test_Check(bool expect_wire) const { return Internal_Check_Integrity(expect_wire); }
+  RQ::Error Test_ComputeOwner(RQ::Topology** out, bool interior) const { return Low_Compute_OwningTopology(out, interior); }
+  bool Test_AddSingularLoop(RQ::Loop* loop) { return Low_Add_SingularLoop(loop); }
+  RQ::Error Test_ConditionallyAssignOwner(RQ::Topology* owner) { return Low_ConditionallyAssign_OwningTopology(owner); }
+  RQ::Wire*& Test_SingularLoopHead() { return vl_p_; }
+  RQ::Wire* Test_SingularLoopSlot() const { return vl_p_; }
+  bool interiorCandidate = true;
 
 protected:
+  bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Vertex::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Vertex::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestEdge : public TestRealisation<RQ::Edge, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Edge"; }
+  RQ::Error Op_Detach_Geometry() override { return detachStatus; }
+  // The record "TestEdge": the edge part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
   RQ::Topology* Test_Slot() const { return ec_p_; }
   bool Test_Wire() const { return Inquire_Wire_(); }
   RQ::Topology*& Test_WireSlot() { return ec_p_; }
+  RQ::Error Test_Create(RQ::String* string, RQ::Vertex* start, RQ::Vertex* end) { return Op_Create(string, start, end); }
+  RQ::Error Test_Check(RQ::String const* string, bool wire) const { return Internal_Check_Integrity(string, wire); }
+  RQ::Error Test_ComputeOwner(RQ::Topology** out, bool interior) const { return Low_Compute_OwningTopology(out, interior); }
+  void Test_AddCoedge(RQ::Coedge* coedge, RQ::Coedge* after, unsigned char sense) { Low_Add_Coedge(coedge, after, sense); }
+  bool Test_RemoveWire() { return Low_Remove_From_Model_Wire(); }
+  void Test_AssignOwner(RQ::Topology* owner) { Low_Assign_OwningTopology(owner); }
+  RQ::Error Test_ConditionallyAssignOwner(RQ::Topology* owner) { return Low_ConditionallyAssign_OwningTopology(owner); }
+  RQ::Vertex* Test_RemoveFromVertex(bool start) { return Low_Remove_From_Vertex(start); }
+  RQ::Edge* Test_StartNext() const { return ev_start_next_p_; }
+  RQ::Edge* Test_StartPrev() const { return ev_start_prev_p_; }
+  RQ::Edge* Test_EndNext() const { return ev_end_next_p_; }
+  RQ::Edge* Test_EndPrev() const { return ev_end_prev_p_; }
+  RQ::Edge* Test_StringNext() const { return estr_next_p_; }
+  RQ::Topology*& Test_FirstSlot() { return ec_p_; }
+  RQ::Edge* Test_StringPrev() const { return estr_prev_p_; }
+  RQ::Error detachStatus = RQ::Error::No_errors;
+  bool interiorCandidate = true;
+
+protected:
+  bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Edge::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Edge::Scan_SupportEntities(scanner);
+  }
+};
+
+class TestCoedge : public TestRealisation<RQ::Coedge, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Coedge"; }
+  RQ::Error Op_Detach_Geometry(bool) override { return RQ::Error::No_errors; }
+  // The record "TestCoedge": the coedge part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+  // Links the coedge into the loop after `after` (as its only coedge when null).
+  void Test_InsertIntoLoop(RQ::Loop* loop, RQ::Coedge* before) { Low_Insert_Into_Loop(loop, before); }
+  void Test_RemoveFromLoop() { Low_Remove_From_Loop(); }
+  RQ::Edge* Test_RemoveFromEdge() { return Low_Remove_From_Edge(); }
+  RQ::Error Test_DestroyFromLoop() { return Euler_Destroy_FromLoop(); }
+  RQ::Error Test_Check(RQ::Loop const* loop) const { return Internal_Check_Integrity(loop); }
+  RQ::Coedge* Test_PrevInLoop() const { return lc_prev_p_; }
+  RQ::Error Test_MoveRun(RQ::Coedge* last, RQ::Loop* loop, RQ::Coedge* before)
+  {
+    return Euler_Move_Consecutive_Coedges(last, loop, before);
+  }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Coedge::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Coedge::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestLoop : public TestRealisation<RQ::Loop, false>
@@ -89,12 +164,23 @@ class TestLoop : public TestRealisation<RQ::Loop, false>
 public:
   char const* Inquire_Description() const override { return "Test Loop"; }
   RQ::Topology*& Test_WireSlot() { return lc_p_; }
+  RQ::Topology* Test_Slot() const { return lc_p_; }
+  void Test_AssignFace(RQ::Face* face) { lf_p_ = face; }
+  // The record "TestLoop" has no fields.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
 };
 
 class TestFace : public TestRealisation<RQ::Face, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Face"; }
+  RQ::Model* Inquire_Model() const override { return model; }
+  RQ::Sheet* Inquire_Sheet() const override { return sheet; }
+  RQ::Model* model = nullptr;
+  RQ::Sheet* sheet = nullptr;
 };
 
 class TestSheet : public TestRealisation<RQ::Sheet, false>
@@ -125,13 +211,28 @@ class TestString : public TestRealisation<RQ::String, false>
 public:
   char const* Inquire_Description() const override { return "Test String"; }
   RQ::Model* Test_Model() const { return strm_p_; }
+  RQ::Edge* Test_FirstEdge() const { return stre_p_; }
+  // The record "TestString" has no fields.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
   RQ::String* Test_Previous() const { return str_prev_p_; }
   RQ::String* Test_Next() const { return str_next_p_; }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+};
+
+// Makes test strings (the temporary string of a test model).
+class TestFactory : public RQ::TopologyFactory
+{
+public:
+  RQ::Error Create_Region(RQ::Model*, bool, RQ::Region**) const override { return RQ::Error::Invalid_entity; }
+  RQ::String* Construct_String() const override;
 };
 
 class TestModel : public TestRealisation<RQ::Model, false>
 {
 public:
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   TestModel() = default;
   TestModel(TestModel const& other) = default;
   TestModel& operator=(TestModel const& other) = default;
@@ -151,8 +252,8 @@ public:
   RQ::Wire*& Test_WireEdgeHead() { return mwe_p_; }
   RQ::String* Test_TemporaryString() const { return mtempstr_p_.Get(); }
   void Test_AssignTemporaryString(RQ::String* string) { mtempstr_p_ = string; }
-  RQ::CachedExtentBox const* Test_CachedBox() const { return m_extent_box_.Inquire_Value(); }
-  void Test_AssignCachedBox(RQ::CachedExtentBox const& box) { m_extent_box_.Assign_Value(box); }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return m_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { m_extent_box_.Assign_Value(box); }
 
   // Takes the wire rings apart and deletes the regions, strings, wire edges and wire
   // vertices linked into the model, then the model. Only for models that share their
@@ -167,12 +268,16 @@ public:
     mwv_p_ = nullptr;
   }
 
+  // Entities that the model names in its record and offers to the writer as support
+  // (the topology that the model's own record will reach once it holds its rings).
+  RQ::EntityList<RQ::Entity> testSupport;
+
   // The record "TestModel": the UIDs of the heads of the wire-vertex and the wire-edge
-  // rings.
+  // rings, then the UID list of testSupport.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
 
 protected:
-  // The wires of both wire rings, as parents.
+  // The wires of both wire rings, then testSupport, as parents.
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
@@ -237,6 +342,8 @@ public:
   {
   }
   char const* Inquire_Description() const override { return "Test Box Entity"; }
+  RQ::Model* Inquire_Model() const override { return nullptr; }
+  RQ::Sheet* Inquire_Sheet() const override { return nullptr; }
   RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override
   {
     box = box_;

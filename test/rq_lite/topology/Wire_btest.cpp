@@ -307,10 +307,17 @@ TEST(Wire, RecordHoldsExactlyThreeUIDsAfterItsHeader)
       unsigned int heads[2];
       ASSERT_EQ(stream.ReadUID(&heads[0]), RQ::Error::No_errors);
       ASSERT_EQ(stream.ReadUID(&heads[1]), RQ::Error::No_errors);
+      int supportCount = -1;
+      ASSERT_EQ(stream.ReadInt32(&supportCount), RQ::Error::No_errors);
+      EXPECT_EQ(supportCount, 0);
     }
     else
     {
       ASSERT_EQ(kind, "TestVertex");
+      // The vertex part: the owner's dimension, here the model's.
+      unsigned char dimension = 0;
+      ASSERT_EQ(stream.ReadUInt8(&dimension), RQ::Error::No_errors);
+      EXPECT_EQ(dimension, 4);
       vertexUIDs.push_back(uid);
     }
     EXPECT_EQ(stream.ReadObjectFooter(), RQ::Error::No_errors) << kind << " record " << uid;

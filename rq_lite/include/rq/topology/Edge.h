@@ -8,19 +8,34 @@
 // edge, with estr_prev_p_ and estr_next_p_ of the string's edge ring. A new edge has all
 // members null.
 //
-// An edge is a wire edge exactly when ec_p_ holds a Wire (Inquire_Wire_). Its owning
-// topology is stored only as its string; any other owner is computed on demand.
+// An edge is a wire edge exactly when ec_p_ holds a Wire (Inquire_Wire_), so an edge of a
+// string that no face uses is a wire edge too. Its owning topology is stored only as its
+// string; any other owner is computed on demand.
+//
+// Topological type: 0 wire, 1 lamina (one coedge), 2 manifold (two of different sense),
+// 3 non-manifold (anything else). A non-wire edge without coedges exists only inside an
+// operation: Inquire_Model answers null and Inquire_TopologicalType answers 3074 for it,
+// and Op_Kill refuses it with 3074.
+//
+// Native record (after the realisation's header): the UIDs of ec_p_, ev_start_p_,
+// ev_end_p_ and estr_p_; the ring links are rebuilt by the model after a read.
 //
 // Ownership: an edge is owned by no face; it lives in its string and its vertices' rings
 // and is killed by the operations that remove its last use. Threads: one thread per model.
 #ifndef RQ_TOPOLOGY_EDGE_H
 #define RQ_TOPOLOGY_EDGE_H
 
+#include "rq/object/EntityList.h"
 #include "rq/topology/Topology.h"
 
 namespace RQ
 {
 
+class Coedge;
+class Face;
+class Model;
+class Sheet;
+class NativeFileReader;
 class String;
 class Vertex;
 
@@ -29,18 +44,104 @@ class Edge : public Topology
   RQ_DECLARE_CLASSID(Edge)
 
 public:
+  enum TopolType
+  {
+    TopolType_Wire = 0,
+    TopolType_Lamina = 1,
+    TopolType_Manifold = 2,
+    TopolType_NonManifold = 3
+  };
+  enum VertexType
+  {
+    VertexType_Open = 0,
+    VertexType_Closed = 1
+  };
+
   Entity* Copy(bool share) const override;
+
+  Vertex* Inquire_StartVertex() const { return ev_start_p_; }
+  Vertex* Inquire_EndVertex() const { return ev_end_p_; }
+  String* Inquire_String() const { return estr_p_; }
+  // Null for a wire edge.
+  Coedge* Inquire_FirstCoedge() const;
+  // The wire's model for a wire edge, else the model of the first coedge (null when the
+  // edge has none).
+  Model* Inquire_Model() const;
+  Error Inquire_VertexType(VertexType* type) const;
+  // 0; 3074 with an "INTERNAL ERROR" message for a non-wire edge without coedges.
+  Error Inquire_TopologicalType(TopolType* type) const;
+  // The radial ring from the first coedge (nothing for a wire edge).
+  void Inquire_Coedges(EntityList<Coedge>* coedges, int* count) const;
+  // The distinct faces (sheets) of the radial ring's coedges, in first-seen order.
+  void Inquire_Faces(EntityList<Face>* faces, int* count) const;
+  void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+
+  // The string, else the computed owner; an edge that must be held by a string but is in
+  // none logs "INTERNAL ERROR:  Edge::Inquire_OwningTopology:  %s %p is required boundary
+  // but not in a String!\n" and answers its model.
+  Topology* Inquire_OwningTopology() const;
+  int Inquire_OwningTopologyDimension() const;
+
+  // Deletes the edge and hands end vertices left bare to the model as wire vertices,
+  // recomputing their owners (an independent one is kept when `keep_independent_vertices`).
+  // Goes on after failures and answers the last one; 3074, changing nothing, for a
+  // non-wire edge without coedges.
+  Error Op_Kill(bool keep_independent_vertices);
+
+  // Releases the edge's geometry before the edge is deleted.
+  virtual Error Op_Detach_Geometry() = 0;
 
 protected:
   Edge() = default;
-  ~Edge() override = default;
+  ~Edge() override;
+
+  // Makes the edge a wire edge of the start vertex's model, links it into both vertex
+  // rings (taking wire vertices out of the model's wire ring) and, with a string, into
+  // the string, offering the string to both vertices as owner. 3074 when the model's wire
+  // bookkeeping fails; the first failure otherwise.
+  Error Op_Create(String* string, Vertex* start, Vertex* end);
+
+  // Nothing to move; 0.
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  static Error Read_Native(NativeFileReader const* reader, Edge* edge);
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // Parents: the two vertices; children: the coedges, then the string, else the model of
+  // a wire edge. The first non-zero status.
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+
+  // The checks of a coedge's and the model's check: "ev_start_p_ NULL!\n", "ev_end_p_
+  // NULL!\n", "ec_p_ invalid!\n", "e_wire invalid!\n", "w_vertex invalid!\n", "estr_p_
+  // invalid!\n", "Edge owned by multiple Models!!\n" (3074); "%s owner not correct
+  // (computed = %s/actual = %s)!!\n" (3103).
+  Error Internal_Check_Integrity(String const* string, bool wire) const;
 
   // True when ec_p_ holds a Wire (exact class).
   bool Inquire_Wire_() const;
+
+  // Links the coedge into the radial ring after `after` (as the only one of an empty
+  // ring), setting its edge and sense.
+  void Low_Add_Coedge(Coedge* coedge, Coedge* after, unsigned char sense);
+  // Unlinks the edge from its start (true) or end vertex; the vertex when its ring is
+  // left empty, else null.
+  Vertex* Low_Remove_From_Vertex(bool start);
+  void Low_Remove_From_String();
+  // Drops the edge's wire out of the model's wire-edge ring; false when the wire's
+  // delete broadcast failed.
+  bool Low_Remove_From_Model_Wire();
+  // A string owner puts the edge at the end of that string (warning "Edge::Low_Assign_
+  // OwningTopology:  Edge already belongs to a String - moving!\n" when it is in one);
+  // any other takes it out of its string.
+  void Low_Assign_OwningTopology(Topology* owner);
+  // Assigns unless the present owner is of lower dimension; then offers the owner to both
+  // vertices. 0.
+  Error Low_ConditionallyAssign_OwningTopology(Topology* owner);
   // The lowest-dimensional owner of the edge: the model for a wire edge, a sheet for an
   // edge interior to one, else the edge itself (a boundary that a string must hold).
-  // Defined with the edge's owner bookkeeping.
   Error Low_Compute_OwningTopology(Topology** owner, bool interior) const;
+
+  // True here; a realisation may keep its edges from becoming interior.
+  virtual bool Inquire_Interior_Candidate() const;
 
   Topology* ec_p_ = nullptr;
   Vertex* ev_start_p_ = nullptr;
@@ -53,8 +154,19 @@ protected:
   Edge* estr_prev_p_ = nullptr;
   Edge* estr_next_p_ = nullptr;
 
+private:
+  // The next and the previous edge of `vertex`'s ring, seen from this edge.
+  Edge*& Link_Next(Vertex const* vertex);
+  Edge*& Link_Prev(Vertex const* vertex);
+  // Hands a vertex left without edges and singular loops to the model; false on failure.
+  static bool Low_Hand_Over_Bare_Vertex(Vertex* vertex, Model* model);
+
+  friend class Coedge;
   friend class Model;
+  friend class String;
+  friend class TemporaryString;
   friend class TopologyParentInquirer;
+  friend class Vertex;
 };
 
 } // namespace RQ

@@ -8,9 +8,18 @@
 namespace RQ
 {
 
+class Model;
+class Sheet;
+
 class Face : public Topology
 {
   RQ_DECLARE_CLASSID(Face)
+
+public:
+  // The model that holds the face (through its sheet, shell and region).
+  virtual Model* Inquire_Model() const = 0;
+  // The sheet that owns the face.
+  virtual Sheet* Inquire_Sheet() const = 0;
 
 protected:
   Face() = default;

@@ -25,6 +25,7 @@ class Loop : public Topology
 public:
   // True when lc_p_ holds a Wire (exact class).
   bool Inquire_Singular() const;
+  Face* Inquire_Face() const { return lf_p_; }
 
 protected:
   Loop() = default;
@@ -35,6 +36,7 @@ protected:
   Loop* fl_next_p_ = nullptr;
   Topology* lc_p_ = nullptr;
 
+  friend class Coedge;
   friend class Model;
   friend class Vertex;
 };

@@ -16,7 +16,8 @@
 //   - Low_Add_Region: into an empty ring the region links to itself and becomes mr_p_;
 //     otherwise it goes before mr_p_ (at the end of the ring), and when mr_p_ is finite
 //     and the new region infinite, the new region becomes mr_p_. Its model is set.
-//   - Low_Add_String: the same without the rule on infinite regions.
+//   - Low_Add_String: the same without the rule on infinite regions; Low_Remove_String
+//     unlinks one again.
 //   - Low_Add_WireEdge, Low_Add_WireVertex: a new Wire for the edge (vertex) is linked in
 //     before the head of the wire-edge (wire-vertex) ring, or becomes its head, and the
 //     edge's ec_p_ (the vertex's ve_p_) holds it (the Wire ring discipline). True.
@@ -40,7 +41,7 @@
 
 #include "rq/object/EntityReference.h"
 #include "rq/object/LazyPointer.h"
-#include "rq/topology/CachedExtentBox.h"
+#include "rq/object/EntityExtentBox.h"
 #include "rq/topology/String.h"
 #include "rq/topology/Topology.h"
 
@@ -57,6 +58,10 @@ class Model : public Topology
   RQ_DECLARE_CLASSID(Model)
 
 public:
+  // True on this thread while a model is being torn down; the kill operations then skip
+  // the recomputation of owning topology.
+  static bool Killing_Model();
+
   // As Entity answers: true while an attribute binds the model.
   bool Inquire_Bound() const override;
   // True: a model is handled as a whole.
@@ -71,24 +76,30 @@ protected:
 
   void Low_Add_Region(Region* region);
   void Low_Add_String(String* string);
+  // Unlinks the string from the string ring (the head moves on; the last leaves it null).
+  void Low_Remove_String(String* string);
   bool Low_Add_WireEdge(Edge* edge);
   bool Low_Add_WireVertex(Vertex* vertex);
 
   // The box of the model's regions, wire edges and wire vertices.
-  static CachedExtentBox Compute_ExtentBox(Model const* model);
+  static EntityExtentBox Compute_ExtentBox(Model const* model);
 
-  LazyPointer<CachedExtentBox, Model, &Model::Compute_ExtentBox> m_extent_box_;
+  LazyPointer<EntityExtentBox, Model, &Model::Compute_ExtentBox> m_extent_box_;
   Region* mr_p_ = nullptr;
   String* mstr_p_ = nullptr;
   Wire* mwe_p_ = nullptr;
   Wire* mwv_p_ = nullptr;
   EntityReference<String> mtempstr_p_;
 
+  // Set on the tearing-down thread for the length of a model's teardown.
+  static thread_local bool killingModel;
+
   friend class Edge;
   friend class Region;
   friend class String;
   friend class TemporaryString;
   friend class Vertex;
+  friend class Coedge;
 };
 
 } // namespace RQ

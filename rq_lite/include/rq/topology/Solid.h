@@ -25,7 +25,7 @@
 
 #include "rq/object/Entity.h"
 #include "rq/object/LazyPointer.h"
-#include "rq/topology/CachedExtentBox.h"
+#include "rq/object/EntityExtentBox.h"
 
 namespace RQ
 {
@@ -50,9 +50,9 @@ protected:
   void Reset_ExtentBox();
 
 private:
-  static CachedExtentBox Compute_ExtentBox(Solid const* solid);
+  static EntityExtentBox Compute_ExtentBox(Solid const* solid);
 
-  LazyPointer<CachedExtentBox, Solid, &Solid::Compute_ExtentBox> s_extent_box_;
+  LazyPointer<EntityExtentBox, Solid, &Solid::Compute_ExtentBox> s_extent_box_;
 };
 
 } // namespace RQ

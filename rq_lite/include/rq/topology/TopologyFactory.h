@@ -22,6 +22,7 @@ namespace RQ
 
 class Model;
 class Region;
+class String;
 
 class TopologyFactory
 {
@@ -31,6 +32,9 @@ public:
   // A new region of the family in the model, infinite or finite, linked into the model's
   // region ring.
   virtual Error Create_Region(Model* model, bool infinite, Region** region) const = 0;
+  // A new, empty string of the family, linked into nothing (the temporary string is made
+  // this way and linked in by its maker).
+  virtual String* Construct_String() const = 0;
 };
 
 } // namespace RQ

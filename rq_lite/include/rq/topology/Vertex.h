@@ -8,16 +8,44 @@
 //
 // A vertex is a wire vertex exactly when ve_p_ holds a Wire (Inquire_Wire_).
 //
+// Edge ring: the links live in the edges. Walking from edge e, the next edge is e's
+// ev_start_next_p_ when the vertex is e's start, else its ev_end_next_p_. A closed edge
+// sits in the ring once, through its start links. Low_Add_Edge links a new edge in after
+// the entry; the entry changes only when the ring was empty.
+//
+// List inquiries: with a count pointer they only count (the list and the sense array are
+// left alone); without one they clear the list (and the sense array when given) and fill
+// it. Oriented lists carry sense 0 where the vertex is the edge's start and 1 where it is
+// its end; a closed edge comes twice, 0 then 1.
+//
+// Owning topology: the lowest-dimensional entity that the vertex is interior to; an
+// independent vertex (stored class Vertex) owns itself. Assign_IndependentBoundary and
+// every change into or out of the independent state broadcast one ChangeEvent.
+//
+// Native record: one UInt8, the dimension of the stored owning class (the rings are
+// rebuilt by the model after a read).
+//
 // Ownership: a vertex belongs to exactly one model and is owned by no face; it is killed
-// by the operations that remove its last use. Threads: one thread per model.
+// by the operations that remove its last use. Threads: one thread per model; the
+// collecting inquiries mark through an EntitySet and may run concurrently.
 #ifndef RQ_TOPOLOGY_VERTEX_H
 #define RQ_TOPOLOGY_VERTEX_H
 
+#include "rq/base/Array.h"
+#include "rq/object/EntityList.h"
 #include "rq/topology/Topology.h"
 
 namespace RQ
 {
 
+class Coedge;
+class Edge;
+class Face;
+class Loop;
+class Sheet;
+class Model;
+class NativeFileReader;
+class String;
 class Wire;
 
 class Vertex : public Topology
@@ -25,31 +53,120 @@ class Vertex : public Topology
   RQ_DECLARE_CLASSID(Vertex)
 
 public:
+  enum TopolType
+  {
+    TopolType_Wire = 0,
+    TopolType_Lamina = 1,
+    TopolType_Manifold = 2,
+    TopolType_NonManifold = 3
+  };
+
   Entity* Copy(bool share) const override;
+
+  // The model: of the wire for a wire vertex, else of the entry edge, else of the first
+  // singular loop's face.
+  Model* Inquire_Model() const;
+  // The entry edge, null for a wire vertex.
+  Edge* Inquire_AnyEdge() const;
+  Coedge* Inquire_AnyCoedge() const;
+  // The coedges of the ring's edges that start at this vertex.
+  void Inquire_Coedges(EntityList<Coedge>* coedges, int* count) const;
+  void Inquire_OrientedEdges(EntityList<Edge>* edges, Array<unsigned char>* senses, int* count) const;
+  // As Inquire_OrientedEdges, for the edges that are in a string.
+  void Inquire_OrientedStringEdges(EntityList<Edge>* edges, Array<unsigned char>* senses, int* count) const;
+  // The strings of Inquire_OrientedStringEdges, one per edge end.
+  virtual void Inquire_OrientedStrings(EntityList<String>* strings, Array<unsigned char>* senses,
+                                       int* count) const;
+  void Inquire_SingularLoops(EntityList<Loop>* loops, int* count) const;
+  // The distinct faces (sheets) met through every coedge of the ring's edges and every
+  // singular loop, in order of first visit.
+  void Inquire_Faces(EntityList<Face>* faces, int* count) const;
+  void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+  // 0 wire, 1 lamina, 2 manifold, 3 non-manifold; answers 0.
+  Error Inquire_TopologicalType(TopolType* type) const;
+
+  // The vertex itself when independent; else the computed owner, which must be of the
+  // stored class ("INTERNAL ERROR:  Vertex::Inquire_OwningTopology:  %s %p is not in
+  // ClassID %s!\n" and the model otherwise).
+  Topology* Inquire_OwningTopology() const;
+  int Inquire_OwningTopologyDimension() const;
+  bool Inquire_IndependentBoundary() const;
+  // True when the stored class is String or Vertex.
+  bool Inquire_SheetBoundary() const;
+
+  // Makes the vertex independent ("Vertex::Assign_IndependentBoundary:  %s %p already has
+  // owning Topology of %s - skipping!\n" at warning level and 0 when it is already) and
+  // broadcasts a ChangeEvent, answering its status.
+  Error Assign_IndependentBoundary(bool separate_string);
+  // Recomputes the owner of an independent vertex; any other vertex only warns
+  // ("Vertex::Unassign_IndependentBoundary:  %s %p has owning Topology of %s -
+  // skipping!\n") and answers 0.
+  Error Unassign_IndependentBoundary();
 
 protected:
   // Both rings empty, owned by the model.
   Vertex();
   ~Vertex() override = default;
 
+  // Makes the vertex a wire vertex of the model, owned by it. 3074 when the model's wire
+  // ring refuses it.
+  Error Op_Create(Model* model);
+
+  // The vertex part of the record (the owning dimension); the realisation writes the
+  // header before and its own fields after.
+  Error Write_Native(NativeFileWriter* writer) const override;
+  static Error Read_Native(NativeFileReader const* reader, Vertex* vertex);
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // Children only: the strings, the edges and singular loops, then the model when it
+  // owns the vertex or nothing else uses it. The first non-zero status.
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+
+  // The checks shared by the realisations' Check_Integrity: "v_wire invalid!\n",
+  // "w_vertex invalid!\n", "ve_p_ invalid!\n", "Vertex owned by multiple Models!!\n"
+  // (3074), "%s owner not correct (computed = %s/actual = %s)!!\n" (3103).
+  Error Internal_Check_Integrity(bool expect_wire) const;
+
   // True when ve_p_ holds a Wire (exact class).
   bool Inquire_Wire_() const;
+  Wire* Inquire_Wire_Wire_() const;
+  Loop* Inquire_AnySingularLoop_() const;
+  Wire* Inquire_AnyWireForSingularLoop_() const { return vl_p_; }
+
+  // Links the edge into the ring at its start (end) side, after the entry.
+  void Low_Add_Edge(Edge* edge, bool at_start);
+  // A new wire for the loop in the singular-loop ring; the loop's slot holds it. True.
+  bool Low_Add_SingularLoop(Loop* loop);
+  // Takes the vertex's wire out of its model's wire-vertex ring; ve_p_ ends null.
+  bool Low_Remove_From_Model_Wire();
 
   // The stored owning-topology class, and its plain replacement.
   ClassID Low_Inquire_OwningTopologyClassID() const { return v_owner_classid_; }
   void Low_Assign_OwningTopologyClassID(ClassID id) { v_owner_classid_ = id; }
   // Stores the owning-topology class of the entity.
   void Low_Assign_OwningTopology(Topology* owner);
+  // Stores the owner's class unless the stored one is of lower dimension. 0.
+  Error Low_ConditionallyAssign_OwningTopology(Topology* owner);
   // The lowest-dimensional entity that the vertex is interior to (the vertex itself when
-  // it is independent); `interior` lets a candidate vertex become interior. Defined with
-  // the vertex's owner bookkeeping.
+  // it must stay a vertex of its own); `interior` lets a vertex that is no interior
+  // candidate become interior. Answers 0.
   Error Low_Compute_OwningTopology(Topology** out, bool interior) const;
+
+  // True here; a realisation may keep its vertices from becoming interior.
+  virtual bool Inquire_Interior_Candidate() const;
 
   Topology* ve_p_ = nullptr;
   Wire* vl_p_ = nullptr;
   ClassID v_owner_classid_;
 
+private:
+  // Walks the edge ring once, from the entry.
+  template<class Visit>
+  void Walk_Edges(Visit visit) const;
+
+  friend class Coedge;
+  friend class Edge;
   friend class Model;
+  friend class TemporaryString;
   friend class TopologyParentInquirer;
 };
 
