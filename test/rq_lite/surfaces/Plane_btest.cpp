@@ -106,6 +106,16 @@ TEST(Plane, CreationAndUnparameterizedForm)
   ExpectNear(frame.XAxis(), Vector3D(std::sqrt(0.5), std::sqrt(0.5), 0), 1e-15);
   ExpectNear(frame.YAxis(), frame.ZAxis().CrossProduct(frame.XAxis()), 1e-15);
   EXPECT_FALSE(plane->Inquire_KeptLimits().Valid());
+  // A copy is a plane of its own on the same frame.
+  Owned<Plane> copy(plane->Copy(false));
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_NE(copy.get(), plane.get());
+  for (int k = 0; k < 3; ++k)
+  {
+    EXPECT_EQ(copy->Inquire_Frame().Origin()[k], frame.Origin()[k]);
+    EXPECT_EQ(copy->Inquire_Frame().XAxis()[k], frame.XAxis()[k]);
+    EXPECT_EQ(copy->Inquire_Frame().YAxis()[k], frame.YAxis()[k]);
+  }
   RQ::UnparameterizedPlane flat;
   EXPECT_EQ(plane->Inquire_UnparmPlane(&flat), Error::No_errors);
   ExpectNear(flat.normal, Vector3D(0, 0, 1), 1e-15);
