@@ -9,6 +9,8 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntityError.h"
@@ -214,6 +216,79 @@ Error Plane::Create_BSpline(IntervalVector2D const* limits, double, BSplineSurfa
     for (int k = 0; k < 2; ++k)
       services->Assign_Knot(*result, k, dir, box[dir][k]);
   return Error::No_errors;
+}
+
+Error Plane::VectorProject_BSplineCurve(BSplineCurve const* curve, Vector3D const& direction, double,
+                                        Array<RawIsectProjCurve>* raw) const
+{
+  raw->Clear();
+  UnparameterizedPlane flat;
+  Inquire_UnparmPlane(&flat);
+  if (std::fabs(flat.normal.DotProduct(direction)) < Tolerance::Convergence)
+    return Error::No_errors;
+  char const* const who = "Plane::VectorProject_BSplineCurve";
+  BSplineSurfaceServices const* s = BSplineSurfaceServices::Inquire();
+  BSplineCurveServices const* c = BSplineCurveServices::Inquire();
+  if (!s || !s->Curve_Copy || !s->Curve_Delete || !s->Curve_NumControlPoints || !s->Curve_Rational ||
+      !s->Curve_Inquire_ControlPoint || !s->Curve_Assign_ControlPoint ||
+      !s->Curve_Make_ParameterSpaceBSpline || !c || !c->AsCurve)
+    return BSplineSurfaceServices::Report_Missing(who);
+  BSplineCurve* const pspace = s->Curve_Copy(curve);
+  if (!pspace)
+    return Error::Insufficient_memory;
+  BSplineCurve* const spatial = s->Curve_Copy(curve);
+  if (!spatial)
+  {
+    s->Curve_Delete(pspace);
+    return Error::Insufficient_memory;
+  }
+  bool const rational = s->Curve_Rational(curve);
+  Error error;
+  for (int i = s->Curve_NumControlPoints(curve) - 1; i >= 0; --i)
+  {
+    double stored[4] = {0.0, 0.0, 0.0, 1.0};
+    s->Curve_Inquire_ControlPoint(curve, i, stored);
+    double const w = rational ? stored[3] : 1.0;
+    bool const weighted = rational && w > Tolerance::MinRationalWeight;
+    Vector3D P(stored[0], stored[1], stored[2]);
+    if (weighted)
+      P /= w;
+    double t = 0.0;
+    flat.Intersect_Ray(P, direction, &t);
+    Vector3D const Q = Vector3D::Combine(P, 1.0, direction, t);
+    IsectProjPoint foot;
+    Error const found = Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot);
+    if (found != Error::No_errors)
+      error = found;
+    double const scale = weighted ? w : 1.0;
+    double const uv[4] = {foot.end1.s[0] * scale, foot.end1.s[1] * scale, 0.0, w};
+    double const xyz[4] = {foot.end1.P.X() * scale, foot.end1.P.Y() * scale,
+                           foot.end1.P.Z() * scale, w};
+    s->Curve_Assign_ControlPoint(pspace, i, uv);
+    s->Curve_Assign_ControlPoint(spatial, i, xyz);
+  }
+  Error const made = s->Curve_Make_ParameterSpaceBSpline(pspace);
+  if (made != Error::No_errors)
+    error = made;
+  if (error != Error::No_errors)
+  {
+    s->Curve_Delete(pspace);
+    s->Curve_Delete(spatial);
+    return error;
+  }
+  RawIsectProjCurve record;
+  record.geometryA = this;
+  record.curveA = pspace;
+  record.geometryB = c->AsCurve(const_cast<BSplineCurve*>(curve));
+  record.curve3D = spatial;
+  raw->Append(record);
+  return Error::No_errors;
+}
+
+Error Plane::NormalProject_BSplineCurve(BSplineCurve const* curve, double tolerance,
+                                        Array<RawIsectProjCurve>* raw) const
+{
+  return VectorProject_BSplineCurve(curve, frame_.ZAxis(), tolerance, raw);
 }
 
 Error Plane::Internal_Create_CurveFromIsoparameter(double, unsigned char, Interval const*, double,

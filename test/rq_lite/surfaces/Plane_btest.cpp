@@ -12,6 +12,7 @@
 #include "TestSurfaces.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntityError.h"
@@ -437,4 +438,110 @@ TEST(Plane, BSplinePatch)
   EXPECT_EQ(record.knots[0][1], 4.0);
   EXPECT_EQ(record.knots[1][0], 2.0);
   EXPECT_EQ(record.knots[1][1], 5.0);
+}
+
+namespace
+{
+
+// A stand-in B-spline curve: stored control points (x w, y w, z w, w).
+struct FakeCurve
+{
+  std::vector<std::vector<double>> points;
+  bool rational = false;
+  bool parameterSpace = false;
+};
+int fakeCopiesAlive = 0;
+
+RQ::BSplineCurve* AsBSpline(FakeCurve* c)
+{
+  return reinterpret_cast<RQ::BSplineCurve*>(c);
+}
+FakeCurve* AsFake(RQ::BSplineCurve const* c)
+{
+  return reinterpret_cast<FakeCurve*>(const_cast<RQ::BSplineCurve*>(c));
+}
+
+RQ::BSplineSurfaceServices FakeCurveServices()
+{
+  RQ::BSplineSurfaceServices s;
+  s.Curve_Copy = [](RQ::BSplineCurve const* c) {
+    ++fakeCopiesAlive;
+    return AsBSpline(new FakeCurve(*AsFake(c)));
+  };
+  s.Curve_Delete = [](RQ::BSplineCurve* c) {
+    --fakeCopiesAlive;
+    delete AsFake(c);
+  };
+  s.Curve_NumControlPoints = [](RQ::BSplineCurve const* c) { return int(AsFake(c)->points.size()); };
+  s.Curve_Rational = [](RQ::BSplineCurve const* c) { return AsFake(c)->rational; };
+  s.Curve_Inquire_ControlPoint = [](RQ::BSplineCurve const* c, int i, double* xyzw) {
+    for (int k = 0; k < 4; ++k)
+      xyzw[k] = AsFake(c)->points[i][k];
+  };
+  s.Curve_Assign_ControlPoint = [](RQ::BSplineCurve* c, int i, double const* xyzw) {
+    AsFake(c)->points[i].assign(xyzw, xyzw + 4);
+  };
+  s.Curve_Make_ParameterSpaceBSpline = [](RQ::BSplineCurve* c) {
+    AsFake(c)->parameterSpace = true;
+    return Error(Error::No_errors);
+  };
+  return s;
+}
+
+} // namespace
+
+TEST(Plane, ProjectionOfBSplineCurves)
+{
+  auto plane = MakePlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0));
+  FakeCurve input;
+  input.rational = true;
+  // (1, 2, 3) with weight 2; (1, 1, 1) with a weight too small to divide by.
+  input.points = {{2, 4, 6, 2}, {1, 1, 1, 0}};
+  RQ::Array<RQ::RawIsectProjCurve> raw;
+  raw.Append(RQ::RawIsectProjCurve());
+
+  // Along the plane: nothing, no error, nothing asked of the B-spline layer.
+  EXPECT_EQ(plane->VectorProject_BSplineCurve(AsBSpline(&input), Vector3D(1, 1, 1e-10), 0, &raw),
+            Error::No_errors);
+  EXPECT_EQ(raw.Size(), 0);
+  {
+    RQTest::RecordingErrorHandler handler;
+    EXPECT_EQ(plane->NormalProject_BSplineCurve(AsBSpline(&input), 0, &raw), Error::Missing_callback);
+    EXPECT_EQ(handler.Texts("error"),
+              std::vector<std::string>{
+                  "Plane::VectorProject_BSplineCurve:  B-spline services are not installed!\n"});
+  }
+
+  static RQ::BSplineSurfaceServices const services = FakeCurveServices();
+  static RQ::BSplineCurveServices const curveServices = [] {
+    RQ::BSplineCurveServices c;
+    c.AsCurve = [](RQ::BSplineCurve*) -> RQ::Curve* { return nullptr; };
+    return c;
+  }();
+  RQ::BSplineSurfaceServices::Install(&services);
+  RQ::BSplineCurveServices::Install(&curveServices);
+  Error const result =
+      plane->VectorProject_BSplineCurve(AsBSpline(&input), Vector3D(1, 0, -1), 0, &raw);
+  RQ::BSplineSurfaceServices::Install(nullptr);
+  RQ::BSplineCurveServices::Install(nullptr);
+  ASSERT_EQ(result, Error::No_errors);
+  ASSERT_EQ(raw.Size(), 1);
+  EXPECT_EQ(raw[0].geometryA, plane.get());
+  EXPECT_EQ(raw[0].curveB, nullptr);
+  FakeCurve* const pspace = AsFake(raw[0].curveA);
+  FakeCurve* const spatial = AsFake(raw[0].curve3D);
+  ASSERT_NE(pspace, nullptr);
+  ASSERT_NE(spatial, nullptr);
+  EXPECT_TRUE(pspace->parameterSpace);
+  EXPECT_FALSE(spatial->parameterSpace);
+  // (1, 2, 3) + 3 (1, 0, -1) = (4, 2, 0): weighted by 2 in both copies; the other point
+  // goes unweighted to (2, 1, 0) and keeps its weight.
+  std::vector<std::vector<double>> const expected = {{8, 4, 0, 2}, {2, 1, 0, 0}};
+  EXPECT_EQ(pspace->points, expected);
+  EXPECT_EQ(spatial->points, expected);
+  EXPECT_EQ(input.points[0], (std::vector<double>{2, 4, 6, 2})); // the input is untouched
+  delete pspace;
+  delete spatial;
+  fakeCopiesAlive -= 2;
+  EXPECT_EQ(fakeCopiesAlive, 0);
 }

@@ -3,7 +3,8 @@
 //
 // The B-spline layer (rq_bspline) sits beside this folder's callers and above rq/curves;
 // this folder does not link it. The operations that make or hand on B-spline surfaces
-// (the B-spline copy of any surface, the plane's exact Bezier patch) reach that layer
+// (the B-spline copy of any surface, the plane's exact Bezier patch, the projection of
+// B-spline curves onto planes) reach that layer
 // through this one table of plain function pointers, which the B-spline layer fills and
 // installs with Install once it is linked into a program, as it does for the curves'
 // table (BSplineCurveServices).
@@ -21,6 +22,7 @@
 namespace RQ
 {
 
+class BSplineCurve;
 class BSplineSurface;
 class Surface;
 
@@ -37,6 +39,21 @@ struct BSplineSurfaceServices
                               double const* coordinates) = nullptr;
   // Sets knot `index` of direction `dir` (0 u, 1 v).
   void (*Assign_Knot)(BSplineSurface* surface, int index, short dir, double value) = nullptr;
+
+  // The B-spline curve operations of the projections onto planes. Control points are
+  // read and written stored form: (x w, y w, z w, w) when rational, (x, y, z) otherwise.
+  // A copy of the curve (EntityCopier::Copy without sharing or events), null on failure.
+  BSplineCurve* (*Curve_Copy)(BSplineCurve const* curve) = nullptr;
+  // Entity::Delete of the curve.
+  void (*Curve_Delete)(BSplineCurve* curve) = nullptr;
+  int (*Curve_NumControlPoints)(BSplineCurve const* curve) = nullptr;
+  bool (*Curve_Rational)(BSplineCurve const* curve) = nullptr;
+  void (*Curve_Inquire_ControlPoint)(BSplineCurve const* curve, int index,
+                                     double* coordinates) = nullptr;
+  void (*Curve_Assign_ControlPoint)(BSplineCurve* curve, int index,
+                                    double const* coordinates) = nullptr;
+  // BSplineCurve::Make_ParameterSpaceBSpline.
+  Error (*Curve_Make_ParameterSpaceBSpline)(BSplineCurve* curve) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineSurfaceServices const* services);

@@ -22,8 +22,10 @@
 #ifndef RQ_SURFACES_PLANE_H
 #define RQ_SURFACES_PLANE_H
 
+#include "rq/base/Array.h"
 #include "rq/base/Frame.h"
 #include "rq/base/UnparameterizedPlane.h"
+#include "rq/surfaces/RawIsectProjCurve.h"
 #include "rq/surfaces/Surface.h"
 
 namespace RQ
@@ -54,6 +56,21 @@ public:
   Error Inquire_UnparmPlane(UnparameterizedPlane* plane) const;
   // The parameter box whose image covers `box` grown by 100 Tolerance::LargeSamePoint_.
   Error Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, IntervalVector2D& limits) const;
+
+  // The projection of a B-spline curve along `direction` onto the plane, exact (the
+  // tolerance is not used): `raw` is emptied, then gets one record {this plane, the
+  // parameter-space curve (u, v per control point), the projected curve, none, the 3-D
+  // curve}, the two curves copies of the input with their control points moved (weights
+  // kept). A direction within Tolerance::Convergence of parallel to the plane gives 0 and
+  // no record. 2 (Insufficient_memory) when a copy cannot be made; any error of the
+  // steps deletes both copies and is returned. The curve operations go through
+  // BSplineSurfaceServices (and BSplineCurveServices::AsCurve): 3 (Missing_callback) with
+  // the services' message until they are installed.
+  Error VectorProject_BSplineCurve(BSplineCurve const* curve, Vector3D const& direction,
+                                   double tolerance, Array<RawIsectProjCurve>* raw) const;
+  // VectorProject_BSplineCurve along Z.
+  Error NormalProject_BSplineCurve(BSplineCurve const* curve, double tolerance,
+                                   Array<RawIsectProjCurve>* raw) const;
 
   // "Plane".
   char const* Inquire_Description() const override;
