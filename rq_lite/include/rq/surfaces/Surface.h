@@ -1,0 +1,163 @@
+// Surface: the abstract parametric surface of the RQ library, a map S(u, v) from a
+// rectangle of parameters into 3-D space, and the first header of the surface folder
+// (rq/surfaces, see its README.md): the surface interface, planes and the periodic
+// surface wrapper, built on rq/curves, rq/object and rq/base only.
+//
+// Every surface class derives from Surface and supplies the pure operations (evaluation
+// of the point and its first and second partials, the limits, the B-spline form and the
+// isoparameter curves, plus the Entity slots). Surface answers the rest from those:
+// poles, closure and periodicity by sampling, normals at singular points, curvature,
+// path lengths over parameter segments, discontinuity reports, the parameterization check
+// and the refusal to extend.
+//
+// Conventions: a parameter point is a Vector2D (u, v), a parameter box an
+// IntervalVector2D (u first); an interval with its low end above its high end is empty
+// and [1, 0] is "not set". Direction codes are iU (0) and iV (1). In Inquire_Closed,
+// Inquire_Periodic, Inquire_Discontinuities and Evaluate_Partial_AtSingularity the code
+// names the parameter that varies; in Inquire_Poles the parameter at whose low (pole0) or
+// high (pole1) end an edge collapsed; in Internal_Create_CurveFromIsoparameter the
+// parameter held constant. Partials come in the order S, Su, Sv (Suu, Suv, Svv). Points
+// "coincide" when their squared distance is at most Tolerance::SamePoint_ squared, read
+// at the call. Angles are degrees. Operations return Error, 0 on success.
+//
+// The B-spline surface class lives in the B-spline layer, above this folder: the defaults
+// that hand a B-spline surface on as an entity reach it through BSplineSurfaceServices
+// (see there for what happens until that layer is installed).
+//
+// Threads: the defaults keep no state and take no lock; concurrent queries of an
+// unchanged surface are safe as far as the concrete evaluators are; edits are not.
+#ifndef RQ_SURFACES_SURFACE_H
+#define RQ_SURFACES_SURFACE_H
+
+#include "rq/base/Array.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curves/Geometry.h"
+
+namespace RQ
+{
+
+class BSplineSurface;
+class Curve;
+
+class Surface : public Geometry
+{
+  RQ_DECLARE_CLASSID(Surface)
+
+public:
+  // The direction codes: the components of a parameter point.
+  static constexpr unsigned char iU = Vector2D::iU;
+  static constexpr unsigned char iV = Vector2D::iV;
+
+  Surface* Copy(bool share) const override;
+  // 2; the limits.
+  int Inquire_ParameterDimension() const override;
+  Error Inquire_ParameterBox(IntervalVector2D& box) const override;
+
+  // The point, the partials and the unit normal Su x Sv. A partial of squared length at
+  // most Tolerance::DivideByZero_ squared is replaced by Evaluate_Partial_AtSingularity.
+  // Codes: 2064 (Singular_surface, N a usable unit normal, not logged) when one partial
+  // came from near the point; 2065 when no usable partial was found; 2066
+  // (Bisingular_surface) when both replacements failed; 2067 (Nonregular_surface) when
+  // the cross product vanishes (N = 0) or the partials meet within 1 degree (N the
+  // normalised cross product). 2065, 2066 and 2067 log the error
+  // "Surface::Evaluate_Normal:  %s has %s!!\n     :  uv = ..." with the values used.
+  virtual Error Evaluate_Normal(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
+                                Vector3D& N) const;
+  // Second partials, then principal directions d1, d2, mean and Gaussian curvature and
+  // the principal curvatures (any of the four may be null). The evaluation's error; else 0.
+  virtual Error Evaluate_Curvature(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
+                                   Vector3D& Suu, Vector3D& Suv, Vector3D& Svv, Vector3D& d1,
+                                   Vector3D& d2, double* H, double* K, double* kmin,
+                                   double* kmax) const;
+  // Whether an edge collapses to a point: the u edges are tested first (dir 0) and the v
+  // edges only when neither u edge did (dir 1); corners and the edge middle must
+  // coincide. All outputs false/0 when none (and when the limits fail).
+  virtual bool Inquire_Poles(bool* pole0, bool* pole1, unsigned char* dir) const;
+  // The dir edges meet at the ends and the middle of the other direction, and the middle
+  // line has not collapsed to a point.
+  virtual bool Inquire_Closed(unsigned char dir) const;
+  // The dir edges meet at the middle of the other direction with dir-partials within
+  // 0.1 degree, longer than Tolerance::SamePoint_ and of lengths within 0.1 percent. The
+  // period (may be null) is [1, 0] first and the dir limits when periodic.
+  virtual bool Inquire_Periodic(unsigned char dir, Interval* period) const;
+  // The two limits of dir and, when asked, two equal codes: -1 not closed, 0 closed, 1
+  // periodic.
+  virtual void Inquire_Discontinuities(unsigned char dir, Array<double>& parameters,
+                                       Array<int>* orders) const;
+  // Whether the normal can be formed along the edges of the box (the limits when null)
+  // with partials at least 1 degree apart; see SurfaceParameterization.cpp. 0 when sound;
+  // otherwise the first problem's code (or the tenth's when the list filled up). The list
+  // (may be null) is emptied first and gets one record per problem point, at most 10.
+  virtual Error Check_Parameterization(IntervalVector2D const* box,
+                                       Array<EntityError>* errors) const;
+  // 0.0.
+  virtual double Inquire_Tolerance() const;
+  // The length of the surface path over the straight parameter segment a -> b, as three
+  // chords through the points at thirds. An evaluation error is returned at once (the
+  // length holds the chords so far).
+  virtual Error Compute_DistanceBetweenParameters(Vector2D const& a, Vector2D const& b,
+                                                  double* length) const;
+  // The mean lengths of the u-running isoparameter curves at v fractions 0.25 and 0.75
+  // (lengthU) and of the v-running ones at u fractions 0.25 and 0.75 (lengthV) over the
+  // box (the limits when null). A curve that cannot be made ends the operation with its
+  // error; a length error does not, and the last one is returned.
+  virtual Error Compute_AverageLength(IntervalVector2D const* box, double tolerance,
+                                      double* lengthU, double* lengthV) const;
+  // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
+  virtual Error Extend(IntervalVector2D const& limits, bool option, bool* clipped);
+  // Default: clipped false; grows by Tolerance::ModelSize_ in both directions
+  // (Extend_By_Length); the point and box are not looked at.
+  virtual Error Extend(Vector3D const* point, IntervalVector3D const* box, bool option,
+                       bool* clipped);
+
+  virtual Error Evaluate(Vector2D const& uv, Vector3D& S) const = 0;
+  virtual Error Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su,
+                                  Vector3D& Sv) const = 0;
+  virtual Error Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
+                                     Vector3D& Suu, Vector3D& Suv, Vector3D& Svv) const = 0;
+  virtual Error Inquire_Limits(IntervalVector2D& limits) const = 0;
+  // A new B-spline surface (owned by the caller, bound to nothing) over the box (the
+  // whole surface when null) within the tolerance; `approximate` tells whether it is an
+  // approximation, `deviation` the distance reached.
+  virtual Error Create_BSpline(IntervalVector2D const* limits, double tolerance,
+                               BSplineSurface** result, bool* approximate,
+                               double* deviation) const = 0;
+  // A new 3-D curve (owned by the caller) of the parameter `dir` held at `value`, over
+  // `range` of the other parameter (its limits when null), whose parameter is that other
+  // surface parameter.
+  virtual Error Internal_Create_CurveFromIsoparameter(double value, unsigned char dir,
+                                                      Interval const* range, double tolerance,
+                                                      Curve** result, double* deviation) const = 0;
+
+  // A usable partial in dir at or near uv: the dir-partial itself when its squared
+  // length exceeds Tolerance::DivideByZero_ squared (the evaluation's result); otherwise
+  // the dir-partial at the first point, walking from uv in the other parameter towards
+  // its middle with doubling steps, where it is usable: 2064 (Singular_surface). 2065
+  // (Nonlocalsing_surface) when the other partial is zero, the first step is not above
+  // Tolerance::AbsPrecision, or the walk leaves the limits.
+  Error Evaluate_Partial_AtSingularity(Vector2D const& uv, unsigned char dir,
+                                       Vector3D& partial) const;
+  // Create_BSpline, then a derived CopyEvent from this surface to the new one; the
+  // broadcast's result. An error of Create_BSpline is returned with no event; the new
+  // surface is in `result` whatever the broadcast returns (the caller owns it).
+  Error Create_BSplineCopy(IntervalVector2D const* limits, double tolerance,
+                           BSplineSurface** result, bool* approximate, double* deviation) const;
+
+protected:
+  Surface() = default;
+  Surface(Surface const& other) = default;
+  ~Surface() override = default;
+
+  // Grows each interval of the limits at both ends by (length / average length) of its
+  // width, then Extend(limits). clipped (may be null) false first; the average-length
+  // error is returned; 2064 (Singular_surface) when an average length is not above
+  // Tolerance::LargeSamePoint_.
+  virtual Error Extend_By_Length(double lengthU, double lengthV, bool option, bool* clipped);
+};
+
+} // namespace RQ
+
+#endif
