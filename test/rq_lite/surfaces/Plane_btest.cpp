@@ -187,7 +187,9 @@ TEST(Plane, EvaluationAndClosestPoint)
                                                   &stop, &result),
               Error::No_errors);
     if (c.windowed)
+    {
       EXPECT_EQ(stop, c.stop);
+    }
     ASSERT_EQ(result.Valid(), c.found);
     if (!c.found)
     {

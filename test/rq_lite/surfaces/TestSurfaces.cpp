@@ -13,6 +13,8 @@ namespace
 
 constexpr double DEG = 0.017453292519943295;
 
+} // namespace
+
 // A curve along a patch with one parameter held; its parameter is the other one.
 class TestIsoCurve : public RQ::Curve
 {
@@ -85,7 +87,6 @@ private:
 
 RQ_DEFINE_CLASSID(TestIsoCurve, RQ::Curve)
 
-} // namespace
 
 RQ_DEFINE_CLASSID(TestPatch, RQ::Surface)
 
