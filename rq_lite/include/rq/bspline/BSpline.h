@@ -334,6 +334,9 @@ private:
   void BSpline_Compute_Intervals_(IntervalData& data) const;
   void Bezier_Set_Intervals(IntervalData& data) const;
   void BSpline_Set_Intervals(IntervalData& data) const;
+  // The file reader stores the box it reads into the cache.
+  friend class BSplineNativeIO;
+
   // The owner's description for messages ("BSpline" without owner).
   char const* Inquire_OwnerDescription() const;
   // A change event for the owner; 0 without owner.
