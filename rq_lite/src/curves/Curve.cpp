@@ -426,6 +426,42 @@ BSplineCurveServices const* Services_For(char const* operation, Error& error, En
   return nullptr;
 }
 
+// The B-spline layer's filter of results found on a curve's cached form, back to the curve.
+Error Filter_Results(BSplineCurveServices const* services, Curve const* curve, CachedForm const& form,
+                     Array<IsectProjPoint>* results)
+{
+  return services->Filter_IsectProjPoints(curve, form.bspline, form.reparameterized, form.deviation,
+                                          results);
+}
+
+// A query of one curve run on its cached Bezier form: the table (with `entry`) and the
+// form are fetched, `query` (services, B-spline) fills the results, and results found are
+// filtered back to the curve. The filter's failure, else the query's.
+template<class Entry, class Query>
+Error Query_CachedForm(Curve const* curve, char const* operation, Entry entry,
+                       Array<IsectProjPoint>* results, Query query)
+{
+  results->Clear();
+  Error status = Error::No_errors;
+  BSplineCurveServices const* const services =
+      Services_For(operation, status, &BSplineCurveServices::Inquire_CachedBSpline, entry,
+                   &BSplineCurveServices::Filter_IsectProjPoints);
+  if (!services)
+    return status;
+  CachedForm form;
+  status = Inquire_CachedForm(services, curve, form);
+  if (status != Error::No_errors)
+    return status;
+  status = query(services, form.bspline);
+  if (results->Size() != 0)
+  {
+    Error const filtered = Filter_Results(services, curve, form, results);
+    if (filtered != Error::No_errors)
+      status = filtered;
+  }
+  return status;
+}
+
 } // namespace
 
 Error Curve::Compute_CoordLocalMinimumDistances(Vector3D const& point,
@@ -470,55 +506,23 @@ Error Curve::Compute_CurveEquiparameterMaximumDistance(Interval const*, Curve co
 Error Curve::Compute_CoordLocalExtremeDistances(Vector3D const& point,
                                                 Array<IsectProjPoint>* results) const
 {
-  results->Clear();
-  Error status = Error::No_errors;
-  BSplineCurveServices const* const services =
-      Services_For("Curve::Compute_CoordLocalExtremeDistances", status,
-                   &BSplineCurveServices::Inquire_CachedBSpline,
-                   &BSplineCurveServices::BezCurve_Compute_CoordLocalExtremeDistances,
-                   &BSplineCurveServices::Filter_IsectProjPoints);
-  if (!services)
-    return status;
-  CachedForm form;
-  status = Inquire_CachedForm(services, this, form);
-  if (status != Error::No_errors)
-    return status;
-  status = services->BezCurve_Compute_CoordLocalExtremeDistances(form.bspline, point, results);
-  if (results->Size() != 0)
-  {
-    Error const filtered = services->Filter_IsectProjPoints(this, form.bspline, form.reparameterized,
-                                                            form.deviation, results);
-    if (filtered != Error::No_errors)
-      status = filtered;
-  }
-  return status;
+  return Query_CachedForm(this, "Curve::Compute_CoordLocalExtremeDistances",
+                          &BSplineCurveServices::BezCurve_Compute_CoordLocalExtremeDistances, results,
+                          [&](BSplineCurveServices const* services, BSplineCurve const* bspline) {
+                            return services->BezCurve_Compute_CoordLocalExtremeDistances(bspline, point,
+                                                                                         results);
+                          });
 }
 
 Error Curve::Compute_CoordLocalTangencies(Vector3D const& point, Vector3D const& direction,
                                           Array<IsectProjPoint>* results) const
 {
-  results->Clear();
-  Error status = Error::No_errors;
-  BSplineCurveServices const* const services =
-      Services_For("Curve::Compute_CoordLocalTangencies", status,
-                   &BSplineCurveServices::Inquire_CachedBSpline,
-                   &BSplineCurveServices::BezCurve_Compute_CoordLocalTangencies,
-                   &BSplineCurveServices::Filter_IsectProjPoints);
-  if (!services)
-    return status;
-  CachedForm form;
-  status = Inquire_CachedForm(services, this, form);
-  if (status != Error::No_errors)
-    return status;
-  status = services->BezCurve_Compute_CoordLocalTangencies(form.bspline, point, direction, results);
-  if (results->Size() != 0)
-  {
-    Error const filtered = services->Filter_IsectProjPoints(this, form.bspline, form.reparameterized,
-                                                            form.deviation, results);
-    if (filtered != Error::No_errors)
-      status = filtered;
-  }
-  return status;
+  return Query_CachedForm(this, "Curve::Compute_CoordLocalTangencies",
+                          &BSplineCurveServices::BezCurve_Compute_CoordLocalTangencies, results,
+                          [&](BSplineCurveServices const* services, BSplineCurve const* bspline) {
+                            return services->BezCurve_Compute_CoordLocalTangencies(bspline, point,
+                                                                                   direction, results);
+                          });
 }
 
 namespace
@@ -592,10 +596,8 @@ Error Curve::Intersect_Curve(Curve const* other, Interval const* limits, Interva
         results->RemoveUnordered(i);
     if (results->Size() != 0)
     {
-      Error const filtered1 = services->Filter_IsectProjPoints(this, form1.bspline, form1.reparameterized,
-                                                               form1.deviation, results);
-      Error const filtered2 = services->Filter_IsectProjPoints(other, form2.bspline, form2.reparameterized,
-                                                               form2.deviation, results);
+      Error const filtered1 = Filter_Results(services, this, form1, results);
+      Error const filtered2 = Filter_Results(services, other, form2, results);
       if (filtered2 != Error::No_errors)
         status = filtered2;
       else if (filtered1 != Error::No_errors)
@@ -634,10 +636,8 @@ Error Curve::Internal_Compute_MinimumDistance(Geometry const* other, Interval co
       return status;
     Array<IsectProjPoint> single;
     single.Append(*result);
-    Error const filtered1 = services->Filter_IsectProjPoints(this, form1.bspline, form1.reparameterized,
-                                                             form1.deviation, &single);
-    Error const filtered2 = services->Filter_IsectProjPoints(curve, form2.bspline, form2.reparameterized,
-                                                             form2.deviation, &single);
+    Error const filtered1 = Filter_Results(services, this, form1, &single);
+    Error const filtered2 = Filter_Results(services, curve, form2, &single);
     *result = static_cast<Array<IsectProjPoint> const&>(single)[0];
     if (filtered2 != Error::No_errors)
       return filtered2;
