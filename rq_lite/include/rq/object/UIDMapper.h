@@ -226,6 +226,12 @@ public:
   template<class T>
   bool Map_ParentReference(ParentReference<T>* reference) const
   {
+    return Map_MutualReference(reference);
+  }
+  // The same for any mutual reference (a group's member slot, an instance's Transform).
+  template<class AttributeClass, class T>
+  bool Map_MutualReference(MutualEntityReference<AttributeClass, T>* reference) const
+  {
     unsigned long value;
     if (plainOldUIDs_)
     {
@@ -240,27 +246,6 @@ public:
     Object* const object = Map_Value(value);
     T* target = Typed<T>(object);
     // A number kept in place of an entity would be no reference at all.
-    if (!object && allowUnmappedEntities_ && !plainOldUIDs_)
-      target = reinterpret_cast<T*>(static_cast<std::uintptr_t>(value));
-    if (target != reference->Get())
-      *reference = target;
-    return target != nullptr && object != nullptr;
-  }
-  // The same for any mutual reference (a group's member slot, an instance's Transform).
-  template<class AttributeClass, class T>
-  bool Map_MutualReference(MutualEntityReference<AttributeClass, T>* reference) const
-  {
-    unsigned long value;
-    if (plainOldUIDs_)
-    {
-      value = reference->Inquire_EntityUID();
-      if (!reference->Inquire_Attribute())
-        reference->Assign_Attribute(nullptr);
-    }
-    else
-      value = Entity_UID(reference->Get());
-    Object* const object = Map_Value(value);
-    T* target = Typed<T>(object);
     if (!object && allowUnmappedEntities_ && !plainOldUIDs_)
       target = reinterpret_cast<T*>(static_cast<std::uintptr_t>(value));
     if (target != reference->Get())
