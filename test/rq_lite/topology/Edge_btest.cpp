@@ -529,3 +529,42 @@ TEST(Edge, SupportScansNameNeighboursByRelation)
     EXPECT_EQ(found, c.expected);
   }
 }
+
+TEST(Edge, StringOwnerOverASheetReportsTheFaceBendingAngles)
+{
+  struct Case
+  {
+    char const* what;
+    Error angleStatus;
+    Error code;
+    std::vector<std::string> infos;
+  };
+  std::string const owner = "Test Edge owner different from computed value (computed = Sheet/actual = String)!!\n";
+  Case const cases[] = {
+    {"angles", Error::No_errors, Error::No_errors,
+     {owner, std::string("     - Bending angle between adjacent Faces = ") +
+               RQ::Interval(10.0, 20.0).ToCharString().ConstData() + "\n"}},
+    {"no angles", Error::Invalid_entity, Error::Invalid_topology, {owner}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestScene scene;
+    RQTest::TestSheet* const sheet = scene.Sheet();
+    RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+    RQTest::Fan const fan(scene, sheets);
+    RQTest::TestString* const string = scene.String();
+    TestEdge* const spoke = fan.spokes[0];
+    spoke->Test_AssignOwner(string);
+    for (RQ::Vertex* end : {spoke->Inquire_StartVertex(), spoke->Inquire_EndVertex()})
+      ASSERT_EQ(RQ::TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(end, true, false),
+                Error::No_errors);
+    auto* const first = static_cast<RQTest::TestCoedge*>(spoke->Inquire_FirstCoedge());
+    first->bendingAngles = RQ::Interval(10.0, 20.0);
+    first->bendingStatus = c.angleStatus;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(spoke->Test_Check(string, false), c.code);
+    EXPECT_EQ(log.Texts("info"), c.infos);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+}
