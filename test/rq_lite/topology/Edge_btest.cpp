@@ -567,6 +567,20 @@ TEST(Edge, StringOwnerOverASheetReportsTheFaceBendingAngles)
     EXPECT_EQ(log.Texts("info"), c.infos);
     EXPECT_TRUE(log.Texts("error").empty());
   }
+  // A string edge used twice by one face: its radial neighbour is in the same face.
+  TestScene scene;
+  RQTest::TestString* const string = scene.String();
+  TestEdge* const seam = scene.Edge(scene.Vertex(), scene.Vertex(), string);
+  scene.Loop(scene.Face(scene.Sheet()), {{seam, 0}, {seam, 1}});
+  for (RQ::Vertex* end : {seam->Inquire_StartVertex(), seam->Inquire_EndVertex()})
+    ASSERT_EQ(RQ::TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(end, true, false), Error::No_errors);
+  static_cast<RQTest::TestCoedge*>(seam->Inquire_FirstCoedge())->bendingAngles = RQ::Interval(0.0, 180.0);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(seam->Test_Check(string, false), Error::No_errors);
+  EXPECT_EQ(log.Texts("info"), (std::vector<std::string>{owner, std::string("     - Bending angle between adjacent "
+                                                                            "Faces (single closed Face) = ") +
+                                                                  RQ::Interval(0.0, 180.0).ToCharString().ConstData() +
+                                                                  "\n"}));
 }
 
 TEST(Edge, SortedNeighboursFollowTheString)
