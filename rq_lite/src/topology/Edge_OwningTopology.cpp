@@ -174,6 +174,16 @@ Error Edge::Internal_Check_Integrity(String const* string, bool wire) const
   ErrorLogger::LogInfo(CharString::Sprintf("%s owner different from computed value (computed = %s/actual = %s)!!\n",
                                            Inquire_Description(), computed.Inquire_Description(),
                                            actual.Inquire_Description()));
+  if (computed == Sheet::Static_ClassID() && first)
+  {
+    Interval angles;
+    if (first->Compute_BendingAngles(angles) != Error::No_errors)
+      return Error::Invalid_topology;
+    bool const closed = first->ec_next_p_->Inquire_Face() == first->Inquire_Face();
+    ErrorLogger::LogInfo(CharString::Sprintf("     - Bending angle between adjacent Faces %s= %s\n",
+                                             closed ? "(single closed Face) " : "",
+                                             angles.ToCharString().ConstData()));
+  }
   return Error::No_errors;
 }
 

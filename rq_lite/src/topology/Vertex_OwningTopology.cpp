@@ -265,21 +265,83 @@ Error Vertex::Internal_Check_Integrity(bool expect_wire) const
   Low_Compute_OwningTopology(&owner, true);
   ClassID const computed = TopologyParentInquirer::OwningTopology_Inquire_OwningTopologyClassID(owner);
   ClassID const actual = v_owner_classid_;
-  if (computed == actual)
-    return r;
-  if (!Is_CurvedTopology() && computed == Model::Static_ClassID())
-    return r;
-  if (actual == Vertex::Static_ClassID())
+  bool const mesh = !Is_CurvedTopology();
+  if (computed == actual && actual == String::Static_ClassID())
   {
-    ErrorLogger::LogInfo(CharString::Sprintf("%s owner different from computed value (computed = %s/actual = %s)!!\n",
-                                             Inquire_Description(), computed.Inquire_Description(),
-                                             actual.Inquire_Description()));
-    return r;
+    Error const status = Check_StringBending_();
+    if (status != Error::No_errors)
+      return status;
   }
-  ErrorLogger::LogError(CharString::Sprintf("%s owner not correct (computed = %s/actual = %s)!!\n",
-                                            Inquire_Description(), computed.Inquire_Description(),
-                                            actual.Inquire_Description()));
-  return Error::Invalid_owningtopology;
+  if (computed != actual && !(mesh && computed == Model::Static_ClassID()))
+  {
+    CharString const point = Inquire_Point().ToCharString();
+    if (actual == Vertex::Static_ClassID())
+    {
+      ErrorLogger::LogInfo(CharString::Sprintf(
+        "%s owner different from computed value (computed = %s/actual = %s)!!\n", Inquire_Description(),
+        computed.Inquire_Description(), actual.Inquire_Description()));
+      ErrorLogger::LogInfo(CharString::Sprintf("     - Vertex Point   = %s", point.ConstData()));
+      StringBending bending;
+      if (computed == String::Static_ClassID() && Compute_StringBending_(&bending) == Error::No_errors)
+        ErrorLogger::LogInfo(CharString::Sprintf("     - Bending angle between adjacent String Edges %s= %10.6f",
+                                                 bending.closed ? "(single closed Edge) " : "", bending.angle));
+    }
+    else
+    {
+      ErrorLogger::LogError(CharString::Sprintf("%s owner not correct (computed = %s/actual = %s)!!\n",
+                                                Inquire_Description(), computed.Inquire_Description(),
+                                                actual.Inquire_Description()));
+      ErrorLogger::LogError(CharString::Sprintf("      - Vertex Point   = %s", point.ConstData()));
+      r = Error::Invalid_owningtopology;
+    }
+  }
+  if (mesh)
+  {
+    int const owner_dimension = TopologyParentInquirer::OwningTopologyClassID_Inquire_Dimension(actual);
+    int const nonlinear = Inquire_NonLinearDimension_();
+    if (owner_dimension < nonlinear)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "%s owner dimension lower than non-linear dimension (owner = %d/non-linear = %d)!!", Inquire_Description(),
+        owner_dimension, nonlinear));
+      ErrorLogger::LogError(
+        CharString::Sprintf("      - Vertex Point   = %s", Inquire_Point().ToCharString().ConstData()));
+      return Error::Invalid_owningtopology;
+    }
+  }
+  return r;
+}
+
+Error Vertex::Compute_StringBending_(StringBending* bending) const
+{
+  EntityList<Edge> edges;
+  Array<unsigned char> senses;
+  Inquire_OrientedStringEdges(&edges, &senses, nullptr);
+  if (edges.Size() != 2)
+    return Error::Invalid_topology;
+  bending->closed = edges[0] == edges[1];
+  return edges[0]->Compute_VertexBendingAngle(senses[0], edges[1], senses[1], &bending->angle);
+}
+
+Error Vertex::Check_StringBending_() const
+{
+  bool const mesh = !Is_CurvedTopology();
+  int count = 0;
+  Inquire_OrientedStringEdges(nullptr, nullptr, &count);
+  if (count != 2)
+    return Error::Invalid_topology;
+  if (mesh && Inquire_NonLinearDimension_() != 0)
+    return Error::No_errors;
+  StringBending bending;
+  Error const status = Compute_StringBending_(&bending);
+  if (status != Error::No_errors)
+    return status;
+  double const limit = mesh ? 33.0 : 5.0;
+  if (bending.angle > limit)
+    ErrorLogger::LogInfo(CharString::Sprintf("Excessive %s bending angle within String %s= %10.6f",
+                                             Inquire_Description(), bending.closed ? "(single closed Edge) " : "",
+                                             bending.angle));
+  return Error::No_errors;
 }
 
 } // namespace RQ

@@ -529,3 +529,151 @@ TEST(Edge, SupportScansNameNeighboursByRelation)
     EXPECT_EQ(found, c.expected);
   }
 }
+
+TEST(Edge, StringOwnerOverASheetReportsTheFaceBendingAngles)
+{
+  struct Case
+  {
+    char const* what;
+    Error angleStatus;
+    Error code;
+    std::vector<std::string> infos;
+  };
+  std::string const owner = "Test Edge owner different from computed value (computed = Sheet/actual = String)!!\n";
+  Case const cases[] = {
+    {"angles", Error::No_errors, Error::No_errors,
+     {owner, std::string("     - Bending angle between adjacent Faces = ") +
+               RQ::Interval(10.0, 20.0).ToCharString().ConstData() + "\n"}},
+    {"no angles", Error::Invalid_entity, Error::Invalid_topology, {owner}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestScene scene;
+    RQTest::TestSheet* const sheet = scene.Sheet();
+    RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+    RQTest::Fan const fan(scene, sheets);
+    RQTest::TestString* const string = scene.String();
+    TestEdge* const spoke = fan.spokes[0];
+    spoke->Test_AssignOwner(string);
+    for (RQ::Vertex* end : {spoke->Inquire_StartVertex(), spoke->Inquire_EndVertex()})
+      ASSERT_EQ(RQ::TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(end, true, false),
+                Error::No_errors);
+    auto* const first = static_cast<RQTest::TestCoedge*>(spoke->Inquire_FirstCoedge());
+    first->bendingAngles = RQ::Interval(10.0, 20.0);
+    first->bendingStatus = c.angleStatus;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(spoke->Test_Check(string, false), c.code);
+    EXPECT_EQ(log.Texts("info"), c.infos);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+  // A string edge used twice by one face: its radial neighbour is in the same face.
+  TestScene scene;
+  RQTest::TestString* const string = scene.String();
+  TestEdge* const seam = scene.Edge(scene.Vertex(), scene.Vertex(), string);
+  scene.Loop(scene.Face(scene.Sheet()), {{seam, 0}, {seam, 1}});
+  for (RQ::Vertex* end : {seam->Inquire_StartVertex(), seam->Inquire_EndVertex()})
+    ASSERT_EQ(RQ::TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(end, true, false), Error::No_errors);
+  static_cast<RQTest::TestCoedge*>(seam->Inquire_FirstCoedge())->bendingAngles = RQ::Interval(0.0, 180.0);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(seam->Test_Check(string, false), Error::No_errors);
+  EXPECT_EQ(log.Texts("info"), (std::vector<std::string>{owner, std::string("     - Bending angle between adjacent "
+                                                                            "Faces (single closed Face) = ") +
+                                                                  RQ::Interval(0.0, 180.0).ToCharString().ConstData() +
+                                                                  "\n"}));
+}
+
+TEST(Edge, SortedNeighboursFollowTheString)
+{
+  // a -e1-> b -e2-> c <-e3- d: the last edge runs against the others.
+  TestScene scene;
+  RQTest::TestString* const string = scene.String();
+  TestVertex* const a = scene.Vertex();
+  TestVertex* const b = scene.Vertex();
+  TestVertex* const c = scene.Vertex();
+  TestVertex* const d = scene.Vertex();
+  TestEdge* const e1 = scene.Edge(a, b, string);
+  TestEdge* const e2 = scene.Edge(b, c, string);
+  TestEdge* const e3 = scene.Edge(d, c, string);
+  for (TestVertex* end : {a, d})
+    ASSERT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
+  struct Case
+  {
+    char const* what;
+    RQ::Edge* answer;
+    RQ::Edge* expected;
+  };
+  RQTest::RecordingErrorHandler log;
+  Case const cases[] = {
+    {"next of the first", e1->Inquire_NextSortedInString(), e2},
+    {"previous of the second", e2->Inquire_PrevSortedInString(), e1},
+    {"previous at the independent start", e1->Inquire_PrevSortedInString(), nullptr},
+    {"previous at the independent end", e3->Inquire_PrevSortedInString(), nullptr},
+  };
+  for (Case const& k : cases)
+  {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(k.answer, k.expected);
+  }
+  EXPECT_TRUE(log.Messages().empty());
+  // The ends meet at c with equal flags.
+  EXPECT_EQ(e2->Inquire_NextSortedInString(), nullptr);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  Edge::Inquire_NextSortedInString:  Expected 2 "
+                                                         "Edges in String interior with opposing orientations relative "
+                                                         "to Vertex!\n"});
+  // A closed edge alone in its string continues into itself.
+  TestVertex* const v = scene.Vertex();
+  TestEdge* const closed = scene.Edge(v, v, scene.String());
+  EXPECT_EQ(closed->Inquire_NextSortedInString(), closed);
+  EXPECT_EQ(closed->Inquire_PrevSortedInString(), closed);
+}
+
+TEST(Edge, SortedNeighboursLogTheFaultAndAnswerNull)
+{
+  struct Case
+  {
+    char const* what;
+    bool next;
+    std::string text;
+  };
+  Case const cases[] = {
+    {"no string, next", true, "Edge::Inquire_NextSortedInString:  Edge does not belong to a String!\n"},
+    {"no string, previous", false, "Edge::Inquire_PrevSortedInString:  Edge does not belong to a String!\n"},
+    {"three edges, next", true,
+     "INTERNAL ERROR:  Edge::Inquire_NextSortedInString:  Expected 2 Edges in String interior - found 3 at "
+     "(1.000000, 2.000000, 3.000000)!\n"},
+    {"three edges, previous", false,
+     "INTERNAL ERROR:  Edge::Inquire_PrevSortedInString:  Expected 2 Edges in String interior - found 3!\n"},
+    {"two strings, next", true,
+     "INTERNAL ERROR:  Edge::Inquire_NextSortedInString:  Edge not in same String but joining Vertex not marked as "
+     "Model boundary!\n"},
+    {"two strings, previous", false,
+     "INTERNAL ERROR:  Edge::Inquire_PrevSortedInString:  Edge not in same String but joining Vertex not marked as "
+     "Model boundary!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestScene scene;
+    RQTest::TestString* const string = scene.String();
+    TestVertex* const joint = scene.Vertex();
+    joint->point = RQ::Vector3D(1.0, 2.0, 3.0);
+    std::string const what = c.what;
+    bool const bare = what.rfind("no string", 0) == 0;
+    bool const three = what.rfind("three", 0) == 0;
+    RQ::String* const second = what.rfind("two strings", 0) == 0 ? scene.String() : string;
+    // The edge asked meets the joint at its end (next) or its start (previous).
+    TestEdge* const edge = c.next ? scene.Edge(scene.Vertex(), joint, bare ? nullptr : string)
+                                  : scene.Edge(joint, scene.Vertex(), bare ? nullptr : string);
+    if (c.next)
+      scene.Edge(joint, scene.Vertex(), second);
+    else
+      scene.Edge(scene.Vertex(), joint, second);
+    if (three)
+      scene.Edge(scene.Vertex(), joint, string);
+    joint->Test_AssignOwnerClass(RQ::String::Static_ClassID());
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(c.next ? edge->Inquire_NextSortedInString() : edge->Inquire_PrevSortedInString(), nullptr);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.text});
+  }
+}

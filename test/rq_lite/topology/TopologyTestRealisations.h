@@ -81,10 +81,17 @@ public:
   RQ::Error Test_ConditionallyAssignOwner(RQ::Topology* owner) { return Low_ConditionallyAssign_OwningTopology(owner); }
   RQ::Wire*& Test_SingularLoopHead() { return vl_p_; }
   RQ::Wire* Test_SingularLoopSlot() const { return vl_p_; }
+  RQ::Vector3D Inquire_Point() const override { return point; }
+  // A mesh vertex unless `curved` is set.
+  bool Is_CurvedTopology() const override { return curved; }
   bool interiorCandidate = true;
+  bool curved = false;
+  int nonLinear = 0;
+  RQ::Vector3D point;
 
 protected:
   bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
+  int Inquire_NonLinearDimension_() const override { return nonLinear; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Vertex::Map_EntityReferences(mapper); }
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
@@ -118,8 +125,25 @@ public:
   RQ::Edge* Test_StringNext() const { return estr_next_p_; }
   RQ::Topology*& Test_FirstSlot() { return ec_p_; }
   RQ::Edge* Test_StringPrev() const { return estr_prev_p_; }
+  // Answers `bendingAngle` and `bendingStatus`, keeping the arguments it was given.
+  RQ::Error Compute_VertexBendingAngle(unsigned char sense, RQ::Edge const* other, unsigned char other_sense,
+                                       double* angle) const override
+  {
+    bendingArguments = {sense, other, other_sense};
+    *angle = bendingAngle;
+    return bendingStatus;
+  }
+  struct BendingArguments
+  {
+    unsigned char sense = 9;
+    RQ::Edge const* other = nullptr;
+    unsigned char otherSense = 9;
+  };
   RQ::Error detachStatus = RQ::Error::No_errors;
   bool interiorCandidate = true;
+  double bendingAngle = 0.0;
+  RQ::Error bendingStatus = RQ::Error::No_errors;
+  mutable BendingArguments bendingArguments;
 
 protected:
   bool Inquire_Interior_Candidate() const override { return interiorCandidate; }
@@ -149,6 +173,13 @@ public:
   {
     return Euler_Move_Consecutive_Coedges(last, loop, before);
   }
+  RQ::Error Compute_BendingAngles(RQ::Interval& angles) const override
+  {
+    angles = bendingAngles;
+    return bendingStatus;
+  }
+  RQ::Interval bendingAngles;
+  RQ::Error bendingStatus = RQ::Error::No_errors;
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;

@@ -324,36 +324,134 @@ TEST(Vertex, IntegrityCheckNamesTheFaultAndItsCode)
     RQ::ClassID stored;
     Error code;
     char const* severity;
-    std::string text;
+    std::vector<std::string> texts;
   };
   Case const cases[] = {
-    {"consistent", false, RQ::String::Static_ClassID(), Error::No_errors, "error", ""},
-    {"wire state", true, RQ::String::Static_ClassID(), Error::Invalid_topology, "error", "v_wire invalid!\n"},
+    {"consistent", false, RQ::String::Static_ClassID(), Error::No_errors, "error", {}},
+    {"wire state", true, RQ::String::Static_ClassID(), Error::Invalid_topology, "error", {"v_wire invalid!\n"}},
     {"owner", false, RQ::Sheet::Static_ClassID(), Error::Invalid_owningtopology, "error",
-     "Test Vertex owner not correct (computed = String/actual = Sheet)!!\n"},
+     {"Test Vertex owner not correct (computed = String/actual = Sheet)!!\n",
+      "      - Vertex Point   = (1.500000, -2.000000, 3.000000)"}},
     {"independent", false, RQ::Vertex::Static_ClassID(), Error::No_errors, "info",
-     "Test Vertex owner different from computed value (computed = String/actual = Vertex)!!\n"},
+     {"Test Vertex owner different from computed value (computed = String/actual = Vertex)!!\n",
+      "     - Vertex Point   = (1.500000, -2.000000, 3.000000)",
+      "     - Bending angle between adjacent String Edges =  12.500000"}},
   };
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.what);
-    // The middle vertex of a string of two edges.
+    // The middle vertex of a string of two edges, bent by less than a mesh vertex allows.
     TestScene scene;
     RQ::String* const string = scene.String();
     TestVertex* const vertex = scene.Vertex();
-    scene.Edge(scene.Vertex(), vertex, string);
-    scene.Edge(vertex, scene.Vertex(), string);
+    vertex->point = RQ::Vector3D(1.5, -2.0, 3.0);
+    TestEdge* const in = scene.Edge(scene.Vertex(), vertex, string);
+    TestEdge* const out = scene.Edge(vertex, scene.Vertex(), string);
+    in->bendingAngle = out->bendingAngle = 12.5;
     vertex->Test_AssignOwnerClass(c.stored);
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(vertex->Test_Check(c.expectWire), c.code);
     std::vector<std::string> const texts = log.Texts(c.severity);
-    if (c.text.empty())
+    if (c.texts.empty())
     {
       EXPECT_TRUE(log.Messages().empty());
     }
     else
     {
-      EXPECT_EQ(texts, std::vector<std::string>{c.text});
+      EXPECT_EQ(texts, c.texts);
     }
+  }
+}
+
+TEST(Vertex, StringBendingAboveTheFamilyLimitIsReportedButPasses)
+{
+  struct Case
+  {
+    char const* what;
+    bool curved;
+    int nonLinear;
+    double angle;
+    std::vector<std::string> infos;
+  };
+  Case const cases[] = {
+    {"curved at the limit", true, 0, 5.0, {}},
+    {"curved above", true, 0, 6.0, {"Excessive Test Vertex bending angle within String =   6.000000"}},
+    {"mesh at the limit", false, 0, 33.0, {}},
+    {"mesh above", false, 0, 33.5, {"Excessive Test Vertex bending angle within String =  33.500000"}},
+    {"mesh mid-edge", false, 1, 90.0, {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestScene scene;
+    RQ::String* const string = scene.String();
+    TestVertex* const vertex = scene.Vertex();
+    vertex->curved = c.curved;
+    vertex->nonLinear = c.nonLinear;
+    TestEdge* const in = scene.Edge(scene.Vertex(), vertex, string);
+    TestEdge* const out = scene.Edge(vertex, scene.Vertex(), string);
+    in->bendingAngle = out->bendingAngle = c.angle;
+    ASSERT_EQ(vertex->Test_OwnerClass(), RQ::String::Static_ClassID());
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(vertex->Test_Check(false), Error::No_errors);
+    EXPECT_EQ(log.Texts("info"), c.infos);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+  // The angle is asked of the first entry about the second, each with its end at the
+  // vertex; a closed edge is both entries and says so.
+  TestScene scene;
+  RQ::String* const string = scene.String();
+  TestVertex* const vertex = scene.Vertex();
+  TestEdge* const loop = scene.Edge(vertex, vertex, string);
+  loop->bendingAngle = 40.0;
+  ASSERT_EQ(vertex->Test_OwnerClass(), RQ::String::Static_ClassID());
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(vertex->Test_Check(false), Error::No_errors);
+  EXPECT_EQ(log.Texts("info"),
+            std::vector<std::string>{"Excessive Test Vertex bending angle within String (single closed Edge) =  40.000000"});
+  EXPECT_EQ(loop->bendingArguments.other, loop);
+  EXPECT_NE(loop->bendingArguments.sense, loop->bendingArguments.otherSense);
+  // A failing angle computation is the check's result.
+  loop->bendingStatus = Error::Invalid_entity;
+  EXPECT_EQ(vertex->Test_Check(false), Error::Invalid_entity);
+}
+
+TEST(Vertex, MeshOwnerBelowTheNonLinearDimensionFails)
+{
+  struct Case
+  {
+    char const* what;
+    int nonLinear;
+    bool inString;
+    Error code;
+    std::vector<std::string> errors;
+  };
+  Case const cases[] = {
+    {"mid-edge in a string", 1, true, Error::No_errors, {}},
+    {"mid-face in a string", 2, true, Error::Invalid_owningtopology,
+     {"Test Vertex owner dimension lower than non-linear dimension (owner = 1/non-linear = 2)!!",
+      "      - Vertex Point   = (0.000000, 4.000000, 0.000000)"}},
+    {"mid-cell in a string", 3, true, Error::Invalid_owningtopology,
+     {"Test Vertex owner dimension lower than non-linear dimension (owner = 1/non-linear = 3)!!",
+      "      - Vertex Point   = (0.000000, 4.000000, 0.000000)"}},
+    {"mid-cell of the model", 3, false, Error::No_errors, {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestScene scene;
+    TestVertex* const vertex = scene.Vertex();
+    vertex->point = RQ::Vector3D(0.0, 4.0, 0.0);
+    vertex->nonLinear = c.nonLinear;
+    bool const wire = !c.inString;
+    if (c.inString)
+    {
+      RQ::String* const string = scene.String();
+      scene.Edge(scene.Vertex(), vertex, string);
+      scene.Edge(vertex, scene.Vertex(), string);
+    }
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(vertex->Test_Check(wire), c.code);
+    EXPECT_EQ(log.Texts("error"), c.errors);
   }
 }

@@ -14,6 +14,7 @@
 #ifndef RQ_TOPOLOGY_COEDGE_H
 #define RQ_TOPOLOGY_COEDGE_H
 
+#include "rq/base/Interval.h"
 #include "rq/topology/Topology.h"
 
 namespace RQ
@@ -58,6 +59,10 @@ public:
 
   // Releases the geometry that the realisation holds.
   virtual Error Op_Detach_Geometry(bool kill) = 0;
+  // The range of bending angles, in degrees, between the face of this coedge and the face
+  // of its radial neighbour along the edge. A realisation that cannot answer for the
+  // coedge (one of another family) answers non-zero; the edge's check then fails with 3074.
+  virtual Error Compute_BendingAngles(Interval& angles) const = 0;
 
 protected:
   Coedge() = default;

@@ -88,8 +88,24 @@ public:
   // non-wire edge without coedges.
   Error Op_Kill(bool keep_independent_vertices);
 
+  // The edge of the same string that continues at the end vertex (Next) or leads into the
+  // start vertex (Prev); null without a message where the vertex owns itself. Every fault
+  // logs an error and answers null: "Edge::Inquire_NextSortedInString:  Edge does not
+  // belong to a String!\n"; "INTERNAL ERROR:  Edge::Inquire_NextSortedInString:  Expected
+  // 2 Edges in String interior - found %d at %s!\n" (the count and the vertex point; the
+  // Prev text has the count alone); "... with opposing orientations relative to
+  // Vertex!\n"; "... Edge not in same String but joining Vertex not marked as Model
+  // boundary!\n"; "... Unexpected configuration of String Edges!\n".
+  Edge* Inquire_NextSortedInString() const;
+  Edge* Inquire_PrevSortedInString() const;
+
   // Releases the edge's geometry before the edge is deleted.
   virtual Error Op_Detach_Geometry() = 0;
+  // The bending angle in degrees at the vertex that this edge (its end `sense`: 0 start,
+  // 1 end) shares with `other` (its end `other_sense`): 180 minus the angle between the
+  // two edge directions there.
+  virtual Error Compute_VertexBendingAngle(unsigned char sense, Edge const* other, unsigned char other_sense,
+                                           double* angle) const = 0;
 
 protected:
   Edge() = default;
@@ -113,11 +129,17 @@ protected:
   // The checks of a coedge's and the model's check: "ev_start_p_ NULL!\n", "ev_end_p_
   // NULL!\n", "ec_p_ invalid!\n", "e_wire invalid!\n", "w_vertex invalid!\n", "estr_p_
   // invalid!\n", "Edge owned by multiple Models!!\n" (3074); "%s owner not correct
-  // (computed = %s/actual = %s)!!\n" (3103).
+  // (computed = %s/actual = %s)!!\n" (3103). A string edge whose computed owner differs
+  // logs the info "%s owner different from computed value (computed = %s/actual =
+  // %s)!!\n" and answers 0; when it would be a sheet's, the first coedge's bending angles
+  // follow as "     - Bending angle between adjacent Faces %s= %s\n" ("(single closed
+  // Face) " when its radial neighbour uses the same face), 3074 when they cannot be had.
   Error Internal_Check_Integrity(String const* string, bool wire) const;
 
   // True when ec_p_ holds a Wire (exact class).
   bool Inquire_Wire_() const;
+  // The string neighbour at the end vertex (next) or at the start vertex.
+  Edge* Inquire_SortedInString_(bool next) const;
 
   // Links the coedge into the radial ring after `after` (as the only one of an empty
   // ring), setting its edge and sense.

@@ -32,6 +32,7 @@
 #define RQ_TOPOLOGY_VERTEX_H
 
 #include "rq/base/Array.h"
+#include "rq/base/Vector3D.h"
 #include "rq/object/EntityList.h"
 #include "rq/topology/Topology.h"
 
@@ -103,6 +104,10 @@ public:
   // skipping!\n") and answers 0.
   Error Unassign_IndependentBoundary();
 
+  // The realisation's point (a curved vertex's point, a mesh vertex's coordinates); the
+  // integrity check and the string-neighbour inquiries of edges write it into their texts.
+  virtual Vector3D Inquire_Point() const = 0;
+
 protected:
   // Both rings empty, owned by the model.
   Vertex();
@@ -123,7 +128,14 @@ protected:
 
   // The checks shared by the realisations' Check_Integrity: "v_wire invalid!\n",
   // "w_vertex invalid!\n", "ve_p_ invalid!\n", "Vertex owned by multiple Models!!\n"
-  // (3074), "%s owner not correct (computed = %s/actual = %s)!!\n" (3103).
+  // (3074); "%s owner not correct (computed = %s/actual = %s)!!\n" and "%s owner
+  // dimension lower than non-linear dimension (owner = %d/non-linear = %d)!!", each
+  // followed by "      - Vertex Point   = %s" (3103). Infos that leave the result alone:
+  // "Excessive %s bending angle within String %s= %10.6f" for a string-interior vertex,
+  // and for an independent vertex "%s owner different from computed value (computed =
+  // %s/actual = %s)!!\n", "     - Vertex Point   = %s" and, when it would be a string's,
+  // "     - Bending angle between adjacent String Edges %s= %10.6f". A string-interior
+  // vertex without exactly two string-edge entries gives 3074.
   Error Internal_Check_Integrity(bool expect_wire) const;
 
   // True when ve_p_ holds a Wire (exact class).
@@ -153,12 +165,27 @@ protected:
 
   // True here; a realisation may keep its vertices from becoming interior.
   virtual bool Inquire_Interior_Candidate() const;
+  // The mesh realisation's non-linear type (0 none, 1 mid-edge, 2 mid-face, 3 mid-cell);
+  // 0 here. The integrity check keeps a vertex's owner from falling below it.
+  virtual int Inquire_NonLinearDimension_() const { return 0; }
 
   Topology* ve_p_ = nullptr;
   Wire* vl_p_ = nullptr;
   ClassID v_owner_classid_;
 
 private:
+  // The bending angle between the two string-edge entries at the vertex, and whether both
+  // are the same closed edge; 3074 unless there are exactly two entries.
+  struct StringBending
+  {
+    double angle = 0.0;
+    bool closed = false;
+  };
+  Error Compute_StringBending_(StringBending* bending) const;
+  // Logs the excessive-bending info of a string-interior vertex (over 5 degrees for a
+  // curved vertex, 33 for a mesh one; mesh vertices of a non-linear type are skipped).
+  Error Check_StringBending_() const;
+
   // Walks the edge ring once, from the entry.
   template<class Visit>
   void Walk_Edges(Visit visit) const;
