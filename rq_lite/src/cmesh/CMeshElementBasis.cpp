@@ -400,6 +400,25 @@ void CMeshElementBasis::Evaluate_Partials(double const* param, double (*partials
   if (!Has_Coefficients())
     return;
   int const n = numShapeFunctions_;
+  // The partials of each monomial, shared by every shape function's row.
+  double monomialPartials[maxShapeFunctions][3];
+  for (int i = 0; i < n; ++i)
+  {
+    short const* e = &lagMonomials_[i * dim_];
+    for (int d = 0; d < dim_; ++d)
+    {
+      if (e[d] <= 0)
+      {
+        monomialPartials[i][d] = 0.0;
+        continue;
+      }
+      double term = e[d] * pow_int(param[d], e[d] - 1);
+      for (int o = 0; o < dim_; ++o)
+        if (o != d)
+          term *= pow_int(param[o], e[o]);
+      monomialPartials[i][d] = term;
+    }
+  }
   double const* coefficients = shapeCoefs_.Data();
   for (int k = 0; k < n; ++k)
   {
@@ -407,18 +426,9 @@ void CMeshElementBasis::Evaluate_Partials(double const* param, double (*partials
     row[0] = row[1] = row[2] = 0.0;
     for (int i = 0; i < n; ++i)
     {
-      short const* e = &lagMonomials_[i * dim_];
       double const c = coefficients[k * n + i];
       for (int d = 0; d < dim_; ++d)
-      {
-        if (e[d] <= 0)
-          continue;
-        double term = c * e[d] * pow_int(param[d], e[d] - 1);
-        for (int o = 0; o < dim_; ++o)
-          if (o != d)
-            term *= pow_int(param[o], e[o]);
-        row[d] += term;
-      }
+        row[d] += c * monomialPartials[i][d];
     }
   }
 }
