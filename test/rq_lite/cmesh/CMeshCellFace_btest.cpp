@@ -124,8 +124,11 @@ TEST(CMeshCellFace, FacesFaceOutOfTheCell)
 TEST(CMeshCellFace, TypesThatAreNotCellsHaveNoFaces)
 {
   RecordingErrorHandler log;
-  for (CMeshElement::Type type : {CMeshElement::Tri6, CMeshElement::Quad16, CMeshElement::Edge2, CMeshElement::AnyCell})
+  for (CMeshElement::Type type : {CMeshElement::Tri6, CMeshElement::Quad16, CMeshElement::Edge2})
     EXPECT_TRUE(FaceTexts(type).empty()) << CMeshElement::Type_Inquire_Description(type);
+  EXPECT_TRUE(log.Messages().empty());
+  // A super-type's basis has no faces either.
+  EXPECT_TRUE(FaceTexts(CMeshElement::AnyCell).empty());
 }
 
 TEST(CMeshCellFace, TextOfARecordWithoutNodes)
