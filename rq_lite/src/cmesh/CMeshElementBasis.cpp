@@ -33,25 +33,13 @@ typedef CMeshElement E;
 
 constexpr double pointGranularity = 1e-6;
 
+// x to a non-negative integer power (the exponents of the bases are 0 to 3).
 double pow_int(double x, int e)
 {
-  switch (e)
-  {
-  case 0:
-    return 1.0;
-  case 1:
-    return x;
-  case 2:
-    return x * x;
-  case 3:
-    return x * x * x;
-  default:
-    break;
-  }
-  if (e < 0)
-    return 1.0 / pow_int(x, -e);
-  double const half = pow_int(x * x, e / 2);
-  return e % 2 ? half * x : half;
+  double value = 1.0;
+  for (int k = 0; k < e; ++k)
+    value *= x;
+  return value;
 }
 
 // Which grid points of a family give monomials before the reduction of the serendipity
