@@ -33,25 +33,13 @@ typedef CMeshElement E;
 
 constexpr double pointGranularity = 1e-6;
 
+// x to a non-negative integer power (the exponents of the bases are 0 to 3).
 double pow_int(double x, int e)
 {
-  switch (e)
-  {
-  case 0:
-    return 1.0;
-  case 1:
-    return x;
-  case 2:
-    return x * x;
-  case 3:
-    return x * x * x;
-  default:
-    break;
-  }
-  if (e < 0)
-    return 1.0 / pow_int(x, -e);
-  double const half = pow_int(x * x, e / 2);
-  return e % 2 ? half * x : half;
+  double value = 1.0;
+  for (int k = 0; k < e; ++k)
+    value *= x;
+  return value;
 }
 
 // Which grid points of a family give monomials before the reduction of the serendipity
@@ -400,6 +388,25 @@ void CMeshElementBasis::Evaluate_Partials(double const* param, double (*partials
   if (!Has_Coefficients())
     return;
   int const n = numShapeFunctions_;
+  // The partials of each monomial, shared by every shape function's row.
+  double monomialPartials[maxShapeFunctions][3];
+  for (int i = 0; i < n; ++i)
+  {
+    short const* e = &lagMonomials_[i * dim_];
+    for (int d = 0; d < dim_; ++d)
+    {
+      if (e[d] <= 0)
+      {
+        monomialPartials[i][d] = 0.0;
+        continue;
+      }
+      double term = e[d] * pow_int(param[d], e[d] - 1);
+      for (int o = 0; o < dim_; ++o)
+        if (o != d)
+          term *= pow_int(param[o], e[o]);
+      monomialPartials[i][d] = term;
+    }
+  }
   double const* coefficients = shapeCoefs_.Data();
   for (int k = 0; k < n; ++k)
   {
@@ -407,18 +414,9 @@ void CMeshElementBasis::Evaluate_Partials(double const* param, double (*partials
     row[0] = row[1] = row[2] = 0.0;
     for (int i = 0; i < n; ++i)
     {
-      short const* e = &lagMonomials_[i * dim_];
       double const c = coefficients[k * n + i];
       for (int d = 0; d < dim_; ++d)
-      {
-        if (e[d] <= 0)
-          continue;
-        double term = c * e[d] * pow_int(param[d], e[d] - 1);
-        for (int o = 0; o < dim_; ++o)
-          if (o != d)
-            term *= pow_int(param[o], e[o]);
-        row[d] += term;
-      }
+        row[d] += c * monomialPartials[i][d];
     }
   }
 }

@@ -110,7 +110,12 @@ TEST(CMeshCellEdge, TypesThatAreNotCellsHaveNoEdges)
   // A value that is no element type: its new basis logs first, then the lookup succeeds
   // with no edges.
   EXPECT_TRUE(EdgeTexts(static_cast<CMeshElement::Type>(201)).empty());
-  EXPECT_FALSE(log.Texts("error").empty());
+  std::string const unknown = ":  Unknown element type 201\n";
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CMeshElement::Type_Inquire_NumVertices" + unknown,
+                                      "CMeshElement::Type_Inquire_NumVertices" + unknown,
+                                      "CMeshElement::Type_Inquire_Description" + unknown,
+                                      "CMeshElementBasis::CMeshElementBasis:  UnknownCMeshElementType not supported!\n"}));
 }
 
 TEST(CMeshCellEdge, TextOfARecordWithoutNodes)

@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "CellRecordTables.h"
-#include "rq/base/Tetrahedron.h"
+#include "ReferenceCell.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshElement.h"
-#include "rq/cmesh/CMeshElementBasis.h"
-#include "rq/cmesh/CMeshElementBasisMapper.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using namespace RQ;
 using RQTest::ExpectedTable;
 using RQTest::RecordingErrorHandler;
 using RQTest::Record_Texts;
+using RQTest::ReferenceCell;
 
 namespace
 {
@@ -79,13 +78,6 @@ std::vector<std::string> FaceTexts(CMeshElement::Type type)
   return Record_Texts(&CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces, type);
 }
 
-Vector3D NodeParameter(CMeshElementBasis const& basis, int node)
-{
-  Vector3D p;
-  basis.VertexIndex_Inquire_Parameter(node, p);
-  return p;
-}
-
 } // namespace
 
 TEST(CMeshCellFace, EveryCellTypeHasTheFacesOfItsTable)
@@ -102,30 +94,24 @@ TEST(CMeshCellFace, FacesFaceOutOfTheCell)
   // give a positive ((a - p) x (b - p)) . (c - p) / 6.
   for (ExpectedTable const& expected : expectedFaces)
   {
-    CMeshElementBasis const* basis = CMeshElementBasisMapper::Singleton().Inquire_Basis(expected.type);
-    Vector3D mean(0.0);
-    for (int i = 0; i < basis->Inquire_NumVertices(); ++i)
-      mean += NodeParameter(*basis, i);
-    mean /= basis->Inquire_NumVertices();
+    ReferenceCell const cell(expected.type);
     CMeshCellFace const* faces = nullptr;
     int count = 0;
-    ASSERT_TRUE(basis->Inquire_CMeshCellFaces(&faces, &count));
+    ASSERT_TRUE(cell.basis->Inquire_CMeshCellFaces(&faces, &count));
     for (int f = 0; f < count; ++f)
-    {
-      double const volume = Tetrahedron::Compute_Volume(mean, NodeParameter(*basis, faces[f].vertices_[0]),
-                                                        NodeParameter(*basis, faces[f].vertices_[1]),
-                                                        NodeParameter(*basis, faces[f].vertices_[2]));
-      EXPECT_GT(volume, 1e-3)
+      EXPECT_GT(cell.Volume(faces[f].vertices_), 1e-3)
         << CMeshElement::Type_Inquire_Description(expected.type) << " face " << f;
-    }
   }
 }
 
 TEST(CMeshCellFace, TypesThatAreNotCellsHaveNoFaces)
 {
   RecordingErrorHandler log;
-  for (CMeshElement::Type type : {CMeshElement::Tri6, CMeshElement::Quad16, CMeshElement::Edge2, CMeshElement::AnyCell})
+  for (CMeshElement::Type type : {CMeshElement::Tri6, CMeshElement::Quad16, CMeshElement::Edge2})
     EXPECT_TRUE(FaceTexts(type).empty()) << CMeshElement::Type_Inquire_Description(type);
+  EXPECT_TRUE(log.Messages().empty());
+  // A super-type's basis has no faces either.
+  EXPECT_TRUE(FaceTexts(CMeshElement::AnyCell).empty());
 }
 
 TEST(CMeshCellFace, TextOfARecordWithoutNodes)

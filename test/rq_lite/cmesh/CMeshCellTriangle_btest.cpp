@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "rq/base/Tetrahedron.h"
-#include "rq/base/Vector3D.h"
+#include "ReferenceCell.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshCellTriangle.h"
 #include "rq/cmesh/CMeshElement.h"
-#include "rq/cmesh/CMeshElementBasis.h"
-#include "rq/cmesh/CMeshElementBasisMapper.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using namespace RQ;
 using RQTest::RecordingErrorHandler;
+using RQTest::ReferenceCell;
 
 namespace
 {
@@ -45,31 +43,6 @@ char const* Name(CMeshElement::Type type)
   return CMeshElement::Type_Inquire_Description(type);
 }
 
-struct CellGeometry
-{
-  CMeshElementBasis const* basis;
-  Vector3D mean;
-
-  explicit CellGeometry(CMeshElement::Type type) : basis(CMeshElementBasisMapper::Singleton().Inquire_Basis(type))
-  {
-    mean = Vector3D(0.0);
-    for (int i = 0; i < basis->Inquire_NumVertices(); ++i)
-      mean += Node(i);
-    mean /= basis->Inquire_NumVertices();
-  }
-  Vector3D Node(int i) const
-  {
-    Vector3D p;
-    basis->VertexIndex_Inquire_Parameter(i, p);
-    return p;
-  }
-  // ((a - p) x (b - p)) . (c - p) / 6 with p the mean of the nodes.
-  double Volume(int const* corners) const
-  {
-    return Tetrahedron::Compute_Volume(mean, Node(corners[0]), Node(corners[1]), Node(corners[2]));
-  }
-};
-
 bool Contains(int const* nodes, int count, int node)
 {
   for (int k = 0; k < count; ++k)
@@ -89,7 +62,7 @@ TEST(CMeshCellTriangle, RowsEncloseTheReferenceCellOutward)
     int count = 0;
     ASSERT_TRUE(CMeshCellTriangle::CMeshCell_Inquire_Triangles(c.type, &rows, &count));
     ASSERT_EQ(count, c.count) << Name(c.type);
-    CellGeometry const cell(c.type);
+    ReferenceCell const cell(c.type);
     double sum = 0.0;
     for (int r = 0; r < count; ++r)
     {

@@ -54,9 +54,15 @@ TEST(CMeshElementBasisMapper, ValuesWithoutABasisGetAnEmptyOneCachedLikeAnyOther
   ASSERT_NE(basis, nullptr);
   EXPECT_EQ(basis->Inquire_Type(), value);
   EXPECT_EQ(basis->Inquire_NumShapeFunctions(), 0);
-  ASSERT_FALSE(log.Texts("error").empty());
-  EXPECT_EQ(log.Texts("error").back(), "CMeshElementBasis::CMeshElementBasis:  UnknownCMeshElementType not supported "
-                                       "when modifying lagMonomials_!\n");
+  std::string const unknown = ":  Unknown element type 14\n";
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{
+              "CMeshElement::Type_Inquire_NumVertices" + unknown, "CMeshElement::Type_Inquire_NumVertices" + unknown,
+              "CMeshElement::Type_Inquire_Description" + unknown,
+              "CMeshElementBasis::Assign_Parameters:  UnknownCMeshElementType not supported when computing parameters!\n",
+              "CMeshElement::Type_Inquire_LinearEquivalent" + unknown, "CMeshElement::Type_Inquire_Description" + unknown,
+              "CMeshElementBasis::CMeshElementBasis:  UnknownCMeshElementType not supported when modifying "
+              "lagMonomials_!\n"}));
   log.Forget();
   EXPECT_EQ(mapper.Inquire_Basis(value), basis);
   EXPECT_TRUE(log.Messages().empty());
