@@ -125,6 +125,14 @@ TEST(BSplineInterval, KnotIntervalOfAParameterInEitherDirection)
     EXPECT_EQ(curve.Compute_KnotInterval(k * k + 0.5, 0), k) << "piece " << k;
   // A curve's v direction is its one row of pieces.
   EXPECT_EQ(curve.Compute_KnotInterval(3.0, 1), 0);
+
+  // Bezier form: the knots are the piece boundaries themselves.
+  BSpline bezier(BSpline::OneIndepVar, nullptr);
+  MakeCurve(bezier, 2, {0, 1, 3, 4}, Sequence(7, 2), 2, false, true);
+  ASSERT_EQ(bezier.Inquire_NumIntervals(0), 3);
+  Case const bezierCases[] = {{0.5, 0}, {1.0, 0}, {1.0000001, 1}, {3.0, 1}, {3.5, 2}, {10.0, 2}, {-1.0, 0}};
+  for (Case const& c : bezierCases)
+    EXPECT_EQ(bezier.Compute_KnotInterval(c.t, 0), c.piece) << "Bezier, t = " << c.t;
 }
 
 TEST(BSplineInterval, AllEqualKnotsGiveNoPiecesAfterOneError)

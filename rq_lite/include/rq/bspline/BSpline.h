@@ -341,8 +341,6 @@ private:
   char const* Inquire_OwnerDescription() const;
   // A change event for the owner; 0 without owner.
   Error Broadcast_OwnerChange() const;
-  // The limits of piece k along dir, without building anything.
-  Interval PieceLimits(IntervalData const& data, int k, short dir) const;
 };
 
 } // namespace RQ
