@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
+#include "BSplineTestTools.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
 #include "rq/bspline/BSpline.h"
 
 using namespace RQ;
+using RQTest::ControlPoint;
 using RQTest::RecordingErrorHandler;
 
 namespace
@@ -30,13 +32,6 @@ void FillTagged(BSpline& spline)
     for (int i = 0; i < spline.numControlPoints[0]; ++i)
       for (int c = 0; c < spline.numCoordinates; ++c)
         spline.controlPoints[i * spline.cpStride[0] + j * spline.cpStride[1] + c] = Tag(i, j, c);
-}
-
-std::vector<double> ControlPoint(BSpline const& spline, int i, int j)
-{
-  std::vector<double> values(spline.numCoordinates);
-  spline.Inquire_ControlPoint(i, j, values.data());
-  return values;
 }
 
 std::vector<double> Tagged(int i, int j, int n)
