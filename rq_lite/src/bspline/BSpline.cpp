@@ -106,16 +106,15 @@ bool BSpline::Resize_ControlPoints(int const n[2])
     if (!Resize(n[0], rows, numKnots[0], numKnots[1], degree[0], degree[1], numCoordinates,
                 rational, bezierForm))
       return false;
-    // Rows move up to their new places, the last first; the slots behind each row are new.
+    // Rows move up to their new places, the last first (row 0 stays); the slots behind
+    // each row are new.
     int const s2 = cpStride[1];
     double* values = controlPoints.Data();
-    for (int row = rows - 1; row >= 1; --row)
+    for (int row = rows - 1; row >= 0; --row)
     {
       std::memmove(values + row * s2, values + row * s, sizeof(double) * s);
       std::memset(values + row * s2 + s, 0, sizeof(double) * (s2 - s));
     }
-    if (rows >= 1)
-      std::memset(values + s, 0, sizeof(double) * (s2 - s));
   }
   else if (n[0] < a)
   {
