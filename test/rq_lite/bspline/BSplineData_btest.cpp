@@ -3,6 +3,7 @@
 // moves, weight scaling and affine transforms with their refusals.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,40 @@ TEST(BSplineData, NegativeCountsAreRefusedWithNothingChanged)
     EXPECT_FALSE(surface.rational);
     EXPECT_EQ(ControlPoint(surface, 2, 1), Tagged(2, 1, 3));
   }
+}
+
+TEST(BSplineData, CountsBeyondTheIndexRangeAreRefusedAsAllocationFailures)
+{
+  // Counts whose values overflow on the way (1 << 30 squared times 16 wraps to 0), or
+  // whose values or one row of them exceed the int indices of the data.
+  struct Case
+  {
+    int u, v;
+    std::uint8_t numCoordinates;
+  } const cases[] = {{1 << 30, 1 << 30, 16}, {INT_MAX, INT_MAX, 4}, {INT_MAX, 0, 4}, {1 << 29, 2, 3}};
+  for (Case const& c : cases)
+  {
+    BSpline surface(BSpline::TwoIndepVars, nullptr);
+    ASSERT_TRUE(surface.Resize(3, 2, 7, 6, 3, 3, 3, false, false));
+    FillTagged(surface);
+    RecordingErrorHandler handler;
+    EXPECT_FALSE(surface.Resize(c.u, c.v, 7, 6, 3, 3, c.numCoordinates, false, false)) << c.u << " x " << c.v;
+    EXPECT_EQ(handler.Texts("error"),
+              std::vector<std::string>{"SimpleArrayHeader::Resize:  Unable to realloc memory!\n"});
+    EXPECT_EQ(surface.numControlPoints[0], 3);
+    EXPECT_EQ(surface.numControlPoints[1], 2);
+    EXPECT_EQ(surface.numCoordinates, 3);
+    EXPECT_EQ(surface.cpStride[1], 9);
+    EXPECT_EQ(surface.controlPoints.Size(), 18u);
+    EXPECT_EQ(ControlPoint(surface, 2, 1), Tagged(2, 1, 3));
+  }
+
+  // The largest counts indices reach are still asked of the allocator (none here).
+  BSpline empty(BSpline::TwoIndepVars, nullptr);
+  RecordingErrorHandler handler;
+  EXPECT_TRUE(empty.Resize(INT_MAX, 0, 0, 0, 0, 0, 1, false, false));
+  EXPECT_TRUE(handler.Messages().empty());
+  EXPECT_EQ(empty.cpStride[1], INT_MAX);
 }
 
 TEST(BSplineData, ControlPointsKeepTheirIndicesWhenTheCountsChange)
