@@ -275,10 +275,16 @@ TEST(BSplineInterval, ChangesDiscardTheirCachedValues)
   EXPECT_EQ(piece->Inquire_ExtentBoxPtr()->X(), Interval(6, 10));
   EXPECT_EQ(curve.Inquire_ExtentBoxPtr()->X(), Interval(1, 10));
 
-  // Weight scaling and block moves keep everything; a resize drops the pieces only.
+  // Block moves keep everything; a resize drops the pieces only.
   BSpline::ExtentBox const* box = curve.Inquire_ExtentBoxPtr();
   Interval limits;
   curve.BSpline_Inquire_Limits(&limits);
+  int const start[2] = {0, 0}, count[2] = {3, 1};
+  BSpline::Move_ControlPoints(&curve, &curve, start, start, count);
+  BSpline::Move_Knots(&curve, &curve, 0, 0, 0, 5);
+  EXPECT_EQ(curve.Inquire_Interval(1), piece);
+  EXPECT_NE(piece->extentBox.Inquire_Value(), nullptr);
+  EXPECT_EQ(curve.Inquire_ExtentBoxPtr(), box);
   ASSERT_TRUE(curve.Resize(4, 1, 6, 0, 1, 0, 3, false, false));
   curve.knots[0][4] = 3;
   curve.knots[0][5] = 3;
