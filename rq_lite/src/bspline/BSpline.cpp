@@ -2,6 +2,7 @@
 // weight scaling and affine transforms.
 #include "rq/bspline/BSpline.h"
 
+#include <climits>
 #include <cstring>
 
 #include "rq/base/CharString.h"
@@ -17,10 +18,23 @@ namespace
 {
 
 // Resizes a knot or control point array; false (array unchanged) when it cannot be had.
-bool ResizeValues(SimpleArray<double>& values, long long n)
+bool ResizeValues(SimpleArray<double>& values, unsigned long n)
 {
-  values.Resize(static_cast<unsigned long>(n));
-  return values.Size() == static_cast<unsigned long>(n);
+  values.Resize(n);
+  return values.Size() == n;
+}
+
+// The number of control point values. The values and the strides are addressed with int
+// indices, so counts whose values (or one row of them) would not fit an int cannot be held:
+// they give a count no array can take, which fails and is logged as any allocation does.
+unsigned long ControlPointValues(int nCpU, int nCpV, int numCoordinates)
+{
+  unsigned long long const rows = nCpV > 1 ? static_cast<unsigned long long>(nCpV) : 1;
+  unsigned long long const points = static_cast<unsigned long long>(nCpU) * rows;
+  if (numCoordinates > 0 && points > static_cast<unsigned long long>(INT_MAX) / numCoordinates)
+    return ULONG_MAX;
+  return static_cast<unsigned long>(nCpU) * static_cast<unsigned long>(nCpV) *
+         static_cast<unsigned long>(numCoordinates);
 }
 
 } // namespace
@@ -47,7 +61,7 @@ bool BSpline::Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, 
     return false;
 
   // Allocate what grows before anything is stored, so a failure changes nothing.
-  long long const nValues = static_cast<long long>(nCpU) * nCpV * numCoordinatesIn;
+  unsigned long const nValues = ControlPointValues(nCpU, nCpV, numCoordinatesIn);
   bool const newControlPoints = nCpU != numControlPoints[0] || nCpV != numControlPoints[1] ||
                                 numCoordinatesIn != numCoordinates;
   unsigned long const oldValues = controlPoints.Size();
@@ -55,7 +69,7 @@ bool BSpline::Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, 
     return false;
   int const nKnots[2] = {nKnotsU, nKnotsV};
   for (int d = 0; d < 2; ++d)
-    if (nKnots[d] != numKnots[d] && !ResizeValues(knots[d], nKnots[d]))
+    if (nKnots[d] != numKnots[d] && !ResizeValues(knots[d], static_cast<unsigned long>(nKnots[d])))
     {
       if (newControlPoints)
         controlPoints.Resize(oldValues);
@@ -68,7 +82,7 @@ bool BSpline::Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, 
   numKnots[1] = nKnotsV;
   if (newControlPoints)
   {
-    for (unsigned long k = oldValues; k < static_cast<unsigned long>(nValues); ++k)
+    for (unsigned long k = oldValues; k < nValues; ++k)
       controlPoints[k] = 0.0;
     numControlPoints[0] = nCpU;
     numControlPoints[1] = nCpV;
@@ -106,16 +120,15 @@ bool BSpline::Resize_ControlPoints(int const n[2])
     if (!Resize(n[0], rows, numKnots[0], numKnots[1], degree[0], degree[1], numCoordinates,
                 rational, bezierForm))
       return false;
-    // Rows move up to their new places, the last first; the slots behind each row are new.
+    // Rows move up to their new places, the last first (row 0 stays); the slots behind
+    // each row are new.
     int const s2 = cpStride[1];
     double* values = controlPoints.Data();
-    for (int row = rows - 1; row >= 1; --row)
+    for (int row = rows - 1; row >= 0; --row)
     {
       std::memmove(values + row * s2, values + row * s, sizeof(double) * s);
       std::memset(values + row * s2 + s, 0, sizeof(double) * (s2 - s));
     }
-    if (rows >= 1)
-      std::memset(values + s, 0, sizeof(double) * (s2 - s));
   }
   else if (n[0] < a)
   {

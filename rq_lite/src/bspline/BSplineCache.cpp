@@ -127,12 +127,19 @@ BSplineInterval* BSpline::Inquire_Interval(int index)
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(index));
 }
 
-Interval BSpline::PieceLimits(IntervalData const& data, int k, short dir) const
+namespace
+{
+
+// The limits along dir of piece k of that direction.
+Interval PieceLimits(BSpline::IntervalData const& data, int k, short dir)
 {
   int const step = dir == 0 ? 1 : data.numIntervals[0];
-  double const* K = data.intervals.ConstData()[k * step].knotStart[dir];
-  return bezierForm ? Interval(K[0], K[1]) : Interval(K[degree[dir] - 1], K[degree[dir]]);
+  Interval limits[2];
+  data.intervals.ConstData()[k * step].BSplineInterval_Inquire_Limits(limits);
+  return limits[dir];
 }
+
+} // namespace
 
 int BSpline::Compute_KnotInterval(double t, short dir) const
 {
@@ -145,12 +152,12 @@ int BSpline::Compute_KnotInterval(double t, short dir) const
   }
   if (dir >= numIndepVars) // a curve's one row in v has no knots to search
     return 0;
-  double const firstLow = PieceLimits(data, 0, dir).Min();
-  if (!(t > PieceLimits(data, 0, dir).Max()))
+  Interval const first = PieceLimits(data, 0, dir), last = PieceLimits(data, n - 1, dir);
+  if (!(t > first.Max()))
     return 0;
-  if (t > PieceLimits(data, n - 1, dir).Min())
+  if (t > last.Min())
     return n - 1;
-  double const share = n * (t - firstLow) / (PieceLimits(data, n - 1, dir).Max() - firstLow);
+  double const share = n * (t - first.Min()) / (last.Max() - first.Min());
   int k = share >= 0.0 && share < n ? static_cast<int>(share) : 0;
   if (t <= PieceLimits(data, k, dir).Max())
   {

@@ -43,12 +43,9 @@ BSplineInterval::BSplineInterval() : controlPoints(nullptr), knotStart{nullptr, 
 {
 }
 
-BSplineInterval::BSplineInterval(BSplineInterval const& other)
-  : controlPoints(other.controlPoints), knotStart{other.knotStart[0], other.knotStart[1]},
-    owner(other.owner)
+BSplineInterval::BSplineInterval(BSplineInterval const& other) : BSplineInterval()
 {
-  if (ExtentBox const* box = other.extentBox.Inquire_Value())
-    extentBox.Assign_Value(*box);
+  *this = other;
 }
 
 BSplineInterval& BSplineInterval::operator=(BSplineInterval const& other)

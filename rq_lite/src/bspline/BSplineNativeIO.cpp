@@ -51,48 +51,40 @@ Error WriteControlPoint(NativeFileWriter* writer, double const* p, int n)
   return error;
 }
 
+// Appends the n values of one vector read with `read`.
+template<class Vector>
+Error ReadVector(NativeFileReader const* reader, Error (NativeFileReader::*read)(Vector&) const, int n,
+                 std::vector<double>& out)
+{
+  Vector v;
+  Error const error = (reader->*read)(v);
+  if (error == Error::No_errors)
+    for (int k = 0; k < n; k++)
+      out.push_back(v[k]);
+  return error;
+}
+
 // Appends one control point's n values, read in the grouping they were written in.
 Error ReadControlPoint(NativeFileReader const* reader, int n, std::vector<double>& out)
 {
-  Error error = Error::No_errors;
-  double values[4] = {0.0, 0.0, 0.0, 0.0};
   switch (n)
   {
   case 2:
-  {
-    Vector2D v;
-    error = reader->ReadVector2(v);
-    values[0] = v[0];
-    values[1] = v[1];
-    break;
-  }
+    return ReadVector(reader, &NativeFileReader::ReadVector2, 2, out);
   case 3:
-  {
-    Vector3D v;
-    error = reader->ReadVector3(v);
-    for (int k = 0; k < 3; k++)
-      values[k] = v[k];
-    break;
-  }
+    return ReadVector(reader, &NativeFileReader::ReadVector3, 3, out);
   case 4:
-  {
-    Vector4D v;
-    error = reader->ReadVector4(v);
-    for (int k = 0; k < 4; k++)
-      values[k] = v[k];
+    return ReadVector(reader, &NativeFileReader::ReadVector4, 4, out);
+  default:
     break;
   }
-  default:
-    for (int k = 0; k < n && error == Error::No_errors; k++)
-    {
-      double x = 0.0;
-      error = reader->ReadReal64(&x);
-      out.push_back(x);
-    }
-    return error;
+  Error error = Error::No_errors;
+  for (int k = 0; k < n && error == Error::No_errors; k++)
+  {
+    double x = 0.0;
+    error = reader->ReadReal64(&x);
+    out.push_back(x);
   }
-  if (error == Error::No_errors)
-    out.insert(out.end(), values, values + n);
   return error;
 }
 

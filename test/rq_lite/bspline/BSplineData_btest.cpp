@@ -3,16 +3,19 @@
 // moves, weight scaling and affine transforms with their refusals.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
+#include "BSplineTestTools.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
 #include "rq/bspline/BSpline.h"
 
 using namespace RQ;
+using RQTest::ControlPoint;
 using RQTest::RecordingErrorHandler;
 
 namespace
@@ -30,13 +33,6 @@ void FillTagged(BSpline& spline)
     for (int i = 0; i < spline.numControlPoints[0]; ++i)
       for (int c = 0; c < spline.numCoordinates; ++c)
         spline.controlPoints[i * spline.cpStride[0] + j * spline.cpStride[1] + c] = Tag(i, j, c);
-}
-
-std::vector<double> ControlPoint(BSpline const& spline, int i, int j)
-{
-  std::vector<double> values(spline.numCoordinates);
-  spline.Inquire_ControlPoint(i, j, values.data());
-  return values;
 }
 
 std::vector<double> Tagged(int i, int j, int n)
@@ -108,6 +104,40 @@ TEST(BSplineData, NegativeCountsAreRefusedWithNothingChanged)
     EXPECT_FALSE(surface.rational);
     EXPECT_EQ(ControlPoint(surface, 2, 1), Tagged(2, 1, 3));
   }
+}
+
+TEST(BSplineData, CountsBeyondTheIndexRangeAreRefusedAsAllocationFailures)
+{
+  // Counts whose values overflow on the way (1 << 30 squared times 16 wraps to 0), or
+  // whose values or one row of them exceed the int indices of the data.
+  struct Case
+  {
+    int u, v;
+    std::uint8_t numCoordinates;
+  } const cases[] = {{1 << 30, 1 << 30, 16}, {INT_MAX, INT_MAX, 4}, {INT_MAX, 0, 4}, {1 << 29, 2, 3}};
+  for (Case const& c : cases)
+  {
+    BSpline surface(BSpline::TwoIndepVars, nullptr);
+    ASSERT_TRUE(surface.Resize(3, 2, 7, 6, 3, 3, 3, false, false));
+    FillTagged(surface);
+    RecordingErrorHandler handler;
+    EXPECT_FALSE(surface.Resize(c.u, c.v, 7, 6, 3, 3, c.numCoordinates, false, false)) << c.u << " x " << c.v;
+    EXPECT_EQ(handler.Texts("error"),
+              std::vector<std::string>{"SimpleArrayHeader::Resize:  Unable to realloc memory!\n"});
+    EXPECT_EQ(surface.numControlPoints[0], 3);
+    EXPECT_EQ(surface.numControlPoints[1], 2);
+    EXPECT_EQ(surface.numCoordinates, 3);
+    EXPECT_EQ(surface.cpStride[1], 9);
+    EXPECT_EQ(surface.controlPoints.Size(), 18u);
+    EXPECT_EQ(ControlPoint(surface, 2, 1), Tagged(2, 1, 3));
+  }
+
+  // The largest counts indices reach are still asked of the allocator (none here).
+  BSpline empty(BSpline::TwoIndepVars, nullptr);
+  RecordingErrorHandler handler;
+  EXPECT_TRUE(empty.Resize(INT_MAX, 0, 0, 0, 0, 0, 1, false, false));
+  EXPECT_TRUE(handler.Messages().empty());
+  EXPECT_EQ(empty.cpStride[1], INT_MAX);
 }
 
 TEST(BSplineData, ControlPointsKeepTheirIndicesWhenTheCountsChange)

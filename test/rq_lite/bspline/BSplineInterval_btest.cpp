@@ -125,6 +125,14 @@ TEST(BSplineInterval, KnotIntervalOfAParameterInEitherDirection)
     EXPECT_EQ(curve.Compute_KnotInterval(k * k + 0.5, 0), k) << "piece " << k;
   // A curve's v direction is its one row of pieces.
   EXPECT_EQ(curve.Compute_KnotInterval(3.0, 1), 0);
+
+  // Bezier form: the knots are the piece boundaries themselves.
+  BSpline bezier(BSpline::OneIndepVar, nullptr);
+  MakeCurve(bezier, 2, {0, 1, 3, 4}, Sequence(7, 2), 2, false, true);
+  ASSERT_EQ(bezier.Inquire_NumIntervals(0), 3);
+  Case const bezierCases[] = {{0.5, 0}, {1.0, 0}, {1.0000001, 1}, {3.0, 1}, {3.5, 2}, {10.0, 2}, {-1.0, 0}};
+  for (Case const& c : bezierCases)
+    EXPECT_EQ(bezier.Compute_KnotInterval(c.t, 0), c.piece) << "Bezier, t = " << c.t;
 }
 
 TEST(BSplineInterval, AllEqualKnotsGiveNoPiecesAfterOneError)
@@ -267,10 +275,16 @@ TEST(BSplineInterval, ChangesDiscardTheirCachedValues)
   EXPECT_EQ(piece->Inquire_ExtentBoxPtr()->X(), Interval(6, 10));
   EXPECT_EQ(curve.Inquire_ExtentBoxPtr()->X(), Interval(1, 10));
 
-  // Weight scaling and block moves keep everything; a resize drops the pieces only.
+  // Block moves keep everything; a resize drops the pieces only.
   BSpline::ExtentBox const* box = curve.Inquire_ExtentBoxPtr();
   Interval limits;
   curve.BSpline_Inquire_Limits(&limits);
+  int const start[2] = {0, 0}, count[2] = {3, 1};
+  BSpline::Move_ControlPoints(&curve, &curve, start, start, count);
+  BSpline::Move_Knots(&curve, &curve, 0, 0, 0, 5);
+  EXPECT_EQ(curve.Inquire_Interval(1), piece);
+  EXPECT_NE(piece->extentBox.Inquire_Value(), nullptr);
+  EXPECT_EQ(curve.Inquire_ExtentBoxPtr(), box);
   ASSERT_TRUE(curve.Resize(4, 1, 6, 0, 1, 0, 3, false, false));
   curve.knots[0][4] = 3;
   curve.knots[0][5] = 3;

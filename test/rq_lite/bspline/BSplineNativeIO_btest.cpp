@@ -1,7 +1,7 @@
-// The B-spline block of the curve and surface records: the items written for curves,
-// surfaces and one-dimensional functions, the same items in XML and binary files, round
-// trips with and without a cached extent box, and the blocks a reader refuses before it
-// changes the B-spline.
+// The B-spline block of the curve and surface records: the items written for space and
+// planar curves, surfaces and one-dimensional functions, the same items in XML and binary
+// files, round trips with and without a cached extent box, and the blocks a reader refuses
+// before it changes the B-spline.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -49,6 +49,12 @@ void MakeSurface45(BSpline& spline)
     for (int i = 0; i < 4; i++)
       points.insert(points.end(), {double(i), double(j), 0.1 * i * j});
   MakeSurface(spline, 3, 2, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0.3, 0.6, 1, 1, 1}, points, 3, false);
+}
+
+// A planar quadratic curve: two values per control point.
+void MakePlanarQuadratic(BSpline& spline)
+{
+  MakeCurve(spline, 2, {0, 0, 0, 0.5, 1, 1, 1}, {0, 0, 1, 2.5, 3, -1, 4, 0.25}, 2, false, false);
 }
 
 // A one-dimensional quadratic function.
@@ -143,6 +149,7 @@ struct LayoutCase
 std::vector<LayoutCase> const layoutCases = {
   {"rational cubic space curve", BSpline::OneIndepVar, MakeRationalCubic, "Vector4"},
   {"4 by 5 surface", BSpline::TwoIndepVars, MakeSurface45, "Vector3"},
+  {"planar quadratic curve", BSpline::OneIndepVar, MakePlanarQuadratic, "Vector2"},
   {"one-dimensional function", BSpline::OneIndepVar, MakeFunction, "Real64"},
 };
 

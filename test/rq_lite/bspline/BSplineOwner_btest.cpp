@@ -18,6 +18,7 @@
 #include "rq/object/UnsharedAttribute.h"
 
 using namespace RQ;
+using RQTest::ControlPoint;
 using RQTest::MakeCurve;
 using RQTest::MakeSurface;
 using RQTest::RecordingErrorHandler;
@@ -107,13 +108,6 @@ std::vector<double> Knots(BSpline const& spline, short dir)
   for (int k = 0; k < spline.numKnots[dir]; ++k)
     out.push_back(spline.Inquire_Knot(k, dir));
   return out;
-}
-
-std::vector<double> ControlPoint(BSpline const& spline, int i, int j)
-{
-  std::vector<double> values(spline.numCoordinates);
-  spline.Inquire_ControlPoint(i, j, values.data());
-  return values;
 }
 
 } // namespace

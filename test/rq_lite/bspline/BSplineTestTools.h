@@ -1,5 +1,5 @@
 // Builders of small B-splines for the B-spline folder's tests: knots and control points
-// written straight into the data, with no owner.
+// written straight into the data, with no owner; and a control point read back.
 #ifndef TEST_RQ_LITE_BSPLINE_BSPLINETESTTOOLS_H
 #define TEST_RQ_LITE_BSPLINE_BSPLINETESTTOOLS_H
 
@@ -40,6 +40,14 @@ inline void MakeSurface(RQ::BSpline& surface, int degreeU, int degreeV, std::vec
     surface.knots[1][k] = knotsV[k];
   for (std::size_t k = 0; k < points.size(); ++k)
     surface.controlPoints[k] = points[k];
+}
+
+// The numCoordinates stored values of control point (i, j).
+inline std::vector<double> ControlPoint(RQ::BSpline const& spline, int i, int j)
+{
+  std::vector<double> values(spline.numCoordinates);
+  spline.Inquire_ControlPoint(i, j, values.data());
+  return values;
 }
 
 } // namespace RQTest

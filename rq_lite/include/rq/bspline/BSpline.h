@@ -157,7 +157,8 @@ public:
   // control points when a count or numCoordinates changes (leading values kept, new
   // values 0; the strides follow); degrees and flags are stored and the Bezier pieces
   // discarded. False, with nothing changed, for a negative count or degree, or when an
-  // array cannot be allocated (the allocation failure is logged).
+  // array cannot be allocated (the allocation failure is logged; control point counts
+  // whose values, or one row of them, would exceed the int range cannot be allocated).
   bool Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, int degreeV,
               std::uint8_t numCoordinates, bool rational, bool bezierForm);
   // Resize with n knots in dir and everything else unchanged; for a dir other than 0 or 1
@@ -341,8 +342,6 @@ private:
   char const* Inquire_OwnerDescription() const;
   // A change event for the owner; 0 without owner.
   Error Broadcast_OwnerChange() const;
-  // The limits of piece k along dir, without building anything.
-  Interval PieceLimits(IntervalData const& data, int k, short dir) const;
 };
 
 } // namespace RQ
