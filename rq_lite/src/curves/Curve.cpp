@@ -24,11 +24,10 @@ RQ_DEFINE_CLASSID(Curve, Geometry)
 namespace
 {
 
-// Squared distance within the same-point tolerance.
+// Within the same-point tolerance of each other.
 bool SamePoint(Vector3D const& a, Vector3D const& b)
 {
-  double const tol = Tolerance::SamePoint_;
-  return a.SquaredDistance(b) <= tol * tol;
+  return a.Is_Equal(b, Tolerance::SamePoint_);
 }
 
 struct Ends

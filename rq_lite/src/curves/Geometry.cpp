@@ -47,6 +47,19 @@ Error Geometry::Report_Unsupported(char const* who, Entity const* entity)
   return Error::Invalid_entity;
 }
 
+void Geometry::Apply_DistanceWindow(Interval const* window, bool* stop, IsectProjPoint* result)
+{
+  if (!window)
+    return;
+  if (result->distance >= window->Max())
+  {
+    result->Invalidate();
+    *stop = true;
+  }
+  else if (result->distance < window->Min())
+    *stop = true;
+}
+
 Error Geometry::Internal_Compute_MinimumDistance(Geometry const*, Interval const*, bool*,
                                                  IsectProjPoint*) const
 {

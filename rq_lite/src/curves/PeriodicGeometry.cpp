@@ -102,33 +102,27 @@ bool PeriodicGeometry::Compute_PeriodicOverlap(Interval const& period, Interval 
                                                Interval const& b, int* range)
 {
   double const P = period.Width();
-  range[0] = 1;
-  range[1] = 0;
   int minimum = 1, maximum = 0;
   if (b.Max() >= a.Min() && a.Max() >= b.Min())
-  {
-    range[0] = 0;
-    minimum = 0;
-  }
-  bool found = minimum <= maximum;
+    minimum = maximum = 0;
   for (int k = -1; b.Max() + k * P >= a.Min(); --k)
   {
     if (b.Min() + k * P > a.Max())
       continue;
-    range[0] = minimum = k;
-    if (!found)
-      range[1] = maximum = k;
-    found = true;
+    if (minimum > maximum)
+      maximum = k;
+    minimum = k;
   }
   for (int k = 1; b.Min() + k * P <= a.Max(); ++k)
   {
     if (b.Max() + k * P < a.Min())
       continue;
-    range[1] = maximum = k;
-    if (!found)
-      range[0] = minimum = k;
-    found = true;
+    if (minimum > maximum)
+      minimum = k;
+    maximum = k;
   }
+  range[0] = minimum;
+  range[1] = maximum;
   return maximum >= minimum;
 }
 

@@ -172,16 +172,7 @@ Error Plane::Compute_CoordMinimumDistance(Vector3D const& point, Interval const*
   result->end1.entity = this;
   result->end2.P = point;
   result->Compute_Distance();
-  if (window)
-  {
-    if (result->distance >= window->Max())
-    {
-      result->Invalidate();
-      *stop = true;
-    }
-    else if (result->distance < window->Min())
-      *stop = true;
-  }
+  Apply_DistanceWindow(window, stop, result);
   return Error::No_errors;
 }
 

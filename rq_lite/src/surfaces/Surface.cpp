@@ -24,8 +24,7 @@ namespace
 
 bool Coincide(Vector3D const& a, Vector3D const& b)
 {
-  double const tol = Tolerance::SamePoint_;
-  return a.SquaredDistance(b) <= tol * tol;
+  return a.Is_Equal(b, Tolerance::SamePoint_);
 }
 
 Vector3D At(Surface const& surface, double u, double v)

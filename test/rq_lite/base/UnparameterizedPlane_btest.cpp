@@ -103,6 +103,37 @@ TEST(UnparameterizedPlane, FootPointsAndTransform)
   EXPECT_NE(std::string(plane.ToCharString().ConstData()).find(" d = 12"), std::string::npos);
 }
 
+TEST(UnparameterizedPlane, TransformedPlaneHoldsTheTransformedPoints)
+{
+  // Points of the plane, moved by the matrix, lie on the moved plane, whose normal stays
+  // unit; a shear of the normal (a skewing scale, a turn) would put them off it.
+  struct Case
+  {
+    char const* name;
+    RQ::TransformMatrix matrix;
+  };
+  Case const cases[] = {
+      {"turn about a line off the origin",
+       RQ::TransformMatrix::Rotation(35.0, Vector3D(0.6, 0.0, 0.8), Vector3D(1, -2, 3))},
+      {"stretch across the normal",
+       RQ::TransformMatrix::NonUniformScale(3.0, Vector3D(0, 0, 1), Vector3D(0, 0, 1))},
+      {"mirror", RQ::TransformMatrix::Reflection(Vector3D(1, 0, 0), Vector3D(2, 0, 0))},
+  };
+  Vector3D const onPlane[] = {{0, 2, 1}, {5, -2, 4}, {-3, 6, -2}}; // 0.6 y + 0.8 z = 2
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    UnparameterizedPlane plane(Vector3D(0, 0.6, 0.8), 2.0);
+    plane.Apply_Transform(c.matrix);
+    EXPECT_NEAR(plane.normal.Magnitude(), 1.0, 1e-14);
+    for (Vector3D p : onPlane)
+    {
+      c.matrix.Transform_Point3D(p);
+      EXPECT_NEAR(plane.normal.DotProduct(p), plane.offset, 1e-12);
+    }
+  }
+}
+
 TEST(UnparameterizedPlane, PrincipalAxes)
 {
   struct DirCase

@@ -293,6 +293,14 @@ TEST(Curve, ExtensionDefaults)
   double const grow = RQ::Tolerance::ModelSize_;
   EXPECT_NEAR(circle->extendRequests[0].Min(), -grow, 1e-9);
   EXPECT_NEAR(circle->extendRequests[0].Max(), TWO_PI + grow, 1e-9);
+  // At speed 2 the same length is half the parameter step.
+  ArcShape wide = Shape(Interval(0.0, TWO_PI));
+  wide.radius = 2.0;
+  auto wider = TestArcCurve::Make(wide);
+  EXPECT_EQ(wider->Extend(nullptr, nullptr, true, nullptr), RQ::Error::No_errors);
+  ASSERT_EQ(wider->extendRequests.size(), 1u);
+  EXPECT_NEAR(wider->extendRequests[0].Min(), -grow / 2.0, 1e-9);
+  EXPECT_NEAR(wider->extendRequests[0].Max(), TWO_PI + grow / 2.0, 1e-9);
 
   // A curve of zero length cannot be grown: 2063, and Extend is not asked.
   ArcShape shape;

@@ -78,6 +78,8 @@ TEST(PeriodicGeometry, OverlapTable)
       {"several shifts", Interval(0, 1), Interval(0, 3), Interval(0.2, 0.4), true, 0, 2},
       {"only shifts above", Interval(0, 1), Interval(5, 6), Interval(0.2, 0.4), true, 5, 5},
       {"below and at zero", Interval(0, 1), Interval(-2, 0.3), Interval(0.2, 0.4), true, -2, 0},
+      {"several shifts below only", Interval(0, 1), Interval(-3, -1.5), Interval(0.2, 0.4), true, -3, -2},
+      {"several shifts above only", Interval(0, 1), Interval(2.5, 4.3), Interval(0.2, 0.4), true, 3, 4},
   };
   for (Case const& c : cases)
   {

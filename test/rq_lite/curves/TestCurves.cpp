@@ -137,13 +137,7 @@ RQ::Error TestArcCurve::Compute_CoordMinimumDistance(RQ::Vector3D const& point, 
   result->end1.entity = this;
   result->end2.P = point;
   result->Compute_Distance();
-  if (window && result->distance >= window->Max())
-  {
-    result->Invalidate();
-    *stop = true;
-  }
-  else if (window && result->distance < window->Min())
-    *stop = true;
+  Apply_DistanceWindow(window, stop, result);
   return RQ::Error::No_errors;
 }
 

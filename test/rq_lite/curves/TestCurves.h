@@ -14,27 +14,20 @@
 // TestSheet stands for a surface: the plane piece (u, v, 0) over [0, 10] x [0, 1], of
 // parameter dimension 2; it answers minimum distances to points and (by sampling the
 // curve at 101 parameters) to curves.
-// Owned<T> deletes an entity through Entity::Delete when it goes out of scope.
+// Owned<T> (OwnedEntity.h) deletes an entity through Entity::Delete when it goes out of scope.
 #ifndef TEST_RQ_LITE_CURVES_TESTCURVES_H
 #define TEST_RQ_LITE_CURVES_TESTCURVES_H
 
-#include <memory>
 #include <vector>
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq_lite/curves/OwnedEntity.h"
 
 namespace RQTest
 {
-
-struct EntityDeleter
-{
-  void operator()(RQ::Entity* entity) const { entity->Delete(); }
-};
-template<class T>
-using Owned = std::unique_ptr<T, EntityDeleter>;
 
 struct ArcShape
 {

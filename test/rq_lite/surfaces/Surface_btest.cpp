@@ -250,6 +250,16 @@ TEST(Surface, Extension)
   EXPECT_NEAR(sheet->extendRequests[0].U().Min(), -M, 1e-9);
   EXPECT_NEAR(sheet->extendRequests[0].U().Max(), 10 + M, 1e-9);
   EXPECT_NEAR(sheet->extendRequests[0].V().Max(), 2 + M, 1e-9);
+  // The growth is a length: on the cylinder, u in degrees, the model size is 360 M / 20 pi
+  // degrees around and M along v.
+  auto cylinder = TestPatch::Make(Shape::Cylinder, CylinderBox, 10.0);
+  EXPECT_EQ(cylinder->Extend(nullptr, nullptr, false, nullptr), Error::No_errors);
+  ASSERT_EQ(cylinder->extendRequests.size(), 1u);
+  double const around = M * 360.0 / (20.0 * PI);
+  EXPECT_NEAR(cylinder->extendRequests[0].U().Min(), -around, 1e-5 * around);
+  EXPECT_NEAR(cylinder->extendRequests[0].U().Max(), 360 + around, 1e-5 * around);
+  EXPECT_NEAR(cylinder->extendRequests[0].V().Min(), -M, 1e-9);
+  EXPECT_NEAR(cylinder->extendRequests[0].V().Max(), 5 + M, 1e-9);
   // A surface with a collapsed direction (no v extent: its v-running curves have no
   // length) cannot be grown by length.
   auto cone = TestPatch::Make(Shape::Cone, IntervalVector2D(0, 1, 0, 0));

@@ -24,22 +24,15 @@
 #ifndef TEST_RQ_LITE_SURFACES_TESTSURFACES_H
 #define TEST_RQ_LITE_SURFACES_TESTSURFACES_H
 
-#include <memory>
 #include <vector>
 
 #include "rq/base/IntervalVector2D.h"
 #include "rq/curves/Curve.h"
 #include "rq/surfaces/Surface.h"
+#include "rq_lite/curves/OwnedEntity.h"
 
 namespace RQTest
 {
-
-struct EntityDeleter
-{
-  void operator()(RQ::Entity* entity) const { entity->Delete(); }
-};
-template<class T>
-using Owned = std::unique_ptr<T, EntityDeleter>;
 
 enum class Shape
 {
