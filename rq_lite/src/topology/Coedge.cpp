@@ -17,6 +17,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/TemporaryString.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyRing.h"
 
 namespace RQ
 {
@@ -64,17 +65,7 @@ bool Coedge::Inquire_SheetBoundary() const
 
 void Coedge::Low_Remove_From_Loop()
 {
-  if (lc_next_p_ == this)
-    cl_p_->lc_p_ = nullptr;
-  else
-  {
-    lc_prev_p_->lc_next_p_ = lc_next_p_;
-    lc_next_p_->lc_prev_p_ = lc_prev_p_;
-    if (cl_p_->lc_p_ == this)
-      cl_p_->lc_p_ = lc_next_p_;
-  }
-  lc_prev_p_ = nullptr;
-  lc_next_p_ = nullptr;
+  TopologyRing::Remove(cl_p_->lc_p_, this, &Coedge::lc_prev_p_, &Coedge::lc_next_p_);
   cl_p_ = nullptr;
 }
 

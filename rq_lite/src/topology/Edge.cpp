@@ -17,6 +17,7 @@
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyRing.h"
 
 namespace RQ
 {
@@ -169,18 +170,7 @@ Vertex* Edge::Low_Remove_From_Vertex(bool start)
 
 void Edge::Low_Remove_From_String()
 {
-  String* const string = estr_p_;
-  if (estr_next_p_ == this)
-    string->stre_p_ = nullptr;
-  else
-  {
-    estr_prev_p_->estr_next_p_ = estr_next_p_;
-    estr_next_p_->estr_prev_p_ = estr_prev_p_;
-    if (string->stre_p_ == this)
-      string->stre_p_ = estr_next_p_;
-  }
-  estr_prev_p_ = nullptr;
-  estr_next_p_ = nullptr;
+  TopologyRing::Remove(estr_p_->stre_p_, this, &Edge::estr_prev_p_, &Edge::estr_next_p_);
   estr_p_ = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "rq/topology/Region.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyRing.h"
 
 namespace RQ
 {
@@ -60,58 +61,23 @@ Entity* Model::Copy(bool share) const
 
 void Model::Low_Add_Region(Region* region)
 {
-  if (!mr_p_)
-  {
-    region->rm_prev_p_ = region;
-    region->rm_next_p_ = region;
+  Region* const head = mr_p_;
+  TopologyRing::Insert(mr_p_, region, &Region::rm_prev_p_, &Region::rm_next_p_);
+  // The infinite region leads the ring.
+  if (head && !head->r_infinite_ && region->r_infinite_)
     mr_p_ = region;
-  }
-  else
-  {
-    Region* const last = mr_p_->rm_prev_p_;
-    region->rm_prev_p_ = last;
-    region->rm_next_p_ = mr_p_;
-    last->rm_next_p_ = region;
-    mr_p_->rm_prev_p_ = region;
-    // The infinite region leads the ring.
-    if (!mr_p_->r_infinite_ && region->r_infinite_)
-      mr_p_ = region;
-  }
   region->rm_p_ = this;
 }
 
 void Model::Low_Add_String(String* string)
 {
-  if (!mstr_p_)
-  {
-    string->str_prev_p_ = string;
-    string->str_next_p_ = string;
-    mstr_p_ = string;
-  }
-  else
-  {
-    String* const last = mstr_p_->str_prev_p_;
-    string->str_prev_p_ = last;
-    string->str_next_p_ = mstr_p_;
-    last->str_next_p_ = string;
-    mstr_p_->str_prev_p_ = string;
-  }
+  TopologyRing::Insert(mstr_p_, string, &String::str_prev_p_, &String::str_next_p_);
   string->strm_p_ = this;
 }
 
 void Model::Low_Remove_String(String* string)
 {
-  if (string->str_next_p_ == string)
-    mstr_p_ = nullptr;
-  else
-  {
-    string->str_prev_p_->str_next_p_ = string->str_next_p_;
-    string->str_next_p_->str_prev_p_ = string->str_prev_p_;
-    if (mstr_p_ == string)
-      mstr_p_ = string->str_next_p_;
-  }
-  string->str_prev_p_ = nullptr;
-  string->str_next_p_ = nullptr;
+  TopologyRing::Remove(mstr_p_, string, &String::str_prev_p_, &String::str_next_p_);
   string->strm_p_ = nullptr;
 }
 

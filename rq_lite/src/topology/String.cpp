@@ -2,6 +2,7 @@
 #include "rq/topology/String.h"
 
 #include "rq/topology/Edge.h"
+#include "TopologyRing.h"
 
 namespace RQ
 {
@@ -10,20 +11,7 @@ RQ_DEFINE_CLASSID(String, Topology)
 
 void String::Low_Add_Edge(Edge* edge)
 {
-  if (!stre_p_)
-  {
-    edge->estr_prev_p_ = edge;
-    edge->estr_next_p_ = edge;
-    stre_p_ = edge;
-  }
-  else
-  {
-    Edge* const last = stre_p_->estr_prev_p_;
-    edge->estr_prev_p_ = last;
-    edge->estr_next_p_ = stre_p_;
-    last->estr_next_p_ = edge;
-    stre_p_->estr_prev_p_ = edge;
-  }
+  TopologyRing::Insert(stre_p_, edge, &Edge::estr_prev_p_, &Edge::estr_next_p_);
   edge->estr_p_ = this;
 }
 

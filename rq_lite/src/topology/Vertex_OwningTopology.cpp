@@ -29,6 +29,31 @@ Sheet* First_Sheet(Vertex const* vertex)
   return faces.Size() ? faces[0]->Inquire_Sheet() : nullptr;
 }
 
+// Every edge and singular loop at a vertex that is no wire vertex must be of the
+// vertex's model: "Vertex owned by multiple Models!!\n" for each one that is not.
+Error Check_OneModel(Vertex const* vertex)
+{
+  Error r;
+  Model* const model = vertex->Inquire_Model();
+  EntityList<Edge> edges;
+  vertex->Inquire_OrientedEdges(&edges, nullptr, nullptr);
+  for (int i = 0; i < edges.Size(); i++)
+    if (edges[i]->Inquire_Model() != model)
+    {
+      ErrorLogger::LogError(CharString("Vertex owned by multiple Models!!\n"));
+      r = Error::Invalid_topology;
+    }
+  EntityList<Loop> loops;
+  vertex->Inquire_SingularLoops(&loops, nullptr);
+  for (int i = 0; i < loops.Size(); i++)
+    if (!loops[i]->Inquire_Face() || loops[i]->Inquire_Face()->Inquire_Model() != model)
+    {
+      ErrorLogger::LogError(CharString("Vertex owned by multiple Models!!\n"));
+      r = Error::Invalid_topology;
+    }
+  return r;
+}
+
 } // namespace
 
 Error Vertex::Low_Compute_OwningTopology(Topology** out, bool interior) const
@@ -215,6 +240,20 @@ Error Vertex::Unassign_IndependentBoundary()
 
 Error Vertex::Internal_Check_Integrity(bool expect_wire) const
 {
+  Error const links = Check_Links_(expect_wire);
+  if (links != Error::No_errors)
+    return links;
+  if (!Inquire_Wire_())
+  {
+    Error const models = Check_OneModel(this);
+    if (models != Error::No_errors)
+      return models;
+  }
+  return Check_Owner_();
+}
+
+Error Vertex::Check_Links_(bool expect_wire) const
+{
   Error r;
   if (Inquire_Wire_() != expect_wire)
   {
@@ -237,30 +276,12 @@ Error Vertex::Internal_Check_Integrity(bool expect_wire) const
       return Error::Invalid_topology;
     }
   }
-  if (r != Error::No_errors)
-    return r;
-  if (!Inquire_Wire_())
-  {
-    Model* const model = Inquire_Model();
-    EntityList<Edge> edges;
-    Inquire_OrientedEdges(&edges, nullptr, nullptr);
-    for (int i = 0; i < edges.Size(); i++)
-      if (edges[i]->Inquire_Model() != model)
-      {
-        ErrorLogger::LogError(CharString("Vertex owned by multiple Models!!\n"));
-        r = Error::Invalid_topology;
-      }
-    EntityList<Loop> loops;
-    Inquire_SingularLoops(&loops, nullptr);
-    for (int i = 0; i < loops.Size(); i++)
-      if (!loops[i]->Inquire_Face() || loops[i]->Inquire_Face()->Inquire_Model() != model)
-      {
-        ErrorLogger::LogError(CharString("Vertex owned by multiple Models!!\n"));
-        r = Error::Invalid_topology;
-      }
-    if (r != Error::No_errors)
-      return r;
-  }
+  return r;
+}
+
+Error Vertex::Check_Owner_() const
+{
+  Error r;
   Topology* owner = nullptr;
   Low_Compute_OwningTopology(&owner, true);
   ClassID const computed = TopologyParentInquirer::OwningTopology_Inquire_OwningTopologyClassID(owner);

@@ -14,6 +14,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/Loop.h"
+#include "TopologyRing.h"
 
 namespace RQ
 {
@@ -49,38 +50,14 @@ bool Wire::Low_Ring_Insert(Wire*& head, Topology* holder, Topology* entity, Topo
   Wire* const wire = new Wire();
   wire->w_vertex = entity;
   slot = wire;
-  if (!head)
-  {
-    wire->w_prev_p_ = wire;
-    wire->w_next_p_ = wire;
-    head = wire;
-  }
-  else
-  {
-    // Before the head: the end of the ring.
-    Wire* const last = head->w_prev_p_;
-    wire->w_prev_p_ = last;
-    wire->w_next_p_ = head;
-    last->w_next_p_ = wire;
-    head->w_prev_p_ = wire;
-  }
+  TopologyRing::Insert(head, wire, &Wire::w_prev_p_, &Wire::w_next_p_);
   wire->w_owner_p_ = holder;
   return true;
 }
 
 bool Wire::Low_Ring_Remove(Wire*& head, Wire* wire, Topology*& slot)
 {
-  if (wire->w_next_p_ == wire)
-    head = nullptr;
-  else
-  {
-    wire->w_prev_p_->w_next_p_ = wire->w_next_p_;
-    wire->w_next_p_->w_prev_p_ = wire->w_prev_p_;
-    if (head == wire)
-      head = wire->w_next_p_;
-  }
-  wire->w_prev_p_ = nullptr;
-  wire->w_next_p_ = nullptr;
+  TopologyRing::Remove(head, wire, &Wire::w_prev_p_, &Wire::w_next_p_);
   wire->w_owner_p_ = nullptr;
   wire->w_vertex = nullptr;
   slot = nullptr;

@@ -348,6 +348,50 @@ TEST(Edge, IntegrityCheckNamesTheFaultAndItsCode)
   EXPECT_EQ(fan.spokes[0]->Test_Check(nullptr, false), Error::No_errors);
 }
 
+TEST(Edge, IntegrityCheckNamesAMissingEndAndCoedgesOfAnotherModel)
+{
+  enum class Fault
+  {
+    NoStart,
+    NoEnd,
+    CoedgeOfAnotherModel,
+  };
+  struct Case
+  {
+    char const* what;
+    Fault fault;
+    std::vector<std::string> errors;
+  };
+  Case const cases[] = {
+    {"start taken away", Fault::NoStart, {"ev_start_p_ NULL!\n"}},
+    {"end taken away", Fault::NoEnd, {"ev_end_p_ NULL!\n"}},
+    {"coedge in a face of another model", Fault::CoedgeOfAnotherModel, {"Edge owned by multiple Models!!\n"}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    // `scene` goes first: its loops leave before the other model's face.
+    TestScene other;
+    TestScene scene;
+    TestEdge* const edge = scene.Edge(scene.Vertex(), scene.Vertex());
+    // The ends stand on their own, so that their own checks pass.
+    for (RQ::Vertex* end : {edge->Inquire_StartVertex(), edge->Inquire_EndVertex()})
+      ASSERT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
+    bool wire = true;
+    if (c.fault == Fault::CoedgeOfAnotherModel)
+    {
+      scene.Loop(scene.Face(scene.Sheet()), {{edge, 0}});
+      scene.Loop(other.Face(other.Sheet()), {{edge, 1}});
+      wire = false;
+    }
+    else
+      EXPECT_NE(edge->Test_RemoveFromVertex(c.fault == Fault::NoStart), nullptr);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(edge->Test_Check(nullptr, wire), Error::Invalid_topology);
+    EXPECT_EQ(log.Texts("error"), c.errors);
+  }
+}
+
 TEST(Edge, RecordsOfVerticesEdgesAndCoedgesReadBack)
 {
   varntest::ScratchFolder const folder("rq_topology_edge");

@@ -363,6 +363,48 @@ TEST(Vertex, IntegrityCheckNamesTheFaultAndItsCode)
   }
 }
 
+TEST(Vertex, IntegrityCheckNamesABadEntryAndUsesOfAnotherModel)
+{
+  enum class Fault
+  {
+    EntryOffTheVertex,
+    EdgeOfAnotherModel,
+    LoopWithoutFace,
+  };
+  struct Case
+  {
+    char const* what;
+    Fault fault;
+    std::vector<std::string> texts;
+  };
+  Case const cases[] = {
+    {"entry edge off the vertex", Fault::EntryOffTheVertex, {"ve_p_ invalid!\n"}},
+    {"edge of another model", Fault::EdgeOfAnotherModel, {"Vertex owned by multiple Models!!\n"}},
+    {"singular loop without face", Fault::LoopWithoutFace, {"Vertex owned by multiple Models!!\n"}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    // `other` is torn down first: its edge leaves the vertex before the vertex goes.
+    TestScene scene;
+    TestScene other;
+    TestVertex* const vertex = scene.Vertex();
+    TestEdge* const entry = scene.Edge(scene.Vertex(), vertex);
+    TestEdge* const apart = scene.Edge(scene.Vertex(), scene.Vertex());
+    if (c.fault == Fault::EntryOffTheVertex)
+      vertex->Test_WireSlot() = apart;
+    else if (c.fault == Fault::EdgeOfAnotherModel)
+      other.Edge(other.Vertex(), vertex);
+    else
+      ASSERT_TRUE(vertex->Test_AddSingularLoop(scene.EmptyLoop()));
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(vertex->Test_Check(false), Error::Invalid_topology);
+    EXPECT_EQ(log.Texts("error"), c.texts);
+    EXPECT_EQ(log.Messages().size(), c.texts.size());
+    vertex->Test_WireSlot() = entry;
+  }
+}
+
 TEST(Vertex, StringBendingAboveTheFamilyLimitIsReportedButPasses)
 {
   struct Case

@@ -186,6 +186,12 @@ private:
   // curved vertex, 33 for a mesh one; mesh vertices of a non-linear type are skipped).
   Error Check_StringBending_() const;
 
+  // The parts of Internal_Check_Integrity: the wire and entry-edge links ("v_wire
+  // invalid!\n", "w_vertex invalid!\n", "ve_p_ invalid!\n"), then the stored owner
+  // against the computed one, the string bending and the non-linear dimension.
+  Error Check_Links_(bool expect_wire) const;
+  Error Check_Owner_() const;
+
   // Walks the edge ring once, from the entry.
   template<class Visit>
   void Walk_Edges(Visit visit) const;
