@@ -3,6 +3,7 @@
 #include "rq/object/EntityCopier.h"
 
 #include <memory>
+#include <utility>
 
 #include "rq/base/CharString.h"
 #include "rq/object/Entity.h"
@@ -24,6 +25,13 @@ namespace
 Entity* Map_Entity(EntityMapper const* mapper, Entity const* entity)
 {
   return UID_AsEntity(mapper->Map_UID(UIDMapper::Entity_UID(entity)), MAPPED_ENTITY_MESSAGE);
+}
+
+// Gives the mapper to the caller when it asks for one; else the mapper goes.
+void Hand_Out(std::unique_ptr<EntityMapper> map, EntityMapper** mapper)
+{
+  if (mapper)
+    *mapper = map.release();
 }
 
 } // namespace
@@ -113,15 +121,16 @@ Error EntityCopier::Copy_Multiple(EntityList<Entity> const* entities, EntityList
   toCopy += *entities;
   toCopy += privateSupport;
 
-  EntityMapper* map = nullptr;
-  Error const copied = Copy_EntityList(&toCopy, &shared, &map, events, mapper != nullptr);
+  EntityMapper* made = nullptr;
+  Error const copied = Copy_EntityList(&toCopy, &shared, &made, events, mapper != nullptr);
+  std::unique_ptr<EntityMapper> map(made);
   if (!map)
     return copied;
   bool missed = false;
   for (int i = 0; i < entities->Size(); i++)
   {
     Entity const* const entity = (*entities)[i];
-    Entity* const copy = entity ? Map_Entity(map, entity) : nullptr;
+    Entity* const copy = entity ? Map_Entity(map.get(), entity) : nullptr;
     if (copy)
     {
       if (copies)
@@ -133,10 +142,7 @@ Error EntityCopier::Copy_Multiple(EntityList<Entity> const* entities, EntityList
       static_cast<void const*>(entity), entity ? entity->Inquire_Description() : ""));
     missed = true;
   }
-  if (mapper)
-    *mapper = map;
-  else
-    delete map;
+  Hand_Out(std::move(map), mapper);
   if (missed)
     return Error::General_unknown;
   return copied;
@@ -233,11 +239,8 @@ Error EntityCopier::Entities_Isolate_SupportEntities(EntityList<Entity> const& e
     return Error::No_errors;
   EntityList<Entity> scopeList;
   set.Clear(&scopeList);
-  EntityMapper* map = nullptr;
-  Error const result = Copy_And_Replace(selected, scopeList, &map, false);
-  if (mapper)
-    *mapper = map;
-  else
-    delete map;
+  EntityMapper* made = nullptr;
+  Error const result = Copy_And_Replace(selected, scopeList, &made, false);
+  Hand_Out(std::unique_ptr<EntityMapper>(made), mapper);
   return result;
 }

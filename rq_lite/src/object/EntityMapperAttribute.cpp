@@ -14,6 +14,29 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(EntityMapperAttribute, UnsharedAttribute)
 
+namespace
+{
+
+// The UIDs on the other side of the mapper that `uid` maps to, seen from the given side.
+Array<unsigned long> Counterparts(UIDMapper const* mapper, bool forward, unsigned long uid)
+{
+  Array<unsigned long> uids;
+  if (forward)
+    mapper->Map_UID(uid, &uids);
+  else
+    mapper->ReverseMap_UID(uid, &uids);
+  return uids;
+}
+
+// Adds the pair of `uid` on the given side and `counterpart` on the other.
+bool Add_Pair(UIDMapper* mapper, bool forward, unsigned long uid, unsigned long counterpart)
+{
+  return forward ? mapper->Add_Mapping(uid, counterpart, false)
+                 : mapper->Add_Mapping(counterpart, uid, false);
+}
+
+} // namespace
+
 EntityMapperAttribute::EntityMapperAttribute(AttributeRegistry* registry, Entity* entity,
                                              UIDMapper* mapper, bool forward, bool copied,
                                              int generation)
@@ -53,22 +76,12 @@ bool EntityMapperAttribute::Single_OnThisSide() const
 
 void EntityMapperAttribute::Add_PairsLike(Entity const* source, Entity const* target) const
 {
-  unsigned long const from = UIDMapper::Entity_UID(source);
   unsigned long const to = UIDMapper::Entity_UID(target);
-  Array<unsigned long> counterparts;
-  if (forward_)
-    mapper_->Map_UID(from, &counterparts);
-  else
-    mapper_->ReverseMap_UID(from, &counterparts);
+  Array<unsigned long> counterparts = Counterparts(mapper_, forward_, UIDMapper::Entity_UID(source));
   if (counterparts.IsEmpty())
     counterparts.Append(0);
   for (int i = 0; i < counterparts.Size(); i++)
-  {
-    if (forward_)
-      mapper_->Add_Mapping(to, counterparts[i], false);
-    else
-      mapper_->Add_Mapping(counterparts[i], to, false);
-  }
+    Add_Pair(mapper_, forward_, to, counterparts[i]);
 }
 
 Error EntityMapperAttribute::Handle_SplitEvent(SplitEvent const* event)
@@ -157,25 +170,14 @@ Error EntityMapperAttribute::Handle_MergeEvent(MergeEvent const* event)
   mapper->Entity_Associate_UIDMapper(survivor, forward, copied_, generation_, true);
   unsigned long const first = UIDMapper::Entity_UID(survivor);
   unsigned long const second = UIDMapper::Entity_UID(dying);
-  auto const list = [mapper, forward](unsigned long uid) {
-    Array<unsigned long> uids;
-    if (forward)
-      mapper->Map_UID(uid, &uids);
-    else
-      mapper->ReverseMap_UID(uid, &uids);
-    return uids;
-  };
-  Array<unsigned long> merged = list(second);
+  Array<unsigned long> merged = Counterparts(mapper, forward, second);
   if (!merged.IsEmpty() && mapper->Inquire_Symmetric())
   {
-    if (forward)
-      mapper->Add_Mapping(first, merged[0], false);
-    else
-      mapper->Add_Mapping(merged[0], first, false);
-    merged = list(second);
+    Add_Pair(mapper, forward, first, merged[0]);
+    merged = Counterparts(mapper, forward, second);
   }
   Error dropped;
-  Array<unsigned long> const kept = list(first);
+  Array<unsigned long> const kept = Counterparts(mapper, forward, first);
   if (!merged.IsEmpty() && !kept.IsEmpty())
     for (int i = 0; i < merged.Size(); i++)
     {

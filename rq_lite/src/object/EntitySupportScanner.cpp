@@ -141,8 +141,13 @@ Error EntitySupportScanner::Scan_Related(Entity const* entity, bool major)
     skipped_->Insert(entity);
     return Error::No_errors;
   }
+  return Take(entity, support_);
+}
+
+Error EntitySupportScanner::Take(Entity const* entity, EntityList<Entity>& into)
+{
   scanned_->Insert(entity);
-  support_.Append(const_cast<Entity*>(entity));
+  into.Append(const_cast<Entity*>(entity));
   return recursive_ ? entity->Scan_SupportEntities(this) : Error::No_errors;
 }
 
@@ -164,9 +169,7 @@ Error EntitySupportScanner::Scan_PrivateSupportEntity(Entity const* entity)
 {
   if (!(relationType_ & PRIVATE_BITS) || !entity || scanned_->Contains(entity))
     return Error::No_errors;
-  scanned_->Insert(entity);
-  private_.Append(const_cast<Entity*>(entity));
-  return recursive_ ? entity->Scan_SupportEntities(this) : Error::No_errors;
+  return Take(entity, private_);
 }
 
 Error EntitySupportScanner::Reclassify_UnshareableSupportEntities()
@@ -241,9 +244,7 @@ Error EntitySupportScanner::Rescan_UnshareableSupportEntity(Entity const* entity
   skipped_->Remove(entity);
   if (scanned_->Contains(entity))
     return Error::No_errors;
-  scanned_->Insert(entity);
-  support_.Append(const_cast<Entity*>(entity));
-  return recursive_ ? entity->Scan_SupportEntities(this) : Error::No_errors;
+  return Take(entity, support_);
 }
 
 ClassID EntitySupportScanner::RelationType_To_ClassID(RelationType type)

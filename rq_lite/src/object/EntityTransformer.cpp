@@ -145,12 +145,8 @@ Error EntityTransformer::Apply_Transform_Multiple(EntityList<Entity>& entities,
   bool const skip = Entities_Inquire_AllChildlessInstances(entities);
   if (!skip)
   {
-    EntityMapper* isolated = nullptr;
-    Error const isolation = ::EntityCopier::Entities_Isolate_SupportEntities(entities, &isolated);
-    if (mapper)
-      *mapper = isolated;
-    else
-      delete isolated;
+    // The isolation hands its mapper to the caller, or drops it when none is asked for.
+    Error const isolation = ::EntityCopier::Entities_Isolate_SupportEntities(entities, mapper);
     if (isolation != Error::No_errors)
       return isolation;
   }

@@ -87,6 +87,72 @@ void EntityUIDMapper::Report_Unexpected(char const* operation, Entity const* ent
     expected.Inquire_Description()));
 }
 
+namespace
+{
+
+// The replaced entity's database membership passes to the replacements that are in no
+// database. Leaving the database deletes the entity when nothing else binds it.
+Error Pass_DatabaseMembership(EntityReference<Entity>& replaced,
+                              EntityList<Entity> const* replacements)
+{
+  Error result;
+  Database* const database = replaced.Get() ? replaced->Inquire_Database() : nullptr;
+  if (!database)
+    return result;
+  result = database->Detach_Entity(replaced.Get());
+  for (int i = 0; replacements && i < replacements->Size(); i++)
+  {
+    Entity* const replacement = (*replacements)[i];
+    if (replacement->Inquire_Database())
+      continue;
+    Error const attached = database->Attach_Entity(replacement);
+    if (attached != Error::No_errors)
+      result = attached;
+  }
+  return result;
+}
+
+// The replacements take the replaced entity's place in its groups; `entity` is the
+// entity first named, for the message.
+Error Pass_GroupMemberships(EntityReference<Entity>& replaced, Entity const* entity,
+                            EntityList<Entity> const* replacements)
+{
+  Error result;
+  if (!replaced.Get())
+    return result;
+  EntityList<Group> groups;
+  Group::Entity_Inquire_Groups(replaced.Get(), &groups);
+  for (int g = 0; g < groups.Size(); g++)
+  {
+    Group* const group = groups[g];
+    Error const detached = group->Detach_Entity(replaced.Get());
+    if (detached != Error::No_errors)
+      result = detached;
+    for (int i = 0; replacements && i < replacements->Size(); i++)
+    {
+      Entity* const replacement = (*replacements)[i];
+      if (group->Contains_Entity(replacement))
+        continue;
+      if (replacement == group)
+      {
+        Entity const* const old = replaced.Get();
+        ErrorLogger::LogError(CharString::Sprintf(
+          "INTERNAL ERROR:  EntityUIDMapper::Replace_CopiedEntity:  Cannot make %s %p a member "
+          "of itself, replacing %s %p!!\n",
+          replacement->Inquire_Description(), static_cast<void*>(replacement),
+          old ? old->Inquire_Description() : "unknown", static_cast<void const*>(entity)));
+        continue;
+      }
+      Error const attached = group->Attach_Entity(replacement);
+      if (attached != Error::No_errors)
+        result = attached;
+    }
+  }
+  return result;
+}
+
+} // namespace
+
 Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>* replacements) const
 {
   if (!entity)
@@ -94,55 +160,10 @@ Error EntityUIDMapper::Replace_CopiedEntity(Entity* entity, EntityList<Entity>* 
   // The reference follows the entity through replace events and empties when it is
   // deleted meanwhile.
   EntityReference<Entity> replaced(entity);
-  Error result;
-  // The replaced entity's database membership passes to the replacements that are in no
-  // database. Leaving the database deletes the entity when nothing else binds it.
-  if (replaced.Get())
-    if (Database* const database = replaced->Inquire_Database())
-    {
-      result = database->Detach_Entity(replaced.Get());
-      for (int i = 0; replacements && i < replacements->Size(); i++)
-      {
-        Entity* const replacement = (*replacements)[i];
-        if (replacement->Inquire_Database())
-          continue;
-        Error const attached = database->Attach_Entity(replacement);
-        if (attached != Error::No_errors)
-          result = attached;
-      }
-    }
-  // The replacements take the entity's place in its groups.
-  if (replaced.Get())
-  {
-    EntityList<Group> groups;
-    Group::Entity_Inquire_Groups(replaced.Get(), &groups);
-    for (int g = 0; g < groups.Size(); g++)
-    {
-      Group* const group = groups[g];
-      Error const detached = group->Detach_Entity(replaced.Get());
-      if (detached != Error::No_errors)
-        result = detached;
-      for (int i = 0; replacements && i < replacements->Size(); i++)
-      {
-        Entity* const replacement = (*replacements)[i];
-        if (group->Contains_Entity(replacement))
-          continue;
-        if (replacement == group)
-        {
-          Entity const* const old = replaced.Get();
-          ErrorLogger::LogError(CharString::Sprintf(
-            "INTERNAL ERROR:  EntityUIDMapper::Replace_CopiedEntity:  Cannot make %s %p a member "
-            "of itself, replacing %s %p!!\n",
-            replacement->Inquire_Description(), static_cast<void*>(replacement),
-            old ? old->Inquire_Description() : "unknown", static_cast<void*>(entity)));
-          continue;
-        }
-        Error const attached = group->Attach_Entity(replacement);
-        if (attached != Error::No_errors)
-          result = attached;
-      }
-    }
-  }
+  Error result = Pass_DatabaseMembership(replaced, replacements);
+  Error const grouped = Pass_GroupMemberships(replaced, entity, replacements);
+  if (grouped != Error::No_errors)
+    result = grouped;
   if (replaced.Get() && !replaced->Inquire_Bound())
   {
     Entity* const dying = replaced.Get();

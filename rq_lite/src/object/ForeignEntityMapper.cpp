@@ -153,7 +153,6 @@ namespace
 
 struct ExamineContext
 {
-  ForeignEntityMapper const* mapper;
   ForeignEntityMapper::EntityFlag flag;
   bool value;
   Array<unsigned long>* uids;
@@ -167,7 +166,8 @@ void ForeignEntityMapper::KeyValuePair_Examine(unsigned long const& uid,
   ExamineContext const* const c = static_cast<ExamineContext const*>(context);
   if (!record)
     return;
-  if (c->flag == 0 || c->mapper->ForeignEnt_Inquire_Flag(uid, c->flag) == c->value)
+  // The record at hand answers: no second lookup of the UID during the scan.
+  if (c->flag == 0 || ((record->Inquire_Flags() & c->flag) != 0) == c->value)
     c->uids->Append(uid);
 }
 
@@ -175,7 +175,7 @@ void ForeignEntityMapper::ForeignEnt_Inquire_AllWithFlag(EntityFlag flag, bool v
                                                          Array<unsigned long>* uids) const
 {
   uids->Clear();
-  ExamineContext context{this, flag, value, uids};
+  ExamineContext context{flag, value, uids};
   records_.Scan(&ForeignEntityMapper::KeyValuePair_Examine, &context);
 }
 

@@ -75,6 +75,27 @@ Group const* Find_PlainGroupCycle(EntityList<Entity> const& entities,
   return nullptr;
 }
 
+// Plain groups give way to their members, pass after pass, until none is left (the
+// caller has made sure that no plain group contains itself).
+void Open_PlainGroups(EntityList<Entity>& work)
+{
+  for (bool found = true; found;)
+  {
+    found = false;
+    for (int i = work.Size() - 1; i >= 0; i--)
+    {
+      if (!Is_PlainGroup(work[i]))
+        continue;
+      Group const* const group = static_cast<Group const*>(work[i]);
+      work.RemoveUnordered(i);
+      EntityList<Entity> members;
+      group->Inquire_Entities(&members);
+      work += members;
+      found = true;
+    }
+  }
+}
+
 // True for a rotation with uniform scale and translation (a mirror is none).
 bool Is_Similarity(TransformMatrix const& m)
 {
@@ -293,22 +314,7 @@ Error Instance::Expand(bool recursive, EntityList<Entity>& entities,
     if (Group const* const cycle = Find_PlainGroupCycle(work, groupPath, done))
       return Report_Cycle("Group", cycle);
   }
-  // Plain groups give way to their members, pass after pass.
-  for (bool found = true; found;)
-  {
-    found = false;
-    for (int i = work.Size() - 1; i >= 0; i--)
-    {
-      if (!Is_PlainGroup(work[i]))
-        continue;
-      Group const* const group = static_cast<Group const*>(work[i]);
-      work.RemoveUnordered(i);
-      EntityList<Entity> members;
-      group->Inquire_Entities(&members);
-      work += members;
-      found = true;
-    }
-  }
+  Open_PlainGroups(work);
 
   Error nested;
   if (recursive)

@@ -342,7 +342,7 @@ Error NativeFileReader::File_Inquire_StreamHeader(char const* path, DataStream::
   {
     std::unique_ptr<UnformattedCStream> raw;
     std::unique_ptr<DataStream> stream;
-    if (encoding == Encoding::Binary || encoding == Encoding::SwappedBinary)
+    if (binary)
     {
       raw = std::make_unique<UnformattedCStream>(file);
       if (encoding == Encoding::Binary)

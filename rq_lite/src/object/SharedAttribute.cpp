@@ -387,31 +387,12 @@ RQ::Error SharedAttributeRef::Map_EntityReferences(RQ::UIDMapper const* mapper)
 {
   if (shared_)
     return RQ::Error::No_errors;
-  unsigned long const uid = uid_;
+  // The mapper maps the UID read as it maps any reference slot: with its messages and
+  // flags for a UID mapped to nothing or to another class.
+  RQ::SharedAttribute* shared =
+    reinterpret_cast<RQ::SharedAttribute*>(static_cast<std::uintptr_t>(uid_));
   uid_ = 0;
-  unsigned long const mapped = mapper->Map_UID(uid);
-  if (mapped != 0)
-  {
-    RQ::Object* const object = reinterpret_cast<RQ::Object*>(static_cast<std::uintptr_t>(mapped));
-    if (RQ::SharedAttribute* const shared = RQ::SharedAttribute::Downcast(object))
-    {
-      shared->Link(this);
-      return RQ::Error::No_errors;
-    }
-    RQ::Entity const* const entity = RQ::Entity::Downcast(object);
-    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
-      "UIDMapper::Map_Entity:  Unexpected class for mapped Entity %p (%s) - expecting %s!\n",
-      static_cast<void*>(object),
-      entity ? entity->Inquire_Description() : object->Inquire_ClassID().Inquire_Description(),
-      "SharedAttribute"));
-    mapper->Set_InvalidEntityMaps();
-    return RQ::Error::No_errors;
-  }
-  if (uid != 0 && !mapper->Inquire_AllowUnmappedEntities())
-  {
-    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf("UIDMapper::Map_Entity:  Mapping UID %llu to NULL!\n",
-                                                      static_cast<unsigned long long>(uid)));
-    mapper->Set_UnresolvedEntityMaps();
-  }
+  if (mapper->Map_Entity(&shared))
+    shared->Link(this);
   return RQ::Error::No_errors;
 }

@@ -245,6 +245,27 @@ TEST(EntityTransformer, SharedSupportIsCopiedForTheMovedEntity)
   outsider->Delete();
 }
 
+TEST(EntityTransformer, SharedSupportIsCopiedAlsoWhenNoMapperIsAskedFor)
+{
+  // The isolation's mapper is dropped (the leak check sees one that stays); the copy of p
+  // still moves with a.
+  PlacedTestEntity* const p = new PlacedTestEntity();
+  PlacedTestEntity* const a = new PlacedTestEntity();
+  PlacedTestEntity* const outsider = new PlacedTestEntity();
+  a->Add_Parent(p);
+  outsider->Add_Parent(p);
+  EntityList<Entity> list(a);
+  EXPECT_EQ(Entity::Apply_Transform_Multiple(&list, Shift(5.0), nullptr), Error::No_errors);
+  PlacedTestEntity* const copy = PlacedTestEntity::Downcast(a->Inquire_Parent(0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, p);
+  EXPECT_EQ(outsider->Inquire_Parent(0), p);
+  EXPECT_EQ(p->box.X().Min(), 0.0);
+  EXPECT_EQ(copy->box.X().Min(), 5.0);
+  a->Delete();
+  outsider->Delete();
+}
+
 TEST(EntityTransformer, WithoutAFreeMarkerNothingMoves)
 {
   RQTest::RecordingErrorHandler handler;

@@ -12,6 +12,7 @@
 #include "rq/object/Database.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/EntityUIDMapper.h"
+#include "rq/object/Group.h"
 
 using namespace RQ;
 using RQTest::Made;
@@ -293,6 +294,39 @@ TEST(EntityUIDMapper, CopiesTakeTheirSourcesPlaceInItsDatabase)
   EXPECT_EQ(fCopy->Inquire_Database(), &other);
   EXPECT_EQ(db.Size(), 1);
   EXPECT_TRUE(log.Texts("error").empty());
+}
+
+TEST(EntityUIDMapper, CopiesTakeTheirSourcesPlaceInItsGroups)
+{
+  // Number 7: e (copied), the group holding e, then e's copy. The copy replaces e in the
+  // group; the group, standing beside e under the number, is never made its own member.
+  RecordingErrorHandler log;
+  Made made;
+  TestMajorEntity* e = made.Make();
+  TestMajorEntity* copy = made.Make();
+  Group* group = nullptr;
+  ASSERT_EQ(Group::Create(EntityList<Entity>(e), &group), Error::No_errors);
+  EntityUIDMapper mapper(true);
+  mapper.Assign_IgnoreCopyEvents(false);
+  mapper.UID_Associate_Entity(7, e);
+  mapper.UID_Associate_Entity(7, group);
+  ASSERT_EQ(CopyEvent(e, copy).Broadcast(), Error::No_errors);
+  ASSERT_EQ(Entities(mapper, 7), (std::vector<Entity*>{e, group, copy}));
+
+  bool replaced = false;
+  EXPECT_EQ(mapper.Replace_CopiedEntity(7, &replaced), Error::No_errors);
+  EXPECT_TRUE(replaced);
+  EXPECT_TRUE(made.Gone(e));
+  EntityList<Entity> members;
+  group->Inquire_Entities(&members);
+  EXPECT_EQ(std::vector<Entity*>(members.begin(), members.end()), std::vector<Entity*>{copy});
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{CharString::Sprintf(
+                                       "INTERNAL ERROR:  EntityUIDMapper::Replace_CopiedEntity:  "
+                                       "Cannot make Group %p a member of itself, replacing %s %p!!\n",
+                                       static_cast<void*>(group), "unknown", static_cast<void*>(e))
+                                       .ConstData()});
+  group->Delete();
 }
 
 TEST(EntityUIDMapper, CopyHoldsThePairs)

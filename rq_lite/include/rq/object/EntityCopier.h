@@ -15,7 +15,8 @@
 // (%p -> %p)!" and Corrupt_entitymap (2108); in both cases, and when rewiring fails, the
 // copies made so far and the mapper are deleted and nothing is handed out. The mapper
 // out-parameter is set to null first and receives the mapper (the caller's to delete) once
-// the copies exist and are rewired, also when a later step reports an error.
+// the copies exist and are rewired, also when a later step reports an error; without an
+// out-parameter the mapper is deleted.
 //
 // Copy answers the copy, or null on any failure; a failed Copy leaves no copy behind.
 //
@@ -23,7 +24,7 @@
 // support entities they share with entities outside them: each such support entity is
 // copied (with its own support), the references from the listed entities and their
 // support move to the copy, and outside users keep the original. Nothing shared: nothing
-// copied, no mapper.
+// copied, no mapper. The mapper goes to the caller as with Copy_Multiple.
 //
 // The copies are new entities that nothing binds yet (beyond what the copies reference
 // among themselves): the caller attaches or deletes them.

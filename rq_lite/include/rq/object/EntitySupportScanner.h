@@ -115,6 +115,9 @@ private:
   bool Inquire_Valid() const { return valid_; }
   // Reports a parent or child: the shared part of Scan_Parent and Scan_Child.
   Error Scan_Related(Entity const* entity, bool major);
+  // Marks a new entity scanned, appends it to `into` and, in a recursive scan, scans its
+  // own support; the result of that scan.
+  Error Take(Entity const* entity, EntityList<Entity>& into);
   // Scans every starting entity; the last non-zero result.
   Error Scan_Entities(EntityList<Entity> const& entities);
   Error Reclassify_UnshareableSupportEntities();
