@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MappedLists.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityMapper.h"
@@ -17,6 +18,7 @@ using RQTest::Graph;
 using RQTest::GraphTestEntity;
 using RQTest::ProbeAttribute;
 using RQTest::RecordingErrorHandler;
+using RQTest::UID;
 
 namespace
 {
@@ -27,11 +29,6 @@ EntityList<Entity> ListOf(std::initializer_list<Entity*> entities)
   for (Entity* e : entities)
     list.Append(e);
   return list;
-}
-
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
 }
 
 GraphTestEntity* AsGraph(Entity* e)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MappedLists.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityMapperAttribute.h"
@@ -14,36 +15,22 @@ using namespace RQ;
 using RQTest::Graph;
 using RQTest::GraphTestEntity;
 using RQTest::RecordingErrorHandler;
+using RQTest::UID;
 
 namespace
 {
 
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
-}
-
-std::vector<Entity*> Forward(UIDMapper const& mapper, Entity const* e)
-{
-  Array<unsigned long> list;
-  mapper.Map_UID(UID(e), &list);
-  std::vector<Entity*> entities;
-  for (unsigned long uid : list)
-    entities.push_back(UIDMapper::UID_Entity(uid));
-  return entities;
-}
-
-std::vector<Entity*> Reverse(UIDMapper const& mapper, Entity const* e)
-{
-  Array<unsigned long> list;
-  mapper.ReverseMap_UID(UID(e), &list);
-  std::vector<Entity*> entities;
-  for (unsigned long uid : list)
-    entities.push_back(UIDMapper::UID_Entity(uid));
-  return entities;
-}
-
 using Entities = std::vector<Entity*>;
+
+Entities Forward(UIDMapper const& mapper, Entity const* e)
+{
+  return RQTest::MappedEntities(mapper, e, false);
+}
+
+Entities Reverse(UIDMapper const& mapper, Entity const* e)
+{
+  return RQTest::MappedEntities(mapper, e, true);
+}
 
 TEST(EntityMapperAttribute, CopyFollowsTheSourcesMapping)
 {
