@@ -172,9 +172,10 @@ TEST(EntityCopier, FailedCopyEventsMakeCopyAnswerNullAndLeaveNoCopyBehind)
   EntityMapper* mapper = nullptr;
   EntityList<Entity> const entities = ListOf({a});
   EXPECT_EQ(Entity::Copy_Multiple(&entities, &copies, false, &mapper), Error::Invalid_entity);
+  std::unique_ptr<EntityMapper> owned(mapper);
   ASSERT_EQ(copies.Size(), 1);
-  ASSERT_NE(mapper, nullptr);
-  delete mapper;
+  ASSERT_NE(owned, nullptr);
+  owned.reset();
   g.Adopt(copies[0]);
   probe->Delete();
 }
