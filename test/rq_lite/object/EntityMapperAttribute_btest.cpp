@@ -275,6 +275,28 @@ TEST(EntityMapperAttribute, MergeInASingleValuedMapperKeepsBothNewUIDs)
   EXPECT_EQ(Forward(mapper, a), (Entities{x, y}));
   EXPECT_EQ(Reverse(mapper, y), Entities{a});
   EXPECT_TRUE(mapper.Entity_Inquire_Modified(a, true));
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(EntityMapperAttribute, MergeInASingleValuedSymmetricMapperJoinsTheSecondsGroup)
+{
+  RecordingErrorHandler log;
+  Graph g;
+  GraphTestEntity* a = g.Major();
+  GraphTestEntity* b = g.Major();
+  GraphTestEntity* x = g.Major();
+  GraphTestEntity* y = g.Major();
+  EntityMapper mapper(false, true);
+  mapper.Add_Mapping(a, x, false);
+  mapper.Add_Mapping(b, y, false);
+  // On the old side: b is merged into a, which joins b's group and leaves x's.
+  EXPECT_EQ(MergeEvent(a, b).Broadcast(), Error::No_errors);
+  EXPECT_FALSE(mapper.Contains_UID(UID(b)));
+  EXPECT_EQ(mapper.Entity_Inquire_Attribute(b, true), nullptr);
+  EXPECT_EQ(Forward(mapper, a), Entities{y});
+  EXPECT_EQ(Reverse(mapper, y), Entities{a});
+  EXPECT_EQ(Reverse(mapper, x), Entities{});
+  EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(EntityMapperAttribute, MergeInASymmetricMapperJoinsTheGroups)
