@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MappedLists.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityMapper.h"
@@ -17,6 +18,7 @@ using RQTest::Graph;
 using RQTest::GraphTestEntity;
 using RQTest::ProbeAttribute;
 using RQTest::RecordingErrorHandler;
+using RQTest::UID;
 
 namespace
 {
@@ -27,11 +29,6 @@ EntityList<Entity> ListOf(std::initializer_list<Entity*> entities)
   for (Entity* e : entities)
     list.Append(e);
   return list;
-}
-
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
 }
 
 GraphTestEntity* AsGraph(Entity* e)
@@ -175,9 +172,10 @@ TEST(EntityCopier, FailedCopyEventsMakeCopyAnswerNullAndLeaveNoCopyBehind)
   EntityMapper* mapper = nullptr;
   EntityList<Entity> const entities = ListOf({a});
   EXPECT_EQ(Entity::Copy_Multiple(&entities, &copies, false, &mapper), Error::Invalid_entity);
+  std::unique_ptr<EntityMapper> owned(mapper);
   ASSERT_EQ(copies.Size(), 1);
-  ASSERT_NE(mapper, nullptr);
-  delete mapper;
+  ASSERT_NE(owned, nullptr);
+  owned.reset();
   g.Adopt(copies[0]);
   probe->Delete();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MappedLists.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityMapperAttribute.h"
@@ -14,36 +15,22 @@ using namespace RQ;
 using RQTest::Graph;
 using RQTest::GraphTestEntity;
 using RQTest::RecordingErrorHandler;
+using RQTest::UID;
 
 namespace
 {
 
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
-}
-
-std::vector<Entity*> Forward(UIDMapper const& mapper, Entity const* e)
-{
-  Array<unsigned long> list;
-  mapper.Map_UID(UID(e), &list);
-  std::vector<Entity*> entities;
-  for (unsigned long uid : list)
-    entities.push_back(UIDMapper::UID_Entity(uid));
-  return entities;
-}
-
-std::vector<Entity*> Reverse(UIDMapper const& mapper, Entity const* e)
-{
-  Array<unsigned long> list;
-  mapper.ReverseMap_UID(UID(e), &list);
-  std::vector<Entity*> entities;
-  for (unsigned long uid : list)
-    entities.push_back(UIDMapper::UID_Entity(uid));
-  return entities;
-}
-
 using Entities = std::vector<Entity*>;
+
+Entities Forward(UIDMapper const& mapper, Entity const* e)
+{
+  return RQTest::MappedEntities(mapper, e, false);
+}
+
+Entities Reverse(UIDMapper const& mapper, Entity const* e)
+{
+  return RQTest::MappedEntities(mapper, e, true);
+}
 
 TEST(EntityMapperAttribute, CopyFollowsTheSourcesMapping)
 {
@@ -288,6 +275,28 @@ TEST(EntityMapperAttribute, MergeInASingleValuedMapperKeepsBothNewUIDs)
   EXPECT_EQ(Forward(mapper, a), (Entities{x, y}));
   EXPECT_EQ(Reverse(mapper, y), Entities{a});
   EXPECT_TRUE(mapper.Entity_Inquire_Modified(a, true));
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(EntityMapperAttribute, MergeInASingleValuedSymmetricMapperJoinsTheSecondsGroup)
+{
+  RecordingErrorHandler log;
+  Graph g;
+  GraphTestEntity* a = g.Major();
+  GraphTestEntity* b = g.Major();
+  GraphTestEntity* x = g.Major();
+  GraphTestEntity* y = g.Major();
+  EntityMapper mapper(false, true);
+  mapper.Add_Mapping(a, x, false);
+  mapper.Add_Mapping(b, y, false);
+  // On the old side: b is merged into a, which joins b's group and leaves x's.
+  EXPECT_EQ(MergeEvent(a, b).Broadcast(), Error::No_errors);
+  EXPECT_FALSE(mapper.Contains_UID(UID(b)));
+  EXPECT_EQ(mapper.Entity_Inquire_Attribute(b, true), nullptr);
+  EXPECT_EQ(Forward(mapper, a), Entities{y});
+  EXPECT_EQ(Reverse(mapper, y), Entities{a});
+  EXPECT_EQ(Reverse(mapper, x), Entities{});
+  EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(EntityMapperAttribute, MergeInASymmetricMapperJoinsTheGroups)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GraphTestEntity.h"
+#include "MappedLists.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityMapperAttribute.h"
@@ -15,14 +16,10 @@ using RQTest::Graph;
 using RQTest::GraphTestEntity;
 using RQTest::ProbeAttribute;
 using RQTest::RecordingErrorHandler;
+using RQTest::UID;
 
 namespace
 {
-
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
-}
 
 std::string Text(char const* format, void const* p)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MadeEntities.h"
+#include "MappedLists.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/Database.h"
@@ -21,14 +22,10 @@ using RQTest::TestEntity;
 using RQTest::TestMajorEntity;
 using RQTest::TestMinorEntity;
 using RQTest::TestReferrer;
+using RQTest::UID;
 
 namespace
 {
-
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
-}
 
 std::vector<Entity*> Entities(EntityUIDMapper const& mapper, unsigned long uid)
 {

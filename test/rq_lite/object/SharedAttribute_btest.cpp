@@ -226,6 +226,20 @@ TEST(SharedAttribute, SplitAndCopyCarryItToTheNewEntity)
   EXPECT_TRUE(log.Messages().empty());
 }
 
+TEST(SharedAttribute, DerivedCopyOntoACarrierChangesNothing)
+{
+  RecordingErrorHandler log;
+  Fixture f(true);
+  TestEntity* a = f.Make();
+  TestEntity* copy = f.Make();
+  TestSharedAttribute* shared = f.Shared(a);
+  shared->Attach_Entity(copy);
+  EXPECT_EQ(CopyEvent(a, copy, true).Broadcast(), Error::No_errors);
+  EXPECT_EQ(Carriers(shared), (Entities{a, copy}));
+  EXPECT_EQ(Refs(copy), 1);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
 TEST(SharedAttribute, MergeMovesOrDropsTheSecondEntitysReference)
 {
   RecordingErrorHandler log;
@@ -238,6 +252,22 @@ TEST(SharedAttribute, MergeMovesOrDropsTheSecondEntitysReference)
   EXPECT_EQ(MergeEvent(survivor, dying).Broadcast(), Error::No_errors);
   EXPECT_EQ(Carriers(moving), Entities{survivor});
   EXPECT_EQ(Carriers(both), Entities{survivor});
+  EXPECT_EQ(Refs(dying), 0);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(SharedAttribute, MergeIntoACarrierOfAnotherOneDropsTheSecondEntitysReference)
+{
+  RecordingErrorHandler log;
+  Fixture f(false);
+  TestEntity* survivor = f.Make();
+  TestEntity* dying = f.Make();
+  TestSharedAttribute* kept = f.Shared(survivor);
+  TestSharedAttribute* dropped = f.Shared(dying);
+  EXPECT_EQ(MergeEvent(survivor, dying).Broadcast(), Error::No_errors);
+  EXPECT_EQ(Carriers(kept), Entities{survivor});
+  EXPECT_TRUE(Carriers(dropped).empty());
+  EXPECT_EQ(Refs(survivor), 1);
   EXPECT_EQ(Refs(dying), 0);
   EXPECT_TRUE(log.Messages().empty());
 }

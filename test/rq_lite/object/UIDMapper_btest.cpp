@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "MappedLists.h"
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityMapper.h"
@@ -21,6 +22,7 @@ using RQTest::TestEntity;
 using RQTest::TestMajorEntity;
 using RQTest::TestMinorEntity;
 using RQTest::TestReferrer;
+using RQTest::UID;
 
 namespace
 {
@@ -29,21 +31,12 @@ using UIDs = std::vector<unsigned long>;
 
 UIDs Forward(UIDMapper const& mapper, unsigned long uid)
 {
-  Array<unsigned long> list;
-  mapper.Map_UID(uid, &list);
-  return UIDs(list.begin(), list.end());
+  return RQTest::MappedUIDs(mapper, uid, false);
 }
 
 UIDs Reverse(UIDMapper const& mapper, unsigned long uid)
 {
-  Array<unsigned long> list;
-  mapper.ReverseMap_UID(uid, &list);
-  return UIDs(list.begin(), list.end());
-}
-
-unsigned long UID(Entity const* e)
-{
-  return UIDMapper::Entity_UID(e);
+  return RQTest::MappedUIDs(mapper, uid, true);
 }
 
 enum : unsigned long
