@@ -80,28 +80,19 @@ public:
     for (int k = 0; k < nIntegrand_; k++)
       integral[k] = 0;
     const int nQuad = quadrature_.nQuadrature();
-    if (sameAtEveryPoint(fcn) && nQuad > 0)
-    {
-      const QuadraturePoint<TopoDim> sRef = quadrature_.quadraturePoint(0);
-      const Real dJ = xfldElem.jacobianDeterminant(sRef);
-      fcn(sRef, integrand_.get(), nIntegrand_);
-      for (int n = 0; n < nQuad; n++)
-      {
-        Real w;
-        quadrature_.weight(n, w);
-        const Real h = w*dJ;
-        for (int k = 0; k < nIntegrand_; k++)
-          integral[k] += integrand_[k]*h;
-      }
-      return;
-    }
+    // Evaluated at the first point only, or at every point.
+    const bool once = sameAtEveryPoint(fcn);
+    Real dJ = 0;
     for (int n = 0; n < nQuad; n++)
     {
       Real w;
       quadrature_.weight(n, w);
-      const QuadraturePoint<TopoDim> sRef = quadrature_.quadraturePoint(n);
-      const Real dJ = xfldElem.jacobianDeterminant(sRef);
-      fcn(sRef, integrand_.get(), nIntegrand_);
+      if (n == 0 || !once)
+      {
+        const QuadraturePoint<TopoDim> sRef = quadrature_.quadraturePoint(n);
+        dJ = xfldElem.jacobianDeterminant(sRef);
+        fcn(sRef, integrand_.get(), nIntegrand_);
+      }
       const Real h = w*dJ;
       for (int k = 0; k < nIntegrand_; k++)
         integral[k] += integrand_[k]*h;

@@ -231,20 +231,18 @@ KVFace<3>::CartCoord WakeGridBuilder::wakeNormal(int b, const KVFace<3>::CartCoo
 {
   const KVFace<3>& face = boundaryFaces.at(b);
   if (planeKind.empty())
+  {
     planeKind.assign(B, -1);
+    planeNormal.resize(B);
+  }
   signed char& known = planeKind.at(b);
   if (known < 0)
-    known = face.isGeomType(KV_PLANE) ? 1 : 0;
-  if (known == 0)
-    return face.unitNormal(X);
-  if (planeNormal.size() < (std::size_t)B)
-    planeNormal.resize(B);
-  if (known == 1)
   {
-    planeNormal[b] = face.unitNormal(X);
-    known = 2;
+    known = face.isGeomType(KV_PLANE) ? 1 : 0;
+    if (known == 1)
+      planeNormal[b] = face.unitNormal(X);
   }
-  return planeNormal[b];
+  return known == 1 ? planeNormal[b] : face.unitNormal(X);
 }
 
 // Kutta and Trefftz segment counts along the wake faces, and the side of their tets.

@@ -138,7 +138,7 @@ struct WakeGridBuilder
   std::vector<WakeCell> wakeCellFlags;
   std::vector<std::pair<int, int>> sides;      // Left and Right tet of each wake face
   std::vector<signed char> wakeVertex;         // onWakeEntity by vertex, -1 not yet known
-  // Per boundary group: -1 not yet known, 0 not a plane, 1 a plane, 2 its normal found.
+  // Per boundary group: -1 not yet known, 0 not a plane, 1 a plane (its normal found).
   std::vector<signed char> planeKind;
   std::vector<KVFace<3>::CartCoord> planeNormal; // per boundary group: a plane's normal
   std::vector<std::array<int, 4>> faceSigns;   // per tet: the face signs its traces give

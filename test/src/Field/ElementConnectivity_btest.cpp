@@ -132,6 +132,18 @@ void leftSide(LineBuilder& b)
   b.setCanonicalTraceLeft(CanonicalTraceToCell(2, -1), 1);
 }
 
+// Two traces: the left side of leftSide, and a right side in hub trace group 5 (which
+// has no canonical traces) with elements 3 and 2.
+void hubRightSide(LineBuilder& b)
+{
+  b.setGroupRightType(eHubTraceGroup);
+  b.resize(BasisFunctionLineBase::LagrangeP1, 2);
+  leftSide(b);
+  b.setGroupRight(5);
+  b.setElementRight(3, 0);
+  b.setElementRight(2, 1);
+}
+
 std::string lastLines(const std::string& text, int n)
 {
   std::size_t at = text.size() - 1;
@@ -197,12 +209,7 @@ TEST(ElementConnectivity, LeftValuesWithoutALeftGroupAreNotTakenOver)
 TEST(ElementConnectivity, ARightSideOfAnotherKindKeepsItsElementsButNoCanonicalTraces)
 {
   LineBuilder b;
-  b.setGroupRightType(eHubTraceGroup);
-  b.resize(BasisFunctionLineBase::LagrangeP1, 2);
-  leftSide(b);
-  b.setGroupRight(5);
-  b.setElementRight(3, 0);
-  b.setElementRight(2, 1);
+  hubRightSide(b);
   const LineGroup group(b);
   EXPECT_EQ(group.getGroupRightType(), eHubTraceGroup);
   EXPECT_EQ(group.getGroupRight(), 5);
@@ -294,15 +301,7 @@ TEST(ElementConnectivity, AGroupFromAHandedOverBuilderEqualsTheCopiedOne)
        b.setCanonicalTraceRight(CanonicalTraceToCell(0, -1), 0);
        b.setCanonicalTraceRight(CanonicalTraceToCell(1, -1), 1);
      }},
-    {"a right side of another kind",
-     [](LineBuilder& b) {
-       b.setGroupRightType(eHubTraceGroup);
-       b.resize(BasisFunctionLineBase::LagrangeP1, 2);
-       leftSide(b);
-       b.setGroupRight(5);
-       b.setElementRight(3, 0);
-       b.setElementRight(2, 1);
-     }},
+    {"a right side of another kind", hubRightSide},
   };
   for (const Case& c : cases)
   {

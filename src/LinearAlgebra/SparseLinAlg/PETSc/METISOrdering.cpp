@@ -1,4 +1,4 @@
-// The METIS nested-dissection ordering and its two PETSc ordering routines.
+// The METIS nested-dissection ordering and its PETSc ordering routine.
 #include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 
 #include <metis.h>
@@ -141,19 +141,6 @@ PetscErrorCode MatGetOrdering_METIS(Mat mat, MatOrderingType type, IS* rperm, IS
   return guardCallback([&]() {
     withPattern(mat, type, "metis", [&](int n, const int* ia, const int* ja) {
       makeIndexSets(computeOrdering_METIS(n, ia, ja), rperm, cperm);
-    });
-  });
-}
-
-PetscErrorCode MatGetOrdering_METISPositions(Mat mat, MatOrderingType type, IS* rperm, IS* cperm)
-{
-  return guardCallback([&]() {
-    withPattern(mat, type, "metis_positions", [&](int n, const int* ia, const int* ja) {
-      const std::vector<int> perm = computeOrdering_METIS(n, ia, ja);
-      std::vector<int> position(n);
-      for (int s = 0; s < n; s++)
-        position[perm[s]] = s;
-      makeIndexSets(position, rperm, cperm);
     });
   });
 }

@@ -1,8 +1,9 @@
 // The METIS nested-dissection ordering: SLA::computeOrdering_METIS orders the rows of a
-// square sparse pattern by METIS's nested dissection of the graph of A + A^T; the two
-// PETSc ordering routines hand it to a factorisation in either of the two senses that
-// factorisations take a row permutation in, to be registered under the names "metis"
-// (SLA::MatGetOrdering_METIS) and "metis_positions" (SLA::MatGetOrdering_METISPositions).
+// square sparse pattern by METIS's nested dissection of the graph of A + A^T; the PETSc
+// ordering routine SLA::MatGetOrdering_METIS hands it to a factorisation in the
+// elimination-order sense of PETSc's own, to be registered under the name "metis". A
+// factorisation that takes the row set in the position sense (MUMPS) is given its inverse
+// by SLA::MatGetOrdering_Positions under "metis_positions" (PositionOrdering.h).
 //
 // Contract:
 // - computeOrdering_METIS(n, rowStart, columns) reads a compressed-row pattern of n rows
@@ -16,12 +17,7 @@
 // - MatGetOrdering_METIS takes a sequential AIJ matrix, square ("nrow == ncol"), and
 //   returns the elimination order as both index sets: the sense of PETSc's own
 //   factorisations, where position s of the set names the row eliminated at step s.
-// - MatGetOrdering_METISPositions returns the inverse permutation as both sets, entry i
-//   being the step at which row i is eliminated: the sense of a factorisation that takes
-//   PETSc's row set as the pivot position of each row (MUMPS: PETSc hands the row set to
-//   it as its given ordering unchanged; the elimination order itself would give it many
-//   times the fill).
-// - The index sets are new sequential sets the caller owns. Neither routine raises: a
+// - The index sets are new sequential sets the caller owns. The routine never raises: a
 //   failure is kept by guardCallback and returned as a PETSc error code, and the check of
 //   the outer PETSc call raises it again (VARN_PETSC_CHECK, PETScSolverException.h).
 // - Runs on the caller's thread; not locked.
@@ -40,7 +36,6 @@ namespace SLA
 std::vector<int> computeOrdering_METIS(int n, const int* rowStart, const int* columns);
 
 PetscErrorCode MatGetOrdering_METIS(Mat mat, MatOrderingType type, IS* rperm, IS* cperm);
-PetscErrorCode MatGetOrdering_METISPositions(Mat mat, MatOrderingType type, IS* rperm, IS* cperm);
 
 } // namespace SLA
 } // namespace VARN

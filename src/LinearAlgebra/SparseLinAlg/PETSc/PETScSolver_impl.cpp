@@ -211,18 +211,15 @@ MatOrderingType eliminationOrdering(const std::string& ordering)
 
 // The name of a factorisation's ordering. positions: the factorisation takes PETSc's row
 // set as the pivot position of each row (MUMPS), and is handed the inverse of the
-// elimination order ("metis_positions", or "<name>_positions" registered first); the
-// natural order is its own inverse.
+// elimination order ("<name>_positions", registered first); the natural order is its own
+// inverse.
 std::string factorOrdering(const std::string& ordering, bool positions)
 {
   const std::string elimination = eliminationOrdering(ordering);
   if (!positions || elimination == MATORDERINGNATURAL)
     return elimination;
   const std::string name = elimination + "_positions";
-  if (ordering == PreconditionerILUParam::params.Ordering.METIS)
-    VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_METISPositions));
-  else
-    VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_Positions));
+  VARN_PETSC_CHECK(MatOrderingRegister(name.c_str(), MatGetOrdering_Positions));
   return name;
 }
 

@@ -43,6 +43,17 @@ void makePLC(tetgenio& plc, const std::vector<double>& points, const std::vector
   }
 }
 
+// A tetrahedron's surface (closed), and the same crossed by a triangle (crossed), which
+// TetGen refuses with its error 3.
+void makeClosedAndCrossed(tetgenio& closed, tetgenio& crossed)
+{
+  const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.2, 0.2, -0.5, 0.3, 0.2, 0.5, 0.2, 0.3, 0.5};
+  std::vector<std::vector<std::array<int, 3>>> facets = {{{{0, 2, 1}}}, {{{0, 1, 3}}}, {{{1, 2, 3}}}, {{{0, 3, 2}}}};
+  makePLC(closed, std::vector<double>(points.begin(), points.begin() + 12), facets, {1, 1, 1, 1});
+  facets.push_back({{{4, 5, 6}}});
+  makePLC(crossed, points, facets, {1, 1, 1, 1, 2});
+}
+
 std::string contents(const std::string& filename)
 {
   std::ifstream in(filename);
@@ -69,12 +80,8 @@ TEST(TetGenSwitches, BoundsInTheStreamsDefaultFormat)
 TEST(TetGenRun, TetGensErrorBecomesTetGenException)
 {
   double clock = tetGenSeconds();
-  const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.2, 0.2, -0.5, 0.3, 0.2, 0.5, 0.2, 0.3, 0.5};
-  std::vector<std::vector<std::array<int, 3>>> facets = {{{{0, 2, 1}}}, {{{0, 1, 3}}}, {{{1, 2, 3}}}, {{{0, 3, 2}}}};
   tetgenio crossed, closed;
-  makePLC(closed, std::vector<double>(points.begin(), points.begin() + 12), facets, {1, 1, 1, 1});
-  facets.push_back({{{4, 5, 6}}});
-  makePLC(crossed, points, facets, {1, 1, 1, 1, 2});
+  makeClosedAndCrossed(closed, crossed);
   for (int run = 0; run < 2; ++run)
   {
     tetgenio out;
@@ -108,12 +115,8 @@ void observeRun(bool starting) { observed += starting ? "(" : ")"; }
 
 TEST(TetGenRun, ObserverHearsEachRunsStartAndEnd)
 {
-  const std::vector<double> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.2, 0.2, -0.5, 0.3, 0.2, 0.5, 0.2, 0.3, 0.5};
-  std::vector<std::vector<std::array<int, 3>>> facets = {{{{0, 2, 1}}}, {{{0, 1, 3}}}, {{{1, 2, 3}}}, {{{0, 3, 2}}}};
   tetgenio crossed, closed;
-  makePLC(closed, std::vector<double>(points.begin(), points.begin() + 12), facets, {1, 1, 1, 1});
-  facets.push_back({{{4, 5, 6}}});
-  makePLC(crossed, points, facets, {1, 1, 1, 1, 2});
+  makeClosedAndCrossed(closed, crossed);
   observed.clear();
   setTetGenRunObserver(observeRun);
   {

@@ -1,7 +1,8 @@
 // The METIS nested-dissection ordering: a permutation of the rows that depends only on
 // the graph of A + A^T, the same on every call; the natural order of a graph without
-// edges; the two PETSc routines (the elimination order and its inverse) through PETSc's
-// MatGetOrdering; and the inputs it refuses, whose exceptions come back after the call.
+// edges; the PETSc routine (the elimination order) and its inverse under
+// "metis_positions" through PETSc's MatGetOrdering; and the inputs they refuse, whose
+// exceptions come back after the call.
 #include <gtest/gtest.h>
 
 #include <petscmat.h>
@@ -14,6 +15,7 @@
 
 #include "LinearAlgebra/SparseLinAlg/PETSc/METISOrdering.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverException.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/PositionOrdering.h"
 #include "PETScTestEnvironment.h"
 #include "PETScTestIndexSets.h"
 #include "src/LinearAlgebra/DenseLinAlg/StaticSize/AssertionMatcher.h"
@@ -165,7 +167,7 @@ TEST(METISOrdering, PETScRoutinesGiveTheOrderAndItsInverse)
   Mat A = aij(p, p.n);
   const std::vector<int> order = petscOrdering(A, "metis", MatGetOrdering_METIS);
   EXPECT_EQ(order, p.order());
-  const std::vector<int> positions = petscOrdering(A, "metis_positions", MatGetOrdering_METISPositions);
+  const std::vector<int> positions = petscOrdering(A, "metis_positions", MatGetOrdering_Positions);
   ASSERT_TRUE(isPermutation(positions, p.n));
   for (int s = 0; s < p.n; s++)
     EXPECT_EQ(positions[order[s]], s);
@@ -188,9 +190,10 @@ TEST(METISOrdering, RefusedMatricesRaiseAfterTheCall)
   struct Case { OrderingRoutine routine; const char* type; Mat mat; const char* condition; };
   const Case cases[] = {
     {MatGetOrdering_METIS, "natural", square, "strcmp(type, name) == 0"},
-    {MatGetOrdering_METISPositions, "metis", square, "strcmp(type, name) == 0"},
+    {MatGetOrdering_Positions, "metis", square,
+     "name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0"},
     {MatGetOrdering_METIS, "metis", dense, "strcmp(mattype, \"seqaij\") == 0"},
-    {MatGetOrdering_METISPositions, "metis_positions", wide, "nrow == ncol"},
+    {MatGetOrdering_Positions, "metis_positions", wide, "nrow == ncol"},
     {MatGetOrdering_METIS, "metis", empty, "n > 0"},
   };
   for (const Case& c : cases)
