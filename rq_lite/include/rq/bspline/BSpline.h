@@ -241,6 +241,8 @@ public:
   // The bounding box of all control points (the union of the pieces' boxes; empty when
   // there are no pieces).
   ExtentBox const* Inquire_ExtentBoxPtr() const { return extentBox_.Value(this); }
+  // The box when it has been computed, else null (never computes it).
+  ExtentBox const* Inquire_CachedExtentBoxPtr() const { return extentBox_.Inquire_Value(); }
   // The parameter limits: one interval for a curve, u then v for a surface.
   void BSpline_Inquire_Limits(Interval* out) const;
   // Two parameters closer than this are the same knot: the smallest of
