@@ -301,10 +301,10 @@ void BSplineCurve::Inquire_Discontinuities(Array<double>& parameters, Array<int>
     return;
 
   int const degree = bsplineData.degree[0];
-  // The parameters where the curve bends: none are known to this layer until the
-  // continuity conditioner reports them, so every full-multiplicity knot of a curve of
-  // degree above 1 counts as tangent-continuous.
+  // The joints where the tangent breaks, from the continuity conditioner.
   Array<double> c1Breaks;
+  if (degree > 1)
+    bsplineData.Inquire_C1Discontinuities(0, 0.0, &c1Breaks, nullptr, nullptr);
   auto isBreak = [&c1Breaks](double t) {
     for (int k = 0; k < c1Breaks.Size(); ++k)
       if (c1Breaks[k] == t)
