@@ -4,7 +4,9 @@
 
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
+#include "rq/bspline/BSplineNativeIO.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/NativeFileWriter.h"
 
 namespace RQ
 {
@@ -117,6 +119,55 @@ Error BSplineSurface::Scan_SupportEntities(EntitySupportScanner*) const
 
 Error BSplineSurface::Map_EntityReferences(UIDMapper const*)
 {
+  return Error::No_errors;
+}
+
+Error BSplineSurface::Write_Native(NativeFileWriter* writer) const
+{
+  Error const error =
+      writer->WriteEntityHeader(this, bsplineData.bezierForm ? NativeToken_Bezier : NativeToken);
+  return error == Error::No_errors ? BSplineNativeIO::Write_Native(&bsplineData, writer) : error;
+}
+
+namespace
+{
+
+// The checks of a surface read from a file, before it is handed out: degrees 1 to 25 and
+// 1 to 4 stored values per point, then the counts, knots and pieces of the B-spline.
+Error Check_ReadSurface(BSpline const& spline)
+{
+  for (int d = 0; d < 2; ++d)
+    if (spline.degree[d] < 1 || spline.degree[d] > BSpline::MaxCPCoefficientsDegree)
+    {
+      ErrorLogger::LogError(CharString::Sprintf("BSplineSurface::Read_Native:  Invalid degree (%d x %d)!\n",
+                                                spline.degree[0], spline.degree[1]));
+      return Error::Invalid_specification;
+    }
+  if (spline.numCoordinates < 1 || spline.numCoordinates > 4)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+        "BSplineSurface::Read_Native:  Invalid number of coordinates (%d)!\n", spline.numCoordinates));
+    return Error::Invalid_specification;
+  }
+  return spline.Check_Integrity(0, false);
+}
+
+} // namespace
+
+Error BSplineSurface::Read_Native(NativeFileReader const* reader, Entity** result)
+{
+  *result = nullptr;
+  BSplineSurface* surface = nullptr;
+  Create(&surface);
+  Error error = BSplineNativeIO::Read_Native(reader, &surface->bsplineData);
+  if (error == Error::No_errors)
+    error = Check_ReadSurface(surface->bsplineData);
+  if (error != Error::No_errors)
+  {
+    surface->Delete();
+    return error;
+  }
+  *result = surface;
   return Error::No_errors;
 }
 

@@ -115,7 +115,8 @@ public:
   // Tolerance::MinRationalWeight). Outside the limits a periodic direction wraps the pair
   // into the primary range; a non-periodic one continues the end piece's polynomial.
   // Surfaces of 1 to 3 coordinates (2 to 4 when rational) give three components, the
-  // missing ones 0. Always 0.
+  // missing ones 0. 0; a surface without pieces (nothing to evaluate) gives zero vectors
+  // and 2088 (Invalid_entity) after the piece search's message.
 
   // The piece index i + j * (pieces in u) of (u, v): parameters before the first piece
   // give the first, after the last piece the last.
