@@ -1,6 +1,7 @@
 // Evaluation of B-spline surfaces: the bilinear patch in both forms, rational surfaces
 // against plain ones and against difference quotients, the periodic wrap, the end-piece
-// continuation, planar data, the piece index, and one piece evaluated on its own.
+// continuation, planar data, the piece index, one piece evaluated on its own, and the
+// plane's B-spline patch made through the surface services.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +10,10 @@
 
 #include "BSplineSurfaceTestTools.h"
 #include "rq/bspline/BSplinePatch.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/surfaces/Plane.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using namespace RQ;
@@ -222,4 +226,60 @@ TEST(BSplineSurfaceEvaluate, ASurfaceWithoutPiecesEvaluatesToNothing)
   EXPECT_EQ(log.Texts("error"),
             (std::vector<std::string>{"BSpline::BSpline_Compute_Intervals_:  B-Spline contains no valid intervals!\n",
                                       "BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n"}));
+}
+
+// The plane's exact B-spline form, made through the surface services: one bilinear
+// Bezier patch over the box whose points are the plane's at the same parameters.
+TEST(BSplineSurfaceEvaluate, PlaneGivesABilinearPatchOnThePlane)
+{
+  BSplineServices::Install();
+  Plane* made = nullptr;
+  ASSERT_EQ(Plane::Create(Vector3D(1, 2, 3), Vector3D(0, 0.6, 0.8), Vector3D(1, 0, 0), &made), Error::No_errors);
+  Owned<Plane> plane(made);
+  IntervalVector2D const box(-1.0, 2.0, 0.5, 3.0);
+  for (IntervalVector2D const* limits : {&box, static_cast<IntervalVector2D const*>(nullptr)})
+  {
+    SCOPED_TRACE(limits ? "given box" : "plane limits");
+    BSplineSurface* patch = nullptr;
+    bool approximate = true;
+    double deviation = 1.0;
+    ASSERT_EQ(plane->Create_BSpline(limits, 1e-3, &patch, &approximate, &deviation), Error::No_errors);
+    Owned<BSplineSurface> owned(patch);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_FALSE(approximate);
+    EXPECT_EQ(deviation, 0.0);
+    BSpline const& s = patch->bsplineData;
+    EXPECT_TRUE(s.bezierForm);
+    EXPECT_EQ(s.degree[0], 1);
+    EXPECT_EQ(s.degree[1], 1);
+    EXPECT_EQ(s.numControlPoints[0] * s.numControlPoints[1], 4);
+    IntervalVector2D expected;
+    if (limits)
+      expected = *limits;
+    else
+      plane->Inquire_Limits(expected);
+    IntervalVector2D got;
+    patch->Inquire_Limits(got);
+    EXPECT_EQ(got.U(), expected.U());
+    EXPECT_EQ(got.V(), expected.V());
+    double const scale = expected.Width();
+    for (double a : {0.0, 0.3, 1.0})
+      for (double b : {0.0, 0.6, 1.0})
+      {
+        Vector2D const uv(expected.U().Interpolate(a), expected.V().Interpolate(b));
+        Vector3D P, Q;
+        plane->Evaluate(uv, P);
+        EXPECT_EQ(patch->Evaluate(uv, Q), Error::No_errors);
+        ExpectNear(Q, P, 1e-14 * scale);
+      }
+  }
+
+  // The surface defaults hand the patch on as a Surface.
+  BSplineSurface* copy = nullptr;
+  ASSERT_EQ(plane->Create_BSplineCopy(&box, 0.0, &copy, nullptr, nullptr), Error::No_errors);
+  Owned<BSplineSurface> ownedCopy(copy);
+  ASSERT_NE(copy, nullptr);
+  BSplineSurfaceServices const* services = BSplineSurfaceServices::Inquire();
+  ASSERT_NE(services, nullptr);
+  EXPECT_EQ(services->AsSurface(copy), static_cast<Surface*>(copy));
 }
