@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
@@ -212,6 +213,35 @@ TEST(BSplineSurfaceEvaluate, KnotIntervalOfTheLimitsAndAPieceOnItsOwn)
   double raw[3];
   BSplinePatch::Evaluate_Raw(piece, 1, 1, uv, raw);
   ExpectNear(Vector3D(raw[0], raw[1], raw[2]), expected.Suv, 0.0);
+}
+
+// Threads evaluating one fresh surface build its pieces once and get the serial values.
+TEST(BSplineSurfaceEvaluate, ThreadsEvaluateOneSurfaceTogether)
+{
+  auto reference = Curved([](int i, int j) { return 1.0 + 0.5 * ((i * j) % 3); }, true);
+  auto shared = Curved([](int i, int j) { return 1.0 + 0.5 * ((i * j) % 3); }, true);
+  std::vector<Partials> expected;
+  for (int k = 0; k < 50; ++k)
+    expected.push_back(At(*reference, Vector2D(0.02 * k, 1.0 - 0.02 * k)));
+  std::vector<std::vector<Partials>> got(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared, &got, t] {
+      for (int k = 0; k < 50; ++k)
+      {
+        Partials p;
+        shared->Evaluate_2ndPartials(Vector2D(0.02 * k, 1.0 - 0.02 * k), p.S, p.Su, p.Sv, p.Suu, p.Suv, p.Svv);
+        got[t].push_back(p);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < 4; ++t)
+    for (int k = 0; k < 50; ++k)
+    {
+      SCOPED_TRACE(testing::Message() << "thread " << t << " sample " << k);
+      ExpectSamePartials(got[t][k], expected[k], 0.0);
+    }
 }
 
 TEST(BSplineSurfaceEvaluate, ASurfaceWithoutPiecesEvaluatesToNothing)

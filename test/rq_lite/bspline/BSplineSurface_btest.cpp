@@ -514,6 +514,46 @@ TEST(BSplineSurface, IntegrityOfAGoodSurfaceAndAForeignOwner)
   surface->bsplineData.owner = surface.get();
 }
 
+// A cached box that no longer holds the surface (its control points moved behind the
+// caches' back) is reported; pieces without a cached box are not looked at.
+TEST(BSplineSurface, IntegrityFindsStaleCachedBoxes)
+{
+  auto moveAway = [](BSpline& s) {
+    for (unsigned long k = 0; k < s.controlPoints.Size(); ++k)
+      s.controlPoints[k] += 10.0;
+  };
+  std::string const prefix = "BSplineSurface::Check_Integrity:  B-spline Surface has invalid ";
+  {
+    auto surface = Wavy();
+    surface->bsplineData.Inquire_ExtentBoxPtr(); // boxes every piece and the whole
+    moveAway(surface->bsplineData);
+    RecordingErrorHandler log;
+    EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::Invalid_specification);
+    std::vector<std::string> const errors = log.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(prefix + "BSplineInterval extent box!\n\t- Pt =\t", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("\n\t- Box =\n"), std::string::npos);
+  }
+  {
+    auto surface = Wavy();
+    surface->bsplineData.Inquire_ExtentBoxPtr();
+    surface->bsplineData.Reset_IntervalExtentBoxes(); // only the whole box stays cached
+    moveAway(surface->bsplineData);
+    RecordingErrorHandler log;
+    EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::Invalid_specification);
+    std::vector<std::string> const errors = log.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(prefix + "BSpline extent box!\n\t- Pt =\t", 0), 0u) << errors[0];
+  }
+  {
+    auto surface = Wavy();
+    moveAway(surface->bsplineData); // nothing cached: nothing to miss
+    RecordingErrorHandler log;
+    EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+}
+
 TEST(BSplineSurface, IntegrityPassesBSplineFaultsOnAndWarnsOfDegenerateParameterization)
 {
   {
