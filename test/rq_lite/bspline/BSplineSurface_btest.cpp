@@ -329,13 +329,14 @@ TEST(BSplineSurface, ReaderRefusesInvalidSurfaces)
     for (Case const& c : cases)
     {
       SCOPED_TRACE(std::string(ascii ? "XML " : "binary ") + c.name);
+      RecordingErrorHandler log; // writing a spoilt surface may complain too
       auto surface = StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, BilinearCorners(), 3, false);
       c.spoil(surface->bsplineData);
       std::string const path = folder.file("refused.rq");
       EntityList<Entity> const list(surface.get());
       ASSERT_EQ(NativeFileWriter::Write(path.c_str(), &list, ascii), Error::No_errors);
+      log.Forget();
 
-      RecordingErrorHandler log;
       RQTest::FileStream in(path, ascii, false);
       ASSERT_NE(in.Get(), nullptr);
       SurfaceFileReader reader(in.Get());
