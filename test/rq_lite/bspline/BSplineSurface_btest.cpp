@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/AttributeRegistrySingleton.h"
 #include "rq/object/ChangeEvent.h"
@@ -436,6 +437,27 @@ TEST(BSplineSurface, CombineAndControlPointStrings)
   Vector3D P;
   a->Evaluate(Vector2D(0.5, 0.5), P);
   RQTest::ExpectNear(P, Vector3D(1.0, 1.0, 0.75), 1e-15);
+
+  // A curve's points go into string 1: along u (points (i, 1)) for a direction other than
+  // 0, along v (points (1, i)) for direction 0; the other points stay.
+  BSplineCurve* made = nullptr;
+  ASSERT_EQ(BSplineCurve::Create(&made, 2, 1, false, false, false, 3), Error::No_errors);
+  Owned<BSplineCurve> curve(made);
+  for (int k = 0; k < 6; ++k)
+    curve->bsplineData.controlPoints[k] = 7.0 + k;
+  for (short const dir : {1, 0})
+  {
+    SCOPED_TRACE(dir);
+    auto b = StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, BilinearCorners(), 3, false);
+    ASSERT_EQ(b->Assign_ControlPointString(curve.get(), 1, dir), Error::No_errors);
+    BSpline const& s = b->bsplineData;
+    for (int i = 0; i < 2; ++i)
+    {
+      int const u = dir != 0 ? i : 1, v = dir != 0 ? 1 : i;
+      EXPECT_EQ(RQTest::ControlPoint(s, u, v), RQTest::ControlPoint(curve->bsplineData, i, 0));
+    }
+    EXPECT_EQ(RQTest::ControlPoint(s, 0, 0), (std::vector<double>{0, 0, 0}));
+  }
 }
 
 TEST(BSplineSurface, DiscontinuitiesFromTheKnots)
