@@ -136,7 +136,9 @@ public:
   // Re-lays every control point with n coordinates: a point read as (x, y, z, w) (missing
   // coordinates 0, w = 1 when not rational) is written with n values, the weight last when
   // rational; values are moved, never divided. 0 at once when n is the present count; 2
-  // when the arrays cannot be resized.
+  // when the arrays cannot be resized. A count below 1 (below 2 when rational) or above
+  // 255 logs "BSplineSurface::Change_NumDepen:  Invalid number of coordinates (%d)!\n"
+  // and gives 2089 with nothing changed.
   Error Change_NumDepen(short numCoordinates);
   // Makes the surface rational (one more coordinate, every weight 1) or not (one less,
   // stored values unchanged); then resets the box and broadcasts a ChangeEvent. 0 with
