@@ -341,7 +341,15 @@ Error BSplineCurve::Create_BSpline(Interval const* limits, double, BSplineCurve*
   BSplineCurve* const copy = static_cast<BSplineCurve*>(::EntityCopier::Copy(this, false, false));
   if (!copy)
     return Error::Insufficient_memory;
-  (void)limits;
+  if (limits)
+  {
+    Error const error = copy->Relimit(*limits);
+    if (error != Error::No_errors)
+    {
+      copy->Delete();
+      return error;
+    }
+  }
   *result = copy;
   return Error::No_errors;
 }

@@ -336,9 +336,41 @@ TEST(BSplineCurve, CopiesAndAssignmentCarryTheBSplineAndTheFlag)
   ASSERT_NE(exact, nullptr);
   EXPECT_FALSE(reparameterized);
   EXPECT_EQ(deviation, 0.0);
+  EXPECT_TRUE(exact->parameterSpace);
   EXPECT_EQ(StoredPoints(exact), StoredPoints(curve));
   for (BSplineCurve* c : {curve, copy, other, exact})
     c->Delete();
+}
+
+TEST(BSplineCurve, CreateBSplineWithARangeRelimitsTheExactCopy)
+{
+  BSplineCurve* const curve = NewCubic();
+  ASSERT_NE(curve, nullptr);
+  Interval const range(0.2, 0.7);
+  BSplineCurve* part = nullptr;
+  ASSERT_EQ(curve->Create_BSpline(&range, 0.0, &part, nullptr, nullptr), Error::No_errors);
+  ASSERT_NE(part, nullptr);
+  Interval limits;
+  part->Inquire_Limits(limits);
+  EXPECT_NEAR(limits.Min(), 0.2, 1e-15);
+  EXPECT_NEAR(limits.Max(), 0.7, 1e-15);
+  for (double const t : {0.2, 0.45, 0.7})
+  {
+    Vector3D a, b;
+    curve->Evaluate(t, a);
+    part->Evaluate(t, b);
+    EXPECT_NEAR(a.Distance(b), 0.0, 1e-13) << t;
+  }
+  part->Delete();
+
+  // Beyond the ends of an open curve: the relimit's error and no curve.
+  RecordingErrorHandler errors;
+  Interval const beyond(-0.5, 0.5);
+  part = curve;
+  EXPECT_EQ(curve->Create_BSpline(&beyond, 0.0, &part, nullptr, nullptr), Error::Parameter_outofrange);
+  EXPECT_EQ(part, nullptr);
+  EXPECT_EQ(errors.Texts("error").size(), 1u);
+  curve->Delete();
 }
 
 TEST(BSplineCurve, TransformsMoveOnlySpaceCurves)
