@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../curves/OwnedEntity.h"
@@ -266,6 +267,21 @@ TEST(BSplineCurveCacher, AnyCurveGetsItsFormBuiltOnceUntilItChanges)
   EXPECT_EQ(failed.code, Error::Too_complex);
   EXPECT_EQ(failed.bspline, nullptr);
   EXPECT_EQ(CacheOf(segment.get()), nullptr);
+}
+
+TEST(BSplineCurveCacher, ThreadsAskingForOneCurveBuildOneForm)
+{
+  Owned<TestSegment> segment = TestSegment::Make();
+  std::vector<BSplineCurve const*> forms(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < forms.size(); ++k)
+    threads.emplace_back([&, k] { forms[k] = Inquire(segment.get(), true).bspline; });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(segment->conversions, 1);
+  ASSERT_NE(forms[0], nullptr);
+  for (BSplineCurve const* form : forms)
+    EXPECT_EQ(form, forms[0]);
 }
 
 TEST(BSplineCurveCacher, FillRefusesABoundBSpline)
