@@ -102,6 +102,15 @@ TEST(BSplineCurveEdit, AddKnotInsertsSnapsAndRefuses)
     // Inside the limits and in the end pieces' continuations.
     ExpectSamples(curve.get(), -0.25, 1.25, before, "after insertion");
   }
+
+  // An unclamped cubic on [3, 4]: a parameter that snaps onto an end of the primary
+  // interval would need the phantom knots.
+  CurvePtr unclamped = MakeBSplineCurve(3, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0});
+  RecordingErrorHandler log;
+  EXPECT_EQ(unclamped->Add_Knot(3.0 + 1e-12), Error::Parameter_outofrange);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"BSplineCurve::Add_Knot:  Cannot eliminate phantom knots!!\n"});
+  EXPECT_EQ(unclamped->Add_Knot(3.5), Error::No_errors);
+  EXPECT_EQ(KnotsOf(unclamped.get()), Knots({0, 1, 2, 3, 3.5, 4, 5, 6, 7}));
 }
 
 TEST(BSplineCurveEdit, RationalCurvesAreEditedInHomogeneousForm)
