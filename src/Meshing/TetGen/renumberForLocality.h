@@ -8,7 +8,8 @@
 // The order: tets by the Morton key of their centroid on a grid of 2^11 steps per axis
 // over the points' box (ties in the mesher's order); the points from nFixed on by their
 // first appearance in the tets so ordered, corners in stored order (a point in no tet
-// after them, in the mesher's order); faces by the smaller of their tets' new numbers
+// after them, in the mesher's order); faces by the smaller of their tets' new numbers (a
+// face with one tet by that one's)
 // (ties in the mesher's order). The points before nFixed keep their numbers, since other
 // tables (the surface tessellation) are indexed by them, and so does the corner order
 // within each tet and face, so orientations, the neighbour held opposite each corner and
