@@ -9,11 +9,10 @@
 // over the points' box (ties in the mesher's order); the points from nFixed on by their
 // first appearance in the tets so ordered, corners in stored order (a point in no tet
 // after them, in the mesher's order); faces by the smaller of their tets' new numbers (a
-// face with one tet by that one's)
-// (ties in the mesher's order). The points before nFixed keep their numbers, since other
-// tables (the surface tessellation) are indexed by them, and so does the corner order
-// within each tet and face, so orientations, the neighbour held opposite each corner and
-// the first tet of each face stay what they were.
+// face with one tet by that one's; ties in the mesher's order). The points before nFixed
+// keep their numbers, since other tables (the surface tessellation) are indexed by them,
+// and so does the corner order within each tet and face, so orientations, the neighbour
+// held opposite each corner and the first tet of each face stay what they were.
 //
 // Contract: out holds numberofpoints points, numberoftetrahedra tets of four corners with
 // their neighbour list (-1 for none), numberoftrifaces faces with their adjacent tets (-1
