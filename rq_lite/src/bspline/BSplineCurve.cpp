@@ -5,6 +5,7 @@
 #include "rq/base/CharString.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineNativeIO.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
@@ -66,6 +67,10 @@ Error Read_Curve(NativeFileReader const* reader, bool parameterSpace, Entity** r
 BSplineCurve::BSplineCurve(bool parameterSpaceIn)
   : bsplineData(BSpline::OneIndepVar, this), parameterSpace(parameterSpaceIn)
 {
+  // The curve and surface layers reach B-spline curves through the service tables; the
+  // first curve made installs them.
+  static bool const installed = (BSplineServices::Install(), true);
+  (void)installed;
 }
 
 BSplineCurve::~BSplineCurve() = default;
