@@ -3,6 +3,7 @@
 #include "rq/bspline/BSplineCurve.h"
 
 #include "rq/base/CharString.h"
+#include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineNativeIO.h"
 #include "rq/bspline/BSplineServices.h"
@@ -194,6 +195,78 @@ Error BSplineCurve::Write_Native(NativeFileWriter* writer) const
   return BSplineNativeIO::Write_Native(&bsplineData, writer);
 }
 
+namespace
+{
+
+// The point lies in the box grown by the tolerance on every side.
+bool Inside_Box(Vector3D const& point, IntervalVector3D const& box, double tolerance)
+{
+  for (int axis = 0; axis < 3; ++axis)
+    if (point[axis] < box[axis].Min() - tolerance || point[axis] > box[axis].Max() + tolerance)
+      return false;
+  return true;
+}
+
+Error Report_Box(char const* format, char const* description, Vector3D const& point,
+                 IntervalVector3D const& box)
+{
+  ErrorLogger::LogError(CharString::Sprintf(format, description, point.ToCharString().ConstData(),
+                                            box.ToCharString().ConstData()));
+  return Error::Invalid_specification;
+}
+
+} // namespace
+
+Error BSplineCurve::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  if (bsplineData.owner != this)
+  {
+    ErrorLogger::LogError(
+      "BSplineCurve::Check_Integrity:  Imbedded BSpline does not point to this BSplineCurve!\n");
+    return Error::Invalid_entity;
+  }
+  Error result = bsplineData.Check_Integrity(0, true);
+  if (result != Error::No_errors && result != Error::Curve_not_c1)
+    return result;
+
+  double const tolerance = Tolerance::SamePoint_;
+  Vector3D point(0.0, 0.0, 0.0);
+  bool evaluated = false;
+  int const numPieces = bsplineData.Inquire_NumIntervals(0);
+  for (int i = 0; i < numPieces; ++i)
+  {
+    BSplineInterval const* const piece = bsplineData.Inquire_Interval(i);
+    BSplineInterval::ExtentBox const* const box = piece->extentBox.Inquire_Value();
+    if (!box)
+      continue;
+    Interval limits;
+    piece->BSplineInterval_Inquire_Limits(&limits);
+    Evaluate(0.5 * (limits.Min() + limits.Max()), point);
+    evaluated = true;
+    if (!Inside_Box(point, *box, tolerance))
+      return Report_Box("BSplineCurve::Check_Integrity:  %s has invalid BSplineInterval extent "
+                        "box!\n\t- Pt =\t%s\n\t- Box =\n%s\n",
+                        Inquire_Description(), point, *box);
+  }
+
+  BSpline::ExtentBox const* const box = bsplineData.Inquire_CachedExtentBoxPtr();
+  if (!box)
+    return result;
+  if (!evaluated)
+  {
+    Interval limits;
+    bsplineData.BSpline_Inquire_Limits(&limits);
+    Evaluate(0.5 * (limits.Min() + limits.Max()), point);
+  }
+  if (!Inside_Box(point, *box, tolerance))
+    return Report_Box("BSplineCurve::Check_Integrity:  %s has invalid BSpline extent box!\n\t- Pt "
+                      "=\t%s\n\t- Box =\n%s\n",
+                      Inquire_Description(), point, *box);
+  return result;
+}
+
 Error BSplineCurve::Inquire_Limits(Interval& limits) const
 {
   bsplineData.BSpline_Inquire_Limits(&limits);
@@ -233,10 +306,10 @@ void BSplineCurve::Inquire_Discontinuities(Array<double>& parameters, Array<int>
     return;
 
   int const degree = bsplineData.degree[0];
-  // The parameters where the curve bends: none are known to this layer until the
-  // continuity conditioner reports them, so every full-multiplicity knot of a curve of
-  // degree above 1 counts as tangent-continuous.
+  // The joints where the tangent breaks, from the continuity conditioner.
   Array<double> c1Breaks;
+  if (degree > 1)
+    bsplineData.Inquire_C1Discontinuities(0, 0.0, &c1Breaks, nullptr, nullptr);
   auto isBreak = [&c1Breaks](double t) {
     for (int k = 0; k < c1Breaks.Size(); ++k)
       if (c1Breaks[k] == t)

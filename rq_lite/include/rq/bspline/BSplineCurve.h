@@ -228,10 +228,6 @@ public:
   Error Elevate_Degree(int degree);
   // The same degree, rational flag, numCoordinates and basis for every curve of the list.
   static Error Make_Compatible(EntityList<BSplineCurve>* curves);
-  // Prepares two curves so that the end of the first meets the start of the second with
-  // common position, tangent direction and first derivative; the flag chooses which curve
-  // is moved (true: the second).
-  static Error Make_Joinable(BSplineCurve* first, BSplineCurve* second, bool moveSecond);
   // Make_Compatible, then the same primary interval and identical knot vectors for every
   // curve of the list; knot vectors of different lengths log
   // "BSplineCurve::Make_KnotVectorsCompatible:  Knot vectors do not have same length!\n"
