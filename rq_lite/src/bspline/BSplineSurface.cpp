@@ -5,6 +5,7 @@
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/BSplineNativeIO.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
 
@@ -19,6 +20,10 @@ char const* const BSplineSurface::NativeToken_Bezier = "BezierSurface";
 BSplineSurface::BSplineSurface() : bsplineData(BSpline::TwoIndepVars, nullptr)
 {
   bsplineData.owner = this;
+  // The surface layer reaches B-spline surfaces through the service tables; the first
+  // surface made installs them (as the first curve does).
+  static bool const installed = (BSplineServices::Install(), true);
+  (void)installed;
 }
 
 BSplineSurface::~BSplineSurface() = default;

@@ -1,8 +1,9 @@
 // BSplineSurface: the whole-surface edits: coordinate count, rational flag, transposition,
-// combination of two surfaces point by point.
+// combination of two surfaces point by point, and a string of control points from a curve.
 #include <algorithm>
 #include <vector>
 
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityCopier.h"
@@ -140,6 +141,20 @@ Error BSplineSurface::Combine(BSplineSurface const* other, CombineFunction funct
                o.controlPoints.Data() + i * o.cpStride[0] + j * o.cpStride[1], s.numCoordinates);
   s.Reset_ExtentBox();
   return ChangeEvent(this).Broadcast();
+}
+
+Error BSplineSurface::Assign_ControlPointString(BSplineCurve const* curve, int index, short dir)
+{
+  BSpline const& c = curve->bsplineData;
+  for (int i = 0; i < c.numControlPoints[0]; ++i)
+  {
+    double const* const values = c.controlPoints.Data() + i * c.cpStride[0];
+    if (dir != 0)
+      bsplineData.Assign_ControlPoint(i, index, values);
+    else
+      bsplineData.Assign_ControlPoint(index, i, values);
+  }
+  return Error::No_errors;
 }
 
 } // namespace RQ
