@@ -195,7 +195,8 @@ Error BSplineSurface::Elevate_Degree(int degree, short dir)
 {
   if (degree == bsplineData.degree[dir])
     return Error::No_errors;
-  if (bsplineData.bezierForm)
+  // A lower degree is refused by the Bezier-form edit before anything is converted.
+  if (bsplineData.bezierForm || degree < bsplineData.degree[dir])
     return BezierSurface::Elevate_Degree(this, degree, dir);
   Error error = Use_BezierBasis();
   if (error == Error::No_errors)

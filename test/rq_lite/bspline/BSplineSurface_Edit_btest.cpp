@@ -204,6 +204,15 @@ TEST(BSplineSurfaceEdit, ElevateDegreeKeepsTheShapeAndTheForm)
   EXPECT_EQ(handler.Texts("error"),
             std::vector<std::string>{"BezierSurface::Elevate_Degree:  Cannot lower degree from 3 to 2!!\n"});
   EXPECT_EQ(bezier.data().degree[1], 3);
+
+  // A standard-form surface refuses a lower degree in its own form.
+  SurfaceHolder standard(MakeBSplineSurface(3, 3, CubicHalf, Cubic01, WavyPoints(false), 3, false));
+  handler.Forget();
+  EXPECT_EQ(standard->Elevate_Degree(2, 0), Error::Invalid_entity);
+  EXPECT_EQ(handler.Texts("error"),
+            std::vector<std::string>{"BezierSurface::Elevate_Degree:  Cannot lower degree from 3 to 2!!\n"});
+  EXPECT_FALSE(standard.data().bezierForm);
+  EXPECT_EQ(Knots(standard.data(), 0), CubicHalf);
 }
 
 TEST(BSplineSurfaceEdit, MakeCompatibleAndCommonKnotVectors)
