@@ -162,7 +162,8 @@ Error BSplineSurface::Merge_Knots(double const* list, int count, short dir)
                                                             tolerance, &aliased, &index);
     // The knot search reads two values at least; a list of one value holds it once.
     double listed = q;
-    int wanted = count < 2 ? 1 : KnotVector::AliasedKnotMultiplicity(knots.data(), count, q, tolerance, &listed, &index);
+    int wanted =
+      count < 2 ? 1 : KnotVector::AliasedKnotMultiplicity(knots.data(), count, q, tolerance, &listed, &index);
     if (wanted < 1)
       wanted = 1;
     for (int k = present; k < wanted; ++k)

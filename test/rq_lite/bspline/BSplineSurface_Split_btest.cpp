@@ -38,7 +38,8 @@ CirclePoint Circle(int i)
                                         {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
   return points[i];
 }
-std::vector<double> const CircleKnots = {0, 0, 0, Pi / 2, Pi / 2, Pi, Pi, 3 * Pi / 2, 3 * Pi / 2, 2 * Pi, 2 * Pi, 2 * Pi};
+std::vector<double> const CircleKnots = {0,          0,          0,      Pi / 2, Pi / 2, Pi,
+                                         Pi,         3 * Pi / 2, 3 * Pi / 2, 2 * Pi, 2 * Pi, 2 * Pi};
 
 // The unit cylinder, periodic in u over [0, 2 pi], height v over [0, 1].
 BSplineSurface* Cylinder()
