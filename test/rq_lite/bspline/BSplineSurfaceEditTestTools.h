@@ -30,6 +30,7 @@ struct SurfaceHolder
   explicit SurfaceHolder(RQ::BSplineSurface* s) : surface(s) {}
   SurfaceHolder(SurfaceHolder const&) = delete;
   SurfaceHolder& operator=(SurfaceHolder const&) = delete;
+  SurfaceHolder(SurfaceHolder&& other) noexcept : surface(other.surface) { other.surface = nullptr; }
   ~SurfaceHolder()
   {
     if (surface)

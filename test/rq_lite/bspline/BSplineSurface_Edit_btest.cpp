@@ -257,6 +257,23 @@ TEST(BSplineSurfaceEdit, MakeCompatibleAndCommonKnotVectors)
   EXPECT_LT(MaxDistance(d.surface, d0.surface, Limits(d.surface),
                         [](Vector2D const& uv) { return Vector2D(4 * uv.U(), uv.V()); }),
             ShapeTolerance);
+
+  // Interior knots 0.6e-9 apart (the equivalent-knot tolerance is 1e-9): the outer two are
+  // distinct, each is the same knot as the middle one, so the middle surface gains none.
+  std::vector<SurfaceHolder> chain;
+  EntityList<BSplineSurface> close;
+  for (double shift : {0.0, 0.6e-9, 1.2e-9})
+  {
+    std::vector<double> knots = CubicHalf;
+    knots[4] += shift;
+    chain.emplace_back(MakeBSplineSurface(3, 3, knots, Cubic01, WavyPoints(false), 3, false));
+    close.Append(chain.back().surface);
+  }
+  RecordingErrorHandler handler;
+  EXPECT_EQ(BSplineSurface::Make_KnotVectorsCompatible(&close), Error::Invalid_knots);
+  EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  BSplineSurface::Make_KnotVectorsCompatible:  "
+                                                             "Knot vectors do not have same length!\n"});
+  EXPECT_EQ(chain[1].data().numKnots[0], 9);
 }
 
 TEST(BSplineSurfaceBasis, BezierAndBSplineRoundTrip)
