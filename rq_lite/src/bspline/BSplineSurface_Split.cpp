@@ -390,6 +390,91 @@ Error BSplineSurface::Create_BSpline(IntervalVector2D const* limits, double, BSp
 
 // --- Isoparameter curves --------------------------------------------------------------
 
+namespace
+{
+
+// The exact curve of the surface at `value` of dir, along the other direction over the
+// pieces that `span` crosses: each curve point combines the points of one string across
+// dir with the basis of dir at the value (homogeneously, weights included), and the knots
+// are the surface's knots of the other direction over those pieces.
+Error Build_IsoparameterCurve(BSplineSurface const* surface, short dir, double value, Interval const& span,
+                              BSplineCurve** result)
+{
+  BSpline const& spline = surface->bsplineData;
+  short const along = static_cast<short>(1 - dir);
+  int const firstIndex = surface->Compute_KnotInterval(Place(dir, value, span.Min()));
+  int const lastIndex = surface->Compute_KnotInterval(Place(dir, value, span.Max()));
+  if (firstIndex < 0 || lastIndex < 0)
+    return Error::Invalid_entity;
+  int const nu = spline.Inquire_NumIntervals(0);
+  int const pieces = along == 1 ? (lastIndex - firstIndex) / nu + 1 : lastIndex - firstIndex + 1;
+  BSplineInterval const* first = spline.Inquire_Interval(firstIndex);
+  BSplineInterval const* last = spline.Inquire_Interval(lastIndex);
+  bool const bezier = spline.bezierForm;
+  int const p = spline.degree[along];
+  int const q = spline.degree[dir];
+
+  BSplineCurve* curve = nullptr;
+  Error made = Error::No_errors;
+  if (bezier)
+    made = BSplineCurve::Create_Bezier(&curve, pieces + 1, p, spline.numCoordinates, spline.rational, false);
+  else
+  {
+    int const k = static_cast<int>(last->knotStart[along] - first->knotStart[along]);
+    made = BSplineCurve::Create(&curve, k + p + 1, p, false, spline.rational, false, spline.numCoordinates);
+  }
+  if (made != Error::No_errors)
+    return made;
+  BSpline& target = curve->bsplineData;
+
+  std::vector<double> basis(static_cast<std::size_t>(q) + 1);
+  if (bezier)
+    Bezier::Compute_Coefficients(first->knotStart[dir], q, 0, value, basis.data());
+  else
+    BSpline::Compute_BSplineCoefficients(first->knotStart[dir], q, 0, value, basis.data());
+  int const nc = spline.numCoordinates;
+  int const stride = spline.cpStride[dir], across = spline.cpStride[along];
+  for (int i = 0; i < target.numControlPoints[0]; ++i)
+  {
+    double const* const string = first->controlPoints + i * across;
+    double* const out = target.controlPoints.Data() + i * target.cpStride[0];
+    for (int c = 0; c < nc; ++c)
+      LinearSystem::VectorVector_Multiply(out + c, basis.data(), string + c, q + 1, 1, stride);
+  }
+
+  // From the first piece's window (standard form: from the phantom knot before it).
+  double const* const knots = first->knotStart[along] - (bezier ? 0 : 1);
+  for (int k = 0; k < target.numKnots[0]; ++k)
+    target.knots[0][k] = knots[k];
+  *result = curve;
+  return Error::No_errors;
+}
+
+// The whole curve at the value relimited to a range across the seam of the periodic
+// direction it runs along, its knots mapped onto the range when the relimit leaves them
+// a little off; the curve is deleted on failure.
+Error Relimit_IsoparameterCurve(Curve* whole, Interval const& range, Curve** result)
+{
+  BSplineCurve* curve = static_cast<BSplineCurve*>(whole);
+  Error error = curve->Relimit(range);
+  if (error == Error::No_errors)
+  {
+    Interval limits;
+    curve->bsplineData.BSpline_Inquire_Limits(&limits);
+    if (limits != range)
+      error = curve->bsplineData.Remap_Knots(0, range);
+  }
+  if (error != Error::No_errors)
+  {
+    curve->Delete();
+    return error;
+  }
+  *result = curve;
+  return Error::No_errors;
+}
+
+} // namespace
+
 Error BSplineSurface::Internal_Create_CurveFromIsoparameter(double value, unsigned char dirIn,
                                                             Interval const* range, double tolerance,
                                                             Curve** result, double* deviation) const
@@ -415,108 +500,45 @@ Error BSplineSurface::Internal_Create_CurveFromIsoparameter(double value, unsign
       Inquire_Description(), Text(L[dir]).ConstData(), value));
     return Error::Parameter_outofrange;
   }
-
-  Interval span = L[along];
-  if (range)
+  if (!range)
   {
-    if (range->Min() > range->Max())
-    {
-      ErrorLogger::LogError(CharString::Sprintf(
-        "BSplineSurface::Internal_Create_CurveFromIsoparameter:  Invalid sublimits (%s)!!\n"
-        "\tPrimary = %s\n\tDesired = %s\n",
-        Inquire_Description(), Text(L[along]).ConstData(), Text(*range).ConstData()));
-      return Error::Parameter_outofrange;
-    }
-    if (!L[along].ContainsInterval(*range))
-    {
-      bool const periodic = Inquire_Periodic(static_cast<unsigned char>(along), nullptr);
-      if (periodic && range->Width() <= L[along].Width())
-      {
-        Curve* whole = nullptr;
-        Error error = Internal_Create_CurveFromIsoparameter(value, dirIn, nullptr, tolerance, &whole, deviation);
-        if (error != Error::No_errors)
-          return error;
-        BSplineCurve* curve = static_cast<BSplineCurve*>(whole);
-        error = curve->Relimit(*range);
-        if (error == Error::No_errors)
-        {
-          Interval limits;
-          curve->bsplineData.BSpline_Inquire_Limits(&limits);
-          if (limits != *range)
-            error = curve->bsplineData.Remap_Knots(0, *range);
-        }
-        if (error != Error::No_errors)
-        {
-          curve->Delete();
-          return error;
-        }
-        *result = curve;
-        return Error::No_errors;
-      }
-      ErrorLogger::LogError(CharString::Sprintf(
-        periodic ? "BSplineSurface::Internal_Create_CurveFromIsoparameter:  Cannot create BSplineCurve spanning "
-                   "more than one period of periodic %s!!\n\tPrimary = %s\n\tDesired = %s\n"
-                 : "BSplineSurface::Internal_Create_CurveFromIsoparameter:  Cannot create BSplineCurve with limits "
-                   "outside primary interval of non-periodic %s!!\n\tPrimary = %s\n\tDesired = %s\n",
-        Inquire_Description(), Text(L[along]).ConstData(), Text(*range).ConstData()));
-      return Error::Parameter_outofrange;
-    }
-    span = *range;
+    BSplineCurve* curve = nullptr;
+    Error const error = Build_IsoparameterCurve(this, dir, value, L[along], &curve);
+    *result = curve;
+    return error;
   }
 
-  // The pieces the curve crosses: from the one at the start of the span to the one at its
-  // end, along the other direction.
-  BSpline const& spline = bsplineData;
-  int const firstIndex = Compute_KnotInterval(Place(dir, value, span.Min()));
-  int const lastIndex = Compute_KnotInterval(Place(dir, value, span.Max()));
-  if (firstIndex < 0 || lastIndex < 0)
-    return Error::Invalid_entity;
-  int const nu = spline.Inquire_NumIntervals(0);
-  int const pieces = along == 1 ? (lastIndex - firstIndex) / nu + 1 : lastIndex - firstIndex + 1;
-  BSplineInterval const* first = spline.Inquire_Interval(firstIndex);
-  BSplineInterval const* last = spline.Inquire_Interval(lastIndex);
-  bool const bezier = spline.bezierForm;
-  int const p = spline.degree[along];
-  int const q = spline.degree[dir];
-
-  BSplineCurve* curve = nullptr;
-  Error made = Error::No_errors;
-  if (bezier)
-    made = BSplineCurve::Create_Bezier(&curve, pieces + 1, p, spline.numCoordinates, spline.rational, false);
-  else
+  if (range->Min() > range->Max())
   {
-    int const k = static_cast<int>(last->knotStart[along] - first->knotStart[along]);
-    made = BSplineCurve::Create(&curve, k + p + 1, p, false, spline.rational, false, spline.numCoordinates);
+    ErrorLogger::LogError(CharString::Sprintf(
+      "BSplineSurface::Internal_Create_CurveFromIsoparameter:  Invalid sublimits (%s)!!\n"
+      "\tPrimary = %s\n\tDesired = %s\n",
+      Inquire_Description(), Text(L[along]).ConstData(), Text(*range).ConstData()));
+    return Error::Parameter_outofrange;
   }
-  if (made != Error::No_errors)
-    return made;
-  BSpline& target = curve->bsplineData;
-
-  // The basis of dir at the value over the first piece's window; each curve point is the
-  // combination of the q + 1 points of its string across dir, weights included.
-  std::vector<double> basis(static_cast<std::size_t>(q) + 1);
-  if (bezier)
-    Bezier::Compute_Coefficients(first->knotStart[dir], q, 0, value, basis.data());
-  else
-    BSpline::Compute_BSplineCoefficients(first->knotStart[dir], q, 0, value, basis.data());
-  int const nc = spline.numCoordinates;
-  int const stride = spline.cpStride[dir], across = spline.cpStride[along];
-  for (int i = 0; i < target.numControlPoints[0]; ++i)
+  if (L[along].ContainsInterval(*range))
   {
-    double const* const string = first->controlPoints + i * across;
-    double* const out = target.controlPoints.Data() + i * target.cpStride[0];
-    for (int c = 0; c < nc; ++c)
-      LinearSystem::VectorVector_Multiply(out + c, basis.data(), string + c, q + 1, 1, stride);
+    BSplineCurve* curve = nullptr;
+    Error const error = Build_IsoparameterCurve(this, dir, value, *range, &curve);
+    *result = curve;
+    return error;
   }
-
-  // The knots of the other direction from the first piece's window (standard form: from
-  // the phantom knot before it).
-  double const* const knots = first->knotStart[along] - (bezier ? 0 : 1);
-  for (int k = 0; k < target.numKnots[0]; ++k)
-    target.knots[0][k] = knots[k];
-  target.Reset_ParameterData();
-  *result = curve;
-  return Error::No_errors;
+  bool const periodic = Inquire_Periodic(static_cast<unsigned char>(along), nullptr);
+  if (periodic && range->Width() <= L[along].Width())
+  {
+    Curve* whole = nullptr;
+    Error const error = Internal_Create_CurveFromIsoparameter(value, dirIn, nullptr, tolerance, &whole, deviation);
+    if (error != Error::No_errors)
+      return error;
+    return Relimit_IsoparameterCurve(whole, *range, result);
+  }
+  ErrorLogger::LogError(CharString::Sprintf(
+    periodic ? "BSplineSurface::Internal_Create_CurveFromIsoparameter:  Cannot create BSplineCurve spanning "
+               "more than one period of periodic %s!!\n\tPrimary = %s\n\tDesired = %s\n"
+             : "BSplineSurface::Internal_Create_CurveFromIsoparameter:  Cannot create BSplineCurve with limits "
+               "outside primary interval of non-periodic %s!!\n\tPrimary = %s\n\tDesired = %s\n",
+    Inquire_Description(), Text(L[along]).ConstData(), Text(*range).ConstData()));
+  return Error::Parameter_outofrange;
 }
 
 } // namespace RQ
