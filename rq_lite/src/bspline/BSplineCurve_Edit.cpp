@@ -194,7 +194,12 @@ Error BSplineCurve::Merge_Knots(double const* values, int count)
         if (error != Error::No_errors)
           return error;
       }
-    i += wanted;
+    // On past the run of list values within the tolerance of this one (for exact
+    // duplicates `wanted` values), so that no later value is skipped.
+    int next = i + 1;
+    while (next < count && values[next] - values[i] < tolerance)
+      ++next;
+    i = next;
   }
   return Error::No_errors;
 }
