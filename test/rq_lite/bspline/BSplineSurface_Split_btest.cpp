@@ -247,7 +247,9 @@ TEST(BSplineSurfaceSplit, RelimitTrimsToTheBox)
   {
     SurfaceHolder surface(MakeBSplineSurface(3, 2, CubicHalf, Quadratic02, WavyPoints(true), 4, true));
     if (c.bezier)
+    {
       ASSERT_EQ(surface->Use_BezierBasis(), Error::No_errors);
+    }
     SurfaceHolder before(surface->Copy(false));
     ASSERT_EQ(surface->Relimit(c.box), Error::No_errors) << c.name;
     EXPECT_EQ(Limits(surface.surface).U(), c.box.U()) << c.name;
@@ -377,7 +379,9 @@ TEST(BSplineSurfaceSplit, ReverseMirrorsOneDirection)
   {
     SurfaceHolder surface(MakeBSplineSurface(3, 2, CubicHalf, {0, 0, 0, 0.5, 2, 2, 2}, WavyPoints(true), 4, true));
     if (c.bezier)
+    {
       ASSERT_EQ(surface->Use_BezierBasis(), Error::No_errors);
+    }
     SurfaceHolder before(surface->Copy(false));
     EventCounts events;
     EventTally::Watch(surface.surface, &events);
@@ -456,7 +460,9 @@ TEST(BSplineSurfaceIsoparameter, CurvesAlongTheSurface)
   {
     SurfaceHolder surface(MakeBSplineSurface(3, 2, CubicHalf, Quadratic02, WavyPoints(true), 4, true));
     if (c.bezier)
+    {
       ASSERT_EQ(surface->Use_BezierBasis(), Error::No_errors);
+    }
     Curve* made = nullptr;
     ASSERT_EQ(surface->Internal_Create_CurveFromIsoparameter(c.value, static_cast<unsigned char>(c.dir),
                                                              c.hasRange ? &c.range : nullptr, 0.0, &made, &deviation),
