@@ -203,6 +203,29 @@ RQ::String* TestFactory::Construct_String() const
   return new TestString();
 }
 
+// ---- Sheets and shells ----
+
+RQ::Error TestFactory::Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const
+{
+  TestShell* const made = new TestShell();
+  *shell = made;
+  return made->Test_Create(region, static_cast<RQ::Shell::Sign>(sign));
+}
+
+static TestFactory const sheetFactory;
+
+RQ::TopologyFactory const* TestSheet::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
+RQ::TopologyFactory const* TestShell::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
+// ---- end of sheets and shells ----
+
 RQ::TopologyFactory const* TestModel::Inquire_Factory() const
 {
   static TestFactory const factory;

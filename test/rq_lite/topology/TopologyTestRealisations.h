@@ -23,6 +23,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "rq/topology/Shell.h"
 #include "rq/topology/Solid.h"
 #include "rq/topology/String.h"
 #include "rq/topology/TemporaryString.h"
@@ -214,11 +215,32 @@ public:
   RQ::Sheet* sheet = nullptr;
 };
 
+// ---- Sheets and shells ----
+
 class TestSheet : public TestRealisation<RQ::Sheet, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Sheet"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Sheet::Inquire_ExtentBox(box); }
+  RQ::Error Compute_MassProperties(double, int, double, bool, RQ::MassProperties* properties, bool,
+                                   RQ::Vector3D const*, unsigned char) const override
+  {
+    *properties = RQ::MassProperties();
+    return RQ::Error::No_errors;
+  }
 };
+
+class TestShell : public TestRealisation<RQ::Shell, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Shell"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Shell::Inquire_ExtentBox(box); }
+  RQ::Error Test_Create(RQ::Region* region, Sign sign) { return Op_Create(region, sign); }
+};
+
+// ---- end of sheets and shells ----
 
 class TestRegion : public TestRealisation<RQ::Region, false>
 {
@@ -258,6 +280,8 @@ class TestFactory : public RQ::TopologyFactory
 public:
   RQ::Error Create_Region(RQ::Model*, bool, RQ::Region**) const override { return RQ::Error::Invalid_entity; }
   RQ::String* Construct_String() const override;
+  // A test shell, created in the region with the sign.
+  RQ::Error Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const override;
 };
 
 class TestModel : public TestRealisation<RQ::Model, false>

@@ -39,6 +39,7 @@
 #ifndef RQ_TOPOLOGY_MODEL_H
 #define RQ_TOPOLOGY_MODEL_H
 
+#include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/LazyPointer.h"
 #include "rq/object/EntityExtentBox.h"
@@ -50,6 +51,7 @@ namespace RQ
 
 class Edge;
 class Region;
+class Shell;
 class Vertex;
 class Wire;
 
@@ -67,6 +69,10 @@ public:
   // True: a model is handled as a whole.
   bool Is_Major() const override;
   Entity* Copy(bool share) const override;
+
+  // The shells of every region in ring order, each region's in its ring order (with a
+  // count pointer only their number).
+  void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
 
 protected:
   Model() = default;

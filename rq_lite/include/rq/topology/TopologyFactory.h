@@ -22,6 +22,7 @@ namespace RQ
 
 class Model;
 class Region;
+class Shell;
 class String;
 
 class TopologyFactory
@@ -35,6 +36,10 @@ public:
   // A new, empty string of the family, linked into nothing (the temporary string is made
   // this way and linked in by its maker).
   virtual String* Construct_String() const = 0;
+
+  // A new shell of the family in the region (Shell::Op_Create with `sign`, a
+  // Shell::Sign), stored in the place.
+  virtual Error Create_Shell(Region* region, int sign, Shell** shell) const = 0;
 };
 
 } // namespace RQ
