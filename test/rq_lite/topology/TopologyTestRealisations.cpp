@@ -226,6 +226,57 @@ RQ::TopologyFactory const* TestShell::Inquire_Factory() const
 
 // ---- end of sheets and shells ----
 
+// ---- Loops and faces ----
+
+RQ::Vertex* TestFactory::Construct_Vertex() const
+{
+  return new TestVertex();
+}
+
+RQ::Edge* TestFactory::Construct_Edge() const
+{
+  return new TestEdge();
+}
+
+RQ::Coedge* TestFactory::Construct_Coedge() const
+{
+  return new TestCoedge();
+}
+
+RQ::Loop* TestFactory::Construct_Loop() const
+{
+  return new TestLoop();
+}
+
+RQ::Face* TestFactory::Construct_Face() const
+{
+  return new TestFace();
+}
+
+static TestFactory const faceFactory;
+
+RQ::TopologyFactory const* TestLoop::Inquire_Factory() const
+{
+  return &faceFactory;
+}
+
+RQ::TopologyFactory const* TestFace::Inquire_Factory() const
+{
+  return &faceFactory;
+}
+
+RQ::Error TestFace::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
+{
+  box = RQ::IntervalVector3D::Invalid();
+  RQ::EntityList<RQ::Vertex> vertices;
+  Inquire_Vertices(&vertices, nullptr);
+  for (int i = 0; i < vertices.Size(); i++)
+    box.Unite(vertices[i]->Inquire_Point());
+  return vertices.Size() ? RQ::Error::No_errors : RQ::Error::No_extents;
+}
+
+// ---- end of loops and faces ----
+
 RQ::TopologyFactory const* TestModel::Inquire_Factory() const
 {
   static TestFactory const factory;

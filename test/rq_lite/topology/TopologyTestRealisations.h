@@ -191,15 +191,29 @@ protected:
   }
 };
 
+// ---- Loops and faces ----
+
 class TestLoop : public TestRealisation<RQ::Loop, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Loop"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   RQ::Topology*& Test_WireSlot() { return lc_p_; }
   RQ::Topology* Test_Slot() const { return lc_p_; }
   void Test_AssignFace(RQ::Face* face) { lf_p_ = face; }
   // The record "TestLoop" has no fields.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+  RQ::Error Test_Create(RQ::Face* face, bool outer, RQ::EntityList<RQ::Edge> const* edges,
+                        RQ::Array<unsigned char> const* senses, RQ::EntityList<RQ::Coedge> const* radial_after,
+                        RQ::EntityList<RQ::Coedge>* created, bool* merge_shells, bool* unlocated)
+  {
+    return Op_Create(face, outer, edges, senses, radial_after, created, merge_shells, unlocated);
+  }
+  RQ::Error Test_CreateSingular(RQ::Face* face, RQ::Vertex* vertex) { return Op_CreateSingular(face, vertex); }
+  RQ::Error Test_Check(RQ::Face const* face) const { return Internal_Check_Integrity(face); }
+  void Test_RemoveFromFace() { Low_Remove_From_Face(); }
+  RQ::Loop* Test_PrevInFace() const { return fl_prev_p_; }
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
@@ -209,11 +223,30 @@ class TestFace : public TestRealisation<RQ::Face, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Face"; }
-  RQ::Model* Inquire_Model() const override { return model; }
-  RQ::Sheet* Inquire_Sheet() const override { return sheet; }
-  RQ::Model* model = nullptr;
-  RQ::Sheet* sheet = nullptr;
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  // The box of the points of the face's vertices; 2090 when it has none.
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override;
+  // The test faces classify nothing.
+  RQ::Error Classify_Loop(RQ::Loop const*, RQ::EntityList<RQ::Loop> const*, RQ::SetClassification*) const override
+  {
+    return RQ::Error::Invalid_entity;
+  }
+  RQ::Error Op_Detach_Geometry() override
+  {
+    ++detached;
+    return detachStatus;
+  }
+  RQ::Error Test_Create(RQ::Sheet* sheet) { return Op_Create(sheet); }
+  RQ::Error Test_Check(RQ::Sheet const* sheet) const { return Internal_Check_Integrity(sheet); }
+  void Test_AddLoop(RQ::Loop* loop, bool outer) { Low_Add_Loop(loop, outer); }
+  void Test_RemoveFromSheet() { Low_Remove_From_Sheet(); }
+  bool Test_NoOuterLoop() const { return f_no_outer_loop_; }
+
+  RQ::Error detachStatus = RQ::Error::No_errors;
+  int detached = 0;
 };
+
+// ---- end of loops and faces ----
 
 // ---- Sheets and shells ----
 
@@ -282,6 +315,13 @@ public:
   RQ::String* Construct_String() const override;
   // A test shell, created in the region with the sign.
   RQ::Error Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const override;
+
+  // Loops and faces: test entities (vertices, edges, coedges, loops and faces).
+  RQ::Vertex* Construct_Vertex() const override;
+  RQ::Edge* Construct_Edge() const override;
+  RQ::Coedge* Construct_Coedge() const override;
+  RQ::Loop* Construct_Loop() const override;
+  RQ::Face* Construct_Face() const override;
 };
 
 class TestModel : public TestRealisation<RQ::Model, false>
@@ -397,8 +437,11 @@ public:
   {
   }
   char const* Inquire_Description() const override { return "Test Box Entity"; }
-  RQ::Model* Inquire_Model() const override { return nullptr; }
-  RQ::Sheet* Inquire_Sheet() const override { return nullptr; }
+  RQ::Error Classify_Loop(RQ::Loop const*, RQ::EntityList<RQ::Loop> const*, RQ::SetClassification*) const override
+  {
+    return RQ::Error::Invalid_entity;
+  }
+  RQ::Error Op_Detach_Geometry() override { return RQ::Error::No_errors; }
   RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override
   {
     box = box_;

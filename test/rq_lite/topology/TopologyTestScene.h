@@ -1,8 +1,8 @@
 // A small boundary model for the topology tests, built on the test realisations: vertices
-// and edges made by their creation operations, strings in the model, and faces (each with
-// its sheet and model) whose loops run through given edges with given senses. The scene
-// owns everything it made and takes it apart at the end; entities that a test kills are
-// handed back with Forget.
+// and edges made by their creation operations, strings in the model, sheets on a shell of
+// the model's infinite region, and faces linked into their sheets whose loops run through
+// given edges with given senses. The scene owns everything it made and takes it apart at
+// the end; entities that a test kills are handed back with Forget.
 #ifndef TEST_RQ_LITE_TOPOLOGY_TOPOLOGYTESTSCENE_H
 #define TEST_RQ_LITE_TOPOLOGY_TOPOLOGYTESTSCENE_H
 
@@ -20,8 +20,14 @@ class TestScene
 {
 public:
   TestModel* const model = new TestModel();
+  TestRegion* const region = new TestRegion(true);
+  TestShell* const shell = new TestShell();
 
-  TestScene() = default;
+  TestScene()
+  {
+    model->Test_AddRegion(region);
+    EXPECT_EQ(shell->Test_Create(region, RQ::Shell::SIGN_UNKNOWN), RQ::Error::No_errors);
+  }
   TestScene(TestScene const&) = delete;
   TestScene& operator=(TestScene const&) = delete;
 
@@ -45,16 +51,18 @@ public:
     model->Test_AddString(string);
     return string;
   }
+  // A sheet with the scene's shell on both sides.
   TestSheet* Sheet()
   {
-    sheets_.push_back(new TestSheet());
-    return sheets_.back();
+    SceneSheet* const sheet = new SceneSheet();
+    sheet->Place(shell);
+    sheets_.push_back(sheet);
+    return sheet;
   }
   TestFace* Face(RQ::Sheet* sheet)
   {
     TestFace* const face = new TestFace();
-    face->model = model;
-    face->sheet = sheet;
+    EXPECT_EQ(face->Test_Create(sheet), RQ::Error::No_errors);
     faces_.push_back(face);
     return face;
   }
@@ -118,10 +126,21 @@ public:
         edge->Test_RemoveWire();
     for (RQ::Entity* entity : Entities())
       entity->Delete();
+    shell->Delete();
     model->Test_DeleteAll();
   }
 
 private:
+  // Stands between the scene's shell on both sides, without the shell's sheet ring.
+  struct SceneSheet : TestSheet
+  {
+    void Place(RQ::Shell* both)
+    {
+      sts_p_[0] = both;
+      sts_p_[1] = both;
+    }
+  };
+
   std::vector<TestVertex*> vertices_;
   std::vector<TestEdge*> edges_;
   std::vector<TestCoedge*> coedges_;

@@ -300,7 +300,7 @@ TEST(Vertex, SingularLoopsFormARingAndSetTheType)
   EXPECT_EQ(type, RQ::Vertex::TopolType_Manifold);
   RQ::Topology* owner = nullptr;
   EXPECT_EQ(vertex->Test_ComputeOwner(&owner, false), Error::No_errors);
-  EXPECT_EQ(owner, face->sheet);
+  EXPECT_EQ(owner, face->Inquire_Sheet());
 
   RQTest::TestLoop* const second = scene.EmptyLoop(face);
   ASSERT_TRUE(vertex->Test_AddSingularLoop(second));

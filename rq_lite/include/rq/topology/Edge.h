@@ -184,6 +184,9 @@ private:
   static bool Low_Hand_Over_Bare_Vertex(Vertex* vertex, Model* model);
 
   friend class Coedge;
+  friend class ComplexTopologyInquirer;
+  friend class Face;
+  friend class Loop;
   friend class Model;
   friend class String;
   friend class TemporaryString;

@@ -100,12 +100,14 @@ protected:
   // Set on the tearing-down thread for the length of a model's teardown.
   static thread_local bool killingModel;
 
+  friend class Coedge;
   friend class Edge;
+  friend class Face;
+  friend class Loop;
   friend class Region;
   friend class String;
   friend class TemporaryString;
   friend class Vertex;
-  friend class Coedge;
 };
 
 } // namespace RQ

@@ -197,7 +197,10 @@ private:
   void Walk_Edges(Visit visit) const;
 
   friend class Coedge;
+  friend class ComplexTopologyInquirer;
   friend class Edge;
+  friend class Face;
+  friend class Loop;
   friend class Model;
   friend class TemporaryString;
   friend class TopologyParentInquirer;
