@@ -261,6 +261,18 @@ Error Edge::Op_Kill(bool keep_independent_vertices)
   return result;
 }
 
+bool Edge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const
+{
+  TopolType type = TopolType_Wire;
+  if (Inquire_TopologicalType(&type) != Error::No_errors || type != TopolType_Manifold)
+    return false;
+  Coedge const* const a = static_cast<Coedge const*>(ec_p_);
+  Coedge const* const b = a->ec_next_p_;
+  if (a->cl_p_ != b->cl_p_)
+    return false;
+  return allow_singular || (a->lc_next_p_ != b && a->lc_prev_p_ != b);
+}
+
 Error Edge::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 {
   return Error::No_errors;

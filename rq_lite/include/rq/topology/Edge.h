@@ -99,6 +99,11 @@ public:
   Edge* Inquire_NextSortedInString() const;
   Edge* Inquire_PrevSortedInString() const;
 
+  // True when the edge is manifold and both its coedges lie in one loop (with
+  // `allow_singular` false they must not follow each other there, so that killing the
+  // edge into a loop leaves no loop empty).
+  bool Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const;
+
   // Releases the edge's geometry before the edge is deleted.
   virtual Error Op_Detach_Geometry() = 0;
   // The bending angle in degrees at the vertex that this edge (its end `sense`: 0 start,

@@ -101,6 +101,7 @@ protected:
   static thread_local bool killingModel;
 
   friend class Coedge;
+  friend class ComplexTopologyInquirer;
   friend class Edge;
   friend class Face;
   friend class Loop;
