@@ -121,7 +121,7 @@ TEST(Sheet, BoxIsTheUnionOfTheFacesAndIsCachedUntilReset)
     ShellScene scene;
     TestSheet* const sheet = scene.Sheet(nullptr, nullptr);
     for (FaceBox const& face : c.faces)
-      sheet->Test_AddFace(new RQTest::TestBoxEntity(face.box, face.status, nullptr));
+      scene.BoxFace(sheet, face.box, face.status);
     RQ::IntervalVector3D box = RQ::IntervalVector3D::Unit();
     EXPECT_EQ(sheet->Inquire_ExtentBox(box), c.status);
     ExpectBox(box, c.box);

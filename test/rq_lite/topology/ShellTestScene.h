@@ -1,9 +1,10 @@
 // A model of regions, shells and sheets for the sheet and shell tests, built on the test
 // realisations: the model starts with its infinite region; regions, shells (with a sign)
 // and sheets (between two shells, or placed by the sheet's own creation) are added on
-// request. At the end the scene deletes what is still linked into the model (the sheets
-// of every shell, their faces when they have no loops, the shells, then the model with
-// its regions), so entities that operations killed on the way are not touched again.
+// request, and faces that are no more than a box (linked into a sheet). At the end the
+// scene deletes its box faces and what is still linked into the model (the sheets of
+// every shell, the shells, then the model with its regions), so entities that operations
+// killed on the way are not touched again. Faces made by another scene stay its own.
 #ifndef TEST_RQ_LITE_TOPOLOGY_SHELLTESTSCENE_H
 #define TEST_RQ_LITE_TOPOLOGY_SHELLTESTSCENE_H
 
@@ -47,11 +48,20 @@ public:
     return sheet;
   }
 
+  // A face with a box and a status of the test's choosing, last in the sheet's ring.
+  RQ::Face* BoxFace(TestSheet* sheet, RQ::IntervalVector3D const& box, RQ::Error status)
+  {
+    TestBoxEntity* const face = new TestBoxEntity(box, status, nullptr);
+    sheet->Test_AddFace(face);
+    boxFaces_.push_back(face);
+    return face;
+  }
+
   ~ShellScene()
   {
     RQ::EntityList<RQ::Shell> shells;
     model->Inquire_Shells(&shells, nullptr);
-    std::vector<RQ::Entity*> doomed;
+    std::vector<RQ::Entity*> doomed(boxFaces_.begin(), boxFaces_.end());
     {
       // The set lets go of its marks before anything is deleted.
       RQ::EntitySet<RQ::Sheet> seen;
@@ -61,14 +71,7 @@ public:
         shells[i]->Inquire_Sheets(&sheets, nullptr);
         for (int k = 0; k < sheets.Size(); k++)
           if (seen.Insert(sheets[k]))
-          {
-            RQ::EntityList<RQ::Face> faces;
-            sheets[k]->Inquire_Faces(&faces, nullptr);
-            for (int f = 0; f < faces.Size(); f++)
-              if (!faces[f]->Inquire_FirstLoop())
-                doomed.push_back(faces[f]);
             doomed.push_back(sheets[k]);
-          }
       }
     }
     for (int i = 0; i < shells.Size(); i++)
@@ -77,6 +80,9 @@ public:
       entity->Delete();
     model->Test_DeleteAll();
   }
+
+private:
+  std::vector<RQ::Face*> boxFaces_;
 };
 
 } // namespace RQTest

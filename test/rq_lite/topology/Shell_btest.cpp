@@ -16,6 +16,7 @@
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/ShellTestScene.h"
+#include "rq_lite/topology/TopologyTestScene.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Error;
@@ -571,4 +572,108 @@ TEST(Shell, RecordKeepsTheCachedSignOnly)
     read->Delete();
     shell->Delete();
   }
+}
+
+TEST(Shell, KillTakesItsSheetsAndMergesWhatLiesBeyond)
+{
+  // A wall between the outside and a finite region, and a cavity shell in that region.
+  struct Case
+  {
+    char const* name;
+    bool killInner;
+    // Regions and shells left in the model afterwards.
+    int regions;
+    int shells;
+  };
+  Case const cases[] = {
+    // The inner shell takes the wall onto both of its sides and kills it alone.
+    {"the inner shell", true, 2, 2},
+    // The wall's other side is merged in first, which brings the finite region into the
+    // outside one.
+    {"the outer shell", false, 1, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ShellScene scene;
+    RQTest::TestRegion* const region = scene.Region();
+    TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
+    TestShell* const in = scene.Shell(region, Shell::SIGN_POSITIVE);
+    TestShell* const cavity = scene.Shell(region, Shell::SIGN_NEGATIVE);
+    scene.Sheet(out, in);
+    ASSERT_EQ((c.killInner ? in : out)->Op_Kill(), Error::No_errors);
+    EXPECT_EQ(static_cast<int>(Regions(scene.model, scene.outside).size()), c.regions);
+    int shells = 0;
+    scene.model->Inquire_Shells(nullptr, &shells);
+    EXPECT_EQ(shells, c.shells);
+    // The cavity survives, and so does the outer shell when the inner one was killed;
+    // neither holds a sheet any more.
+    EXPECT_EQ(Sheets(cavity), std::vector<RQ::Sheet*>{});
+    if (c.killInner)
+    {
+      EXPECT_EQ(Sheets(out), std::vector<RQ::Sheet*>{});
+      EXPECT_EQ(Shells(scene.outside), std::vector<RQ::Shell*>{out});
+    }
+    else
+      EXPECT_EQ(Shells(scene.outside), std::vector<RQ::Shell*>{cavity});
+  }
+}
+
+TEST(Shell, SheetKillMergesItsTwoShells)
+{
+  ShellScene scene;
+  RQTest::TestRegion* const region = scene.Region();
+  TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
+  TestShell* const in = scene.Shell(region, Shell::SIGN_POSITIVE);
+  TestSheet* const wall = scene.Sheet(out, in);
+  TestSheet* const other = scene.Sheet(out, in);
+  ASSERT_EQ(wall->Op_Kill(), Error::No_errors);
+  // The outside absorbed the inner shell and its region; the other wall now has the outer
+  // shell on both sides.
+  EXPECT_EQ(Regions(scene.model, scene.outside), std::vector<RQ::Region*>{scene.outside});
+  EXPECT_EQ(Shells(scene.outside), std::vector<RQ::Shell*>{out});
+  EXPECT_EQ(Sheets(out), std::vector<RQ::Sheet*>{other});
+  EXPECT_EQ(other->Inquire_Shell(false), out);
+  EXPECT_EQ(out->Test_CachedSign(), Shell::SIGN_UNKNOWN);
+}
+
+TEST(Shell, ShellsAndRegionsAroundVerticesAndEdges)
+{
+  // Three faces around a hub, each in a sheet of its own: s0 between the outside and A,
+  // s1 between the outside and B, s2 with A on both sides.
+  RQTest::TestScene topology;
+  ShellScene scene;
+  RQTest::TestRegion* const regionA = scene.Region();
+  RQTest::TestRegion* const regionB = scene.Region();
+  TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
+  TestShell* const a = scene.Shell(regionA, Shell::SIGN_POSITIVE);
+  TestShell* const b = scene.Shell(regionB, Shell::SIGN_POSITIVE);
+  RQ::Sheet* const sheets[3] = {scene.Sheet(out, a), scene.Sheet(out, b), scene.Sheet(a, a)};
+  RQTest::Fan const fan(topology, sheets);
+  auto shells = [](auto const* entity) {
+    RQ::EntityList<RQ::Shell> list;
+    entity->Inquire_Shells(&list, nullptr);
+    int count = -1;
+    entity->Inquire_Shells(nullptr, &count);
+    EXPECT_EQ(count, list.Size());
+    return std::vector<RQ::Shell*>(list.Data(), list.Data() + list.Size());
+  };
+  auto regions = [](auto const* entity) {
+    RQ::EntityList<RQ::Region> list;
+    entity->Inquire_Regions(&list, nullptr);
+    return std::vector<RQ::Region*>(list.Data(), list.Data() + list.Size());
+  };
+  auto asSet = [](auto const& v) { return std::set<typename std::decay_t<decltype(v)>::value_type>(v.begin(), v.end()); };
+  std::vector<RQ::Shell*> const hubShells = shells(fan.hub);
+  EXPECT_EQ(hubShells.size(), 3u);
+  EXPECT_EQ(asSet(hubShells), (std::set<RQ::Shell*>{out, a, b}));
+  EXPECT_EQ(asSet(regions(fan.hub)), (std::set<RQ::Region*>{scene.outside, regionA, regionB}));
+  // Spoke 0 lies between faces 0 and 2.
+  std::vector<RQ::Shell*> const spokeShells = shells(fan.spokes[0]);
+  EXPECT_EQ(spokeShells.size(), 2u);
+  EXPECT_EQ(asSet(spokeShells), (std::set<RQ::Shell*>{out, a}));
+  // A rim edge of one face: the front shell, then the back shell.
+  EXPECT_EQ(shells(fan.rimEdges[1]), (std::vector<RQ::Shell*>{out, b}));
+  EXPECT_EQ(regions(fan.rimEdges[1]), (std::vector<RQ::Region*>{scene.outside, regionB}));
+  EXPECT_EQ(regions(fan.rimEdges[2]), std::vector<RQ::Region*>{regionA});
 }
