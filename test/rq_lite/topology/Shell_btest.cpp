@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/ShellTestScene.h"
+#include "rq_lite/topology/SolidTestScene.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -676,4 +678,75 @@ TEST(Shell, ShellsAndRegionsAroundVerticesAndEdges)
   EXPECT_EQ(shells(fan.rimEdges[1]), (std::vector<RQ::Shell*>{out, b}));
   EXPECT_EQ(regions(fan.rimEdges[1]), (std::vector<RQ::Region*>{scene.outside, regionB}));
   EXPECT_EQ(regions(fan.rimEdges[2]), std::vector<RQ::Region*>{regionA});
+}
+
+TEST(Shell, ClosedSolidsTakeTheirSignFromTheEnclosedVolume)
+{
+  // One sheet of outward faces between the outside (front) and the finite region's shell
+  // (back); no shell has a sign, so the neighbour rule cannot settle anything. The
+  // threshold is the cube of Tolerance::LargeSamePoint_ (1e-4 here).
+  ASSERT_DOUBLE_EQ(RQ::Tolerance::LargeSamePoint_, 1e-4);
+  struct Case
+  {
+    char const* name;
+    bool cube;
+    double size;
+    bool reversed;
+    double volume;
+    Shell::Sign inside;
+    Shell::Sign outside;
+  };
+  Case const cases[] = {
+    {"unit cube", true, 1.0, false, 1.0, Shell::SIGN_POSITIVE, Shell::SIGN_NEGATIVE},
+    {"unit cube held the other way round", true, 1.0, true, -1.0, Shell::SIGN_NEGATIVE, Shell::SIGN_POSITIVE},
+    {"cube of twice the threshold side", true, 2e-4, false, 8e-12, Shell::SIGN_POSITIVE, Shell::SIGN_NEGATIVE},
+    {"cube below the threshold", true, 0.5e-4, false, 1.25e-13, Shell::SIGN_OPEN, Shell::SIGN_OPEN},
+    {"tetrahedron", false, 3.0, false, 4.5, Shell::SIGN_POSITIVE, Shell::SIGN_NEGATIVE},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::SolidScene scene;
+    TestSheet* const sheet =
+      c.reversed ? scene.Sheet(scene.inside, scene.outside) : scene.Sheet(scene.outside, scene.inside);
+    RQTest::Polyhedron const solid = c.cube ? scene.Cube(sheet, c.size) : scene.Tetrahedron(sheet, c.size);
+    EXPECT_EQ(solid.faces.size(), c.cube ? 6u : 4u);
+    int faces = 0;
+    sheet->Inquire_Faces(nullptr, &faces);
+    EXPECT_EQ(faces, static_cast<int>(solid.faces.size()));
+
+    RQ::MassProperties properties;
+    EXPECT_EQ(scene.inside->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 0.05, true, &properties),
+              Error::No_errors);
+    EXPECT_NEAR(properties.volume, c.volume, 1e-12 * std::abs(c.volume));
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    EXPECT_EQ(scene.inside->Inquire_Sign(&sign), Error::No_errors);
+    EXPECT_EQ(sign, c.inside);
+    EXPECT_EQ(scene.outside->Inquire_Sign(&sign), Error::No_errors);
+    EXPECT_EQ(sign, c.outside);
+  }
+}
+
+TEST(Shell, NeighbourRuleSettlesTheOtherSideWithoutIntegrating)
+{
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  scene.Cube(sheet, 1.0);
+  Shell::Sign sign = Shell::SIGN_UNKNOWN;
+  ASSERT_EQ(scene.inside->Inquire_Sign(&sign), Error::No_errors);
+  ASSERT_EQ(sign, Shell::SIGN_POSITIVE);
+  int const integrated = sheet->massCalls;
+  EXPECT_GT(integrated, 0);
+  EXPECT_EQ(scene.outside->Inquire_Sign(&sign), Error::No_errors);
+  EXPECT_EQ(sign, Shell::SIGN_NEGATIVE);
+  EXPECT_EQ(sheet->massCalls, integrated);
+  // A failing integrand still leaves the sign found, with its status and the warning.
+  scene.inside->Test_ResetSign();
+  scene.outside->Test_ResetSign();
+  sheet->massStatus = Error::Invalid_entity;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(scene.inside->Inquire_Sign(&sign), Error::Invalid_entity);
+  EXPECT_EQ(sign, Shell::SIGN_POSITIVE);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{"Shell::Compute_MassProperties:  Unable to accurately compute integral for Test Shell\n"});
 }
