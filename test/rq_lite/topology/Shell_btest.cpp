@@ -643,15 +643,14 @@ TEST(Shell, ShellsAndRegionsAroundVerticesAndEdges)
 {
   // Three faces around a hub, each in a sheet of its own: s0 between the outside and A,
   // s1 between the outside and B, s2 with A on both sides.
-  RQTest::TestScene topology;
-  ShellScene scene;
-  RQTest::TestRegion* const regionA = scene.Region();
+  RQTest::SolidScene scene;
+  RQTest::TestRegion* const regionA = scene.region;
   RQTest::TestRegion* const regionB = scene.Region();
-  TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
-  TestShell* const a = scene.Shell(regionA, Shell::SIGN_POSITIVE);
+  TestShell* const out = scene.outside;
+  TestShell* const a = scene.inside;
   TestShell* const b = scene.Shell(regionB, Shell::SIGN_POSITIVE);
   RQ::Sheet* const sheets[3] = {scene.Sheet(out, a), scene.Sheet(out, b), scene.Sheet(a, a)};
-  RQTest::Fan const fan(topology, sheets);
+  RQTest::Fan const fan(scene.topology, sheets);
   auto shells = [](auto const* entity) {
     RQ::EntityList<RQ::Shell> list;
     entity->Inquire_Shells(&list, nullptr);
@@ -669,14 +668,14 @@ TEST(Shell, ShellsAndRegionsAroundVerticesAndEdges)
   std::vector<RQ::Shell*> const hubShells = shells(fan.hub);
   EXPECT_EQ(hubShells.size(), 3u);
   EXPECT_EQ(asSet(hubShells), (std::set<RQ::Shell*>{out, a, b}));
-  EXPECT_EQ(asSet(regions(fan.hub)), (std::set<RQ::Region*>{scene.outside, regionA, regionB}));
+  EXPECT_EQ(asSet(regions(fan.hub)), (std::set<RQ::Region*>{scene.topology.region, regionA, regionB}));
   // Spoke 0 lies between faces 0 and 2.
   std::vector<RQ::Shell*> const spokeShells = shells(fan.spokes[0]);
   EXPECT_EQ(spokeShells.size(), 2u);
   EXPECT_EQ(asSet(spokeShells), (std::set<RQ::Shell*>{out, a}));
   // A rim edge of one face: the front shell, then the back shell.
   EXPECT_EQ(shells(fan.rimEdges[1]), (std::vector<RQ::Shell*>{out, b}));
-  EXPECT_EQ(regions(fan.rimEdges[1]), (std::vector<RQ::Region*>{scene.outside, regionB}));
+  EXPECT_EQ(regions(fan.rimEdges[1]), (std::vector<RQ::Region*>{scene.topology.region, regionB}));
   EXPECT_EQ(regions(fan.rimEdges[2]), std::vector<RQ::Region*>{regionA});
 }
 
@@ -709,7 +708,7 @@ TEST(Shell, ClosedSolidsTakeTheirSignFromTheEnclosedVolume)
     RQTest::SolidScene scene;
     TestSheet* const sheet =
       c.reversed ? scene.Sheet(scene.inside, scene.outside) : scene.Sheet(scene.outside, scene.inside);
-    RQTest::Polyhedron const solid = c.cube ? scene.Cube(sheet, c.size) : scene.Tetrahedron(sheet, c.size);
+    RQTest::Polyhedron const solid = c.cube ? scene.Cube({sheet}, c.size) : scene.Tetrahedron({sheet}, c.size);
     EXPECT_EQ(solid.faces.size(), c.cube ? 6u : 4u);
     int faces = 0;
     sheet->Inquire_Faces(nullptr, &faces);
@@ -731,7 +730,7 @@ TEST(Shell, NeighbourRuleSettlesTheOtherSideWithoutIntegrating)
 {
   RQTest::SolidScene scene;
   TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
-  scene.Cube(sheet, 1.0);
+  scene.Cube({sheet}, 1.0);
   Shell::Sign sign = Shell::SIGN_UNKNOWN;
   ASSERT_EQ(scene.inside->Inquire_Sign(&sign), Error::No_errors);
   ASSERT_EQ(sign, Shell::SIGN_POSITIVE);

@@ -51,13 +51,21 @@ public:
     model->Test_AddString(string);
     return string;
   }
-  // A sheet with the scene's shell on both sides.
-  TestSheet* Sheet()
+  // A sheet with the scene's shell on both sides, or with the given shells.
+  TestSheet* Sheet(RQ::Shell* front = nullptr, RQ::Shell* back = nullptr)
   {
     SceneSheet* const sheet = new SceneSheet();
-    sheet->Place(shell);
+    sheet->Place(front ? front : shell, back ? back : shell);
     sheets_.push_back(sheet);
     return sheet;
+  }
+  // A further shell of the scene's region, with its sign cached.
+  TestShell* Shell(RQ::Shell::Sign sign)
+  {
+    TestShell* const made = new TestShell();
+    EXPECT_EQ(made->Test_Create(region, sign), RQ::Error::No_errors);
+    shells_.push_back(made);
+    return made;
   }
   TestFace* Face(RQ::Sheet* sheet)
   {
@@ -108,11 +116,17 @@ public:
     Drop(vertices_, entity);
     Drop(edges_, entity);
     Drop(coedges_, entity);
+    Drop(loops_, entity);
+    Drop(faces_, entity);
   }
 
+  // Takes apart everything the scene made and everything that operations made from it:
+  // the faces of its sheets, their loops and coedges, and the edges and vertices of the
+  // scene's model that those reach.
   ~TestScene()
   {
-    for (TestVertex* vertex : vertices_)
+    Gathered const all = Gather();
+    for (TestVertex* vertex : all.vertices)
     {
       while (RQ::Wire* const head = vertex->Test_SingularLoopHead())
         WireRing::Low_Ring_Remove(vertex->Test_SingularLoopHead(), head,
@@ -121,25 +135,28 @@ public:
         WireRing::Low_Ring_Remove(model->Test_WireVertexHead(), static_cast<RQ::Wire*>(vertex->Test_Slot()),
                                   vertex->Test_WireSlot());
     }
-    for (TestEdge* edge : edges_)
+    for (TestEdge* edge : all.edges)
       if (edge->Test_Wire())
         edge->Test_RemoveWire();
-    for (RQ::Entity* entity : Entities())
+    for (RQ::Entity* entity : all.entities)
       entity->Delete();
+    for (TestShell* made : shells_)
+      made->Delete();
     shell->Delete();
     model->Test_DeleteAll();
   }
 
 private:
-  // Stands between the scene's shell on both sides, without the shell's sheet ring.
+  // Stands between two shells, without their sheet rings.
   struct SceneSheet : TestSheet
   {
-    void Place(RQ::Shell* both)
+    void Place(RQ::Shell* front, RQ::Shell* back)
     {
-      sts_p_[0] = both;
-      sts_p_[1] = both;
+      sts_p_[0] = front;
+      sts_p_[1] = back;
     }
   };
+  std::vector<TestShell*> shells_;
 
   std::vector<TestVertex*> vertices_;
   std::vector<TestEdge*> edges_;
@@ -153,16 +170,68 @@ private:
   {
     list.erase(std::remove(list.begin(), list.end(), entity), list.end());
   }
-  std::vector<RQ::Entity*> Entities() const
+  template<class T, class U>
+  static void Add(std::vector<T*>& list, U* entity)
   {
-    std::vector<RQ::Entity*> all;
-    all.insert(all.end(), coedges_.begin(), coedges_.end());
-    all.insert(all.end(), loops_.begin(), loops_.end());
-    all.insert(all.end(), faces_.begin(), faces_.end());
-    all.insert(all.end(), sheets_.begin(), sheets_.end());
-    all.insert(all.end(), edges_.begin(), edges_.end());
-    all.insert(all.end(), vertices_.begin(), vertices_.end());
-    return all;
+    if (entity && std::find(list.begin(), list.end(), entity) == list.end())
+      list.push_back(static_cast<T*>(entity));
+  }
+
+  struct Gathered
+  {
+    std::vector<TestVertex*> vertices;
+    std::vector<TestEdge*> edges;
+    std::vector<RQ::Entity*> entities;
+  };
+  Gathered Gather() const
+  {
+    std::vector<TestFace*> faces = faces_;
+    for (TestSheet* sheet : sheets_)
+      for (RQ::Face* f = sheet->Inquire_FirstFace(); f; f = f->Inquire_NextInSheet())
+      {
+        Add(faces, f);
+        if (f->Inquire_NextInSheet() == sheet->Inquire_FirstFace())
+          break;
+      }
+    std::vector<TestLoop*> loops = loops_;
+    for (TestFace* face : faces)
+    {
+      RQ::EntityList<RQ::Loop> of;
+      face->Inquire_Loops(&of, nullptr);
+      for (int i = 0; i < of.Size(); i++)
+        Add(loops, of[i]);
+    }
+    std::vector<TestCoedge*> coedges = coedges_;
+    Gathered g;
+    g.vertices = vertices_;
+    g.edges = edges_;
+    // Edges and vertices of another scene's model (reached through a shared edge) are that
+    // scene's to take apart.
+    auto ours = [this](auto const* entity) { return entity && entity->Inquire_Model() == model; };
+    for (TestLoop* loop : loops)
+    {
+      RQ::EntityList<RQ::Coedge> of;
+      loop->Inquire_Coedges(&of, nullptr);
+      for (int i = 0; i < of.Size(); i++)
+        Add(coedges, of[i]);
+      RQ::Vertex* const singular = loop->Inquire_Singular() ? loop->Inquire_FirstVertex() : nullptr;
+      if (ours(singular))
+        Add(g.vertices, singular);
+    }
+    for (TestCoedge* c : coedges)
+      if (ours(c->Inquire_Edge()))
+        Add(g.edges, c->Inquire_Edge());
+    for (std::size_t i = 0; i < g.edges.size(); i++)
+      for (RQ::Vertex* v : {g.edges[i]->Inquire_StartVertex(), g.edges[i]->Inquire_EndVertex()})
+        if (ours(v))
+          Add(g.vertices, v);
+    g.entities.insert(g.entities.end(), coedges.begin(), coedges.end());
+    g.entities.insert(g.entities.end(), loops.begin(), loops.end());
+    g.entities.insert(g.entities.end(), faces.begin(), faces.end());
+    g.entities.insert(g.entities.end(), sheets_.begin(), sheets_.end());
+    g.entities.insert(g.entities.end(), g.edges.begin(), g.edges.end());
+    g.entities.insert(g.entities.end(), g.vertices.begin(), g.vertices.end());
+    return g;
   }
 };
 
