@@ -749,3 +749,87 @@ TEST(Shell, NeighbourRuleSettlesTheOtherSideWithoutIntegrating)
   EXPECT_EQ(log.Texts("warning"),
             std::vector<std::string>{"Shell::Compute_MassProperties:  Unable to accurately compute integral for Test Shell\n"});
 }
+
+TEST(Shell, MergingAcrossCoedgesJoinsTheShellsOfNeighbouringSheets)
+{
+  // The cube's lower faces (bottom, y = 0, x = 0) in sheet P between the outside and the
+  // inside shell, its upper faces in sheet Q between two further shells of the same two
+  // regions. Edge 0-1 lies inside P; the bottom face's edge 3-2 joins P and Q.
+  struct Case
+  {
+    char const* name;
+    bool acrossLoop;
+    bool insideEdge;
+    bool resetSigns;
+    int merges;
+    // Which inside shell survives: the merge runs on a coedge's side, and for side 1 the
+    // shell met across absorbs the coedge's own.
+    bool insideOfQSurvives;
+  };
+  Case const cases[] = {
+    {"an edge inside one sheet", false, true, false, 0, false},
+    {"an edge inside one sheet, resetting signs", false, true, true, 0, false},
+    // P's coedge runs along the edge (side 0: the outside absorbs Q's), Q's against it
+    // (side 1: P's inside, met across, absorbs Q's).
+    {"an edge between the sheets", false, false, false, 2, false},
+    // The bottom face's coedge on both sides: side 1 lets Q's inside absorb P's.
+    {"the loop of the bottom face", true, false, false, 2, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::SolidScene scene;
+    TestShell* const outsideQ = scene.Shell(scene.topology.region, Shell::SIGN_NEGATIVE);
+    TestShell* const insideQ = scene.Shell(scene.region, Shell::SIGN_POSITIVE);
+    TestSheet* const p = scene.Sheet(scene.outside, scene.inside);
+    TestSheet* const q = scene.Sheet(outsideQ, insideQ);
+    RQTest::Polyhedron const cube = scene.Cube({p, p, p, q, p, q}, 1.0);
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    // Signs of P's shells, from the volume of P's three faces (an open surface).
+    scene.inside->Inquire_Sign(&sign);
+    Shell::Sign const insideSign = scene.inside->Test_CachedSign();
+    ASSERT_NE(insideSign, Shell::SIGN_UNKNOWN);
+    auto edgeBetween = [&](int a, int b) -> RQ::Edge* {
+      for (RQTest::TestEdge* e : cube.edges)
+        if ((e->Inquire_StartVertex() == cube.vertices[a] && e->Inquire_EndVertex() == cube.vertices[b]) ||
+            (e->Inquire_StartVertex() == cube.vertices[b] && e->Inquire_EndVertex() == cube.vertices[a]))
+          return e;
+      return nullptr;
+    };
+    int merges = -1;
+    Error result;
+    if (c.acrossLoop)
+      result = Shell::Op_Loop_Merge_Shells(cube.loops[0], c.resetSigns, &merges);
+    else
+      result = Shell::Op_Edge_Merge_Shells(c.insideEdge ? edgeBetween(0, 1) : edgeBetween(3, 2), c.resetSigns, &merges);
+    EXPECT_EQ(result, Error::No_errors);
+    EXPECT_EQ(merges, c.merges);
+    int shells = 0;
+    scene.model->Inquire_Shells(nullptr, &shells);
+    if (c.merges == 0)
+    {
+      EXPECT_EQ(shells, 4);
+      EXPECT_EQ(scene.inside->Test_CachedSign(), c.resetSigns ? Shell::SIGN_UNKNOWN : insideSign);
+      EXPECT_EQ(insideQ->Test_CachedSign(), Shell::SIGN_POSITIVE);
+      continue;
+    }
+    // Front sides join on the outside shell, back sides on the surviving inside shell.
+    EXPECT_EQ(shells, 2);
+    TestShell* const inside = c.insideOfQSurvives ? insideQ : scene.inside;
+    std::vector<RQ::Shell*> const remaining = Shells(scene.region);
+    EXPECT_EQ(remaining, std::vector<RQ::Shell*>{inside});
+    EXPECT_EQ(Shells(scene.topology.region), std::vector<RQ::Shell*>{scene.outside});
+    EXPECT_EQ(AsSet(OrientedSheets(scene.outside)), AsSet(Oriented{{p, 0}, {q, 0}}));
+    EXPECT_EQ(AsSet(OrientedSheets(inside)), AsSet(Oriented{{p, 1}, {q, 1}}));
+    EXPECT_EQ(inside->Test_CachedSign(), Shell::SIGN_UNKNOWN);
+    // Now closed: the inside computes positive.
+    EXPECT_EQ(inside->Inquire_Sign(&sign), Error::No_errors);
+    EXPECT_EQ(sign, Shell::SIGN_POSITIVE);
+  }
+  // A wire edge meets no shell.
+  RQTest::SolidScene scene;
+  RQ::Edge* const wire = scene.topology.Edge(scene.topology.Vertex(), scene.topology.Vertex());
+  int merges = -1;
+  EXPECT_EQ(Shell::Op_Edge_Merge_Shells(wire, true, &merges), Error::No_errors);
+  EXPECT_EQ(merges, 0);
+}
