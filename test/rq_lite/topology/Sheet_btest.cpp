@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -413,4 +414,37 @@ TEST(Sheet, CheckOfACubeChecksItsFaces)
   EXPECT_EQ(sheet->Inquire_ExtentBox(box), Error::No_errors);
   ExpectBox(box, Box(0, 1, 0, 1, 0, 1));
   EXPECT_NE(sheet->Test_CachedBox(), nullptr);
+}
+
+TEST(Sheet, SupportScansNameFacesAndShellsByRelation)
+{
+  using Scanner = RQ::EntitySupportScanner;
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const solid = scene.Tetrahedron({sheet}, 1.0);
+  std::vector<RQ::Entity*> const faces(solid.faces.begin(), solid.faces.end());
+  struct Case
+  {
+    char const* what;
+    RQ::Entity const* entity;
+    Scanner::RelationType type;
+    std::vector<RQ::Entity*> expected;
+  };
+  Case const cases[] = {
+    // No edge of the closed sheet is in a string: the faces alone, in ring order.
+    {"sheet parents", sheet, Scanner::Relation_Parents, faces},
+    {"sheet children", sheet, Scanner::Relation_Child, {scene.outside, scene.inside}},
+    {"shell parents", scene.inside, Scanner::Relation_Parents, {sheet}},
+    {"shell children", scene.inside, Scanner::Relation_Child, {scene.region}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::EntityList<RQ::Entity> support;
+    EXPECT_EQ(Scanner::Entity_Inquire_ImmediateSupportEntities(c.entity, c.type, support), Error::No_errors);
+    std::vector<RQ::Entity*> found;
+    for (int i = 0; i < support.Size(); i++)
+      found.push_back(support[i]);
+    EXPECT_EQ(found, c.expected);
+  }
 }
