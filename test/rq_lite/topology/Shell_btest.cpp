@@ -833,3 +833,34 @@ TEST(Shell, MergingAcrossCoedgesJoinsTheShellsOfNeighbouringSheets)
   EXPECT_EQ(Shell::Op_Edge_Merge_Shells(wire, true, &merges), Error::No_errors);
   EXPECT_EQ(merges, 0);
 }
+
+TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
+{
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const cube = scene.Cube({sheet}, 1.0);
+  // What the kill deletes is no longer the scene's.
+  for (RQ::Entity* entity : cube.faces)
+    scene.topology.Forget(entity);
+  for (RQ::Entity* entity : cube.loops)
+    scene.topology.Forget(entity);
+  for (RQ::Entity* entity : cube.edges)
+    scene.topology.Forget(entity);
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(scene.inside->Op_Kill(), Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+  // The outside lost the sheet, which had been moved onto the inside on both sides; the
+  // finite region stays, empty.
+  EXPECT_EQ(Sheets(scene.outside), std::vector<RQ::Sheet*>{});
+  EXPECT_EQ(Shells(scene.region), std::vector<RQ::Shell*>{});
+  EXPECT_EQ(Shells(scene.topology.region), std::vector<RQ::Shell*>{scene.outside});
+  // The edges the sheet owned went with it: none is left as a wire edge, and no vertex
+  // keeps an edge.
+  EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
+  for (RQTest::TestVertex* vertex : cube.vertices)
+  {
+    int edges = -1;
+    vertex->Inquire_OrientedEdges(nullptr, nullptr, &edges);
+    EXPECT_EQ(edges, 0);
+  }
+}
