@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -863,4 +864,42 @@ TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
     vertex->Inquire_OrientedEdges(nullptr, nullptr, &edges);
     EXPECT_EQ(edges, 0);
   }
+}
+
+TEST(Shell, SignIsComputedOnceWhenAskedFromSeveralThreads)
+{
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  scene.Cube({sheet}, 1.0);
+  std::vector<Shell::Sign> signs(4, Shell::SIGN_UNKNOWN);
+  std::vector<std::thread> threads;
+  for (Shell::Sign& sign : signs)
+    threads.emplace_back([&scene, &sign] { scene.inside->Inquire_Sign(&sign); });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (Shell::Sign sign : signs)
+    EXPECT_EQ(sign, Shell::SIGN_POSITIVE);
+  EXPECT_EQ(sheet->massCalls, 1);
+}
+
+TEST(Shell, ReversingTheSheetOfACubeKeepsTheInsidePositive)
+{
+  // The faces turn inwards and the inside shell now holds the sheet by its front side:
+  // the enclosed volume keeps its sign.
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  scene.Cube({sheet}, 1.0);
+  ASSERT_EQ(sheet->Op_Reverse_Orientation(), Error::No_errors);
+  EXPECT_EQ(sheet->Inquire_Shell(true), scene.inside);
+  EXPECT_EQ(sheet->Inquire_Shell(false), scene.outside);
+  RQ::MassProperties properties;
+  ASSERT_EQ(scene.inside->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 0.05, true, &properties),
+            Error::No_errors);
+  EXPECT_NEAR(properties.volume, 1.0, 1e-12);
+  Shell::Sign sign = Shell::SIGN_UNKNOWN;
+  EXPECT_EQ(scene.inside->Inquire_Sign(&sign), Error::No_errors);
+  EXPECT_EQ(sign, Shell::SIGN_POSITIVE);
+  // The side rule reads only the sides: now every sheet is held by its front.
+  EXPECT_EQ(scene.inside->Test_ComputeSign(&sign, true), Error::No_errors);
+  EXPECT_EQ(sign, Shell::SIGN_NEGATIVE);
 }
