@@ -250,17 +250,48 @@ public:
 
 // ---- Sheets and shells ----
 
+// A sheet whose mass-property integrand is the signed volume of its faces: every loop of
+// every face is fanned from its first vertex into triangles (the vertices are the test
+// vertices' points, the loop's direction giving the face's front normal) and each
+// triangle spans a tetrahedron with the reference point. A sheet held by its back side
+// counts positive. `massCalls` counts the integrations.
 class TestSheet : public TestRealisation<RQ::Sheet, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Sheet"; }
   RQ::TopologyFactory const* Inquire_Factory() const override;
   RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Sheet::Inquire_ExtentBox(box); }
-  RQ::Error Compute_MassProperties(double, int, double, bool, RQ::MassProperties* properties, bool,
-                                   RQ::Vector3D const*, unsigned char) const override
+  RQ::Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
+                                   RQ::MassProperties* properties, bool centroidal, RQ::Vector3D const* reference,
+                                   unsigned char front) const override;
+  // The record "TestSheet": the sheet part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+  RQ::Error Test_Create(RQ::Model* model, RQ::Shell* front, RQ::Shell* back)
   {
-    *properties = RQ::MassProperties();
-    return RQ::Error::No_errors;
+    RQ::Shell* shells[2] = {front, back};
+    return Op_Create(model, front || back ? shells : nullptr);
+  }
+  RQ::Error Test_Check(RQ::Model const* model) const { return Internal_Check_Integrity(model); }
+  void Test_AddFace(RQ::Face* face) { Low_Add_Face(face); }
+  void Test_RemoveFromShell(bool front) { Low_Remove_From_Shell(front); }
+  RQ::Error Test_InternalTransform() { return Internal_Transform(nullptr, RQ::TransformMatrix()); }
+  RQ::Sheet* Test_Next(bool front) const { return sts_next_p_[front ? 0 : 1]; }
+  RQ::Sheet* Test_Prev(bool front) const { return sts_prev_p_[front ? 0 : 1]; }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return st_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { st_extent_box_.Assign_Value(box); }
+  // Names another shell on one side without touching any ring.
+  void Test_ForceShell(bool front, RQ::Shell* shell) { sts_p_[front ? 0 : 1] = shell; }
+
+  mutable std::atomic<int> massCalls{0};
+  RQ::Error massStatus = RQ::Error::No_errors;
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Sheet::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Sheet::Scan_SupportEntities(scanner);
   }
 };
 
@@ -270,7 +301,37 @@ public:
   char const* Inquire_Description() const override { return "Test Shell"; }
   RQ::TopologyFactory const* Inquire_Factory() const override;
   RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Shell::Inquire_ExtentBox(box); }
+  // The record "TestShell": the shell part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
   RQ::Error Test_Create(RQ::Region* region, Sign sign) { return Op_Create(region, sign); }
+  RQ::Error Test_Check(RQ::Region const* region) const { return Internal_Check_Integrity(region); }
+  RQ::Error Test_ComputeSign(Sign* sign, bool sheetSideIndicatesSign) const
+  {
+    return Compute_Sign_(sign, sheetSideIndicatesSign);
+  }
+  Sign Test_CachedSign() const { return Inquire_Sign_(); }
+  void Test_ResetSign() { Reset_Sign(); }
+  void Test_AddSheet(RQ::Sheet* sheet, bool front) { Low_Add_Sheet(sheet, front); }
+  RQ::Error Test_Transfer(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Array<unsigned char> const& sides)
+  {
+    return Op_Transfer_OrientedSheets(&sheets, &sides);
+  }
+  RQ::Error Test_Split(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Array<unsigned char> const& sides,
+                       RQ::Shell** made)
+  {
+    return Op_Split(&sheets, &sides, made);
+  }
+  RQ::Shell* Test_Previous() const { return sr_prev_p_; }
+  void Test_Detach() { Low_Remove_From_Region(); }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Shell::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Shell::Scan_SupportEntities(scanner);
+  }
 };
 
 // ---- end of sheets and shells ----

@@ -54,8 +54,8 @@ public:
   // A sheet with the scene's shell on both sides, or with the given shells.
   TestSheet* Sheet(RQ::Shell* front = nullptr, RQ::Shell* back = nullptr)
   {
-    SceneSheet* const sheet = new SceneSheet();
-    sheet->Place(front ? front : shell, back ? back : shell);
+    TestSheet* const sheet = new TestSheet();
+    EXPECT_EQ(sheet->Test_Create(model, front ? front : shell, back ? back : shell), RQ::Error::No_errors);
     sheets_.push_back(sheet);
     return sheet;
   }
@@ -64,7 +64,6 @@ public:
   {
     TestShell* const made = new TestShell();
     EXPECT_EQ(made->Test_Create(region, sign), RQ::Error::No_errors);
-    shells_.push_back(made);
     return made;
   }
   TestFace* Face(RQ::Sheet* sheet)
@@ -140,23 +139,15 @@ public:
         edge->Test_RemoveWire();
     for (RQ::Entity* entity : all.entities)
       entity->Delete();
-    for (TestShell* made : shells_)
-      made->Delete();
-    shell->Delete();
+    // The region's shells, the scene's own among them (a merge may have killed some).
+    RQ::EntityList<RQ::Shell> shells;
+    region->Inquire_Shells(&shells, nullptr);
+    for (int i = 0; i < shells.Size(); i++)
+      shells[i]->Delete();
     model->Test_DeleteAll();
   }
 
 private:
-  // Stands between two shells, without their sheet rings.
-  struct SceneSheet : TestSheet
-  {
-    void Place(RQ::Shell* front, RQ::Shell* back)
-    {
-      sts_p_[0] = front;
-      sts_p_[1] = back;
-    }
-  };
-  std::vector<TestShell*> shells_;
 
   std::vector<TestVertex*> vertices_;
   std::vector<TestEdge*> edges_;

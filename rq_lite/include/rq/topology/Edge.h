@@ -34,7 +34,9 @@ namespace RQ
 class Coedge;
 class Face;
 class Model;
+class Region;
 class Sheet;
+class Shell;
 class NativeFileReader;
 class String;
 class Vertex;
@@ -75,6 +77,10 @@ public:
   // The distinct faces (sheets) of the radial ring's coedges, in first-seen order.
   void Inquire_Faces(EntityList<Face>* faces, int* count) const;
   void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+  // The distinct shells (regions) on both sides of those sheets, front first, in order of
+  // first visit.
+  void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
+  void Inquire_Regions(EntityList<Region>* regions, int* count) const;
 
   // The string, else the computed owner; an edge that must be held by a string but is in
   // none logs "INTERNAL ERROR:  Edge::Inquire_OwningTopology:  %s %p is required boundary

@@ -106,6 +106,8 @@ protected:
   friend class Face;
   friend class Loop;
   friend class Region;
+  friend class Sheet;
+  friend class Shell;
   friend class String;
   friend class TemporaryString;
   friend class Vertex;

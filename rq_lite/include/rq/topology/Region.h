@@ -50,6 +50,7 @@ protected:
   bool r_infinite_ = false;
 
   friend class Model;
+  friend class Sheet;
   friend class Shell;
 };
 

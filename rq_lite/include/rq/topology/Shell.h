@@ -201,6 +201,17 @@ private:
   Sheet* Ring_Next_(Sheet const* sheet) const;
   Sheet*& Ring_NextLink_(Sheet* sheet) const;
   Sheet*& Ring_PrevLink_(Sheet* sheet) const;
+  // The distinct other shells across this one's oriented sheets (a sheet held by its back
+  // side has its front shell across, and the other way round), in first-seen order.
+  void Inquire_NeighborShells_(EntityList<Shell>* neighbours) const;
+  // The oriented sheets without the sheets held by both sides.
+  void Inquire_VolumeEnclosingOrientedSheets_(EntityList<Sheet>* sheets, Array<unsigned char>* sides) const;
+  // The box of the shell's region: the union of its shells' boxes (the shell's own when it
+  // is in no region).
+  Error Inquire_RegionExtentBox_(IntervalVector3D& box) const;
+  // Brings the other shell's region into this one's (the model's first region absorbs the
+  // other); the shells of the absorbed region move over and it leaves the model.
+  Error Merge_Regions_(Shell* other);
 
   friend class Coedge;
   friend class ComplexTopologyInquirer;
