@@ -44,9 +44,7 @@ Model* Face::Inquire_Model() const
 
 Error Face::Op_Create(Sheet* sheet)
 {
-  // Interim: the sheet's own Low_Add_Face takes over once it is defined.
-  TopologyRing::Insert(sheet->stf_p_, this, &Face::fst_prev_p_, &Face::fst_next_p_);
-  fst_p_ = sheet;
+  sheet->Low_Add_Face(this);
   return Error::No_errors;
 }
 

@@ -229,10 +229,10 @@ Error Loop::Op_Create(Face* face, bool outer, EntityList<Edge> const* edges, Arr
   }
   if (Coedge* const first = Inquire_FirstCoedge())
     TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(first->Inquire_StartVertex(), true, false);
-  // Interim: the shells around the loop are merged here (Shell::Op_Loop_Merge_Shells, with
-  // resetSigns = !metWire) once the shell operations are defined.
-  (void)metWire;
-  return Error::No_errors;
+  if (!merge)
+    return Error::No_errors;
+  int merges = 0;
+  return Shell::Op_Loop_Merge_Shells(this, !metWire, &merges);
 }
 
 Error Loop::Op_CreateSingular(Face* face, Vertex* vertex)

@@ -9,8 +9,8 @@
 // (`outside`, sign unknown), and a finite region with the shell `inside` (sign unknown).
 // Region, Shell(region, sign) and Sheet(front, back) add regions, shells and sheets (the
 // sheet placed by its own creation). At the end the TestScene takes apart the vertices,
-// edges, faces, loops and coedges, then the sheets and shells linked into the model are
-// deleted.
+// edges, faces, loops and coedges and the shells of its region, then the sheets and the
+// other shells linked into the model are deleted.
 #ifndef TEST_RQ_LITE_TOPOLOGY_SOLIDTESTSCENE_H
 #define TEST_RQ_LITE_TOPOLOGY_SOLIDTESTSCENE_H
 
@@ -157,8 +157,9 @@ public:
         if (seen.Insert(sheets[k]))
           late_.entities.push_back(sheets[k]);
     }
+    // The TestScene deletes the shells of its own region.
     for (int i = 0; i < shells.Size(); i++)
-      if (shells[i] != outside)
+      if (shells[i]->Inquire_Region() != topology.region)
         late_.entities.push_back(shells[i]);
   }
 };

@@ -54,8 +54,8 @@ public:
   // A sheet with the scene's shell on both sides, or with the given shells.
   TestSheet* Sheet(RQ::Shell* front = nullptr, RQ::Shell* back = nullptr)
   {
-    SceneSheet* const sheet = new SceneSheet();
-    sheet->Place(front ? front : shell, back ? back : shell);
+    TestSheet* const sheet = new TestSheet();
+    EXPECT_EQ(sheet->Test_Create(model, front ? front : shell, back ? back : shell), RQ::Error::No_errors);
     sheets_.push_back(sheet);
     return sheet;
   }
@@ -64,7 +64,6 @@ public:
   {
     TestShell* const made = new TestShell();
     EXPECT_EQ(made->Test_Create(region, sign), RQ::Error::No_errors);
-    shells_.push_back(made);
     return made;
   }
   TestFace* Face(RQ::Sheet* sheet)
@@ -90,7 +89,7 @@ public:
   TestLoop* Loop(RQ::Face* face, std::vector<std::pair<TestEdge*, unsigned char>> const& uses)
   {
     TestLoop* const loop = new TestLoop();
-    loop->Test_AssignFace(face);
+    Link(face, loop);
     loops_.push_back(loop);
     RQ::Coedge* first = nullptr;
     for (auto const& use : uses)
@@ -102,11 +101,11 @@ public:
     }
     return loop;
   }
-  // A loop of its own for a bare test (no coedges, no face).
+  // A loop without coedges, in the face when one is given (a loop of its own otherwise).
   TestLoop* EmptyLoop(RQ::Face* face = nullptr)
   {
     TestLoop* const loop = new TestLoop();
-    loop->Test_AssignFace(face);
+    Link(face, loop);
     loops_.push_back(loop);
     return loop;
   }
@@ -138,25 +137,29 @@ public:
     for (TestEdge* edge : all.edges)
       if (edge->Test_Wire())
         edge->Test_RemoveWire();
+    // Loops and faces leave their rings first: one of them may sit in another scene's face
+    // or sheet.
+    for (TestLoop* loop : all.loops)
+      loop->Test_RemoveFromFace();
+    for (TestFace* face : all.faces)
+      face->Test_RemoveFromSheet();
     for (RQ::Entity* entity : all.entities)
       entity->Delete();
-    for (TestShell* made : shells_)
-      made->Delete();
-    shell->Delete();
+    // The region's shells, the scene's own among them (a merge may have killed some).
+    RQ::EntityList<RQ::Shell> shells;
+    region->Inquire_Shells(&shells, nullptr);
+    for (int i = 0; i < shells.Size(); i++)
+      shells[i]->Delete();
     model->Test_DeleteAll();
   }
 
 private:
-  // Stands between two shells, without their sheet rings.
-  struct SceneSheet : TestSheet
+  // The face's first loop is its outer loop, later ones are inner loops.
+  static void Link(RQ::Face* face, TestLoop* loop)
   {
-    void Place(RQ::Shell* front, RQ::Shell* back)
-    {
-      sts_p_[0] = front;
-      sts_p_[1] = back;
-    }
-  };
-  std::vector<TestShell*> shells_;
+    if (face)
+      static_cast<TestFace*>(face)->Test_AddLoop(loop, !face->Inquire_FirstLoop());
+  }
 
   std::vector<TestVertex*> vertices_;
   std::vector<TestEdge*> edges_;
@@ -181,6 +184,8 @@ private:
   {
     std::vector<TestVertex*> vertices;
     std::vector<TestEdge*> edges;
+    std::vector<TestLoop*> loops;
+    std::vector<TestFace*> faces;
     std::vector<RQ::Entity*> entities;
   };
   Gathered Gather() const
@@ -225,6 +230,8 @@ private:
       for (RQ::Vertex* v : {g.edges[i]->Inquire_StartVertex(), g.edges[i]->Inquire_EndVertex()})
         if (ours(v))
           Add(g.vertices, v);
+    g.loops = loops;
+    g.faces = faces;
     g.entities.insert(g.entities.end(), coedges.begin(), coedges.end());
     g.entities.insert(g.entities.end(), loops.begin(), loops.end());
     g.entities.insert(g.entities.end(), faces.begin(), faces.end());

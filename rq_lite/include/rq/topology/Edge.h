@@ -88,10 +88,12 @@ public:
   Topology* Inquire_OwningTopology() const;
   int Inquire_OwningTopologyDimension() const;
 
-  // Deletes the edge and hands end vertices left bare to the model as wire vertices,
-  // recomputing their owners (an independent one is kept when `keep_independent_vertices`).
-  // Goes on after failures and answers the last one; 3074, changing nothing, for a
-  // non-wire edge without coedges.
+  // Kills the faces that use the edge (Face::Op_Kill), deletes the edge and hands end
+  // vertices left bare to the model as wire vertices, recomputing their owners (an
+  // independent one is kept when `keep_independent_vertices`). Goes on after failures and
+  // answers the last one; 3074, changing nothing, for a non-wire edge without coedges, and
+  // 3074 ("INTERNAL ERROR:  Edge::Op_Kill:  %s %p keeps Coedge %p!\n"), the edge kept,
+  // when a coedge in no face is left on it.
   Error Op_Kill(bool keep_independent_vertices);
 
   // The edge of the same string that continues at the end vertex (Next) or leads into the
