@@ -137,7 +137,8 @@ public:
   // bounds another shell merges that shell in first) and then the shell.
   Error Op_Kill();
   // This shell absorbs `other`: its sheet sides move here and it is killed; the regions
-  // are merged when they differ. 2089 for shells of different models.
+  // are merged when they differ. 2089 for shells of different models; a shell merged
+  // with itself stays as it is (0).
   Error Op_Merge(Shell* other);
 
   // Merge the shells that meet across the coedge (on `side`), around the loop's coedges
