@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/ShellTestScene.h"
+#include "rq_lite/topology/SolidTestScene.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Error;
@@ -34,6 +37,15 @@ void ExpectBox(RQ::IntervalVector3D const& got, RQ::IntervalVector3D const& expe
     EXPECT_EQ(got[axis].Min(), expected[axis].Min()) << axis;
     EXPECT_EQ(got[axis].Max(), expected[axis].Max()) << axis;
   }
+}
+
+template<class T>
+std::set<T*> AsSet(RQ::EntityList<T> const& list)
+{
+  std::set<T*> set;
+  for (int i = 0; i < list.Size(); i++)
+    set.insert(list[i]);
+  return set;
 }
 
 std::vector<RQ::Sheet*> Sheets(RQ::Shell const* shell)
@@ -300,5 +312,139 @@ TEST(Sheet, RecordWritesOnlyACachedBox)
     }
     read->Delete();
     sheet->Delete();
+  }
+}
+
+TEST(Sheet, InquiriesOfACubeListEachEntityOnce)
+{
+  // The cube's faces split over two sheets: three faces each, both between the outside
+  // and the inside shell.
+  RQTest::SolidScene scene;
+  TestSheet* const lower = scene.Sheet(scene.outside, scene.inside);
+  TestSheet* const upper = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const cube = scene.Cube({lower, upper, lower, upper, lower, upper}, 1.0);
+  struct Counts
+  {
+    RQ::Sheet const* sheet;
+    int faces, loops, edges, vertices;
+  };
+  // The lower sheet has the bottom, y = 0 and x = 0 faces: they meet at the origin and
+  // share three edges.
+  for (Counts const& c : {Counts{lower, 3, 3, 9, 7}, Counts{upper, 3, 3, 9, 7}})
+  {
+    RQ::EntityList<RQ::Face> faces;
+    c.sheet->Inquire_Faces(&faces, nullptr);
+    RQ::EntityList<RQ::Loop> loops;
+    c.sheet->Inquire_Loops(&loops, nullptr);
+    RQ::EntityList<RQ::Edge> edges;
+    c.sheet->Inquire_Edges(&edges, nullptr);
+    RQ::EntityList<RQ::Vertex> vertices;
+    c.sheet->Inquire_Vertices(&vertices, nullptr);
+    EXPECT_EQ(faces.Size(), c.faces);
+    EXPECT_EQ(loops.Size(), c.loops);
+    EXPECT_EQ(edges.Size(), c.edges);
+    EXPECT_EQ(vertices.Size(), c.vertices);
+    EXPECT_EQ(AsSet(edges).size(), static_cast<std::size_t>(c.edges));
+    EXPECT_EQ(AsSet(vertices).size(), static_cast<std::size_t>(c.vertices));
+    int count = -1;
+    c.sheet->Inquire_Edges(nullptr, &count);
+    EXPECT_EQ(count, c.edges);
+    c.sheet->Inquire_Vertices(nullptr, &count);
+    EXPECT_EQ(count, c.vertices);
+  }
+  RQ::EntityList<RQ::Face> lowerFaces;
+  lower->Inquire_Faces(&lowerFaces, nullptr);
+  EXPECT_EQ(AsSet(lowerFaces), (std::set<RQ::Face*>{cube.faces[0], cube.faces[2], cube.faces[4]}));
+
+  // The shell sees both sheets: every edge and vertex of the cube once, faces twice over
+  // none, and each face with the side by which the shell holds its sheet.
+  for (TestShell* shell : {scene.inside, scene.outside})
+  {
+    RQ::EntityList<RQ::Edge> edges;
+    shell->Inquire_Edges(&edges, nullptr);
+    RQ::EntityList<RQ::Vertex> vertices;
+    shell->Inquire_Vertices(&vertices, nullptr);
+    EXPECT_EQ(AsSet(edges), std::set<RQ::Edge*>(cube.edges.begin(), cube.edges.end()));
+    EXPECT_EQ(edges.Size(), 12);
+    EXPECT_EQ(AsSet(vertices), std::set<RQ::Vertex*>(cube.vertices.begin(), cube.vertices.end()));
+    EXPECT_EQ(vertices.Size(), 8);
+    RQ::EntityList<RQ::Face> faces;
+    RQ::Array<unsigned char> sides;
+    shell->Inquire_OrientedFaces(&faces, &sides, nullptr);
+    EXPECT_EQ(AsSet(faces), std::set<RQ::Face*>(cube.faces.begin(), cube.faces.end()));
+    ASSERT_EQ(sides.Size(), 6);
+    for (int i = 0; i < sides.Size(); i++)
+      EXPECT_EQ(sides[i], shell == scene.inside ? 1 : 0);
+    int loops = 0;
+    shell->Inquire_Loops(nullptr, &loops);
+    EXPECT_EQ(loops, 6);
+  }
+  // The strings are those that hold the sheet's edges (the edges where the two sheets
+  // meet), each once.
+  RQ::EntityList<RQ::Edge> lowerEdges;
+  lower->Inquire_Edges(&lowerEdges, nullptr);
+  std::set<RQ::String*> held;
+  for (int i = 0; i < lowerEdges.Size(); i++)
+    if (RQ::String* const string = lowerEdges[i]->Inquire_String())
+      held.insert(string);
+  EXPECT_FALSE(held.empty());
+  RQ::EntityList<RQ::String> strings;
+  lower->Inquire_Strings(&strings, nullptr);
+  EXPECT_EQ(AsSet(strings), held);
+  EXPECT_EQ(strings.Size(), static_cast<int>(held.size()));
+}
+
+TEST(Sheet, CheckOfACubeChecksItsFaces)
+{
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  scene.Cube({sheet}, 1.0);
+  Shell::Sign sign = Shell::SIGN_UNKNOWN;
+  ASSERT_EQ(scene.inside->Inquire_Sign(&sign), Error::No_errors);
+  ASSERT_EQ(scene.outside->Inquire_Sign(&sign), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(sheet->Test_Check(scene.model), Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+  int strings = -1;
+  sheet->Inquire_Strings(nullptr, &strings);
+  EXPECT_EQ(strings, 0);
+  EXPECT_TRUE(log.Texts("warning").empty());
+  // The box is the cube's, and it is cached once asked.
+  RQ::IntervalVector3D box;
+  EXPECT_EQ(sheet->Inquire_ExtentBox(box), Error::No_errors);
+  ExpectBox(box, Box(0, 1, 0, 1, 0, 1));
+  EXPECT_NE(sheet->Test_CachedBox(), nullptr);
+}
+
+TEST(Sheet, SupportScansNameFacesAndShellsByRelation)
+{
+  using Scanner = RQ::EntitySupportScanner;
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const solid = scene.Tetrahedron({sheet}, 1.0);
+  std::vector<RQ::Entity*> const faces(solid.faces.begin(), solid.faces.end());
+  struct Case
+  {
+    char const* what;
+    RQ::Entity const* entity;
+    Scanner::RelationType type;
+    std::vector<RQ::Entity*> expected;
+  };
+  Case const cases[] = {
+    // No edge of the closed sheet is in a string: the faces alone, in ring order.
+    {"sheet parents", sheet, Scanner::Relation_Parents, faces},
+    {"sheet children", sheet, Scanner::Relation_Child, {scene.outside, scene.inside}},
+    {"shell parents", scene.inside, Scanner::Relation_Parents, {sheet}},
+    {"shell children", scene.inside, Scanner::Relation_Child, {scene.region}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::EntityList<RQ::Entity> support;
+    EXPECT_EQ(Scanner::Entity_Inquire_ImmediateSupportEntities(c.entity, c.type, support), Error::No_errors);
+    std::vector<RQ::Entity*> found;
+    for (int i = 0; i < support.Size(); i++)
+      found.push_back(support[i]);
+    EXPECT_EQ(found, c.expected);
   }
 }

@@ -1,7 +1,7 @@
 // Tests of shells: the sheet ring threaded through the sheets' sides, creation with its
-// placement rule, the sign (side rule, neighbour rule, and, on closed test solids, the
-// volume rule), moving, splitting and merging sheet sides, the box, the integrity check
-// and the record read back.
+// placement rule, moving, splitting and merging sheet sides (also across coedges of a
+// cube), killing, the box, the integrity check, the record read back, and the shells and
+// regions around vertices and edges. The sign has tests of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "rq/base/Tolerance.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/ShellTestScene.h"
+#include "rq_lite/topology/SolidTestScene.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -149,160 +149,6 @@ TEST(Shell, CreationPlacesPositiveShellsFirst)
     if (old)
       expected.insert(c.expectFirst ? expected.end() : expected.begin(), old);
     EXPECT_EQ(Shells(region), expected);
-  }
-}
-
-TEST(Shell, SignFromSidesNeighboursOrNothing)
-{
-  // Each case builds shells in a scene and names the shell whose sign is computed. The
-  // sheets have no faces: when the volume rule is reached, the region has no box and the
-  // sign stays open with the status No_extents.
-  struct Case
-  {
-    char const* name;
-    bool sideRule;
-    std::function<TestShell*(ShellScene&)> build;
-    Shell::Sign expected;
-    Error status;
-    int mismatchWarnings;
-  };
-  Case const cases[] = {
-    {"every sheet by its back side", true,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(out, in);
-       s.Sheet(out, in);
-       return in;
-     },
-     Shell::SIGN_POSITIVE, Error::No_errors, 0},
-    {"every sheet by its front side", true,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(out, in);
-       return out;
-     },
-     Shell::SIGN_NEGATIVE, Error::No_errors, 0},
-    {"side rule without sheets", true, [](ShellScene& s) { return s.Shell(s.outside); }, Shell::SIGN_OPEN,
-     Error::No_errors, 0},
-    {"mixed sides fall through to the volume", true,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_OPEN);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(out, in);
-       s.Sheet(in, out);
-       s.Sheet(out, in);
-       return in;
-     },
-     Shell::SIGN_OPEN, Error::No_extents, 1},
-    {"mixed sides, then the neighbour rule", true,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(in, out);
-       s.Sheet(out, in);
-       s.Sheet(in, out);
-       return in;
-     },
-     Shell::SIGN_POSITIVE, Error::No_errors, 1},
-    {"empty shell", false, [](ShellScene& s) { return s.Shell(s.outside); }, Shell::SIGN_OPEN, Error::No_errors,
-     0},
-    {"sheet held by both sides", false,
-     [](ShellScene& s) {
-       TestShell* const shell = s.Shell(s.outside);
-       s.Sheet(shell, shell);
-       return shell;
-     },
-     Shell::SIGN_OPEN, Error::No_errors, 0},
-    {"the only other shell is positive", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside);
-       TestShell* const in = s.Shell(s.Region(), Shell::SIGN_POSITIVE);
-       s.Sheet(out, in);
-       return out;
-     },
-     Shell::SIGN_NEGATIVE, Error::No_errors, 0},
-    {"the only other shell is negative", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(out, in);
-       return in;
-     },
-     Shell::SIGN_POSITIVE, Error::No_errors, 0},
-    {"two neighbours of one sign", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
-       TestShell* const cavity = s.Shell(s.Region());
-       TestShell* const other = s.Shell(s.Region(), Shell::SIGN_NEGATIVE);
-       s.Sheet(out, cavity);
-       s.Sheet(other, cavity);
-       return cavity;
-     },
-     Shell::SIGN_POSITIVE, Error::No_errors, 0},
-    {"a neighbour without sign", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(out, in);
-       return in;
-     },
-     Shell::SIGN_OPEN, Error::No_extents, 0},
-    {"an open neighbour", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_OPEN);
-       TestShell* const in = s.Shell(s.Region());
-       s.Sheet(out, in);
-       return in;
-     },
-     Shell::SIGN_OPEN, Error::No_extents, 0},
-    {"neighbours of different signs", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
-       TestShell* const cavity = s.Shell(s.Region());
-       TestShell* const other = s.Shell(s.Region(), Shell::SIGN_POSITIVE);
-       s.Sheet(out, cavity);
-       s.Sheet(other, cavity);
-       return cavity;
-     },
-     Shell::SIGN_OPEN, Error::No_extents, 0},
-    {"a shell of the model that is no neighbour", false,
-     [](ShellScene& s) {
-       TestShell* const out = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
-       TestShell* const in = s.Shell(s.Region());
-       s.Shell(s.Region(), Shell::SIGN_POSITIVE);
-       s.Sheet(out, in);
-       return in;
-     },
-     Shell::SIGN_OPEN, Error::No_extents, 0},
-  };
-  for (Case const& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    ShellScene scene;
-    TestShell* const shell = c.build(scene);
-    RQTest::RecordingErrorHandler log;
-    Shell::Sign sign = Shell::SIGN_UNKNOWN;
-    if (c.sideRule)
-    {
-      EXPECT_EQ(shell->Test_ComputeSign(&sign, true), c.status);
-      EXPECT_EQ(shell->Test_CachedSign(), Shell::SIGN_UNKNOWN);
-    }
-    else
-    {
-      // On demand: computed once and cached with its status.
-      EXPECT_EQ(shell->Test_CachedSign(), Shell::SIGN_UNKNOWN);
-      EXPECT_EQ(shell->Inquire_Sign(&sign), c.status);
-      EXPECT_EQ(shell->Test_CachedSign(), c.expected);
-      Shell::Sign again = Shell::SIGN_UNKNOWN;
-      EXPECT_EQ(shell->Inquire_Sign(&again), c.status);
-      EXPECT_EQ(again, c.expected);
-    }
-    EXPECT_EQ(sign, c.expected);
-    std::vector<std::string> const mismatch(
-      c.mismatchWarnings, "Shell::Compute_Sign:  sheetSideIndicatesSign, but Sheet orientations do not match!\n");
-    EXPECT_EQ(log.Texts("warning"), mismatch);
   }
 }
 
@@ -641,15 +487,14 @@ TEST(Shell, ShellsAndRegionsAroundVerticesAndEdges)
 {
   // Three faces around a hub, each in a sheet of its own: s0 between the outside and A,
   // s1 between the outside and B, s2 with A on both sides.
-  RQTest::TestScene topology;
-  ShellScene scene;
-  RQTest::TestRegion* const regionA = scene.Region();
+  RQTest::SolidScene scene;
+  RQTest::TestRegion* const regionA = scene.region;
   RQTest::TestRegion* const regionB = scene.Region();
-  TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
-  TestShell* const a = scene.Shell(regionA, Shell::SIGN_POSITIVE);
+  TestShell* const out = scene.outside;
+  TestShell* const a = scene.inside;
   TestShell* const b = scene.Shell(regionB, Shell::SIGN_POSITIVE);
   RQ::Sheet* const sheets[3] = {scene.Sheet(out, a), scene.Sheet(out, b), scene.Sheet(a, a)};
-  RQTest::Fan const fan(topology, sheets);
+  RQTest::Fan const fan(scene.topology, sheets);
   auto shells = [](auto const* entity) {
     RQ::EntityList<RQ::Shell> list;
     entity->Inquire_Shells(&list, nullptr);
@@ -667,13 +512,128 @@ TEST(Shell, ShellsAndRegionsAroundVerticesAndEdges)
   std::vector<RQ::Shell*> const hubShells = shells(fan.hub);
   EXPECT_EQ(hubShells.size(), 3u);
   EXPECT_EQ(asSet(hubShells), (std::set<RQ::Shell*>{out, a, b}));
-  EXPECT_EQ(asSet(regions(fan.hub)), (std::set<RQ::Region*>{scene.outside, regionA, regionB}));
+  EXPECT_EQ(asSet(regions(fan.hub)), (std::set<RQ::Region*>{scene.topology.region, regionA, regionB}));
   // Spoke 0 lies between faces 0 and 2.
   std::vector<RQ::Shell*> const spokeShells = shells(fan.spokes[0]);
   EXPECT_EQ(spokeShells.size(), 2u);
   EXPECT_EQ(asSet(spokeShells), (std::set<RQ::Shell*>{out, a}));
   // A rim edge of one face: the front shell, then the back shell.
   EXPECT_EQ(shells(fan.rimEdges[1]), (std::vector<RQ::Shell*>{out, b}));
-  EXPECT_EQ(regions(fan.rimEdges[1]), (std::vector<RQ::Region*>{scene.outside, regionB}));
+  EXPECT_EQ(regions(fan.rimEdges[1]), (std::vector<RQ::Region*>{scene.topology.region, regionB}));
   EXPECT_EQ(regions(fan.rimEdges[2]), std::vector<RQ::Region*>{regionA});
+}
+
+TEST(Shell, MergingAcrossCoedgesJoinsTheShellsOfNeighbouringSheets)
+{
+  // The cube's lower faces (bottom, y = 0, x = 0) in sheet P between the outside and the
+  // inside shell, its upper faces in sheet Q between two further shells of the same two
+  // regions. Edge 0-1 lies inside P; the bottom face's edge 3-2 joins P and Q.
+  struct Case
+  {
+    char const* name;
+    bool acrossLoop;
+    bool insideEdge;
+    bool resetSigns;
+    int merges;
+    // Which inside shell survives: the merge runs on a coedge's side, and for side 1 the
+    // shell met across absorbs the coedge's own.
+    bool insideOfQSurvives;
+  };
+  Case const cases[] = {
+    {"an edge inside one sheet", false, true, false, 0, false},
+    {"an edge inside one sheet, resetting signs", false, true, true, 0, false},
+    // P's coedge runs along the edge (side 0: the outside absorbs Q's), Q's against it
+    // (side 1: P's inside, met across, absorbs Q's).
+    {"an edge between the sheets", false, false, false, 2, false},
+    // The bottom face's coedge on both sides: side 1 lets Q's inside absorb P's.
+    {"the loop of the bottom face", true, false, false, 2, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::SolidScene scene;
+    TestShell* const outsideQ = scene.Shell(scene.topology.region, Shell::SIGN_NEGATIVE);
+    TestShell* const insideQ = scene.Shell(scene.region, Shell::SIGN_POSITIVE);
+    TestSheet* const p = scene.Sheet(scene.outside, scene.inside);
+    TestSheet* const q = scene.Sheet(outsideQ, insideQ);
+    RQTest::Polyhedron const cube = scene.Cube({p, p, p, q, p, q}, 1.0);
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    // Signs of P's shells, from the volume of P's three faces (an open surface).
+    scene.inside->Inquire_Sign(&sign);
+    Shell::Sign const insideSign = scene.inside->Test_CachedSign();
+    ASSERT_NE(insideSign, Shell::SIGN_UNKNOWN);
+    auto edgeBetween = [&](int a, int b) -> RQ::Edge* {
+      for (RQTest::TestEdge* e : cube.edges)
+        if ((e->Inquire_StartVertex() == cube.vertices[a] && e->Inquire_EndVertex() == cube.vertices[b]) ||
+            (e->Inquire_StartVertex() == cube.vertices[b] && e->Inquire_EndVertex() == cube.vertices[a]))
+          return e;
+      return nullptr;
+    };
+    int merges = -1;
+    Error result;
+    if (c.acrossLoop)
+      result = Shell::Op_Loop_Merge_Shells(cube.loops[0], c.resetSigns, &merges);
+    else
+      result = Shell::Op_Edge_Merge_Shells(c.insideEdge ? edgeBetween(0, 1) : edgeBetween(3, 2), c.resetSigns, &merges);
+    EXPECT_EQ(result, Error::No_errors);
+    EXPECT_EQ(merges, c.merges);
+    int shells = 0;
+    scene.model->Inquire_Shells(nullptr, &shells);
+    if (c.merges == 0)
+    {
+      EXPECT_EQ(shells, 4);
+      EXPECT_EQ(scene.inside->Test_CachedSign(), c.resetSigns ? Shell::SIGN_UNKNOWN : insideSign);
+      EXPECT_EQ(insideQ->Test_CachedSign(), Shell::SIGN_POSITIVE);
+      continue;
+    }
+    // Front sides join on the outside shell, back sides on the surviving inside shell.
+    EXPECT_EQ(shells, 2);
+    TestShell* const inside = c.insideOfQSurvives ? insideQ : scene.inside;
+    std::vector<RQ::Shell*> const remaining = Shells(scene.region);
+    EXPECT_EQ(remaining, std::vector<RQ::Shell*>{inside});
+    EXPECT_EQ(Shells(scene.topology.region), std::vector<RQ::Shell*>{scene.outside});
+    EXPECT_EQ(AsSet(OrientedSheets(scene.outside)), AsSet(Oriented{{p, 0}, {q, 0}}));
+    EXPECT_EQ(AsSet(OrientedSheets(inside)), AsSet(Oriented{{p, 1}, {q, 1}}));
+    EXPECT_EQ(inside->Test_CachedSign(), Shell::SIGN_UNKNOWN);
+    // Now closed: the inside computes positive.
+    EXPECT_EQ(inside->Inquire_Sign(&sign), Error::No_errors);
+    EXPECT_EQ(sign, Shell::SIGN_POSITIVE);
+  }
+  // A wire edge meets no shell.
+  RQTest::SolidScene scene;
+  RQ::Edge* const wire = scene.topology.Edge(scene.topology.Vertex(), scene.topology.Vertex());
+  int merges = -1;
+  EXPECT_EQ(Shell::Op_Edge_Merge_Shells(wire, true, &merges), Error::No_errors);
+  EXPECT_EQ(merges, 0);
+}
+
+TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
+{
+  RQTest::SolidScene scene;
+  TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const cube = scene.Cube({sheet}, 1.0);
+  // What the kill deletes is no longer the scene's.
+  for (RQ::Entity* entity : cube.faces)
+    scene.topology.Forget(entity);
+  for (RQ::Entity* entity : cube.loops)
+    scene.topology.Forget(entity);
+  for (RQ::Entity* entity : cube.edges)
+    scene.topology.Forget(entity);
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(scene.inside->Op_Kill(), Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+  // The outside lost the sheet, which had been moved onto the inside on both sides; the
+  // finite region stays, empty.
+  EXPECT_EQ(Sheets(scene.outside), std::vector<RQ::Sheet*>{});
+  EXPECT_EQ(Shells(scene.region), std::vector<RQ::Shell*>{});
+  EXPECT_EQ(Shells(scene.topology.region), std::vector<RQ::Shell*>{scene.outside});
+  // The edges the sheet owned went with it: none is left as a wire edge, and no vertex
+  // keeps an edge.
+  EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
+  for (RQTest::TestVertex* vertex : cube.vertices)
+  {
+    int edges = -1;
+    vertex->Inquire_OrientedEdges(nullptr, nullptr, &edges);
+    EXPECT_EQ(edges, 0);
+  }
 }
