@@ -211,7 +211,9 @@ private:
   // is in no region).
   Error Inquire_RegionExtentBox_(IntervalVector3D& box) const;
   // Brings the other shell's region into this one's (the model's first region absorbs the
-  // other); the shells of the absorbed region move over and it leaves the model.
+  // other): a MergeEvent, the absorbed region's shells move to the end of the survivor's
+  // ring, and the emptied region leaves the model and is deleted. It stands in for the
+  // region's own merge until regions have one.
   Error Merge_Regions_(Shell* other);
 
   friend class Coedge;
