@@ -334,6 +334,14 @@ TEST(Shell, IntegrityCheckNamesEachFault)
        return s.Shell(s.outside);
      },
      Error::Invalid_topology, {"Shell has SIGN_UNKNOWN!\n"}, {"Shell contains no Sheets!\n"}},
+    {"no sheets, sign computed first", [](ShellScene& s, RQ::Region const** r) {
+       *r = s.outside;
+       TestShell* const shell = s.Shell(s.outside);
+       Shell::Sign sign = Shell::SIGN_UNKNOWN;
+       EXPECT_EQ(shell->Inquire_Sign(&sign), Error::No_errors);
+       return shell;
+     },
+     Error::No_errors, {}, {"Shell contains no Sheets!\n"}},
     {"another region", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        s.Sheet(shell, s.Shell(s.Region(), Shell::SIGN_POSITIVE));
