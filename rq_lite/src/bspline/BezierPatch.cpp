@@ -3,6 +3,7 @@
 #include "rq/bspline/BezierPatch.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "rq/base/Bezier.h"
 #include "rq/base/Interval.h"
@@ -217,10 +218,30 @@ void BezierPatch::Split(BSplineInterval const* patch, double t, short d, BSpline
   BSpline const* s = patch->owner;
   int const p = s->degree[d], stride = s->cpStride[d];
   int const ps = s->cpStride[other], ls = lower->owner->cpStride[other], us = upper->owner->cpStride[other];
+  bool const sameStride = lower->owner->cpStride[d] == stride && upper->owner->cpStride[d] == stride;
+  std::vector<double> left, right;
+  if (!sameStride)
+  {
+    left.resize(p + 1);
+    right.resize(p + 1);
+  }
   for (int c = 0; c < s->numCoordinates; ++c)
     for (int j = 0; j <= s->degree[other]; ++j)
-      Bezier::Split(patch->controlPoints + c + j * ps, p, stride, r, lower->controlPoints + c + j * ls,
-                    upper->controlPoints + c + j * us);
+    {
+      double const* source = patch->controlPoints + c + j * ps;
+      double* const lo = lower->controlPoints + c + j * ls;
+      double* const hi = upper->controlPoints + c + j * us;
+      if (sameStride)
+      {
+        Bezier::Split(source, p, stride, r, lo, hi);
+        continue;
+      }
+      // Patches of different layouts: split through contiguous copies.
+      Bezier::Copy(source, p, stride, right.data(), 1);
+      Bezier::Split(right.data(), p, 1, r, left.data(), right.data());
+      Bezier::Copy(left.data(), p, 1, lo, lower->owner->cpStride[d]);
+      Bezier::Copy(right.data(), p, 1, hi, upper->owner->cpStride[d]);
+    }
   lower->knotStart[other][0] = otherStart;
   lower->knotStart[other][1] = otherEnd;
   upper->knotStart[other][0] = otherStart;

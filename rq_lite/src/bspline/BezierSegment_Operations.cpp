@@ -166,8 +166,21 @@ void BezierSegment::Split(BSplineInterval const* source, double t, BSplineInterv
   double const u = (t - start) / (end - start);
   int const p = Degree(source), n = source->owner->numCoordinates, stride = Stride(source);
   double const* cp = source->controlPoints;
-  for (int c = 0; c < n; ++c)
-    Bezier::Split(cp + c, p, stride, u, left->controlPoints + c, right->controlPoints + c);
+  if (Stride(left) == stride && Stride(right) == stride)
+    for (int c = 0; c < n; ++c)
+      Bezier::Split(cp + c, p, stride, u, left->controlPoints + c, right->controlPoints + c);
+  else
+  {
+    // Pieces of different layouts: split through contiguous copies.
+    std::vector<double> lo(p + 1), hi(p + 1);
+    for (int c = 0; c < n; ++c)
+    {
+      Bezier::Copy(cp + c, p, stride, hi.data(), 1);
+      Bezier::Split(hi.data(), p, 1, u, lo.data(), hi.data());
+      Bezier::Copy(lo.data(), p, 1, left->controlPoints + c, Stride(left));
+      Bezier::Copy(hi.data(), p, 1, right->controlPoints + c, Stride(right));
+    }
+  }
   left->knotStart[0][0] = start;
   left->knotStart[0][1] = t;
   right->knotStart[0][0] = t;

@@ -51,7 +51,7 @@ public:
   // Breakpoints, control points and the cached box into a patch of the same degrees.
   static void Copy(RQ::BSplineInterval const* source, RQ::BSplineInterval* destination);
   // De Casteljau split at t in direction d: lower [start, t], upper [t, end]; lower may be
-  // the patch. The three must share the stride of d.
+  // the patch (patches of other layouts than the source go through a copy).
   static void Split(RQ::BSplineInterval const* patch, double t, short d, RQ::BSplineInterval* lower,
                     RQ::BSplineInterval* upper);
   // The patch restricted to the box into result (which may be the patch), overwriting

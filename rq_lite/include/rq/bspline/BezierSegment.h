@@ -44,7 +44,7 @@ public:
   // piece of the same degree with at least the source's coordinates.
   static void Copy(RQ::BSplineInterval const* source, RQ::BSplineInterval* destination);
   // Left covers [start, t], right [t, end]; left may be the source, and so may right.
-  // All three must share the source's stride.
+  // Pieces of another stride than the source go through a copy.
   static void Split(RQ::BSplineInterval const* source, double t, RQ::BSplineInterval* left,
                     RQ::BSplineInterval* right);
   // The source over [a, b] into destination (which may be the source), using a scratch
