@@ -32,6 +32,7 @@ public:
   void Bind() { Patch_ = System_->PatchStack_->Inquire_Piece(Slot_); }
   bool Bound() const { return Patch_ == System_->PatchStack_->Inquire_Piece(Slot_); }
   void Set_Variable(int i, Interval const& range) { Variables_[i] = range; }
+  void Forget_Key() { KeyValid_ = false; }
 
   void EvaluateF(double const* x, double* f) const override
   {
@@ -187,6 +188,10 @@ void BezierPatchProjectPoint::SaveSolution(double const* x)
   Points_->Append(record);
   Found_ = true;
   BestKey_ = record.distance;
+  // The boxes now on top were ordered against the solved one, not against each other:
+  // their keys are taken again so the next pass orders them before the bound is tested.
+  for (int k = Head_; k >= 0 && k >= Head_ - 1; --k)
+    static_cast<BezierPatchProjectPointInterval*>(Intervals_[k].get())->Forget_Key();
 }
 
 bool BezierPatchProjectPoint::Compute_CoordLocalExtremeDistances(BSplineInterval const* patch, Vector3D const& point,
