@@ -91,6 +91,13 @@ Error BSplineCurve::Create(BSplineCurve** result, int numControlPoints, int degr
     ErrorLogger::LogError(CharString::Sprintf("BSplineCurve::Create:  Invalid degree (%d)!\n", degree));
     return Error::Invalid_specification;
   }
+  // Evaluation combines at most four stored values per point.
+  if (numCoordinates > 4)
+  {
+    ErrorLogger::LogError(
+      CharString::Sprintf("BSplineCurve::Create:  Invalid number of coordinates (%d)!\n", numCoordinates));
+    return Error::Invalid_specification;
+  }
   BSplineCurve* curve = nullptr;
   Create(parameterSpace, &curve);
   int const numKnots = bezier ? (numControlPoints - 1) / degree + 1 : numControlPoints + degree + 1;

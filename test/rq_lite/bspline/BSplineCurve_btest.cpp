@@ -160,16 +160,25 @@ TEST(BSplineCurve, CreateSizesTheCurveForItsForm)
   empty->Delete();
 }
 
-TEST(BSplineCurve, CreateRefusesABezierFormOfDegreeZeroAndLeavesNoCurve)
+TEST(BSplineCurve, CreateRefusesBadSizesAndLeavesNoCurve)
 {
   RecordingErrorHandler errors;
-  BSplineCurve* curve = reinterpret_cast<BSplineCurve*>(&errors); // any non-null value
+  BSplineCurve* placeholder = nullptr;
+  BSplineCurve::Create(false, &placeholder);
+  BSplineCurve* curve = placeholder;
   EXPECT_EQ(BSplineCurve::Create(&curve, 3, 0, true, false, false, 0), Error::Invalid_specification);
   EXPECT_EQ(curve, nullptr);
   EXPECT_EQ(errors.Texts("error"), (std::vector<std::string>{"BSplineCurve::Create:  Invalid degree (0)!\n"}));
+  // More values per point than evaluation combines.
+  curve = placeholder;
+  EXPECT_EQ(BSplineCurve::Create(&curve, 4, 3, false, false, false, 5), Error::Invalid_specification);
+  EXPECT_EQ(curve, nullptr);
+  EXPECT_EQ(errors.Texts("error").back(), "BSplineCurve::Create:  Invalid number of coordinates (5)!\n");
   // A negative count cannot be sized.
+  curve = placeholder;
   EXPECT_EQ(BSplineCurve::Create(&curve, -4, 3, false, false, false, 0), Error::Insufficient_memory);
   EXPECT_EQ(curve, nullptr);
+  placeholder->Delete();
 }
 
 TEST(BSplineCurve, ClassIdentityPlacesTheCurveBelowCurve)

@@ -75,7 +75,8 @@ public:
   // numCoordinates 0 chooses 3 for a 3-D curve or 2 for a parameter-space curve, plus 1
   // when rational; any other value is used as given. *result is null first. A Bezier
   // form of degree 0 or less logs "BSplineCurve::Create:  Invalid degree (%d)!\n" and
-  // gives 2089; a sizing failure deletes the new curve and gives 2.
+  // more than 4 values per point "BSplineCurve::Create:  Invalid number of coordinates
+  // (%d)!\n", both with 2089; a sizing failure deletes the new curve and gives 2.
   static Error Create(BSplineCurve** result, int numControlPoints, int degree, bool bezier,
                       bool rational, bool parameterSpace, unsigned char numCoordinates);
   // Create in Bezier form with p x (m - 1) + 1 control points for m breakpoints (pieces +
@@ -160,8 +161,11 @@ public:
   // the normal. Relative tolerance per piece; the last integration error is returned.
   Error Compute_EnclosedArea(Interval const* limits, Vector3D const& origin,
                              Vector3D const& normal, double tolerance, double* area) const;
-  // The nearest point of the curve (Geometry's window and stop-flag rules), found on the
-  // curve's Bezier form and carrying this curve's parameter.
+  // The nearest point of the curve (Geometry's window and stop-flag rules). The search
+  // runs on Bezier pieces through the curve layer's point projection, which is not in the
+  // library yet: the result is reset, the stop flag cleared when a window is given, and
+  // "BSplineCurve::Compute_CoordMinimumDistance:  Bezier point projection is not
+  // available!\n" logged with 6 (Not_implemented).
   Error Compute_CoordMinimumDistance(Vector3D const& point, Interval const* window, bool* stop,
                                      IsectProjPoint* result) const override;
 
