@@ -5,8 +5,10 @@
 
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/base/CharString.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityCopier.h"
+#include "rq/object/ErrorLogger.h"
 
 namespace RQ
 {
@@ -44,6 +46,14 @@ Error BSplineSurface::Change_NumDepen(short numCoordinates)
   BSpline& s = bsplineData;
   if (numCoordinates == s.numCoordinates)
     return Error::No_errors;
+  // A count the layout cannot hold (a rational point needs its weight and a coordinate)
+  // would write outside the points.
+  if (numCoordinates < (s.rational ? 2 : 1) || numCoordinates > 255)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+        "BSplineSurface::Change_NumDepen:  Invalid number of coordinates (%d)!\n", numCoordinates));
+    return Error::Invalid_specification;
+  }
   BSplineSurface* const old = static_cast<BSplineSurface*>(EntityCopier::Copy(this, false, false));
   if (!old)
     return Error::Insufficient_memory;

@@ -397,6 +397,18 @@ TEST(BSplineSurface, ChangeNumDepenMovesValuesWithoutDividing)
   EXPECT_EQ(RQTest::ControlPoint(surface->bsplineData, 1, 0), (std::vector<double>{2.0, 3.0, 2.0}));
   ASSERT_EQ(surface->Change_NumDepen(5), Error::No_errors);
   EXPECT_EQ(RQTest::ControlPoint(surface->bsplineData, 1, 0), (std::vector<double>{2.0, 3.0, 0.0, 0.0, 2.0}));
+
+  // Counts the layout cannot hold are refused with nothing changed.
+  for (short const n : {1, 0, -3, 256})
+  {
+    SCOPED_TRACE(n);
+    RecordingErrorHandler log;
+    EXPECT_EQ(surface->Change_NumDepen(n), Error::Invalid_specification);
+    EXPECT_EQ(log.Texts("error"),
+              std::vector<std::string>{"BSplineSurface::Change_NumDepen:  Invalid number of coordinates (" +
+                                       std::to_string(n) + ")!\n"});
+    EXPECT_EQ(surface->bsplineData.numCoordinates, 5);
+  }
 }
 
 TEST(BSplineSurface, TransposeSwapsTheDirections)
