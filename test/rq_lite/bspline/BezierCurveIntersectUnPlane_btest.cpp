@@ -13,6 +13,7 @@
 #include "rq/bspline/BezierCurveIntersectUnPlane.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::Interval;
 using RQ::UnparameterizedPlane;
@@ -56,6 +57,7 @@ TEST(BezierCurveIntersectUnPlane, CurveInThePlaneStaysWithinItsBuffers)
     RQTest::NewCurve(3, {0, 1, 2}, {0, 0, 0, 1, 1, 0, 2, -1, 0, 3, 0, 0, 4, 1, 0, 5, -1, 0, 6, 0, 0}, 3, false, true));
   UnparameterizedPlane const plane(Vector3D(0, 0, 1), 0.0);
   RQ::Array<RQ::IsectProjPoint> points;
+  RQTest::RecordingErrorHandler log; // the root finder may warn of a missed root
   EXPECT_EQ(BezierCurveIntersectUnPlane::UnPlane_Intersect_BezCurve(&plane, curve.get(), nullptr, 0.0, &points),
             RQ::Error::No_errors);
   EXPECT_LE(points.Size(), 2 * 3);

@@ -16,6 +16,7 @@
 #include "rq/bspline/BezierStack.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::BSplineInterval;
 using RQ::Interval;
@@ -222,6 +223,7 @@ TEST(BezierSegment, CentreOfAnArcIsAtEveryDistanceExtremeAndStaysInItsBuffer)
   // searched is zero up to rounding; the roots kept never exceed its degree.
   Owned<RQ::BSplineCurve> arc(RQTest::NewQuarterCircle());
   RQ::Array<RQ::IsectProjPoint> points;
+  RQTest::RecordingErrorHandler log; // the root finder may warn of a missed root
   BezierSegment::Compute_CoordLocalExtremeDistances(First(arc.get()), Vector3D(0, 0, 0), &points);
   EXPECT_LE(points.Size(), 2 * 2 + 1);
   for (int k = 0; k < points.Size(); ++k)

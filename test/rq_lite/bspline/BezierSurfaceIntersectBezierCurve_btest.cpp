@@ -109,3 +109,31 @@ TEST(BezierSurfaceIntersectBezierCurve, SurfaceNotInBezierFormIsRefused)
             std::vector<std::string>{
               "BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve:  B-Spline curve/surface not supported!\n"});
 }
+
+TEST(BezierSurfaceIntersectBezierCurve, CurveInTheSurfaceStopsAtTheSolverLimits)
+{
+  // The curve (t, t / 2, t^2 / 2) lies in the twist patch (u, v, u v): every box holds
+  // solutions, so none is rejected and the search ends at its limits with their warnings,
+  // keeping points that lie on both.
+  auto surface = RQTest::BezierSurface(1, 1, {0, 1}, {0, 1}, RQTest::BilinearCorners(), 3, false);
+  Owned<RQ::BSplineCurve> inside(RQTest::NewCurve(2, {0, 1}, {0, 0, 0, 0.5, 0.25, 0, 1, 0.5, 0.5}, 3, false, true));
+  RQ::Array<RQ::IsectProjPoint> points;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(surface.get(), inside.get(), nullptr,
+                                                                             nullptr, &points),
+            RQ::Error::No_errors);
+  std::vector<std::string> const warnings = log.Texts("warning");
+  EXPECT_FALSE(warnings.empty());
+  for (std::string const& text : warnings)
+    EXPECT_TRUE(text == "NonLinearSystem::Solve: MaxIntervals exceeded\n" ||
+                text == "NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES exceeded\n")
+      << text;
+  EXPECT_TRUE(log.Texts("error").empty());
+  EXPECT_FALSE(points.IsEmpty());
+  for (int k = 0; k < points.Size(); ++k)
+  {
+    EXPECT_NEAR(points[k].distance, 0.0, 1e-9);
+    EXPECT_NEAR(points[k].end1.s[0], points[k].end2.s[0], 1e-6);
+    EXPECT_NEAR(points[k].end1.s[1], 0.5 * points[k].end2.s[0], 1e-6);
+  }
+}

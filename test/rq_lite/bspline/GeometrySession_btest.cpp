@@ -21,6 +21,7 @@
 #include "rq/bspline/BezierSegmentProjectBezierSegment.h"
 #include "rq/bspline/GeometrySession.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::BSplineInterval;
 using RQ::Vector3D;
@@ -174,6 +175,7 @@ TEST(GeometrySession, FlushReleasesAllFiveAndSolversWorkAfterwards)
     EXPECT_TRUE(BezierPatchIntersectRay::Intersect(patch, Vector3D(0.5, 0.5, -1), Vector3D(0, 0, 1), &limits, nullptr,
                                                    nullptr, &hit));
     points.Clear();
+    RQTest::RecordingErrorHandler log; // the minimising search's box-order message
     // A point 0.2 above the middle of the patch along its normal (-0.5, -0.5, 1) / sqrt(1.5).
     double const h = 0.2 / std::sqrt(1.5);
     EXPECT_TRUE(BezierPatchProjectPoint::Compute_CoordLocalExtremeDistances(
