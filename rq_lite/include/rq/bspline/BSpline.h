@@ -241,6 +241,8 @@ public:
   // The bounding box of all control points (the union of the pieces' boxes; empty when
   // there are no pieces).
   ExtentBox const* Inquire_ExtentBoxPtr() const { return extentBox_.Value(this); }
+  // The box when it has been computed, else null (never computes it).
+  ExtentBox const* Inquire_CachedExtentBoxPtr() const { return extentBox_.Inquire_Value(); }
   // The parameter limits: one interval for a curve, u then v for a surface.
   void BSpline_Inquire_Limits(Interval* out) const;
   // Two parameters closer than this are the same knot: the smallest of
@@ -258,6 +260,13 @@ public:
   // made the direction C1; the flags go with the continuity value.
   bool Get_C1Flag(short dir) const;
   void Set_C1Flag(short dir) const;
+  // The joints of dir whose tangent break reaches `tolerance` degrees: counted into
+  // *count when count is given (the list is then not touched), else listed by knot value
+  // into `parameters` (emptied first); *maxAngle (may be null) the largest break. Always 0.
+  // The continuity conditioner answers this; until it is in the library no joint is
+  // reported (count 0, empty list, angle 0), so callers treat every joint as C1.
+  Error Inquire_C1Discontinuities(short dir, double tolerance, Array<double>* parameters, int* count,
+                                  double* maxAngle) const;
 
   // Pieces along dir (a curve has 1 in dir 1 once it has pieces).
   int Inquire_NumIntervals(short dir) const;

@@ -1,0 +1,215 @@
+// BSplineCurveCacher: the lookup and building of a curve's cached Bezier-form B-spline,
+// its replacement and removal, and the filters that carry limits and points between the
+// form and the curve.
+#include "rq/bspline/BSplineCurveCacher.h"
+
+#include <algorithm>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Mutex.h"
+#include "rq/base/MutexLocker.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineCurveCache.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// Guards the cache lookup and fill of Inquire_CachedBSpline. The entity mutex of the
+// source curve is private to the object model, so one recursive lock serves all curves:
+// a curve whose Create_BSpline asks for another curve's form takes it again on the same
+// thread.
+Mutex& CacheMutex()
+{
+  static Mutex mutex;
+  return mutex;
+}
+
+// Curves on surfaces keep a 3-D curve of their own, which serves as their form when it
+// is a B-spline curve. The curve-on-surface class does not exist in the library yet;
+// until it does no curve has such a curve and this answers false.
+bool Inquire_SurfaceCurveForm(Curve const*, Curve const** form, double* error)
+{
+  *form = nullptr;
+  *error = 0.0;
+  return false;
+}
+
+// A B-spline curve that serves as its own form for the basis asked.
+bool Is_OwnForm(BSplineCurve const* bspline, bool bezier)
+{
+  return bspline && (!bezier || bspline->bsplineData.bezierForm);
+}
+
+BSplineCurveCache* Inquire_Cache(Curve const* curve)
+{
+  return static_cast<BSplineCurveCache*>(
+    curve->Inquire_FirstAttribute(BSplineCurveCache::Singleton_AttributeRegistry()));
+}
+
+} // namespace
+
+Error BSplineCurveCacher::Inquire_CachedBSpline(Curve const* curve, double tolerance, bool bezier,
+                                                BSplineCurve const** bspline, bool* reparameterized,
+                                                double* error)
+{
+  *bspline = nullptr;
+  *reparameterized = false;
+  *error = 0.0;
+
+  BSplineCurve const* self = BSplineCurve::Downcast(curve);
+  if (Is_OwnForm(self, bezier))
+  {
+    *bspline = self;
+    return Error::No_errors;
+  }
+  Curve const* surfaceCurve = nullptr;
+  if (Inquire_SurfaceCurveForm(curve, &surfaceCurve, error))
+  {
+    BSplineCurve const* form = BSplineCurve::Downcast(surfaceCurve);
+    if (Is_OwnForm(form, bezier))
+    {
+      *bspline = form;
+      return Error::No_errors;
+    }
+  }
+
+  MutexLocker lock(&CacheMutex());
+  if (BSplineCurveCache const* cache = Inquire_Cache(curve))
+    if (BSplineCurve const* cached = cache->Inquire_CachedCurve())
+    {
+      *bspline = cached;
+      *reparameterized = cache->Inquire_Reparameterized();
+      *error = cache->Inquire_Error();
+      return Error::No_errors;
+    }
+
+  BSplineCurve* made = nullptr;
+  Error const created = curve->Create_BSpline(nullptr, tolerance, &made, reparameterized, error);
+  if (!made)
+    return created;
+  // Every cached form is in the Bezier basis, whatever this call asks for.
+  Error const converted = made->Use_BezierBasis();
+  Error const filled = Fill_CachedBSpline(curve, made, *reparameterized, *error);
+  if (filled != Error::No_errors)
+  {
+    // Nobody would own a form that the cache refused.
+    made->Delete();
+    return filled;
+  }
+  *bspline = made;
+  return converted != Error::No_errors ? converted : created;
+}
+
+Error BSplineCurveCacher::Fill_CachedBSpline(Curve const* curve, BSplineCurve const* bspline,
+                                             bool reparameterized, double error)
+{
+  if (bspline->Inquire_Bound())
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  BSplineCurveCacher::Fill_CachedBSpline:  Cached BSplineCurve (%s) is bound!\n",
+      bspline->Inquire_Description()));
+    return Error::Weakly_bound;
+  }
+  Flush_CachedBSpline(curve);
+
+  // The flush leaves the curve without a cache: a new one binds the B-spline.
+  AttributeRegistry* registry = BSplineCurveCache::Singleton_AttributeRegistry();
+  BSplineCurveCache* cache = new (registry) BSplineCurveCache(registry, const_cast<Curve*>(curve));
+  AttributeRegistry* observers = BindingEntityReferenceAttribute::singletonAttributeRegistry_.Value();
+  new (observers) BindingEntityReferenceAttribute(observers, const_cast<BSplineCurve*>(bspline),
+                                                  cache->Inquire_Reference());
+  cache->Assign_Reparameterized(reparameterized);
+  cache->Assign_Error(error);
+  return Error::No_errors;
+}
+
+Error BSplineCurveCacher::Flush_CachedBSpline(Curve const* curve)
+{
+  if (BSplineCurveCache* cache = Inquire_Cache(curve))
+    cache->Delete();
+  return Error::No_errors;
+}
+
+Error BSplineCurveCacher::Filter_Limits(Curve const* curve, BSplineCurve const* bspline,
+                                        bool reparameterized, double error, Interval& limits)
+{
+  if (static_cast<Curve const*>(bspline) == curve || (error == 0.0 && !reparameterized))
+    return Error::No_errors;
+  Vector3D low, high;
+  curve->Evaluate(limits.Min(), low);
+  curve->Evaluate(limits.Max(), high);
+  return bspline->Compute_CoordLimits(low, high, limits);
+}
+
+namespace
+{
+
+// Puts one end found on the form onto the curve; the failure of its refinement, or 0.
+Error Filter_End(Curve const* curve, BSplineCurve const* bspline, bool reparameterized,
+                 double error, IsectProjPoint& point, IsectProjPointEnd& end)
+{
+  if (end.entity != bspline)
+    return Error::No_errors;
+  end.entity = curve;
+  if (!reparameterized && !(error > 0.0))
+    return Error::No_errors;
+  Error status = Error::No_errors;
+  if (reparameterized)
+  {
+    IsectProjPoint nearest;
+    status = curve->Compute_CoordMinimumDistance(end.P, nullptr, nullptr, &nearest);
+    if (status == Error::No_errors)
+    {
+      end.P = nearest.end1.P;
+      end.s[0] = nearest.end1.s[0];
+    }
+  }
+  else
+  {
+    Vector3D position;
+    status = curve->Evaluate(end.s[0], position);
+    if (status == Error::No_errors)
+      end.P = position;
+  }
+  point.Compute_Distance();
+  return status;
+}
+
+} // namespace
+
+Error BSplineCurveCacher::Filter_IsectProjPoints(Curve const* curve, BSplineCurve const* bspline,
+                                                 bool reparameterized, double error,
+                                                 Array<IsectProjPoint>* points)
+{
+  double const tolerance = std::max(error, Tolerance::SamePoint_);
+  if (static_cast<Curve const*>(bspline) == curve)
+    return Error::No_errors;
+  Error result = Error::No_errors;
+  for (int k = 0; k < points->Size(); ++k)
+  {
+    IsectProjPoint& point = (*points)[k];
+    double const old = point.distance;
+    for (IsectProjPointEnd* end : {&point.end1, &point.end2})
+    {
+      Error const status = Filter_End(curve, bspline, reparameterized, error, point, *end);
+      if (status != Error::No_errors)
+        result = status;
+    }
+    if (point.distance > old + tolerance)
+      ErrorLogger::LogWarning(CharString::Sprintf(
+        "BSplineCurveCacher::Filter_IsectProjPoints:  New distance out of tolerance\n"
+        "\tOrig distance = %g, new distance = %g, tol = %g (%5.2fx out of tol)\n",
+        old, point.distance, tolerance, (point.distance - old) / tolerance));
+  }
+  return result;
+}
+
+} // namespace RQ

@@ -1,0 +1,68 @@
+// BSplineServices: the B-spline layer's entries of the curve and surface service tables,
+// and their installation.
+#include "rq/bspline/BSplineServices.h"
+
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineCurveCacher.h"
+#include "rq/curves/BSplineCurveServices.h"
+#include "rq/object/EntityCopier.h"
+#include "rq/surfaces/BSplineSurfaceServices.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The curve layer's table: the B-spline curve's identity and the cached Bezier forms with
+// their filters. The Bezier solver entries come with the solvers.
+BSplineCurveServices Make_CurveServices()
+{
+  BSplineCurveServices s;
+  s.AsCurve = [](BSplineCurve* curve) -> Curve* { return curve; };
+  s.BSplineCurve_ClassID = &BSplineCurve::Static_ClassID;
+  s.Inquire_CachedBSpline = &BSplineCurveCacher::Inquire_CachedBSpline;
+  s.Filter_IsectProjPoints = &BSplineCurveCacher::Filter_IsectProjPoints;
+  s.Filter_Limits = [](Curve const* curve, BSplineCurve const* cached, bool reparameterized,
+                       double deviation, Interval* limits) {
+    return BSplineCurveCacher::Filter_Limits(curve, cached, reparameterized, deviation, *limits);
+  };
+  return s;
+}
+
+// The surface layer's table. The curve entries serve the projections of B-spline curves
+// onto planes.
+BSplineSurfaceServices Make_SurfaceServices()
+{
+  BSplineSurfaceServices s;
+  s.Curve_Copy = [](BSplineCurve const* curve) {
+    return BSplineCurve::Downcast(EntityCopier::Copy(curve, false, false));
+  };
+  s.Curve_Delete = [](BSplineCurve* curve) { curve->Delete(); };
+  s.Curve_NumControlPoints = [](BSplineCurve const* curve) {
+    return curve->bsplineData.numControlPoints[0];
+  };
+  s.Curve_Rational = [](BSplineCurve const* curve) { return curve->bsplineData.rational; };
+  s.Curve_Inquire_ControlPoint = [](BSplineCurve const* curve, int index, double* coordinates) {
+    curve->bsplineData.Inquire_ControlPoint(index, 0, coordinates);
+  };
+  s.Curve_Assign_ControlPoint = [](BSplineCurve* curve, int index, double const* coordinates) {
+    curve->bsplineData.Assign_ControlPoint(index, 0, coordinates);
+  };
+  s.Curve_Make_ParameterSpaceBSpline = [](BSplineCurve* curve) {
+    return curve->Make_ParameterSpaceBSpline();
+  };
+  return s;
+}
+
+} // namespace
+
+void BSplineServices::Install()
+{
+  static BSplineCurveServices const curves = Make_CurveServices();
+  static BSplineSurfaceServices const surfaces = Make_SurfaceServices();
+  BSplineCurveServices::Install(&curves);
+  BSplineSurfaceServices::Install(&surfaces);
+}
+
+} // namespace RQ

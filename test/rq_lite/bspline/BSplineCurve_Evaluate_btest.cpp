@@ -1,0 +1,300 @@
+// Evaluation of B-spline curves: rational arcs on the circle with circle tangents and
+// curvature, the polynomial of a curve in both forms inside and beyond its limits, the
+// periodic wrap, planar curves, piece evaluators, arc length and enclosed area.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "BSplineCurveTestTools.h"
+#include "rq/base/Interval.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineSegment.h"
+#include "rq/bspline/BezierSegment.h"
+
+using namespace RQ;
+using RQTest::NewCircle;
+using RQTest::NewCurve;
+using RQTest::NewQuarterCircle;
+
+namespace
+{
+
+double const pi = std::acos(-1.0);
+
+void ExpectNear(Vector3D const& a, Vector3D const& b, double tolerance)
+{
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(a[k], b[k], tolerance) << "coordinate " << k;
+}
+
+// The cubic C(t) = (t, t^3 - t, 2 + t^2) with its derivatives.
+Vector3D Cubic(double t, int k)
+{
+  switch (k)
+  {
+  case 0:
+    return Vector3D(t, t * t * t - t, 2 + t * t);
+  case 1:
+    return Vector3D(1, 3 * t * t - 1, 2 * t);
+  default:
+    return Vector3D(0, 6 * t, 2);
+  }
+}
+
+// Its Bezier control points on [a, b]: the blossom of each coordinate.
+std::vector<double> CubicBezierPoints(double a, double b)
+{
+  std::vector<double> points;
+  double const args[4][3] = {{a, a, a}, {a, a, b}, {a, b, b}, {b, b, b}};
+  for (auto const& u : args)
+  {
+    double const e1 = (u[0] + u[1] + u[2]) / 3.0;
+    double const e2 = (u[0] * u[1] + u[1] * u[2] + u[0] * u[2]) / 3.0;
+    double const e3 = u[0] * u[1] * u[2];
+    points.insert(points.end(), {e1, e3 - e1, 2 + e2});
+  }
+  return points;
+}
+
+// The cubic on [0, 1] as one piece or as two pieces split at 0.4, in both forms.
+std::vector<std::pair<std::string, BSplineCurve*>> CubicCurves()
+{
+  std::vector<double> const one = CubicBezierPoints(0.0, 1.0);
+  std::vector<double> two = CubicBezierPoints(0.0, 0.4);
+  std::vector<double> const right = CubicBezierPoints(0.4, 1.0);
+  two.insert(two.end(), right.begin() + 3, right.end());
+  return {
+    {"one Bezier piece", NewCurve(3, {0, 1}, one, 3, false, true)},
+    {"one clamped span", NewCurve(3, {0, 0, 0, 0, 1, 1, 1, 1}, one, 3, false, false)},
+    {"two Bezier pieces", NewCurve(3, {0, 0.4, 1}, two, 3, false, true)},
+    {"two spans, triple knot", NewCurve(3, {0, 0, 0, 0, 0.4, 0.4, 0.4, 1, 1, 1, 1}, two, 3, false, false)},
+  };
+}
+
+} // namespace
+
+TEST(BSplineCurveEvaluate, RationalQuarterCircleLiesOnTheCircleWithCircleTangents)
+{
+  BSplineCurve* const arc = NewQuarterCircle();
+  ASSERT_NE(arc, nullptr);
+  for (double const t : {0.0, 0.1, 0.25, 0.5, 0.8, 1.0})
+  {
+    SCOPED_TRACE("t = " + std::to_string(t));
+    Vector3D p, d, dd;
+    ASSERT_EQ(arc->Evaluate_2ndDerivative(t, p, d, dd), Error::No_errors);
+    EXPECT_NEAR(p.Magnitude(), 1.0, 1e-14);
+    EXPECT_EQ(p.Z(), 0.0);
+    // The tangent is perpendicular to the radius and turns counter-clockwise.
+    EXPECT_NEAR(p.DotProduct(d), 0.0, 1e-13);
+    EXPECT_GT(p.CrossProduct(d).Z(), 0.0);
+    // Curvature 1: |C' x C''| = |C'|^3.
+    double const speed = d.Magnitude();
+    EXPECT_NEAR(d.CrossProduct(dd).Magnitude(), speed * speed * speed, 1e-12 * speed * speed * speed);
+    // The same values from the point and first-derivative evaluators.
+    Vector3D q, e;
+    arc->Evaluate(t, q);
+    ExpectNear(q, p, 0.0);
+    arc->Evaluate_Derivative(t, q, e);
+    ExpectNear(e, d, 0.0);
+  }
+  // At the start the tangent runs along the control polygon with speed 2 w (w the middle
+  // weight) for the quarter on [0, 1].
+  Vector3D p, d;
+  arc->Evaluate_Derivative(0.0, p, d);
+  ExpectNear(d, Vector3D(0.0, 2.0 * std::sqrt(0.5), 0.0), 1e-14);
+  arc->Delete();
+}
+
+TEST(BSplineCurveEvaluate, CurvesFollowTheirPolynomialInsideAndBeyondTheLimits)
+{
+  for (auto const& [name, curve] : CubicCurves())
+  {
+    SCOPED_TRACE(name);
+    ASSERT_NE(curve, nullptr);
+    for (double const t : {-0.5, 0.0, 0.2, 0.4, 0.7, 1.0, 1.6})
+    {
+      SCOPED_TRACE("t = " + std::to_string(t));
+      Vector3D p, d, dd;
+      ASSERT_EQ(curve->Evaluate_2ndDerivative(t, p, d, dd), Error::No_errors);
+      ExpectNear(p, Cubic(t, 0), 1e-13);
+      ExpectNear(d, Cubic(t, 1), 1e-12);
+      ExpectNear(dd, Cubic(t, 2), 1e-11);
+    }
+    curve->Delete();
+  }
+}
+
+TEST(BSplineCurveEvaluate, PeriodicCurvesWrapIntoTheirLimits)
+{
+  BSplineCurve* const circle = NewCircle();
+  ASSERT_NE(circle, nullptr);
+  ASSERT_TRUE(circle->Inquire_Periodic(nullptr));
+  // [0, 1], period 1.
+  struct Case
+  {
+    double outside, inside;
+  };
+  for (Case const c : {Case{-0.25, 0.75}, Case{1.1, 0.1}, Case{-2.6, 0.4}, Case{3.0, 0.0}})
+  {
+    SCOPED_TRACE("t = " + std::to_string(c.outside));
+    Vector3D p, d, dd, q, e, ee;
+    circle->Evaluate_2ndDerivative(c.outside, p, d, dd);
+    circle->Evaluate_2ndDerivative(c.inside, q, e, ee);
+    ExpectNear(p, q, 1e-13);
+    ExpectNear(d, e, 1e-12);
+    ExpectNear(dd, ee, 1e-10);
+    EXPECT_NEAR(p.Magnitude(), 1.0, 1e-14);
+  }
+  circle->Delete();
+}
+
+TEST(BSplineCurveEvaluate, CurvesWithFewerCoordinatesReportZeros)
+{
+  struct Case
+  {
+    char const* name;
+    int numCoordinates;
+    bool rational, parameterSpace;
+    std::vector<double> points;
+    Vector3D p0, d0;
+  };
+  // Linear on [0, 2]: P(t) = P0 + t (P1 - P0) / 2.
+  std::vector<Case> const cases = {
+    {"parameter space", 2, false, true, {1, 2, 5, 4}, Vector3D(1, 2, 0), Vector3D(2, 1, 0)},
+    {"parameter space, rational", 3, true, true, {2, 4, 2, 5, 4, 1}, Vector3D(1, 2, 0), Vector3D(2, 1, 0)},
+    {"one coordinate", 1, false, false, {3, 7}, Vector3D(3, 0, 0), Vector3D(2, 0, 0)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    BSplineCurve* const curve = NewCurve(1, {0, 0, 2, 2}, c.points, c.numCoordinates, c.rational, false, c.parameterSpace);
+    ASSERT_NE(curve, nullptr);
+    Vector3D p(9, 9, 9), d(9, 9, 9), dd(9, 9, 9);
+    curve->Evaluate_2ndDerivative(0.0, p, d, dd);
+    if (!c.rational)
+    {
+      ExpectNear(p, c.p0, 0.0);
+      ExpectNear(d, c.d0, 0.0);
+      ExpectNear(dd, Vector3D(0, 0, 0), 0.0);
+    }
+    else
+    {
+      ExpectNear(p, c.p0, 1e-15);
+      EXPECT_EQ(p.Z(), 0.0);
+      EXPECT_EQ(d.Z(), 0.0);
+      EXPECT_EQ(dd.Z(), 0.0);
+      // Weights 2 and 1: the point moves from (1, 2) to (5, 4) along the line.
+      Vector3D end;
+      curve->Evaluate(2.0, end);
+      ExpectNear(end, Vector3D(5, 4, 0), 1e-15);
+      EXPECT_NEAR(d.CrossProduct(Vector3D(4, 2, 0)).Magnitude(), 0.0, 1e-14);
+    }
+    curve->Delete();
+  }
+}
+
+TEST(BSplineCurveEvaluate, PieceEvaluatorsAgreeWithTheCurve)
+{
+  for (auto const& [name, curve] : CubicCurves())
+  {
+    SCOPED_TRACE(name);
+    ASSERT_NE(curve, nullptr);
+    BSpline const& s = curve->bsplineData;
+    for (int i = 0; i < s.Inquire_NumIntervals(0); ++i)
+    {
+      BSplineInterval const* const piece = s.Inquire_Interval(i);
+      Interval limits;
+      piece->BSplineInterval_Inquire_Limits(&limits);
+      double const t = 0.3 * limits.Min() + 0.7 * limits.Max();
+      Vector3D p, d, dd;
+      BSplineSegment::Evaluate(piece, t, &p, &d, &dd);
+      ExpectNear(p, Cubic(t, 0), 1e-13);
+      ExpectNear(d, Cubic(t, 1), 1e-12);
+      ExpectNear(dd, Cubic(t, 2), 1e-11);
+      double raw[3];
+      BSplineSegment::Evaluate_Raw(piece, 4, t, raw);
+      EXPECT_EQ(raw[0], 0.0);
+      EXPECT_EQ(raw[1], 0.0);
+      EXPECT_EQ(raw[2], 0.0);
+      if (s.bezierForm)
+      {
+        Vector3D q, e;
+        BezierSegment::Evaluate(piece, t, q);
+        ExpectNear(q, p, 0.0);
+        BezierSegment::Evaluate_Derivative(piece, t, q, e);
+        ExpectNear(e, d, 0.0);
+        BezierSegment::Evaluate_Raw(piece, 3, t, raw);
+        ExpectNear(Vector3D(raw[0], raw[1], raw[2]), Vector3D(0, 6, 0), 1e-10);
+      }
+    }
+    curve->Delete();
+  }
+}
+
+TEST(BSplineCurveEvaluate, LengthHasTheSignOfTheRangeAndMatchesKnownCurves)
+{
+  // A straight cubic with evenly spaced control points: the chord.
+  BSplineCurve* const line = NewCurve(3, {0, 0, 0, 0, 2, 2, 2, 2}, {0, 0, 0, 1, 2, 2, 2, 4, 4, 3, 6, 6}, 3, false, false);
+  ASSERT_NE(line, nullptr);
+  double length = 0.0;
+  ASSERT_EQ(line->Compute_Length(nullptr, 1e-9, &length), Error::No_errors);
+  EXPECT_NEAR(length, 9.0, 1e-12);
+  Interval const half(0.0, 1.0), reversed(1.0, 0.0);
+  double forward = 0.0, backward = 0.0;
+  ASSERT_EQ(line->Compute_Length(&half, 1e-9, &forward), Error::No_errors);
+  ASSERT_EQ(line->Compute_Length(&reversed, 1e-9, &backward), Error::No_errors);
+  EXPECT_NEAR(forward, 4.5, 1e-12);
+  EXPECT_EQ(backward, -forward);
+  line->Delete();
+
+  // The circle: 2 pi, within the integrator's floor of Tolerance::DivideByZero_ per piece;
+  // then a range over two pieces, and one beyond the limits of an open curve.
+  BSplineCurve* const circle = NewCircle();
+  ASSERT_NE(circle, nullptr);
+  ASSERT_EQ(circle->Compute_Length(nullptr, 1e-10, &length), Error::No_errors);
+  EXPECT_NEAR(length, 2.0 * pi, 1e-7);
+  Interval const quarters(0.25, 0.75);
+  ASSERT_EQ(circle->Compute_Length(&quarters, 1e-10, &length), Error::No_errors);
+  EXPECT_NEAR(length, pi, 1e-7);
+  circle->Delete();
+
+  BSplineCurve* const extended = NewCurve(1, {0, 0, 1, 1}, {0, 0, 0, 3, 4, 0}, 3, false, false);
+  ASSERT_NE(extended, nullptr);
+  Interval const beyond(-1.0, 2.0);
+  ASSERT_EQ(extended->Compute_Length(&beyond, 1e-9, &length), Error::No_errors);
+  EXPECT_NEAR(length, 15.0, 1e-12);
+  extended->Delete();
+}
+
+TEST(BSplineCurveEvaluate, EnclosedAreaOfTheUnitCircleIsPiWithTheNormalsSign)
+{
+  BSplineCurve* const circle = NewCircle();
+  ASSERT_NE(circle, nullptr);
+  struct Case
+  {
+    char const* name;
+    Vector3D origin, normal;
+    double area;
+  };
+  Case const cases[] = {
+    {"centre, +z", Vector3D(0, 0, 0), Vector3D(0, 0, 1), pi},
+    {"centre, -z", Vector3D(0, 0, 0), Vector3D(0, 0, -1), -pi},
+    {"off centre, +z", Vector3D(0.3, -2.0, 1.0), Vector3D(0, 0, 1), pi},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    double area = 0.0;
+    ASSERT_EQ(circle->Compute_EnclosedArea(nullptr, c.origin, c.normal, 1e-10, &area), Error::No_errors);
+    EXPECT_NEAR(area, c.area, 1e-7);
+  }
+  // Half the circle about the centre sweeps half the disc.
+  Interval const half(0.0, 0.5);
+  double area = 0.0;
+  ASSERT_EQ(circle->Compute_EnclosedArea(&half, Vector3D(0, 0, 0), Vector3D(0, 0, 1), 1e-10, &area), Error::No_errors);
+  EXPECT_NEAR(area, pi / 2.0, 1e-7);
+  circle->Delete();
+}
