@@ -194,7 +194,13 @@ Error BSplineCurve::Merge_Knots(double const* values, int count)
         if (error != Error::No_errors)
           return error;
       }
-    i += wanted;
+    // On past the list's run of this value (a run of equal values is `wanted` long; a
+    // value within the tolerance of the run's first ends it as well, so that the value
+    // after it is not skipped).
+    int next = i + 1;
+    while (next < count && values[next] - values[i] < tolerance)
+      ++next;
+    i = next;
   }
   return Error::No_errors;
 }
