@@ -2,6 +2,7 @@
 // geometric tests and cached.
 #include "rq/bspline/BSpline.h"
 #include "rq/curves/Curve.h"
+#include "rq/surfaces/Surface.h"
 
 namespace RQ
 {
@@ -9,14 +10,34 @@ namespace RQ
 BSpline::ParameterData BSpline::Compute_ParameterData(BSpline const* spline)
 {
   ParameterData data{0, 0, 0};
-  if (spline->numIndepVars != OneIndepVar)
-    return data;
-  // The base-class tests, called directly: the B-spline curve's own queries answer from
-  // this cache.
-  if (Curve const* curve = Curve::Downcast(spline->owner))
+  // The base-class tests, called directly: the B-spline curve's and surface's own queries
+  // answer from this cache.
+  if (spline->numIndepVars == OneIndepVar)
   {
-    data.closed = curve->Curve::Inquire_Closed() ? 1 : 0;
-    data.periodic = curve->Curve::Inquire_Periodic(nullptr) ? 1 : 0;
+    if (Curve const* curve = Curve::Downcast(spline->owner))
+    {
+      data.closed = curve->Curve::Inquire_Closed() ? 1 : 0;
+      data.periodic = curve->Curve::Inquire_Periodic(nullptr) ? 1 : 0;
+    }
+    return data;
+  }
+  Surface const* const surface = Surface::Downcast(spline->owner);
+  if (!surface)
+    return data;
+  for (unsigned char dir = 0; dir < 2; ++dir)
+  {
+    std::uint8_t const bit = static_cast<std::uint8_t>(1 << dir);
+    if (surface->Surface::Inquire_Closed(dir))
+      data.closed |= bit;
+    if (surface->Surface::Inquire_Periodic(dir, nullptr))
+      data.periodic |= bit;
+  }
+  bool low = false, high = false;
+  unsigned char dir = 0;
+  if (surface->Surface::Inquire_Poles(&low, &high, &dir))
+  {
+    int const shift = dir == 0 ? 0 : 2;
+    data.poles = static_cast<std::uint8_t>((low ? 1 << shift : 0) | (high ? 2 << shift : 0));
   }
   return data;
 }

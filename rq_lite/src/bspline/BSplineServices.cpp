@@ -4,6 +4,7 @@
 
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/surfaces/BSplineSurfaceServices.h"
@@ -30,11 +31,23 @@ BSplineCurveServices Make_CurveServices()
   return s;
 }
 
-// The surface layer's table. The curve entries serve the projections of B-spline curves
-// onto planes.
+// The surface layer's table: the B-spline surface as a Surface and the making of a Bezier
+// patch point by point; the curve entries serve the projections of B-spline curves onto
+// planes.
 BSplineSurfaceServices Make_SurfaceServices()
 {
   BSplineSurfaceServices s;
+  s.AsSurface = [](BSplineSurface* surface) -> Surface* { return surface; };
+  s.Create_Bezier = [](BSplineSurface** result, int knotsU, int knotsV, int degreeU, int degreeV,
+                       unsigned char coordinates, bool rational) {
+    return BSplineSurface::Create_Bezier(result, knotsU, knotsV, degreeU, degreeV, coordinates, rational);
+  };
+  s.Assign_ControlPoint = [](BSplineSurface* surface, int i, int j, double const* coordinates) {
+    surface->bsplineData.Assign_ControlPoint(i, j, coordinates);
+  };
+  s.Assign_Knot = [](BSplineSurface* surface, int index, short dir, double value) {
+    surface->bsplineData.Assign_Knot(index, dir, value);
+  };
   s.Curve_Copy = [](BSplineCurve const* curve) {
     return BSplineCurve::Downcast(EntityCopier::Copy(curve, false, false));
   };

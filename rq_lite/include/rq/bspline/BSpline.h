@@ -249,8 +249,10 @@ public:
   // Tolerance::Convergence and a tenth of each direction's range.
   double Inquire_EquivalentKnotTolerance() const;
   // Closed and periodic in dir (bit 0 for dir 0, bit 1 otherwise), from the owner's
-  // geometric tests (a curve owner's Curve::Inquire_Closed and Inquire_Periodic). The
-  // period, when asked, is the limits of dir when periodic and [1, 0] otherwise.
+  // geometric tests (a curve owner's Curve::Inquire_Closed and Inquire_Periodic, a surface
+  // owner's Surface::Inquire_Closed, Inquire_Periodic and Inquire_Poles, each called
+  // non-virtually). The period, when asked, is the limits of dir when periodic and [1, 0]
+  // otherwise.
   bool Inquire_Closed(std::uint8_t dir) const;
   bool Inquire_Periodic(std::uint8_t dir, Interval* period) const;
   // True when the surface has a pole in u or v: the two flags of that direction (u when u

@@ -5,8 +5,8 @@
 // answer ("<operation>:  B-spline services are not installed!\n", 3).
 //
 // Install is the one explicit installer: programs and tests call it before they rely on
-// the defaults that need B-splines; constructing the first B-spline curve calls it too,
-// so a program that makes B-spline curves needs nothing more. Installing again is
+// the defaults that need B-splines; constructing the first B-spline curve or surface
+// calls it too, so a program that makes B-spline curves or surfaces needs nothing more. Installing again is
 // harmless. Threads: the tables are built once under the language's thread-safe static
 // initialisation and installed with atomic stores.
 #ifndef RQ_BSPLINE_BSPLINESERVICES_H

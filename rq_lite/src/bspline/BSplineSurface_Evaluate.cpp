@@ -1,0 +1,122 @@
+// BSplineSurface: evaluation of points and partials, the piece search and the wrap of
+// periodic parameters, and the nearest-point query.
+#include "rq/base/Vector2D.h"
+#include "rq/bspline/BSplinePatch.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/PeriodicGeometry.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// Where an evaluation at uv goes on: the piece that holds uv (its polynomial continued
+// beyond a non-periodic limit), the pair wrapped into the limits of its periodic
+// directions, or nowhere for a surface without pieces.
+enum class Located
+{
+  Piece,
+  Wrapped,
+  Missing
+};
+
+Located Locate(BSplineSurface const& surface, Vector2D const& uv, BSplineInterval const*& piece,
+               Vector2D& wrapped)
+{
+  int const index = surface.Compute_KnotInterval(uv);
+  if (index < 0)
+    return Located::Missing;
+  piece = surface.bsplineData.Inquire_Interval(index);
+  IntervalVector2D limits;
+  surface.Inquire_Limits(limits);
+  bool const outU = !limits.U().ContainsValue(uv.U());
+  bool const outV = !limits.V().ContainsValue(uv.V());
+  if (!outU && !outV)
+    return Located::Piece;
+  bool const periodicU = surface.Inquire_Periodic(Surface::iU, nullptr);
+  bool const periodicV = surface.Inquire_Periodic(Surface::iV, nullptr);
+  if (!(periodicU && outU) && !(periodicV && outV))
+    return Located::Piece;
+  PeriodicGeometry::Compute_WrappedPeriodicSurfaceParameter(limits, periodicU, periodicV, uv, wrapped);
+  // A period too short to move the pair leaves it on its piece rather than wrapping forever.
+  return wrapped.U() == uv.U() && wrapped.V() == uv.V() ? Located::Piece : Located::Wrapped;
+}
+
+} // namespace
+
+int BSplineSurface::Compute_KnotInterval(Vector2D const& uv) const
+{
+  int const i = bsplineData.Compute_KnotInterval(uv.U(), 0);
+  if (i < 0)
+    return -1;
+  int const j = bsplineData.Compute_KnotInterval(uv.V(), 1);
+  return i + j * bsplineData.Inquire_NumIntervals(0);
+}
+
+Error BSplineSurface::Evaluate(Vector2D const& uv, Vector3D& S) const
+{
+  BSplineInterval const* piece = nullptr;
+  Vector2D wrapped;
+  switch (Locate(*this, uv, piece, wrapped))
+  {
+  case Located::Wrapped:
+    return Evaluate(wrapped, S);
+  case Located::Missing:
+    S = Vector3D(0.0, 0.0, 0.0);
+    return Error::Invalid_entity;
+  case Located::Piece:
+    break;
+  }
+  BSplinePatch::Evaluate(piece, uv, &S, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return Error::No_errors;
+}
+
+Error BSplineSurface::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
+{
+  BSplineInterval const* piece = nullptr;
+  Vector2D wrapped;
+  switch (Locate(*this, uv, piece, wrapped))
+  {
+  case Located::Wrapped:
+    return Evaluate_Partials(wrapped, S, Su, Sv);
+  case Located::Missing:
+    S = Su = Sv = Vector3D(0.0, 0.0, 0.0);
+    return Error::Invalid_entity;
+  case Located::Piece:
+    break;
+  }
+  BSplinePatch::Evaluate(piece, uv, &S, &Su, &Sv, nullptr, nullptr, nullptr);
+  return Error::No_errors;
+}
+
+Error BSplineSurface::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
+                                           Vector3D& Suu, Vector3D& Suv, Vector3D& Svv) const
+{
+  BSplineInterval const* piece = nullptr;
+  Vector2D wrapped;
+  switch (Locate(*this, uv, piece, wrapped))
+  {
+  case Located::Wrapped:
+    return Evaluate_2ndPartials(wrapped, S, Su, Sv, Suu, Suv, Svv);
+  case Located::Missing:
+    S = Su = Sv = Suu = Suv = Svv = Vector3D(0.0, 0.0, 0.0);
+    return Error::Invalid_entity;
+  case Located::Piece:
+    break;
+  }
+  BSplinePatch::Evaluate(piece, uv, &S, &Su, &Sv, &Suu, &Suv, &Svv);
+  return Error::No_errors;
+}
+
+Error BSplineSurface::Compute_CoordMinimumDistance(Vector3D const&, Interval const* window, bool* stop,
+                                                   IsectProjPoint* result) const
+{
+  result->Invalidate();
+  if (window && stop)
+    *stop = false;
+  return Error::Not_implemented;
+}
+
+} // namespace RQ

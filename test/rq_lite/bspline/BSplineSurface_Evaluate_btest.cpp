@@ -1,0 +1,315 @@
+// Evaluation of B-spline surfaces: the bilinear patch in both forms, rational surfaces
+// against plain ones and against difference quotients, the periodic wrap, the end-piece
+// continuation, planar data, the piece index, one piece evaluated on its own, and the
+// plane's B-spline patch made through the surface services.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BSplineSurfaceTestTools.h"
+#include "rq/bspline/BSplinePatch.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using namespace RQ;
+using RQTest::BezierSurface;
+using RQTest::BilinearCorners;
+using RQTest::ExpectNear;
+using RQTest::Owned;
+using RQTest::StandardSurface;
+
+namespace
+{
+
+// Point and all partials at uv.
+struct Partials
+{
+  Vector3D S, Su, Sv, Suu, Suv, Svv;
+};
+
+Partials At(BSplineSurface const& surface, Vector2D const& uv)
+{
+  Partials p;
+  EXPECT_EQ(surface.Evaluate_2ndPartials(uv, p.S, p.Su, p.Sv, p.Suu, p.Suv, p.Svv), Error::No_errors);
+  Vector3D S, Su, Sv;
+  EXPECT_EQ(surface.Evaluate_Partials(uv, S, Su, Sv), Error::No_errors);
+  ExpectNear(S, p.S, 0.0);
+  ExpectNear(Su, p.Su, 0.0);
+  ExpectNear(Sv, p.Sv, 0.0);
+  EXPECT_EQ(surface.Evaluate(uv, S), Error::No_errors);
+  ExpectNear(S, p.S, 0.0);
+  return p;
+}
+
+void ExpectSamePartials(Partials const& a, Partials const& b, double tolerance)
+{
+  ExpectNear(a.S, b.S, tolerance);
+  ExpectNear(a.Su, b.Su, tolerance);
+  ExpectNear(a.Sv, b.Sv, tolerance);
+  ExpectNear(a.Suu, b.Suu, tolerance);
+  ExpectNear(a.Suv, b.Suv, tolerance);
+  ExpectNear(a.Svv, b.Svv, tolerance);
+}
+
+// A biquadratic by cubic surface with interior knots; rational with weights `weight(i, j)`
+// when given (stored coordinates multiplied by the weight).
+template<class Weight>
+Owned<BSplineSurface> Curved(Weight weight, bool rational)
+{
+  std::vector<double> points;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 4; ++i)
+    {
+      double const w = weight(i, j);
+      for (double c : {double(i) + 0.1 * j * j, double(j) - 0.3 * i, std::sin(0.7 * i + 0.4 * j)})
+        points.push_back(rational ? c * w : c);
+      if (rational)
+        points.push_back(w);
+    }
+  return StandardSurface(2, 3, {0, 0, 0, 0.4, 1, 1, 1}, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}, points, rational ? 4 : 3,
+                         rational);
+}
+
+std::vector<Vector2D> const samples = {Vector2D(0, 0), Vector2D(0.2, 0.7), Vector2D(0.4, 0.5),
+                                       Vector2D(0.55, 0.1), Vector2D(0.9, 0.95), Vector2D(1, 1)};
+
+} // namespace
+
+TEST(BSplineSurfaceEvaluate, BilinearPatchInBothForms)
+{
+  auto bezier = BezierSurface(1, 1, {0, 1}, {0, 1}, BilinearCorners(), 3, false);
+  auto standard = StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, BilinearCorners(), 3, false);
+  for (BSplineSurface const* surface : {bezier.get(), standard.get()})
+  {
+    SCOPED_TRACE(surface->Inquire_Description());
+    Partials const p = At(*surface, Vector2D(0.5, 0.5));
+    ExpectNear(p.S, Vector3D(0.5, 0.5, 0.25), 1e-15);
+    ExpectNear(p.Su, Vector3D(1, 0, 0.5), 1e-15);
+    ExpectNear(p.Sv, Vector3D(0, 1, 0.5), 1e-15);
+    ExpectNear(p.Suu, Vector3D(0, 0, 0), 1e-15);
+    ExpectNear(p.Suv, Vector3D(0, 0, 1), 1e-15);
+    ExpectNear(p.Svv, Vector3D(0, 0, 0), 1e-15);
+    // S(u, v) = (u, v, u v) over the whole patch, corners included.
+    for (Vector2D const& uv : samples)
+      ExpectNear(At(*surface, uv).S, Vector3D(uv.U(), uv.V(), uv.U() * uv.V()), 1e-15);
+  }
+}
+
+TEST(BSplineSurfaceEvaluate, WeightsTwoGiveThePlainSurface)
+{
+  auto plain = Curved([](int, int) { return 1.0; }, false);
+  auto doubled = Curved([](int, int) { return 2.0; }, true);
+  for (Vector2D const& uv : samples)
+  {
+    SCOPED_TRACE(testing::Message() << uv.U() << " " << uv.V());
+    ExpectSamePartials(At(*doubled, uv), At(*plain, uv), 1e-12);
+  }
+}
+
+// With unequal weights the partials are those of the rational point function: central
+// difference quotients of Evaluate and Evaluate_Partials agree with them.
+TEST(BSplineSurfaceEvaluate, RationalPartialsMatchDifferenceQuotients)
+{
+  auto surface = Curved([](int i, int j) { return 0.5 + 0.25 * ((i + 2 * j) % 4); }, true);
+  double const h = 1e-5;
+  for (Vector2D const& uv : {Vector2D(0.2, 0.7), Vector2D(0.7, 0.3), Vector2D(0.3, 0.2)})
+  {
+    SCOPED_TRACE(testing::Message() << uv.U() << " " << uv.V());
+    Partials const p = At(*surface, uv);
+    Partials const u0 = At(*surface, Vector2D(uv.U() - h, uv.V())), u1 = At(*surface, Vector2D(uv.U() + h, uv.V()));
+    Partials const v0 = At(*surface, Vector2D(uv.U(), uv.V() - h)), v1 = At(*surface, Vector2D(uv.U(), uv.V() + h));
+    auto quotient = [h](Vector3D const& a, Vector3D const& b) {
+      return Vector3D((b[0] - a[0]) / (2 * h), (b[1] - a[1]) / (2 * h), (b[2] - a[2]) / (2 * h));
+    };
+    ExpectNear(p.Su, quotient(u0.S, u1.S), 1e-7);
+    ExpectNear(p.Sv, quotient(v0.S, v1.S), 1e-7);
+    ExpectNear(p.Suu, quotient(u0.Su, u1.Su), 1e-6);
+    ExpectNear(p.Suv, quotient(v0.Su, v1.Su), 1e-6);
+    ExpectNear(p.Svv, quotient(v0.Sv, v1.Sv), 1e-6);
+  }
+}
+
+TEST(BSplineSurfaceEvaluate, PeriodicDirectionsWrap)
+{
+  // A quadratic loop in u over [0, 3] with equal end tangents, extruded along z in v.
+  std::vector<double> loop = {0, -1, 1, -1, 0, 1, -1, -1, 0, -1};
+  std::vector<double> points;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 5; ++i)
+      points.insert(points.end(), {loop[2 * i], loop[2 * i + 1], 2.0 * j});
+  auto surface = StandardSurface(2, 1, {0, 0, 0, 1, 2, 3, 3, 3}, {0, 0, 1, 1}, points, 3, false);
+  ASSERT_TRUE(surface->Inquire_Periodic(0, nullptr));
+  for (double u : {0.25, 1.5, 2.75})
+    for (double shift : {3.0, -3.0, 9.0})
+    {
+      SCOPED_TRACE(testing::Message() << u << " + " << shift);
+      ExpectSamePartials(At(*surface, Vector2D(u + shift, 0.5)), At(*surface, Vector2D(u, 0.5)), 1e-12);
+    }
+  // v is not periodic: beyond its limits the linear piece goes on.
+  ExpectNear(At(*surface, Vector2D(3.5, 1.5)).S, At(*surface, Vector2D(0.5, 1.5)).S, 1e-12);
+  EXPECT_NEAR(At(*surface, Vector2D(0.5, 1.5)).S[2], 3.0, 1e-15);
+}
+
+TEST(BSplineSurfaceEvaluate, OutsideTheLimitsTheEndPiecesContinue)
+{
+  // x is piecewise linear in u over [0, 2] (slopes 1, then 2); y = v; z = u v on the patch.
+  std::vector<double> points = {0, 0, 0, 1, 0, 0, 3, 0, 0, 0, 1, 0, 1, 1, 1, 3, 1, 2};
+  auto surface = StandardSurface(1, 1, {0, 0, 1, 2, 2}, {0, 0, 1, 1}, points, 3, false);
+  struct Case
+  {
+    Vector2D uv;
+    Vector3D expected;
+  };
+  for (Case const& c : {Case{Vector2D(2.5, 0.5), Vector3D(4.0, 0.5, 1.25)}, Case{Vector2D(-0.5, 0.5), Vector3D(-0.5, 0.5, -0.25)},
+                        Case{Vector2D(1.5, 1.5), Vector3D(2.0, 1.5, 2.25)}, Case{Vector2D(0.5, -1.0), Vector3D(0.5, -1.0, -0.5)}})
+  {
+    SCOPED_TRACE(testing::Message() << c.uv.U() << " " << c.uv.V());
+    ExpectNear(At(*surface, c.uv).S, c.expected, 1e-14);
+  }
+}
+
+TEST(BSplineSurfaceEvaluate, FewerCoordinatesGiveZeroComponents)
+{
+  // (u, v) in the plane, stored with two values, plain or with weights 2.
+  auto planar = StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 0, 0, 1, 1, 1}, 2, false);
+  auto rational = StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 2, 2, 0, 2, 0, 2, 2, 2, 2, 2}, 3, true);
+  for (BSplineSurface const* surface : {planar.get(), rational.get()})
+  {
+    Partials const p = At(*surface, Vector2D(0.25, 0.75));
+    ExpectNear(p.S, Vector3D(0.25, 0.75, 0.0), 1e-15);
+    ExpectNear(p.Su, Vector3D(1, 0, 0), 1e-15);
+    ExpectNear(p.Sv, Vector3D(0, 1, 0), 1e-15);
+    EXPECT_EQ(p.Suv[2], 0.0);
+  }
+}
+
+TEST(BSplineSurfaceEvaluate, KnotIntervalOfTheLimitsAndAPieceOnItsOwn)
+{
+  auto surface = Curved([](int, int) { return 1.0; }, false);
+  int const nu = surface->bsplineData.Inquire_NumIntervals(0), nv = surface->bsplineData.Inquire_NumIntervals(1);
+  ASSERT_EQ(nu, 2);
+  ASSERT_EQ(nv, 2);
+  EXPECT_EQ(surface->Compute_KnotInterval(Vector2D(0, 0)), 0);
+  EXPECT_EQ(surface->Compute_KnotInterval(Vector2D(1, 1)), nu * nv - 1);
+  EXPECT_EQ(surface->Compute_KnotInterval(Vector2D(0.7, 0.2)), 1);
+  EXPECT_EQ(surface->Compute_KnotInterval(Vector2D(0.2, 0.7)), nu);
+
+  // The piece evaluated alone gives the surface's values; null outputs are skipped.
+  Vector2D const uv(0.7, 0.6);
+  BSplineInterval const* piece = surface->bsplineData.Inquire_Interval(surface->Compute_KnotInterval(uv));
+  Partials const expected = At(*surface, uv);
+  Partials p;
+  BSplinePatch::Evaluate(piece, uv, &p.S, &p.Su, &p.Sv, &p.Suu, &p.Suv, &p.Svv);
+  ExpectSamePartials(p, expected, 0.0);
+  Vector3D Suu(9, 9, 9), Suv, Svv;
+  BSplinePatch::Evaluate(piece, uv, nullptr, nullptr, nullptr, &Suu, &Suv, &Svv);
+  ExpectNear(Suu, expected.Suu, 0.0);
+  double raw[3];
+  BSplinePatch::Evaluate_Raw(piece, 1, 1, uv, raw);
+  ExpectNear(Vector3D(raw[0], raw[1], raw[2]), expected.Suv, 0.0);
+}
+
+// Threads evaluating one fresh surface build its pieces once and get the serial values.
+TEST(BSplineSurfaceEvaluate, ThreadsEvaluateOneSurfaceTogether)
+{
+  auto reference = Curved([](int i, int j) { return 1.0 + 0.5 * ((i * j) % 3); }, true);
+  auto shared = Curved([](int i, int j) { return 1.0 + 0.5 * ((i * j) % 3); }, true);
+  std::vector<Partials> expected;
+  for (int k = 0; k < 50; ++k)
+    expected.push_back(At(*reference, Vector2D(0.02 * k, 1.0 - 0.02 * k)));
+  std::vector<std::vector<Partials>> got(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared, &got, t] {
+      for (int k = 0; k < 50; ++k)
+      {
+        Partials p;
+        shared->Evaluate_2ndPartials(Vector2D(0.02 * k, 1.0 - 0.02 * k), p.S, p.Su, p.Sv, p.Suu, p.Suv, p.Svv);
+        got[t].push_back(p);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int t = 0; t < 4; ++t)
+    for (int k = 0; k < 50; ++k)
+    {
+      SCOPED_TRACE(testing::Message() << "thread " << t << " sample " << k);
+      ExpectSamePartials(got[t][k], expected[k], 0.0);
+    }
+}
+
+TEST(BSplineSurfaceEvaluate, ASurfaceWithoutPiecesEvaluatesToNothing)
+{
+  BSplineSurface* made = nullptr;
+  BSplineSurface::Create(&made);
+  Owned<BSplineSurface> empty(made);
+  RQTest::RecordingErrorHandler log;
+  Vector3D S(1, 1, 1);
+  EXPECT_EQ(empty->Evaluate(Vector2D(0, 0), S), Error::Invalid_entity);
+  ExpectNear(S, Vector3D(0, 0, 0), 0.0);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"BSpline::BSpline_Compute_Intervals_:  B-Spline contains no valid intervals!\n",
+                                      "BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n"}));
+}
+
+// The plane's exact B-spline form, made through the surface services: one bilinear
+// Bezier patch over the box whose points are the plane's at the same parameters.
+TEST(BSplineSurfaceEvaluate, PlaneGivesABilinearPatchOnThePlane)
+{
+  BSplineServices::Install();
+  Plane* made = nullptr;
+  ASSERT_EQ(Plane::Create(Vector3D(1, 2, 3), Vector3D(0, 0.6, 0.8), Vector3D(1, 0, 0), &made), Error::No_errors);
+  Owned<Plane> plane(made);
+  IntervalVector2D const box(-1.0, 2.0, 0.5, 3.0);
+  for (IntervalVector2D const* limits : {&box, static_cast<IntervalVector2D const*>(nullptr)})
+  {
+    SCOPED_TRACE(limits ? "given box" : "plane limits");
+    BSplineSurface* patch = nullptr;
+    bool approximate = true;
+    double deviation = 1.0;
+    ASSERT_EQ(plane->Create_BSpline(limits, 1e-3, &patch, &approximate, &deviation), Error::No_errors);
+    Owned<BSplineSurface> owned(patch);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_FALSE(approximate);
+    EXPECT_EQ(deviation, 0.0);
+    BSpline const& s = patch->bsplineData;
+    EXPECT_TRUE(s.bezierForm);
+    EXPECT_EQ(s.degree[0], 1);
+    EXPECT_EQ(s.degree[1], 1);
+    EXPECT_EQ(s.numControlPoints[0] * s.numControlPoints[1], 4);
+    IntervalVector2D expected;
+    if (limits)
+      expected = *limits;
+    else
+      plane->Inquire_Limits(expected);
+    IntervalVector2D got;
+    patch->Inquire_Limits(got);
+    EXPECT_EQ(got.U(), expected.U());
+    EXPECT_EQ(got.V(), expected.V());
+    double const scale = expected.Width();
+    for (double a : {0.0, 0.3, 1.0})
+      for (double b : {0.0, 0.6, 1.0})
+      {
+        Vector2D const uv(expected.U().Interpolate(a), expected.V().Interpolate(b));
+        Vector3D P, Q;
+        plane->Evaluate(uv, P);
+        EXPECT_EQ(patch->Evaluate(uv, Q), Error::No_errors);
+        ExpectNear(Q, P, 1e-14 * scale);
+      }
+  }
+
+  // The surface defaults hand the patch on as a Surface.
+  BSplineSurface* copy = nullptr;
+  ASSERT_EQ(plane->Create_BSplineCopy(&box, 0.0, &copy, nullptr, nullptr), Error::No_errors);
+  Owned<BSplineSurface> ownedCopy(copy);
+  ASSERT_NE(copy, nullptr);
+  BSplineSurfaceServices const* services = BSplineSurfaceServices::Inquire();
+  ASSERT_NE(services, nullptr);
+  EXPECT_EQ(services->AsSurface(copy), static_cast<Surface*>(copy));
+}
