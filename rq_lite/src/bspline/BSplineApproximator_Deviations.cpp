@@ -28,6 +28,14 @@ Vector3D Leading(double const* values, int n)
   return v;
 }
 
+// Raises a maximum to the value; a value that is not a number sticks, so that the
+// maximum stays outside every tolerance.
+void Raise(double& maximum, double value)
+{
+  if (!std::isnan(maximum) && (std::isnan(value) || value > maximum))
+    maximum = value;
+}
+
 double Length(double const* values, int n)
 {
   double squared = 0.0;
@@ -158,13 +166,15 @@ bool BSplineApproximator::CalcIntervalMaxDev(BSplineFitInterval* interval)
         return false;
       sample->inSystem = false;
     }
-    interval->maxDeviation = std::max(interval->maxDeviation, sample->deviation);
-    interval->maxModelDeviation = std::max(interval->maxModelDeviation, sample->modelDeviation);
+    Raise(interval->maxDeviation, sample->deviation);
+    Raise(interval->maxModelDeviation, sample->modelDeviation);
     if (sample->hasDerivatives)
-      interval->maxAngleDeviation =
-        std::max({interval->maxAngleDeviation, sample->angleDeviationU, sample->angleDeviationV});
+    {
+      Raise(interval->maxAngleDeviation, sample->angleDeviationU);
+      Raise(interval->maxAngleDeviation, sample->angleDeviationV);
+    }
   }
-  // Written so that a value that is not a number counts as outside.
+  // A value that is not a number fails its comparison and so counts as outside.
   interval->withinTolerance = interval->maxDeviation <= tolerance && interval->maxModelDeviation <= modelTolerance &&
                               interval->maxAngleDeviation <= angleTolerance;
   return true;

@@ -5,6 +5,7 @@
 // discontinuities, the options as adjusted to the degrees).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -36,6 +37,7 @@ struct FitCase
   int degrees[2];
   double tolerance;
   bool matchDerivatives;
+  bool solveGlobally = false;
 };
 
 TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
@@ -45,6 +47,7 @@ TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
   std::vector<FitCase> const cases = {
     {"helix", [] { return RQTest::Helix(2.0); }, {3, 0}, 1e-4, false},
     {"helix with derivatives", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, true},
+    {"helix solved globally", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, false, true},
     {"rational circle", [circleCurve] { return RQTest::CurveFunction(circleCurve); }, {3, 0}, 1e-5, false},
     {"sinusoidal surface", [] { return RQTest::SinusoidalSurface(); }, {3, 3}, 1e-3, false},
   };
@@ -54,6 +57,7 @@ TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
     LambdaFunction const f = c.make();
     BSplineApproximator::Options options;
     options.matchDerivatives = c.matchDerivatives;
+    options.solveGlobally = c.solveGlobally;
     RQ::BSpline* bspline = nullptr;
     double deviation = -1.0;
     ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, c.degrees, false, f.Limits(), c.tolerance,
@@ -233,6 +237,15 @@ TEST(BSplineApproximator, MatchedDerivativesAddARowPerParameter)
       EXPECT_FALSE(sample->inSystem);
       EXPECT_EQ(sample->hasDerivatives, c.matchDerivatives);
     }
+    // A deviation that is not a number keeps the interval outside tolerance.
+    for (RQ::BSplineFitSample* sample : worst->samples)
+      sample->deviation = sample->angleDeviationU = sample->angleDeviationV = 0.0;
+    ASSERT_TRUE(s.approximator.CalcIntervalMaxDev(worst));
+    EXPECT_TRUE(worst->withinTolerance);
+    worst->samples[1]->deviation = std::nan("");
+    ASSERT_TRUE(s.approximator.CalcIntervalMaxDev(worst));
+    EXPECT_FALSE(worst->withinTolerance);
+    EXPECT_TRUE(std::isnan(worst->maxDeviation));
   }
 }
 
@@ -358,6 +371,225 @@ TEST(BSplineApproximator, APassWithNothingOutsideToleranceEndsWithTheInternalErr
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
                                   "INTERNAL ERROR - BSplineApproximator::FindIntRangeToSolve - no intervals found!\n"});
   EXPECT_EQ(s.Intervals(0), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(BSplineApproximator, SampleCountsSnapToThirdsOfAGrid)
+{
+  struct Case
+  {
+    int asked;
+    int degree;
+    int used;
+  };
+  Case const cases[] = {{0, 3, 10},  {2, 3, 10},   {10, 3, 10},   {11, 3, 28}, {28, 3, 28},
+                        {29, 3, 82}, {82, 3, 82},  {83, 3, 244},  {1000, 3, 244}, {0, 12, 28}};
+  for (Case const& c : cases)
+    for (short parameters : {1, 2})
+    {
+      SCOPED_TRACE(testing::Message() << c.asked << " asked, degree " << c.degree << ", " << parameters);
+      LambdaFunction f = parameters == 1 ? RQTest::Helix(1.0) : RQTest::SinusoidalSurface();
+      f.askedCount = c.asked;
+      Started s(f, c.degree, parameters == 2 ? c.degree : 0, 1e-3);
+      int counts[2] = {-1, -1};
+      ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(s.approximator.Inquire_RootInterval(), counts),
+                Error::No_errors);
+      EXPECT_EQ(counts[0], c.used);
+      EXPECT_EQ(counts[1], parameters == 2 ? c.used : 1);
+    }
+}
+
+TEST(BSplineApproximator, ASplitKeepsTheSampleAtItsParameterOnBothSides)
+{
+  LambdaFunction const f(1, Interval(0.0, 9.0), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = p[0];
+    x[1] = x[2] = 0.0;
+  });
+  Started s(f, 3, 0, 1e-3);
+  BSplineApproximator& a = s.approximator;
+  RQ::BSplineFitInterval* root = a.Inquire_RootInterval();
+  int const ten[2] = {10, 1};
+  ASSERT_EQ(a.DistributeSamplesUniformly(root, ten), Error::No_errors); // at 0, 1, ..., 9
+  ASSERT_EQ(a.Inquire_NumSamples(), 10);
+  ASSERT_EQ(a.SplitIntervals(root, 3.0, 0, 3, 1000), Error::No_errors);
+  RQ::BSplineFitInterval* right = root->next[0];
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->prev[0], root);
+  EXPECT_EQ(right->index[0], 1);
+  EXPECT_EQ(root->sampleCounts[0], 0);
+  auto params = [](RQ::BSplineFitInterval const* interval) {
+    std::vector<double> list;
+    for (RQ::BSplineFitSample const* sample : interval->samples)
+      list.push_back(sample->param[0]);
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  EXPECT_EQ(params(root), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(params(right), (std::vector<double>{3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(a.Inquire_NumSamples(), 10); // shared, not copied
+  // The knot went in with the degree's multiplicity; the frozen flags grew with the points.
+  EXPECT_EQ(s.Intervals(0), 2);
+  EXPECT_EQ(s.Spline().numKnots[0], 11);
+  EXPECT_EQ(a.Inquire_Frozen().Size(), 7);
+  for (int k = 4; k <= 6; ++k)
+    EXPECT_EQ(s.Spline().Inquire_Knot(k, 0), 3.0);
+}
+
+TEST(BSplineApproximator, SplitsOfASurfaceKeepTheGridLinked)
+{
+  LambdaFunction const f = RQTest::SinusoidalSurface();
+  Started s(f, 3, 3, 1e-3);
+  BSplineApproximator& a = s.approximator;
+  RQ::BSplineFitInterval* root = a.Inquire_RootInterval();
+  ASSERT_EQ(a.SplitIntervals(root, 1.0, 0, 1, 1000), Error::No_errors);
+  ASSERT_EQ(a.SplitIntervals(root, 2.0, 1, 1, 1000), Error::No_errors);
+  ASSERT_EQ(a.SplitIntervals(root->next[0], 2.0, 0, 1, 1000), Error::No_errors);
+  // A 3 x 2 grid: every interval's index matches its place and the links agree.
+  ASSERT_EQ(s.Intervals(0), 3);
+  ASSERT_EQ(s.Intervals(1), 2);
+  RQ::BSplineFitInterval* row = root;
+  for (int j = 0; j < 2; ++j, row = row->next[1])
+  {
+    RQ::BSplineFitInterval* interval = row;
+    for (int i = 0; i < 3; ++i, interval = interval->next[0])
+    {
+      ASSERT_NE(interval, nullptr);
+      EXPECT_EQ(interval->index[0], i);
+      EXPECT_EQ(interval->index[1], j);
+      if (interval->next[0])
+        EXPECT_EQ(interval->next[0]->prev[0], interval);
+      if (j == 1)
+        EXPECT_EQ(interval->prev[1]->next[1], interval);
+    }
+    EXPECT_EQ(interval, nullptr);
+  }
+  EXPECT_EQ(row, nullptr);
+  EXPECT_EQ(a.Inquire_Frozen().Size(), 6 * 5);
+}
+
+TEST(BSplineApproximator, InitialSplitsAtDiscontinuities)
+{
+  std::string const tooSmall = "BSplineApproximator::SplitIntervals:  interval too small - not converging!\n";
+  struct Case
+  {
+    char const* name;
+    std::vector<double> breaks;
+    std::vector<int> kinds;
+    Error::Value expected;
+    int intervals;
+    bool warned;
+  };
+  std::vector<Case> const cases = {
+    {"order 0 inside", {0.5}, {0}, Error::No_errors, 2, false},
+    {"two inside", {0.25, 0.5}, {0, 0}, Error::No_errors, 3, false},
+    {"order 1 is not split", {0.5}, {1}, Error::No_errors, 1, false},
+    {"near the start", {2e-9}, {0}, Error::No_errors, 1, false},
+    {"near the end", {1.0 - 2e-9}, {0}, Error::No_errors, 1, false},
+    {"two too close", {0.5, 0.5 + 5e-9}, {0, 0}, Error::Not_converging, 2, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [](double const* p, double* x) {
+      x[0] = std::fabs(p[0] - 0.5);
+      x[1] = p[0];
+      x[2] = 0.0;
+    });
+    f.breaks[0] = c.breaks;
+    f.breakKinds[0] = c.kinds;
+    BSplineApproximator::Options options;
+    options.splitAtDiscontinuities = true;
+    Started s(f, 3, 0, 1e-3, options);
+    EXPECT_NEAR(s.approximator.Inquire_MinIntervalWidth(0), 1e-8, 1e-20);
+    RecordingErrorHandler log;
+    EXPECT_EQ(s.approximator.DistributeInitialSamples(), c.expected);
+    EXPECT_EQ(s.Intervals(0), c.intervals);
+    EXPECT_EQ(s.approximator.Inquire_NumSamples(), static_cast<int>(c.breaks.size()));
+    std::vector<std::string> const warnings = log.Texts("warning");
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned)
+      EXPECT_EQ(warnings[0].substr(0, tooSmall.size()), tooSmall);
+    if (c.expected != Error::No_errors)
+      continue;
+    // Every piece's ends are interpolated: the frozen points are the piece ends.
+    RQ::Array<bool> const& frozen = s.approximator.Inquire_Frozen();
+    for (int i = 0; i < frozen.Size(); ++i)
+      EXPECT_EQ(frozen[i], i % 3 == 0) << i;
+  }
+}
+
+TEST(BSplineApproximator, OptionsFollowTheDegrees)
+{
+  struct Case
+  {
+    int degrees[2];
+    bool derivativesKept;
+    int multiplicity[2];
+  };
+  Case const cases[] = {{{2, 0}, false, {2, 5}}, {{3, 0}, true, {3, 5}}, {{3, 2}, false, {3, 2}},
+                        {{4, 3}, true, {4, 3}}, {{1, 1}, false, {1, 1}}};
+  LambdaFunction const f = RQTest::SinusoidalSurface();
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.degrees[0] << " x " << c.degrees[1]);
+    BSplineApproximator::Options options;
+    options.knotMultiplicity[0] = options.knotMultiplicity[1] = 5;
+    options.cornerDerivatives = options.discontinuityDerivatives = true;
+    BSplineApproximator const a(&f, c.degrees, f.Limits(), 1e-3, options);
+    EXPECT_EQ(a.Inquire_Options().cornerDerivatives, c.derivativesKept);
+    EXPECT_EQ(a.Inquire_Options().discontinuityDerivatives, c.derivativesKept);
+    EXPECT_EQ(a.Inquire_Options().knotMultiplicity[0], c.multiplicity[0]);
+    EXPECT_EQ(a.Inquire_Options().knotMultiplicity[1], c.multiplicity[1]);
+    EXPECT_EQ(a.Inquire_AngleTolerance(), 0.0);
+  }
+}
+
+TEST(BSplineApproximator, CornerDerivativesFreezeTheNeighbours)
+{
+  LambdaFunction const f = RQTest::Helix(1.0);
+  BSplineApproximator::Options options;
+  options.cornerDerivatives = true;
+  Started s(f, 3, 0, 1e-3, options);
+  ASSERT_EQ(s.approximator.DistributeInitialSamples(), Error::No_errors);
+  RQ::Array<bool> const& frozen = s.approximator.Inquire_Frozen();
+  ASSERT_EQ(frozen.Size(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(frozen[i]) << i;
+  // The inner points give the ends the function's derivative: (0, 1, 0.2) at the start.
+  double p0[3], p1[3];
+  s.Spline().Inquire_ControlPoint(0, 0, p0);
+  s.Spline().Inquire_ControlPoint(1, 0, p1);
+  double const scale = 3.0 / (2.0 * M_PI);
+  EXPECT_NEAR((p1[0] - p0[0]) * scale, 0.0, 1e-6);
+  EXPECT_NEAR((p1[1] - p0[1]) * scale, 1.0, 1e-6);
+  EXPECT_NEAR((p1[2] - p0[2]) * scale, 0.2, 1e-6);
+}
+
+TEST(BSplineApproximator, SamplesFinerThanTheHashGridAreRefused)
+{
+  // The hash spans the function's limits; a piece a million times narrower cannot hold
+  // a grid of distinct samples.
+  LambdaFunction const f(1, Interval(0.0, 1e6), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = p[0];
+    x[1] = x[2] = 0.0;
+  });
+  int const degrees[2] = {3, 0};
+  BSplineApproximator a(&f, degrees, f.Limits(), 1e-3, BSplineApproximator::Options());
+  Interval const narrow(0.0, 1e-3);
+  ASSERT_EQ(a.CreateInitBSpline(3, 0, false, &narrow), Error::No_errors);
+  RecordingErrorHandler log;
+  int const ten[2] = {10, 1};
+  EXPECT_EQ(a.DistributeSamplesUniformly(a.Inquire_RootInterval(), ten), Error::Not_converging);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{
+              "BSplineApproximator::DistributeSamplesUniformly:  samples too close - not converging!\n"
+              "  ==> sample spacing in U = 0.0001111 / PointHash granularity = 0.0008604\n"});
+  EXPECT_EQ(a.Inquire_NumSamples(), 0);
+  a.Release_BSpline()->owner->Delete();
 }
 
 } // namespace
