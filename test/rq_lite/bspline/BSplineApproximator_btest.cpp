@@ -148,13 +148,13 @@ struct Started
 
 LambdaFunction Polynomial(short parameters, int degree)
 {
-  return LambdaFunction(parameters, Interval(0.0, 2.0), Interval(-1.0, 1.0), [degree](double const* p, double* x) {
+  return LambdaFunction(parameters, Interval(0.0, 2.0), Interval(-1.0, 1.0), [degree, parameters](double const* p, double* x) {
     double const u = p[0];
-    double const v = p[1];
+    double const v = parameters == 2 ? p[1] : 0.0;
     if (degree == 1)
     {
       x[0] = 1.0 + 2.0 * u;
-      x[1] = 3.0 - u + (v != 0.0 ? 0.5 * v : 0.0);
+      x[1] = 3.0 - u + 0.5 * v;
       x[2] = 0.5 * u + 0.25 * v;
       return;
     }
