@@ -32,10 +32,11 @@ Mutex& CacheMutex()
   return mutex;
 }
 
-// Curves on surfaces keep a 3-D curve of their own, which serves as their form when it
-// is a B-spline curve. The curve-on-surface class does not exist in the library yet;
-// until it does no curve has such a curve and this answers false.
-bool Inquire_SurfaceCurveForm(Curve const*, Curve const** form, double* error)
+// Seam for the curves on surfaces (PSpaceCurve): such a curve keeps a 3-D curve of its
+// own (PSpaceCurve::Inquire_CachedCurve, with its error), which serves as its form when
+// it is a B-spline curve of the basis asked. That class does not exist in the library
+// yet; until it does, no curve is one and this answers false.
+bool Inquire_PSpaceCurveForm(Curve const*, Curve const** form, double* error)
 {
   *form = nullptr;
   *error = 0.0;
@@ -71,7 +72,7 @@ Error BSplineCurveCacher::Inquire_CachedBSpline(Curve const* curve, double toler
     return Error::No_errors;
   }
   Curve const* surfaceCurve = nullptr;
-  if (Inquire_SurfaceCurveForm(curve, &surfaceCurve, error))
+  if (Inquire_PSpaceCurveForm(curve, &surfaceCurve, error))
   {
     BSplineCurve const* form = BSplineCurve::Downcast(surfaceCurve);
     if (Is_OwnForm(form, bezier))

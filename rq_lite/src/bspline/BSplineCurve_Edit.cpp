@@ -194,9 +194,8 @@ Error BSplineCurve::Merge_Knots(double const* values, int count)
         if (error != Error::No_errors)
           return error;
       }
-    // On past the list's run of this value (a run of equal values is `wanted` long; a
-    // value within the tolerance of the run's first ends it as well, so that the value
-    // after it is not skipped).
+    // On past the run of list values within the tolerance of this one (for exact
+    // duplicates `wanted` values), so that no later value is skipped.
     int next = i + 1;
     while (next < count && values[next] - values[i] < tolerance)
       ++next;

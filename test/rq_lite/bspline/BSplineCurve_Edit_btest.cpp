@@ -102,6 +102,42 @@ TEST(BSplineCurveEdit, AddKnotInsertsSnapsAndRefuses)
     // Inside the limits and in the end pieces' continuations.
     ExpectSamples(curve.get(), -0.25, 1.25, before, "after insertion");
   }
+
+  // An unclamped cubic on [3, 4]: a parameter that snaps onto an end of the primary
+  // interval would need the phantom knots.
+  CurvePtr unclamped = MakeBSplineCurve(3, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0});
+  RecordingErrorHandler log;
+  EXPECT_EQ(unclamped->Add_Knot(3.0 + 1e-12), Error::Parameter_outofrange);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"BSplineCurve::Add_Knot:  Cannot eliminate phantom knots!!\n"});
+  EXPECT_EQ(unclamped->Add_Knot(3.5), Error::No_errors);
+  EXPECT_EQ(KnotsOf(unclamped.get()), Knots({0, 1, 2, 3, 3.5, 4, 5, 6, 7}));
+}
+
+TEST(BSplineCurveEdit, RationalCurvesAreEditedInHomogeneousForm)
+{
+  // Two rational quadratic quarter circles (knots [0, 0, 0, 1, 1, 2, 2, 2]).
+  double const w = 0.7071067811865476;
+  CurvePtr curve = MakeBSplineCurve(2, {0, 0, 0, 1, 1, 2, 2, 2},
+                                    {1, 0, 0, 1, w, w, 0, w, 0, 1, 0, 1, -w, w, 0, w, -1, 0, 0, 1}, 4, true);
+  std::vector<Vector3D> const before = Samples(curve.get(), 0, 2);
+  std::vector<Vector3D> const beforeFirst = Samples(curve.get(), 0, 1.5), beforeSecond = Samples(curve.get(), 1.5, 2);
+  EXPECT_EQ(curve->Add_Knot(0.5), Error::No_errors);
+  EXPECT_EQ(curve->Add_Knot(1.25), Error::No_errors);
+  BSplineCurve* raw = nullptr;
+  ASSERT_EQ(curve->Split(1.5, &raw), Error::No_errors);
+  CurvePtr second(raw);
+  ExpectSamples(curve.get(), 0, 1.5, beforeFirst, "first part");
+  ExpectSamples(second.get(), 1.5, 2, beforeSecond, "second part");
+  std::vector<Vector3D> const firstPart = Samples(curve.get(), 0, 1.5, 12);
+  std::vector<Vector3D> const secondPart = Samples(second.get(), 1.5, 2, 4);
+  for (std::size_t k = 0; k < firstPart.size(); ++k)
+    EXPECT_NEAR(firstPart[k].Magnitude(), 1.0, 1e-14);
+  for (std::size_t k = 0; k < secondPart.size(); ++k)
+    EXPECT_NEAR(secondPart[k].Magnitude(), 1.0, 1e-14);
+  EXPECT_EQ(curve->Join(second.get()), Error::No_errors);
+  ExpectSamples(curve.get(), 0, 2, before, "edited and joined");
+  for (int i = 0; i < curve->bsplineData.numControlPoints[0]; ++i)
+    EXPECT_GT(curve->bsplineData.controlPoints[4 * i + 3], 0.0);
 }
 
 TEST(BSplineCurveEdit, MergeKnotsReachesTheListMultiplicitiesAndSkipsTheEnds)
