@@ -156,7 +156,7 @@ public:
   // must have the same coordinate count and rational flag (not checked). 0.
   Error Assign_ControlPointString(BSplineCurve const* curve, int index, short dir);
 
-  // --- Knot editing and compatibility (BSplineSurface_Knots.cpp) -----------------------
+  // --- Knot editing and compatibility (BSplineSurface_Edit.cpp) ------------------------
 
   // Moves every control point whose index in dir is at least `first` by `count` places in
   // dir, growing the array first (count >= 0) or shrinking it after the move (count < 0);
@@ -209,9 +209,9 @@ public:
   Error Split(double value, short dir, BSplineSurface** second);
   // Appends `other` after this surface in dir (its first string, the shared boundary, is
   // dropped); the other surface is unchanged. Different coordinate counts, rational flags,
-  // forms, degrees or string widths give 2088 with "BSplineSurface::Join:  Cannot join
-  // surfs with diff NumDepen!!\n" (Rational flag, Bezier flag, Degree, CP widths). The
-  // joint is not compared. One ChangeEvent.
+  // forms, degrees or string widths give 2088 with the error "Cannot join surfs with diff
+  // NumDepen!!\n" (Rational flag, Bezier flag, Degree, CP widths). The joint is not
+  // compared. One ChangeEvent.
   Error Join(BSplineSurface const* other, short dir);
   // Trims the surface to `limits` (a periodic direction may cross its seam). Beyond a
   // non-periodic limit: "BSplineSurface::Relimit:  Cannot relimit outside primary interval
