@@ -16,6 +16,7 @@
 #include "BSplineCurveTestTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineApproximator.h"
+#include "rq/bspline/KnotVector.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
@@ -38,7 +39,21 @@ struct FitCase
   double tolerance;
   bool matchDerivatives;
   bool solveGlobally = false;
+  bool splitAtKinks = false; // with interpolated derivatives at the box corners and the splits
 };
+
+// A helix of one turn with a kink at half a turn, reported as a discontinuity of order 0.
+LambdaFunction KinkedHelix()
+{
+  LambdaFunction f(1, Interval(0.0, 2.0 * M_PI), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = std::cos(p[0]);
+    x[1] = std::sin(p[0]);
+    x[2] = 0.2 * std::fabs(p[0] - M_PI);
+  });
+  f.breaks[0] = {M_PI};
+  f.breakKinds[0] = {0};
+  return f;
+}
 
 TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
 {
@@ -48,6 +63,7 @@ TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
     {"helix", [] { return RQTest::Helix(2.0); }, {3, 0}, 1e-4, false},
     {"helix with derivatives", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, true},
     {"helix solved globally", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, false, true},
+    {"kinked helix split at its kink", KinkedHelix, {3, 0}, 1e-4, false, false, true},
     {"rational circle", [circleCurve] { return RQTest::CurveFunction(circleCurve); }, {3, 0}, 1e-5, false},
     {"sinusoidal surface", [] { return RQTest::SinusoidalSurface(); }, {3, 3}, 1e-3, false},
   };
@@ -58,6 +74,7 @@ TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
     BSplineApproximator::Options options;
     options.matchDerivatives = c.matchDerivatives;
     options.solveGlobally = c.solveGlobally;
+    options.splitAtDiscontinuities = options.cornerDerivatives = options.discontinuityDerivatives = c.splitAtKinks;
     RQ::BSpline* bspline = nullptr;
     double deviation = -1.0;
     ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, c.degrees, false, f.Limits(), c.tolerance,
@@ -68,6 +85,11 @@ TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
     EXPECT_LE(deviation, c.tolerance);
     // Every sample and a grid ten times finer than the samples (10 per piece and direction).
     EXPECT_LE(RQTest::DenseDeviation(f, bspline, c.degrees[1] ? 30 : 90), c.tolerance);
+    if (c.splitAtKinks)
+    {
+      int index = 0;
+      EXPECT_EQ(RQ::KnotVector::KnotMultiplicity(bspline->knots[0].Data(), bspline->numKnots[0], M_PI, &index), 3);
+    }
   }
 }
 
