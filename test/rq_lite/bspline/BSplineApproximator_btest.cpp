@@ -483,9 +483,13 @@ TEST(BSplineApproximator, SplitsOfASurfaceKeepTheGridLinked)
       EXPECT_EQ(interval->index[0], i);
       EXPECT_EQ(interval->index[1], j);
       if (interval->next[0])
+      {
         EXPECT_EQ(interval->next[0]->prev[0], interval);
+      }
       if (j == 1)
+      {
         EXPECT_EQ(interval->prev[1]->next[1], interval);
+      }
     }
     EXPECT_EQ(interval, nullptr);
   }
@@ -534,7 +538,9 @@ TEST(BSplineApproximator, InitialSplitsAtDiscontinuities)
     std::vector<std::string> const warnings = log.Texts("warning");
     ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
     if (c.warned)
+    {
       EXPECT_EQ(warnings[0].substr(0, tooSmall.size()), tooSmall);
+    }
     if (c.expected != Error::No_errors)
       continue;
     // Every piece's ends are interpolated: the frozen points are the piece ends.

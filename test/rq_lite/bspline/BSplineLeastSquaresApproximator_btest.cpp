@@ -33,7 +33,7 @@ struct Row
 {
   double t;
   int order;        // 0 value, 1 first derivative
-  double offset[3]; // added to the true target
+  double offset[3] = {0, 0, 0}; // added to the true target
 };
 
 struct FitCase
@@ -107,10 +107,16 @@ TEST(BSplineLeastSquaresApproximator, FitsTheBoxAndKeepsTheRest)
       double p[3];
       curve->bsplineData.Inquire_ControlPoint(i, 0, p);
       for (int k = 0; k < 3; ++k)
+      {
         if (c.recovers)
+        {
           EXPECT_NEAR(p[k], truePoints[3 * i + k], 1e-9) << i;
+        }
         else
+        {
           EXPECT_EQ(p[k], start[3 * i + k]) << i;
+        }
+      }
     }
     if (c.expected != Error::No_errors)
       continue;
