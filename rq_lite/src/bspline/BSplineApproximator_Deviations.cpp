@@ -10,8 +10,8 @@
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineApproximator.h"
-#include "rq/object/ErrorLogger.h"
 #include "rq/curves/Surface.h"
+#include "rq/object/ErrorLogger.h"
 
 namespace RQ
 {
