@@ -116,6 +116,7 @@ TEST(GeometrySession, TwoThreadsSolveWithTwoSolvers)
   auto wave = PlanarPiece({0, 1, 1, -4, 2, 4, 3, -4, 4, 1});
   auto axis = PlanarPiece({-1, 0, 5, 0});
   std::atomic<int> ready(0);
+  std::atomic<int> solved(0);
   BezierSegmentIntersectBezierSegment const* systems[2] = {nullptr, nullptr};
   auto work = [&](int k) {
     ++ready;
@@ -124,6 +125,11 @@ TEST(GeometrySession, TwoThreadsSolveWithTwoSolvers)
     for (int round = 0; round < 20; ++round)
       ExpectAxisCrossings(wave.get(), axis.get());
     systems[k] = BezierSegmentIntersectBezierSegment::Inquire_System();
+    // Both solvers are alive at once before either is freed, so their identities are
+    // those of two live objects.
+    ++solved;
+    while (solved.load() < 2)
+      std::this_thread::yield();
     BezierSegmentIntersectBezierSegment::FreeSystem();
   };
   std::thread first(work, 0), second(work, 1);
