@@ -1,14 +1,19 @@
 // Tests of faces: the loop ring and its outer loop, the inquiries in both modes, the
 // integrity check (missing loops and outer loop, vertices shared between loops, the sheet
-// link), the kill, gluing and ungluing.
+// link), the kill, gluing and ungluing, the support scans and the records of loops and
+// faces.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "rq/base/CharString.h"
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/TopologyTestScene.h"
+#include "src/tools/ScratchFolder.h"
 
 using RQ::Error;
 using RQTest::TestEdge;
@@ -331,4 +336,145 @@ TEST(Face, UnglueOfFacesSharingNothingWithOthersChangesNothing)
     t.v[1]->Inquire_OrientedEdges(nullptr, nullptr, &edgesAtV1);
     EXPECT_EQ(edgesAtV1, 3);
   }
+}
+
+TEST(Face, SupportScansOfLoopsAndFacesFollowTheRings)
+{
+  using Scanner = RQ::EntitySupportScanner;
+  TestScene scene;
+  RQ::Sheet* const sheet = scene.Sheet();
+  TestFace* const face = scene.Face(sheet);
+  Triangle t(scene);
+  RQ::EntityList<RQ::Coedge> created;
+  TestLoop* const outer = Build(scene, face, true, {{t.e[0], 0}, {t.e[1], 0}, {t.e[2], 0}}, &created);
+  TestLoop* const singular = Singular(scene, face, scene.Vertex());
+  struct Case
+  {
+    char const* what;
+    RQ::Entity const* entity;
+    Scanner::RelationType type;
+    std::vector<RQ::Entity*> expected;
+  };
+  Case const cases[] = {
+    {"loop parents", outer, Scanner::Relation_Parents, {created[0], created[1], created[2]}},
+    {"singular loop parents", singular, Scanner::Relation_Parents, {singular->Test_Slot()}},
+    {"loop children", outer, Scanner::Relation_Child, {face}},
+    {"face parents", face, Scanner::Relation_Parents, {outer, singular}},
+    {"face children", face, Scanner::Relation_Child, {sheet}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::EntityList<RQ::Entity> support;
+    EXPECT_EQ(Scanner::Entity_Inquire_ImmediateSupportEntities(c.entity, c.type, support), Error::No_errors);
+    EXPECT_EQ(Items(support), c.expected);
+  }
+}
+
+// The records hold the forward links: a face's sheet, next face and first loop, a loop's
+// face, next loop and first coedge (or wire). A face read back counts its first loop as
+// outer, whatever it was.
+TEST(Face, RecordsOfLoopsAndFacesReadBack)
+{
+  varntest::ScratchFolder const folder("rq_topology_face");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    TestScene scene;
+    RQTest::TestSheet* const sheet = scene.Sheet();
+    TestFace* const face = scene.Face(sheet);
+    TestFace* const next = scene.Face(sheet);
+    Triangle t(scene);
+    RQ::EntityList<RQ::Coedge> created;
+    TestLoop* const first = Build(scene, face, true, {{t.e[0], 0}, {t.e[1], 0}, {t.e[2], 0}}, &created);
+    TestVertex* const point = scene.Vertex();
+    TestLoop* const second = Singular(scene, face, point);
+    first->Test_RemoveFromFace();
+    ASSERT_EQ(face->Op_Transfer_Loop(first, false), Error::No_errors);
+    ASSERT_TRUE(face->Test_NoOuterLoop());
+    ASSERT_EQ(Loops(face), (std::vector<RQ::Loop*>{second, first}));
+    ASSERT_NE(scene.model->Test_TemporaryString(), nullptr);
+
+    std::vector<RQ::Entity*> const order{t.v[0], t.v[1], t.v[2], point, t.e[0], t.e[1], t.e[2],
+                                         created[0], created[1], created[2], second->Test_Slot(),
+                                         first, second, face, next, sheet,
+                                         // The edges bound the sheet: the temporary string holds them.
+                                         scene.model->Test_TemporaryString()};
+    for (RQ::Entity* entity : order)
+      scene.model->testSupport.Append(entity);
+    RQ::EntityList<RQ::Entity> written;
+    written.Append(scene.model);
+    std::string const path = folder.file(ascii ? "faces.xml" : "faces.bin");
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, ascii), Error::No_errors);
+    scene.model->testSupport.Clear();
+
+    RQTest::RecordingErrorHandler log;
+    RQTest::FileStream in(path, ascii, false);
+    RQTest::TopologyFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> result;
+    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    ASSERT_EQ(result.Size(), 1);
+    auto* const rModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
+    ASSERT_NE(rModel, nullptr);
+    ASSERT_EQ(rModel->testSupport.Size(), static_cast<int>(order.size()));
+    std::vector<RQ::Entity*> read;
+    for (int i = 0; i < rModel->testSupport.Size(); i++)
+    {
+      ASSERT_NE(rModel->testSupport[i], nullptr) << i;
+      EXPECT_EQ(rModel->testSupport[i]->Inquire_ClassID(), order[i]->Inquire_ClassID()) << i;
+      read.push_back(rModel->testSupport[i]);
+    }
+    rModel->testSupport.Clear();
+    auto* const rFirst = static_cast<TestLoop*>(read[11]);
+    auto* const rSecond = static_cast<TestLoop*>(read[12]);
+    auto* const rFace = static_cast<TestFace*>(read[13]);
+    auto* const rNext = static_cast<TestFace*>(read[14]);
+    RQ::Entity* const rSheet = read[15];
+
+    EXPECT_EQ(rFace->Inquire_Sheet(), rSheet);
+    EXPECT_EQ(rFace->Inquire_NextInSheet(), rNext);
+    EXPECT_EQ(rNext->Inquire_NextInSheet(), rFace);
+    EXPECT_EQ(rFace->Inquire_FirstLoop(), rSecond);
+    EXPECT_FALSE(rFace->Test_NoOuterLoop());
+    EXPECT_EQ(rFace->Test_PrevInSheet(), nullptr);
+    EXPECT_EQ(rNext->Inquire_FirstLoop(), nullptr);
+    EXPECT_EQ(rSecond->Inquire_Face(), rFace);
+    EXPECT_EQ(rSecond->Inquire_NextInFace(), rFirst);
+    EXPECT_EQ(rSecond->Test_Slot(), read[10]);
+    EXPECT_TRUE(rSecond->Inquire_Singular());
+    EXPECT_EQ(rFirst->Inquire_NextInFace(), rSecond);
+    EXPECT_EQ(rFirst->Test_Slot(), read[7]);
+    EXPECT_EQ(rFirst->Test_PrevInFace(), nullptr);
+
+    rModel->Test_Forget();
+    read.push_back(rModel);
+    for (RQ::Entity* entity : read)
+      entity->Delete();
+  }
+}
+
+TEST(Face, ReversingReversesEveryLoop)
+{
+  TestScene scene;
+  TestFace* const face = scene.Face(scene.Sheet());
+  Triangle t(scene);
+  Triangle hole(scene);
+  TestLoop* const outer = Build(scene, face, true, {{t.e[0], 0}, {t.e[1], 0}, {t.e[2], 0}});
+  TestLoop* const inner = Build(scene, face, false, {{hole.e[2], 1}, {hole.e[1], 1}, {hole.e[0], 1}});
+  TestLoop* const singular = Singular(scene, face, scene.Vertex());
+  auto senses = [](RQ::Loop const* loop) {
+    std::vector<int> out;
+    RQ::EntityList<RQ::Coedge> coedges;
+    loop->Inquire_Coedges(&coedges, nullptr);
+    for (int i = 0; i < coedges.Size(); i++)
+      out.push_back(coedges[i]->Inquire_Orientation());
+    return out;
+  };
+  EXPECT_EQ(face->Op_Reverse_Orientation(), Error::No_errors);
+  EXPECT_EQ(senses(outer), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(senses(inner), (std::vector<int>{0, 0, 0}));
+  EXPECT_TRUE(singular->Inquire_Singular());
+  EXPECT_EQ(Loops(face), (std::vector<RQ::Loop*>{outer, inner, singular}));
+  EXPECT_EQ(face->Test_Check(face->Inquire_Sheet()), Error::No_errors);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/SolidTestScene.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 
 using RQ::Error;
@@ -503,5 +504,155 @@ TEST(Loop, IntegrityChecksTheFaceOnlyForLoopsWithCoedgesOrNone)
     EXPECT_EQ(loop->Test_Check(c.otherFace ? other : face), c.result);
     EXPECT_EQ(log.Texts("warning"), c.warnings);
     EXPECT_EQ(log.Texts("error"), c.errors);
+  }
+}
+
+namespace
+{
+
+struct Solid
+{
+  char const* name;
+  int vertices;
+  int edges;
+  int faces;
+  RQTest::Polyhedron (RQTest::SolidScene::*build)(std::vector<RQ::Sheet*> const&, double);
+};
+
+Solid const solids[] = {
+  {"tetrahedron", 4, 6, 4, &RQTest::SolidScene::Tetrahedron},
+  {"cube", 8, 12, 6, &RQTest::SolidScene::Cube},
+};
+
+} // namespace
+
+// Every face made by Loop::Op_Create over the edges of its polygon: an edge is used first
+// along itself by the face that made it, then against itself by its neighbour, right
+// after the first use; the surface is closed and every vertex and edge lies inside the
+// sheet.
+TEST(Loop, ClosedSurfacesComeOutWithOppositeUsesOnEveryEdge)
+{
+  for (Solid const& solid : solids)
+  {
+    SCOPED_TRACE(solid.name);
+    RQTest::SolidScene scene;
+    RQ::Sheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+    RQTest::Polyhedron const p = (scene.*solid.build)({sheet}, 1.0);
+    ASSERT_EQ(static_cast<int>(p.vertices.size()), solid.vertices);
+    ASSERT_EQ(static_cast<int>(p.edges.size()), solid.edges);
+    ASSERT_EQ(static_cast<int>(p.faces.size()), solid.faces);
+    for (TestEdge* e : p.edges)
+    {
+      std::vector<RQ::Coedge*> const radial = Radial(e);
+      ASSERT_EQ(radial.size(), 2u);
+      EXPECT_EQ(radial[0]->Inquire_Orientation(), 0);
+      EXPECT_EQ(radial[1]->Inquire_Orientation(), 1);
+      EXPECT_NE(radial[0]->Inquire_Face(), radial[1]->Inquire_Face());
+      RQ::Edge::TopolType type = RQ::Edge::TopolType_Wire;
+      EXPECT_EQ(e->Inquire_TopologicalType(&type), Error::No_errors);
+      EXPECT_EQ(type, RQ::Edge::TopolType_Manifold);
+      EXPECT_EQ(e->Inquire_String(), nullptr);
+      EXPECT_EQ(e->Inquire_OwningTopology(), sheet);
+    }
+    for (TestVertex* v : p.vertices)
+    {
+      RQ::Vertex::TopolType type = RQ::Vertex::TopolType_Wire;
+      EXPECT_EQ(v->Inquire_TopologicalType(&type), Error::No_errors);
+      EXPECT_EQ(type, RQ::Vertex::TopolType_Manifold);
+      EXPECT_EQ(v->Test_OwnerClass(), RQ::Sheet::Static_ClassID());
+    }
+    for (std::size_t f = 0; f < p.faces.size(); f++)
+    {
+      EXPECT_EQ(TypeOf(p.loops[f]), RQ::Loop::TopolType_Outer);
+      EXPECT_EQ(p.loops[f]->Test_Check(p.faces[f]), Error::No_errors);
+      EXPECT_EQ(p.faces[f]->Test_Check(sheet), Error::No_errors);
+    }
+    EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
+    EXPECT_EQ(scene.model->Test_FirstWireVertex(), nullptr);
+    EXPECT_EQ(scene.model->Test_TemporaryString(), nullptr);
+  }
+}
+
+// A further face over the edges of an existing face: each edge is manifold already.
+TEST(Loop, AFaceOnTheEdgesOfAClosedSurfaceNeedsItsRadialPlaces)
+{
+  std::string const text = "Loop::Op_Create:  Location of Coedge around non-manifold Edge not specified!\n";
+  for (Solid const& solid : solids)
+    for (bool flag : {true, false})
+    {
+      SCOPED_TRACE(testing::Message() << solid.name << (flag ? ", flag given" : ", no flag"));
+      RQTest::SolidScene scene;
+      RQ::Sheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+      RQTest::Polyhedron const p = (scene.*solid.build)({sheet}, 1.0);
+      RQ::EntityList<RQ::Edge> edges;
+      RQ::Array<unsigned char> senses;
+      std::vector<RQ::Coedge*> const bottom = Ring(p.loops[0]);
+      for (RQ::Coedge* c : bottom)
+      {
+        edges.Append(c->Inquire_Edge());
+        senses.Append(c->Inquire_Orientation());
+      }
+      RQ::Sheet* const other = scene.Sheet(scene.outside, scene.outside);
+      TestFace* const face = scene.topology.Face(other);
+      TestLoop* const loop = scene.topology.EmptyLoop();
+      RQ::EntityList<RQ::Coedge> created;
+      bool merge = true;
+      bool unlocated = false;
+      RQTest::RecordingErrorHandler log;
+      Error const status =
+        loop->Test_Create(face, true, &edges, &senses, nullptr, &created, &merge, flag ? &unlocated : nullptr);
+      EXPECT_EQ(status, flag ? Error::No_errors : Error::Invalid_radialorder);
+      EXPECT_EQ(log.Texts("error"), flag ? std::vector<std::string>{} : std::vector<std::string>{text});
+      EXPECT_EQ(unlocated, flag);
+      EXPECT_FALSE(merge);
+      // Without the flag the first coedge is attached (after the edge's first use) and
+      // nothing else.
+      ASSERT_EQ(created.Size(), flag ? static_cast<int>(bottom.size()) : 1);
+      for (int i = 0; i < edges.Size(); i++)
+      {
+        std::vector<RQ::Coedge*> const radial = Radial(edges[i]);
+        ASSERT_EQ(radial.size(), i < created.Size() ? 3u : 2u);
+        if (i < created.Size())
+          EXPECT_EQ(radial[1], created[i]);
+      }
+    }
+}
+
+TEST(Loop, SingularLoopsOnAClosedSurface)
+{
+  for (Solid const& solid : solids)
+  {
+    SCOPED_TRACE(solid.name);
+    RQTest::SolidScene scene;
+    RQ::Sheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+    RQTest::Polyhedron const p = (scene.*solid.build)({sheet}, 1.0);
+    TestFace* const face = p.faces[1];
+
+    // A wire vertex becomes a point of the face, owned by its sheet.
+    TestVertex* const point = scene.topology.Vertex();
+    TestLoop* const atPoint = scene.topology.EmptyLoop();
+    EXPECT_EQ(atPoint->Test_CreateSingular(face, point), Error::No_errors);
+    EXPECT_FALSE(point->Test_Wire());
+    EXPECT_EQ(scene.model->Test_FirstWireVertex(), nullptr);
+    EXPECT_EQ(point->Test_OwnerClass(), RQ::Sheet::Static_ClassID());
+    EXPECT_EQ(point->Inquire_Model(), scene.model);
+    RQ::Vertex::TopolType type = RQ::Vertex::TopolType_Wire;
+    EXPECT_EQ(point->Inquire_TopologicalType(&type), Error::No_errors);
+    EXPECT_EQ(type, RQ::Vertex::TopolType_Manifold);
+
+    // A corner with edges becomes an independent boundary.
+    TestVertex* const corner = p.vertices[0];
+    TestLoop* const atCorner = scene.topology.EmptyLoop();
+    EXPECT_EQ(atCorner->Test_CreateSingular(face, corner), Error::No_errors);
+    EXPECT_EQ(corner->Test_OwnerClass(), RQ::Vertex::Static_ClassID());
+    EXPECT_EQ(corner->Inquire_TopologicalType(&type), Error::No_errors);
+    EXPECT_EQ(type, RQ::Vertex::TopolType_NonManifold);
+
+    RQ::EntityList<RQ::Loop> loops;
+    face->Inquire_Loops(&loops, nullptr);
+    ASSERT_EQ(loops.Size(), 3);
+    EXPECT_EQ(loops[0], p.loops[1]);
+    EXPECT_EQ(TypeOf(loops[1]), RQ::Loop::TopolType_Singular);
+    EXPECT_EQ(TypeOf(loops[2]), RQ::Loop::TopolType_Singular);
   }
 }

@@ -176,16 +176,6 @@ RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::En
   return Hand_Out(coedge, RQ::Coedge::Read_Native(reader, coedge), out);
 }
 
-RQ::Error TestLoop::Write_Native(RQ::NativeFileWriter* writer) const
-{
-  return writer->WriteEntityHeader(this, "TestLoop");
-}
-
-RQ::Error TestLoop::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
-{
-  *out = new TestLoop();
-  return RQ::Error::No_errors;
-}
 
 RQ::Error TestString::Write_Native(RQ::NativeFileWriter* writer) const
 {
@@ -331,6 +321,30 @@ RQ::Error TestFace::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
   return vertices.Size() ? RQ::Error::No_errors : RQ::Error::No_extents;
 }
 
+RQ::Error TestLoop::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestLoop");
+  return error == RQ::Error::No_errors ? RQ::Loop::Write_Native(writer) : error;
+}
+
+RQ::Error TestLoop::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestLoop* const loop = new TestLoop();
+  return Hand_Out(loop, RQ::Loop::Read_Native(reader, loop), out);
+}
+
+RQ::Error TestFace::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestFace");
+  return error == RQ::Error::No_errors ? RQ::Face::Write_Native(writer) : error;
+}
+
+RQ::Error TestFace::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestFace* const face = new TestFace();
+  return Hand_Out(face, RQ::Face::Read_Native(reader, face), out);
+}
+
 // ---- end of loops and faces ----
 
 RQ::TopologyFactory const* TestModel::Inquire_Factory() const
@@ -347,6 +361,7 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
   Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
   Register_EntityReader("TestLoop", &TestLoop::Test_ReadNative);
+  Register_EntityReader("TestFace", &TestFace::Test_ReadNative);
   Register_EntityReader("TestString", &TestString::Test_ReadNative);
   Register_EntityReader("TestSheet", &TestSheet::Test_ReadNative);
   Register_EntityReader("TestShell", &TestShell::Test_ReadNative);

@@ -201,7 +201,7 @@ public:
   RQ::Topology*& Test_WireSlot() { return lc_p_; }
   RQ::Topology* Test_Slot() const { return lc_p_; }
   void Test_AssignFace(RQ::Face* face) { lf_p_ = face; }
-  // The record "TestLoop" has no fields.
+  // The record "TestLoop": the loop part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
 
   RQ::Error Test_Create(RQ::Face* face, bool outer, RQ::EntityList<RQ::Edge> const* edges,
@@ -217,6 +217,11 @@ public:
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Loop::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Loop::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestFace : public TestRealisation<RQ::Face, false>
@@ -241,9 +246,20 @@ public:
   void Test_AddLoop(RQ::Loop* loop, bool outer) { Low_Add_Loop(loop, outer); }
   void Test_RemoveFromSheet() { Low_Remove_From_Sheet(); }
   bool Test_NoOuterLoop() const { return f_no_outer_loop_; }
+  RQ::Face* Test_PrevInSheet() const { return fst_prev_p_; }
+  // The record "TestFace": the face part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
 
   RQ::Error detachStatus = RQ::Error::No_errors;
   int detached = 0;
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Face::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Face::Scan_SupportEntities(scanner);
+  }
 };
 
 // ---- end of loops and faces ----

@@ -7,6 +7,7 @@
 #define TEST_RQ_LITE_TOPOLOGY_TOPOLOGYTESTSCENE_H
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
     TestVertex* const vertex = new TestVertex();
     EXPECT_EQ(vertex->Test_Create(model), RQ::Error::No_errors);
     vertices_.push_back(vertex);
+    Registered().insert(vertex);
     return vertex;
   }
   TestEdge* Edge(RQ::Vertex* start, RQ::Vertex* end, RQ::String* string = nullptr)
@@ -43,6 +45,7 @@ public:
     TestEdge* const edge = new TestEdge();
     EXPECT_EQ(edge->Test_Create(string, start, end), RQ::Error::No_errors);
     edges_.push_back(edge);
+    Registered().insert(edge);
     return edge;
   }
   TestString* String()
@@ -83,6 +86,7 @@ public:
     TestCoedge* const coedge = new TestCoedge();
     edge->Test_AddCoedge(coedge, edge->Inquire_FirstCoedge(), sense);
     coedges_.push_back(coedge);
+    Registered().insert(coedge);
     return coedge;
   }
   // A loop of the face through the edges with their senses, in order.
@@ -91,6 +95,7 @@ public:
     TestLoop* const loop = new TestLoop();
     Link(face, loop);
     loops_.push_back(loop);
+    Registered().insert(loop);
     RQ::Coedge* first = nullptr;
     for (auto const& use : uses)
     {
@@ -107,11 +112,13 @@ public:
     TestLoop* const loop = new TestLoop();
     Link(face, loop);
     loops_.push_back(loop);
+    Registered().insert(loop);
     return loop;
   }
   // The entity is gone (killed by the test).
   void Forget(RQ::Entity const* entity)
   {
+    Registered().erase(entity);
     Drop(vertices_, entity);
     Drop(edges_, entity);
     Drop(coedges_, entity);
@@ -137,14 +144,15 @@ public:
     for (TestEdge* edge : all.edges)
       if (edge->Test_Wire())
         edge->Test_RemoveWire();
-    // Loops and faces leave their rings first: one of them may sit in another scene's face
-    // or sheet.
+    // Loops leave their faces first: one of them may sit in a face of another scene, which
+    // goes later.
     for (TestLoop* loop : all.loops)
       loop->Test_RemoveFromFace();
-    for (TestFace* face : all.faces)
-      face->Test_RemoveFromSheet();
     for (RQ::Entity* entity : all.entities)
+    {
+      Registered().erase(entity);
       entity->Delete();
+    }
     // The region's shells, the scene's own among them (a merge may have killed some).
     RQ::EntityList<RQ::Shell> shells;
     region->Inquire_Shells(&shells, nullptr);
@@ -154,6 +162,12 @@ public:
   }
 
 private:
+  // Every entity that a live scene made through its helpers.
+  static std::set<RQ::Entity const*>& Registered()
+  {
+    static std::set<RQ::Entity const*> registered;
+    return registered;
+  }
   // The face's first loop is its outer loop, later ones are inner loops.
   static void Link(RQ::Face* face, TestLoop* loop)
   {
@@ -185,7 +199,6 @@ private:
     std::vector<TestVertex*> vertices;
     std::vector<TestEdge*> edges;
     std::vector<TestLoop*> loops;
-    std::vector<TestFace*> faces;
     std::vector<RQ::Entity*> entities;
   };
   Gathered Gather() const
@@ -210,9 +223,10 @@ private:
     Gathered g;
     g.vertices = vertices_;
     g.edges = edges_;
-    // Edges and vertices of another scene's model (reached through a shared edge) are that
-    // scene's to take apart.
-    auto ours = [this](auto const* entity) { return entity && entity->Inquire_Model() == model; };
+    // Edges and vertices made by another scene (reached through a shared edge or vertex)
+    // are that scene's to take apart; those that operations made are the scene's that
+    // reaches them.
+    auto ours = [](RQ::Entity const* entity) { return entity && !Registered().count(entity); };
     for (TestLoop* loop : loops)
     {
       RQ::EntityList<RQ::Coedge> of;
@@ -231,7 +245,6 @@ private:
         if (ours(v))
           Add(g.vertices, v);
     g.loops = loops;
-    g.faces = faces;
     g.entities.insert(g.entities.end(), coedges.begin(), coedges.end());
     g.entities.insert(g.entities.end(), loops.begin(), loops.end());
     g.entities.insert(g.entities.end(), faces.begin(), faces.end());
