@@ -188,6 +188,31 @@ RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** 
   return RQ::Error::No_errors;
 }
 
+RQ::Error TestFactory::Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const
+{
+  TestRegion* const made = new TestRegion();
+  *region = made;
+  return made->Test_Create(model, infinite);
+}
+
+RQ::TopologyFactory const* TestRegion::Inquire_Factory() const
+{
+  static TestFactory const factory;
+  return &factory;
+}
+
+RQ::Error TestRegion::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestRegion");
+  return error == RQ::Error::No_errors ? RQ::Region::Write_Native(writer) : error;
+}
+
+RQ::Error TestRegion::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestRegion* const region = new TestRegion();
+  return Hand_Out(region, RQ::Region::Read_Native(reader, region), out);
+}
+
 RQ::String* TestFactory::Construct_String() const
 {
   return new TestString();
@@ -236,7 +261,7 @@ RQ::Error TestSheet::Compute_MassProperties(double, int, double, bool, RQ::MassP
       for (int i = 1; i + 1 < coedges.Size(); i++)
       {
         RQ::MassProperties piece;
-        RQ::MassProperties::Compute_From_Tetrahedron(*reference, point(0), point(i), point(i + 1), 1.0,
+        RQ::MassProperties::Compute_From_Tetrahedron(reference ? *reference : RQ::Vector3D(0, 0, 0), point(0), point(i), point(i + 1), 1.0,
                                                      RQ::MassProperties::Volume, piece);
         volume += piece.volume;
       }
@@ -365,6 +390,7 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestString", &TestString::Test_ReadNative);
   Register_EntityReader("TestSheet", &TestSheet::Test_ReadNative);
   Register_EntityReader("TestShell", &TestShell::Test_ReadNative);
+  Register_EntityReader("TestRegion", &TestRegion::Test_ReadNative);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

@@ -328,6 +328,8 @@ public:
   }
   Sign Test_CachedSign() const { return Inquire_Sign_(); }
   void Test_ResetSign() { Reset_Sign(); }
+  // Caches the sign with status 0, as a computation that found it would.
+  void Test_AssignSign(Sign sign) { s_sign_data_.Assign_Value(SignData{sign, RQ::Error()}); }
   void Test_AddSheet(RQ::Sheet* sheet, bool front) { Low_Add_Sheet(sheet, front); }
   RQ::Error Test_Transfer(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Array<unsigned char> const& sides)
   {
@@ -357,7 +359,27 @@ class TestRegion : public TestRealisation<RQ::Region, false>
 public:
   explicit TestRegion(bool infinite = false) { Set_Infinite(infinite); }
   char const* Inquire_Description() const override { return "Test Region"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Region::Inquire_ExtentBox(box); }
   RQ::Region* Test_Previous() const { return rm_prev_p_; }
+  RQ::Error Test_Create(RQ::Model* model, bool infinite) { return Op_Create(model, infinite); }
+  RQ::Error Test_Split(RQ::EntityList<RQ::Shell> const& shells, RQ::Region** made) { return Op_Split(&shells, made); }
+  RQ::Error Test_IdentifyOuterShell() { return Low_Identify_Outer_Shell(); }
+  RQ::Error Test_SetInfinite(bool infinite) { return Set_Infinite(infinite); }
+  RQ::Error Test_Check(RQ::Model const* model) const { return Internal_Check_Integrity(model); }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return r_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { r_extent_box_.Assign_Value(box); }
+  void Test_ResetExtentBox() { Reset_ExtentBox(); }
+  // The record "TestRegion": the region part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Region::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Region::Scan_SupportEntities(scanner);
+  }
 };
 
 // A region of the curved family with a class of its own, as the curved realisation's are.
@@ -388,7 +410,8 @@ protected:
 class TestFactory : public RQ::TopologyFactory
 {
 public:
-  RQ::Error Create_Region(RQ::Model*, bool, RQ::Region**) const override { return RQ::Error::Invalid_entity; }
+  // A test region, created in the model with the flag.
+  RQ::Error Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const override;
   RQ::String* Construct_String() const override;
   // A test shell, created in the region with the sign.
   RQ::Error Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const override;

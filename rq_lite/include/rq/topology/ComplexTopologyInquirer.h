@@ -122,6 +122,11 @@ public:
                                                             EntityList<Vertex>* vertices);
   static void Sheet_Inquire_EdgesByOwningTopologyClassID(Sheet const* sheet, ClassID const& id,
                                                          EntityList<Edge>* edges);
+  // The region's vertices (edges) whose owning topology is of class `id`.
+  static void Region_Inquire_VerticesByOwningTopologyClassID(Region const* region, ClassID const& id,
+                                                             EntityList<Vertex>* vertices);
+  static void Region_Inquire_EdgesByOwningTopologyClassID(Region const* region, ClassID const& id,
+                                                          EntityList<Edge>* edges);
 };
 
 } // namespace RQ

@@ -87,6 +87,9 @@ protected:
   bool Low_Add_WireEdge(Edge* edge);
   bool Low_Add_WireVertex(Vertex* vertex);
 
+  // Discards the cached box (without the cache's mutex); the next inquiry computes it.
+  void Reset_ExtentBox() { m_extent_box_.Reset(); }
+
   // The box of the model's regions, wire edges and wire vertices.
   static EntityExtentBox Compute_ExtentBox(Model const* model);
 
