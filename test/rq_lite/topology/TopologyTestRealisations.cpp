@@ -8,6 +8,7 @@
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/topology/FacePlane.h"
 
 namespace RQTest
 {
@@ -391,6 +392,7 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestSheet", &TestSheet::Test_ReadNative);
   Register_EntityReader("TestShell", &TestShell::Test_ReadNative);
   Register_EntityReader("TestRegion", &TestRegion::Test_ReadNative);
+  Register_EntityReader("FacePlane", &RQ::FacePlane::Read_Native);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const
