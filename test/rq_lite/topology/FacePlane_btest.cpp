@@ -27,7 +27,9 @@ struct TransformablePlane : FacePlane
 {
   static Error Transform(FacePlane* plane, RQ::TransformMatrix const& matrix)
   {
-    return static_cast<TransformablePlane*>(plane)->Internal_Transform(nullptr, matrix);
+    // A pointer to the member, named through this class, calls it on any face plane.
+    auto const slot = &TransformablePlane::Internal_Transform;
+    return (plane->*slot)(nullptr, matrix);
   }
 };
 

@@ -215,6 +215,7 @@ private:
   friend class Face;
   friend class Loop;
   friend class Model;
+  friend class String;
   friend class TemporaryString;
   friend class TopologyParentInquirer;
 };
