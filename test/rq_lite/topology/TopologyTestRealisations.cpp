@@ -180,13 +180,32 @@ RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::En
 
 RQ::Error TestString::Write_Native(RQ::NativeFileWriter* writer) const
 {
-  return writer->WriteEntityHeader(this, "TestString");
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestString");
+  return error == RQ::Error::No_errors ? RQ::String::Write_Native(writer) : error;
 }
 
-RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
 {
-  *out = new TestString();
-  return RQ::Error::No_errors;
+  TestString* const string = new TestString();
+  return Hand_Out(string, RQ::String::Read_Native(reader, string), out);
+}
+
+RQ::TopologyFactory const* TestString::Inquire_Factory() const
+{
+  static TestFactory const factory;
+  return &factory;
+}
+
+RQ::Error TestFileModel::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestFileModel");
+  return error == RQ::Error::No_errors ? RQ::Model::Write_Native(writer) : error;
+}
+
+RQ::Error TestFileModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestFileModel* const model = new TestFileModel();
+  return Hand_Out(model, RQ::Model::Read_Native(reader, model), out);
 }
 
 RQ::Error TestFactory::Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const
@@ -383,6 +402,7 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
 {
   Register_EntityReader("Wire", &RQ::Wire::Read_Native);
   Register_EntityReader("TestModel", &TestModel::Test_ReadNative);
+  Register_EntityReader("TestFileModel", &TestFileModel::Test_ReadNative);
   Register_EntityReader("TestVertex", &TestVertex::Test_ReadNative);
   Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
   Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
