@@ -130,6 +130,9 @@ Error Sheet::Op_Kill()
     if (killed != Error::No_errors)
       result = killed;
   }
+  // The listed vertices are killed here once vertices have a kill operation; until then
+  // the edge kills leave them to the model as wire vertices.
+  (void)vertices;
   if (model)
     TemporaryString::Model_Flush_TemporaryString(model);
   return result;

@@ -89,6 +89,10 @@ Error Shell::Op_Split(EntityList<Sheet> const* sheets, Array<unsigned char> cons
 
 Error Shell::Op_Merge(Shell* other)
 {
+  // A shell absorbs itself without change (the steps below would announce a merge of the
+  // shell into itself and move its sheets onto itself).
+  if (other == this)
+    return Error::No_errors;
   Region* const region = sr_p_;
   Region* const otherRegion = other->sr_p_;
   Model* const model = Inquire_Model();

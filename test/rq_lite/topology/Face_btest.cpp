@@ -329,7 +329,14 @@ TEST(Face, UnglueOfFacesSharingNothingWithOthersChangesNothing)
     RQ::EntityList<RQ::Sheet> newSheets(sheet);
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(RQ::Face::Op_Unglue(&listed, &newEdges, &newVertices, &newSheets), c.result);
-    EXPECT_EQ(static_cast<int>(log.Texts("error").size()), c.errors);
+    std::vector<std::string> const expected =
+      c.errors ? std::vector<std::string>{RQ::CharString::Sprintf(
+                                            "Face::Op_Unglue:  Edge %p (Test Edge) is shared with unlisted Faces "
+                                            "and cannot be split yet!\n",
+                                            static_cast<void const*>(t.e[1]))
+                                            .ConstData()}
+               : std::vector<std::string>{};
+    EXPECT_EQ(log.Texts("error"), expected);
     EXPECT_EQ(newEdges.Size() + newVertices.Size() + newSheets.Size(), 0);
     EXPECT_EQ(Uses(t.e[1]), 2);
     int edgesAtV1 = 0;

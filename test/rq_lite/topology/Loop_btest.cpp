@@ -198,7 +198,7 @@ TEST(Loop, ARadialPlaceOnEdgesInUseIsTakenOrReported)
 }
 
 // merge_shells stays true only when it came in true and a shell of the sheet has no known
-// sign.
+// sign; the shells around the loop are then merged.
 TEST(Loop, ShellMergeIsKeptOnlyForAnUnsignedShell)
 {
   struct Case
@@ -220,12 +220,15 @@ TEST(Loop, ShellMergeIsKeptOnlyForAnUnsignedShell)
     SCOPED_TRACE(c.name);
     TestScene scene;
     Triangle t(scene);
-    TestFace* const face = scene.Face(scene.Sheet(scene.Shell(c.front), scene.Shell(c.back)));
+    RQ::Sheet* const sheet = scene.Sheet(scene.Shell(c.front), scene.Shell(c.back));
+    TestFace* const face = scene.Face(sheet);
     Uses const uses = t.Forward();
     bool merge = c.in;
     EXPECT_EQ(scene.EmptyLoop()->Test_Create(face, true, &uses.edges, &uses.senses, nullptr, nullptr, &merge, nullptr),
               Error::No_errors);
     EXPECT_EQ(merge, c.out);
+    // A merge joins the shells across the loop's (lamina) edges: the sheet's two sides.
+    EXPECT_EQ(sheet->Inquire_Shell(true) == sheet->Inquire_Shell(false), c.out);
   }
 }
 

@@ -287,6 +287,16 @@ TEST(Shell, MergeTakesTheFirstPlaceAndTheOuterRegion)
     EXPECT_EQ(Shells(scene.outside), (std::vector<RQ::Shell*>{in, cavity}));
     EXPECT_EQ(OrientedSheets(in), (Oriented{{wall, 0}, {wall, 1}}));
   }
+  // A shell merged with itself keeps its sheets, place and sign.
+  {
+    ShellScene scene;
+    TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
+    TestSheet* const wall = scene.Sheet(out, scene.Shell(scene.Region(), Shell::SIGN_POSITIVE));
+    EXPECT_EQ(out->Op_Merge(out), Error::No_errors);
+    EXPECT_EQ(OrientedSheets(out), (Oriented{{wall, 0}}));
+    EXPECT_EQ(out->Test_CachedSign(), Shell::SIGN_NEGATIVE);
+    EXPECT_EQ(Shells(scene.outside), std::vector<RQ::Shell*>{out});
+  }
   // Shells of different models are refused untouched.
   {
     ShellScene scene;
@@ -324,6 +334,14 @@ TEST(Shell, IntegrityCheckNamesEachFault)
        return s.Shell(s.outside);
      },
      Error::Invalid_topology, {"Shell has SIGN_UNKNOWN!\n"}, {"Shell contains no Sheets!\n"}},
+    {"no sheets, sign computed first", [](ShellScene& s, RQ::Region const** r) {
+       *r = s.outside;
+       TestShell* const shell = s.Shell(s.outside);
+       Shell::Sign sign = Shell::SIGN_UNKNOWN;
+       EXPECT_EQ(shell->Inquire_Sign(&sign), Error::No_errors);
+       return shell;
+     },
+     Error::No_errors, {}, {"Shell contains no Sheets!\n"}},
     {"another region", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        s.Sheet(shell, s.Shell(s.Region(), Shell::SIGN_POSITIVE));

@@ -83,7 +83,11 @@ public:
   Error Op_Glue(Face* other_face, Coedge const* face_coedge, Coedge const* other_coedge);
   // Gives the listed faces their own edges and vertices wherever they share them with
   // faces that are not listed; the new edges, vertices and sheets are listed (the three
-  // lists are emptied first). Answers 0 or the first failure.
+  // lists are emptied first). Answers 0 or the first failure. Splitting an edge or a vertex
+  // off needs the edge and vertex operations, which are not there yet: such an unglue is
+  // refused before anything changes, with "Face::Op_Unglue:  %s %p (%s) is shared with
+  // unlisted Faces and cannot be split yet!\n" (Edge or Vertex, the entity, its
+  // description) at error level and 2088.
   static Error Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges,
                          EntityList<Vertex>* new_vertices, EntityList<Sheet>* new_sheets);
 

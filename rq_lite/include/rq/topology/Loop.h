@@ -104,9 +104,10 @@ public:
   // start vertex B of `other_coedge` (in `other`), and deletes `other`; this loop takes
   // over the outer role when `other` had it.
   Error Euler_Kill_AndMakeEdge(Coedge* coedge, Loop* other, Coedge* other_coedge, Edge** new_edge);
-  // One new coedge of `edge` with `sense`, radially after `radial_after`, linked in just
-  // before `before` (as the only coedge of an empty or singular loop when `before` is
-  // null; a singular loop's wire is dropped first, 3074 when that fails).
+  // One new coedge of `edge` with `sense`, radially after `radial_after` (after the edge's
+  // first coedge when null), linked in just before `before`; with `before` null it becomes
+  // the only coedge of an empty or singular loop, or the last of a loop with coedges. A
+  // singular loop's wire is dropped first (3074 when that fails).
   Error Euler_Create_Coedge(Edge* edge, unsigned char sense, Coedge* before, Coedge* radial_after,
                             Coedge** new_coedge);
 
@@ -146,8 +147,8 @@ protected:
   // without coedges, and "lf_p_ invalid!\n" (3074) when `face` is not the loop's face.
   Error Internal_Check_Integrity(Face const* face) const;
 
-  // Links the coedge in after `after` (as the only coedge, and lc_p_, of an empty loop)
-  // and makes the loop its loop.
+  // Links the coedge in after `after` (as the only coedge, and lc_p_, of an empty loop;
+  // the loop must not be singular) and makes the loop its loop.
   void Low_Add_Coedge(Coedge* coedge, Coedge* after);
   // Unlinks the loop from its face's ring (the head moves on and the face loses its outer
   // loop when the head leaves; the only loop leaves a null head) and clears its three face

@@ -137,7 +137,8 @@ public:
   // bounds another shell merges that shell in first) and then the shell.
   Error Op_Kill();
   // This shell absorbs `other`: its sheet sides move here and it is killed; the regions
-  // are merged when they differ. 2089 for shells of different models.
+  // are merged when they differ. 2089 for shells of different models; a shell merged
+  // with itself stays as it is (0).
   Error Op_Merge(Shell* other);
 
   // Merge the shells that meet across the coedge (on `side`), around the loop's coedges
@@ -210,7 +211,9 @@ private:
   // is in no region).
   Error Inquire_RegionExtentBox_(IntervalVector3D& box) const;
   // Brings the other shell's region into this one's (the model's first region absorbs the
-  // other); the shells of the absorbed region move over and it leaves the model.
+  // other): a MergeEvent, the absorbed region's shells move to the end of the survivor's
+  // ring, and the emptied region leaves the model and is deleted. It stands in for the
+  // region's own merge until regions have one.
   Error Merge_Regions_(Shell* other);
 
   friend class Coedge;
