@@ -283,6 +283,15 @@ TEST(Region, CubeInquiriesBoxAndVolume)
   ASSERT_NE(region->Test_CachedBox(), nullptr);
   region->Test_ResetExtentBox();
   EXPECT_EQ(region->Test_CachedBox(), nullptr);
+  // A sheet whose box is dropped drops the boxes of its shells' regions and the model's.
+  ASSERT_EQ(region->Inquire_ExtentBox(box), Error::No_errors);
+  ASSERT_EQ(scene.topology.region->Inquire_ExtentBox(box), Error::No_errors);
+  scene.model->Inquire_ExtentBox(box);
+  ASSERT_NE(scene.model->Test_CachedBox(), nullptr);
+  EXPECT_EQ(sheet->Test_InternalTransform(), Error::No_errors);
+  EXPECT_EQ(region->Test_CachedBox(), nullptr);
+  EXPECT_EQ(scene.topology.region->Test_CachedBox(), nullptr);
+  EXPECT_EQ(scene.model->Test_CachedBox(), nullptr);
 
   // The finite region sums its shells, the infinite one its sheets.
   for (RQ::Region* r : {static_cast<RQ::Region*>(region), static_cast<RQ::Region*>(scene.topology.region)})
