@@ -48,6 +48,8 @@ struct CubeModel
     RQTest::TestVertex* const c = scene.topology.Vertex();
     scene.topology.Edge(a, b, open);
     scene.topology.Edge(b, c, open);
+    for (RQTest::TestVertex* end : {a, c})
+      EXPECT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
     scene.topology.Vertex();
     scene.Release();
   }
@@ -251,6 +253,7 @@ TEST(ModelRecord, CubeReadsBackWithEveryRingRebuilt)
     RQ::IntervalVector3D box;
     EXPECT_EQ(original.model->Inquire_ExtentBox(box), Error::No_extents);
     EXPECT_TRUE(box.Valid());
+    RQTest::RecordingErrorHandler log;
     Summary const before = Summarise(original.model);
     EXPECT_EQ(before.counts[0], 2);   // regions
     EXPECT_EQ(before.counts[3], 6);   // faces
@@ -271,6 +274,17 @@ TEST(ModelRecord, CubeReadsBackWithEveryRingRebuilt)
     ASSERT_NE(read, nullptr);
     ExpectRings(read);
     EXPECT_TRUE(Summarise(read) == before);
+    // The strings' boxes were never computed: they are computed on first inquiry.
+    RQ::EntityList<RQ::String> strings;
+    read->Inquire_Strings(&strings, nullptr);
+    for (int i = 0; i < strings.Size(); i++)
+    {
+      auto* const string = static_cast<RQTest::TestString*>(strings[i]);
+      EXPECT_EQ(string->Test_CachedBox(), nullptr);
+      RQ::IntervalVector3D stringBox;
+      string->Inquire_ExtentBox(stringBox);
+      EXPECT_NE(string->Test_CachedBox(), nullptr);
+    }
     // The box computed before writing comes back cached.
     ASSERT_NE(read->Test_CachedBox(), nullptr);
     for (int axis = 0; axis < 3; axis++)
@@ -279,6 +293,7 @@ TEST(ModelRecord, CubeReadsBackWithEveryRingRebuilt)
       EXPECT_EQ(read->Test_CachedBox()->box[axis].Max(), box[axis].Max());
     }
     EXPECT_EQ(read->Delete(), Error::No_errors);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{});
   }
 }
 

@@ -409,6 +409,7 @@ public:
   void Test_AddEdge(RQ::Edge* edge) { Low_Add_Edge(edge); }
   RQ::Error Test_Check(RQ::Model const* model) const { return Internal_Check_Integrity(model); }
   RQ::EntityExtentBox const* Test_CachedBox() const { return str_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { str_extent_box_.Assign_Value(box); }
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
