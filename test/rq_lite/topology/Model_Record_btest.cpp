@@ -410,3 +410,77 @@ TEST(ModelRecord, RingBrokenFileFailsWithItsMessage)
     Delete_Read(reader);
   }
 }
+
+// The whole-model inquiries of a closed cube between the infinite region and a finite one.
+TEST(ModelInquiries, CubeIsManifoldWithItsVolumeAndItsOwners)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const cube = scene.Cube({sheet}, 2.0);
+  RQ::Model const* const model = scene.model;
+  RQ::Model::TopolType type = RQ::Model::TopolType_Wire;
+  EXPECT_EQ(model->Inquire_TopologicalType(&type), Error::No_errors);
+  EXPECT_EQ(type, RQ::Model::TopolType_Manifold);
+  // The first region's shell, its sheet, the sheet's first face and its first loop's
+  // first coedge; no string; no wire edge, so the vertex comes from that loop.
+  EXPECT_EQ(model->Inquire_AnyShell(), scene.outside);
+  EXPECT_EQ(model->Inquire_AnySheet(), sheet);
+  EXPECT_EQ(model->Inquire_AnyFace(), sheet->Inquire_FirstFace());
+  EXPECT_EQ(model->Inquire_AnyString(), nullptr);
+  RQ::Coedge* const first = sheet->Inquire_FirstFace()->Inquire_FirstLoop()->Inquire_FirstCoedge();
+  EXPECT_EQ(model->Inquire_AnyEdge(), first->Inquire_Edge());
+  EXPECT_EQ(model->Inquire_AnyVertex(), first->Inquire_StartVertex());
+  // Edges of faces first (each once), no wire edges; vertices of the sheet.
+  RQ::EntityList<RQ::Edge> edges;
+  model->Inquire_Edges(&edges, nullptr);
+  EXPECT_EQ(edges.Size(), 12);
+  RQ::EntityList<RQ::Vertex> vertices;
+  model->Inquire_Vertices(&vertices, nullptr);
+  EXPECT_EQ(vertices.Size(), 8);
+  // Two regions: the finite one's volume (the infinite one contributes nothing).
+  RQ::MassProperties properties;
+  EXPECT_EQ(model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 1e-3, false, &properties),
+            Error::No_errors);
+  EXPECT_NEAR(properties.volume, 8.0, 1e-12);
+  // Every vertex lies in the sheet: its owner is the sheet.
+  for (RQ::Vertex* v : cube.vertices)
+    static_cast<RQTest::TestVertex*>(v)->Test_AssignOwnerClass(RQ::Model::Static_ClassID());
+  EXPECT_EQ(scene.model->Low_ComputeAndAssign_VertexOwners(true, true), Error::No_errors);
+  for (RQ::Vertex* v : cube.vertices)
+    EXPECT_EQ(v->Inquire_OwningTopologyDimension(), 2);
+}
+
+TEST(ModelInquiries, PrintedSummaryNamesRegionsShellsAndNeighbours)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  scene.Cube({sheet}, 2.0);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(scene.model->Print_Regions(), Error::No_errors);
+  std::vector<std::string> const infos = log.Texts("info");
+  ASSERT_EQ(infos.size(), 1u);
+  // Line by line, with the addresses cut out.
+  std::vector<std::string> lines;
+  std::string const& text = infos[0];
+  for (std::size_t at = 0; at < text.size();)
+  {
+    std::size_t const end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    for (std::size_t p = line.find("0x"); p != std::string::npos; p = line.find("0x"))
+      line.erase(p, line.find_first_of(",\n", p) == std::string::npos ? std::string::npos : line.find_first_of(",", p) - p);
+    lines.push_back(line);
+    at = end + 1;
+  }
+  std::vector<std::string> const expected = {
+    std::string(43, '-'),
+    "Test Model , # Regions = 2",
+    "  Test Region , # Shells = 1, infinite",
+    "    Test Shell , # neighboring Shells = 1, negative",
+    "      Test Shell ",
+    "  Test Region , # Shells = 1, finite",
+    "    Test Shell , # neighboring Shells = 1, positive",
+    "      Test Shell ",
+    "",
+  };
+  EXPECT_EQ(lines, expected);
+}
