@@ -63,8 +63,10 @@ TEST(String, SortedEdgesAndVerticesRunAlongTheString)
     for (auto const& e : c.edges)
       edges.push_back(scene.Edge(vertices[e.first], vertices[e.second], string));
     if (c.independentEnds)
+    {
       for (TestVertex* end : {vertices.front(), vertices.back()})
         ASSERT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
+    }
     RQTest::RecordingErrorHandler log;
     std::vector<RQ::Edge*> expectedEdges;
     for (int i : c.sortedEdges)
