@@ -384,7 +384,7 @@ void printSize(double length, const std::vector<double>& f)
   }
   std::printf("length %g: memory peak %.1f MiB, before the case %.1f MiB, mesh %.1f MiB, factor %.1f MiB\n", length,
               f[PeakMiB], f[BaseMiB], f[MeshMiB], f[FactorMiB]);
-  std::printf("length %g: CLtot %.6f\n", length, f[CLtot]);
+  std::printf("length %g: CLtot %.12f\n", length, f[CLtot]);
   const double back = f[BackSolve];
   std::printf("length %g: whole / factorisation %.2f, ours / whole %.3f (with the wake grid %.3f), further / "
               "back-solve %.2f, six adjoints / back-solve %.2f, (peak - before - mesh) / factor %.2f\n",

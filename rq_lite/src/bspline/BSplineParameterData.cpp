@@ -2,7 +2,7 @@
 // geometric tests and cached.
 #include "rq/bspline/BSpline.h"
 #include "rq/curves/Curve.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 
 namespace RQ
 {

@@ -7,7 +7,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/object/EntityCopier.h"
-#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 
 namespace RQ
 {

@@ -17,7 +17,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
-#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 
 namespace RQ
 {

@@ -12,6 +12,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/Face.h"
 #include "rq/topology/Model.h"
 #include "rq/topology/String.h"
 #include "rq/topology/TopologyParentInquirer.h"
@@ -215,24 +216,36 @@ Error Edge::Op_Create(String* string, Vertex* start, Vertex* end)
 Error Edge::Op_Kill(bool keep_independent_vertices)
 {
   // Refused before anything changes: an edge in the middle of an operation (neither
-  // coedges nor a wire), and an edge that faces still use (their removal belongs to the
-  // face operations, which hand the edge back as a wire edge).
+  // coedges nor a wire).
   if (!ec_p_)
   {
     ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  Edge::Op_Kill:  %s %p has neither Coedges nor a Wire!\n",
                                               Inquire_Description(), static_cast<void const*>(this)));
     return Error::Invalid_topology;
   }
-  if (!Inquire_Wire_())
-  {
-    ErrorLogger::LogError(CharString::Sprintf("Edge::Op_Kill:  %s %p is still used by Faces!\n", Inquire_Description(),
-                                              static_cast<void const*>(this)));
-    return Error::Invalid_topology;
-  }
   Error result;
   if (Inquire_FirstAttribute(nullptr))
     result = DeleteEvent(this).Broadcast();
   Model* const model = Inquire_Model();
+  // The faces that use the edge go first; the last coedge's removal hands the edge back to
+  // the model as a wire edge.
+  while (!Inquire_Wire_())
+  {
+    Coedge* const first = Inquire_FirstCoedge();
+    Face* const face = first ? first->Inquire_Face() : nullptr;
+    Error const killed = face ? face->Op_Kill() : Error(Error::Invalid_topology);
+    if (killed != Error::No_errors)
+      result = killed;
+    if (!face || ec_p_ == first)
+    {
+      // A coedge outside any face, or one that its face's kill left in place: the edge is
+      // still referenced and stays.
+      ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  Edge::Op_Kill:  %s %p keeps Coedge %p!\n",
+                                                Inquire_Description(), static_cast<void const*>(this),
+                                                static_cast<void const*>(first)));
+      return Error::Invalid_topology;
+    }
+  }
   Error const detached = Op_Detach_Geometry();
   if (detached != Error::No_errors)
     result = detached;
@@ -259,6 +272,18 @@ Error Edge::Op_Kill(bool keep_independent_vertices)
     result = Error::Invalid_topology;
   Delete();
   return result;
+}
+
+bool Edge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const
+{
+  TopolType type = TopolType_Wire;
+  if (Inquire_TopologicalType(&type) != Error::No_errors || type != TopolType_Manifold)
+    return false;
+  Coedge const* const a = static_cast<Coedge const*>(ec_p_);
+  Coedge const* const b = a->ec_next_p_;
+  if (a->cl_p_ != b->cl_p_)
+    return false;
+  return allow_singular || (a->lc_next_p_ != b && a->lc_prev_p_ != b);
 }
 
 Error Edge::Internal_Transform(EntityTransformer*, TransformMatrix const&)

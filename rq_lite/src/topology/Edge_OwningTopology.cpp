@@ -25,6 +25,20 @@ void Edge::Inquire_Faces(EntityList<Face>* faces, int* count) const
   TopologyGather::Gather(coedges, nullptr, [](Face* face) { return face; }, faces, count);
 }
 
+void Edge::Inquire_Shells(EntityList<Shell>* shells, int* count) const
+{
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  TopologyGather::Gather_Sides(coedges, nullptr, &TopologyGather::Side_Shell, shells, count);
+}
+
+void Edge::Inquire_Regions(EntityList<Region>* regions, int* count) const
+{
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  TopologyGather::Gather_Sides(coedges, nullptr, &TopologyGather::Side_Region, regions, count);
+}
+
 void Edge::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
 {
   EntityList<Coedge> coedges;

@@ -4,6 +4,7 @@
 
 #include "rq/topology/Edge.h"
 #include "rq/topology/Region.h"
+#include "rq/topology/Shell.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
 #include "TopologyRing.h"
@@ -57,6 +58,27 @@ bool Model::Is_Major() const
 Entity* Model::Copy(bool share) const
 {
   return Entity::Copy(share);
+}
+
+void Model::Inquire_Shells(EntityList<Shell>* shells, int* count) const
+{
+  EntityList<Shell> found;
+  if (Region* const first = mr_p_)
+  {
+    Region* region = first;
+    do
+    {
+      EntityList<Shell> inRegion;
+      region->Inquire_Shells(&inRegion, nullptr);
+      for (int i = 0; i < inRegion.Size(); i++)
+        found.Append(inRegion[i]);
+      region = region->rm_next_p_;
+    } while (region && region != first);
+  }
+  if (count)
+    *count = found.Size();
+  else
+    *shells = found;
 }
 
 void Model::Low_Add_Region(Region* region)

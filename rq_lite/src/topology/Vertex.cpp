@@ -293,6 +293,24 @@ void Vertex::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
   TopologyGather::Gather(All_Coedges(edges), &loops, [](Face* face) { return face->Inquire_Sheet(); }, sheets, count);
 }
 
+void Vertex::Inquire_Shells(EntityList<Shell>* shells, int* count) const
+{
+  EntityList<Edge> edges;
+  Walk_Edges([&](Edge* edge) { edges.Append(edge); });
+  EntityList<Loop> loops;
+  Inquire_SingularLoops(&loops, nullptr);
+  TopologyGather::Gather_Sides(All_Coedges(edges), &loops, &TopologyGather::Side_Shell, shells, count);
+}
+
+void Vertex::Inquire_Regions(EntityList<Region>* regions, int* count) const
+{
+  EntityList<Edge> edges;
+  Walk_Edges([&](Edge* edge) { edges.Append(edge); });
+  EntityList<Loop> loops;
+  Inquire_SingularLoops(&loops, nullptr);
+  TopologyGather::Gather_Sides(All_Coedges(edges), &loops, &TopologyGather::Side_Region, regions, count);
+}
+
 Error Vertex::Inquire_TopologicalType(TopolType* type) const
 {
   if (Inquire_Wire_())

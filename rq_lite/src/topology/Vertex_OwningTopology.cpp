@@ -6,6 +6,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
 #include "rq/topology/Model.h"
@@ -91,10 +92,45 @@ Error Vertex::Low_Compute_OwningTopology(Topology** out, bool interior) const
       if (c == c0)
         break;
     }
-    // A string edge in the fan: its pair along the sheet boundary is found by the
-    // topology inquiries, which this layer does not hold; the vertex stays its own.
     if (c->ce_p_->estr_p_)
-      return Error::No_errors;
+    {
+      // A string edge in the fan: every use of it leads along the sheet boundary to the
+      // other string edge of the pair, passing the interior edges between them.
+      e1 = c->ce_p_;
+      s1 = c->c_sense_;
+      steps = 0;
+      EntityList<Coedge> around;
+      e1->Inquire_Coedges(&around, nullptr);
+      for (int i = 0; i < around.Size(); i++)
+      {
+        Coedge* const c3 = around[i];
+        int passed = 0;
+        Coedge* const b = c3->Inquire_StartVertex() == this
+                            ? ComplexTopologyInquirer::Coedge_Inquire_PrevInSheetBoundary(c3, &passed)
+                            : ComplexTopologyInquirer::Coedge_Inquire_NextInSheetBoundary(c3, &passed);
+        if (!b)
+          return Error::No_errors;
+        if (i == 0)
+        {
+          if (b->ce_p_ == e1)
+          {
+            if (b != c3)
+              return Error::No_errors;
+            e2 = e1;
+            s2 = s1 ? 0 : 1;
+          }
+          else
+          {
+            e2 = b->ce_p_;
+            s2 = e2->ev_start_p_ != this ? 1 : 0;
+          }
+        }
+        else if (b->ce_p_ != e2)
+          return Error::No_errors;
+        steps += passed;
+      }
+      pair = true;
+    }
   }
   else
   {

@@ -14,6 +14,7 @@
 
 #include "Meshing/AFLR/AFLR3_kit.h"
 #include "Meshing/TetGen/KVTetGen_Builder.h"
+#include "Meshing/TetGen/renumberForLocality.h"
 #include "Python/PyDict_impl.h"
 
 namespace VARN
@@ -157,6 +158,8 @@ AFLR3::AFLR3(const Kelvane::KVTessModel& tess)
   INT_ Error_Flag = aflr3_tet_neighbours(M, N, kit.tets, &kit.neighbours);
   VARN_ASSERT(Error_Flag == 0);
   faceRecords(kit, surface, N, M, build.out);
+  // The kit's points from the tessellation's vertex count on are its own, free to number.
+  Kelvane::renumberForLocality(build.out, surface.V);
 
   build.dupPoints = surface.dupPoints;
   build.faceFlags = surface.faceFlags;

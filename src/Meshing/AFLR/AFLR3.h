@@ -4,7 +4,10 @@
 // solid body, then every sheet face with "BCName"; wake faces have cells on both sides),
 // boundary-frame groups along the Kutta edges ("Wake", ascending model edge) and the
 // Trefftz edges ("Trefftz" without "Wake"), and the nodes of the wake sheets duplicated
-// on the side of each sheet that its model face's normal points into.
+// on the side of each sheet that its model face's normal points into. The nodes are the
+// tessellation's vertices under their own numbers, then the kit's interior points, then
+// the duplicates; the interior points, the tets and the interior traces are in the
+// locality order of renumberForLocality, not in the kit's.
 //
 // Contract: the constructor builds the whole grid, checked with checkGrid, or raises:
 // AssertionException "Error_Flag == 0" when a kit call fails, the builder's assertions,

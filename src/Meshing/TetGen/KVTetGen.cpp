@@ -8,6 +8,7 @@
 
 #include "Meshing/TetGen/KVTetGen_Builder.h"
 #include "Meshing/TetGen/makeTetGenModel.h"
+#include "Meshing/TetGen/renumberForLocality.h"
 
 namespace VARN
 {
@@ -47,6 +48,8 @@ KVTetGen::KVTetGen(const KVTessModel& tess, Real maxRadiusEdge, Real minDihedral
   WakeGridBuilder build(*this, tess);
   build.checkNeighbours = true;
   makeTetGenModel(tess, build.dupPoints, build.faceFlags, build.out, maxRadiusEdge, minDihedral);
+  // TetGen's points from the tessellation's vertex count on are its own, free to number.
+  renumberForLocality(build.out, (int)tess.xyzs_.size());
   build.P = build.out.numberofpoints;
   build.M = build.out.numberoftetrahedra;
   build.Fc = build.out.numberoftrifaces;

@@ -5,7 +5,10 @@
 // boundary-frame groups along the Kutta edges ("Wake", ascending model edge) and the
 // Trefftz edges ("Trefftz" without "Wake"), and the nodes of the wake sheets duplicated:
 // the tets on the side of a sheet that its model face's normal points into use the
-// duplicates, with the duplicate data and the Kutta maps of XField3D_Wake filled.
+// duplicates, with the duplicate data and the Kutta maps of XField3D_Wake filled. The
+// nodes are the tessellation's vertices under their own numbers, then TetGen's interior
+// points, then the duplicates; the interior points, the tets and the interior traces are
+// in the locality order of renumberForLocality, not in TetGen's.
 //
 // Contract: the constructor builds the whole grid, checked with checkGrid, or raises
 // (TetGenException from TetGen, AssertionException from the checks, KelvaneException and

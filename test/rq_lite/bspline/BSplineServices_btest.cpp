@@ -12,7 +12,7 @@
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/IsectProjPoint.h"
-#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 
 using namespace RQ;
 using RQTest::CurvePtr;

@@ -13,7 +13,7 @@
 #include "rq/bspline/BSplinePatch.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
-#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSurfaces.h"
+#include "rq_lite/curves/TestSurfaces.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Point.h"
 #include "rq/surfaces/ProjectionBSPTree.h"

@@ -274,6 +274,37 @@ TEST(Edge, KillLeavesABareEndVertexAsAWireVertex)
   EXPECT_EQ(WireEntities(scene.model->Test_FirstWireEdge()), std::vector<RQ::Topology*>{kept});
 }
 
+TEST(Edge, KillTakesTheFacesThatUseTheEdgeWithIt)
+{
+  TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+  RQTest::Fan const fan(scene, sheets);
+  // spokes[0] bounds faces 0 and 2.
+  std::vector<RQ::Entity const*> gone{fan.spokes[0], fan.faces[0], fan.faces[2], fan.loops[0], fan.loops[2]};
+  for (int f : {0, 2})
+  {
+    RQ::EntityList<RQ::Coedge> coedges;
+    fan.loops[f]->Inquire_Coedges(&coedges, nullptr);
+    gone.insert(gone.end(), coedges.Data(), coedges.Data() + coedges.Size());
+  }
+  EXPECT_EQ(fan.spokes[0]->Op_Kill(false), Error::No_errors);
+  for (RQ::Entity const* entity : gone)
+    scene.Forget(entity);
+  EXPECT_EQ(sheet->Inquire_FirstFace(), fan.faces[1]);
+  EXPECT_EQ(fan.faces[1]->Inquire_NextInSheet(), fan.faces[1]);
+  EXPECT_TRUE(fan.rimEdges[0]->Test_Wire());
+  EXPECT_TRUE(fan.rimEdges[2]->Test_Wire());
+  EXPECT_FALSE(fan.rimEdges[1]->Test_Wire());
+  int uses = 0;
+  fan.spokes[2]->Inquire_Coedges(nullptr, &uses);
+  EXPECT_EQ(uses, 1);
+  int ends = 0;
+  fan.hub->Inquire_OrientedEdges(nullptr, nullptr, &ends);
+  EXPECT_EQ(ends, 2);
+  EXPECT_TRUE(fan.rim[0]->Test_Wire() == false);
+}
+
 TEST(Edge, EdgeWithoutCoedgesOrWireIsRefusedUntouched)
 {
   TestScene scene;

@@ -176,16 +176,6 @@ RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::En
   return Hand_Out(coedge, RQ::Coedge::Read_Native(reader, coedge), out);
 }
 
-RQ::Error TestLoop::Write_Native(RQ::NativeFileWriter* writer) const
-{
-  return writer->WriteEntityHeader(this, "TestLoop");
-}
-
-RQ::Error TestLoop::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
-{
-  *out = new TestLoop();
-  return RQ::Error::No_errors;
-}
 
 RQ::Error TestString::Write_Native(RQ::NativeFileWriter* writer) const
 {
@@ -203,6 +193,160 @@ RQ::String* TestFactory::Construct_String() const
   return new TestString();
 }
 
+// ---- Sheets and shells ----
+
+RQ::Error TestFactory::Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const
+{
+  TestShell* const made = new TestShell();
+  *shell = made;
+  return made->Test_Create(region, static_cast<RQ::Shell::Sign>(sign));
+}
+
+static TestFactory const sheetFactory;
+
+RQ::TopologyFactory const* TestSheet::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
+RQ::TopologyFactory const* TestShell::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
+RQ::Error TestSheet::Compute_MassProperties(double, int, double, bool, RQ::MassProperties* properties, bool,
+                                            RQ::Vector3D const* reference, unsigned char front) const
+{
+  ++massCalls;
+  *properties = RQ::MassProperties();
+  RQ::EntityList<RQ::Face> faces;
+  Inquire_Faces(&faces, nullptr);
+  double volume = 0.0;
+  for (int f = 0; f < faces.Size(); f++)
+  {
+    RQ::EntityList<RQ::Loop> loops;
+    faces[f]->Inquire_Loops(&loops, nullptr);
+    for (int l = 0; l < loops.Size(); l++)
+    {
+      if (loops[l]->Inquire_Singular())
+        continue;
+      RQ::EntityList<RQ::Coedge> coedges;
+      loops[l]->Inquire_Coedges(&coedges, nullptr);
+      auto point = [&](int i) { return static_cast<TestVertex*>(coedges[i]->Inquire_StartVertex())->point; };
+      for (int i = 1; i + 1 < coedges.Size(); i++)
+      {
+        RQ::MassProperties piece;
+        RQ::MassProperties::Compute_From_Tetrahedron(*reference, point(0), point(i), point(i + 1), 1.0,
+                                                     RQ::MassProperties::Volume, piece);
+        volume += piece.volume;
+      }
+    }
+  }
+  properties->volume = front ? -volume : volume;
+  return massStatus;
+}
+
+RQ::Error TestSheet::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestSheet");
+  return error == RQ::Error::No_errors ? RQ::Sheet::Write_Native(writer) : error;
+}
+
+RQ::Error TestSheet::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestSheet* const sheet = new TestSheet();
+  return Hand_Out(sheet, RQ::Sheet::Read_Native(reader, sheet), out);
+}
+
+RQ::Error TestShell::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestShell");
+  return error == RQ::Error::No_errors ? RQ::Shell::Write_Native(writer) : error;
+}
+
+RQ::Error TestShell::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestShell* const shell = new TestShell();
+  return Hand_Out(shell, RQ::Shell::Read_Native(reader, shell), out);
+}
+
+// ---- end of sheets and shells ----
+
+// ---- Loops and faces ----
+
+RQ::Vertex* TestFactory::Construct_Vertex() const
+{
+  return new TestVertex();
+}
+
+RQ::Edge* TestFactory::Construct_Edge() const
+{
+  return new TestEdge();
+}
+
+RQ::Coedge* TestFactory::Construct_Coedge() const
+{
+  return new TestCoedge();
+}
+
+RQ::Loop* TestFactory::Construct_Loop() const
+{
+  return new TestLoop();
+}
+
+RQ::Face* TestFactory::Construct_Face() const
+{
+  return new TestFace();
+}
+
+static TestFactory const faceFactory;
+
+RQ::TopologyFactory const* TestLoop::Inquire_Factory() const
+{
+  return &faceFactory;
+}
+
+RQ::TopologyFactory const* TestFace::Inquire_Factory() const
+{
+  return &faceFactory;
+}
+
+RQ::Error TestFace::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
+{
+  box = RQ::IntervalVector3D::Invalid();
+  RQ::EntityList<RQ::Vertex> vertices;
+  Inquire_Vertices(&vertices, nullptr);
+  for (int i = 0; i < vertices.Size(); i++)
+    box.Unite(vertices[i]->Inquire_Point());
+  return vertices.Size() ? RQ::Error::No_errors : RQ::Error::No_extents;
+}
+
+RQ::Error TestLoop::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestLoop");
+  return error == RQ::Error::No_errors ? RQ::Loop::Write_Native(writer) : error;
+}
+
+RQ::Error TestLoop::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestLoop* const loop = new TestLoop();
+  return Hand_Out(loop, RQ::Loop::Read_Native(reader, loop), out);
+}
+
+RQ::Error TestFace::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestFace");
+  return error == RQ::Error::No_errors ? RQ::Face::Write_Native(writer) : error;
+}
+
+RQ::Error TestFace::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestFace* const face = new TestFace();
+  return Hand_Out(face, RQ::Face::Read_Native(reader, face), out);
+}
+
+// ---- end of loops and faces ----
+
 RQ::TopologyFactory const* TestModel::Inquire_Factory() const
 {
   static TestFactory const factory;
@@ -217,7 +361,10 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
   Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
   Register_EntityReader("TestLoop", &TestLoop::Test_ReadNative);
+  Register_EntityReader("TestFace", &TestFace::Test_ReadNative);
   Register_EntityReader("TestString", &TestString::Test_ReadNative);
+  Register_EntityReader("TestSheet", &TestSheet::Test_ReadNative);
+  Register_EntityReader("TestShell", &TestShell::Test_ReadNative);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

@@ -23,6 +23,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "rq/topology/Shell.h"
 #include "rq/topology/Solid.h"
 #include "rq/topology/String.h"
 #include "rq/topology/TemporaryString.h"
@@ -190,35 +191,166 @@ protected:
   }
 };
 
+// ---- Loops and faces ----
+
 class TestLoop : public TestRealisation<RQ::Loop, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Loop"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   RQ::Topology*& Test_WireSlot() { return lc_p_; }
   RQ::Topology* Test_Slot() const { return lc_p_; }
   void Test_AssignFace(RQ::Face* face) { lf_p_ = face; }
-  // The record "TestLoop" has no fields.
+  // The record "TestLoop": the loop part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+  RQ::Error Test_Create(RQ::Face* face, bool outer, RQ::EntityList<RQ::Edge> const* edges,
+                        RQ::Array<unsigned char> const* senses, RQ::EntityList<RQ::Coedge> const* radial_after,
+                        RQ::EntityList<RQ::Coedge>* created, bool* merge_shells, bool* unlocated)
+  {
+    return Op_Create(face, outer, edges, senses, radial_after, created, merge_shells, unlocated);
+  }
+  RQ::Error Test_CreateSingular(RQ::Face* face, RQ::Vertex* vertex) { return Op_CreateSingular(face, vertex); }
+  RQ::Error Test_Check(RQ::Face const* face) const { return Internal_Check_Integrity(face); }
+  void Test_RemoveFromFace() { Low_Remove_From_Face(); }
+  RQ::Loop* Test_PrevInFace() const { return fl_prev_p_; }
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Loop::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Loop::Scan_SupportEntities(scanner);
+  }
 };
 
 class TestFace : public TestRealisation<RQ::Face, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Face"; }
-  RQ::Model* Inquire_Model() const override { return model; }
-  RQ::Sheet* Inquire_Sheet() const override { return sheet; }
-  RQ::Model* model = nullptr;
-  RQ::Sheet* sheet = nullptr;
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  // The box of the points of the face's vertices; 2090 when it has none.
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override;
+  // The test faces classify nothing.
+  RQ::Error Classify_Loop(RQ::Loop const*, RQ::EntityList<RQ::Loop> const*, RQ::SetClassification*) const override
+  {
+    return RQ::Error::Invalid_entity;
+  }
+  RQ::Error Op_Detach_Geometry() override
+  {
+    ++detached;
+    return detachStatus;
+  }
+  RQ::Error Test_Create(RQ::Sheet* sheet) { return Op_Create(sheet); }
+  RQ::Error Test_Check(RQ::Sheet const* sheet) const { return Internal_Check_Integrity(sheet); }
+  void Test_AddLoop(RQ::Loop* loop, bool outer) { Low_Add_Loop(loop, outer); }
+  void Test_RemoveFromSheet() { Low_Remove_From_Sheet(); }
+  bool Test_NoOuterLoop() const { return f_no_outer_loop_; }
+  RQ::Face* Test_PrevInSheet() const { return fst_prev_p_; }
+  // The record "TestFace": the face part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+  RQ::Error detachStatus = RQ::Error::No_errors;
+  int detached = 0;
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Face::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Face::Scan_SupportEntities(scanner);
+  }
 };
 
+// ---- end of loops and faces ----
+
+// ---- Sheets and shells ----
+
+// A sheet whose mass-property integrand is the signed volume of its faces: every loop of
+// every face is fanned from its first vertex into triangles (the vertices are the test
+// vertices' points, the loop's direction giving the face's front normal) and each
+// triangle spans a tetrahedron with the reference point. A sheet held by its back side
+// counts positive. `massCalls` counts the integrations.
 class TestSheet : public TestRealisation<RQ::Sheet, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test Sheet"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Sheet::Inquire_ExtentBox(box); }
+  RQ::Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
+                                   RQ::MassProperties* properties, bool centroidal, RQ::Vector3D const* reference,
+                                   unsigned char front) const override;
+  // The record "TestSheet": the sheet part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+  RQ::Error Test_Create(RQ::Model* model, RQ::Shell* front, RQ::Shell* back)
+  {
+    RQ::Shell* shells[2] = {front, back};
+    return Op_Create(model, front || back ? shells : nullptr);
+  }
+  RQ::Error Test_Check(RQ::Model const* model) const { return Internal_Check_Integrity(model); }
+  void Test_AddFace(RQ::Face* face) { Low_Add_Face(face); }
+  void Test_RemoveFromShell(bool front) { Low_Remove_From_Shell(front); }
+  RQ::Error Test_InternalTransform() { return Internal_Transform(nullptr, RQ::TransformMatrix()); }
+  RQ::Sheet* Test_Next(bool front) const { return sts_next_p_[front ? 0 : 1]; }
+  RQ::Sheet* Test_Prev(bool front) const { return sts_prev_p_[front ? 0 : 1]; }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return st_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { st_extent_box_.Assign_Value(box); }
+  // Names another shell on one side without touching any ring.
+  void Test_ForceShell(bool front, RQ::Shell* shell) { sts_p_[front ? 0 : 1] = shell; }
+
+  mutable std::atomic<int> massCalls{0};
+  RQ::Error massStatus = RQ::Error::No_errors;
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Sheet::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Sheet::Scan_SupportEntities(scanner);
+  }
 };
+
+class TestShell : public TestRealisation<RQ::Shell, false>
+{
+public:
+  char const* Inquire_Description() const override { return "Test Shell"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Shell::Inquire_ExtentBox(box); }
+  // The record "TestShell": the shell part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+  RQ::Error Test_Create(RQ::Region* region, Sign sign) { return Op_Create(region, sign); }
+  RQ::Error Test_Check(RQ::Region const* region) const { return Internal_Check_Integrity(region); }
+  RQ::Error Test_ComputeSign(Sign* sign, bool sheetSideIndicatesSign) const
+  {
+    return Compute_Sign_(sign, sheetSideIndicatesSign);
+  }
+  Sign Test_CachedSign() const { return Inquire_Sign_(); }
+  void Test_ResetSign() { Reset_Sign(); }
+  void Test_AddSheet(RQ::Sheet* sheet, bool front) { Low_Add_Sheet(sheet, front); }
+  RQ::Error Test_Transfer(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Array<unsigned char> const& sides)
+  {
+    return Op_Transfer_OrientedSheets(&sheets, &sides);
+  }
+  RQ::Error Test_Split(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Array<unsigned char> const& sides,
+                       RQ::Shell** made)
+  {
+    return Op_Split(&sheets, &sides, made);
+  }
+  RQ::Shell* Test_Previous() const { return sr_prev_p_; }
+  void Test_Detach() { Low_Remove_From_Region(); }
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Shell::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Shell::Scan_SupportEntities(scanner);
+  }
+};
+
+// ---- end of sheets and shells ----
 
 class TestRegion : public TestRealisation<RQ::Region, false>
 {
@@ -258,6 +390,15 @@ class TestFactory : public RQ::TopologyFactory
 public:
   RQ::Error Create_Region(RQ::Model*, bool, RQ::Region**) const override { return RQ::Error::Invalid_entity; }
   RQ::String* Construct_String() const override;
+  // A test shell, created in the region with the sign.
+  RQ::Error Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const override;
+
+  // Loops and faces: test entities (vertices, edges, coedges, loops and faces).
+  RQ::Vertex* Construct_Vertex() const override;
+  RQ::Edge* Construct_Edge() const override;
+  RQ::Coedge* Construct_Coedge() const override;
+  RQ::Loop* Construct_Loop() const override;
+  RQ::Face* Construct_Face() const override;
 };
 
 class TestModel : public TestRealisation<RQ::Model, false>
@@ -373,8 +514,11 @@ public:
   {
   }
   char const* Inquire_Description() const override { return "Test Box Entity"; }
-  RQ::Model* Inquire_Model() const override { return nullptr; }
-  RQ::Sheet* Inquire_Sheet() const override { return nullptr; }
+  RQ::Error Classify_Loop(RQ::Loop const*, RQ::EntityList<RQ::Loop> const*, RQ::SetClassification*) const override
+  {
+    return RQ::Error::Invalid_entity;
+  }
+  RQ::Error Op_Detach_Geometry() override { return RQ::Error::No_errors; }
   RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override
   {
     box = box_;

@@ -239,6 +239,48 @@ TEST(Vertex, InsideAClosedFanIsManifoldAndOwnedByItsSheet)
   }
 }
 
+// A string edge in the fan: the pair of string edges is found along the sheet boundary,
+// across the interior edges between them.
+TEST(Vertex, OnAStringThroughAFanItsStringOwnsIt)
+{
+  struct Case
+  {
+    char const* what;
+    bool oneString;
+    bool candidate;
+    bool stringOwns;
+  };
+  Case const cases[] = {
+    {"rim in one string", true, true, true},
+    {"rim in one string, no interior candidate", true, false, false},
+    {"rim edges in two strings", false, true, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestScene scene;
+    RQTest::TestSheet* const sheet = scene.Sheet();
+    RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+    RQ::String* const string = scene.String();
+    RQTest::Fan const fan(scene, sheets, string);
+    if (!c.oneString)
+      fan.rimEdges[1]->Test_AssignOwner(scene.String());
+    fan.rim[1]->interiorCandidate = c.candidate;
+    RQ::Topology* owner = nullptr;
+    EXPECT_EQ(fan.rim[1]->Test_ComputeOwner(&owner, false), Error::No_errors);
+    EXPECT_EQ(owner, c.stringOwns ? static_cast<RQ::Topology*>(string) : fan.rim[1]);
+  }
+  // A single string spoke ends at the hub: the hub is a string end and owns itself.
+  TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+  RQTest::Fan const fan(scene, sheets);
+  fan.spokes[0]->Test_AssignOwner(scene.String());
+  RQ::Topology* owner = nullptr;
+  EXPECT_EQ(fan.hub->Test_ComputeOwner(&owner, false), Error::No_errors);
+  EXPECT_EQ(owner, fan.hub);
+}
+
 TEST(Vertex, WhereStringsMeetOrBranchTheVertexOwnsItself)
 {
   struct Case
@@ -300,7 +342,7 @@ TEST(Vertex, SingularLoopsFormARingAndSetTheType)
   EXPECT_EQ(type, RQ::Vertex::TopolType_Manifold);
   RQ::Topology* owner = nullptr;
   EXPECT_EQ(vertex->Test_ComputeOwner(&owner, false), Error::No_errors);
-  EXPECT_EQ(owner, face->sheet);
+  EXPECT_EQ(owner, face->Inquire_Sheet());
 
   RQTest::TestLoop* const second = scene.EmptyLoop(face);
   ASSERT_TRUE(vertex->Test_AddSingularLoop(second));

@@ -38,7 +38,7 @@
 
 #include "rq/bspline/BSpline.h"
 #include "rq/object/EntityList.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 
 namespace RQ
 {

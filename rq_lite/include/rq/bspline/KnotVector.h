@@ -1,7 +1,7 @@
 // The B-spline folder of RQ (rq/bspline) holds the data that B-spline curves and surfaces
 // share (BSpline), knot vectors and the B-spline basis, and the Bezier pieces a B-spline is
-// decomposed into. It uses rq/base, rq/object and rq/curves, and rq/surfaces
-// only for the service table it fills (BSplineServices).
+// decomposed into, and the B-spline curve and surface entities. It uses rq/base,
+// rq/object and rq/curves (with the service tables it fills, BSplineServices).
 //
 // KnotVector: static operations on a knot vector given as a pointer to n doubles in
 // non-decreasing order: span search, knot multiplicity, snapping a parameter to a nearby

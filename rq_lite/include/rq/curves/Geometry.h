@@ -1,8 +1,9 @@
 // Geometry: the abstract base of every geometric entity of the RQ library (points,
 // curves, surfaces), and the first header of the curve folder (rq/curves, see its
-// README.md): geometry, the curve interface, points, the intersection and projection
-// record and periodic parameters, built on rq/object and rq/base only. It adds to Entity the nearest point of the geometry to a coordinate
-// and the minimum distance between any two geometries.
+// README.md): geometry, the curve and surface interfaces, points, the intersection and
+// projection record and periodic parameters, built on rq/object and rq/base only. It adds
+// to Entity the nearest point of the geometry to a coordinate and the minimum distance
+// between any two geometries.
 //
 // Nearest-point queries take an optional distance window [near-enough, upper] and a stop
 // flag. With a window the flag is first set false; a result at or beyond the upper end is

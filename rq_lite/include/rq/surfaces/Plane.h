@@ -1,5 +1,7 @@
 // Plane: the unbounded flat surface on a placement frame, S(u, v) = O + u X + v Y, with
-// Z the normal; u and v are lengths along the unit axes.
+// Z the normal; u and v are lengths along the unit axes. It is also the first header of
+// the surface folder (rq/surfaces, see its README.md): the concrete surfaces, on the
+// surface interface of rq/curves and above the B-spline layer.
 //
 // Limits and box: a plane has no bounds of its own. Its extent box is the smallest box
 // holding the world origin and O grown by 10 Tolerance::ModelSize_ on every side (flat
@@ -25,8 +27,8 @@
 #include "rq/base/Array.h"
 #include "rq/base/Frame.h"
 #include "rq/base/UnparameterizedPlane.h"
-#include "rq/surfaces/RawIsectProjCurve.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/RawIsectProjCurve.h"
+#include "rq/curves/Surface.h"
 
 namespace RQ
 {

@@ -107,7 +107,9 @@ protected:
   Edge* ce_p_ = nullptr;
   unsigned char c_sense_ = 0;
 
+  friend class ComplexTopologyInquirer;
   friend class Edge;
+  friend class Face;
   friend class Loop;
   friend class Model;
   friend class Vertex;

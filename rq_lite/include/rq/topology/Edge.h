@@ -34,7 +34,9 @@ namespace RQ
 class Coedge;
 class Face;
 class Model;
+class Region;
 class Sheet;
+class Shell;
 class NativeFileReader;
 class String;
 class Vertex;
@@ -75,6 +77,10 @@ public:
   // The distinct faces (sheets) of the radial ring's coedges, in first-seen order.
   void Inquire_Faces(EntityList<Face>* faces, int* count) const;
   void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+  // The distinct shells (regions) on both sides of those sheets, front first, in order of
+  // first visit.
+  void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
+  void Inquire_Regions(EntityList<Region>* regions, int* count) const;
 
   // The string, else the computed owner; an edge that must be held by a string but is in
   // none logs "INTERNAL ERROR:  Edge::Inquire_OwningTopology:  %s %p is required boundary
@@ -82,10 +88,12 @@ public:
   Topology* Inquire_OwningTopology() const;
   int Inquire_OwningTopologyDimension() const;
 
-  // Deletes the edge and hands end vertices left bare to the model as wire vertices,
-  // recomputing their owners (an independent one is kept when `keep_independent_vertices`).
-  // Goes on after failures and answers the last one; 3074, changing nothing, for a
-  // non-wire edge without coedges.
+  // Kills the faces that use the edge (Face::Op_Kill), deletes the edge and hands end
+  // vertices left bare to the model as wire vertices, recomputing their owners (an
+  // independent one is kept when `keep_independent_vertices`). Goes on after failures and
+  // answers the last one; 3074, changing nothing, for a non-wire edge without coedges, and
+  // 3074 ("INTERNAL ERROR:  Edge::Op_Kill:  %s %p keeps Coedge %p!\n"), the edge kept,
+  // when a coedge in no face is left on it.
   Error Op_Kill(bool keep_independent_vertices);
 
   // The edge of the same string that continues at the end vertex (Next) or leads into the
@@ -98,6 +106,11 @@ public:
   // boundary!\n"; "... Unexpected configuration of String Edges!\n".
   Edge* Inquire_NextSortedInString() const;
   Edge* Inquire_PrevSortedInString() const;
+
+  // True when the edge is manifold and both its coedges lie in one loop (with
+  // `allow_singular` false they must not follow each other there, so that killing the
+  // edge into a loop leaves no loop empty).
+  bool Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const;
 
   // Releases the edge's geometry before the edge is deleted.
   virtual Error Op_Detach_Geometry() = 0;
@@ -184,6 +197,9 @@ private:
   static bool Low_Hand_Over_Bare_Vertex(Vertex* vertex, Model* model);
 
   friend class Coedge;
+  friend class ComplexTopologyInquirer;
+  friend class Face;
+  friend class Loop;
   friend class Model;
   friend class String;
   friend class TemporaryString;

@@ -39,6 +39,7 @@
 #ifndef RQ_TOPOLOGY_MODEL_H
 #define RQ_TOPOLOGY_MODEL_H
 
+#include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/LazyPointer.h"
 #include "rq/object/EntityExtentBox.h"
@@ -50,6 +51,7 @@ namespace RQ
 
 class Edge;
 class Region;
+class Shell;
 class Vertex;
 class Wire;
 
@@ -67,6 +69,10 @@ public:
   // True: a model is handled as a whole.
   bool Is_Major() const override;
   Entity* Copy(bool share) const override;
+
+  // The shells of every region in ring order, each region's in its ring order (with a
+  // count pointer only their number).
+  void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
 
 protected:
   Model() = default;
@@ -94,12 +100,17 @@ protected:
   // Set on the tearing-down thread for the length of a model's teardown.
   static thread_local bool killingModel;
 
+  friend class Coedge;
+  friend class ComplexTopologyInquirer;
   friend class Edge;
+  friend class Face;
+  friend class Loop;
   friend class Region;
+  friend class Sheet;
+  friend class Shell;
   friend class String;
   friend class TemporaryString;
   friend class Vertex;
-  friend class Coedge;
 };
 
 } // namespace RQ

@@ -1,22 +1,168 @@
-// Sheet: the abstract sheet (a connected set of faces between shells), realised by the
-// curved and the mesh families. A sheet is one of the owning-topology classes (dimension
-// 2): vertices and edges interior to it are owned by it. A shell holds its sheets by side
-// and a sheet owns its faces. Threads: one thread per model.
+// Sheet: the abstract two-sided sheet (a ring of faces with a front and a back side),
+// realised by the curved and the mesh families. A sheet is one of the owning-topology
+// classes (dimension 2): vertices and edges interior to it are owned by it.
+//
+// Members (side index 0 front, 1 back): st_extent_box_, the cached extent box; sts_p_[s],
+// the shell on side s, with sts_prev_p_[s] and sts_next_p_[s], the sheet's links in that
+// shell's sheet ring; stf_p_, the first face of the sheet's face ring (null without faces).
+// A new sheet has all links null and no cached box.
+//
+// Sides and shells: a sheet of a model has both shells. It sits in its front shell's ring
+// through its front links and in its back shell's ring through its back links; when both
+// sides lie on one shell it sits in that ring once, through its front links, and its back
+// links are null. The shell owns the ring bookkeeping (Shell::Low_Add_Sheet).
+//
+// Faces: one circular ring through the faces' fst_prev_p_ / fst_next_p_, each face's
+// fst_p_ being the sheet; Low_Add_Face appends at the end of the ring.
+//
+// Extent box: the union of the faces' boxes, computed on first inquiry under the cache's
+// own mutex and kept until Reset_ExtentBox. Status 2090 (No_extents) when no face has a box
+// and none reported a status. Resetting a cached box also resets the boxes that depend on
+// it (the regions of both shells, once regions cache boxes).
+//
+// Native record (after the realisation's header): the three intervals of the cached box
+// (each [1, 0] when none is cached; writing never computes one), then the UIDs of the
+// front shell, the front next sheet, the back shell, the back next sheet and the first
+// face. Reading caches a box only when all three intervals are non-empty.
+//
+// Messages of the integrity check (3074 unless noted): "Sheet not connected to a
+// Shell!\n"; "Shells adjacent to Sheet have invalid sign combinations!!\n" followed by
+// "      - Shell on front of Sheet - %s\n" and "      - Shell on back of Sheet  - %s\n"
+// (the signs' words); "Sheet adjacent to two different Shells in the same Region!!\n";
+// "stm_p_ invalid!\n"; warnings "Sheet points away from infinite Shell and into finite
+// Shell!\n" (front positive, back negative) and "Sheet contains no Faces!\n".
+//
+// Ownership: the sheet owns its faces (killing the sheet kills them) and its cached box;
+// it does not own its shells. The destructor deletes the box only; it neither unlinks nor
+// deletes faces.
+//
+// Threads: topology editing takes no lock (one thread per model). The box is computed at
+// most once per reset under the cache's mutex; Reset_ExtentBox takes no lock and must not
+// overlap a reader.
 #ifndef RQ_TOPOLOGY_SHEET_H
 #define RQ_TOPOLOGY_SHEET_H
 
+#include "rq/base/MassProperties.h"
+#include "rq/base/Vector3D.h"
+#include "rq/object/EntityExtentBox.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/LazyPointer.h"
 #include "rq/topology/Topology.h"
 
 namespace RQ
 {
 
+class Edge;
+class Face;
+class Loop;
+class Model;
+class NativeFileReader;
+class Shell;
+class String;
+class Vertex;
+
 class Sheet : public Topology
 {
   RQ_DECLARE_CLASSID(Sheet)
 
+public:
+  Entity* Copy(bool share) const override;
+
+  // The cached box (computed first when none is cached) and its status.
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+
+  // The shell on the front (true) or the back side; null while that side lies on none.
+  Shell* Inquire_Shell(bool front) const { return sts_p_[front ? 0 : 1]; }
+  Face* Inquire_FirstFace() const { return stf_p_; }
+
+  // Kills the faces, merges the back shell into the front one when they differ, unlinks
+  // both sides and deletes the sheet; then kills the edges and vertices that the sheet
+  // owned (unless the model is being torn down) and flushes the model's temporary
+  // string. Goes on after failures of faces, edges and vertices and answers the last;
+  // only a failed shell merge stops it before anything is deleted.
+  Error Op_Kill();
+
+  // List inquiries (with a count pointer only the count is set; else the list is emptied
+  // and filled): the faces in ring order; the loops of each face in ring order; the
+  // distinct edges of the non-singular loops' coedges in first-seen order.
+  void Inquire_Faces(EntityList<Face>* faces, int* count) const;
+  void Inquire_Loops(EntityList<Loop>* loops, int* count) const;
+  void Inquire_Edges(EntityList<Edge>* edges, int* count) const;
+
+  // Every string that holds one of the sheet's edges.
+  virtual void Inquire_Strings(EntityList<String>* strings, int* count) const;
+  // The distinct start vertices of the coedges and vertices of the singular loops, in
+  // first-seen order.
+  virtual void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
+  // Reverses every face in ring order and swaps the two sides' shells; one ChangeEvent.
+  virtual Error Op_Reverse_Orientation();
+  // The sheet's contribution to the mass properties of a shell (`front`: the shell holds
+  // the sheet by its front side), with `what` selecting the properties, about
+  // `reference`. The realisations compute it.
+  virtual Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
+                                       MassProperties* properties, bool centroidal, Vector3D const* reference,
+                                       unsigned char front) const = 0;
+  // The union of the faces' boxes; status 2090 when nothing contributed.
+  virtual EntityExtentBox Compute_ExtentBox() const;
+
+  // The cache's compute function: Compute_ExtentBox of the sheet.
+  static EntityExtentBox Compute_ExtentBox(Sheet const* sheet);
+  static Error Read_Native(NativeFileReader const* reader, Sheet* sheet);
+
 protected:
   Sheet() = default;
   ~Sheet() override = default;
+
+  // Places a newly constructed sheet between shells: `shells` is null or {front, back},
+  // each entry possibly null. A missing entry is the first shell of the model's first
+  // region, made there (sign unknown) through the family's factory when the region has
+  // none; a failure to make it is answered at once.
+  Error Op_Create(Model* model, Shell** shells);
+
+  // Drops the cached box (and, for a mesh sheet, its realisation's cached compressed
+  // form, through Reset_ExtentBox_Cached) and, when a box was cached, the dependents.
+  void Reset_ExtentBox();
+  void Reset_ExtentBox_Dependents() const;
+  // Resets the box; 0. A sheet has no geometry of its own to move.
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // Parents: the strings, then the faces; children: the front shell, then the back shell.
+  // The first non-zero status.
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  // The sheet's links, its shells' signs and regions, and each face (messages above).
+  Error Internal_Check_Integrity(Model const* model) const;
+
+  // Links a face that belongs to no sheet in as the last face of the ring.
+  void Low_Add_Face(Face* face);
+  // Unlinks one side from its shell's ring and clears that side's three links. The front
+  // side of a sheet held by one shell on both sides hands its ring place to the back
+  // links; the back side of such a sheet unlinks nothing.
+  void Low_Remove_From_Shell(bool front);
+
+  // True when the realisation holds the faces in compressed form: the integrity check
+  // then checks no face. False here.
+  virtual bool Inquire_CompressedFaces_() const;
+  // Drops what a realisation caches about its faces, before the box is reset. Nothing
+  // here.
+  virtual void Reset_ExtentBox_Cached();
+
+  LazyPointer<EntityExtentBox, Sheet, &Sheet::Compute_ExtentBox> st_extent_box_;
+  Shell* sts_p_[2] = {nullptr, nullptr};
+  Sheet* sts_prev_p_[2] = {nullptr, nullptr};
+  Sheet* sts_next_p_[2] = {nullptr, nullptr};
+  Face* stf_p_ = nullptr;
+
+  friend class Coedge;
+  friend class ComplexTopologyInquirer;
+  friend class Edge;
+  friend class Face;
+  friend class Loop;
+  friend class Model;
+  friend class Region;
+  friend class Shell;
+  friend class TopologyParentInquirer;
+  friend class Vertex;
 };
 
 } // namespace RQ

@@ -20,9 +20,15 @@
 namespace RQ
 {
 
+class Coedge;
+class Edge;
+class Face;
+class Loop;
 class Model;
 class Region;
+class Shell;
 class String;
+class Vertex;
 
 class TopologyFactory
 {
@@ -35,6 +41,18 @@ public:
   // A new, empty string of the family, linked into nothing (the temporary string is made
   // this way and linked in by its maker).
   virtual String* Construct_String() const = 0;
+
+  // A new shell of the family in the region (Shell::Op_Create with `sign`, a
+  // Shell::Sign), stored in the place.
+  virtual Error Create_Shell(Region* region, int sign, Shell** shell) const = 0;
+
+  // Loops and faces: new, empty entities of the family, linked into nothing (the Euler
+  // operators link them in). Each answers null only when the family makes none.
+  virtual Vertex* Construct_Vertex() const = 0;
+  virtual Edge* Construct_Edge() const = 0;
+  virtual Coedge* Construct_Coedge() const = 0;
+  virtual Loop* Construct_Loop() const = 0;
+  virtual Face* Construct_Face() const = 0;
 };
 
 } // namespace RQ

@@ -43,7 +43,9 @@ class Coedge;
 class Edge;
 class Face;
 class Loop;
+class Region;
 class Sheet;
+class Shell;
 class Model;
 class NativeFileReader;
 class String;
@@ -83,6 +85,10 @@ public:
   // singular loop, in order of first visit.
   void Inquire_Faces(EntityList<Face>* faces, int* count) const;
   void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+  // The distinct shells (regions) on both sides of those sheets, front first, in order of
+  // first visit.
+  void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
+  void Inquire_Regions(EntityList<Region>* regions, int* count) const;
   // 0 wire, 1 lamina, 2 manifold, 3 non-manifold; answers 0.
   Error Inquire_TopologicalType(TopolType* type) const;
 
@@ -197,7 +203,10 @@ private:
   void Walk_Edges(Visit visit) const;
 
   friend class Coedge;
+  friend class ComplexTopologyInquirer;
   friend class Edge;
+  friend class Face;
+  friend class Loop;
   friend class Model;
   friend class TemporaryString;
   friend class TopologyParentInquirer;

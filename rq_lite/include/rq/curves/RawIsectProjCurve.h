@@ -6,8 +6,8 @@
 //
 // Ownership: the three curves belong to whoever holds the record until they are
 // converted or deleted; the two geometries are only named.
-#ifndef RQ_SURFACES_RAWISECTPROJCURVE_H
-#define RQ_SURFACES_RAWISECTPROJCURVE_H
+#ifndef RQ_CURVES_RAWISECTPROJCURVE_H
+#define RQ_CURVES_RAWISECTPROJCURVE_H
 
 namespace RQ
 {

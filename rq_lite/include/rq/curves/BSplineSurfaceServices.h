@@ -1,21 +1,20 @@
 // BSplineSurfaceServices: the B-spline layer's surface operations that the surface
 // defaults and the plane call.
 //
-// The B-spline layer (rq_bspline) sits beside this folder's callers and above rq/curves;
-// this folder does not link it. The operations that make or hand on B-spline surfaces
-// (the B-spline copy of any surface, the plane's exact Bezier patch, the projection of
-// B-spline curves onto planes) reach that layer
-// through this one table of plain function pointers, which the B-spline layer fills and
-// installs with Install once it is linked into a program, as it does for the curves'
-// table (BSplineCurveServices).
+// The B-spline layer (rq_bspline) sits above rq/curves, which does not link it. The
+// operations that make or hand on B-spline surfaces (the B-spline copy of any surface,
+// the plane's exact Bezier patch, the projection of B-spline curves onto planes) reach
+// that layer through this one table of plain function pointers, which the B-spline layer
+// fills and installs with Install once it is linked into a program, as it does for the
+// curves' table (BSplineCurveServices).
 //
 // Contract: until a table is installed, or for an entry left null, the operations that
 // need it log "<operation>:  B-spline services are not installed!\n" as an error and
 // return 3 (Missing_callback); a surface made before the missing step is deleted, so
 // nothing is handed out. Install keeps the pointer, not a copy: the table must outlive
 // every call. Threads: Install stores and Inquire loads the pointer atomically.
-#ifndef RQ_SURFACES_BSPLINESURFACESERVICES_H
-#define RQ_SURFACES_BSPLINESURFACESERVICES_H
+#ifndef RQ_CURVES_BSPLINESURFACESERVICES_H
+#define RQ_CURVES_BSPLINESURFACESERVICES_H
 
 #include "rq/base/Error.h"
 

@@ -9,7 +9,7 @@
 
 #include "TestSurfaces.h"
 #include "rq/object/EntityError.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::Error;

@@ -5,8 +5,8 @@
 //
 // Errors are logged through ErrorLogger at error level. Threads: stateless; as safe as
 // the surface's evaluators.
-#ifndef RQ_SURFACES_PERIODICSURFACEWRAPPER_H
-#define RQ_SURFACES_PERIODICSURFACEWRAPPER_H
+#ifndef RQ_CURVES_PERIODICSURFACEWRAPPER_H
+#define RQ_CURVES_PERIODICSURFACEWRAPPER_H
 
 #include "rq/base/Error.h"
 #include "rq/base/IntervalVector2D.h"

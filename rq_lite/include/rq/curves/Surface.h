@@ -1,7 +1,7 @@
 // Surface: the abstract parametric surface of the RQ library, a map S(u, v) from a
-// rectangle of parameters into 3-D space, and the first header of the surface folder
-// (rq/surfaces, see its README.md): the surface interface, planes and the periodic
-// surface wrapper, built on rq/curves, rq/object and rq/base only.
+// rectangle of parameters into 3-D space. It sits in the curve layer (rq/curves) beside
+// Curve, below the B-spline layer, so that the B-spline surface can derive from it; the
+// concrete surfaces live in rq/surfaces, above the B-spline layer.
 //
 // Every surface class derives from Surface and supplies the pure operations (evaluation
 // of the point and its first and second partials, the limits, the B-spline form and the
@@ -26,8 +26,8 @@
 //
 // Threads: the defaults keep no state and take no lock; concurrent queries of an
 // unchanged surface are safe as far as the concrete evaluators are; edits are not.
-#ifndef RQ_SURFACES_SURFACE_H
-#define RQ_SURFACES_SURFACE_H
+#ifndef RQ_CURVES_SURFACE_H
+#define RQ_CURVES_SURFACE_H
 
 #include "rq/base/Array.h"
 #include "rq/base/IntervalVector2D.h"

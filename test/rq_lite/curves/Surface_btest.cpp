@@ -1,7 +1,7 @@
 // The surface interface's defaults on the closed-form test patches: poles, closure,
 // periodicity and discontinuity codes, normals at singular and non-regular points, path
 // and average lengths, extension and the B-spline copy without the B-spline layer.
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 
 #include <gtest/gtest.h>
 

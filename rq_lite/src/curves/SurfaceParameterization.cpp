@@ -17,7 +17,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 
 namespace RQ
 {

@@ -1,6 +1,6 @@
 // The periodic surface wrapper: boxes fitted to the limits of periodic and non-periodic
 // surfaces, and seam crossings of parameter segments.
-#include "rq/surfaces/PeriodicSurfaceWrapper.h"
+#include "rq/curves/PeriodicSurfaceWrapper.h"
 
 #include <gtest/gtest.h>
 

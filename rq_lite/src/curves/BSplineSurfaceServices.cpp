@@ -1,5 +1,5 @@
 // BSplineSurfaceServices: the installed table of the B-spline layer's surface operations.
-#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 // Surface: the defaults of the surface interface written in terms of the evaluators:
 // poles, closure, periodicity, discontinuities, normals at singular points, curvature,
 // path lengths, average lengths, extension and the B-spline copy.
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/ErrorLogger.h"
-#include "rq/surfaces/BSplineSurfaceServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 
 namespace RQ
 {

@@ -28,7 +28,7 @@
 
 #include "rq/base/IntervalVector2D.h"
 #include "rq/curves/Curve.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
 namespace RQTest

@@ -1,5 +1,5 @@
 // PeriodicSurfaceWrapper: box truncation and seam crossings on periodic surfaces.
-#include "rq/surfaces/PeriodicSurfaceWrapper.h"
+#include "rq/curves/PeriodicSurfaceWrapper.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/object/ErrorLogger.h"
-#include "rq/surfaces/Surface.h"
+#include "rq/curves/Surface.h"
 
 namespace RQ
 {

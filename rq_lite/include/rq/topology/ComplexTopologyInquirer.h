@@ -1,0 +1,129 @@
+// ComplexTopologyInquirer: stateless queries that span several topology entities: how an
+// edge or a vertex is used when the senses of its uses are ignored, which edge joins two
+// vertices, how to step along the boundary of a sheet or around a vertex, which coedges of
+// a loop enclose area, and the conversion of one list of entities into another.
+//
+// Terms: the partner of a coedge is its next coedge around the edge (ec_next_p_), its
+// radial predecessor the coedge whose partner it is; a string edge is an edge held by a
+// string (it bounds sheets), a sheet-interior edge one without a string; an independent
+// boundary vertex is one that owns itself.
+//
+// Conventions of every query:
+//   - entities come in as pointers to const; every output list and sense array is cleared
+//     at the start;
+//   - queries that gather distinct entities do so through an EntitySet (a marker bit
+//     private to the call), each entity once in order of first acceptance; a per-entity
+//     list fed to the set in one step goes in from its last entry to its first;
+//   - filters that drop entries walk from the last entry to the first and move the last
+//     entry into each gap, so kept entries do not keep their order;
+//   - the sets that both add and remove (bounding edges, bounding coedges) hand out their
+//     members in no particular order.
+// With no free marker bit (the process has 63) a set marks nothing and a list may hold an
+// entity more than once; the walks still end, since they follow finite rings.
+//
+// Nothing here reports an error of its own: the queries answer 0, a flag, an entity or a
+// list. Threads: the queries take no lock and change only the mark bits they reserved, so
+// they may run concurrently over topology that nothing changes meanwhile.
+#ifndef RQ_TOPOLOGY_COMPLEXTOPOLOGYINQUIRER_H
+#define RQ_TOPOLOGY_COMPLEXTOPOLOGYINQUIRER_H
+
+#include "rq/base/ClassID.h"
+#include "rq/base/Error.h"
+#include "rq/object/EntityList.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Vertex.h"
+
+namespace RQ
+{
+
+class Coedge;
+class Face;
+class Loop;
+class Model;
+class Region;
+class Sheet;
+class Shell;
+class String;
+
+class ComplexTopologyInquirer
+{
+public:
+  ComplexTopologyInquirer() = delete;
+
+  // ---- Element-level queries ----
+
+  // True when the model has no shell, no wire edge and no wire vertex.
+  static bool Model_Inquire_Empty(Model const* model);
+  // The sheet's faces that are not listed (in no particular order).
+  static Error Sheet_Inquire_UnlistedFaces(Sheet const* sheet, EntityList<Face> const& listed,
+                                           EntityList<Face>& out);
+  // 0 wire, 1 one coedge, 2 two coedges (whatever their senses), 3 more.
+  static Error Edge_Inquire_UnorientedTopologicalType(Edge const* edge, Edge::TopolType* type);
+  // 0 wire vertex; 1 on the rim of one open fan of faces; 2 inside one closed fan (or
+  // alone in one singular loop); 3 anything else. The fan walk turns where two faces
+  // meet with the same sense on an edge.
+  static Error Vertex_Inquire_UnorientedTopologicalType(Vertex const* vertex, Vertex::TopolType* type);
+  // An edge other than `excluded` from `from` to `to` (sense 0) or from `to` to `from`
+  // (sense 1); false, a null edge and sense 0 when there is none.
+  static bool Vertex_Inquire_EdgeConnectingVertex(Vertex const* from, Vertex const* to, Edge const* excluded,
+                                                  Edge** edge, unsigned char* sense);
+  // The face across the coedge's edge from the coedge's face used with `sense`, with the
+  // sense that orients it consistently (the same face, opposite sense, on a lamina edge).
+  static Error OrientedFace_Inquire_AdjacentSheetFaceAroundEdge(Face const* face, unsigned char sense,
+                                                                Coedge const* coedge, Face** adjacent,
+                                                                unsigned char* adjacent_sense);
+  // The coedge before (after) the given one along the boundary of its sheet, turning
+  // about its start (end) vertex across sheet-interior edges; `count` receives the number
+  // of interior edges passed. Null after a full turn that meets no string edge.
+  static Coedge* Coedge_Inquire_PrevInSheetBoundary(Coedge const* coedge, int* count);
+  static Coedge* Coedge_Inquire_NextInSheetBoundary(Coedge const* coedge, int* count);
+  // The first coedge on a string edge met turning about the coedge's start vertex (from
+  // the coedge itself); null, with `count` the edges passed, when the vertex lies inside
+  // the sheet.
+  static Coedge* Coedge_Inquire_PrevSheetBoundaryAroundVertex(Coedge const* coedge, int* count);
+  static Coedge* Coedge_Inquire_NextSheetBoundaryAroundVertex(Coedge const* coedge, int* count);
+  // The coedges that start at the coedge's start vertex, from it around the vertex until
+  // the sheet boundary or the coedge itself is reached.
+  static EntityList<Coedge> Coedge_Inquire_InteriorFan(Coedge const* coedge);
+  // The loop's coedges less those of edges that the loop runs along twice in opposite
+  // directions (slits and bridges); nothing for a singular loop.
+  static Error Loop_Inquire_AreaEnclosingCoedges(Loop const* loop, EntityList<Coedge>* coedges);
+
+  // ---- List conversions (distinct entities unless said otherwise) ----
+
+  static Error Faces_Inquire_Sheets(EntityList<Face> const* faces, EntityList<Sheet>* sheets);
+  static Error Edges_Inquire_Sheets(EntityList<Edge> const* edges, EntityList<Sheet>* sheets);
+  static Error Edges_Inquire_Strings(EntityList<Edge> const* edges, EntityList<String>* strings);
+  static Error Sheets_Inquire_Strings(EntityList<Sheet> const* sheets, EntityList<String>* strings);
+  // Each sheet's front shell, then its back shell.
+  static Error Sheets_Inquire_Shells(EntityList<Sheet> const* sheets, EntityList<Shell>* shells);
+  static Error Sheets_Inquire_Regions(EntityList<Sheet> const* sheets, EntityList<Region>* regions);
+  static Error Edges_Inquire_Vertices(EntityList<Edge> const* edges, EntityList<Vertex>* vertices);
+  static Error Faces_Inquire_Vertices(EntityList<Face> const* faces, EntityList<Vertex>* vertices);
+  static Error Vertices_Inquire_Edges(EntityList<Vertex> const* vertices, EntityList<Edge>* edges);
+  static Error Faces_Inquire_Edges(EntityList<Face> const* faces, EntityList<Edge>* edges);
+  // Every string edge of the faces and every sheet-interior edge that they use an odd
+  // number of times (no particular order).
+  static Error Faces_Inquire_BoundingEdges(EntityList<Face> const* faces, EntityList<Edge>* edges);
+  // The vertices of the bounding edges.
+  static Error Faces_Inquire_BoundingVertices(EntityList<Face> const* faces, EntityList<Vertex>* vertices);
+  // Every coedge on a string edge and every coedge on a sheet-interior edge whose partner
+  // belongs to no listed face (no particular order).
+  static Error Faces_Inquire_BoundingCoedges(EntityList<Face> const* faces, EntityList<Coedge>* coedges);
+  // The sheet-interior edges met a second time, in the order of that meeting.
+  static Error Faces_Inquire_ConnectingSheetInteriorEdges(EntityList<Face> const* faces, EntityList<Edge>* edges);
+  // The faces' vertices that are not on a sheet boundary and not bounding vertices.
+  static Error Faces_Inquire_ConnectingSheetInteriorVertices(EntityList<Face> const* faces,
+                                                             EntityList<Vertex>* vertices);
+  // The string edges of the sheet that also bound `other`.
+  static Error Sheet_Inquire_EdgesConnectingSheet(Sheet const* sheet, Sheet const* other, EntityList<Edge>* edges);
+  // The sheet's vertices (edges) whose owning topology is of class `id`.
+  static void Sheet_Inquire_VerticesByOwningTopologyClassID(Sheet const* sheet, ClassID const& id,
+                                                            EntityList<Vertex>* vertices);
+  static void Sheet_Inquire_EdgesByOwningTopologyClassID(Sheet const* sheet, ClassID const& id,
+                                                         EntityList<Edge>* edges);
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,136 @@
+// Face: gluing two faces bounded by the same edges, and ungluing listed faces from the
+// faces around them.
+#include "rq/topology/Face.h"
+
+#include "rq/base/CharString.h"
+#include "rq/object/EntitySet.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/topology/Coedge.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Loop.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/Vertex.h"
+
+namespace RQ
+{
+
+Error Face::Op_Glue(Face* other_face, Coedge const* face_coedge, Coedge const* other_coedge)
+{
+  int mine = 0;
+  int theirs = 0;
+  Inquire_Loops(nullptr, &mine);
+  other_face->Inquire_Loops(nullptr, &theirs);
+  if (mine != 1 || theirs != 1)
+  {
+    ErrorLogger::LogError(CharString("Faces must have 1 loop each in Face::Op_Glue!!\n"));
+    return Error::Invalid_topology;
+  }
+  // This face's cursor runs forwards, the other one backwards: at every step both start
+  // at the same vertex and the other's predecessor runs along the same edge.
+  Coedge const* a = face_coedge;
+  Coedge const* b = other_coedge;
+  bool match = a && b;
+  while (match)
+  {
+    match = a->Inquire_StartVertex() == b->Inquire_StartVertex();
+    b = b->lc_prev_p_;
+    match = match && a->ce_p_ == b->ce_p_;
+    a = a->lc_next_p_;
+    if (a == face_coedge)
+    {
+      match = match && b == other_coedge;
+      break;
+    }
+  }
+  if (!match)
+  {
+    ErrorLogger::LogError(CharString("Loops do not match in Face::Op_Glue!!\n"));
+    return Error::Invalid_topology;
+  }
+  Error const merged = MergeEvent(this, other_face).Broadcast();
+  if (merged != Error::No_errors)
+    return merged;
+  return other_face->Op_Kill();
+}
+
+namespace
+{
+
+// Drops every entry of `list` (and of the parallel `bytes`, when given) that `keep`
+// refuses, walking from the end and moving the last entry into each gap. True when
+// something was dropped.
+template<class T, class Keep>
+bool Drop_Unkept(EntityList<T>& list, Array<unsigned char>* bytes, Keep keep)
+{
+  bool dropped = false;
+  for (int i = list.Size() - 1; i >= 0; i--)
+  {
+    if (keep(list[i]))
+      continue;
+    dropped = true;
+    if (bytes)
+      bytes->RemoveUnordered(i);
+    list.RemoveUnordered(i);
+  }
+  return dropped;
+}
+
+// Giving an edge or a vertex to the listed faces alone makes new topology through the
+// edge and vertex operations; until those exist the unglue refuses, before anything has
+// changed (every earlier step only collects).
+Error Refuse_Split(char const* what, Entity const* entity)
+{
+  ErrorLogger::LogError(CharString::Sprintf(
+    "Face::Op_Unglue:  %s %p (%s) is shared with unlisted Faces and cannot be split yet!\n", what,
+    static_cast<void const*>(entity), entity->Inquire_Description()));
+  return Error::Invalid_entity;
+}
+
+} // namespace
+
+Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges, EntityList<Vertex>* new_vertices,
+                      EntityList<Sheet>* new_sheets)
+{
+  EntitySet<Face> listed(*faces);
+  EntitySet<Edge> kept;
+  new_edges->Clear();
+  new_vertices->Clear();
+  new_sheets->Clear();
+  for (int f = 0; f < faces->Size(); f++)
+  {
+    EntityList<Edge> edges;
+    (*faces)[f]->Inquire_Edges(&edges, nullptr);
+    for (int i = 0; i < edges.Size(); i++)
+    {
+      EntityList<Coedge> coedges;
+      edges[i]->Inquire_Coedges(&coedges, nullptr);
+      bool const dropped = Drop_Unkept(coedges, nullptr,
+                                       [&](Coedge* c) { return listed.Contains(c->Inquire_Face()); });
+      if (coedges.Size() && dropped)
+        return Refuse_Split("Edge", edges[i]);
+      kept.Insert(edges[i]);
+    }
+  }
+  for (int f = 0; f < faces->Size(); f++)
+  {
+    EntityList<Vertex> vertices;
+    (*faces)[f]->Inquire_Vertices(&vertices, nullptr);
+    for (int i = 0; i < vertices.Size(); i++)
+    {
+      EntityList<Edge> edges;
+      Array<unsigned char> senses;
+      vertices[i]->Inquire_OrientedEdges(&edges, &senses, nullptr);
+      EntityList<Loop> loops;
+      vertices[i]->Inquire_SingularLoops(&loops, nullptr);
+      bool const edgeDropped = Drop_Unkept(edges, &senses, [&](Edge* e) { return kept.Contains(e); });
+      bool const loopDropped =
+        Drop_Unkept(loops, nullptr, [&](Loop* l) { return listed.Contains(l->Inquire_Face()); });
+      if ((edges.Size() && edgeDropped) || (loops.Size() && loopDropped))
+        return Refuse_Split("Vertex", vertices[i]);
+    }
+  }
+  return Error::No_errors;
+}
+
+} // namespace RQ

@@ -1,0 +1,411 @@
+// Shell: class identity, the sheet ring threaded through the sheets' side links, creation,
+// the inquiries, the integrity check, the record and the support scan. The sign, the
+// enclosed volume and the box are in Shell_Sign.cpp; killing, moving, splitting and
+// merging in Shell_Operations.cpp.
+#include "rq/topology/Shell.h"
+
+#include <cstdint>
+
+#include "rq/base/CharString.h"
+#include "rq/object/EntitySet.h"
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/String.h"
+#include "rq/topology/Vertex.h"
+#include "TopologyRing.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(Shell, Topology)
+
+namespace
+{
+
+template<class T>
+void Hand_Out(EntityList<T> const& found, EntityList<T>* list, int* count)
+{
+  if (count)
+    *count = found.Size();
+  else
+    *list = found;
+}
+
+// The distinct entities of the sheets' lists, each sheet's list read from its last entry
+// to its first, in first-seen order.
+template<class T>
+void Gather_FromSheets(EntityList<Sheet> const& sheets, void (Sheet::*inquire)(EntityList<T>*, int*) const,
+                       EntityList<T>* list, int* count)
+{
+  EntitySet<T> seen;
+  EntityList<T> found;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<T> ofSheet;
+    (sheets[i]->*inquire)(&ofSheet, nullptr);
+    for (int k = ofSheet.Size() - 1; k >= 0; k--)
+      if (seen.Insert(ofSheet[k]))
+        found.Append(ofSheet[k]);
+  }
+  Hand_Out(found, list, count);
+}
+
+} // namespace
+
+char const* Shell::Sign_Inquire_Description(Sign sign)
+{
+  switch (sign)
+  {
+    case SIGN_UNKNOWN:
+      return "unknown";
+    case SIGN_POSITIVE:
+      return "positive";
+    case SIGN_NEGATIVE:
+      return "negative";
+    case SIGN_OPEN:
+      return "open";
+  }
+  return "undefined";
+}
+
+Entity* Shell::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+Model* Shell::Inquire_Model() const
+{
+  return sr_p_ ? sr_p_->Inquire_Model() : nullptr;
+}
+
+bool Shell::Inquire_Outer() const
+{
+  return sr_p_ && sr_p_->rs_p_ == this;
+}
+
+// ---- The sheet ring ----
+
+Sheet* Shell::Ring_Next_(Sheet const* sheet) const
+{
+  if (sheet->sts_p_[0] == this)
+    return sheet->sts_next_p_[0];
+  return sheet->sts_next_p_[1] ? sheet->sts_next_p_[1] : sheet->sts_next_p_[0];
+}
+
+Sheet*& Shell::Ring_NextLink_(Sheet* sheet) const
+{
+  return sheet->sts_p_[0] == this ? sheet->sts_next_p_[0] : sheet->sts_next_p_[1];
+}
+
+Sheet*& Shell::Ring_PrevLink_(Sheet* sheet) const
+{
+  return sheet->sts_p_[0] == this ? sheet->sts_prev_p_[0] : sheet->sts_prev_p_[1];
+}
+
+void Shell::Low_Add_Sheet(Sheet* sheet, bool front)
+{
+  int const s = front ? 0 : 1;
+  int const other = 1 - s;
+  if (!sst_p_)
+  {
+    sheet->sts_prev_p_[s] = sheet;
+    sheet->sts_next_p_[s] = sheet;
+    sst_p_ = sheet;
+  }
+  else if (sheet->sts_p_[other] == this)
+  {
+    // The other side is already here: the sheet keeps its place, through its front links.
+    if (front)
+    {
+      sheet->sts_prev_p_[0] = sheet->sts_prev_p_[1];
+      sheet->sts_next_p_[0] = sheet->sts_next_p_[1];
+      sheet->sts_prev_p_[1] = nullptr;
+      sheet->sts_next_p_[1] = nullptr;
+    }
+  }
+  else
+  {
+    Sheet* const first = sst_p_;
+    Sheet* const next = Ring_Next_(first);
+    sheet->sts_prev_p_[s] = first;
+    Ring_NextLink_(first) = sheet;
+    sheet->sts_next_p_[s] = next;
+    Ring_PrevLink_(next) = sheet;
+  }
+  sheet->sts_p_[s] = this;
+}
+
+void Shell::Low_Remove_From_Region()
+{
+  if (sr_p_)
+    TopologyRing::Remove(sr_p_->rs_p_, this, &Shell::sr_prev_p_, &Shell::sr_next_p_);
+  sr_p_ = nullptr;
+  sr_prev_p_ = nullptr;
+  sr_next_p_ = nullptr;
+}
+
+// ---- Creation ----
+
+Error Shell::Op_Create(Region* region, Sign sign)
+{
+  bool first = false;
+  if (sign == SIGN_POSITIVE)
+    first = region->rs_p_ && region->rs_p_->Inquire_Sign_() != SIGN_POSITIVE;
+  if (sign != SIGN_UNKNOWN)
+  {
+    SignData data;
+    data.sign = sign;
+    s_sign_data_.Assign_Value(data);
+  }
+  region->Low_Add_Shell(this, first);
+  return Error::No_errors;
+}
+
+// ---- Inquiries ----
+
+Sheet* Shell::Inquire_AnyOrientedSheet(unsigned char* side) const
+{
+  *side = sst_p_ && sst_p_->sts_p_[0] != this ? 1 : 0;
+  return sst_p_;
+}
+
+Face* Shell::Inquire_AnyOrientedFace(unsigned char* side) const
+{
+  Sheet* const sheet = Inquire_AnyOrientedSheet(side);
+  return sheet ? sheet->stf_p_ : nullptr;
+}
+
+void Shell::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
+{
+  EntityList<Sheet> found;
+  if (Sheet* const first = sst_p_)
+  {
+    Sheet* sheet = first;
+    do
+    {
+      found.Append(sheet);
+      sheet = Ring_Next_(sheet);
+    } while (sheet && sheet != first);
+  }
+  Hand_Out(found, sheets, count);
+}
+
+void Shell::Inquire_OrientedSheets(EntityList<Sheet>* sheets, Array<unsigned char>* sides, int* count) const
+{
+  EntityList<Sheet> ring;
+  Inquire_Sheets(&ring, nullptr);
+  EntityList<Sheet> found;
+  Array<unsigned char> bytes;
+  for (int i = 0; i < ring.Size(); i++)
+  {
+    Sheet* const sheet = ring[i];
+    bool const both = sheet->sts_p_[0] == this && sheet->sts_p_[1] == this;
+    found.Append(sheet);
+    bytes.Append(sheet->sts_p_[0] != this ? 1 : 0);
+    if (both)
+    {
+      found.Append(sheet);
+      bytes.Append(1);
+    }
+  }
+  if (count)
+  {
+    *count = found.Size();
+    return;
+  }
+  *sheets = found;
+  *sides = bytes;
+}
+
+void Shell::Inquire_Faces(EntityList<Face>* faces, int* count) const
+{
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  EntityList<Face> found;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<Face> ofSheet;
+    sheets[i]->Inquire_Faces(&ofSheet, nullptr);
+    for (int k = 0; k < ofSheet.Size(); k++)
+      found.Append(ofSheet[k]);
+  }
+  Hand_Out(found, faces, count);
+}
+
+void Shell::Inquire_OrientedFaces(EntityList<Face>* faces, Array<unsigned char>* sides, int* count) const
+{
+  EntityList<Sheet> sheets;
+  Array<unsigned char> sheetSides;
+  Inquire_OrientedSheets(&sheets, &sheetSides, nullptr);
+  EntityList<Face> found;
+  Array<unsigned char> bytes;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<Face> ofSheet;
+    sheets[i]->Inquire_Faces(&ofSheet, nullptr);
+    for (int k = 0; k < ofSheet.Size(); k++)
+    {
+      found.Append(ofSheet[k]);
+      bytes.Append(sheetSides[i]);
+    }
+  }
+  if (count)
+  {
+    *count = found.Size();
+    return;
+  }
+  *faces = found;
+  *sides = bytes;
+}
+
+void Shell::Inquire_Loops(EntityList<Loop>* loops, int* count) const
+{
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  EntityList<Loop> found;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<Loop> ofSheet;
+    sheets[i]->Inquire_Loops(&ofSheet, nullptr);
+    for (int k = 0; k < ofSheet.Size(); k++)
+      found.Append(ofSheet[k]);
+  }
+  Hand_Out(found, loops, count);
+}
+
+void Shell::Inquire_Edges(EntityList<Edge>* edges, int* count) const
+{
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  Gather_FromSheets(sheets, &Sheet::Inquire_Edges, edges, count);
+}
+
+void Shell::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
+{
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  Gather_FromSheets(sheets, &Sheet::Inquire_Vertices, vertices, count);
+}
+
+void Shell::Inquire_Strings(EntityList<String>* strings, int* count) const
+{
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  Gather_FromSheets(sheets, &Sheet::Inquire_Strings, strings, count);
+}
+
+// ---- Integrity, record and support ----
+
+Error Shell::Internal_Transform(EntityTransformer*, TransformMatrix const&)
+{
+  return Error::No_errors;
+}
+
+Error Shell::Internal_Check_Integrity(Region const* region) const
+{
+  Error result;
+  if (!sst_p_)
+    ErrorLogger::LogWarning("Shell contains no Sheets!\n");
+  if (Inquire_Sign_() == SIGN_UNKNOWN)
+  {
+    ErrorLogger::LogError("Shell has SIGN_UNKNOWN!\n");
+    result = Error::Invalid_topology;
+  }
+  if (region != sr_p_)
+  {
+    ErrorLogger::LogError("sr_p_ invalid!\n");
+    result = Error::Invalid_topology;
+  }
+  EntityList<Sheet> sheets;
+  Array<unsigned char> sides;
+  Inquire_OrientedSheets(&sheets, &sides, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+    if (sheets[i]->sts_p_[sides[i] == 0 ? 0 : 1] != this)
+    {
+      ErrorLogger::LogError("sts_p_ invalid!!\n");
+      result = Error::Invalid_topology;
+    }
+  if (sheets.Size() >= 2)
+  {
+    int strings = 0;
+    Inquire_Strings(nullptr, &strings);
+    if (strings == 0)
+    {
+      ErrorLogger::LogError(
+        CharString::Sprintf("%s with %d Sheets has 0 Strings!!\n", Inquire_Description(), sheets.Size()));
+      result = Error::Invalid_topology;
+    }
+  }
+  return result;
+}
+
+Error Shell::Write_Native(NativeFileWriter* writer) const
+{
+  Entity const* const fields[] = {sr_p_, sr_next_p_, sst_p_};
+  for (Entity const* field : fields)
+  {
+    Error const error = writer->WriteEntityUID(field);
+    if (error != Error::No_errors)
+      return error;
+  }
+  return writer->WriteUInt8(static_cast<unsigned char>(Inquire_Sign_()));
+}
+
+Error Shell::Read_Native(NativeFileReader const* reader, Shell* shell)
+{
+  // Until Map_EntityReferences the members hold the UIDs read.
+  Entity** const fields[] = {reinterpret_cast<Entity**>(&shell->sr_p_), reinterpret_cast<Entity**>(&shell->sr_next_p_),
+                             reinterpret_cast<Entity**>(&shell->sst_p_)};
+  for (Entity** field : fields)
+  {
+    unsigned long uid = 0;
+    Error const error = reader->ReadEntityUID(&uid);
+    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
+    if (error != Error::No_errors)
+      return error;
+  }
+  unsigned char sign = 0;
+  Error const error = reader->ReadUInt8(&sign);
+  if (error != Error::No_errors)
+    return error;
+  if (sign != 0)
+  {
+    SignData data;
+    data.sign = static_cast<Sign>(sign);
+    shell->s_sign_data_.Assign_Value(data);
+  }
+  return Error::No_errors;
+}
+
+Error Shell::Map_EntityReferences(UIDMapper const* mapper)
+{
+  mapper->Map_Entity(&sr_p_);
+  mapper->Map_Entity(&sr_prev_p_);
+  mapper->Map_Entity(&sr_next_p_);
+  mapper->Map_Entity(&sst_p_);
+  return Error::No_errors;
+}
+
+Error Shell::Scan_SupportEntities(EntitySupportScanner* scanner) const
+{
+  if (scanner->Inquire_RelationType() & 0xF0)
+  {
+    EntityList<Sheet> sheets;
+    Inquire_Sheets(&sheets, nullptr);
+    Error status;
+    for (int i = 0; i < sheets.Size() && status == Error::No_errors; i++)
+      status = scanner->Scan_Parent(sheets[i]);
+    return status;
+  }
+  return sr_p_ ? scanner->Scan_Child(sr_p_) : Error(Error::No_errors);
+}
+
+} // namespace RQ
