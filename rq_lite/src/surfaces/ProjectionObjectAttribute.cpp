@@ -24,20 +24,10 @@ char const* ProjectionObjectAttribute::Inquire_Description() const
 
 RQ::Error ProjectionObjectAttribute::Handle_ChangeEvent(RQ::ChangeEvent const*)
 {
-  ProjectionObject* const object = projectionObject_;
-  if (!object)
+  if (!projectionObject_)
     return RQ::Error::No_errors;
-  RQ::Error const result = object->Owner_Change();
-  ProjectionBSPTree* const tree = object->Inquire_Tree();
-  if (!object->Inquire_FollowsEdits() && tree)
-  {
-    // The object's cached geometry may be gone with the change: it leaves the tree, and
-    // this attribute with it.
-    projectionObject_ = nullptr;
-    tree->Remove_Object(object);
-    tree->Delete_Object(object);
-    delete this;
-  }
+  RQ::Error const result = projectionObject_->Owner_Change();
+  Drop_ObjectUnlessFollowing();
   return result;
 }
 
@@ -45,7 +35,23 @@ RQ::Error ProjectionObjectAttribute::Handle_SplitEvent(RQ::SplitEvent const* eve
 {
   if (!projectionObject_)
     return RQ::Error::No_errors;
-  return projectionObject_->Owner_Split(event->Inquire_NewEntity());
+  RQ::Error const result = projectionObject_->Owner_Split(event->Inquire_NewEntity());
+  Drop_ObjectUnlessFollowing();
+  return result;
+}
+
+void ProjectionObjectAttribute::Drop_ObjectUnlessFollowing()
+{
+  ProjectionObject* const object = projectionObject_;
+  ProjectionBSPTree* const tree = object->Inquire_Tree();
+  if (object->Inquire_FollowsEdits() || !tree)
+    return;
+  // The geometry the object points into may be gone with the edit: the object leaves the
+  // tree, and this attribute with it.
+  projectionObject_ = nullptr;
+  tree->Remove_Object(object);
+  tree->Delete_Object(object);
+  delete this;
 }
 
 RQ::Error ProjectionObjectAttribute::Handle_DeleteEvent(RQ::DeleteEvent const* event)

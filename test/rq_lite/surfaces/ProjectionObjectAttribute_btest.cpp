@@ -75,7 +75,7 @@ TEST(ProjectionObjectAttribute, DeletingAWatchedEntityRemovesItsObjects)
   EXPECT_EQ(AttributeCount(owner), 0);
 }
 
-TEST(ProjectionObjectAttribute, SplitAddsAnObjectOnlyForKindsThatFollowEdits)
+TEST(ProjectionObjectAttribute, SplitAddsAnObjectForKindsThatFollowEditsAndRemovesTheOthers)
 {
   for (bool follows : {true, false})
   {
@@ -102,9 +102,12 @@ TEST(ProjectionObjectAttribute, SplitAddsAnObjectOnlyForKindsThatFollowEdits)
       EXPECT_EQ(result, Error::Invalid_entity);
       EXPECT_EQ(log.Texts("error"),
                 std::vector<std::string>{"INTERNAL ERROR:  ProjectionObject::Owner_Split:  Entity not supported!\n"});
-      EXPECT_EQ(row.tree->Inquire_NumObjects(), 12);
       EXPECT_EQ(atPiece.Size(), 0);
       EXPECT_EQ(AttributeCount(piece), 0);
+      // The split object may point into geometry the split changed: it is taken out.
+      EXPECT_EQ(row.tree->Inquire_NumObjects(), 11);
+      EXPECT_EQ(Found(*row.tree, row.Spot(5)->Inquire_Box()).Size(), 0);
+      EXPECT_EQ(AttributeCount(row.Spot(5)), 0);
     }
   }
 }

@@ -25,9 +25,9 @@
 // Entity tracking (allowEntityModifications): each object with an entity gets a
 // ProjectionObjectAttribute of the tree's own registry on its sub-entity (else its
 // entity). A delete of that entity takes its objects out of the cells and the ring and
-// deletes them; a change refiles the objects of kinds that follow edits and removes the
-// others; a split adds objects for the new piece for kinds that follow edits. Deleting or
-// detaching an object drops its attribute.
+// deletes them; a change (or transform) refiles the objects of kinds that follow edits, a
+// split adds objects for the new piece for them; either removes the objects of the other
+// kinds, whose geometry may be gone. Deleting or detaching an object drops its attribute.
 //
 // Queries: every query (box, point, ray) increments the query counter and visits an
 // object only when its stamp differs from the counter, so an object filed in several
@@ -113,6 +113,7 @@ public:
   RQ::Error Add_SubordinateProjectionBSPTree(ProjectionBSPTree* subordinate);
   // Hands an entity made for the tree's sake to the tree, which deletes it with itself.
   void Add_TemporaryEntity(RQ::Entity* entity);
+  RQ::EntityList<RQ::Entity> const& Inquire_TemporaryEntities() const { return temporaryEntities_; }
 
   // The objects in ring order from the first.
   RQ::Array<ProjectionObject*> Inquire_Objects() const;

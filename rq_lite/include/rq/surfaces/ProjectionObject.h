@@ -36,7 +36,8 @@
 // changed) and Owner_Split (it was split into itself and a new piece). Kinds that follow
 // edits (Inquire_FollowsEdits true) refile themselves (Follow_Change) and add an object
 // for a new piece; the base answers both with "INTERNAL ERROR:  ProjectionObject::
-// Owner_Change:  Entity not supported!\n" (Owner_Split likewise) and Invalid_entity.
+// Owner_Change:  Entity not supported!\n" (Owner_Split likewise) and Invalid_entity, and
+// the tracking attribute then takes the object out of its tree.
 //
 // Threads: objects belong to their tree and follow its rule: one thread at a time. The
 // queries are const but write the stamp, the box distance and the statistics.

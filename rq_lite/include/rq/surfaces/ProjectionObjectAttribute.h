@@ -15,7 +15,8 @@
 //              out of its tree and deleted with its attribute, because the geometry it
 //              cached may be gone; the Owner_Change result (the base's message and
 //              Invalid_entity for such kinds) is returned;
-//   split      the object's Owner_Split with the new piece; its result;
+//   split      the object's Owner_Split with the new piece; its result; an object of a
+//              kind that does not follow edits is removed as for a change;
 //   merge, copy, replace: as every unshared attribute.
 // The attribute speaks for its object from Add_Object on; the tree drops it when the
 // object is deleted or detached otherwise.
@@ -50,6 +51,10 @@ protected:
 
 private:
   ProjectionObject* projectionObject_;
+
+  // After a change or split reaction: an object of a kind that does not follow edits is
+  // taken out of its tree's cells and ring and deleted, and this attribute deletes itself.
+  void Drop_ObjectUnlessFollowing();
 };
 
 #endif
