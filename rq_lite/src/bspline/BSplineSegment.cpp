@@ -53,7 +53,7 @@ void BSplineSegment::Evaluate_Raw(BSplineInterval const* piece, int k, double t,
   else
     BSpline::Compute_BSplineCoefficients(piece->knotStart[0], p, k, t, coefficients);
   for (int c = 0; c < n; ++c)
-    RQ::LinearSystem::VectorVector_Multiply(out + c, coefficients, piece->controlPoints + c, p + 1, 1, n);
+    RQ::LinearSystem::VectorVector_Multiply(out + c, coefficients, piece->controlPoints + c, p + 1, 1, spline->cpStride[0]);
 }
 
 void BSplineSegment::Evaluate(BSplineInterval const* piece, double t, Vector3D* point,

@@ -16,7 +16,7 @@ void BezierSegment::Evaluate_Raw(RQ::BSplineInterval const* piece, int k, double
   double* const coefficients = spline->Inquire_CPCoefficients(0);
   RQ::Bezier::Compute_Coefficients(piece->knotStart[0], p, k, t, coefficients);
   for (int c = 0; c < n; ++c)
-    RQ::LinearSystem::VectorVector_Multiply(out + c, coefficients, piece->controlPoints + c, p + 1, 1, n);
+    RQ::LinearSystem::VectorVector_Multiply(out + c, coefficients, piece->controlPoints + c, p + 1, 1, spline->cpStride[0]);
 }
 
 // A piece of a Bezier-form B-spline is evaluated in the Bernstein basis by the general

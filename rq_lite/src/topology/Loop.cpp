@@ -143,16 +143,17 @@ bool Loop::Low_Remove_From_Vertex_Singular()
   return Wire::Low_Ring_Remove(vertex->vl_p_, wire, lc_p_);
 }
 
-namespace
+bool Loop::Has_UnsignedShell_(Face const* face)
 {
-
-// The model of a face, through its sheet's shells and their region.
-Model* Model_Of(Face const* face)
-{
-  return face ? face->Inquire_Model() : nullptr;
+  Sheet const* const sheet = face->Inquire_Sheet();
+  for (bool front : {true, false})
+  {
+    Shell const* const shell = sheet ? sheet->Inquire_Shell(front) : nullptr;
+    if (shell && shell->Inquire_Sign_() == Shell::SIGN_UNKNOWN)
+      return true;
+  }
+  return false;
 }
-
-} // namespace
 
 Error Loop::Op_Create(Face* face, bool outer, EntityList<Edge> const* edges, Array<unsigned char> const* senses,
                       EntityList<Coedge> const* radial_after, EntityList<Coedge>* created, bool* merge_shells,
@@ -162,18 +163,9 @@ Error Loop::Op_Create(Face* face, bool outer, EntityList<Edge> const* edges, Arr
     created->Clear();
   if (unlocated)
     *unlocated = false;
-  bool merge = false;
-  if (merge_shells && *merge_shells)
-  {
-    Sheet const* const sheet = face->Inquire_Sheet();
-    for (bool front : {true, false})
-    {
-      Shell const* const shell = sheet ? sheet->Inquire_Shell(front) : nullptr;
-      if (shell && shell->Inquire_Sign_() == Shell::SIGN_UNKNOWN)
-        merge = true;
-    }
+  bool merge = merge_shells && *merge_shells && Has_UnsignedShell_(face);
+  if (merge_shells)
     *merge_shells = merge;
-  }
   face->Low_Add_Loop(this, outer);
   TopologyFactory const* const factory = face->Inquire_Factory();
   bool metWire = false;
@@ -259,7 +251,7 @@ Error Loop::Op_Kill()
   {
     EntityList<Vertex> vertices;
     Inquire_Vertices(&vertices, nullptr);
-    Model* const model = Model_Of(lf_p_);
+    Model* const model = lf_p_ ? lf_p_->Inquire_Model() : nullptr;
     Vertex* const vertex = vertices.Size() == 1 ? vertices[0] : nullptr;
     if (!vertex)
       result = Error::Invalid_topology;

@@ -408,7 +408,9 @@ TEST(ComplexTopologyInquirer, BoundingAndConnectingEntitiesOfFacesOfAClosedSheet
               Error::No_errors);
     EXPECT_EQ(Set(vertices), inside);
     if (c.faces.size() == 3)
+    {
       EXPECT_EQ(inside, std::set<RQ::Vertex*>{cube.vertices[0]});
+    }
 
     RQ::EntityList<RQ::Coedge> coedges;
     EXPECT_EQ(ComplexTopologyInquirer::Faces_Inquire_BoundingCoedges(&listed, &coedges), Error::No_errors);

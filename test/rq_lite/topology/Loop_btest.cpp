@@ -500,7 +500,9 @@ TEST(Loop, IntegrityChecksTheFaceOnlyForLoopsWithCoedgesOrNone)
     TestFace* const other = scene.Face(scene.Sheet());
     TestLoop* const loop = scene.EmptyLoop();
     if (c.singular)
+    {
       ASSERT_EQ(loop->Test_CreateSingular(face, scene.Vertex()), Error::No_errors);
+    }
     else
       face->Test_AddLoop(loop, true);
     RQTest::RecordingErrorHandler log;
@@ -616,7 +618,9 @@ TEST(Loop, AFaceOnTheEdgesOfAClosedSurfaceNeedsItsRadialPlaces)
         std::vector<RQ::Coedge*> const radial = Radial(edges[i]);
         ASSERT_EQ(radial.size(), i < created.Size() ? 3u : 2u);
         if (i < created.Size())
+        {
           EXPECT_EQ(radial[1], created[i]);
+        }
       }
     }
 }

@@ -35,6 +35,8 @@
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/object/LazyPointer.h"
 
+class BezierStack;
+
 namespace RQ
 {
 
@@ -348,6 +350,8 @@ private:
   void BSpline_Set_Intervals(IntervalData& data) const;
   // The file reader stores the box it reads into the cache.
   friend class BSplineNativeIO;
+  // A scratch stack lays its pieces out itself (see BezierStack.h).
+  friend class ::BezierStack;
 
   // The owner's description for messages ("BSpline" without owner).
   char const* Inquire_OwnerDescription() const;

@@ -160,6 +160,8 @@ protected:
 
   // The singular loop's wire; null otherwise.
   Wire* Inquire_Wire_() const;
+  // True when a shell on either side of the face's sheet has no cached sign.
+  static bool Has_UnsignedShell_(Face const* face);
 
   Face* lf_p_ = nullptr;
   Loop* fl_prev_p_ = nullptr;

@@ -1,0 +1,227 @@
+// BSplineApproximator: the adaptive fit of a B-spline curve or surface to a
+// BSplineApproximatedFunction within a tolerance.
+//
+// Method: start from one Bezier piece whose corners interpolate the function, then make
+// passes. A pass picks a box of fit intervals around the widest interval still outside
+// tolerance, fits the unfrozen control points of that box by least squares to every
+// sample of the intervals those control points influence, measures every such sample's
+// deviation and cuts the worst interval's line into thirds (inserting the matching knots).
+// The fit is finished when every interval is within tolerance.
+//
+// State: the grid of fit intervals (one per Bezier piece, linked to its neighbours in u
+// and v, owned by the approximator), the samples (evaluated once per distinct parameter,
+// kept in a point hash keyed on a grid of 3^19 cells per direction, listed by every
+// interval that contains them), and one frozen flag per control point (control points set
+// by interpolation, which the least squares leaves alone).
+//
+// Entry points: Approximate_ContinuousFunction fits to one tolerance (3 coordinates, or 2
+// with parameterSpace); Approximate_ContinuousFunction_ParameterSpace fits (u, v) values
+// on a surface to a parameter-space tolerance and, through the surface, a model-space one.
+// On success the new B-spline's owner entity (a BSplineCurve or BSplineSurface bound to
+// nothing) belongs to the caller; on failure it is deleted, *bspline stays null and the
+// deviations stay Tolerance::Infinity.
+//
+// Errors (returned by the entry points): the function's own errors (2063, 2064 from the
+// default derivatives); 1026 / 1027 from a pass's least squares (logged "INTERNAL ERROR -
+// BSplineApproximator::SolveIntervals - Not enough samples\n" / "... - ill-conditioned
+// samples\n"); 2 for memory; 2054 when a piece or the sample spacing becomes too small and
+// 2055 when a direction reaches its interval limit (each with the warning quoted at
+// SplitIntervals and DistributeSamplesUniformly); 2088 for an initial B-spline without
+// pieces; the knot insertion's errors.
+//
+// Threads: an approximator lives on its caller's stack for one call; the function and the
+// surface are only read, so calls on different threads are independent.
+#ifndef RQ_BSPLINE_BSPLINEAPPROXIMATOR_H
+#define RQ_BSPLINE_BSPLINEAPPROXIMATOR_H
+
+#include <memory>
+#include <vector>
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/Hash.h"
+#include "rq/base/Interval.h"
+#include "rq/base/MemoryChunk.h"
+#include "rq/base/PointHashData.h"
+#include "rq/base/PointHashKey.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector4D.h"
+#include "rq/bspline/BSplineLeastSquaresApproximator.h"
+
+namespace RQ
+{
+
+class BSpline;
+class BSplineApproximatedFunction;
+class Surface;
+
+// One evaluated point of the function (the record is zeroed before it is filled).
+struct BSplineFitSample
+{
+  double param[2];        // u, and v for two parameters
+  Vector4D value;         // the function's value; coordinates beyond the function's are 0
+  Vector4D derivU;        // first derivative in u (with hasDerivatives)
+  Vector4D derivV;        // first derivative in v (two parameters, with hasDerivatives)
+  bool hasDerivatives;    // evaluated with Evaluate_Derivatives; its derivatives are fitted too
+  double deviation;       // length of the position residual after the last solve with it
+  double angleDeviationU; // degrees between the function's and the B-spline's u derivative
+  double angleDeviationV; // the same in v
+  double modelDeviation;  // the position residual carried into 3-D through the surface
+  bool inSystem;          // rows in the current system, residual not read yet
+};
+
+// One Bezier piece of the B-spline under construction and its samples.
+struct BSplineFitInterval
+{
+  double maxDeviation;
+  double maxModelDeviation;
+  double maxAngleDeviation;
+  bool withinTolerance;
+  Array<BSplineFitSample*> samples; // borrowed; a border sample is listed by both sides
+  int sampleCounts[2];              // the uniform grid last placed; 0, 0 = none yet
+  int index[2];                     // piece index in u and v
+  BSplineFitInterval* prev[2];      // neighbours (null at the border), not owned
+  BSplineFitInterval* next[2];
+};
+
+// The boxes of intervals of one pass (lowest and highest corner each).
+struct BSplineFitSolveRange
+{
+  BSplineFitInterval* solve[2];    // whose control points are solved
+  BSplineFitInterval* affected[2]; // whose pieces depend on an unfrozen control point of it
+  unsigned char direction;         // splitDirection when the range was chosen
+};
+
+class BSplineApproximator
+{
+public:
+  struct Options
+  {
+    int knotMultiplicity[2] = {1, 1};    // knots inserted per refining split, capped at the degree
+    int maxIntervals[2] = {1000, 1000};  // intervals in a direction at which splitting fails
+    bool cornerDerivatives = false;      // the box corners also interpolate first derivatives
+    bool splitAtDiscontinuities = false; // split at the function's order-0 discontinuities
+    bool discontinuityDerivatives = false; // those split corners interpolate derivatives too
+    bool matchDerivatives = false;       // every sample also fits derivatives (10 degrees)
+    bool solveGlobally = false;          // every pass solves all control points
+  };
+
+  // degrees: u and v (v 0 for one parameter); limits: one Interval per parameter.
+  static Error Approximate_ContinuousFunction(BSplineApproximatedFunction const* function, int const* degrees,
+                                              bool parameterSpace, Interval const* limits, double tolerance,
+                                              Options const& options, BSpline** bspline, double* maxDeviation);
+  static Error Approximate_ContinuousFunction_ParameterSpace(BSplineApproximatedFunction const* function,
+                                                             Surface const* surface, int const* degrees,
+                                                             Interval const* limits, double tolerance,
+                                                             double modelTolerance, Options const& options,
+                                                             BSpline** bspline, double* maxDeviation,
+                                                             double* maxModelDeviation);
+
+  BSplineApproximator(BSplineApproximatedFunction const* function, int const* degrees, Interval const* limits,
+                      double tolerance, Options const& options);
+  // Deletes the intervals, the current fitter and the samples; never the B-spline.
+  ~BSplineApproximator();
+  BSplineApproximator(BSplineApproximator const&) = delete;
+  BSplineApproximator& operator=(BSplineApproximator const&) = delete;
+
+  // --- State (fit intervals, samples, frozen control points) ---------------------------
+
+  Error CreateInitBSpline(int degreeU, int degreeV, bool parameterSpace, Interval const* limits);
+  Error DistributeInitialSamples();
+  Error Sample_Compute(BSplineFitSample* sample, Vector2D const& param, bool withDerivatives) const;
+  Error Interval_AddSample(BSplineFitInterval* interval, Vector2D const& param);
+  Error DistributeSamples(BSplineFitInterval* interval, Array<double> const& us, Array<double> const& vs);
+  Error DistributeSamplesUniformly(BSplineFitInterval* interval, int const* counts);
+  Error Interval_Inquire_NumSamples(BSplineFitInterval const* interval, int* counts) const;
+  Error Interval_Assign_Corners(BSplineFitInterval const* interval, bool withDerivatives);
+  void BSpline_Assign_InterpolatedControlPoint(int i, int j, BSplineFitSample const* sample);
+  Error SplitIntervals(BSplineFitInterval* first, double t, short direction, int multiplicity, int maxIntervals);
+  Error BSpline_Split(double t, short direction, int multiplicity);
+
+  // --- Passes ------------------------------------------------------------------------
+
+  Error FindAndSolveIntRange(bool* done);
+  void FindIntRangeToSolve(BSplineFitSolveRange* range) const;
+  void GlobalIntervalRange(BSplineFitInterval** corners) const;
+  BSplineFitInterval* WidestInterval(BSplineFitInterval* const* box, unsigned char direction, bool onlyOutside,
+                                     double* width) const;
+  bool WorseInterval(BSplineFitInterval const* a, BSplineFitInterval const* b) const;
+  void IntervalRangeAffectedBySolveRange(BSplineFitInterval* const* solve, BSplineFitInterval** affected) const;
+  bool CPRange_Inquire_UnfrozenCPExtents(int const (*cpBox)[2], int (*extents)[2]) const;
+  Error SolveIntervals(BSplineFitSolveRange const* range);
+  Error Sample_AddToSystem(BSplineFitSample const* sample, double weight);
+  bool Sample_ComputeResidual(BSplineFitSample* sample) const;
+  bool CalcIntervalMaxDev(BSplineFitInterval* interval);
+  bool CalcAllDeviations(BSplineFitSolveRange const* range, BSplineFitInterval** worst);
+  Error SplitDatabase(BSplineFitInterval* interval);
+  unsigned char DetermineSplitDir(BSplineFitInterval* interval);
+  double ResidualMax2ndDerivMag(BSplineFitInterval const* interval, unsigned char direction) const;
+
+  // --- Inquiries for callers and tests -------------------------------------------------
+
+  BSpline* Inquire_BSpline() const { return bspline; }
+  BSplineFitInterval* Inquire_RootInterval() const { return rootInterval; }
+  Options const& Inquire_Options() const { return options; }
+  double Inquire_AngleTolerance() const { return angleTolerance; }
+  Array<bool> const& Inquire_Frozen() const { return frozen; }
+  double Inquire_MinIntervalWidth(short dir) const { return minIntervalWidth[dir]; }
+  int Inquire_NumSamples() const { return sampleHash.Size(); }
+  int Inquire_IdlePasses() const { return idlePasses; }
+  // The last pass's fitter (null outside a pass).
+  BSplineLeastSquaresApproximator const* Inquire_LeastSquares() const { return leastSquares.get(); }
+  // The B-spline, handed over: the approximator forgets it.
+  BSpline* Release_BSpline();
+
+private:
+  BSplineApproximatedFunction const* function;
+  double tolerance;
+  double modelTolerance;
+  double angleTolerance;
+  Options options;
+  Surface const* surface;
+  BSpline* bspline;
+  BSplineFitInterval* rootInterval;
+  unsigned char splitDirection;
+  std::unique_ptr<BSplineLeastSquaresApproximator> leastSquares;
+  PointHashData sampleHashData;
+  Hash<PointHashKey, BSplineFitSample*> sampleHash;
+  MemoryChunk samplePool;
+  Array<bool> frozen;
+  int idlePasses;
+  double maxDeviation;
+  double maxModelDeviation;
+  double maxAngleDeviation;
+  double minIntervalWidth[2];
+  // Owns every interval of the grid (rootInterval is the first).
+  std::vector<std::unique_ptr<BSplineFitInterval>> intervalStore;
+
+  bool Is_Surface() const;
+  bool Is_Frozen(int i, int j) const;
+  void Freeze(int i, int j);
+  // The piece of an interval, its limits in dir and its control-point range in dir.
+  void Interval_Inquire_Limits(BSplineFitInterval const* interval, Interval* limits) const;
+  void Interval_Inquire_CPRange(BSplineFitInterval const* interval, short dir, int* first, int* last) const;
+  // The control-point box of a box of intervals.
+  void IntervalBox_Inquire_CPBox(BSplineFitInterval* const* box, int (*cpBox)[2]) const;
+  BSplineFitInterval* New_Interval();
+  // Calls visit(interval) for every interval of the box, row by row; stops when visit
+  // returns false.
+  template<class Visit>
+  static void Visit_Box(BSplineFitInterval* const* box, Visit visit);
+  // The hashed sample at a parameter, or null.
+  BSplineFitSample* Find_Sample(Vector2D const& param) const;
+
+};
+
+template<class Visit>
+void BSplineApproximator::Visit_Box(BSplineFitInterval* const* box, Visit visit)
+{
+  for (BSplineFitInterval* row = box[0]; row && row->index[1] <= box[1]->index[1]; row = row->next[1])
+    for (BSplineFitInterval* i = row; i && i->index[0] <= box[1]->index[0]; i = i->next[0])
+      if (!visit(i))
+        return;
+}
+
+} // namespace RQ
+
+#endif

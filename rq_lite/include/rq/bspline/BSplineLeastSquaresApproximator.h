@@ -1,0 +1,74 @@
+// BSplineLeastSquaresApproximator: a least-squares fit of the control points of a
+// B-spline (standard form) to samples of its value or of its partial derivatives.
+//
+// The unknowns are the control points inside a box of control-point indices (first and
+// last index in u and in v) that are not frozen, numbered v outer and u inner over the
+// box. A sample states that the B-spline, or its partial derivative of the given orders,
+// equals a vector at a parameter; control points outside the box and frozen ones keep
+// their values and go to the right-hand side. Solve writes the fitted control points into
+// the B-spline (BSpline::Assign_ControlPoint); afterwards, with samples kept, GetResidual
+// gives each sample's target less the whole updated B-spline's value (or derivative) at
+// its parameter, in the order the samples were added.
+//
+// Ownership: the B-spline and the frozen flags (one per control point of the whole net,
+// index u + v * control points in u; may be null) are borrowed and must outlive the
+// object. Errors: AddSample gives 2 when a kept sample cannot be stored; Solve passes on
+// the accumulator's 1026 or 1027 with the control points unchanged. Nothing is logged.
+//
+// Threads: one thread per object; the basis values use the B-spline class's per-thread
+// coefficient rows.
+#ifndef RQ_BSPLINE_BSPLINELEASTSQUARESAPPROXIMATOR_H
+#define RQ_BSPLINE_BSPLINELEASTSQUARESAPPROXIMATOR_H
+
+#include <memory>
+#include <vector>
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/bspline/LeastSquaresApproximator.h"
+
+namespace RQ
+{
+
+class BSpline;
+
+class BSplineLeastSquaresApproximator
+{
+public:
+  // A new fitter as the constructor makes it in *out; 0.
+  static Error Create(bool keepSamples, BSpline* bspline, int const (*cpRange)[2], Array<bool> const* frozen,
+                      BSplineLeastSquaresApproximator** out);
+
+  // cpRange[d] = {first, last} control-point index of the box in direction d; null for
+  // the whole net. A curve's v range is always [0, 0].
+  BSplineLeastSquaresApproximator(bool keepSamples, BSpline* bspline, int const (*cpRange)[2],
+                                  Array<bool> const* frozen);
+  ~BSplineLeastSquaresApproximator();
+  BSplineLeastSquaresApproximator(BSplineLeastSquaresApproximator const&) = delete;
+  BSplineLeastSquaresApproximator& operator=(BSplineLeastSquaresApproximator const&) = delete;
+
+  // param: u (and v); value: numCoordinates doubles; derivOrder: order in u (and v).
+  Error AddSample(double const* param, double const* value, int const* derivOrder, double weight);
+  Error Solve();
+  bool GetResidual(double* residual) { return leastSquares->GetResidual(residual); }
+
+  int Inquire_NumUnknowns() const { return leastSquares->Inquire_NumUnknowns(); }
+  int Inquire_NumSamples() const { return leastSquares->Inquire_NumSamples(); }
+
+private:
+  std::unique_ptr<LeastSquaresApproximator> leastSquares;
+  BSpline* bspline;
+  int cpRange[2][2];
+  Array<bool> const* frozen;
+  int rangeSize[2];
+  std::vector<int> unknownIndex;
+  std::vector<double> basisRow;
+  std::vector<double> targetScratch;
+  std::vector<double> controlPointScratch;
+
+  bool Is_Frozen(int i, int j) const;
+};
+
+} // namespace RQ
+
+#endif

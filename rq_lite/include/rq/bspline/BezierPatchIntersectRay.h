@@ -1,0 +1,77 @@
+// BezierPatchIntersectRay: the nearest point where a ray meets one Bezier patch, within a
+// range of the ray parameter. The patch is projected onto a plane perpendicular to the ray
+// with the ray's origin at the plane's origin (a rational patch by its weighted offsets,
+// whose zeros are those of the true offsets), and the interval subdivision of
+// NonLinearSystem (unknowns u, v; 50 boxes) finds where the projected patch passes
+// through the origin.
+//
+// The ray's direction is normalised on entry, so the reported ray parameter r is a length
+// along the ray. The plane's axes are built from two hint directions (the patch's own
+// axes, BezierPatch::Find_Axis, when the first hint is null), taking the hint further
+// from parallel to the ray.
+//
+// Result: the hit of smallest r with limits.lo <= r < limits.hi (the upper limit
+// excluded): end 1 on the patch (S(u, v), u, v, the geometry owning its B-spline), end 2
+// the ray point O + r d with s = r and no entity, and their distance. A null limits
+// interval accepts every r >= 0 (the ray proper). A miss leaves *hit unchanged.
+//
+// Threads: each thread has its own solver, made on first use and deleted by FreeSystem
+// (GeometrySession::Flush). Not re-entrant.
+#ifndef RQ_BSPLINE_BEZIERPATCHINTERSECTRAY_H
+#define RQ_BSPLINE_BEZIERPATCHINTERSECTRAY_H
+
+#include <memory>
+
+#include "rq/base/Interval.h"
+#include "rq/base/NonLinearSystem.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BezierStack.h"
+
+namespace RQ
+{
+class BSplineInterval;
+class IsectProjPoint;
+} // namespace RQ
+
+class BezierPatchIntersectRayInterval;
+
+class BezierPatchIntersectRay : public RQ::NonLinearSystem
+{
+public:
+  static constexpr int NumBoxes = 50;
+
+  ~BezierPatchIntersectRay() override;
+
+  // True when a hit within the limits was stored in *hit.
+  static bool Intersect(RQ::BSplineInterval const* patch, RQ::Vector3D const& origin,
+                        RQ::Vector3D const& direction, RQ::Interval const* limits, RQ::Vector3D const* axisHint1,
+                        RQ::Vector3D const* axisHint2, RQ::IsectProjPoint* hit);
+  static void FreeSystem();
+  static BezierPatchIntersectRay const* Inquire_System();
+  BezierStack const* Inquire_PatchStack() const { return PatchStack_.get(); }
+
+protected:
+  void InitIntervalList(RQ::NonLinearSystemInterval* root) override;
+  void SaveSolution(double const* x) override;
+  RQ::NonLinearSystemInterval* Create_Interval() const override;
+
+private:
+  BezierPatchIntersectRay();
+  static BezierPatchIntersectRay* Obtain();
+  bool Resize_BezierStacks();
+
+  std::unique_ptr<BezierStack> PatchStack_;
+  mutable int NextStackPiece_ = 0;
+  bool Prepared_ = false;
+  RQ::BSplineInterval const* Patch_ = nullptr;
+  RQ::Vector3D const* Origin_ = nullptr;
+  RQ::Vector3D Direction_;             // the unit direction (a copy)
+  RQ::Interval Limits_;                // the accepted ray parameters (a copy)
+  RQ::Vector3D AxisHint1_;
+  RQ::Vector3D AxisHint2_;
+  RQ::IsectProjPoint* Hit_ = nullptr;
+
+  friend class BezierPatchIntersectRayInterval;
+};
+
+#endif

@@ -1,0 +1,86 @@
+// LeastSquaresApproximator: the accumulator of a linear least-squares fit. Each sample is
+// one row of basis values over a contiguous run of unknowns, with one target value per
+// component and a weight; the weighted normal equations are summed as samples arrive,
+// solved once by LU factorisation for all components together, and, when samples are
+// kept, the residual of every sample can be read back afterwards in the order of adding.
+//
+// Calling order: construct, AddSample any number of times, Solve once, then GetResidual
+// once per sample. Nothing may be added after Solve and a second Solve is not supported
+// (the normal matrix is released by the first).
+//
+// Storage: the normal matrix is dense n x n (symmetric, so its row and column orders
+// agree); the right-hand sides are component-major, unknown i of component c at c * n + i.
+// A row is kept and summed only over its run, never as a dense row.
+//
+// Errors: Solve returns 1026 (fewer rows than unknowns) or 1027 (an unknown that no row's
+// run covers); AddSample returns false only when a kept sample cannot be stored. Nothing
+// is logged here; the caller logs. A constructor whose arrays cannot be allocated leaves
+// the object unusable: Solve then returns 2.
+//
+// Threads: an object is used by one thread.
+#ifndef RQ_BSPLINE_LEASTSQUARESAPPROXIMATOR_H
+#define RQ_BSPLINE_LEASTSQUARESAPPROXIMATOR_H
+
+#include <memory>
+#include <vector>
+
+#include "rq/base/Error.h"
+
+namespace RQ
+{
+
+class LeastSquaresApproximator
+{
+public:
+  // One kept sample: its run of unknowns firstIndex .. lastIndex (empty when lastIndex <
+  // firstIndex) and one allocation holding the numComponents targets, then the run's
+  // basis values, at which `basis` points (null for an empty run).
+  struct LeastSquaresSample
+  {
+    double const* basis;
+    int firstIndex;
+    int lastIndex;
+    std::unique_ptr<double[]> data;
+  };
+
+  // Zeroed normal matrix (n x n) and right-hand sides (numComponents x n), the pivots, and
+  // with keepSamples the copy of the solution that the residuals need.
+  LeastSquaresApproximator(bool keepSamples, int numUnknowns, short numComponents);
+  ~LeastSquaresApproximator();
+  LeastSquaresApproximator(LeastSquaresApproximator const&) = delete;
+  LeastSquaresApproximator& operator=(LeastSquaresApproximator const&) = delete;
+
+  // Adds the row whose non-zero basis values basis[0 .. lastIndex - firstIndex] belong to
+  // unknowns firstIndex .. lastIndex, with numComponents targets. The weight scales the
+  // row, so it enters the normal equations squared. Every call counts as a row.
+  bool AddSample(double const* basis, int firstIndex, int lastIndex, double const* target, double weight);
+  // 0 with *solution the solution (component-major, numComponents x n; the caller owns it
+  // and frees it with delete[]), or 1026 / 1027 with *solution null. The normal matrix and
+  // the pivots are released either way.
+  Error Solve(double** solution);
+  // The numComponents residuals (target less the fitted row, unweighted) of the next kept
+  // sample; false, writing nothing, when none is stored. After the last one the kept
+  // samples are released.
+  bool GetResidual(double* residual);
+  // Releases every kept sample.
+  void FreeSamples();
+
+  int Inquire_NumSamples() const { return numSamples; }
+  int Inquire_NumUnknowns() const { return numUnknowns; }
+
+private:
+  std::vector<LeastSquaresSample> storedSamples;
+  int residualCursor;
+  std::unique_ptr<double[]> solutionCopy;
+  bool keepSamples;
+  int numSamples;
+  int numUnknowns;
+  short numComponents;
+  std::unique_ptr<double[]> normalMatrix;
+  std::unique_ptr<double[]> rightHandSides;
+  std::unique_ptr<int[]> pivots;
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,297 @@
+// The approximator's state: construction, the initial one-piece B-spline, samples (their
+// evaluation, the hash that shares them, uniform and given placements) and the sample
+// counts of an interval.
+#include "rq/bspline/BSplineApproximator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineApproximatedFunction.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The counts in use: 3^k + 1, so that a uniform grid over a piece keeps its points in the
+// grids of the piece's thirds.
+int Snap_SampleCount(int count)
+{
+  static int const sizes[] = {4, 10, 28, 82};
+  if (count <= 0)
+    return 0;
+  for (int size : sizes)
+    if (count <= size)
+      return size;
+  return 244;
+}
+
+} // namespace
+
+BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, int const* degrees,
+                                         Interval const* limits, double tol, Options const& opts)
+  : function(f), tolerance(tol), modelTolerance(0.0), angleTolerance(0.0), options(opts), surface(nullptr),
+    bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
+    sampleHash(&PointHashKey::Key_Hash), samplePool(sizeof(BSplineFitSample)), idlePasses(0), maxDeviation(0.0),
+    maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}
+{
+  rootInterval = New_Interval();
+  rootInterval->maxDeviation = Tolerance::Infinity;
+  rootInterval->maxModelDeviation = Tolerance::Infinity;
+  sampleHashData.dimension = degrees[1] == 0 ? 1 : 2;
+  PointHashData::Range_Compute_OriginAndGranularity(sampleHashData.dimension, limits, 3, sampleHashData.origin,
+                                                    sampleHashData.cellSize);
+  options.knotMultiplicity[0] = std::min(options.knotMultiplicity[0], degrees[0]);
+  if (degrees[1] != 0)
+    options.knotMultiplicity[1] = std::min(options.knotMultiplicity[1], degrees[1]);
+  // Imposing a derivative at both ends of a piece needs two inner control points per end.
+  if (degrees[0] <= 2 || (degrees[1] != 0 && degrees[1] <= 2))
+  {
+    options.cornerDerivatives = false;
+    options.discontinuityDerivatives = false;
+  }
+  if (options.matchDerivatives)
+    angleTolerance = 10.0;
+}
+
+// The samples live in the pool, which releases them all at once; the hash holds pointers.
+BSplineApproximator::~BSplineApproximator() = default;
+
+BSplineFitInterval* BSplineApproximator::New_Interval()
+{
+  std::unique_ptr<BSplineFitInterval> interval(new BSplineFitInterval());
+  interval->maxDeviation = 0.0;
+  interval->maxModelDeviation = 0.0;
+  interval->maxAngleDeviation = 0.0;
+  interval->withinTolerance = false;
+  for (int d = 0; d < 2; ++d)
+  {
+    interval->sampleCounts[d] = 0;
+    interval->index[d] = 0;
+    interval->prev[d] = nullptr;
+    interval->next[d] = nullptr;
+  }
+  intervalStore.push_back(std::move(interval));
+  return intervalStore.back().get();
+}
+
+BSpline* BSplineApproximator::Release_BSpline()
+{
+  BSpline* const spline = bspline;
+  bspline = nullptr;
+  return spline;
+}
+
+bool BSplineApproximator::Is_Surface() const
+{
+  return bspline && bspline->numIndepVars == BSpline::TwoIndepVars;
+}
+
+bool BSplineApproximator::Is_Frozen(int i, int j) const
+{
+  return frozen[i + j * bspline->numControlPoints[0]];
+}
+
+void BSplineApproximator::Freeze(int i, int j)
+{
+  frozen[i + j * bspline->numControlPoints[0]] = true;
+}
+
+void BSplineApproximator::Interval_Inquire_Limits(BSplineFitInterval const* interval, Interval* limits) const
+{
+  limits[1] = Interval(0.0, 0.0);
+  bspline->Inquire_Interval(interval->index[0], interval->index[1])->BSplineInterval_Inquire_Limits(limits);
+}
+
+void BSplineApproximator::Interval_Inquire_CPRange(BSplineFitInterval const* interval, short dir, int* first,
+                                                   int* last) const
+{
+  if (dir == 1 && !Is_Surface())
+  {
+    *first = *last = 0;
+    return;
+  }
+  BSplineInterval const* piece = bspline->Inquire_Interval(interval->index[0], interval->index[1]);
+  int const s = static_cast<int>(piece->knotStart[dir] - bspline->knots[dir].Data());
+  int const p = bspline->degree[dir];
+  *first = bspline->bezierForm ? s * p : s - 1;
+  *last = *first + p;
+}
+
+void BSplineApproximator::IntervalBox_Inquire_CPBox(BSplineFitInterval* const* box, int (*cpBox)[2]) const
+{
+  for (short d = 0; d < 2; ++d)
+  {
+    int first, last;
+    Interval_Inquire_CPRange(box[0], d, &cpBox[d][0], &last);
+    Interval_Inquire_CPRange(box[1], d, &first, &cpBox[d][1]);
+  }
+}
+
+Error BSplineApproximator::CreateInitBSpline(int degreeU, int degreeV, bool parameterSpace, Interval const* limits)
+{
+  Error result;
+  if (degreeV <= 0)
+  {
+    BSplineCurve* curve = nullptr;
+    result = BSplineCurve::Create(parameterSpace, &curve);
+    if (result != Error::No_errors)
+      return result;
+    bspline = &curve->bsplineData;
+  }
+  else
+  {
+    BSplineSurface* created = nullptr;
+    result = BSplineSurface::Create(&created);
+    if (result != Error::No_errors)
+      return result;
+    bspline = &created->bsplineData;
+  }
+  int const v = degreeV > 0 ? degreeV : 0;
+  if (!bspline->Resize(degreeU + 1, v + 1, 2 * degreeU + 2, 2 * v + 2, degreeU, v, parameterSpace ? 2 : 3, false,
+                       false))
+  {
+    bspline->owner->Delete();
+    bspline = nullptr;
+    return Error::Insufficient_memory;
+  }
+  int const directions = degreeV > 0 ? 2 : 1;
+  for (short d = 0; d < directions; ++d)
+  {
+    int const p = bspline->degree[d];
+    for (int k = 0; k <= p; ++k)
+    {
+      bspline->Assign_Knot(k, d, limits[d].Min());
+      bspline->Assign_Knot(p + 1 + k, d, limits[d].Max());
+    }
+  }
+  if (bspline->Inquire_NumIntervals(0) == 0 || (directions == 2 && bspline->Inquire_NumIntervals(1) == 0))
+    return Error::Invalid_entity;
+  frozen = Array<bool>(bspline->numControlPoints[0] * bspline->numControlPoints[1]);
+  for (int d = 0; d < directions; ++d)
+  {
+    double const width = limits[d].Max() - limits[d].Min();
+    minIntervalWidth[d] =
+      10.0 * std::max(width / Tolerance::SamePoint_Ratio_, bspline->Inquire_EquivalentKnotTolerance());
+  }
+  return Error::No_errors;
+}
+
+Error BSplineApproximator::Sample_Compute(BSplineFitSample* sample, Vector2D const& param,
+                                          bool withDerivatives) const
+{
+  std::memset(static_cast<void*>(sample), 0, sizeof(BSplineFitSample));
+  bool const two = Is_Surface();
+  sample->param[0] = param.U();
+  if (two)
+    sample->param[1] = param.V();
+  sample->hasDerivatives = withDerivatives;
+  if (withDerivatives)
+    return function->Evaluate_Derivatives(sample->param, sample->value.Data(), sample->derivU.Data(),
+                                          two ? sample->derivV.Data() : nullptr);
+  return function->Evaluate(sample->param, sample->value.Data());
+}
+
+BSplineFitSample* BSplineApproximator::Find_Sample(Vector2D const& param) const
+{
+  return sampleHash.Value(PointHashKey(param.Data(), sampleHashData));
+}
+
+Error BSplineApproximator::Interval_AddSample(BSplineFitInterval* interval, Vector2D const& param)
+{
+  PointHashKey const key(param.Data(), sampleHashData);
+  BSplineFitSample* sample = sampleHash.Value(key);
+  Error result;
+  if (!sample)
+  {
+    void* slot = samplePool.ObjectCreateZero();
+    if (!slot)
+      return Error::Insufficient_memory;
+    sample = new (slot) BSplineFitSample;
+    result = Sample_Compute(sample, param, options.matchDerivatives);
+    sampleHash.Insert(key, sample);
+  }
+  interval->samples.Append(sample);
+  return result;
+}
+
+Error BSplineApproximator::DistributeSamples(BSplineFitInterval* interval, Array<double> const& us,
+                                             Array<double> const& vs)
+{
+  Error first;
+  int const rows = vs.IsEmpty() ? 1 : vs.Size();
+  if (vs.IsEmpty() && Is_Surface())
+    return first;
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < us.Size(); ++k)
+    {
+      Error const result = Interval_AddSample(interval, Vector2D(us[k], vs.IsEmpty() ? 0.0 : vs[r]));
+      if (result != Error::No_errors && first == Error::No_errors)
+        first = result;
+    }
+  return first;
+}
+
+Error BSplineApproximator::DistributeSamplesUniformly(BSplineFitInterval* interval, int const* counts)
+{
+  Interval limits[2];
+  Interval_Inquire_Limits(interval, limits);
+  bool const two = Is_Surface();
+  double spacing[2] = {0.0, 0.0};
+  for (int d = 0; d < (two ? 2 : 1); ++d)
+    spacing[d] = counts[d] > 1 ? (limits[d].Max() - limits[d].Min()) / (counts[d] - 1) : 0.0;
+  if (spacing[0] < sampleHashData.cellSize[0] || (two && spacing[1] < sampleHashData.cellSize[1]))
+  {
+    CharString text("BSplineApproximator::DistributeSamplesUniformly:  samples too close - not converging!\n");
+    text.Append(CharString::Sprintf("  ==> sample spacing in U = %9.7f / PointHash granularity = %9.7f\n",
+                                    spacing[0], sampleHashData.cellSize[0]));
+    if (two)
+      text.Append(CharString::Sprintf("  ==> sample spacing in V = %9.7f / PointHash granularity = %9.7f\n",
+                                      spacing[1], sampleHashData.cellSize[1]));
+    ErrorLogger::LogWarning(text);
+    return Error::Not_converging;
+  }
+  Error first;
+  int const rows = two ? counts[1] : 1;
+  for (int i = 0; i < rows; ++i)
+  {
+    double const sv = rows > 1 ? static_cast<double>(i) / (rows - 1) : 0.0;
+    double const v = two ? (1.0 - sv) * limits[1].Min() + sv * limits[1].Max() : 0.0;
+    for (int j = 0; j < counts[0]; ++j)
+    {
+      double const su = counts[0] > 1 ? static_cast<double>(j) / (counts[0] - 1) : 0.0;
+      double const u = (1.0 - su) * limits[0].Min() + su * limits[0].Max();
+      Error const result = Interval_AddSample(interval, Vector2D(u, v));
+      if (result != Error::No_errors && first == Error::No_errors)
+        first = result;
+    }
+  }
+  return first;
+}
+
+Error BSplineApproximator::Interval_Inquire_NumSamples(BSplineFitInterval const* interval, int* counts) const
+{
+  bool const two = Is_Surface();
+  int minimum[2] = {1, 1};
+  for (int d = 0; d < (two ? 2 : 1); ++d)
+    minimum[d] = bspline->degree[d] < 10 ? 10 : bspline->degree[d] + 1;
+  Interval limits[2];
+  Interval_Inquire_Limits(interval, limits);
+  int asked[2] = {0, 1};
+  Error const result = function->Interval_Inquire_NumSamples(limits, asked);
+  if (result != Error::No_errors)
+    return result;
+  counts[0] = Snap_SampleCount(std::max(asked[0], minimum[0]));
+  counts[1] = two ? Snap_SampleCount(std::max(asked[1], minimum[1])) : 1;
+  return Error::No_errors;
+}
+
+} // namespace RQ

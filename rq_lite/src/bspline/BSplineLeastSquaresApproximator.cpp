@@ -1,0 +1,131 @@
+// The B-spline least-squares fitter: the unknown numbering over the control-point box,
+// the rows of value and derivative samples, and the write-back of the solution.
+#include "rq/bspline/BSplineLeastSquaresApproximator.h"
+
+#include <algorithm>
+
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/KnotVector.h"
+
+namespace RQ
+{
+
+Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline, int const (*cpRange)[2],
+                                              Array<bool> const* frozen, BSplineLeastSquaresApproximator** out)
+{
+  *out = new BSplineLeastSquaresApproximator(keepSamples, bspline, cpRange, frozen);
+  return Error::No_errors;
+}
+
+BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSamples, BSpline* spline,
+                                                                 int const (*range)[2], Array<bool> const* flags)
+  : bspline(spline), frozen(flags)
+{
+  for (int d = 0; d < 2; ++d)
+  {
+    cpRange[d][0] = range ? range[d][0] : 0;
+    cpRange[d][1] = range ? range[d][1] : spline->numControlPoints[d] - 1;
+  }
+  if (spline->numIndepVars == BSpline::OneIndepVar)
+    cpRange[1][0] = cpRange[1][1] = 0;
+  for (int d = 0; d < 2; ++d)
+    rangeSize[d] = std::max(0, cpRange[d][1] - cpRange[d][0] + 1);
+  unknownIndex.assign(static_cast<std::size_t>(rangeSize[0]) * rangeSize[1], -1);
+  int unknowns = 0;
+  for (int v = 0; v < rangeSize[1]; ++v)
+    for (int u = 0; u < rangeSize[0]; ++u)
+      if (!Is_Frozen(cpRange[0][0] + u, cpRange[1][0] + v))
+        unknownIndex[u + v * rangeSize[0]] = unknowns++;
+  if (unknowns > 0)
+    basisRow.assign(unknowns, 0.0);
+  targetScratch.assign(spline->numCoordinates, 0.0);
+  controlPointScratch.assign(spline->numCoordinates, 0.0);
+  leastSquares.reset(new LeastSquaresApproximator(keepSamples, unknowns, spline->numCoordinates));
+}
+
+BSplineLeastSquaresApproximator::~BSplineLeastSquaresApproximator() = default;
+
+bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
+{
+  if (!frozen)
+    return false;
+  int const index = i + j * bspline->numControlPoints[0];
+  return index >= 0 && index < frozen->Size() && (*frozen)[index];
+}
+
+Error BSplineLeastSquaresApproximator::AddSample(double const* param, double const* value, int const* derivOrder,
+                                                 double weight)
+{
+  int const directions = bspline->numIndepVars == BSpline::TwoIndepVars ? 2 : 1;
+  int first[2] = {0, 0};
+  int degree[2] = {0, 0};
+  double const* basis[2] = {nullptr, nullptr};
+  static double const unitBasis = 1.0;
+  basis[1] = &unitBasis;
+  for (short d = 0; d < directions; ++d)
+  {
+    int const p = bspline->degree[d];
+    double const* t = bspline->knots[d].Data();
+    int const k = KnotVector::KnotInterval(t, bspline->numKnots[d], p, param[d]);
+    first[d] = k - p;
+    degree[d] = p;
+    double* values = bspline->Inquire_CPCoefficients(d);
+    BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, derivOrder[d], param[d], values);
+    basis[d] = values;
+  }
+  int const nc = bspline->numCoordinates;
+  std::fill(basisRow.begin(), basisRow.end(), 0.0);
+  std::copy(value, value + nc, targetScratch.begin());
+  int const unknowns = static_cast<int>(basisRow.size());
+  int lowest = unknowns;
+  int highest = -1;
+  for (int b = 0; b <= degree[1]; ++b)
+    for (int a = 0; a <= degree[0]; ++a)
+    {
+      int const i = first[0] + a;
+      int const j = first[1] + b;
+      double const h = basis[0][a] * basis[1][b];
+      int const u = i - cpRange[0][0];
+      int const v = j - cpRange[1][0];
+      bool const inside = u >= 0 && u < rangeSize[0] && v >= 0 && v < rangeSize[1];
+      int const unknown = inside ? unknownIndex[u + v * rangeSize[0]] : -1;
+      if (unknown < 0)
+      {
+        bspline->Inquire_ControlPoint(i, j, controlPointScratch.data());
+        for (int c = 0; c < nc; ++c)
+          targetScratch[c] -= h * controlPointScratch[c];
+        continue;
+      }
+      basisRow[unknown] = h;
+      lowest = std::min(lowest, unknown);
+      highest = std::max(highest, unknown);
+    }
+  double const* row = highest >= lowest ? basisRow.data() + lowest : nullptr;
+  if (!leastSquares->AddSample(row, lowest, highest, targetScratch.data(), weight))
+    return Error::Insufficient_memory;
+  return Error::No_errors;
+}
+
+Error BSplineLeastSquaresApproximator::Solve()
+{
+  double* raw = nullptr;
+  Error const result = leastSquares->Solve(&raw);
+  if (result != Error::No_errors)
+    return result;
+  std::unique_ptr<double[]> solution(raw);
+  int const unknowns = leastSquares->Inquire_NumUnknowns();
+  int const nc = bspline->numCoordinates;
+  for (int v = 0; v < rangeSize[1]; ++v)
+    for (int u = 0; u < rangeSize[0]; ++u)
+    {
+      int const unknown = unknownIndex[u + v * rangeSize[0]];
+      if (unknown < 0)
+        continue;
+      for (int c = 0; c < nc; ++c)
+        controlPointScratch[c] = solution[unknown + static_cast<long long>(c) * unknowns];
+      bspline->Assign_ControlPoint(cpRange[0][0] + u, cpRange[1][0] + v, controlPointScratch.data());
+    }
+  return Error::No_errors;
+}
+
+} // namespace RQ

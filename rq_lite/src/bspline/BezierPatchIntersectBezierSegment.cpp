@@ -1,0 +1,205 @@
+// BezierPatchIntersectBezierSegment: the per-thread solver of patch/curve-piece
+// intersections in (u, v, t), and its box class.
+#include "rq/bspline/BezierPatchIntersectBezierSegment.h"
+
+#include "BezierSolverSupport.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+
+using RQ::BSplineInterval;
+using RQ::Interval;
+using RQ::IntervalVector3D;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using namespace BezierSolverSupport;
+
+namespace
+{
+
+thread_local std::unique_ptr<BezierPatchIntersectBezierSegment> staticBezierPatchIntersectBezierSegment;
+
+} // namespace
+
+class BezierPatchIntersectBezierSegmentInterval : public RQ::NonLinearSystemInterval
+{
+public:
+  explicit BezierPatchIntersectBezierSegmentInterval(BezierPatchIntersectBezierSegment const* system)
+    : System_(system), Slot_(system->NextStackPiece_++)
+  {
+    Bind();
+  }
+
+  void Bind()
+  {
+    Patch_ = System_->PatchStack_->Inquire_Piece(Slot_);
+    Segment_ = System_->SegmentStack_->Inquire_Piece(Slot_);
+  }
+  bool Bound() const
+  {
+    return Patch_ == System_->PatchStack_->Inquire_Piece(Slot_) &&
+           Segment_ == System_->SegmentStack_->Inquire_Piece(Slot_);
+  }
+  void Set_Variable(int i, Interval const& range) { Variables_[i] = range; }
+
+  void EvaluateF(double const* x, double* f) const override
+  {
+    Vector3D S, C;
+    BezierPatch::Evaluate(Patch_, Vector2D(x[0], x[1]), S);
+    BezierSegment::Evaluate(Segment_, x[2], C);
+    for (int k = 0; k < 3; ++k)
+      f[k] = S[k] - C[k];
+  }
+  void UpdateIntervalF() override
+  {
+    if (!System_->Prepared_)
+    {
+      for (Interval& bound : FunctionBounds_)
+        bound = Interval(RQ::Tolerance::Infinity);
+      return;
+    }
+    if (FunctionValid_[0] && FunctionValid_[1] && FunctionValid_[2])
+      return;
+    IntervalVector3D const f = Difference(*Patch_->Inquire_ExtentBoxPtr(), *Segment_->Inquire_ExtentBoxPtr());
+    for (int k = 0; k < 3; ++k)
+      FunctionBounds_[k] = f[k];
+  }
+  void UpdateIntervalJacobian() override
+  {
+    for (short d = 0; d < 2; ++d)
+      if (!JacobianValid_[d])
+      {
+        IntervalVector3D partial;
+        BezierPatch::Compute_PartialsExtentBox(Patch_, d, partial);
+        for (int k = 0; k < 3; ++k)
+          JacobianBounds_[k][d] = partial[k];
+      }
+    if (!JacobianValid_[2])
+    {
+      IntervalVector3D tangent;
+      BezierSegment::Compute_DerivativeExtentBox(Segment_, tangent);
+      for (int k = 0; k < 3; ++k)
+        JacobianBounds_[k][2] = Negated(tangent[k]);
+    }
+  }
+  void UpdateMinimizationKey() override {}
+  void SplitInterval(RQ::NonLinearSystemInterval* lowerBox, double t, short unknown) override
+  {
+    auto* lower = static_cast<BezierPatchIntersectBezierSegmentInterval*>(lowerBox);
+    if (unknown == 2)
+    {
+      BezierSegment::Split(Segment_, t, lower->Segment_, Segment_);
+      BezierPatch::Copy(Patch_, lower->Patch_);
+    }
+    else
+    {
+      BezierPatch::Split(Patch_, t, unknown, lower->Patch_, Patch_);
+      BezierSegment::Copy(Segment_, lower->Segment_);
+    }
+  }
+  void RelimitInterval() override
+  {
+    if (!FunctionValid_[0] || !FunctionValid_[1])
+      BezierPatch::Relimit(Patch_, RQ::IntervalVector2D(Variables_[0], Variables_[1]), Patch_,
+                           System_->PatchStack_->Inquire_Scratch());
+    if (!FunctionValid_[2])
+      BezierSegment::Relimit(Segment_, Variables_[2], Segment_, System_->SegmentStack_->Inquire_Scratch());
+  }
+
+  BSplineInterval* Patch_ = nullptr;
+  BSplineInterval* Segment_ = nullptr;
+
+private:
+  BezierPatchIntersectBezierSegment const* System_;
+  int Slot_;
+};
+
+BezierPatchIntersectBezierSegment::BezierPatchIntersectBezierSegment() : NonLinearSystem(3, 3, NumBoxes, false)
+{
+  PatchStack_.reset(new BezierStack(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 3, false));
+  SegmentStack_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false));
+}
+
+BezierPatchIntersectBezierSegment::~BezierPatchIntersectBezierSegment()
+{
+  PatchStack_.reset();
+  SegmentStack_.reset();
+}
+
+BezierPatchIntersectBezierSegment* BezierPatchIntersectBezierSegment::Obtain()
+{
+  if (!staticBezierPatchIntersectBezierSegment)
+    staticBezierPatchIntersectBezierSegment.reset(new (std::nothrow) BezierPatchIntersectBezierSegment());
+  return staticBezierPatchIntersectBezierSegment.get();
+}
+
+void BezierPatchIntersectBezierSegment::FreeSystem()
+{
+  staticBezierPatchIntersectBezierSegment.reset();
+}
+
+BezierPatchIntersectBezierSegment const* BezierPatchIntersectBezierSegment::Inquire_System()
+{
+  return staticBezierPatchIntersectBezierSegment.get();
+}
+
+RQ::NonLinearSystemInterval* BezierPatchIntersectBezierSegment::Create_Interval() const
+{
+  return new BezierPatchIntersectBezierSegmentInterval(this);
+}
+
+bool BezierPatchIntersectBezierSegment::Resize_BezierStacks()
+{
+  RQ::BSpline const* p = Patch_->owner;
+  RQ::BSpline const* s = Segment_->owner;
+  if (PatchStack_->Resize_ControlPoints(p->degree[0], p->degree[1], p->numCoordinates, p->rational) !=
+        RQ::Error::No_errors ||
+      SegmentStack_->Resize_ControlPoints(s->degree[0], 0, s->numCoordinates, s->rational) != RQ::Error::No_errors)
+    return false;
+  auto* root = static_cast<BezierPatchIntersectBezierSegmentInterval*>(Intervals_[0].get());
+  if (!root->Bound())
+    for (auto& box : Intervals_)
+      static_cast<BezierPatchIntersectBezierSegmentInterval*>(box.get())->Bind();
+  return true;
+}
+
+void BezierPatchIntersectBezierSegment::InitIntervalList(RQ::NonLinearSystemInterval* rootBox)
+{
+  Prepared_ = Resize_BezierStacks();
+  if (!Prepared_)
+    return;
+  auto* root = static_cast<BezierPatchIntersectBezierSegmentInterval*>(rootBox);
+  BezierPatch::Copy(Patch_, root->Patch_);
+  BezierSegment::Copy(Segment_, root->Segment_);
+  Interval const ranges[3] = {Limits(Patch_, 0), Limits(Patch_, 1), Limits(Segment_, 0)};
+  FunctionTol_ = RQ::Tolerance::SamePoint_;
+  for (int i = 0; i < 3; ++i)
+  {
+    root->Set_Variable(i, ranges[i]);
+    RadiusTol_[i] = RQ::Tolerance::DivideByZero_;
+    JacobianTol_[i] = RQ::Tolerance::SamePoint_ / ranges[i].Width();
+    NewtonTol_[i] = RQ::Tolerance::Convergence;
+  }
+}
+
+void BezierPatchIntersectBezierSegment::SaveSolution(double const* x)
+{
+  Head_ -= 1;
+  RQ::IsectProjPoint record;
+  Fill_PatchEnd(record.end1, Patch_, x[0], x[1]);
+  Fill_SegmentEnd(record.end2, Segment_, x[2]);
+  record.Compute_Distance();
+  record.Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+  Found_ = !Points_->IsEmpty();
+}
+
+bool BezierPatchIntersectBezierSegment::Intersect(BSplineInterval const* patch, BSplineInterval const* segment,
+                                                  RQ::Array<RQ::IsectProjPoint>* points)
+{
+  BezierPatchIntersectBezierSegment* system = Obtain();
+  if (!system)
+    return false;
+  system->Patch_ = patch;
+  system->Segment_ = segment;
+  system->Points_ = points;
+  return system->Solve();
+}

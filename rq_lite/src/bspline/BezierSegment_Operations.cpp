@@ -1,0 +1,384 @@
+// BezierSegment: copying, subdivision, relimiting, axes, plane projection and explicit
+// derivatives of curve pieces, their derivative boxes, and the searches of a piece for the
+// parameters of extreme distance to a point and of tangency through a line.
+#include <cmath>
+#include <vector>
+
+#include "BezierPieceScratch.h"
+#include "rq/base/Bezier.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BezierSegment.h"
+#include "rq/bspline/BezierStack.h"
+#include "rq/curves/Geometry.h"
+#include "rq/curves/IsectProjPoint.h"
+
+using RQ::Bezier;
+using RQ::BSpline;
+using RQ::BSplineInterval;
+using RQ::Interval;
+using RQ::IntervalVector3D;
+using RQ::Vector3D;
+
+namespace
+{
+
+int Degree(BSplineInterval const* piece)
+{
+  return piece->owner->degree[0];
+}
+
+int Stride(BSplineInterval const* piece)
+{
+  return piece->owner->cpStride[0];
+}
+
+// Spatial coordinates: the stored ones less the weight.
+int SpatialCoordinates(BSplineInterval const* piece)
+{
+  BSpline const* s = piece->owner;
+  return s->rational ? s->numCoordinates - 1 : s->numCoordinates;
+}
+
+// Drops the piece's cached box and, when there was one, its owner's whole box.
+void DropBox(BSplineInterval* piece)
+{
+  if (piece->extentBox.Inquire_Value())
+  {
+    piece->extentBox.Reset();
+    const_cast<BSpline*>(piece->owner)->Reset_ExtentBox_IgnoreIntervals();
+  }
+}
+
+// Control point i made Euclidean: missing coordinates 0, divided by a usable weight.
+Vector3D EuclideanPoint(BSplineInterval const* piece, int i)
+{
+  BSpline const* s = piece->owner;
+  double values[256];
+  piece->Inquire_ControlPoint(i, 0, values);
+  int const c = SpatialCoordinates(piece);
+  Vector3D p(0.0, 0.0, 0.0);
+  for (int k = 0; k < c && k < 3; ++k)
+    p[k] = values[k];
+  if (s->rational)
+  {
+    double const w = values[s->numCoordinates - 1];
+    if (w > RQ::Tolerance::MinRationalWeight)
+      p /= w;
+  }
+  return p;
+}
+
+// The two Bezier functions R (w (C - P), degree p, one per spatial coordinate, contiguous
+// at stride 1, p + 1 values each) and D (the derivative numerator, degree d, in a stack
+// piece) that both searches combine. False when the derivative cannot be formed.
+struct DistanceTerms
+{
+  int p = 0;
+  int d = 0;
+  int c = 0;
+  std::vector<double> R;
+};
+
+bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms& terms)
+{
+  BSpline const* s = piece->owner;
+  terms.p = Degree(piece);
+  terms.c = SpatialCoordinates(piece);
+  terms.d = s->rational ? 2 * terms.p - 1 : terms.p - 1;
+  if (!TakePieceScratch(terms.R, static_cast<std::size_t>(terms.c) * (terms.p + 1)))
+    return false;
+  int const stride = Stride(piece);
+  double const* cp = piece->controlPoints;
+  for (int i = 0; i < terms.c; ++i)
+    for (int k = 0; k <= terms.p; ++k)
+    {
+      double const w = s->rational ? cp[k * stride + s->numCoordinates - 1] : 1.0;
+      terms.R[i * (terms.p + 1) + k] = cp[k * stride + i] - (i < 3 ? P[i] : 0.0) * w;
+    }
+  return true;
+}
+
+// F = sum over the coordinates of a[i] b[i] (degrees na and nb, a contiguous per
+// coordinate, b at stride sb from b[i]), scaled by the piece's width, into F (room for
+// na + nb + 1 values). False when scratch storage cannot be had.
+bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, int nb, int sb, double width,
+                        std::vector<double>& F)
+{
+  int const n = na + nb;
+  std::vector<double> term;
+  if (!TakePieceScratch(F, static_cast<std::size_t>(n) + 1) || !TakePieceScratch(term, static_cast<std::size_t>(n) + 1))
+    return false;
+  int degree = 0;
+  for (int i = 0; i < c; ++i)
+  {
+    Bezier::Multiply(a + i * (na + 1), na, 1, b[i], nb, sb, term.data(), &degree, 1);
+    for (int k = 0; k <= n; ++k)
+      F[k] += term[k];
+  }
+  Bezier::Scale(F.data(), n, 1, width);
+  return true;
+}
+
+// Roots of F over the piece's range, each saved by SaveProjection; the root finder's
+// result. The root buffer holds as many roots as F's degree allows.
+bool SaveRoots(BSplineInterval const* piece, Vector3D const& P, std::vector<double> const& F, int degree,
+               RQ::Array<RQ::IsectProjPoint>* results)
+{
+  std::vector<double> roots;
+  if (!TakePieceScratch(roots, static_cast<std::size_t>(degree > 0 ? degree : 1)))
+    return false;
+  Interval limits[2];
+  piece->BSplineInterval_Inquire_Limits(limits);
+  int count = 0;
+  bool const found = Bezier::FindRoots(F.data(), degree, limits[0], roots.data(), &count);
+  if (found)
+    for (int k = 0; k < count; ++k)
+      BezierSegment::SaveProjection(piece, P, roots[k], results);
+  return found;
+}
+
+} // namespace
+
+void BezierSegment::Copy(BSplineInterval const* source, BSplineInterval* destination)
+{
+  if (source == destination)
+    return;
+  if (auto const* box = source->extentBox.Inquire_Value())
+    destination->extentBox.Assign_Value(*box);
+  else
+    DropBox(destination);
+  destination->knotStart[0][0] = source->knotStart[0][0];
+  destination->knotStart[0][1] = source->knotStart[0][1];
+  int const p = Degree(source), n = source->owner->numCoordinates;
+  for (int c = 0; c < n; ++c)
+    Bezier::Copy(source->controlPoints + c, p, Stride(source), destination->controlPoints + c,
+                 Stride(destination));
+}
+
+void BezierSegment::Split(BSplineInterval const* source, double t, BSplineInterval* left, BSplineInterval* right)
+{
+  double const start = source->knotStart[0][0], end = source->knotStart[0][1];
+  double const u = (t - start) / (end - start);
+  int const p = Degree(source), n = source->owner->numCoordinates, stride = Stride(source);
+  double const* cp = source->controlPoints;
+  if (Stride(left) == stride && Stride(right) == stride)
+    for (int c = 0; c < n; ++c)
+      Bezier::Split(cp + c, p, stride, u, left->controlPoints + c, right->controlPoints + c);
+  else
+  {
+    // Pieces of different layouts: split through contiguous copies.
+    std::vector<double> lo(p + 1), hi(p + 1);
+    for (int c = 0; c < n; ++c)
+    {
+      Bezier::Copy(cp + c, p, stride, hi.data(), 1);
+      Bezier::Split(hi.data(), p, 1, u, lo.data(), hi.data());
+      Bezier::Copy(lo.data(), p, 1, left->controlPoints + c, Stride(left));
+      Bezier::Copy(hi.data(), p, 1, right->controlPoints + c, Stride(right));
+    }
+  }
+  left->knotStart[0][0] = start;
+  left->knotStart[0][1] = t;
+  right->knotStart[0][0] = t;
+  right->knotStart[0][1] = end;
+  DropBox(left);
+  DropBox(right);
+}
+
+void BezierSegment::Relimit(BSplineInterval const* source, Interval const& range, BSplineInterval* destination,
+                            BSplineInterval* scratch)
+{
+  double const start = source->knotStart[0][0], end = source->knotStart[0][1];
+  if (range.Min() != start)
+  {
+    Split(source, range.Min(), scratch, destination);
+    if (range.Max() != destination->knotStart[0][1])
+      Split(destination, range.Max(), destination, scratch);
+    return;
+  }
+  if (range.Max() == end)
+    Copy(source, destination);
+  else
+    Split(source, range.Max(), destination, scratch);
+}
+
+void BezierSegment::Find_Axis(BSplineInterval const* piece, Vector3D& axis)
+{
+  int const p = Degree(piece);
+  int const first = p > 2 ? 1 : 0, second = p > 2 ? p - 1 : p;
+  axis = EuclideanPoint(piece, second);
+  axis -= EuclideanPoint(piece, first);
+  axis.Normalize();
+}
+
+void BezierSegment::Project_2D(BSplineInterval const* source, Vector3D const& X, Vector3D const& Y,
+                               BSplineInterval* destination)
+{
+  destination->knotStart[0][0] = source->knotStart[0][0];
+  destination->knotStart[0][1] = source->knotStart[0][1];
+  BSpline const* s = source->owner;
+  int const c = SpatialCoordinates(source), p = Degree(source);
+  int const stride = Stride(source), out = Stride(destination);
+  for (int i = 0; i <= p; ++i)
+  {
+    double const* q = source->controlPoints + i * stride;
+    double* r = destination->controlPoints + i * out;
+    Vector3D point(0.0, 0.0, 0.0);
+    for (int k = 0; k < c && k < 3; ++k)
+      point[k] = q[k];
+    if (c == 2)
+    {
+      r[0] = point.X() * X.X() + point.Y() * X.Y();
+      r[1] = point.X() * Y.X() + point.Y() * Y.Y();
+    }
+    else
+    {
+      r[0] = point.DotProduct(X);
+      r[1] = point.DotProduct(Y);
+    }
+    if (s->rational)
+      r[2] = q[s->numCoordinates - 1];
+  }
+  DropBox(destination);
+}
+
+bool BezierSegment::Compute_ExplicitDerivative(BSplineInterval const* source, bool numeratorOnly,
+                                               BSplineInterval* destination)
+{
+  double const interval[2] = {source->knotStart[0][0], source->knotStart[0][1]};
+  destination->knotStart[0][0] = interval[0];
+  destination->knotStart[0][1] = interval[1];
+  BSpline const* s = source->owner;
+  int const p = Degree(source), stride = Stride(source), out = Stride(destination);
+  double const* cp = source->controlPoints;
+  double* dp = destination->controlPoints;
+  int degree = 0;
+  if (!s->rational)
+  {
+    for (int c = 0; c < s->numCoordinates; ++c)
+      Bezier::ExplicitDerivative(cp + c, p, stride, interval, dp + c, &degree, out);
+    DropBox(destination);
+    return true;
+  }
+
+  // Scratch: w' and N' (p values each), then N' w and N w' (2p values each).
+  std::vector<double> scratch;
+  if (!TakePieceScratch(scratch, static_cast<std::size_t>(6 * p + 2)))
+    return false;
+  double* wPrime = scratch.data();
+  double* nPrime = wPrime + p;
+  double* first = nPrime + p;
+  double* second = first + 2 * p + 1;
+  double const* w = cp + s->numCoordinates - 1;
+  int const c = s->numCoordinates - 1;
+  if (!numeratorOnly)
+    Bezier::Multiply(w, p, stride, w, p, stride, dp + destination->owner->numCoordinates - 1, &degree, out);
+  Bezier::ExplicitDerivative(w, p, stride, interval, wPrime, &degree, 1);
+  for (int i = 0; i < c; ++i)
+  {
+    Bezier::ExplicitDerivative(cp + i, p, stride, interval, nPrime, &degree, 1);
+    Bezier::Multiply(nPrime, p - 1, 1, w, p, stride, first, &degree, 1);
+    Bezier::Multiply(cp + i, p, stride, wPrime, p - 1, 1, second, &degree, 1);
+    Bezier::Subtract(first, 2 * p - 1, 1, second, 2 * p - 1, 1, dp + i, &degree, out);
+    if (!numeratorOnly)
+      Bezier::DegreeElevate(dp + i, 2 * p - 1, 2 * p, out);
+  }
+  DropBox(destination);
+  return true;
+}
+
+namespace
+{
+
+template<void (*Bound)(double const*, double const*, int, int, double, Interval&)>
+void DerivativeBox(BSplineInterval const* piece, IntervalVector3D& box)
+{
+  BSpline const* s = piece->owner;
+  double const h = piece->knotStart[0][1] - piece->knotStart[0][0];
+  int const c = SpatialCoordinates(piece);
+  double const* cp = piece->controlPoints;
+  double const* w = s->rational ? cp + s->numCoordinates - 1 : nullptr;
+  for (int j = 0; j < 3; ++j)
+    if (j < c)
+      Bound(cp + j, w, Degree(piece), Stride(piece), h, box[j]);
+    else
+      box[j] = Interval(0.0, 0.0);
+}
+
+} // namespace
+
+void BezierSegment::Compute_DerivativeExtentBox(BSplineInterval const* piece, IntervalVector3D& box)
+{
+  DerivativeBox<&Bezier::Derivative_Extents>(piece, box);
+}
+
+void BezierSegment::Compute_2ndDerivExtentBox(BSplineInterval const* piece, IntervalVector3D& box)
+{
+  DerivativeBox<&Bezier::SecondDerivative_Extents>(piece, box);
+}
+
+void BezierSegment::SaveProjection(BSplineInterval const* piece, Vector3D const& P, double t,
+                                   RQ::Array<RQ::IsectProjPoint>* results)
+{
+  RQ::IsectProjPoint record;
+  Evaluate(piece, t, record.end1.P);
+  record.end1.s[0] = t;
+  record.end1.entity = piece->owner->owner;
+  record.end2.P = P;
+  record.Compute_Distance();
+  results->Append(record);
+}
+
+bool BezierSegment::Compute_CoordLocalExtremeDistances(BSplineInterval const* piece, Vector3D const& P,
+                                                       RQ::Array<RQ::IsectProjPoint>* results)
+{
+  DistanceTerms terms;
+  if (!Make_Offset(piece, P, terms))
+    return false;
+  std::vector<double> F;
+  {
+    BezierStack stack(BSpline::OneIndepVar, 0, terms.d, 0, static_cast<unsigned char>(terms.c), false);
+    BSplineInterval* D = stack.Inquire_Scratch();
+    if (!D || !Compute_ExplicitDerivative(piece, true, D))
+      return false;
+    double const* b[3] = {D->controlPoints, D->controlPoints + 1, D->controlPoints + 2};
+    double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
+    if (!Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b, terms.d, Stride(D), width, F))
+      return false;
+  }
+  return SaveRoots(piece, P, F, terms.p + terms.d, results);
+}
+
+bool BezierSegment::Compute_CoordLocalTangencies(BSplineInterval const* piece, Vector3D const& P,
+                                                 Vector3D const& V, RQ::Array<RQ::IsectProjPoint>* results)
+{
+  DistanceTerms terms;
+  if (!Make_Offset(piece, P, terms))
+    return false;
+  std::vector<double> F;
+  {
+    BezierStack stack(BSpline::OneIndepVar, 0, terms.d, 0, static_cast<unsigned char>(terms.c), false);
+    BSplineInterval* D = stack.Inquire_Scratch();
+    if (!D || !Compute_ExplicitDerivative(piece, true, D))
+      return false;
+    // X = V x D, coordinate by coordinate; coordinates the piece lacks are 0.
+    int const c = terms.c < 3 ? terms.c : 3, d = terms.d, stride = Stride(D);
+    std::vector<double> X;
+    if (!TakePieceScratch(X, static_cast<std::size_t>(3) * (d + 1)))
+      return false;
+    auto at = [&](int j, int k) { return j < terms.c ? D->controlPoints[k * stride + j] : 0.0; };
+    for (int j = 0; j < c; ++j)
+      for (int k = 0; k <= d; ++k)
+        X[j * (d + 1) + k] = V[(j + 1) % 3] * at((j + 2) % 3, k) - V[(j + 2) % 3] * at((j + 1) % 3, k);
+    // Sum of R_j X_j with X contiguous per coordinate.
+    double const* b[3] = {X.data(), X.data() + (d + 1), X.data() + 2 * (d + 1)};
+    double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
+    if (!Make_SumOfProducts(c, terms.R.data(), terms.p, b, d, 1, width, F))
+      return false;
+  }
+  return SaveRoots(piece, P, F, terms.p + terms.d, results);
+}

@@ -1,0 +1,623 @@
+// The adaptive approximator: fits of a helix, a rational circle, a sinusoidal surface and
+// a curve in a plane's parameter space checked densely against their tolerances; the
+// passes (one pass for a piece that fits, derivative rows, the cut direction, the interval
+// limit, idle passes); and its state (sample counts, splits of intervals and samples,
+// discontinuities, the options as adjusted to the degrees).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../object/RecordingErrorHandler.h"
+#include "ApproximationTestTools.h"
+#include "BSplineCurveTestTools.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineApproximator.h"
+#include "rq/bspline/KnotVector.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/curves/OwnedEntity.h"
+
+namespace
+{
+
+using RQ::BSplineApproximator;
+using RQ::Error;
+using RQ::BSplineFitInterval;
+using RQ::Interval;
+using RQTest::LambdaFunction;
+using RQTest::Owned;
+using RQTest::RecordingErrorHandler;
+
+struct FitCase
+{
+  char const* name;
+  std::function<LambdaFunction()> make;
+  int degrees[2];
+  double tolerance;
+  bool matchDerivatives;
+  bool solveGlobally = false;
+  bool splitAtKinks = false; // with interpolated derivatives at the box corners and the splits
+};
+
+// A helix of one turn with a kink at half a turn, reported as a discontinuity of order 0.
+LambdaFunction KinkedHelix()
+{
+  LambdaFunction f(1, Interval(0.0, 2.0 * M_PI), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = std::cos(p[0]);
+    x[1] = std::sin(p[0]);
+    x[2] = 0.2 * std::fabs(p[0] - M_PI);
+  });
+  f.breaks[0] = {M_PI};
+  f.breakKinds[0] = {0};
+  return f;
+}
+
+TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
+{
+  Owned<RQ::BSplineCurve> circle(RQTest::NewCircle());
+  RQ::Curve const* circleCurve = circle.get();
+  std::vector<FitCase> const cases = {
+    {"helix", [] { return RQTest::Helix(2.0); }, {3, 0}, 1e-4, false},
+    {"helix with derivatives", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, true},
+    {"helix solved globally", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, false, true},
+    {"kinked helix split at its kink", KinkedHelix, {3, 0}, 1e-4, false, false, true},
+    {"rational circle", [circleCurve] { return RQTest::CurveFunction(circleCurve); }, {3, 0}, 1e-5, false},
+    {"sinusoidal surface", [] { return RQTest::SinusoidalSurface(); }, {3, 3}, 1e-3, false},
+  };
+  for (FitCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction const f = c.make();
+    BSplineApproximator::Options options;
+    options.matchDerivatives = c.matchDerivatives;
+    options.solveGlobally = c.solveGlobally;
+    options.splitAtDiscontinuities = options.cornerDerivatives = options.discontinuityDerivatives = c.splitAtKinks;
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, c.degrees, false, f.Limits(), c.tolerance,
+                                                                  options, &bspline, &deviation),
+              Error::No_errors);
+    ASSERT_NE(bspline, nullptr);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_LE(deviation, c.tolerance);
+    // Every sample and a grid ten times finer than the samples (10 per piece and direction).
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, c.degrees[1] ? 30 : 90), c.tolerance);
+    if (c.splitAtKinks)
+    {
+      int index = 0;
+      EXPECT_EQ(RQ::KnotVector::KnotMultiplicity(bspline->knots[0].Data(), bspline->numKnots[0], M_PI, &index), 3);
+    }
+  }
+}
+
+} // namespace
+
+namespace
+{
+
+// A curve of (u, v) points in a plane's parameter space.
+LambdaFunction PlaneWave()
+{
+  return LambdaFunction(1, Interval(0.0, 2.0 * M_PI), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = 2.0 + p[0];
+    x[1] = 0.5 * std::sin(p[0]);
+  });
+}
+
+TEST(BSplineApproximator, ParameterSpaceFitMeetsWhicheverToleranceDecides)
+{
+  RQ::Plane* rawPlane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(RQ::Vector3D(1, 2, 3), RQ::Vector3D(0, 0.6, 0.8), RQ::Vector3D(1, 0, 0), &rawPlane),
+            Error::No_errors);
+  Owned<RQ::Plane> plane(rawPlane);
+  LambdaFunction const f = PlaneWave();
+  struct Case
+  {
+    char const* name;
+    double tolerance;
+    double modelTolerance;
+  };
+  Case const cases[] = {{"loose", 1e-1, 1e-1}, {"parameter space decides", 1e-5, 1e-1}, {"model space decides", 1e-1, 1e-5}};
+  int loosePieces = 0;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    int const degrees[2] = {3, 0};
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    double modelDeviation = -1.0;
+    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+                &f, plane.get(), degrees, f.Limits(), c.tolerance, c.modelTolerance, BSplineApproximator::Options(),
+                &bspline, &deviation, &modelDeviation),
+              Error::No_errors);
+    ASSERT_NE(bspline, nullptr);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_EQ(bspline->numCoordinates, 2);
+    EXPECT_LE(deviation, c.tolerance);
+    EXPECT_LE(modelDeviation, c.modelTolerance);
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90), c.tolerance);
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90, plane.get()), c.modelTolerance);
+    int const pieces = bspline->Inquire_NumIntervals(0);
+    if (loosePieces == 0)
+      loosePieces = pieces;
+    else
+      EXPECT_GT(pieces, loosePieces); // the tight tolerance alone made the fit finer
+  }
+}
+
+// An approximator of f over its limits with the initial B-spline and samples in place.
+struct Started
+{
+  Started(LambdaFunction const& f, int u, int v, double tolerance, BSplineApproximator::Options const& options = {})
+    : degrees{u, v}, approximator(&f, degrees, f.Limits(), tolerance, options)
+  {
+    EXPECT_EQ(approximator.CreateInitBSpline(u, v, false, f.Limits()), Error::No_errors);
+  }
+  ~Started()
+  {
+    if (RQ::BSpline* bspline = approximator.Release_BSpline())
+      bspline->owner->Delete();
+  }
+  RQ::BSpline& Spline() { return *approximator.Inquire_BSpline(); }
+  int Intervals(short d) { return Spline().Inquire_NumIntervals(d); }
+
+  int degrees[2];
+  BSplineApproximator approximator;
+};
+
+LambdaFunction Polynomial(short parameters, int degree)
+{
+  return LambdaFunction(parameters, Interval(0.0, 2.0), Interval(-1.0, 1.0), [degree, parameters](double const* p, double* x) {
+    double const u = p[0];
+    double const v = parameters == 2 ? p[1] : 0.0;
+    if (degree == 1)
+    {
+      x[0] = 1.0 + 2.0 * u;
+      x[1] = 3.0 - u + 0.5 * v;
+      x[2] = 0.5 * u + 0.25 * v;
+      return;
+    }
+    x[0] = u + v * v * v;
+    x[1] = u * u - 2.0 * v;
+    x[2] = u * u * u - u * v;
+  });
+}
+
+TEST(BSplineApproximator, AFunctionThePieceHoldsTakesOnePass)
+{
+  struct Case
+  {
+    char const* name;
+    short parameters;
+    int degree;
+  };
+  Case const cases[] = {{"line of degree 1", 1, 1}, {"cubic curve", 1, 3}, {"bilinear surface", 2, 1},
+                        {"bicubic surface", 2, 3}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction const f = Polynomial(c.parameters, c.degree);
+    Started s(f, c.degree, c.parameters == 2 ? c.degree : 0, 1e-6);
+    ASSERT_EQ(s.approximator.DistributeInitialSamples(), Error::No_errors);
+    bool done = false;
+    ASSERT_EQ(s.approximator.FindAndSolveIntRange(&done), Error::No_errors);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(s.Intervals(0), 1);
+    BSplineFitInterval const* root = s.approximator.Inquire_RootInterval();
+    EXPECT_TRUE(root->withinTolerance);
+    EXPECT_LE(root->maxDeviation, 1e-12); // the piece holds the function exactly
+
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    int const degrees[2] = {c.degree, c.parameters == 2 ? c.degree : 0};
+    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, degrees, false, f.Limits(), 1e-6,
+                                                                  BSplineApproximator::Options(), &bspline, &deviation),
+              Error::No_errors);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_EQ(bspline->Inquire_NumIntervals(0), 1);
+    EXPECT_GE(deviation, 0.0);
+    EXPECT_LE(deviation, 1e-12);
+  }
+}
+
+TEST(BSplineApproximator, MatchedDerivativesAddARowPerParameter)
+{
+  struct Case
+  {
+    char const* name;
+    bool surface;
+    bool matchDerivatives;
+    int rowsPerSample;
+  };
+  Case const cases[] = {{"curve", false, false, 1}, {"curve with derivatives", false, true, 2},
+                        {"surface", true, false, 1}, {"surface with derivatives", true, true, 3}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction const f = c.surface ? RQTest::SinusoidalSurface() : RQTest::Helix(1.0);
+    BSplineApproximator::Options options;
+    options.matchDerivatives = c.matchDerivatives;
+    Started s(f, 3, c.surface ? 3 : 0, 1e-4, options);
+    EXPECT_EQ(s.approximator.Inquire_AngleTolerance(), c.matchDerivatives ? 10.0 : 0.0);
+    ASSERT_EQ(s.approximator.DistributeInitialSamples(), Error::No_errors);
+    RQ::BSplineFitSolveRange range;
+    s.approximator.FindIntRangeToSolve(&range);
+    ASSERT_EQ(s.approximator.SolveIntervals(&range), Error::No_errors);
+    int const samples = s.approximator.Inquire_NumSamples();
+    EXPECT_EQ(samples, c.surface ? 100 : 10);
+    ASSERT_NE(s.approximator.Inquire_LeastSquares(), nullptr);
+    EXPECT_EQ(s.approximator.Inquire_LeastSquares()->Inquire_NumSamples(), c.rowsPerSample * samples);
+    RQ::BSplineFitInterval* worst = nullptr;
+    EXPECT_FALSE(s.approximator.CalcAllDeviations(&range, &worst));
+    EXPECT_EQ(worst, s.approximator.Inquire_RootInterval());
+    EXPECT_EQ(s.approximator.Inquire_LeastSquares(), nullptr);
+    for (RQ::BSplineFitSample const* sample : worst->samples)
+    {
+      EXPECT_FALSE(sample->inSystem);
+      EXPECT_EQ(sample->hasDerivatives, c.matchDerivatives);
+    }
+    // A deviation that is not a number keeps the interval outside tolerance.
+    for (RQ::BSplineFitSample* sample : worst->samples)
+      sample->deviation = sample->angleDeviationU = sample->angleDeviationV = 0.0;
+    ASSERT_TRUE(s.approximator.CalcIntervalMaxDev(worst));
+    EXPECT_TRUE(worst->withinTolerance);
+    worst->samples[1]->deviation = std::nan("");
+    ASSERT_TRUE(s.approximator.CalcIntervalMaxDev(worst));
+    EXPECT_FALSE(worst->withinTolerance);
+    EXPECT_TRUE(std::isnan(worst->maxDeviation));
+  }
+}
+
+TEST(BSplineApproximator, CutsAcrossTheDirectionWhoseResidualBendsMore)
+{
+  struct Case
+  {
+    char const* name;
+    double bendU;
+    double bendV;
+    unsigned char direction;
+  };
+  Case const cases[] = {{"equal bending is cut in v", 1, 1, 1}, {"more in u", 2, 1, 0}, {"more in v", 1, 2, 1}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction const f = RQTest::SinusoidalSurface();
+    Started s(f, 3, 3, 1e-4);
+    ASSERT_EQ(s.approximator.DistributeInitialSamples(), Error::No_errors);
+    RQ::BSplineFitSolveRange range;
+    s.approximator.FindIntRangeToSolve(&range);
+    ASSERT_EQ(s.approximator.SolveIntervals(&range), Error::No_errors);
+    RQ::BSplineFitInterval* worst = nullptr;
+    s.approximator.CalcAllDeviations(&range, &worst);
+    ASSERT_EQ(worst, s.approximator.Inquire_RootInterval());
+    // Residuals of the form g(u) + g(v), scaled per direction: the equal case has the same
+    // numbers along every u line as along every v line.
+    for (RQ::BSplineFitSample* sample : worst->samples)
+      sample->deviation = c.bendU * std::sin(2.0 * sample->param[0]) + c.bendV * std::sin(2.0 * sample->param[1]);
+    EXPECT_EQ(s.approximator.DetermineSplitDir(worst), c.direction);
+    ASSERT_EQ(s.approximator.SplitDatabase(worst), Error::No_errors);
+    EXPECT_EQ(s.Intervals(c.direction), 3);
+    EXPECT_EQ(s.Intervals(1 - c.direction), 1);
+  }
+}
+
+TEST(BSplineApproximator, TooMuchDetailFailsAtTheIntervalLimit)
+{
+  struct Case
+  {
+    char const* name;
+    bool surface;
+    int maxIntervals;
+    std::string warning;
+  };
+  Case const cases[] = {
+    {"curve", false, 4, "BSplineApproximator::SplitIntervals:  Overflowed number of intervals (4)!\n"},
+    {"surface", true, 2, "BSplineApproximator::SplitIntervals:  Overflowed number of intervals (2)!\n"}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction const f = c.surface ? RQTest::SinusoidalSurface() : RQTest::Helix(3.0);
+    BSplineApproximator::Options options;
+    options.maxIntervals[0] = options.maxIntervals[1] = c.maxIntervals;
+    int const degrees[2] = {3, c.surface ? 3 : 0};
+    RecordingErrorHandler log;
+    RQ::BSpline* bspline = reinterpret_cast<RQ::BSpline*>(&log);
+    double deviation = -1.0;
+    EXPECT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, degrees, false, f.Limits(), 1e-6, options,
+                                                                  &bspline, &deviation),
+              Error::Too_complex);
+    EXPECT_EQ(bspline, nullptr);
+    EXPECT_EQ(deviation, RQ::Tolerance::Infinity);
+    EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{c.warning});
+  }
+}
+
+TEST(BSplineApproximator, StalledPassesCutTheSolveBoxAndStartCountingAgain)
+{
+  LambdaFunction const f = Polynomial(1, 3);
+  Started s(f, 3, 0, 1e-6);
+  BSplineApproximator& a = s.approximator;
+  ASSERT_EQ(a.DistributeInitialSamples(), Error::No_errors);
+  // Pieces [0, 0.8], [0.8, 1.2], [1.2, 1.6], [1.6, 2]: the first is the widest.
+  RQ::BSplineFitInterval* root = a.Inquire_RootInterval();
+  ASSERT_EQ(a.SplitIntervals(root, 0.8, 0, 3, 1000), Error::No_errors);
+  ASSERT_EQ(a.SplitIntervals(root->next[0], 1.2, 0, 3, 1000), Error::No_errors);
+  ASSERT_EQ(a.SplitIntervals(root->next[0]->next[0], 1.6, 0, 3, 1000), Error::No_errors);
+  RQ::BSplineFitInterval* last = root->next[0]->next[0]->next[0];
+  ASSERT_EQ(s.Intervals(0), 4);
+  {
+    // Every piece holds the cubic before the passes start.
+    RQ::BSplineLeastSquaresApproximator exact(false, &s.Spline(), nullptr, nullptr);
+    int const orders[2] = {0, 0};
+    for (int k = 0; k <= 40; ++k)
+    {
+      double const t = 0.05 * k;
+      double x[4] = {0, 0, 0, 0};
+      f.Evaluate(&t, x);
+      ASSERT_EQ(exact.AddSample(&t, x, orders, 1.0), Error::No_errors);
+    }
+    ASSERT_EQ(exact.Solve(), Error::No_errors);
+  }
+  RecordingErrorHandler log;
+  // Each pass solves the first piece, which fits; the last stays outside tolerance.
+  for (int pass = 1; pass <= 5; ++pass)
+  {
+    SCOPED_TRACE(pass);
+    root->withinTolerance = false;
+    last->withinTolerance = false;
+    bool done = true;
+    ASSERT_EQ(a.FindAndSolveIntRange(&done), Error::No_errors);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(a.Inquire_IdlePasses(), pass < 5 ? pass : 0);
+    EXPECT_EQ(s.Intervals(0), pass < 5 ? 4 : 6);
+  }
+  EXPECT_EQ(log.Texts("info"),
+            std::vector<std::string>{"BSplineApproximator::FindAndSolveIntRange - too many split passes\n"});
+  Interval limits[2];
+  s.Spline().Inquire_Interval(0, 0)->BSplineInterval_Inquire_Limits(limits);
+  EXPECT_NEAR(limits[0].Max(), 0.8 / 3.0, 1e-12); // the first piece was cut into thirds
+}
+
+TEST(BSplineApproximator, APassWithNothingOutsideToleranceEndsWithTheInternalError)
+{
+  LambdaFunction const f = Polynomial(1, 3);
+  Started s(f, 3, 0, 1e-6);
+  ASSERT_EQ(s.approximator.DistributeInitialSamples(), Error::No_errors);
+  s.approximator.Inquire_RootInterval()->withinTolerance = true;
+  RecordingErrorHandler log;
+  bool done = false;
+  EXPECT_EQ(s.approximator.FindAndSolveIntRange(&done), Error::Geometry_unknown);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "INTERNAL ERROR - BSplineApproximator::FindIntRangeToSolve - no intervals found!\n"});
+  EXPECT_EQ(s.Intervals(0), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(BSplineApproximator, SampleCountsSnapToThirdsOfAGrid)
+{
+  struct Case
+  {
+    int asked;
+    int degree;
+    int used;
+  };
+  Case const cases[] = {{0, 3, 10},  {2, 3, 10},   {10, 3, 10},   {11, 3, 28}, {28, 3, 28},
+                        {29, 3, 82}, {82, 3, 82},  {83, 3, 244},  {1000, 3, 244}, {0, 12, 28}};
+  for (Case const& c : cases)
+    for (short parameters : {1, 2})
+    {
+      SCOPED_TRACE(testing::Message() << c.asked << " asked, degree " << c.degree << ", " << parameters);
+      LambdaFunction f = parameters == 1 ? RQTest::Helix(1.0) : RQTest::SinusoidalSurface();
+      f.askedCount = c.asked;
+      Started s(f, c.degree, parameters == 2 ? c.degree : 0, 1e-3);
+      int counts[2] = {-1, -1};
+      ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(s.approximator.Inquire_RootInterval(), counts),
+                Error::No_errors);
+      EXPECT_EQ(counts[0], c.used);
+      EXPECT_EQ(counts[1], parameters == 2 ? c.used : 1);
+    }
+}
+
+TEST(BSplineApproximator, ASplitKeepsTheSampleAtItsParameterOnBothSides)
+{
+  LambdaFunction const f(1, Interval(0.0, 9.0), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = p[0];
+    x[1] = x[2] = 0.0;
+  });
+  Started s(f, 3, 0, 1e-3);
+  BSplineApproximator& a = s.approximator;
+  RQ::BSplineFitInterval* root = a.Inquire_RootInterval();
+  int const ten[2] = {10, 1};
+  ASSERT_EQ(a.DistributeSamplesUniformly(root, ten), Error::No_errors); // at 0, 1, ..., 9
+  ASSERT_EQ(a.Inquire_NumSamples(), 10);
+  ASSERT_EQ(a.SplitIntervals(root, 3.0, 0, 3, 1000), Error::No_errors);
+  RQ::BSplineFitInterval* right = root->next[0];
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->prev[0], root);
+  EXPECT_EQ(right->index[0], 1);
+  EXPECT_EQ(root->sampleCounts[0], 0);
+  auto params = [](RQ::BSplineFitInterval const* interval) {
+    std::vector<double> list;
+    for (RQ::BSplineFitSample const* sample : interval->samples)
+      list.push_back(sample->param[0]);
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  EXPECT_EQ(params(root), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(params(right), (std::vector<double>{3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(a.Inquire_NumSamples(), 10); // shared, not copied
+  // The knot went in with the degree's multiplicity; the frozen flags grew with the points.
+  EXPECT_EQ(s.Intervals(0), 2);
+  EXPECT_EQ(s.Spline().numKnots[0], 11);
+  EXPECT_EQ(a.Inquire_Frozen().Size(), 7);
+  for (int k = 4; k <= 6; ++k)
+    EXPECT_EQ(s.Spline().Inquire_Knot(k, 0), 3.0);
+}
+
+TEST(BSplineApproximator, SplitsOfASurfaceKeepTheGridLinked)
+{
+  LambdaFunction const f = RQTest::SinusoidalSurface();
+  Started s(f, 3, 3, 1e-3);
+  BSplineApproximator& a = s.approximator;
+  RQ::BSplineFitInterval* root = a.Inquire_RootInterval();
+  ASSERT_EQ(a.SplitIntervals(root, 1.0, 0, 1, 1000), Error::No_errors);
+  ASSERT_EQ(a.SplitIntervals(root, 2.0, 1, 1, 1000), Error::No_errors);
+  ASSERT_EQ(a.SplitIntervals(root->next[0], 2.0, 0, 1, 1000), Error::No_errors);
+  // A 3 x 2 grid: every interval's index matches its place and the links agree.
+  ASSERT_EQ(s.Intervals(0), 3);
+  ASSERT_EQ(s.Intervals(1), 2);
+  RQ::BSplineFitInterval* row = root;
+  for (int j = 0; j < 2; ++j, row = row->next[1])
+  {
+    RQ::BSplineFitInterval* interval = row;
+    for (int i = 0; i < 3; ++i, interval = interval->next[0])
+    {
+      ASSERT_NE(interval, nullptr);
+      EXPECT_EQ(interval->index[0], i);
+      EXPECT_EQ(interval->index[1], j);
+      if (interval->next[0])
+      {
+        EXPECT_EQ(interval->next[0]->prev[0], interval);
+      }
+      if (j == 1)
+      {
+        EXPECT_EQ(interval->prev[1]->next[1], interval);
+      }
+    }
+    EXPECT_EQ(interval, nullptr);
+  }
+  EXPECT_EQ(row, nullptr);
+  EXPECT_EQ(a.Inquire_Frozen().Size(), 6 * 5);
+}
+
+TEST(BSplineApproximator, InitialSplitsAtDiscontinuities)
+{
+  std::string const tooSmall = "BSplineApproximator::SplitIntervals:  interval too small - not converging!\n";
+  struct Case
+  {
+    char const* name;
+    std::vector<double> breaks;
+    std::vector<int> kinds;
+    Error::Value expected;
+    int intervals;
+    bool warned;
+  };
+  std::vector<Case> const cases = {
+    {"order 0 inside", {0.5}, {0}, Error::No_errors, 2, false},
+    {"two inside", {0.25, 0.5}, {0, 0}, Error::No_errors, 3, false},
+    {"order 1 is not split", {0.5}, {1}, Error::No_errors, 1, false},
+    {"near the start", {2e-9}, {0}, Error::No_errors, 1, false},
+    {"near the end", {1.0 - 2e-9}, {0}, Error::No_errors, 1, false},
+    {"two too close", {0.5, 0.5 + 5e-9}, {0, 0}, Error::Not_converging, 2, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [](double const* p, double* x) {
+      x[0] = std::fabs(p[0] - 0.5);
+      x[1] = p[0];
+      x[2] = 0.0;
+    });
+    f.breaks[0] = c.breaks;
+    f.breakKinds[0] = c.kinds;
+    BSplineApproximator::Options options;
+    options.splitAtDiscontinuities = true;
+    Started s(f, 3, 0, 1e-3, options);
+    EXPECT_NEAR(s.approximator.Inquire_MinIntervalWidth(0), 1e-8, 1e-20);
+    RecordingErrorHandler log;
+    EXPECT_EQ(s.approximator.DistributeInitialSamples(), c.expected);
+    EXPECT_EQ(s.Intervals(0), c.intervals);
+    EXPECT_EQ(s.approximator.Inquire_NumSamples(), static_cast<int>(c.breaks.size()));
+    std::vector<std::string> const warnings = log.Texts("warning");
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned)
+    {
+      EXPECT_EQ(warnings[0].substr(0, tooSmall.size()), tooSmall);
+    }
+    if (c.expected != Error::No_errors)
+      continue;
+    // Every piece's ends are interpolated: the frozen points are the piece ends.
+    RQ::Array<bool> const& frozen = s.approximator.Inquire_Frozen();
+    for (int i = 0; i < frozen.Size(); ++i)
+      EXPECT_EQ(frozen[i], i % 3 == 0) << i;
+  }
+}
+
+TEST(BSplineApproximator, OptionsFollowTheDegrees)
+{
+  struct Case
+  {
+    int degrees[2];
+    bool derivativesKept;
+    int multiplicity[2];
+  };
+  Case const cases[] = {{{2, 0}, false, {2, 5}}, {{3, 0}, true, {3, 5}}, {{3, 2}, false, {3, 2}},
+                        {{4, 3}, true, {4, 3}}, {{1, 1}, false, {1, 1}}};
+  LambdaFunction const f = RQTest::SinusoidalSurface();
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.degrees[0] << " x " << c.degrees[1]);
+    BSplineApproximator::Options options;
+    options.knotMultiplicity[0] = options.knotMultiplicity[1] = 5;
+    options.cornerDerivatives = options.discontinuityDerivatives = true;
+    BSplineApproximator const a(&f, c.degrees, f.Limits(), 1e-3, options);
+    EXPECT_EQ(a.Inquire_Options().cornerDerivatives, c.derivativesKept);
+    EXPECT_EQ(a.Inquire_Options().discontinuityDerivatives, c.derivativesKept);
+    EXPECT_EQ(a.Inquire_Options().knotMultiplicity[0], c.multiplicity[0]);
+    EXPECT_EQ(a.Inquire_Options().knotMultiplicity[1], c.multiplicity[1]);
+    EXPECT_EQ(a.Inquire_AngleTolerance(), 0.0);
+  }
+}
+
+TEST(BSplineApproximator, CornerDerivativesFreezeTheNeighbours)
+{
+  LambdaFunction const f = RQTest::Helix(1.0);
+  BSplineApproximator::Options options;
+  options.cornerDerivatives = true;
+  Started s(f, 3, 0, 1e-3, options);
+  ASSERT_EQ(s.approximator.DistributeInitialSamples(), Error::No_errors);
+  RQ::Array<bool> const& frozen = s.approximator.Inquire_Frozen();
+  ASSERT_EQ(frozen.Size(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(frozen[i]) << i;
+  // The inner points give the ends the function's derivative: (0, 1, 0.2) at the start.
+  double p0[3], p1[3];
+  s.Spline().Inquire_ControlPoint(0, 0, p0);
+  s.Spline().Inquire_ControlPoint(1, 0, p1);
+  double const scale = 3.0 / (2.0 * M_PI);
+  EXPECT_NEAR((p1[0] - p0[0]) * scale, 0.0, 1e-6);
+  EXPECT_NEAR((p1[1] - p0[1]) * scale, 1.0, 1e-6);
+  EXPECT_NEAR((p1[2] - p0[2]) * scale, 0.2, 1e-6);
+}
+
+TEST(BSplineApproximator, SamplesFinerThanTheHashGridAreRefused)
+{
+  // The hash spans the function's limits; a piece a million times narrower cannot hold
+  // a grid of distinct samples.
+  LambdaFunction const f(1, Interval(0.0, 1e6), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = p[0];
+    x[1] = x[2] = 0.0;
+  });
+  int const degrees[2] = {3, 0};
+  BSplineApproximator a(&f, degrees, f.Limits(), 1e-3, BSplineApproximator::Options());
+  Interval const narrow(0.0, 1e-3);
+  ASSERT_EQ(a.CreateInitBSpline(3, 0, false, &narrow), Error::No_errors);
+  RecordingErrorHandler log;
+  int const ten[2] = {10, 1};
+  EXPECT_EQ(a.DistributeSamplesUniformly(a.Inquire_RootInterval(), ten), Error::Not_converging);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{
+              "BSplineApproximator::DistributeSamplesUniformly:  samples too close - not converging!\n"
+              "  ==> sample spacing in U = 0.0001111 / PointHash granularity = 0.0008604\n"});
+  EXPECT_EQ(a.Inquire_NumSamples(), 0);
+  a.Release_BSpline()->owner->Delete();
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The B-spline least-squares fitter on a cubic curve of six control points: fits that
+// reproduce a known curve from value and derivative rows, a box of control points with
+// frozen ones kept on the right-hand side, rows that touch no unknown, and the failures
+// for too few rows and for an unknown that no row reaches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "BSplineCurveTestTools.h"
+#include "rq/base/Array.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineLeastSquaresApproximator.h"
+#include "rq_lite/curves/OwnedEntity.h"
+
+namespace
+{
+
+using RQ::Error;
+using RQTest::Owned;
+
+std::vector<double> const knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+
+// Control point i of the curve that the fits recover.
+RQ::Vector3D TruePoint(int i)
+{
+  return RQ::Vector3D(i, 0.5 * i * i - 1.0, std::sin(i));
+}
+
+struct Row
+{
+  double t;
+  int order;        // 0 value, 1 first derivative
+  double offset[3] = {0, 0, 0}; // added to the true target
+};
+
+struct FitCase
+{
+  char const* name;
+  int range[2];              // control-point box, {-1, -1} for the whole net
+  std::vector<int> frozen;   // indices of frozen control points
+  std::vector<Row> rows;
+  Error::Value expected;
+  bool recovers;             // after solving, every control point is the true one
+};
+
+std::vector<FitCase> const fitCases = {
+  {"all frozen", {-1, -1}, {0, 1, 2, 3, 4, 5}, {{0.5, 0, {1, 2, 3}}, {2.5, 0, {0, 0, 0}}}, Error::No_errors, true},
+  {"as many rows as unknowns", {-1, -1}, {}, {{0, 0}, {0.6, 0}, {1.2, 0}, {1.8, 0}, {2.4, 0}, {3, 0}},
+   Error::No_errors, true},
+  {"one row short", {-1, -1}, {}, {{0, 0}, {0.6, 0}, {1.2, 0}, {1.8, 0}, {3, 0}}, Error::Insufficient_samples, false},
+  {"derivative rows count", {-1, -1}, {}, {{0, 0}, {0, 1}, {1.5, 0}, {1.5, 1}, {3, 0}, {3, 1}}, Error::No_errors,
+   true},
+  {"unknown that no row reaches", {-1, -1}, {}, {{0.1, 0}, {0.3, 0}, {0.5, 0}, {0.7, 0}, {0.8, 0}, {0.9, 0}},
+   Error::Illconditioned_samples, false},
+  {"box with a frozen point", {1, 4}, {2}, {{0.5, 0}, {1.5, 0}, {2.5, 0}}, Error::No_errors, true},
+  {"row wholly outside the box", {0, 1}, {}, {{0.2, 0}, {0.6, 0}, {2.5, 0, {1, -2, 4}}}, Error::No_errors,
+   true},
+};
+
+TEST(BSplineLeastSquaresApproximator, FitsTheBoxAndKeepsTheRest)
+{
+  std::vector<double> truePoints;
+  for (int i = 0; i < 6; ++i)
+    truePoints.insert(truePoints.end(), {TruePoint(i).X(), TruePoint(i).Y(), TruePoint(i).Z()});
+  Owned<RQ::BSplineCurve> truth(RQTest::NewCurve(3, knots, truePoints, 3, false, false));
+  ASSERT_TRUE(truth);
+  for (FitCase const& c : fitCases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Array<bool> frozen(6);
+    for (int i : c.frozen)
+      frozen[i] = true;
+    int const first = c.range[0] < 0 ? 0 : c.range[0];
+    int const last = c.range[0] < 0 ? 5 : c.range[1];
+    // Unknown control points start away from the truth; the others hold it.
+    std::vector<double> start = truePoints;
+    for (int i = first; i <= last; ++i)
+      if (!frozen[i])
+        for (int k = 0; k < 3; ++k)
+          start[3 * i + k] += 5.0 - k;
+    Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(3, knots, start, 3, false, false));
+    ASSERT_TRUE(curve);
+    int const box[2][2] = {{first, last}, {0, 0}};
+    RQ::BSplineLeastSquaresApproximator* raw = nullptr;
+    ASSERT_EQ(RQ::BSplineLeastSquaresApproximator::Create(true, &curve->bsplineData, c.range[0] < 0 ? nullptr : box,
+                                                          &frozen, &raw),
+              Error::No_errors);
+    std::unique_ptr<RQ::BSplineLeastSquaresApproximator> fit(raw);
+    std::vector<RQ::Vector3D> targets;
+    for (Row const& row : c.rows)
+    {
+      RQ::Vector3D point, derivative;
+      truth->Evaluate_Derivative(row.t, point, derivative);
+      RQ::Vector3D target = row.order == 0 ? point : derivative;
+      target += RQ::Vector3D(row.offset[0], row.offset[1], row.offset[2]);
+      targets.push_back(target);
+      int const orders[2] = {row.order, 0};
+      EXPECT_EQ(fit->AddSample(&row.t, &target[0], orders, 1.0), Error::No_errors);
+    }
+    EXPECT_EQ(fit->Inquire_NumSamples(), static_cast<int>(c.rows.size()));
+    EXPECT_EQ(fit->Solve(), c.expected);
+    for (int i = 0; i < 6; ++i)
+    {
+      double p[3];
+      curve->bsplineData.Inquire_ControlPoint(i, 0, p);
+      for (int k = 0; k < 3; ++k)
+      {
+        if (c.recovers)
+        {
+          EXPECT_NEAR(p[k], truePoints[3 * i + k], 1e-9) << i;
+        }
+        else
+        {
+          EXPECT_EQ(p[k], start[3 * i + k]) << i;
+        }
+      }
+    }
+    if (c.expected != Error::No_errors)
+      continue;
+    // With the truth recovered, each residual is the row's offset.
+    for (Row const& row : c.rows)
+    {
+      double residual[3] = {0, 0, 0};
+      ASSERT_TRUE(fit->GetResidual(residual));
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(residual[k], row.offset[k], 1e-9) << row.t;
+    }
+    double extra[3];
+    EXPECT_FALSE(fit->GetResidual(extra));
+  }
+}
+
+TEST(BSplineLeastSquaresApproximator, WithoutKeptSamplesGivesNoResidual)
+{
+  std::vector<double> points(18, 0.0);
+  Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(3, knots, points, 3, false, false));
+  RQ::BSplineLeastSquaresApproximator fit(false, &curve->bsplineData, nullptr, nullptr);
+  double const target[3] = {1, 2, 3};
+  int const orders[2] = {0, 0};
+  for (double t : {0.0, 0.6, 1.2, 1.8, 2.4, 3.0})
+    EXPECT_EQ(fit.AddSample(&t, target, orders, 1.0), Error::No_errors);
+  ASSERT_EQ(fit.Solve(), Error::No_errors);
+  double p[3];
+  curve->bsplineData.Inquire_ControlPoint(3, 0, p);
+  EXPECT_NEAR(p[1], 2.0, 1e-9); // the constant is fitted by a constant net
+  double residual[3] = {99, 99, 99};
+  EXPECT_FALSE(fit.GetResidual(residual));
+  EXPECT_EQ(residual[0], 99);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// Tests of the Bezier segment operations: split, relimit and copy keep the curve, axes,
+// plane projection, explicit derivatives and their boxes, and the searches for extreme
+// distances and tangencies (quarter circle, parabola), including a zero-weight point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "BSplineCurveTestTools.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BezierSegment.h"
+#include "rq/bspline/BezierStack.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using RQ::BSplineInterval;
+using RQ::Interval;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+namespace
+{
+
+// A one-piece Bezier curve of the degree given by the points (three coordinates, plus the
+// weight when rational) over the range.
+Owned<RQ::BSplineCurve> Piece(std::vector<double> const& points, bool rational, Interval range = Interval(0, 1))
+{
+  int const nc = rational ? 4 : 3;
+  int const degree = static_cast<int>(points.size()) / nc - 1;
+  return Owned<RQ::BSplineCurve>(
+    RQTest::NewCurve(degree, {range.Min(), range.Max()}, points, nc, rational, true));
+}
+
+BSplineInterval const* First(RQ::BSplineCurve const* curve)
+{
+  return curve->bsplineData.Inquire_Interval(0);
+}
+
+Vector3D At(BSplineInterval const* piece, double t)
+{
+  Vector3D p;
+  BezierSegment::Evaluate(piece, t, p);
+  return p;
+}
+
+void ExpectNear(Vector3D const& a, Vector3D const& b, double tol)
+{
+  EXPECT_NEAR(a.X(), b.X(), tol);
+  EXPECT_NEAR(a.Y(), b.Y(), tol);
+  EXPECT_NEAR(a.Z(), b.Z(), tol);
+}
+
+Interval Range(BSplineInterval const* piece)
+{
+  return Interval(piece->knotStart[0][0], piece->knotStart[0][1]);
+}
+
+// A rational cubic over [0, 2] that is no straight line.
+std::vector<double> const RationalCubic = {0, 0, 0, 1, 1, 2, 0.5, 2, 2, -1, 1, 0.5, 3, 1, 0, 1};
+
+} // namespace
+
+TEST(BezierSegment, SplitOfZeroToTwoAtHalfKeepsTheCurveOnBothSides)
+{
+  for (bool rational : {false, true})
+  {
+    auto curve = rational ? Piece(RationalCubic, true, Interval(0, 2))
+                          : Piece({0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 1, 0}, false, Interval(0, 2));
+    BezierStack stack(RQ::BSpline::OneIndepVar, 2, 3, 0, rational ? 4 : 3, rational);
+    BSplineInterval* left = stack.Inquire_Piece(0);
+    BSplineInterval* right = stack.Inquire_Piece(1);
+    BezierSegment::Split(First(curve.get()), 0.5, left, right);
+    EXPECT_EQ(Range(left), Interval(0, 0.5));
+    EXPECT_EQ(Range(right), Interval(0.5, 2));
+    for (double t : {0.0, 0.2, 0.5})
+      ExpectNear(At(left, t), At(First(curve.get()), t), 1e-12);
+    for (double t : {0.5, 1.1, 2.0})
+      ExpectNear(At(right, t), At(First(curve.get()), t), 1e-12);
+  }
+}
+
+TEST(BezierSegment, RelimitByZeroOneAndTwoSplits)
+{
+  auto curve = Piece(RationalCubic, true, Interval(0, 2));
+  struct Case
+  {
+    Interval range;
+  } const cases[] = {{Interval(0, 2)}, {Interval(0, 1.5)}, {Interval(0.5, 2)}, {Interval(0.25, 1.25)}};
+  for (Case const& c : cases)
+  {
+    BezierStack stack(RQ::BSpline::OneIndepVar, 1, 3, 0, 4, true);
+    BSplineInterval* out = stack.Inquire_Piece(0);
+    BezierSegment::Relimit(First(curve.get()), c.range, out, stack.Inquire_Scratch());
+    EXPECT_EQ(Range(out), c.range);
+    for (double f : {0.0, 0.3, 1.0})
+    {
+      double const t = c.range.Interpolate(f);
+      ExpectNear(At(out, t), At(First(curve.get()), t), 1e-12);
+    }
+    // In place, as the solvers use it.
+    BezierSegment::Relimit(out, Interval(c.range.Interpolate(0.5), c.range.Max()), out, stack.Inquire_Scratch());
+    ExpectNear(At(out, c.range.Max()), At(First(curve.get()), c.range.Max()), 1e-12);
+  }
+}
+
+TEST(BezierSegment, CopyCarriesTheCachedBox)
+{
+  auto curve = Piece({0, 0, 0, 1, 2, 0, 3, 0, 1}, false);
+  BezierStack stack(RQ::BSpline::OneIndepVar, 1, 2, 0, 3, false);
+  BSplineInterval* out = stack.Inquire_Piece(0);
+  BezierSegment::Copy(First(curve.get()), out);
+  EXPECT_EQ(out->extentBox.Inquire_Value(), nullptr);
+  RQ::IntervalVector3D const box = *First(curve.get())->Inquire_ExtentBoxPtr();
+  BezierSegment::Copy(First(curve.get()), out);
+  ASSERT_NE(out->extentBox.Inquire_Value(), nullptr);
+  EXPECT_EQ(out->extentBox.Inquire_Value()->Y(), box.Y());
+  ExpectNear(At(out, 0.7), At(First(curve.get()), 0.7), 1e-14);
+}
+
+TEST(BezierSegment, FindAxis)
+{
+  struct Case
+  {
+    std::vector<double> points;
+    Vector3D axis;
+  } const cases[] = {
+    {{0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}, Vector3D(1, 0, 0)},
+    // A cubic whose inner control points coincide: the zero vector.
+    {{0, 0, 0, 1, 1, 0, 1, 1, 0, 3, 0, 0}, Vector3D(0, 0, 0)},
+    // A quadratic takes its end points.
+    {{0, 0, 0, 5, 5, 0, 0, 2, 0}, Vector3D(0, 1, 0)},
+  };
+  for (Case const& c : cases)
+  {
+    auto curve = Piece(c.points, false);
+    Vector3D axis;
+    BezierSegment::Find_Axis(First(curve.get()), axis);
+    ExpectNear(axis, c.axis, 1e-15);
+  }
+}
+
+TEST(BezierSegment, ProjectionOntoTwoAxesKeepsTheWeight)
+{
+  auto curve = Piece(RationalCubic, true);
+  BezierStack stack(RQ::BSpline::OneIndepVar, 0, 3, 0, 3, true);
+  BSplineInterval* flat = stack.Inquire_Scratch();
+  Vector3D const X(0, 1, 0), Y(0, 0, 1);
+  BezierSegment::Project_2D(First(curve.get()), X, Y, flat);
+  for (double t : {0.0, 0.4, 1.0})
+  {
+    Vector3D const p = At(First(curve.get()), t), q = At(flat, t);
+    EXPECT_NEAR(q.X(), p.Y(), 1e-12);
+    EXPECT_NEAR(q.Y(), p.Z(), 1e-12);
+    EXPECT_EQ(q.Z(), 0.0);
+  }
+}
+
+TEST(BezierSegment, ExplicitDerivativeMatchesTheDerivative)
+{
+  auto curve = Piece(RationalCubic, true, Interval(0, 2));
+  BSplineInterval const* piece = First(curve.get());
+  // The rational derivative of degree 2p with its weight w^2, and the numerator alone.
+  BezierStack full(RQ::BSpline::OneIndepVar, 0, 6, 0, 4, true);
+  BezierStack numerator(RQ::BSpline::OneIndepVar, 0, 5, 0, 3, false);
+  ASSERT_TRUE(BezierSegment::Compute_ExplicitDerivative(piece, false, full.Inquire_Scratch()));
+  ASSERT_TRUE(BezierSegment::Compute_ExplicitDerivative(piece, true, numerator.Inquire_Scratch()));
+  for (double t : {0.0, 0.7, 2.0})
+  {
+    Vector3D point, tangent;
+    BezierSegment::Evaluate_Derivative(piece, t, point, tangent);
+    ExpectNear(At(full.Inquire_Scratch(), t), tangent, 1e-9);
+    // The numerator is w^2 times the derivative: the same direction.
+    Vector3D n = At(numerator.Inquire_Scratch(), t);
+    EXPECT_NEAR(n.CrossProduct(tangent).Magnitude(), 0.0, 1e-9 * n.Magnitude() * tangent.Magnitude());
+    EXPECT_GT(n.DotProduct(tangent), 0.0);
+  }
+  // The derivative box holds the derivative everywhere; the second derivative box too.
+  RQ::IntervalVector3D first, second;
+  BezierSegment::Compute_DerivativeExtentBox(piece, first);
+  BezierSegment::Compute_2ndDerivExtentBox(piece, second);
+  for (double t = 0.0; t <= 2.0; t += 0.125)
+  {
+    Vector3D point, tangent;
+    BezierSegment::Evaluate_Derivative(piece, t, point, tangent);
+    EXPECT_TRUE(first.ContainsPoint(tangent, 1e-12)) << t;
+  }
+}
+
+TEST(BezierSegment, QuarterCircleHasOneExtremeFromTheOppositePoint)
+{
+  Owned<RQ::BSplineCurve> arc(RQTest::NewQuarterCircle());
+  RQ::Array<RQ::IsectProjPoint> points;
+  EXPECT_TRUE(BezierSegment::Compute_CoordLocalExtremeDistances(First(arc.get()), Vector3D(-1, -1, 0), &points));
+  ASSERT_EQ(points.Size(), 1);
+  double const h = std::sqrt(0.5);
+  ExpectNear(points[0].end1.P, Vector3D(h, h, 0), 1e-9);
+  EXPECT_EQ(points[0].end1.entity, arc.get());
+  ExpectNear(points[0].end2.P, Vector3D(-1, -1, 0), 0.0);
+  EXPECT_NEAR(points[0].distance, std::sqrt(2.0) + 1.0, 1e-9);
+}
+
+TEST(BezierSegment, ParabolaTangenciesThroughAPoint)
+{
+  // y = x^2 for x from -2 to 2.
+  auto parabola = Piece({-2, 4, 0, 0, -4, 0, 2, 4, 0}, false);
+  RQ::Array<RQ::IsectProjPoint> points;
+  EXPECT_TRUE(BezierSegment::Compute_CoordLocalTangencies(First(parabola.get()), Vector3D(0, -1, 0),
+                                                          Vector3D(0, 0, 1), &points));
+  ASSERT_EQ(points.Size(), 2);
+  ExpectNear(points[0].end1.P, Vector3D(-1, 1, 0), 1e-9);
+  ExpectNear(points[1].end1.P, Vector3D(1, 1, 0), 1e-9);
+  EXPECT_NEAR(points[1].end1.s[0], 0.75, 1e-9);
+}
+
+TEST(BezierSegment, CentreOfAnArcIsAtEveryDistanceExtremeAndStaysInItsBuffer)
+{
+  // Every point of a circular arc is at the same distance from its centre, so the function
+  // searched is zero up to rounding; the roots kept never exceed its degree.
+  Owned<RQ::BSplineCurve> arc(RQTest::NewQuarterCircle());
+  RQ::Array<RQ::IsectProjPoint> points;
+  RQTest::RecordingErrorHandler log; // the root finder may warn of a missed root
+  BezierSegment::Compute_CoordLocalExtremeDistances(First(arc.get()), Vector3D(0, 0, 0), &points);
+  EXPECT_LE(points.Size(), 2 * 2 + 1);
+  for (int k = 0; k < points.Size(); ++k)
+    EXPECT_NEAR(points[k].distance, 1.0, 1e-9);
+}
+
+TEST(BezierSegment, ZeroWeightPointIsSavedUndivided)
+{
+  // Weights 1, -1, 1: w(0.5) = 0.
+  auto curve = Piece({0, 0, 0, 1, -1, -1, 0, -1, 2, 0, 0, 1}, true);
+  RQ::Array<RQ::IsectProjPoint> points;
+  BezierSegment::SaveProjection(First(curve.get()), Vector3D(0, 0, 0), 0.5, &points);
+  ASSERT_EQ(points.Size(), 1);
+  // The numerator at 0.5: (0 - 2 + 2, 0 - 2 + 0, 0) / 4.
+  ExpectNear(points[0].end1.P, Vector3D(0, -0.5, 0), 1e-15);
+  EXPECT_EQ(points[0].end1.s[0], 0.5);
+  EXPECT_NEAR(points[0].distance, 0.5, 1e-15);
+}
