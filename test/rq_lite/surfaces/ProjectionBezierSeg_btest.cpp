@@ -94,6 +94,22 @@ TEST(ProjectionBezierSeg, CandidatesEndFlagsAndTheBoxTest)
   EXPECT_EQ(q.result.end1.entity, nullptr);
   EXPECT_EQ(q.stats.numAttempts, 0u);
 
+  // The end point at distance exactly 1: rejected at an upper limit of 1 (by the box, at
+  // the same distance), returned with the outside flag clear at a lower limit of 1; an
+  // upper limit of 0 costs no attempt.
+  Interval const toOne(0.0, 1.0), fromOne(1.0, 5.0), none0(0.0, 0.0);
+  q = Ask(closed, Vector3D(3, 0, 0), toOne);
+  EXPECT_TRUE(q.outside);
+  EXPECT_EQ(q.result.end1.entity, nullptr);
+  EXPECT_EQ(q.stats.numAttempts, 0u);
+  q = Ask(closed, Vector3D(3, 0, 0), fromOne);
+  EXPECT_FALSE(q.outside);
+  EXPECT_EQ(q.result.distance, 1.0);
+  q = Ask(closed, Vector3D(1, 0, 0), none0);
+  EXPECT_TRUE(q.outside);
+  EXPECT_EQ(q.result.end1.entity, nullptr);
+  EXPECT_EQ(q.stats.numAttempts, 0u);
+
   // A ray never hits a segment.
   ProjectionObjectStatistics stats;
   IsectProjPoint hit;
