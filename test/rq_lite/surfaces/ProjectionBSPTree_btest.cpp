@@ -191,6 +191,24 @@ TEST(ProjectionBSPTree, AxesAreDisabledAboveNinetyNinePercentSpanning)
       EXPECT_EQ(root->Inquire_SplitDisabled(axis), c.leaf);
   }
 
+  // A split that hands every object to both children tests the axis again there: on the
+  // high side the partial box spans the child too, so x is disabled for it alone.
+  {
+    RQTest::SpotScene scene;
+    auto tree = Tree();
+    for (int i = 0; i < 99; i++)
+      scene.Object(tree.get(), full);
+    scene.Object(tree.get(), Box(0.4, 1, 0, 1, 0, 1));
+    EXPECT_EQ(tree->Build_BSPTree(0, 0), Error::No_errors);
+    ProjectionBSPTreeCell const* root = tree->Inquire_RootProjectionCell();
+    ASSERT_FALSE(root->Is_Leaf());
+    EXPECT_EQ(root->Inquire_SplitDirection(), 0);
+    EXPECT_TRUE(root->Inquire_HighCell()->Is_Leaf());
+    EXPECT_EQ(root->Inquire_HighCell()->Inquire_NumObjects(), 100u);
+    EXPECT_TRUE(root->Inquire_HighCell()->Inquire_SplitDisabled(0));
+    EXPECT_FALSE(root->Inquire_LowCell()->Inquire_SplitDisabled(0));
+  }
+
   // Slabs that span x and y: only z is split, and x and y stay disabled below.
   RQTest::SpotScene scene;
   auto tree = Tree();
