@@ -1,0 +1,31 @@
+// GeometryProjectionBSPTreeWrapper: fills a projection tree with the objects that stand
+// for one geometric entity. A curve goes to CurveProjectionBSPTreeWrapper; a surface is
+// filled by the surface wrapper (not built yet: Not_implemented, 6, with nothing added);
+// any other geometry, a point for instance, becomes one ProjectionImplicitGeometry whose
+// entity is the geometry itself. Every object the wrappers make stands for the geometry
+// handed in (its entity) with no sub-entity.
+//
+// The wrappers are stateless, take no lock and log nothing; they stop at the first
+// failure and return it, leaving the objects already added in the tree. Entities they
+// make for the tree's sake (B-spline copies) go to the tree's temporary entities.
+#ifndef RQ_SURFACES_GEOMETRYPROJECTIONBSPTREEWRAPPER_H
+#define RQ_SURFACES_GEOMETRYPROJECTIONBSPTREEWRAPPER_H
+
+#include "rq/base/Error.h"
+
+namespace RQ
+{
+class Geometry;
+} // namespace RQ
+
+class ProjectionBSPTree;
+
+class GeometryProjectionBSPTreeWrapper
+{
+public:
+  GeometryProjectionBSPTreeWrapper() = delete;
+
+  static RQ::Error Add_Entity(ProjectionBSPTree* tree, RQ::Geometry const* geometry);
+};
+
+#endif

@@ -1,0 +1,19 @@
+// GeometryProjectionBSPTreeWrapper: the dispatch of a geometry by its class.
+#include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
+
+#include "rq/curves/Curve.h"
+#include "rq/curves/Surface.h"
+#include "rq/surfaces/CurveProjectionBSPTreeWrapper.h"
+#include "rq/surfaces/ProjectionImplicitGeometry.h"
+
+RQ::Error GeometryProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* tree, RQ::Geometry const* geometry)
+{
+  if (RQ::Curve const* curve = RQ::Curve::Downcast(geometry))
+    return CurveProjectionBSPTreeWrapper::Add_Entity(tree, curve);
+  // Surfaces get their patches and border segments from the surface wrapper.
+  if (RQ::Surface::Downcast(geometry))
+    return RQ::Error::Not_implemented;
+  // The new object adds itself to the tree, which owns it.
+  new ProjectionImplicitGeometry(tree, geometry, geometry, nullptr);
+  return RQ::Error::No_errors;
+}

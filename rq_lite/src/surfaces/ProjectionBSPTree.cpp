@@ -1,0 +1,358 @@
+// ProjectionBSPTree: construction and destruction, the object ring, filing objects into
+// the cells, the build passes and the merge of trees. The box queries and entity lookups
+// are in ProjectionBSPTree_Queries.cpp.
+#include "rq/surfaces/ProjectionBSPTree.h"
+
+#include "rq/base/CharString.h"
+#include "rq/object/AttributeRegistry.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/surfaces/ProjectionBSPTreeObject.h"
+#include "rq/surfaces/ProjectionBSPTreePointProjector.h"
+#include "rq/surfaces/ProjectionBSPTreeRayIntersector.h"
+#include "rq/surfaces/ProjectionObject.h"
+#include "rq/surfaces/ProjectionObjectAttribute.h"
+
+namespace
+{
+
+// The pending cells of a descent: as many as the default maximum level.
+constexpr int StackSize = 96;
+
+bool Contains(RQ::IntervalVector3D const& tree, RQ::IntervalVector3D const& box)
+{
+  return tree.X().Valid() && tree.ContainsIntervalVector3D(box);
+}
+
+} // namespace
+
+ProjectionBSPTree::ProjectionBSPTree(bool allowEntityModifications, bool twoDimensional)
+  : BSPTree(sizeof(ProjectionBSPTreeCell)), twoDimensional_(twoDimensional), queryCount_(0),
+    maxLevel_(0), maxObjectsPerCell_(0), numNonEmptyLeafCells_(0), numObjectRefs_(0),
+    maxObjectRefsPerCell_(0), sumLeafLevels_(0), maxLeafLevel_(0), nonEmptyVolume_(0.0),
+    firstObject_(nullptr), numObjects_(0), attributeRegistry_(nullptr)
+{
+  if (allowEntityModifications)
+    attributeRegistry_ = new RQ::AttributeRegistry(sizeof(ProjectionObjectAttribute), true, RQ::ClassID());
+}
+
+ProjectionBSPTree::~ProjectionBSPTree()
+{
+  // The registry first: its deletion takes every tracking attribute off its entity.
+  if (attributeRegistry_)
+  {
+    attributeRegistry_->Delete();
+    attributeRegistry_ = nullptr;
+  }
+  while (firstObject_)
+    Delete_Object(firstObject_);
+  if (!temporaryEntities_.IsEmpty())
+    RQ::Entity::Delete_Multiple(&temporaryEntities_);
+  temporaryEntities_.Clear();
+}
+
+BSPTreeCell* ProjectionBSPTree::Create_Cell()
+{
+  // Pool memory (BSPTreeCell::operator new); null when it ran out.
+  return new (this) ProjectionBSPTreeCell(this);
+}
+
+BSPTreeCell* ProjectionBSPTree::Create_RootCell()
+{
+  BSPTreeCell* const root = BSPTree::Create_RootCell();
+  if (!root)
+    return nullptr;
+  ProjectionBSPTreeCell* const cell = static_cast<ProjectionBSPTreeCell*>(root);
+  if (twoDimensional_)
+    cell->splitDisabled_[2] = true;
+  unsigned long const n = static_cast<unsigned long>(numObjects_);
+  cell->objects_.Resize(n);
+  if (cell->objects_.Size() == n)
+  {
+    ProjectionObject* object = firstObject_;
+    for (unsigned long i = 0; i < n; i++, object = object->next_)
+      cell->objects_[i] = object;
+  }
+  return root;
+}
+
+RQ::Error ProjectionBSPTree::Add_Object(ProjectionObject* object)
+{
+  if (!firstObject_)
+  {
+    object->previous_ = object;
+    object->next_ = object;
+    firstObject_ = object;
+  }
+  else
+  {
+    ProjectionObject* const last = firstObject_->previous_;
+    object->previous_ = last;
+    object->next_ = firstObject_;
+    last->next_ = object;
+    firstObject_->previous_ = object;
+  }
+  object->tree_ = this;
+  object->queryStamp_ = queryCount_;
+  numObjects_++;
+
+  RQ::IntervalVector3D const& box = object->Inquire_ObjectBox();
+  if (rootCell_)
+  {
+    if (!Contains(extentBox_, box))
+    {
+      RQ::IntervalVector3D grown = box;
+      if (extentBox_.X().Valid())
+        grown = RQ::IntervalVector3D(extentBox_).Unite(box);
+      Assign_ExtentBox(grown);
+    }
+  }
+  else if (!extentBox_.X().Valid())
+    extentBox_ = box;
+  else
+    extentBox_.Unite(box);
+
+  if (attributeRegistry_)
+    if (RQ::Entity const* watched = object->Inquire_WatchedEntity())
+    {
+      // Attribute memory comes from the registry's pool; the registry deletes it.
+      ProjectionObjectAttribute* const attribute = new (attributeRegistry_)
+        ProjectionObjectAttribute(attributeRegistry_, const_cast<RQ::Entity*>(watched));
+      attribute->Assign_ProjectionObject(object);
+    }
+
+  if (rootCell_)
+    return Insert_Object(object);
+  return RQ::Error::No_errors;
+}
+
+void ProjectionBSPTree::Unlink_Object(ProjectionObject* object)
+{
+  if (object->next_ == object)
+    firstObject_ = nullptr;
+  else
+  {
+    object->previous_->next_ = object->next_;
+    object->next_->previous_ = object->previous_;
+    if (firstObject_ == object)
+      firstObject_ = object->next_;
+  }
+  object->previous_ = nullptr;
+  object->next_ = nullptr;
+  object->tree_ = nullptr;
+  numObjects_--;
+}
+
+void ProjectionBSPTree::Drop_Attribute(ProjectionObject* object)
+{
+  RQ::Entity const* const watched = object->Inquire_WatchedEntity();
+  if (!attributeRegistry_ || !watched)
+    return;
+  RQ::EntityList<RQ::Attribute> attributes;
+  watched->Inquire_Attributes(attributeRegistry_, &attributes, nullptr);
+  for (RQ::Attribute* attribute : attributes)
+  {
+    ProjectionObjectAttribute* const tracker = static_cast<ProjectionObjectAttribute*>(attribute);
+    if (tracker->Inquire_ProjectionObject() == object)
+    {
+      tracker->Delete();
+      return;
+    }
+  }
+}
+
+RQ::Error ProjectionBSPTree::Delete_Object(ProjectionObject* object)
+{
+  Drop_Attribute(object);
+  Unlink_Object(object);
+  // The ring owns its objects, which the kinds made with new.
+  delete object;
+  return RQ::Error::No_errors;
+}
+
+RQ::Error ProjectionBSPTree::Detach_Object(ProjectionObject* object)
+{
+  Drop_Attribute(object);
+  Unlink_Object(object);
+  return RQ::Error::No_errors;
+}
+
+RQ::Error ProjectionBSPTree::Insert_Object(ProjectionObject const* object)
+{
+  if (!rootCell_)
+    return RQ::Error::No_errors;
+  return Insert_Object_Recursively(object);
+}
+
+RQ::Error ProjectionBSPTree::Remove_Object(ProjectionObject const* object)
+{
+  if (!rootCell_)
+    return RQ::Error::No_errors;
+  return Remove_Object_Recursively(object);
+}
+
+RQ::Error ProjectionBSPTree::Insert_Object_Recursively(ProjectionObject const* object)
+{
+  RQ::IntervalVector3D const& box = object->Inquire_ObjectBox();
+  ProjectionBSPTreeCell* stack[StackSize];
+  int pending = 0;
+  ProjectionBSPTreeCell* cell = Inquire_RootProjectionCell();
+  for (;;)
+  {
+    while (!cell->Is_Leaf())
+    {
+      double const p = cell->Inquire_SplitPosition();
+      RQ::Interval const& range = box[cell->Inquire_SplitDirection()];
+      if (p > range.Max())
+        cell = cell->Inquire_LowCell();
+      else if (range.Min() > p)
+        cell = cell->Inquire_HighCell();
+      else
+      {
+        if (pending == StackSize)
+        {
+          RQ::ErrorLogger::LogError(
+            "INTERNAL ERROR:  ProjectionBSPTree::Insert_Object_Recursively:  Stack overflow!!\n");
+          return RQ::Error::Stack_overflow;
+        }
+        stack[pending++] = cell->Inquire_HighCell();
+        cell = cell->Inquire_LowCell();
+      }
+    }
+    cell->objects_.Append(const_cast<ProjectionObject*>(object));
+    if (pending == 0)
+      return RQ::Error::No_errors;
+    cell = stack[--pending];
+  }
+}
+
+RQ::Error ProjectionBSPTree::Remove_Object_Recursively(ProjectionObject const* object)
+{
+  RQ::IntervalVector3D const& box = object->Inquire_ObjectBox();
+  ProjectionBSPTreeCell* stack[StackSize];
+  int pending = 0;
+  ProjectionBSPTreeCell* cell = Inquire_RootProjectionCell();
+  for (;;)
+  {
+    while (!cell->Is_Leaf())
+    {
+      double const p = cell->Inquire_SplitPosition();
+      RQ::Interval const& range = box[cell->Inquire_SplitDirection()];
+      if (p > range.Max())
+        cell = cell->Inquire_LowCell();
+      else if (range.Min() > p)
+        cell = cell->Inquire_HighCell();
+      else
+      {
+        if (pending == StackSize)
+        {
+          RQ::ErrorLogger::LogError(
+            "INTERNAL ERROR:  ProjectionBSPTree::Remove_Object_Recursively:  Stack overflow!!\n");
+          return RQ::Error::Stack_overflow;
+        }
+        stack[pending++] = cell->Inquire_HighCell();
+        cell = cell->Inquire_LowCell();
+      }
+    }
+    unsigned long const n = cell->objects_.Size();
+    unsigned long found = n;
+    for (unsigned long i = 0; i < n; i++)
+      if (cell->objects_[i] == object)
+      {
+        found = i;
+        break;
+      }
+    if (found == n)
+    {
+      RQ::ErrorLogger::LogError(
+        "INTERNAL ERROR:  ProjectionBSPTree::Remove_Object_Recursively:  ProjectionObject not found!\n");
+      return RQ::Error::Invalid_entity;
+    }
+    cell->objects_[found] = cell->objects_[n - 1];
+    cell->objects_.Resize(n - 1);
+    if (pending == 0)
+      return RQ::Error::No_errors;
+    cell = stack[--pending];
+  }
+}
+
+void ProjectionBSPTree::Zero_BuildStatistics()
+{
+  numNonEmptyLeafCells_ = 0;
+  numObjectRefs_ = 0;
+  maxObjectRefsPerCell_ = 0;
+  sumLeafLevels_ = 0;
+  maxLeafLevel_ = 0;
+  nonEmptyVolume_ = 0.0;
+}
+
+RQ::Error ProjectionBSPTree::Build_BSPTree(int maxLevel, int maxObjectsPerCell)
+{
+  if (!rootCell_)
+    Create_RootCell(); // a missing root surfaces in Refine
+  int const limit = maxLevel != 0 ? maxLevel : 96;
+  maxLevel_ = limit;
+  maxObjectsPerCell_ = maxObjectsPerCell != 0 ? maxObjectsPerCell : 8;
+  if (limit < 8)
+    return RQ::Error::No_errors;
+  RQ::Error result;
+  for (int level = 8; level <= limit; level++)
+  {
+    maxLevel_ = level;
+    Zero_BuildStatistics();
+    result = Refine();
+    if (result != RQ::Error::No_errors || numLeafCells_ >= static_cast<unsigned int>(numObjects_) ||
+        maxLeafLevel_ < static_cast<unsigned int>(level))
+      break;
+  }
+  return result;
+}
+
+RQ::Error ProjectionBSPTree::Merge(ProjectionBSPTree* other)
+{
+  if (!other || other == this)
+    return RQ::Error::Invalid_specification;
+  while (ProjectionObject* const object = other->firstObject_)
+  {
+    other->Detach_Object(object);
+    RQ::Error const result = Add_Object(object);
+    if (result != RQ::Error::No_errors)
+      return result;
+  }
+  delete other;
+  return RQ::Error::No_errors;
+}
+
+RQ::Error ProjectionBSPTree::Add_SubordinateProjectionBSPTree(ProjectionBSPTree* subordinate)
+{
+  // The new object adds itself to this tree, which owns it from then on.
+  new ProjectionBSPTreeObject(this, subordinate, false);
+  return RQ::Error::No_errors;
+}
+
+void ProjectionBSPTree::Add_TemporaryEntity(RQ::Entity* entity)
+{
+  temporaryEntities_.Append(entity);
+}
+
+RQ::Array<ProjectionObject*> ProjectionBSPTree::Inquire_Objects() const
+{
+  RQ::Array<ProjectionObject*> objects;
+  objects.Reserve(numObjects_);
+  ProjectionObject* object = firstObject_;
+  for (int i = 0; i < numObjects_; i++, object = object->next_)
+    objects.Append(object);
+  return objects;
+}
+
+RQ::Error ProjectionBSPTree::Compute_CoordMinimumDistance(RQ::Vector3D const& point, RQ::Interval const* range,
+                                                          bool* outside, RQ::IsectProjPoint* result) const
+{
+  return ProjectionBSPTreePointProjector::Compute_CoordMinimumDistance(this, point, range, outside, result);
+}
+
+RQ::Error ProjectionBSPTree::Intersect_Ray(RQ::Vector3D const& origin, RQ::Vector3D const& direction,
+                                           RQ::Interval const* range, RQ::IsectProjPoint* result) const
+{
+  return ProjectionBSPTreeRayIntersector::Intersect_Ray(this, origin, direction, range, result);
+}
