@@ -458,6 +458,10 @@ void NonLinearSystem::SplitHeadInterval()
     Head_ -= 1;
 }
 
+// The stack is searched depth first, so it is not ordered by key: a box lower down can
+// bound the objective below the head. Only the two boxes on top are put in key order, and
+// only a head whose bound exceeds the best value is discarded; the box then on top is
+// ordered and tested in turn, so no box that can hold a smaller value is dropped.
 void NonLinearSystem::HandleMinimizationCriteria()
 {
   auto refresh = [](NonLinearSystemInterval* box) {
@@ -467,26 +471,19 @@ void NonLinearSystem::HandleMinimizationCriteria()
       box->KeyValid_ = true;
     }
   };
-  NonLinearSystemInterval* head = Head();
-  if (!head->KeyValid_)
-  {
-    refresh(head);
-    if (Head_ > 0 && !Intervals_[Head_ - 1]->KeyValid_)
-    {
-      refresh(Intervals_[Head_ - 1].get());
-      if (head->MinimizationKey_ > Intervals_[Head_ - 1]->MinimizationKey_)
-        std::swap(Intervals_[Head_], Intervals_[Head_ - 1]);
-    }
-  }
-  if (Head_ > 0)
+  while (Head_ >= 0)
   {
     refresh(Head());
-    refresh(Intervals_[Head_ - 1].get());
-    if (Head()->MinimizationKey_ > Intervals_[Head_ - 1]->MinimizationKey_)
-      ErrorLoggerBase::LogError(CharString("INTERNAL ERROR:  NonLinearSystem::HandleMinimizationCriteria!\n"));
+    if (Head_ > 0)
+    {
+      refresh(Intervals_[Head_ - 1].get());
+      if (Head()->MinimizationKey_ > Intervals_[Head_ - 1]->MinimizationKey_)
+        std::swap(Intervals_[Head_], Intervals_[Head_ - 1]);
+    }
+    if (!(Head()->MinimizationKey_ > BestKey_))
+      return;
+    Head_ -= 1;
   }
-  if (Head()->MinimizationKey_ > BestKey_)
-    Head_ = -1;
 }
 
 } // namespace RQ

@@ -1,11 +1,13 @@
 // The interval solver: the narrowing intersection, single solutions of one-variable
 // systems and the solutions of two- and three-variable ones, the discarding of boxes that
-// exclude zero, and its limits (full pool, singular Jacobians, the minimisation bound, the
-// pass limit, a root box already below the radius tolerance) with their messages.
+// exclude zero, its limits (full pool, singular Jacobians, the minimisation bound, the pass
+// limit, a root box already below the radius tolerance) with their messages, and a
+// minimising search that must not drop the box holding the global minimum.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,72 @@ Script Bisecting(int pool, double radiusTol)
   s.radiusTol = radiusTol;
   return s;
 }
+
+// The nearest point of the parabola y = t^2 to the point (px, py): minimises the squared
+// distance d(t) by solving d'(t) / 2 = 2 t^3 + (1 - 2 py) t - px = 0. A box's key is the
+// natural interval bound of d over it; a solution is kept when it improves the best value.
+class NearestOnParabola : public ScriptSystem
+{
+public:
+  NearestOnParabola(double px, double py, Interval range, int pool)
+    : ScriptSystem(Make(px, py, range, pool)), px_(px), py_(py)
+  {
+  }
+
+  double Distance2(double t) const { return (t - px_) * (t - px_) + (t * t - py_) * (t * t - py_); }
+
+  double best = std::numeric_limits<double>::infinity();
+  double bestT = 0.0;
+
+protected:
+  void SaveSolution(double const* x) override
+  {
+    ScriptSystem::SaveSolution(x);
+    double const d = Distance2(x[0]);
+    if (d < BestKey_)
+    {
+      BestKey_ = d;
+      best = d;
+      bestT = x[0];
+    }
+  }
+
+private:
+  static Script Make(double px, double py, Interval range, int pool)
+  {
+    Script s;
+    s.root = {range};
+    s.values = [px, py](double const* x, double* f) {
+      f[0] = 2.0 * x[0] * x[0] * x[0] + (1.0 - 2.0 * py) * x[0] - px;
+    };
+    s.bounds = [px, py](Interval const* box, Interval* f) {
+      Interval linear = box[0];
+      linear *= 1.0 - 2.0 * py;
+      f[0] = Interval(2.0 * std::pow(box[0].Min(), 3), 2.0 * std::pow(box[0].Max(), 3));
+      f[0] += linear;
+      f[0] -= px;
+    };
+    s.jacobian = [py](Interval const* box, Interval (*j)[3]) {
+      j[0][0] = Square(box[0]);
+      j[0][0] *= 6.0;
+      j[0][0] += 1.0 - 2.0 * py;
+    };
+    s.key = [px, py](Interval const* box) {
+      Interval along = box[0];
+      along -= px;
+      Interval across = Square(box[0]);
+      across -= py;
+      return Square(along).Min() + Square(across).Min();
+    };
+    s.radiusTol = 1e-9;
+    s.pool = pool;
+    s.minimize = true;
+    s.bestKey = std::numeric_limits<double>::infinity();
+    return s;
+  }
+
+  double px_, py_;
+};
 
 } // namespace
 
@@ -410,4 +478,44 @@ TEST(NonLinearSystemTest, RootBoxBelowTheRadiusToleranceIsRejected)
   std::vector<std::string> const expected = {
     "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n"};
   EXPECT_EQ(handler.Texts("warning"), expected);
+}
+
+TEST(NonLinearSystemTest, MinimisingKeepsBoxesThatMayHoldTheGlobalMinimum)
+{
+  // Two local minima, one on each side of the axis; the depth-first search solves one of
+  // them first and must still reach the other when it is the deeper one. The reference is
+  // a dense sampling of the distance over the root range.
+  struct Case
+  {
+    double px, py;
+    Interval range;
+  };
+  Case const cases[] = {
+    {-0.1, 1.0, Interval(-3.0, 2.5)},  // the deeper minimum near -0.75
+    {0.01, 1.0, Interval(-2.5, 3.0)},  // the deeper one near 0.71, the other nearly as deep
+    {0.05, 4.0, Interval(-2.5, 3.0)},  // a steep parabola, the deeper one near 1.87
+    {-0.3, 2.0, Interval(-2.5, 3.0)},
+    {0.3, 0.6, Interval(-2.0, 2.0)},   // minima far apart in depth
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "point (" << c.px << ", " << c.py << ")");
+    RQTest::RecordingHandler handler;
+    NearestOnParabola system(c.px, c.py, c.range, 50);
+    EXPECT_TRUE(system.Solve());
+    double sampled = std::numeric_limits<double>::infinity(), sampledT = 0.0;
+    int const samples = 400000;
+    for (int k = 0; k <= samples; k++)
+    {
+      double const t = c.range.Min() + c.range.Width() * k / samples;
+      if (system.Distance2(t) < sampled)
+      {
+        sampled = system.Distance2(t);
+        sampledT = t;
+      }
+    }
+    EXPECT_NEAR(system.best, sampled, 1e-8);
+    EXPECT_NEAR(system.bestT, sampledT, 1e-4);
+    EXPECT_TRUE(handler.Messages().empty());
+  }
 }

@@ -84,6 +84,7 @@ TEST(BezierSegmentProjectBezierSegment, ParallelPiecesStopAtTheSolverLimits)
   RQTest::RecordingErrorHandler log;
   BezierSegmentProjectBezierSegment::Compute_ExtremeDistances(First(inner.get()), First(outer.get()), &points);
   std::vector<std::string> const warnings = log.Texts("warning");
+  EXPECT_TRUE(log.Texts("error").empty());
   ASSERT_FALSE(warnings.empty());
   for (std::string const& text : warnings)
     EXPECT_TRUE(text == "NonLinearSystem::Solve: MaxIntervals exceeded\n" ||

@@ -24,9 +24,12 @@
 //   - a box below RadiusTol_ before any midpoint Jacobian was inverted logs the warning
 //     "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n" and
 //     ends the search;
-//   - the 11th singular midpoint Jacobian of a solve ends it silently;
-//   - when minimising, two head boxes still out of key order log the error "INTERNAL
-//     ERROR:  NonLinearSystem::HandleMinimizationCriteria!\n".
+//   - the 11th singular midpoint Jacobian of a solve ends it silently.
+//
+// When minimising, after each pass the two boxes on top of the stack are put in order of
+// their keys (lower bounds of the objective), smaller on top, and head boxes whose key
+// exceeds BestKey_ are discarded one at a time; the stack is depth first, not sorted, so
+// no other box is dropped on account of the head's key.
 //
 // Threads: an object is used by one thread at a time (callers keep one per thread); the
 // class has no global state. Nothing is allocated during a solve after the first.
