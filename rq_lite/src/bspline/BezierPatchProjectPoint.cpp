@@ -2,6 +2,8 @@
 // patch to a point, and its box class with the cached derivative boxes.
 #include "rq/bspline/BezierPatchProjectPoint.h"
 
+#include <algorithm>
+
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
@@ -187,7 +189,9 @@ void BezierPatchProjectPoint::SaveSolution(double const* x)
   record.Compute_Distance();
   Points_->Append(record);
   Found_ = true;
-  BestKey_ = record.distance;
+  // The bound is the nearest distance recorded so far: a farther local minimum found
+  // later must not loosen it.
+  BestKey_ = std::min(BestKey_, record.distance);
   // The boxes now on top were ordered against the solved one, not against each other:
   // their keys are taken again so the next pass orders them before the bound is tested.
   for (int k = Head_; k >= 0 && k >= Head_ - 1; --k)

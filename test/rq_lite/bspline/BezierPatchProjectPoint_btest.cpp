@@ -53,7 +53,11 @@ TEST(BezierPatchProjectPoint, NearestPointsBelowABound)
       continue;
     }
     ASSERT_FALSE(points.IsEmpty());
-    RQ::IsectProjPoint const& nearest = points[points.Size() - 1];
+    RQ::IsectProjPoint const* nearestRecord = &points[0];
+    for (int k = 1; k < points.Size(); ++k)
+      if (points[k].distance < nearestRecord->distance)
+        nearestRecord = &points[k];
+    RQ::IsectProjPoint const& nearest = *nearestRecord;
     EXPECT_NEAR(nearest.distance, c.distance, 1e-9);
     EXPECT_NEAR(nearest.end1.s[0], c.u, 1e-9);
     EXPECT_NEAR(nearest.end1.s[1], c.v, 1e-9);

@@ -2,8 +2,9 @@
 // distance bound. The equations are the gradient of half the squared distance,
 // (S - P).Su = 0 and (S - P).Sv = 0, solved by the minimising interval subdivision of
 // NonLinearSystem (unknowns u, v; 50 boxes): the two boxes on top of the stack are kept in
-// the order of the distance from their patch's box to P, and every solution recorded
-// becomes the new bound, so the solve ends as soon as the next box's box is farther.
+// the order of the distance from their patch's box to P, and a solution recorded nearer
+// than the bound becomes the new bound, so boxes farther than the nearest solution so far
+// are dropped.
 //
 // The bound prunes boxes between passes; it does not filter records: a solution reached
 // in the first pass is recorded whatever its distance.
