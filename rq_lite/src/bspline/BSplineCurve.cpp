@@ -7,11 +7,12 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineNativeIO.h"
 #include "rq/bspline/BSplineServices.h"
-#include "rq/object/EntityCopier.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+
+#include "BSplineRelimit.h"
 
 namespace RQ
 {
@@ -340,25 +341,7 @@ void BSplineCurve::Inquire_Discontinuities(Array<double>& parameters, Array<int>
 Error BSplineCurve::Create_BSpline(Interval const* limits, double, BSplineCurve** result,
                                    bool* reparameterized, double* deviation) const
 {
-  *result = nullptr;
-  if (reparameterized)
-    *reparameterized = false;
-  if (deviation)
-    *deviation = 0.0;
-  BSplineCurve* const copy = static_cast<BSplineCurve*>(::EntityCopier::Copy(this, false, false));
-  if (!copy)
-    return Error::Insufficient_memory;
-  if (limits)
-  {
-    Error const error = copy->Relimit(*limits);
-    if (error != Error::No_errors)
-    {
-      copy->Delete();
-      return error;
-    }
-  }
-  *result = copy;
-  return Error::No_errors;
+  return BSplineRelimit::Copy_Relimited(this, limits, result, reparameterized, deviation);
 }
 
 } // namespace RQ
