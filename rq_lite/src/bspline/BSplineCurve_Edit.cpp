@@ -369,23 +369,10 @@ Error BSplineCurve::Relimit_Periodic(Interval const& range)
   // Rotation: the curve is cut where the range ends (wrapped into the limits) and its
   // tail moved one period back in front of it, so that it ends there.
   double const s = PeriodicGeometry::Compute_WrappedPeriodicParameter(limits, b);
-  BSplineCurve* tail = nullptr;
-  Error error = Split(s, &tail);
-  if (tail)
-  {
-    Interval const tailLimits = PrimaryInterval(tail->bsplineData);
-    Error rotated =
-      tail->bsplineData.Remap_Knots(0, Interval(tailLimits.Min() - period, tailLimits.Max() - period));
-    if (rotated == Error::No_errors)
-      rotated = tail->Join(this);
-    if (rotated == Error::No_errors)
-      bsplineData = tail->bsplineData;
-    tail->Delete();
-    if (rotated != Error::No_errors)
-      return rotated;
-  }
-  // 2075: the range ends at an end of the limits already.
-  if (error != Error::No_errors && error != Error::Interval_too_small)
+  Error error = BSplineRelimit::Rotate_Period(
+    this, 0, s, period, [this](double t, BSplineCurve** tail) { return Split(t, tail); },
+    [this](BSplineCurve* tail) { return tail->Join(this); });
+  if (error != Error::No_errors)
     return error;
 
   // Whole periods that bring the curve's middle nearest to the range's.

@@ -1,6 +1,6 @@
 // The relimiting and copying steps that B-spline curves and surfaces share: cutting one
-// parameter direction down to a range by two splits, each keeping one part, and the exact
-// copy of an entity relimited to given limits.
+// parameter direction down to a range by two splits, each keeping one part, the rotation
+// of a periodic direction and the exact copy of an entity relimited to given limits.
 #ifndef RQ_SRC_BSPLINE_BSPLINERELIMIT_H
 #define RQ_SRC_BSPLINE_BSPLINERELIMIT_H
 
@@ -64,6 +64,35 @@ Error Relimit_Between(Entity* entity, Interval const& present, double lo, double
     else if (error != Error::No_errors)
       return error;
   }
+  return Error::No_errors;
+}
+
+// Rotation of the entity's periodic direction dir so that it ends at s (inside its
+// limits): split(s, &tail) cuts it there and join(tail) joins the entity after the tail;
+// the tail, moved one period back, is joined in front of the entity, takes its place and
+// is deleted. The rotation's failure, or the split's unless the split was refused because
+// s is an end of the limits already (2075), else No_errors.
+template <class Entity, class Split, class Join>
+Error Rotate_Period(Entity* entity, short dir, double s, double period, Split split, Join join)
+{
+  Entity* tail = nullptr;
+  Error const error = split(s, &tail);
+  if (tail)
+  {
+    Interval tailLimits[2];
+    tail->bsplineData.BSpline_Inquire_Limits(tailLimits);
+    Error rotated = tail->bsplineData.Remap_Knots(
+      dir, Interval(tailLimits[dir].Min() - period, tailLimits[dir].Max() - period));
+    if (rotated == Error::No_errors)
+      rotated = join(tail);
+    if (rotated == Error::No_errors)
+      entity->bsplineData = tail->bsplineData;
+    tail->Delete();
+    if (rotated != Error::No_errors)
+      return rotated;
+  }
+  if (error != Error::No_errors && error != Error::Interval_too_small)
+    return error;
   return Error::No_errors;
 }
 

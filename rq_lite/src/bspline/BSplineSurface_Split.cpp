@@ -242,23 +242,10 @@ Error BSplineSurface::Relimit_Periodic(IntervalVector2D const& limits, short dir
     // Rotation: the surface is cut where the range ends (wrapped into the limits) and its
     // upper part moved one period back in front of it, so that it ends there.
     double const s = PeriodicGeometry::Compute_WrappedPeriodicParameter(L[dir], limits[dir].Max());
-    BSplineSurface* tail = nullptr;
-    Error const error = Split(s, dir, &tail);
-    if (tail)
-    {
-      Interval const tailLimits = Limits(tail)[dir];
-      Error rotated =
-        tail->bsplineData.Remap_Knots(dir, Interval(tailLimits.Min() - period, tailLimits.Max() - period));
-      if (rotated == Error::No_errors)
-        rotated = tail->Join(this, dir);
-      if (rotated == Error::No_errors)
-        bsplineData = tail->bsplineData;
-      tail->Delete();
-      if (rotated != Error::No_errors)
-        return rotated;
-    }
-    // 2075: the range ends at an end of the limits already.
-    if (error != Error::No_errors && error != Error::Interval_too_small)
+    Error const error = BSplineRelimit::Rotate_Period(
+      this, dir, s, period, [this, dir](double t, BSplineSurface** tail) { return Split(t, dir, tail); },
+      [this, dir](BSplineSurface* tail) { return tail->Join(this, dir); });
+    if (error != Error::No_errors)
       return error;
 
     // Whole periods that bring the middle of the limits nearest to the range's.
