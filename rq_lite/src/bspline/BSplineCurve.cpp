@@ -3,15 +3,16 @@
 #include "rq/bspline/BSplineCurve.h"
 
 #include "rq/base/CharString.h"
-#include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineNativeIO.h"
 #include "rq/bspline/BSplineServices.h"
-#include "rq/object/EntityCopier.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+
+#include "BSplineExtentCheck.h"
+#include "BSplineRelimit.h"
 
 namespace RQ
 {
@@ -202,28 +203,6 @@ Error BSplineCurve::Write_Native(NativeFileWriter* writer) const
   return BSplineNativeIO::Write_Native(&bsplineData, writer);
 }
 
-namespace
-{
-
-// The point lies in the box grown by the tolerance on every side.
-bool Inside_Box(Vector3D const& point, IntervalVector3D const& box, double tolerance)
-{
-  for (int axis = 0; axis < 3; ++axis)
-    if (point[axis] < box[axis].Min() - tolerance || point[axis] > box[axis].Max() + tolerance)
-      return false;
-  return true;
-}
-
-Error Report_Box(char const* format, char const* description, Vector3D const& point,
-                 IntervalVector3D const& box)
-{
-  ErrorLogger::LogError(CharString::Sprintf(format, description, point.ToCharString().ConstData(),
-                                            box.ToCharString().ConstData()));
-  return Error::Invalid_specification;
-}
-
-} // namespace
-
 Error BSplineCurve::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
@@ -238,40 +217,10 @@ Error BSplineCurve::Check_Integrity(int, Array<EntityError>* errors) const
   if (result != Error::No_errors && result != Error::Curve_not_c1)
     return result;
 
-  double const tolerance = Tolerance::SamePoint_;
-  Vector3D point(0.0, 0.0, 0.0);
-  bool evaluated = false;
-  int const numPieces = bsplineData.Inquire_NumIntervals(0);
-  for (int i = 0; i < numPieces; ++i)
-  {
-    BSplineInterval const* const piece = bsplineData.Inquire_Interval(i);
-    BSplineInterval::ExtentBox const* const box = piece->extentBox.Inquire_Value();
-    if (!box)
-      continue;
-    Interval limits;
-    piece->BSplineInterval_Inquire_Limits(&limits);
-    Evaluate(0.5 * (limits.Min() + limits.Max()), point);
-    evaluated = true;
-    if (!Inside_Box(point, *box, tolerance))
-      return Report_Box("BSplineCurve::Check_Integrity:  %s has invalid BSplineInterval extent "
-                        "box!\n\t- Pt =\t%s\n\t- Box =\n%s\n",
-                        Inquire_Description(), point, *box);
-  }
-
-  BSpline::ExtentBox const* const box = bsplineData.Inquire_CachedExtentBoxPtr();
-  if (!box)
-    return result;
-  if (!evaluated)
-  {
-    Interval limits;
-    bsplineData.BSpline_Inquire_Limits(&limits);
-    Evaluate(0.5 * (limits.Min() + limits.Max()), point);
-  }
-  if (!Inside_Box(point, *box, tolerance))
-    return Report_Box("BSplineCurve::Check_Integrity:  %s has invalid BSpline extent box!\n\t- Pt "
-                      "=\t%s\n\t- Box =\n%s\n",
-                      Inquire_Description(), point, *box);
-  return result;
+  Error const boxes = BSplineExtentCheck::Check_CachedBoxes(
+    *this, "BSplineCurve", bsplineData.Inquire_NumIntervals(0),
+    [](Interval const* limits) { return 0.5 * (limits[0].Min() + limits[0].Max()); });
+  return boxes != Error::No_errors ? boxes : result;
 }
 
 Error BSplineCurve::Inquire_Limits(Interval& limits) const
@@ -340,25 +289,7 @@ void BSplineCurve::Inquire_Discontinuities(Array<double>& parameters, Array<int>
 Error BSplineCurve::Create_BSpline(Interval const* limits, double, BSplineCurve** result,
                                    bool* reparameterized, double* deviation) const
 {
-  *result = nullptr;
-  if (reparameterized)
-    *reparameterized = false;
-  if (deviation)
-    *deviation = 0.0;
-  BSplineCurve* const copy = static_cast<BSplineCurve*>(::EntityCopier::Copy(this, false, false));
-  if (!copy)
-    return Error::Insufficient_memory;
-  if (limits)
-  {
-    Error const error = copy->Relimit(*limits);
-    if (error != Error::No_errors)
-    {
-      copy->Delete();
-      return error;
-    }
-  }
-  *result = copy;
-  return Error::No_errors;
+  return BSplineRelimit::Copy_Relimited(this, limits, result, reparameterized, deviation);
 }
 
 } // namespace RQ

@@ -16,6 +16,8 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/SplitEvent.h"
 
+#include "BSplineRelimit.h"
+
 namespace RQ
 {
 
@@ -318,21 +320,6 @@ Error BSplineCurve::Join(BSplineCurve const* other)
 namespace
 {
 
-// Split of the curve at t that keeps one part: the second part, when made, is taken over
-// by the curve (keepSecond) or not, and deleted. The split's result.
-Error Split_Keeping(BSplineCurve* curve, double t, bool keepSecond)
-{
-  BSplineCurve* second = nullptr;
-  Error const error = curve->Split(t, &second);
-  if (second)
-  {
-    if (keepSecond)
-      curve->bsplineData = second->bsplineData;
-    second->Delete();
-  }
-  return error;
-}
-
 Error Relimit_TooSmall(Interval const& old, Interval const& wanted)
 {
   ErrorLogger::LogError(CharString::Sprintf(
@@ -346,7 +333,7 @@ Error Relimit_TooSmall(Interval const& old, Interval const& wanted)
 Error BSplineCurve::Relimit(Interval const& range)
 {
   Interval const limits = PrimaryInterval(bsplineData);
-  double const lo = limits.Min(), hi = limits.Max(), middle = 0.5 * (lo + hi);
+  double const lo = limits.Min(), hi = limits.Max();
   double const a = range.Min(), b = range.Max();
   if (a < lo || b > hi)
   {
@@ -358,25 +345,9 @@ Error BSplineCurve::Relimit(Interval const& range)
       Inquire_Description(), IntervalText(limits).ConstData(), IntervalText(range).ConstData()));
     return Error::Parameter_outofrange;
   }
-  if (lo < a)
-  {
-    Error const error = Split_Keeping(this, a, true);
-    if (error == Error::Interval_too_small)
-    {
-      if (a > middle)
-        return Relimit_TooSmall(limits, range);
-    }
-    else if (error != Error::No_errors)
-      return error;
-  }
-  if (b < hi)
-  {
-    Error const error = Split_Keeping(this, b, false);
-    if (error == Error::Interval_too_small)
-      return b < middle ? Relimit_TooSmall(limits, range) : Error::No_errors;
-    return error;
-  }
-  return Error::No_errors;
+  return BSplineRelimit::Relimit_Between(
+    this, limits, a, b, [this](double t, BSplineCurve** second) { return Split(t, second); },
+    [&] { return Relimit_TooSmall(limits, range); });
 }
 
 Error BSplineCurve::Relimit_Periodic(Interval const& range)
@@ -398,23 +369,10 @@ Error BSplineCurve::Relimit_Periodic(Interval const& range)
   // Rotation: the curve is cut where the range ends (wrapped into the limits) and its
   // tail moved one period back in front of it, so that it ends there.
   double const s = PeriodicGeometry::Compute_WrappedPeriodicParameter(limits, b);
-  BSplineCurve* tail = nullptr;
-  Error error = Split(s, &tail);
-  if (tail)
-  {
-    Interval const tailLimits = PrimaryInterval(tail->bsplineData);
-    Error rotated =
-      tail->bsplineData.Remap_Knots(0, Interval(tailLimits.Min() - period, tailLimits.Max() - period));
-    if (rotated == Error::No_errors)
-      rotated = tail->Join(this);
-    if (rotated == Error::No_errors)
-      bsplineData = tail->bsplineData;
-    tail->Delete();
-    if (rotated != Error::No_errors)
-      return rotated;
-  }
-  // 2075: the range ends at an end of the limits already.
-  if (error != Error::No_errors && error != Error::Interval_too_small)
+  Error error = BSplineRelimit::Rotate_Period(
+    this, 0, s, period, [this](double t, BSplineCurve** tail) { return Split(t, tail); },
+    [this](BSplineCurve* tail) { return tail->Join(this); });
+  if (error != Error::No_errors)
     return error;
 
   // Whole periods that bring the curve's middle nearest to the range's.

@@ -1,28 +1,13 @@
 // BSplineSurface: the integrity check and the discontinuity report.
 #include "rq/base/CharString.h"
-#include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 
+#include "BSplineExtentCheck.h"
+
 namespace RQ
 {
-
-namespace
-{
-
-// Logs "BSplineSurface::Check_Integrity:  %s has invalid <what> extent box!..." for a
-// point outside its box; 2089.
-Error Report_BoxMiss(BSplineSurface const& surface, char const* what, Vector3D const& P,
-                     IntervalVector3D const& box)
-{
-  ErrorLogger::LogError(CharString::Sprintf(
-      "BSplineSurface::Check_Integrity:  %s has invalid %s extent box!\n\t- Pt =\t%s\n\t- Box =\n%s\n",
-      surface.Inquire_Description(), what, P.ToCharString().ConstData(), box.ToCharString().ConstData()));
-  return Error::Invalid_specification;
-}
-
-} // namespace
 
 Error BSplineSurface::Check_Integrity(int, Array<EntityError>* errors) const
 {
@@ -38,34 +23,11 @@ Error BSplineSurface::Check_Integrity(int, Array<EntityError>* errors) const
   if (result != Error::No_errors && result != Error::Surface_not_c1)
     return result;
 
-  double const t = Tolerance::SamePoint_;
-  bool evaluated = false;
-  Vector3D P(0.0, 0.0, 0.0);
-  int const pieces = bsplineData.Inquire_NumIntervals(0) * bsplineData.Inquire_NumIntervals(1);
-  for (int k = 0; k < pieces; ++k)
-  {
-    BSplineInterval const* const piece = bsplineData.Inquire_Interval(k);
-    BSplineInterval::ExtentBox const* const box = piece->extentBox.Inquire_Value();
-    if (!box)
-      continue;
-    Interval limits[2];
-    piece->BSplineInterval_Inquire_Limits(limits);
-    Evaluate(Vector2D(limits[0].Midpoint(), limits[1].Midpoint()), P);
-    evaluated = true;
-    if (!box->ContainsPoint(P, t))
-      return Report_BoxMiss(*this, "BSplineInterval", P, *box);
-  }
-  if (BSpline::ExtentBox const* const box = bsplineData.Inquire_CachedExtentBoxPtr())
-  {
-    if (!evaluated)
-    {
-      IntervalVector2D limits;
-      Inquire_Limits(limits);
-      Evaluate(Vector2D(limits.U().Midpoint(), limits.V().Midpoint()), P);
-    }
-    if (!box->ContainsPoint(P, t))
-      return Report_BoxMiss(*this, "BSpline", P, *box);
-  }
+  Error const boxes = BSplineExtentCheck::Check_CachedBoxes(
+    *this, "BSplineSurface", bsplineData.Inquire_NumIntervals(0) * bsplineData.Inquire_NumIntervals(1),
+    [](Interval const* limits) { return Vector2D(limits[0].Midpoint(), limits[1].Midpoint()); });
+  if (boxes != Error::No_errors)
+    return boxes;
 
   if (Check_Parameterization(nullptr, errors) != Error::No_errors)
     ErrorLogger::LogWarning(CharString::Sprintf(

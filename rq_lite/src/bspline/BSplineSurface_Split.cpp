@@ -13,9 +13,10 @@
 #include "rq/bspline/KnotVector.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/object/ChangeEvent.h"
-#include "rq/object/EntityCopier.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/SplitEvent.h"
+
+#include "BSplineRelimit.h"
 
 namespace RQ
 {
@@ -186,21 +187,6 @@ Error BSplineSurface::Join(BSplineSurface const* other, short dir)
 namespace
 {
 
-// Split of the surface at value in dir that keeps one part: the second part, when made,
-// is taken over by the surface (keepSecond) or not, and deleted. The split's result.
-Error Split_Keeping(BSplineSurface* surface, double value, short dir, bool keepSecond)
-{
-  BSplineSurface* second = nullptr;
-  Error const error = surface->Split(value, dir, &second);
-  if (second)
-  {
-    if (keepSecond)
-      surface->bsplineData = second->bsplineData;
-    second->Delete();
-  }
-  return error;
-}
-
 Error Relimit_TooSmall(IntervalVector2D const& old, IntervalVector2D const& wanted)
 {
   ErrorLogger::LogError(CharString::Sprintf(
@@ -228,32 +214,12 @@ Error BSplineSurface::Relimit(IntervalVector2D const& limits)
 
   for (short d = 0; d < 2; ++d)
   {
-    double const middle = L[d].Midpoint();
-    double const lo = limits[d].Min(), hi = limits[d].Max();
-    if (lo > L[d].Min())
-    {
-      // 2075: the value lies at an end of the present limits; at the upper end the box
-      // would collapse.
-      Error const error = Split_Keeping(this, lo, d, true);
-      if (error == Error::Interval_too_small)
-      {
-        if (lo > middle)
-          return Relimit_TooSmall(L, limits);
-      }
-      else if (error != Error::No_errors)
-        return error;
-    }
-    if (hi < L[d].Max())
-    {
-      Error const error = Split_Keeping(this, hi, d, false);
-      if (error == Error::Interval_too_small)
-      {
-        if (hi < middle)
-          return Relimit_TooSmall(L, limits);
-      }
-      else if (error != Error::No_errors)
-        return error;
-    }
+    Error const error = BSplineRelimit::Relimit_Between(
+      this, L[d], limits[d].Min(), limits[d].Max(),
+      [this, d](double value, BSplineSurface** second) { return Split(value, d, second); },
+      [&] { return Relimit_TooSmall(L, limits); });
+    if (error != Error::No_errors)
+      return error;
   }
   return Error::No_errors;
 }
@@ -276,23 +242,10 @@ Error BSplineSurface::Relimit_Periodic(IntervalVector2D const& limits, short dir
     // Rotation: the surface is cut where the range ends (wrapped into the limits) and its
     // upper part moved one period back in front of it, so that it ends there.
     double const s = PeriodicGeometry::Compute_WrappedPeriodicParameter(L[dir], limits[dir].Max());
-    BSplineSurface* tail = nullptr;
-    Error const error = Split(s, dir, &tail);
-    if (tail)
-    {
-      Interval const tailLimits = Limits(tail)[dir];
-      Error rotated =
-        tail->bsplineData.Remap_Knots(dir, Interval(tailLimits.Min() - period, tailLimits.Max() - period));
-      if (rotated == Error::No_errors)
-        rotated = tail->Join(this, dir);
-      if (rotated == Error::No_errors)
-        bsplineData = tail->bsplineData;
-      tail->Delete();
-      if (rotated != Error::No_errors)
-        return rotated;
-    }
-    // 2075: the range ends at an end of the limits already.
-    if (error != Error::No_errors && error != Error::Interval_too_small)
+    Error const error = BSplineRelimit::Rotate_Period(
+      this, dir, s, period, [this, dir](double t, BSplineSurface** tail) { return Split(t, dir, tail); },
+      [this, dir](BSplineSurface* tail) { return tail->Join(this, dir); });
+    if (error != Error::No_errors)
       return error;
 
     // Whole periods that bring the middle of the limits nearest to the range's.
@@ -367,25 +320,7 @@ Error BSplineSurface::Reverse(short dir)
 Error BSplineSurface::Create_BSpline(IntervalVector2D const* limits, double, BSplineSurface** result,
                                      bool* approximate, double* deviation) const
 {
-  *result = nullptr;
-  if (approximate)
-    *approximate = false;
-  if (deviation)
-    *deviation = 0.0;
-  BSplineSurface* copy = static_cast<BSplineSurface*>(EntityCopier::Copy(this, false, false));
-  if (!copy)
-    return Error::Insufficient_memory;
-  if (limits)
-  {
-    Error const error = copy->Relimit(*limits);
-    if (error != Error::No_errors)
-    {
-      copy->Delete();
-      return error;
-    }
-  }
-  *result = copy;
-  return Error::No_errors;
+  return BSplineRelimit::Copy_Relimited(this, limits, result, approximate, deviation);
 }
 
 // --- Isoparameter curves --------------------------------------------------------------

@@ -155,10 +155,7 @@ bool BezierPatchIntersectBezierSegment::Resize_BezierStacks()
         RQ::Error::No_errors ||
       SegmentStack_->Resize_ControlPoints(s->degree[0], 0, s->numCoordinates, s->rational) != RQ::Error::No_errors)
     return false;
-  auto* root = static_cast<BezierPatchIntersectBezierSegmentInterval*>(Intervals_[0].get());
-  if (!root->Bound())
-    for (auto& box : Intervals_)
-      static_cast<BezierPatchIntersectBezierSegmentInterval*>(box.get())->Bind();
+  Rebind_Boxes<BezierPatchIntersectBezierSegmentInterval>(Intervals_);
   return true;
 }
 

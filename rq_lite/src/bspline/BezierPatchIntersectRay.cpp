@@ -123,10 +123,7 @@ bool BezierPatchIntersectRay::Resize_BezierStacks()
   RQ::BSpline const* p = Patch_->owner;
   if (PatchStack_->Resize_ControlPoints(p->degree[0], p->degree[1], 2, false) != RQ::Error::No_errors)
     return false;
-  auto* root = static_cast<BezierPatchIntersectRayInterval*>(Intervals_[0].get());
-  if (!root->Bound())
-    for (auto& box : Intervals_)
-      static_cast<BezierPatchIntersectRayInterval*>(box.get())->Bind();
+  Rebind_Boxes<BezierPatchIntersectRayInterval>(Intervals_);
   return true;
 }
 

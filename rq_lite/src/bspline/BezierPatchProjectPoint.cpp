@@ -154,10 +154,7 @@ bool BezierPatchProjectPoint::Resize_BezierStacks()
   if (PatchStack_->Resize_ControlPoints(p->degree[0], p->degree[1], p->numCoordinates, p->rational) !=
       RQ::Error::No_errors)
     return false;
-  auto* root = static_cast<BezierPatchProjectPointInterval*>(Intervals_[0].get());
-  if (!root->Bound())
-    for (auto& box : Intervals_)
-      static_cast<BezierPatchProjectPointInterval*>(box.get())->Bind();
+  Rebind_Boxes<BezierPatchProjectPointInterval>(Intervals_);
   return true;
 }
 

@@ -159,10 +159,7 @@ bool BezierSegmentIntersectBezierSegment::Resize_BezierStacks()
     if (stacks[k]->Resize_ControlPoints(s->degree[0], 0, s->rational ? 3 : 2, s->rational) != RQ::Error::No_errors)
       return false;
   }
-  auto* root = static_cast<BezierSegmentIntersectBezierSegmentInterval*>(Intervals_[0].get());
-  if (!root->Bound())
-    for (auto& box : Intervals_)
-      static_cast<BezierSegmentIntersectBezierSegmentInterval*>(box.get())->Bind();
+  Rebind_Boxes<BezierSegmentIntersectBezierSegmentInterval>(Intervals_);
   return true;
 }
 

@@ -207,10 +207,7 @@ bool BezierSegmentProjectBezierSegment::Resize_BezierStacks()
         derivatives[k]->Resize_ControlPoints(s->rational ? 2 * n - 1 : n - 1, 0, c, false) != RQ::Error::No_errors)
       return false;
   }
-  auto* root = static_cast<BezierSegmentProjectBezierSegmentInterval*>(Intervals_[0].get());
-  if (!root->Bound())
-    for (auto& box : Intervals_)
-      static_cast<BezierSegmentProjectBezierSegmentInterval*>(box.get())->Bind();
+  Rebind_Boxes<BezierSegmentProjectBezierSegmentInterval>(Intervals_);
   return true;
 }
 

@@ -309,6 +309,27 @@ void DerivativeBox(BSplineInterval const* piece, IntervalVector3D& box)
       box[j] = Interval(0.0, 0.0);
 }
 
+// The parameters of the piece where a polynomial F of its offset from P vanishes, saved as
+// results: make(terms, D, F) builds F from the offset terms and the piece's explicit
+// derivative D (numerator only, in a scratch stack). False when the offset, the scratch,
+// the derivative or F cannot be made.
+template<class MakeF>
+bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Array<RQ::IsectProjPoint>* results,
+                        MakeF make)
+{
+  DistanceTerms terms;
+  if (!Make_Offset(piece, P, terms))
+    return false;
+  std::vector<double> F;
+  {
+    BezierStack stack(BSpline::OneIndepVar, 0, terms.d, 0, static_cast<unsigned char>(terms.c), false);
+    BSplineInterval* D = stack.Inquire_Scratch();
+    if (!D || !BezierSegment::Compute_ExplicitDerivative(piece, true, D) || !make(terms, D, F))
+      return false;
+  }
+  return SaveRoots(piece, P, F, terms.p + terms.d, results);
+}
+
 } // namespace
 
 void BezierSegment::Compute_DerivativeExtentBox(BSplineInterval const* piece, IntervalVector3D& box)
@@ -336,35 +357,20 @@ void BezierSegment::SaveProjection(BSplineInterval const* piece, Vector3D const&
 bool BezierSegment::Compute_CoordLocalExtremeDistances(BSplineInterval const* piece, Vector3D const& P,
                                                        RQ::Array<RQ::IsectProjPoint>* results)
 {
-  DistanceTerms terms;
-  if (!Make_Offset(piece, P, terms))
-    return false;
-  std::vector<double> F;
-  {
-    BezierStack stack(BSpline::OneIndepVar, 0, terms.d, 0, static_cast<unsigned char>(terms.c), false);
-    BSplineInterval* D = stack.Inquire_Scratch();
-    if (!D || !Compute_ExplicitDerivative(piece, true, D))
-      return false;
-    double const* b[3] = {D->controlPoints, D->controlPoints + 1, D->controlPoints + 2};
-    double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
-    if (!Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b, terms.d, Stride(D), width, F))
-      return false;
-  }
-  return SaveRoots(piece, P, F, terms.p + terms.d, results);
+  return Solve_OnDerivative(piece, P, results,
+                            [piece](DistanceTerms const& terms, BSplineInterval const* D, std::vector<double>& F) {
+                              double const* b[3] = {D->controlPoints, D->controlPoints + 1, D->controlPoints + 2};
+                              double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
+                              return Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b,
+                                                        terms.d, Stride(D), width, F);
+                            });
 }
 
 bool BezierSegment::Compute_CoordLocalTangencies(BSplineInterval const* piece, Vector3D const& P,
                                                  Vector3D const& V, RQ::Array<RQ::IsectProjPoint>* results)
 {
-  DistanceTerms terms;
-  if (!Make_Offset(piece, P, terms))
-    return false;
-  std::vector<double> F;
-  {
-    BezierStack stack(BSpline::OneIndepVar, 0, terms.d, 0, static_cast<unsigned char>(terms.c), false);
-    BSplineInterval* D = stack.Inquire_Scratch();
-    if (!D || !Compute_ExplicitDerivative(piece, true, D))
-      return false;
+  return Solve_OnDerivative(piece, P, results, [piece, &V](DistanceTerms const& terms, BSplineInterval const* D,
+                                                           std::vector<double>& F) {
     // X = V x D, coordinate by coordinate; coordinates the piece lacks are 0.
     int const c = terms.c < 3 ? terms.c : 3, d = terms.d, stride = Stride(D);
     std::vector<double> X;
@@ -377,8 +383,6 @@ bool BezierSegment::Compute_CoordLocalTangencies(BSplineInterval const* piece, V
     // Sum of R_j X_j with X contiguous per coordinate.
     double const* b[3] = {X.data(), X.data() + (d + 1), X.data() + 2 * (d + 1)};
     double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
-    if (!Make_SumOfProducts(c, terms.R.data(), terms.p, b, d, 1, width, F))
-      return false;
-  }
-  return SaveRoots(piece, P, F, terms.p + terms.d, results);
+    return Make_SumOfProducts(c, terms.R.data(), terms.p, b, d, 1, width, F);
+  });
 }

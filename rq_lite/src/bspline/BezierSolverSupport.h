@@ -1,10 +1,15 @@
 // Pieces shared by the five Bezier subdivision solvers: the ends of result records on
-// input pieces, piece limits and the interval operations of their enclosures.
+// input pieces, piece limits, the interval operations of their enclosures and the
+// rebinding of the boxes to their stack slots.
 #ifndef RQ_SRC_BSPLINE_BEZIERSOLVERSUPPORT_H
 #define RQ_SRC_BSPLINE_BEZIERSOLVERSUPPORT_H
 
+#include <memory>
+#include <vector>
+
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
+#include "rq/base/NonLinearSystemInterval.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSpline.h"
@@ -54,6 +59,17 @@ inline RQ::IntervalVector3D Difference(RQ::IntervalVector3D const& a, RQ::Interv
 inline RQ::Interval Limits(RQ::BSplineInterval const* piece, int d)
 {
   return RQ::Interval(piece->knotStart[d][0], piece->knotStart[d][1]);
+}
+
+// Resizing a solver's stacks may move their pieces: when the root box (each box of type
+// Box) no longer points at its stack slot, every box is bound to its slot again.
+template <class Box>
+void Rebind_Boxes(std::vector<std::unique_ptr<RQ::NonLinearSystemInterval>> const& boxes)
+{
+  if (static_cast<Box*>(boxes[0].get())->Bound())
+    return;
+  for (auto const& box : boxes)
+    static_cast<Box*>(box.get())->Bind();
 }
 
 } // namespace BezierSolverSupport

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../curves/OwnedEntity.h"
+#include "BSplineCurveTestTools.h"
 #include "rq/base/Interval.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -27,18 +28,7 @@ using CurvePtr = Owned<RQ::BSplineCurve>;
 inline CurvePtr MakeBSplineCurve(int degree, std::vector<double> const& knots, std::vector<double> const& points,
                                  int numCoordinates = 3, bool rational = false, bool bezier = false)
 {
-  int const n = static_cast<int>(points.size()) / numCoordinates;
-  RQ::BSplineCurve* curve = nullptr;
-  EXPECT_EQ(RQ::BSplineCurve::Create(&curve, n, degree, bezier, rational, false,
-                                     static_cast<unsigned char>(numCoordinates)),
-            RQ::Error::No_errors);
-  RQ::BSpline& spline = curve->bsplineData;
-  EXPECT_EQ(spline.numKnots[0], static_cast<int>(knots.size()));
-  for (std::size_t k = 0; k < knots.size(); ++k)
-    spline.knots[0][k] = knots[k];
-  for (std::size_t k = 0; k < points.size(); ++k)
-    spline.controlPoints[k] = points[k];
-  return CurvePtr(curve);
+  return CurvePtr(NewCurve(degree, knots, points, numCoordinates, rational, bezier));
 }
 
 inline std::vector<double> KnotsOf(RQ::BSplineCurve const* curve)

@@ -1,5 +1,5 @@
-// Helpers of the B-spline surface editing tests: surfaces built from their knots and
-// control points, shape comparison by evaluation on a grid of parameters, and an
+// Helpers of the B-spline surface editing tests: common knot vectors, surfaces built from
+// their knots and control points, shape comparison by evaluation on a grid of parameters, and an
 // attribute that tallies the change and split events of the surface it is put on.
 #ifndef TEST_RQ_LITE_BSPLINE_BSPLINESURFACEEDITTESTTOOLS_H
 #define TEST_RQ_LITE_BSPLINE_BSPLINESURFACEEDITTESTTOOLS_H
@@ -21,6 +21,15 @@
 
 namespace RQTest
 {
+
+// Knot vectors of the edited surfaces: one cubic piece on [0, 1], two cubic pieces split
+// at 0.5, and two quadratic pieces on [0, 2].
+inline std::vector<double> const Cubic01 = {0, 0, 0, 0, 1, 1, 1, 1};
+inline std::vector<double> const CubicHalf = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+inline std::vector<double> const Quadratic02 = {0, 0, 0, 1, 2, 2, 2};
+
+// How far an edited surface may move from its source at the sample parameters.
+constexpr double ShapeTolerance = 1e-12;
 
 // A surface owned by the test: deleted at the end of the scope unless released.
 struct SurfaceHolder

@@ -20,12 +20,6 @@ using namespace RQTest;
 namespace
 {
 
-std::vector<double> const Cubic01 = {0, 0, 0, 0, 1, 1, 1, 1};
-std::vector<double> const CubicHalf = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
-std::vector<double> const Quadratic02 = {0, 0, 0, 1, 2, 2, 2};
-
-double const ShapeTolerance = 1e-12;
-
 // A copy to compare shapes against after an edit.
 BSplineSurface* Copy(BSplineSurface const* surface)
 {

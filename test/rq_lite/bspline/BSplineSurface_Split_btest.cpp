@@ -19,11 +19,7 @@ using namespace RQTest;
 namespace
 {
 
-std::vector<double> const Cubic01 = {0, 0, 0, 0, 1, 1, 1, 1};
-std::vector<double> const CubicHalf = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
-std::vector<double> const Quadratic02 = {0, 0, 0, 1, 2, 2, 2};
 double const Pi = 3.14159265358979323846;
-double const ShapeTolerance = 1e-12;
 
 // The nine points (x, y, w) of the rational quadratic unit circle over [0, 2 pi], whose
 // knots are CircleKnots.
