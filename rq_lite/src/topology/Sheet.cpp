@@ -304,8 +304,10 @@ void Sheet::Reset_ExtentBox()
 
 void Sheet::Reset_ExtentBox_Dependents() const
 {
-  // Regions keep no box of their own yet; when they do, the front shell's region and then
-  // the back shell's region drop theirs here.
+  // The front shell's region, then the back shell's region (each resets the model's box).
+  for (Shell const* shell : sts_p_)
+    if (shell && shell->sr_p_)
+      shell->sr_p_->Reset_ExtentBox();
 }
 
 bool Sheet::Inquire_CompressedFaces_() const

@@ -29,9 +29,9 @@ String* TemporaryString::Model_Inquire_TemporaryString(Model* model, bool create
 
 void TemporaryString::Kill_TemporaryString(Model* model, String* string)
 {
+  // The temporary string is killed only when it is empty: nothing but the string goes.
   model->mtempstr_p_ = nullptr;
-  model->Low_Remove_String(string);
-  string->Delete();
+  string->Op_Kill(false);
 }
 
 void TemporaryString::Model_Flush_TemporaryString(Model* model)

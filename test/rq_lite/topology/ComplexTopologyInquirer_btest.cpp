@@ -577,3 +577,88 @@ TEST(ComplexTopologyInquirer, EdgesConnectingTwoSheetsAreTheirSharedStringEdges)
   EXPECT_EQ(ComplexTopologyInquirer::Sheet_Inquire_EdgesConnectingSheet(a, a, &edges), Error::No_errors);
   EXPECT_EQ(Set(edges), (std::set<RQ::Edge*>{shared, onlyA}));
 }
+
+// ---- Strings, regions and models ----
+
+TEST(ComplexTopologyInquirer, StringVerticesAndTheVerticesWhereStringsMeet)
+{
+  // s1: a -> v; s2: v -> b and c -> v (two ends at v); a, b, c and v independent; s3:
+  // d -> m -> e with m the string's own.
+  TestScene scene;
+  RQTest::TestString* const s1 = scene.String();
+  RQTest::TestString* const s2 = scene.String();
+  RQTest::TestString* const s3 = scene.String();
+  TestVertex* const a = scene.Vertex();
+  TestVertex* const v = scene.Vertex();
+  TestVertex* const b = scene.Vertex();
+  TestVertex* const c = scene.Vertex();
+  scene.Edge(a, v, s1);
+  scene.Edge(v, b, s2);
+  scene.Edge(c, v, s2);
+  TestVertex* const d = scene.Vertex();
+  TestVertex* const m = scene.Vertex();
+  TestVertex* const e = scene.Vertex();
+  scene.Edge(d, m, s3);
+  scene.Edge(m, e, s3);
+  for (TestVertex* end : {a, v, b, c, d, e})
+    ASSERT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
+  auto set = [](RQ::EntityList<RQ::Vertex> const& list) {
+    std::multiset<RQ::Vertex*> out;
+    for (int i = 0; i < list.Size(); i++)
+      out.insert(list[i]);
+    return out;
+  };
+  RQ::EntityList<RQ::Vertex> found;
+  EXPECT_EQ(ComplexTopologyInquirer::String_Inquire_VerticesConnectingString(s1, s2, &found), Error::No_errors);
+  EXPECT_EQ(set(found), (std::multiset<RQ::Vertex*>{v, v}));
+  EXPECT_EQ(ComplexTopologyInquirer::String_Inquire_VerticesConnectingString(s2, s1, &found), Error::No_errors);
+  EXPECT_EQ(set(found), (std::multiset<RQ::Vertex*>{v}));
+  EXPECT_EQ(ComplexTopologyInquirer::String_Inquire_VerticesConnectingString(s1, s3, &found), Error::No_errors);
+  EXPECT_EQ(found.Size(), 0);
+  RQ::EntityList<RQ::String> strings;
+  strings.Append(s1);
+  strings.Append(s2);
+  EXPECT_EQ(ComplexTopologyInquirer::Strings_Inquire_Vertices(&strings, &found), Error::No_errors);
+  EXPECT_EQ(set(found), (std::multiset<RQ::Vertex*>{a, v, b, c}));
+  ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(s3, RQ::String::Static_ClassID(), &found);
+  EXPECT_EQ(set(found), (std::multiset<RQ::Vertex*>{m}));
+  ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(s3, RQ::Vertex::Static_ClassID(), &found);
+  EXPECT_EQ(set(found), (std::multiset<RQ::Vertex*>{d, e}));
+}
+
+TEST(ComplexTopologyInquirer, RegionAndModelEntitiesByOwner)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  scene.Cube({sheet}, 1.0);
+  RQTest::TestVertex* const bare = scene.topology.Vertex();
+  struct Case
+  {
+    char const* name;
+    RQ::ClassID id;
+    int regionVertices, regionEdges, modelVertices, modelEdges;
+  };
+  Case const cases[] = {
+    {"the sheet's", RQ::Sheet::Static_ClassID(), 8, 12, 8, 12},
+    {"the region's", RQ::Region::Static_ClassID(), 0, 0, 0, 0},
+    {"the model's", RQ::Model::Static_ClassID(), 0, 0, 1, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::EntityList<RQ::Vertex> vertices;
+    RQ::EntityList<RQ::Edge> edges;
+    ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(scene.region, c.id, &vertices);
+    ComplexTopologyInquirer::Region_Inquire_EdgesByOwningTopologyClassID(scene.region, c.id, &edges);
+    EXPECT_EQ(vertices.Size(), c.regionVertices);
+    EXPECT_EQ(edges.Size(), c.regionEdges);
+    ComplexTopologyInquirer::Model_Inquire_VerticesByOwningTopologyClassID(scene.model, c.id, &vertices);
+    ComplexTopologyInquirer::Model_Inquire_EdgesByOwningTopologyClassID(scene.model, c.id, &edges);
+    EXPECT_EQ(vertices.Size(), c.modelVertices);
+    EXPECT_EQ(edges.Size(), c.modelEdges);
+    if (c.modelVertices == 1)
+    {
+      EXPECT_EQ(vertices[0], bare);
+    }
+  }
+}

@@ -3,8 +3,11 @@
 // temporary-string reference, and copies of a model.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/TopologyTestRealisations.h"
 
 using RQTest::TestModel;
@@ -216,4 +219,155 @@ TEST(Model, CopiesShareTheRingsAndHoldTheirOwnTemporaryStringReference)
   copy->Delete();
   empty->Delete();
   model->Test_DeleteAll();
+}
+
+// ---- Creation, the infinite region, the check and the teardown ----
+
+TEST(Model, CreatedModelHasOneInfiniteRegionTypeThreeAndNoExtents)
+{
+  RQTest::TestModel* const model = new RQTest::TestModel();
+  ASSERT_EQ(model->Test_Create(), RQ::Error::No_errors);
+  RQ::EntityList<RQ::Region> regions;
+  model->Inquire_Regions(&regions, nullptr);
+  ASSERT_EQ(regions.Size(), 1);
+  EXPECT_TRUE(regions[0]->Inquire_Infinite());
+  EXPECT_EQ(regions[0]->Inquire_Model(), model);
+  RQ::Model::TopolType type = RQ::Model::TopolType_Wire;
+  EXPECT_EQ(model->Inquire_TopologicalType(&type), RQ::Error::No_errors);
+  EXPECT_EQ(type, RQ::Model::TopolType_NonManifold);
+  RQ::IntervalVector3D box;
+  EXPECT_EQ(model->Inquire_ExtentBox(box), RQ::Error::No_extents);
+  EXPECT_FALSE(box.Valid());
+  EXPECT_EQ(model->Test_Check(), RQ::Error::No_errors);
+  EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
+}
+
+TEST(Model, InfiniteRegionIsBroughtToTheFront)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<bool> infinite;  // the flags once the ring is built, in ring order
+    RQ::Error expected;
+    int first;  // the region expected first afterwards
+  };
+  Case const cases[] = {
+    {"already first", {true, false}, RQ::Error::No_errors, 0},
+    {"second of three", {false, true, false}, RQ::Error::No_errors, 1},
+    {"first of two infinite ones moves", {false, true, true}, RQ::Error::No_errors, 1},
+    {"only finite regions", {false, false}, RQ::Error::Invalid_topology, 0},
+    {"no region", {}, RQ::Error::Invalid_topology, -1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::TestModel* const model = new RQTest::TestModel();
+    std::vector<RQTest::TestRegion*> regions;
+    // Linked in finite (in order), then given their flags.
+    for (std::size_t i = 0; i < c.infinite.size(); i++)
+    {
+      regions.push_back(new RQTest::TestRegion());
+      model->Test_AddRegion(regions.back());
+    }
+    for (std::size_t i = 0; i < c.infinite.size(); i++)
+      EXPECT_EQ(regions[i]->Test_SetInfinite(c.infinite[i]), RQ::Error::No_errors);
+    EXPECT_EQ(model->Low_Identify_Infinite_Region(), c.expected);
+    EXPECT_EQ(model->Test_FirstRegion(), c.first < 0 ? nullptr : regions[c.first]);
+    int count = -1;
+    model->Inquire_Regions(nullptr, &count);
+    EXPECT_EQ(count, static_cast<int>(c.infinite.size()));
+    EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
+  }
+}
+
+TEST(Model, CheckFlagsTheRegionsAndTheTemporaryString)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<void(RQTest::TestModel*, RQTest::TestModel*)> build;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  Case const cases[] = {
+    {"a created model", [](RQTest::TestModel*, RQTest::TestModel*) {}, {}, {"rs_p_ NULL in infinite Region!\n"}},
+    {"a finite first region",
+     [](RQTest::TestModel* m, RQTest::TestModel*) {
+       static_cast<RQTest::TestRegion*>(m->Test_FirstRegion())->Test_SetInfinite(false);
+     },
+     {"First Region is not infinite!\n", "rs_p_ NULL in finite Region!\n", "Number of infinite Regions <> 1!\n"},
+     {}},
+    {"two regions and no sheet",
+     [](RQTest::TestModel* m, RQTest::TestModel*) {
+       RQTest::TestRegion* const region = new RQTest::TestRegion();
+       m->Test_AddRegion(region);
+       RQTest::TestShell* const shell = new RQTest::TestShell();
+       shell->Test_Create(region, RQ::Shell::SIGN_POSITIVE);
+     },
+     {"Test Model with 2 Regions has 0 Sheets!!\n"},
+     {"rs_p_ NULL in infinite Region!\n", "Shell contains no Sheets!\n"}},
+    {"a temporary string of another model",
+     [](RQTest::TestModel* m, RQTest::TestModel* other) {
+       RQTest::TestString* const string = new RQTest::TestString();
+       other->Test_AddString(string);
+       m->Test_AssignTemporaryString(string);
+     },
+     {"mtempstr_p_ does not reside in this Model!\n"},
+     {"rs_p_ NULL in infinite Region!\n", "Model has non-NULL empty temporary String!\n"}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::TestModel* const model = new RQTest::TestModel();
+    RQTest::TestModel* const other = new RQTest::TestModel();
+    ASSERT_EQ(model->Test_Create(), RQ::Error::No_errors);
+    c.build(model, other);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(model->Test_Check(), c.errors.empty() ? RQ::Error::No_errors : RQ::Error::Invalid_topology);
+    EXPECT_EQ(log.Texts("error"), c.errors);
+    EXPECT_EQ(log.Texts("warning"), c.warnings);
+    EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
+    EXPECT_EQ(other->Delete(), RQ::Error::No_errors);
+  }
+}
+
+namespace
+{
+
+// A vertex that records whether a model was being torn down when it was killed.
+class WitnessVertex : public RQTest::TestVertex
+{
+public:
+  explicit WitnessVertex(bool* killing) : killing_(killing) {}
+
+protected:
+  ~WitnessVertex() override { *killing_ = RQ::Model::Killing_Model(); }
+
+private:
+  bool* killing_;
+};
+
+} // namespace
+
+// The teardown kills the wire vertices after clearing the killing flag; a wire edge and
+// its vertices go while it is set.
+TEST(Model, TeardownKillsWireVerticesWithTheFlagCleared)
+{
+  RQTest::TestModel* const model = new RQTest::TestModel();
+  ASSERT_EQ(model->Test_Create(), RQ::Error::No_errors);
+  bool bareKilledWhileKilling = true;
+  WitnessVertex* const bare = new WitnessVertex(&bareKilledWhileKilling);
+  ASSERT_EQ(bare->Test_Create(model), RQ::Error::No_errors);
+  RQTest::TestVertex* const a = new RQTest::TestVertex();
+  RQTest::TestVertex* const b = new RQTest::TestVertex();
+  ASSERT_EQ(a->Test_Create(model), RQ::Error::No_errors);
+  ASSERT_EQ(b->Test_Create(model), RQ::Error::No_errors);
+  RQTest::TestString* const string = new RQTest::TestString();
+  model->Test_AddString(string);
+  RQTest::TestEdge* const edge = new RQTest::TestEdge();
+  ASSERT_EQ(edge->Test_Create(string, a, b), RQ::Error::No_errors);
+  EXPECT_FALSE(RQ::Model::Killing_Model());
+  EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
+  EXPECT_FALSE(bareKilledWhileKilling);
+  EXPECT_FALSE(RQ::Model::Killing_Model());
 }

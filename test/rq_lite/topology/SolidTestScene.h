@@ -57,6 +57,8 @@ public:
   TestShell* const inside = Shell(region);
 
   SolidScene() = default;
+  // A scene on the given model (made with new), e.g. one that writes the model's record.
+  explicit SolidScene(TestModel* made) : topology(made) {}
   SolidScene(SolidScene const&) = delete;
   SolidScene& operator=(SolidScene const&) = delete;
 
@@ -144,8 +146,13 @@ public:
                  {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
   }
 
+  // Hands the model and all it holds to the test (see TestScene::Release).
+  void Release() { topology.Release(); }
+
   ~SolidScene()
   {
+    if (topology.Released())
+      return;
     RQ::EntityList<RQ::Shell> shells;
     model->Inquire_Shells(&shells, nullptr);
     RQ::EntitySet<RQ::Sheet> seen;

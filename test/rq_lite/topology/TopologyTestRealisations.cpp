@@ -8,6 +8,7 @@
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/topology/FacePlane.h"
 
 namespace RQTest
 {
@@ -179,13 +180,57 @@ RQ::Error TestCoedge::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::En
 
 RQ::Error TestString::Write_Native(RQ::NativeFileWriter* writer) const
 {
-  return writer->WriteEntityHeader(this, "TestString");
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestString");
+  return error == RQ::Error::No_errors ? RQ::String::Write_Native(writer) : error;
 }
 
-RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const*, RQ::Entity** out)
+RQ::Error TestString::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
 {
-  *out = new TestString();
-  return RQ::Error::No_errors;
+  TestString* const string = new TestString();
+  return Hand_Out(string, RQ::String::Read_Native(reader, string), out);
+}
+
+RQ::TopologyFactory const* TestString::Inquire_Factory() const
+{
+  static TestFactory const factory;
+  return &factory;
+}
+
+RQ::Error TestFileModel::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestFileModel");
+  return error == RQ::Error::No_errors ? RQ::Model::Write_Native(writer) : error;
+}
+
+RQ::Error TestFileModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestFileModel* const model = new TestFileModel();
+  return Hand_Out(model, RQ::Model::Read_Native(reader, model), out);
+}
+
+RQ::Error TestFactory::Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const
+{
+  TestRegion* const made = new TestRegion();
+  *region = made;
+  return made->Test_Create(model, infinite);
+}
+
+RQ::TopologyFactory const* TestRegion::Inquire_Factory() const
+{
+  static TestFactory const factory;
+  return &factory;
+}
+
+RQ::Error TestRegion::Write_Native(RQ::NativeFileWriter* writer) const
+{
+  RQ::Error const error = writer->WriteEntityHeader(this, "TestRegion");
+  return error == RQ::Error::No_errors ? RQ::Region::Write_Native(writer) : error;
+}
+
+RQ::Error TestRegion::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out)
+{
+  TestRegion* const region = new TestRegion();
+  return Hand_Out(region, RQ::Region::Read_Native(reader, region), out);
 }
 
 RQ::String* TestFactory::Construct_String() const
@@ -236,7 +281,7 @@ RQ::Error TestSheet::Compute_MassProperties(double, int, double, bool, RQ::MassP
       for (int i = 1; i + 1 < coedges.Size(); i++)
       {
         RQ::MassProperties piece;
-        RQ::MassProperties::Compute_From_Tetrahedron(*reference, point(0), point(i), point(i + 1), 1.0,
+        RQ::MassProperties::Compute_From_Tetrahedron(reference ? *reference : RQ::Vector3D(0, 0, 0), point(0), point(i), point(i + 1), 1.0,
                                                      RQ::MassProperties::Volume, piece);
         volume += piece.volume;
       }
@@ -357,6 +402,7 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
 {
   Register_EntityReader("Wire", &RQ::Wire::Read_Native);
   Register_EntityReader("TestModel", &TestModel::Test_ReadNative);
+  Register_EntityReader("TestFileModel", &TestFileModel::Test_ReadNative);
   Register_EntityReader("TestVertex", &TestVertex::Test_ReadNative);
   Register_EntityReader("TestEdge", &TestEdge::Test_ReadNative);
   Register_EntityReader("TestCoedge", &TestCoedge::Test_ReadNative);
@@ -365,6 +411,8 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestString", &TestString::Test_ReadNative);
   Register_EntityReader("TestSheet", &TestSheet::Test_ReadNative);
   Register_EntityReader("TestShell", &TestShell::Test_ReadNative);
+  Register_EntityReader("TestRegion", &TestRegion::Test_ReadNative);
+  Register_EntityReader("FacePlane", &RQ::FacePlane::Read_Native);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

@@ -170,6 +170,8 @@ public:
   RQ::Error Test_DestroyFromLoop() { return Euler_Destroy_FromLoop(); }
   RQ::Error Test_Check(RQ::Loop const* loop) const { return Internal_Check_Integrity(loop); }
   RQ::Coedge* Test_PrevInLoop() const { return lc_prev_p_; }
+  // Points the loop link elsewhere without touching anything else (a broken ring).
+  void Test_SetNextInLoop(RQ::Coedge* next) { lc_next_p_ = next; }
   RQ::Error Test_MoveRun(RQ::Coedge* last, RQ::Loop* loop, RQ::Coedge* before)
   {
     return Euler_Move_Consecutive_Coedges(last, loop, before);
@@ -328,6 +330,8 @@ public:
   }
   Sign Test_CachedSign() const { return Inquire_Sign_(); }
   void Test_ResetSign() { Reset_Sign(); }
+  // Caches the sign with status 0, as a computation that found it would.
+  void Test_AssignSign(Sign sign) { s_sign_data_.Assign_Value(SignData{sign, RQ::Error()}); }
   void Test_AddSheet(RQ::Sheet* sheet, bool front) { Low_Add_Sheet(sheet, front); }
   RQ::Error Test_Transfer(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Array<unsigned char> const& sides)
   {
@@ -357,7 +361,28 @@ class TestRegion : public TestRealisation<RQ::Region, false>
 public:
   explicit TestRegion(bool infinite = false) { Set_Infinite(infinite); }
   char const* Inquire_Description() const override { return "Test Region"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Region::Inquire_ExtentBox(box); }
   RQ::Region* Test_Previous() const { return rm_prev_p_; }
+  RQ::Error Test_Create(RQ::Model* model, bool infinite) { return Op_Create(model, infinite); }
+  RQ::Error Test_Split(RQ::EntityList<RQ::Shell> const& shells, RQ::Region** made) { return Op_Split(&shells, made); }
+  RQ::Error Test_IdentifyOuterShell() { return Low_Identify_Outer_Shell(); }
+  RQ::Error Test_SetInfinite(bool infinite) { return Set_Infinite(infinite); }
+  RQ::Error Test_Check(RQ::Model const* model) const { return Internal_Check_Integrity(model); }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return r_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { r_extent_box_.Assign_Value(box); }
+  void Test_ResetExtentBox() { Reset_ExtentBox(); }
+  void Test_RemoveFromModel() { Low_Remove_From_Model(); }
+  // The record "TestRegion": the region part alone.
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Region::Map_EntityReferences(mapper); }
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Region::Scan_SupportEntities(scanner);
+  }
 };
 
 // A region of the curved family with a class of its own, as the curved realisation's are.
@@ -373,22 +398,30 @@ class TestString : public TestRealisation<RQ::String, false>
 {
 public:
   char const* Inquire_Description() const override { return "Test String"; }
+  RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::String::Inquire_ExtentBox(box); }
   RQ::Model* Test_Model() const { return strm_p_; }
   RQ::Edge* Test_FirstEdge() const { return stre_p_; }
-  // The record "TestString" has no fields.
+  // The record "TestString": the string part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
   RQ::String* Test_Previous() const { return str_prev_p_; }
   RQ::String* Test_Next() const { return str_next_p_; }
+  void Test_AddEdge(RQ::Edge* edge) { Low_Add_Edge(edge); }
+  RQ::Error Test_Check(RQ::Model const* model) const { return Internal_Check_Integrity(model); }
+  RQ::EntityExtentBox const* Test_CachedBox() const { return str_extent_box_.Inquire_Value(); }
+  void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { str_extent_box_.Assign_Value(box); }
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::String::Map_EntityReferences(mapper); }
 };
 
 // Makes test strings (the temporary string of a test model).
 class TestFactory : public RQ::TopologyFactory
 {
 public:
-  RQ::Error Create_Region(RQ::Model*, bool, RQ::Region**) const override { return RQ::Error::Invalid_entity; }
+  // A test region, created in the model with the flag.
+  RQ::Error Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const override;
   RQ::String* Construct_String() const override;
   // A test shell, created in the region with the sign.
   RQ::Error Create_Shell(RQ::Region* region, int sign, RQ::Shell** shell) const override;
@@ -405,6 +438,11 @@ class TestModel : public TestRealisation<RQ::Model, false>
 {
 public:
   RQ::TopologyFactory const* Inquire_Factory() const override;
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Model::Inquire_ExtentBox(box); }
+  // Gives the model its infinite region, as a realisation does right after construction.
+  RQ::Error Test_Create() { return Op_Create(); }
+  RQ::Error Test_Check() const { return Internal_Check_Integrity(); }
+  void Test_RemoveRegion(RQ::Region* region) { static_cast<TestRegion*>(region)->Test_RemoveFromModel(); }
   TestModel() = default;
   TestModel(TestModel const& other) = default;
   TestModel& operator=(TestModel const& other) = default;
@@ -452,6 +490,22 @@ protected:
   // The wires of both wire rings, then testSupport, as parents.
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override;
+  RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
+};
+
+// A test model whose record is the model's own: the header "TestFileModel", then the
+// model part; it maps, scans and rebuilds its rings after a read as the model does.
+class TestFileModel : public TestModel
+{
+public:
+  static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+
+protected:
+  RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
+  {
+    return RQ::Model::Scan_SupportEntities(scanner);
+  }
+  RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Model::Map_EntityReferences(mapper); }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
 };
 

@@ -20,11 +20,12 @@ namespace RQTest
 class TestScene
 {
 public:
-  TestModel* const model = new TestModel();
+  TestModel* const model;
   TestRegion* const region = new TestRegion(true);
   TestShell* const shell = new TestShell();
 
-  TestScene()
+  // The scene's model is a TestModel, or the given one (made with new).
+  explicit TestScene(TestModel* made = nullptr) : model(made ? made : new TestModel())
   {
     model->Test_AddRegion(region);
     EXPECT_EQ(shell->Test_Create(region, RQ::Shell::SIGN_UNKNOWN), RQ::Error::No_errors);
@@ -129,8 +130,20 @@ public:
   // Takes apart everything the scene made and everything that operations made from it:
   // the faces of its sheets, their loops and coedges, and the edges and vertices of the
   // scene's model that those reach.
+  // Hands the model, and everything linked into it, to the test: the scene takes nothing
+  // apart at the end (the test deletes the model, which tears its contents down).
+  void Release()
+  {
+    for (RQ::Entity* entity : Gather().entities)
+      Registered().erase(entity);
+    released_ = true;
+  }
+  bool Released() const { return released_; }
+
   ~TestScene()
   {
+    if (released_)
+      return;
     Gathered const all = Gather();
     for (TestVertex* vertex : all.vertices)
     {
@@ -181,6 +194,7 @@ private:
   std::vector<TestLoop*> loops_;
   std::vector<TestFace*> faces_;
   std::vector<TestSheet*> sheets_;
+  bool released_ = false;
 
   template<class T>
   static void Drop(std::vector<T*>& list, RQ::Entity const* entity)

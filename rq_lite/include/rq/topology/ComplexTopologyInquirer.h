@@ -122,6 +122,23 @@ public:
                                                             EntityList<Vertex>* vertices);
   static void Sheet_Inquire_EdgesByOwningTopologyClassID(Sheet const* sheet, ClassID const& id,
                                                          EntityList<Edge>* edges);
+  // The region's vertices (edges) whose owning topology is of class `id`.
+  static void Region_Inquire_VerticesByOwningTopologyClassID(Region const* region, ClassID const& id,
+                                                             EntityList<Vertex>* vertices);
+  static void Region_Inquire_EdgesByOwningTopologyClassID(Region const* region, ClassID const& id,
+                                                          EntityList<Edge>* edges);
+  static void Model_Inquire_VerticesByOwningTopologyClassID(Model const* model, ClassID const& id,
+                                                            EntityList<Vertex>* vertices);
+  static void Model_Inquire_EdgesByOwningTopologyClassID(Model const* model, ClassID const& id,
+                                                         EntityList<Edge>* edges);
+  static void String_Inquire_VerticesByOwningTopologyClassID(String const* string, ClassID const& id,
+                                                             EntityList<Vertex>* vertices);
+  // The distinct vertices of the strings (each string's list from its last entry).
+  static Error Strings_Inquire_Vertices(EntityList<String> const* strings, EntityList<Vertex>* vertices);
+  // Each independent boundary vertex of the string once for every entry of its oriented
+  // strings that is `other`.
+  static Error String_Inquire_VerticesConnectingString(String const* string, String const* other,
+                                                       EntityList<Vertex>* vertices);
 };
 
 } // namespace RQ

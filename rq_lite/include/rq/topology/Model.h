@@ -39,6 +39,7 @@
 #ifndef RQ_TOPOLOGY_MODEL_H
 #define RQ_TOPOLOGY_MODEL_H
 
+#include "rq/base/MassProperties.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/LazyPointer.h"
@@ -49,8 +50,13 @@
 namespace RQ
 {
 
+class Coedge;
 class Edge;
+class Face;
+class Loop;
+class NativeFileReader;
 class Region;
+class Sheet;
 class Shell;
 class Vertex;
 class Wire;
@@ -73,6 +79,102 @@ public:
   // The shells of every region in ring order, each region's in its ring order (with a
   // count pointer only their number).
   void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
+  // The regions in ring order (the infinite one first), the strings, the wire edges and
+  // the wire vertices in their rings' order.
+  void Inquire_Regions(EntityList<Region>* regions, int* count) const;
+  void Inquire_Strings(EntityList<String>* strings, int* count) const;
+  void Inquire_WireEdges(EntityList<Edge>* edges, int* count) const;
+  void Inquire_WireVertices(EntityList<Vertex>* vertices, int* count) const;
+  enum TopolType
+  {
+    TopolType_Wire = 0,
+    TopolType_OpenShell = 1,
+    TopolType_Manifold = 2,
+    TopolType_NonManifold = 3
+  };
+
+  // The distinct sheets of the shells, in first-seen order.
+  void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+  // The sheets' faces, the faces' loops (singular ones included), the coedges of the
+  // loops that are not singular.
+  void Inquire_Faces(EntityList<Face>* faces, int* count) const;
+  void Inquire_Loops(EntityList<Loop>* loops, int* count) const;
+  void Inquire_Coedges(EntityList<Coedge>* coedges, int* count) const;
+  // The distinct edges of the coedges, then the wire edges.
+  void Inquire_Edges(EntityList<Edge>* edges, int* count) const;
+  // The distinct vertices: of each sheet (its list from the last to the first), of each
+  // wire edge (start, then end), then the wire vertices (from the last to the first).
+  void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
+  // Some entity of the kind (null when there is none), found without building lists of
+  // the whole model where the order allows.
+  Shell* Inquire_AnyShell() const;
+  Sheet* Inquire_AnySheet() const;
+  Face* Inquire_AnyFace() const;
+  String* Inquire_AnyString() const;
+  Edge* Inquire_AnyEdge() const;
+  Vertex* Inquire_AnyVertex() const;
+  // 2 manifold, 1 open shell, 0 wire, otherwise 3 (an empty model is 3). Answers 0.
+  Error Inquire_TopologicalType(TopolType* type) const;
+  // With one region its mass properties; otherwise the sum over the finite regions (after
+  // the first), each with the tolerance divided by their number unless `perPart`. The
+  // last non-zero status.
+  Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
+                               MassProperties* properties) const;
+  // Logs at info level the regions, their shells with their neighbours and signs. The
+  // last non-zero status of a sign inquiry.
+  Error Print_Regions() const;
+  // The model-level checks the realisations' Check_Integrity runs: "First Region is not
+  // infinite!\n", "Number of infinite Regions <> 1!\n", "%s with %d Regions has 0
+  // Sheets!!\n", "mtempstr_p_ does not reside in this Model!\n" (3074), the warning "Model
+  // has non-NULL %s temporary String!\n", and the checks of every region, sheet, string,
+  // wire edge and wire vertex. None stops the others; the last non-zero result.
+  Error Internal_Check_Integrity() const;
+  // Reassigns the owning-topology class of the vertices (model, regions, sheets, then the
+  // strings' computed owners; a later step overrides an earlier one). 0.
+  Error Low_ComputeAndAssign_VertexOwners(bool reassign_owned, bool reassign_independent);
+
+  // The cached box (computed first when none is cached) and its status: the union of the
+  // regions', wire edges' and wire vertices' boxes; 2090 when nothing has extents, else
+  // the last non-zero status met.
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+  EntityExtentBox Compute_ExtentBox() const;
+
+  // Moves the first infinite region (in ring order) to the front. 3074, nothing changed,
+  // when there is none.
+  Error Low_Identify_Infinite_Region();
+
+protected:
+  // Gives a newly constructed model its infinite region (through the family's factory);
+  // that creation's status.
+  Error Op_Create();
+  // Tears the model down: with the thread's killing flag set, the regions' interiors, the
+  // sheets, the regions, the strings and the wire edges are killed; with it cleared again
+  // the wire vertices; then the model is destroyed. Goes on after failures and answers
+  // the last one.
+  Error Internal_Delete() override;
+  // Drops the cached box; 0.
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+
+  // The model part of the record: the three intervals of the cached box (each [1, 0]
+  // when none is cached; writing never computes one), then the UIDs of mr_p_, mstr_p_,
+  // mwe_p_ and mwv_p_. The temporary string is not written.
+  Error Write_Native(NativeFileWriter* writer) const override;
+  // Reads the model part into a newly constructed model (a box is cached only when all
+  // three intervals are non-empty); the first read error. The model then awaits its
+  // rebuild.
+  static Error Read_Native(NativeFileReader const* reader, Model* model);
+  // mr_p_ a Region, mstr_p_ a String, mwe_p_ and mwv_p_ Wires. 0.
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // Rebuilds, once every entity of the file is read and mapped, the previous links of
+  // every ring, the vertices' edge and singular-loop rings, the strings' edge rings and
+  // the shells' sheet rings (see Model_Record.cpp for the guards). 0, or 3074 for a ring
+  // that the file left broken.
+  Error Update_PostNativeRead() override;
+  // Parents: the regions, the strings without sheets, the wires of both wire rings. The
+  // first non-zero status.
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+
+public:
 
 protected:
   Model() = default;
@@ -87,6 +189,9 @@ protected:
   bool Low_Add_WireEdge(Edge* edge);
   bool Low_Add_WireVertex(Vertex* vertex);
 
+  // Discards the cached box (without the cache's mutex); the next inquiry computes it.
+  void Reset_ExtentBox() { m_extent_box_.Reset(); }
+
   // The box of the model's regions, wire edges and wire vertices.
   static EntityExtentBox Compute_ExtentBox(Model const* model);
 
@@ -99,6 +204,18 @@ protected:
 
   // Set on the tearing-down thread for the length of a model's teardown.
   static thread_local bool killingModel;
+
+private:
+  // True from Read_Native until a rebuild succeeds: a model awaiting its rebuild deletes
+  // only itself. The bound of the rebuild's walks: the number of entities read.
+  bool m_awaiting_rebuild_ = false;
+  int m_read_entities_ = 0;
+  Error Rebuild_Sheet_(Sheet* sheet, int bound);
+  bool Rebuild_Loop_(Loop* loop, int bound);
+  bool Relink_Edge_(Edge* edge);
+  // The first loop, walking regions, shells, sheets and faces, that has a coedge (or,
+  // with `singular_too`, is singular).
+  Loop* Inquire_AnyLoop_(bool singular_too) const;
 
   friend class Coedge;
   friend class ComplexTopologyInquirer;

@@ -2,19 +2,42 @@
 // by the curved and the mesh families. A string is one of the owning-topology classes
 // (dimension 1).
 //
-// Members: strm_p_, the string's model (null while it is in none); str_prev_p_ and
-// str_next_p_, its links in the model's string ring; stre_p_, the first edge of its edge
-// ring (null when it has no edges). A new string has all members null.
+// Members: str_extent_box_, the cached extent box; strm_p_, the string's model (null
+// while it is in none); str_prev_p_ and str_next_p_, its links in the model's string
+// ring; stre_p_, the first edge of its edge ring (null when it has no edges). A new string
+// has all members null and no cached box.
 //
-// Edge ring: circular and doubly linked through the edges' estr_prev_p_ and estr_next_p_;
-// Low_Add_Edge puts an edge before the head (at the end), and the edge's estr_p_ is set
-// exactly while it is in the ring.
+// Edge ring: circular and doubly linked through the edges' estr_prev_p_ and estr_next_p_,
+// in insertion order; Low_Add_Edge puts an edge before the head (at the end), and the
+// edge's estr_p_ is set exactly while it is in the ring. An edge that already has a string
+// is refused ("INTERNAL ERROR:  String::Low_Add_Edge:  %s %p is already attached to %s %s
+// %p!\n" with "SAME" or "DIFFERENT").
+//
+// Sorted order: along the string from each edge's start to its end
+// (Edge::Inquire_Next/PrevSortedInString). A broken chain logs "INTERNAL ERROR:
+// String::Inquire_SortedEdges:  # sorted Edges (%d) != # unsorted Edges (%d)!\n" and the
+// sorted inquiries then give nothing.
+//
+// List inquiries: with a count pointer they only count (the list is left alone); without
+// one they clear the list and fill it.
+//
+// Extent box: the union of the edges' boxes, computed on first inquiry under the cache's
+// own mutex; 2090 for a string without edges; an edge's failing status passes on.
+//
+// Native record (after the realisation's header): the three intervals of the cached box
+// (each [1, 0] when none is cached; writing never computes one), then the UIDs of strm_p_,
+// str_next_p_ and stre_p_. Reading caches a box only when all three are non-empty; the
+// model rebuilds str_prev_p_ and the edge ring after a read.
 //
 // Ownership: the model owns its strings; a string owns neither its edges nor its
-// vertices. Threads: one thread per model.
+// vertices, only its box value. Threads: one thread per model; the box is computed at most
+// once per reset under the cache's mutex.
 #ifndef RQ_TOPOLOGY_STRING_H
 #define RQ_TOPOLOGY_STRING_H
 
+#include "rq/object/EntityExtentBox.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/LazyPointer.h"
 #include "rq/topology/Topology.h"
 
 namespace RQ
@@ -22,6 +45,9 @@ namespace RQ
 
 class Edge;
 class Model;
+class NativeFileReader;
+class Sheet;
+class Vertex;
 
 class String : public Topology
 {
@@ -31,12 +57,65 @@ public:
   Model* Inquire_Model() const { return strm_p_; }
   Edge* Inquire_FirstEdge() const { return stre_p_; }
 
+  // The edges in ring order from stre_p_ (with a count pointer only their number).
+  void Inquire_Edges(EntityList<Edge>* edges, int* count) const;
+  // The distinct vertices met walking the ring, each edge's start vertex, then its end.
+  virtual void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
+  // The distinct sheets of the edges (each edge's sheets from the last to the first).
+  virtual void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+
+  // Kills the string: a DeleteEvent first. With `keep` the edges survive without a string
+  // and the string's vertices have their owners recomputed (the first failure is
+  // answered at once and the emptied string stays); without it the string's sheets, its
+  // edges and then the vertices it owned (unless a model is being torn down) are killed,
+  // going on after failures. Then the string leaves its model and is deleted. The last
+  // non-zero status.
+  Error Op_Kill(bool keep);
+
+  // The edges in order along the string, or nothing for a broken chain; the start
+  // vertex of each sorted edge and the end vertex of the last (a closed string repeats its
+  // first vertex); the first and last sorted vertex (edge), both null without edges.
+  virtual void Inquire_SortedEdges(EntityList<Edge>* edges, int* count) const;
+  virtual void Inquire_SortedVertices(EntityList<Vertex>* vertices, int* count) const;
+  virtual void Inquire_EndVertices(Vertex** ends) const;
+  void Inquire_EndEdges(Edge** ends) const;
+
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+  virtual EntityExtentBox Compute_ExtentBox() const;
+  // The cache's compute function: Compute_ExtentBox of the string.
+  static EntityExtentBox Compute_ExtentBox(String const* string);
+  static Error Read_Native(NativeFileReader const* reader, String* string);
+
 protected:
   String() = default;
-
-  // Links the edge in at the end of the edge ring (into an empty ring as its head).
-  void Low_Add_Edge(Edge* edge);
   ~String() override = default;
+
+  // Links a newly constructed string into the model. 0.
+  Error Op_Create(Model* model);
+  // Links the edge in at the end of the edge ring (into an empty ring as its head); an
+  // edge with a string is refused (message above) and left unchanged.
+  void Low_Add_Edge(Edge* edge);
+  // Unlinks the string from its model's ring and clears its three model links.
+  void Low_Remove_From_Model();
+  // Drops the cached box (for a mesh string first its cached compressed form, through
+  // Reset_ExtentBox_Cached); when one was cached, the model's box too.
+  void Reset_ExtentBox();
+  // Drops what a mesh realisation caches about its edges. Nothing here.
+  virtual void Reset_ExtentBox_Cached();
+  // Resets the box; 0. A string holds no geometry of its own.
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  // strm_p_ a Model, str_prev_p_ and str_next_p_ Strings, stre_p_ an Edge. 0.
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // Children: the sheets, or the model of a string without sheets; parents: the edges.
+  // The first non-zero status.
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  // The string's checks as a member of `model`: "strm_p_ invalid!\n", "estr_p_
+  // invalid!\n", "%s %p lies in different %s (%p) from %s %p (%p)!\n" (3074), the
+  // warning "String contains no Edges!\n".
+  Error Internal_Check_Integrity(Model const* model) const;
+
+  LazyPointer<EntityExtentBox, String, &String::Compute_ExtentBox> str_extent_box_;
 
   Model* strm_p_ = nullptr;
   String* str_prev_p_ = nullptr;

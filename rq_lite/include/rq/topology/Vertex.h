@@ -110,6 +110,13 @@ public:
   // skipping!\n") and answers 0.
   Error Unassign_IndependentBoundary();
 
+  // Deletes the vertex with everything that uses it: a DeleteEvent when it carries
+  // attributes, the faces of its singular loops killed, then its edges (Edge::Op_Kill,
+  // which leaves the vertex a wire vertex), then the vertex leaves its model's wire ring
+  // and is destroyed. Goes on after failures and answers the last one; 3074 when the
+  // vertex was in no wire ring at the end (it is destroyed all the same).
+  Error Op_Kill();
+
   // The realisation's point (a curved vertex's point, a mesh vertex's coordinates); the
   // integrity check and the string-neighbour inquiries of edges write it into their texts.
   virtual Vector3D Inquire_Point() const = 0;
@@ -208,6 +215,7 @@ private:
   friend class Face;
   friend class Loop;
   friend class Model;
+  friend class String;
   friend class TemporaryString;
   friend class TopologyParentInquirer;
 };

@@ -1,0 +1,226 @@
+// Region: creation, the infinite flag, moving shells in and out, the outer shell, split,
+// merge, kill, kill of the interior, and mass properties.
+#include "rq/topology/Region.h"
+
+#include <vector>
+
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/DeleteEvent.h"
+#include "rq/object/EntityReference.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/object/SplitEvent.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Model.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/Shell.h"
+#include "rq/topology/TopologyFactory.h"
+#include "rq/topology/Vertex.h"
+
+namespace RQ
+{
+
+Error Region::Op_Create(Model* model, bool infinite)
+{
+  r_infinite_ = infinite;
+  model->Low_Add_Region(this);
+  return Error::No_errors;
+}
+
+Error Region::Set_Infinite(bool infinite)
+{
+  if (r_infinite_ == infinite)
+    return Error::No_errors;
+  r_infinite_ = infinite;
+  return ChangeEvent(this).Broadcast();
+}
+
+Error Region::Op_Transfer_Shell(Shell* shell, bool first)
+{
+  shell->Low_Remove_From_Region();
+  Low_Add_Shell(shell, first);
+  return Error::No_errors;
+}
+
+Error Region::Low_Identify_Outer_Shell()
+{
+  EntityList<Shell> shells;
+  Inquire_Shells(&shells, nullptr);
+  for (int i = 0; i < shells.Size(); i++)
+  {
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    Error const status = shells[i]->Inquire_Sign(&sign);
+    if (status != Error::No_errors)
+      return status;
+    bool const positive = sign == Shell::SIGN_POSITIVE;
+    if (positive == r_infinite_)
+      continue;
+    if (shells[i] != rs_p_)
+      Op_Transfer_Shell(shells[i], true);
+    return Error::No_errors;
+  }
+  return Error::Invalid_topology;
+}
+
+Error Region::Op_Split(EntityList<Shell> const* shells, Region** made)
+{
+  *made = nullptr;
+  Region* region = nullptr;
+  Error const created = Inquire_Factory()->Create_Region(rm_p_, r_infinite_, &region);
+  if (created != Error::No_errors)
+    return created;
+  *made = region;
+  for (int i = 0; i < shells->Size(); i++)
+    region->Op_Transfer_Shell((*shells)[i], false);
+  Error const split = SplitEvent(this, region).Broadcast();
+  if (split != Error::No_errors)
+    return split;
+  Reset_ExtentBox();
+  region->Reset_ExtentBox();
+  return Error::No_errors;
+}
+
+Error Region::Op_Merge(Region* other)
+{
+  if (!other || other->rm_p_ != rm_p_)
+  {
+    ErrorLogger::LogError("Region::Op_Merge:  Regions in different Models!\n");
+    return Error::Invalid_specification;
+  }
+  if (rm_p_ && rm_p_->mr_p_ == other)
+  {
+    ErrorLogger::LogError("Region::Op_Merge:  Cannot destroy infinite air Region!\n");
+    return Error::Invalid_specification;
+  }
+  if (!Model::Killing_Model())
+  {
+    Error const merged = MergeEvent(this, other).Broadcast();
+    if (merged != Error::No_errors)
+      return merged;
+  }
+  EntityList<Shell> shells;
+  other->Inquire_Shells(&shells, nullptr);
+  for (int i = 0; i < shells.Size(); i++)
+    Op_Transfer_Shell(shells[i], false);
+  Error const killed = other->Op_Kill();
+  if (killed != Error::No_errors)
+    return killed;
+  Reset_ExtentBox();
+  return Error::No_errors;
+}
+
+void Region::Inquire_OwnedInterior_(EntityList<Edge>* edges, EntityList<Vertex>* vertices) const
+{
+  ComplexTopologyInquirer::Region_Inquire_EdgesByOwningTopologyClassID(this, Region::Static_ClassID(), edges);
+  ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(this, Region::Static_ClassID(), vertices);
+}
+
+namespace
+{
+
+// Kills the listed edges, then the listed vertices, that are still alive (each held by a
+// reference, so that one killed on the way is skipped). The last non-zero status, else
+// `result`.
+Error Kill_Listed(EntityList<Edge> const& edges, EntityList<Vertex> const& vertices, Error result)
+{
+  std::vector<EntityReference<Edge>> heldEdges;
+  std::vector<EntityReference<Vertex>> heldVertices;
+  heldEdges.reserve(edges.Size());
+  heldVertices.reserve(vertices.Size());
+  for (int i = 0; i < edges.Size(); i++)
+    heldEdges.emplace_back(edges[i]);
+  for (int i = 0; i < vertices.Size(); i++)
+    heldVertices.emplace_back(vertices[i]);
+  for (EntityReference<Edge>& edge : heldEdges)
+    if (Edge* const alive = edge.Get())
+    {
+      Error const killed = alive->Op_Kill(false);
+      if (killed != Error::No_errors)
+        result = killed;
+    }
+  for (EntityReference<Vertex>& vertex : heldVertices)
+    if (Vertex* const alive = vertex.Get())
+    {
+      Error const killed = alive->Op_Kill();
+      if (killed != Error::No_errors)
+        result = killed;
+    }
+  return result;
+}
+
+} // namespace
+
+Error Region::Op_Kill()
+{
+  Error result = DeleteEvent(this).Broadcast();
+  EntityList<Edge> edges;
+  EntityList<Vertex> vertices;
+  if (!Model::Killing_Model())
+    Inquire_OwnedInterior_(&edges, &vertices);
+  {
+    // A shell's kill may merge this region into another one, which deletes it: the
+    // reference then reads null and nothing here touches the region again.
+    EntityReference<Region> self(this);
+    while (self.Get() && rs_p_)
+    {
+      Shell* const shell = rs_p_;
+      Error const killed = shell->Op_Kill();
+      if (killed != Error::No_errors)
+        result = killed;
+      // A shell that refused to go would come round again for ever.
+      if (self.Get() && rs_p_ == shell)
+        return killed != Error::No_errors ? killed : Error(Error::Invalid_topology);
+    }
+    if (!self.Get())
+      return result;
+  }
+  Low_Remove_From_Model();
+  Delete();
+  return Kill_Listed(edges, vertices, result);
+}
+
+Error Region::Op_Kill_Interior()
+{
+  EntityList<Edge> edges;
+  EntityList<Vertex> vertices;
+  Inquire_OwnedInterior_(&edges, &vertices);
+  return Kill_Listed(edges, vertices, Error::No_errors);
+}
+
+Error Region::Compute_MassProperties(double density, int what, double tolerance, bool perPart,
+                                     MassProperties* properties) const
+{
+  *properties = MassProperties();
+  Error result;
+  if (r_infinite_)
+  {
+    EntityList<Sheet> sheets;
+    Inquire_Sheets(&sheets, nullptr);
+    double const share = perPart || sheets.Size() == 0 ? tolerance : tolerance / sheets.Size();
+    for (int i = 0; i < sheets.Size(); i++)
+    {
+      MassProperties part;
+      Error const status =
+        sheets[i]->Compute_MassProperties(density, what, share, perPart, &part, true, nullptr, 0);
+      if (status != Error::No_errors)
+        result = status;
+      properties->Add(&part, what);
+    }
+    return result;
+  }
+  EntityList<Shell> shells;
+  Inquire_Shells(&shells, nullptr);
+  double const share = perPart || shells.Size() == 0 ? tolerance : tolerance / shells.Size();
+  for (int i = 0; i < shells.Size(); i++)
+  {
+    MassProperties part;
+    Error const status = shells[i]->Compute_MassProperties(density, what, share, perPart, &part);
+    if (status != Error::No_errors)
+      result = status;
+    properties->Add(&part, what);
+  }
+  return result;
+}
+
+} // namespace RQ
