@@ -329,6 +329,21 @@ RQ::Edge* TestFactory::Construct_Edge() const
   return new TestEdge();
 }
 
+RQ::Error TestFactory::Create_Vertex(RQ::Model* model, RQ::Vertex const* like, RQ::Vertex** vertex) const
+{
+  TestVertex* const made = new TestVertex();
+  *vertex = made;
+  made->point = like->Inquire_Point();
+  return made->Test_Create(model);
+}
+
+RQ::Error TestFactory::Create_Edge(RQ::String* string, RQ::Vertex* start, RQ::Vertex* end, RQ::Edge** edge) const
+{
+  TestEdge* const made = new TestEdge();
+  *edge = made;
+  return made->Test_Create(string, start, end);
+}
+
 RQ::Coedge* TestFactory::Construct_Coedge() const
 {
   return new TestCoedge();

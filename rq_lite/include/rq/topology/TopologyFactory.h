@@ -53,6 +53,12 @@ public:
   virtual Coedge* Construct_Coedge() const = 0;
   virtual Loop* Construct_Loop() const = 0;
   virtual Face* Construct_Face() const = 0;
+
+  // Vertex and edge operations: a new wire vertex of the family in the model at the point
+  // of `like` (a mesh vertex with its non-linear type too); a new edge of the family in
+  // `string` (none: a wire edge of the model) from `start` to `end`, without geometry.
+  virtual Error Create_Vertex(Model* model, Vertex const* like, Vertex** vertex) const = 0;
+  virtual Error Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const = 0;
 };
 
 } // namespace RQ
