@@ -112,7 +112,8 @@ Error Edge::Op_Glue(Edge* other, unsigned char sense, bool no_locate, Array<Enti
   TemporaryString::Edge_ComputeAndAssign_OwningTopology(this, true, false);
   if (hadCoedges)
   {
-    Error const status = Shell::Op_Edge_Merge_Shells(this, true, nullptr);
+    int merges = 0;
+    Error const status = Shell::Op_Edge_Merge_Shells(this, true, &merges);
     if (status != Error::No_errors)
       return status;
   }
@@ -159,9 +160,10 @@ Error Edge::Op_Unglue(EntityList<Coedge> const* coedges, Edge** new_edge, Sheet*
       if (!model || !model->Low_Add_WireEdge(made))
         return Error::Invalid_topology;
     }
-    Error status = Shell::Op_Edge_Merge_Shells(this, false, nullptr);
+    int merges = 0;
+    Error status = Shell::Op_Edge_Merge_Shells(this, false, &merges);
     if (status == Error::No_errors)
-      status = Shell::Op_Edge_Merge_Shells(made, false, nullptr);
+      status = Shell::Op_Edge_Merge_Shells(made, false, &merges);
     if (status != Error::No_errors)
       return status;
   }

@@ -259,6 +259,16 @@ RQ::TopologyFactory const* TestShell::Inquire_Factory() const
   return &sheetFactory;
 }
 
+RQ::TopologyFactory const* TestVertex::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
+RQ::TopologyFactory const* TestEdge::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
 RQ::Error TestSheet::Compute_MassProperties(double, int, double, bool, RQ::MassProperties* properties, bool,
                                             RQ::Vector3D const* reference, unsigned char front) const
 {

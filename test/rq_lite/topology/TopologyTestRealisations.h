@@ -66,6 +66,8 @@ protected:
 class TestVertex : public TestRealisation<RQ::Vertex, false>
 {
 public:
+  // The test family's factory (the vertex and edge operations make entities through it).
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   char const* Inquire_Description() const override { return "Test Vertex"; }
   // The record "TestVertex": the vertex part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
@@ -104,6 +106,8 @@ protected:
 class TestEdge : public TestRealisation<RQ::Edge, false>
 {
 public:
+  // The test family's factory (the vertex and edge operations make entities through it).
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   char const* Inquire_Description() const override { return "Test Edge"; }
   RQ::Error Op_Detach_Geometry() override { return detachStatus; }
   // The record "TestEdge": the edge part alone.
@@ -154,6 +158,7 @@ public:
     return RQ::Error::No_errors;
   }
   RQ::Error Op_Slit_Geometry(RQ::Edge*) override { return RQ::Error::No_errors; }
+  RQ::Error Test_Transform(RQ::TransformMatrix const& matrix) { return Internal_Transform(nullptr, matrix); }
   RQ::Error locateStatus = RQ::Error::No_errors;
   RQ::Coedge* locateAfter = nullptr;
   mutable int locateCalls = 0;
