@@ -372,3 +372,37 @@ TEST(Region, RecordWritesOnlyACachedBoxAndTheFlag)
     read->Delete();
   }
 }
+
+// A closed string along the bottom face of a cube: its sheet, shells and regions, and its
+// coedges' neighbours along the sheet boundary (none past an independent vertex).
+TEST(Region, StringAlongACubeFaceSeesBothSidesAndItsNeighbours)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const cube = scene.Cube({sheet}, 1.0);
+  RQTest::TestString* const string = scene.topology.String();
+  RQ::EntityList<RQ::Coedge> coedges;
+  cube.loops[0]->Inquire_Coedges(&coedges, nullptr);
+  for (int i = 0; i < coedges.Size(); i++)
+    static_cast<RQTest::TestEdge*>(coedges[i]->Inquire_Edge())->Test_AssignOwner(string);
+  RQ::EntityList<RQ::Sheet> sheets;
+  string->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 1);
+  EXPECT_EQ(sheets[0], sheet);
+  RQ::EntityList<RQ::Shell> shells;
+  string->Inquire_Shells(&shells, nullptr);
+  ASSERT_EQ(shells.Size(), 2);
+  EXPECT_EQ(shells[0], scene.outside);
+  EXPECT_EQ(shells[1], scene.inside);
+  RQ::EntityList<RQ::Region> regions;
+  string->Inquire_Regions(&regions, nullptr);
+  ASSERT_EQ(regions.Size(), 2);
+  EXPECT_EQ(regions[0], scene.topology.region);
+  EXPECT_EQ(regions[1], scene.region);
+  RQ::Coedge* const c = coedges[0];
+  EXPECT_EQ(RQ::String::Coedge_Inquire_NextInString(c), c->Inquire_NextInLoop());
+  EXPECT_EQ(RQ::String::Coedge_Inquire_PrevInString(c), c->Inquire_PrevInLoop());
+  ASSERT_EQ(c->Inquire_EndVertex()->Assign_IndependentBoundary(false), Error::No_errors);
+  EXPECT_EQ(RQ::String::Coedge_Inquire_NextInString(c), nullptr);
+  EXPECT_EQ(RQ::String::Coedge_Inquire_PrevInString(c), c->Inquire_PrevInLoop());
+}

@@ -322,18 +322,18 @@ TEST(Shell, IntegrityCheckNamesEachFault)
     std::vector<std::string> warnings;
   };
   Case const cases[] = {
-    {"sound", [](ShellScene& s, RQ::Region const** r) {
+    {"sound but faceless", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        s.Sheet(shell, s.Shell(s.Region(), Shell::SIGN_POSITIVE));
        *r = s.outside;
        return shell;
      },
-     Error::No_errors, {}, {}},
+     Error::Invalid_specification, {"Shell is empty!\n"}, {}},
     {"no sheets and no sign", [](ShellScene& s, RQ::Region const** r) {
        *r = s.outside;
        return s.Shell(s.outside);
      },
-     Error::Invalid_topology, {"Shell has SIGN_UNKNOWN!\n"}, {"Shell contains no Sheets!\n"}},
+     Error::Invalid_specification, {"Shell has SIGN_UNKNOWN!\n", "Shell is empty!\n"}, {"Shell contains no Sheets!\n"}},
     {"no sheets, sign computed first", [](ShellScene& s, RQ::Region const** r) {
        *r = s.outside;
        TestShell* const shell = s.Shell(s.outside);
@@ -341,14 +341,14 @@ TEST(Shell, IntegrityCheckNamesEachFault)
        EXPECT_EQ(shell->Inquire_Sign(&sign), Error::No_errors);
        return shell;
      },
-     Error::No_errors, {}, {"Shell contains no Sheets!\n"}},
+     Error::Invalid_specification, {"Shell is empty!\n"}, {"Shell contains no Sheets!\n"}},
     {"another region", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        s.Sheet(shell, s.Shell(s.Region(), Shell::SIGN_POSITIVE));
        *r = s.Region();
        return shell;
      },
-     Error::Invalid_topology, {"sr_p_ invalid!\n"}, {}},
+     Error::Invalid_specification, {"sr_p_ invalid!\n", "Shell is empty!\n"}, {}},
     {"two sheets without a string", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        TestShell* const in = s.Shell(s.Region(), Shell::SIGN_POSITIVE);
@@ -357,7 +357,7 @@ TEST(Shell, IntegrityCheckNamesEachFault)
        *r = s.outside;
        return shell;
      },
-     Error::Invalid_topology, {"Test Shell with 2 Sheets has 0 Strings!!\n"}, {}},
+     Error::Invalid_specification, {"Test Shell with 2 Sheets has 0 Strings!!\n", "Shell is empty!\n"}, {}},
   };
   for (Case const& c : cases)
   {
@@ -378,8 +378,9 @@ TEST(Shell, IntegrityCheckNamesEachFault)
   // The sheet's front names `in`, while `shell`'s ring still holds it.
   sheet->Test_ForceShell(true, in);
   RQTest::RecordingErrorHandler log;
-  EXPECT_EQ(shell->Test_Check(scene.outside), Error::Invalid_topology);
-  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"sts_p_ invalid!!\n"});
+  // The sheet has no faces, so the connectivity test ends the check with its own result.
+  EXPECT_EQ(shell->Test_Check(scene.outside), Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"sts_p_ invalid!!\n", "Shell is empty!\n"}));
   sheet->Test_ForceShell(true, shell);
 }
 

@@ -3,6 +3,7 @@
 // without keeping the edges, and the record with its box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -253,4 +254,82 @@ TEST(String, RecordWritesOnlyACachedBox)
     EXPECT_NE(read->Test_CachedBox(), nullptr);
     read->Delete();
   }
+}
+
+TEST(String, MergeableWhereOneEndsAndTheOtherStarts)
+{
+  struct Case
+  {
+    char const* name;
+    bool secondStartsAtV;  // s2 runs v -> b (else b -> v)
+    bool thirdEdgeAtV;     // a third string's edge ends at v too
+    bool mergeable;
+  };
+  Case const cases[] = {
+    {"one ends, the other starts", true, false, true},
+    {"both end there", false, false, false},
+    {"a third string edge ends there too", true, true, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TestScene scene;
+    TestString* const s1 = scene.String();
+    TestString* const s2 = scene.String();
+    TestVertex* const a = scene.Vertex();
+    TestVertex* const v = scene.Vertex();
+    TestVertex* const b = scene.Vertex();
+    scene.Edge(a, v, s1);
+    if (c.secondStartsAtV)
+      scene.Edge(v, b, s2);
+    else
+      scene.Edge(b, v, s2);
+    std::vector<TestVertex*> ends{a, v, b};
+    if (c.thirdEdgeAtV)
+    {
+      ends.push_back(scene.Vertex());
+      scene.Edge(ends.back(), v, scene.String());
+    }
+    for (TestVertex* end : ends)
+      ASSERT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
+    bool mergeable = !c.mergeable;
+    RQ::EntityList<RQ::Vertex> at;
+    EXPECT_EQ(s1->Op_Inquire_Mergeable(s2, &mergeable, &at), Error::No_errors);
+    EXPECT_EQ(mergeable, c.mergeable);
+    EXPECT_EQ(Listed(at), c.mergeable ? std::vector<RQ::Vertex*>{v} : std::vector<RQ::Vertex*>{});
+  }
+}
+
+TEST(String, BoundaryVerticesAreWhereTheStringBranchesOrEnds)
+{
+  // a -> m -> b and m -> c: every vertex was offered the string as owner by its edges.
+  TestScene scene;
+  TestString* const string = scene.String();
+  TestVertex* const a = scene.Vertex();
+  TestVertex* const m = scene.Vertex();
+  TestVertex* const b = scene.Vertex();
+  TestVertex* const c = scene.Vertex();
+  scene.Edge(a, m, string);
+  scene.Edge(m, b, string);
+  scene.Edge(m, c, string);
+  for (TestVertex* v : {a, m, b, c})
+    ASSERT_EQ(v->Test_OwnerClass(), RQ::String::Static_ClassID());
+  RQ::EntityList<RQ::Vertex> assigned;
+  EXPECT_EQ(string->Op_Assign_BoundaryVertices(assigned), Error::No_errors);
+  std::vector<RQ::Vertex*> listed = Listed(assigned);
+  std::sort(listed.begin(), listed.end());
+  std::vector<RQ::Vertex*> all{a, m, b, c};
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(listed, all);
+  for (TestVertex* v : {a, m, b, c})
+    EXPECT_TRUE(v->Inquire_IndependentBoundary());
+  // Nothing left to assign; a vertex handed back becomes the string's interior again.
+  EXPECT_EQ(string->Op_Assign_BoundaryVertices(assigned), Error::No_errors);
+  EXPECT_EQ(assigned.Size(), 0);
+  RQ::EntityList<RQ::Vertex> inner(m);
+  EXPECT_EQ(string->Op_Transfer_Vertices(inner), Error::No_errors);
+  EXPECT_EQ(m->Test_OwnerClass(), RQ::String::Static_ClassID());
+  bool changed = true;
+  EXPECT_EQ(string->Op_Regularize(&changed), Error::No_errors);
+  EXPECT_FALSE(changed);
 }

@@ -72,6 +72,9 @@ public:
   void Inquire_Edges(EntityList<Edge>* edges, int* count) const;
   // The distinct start vertices of those coedges and the vertices of the singular loops.
   void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
+  // The face and every face reached from it without crossing one of the edges (see
+  // ComplexTopologyInquirer::Face_Inquire_EdgeBoundedFaces).
+  Error Inquire_EdgeBoundedFaces(EntityList<Edge> const* edges, EntityList<Face>* faces) const;
 
   // Deletes the face: a DeleteEvent when it carries attributes, every loop killed, the
   // geometry released, out of its sheet. Goes on after failures and answers the last one.

@@ -37,7 +37,11 @@
 // "Shell::Compute_MassProperties:  Unable to accurately compute integral for %s\n"
 // (warning); the integrity check's "Shell contains no Sheets!\n" (warning), "Shell has
 // SIGN_UNKNOWN!\n", "sr_p_ invalid!\n", "sts_p_ invalid!!\n" and "%s with %d Sheets has 0
-// Strings!!\n" (3074).
+// Strings!!\n" (3074), then its connectivity test (the oriented faces connected to the
+// first oriented face, unless the model is a mesh model holding compressed sheets):
+// "Shell is empty!\n", "Adjacent oriented Sheets do not belong to this Shell!\n", "Sheet
+// contains multiple islands of Faces!\n" and "Shell does not span the full range of
+// connected oriented Sheets!\n" (2089, ending the check).
 //
 // Ownership: a region owns its shells; a shell owns its sign record and holds its sheets
 // by side (killing the shell kills them). Operations roll nothing back.
@@ -202,11 +206,13 @@ private:
   Sheet* Ring_Next_(Sheet const* sheet) const;
   Sheet*& Ring_NextLink_(Sheet* sheet) const;
   Sheet*& Ring_PrevLink_(Sheet* sheet) const;
-  // The distinct other shells across this one's oriented sheets (a sheet held by its back
-  // side has its front shell across, and the other way round), in first-seen order.
-  void Inquire_NeighborShells_(EntityList<Shell>* neighbours) const;
-  // The oriented sheets without the sheets held by both sides.
-  void Inquire_VolumeEnclosingOrientedSheets_(EntityList<Sheet>* sheets, Array<unsigned char>* sides) const;
+  // True for a mesh shell whose model holds sheets in compressed form (the connectivity
+  // check is left to the compressed forms then).
+  bool Inquire_CompressedModel_() const;
+  // The connectivity part of the check: the oriented faces connected to the shell's first
+  // oriented face must make up whole sheets, all bounding this shell, and all of them.
+  // Answers `result` when they do.
+  Error Check_Connectivity_(Error result) const;
   // The box of the shell's region: the union of its shells' boxes (the shell's own when it
   // is in no region).
   Error Inquire_RegionExtentBox_(IntervalVector3D& box) const;

@@ -43,8 +43,11 @@
 namespace RQ
 {
 
+class Coedge;
 class Edge;
 class Model;
+class Region;
+class Shell;
 class NativeFileReader;
 class Sheet;
 class Vertex;
@@ -63,6 +66,31 @@ public:
   virtual void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
   // The distinct sheets of the edges (each edge's sheets from the last to the first).
   virtual void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const;
+
+  // The shells (regions) on the front, then the back side of each of the string's sheets,
+  // each once.
+  void Inquire_Shells(EntityList<Shell>* shells, int* count) const;
+  void Inquire_Regions(EntityList<Region>* regions, int* count) const;
+
+  // The coedge that continues `coedge` along its string on the sheet's boundary (after
+  // it, or before it): null at an independent boundary vertex, or when the next (previous)
+  // coedge along the sheet boundary runs with the other sense.
+  static Coedge* Coedge_Inquire_NextInString(Coedge const* coedge);
+  static Coedge* Coedge_Inquire_PrevInString(Coedge const* coedge);
+
+  // A string has nothing to regularise: the flag (when given) is false. 0.
+  Error Op_Regularize(bool* changed);
+  // Makes the listed vertices interior vertices of this string, each with a ChangeEvent,
+  // then one ChangeEvent for the string: its status when non-zero, else the last non-zero
+  // vertex event's.
+  Error Op_Transfer_Vertices(EntityList<Vertex>& vertices);
+  // Hands out the vertices owned by this string that should not be (where it branches,
+  // ends or stops being a simple chain) and makes each an independent boundary vertex; the
+  // first failure is answered at once.
+  Error Op_Assign_BoundaryVertices(EntityList<Vertex>& vertices) const;
+  // True, with the vertices, where `other` meets this string at an independent vertex with
+  // exactly one edge ending and one starting there.
+  Error Op_Inquire_Mergeable(String const* other, bool* mergeable, EntityList<Vertex>* vertices) const;
 
   // Kills the string: a DeleteEvent first. With `keep` the edges survive without a string
   // and the string's vertices have their owners recomputed (the first failure is
