@@ -76,17 +76,6 @@ bool Drop_Unkept(EntityList<T>& list, Array<unsigned char>* bytes, Keep keep)
   return dropped;
 }
 
-// Giving an edge or a vertex to the listed faces alone makes new topology through the
-// edge and vertex operations; until those exist the unglue refuses, before anything has
-// changed (every earlier step only collects).
-Error Refuse_Split(char const* what, Entity const* entity)
-{
-  ErrorLogger::LogError(CharString::Sprintf(
-    "Face::Op_Unglue:  %s %p (%s) is shared with unlisted Faces and cannot be split yet!\n", what,
-    static_cast<void const*>(entity), entity->Inquire_Description()));
-  return Error::Invalid_entity;
-}
-
 } // namespace
 
 Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges, EntityList<Vertex>* new_vertices,
@@ -107,9 +96,21 @@ Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges
       edges[i]->Inquire_Coedges(&coedges, nullptr);
       bool const dropped = Drop_Unkept(coedges, nullptr,
                                        [&](Coedge* c) { return listed.Contains(c->Inquire_Face()); });
-      if (coedges.Size() && dropped)
-        return Refuse_Split("Edge", edges[i]);
-      kept.Insert(edges[i]);
+      if (!coedges.Size() || !dropped)
+      {
+        kept.Insert(edges[i]);
+        continue;
+      }
+      // Shared with unlisted faces: the listed faces' uses move to an edge of their own.
+      Edge* made = nullptr;
+      Sheet* sheet = nullptr;
+      Error const status = edges[i]->Op_Unglue(&coedges, &made, &sheet);
+      if (status != Error::No_errors)
+        return status;
+      new_edges->Append(made);
+      kept.Insert(made);
+      if (sheet)
+        new_sheets->Append(sheet);
     }
   }
   for (int f = 0; f < faces->Size(); f++)
@@ -127,7 +128,13 @@ Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges
       bool const loopDropped =
         Drop_Unkept(loops, nullptr, [&](Loop* l) { return listed.Contains(l->Inquire_Face()); });
       if ((edges.Size() && edgeDropped) || (loops.Size() && loopDropped))
-        return Refuse_Split("Vertex", vertices[i]);
+      {
+        Vertex* made = nullptr;
+        Error const status = vertices[i]->Op_Unglue(&edges, &senses, &loops, &made);
+        if (status != Error::No_errors)
+          return status;
+        new_vertices->Append(made);
+      }
     }
   }
   return Error::No_errors;
