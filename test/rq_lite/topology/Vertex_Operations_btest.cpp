@@ -195,3 +195,21 @@ TEST(VertexOperations, KillWithEdgeOfADanglingStringEdgeRecomputesTheFarOwner)
   EXPECT_EQ(scene.model->Test_Check(), Error::No_errors);
   scene.model->Delete();
 }
+
+TEST(VertexOperations, ASheetKillTakesTheVerticesInsideItAlong)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const cube = scene.Cube({sheet}, 1.0);
+  scene.Release();
+  // A spike into the bottom face, its tip inside the sheet too.
+  RQ::Edge* spike = nullptr;
+  RQ::Vertex* tip = nullptr;
+  ASSERT_EQ(cube.loops[0]->Euler_Make_EdgeAndVertex(cube.loops[0]->Inquire_FirstCoedge(), &spike, &tip),
+            Error::No_errors);
+  ASSERT_EQ(tip->Inquire_OwningTopology(), sheet);
+  ASSERT_EQ(sheet->Op_Kill(), Error::No_errors);
+  EXPECT_EQ(scene.model->Test_FirstWireVertex(), nullptr);
+  EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
+  scene.model->Delete();
+}
