@@ -1,5 +1,5 @@
-// Face: gluing two faces bounded by the same edges, and ungluing listed faces from the
-// faces around them.
+// Face: gluing two faces bounded by the same edges, ungluing listed faces from the faces
+// around them, and tidying a face of edges used twice by one loop and bare singular loops.
 #include "rq/topology/Face.h"
 
 #include "rq/base/CharString.h"
@@ -138,6 +138,47 @@ Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges
     }
   }
   return Error::No_errors;
+}
+
+Error Face::Op_Regularize(bool* changed)
+{
+  if (changed)
+    *changed = false;
+  bool touched = false;
+  Error result;
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  for (int i = 0; i < edges.Size() && result == Error::No_errors; i++)
+  {
+    if (!edges[i]->Euler_Inquire_Kill_AndMakeLoop_Candidate(true))
+      continue;
+    Loop* made = nullptr;
+    result = edges[i]->Euler_Kill_AndMakeLoop(true, &made);
+    touched = true;
+  }
+  if (result == Error::No_errors)
+  {
+    EntityList<Loop> loops;
+    Inquire_Loops(&loops, nullptr);
+    for (int i = 0; i < loops.Size() && result == Error::No_errors; i++)
+    {
+      if (!loops[i]->Inquire_Singular())
+        continue;
+      Vertex* const vertex = loops[i]->Inquire_FirstVertex();
+      if (vertex && vertex->Euler_Inquire_Loop_Kill_Candidate())
+      {
+        result = loops[i]->Op_Kill();
+        if (result == Error::No_errors)
+          result = vertex->Op_Kill();
+        touched = true;
+      }
+      else if (loops[i]->Is_CurvedTopology())
+        result = loops[i]->Op_Kill();
+    }
+  }
+  if (changed)
+    *changed = touched;
+  return result;
 }
 
 } // namespace RQ

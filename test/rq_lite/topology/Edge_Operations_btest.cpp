@@ -421,3 +421,28 @@ TEST(EdgeOperations, ReverseTwiceRestoresAndMirrorsReverseARadialOrderOfThree)
   EXPECT_EQ(pair->Op_Reverse_RadialOrdering(), Error::No_errors);
   EXPECT_EQ(RadialRing(pair), (std::vector<RQ::Coedge*>{p0, p1}));
 }
+
+TEST(EdgeOperations, RegularizingAFaceRemovesASpikeWithItsTip)
+{
+  CubeModel m;
+  RQ::Loop* const loop = m.cube.loops[0];
+  std::vector<RQ::Coedge*> const before = CoedgesOf(loop);
+  RQ::Edge* spike = nullptr;
+  RQ::Vertex* tip = nullptr;
+  ASSERT_EQ(loop->Euler_Make_EdgeAndVertex(before[2], &spike, &tip), Error::No_errors);
+  ASSERT_EQ(CoedgesOf(loop).size(), 6u);
+  bool changed = false;
+  ASSERT_EQ(m.cube.faces[0]->Op_Regularize(&changed), Error::No_errors);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(CoedgesOf(loop), before);
+  RQ::EntityList<RQ::Loop> loops;
+  m.cube.faces[0]->Inquire_Loops(&loops, nullptr);
+  EXPECT_EQ(loops.Size(), 1);
+  EXPECT_EQ(m.Vertices().size(), 8u);
+  EXPECT_EQ(m.Edges().size(), 12u);
+  EXPECT_EQ(m.scene.model->Test_FirstWireVertex(), nullptr);
+  EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+  // Nothing more to tidy.
+  ASSERT_EQ(m.cube.faces[0]->Op_Regularize(&changed), Error::No_errors);
+  EXPECT_FALSE(changed);
+}

@@ -93,6 +93,13 @@ public:
   static Error Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges,
                          EntityList<Vertex>* new_vertices, EntityList<Sheet>* new_sheets);
 
+  // Tidies the face: every edge whose two uses lie in one loop is killed into a new loop
+  // (Edge::Euler_Kill_AndMakeLoop), then each singular loop whose vertex holds nothing
+  // else is killed with the vertex (a curved face drops its other singular loops too,
+  // which is no change). `changed` (may be null) tells whether anything changed, also
+  // after a failure, which stops the work and is answered.
+  Error Op_Regularize(bool* changed);
+
   // Reverses every loop in ring order; the first failure stops it. The face's own data
   // does not change: a realisation that keeps a sense flips it after this succeeds.
   virtual Error Op_Reverse_Orientation();
