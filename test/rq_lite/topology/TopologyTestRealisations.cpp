@@ -347,6 +347,21 @@ RQ::Error TestFactory::Create_Vertex(RQ::Model* model, RQ::Vertex const* like, R
   return made->Test_Create(model);
 }
 
+RQ::Sheet* TestFactory::Construct_Sheet() const
+{
+  return new TestSheet();
+}
+
+RQ::Error TestFactory::Create_String(RQ::Model* model, RQ::EntityList<RQ::Edge> const& edges, RQ::String** string) const
+{
+  TestString* const made = new TestString();
+  *string = made;
+  static_cast<TestModel*>(model)->Test_AddString(made);
+  for (int i = 0; i < edges.Size(); i++)
+    static_cast<TestEdge*>(edges[i])->Test_ConditionallyAssignOwner(made);
+  return RQ::Error::No_errors;
+}
+
 RQ::Error TestFactory::Create_Edge(RQ::String* string, RQ::Vertex* start, RQ::Vertex* end, RQ::Edge** edge) const
 {
   TestEdge* const made = new TestEdge();

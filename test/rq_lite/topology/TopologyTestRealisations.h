@@ -458,6 +458,9 @@ public:
   // string between the vertices.
   RQ::Error Create_Vertex(RQ::Model* model, RQ::Vertex const* like, RQ::Vertex** vertex) const override;
   RQ::Error Create_Edge(RQ::String* string, RQ::Vertex* start, RQ::Vertex* end, RQ::Edge** edge) const override;
+  // An empty test sheet; a test string of the model owning the edges.
+  RQ::Sheet* Construct_Sheet() const override;
+  RQ::Error Create_String(RQ::Model* model, RQ::EntityList<RQ::Edge> const& edges, RQ::String** string) const override;
 };
 
 class TestModel : public TestRealisation<RQ::Model, false>

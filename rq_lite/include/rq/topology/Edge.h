@@ -252,6 +252,7 @@ private:
   friend class Face;
   friend class Loop;
   friend class Model;
+  friend class Sheet;
   friend class String;
   friend class TemporaryString;
   friend class TopologyParentInquirer;
