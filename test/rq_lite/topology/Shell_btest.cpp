@@ -638,6 +638,8 @@ TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
     scene.topology.Forget(entity);
   for (RQ::Entity* entity : cube.edges)
     scene.topology.Forget(entity);
+  for (RQ::Entity* entity : cube.vertices)
+    scene.topology.Forget(entity);
   RQTest::RecordingErrorHandler log;
   ASSERT_EQ(scene.inside->Op_Kill(), Error::No_errors);
   EXPECT_TRUE(log.Texts("error").empty());
@@ -646,15 +648,10 @@ TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
   EXPECT_EQ(Sheets(scene.outside), std::vector<RQ::Sheet*>{});
   EXPECT_EQ(Shells(scene.region), std::vector<RQ::Shell*>{});
   EXPECT_EQ(Shells(scene.topology.region), std::vector<RQ::Shell*>{scene.outside});
-  // The edges the sheet owned went with it: none is left as a wire edge, and no vertex
-  // keeps an edge.
+  // The edges and vertices the sheet owned went with it: none is left as a wire edge or
+  // a wire vertex of the model.
   EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
-  for (RQTest::TestVertex* vertex : cube.vertices)
-  {
-    int edges = -1;
-    vertex->Inquire_OrientedEdges(nullptr, nullptr, &edges);
-    EXPECT_EQ(edges, 0);
-  }
+  EXPECT_EQ(scene.model->Test_FirstWireVertex(), nullptr);
 }
 
 // Cubes in sheets of their own between the outside shell and inner shells: the outside
