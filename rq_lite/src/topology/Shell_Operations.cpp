@@ -89,10 +89,17 @@ Error Shell::Op_Split(EntityList<Sheet> const* sheets, Array<unsigned char> cons
 
 Error Shell::Separate_Sheets_()
 {
-  // Sheets cannot separate into their connected parts yet: a sheet holding several
-  // islands of faces makes the separation below fail with its islands message. The
-  // sheet separation goes here, each sheet in Inquire_Sheets order, the last failure kept.
-  return Error::No_errors;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  Error result;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<Sheet> made;
+    Error const separated = sheets[i]->Op_Separate(&made);
+    if (separated != Error::No_errors)
+      result = separated;
+  }
+  return result;
 }
 
 Error Shell::Op_Separate(EntityList<Shell>* shells, Face* face, unsigned char side)

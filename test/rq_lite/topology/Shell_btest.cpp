@@ -708,6 +708,30 @@ TEST(Shell, SeparateSplitsOffEachConnectedPart)
       EXPECT_EQ(first[0], sheets[c.given]);
     }
   }
+  // Two cubes in one sheet: the sheet separates first, then each part gets its shell.
+  {
+    RQTest::SolidScene scene;
+    RQ::Sheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+    RQTest::Polyhedron const first = scene.Cube({sheet}, 1.0);
+    RQTest::Polyhedron const second = scene.Cube({sheet}, 2.0);
+    RQ::EntityList<RQ::Shell> made;
+    ASSERT_EQ(scene.outside->Op_Separate(&made, nullptr, 0), Error::No_errors);
+    ASSERT_EQ(made.Size(), 1);
+    std::set<RQ::Sheet*> sheets;
+    for (RQ::Shell* shell : {static_cast<RQ::Shell*>(scene.outside), made[0]})
+    {
+      RQ::EntityList<RQ::Face> faces;
+      shell->Inquire_Faces(&faces, nullptr);
+      ASSERT_EQ(faces.Size(), 6);
+      std::set<RQ::Face*> const one(first.faces.begin(), first.faces.end());
+      std::set<RQ::Face*> const two(second.faces.begin(), second.faces.end());
+      std::set<RQ::Face*> const got(faces.begin(), faces.end());
+      EXPECT_TRUE(got == one || got == two);
+      sheets.insert(faces[0]->Inquire_Sheet());
+    }
+    EXPECT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets.count(sheet), 1u);
+  }
   // A shell without faces has nothing to separate from.
   RQTest::SolidScene scene;
   scene.Sheet(scene.outside, scene.inside);
