@@ -286,11 +286,6 @@ bool Edge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const
   return allow_singular || (a->lc_next_p_ != b && a->lc_prev_p_ != b);
 }
 
-Error Edge::Internal_Transform(EntityTransformer*, TransformMatrix const&)
-{
-  return Error::No_errors;
-}
-
 Error Edge::Write_Native(NativeFileWriter* writer) const
 {
   Entity const* const fields[] = {ec_p_, ev_start_p_, ev_end_p_, estr_p_};

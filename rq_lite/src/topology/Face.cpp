@@ -13,6 +13,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Loop.h"
 #include "rq/topology/Region.h"
@@ -173,6 +174,11 @@ void Face::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
     *count = found.Size();
   else
     *vertices = found;
+}
+
+Error Face::Inquire_EdgeBoundedFaces(EntityList<Edge> const* edges, EntityList<Face>* faces) const
+{
+  return ComplexTopologyInquirer::Face_Inquire_EdgeBoundedFaces(this, edges, faces);
 }
 
 Error Face::Op_Reverse_Orientation()

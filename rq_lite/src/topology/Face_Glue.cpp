@@ -1,5 +1,5 @@
-// Face: gluing two faces bounded by the same edges, and ungluing listed faces from the
-// faces around them.
+// Face: gluing two faces bounded by the same edges, ungluing listed faces from the faces
+// around them, and tidying a face of edges used twice by one loop and bare singular loops.
 #include "rq/topology/Face.h"
 
 #include "rq/base/CharString.h"
@@ -76,17 +76,6 @@ bool Drop_Unkept(EntityList<T>& list, Array<unsigned char>* bytes, Keep keep)
   return dropped;
 }
 
-// Giving an edge or a vertex to the listed faces alone makes new topology through the
-// edge and vertex operations; until those exist the unglue refuses, before anything has
-// changed (every earlier step only collects).
-Error Refuse_Split(char const* what, Entity const* entity)
-{
-  ErrorLogger::LogError(CharString::Sprintf(
-    "Face::Op_Unglue:  %s %p (%s) is shared with unlisted Faces and cannot be split yet!\n", what,
-    static_cast<void const*>(entity), entity->Inquire_Description()));
-  return Error::Invalid_entity;
-}
-
 } // namespace
 
 Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges, EntityList<Vertex>* new_vertices,
@@ -107,9 +96,21 @@ Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges
       edges[i]->Inquire_Coedges(&coedges, nullptr);
       bool const dropped = Drop_Unkept(coedges, nullptr,
                                        [&](Coedge* c) { return listed.Contains(c->Inquire_Face()); });
-      if (coedges.Size() && dropped)
-        return Refuse_Split("Edge", edges[i]);
-      kept.Insert(edges[i]);
+      if (!coedges.Size() || !dropped)
+      {
+        kept.Insert(edges[i]);
+        continue;
+      }
+      // Shared with unlisted faces: the listed faces' uses move to an edge of their own.
+      Edge* made = nullptr;
+      Sheet* sheet = nullptr;
+      Error const status = edges[i]->Op_Unglue(&coedges, &made, &sheet);
+      if (status != Error::No_errors)
+        return status;
+      new_edges->Append(made);
+      kept.Insert(made);
+      if (sheet)
+        new_sheets->Append(sheet);
     }
   }
   for (int f = 0; f < faces->Size(); f++)
@@ -127,10 +128,57 @@ Error Face::Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges
       bool const loopDropped =
         Drop_Unkept(loops, nullptr, [&](Loop* l) { return listed.Contains(l->Inquire_Face()); });
       if ((edges.Size() && edgeDropped) || (loops.Size() && loopDropped))
-        return Refuse_Split("Vertex", vertices[i]);
+      {
+        Vertex* made = nullptr;
+        Error const status = vertices[i]->Op_Unglue(&edges, &senses, &loops, &made);
+        if (status != Error::No_errors)
+          return status;
+        new_vertices->Append(made);
+      }
     }
   }
   return Error::No_errors;
+}
+
+Error Face::Op_Regularize(bool* changed)
+{
+  if (changed)
+    *changed = false;
+  bool touched = false;
+  Error result;
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  for (int i = 0; i < edges.Size() && result == Error::No_errors; i++)
+  {
+    if (!edges[i]->Euler_Inquire_Kill_AndMakeLoop_Candidate(true))
+      continue;
+    Loop* made = nullptr;
+    result = edges[i]->Euler_Kill_AndMakeLoop(true, &made);
+    touched = true;
+  }
+  if (result == Error::No_errors)
+  {
+    EntityList<Loop> loops;
+    Inquire_Loops(&loops, nullptr);
+    for (int i = 0; i < loops.Size() && result == Error::No_errors; i++)
+    {
+      if (!loops[i]->Inquire_Singular())
+        continue;
+      Vertex* const vertex = loops[i]->Inquire_FirstVertex();
+      if (vertex && vertex->Euler_Inquire_Loop_Kill_Candidate())
+      {
+        result = loops[i]->Op_Kill();
+        if (result == Error::No_errors)
+          result = vertex->Op_Kill();
+        touched = true;
+      }
+      else if (loops[i]->Is_CurvedTopology())
+        result = loops[i]->Op_Kill();
+    }
+  }
+  if (changed)
+    *changed = touched;
+  return result;
 }
 
 } // namespace RQ

@@ -5,6 +5,7 @@
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
@@ -259,7 +260,7 @@ Error Model::Print_Regions() const
     for (int k = 0; k < shells.Size(); k++)
     {
       EntityList<Shell> neighbours;
-      shells[k]->Inquire_NeighborShells_(&neighbours);
+      ComplexTopologyInquirer::Shell_Inquire_NeighborShells(shells[k], &neighbours);
       Shell::Sign sign = Shell::SIGN_UNKNOWN;
       Error const status = shells[k]->Inquire_Sign(&sign);
       if (status != Error::No_errors)

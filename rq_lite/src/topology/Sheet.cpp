@@ -130,9 +130,13 @@ Error Sheet::Op_Kill()
     if (killed != Error::No_errors)
       result = killed;
   }
-  // The listed vertices are killed here once vertices have a kill operation; until then
-  // the edge kills leave them to the model as wire vertices.
-  (void)vertices;
+  // The vertices inside the sheet, left to the model as wire vertices by the edge kills.
+  for (int i = 0; i < vertices.Size(); i++)
+  {
+    Error const killed = vertices[i]->Op_Kill();
+    if (killed != Error::No_errors)
+      result = killed;
+  }
   if (model)
     TemporaryString::Model_Flush_TemporaryString(model);
   return result;

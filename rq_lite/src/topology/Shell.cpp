@@ -13,9 +13,11 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
+#include "rq/topology/Model.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
@@ -343,6 +345,67 @@ Error Shell::Internal_Check_Integrity(Region const* region) const
         CharString::Sprintf("%s with %d Sheets has 0 Strings!!\n", Inquire_Description(), sheets.Size()));
       result = Error::Invalid_topology;
     }
+  }
+  if (Inquire_CompressedModel_())
+    return result;
+  return Check_Connectivity_(result);
+}
+
+bool Shell::Inquire_CompressedModel_() const
+{
+  Model const* const model = Inquire_Model();
+  if (!model || Is_CurvedTopology())
+    return false;
+  EntityList<Sheet> sheets;
+  model->Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+    if (sheets[i]->Inquire_CompressedFaces_())
+      return true;
+  return false;
+}
+
+Error Shell::Check_Connectivity_(Error result) const
+{
+  unsigned char side = 0;
+  Face const* const face = Inquire_AnyOrientedFace(&side);
+  if (!face)
+  {
+    ErrorLogger::LogError("Shell is empty!\n");
+    return Error::Invalid_specification;
+  }
+  EntityList<Face> faces;
+  Array<unsigned char> senses;
+  Error const connected = ComplexTopologyInquirer::Face_Inquire_ConnectedOrientedFaces(face, side, &faces, &senses);
+  if (connected != Error::No_errors)
+    return connected;
+  EntityList<Sheet> sheets;
+  Array<unsigned char> sides;
+  Error const oriented = ComplexTopologyInquirer::OrientedFaces_Inquire_OrientedSheets(&faces, &senses, &sheets, &sides);
+  if (oriented != Error::No_errors)
+    return oriented;
+  int total = 0;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    if (sheets[i]->sts_p_[sides[i] == 0 ? 0 : 1] != this)
+    {
+      ErrorLogger::LogError("Adjacent oriented Sheets do not belong to this Shell!\n");
+      return Error::Invalid_specification;
+    }
+    int count = 0;
+    sheets[i]->Inquire_Faces(nullptr, &count);
+    total += count;
+  }
+  if (total != faces.Size())
+  {
+    ErrorLogger::LogError("Sheet contains multiple islands of Faces!\n");
+    return Error::Invalid_specification;
+  }
+  int own = 0;
+  Inquire_OrientedSheets(nullptr, nullptr, &own);
+  if (sheets.Size() < own)
+  {
+    ErrorLogger::LogError("Shell does not span the full range of connected oriented Sheets!\n");
+    return Error::Invalid_specification;
   }
   return result;
 }

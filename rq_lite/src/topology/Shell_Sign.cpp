@@ -5,6 +5,7 @@
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/object/EntitySet.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Model.h"
 #include "rq/topology/Region.h"
@@ -38,33 +39,6 @@ Shell::SignData Shell::Compute_SignData(Shell const* shell)
   return data;
 }
 
-void Shell::Inquire_NeighborShells_(EntityList<Shell>* neighbours) const
-{
-  EntityList<Sheet> sheets;
-  Array<unsigned char> sides;
-  Inquire_OrientedSheets(&sheets, &sides, nullptr);
-  EntitySet<Shell> seen;
-  neighbours->Clear();
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    // Across a sheet held by its back side lies its front shell, and the other way round.
-    Shell* const across = sheets[i]->sts_p_[sides[i] == 1 ? 0 : 1];
-    if (across && across != this && seen.Insert(across))
-      neighbours->Append(across);
-  }
-}
-
-void Shell::Inquire_VolumeEnclosingOrientedSheets_(EntityList<Sheet>* sheets, Array<unsigned char>* sides) const
-{
-  Inquire_OrientedSheets(sheets, sides, nullptr);
-  for (int i = sheets->Size() - 1; i >= 0; i--)
-    if ((*sheets)[i]->sts_p_[0] == (*sheets)[i]->sts_p_[1])
-    {
-      sheets->RemoveUnordered(i);
-      sides->RemoveUnordered(i);
-    }
-}
-
 Error Shell::Compute_Sign_(Sign* sign, bool sheetSideIndicatesSign) const
 {
   *sign = SIGN_OPEN;
@@ -90,7 +64,7 @@ Error Shell::Compute_Sign_(Sign* sign, bool sheetSideIndicatesSign) const
   }
   // Neighbour rule: every other shell of the model lies across this one.
   EntityList<Shell> neighbours;
-  Inquire_NeighborShells_(&neighbours);
+  ComplexTopologyInquirer::Shell_Inquire_NeighborShells(this, &neighbours);
   int shells = 0;
   if (Model const* const model = Inquire_Model())
     model->Inquire_Shells(nullptr, &shells);
@@ -127,7 +101,7 @@ Error Shell::Compute_MassProperties(double density, int what, double tolerance, 
   *properties = MassProperties();
   EntityList<Sheet> sheets;
   Array<unsigned char> sides;
-  Inquire_VolumeEnclosingOrientedSheets_(&sheets, &sides);
+  ComplexTopologyInquirer::Shell_Inquire_VolumeEnclosingOrientedSheets(this, &sheets, &sides);
   if (sheets.Size() == 0)
     return Error::No_errors;
   IntervalVector3D box = IntervalVector3D::Invalid();

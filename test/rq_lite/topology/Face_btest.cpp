@@ -292,21 +292,23 @@ TEST(Face, GlueMergesAFaceBoundedByTheSameEdgesRunTheOtherWay)
   }
 }
 
-TEST(Face, UnglueOfFacesSharingNothingWithOthersChangesNothing)
+TEST(Face, UnglueGivesTheListedFacesTheirOwnEdgesAndVertices)
 {
   struct Case
   {
     char const* name;
     std::vector<int> listed;
-    Error result;
-    int errors;
+    int newEdges;
+    int newVertices;
+    int usesOfShared; // of e[1] afterwards
+    int edgesAtV1;
   };
   // Two triangles of one sheet sharing the edge e[1] (v1 -> v2): v0 v1 v2 and v2 v1 far.
   Case const cases[] = {
-    {"no face", {}, Error::No_errors, 0},
-    {"both faces", {0, 1}, Error::No_errors, 0},
-    // Splitting off one face needs the edge and vertex operations, which refuse for now.
-    {"one face", {0}, Error::Invalid_entity, 1},
+    {"no face", {}, 0, 0, 2, 3},
+    {"both faces", {0, 1}, 0, 0, 2, 3},
+    // The first face takes a copy of e[1] and of its two ends.
+    {"one face", {0}, 1, 2, 1, 2},
   };
   for (Case const& c : cases)
   {
@@ -328,20 +330,28 @@ TEST(Face, UnglueOfFacesSharingNothingWithOthersChangesNothing)
     RQ::EntityList<RQ::Vertex> newVertices(far);
     RQ::EntityList<RQ::Sheet> newSheets(sheet);
     RQTest::RecordingErrorHandler log;
-    EXPECT_EQ(RQ::Face::Op_Unglue(&listed, &newEdges, &newVertices, &newSheets), c.result);
-    std::vector<std::string> const expected =
-      c.errors ? std::vector<std::string>{RQ::CharString::Sprintf(
-                                            "Face::Op_Unglue:  Edge %p (Test Edge) is shared with unlisted Faces "
-                                            "and cannot be split yet!\n",
-                                            static_cast<void const*>(t.e[1]))
-                                            .ConstData()}
-               : std::vector<std::string>{};
-    EXPECT_EQ(log.Texts("error"), expected);
-    EXPECT_EQ(newEdges.Size() + newVertices.Size() + newSheets.Size(), 0);
-    EXPECT_EQ(Uses(t.e[1]), 2);
+    EXPECT_EQ(RQ::Face::Op_Unglue(&listed, &newEdges, &newVertices, &newSheets), Error::No_errors);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{});
+    EXPECT_EQ(newEdges.Size(), c.newEdges);
+    EXPECT_EQ(newVertices.Size(), c.newVertices);
+    EXPECT_EQ(newSheets.Size(), 0);
+    EXPECT_EQ(Uses(t.e[1]), c.usesOfShared);
     int edgesAtV1 = 0;
     t.v[1]->Inquire_OrientedEdges(nullptr, nullptr, &edgesAtV1);
-    EXPECT_EQ(edgesAtV1, 3);
+    EXPECT_EQ(edgesAtV1, c.edgesAtV1);
+    if (c.newEdges)
+    {
+      // The listed face now shares nothing with the other one.
+      RQ::EntityList<RQ::Vertex> mine;
+      faces[0]->Inquire_Vertices(&mine, nullptr);
+      for (int i = 0; i < mine.Size(); i++)
+      {
+        RQ::EntityList<RQ::Face> users;
+        mine[i]->Inquire_Faces(&users, nullptr);
+        EXPECT_EQ(users.Size(), 1);
+      }
+      EXPECT_EQ(newEdges[0]->Inquire_StartVertex(), newVertices[0]);
+    }
   }
 }
 

@@ -304,7 +304,7 @@ TEST(Model, CheckFlagsTheRegionsAndTheTemporaryString)
        RQTest::TestShell* const shell = new RQTest::TestShell();
        shell->Test_Create(region, RQ::Shell::SIGN_POSITIVE);
      },
-     {"Test Model with 2 Regions has 0 Sheets!!\n"},
+     {"Shell is empty!\n", "Test Model with 2 Regions has 0 Sheets!!\n"},
      {"rs_p_ NULL in infinite Region!\n", "Shell contains no Sheets!\n"}},
     {"a temporary string of another model",
      [](RQTest::TestModel* m, RQTest::TestModel* other) {

@@ -322,18 +322,18 @@ TEST(Shell, IntegrityCheckNamesEachFault)
     std::vector<std::string> warnings;
   };
   Case const cases[] = {
-    {"sound", [](ShellScene& s, RQ::Region const** r) {
+    {"sound but faceless", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        s.Sheet(shell, s.Shell(s.Region(), Shell::SIGN_POSITIVE));
        *r = s.outside;
        return shell;
      },
-     Error::No_errors, {}, {}},
+     Error::Invalid_specification, {"Shell is empty!\n"}, {}},
     {"no sheets and no sign", [](ShellScene& s, RQ::Region const** r) {
        *r = s.outside;
        return s.Shell(s.outside);
      },
-     Error::Invalid_topology, {"Shell has SIGN_UNKNOWN!\n"}, {"Shell contains no Sheets!\n"}},
+     Error::Invalid_specification, {"Shell has SIGN_UNKNOWN!\n", "Shell is empty!\n"}, {"Shell contains no Sheets!\n"}},
     {"no sheets, sign computed first", [](ShellScene& s, RQ::Region const** r) {
        *r = s.outside;
        TestShell* const shell = s.Shell(s.outside);
@@ -341,14 +341,14 @@ TEST(Shell, IntegrityCheckNamesEachFault)
        EXPECT_EQ(shell->Inquire_Sign(&sign), Error::No_errors);
        return shell;
      },
-     Error::No_errors, {}, {"Shell contains no Sheets!\n"}},
+     Error::Invalid_specification, {"Shell is empty!\n"}, {"Shell contains no Sheets!\n"}},
     {"another region", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        s.Sheet(shell, s.Shell(s.Region(), Shell::SIGN_POSITIVE));
        *r = s.Region();
        return shell;
      },
-     Error::Invalid_topology, {"sr_p_ invalid!\n"}, {}},
+     Error::Invalid_specification, {"sr_p_ invalid!\n", "Shell is empty!\n"}, {}},
     {"two sheets without a string", [](ShellScene& s, RQ::Region const** r) {
        TestShell* const shell = s.Shell(s.outside, Shell::SIGN_NEGATIVE);
        TestShell* const in = s.Shell(s.Region(), Shell::SIGN_POSITIVE);
@@ -357,7 +357,7 @@ TEST(Shell, IntegrityCheckNamesEachFault)
        *r = s.outside;
        return shell;
      },
-     Error::Invalid_topology, {"Test Shell with 2 Sheets has 0 Strings!!\n"}, {}},
+     Error::Invalid_specification, {"Test Shell with 2 Sheets has 0 Strings!!\n", "Shell is empty!\n"}, {}},
   };
   for (Case const& c : cases)
   {
@@ -378,8 +378,9 @@ TEST(Shell, IntegrityCheckNamesEachFault)
   // The sheet's front names `in`, while `shell`'s ring still holds it.
   sheet->Test_ForceShell(true, in);
   RQTest::RecordingErrorHandler log;
-  EXPECT_EQ(shell->Test_Check(scene.outside), Error::Invalid_topology);
-  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"sts_p_ invalid!!\n"});
+  // The sheet has no faces, so the connectivity test ends the check with its own result.
+  EXPECT_EQ(shell->Test_Check(scene.outside), Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"sts_p_ invalid!!\n", "Shell is empty!\n"}));
   sheet->Test_ForceShell(true, shell);
 }
 
@@ -637,6 +638,8 @@ TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
     scene.topology.Forget(entity);
   for (RQ::Entity* entity : cube.edges)
     scene.topology.Forget(entity);
+  for (RQ::Entity* entity : cube.vertices)
+    scene.topology.Forget(entity);
   RQTest::RecordingErrorHandler log;
   ASSERT_EQ(scene.inside->Op_Kill(), Error::No_errors);
   EXPECT_TRUE(log.Texts("error").empty());
@@ -645,13 +648,96 @@ TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
   EXPECT_EQ(Sheets(scene.outside), std::vector<RQ::Sheet*>{});
   EXPECT_EQ(Shells(scene.region), std::vector<RQ::Shell*>{});
   EXPECT_EQ(Shells(scene.topology.region), std::vector<RQ::Shell*>{scene.outside});
-  // The edges the sheet owned went with it: none is left as a wire edge, and no vertex
-  // keeps an edge.
+  // The edges and vertices the sheet owned went with it: none is left as a wire edge or
+  // a wire vertex of the model.
   EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
-  for (RQTest::TestVertex* vertex : cube.vertices)
+  EXPECT_EQ(scene.model->Test_FirstWireVertex(), nullptr);
+}
+
+// Cubes in sheets of their own between the outside shell and inner shells: the outside
+// shell separates into one shell per cube.
+TEST(Shell, SeparateSplitsOffEachConnectedPart)
+{
+  struct Case
   {
-    int edges = -1;
-    vertex->Inquire_OrientedEdges(nullptr, nullptr, &edges);
-    EXPECT_EQ(edges, 0);
+    char const* name;
+    int cubes;
+    int given; // the cube whose bottom face is given (-1: none)
+  };
+  Case const cases[] = {
+    {"one cube", 1, -1},
+    {"two cubes", 2, -1},
+    {"two cubes, the second given", 2, 1},
+    {"three cubes, the first given", 3, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::SolidScene scene;
+    std::vector<RQ::Sheet*> sheets;
+    std::vector<RQTest::Polyhedron> cubes;
+    for (int i = 0; i < c.cubes; i++)
+    {
+      RQ::Shell* const inner = i == 0 ? scene.inside : scene.Shell(scene.Region());
+      sheets.push_back(scene.Sheet(scene.outside, inner));
+      cubes.push_back(scene.Cube({sheets.back()}, 1.0 + i));
+    }
+    RQ::EntityList<RQ::Shell> made(scene.outside);
+    RQ::Face* const face = c.given >= 0 ? cubes[c.given].faces[0] : nullptr;
+    ASSERT_EQ(scene.outside->Op_Separate(&made, face, 0), Error::No_errors);
+    ASSERT_EQ(made.Size(), c.cubes - 1);
+    // Every shell holds one of the sheets by its front side, each sheet once.
+    std::vector<RQ::Shell*> shells(made.begin(), made.end());
+    shells.push_back(scene.outside);
+    std::set<RQ::Sheet*> held;
+    for (RQ::Shell* shell : shells)
+    {
+      EXPECT_EQ(shell->Inquire_Region(), scene.outside->Inquire_Region());
+      RQ::EntityList<RQ::Sheet> of;
+      RQ::Array<unsigned char> sides;
+      shell->Inquire_OrientedSheets(&of, &sides, nullptr);
+      ASSERT_EQ(of.Size(), 1);
+      EXPECT_EQ(sides[0], 0);
+      held.insert(of[0]);
+    }
+    EXPECT_EQ(held, std::set<RQ::Sheet*>(sheets.begin(), sheets.end()));
+    if (c.given >= 0 && c.cubes > 1)
+    {
+      RQ::EntityList<RQ::Sheet> first;
+      made[0]->Inquire_Sheets(&first, nullptr);
+      EXPECT_EQ(first[0], sheets[c.given]);
+    }
   }
+  // Two cubes in one sheet: the sheet separates first, then each part gets its shell.
+  {
+    RQTest::SolidScene scene;
+    RQ::Sheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+    RQTest::Polyhedron const first = scene.Cube({sheet}, 1.0);
+    RQTest::Polyhedron const second = scene.Cube({sheet}, 2.0);
+    RQ::EntityList<RQ::Shell> made;
+    ASSERT_EQ(scene.outside->Op_Separate(&made, nullptr, 0), Error::No_errors);
+    ASSERT_EQ(made.Size(), 1);
+    std::set<RQ::Sheet*> sheets;
+    for (RQ::Shell* shell : {static_cast<RQ::Shell*>(scene.outside), made[0]})
+    {
+      RQ::EntityList<RQ::Face> faces;
+      shell->Inquire_Faces(&faces, nullptr);
+      ASSERT_EQ(faces.Size(), 6);
+      std::set<RQ::Face*> const one(first.faces.begin(), first.faces.end());
+      std::set<RQ::Face*> const two(second.faces.begin(), second.faces.end());
+      std::set<RQ::Face*> const got(faces.begin(), faces.end());
+      EXPECT_TRUE(got == one || got == two);
+      sheets.insert(faces[0]->Inquire_Sheet());
+    }
+    EXPECT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets.count(sheet), 1u);
+  }
+  // A shell without faces has nothing to separate from.
+  RQTest::SolidScene scene;
+  scene.Sheet(scene.outside, scene.inside);
+  RQ::EntityList<RQ::Shell> made;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(scene.outside->Op_Separate(&made, nullptr, 0), Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  Shell::Op_Separate:  Shell is empty!\n"});
+  EXPECT_EQ(made.Size(), 0);
 }

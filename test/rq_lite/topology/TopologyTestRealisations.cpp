@@ -259,6 +259,16 @@ RQ::TopologyFactory const* TestShell::Inquire_Factory() const
   return &sheetFactory;
 }
 
+RQ::TopologyFactory const* TestVertex::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
+RQ::TopologyFactory const* TestEdge::Inquire_Factory() const
+{
+  return &sheetFactory;
+}
+
 RQ::Error TestSheet::Compute_MassProperties(double, int, double, bool, RQ::MassProperties* properties, bool,
                                             RQ::Vector3D const* reference, unsigned char front) const
 {
@@ -327,6 +337,36 @@ RQ::Vertex* TestFactory::Construct_Vertex() const
 RQ::Edge* TestFactory::Construct_Edge() const
 {
   return new TestEdge();
+}
+
+RQ::Error TestFactory::Create_Vertex(RQ::Model* model, RQ::Vertex const* like, RQ::Vertex** vertex) const
+{
+  TestVertex* const made = new TestVertex();
+  *vertex = made;
+  made->point = like->Inquire_Point();
+  return made->Test_Create(model);
+}
+
+RQ::Sheet* TestFactory::Construct_Sheet() const
+{
+  return new TestSheet();
+}
+
+RQ::Error TestFactory::Create_String(RQ::Model* model, RQ::EntityList<RQ::Edge> const& edges, RQ::String** string) const
+{
+  TestString* const made = new TestString();
+  *string = made;
+  static_cast<TestModel*>(model)->Test_AddString(made);
+  for (int i = 0; i < edges.Size(); i++)
+    static_cast<TestEdge*>(edges[i])->Test_ConditionallyAssignOwner(made);
+  return RQ::Error::No_errors;
+}
+
+RQ::Error TestFactory::Create_Edge(RQ::String* string, RQ::Vertex* start, RQ::Vertex* end, RQ::Edge** edge) const
+{
+  TestEdge* const made = new TestEdge();
+  *edge = made;
+  return made->Test_Create(string, start, end);
 }
 
 RQ::Coedge* TestFactory::Construct_Coedge() const

@@ -66,6 +66,8 @@ protected:
 class TestVertex : public TestRealisation<RQ::Vertex, false>
 {
 public:
+  // The test family's factory (the vertex and edge operations make entities through it).
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   char const* Inquire_Description() const override { return "Test Vertex"; }
   // The record "TestVertex": the vertex part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
@@ -104,6 +106,8 @@ protected:
 class TestEdge : public TestRealisation<RQ::Edge, false>
 {
 public:
+  // The test family's factory (the vertex and edge operations make entities through it).
+  RQ::TopologyFactory const* Inquire_Factory() const override;
   char const* Inquire_Description() const override { return "Test Edge"; }
   RQ::Error Op_Detach_Geometry() override { return detachStatus; }
   // The record "TestEdge": the edge part alone.
@@ -140,6 +144,24 @@ public:
     RQ::Edge const* other = nullptr;
     unsigned char otherSense = 9;
   };
+  // Radial places: after `locateAfter` when set, else after the first coedge; a non-zero
+  // `locateStatus` fails with that code in the error.
+  RQ::Error Locate_Face(RQ::Coedge const*, unsigned char, RQ::Coedge** after, RQ::EntityError& error) const override
+  {
+    ++locateCalls;
+    if (locateStatus != RQ::Error::No_errors)
+    {
+      error.error = locateStatus;
+      return locateStatus;
+    }
+    *after = locateAfter ? locateAfter : Inquire_FirstCoedge();
+    return RQ::Error::No_errors;
+  }
+  RQ::Error Op_Slit_Geometry(RQ::Edge*) override { return RQ::Error::No_errors; }
+  RQ::Error Test_Transform(RQ::TransformMatrix const& matrix) { return Internal_Transform(nullptr, matrix); }
+  RQ::Error locateStatus = RQ::Error::No_errors;
+  RQ::Coedge* locateAfter = nullptr;
+  mutable int locateCalls = 0;
   RQ::Error detachStatus = RQ::Error::No_errors;
   bool interiorCandidate = true;
   double bendingAngle = 0.0;
@@ -432,6 +454,13 @@ public:
   RQ::Coedge* Construct_Coedge() const override;
   RQ::Loop* Construct_Loop() const override;
   RQ::Face* Construct_Face() const override;
+  // A test vertex at `like`'s point, created in the model; a test edge created in the
+  // string between the vertices.
+  RQ::Error Create_Vertex(RQ::Model* model, RQ::Vertex const* like, RQ::Vertex** vertex) const override;
+  RQ::Error Create_Edge(RQ::String* string, RQ::Vertex* start, RQ::Vertex* end, RQ::Edge** edge) const override;
+  // An empty test sheet; a test string of the model owning the edges.
+  RQ::Sheet* Construct_Sheet() const override;
+  RQ::Error Create_String(RQ::Model* model, RQ::EntityList<RQ::Edge> const& edges, RQ::String** string) const override;
 };
 
 class TestModel : public TestRealisation<RQ::Model, false>

@@ -21,8 +21,14 @@
 // With no free marker bit (the process has 63) a set marks nothing and a list may hold an
 // entity more than once; the walks still end, since they follow finite rings.
 //
-// Nothing here reports an error of its own: the queries answer 0, a flag, an entity or a
-// list. Threads: the queries take no lock and change only the mark bits they reserved, so
+// The element-level queries and the list conversions report no error of their own: they
+// answer 0, a flag, an entity or a list. The orientation, connectivity and separation
+// queries below say what they report; every walk among them that ends only when it meets
+// entities it already holds (the face walks, the edge-bounded faces, the connected
+// topology of a vertex and the recursive neighbour regions) needs marker bits of its own:
+// when the pool has none left it answers General_unknown (1), after the pool's message,
+// with its outputs cleared (the recursive neighbour list is left as given), and walks
+// nothing. Those calling them pass the 1 on. Threads: the queries take no lock and change only the mark bits they reserved, so
 // they may run concurrently over topology that nothing changes meanwhile.
 #ifndef RQ_TOPOLOGY_COMPLEXTOPOLOGYINQUIRER_H
 #define RQ_TOPOLOGY_COMPLEXTOPOLOGYINQUIRER_H
@@ -139,6 +145,112 @@ public:
   // strings that is `other`.
   static Error String_Inquire_VerticesConnectingString(String const* string, String const* other,
                                                        EntityList<Vertex>* vertices);
+
+  // ---- Orientation ----
+  // A sense is 0 (the face, sheet or edge used unchanged) or 1 (used reversed). An oriented
+  // face (f, s) steps to its neighbours with OrientedFace_Inquire_AdjacentSheetFaceAroundEdge;
+  // the face walks are breadth-first, with their output list as the queue.
+
+  // Every oriented face reached from (face, sense) across any edge, the start first; a face
+  // reached with both senses (the two sides of an open sheet) is listed twice.
+  static Error Face_Inquire_ConnectedOrientedFaces(Face const* face, unsigned char sense, EntityList<Face>* faces,
+                                                   Array<unsigned char>* senses);
+  // The faces reached from (face, 0) across edges with exactly two coedges (and, with
+  // `stop_at_strings`, no string), each with the sense that orients it consistently with
+  // the face; with `same_sense_only` only faces reached with sense 0. A face needed with
+  // both senses logs "ComplexTopologyInquirer::Face_Inquire_SimplyConnectedOrientedSheetFaces:
+  // Mobius topology detected!\n" (two blanks after the colon) and gives 3079 with both
+  // outputs cleared.
+  static Error Face_Inquire_SimplyConnectedOrientedSheetFaces(Face const* face, bool same_sense_only,
+                                                              bool stop_at_strings, EntityList<Face>* faces,
+                                                              Array<unsigned char>* senses);
+  // One coedge per boundary cycle of the sheet region around the face (bounded by string
+  // edges): the cycle's last coedge, from the one that started it, whose start vertex is an
+  // independent boundary vertex, or the starting coedge when it has none.
+  static Error Face_Inquire_SheetBoundaries(Face const* face, EntityList<Coedge>* coedges);
+  // Consumes the list: splits it into components (walks as above, `same_sense_only`
+  // false) and lists, in component order, the faces reversed against their component's
+  // first face. A 3079 returns at once: the output keeps earlier components, the input the
+  // faces not yet handled.
+  static Error Faces_Inquire_InconsistentlyOrientedSheetFaces(EntityList<Face>* faces, bool stop_at_strings,
+                                                              EntityList<Face>* out);
+  // The sheet's faces reversed against their neighbours inside string-bounded regions.
+  static Error Sheet_Inquire_InconsistentlyOrientedFaces(Sheet const* sheet, EntityList<Face>* out);
+  // The sheets to reverse so that the model's faces agree across manifold edges, strings
+  // included. A sheet with faces of both kinds logs "INTERNAL ERROR:
+  // ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets:  Sheet has not
+  // been separated!\n" and gives 2089 (the output keeps the sheets gathered).
+  static Error Model_Inquire_InconsistentlyOrientedSheets(Model const* model, EntityList<Sheet>* out);
+  // The distinct oriented sheets of the oriented faces: sense 0 ones first, then sense 1
+  // ones; a sheet used both ways is listed twice.
+  static Error OrientedFaces_Inquire_OrientedSheets(EntityList<Face> const* faces,
+                                                    Array<unsigned char> const* senses, EntityList<Sheet>* sheets,
+                                                    Array<unsigned char>* sheet_senses);
+  // The shell's oriented sheets less the sheets it uses on both sides (no particular order).
+  static Error Shell_Inquire_VolumeEnclosingOrientedSheets(Shell const* shell, EntityList<Sheet>* sheets,
+                                                           Array<unsigned char>* senses);
+  // The model's sheets whose front shell's region is finite and back shell's infinite.
+  static Error Model_Inquire_SheetsPointingAwayFromInfiniteRegion(Model const* model, EntityList<Sheet>* out);
+  // The region's sheets used against its kind (a finite region uses its sheets with 1, the
+  // infinite one with 0).
+  static Error Region_Inquire_InconsistentlyOrientedSheets(Region const* region, EntityList<Sheet>* out);
+  // The string edge continuing the oriented edge past its end (before its start), where
+  // exactly two string edge ends meet; null otherwise, at an independent boundary vertex
+  // with `stop_at_boundary_vertices`, for a continuation in another string with that flag
+  // (a warning), or for one of the other sense with `same_sense_only` (its sense is then
+  // written). Errors: "ComplexTopologyInquirer::OrientedEdge_Inquire_NextStringEdge:  Edge
+  // does not belong to a String!\n" and "INTERNAL ERROR:  ComplexTopologyInquirer::
+  // OrientedEdge_Inquire_NextStringEdge:  Unexpected configuration of String Edges!\n"
+  // (Prev likewise); warnings "ComplexTopologyInquirer::OrientedEdge_Inquire_NextStringEdge:
+  // Edge not in same String but joining Vertex not marked as Model boundary!\n" (Prev
+  // likewise).
+  static Edge* OrientedEdge_Inquire_NextStringEdge(Edge const* edge, unsigned char sense, unsigned char* next_sense,
+                                                   bool same_sense_only, bool stop_at_boundary_vertices);
+  static Edge* OrientedEdge_Inquire_PrevStringEdge(Edge const* edge, unsigned char sense, unsigned char* prev_sense,
+                                                   bool same_sense_only, bool stop_at_boundary_vertices);
+  // The chain of string edges through the edge, from its backward end to its forward end,
+  // each with the sense in which it runs along the edge; a closed chain once.
+  static Error Edge_Inquire_SimplyConnectedOrientedStringEdges(Edge const* edge, bool same_sense_only,
+                                                               bool stop_at_boundary_vertices,
+                                                               EntityList<Edge>& edges, Array<unsigned char>& senses);
+  // Consumes the list: the chains' edges reversed against their chain's first edge.
+  static Error Edges_Inquire_InconsistentlyOrientedStringEdges(EntityList<Edge>* edges,
+                                                               bool stop_at_boundary_vertices, EntityList<Edge>* out);
+  static Error String_Inquire_InconsistentlyOrientedEdges(String const* string, EntityList<Edge>* out);
+  // The strings to reverse; a string with edges of both kinds logs "INTERNAL ERROR:
+  // ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings:  String has not
+  // been separated!\n" and gives 2089.
+  static Error Model_Inquire_InconsistentlyOrientedStrings(Model const* model, EntityList<String>* out);
+
+  // ---- Connectivity and separation ----
+
+  // The face and every face reached from it without crossing a bounding edge (crossing an
+  // edge reaches every face around it), breadth-first.
+  static Error Face_Inquire_EdgeBoundedFaces(Face const* face, EntityList<Edge> const* bounding_edges,
+                                             EntityList<Face>* faces);
+  // Where the listed faces of the sheet meet its other faces: those edges (with their
+  // vertices) and the listed faces' independent boundary vertices that touch an unlisted
+  // face of the sheet, each once in the order met.
+  static Error Sheet_Inquire_FaceSeparatingEdgesAndVertices(Sheet const* sheet, EntityList<Face> const* faces,
+                                                            EntityList<Edge>* edges, EntityList<Vertex>* vertices);
+  // The vertices at which the listed edges of the string meet its other edges.
+  static Error String_Inquire_EdgeSeparatingVertices(String const* string, EntityList<Edge> const* edges,
+                                                     EntityList<Vertex>* vertices);
+  // The distinct other regions across the region's oriented sheets.
+  static Error Region_Inquire_NeighborRegions(Region const* region, EntityList<Region>* regions);
+  // Extends the list, keeping its entries and order, with every region connected to them
+  // through shared sheets, breadth-first, none twice.
+  static Error Regions_Inquire_NeighborRegions_Recursive(EntityList<Region>& regions);
+  // The distinct other shells across the shell's oriented sheets.
+  static Error Shell_Inquire_NeighborShells(Shell const* shell, EntityList<Shell>* shells);
+  // Everything reached from the vertex through sheets and strings; the vertices
+  // breadth-first from the vertex.
+  static Error Vertex_Inquire_ConnectedTopology(Vertex const* vertex, EntityList<Sheet>& sheets,
+                                                EntityList<String>& strings, EntityList<Vertex>& vertices);
+  // As above, with the regions around that part and the parts those regions reach.
+  static Error Vertex_Inquire_RegionConnectedTopology(Vertex const* vertex, EntityList<Region>& regions,
+                                                      EntityList<Sheet>& sheets, EntityList<String>& strings,
+                                                      EntityList<Vertex>& vertices);
 };
 
 } // namespace RQ

@@ -25,6 +25,8 @@
 #ifndef RQ_TOPOLOGY_EDGE_H
 #define RQ_TOPOLOGY_EDGE_H
 
+#include "rq/base/Array.h"
+#include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/topology/Topology.h"
 
@@ -33,6 +35,7 @@ namespace RQ
 
 class Coedge;
 class Face;
+class Loop;
 class Model;
 class Region;
 class Sheet;
@@ -110,7 +113,51 @@ public:
   // True when the edge is manifold and both its coedges lie in one loop (with
   // `allow_singular` false they must not follow each other there, so that killing the
   // edge into a loop leaves no loop empty).
-  bool Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const;
+  virtual bool Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const;
+
+  // Edge operations (Edge_Operations.cpp, Edge_Glue.cpp); out-parameters are cleared
+  // first, results are 0 or the first failure, nothing is rolled back.
+  // Splits the edge by a new vertex N: with `at_start` the new edge runs from the start
+  // vertex to N and this edge from N on, else this edge runs to N and the new edge from N
+  // to the old end. Every use gets a new coedge next to it in the order of travel, in the
+  // same radial order; a coedge-less edge's new edge is a wire edge. N is owned by the
+  // string, else by the first coedge's sheet.
+  Error Euler_Split(bool at_start, Edge** new_edge, Vertex** new_vertex);
+  // Kills a manifold edge whose coedges share one loop; the chain through the start
+  // vertex (`start_side`) or the end vertex goes into a new inner loop of the face.
+  virtual Error Euler_Kill_AndMakeLoop(bool start_side, Loop** new_loop);
+  // Kills a manifold edge between two faces of one sheet together with `face`; the face
+  // across the edge takes over its loops. The last loop transfer's status, else 0.
+  virtual Error Euler_Kill_WithFace(Face* face);
+  // Manifold, two different faces of one sheet; without `allow_singular` not when each
+  // coedge is alone in its loop.
+  virtual bool Euler_Inquire_Kill_WithFace_Candidate(bool allow_singular) const;
+  // Collapses the edge: `vertex` (one of its ends) merges into the other end. 0 or 3074.
+  virtual Error Euler_Merge_Vertices(Vertex* vertex);
+  // Moves every coedge of `other` into this edge's radial ring (located by Locate_Face
+  // unless `no_locate`; failed locations' errors appended to `errors`) and deletes it; a
+  // wire `other` is only killed. "INTERNAL ERROR - Edge::Op_Glue - Edges do not share
+  // vertices!\n" and 3074, nothing changed, for edges between other vertices. Broadcasts
+  // a MergeEvent, then ChangeEvents for the edge and its start and end vertex.
+  Error Op_Glue(Edge* other, unsigned char sense, bool no_locate, Array<EntityError>* errors);
+  // Moves the listed coedges (in radial order; others ignored) onto a new edge of the
+  // family between the same vertices in the same string; a stringless edge's sheets are
+  // separated ("INTERNAL ERROR:  Edge::Op_Unglue:  Created more than one new Sheet!\n",
+  // 3074). A SplitEvent, then ChangeEvents for the start and the end vertex.
+  Error Op_Unglue(EntityList<Coedge> const* coedges, Edge** new_edge, Sheet** new_sheet);
+  // Swaps the vertices, flips every coedge's sense and reverses the radial order; a
+  // ChangeEvent's status.
+  virtual Error Op_Reverse_Orientation();
+  // c0, c1, ..., cn-1 becomes c0, cn-1, ..., c1 for more than two coedges. 0.
+  Error Op_Reverse_RadialOrdering();
+  // Puts the coedge after the coedge Locate_Face answers (sense 0); `flag` is set false.
+  Error Op_Relocate_Coedge(Coedge* coedge, bool* flag);
+
+  // Equips the new edge of an unglue with geometry taken from this edge.
+  virtual Error Op_Slit_Geometry(Edge* new_edge) = 0;
+  // The coedge of this edge after which `coedge` (with `sense` 1 when its sense is to be
+  // flipped) belongs radially, in `after`; or non-zero with `error` filled.
+  virtual Error Locate_Face(Coedge const* coedge, unsigned char sense, Coedge** after, EntityError& error) const = 0;
 
   // Releases the edge's geometry before the edge is deleted.
   virtual Error Op_Detach_Geometry() = 0;
@@ -130,7 +177,8 @@ protected:
   // bookkeeping fails; the first failure otherwise.
   Error Op_Create(String* string, Vertex* start, Vertex* end);
 
-  // Nothing to move; 0.
+  // The geometry is the realisations'; a transform that is no proper rotation (its linear
+  // part's determinant not above 0) reverses the radial order.
   Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
   Error Write_Native(NativeFileWriter* writer) const override;
   static Error Read_Native(NativeFileReader const* reader, Edge* edge);
@@ -195,12 +243,16 @@ private:
   Edge*& Link_Prev(Vertex const* vertex);
   // Hands a vertex left without edges and singular loops to the model; false on failure.
   static bool Low_Hand_Over_Bare_Vertex(Vertex* vertex, Model* model);
+  // Unlinks the edge from its vertices and its string and deletes it (no event); with
+  // `recompute` the two vertices' owners are recomputed afterwards. 0.
+  Error Delete_Unlinked_(bool recompute);
 
   friend class Coedge;
   friend class ComplexTopologyInquirer;
   friend class Face;
   friend class Loop;
   friend class Model;
+  friend class Sheet;
   friend class String;
   friend class TemporaryString;
   friend class TopologyParentInquirer;

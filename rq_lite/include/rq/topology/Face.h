@@ -72,6 +72,9 @@ public:
   void Inquire_Edges(EntityList<Edge>* edges, int* count) const;
   // The distinct start vertices of those coedges and the vertices of the singular loops.
   void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
+  // The face and every face reached from it without crossing one of the edges (see
+  // ComplexTopologyInquirer::Face_Inquire_EdgeBoundedFaces).
+  Error Inquire_EdgeBoundedFaces(EntityList<Edge> const* edges, EntityList<Face>* faces) const;
 
   // Deletes the face: a DeleteEvent when it carries attributes, every loop killed, the
   // geometry released, out of its sheet. Goes on after failures and answers the last one.
@@ -83,13 +86,19 @@ public:
   Error Op_Glue(Face* other_face, Coedge const* face_coedge, Coedge const* other_coedge);
   // Gives the listed faces their own edges and vertices wherever they share them with
   // faces that are not listed; the new edges, vertices and sheets are listed (the three
-  // lists are emptied first). Answers 0 or the first failure. Splitting an edge or a vertex
-  // off needs the edge and vertex operations, which are not there yet: such an unglue is
-  // refused before anything changes, with "Face::Op_Unglue:  %s %p (%s) is shared with
-  // unlisted Faces and cannot be split yet!\n" (Edge or Vertex, the entity, its
-  // description) at error level and 2088.
+  // lists are emptied first). An edge shared with unlisted faces gives the listed faces'
+  // uses to a new edge (Edge::Op_Unglue); then a vertex of the listed faces that still
+  // has edges or singular loops outside them gives the listed ones to a new vertex
+  // (Vertex::Op_Unglue). Answers 0 or the first failure, which ends the work there.
   static Error Op_Unglue(EntityList<Face> const* faces, EntityList<Edge>* new_edges,
                          EntityList<Vertex>* new_vertices, EntityList<Sheet>* new_sheets);
+
+  // Tidies the face: every edge whose two uses lie in one loop is killed into a new loop
+  // (Edge::Euler_Kill_AndMakeLoop), then each singular loop whose vertex holds nothing
+  // else is killed with the vertex (a curved face drops its other singular loops too,
+  // which is no change). `changed` (may be null) tells whether anything changed, also
+  // after a failure, which stops the work and is answered.
+  Error Op_Regularize(bool* changed);
 
   // Reverses every loop in ring order; the first failure stops it. The face's own data
   // does not change: a realisation that keeps a sense flips it after this succeeds.

@@ -82,6 +82,46 @@ public:
   // only a failed shell merge stops it before anything is deleted.
   Error Op_Kill();
 
+  // Sheet operations (Sheet_Operations.cpp). Inside a sheet faces meet across edges of no
+  // string; where faces leave a sheet strings are made, where they join one the strings
+  // between them are killed (their edges stay). Each stops at the first failure and rolls
+  // nothing back.
+  // Moves the listed faces (all of one sheet, each once) to the end of this sheet: strings
+  // along where they leave the rest of their sheet, strings killed along where they meet
+  // this sheet's faces (except along `kept_edges`, which may be null). The source sheet may
+  // be left empty. No event.
+  Error Op_Transfer_Faces(EntityList<Face> const* faces, EntityList<Edge> const* kept_edges);
+  // A new sheet of the family between the same shells takes the faces; a SplitEvent; this
+  // sheet, left empty, is deleted after a DeleteEvent (whose status is answered).
+  Error Op_Split(EntityList<Face> const* faces, Sheet** new_sheet);
+  // A MergeEvent, then every face of `other` moves here and `other` is deleted. The shells
+  // are not merged.
+  Error Op_Merge(Sheet* other, EntityList<Edge> const* kept_edges);
+  // The manifold edges that connect the two sheets; mergeable when there are any.
+  Error Op_Inquire_Mergeable(Sheet const* other, bool* mergeable, EntityList<Edge>* connecting_edges) const;
+  // Strings for the sheet-owned edges that no longer lie inside the sheet.
+  Error Op_Create_BoundaryStrings(EntityList<String>& strings) const;
+  // Boundary strings first; then every part that the faces reach from the first face
+  // without crossing a string becomes a new sheet (listed in order) until one is left.
+  Error Op_Separate(EntityList<Sheet>* new_sheets);
+  // Strings along the listed stringless edges, then Op_Separate; the new strings that
+  // border this sheet alone separated nothing: kept with a ChangeEvent (`keep_strings`),
+  // else killed again (a failed kill is answered, the work goes on).
+  Error Op_Separate_AtListedEdges(EntityList<Edge> const* edges, bool keep_strings, EntityList<Sheet>* new_sheets);
+  // Strings where the listed faces meet the others, then Op_Separate; 0 when they meet
+  // none.
+  Error Op_Separate_ListedFaces(EntityList<Face> const* faces, EntityList<Sheet>* new_sheets);
+  // Face::Op_Regularize of every face; a face left without loops is killed. On a change a
+  // ChangeEvent and a box reset; `changed` (may be null) tells.
+  Error Op_Regularize(bool* changed);
+  // Merges the two edges at every sheet-owned vertex of degree two (a ChangeEvent when any
+  // merged); kills every edge between two faces of the sheet with the face of its first
+  // coedge, then regularises and maximises the edges. A sheet whose faces are not linear
+  // gives "Sheet::Maximize_Edges:  %s!\n" ("Sheet::Maximize_Faces:  %s!\n") with the text
+  // of 3095 and 3095.
+  Error Maximize_Edges();
+  Error Maximize_Faces();
+
   // List inquiries (with a count pointer only the count is set; else the list is emptied
   // and filled): the faces in ring order; the loops of each face in ring order; the
   // distinct edges of the non-singular loops' coedges in first-seen order.
@@ -146,6 +186,10 @@ protected:
   // Drops what a realisation caches about its faces, before the box is reset. Nothing
   // here.
   virtual void Reset_ExtentBox_Cached();
+  // True when the faces are linear (every curved sheet; a mesh sheet of degree below 2).
+  virtual bool Inquire_LinearFaces_() const;
+  // Logs the format with the text of 3095 and answers 3095.
+  Error Refuse_NonLinear_(char const* format) const;
 
   LazyPointer<EntityExtentBox, Sheet, &Sheet::Compute_ExtentBox> st_extent_box_;
   Shell* sts_p_[2] = {nullptr, nullptr};
@@ -164,6 +208,11 @@ protected:
   friend class TopologyParentInquirer;
   friend class Vertex;
 };
+
+// Strings for the edges (which have no string), one per group of edges that meet at
+// vertices, made through the factory of the first edge in its model; `strings` is emptied
+// and lists them. The first failure.
+Error Edges_Create_Strings(EntityList<Edge>& edges, EntityList<String>& strings);
 
 } // namespace RQ
 

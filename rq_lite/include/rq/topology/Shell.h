@@ -37,7 +37,11 @@
 // "Shell::Compute_MassProperties:  Unable to accurately compute integral for %s\n"
 // (warning); the integrity check's "Shell contains no Sheets!\n" (warning), "Shell has
 // SIGN_UNKNOWN!\n", "sr_p_ invalid!\n", "sts_p_ invalid!!\n" and "%s with %d Sheets has 0
-// Strings!!\n" (3074).
+// Strings!!\n" (3074), then its connectivity test (the oriented faces connected to the
+// first oriented face, unless the model is a mesh model holding compressed sheets):
+// "Shell is empty!\n", "Adjacent oriented Sheets do not belong to this Shell!\n", "Sheet
+// contains multiple islands of Faces!\n" and "Shell does not span the full range of
+// connected oriented Sheets!\n" (2089, ending the check).
 //
 // Ownership: a region owns its shells; a shell owns its sign record and holds its sheets
 // by side (killing the shell kills them). Operations roll nothing back.
@@ -140,6 +144,15 @@ public:
   // are merged when they differ. 2089 for shells of different models; a shell merged
   // with itself stays as it is (0).
   Error Op_Merge(Shell* other);
+  // Splits the shell into its connected parts: every sheet is first separated into its
+  // connected sheets (the last failure of these is the result unless a later step fails),
+  // then each connected set of oriented faces that is not the whole of what is left moves
+  // into a new shell of the region, appended to `shells`. With a face given the first new
+  // shell holds the part of that face used with `side`; this shell keeps the last part.
+  // Errors (2089): "INTERNAL ERROR:  Shell::Op_Separate:  Shell is empty!\n", "...:  Adjacent
+  // oriented Sheets do not belong to this Shell!\n", "...:  Sheet contains multiple islands
+  // of Faces!\n". Shells split off before a failure stay in the list.
+  Error Op_Separate(EntityList<Shell>* shells, Face* face, unsigned char side);
 
   // Merge the shells that meet across the coedge (on `side`), around the loop's coedges
   // or around the edge's coedges. `resetSigns` also resets the signs of the shells met;
@@ -202,11 +215,15 @@ private:
   Sheet* Ring_Next_(Sheet const* sheet) const;
   Sheet*& Ring_NextLink_(Sheet* sheet) const;
   Sheet*& Ring_PrevLink_(Sheet* sheet) const;
-  // The distinct other shells across this one's oriented sheets (a sheet held by its back
-  // side has its front shell across, and the other way round), in first-seen order.
-  void Inquire_NeighborShells_(EntityList<Shell>* neighbours) const;
-  // The oriented sheets without the sheets held by both sides.
-  void Inquire_VolumeEnclosingOrientedSheets_(EntityList<Sheet>* sheets, Array<unsigned char>* sides) const;
+  // Separates every sheet of the shell into its connected sheets; the last failure.
+  Error Separate_Sheets_();
+  // True for a mesh shell whose model holds sheets in compressed form (the connectivity
+  // check is left to the compressed forms then).
+  bool Inquire_CompressedModel_() const;
+  // The connectivity part of the check: the oriented faces connected to the shell's first
+  // oriented face must make up whole sheets, all bounding this shell, and all of them.
+  // Answers `result` when they do.
+  Error Check_Connectivity_(Error result) const;
   // The box of the shell's region: the union of its shells' boxes (the shell's own when it
   // is in no region).
   Error Inquire_RegionExtentBox_(IntervalVector3D& box) const;

@@ -16,6 +16,7 @@
 #define RQ_TOPOLOGY_TOPOLOGYFACTORY_H
 
 #include "rq/base/Error.h"
+#include "rq/object/EntityList.h"
 
 namespace RQ
 {
@@ -26,6 +27,7 @@ class Face;
 class Loop;
 class Model;
 class Region;
+class Sheet;
 class Shell;
 class String;
 class Vertex;
@@ -53,6 +55,18 @@ public:
   virtual Coedge* Construct_Coedge() const = 0;
   virtual Loop* Construct_Loop() const = 0;
   virtual Face* Construct_Face() const = 0;
+
+  // Vertex and edge operations: a new wire vertex of the family in the model at the point
+  // of `like` (a mesh vertex with its non-linear type too); a new edge of the family in
+  // `string` (none: a wire edge of the model) from `start` to `end`, without geometry.
+  virtual Error Create_Vertex(Model* model, Vertex const* like, Vertex** vertex) const = 0;
+  virtual Error Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const = 0;
+
+  // Sheet operations: a new, empty sheet of the family linked into nothing; a new string
+  // of the family in the model holding the listed edges (which have no string), owner of
+  // the edges and offered to their vertices.
+  virtual Sheet* Construct_Sheet() const = 0;
+  virtual Error Create_String(Model* model, EntityList<Edge> const& edges, String** string) const = 0;
 };
 
 } // namespace RQ

@@ -121,6 +121,32 @@ public:
   // integrity check and the string-neighbour inquiries of edges write it into their texts.
   virtual Vector3D Inquire_Point() const = 0;
 
+  // Vertex operations (Vertex_Operations.cpp).
+  // Merges `other` into this vertex: a MergeEvent (this kept, `other` merged; a failure is
+  // answered at once); a wire `other` is only killed; otherwise its edge ends and singular
+  // loops move here in order, `other` is destroyed without a delete event and this
+  // vertex's owner is recomputed. 0.
+  virtual Error Op_Glue(Vertex* other);
+  // Splits off a new vertex of the family at this vertex's point (TopologyFactory::
+  // Create_Vertex, into `out`) that takes the listed edge ends (`senses`: 0 start, 1 end)
+  // and singular loops; both owners are recomputed, the new vertex stays independent when
+  // this one is, and a SplitEvent (this, new) is answered. Either list may be null.
+  Error Op_Unglue(EntityList<Edge>* edges, Array<unsigned char> const* senses, EntityList<Loop>* loops, Vertex** out);
+  // Removes this vertex of degree two with `edge` and stretches the other edge to the far
+  // end of `edge`. 3074 with "INTERNAL ERROR:  Vertex::Euler_Merge_Edges:  vertex not
+  // adjacent to two distinct edges!!!\n" unless exactly two entries of two edges, and
+  // with "... Cannot merge Edges from different Strings!!!\n" when their strings differ.
+  virtual Error Euler_Merge_Edges(Edge* edge);
+  // Removes the tip of a dangling manifold edge with the edge; the far vertex's owner is
+  // recomputed when the edge was in a string. 0.
+  virtual Error Euler_Kill_WithEdge();
+  // Two oriented entries of two different edges and no singular loop.
+  virtual bool Euler_Inquire_Merge_Edges_Candidate() const;
+  // One oriented entry, of a manifold edge, and no singular loop.
+  virtual bool Euler_Inquire_Kill_WithEdge_Candidate() const;
+  // Exactly one singular loop and no edge.
+  virtual bool Euler_Inquire_Loop_Kill_Candidate() const;
+
 protected:
   // Both rings empty, owned by the model.
   Vertex();
@@ -150,6 +176,14 @@ protected:
   // "     - Bending angle between adjacent String Edges %s= %10.6f". A string-interior
   // vertex without exactly two string-edge entries gives 3074.
   Error Internal_Check_Integrity(bool expect_wire) const;
+
+  // Splits this vertex by a new edge from a new vertex N (its start) to this vertex: the
+  // edge ends met walking round the vertex from c1 up to c2 (both coedges starting here)
+  // move to N, and the new edge gets a coedge before c1 (sense 1) and one before c2
+  // (sense 0). Next to each other around the vertex, the new edge joins c1's edge's
+  // string (N owned by it) or N is owned by c1's sheet; otherwise the temporary string
+  // assigns the new edge's owner and its vertices'. The first failure, else 0.
+  Error Euler_Split(Coedge* c1, Coedge* c2, Edge** new_edge, Vertex** new_vertex);
 
   // True when ve_p_ holds a Wire (exact class).
   bool Inquire_Wire_() const;
@@ -208,6 +242,14 @@ private:
   // Walks the edge ring once, from the entry.
   template<class Visit>
   void Walk_Edges(Visit visit) const;
+
+  // Moves, for each coedge from `from` up to `to` (exclusive), stepping to the loop
+  // successor of each coedge's radial neighbour, the coedge's edge end here. 0.
+  Error Euler_Move_Radial_Edges(Coedge* from, Coedge* to);
+  // Moves the edge end (sense 0 start, 1 end) from its vertex here; moves the singular
+  // loop here.
+  void Low_Take_EdgeEnd_(Edge* edge, unsigned char sense);
+  bool Low_Take_SingularLoop_(Loop* loop);
 
   friend class Coedge;
   friend class ComplexTopologyInquirer;

@@ -1,0 +1,138 @@
+// Tests of the sheet operations on a cube in one sheet: split and merge round trips with
+// the strings they make and kill, separation at listed edges with and without keeping the
+// strings, and regularisation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rq/topology/Face.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/String.h"
+#include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/topology/SolidTestScene.h"
+
+using RQ::Error;
+
+namespace
+{
+
+struct CubeModel
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron cube = scene.Cube({sheet}, 1.0);
+
+  CubeModel()
+  {
+    scene.outside->Test_AssignSign(RQ::Shell::SIGN_NEGATIVE);
+    scene.inside->Test_AssignSign(RQ::Shell::SIGN_POSITIVE);
+    scene.Release();
+  }
+  ~CubeModel() { scene.model->Delete(); }
+
+  int Strings() const
+  {
+    int count = 0;
+    scene.model->Inquire_Strings(nullptr, &count);
+    return count;
+  }
+};
+
+int FaceCount(RQ::Sheet const* sheet)
+{
+  int count = 0;
+  sheet->Inquire_Faces(nullptr, &count);
+  return count;
+}
+
+int ChangeCount(RQTest::ProbeAttribute* probe, int* counter)
+{
+  probe->onChange = [counter](RQ::ChangeEvent const*) { ++*counter; };
+  return 0;
+}
+
+} // namespace
+
+TEST(SheetOperations, SplitAndMergeRoundTripMakesAndKillsTheStrings)
+{
+  CubeModel m;
+  // Bottom and top: two parts of the new sheet, each ringed by a string of four edges.
+  RQ::EntityList<RQ::Face> moved;
+  moved.Append(m.cube.faces[0]);
+  moved.Append(m.cube.faces[1]);
+  RQ::Sheet* made = nullptr;
+  ASSERT_EQ(m.sheet->Op_Split(&moved, &made), Error::No_errors);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FaceCount(made), 2);
+  EXPECT_EQ(FaceCount(m.sheet), 4);
+  EXPECT_EQ(made->Inquire_Shell(true), m.scene.outside);
+  EXPECT_EQ(made->Inquire_Shell(false), m.scene.inside);
+  EXPECT_EQ(m.Strings(), 2);
+  for (int e : {0, 1, 2, 3})
+  {
+    SCOPED_TRACE(e);
+    RQ::EntityList<RQ::Edge> bottom;
+    m.cube.faces[0]->Inquire_Edges(&bottom, nullptr);
+    EXPECT_NE(bottom[e]->Inquire_String(), nullptr);
+  }
+  EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+
+  bool mergeable = false;
+  RQ::EntityList<RQ::Edge> connecting;
+  ASSERT_EQ(m.sheet->Op_Inquire_Mergeable(made, &mergeable, &connecting), Error::No_errors);
+  EXPECT_TRUE(mergeable);
+  EXPECT_EQ(connecting.Size(), 8);
+
+  ASSERT_EQ(m.sheet->Op_Merge(made, nullptr), Error::No_errors);
+  EXPECT_EQ(FaceCount(m.sheet), 6);
+  EXPECT_EQ(m.Strings(), 0);
+  EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+
+  // Splitting off every face moves them all and deletes this sheet.
+  RQ::EntityList<RQ::Face> all;
+  m.sheet->Inquire_Faces(&all, nullptr);
+  RQ::Sheet* whole = nullptr;
+  ASSERT_EQ(m.sheet->Op_Split(&all, &whole), Error::No_errors);
+  EXPECT_EQ(FaceCount(whole), 6);
+  EXPECT_EQ(m.Strings(), 0);
+  EXPECT_EQ(m.cube.faces[0]->Inquire_Sheet(), whole);
+  EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+}
+
+TEST(SheetOperations, SeparateAtListedEdgesKeepsOrUndoesAStringThatCutsNothing)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<int> bottomEdges; // of the bottom face's edges
+    bool keep;
+    int newSheets;
+    int strings;
+    int changes;
+  };
+  Case const cases[] = {
+    // The one event is the split's.
+    {"ring cuts the bottom off", {0, 1, 2, 3}, false, 1, 1, 1},
+    {"slit undone", {0}, false, 0, 0, 0},
+    {"slit kept", {0}, true, 0, 1, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CubeModel m;
+    int changes = 0;
+    ChangeCount(RQTest::ProbeAttribute::Create(m.sheet), &changes);
+    RQ::EntityList<RQ::Edge> bottom;
+    m.cube.faces[0]->Inquire_Edges(&bottom, nullptr);
+    RQ::EntityList<RQ::Edge> listed;
+    for (int i : c.bottomEdges)
+      listed.Append(bottom[i]);
+    RQ::EntityList<RQ::Sheet> made;
+    ASSERT_EQ(m.sheet->Op_Separate_AtListedEdges(&listed, c.keep, &made), Error::No_errors);
+    EXPECT_EQ(made.Size(), c.newSheets);
+    EXPECT_EQ(m.Strings(), c.strings);
+    EXPECT_EQ(changes, c.changes);
+    if (c.newSheets)
+      EXPECT_EQ(FaceCount(made[0]) + FaceCount(m.sheet), 6);
+  }
+}
