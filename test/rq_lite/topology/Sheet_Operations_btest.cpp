@@ -136,3 +136,37 @@ TEST(SheetOperations, SeparateAtListedEdgesKeepsOrUndoesAStringThatCutsNothing)
       EXPECT_EQ(FaceCount(made[0]) + FaceCount(m.sheet), 6);
   }
 }
+
+TEST(SheetOperations, SheetsMeetingOnlyAtAThreeUseEdgeAreNotMergeable)
+{
+  CubeModel m;
+  // A fin in a sheet of its own on the cube's first edge: that edge has three uses.
+  RQ::Edge* const hinge = m.cube.edges[0];
+  RQTest::TestSheet* const finSheet = m.scene.Sheet(m.scene.outside, m.scene.outside);
+  RQTest::TestVertex* const tip = new RQTest::TestVertex();
+  ASSERT_EQ(tip->Test_Create(m.scene.model), Error::No_errors);
+  RQTest::TestEdge* const up = new RQTest::TestEdge();
+  RQTest::TestEdge* const down = new RQTest::TestEdge();
+  ASSERT_EQ(up->Test_Create(nullptr, hinge->Inquire_EndVertex(), tip), Error::No_errors);
+  ASSERT_EQ(down->Test_Create(nullptr, tip, hinge->Inquire_StartVertex()), Error::No_errors);
+  RQTest::TestFace* const fin = new RQTest::TestFace();
+  ASSERT_EQ(fin->Test_Create(finSheet), Error::No_errors);
+  RQ::EntityList<RQ::Edge> edges;
+  RQ::Array<unsigned char> senses;
+  for (RQ::Edge* e : {hinge, static_cast<RQ::Edge*>(up), static_cast<RQ::Edge*>(down)})
+  {
+    edges.Append(e);
+    senses.Append(0);
+  }
+  RQTest::TestLoop* const loop = new RQTest::TestLoop();
+  bool unlocated = false;
+  ASSERT_EQ(loop->Test_Create(fin, true, &edges, &senses, nullptr, nullptr, nullptr, &unlocated), Error::No_errors);
+  int uses = 0;
+  hinge->Inquire_Coedges(nullptr, &uses);
+  ASSERT_EQ(uses, 3);
+  bool mergeable = true;
+  RQ::EntityList<RQ::Edge> connecting(hinge);
+  ASSERT_EQ(m.sheet->Op_Inquire_Mergeable(finSheet, &mergeable, &connecting), Error::No_errors);
+  EXPECT_FALSE(mergeable);
+  EXPECT_EQ(connecting.Size(), 0);
+}
