@@ -45,13 +45,13 @@ void Gather_Across(EntityList<Sheet> const& sheets, Array<unsigned char> const& 
   gathered.Clear(out);
 }
 
-// Inserts the new entries into a set made from `out` and hands the set back to `out`.
+// Inserts the new entries into a set made from `out` and hands the set back to `out`:
+// the earlier entries first, then the new ones, each group in reverse order.
 template<class T>
 void Merge_Into(EntityList<T>& out, EntityList<T> const& more)
 {
   EntitySet<T> merged(out);
-  for (int i = 0; i < more.Size(); i++)
-    merged.Insert(more[i]);
+  merged.Insert(more);
   merged.Clear(&out);
 }
 

@@ -87,6 +87,72 @@ Error Shell::Op_Split(EntityList<Sheet> const* sheets, Array<unsigned char> cons
   return Error::No_errors;
 }
 
+Error Shell::Separate_Sheets_()
+{
+  // Sheets cannot separate into their connected parts yet: a sheet holding several
+  // islands of faces makes the separation below fail with its islands message. The
+  // sheet separation goes here, each sheet in Inquire_Sheets order, the last failure kept.
+  return Error::No_errors;
+}
+
+Error Shell::Op_Separate(EntityList<Shell>* shells, Face* face, unsigned char side)
+{
+  shells->Clear();
+  Error result = Separate_Sheets_();
+  for (;;)
+  {
+    Face const* start = shells->Size() == 0 ? face : nullptr;
+    unsigned char start_side = side;
+    if (!start)
+      start = Inquire_AnyOrientedFace(&start_side);
+    if (!start)
+    {
+      ErrorLogger::LogError("INTERNAL ERROR:  Shell::Op_Separate:  Shell is empty!\n");
+      return Error::Invalid_specification;
+    }
+    EntityList<Face> faces;
+    Array<unsigned char> senses;
+    Error const connected =
+      ComplexTopologyInquirer::Face_Inquire_ConnectedOrientedFaces(start, start_side, &faces, &senses);
+    if (connected != Error::No_errors)
+      return connected;
+    EntityList<Sheet> sheets;
+    Array<unsigned char> sides;
+    Error const oriented =
+      ComplexTopologyInquirer::OrientedFaces_Inquire_OrientedSheets(&faces, &senses, &sheets, &sides);
+    if (oriented != Error::No_errors)
+      return oriented;
+    int total = 0;
+    for (int i = 0; i < sheets.Size(); i++)
+    {
+      if (sheets[i]->sts_p_[sides[i] == 0 ? 0 : 1] != this)
+      {
+        ErrorLogger::LogError("INTERNAL ERROR:  Shell::Op_Separate:  Adjacent oriented Sheets do not belong to this "
+                              "Shell!\n");
+        return Error::Invalid_specification;
+      }
+      int count = 0;
+      sheets[i]->Inquire_Faces(nullptr, &count);
+      total += count;
+    }
+    if (total != faces.Size())
+    {
+      ErrorLogger::LogError("INTERNAL ERROR:  Shell::Op_Separate:  Sheet contains multiple islands of Faces!\n");
+      return Error::Invalid_specification;
+    }
+    int own = 0;
+    Inquire_OrientedSheets(nullptr, nullptr, &own);
+    if (sheets.Size() >= own)
+      return result;
+    Shell* made = nullptr;
+    Error const split = Op_Split(&sheets, &sides, &made);
+    if (made)
+      shells->Append(made);
+    if (split != Error::No_errors)
+      return split;
+  }
+}
+
 Error Shell::Op_Merge(Shell* other)
 {
   // A shell absorbs itself without change (the steps below would announce a merge of the

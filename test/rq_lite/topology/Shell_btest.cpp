@@ -653,3 +653,67 @@ TEST(Shell, KillingTheShellOfACubeTakesItsFacesAndEdges)
   EXPECT_EQ(scene.model->Test_FirstWireEdge(), nullptr);
   EXPECT_EQ(scene.model->Test_FirstWireVertex(), nullptr);
 }
+
+// Cubes in sheets of their own between the outside shell and inner shells: the outside
+// shell separates into one shell per cube.
+TEST(Shell, SeparateSplitsOffEachConnectedPart)
+{
+  struct Case
+  {
+    char const* name;
+    int cubes;
+    int given; // the cube whose bottom face is given (-1: none)
+  };
+  Case const cases[] = {
+    {"one cube", 1, -1},
+    {"two cubes", 2, -1},
+    {"two cubes, the second given", 2, 1},
+    {"three cubes, the first given", 3, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::SolidScene scene;
+    std::vector<RQ::Sheet*> sheets;
+    std::vector<RQTest::Polyhedron> cubes;
+    for (int i = 0; i < c.cubes; i++)
+    {
+      RQ::Shell* const inner = i == 0 ? scene.inside : scene.Shell(scene.Region());
+      sheets.push_back(scene.Sheet(scene.outside, inner));
+      cubes.push_back(scene.Cube({sheets.back()}, 1.0 + i));
+    }
+    RQ::EntityList<RQ::Shell> made(scene.outside);
+    RQ::Face* const face = c.given >= 0 ? cubes[c.given].faces[0] : nullptr;
+    ASSERT_EQ(scene.outside->Op_Separate(&made, face, 0), Error::No_errors);
+    ASSERT_EQ(made.Size(), c.cubes - 1);
+    // Every shell holds one of the sheets by its front side, each sheet once.
+    std::vector<RQ::Shell*> shells(made.begin(), made.end());
+    shells.push_back(scene.outside);
+    std::set<RQ::Sheet*> held;
+    for (RQ::Shell* shell : shells)
+    {
+      EXPECT_EQ(shell->Inquire_Region(), scene.outside->Inquire_Region());
+      RQ::EntityList<RQ::Sheet> of;
+      RQ::Array<unsigned char> sides;
+      shell->Inquire_OrientedSheets(&of, &sides, nullptr);
+      ASSERT_EQ(of.Size(), 1);
+      EXPECT_EQ(sides[0], 0);
+      held.insert(of[0]);
+    }
+    EXPECT_EQ(held, std::set<RQ::Sheet*>(sheets.begin(), sheets.end()));
+    if (c.given >= 0 && c.cubes > 1)
+    {
+      RQ::EntityList<RQ::Sheet> first;
+      made[0]->Inquire_Sheets(&first, nullptr);
+      EXPECT_EQ(first[0], sheets[c.given]);
+    }
+  }
+  // A shell without faces has nothing to separate from.
+  RQTest::SolidScene scene;
+  scene.Sheet(scene.outside, scene.inside);
+  RQ::EntityList<RQ::Shell> made;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(scene.outside->Op_Separate(&made, nullptr, 0), Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  Shell::Op_Separate:  Shell is empty!\n"});
+  EXPECT_EQ(made.Size(), 0);
+}

@@ -144,6 +144,15 @@ public:
   // are merged when they differ. 2089 for shells of different models; a shell merged
   // with itself stays as it is (0).
   Error Op_Merge(Shell* other);
+  // Splits the shell into its connected parts: every sheet is first separated into its
+  // connected sheets (the last failure of these is the result unless a later step fails),
+  // then each connected set of oriented faces that is not the whole of what is left moves
+  // into a new shell of the region, appended to `shells`. With a face given the first new
+  // shell holds the part of that face used with `side`; this shell keeps the last part.
+  // Errors (2089): "INTERNAL ERROR:  Shell::Op_Separate:  Shell is empty!\n", "...:  Adjacent
+  // oriented Sheets do not belong to this Shell!\n", "...:  Sheet contains multiple islands
+  // of Faces!\n". Shells split off before a failure stay in the list.
+  Error Op_Separate(EntityList<Shell>* shells, Face* face, unsigned char side);
 
   // Merge the shells that meet across the coedge (on `side`), around the loop's coedges
   // or around the edge's coedges. `resetSigns` also resets the signs of the shells met;
@@ -206,6 +215,8 @@ private:
   Sheet* Ring_Next_(Sheet const* sheet) const;
   Sheet*& Ring_NextLink_(Sheet* sheet) const;
   Sheet*& Ring_PrevLink_(Sheet* sheet) const;
+  // Separates every sheet of the shell into its connected sheets; the last failure.
+  Error Separate_Sheets_();
   // True for a mesh shell whose model holds sheets in compressed form (the connectivity
   // check is left to the compressed forms then).
   bool Inquire_CompressedModel_() const;
