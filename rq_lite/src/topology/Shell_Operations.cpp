@@ -89,10 +89,19 @@ Error Shell::Op_Split(EntityList<Sheet> const* sheets, Array<unsigned char> cons
 
 Error Shell::Separate_Sheets_()
 {
-  // Sheets cannot separate into their connected parts yet: a sheet holding several
-  // islands of faces makes the separation below fail with its islands message. The
-  // sheet separation goes here, each sheet in Inquire_Sheets order, the last failure kept.
-  return Error::No_errors;
+  // Every sheet falls apart into its connected parts first, each in Inquire_Sheets order;
+  // the last failure is kept.
+  Error result;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<Sheet> parts;
+    Error const status = sheets[i]->Op_Separate(&parts);
+    if (status != Error::No_errors)
+      result = status;
+  }
+  return result;
 }
 
 Error Shell::Op_Separate(EntityList<Shell>* shells, Face* face, unsigned char side)

@@ -170,3 +170,33 @@ TEST(SheetOperations, SheetsMeetingOnlyAtAThreeUseEdgeAreNotMergeable)
   EXPECT_FALSE(mergeable);
   EXPECT_EQ(connecting.Size(), 0);
 }
+
+// Two cubes in one sheet: the outside shell's separation first separates the sheet into
+// its two pieces, then gives each piece a shell of its own.
+TEST(SheetOperations, ShellSeparationSeparatesASheetOfTwoPiecesFirst)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const first = scene.Cube({sheet}, 1.0);
+  RQTest::Polyhedron const second = scene.Build({sheet}, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {5, 0, 1}},
+                                                {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
+  scene.Release();
+  ASSERT_EQ(FaceCount(sheet), 10);
+  RQ::EntityList<RQ::Shell> made;
+  ASSERT_EQ(scene.outside->Op_Separate(&made, nullptr, 0), Error::No_errors);
+  ASSERT_EQ(made.Size(), 1);
+  // The old sheet keeps one piece, a new sheet holds the other, each held by its own
+  // shell on the front.
+  RQ::Sheet* const other = second.faces[0]->Inquire_Sheet() == sheet ? first.faces[0]->Inquire_Sheet()
+                                                                       : second.faces[0]->Inquire_Sheet();
+  ASSERT_NE(other, sheet);
+  EXPECT_EQ(FaceCount(sheet) + FaceCount(other), 10);
+  EXPECT_NE(sheet->Inquire_Shell(true), other->Inquire_Shell(true));
+  for (RQ::Shell* shell : {static_cast<RQ::Shell*>(scene.outside), made[0]})
+  {
+    int sheets = 0;
+    shell->Inquire_Sheets(nullptr, &sheets);
+    EXPECT_EQ(sheets, 1);
+  }
+  scene.model->Delete();
+}
