@@ -3,12 +3,14 @@
 // strings, and regularisation.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "rq/topology/Face.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 #include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/SolidTestScene.h"
 
 using RQ::Error;
@@ -199,4 +201,41 @@ TEST(SheetOperations, ShellSeparationSeparatesASheetOfTwoPiecesFirst)
     EXPECT_EQ(sheets, 1);
   }
   scene.model->Delete();
+}
+
+TEST(SheetOperations, MaximizingEdgesMergesASplitEdgeBackAndNonLinearFacesAreRefused)
+{
+  {
+    CubeModel m;
+    RQ::Edge* made = nullptr;
+    RQ::Vertex* middle = nullptr;
+    ASSERT_EQ(m.cube.edges[3]->Euler_Split(true, &made, &middle), Error::No_errors);
+    int edges = 0;
+    m.sheet->Inquire_Edges(nullptr, &edges);
+    ASSERT_EQ(edges, 13);
+    ASSERT_EQ(m.sheet->Maximize_Edges(), Error::No_errors);
+    m.sheet->Inquire_Edges(nullptr, &edges);
+    EXPECT_EQ(edges, 12);
+    int vertices = 0;
+    m.sheet->Inquire_Vertices(nullptr, &vertices);
+    EXPECT_EQ(vertices, 8);
+    EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+  }
+  struct Case
+  {
+    char const* name;
+    Error (RQ::Sheet::*maximize)();
+    char const* text;
+  };
+  for (Case const& c : {Case{"edges", &RQ::Sheet::Maximize_Edges, "Sheet::Maximize_Edges:  cannot process non-linear mesh!\n"},
+                        Case{"faces", &RQ::Sheet::Maximize_Faces, "Sheet::Maximize_Faces:  cannot process non-linear mesh!\n"}})
+  {
+    SCOPED_TRACE(c.name);
+    CubeModel m;
+    m.sheet->linearFaces = false;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ((m.sheet->*c.maximize)(), Error::Nonlinear_mesh);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.text});
+    EXPECT_EQ(FaceCount(m.sheet), 6);
+  }
 }
