@@ -83,6 +83,9 @@ Error Region::Op_Split(EntityList<Shell> const* shells, Region** made)
 
 Error Region::Op_Merge(Region* other)
 {
+  // Merging a region into itself would kill the survivor.
+  if (other == this)
+    return Error::No_errors;
   if (!other || other->rm_p_ != rm_p_)
   {
     ErrorLogger::LogError("Region::Op_Merge:  Regions in different Models!\n");
@@ -110,54 +113,67 @@ Error Region::Op_Merge(Region* other)
   return Error::No_errors;
 }
 
+namespace
+{
+
+// The edges and vertices a region owns, each held by a reference from the moment they are
+// listed, so that one that a kill on the way takes with it is skipped.
+struct Owned
+{
+  std::vector<EntityReference<Edge>> edges;
+  std::vector<EntityReference<Vertex>> vertices;
+
+  void Hold(EntityList<Edge> const& e, EntityList<Vertex> const& v)
+  {
+    edges.reserve(e.Size());
+    vertices.reserve(v.Size());
+    for (int i = 0; i < e.Size(); i++)
+      edges.emplace_back(e[i]);
+    for (int i = 0; i < v.Size(); i++)
+      vertices.emplace_back(v[i]);
+  }
+
+  // Kills the edges that are still alive, then the vertices. The last non-zero status,
+  // else `result`.
+  Error Kill(Error result)
+  {
+    for (EntityReference<Edge>& edge : edges)
+      if (Edge* const alive = edge.Get())
+      {
+        Error const killed = alive->Op_Kill(false);
+        if (killed != Error::No_errors)
+          result = killed;
+      }
+    for (EntityReference<Vertex>& vertex : vertices)
+      if (Vertex* const alive = vertex.Get())
+      {
+        Error const killed = alive->Op_Kill();
+        if (killed != Error::No_errors)
+          result = killed;
+      }
+    return result;
+  }
+};
+
+} // namespace
+
 void Region::Inquire_OwnedInterior_(EntityList<Edge>* edges, EntityList<Vertex>* vertices) const
 {
   ComplexTopologyInquirer::Region_Inquire_EdgesByOwningTopologyClassID(this, Region::Static_ClassID(), edges);
   ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(this, Region::Static_ClassID(), vertices);
 }
 
-namespace
-{
-
-// Kills the listed edges, then the listed vertices, that are still alive (each held by a
-// reference, so that one killed on the way is skipped). The last non-zero status, else
-// `result`.
-Error Kill_Listed(EntityList<Edge> const& edges, EntityList<Vertex> const& vertices, Error result)
-{
-  std::vector<EntityReference<Edge>> heldEdges;
-  std::vector<EntityReference<Vertex>> heldVertices;
-  heldEdges.reserve(edges.Size());
-  heldVertices.reserve(vertices.Size());
-  for (int i = 0; i < edges.Size(); i++)
-    heldEdges.emplace_back(edges[i]);
-  for (int i = 0; i < vertices.Size(); i++)
-    heldVertices.emplace_back(vertices[i]);
-  for (EntityReference<Edge>& edge : heldEdges)
-    if (Edge* const alive = edge.Get())
-    {
-      Error const killed = alive->Op_Kill(false);
-      if (killed != Error::No_errors)
-        result = killed;
-    }
-  for (EntityReference<Vertex>& vertex : heldVertices)
-    if (Vertex* const alive = vertex.Get())
-    {
-      Error const killed = alive->Op_Kill();
-      if (killed != Error::No_errors)
-        result = killed;
-    }
-  return result;
-}
-
-} // namespace
-
 Error Region::Op_Kill()
 {
   Error result = DeleteEvent(this).Broadcast();
-  EntityList<Edge> edges;
-  EntityList<Vertex> vertices;
+  Owned owned;
   if (!Model::Killing_Model())
+  {
+    EntityList<Edge> edges;
+    EntityList<Vertex> vertices;
     Inquire_OwnedInterior_(&edges, &vertices);
+    owned.Hold(edges, vertices);
+  }
   {
     // A shell's kill may merge this region into another one, which deletes it: the
     // reference then reads null and nothing here touches the region again.
@@ -177,7 +193,7 @@ Error Region::Op_Kill()
   }
   Low_Remove_From_Model();
   Delete();
-  return Kill_Listed(edges, vertices, result);
+  return owned.Kill(result);
 }
 
 Error Region::Op_Kill_Interior()
@@ -185,7 +201,9 @@ Error Region::Op_Kill_Interior()
   EntityList<Edge> edges;
   EntityList<Vertex> vertices;
   Inquire_OwnedInterior_(&edges, &vertices);
-  return Kill_Listed(edges, vertices, Error::No_errors);
+  Owned owned;
+  owned.Hold(edges, vertices);
+  return owned.Kill(Error::No_errors);
 }
 
 Error Region::Compute_MassProperties(double density, int what, double tolerance, bool perPart,

@@ -183,6 +183,10 @@ TEST(Region, MergeTakesTheShellsAndRefusesTheFirstRegionAndOtherModels)
     EXPECT_EQ(Shells(scene.outside), 1);
     EXPECT_EQ(Shells(region), 1);
   }
+  // Into itself: nothing changes.
+  EXPECT_EQ(region->Op_Merge(region), Error::No_errors);
+  EXPECT_EQ(Regions(scene.model), 3);
+  EXPECT_EQ(Shells(region), 1);
   ASSERT_EQ(region->Op_Merge(other), Error::No_errors);
   EXPECT_EQ(Regions(scene.model), 2);
   RQ::EntityList<RQ::Shell> shells;

@@ -111,7 +111,8 @@ public:
   virtual Error Op_Kill_Interior();
   // This region absorbs `other`: a MergeEvent (none while a model is torn down), its
   // shells move here at the end of the ring and `other` is killed. 2089 (messages above)
-  // for regions of different models and when `other` is the model's first region.
+  // for regions of different models and when `other` is the model's first region; a
+  // region merged into itself changes nothing (0).
   Error Op_Merge(Region* other);
 
   // The cache's compute function: Compute_ExtentBox of the region.
