@@ -135,7 +135,9 @@ TEST(SheetOperations, SeparateAtListedEdgesKeepsOrUndoesAStringThatCutsNothing)
     EXPECT_EQ(m.Strings(), c.strings);
     EXPECT_EQ(changes, c.changes);
     if (c.newSheets)
+    {
       EXPECT_EQ(FaceCount(made[0]) + FaceCount(m.sheet), 6);
+    }
   }
 }
 
