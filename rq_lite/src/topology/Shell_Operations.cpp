@@ -89,15 +89,17 @@ Error Shell::Op_Split(EntityList<Sheet> const* sheets, Array<unsigned char> cons
 
 Error Shell::Separate_Sheets_()
 {
+  // Every sheet falls apart into its connected parts first, each in Inquire_Sheets order;
+  // the last failure is kept.
+  Error result;
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Error result;
   for (int i = 0; i < sheets.Size(); i++)
   {
-    EntityList<Sheet> made;
-    Error const separated = sheets[i]->Op_Separate(&made);
-    if (separated != Error::No_errors)
-      result = separated;
+    EntityList<Sheet> parts;
+    Error const status = sheets[i]->Op_Separate(&parts);
+    if (status != Error::No_errors)
+      result = status;
   }
   return result;
 }

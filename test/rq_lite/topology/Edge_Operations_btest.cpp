@@ -249,15 +249,6 @@ struct EventCounter
   int splits = 0;
 };
 
-// The coedge of `edge` in `loop`.
-RQ::Coedge* UseIn(RQ::Edge const* edge, RQ::Loop const* loop)
-{
-  for (RQ::Coedge* c : RadialRing(edge))
-    if (c->Inquire_Loop() == loop)
-      return c;
-  return nullptr;
-}
-
 } // namespace
 
 TEST(EdgeOperations, SplitKeepsDirectionLoopOrderAndRadialOrder)
@@ -413,7 +404,9 @@ TEST(EdgeOperations, ReverseTwiceRestoresAndMirrorsReverseARadialOrderOfThree)
     EXPECT_EQ(edge->Test_Transform(c.matrix), Error::No_errors);
     EXPECT_EQ(RadialRing(edge), c.reverses ? (std::vector<RQ::Coedge*>{c0, c2, c1}) : ring);
     if (c.reverses)
+    {
       EXPECT_EQ(edge->Op_Reverse_RadialOrdering(), Error::No_errors);
+    }
   }
   // Two coedges keep their order.
   RQTest::TestCoedge* const p0 = scene.Coedge(pair, 0);

@@ -3,12 +3,14 @@
 // strings, and regularisation.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "rq/topology/Face.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 #include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/SolidTestScene.h"
 
 using RQ::Error;
@@ -133,6 +135,109 @@ TEST(SheetOperations, SeparateAtListedEdgesKeepsOrUndoesAStringThatCutsNothing)
     EXPECT_EQ(m.Strings(), c.strings);
     EXPECT_EQ(changes, c.changes);
     if (c.newSheets)
+    {
       EXPECT_EQ(FaceCount(made[0]) + FaceCount(m.sheet), 6);
+    }
+  }
+}
+
+TEST(SheetOperations, SheetsMeetingOnlyAtAThreeUseEdgeAreNotMergeable)
+{
+  CubeModel m;
+  // A fin in a sheet of its own on the cube's first edge: that edge has three uses.
+  RQ::Edge* const hinge = m.cube.edges[0];
+  RQTest::TestSheet* const finSheet = m.scene.Sheet(m.scene.outside, m.scene.outside);
+  RQTest::TestVertex* const tip = new RQTest::TestVertex();
+  ASSERT_EQ(tip->Test_Create(m.scene.model), Error::No_errors);
+  RQTest::TestEdge* const up = new RQTest::TestEdge();
+  RQTest::TestEdge* const down = new RQTest::TestEdge();
+  ASSERT_EQ(up->Test_Create(nullptr, hinge->Inquire_EndVertex(), tip), Error::No_errors);
+  ASSERT_EQ(down->Test_Create(nullptr, tip, hinge->Inquire_StartVertex()), Error::No_errors);
+  RQTest::TestFace* const fin = new RQTest::TestFace();
+  ASSERT_EQ(fin->Test_Create(finSheet), Error::No_errors);
+  RQ::EntityList<RQ::Edge> edges;
+  RQ::Array<unsigned char> senses;
+  for (RQ::Edge* e : {hinge, static_cast<RQ::Edge*>(up), static_cast<RQ::Edge*>(down)})
+  {
+    edges.Append(e);
+    senses.Append(0);
+  }
+  RQTest::TestLoop* const loop = new RQTest::TestLoop();
+  bool unlocated = false;
+  ASSERT_EQ(loop->Test_Create(fin, true, &edges, &senses, nullptr, nullptr, nullptr, &unlocated), Error::No_errors);
+  int uses = 0;
+  hinge->Inquire_Coedges(nullptr, &uses);
+  ASSERT_EQ(uses, 3);
+  bool mergeable = true;
+  RQ::EntityList<RQ::Edge> connecting(hinge);
+  ASSERT_EQ(m.sheet->Op_Inquire_Mergeable(finSheet, &mergeable, &connecting), Error::No_errors);
+  EXPECT_FALSE(mergeable);
+  EXPECT_EQ(connecting.Size(), 0);
+}
+
+// Two cubes in one sheet: the outside shell's separation first separates the sheet into
+// its two pieces, then gives each piece a shell of its own.
+TEST(SheetOperations, ShellSeparationSeparatesASheetOfTwoPiecesFirst)
+{
+  RQTest::SolidScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
+  RQTest::Polyhedron const first = scene.Cube({sheet}, 1.0);
+  RQTest::Polyhedron const second = scene.Build({sheet}, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {5, 0, 1}},
+                                                {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
+  scene.Release();
+  ASSERT_EQ(FaceCount(sheet), 10);
+  RQ::EntityList<RQ::Shell> made;
+  ASSERT_EQ(scene.outside->Op_Separate(&made, nullptr, 0), Error::No_errors);
+  ASSERT_EQ(made.Size(), 1);
+  // The old sheet keeps one piece, a new sheet holds the other, each held by its own
+  // shell on the front.
+  RQ::Sheet* const other = second.faces[0]->Inquire_Sheet() == sheet ? first.faces[0]->Inquire_Sheet()
+                                                                       : second.faces[0]->Inquire_Sheet();
+  ASSERT_NE(other, sheet);
+  EXPECT_EQ(FaceCount(sheet) + FaceCount(other), 10);
+  EXPECT_NE(sheet->Inquire_Shell(true), other->Inquire_Shell(true));
+  for (RQ::Shell* shell : {static_cast<RQ::Shell*>(scene.outside), made[0]})
+  {
+    int sheets = 0;
+    shell->Inquire_Sheets(nullptr, &sheets);
+    EXPECT_EQ(sheets, 1);
+  }
+  scene.model->Delete();
+}
+
+TEST(SheetOperations, MaximizingEdgesMergesASplitEdgeBackAndNonLinearFacesAreRefused)
+{
+  {
+    CubeModel m;
+    RQ::Edge* made = nullptr;
+    RQ::Vertex* middle = nullptr;
+    ASSERT_EQ(m.cube.edges[3]->Euler_Split(true, &made, &middle), Error::No_errors);
+    int edges = 0;
+    m.sheet->Inquire_Edges(nullptr, &edges);
+    ASSERT_EQ(edges, 13);
+    ASSERT_EQ(m.sheet->Maximize_Edges(), Error::No_errors);
+    m.sheet->Inquire_Edges(nullptr, &edges);
+    EXPECT_EQ(edges, 12);
+    int vertices = 0;
+    m.sheet->Inquire_Vertices(nullptr, &vertices);
+    EXPECT_EQ(vertices, 8);
+    EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+  }
+  struct Case
+  {
+    char const* name;
+    Error (RQ::Sheet::*maximize)();
+    char const* text;
+  };
+  for (Case const& c : {Case{"edges", &RQ::Sheet::Maximize_Edges, "Sheet::Maximize_Edges:  cannot process non-linear mesh!\n"},
+                        Case{"faces", &RQ::Sheet::Maximize_Faces, "Sheet::Maximize_Faces:  cannot process non-linear mesh!\n"}})
+  {
+    SCOPED_TRACE(c.name);
+    CubeModel m;
+    m.sheet->linearFaces = false;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ((m.sheet->*c.maximize)(), Error::Nonlinear_mesh);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.text});
+    EXPECT_EQ(FaceCount(m.sheet), 6);
   }
 }

@@ -326,7 +326,11 @@ public:
   mutable std::atomic<int> massCalls{0};
   RQ::Error massStatus = RQ::Error::No_errors;
 
+  // False stands for a mesh sheet of degree 2, whose faces the maximising refuses.
+  bool linearFaces = true;
+
 protected:
+  bool Inquire_LinearFaces_() const override { return linearFaces; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Sheet::Map_EntityReferences(mapper); }
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
