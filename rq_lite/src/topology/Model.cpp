@@ -183,17 +183,7 @@ void Model::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
 {
   EntityList<Shell> shells;
   Inquire_Shells(&shells, nullptr);
-  EntitySet<Sheet> seen;
-  EntityList<Sheet> found;
-  for (int i = 0; i < shells.Size(); i++)
-  {
-    EntityList<Sheet> ofShell;
-    shells[i]->Inquire_Sheets(&ofShell, nullptr);
-    for (int k = 0; k < ofShell.Size(); k++)
-      if (seen.Insert(ofShell[k]))
-        found.Append(ofShell[k]);
-  }
-  TopologyLists::Hand_Out(found, sheets, count);
+  TopologyLists::Hand_Out(TopologyLists::Gather_Distinct(shells, &Shell::Inquire_Sheets), sheets, count);
 }
 
 Error Model::Inquire_ExtentBox(IntervalVector3D& box) const

@@ -74,28 +74,14 @@ void Region::Inquire_Faces(EntityList<Face>* faces, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Face> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Face> ofSheet;
-    sheets[i]->Inquire_Faces(&ofSheet, nullptr);
-    found += ofSheet;
-  }
-  Hand_Out(found, faces, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Faces), faces, count);
 }
 
 void Region::Inquire_Loops(EntityList<Loop>* loops, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Loop> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Loop> ofSheet;
-    sheets[i]->Inquire_Loops(&ofSheet, nullptr);
-    found += ofSheet;
-  }
-  Hand_Out(found, loops, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Loops), loops, count);
 }
 
 void Region::Inquire_Edges(EntityList<Edge>* edges, int* count) const

@@ -23,6 +23,7 @@
 #include "rq/topology/TemporaryString.h"
 #include "rq/topology/TopologyFactory.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyLists.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -30,38 +31,7 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(Sheet, Topology)
 
-namespace
-{
-
-// The list inquiries' two modes: only the count, or the list replaced.
-template<class T>
-void Hand_Out(EntityList<T> const& found, EntityList<T>* list, int* count)
-{
-  if (count)
-    *count = found.Size();
-  else
-    *list = found;
-}
-
-// The distinct entities of every face's list, in first-seen order.
-template<class T>
-void Gather_FromFaces(EntityList<Face> const& faces, void (Face::*inquire)(EntityList<T>*, int*) const,
-                      EntityList<T>* list, int* count)
-{
-  EntitySet<T> seen;
-  EntityList<T> found;
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    EntityList<T> ofFace;
-    (faces[i]->*inquire)(&ofFace, nullptr);
-    for (int k = 0; k < ofFace.Size(); k++)
-      if (seen.Insert(ofFace[k]))
-        found.Append(ofFace[k]);
-  }
-  Hand_Out(found, list, count);
-}
-
-} // namespace
+using TopologyLists::Hand_Out;
 
 Entity* Sheet::Copy(bool share) const
 {
@@ -224,29 +194,21 @@ void Sheet::Inquire_Loops(EntityList<Loop>* loops, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  EntityList<Loop> found;
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    EntityList<Loop> ofFace;
-    faces[i]->Inquire_Loops(&ofFace, nullptr);
-    for (int k = 0; k < ofFace.Size(); k++)
-      found.Append(ofFace[k]);
-  }
-  Hand_Out(found, loops, count);
+  Hand_Out(TopologyLists::Concatenate(faces, &Face::Inquire_Loops), loops, count);
 }
 
 void Sheet::Inquire_Edges(EntityList<Edge>* edges, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  Gather_FromFaces(faces, &Face::Inquire_Edges, edges, count);
+  Hand_Out(TopologyLists::Gather_Distinct(faces, &Face::Inquire_Edges), edges, count);
 }
 
 void Sheet::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  Gather_FromFaces(faces, &Face::Inquire_Vertices, vertices, count);
+  Hand_Out(TopologyLists::Gather_Distinct(faces, &Face::Inquire_Vertices), vertices, count);
 }
 
 void Sheet::Inquire_Strings(EntityList<String>* strings, int* count) const
