@@ -15,6 +15,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
 #include "TopologyLists.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -161,47 +162,24 @@ Error Region::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 
 Error Region::Write_Native(NativeFileWriter* writer) const
 {
-  EntityExtentBox const* const cached = r_extent_box_.Inquire_Value();
-  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = writer->WriteInterval(box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  Entity const* const fields[] = {rm_p_, rm_next_p_, rs_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const boxed = TopologyRecord::Write_Box(writer, r_extent_box_.Inquire_Value());
+  if (boxed != Error::No_errors)
+    return boxed;
+  Error const error = TopologyRecord::Write_UIDs(writer, {rm_p_, rm_next_p_, rs_p_});
+  if (error != Error::No_errors)
+    return error;
   return writer->WriteBoolean(r_infinite_);
 }
 
 Error Region::Read_Native(NativeFileReader const* reader, Region* region)
 {
-  EntityExtentBox read;
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = reader->ReadInterval(read.box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  if (read.box.Valid())
-    region->r_extent_box_.Assign_Value(read);
+  Error const boxed = TopologyRecord::Read_Box(reader, region->r_extent_box_);
+  if (boxed != Error::No_errors)
+    return boxed;
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&region->rm_p_),
-                             reinterpret_cast<Entity**>(&region->rm_next_p_),
-                             reinterpret_cast<Entity**>(&region->rs_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const error = TopologyRecord::Read_UIDs(reader, &region->rm_p_, &region->rm_next_p_, &region->rs_p_);
+  if (error != Error::No_errors)
+    return error;
   return reader->ReadBoolean(&region->r_infinite_);
 }
 

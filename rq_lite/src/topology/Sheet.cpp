@@ -24,6 +24,7 @@
 #include "rq/topology/TopologyFactory.h"
 #include "rq/topology/Vertex.h"
 #include "TopologyLists.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -347,51 +348,19 @@ Error Sheet::Internal_Check_Integrity(Model const* model) const
 
 Error Sheet::Write_Native(NativeFileWriter* writer) const
 {
-  EntityExtentBox const* const cached = st_extent_box_.Inquire_Value();
-  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = writer->WriteInterval(box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  Entity const* const fields[] = {sts_p_[0], sts_next_p_[0], sts_p_[1], sts_next_p_[1], stf_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  Error const boxed = TopologyRecord::Write_Box(writer, st_extent_box_.Inquire_Value());
+  if (boxed != Error::No_errors)
+    return boxed;
+  return TopologyRecord::Write_UIDs(writer, {sts_p_[0], sts_next_p_[0], sts_p_[1], sts_next_p_[1], stf_p_});
 }
 
 Error Sheet::Read_Native(NativeFileReader const* reader, Sheet* sheet)
 {
-  EntityExtentBox read;
-  read.box = IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = reader->ReadInterval(read.box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  if (read.box.Valid())
-    sheet->st_extent_box_.Assign_Value(read);
+  Error const boxed = TopologyRecord::Read_Box(reader, sheet->st_extent_box_);
+  if (boxed != Error::No_errors)
+    return boxed;
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&sheet->sts_p_[0]),
-                             reinterpret_cast<Entity**>(&sheet->sts_next_p_[0]),
-                             reinterpret_cast<Entity**>(&sheet->sts_p_[1]),
-                             reinterpret_cast<Entity**>(&sheet->sts_next_p_[1]),
-                             reinterpret_cast<Entity**>(&sheet->stf_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return TopologyRecord::Read_UIDs(reader, &sheet->sts_p_[0], &sheet->sts_next_p_[0], &sheet->sts_p_[1], &sheet->sts_next_p_[1], &sheet->stf_p_);
 }
 
 Error Sheet::Map_EntityReferences(UIDMapper const* mapper)

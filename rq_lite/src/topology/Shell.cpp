@@ -23,6 +23,7 @@
 #include "rq/topology/String.h"
 #include "rq/topology/Vertex.h"
 #include "TopologyLists.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -366,29 +367,18 @@ Error Shell::Check_Connectivity_(Error result) const
 
 Error Shell::Write_Native(NativeFileWriter* writer) const
 {
-  Entity const* const fields[] = {sr_p_, sr_next_p_, sst_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const error = TopologyRecord::Write_UIDs(writer, {sr_p_, sr_next_p_, sst_p_});
+  if (error != Error::No_errors)
+    return error;
   return writer->WriteUInt8(static_cast<unsigned char>(Inquire_Sign_()));
 }
 
 Error Shell::Read_Native(NativeFileReader const* reader, Shell* shell)
 {
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&shell->sr_p_), reinterpret_cast<Entity**>(&shell->sr_next_p_),
-                             reinterpret_cast<Entity**>(&shell->sst_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const read = TopologyRecord::Read_UIDs(reader, &shell->sr_p_, &shell->sr_next_p_, &shell->sst_p_);
+  if (read != Error::No_errors)
+    return read;
   unsigned char sign = 0;
   Error const error = reader->ReadUInt8(&sign);
   if (error != Error::No_errors)
