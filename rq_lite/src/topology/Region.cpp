@@ -14,6 +14,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
+#include "TopologyBoxUnion.h"
 #include "TopologyLists.h"
 #include "TopologyRecord.h"
 #include "TopologyRing.h"
@@ -120,24 +121,9 @@ EntityExtentBox Region::Compute_ExtentBox(Region const* region)
 
 EntityExtentBox Region::Compute_ExtentBox() const
 {
-  EntityExtentBox result;
-  bool merged = false;
-  TopologyLists::Walk_Ring(rs_p_, &Shell::sr_next_p_, [&](Shell* shell) {
-    IntervalVector3D box = IntervalVector3D::Invalid();
-    Error const status = shell->Inquire_ExtentBox(box);
-    if (status != Error::No_errors)
-      result.error = status;
-    if (!box.Valid())
-      return;
-    if (merged)
-      result.box.Unite(box);
-    else
-      result.box = box;
-    merged = true;
-  });
-  if (!merged && result.error == Error::No_errors)
-    result.error = Error::No_extents;
-  return result;
+  TopologyBoxUnion boxes;
+  TopologyLists::Walk_Ring(rs_p_, &Shell::sr_next_p_, [&](Shell* shell) { boxes.Add(shell); });
+  return boxes.Result();
 }
 
 void Region::Reset_ExtentBox()

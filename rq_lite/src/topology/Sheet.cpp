@@ -23,6 +23,7 @@
 #include "rq/topology/TemporaryString.h"
 #include "rq/topology/TopologyFactory.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyBoxUnion.h"
 #include "TopologyLists.h"
 #include "TopologyRecord.h"
 #include "TopologyRing.h"
@@ -235,28 +236,12 @@ EntityExtentBox Sheet::Compute_ExtentBox(Sheet const* sheet)
 
 EntityExtentBox Sheet::Compute_ExtentBox() const
 {
-  EntityExtentBox result;
-  bool merged = false;
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
+  TopologyBoxUnion boxes;
   for (int i = 0; i < faces.Size(); i++)
-  {
-    IntervalVector3D box = IntervalVector3D::Invalid();
-    Error const status = faces[i]->Inquire_ExtentBox(box);
-    if (box.Valid())
-    {
-      if (merged)
-        result.box.Unite(box);
-      else
-        result.box = box;
-      merged = true;
-    }
-    if (status != Error::No_errors)
-      result.error = status;
-  }
-  if (!merged && result.error == Error::No_errors)
-    result.error = Error::No_extents;
-  return result;
+    boxes.Add(faces[i]);
+  return boxes.Result();
 }
 
 void Sheet::Reset_ExtentBox()
