@@ -15,9 +15,11 @@
 #include "rq/topology/Sheet.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/topology/CubeTestModel.h"
 
 using RQ::Error;
+using RQTest::EventCounter;
 
 namespace
 {
@@ -202,32 +204,6 @@ TEST(EdgeOperations, RandomEulerSequencesOnACubeKeepTheModelValid)
       EXPECT_GT(perKind[kind], 0) << kind;
   }
 }
-
-namespace
-{
-
-// Counts the events of each kind that reach the entity.
-struct EventCounter
-{
-  explicit EventCounter(RQ::Entity* entity) : probe(RQTest::ProbeAttribute::Create(entity))
-  {
-    probe->onChange = [this](RQ::ChangeEvent const*) { ++changes; };
-    probe->onMerge = [this](RQ::MergeEvent const*) {
-      ++merges;
-      return Error(Error::No_errors);
-    };
-    probe->onSplit = [this](RQ::SplitEvent const*) {
-      ++splits;
-      return Error(Error::No_errors);
-    };
-  }
-  RQTest::ProbeAttribute* probe;
-  int changes = 0;
-  int merges = 0;
-  int splits = 0;
-};
-
-} // namespace
 
 TEST(EdgeOperations, SplitKeepsDirectionLoopOrderAndRadialOrder)
 {
