@@ -17,6 +17,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/TemporaryString.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -172,14 +173,10 @@ Error Coedge::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 
 Error Coedge::Write_Native(NativeFileWriter* writer) const
 {
-  Entity const* const fields[] = {cl_p_, lc_next_p_, ec_next_p_, ce_p_};
-  Error error;
-  for (Entity const* field : fields)
-    if (error == Error::No_errors)
-      error = writer->WriteEntityUID(field);
-  if (error == Error::No_errors)
-    error = writer->WriteUInt8(c_sense_);
-  return error;
+  Error const error = TopologyRecord::Write_UIDs(writer, {cl_p_, lc_next_p_, ec_next_p_, ce_p_});
+  if (error != Error::No_errors)
+    return error;
+  return writer->WriteUInt8(c_sense_);
 }
 
 Error Coedge::Read_Native(NativeFileReader const* reader, Coedge* coedge)

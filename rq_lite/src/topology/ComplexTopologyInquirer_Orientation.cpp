@@ -46,6 +46,37 @@ void Remove_Component(EntityList<T>* input, EntityList<T> const& component)
     }
 }
 
+// Takes the members of `component` whose sense is 1 (reversed) into `out`, then the whole
+// component out of `input`.
+template<class T>
+void Take_Reversed(EntityList<T>* input, EntityList<T> const& component, Array<unsigned char> const& senses,
+                   EntityList<T>* out)
+{
+  for (int i = 0; i < component.Size(); i++)
+    if (senses[i] == 1)
+      out->Append(component[i]);
+  Remove_Component(input, component);
+}
+
+// Whether the owners found for the reversed entities hold those entities and no more (each
+// component was separated into owners of its own); logs `message` when not.
+template<class O, class T>
+bool Separated(EntityList<O> const& owners, void (O::*inquire)(EntityList<T>*, int*) const, int expected,
+               char const* message)
+{
+  int total = 0;
+  for (int i = 0; i < owners.Size(); i++)
+  {
+    int count = 0;
+    (owners[i]->*inquire)(nullptr, &count);
+    total += count;
+  }
+  if (total == expected)
+    return true;
+  ErrorLogger::LogError(message);
+  return false;
+}
+
 } // namespace
 
 // ---- Spreading an orientation ----
@@ -183,10 +214,7 @@ Error ComplexTopologyInquirer::Faces_Inquire_InconsistentlyOrientedSheetFaces(En
       Face_Inquire_SimplyConnectedOrientedSheetFaces((*faces)[0], false, stop_at_strings, &component, &senses);
     if (status != Error::No_errors)
       return status;
-    for (int i = 0; i < component.Size(); i++)
-      if (senses[i] == 1)
-        out->Append(component[i]);
-    Remove_Component(faces, component);
+    Take_Reversed(faces, component, senses, out);
   }
   return Error::No_errors;
 }
@@ -208,19 +236,10 @@ Error ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets(Model 
   if (status != Error::No_errors)
     return status;
   Faces_Inquire_Sheets(&inconsistent, out);
-  int total = 0;
-  for (int i = 0; i < out->Size(); i++)
-  {
-    int count = 0;
-    (*out)[i]->Inquire_Faces(nullptr, &count);
-    total += count;
-  }
-  if (total != inconsistent.Size())
-  {
-    ErrorLogger::LogError("INTERNAL ERROR:  ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets:  "
-                          "Sheet has not been separated!\n");
+  if (!Separated(*out, &Sheet::Inquire_Faces, inconsistent.Size(),
+                 "INTERNAL ERROR:  ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets:  "
+                 "Sheet has not been separated!\n"))
     return Error::Invalid_specification;
-  }
   return Error::No_errors;
 }
 
@@ -416,10 +435,7 @@ Error ComplexTopologyInquirer::Edges_Inquire_InconsistentlyOrientedStringEdges(E
   while (edges->Size() > 0)
   {
     Edge_Inquire_SimplyConnectedOrientedStringEdges((*edges)[0], false, stop_at_boundary_vertices, chain, senses);
-    for (int i = 0; i < chain.Size(); i++)
-      if (senses[i] == 1)
-        out->Append(chain[i]);
-    Remove_Component(edges, chain);
+    Take_Reversed(edges, chain, senses, out);
   }
   return Error::No_errors;
 }
@@ -439,19 +455,10 @@ Error ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings(Model
   EntityList<Edge> inconsistent;
   Edges_Inquire_InconsistentlyOrientedStringEdges(&edges, false, &inconsistent);
   Edges_Inquire_Strings(&inconsistent, out);
-  int total = 0;
-  for (int i = 0; i < out->Size(); i++)
-  {
-    int count = 0;
-    (*out)[i]->Inquire_Edges(nullptr, &count);
-    total += count;
-  }
-  if (total != inconsistent.Size())
-  {
-    ErrorLogger::LogError("INTERNAL ERROR:  ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings:  "
-                          "String has not been separated!\n");
+  if (!Separated(*out, &String::Inquire_Edges, inconsistent.Size(),
+                 "INTERNAL ERROR:  ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings:  "
+                 "String has not been separated!\n"))
     return Error::Invalid_specification;
-  }
   return Error::No_errors;
 }
 

@@ -18,6 +18,7 @@
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -288,12 +289,7 @@ bool Edge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool allow_singular) const
 
 Error Edge::Write_Native(NativeFileWriter* writer) const
 {
-  Entity const* const fields[] = {ec_p_, ev_start_p_, ev_end_p_, estr_p_};
-  Error error;
-  for (Entity const* field : fields)
-    if (error == Error::No_errors)
-      error = writer->WriteEntityUID(field);
-  return error;
+  return TopologyRecord::Write_UIDs(writer, {ec_p_, ev_start_p_, ev_end_p_, estr_p_});
 }
 
 Error Edge::Read_Native(NativeFileReader const* reader, Edge* edge)

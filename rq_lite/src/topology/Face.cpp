@@ -20,6 +20,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -196,12 +197,7 @@ Error Face::Op_Reverse_Orientation()
 
 Error Face::Write_Native(NativeFileWriter* writer) const
 {
-  Entity const* const fields[] = {fst_p_, fst_next_p_, fl_p_};
-  Error error;
-  for (Entity const* field : fields)
-    if (error == Error::No_errors)
-      error = writer->WriteEntityUID(field);
-  return error;
+  return TopologyRecord::Write_UIDs(writer, {fst_p_, fst_next_p_, fl_p_});
 }
 
 Error Face::Read_Native(NativeFileReader const* reader, Face* face)

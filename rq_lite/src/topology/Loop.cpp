@@ -23,6 +23,7 @@
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -289,12 +290,7 @@ Error Loop::Op_Kill()
 
 Error Loop::Write_Native(NativeFileWriter* writer) const
 {
-  Entity const* const fields[] = {lf_p_, fl_next_p_, lc_p_};
-  Error error;
-  for (Entity const* field : fields)
-    if (error == Error::No_errors)
-      error = writer->WriteEntityUID(field);
-  return error;
+  return TopologyRecord::Write_UIDs(writer, {lf_p_, fl_next_p_, lc_p_});
 }
 
 Error Loop::Read_Native(NativeFileReader const* reader, Loop* loop)

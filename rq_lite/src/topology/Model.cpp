@@ -13,6 +13,7 @@
 #include "rq/topology/TopologyFactory.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyBoxUnion.h"
 #include "TopologyLists.h"
 #include "TopologyRing.h"
 
@@ -143,16 +144,6 @@ EntityList<T> Wire_Entities(Wire* head)
   return found;
 }
 
-// Merges a good box into the result (the first one found is copied).
-void Merge(EntityExtentBox& result, bool& merged, IntervalVector3D const& box)
-{
-  if (merged)
-    result.box.Unite(box);
-  else
-    result.box = box;
-  merged = true;
-}
-
 } // namespace
 
 void Model::Inquire_Regions(EntityList<Region>* regions, int* count) const
@@ -183,17 +174,7 @@ void Model::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
 {
   EntityList<Shell> shells;
   Inquire_Shells(&shells, nullptr);
-  EntitySet<Sheet> seen;
-  EntityList<Sheet> found;
-  for (int i = 0; i < shells.Size(); i++)
-  {
-    EntityList<Sheet> ofShell;
-    shells[i]->Inquire_Sheets(&ofShell, nullptr);
-    for (int k = 0; k < ofShell.Size(); k++)
-      if (seen.Insert(ofShell[k]))
-        found.Append(ofShell[k]);
-  }
-  TopologyLists::Hand_Out(found, sheets, count);
+  TopologyLists::Hand_Out(TopologyLists::Gather_Distinct(shells, &Shell::Inquire_Sheets), sheets, count);
 }
 
 Error Model::Inquire_ExtentBox(IntervalVector3D& box) const
@@ -210,16 +191,8 @@ EntityExtentBox Model::Compute_ExtentBox(Model const* model)
 
 EntityExtentBox Model::Compute_ExtentBox() const
 {
-  EntityExtentBox result;
-  bool merged = false;
-  TopologyLists::Walk_Ring(mr_p_, &Region::rm_next_p_, [&](Region* region) {
-    IntervalVector3D box = IntervalVector3D::Invalid();
-    Error const status = region->Inquire_ExtentBox(box);
-    if (box.Valid())
-      Merge(result, merged, box);
-    if (status != Error::No_errors)
-      result.error = status;
-  });
+  TopologyBoxUnion boxes;
+  TopologyLists::Walk_Ring(mr_p_, &Region::rm_next_p_, [&](Region* region) { boxes.Add(region); });
   auto wires = [&](Wire* head) {
     TopologyLists::Walk_Ring(head, &Wire::w_next_p_, [&](Wire* wire) {
       if (!wire->Inquire_Entity())
@@ -227,16 +200,14 @@ EntityExtentBox Model::Compute_ExtentBox() const
       IntervalVector3D box = IntervalVector3D::Invalid();
       Error const status = wire->Inquire_Entity()->Inquire_ExtentBox(box);
       if (status == Error::No_errors)
-        Merge(result, merged, box);
+        boxes.Unite(box);
       else
-        result.error = status;
+        boxes.Fail(status);
     });
   };
   wires(mwe_p_);
   wires(mwv_p_);
-  if (!merged && result.error == Error::No_errors)
-    result.error = Error::No_extents;
-  return result;
+  return boxes.Result();
 }
 
 Error Model::Internal_Transform(EntityTransformer*, TransformMatrix const&)

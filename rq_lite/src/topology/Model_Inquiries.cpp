@@ -27,42 +27,21 @@ void Model::Inquire_Faces(EntityList<Face>* faces, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Face> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Face> ofSheet;
-    sheets[i]->Inquire_Faces(&ofSheet, nullptr);
-    found += ofSheet;
-  }
-  Hand_Out(found, faces, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Faces), faces, count);
 }
 
 void Model::Inquire_Loops(EntityList<Loop>* loops, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  EntityList<Loop> found;
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    EntityList<Loop> ofFace;
-    faces[i]->Inquire_Loops(&ofFace, nullptr);
-    found += ofFace;
-  }
-  Hand_Out(found, loops, count);
+  Hand_Out(TopologyLists::Concatenate(faces, &Face::Inquire_Loops), loops, count);
 }
 
 void Model::Inquire_Coedges(EntityList<Coedge>* coedges, int* count) const
 {
   EntityList<Loop> loops;
   Inquire_Loops(&loops, nullptr);
-  EntityList<Coedge> found;
-  for (int i = 0; i < loops.Size(); i++)
-  {
-    EntityList<Coedge> ofLoop;
-    loops[i]->Inquire_Coedges(&ofLoop, nullptr);
-    found += ofLoop;
-  }
-  Hand_Out(found, coedges, count);
+  Hand_Out(TopologyLists::Concatenate(loops, &Loop::Inquire_Coedges), coedges, count);
 }
 
 void Model::Inquire_Edges(EntityList<Edge>* edges, int* count) const

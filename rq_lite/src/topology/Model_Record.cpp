@@ -25,55 +25,28 @@
 #include "rq/topology/Shell.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
+#include "TopologyRecord.h"
 
 namespace RQ
 {
 
 Error Model::Write_Native(NativeFileWriter* writer) const
 {
-  EntityExtentBox const* const cached = m_extent_box_.Inquire_Value();
-  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = writer->WriteInterval(box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  Entity const* const fields[] = {mr_p_, mstr_p_, mwe_p_, mwv_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  Error const boxed = TopologyRecord::Write_Box(writer, m_extent_box_.Inquire_Value());
+  if (boxed != Error::No_errors)
+    return boxed;
+  return TopologyRecord::Write_UIDs(writer, {mr_p_, mstr_p_, mwe_p_, mwv_p_});
 }
 
 Error Model::Read_Native(NativeFileReader const* reader, Model* model)
 {
   // Until its rebuild the model's rings are the file's.
   model->m_awaiting_rebuild_ = true;
-  EntityExtentBox read;
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = reader->ReadInterval(read.box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  if (read.box.Valid())
-    model->m_extent_box_.Assign_Value(read);
+  Error const boxed = TopologyRecord::Read_Box(reader, model->m_extent_box_);
+  if (boxed != Error::No_errors)
+    return boxed;
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&model->mr_p_), reinterpret_cast<Entity**>(&model->mstr_p_),
-                             reinterpret_cast<Entity**>(&model->mwe_p_), reinterpret_cast<Entity**>(&model->mwv_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return TopologyRecord::Read_UIDs(reader, &model->mr_p_, &model->mstr_p_, &model->mwe_p_, &model->mwv_p_);
 }
 
 Error Model::Map_EntityReferences(UIDMapper const* mapper)

@@ -14,7 +14,9 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
+#include "TopologyBoxUnion.h"
 #include "TopologyLists.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -74,28 +76,14 @@ void Region::Inquire_Faces(EntityList<Face>* faces, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Face> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Face> ofSheet;
-    sheets[i]->Inquire_Faces(&ofSheet, nullptr);
-    found += ofSheet;
-  }
-  Hand_Out(found, faces, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Faces), faces, count);
 }
 
 void Region::Inquire_Loops(EntityList<Loop>* loops, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Loop> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Loop> ofSheet;
-    sheets[i]->Inquire_Loops(&ofSheet, nullptr);
-    found += ofSheet;
-  }
-  Hand_Out(found, loops, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Loops), loops, count);
 }
 
 void Region::Inquire_Edges(EntityList<Edge>* edges, int* count) const
@@ -133,24 +121,9 @@ EntityExtentBox Region::Compute_ExtentBox(Region const* region)
 
 EntityExtentBox Region::Compute_ExtentBox() const
 {
-  EntityExtentBox result;
-  bool merged = false;
-  TopologyLists::Walk_Ring(rs_p_, &Shell::sr_next_p_, [&](Shell* shell) {
-    IntervalVector3D box = IntervalVector3D::Invalid();
-    Error const status = shell->Inquire_ExtentBox(box);
-    if (status != Error::No_errors)
-      result.error = status;
-    if (!box.Valid())
-      return;
-    if (merged)
-      result.box.Unite(box);
-    else
-      result.box = box;
-    merged = true;
-  });
-  if (!merged && result.error == Error::No_errors)
-    result.error = Error::No_extents;
-  return result;
+  TopologyBoxUnion boxes;
+  TopologyLists::Walk_Ring(rs_p_, &Shell::sr_next_p_, [&](Shell* shell) { boxes.Add(shell); });
+  return boxes.Result();
 }
 
 void Region::Reset_ExtentBox()
@@ -175,47 +148,24 @@ Error Region::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 
 Error Region::Write_Native(NativeFileWriter* writer) const
 {
-  EntityExtentBox const* const cached = r_extent_box_.Inquire_Value();
-  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = writer->WriteInterval(box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  Entity const* const fields[] = {rm_p_, rm_next_p_, rs_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const boxed = TopologyRecord::Write_Box(writer, r_extent_box_.Inquire_Value());
+  if (boxed != Error::No_errors)
+    return boxed;
+  Error const error = TopologyRecord::Write_UIDs(writer, {rm_p_, rm_next_p_, rs_p_});
+  if (error != Error::No_errors)
+    return error;
   return writer->WriteBoolean(r_infinite_);
 }
 
 Error Region::Read_Native(NativeFileReader const* reader, Region* region)
 {
-  EntityExtentBox read;
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = reader->ReadInterval(read.box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  if (read.box.Valid())
-    region->r_extent_box_.Assign_Value(read);
+  Error const boxed = TopologyRecord::Read_Box(reader, region->r_extent_box_);
+  if (boxed != Error::No_errors)
+    return boxed;
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&region->rm_p_),
-                             reinterpret_cast<Entity**>(&region->rm_next_p_),
-                             reinterpret_cast<Entity**>(&region->rs_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const error = TopologyRecord::Read_UIDs(reader, &region->rm_p_, &region->rm_next_p_, &region->rs_p_);
+  if (error != Error::No_errors)
+    return error;
   return reader->ReadBoolean(&region->r_infinite_);
 }
 

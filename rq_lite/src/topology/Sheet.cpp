@@ -23,6 +23,9 @@
 #include "rq/topology/TemporaryString.h"
 #include "rq/topology/TopologyFactory.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyBoxUnion.h"
+#include "TopologyLists.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -30,38 +33,7 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(Sheet, Topology)
 
-namespace
-{
-
-// The list inquiries' two modes: only the count, or the list replaced.
-template<class T>
-void Hand_Out(EntityList<T> const& found, EntityList<T>* list, int* count)
-{
-  if (count)
-    *count = found.Size();
-  else
-    *list = found;
-}
-
-// The distinct entities of every face's list, in first-seen order.
-template<class T>
-void Gather_FromFaces(EntityList<Face> const& faces, void (Face::*inquire)(EntityList<T>*, int*) const,
-                      EntityList<T>* list, int* count)
-{
-  EntitySet<T> seen;
-  EntityList<T> found;
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    EntityList<T> ofFace;
-    (faces[i]->*inquire)(&ofFace, nullptr);
-    for (int k = 0; k < ofFace.Size(); k++)
-      if (seen.Insert(ofFace[k]))
-        found.Append(ofFace[k]);
-  }
-  Hand_Out(found, list, count);
-}
-
-} // namespace
+using TopologyLists::Hand_Out;
 
 Entity* Sheet::Copy(bool share) const
 {
@@ -224,29 +196,21 @@ void Sheet::Inquire_Loops(EntityList<Loop>* loops, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  EntityList<Loop> found;
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    EntityList<Loop> ofFace;
-    faces[i]->Inquire_Loops(&ofFace, nullptr);
-    for (int k = 0; k < ofFace.Size(); k++)
-      found.Append(ofFace[k]);
-  }
-  Hand_Out(found, loops, count);
+  Hand_Out(TopologyLists::Concatenate(faces, &Face::Inquire_Loops), loops, count);
 }
 
 void Sheet::Inquire_Edges(EntityList<Edge>* edges, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  Gather_FromFaces(faces, &Face::Inquire_Edges, edges, count);
+  Hand_Out(TopologyLists::Gather_Distinct(faces, &Face::Inquire_Edges), edges, count);
 }
 
 void Sheet::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
 {
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
-  Gather_FromFaces(faces, &Face::Inquire_Vertices, vertices, count);
+  Hand_Out(TopologyLists::Gather_Distinct(faces, &Face::Inquire_Vertices), vertices, count);
 }
 
 void Sheet::Inquire_Strings(EntityList<String>* strings, int* count) const
@@ -272,28 +236,12 @@ EntityExtentBox Sheet::Compute_ExtentBox(Sheet const* sheet)
 
 EntityExtentBox Sheet::Compute_ExtentBox() const
 {
-  EntityExtentBox result;
-  bool merged = false;
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
+  TopologyBoxUnion boxes;
   for (int i = 0; i < faces.Size(); i++)
-  {
-    IntervalVector3D box = IntervalVector3D::Invalid();
-    Error const status = faces[i]->Inquire_ExtentBox(box);
-    if (box.Valid())
-    {
-      if (merged)
-        result.box.Unite(box);
-      else
-        result.box = box;
-      merged = true;
-    }
-    if (status != Error::No_errors)
-      result.error = status;
-  }
-  if (!merged && result.error == Error::No_errors)
-    result.error = Error::No_extents;
-  return result;
+    boxes.Add(faces[i]);
+  return boxes.Result();
 }
 
 void Sheet::Reset_ExtentBox()
@@ -385,51 +333,19 @@ Error Sheet::Internal_Check_Integrity(Model const* model) const
 
 Error Sheet::Write_Native(NativeFileWriter* writer) const
 {
-  EntityExtentBox const* const cached = st_extent_box_.Inquire_Value();
-  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = writer->WriteInterval(box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  Entity const* const fields[] = {sts_p_[0], sts_next_p_[0], sts_p_[1], sts_next_p_[1], stf_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  Error const boxed = TopologyRecord::Write_Box(writer, st_extent_box_.Inquire_Value());
+  if (boxed != Error::No_errors)
+    return boxed;
+  return TopologyRecord::Write_UIDs(writer, {sts_p_[0], sts_next_p_[0], sts_p_[1], sts_next_p_[1], stf_p_});
 }
 
 Error Sheet::Read_Native(NativeFileReader const* reader, Sheet* sheet)
 {
-  EntityExtentBox read;
-  read.box = IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = reader->ReadInterval(read.box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  if (read.box.Valid())
-    sheet->st_extent_box_.Assign_Value(read);
+  Error const boxed = TopologyRecord::Read_Box(reader, sheet->st_extent_box_);
+  if (boxed != Error::No_errors)
+    return boxed;
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&sheet->sts_p_[0]),
-                             reinterpret_cast<Entity**>(&sheet->sts_next_p_[0]),
-                             reinterpret_cast<Entity**>(&sheet->sts_p_[1]),
-                             reinterpret_cast<Entity**>(&sheet->sts_next_p_[1]),
-                             reinterpret_cast<Entity**>(&sheet->stf_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return TopologyRecord::Read_UIDs(reader, &sheet->sts_p_[0], &sheet->sts_next_p_[0], &sheet->sts_p_[1], &sheet->sts_next_p_[1], &sheet->stf_p_);
 }
 
 Error Sheet::Map_EntityReferences(UIDMapper const* mapper)

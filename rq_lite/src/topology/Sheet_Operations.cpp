@@ -88,6 +88,31 @@ Error Edges_Create_Strings(EntityList<Edge>& edges, EntityList<String>& strings)
   return Error::No_errors;
 }
 
+namespace
+{
+
+// Gives the edges that separate `faces` from the rest of `sheet` and have no string yet
+// strings of their own; `separating` (may be null) counts the separating edges, with a
+// string or not.
+Error String_SeparatingEdges(Sheet const* sheet, EntityList<Face> const* faces, int* separating)
+{
+  EntityList<Edge> edges;
+  EntityList<Vertex> vertices;
+  Error const status =
+    ComplexTopologyInquirer::Sheet_Inquire_FaceSeparatingEdgesAndVertices(sheet, faces, &edges, &vertices);
+  if (status != Error::No_errors)
+    return status;
+  if (separating)
+    *separating = edges.Size();
+  for (int i = edges.Size() - 1; i >= 0; i--)
+    if (edges[i]->Inquire_String())
+      edges.RemoveUnordered(i);
+  EntityList<String> strings;
+  return Edges_Create_Strings(edges, strings);
+}
+
+} // namespace
+
 Error Sheet::Op_Transfer_Faces(EntityList<Face> const* faces, EntityList<Edge> const* kept_edges)
 {
   if (!faces->Size())
@@ -98,16 +123,7 @@ Error Sheet::Op_Transfer_Faces(EntityList<Face> const* faces, EntityList<Edge> c
   source->Inquire_Faces(nullptr, &sourceCount);
   if (sourceCount != faces->Size())
   {
-    EntityList<Edge> edges;
-    EntityList<Vertex> vertices;
-    Error status = ComplexTopologyInquirer::Sheet_Inquire_FaceSeparatingEdgesAndVertices(source, faces, &edges, &vertices);
-    if (status != Error::No_errors)
-      return status;
-    for (int i = edges.Size() - 1; i >= 0; i--)
-      if (edges[i]->Inquire_String())
-        edges.RemoveUnordered(i);
-    EntityList<String> strings;
-    status = Edges_Create_Strings(edges, strings);
+    Error const status = String_SeparatingEdges(source, faces, nullptr);
     if (status != Error::No_errors)
       return status;
   }
@@ -284,19 +300,9 @@ Error Sheet::Op_Separate_AtListedEdges(EntityList<Edge> const* edges, bool keep_
 Error Sheet::Op_Separate_ListedFaces(EntityList<Face> const* faces, EntityList<Sheet>* new_sheets)
 {
   new_sheets->Clear();
-  EntityList<Edge> edges;
-  EntityList<Vertex> vertices;
-  Error status = ComplexTopologyInquirer::Sheet_Inquire_FaceSeparatingEdgesAndVertices(this, faces, &edges, &vertices);
-  if (status != Error::No_errors)
-    return status;
-  if (!edges.Size())
-    return Error::No_errors;
-  for (int i = edges.Size() - 1; i >= 0; i--)
-    if (edges[i]->Inquire_String())
-      edges.RemoveUnordered(i);
-  EntityList<String> strings;
-  status = Edges_Create_Strings(edges, strings);
-  if (status != Error::No_errors)
+  int separating = 0;
+  Error const status = String_SeparatingEdges(this, faces, &separating);
+  if (status != Error::No_errors || !separating)
     return status;
   return Op_Separate(new_sheets);
 }

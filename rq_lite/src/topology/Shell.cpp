@@ -22,6 +22,8 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 #include "rq/topology/Vertex.h"
+#include "TopologyLists.h"
+#include "TopologyRecord.h"
 #include "TopologyRing.h"
 
 namespace RQ
@@ -29,38 +31,7 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(Shell, Topology)
 
-namespace
-{
-
-template<class T>
-void Hand_Out(EntityList<T> const& found, EntityList<T>* list, int* count)
-{
-  if (count)
-    *count = found.Size();
-  else
-    *list = found;
-}
-
-// The distinct entities of the sheets' lists, each sheet's list read from its last entry
-// to its first, in first-seen order.
-template<class T>
-void Gather_FromSheets(EntityList<Sheet> const& sheets, void (Sheet::*inquire)(EntityList<T>*, int*) const,
-                       EntityList<T>* list, int* count)
-{
-  EntitySet<T> seen;
-  EntityList<T> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<T> ofSheet;
-    (sheets[i]->*inquire)(&ofSheet, nullptr);
-    for (int k = ofSheet.Size() - 1; k >= 0; k--)
-      if (seen.Insert(ofSheet[k]))
-        found.Append(ofSheet[k]);
-  }
-  Hand_Out(found, list, count);
-}
-
-} // namespace
+using TopologyLists::Hand_Out;
 
 char const* Shell::Sign_Inquire_Description(Sign sign)
 {
@@ -231,15 +202,7 @@ void Shell::Inquire_Faces(EntityList<Face>* faces, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Face> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Face> ofSheet;
-    sheets[i]->Inquire_Faces(&ofSheet, nullptr);
-    for (int k = 0; k < ofSheet.Size(); k++)
-      found.Append(ofSheet[k]);
-  }
-  Hand_Out(found, faces, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Faces), faces, count);
 }
 
 void Shell::Inquire_OrientedFaces(EntityList<Face>* faces, Array<unsigned char>* sides, int* count) const
@@ -272,36 +235,28 @@ void Shell::Inquire_Loops(EntityList<Loop>* loops, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  EntityList<Loop> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Loop> ofSheet;
-    sheets[i]->Inquire_Loops(&ofSheet, nullptr);
-    for (int k = 0; k < ofSheet.Size(); k++)
-      found.Append(ofSheet[k]);
-  }
-  Hand_Out(found, loops, count);
+  Hand_Out(TopologyLists::Concatenate(sheets, &Sheet::Inquire_Loops), loops, count);
 }
 
 void Shell::Inquire_Edges(EntityList<Edge>* edges, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Gather_FromSheets(sheets, &Sheet::Inquire_Edges, edges, count);
+  Hand_Out(TopologyLists::Gather_FromSheets(sheets, &Sheet::Inquire_Edges), edges, count);
 }
 
 void Shell::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Gather_FromSheets(sheets, &Sheet::Inquire_Vertices, vertices, count);
+  Hand_Out(TopologyLists::Gather_FromSheets(sheets, &Sheet::Inquire_Vertices), vertices, count);
 }
 
 void Shell::Inquire_Strings(EntityList<String>* strings, int* count) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Gather_FromSheets(sheets, &Sheet::Inquire_Strings, strings, count);
+  Hand_Out(TopologyLists::Gather_FromSheets(sheets, &Sheet::Inquire_Strings), strings, count);
 }
 
 // ---- Integrity, record and support ----
@@ -412,29 +367,18 @@ Error Shell::Check_Connectivity_(Error result) const
 
 Error Shell::Write_Native(NativeFileWriter* writer) const
 {
-  Entity const* const fields[] = {sr_p_, sr_next_p_, sst_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const error = TopologyRecord::Write_UIDs(writer, {sr_p_, sr_next_p_, sst_p_});
+  if (error != Error::No_errors)
+    return error;
   return writer->WriteUInt8(static_cast<unsigned char>(Inquire_Sign_()));
 }
 
 Error Shell::Read_Native(NativeFileReader const* reader, Shell* shell)
 {
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&shell->sr_p_), reinterpret_cast<Entity**>(&shell->sr_next_p_),
-                             reinterpret_cast<Entity**>(&shell->sst_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
+  Error const read = TopologyRecord::Read_UIDs(reader, &shell->sr_p_, &shell->sr_next_p_, &shell->sst_p_);
+  if (read != Error::No_errors)
+    return read;
   unsigned char sign = 0;
   Error const error = reader->ReadUInt8(&sign);
   if (error != Error::No_errors)

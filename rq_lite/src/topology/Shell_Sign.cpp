@@ -10,6 +10,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "TopologyBoxUnion.h"
 
 namespace RQ
 {
@@ -147,56 +148,24 @@ Error Shell::Inquire_RegionExtentBox_(IntervalVector3D& box) const
     return Inquire_ExtentBox(box);
   EntityList<Shell> shells;
   sr_p_->Inquire_Shells(&shells, nullptr);
-  box = IntervalVector3D::Invalid();
-  bool counted = false;
-  Error status;
+  TopologyBoxUnion boxes;
   for (int i = 0; i < shells.Size(); i++)
-  {
-    IntervalVector3D part = IntervalVector3D::Invalid();
-    Error const error = shells[i]->Inquire_ExtentBox(part);
-    if (error != Error::No_errors)
-      status = error;
-    if (!part.Valid())
-      continue;
-    if (counted)
-      box.Unite(part);
-    else
-      box = part;
-    counted = true;
-  }
-  if (!counted && status == Error::No_errors)
-    status = Error::No_extents;
-  return status;
+    boxes.Add(shells[i]);
+  EntityExtentBox const result = boxes.Result();
+  box = result.box;
+  return result.error;
 }
 
 Error Shell::Inquire_ExtentBox(IntervalVector3D& box) const
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  box = IntervalVector3D::Invalid();
-  bool counted = false;
-  Error status;
+  TopologyBoxUnion boxes;
   for (int i = 0; i < sheets.Size(); i++)
-  {
-    IntervalVector3D part = IntervalVector3D::Invalid();
-    Error const error = sheets[i]->Inquire_ExtentBox(part);
-    if (error != Error::No_errors)
-      status = error;
-    if (!part.Valid())
-      continue;
-    if (counted)
-      box.Unite(part);
-    else
-      box = part;
-    counted = true;
-  }
-  if (!counted)
-  {
-    box = IntervalVector3D::Invalid();
-    if (status == Error::No_errors)
-      status = Error::No_extents;
-  }
-  return status;
+    boxes.Add(sheets[i]);
+  EntityExtentBox const result = boxes.Result();
+  box = result.box;
+  return result.error;
 }
 
 } // namespace RQ

@@ -16,6 +16,7 @@
 #include "rq/topology/TemporaryString.h"
 #include "rq/topology/Vertex.h"
 #include "TopologyLists.h"
+#include "TopologyRecord.h"
 
 namespace RQ
 {
@@ -134,48 +135,19 @@ Error String::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 
 Error String::Write_Native(NativeFileWriter* writer) const
 {
-  EntityExtentBox const* const cached = str_extent_box_.Inquire_Value();
-  IntervalVector3D const box = cached ? cached->box : IntervalVector3D::Invalid();
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = writer->WriteInterval(box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  Entity const* const fields[] = {strm_p_, str_next_p_, stre_p_};
-  for (Entity const* field : fields)
-  {
-    Error const error = writer->WriteEntityUID(field);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  Error const boxed = TopologyRecord::Write_Box(writer, str_extent_box_.Inquire_Value());
+  if (boxed != Error::No_errors)
+    return boxed;
+  return TopologyRecord::Write_UIDs(writer, {strm_p_, str_next_p_, stre_p_});
 }
 
 Error String::Read_Native(NativeFileReader const* reader, String* string)
 {
-  EntityExtentBox read;
-  for (int axis = 0; axis < 3; axis++)
-  {
-    Error const error = reader->ReadInterval(read.box[axis]);
-    if (error != Error::No_errors)
-      return error;
-  }
-  if (read.box.Valid())
-    string->str_extent_box_.Assign_Value(read);
+  Error const boxed = TopologyRecord::Read_Box(reader, string->str_extent_box_);
+  if (boxed != Error::No_errors)
+    return boxed;
   // Until Map_EntityReferences the members hold the UIDs read.
-  Entity** const fields[] = {reinterpret_cast<Entity**>(&string->strm_p_),
-                             reinterpret_cast<Entity**>(&string->str_next_p_),
-                             reinterpret_cast<Entity**>(&string->stre_p_)};
-  for (Entity** field : fields)
-  {
-    unsigned long uid = 0;
-    Error const error = reader->ReadEntityUID(&uid);
-    *field = reinterpret_cast<Entity*>(static_cast<std::uintptr_t>(uid));
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return TopologyRecord::Read_UIDs(reader, &string->strm_p_, &string->str_next_p_, &string->stre_p_);
 }
 
 Error String::Map_EntityReferences(UIDMapper const* mapper)

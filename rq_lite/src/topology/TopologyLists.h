@@ -1,7 +1,9 @@
 // TopologyLists: the two modes of every list inquiry of the container classes (count only,
-// or clear the list and fill it) and the distinct entities of a run of sheets, each
-// sheet's list read from its last entry to its first, in first-seen order (an EntitySet,
-// whose marker bit is private to the call). Regions and models share them.
+// or clear the list and fill it) and the lists gathered from a run of parents (sheets,
+// shells, faces, loops) through one of their list inquiries: every entry in turn, or the
+// distinct entities in first-seen order (an EntitySet, whose marker bit is private to the
+// call), each parent's list read forward or from its last entry to its first. Faces,
+// sheets, shells, regions and models share them.
 #ifndef RQ_SRC_TOPOLOGY_TOPOLOGYLISTS_H
 #define RQ_SRC_TOPOLOGY_TOPOLOGYLISTS_H
 
@@ -32,16 +34,48 @@ void Gather_Reversed(EntityList<T> const& ofOne, EntitySet<T>& seen, EntityList<
       found.Append(ofOne[k]);
 }
 
-template<class T>
-EntityList<T> Gather_FromSheets(EntityList<Sheet> const& sheets, void (Sheet::*inquire)(EntityList<T>*, int*) const)
+// Every entry of each parent's list, in turn (an entity met twice is listed twice).
+template<class P, class T, class Owner>
+EntityList<T> Concatenate(EntityList<P> const& parents, void (Owner::*inquire)(EntityList<T>*, int*) const)
+{
+  EntityList<T> found;
+  for (int i = 0; i < parents.Size(); i++)
+  {
+    EntityList<T> ofOne;
+    (parents[i]->*inquire)(&ofOne, nullptr);
+    found += ofOne;
+  }
+  return found;
+}
+
+// The distinct entities of the parents' lists in first-seen order, each list read forward.
+template<class P, class T, class Owner>
+EntityList<T> Gather_Distinct(EntityList<P> const& parents, void (Owner::*inquire)(EntityList<T>*, int*) const)
 {
   EntitySet<T> seen;
   EntityList<T> found;
-  for (int i = 0; i < sheets.Size(); i++)
+  for (int i = 0; i < parents.Size(); i++)
   {
-    EntityList<T> ofSheet;
-    (sheets[i]->*inquire)(&ofSheet, nullptr);
-    Gather_Reversed(ofSheet, seen, found);
+    EntityList<T> ofOne;
+    (parents[i]->*inquire)(&ofOne, nullptr);
+    for (int k = 0; k < ofOne.Size(); k++)
+      if (seen.Insert(ofOne[k]))
+        found.Append(ofOne[k]);
+  }
+  return found;
+}
+
+// The same, each parent's list read from its last entry to its first.
+template<class P, class T, class Owner>
+EntityList<T> Gather_FromSheets(EntityList<P> const& parents, void (Owner::*inquire)(EntityList<T>*, int*) const)
+{
+  EntitySet<T> seen;
+  EntityList<T> found;
+  for (int i = 0; i < parents.Size(); i++)
+  {
+    EntityList<T> ofOne;
+    (parents[i]->*inquire)(&ofOne, nullptr);
+    Gather_Reversed(ofOne, seen, found);
   }
   return found;
 }

@@ -20,40 +20,18 @@
 #include "rq/topology/String.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/FaceMeshTestScene.h"
+#include "rq_lite/topology/InquirerTestLists.h"
 #include "rq_lite/topology/SolidTestScene.h"
 
 using RQ::ComplexTopologyInquirer;
 using RQ::Error;
+using RQTest::AllMarkersHeld;
+using RQTest::Set;
+using RQTest::Vector;
 using RQTest::TestScene;
 
 namespace
 {
-
-// The list as a set; the list must hold each entity once.
-template<class T>
-std::set<T*> Set(RQ::EntityList<T> const& list)
-{
-  std::set<T*> set;
-  for (int i = 0; i < list.Size(); i++)
-    set.insert(list[i]);
-  EXPECT_EQ(static_cast<int>(set.size()), list.Size()) << "the list repeats an entity";
-  return set;
-}
-
-template<class T, class U>
-std::set<T*> Set(std::vector<U*> const& items)
-{
-  return std::set<T*>(items.begin(), items.end());
-}
-
-template<class T>
-std::vector<T*> Vector(RQ::EntityList<T> const& list)
-{
-  std::vector<T*> out;
-  for (int i = 0; i < list.Size(); i++)
-    out.push_back(list[i]);
-  return out;
-}
 
 std::set<RQ::Edge*> EdgesOf(std::vector<RQ::Face*> const& faces)
 {
@@ -78,21 +56,6 @@ std::set<RQ::Vertex*> VerticesOf(std::set<RQ::Edge*> const& edges)
   }
   return vertices;
 }
-
-struct AllMarkersHeld
-{
-  std::vector<unsigned long long> taken;
-  AllMarkersHeld()
-  {
-    for (unsigned long long m = RQ::EntitySetMarker::Reserve(); m != 0; m = RQ::EntitySetMarker::Reserve())
-      taken.push_back(m);
-  }
-  ~AllMarkersHeld()
-  {
-    for (unsigned long long m : taken)
-      RQ::EntitySetMarker::Release(m);
-  }
-};
 
 } // namespace
 

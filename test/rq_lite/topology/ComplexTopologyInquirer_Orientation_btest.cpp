@@ -19,10 +19,12 @@
 #include "rq/topology/Shell.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/FaceMeshTestScene.h"
+#include "rq_lite/topology/InquirerTestLists.h"
 #include "rq_lite/topology/SolidTestScene.h"
 
 using RQ::ComplexTopologyInquirer;
 using RQ::Error;
+using RQTest::AllMarkersHeld;
 using RQTest::TestScene;
 
 namespace
@@ -49,22 +51,6 @@ std::multiset<T*> Bag(RQ::EntityList<T> const& list)
     bag.insert(list[i]);
   return bag;
 }
-
-// Takes every free marker bit for the lifetime of the object.
-struct AllMarkersHeld
-{
-  std::vector<unsigned long long> taken;
-  AllMarkersHeld()
-  {
-    for (unsigned long long m = RQ::EntitySetMarker::Reserve(); m != 0; m = RQ::EntitySetMarker::Reserve())
-      taken.push_back(m);
-  }
-  ~AllMarkersHeld()
-  {
-    for (unsigned long long m : taken)
-      RQ::EntitySetMarker::Release(m);
-  }
-};
 
 char const* const kMobius =
   "ComplexTopologyInquirer::Face_Inquire_SimplyConnectedOrientedSheetFaces:  Mobius topology detected!\n";

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq_lite/topology/InquirerTestLists.h"
 #include "rq_lite/topology/SolidTestScene.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 
 using RQ::ComplexTopologyInquirer;
 using RQ::Error;
+using RQTest::List;
+using RQTest::Set;
 using RQTest::TestEdge;
 using RQTest::TestFace;
 using RQTest::TestScene;
@@ -22,32 +25,6 @@ using RQTest::TestVertex;
 
 namespace
 {
-
-// The list as a set; the list must hold each entity once.
-template<class T>
-std::set<T*> Set(RQ::EntityList<T> const& list)
-{
-  std::set<T*> set;
-  for (int i = 0; i < list.Size(); i++)
-    set.insert(list[i]);
-  EXPECT_EQ(static_cast<int>(set.size()), list.Size()) << "the list repeats an entity";
-  return set;
-}
-
-template<class T, class U>
-std::set<T*> Set(std::vector<U*> const& items)
-{
-  return std::set<T*>(items.begin(), items.end());
-}
-
-template<class T, class U>
-RQ::EntityList<T> List(std::vector<U*> const& items)
-{
-  RQ::EntityList<T> list;
-  for (U* item : items)
-    list.Append(item);
-  return list;
-}
 
 RQ::Edge::TopolType EdgeType(RQ::Edge const* edge)
 {

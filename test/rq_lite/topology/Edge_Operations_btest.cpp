@@ -15,30 +15,18 @@
 #include "rq/topology/Sheet.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
-#include "rq_lite/topology/SolidTestScene.h"
+#include "rq_lite/topology/EventCounter.h"
+#include "rq_lite/topology/CubeTestModel.h"
 
 using RQ::Error;
+using RQTest::EventCounter;
 
 namespace
 {
 
-// A unit cube in one sheet between the outside and the inside shell, handed to the test:
-// the model is deleted at the end, which tears down whatever the operations left.
-struct CubeModel
+// The cube model with the lists of its sheet.
+struct CubeModel : RQTest::CubeTestModel
 {
-  RQTest::SolidScene scene;
-  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
-  RQTest::Polyhedron cube = scene.Cube({sheet}, 1.0);
-
-  CubeModel()
-  {
-    // Outward faces: the outside in front, the inside behind.
-    scene.outside->Test_AssignSign(RQ::Shell::SIGN_NEGATIVE);
-    scene.inside->Test_AssignSign(RQ::Shell::SIGN_POSITIVE);
-    scene.Release();
-  }
-  ~CubeModel() { scene.model->Delete(); }
-
   template<class T>
   std::vector<T*> Of(void (RQ::Sheet::*inquire)(RQ::EntityList<T>*, int*) const) const
   {
@@ -51,15 +39,7 @@ struct CubeModel
   }
   std::vector<RQ::Face*> Faces() const { return Of<RQ::Face>(&RQ::Sheet::Inquire_Faces); }
   std::vector<RQ::Edge*> Edges() const { return Of<RQ::Edge>(&RQ::Sheet::Inquire_Edges); }
-  std::vector<RQ::Vertex*> Vertices() const
-  {
-    RQ::EntityList<RQ::Vertex> list;
-    sheet->Inquire_Vertices(&list, nullptr);
-    std::vector<RQ::Vertex*> out;
-    for (int i = 0; i < list.Size(); i++)
-      out.push_back(list[i]);
-    return out;
-  }
+  std::vector<RQ::Vertex*> Vertices() const { return Of<RQ::Vertex>(&RQ::Sheet::Inquire_Vertices); }
   std::vector<RQ::Loop*> Loops() const
   {
     std::vector<RQ::Loop*> out;
@@ -224,32 +204,6 @@ TEST(EdgeOperations, RandomEulerSequencesOnACubeKeepTheModelValid)
       EXPECT_GT(perKind[kind], 0) << kind;
   }
 }
-
-namespace
-{
-
-// Counts the events of each kind that reach the entity.
-struct EventCounter
-{
-  explicit EventCounter(RQ::Entity* entity) : probe(RQTest::ProbeAttribute::Create(entity))
-  {
-    probe->onChange = [this](RQ::ChangeEvent const*) { ++changes; };
-    probe->onMerge = [this](RQ::MergeEvent const*) {
-      ++merges;
-      return Error(Error::No_errors);
-    };
-    probe->onSplit = [this](RQ::SplitEvent const*) {
-      ++splits;
-      return Error(Error::No_errors);
-    };
-  }
-  RQTest::ProbeAttribute* probe;
-  int changes = 0;
-  int merges = 0;
-  int splits = 0;
-};
-
-} // namespace
 
 TEST(EdgeOperations, SplitKeepsDirectionLoopOrderAndRadialOrder)
 {

@@ -11,6 +11,7 @@
 #include "rq/topology/FacePlane.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/RecordReadBack.h"
 #include "rq_lite/topology/TopologyTestRealisations.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -120,17 +121,9 @@ TEST(FacePlane, RecordReadsBackAsWrittenAndACutRecordHandsOutNothing)
     holder->testSupport.Clear();
     holder->Delete();
     plane->Delete();
-    RQTest::FileStream in(path, c.ascii, false);
-    RQTest::TopologyFileReader reader(in.Get());
-    RQ::EntityList<RQ::Entity> result;
-    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
-    ASSERT_EQ(result.Size(), 1);
-    auto* const readModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
-    ASSERT_NE(readModel, nullptr);
-    ASSERT_EQ(readModel->testSupport.Size(), 1);
-    FacePlane* const read = FacePlane::Downcast(readModel->testSupport[0]);
-    readModel->testSupport.Clear();
-    readModel->Delete();
+    RQ::Entity* entity = nullptr;
+    RQTest::Read_SupportedEntity(path, c.ascii, &entity);
+    FacePlane* const read = FacePlane::Downcast(entity);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Inquire_Valid(), c.computed);
     if (c.computed)

@@ -74,25 +74,20 @@ struct Summary
 Summary Summarise(RQ::Model const* model)
 {
   Summary s;
-  int n = 0;
-  model->Inquire_Regions(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_Shells(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_Sheets(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_Faces(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_Loops(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_Coedges(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_Strings(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_WireEdges(nullptr, &n);
-  s.counts.push_back(n);
-  model->Inquire_WireVertices(nullptr, &n);
-  s.counts.push_back(n);
+  auto count = [&](auto inquire) {
+    int n = 0;
+    (model->*inquire)(nullptr, &n);
+    s.counts.push_back(n);
+  };
+  count(&RQ::Model::Inquire_Regions);
+  count(&RQ::Model::Inquire_Shells);
+  count(&RQ::Model::Inquire_Sheets);
+  count(&RQ::Model::Inquire_Faces);
+  count(&RQ::Model::Inquire_Loops);
+  count(&RQ::Model::Inquire_Coedges);
+  count(&RQ::Model::Inquire_Strings);
+  count(&RQ::Model::Inquire_WireEdges);
+  count(&RQ::Model::Inquire_WireVertices);
   RQ::EntityList<RQ::Vertex> vertices;
   model->Inquire_Vertices(&vertices, nullptr);
   s.counts.push_back(vertices.Size());

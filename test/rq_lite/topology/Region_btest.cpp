@@ -9,6 +9,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/RecordReadBack.h"
 #include "rq_lite/topology/ShellTestScene.h"
 #include "rq_lite/topology/SolidTestScene.h"
 #include "src/tools/ScratchFolder.h"
@@ -346,17 +347,9 @@ TEST(Region, RecordWritesOnlyACachedBoxAndTheFlag)
     holder->Delete();
     region->Delete();
 
-    RQTest::FileStream in(path, c.ascii, false);
-    RQTest::TopologyFileReader reader(in.Get());
-    RQ::EntityList<RQ::Entity> result;
-    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
-    ASSERT_EQ(result.Size(), 1);
-    auto* const readModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
-    ASSERT_NE(readModel, nullptr);
-    ASSERT_EQ(readModel->testSupport.Size(), 1);
-    auto* const read = static_cast<TestRegion*>(RQ::Region::Downcast(readModel->testSupport[0]));
-    readModel->testSupport.Clear();
-    readModel->Delete();
+    RQ::Entity* entity = nullptr;
+    RQTest::Read_SupportedEntity(path, c.ascii, &entity);
+    auto* const read = static_cast<TestRegion*>(RQ::Region::Downcast(entity));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Inquire_Infinite(), c.infinite);
     EXPECT_EQ(read->Inquire_Model(), nullptr);

@@ -11,27 +11,15 @@
 #include "rq/topology/String.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
-#include "rq_lite/topology/SolidTestScene.h"
+#include "rq_lite/topology/CubeTestModel.h"
 
 using RQ::Error;
 
 namespace
 {
 
-struct CubeModel
+struct CubeModel : RQTest::CubeTestModel
 {
-  RQTest::SolidScene scene;
-  RQTest::TestSheet* const sheet = scene.Sheet(scene.outside, scene.inside);
-  RQTest::Polyhedron cube = scene.Cube({sheet}, 1.0);
-
-  CubeModel()
-  {
-    scene.outside->Test_AssignSign(RQ::Shell::SIGN_NEGATIVE);
-    scene.inside->Test_AssignSign(RQ::Shell::SIGN_POSITIVE);
-    scene.Release();
-  }
-  ~CubeModel() { scene.model->Delete(); }
-
   int Strings() const
   {
     int count = 0;

@@ -12,6 +12,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/RecordReadBack.h"
 #include "rq_lite/topology/ShellTestScene.h"
 #include "rq_lite/topology/SolidTestScene.h"
 #include "src/tools/ScratchFolder.h"
@@ -282,19 +283,11 @@ TEST(Sheet, RecordWritesOnlyACachedBox)
       }
     }
 
-    RQTest::FileStream in(path, c.ascii, false);
-    RQTest::TopologyFileReader reader(in.Get());
-    RQ::EntityList<RQ::Entity> result;
-    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
+    RQ::Entity* entity = nullptr;
+    RQTest::Read_SupportedEntity(path, c.ascii, &entity);
     holder->testSupport.Clear();
     holder->Delete();
-    ASSERT_EQ(result.Size(), 1);
-    auto* const readModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
-    ASSERT_NE(readModel, nullptr);
-    ASSERT_EQ(readModel->testSupport.Size(), 1);
-    auto* const read = static_cast<TestSheet*>(RQ::Sheet::Downcast(readModel->testSupport[0]));
-    readModel->testSupport.Clear();
-    readModel->Delete();
+    auto* const read = static_cast<TestSheet*>(RQ::Sheet::Downcast(entity));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Inquire_Shell(true), nullptr);
     EXPECT_EQ(read->Inquire_FirstFace(), nullptr);

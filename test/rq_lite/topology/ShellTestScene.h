@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "rq/object/EntitySet.h"
+#include "rq_lite/topology/ModelTestParts.h"
 #include "rq_lite/topology/TopologyTestRealisations.h"
 
 namespace RQTest
@@ -28,25 +28,13 @@ public:
   ShellScene(ShellScene const&) = delete;
   ShellScene& operator=(ShellScene const&) = delete;
 
-  TestRegion* Region(bool infinite = false)
-  {
-    TestRegion* const region = new TestRegion(infinite);
-    model->Test_AddRegion(region);
-    return region;
-  }
+  TestRegion* Region(bool infinite = false) { return Add_Region(model, infinite); }
   TestShell* Shell(RQ::Region* region, RQ::Shell::Sign sign = RQ::Shell::SIGN_UNKNOWN)
   {
-    TestShell* const shell = new TestShell();
-    EXPECT_EQ(shell->Test_Create(region, sign), RQ::Error::No_errors);
-    return shell;
+    return Create_Shell(region, sign);
   }
   // A sheet with the two shells on its sides (placed by the sheet when both are null).
-  TestSheet* Sheet(RQ::Shell* front, RQ::Shell* back)
-  {
-    TestSheet* const sheet = new TestSheet();
-    EXPECT_EQ(sheet->Test_Create(model, front, back), RQ::Error::No_errors);
-    return sheet;
-  }
+  TestSheet* Sheet(RQ::Shell* front, RQ::Shell* back) { return Create_Sheet(model, front, back); }
 
   // A face with a box and a status of the test's choosing, last in the sheet's ring.
   RQ::Face* BoxFace(TestSheet* sheet, RQ::IntervalVector3D const& box, RQ::Error status)
@@ -62,18 +50,8 @@ public:
     RQ::EntityList<RQ::Shell> shells;
     model->Inquire_Shells(&shells, nullptr);
     std::vector<RQ::Entity*> doomed(boxFaces_.begin(), boxFaces_.end());
-    {
-      // The set lets go of its marks before anything is deleted.
-      RQ::EntitySet<RQ::Sheet> seen;
-      for (int i = 0; i < shells.Size(); i++)
-      {
-        RQ::EntityList<RQ::Sheet> sheets;
-        shells[i]->Inquire_Sheets(&sheets, nullptr);
-        for (int k = 0; k < sheets.Size(); k++)
-          if (seen.Insert(sheets[k]))
-            doomed.push_back(sheets[k]);
-      }
-    }
+    std::vector<RQ::Entity*> const sheets = Sheets_OfShells(shells);
+    doomed.insert(doomed.end(), sheets.begin(), sheets.end());
     for (int i = 0; i < shells.Size(); i++)
       doomed.push_back(shells[i]);
     for (RQ::Entity* entity : doomed)

@@ -14,6 +14,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/RecordReadBack.h"
 #include "rq_lite/topology/ShellTestScene.h"
 #include "rq_lite/topology/SolidTestScene.h"
 #include "rq_lite/topology/TopologyTestScene.h"
@@ -418,19 +419,11 @@ TEST(Shell, RecordKeepsTheCachedSignOnly)
     // Writing computes nothing.
     EXPECT_EQ(shell->Test_CachedSign(), c.sign);
 
-    RQTest::FileStream in(path, c.ascii, false);
-    RQTest::TopologyFileReader reader(in.Get());
-    RQ::EntityList<RQ::Entity> result;
-    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
+    RQ::Entity* entity = nullptr;
+    RQTest::Read_SupportedEntity(path, c.ascii, &entity);
     holder->testSupport.Clear();
     holder->Delete();
-    ASSERT_EQ(result.Size(), 1);
-    auto* const readModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
-    ASSERT_NE(readModel, nullptr);
-    ASSERT_EQ(readModel->testSupport.Size(), 1);
-    auto* const read = static_cast<TestShell*>(RQ::Shell::Downcast(readModel->testSupport[0]));
-    readModel->testSupport.Clear();
-    readModel->Delete();
+    auto* const read = static_cast<TestShell*>(RQ::Shell::Downcast(entity));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Test_CachedSign(), c.sign);
     EXPECT_EQ(read->Inquire_Region(), nullptr);

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "rq/base/Vector3D.h"
-#include "rq/object/EntitySet.h"
+#include "rq_lite/topology/ModelTestParts.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 
 namespace RQTest
@@ -64,26 +64,11 @@ public:
 
   // A further finite region of the model, and a shell of a region with a cached sign
   // (none for SIGN_UNKNOWN).
-  TestRegion* Region()
-  {
-    TestRegion* const made = new TestRegion();
-    model->Test_AddRegion(made);
-    return made;
-  }
-  TestShell* Shell(RQ::Region* in, RQ::Shell::Sign sign = RQ::Shell::SIGN_UNKNOWN)
-  {
-    TestShell* const shell = new TestShell();
-    EXPECT_EQ(shell->Test_Create(in, sign), RQ::Error::No_errors);
-    return shell;
-  }
+  TestRegion* Region() { return Add_Region(model, false); }
+  TestShell* Shell(RQ::Region* in, RQ::Shell::Sign sign = RQ::Shell::SIGN_UNKNOWN) { return Create_Shell(in, sign); }
   // A sheet placed by its own creation between the two shells (null: the first shell of
   // the model's first region).
-  TestSheet* Sheet(RQ::Shell* front, RQ::Shell* back)
-  {
-    TestSheet* const sheet = new TestSheet();
-    EXPECT_EQ(sheet->Test_Create(model, front, back), RQ::Error::No_errors);
-    return sheet;
-  }
+  TestSheet* Sheet(RQ::Shell* front, RQ::Shell* back) { return Create_Sheet(model, front, back); }
 
   // The polygons (indices into `points`) as faces of `sheets[i]` (of `sheets[0]` when
   // only one sheet is given).
@@ -155,15 +140,7 @@ public:
       return;
     RQ::EntityList<RQ::Shell> shells;
     model->Inquire_Shells(&shells, nullptr);
-    RQ::EntitySet<RQ::Sheet> seen;
-    for (int i = 0; i < shells.Size(); i++)
-    {
-      RQ::EntityList<RQ::Sheet> sheets;
-      shells[i]->Inquire_Sheets(&sheets, nullptr);
-      for (int k = 0; k < sheets.Size(); k++)
-        if (seen.Insert(sheets[k]))
-          late_.entities.push_back(sheets[k]);
-    }
+    late_.entities = Sheets_OfShells(shells);
     // The TestScene deletes the shells of its own region.
     for (int i = 0; i < shells.Size(); i++)
       if (shells[i]->Inquire_Region() != topology.region)

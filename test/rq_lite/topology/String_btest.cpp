@@ -10,6 +10,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/RecordReadBack.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -226,17 +227,9 @@ TEST(String, RecordWritesOnlyACachedBox)
     holder->testSupport.Clear();
     holder->Delete();
     string->Delete();
-    RQTest::FileStream in(path, true, false);
-    RQTest::TopologyFileReader reader(in.Get());
-    RQ::EntityList<RQ::Entity> result;
-    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
-    ASSERT_EQ(result.Size(), 1);
-    auto* const readModel = static_cast<RQTest::TestModel*>(RQ::Model::Downcast(result[0]));
-    ASSERT_NE(readModel, nullptr);
-    ASSERT_EQ(readModel->testSupport.Size(), 1);
-    auto* const read = static_cast<TestString*>(RQ::String::Downcast(readModel->testSupport[0]));
-    readModel->testSupport.Clear();
-    readModel->Delete();
+    RQ::Entity* entity = nullptr;
+    RQTest::Read_SupportedEntity(path, true, &entity);
+    auto* const read = static_cast<TestString*>(RQ::String::Downcast(entity));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Inquire_Model(), nullptr);
     EXPECT_EQ(read->Inquire_FirstEdge(), nullptr);

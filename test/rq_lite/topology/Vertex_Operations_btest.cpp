@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/topology/SolidTestScene.h"
 
 #include <string>
@@ -16,31 +17,13 @@
 #include "rq_lite/object/ObjectTestEntities.h"
 
 using RQ::Error;
+using RQTest::EventCounter;
 using RQTest::TestEdge;
 using RQTest::TestScene;
 using RQTest::TestVertex;
 
 namespace
 {
-
-// Counts the merge and split events that reach the entity.
-struct EventCounter
-{
-  explicit EventCounter(RQ::Entity* entity) : probe(RQTest::ProbeAttribute::Create(entity))
-  {
-    probe->onMerge = [this](RQ::MergeEvent const*) {
-      ++merges;
-      return Error(Error::No_errors);
-    };
-    probe->onSplit = [this](RQ::SplitEvent const*) {
-      ++splits;
-      return Error(Error::No_errors);
-    };
-  }
-  RQTest::ProbeAttribute* probe;
-  int merges = 0;
-  int splits = 0;
-};
 
 std::vector<RQ::Edge*> EdgesAt(RQ::Vertex const* vertex)
 {
