@@ -1,13 +1,13 @@
-// Scratch storage of the Bezier piece operations: a zeroed block of doubles, or false
+// Scratch storage of the Bezier segment operations: a zeroed block of doubles, or false
 // when it cannot be allocated (the operations then report failure instead of throwing).
-#ifndef RQ_SRC_BSPLINE_BEZIERPIECESCRATCH_H
-#define RQ_SRC_BSPLINE_BEZIERPIECESCRATCH_H
+#ifndef RQ_SRC_BSPLINE_BEZIERSCRATCH_H
+#define RQ_SRC_BSPLINE_BEZIERSCRATCH_H
 
 #include <cstddef>
 #include <exception>
 #include <vector>
 
-inline bool TakePieceScratch(std::vector<double>& scratch, std::size_t size) noexcept
+inline bool TakeScratch(std::vector<double>& scratch, std::size_t size) noexcept
 {
   try
   {
