@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "BezierScratch.h"
+#include "rq/base/BezierScratch.h"
 #include "rq/base/ErrorLoggerBase.h"
 #include "rq/base/LinearSystem.h"
 #include "rq/base/PolynomialSystem.h"

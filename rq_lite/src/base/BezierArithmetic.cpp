@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "BezierScratch.h"
+#include "rq/base/BezierScratch.h"
 #include "rq/base/Bezier.h"
 
 namespace RQ

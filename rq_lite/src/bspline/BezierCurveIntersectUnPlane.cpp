@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "BezierScratch.h"
+#include "rq/base/BezierScratch.h"
 #include "rq/base/Bezier.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
@@ -89,7 +89,7 @@ bool BezierCurveIntersectUnPlane::SPIntersect(BSplineInterval const* piece, Unpa
     c[k] = value - plane->offset * (s->rational ? q[s->numCoordinates - 1] : 1.0);
   }
   std::vector<double> roots;
-  if (!TakeScratch(roots, static_cast<std::size_t>(p > 0 ? p : 1)))
+  if (!RQ::TakeBezierScratch(roots, static_cast<std::size_t>(p > 0 ? p : 1)))
     return false;
   int count = 0;
   bool const found = RQ::Bezier::FindRoots(c, p, Interval(piece->knotStart[0][0], piece->knotStart[0][1]),

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "BezierScratch.h"
 #include "rq/base/Bezier.h"
+#include "rq/base/BezierScratch.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
@@ -90,7 +90,7 @@ bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms&
   terms.p = Degree(piece);
   terms.c = SpatialCoordinates(piece);
   terms.d = s->rational ? 2 * terms.p - 1 : terms.p - 1;
-  if (!TakeScratch(terms.R, static_cast<std::size_t>(terms.c) * (terms.p + 1)))
+  if (!RQ::TakeBezierScratch(terms.R, static_cast<std::size_t>(terms.c) * (terms.p + 1)))
     return false;
   int const stride = Stride(piece);
   double const* cp = piece->controlPoints;
@@ -111,7 +111,7 @@ bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, 
 {
   int const n = na + nb;
   std::vector<double> term;
-  if (!TakeScratch(F, static_cast<std::size_t>(n) + 1) || !TakeScratch(term, static_cast<std::size_t>(n) + 1))
+  if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !RQ::TakeBezierScratch(term, static_cast<std::size_t>(n) + 1))
     return false;
   int degree = 0;
   for (int i = 0; i < c; ++i)
@@ -130,7 +130,7 @@ bool SaveRoots(BSplineInterval const* piece, Vector3D const& P, std::vector<doub
                RQ::Array<RQ::IsectProjPoint>* results)
 {
   std::vector<double> roots;
-  if (!TakeScratch(roots, static_cast<std::size_t>(degree > 0 ? degree : 1)))
+  if (!RQ::TakeBezierScratch(roots, static_cast<std::size_t>(degree > 0 ? degree : 1)))
     return false;
   Interval limits[2];
   piece->BSplineInterval_Inquire_Limits(limits);
@@ -267,7 +267,7 @@ bool BezierSegment::Compute_ExplicitDerivative(BSplineInterval const* source, bo
 
   // Scratch: w' and N' (p values each), then N' w and N w' (2p values each).
   std::vector<double> scratch;
-  if (!TakeScratch(scratch, static_cast<std::size_t>(6 * p + 2)))
+  if (!RQ::TakeBezierScratch(scratch, static_cast<std::size_t>(6 * p + 2)))
     return false;
   double* wPrime = scratch.data();
   double* nPrime = wPrime + p;
@@ -374,7 +374,7 @@ bool BezierSegment::Compute_CoordLocalTangencies(BSplineInterval const* piece, V
     // X = V x D, coordinate by coordinate; coordinates the piece lacks are 0.
     int const c = terms.c < 3 ? terms.c : 3, d = terms.d, stride = Stride(D);
     std::vector<double> X;
-    if (!TakeScratch(X, static_cast<std::size_t>(3) * (d + 1)))
+    if (!RQ::TakeBezierScratch(X, static_cast<std::size_t>(3) * (d + 1)))
       return false;
     auto at = [&](int j, int k) { return j < terms.c ? D->controlPoints[k * stride + j] : 0.0; };
     for (int j = 0; j < c; ++j)

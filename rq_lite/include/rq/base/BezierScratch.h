@@ -1,5 +1,6 @@
-// Scratch storage of the Bezier operations that write nothing when memory runs out: the
-// vector is sized and zeroed, or left empty with false when the allocation fails.
+// TakeBezierScratch: scratch storage for the Bezier operations that write nothing when
+// memory runs out: the vector is sized and zeroed, or left empty with false when the
+// allocation fails (no exception leaves it).
 #ifndef RQ_BASE_BEZIERSCRATCH_H
 #define RQ_BASE_BEZIERSCRATCH_H
 
