@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "rq/base/BezierScratch.h"
 #include "rq/base/Bezier.h"
+#include "rq/base/BezierScratch.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
