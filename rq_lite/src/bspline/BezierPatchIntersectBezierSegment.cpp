@@ -115,15 +115,11 @@ private:
 
 BezierPatchIntersectBezierSegment::BezierPatchIntersectBezierSegment() : NonLinearSystem(3, 3, NumBoxes, false)
 {
-  PatchStack_.reset(new BezierStack(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 3, false));
-  SegmentStack_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false));
+  PatchStack_ = std::make_unique<BezierStack>(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 3, false);
+  SegmentStack_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false);
 }
 
-BezierPatchIntersectBezierSegment::~BezierPatchIntersectBezierSegment()
-{
-  PatchStack_.reset();
-  SegmentStack_.reset();
-}
+BezierPatchIntersectBezierSegment::~BezierPatchIntersectBezierSegment() = default;
 
 BezierPatchIntersectBezierSegment* BezierPatchIntersectBezierSegment::Obtain()
 {

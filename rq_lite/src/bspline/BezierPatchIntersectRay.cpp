@@ -88,13 +88,10 @@ private:
 
 BezierPatchIntersectRay::BezierPatchIntersectRay() : NonLinearSystem(2, 2, NumBoxes, false)
 {
-  PatchStack_.reset(new BezierStack(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 2, false));
+  PatchStack_ = std::make_unique<BezierStack>(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 2, false);
 }
 
-BezierPatchIntersectRay::~BezierPatchIntersectRay()
-{
-  PatchStack_.reset();
-}
+BezierPatchIntersectRay::~BezierPatchIntersectRay() = default;
 
 BezierPatchIntersectRay* BezierPatchIntersectRay::Obtain()
 {

@@ -118,13 +118,10 @@ private:
 
 BezierPatchProjectPoint::BezierPatchProjectPoint() : NonLinearSystem(2, 2, NumBoxes, true)
 {
-  PatchStack_.reset(new BezierStack(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 3, false));
+  PatchStack_ = std::make_unique<BezierStack>(RQ::BSpline::TwoIndepVars, NumBoxes, 3, 3, 3, false);
 }
 
-BezierPatchProjectPoint::~BezierPatchProjectPoint()
-{
-  PatchStack_.reset();
-}
+BezierPatchProjectPoint::~BezierPatchProjectPoint() = default;
 
 BezierPatchProjectPoint* BezierPatchProjectPoint::Obtain()
 {

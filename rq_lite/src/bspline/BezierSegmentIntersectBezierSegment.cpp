@@ -117,15 +117,11 @@ private:
 
 BezierSegmentIntersectBezierSegment::BezierSegmentIntersectBezierSegment() : NonLinearSystem(2, 2, NumBoxes, false)
 {
-  Stack1_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 2, false));
-  Stack2_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 2, false));
+  Stack1_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 2, false);
+  Stack2_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 2, false);
 }
 
-BezierSegmentIntersectBezierSegment::~BezierSegmentIntersectBezierSegment()
-{
-  Stack1_.reset();
-  Stack2_.reset();
-}
+BezierSegmentIntersectBezierSegment::~BezierSegmentIntersectBezierSegment() = default;
 
 BezierSegmentIntersectBezierSegment* BezierSegmentIntersectBezierSegment::Obtain()
 {

@@ -151,19 +151,13 @@ private:
 
 BezierSegmentProjectBezierSegment::BezierSegmentProjectBezierSegment() : NonLinearSystem(2, 2, NumBoxes, false)
 {
-  Stack1_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false));
-  DerivativeStack1_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 5, 0, 3, false));
-  Stack2_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false));
-  DerivativeStack2_.reset(new BezierStack(RQ::BSpline::OneIndepVar, NumBoxes, 5, 0, 3, false));
+  Stack1_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false);
+  DerivativeStack1_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 5, 0, 3, false);
+  Stack2_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 3, 0, 3, false);
+  DerivativeStack2_ = std::make_unique<BezierStack>(RQ::BSpline::OneIndepVar, NumBoxes, 5, 0, 3, false);
 }
 
-BezierSegmentProjectBezierSegment::~BezierSegmentProjectBezierSegment()
-{
-  Stack1_.reset();
-  DerivativeStack1_.reset();
-  Stack2_.reset();
-  DerivativeStack2_.reset();
-}
+BezierSegmentProjectBezierSegment::~BezierSegmentProjectBezierSegment() = default;
 
 BezierSegmentProjectBezierSegment* BezierSegmentProjectBezierSegment::Obtain()
 {
