@@ -1,12 +1,13 @@
 // The nearest point of a curve: the best-first search on Bezier-form curves (one piece, a
 // point on a knot, the distance window, no candidate, curves not in Bezier form), checked
-// against dense sampling on multi-piece curves, and the search restricted to a parameter
-// range.
+// against dense sampling on multi-piece curves, searches of one curve from several threads,
+// and the search restricted to a parameter range.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
@@ -378,5 +379,40 @@ TEST(CurveProjectPoint, RangeRestrictedSearch)
     Expect_Record(result, curve.get(), q, c.what);
     EXPECT_NEAR(result.end1.s[0], c.t, 1e-7) << c.what;
     EXPECT_NEAR(result.distance, c.distance, Tolerance::SamePoint_) << c.what;
+  }
+}
+
+TEST(CurveProjectPoint, ThreadsSearchOneCurveTogether)
+{
+  // A curve in standard form: the first searches also build its cached Bezier form.
+  CurvePtr curve = Wavy();
+  std::vector<Vector3D> points;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-2, 9);
+  for (int k = 0; k < 40; ++k)
+    points.push_back(Vector3D(coordinate(random), coordinate(random), coordinate(random)));
+  int const threads = 4;
+  std::vector<std::vector<IsectProjPoint>> found(threads, std::vector<IsectProjPoint>(points.size()));
+  std::vector<int> failures(threads, 0);
+  std::vector<std::thread> workers;
+  for (int w = 0; w < threads; ++w)
+    workers.emplace_back([&, w] {
+      for (std::size_t k = 0; k < points.size(); ++k)
+        if (curve->Compute_CoordMinimumDistance(points[k], nullptr, nullptr, &found[w][k]) != Error::No_errors)
+          ++failures[w];
+    });
+  for (std::thread& worker : workers)
+    worker.join();
+  for (int w = 0; w < threads; ++w)
+  {
+    EXPECT_EQ(failures[w], 0) << "thread " << w;
+    for (std::size_t k = 0; k < points.size(); ++k)
+    {
+      IsectProjPoint serial;
+      ASSERT_EQ(curve->Compute_CoordMinimumDistance(points[k], nullptr, nullptr, &serial), Error::No_errors);
+      EXPECT_EQ(found[w][k].end1.entity, curve.get()) << "thread " << w << ", point " << k;
+      EXPECT_EQ(found[w][k].end1.s[0], serial.end1.s[0]) << "thread " << w << ", point " << k;
+      EXPECT_EQ(found[w][k].distance, serial.distance) << "thread " << w << ", point " << k;
+    }
   }
 }
