@@ -3,6 +3,8 @@
 #include "rq/bspline/CurveProjectPoint.h"
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/PriorityQueue.h"
@@ -51,6 +53,24 @@ IsectProjPoint Curve_Point(Curve const* curve, double t, Vector3D const& point)
   return record;
 }
 
+// Sizes the record array; false when it cannot grow.
+bool Grow_Records(Array<CurveProjectPointInterval>& records, int size)
+{
+  try
+  {
+    records.Resize(size);
+  }
+  catch (std::bad_alloc const&)
+  {
+    return false;
+  }
+  catch (std::length_error const&)
+  {
+    return false;
+  }
+  return true;
+}
+
 bool In_Range(double t, Interval const& range)
 {
   return t >= range.Min() && t <= range.Max();
@@ -74,6 +94,8 @@ bool CurveProjectPoint::Add_BezierSegment(BSplineInterval const* piece, Vector3D
   double const lower = box.Compute_CoordMinimumDistance(point);
   if (!(lower < distanceLimits_.Max()))
     return true;
+  if (numIntervals_ >= intervals_.Size() && !Grow_Records(intervals_, numIntervals_ + 1))
+    return false;
   CurveProjectPointInterval& record = intervals_[numIntervals_++];
   record.minDistance = lower;
   record.segment = piece;
@@ -89,7 +111,8 @@ bool CurveProjectPoint::Add_BezierCurve(BSplineCurve const* curve, Vector3D cons
 {
   int const start = numIntervals_;
   int const n = curve->bsplineData.Inquire_NumIntervals(0);
-  intervals_.Resize(start + n);
+  if (!Grow_Records(intervals_, start + n))
+    return false;
   for (int i = start; i < start + n; ++i)
     intervals_[i] = CurveProjectPointInterval();
   bool const bothEnds[2] = {true, true};

@@ -71,7 +71,7 @@ public:
 
   // Bounds one piece: records it when the distance to its box lies below the running upper
   // bound, and lowers that bound to the farthest-corner distance plus
-  // Tolerance::SamePoint_ when smaller. True (a refusal to grow throws from the array).
+  // Tolerance::SamePoint_ when smaller. False only when the record array cannot grow.
   bool Add_BezierSegment(BSplineInterval const* piece, Vector3D const& point, bool const* testEnds);
   // Records every piece of a Bezier-form curve with both end flags, then drops the records
   // whose lower bound lies strictly above the final upper bound. False when a piece could
