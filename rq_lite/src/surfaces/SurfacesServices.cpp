@@ -3,6 +3,7 @@
 #include "rq/surfaces/SurfacesServices.h"
 
 #include "rq/curves/CurveProjectionServices.h"
+#include "rq/surfaces/CurveProjectCurve.h"
 
 namespace RQ
 {
@@ -15,7 +16,11 @@ CurveProjectionServices Make_CurveProjectionServices()
   CurveProjectionServices s;
   // The maximum distance through the coarse mapping comes with CurveProjectCoarseMapping.
 
-  // The distances of CurveProjectCurve proper come with its unit.
+  // The distances of CurveProjectCurve proper.
+  s.Compute_CurveLocalExtremeDistances = &CurveProjectCurve::Compute_CurveLocalExtremeDistances;
+  s.Compute_CurveEquiparameterMaximumDistance =
+      &CurveProjectCurve::Compute_CurveEquiparameterMaximumDistance;
+  s.BezCurve_Compute_BezCurveMinimumDistance = &CurveProjectCurve::BezCurve_Compute_BezCurveMinimumDistance;
   return s;
 }
 
