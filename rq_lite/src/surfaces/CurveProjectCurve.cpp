@@ -103,16 +103,17 @@ Error Curve_Compute_CurveDiscontinuityLocalExtremeDistances(Curve const* curve1,
   return Error::No_errors;
 }
 
-// Refuses a curve that the piece-by-piece search cannot take: 0, or 2088 logged.
-Error Check_BezierForm(BSplineCurve const* curve)
+// Refuses curves that the piece-by-piece search cannot take: 0, or 2088 logged. A curve
+// not in Bezier form is reported before a parameter-space one.
+Error Check_BezierForms(BSplineCurve const* curve1, BSplineCurve const* curve2)
 {
-  if (!curve->bsplineData.bezierForm)
+  if (!curve1->bsplineData.bezierForm || !curve2->bsplineData.bezierForm)
   {
     ErrorLogger::LogError("CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances:  "
                           "B-Spline curve not supported!\n");
     return Error::Invalid_entity;
   }
-  if (curve->parameterSpace)
+  if (curve1->parameterSpace || curve2->parameterSpace)
   {
     ErrorLogger::LogError("CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances:  "
                           "Parameter space curve not supported!\n");
@@ -194,9 +195,7 @@ Error CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances(BSplineC
                                                                         Array<IsectProjPoint>* output)
 {
   output->Clear();
-  Error refused = Check_BezierForm(curve1);
-  if (refused == Error::No_errors)
-    refused = Check_BezierForm(curve2);
+  Error const refused = Check_BezierForms(curve1, curve2);
   if (refused != Error::No_errors)
     return refused;
 

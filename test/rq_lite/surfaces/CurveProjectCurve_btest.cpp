@@ -256,43 +256,69 @@ TEST(CurveProjectCurve, TheKinkOfACurveIsProjectedAmongTheLocalExtremes)
   RQ::Array<IsectProjPoint> minima;
   ASSERT_EQ(line->Compute_LocalMinimumDistances(vee.get(), &minima), Error::No_errors);
   EXPECT_EQ(minima.Size(), extremes.Size());
+
+  // Curves of other kinds are searched on their cached forms and the records put back on
+  // them.
+  auto lineKind = RQTest::StandInCurve::Make(NewSegment(Vector3D(-2, 0, 0), Vector3D(2, 0, 0)), 0.0);
+  auto veeKind = RQTest::StandInCurve::Make(
+      RQTest::NewCurve(1, {0, 1, 2}, {-1, 2, 0, 0, 1, 0, 1, 2, 0}, 3, false, true), 0.0);
+  RQ::Array<IsectProjPoint> onKinds;
+  ASSERT_EQ(lineKind->Compute_LocalExtremeDistances(veeKind.get(), &onKinds), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& kinds = onKinds;
+  EXPECT_EQ(kinds.Size(), extremes.Size());
+  EXPECT_TRUE(HasPair(kinds, Vector3D(0, 0, 0), Vector3D(0, 1, 0), 1.0));
+  for (IsectProjPoint const& p : kinds)
+  {
+    EXPECT_EQ(p.end1.entity, lineKind.get());
+    EXPECT_EQ(p.end2.entity, veeKind.get());
+  }
+}
+
+RQ::BSplineCurve* NewGoodSegment()
+{
+  return NewSegment(Vector3D(0, 0, 0), Vector3D(1, 1, 0));
+}
+
+RQ::BSplineCurve* NewParameterSpaceSegment()
+{
+  return RQTest::NewCurve(1, {0, 1}, {0, 0, 1, 1}, 2, false, true, true);
 }
 
 TEST(CurveProjectCurve, TheBezierSearchRefusesFormsItCannotTake)
 {
+  char const* const notBezier =
+      "CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances:  B-Spline curve not supported!\n";
+  char const* const parameterSpace =
+      "CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances:  Parameter space curve not "
+      "supported!\n";
   struct Case
   {
     char const* name;
-    RQ::BSplineCurve* (*make)();
+    RQ::BSplineCurve* (*first)();
+    RQ::BSplineCurve* (*second)();
     char const* text;
   };
   Case const cases[] = {
-      {"standard form", &NewCubic,
-       "CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances:  B-Spline curve not supported!\n"},
-      {"parameter space",
-       [] { return RQTest::NewCurve(1, {0, 1}, {0, 0, 1, 1}, 2, false, true, true); },
-       "CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances:  Parameter space curve not "
-       "supported!\n"},
+      {"standard form first", &NewCubic, &NewGoodSegment, notBezier},
+      {"standard form second", &NewGoodSegment, &NewCubic, notBezier},
+      {"parameter space first", &NewParameterSpaceSegment, &NewGoodSegment, parameterSpace},
+      {"parameter space second", &NewGoodSegment, &NewParameterSpaceSegment, parameterSpace},
+      {"the form is reported before the parameter space", &NewParameterSpaceSegment, &NewCubic, notBezier},
   };
-  OwnedCurve good(NewSegment(Vector3D(0, 0, 0), Vector3D(1, 1, 0)));
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
-    OwnedCurve refused(c.make());
-    for (bool refusedFirst : {true, false})
-    {
-      RQTest::RecordingErrorHandler handler;
-      RQ::Array<IsectProjPoint> found;
-      found.Append(IsectProjPoint());
-      RQ::BSplineCurve const* first = refusedFirst ? refused.get() : good.get();
-      RQ::BSplineCurve const* second = refusedFirst ? good.get() : refused.get();
-      EXPECT_EQ(CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances(first, second, true, &found),
-                Error::Invalid_entity);
-      EXPECT_EQ(found.Size(), 0);
-      auto const errors = handler.Texts("error");
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_EQ(errors[0], c.text);
-    }
+    OwnedCurve first(c.first()), second(c.second());
+    RQTest::RecordingErrorHandler handler;
+    RQ::Array<IsectProjPoint> found;
+    found.Append(IsectProjPoint());
+    EXPECT_EQ(CurveProjectCurve::BezCurve_Compute_BezCurveLocalExtremeDistances(first.get(), second.get(), true,
+                                                                                &found),
+              Error::Invalid_entity);
+    EXPECT_EQ(found.Size(), 0);
+    auto const errors = handler.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], c.text);
   }
 }
 
