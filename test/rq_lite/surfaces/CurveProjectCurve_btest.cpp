@@ -432,6 +432,8 @@ TEST(CurveProjectCurve, GeometryPairingPutsTheCallerOnTheFirstEnd)
       {"curve against a surface", cubic.get(), sheet.get(), 0.0},
       {"surface against a curve", sheet.get(), cubic.get(), 0.0},
       {"two points", a.get(), b.get(), 2.0},
+      {"point against a curve", a.get(), cubic.get(), -1.0},
+      {"curve against a point", cubic.get(), a.get(), -1.0},
   };
   for (Case const& c : cases)
   {
