@@ -3,6 +3,7 @@
 #include "rq/surfaces/SurfacesServices.h"
 
 #include "rq/curves/CurveProjectionServices.h"
+#include "rq/surfaces/CurveProjectCurve.h"
 
 namespace RQ
 {
@@ -13,7 +14,7 @@ namespace
 CurveProjectionServices Make_CurveProjectionServices()
 {
   CurveProjectionServices s;
-  // The maximum distance through the coarse mapping comes with CurveProjectCoarseMapping.
+  s.Compute_CurveMaximumDistance = &CurveProjectCurve::Compute_CurveMaximumDistance;
 
   // The distances of CurveProjectCurve proper come with its unit.
   return s;
