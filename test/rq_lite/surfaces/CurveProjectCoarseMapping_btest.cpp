@@ -96,19 +96,29 @@ std::vector<std::string> Warnings(RQTest::RecordingErrorHandler const& log)
 
 TEST(CurveProjectCoarseMapping, IdenticalCurvesGiveZeroWithFullCoverage)
 {
-  OwnedCurve curve(NewCubic());
-  RQTest::RecordingErrorHandler log;
-  MaximumDistance const m = Measure(curve.get(), curve.get(), 0.0);
-  EXPECT_EQ(m.error, Error::No_errors);
-  EXPECT_NEAR(m.result.distance, 0.0, RQ::Tolerance::SamePoint_);
-  EXPECT_EQ(m.result.end1.entity, curve.get());
-  EXPECT_EQ(m.result.end2.entity, curve.get());
-  EXPECT_FALSE(m.reversed);
-  EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-9);
-  EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-9);
-  // Threshold 0 never writes the flag.
-  EXPECT_TRUE(m.exceeded);
-  EXPECT_TRUE(Warnings(log).empty());
+  struct Case
+  {
+    char const* name;
+    RQ::BSplineCurve* (*make)();
+  };
+  // The closed circle has its seam at both ends of the sampled stretch.
+  for (Case const& c : {Case{"open cubic", &NewCubic}, Case{"closed circle", &RQTest::NewCircle}})
+  {
+    SCOPED_TRACE(c.name);
+    OwnedCurve curve(c.make());
+    RQTest::RecordingErrorHandler log;
+    MaximumDistance const m = Measure(curve.get(), curve.get(), 0.0);
+    EXPECT_EQ(m.error, Error::No_errors);
+    EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
+    EXPECT_EQ(m.result.end1.entity, curve.get());
+    EXPECT_EQ(m.result.end2.entity, curve.get());
+    EXPECT_FALSE(m.reversed);
+    EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-9);
+    EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-9);
+    // Threshold 0 never writes the flag.
+    EXPECT_TRUE(m.exceeded);
+    EXPECT_TRUE(Warnings(log).empty());
+  }
 }
 
 TEST(CurveProjectCoarseMapping, ReversedCopySetsTheFlagAndKeepsTheCoverageOrdered)
@@ -381,6 +391,53 @@ TEST(CurveProjectCoarseMapping, InteriorTangentBreakOfTheFirstCurveAddsAnchors)
   // The foot (4, 0) is nearest to the first leg, at 4 / sqrt(17), the largest distance.
   EXPECT_NEAR(samples[6].distance, 4.0 / std::sqrt(17.0), 1e-9);
   EXPECT_NEAR(mapping.Inquire_Maximum().distance, 4.0 / std::sqrt(17.0), 1e-9);
+}
+
+TEST(CurveProjectCoarseMapping, ExactExtremaRaiseTheCoarseMaximum)
+{
+  struct Case
+  {
+    char const* name;
+    bool half;        // sample the first half of the arch only
+    double threshold; // 0: none
+    double maximum;
+    bool exceeded;
+  };
+  // Above the segment [0, 1] of the x axis, the arch y(t) = 2t(1 - t) + 0.4t^2 peaks at
+  // t = 0.625 (height 0.625) between the samples at 0, 1/2 and 1 (height 0.6 at 1/2).
+  OwnedCurve segment(NewSegment(1.0, 0.0, 1));
+  OwnedCurve arch(RQTest::NewCurve(2, {0, 1}, {0, 0, 0, 0.5, 1, 0, 1, 0.4, 0}, 3, false, true));
+  for (Case const& c : {Case{"whole arch", false, 0.0, 0.625, false},
+                        Case{"peak outside the interval", true, 0.0, 0.6, false},
+                        Case{"threshold below the peak", false, 0.61, 0.625, true}})
+  {
+    SCOPED_TRACE(c.name);
+    Interval const half(0.0, 0.5);
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(segment.get(), arch.get(), c.half ? &half : nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors);
+    ASSERT_EQ(mapping.Generate_Mapping(2, 2, 0.0, nullptr), Error::No_errors);
+    RQ::Array<IsectProjPoint> const coarse = mapping.Inquire_Samples();
+    ASSERT_EQ(coarse.Size(), 3);
+    double const coarseMaximum = mapping.Inquire_Maximum().distance;
+    bool exceeded = false;
+    ASSERT_EQ(mapping.Compute_ExactExtrema(coarse, c.threshold, &exceeded), Error::No_errors);
+    EXPECT_EQ(exceeded, c.exceeded);
+    EXPECT_NEAR(mapping.Inquire_Maximum().distance, c.maximum, 1e-9);
+    EXPECT_GE(mapping.Inquire_Maximum().distance, coarseMaximum);
+    RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+    EXPECT_GT(samples.Size(), c.half ? 2 : 3);
+    for (int i = 0; i < samples.Size(); i++)
+    {
+      EXPECT_EQ(samples[i].end1.entity, segment.get());
+      EXPECT_EQ(samples[i].end2.entity, arch.get());
+      EXPECT_LE(samples[i].end2.s[0], c.half ? 0.5 : 1.0);
+      if (i > 0)
+      {
+        EXPECT_GE(samples[i].end2.s[0], samples[i - 1].end2.s[0]) << i;
+      }
+    }
+  }
 }
 
 TEST(CurveProjectCoarseMapping, CurveDefaultMeasuresThroughTheMapping)
