@@ -16,6 +16,7 @@
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/curves/TestCurves.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
@@ -436,6 +437,36 @@ TEST(CurveProjectCoarseMapping, ExactExtremaRaiseTheCoarseMaximum)
       {
         EXPECT_GE(samples[i].end2.s[0], samples[i - 1].end2.s[0]) << i;
       }
+    }
+  }
+}
+
+TEST(CurveProjectCoarseMapping, TreeFailuresAreReturnedWithTheResultsReset)
+{
+  // The test arc has no B-spline form, so no projection tree can be filled over it: over
+  // the first curve at construction, over the second when the first curve's corner must be
+  // carried over to it.
+  auto arc = RQTest::TestArcCurve::Make(RQTest::ArcShape());
+  OwnedCurve bent(NewPolyline({0, 4, 10}, 0.0, {0, 0.4, 1}));
+  double const corner[3] = {4.0, 1.0, 0.0};
+  bent->bsplineData.Assign_ControlPoint(1, 0, corner);
+  struct Case
+  {
+    char const* name;
+    RQ::Curve const* curve1;
+    RQ::Curve const* curve2;
+  };
+  for (Case const& c : {Case{"first curve", arc.get(), bent.get()}, Case{"second curve", bent.get(), arc.get()}})
+  {
+    SCOPED_TRACE(c.name);
+    MaximumDistance const m = Measure(c.curve1, c.curve2, 0.0);
+    EXPECT_EQ(m.error, Error::Not_implemented);
+    EXPECT_EQ(m.coverage, Interval::Invalid());
+    EXPECT_FALSE(m.reversed);
+    if (c.curve1 == arc.get())
+    {
+      EXPECT_FALSE(m.result.Valid());
+      EXPECT_EQ(m.result.distance, -1.0);
     }
   }
 }
