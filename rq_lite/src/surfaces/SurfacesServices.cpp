@@ -14,7 +14,7 @@ namespace
 CurveProjectionServices Make_CurveProjectionServices()
 {
   CurveProjectionServices s;
-  // The maximum distance through the coarse mapping comes with CurveProjectCoarseMapping.
+  s.Compute_CurveMaximumDistance = &CurveProjectCurve::Compute_CurveMaximumDistance;
 
   // The distances of CurveProjectCurve proper.
   s.Compute_CurveLocalExtremeDistances = &CurveProjectCurve::Compute_CurveLocalExtremeDistances;
