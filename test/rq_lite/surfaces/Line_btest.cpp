@@ -1,0 +1,141 @@
+// Lines on the B-spline layer: the exact one-piece Bezier form over the limits or a range,
+// the B-spline copy with its copy event, and the extent box of the cached form.
+#include "rq/curves/Line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rq/base/IntervalVector3D.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/object/CopyEvent.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+namespace
+{
+
+using RQ::BSplineCurve;
+using RQ::Error;
+using RQ::Interval;
+using RQ::Line;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+Owned<Line> MakeLine(Vector3D const& point, Vector3D const& direction, Interval const& limits)
+{
+  Line* line = nullptr;
+  EXPECT_EQ(Line::Create(point, direction, limits, &line), Error::No_errors);
+  return Owned<Line>(line);
+}
+
+// The B-spline is one non-rational degree-1 Bezier piece on `range` that runs through the
+// line's points at equal parameters.
+void ExpectExactForm(BSplineCurve const* bspline, Line const* line, Interval const& range, std::string const& what)
+{
+  ASSERT_NE(bspline, nullptr) << what;
+  RQ::BSpline const& s = bspline->bsplineData;
+  EXPECT_TRUE(s.bezierForm) << what;
+  EXPECT_FALSE(s.rational) << what;
+  EXPECT_FALSE(bspline->parameterSpace) << what;
+  EXPECT_EQ(s.degree[0], 1) << what;
+  EXPECT_EQ(s.numCoordinates, 3) << what;
+  ASSERT_EQ(s.numKnots[0], 2) << what;
+  ASSERT_EQ(s.numControlPoints[0], 2) << what;
+  EXPECT_EQ(s.Inquire_Knot(0, 0), range.Min()) << what;
+  EXPECT_EQ(s.Inquire_Knot(1, 0), range.Max()) << what;
+  for (int k = 0; k < 2; ++k)
+  {
+    double stored[3];
+    s.Inquire_ControlPoint(k, 0, stored);
+    Vector3D P;
+    line->Evaluate(range[k], P);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_EQ(stored[axis], P[axis]) << what << " control point " << k << " axis " << axis;
+  }
+  for (double f : {0.0, 0.3, 0.75, 1.0})
+  {
+    double const t = range.Interpolate(f);
+    Vector3D A, B;
+    line->Evaluate(t, A);
+    ASSERT_EQ(bspline->Evaluate(t, B), Error::No_errors) << what;
+    EXPECT_LE(A.Distance(B), 1e-14 * (1.0 + A.Magnitude())) << what << " at " << t;
+  }
+}
+
+class LineOnBSplines : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+};
+
+TEST_F(LineOnBSplines, ExactFormOverTheLimitsOrARange)
+{
+  auto line = MakeLine(Vector3D(1.0, -2.0, 0.5), Vector3D(0.0, 3.0, -4.0), Interval(-1.0, 2.5));
+  Interval const part(0.25, 1.0);
+  struct Case
+  {
+    char const* what;
+    Interval const* range;
+    Interval expected;
+  };
+  for (Case const& c : {Case{"the limits", nullptr, Interval(-1.0, 2.5)}, Case{"a range", &part, part}})
+  {
+    RQTest::RecordingErrorHandler handler;
+    BSplineCurve* made = nullptr;
+    bool reparameterized = true;
+    double deviation = -1.0;
+    ASSERT_EQ(line->Create_BSpline(c.range, 1e-3, &made, &reparameterized, &deviation), Error::No_errors) << c.what;
+    Owned<BSplineCurve> bspline(made);
+    EXPECT_FALSE(reparameterized) << c.what;
+    EXPECT_EQ(deviation, 0.0) << c.what;
+    ExpectExactForm(bspline.get(), line.get(), c.expected, c.what);
+    EXPECT_TRUE(handler.Messages().empty()) << c.what;
+  }
+}
+
+TEST_F(LineOnBSplines, BSplineCopyIsEqualAndBroadcastsOneDerivedCopyEvent)
+{
+  auto line = MakeLine(Vector3D(0.0, 0.0, 1.0), Vector3D(2.0, 0.0, 0.0), Interval(0.0, 4.0));
+  int events = 0;
+  RQ::Entity* announced = nullptr;
+  RQTest::ProbeAttribute* probe = RQTest::ProbeAttribute::Create(line.get());
+  probe->onCopy = [&](RQ::CopyEvent const* event) {
+    ++events;
+    EXPECT_EQ(event->Inquire_Entity(), line.get());
+    EXPECT_TRUE(event->Inquire_Derived());
+    announced = event->Inquire_NewEntity();
+  };
+  BSplineCurve* made = nullptr;
+  bool reparameterized = true;
+  double deviation = -1.0;
+  ASSERT_EQ(line->Create_BSplineCopy(nullptr, 0.0, &made, &reparameterized, &deviation), Error::No_errors);
+  Owned<BSplineCurve> bspline(made);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(announced, static_cast<RQ::Entity*>(bspline.get()));
+  EXPECT_FALSE(reparameterized);
+  EXPECT_EQ(deviation, 0.0);
+  ExpectExactForm(bspline.get(), line.get(), Interval(0.0, 4.0), "copy");
+}
+
+TEST_F(LineOnBSplines, ExtentBoxIsTheBoxOfTheEnds)
+{
+  auto line = MakeLine(Vector3D(1.0, 1.0, 1.0), Vector3D(-1.0, 2.0, 0.0), Interval(-1.0, 3.0));
+  RQ::IntervalVector3D box;
+  ASSERT_EQ(line->Inquire_ExtentBox(box), Error::No_errors);
+  Interval const expected[3] = {Interval(-2.0, 2.0), Interval(-1.0, 7.0), Interval(1.0, 1.0)};
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    EXPECT_DOUBLE_EQ(box[axis].Min(), expected[axis].Min()) << axis;
+    EXPECT_DOUBLE_EQ(box[axis].Max(), expected[axis].Max()) << axis;
+  }
+  // The box follows a change of the line (the cached form hears the change event).
+  ASSERT_EQ(line->Relimit(Interval(0.0, 1.0)), Error::No_errors);
+  ASSERT_EQ(line->Inquire_ExtentBox(box), Error::No_errors);
+  EXPECT_DOUBLE_EQ(box[0].Min(), 0.0);
+  EXPECT_DOUBLE_EQ(box[1].Max(), 3.0);
+}
+
+} // namespace
