@@ -10,6 +10,7 @@
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Point.h"
 #include "rq/object/CopyEvent.h"
@@ -480,26 +481,67 @@ Error Curve::Compute_LocalMinimumDistances(Geometry const* other, Array<IsectPro
   return Report_Unsupported("Curve::Compute_LocalMinimumDistances", other);
 }
 
+namespace
+{
+
+// The surface layer's table when it holds `entry`; else null after reporting.
+template<class Entry>
+CurveProjectionServices const* Projection_For(char const* operation, Error& error, Entry entry)
+{
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  if (services && services->*entry)
+    return services;
+  error = CurveProjectionServices::Report_Missing(operation);
+  return nullptr;
+}
+
+} // namespace
+
 Error Curve::Compute_LocalExtremeDistances(Geometry const* other, Array<IsectProjPoint>* results) const
 {
   results->Clear();
-  if (Curve::Downcast(other))
-    return Error::Not_implemented;
+  if (Curve const* const curve = Curve::Downcast(other))
+  {
+    Error status = Error::No_errors;
+    CurveProjectionServices const* const services =
+        Projection_For("Curve::Compute_LocalExtremeDistances", status,
+                       &CurveProjectionServices::Compute_CurveLocalExtremeDistances);
+    if (!services)
+      return status;
+    return services->Compute_CurveLocalExtremeDistances(this, curve, true, results);
+  }
   if (Point const* const point = Point::Downcast(other))
     return Compute_CoordLocalExtremeDistances(point->Inquire_Point(), results);
   return Report_Unsupported("Curve::Compute_LocalExtremeDistances", other);
 }
 
-Error Curve::Compute_CurveMaximumDistance(Curve const*, Interval const*, double, Interval&, bool*,
-                                          bool*, IsectProjPoint*) const
+Error Curve::Compute_CurveMaximumDistance(Curve const* other, Interval const* otherLimits,
+                                          double tolerance, Interval& spanned, bool* reversed,
+                                          bool* exceeded, IsectProjPoint* result) const
 {
-  return Error::Not_implemented;
+  Error status = Error::No_errors;
+  CurveProjectionServices const* const services =
+      Projection_For("Curve::Compute_CurveMaximumDistance", status,
+                     &CurveProjectionServices::Compute_CurveMaximumDistance);
+  if (!services)
+    return status;
+  return services->Compute_CurveMaximumDistance(this, other, otherLimits, tolerance, spanned,
+                                                reversed, exceeded, result);
 }
 
-Error Curve::Compute_CurveEquiparameterMaximumDistance(Interval const*, Curve const*, Interval const*,
-                                                       bool, double, bool*, IsectProjPoint*) const
+Error Curve::Compute_CurveEquiparameterMaximumDistance(Interval const* limits, Curve const* other,
+                                                       Interval const* otherLimits, bool opposite,
+                                                       double tolerance, bool* exceeded,
+                                                       IsectProjPoint* result) const
 {
-  return Error::Not_implemented;
+  Error status = Error::No_errors;
+  CurveProjectionServices const* const services =
+      Projection_For("Curve::Compute_CurveEquiparameterMaximumDistance", status,
+                     &CurveProjectionServices::Compute_CurveEquiparameterMaximumDistance);
+  if (!services)
+    return status;
+  return services->Compute_CurveEquiparameterMaximumDistance(this, limits, other, otherLimits,
+                                                             opposite, tolerance, exceeded, result);
 }
 
 Error Curve::Compute_CoordLocalExtremeDistances(Vector3D const& point,
@@ -619,17 +661,21 @@ Error Curve::Internal_Compute_MinimumDistance(Geometry const* other, Interval co
     BSplineCurveServices const* const services =
         Services_For("Curve::Internal_Compute_MinimumDistance", status,
                      &BSplineCurveServices::Inquire_CachedBSpline,
-                     &BSplineCurveServices::BezCurve_Compute_BezCurveMinimumDistance,
                      &BSplineCurveServices::Filter_IsectProjPoints);
     if (!services)
+      return status;
+    CurveProjectionServices const* const projection =
+        Projection_For("Curve::Internal_Compute_MinimumDistance", status,
+                       &CurveProjectionServices::BezCurve_Compute_BezCurveMinimumDistance);
+    if (!projection)
       return status;
     CachedForm form1, form2;
     Error const error1 = Inquire_CachedForm(services, this, form1);
     Error const error2 = Inquire_CachedForm(services, curve, form2);
     Error measured = Error::No_errors;
     if (error1 == Error::No_errors && error2 == Error::No_errors)
-      measured = services->BezCurve_Compute_BezCurveMinimumDistance(form1.bspline, form2.bspline,
-                                                                   window, stop, result);
+      measured = projection->BezCurve_Compute_BezCurveMinimumDistance(form1.bspline, form2.bspline,
+                                                                     window, stop, result);
     status = error2 != Error::No_errors ? error2 : (error1 != Error::No_errors ? error1 : measured);
     if (!result->end1.entity)
       return status;

@@ -10,6 +10,7 @@
 
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Point.h"
 #include "rq/base/TransformMatrix.h"
@@ -97,6 +98,13 @@ RQ::BSplineCurveServices StandInServices()
     }
     return RQ::Error(RQ::Error::No_errors);
   };
+  return s;
+}
+
+// The surface layer's part: the minimum distance of two cached forms.
+RQ::CurveProjectionServices StandInProjection()
+{
+  RQ::CurveProjectionServices s;
   s.BezCurve_Compute_BezCurveMinimumDistance = [](BSplineCurve const* b1, BSplineCurve const* b2,
                                                   Interval const*, bool*, IsectProjPoint* result) {
     result->end1.entity = Of(b1);
@@ -114,14 +122,17 @@ protected:
   {
     standIn = &state;
     RQ::BSplineCurveServices::Install(&services);
+    RQ::CurveProjectionServices::Install(&projection);
   }
   void TearDown() override
   {
     RQ::BSplineCurveServices::Install(nullptr);
+    RQ::CurveProjectionServices::Install(nullptr);
     standIn = nullptr;
   }
   StandIn state;
   RQ::BSplineCurveServices services = StandInServices();
+  RQ::CurveProjectionServices projection = StandInProjection();
 };
 
 IsectProjPoint Crossing(double s, double distance)

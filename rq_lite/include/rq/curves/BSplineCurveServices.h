@@ -6,7 +6,8 @@
 // through this one table of plain function pointers, which the B-spline layer fills and
 // installs with Install once it is linked into a program. Installation is an explicit
 // call made by the B-spline layer itself (it does not rely on static initialisers of
-// objects a program may never reference).
+// objects a program may never reference). The curve-to-curve distances, which build
+// projection trees, come from the surface layer through CurveProjectionServices instead.
 //
 // Contract: until a table is installed, or for an entry left null, the defaults that need
 // it log "<operation>:  B-spline services are not installed!\n" as an error and return 3
@@ -72,12 +73,6 @@ struct BSplineCurveServices
   Error (*BezCurve_Compute_CoordLocalTangencies)(BSplineCurve const* curve, Vector3D const& point,
                                                  Vector3D const& direction,
                                                  Array<IsectProjPoint>* results) = nullptr;
-  // The minimum distance between two Bezier-form curves (end1 on the first), window and
-  // stop flag as for every nearest-point query.
-  Error (*BezCurve_Compute_BezCurveMinimumDistance)(BSplineCurve const* curve1,
-                                                    BSplineCurve const* curve2,
-                                                    Interval const* window, bool* stop,
-                                                    IsectProjPoint* result) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineCurveServices const* services);

@@ -76,9 +76,14 @@ public:
   // well. The other geometry may be a curve or a Point; any other kind logs
   // "Curve::Compute_LocalMinimumDistances:  Unsupported entity class %s\n" (or
   // "...Compute_LocalExtremeDistances...") and gives 2088. The point queries and
-  // Intersect_Curve work on the cached Bezier forms; the curve-to-curve extremes and
-  // maximum distances answer Not_implemented (6) in this folder until the curve-to-curve
-  // distance operations are part of it.
+  // Intersect_Curve work on the cached Bezier forms. The curve-to-curve extremes (with the
+  // projections of both curves' discontinuities), the maximum distances and the curve part
+  // of the minimum distance are the surface layer's CurveProjectCurve, reached through
+  // CurveProjectionServices (see there for what happens until it is installed):
+  // Compute_CurveMaximumDistance measures from the other curve over its limits to this
+  // one, with the covered range of this curve, the reversed and the exceeded flag;
+  // Compute_CurveEquiparameterMaximumDistance compares points at equal relative
+  // parameter, the other curve's run backwards when `opposite`.
   virtual Error Compute_CoordLocalMinimumDistances(Vector3D const& point,
                                                    Array<IsectProjPoint>* results) const;
   virtual Error Compute_LocalMinimumDistances(Geometry const* other,
@@ -88,10 +93,10 @@ public:
   virtual Error Compute_LocalExtremeDistances(Geometry const* other,
                                               Array<IsectProjPoint>* results) const;
   virtual Error Compute_CurveMaximumDistance(Curve const* other, Interval const* otherLimits,
-                                             double tolerance, Interval& spanned, bool* flag1,
-                                             bool* flag2, IsectProjPoint* result) const;
+                                             double tolerance, Interval& spanned, bool* reversed,
+                                             bool* exceeded, IsectProjPoint* result) const;
   virtual Error Compute_CurveEquiparameterMaximumDistance(Interval const* limits, Curve const* other,
-                                                          Interval const* otherLimits, bool flag,
+                                                          Interval const* otherLimits, bool opposite,
                                                           double tolerance, bool* exceeded,
                                                           IsectProjPoint* result) const;
   // The crossings with another curve, sorted by this curve's parameter; candidates

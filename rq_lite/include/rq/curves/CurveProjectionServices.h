@@ -1,0 +1,79 @@
+// CurveProjectionServices: the surface layer's curve-to-curve distance operations that the
+// curve defaults call.
+//
+// The curve-to-curve distances (local extremes, equal-parameter and coarse-mapping maximum
+// distances, the minimum distance of two Bezier-form curves) build projection trees, so
+// they live in the surface layer (rq_surfaces), which sits above this folder and links it.
+// The curve defaults reach them through this table of plain function pointers, which the
+// surface layer fills.
+//
+// Installation: unlike the B-spline tables, which the B-spline layer installs from the
+// first B-spline curve or surface made, no call is certain to pass through the surface
+// layer before a curve default needs this table (two circles can be measured against each
+// other without any surface or tree made by the caller). The surface layer therefore
+// installs it from a namespace-scope object of a small unit of its own, and every program
+// that links rq_surfaces is made to keep that unit (an interface link option of the
+// library names one of its symbols), so the table is in place before main runs. The unit
+// also offers an explicit install (RQ::SurfacesServices::Install) for programs that
+// uninstall the table and want it back.
+//
+// Contract: until a table is installed, or for an entry left null, the defaults that need
+// it log "<operation>:  Curve projection services are not installed!\n" as an error and
+// return 3 (Missing_callback); nothing is computed. Install keeps the pointer, not a copy:
+// the table must outlive every call (a static object of the surface layer). Threads:
+// Install stores and Inquire loads the pointer atomically; the table is only read.
+#ifndef RQ_CURVES_CURVEPROJECTIONSERVICES_H
+#define RQ_CURVES_CURVEPROJECTIONSERVICES_H
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+
+namespace RQ
+{
+
+class BSplineCurve;
+class Curve;
+class IsectProjPoint;
+
+struct CurveProjectionServices
+{
+  // CurveProjectCurve::Compute_CurveLocalExtremeDistances: every local extreme of the
+  // distance between two curves (end1 on the first), with the projections of either
+  // curve's discontinuities when asked.
+  Error (*Compute_CurveLocalExtremeDistances)(Curve const* curve1, Curve const* curve2,
+                                              bool withDiscontinuities,
+                                              Array<IsectProjPoint>* output) = nullptr;
+  // CurveProjectCurve::Compute_CurveEquiparameterMaximumDistance: the largest distance
+  // between points at equal relative parameter (null intervals mean the curves' limits).
+  Error (*Compute_CurveEquiparameterMaximumDistance)(Curve const* curve1, Interval const* interval1,
+                                                     Curve const* curve2, Interval const* interval2,
+                                                     bool opposite, double threshold,
+                                                     bool* exceeded, IsectProjPoint* result) = nullptr;
+  // CurveProjectCurve::Compute_CurveMaximumDistance: the largest distance from the second
+  // curve (over its interval) to the first, the first curve's covered range and whether
+  // the two run in opposite directions.
+  Error (*Compute_CurveMaximumDistance)(Curve const* curve1, Curve const* curve2,
+                                        Interval const* interval2, double threshold,
+                                        Interval& coverage, bool* reversed, bool* exceeded,
+                                        IsectProjPoint* result) = nullptr;
+  // CurveProjectCurve::BezCurve_Compute_BezCurveMinimumDistance: the nearest pair of
+  // points of two Bezier-form curves (end1 on the first), window and stop flag as for
+  // every nearest-point query.
+  Error (*BezCurve_Compute_BezCurveMinimumDistance)(BSplineCurve const* curve1,
+                                                    BSplineCurve const* curve2,
+                                                    Interval const* window, bool* stop,
+                                                    IsectProjPoint* result) = nullptr;
+
+  // Makes `services` the table in use (null uninstalls).
+  static void Install(CurveProjectionServices const* services);
+  // The table in use, or null.
+  static CurveProjectionServices const* Inquire();
+  // Logs the error "<operation>:  Curve projection services are not installed!\n" and
+  // returns Missing_callback.
+  static Error Report_Missing(char const* operation);
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,48 @@
+// SurfacesServices: the surface layer's entries of the curve projection table, and their
+// installation, by itself at start-up and on request.
+#include "rq/surfaces/SurfacesServices.h"
+
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/surfaces/CurveProjectCurve.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+CurveProjectionServices Make_CurveProjectionServices()
+{
+  CurveProjectionServices s;
+  s.Compute_CurveMaximumDistance = &CurveProjectCurve::Compute_CurveMaximumDistance;
+
+  // The distances of CurveProjectCurve proper come with its unit.
+  return s;
+}
+
+CurveProjectionServices const& CurveProjectionTable()
+{
+  static CurveProjectionServices const table = Make_CurveProjectionServices();
+  return table;
+}
+
+// Installs the table while the program starts (the table's pointer is constant-initialised
+// to null before any dynamic initialisation, so the order of units does not matter).
+struct StartupInstaller
+{
+  StartupInstaller() { SurfacesServices::Install(); }
+};
+StartupInstaller const startupInstaller;
+
+} // namespace
+
+void SurfacesServices::Install()
+{
+  CurveProjectionServices::Install(&CurveProjectionTable());
+}
+
+} // namespace RQ
+
+extern "C" void RQ_SurfacesServices_Keep()
+{
+}

@@ -1,0 +1,425 @@
+// Tests of the coarse curve-to-curve mapping and of the maximum distance measured through
+// it: identical and reversed curves, a seam of a closed first curve inside the sampled
+// stretch, a folding second curve and its report, the threshold, the anchors near the
+// ends and the number of samples per span.
+#include "rq/surfaces/CurveProjectCoarseMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/surfaces/CurveProjectCurve.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+namespace
+{
+
+using RQ::CurveProjectCoarseMapping;
+using RQ::CurveProjectCurve;
+using RQ::Error;
+using RQ::Interval;
+using RQ::IsectProjPoint;
+using RQ::Vector3D;
+
+using OwnedCurve = RQTest::Owned<RQ::BSplineCurve>;
+
+// A non-planar cubic in standard form with three pieces on [0, 1].
+RQ::BSplineCurve* NewCubic()
+{
+  return RQTest::NewCurve(3, {0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1},
+                          {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 2, 4, 2, 1, 5, 1, 0}, 3, false, false);
+}
+
+// The straight polyline through the points (x, y, 0), one piece per leg, with the knots
+// given (one per point, the ends doubled here).
+RQ::BSplineCurve* NewPolyline(std::vector<double> const& xs, double y, std::vector<double> const& knots)
+{
+  std::vector<double> fullKnots{knots.front()};
+  fullKnots.insert(fullKnots.end(), knots.begin(), knots.end());
+  fullKnots.push_back(knots.back());
+  std::vector<double> points;
+  for (double const x : xs)
+    points.insert(points.end(), {x, y, 0.0});
+  return RQTest::NewCurve(1, fullKnots, points, 3, false, false);
+}
+
+// The straight segment from (0, y, 0) to (length, y, 0) split into `pieces` equal legs on
+// [0, 1].
+RQ::BSplineCurve* NewSegment(double length, double y, int pieces)
+{
+  std::vector<double> xs, knots;
+  for (int i = 0; i <= pieces; i++)
+  {
+    xs.push_back(length * i / pieces);
+    knots.push_back(static_cast<double>(i) / pieces);
+  }
+  return NewPolyline(xs, y, knots);
+}
+
+// The arc of the unit circle from -45 to 45 degrees, one rational quadratic piece on [0, 1].
+RQ::BSplineCurve* NewArcAcrossXAxis()
+{
+  double const c = std::sqrt(0.5);
+  double const w = c;
+  return RQTest::NewCurve(2, {0, 1}, {c, -c, 0, 1, w * 2 * c, 0, 0, w, c, c, 0, 1}, 4, true, true);
+}
+
+struct MaximumDistance
+{
+  Error error = Error::No_errors;
+  Interval coverage;
+  bool reversed = true;
+  bool exceeded = true;
+  IsectProjPoint result;
+};
+
+MaximumDistance Measure(RQ::Curve const* curve1, RQ::Curve const* curve2, double threshold,
+                        Interval const* interval2 = nullptr)
+{
+  MaximumDistance m;
+  m.error = CurveProjectCurve::Compute_CurveMaximumDistance(curve1, curve2, interval2, threshold, m.coverage,
+                                                            &m.reversed, &m.exceeded, &m.result);
+  return m;
+}
+
+std::vector<std::string> Warnings(RQTest::RecordingErrorHandler const& log)
+{
+  return log.Texts("warning");
+}
+
+TEST(CurveProjectCoarseMapping, IdenticalCurvesGiveZeroWithFullCoverage)
+{
+  OwnedCurve curve(NewCubic());
+  RQTest::RecordingErrorHandler log;
+  MaximumDistance const m = Measure(curve.get(), curve.get(), 0.0);
+  EXPECT_EQ(m.error, Error::No_errors);
+  EXPECT_NEAR(m.result.distance, 0.0, RQ::Tolerance::SamePoint_);
+  EXPECT_EQ(m.result.end1.entity, curve.get());
+  EXPECT_EQ(m.result.end2.entity, curve.get());
+  EXPECT_FALSE(m.reversed);
+  EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-9);
+  EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-9);
+  // Threshold 0 never writes the flag.
+  EXPECT_TRUE(m.exceeded);
+  EXPECT_TRUE(Warnings(log).empty());
+}
+
+TEST(CurveProjectCoarseMapping, ReversedCopySetsTheFlagAndKeepsTheCoverageOrdered)
+{
+  OwnedCurve curve(NewCubic());
+  OwnedCurve reversed(curve->Copy(false));
+  ASSERT_EQ(reversed->Reverse(), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  MaximumDistance const m = Measure(curve.get(), reversed.get(), 0.0);
+  EXPECT_EQ(m.error, Error::No_errors);
+  EXPECT_NEAR(m.result.distance, 0.0, RQ::Tolerance::SamePoint_);
+  EXPECT_TRUE(m.reversed);
+  EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-9);
+  EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-9);
+  EXPECT_TRUE(Warnings(log).empty());
+
+  // The samples run along the second curve while the first curve's parameters fall.
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(curve.get(), reversed.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  ASSERT_GT(samples.Size(), 4);
+  for (int i = 1; i < samples.Size(); i++)
+  {
+    EXPECT_GT(samples[i].end2.s[0], samples[i - 1].end2.s[0]) << i;
+    EXPECT_LT(samples[i].end1.s[0], samples[i - 1].end1.s[0]) << i;
+    EXPECT_NEAR(samples[i].end1.s[0], 1.0 - samples[i].end2.s[0], 1e-7) << i;
+  }
+}
+
+TEST(CurveProjectCoarseMapping, SeamInsideTheStretchStaysMonotonicAfterAliasing)
+{
+  // The first curve is a closed circle whose seam is at (1, 0); the second curve crosses
+  // it in its middle.
+  OwnedCurve circle(RQTest::NewCircle());
+  OwnedCurve arc(NewArcAcrossXAxis());
+  ASSERT_TRUE(circle->Inquire_Closed());
+  RQTest::RecordingErrorHandler log;
+  MaximumDistance const m = Measure(circle.get(), arc.get(), 0.0);
+  EXPECT_EQ(m.error, Error::No_errors);
+  EXPECT_TRUE(Warnings(log).empty());
+  EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
+  EXPECT_FALSE(m.reversed);
+  // A quarter of the circle, running on across the seam.
+  EXPECT_NEAR(m.coverage.Width(), 0.25, 1e-6);
+  EXPECT_TRUE(m.coverage.Min() < 0.0 || m.coverage.Max() > 1.0)
+    << m.coverage.Min() << " " << m.coverage.Max();
+
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(circle.get(), arc.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  EXPECT_TRUE(mapping.Inquire_Periodic1());
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  ASSERT_EQ(samples.Size(), 11);
+  for (int i = 1; i < samples.Size(); i++)
+  {
+    double const step = samples[i].end1.s[0] - samples[i - 1].end1.s[0];
+    EXPECT_GT(step, 0.0) << i;
+    EXPECT_LT(step, 0.05) << i;
+  }
+  EXPECT_TRUE(mapping.Check_Monotonicity());
+}
+
+TEST(CurveProjectCoarseMapping, FoldingSecondCurveIsNotSingleValuedUnlessFarApart)
+{
+  struct Case
+  {
+    double offset;
+    Error error;
+  };
+  // The second curve runs from x = 0 to x = 10 and back to x = 5 along the first, in
+  // steps of 5/6 on the way back: close by, the fold is reported; farther away than the
+  // steps, it is not.
+  for (Case const& c : {Case{0.01, Error::Not_singlevalued}, Case{1.0, Error::No_errors}})
+  {
+    SCOPED_TRACE(c.offset);
+    OwnedCurve line(NewSegment(10.0, 0.0, 1));
+    OwnedCurve folding(NewPolyline({0, 10, 5}, c.offset, {0, 0.5, 1}));
+    RQTest::RecordingErrorHandler log;
+    MaximumDistance const m = Measure(line.get(), folding.get(), 0.0);
+    EXPECT_EQ(m.error, c.error);
+    EXPECT_NEAR(m.result.distance, c.offset, 1e-9);
+    EXPECT_FALSE(m.reversed);
+    EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-12);
+    EXPECT_NEAR(m.coverage.Max(), 0.5, 1e-12);
+    EXPECT_EQ(Warnings(log).size(), c.error != Error::No_errors ? 5u : 0u);
+  }
+}
+
+// Splits a text into its lines, each with its line end.
+std::vector<std::string> Lines(std::string const& text)
+{
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size())
+  {
+    std::size_t const end = text.find('\n', from);
+    std::size_t const to = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(from, to - from));
+    from = to;
+  }
+  return lines;
+}
+
+TEST(CurveProjectCoarseMapping, FoldReportNamesTheCurvesAndTheBackwardStep)
+{
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  OwnedCurve folding(NewPolyline({0, 10, 5}, 0.01, {0, 0.5, 1}));
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(Measure(line.get(), folding.get(), 0.0).error, Error::Not_singlevalued);
+  std::vector<std::string> const warnings = Warnings(log);
+  ASSERT_EQ(warnings.size(), 5u);
+
+  std::vector<std::string> const lines = Lines(warnings[0]);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "       :  CurveProjectCurve::Compute_CurveMaximumDistance:  Projections are not monotonic!\n");
+  std::string const from = "       :  Projecting points from open B-spline Curve (length = 15.0";
+  EXPECT_EQ(lines[1].substr(0, from.size()), from) << lines[1];
+  std::string const onto = ") onto open B-spline Curve (length = 10.0";
+  EXPECT_NE(lines[1].find(onto), std::string::npos) << lines[1];
+  std::string const coordinate = "       :  Coordinate = ";
+  EXPECT_EQ(lines[2].substr(0, coordinate.size()), coordinate) << lines[2];
+  std::string const maximum = ", Max computed distance = 0.01\n";
+  ASSERT_GT(lines[2].size(), maximum.size());
+  EXPECT_EQ(lines[2].substr(lines[2].size() - maximum.size()), maximum) << lines[2];
+  // The backward step: from the turning point (x = 10) to the next sample, 5/6 back.
+  EXPECT_EQ(lines[3], "       :  Distance between samples along Curve #1 (B-spline Curve) at 1.000000 and "
+                      "0.916667 = 0.833333\n");
+  EXPECT_EQ(lines[4], "       :  Distance between samples along Curve #2 (B-spline Curve) at 0.500000 and "
+                      "0.583333 = 0.833333\n");
+  EXPECT_EQ(lines[5], "       :  Distance between Curves at current and previous position = 0.01, 0.01\n");
+
+  EXPECT_EQ(warnings[1], "       :  Running integrity check on Curve #1 (B-spline Curve)...\n");
+  EXPECT_EQ(warnings[2], "       :  Finished running integrity check on Curve #1 (B-spline Curve)...\n");
+  EXPECT_EQ(warnings[3], "       :  Running integrity check on Curve #2 (B-spline Curve)...\n");
+  EXPECT_EQ(warnings[4], "       :  Finished running integrity check on Curve #2 (B-spline Curve)...\n");
+}
+
+TEST(CurveProjectCoarseMapping, ThresholdRule)
+{
+  struct Case
+  {
+    char const* name;
+    double threshold;
+    bool exceeded;
+  };
+  // The second curve runs at distance 1 from the first, its ends included.
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  OwnedCurve parallel(NewSegment(10.0, 1.0, 2));
+  for (Case const& c : {Case{"below the ends' distance", 0.5, true}, Case{"equal to the distance", 1.0, false},
+                        Case{"above", 2.0, false}, Case{"negative", -0.5, false}})
+  {
+    SCOPED_TRACE(c.name);
+    MaximumDistance const m = Measure(line.get(), parallel.get(), c.threshold);
+    EXPECT_EQ(m.error, Error::No_errors);
+    EXPECT_EQ(m.exceeded, c.exceeded);
+    EXPECT_NEAR(m.result.distance, 1.0, 1e-12);
+    if (c.exceeded)
+    {
+      // Stopped at the first anchor: coverage and direction stay reset.
+      EXPECT_EQ(m.coverage, Interval::Invalid());
+      EXPECT_FALSE(m.reversed);
+      EXPECT_EQ(m.result.end2.s[0], 0.0);
+    }
+    else
+    {
+      EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-12);
+      EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-12);
+    }
+  }
+
+  // The mapping stops sampling at the first anchor beyond the threshold.
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(line.get(), parallel.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  bool exceeded = false;
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.5, &exceeded), Error::No_errors);
+  EXPECT_TRUE(exceeded);
+  EXPECT_EQ(mapping.Inquire_Samples().Size(), 0);
+  EXPECT_EQ(mapping.Inquire_Coverage(), Interval::Invalid());
+}
+
+TEST(CurveProjectCoarseMapping, AnchorsNearTheEndsAreNotUsed)
+{
+  struct Case
+  {
+    char const* name;
+    Interval range;
+    std::vector<double> expected;
+  };
+  // Interior knots at 0.0005, 0.002, 0.5 and 0.9995 of [0, 1].
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  OwnedCurve curve(NewPolyline({0, 0.005, 0.02, 5, 9.995, 10}, 0.0, {0, 0.0005, 0.002, 0.5, 0.9995, 1}));
+  for (Case const& c : {Case{"whole curve", Interval(0, 1), {0, 0.002, 0.5, 1}},
+                        Case{"inner range", Interval(0.001, 0.6), {0.001, 0.002, 0.5, 0.6}},
+                        Case{"range ending near a knot", Interval(0.0, 0.5002), {0, 0.002, 0.5002}}})
+  {
+    SCOPED_TRACE(c.name);
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(line.get(), curve.get(), nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors);
+    RQ::Array<IsectProjPoint> anchors;
+    ASSERT_EQ(mapping.EvaluateAndProject_Discontinuities(curve.get(), c.range, false, 0.0, nullptr, anchors),
+              Error::No_errors);
+    ASSERT_EQ(anchors.Size(), static_cast<int>(c.expected.size()));
+    for (int i = 0; i < anchors.Size(); i++)
+    {
+      EXPECT_EQ(anchors[i].end2.s[0], c.expected[i]) << i;
+      EXPECT_EQ(anchors[i].end2.entity, curve.get());
+      EXPECT_NEAR(anchors[i].end1.s[0], c.expected[i], 1e-9) << i;
+      EXPECT_NEAR(anchors[i].distance, 0.0, 1e-9) << i;
+    }
+  }
+}
+
+TEST(CurveProjectCoarseMapping, SampleCountsPerAnchorCount)
+{
+  struct Case
+  {
+    int pieces;
+    int perSpan; // the span count n: n - 1 samples between neighbouring anchors
+  };
+  // One piece gives two anchors, ten samples per span; more anchors share them out.
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  for (Case const& c : {Case{1, 10}, Case{2, 6}, Case{3, 4}, Case{4, 2}, Case{12, 2}})
+  {
+    SCOPED_TRACE(c.pieces);
+    OwnedCurve curve(NewSegment(10.0, 0.25, c.pieces));
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(line.get(), curve.get(), nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors);
+    ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+    RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+    int const anchors = c.pieces + 1;
+    ASSERT_EQ(samples.Size(), anchors + c.pieces * (c.perSpan - 1));
+    for (int i = 0; i < samples.Size(); i++)
+    {
+      double const s = static_cast<double>(i) / (c.pieces * c.perSpan);
+      EXPECT_NEAR(samples[i].end2.s[0], s, 1e-12) << i;
+      EXPECT_NEAR(samples[i].end1.s[0], s, 1e-9) << i;
+      EXPECT_NEAR(samples[i].distance, 0.25, 1e-9) << i;
+    }
+    EXPECT_NEAR(mapping.Inquire_Maximum().distance, 0.25, 1e-9);
+  }
+}
+
+TEST(CurveProjectCoarseMapping, InteriorTangentBreakOfTheFirstCurveAddsAnchors)
+{
+  // The first curve bends at x = 4; the second is straight and single-piece, so the bend
+  // is carried over to it as an anchor, and the spans share the ten samples.
+  OwnedCurve bent(NewPolyline({0, 4, 10}, 0.0, {0, 0.4, 1}));
+  OwnedCurve straight(NewSegment(10.0, 0.0, 1));
+  // Lift the middle point of the first curve so that the bend is a real corner.
+  double const corner[3] = {4.0, 1.0, 0.0};
+  bent->bsplineData.Assign_ControlPoint(1, 0, corner);
+  EXPECT_TRUE(CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(bent.get()));
+  EXPECT_FALSE(CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(straight.get()));
+
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(bent.get(), straight.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  EXPECT_TRUE(mapping.Perform_ReverseProjections(2));
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  // Three anchors (0, the foot of the corner at 0.4, 1) with n = 6 per span.
+  ASSERT_EQ(samples.Size(), 3 + 2 * 5);
+  EXPECT_NEAR(samples[6].end2.s[0], 0.4, 1e-9);
+  // The foot (4, 0) is nearest to the first leg, at 4 / sqrt(17), the largest distance.
+  EXPECT_NEAR(samples[6].distance, 4.0 / std::sqrt(17.0), 1e-9);
+  EXPECT_NEAR(mapping.Inquire_Maximum().distance, 4.0 / std::sqrt(17.0), 1e-9);
+}
+
+TEST(CurveProjectCoarseMapping, CurveDefaultMeasuresThroughTheMapping)
+{
+  // An arch of height 0.5 over the segment [0, 1] of the x axis, measured from the
+  // segment: the farthest sample is the middle of the arch.
+  OwnedCurve segment(NewSegment(1.0, 0.0, 1));
+  OwnedCurve arch(RQTest::NewCurve(2, {0, 1}, {0, 0, 0, 0.5, 1, 0, 1, 0, 0}, 3, false, true));
+  Interval coverage;
+  bool reversed = true;
+  bool exceeded = true;
+  IsectProjPoint result;
+  ASSERT_EQ(segment->Compute_CurveMaximumDistance(arch.get(), nullptr, 1.0, coverage, &reversed, &exceeded,
+                                                  &result),
+            Error::No_errors);
+  EXPECT_FALSE(exceeded);
+  EXPECT_FALSE(reversed);
+  EXPECT_NEAR(result.distance, 0.5, 1e-12);
+  EXPECT_EQ(result.end1.entity, segment.get());
+  EXPECT_EQ(result.end2.entity, arch.get());
+  EXPECT_NEAR(result.end2.s[0], 0.5, 1e-12);
+  EXPECT_NEAR(result.end1.P.Distance(Vector3D(0.5, 0, 0)), 0.0, 1e-9);
+  EXPECT_NEAR(coverage.Min(), 0.0, 1e-12);
+  EXPECT_NEAR(coverage.Max(), 1.0, 1e-12);
+
+  // Over the second half only, covering the second half of the segment; a threshold below
+  // the arch's height there stops at once.
+  Interval const half(0.5, 1.0);
+  ASSERT_EQ(segment->Compute_CurveMaximumDistance(arch.get(), &half, 0.0, coverage, &reversed, nullptr, &result),
+            Error::No_errors);
+  EXPECT_NEAR(coverage.Min(), 0.5, 1e-12);
+  EXPECT_NEAR(coverage.Max(), 1.0, 1e-12);
+  EXPECT_NEAR(result.distance, 0.5, 1e-12);
+  ASSERT_EQ(segment->Compute_CurveMaximumDistance(arch.get(), &half, 0.1, coverage, &reversed, &exceeded,
+                                                  &result),
+            Error::No_errors);
+  EXPECT_TRUE(exceeded);
+  EXPECT_EQ(coverage, Interval::Invalid());
+  EXPECT_NEAR(result.distance, 0.5, 1e-12);
+}
+
+} // namespace
