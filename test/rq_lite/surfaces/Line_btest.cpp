@@ -1,9 +1,11 @@
-// Lines on the B-spline layer: the exact one-piece Bezier form over the limits or a range,
-// the B-spline copy with its copy event, and the extent box of the cached form.
+// Lines on the B-spline and surface layers: the exact one-piece Bezier form over the
+// limits or a range, the B-spline copy with its copy event, the extent box of the cached
+// form, and the recognition of straight curves, measured through the coarse mapping.
 #include "rq/curves/Line.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "rq/base/IntervalVector3D.h"
@@ -136,6 +138,39 @@ TEST_F(LineOnBSplines, ExtentBoxIsTheBoxOfTheEnds)
   ASSERT_EQ(line->Inquire_ExtentBox(box), Error::No_errors);
   EXPECT_DOUBLE_EQ(box[0].Min(), 0.0);
   EXPECT_DOUBLE_EQ(box[1].Max(), 3.0);
+}
+
+// The rational quadratic quarter of the unit circle in the xy plane, from (1, 0, 0) to
+// (0, 1, 0), over [0, 1].
+Owned<BSplineCurve> QuarterCircle()
+{
+  BSplineCurve* made = nullptr;
+  EXPECT_EQ(BSplineCurve::Create(&made, 3, 2, false, true, false, 0), Error::No_errors);
+  Owned<BSplineCurve> curve(made);
+  double const knots[6] = {0, 0, 0, 1, 1, 1};
+  for (int i = 0; i < 6; ++i)
+    curve->bsplineData.Assign_Knot(i, 0, knots[i]);
+  double const w = std::sqrt(0.5);
+  double const points[3][4] = {{1, 0, 0, 1}, {w, w, 0, w}, {0, 1, 0, 1}};
+  for (int i = 0; i < 3; ++i)
+    curve->bsplineData.Assign_ControlPoint(i, 0, points[i]);
+  return curve;
+}
+
+TEST_F(LineOnBSplines, AQuarterCircleAtASmallToleranceIsNoLine)
+{
+  auto arc = QuarterCircle();
+  for (double tolerance : {1e-3, 1e-2})
+  {
+    Line* made = reinterpret_cast<Line*>(arc.get()); // any non-null value
+    bool reparameterized = true;
+    double deviation = -1;
+    EXPECT_EQ(Line::Create_From_Curve(arc.get(), tolerance, &made, &reparameterized, &deviation), Error::Too_complex)
+        << tolerance;
+    EXPECT_EQ(made, nullptr) << tolerance;
+    EXPECT_FALSE(reparameterized) << tolerance;
+    EXPECT_GT(deviation, tolerance) << tolerance;
+  }
 }
 
 } // namespace
