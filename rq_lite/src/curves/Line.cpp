@@ -68,6 +68,12 @@ Error Line::Create_From_Curve(Curve const* curve, double tolerance, Line** resul
   if (tolerance == 0.0)
     tolerance = Tolerance::Infinity;
   *result = nullptr;
+  bool ignoredFlag = false;
+  double ignoredDeviation = 0.0;
+  if (!reparameterized)
+    reparameterized = &ignoredFlag;
+  if (!deviation)
+    deviation = &ignoredDeviation;
   *reparameterized = false;
   *deviation = 0.0;
   Interval limits;
@@ -192,7 +198,9 @@ Error Line::Compute_CoordMinimumDistance(Vector3D const& point, Interval const* 
     *stop = false;
   Vector3D offset = point;
   offset -= point_;
-  double t = offset.DotProduct(direction_) / direction_.DotProduct(direction_);
+  // A line without direction is its point: every foot is at the lower limit.
+  double const speed2 = direction_.DotProduct(direction_);
+  double t = speed2 > 0.0 ? offset.DotProduct(direction_) / speed2 : limits_.Min();
   t = t < limits_.Min() ? limits_.Min() : std::min(t, limits_.Max());
   Error const error = Evaluate(t, result->end1.P);
   result->end1.s[0] = t;

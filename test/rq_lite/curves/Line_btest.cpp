@@ -206,6 +206,14 @@ TEST(Line, NearestPointIsTheFootClampedToTheLimits)
     EXPECT_EQ(result.end1.entity != nullptr, c.kept) << c.window.Max();
     EXPECT_EQ(result.distance, c.kept ? 5.0 : -1.0) << c.window.Max();
   }
+
+  // A line without direction (made with no checks) is its point, at its lower limit.
+  auto dot = MakeLine(Vector3D(1.0, 1.0, 1.0), Vector3D(0.0, 0.0, 0.0), Interval(2.0, 3.0));
+  IsectProjPoint result;
+  ASSERT_EQ(dot->Compute_CoordMinimumDistance(Vector3D(1.0, 1.0, 4.0), nullptr, nullptr, &result), Error::No_errors);
+  EXPECT_EQ(result.end1.s[0], 2.0);
+  ExpectPoint(result.end1.P, Vector3D(1.0, 1.0, 1.0), 0.0, "no direction");
+  EXPECT_EQ(result.distance, 3.0);
 }
 
 TEST(Line, EditsBroadcastOneChangeEventEach)

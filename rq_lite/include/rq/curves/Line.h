@@ -48,8 +48,10 @@ public:
   // line through the curve's points at one and two thirds of its range, limited to the
   // part the curve spans. `deviation` is the largest distance from the curve to the line;
   // `reparameterized` is set when the line's parameter does not follow the curve's within
-  // the tolerance. A curve farther from the line than the tolerance gives 2055
-  // (Too_complex); on any failure no line is handed out (`result` null).
+  // the tolerance (both outputs may be null). A curve farther from the line than the
+  // tolerance gives 2055 (Too_complex); on any failure no line is handed out (`result`
+  // null). The distances come from the curve defaults (Compute_CurveMaximumDistance and
+  // Compute_CurveEquiparameterMaximumDistance), so the surface layer must be linked.
   static Error Create_From_Curve(Curve const* curve, double tolerance, Line** result,
                                  bool* reparameterized, double* deviation);
 
@@ -73,8 +75,9 @@ public:
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
   Line* Copy(bool share) const override;
 
-  // The foot of the point clamped to the limits: end1 the line with that parameter,
-  // end2 the point; window and stop flag as for every nearest-point query.
+  // The foot of the point clamped to the limits (the lower limit for a line without
+  // direction): end1 the line with that parameter, end2 the point; window and stop flag
+  // as for every nearest-point query.
   Error Compute_CoordMinimumDistance(Vector3D const& point, Interval const* window, bool* stop,
                                      IsectProjPoint* result) const override;
   // lo + length / |direction| (lo of the range, or of the limits): no range check, so a
