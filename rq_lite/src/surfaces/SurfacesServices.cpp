@@ -16,7 +16,11 @@ CurveProjectionServices Make_CurveProjectionServices()
   CurveProjectionServices s;
   s.Compute_CurveMaximumDistance = &CurveProjectCurve::Compute_CurveMaximumDistance;
 
-  // The distances of CurveProjectCurve proper come with its unit.
+  // The distances of CurveProjectCurve proper.
+  s.Compute_CurveLocalExtremeDistances = &CurveProjectCurve::Compute_CurveLocalExtremeDistances;
+  s.Compute_CurveEquiparameterMaximumDistance =
+      &CurveProjectCurve::Compute_CurveEquiparameterMaximumDistance;
+  s.BezCurve_Compute_BezCurveMinimumDistance = &CurveProjectCurve::BezCurve_Compute_BezCurveMinimumDistance;
   return s;
 }
 
