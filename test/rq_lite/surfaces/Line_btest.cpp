@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -155,6 +156,97 @@ Owned<BSplineCurve> QuarterCircle()
   for (int i = 0; i < 3; ++i)
     curve->bsplineData.Assign_ControlPoint(i, 0, points[i]);
   return curve;
+}
+
+// The largest distance from the curve's points to the infinite line through a and b,
+// sampled densely.
+double SampledDistanceToLine(RQ::Curve const* curve, Vector3D const& a, Vector3D const& b)
+{
+  Interval limits;
+  curve->Inquire_Limits(limits);
+  Vector3D direction = b;
+  direction -= a;
+  double largest = 0.0;
+  for (int i = 0; i <= 2000; ++i)
+  {
+    Vector3D P;
+    curve->Evaluate(limits.Interpolate(i / 2000.0), P);
+    largest = std::max(largest, Vector3D::ProjectPoint(a, direction, P, nullptr, nullptr));
+  }
+  return largest;
+}
+
+TEST_F(LineOnBSplines, StraightCurvesBecomeLinesOverTheSpanTheyCover)
+{
+  // Lines as the straight curves: one with the arc-length parameter of the line that
+  // replaces it, one twice as fast.
+  auto even = MakeLine(Vector3D(1, 2, 0), Vector3D(0.6, 0.8, 0), Interval(-1, 4));
+  auto fast = MakeLine(Vector3D(0, 0, 5), Vector3D(0, 0, -2), Interval(0, 1.5));
+  struct Case
+  {
+    char const* what;
+    RQ::Curve const* curve;
+    Interval span;
+    bool reparameterized;
+  };
+  // The fast curve runs z = 5 - 2 t over [0, 1.5]; its line has a unit direction with
+  // parameter 0.5 at the third point (z = 4), so z = 5 .. 2 lie at -0.5 .. 2.5.
+  Case const cases[] = {
+      {"the same parameter", even.get(), Interval(-1, 4), false},
+      {"a faster parameter", fast.get(), Interval(-0.5, 2.5), true},
+  };
+  for (Case const& c : cases)
+  {
+    Line* made = nullptr;
+    bool reparameterized = !c.reparameterized;
+    double deviation = -1;
+    ASSERT_EQ(Line::Create_From_Curve(c.curve, 1e-6, &made, &reparameterized, &deviation), Error::No_errors)
+        << c.what;
+    Owned<Line> line(made);
+    ASSERT_NE(line.get(), nullptr) << c.what;
+    EXPECT_EQ(reparameterized, c.reparameterized) << c.what;
+    EXPECT_NEAR(deviation, 0.0, 1e-9) << c.what;
+    EXPECT_NEAR(line->Inquire_Direction().Magnitude(), 1.0, 1e-12) << c.what;
+    Interval span;
+    line->Inquire_Limits(span);
+    EXPECT_NEAR(span.Min(), c.span.Min(), 1e-6) << c.what;
+    EXPECT_NEAR(span.Max(), c.span.Max(), 1e-6) << c.what;
+    // The line's ends are the curve's.
+    Interval limits;
+    c.curve->Inquire_Limits(limits);
+    for (int k = 0; k < 2; ++k)
+    {
+      Vector3D onCurve, onLine;
+      c.curve->Evaluate(limits[k], onCurve);
+      line->Evaluate(span[k], onLine);
+      EXPECT_LE(onCurve.Distance(onLine), 1e-6) << c.what << " end " << k;
+    }
+  }
+}
+
+TEST_F(LineOnBSplines, ToleranceZeroAcceptsAQuarterCircleAndReportsItsDeviation)
+{
+  auto arc = QuarterCircle();
+  Line* made = nullptr;
+  bool reparameterized = false;
+  double deviation = -1;
+  ASSERT_EQ(Line::Create_From_Curve(arc.get(), 0.0, &made, &reparameterized, &deviation), Error::No_errors);
+  Owned<Line> line(made);
+  ASSERT_NE(line.get(), nullptr);
+  // The line passes through the arc's points at one and two thirds of its range, the
+  // first at that parameter.
+  Vector3D A, B, P;
+  arc->Evaluate(1.0 / 3.0, A);
+  arc->Evaluate(2.0 / 3.0, B);
+  line->Evaluate(1.0 / 3.0, P);
+  EXPECT_LE(P.Distance(A), 1e-14);
+  line->Evaluate(1.0 / 3.0 + A.Distance(B), P);
+  EXPECT_LE(P.Distance(B), 1e-14);
+  double const largest = SampledDistanceToLine(arc.get(), A, B);
+  EXPECT_GT(largest, 0.05);
+  EXPECT_NEAR(deviation, largest, 1e-6 * largest);
+  // Tolerance 0 stands for an unbounded one, so the parameter check passes too.
+  EXPECT_FALSE(reparameterized);
 }
 
 TEST_F(LineOnBSplines, AQuarterCircleAtASmallToleranceIsNoLine)
