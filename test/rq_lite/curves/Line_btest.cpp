@@ -13,6 +13,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
@@ -398,6 +399,40 @@ TEST(Line, BSplineOperationsWaitForTheBSplineLayer)
   EXPECT_EQ(handler.Texts("error"),
             (std::vector<std::string>{"Line::Create_BSpline:  B-spline services are not installed!\n",
                                       "Line::Inquire_ExtentBox:  B-spline services are not installed!\n"}));
+}
+
+TEST(Line, RecognitionThatCannotMeasureHandsOutNoLine)
+{
+  RQ::CurveProjectionServices::Install(nullptr);
+  // A curve whose points at one and two thirds coincide gives no line at all; a straight
+  // one cannot be measured without the curve-to-curve distances, and the line made on
+  // the way is deleted (the sanitized runs catch a leak).
+  auto dot = MakeLine(Vector3D(1.0, 1.0, 1.0), Vector3D(0.0, 0.0, 0.0), Interval(0.0, 1.0));
+  auto straight = MakeLine(Vector3D(0.0, 0.0, 0.0), Vector3D(1.0, 0.0, 0.0), Interval(0.0, 1.0));
+  struct Case
+  {
+    char const* what;
+    RQ::Curve const* curve;
+    Error expected;
+    std::vector<std::string> errors;
+  };
+  Case const cases[] = {
+      {"a point-like curve", dot.get(), Error::Singular_curve, {}},
+      {"no distance services", straight.get(), Error::Missing_callback,
+       {"Curve::Compute_CurveMaximumDistance:  Curve projection services are not installed!\n"}},
+  };
+  for (Case const& c : cases)
+  {
+    RQTest::RecordingErrorHandler handler;
+    Line* made = reinterpret_cast<Line*>(dot.get()); // any non-null value
+    bool reparameterized = true;
+    double deviation = -1.0;
+    EXPECT_EQ(Line::Create_From_Curve(c.curve, 1e-3, &made, &reparameterized, &deviation), c.expected) << c.what;
+    EXPECT_EQ(made, nullptr) << c.what;
+    EXPECT_FALSE(reparameterized) << c.what;
+    EXPECT_EQ(deviation, 0.0) << c.what;
+    EXPECT_EQ(handler.Texts("error"), c.errors) << c.what;
+  }
 }
 
 // A reader of files of lines.
