@@ -1,14 +1,14 @@
 // BSplineCurve: points and derivatives, arc length, enclosed area and the nearest point.
 #include "rq/bspline/BSplineCurve.h"
 
-#include "rq/base/CharString.h"
 #include "rq/base/Integration1D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/BSplineSegment.h"
+#include "rq/bspline/CurveProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/PeriodicGeometry.h"
-#include "rq/object/ErrorLogger.h"
 
 namespace RQ
 {
@@ -232,16 +232,30 @@ Error BSplineCurve::Compute_EnclosedArea(Interval const* limits, Vector3D const&
 
 // --- Nearest point -----------------------------------------------------------------------
 
-Error BSplineCurve::Compute_CoordMinimumDistance(Vector3D const&, Interval const* window, bool* stop,
+Error BSplineCurve::Compute_CoordMinimumDistance(Vector3D const& point, Interval const* window, bool* stop,
                                                  IsectProjPoint* result) const
 {
   result->Invalidate();
-  if (window)
+  if (window && stop)
     *stop = false;
-  // The search runs on Bezier pieces by the curve projection solver, which this build
-  // does not hold yet.
-  ErrorLogger::LogError("BSplineCurve::Compute_CoordMinimumDistance:  Bezier point projection is not available!\n");
-  return Error::Not_implemented;
+  if (bsplineData.bezierForm)
+    return CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance(this, point, window, stop, result);
+  // The search runs on the pieces of the cached Bezier form; its result is put back onto
+  // this curve.
+  BSplineCurve const* cached = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  Error code = BSplineCurveCacher::Inquire_CachedBSpline(this, 0.0, true, &cached, &reparameterized, &deviation);
+  if (code == Error::No_errors && cached)
+    code = CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance(cached, point, window, stop, result);
+  if (!result->end1.entity)
+    return code;
+  Array<IsectProjPoint> found;
+  found.Append(*result);
+  Error const filtered =
+    BSplineCurveCacher::Filter_IsectProjPoints(this, cached, reparameterized, deviation, &found);
+  *result = static_cast<Array<IsectProjPoint> const&>(found)[0];
+  return filtered != Error::No_errors ? filtered : code;
 }
 
 } // namespace RQ

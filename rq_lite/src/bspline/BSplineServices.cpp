@@ -5,6 +5,8 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierCurveIntersectBezierCurve.h"
+#include "rq/bspline/CurveProjectPoint.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/curves/BSplineSurfaceServices.h"
@@ -15,8 +17,8 @@ namespace RQ
 namespace
 {
 
-// The curve layer's table: the B-spline curve's identity and the cached Bezier forms with
-// their filters. The Bezier solver entries come with the solvers.
+// The curve layer's table: the B-spline curve's identity, the cached Bezier forms with
+// their filters, and the point queries and crossings on Bezier forms.
 BSplineCurveServices Make_CurveServices()
 {
   BSplineCurveServices s;
@@ -35,6 +37,9 @@ BSplineCurveServices Make_CurveServices()
                        double deviation, Interval* limits) {
     return BSplineCurveCacher::Filter_Limits(curve, cached, reparameterized, deviation, *limits);
   };
+  s.BezCurve_Intersect_BezCurve = &BezierCurveIntersectBezierCurve::BezCurve_Intersect_BezCurve;
+  s.BezCurve_Compute_CoordLocalExtremeDistances = &CurveProjectPoint::BezCurve_Compute_CoordLocalExtremeDistances;
+  s.BezCurve_Compute_CoordLocalTangencies = &CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies;
   return s;
 }
 

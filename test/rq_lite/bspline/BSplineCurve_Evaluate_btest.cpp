@@ -1,6 +1,7 @@
 // Evaluation of B-spline curves: rational arcs on the circle with circle tangents and
 // curvature, the polynomial of a curve in both forms inside and beyond its limits, the
-// periodic wrap, planar curves, piece evaluators, arc length and enclosed area.
+// periodic wrap, planar curves, piece evaluators, arc length, enclosed area and the nearest
+// point in both forms.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSegment.h"
 #include "rq/bspline/BezierSegment.h"
+#include "rq/curves/IsectProjPoint.h"
 
 using namespace RQ;
 using RQTest::NewCircle;
@@ -297,4 +299,43 @@ TEST(BSplineCurveEvaluate, EnclosedAreaOfTheUnitCircleIsPiWithTheNormalsSign)
   ASSERT_EQ(circle->Compute_EnclosedArea(&half, Vector3D(0, 0, 0), Vector3D(0, 0, 1), 1e-10, &area), Error::No_errors);
   EXPECT_NEAR(area, pi / 2.0, 1e-7);
   circle->Delete();
+}
+
+TEST(BSplineCurveEvaluate, NearestPointAgreesInBothFormsAndCarriesTheCurvesOwnParameter)
+{
+  // Points whose nearest points on the cubic lie inside a piece, at an end, and near the
+  // split of the two-piece forms.
+  Vector3D const points[] = {Vector3D(0.5, 0.5, 2), Vector3D(-1, 0, 2), Vector3D(0.4, -0.7, 2.5),
+                             Vector3D(2, 1, 3)};
+  std::vector<std::pair<std::string, BSplineCurve*>> curves = CubicCurves();
+  for (Vector3D const& q : points)
+  {
+    IsectProjPoint reference;
+    for (auto& [what, curve] : curves)
+    {
+      IsectProjPoint result;
+      ASSERT_EQ(curve->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors) << what;
+      ASSERT_EQ(result.end1.entity, curve) << what << ": not the cached Bezier form";
+      ExpectNear(result.end1.P, Cubic(result.end1.s[0], 0), 1e-12);
+      if (!reference.end1.entity)
+      {
+        reference = result;
+        continue;
+      }
+      EXPECT_NEAR(result.end1.s[0], reference.end1.s[0], 1e-7) << what;
+      EXPECT_NEAR(result.distance, reference.distance, 1e-12) << what;
+    }
+  }
+
+  // The window on a curve in standard form: nothing below its upper end.
+  BSplineCurve* const clamped = curves[1].second;
+  Interval const window(0, 0.01);
+  bool stop = false;
+  IsectProjPoint result;
+  EXPECT_EQ(clamped->Compute_CoordMinimumDistance(Vector3D(2, 1, 3), &window, &stop, &result), Error::No_errors);
+  EXPECT_TRUE(stop);
+  EXPECT_EQ(result.end1.entity, nullptr);
+  EXPECT_EQ(result.distance, -1.0);
+  for (auto& entry : curves)
+    entry.second->Delete();
 }

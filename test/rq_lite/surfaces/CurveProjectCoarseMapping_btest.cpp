@@ -16,6 +16,7 @@
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/curves/TestCurves.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
@@ -96,19 +97,29 @@ std::vector<std::string> Warnings(RQTest::RecordingErrorHandler const& log)
 
 TEST(CurveProjectCoarseMapping, IdenticalCurvesGiveZeroWithFullCoverage)
 {
-  OwnedCurve curve(NewCubic());
-  RQTest::RecordingErrorHandler log;
-  MaximumDistance const m = Measure(curve.get(), curve.get(), 0.0);
-  EXPECT_EQ(m.error, Error::No_errors);
-  EXPECT_NEAR(m.result.distance, 0.0, RQ::Tolerance::SamePoint_);
-  EXPECT_EQ(m.result.end1.entity, curve.get());
-  EXPECT_EQ(m.result.end2.entity, curve.get());
-  EXPECT_FALSE(m.reversed);
-  EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-9);
-  EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-9);
-  // Threshold 0 never writes the flag.
-  EXPECT_TRUE(m.exceeded);
-  EXPECT_TRUE(Warnings(log).empty());
+  struct Case
+  {
+    char const* name;
+    RQ::BSplineCurve* (*make)();
+  };
+  // The closed circle has its seam at both ends of the sampled stretch.
+  for (Case const& c : {Case{"open cubic", &NewCubic}, Case{"closed circle", &RQTest::NewCircle}})
+  {
+    SCOPED_TRACE(c.name);
+    OwnedCurve curve(c.make());
+    RQTest::RecordingErrorHandler log;
+    MaximumDistance const m = Measure(curve.get(), curve.get(), 0.0);
+    EXPECT_EQ(m.error, Error::No_errors);
+    EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
+    EXPECT_EQ(m.result.end1.entity, curve.get());
+    EXPECT_EQ(m.result.end2.entity, curve.get());
+    EXPECT_FALSE(m.reversed);
+    EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-9);
+    EXPECT_NEAR(m.coverage.Max(), 1.0, 1e-9);
+    // Threshold 0 never writes the flag.
+    EXPECT_TRUE(m.exceeded);
+    EXPECT_TRUE(Warnings(log).empty());
+  }
 }
 
 TEST(CurveProjectCoarseMapping, ReversedCopySetsTheFlagAndKeepsTheCoverageOrdered)
@@ -381,6 +392,83 @@ TEST(CurveProjectCoarseMapping, InteriorTangentBreakOfTheFirstCurveAddsAnchors)
   // The foot (4, 0) is nearest to the first leg, at 4 / sqrt(17), the largest distance.
   EXPECT_NEAR(samples[6].distance, 4.0 / std::sqrt(17.0), 1e-9);
   EXPECT_NEAR(mapping.Inquire_Maximum().distance, 4.0 / std::sqrt(17.0), 1e-9);
+}
+
+TEST(CurveProjectCoarseMapping, ExactExtremaRaiseTheCoarseMaximum)
+{
+  struct Case
+  {
+    char const* name;
+    bool half;        // sample the first half of the arch only
+    double threshold; // 0: none
+    double maximum;
+    bool exceeded;
+  };
+  // Above the segment [0, 1] of the x axis, the arch y(t) = 2t(1 - t) + 0.4t^2 peaks at
+  // t = 0.625 (height 0.625) between the samples at 0, 1/2 and 1 (height 0.6 at 1/2).
+  OwnedCurve segment(NewSegment(1.0, 0.0, 1));
+  OwnedCurve arch(RQTest::NewCurve(2, {0, 1}, {0, 0, 0, 0.5, 1, 0, 1, 0.4, 0}, 3, false, true));
+  for (Case const& c : {Case{"whole arch", false, 0.0, 0.625, false},
+                        Case{"peak outside the interval", true, 0.0, 0.6, false},
+                        Case{"threshold below the peak", false, 0.61, 0.625, true}})
+  {
+    SCOPED_TRACE(c.name);
+    Interval const half(0.0, 0.5);
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(segment.get(), arch.get(), c.half ? &half : nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors);
+    ASSERT_EQ(mapping.Generate_Mapping(2, 2, 0.0, nullptr), Error::No_errors);
+    RQ::Array<IsectProjPoint> const coarse = mapping.Inquire_Samples();
+    ASSERT_EQ(coarse.Size(), 3);
+    double const coarseMaximum = mapping.Inquire_Maximum().distance;
+    bool exceeded = false;
+    ASSERT_EQ(mapping.Compute_ExactExtrema(coarse, c.threshold, &exceeded), Error::No_errors);
+    EXPECT_EQ(exceeded, c.exceeded);
+    EXPECT_NEAR(mapping.Inquire_Maximum().distance, c.maximum, 1e-9);
+    EXPECT_GE(mapping.Inquire_Maximum().distance, coarseMaximum);
+    RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+    EXPECT_GT(samples.Size(), c.half ? 2 : 3);
+    for (int i = 0; i < samples.Size(); i++)
+    {
+      EXPECT_EQ(samples[i].end1.entity, segment.get());
+      EXPECT_EQ(samples[i].end2.entity, arch.get());
+      EXPECT_LE(samples[i].end2.s[0], c.half ? 0.5 : 1.0);
+      if (i > 0)
+      {
+        EXPECT_GE(samples[i].end2.s[0], samples[i - 1].end2.s[0]) << i;
+      }
+    }
+  }
+}
+
+TEST(CurveProjectCoarseMapping, TreeFailuresAreReturnedWithTheResultsReset)
+{
+  // The test arc has no B-spline form, so no projection tree can be filled over it: over
+  // the first curve at construction, over the second when the first curve's corner must be
+  // carried over to it.
+  auto arc = RQTest::TestArcCurve::Make(RQTest::ArcShape());
+  OwnedCurve bent(NewPolyline({0, 4, 10}, 0.0, {0, 0.4, 1}));
+  double const corner[3] = {4.0, 1.0, 0.0};
+  bent->bsplineData.Assign_ControlPoint(1, 0, corner);
+  struct Case
+  {
+    char const* name;
+    RQ::Curve const* curve1;
+    RQ::Curve const* curve2;
+  };
+  for (Case const& c : {Case{"first curve", arc.get(), bent.get()}, Case{"second curve", bent.get(), arc.get()}})
+  {
+    SCOPED_TRACE(c.name);
+    MaximumDistance const m = Measure(c.curve1, c.curve2, 0.0);
+    EXPECT_EQ(m.error, Error::Not_implemented);
+    EXPECT_EQ(m.coverage, Interval::Invalid());
+    EXPECT_FALSE(m.reversed);
+    if (c.curve1 == arc.get())
+    {
+      EXPECT_FALSE(m.result.Valid());
+      EXPECT_EQ(m.result.distance, -1.0);
+    }
+  }
 }
 
 TEST(CurveProjectCoarseMapping, CurveDefaultMeasuresThroughTheMapping)

@@ -161,11 +161,11 @@ public:
   // the normal. Relative tolerance per piece; the last integration error is returned.
   Error Compute_EnclosedArea(Interval const* limits, Vector3D const& origin,
                              Vector3D const& normal, double tolerance, double* area) const;
-  // The nearest point of the curve (Geometry's window and stop-flag rules). The search
-  // runs on Bezier pieces through the curve layer's point projection, which is not in the
-  // library yet: the result is reset, the stop flag cleared when a window is given, and
-  // "BSplineCurve::Compute_CoordMinimumDistance:  Bezier point projection is not
-  // available!\n" logged with 6 (Not_implemented).
+  // The nearest point of the curve (Geometry's window and stop-flag rules): the core
+  // search of CurveProjectPoint on this curve in Bezier form, else on its cached Bezier
+  // form (BSplineCurveCacher), the point found then put back onto this curve (its entity
+  // and parameter). The cache's error when no form can be had; the filter's error, else
+  // the search's (1028 without a window when nothing is found).
   Error Compute_CoordMinimumDistance(Vector3D const& point, Interval const* window, bool* stop,
                                      IsectProjPoint* result) const override;
 

@@ -1,0 +1,320 @@
+// CurveProjectPoint: the best-first search for the nearest point of a Bezier-form curve,
+// the piece-by-piece extreme and tangency lists, and the range-restricted search.
+#include "rq/bspline/CurveProjectPoint.h"
+
+#include <cmath>
+
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/PriorityQueue.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BezierSegment.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The queue keeps the heavier record below: its top is the smallest lower bound.
+bool HeavierEntry(void* const& a, void* const& b)
+{
+  return static_cast<CurveProjectPointInterval const*>(a)->minDistance >
+         static_cast<CurveProjectPointInterval const*>(b)->minDistance;
+}
+
+void Set_Stop(bool* stop, bool value)
+{
+  if (stop)
+    *stop = value;
+}
+
+Interval Piece_Limits(BSplineInterval const* piece)
+{
+  Interval limits[2];
+  piece->BSplineInterval_Inquire_Limits(limits);
+  return limits[0];
+}
+
+// The point of the curve at t as a record: end 1 on the curve, end 2 the given point.
+IsectProjPoint Curve_Point(Curve const* curve, double t, Vector3D const& point)
+{
+  IsectProjPoint record;
+  curve->Evaluate(t, record.end1.P);
+  record.end1.s[0] = t;
+  record.end1.entity = curve;
+  record.end2.P = point;
+  record.Compute_Distance();
+  return record;
+}
+
+bool In_Range(double t, Interval const& range)
+{
+  return t >= range.Min() && t <= range.Max();
+}
+
+} // namespace
+
+CurveProjectPoint::CurveProjectPoint(Interval const* window)
+  : queue_(std::make_unique<PriorityQueue>(&HeavierEntry)),
+    distanceLimits_(window ? *window : Interval(0.0, Tolerance::Infinity)),
+    samePoint_(Tolerance::SamePoint_)
+{
+}
+
+CurveProjectPoint::~CurveProjectPoint() = default;
+
+bool CurveProjectPoint::Add_BezierSegment(BSplineInterval const* piece, Vector3D const& point,
+                                          bool const* testEnds)
+{
+  IntervalVector3D const& box = *piece->Inquire_ExtentBoxPtr();
+  double const lower = box.Compute_CoordMinimumDistance(point);
+  if (!(lower < distanceLimits_.Max()))
+    return true;
+  CurveProjectPointInterval& record = intervals_[numIntervals_++];
+  record.minDistance = lower;
+  record.segment = piece;
+  record.testEnds[0] = testEnds[0];
+  record.testEnds[1] = testEnds[1];
+  double const upper = box.Compute_CoordMaximumDistance(point) + samePoint_;
+  if (upper < distanceLimits_.Max())
+    distanceLimits_.Max() = upper;
+  return true;
+}
+
+bool CurveProjectPoint::Add_BezierCurve(BSplineCurve const* curve, Vector3D const& point)
+{
+  int const start = numIntervals_;
+  int const n = curve->bsplineData.Inquire_NumIntervals(0);
+  intervals_.Resize(start + n);
+  for (int i = start; i < start + n; ++i)
+    intervals_[i] = CurveProjectPointInterval();
+  bool const bothEnds[2] = {true, true};
+  for (int i = 0; i < n; ++i)
+    if (!Add_BezierSegment(curve->bsplineData.Inquire_Interval(i), point, bothEnds))
+      return false;
+  // The upper bound now reflects every piece: drop the pieces that cannot reach it.
+  for (int j = numIntervals_ - 1; j >= start; --j)
+    if (intervals_[j].minDistance > distanceLimits_.Max())
+    {
+      --numIntervals_;
+      intervals_[j] = intervals_[numIntervals_];
+    }
+  return true;
+}
+
+bool CurveProjectPoint::Heap_Intervals()
+{
+  for (int i = 0; i < numIntervals_; ++i)
+    if (queue_->AddEntry(&intervals_[i], i == numIntervals_ - 1) < 0)
+      return false;
+  return true;
+}
+
+void CurveProjectPoint::BezierSegment_Test_End(BSplineInterval const* piece, double parameter,
+                                               Vector3D const& point, IsectProjPoint* best)
+{
+  IsectProjPoint candidate;
+  BezierSegment::Evaluate(piece, parameter, candidate.end1.P);
+  candidate.end1.s[0] = parameter;
+  candidate.end1.entity = piece->owner->owner;
+  candidate.end2.P = point;
+  Vector3D difference = candidate.end1.P;
+  difference -= point;
+  double const squared = difference.DotProduct(difference);
+  if (squared < best->distance * best->distance)
+  {
+    *best = candidate;
+    best->distance = std::sqrt(squared);
+  }
+}
+
+Error CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(BSplineInterval const* piece, bool const* testEnds,
+                                                              Vector3D const& point, Interval const* bounds,
+                                                              bool* stop, IsectProjPoint* best)
+{
+  *stop = false;
+  best->Invalidate();
+  best->distance = bounds->Max();
+  Interval const limits = Piece_Limits(piece);
+  Array<IsectProjPoint> extremes;
+  if (BezierSegment::Compute_CoordLocalExtremeDistances(piece, point, &extremes))
+    for (IsectProjPoint const& candidate : static_cast<Array<IsectProjPoint> const&>(extremes))
+    {
+      if (testEnds[0] && candidate.end1.s[0] < limits.Min())
+        continue;
+      if (testEnds[1] && candidate.end1.s[0] > limits.Max())
+        continue;
+      if (candidate.distance < best->distance)
+        *best = candidate;
+    }
+  if (testEnds[0])
+    BezierSegment_Test_End(piece, limits.Min(), point, best);
+  if (testEnds[1])
+    BezierSegment_Test_End(piece, limits.Max(), point, best);
+  if (!best->end1.entity)
+  {
+    best->distance = -1.0;
+    *stop = true;
+  }
+  else if (best->distance < bounds->Min())
+    *stop = true;
+  return Error::No_errors;
+}
+
+Error CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance(BSplineCurve const* curve, Vector3D const& point,
+                                                               Interval const* window, bool* stop,
+                                                               IsectProjPoint* result)
+{
+  result->Invalidate();
+  if (window)
+    Set_Stop(stop, false);
+  if (!curve->bsplineData.bezierForm)
+  {
+    ErrorLogger::LogError("INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance:  "
+                          "B-Spline curve not supported!\n");
+    return Error::Invalid_entity;
+  }
+  if (window && curve->bsplineData.Inquire_ExtentBoxPtr()->Compute_CoordMinimumDistance(point) >= window->Max())
+  {
+    Set_Stop(stop, true);
+    return Error::No_errors;
+  }
+
+  CurveProjectPoint projector(window);
+  if (!projector.Add_BezierCurve(curve, point) || !projector.Heap_Intervals())
+    return Error::Insufficient_memory;
+  Error code = Error::No_errors;
+  result->distance = projector.distanceLimits_.Max();
+  for (;;)
+  {
+    auto const* record = static_cast<CurveProjectPointInterval const*>(projector.queue_->RemoveTopEntry());
+    if (!record || !(record->minDistance < result->distance))
+      break;
+    IsectProjPoint candidate;
+    bool candidateStop = false;
+    Error const tested = BezierSegment_Test_IntervalAndBounds(record->segment, record->testEnds, point,
+                                                             &projector.distanceLimits_, &candidateStop, &candidate);
+    if (tested != Error::No_errors)
+      code = tested;
+    if (!candidate.end1.entity)
+      continue;
+    *result = candidate;
+    if (candidateStop)
+    {
+      Set_Stop(stop, true);
+      return code;
+    }
+    projector.distanceLimits_.Max() = candidate.distance;
+  }
+  if (result->end1.entity)
+    return code;
+  result->distance = -1.0;
+  if (!window)
+  {
+    ErrorLogger::LogError("INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance:  "
+                          "No solution!\n");
+    return Error::No_solution;
+  }
+  Set_Stop(stop, true);
+  return code;
+}
+
+Error CurveProjectPoint::BezCurve_Compute_CoordLocalExtremeDistances(BSplineCurve const* curve,
+                                                                     Vector3D const& point,
+                                                                     Array<IsectProjPoint>* output)
+{
+  output->Clear();
+  if (!curve->bsplineData.bezierForm)
+  {
+    ErrorLogger::LogError("INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordLocalExtremeDistances:  "
+                          "B-Spline curve not supported!\n");
+    return Error::Invalid_entity;
+  }
+  int const n = curve->bsplineData.Inquire_NumIntervals(0);
+  for (int i = 0; i < n; ++i)
+    BezierSegment::Compute_CoordLocalExtremeDistances(curve->bsplineData.Inquire_Interval(i), point, output);
+  return Error::No_errors;
+}
+
+Error CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies(BSplineCurve const* curve, Vector3D const& point,
+                                                               Vector3D const& direction,
+                                                               Array<IsectProjPoint>* output)
+{
+  output->Clear();
+  if (!curve->bsplineData.bezierForm)
+  {
+    ErrorLogger::LogError("INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies:  "
+                          "B-Spline curve not supported!\n");
+    return Error::Invalid_entity;
+  }
+  int const n = curve->bsplineData.Inquire_NumIntervals(0);
+  for (int i = 0; i < n; ++i)
+    BezierSegment::Compute_CoordLocalTangencies(curve->bsplineData.Inquire_Interval(i), point, direction, output);
+  return Error::No_errors;
+}
+
+Error CurveProjectPoint::Compute_CoordLimitedMinimumDistance(Curve const* curve, Vector3D const& point,
+                                                             Interval const* range, Interval const* window,
+                                                             bool* stop, IsectProjPoint* result)
+{
+  if (window)
+    Set_Stop(stop, false);
+  result->Invalidate();
+  Interval limits;
+  if (range)
+    limits = *range;
+  else
+    curve->Inquire_Limits(limits);
+
+  IsectProjPoint nearest;
+  bool nearestStop = false;
+  Error code = curve->Compute_CoordMinimumDistance(point, window, &nearestStop, &nearest);
+  if (!nearest.end1.entity)
+  {
+    if (nearestStop)
+      Set_Stop(stop, true);
+    return code;
+  }
+  if (In_Range(nearest.end1.s[0], limits))
+  {
+    *result = nearest;
+    if (nearestStop)
+      Set_Stop(stop, true);
+    return code;
+  }
+
+  // The nearest point lies outside the range: the nearest local minimum inside it, or an
+  // end of the range.
+  Array<IsectProjPoint> candidates;
+  Error const local = curve->Compute_CoordLocalMinimumDistances(point, &candidates);
+  if (local != Error::No_errors)
+    code = local;
+  for (int i = candidates.Size() - 1; i >= 0; --i)
+    if (!In_Range(static_cast<Array<IsectProjPoint> const&>(candidates)[i].end1.s[0], limits))
+      candidates.RemoveUnordered(i);
+  candidates.Append(Curve_Point(curve, limits.Min(), point));
+  candidates.Append(Curve_Point(curve, limits.Max(), point));
+  Array<IsectProjPoint> const& chosen = candidates;
+  int best = 0;
+  for (int i = 1; i < chosen.Size(); ++i)
+    if (chosen[i].distance < chosen[best].distance)
+      best = i;
+  IsectProjPoint const& winner = chosen[best];
+  if (!window)
+    *result = winner;
+  else if (winner.distance >= window->Max())
+    Set_Stop(stop, true);
+  else
+  {
+    *result = winner;
+    if (winner.distance < window->Min())
+      Set_Stop(stop, true);
+  }
+  return code;
+}
+
+} // namespace RQ
