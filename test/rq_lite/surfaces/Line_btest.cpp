@@ -12,6 +12,7 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/object/CopyEvent.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -139,6 +140,48 @@ TEST_F(LineOnBSplines, ExtentBoxIsTheBoxOfTheEnds)
   ASSERT_EQ(line->Inquire_ExtentBox(box), Error::No_errors);
   EXPECT_DOUBLE_EQ(box[0].Min(), 0.0);
   EXPECT_DOUBLE_EQ(box[1].Max(), 3.0);
+}
+
+TEST_F(LineOnBSplines, DistanceAndCrossingDefaultsAnswerOnTheLineItself)
+{
+  // x from -1 to 1 over [0, 2]; a line along y through x = 0.5 over [-1, 1]; the same
+  // lifted to z = 1 (skew, one apart).
+  auto along = MakeLine(Vector3D(-1, 0, 0), Vector3D(1, 0, 0), Interval(0, 2));
+  auto across = MakeLine(Vector3D(0.5, 0, 0), Vector3D(0, 1, 0), Interval(-1, 1));
+  auto above = MakeLine(Vector3D(0.5, 0, 1), Vector3D(0, 1, 0), Interval(-1, 1));
+
+  RQ::Array<RQ::IsectProjPoint> crossings;
+  ASSERT_EQ(along->Intersect_Curve(across.get(), nullptr, nullptr, &crossings), Error::No_errors);
+  ASSERT_EQ(crossings.Size(), 1);
+  EXPECT_EQ(crossings[0].end1.entity, along.get());
+  EXPECT_EQ(crossings[0].end2.entity, across.get());
+  EXPECT_NEAR(crossings[0].end1.s[0], 1.5, 1e-9);
+  EXPECT_NEAR(crossings[0].end2.s[0], 0.0, 1e-9);
+  ASSERT_EQ(along->Intersect_Curve(above.get(), nullptr, nullptr, &crossings), Error::No_errors);
+  EXPECT_EQ(crossings.Size(), 0);
+
+  RQ::IsectProjPoint nearest;
+  ASSERT_EQ(along->Compute_MinimumDistance(above.get(), nullptr, nullptr, &nearest), Error::No_errors);
+  EXPECT_EQ(nearest.end1.entity, along.get());
+  EXPECT_EQ(nearest.end2.entity, above.get());
+  EXPECT_NEAR(nearest.distance, 1.0, 1e-9);
+  EXPECT_NEAR(nearest.end1.s[0], 1.5, 1e-9);
+  EXPECT_NEAR(nearest.end2.s[0], 0.0, 1e-9);
+
+  // The local minimum query from a point finds the foot (and may list the ends too).
+  RQ::Array<RQ::IsectProjPoint> extremes;
+  ASSERT_EQ(along->Compute_CoordLocalMinimumDistances(Vector3D(0.25, 2, 0), &extremes), Error::No_errors);
+  int feet = 0;
+  for (int i = 0; i < extremes.Size(); ++i)
+  {
+    EXPECT_EQ(extremes[i].end1.entity, along.get()) << i;
+    if (std::fabs(extremes[i].distance - 2.0) < 1e-9)
+    {
+      ++feet;
+      EXPECT_NEAR(extremes[i].end1.s[0], 1.25, 1e-9);
+    }
+  }
+  EXPECT_EQ(feet, 1);
 }
 
 // The rational quadratic quarter of the unit circle in the xy plane, from (1, 0, 0) to
