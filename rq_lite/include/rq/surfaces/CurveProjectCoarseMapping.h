@@ -105,13 +105,12 @@ public:
   // fewer than three discontinuity parameters).
   static bool Curve_Inquire_C1Discontinuities(Curve const* curve);
 
+  // The state after Generate_Mapping, for inspection.
   Array<IsectProjPoint> const& Inquire_Samples() const { return samples_; }
   Interval const& Inquire_Coverage() const { return coverage_; }
   bool Inquire_Descending() const { return descending_; }
   IsectProjPoint const& Inquire_Maximum() const { return maximum_; }
-  Interval const& Inquire_Interval2() const { return interval2_; }
   bool Inquire_Periodic1() const { return periodic1_; }
-  Interval const& Inquire_Period1() const { return period1_; }
 
 private:
   // Projects the point of the second curve at parameter s onto the first curve, appends
