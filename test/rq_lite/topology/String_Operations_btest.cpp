@@ -1,16 +1,22 @@
 // Tests of the string operations on strings of wire edges: separation into chains, split,
 // the separations at vertices and around edges, merge, reversal and relative orientation,
-// the chain step of the check and edge maximisation.
+// the chain step of the check and edge maximisation; and a property test of random
+// string-operation sequences on strings along the edges of a cube.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/object/EntityReference.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq/topology/Sheet.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/CubeTestModel.h"
 #include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 
@@ -481,4 +487,200 @@ TEST(StringOperations, MaximizeEdgesRefusesANonLinearString)
   EXPECT_EQ(s.string->Maximize_Edges(), Error::Nonlinear_mesh);
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"String::Maximize_Edges:  cannot process non-linear mesh!\n"});
   EXPECT_EQ(EdgesOf(s.string).size(), 2u);
+}
+
+namespace
+{
+
+template<class T>
+std::vector<T*> OfModel(RQ::Model const* model, void (RQ::Model::*inquire)(RQ::EntityList<T>*, int*) const)
+{
+  RQ::EntityList<T> list;
+  (model->*inquire)(&list, nullptr);
+  return Listed(list);
+}
+
+template<class T>
+T* Pick(std::mt19937& random, std::vector<T*> const& from)
+{
+  if (from.empty())
+    return nullptr;
+  return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+}
+
+// The sheet of the edge when every use of it lies in that one sheet, else null.
+RQ::Sheet* OnlySheet(RQ::Edge const* edge)
+{
+  RQ::EntityList<RQ::Sheet> sheets;
+  edge->Inquire_Sheets(&sheets, nullptr);
+  return sheets.Size() == 1 ? sheets[0] : nullptr;
+}
+
+// Up to `most` distinct entries of `from`, picked at random.
+template<class T>
+RQ::EntityList<T> Some(std::mt19937& random, std::vector<T*> from, int most)
+{
+  std::shuffle(from.begin(), from.end(), random);
+  RQ::EntityList<T> out;
+  int const n = std::uniform_int_distribution<int>(1, most)(random);
+  for (int i = 0; i < n && i < static_cast<int>(from.size()); i++)
+    out.Append(from[i]);
+  return out;
+}
+
+} // namespace
+
+// Random sequences of string operations on strings laid along the edges of a cube: after
+// every step the model check passes and the cube keeps its Euler-Poincare count.
+TEST(StringOperations, RandomStringSequencesOnACubeKeepTheModelValid)
+{
+  for (unsigned seed : {125u, 11u, 4242u})
+  {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RQTest::CubeTestModel m;
+    RQ::Model* const model = m.scene.model;
+    std::mt19937 random(seed);
+    auto euler = [&] {
+      int v = 0, e = 0, f = 0, l = 0;
+      model->Inquire_Vertices(nullptr, &v);
+      model->Inquire_Edges(nullptr, &e);
+      model->Inquire_Faces(nullptr, &f);
+      model->Inquire_Loops(nullptr, &l);
+      return v - e + f - (l - f);
+    };
+    ASSERT_EQ(euler(), 2);
+    int const kinds = 10;
+    std::vector<int> perKind(kinds, 0);
+    for (int step = 0; step < 300; step++)
+    {
+      int const kind = std::uniform_int_distribution<int>(0, kinds - 1)(random);
+      std::vector<RQ::Edge*> const edges = OfModel(model, &RQ::Model::Inquire_Edges);
+      std::vector<RQ::String*> const strings = OfModel(model, &RQ::Model::Inquire_Strings);
+      std::vector<RQ::Vertex*> inner;
+      for (RQ::Vertex* v : OfModel(model, &RQ::Model::Inquire_Vertices))
+        if (static_cast<RQTest::TestVertex*>(v)->Test_OwnerClass() == RQ::String::Static_ClassID())
+          inner.push_back(v);
+      RQ::String* const string = Pick(random, strings);
+      bool const flag = random() % 2 == 0;
+      RQ::EntityList<RQ::String> made;
+      Error status = Error::No_errors;
+      bool done = true;
+      if (kind == 0)
+      {
+        // Strings along a few edges inside the sheet.
+        std::vector<RQ::Edge*> free;
+        for (RQ::Edge* e : edges)
+          if (!e->Inquire_String())
+            free.push_back(e);
+        RQ::EntityList<RQ::Edge> slit = Some(random, free, 3);
+        RQ::Sheet* const sheet = slit.Size() ? OnlySheet(slit[0]) : nullptr;
+        RQ::EntityList<RQ::Sheet> sheets;
+        if ((done = sheet != nullptr))
+        {
+          // As callers do, a string that a new one would branch off is cut there first.
+          for (int i = 0; i < slit.Size() && status == Error::No_errors; i++)
+            for (RQ::Vertex* v : {slit[i]->Inquire_StartVertex(), slit[i]->Inquire_EndVertex()})
+              if (status == Error::No_errors && std::find(inner.begin(), inner.end(), v) != inner.end() &&
+                  !v->Inquire_IndependentBoundary())
+                status = v->Assign_IndependentBoundary(true);
+          if (status == Error::No_errors)
+            status = sheet->Op_Separate_AtListedEdges(&slit, flag, &sheets);
+        }
+      }
+      else if (kind == 1 && string)
+      {
+        // A run of consecutive edges along the string.
+        std::vector<RQ::Edge*> const sorted = Sorted(string);
+        int const n = static_cast<int>(sorted.size());
+        int const from = std::uniform_int_distribution<int>(0, n - 1)(random);
+        int const to = std::uniform_int_distribution<int>(from, n - 1)(random);
+        RQ::EntityList<RQ::Edge> run;
+        for (int i = from; i <= to; i++)
+          run.Append(sorted[i]);
+        RQ::String* part = nullptr;
+        status = string->Op_Split(&run, &part);
+      }
+      else if (kind == 2 && !inner.empty())
+      {
+        RQ::Vertex* const v = Pick(random, inner);
+        RQ::EntityList<RQ::String> at;
+        v->Inquire_OrientedStrings(&at, nullptr, nullptr);
+        RQ::EntityList<RQ::Vertex> cut(v);
+        status = at[0]->Op_Separate_AtListedVertices(&cut, flag, &made);
+      }
+      else if (kind == 3 && !inner.empty())
+        status = Pick(random, inner)->Assign_IndependentBoundary(true);
+      else if (kind == 4 && string)
+      {
+        // Another string that can join this one.
+        std::vector<RQ::String*> joinable;
+        for (RQ::String* other : strings)
+        {
+          bool mergeable = false;
+          RQ::EntityList<RQ::Vertex> joining;
+          ASSERT_EQ(string->Op_Inquire_Mergeable(other, &mergeable, &joining), Error::No_errors);
+          if (other != string && mergeable)
+            joinable.push_back(other);
+        }
+        RQ::String* const other = Pick(random, joinable);
+        if ((done = other != nullptr))
+        {
+          bool mergeable = false;
+          RQ::EntityList<RQ::Vertex> joining;
+          ASSERT_EQ(string->Op_Inquire_Mergeable(other, &mergeable, &joining), Error::No_errors);
+          // Where the strings meet but cannot join, they stay ends.
+          RQ::EntityList<RQ::Vertex> meeting;
+          ASSERT_EQ(RQ::ComplexTopologyInquirer::String_Inquire_VerticesConnectingString(string, other, &meeting),
+                    Error::No_errors);
+          RQ::EntityList<RQ::Vertex> kept;
+          for (int i = 0; i < meeting.Size(); i++)
+            if (joining.IndexOf(meeting[i]) < 0 && kept.IndexOf(meeting[i]) < 0)
+              kept.Append(meeting[i]);
+          status = string->Op_Merge(other, &kept);
+        }
+      }
+      else if (kind == 5 && string)
+        status = string->Op_Reverse_Orientation();
+      else if (kind == 6 && string)
+      {
+        RQ::Edge* part = nullptr;
+        RQ::Vertex* middle = nullptr;
+        status = Pick(random, EdgesOf(string))->Euler_Split(flag, &part, &middle);
+      }
+      else if (kind == 7 && string)
+        status = string->Maximize_Edges();
+      else if (kind == 8 && string)
+      {
+        // Edges of one sheet handed back to it.
+        std::vector<RQ::Edge*> inside;
+        RQ::Sheet* sheet = nullptr;
+        for (RQ::Edge* e : EdgesOf(string))
+          if (RQ::Sheet* const only = OnlySheet(e))
+            if (!sheet || only == sheet)
+            {
+              sheet = only;
+              inside.push_back(e);
+            }
+        RQ::EntityList<RQ::Edge> handed = Some(random, inside, 2);
+        if ((done = sheet != nullptr))
+          status = sheet->Op_Transfer_Edges(handed);
+      }
+      else if (kind == 9 && string)
+      {
+        RQ::EntityList<RQ::Edge> listed = Some(random, EdgesOf(string), 2);
+        status = string->Op_Separate_ListedEdges(&listed, &made);
+      }
+      else
+        done = false;
+      if (!done)
+        continue;
+      perKind[kind]++;
+      SCOPED_TRACE("step " + std::to_string(step) + " operation " + std::to_string(kind));
+      ASSERT_EQ(status, Error::No_errors);
+      ASSERT_EQ(static_cast<RQTest::TestModel*>(model)->Test_Check(), Error::No_errors);
+      ASSERT_EQ(euler(), 2);
+    }
+    for (int kind = 0; kind < kinds; kind++)
+      EXPECT_GT(perKind[kind], 0) << kind;
+  }
 }
