@@ -273,12 +273,24 @@ TEST(EdgeOperations, GlueMovesCoedgesWithTheirRelativeSense)
       ASSERT_EQ(other->Op_Reverse_Orientation(), Error::No_errors);
       EXPECT_EQ(uses[1]->Inquire_Orientation(), senses[1] ? 0 : 1);
     }
+    // The two sides of the slit are strings of their own, ending at both vertices.
+    RQ::String* const keptString = edge->Inquire_String();
+    ASSERT_NE(keptString, nullptr);
+    ASSERT_NE(other->Inquire_String(), nullptr);
+    ASSERT_NE(other->Inquire_String(), keptString);
     EventCounter kept(edge);
     EventCounter atStart(edge->Inquire_StartVertex());
+    EventCounter stringKept(keptString);
     ASSERT_EQ(edge->Op_Glue(other, 0, true, nullptr), Error::No_errors);
     EXPECT_EQ(kept.merges, 1);
     EXPECT_EQ(kept.changes, 1);
     EXPECT_EQ(atStart.changes, 1);
+    // The emptied string of the other side is merged into this edge's.
+    EXPECT_EQ(stringKept.merges, 1);
+    int strings = 0;
+    m.scene.model->Inquire_Strings(nullptr, &strings);
+    EXPECT_EQ(strings, 1);
+    EXPECT_EQ(edge->Inquire_String(), keptString);
     EXPECT_EQ(RadialRing(edge), uses);
     EXPECT_EQ(Senses(RadialRing(edge)), senses);
     EXPECT_EQ(m.EulerPoincare(), 2);
