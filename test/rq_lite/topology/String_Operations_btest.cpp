@@ -320,8 +320,12 @@ TEST(StringOperations, MergeMakesTheMeetingVerticesInteriorUnlessKept)
     RQ::Edge* const first = scene.Edge(a, v, s1);
     RQ::Edge* const second = scene.Edge(v, b, s2);
     for (TestVertex* end : {a, v, b})
+    {
       if (!end->Inquire_IndependentBoundary())
+      {
         ASSERT_EQ(end->Assign_IndependentBoundary(false), Error::No_errors);
+      }
+    }
     bool mergeable = false;
     RQ::EntityList<RQ::Vertex> at;
     ASSERT_EQ(s1->Op_Inquire_Mergeable(s2, &mergeable, &at), Error::No_errors);
