@@ -1,0 +1,164 @@
+// Tests of SheetStatistics: the non-linear vertex relations, a corrupt element type, a
+// quadratic sheet and an empty sheet.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rq/cmesh/CMeshElement.h"
+#include "rq/topology/SheetStatistics.h"
+#include "rq/topology/TopologyStatisticsLevel.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/CubeTestModel.h"
+#include "rq_lite/topology/StatisticsTestServices.h"
+
+namespace
+{
+
+using RQ::CMeshElement;
+using RQ::SheetStatistics;
+
+// A degree-2 sheet record of four Tri6 faces and 12 edges, with 6 corner vertices and the
+// given mid-edge and mid-face vertices, whose other counts all agree.
+SheetStatistics QuadraticSheet(int midEdge, int midFace)
+{
+  SheetStatistics record;
+  record.flags_ = RQ::TopologyStatistics_OwningTopology;
+  record.degree_ = 2;
+  record.num_faces_ = 4;
+  record.num_loops_ = 4;
+  record.num_elements_[CMeshElement::Tri6] = 4;
+  record.num_edges_ = 12;
+  record.num_general_edges_ = 12;
+  record.num_edges_in_sheet_ = 12;
+  record.num_vertices_by_non_linear_type_[0] = 6;
+  record.num_vertices_by_non_linear_type_[1] = midEdge;
+  record.num_vertices_by_non_linear_type_[2] = midFace;
+  record.num_vertices_ = 6 + midEdge + midFace;
+  record.num_vertices_in_sheet_ = record.num_vertices_;
+  return record;
+}
+
+TEST(SheetStatistics, NonLinearVertexCountsMustFitTheDegree)
+{
+  std::string const edgeText =
+    "INTERNAL ERROR:  SheetStatistics::Check_Integrity:  Unexpected number of non-linear Edge Vertices!\n";
+  std::string const faceText =
+    "INTERNAL ERROR:  SheetStatistics::Check_Integrity:  Unexpected number of non-linear Face Vertices!\n";
+  struct Case
+  {
+    int midEdge;
+    int midFace;
+    std::vector<std::string> messages;
+  };
+  std::vector<Case> const cases = {
+    {12, 4, {}},
+    {9, 4, {edgeText}},
+    {12, 8, {faceText}},
+    {9, 8, {edgeText, faceText}},
+    // No non-linear vertices at all pass.
+    {0, 0, {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.midEdge * 100 + c.midFace);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(QuadraticSheet(c.midEdge, c.midFace).Check_Integrity(),
+              c.messages.empty() ? RQ::Error::No_errors : RQ::Error::Invalid_specification);
+    EXPECT_EQ(log.Texts("error"), c.messages);
+  }
+}
+
+TEST(SheetStatistics, BrokenRelationsAreEachReportedInOrder)
+{
+  // Owning-topology counts without their level bit, and the face elements short by one.
+  SheetStatistics record = QuadraticSheet(12, 4);
+  record.flags_ = 0;
+  record.num_elements_[CMeshElement::Tri6] = 3;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(record.Check_Integrity(), RQ::Error::Invalid_specification);
+  std::string const prefix = "INTERNAL ERROR:  SheetStatistics::Check_Integrity:  ";
+  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{
+                                  prefix + "Face element types do not sum properly!\n",
+                                  prefix + "Edge owning Topologies not expected!\n",
+                                  prefix + "Vertex owning Topologies not expected!\n",
+                                  prefix + "Vertex non-linear types not expected!\n",
+                                }));
+}
+
+TEST(SheetStatistics, ElementTypeOutsideTheCountsIsNotCounted)
+{
+  for (int code : {128, 255, -1, 1000})
+  {
+    SCOPED_TRACE(code);
+    RQTest::StatisticsTestServices services;
+    RQTest::CubeTestModel cube;
+    services.faceTypes[cube.cube.faces[2]] = code;
+    SheetStatistics record(cube.sheet);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(record.Append_SheetStatistics(), RQ::Error::Invalid_topology);
+    EXPECT_EQ(log.Texts("error"),
+              (std::vector<std::string>{"INTERNAL ERROR:  SheetStatistics::Append_SheetStatistics:  Invalid element type (" +
+                                        std::to_string(code) + ")!\n"}));
+    // The other five faces count; nothing else was written to.
+    EXPECT_EQ(record.num_faces_, 6);
+    EXPECT_EQ(record.num_elements_[CMeshElement::Quad4], 5);
+    EXPECT_EQ(record.num_elements_[CMeshElement::AnyQuad], 5);
+    int others = 0;
+    for (int i = 0; i < 128; ++i)
+      others += record.num_elements_[i];
+    EXPECT_EQ(others, 10);
+    EXPECT_EQ(record.num_general_faces_, 0);
+    EXPECT_EQ(record.num_vertices_, 8);
+  }
+}
+
+TEST(SheetStatistics, QuadraticFacesHalveTheSheetEdges)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::CubeTestModel cube;
+  for (RQTest::TestFace* face : cube.cube.faces)
+    services.faceTypes[face] = CMeshElement::Quad8;
+  services.degrees[cube.sheet] = 2;
+  SheetStatistics record(cube.sheet);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(record.Compute_TopologyStatistics(RQ::TopologyStatistics_OwningTopology |
+                                              RQ::TopologyStatistics_TopologicalTypes),
+            RQ::Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+  EXPECT_EQ(record.degree_, 2);
+  EXPECT_EQ(record.non_linear_type_, RQ::MeshStatisticsServices::NonLinear_MidEdge);
+  EXPECT_EQ(record.num_elements_[CMeshElement::Quad8], 6);
+  EXPECT_EQ(record.num_edges_, 6);
+  EXPECT_EQ(record.num_edges_in_sheet_, 6);
+  EXPECT_EQ(record.num_general_edges_, 6);
+  EXPECT_EQ(record.num_edges_by_topol_type_[RQ::Edge::TopolType_Manifold], 6);
+  EXPECT_EQ(record.num_vertices_in_sheet_, 8);
+
+  // The owner reporting another degree breaks the first relation.
+  services.degrees[cube.sheet] = 1;
+  EXPECT_EQ(record.Check_Integrity(), RQ::Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"INTERNAL ERROR:  SheetStatistics::Check_Integrity:  Incorrectly computed degree!\n"}));
+}
+
+TEST(SheetStatistics, EmptySheetGivesAZeroRecordThatPasses)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  for (int level : {0, 2, 4, 6})
+  {
+    SCOPED_TRACE(level);
+    RQTest::RecordingErrorHandler log;
+    SheetStatistics record(sheet);
+    EXPECT_EQ(record.Compute_TopologyStatistics(level), RQ::Error::No_errors);
+    SheetStatistics zero(sheet);
+    zero.flags_ = level;
+    EXPECT_TRUE(record == zero);
+    EXPECT_EQ(record.num_faces_ + record.num_loops_ + record.num_edges_ + record.num_vertices_, 0);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+}
+
+} // namespace
