@@ -517,8 +517,8 @@ CharString Brief(R const& r)
 
 // ---- Equality ----
 
-template<class R, int N>
-bool Same(R const&, int const (&a)[N], int const (&b)[N])
+template<int N>
+bool Same(int const (&a)[N], int const (&b)[N])
 {
   for (int i = 0; i < N; ++i)
     if (a[i] != b[i])
@@ -544,7 +544,7 @@ bool Equal(R const& a, R const& b)
   }
   if constexpr (isVolume<R>)
     if (a.num_shells_ != b.num_shells_ || a.num_sheets_ != b.num_sheets_ || a.num_cells_ != b.num_cells_ ||
-        !Same(a, a.num_shells_by_sign_, b.num_shells_by_sign_))
+        !Same(a.num_shells_by_sign_, b.num_shells_by_sign_))
       return false;
   if constexpr (!isString<R>)
   {
@@ -557,7 +557,7 @@ bool Equal(R const& a, R const& b)
     return false;
   if (!a.curved_ && !a.compressed_ && !b.compressed_)
   {
-    if (!Same(a, a.num_elements_, b.num_elements_) || a.num_general_edges_ != b.num_general_edges_)
+    if (!Same(a.num_elements_, b.num_elements_) || a.num_general_edges_ != b.num_general_edges_)
       return false;
     if constexpr (!isString<R>)
       if (a.num_general_faces_ != b.num_general_faces_)
@@ -578,12 +578,12 @@ bool Equal(R const& a, R const& b)
       if (a.num_faces_in_sheet_ != b.num_faces_in_sheet_ || a.num_faces_in_region_ != b.num_faces_in_region_ ||
           a.num_edges_in_region_ != b.num_edges_in_region_ || a.num_vertices_in_region_ != b.num_vertices_in_region_)
         return false;
-    if (!a.curved_ && !Same(a, a.num_vertices_by_non_linear_type_, b.num_vertices_by_non_linear_type_))
+    if (!a.curved_ && !Same(a.num_vertices_by_non_linear_type_, b.num_vertices_by_non_linear_type_))
       return false;
   }
   if (a.flags_ & TopologyStatistics_TopologicalTypes)
-    if (!Same(a, a.num_edges_by_topol_type_, b.num_edges_by_topol_type_) ||
-        !Same(a, a.num_vertices_by_topol_type_, b.num_vertices_by_topol_type_))
+    if (!Same(a.num_edges_by_topol_type_, b.num_edges_by_topol_type_) ||
+        !Same(a.num_vertices_by_topol_type_, b.num_vertices_by_topol_type_))
       return false;
   return true;
 }

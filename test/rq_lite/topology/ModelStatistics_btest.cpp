@@ -98,6 +98,36 @@ TEST(ModelStatistics, EmptyModelGivesAZeroRecordThatPasses)
   }
 }
 
+TEST(ModelStatistics, OwningTopologyCountsMustSumOnlyWithTheirLevelBit)
+{
+  // A curved record of a cube's counts without any count by owner: the mesh relations
+  // (element types, non-linear vertices) are not tested.
+  ModelStatistics record;
+  record.curved_ = true;
+  record.num_faces_ = 6;
+  record.num_edges_ = 12;
+  record.num_vertices_ = 8;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(record.Check_Integrity(), RQ::Error::No_errors);
+  record.flags_ = RQ::TopologyStatistics_OwningTopology;
+  EXPECT_EQ(record.Check_Integrity(), RQ::Error::Invalid_specification);
+  std::string const prefix = "INTERNAL ERROR:  ModelStatistics::Check_Integrity:  ";
+  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{
+                                  prefix + "Face owning Topologies do not sum properly!\n",
+                                  prefix + "Edge owning Topologies do not sum properly!\n",
+                                  prefix + "Vertex owning Topologies do not sum properly!\n",
+                                }));
+  // The same record as a mesh record also misses its element and non-linear counts.
+  record.curved_ = false;
+  record.flags_ = 0;
+  RQTest::RecordingErrorHandler mesh;
+  EXPECT_EQ(record.Check_Integrity(), RQ::Error::Invalid_specification);
+  EXPECT_EQ(mesh.Texts("error"), (std::vector<std::string>{
+                                   prefix + "Face element types do not sum properly!\n",
+                                   prefix + "Edge element types do not sum properly!\n",
+                                 }));
+}
+
 // Counts of the given codes, with the super-types filled.
 std::vector<int> Counts(std::vector<std::pair<int, int>> const& present)
 {
