@@ -61,6 +61,22 @@ TEST(RegionStatistics, ShellWhoseSignWasNeverComputedCountsAsUnknown)
             (std::vector<int>{1, 1, 0, 0}));
 }
 
+TEST(RegionStatistics, ShellSignOutsideTheFourIsRefused)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::CubeTestModel cube;
+  cube.scene.inside->Test_AssignSign(static_cast<RQ::Shell::Sign>(7));
+  RQTest::RecordingErrorHandler log;
+  RegionStatistics record(cube.scene.region);
+  // The shell is in no sign count, so the shells then do not sum either.
+  EXPECT_EQ(record.Compute_TopologyStatistics(0), RQ::Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{
+              "INTERNAL ERROR:  RegionStatistics::Compute_TopologyStatistics:  Unknown Shell sign!\n",
+              "INTERNAL ERROR:  RegionStatistics::Check_Integrity:  Shells do not sum properly!\n"}));
+  cube.scene.inside->Test_AssignSign(RQ::Shell::SIGN_POSITIVE);
+}
+
 TEST(RegionStatistics, CompressedRegionCountsItsCellsAndInteriorEntities)
 {
   RQTest::StatisticsTestServices services;

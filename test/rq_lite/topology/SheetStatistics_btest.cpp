@@ -142,6 +142,56 @@ TEST(SheetStatistics, QuadraticFacesHalveTheSheetEdges)
             (std::vector<std::string>{"INTERNAL ERROR:  SheetStatistics::Check_Integrity:  Incorrectly computed degree!\n"}));
 }
 
+TEST(SheetStatistics, CompressedSheetCountsItsCompressedFacesEdgesAndVertices)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  std::vector<RQTest::TestVertex*> vertices = {scene.Vertex(), scene.Vertex(), scene.Vertex()};
+  vertices[1]->nonLinear = 1;
+  vertices[2]->nonLinear = 2;
+  RQ::MeshStatisticsServices::CompressedForm form;
+  form.element_types = {CMeshElement::Tri7};
+  form.num_owned_edges = 1;
+  for (RQTest::TestVertex* vertex : vertices)
+    form.owned_vertices.Append(vertex);
+  services.forms[sheet] = form;
+  services.compressed.insert(sheet);
+  services.degrees[sheet] = 2;
+
+  int const level = RQ::TopologyStatistics_OwningTopology | RQ::TopologyStatistics_TopologicalTypes |
+                    RQ::TopologyStatistics_Child;
+  RQTest::RecordingErrorHandler log;
+  SheetStatistics record(sheet);
+  EXPECT_EQ(record.Compute_TopologyStatistics(level), RQ::Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+  EXPECT_TRUE(record.compressed_);
+  EXPECT_EQ(record.degree_, 2);
+  EXPECT_EQ(record.non_linear_type_, RQ::MeshStatisticsServices::NonLinear_MidFace);
+  EXPECT_EQ(record.num_faces_, 1);
+  EXPECT_EQ(record.num_loops_, 1);
+  EXPECT_EQ(record.num_elements_[CMeshElement::AnyTri], 1);
+  EXPECT_EQ(record.num_edges_, 1);
+  EXPECT_EQ(record.num_edges_in_sheet_, 1);
+  EXPECT_EQ(record.num_general_edges_, 1);
+  EXPECT_EQ(record.num_edges_by_topol_type_[RQ::Edge::TopolType_Manifold], 1);
+  EXPECT_EQ(record.num_vertices_in_sheet_, 3);
+  EXPECT_EQ(std::vector<int>(record.num_vertices_by_non_linear_type_, record.num_vertices_by_non_linear_type_ + 3),
+            (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(record.num_vertices_by_topol_type_[RQ::Vertex::TopolType_Manifold], 3);
+
+  // A mid-cell vertex has no place in a sheet.
+  vertices[0]->nonLinear = 3;
+  SheetStatistics step(sheet);
+  step.flags_ = level;
+  EXPECT_EQ(step.Append_CompressedSheetStatistics(), RQ::Error::Invalid_entity);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{
+              "INTERNAL ERROR:  SheetStatistics::Append_CompressedSheetStatistics:  Unknown non-linear type (3)!\n"}));
+  // A compressed record prints no loop count.
+  EXPECT_EQ(std::string(record.ToCharString().ConstData()).find("Number of loops"), std::string::npos);
+}
+
 TEST(SheetStatistics, EmptySheetGivesAZeroRecordThatPasses)
 {
   RQTest::StatisticsTestServices services;

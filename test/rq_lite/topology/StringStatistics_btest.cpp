@@ -91,6 +91,56 @@ TEST(StringStatistics, ChainWithoutElementCountsGeneralEdgesAndAMidFaceVertexIsR
   EXPECT_EQ(step.Append_StringStatistics(), RQ::Error::Invalid_entity);
 }
 
+TEST(StringStatistics, CompressedStringBoundaryVerticesMustBeIndependent)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::TestScene scene;
+  RQTest::TestString* const string = scene.String();
+  RQTest::TestVertex* const end = scene.Vertex();
+  RQTest::TestVertex* const inner = scene.Vertex();
+  RQTest::TestVertex* const middle = scene.Vertex();
+  end->Test_AssignOwnerClass(RQ::Vertex::Static_ClassID());
+  inner->Test_AssignOwnerClass(RQ::String::Static_ClassID());
+  middle->Test_AssignOwnerClass(RQ::String::Static_ClassID());
+  middle->nonLinear = 1;
+  RQ::MeshStatisticsServices::CompressedForm form;
+  form.element_types = {CMeshElement::Edge3};
+  form.owned_vertices.Append(middle);
+  form.boundary_vertices.Append(end);
+  form.boundary_vertices.Append(inner);
+  services.forms[string] = form;
+  services.compressed.insert(string);
+  services.degrees[string] = 2;
+
+  int const level = RQ::TopologyStatistics_OwningTopology | RQ::TopologyStatistics_TopologicalTypes;
+  RQTest::RecordingErrorHandler log;
+  StringStatistics record(string);
+  // The refused boundary vertex leaves the owner counts one short.
+  EXPECT_EQ(record.Compute_TopologyStatistics(level), RQ::Error::Invalid_specification);
+  EXPECT_TRUE(record.compressed_);
+  EXPECT_EQ(record.degree_, 2);
+  EXPECT_EQ(record.num_edges_, 1);
+  EXPECT_EQ(record.num_elements_[CMeshElement::Edge3], 1);
+  EXPECT_EQ(record.num_edges_by_topol_type_[4], 1);
+  EXPECT_EQ(record.num_vertices_, 3);
+  EXPECT_EQ(record.num_indep_vertices_, 1);
+  EXPECT_EQ(record.num_vertices_in_string_, 1);
+  EXPECT_EQ(record.num_vertices_by_topol_type_[4], 3);
+  std::vector<std::string> const errors = log.Texts("error");
+  ASSERT_EQ(errors.size(), 2u);
+  // The message names the vertex by description and address; the address is not compared.
+  std::string const head = "INTERNAL ERROR:  StringStatistics::Append_CompressedIndepBoundaryVertexStatistics:  "
+                           "Expected Test Vertex ";
+  std::string const tail = " to be global boundary!\n";
+  EXPECT_EQ(errors[0].substr(0, head.size()), head);
+  EXPECT_EQ(errors[0].substr(errors[0].size() - tail.size()), tail);
+  EXPECT_EQ(errors[1], "INTERNAL ERROR:  StringStatistics::Check_Integrity:  Vertex owning Topologies do not sum properly!\n");
+
+  StringStatistics step(string);
+  step.flags_ = level;
+  EXPECT_EQ(step.Append_CompressedIndepBoundaryVertexStatistics(), RQ::Error::Invalid_entity);
+}
+
 TEST(StringStatistics, EmptyStringGivesAZeroRecordThatPasses)
 {
   RQTest::StatisticsTestServices services;

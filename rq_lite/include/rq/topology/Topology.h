@@ -1,11 +1,11 @@
 // The RQ topology (rq/topology) is the abstract boundary representation of the library:
 // the topology classes (vertices, edges, coedges, loops, faces, sheets, shells, regions,
 // strings and models) under their common base Topology, the Wire placeholder that stands
-// for an entity in a ring, the owning-topology bookkeeping of vertices and edges, the
-// abstract Solid, and the topology statistics with their integrity check and report. It
-// holds no geometry and no mesh of its own: the curved and mesh realisations derive from
-// these classes, construct them and make new entities of their own family through the
-// TopologyFactory that each realisation answers. It uses rq/object and rq/base only.
+// for an entity in a ring, the owning-topology bookkeeping of vertices and edges, and the
+// abstract Solid. It holds no geometry and no mesh of its own: the curved and mesh
+// realisations derive from these classes, construct them and make new entities of their
+// own family through the TopologyFactory that each realisation answers. It uses rq/object
+// and rq/base only.
 //
 // Topology is the base of every boundary-representation entity. It sits directly under
 // Entity and answers for all of them:
