@@ -108,6 +108,13 @@ TEST(RegionStatistics, CompressedRegionCountsItsCellsAndInteriorEntities)
   EXPECT_EQ(record.num_edges_by_topol_type_[RQ::Edge::TopolType_NonManifold], 5);
   EXPECT_EQ(record.num_general_edges_, 5);
 
+  // Without bit 4 no interior count by owner, but the interior edges stay general edges.
+  RegionStatistics plain(region);
+  EXPECT_EQ(plain.Compute_TopologyStatistics(RQ::TopologyStatistics_Child), RQ::Error::No_errors);
+  EXPECT_EQ(plain.num_faces_in_region_ + plain.num_edges_in_region_ + plain.num_vertices_in_region_, 0);
+  EXPECT_EQ(plain.num_general_edges_, 5);
+  EXPECT_EQ(plain.num_edges_by_topol_type_[RQ::Edge::TopolType_NonManifold], 0);
+
   // Mid-edge vertices that do not fit the edges break the relation only when compressed.
   std::string const text =
     "INTERNAL ERROR:  RegionStatistics::Check_Integrity:  Unexpected number of non-linear Edge Vertices!\n";

@@ -211,4 +211,89 @@ TEST(SheetStatistics, EmptySheetGivesAZeroRecordThatPasses)
   }
 }
 
+TEST(SheetStatistics, ReportOfAnEmptySheetWithAMeshParent)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  RQTest::TestSheet* const parent = scene.Sheet();
+  services.parents[sheet] = parent;
+  SheetStatistics record(sheet);
+  ASSERT_EQ(record.Compute_TopologyStatistics(RQ::TopologyStatistics_OwningTopology), RQ::Error::No_errors);
+  EXPECT_EQ(record.mesh_support_p_, parent);
+  // No face, edge or vertex block under a zero count.
+  EXPECT_EQ(std::string(record.ToCharString().ConstData()),
+            "====> Mesh Sheet topology statistics <====\n"
+            "Degree\t\t\t:           0\n"
+            "  Mesh Support\t\t:  Test Sheet\n"
+            "Number of faces\t\t:           0\n"
+            "Number of loops\t\t:           0\n"
+            "Number of edges\t\t:           0\n"
+            "Number of vertices\t:           0\n"
+            "========================================\n");
+  EXPECT_EQ(std::string(record.ToBriefCharString().ConstData()),
+            "====> Mesh Sheet brief topology statistics <====\n"
+            "  Degree\t- 0\n"
+            "  Mesh Support\t- Test Sheet\n"
+            "\n"
+            "  Quantities\t- Total/Boundary/Interior\n"
+            "  -----------------------------------------\n"
+            "  Num E\t\t- 0/0/0\n"
+            "  Num V\t\t- 0/0/0\n"
+            "========================================\n");
+}
+
+TEST(SheetStatistics, ReportOfAQuadraticSheetNamesUnknownElementCodes)
+{
+  RQTest::StatisticsTestServices services;
+  SheetStatistics record = QuadraticSheet(12, 4);
+  record.non_linear_type_ = RQ::MeshStatisticsServices::NonLinear_MidEdge;
+  record.num_elements_[CMeshElement::AnyTri] = 4;
+  // A corrupt count under a code without element.
+  record.num_elements_[5] = 1;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(std::string(record.ToCharString().ConstData()),
+            "====> Mesh Sheet topology statistics <====\n"
+            "Degree\t\t\t:           2\n"
+            "  Non-linear type\t:    Mid-Edge\n"
+            "  Mesh Support\t\t:        none\n"
+            "Number of faces\t\t:           4\n"
+            "  By element type\t:\n"
+            "    Tri6\t\t:           4\n"
+            "  By element super-type\t:\n"
+            "    Tri \t\t:           4\n"
+            "Number of loops\t\t:           4\n"
+            "Number of edges\t\t:          12\n"
+            "  By owning Topology\t:\n"
+            "    In Sheet\t\t:          12\n"
+            "  By element type\t:\n"
+            "    UnknownCMeshElementType\t\t:           1\n"
+            "    General\t\t:          12\n"
+            "  By element super-type\t:\n"
+            "    General\t\t:          12\n"
+            "Number of vertices\t:          22\n"
+            "  By owning Topology\t:\n"
+            "    In Sheet\t\t:          22\n"
+            "  By non-linear type\t:\n"
+            "    In Face\t\t:           4\n"
+            "    In Edge\t\t:          12\n"
+            "    At Vertex\t\t:           6\n"
+            "========================================\n");
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CMeshElement::Type_Inquire_Description:  Unknown element type 5\n"}));
+  EXPECT_EQ(std::string(record.ToBriefCharString().ConstData()),
+            "====> Mesh Sheet brief topology statistics <====\n"
+            "  Degree\t- 2\n"
+            "  Non-linear\t- Mid-Edge\n"
+            "  Mesh Support\t- none\n"
+            "\n"
+            "  Quantities\t- Total/Boundary/Interior\n"
+            "  -----------------------------------------\n"
+            "  Num F\t\t- 4\n"
+            "    Num Tri \t- 4\n"
+            "  Num E\t\t- 12/0/12\n"
+            "  Num V\t\t- 22/0/22\n"
+            "========================================\n");
+}
+
 } // namespace
