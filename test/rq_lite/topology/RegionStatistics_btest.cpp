@@ -161,6 +161,33 @@ TEST(RegionStatistics, EmptyRegionGivesAZeroRecordThatPasses)
   }
 }
 
+TEST(RegionStatistics, CurvedRegionAsksNothingOfTheMeshAndPrintsNoMeshLines)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::TestScene scene;
+  RQTest::TestCurvedRegion* const region = new RQTest::TestCurvedRegion();
+  scene.model->Test_AddRegion(region);
+  // Mesh answers that a curved region must not take.
+  services.compressed.insert(region);
+  services.parents[region] = scene.model;
+  RegionStatistics record(region);
+  EXPECT_EQ(record.Compute_TopologyStatistics(owners), RQ::Error::No_errors);
+  EXPECT_TRUE(record.curved_);
+  EXPECT_FALSE(record.compressed_);
+  EXPECT_EQ(record.mesh_support_p_, nullptr);
+  EXPECT_EQ(record.degree_, 0);
+  EXPECT_EQ(std::string(record.ToCharString().ConstData()),
+            "====> Curved-surface Region topology statistics <====\n"
+            "Type\t\t\t:  finite\n"
+            "Number of shells\t:           0\n"
+            "Number of sheets\t:           0\n"
+            "Number of faces\t\t:           0\n"
+            "Number of loops\t\t:           0\n"
+            "Number of edges\t\t:           0\n"
+            "Number of vertices\t:           0\n"
+            "========================================\n");
+}
+
 TEST(RegionStatistics, FullReportOfAFiniteRegion)
 {
   RQTest::StatisticsTestServices services;
