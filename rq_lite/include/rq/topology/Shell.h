@@ -241,6 +241,7 @@ private:
   friend class Model;
   friend class Region;
   friend class Sheet;
+  friend class TopologyStatisticsGather;
   friend class Vertex;
 };
 

@@ -265,6 +265,7 @@ private:
   friend class String;
   friend class TemporaryString;
   friend class TopologyParentInquirer;
+  friend class TopologyStatisticsGather;
 };
 
 } // namespace RQ
