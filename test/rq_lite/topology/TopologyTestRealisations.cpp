@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
@@ -311,6 +312,25 @@ RQ::Error TestSheet::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Ent
 {
   TestSheet* const sheet = new TestSheet();
   return Hand_Out(sheet, RQ::Sheet::Read_Native(reader, sheet), out);
+}
+
+RQ::Error TestShell::Classify_Coords(RQ::Array<RQ::Vector3D> const& points, RQ::Array<RQ::IsectProjPoint>& records,
+                                     RQ::Array<RQ::SetClassification>& classes) const
+{
+  records.Clear();
+  classes.Clear();
+  for (int i = 0; i < points.Size(); i++)
+  {
+    ++classified;
+    RQ::IsectProjPoint record;
+    record.end1.entity = this;
+    record.end1.P = points[i];
+    record.end2.P = points[i];
+    record.distance = 0.0;
+    records.Append(record);
+    classes.Append(classify ? classify(points[i]) : RQ::SetClassification_Out);
+  }
+  return classifyStatus;
 }
 
 RQ::Error TestShell::Write_Native(RQ::NativeFileWriter* writer) const

@@ -370,6 +370,14 @@ public:
   }
   RQ::Shell* Test_Previous() const { return sr_prev_p_; }
   void Test_Detach() { Low_Remove_From_Region(); }
+  // Point classification of the test's choosing: `classify` gives each point's class (OUT
+  // when it is not set), `classifyStatus` the status; every record names this shell and
+  // the point on both ends. `classified` counts the points asked about.
+  RQ::Error Classify_Coords(RQ::Array<RQ::Vector3D> const& points, RQ::Array<RQ::IsectProjPoint>& records,
+                            RQ::Array<RQ::SetClassification>& classes) const override;
+  std::function<RQ::SetClassification(RQ::Vector3D const&)> classify;
+  RQ::Error classifyStatus;
+  mutable int classified = 0;
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
