@@ -76,6 +76,11 @@ Coedge* String::Coedge_Inquire_PrevInString(Coedge const* coedge)
   return prev && prev->Inquire_Orientation() == coedge->Inquire_Orientation() ? prev : nullptr;
 }
 
+bool String::Inquire_LinearEdges_() const
+{
+  return true;
+}
+
 Error String::Op_Regularize(bool* changed)
 {
   if (changed)

@@ -92,6 +92,52 @@ public:
   // exactly one edge ending and one starting there.
   Error Op_Inquire_Mergeable(String const* other, bool* mergeable, EntityList<Vertex>* vertices) const;
 
+  // Moves the listed edges, all of one source string (that of the first edge), into this
+  // string. Where listed edges meet edges that stay in the source, the meeting vertices
+  // become independent boundary vertices first (a failure there moves nothing). Where the
+  // moved edges meet this string's earlier edges, the meeting vertices become interior
+  // vertices of this string (Op_Transfer_Vertices), except those in `kept_vertices`
+  // (optional), which stay independent. An empty list does nothing. 0 or the first failure.
+  Error Op_Transfer_Edges(EntityList<Edge> const* edges, EntityList<Vertex> const* kept_vertices);
+  // Moves the listed edges into a new empty string of this string's family, added to the
+  // model and handed out in `new_string`, then a SplitEvent (this, new) and a box reset.
+  // A string left without edges is deleted after a DeleteEvent, whose status is answered.
+  // An empty list still makes the (empty) new string. The first failure is answered at once;
+  // a failure after the new string was made leaves it in the model.
+  Error Op_Split(EntityList<Edge> const* edges, String** new_string);
+  // A MergeEvent (this, other), whose non-zero status is answered with nothing changed;
+  // then all of other's edges move into this string (Op_Transfer_Edges with
+  // `kept_vertices`, optional) and, on success, other leaves its model and is destroyed
+  // without a DeleteEvent. Mergeability is not tested here (Op_Inquire_Mergeable).
+  Error Op_Merge(String* other, EntityList<Vertex> const* kept_vertices);
+  // Splits the string into its connected chains: first the boundary vertices are assigned
+  // (Op_Assign_BoundaryVertices); a temporary string becomes an ordinary one; then every
+  // chain met from the first edge but the last is split off into a new string, appended to
+  // `new_strings` (cleared first) in the order found. A string of fewer than two edges is
+  // not changed. The first failure is answered.
+  Error Op_Separate(EntityList<String>* new_strings);
+  // Makes the listed vertices (those not yet independent) independent boundary vertices
+  // and separates the string there (Op_Separate into `new_strings`). Listed vertices
+  // through which one string still runs on both sides (a closed string cut once) either
+  // stay independent with a ChangeEvent for this string (`keep` true) or become ordinary
+  // vertices again (`keep` false).
+  Error Op_Separate_AtListedVertices(EntityList<Vertex> const* vertices, bool keep, EntityList<String>* new_strings);
+  // Separates the listed edges from the rest of the string: the vertices where they meet
+  // other edges of the string become independent boundary vertices, then Op_Separate into
+  // `new_strings` (cleared first). Edges that meet no other edge change nothing (0).
+  Error Op_Separate_ListedEdges(EntityList<Edge> const* edges, EntityList<String>* new_strings);
+  // Reverses every edge in ring order, then a ChangeEvent for the string; its status.
+  Error Op_Reverse_Orientation();
+  // Reverses the edges that run against the string's orientation; `count` (required)
+  // receives their number. The last non-zero reversal status, else 0.
+  Error Op_OrientRelatively_Edges(int* count);
+  // Merges the two edges at every interior vertex of the string where that is possible
+  // (Vertex::Euler_Merge_Edges), then, when anything merged, a ChangeEvent for the string
+  // and a box reset. A string that cannot be processed (a mesh string of degree 2 or more)
+  // answers 3095 with "String::Maximize_Edges:  %s!\n" and changes nothing. The first
+  // failing merge is answered at once.
+  Error Maximize_Edges();
+
   // Kills the string: a DeleteEvent first. With `keep` the edges survive without a string
   // and the string's vertices have their owners recomputed (the first failure is
   // answered at once and the emptied string stays); without it the string's sheets, its
@@ -130,6 +176,9 @@ protected:
   void Reset_ExtentBox();
   // Drops what a mesh realisation caches about its edges. Nothing here.
   virtual void Reset_ExtentBox_Cached();
+  // True when the edges are linear (every curved string; a mesh string of degree below
+  // 2), which Maximize_Edges requires. True here.
+  virtual bool Inquire_LinearEdges_() const;
   // Resets the box; 0. A string holds no geometry of its own.
   Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
   Error Write_Native(NativeFileWriter* writer) const override;
