@@ -421,8 +421,15 @@ RQ::Error TestFace::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
   box = RQ::IntervalVector3D::Invalid();
   RQ::EntityList<RQ::Vertex> vertices;
   Inquire_Vertices(&vertices, nullptr);
+  // The empty box's [1, 0] bounds would be extended, not replaced: start from a point.
   for (int i = 0; i < vertices.Size(); i++)
-    box.Unite(vertices[i]->Inquire_Point());
+  {
+    RQ::Vector3D const p = vertices[i]->Inquire_Point();
+    if (i == 0)
+      box = RQ::IntervalVector3D(RQ::Interval(p[0], p[0]), RQ::Interval(p[1], p[1]), RQ::Interval(p[2], p[2]));
+    else
+      box.Unite(p);
+  }
   return vertices.Size() ? RQ::Error::No_errors : RQ::Error::No_extents;
 }
 

@@ -426,6 +426,7 @@ class TestCurvedRegion : public TestRealisation<RQ::Region, true>
 
 public:
   char const* Inquire_Description() const override { return "Test Curved Region"; }
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Region::Inquire_ExtentBox(box); }
 };
 
 class TestString : public TestRealisation<RQ::String, false>
