@@ -209,6 +209,13 @@ RQ::Error TestFileModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ:
   return Hand_Out(model, RQ::Model::Read_Native(reader, model), out);
 }
 
+RQ::Error TestFactory::Create_Model(RQ::Model** model) const
+{
+  TestModel* const made = new TestModel();
+  *model = made;
+  return made->Test_Create();
+}
+
 RQ::Error TestFactory::Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const
 {
   TestRegion* const made = new TestRegion();

@@ -455,6 +455,8 @@ protected:
 class TestFactory : public RQ::TopologyFactory
 {
 public:
+  // A test model given its infinite region.
+  RQ::Error Create_Model(RQ::Model** model) const override;
   // A test region, created in the model with the flag.
   RQ::Error Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const override;
   RQ::String* Construct_String() const override;
