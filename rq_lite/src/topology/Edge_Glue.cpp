@@ -9,6 +9,8 @@
 #include "rq/object/SplitEvent.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Model.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
 #include "rq/topology/String.h"
 #include "rq/topology/TemporaryString.h"
@@ -105,7 +107,7 @@ Error Edge::Op_Glue(Edge* other, unsigned char sense, bool no_locate, Array<Enti
   {
     // The other string has lost its last edge to this one: it is merged into this
     // edge's string, which takes nothing more from it.
-    Error const status = First_Failure({MergeEvent(estr_p_, otherString).Broadcast(), otherString->Op_Kill(true)});
+    Error const status = estr_p_->Op_Merge(otherString, nullptr);
     if (status != Error::No_errors)
       return status;
   }
@@ -160,6 +162,26 @@ Error Edge::Op_Unglue(EntityList<Coedge> const* coedges, Edge** new_edge, Sheet*
       if (!model || !model->Low_Add_WireEdge(made))
         return Error::Invalid_topology;
     }
+    // An edge of the sheets alone: a sheet that the new edge cuts apart becomes two.
+    if (!estr_p_)
+      for (int i = 0; i < coedges->Size(); i++)
+      {
+        Face* const face = (*coedges)[i]->Inquire_Face();
+        Sheet* const sheet = face ? face->Inquire_Sheet() : nullptr;
+        if (!sheet)
+          continue;
+        EntityList<Sheet> parts;
+        Error const separated = sheet->Op_Separate(&parts);
+        if (separated != Error::No_errors)
+          return separated;
+        if (parts.Size() > 1)
+        {
+          ErrorLogger::LogError("INTERNAL ERROR:  Edge::Op_Unglue:  Created more than one new Sheet!\n");
+          return Error::Invalid_topology;
+        }
+        if (parts.Size() == 1 && new_sheet)
+          *new_sheet = parts[0];
+      }
     int merges = 0;
     Error status = Shell::Op_Edge_Merge_Shells(this, false, &merges);
     if (status == Error::No_errors)

@@ -1,6 +1,7 @@
 // Sheet: the operations that move faces between sheets and group a sheet's edges into
-// strings: strings made of edges, face transfer, split, merge, mergeability, boundary
-// strings, separation into connected parts, regularisation and maximal faces.
+// strings: strings made of edges, edge and face transfer, split, merge, mergeability,
+// boundary strings, separation into connected parts, regularisation and maximal edges and
+// faces.
 #include "rq/topology/Sheet.h"
 
 #include <vector>
@@ -26,66 +27,24 @@
 namespace RQ
 {
 
-namespace
-{
-
-// The listed edges in groups that meet at vertices, in order of first listing.
-std::vector<EntityList<Edge>> Connected_Groups(EntityList<Edge> const& edges)
-{
-  std::vector<int> group(edges.Size());
-  for (int i = 0; i < edges.Size(); i++)
-    group[i] = i;
-  auto root = [&](int i) {
-    while (group[i] != i)
-      i = group[i] = group[group[i]];
-    return i;
-  };
-  for (int i = 0; i < edges.Size(); i++)
-    for (int j = 0; j < i; j++)
-    {
-      Vertex* const a[2] = {edges[i]->Inquire_StartVertex(), edges[i]->Inquire_EndVertex()};
-      Vertex* const b[2] = {edges[j]->Inquire_StartVertex(), edges[j]->Inquire_EndVertex()};
-      if (a[0] == b[0] || a[0] == b[1] || a[1] == b[0] || a[1] == b[1])
-        group[root(i)] = root(j);
-    }
-  std::vector<EntityList<Edge>> groups;
-  std::vector<int> slot(edges.Size(), -1);
-  for (int i = 0; i < edges.Size(); i++)
-  {
-    int const r = root(i);
-    if (slot[r] < 0)
-    {
-      slot[r] = static_cast<int>(groups.size());
-      groups.emplace_back();
-    }
-    groups[slot[r]].Append(edges[i]);
-  }
-  return groups;
-}
-
-} // namespace
-
 Error Edges_Create_Strings(EntityList<Edge>& edges, EntityList<String>& strings)
 {
   strings.Clear();
   if (!edges.Size())
     return Error::No_errors;
-  Model* const model = edges[0]->Inquire_Model();
-  TopologyFactory const* const factory = edges[0]->Inquire_Factory();
-  for (EntityList<Edge> const& group : Connected_Groups(edges))
-  {
-    String* made = nullptr;
-    Error const status = factory->Create_String(model, group, &made);
-    if (made)
-      strings.Append(made);
-    if (status != Error::No_errors)
-      return status;
-    EntityList<Vertex> vertices;
-    made->Inquire_Vertices(&vertices, nullptr);
-    for (int i = 0; i < vertices.Size(); i++)
-      TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(vertices[i], true, false);
-  }
-  return Error::No_errors;
+  // One string of all the edges, then separated into its connected strings: the parts
+  // split off are listed first, the string that kept the last part at the end.
+  String* made = nullptr;
+  Error status = edges[0]->Inquire_Factory()->Create_String(edges[0]->Inquire_Model(), edges, &made);
+  if (status != Error::No_errors || !made)
+    return status;
+  EntityList<Vertex> vertices;
+  made->Inquire_Vertices(&vertices, nullptr);
+  for (int i = 0; i < vertices.Size(); i++)
+    TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(vertices[i], true, false);
+  status = made->Op_Separate(&strings);
+  strings.Append(made);
+  return status;
 }
 
 namespace
@@ -112,6 +71,40 @@ Error String_SeparatingEdges(Sheet const* sheet, EntityList<Face> const* faces, 
 }
 
 } // namespace
+
+Error Sheet::Op_Transfer_Edges(EntityList<Edge>& edges)
+{
+  EntityList<Edge> left = edges;
+  while (left.Size())
+  {
+    String* const string = left[0]->Inquire_String();
+    if (!string)
+      return Error::Invalid_entity;
+    EntityList<Edge> group;
+    for (int i = left.Size() - 1; i >= 0; i--)
+      if (left[i]->Inquire_String() == string)
+      {
+        group.Append(left[i]);
+        left.RemoveUnordered(i);
+      }
+    EntityList<String> parts;
+    Error const separated = string->Op_Separate_ListedEdges(&group, &parts);
+    if (separated != Error::No_errors)
+      return separated;
+  }
+  // The listed edges now have strings of their own, which go; the edges stay in the sheet.
+  EntityList<String> strings;
+  Error status = ComplexTopologyInquirer::Edges_Inquire_Strings(&edges, &strings);
+  if (status != Error::No_errors)
+    return status;
+  for (int i = 0; i < strings.Size(); i++)
+  {
+    status = strings[i]->Op_Kill(true);
+    if (status != Error::No_errors)
+      return status;
+  }
+  return ChangeEvent(this).Broadcast();
+}
 
 Error Sheet::Op_Transfer_Faces(EntityList<Face> const* faces, EntityList<Edge> const* kept_edges)
 {
@@ -369,6 +362,14 @@ Error Sheet::Maximize_Edges()
     if (event != Error::No_errors)
       return event;
     Reset_ExtentBox();
+  }
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+  {
+    Error const status = strings[i]->Maximize_Edges();
+    if (status != Error::No_errors)
+      return status;
   }
   return Error::No_errors;
 }

@@ -1,9 +1,11 @@
-// String: the shells and regions of a string, its neighbours along a sheet boundary, and
-// the operations on its vertices (interior and boundary vertices, mergeability).
+// String: the shells and regions of a string, its neighbours along a sheet boundary, the
+// operations on its vertices (interior and boundary vertices, mergeability), its
+// orientation and the merging of its edges into as few as possible.
 #include "rq/topology/String.h"
 
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntitySet.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
@@ -139,6 +141,67 @@ Error String::Op_Inquire_Mergeable(String const* other, bool* mergeable, EntityL
   }
   *mergeable = vertices->Size() > 0;
   return Error::No_errors;
+}
+
+Error String::Op_Reverse_Orientation()
+{
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  Error reversed;
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    Error const status = edges[i]->Op_Reverse_Orientation();
+    if (status != Error::No_errors)
+      reversed = status;
+  }
+  Error const changed = ChangeEvent(this).Broadcast();
+  return changed != Error::No_errors ? changed : reversed;
+}
+
+Error String::Op_OrientRelatively_Edges(int* count)
+{
+  *count = 0;
+  EntityList<Edge> against;
+  Error const found = ComplexTopologyInquirer::String_Inquire_InconsistentlyOrientedEdges(this, &against);
+  if (found != Error::No_errors)
+    return found;
+  *count = against.Size();
+  Error result;
+  for (int i = 0; i < against.Size(); i++)
+  {
+    Error const status = against[i]->Op_Reverse_Orientation();
+    if (status != Error::No_errors)
+      result = status;
+  }
+  return result;
+}
+
+Error String::Maximize_Edges()
+{
+  if (!Inquire_LinearEdges_())
+  {
+    ErrorLogger::LogError(CharString::Sprintf("String::Maximize_Edges:  %s!\n",
+                                              Error(Error::Nonlinear_mesh).ToCharString().ConstData()));
+    return Error::Nonlinear_mesh;
+  }
+  EntityList<Vertex> vertices;
+  ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(this, String::Static_ClassID(), &vertices);
+  bool merged = false;
+  for (int i = 0; i < vertices.Size(); i++)
+  {
+    if (!vertices[i]->Euler_Inquire_Merge_Edges_Candidate())
+      continue;
+    Error const status = vertices[i]->Euler_Merge_Edges(vertices[i]->Inquire_AnyEdge());
+    if (status != Error::No_errors)
+      return status;
+    merged = true;
+  }
+  if (!merged)
+    return Error::No_errors;
+  Error const changed = ChangeEvent(this).Broadcast();
+  if (changed == Error::No_errors)
+    Reset_ExtentBox();
+  return changed;
 }
 
 } // namespace RQ

@@ -216,6 +216,26 @@ Error String::Internal_Check_Integrity(Model const* model) const
       result = Error::Invalid_topology;
     }
   }
+  if (TemporaryString::Model_Inquire_TemporaryString(strm_p_, false) == this)
+    return result;
+  // The edges must form one chain from end to end (or one closed chain).
+  EntityList<Edge> chain;
+  Array<unsigned char> senses;
+  Error const walked =
+    ComplexTopologyInquirer::Edge_Inquire_SimplyConnectedOrientedStringEdges(stre_p_, true, true, chain, senses);
+  if (walked != Error::No_errors)
+  {
+    ErrorLogger::LogError("String::Internal_Check_Integrity:  Failure in "
+                          "ComplexTopologyInquirer::Edge_Inquire_SimplyConnectedOrientedStringEdges!\n");
+    return walked;
+  }
+  if (chain.Size() != edges.Size())
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "String::Internal_Check_Integrity:  # sorted Edges (%d) != # unsorted Edges (%d)!\n", chain.Size(),
+      edges.Size()));
+    return Error::Invalid_topology;
+  }
   return result;
 }
 

@@ -247,10 +247,16 @@ Error Vertex::Assign_IndependentBoundary(bool separate_string)
       if (present == 1)
         owner = unique[0];
     }
-    if (String::Downcast(owner))
+    if (String* const string = String::Downcast(owner))
     {
-      // Splitting the string at this vertex belongs to the string's operations, which
-      // this layer does not hold yet: the vertex becomes independent without the split.
+      // The string is cut here: the separation makes this vertex independent (with its
+      // ChangeEvent) and leaves it an end of the string's parts.
+      EntityList<Vertex> at;
+      at.Append(this);
+      EntityList<String> parts;
+      Error const separated = string->Op_Separate_AtListedVertices(&at, true, &parts);
+      if (separated != Error::No_errors || Inquire_IndependentBoundary())
+        return separated;
     }
     else if (Inquire_Interior_Candidate())
     {

@@ -302,13 +302,15 @@ TEST(Face, UnglueGivesTheListedFacesTheirOwnEdgesAndVertices)
     int newVertices;
     int usesOfShared; // of e[1] afterwards
     int edgesAtV1;
+    int newSheets;
   };
   // Two triangles of one sheet sharing the edge e[1] (v1 -> v2): v0 v1 v2 and v2 v1 far.
   Case const cases[] = {
-    {"no face", {}, 0, 0, 2, 3},
-    {"both faces", {0, 1}, 0, 0, 2, 3},
-    // The first face takes a copy of e[1] and of its two ends.
-    {"one face", {0}, 1, 2, 1, 2},
+    {"no face", {}, 0, 0, 2, 3, 0},
+    {"both faces", {0, 1}, 0, 0, 2, 3, 0},
+    // The first face takes a copy of e[1] and of its two ends, and with them leaves the
+    // sheet, which it no longer touches, for a sheet of its own.
+    {"one face", {0}, 1, 2, 1, 2, 1},
   };
   for (Case const& c : cases)
   {
@@ -334,7 +336,12 @@ TEST(Face, UnglueGivesTheListedFacesTheirOwnEdgesAndVertices)
     EXPECT_EQ(log.Texts("error"), std::vector<std::string>{});
     EXPECT_EQ(newEdges.Size(), c.newEdges);
     EXPECT_EQ(newVertices.Size(), c.newVertices);
-    EXPECT_EQ(newSheets.Size(), 0);
+    ASSERT_EQ(newSheets.Size(), c.newSheets);
+    if (c.newSheets)
+    {
+      EXPECT_EQ(faces[0]->Inquire_Sheet(), newSheets[0]);
+      EXPECT_EQ(faces[1]->Inquire_Sheet(), sheet);
+    }
     EXPECT_EQ(Uses(t.e[1]), c.usesOfShared);
     int edgesAtV1 = 0;
     t.v[1]->Inquire_OrientedEdges(nullptr, nullptr, &edgesAtV1);

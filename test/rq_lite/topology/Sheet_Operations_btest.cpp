@@ -12,6 +12,7 @@
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/CubeTestModel.h"
+#include "rq_lite/topology/EventCounter.h"
 
 using RQ::Error;
 
@@ -228,4 +229,110 @@ TEST(SheetOperations, MaximizingEdgesMergesASplitEdgeBackAndNonLinearFacesAreRef
     EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.text});
     EXPECT_EQ(FaceCount(m.sheet), 6);
   }
+}
+
+TEST(SheetOperations, TransferEdgesHandsStringEdgesBackToTheSheet)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<int> slit;        // bottom edges given a string that cuts nothing
+    std::vector<int> transferred; // bottom edges handed back
+    int strings;                  // left afterwards
+  };
+  Case const cases[] = {
+    {"the whole string", {0}, {0}, 0},
+    // The string gives up one edge and keeps the other in a string of its own.
+    {"part of a string", {0, 1}, {0}, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CubeModel m;
+    RQ::EntityList<RQ::Edge> bottom;
+    m.cube.faces[0]->Inquire_Edges(&bottom, nullptr);
+    RQ::EntityList<RQ::Edge> slit;
+    for (int i : c.slit)
+      slit.Append(bottom[i]);
+    RQ::EntityList<RQ::Sheet> made;
+    ASSERT_EQ(m.sheet->Op_Separate_AtListedEdges(&slit, true, &made), Error::No_errors);
+    ASSERT_EQ(made.Size(), 0);
+    ASSERT_EQ(m.Strings(), 1);
+    ASSERT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+    RQTest::EventCounter events(m.sheet);
+    RQ::EntityList<RQ::Edge> handed;
+    for (int i : c.transferred)
+      handed.Append(bottom[i]);
+    ASSERT_EQ(m.sheet->Op_Transfer_Edges(handed), Error::No_errors);
+    EXPECT_EQ(events.changes, 1);
+    EXPECT_EQ(m.Strings(), c.strings);
+    for (int i = 0; i < handed.Size(); i++)
+      EXPECT_EQ(handed[i]->Inquire_String(), nullptr);
+    EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+  }
+}
+
+TEST(SheetOperations, TransferEdgesOfAStringlessEdgeIsRefused)
+{
+  CubeModel m;
+  RQTest::EventCounter events(m.sheet);
+  RQ::EntityList<RQ::Edge> edges(m.cube.edges[0]);
+  EXPECT_EQ(m.sheet->Op_Transfer_Edges(edges), Error::Invalid_entity);
+  EXPECT_EQ(events.changes, 0);
+  EXPECT_EQ(m.Strings(), 0);
+}
+
+TEST(SheetOperations, SplitTransferAndMergeAnnounceThemselvesOnce)
+{
+  CubeModel m;
+  RQTest::EventCounter events(m.sheet);
+  RQ::EntityList<RQ::Face> moved(m.cube.faces[0]);
+  RQ::Sheet* made = nullptr;
+  ASSERT_EQ(m.sheet->Op_Split(&moved, &made), Error::No_errors);
+  EXPECT_EQ(events.splits, 1);
+  EXPECT_EQ(events.changes, 0);
+  EXPECT_EQ(events.merges, 0);
+  ASSERT_EQ(m.Strings(), 1);
+
+  // Handing the ring back to the faces announces the sheet changed, nothing more.
+  RQ::EntityList<RQ::Edge> ring;
+  m.cube.faces[0]->Inquire_Edges(&ring, nullptr);
+  RQTest::EventCounter transferred(m.sheet);
+  ASSERT_EQ(m.sheet->Op_Transfer_Edges(ring), Error::No_errors);
+  EXPECT_EQ(transferred.changes, 1);
+  EXPECT_EQ(transferred.splits + transferred.merges, 0);
+  EXPECT_EQ(m.Strings(), 0);
+
+  RQTest::EventCounter merged(m.sheet);
+  ASSERT_EQ(m.sheet->Op_Merge(made, nullptr), Error::No_errors);
+  EXPECT_EQ(merged.merges, 1);
+  EXPECT_EQ(merged.changes + merged.splits, 0);
+  EXPECT_EQ(FaceCount(m.sheet), 6);
+  EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
+}
+
+TEST(SheetOperations, MaximizingEdgesAlsoMaximizesTheSheetsStrings)
+{
+  CubeModel m;
+  RQ::EntityList<RQ::Face> moved(m.cube.faces[0]);
+  RQ::Sheet* made = nullptr;
+  ASSERT_EQ(m.sheet->Op_Split(&moved, &made), Error::No_errors);
+  RQ::EntityList<RQ::Edge> ring;
+  m.cube.faces[0]->Inquire_Edges(&ring, nullptr);
+  RQ::String* const string = ring[0]->Inquire_String();
+  ASSERT_NE(string, nullptr);
+  // A vertex inside the ring string, which no sheet owns.
+  RQ::Edge* part = nullptr;
+  RQ::Vertex* middle = nullptr;
+  ASSERT_EQ(ring[0]->Euler_Split(true, &part, &middle), Error::No_errors);
+  ASSERT_EQ(static_cast<RQTest::TestVertex*>(middle)->Test_OwnerClass(), RQ::String::Static_ClassID());
+  int edges = 0;
+  string->Inquire_Edges(nullptr, &edges);
+  ASSERT_EQ(edges, 5);
+  ASSERT_EQ(m.sheet->Maximize_Edges(), Error::No_errors);
+  string->Inquire_Edges(nullptr, &edges);
+  EXPECT_EQ(edges, 4);
+  m.sheet->Inquire_Edges(nullptr, &edges);
+  EXPECT_EQ(edges, 12);
+  EXPECT_EQ(m.scene.model->Test_Check(), Error::No_errors);
 }

@@ -446,7 +446,11 @@ public:
   RQ::EntityExtentBox const* Test_CachedBox() const { return str_extent_box_.Inquire_Value(); }
   void Test_AssignCachedBox(RQ::EntityExtentBox const& box) { str_extent_box_.Assign_Value(box); }
 
+  // False stands for a mesh string of degree 2, whose edges the maximising refuses.
+  bool linearEdges = true;
+
 protected:
+  bool Inquire_LinearEdges_() const override { return linearEdges; }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::String::Map_EntityReferences(mapper); }
 };

@@ -11,6 +11,7 @@
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 
 using RQ::Error;
@@ -166,6 +167,58 @@ TEST(Vertex, IndependentBoundaryIsAnnouncedOnceAndARepeatOnlyWarns)
     "Vertex::Unassign_IndependentBoundary:  Test Vertex %p has owning Topology of Model - skipping!\n",
     static_cast<void*>(vertex)).ConstData();
   EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{skipped});
+}
+
+TEST(Vertex, IndependentBoundaryCutsTheStringThroughTheVertex)
+{
+  struct Case
+  {
+    char const* name;
+    bool closed;
+    int strings;  // in the model afterwards
+    // Events of the string through the vertex.
+    int stringChanges;
+    int stringSplits;
+  };
+  Case const cases[] = {
+    {"open string: cut in two", false, 2, 0, 1},
+    // A closed string cut once stays whole and is told that it now has an end.
+    {"closed string: stays whole", true, 1, 1, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TestScene scene;
+    RQ::String* const string = scene.String();
+    TestVertex* const a = scene.Vertex();
+    TestVertex* const m = scene.Vertex();
+    TestVertex* const b = scene.Vertex();
+    RQ::Edge* const first = scene.Edge(a, m, string);
+    RQ::Edge* const second = scene.Edge(m, b, string);
+    if (c.closed)
+      scene.Edge(b, a, string);
+    else
+    {
+      ASSERT_EQ(a->Assign_IndependentBoundary(false), Error::No_errors);
+      ASSERT_EQ(b->Assign_IndependentBoundary(false), Error::No_errors);
+    }
+    ASSERT_EQ(m->Test_OwnerClass(), RQ::String::Static_ClassID());
+    ChangeCounter vertexChanges(m);
+    RQTest::EventCounter stringEvents(string);
+    EXPECT_EQ(m->Assign_IndependentBoundary(true), Error::No_errors);
+    EXPECT_TRUE(m->Inquire_IndependentBoundary());
+    EXPECT_EQ(vertexChanges.count, 1);
+    EXPECT_EQ(stringEvents.changes, c.stringChanges);
+    EXPECT_EQ(stringEvents.splits, c.stringSplits);
+    int strings = 0;
+    scene.model->Inquire_Strings(nullptr, &strings);
+    EXPECT_EQ(strings, c.strings);
+    EXPECT_EQ(first->Inquire_String() == second->Inquire_String(), c.closed);
+    RQ::EntityList<RQ::String> at;
+    m->Inquire_OrientedStrings(&at, nullptr, nullptr);
+    ASSERT_EQ(at.Size(), 2);
+    EXPECT_EQ(at[0] == at[1], c.closed);
+  }
 }
 
 TEST(Vertex, ConditionalAssignmentKeepsTheLowestOwner)

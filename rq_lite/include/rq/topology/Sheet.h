@@ -86,6 +86,12 @@ public:
   // string; where faces leave a sheet strings are made, where they join one the strings
   // between them are killed (their edges stay). Each stops at the first failure and rolls
   // nothing back.
+  // Takes the listed edges out of their strings, so that they become interior edges of
+  // the sheets that use them: each string gives its listed edges up (separated into
+  // strings of their own, which are then killed, keeping the edges), then a ChangeEvent
+  // for this sheet (its status). An edge without a string gives 2088 (edges handled
+  // before it stay handled).
+  Error Op_Transfer_Edges(EntityList<Edge>& edges);
   // Moves the listed faces (all of one sheet, each once) to the end of this sheet: strings
   // along where they leave the rest of their sheet, strings killed along where they meet
   // this sheet's faces (except along `kept_edges`, which may be null). The source sheet may
@@ -115,8 +121,9 @@ public:
   // ChangeEvent and a box reset; `changed` (may be null) tells.
   Error Op_Regularize(bool* changed);
   // Merges the two edges at every sheet-owned vertex of degree two (a ChangeEvent when any
-  // merged); kills every edge between two faces of the sheet with the face of its first
-  // coedge, then regularises and maximises the edges. A sheet whose faces are not linear
+  // merged), then maximises the edges of each string of the sheet; kills every edge
+  // between two faces of the sheet with the face of its first coedge, then regularises and
+  // maximises the edges. A sheet whose faces are not linear
   // gives "Sheet::Maximize_Edges:  %s!\n" ("Sheet::Maximize_Faces:  %s!\n") with the text
   // of 3095 and 3095.
   Error Maximize_Edges();
@@ -209,9 +216,10 @@ protected:
   friend class Vertex;
 };
 
-// Strings for the edges (which have no string), one per group of edges that meet at
-// vertices, made through the factory of the first edge in its model; `strings` is emptied
-// and lists them. The first failure.
+// Strings for the edges (which have no string): one string of them all, made through the
+// factory of the first edge in its model, then separated into its connected strings;
+// `strings` is emptied and lists the strings split off, then the one that kept the last
+// part. The first failure.
 Error Edges_Create_Strings(EntityList<Edge>& edges, EntityList<String>& strings);
 
 } // namespace RQ
