@@ -2,13 +2,15 @@
 // outside shell (the infinite region's, cached negative) holds by their front sides the
 // one-sheet cubes whose back sides bound shells of the regions the test picks, each shell
 // linked in last and given its sign as a computed one would be. The test builds, then
-// releases the scene; deleting the model at the end tears down what the operations left.
+// releases the scene; deleting the model at the end (unless an operation deleted it)
+// tears down what the operations left.
 // Inside answers a cube's point classification by its coordinates.
 #ifndef TEST_RQ_LITE_TOPOLOGY_NESTEDCUBESTESTMODEL_H
 #define TEST_RQ_LITE_TOPOLOGY_NESTEDCUBESTESTMODEL_H
 
 #include <functional>
 
+#include "rq/object/EntityReference.h"
 #include "rq_lite/topology/SolidTestScene.h"
 
 namespace RQTest
@@ -17,12 +19,14 @@ namespace RQTest
 struct NestedCubesTestModel
 {
   SolidScene scene;
+  RQ::EntityReference<RQ::Model> alive{scene.model};
 
   NestedCubesTestModel() { scene.outside->Test_AssignSign(RQ::Shell::SIGN_NEGATIVE); }
   ~NestedCubesTestModel()
   {
     Release();
-    scene.model->Delete();
+    if (RQ::Model* const model = alive.Get())
+      model->Delete();
   }
   NestedCubesTestModel(NestedCubesTestModel const&) = delete;
   NestedCubesTestModel& operator=(NestedCubesTestModel const&) = delete;

@@ -1,0 +1,381 @@
+// Tests of the operations on whole models: separation and finishing of cube models, the
+// merge with its refusals, regularisation (strings, wires, the first region), negation,
+// the nesting of cavities into the regions that enclose them, and inner shells added
+// with a second model and removed into one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rq/object/EntityReference.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/EventCounter.h"
+#include "rq_lite/topology/NestedCubesTestModel.h"
+#include "rq_lite/topology/ShellTestScene.h"
+
+using RQ::Error;
+using RQ::Shell;
+using RQTest::NestedCubesTestModel;
+using RQTest::TestModel;
+using RQTest::TestRegion;
+using RQTest::TestShell;
+
+namespace
+{
+
+struct Counts
+{
+  int regions = -1;
+  int shells = -1;
+  int sheets = -1;
+  int strings = -1;
+  int vertices = -1;
+  int wireEdges = -1;
+  int wireVertices = -1;
+  bool operator==(Counts const& o) const
+  {
+    return regions == o.regions && shells == o.shells && sheets == o.sheets && strings == o.strings &&
+           vertices == o.vertices && wireEdges == o.wireEdges && wireVertices == o.wireVertices;
+  }
+};
+
+Counts Count(RQ::Model const* model)
+{
+  Counts c;
+  model->Inquire_Regions(nullptr, &c.regions);
+  model->Inquire_Shells(nullptr, &c.shells);
+  model->Inquire_Sheets(nullptr, &c.sheets);
+  model->Inquire_Strings(nullptr, &c.strings);
+  model->Inquire_Vertices(nullptr, &c.vertices);
+  model->Inquire_WireEdges(nullptr, &c.wireEdges);
+  model->Inquire_WireVertices(nullptr, &c.wireVertices);
+  return c;
+}
+
+void PrintTo(Counts const& c, std::ostream* out)
+{
+  *out << "{regions " << c.regions << ", shells " << c.shells << ", sheets " << c.sheets << ", strings " << c.strings
+       << ", vertices " << c.vertices << ", wire edges " << c.wireEdges << ", wire vertices " << c.wireVertices << "}";
+}
+
+std::vector<RQ::Shell*> Shells(RQ::Region const* region)
+{
+  RQ::EntityList<RQ::Shell> shells;
+  region->Inquire_Shells(&shells, nullptr);
+  return std::vector<RQ::Shell*>(shells.begin(), shells.end());
+}
+
+RQ::Region* First(RQ::Model const* model)
+{
+  return static_cast<TestModel const*>(model)->Test_FirstRegion();
+}
+
+// Two unit cubes far apart, each the only shell of its finite region, both held by the
+// outside shell.
+struct TwoCubes : NestedCubesTestModel
+{
+  TestShell* const a = scene.inside;
+  TestShell* const b = Cube(scene.Region(), 5.0, 1.0, Shell::SIGN_POSITIVE);
+  TwoCubes()
+  {
+    a->Test_AssignSign(Shell::SIGN_POSITIVE);
+    Fill(a, 0.0, 1.0);
+    a->classify = Inside(0.0, 1.0);
+    b->classify = Inside(5.0, 1.0);
+    Release();
+  }
+};
+
+// One unit cube.
+struct OneCube : NestedCubesTestModel
+{
+  OneCube()
+  {
+    scene.inside->Test_AssignSign(Shell::SIGN_POSITIVE);
+    Fill(scene.inside, 0.0, 1.0);
+    scene.inside->classify = Inside(0.0, 1.0);
+    Release();
+  }
+};
+
+} // namespace
+
+TEST(ModelOperations, SeparateAndFinishSplitDisjointCubesIntoModels)
+{
+  {
+    OneCube cube;
+    RQ::EntityList<RQ::Model> models;
+    ASSERT_EQ(cube.scene.model->Op_Separate(&models), Error::No_errors);
+    EXPECT_EQ(models.Size(), 0);
+    EXPECT_EQ(Count(cube.scene.model), (Counts{2, 2, 1, 0, 8, 0, 0}));
+  }
+  for (bool flag : {false, true})
+  {
+    SCOPED_TRACE(flag);
+    TwoCubes cubes;
+    RQ::EntityList<RQ::Model> models;
+    bool deleted = true;
+    ASSERT_EQ(cubes.scene.model->Op_Finish(&models, flag ? &deleted : nullptr), Error::No_errors);
+    if (flag)
+    {
+      EXPECT_FALSE(deleted);
+    }
+    ASSERT_EQ(models.Size(), 1);
+    RQ::Model* const made = models[0];
+    // Each model holds one cube between its infinite region and one finite region.
+    for (RQ::Model* model : {static_cast<RQ::Model*>(cubes.scene.model), made})
+    {
+      EXPECT_EQ(Count(model), (Counts{2, 2, 1, 0, 8, 0, 0}));
+      RQ::EntityList<RQ::Region> regions;
+      model->Inquire_Regions(&regions, nullptr);
+      EXPECT_TRUE(regions[0]->Inquire_Infinite());
+      EXPECT_FALSE(regions[1]->Inquire_Infinite());
+      EXPECT_EQ(static_cast<TestModel*>(model)->Test_Check(), Error::No_errors);
+    }
+    // The island split off is the one of the first vertex found: cube a.
+    EXPECT_EQ(cubes.a->Inquire_Model(), made);
+    EXPECT_EQ(cubes.b->Inquire_Model(), cubes.scene.model);
+    made->Delete();
+  }
+}
+
+TEST(ModelOperations, FinishOfAnEmptyModelDeletesItOnlyWhenAsked)
+{
+  TestModel* const model = new TestModel();
+  ASSERT_EQ(model->Test_Create(), Error::No_errors);
+  RQ::EntityReference<RQ::Model> alive(model);
+  RQ::EntityList<RQ::Model> models;
+  ASSERT_EQ(model->Op_Finish(&models, nullptr), Error::No_errors);
+  ASSERT_EQ(alive.Get(), model);
+  bool deleted = false;
+  ASSERT_EQ(model->Op_Finish(&models, &deleted), Error::No_errors);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(alive.Get(), nullptr);
+}
+
+TEST(ModelOperations, MergeRefusesAFiniteFirstRegionAfterTheEventAndChangesNothing)
+{
+  struct Case
+  {
+    char const* name;
+    bool survivorFinite;
+    std::string error;
+  };
+  Case const cases[] = {
+    {"surviving", true, "INTERNAL ERROR:  Model::Op_Merge:  Cannot find surviving infinite Region!\n"},
+    {"dying", false, "INTERNAL ERROR:  Model::Op_Merge:  Cannot find dying infinite Region!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::ShellScene normal;
+    RQTest::ShellScene odd;
+    // The odd model's first region is made finite (a model that broke its invariant).
+    ASSERT_EQ(static_cast<TestRegion*>(odd.outside)->Test_SetInfinite(false), Error::No_errors);
+    odd.Shell(odd.outside, Shell::SIGN_NEGATIVE);
+    normal.Shell(normal.outside, Shell::SIGN_NEGATIVE);
+    TestModel* const survivor = c.survivorFinite ? odd.model : normal.model;
+    TestModel* const other = c.survivorFinite ? normal.model : odd.model;
+    Counts const before[2] = {Count(survivor), Count(other)};
+    RQTest::EventCounter events(survivor);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(survivor->Op_Merge(other), Error::Invalid_topology);
+    EXPECT_EQ(events.merges, 1);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.error});
+    EXPECT_EQ(Count(survivor), before[0]);
+    EXPECT_EQ(Count(other), before[1]);
+  }
+}
+
+TEST(ModelOperations, MergeTakesEverythingAndDeletesTheOtherModel)
+{
+  OneCube survivor;
+  OneCube other;
+  RQ::Region* const infinite = First(survivor.scene.model);
+  RQ::Shell* const otherOutside = other.scene.outside;
+  RQ::Model* const absorbed = other.scene.model;
+  ASSERT_EQ(survivor.scene.model->Op_Merge(absorbed), Error::No_errors);
+  EXPECT_EQ(other.alive.Get(), nullptr);
+  EXPECT_EQ(First(survivor.scene.model), infinite);
+  EXPECT_TRUE(infinite->Inquire_Infinite());
+  // The dying infinite region merged into the surviving one, which now holds both
+  // outside shells; the other cube's region came along.
+  EXPECT_EQ(Shells(infinite), (std::vector<RQ::Shell*>{survivor.scene.outside, otherOutside}));
+  EXPECT_EQ(other.scene.inside->Inquire_Model(), survivor.scene.model);
+  EXPECT_EQ(Count(survivor.scene.model), (Counts{3, 4, 2, 0, 16, 0, 0}));
+}
+
+TEST(ModelOperations, RegularizeKillsEmptyStringsWithOneChangeEvent)
+{
+  OneCube cube;
+  // Strings are added to the released model; the model's deletion takes them.
+  cube.scene.model->Test_AddString(new RQTest::TestString());
+  cube.scene.model->Test_AddString(new RQTest::TestString());
+  RQTest::EventCounter events(cube.scene.model);
+  ASSERT_EQ(cube.scene.model->Op_Regularize(false, false), Error::No_errors);
+  EXPECT_EQ(events.changes, 1);
+  EXPECT_EQ(Count(cube.scene.model), (Counts{2, 2, 1, 0, 8, 0, 0}));
+  // Nothing left to remove: no event.
+  ASSERT_EQ(cube.scene.model->Op_Regularize(false, false), Error::No_errors);
+  EXPECT_EQ(events.changes, 1);
+}
+
+// A mesh model keeps the wire vertices that do not belong to the model itself.
+TEST(ModelOperations, RegularizeWithKillWiresEmptiesTheWireRings)
+{
+  OneCube cube;
+  TestModel* const model = cube.scene.model;
+  auto vertex = [model]() {
+    RQTest::TestVertex* const made = new RQTest::TestVertex();
+    EXPECT_EQ(made->Test_Create(model), Error::No_errors);
+    return made;
+  };
+  RQTest::TestVertex* const start = vertex();
+  RQTest::TestVertex* const end = vertex();
+  RQTest::TestEdge* const wire = new RQTest::TestEdge();
+  ASSERT_EQ(wire->Test_Create(nullptr, start, end), Error::No_errors);
+  vertex();
+  RQTest::TestVertex* const independent = vertex();
+  independent->Test_AssignOwnerClass(RQ::Vertex::Static_ClassID());
+  EXPECT_EQ(Count(model), (Counts{2, 2, 1, 0, 12, 1, 2}));
+  RQTest::EventCounter events(model);
+  ASSERT_EQ(model->Op_Regularize(true, false), Error::No_errors);
+  EXPECT_EQ(events.changes, 1);
+  RQ::EntityList<RQ::Vertex> left;
+  model->Inquire_WireVertices(&left, nullptr);
+  ASSERT_EQ(left.Size(), 1);
+  EXPECT_EQ(left[0], independent);
+  EXPECT_EQ(Count(model), (Counts{2, 2, 1, 0, 9, 0, 1}));
+}
+
+TEST(ModelOperations, RegularizeRemovesEmptyTopologyButNeverTheFirstRegion)
+{
+  RQTest::ShellScene scene;
+  TestRegion* const empty = scene.Region();
+  TestRegion* const shellOnly = scene.Region();
+  scene.Shell(shellOnly, Shell::SIGN_POSITIVE);
+  RQTest::TestSheet* const faceless = scene.Sheet(scene.Shell(scene.Region(), Shell::SIGN_POSITIVE), nullptr);
+  (void)empty;
+  (void)faceless;
+  ASSERT_EQ(scene.model->Op_Regularize(false, false), Error::No_errors);
+  RQ::EntityList<RQ::Region> regions;
+  scene.model->Inquire_Regions(&regions, nullptr);
+  ASSERT_EQ(regions.Size(), 1);
+  EXPECT_EQ(regions[0], scene.outside);
+  EXPECT_EQ(Count(scene.model), (Counts{1, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(ModelOperations, NegateReversesEverySheet)
+{
+  TwoCubes cubes;
+  ASSERT_EQ(cubes.scene.model->Op_Negate(), Error::No_errors);
+  for (RQ::Shell* shell : {static_cast<RQ::Shell*>(cubes.a), static_cast<RQ::Shell*>(cubes.b)})
+  {
+    RQ::EntityList<RQ::Sheet> sheets;
+    RQ::Array<unsigned char> sides;
+    shell->Inquire_OrientedSheets(&sheets, &sides, nullptr);
+    ASSERT_EQ(sides.Size(), 1);
+    EXPECT_EQ(sides[0], 0);  // the finite region's shell now holds its sheet by the front
+  }
+  int count = -1;
+  ASSERT_EQ(cubes.scene.model->Op_Orient_Sheets(&count), Error::No_errors);
+  EXPECT_EQ(count, 2);
+}
+
+// A cavity [1, 2]^3 in the infinite region, with a finite region inside it, lies inside
+// the cube [0, 4]^3 of another finite region: one pass moves it there, the next moves
+// nothing. A model with one shell moves nothing in its single pass.
+TEST(ModelOperations, MergeNestedRegionsMovesCavitiesIntoTheirEnclosingRegion)
+{
+  NestedCubesTestModel cubes;
+  TestShell* const host = cubes.scene.inside;
+  host->Test_AssignSign(Shell::SIGN_POSITIVE);
+  cubes.Fill(host, 0.0, 4.0);
+  host->classify = NestedCubesTestModel::Inside(0.0, 4.0);
+  TestRegion* const island = cubes.scene.Region();
+  TestShell* const islandShell = cubes.scene.Shell(island, Shell::SIGN_POSITIVE);
+  TestShell* const cavity = cubes.Cube(cubes.scene.topology.region, 1.0, 1.0, Shell::SIGN_NEGATIVE, islandShell);
+  cubes.Release();
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(cubes.scene.model->Op_Merge_Nested_Regions(), Error::No_errors);
+  EXPECT_EQ(Shells(cubes.scene.region), (std::vector<RQ::Shell*>{host, cavity}));
+  EXPECT_EQ(Shells(cubes.scene.topology.region), std::vector<RQ::Shell*>{cubes.scene.outside});
+  EXPECT_EQ(Shells(island), std::vector<RQ::Shell*>{islandShell});
+  EXPECT_TRUE(log.Texts("warning").empty());
+
+  RQTest::ShellScene single;
+  TestShell* const only = single.Shell(single.outside, Shell::SIGN_NEGATIVE);
+  ASSERT_EQ(single.model->Op_Merge_Nested_Regions(), Error::No_errors);
+  EXPECT_EQ(Shells(single.outside), std::vector<RQ::Shell*>{only});
+  EXPECT_TRUE(log.Texts("warning").empty());
+}
+
+TEST(ModelOperations, InteriorShellRefusals)
+{
+  OneCube cube;
+  OneCube elsewhere;
+  RQ::Model* const model = cube.scene.model;
+  struct Case
+  {
+    char const* name;
+    RQ::Shell* shell;
+    std::string error;
+  };
+  TestShell* const inner = cube.scene.Shell(cube.scene.region, Shell::SIGN_NEGATIVE);
+  (void)inner;
+  Case const cases[] = {
+    {"outer shell", cube.scene.inside, "Model::Op_Remove_Interior_Shell:  Shell is not an inner Shell!\n"},
+    {"infinite region", cube.scene.outside,
+     "Model::Op_Remove_Interior_Shell:  Shell does not belong to a finite Region!\n"},
+    {"other model", elsewhere.scene.inside,
+     "Model::Op_Remove_Interior_Shell:  Shell does not belong to this Model!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Model* made = model;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(model->Op_Remove_Interior_Shell(c.shell, &made), Error::Invalid_specification);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.error});
+  }
+  Counts const before = Count(elsewhere.scene.model);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(model->Op_Add_Interior_Shell(First(model), elsewhere.scene.model), Error::Invalid_specification);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"Model::Op_Add_Interior_Shell:  Region is not finite!\n"});
+  EXPECT_EQ(Count(elsewhere.scene.model), before);
+}
+
+// A small cube model becomes a cavity of a big cube's region, and is taken out again
+// into a model of its own.
+TEST(ModelOperations, InteriorShellAddedWithAModelAndRemovedIntoOne)
+{
+  NestedCubesTestModel big;
+  big.scene.inside->Test_AssignSign(Shell::SIGN_POSITIVE);
+  big.Fill(big.scene.inside, 0.0, 4.0);
+  big.Release();
+  NestedCubesTestModel small;
+  small.scene.inside->Test_AssignSign(Shell::SIGN_POSITIVE);
+  small.Fill(small.scene.inside, 1.0, 1.0);
+  small.Release();
+  RQ::Model* const model = big.scene.model;
+  TestShell* const cavity = small.scene.outside;
+  ASSERT_EQ(model->Op_Add_Interior_Shell(big.scene.region, small.scene.model), Error::No_errors);
+  EXPECT_EQ(small.alive.Get(), nullptr);
+  EXPECT_EQ(Shells(big.scene.region), (std::vector<RQ::Shell*>{big.scene.inside, cavity}));
+  EXPECT_EQ(Shells(First(model)), std::vector<RQ::Shell*>{big.scene.outside});
+  EXPECT_EQ(Count(model), (Counts{3, 4, 2, 0, 16, 0, 0}));
+
+  RQ::Model* made = nullptr;
+  ASSERT_EQ(model->Op_Remove_Interior_Shell(cavity, &made), Error::No_errors);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Shells(big.scene.region), std::vector<RQ::Shell*>{big.scene.inside});
+  EXPECT_EQ(Count(model), (Counts{2, 2, 1, 0, 8, 0, 0}));
+  EXPECT_EQ(Count(made), (Counts{2, 2, 1, 0, 8, 0, 0}));
+  RQ::Region* const around = First(made);
+  EXPECT_TRUE(around->Inquire_Infinite());
+  EXPECT_EQ(Shells(around), std::vector<RQ::Shell*>{cavity});
+  EXPECT_EQ(small.scene.inside->Inquire_Model(), made);
+  made->Delete();
+}
