@@ -379,3 +379,118 @@ TEST(ModelOperations, InteriorShellAddedWithAModelAndRemovedIntoOne)
   EXPECT_EQ(small.scene.inside->Inquire_Model(), made);
   made->Delete();
 }
+
+// Two unit cubes that touch at the vertex (1, 1, 1): the outside shell falls apart into
+// two shells, so the infinite region separates into two infinite regions that the island
+// of the shared vertex joins again. With a third cube far away the pair is split off as
+// an island with two infinite regions. Either way the infinite regions of a model are
+// merged back into one.
+TEST(ModelOperations, SeparateMergesInfiniteRegionsThatMeetAtAVertex)
+{
+  std::string const about = "Model::Op_Separate:  About to create new Model with 2 infinite Regions!\n";
+  std::string const merging = "Model::Op_Separate:  Merging infinite Regions (touching at a non-manifold Vertex or "
+                              "separated by infinite Surface)!\n";
+  for (bool third : {false, true})
+  {
+    SCOPED_TRACE(third);
+    NestedCubesTestModel cubes;
+    RQTest::SolidScene& scene = cubes.scene;
+    TestShell* const a = scene.inside;
+    a->Test_AssignSign(Shell::SIGN_POSITIVE);
+    TestShell* const b = scene.Shell(scene.Region(), Shell::SIGN_POSITIVE);
+    RQTest::TestSheet* const sheetA = scene.Sheet(scene.outside, a);
+    RQTest::TestSheet* const sheetB = scene.Sheet(scene.outside, b);
+    std::vector<RQ::Vector3D> points;
+    for (int k : {0, 1})
+      for (auto const& xy : {std::pair<int, int>{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+        points.emplace_back(xy.first, xy.second, k);
+    for (int i = 1; i < 8; i++)
+      points.emplace_back(points[i][0] + 1, points[i][1] + 1, points[i][2] + 1);
+    std::vector<std::vector<int>> const faces = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                                 {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+    std::vector<std::vector<int>> polygons = faces;
+    std::vector<RQ::Sheet*> sheets(6, sheetA);
+    for (std::vector<int> face : faces)
+    {
+      for (int& index : face)
+        index = index == 0 ? 6 : 7 + index;
+      polygons.push_back(face);
+      sheets.push_back(sheetB);
+    }
+    scene.Build(sheets, points, polygons);
+    a->classify = NestedCubesTestModel::Inside(0.0, 1.0);
+    b->classify = NestedCubesTestModel::Inside(1.0, 1.0);
+    if (third)
+      cubes.Cube(scene.Region(), 10.0, 1.0, Shell::SIGN_POSITIVE)->classify = NestedCubesTestModel::Inside(10.0, 1.0);
+    cubes.Release();
+
+    RQTest::RecordingErrorHandler log;
+    RQ::EntityList<RQ::Model> models;
+    ASSERT_EQ(scene.model->Op_Separate(&models), Error::No_errors);
+    RQ::Model* const pair = third ? (models.Size() == 1 ? models[0] : nullptr) : scene.model;
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(models.Size(), third ? 1 : 0);
+    EXPECT_EQ(a->Inquire_Model(), pair);
+    EXPECT_EQ(b->Inquire_Model(), pair);
+    std::vector<std::string> const expected =
+      third ? std::vector<std::string>{about, merging} : std::vector<std::string>{merging};
+    EXPECT_EQ(log.Texts("warning"), expected);
+    EXPECT_EQ(Count(pair), (Counts{3, 4, 2, 0, 15, 0, 0}));
+    EXPECT_EQ(Shells(First(pair)).size(), 2u);
+    if (third)
+    {
+      EXPECT_EQ(Count(scene.model), (Counts{2, 2, 1, 0, 8, 0, 0}));
+      pair->Delete();
+    }
+  }
+}
+
+// A vertex on nothing forms an island without a region: the cube is split off first (and
+// listed), then the first of two loose vertices cannot make a model. (One loose vertex
+// would be all that is left, and stays.)
+TEST(ModelOperations, SeparateRefusesAnIslandWithoutAnInfiniteRegion)
+{
+  OneCube cube;
+  for (int i = 0; i < 2; i++)
+  {
+    RQTest::TestVertex* const loose = new RQTest::TestVertex();
+    ASSERT_EQ(loose->Test_Create(cube.scene.model), Error::No_errors);
+  }
+  RQTest::RecordingErrorHandler log;
+  RQ::EntityList<RQ::Model> models;
+  EXPECT_EQ(cube.scene.model->Op_Separate(&models), Error::Invalid_topology);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "INTERNAL ERROR:  Model::Op_Separate:  Cannot create new Model with 0 infinite "
+                                  "Regions!\n"});
+  ASSERT_EQ(models.Size(), 1);
+  EXPECT_EQ(cube.scene.inside->Inquire_Model(), models[0]);
+  EXPECT_EQ(Count(cube.scene.model), (Counts{0, 0, 0, 0, 2, 0, 2}));
+  models[0]->Delete();
+}
+
+// A cavity whose enclosing shell cannot classify it makes the separation fail: with the
+// flag the model is deleted with the message, without it the model stays.
+TEST(ModelOperations, FinishDeletesAFailedModelOnlyWithTheFlag)
+{
+  for (bool flag : {false, true})
+  {
+    SCOPED_TRACE(flag);
+    NestedCubesTestModel cubes;
+    TestShell* const host = cubes.scene.inside;
+    host->Test_AssignSign(Shell::SIGN_POSITIVE);
+    cubes.Fill(host, 0.0, 4.0);
+    host->classifyStatus = Error::Invalid_entity;
+    cubes.Cube(cubes.scene.region, 1.0, 1.0, Shell::SIGN_NEGATIVE);
+    cubes.Release();
+    RQTest::RecordingErrorHandler log;
+    RQ::EntityList<RQ::Model> models;
+    bool deleted = false;
+    EXPECT_EQ(cubes.scene.model->Op_Finish(&models, flag ? &deleted : nullptr), Error::Invalid_entity);
+    EXPECT_EQ(deleted, flag);
+    EXPECT_EQ(cubes.alive.Get() == nullptr, flag);
+    EXPECT_EQ(models.Size(), 0);
+    std::vector<std::string> const expected =
+      flag ? std::vector<std::string>{"Model::Op_Finish:  Deleting Test Model with errors!\n"} : std::vector<std::string>{};
+    EXPECT_EQ(log.Texts("error"), expected);
+  }
+}
