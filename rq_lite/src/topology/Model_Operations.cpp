@@ -193,6 +193,20 @@ Error Model::Op_Separate(EntityList<Model>* models)
   if (nested != Error::No_errors)
     return nested;
 
+  Error const islands = Split_Islands_(models);
+  if (islands != Error::No_errors)
+    return islands;
+  for (int m = 0; m < models->Size(); m++)
+  {
+    Error const merged = Merge_InfiniteRegions_((*models)[m]);
+    if (merged != Error::No_errors)
+      return merged;
+  }
+  return Merge_InfiniteRegions_(this);
+}
+
+Error Model::Split_Islands_(EntityList<Model>* models)
+{
   // Every split takes at least the vertex it started from out of this model.
   int passes = 0;
   Inquire_Vertices(nullptr, &passes);
@@ -237,24 +251,22 @@ Error Model::Op_Separate(EntityList<Model>* models)
     if (split != Error::No_errors)
       return split;
   }
-  if (passes < 0)
-    return Error::Invalid_topology;
+  return passes < 0 ? Error(Error::Invalid_topology) : Error(Error::No_errors);
+}
 
-  for (int m = 0; m <= models->Size(); m++)
-  {
-    Model* const model = m < models->Size() ? (*models)[m] : this;
-    EntityList<Region> ofModel;
-    model->Inquire_Regions(&ofModel, nullptr);
-    for (int i = 1; i < ofModel.Size(); i++)
-      if (ofModel[i]->r_infinite_)
-      {
-        ErrorLogger::LogWarning("Model::Op_Separate:  Merging infinite Regions (touching at a non-manifold Vertex or "
-                                "separated by infinite Surface)!\n");
-        Error const merged = ofModel[0]->Op_Merge(ofModel[i]);
-        if (merged != Error::No_errors)
-          return merged;
-      }
-  }
+Error Model::Merge_InfiniteRegions_(Model* model)
+{
+  EntityList<Region> regions;
+  model->Inquire_Regions(&regions, nullptr);
+  for (int i = 1; i < regions.Size(); i++)
+    if (regions[i]->r_infinite_)
+    {
+      ErrorLogger::LogWarning("Model::Op_Separate:  Merging infinite Regions (touching at a non-manifold Vertex or "
+                              "separated by infinite Surface)!\n");
+      Error const merged = regions[0]->Op_Merge(regions[i]);
+      if (merged != Error::No_errors)
+        return merged;
+    }
   return Error::No_errors;
 }
 
@@ -334,10 +346,26 @@ Error Model::Op_Merge_Nested_Regions()
 
 Error Model::Op_Regularize(bool kill_wires, bool regularize_sheets)
 {
-  Error status;
   bool changed = false;
-  auto failed = [&status]() { return status != Error::No_errors; };
+  Error status = Regularize_Sheets_(regularize_sheets, &changed);
+  if (status == Error::No_errors)
+    status = Kill_EmptyShellsAndRegions_(&changed);
+  if (status == Error::No_errors && kill_wires)
+    status = Kill_Wires_(&changed);
+  if (status == Error::No_errors)
+    status = Regularize_Strings_(&changed);
+  if (changed && status == Error::No_errors)
+  {
+    status = ChangeEvent(this).Broadcast();
+    if (status == Error::No_errors)
+      Reset_ExtentBox();
+  }
+  return status;
+}
 
+Error Model::Regularize_Sheets_(bool regularize_sheets, bool* changed)
+{
+  Error status;
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
   for (EntityReference<Sheet>& held : Hold(sheets))
@@ -351,116 +379,112 @@ Error Model::Op_Regularize(bool kill_wires, bool regularize_sheets)
     if (!sheet->stf_p_)
     {
       status = sheet->Op_Kill();
-      changed = true;
+      *changed = true;
     }
     else if (regularized)
-      changed = true;
-    if (failed())
+      *changed = true;
+    if (status != Error::No_errors)
       break;
   }
+  return status;
+}
 
-  if (!failed())
+// Shells without sheets, then regions without shells from the second region on (the
+// infinite first region stays).
+Error Model::Kill_EmptyShellsAndRegions_(bool* changed)
+{
+  Error status;
+  EntityList<Shell> shells;
+  Inquire_Shells(&shells, nullptr);
+  for (EntityReference<Shell>& held : Hold(shells))
   {
-    EntityList<Shell> shells;
-    Inquire_Shells(&shells, nullptr);
-    for (EntityReference<Shell>& held : Hold(shells))
-    {
-      Shell* const shell = held.Get();
-      unsigned char side = 0;
-      if (!shell || shell->Inquire_AnyOrientedSheet(&side))
-        continue;
-      status = shell->Op_Kill();
-      changed = true;
-      if (failed())
-        break;
-    }
+    Shell* const shell = held.Get();
+    unsigned char side = 0;
+    if (!shell || shell->Inquire_AnyOrientedSheet(&side))
+      continue;
+    status = shell->Op_Kill();
+    *changed = true;
+    if (status != Error::No_errors)
+      return status;
   }
-
-  if (!failed())
+  EntityList<Region> regions;
+  Inquire_Regions(&regions, nullptr);
+  std::vector<EntityReference<Region>> held = Hold(regions);
+  for (std::size_t i = 1; i < held.size(); i++)
   {
-    EntityList<Region> regions;
-    Inquire_Regions(&regions, nullptr);
-    std::vector<EntityReference<Region>> held = Hold(regions);
-    for (std::size_t i = 1; i < held.size(); i++)
-    {
-      Region* const region = held[i].Get();
-      if (!region || region->rs_p_)
-        continue;
-      int cells = 0;
-      if (!region->Is_CurvedTopology() && region->Inquire_CompressedCells_(&cells))
-        ErrorLogger::LogWarning(CharString::Sprintf(
-          "Model::Op_Regularize:  Deleting empty MeshRegion with %d CMeshCells\n  - Results may not be valid!\n",
-          cells));
-      status = region->Op_Kill();
-      changed = true;
-      if (failed())
-        break;
-    }
+    Region* const region = held[i].Get();
+    if (!region || region->rs_p_)
+      continue;
+    int cells = 0;
+    if (!region->Is_CurvedTopology() && region->Inquire_CompressedCells_(&cells))
+      ErrorLogger::LogWarning(CharString::Sprintf(
+        "Model::Op_Regularize:  Deleting empty MeshRegion with %d CMeshCells\n  - Results may not be valid!\n", cells));
+    status = region->Op_Kill();
+    *changed = true;
+    if (status != Error::No_errors)
+      return status;
   }
+  return status;
+}
 
-  if (!failed() && kill_wires)
+// Every wire edge, then the wire vertices (of a mesh model only those that the model
+// itself owns).
+Error Model::Kill_Wires_(bool* changed)
+{
+  Error status;
+  EntityList<Edge> edges;
+  Inquire_WireEdges(&edges, nullptr);
+  for (EntityReference<Edge>& held : Hold(edges))
   {
-    EntityList<Edge> edges;
-    Inquire_WireEdges(&edges, nullptr);
-    for (EntityReference<Edge>& held : Hold(edges))
-    {
-      Edge* const edge = held.Get();
-      if (!edge)
-        continue;
-      status = edge->Op_Kill(false);
-      changed = true;
-      if (failed())
-        break;
-    }
-    if (!failed())
-    {
-      EntityList<Vertex> vertices;
-      Inquire_WireVertices(&vertices, nullptr);
-      if (!Is_CurvedTopology())
-        for (int i = vertices.Size() - 1; i >= 0; i--)
-          if (vertices[i]->v_owner_classid_ != Model::Static_ClassID())
-            vertices.RemoveUnordered(i);
-      for (EntityReference<Vertex>& held : Hold(vertices))
-      {
-        Vertex* const vertex = held.Get();
-        if (!vertex)
-          continue;
-        status = vertex->Op_Kill();
-        changed = true;
-        if (failed())
-          break;
-      }
-    }
+    Edge* const edge = held.Get();
+    if (!edge)
+      continue;
+    status = edge->Op_Kill(false);
+    *changed = true;
+    if (status != Error::No_errors)
+      return status;
   }
-
-  if (!failed())
+  EntityList<Vertex> vertices;
+  Inquire_WireVertices(&vertices, nullptr);
+  if (!Is_CurvedTopology())
+    for (int i = vertices.Size() - 1; i >= 0; i--)
+      if (!(vertices[i]->v_owner_classid_ == Model::Static_ClassID()))
+        vertices.RemoveUnordered(i);
+  for (EntityReference<Vertex>& held : Hold(vertices))
   {
-    EntityList<String> strings;
-    Inquire_Strings(&strings, nullptr);
-    for (EntityReference<String>& held : Hold(strings))
-    {
-      String* const string = held.Get();
-      if (!string)
-        continue;
-      bool regularized = false;
-      status = string->Op_Regularize(&regularized);
-      if (string->stre_p_)
-        changed = changed || regularized;
-      else
-      {
-        status = string->Op_Kill(false);
-        changed = true;
-      }
-      if (failed())
-        break;
-    }
+    Vertex* const vertex = held.Get();
+    if (!vertex)
+      continue;
+    status = vertex->Op_Kill();
+    *changed = true;
+    if (status != Error::No_errors)
+      return status;
   }
+  return status;
+}
 
-  if (changed && !failed())
+// String::Op_Regularize of every string; a string left without edges is killed.
+Error Model::Regularize_Strings_(bool* changed)
+{
+  Error status;
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (EntityReference<String>& held : Hold(strings))
   {
-    status = ChangeEvent(this).Broadcast();
-    if (!failed())
-      Reset_ExtentBox();
+    String* const string = held.Get();
+    if (!string)
+      continue;
+    bool regularized = false;
+    status = string->Op_Regularize(&regularized);
+    if (string->stre_p_)
+      *changed = *changed || regularized;
+    else
+    {
+      status = string->Op_Kill(false);
+      *changed = true;
+    }
+    if (status != Error::No_errors)
+      break;
   }
   return status;
 }

@@ -282,6 +282,16 @@ private:
   // only itself. The bound of the rebuild's walks: the number of entities read.
   bool m_awaiting_rebuild_ = false;
   int m_read_entities_ = 0;
+  // Steps of Op_Separate: the islands split off into `models`, then the infinite regions
+  // after the first of each model merged into it.
+  Error Split_Islands_(EntityList<Model>* models);
+  static Error Merge_InfiniteRegions_(Model* model);
+  // Steps of Op_Regularize; each sets `changed` when it removed or changed something and
+  // answers the status of its last call, stopping at the first failure.
+  Error Regularize_Sheets_(bool regularize_sheets, bool* changed);
+  Error Kill_EmptyShellsAndRegions_(bool* changed);
+  Error Kill_Wires_(bool* changed);
+  Error Regularize_Strings_(bool* changed);
   Error Rebuild_Sheet_(Sheet* sheet, int bound);
   bool Rebuild_Loop_(Loop* loop, int bound);
   bool Relink_Edge_(Edge* edge);
