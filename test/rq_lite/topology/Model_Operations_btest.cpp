@@ -192,6 +192,19 @@ TEST(ModelOperations, MergeTakesEverythingAndDeletesTheOtherModel)
 {
   OneCube survivor;
   OneCube other;
+  // The other model also holds a closed string of one wire edge, and a wire vertex.
+  TestModel* const absorbedModel = other.scene.model;
+  auto vertex = [absorbedModel]() {
+    RQTest::TestVertex* const made = new RQTest::TestVertex();
+    EXPECT_EQ(made->Test_Create(absorbedModel), Error::No_errors);
+    return made;
+  };
+  RQTest::TestString* const string = new RQTest::TestString();
+  absorbedModel->Test_AddString(string);
+  RQTest::TestEdge* const wire = new RQTest::TestEdge();
+  RQTest::TestVertex* const start = vertex();
+  ASSERT_EQ(wire->Test_Create(string, start, start), Error::No_errors);
+  RQTest::TestVertex* const loose = vertex();
   RQ::Region* const infinite = First(survivor.scene.model);
   RQ::Shell* const otherOutside = other.scene.outside;
   RQ::Model* const absorbed = other.scene.model;
@@ -203,7 +216,15 @@ TEST(ModelOperations, MergeTakesEverythingAndDeletesTheOtherModel)
   // outside shells; the other cube's region came along.
   EXPECT_EQ(Shells(infinite), (std::vector<RQ::Shell*>{survivor.scene.outside, otherOutside}));
   EXPECT_EQ(other.scene.inside->Inquire_Model(), survivor.scene.model);
-  EXPECT_EQ(Count(survivor.scene.model), (Counts{3, 4, 2, 0, 16, 0, 0}));
+  EXPECT_EQ(Count(survivor.scene.model), (Counts{3, 4, 2, 1, 18, 1, 1}));
+  RQ::EntityList<RQ::Edge> wires;
+  survivor.scene.model->Inquire_WireEdges(&wires, nullptr);
+  EXPECT_EQ(wires.Size() == 1 ? wires[0] : nullptr, wire);
+  RQ::EntityList<RQ::Vertex> looseVertices;
+  survivor.scene.model->Inquire_WireVertices(&looseVertices, nullptr);
+  EXPECT_EQ(looseVertices.Size() == 1 ? looseVertices[0] : nullptr, loose);
+  EXPECT_EQ(string->Inquire_Model(), survivor.scene.model);
+  EXPECT_EQ(survivor.scene.model->Test_Check(), Error::No_errors);
 }
 
 TEST(ModelOperations, RegularizeKillsEmptyStringsWithOneChangeEvent)
@@ -264,6 +285,24 @@ TEST(ModelOperations, RegularizeRemovesEmptyTopologyButNeverTheFirstRegion)
   ASSERT_EQ(regions.Size(), 1);
   EXPECT_EQ(regions[0], scene.outside);
   EXPECT_EQ(Count(scene.model), (Counts{1, 0, 0, 0, 0, 0, 0}));
+}
+
+// An empty mesh region that still holds a compressed form is removed with a warning by
+// the regularisation, and kept by its own separation.
+TEST(ModelOperations, EmptyRegionWithACompressedFormIsRemovedWithAWarning)
+{
+  RQTest::ShellScene scene;
+  TestRegion* const region = scene.Region();
+  region->compressedCells = 7;
+  RQ::EntityList<RQ::Region> made;
+  ASSERT_EQ(region->Op_Separate(&made), Error::No_errors);
+  EXPECT_EQ(Count(scene.model).regions, 2);
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(scene.model->Op_Regularize(false, false), Error::No_errors);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{
+              "Model::Op_Regularize:  Deleting empty MeshRegion with 7 CMeshCells\n  - Results may not be valid!\n"});
+  EXPECT_EQ(Count(scene.model).regions, 1);
 }
 
 TEST(ModelOperations, NegateReversesEverySheet)

@@ -409,8 +409,15 @@ public:
   void Test_RemoveFromModel() { Low_Remove_From_Model(); }
   // The record "TestRegion": the region part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+  // The number of cells of a compressed form the region holds (none when negative).
+  int compressedCells = -1;
 
 protected:
+  bool Inquire_CompressedCells_(int* cells) const override
+  {
+    *cells = compressedCells < 0 ? 0 : compressedCells;
+    return compressedCells >= 0;
+  }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Region::Map_EntityReferences(mapper); }
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
