@@ -65,7 +65,7 @@ Error Model::Op_Transfer_Topology(EntityList<Region>& regions, EntityList<Sheet>
       Low_Add_Region(regions[i]);
     }
   }
-  if (source && source != this)
+  if (source)
   {
     EntityList<Region> left;
     source->Inquire_Regions(&left, nullptr);
@@ -293,9 +293,9 @@ Error Model::Op_Merge_Nested_Regions()
       for (int i = 0; i < shells.Size(); i++)
       {
         Shell::Sign sign = Shell::SIGN_UNKNOWN;
-        Error const signed_ = shells[i]->Inquire_Sign(&sign);
-        if (signed_ != Error::No_errors)
-          remembered = signed_;
+        Error const signStatus = shells[i]->Inquire_Sign(&sign);
+        if (signStatus != Error::No_errors)
+          remembered = signStatus;
         if (sign != Shell::SIGN_POSITIVE)
           candidates.Append(shells[i]);
       }

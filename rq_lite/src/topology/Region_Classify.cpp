@@ -185,9 +185,9 @@ Error Region::Transfer_ShellsConditionally(Shell const* shell, Region* other)
     if (candidate == shell)
       continue;
     Shell::Sign sign = Shell::SIGN_UNKNOWN;
-    Error const signed_ = candidate->Inquire_Sign(&sign);
-    if (signed_ != Error::No_errors)
-      return signed_;
+    Error const signStatus = candidate->Inquire_Sign(&sign);
+    if (signStatus != Error::No_errors)
+      return signStatus;
     if (sign == Shell::SIGN_POSITIVE)
       continue;
     EntityList<Shell> neighbours;

@@ -136,9 +136,9 @@ Error Region::Op_Separate(EntityList<Region>* regions)
   for (int i = 0; i < shells.Size(); i++)
   {
     Shell::Sign sign = Shell::SIGN_UNKNOWN;
-    Error const signed_ = shells[i]->Inquire_Sign(&sign);
-    if (signed_ != Error::No_errors)
-      result = signed_;
+    Error const signStatus = shells[i]->Inquire_Sign(&sign);
+    if (signStatus != Error::No_errors)
+      result = signStatus;
     bool const isPositive = sign == Shell::SIGN_POSITIVE;
     if (i == 0 && isPositive != r_infinite_)
     {
