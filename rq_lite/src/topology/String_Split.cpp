@@ -142,7 +142,8 @@ Error String::Op_Separate(EntityList<String>* new_strings)
   {
     EntityList<Edge> chain;
     Array<unsigned char> senses;
-    status = ComplexTopologyInquirer::Edge_Inquire_SimplyConnectedOrientedStringEdges(stre_p_, true, true, chain, senses);
+    status =
+      ComplexTopologyInquirer::Edge_Inquire_SimplyConnectedOrientedStringEdges(stre_p_, true, true, chain, senses);
     if (status != Error::No_errors)
       return status;
     if (chain.Size() >= n)

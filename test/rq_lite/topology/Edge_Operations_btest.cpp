@@ -1,6 +1,7 @@
 // Tests of the edge operations: a property test of random Euler-operator sequences on a
-// cube, the split's places and radial order, gluing (senses, refused vertices, wire
-// edges), reversal and the radial side of transforms.
+// cube, the split's places and radial order, gluing (senses, the emptied string merged,
+// refused vertices, wire edges), the unglue's sheet separation refused when it makes two
+// sheets, reversal and the radial side of transforms.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -273,12 +274,24 @@ TEST(EdgeOperations, GlueMovesCoedgesWithTheirRelativeSense)
       ASSERT_EQ(other->Op_Reverse_Orientation(), Error::No_errors);
       EXPECT_EQ(uses[1]->Inquire_Orientation(), senses[1] ? 0 : 1);
     }
+    // The two sides of the slit are strings of their own, ending at both vertices.
+    RQ::String* const keptString = edge->Inquire_String();
+    ASSERT_NE(keptString, nullptr);
+    ASSERT_NE(other->Inquire_String(), nullptr);
+    ASSERT_NE(other->Inquire_String(), keptString);
     EventCounter kept(edge);
     EventCounter atStart(edge->Inquire_StartVertex());
+    EventCounter stringKept(keptString);
     ASSERT_EQ(edge->Op_Glue(other, 0, true, nullptr), Error::No_errors);
     EXPECT_EQ(kept.merges, 1);
     EXPECT_EQ(kept.changes, 1);
     EXPECT_EQ(atStart.changes, 1);
+    // The emptied string of the other side is merged into this edge's.
+    EXPECT_EQ(stringKept.merges, 1);
+    int strings = 0;
+    m.scene.model->Inquire_Strings(nullptr, &strings);
+    EXPECT_EQ(strings, 1);
+    EXPECT_EQ(edge->Inquire_String(), keptString);
     EXPECT_EQ(RadialRing(edge), uses);
     EXPECT_EQ(Senses(RadialRing(edge)), senses);
     EXPECT_EQ(m.EulerPoincare(), 2);
@@ -392,4 +405,50 @@ TEST(EdgeOperations, RegularizingAFaceRemovesASpikeWithItsTip)
   // Nothing more to tidy.
   ASSERT_EQ(m.cube.faces[0]->Op_Regularize(&changed), Error::No_errors);
   EXPECT_FALSE(changed);
+}
+
+// Ungluing an edge between two faces of a sheet that already held a third, separate face:
+// the separation after the unglue makes two new sheets, which the unglue does not expect.
+TEST(EdgeOperations, UnglueThatSeparatesASheetIntoThreeIsRefused)
+{
+  RQTest::TestScene scene;
+  RQ::Sheet* const sheet = scene.Sheet();
+  RQTest::TestVertex* v[4];
+  for (RQTest::TestVertex*& vertex : v)
+    vertex = scene.Vertex();
+  // Two triangles on the shared edge v1 -> v2, and a third triangle of its own.
+  RQTest::TestEdge* const shared = scene.Edge(v[1], v[2]);
+  RQTest::TestLoop* const first =
+    scene.Loop(scene.Face(sheet), {{scene.Edge(v[0], v[1]), 0}, {shared, 0}, {scene.Edge(v[2], v[0]), 0}});
+  scene.Loop(scene.Face(sheet), {{shared, 1}, {scene.Edge(v[1], v[3]), 1}, {scene.Edge(v[3], v[2]), 1}});
+  RQTest::TestVertex* w[3];
+  for (RQTest::TestVertex*& vertex : w)
+    vertex = scene.Vertex();
+  RQ::Face* const apart = scene.Face(sheet);
+  scene.Loop(apart, {{scene.Edge(w[0], w[1]), 0}, {scene.Edge(w[1], w[2]), 0}, {scene.Edge(w[2], w[0]), 0}});
+  for (RQTest::TestVertex* vertex : {v[0], v[1], v[2], v[3], w[0], w[1], w[2]})
+    ASSERT_EQ(RQ::TopologyParentInquirer::Vertex_ComputeAndAssign_OwningTopology(vertex, true, false),
+              Error::No_errors);
+
+  RQ::EntityList<RQ::Coedge> moved;
+  RQ::EntityList<RQ::Coedge> onFirst;
+  first->Inquire_Coedges(&onFirst, nullptr);
+  moved.Append(onFirst[1]);
+  RQ::Edge* made = nullptr;
+  RQ::Sheet* newSheet = nullptr;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(shared->Op_Unglue(&moved, &made, &newSheet), Error::Invalid_topology);
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"INTERNAL ERROR:  Edge::Op_Unglue:  Created more than one new Sheet!\n"});
+  EXPECT_EQ(newSheet, nullptr);
+  EXPECT_NE(made, nullptr);
+  // Each face ended in a sheet of its own; the scene takes the new ones apart.
+  RQ::Sheet* const sheets[3] = {first->Inquire_Face()->Inquire_Sheet(),
+                                shared->Inquire_FirstCoedge()->Inquire_Face()->Inquire_Sheet(), apart->Inquire_Sheet()};
+  EXPECT_NE(sheets[0], sheets[1]);
+  EXPECT_NE(sheets[0], sheets[2]);
+  EXPECT_NE(sheets[1], sheets[2]);
+  for (RQ::Sheet* s : sheets)
+    if (s != sheet)
+      scene.Adopt(s);
 }

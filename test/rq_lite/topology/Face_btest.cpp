@@ -339,6 +339,7 @@ TEST(Face, UnglueGivesTheListedFacesTheirOwnEdgesAndVertices)
     ASSERT_EQ(newSheets.Size(), c.newSheets);
     if (c.newSheets)
     {
+      scene.Adopt(newSheets[0]);
       EXPECT_EQ(faces[0]->Inquire_Sheet(), newSheets[0]);
       EXPECT_EQ(faces[1]->Inquire_Sheet(), sheet);
     }

@@ -360,8 +360,8 @@ TEST(StringOperations, MixedStringIsFlaggedOrientedAndReversed)
   {
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(Check(s.string), Error::Invalid_topology);
-    EXPECT_EQ(log.Texts("error"),
-              std::vector<std::string>{"String::Internal_Check_Integrity:  # sorted Edges (1) != # unsorted Edges (3)!\n"});
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                    "String::Internal_Check_Integrity:  # sorted Edges (1) != # unsorted Edges (3)!\n"});
   }
   int count = -1;
   ASSERT_EQ(s.string->Op_OrientRelatively_Edges(&count), Error::No_errors);

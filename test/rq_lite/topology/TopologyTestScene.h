@@ -116,6 +116,8 @@ public:
     Registered().insert(loop);
     return loop;
   }
+  // A sheet that an operation made from the scene's: taken apart with them.
+  void Adopt(RQ::Sheet* sheet) { Add(sheets_, sheet); }
   // The entity is gone (killed by the test).
   void Forget(RQ::Entity const* entity)
   {

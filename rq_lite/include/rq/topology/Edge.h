@@ -138,7 +138,8 @@ public:
   // unless `no_locate`; failed locations' errors appended to `errors`) and deletes it; a
   // wire `other` is only killed. "INTERNAL ERROR - Edge::Op_Glue - Edges do not share
   // vertices!\n" and 3074, nothing changed, for edges between other vertices. Broadcasts
-  // a MergeEvent, then ChangeEvents for the edge and its start and end vertex.
+  // a MergeEvent, then ChangeEvents for the edge and its start and end vertex. A string
+  // that `other` leaves empty is merged into this edge's string (String::Op_Merge).
   Error Op_Glue(Edge* other, unsigned char sense, bool no_locate, Array<EntityError>* errors);
   // Moves the listed coedges (in radial order; others ignored) onto a new edge of the
   // family between the same vertices in the same string; a stringless edge's sheets are

@@ -29,6 +29,16 @@
 // str_next_p_ and stre_p_. Reading caches a box only when all three are non-empty; the
 // model rebuilds str_prev_p_ and the edge ring after a read.
 //
+// Operations: edges move between strings (Op_Transfer_Edges, Op_Split, Op_Merge) and a
+// string separates into its chains (Op_Separate, and the variants at listed vertices or
+// around listed edges). Where parts separate, their meeting vertices become independent
+// boundary vertices; where strings merge, the meeting vertices become interior unless
+// kept. Events: a SplitEvent (string, new string) per split, a MergeEvent (survivor,
+// absorbed) per merge, the absorbed string then destroyed without a DeleteEvent; a
+// DeleteEvent for a string that a split leaves empty; ChangeEvents for the string after a
+// reversal, an edge maximisation that merged, a vertex transfer, and a closed string cut
+// once and kept. Nothing is rolled back after a failure.
+//
 // Ownership: the model owns its strings; a string owns neither its edges nor its
 // vertices, only its box value. Threads: one thread per model; the box is computed at most
 // once per reset under the cache's mutex.

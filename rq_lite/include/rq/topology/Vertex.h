@@ -103,7 +103,12 @@ public:
 
   // Makes the vertex independent ("Vertex::Assign_IndependentBoundary:  %s %p already has
   // owning Topology of %s - skipping!\n" at warning level and 0 when it is already) and
-  // broadcasts a ChangeEvent, answering its status.
+  // broadcasts a ChangeEvent, answering its status. With `separate_string`, a vertex
+  // inside a string cuts the string there (String::Op_Separate_AtListedVertices, keeping
+  // the vertex an end of a closed string), and the cut's one ChangeEvent for the vertex
+  // is the only one; a vertex interior to no single string that could be interior gives
+  // "Vertex::Assign_IndependentBoundary:  Cannot determine unique owning String at %s %p
+  // (%d present)!\n" and 3074.
   Error Assign_IndependentBoundary(bool separate_string);
   // Recomputes the owner of an independent vertex; any other vertex only warns
   // ("Vertex::Unassign_IndependentBoundary:  %s %p has owning Topology of %s -
