@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rq/object/EntityReference.h"
-#include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq/topology/TopologyFactory.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/topology/NestedCubesTestModel.h"
@@ -532,4 +532,69 @@ TEST(ModelOperations, FinishDeletesAFailedModelOnlyWithTheFlag)
       flag ? std::vector<std::string>{"Model::Op_Finish:  Deleting Test Model with errors!\n"} : std::vector<std::string>{};
     EXPECT_EQ(log.Texts("error"), expected);
   }
+}
+
+// A cavity that both of two equal cubes claim moves back and forth: after as many passes
+// as the model had shells the merge gives up with a warning and answers 0.
+TEST(ModelOperations, MergeNestedRegionsGivesUpOnAmbiguousNesting)
+{
+  NestedCubesTestModel cubes;
+  TestShell* const first = cubes.scene.inside;
+  first->Test_AssignSign(Shell::SIGN_POSITIVE);
+  cubes.Fill(first, 0.0, 4.0);
+  first->classify = NestedCubesTestModel::Inside(0.0, 4.0);
+  TestShell* const second = cubes.Cube(cubes.scene.Region(), 0.0, 4.0, Shell::SIGN_POSITIVE);
+  second->classify = NestedCubesTestModel::Inside(0.0, 4.0);
+  cubes.Cube(cubes.scene.region, 1.0, 1.0, Shell::SIGN_NEGATIVE);
+  cubes.Release();
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(cubes.scene.model->Op_Merge_Nested_Regions(), Error::No_errors);
+  EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{"Model::Op_Merge_Nested_Regions:  Aborting after 4 "
+                                                            "iterations - likely ambiguous nesting within overlapping "
+                                                            "Shells!\n"});
+  EXPECT_EQ(Count(cubes.scene.model).regions, 3);
+}
+
+namespace
+{
+
+// A family whose new models come without their infinite region.
+struct BareModelFactory : RQTest::TestFactory
+{
+  Error Create_Model(RQ::Model** model) const override
+  {
+    *model = new TestModel();
+    return Error::No_errors;
+  }
+};
+
+struct BareFamilyModel : TestModel
+{
+  RQ::TopologyFactory const* Inquire_Factory() const override
+  {
+    static BareModelFactory const factory;
+    return &factory;
+  }
+};
+
+} // namespace
+
+TEST(ModelOperations, SplitNeedsTheNewModelsInfiniteRegion)
+{
+  RQTest::SolidScene scene(new BareFamilyModel());
+  scene.Release();
+  RQ::EntityList<RQ::Region> regions;
+  RQ::EntityList<RQ::Sheet> sheets;
+  RQ::EntityList<RQ::String> strings;
+  RQ::EntityList<RQ::Vertex> vertices;
+  RQTest::RecordingErrorHandler log;
+  RQ::Model* made = nullptr;
+  EXPECT_EQ(scene.model->Op_Split(regions, sheets, strings, vertices, &made), Error::Invalid_topology);
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"INTERNAL ERROR:  Model::Op_Split:  Cannot find temporary infinite Region!\n"});
+  // The caller owns the model made so far.
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Count(made).regions, 0);
+  made->Delete();
+  scene.model->Delete();
 }
