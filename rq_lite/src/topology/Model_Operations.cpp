@@ -174,8 +174,8 @@ Error Model::Op_Separate(EntityList<Model>* models)
   for (EntityReference<String>& string : Hold(strings))
     if (String* const alive = string.Get())
     {
-      EntityList<String> pieces;
-      Error const separated = alive->Op_Separate(&pieces);
+      EntityList<String> parts;
+      Error const separated = alive->Op_Separate(&parts);
       if (separated != Error::No_errors)
         return separated;
     }
@@ -184,8 +184,8 @@ Error Model::Op_Separate(EntityList<Model>* models)
   for (EntityReference<Region>& region : Hold(regions))
     if (Region* const alive = region.Get())
     {
-      EntityList<Region> pieces;
-      Error const separated = alive->Op_Separate(&pieces);
+      EntityList<Region> parts;
+      Error const separated = alive->Op_Separate(&parts);
       if (separated != Error::No_errors)
         return separated;
     }
@@ -528,8 +528,8 @@ Error Model::Op_OrientRelatively_Sheets(int* count)
   for (EntityReference<Sheet>& held : Hold(sheets))
     if (Sheet* const sheet = held.Get())
     {
-      EntityList<Sheet> pieces;
-      sheet->Op_Separate(&pieces);
+      EntityList<Sheet> parts;
+      sheet->Op_Separate(&parts);
     }
   Error const found = ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets(this, &sheets);
   if (found != Error::No_errors)
@@ -553,8 +553,8 @@ Error Model::Op_OrientRelatively_Strings(int* count)
   for (EntityReference<String>& held : Hold(strings))
     if (String* const string = held.Get())
     {
-      EntityList<String> pieces;
-      string->Op_Separate(&pieces);
+      EntityList<String> parts;
+      string->Op_Separate(&parts);
     }
   Error const found = ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings(this, &strings);
   if (found != Error::No_errors)

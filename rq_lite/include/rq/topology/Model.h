@@ -166,7 +166,7 @@ public:
   // "INTERNAL ERROR:  Model::Op_Merge:  Cannot find surviving infinite Region!\n" (or
   // "... dying ...") when either first region is missing or finite, nothing moved.
   Error Op_Merge(Model* other);
-  // Separates the strings and regions into connected pieces, merges nested regions, then
+  // Separates the strings and regions into connected parts, merges nested regions, then
   // splits off every island of connected topology but the last into a new model, appended
   // to `models` (emptied first); infinite regions that end up side by side in one model are
   // merged with a warning. "INTERNAL ERROR:  Model::Op_Separate:  Cannot create new Model
