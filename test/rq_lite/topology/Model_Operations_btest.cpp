@@ -13,6 +13,7 @@
 #include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/topology/NestedCubesTestModel.h"
 #include "rq_lite/topology/ShellTestScene.h"
+#include "rq_lite/topology/TopologyTestScene.h"
 
 using RQ::Error;
 using RQ::Shell;
@@ -597,4 +598,26 @@ TEST(ModelOperations, SplitNeedsTheNewModelsInfiniteRegion)
   EXPECT_EQ(Count(made).regions, 0);
   made->Delete();
   scene.model->Delete();
+}
+
+// Strings s1 = (e0, e1) and s2 = (e2) in a row, e2 running against it: one string is
+// reversed, after which the row agrees.
+TEST(ModelOperations, OrientRelativelyStringsReversesTheStringAgainstItsNeighbour)
+{
+  RQTest::TestScene scene;
+  RQ::String* const s1 = scene.String();
+  RQ::String* const s2 = scene.String();
+  std::vector<RQTest::TestVertex*> v;
+  for (int i = 0; i < 4; i++)
+    v.push_back(scene.Vertex());
+  RQTest::TestEdge* const e0 = scene.Edge(v[0], v[1], s1);
+  scene.Edge(v[1], v[2], s1);
+  RQTest::TestEdge* const e2 = scene.Edge(v[3], v[2], s2);
+  int count = -1;
+  ASSERT_EQ(scene.model->Op_OrientRelatively_Strings(&count), Error::No_errors);
+  EXPECT_EQ(count, 1);
+  // Either e2 now runs on from v[2], or the first string was turned round to meet it.
+  EXPECT_TRUE(e2->Inquire_StartVertex() == v[2] || e0->Inquire_StartVertex() == v[1]);
+  ASSERT_EQ(scene.model->Op_OrientRelatively_Strings(&count), Error::No_errors);
+  EXPECT_EQ(count, 0);
 }
