@@ -134,6 +134,12 @@ void Region::Reset_ExtentBox()
   Reset_ExtentBox_Dependents();
 }
 
+bool Region::Inquire_CompressedCells_(int* cells) const
+{
+  *cells = 0;
+  return false;
+}
+
 void Region::Reset_ExtentBox_Dependents() const
 {
   if (rm_p_)

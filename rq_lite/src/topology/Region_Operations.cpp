@@ -1,5 +1,5 @@
 // Region: creation, the infinite flag, moving shells in and out, the outer shell, split,
-// merge, kill, kill of the interior, and mass properties.
+// merge, separation, sheet orientation, kill, kill of the interior, and mass properties.
 #include "rq/topology/Region.h"
 
 #include <vector>
@@ -7,6 +7,7 @@
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityReference.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/SplitEvent.h"
@@ -111,6 +112,117 @@ Error Region::Op_Merge(Region* other)
     return killed;
   Reset_ExtentBox();
   return Error::No_errors;
+}
+
+Error Region::Op_Separate(EntityList<Region>* regions)
+{
+  regions->Clear();
+  EntityList<Shell> shells;
+  Inquire_Shells(&shells, nullptr);
+  for (int i = shells.Size() - 1; i >= 0; i--)
+  {
+    EntityList<Shell> parts;
+    Error const separated = shells[i]->Op_Separate(&parts, nullptr, 0);
+    if (separated != Error::No_errors)
+      return separated;
+  }
+  Low_Identify_Outer_Shell();
+
+  Error result;
+  Inquire_Shells(&shells, nullptr);
+  EntityList<Shell> positive;
+  EntityList<Shell> others;
+  bool properFirst = false;
+  for (int i = 0; i < shells.Size(); i++)
+  {
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    Error const signStatus = shells[i]->Inquire_Sign(&sign);
+    if (signStatus != Error::No_errors)
+      result = signStatus;
+    bool const isPositive = sign == Shell::SIGN_POSITIVE;
+    if (i == 0 && isPositive != r_infinite_)
+    {
+      properFirst = true;
+      continue;
+    }
+    (isPositive ? positive : others).Append(shells[i]);
+  }
+
+  if (others.Size() > 0)
+  {
+    if (!r_infinite_ && properFirst)
+    {
+      EntityList<Shell> const outer(rs_p_);
+      for (int i = others.Size() - 1; i >= 0; i--)
+      {
+        SetClassification classification = SetClassification_Out;
+        Error const classified = Classify_Shell(others[i], &outer, &classification);
+        if (classified != Error::No_errors)
+          return classified;
+        if (classification == SetClassification_In)
+          others.Remove(i);
+      }
+    }
+    for (int i = 0; i < others.Size(); i++)
+    {
+      Region* made = nullptr;
+      EntityList<Shell> const alone(others[i]);
+      Error const split = Op_Split(&alone, &made);
+      if (split != Error::No_errors)
+        return split;
+      if (!r_infinite_)
+      {
+        Error const flagged = made->Set_Infinite(true);
+        if (flagged != Error::No_errors)
+          result = flagged;
+      }
+      regions->Append(made);
+    }
+  }
+  for (int i = 0; i < positive.Size(); i++)
+  {
+    Region* made = nullptr;
+    EntityList<Shell> const alone(positive[i]);
+    Error const split = Op_Split(&alone, &made);
+    if (split != Error::No_errors)
+      return split;
+    if (r_infinite_)
+    {
+      Error const flagged = made->Set_Infinite(false);
+      if (flagged != Error::No_errors)
+        result = flagged;
+    }
+    regions->Append(made);
+  }
+
+  int cells = 0;
+  if (!rs_p_ && !(Inquire_CompressedCells_(&cells) && cells > 0))
+  {
+    if (rm_p_ && rm_p_->mr_p_ == this)
+    {
+      ErrorLogger::LogError("INTERNAL ERROR:  Region::Op_Separate:  Cannot delete infinite outer Region!\n");
+      return Error::Invalid_topology;
+    }
+    Error const killed = Op_Kill();
+    if (killed != Error::No_errors)
+      result = killed;
+  }
+  return result;
+}
+
+Error Region::Op_Orient_Sheets(int* count)
+{
+  *count = 0;
+  EntityList<Sheet> sheets;
+  Error result = ComplexTopologyInquirer::Region_Inquire_InconsistentlyOrientedSheets(this, &sheets);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    Error const reversed = sheets[i]->Op_Reverse_Orientation();
+    if (reversed != Error::No_errors)
+      result = reversed;
+    ++*count;
+  }
+  return result;
 }
 
 namespace

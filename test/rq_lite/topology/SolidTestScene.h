@@ -117,10 +117,15 @@ public:
   // The cube [0, size]^3; faces: bottom, top, y = 0, y = size, x = 0, x = size.
   Polyhedron Cube(std::vector<RQ::Sheet*> const& sheets, double size)
   {
+    return Cube(sheets, size, RQ::Vector3D(0.0, 0.0, 0.0));
+  }
+  // The same cube moved to `corner`.
+  Polyhedron Cube(std::vector<RQ::Sheet*> const& sheets, double size, RQ::Vector3D const& corner)
+  {
     std::vector<RQ::Vector3D> points;
     for (int k : {0, 1})
       for (auto const& xy : {std::pair<int, int>{0, 0}, {1, 0}, {1, 1}, {0, 1}})
-        points.emplace_back(size * xy.first, size * xy.second, size * k);
+        points.emplace_back(corner[0] + size * xy.first, corner[1] + size * xy.second, corner[2] + size * k);
     return Build(sheets, points, {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}});
   }
 

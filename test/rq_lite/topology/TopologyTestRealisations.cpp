@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
@@ -208,6 +209,13 @@ RQ::Error TestFileModel::Test_ReadNative(RQ::NativeFileReader const* reader, RQ:
   return Hand_Out(model, RQ::Model::Read_Native(reader, model), out);
 }
 
+RQ::Error TestFactory::Create_Model(RQ::Model** model) const
+{
+  TestModel* const made = new TestModel();
+  *model = made;
+  return made->Test_Create();
+}
+
 RQ::Error TestFactory::Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const
 {
   TestRegion* const made = new TestRegion();
@@ -313,6 +321,25 @@ RQ::Error TestSheet::Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Ent
   return Hand_Out(sheet, RQ::Sheet::Read_Native(reader, sheet), out);
 }
 
+RQ::Error TestShell::Classify_Coords(RQ::Array<RQ::Vector3D> const& points, RQ::Array<RQ::IsectProjPoint>& records,
+                                     RQ::Array<RQ::SetClassification>& classes) const
+{
+  records.Clear();
+  classes.Clear();
+  for (int i = 0; i < points.Size(); i++)
+  {
+    ++classified;
+    RQ::IsectProjPoint record;
+    record.end1.entity = this;
+    record.end1.P = points[i];
+    record.end2.P = points[i];
+    record.distance = 0.0;
+    records.Append(record);
+    classes.Append(classify ? classify(points[i]) : RQ::SetClassification_Out);
+  }
+  return classifyStatus;
+}
+
 RQ::Error TestShell::Write_Native(RQ::NativeFileWriter* writer) const
 {
   RQ::Error const error = writer->WriteEntityHeader(this, "TestShell");
@@ -401,8 +428,15 @@ RQ::Error TestFace::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
   box = RQ::IntervalVector3D::Invalid();
   RQ::EntityList<RQ::Vertex> vertices;
   Inquire_Vertices(&vertices, nullptr);
+  // The empty box's [1, 0] bounds would be extended, not replaced: start from a point.
   for (int i = 0; i < vertices.Size(); i++)
-    box.Unite(vertices[i]->Inquire_Point());
+  {
+    RQ::Vector3D const p = vertices[i]->Inquire_Point();
+    if (i == 0)
+      box = RQ::IntervalVector3D(RQ::Interval(p[0], p[0]), RQ::Interval(p[1], p[1]), RQ::Interval(p[2], p[2]));
+    else
+      box.Unite(p);
+  }
   return vertices.Size() ? RQ::Error::No_errors : RQ::Error::No_extents;
 }
 

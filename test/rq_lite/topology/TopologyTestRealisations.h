@@ -370,6 +370,14 @@ public:
   }
   RQ::Shell* Test_Previous() const { return sr_prev_p_; }
   void Test_Detach() { Low_Remove_From_Region(); }
+  // Point classification of the test's choosing: `classify` gives each point's class (OUT
+  // when it is not set), `classifyStatus` the status; every record names this shell and
+  // the point on both ends. `classified` counts the points asked about.
+  RQ::Error Classify_Coords(RQ::Array<RQ::Vector3D> const& points, RQ::Array<RQ::IsectProjPoint>& records,
+                            RQ::Array<RQ::SetClassification>& classes) const override;
+  std::function<RQ::SetClassification(RQ::Vector3D const&)> classify;
+  RQ::Error classifyStatus;
+  mutable int classified = 0;
 
 protected:
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
@@ -401,8 +409,15 @@ public:
   void Test_RemoveFromModel() { Low_Remove_From_Model(); }
   // The record "TestRegion": the region part alone.
   static RQ::Error Test_ReadNative(RQ::NativeFileReader const* reader, RQ::Entity** out);
+  // The number of cells of a compressed form the region holds (none when negative).
+  int compressedCells = -1;
 
 protected:
+  bool Inquire_CompressedCells_(int* cells) const override
+  {
+    *cells = compressedCells < 0 ? 0 : compressedCells;
+    return compressedCells >= 0;
+  }
   RQ::Error Write_Native(RQ::NativeFileWriter* writer) const override;
   RQ::Error Map_EntityReferences(RQ::UIDMapper const* mapper) override { return RQ::Region::Map_EntityReferences(mapper); }
   RQ::Error Scan_SupportEntities(RQ::EntitySupportScanner* scanner) const override
@@ -418,6 +433,7 @@ class TestCurvedRegion : public TestRealisation<RQ::Region, true>
 
 public:
   char const* Inquire_Description() const override { return "Test Curved Region"; }
+  RQ::Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override { return RQ::Region::Inquire_ExtentBox(box); }
 };
 
 class TestString : public TestRealisation<RQ::String, false>
@@ -450,6 +466,8 @@ protected:
 class TestFactory : public RQ::TopologyFactory
 {
 public:
+  // A test model given its infinite region.
+  RQ::Error Create_Model(RQ::Model** model) const override;
   // A test region, created in the model with the flag.
   RQ::Error Create_Region(RQ::Model* model, bool infinite, RQ::Region** region) const override;
   RQ::String* Construct_String() const override;

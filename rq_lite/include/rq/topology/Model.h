@@ -143,6 +143,78 @@ public:
   // when there is none.
   Error Low_Identify_Infinite_Region();
 
+  // ---- Operations on the whole model (Model_Operations.cpp) ----
+  // They take no lock and must not overlap any other use of the models involved. Nothing
+  // is rolled back: a failure leaves the work done so far. New models and regions are of
+  // this model's family (its factory).
+
+  // Moves the listed regions (an infinite one becomes the first region when this model's
+  // is finite), the listed strings with their wire edges and the listed wire vertices into
+  // this model; the source model's infinite region is brought to its front again. The
+  // sheets move with their regions (the list is not consulted). 3074 when a wire edge or
+  // vertex cannot leave or join a ring.
+  Error Op_Transfer_Topology(EntityList<Region>& regions, EntityList<Sheet>& sheets, EntityList<String>& strings,
+                             EntityList<Vertex>& vertices);
+  // Moves the listed topology into a new model of the family (handed out in `made`, which
+  // keeps it also after a later failure), then a SplitEvent (this, new) and both boxes
+  // reset. The lists must hold an infinite region. "INTERNAL ERROR:  Model::Op_Split:
+  // Cannot find temporary infinite Region!\n" (3074) when the new model has none.
+  Error Op_Split(EntityList<Region>& regions, EntityList<Sheet>& sheets, EntityList<String>& strings,
+                 EntityList<Vertex>& vertices, Model** made);
+  // Absorbs `other`: a MergeEvent (this, other) first; everything of other moves here,
+  // other is deleted, and its infinite region merges into this model's. 3074 with
+  // "INTERNAL ERROR:  Model::Op_Merge:  Cannot find surviving infinite Region!\n" (or
+  // "... dying ...") when either first region is missing or finite, nothing moved.
+  Error Op_Merge(Model* other);
+  // Separates the strings and regions into connected parts, merges nested regions, then
+  // splits off every island of connected topology but the last into a new model, appended
+  // to `models` (emptied first); infinite regions that end up side by side in one model are
+  // merged with a warning. "INTERNAL ERROR:  Model::Op_Separate:  Cannot create new Model
+  // with 0 infinite Regions!\n" (3074) for an island without one.
+  Error Op_Separate(EntityList<Model>* models);
+  // Moves shells that are not positive into the finite regions that enclose them, pass by
+  // pass until a pass moves nothing (at most as many passes as the model had shells, then
+  // a warning and 0); regions left without shells are killed.
+  Error Op_Merge_Nested_Regions();
+  // Removes empty and loose topology: sheets without faces (after Sheet::Op_Regularize when
+  // `regularize_sheets`), shells without sheets, regions without shells (never the first),
+  // with `kill_wires` the wire edges and wire vertices (a mesh model keeps those that do
+  // not belong to the model itself), and strings left without edges. One ChangeEvent and
+  // a box reset when anything changed. Stops at the first failure.
+  Error Op_Regularize(bool kill_wires, bool regularize_sheets);
+  // Reverses every sheet (strings stay). The last non-zero status.
+  Error Op_Negate();
+  // Reverses the sheets that face away from the infinite region; `count` receives their
+  // number.
+  Error Op_Orient_Sheets(int* count);
+  // Separates every sheet (or string), then reverses those oriented against their
+  // neighbours; `count` receives their number.
+  Error Op_OrientRelatively_Sheets(int* count);
+  Error Op_OrientRelatively_Strings(int* count);
+  // Op_Orient_Sheets, a box reset and a ChangeEvent.
+  Error Op_Finalize();
+  // The finishing sequence of a freshly built model: regularise (both flags), and unless
+  // that left the model empty, orient the sheets relatively, separate into `models`
+  // (emptied first) and finalise each model. With `deleted` given a model that is empty or
+  // failed is deleted ("Model::Op_Finish:  Deleting %s with errors!\n"), the flag set for
+  // this model, and the new models are deleted too (only undeletable ones stay listed);
+  // without it nothing is deleted.
+  Error Op_Finish(EntityList<Model>* models, bool* deleted = nullptr);
+  // Sheet::Maximize_Edges (Maximize_Faces) of every sheet; the last non-zero status.
+  Error Maximize_Edges();
+  Error Maximize_Faces();
+  // Absorbs `other` (Op_Merge) and makes the shell around its contents an inner shell of
+  // the finite region. "Model::Op_Add_Interior_Shell:  Region is not finite!\n" (2089)
+  // for an infinite region, nothing changed.
+  Error Op_Add_Interior_Shell(Region* region, Model* other);
+  // Splits the inner shell off its finite region into a new infinite region and moves
+  // that region, with everything connected to it, into a new model handed out in `made`.
+  // 2089, with `made` null, for a shell of another model ("Model::
+  // Op_Remove_Interior_Shell:  Shell does not belong to this Model!\n"), of an infinite
+  // region ("...:  Shell does not belong to a finite Region!\n") or an outer shell
+  // ("...:  Shell is not an inner Shell!\n").
+  Error Op_Remove_Interior_Shell(Shell* shell, Model** made);
+
 protected:
   // Gives a newly constructed model its infinite region (through the family's factory);
   // that creation's status.
@@ -210,6 +282,16 @@ private:
   // only itself. The bound of the rebuild's walks: the number of entities read.
   bool m_awaiting_rebuild_ = false;
   int m_read_entities_ = 0;
+  // Steps of Op_Separate: the islands split off into `models`, then the infinite regions
+  // after the first of each model merged into it.
+  Error Split_Islands_(EntityList<Model>* models);
+  static Error Merge_InfiniteRegions_(Model* model);
+  // Steps of Op_Regularize; each sets `changed` when it removed or changed something and
+  // answers the status of its last call, stopping at the first failure.
+  Error Regularize_Sheets_(bool regularize_sheets, bool* changed);
+  Error Kill_EmptyShellsAndRegions_(bool* changed);
+  Error Kill_Wires_(bool* changed);
+  Error Regularize_Strings_(bool* changed);
   Error Rebuild_Sheet_(Sheet* sheet, int bound);
   bool Rebuild_Loop_(Loop* loop, int bound);
   bool Relink_Edge_(Edge* edge);

@@ -48,6 +48,8 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/MassProperties.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector3D.h"
 #include "rq/object/EntityExtentBox.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/LazyPointer.h"
@@ -58,6 +60,7 @@ namespace RQ
 
 class Edge;
 class Face;
+class IsectProjPoint;
 class Loop;
 class Model;
 class NativeFileReader;
@@ -93,6 +96,42 @@ public:
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
   // The union of the shells' boxes (see above).
   virtual EntityExtentBox Compute_ExtentBox() const;
+
+  // Classifies every point against the listed shells (all shells of the region, in ring
+  // order, when no list is given): a point is IN only when every shell classifies it IN;
+  // otherwise it keeps the first class other than IN, with that shell's record. The first
+  // shell's status, replaced by any later non-zero one; 2088 with both arrays empty when
+  // there is no shell.
+  Error Classify_Coords(Array<Vector3D> const& points, EntityList<Shell> const* shells,
+                        Array<IsectProjPoint>& records, Array<SetClassification>& classes) const;
+  // Classifies a shell against the listed shells (or all): OUT when its box misses the
+  // region's (a curved region: the boxes must overlap; a mesh region: the region's box
+  // must hold the shell's) or when it has no vertex to test; otherwise the class of its
+  // test vertex (the first vertex of its first oriented face), and when that is IN, every
+  // vertex of its sheets is classified too: one OUT makes it OUT, one ON makes an IN shell
+  // ON, each such change logged at info level as "Region::Classify_Shell:  Shell is both
+  // %s and %s - treating as %s\n". The first failing status; 0 otherwise.
+  Error Classify_Shell(Shell const* shell, EntityList<Shell> const* shells, SetClassification* result) const;
+  // "IN", "ON", "OUT"; "unknown" for any other value.
+  static char const* Classification_Inquire_Description(SetClassification classification);
+
+  // Separates the region into regions of connected shells: every shell is separated into
+  // its connected shells and the outer shell put first; then every shell but a proper first
+  // one (positive in a finite region, not positive in an infinite one) goes off alone into
+  // a new region, listed in `regions`: non-positive shells first (in a finite region those
+  // that lie IN its first shell stay; the new regions of a finite region are infinite),
+  // then the positive ones (finite regions). A region left without shells is killed; the
+  // model's first region is not: "INTERNAL ERROR:  Region::Op_Separate:  Cannot delete
+  // infinite outer Region!\n" and 3074. A failing sign inquiry is answered at the end;
+  // other failures at once, with the regions made so far listed.
+  Error Op_Separate(EntityList<Region>* regions);
+  // Reverses the sheets that are oriented against their neighbours; `count` receives
+  // their number. The last non-zero status.
+  Error Op_Orient_Sheets(int* count);
+  // Moves into `other` this region's shells (but `shell`) that are not positive, none of
+  // whose neighbour shells lies in `other`, and that `other` classifies IN (appended
+  // there). The first failing status; 0 otherwise.
+  Error Transfer_ShellsConditionally(Shell const* shell, Region* other);
 
   // Mass properties: an infinite region sums the parts of its sheets, a finite one those
   // of its shells. Each part gets `tolerance` when `perPart`, else its share (tolerance
@@ -157,6 +196,9 @@ protected:
   // answered. 0 when the flag does not change.
   Error Set_Infinite(bool infinite);
   void Reset_ExtentBox_Dependents() const;
+  // True when the realisation holds the region in compressed form too; `cells` receives
+  // the number of cells of that form. False here (a mesh region answers it).
+  virtual bool Inquire_CompressedCells_(int* cells) const;
   // The region's checks as a member of `model` (messages above).
   Error Internal_Check_Integrity(Model const* model) const;
 

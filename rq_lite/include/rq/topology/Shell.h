@@ -56,6 +56,8 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/MassProperties.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector3D.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/LazyPointer.h"
 #include "rq/topology/Topology.h"
@@ -66,6 +68,7 @@ namespace RQ
 class Coedge;
 class Edge;
 class Face;
+class IsectProjPoint;
 class Loop;
 class Model;
 class NativeFileReader;
@@ -136,6 +139,12 @@ public:
   // whole tolerance, else its share by face count.
   Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
                                MassProperties* properties) const;
+
+  // Classifies every point against the volume bounded by this shell alone: the two arrays
+  // are sized to the points and receive, per point, an intersection record and a class.
+  // Supplied by the realisations; their status.
+  virtual Error Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& records,
+                                Array<SetClassification>& classes) const = 0;
 
   // Kills the shell's sheets (and with them what the sheets own; a sheet whose other side
   // bounds another shell merges that shell in first) and then the shell.

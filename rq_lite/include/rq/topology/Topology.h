@@ -5,7 +5,7 @@
 // abstract Solid. It holds no geometry and no mesh of its own: the curved and mesh
 // realisations derive from these classes, construct them and make new entities of their
 // own family through the TopologyFactory that each realisation answers. It uses rq/object
-// and rq/base only.
+// and rq/base, and of rq/curves only IsectProjPoint (the record of point classification).
 //
 // Topology is the base of every boundary-representation entity. It sits directly under
 // Entity and answers for all of them:

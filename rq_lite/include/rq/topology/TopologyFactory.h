@@ -37,6 +37,10 @@ class TopologyFactory
 public:
   virtual ~TopologyFactory() = default;
 
+  // A new model of the family with its infinite region. Unlike the other creation
+  // operations, the model is stored in the place before it gets its region and stays
+  // there when that fails (the status is answered).
+  virtual Error Create_Model(Model** model) const = 0;
   // A new region of the family in the model, infinite or finite, linked into the model's
   // region ring.
   virtual Error Create_Region(Model* model, bool infinite, Region** region) const = 0;
