@@ -6,7 +6,9 @@
 // Traits is a group traits class (FieldGroupTraits.h).
 //
 // Contract:
-// - Built in one step from a finished builder (FieldAssociativityConstructor.h): the
+// - Built in one step from a finished builder (FieldAssociativityConstructor.h), or from
+//   finished maps taken over (each assigned from a complete record by its maker, which
+//   then needs no builder of the whole group): the
 //   builder's basis and element count, then element by element in ascending order the
 //   map assigned from the builder's record. The first element never handed out fails
 //   with the builder's "isSetassoc_[elem]", the first incomplete record with the
@@ -105,6 +107,11 @@ public:
   typedef typename FieldAssociativityConstructorType::BasisType BasisType;
 
   explicit FieldAssociativity(const FieldAssociativityConstructorType& assoc);
+  // The group of finished maps, each assigned from a complete record of the basis, taken
+  // over without a copy: a map whose DOF count is not the basis's (a node map has one) is
+  // refused ("maps[elem].nDOF() == basis->nBasis()", detail "elem = %d") before anything
+  // is taken, and so is a null basis ("basis != __null").
+  FieldAssociativity(const BasisType* basis, std::vector<ElementAssociativityType>&& maps);
   FieldAssociativity(const FieldAssociativity&) = default;
   FieldAssociativity& operator=(const FieldAssociativity& other);
   ~FieldAssociativity() override = default;
