@@ -6,14 +6,14 @@
 // Traits is a group traits class (FieldGroupTraits.h).
 //
 // Contract:
-// - Built in one step from a finished builder (FieldAssociativityConstructor.h), or from
-//   finished maps taken over (each assigned from a complete record by its maker, which
-//   then needs no builder of the whole group): the
+// - Built in one step from a finished builder (FieldAssociativityConstructor.h): the
 //   builder's basis and element count, then element by element in ascending order the
 //   map assigned from the builder's record. The first element never handed out fails
 //   with the builder's "isSetassoc_[elem]", the first incomplete record with the
 //   record's first missing item ("isSetRank_", "isSetNodeGlobalMapping_[n]", ...); no
 //   group is made then and nothing leaks. The builder is only read.
+// - Or built from finished maps taken over, each assigned from a complete record by its
+//   maker, which then needs no builder of the whole group (see that constructor).
 // - The group owns its element maps; the basis (a process-lifetime object) and the DOF
 //   array (the field's) are borrowed. Copies (copy construction, assignment, clone())
 //   are deep in the element maps and share the basis and the DOF view; assignment
