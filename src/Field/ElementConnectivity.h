@@ -14,7 +14,8 @@
 //   traces (-1, 0), whatever per-trace values the builder holds. The first missing
 //   value fails with the builder's text; no group is made then and nothing leaks. Made
 //   from a builder handed over (an rvalue), the group takes the builder's per-trace
-//   tables instead of copying them, with the same checks and the same content.
+//   tables instead of copying them, with the same checks and the same content. Made
+//   from finished maps and two complete sides, it takes them all over.
 // - The group owns its element maps and its connectivity; the basis and the DOF array
 //   are borrowed. clone() and copies are deep and view the same DOF array; the owner
 //   re-points a clone's view (setDOF).
@@ -102,6 +103,15 @@ public:
   // for no element (ElementConnectivityConstructor::releaseTables); on a failure the
   // builder is as it was.
   explicit ElementConnectivity(FieldAssociativityConstructorType&& assoc);
+  // The group of finished maps (FieldAssociativity's constructor of maps) with both sides
+  // taken over: cell group groupL on the left and cell group groupR on the right, and per
+  // trace the cell element and canonical trace on each side. Each table holds one entry
+  // per map ("elemL.size() == maps.size()", and so canonicalL, elemR and canonicalR),
+  // checked in that order before anything is taken.
+  ElementConnectivity(const typename GroupType::BasisType* basis,
+                      std::vector<typename Traits::ElementAssociativityType>&& maps, int groupL,
+                      std::vector<int>&& elemL, std::vector<CanonicalTraceToCell>&& canonicalL, int groupR,
+                      std::vector<int>&& elemR, std::vector<CanonicalTraceToCell>&& canonicalR);
   ElementConnectivity(const ElementConnectivity&) = default;
   ElementConnectivity& operator=(const ElementConnectivity& other);
   ~ElementConnectivity() override = default;

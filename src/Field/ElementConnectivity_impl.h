@@ -3,7 +3,10 @@
 #ifndef VARN_FIELD_ELEMENTCONNECTIVITY_IMPL_H
 #define VARN_FIELD_ELEMENTCONNECTIVITY_IMPL_H
 
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Field/ElementConnectivity.h"
 #include "Field/FieldAssociativity_impl.h"
@@ -59,6 +62,43 @@ ElementConnectivity<Traits>::ElementConnectivity(FieldAssociativityConstructorTy
     ElemR_.assign(nElem_, -1);
   if (CanonicalR_.empty())
     CanonicalR_.assign(nElem_, CanonicalTraceToCell());
+}
+
+namespace detail
+{
+// The maps, once every per-trace table has been found to hold one entry per map.
+template<class Map>
+std::vector<Map>&& connectivitySized(std::vector<Map>& maps, std::size_t elemL, std::size_t canonicalL,
+                                     std::size_t elemR, std::size_t canonicalR)
+{
+  if (elemL != maps.size())
+    VARN_THROW(AssertionException("elemL.size() == maps.size()"));
+  if (canonicalL != maps.size())
+    VARN_THROW(AssertionException("canonicalL.size() == maps.size()"));
+  if (elemR != maps.size())
+    VARN_THROW(AssertionException("elemR.size() == maps.size()"));
+  if (canonicalR != maps.size())
+    VARN_THROW(AssertionException("canonicalR.size() == maps.size()"));
+  return std::move(maps);
+}
+} // namespace detail
+
+template<class Traits>
+ElementConnectivity<Traits>::ElementConnectivity(const typename GroupType::BasisType* basis,
+                                                 std::vector<typename Traits::ElementAssociativityType>&& maps,
+                                                 int groupL, std::vector<int>&& elemL,
+                                                 std::vector<CanonicalTraceToCell>&& canonicalL, int groupR,
+                                                 std::vector<int>&& elemR,
+                                                 std::vector<CanonicalTraceToCell>&& canonicalR)
+  : GroupType(basis, detail::connectivitySized(maps, elemL.size(), canonicalL.size(), elemR.size(), canonicalR.size()))
+{
+  GroupRType_ = eCellGroup;
+  GroupL_ = groupL;
+  GroupR_ = groupR;
+  ElemL_.swap(elemL);
+  CanonicalL_.swap(canonicalL);
+  ElemR_.swap(elemR);
+  CanonicalR_.swap(canonicalR);
 }
 
 template<class Traits>

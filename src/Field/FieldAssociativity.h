@@ -12,6 +12,8 @@
 //   with the builder's "isSetassoc_[elem]", the first incomplete record with the
 //   record's first missing item ("isSetRank_", "isSetNodeGlobalMapping_[n]", ...); no
 //   group is made then and nothing leaks. The builder is only read.
+// - Or built from finished maps taken over, each assigned from a complete record by its
+//   maker, which then needs no builder of the whole group (see that constructor).
 // - The group owns its element maps; the basis (a process-lifetime object) and the DOF
 //   array (the field's) are borrowed. Copies (copy construction, assignment, clone())
 //   are deep in the element maps and share the basis and the DOF view; assignment
@@ -105,6 +107,11 @@ public:
   typedef typename FieldAssociativityConstructorType::BasisType BasisType;
 
   explicit FieldAssociativity(const FieldAssociativityConstructorType& assoc);
+  // The group of finished maps, each assigned from a complete record of the basis, taken
+  // over without a copy: a map whose DOF count is not the basis's (a node map has one) is
+  // refused ("maps[elem].nDOF() == basis->nBasis()", detail "elem = %d") before anything
+  // is taken, and so is a null basis ("basis != __null").
+  FieldAssociativity(const BasisType* basis, std::vector<ElementAssociativityType>&& maps);
   FieldAssociativity(const FieldAssociativity&) = default;
   FieldAssociativity& operator=(const FieldAssociativity& other);
   ~FieldAssociativity() override = default;

@@ -33,6 +33,35 @@ FieldAssociativity<Traits>::FieldAssociativity(const FieldAssociativityConstruct
   nElem_ = assoc.nElem();
 }
 
+namespace detail
+{
+// Whether a finished map has the basis's DOF count; a node map, which has no count, holds
+// the one DOF of a node basis.
+template<class Map, class Basis>
+auto mapFitsBasis(const Map& map, const Basis& basis, int) -> decltype(map.nDOF() == basis.nBasis())
+{
+  return map.nDOF() == basis.nBasis();
+}
+template<class Map, class Basis>
+bool mapFitsBasis(const Map&, const Basis&, long)
+{
+  return true;
+}
+} // namespace detail
+
+template<class Traits>
+FieldAssociativity<Traits>::FieldAssociativity(const BasisType* basis, std::vector<ElementAssociativityType>&& maps)
+  : basis_(basis)
+{
+  if (basis == nullptr)
+    VARN_THROW(AssertionException("basis != __null"));
+  for (std::size_t elem = 0; elem < maps.size(); elem++)
+    if (!detail::mapFitsBasis(maps[elem], *basis, 0))
+      VARN_THROW(AssertionException("maps[elem].nDOF() == basis->nBasis()", "elem = %d", (int)elem));
+  assoc_.swap(maps);
+  nElem_ = (int)assoc_.size();
+}
+
 template<class Traits>
 FieldAssociativity<Traits>&
 FieldAssociativity<Traits>::operator=(const FieldAssociativity& other)

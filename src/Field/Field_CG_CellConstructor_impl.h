@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
 #include "BasisFunction/TraceToCellRefCoord_Pentatope.h"
@@ -323,15 +325,22 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::buildCellGroup(int group, const 
   typedef CG::TopologyTable<Topology> Table;
   const int p = order_;
   const bool lagrange = category_ == BasisFunctionCategory_Lagrange;
-  typename FieldCellGroupClass::FieldAssociativityConstructorType builder(CG::basisOf<Topology>(p, category_),
-                                                                          cells.nElem());
+  // Each element's map is finished from one record as it is made, so that no builder of
+  // the whole group is needed; the record is sized afresh for each element, so that an
+  // entry left unset fails as in a builder.
+  typedef typename FieldCellGroupClass::FieldAssociativityConstructorType GroupBuilder;
+  typedef typename GroupBuilder::ElementAssociativityConstructorType Record;
+  const typename GroupBuilder::BasisType* basis = CG::basisOf<Topology>(p, category_);
+  std::vector<typename FieldCellGroupClass::ElementAssociativityType> maps;
+  maps.reserve(std::max(cells.nElem(), 0));
+  Record elem;
   std::vector<int> nodes(Table::NNode);
   std::vector<int> edgeDOFs(Table::edges.size()*std::max(p - 1, 0), 0);
   std::vector<int> faceNodes(CG::faceNodeCount<Topology>());
 
   for (int e = 0; e < cells.nElem(); e++)
   {
-    auto& elem = builder.setAssociativity(e);
+    elem.resize(basis);
     const auto& gridElem = cells.associativity(e);
     elem.setRank(gridElem.rank());
 
@@ -380,8 +389,10 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::buildCellGroup(int group, const 
       elem.edgeSign() = gridElem.edgeSign();
     if constexpr (TopoDim::D >= 3)
       elem.faceSign() = gridElem.faceSign();
+    maps.emplace_back();
+    maps.back() = elem;
   }
-  return std::make_unique<FieldCellGroupClass>(builder);
+  return std::make_unique<FieldCellGroupClass>(basis, std::move(maps));
 }
 
 } // namespace VARN

@@ -1,9 +1,10 @@
 // JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>: the
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
 // Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
-// (SurrealS<4>), and added into the block, or its positions into its non-zero pattern
-// (without integration), a group's elements at once, row by row (ElementScatterBatch.h);
-// or into the transposed view of either, element by element; the
+// (SurrealS<4>), and added into the block or its transposed view element by element; or
+// its positions are recorded into a non-zero pattern (without integration), a group's
+// elements at once, row by row (ElementScatterBatch.h), or into a transposed pattern
+// element by element; the
 // rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
 // columns never.
 //
@@ -17,8 +18,8 @@
 // - check: "mtxGlobalPDE_q_.m() == qfld.nDOF()", then "mtxGlobalPDE_q_.n() ==
 //   qfld.nDOFpossessed() + qfld.nDOFghost()". The grid group's element count drives the
 //   loop; a shorter solution group fails in its gather. A matrix entry outside the
-//   pattern fails once the group's elements are formed, in their scatter. What was
-//   added stays on failure.
+//   pattern fails in its element's scatter (a pattern's refusal comes once the group's
+//   positions are recorded). What was added stays on failure.
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_JACOBIANCELL_CG_POTENTIAL_PELK_H
 
@@ -44,10 +45,12 @@ namespace VARN
 
 namespace JacobianScatter
 {
-// The scatter of one group's element matrices: a matrix of numbers takes them in a batch
-// added row by row once the group's elements are done (ElementScatterBatch.h, the same
-// values as element by element), a pattern their positions so; the transposed views
-// take each element as it comes (JacobianBlockScatter.h).
+// The scatter of one group's element matrices: a pattern takes their positions in a batch
+// recorded row by row once the group's elements are done (ElementScatterBatch.h); a
+// matrix of numbers and the transposed views take each element as it comes
+// (JacobianBlockScatter.h). On a grid numbered for locality (renumberForLocality.h) an
+// element's rows are near the last element's, so adding it at once costs less than
+// keeping every element matrix for a row-by-row pass.
 template <class Target>
 class GroupScatter
 {
@@ -61,22 +64,6 @@ public:
 
 private:
   Target& target_;
-};
-
-template <>
-class GroupScatter<SLA::SparseMatrix_CRS<double>>
-{
-public:
-  GroupScatter(SLA::SparseMatrix_CRS<double>& target, int n, int nElem) : target_(target), batch_(n, n)
-  {
-    batch_.reserve(nElem);
-  }
-  void add(const DLA::MatrixD<double>& M, const int* r, const int* g, int /*n*/) { batch_.add(M, r, g); }
-  void finish() { batch_.scatterInto(target_); }
-
-private:
-  SLA::SparseMatrix_CRS<double>& target_;
-  SLA::ElementScatterBatch batch_;
 };
 
 template <>

@@ -90,23 +90,23 @@ void ElementScatterBatch::forEachElementRow(int m, const RowBegin& rowBegin, con
       VARN_THROW(AssertionException("row >= 0 && row < m_", "with m_=%d, row=%d", m, r));
 
   // The element rows grouped by matrix row, each row's in the order they were added (a
-  // counting sort).
-  std::vector<std::size_t> first((std::size_t)m + 1, 0);
+  // counting sort); their numbers fit in 32 bits, which halves the tables' memory.
+  VARN_ASSERT(nElemRows < ((std::size_t)1 << 31));
+  std::vector<std::uint32_t> first((std::size_t)m + 1, 0);
   for (int r : rows_)
     first[(std::size_t)r + 1]++;
   for (int r = 0; r < m; r++)
     first[(std::size_t)r + 1] += first[r];
-  std::vector<std::size_t> order(nElemRows);
+  std::vector<std::uint32_t> order(nElemRows);
   {
-    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
     for (std::size_t t = 0; t < nElemRows; t++)
-      order[next[rows_[t]]++] = t;
+      order[next[rows_[t]]++] = (std::uint32_t)t;
   }
 
   // The element rows are visited out of their order: their values and columns are
   // fetched a few rows ahead, so that those reads overlap.
   const std::size_t ahead = 16;
-  VARN_ASSERT(nElemRows < ((std::size_t)1 << 31));
   const Quotient element((std::size_t)nrow_);
   for (int r = 0; r < m; r++)
   {

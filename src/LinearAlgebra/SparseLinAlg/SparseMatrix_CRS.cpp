@@ -9,6 +9,12 @@ namespace VARN
 namespace SLA
 {
 
+namespace
+{
+// The most element columns whose positions in a short row are counted together.
+const int MaxCountedColumns = 8;
+} // namespace
+
 // The row's columns ascend: in a short row the position is the count of those below col,
 // found without a branch on the values (so that the loads of consecutive rows overlap);
 // in a long row a binary search.
@@ -42,6 +48,31 @@ void SparseMatrix_CRS<double>::scatterAdd(const DLA::MatrixDView<double>& M, con
     const int r = mapRow[i];
     int start = 0, rownnz = 0;
     scatterRow(r, start, rownnz);
+    if (ncol <= MaxCountedColumns && rownnz <= 32 && rownnz > 0)
+    {
+      // Every element column's position counted in one pass over the short row; a row
+      // that lacks one of them goes the column-by-column way below, which adds the
+      // columns before the missing one and refuses that one.
+      const int* cols = col_ind_ + start;
+      int k[MaxCountedColumns] = {};
+      for (int j = 0; j < ncol; j++)
+      {
+        const int col = mapCol[j];
+        int below = 0;
+        for (int t = 0; t < rownnz; t++)
+          below += cols[t] < col ? 1 : 0;
+        k[j] = below;
+      }
+      bool stored = true;
+      for (int j = 0; j < ncol; j++)
+        stored = stored && k[j] < rownnz && cols[k[j]] == mapCol[j];
+      if (stored)
+      {
+        for (int j = 0; j < ncol; j++)
+          val_[start + k[j]] += M(i, j);
+        continue;
+      }
+    }
     for (int j = 0; j < ncol; j++)
       val_[scatterColumn(r, start, rownnz, mapCol[j])] += M(i, j);
   }

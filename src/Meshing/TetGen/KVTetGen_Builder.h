@@ -21,6 +21,7 @@
 #include <tetgen.h>
 
 #include "Field/ElementConnectivityConstructor.h"
+#include "Field/FieldAssociativity.h"
 #include "Field/FieldAssociativityConstructor.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "Meshing/TetGen/WakeCell.h"
@@ -51,7 +52,6 @@ private:
 
 struct WakeGridBuilder
 {
-  typedef FieldAssociativityConstructor<ElementAssociativityConstructor<TopoD3, Tet>> CellBuilder;
   typedef ElementConnectivityConstructor<ElementAssociativityConstructor<TopoD2, Triangle>> FaceBuilder;
   typedef ElementConnectivityConstructor<ElementAssociativityConstructor<TopoD1, Line>> LineBuilder;
 
@@ -143,8 +143,19 @@ struct WakeGridBuilder
   std::vector<KVFace<3>::CartCoord> planeNormal; // per boundary group: a plane's normal
   std::vector<std::array<int, 4>> faceSigns;   // per tet: the face signs its traces give
 
+  // The traces of one interior trace group, made in their order: each node map finished
+  // from one record as it comes, and both sides, so that the group takes them over with
+  // no builder of the whole group.
+  struct InteriorTraces
+  {
+    std::vector<ElementAssociativity<TopoD2, Triangle>> maps;
+    std::vector<int> left, right;
+    std::vector<CanonicalTraceToCell> canonicalL, canonicalR;
+  };
   std::vector<int> interiorCount, boundaryCount;
-  std::vector<std::unique_ptr<FaceBuilder>> interior, boundary;
+  std::vector<InteriorTraces> interior;
+  ElementAssociativityConstructor<TopoD2, Triangle> interiorRecord; // the record each map is made from
+  std::vector<std::unique_ptr<FaceBuilder>> boundary;
   std::vector<std::unique_ptr<LineBuilder>> frameLines;
 };
 

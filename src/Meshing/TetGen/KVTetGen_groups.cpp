@@ -84,13 +84,19 @@ int SurfaceTriangleIndex::find(const int* c) const
 void WakeGridBuilder::traceBuilders()
 {
   const BasisFunctionAreaBase<Triangle>* basis = BasisFunctionAreaBase<Triangle>::HierarchicalP1;
+  interior.resize(W + 1);
   for (int w = 0; w <= W; ++w)
   {
-    interior.push_back(std::make_unique<FaceBuilder>(basis, interiorCount[w]));
-    interior.back()->setGroupLeft(0);
-    interior.back()->setGroupRight(0);
+    InteriorTraces& traces = interior[w];
+    traces.maps.reserve(interiorCount[w]);
+    traces.left.reserve(interiorCount[w]);
+    traces.right.reserve(interiorCount[w]);
+    traces.canonicalL.reserve(interiorCount[w]);
+    traces.canonicalR.reserve(interiorCount[w]);
     interiorCount[w] = 0;
   }
+  interiorRecord.resize(basis);
+  interiorRecord.setRank(0);
   for (int b = 0; b < B; ++b)
   {
     boundary.push_back(std::make_unique<FaceBuilder>(basis, boundaryCount[b]));
@@ -155,18 +161,25 @@ void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Tr
     VARN_ASSERT_MSG(out.neighborlist[4*iTetL+canonicalL.trace] == iTetR, "face = %d", f);
   }
 
-  FaceBuilder& builder = trace.surface || trace.wake ? *boundary.at(trace.group) : *interior.at(-m);
+  // A boundary trace goes to its group's builder; an interior trace, whose group numbers
+  // its traces in the order they come, is finished at once.
+  FaceBuilder* builder = nullptr;
+  InteriorTraces* traces = nullptr;
   if (trace.surface || trace.wake)
   {
+    builder = boundary.at(trace.group).get();
     trace.elem = lookup.find(c);
     if (trace.elem < 0)
       throw std::out_of_range("map::at"); // the text of the front ends' contract
+    setNodes(*builder, trace.elem, trace.nodes.data(), 3);
+    builder->setElementLeft(trace.left, trace.elem);
+    builder->setCanonicalTraceLeft(canonicalL, trace.elem);
   }
   else
+  {
+    traces = &interior.at(-m);
     trace.elem = interiorCount[-m]++;
-  setNodes(builder, trace.elem, trace.nodes.data(), 3);
-  builder.setElementLeft(trace.left, trace.elem);
-  builder.setCanonicalTraceLeft(canonicalL, trace.elem);
+  }
   if (trace.surface)
     return;
   int sourceR[4];
@@ -179,8 +192,18 @@ void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Tr
     const int iTetL = trace.left, iTetR = right;
     VARN_ASSERT_MSG(out.neighborlist[4*iTetR+canonicalR.trace] == iTetL, "face = %d", f);
   }
-  builder.setElementRight(right, trace.elem);
-  builder.setCanonicalTraceRight(canonicalR, trace.elem);
+  if (builder != nullptr)
+  {
+    builder->setElementRight(right, trace.elem);
+    builder->setCanonicalTraceRight(canonicalR, trace.elem);
+    return;
+  }
+  interiorRecord.setNodeGlobalMapping(trace.nodes.data(), 3);
+  traces->maps.emplace_back(interiorRecord);
+  traces->left.push_back(trace.left);
+  traces->canonicalL.push_back(canonicalL);
+  traces->right.push_back(right);
+  traces->canonicalR.push_back(canonicalR);
 }
 
 // Side s of the trace as the next line of the frame, whose counter numbers it.
@@ -328,10 +351,14 @@ void WakeGridBuilder::rightSideOfKuttaFrames()
 void WakeGridBuilder::traceGroups()
 {
   typedef ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, Triangle>> FaceGroup;
+  const BasisFunctionAreaBase<Triangle>* basis = BasisFunctionAreaBase<Triangle>::HierarchicalP1;
   for (int w = 0; w <= W; ++w)
   {
-    grid.setInteriorTraceGroup(w, std::make_unique<FaceGroup>(std::move(*interior[w])));
-    interior[w].reset();
+    InteriorTraces& traces = interior[w];
+    grid.setInteriorTraceGroup(w, std::make_unique<FaceGroup>(basis, std::move(traces.maps), 0, std::move(traces.left),
+                                                              std::move(traces.canonicalL), 0, std::move(traces.right),
+                                                              std::move(traces.canonicalR)));
+    traces = InteriorTraces();
   }
   for (int b = 0; b < B; ++b)
   {
@@ -346,15 +373,19 @@ void WakeGridBuilder::cellGroup()
 {
   typedef FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, Tet>> CellGroup;
   {
-    CellBuilder cells(BasisFunctionVolumeBase<Tet>::HierarchicalP1, M);
+    // Each cell's map finished from one record as it comes: no builder of the whole group.
+    const BasisFunctionVolumeBase<Tet>* basis = BasisFunctionVolumeBase<Tet>::HierarchicalP1;
+    ElementAssociativityConstructor<TopoD3, Tet> record(basis);
+    record.setRank(0);
+    std::vector<ElementAssociativity<TopoD3, Tet>> maps;
+    maps.reserve(M);
     for (int e = 0; e < M; ++e)
     {
-      ElementAssociativityConstructor<TopoD3, Tet>& record = cells.setAssociativity(e);
-      record.setRank(0);
       record.setNodeGlobalMapping(out.tetrahedronlist + 4 * e, 4);
       record.faceSign() = faceSigns[e];
+      maps.emplace_back(record);
     }
-    grid.setCellGroup(0, std::make_unique<CellGroup>(cells));
+    grid.setCellGroup(0, std::make_unique<CellGroup>(basis, std::move(maps)));
   }
   std::vector<std::array<int, 4>>().swap(faceSigns);
   for (int e = 0; e < M; ++e)

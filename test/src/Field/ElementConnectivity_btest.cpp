@@ -2,7 +2,9 @@
 // twice, an element out of range, a group re-set to another number, a right canonical
 // trace on a side that has none) leave it unchanged; a group is built from the sides
 // that were given, refused at the first missing value, the same from a builder handed
-// over (its tables moved), and copies, clones and dumps its connectivity.
+// over (its tables moved), the same from finished maps and both sides taken over
+// (refused for a table or a map of another size), and copies, clones and dumps its
+// connectivity.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -375,3 +377,72 @@ TEST(ElementConnectivity, EveryTraceClassClonesAndAssignsItsConnectivity)
 }
 
 } // namespace
+
+TEST(ElementConnectivity, AGroupOfFinishedMapsAndBothSidesIsTheGroupOfTheirBuilder)
+{
+  // Both sides of two traces through a builder, and the same maps and tables taken over.
+  LineBuilder b(BasisFunctionLineBase::LagrangeP1, 2);
+  leftSide(b);
+  b.setGroupRight(1);
+  b.setElementRight(3, 0);
+  b.setElementRight(8, 1);
+  b.setCanonicalTraceRight(CanonicalTraceToCell(0, -1), 0);
+  b.setCanonicalTraceRight(CanonicalTraceToCell(1, -1), 1);
+  const LineGroup fromBuilder(b);
+
+  typedef LineTraits::ElementAssociativityType Map;
+  auto maps = [&b] {
+    std::vector<Map> m(2);
+    m[0] = b.getAssociativity(0);
+    m[1] = b.getAssociativity(1);
+    return m;
+  };
+  const std::vector<CanonicalTraceToCell> left = {CanonicalTraceToCell(1, 1), CanonicalTraceToCell(2, -1)};
+  const std::vector<CanonicalTraceToCell> right = {CanonicalTraceToCell(0, -1), CanonicalTraceToCell(1, -1)};
+  std::vector<Map> taken = maps();
+  std::vector<int> elemL = {4, 7}, elemR = {3, 8};
+  std::vector<CanonicalTraceToCell> canonicalL = left, canonicalR = right;
+  const LineGroup fromMaps(BasisFunctionLineBase::LagrangeP1, std::move(taken), 0, std::move(elemL),
+                           std::move(canonicalL), 1, std::move(elemR), std::move(canonicalR));
+  EXPECT_EQ(dumpOf(fromMaps), dumpOf(fromBuilder));
+  EXPECT_EQ(fromMaps.getGroupRightType(), eCellGroup);
+  EXPECT_TRUE(taken.empty() && elemL.empty() && canonicalL.empty() && elemR.empty() && canonicalR.empty());
+
+  // A table of another length is refused, in the order of the tables, before anything is
+  // taken; a map of another DOF count after them.
+  struct Case
+  {
+    int lengths[4]; // elemL, canonicalL, elemR, canonicalR
+    bool oddMap;
+    const char* condition;
+  };
+  const Case cases[] = {{{1, 1, 1, 1}, false, "elemL.size() == maps.size()"},
+                        {{2, 3, 2, 3}, false, "canonicalL.size() == maps.size()"},
+                        {{2, 2, 0, 2}, false, "elemR.size() == maps.size()"},
+                        {{2, 2, 2, 1}, true, "canonicalR.size() == maps.size()"},
+                        {{2, 2, 2, 2}, true, "maps[elem].nDOF() == basis->nBasis()"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.condition);
+    std::vector<Map> m = maps();
+    if (c.oddMap)
+    {
+      LineBuilder p3(BasisFunctionLineBase::LagrangeP3, 2);
+      fillMaps(p3, numbering(2, 4, 1));
+      m[1] = p3.getAssociativity(1);
+    }
+    std::vector<int> eL(c.lengths[0], 4), eR(c.lengths[2], 3);
+    std::vector<CanonicalTraceToCell> cL(c.lengths[1], left[0]), cR(c.lengths[3], right[0]);
+    const std::string text = std::string(c.condition) == "maps[elem].nDOF() == basis->nBasis()"
+                               ? assertionText(c.condition, "elem = 1")
+                               : assertionText(c.condition);
+    EXPECT_VARN_TEXT(LineGroup(BasisFunctionLineBase::LagrangeP1, std::move(m), 0, std::move(eL), std::move(cL), 1,
+                               std::move(eR), std::move(cR)),
+                     AssertionException, text);
+    EXPECT_EQ(m.size(), 2u);
+    EXPECT_EQ((int)eL.size(), c.lengths[0]);
+    EXPECT_EQ((int)cL.size(), c.lengths[1]);
+    EXPECT_EQ((int)eR.size(), c.lengths[2]);
+    EXPECT_EQ((int)cR.size(), c.lengths[3]);
+  }
+}

@@ -1,7 +1,8 @@
 // Groups of every topology: built from a filled builder with one element map per
 // record, refused at the first element whose record is missing or incomplete with that
 // item's text, answering their topology and basis queries; copies and clones deep in
-// the element maps and sharing the DOF array; the DOF view re-pointed; the dump.
+// the element maps and sharing the DOF array; the DOF view re-pointed; the dump; a group
+// of finished maps taken over, refused for a map of another DOF count or no basis.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "FieldAssociativityTestTools.h"
@@ -360,4 +363,66 @@ TEST(FieldAssociativity, Dump)
   std::ostringstream out;
   EXPECT_THROW(group.dump(-1, out), std::length_error);
   EXPECT_EQ(out.str(), "");
+}
+
+namespace
+{
+// The finished maps of a filled builder's records.
+template<class Traits, class Builder>
+std::vector<typename Traits::ElementAssociativityType> mapsOf(const Builder& builder)
+{
+  std::vector<typename Traits::ElementAssociativityType> maps(builder.nElem());
+  for (int e = 0; e < builder.nElem(); e++)
+    maps[e] = builder.getAssociativity(e);
+  return maps;
+}
+
+// A group of three finished maps taken over is the group of their builder; a map of
+// another DOF count, or no basis, is refused with the maps left as they were.
+template<class Traits>
+void checkFromMaps(const typename FieldAssociativity<Traits>::BasisType* basis,
+                   const typename FieldAssociativity<Traits>::BasisType* other)
+{
+  typedef typename Traits::TopologyType Topology;
+  const std::string where = typeid(Topology).name();
+  BuilderOf<Topology> builder(basis, 0);
+  fill<Topology>(builder, numbering(3, basis->nBasis(), 2));
+  const FieldAssociativity<Traits> fromBuilder(builder);
+  std::vector<typename Traits::ElementAssociativityType> maps = mapsOf<Traits>(builder);
+  const FieldAssociativity<Traits> fromMaps(basis, std::move(maps));
+  EXPECT_EQ(dumpOf(fromMaps), dumpOf(fromBuilder)) << where;
+  EXPECT_EQ(fromMaps.basis(), basis) << where;
+  EXPECT_EQ(fromMaps.nElem(), 3) << where;
+  EXPECT_TRUE(maps.empty()) << where;
+
+  // Element 1 made for the other basis, of another DOF count.
+  BuilderOf<Topology> odd(other, 0);
+  fill<Topology>(odd, numbering(3, other->nBasis(), 5));
+  std::vector<typename Traits::ElementAssociativityType> mixed = mapsOf<Traits>(builder);
+  mixed[1] = odd.getAssociativity(1);
+  const std::string before = dumpOf(mixed[0]) + dumpOf(mixed[1]) + dumpOf(mixed[2]);
+  EXPECT_VARN_TEXT((FieldAssociativity<Traits>(basis, std::move(mixed))), AssertionException,
+                   assertionText("maps[elem].nDOF() == basis->nBasis()", "elem = 1"));
+  ASSERT_EQ(mixed.size(), 3u) << where;
+  EXPECT_EQ(dumpOf(mixed[0]) + dumpOf(mixed[1]) + dumpOf(mixed[2]), before) << where;
+  EXPECT_VARN_TEXT((FieldAssociativity<Traits>(nullptr, std::move(mixed))), AssertionException,
+                   assertionText("basis != __null"));
+  EXPECT_EQ(mixed.size(), 3u) << where;
+
+  // No map: an empty group.
+  const FieldAssociativity<Traits> empty(basis, std::vector<typename Traits::ElementAssociativityType>());
+  EXPECT_EQ(empty.nElem(), 0) << where;
+}
+} // namespace
+
+TEST(FieldAssociativity, AGroupOfFinishedMapsIsTheGroupOfTheirBuilder)
+{
+  checkFromMaps<XFieldGroupLineTraits<PhysD2, TopoD1>>(BasisFunctionLineBase::LagrangeP3,
+                                                       BasisFunctionLineBase::LagrangeP1);
+  checkFromMaps<FieldGroupAreaTraits<Triangle, double>>(BasisFunctionAreaBase<Triangle>::HierarchicalP1,
+                                                        BasisFunctionAreaBase<Triangle>::HierarchicalP2);
+  checkFromMaps<XFieldGroupVolumeTraits<PhysD3, TopoD3, Tet>>(BasisFunctionVolumeBase<Tet>::HierarchicalP1,
+                                                              BasisFunctionVolumeBase<Tet>::LagrangeP2);
+  checkFromMaps<XFieldGroupSpacetimeTraits<PhysD4, TopoD4, Pentatope>>(
+    BasisFunctionSpacetimeBase<Pentatope>::LagrangeP2, BasisFunctionSpacetimeBase<Pentatope>::LagrangeP1);
 }

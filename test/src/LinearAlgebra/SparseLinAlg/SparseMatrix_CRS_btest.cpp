@@ -223,3 +223,44 @@ TEST(SparseMatrix_CRS, ScatterOutsideTheStoredEntriesFails)
   const int zero = 0;
   EXPECT_ASSERTION_DETAIL(Z.scatterAdd(M, &zero, 1, &zero, 1), "k < rownnz", "(row=0, col=0) is not a stored entry");
 }
+
+TEST(SparseMatrix_CRS, ScatterOfManyColumnsFindsEachOneOrStopsAtTheMissingOne)
+{
+  // Row 0 is short (columns 0, 2, 4, ..., 18), row 1 long (every column of 40), row 2
+  // short with a gap at column 6.
+  SparseNonZeroPattern<double> P(3, 40);
+  for (int c = 0; c < 20; c += 2)
+    P.add(0, c);
+  for (int c = 0; c < 40; c++)
+    P.add(1, c);
+  for (int c : {1, 3, 5, 9})
+    P.add(2, c);
+  SparseMatrix_CRS<double> A(P);
+
+  // Element columns out of order, one of them twice: each entry takes every term.
+  const int rows[2] = {0, 1};
+  const int cols[5] = {18, 0, 6, 0, 12};
+  double e[10] = {1, 2, 3, 4, 5, 10, 20, 30, 40, 50};
+  A.scatterAdd(DLA::MatrixDView<double>(e, 2, 5), rows, 2, cols, 5);
+  EXPECT_EQ(A.slowAccess(0, 18), 1);
+  EXPECT_EQ(A.slowAccess(0, 0), 2 + 4);
+  EXPECT_EQ(A.slowAccess(0, 6), 3);
+  EXPECT_EQ(A.slowAccess(0, 12), 5);
+  EXPECT_EQ(A.slowAccess(1, 18), 10);
+  EXPECT_EQ(A.slowAccess(1, 0), 20 + 40);
+  EXPECT_EQ(A.slowAccess(1, 6), 30);
+  EXPECT_EQ(A.slowAccess(1, 12), 50);
+  EXPECT_EQ(A.slowAccess(0, 2), 0);
+  EXPECT_EQ(A.slowAccess(1, 1), 0);
+
+  // Row 2 lacks column 6: the columns before it are added, the later ones are not.
+  const int row = 2;
+  const int gap[4] = {5, 1, 6, 9};
+  double g[4] = {7, 8, 9, 11};
+  EXPECT_ASSERTION_DETAIL(A.scatterAdd(DLA::MatrixDView<double>(g, 1, 4), &row, 1, gap, 4), "k < rownnz",
+                          "(row=2, col=6) is not a stored entry");
+  EXPECT_EQ(A.slowAccess(2, 5), 7);
+  EXPECT_EQ(A.slowAccess(2, 1), 8);
+  EXPECT_EQ(A.slowAccess(2, 3), 0);
+  EXPECT_EQ(A.slowAccess(2, 9), 0);
+}
