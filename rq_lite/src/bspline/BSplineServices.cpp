@@ -2,6 +2,7 @@
 // and their installation.
 #include "rq/bspline/BSplineServices.h"
 
+#include "rq/bspline/BSplineApproximatedCurve.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -33,6 +34,8 @@ BSplineCurveServices Make_CurveServices()
   s.BezCurve_Intersect_BezCurve = &BezierCurveIntersectBezierCurve::BezCurve_Intersect_BezCurve;
   s.BezCurve_Compute_CoordLocalExtremeDistances = &CurveProjectPoint::BezCurve_Compute_CoordLocalExtremeDistances;
   s.BezCurve_Compute_CoordLocalTangencies = &CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies;
+  s.Compute_CoordLimitedMinimumDistance = &CurveProjectPoint::Compute_CoordLimitedMinimumDistance;
+  s.Create_BSplineApproximation = &BSplineApproximatedCurve::Create_BSplineApproximation;
   return s;
 }
 
