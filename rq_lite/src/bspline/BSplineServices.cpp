@@ -3,6 +3,7 @@
 #include "rq/bspline/BSplineServices.h"
 
 #include "rq/bspline/BSplineApproximatedCurve.h"
+#include "rq/bspline/BSplineApproximatedSurface.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -73,6 +74,7 @@ BSplineSurfaceServices Make_SurfaceServices()
   s.Curve_Make_ParameterSpaceBSpline = [](BSplineCurve* curve) {
     return curve->Make_ParameterSpaceBSpline();
   };
+  s.Create_BSplineApproximation = &BSplineApproximatedSurface::Create_BSplineApproximation;
   return s;
 }
 
