@@ -306,7 +306,7 @@ TEST(BSplineApproximatedCurve, ApproximationOfAnAnalyticCurveStaysWithinTheToler
   {
     SCOPED_TRACE(c.name);
     Interval const range(0.5, 3.5);
-    BSplineCurve* fit = reinterpret_cast<BSplineCurve*>(&shape);
+    BSplineCurve* fit = nullptr;
     ASSERT_EQ(arc->Create_BSplineApproximation(&range, tolerance, c.degree, c.arcLength, &fit), Error::No_errors);
     ASSERT_NE(fit, nullptr);
     Owned<BSplineCurve> owned(fit);
