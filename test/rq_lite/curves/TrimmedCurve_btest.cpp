@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rq/base/Tolerance.h"
+#include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/Entity.h"
@@ -454,6 +455,33 @@ TEST(TrimmedCurve, WithoutABasisEveryForwardGivesInvalidEntity)
   // Copies of it have no basis either.
   Owned<TrimmedCurve> copy(curve->Copy(false));
   EXPECT_EQ(copy->Inquire_Curve(), nullptr);
+}
+
+TEST(TrimmedCurve, QueriesThatNeedTheBSplineLayerReportItsAbsence)
+{
+  ASSERT_EQ(RQ::BSplineCurveServices::Inquire(), nullptr);
+  auto curve = Trim(Arc(1.0, 5.0), Interval(2.0, 3.0));
+  RQTest::RecordingErrorHandler handler;
+  RQ::IntervalVector3D box(Interval(0.0, 1.0), Interval(0.0, 1.0), Interval(0.0, 1.0));
+  EXPECT_EQ(curve->Inquire_ExtentBox(box), Error::Missing_callback);
+  for (int k = 0; k < 3; ++k)
+  {
+    EXPECT_EQ(box[k].Min(), 1.0);
+    EXPECT_EQ(box[k].Max(), 0.0);
+  }
+  RQ::IsectProjPoint result;
+  result.distance = 5.0;
+  EXPECT_EQ(curve->Compute_CoordMinimumDistance(Vector3D(0, 0, 0), nullptr, nullptr, &result),
+            Error::Missing_callback);
+  EXPECT_FALSE(result.ValidDistance());
+  RQ::BSplineCurve* fit = reinterpret_cast<RQ::BSplineCurve*>(curve.get());
+  EXPECT_EQ(curve->Create_BSplineApproximation(nullptr, 1e-3, 3, false, &fit), Error::Missing_callback);
+  EXPECT_EQ(fit, nullptr);
+  auto const errors = handler.Texts("error");
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0], "TrimmedCurve::Inquire_ExtentBox:  B-spline services are not installed!\n");
+  EXPECT_EQ(errors[1], "TrimmedCurve::Compute_CoordMinimumDistance:  B-spline services are not installed!\n");
+  EXPECT_EQ(errors[2], "Curve::Create_BSplineApproximation:  B-spline services are not installed!\n");
 }
 
 } // namespace
