@@ -26,6 +26,13 @@ BSplineCurveServices Make_CurveServices()
   BSplineCurveServices s;
   s.AsCurve = [](BSplineCurve* curve) -> Curve* { return curve; };
   s.BSplineCurve_ClassID = &BSplineCurve::Static_ClassID;
+  s.Create_Bezier = &BSplineCurve::Create_Bezier;
+  s.Assign_Knot = [](BSplineCurve* curve, int index, double value) {
+    return curve->bsplineData.Assign_Knot(index, 0, value);
+  };
+  s.Assign_ControlPoint = [](BSplineCurve* curve, int index, double const* coordinates) {
+    return curve->bsplineData.Assign_ControlPoint(index, 0, coordinates);
+  };
   s.Inquire_CachedBSpline = &BSplineCurveCacher::Inquire_CachedBSpline;
   s.Filter_IsectProjPoints = &BSplineCurveCacher::Filter_IsectProjPoints;
   s.Filter_Limits = [](Curve const* curve, BSplineCurve const* cached, bool reparameterized,

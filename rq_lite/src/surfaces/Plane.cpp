@@ -1,5 +1,5 @@
 // Plane: creation, evaluation, limits and box, the exact B-spline patch, the closest
-// point, the transform and the native record.
+// point, the isoparameter lines, the transform and the native record.
 #include "rq/surfaces/Plane.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
@@ -282,12 +283,27 @@ Error Plane::NormalProject_BSplineCurve(BSplineCurve const* curve, double tolera
   return VectorProject_BSplineCurve(curve, frame_.ZAxis(), tolerance, raw);
 }
 
-Error Plane::Internal_Create_CurveFromIsoparameter(double, unsigned char, Interval const*, double,
-                                                   Curve** result, double* deviation) const
+Error Plane::Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
+                                                   double, Curve** result, double* deviation) const
 {
   *result = nullptr;
   *deviation = 0.0;
-  return Error::Not_implemented;
+  bool const heldU = dir == Surface::iU;
+  Vector3D origin;
+  Evaluate(heldU ? Vector2D(value, 0.0) : Vector2D(0.0, value), origin);
+  Interval along;
+  if (range)
+    along = *range;
+  else
+  {
+    IntervalVector2D limits;
+    Inquire_Limits(limits);
+    along = limits[heldU ? Surface::iV : Surface::iU];
+  }
+  Line* line = nullptr;
+  Error const error = Line::Create(origin, heldU ? frame_.YAxis() : frame_.XAxis(), along, &line);
+  *result = line;
+  return error;
 }
 
 Error Plane::Internal_Transform(EntityTransformer*, TransformMatrix const& M)

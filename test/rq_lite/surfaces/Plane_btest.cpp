@@ -1,6 +1,7 @@
 // Planes: creation, evaluation, extent box and limits, the closest point, the surface
 // defaults on a plane, the transform rules, the native record, the database's plane rule
-// and the exact B-spline patch through the B-spline services.
+// the exact B-spline patch through the B-spline services, and the isoparameter lines with
+// the average lengths measured on them.
 #include "rq/surfaces/Plane.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
@@ -546,4 +548,55 @@ TEST(Plane, ProjectionOfBSplineCurves)
   delete spatial;
   fakeCopiesAlive -= 2;
   EXPECT_EQ(fakeCopiesAlive, 0);
+}
+
+TEST(Plane, IsoparameterLinesRunAlongTheOtherAxisWithItsParameter)
+{
+  // A tilted frame: X = (0, 1, 0), Z = (1, 0, 0), so Y = Z x X = (0, 0, 1).
+  auto plane = MakePlane(Vector3D(5, -1, 2), Vector3D(1, 0, 0), Vector3D(0, 1, 0));
+  IntervalVector2D limits;
+  ASSERT_EQ(plane->Inquire_Limits(limits), Error::No_errors);
+  Interval const part(-2, 3);
+  struct Case
+  {
+    char const* what;
+    unsigned char dir;
+    Interval const* range;
+    Interval expected;
+  };
+  Case const cases[] = {
+      {"u held, own range", RQ::Surface::iU, &part, part},
+      {"u held, the v limits", RQ::Surface::iU, nullptr, limits.V()},
+      {"v held, own range", RQ::Surface::iV, &part, part},
+      {"v held, the u limits", RQ::Surface::iV, nullptr, limits.U()},
+  };
+  for (Case const& c : cases)
+  {
+    RQ::Curve* curve = nullptr;
+    double deviation = -1;
+    ASSERT_EQ(plane->Internal_Create_CurveFromIsoparameter(1.5, c.dir, c.range, 0.25, &curve, &deviation),
+              Error::No_errors)
+        << c.what;
+    Owned<RQ::Curve> owned(curve);
+    RQ::Line const* line = RQ::Line::Downcast(curve);
+    ASSERT_NE(line, nullptr) << c.what;
+    EXPECT_EQ(deviation, 0.0) << c.what;
+    Interval range;
+    line->Inquire_Limits(range);
+    EXPECT_EQ(range, c.expected) << c.what;
+    // The line's parameter is the other surface parameter, the held one stays 1.5.
+    for (double t : {c.expected.Min(), 0.0, 0.5 * c.expected.Max()})
+    {
+      Vector3D onLine, onPlane;
+      line->Evaluate(t, onLine);
+      plane->Evaluate(c.dir == RQ::Surface::iU ? Vector2D(1.5, t) : Vector2D(t, 1.5), onPlane);
+      ExpectNear(onLine, onPlane, 1e-12 * (1 + std::fabs(t)));
+    }
+  }
+  // The surface's average lengths measured on these lines are the box's widths.
+  IntervalVector2D const box(0, 3, -1, 1);
+  double lengthU = 0, lengthV = 0;
+  ASSERT_EQ(plane->Compute_AverageLength(&box, 1e-6, &lengthU, &lengthV), Error::No_errors);
+  EXPECT_DOUBLE_EQ(lengthU, 3.0);
+  EXPECT_DOUBLE_EQ(lengthV, 2.0);
 }

@@ -37,6 +37,15 @@ struct BSplineCurveServices
   Curve* (*AsCurve)(BSplineCurve* curve) = nullptr;
   // BSplineCurve::Static_ClassID.
   ClassID const& (*BSplineCurve_ClassID)() = nullptr;
+  // BSplineCurve::Create_Bezier: an empty Bezier-form curve with degree (breakpoints - 1)
+  // + 1 control points, for the exact forms of the analytic curves.
+  Error (*Create_Bezier)(BSplineCurve** result, int numBreakpoints, int degree,
+                         unsigned char numCoordinates, bool rational, bool parameterSpace) = nullptr;
+  // Sets breakpoint (knot) `index` of the curve.
+  Error (*Assign_Knot)(BSplineCurve* curve, int index, double value) = nullptr;
+  // Sets control point `index` of the curve from `coordinates` in stored form ((x w, y w,
+  // z w, w) when rational).
+  Error (*Assign_ControlPoint)(BSplineCurve* curve, int index, double const* coordinates) = nullptr;
   // BSplineCurveCacher::Inquire_CachedBSpline: a B-spline form of the curve (the curve
   // itself, or a form cached on it and owned by the cache).
   Error (*Inquire_CachedBSpline)(Curve const* curve, double tolerance, bool bezier,

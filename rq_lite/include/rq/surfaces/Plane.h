@@ -94,8 +94,10 @@ public:
   // the services' message and nothing made, until the B-spline layer is installed).
   Error Create_BSpline(IntervalVector2D const* limits, double tolerance, BSplineSurface** result,
                        bool* approximate, double* deviation) const override;
-  // The isoparameter curves of a plane are lines, which this library does not have yet:
-  // deviation 0, no curve, 6 (Not_implemented).
+  // The isoparameter line: through S at the held parameter `value` (the other one 0),
+  // along Y when u is held (dir iU) and along X when v is held, over `range` (the other
+  // direction's limits when null); its parameter is the other surface parameter. Exact:
+  // deviation 0, the tolerance not used; Line::Create's result (always 0).
   Error Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
                                               double tolerance, Curve** result,
                                               double* deviation) const override;
