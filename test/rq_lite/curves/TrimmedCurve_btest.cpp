@@ -317,10 +317,10 @@ TEST(TrimmedCurve, EndOrdersComeFromTheTrimmedShape)
   EXPECT_EQ(parameters[1], 3.0);
 }
 
-// Exposes the parameter transform that isoparameter curves apply.
-struct TransformableTrimmedCurve : TrimmedCurve
+// The parameter transform that isoparameter curves apply, reached as a member pointer.
+struct TransformAccess : TrimmedCurve
 {
-  using TrimmedCurve::Internal_PSpaceTransform;
+  static auto Transform() { return &TransformAccess::Internal_PSpaceTransform; }
 };
 
 TEST(TrimmedCurve, ParameterTransformMovesTheLimits)
@@ -338,8 +338,7 @@ TEST(TrimmedCurve, ParameterTransformMovesTheLimits)
   for (Case const& c : cases)
   {
     auto curve = Trim(Arc(1.0, 5.0), Interval(2.0, 3.0));
-    auto* open = static_cast<TransformableTrimmedCurve*>(curve.get());
-    EXPECT_EQ(open->Internal_PSpaceTransform(nullptr, c.scale, c.shift), Error::No_errors);
+    EXPECT_EQ((curve.get()->*TransformAccess::Transform())(nullptr, c.scale, c.shift), Error::No_errors);
     ExpectLimits(*curve, c.after.Min(), c.after.Max());
   }
 }
