@@ -159,10 +159,12 @@ TEST(BSplineApproximatedCurve, ByArcLengthTheDomainIsTheLengthOfTheRange)
 class MappedArc : public TestArcCurve
 {
 public:
-  static Owned<MappedArc> Make(Error code, double parameter)
+  // With a stall the arc stands still (zero derivative) before t = stall.
+  static Owned<MappedArc> Make(Error code, double parameter, double stall = -1e300)
   {
     ArcShape shape;
     shape.limits = Interval(0.0, 3.0);
+    shape.stall = stall;
     return Owned<MappedArc>(new MappedArc(shape, code, parameter));
   }
   Error Compute_ParameterFromLength(Interval const*, double, double, double* parameter) const override
@@ -222,6 +224,23 @@ TEST(BSplineApproximatedCurve, MappingCodesAcceptedOrReturnedWithTheOutputUntouc
       EXPECT_EQ(first[0], -6.0);
     }
   }
+}
+
+TEST(BSplineApproximatedCurve, AVanishingDerivativeIsPassedOnUnnormalised)
+{
+  // The arc stands still at parameter 0.5: the length derivative stays the zero vector.
+  auto arc = MappedArc::Make(Error::No_errors, 0.5, 1.0);
+  BSplineApproximatedCurve const f(arc.get(), nullptr, 1e-6, true, nullptr);
+  double const s = 0.0;
+  double value[3], first[3] = {-1.0, -1.0, -1.0};
+  ASSERT_EQ(f.Evaluate_Derivatives(&s, value, first, nullptr), Error::No_errors);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(first[k], 0.0) << k;
+  // Where it moves, the derivative is normalised.
+  auto moving = MappedArc::Make(Error::No_errors, 2.0, 1.0);
+  BSplineApproximatedCurve const g(moving.get(), nullptr, 1e-6, true, nullptr);
+  ASSERT_EQ(g.Evaluate_Derivatives(&s, value, first, nullptr), Error::No_errors);
+  EXPECT_NEAR(std::sqrt(first[0] * first[0] + first[1] * first[1] + first[2] * first[2]), 1.0, 1e-12);
 }
 
 TEST(BSplineApproximatedCurve, AParameterSpaceCurveGivesTwoValues)
