@@ -2,6 +2,8 @@
 // and their installation.
 #include "rq/bspline/BSplineServices.h"
 
+#include "rq/bspline/BSplineApproximatedCurve.h"
+#include "rq/bspline/BSplineApproximatedSurface.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -40,6 +42,8 @@ BSplineCurveServices Make_CurveServices()
   s.BezCurve_Intersect_BezCurve = &BezierCurveIntersectBezierCurve::BezCurve_Intersect_BezCurve;
   s.BezCurve_Compute_CoordLocalExtremeDistances = &CurveProjectPoint::BezCurve_Compute_CoordLocalExtremeDistances;
   s.BezCurve_Compute_CoordLocalTangencies = &CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies;
+  s.Compute_CoordLimitedMinimumDistance = &CurveProjectPoint::Compute_CoordLimitedMinimumDistance;
+  s.Create_BSplineApproximation = &BSplineApproximatedCurve::Create_BSplineApproximation;
   return s;
 }
 
@@ -77,6 +81,7 @@ BSplineSurfaceServices Make_SurfaceServices()
   s.Curve_Make_ParameterSpaceBSpline = [](BSplineCurve* curve) {
     return curve->Make_ParameterSpaceBSpline();
   };
+  s.Create_BSplineApproximation = &BSplineApproximatedSurface::Create_BSplineApproximation;
   return s;
 }
 

@@ -698,4 +698,16 @@ Error Curve::Internal_Compute_MinimumDistance(Geometry const* other, Interval co
   return Report_Unsupported("Curve::Internal_Compute_MinimumDistance", other);
 }
 
+// ---- B-spline approximation -------------------------------------------------------------
+
+Error Curve::Create_BSplineApproximation(Interval const* limits, double tolerance, int degree, bool arcLength,
+                                         BSplineCurve** result) const
+{
+  *result = nullptr;
+  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
+  if (!services || !services->Create_BSplineApproximation)
+    return BSplineCurveServices::Report_Missing("Curve::Create_BSplineApproximation");
+  return services->Create_BSplineApproximation(this, limits, tolerance, degree, arcLength, result);
+}
+
 } // namespace RQ

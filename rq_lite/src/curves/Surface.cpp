@@ -388,4 +388,14 @@ Error Surface::Create_BSplineCopy(IntervalVector2D const* limits, double toleran
   return CopyEvent(const_cast<Surface*>(this), services->AsSurface(*result), true).Broadcast();
 }
 
+Error Surface::Create_BSplineApproximation(IntervalVector2D const* limits, double tolerance, int degreeU,
+                                          int degreeV, BSplineSurface** result) const
+{
+  *result = nullptr;
+  BSplineSurfaceServices const* services = BSplineSurfaceServices::Inquire();
+  if (!services || !services->Create_BSplineApproximation)
+    return BSplineSurfaceServices::Report_Missing("Surface::Create_BSplineApproximation");
+  return services->Create_BSplineApproximation(this, limits, tolerance, degreeU, degreeV, result);
+}
+
 } // namespace RQ

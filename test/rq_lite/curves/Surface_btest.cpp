@@ -10,6 +10,7 @@
 
 #include "TestSurfaces.h"
 #include "rq/base/Tolerance.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::Error;
@@ -277,4 +278,17 @@ TEST(Surface, BSplineCopyNeedsTheBSplineLayer)
   EXPECT_EQ(flat->Create_BSplineCopy(nullptr, 0.0, &copy, &approximate, &deviation),
             Error::Not_implemented);
   EXPECT_EQ(copy, nullptr);
+}
+
+TEST(Surface, ApproximationReportsTheAbsentBSplineLayer)
+{
+  ASSERT_EQ(RQ::BSplineSurfaceServices::Inquire(), nullptr);
+  auto patch = TestPatch::Make(Shape::Flat, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  RQTest::RecordingErrorHandler handler;
+  RQ::BSplineSurface* fit = reinterpret_cast<RQ::BSplineSurface*>(patch.get());
+  EXPECT_EQ(patch->Create_BSplineApproximation(nullptr, 1e-3, 3, 3, &fit), Error::Missing_callback);
+  EXPECT_EQ(fit, nullptr);
+  auto const errors = handler.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Surface::Create_BSplineApproximation:  B-spline services are not installed!\n");
 }

@@ -73,6 +73,15 @@ struct BSplineCurveServices
   Error (*BezCurve_Compute_CoordLocalTangencies)(BSplineCurve const* curve, Vector3D const& point,
                                                  Vector3D const& direction,
                                                  Array<IsectProjPoint>* results) = nullptr;
+  // CurveProjectPoint::Compute_CoordLimitedMinimumDistance: the nearest point of any curve
+  // within a parameter range (the curve's limits when null).
+  Error (*Compute_CoordLimitedMinimumDistance)(Curve const* curve, Vector3D const& point,
+                                               Interval const* range, Interval const* window,
+                                               bool* stop, IsectProjPoint* result) = nullptr;
+  // The fit of a B-spline of the degree to the curve over the range within the tolerance,
+  // in the curve's parameter or by arc length (Curve::Create_BSplineApproximation).
+  Error (*Create_BSplineApproximation)(Curve const* curve, Interval const* limits, double tolerance,
+                                       int degree, bool arcLength, BSplineCurve** result) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineCurveServices const* services);

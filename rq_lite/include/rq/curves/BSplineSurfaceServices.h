@@ -23,6 +23,7 @@ namespace RQ
 
 class BSplineCurve;
 class BSplineSurface;
+class IntervalVector2D;
 class Surface;
 
 struct BSplineSurfaceServices
@@ -53,6 +54,10 @@ struct BSplineSurfaceServices
                                     double const* coordinates) = nullptr;
   // BSplineCurve::Make_ParameterSpaceBSpline.
   Error (*Curve_Make_ParameterSpaceBSpline)(BSplineCurve* curve) = nullptr;
+  // The fit of a B-spline surface of the two degrees to a surface over the box
+  // (Surface::Create_BSplineApproximation).
+  Error (*Create_BSplineApproximation)(Surface const* surface, IntervalVector2D const* limits, double tolerance,
+                                       int degreeU, int degreeV, BSplineSurface** result) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineSurfaceServices const* services);

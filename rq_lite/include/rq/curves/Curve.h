@@ -134,6 +134,13 @@ public:
   // curve is in `result` whatever the broadcast returns; the caller owns it.
   Error Create_BSplineCopy(Interval const* limits, double tolerance, BSplineCurve** result,
                            bool* reparameterized, double* deviation) const;
+  // A B-spline of the degree fitted to the curve over the range within the tolerance,
+  // parameterised by the curve's parameter or, with `arcLength`, by the arc length from
+  // the start of the range. `result` is null first, then the fitted curve (owned by the
+  // caller), also when an error comes with it; the fitter's error (2055 when the fit needs
+  // more intervals than allowed). Runs in the B-spline layer (BSplineCurveServices).
+  Error Create_BSplineApproximation(Interval const* limits, double tolerance, int degree, bool arcLength,
+                                    BSplineCurve** result) const;
   // The form that an explicit copy of the curve takes before a placement that is not a
   // similarity (Instance::Create_ExplicitEntities): null for a B-spline curve, which takes
   // any transform as it is; for every other curve its B-spline copy over its own limits

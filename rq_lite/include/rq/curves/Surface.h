@@ -145,6 +145,12 @@ public:
   // surface is in `result` whatever the broadcast returns (the caller owns it).
   Error Create_BSplineCopy(IntervalVector2D const* limits, double tolerance,
                            BSplineSurface** result, bool* approximate, double* deviation) const;
+  // A B-spline surface of the two degrees fitted to the surface over the box (the limits
+  // when null) within the tolerance, with at most 100 intervals per direction. `result` is
+  // null first, then the fitted surface (owned by the caller), also when an error comes
+  // with it; the fitter's error. Runs in the B-spline layer (BSplineSurfaceServices).
+  Error Create_BSplineApproximation(IntervalVector2D const* limits, double tolerance, int degreeU, int degreeV,
+                                    BSplineSurface** result) const;
 
 protected:
   Surface() = default;

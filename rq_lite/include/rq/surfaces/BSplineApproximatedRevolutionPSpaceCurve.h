@@ -1,0 +1,52 @@
+// BSplineApproximatedRevolutionPSpaceCurve: a curve in the parameter space of a surface of
+// revolution, presented to the B-spline approximator re-expressed in the parameters of
+// that surface's B-spline form. The function of one parameter is the parameter of the
+// curve's 2-D B-spline; its values are the (u, v) of the same surface point on the
+// B-spline form of the surface (Revolution::Parameter_Compute_BSplineSurfaceParameter of
+// the curve's (x, y)). The surface of revolution maps its parameter-space curves onto its
+// B-spline form with it (Revolution::Map_PSpaceCurve_To_BSplineSurface).
+//
+// Limits: those of the 2-D B-spline. Initial samples of an interval: the B-spline's control
+// points (at least 2) scaled by the interval's share of the limits, never below 2.
+// Derivatives and discontinuities are the approximator's defaults (numerical first
+// derivatives, none).
+//
+// Evaluate is defined with the surface of revolution itself, which this folder does not
+// hold yet; until then the class cannot be instantiated in a program.
+//
+// Lifetime and threads: the surface and the curve are not owned and must outlive the
+// object, unchanged.
+#ifndef RQ_SURFACES_BSPLINEAPPROXIMATEDREVOLUTIONPSPACECURVE_H
+#define RQ_SURFACES_BSPLINEAPPROXIMATEDREVOLUTIONPSPACECURVE_H
+
+#include "rq/bspline/BSplineApproximatedFunction.h"
+
+namespace RQ
+{
+
+class BSplineCurve;
+class Revolution;
+
+class BSplineApproximatedRevolutionPSpaceCurve : public BSplineApproximatedFunction
+{
+public:
+  BSplineApproximatedRevolutionPSpaceCurve(Revolution const* surface, BSplineCurve const* curve)
+    : BSplineApproximatedFunction(1), surface_(surface), curve_(curve)
+  {
+  }
+
+  // The B-spline surface parameters (u, v) of the curve point at param[0] into value[0]
+  // and value[1]; the 2-D B-spline's Evaluate error.
+  Error Evaluate(double const* param, double* value) const override;
+  // Writes the 2-D B-spline's limits.
+  void Inquire_Limits(Interval* limits) const override;
+  Error Interval_Inquire_NumSamples(Interval const* range, int* counts) const override;
+
+private:
+  Revolution const* surface_;
+  BSplineCurve const* curve_;
+};
+
+} // namespace RQ
+
+#endif
