@@ -219,6 +219,7 @@ TEST_F(CircleOnBSplines, ExplicitCopiesOfAnInstanceStayCirclesOnlyUnderSimilarit
            .Concatenate(RQ::TransformMatrix::Scale(3.0, origin)),
        true},
       {"non-uniform scale", RQ::TransformMatrix::NonUniformScale(2.0, Vector3D(1.0, 0.0, 0.0), origin), false},
+      {"mirror", RQ::TransformMatrix::Reflection(Vector3D(0.6, 0.8, 0.0), Vector3D(0.5, 0.0, 0.0)), false},
   };
   for (Case const& c : cases)
   {
@@ -238,16 +239,18 @@ TEST_F(CircleOnBSplines, ExplicitCopiesOfAnInstanceStayCirclesOnlyUnderSimilarit
     EXPECT_NE(copy, static_cast<RQ::Curve const*>(member)) << c.what;
     EXPECT_EQ(Circle::Downcast(copy) != nullptr, c.circle) << c.what;
     EXPECT_EQ(BSplineCurve::Downcast(copy) != nullptr, !c.circle) << c.what;
-    // Either way the copy is the member moved by the placement.
-    Interval limits = LimitsOf(*copy);
-    for (int i = 0; i <= 4; ++i)
+    // Either way the copy is the member moved by the placement; a B-spline copy runs by
+    // the parameter of the circle's exact form.
+    Interval const limits = LimitsOf(*copy);
+    for (int i = 0; i <= 8; ++i)
     {
+      double const u = limits.Interpolate(i / 8.0);
+      double const angle = c.circle ? u : RQ::Ellipse::BSplineCurveParameter_Compute_Parameter(Interval(0.0, 90.0), u);
       Vector3D P, Q;
-      member->Evaluate(90.0 * i / 4.0, P);
+      member->Evaluate(angle, P);
       c.placement.Transform_Point3D(P);
-      copy->Evaluate(limits.Interpolate(i / 4.0), Q);
-      if (i == 0 || i == 4 || c.circle)
-        ExpectPoint(Q, P, 1e-12, std::string(c.what) + " point " + std::to_string(i));
+      copy->Evaluate(u, Q);
+      ExpectPoint(Q, P, 1e-12, std::string(c.what) + " point " + std::to_string(i));
     }
     for (int i = 0; i < explicitEntities.Size(); ++i)
       explicitEntities[i]->Delete();
