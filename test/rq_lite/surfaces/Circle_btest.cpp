@@ -118,17 +118,20 @@ TEST_F(CircleOnBSplines, RecognitionOfCircularCurves)
   Frame const frame(Vector3D(1.0, -1.0, 2.0), Vector3D(0.0, 1.0, 1.0), Vector3D(1.0, 0.0, 0.0), nullptr);
   auto quarter = MakeCircle(frame, 2.0, Interval(0.0, 90.0));
   auto later = MakeCircle(frame, 2.0, Interval(30.0, 120.0));
+  auto full = MakeCircle(frame, 2.0, Interval(-100.0, 260.0));
   struct Case
   {
     char const* what;
     RQ::Curve const* curve;
     double tolerance;
     bool reparameterized;
+    double width;
   };
   Case const cases[] = {
-      {"a circle from angle 0", quarter.get(), 1e-6, false},
-      {"a circle from angle 30", later.get(), 1e-6, true},
-      {"a circle from angle 30, any tolerance", later.get(), 0.0, false},
+      {"a circle from angle 0", quarter.get(), 1e-6, false, 90.0},
+      {"a circle from angle 30", later.get(), 1e-6, true, 90.0},
+      {"a circle from angle 30, any tolerance", later.get(), 0.0, false, 90.0},
+      {"a full circle across the seam", full.get(), 1e-6, true, 360.0},
   };
   for (Case const& c : cases)
   {
@@ -145,7 +148,7 @@ TEST_F(CircleOnBSplines, RecognitionOfCircularCurves)
     ExpectPoint(circle->Inquire_Frame().Origin(), frame.Origin(), 1e-12, c.what);
     Interval const limits = LimitsOf(*circle);
     EXPECT_NEAR(limits.Min(), 0.0, 1e-5) << c.what;
-    EXPECT_NEAR(limits.Max(), 90.0, 1e-5) << c.what;
+    EXPECT_NEAR(limits.Max(), c.width, 1e-5) << c.what;
     // Parameter 0 lies at the curve's start.
     Interval curveLimits;
     c.curve->Inquire_Limits(curveLimits);
