@@ -125,11 +125,13 @@ Error SplineCurve::Fit_Through_Points(double const* coords, short dim, int strid
 Error SplineCurve::Create_BSpline(Vector3D const* points, Vector3D const* tangents, double const* params,
                                   int count, BSplineCurve** curve)
 {
+  // No points: an empty curve (a Bezier form sized for fewer than one breakpoint cannot
+  // be made).
+  if (count <= 0)
+    return BSplineCurve::Create(false, curve);
   Error error = BSplineCurve::Create_Bezier(curve, count, cubic, 3, false, false);
   if (error != Error::No_errors)
     return error;
-  if (count <= 0)
-    return Error::No_errors;
   BSpline& bspline = (*curve)->bsplineData;
   auto assign = [&bspline](int index, Vector3D const& p) {
     double const values[3] = {p.X(), p.Y(), p.Z()};

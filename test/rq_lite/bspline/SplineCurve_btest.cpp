@@ -236,3 +236,47 @@ TEST(SplineCurve, CreateBSplinePassesThroughEveryPointWithItsTangent)
     ExpectNear(d1, tangents[i], 1e-12, "tangent " + std::to_string(i));
   }
 }
+
+TEST(SplineCurve, CreateBSplineOfNoPointsGivesAnEmptyCurve)
+{
+  for (int count : {0, -1})
+  {
+    BSplineCurve* raw = nullptr;
+    ASSERT_EQ(SplineCurve::Create_BSpline(nullptr, nullptr, nullptr, count, &raw), Error::No_errors)
+        << "count " << count;
+    ASSERT_NE(raw, nullptr);
+    CurvePtr curve(raw);
+    EXPECT_EQ(curve->bsplineData.numControlPoints[0], 0);
+    EXPECT_EQ(curve->bsplineData.numKnots[0], 0);
+  }
+}
+
+TEST(SplineCurve, FitThroughPointsFitsRationalRowsAsStored)
+{
+  // Rows (w x, w y, w z, w): the rational fit keeps them as they are, so its control
+  // points are those of the same rows fitted as four plain coordinates.
+  double const rows[] = {0, 0, 0, 1, 2, 2, 0, 2, 1.5, 3, 0.5, 0.5, 4, 0, 4, 1};
+  double const params[] = {0, 1, 2, 3};
+  BSplineCurve* rational = nullptr;
+  BSplineCurve* plain = nullptr;
+  ASSERT_EQ(SplineCurve::Fit_Through_Points(rows, 4, 4, params, 4, nullptr, nullptr, true, &rational),
+            Error::No_errors);
+  CurvePtr r(rational);
+  ASSERT_EQ(SplineCurve::Fit_Through_Points(rows, 4, 4, params, 4, nullptr, nullptr, false, &plain),
+            Error::No_errors);
+  CurvePtr p(plain);
+  EXPECT_TRUE(r->bsplineData.rational);
+  EXPECT_FALSE(p->bsplineData.rational);
+  ASSERT_EQ(r->bsplineData.numControlPoints[0], 6);
+  for (int i = 0; i < 6; i++)
+    EXPECT_EQ(ControlPoint(*r, i), ControlPoint(*p, i)) << "control point " << i;
+  // The weighted rows are interpolated: the curve meets each row's point x = (w x) / w.
+  for (int i = 0; i < 4; i++)
+  {
+    Vector3D point;
+    ASSERT_EQ(r->Evaluate(params[i], point), Error::No_errors);
+    double const w = rows[4 * i + 3];
+    ExpectNear(point, Vector3D(rows[4 * i] / w, rows[4 * i + 1] / w, rows[4 * i + 2] / w), 1e-12,
+               "row " + std::to_string(i));
+  }
+}

@@ -46,7 +46,7 @@ public:
   // and points[i + 1] - tangents[i + 1] D / 3 with D = params[i + 1] - params[i]. The curve
   // passes through every point with the given first derivative. The order of the
   // parameters is not checked. BSplineCurve::Create_Bezier's code on failure; count <= 0
-  // leaves the curve as made.
+  // gives 0 and a new empty curve (no knots, no control points).
   static Error Create_BSpline(Vector3D const* points, Vector3D const* tangents, double const* params,
                               int count, BSplineCurve** curve);
 };
