@@ -40,6 +40,7 @@ BSplineCurveServices Make_CurveServices()
   s.BezCurve_Intersect_BezCurve = &BezierCurveIntersectBezierCurve::BezCurve_Intersect_BezCurve;
   s.BezCurve_Compute_CoordLocalExtremeDistances = &CurveProjectPoint::BezCurve_Compute_CoordLocalExtremeDistances;
   s.BezCurve_Compute_CoordLocalTangencies = &CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies;
+  s.Relimit = [](BSplineCurve* curve, Interval const& range) { return curve->Relimit(range); };
   return s;
 }
 

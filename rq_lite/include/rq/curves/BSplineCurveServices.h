@@ -73,6 +73,8 @@ struct BSplineCurveServices
   Error (*BezCurve_Compute_CoordLocalTangencies)(BSplineCurve const* curve, Vector3D const& point,
                                                  Vector3D const& direction,
                                                  Array<IsectProjPoint>* results) = nullptr;
+  // BSplineCurve::Relimit: the curve cut down to a range within its limits.
+  Error (*Relimit)(BSplineCurve* curve, Interval const& range) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineCurveServices const* services);
