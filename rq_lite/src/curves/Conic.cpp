@@ -12,6 +12,7 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/base/Triangle.h"
 #include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/Ellipse.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
@@ -532,12 +533,45 @@ Error Conic::Extend(Vector3D const* point, IntervalVector3D const* box, bool, bo
   return Assign_From_BSplineCurveExtension(bspline, clamped);
 }
 
-Error Conic::Assign_From_BSplineCurveExtension(BSplineCurve* bspline, bool*)
+Error Conic::Assign_From_BSplineCurveExtension(BSplineCurve* bspline, bool* clamped)
 {
   BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
   Curve* const form = services->AsCurve(bspline);
+  Error error = Error::No_errors;
+  if (Weight_Type(weight_) == ConicType_elliptical)
+  {
+    // At most 179 degrees of the ellipse, about the middle of the part this arc covers.
+    Temporary<Ellipse> ellipse;
+    error = Ellipse::Create_From_Conic(this, &ellipse.entity);
+    if (error != Error::No_errors)
+      return error;
+    Interval covered;
+    ellipse.entity->Inquire_Limits(covered);
+    if (covered.Width() < 179.0)
+    {
+      double const m = covered.Midpoint();
+      Vector3D A(0.0), B(0.0);
+      ellipse.entity->Evaluate(m - 89.5, A);
+      ellipse.entity->Evaluate(m + 89.5, B);
+      Interval allowed = Interval::Invalid(), extended;
+      error = form->Compute_CoordLimits(A, B, allowed);
+      if (error != Error::No_errors)
+        return error;
+      form->Inquire_Limits(extended);
+      if (allowed != extended)
+      {
+        if (!clamped)
+          return Error::Unextendable_curve;
+        if (!services->Relimit)
+          return BSplineCurveServices::Report_Missing("Conic::Extend");
+        error = services->Relimit(bspline, allowed);
+        if (error != Error::No_errors)
+          return error;
+      }
+    }
+  }
   Temporary<Conic> fitted;
-  Error error = Create_From_Curve(form, &fitted.entity);
+  error = Create_From_Curve(form, &fitted.entity);
   if (error != Error::No_errors)
     return error;
   form->Inquire_Limits(fitted.entity->limits_);
