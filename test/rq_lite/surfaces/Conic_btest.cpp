@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -321,6 +329,51 @@ TEST_F(ConicOnBSplines, RelimitFitsTheArcAgain)
   {
     parabola->Evaluate(t, P);
     ExpectPoint(P, before[i++], 1e-14, "parabola parameter kept");
+  }
+}
+
+TEST_F(ConicOnBSplines, RandomArcsAgreeWithOpenCascadesRationalBezierCurves)
+{
+  // Points, first derivatives and nearest points of random arcs over random limits,
+  // against the same rational piece in OpenCASCADE (Bezier parameter s = (t - lo) / width).
+  std::mt19937 random(106);
+  std::uniform_real_distribution<double> coordinate(-3.0, 3.0), logWeight(-2.0, 2.0);
+  for (int trial = 0; trial < 20; ++trial)
+  {
+    Vector3D P[3];
+    for (Vector3D& p : P)
+      p = Vector3D(coordinate(random), coordinate(random), coordinate(random));
+    double const w = std::exp(logWeight(random));
+    auto conic = MakeConic(P[0], P[1], P[2], w);
+    TColgp_Array1OfPnt poles(1, 3);
+    TColStd_Array1OfReal weights(1, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+      poles.SetValue(i + 1, gp_Pnt(P[i].X(), P[i].Y(), P[i].Z()));
+      weights.SetValue(i + 1, i == 1 ? w : 1.0);
+    }
+    Handle(Geom_BezierCurve) occ = new Geom_BezierCurve(poles, weights);
+    double const scale = 1.0 + P[0].Magnitude() + P[1].Magnitude() + P[2].Magnitude();
+    for (double s : {0.0, 0.37, 0.5, 0.81, 1.0})
+    {
+      Vector3D X, D;
+      ASSERT_EQ(conic->Evaluate_Derivative(s, X, D), Error::No_errors);
+      gp_Pnt x;
+      gp_Vec d;
+      occ->D1(s, x, d);
+      ExpectPoint(X, Vector3D(x.X(), x.Y(), x.Z()), 1e-12 * scale, "point");
+      ExpectPoint(D, Vector3D(d.X(), d.Y(), d.Z()), 1e-10 * scale * (1.0 + w + 1.0 / w), "derivative");
+    }
+    Vector3D const q(coordinate(random), coordinate(random), coordinate(random));
+    RQ::IsectProjPoint result;
+    ASSERT_EQ(conic->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+    GeomAPI_ProjectPointOnCurve projector(gp_Pnt(q.X(), q.Y(), q.Z()), occ, 0.0, 1.0);
+    // OpenCASCADE lists interior extremes only: the nearest of those and of the two ends.
+    double nearest = std::min(q.Distance(P[0]), q.Distance(P[2]));
+    if (projector.NbPoints() > 0)
+      nearest = std::min(nearest, projector.LowerDistance());
+    EXPECT_NEAR(result.distance, nearest, 1e-9 * scale) << trial;
+    EXPECT_EQ(result.end1.entity, conic.get());
   }
 }
 
