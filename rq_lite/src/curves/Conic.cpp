@@ -120,6 +120,71 @@ void Points_ToFrame(Frame const& frame, Vector3D const* P, Vector3D* Q)
   }
 }
 
+// The principal axis of the arc with control points Q (in the chord frame, x and y only)
+// and weight w: for a circle-like ellipse the tangent at the start, otherwise the
+// direction in which the quadratic part A x^2 + B x y + C y^2 of its implicit form is
+// largest.
+Vector3D Principal_Axis(Vector3D const* Q, double w, Conic::ConicType type)
+{
+  double const k = 4.0 * w * w;
+  double const x0 = Q[0].X(), y0 = Q[0].Y(), x1 = Q[1].X(), y1 = Q[1].Y(), x2 = Q[2].X(), y2 = Q[2].Y();
+  double const hA = Square(y2 - y0) - k * (y1 - y0) * (y2 - y1);
+  double const hC = Square(x2 - x0) - k * (x1 - x0) * (x2 - x1);
+  if (type == Conic::ConicType_elliptical &&
+      std::max(std::fabs(hA), std::fabs(hC)) * Tolerance::Convergence >= std::fabs(hA - hC))
+    return Diff(Q[1], Q[0]);
+  double const hB = k * ((y1 - y0) * (x2 - x1) + (x1 - x0) * (y2 - y1)) - 2.0 * (x2 - x0) * (y2 - y0);
+  double const r = std::sqrt(Square(hA - hC) + hB * hB);
+  double const sigma = std::min(1.0, std::max(0.0, (1.0 - (hA - hC) / r) / 2.0));
+  return Vector3D(std::sqrt(1.0 - sigma), hB < 0.0 ? -std::sqrt(sigma) : std::sqrt(sigma), 0.0);
+}
+
+// The centre of a central conic, or the vertex of a parabola, of an implicit form without
+// mixed term; false for a parabola without the linear term its vertex needs, and for a
+// central form whose signs do not match the type.
+bool Conic_Centre(Conic::ConicType type, double A, double C, double D, double E, double F, double* cx,
+                  double* cy)
+{
+  double const eps2 = Eps2();
+  *cx = *cy = 0.0;
+  if (type == Conic::ConicType_parabolic)
+  {
+    if (std::fabs(A) < eps2 && std::fabs(C) < eps2)
+    {
+      if (!(std::fabs(D) > eps2 && std::fabs(E) > eps2))
+        return false;
+      *cy = -F / E;
+    }
+    else if (std::fabs(C) > std::fabs(A))
+    {
+      if (!(std::fabs(D) > eps2))
+        return false;
+      *cx = E * E / (4.0 * C * D) - F / D;
+      *cy = -E / (2.0 * C);
+    }
+    else
+    {
+      if (!(std::fabs(E) > eps2))
+        return false;
+      *cx = -D / (2.0 * A);
+      *cy = D * D / (4.0 * A * E) - F / E;
+    }
+    return true;
+  }
+  double Fc = F - D * D / (4.0 * A) - E * E / (4.0 * C);
+  Conic::ConicType expected = Conic::ConicType_elliptical;
+  if (A * C < 0.0)
+  {
+    Fc = -Fc;
+    expected = Conic::ConicType_hyperbolic;
+  }
+  if (Fc > 0.0 || type != expected)
+    return false;
+  *cx = -D / (2.0 * A);
+  *cy = -E / (2.0 * C);
+  return true;
+}
+
 } // namespace
 
 // ---- Creation ----------------------------------------------------------------------------
@@ -328,23 +393,8 @@ Error Conic::Compute_GeometricForm(Frame& frame, double* a, double* b, ConicType
   Vector3D Q[3];
   Points_ToFrame(frame, P, Q);
 
-  // The principal axis, in the chord frame's coordinates.
-  double const w = weight_, k = 4.0 * w * w;
-  double const x0 = Q[0].X(), y0 = Q[0].Y(), x1 = Q[1].X(), y1 = Q[1].Y(), x2 = Q[2].X(), y2 = Q[2].Y();
-  double const hA = Square(y2 - y0) - k * (y1 - y0) * (y2 - y1);
-  double const hC = Square(x2 - x0) - k * (x1 - x0) * (x2 - x1);
-  Vector3D axis(0.0);
-  if (*type == ConicType_elliptical &&
-      std::max(std::fabs(hA), std::fabs(hC)) * Tolerance::Convergence >= std::fabs(hA - hC))
-    axis = Diff(Q[1], Q[0]); // circle-like: no preferred axis
-  else
-  {
-    // The direction in which the quadratic part A x^2 + B x y + C y^2 is largest.
-    double const hB = k * ((y1 - y0) * (x2 - x1) + (x1 - x0) * (y2 - y1)) - 2.0 * (x2 - x0) * (y2 - y0);
-    double const r = std::sqrt(Square(hA - hC) + hB * hB);
-    double const sigma = std::min(1.0, std::max(0.0, (1.0 - (hA - hC) / r) / 2.0));
-    axis = Vector3D(std::sqrt(1.0 - sigma), hB < 0.0 ? -std::sqrt(sigma) : std::sqrt(sigma), 0.0);
-  }
+  double const w = weight_;
+  Vector3D axis = Principal_Axis(Q, w, *type);
   TransformMatrix::FromFrame(frame).Transform_Vector3D(axis);
   if (!Assign_XAxis(frame, M, axis, Z))
     return Error::Invalid_specification;
@@ -352,45 +402,9 @@ Error Conic::Compute_GeometricForm(Frame& frame, double* a, double* b, ConicType
   double A = 0.0, B = 0.0, C = 0.0, D = 0.0, E = 0.0, F = 0.0;
   ConvertToGeneralForm(Q[0], Q[1], Q[2], w, &A, &B, &C, &D, &E, &F);
 
-  // The centre, or the vertex of a parabola, in the frame.
   double cx = 0.0, cy = 0.0;
-  if (*type == ConicType_parabolic)
-  {
-    if (std::fabs(A) < eps2 && std::fabs(C) < eps2)
-    {
-      if (!(std::fabs(D) > eps2 && std::fabs(E) > eps2))
-        return Error::Invalid_specification;
-      cy = -F / E;
-    }
-    else if (std::fabs(C) > std::fabs(A))
-    {
-      if (!(std::fabs(D) > eps2))
-        return Error::Invalid_specification;
-      cx = E * E / (4.0 * C * D) - F / D;
-      cy = -E / (2.0 * C);
-    }
-    else
-    {
-      if (!(std::fabs(E) > eps2))
-        return Error::Invalid_specification;
-      cx = -D / (2.0 * A);
-      cy = D * D / (4.0 * A * E) - F / E;
-    }
-  }
-  else
-  {
-    double Fc = F - D * D / (4.0 * A) - E * E / (4.0 * C);
-    ConicType expected = ConicType_elliptical;
-    if (A * C < 0.0)
-    {
-      Fc = -Fc;
-      expected = ConicType_hyperbolic;
-    }
-    if (Fc > 0.0 || *type != expected)
-      return Error::Invalid_specification;
-    cx = -D / (2.0 * A);
-    cy = -E / (2.0 * C);
-  }
+  if (!Conic_Centre(*type, A, C, D, E, F, &cx, &cy))
+    return Error::Invalid_specification;
 
   // The frame moved to the centre, and the form about it.
   Vector3D centre(cx, cy, 0.0);
