@@ -425,6 +425,11 @@ class ConicExtension : public testing::Test
 protected:
   void SetUp() override
   {
+    // The first B-spline curve made installs the layer's own tables: make it now, so that
+    // it does not replace the stand-in table below.
+    BSplineCurve* first = nullptr;
+    ASSERT_EQ(BSplineCurve::Create(false, &first), Error::No_errors);
+    first->Delete();
     RQ::BSplineServices::Install();
     services_ = *RQ::BSplineCurveServices::Inquire();
     services_.Create_Bezier = [](BSplineCurve** result, int breakpoints, int degree, unsigned char coordinates,
