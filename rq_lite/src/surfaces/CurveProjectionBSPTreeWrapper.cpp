@@ -1,16 +1,25 @@
-// CurveProjectionBSPTreeWrapper: a curve as the pieces of its cached Bezier form.
+// CurveProjectionBSPTreeWrapper: a curve as the pieces of its cached Bezier form (a circle
+// as one implicit object).
 #include "rq/surfaces/CurveProjectionBSPTreeWrapper.h"
 
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
+#include "rq/curves/Circle.h"
 #include "rq/surfaces/BSplineCurveProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/ProjectionCurveBezierSeg.h"
+#include "rq/surfaces/ProjectionImplicitGeometry.h"
 
 RQ::Error CurveProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* tree, RQ::Curve const* curve)
 {
   if (RQ::BSplineCurve const* bspline = RQ::BSplineCurve::Downcast(curve))
     return BSplineCurveProjectionBSPTreeWrapper::Add_Entity(tree, bspline);
+  // A circle answers closest points exactly itself: one object, which the tree owns.
+  if (RQ::Circle::Downcast(curve))
+  {
+    new ProjectionImplicitGeometry(tree, curve, curve, nullptr);
+    return RQ::Error::No_errors;
+  }
   RQ::BSplineCurve const* form = nullptr;
   bool converted = false;
   double error = 0.0;

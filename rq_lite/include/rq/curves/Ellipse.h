@@ -81,10 +81,11 @@ public:
   // the limits is first moved by whole periods toward their middle; on a full period the
   // periods it was moved by come back as whole parameter ranges (450 on [0, 360] gives
   // 1.25). An angle that lies in no piece after the move goes to the nearer end of the
-  // piece it was assigned to. 0 for reversed limits.
+  // piece it was assigned to. 0 for limits with no piece (reversed by more than a
+  // quarter turn).
   static double Parameter_Compute_BSplineCurveParameter(Interval const& limits, double t);
   // The inverse: the angle of B-spline parameter u, whole ranges beyond [0, 1] coming back
-  // as periods on a full period. limits.lo for reversed limits.
+  // as periods on a full period. limits.lo for limits with no piece.
   static double BSplineCurveParameter_Compute_Parameter(Interval const& limits, double u);
 
   // "Ellipse".
@@ -126,7 +127,7 @@ public:
   // The limits; 0.
   Error Inquire_Limits(Interval& limits) const override;
   // The exact form over the range (the limits when null), the tolerance not used;
-  // reparameterized true, deviation 0. 2089 for reversed limits; the B-spline layer's
+  // reparameterized true, deviation 0. 2089 for limits with no piece; the B-spline layer's
   // error otherwise, with no curve handed out.
   Error Create_BSpline(Interval const* limits, double tolerance, BSplineCurve** result,
                        bool* reparameterized, double* deviation) const override;

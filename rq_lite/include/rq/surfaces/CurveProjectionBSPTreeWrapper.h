@@ -1,5 +1,7 @@
 // CurveProjectionBSPTreeWrapper: fills a projection tree with the objects of one curve. A
-// B-spline curve goes to BSplineCurveProjectionBSPTreeWrapper. Any other curve is taken
+// B-spline curve goes to BSplineCurveProjectionBSPTreeWrapper. A Circle becomes one
+// ProjectionImplicitGeometry (entity the circle, no sub-entity), answered by the circle's
+// own closest point. Any other curve is taken
 // in its cached Bezier-basis B-spline form (BSplineCurveCacher::Inquire_CachedBSpline,
 // tolerance 0), whose failure is returned; each piece, in order, becomes a
 // ProjectionCurveBezierSeg with both end flags, the curve, the form's conversion flag and
