@@ -44,6 +44,7 @@ BSplineCurveServices Make_CurveServices()
   s.BezCurve_Compute_CoordLocalTangencies = &CurveProjectPoint::BezCurve_Compute_CoordLocalTangencies;
   s.Compute_CoordLimitedMinimumDistance = &CurveProjectPoint::Compute_CoordLimitedMinimumDistance;
   s.Create_BSplineApproximation = &BSplineApproximatedCurve::Create_BSplineApproximation;
+  s.Relimit = [](BSplineCurve* curve, Interval const& range) { return curve->Relimit(range); };
   return s;
 }
 

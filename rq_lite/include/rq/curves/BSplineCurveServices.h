@@ -82,6 +82,8 @@ struct BSplineCurveServices
   // in the curve's parameter or by arc length (Curve::Create_BSplineApproximation).
   Error (*Create_BSplineApproximation)(Curve const* curve, Interval const* limits, double tolerance,
                                        int degree, bool arcLength, BSplineCurve** result) = nullptr;
+  // BSplineCurve::Relimit: the curve cut down to a range within its limits.
+  Error (*Relimit)(BSplineCurve* curve, Interval const& range) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineCurveServices const* services);
