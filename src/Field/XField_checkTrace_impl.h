@@ -64,6 +64,31 @@ Real centroidJacobian(const ElementType& elem)
     return elem.jacobianDeterminant();
 }
 
+// The one-point rule's point where it is the reference centroid itself: the element then
+// reads the basis derivatives there from its cache instead of evaluating them, the same
+// values at the same point. Otherwise a point of kind 1 (no such point).
+template<class Topology>
+QuadraturePoint<typename Topology::TopoDim> cachedCentroid()
+{
+  QuadraturePoint<typename Topology::TopoDim> none;
+  if constexpr (std::is_same<Topology, Line>::value)
+    return none;
+  else
+  {
+    const typename QuadratureOf<Topology>::type rule(1);
+    if (rule.nQuadrature() != 1)
+      return none;
+    const QuadraturePoint<typename Topology::TopoDim> point = rule.quadraturePoint(0);
+    for (int d = 0; d < Topology::TopoDim::D; d++)
+      if (point.ref[d] != Topology::refCentroid[d])
+        return none;
+    return point;
+  }
+}
+
+// How many cells, or traces, ahead the cell data are asked for.
+constexpr int prefetchDistance = 16;
+
 // The cell's Tecplot zone, which pentatope elements cannot write.
 template<class Topology, class ElementType>
 void dumpTecplotOf(const ElementType& elem, std::ostream& out)
@@ -106,10 +131,13 @@ XField<PhysDim, TopoDim>::checkPositiveJacobianDeterminant(const FieldCellGroupT
     }
     return;
   }
+  const QuadraturePoint<typename Topology::TopoDim> centroid = XField_::cachedCentroid<Topology>();
   for (int e = 0; e < cellGroup.nElem(); e++)
   {
+    // The coordinates of a cell a few ahead are fetched while this one is checked.
+    cellGroup.prefetchElement(e + XField_::prefetchDistance);
     cellGroup.getElement(elem, e);
-    const Real dJ = XField_::centroidJacobian<Topology>(elem);
+    const Real dJ = centroid.kind != 1 ? elem.jacobianDeterminant(centroid) : XField_::centroidJacobian<Topology>(elem);
     if (!(dJ < 0))
       continue;
     report << "Negative XField Jacobian = " << dJ << " in cell = " << e << "\n";
@@ -316,9 +344,6 @@ void prefetchCells(const TraceGroup& traceGroup, const CellGroupL& cellGroupL, c
 #endif
 }
 
-// How many traces ahead the cells are asked for.
-constexpr int prefetchDistance = 16;
-
 // The trace-normal checks of planar line grids and surface grids; none elsewhere. A
 // right check runs only where there is a right cell.
 template<class TopologyTrace, class TopologyL, class TopologyR, class PhysDim, class TopoDim, class TraceGroup,
@@ -357,6 +382,8 @@ XField<PhysDim, TopoDim>::checkBoundaryTrace(int traceGroupIndex, const FieldTra
   int traceNodes[TopologyTrace::NNode];
   int nodesL[TopologyL::NNode];
   static const int identity[4] = {0, 1, 2, 3};
+  // The cells' order, for the reports: asked of the basis once, not per trace.
+  const int orderL = cellGroupL.basis()->order();
 
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
@@ -374,7 +401,7 @@ XField<PhysDim, TopoDim>::checkBoundaryTrace(int traceGroupIndex, const FieldTra
     traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
     cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
 
-    const XField_::SideNodes same = {canonicalL, cellL, cellGroupL.basis()->order(), nodesL, TopologyL::NNode,
+    const XField_::SideNodes same = {canonicalL, cellL, orderL, nodesL, TopologyL::NNode,
                                      TablesL::traceNodes(canonicalL.trace), identity, TopologyTrace::NNode};
     for (int n = 0; n < TopologyTrace::NNode; n++)
     {
@@ -418,6 +445,8 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
   int nodesL[TopologyL::NNode];
   int nodesR[TopologyR::NNode];
   static const int identity[4] = {0, 1, 2, 3};
+  // The cells' order, for the reports: asked of the bases once, not per trace.
+  const int orderL = cellGroupL.basis()->order(), orderR = cellGroupR.basis()->order();
 
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
@@ -433,13 +462,16 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
       cellGroupL.getElement(elemCellL, cellL);
       cellGroupR.getElement(elemCellR, cellR);
     }
+    // Both cells are in range (twoSided): each side's map is looked up once.
+    const auto& mapL = cellGroupL.associativity(cellL);
+    const auto& mapR = cellGroupR.associativity(cellR);
     traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
-    cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
-    cellGroupR.associativity(cellR).getNodeGlobalMapping(nodesR, TopologyR::NNode);
+    mapL.getNodeGlobalMapping(nodesL, TopologyL::NNode);
+    mapR.getNodeGlobalMapping(nodesR, TopologyR::NNode);
 
-    const XField_::SideNodes sideL = {canonicalL, cellL, cellGroupL.basis()->order(), nodesL, TopologyL::NNode,
+    const XField_::SideNodes sideL = {canonicalL, cellL, orderL, nodesL, TopologyL::NNode,
                                       TablesL::traceNodes(canonicalL.trace), identity, TopologyTrace::NNode};
-    const XField_::SideNodes sideR = {canonicalR, cellR, cellGroupR.basis()->order(), nodesR, TopologyR::NNode,
+    const XField_::SideNodes sideR = {canonicalR, cellR, orderR, nodesR, TopologyR::NNode,
                                       TablesR::traceNodes(canonicalR.trace), TablesR::permutation(canonicalR.orientation),
                                       TopologyTrace::NNode};
     for (int n = 0; n < TopologyTrace::NNode; n++)
@@ -469,9 +501,8 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
       VARN_THROW(XFieldException(report.str()));
     }
 
-    XField_::SignCheck<TopoDim>::left(cellGroupL.associativity(cellL), 1, groupL, cellL, groupR, cellR,
-                                      canonicalL.trace, canonicalR.trace);
-    XField_::SignCheck<TopoDim>::right(cellGroupR.associativity(cellR), 1, groupL, cellL, groupR, cellR,
+    XField_::SignCheck<TopoDim>::left(mapL, 1, groupL, cellL, groupR, cellR, canonicalL.trace, canonicalR.trace);
+    XField_::SignCheck<TopoDim>::right(mapR, 1, groupL, cellL, groupR, cellR,
                                        canonicalL.trace, canonicalR.trace, canonicalR.orientation);
     if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
       XField_::checkNormals<TopologyTrace, TopologyL, TopologyR>(*this, traceGroup, elem, elemTrace, elemCellL,
@@ -498,6 +529,8 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
   int traceNodes[TopologyTrace::NNode];
   int nodesL[TopologyL::NNode];
   static const int identity[4] = {0, 1, 2, 3};
+  // The cells' order, for the reports: asked of the basis once, not per trace.
+  const int orderL = cellGroupL.basis()->order();
 
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
@@ -516,7 +549,7 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
     traceGroup.associativity(elem).getNodeGlobalMapping(traceNodes, TopologyTrace::NNode);
     cellGroupL.associativity(cellL).getNodeGlobalMapping(nodesL, TopologyL::NNode);
 
-    const XField_::SideNodes sideL = {canonicalL, cellL, cellGroupL.basis()->order(), nodesL, TopologyL::NNode,
+    const XField_::SideNodes sideL = {canonicalL, cellL, orderL, nodesL, TopologyL::NNode,
                                       TablesL::traceNodes(canonicalL.trace), identity, TopologyTrace::NNode};
     for (int n = 0; n < TopologyTrace::NNode; n++)
     {
