@@ -1,7 +1,7 @@
 // Tests of the coarse curve-to-curve mapping and of the maximum distance measured through
 // it: identical and reversed curves, a seam of a closed first curve inside the sampled
 // stretch, a folding second curve and its report, the threshold, the anchors near the
-// ends and the number of samples per span.
+// ends, the number of samples per span and the anchors carried over from the first curve.
 #include "rq/surfaces/CurveProjectCoarseMapping.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +392,33 @@ TEST(CurveProjectCoarseMapping, InteriorTangentBreakOfTheFirstCurveAddsAnchors)
   // The foot (4, 0) is nearest to the first leg, at 4 / sqrt(17), the largest distance.
   EXPECT_NEAR(samples[6].distance, 4.0 / std::sqrt(17.0), 1e-9);
   EXPECT_NEAR(mapping.Inquire_Maximum().distance, 4.0 / std::sqrt(17.0), 1e-9);
+}
+
+TEST(CurveProjectCoarseMapping, FirstCurveWithMoreDiscontinuitiesThanAnchorsAddsAnchors)
+{
+  // The first curve is a smooth straight quadratic x = 10 t with a knot at 0.4, which has
+  // more discontinuity parameters (0, 0.4, 1) than the single-piece second curve has
+  // anchors; the knot is carried over to the second curve as an anchor.
+  OwnedCurve smooth(RQTest::NewCurve(2, {0, 0, 0, 0.4, 1, 1, 1}, {0, 0, 0, 2, 0, 0, 7, 0, 0, 10, 0, 0}, 3, false,
+                                     false));
+  OwnedCurve straight(NewSegment(10.0, 0.25, 1));
+  EXPECT_FALSE(CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(smooth.get()));
+
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(smooth.get(), straight.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  EXPECT_TRUE(mapping.Perform_ReverseProjections(2));
+  EXPECT_FALSE(mapping.Perform_ReverseProjections(3));
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  // Three anchors (0, 0.4, 1) with n = 6 per span.
+  ASSERT_EQ(samples.Size(), 3 + 2 * 5);
+  EXPECT_NEAR(samples[6].end2.s[0], 0.4, 1e-9);
+  EXPECT_NEAR(samples[6].end1.s[0], 0.4, 1e-9);
+  for (int i = 0; i < samples.Size(); i++)
+  {
+    EXPECT_NEAR(samples[i].distance, 0.25, 1e-9) << i;
+  }
 }
 
 TEST(CurveProjectCoarseMapping, ExactExtremaRaiseTheCoarseMaximum)
