@@ -211,6 +211,25 @@ TEST(CurveProjectCoarseMapping, FoldingSecondCurveIsNotSingleValuedUnlessFarApar
   }
 }
 
+TEST(CurveProjectCoarseMapping, BackwardStepCountsOnlyWhenLongerOnBothCurvesThanTheDistances)
+{
+  // The second curve runs along the first from x = 0 to x = 10 and climbs back to (5, 5):
+  // the first step back is 5/6 along the first curve and about 1.18 along the second,
+  // while the two samples lie 0.01 and about 0.84 from the first curve. Longer than their
+  // distances together on the second curve only, the step leaves the mapping single-valued.
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  OwnedCurve climbing(RQTest::NewCurve(1, {0, 0, 0.5, 1, 1}, {0, 0.01, 0, 10, 0.01, 0, 5, 5.01, 0}, 3, false, false));
+  RQTest::RecordingErrorHandler log;
+  MaximumDistance const m = Measure(line.get(), climbing.get(), 0.0);
+  EXPECT_EQ(m.error, Error::No_errors);
+  EXPECT_TRUE(Warnings(log).empty());
+  EXPECT_NEAR(m.result.distance, 5.01, 1e-9);
+  EXPECT_FALSE(m.reversed);
+  // From the first sample's foot to the last one's.
+  EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-12);
+  EXPECT_NEAR(m.coverage.Max(), 0.5, 1e-12);
+}
+
 // Splits a text into its lines, each with its line end.
 std::vector<std::string> Lines(std::string const& text)
 {
