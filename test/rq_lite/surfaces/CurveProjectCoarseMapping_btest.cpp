@@ -64,12 +64,19 @@ RQ::BSplineCurve* NewSegment(double length, double y, int pieces)
   return NewPolyline(xs, y, knots);
 }
 
-// The arc of the unit circle from -45 to 45 degrees, one rational quadratic piece on [0, 1].
-RQ::BSplineCurve* NewArcAcrossXAxis()
+// The quarter of the unit circle from `start` to start + 90 degrees, one rational
+// quadratic piece on [0, 1].
+RQ::BSplineCurve* NewQuarterArc(double start)
 {
-  double const c = std::sqrt(0.5);
-  double const w = c;
-  return RQTest::NewCurve(2, {0, 1}, {c, -c, 0, 1, w * 2 * c, 0, 0, w, c, c, 0, 1}, 4, true, true);
+  double const degree = std::acos(-1.0) / 180.0;
+  double const a = start * degree, b = (start + 90.0) * degree, middle = (start + 45.0) * degree;
+  // The middle control point lies at 1 / cos(45 degrees) from the centre, with that cosine
+  // as its weight.
+  double const w = std::sqrt(0.5);
+  return RQTest::NewCurve(2, {0, 1},
+                          {std::cos(a), std::sin(a), 0, 1, std::cos(middle), std::sin(middle), 0, w, std::cos(b),
+                           std::sin(b), 0, 1},
+                          4, true, true);
 }
 
 struct MaximumDistance
@@ -153,36 +160,46 @@ TEST(CurveProjectCoarseMapping, ReversedCopySetsTheFlagAndKeepsTheCoverageOrdere
 
 TEST(CurveProjectCoarseMapping, SeamInsideTheStretchStaysMonotonicAfterAliasing)
 {
-  // The first curve is a closed circle whose seam is at (1, 0); the second curve crosses
-  // it in its middle.
-  OwnedCurve circle(RQTest::NewCircle());
-  OwnedCurve arc(NewArcAcrossXAxis());
-  ASSERT_TRUE(circle->Inquire_Closed());
-  RQTest::RecordingErrorHandler log;
-  MaximumDistance const m = Measure(circle.get(), arc.get(), 0.0);
-  EXPECT_EQ(m.error, Error::No_errors);
-  EXPECT_TRUE(Warnings(log).empty());
-  EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
-  EXPECT_FALSE(m.reversed);
-  // A quarter of the circle, running on across the seam.
-  EXPECT_NEAR(m.coverage.Width(), 0.25, 1e-6);
-  EXPECT_TRUE(m.coverage.Min() < 0.0 || m.coverage.Max() > 1.0)
-    << m.coverage.Min() << " " << m.coverage.Max();
-
-  Error error = Error::Invalid_entity;
-  CurveProjectCoarseMapping mapping(circle.get(), arc.get(), nullptr, &error);
-  ASSERT_EQ(error, Error::No_errors);
-  EXPECT_TRUE(mapping.Inquire_Periodic1());
-  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
-  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
-  ASSERT_EQ(samples.Size(), 11);
-  for (int i = 1; i < samples.Size(); i++)
+  struct Case
   {
-    double const step = samples[i].end1.s[0] - samples[i - 1].end1.s[0];
-    EXPECT_GT(step, 0.0) << i;
-    EXPECT_LT(step, 0.05) << i;
+    char const* name;
+    double start; // degrees
+  };
+  // The first curve is a closed circle whose seam is at (1, 0); the second curve, a
+  // quarter arc on it, crosses the seam in its middle sample or before it (so that the
+  // samples before the middle are the ones shifted by a period).
+  for (Case const& c : {Case{"seam at the middle sample", -45.0}, Case{"seam in the first half", -30.0}})
+  {
+    SCOPED_TRACE(c.name);
+    OwnedCurve circle(RQTest::NewCircle());
+    OwnedCurve arc(NewQuarterArc(c.start));
+    ASSERT_TRUE(circle->Inquire_Closed());
+    RQTest::RecordingErrorHandler log;
+    MaximumDistance const m = Measure(circle.get(), arc.get(), 0.0);
+    EXPECT_EQ(m.error, Error::No_errors);
+    EXPECT_TRUE(Warnings(log).empty());
+    EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
+    EXPECT_FALSE(m.reversed);
+    // A quarter of the circle, running on across the seam.
+    EXPECT_NEAR(m.coverage.Width(), 0.25, 1e-6);
+    EXPECT_TRUE(m.coverage.Min() < 0.0 || m.coverage.Max() > 1.0)
+      << m.coverage.Min() << " " << m.coverage.Max();
+
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(circle.get(), arc.get(), nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors);
+    EXPECT_TRUE(mapping.Inquire_Periodic1());
+    ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+    RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+    ASSERT_EQ(samples.Size(), 11);
+    for (int i = 1; i < samples.Size(); i++)
+    {
+      double const step = samples[i].end1.s[0] - samples[i - 1].end1.s[0];
+      EXPECT_GT(step, 0.0) << i;
+      EXPECT_LT(step, 0.05) << i;
+    }
+    EXPECT_TRUE(mapping.Check_Monotonicity());
   }
-  EXPECT_TRUE(mapping.Check_Monotonicity());
 }
 
 TEST(CurveProjectCoarseMapping, FoldingSecondCurveIsNotSingleValuedUnlessFarApart)
