@@ -1,7 +1,8 @@
 // Tests of the coarse curve-to-curve mapping and of the maximum distance measured through
 // it: identical and reversed curves, a seam of a closed first curve inside the sampled
 // stretch, a folding second curve and its report, the threshold, the anchors near the
-// ends, the number of samples per span and the anchors carried over from the first curve.
+// ends, the number of samples per span (near samples skipped) and the anchors carried
+// over from the first curve.
 #include "rq/surfaces/CurveProjectCoarseMapping.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +402,27 @@ TEST(CurveProjectCoarseMapping, SampleCountsPerAnchorCount)
       EXPECT_NEAR(samples[i].distance, 0.25, 1e-9) << i;
     }
     EXPECT_NEAR(mapping.Inquire_Maximum().distance, 0.25, 1e-9);
+  }
+}
+
+TEST(CurveProjectCoarseMapping, SamplesWithinTenSamePointsOfTheLastOrTheNextAnchorAreSkipped)
+{
+  // Four anchors (n = 4 per span), the middle span only 2e-6 long: its three samples lie
+  // within 10 Tolerance::SamePoint_ of the anchor before them and are not taken.
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  double const tiny = 2e-7;
+  OwnedCurve curve(NewPolyline({0, 5, 5 + 10 * tiny, 10}, 0.25, {0, 0.5, 0.5 + tiny, 1}));
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(line.get(), curve.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  std::vector<double> const expected = {0, 0.125, 0.25, 0.375, 0.5, 0.5 + tiny, 0.625 + 0.75 * tiny,
+                                        0.75 + 0.5 * tiny, 0.875 + 0.25 * tiny, 1};
+  ASSERT_EQ(samples.Size(), static_cast<int>(expected.size()));
+  for (int i = 0; i < samples.Size(); i++)
+  {
+    EXPECT_NEAR(samples[i].end2.s[0], expected[i], 1e-12) << i;
   }
 }
 
