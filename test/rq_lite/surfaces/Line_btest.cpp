@@ -15,6 +15,7 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/CopyEvent.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/curves/LineTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -27,14 +28,8 @@ using RQ::Error;
 using RQ::Interval;
 using RQ::Line;
 using RQ::Vector3D;
+using RQTest::MakeLine;
 using RQTest::Owned;
-
-Owned<Line> MakeLine(Vector3D const& point, Vector3D const& direction, Interval const& limits)
-{
-  Line* line = nullptr;
-  EXPECT_EQ(Line::Create(point, direction, limits, &line), Error::No_errors);
-  return Owned<Line>(line);
-}
 
 // The B-spline is one non-rational degree-1 Bezier piece on `range` that runs through the
 // line's points at equal parameters.
