@@ -259,7 +259,9 @@ TEST(Line, ExtendToLimitsTakesOnlyLimitsThatHoldTheLine)
     EXPECT_EQ(changes.count, taken ? 1 : 0) << c.what;
     std::vector<std::string> const errors = handler.Texts("error");
     if (taken)
+    {
       EXPECT_TRUE(errors.empty()) << c.what;
+    }
     else
     {
       ASSERT_EQ(errors.size(), 1u) << c.what;
