@@ -2,7 +2,6 @@
 // the piece-by-piece extreme and tangency lists, and the range-restricted search.
 #include "rq/bspline/CurveProjectPoint.h"
 
-#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -80,8 +79,7 @@ bool In_Range(double t, Interval const& range)
 
 CurveProjectPoint::CurveProjectPoint(Interval const* window)
   : queue_(std::make_unique<PriorityQueue>(&HeavierEntry)),
-    distanceLimits_(window ? *window : Interval(0.0, Tolerance::Infinity)),
-    samePoint_(Tolerance::SamePoint_)
+    distanceLimits_(window ? *window : Interval(0.0, Tolerance::Infinity))
 {
 }
 
@@ -101,7 +99,7 @@ bool CurveProjectPoint::Add_BezierSegment(BSplineInterval const* piece, Vector3D
   record.segment = piece;
   record.testEnds[0] = testEnds[0];
   record.testEnds[1] = testEnds[1];
-  double const upper = box.Compute_CoordMaximumDistance(point) + samePoint_;
+  double const upper = box.Compute_CoordMaximumDistance(point) + Tolerance::SamePoint_;
   if (upper < distanceLimits_.Max())
     distanceLimits_.Max() = upper;
   return true;
@@ -113,8 +111,6 @@ bool CurveProjectPoint::Add_BezierCurve(BSplineCurve const* curve, Vector3D cons
   int const n = curve->bsplineData.Inquire_NumIntervals(0);
   if (!Grow_Records(intervals_, start + n))
     return false;
-  for (int i = start; i < start + n; ++i)
-    intervals_[i] = CurveProjectPointInterval();
   bool const bothEnds[2] = {true, true};
   for (int i = 0; i < n; ++i)
     if (!Add_BezierSegment(curve->bsplineData.Inquire_Interval(i), point, bothEnds))
@@ -145,14 +141,9 @@ void CurveProjectPoint::BezierSegment_Test_End(BSplineInterval const* piece, dou
   candidate.end1.s[0] = parameter;
   candidate.end1.entity = piece->owner->owner;
   candidate.end2.P = point;
-  Vector3D difference = candidate.end1.P;
-  difference -= point;
-  double const squared = difference.DotProduct(difference);
-  if (squared < best->distance * best->distance)
-  {
+  candidate.Compute_Distance();
+  if (candidate.distance < best->distance)
     *best = candidate;
-    best->distance = std::sqrt(squared);
-  }
 }
 
 Error CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(BSplineInterval const* piece, bool const* testEnds,

@@ -154,8 +154,10 @@ Error CurveProjectCurve::Compute_CurveEquiparameterMaximumDistance(Curve const* 
   result->Invalidate();
   if (threshold != 0.0)
     *exceeded = false;
+  Interval const range1 = Interval_Or_Limits(curve1, interval1);
+  Interval const range2 = Interval_Or_Limits(curve2, interval2);
   IsectProjPoint endPair;
-  Error const error = Compare_Ends(curve1, interval1, curve2, interval2, opposite, result, &endPair);
+  Error const error = Compare_Ends(curve1, &range1, curve2, &range2, opposite, result, &endPair);
   if (error != Error::No_errors)
     return error;
   if (endPair.distance > result->distance)
@@ -166,8 +168,6 @@ Error CurveProjectCurve::Compute_CurveEquiparameterMaximumDistance(Curve const* 
     return Error::No_errors;
   }
 
-  Interval const range1 = Interval_Or_Limits(curve1, interval1);
-  Interval const range2 = Interval_Or_Limits(curve2, interval2);
   int const count = std::max(Curve_Inquire_NumIntervalsSpanned(curve1, &range1),
                              Curve_Inquire_NumIntervalsSpanned(curve2, &range2));
   int const m = std::max(count - 1, 8);

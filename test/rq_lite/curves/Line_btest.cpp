@@ -20,6 +20,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/LineTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -35,14 +36,8 @@ using RQ::IntervalVector3D;
 using RQ::IsectProjPoint;
 using RQ::Line;
 using RQ::Vector3D;
+using RQTest::MakeLine;
 using RQTest::Owned;
-
-Owned<Line> MakeLine(Vector3D const& point, Vector3D const& direction, Interval const& limits)
-{
-  Line* line = nullptr;
-  EXPECT_EQ(Line::Create(point, direction, limits, &line), Error::No_errors);
-  return Owned<Line>(line);
-}
 
 void ExpectPoint(Vector3D const& actual, Vector3D const& expected, double tol, std::string const& what)
 {
@@ -264,7 +259,9 @@ TEST(Line, ExtendToLimitsTakesOnlyLimitsThatHoldTheLine)
     EXPECT_EQ(changes.count, taken ? 1 : 0) << c.what;
     std::vector<std::string> const errors = handler.Texts("error");
     if (taken)
+    {
       EXPECT_TRUE(errors.empty()) << c.what;
+    }
     else
     {
       ASSERT_EQ(errors.size(), 1u) << c.what;

@@ -1,7 +1,8 @@
 // Tests of the coarse curve-to-curve mapping and of the maximum distance measured through
 // it: identical and reversed curves, a seam of a closed first curve inside the sampled
 // stretch, a folding second curve and its report, the threshold, the anchors near the
-// ends and the number of samples per span.
+// ends, the number of samples per span (near samples skipped) and the anchors carried
+// over from the first curve.
 #include "rq/surfaces/CurveProjectCoarseMapping.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestCurves.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/CurveProjectTestCurves.h"
 
 namespace
 {
@@ -30,13 +32,7 @@ using RQ::IsectProjPoint;
 using RQ::Vector3D;
 
 using OwnedCurve = RQTest::Owned<RQ::BSplineCurve>;
-
-// A non-planar cubic in standard form with three pieces on [0, 1].
-RQ::BSplineCurve* NewCubic()
-{
-  return RQTest::NewCurve(3, {0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1},
-                          {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 2, 4, 2, 1, 5, 1, 0}, 3, false, false);
-}
+using RQTest::NewCubic;
 
 // The straight polyline through the points (x, y, 0), one piece per leg, with the knots
 // given (one per point, the ends doubled here).
@@ -64,12 +60,19 @@ RQ::BSplineCurve* NewSegment(double length, double y, int pieces)
   return NewPolyline(xs, y, knots);
 }
 
-// The arc of the unit circle from -45 to 45 degrees, one rational quadratic piece on [0, 1].
-RQ::BSplineCurve* NewArcAcrossXAxis()
+// The quarter of the unit circle from `start` to start + 90 degrees, one rational
+// quadratic piece on [0, 1].
+RQ::BSplineCurve* NewQuarterArc(double start)
 {
-  double const c = std::sqrt(0.5);
-  double const w = c;
-  return RQTest::NewCurve(2, {0, 1}, {c, -c, 0, 1, w * 2 * c, 0, 0, w, c, c, 0, 1}, 4, true, true);
+  double const degree = std::acos(-1.0) / 180.0;
+  double const a = start * degree, b = (start + 90.0) * degree, middle = (start + 45.0) * degree;
+  // The middle control point lies at 1 / cos(45 degrees) from the centre, with that cosine
+  // as its weight.
+  double const w = std::sqrt(0.5);
+  return RQTest::NewCurve(2, {0, 1},
+                          {std::cos(a), std::sin(a), 0, 1, std::cos(middle), std::sin(middle), 0, w, std::cos(b),
+                           std::sin(b), 0, 1},
+                          4, true, true);
 }
 
 struct MaximumDistance
@@ -153,36 +156,46 @@ TEST(CurveProjectCoarseMapping, ReversedCopySetsTheFlagAndKeepsTheCoverageOrdere
 
 TEST(CurveProjectCoarseMapping, SeamInsideTheStretchStaysMonotonicAfterAliasing)
 {
-  // The first curve is a closed circle whose seam is at (1, 0); the second curve crosses
-  // it in its middle.
-  OwnedCurve circle(RQTest::NewCircle());
-  OwnedCurve arc(NewArcAcrossXAxis());
-  ASSERT_TRUE(circle->Inquire_Closed());
-  RQTest::RecordingErrorHandler log;
-  MaximumDistance const m = Measure(circle.get(), arc.get(), 0.0);
-  EXPECT_EQ(m.error, Error::No_errors);
-  EXPECT_TRUE(Warnings(log).empty());
-  EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
-  EXPECT_FALSE(m.reversed);
-  // A quarter of the circle, running on across the seam.
-  EXPECT_NEAR(m.coverage.Width(), 0.25, 1e-6);
-  EXPECT_TRUE(m.coverage.Min() < 0.0 || m.coverage.Max() > 1.0)
-    << m.coverage.Min() << " " << m.coverage.Max();
-
-  Error error = Error::Invalid_entity;
-  CurveProjectCoarseMapping mapping(circle.get(), arc.get(), nullptr, &error);
-  ASSERT_EQ(error, Error::No_errors);
-  EXPECT_TRUE(mapping.Inquire_Periodic1());
-  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
-  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
-  ASSERT_EQ(samples.Size(), 11);
-  for (int i = 1; i < samples.Size(); i++)
+  struct Case
   {
-    double const step = samples[i].end1.s[0] - samples[i - 1].end1.s[0];
-    EXPECT_GT(step, 0.0) << i;
-    EXPECT_LT(step, 0.05) << i;
+    char const* name;
+    double start; // degrees
+  };
+  // The first curve is a closed circle whose seam is at (1, 0); the second curve, a
+  // quarter arc on it, crosses the seam in its middle sample or before it (so that the
+  // samples before the middle are the ones shifted by a period).
+  for (Case const& c : {Case{"seam at the middle sample", -45.0}, Case{"seam in the first half", -30.0}})
+  {
+    SCOPED_TRACE(c.name);
+    OwnedCurve circle(RQTest::NewCircle());
+    OwnedCurve arc(NewQuarterArc(c.start));
+    ASSERT_TRUE(circle->Inquire_Closed());
+    RQTest::RecordingErrorHandler log;
+    MaximumDistance const m = Measure(circle.get(), arc.get(), 0.0);
+    EXPECT_EQ(m.error, Error::No_errors);
+    EXPECT_TRUE(Warnings(log).empty());
+    EXPECT_NEAR(m.result.distance, 0.0, 1e-7);
+    EXPECT_FALSE(m.reversed);
+    // A quarter of the circle, running on across the seam.
+    EXPECT_NEAR(m.coverage.Width(), 0.25, 1e-6);
+    EXPECT_TRUE(m.coverage.Min() < 0.0 || m.coverage.Max() > 1.0)
+      << m.coverage.Min() << " " << m.coverage.Max();
+
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(circle.get(), arc.get(), nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors);
+    EXPECT_TRUE(mapping.Inquire_Periodic1());
+    ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+    RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+    ASSERT_EQ(samples.Size(), 11);
+    for (int i = 1; i < samples.Size(); i++)
+    {
+      double const step = samples[i].end1.s[0] - samples[i - 1].end1.s[0];
+      EXPECT_GT(step, 0.0) << i;
+      EXPECT_LT(step, 0.05) << i;
+    }
+    EXPECT_TRUE(mapping.Check_Monotonicity());
   }
-  EXPECT_TRUE(mapping.Check_Monotonicity());
 }
 
 TEST(CurveProjectCoarseMapping, FoldingSecondCurveIsNotSingleValuedUnlessFarApart)
@@ -209,6 +222,25 @@ TEST(CurveProjectCoarseMapping, FoldingSecondCurveIsNotSingleValuedUnlessFarApar
     EXPECT_NEAR(m.coverage.Max(), 0.5, 1e-12);
     EXPECT_EQ(Warnings(log).size(), c.error != Error::No_errors ? 5u : 0u);
   }
+}
+
+TEST(CurveProjectCoarseMapping, BackwardStepCountsOnlyWhenLongerOnBothCurvesThanTheDistances)
+{
+  // The second curve runs along the first from x = 0 to x = 10 and climbs back to (5, 5):
+  // the first step back is 5/6 along the first curve and about 1.18 along the second,
+  // while the two samples lie 0.01 and about 0.84 from the first curve. Longer than their
+  // distances together on the second curve only, the step leaves the mapping single-valued.
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  OwnedCurve climbing(RQTest::NewCurve(1, {0, 0, 0.5, 1, 1}, {0, 0.01, 0, 10, 0.01, 0, 5, 5.01, 0}, 3, false, false));
+  RQTest::RecordingErrorHandler log;
+  MaximumDistance const m = Measure(line.get(), climbing.get(), 0.0);
+  EXPECT_EQ(m.error, Error::No_errors);
+  EXPECT_TRUE(Warnings(log).empty());
+  EXPECT_NEAR(m.result.distance, 5.01, 1e-9);
+  EXPECT_FALSE(m.reversed);
+  // From the first sample's foot to the last one's.
+  EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-12);
+  EXPECT_NEAR(m.coverage.Max(), 0.5, 1e-12);
 }
 
 // Splits a text into its lines, each with its line end.
@@ -368,6 +400,27 @@ TEST(CurveProjectCoarseMapping, SampleCountsPerAnchorCount)
   }
 }
 
+TEST(CurveProjectCoarseMapping, SamplesWithinTenSamePointsOfTheLastOrTheNextAnchorAreSkipped)
+{
+  // Four anchors (n = 4 per span), the middle span only 2e-6 long: its three samples lie
+  // within 10 Tolerance::SamePoint_ of the anchor before them and are not taken.
+  OwnedCurve line(NewSegment(10.0, 0.0, 1));
+  double const tiny = 2e-7;
+  OwnedCurve curve(NewPolyline({0, 5, 5 + 10 * tiny, 10}, 0.25, {0, 0.5, 0.5 + tiny, 1}));
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(line.get(), curve.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  std::vector<double> const expected = {0, 0.125, 0.25, 0.375, 0.5, 0.5 + tiny, 0.625 + 0.75 * tiny,
+                                        0.75 + 0.5 * tiny, 0.875 + 0.25 * tiny, 1};
+  ASSERT_EQ(samples.Size(), static_cast<int>(expected.size()));
+  for (int i = 0; i < samples.Size(); i++)
+  {
+    EXPECT_NEAR(samples[i].end2.s[0], expected[i], 1e-12) << i;
+  }
+}
+
 TEST(CurveProjectCoarseMapping, InteriorTangentBreakOfTheFirstCurveAddsAnchors)
 {
   // The first curve bends at x = 4; the second is straight and single-piece, so the bend
@@ -392,6 +445,33 @@ TEST(CurveProjectCoarseMapping, InteriorTangentBreakOfTheFirstCurveAddsAnchors)
   // The foot (4, 0) is nearest to the first leg, at 4 / sqrt(17), the largest distance.
   EXPECT_NEAR(samples[6].distance, 4.0 / std::sqrt(17.0), 1e-9);
   EXPECT_NEAR(mapping.Inquire_Maximum().distance, 4.0 / std::sqrt(17.0), 1e-9);
+}
+
+TEST(CurveProjectCoarseMapping, FirstCurveWithMoreDiscontinuitiesThanAnchorsAddsAnchors)
+{
+  // The first curve is a smooth straight quadratic x = 10 t with a knot at 0.4, which has
+  // more discontinuity parameters (0, 0.4, 1) than the single-piece second curve has
+  // anchors; the knot is carried over to the second curve as an anchor.
+  OwnedCurve smooth(RQTest::NewCurve(2, {0, 0, 0, 0.4, 1, 1, 1}, {0, 0, 0, 2, 0, 0, 7, 0, 0, 10, 0, 0}, 3, false,
+                                     false));
+  OwnedCurve straight(NewSegment(10.0, 0.25, 1));
+  EXPECT_FALSE(CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(smooth.get()));
+
+  Error error = Error::Invalid_entity;
+  CurveProjectCoarseMapping mapping(smooth.get(), straight.get(), nullptr, &error);
+  ASSERT_EQ(error, Error::No_errors);
+  EXPECT_TRUE(mapping.Perform_ReverseProjections(2));
+  EXPECT_FALSE(mapping.Perform_ReverseProjections(3));
+  ASSERT_EQ(mapping.Generate_Mapping(10, 2, 0.0, nullptr), Error::No_errors);
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  // Three anchors (0, 0.4, 1) with n = 6 per span.
+  ASSERT_EQ(samples.Size(), 3 + 2 * 5);
+  EXPECT_NEAR(samples[6].end2.s[0], 0.4, 1e-9);
+  EXPECT_NEAR(samples[6].end1.s[0], 0.4, 1e-9);
+  for (int i = 0; i < samples.Size(); i++)
+  {
+    EXPECT_NEAR(samples[i].distance, 0.25, 1e-9) << i;
+  }
 }
 
 TEST(CurveProjectCoarseMapping, ExactExtremaRaiseTheCoarseMaximum)

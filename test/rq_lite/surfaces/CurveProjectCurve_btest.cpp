@@ -19,6 +19,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestCurves.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/CurveProjectTestCurves.h"
 #include "rq_lite/surfaces/StandInCurve.h"
 
 namespace
@@ -31,13 +32,7 @@ using RQ::IsectProjPoint;
 using RQ::Vector3D;
 
 using OwnedCurve = RQTest::Owned<RQ::BSplineCurve>;
-
-// A non-planar cubic in standard form with three pieces on [0, 1].
-RQ::BSplineCurve* NewCubic()
-{
-  return RQTest::NewCurve(3, {0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1},
-                          {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 2, 4, 2, 1, 5, 1, 0}, 3, false, false);
-}
+using RQTest::NewCubic;
 
 // The straight Bezier piece from a to b on [lo, hi].
 RQ::BSplineCurve* NewSegment(Vector3D const& a, Vector3D const& b, double lo = 0.0, double hi = 1.0)

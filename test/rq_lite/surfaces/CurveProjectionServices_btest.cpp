@@ -34,6 +34,7 @@ TEST(CurveProjectionServices, InstalledBeforeTheFirstCurveDefaultWithoutACall)
   ASSERT_NE(table, nullptr);
   EXPECT_NE(table->Compute_CurveLocalExtremeDistances, nullptr);
   EXPECT_NE(table->Compute_CurveEquiparameterMaximumDistance, nullptr);
+  EXPECT_NE(table->Compute_CurveMaximumDistance, nullptr);
   EXPECT_NE(table->BezCurve_Compute_BezCurveMinimumDistance, nullptr);
 
   OwnedCurve a(NewSegment(0.0)), b(NewSegment(3.0));

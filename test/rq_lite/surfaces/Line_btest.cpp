@@ -14,6 +14,8 @@
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/CopyEvent.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/curves/LineTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -26,14 +28,8 @@ using RQ::Error;
 using RQ::Interval;
 using RQ::Line;
 using RQ::Vector3D;
+using RQTest::MakeLine;
 using RQTest::Owned;
-
-Owned<Line> MakeLine(Vector3D const& point, Vector3D const& direction, Interval const& limits)
-{
-  Line* line = nullptr;
-  EXPECT_EQ(Line::Create(point, direction, limits, &line), Error::No_errors);
-  return Owned<Line>(line);
-}
 
 // The B-spline is one non-rational degree-1 Bezier piece on `range` that runs through the
 // line's points at equal parameters.
@@ -185,20 +181,12 @@ TEST_F(LineOnBSplines, DistanceAndCrossingDefaultsAnswerOnTheLineItself)
 }
 
 // The rational quadratic quarter of the unit circle in the xy plane, from (1, 0, 0) to
-// (0, 1, 0), over [0, 1].
+// (0, 1, 0), over [0, 1], in standard form.
 Owned<BSplineCurve> QuarterCircle()
 {
-  BSplineCurve* made = nullptr;
-  EXPECT_EQ(BSplineCurve::Create(&made, 3, 2, false, true, false, 0), Error::No_errors);
-  Owned<BSplineCurve> curve(made);
-  double const knots[6] = {0, 0, 0, 1, 1, 1};
-  for (int i = 0; i < 6; ++i)
-    curve->bsplineData.Assign_Knot(i, 0, knots[i]);
   double const w = std::sqrt(0.5);
-  double const points[3][4] = {{1, 0, 0, 1}, {w, w, 0, w}, {0, 1, 0, 1}};
-  for (int i = 0; i < 3; ++i)
-    curve->bsplineData.Assign_ControlPoint(i, 0, points[i]);
-  return curve;
+  return Owned<BSplineCurve>(
+      RQTest::NewCurve(2, {0, 0, 0, 1, 1, 1}, {1, 0, 0, 1, w, w, 0, w, 0, 1, 0, 1}, 4, true, false));
 }
 
 // The largest distance from the curve's points to the infinite line through a and b,

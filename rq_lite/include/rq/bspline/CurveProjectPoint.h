@@ -117,7 +117,6 @@ private:
   // Lower end: the near-enough distance; upper end: the running upper bound of the nearest
   // distance.
   Interval distanceLimits_;
-  double samePoint_;
   // Only the first numIntervals_ records are live; the queue points into this array, which
   // is not resized once the heap is built.
   Array<CurveProjectPointInterval> intervals_;
