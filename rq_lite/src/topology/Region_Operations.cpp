@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "TopologyLists.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityReference.h"
@@ -214,15 +215,10 @@ Error Region::Op_Orient_Sheets(int* count)
 {
   *count = 0;
   EntityList<Sheet> sheets;
-  Error result = ComplexTopologyInquirer::Region_Inquire_InconsistentlyOrientedSheets(this, &sheets);
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const reversed = sheets[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-    ++*count;
-  }
-  return result;
+  Error const found = ComplexTopologyInquirer::Region_Inquire_InconsistentlyOrientedSheets(this, &sheets);
+  Error const reversed = TopologyLists::Each_LastFailure(sheets, &Sheet::Op_Reverse_Orientation);
+  *count = sheets.Size();
+  return reversed != Error::No_errors ? reversed : found;
 }
 
 namespace
