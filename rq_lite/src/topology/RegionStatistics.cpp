@@ -3,8 +3,6 @@
 // with the other records (TopologyStatisticsReport.h).
 #include "rq/topology/RegionStatistics.h"
 
-#include <memory>
-
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
 #include "rq/object/ErrorLogger.h"
@@ -21,18 +19,12 @@ namespace RQ
 
 Error RegionStatistics::Compute_TopologyStatistics(Region const* region, int level, RegionStatistics** out)
 {
-  auto record = std::make_unique<RegionStatistics>(region);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(region, level, out);
 }
 
 Error RegionStatistics::Print_TopologyStatistics(Region const* region, int level)
 {
-  RegionStatistics record(region);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<RegionStatistics>(region, level);
 }
 
 Error RegionStatistics::Compute_TopologyStatistics(int level)
@@ -122,35 +114,16 @@ Error RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics()
 
 Error RegionStatistics::Append_StringStatistics()
 {
-  Error code;
   EntityList<String> strings;
   region_p_->Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); ++i)
-  {
-    StringStatistics child(strings[i]);
-    Error const status = child.Compute_TopologyStatistics(flags_ | TopologyStatistics_Child);
-    *this += child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
+  return TopologyStatisticsGather::Gather_Children<StringStatistics>(*this, strings);
 }
 
 Error RegionStatistics::Append_SheetStatistics()
 {
-  Error code;
   EntityList<Sheet> sheets;
   region_p_->Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); ++i)
-  {
-    SheetStatistics* made = nullptr;
-    Error const status = SheetStatistics::Compute_TopologyStatistics(sheets[i], flags_ | TopologyStatistics_Child, &made);
-    std::unique_ptr<SheetStatistics> const child(made);
-    *this += *child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
+  return TopologyStatisticsGather::Gather_Children<SheetStatistics>(*this, sheets);
 }
 
 Error RegionStatistics::Append_RegionStatistics()

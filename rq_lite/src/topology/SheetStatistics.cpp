@@ -3,8 +3,6 @@
 // other records (TopologyStatisticsReport.h).
 #include "rq/topology/SheetStatistics.h"
 
-#include <memory>
-
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
 #include "rq/object/ErrorLogger.h"
@@ -20,18 +18,12 @@ namespace RQ
 
 Error SheetStatistics::Compute_TopologyStatistics(Sheet const* sheet, int level, SheetStatistics** out)
 {
-  auto record = std::make_unique<SheetStatistics>(sheet);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(sheet, level, out);
 }
 
 Error SheetStatistics::Print_TopologyStatistics(Sheet const* sheet, int level)
 {
-  SheetStatistics record(sheet);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<SheetStatistics>(sheet, level);
 }
 
 Error SheetStatistics::Compute_TopologyStatistics(int level)
@@ -100,18 +92,9 @@ Error SheetStatistics::Append_CompressedIndepBoundaryVertexStatistics()
 
 Error SheetStatistics::Append_StringStatistics()
 {
-  Error code;
   EntityList<String> strings;
   sheet_p_->Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); ++i)
-  {
-    StringStatistics child(strings[i]);
-    Error const status = child.Compute_TopologyStatistics(flags_ | TopologyStatistics_Child);
-    *this += child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
+  return TopologyStatisticsGather::Gather_Children<StringStatistics>(*this, strings);
 }
 
 Error SheetStatistics::Append_SheetStatistics()

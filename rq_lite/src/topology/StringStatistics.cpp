@@ -3,8 +3,6 @@
 // (TopologyStatisticsReport.h).
 #include "rq/topology/StringStatistics.h"
 
-#include <memory>
-
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
 #include "rq/object/ErrorLogger.h"
@@ -18,18 +16,12 @@ namespace RQ
 
 Error StringStatistics::Compute_TopologyStatistics(String const* string, int level, StringStatistics** out)
 {
-  auto record = std::make_unique<StringStatistics>(string);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(string, level, out);
 }
 
 Error StringStatistics::Print_TopologyStatistics(String const* string, int level)
 {
-  StringStatistics record(string);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<StringStatistics>(string, level);
 }
 
 Error StringStatistics::Compute_TopologyStatistics(int level)

@@ -1,15 +1,18 @@
 // TopologyStatisticsGather: the counting steps that the four topology statistics records
 // share (vertices by owner, non-linear and topological type; edges by topological type;
 // element codes), and their reads of what the topology classes keep to themselves (a
-// vertex's non-linear type and stored owner, a shell's cached sign), and the adding of a
-// string's or a sheet's record into a containing record. Private to the topology library.
+// vertex's non-linear type and stored owner, a shell's cached sign), their static entry
+// points, and the adding of child records into a containing record. Private to the
+// topology library.
 #ifndef RQ_SRC_TOPOLOGY_TOPOLOGYSTATISTICSGATHER_H
 #define RQ_SRC_TOPOLOGY_TOPOLOGYSTATISTICSGATHER_H
 
 #include <algorithm>
+#include <memory>
 
 #include "rq/base/Error.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/SheetStatistics.h"
 #include "rq/topology/Shell.h"
@@ -75,6 +78,43 @@ public:
   static void Add_All(int (&target)[N], int const (&source)[N])
   {
     Add_Range(target, source, 0, N - 1);
+  }
+
+  // The static entry points of every record: a new record of the owner computed at the
+  // level and handed out (the caller owns it, also after a failure); or a record computed
+  // and its full report logged at info level. The computation's code.
+  template<class Record, class Owner>
+  static Error Compute_New(Owner const* owner, int level, Record** out)
+  {
+    auto record = std::make_unique<Record>(owner);
+    Error const code = record->Compute_TopologyStatistics(level);
+    *out = record.release();
+    return code;
+  }
+  template<class Record, class Owner>
+  static Error Compute_Print(Owner const* owner, int level)
+  {
+    Record record(owner);
+    Error const code = record.Compute_TopologyStatistics(level);
+    ErrorLogger::LogInfo(record.ToCharString());
+    return code;
+  }
+
+  // Computes a child record for each listed child with the container's level and bit 8,
+  // adds it in and answers the last non-zero child code.
+  template<class Record, class Child, class Container>
+  static Error Gather_Children(Container& container, EntityList<Child> const& children)
+  {
+    Error code;
+    for (int i = 0; i < children.Size(); ++i)
+    {
+      Record child(children[i]);
+      Error const status = child.Compute_TopologyStatistics(container.flags_ | TopologyStatistics_Child);
+      container += child;
+      if (status != Error::No_errors)
+        code = status;
+    }
+    return code;
   }
 
   // target += string, for a sheet, region or model record: the level bits of the target
