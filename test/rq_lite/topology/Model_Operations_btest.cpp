@@ -18,6 +18,7 @@
 using RQ::Error;
 using RQ::Shell;
 using RQTest::NestedCubesTestModel;
+using RQTest::Shells;
 using RQTest::TestModel;
 using RQTest::TestRegion;
 using RQTest::TestShell;
@@ -58,13 +59,6 @@ void PrintTo(Counts const& c, std::ostream* out)
 {
   *out << "{regions " << c.regions << ", shells " << c.shells << ", sheets " << c.sheets << ", strings " << c.strings
        << ", vertices " << c.vertices << ", wire edges " << c.wireEdges << ", wire vertices " << c.wireVertices << "}";
-}
-
-std::vector<RQ::Shell*> Shells(RQ::Region const* region)
-{
-  RQ::EntityList<RQ::Shell> shells;
-  region->Inquire_Shells(&shells, nullptr);
-  return std::vector<RQ::Shell*>(shells.begin(), shells.end());
 }
 
 RQ::Region* First(RQ::Model const* model)
