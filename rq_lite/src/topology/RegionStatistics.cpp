@@ -83,18 +83,7 @@ Error RegionStatistics::Append_IndepBoundaryVertexStatistics()
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(region_p_, Vertex::Static_ClassID(),
                                                                           &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  if (!curved_)
-  {
-    how.non_linear_message =
-      "INTERNAL ERROR:  RegionStatistics::Append_IndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-    how.non_linear = num_vertices_by_non_linear_type_;
-  }
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_message =
-    "INTERNAL ERROR:  RegionStatistics::Append_IndepBoundaryVertexStatistics:  Unknown topological type!\n";
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, false, "RegionStatistics");
 }
 
 Error RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics()
@@ -102,14 +91,7 @@ Error RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics()
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(region_p_, Vertex::Static_ClassID(),
                                                                           &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  how.non_linear_message =
-    "INTERNAL ERROR:  RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-  how.non_linear = num_vertices_by_non_linear_type_;
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_fixed = 4;
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, true, "RegionStatistics");
 }
 
 Error RegionStatistics::Append_StringStatistics()

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "rq/base/CharString.h"
 #include "rq/base/Error.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
@@ -61,6 +62,34 @@ public:
   // 0, or 2088 when a vertex was unexpected (all are counted that can be).
   static Error Count_Vertices(EntityList<Vertex> const& vertices, int flags, int* num_vertices,
                               VertexCount const& how);
+  // The independent vertices of a sheet, region or model record `r`, held compressed or
+  // not (Count_Vertices): their number; for a mesh or compressed record their kinds, which
+  // must all be corners; their topological types (all unknown when compressed). The
+  // messages name the step: "INTERNAL ERROR:  <record>::Append_[Compressed]
+  // IndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n" (and "...Unknown
+  // topological type!\n").
+  template<class R>
+  static Error Count_IndependentVertices(R& r, EntityList<Vertex> const& vertices, bool compressed,
+                                         char const* record)
+  {
+    CharString const step = CharString::Sprintf("INTERNAL ERROR:  %s::Append_%sIndepBoundaryVertexStatistics:  ",
+                                                record, compressed ? "Compressed" : "");
+    CharString const nonLinear = step + "Unknown non-linear type (%d)!\n";
+    CharString const topol = step + "Unknown topological type!\n";
+    VertexCount how;
+    how.owned = &r.num_indep_vertices_;
+    if (compressed || !r.curved_)
+    {
+      how.non_linear_message = nonLinear.ConstData();
+      how.non_linear = r.num_vertices_by_non_linear_type_;
+    }
+    how.topol_types = r.num_vertices_by_topol_type_;
+    if (compressed)
+      how.topol_fixed = 4;
+    else
+      how.topol_message = topol.ConstData();
+    return Count_Vertices(vertices, r.flags_, &r.num_vertices_, how);
+  }
   // Each edge's topological type in its entry of the five counts; an unknown type logs the
   // message and gives 2088.
   static Error Count_EdgeTopolTypes(EntityList<Edge> const& edges, int* counts, char const* message);
