@@ -40,6 +40,11 @@ std::vector<EntityReference<T>> Hold(EntityList<T> const& list)
   return held;
 }
 
+bool Without_Shell(Region const* region)
+{
+  return !region->Inquire_FirstShell();
+}
+
 // Drops, walking from the last entry to the first, every region for which `drop` is true.
 template<class Drop>
 void Filter_Regions(EntityList<Region>& regions, Drop drop)
@@ -298,58 +303,19 @@ Error Model::Op_Merge_Nested_Regions()
 {
   int limit = 0;
   Inquire_Shells(nullptr, &limit);
-  auto withoutShell = [](Region const* region) { return !region->rs_p_; };
   for (int pass = 0;;)
   {
     EntityList<Region> regions;
     Inquire_Regions(&regions, nullptr);
-    Filter_Regions(regions, withoutShell);
+    Filter_Regions(regions, Without_Shell);
     if (regions.Size() == 0)
       return Error::No_errors;
     int moved = 0;
     for (int r = 0; r < regions.Size(); r++)
     {
-      Region* const region = regions[r];
-      Error remembered;
-      EntityList<Shell> shells;
-      region->Inquire_Shells(&shells, nullptr);
-      EntityList<Shell> candidates;
-      for (int i = 0; i < shells.Size(); i++)
-      {
-        Shell::Sign sign = Shell::SIGN_UNKNOWN;
-        Error const signStatus = shells[i]->Inquire_Sign(&sign);
-        if (signStatus != Error::No_errors)
-          remembered = signStatus;
-        if (sign != Shell::SIGN_POSITIVE)
-          candidates.Append(shells[i]);
-      }
-      if (candidates.Size() > 0)
-      {
-        EntityList<Region> targets;
-        Inquire_Regions(&targets, nullptr);
-        Filter_Regions(targets, withoutShell);
-        Filter_Regions(targets, [region](Region const* target) { return target->r_infinite_ || target == region; });
-        for (int t = 0; t < targets.Size() && candidates.Size() > 0; t++)
-        {
-          Error const transferred = region->Transfer_ShellsConditionally(nullptr, targets[t]);
-          if (transferred != Error::No_errors)
-            return transferred;
-          for (int i = candidates.Size() - 1; i >= 0; i--)
-            if (candidates[i]->sr_p_ != region)
-            {
-              candidates.Remove(i);
-              ++moved;
-            }
-        }
-      }
-      if (!region->rs_p_)
-      {
-        Error const killed = region->Op_Kill();
-        if (killed != Error::No_errors)
-          remembered = killed;
-      }
-      if (remembered != Error::No_errors)
-        return remembered;
+      Error const merged = Merge_NestedShells_(regions[r], &moved);
+      if (merged != Error::No_errors)
+        return merged;
     }
     if (moved == 0)
       return Error::No_errors;
@@ -364,6 +330,49 @@ Error Model::Op_Merge_Nested_Regions()
       return Error::No_errors;
     }
   }
+}
+
+Error Model::Merge_NestedShells_(Region* region, int* moved)
+{
+  Error remembered;
+  EntityList<Shell> shells;
+  region->Inquire_Shells(&shells, nullptr);
+  EntityList<Shell> candidates;
+  for (int i = 0; i < shells.Size(); i++)
+  {
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    Error const signStatus = shells[i]->Inquire_Sign(&sign);
+    if (signStatus != Error::No_errors)
+      remembered = signStatus;
+    if (sign != Shell::SIGN_POSITIVE)
+      candidates.Append(shells[i]);
+  }
+  if (candidates.Size() > 0)
+  {
+    EntityList<Region> targets;
+    Inquire_Regions(&targets, nullptr);
+    Filter_Regions(targets, Without_Shell);
+    Filter_Regions(targets, [region](Region const* target) { return target->r_infinite_ || target == region; });
+    for (int t = 0; t < targets.Size() && candidates.Size() > 0; t++)
+    {
+      Error const transferred = region->Transfer_ShellsConditionally(nullptr, targets[t]);
+      if (transferred != Error::No_errors)
+        return transferred;
+      for (int i = candidates.Size() - 1; i >= 0; i--)
+        if (candidates[i]->sr_p_ != region)
+        {
+          candidates.Remove(i);
+          ++*moved;
+        }
+    }
+  }
+  if (!region->rs_p_)
+  {
+    Error const killed = region->Op_Kill();
+    if (killed != Error::No_errors)
+      remembered = killed;
+  }
+  return remembered;
 }
 
 // ---- Regularisation ----
