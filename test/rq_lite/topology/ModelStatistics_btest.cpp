@@ -1,9 +1,11 @@
 // Tests of ModelStatistics: the counts of the test cube at several levels, the refusal of a
-// non-linear independent vertex by every record, an empty model, the helpers on
-// element-count arrays, and the full and short reports as golden texts.
+// non-linear independent vertex and of a corrupt element type by every compressed step, an
+// empty model, the helpers on element-count arrays, and the full and short reports as golden
+// texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,58 @@ TEST(ModelStatistics, EveryRecordRefusesANonLinearIndependentVertexByName)
   }
   corner->nonLinear = 0;
   corner->Test_AssignOwnerClass(RQ::Sheet::Static_ClassID());
+}
+
+TEST(ModelStatistics, EveryCompressedStepRefusesAnElementTypeOutsideTheTableByName)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::CubeTestModel cube;
+  RQTest::TestScene lines;
+  RQTest::TestString* const string = lines.String();
+  RQ::MeshStatisticsServices::CompressedForm form;
+  form.element_types = {CMeshElement::Tri3, 200};
+  for (RQ::Topology const* owner : std::vector<RQ::Topology const*>{cube.sheet, cube.scene.region, string})
+    services.forms[owner] = form;
+  struct Case
+  {
+    char const* step;
+    std::function<RQ::Error(int*)> run;
+  };
+  // Each runs its step alone and answers the code; `counted` gets the Tri3 count.
+  Case const cases[] = {
+    {"SheetStatistics::Append_CompressedSheetStatistics",
+     [&](int* counted) {
+       RQ::SheetStatistics step(cube.sheet);
+       RQ::Error const status = step.Append_CompressedSheetStatistics();
+       *counted = step.num_elements_[CMeshElement::Tri3];
+       return status;
+     }},
+    {"RegionStatistics::Append_CompressedRegionStatistics",
+     [&](int* counted) {
+       RQ::RegionStatistics step(cube.scene.region);
+       RQ::Error const status = step.Append_CompressedRegionStatistics();
+       *counted = step.num_elements_[CMeshElement::Tri3];
+       return status;
+     }},
+    {"StringStatistics::Append_CompressedStringStatistics",
+     [&](int* counted) {
+       RQ::StringStatistics step(string);
+       RQ::Error const status = step.Append_CompressedStringStatistics();
+       *counted = step.num_elements_[CMeshElement::Tri3];
+       return status;
+     }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.step);
+    RQTest::RecordingErrorHandler log;
+    int counted = 0;
+    EXPECT_EQ(c.run(&counted), RQ::Error::Invalid_topology);
+    // The known element is still counted.
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(log.Texts("error"),
+              (std::vector<std::string>{"INTERNAL ERROR:  " + std::string(c.step) + ":  Invalid element type (200)!\n"}));
+  }
 }
 
 TEST(ModelStatistics, EmptyModelGivesAZeroRecordThatPasses)
