@@ -121,19 +121,11 @@ Error RegionStatistics::Append_CompressedRegionStatistics()
   // Compressed only through its sheets: nothing of its own.
   if (!MeshStatisticsServices::Inquire().Inquire_CompressedForm(region_p_, &form))
     return Error::No_errors;
-  Error status;
   num_cells_ += static_cast<int>(form.element_types.size());
-  for (int type : form.element_types)
-  {
-    Error const counted = TopologyStatisticsGather::Count_Element(num_elements_, type,
-                                                                  "RegionStatistics::Append_CompressedRegionStatistics");
-    if (counted != Error::No_errors)
-      status = counted;
-  }
-  degree_ = ModelStatistics::NumCMeshElements_Compute_Degree(num_elements_);
+  Error const status = TopologyStatisticsGather::Count_CompressedElements(
+    form.element_types, num_elements_, "RegionStatistics::Append_CompressedRegionStatistics", &degree_);
   if (degree_ > 1)
     non_linear_type_ = ModelStatistics::NumCMeshElements_Compute_MaximumMeshVertexNonLinearType(num_elements_, false);
-  ModelStatistics::NumCMeshElements_Compute_NumCMeshElementSuperTypes(num_elements_);
 
   bool const owners = (flags_ & TopologyStatistics_OwningTopology) != 0;
   num_faces_ += form.num_owned_faces;

@@ -144,24 +144,16 @@ Error SheetStatistics::Append_SheetStatistics()
 
 Error SheetStatistics::Append_CompressedSheetStatistics()
 {
-  Error status;
   MeshStatisticsServices::CompressedForm form;
   MeshStatisticsServices::Inquire().Inquire_CompressedForm(sheet_p_, &form);
   // One loop per compressed face.
   int const faces = static_cast<int>(form.element_types.size());
   num_faces_ += faces;
   num_loops_ += faces;
-  for (int type : form.element_types)
-  {
-    Error const counted =
-      TopologyStatisticsGather::Count_Element(num_elements_, type, "SheetStatistics::Append_CompressedSheetStatistics");
-    if (counted != Error::No_errors)
-      status = counted;
-  }
-  degree_ = ModelStatistics::NumCMeshElements_Compute_Degree(num_elements_);
+  Error const status = TopologyStatisticsGather::Count_CompressedElements(
+    form.element_types, num_elements_, "SheetStatistics::Append_CompressedSheetStatistics", &degree_);
   if (degree_ > 1)
     non_linear_type_ = ModelStatistics::NumCMeshElements_Compute_MaximumMeshVertexNonLinearType(num_elements_, false);
-  ModelStatistics::NumCMeshElements_Compute_NumCMeshElementSuperTypes(num_elements_);
 
   num_edges_ += form.num_owned_edges;
   if (flags_ & TopologyStatistics_OwningTopology)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Error.h"
@@ -93,6 +94,10 @@ public:
   // Each edge's topological type in its entry of the five counts; an unknown type logs the
   // message and gives 2088.
   static Error Count_EdgeTopolTypes(EntityList<Edge> const& edges, int* counts, char const* message);
+  // Counts every element code of a compressed form (Count_Element, naming `where`), then
+  // fills the super-type entries; `degree` receives the degree of the counts. The last
+  // failing code's status.
+  static Error Count_CompressedElements(std::vector<int> const& types, int* counts, char const* where, int* degree);
   // Adds 1 to counts[type]. A type outside 0-127 (a corrupt element) is not counted: logs
   // "INTERNAL ERROR:  <where>:  Invalid element type (%d)!\n" and answers 3074.
   static Error Count_Element(int* counts, int type, char const* where);
