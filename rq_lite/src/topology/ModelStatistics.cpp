@@ -5,7 +5,6 @@
 #include "rq/topology/ModelStatistics.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
@@ -21,18 +20,12 @@ namespace RQ
 
 Error ModelStatistics::Compute_TopologyStatistics(Model const* model, int level, ModelStatistics** out)
 {
-  auto record = std::make_unique<ModelStatistics>(model);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(model, level, out);
 }
 
 Error ModelStatistics::Print_TopologyStatistics(Model const* model, int level)
 {
-  ModelStatistics record(model);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<ModelStatistics>(model, level);
 }
 
 namespace
@@ -96,74 +89,35 @@ Error ModelStatistics::Append_IndepBoundaryVertexStatistics()
 {
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Model_Inquire_VerticesByOwningTopologyClassID(model_p_, Vertex::Static_ClassID(), &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  if (!curved_)
-  {
-    how.non_linear_message =
-      "INTERNAL ERROR:  ModelStatistics::Append_IndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-    how.non_linear = num_vertices_by_non_linear_type_;
-  }
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_message = "INTERNAL ERROR:  ModelStatistics::Append_IndepBoundaryVertexStatistics:  Unknown topological type!\n";
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, false, "ModelStatistics");
 }
 
 Error ModelStatistics::Append_CompressedIndepBoundaryVertexStatistics()
 {
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Model_Inquire_VerticesByOwningTopologyClassID(model_p_, Vertex::Static_ClassID(), &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  how.non_linear_message =
-    "INTERNAL ERROR:  ModelStatistics::Append_CompressedIndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-  how.non_linear = num_vertices_by_non_linear_type_;
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_fixed = 4;
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, true, "ModelStatistics");
 }
-
-namespace
-{
-
-// Computes a child record for each listed child with the container's level and bit 8,
-// adds it in and answers the last non-zero child code.
-template<class Record, class Child, class Container>
-Error Gather_Children(Container& container, EntityList<Child> const& children)
-{
-  Error code;
-  for (int i = 0; i < children.Size(); ++i)
-  {
-    Record child(children[i]);
-    Error const status = child.Compute_TopologyStatistics(container.flags_ | TopologyStatistics_Child);
-    container += child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
-}
-
-} // namespace
 
 Error ModelStatistics::Append_StringStatistics()
 {
   EntityList<String> strings;
   model_p_->Inquire_Strings(&strings, nullptr);
-  return Gather_Children<StringStatistics>(*this, strings);
+  return TopologyStatisticsGather::Gather_Children<StringStatistics>(*this, strings);
 }
 
 Error ModelStatistics::Append_SheetStatistics()
 {
   EntityList<Sheet> sheets;
   model_p_->Inquire_Sheets(&sheets, nullptr);
-  return Gather_Children<SheetStatistics>(*this, sheets);
+  return TopologyStatisticsGather::Gather_Children<SheetStatistics>(*this, sheets);
 }
 
 Error ModelStatistics::Append_RegionStatistics()
 {
   EntityList<Region> regions;
   model_p_->Inquire_Regions(&regions, nullptr);
-  return Gather_Children<RegionStatistics>(*this, regions);
+  return TopologyStatisticsGather::Gather_Children<RegionStatistics>(*this, regions);
 }
 
 ModelStatistics& ModelStatistics::operator+=(RegionStatistics const& region)

@@ -12,6 +12,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/SplitEvent.h"
+#include "TopologyLists.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Region.h"
@@ -39,6 +40,11 @@ std::vector<EntityReference<T>> Hold(EntityList<T> const& list)
   return held;
 }
 
+bool Without_Shell(Region const* region)
+{
+  return !region->Inquire_FirstShell();
+}
+
 // Drops, walking from the last entry to the first, every region for which `drop` is true.
 template<class Drop>
 void Filter_Regions(EntityList<Region>& regions, Drop drop)
@@ -46,6 +52,29 @@ void Filter_Regions(EntityList<Region>& regions, Drop drop)
   for (int i = regions.Size() - 1; i >= 0; i--)
     if (drop(regions[i]))
       regions.Remove(i);
+}
+
+// Separates every sheet (string) of the model, whatever the outcome, then reverses those
+// oriented against their neighbours; `count` receives their number. The inquiry's failure,
+// else the last failing reversal.
+template<class T>
+Error Orient_Relatively(Model* model, void (Model::*inquire)(EntityList<T>*, int*) const,
+                        Error (*inconsistent)(Model const*, EntityList<T>*), int* count)
+{
+  *count = 0;
+  EntityList<T> entries;
+  (model->*inquire)(&entries, nullptr);
+  for (EntityReference<T>& held : Hold(entries))
+    if (T* const entry = held.Get())
+    {
+      EntityList<T> parts;
+      entry->Op_Separate(&parts);
+    }
+  Error const found = inconsistent(model, &entries);
+  if (found != Error::No_errors)
+    return found;
+  *count = entries.Size();
+  return TopologyLists::Each_LastFailure(entries, &T::Op_Reverse_Orientation);
 }
 
 } // namespace
@@ -274,58 +303,19 @@ Error Model::Op_Merge_Nested_Regions()
 {
   int limit = 0;
   Inquire_Shells(nullptr, &limit);
-  auto withoutShell = [](Region const* region) { return !region->rs_p_; };
   for (int pass = 0;;)
   {
     EntityList<Region> regions;
     Inquire_Regions(&regions, nullptr);
-    Filter_Regions(regions, withoutShell);
+    Filter_Regions(regions, Without_Shell);
     if (regions.Size() == 0)
       return Error::No_errors;
     int moved = 0;
     for (int r = 0; r < regions.Size(); r++)
     {
-      Region* const region = regions[r];
-      Error remembered;
-      EntityList<Shell> shells;
-      region->Inquire_Shells(&shells, nullptr);
-      EntityList<Shell> candidates;
-      for (int i = 0; i < shells.Size(); i++)
-      {
-        Shell::Sign sign = Shell::SIGN_UNKNOWN;
-        Error const signStatus = shells[i]->Inquire_Sign(&sign);
-        if (signStatus != Error::No_errors)
-          remembered = signStatus;
-        if (sign != Shell::SIGN_POSITIVE)
-          candidates.Append(shells[i]);
-      }
-      if (candidates.Size() > 0)
-      {
-        EntityList<Region> targets;
-        Inquire_Regions(&targets, nullptr);
-        Filter_Regions(targets, withoutShell);
-        Filter_Regions(targets, [region](Region const* target) { return target->r_infinite_ || target == region; });
-        for (int t = 0; t < targets.Size() && candidates.Size() > 0; t++)
-        {
-          Error const transferred = region->Transfer_ShellsConditionally(nullptr, targets[t]);
-          if (transferred != Error::No_errors)
-            return transferred;
-          for (int i = candidates.Size() - 1; i >= 0; i--)
-            if (candidates[i]->sr_p_ != region)
-            {
-              candidates.Remove(i);
-              ++moved;
-            }
-        }
-      }
-      if (!region->rs_p_)
-      {
-        Error const killed = region->Op_Kill();
-        if (killed != Error::No_errors)
-          remembered = killed;
-      }
-      if (remembered != Error::No_errors)
-        return remembered;
+      Error const merged = Merge_NestedShells_(regions[r], &moved);
+      if (merged != Error::No_errors)
+        return merged;
     }
     if (moved == 0)
       return Error::No_errors;
@@ -340,6 +330,49 @@ Error Model::Op_Merge_Nested_Regions()
       return Error::No_errors;
     }
   }
+}
+
+Error Model::Merge_NestedShells_(Region* region, int* moved)
+{
+  Error remembered;
+  EntityList<Shell> shells;
+  region->Inquire_Shells(&shells, nullptr);
+  EntityList<Shell> candidates;
+  for (int i = 0; i < shells.Size(); i++)
+  {
+    Shell::Sign sign = Shell::SIGN_UNKNOWN;
+    Error const signStatus = shells[i]->Inquire_Sign(&sign);
+    if (signStatus != Error::No_errors)
+      remembered = signStatus;
+    if (sign != Shell::SIGN_POSITIVE)
+      candidates.Append(shells[i]);
+  }
+  if (candidates.Size() > 0)
+  {
+    EntityList<Region> targets;
+    Inquire_Regions(&targets, nullptr);
+    Filter_Regions(targets, Without_Shell);
+    Filter_Regions(targets, [region](Region const* target) { return target->r_infinite_ || target == region; });
+    for (int t = 0; t < targets.Size() && candidates.Size() > 0; t++)
+    {
+      Error const transferred = region->Transfer_ShellsConditionally(nullptr, targets[t]);
+      if (transferred != Error::No_errors)
+        return transferred;
+      for (int i = candidates.Size() - 1; i >= 0; i--)
+        if (candidates[i]->sr_p_ != region)
+        {
+          candidates.Remove(i);
+          ++*moved;
+        }
+    }
+  }
+  if (!region->rs_p_)
+  {
+    Error const killed = region->Op_Kill();
+    if (killed != Error::No_errors)
+      remembered = killed;
+  }
+  return remembered;
 }
 
 // ---- Regularisation ----
@@ -495,79 +528,29 @@ Error Model::Op_Negate()
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Error result;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const reversed = sheets[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-  }
-  return result;
+  return TopologyLists::Each_LastFailure(sheets, &Sheet::Op_Reverse_Orientation);
 }
 
 Error Model::Op_Orient_Sheets(int* count)
 {
   *count = 0;
   EntityList<Sheet> sheets;
-  Error result = ComplexTopologyInquirer::Model_Inquire_SheetsPointingAwayFromInfiniteRegion(this, &sheets);
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const reversed = sheets[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-  }
+  Error const found = ComplexTopologyInquirer::Model_Inquire_SheetsPointingAwayFromInfiniteRegion(this, &sheets);
+  Error const reversed = TopologyLists::Each_LastFailure(sheets, &Sheet::Op_Reverse_Orientation);
   *count = sheets.Size();
-  return result;
+  return reversed != Error::No_errors ? reversed : found;
 }
 
 Error Model::Op_OrientRelatively_Sheets(int* count)
 {
-  *count = 0;
-  EntityList<Sheet> sheets;
-  Inquire_Sheets(&sheets, nullptr);
-  for (EntityReference<Sheet>& held : Hold(sheets))
-    if (Sheet* const sheet = held.Get())
-    {
-      EntityList<Sheet> parts;
-      sheet->Op_Separate(&parts);
-    }
-  Error const found = ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets(this, &sheets);
-  if (found != Error::No_errors)
-    return found;
-  Error result;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const reversed = sheets[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-  }
-  *count = sheets.Size();
-  return result;
+  return Orient_Relatively(this, &Model::Inquire_Sheets,
+                           &ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets, count);
 }
 
 Error Model::Op_OrientRelatively_Strings(int* count)
 {
-  *count = 0;
-  EntityList<String> strings;
-  Inquire_Strings(&strings, nullptr);
-  for (EntityReference<String>& held : Hold(strings))
-    if (String* const string = held.Get())
-    {
-      EntityList<String> parts;
-      string->Op_Separate(&parts);
-    }
-  Error const found = ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings(this, &strings);
-  if (found != Error::No_errors)
-    return found;
-  Error result;
-  for (int i = 0; i < strings.Size(); i++)
-  {
-    Error const reversed = strings[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-  }
-  *count = strings.Size();
-  return result;
+  return Orient_Relatively(this, &Model::Inquire_Strings,
+                           &ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedStrings, count);
 }
 
 Error Model::Op_Finalize()
@@ -642,28 +625,14 @@ Error Model::Maximize_Edges()
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Error result;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const status = sheets[i]->Maximize_Edges();
-    if (status != Error::No_errors)
-      result = status;
-  }
-  return result;
+  return TopologyLists::Each_LastFailure(sheets, &Sheet::Maximize_Edges);
 }
 
 Error Model::Maximize_Faces()
 {
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  Error result;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const status = sheets[i]->Maximize_Faces();
-    if (status != Error::No_errors)
-      result = status;
-  }
-  return result;
+  return TopologyLists::Each_LastFailure(sheets, &Sheet::Maximize_Faces);
 }
 
 // ---- Inner shells ----

@@ -3,8 +3,6 @@
 // with the other records (TopologyStatisticsReport.h).
 #include "rq/topology/RegionStatistics.h"
 
-#include <memory>
-
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
 #include "rq/object/ErrorLogger.h"
@@ -21,18 +19,12 @@ namespace RQ
 
 Error RegionStatistics::Compute_TopologyStatistics(Region const* region, int level, RegionStatistics** out)
 {
-  auto record = std::make_unique<RegionStatistics>(region);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(region, level, out);
 }
 
 Error RegionStatistics::Print_TopologyStatistics(Region const* region, int level)
 {
-  RegionStatistics record(region);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<RegionStatistics>(region, level);
 }
 
 Error RegionStatistics::Compute_TopologyStatistics(int level)
@@ -91,18 +83,7 @@ Error RegionStatistics::Append_IndepBoundaryVertexStatistics()
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(region_p_, Vertex::Static_ClassID(),
                                                                           &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  if (!curved_)
-  {
-    how.non_linear_message =
-      "INTERNAL ERROR:  RegionStatistics::Append_IndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-    how.non_linear = num_vertices_by_non_linear_type_;
-  }
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_message =
-    "INTERNAL ERROR:  RegionStatistics::Append_IndepBoundaryVertexStatistics:  Unknown topological type!\n";
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, false, "RegionStatistics");
 }
 
 Error RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics()
@@ -110,47 +91,21 @@ Error RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics()
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Region_Inquire_VerticesByOwningTopologyClassID(region_p_, Vertex::Static_ClassID(),
                                                                           &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  how.non_linear_message =
-    "INTERNAL ERROR:  RegionStatistics::Append_CompressedIndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-  how.non_linear = num_vertices_by_non_linear_type_;
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_fixed = 4;
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, true, "RegionStatistics");
 }
 
 Error RegionStatistics::Append_StringStatistics()
 {
-  Error code;
   EntityList<String> strings;
   region_p_->Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); ++i)
-  {
-    StringStatistics child(strings[i]);
-    Error const status = child.Compute_TopologyStatistics(flags_ | TopologyStatistics_Child);
-    *this += child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
+  return TopologyStatisticsGather::Gather_Children<StringStatistics>(*this, strings);
 }
 
 Error RegionStatistics::Append_SheetStatistics()
 {
-  Error code;
   EntityList<Sheet> sheets;
   region_p_->Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); ++i)
-  {
-    SheetStatistics* made = nullptr;
-    Error const status = SheetStatistics::Compute_TopologyStatistics(sheets[i], flags_ | TopologyStatistics_Child, &made);
-    std::unique_ptr<SheetStatistics> const child(made);
-    *this += *child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
+  return TopologyStatisticsGather::Gather_Children<SheetStatistics>(*this, sheets);
 }
 
 Error RegionStatistics::Append_RegionStatistics()
@@ -166,19 +121,11 @@ Error RegionStatistics::Append_CompressedRegionStatistics()
   // Compressed only through its sheets: nothing of its own.
   if (!MeshStatisticsServices::Inquire().Inquire_CompressedForm(region_p_, &form))
     return Error::No_errors;
-  Error status;
   num_cells_ += static_cast<int>(form.element_types.size());
-  for (int type : form.element_types)
-  {
-    Error const counted = TopologyStatisticsGather::Count_Element(num_elements_, type,
-                                                                  "RegionStatistics::Append_CompressedRegionStatistics");
-    if (counted != Error::No_errors)
-      status = counted;
-  }
-  degree_ = ModelStatistics::NumCMeshElements_Compute_Degree(num_elements_);
+  Error const status = TopologyStatisticsGather::Count_CompressedElements(
+    form.element_types, num_elements_, "RegionStatistics::Append_CompressedRegionStatistics", &degree_);
   if (degree_ > 1)
     non_linear_type_ = ModelStatistics::NumCMeshElements_Compute_MaximumMeshVertexNonLinearType(num_elements_, false);
-  ModelStatistics::NumCMeshElements_Compute_NumCMeshElementSuperTypes(num_elements_);
 
   bool const owners = (flags_ & TopologyStatistics_OwningTopology) != 0;
   num_faces_ += form.num_owned_faces;

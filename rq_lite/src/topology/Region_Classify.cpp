@@ -6,7 +6,6 @@
 
 #include "rq/base/CharString.h"
 #include "rq/curves/IsectProjPoint.h"
-#include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Face.h"
@@ -84,26 +83,6 @@ Vertex const* Test_Vertex(Shell const* shell, bool curved)
   return vertices.Size() > 0 ? vertices[0] : nullptr;
 }
 
-// The distinct vertices of the shell's oriented sheets, each sheet's list read from its
-// last entry to its first.
-EntityList<Vertex> Sheet_Vertices(Shell const* shell)
-{
-  EntityList<Sheet> sheets;
-  Array<unsigned char> sides;
-  shell->Inquire_OrientedSheets(&sheets, &sides, nullptr);
-  EntitySet<Vertex> seen;
-  EntityList<Vertex> found;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Vertex> ofSheet;
-    sheets[i]->Inquire_Vertices(&ofSheet, nullptr);
-    for (int k = ofSheet.Size() - 1; k >= 0; k--)
-      if (seen.Insert(ofSheet[k]))
-        found.Append(ofSheet[k]);
-  }
-  return found;
-}
-
 bool Boxes_Pass(IntervalVector3D const& region, IntervalVector3D const& shell, bool curved)
 {
   for (int axis = 0; axis < 3; axis++)
@@ -148,7 +127,9 @@ Error Region::Classify_Shell(Shell const* shell, EntityList<Shell> const* shells
   SetClassification classification = classes[0];
   if (classification == SetClassification_In)
   {
-    EntityList<Vertex> const vertices = Sheet_Vertices(shell);
+    // The distinct vertices of the shell's sheets.
+    EntityList<Vertex> vertices;
+    shell->Inquire_Vertices(&vertices, nullptr);
     points.Clear();
     for (int i = 0; i < vertices.Size(); i++)
       points.Append(vertices[i]->Inquire_Point());

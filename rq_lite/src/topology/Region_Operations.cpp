@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "TopologyLists.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/DeleteEvent.h"
 #include "rq/object/EntityReference.h"
@@ -148,52 +149,26 @@ Error Region::Op_Separate(EntityList<Region>* regions)
     (isPositive ? positive : others).Append(shells[i]);
   }
 
-  if (others.Size() > 0)
+  // In a finite region with a proper outer shell, the shells inside it stay.
+  if (!r_infinite_ && properFirst && others.Size() > 0)
   {
-    if (!r_infinite_ && properFirst)
+    EntityList<Shell> const outer(rs_p_);
+    for (int i = others.Size() - 1; i >= 0; i--)
     {
-      EntityList<Shell> const outer(rs_p_);
-      for (int i = others.Size() - 1; i >= 0; i--)
-      {
-        SetClassification classification = SetClassification_Out;
-        Error const classified = Classify_Shell(others[i], &outer, &classification);
-        if (classified != Error::No_errors)
-          return classified;
-        if (classification == SetClassification_In)
-          others.Remove(i);
-      }
-    }
-    for (int i = 0; i < others.Size(); i++)
-    {
-      Region* made = nullptr;
-      EntityList<Shell> const alone(others[i]);
-      Error const split = Op_Split(&alone, &made);
-      if (split != Error::No_errors)
-        return split;
-      if (!r_infinite_)
-      {
-        Error const flagged = made->Set_Infinite(true);
-        if (flagged != Error::No_errors)
-          result = flagged;
-      }
-      regions->Append(made);
+      SetClassification classification = SetClassification_Out;
+      Error const classified = Classify_Shell(others[i], &outer, &classification);
+      if (classified != Error::No_errors)
+        return classified;
+      if (classification == SetClassification_In)
+        others.Remove(i);
     }
   }
-  for (int i = 0; i < positive.Size(); i++)
-  {
-    Region* made = nullptr;
-    EntityList<Shell> const alone(positive[i]);
-    Error const split = Op_Split(&alone, &made);
-    if (split != Error::No_errors)
-      return split;
-    if (r_infinite_)
-    {
-      Error const flagged = made->Set_Infinite(false);
-      if (flagged != Error::No_errors)
-        result = flagged;
-    }
-    regions->Append(made);
-  }
+  Error const splitOthers = Split_Alone_(others, true, regions, &result);
+  if (splitOthers != Error::No_errors)
+    return splitOthers;
+  Error const splitPositive = Split_Alone_(positive, false, regions, &result);
+  if (splitPositive != Error::No_errors)
+    return splitPositive;
 
   int cells = 0;
   if (!rs_p_ && !(Inquire_CompressedCells_(&cells) && cells > 0))
@@ -210,19 +185,35 @@ Error Region::Op_Separate(EntityList<Region>* regions)
   return result;
 }
 
+Error Region::Split_Alone_(EntityList<Shell> const& shells, bool infinite, EntityList<Region>* regions,
+                           Error* flagged)
+{
+  for (int i = 0; i < shells.Size(); i++)
+  {
+    Region* made = nullptr;
+    EntityList<Shell> const alone(shells[i]);
+    Error const split = Op_Split(&alone, &made);
+    if (split != Error::No_errors)
+      return split;
+    if (r_infinite_ != infinite)
+    {
+      Error const status = made->Set_Infinite(infinite);
+      if (status != Error::No_errors)
+        *flagged = status;
+    }
+    regions->Append(made);
+  }
+  return Error::No_errors;
+}
+
 Error Region::Op_Orient_Sheets(int* count)
 {
   *count = 0;
   EntityList<Sheet> sheets;
-  Error result = ComplexTopologyInquirer::Region_Inquire_InconsistentlyOrientedSheets(this, &sheets);
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    Error const reversed = sheets[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-    ++*count;
-  }
-  return result;
+  Error const found = ComplexTopologyInquirer::Region_Inquire_InconsistentlyOrientedSheets(this, &sheets);
+  Error const reversed = TopologyLists::Each_LastFailure(sheets, &Sheet::Op_Reverse_Orientation);
+  *count = sheets.Size();
+  return reversed != Error::No_errors ? reversed : found;
 }
 
 namespace

@@ -3,8 +3,6 @@
 // other records (TopologyStatisticsReport.h).
 #include "rq/topology/SheetStatistics.h"
 
-#include <memory>
-
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
 #include "rq/object/ErrorLogger.h"
@@ -20,18 +18,12 @@ namespace RQ
 
 Error SheetStatistics::Compute_TopologyStatistics(Sheet const* sheet, int level, SheetStatistics** out)
 {
-  auto record = std::make_unique<SheetStatistics>(sheet);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(sheet, level, out);
 }
 
 Error SheetStatistics::Print_TopologyStatistics(Sheet const* sheet, int level)
 {
-  SheetStatistics record(sheet);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<SheetStatistics>(sheet, level);
 }
 
 Error SheetStatistics::Compute_TopologyStatistics(int level)
@@ -70,17 +62,7 @@ Error SheetStatistics::Append_IndepBoundaryVertexStatistics()
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Sheet_Inquire_VerticesByOwningTopologyClassID(sheet_p_, Vertex::Static_ClassID(),
                                                                          &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  if (!curved_)
-  {
-    how.non_linear_message =
-      "INTERNAL ERROR:  SheetStatistics::Append_IndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-    how.non_linear = num_vertices_by_non_linear_type_;
-  }
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_message = "INTERNAL ERROR:  SheetStatistics::Append_IndepBoundaryVertexStatistics:  Unknown topological type!\n";
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, false, "SheetStatistics");
 }
 
 Error SheetStatistics::Append_CompressedIndepBoundaryVertexStatistics()
@@ -88,30 +70,14 @@ Error SheetStatistics::Append_CompressedIndepBoundaryVertexStatistics()
   EntityList<Vertex> vertices;
   ComplexTopologyInquirer::Sheet_Inquire_VerticesByOwningTopologyClassID(sheet_p_, Vertex::Static_ClassID(),
                                                                          &vertices);
-  TopologyStatisticsGather::VertexCount how;
-  how.owned = &num_indep_vertices_;
-  how.non_linear_message =
-    "INTERNAL ERROR:  SheetStatistics::Append_CompressedIndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n";
-  how.non_linear = num_vertices_by_non_linear_type_;
-  how.topol_types = num_vertices_by_topol_type_;
-  how.topol_fixed = 4;
-  return TopologyStatisticsGather::Count_Vertices(vertices, flags_, &num_vertices_, how);
+  return TopologyStatisticsGather::Count_IndependentVertices(*this, vertices, true, "SheetStatistics");
 }
 
 Error SheetStatistics::Append_StringStatistics()
 {
-  Error code;
   EntityList<String> strings;
   sheet_p_->Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); ++i)
-  {
-    StringStatistics child(strings[i]);
-    Error const status = child.Compute_TopologyStatistics(flags_ | TopologyStatistics_Child);
-    *this += child;
-    if (status != Error::No_errors)
-      code = status;
-  }
-  return code;
+  return TopologyStatisticsGather::Gather_Children<StringStatistics>(*this, strings);
 }
 
 Error SheetStatistics::Append_SheetStatistics()
@@ -178,24 +144,16 @@ Error SheetStatistics::Append_SheetStatistics()
 
 Error SheetStatistics::Append_CompressedSheetStatistics()
 {
-  Error status;
   MeshStatisticsServices::CompressedForm form;
   MeshStatisticsServices::Inquire().Inquire_CompressedForm(sheet_p_, &form);
   // One loop per compressed face.
   int const faces = static_cast<int>(form.element_types.size());
   num_faces_ += faces;
   num_loops_ += faces;
-  for (int type : form.element_types)
-  {
-    Error const counted =
-      TopologyStatisticsGather::Count_Element(num_elements_, type, "SheetStatistics::Append_CompressedSheetStatistics");
-    if (counted != Error::No_errors)
-      status = counted;
-  }
-  degree_ = ModelStatistics::NumCMeshElements_Compute_Degree(num_elements_);
+  Error const status = TopologyStatisticsGather::Count_CompressedElements(
+    form.element_types, num_elements_, "SheetStatistics::Append_CompressedSheetStatistics", &degree_);
   if (degree_ > 1)
     non_linear_type_ = ModelStatistics::NumCMeshElements_Compute_MaximumMeshVertexNonLinearType(num_elements_, false);
-  ModelStatistics::NumCMeshElements_Compute_NumCMeshElementSuperTypes(num_elements_);
 
   num_edges_ += form.num_owned_edges;
   if (flags_ & TopologyStatistics_OwningTopology)

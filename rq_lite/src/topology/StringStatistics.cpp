@@ -3,8 +3,6 @@
 // (TopologyStatisticsReport.h).
 #include "rq/topology/StringStatistics.h"
 
-#include <memory>
-
 #include "TopologyStatisticsGather.h"
 #include "TopologyStatisticsReport.h"
 #include "rq/object/ErrorLogger.h"
@@ -18,18 +16,12 @@ namespace RQ
 
 Error StringStatistics::Compute_TopologyStatistics(String const* string, int level, StringStatistics** out)
 {
-  auto record = std::make_unique<StringStatistics>(string);
-  Error const code = record->Compute_TopologyStatistics(level);
-  *out = record.release();
-  return code;
+  return TopologyStatisticsGather::Compute_New(string, level, out);
 }
 
 Error StringStatistics::Print_TopologyStatistics(String const* string, int level)
 {
-  StringStatistics record(string);
-  Error const code = record.Compute_TopologyStatistics(level);
-  ErrorLogger::LogInfo(record.ToCharString());
-  return code;
+  return TopologyStatisticsGather::Compute_Print<StringStatistics>(string, level);
 }
 
 Error StringStatistics::Compute_TopologyStatistics(int level)
@@ -155,19 +147,11 @@ Error StringStatistics::Append_StringStatistics()
 
 Error StringStatistics::Append_CompressedStringStatistics()
 {
-  Error status;
   MeshStatisticsServices::CompressedForm form;
   MeshStatisticsServices::Inquire().Inquire_CompressedForm(string_p_, &form);
   num_edges_ += static_cast<int>(form.element_types.size());
-  for (int type : form.element_types)
-  {
-    Error const counted = TopologyStatisticsGather::Count_Element(num_elements_, type,
-                                                                  "StringStatistics::Append_CompressedStringStatistics");
-    if (counted != Error::No_errors)
-      status = counted;
-  }
-  degree_ = ModelStatistics::NumCMeshElements_Compute_Degree(num_elements_);
-  ModelStatistics::NumCMeshElements_Compute_NumCMeshElementSuperTypes(num_elements_);
+  Error const status = TopologyStatisticsGather::Count_CompressedElements(
+    form.element_types, num_elements_, "StringStatistics::Append_CompressedStringStatistics", &degree_);
   if (flags_ & TopologyStatistics_TopologicalTypes)
     num_edges_by_topol_type_[4] += num_edges_;
   TopologyStatisticsGather::VertexCount how;

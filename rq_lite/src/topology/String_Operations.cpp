@@ -147,13 +147,7 @@ Error String::Op_Reverse_Orientation()
 {
   EntityList<Edge> edges;
   Inquire_Edges(&edges, nullptr);
-  Error reversed;
-  for (int i = 0; i < edges.Size(); i++)
-  {
-    Error const status = edges[i]->Op_Reverse_Orientation();
-    if (status != Error::No_errors)
-      reversed = status;
-  }
+  Error const reversed = TopologyLists::Each_LastFailure(edges, &Edge::Op_Reverse_Orientation);
   Error const changed = ChangeEvent(this).Broadcast();
   return changed != Error::No_errors ? changed : reversed;
 }
@@ -166,14 +160,7 @@ Error String::Op_OrientRelatively_Edges(int* count)
   if (found != Error::No_errors)
     return found;
   *count = against.Size();
-  Error result;
-  for (int i = 0; i < against.Size(); i++)
-  {
-    Error const status = against[i]->Op_Reverse_Orientation();
-    if (status != Error::No_errors)
-      result = status;
-  }
-  return result;
+  return TopologyLists::Each_LastFailure(against, &Edge::Op_Reverse_Orientation);
 }
 
 Error String::Maximize_Edges()

@@ -3,10 +3,12 @@
 // shells, faces, loops) through one of their list inquiries: every entry in turn, or the
 // distinct entities in first-seen order (an EntitySet, whose marker bit is private to the
 // call), each parent's list read forward or from its last entry to its first. Faces,
-// sheets, shells, regions and models share them.
+// sheets, shells, regions and models share them, and the running of one operation over
+// every entry of a list that answers the last failure.
 #ifndef RQ_SRC_TOPOLOGY_TOPOLOGYLISTS_H
 #define RQ_SRC_TOPOLOGY_TOPOLOGYLISTS_H
 
+#include "rq/base/Error.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySet.h"
 #include "rq/topology/Sheet.h"
@@ -78,6 +80,20 @@ EntityList<T> Gather_FromSheets(EntityList<P> const& parents, void (Owner::*inqu
     Gather_Reversed(ofOne, seen, found);
   }
   return found;
+}
+
+// Runs the operation on every entry in list order; the last non-zero status, else 0.
+template<class T, class Owner>
+Error Each_LastFailure(EntityList<T> const& entries, Error (Owner::*operation)())
+{
+  Error result;
+  for (int i = 0; i < entries.Size(); i++)
+  {
+    Error const status = (entries[i]->*operation)();
+    if (status != Error::No_errors)
+      result = status;
+  }
+  return result;
 }
 
 // Walks a ring from `first` along `next` once (a null link ends it too).

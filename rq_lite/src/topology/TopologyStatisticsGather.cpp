@@ -3,6 +3,7 @@
 
 #include "rq/base/CharString.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/topology/ModelStatistics.h"
 #include "rq/topology/TopologyStatisticsLevel.h"
 
 namespace RQ
@@ -118,6 +119,21 @@ Error TopologyStatisticsGather::Count_Element(int* counts, int type, char const*
   }
   ++counts[type];
   return Error::No_errors;
+}
+
+Error TopologyStatisticsGather::Count_CompressedElements(std::vector<int> const& types, int* counts, char const* where,
+                                                        int* degree)
+{
+  Error status;
+  for (int type : types)
+  {
+    Error const counted = Count_Element(counts, type, where);
+    if (counted != Error::No_errors)
+      status = counted;
+  }
+  *degree = ModelStatistics::NumCMeshElements_Compute_Degree(counts);
+  ModelStatistics::NumCMeshElements_Compute_NumCMeshElementSuperTypes(counts);
+  return status;
 }
 
 } // namespace RQ

@@ -1,15 +1,20 @@
 // TopologyStatisticsGather: the counting steps that the four topology statistics records
 // share (vertices by owner, non-linear and topological type; edges by topological type;
 // element codes), and their reads of what the topology classes keep to themselves (a
-// vertex's non-linear type and stored owner, a shell's cached sign), and the adding of a
-// string's or a sheet's record into a containing record. Private to the topology library.
+// vertex's non-linear type and stored owner, a shell's cached sign), their static entry
+// points, and the adding of child records into a containing record. Private to the
+// topology library.
 #ifndef RQ_SRC_TOPOLOGY_TOPOLOGYSTATISTICSGATHER_H
 #define RQ_SRC_TOPOLOGY_TOPOLOGYSTATISTICSGATHER_H
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "rq/base/CharString.h"
 #include "rq/base/Error.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/SheetStatistics.h"
 #include "rq/topology/Shell.h"
@@ -58,9 +63,41 @@ public:
   // 0, or 2088 when a vertex was unexpected (all are counted that can be).
   static Error Count_Vertices(EntityList<Vertex> const& vertices, int flags, int* num_vertices,
                               VertexCount const& how);
+  // The independent vertices of a sheet, region or model record `r`, held compressed or
+  // not (Count_Vertices): their number; for a mesh or compressed record their kinds, which
+  // must all be corners; their topological types (all unknown when compressed). The
+  // messages name the step: "INTERNAL ERROR:  <record>::Append_[Compressed]
+  // IndepBoundaryVertexStatistics:  Unknown non-linear type (%d)!\n" (and "...Unknown
+  // topological type!\n").
+  template<class R>
+  static Error Count_IndependentVertices(R& r, EntityList<Vertex> const& vertices, bool compressed,
+                                         char const* record)
+  {
+    CharString const step = CharString::Sprintf("INTERNAL ERROR:  %s::Append_%sIndepBoundaryVertexStatistics:  ",
+                                                record, compressed ? "Compressed" : "");
+    CharString const nonLinear = step + "Unknown non-linear type (%d)!\n";
+    CharString const topol = step + "Unknown topological type!\n";
+    VertexCount how;
+    how.owned = &r.num_indep_vertices_;
+    if (compressed || !r.curved_)
+    {
+      how.non_linear_message = nonLinear.ConstData();
+      how.non_linear = r.num_vertices_by_non_linear_type_;
+    }
+    how.topol_types = r.num_vertices_by_topol_type_;
+    if (compressed)
+      how.topol_fixed = 4;
+    else
+      how.topol_message = topol.ConstData();
+    return Count_Vertices(vertices, r.flags_, &r.num_vertices_, how);
+  }
   // Each edge's topological type in its entry of the five counts; an unknown type logs the
   // message and gives 2088.
   static Error Count_EdgeTopolTypes(EntityList<Edge> const& edges, int* counts, char const* message);
+  // Counts every element code of a compressed form (Count_Element, naming `where`), then
+  // fills the super-type entries; `degree` receives the degree of the counts. The last
+  // failing code's status.
+  static Error Count_CompressedElements(std::vector<int> const& types, int* counts, char const* where, int* degree);
   // Adds 1 to counts[type]. A type outside 0-127 (a corrupt element) is not counted: logs
   // "INTERNAL ERROR:  <where>:  Invalid element type (%d)!\n" and answers 3074.
   static Error Count_Element(int* counts, int type, char const* where);
@@ -75,6 +112,43 @@ public:
   static void Add_All(int (&target)[N], int const (&source)[N])
   {
     Add_Range(target, source, 0, N - 1);
+  }
+
+  // The static entry points of every record: a new record of the owner computed at the
+  // level and handed out (the caller owns it, also after a failure); or a record computed
+  // and its full report logged at info level. The computation's code.
+  template<class Record, class Owner>
+  static Error Compute_New(Owner const* owner, int level, Record** out)
+  {
+    auto record = std::make_unique<Record>(owner);
+    Error const code = record->Compute_TopologyStatistics(level);
+    *out = record.release();
+    return code;
+  }
+  template<class Record, class Owner>
+  static Error Compute_Print(Owner const* owner, int level)
+  {
+    Record record(owner);
+    Error const code = record.Compute_TopologyStatistics(level);
+    ErrorLogger::LogInfo(record.ToCharString());
+    return code;
+  }
+
+  // Computes a child record for each listed child with the container's level and bit 8,
+  // adds it in and answers the last non-zero child code.
+  template<class Record, class Child, class Container>
+  static Error Gather_Children(Container& container, EntityList<Child> const& children)
+  {
+    Error code;
+    for (int i = 0; i < children.Size(); ++i)
+    {
+      Record child(children[i]);
+      Error const status = child.Compute_TopologyStatistics(container.flags_ | TopologyStatistics_Child);
+      container += child;
+      if (status != Error::No_errors)
+        code = status;
+    }
+    return code;
   }
 
   // target += string, for a sheet, region or model record: the level bits of the target

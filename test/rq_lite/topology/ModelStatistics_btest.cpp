@@ -1,8 +1,11 @@
-// Tests of ModelStatistics: the counts of the test cube at several levels, an empty model,
-// the helpers on element-count arrays, and the full and short reports as golden texts.
+// Tests of ModelStatistics: the counts of the test cube at several levels, the refusal of a
+// non-linear independent vertex and of a corrupt element type by every compressed step, an
+// empty model, the helpers on element-count arrays, and the full and short reports as golden
+// texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +79,115 @@ TEST(ModelStatistics, CubeCountsAtEachLevelAndPassesItsRelations)
     EXPECT_TRUE(*heap == record);
     heap->num_edges_ += 1;
     EXPECT_TRUE(*heap != record);
+  }
+}
+
+// Runs the independent-vertex step of a record (held compressed or not) on its own and
+// answers its code; the record's other counts are left to the caller.
+template<class Record, class Owner>
+RQ::Error IndependentVertexStep(Owner const* owner, bool compressed, Record* step)
+{
+  *step = Record(owner);
+  step->flags_ = RQ::TopologyStatistics_OwningTopology;
+  return compressed ? step->Append_CompressedIndepBoundaryVertexStatistics()
+                    : step->Append_IndepBoundaryVertexStatistics();
+}
+
+TEST(ModelStatistics, EveryRecordRefusesANonLinearIndependentVertexByName)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::CubeTestModel cube;
+  RQTest::TestVertex* const corner = cube.cube.vertices[0];
+  corner->Test_AssignOwnerClass(RQ::Vertex::Static_ClassID());
+  corner->nonLinear = 1;
+  struct Case
+  {
+    char const* record;
+    bool compressed;
+  };
+  Case const cases[] = {{"Sheet", false}, {"Sheet", true}, {"Region", false},
+                        {"Region", true}, {"Model", false}, {"Model", true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.record) + (c.compressed ? " compressed" : ""));
+    RQTest::RecordingErrorHandler log;
+    std::string const record = c.record;
+    RQ::Error status;
+    int independent = 0;
+    int linear = -1;
+    auto run = [&](auto const* owner, auto step) {
+      status = IndependentVertexStep(owner, c.compressed, &step);
+      independent = step.num_indep_vertices_;
+      linear = step.num_vertices_by_non_linear_type_[0] + step.num_vertices_by_non_linear_type_[1];
+    };
+    if (record == "Sheet")
+      run(static_cast<RQ::Sheet const*>(cube.sheet), RQ::SheetStatistics());
+    else if (record == "Region")
+      run(static_cast<RQ::Region const*>(cube.scene.region), RQ::RegionStatistics());
+    else
+      run(static_cast<RQ::Model const*>(cube.scene.model), ModelStatistics());
+    EXPECT_EQ(status, RQ::Error::Invalid_entity);
+    // Counted as independent, but in no non-linear count.
+    EXPECT_EQ(independent, 1);
+    EXPECT_EQ(linear, 0);
+    EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"INTERNAL ERROR:  " + record + "Statistics::Append_" +
+                                                            (c.compressed ? "Compressed" : "") +
+                                                            "IndepBoundaryVertexStatistics:  Unknown non-linear "
+                                                            "type (1)!\n"}));
+  }
+  corner->nonLinear = 0;
+  corner->Test_AssignOwnerClass(RQ::Sheet::Static_ClassID());
+}
+
+TEST(ModelStatistics, EveryCompressedStepRefusesAnElementTypeOutsideTheTableByName)
+{
+  RQTest::StatisticsTestServices services;
+  RQTest::CubeTestModel cube;
+  RQTest::TestScene lines;
+  RQTest::TestString* const string = lines.String();
+  RQ::MeshStatisticsServices::CompressedForm form;
+  form.element_types = {CMeshElement::Tri3, 200};
+  for (RQ::Topology const* owner : std::vector<RQ::Topology const*>{cube.sheet, cube.scene.region, string})
+    services.forms[owner] = form;
+  struct Case
+  {
+    char const* step;
+    std::function<RQ::Error(int*)> run;
+  };
+  // Each runs its step alone and answers the code; `counted` gets the Tri3 count.
+  Case const cases[] = {
+    {"SheetStatistics::Append_CompressedSheetStatistics",
+     [&](int* counted) {
+       RQ::SheetStatistics step(cube.sheet);
+       RQ::Error const status = step.Append_CompressedSheetStatistics();
+       *counted = step.num_elements_[CMeshElement::Tri3];
+       return status;
+     }},
+    {"RegionStatistics::Append_CompressedRegionStatistics",
+     [&](int* counted) {
+       RQ::RegionStatistics step(cube.scene.region);
+       RQ::Error const status = step.Append_CompressedRegionStatistics();
+       *counted = step.num_elements_[CMeshElement::Tri3];
+       return status;
+     }},
+    {"StringStatistics::Append_CompressedStringStatistics",
+     [&](int* counted) {
+       RQ::StringStatistics step(string);
+       RQ::Error const status = step.Append_CompressedStringStatistics();
+       *counted = step.num_elements_[CMeshElement::Tri3];
+       return status;
+     }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.step);
+    RQTest::RecordingErrorHandler log;
+    int counted = 0;
+    EXPECT_EQ(c.run(&counted), RQ::Error::Invalid_topology);
+    // The known element is still counted.
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(log.Texts("error"),
+              (std::vector<std::string>{"INTERNAL ERROR:  " + std::string(c.step) + ":  Invalid element type (200)!\n"}));
   }
 }
 

@@ -18,6 +18,7 @@
 using RQ::Error;
 using RQ::Shell;
 using RQTest::NestedCubesTestModel;
+using RQTest::Shells;
 using RQTest::TestModel;
 using RQTest::TestRegion;
 using RQTest::TestShell;
@@ -58,13 +59,6 @@ void PrintTo(Counts const& c, std::ostream* out)
 {
   *out << "{regions " << c.regions << ", shells " << c.shells << ", sheets " << c.sheets << ", strings " << c.strings
        << ", vertices " << c.vertices << ", wire edges " << c.wireEdges << ", wire vertices " << c.wireVertices << "}";
-}
-
-std::vector<RQ::Shell*> Shells(RQ::Region const* region)
-{
-  RQ::EntityList<RQ::Shell> shells;
-  region->Inquire_Shells(&shells, nullptr);
-  return std::vector<RQ::Shell*>(shells.begin(), shells.end());
 }
 
 RQ::Region* First(RQ::Model const* model)
@@ -318,9 +312,20 @@ TEST(ModelOperations, NegateReversesEverySheet)
     ASSERT_EQ(sides.Size(), 1);
     EXPECT_EQ(sides[0], 0);  // the finite region's shell now holds its sheet by the front
   }
+  // Orienting turns both sheets back, after which nothing faces away.
   int count = -1;
   ASSERT_EQ(cubes.scene.model->Op_Orient_Sheets(&count), Error::No_errors);
   EXPECT_EQ(count, 2);
+  for (RQ::Shell* shell : {static_cast<RQ::Shell*>(cubes.a), static_cast<RQ::Shell*>(cubes.b)})
+  {
+    RQ::EntityList<RQ::Sheet> sheets;
+    RQ::Array<unsigned char> sides;
+    shell->Inquire_OrientedSheets(&sheets, &sides, nullptr);
+    ASSERT_EQ(sides.Size(), 1);
+    EXPECT_EQ(sides[0], 1);
+  }
+  ASSERT_EQ(cubes.scene.model->Op_Orient_Sheets(&count), Error::No_errors);
+  EXPECT_EQ(count, 0);
 }
 
 // A cavity [1, 2]^3 in the infinite region, with a finite region inside it, lies inside

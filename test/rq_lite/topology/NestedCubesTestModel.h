@@ -4,11 +4,13 @@
 // linked in last and given its sign as a computed one would be. The test builds, then
 // releases the scene; deleting the model at the end (unless an operation deleted it)
 // tears down what the operations left.
-// Inside answers a cube's point classification by its coordinates.
+// Inside answers a cube's point classification by its coordinates; Shells lists a region's
+// shells in ring order.
 #ifndef TEST_RQ_LITE_TOPOLOGY_NESTEDCUBESTESTMODEL_H
 #define TEST_RQ_LITE_TOPOLOGY_NESTEDCUBESTESTMODEL_H
 
 #include <functional>
+#include <vector>
 
 #include "rq/object/EntityReference.h"
 #include "rq_lite/topology/SolidTestScene.h"
@@ -69,6 +71,13 @@ struct NestedCubesTestModel
     };
   }
 };
+
+inline std::vector<RQ::Shell*> Shells(RQ::Region const* region)
+{
+  RQ::EntityList<RQ::Shell> shells;
+  region->Inquire_Shells(&shells, nullptr);
+  return std::vector<RQ::Shell*>(shells.begin(), shells.end());
+}
 
 } // namespace RQTest
 

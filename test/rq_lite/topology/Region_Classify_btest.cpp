@@ -17,6 +17,7 @@ using RQ::SetClassification;
 using RQ::Shell;
 using RQ::Vector3D;
 using RQTest::NestedCubesTestModel;
+using RQTest::Shells;
 using RQTest::TestRegion;
 using RQTest::TestShell;
 
@@ -26,13 +27,6 @@ namespace
 constexpr SetClassification In = RQ::SetClassification_In;
 constexpr SetClassification On = RQ::SetClassification_On;
 constexpr SetClassification Out = RQ::SetClassification_Out;
-
-std::vector<RQ::Shell*> Shells(RQ::Region const* region)
-{
-  RQ::EntityList<RQ::Shell> shells;
-  region->Inquire_Shells(&shells, nullptr);
-  return std::vector<RQ::Shell*>(shells.begin(), shells.end());
-}
 
 } // namespace
 

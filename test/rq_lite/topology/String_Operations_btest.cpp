@@ -18,6 +18,7 @@
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/CubeTestModel.h"
 #include "rq_lite/topology/EventCounter.h"
+#include "rq_lite/topology/InquirerTestLists.h"
 #include "rq_lite/topology/TopologyTestScene.h"
 
 using RQ::Error;
@@ -29,15 +30,6 @@ using RQTest::TestVertex;
 
 namespace
 {
-
-template<class T>
-std::vector<T*> Listed(RQ::EntityList<T> const& list)
-{
-  std::vector<T*> out;
-  for (int i = 0; i < list.Size(); i++)
-    out.push_back(list[i]);
-  return out;
-}
 
 // Edges as (start, end) vertex indices, joining one string in the order given.
 using EdgeSpec = std::vector<std::pair<int, int>>;
@@ -59,13 +51,7 @@ struct Strand
       out.push_back(edges[i]);
     return out;
   }
-  RQ::EntityList<RQ::Edge> List(std::vector<int> const& indices) const
-  {
-    RQ::EntityList<RQ::Edge> out;
-    for (RQ::Edge* e : Of(indices))
-      out.Append(e);
-    return out;
-  }
+  RQ::EntityList<RQ::Edge> List(std::vector<int> const& indices) const { return RQTest::List<RQ::Edge>(Of(indices)); }
   TestString* const string;
   std::vector<TestVertex*> vertices;
   std::vector<RQ::Edge*> edges;
@@ -75,14 +61,14 @@ std::vector<RQ::Edge*> EdgesOf(RQ::String const* string)
 {
   RQ::EntityList<RQ::Edge> edges;
   string->Inquire_Edges(&edges, nullptr);
-  return Listed(edges);
+  return RQTest::Vector(edges);
 }
 
 std::vector<RQ::Edge*> Sorted(RQ::String const* string)
 {
   RQ::EntityList<RQ::Edge> edges;
   string->Inquire_SortedEdges(&edges, nullptr);
-  return Listed(edges);
+  return RQTest::Vector(edges);
 }
 
 int StringCount(RQ::Model const* model)
@@ -382,7 +368,7 @@ TEST(StringOperations, MixedStringIsFlaggedOrientedAndReversed)
   EXPECT_EQ(Sorted(s.string), s.Of({2, 1, 0}));
   RQ::EntityList<RQ::Vertex> vertices;
   s.string->Inquire_SortedVertices(&vertices, nullptr);
-  EXPECT_EQ(Listed(vertices), (std::vector<RQ::Vertex*>{s.vertices[3], s.vertices[2], s.vertices[1], s.vertices[0]}));
+  EXPECT_EQ(RQTest::Vector(vertices), (std::vector<RQ::Vertex*>{s.vertices[3], s.vertices[2], s.vertices[1], s.vertices[0]}));
   EXPECT_EQ(Check(s.string), Error::No_errors);
   ASSERT_EQ(s.string->Op_Reverse_Orientation(), Error::No_errors);
   EXPECT_EQ(Sorted(s.string), s.Of({0, 1, 2}));
@@ -501,7 +487,7 @@ std::vector<T*> OfModel(RQ::Model const* model, void (RQ::Model::*inquire)(RQ::E
 {
   RQ::EntityList<T> list;
   (model->*inquire)(&list, nullptr);
-  return Listed(list);
+  return RQTest::Vector(list);
 }
 
 template<class T>

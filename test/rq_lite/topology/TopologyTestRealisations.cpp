@@ -433,7 +433,7 @@ RQ::Error TestFace::Inquire_ExtentBox(RQ::IntervalVector3D& box) const
   {
     RQ::Vector3D const p = vertices[i]->Inquire_Point();
     if (i == 0)
-      box = RQ::IntervalVector3D(RQ::Interval(p[0], p[0]), RQ::Interval(p[1], p[1]), RQ::Interval(p[2], p[2]));
+      box = RQ::IntervalVector3D(p);
     else
       box.Unite(p);
   }

@@ -286,6 +286,11 @@ private:
   // after the first of each model merged into it.
   Error Split_Islands_(EntityList<Model>* models);
   static Error Merge_InfiniteRegions_(Model* model);
+  // One region's step of Op_Merge_Nested_Regions: its non-positive shells offered to every
+  // other finite region with shells (Region::Transfer_ShellsConditionally) until none is
+  // left, `moved` counting those that went; the region killed when left without shells.
+  // The first failing transfer at once; else the kill's failure, else the last failing sign.
+  Error Merge_NestedShells_(Region* region, int* moved);
   // Steps of Op_Regularize; each sets `changed` when it removed or changed something and
   // answers the status of its last call, stopping at the first failure.
   Error Regularize_Sheets_(bool regularize_sheets, bool* changed);

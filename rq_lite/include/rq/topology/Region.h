@@ -212,6 +212,10 @@ protected:
 private:
   // The edges (vertices) of the region whose owning topology is the region.
   void Inquire_OwnedInterior_(EntityList<Edge>* edges, EntityList<Vertex>* vertices) const;
+  // A step of Op_Separate: each listed shell goes off alone into a new region (Op_Split),
+  // made infinite or finite as asked and appended to `regions`. A failing split is answered
+  // at once; a failing change of the flag is kept in `flagged` and the step goes on.
+  Error Split_Alone_(EntityList<Shell> const& shells, bool infinite, EntityList<Region>* regions, Error* flagged);
 
   friend class ComplexTopologyInquirer;
   friend class Model;
