@@ -4,6 +4,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
+#include "rq/curved/CurvedVertex.h"
 
 namespace RQ
 {
@@ -46,13 +47,25 @@ Error CurvedTopologyFactory::Create_Shell(Region* region, int sign, Shell** shel
   return error;
 }
 
-// The curved string, vertex, edge, coedge, loop, face and sheet plug in below.
-String* CurvedTopologyFactory::Construct_String() const
+Vertex* CurvedTopologyFactory::Construct_Vertex() const
 {
-  return nullptr;
+  return new CurvedVertex();
 }
 
-Vertex* CurvedTopologyFactory::Construct_Vertex() const
+Error CurvedTopologyFactory::Create_Vertex(Model* model, Vertex const* like, Vertex** vertex) const
+{
+  *vertex = nullptr;
+  CurvedModel* const curved = CurvedModel::Downcast(model);
+  if (!curved)
+    return Error::Invalid_specification;
+  CurvedVertex* made = nullptr;
+  Error const error = CurvedVertex::Op_Create(curved, like ? like->Inquire_Point() : Vector3D(0.0, 0.0, 0.0), &made);
+  *vertex = made;
+  return error;
+}
+
+// The curved string, edge, coedge, loop, face and sheet plug in below.
+String* CurvedTopologyFactory::Construct_String() const
 {
   return nullptr;
 }
@@ -80,12 +93,6 @@ Face* CurvedTopologyFactory::Construct_Face() const
 Sheet* CurvedTopologyFactory::Construct_Sheet() const
 {
   return nullptr;
-}
-
-Error CurvedTopologyFactory::Create_Vertex(Model*, Vertex const*, Vertex** vertex) const
-{
-  *vertex = nullptr;
-  return Error::Not_implemented;
 }
 
 Error CurvedTopologyFactory::Create_Edge(String*, Vertex*, Vertex*, Edge** edge) const

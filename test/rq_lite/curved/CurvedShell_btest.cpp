@@ -84,10 +84,11 @@ TEST(CurvedShell, FactoryMakesCurvedRegionsAndShellsOfCurvedOwnersOnly)
   EXPECT_EQ(factory->Create_Shell(nullptr, 0, &refusedShell), Error::Invalid_specification);
   EXPECT_EQ(refusedShell, nullptr);
   // The entities of the family that are not made yet.
-  EXPECT_EQ(factory->Construct_Vertex(), nullptr);
-  RQ::Vertex* vertex = reinterpret_cast<RQ::Vertex*>(&vertex);
-  EXPECT_EQ(factory->Create_Vertex(scene.model, nullptr, &vertex), Error::Not_implemented);
-  EXPECT_EQ(vertex, nullptr);
+  EXPECT_EQ(factory->Construct_Edge(), nullptr);
+  EXPECT_EQ(factory->Construct_Sheet(), nullptr);
+  RQ::Edge* edge = reinterpret_cast<RQ::Edge*>(&edge);
+  EXPECT_EQ(factory->Create_Edge(nullptr, nullptr, nullptr, &edge), Error::Not_implemented);
+  EXPECT_EQ(edge, nullptr);
   RQ::Model* model = nullptr;
   ASSERT_EQ(factory->Create_Model(&model), Error::No_errors);
   ASSERT_NE(CurvedModel::Downcast(model), nullptr);

@@ -10,6 +10,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
+#include "rq/curved/CurvedVertex.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/topology/Wire.h"
@@ -27,6 +28,7 @@ public:
     Register_EntityReader("CurvedModel", &RQ::CurvedModel::Read_Native);
     Register_EntityReader("CurvedRegion", &RQ::CurvedRegion::Read_Native);
     Register_EntityReader("CurvedShell", &RQ::CurvedShell::Read_Native);
+    Register_EntityReader("CurvedVertex", &RQ::CurvedVertex::Read_Native);
   }
 
 protected:

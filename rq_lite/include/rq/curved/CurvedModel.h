@@ -1,5 +1,5 @@
 // The RQ curved topology (rq/curved) is the exact-geometry realisation of the abstract
-// topology: models, regions, shells and, as they come, vertices, edges, coedges, loops,
+// topology: models, regions, shells, vertices and, as they come, edges, coedges, loops,
 // faces, sheets and strings that bind points, curves, surface curves and surfaces. It uses
 // rq/topology, rq/surfaces, rq/bspline, rq/curves, rq/object and rq/base.
 //
