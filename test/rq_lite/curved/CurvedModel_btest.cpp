@@ -11,6 +11,7 @@
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/topology/Sheet.h"
@@ -259,4 +260,41 @@ TEST(CurvedModel, ImprintAndTrimChecksItsTools)
   EXPECT_EQ(count, 1);
   EXPECT_EQ(model->Delete(), Error::No_errors);
   EXPECT_EQ(tool->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModel, CopyIsACurvedModelWithItsOwnRegionsShellsAndVertices)
+{
+  CurvedModel* const model = New_Model();
+  CurvedRegion* finite = nullptr;
+  ASSERT_EQ(CurvedRegion::Op_Create(model, false, &finite), Error::No_errors);
+  CurvedShell* shell = nullptr;
+  ASSERT_EQ(CurvedShell::Op_Create(finite, RQ::Shell::SIGN_POSITIVE, &shell), Error::No_errors);
+  RQ::CurvedVertex* vertex = nullptr;
+  ASSERT_EQ(RQ::CurvedVertex::Op_Create(model, RQ::Vector3D(1.0, 2.0, 3.0), &vertex), Error::No_errors);
+  CurvedModel* const copy = CurvedModel::Downcast(model->Copy(false));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, model);
+  RQ::EntityList<RQ::Region> regions;
+  copy->Inquire_Regions(&regions, nullptr);
+  ASSERT_EQ(regions.Size(), 2);
+  EXPECT_TRUE(regions[0]->Inquire_Infinite());
+  EXPECT_FALSE(regions[1]->Inquire_Infinite());
+  EXPECT_NE(regions[1], finite);
+  ASSERT_NE(CurvedRegion::Downcast(regions[1]), nullptr);
+  EXPECT_EQ(regions[1]->Inquire_Model(), copy);
+  RQ::Shell* const copiedShell = regions[1]->Inquire_FirstShell();
+  ASSERT_NE(CurvedShell::Downcast(copiedShell), nullptr);
+  EXPECT_NE(copiedShell, shell);
+  EXPECT_EQ(copiedShell->Inquire_Region(), regions[1]);
+  RQ::Shell::Sign sign = RQ::Shell::SIGN_UNKNOWN;
+  EXPECT_EQ(copiedShell->Inquire_Sign(&sign), Error::No_errors);
+  EXPECT_EQ(sign, RQ::Shell::SIGN_POSITIVE);
+  RQ::EntityList<RQ::Vertex> vertices;
+  copy->Inquire_WireVertices(&vertices, nullptr);
+  ASSERT_EQ(vertices.Size(), 1);
+  EXPECT_NE(vertices[0], vertex);
+  EXPECT_EQ(vertices[0]->Inquire_Model(), copy);
+  EXPECT_EQ(vertices[0]->Inquire_Point().Y(), 2.0);
+  EXPECT_EQ(model->Delete(), Error::No_errors);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
 }
