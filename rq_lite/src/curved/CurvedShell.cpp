@@ -88,8 +88,8 @@ Error CurvedShell::Check_Integrity(int, Array<EntityError>* errors) const
   bool const positive = sign == SIGN_POSITIVE;
   if (positive != outer)
   {
-    ErrorLogger::LogError(CharString::Sprintf("%s Shell has unexpected sign (%s) based on Region (%s) - should be %s!\n",
-                                              outer ? "Outer" : "Inner", positive ? "positive" : "non-positive",
+    char const* const format = "%s Shell has unexpected sign (%s) based on Region (%s) - should be %s!\n";
+    ErrorLogger::LogError(CharString::Sprintf(format, outer ? "Outer" : "Inner", positive ? "positive" : "non-positive",
                                               infinite ? "infinite" : "finite", outer ? "positive" : "non-positive"));
     return Error::Invalid_topology;
   }
