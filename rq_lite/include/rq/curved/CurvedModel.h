@@ -1,0 +1,151 @@
+// The RQ curved topology (rq/curved) is the exact-geometry realisation of the abstract
+// topology: models, regions, shells, vertices and, as they come, edges, coedges, loops,
+// faces, sheets and strings that bind points, curves, surface curves and surfaces. It uses
+// rq/topology, rq/surfaces, rq/bspline, rq/curves, rq/object and rq/base.
+//
+// CurvedModel: the root of one curved boundary representation. It adds no data to Model;
+// its regions, shells, sheets, ... are the curved classes, made through the curved family's
+// factory (CurvedTopologyFactory).
+//
+// Run-time type "CurvedModel" (parent Model), description "Curved Model", curved topology.
+//
+// Creation: Op_Create constructs an empty model, stores it in the place at once and gives
+// it its infinite region (a CurvedRegion, the head of the region ring); the model stays in
+// the place whatever that answers. Nothing is attached to a database.
+//
+// Finishing: Op_Finish is Model::Op_Finish over a list of curved models.
+// CurvedModels_Op_Finish finishes every model of a list, walking from the last to the
+// first: the finish of each is called with a fresh list of new models; once one finish
+// has failed, that model and every model visited after it (nearer the front) is deleted
+// with the models its finish split off, unless the finish already deleted it. Deleted
+// models leave the list (the last element takes their place); the models split off a
+// surviving model are appended at the end and not visited again. The result is the error
+// of the failure nearest the front, or 0.
+//
+// Geometry inquiries: the distinct surfaces of the faces, curves of the edges and surface
+// curves of the coedges, each once in the order of first use, found through an EntitySet
+// (atomic mark bits; the inquiries of different threads do not disturb each other).
+//
+// Integrity: the model-level checks of Model, then Check_Integrity (0, null) of every
+// region, sheet, string, edge of no string and vertex; all are checked, the last failure
+// is answered; a given error list is emptied and left empty.
+//
+// File record: the entity header "CurvedModel", then the Model record. Read_Native makes
+// a model without regions and reads that record; it hands the model out only on success.
+//
+// Not linked yet (each answers Not_implemented, 6, changing nothing but the emptied
+// outputs named below): Create_FromSurface (needs the curved sheets, faces and loops),
+// Classify_Coords (the topology wrappers of the projection trees and the ray-voting
+// point classifier), Assemble (the model assembler), Op_Boolean (the model Booleaner),
+// Op_Separate_ListedFaces (the model trimmer), the imprint-and-trim operations (the model
+// imprinters and trimmers).
+//
+// Ownership and threads: a model owns its topology and ends with Entity::Delete. One
+// thread works on a model at a time; the class identifier is built once, thread-safely.
+#ifndef RQ_CURVED_CURVEDMODEL_H
+#define RQ_CURVED_CURVEDMODEL_H
+
+#include "rq/base/Array.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curved/BooleanOp.h"
+#include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/topology/Model.h"
+
+namespace RQ
+{
+
+class Curve;
+class CurvedFace;
+class Geometry;
+class IsectProjPoint;
+class NativeFileReader;
+class Projection;
+class Surface;
+class SurfaceCurve;
+
+class CurvedModel : public Model
+{
+  RQ_DECLARE_CLASSID(CurvedModel)
+
+public:
+  // A new empty model with its infinite region, stored in `model` at once (see above).
+  static Error Op_Create(CurvedModel** model);
+  // A model of one sheet holding one face on `surface` (with its full-surface loop when
+  // asked). Not linked yet: sets the outputs to null and answers Not_implemented.
+  static Error Create_FromSurface(Surface* surface, bool withFullLoop, CurvedModel** model, CurvedFace** face);
+  // Reads one model record (see above); `model` is null unless the read succeeded.
+  static Error Read_Native(NativeFileReader const* reader, Entity** model);
+  // Sews the models (the model assembler). Not linked yet: empties `results` and `errors`
+  // (when given) and answers Not_implemented.
+  static Error Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                        EntityList<CurvedModel>* results, Array<EntityError>* errors);
+
+  char const* Inquire_Description() const override;
+  bool Is_CurvedTopology() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+
+  // Model::Op_Finish with the new models as curved models (see above).
+  Error Op_Finish(EntityList<CurvedModel>* newModels, bool* deleted);
+
+  // The distinct geometry in use, in order of first use (see above). Each list is emptied
+  // first.
+  void Inquire_Surfaces(EntityList<Surface>* surfaces) const;
+  void Inquire_Curves(EntityList<Curve>* curves) const;
+  void Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const;
+
+  // Classifies every point against the model. Not linked yet: Not_implemented, the arrays
+  // left as given.
+  Error Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& hits,
+                        Array<SetClassification>& classes) const;
+
+  // The model's checks and those of all its topology (see above).
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  // The Boolean of this model with `tool` (the model Booleaner). Not linked yet: empties
+  // the lists, clears `changed` and answers Not_implemented.
+  Error Op_Boolean(CurvedModel* tool, BooleanOp op, double tolerance, EntityList<CurvedModel>* results,
+                   EntityList<Geometry>* newGeometry, bool* changed);
+  // Separates the listed faces into models of their own (the model trimmer). Not linked
+  // yet: empties the lists and answers Not_implemented.
+  Error Op_Separate_ListedFaces(EntityList<CurvedFace> const* faces, bool flag, EntityList<CurvedModel>* kept,
+                                EntityList<CurvedModel>* separated);
+  // Imprints the tool models on this model and trims it; f1 to f5: trim this model, keep
+  // its inside faces, let the tools take part (and imprint them too, returning them in
+  // `second`), classify and trim the tool, keep the tool's inside faces. The outputs are
+  // emptied and `changed` cleared; no tool model gives 2089. Otherwise, not linked yet
+  // (the model imprinter and trimmer): Not_implemented.
+  Error ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
+                                double tolerance, EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
+                                EntityList<Geometry>* newGeometry, bool* changed);
+  // The same with tools given as surfaces or curved models: a tool of any other class logs
+  // "CurvedModel::ImprintAndTrim:  Invalid tool Entity (%s)\n" (its description) and
+  // answers 2088; a surface is made a temporary model (Create_FromSurface, whose failure
+  // is answered); no tool gives 2089. Temporaries are deleted before answering.
+  Error ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
+                       double tolerance, EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
+                       EntityList<Geometry>* newGeometry, bool* changed);
+  // Projects the curves onto this model, imprints and trims (the projecting imprinter and
+  // trimmer). Not linked yet: empties the lists, clears `changed`, Not_implemented.
+  Error ProjectImprintAndTrim(EntityList<Curve> const* curves, Projection const* projection, bool g1, bool g2,
+                              double tolerance, EntityList<CurvedModel>* results,
+                              EntityList<Geometry>* newGeometry, bool* changed);
+
+protected:
+  CurvedModel() = default;
+  CurvedModel(CurvedModel const& other) = default;
+  ~CurvedModel() override = default;
+
+  Error Write_Native(NativeFileWriter* writer) const override;
+  // A new model by the Model copy constructor (links remapped by the copy protocol).
+  Entity* Internal_Copy() const override;
+};
+
+// Finishes every model of the list in place (see above).
+Error CurvedModels_Op_Finish(EntityList<CurvedModel>& models);
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,44 @@
+// CurvedTopologyFactory: the curved family's TopologyFactory, answered by every curved
+// entity's Inquire_Factory. Models, regions, shells and vertices are made as CurvedModel,
+// CurvedRegion, CurvedShell and CurvedVertex by their Op_Create (the region, shell and
+// vertex operations refuse an owner of another family with 2089, making nothing; a new
+// vertex takes the point of `like`, the origin without one); Construct_Vertex gives an
+// unlinked curved vertex at the origin.
+//
+// The other entities of the family (edges, coedges, loops, faces, sheets and strings) are
+// not made by this library yet: their Construct_ operations answer null and Create_Edge
+// and Create_String answer Not_implemented (6) with the place cleared; the curved edge,
+// coedge, loop, face, sheet and string classes plug in there as they come.
+//
+// Threads: stateless; one process-wide instance (Instance()).
+#ifndef RQ_CURVED_CURVEDTOPOLOGYFACTORY_H
+#define RQ_CURVED_CURVEDTOPOLOGYFACTORY_H
+
+#include "rq/topology/TopologyFactory.h"
+
+namespace RQ
+{
+
+class CurvedTopologyFactory : public TopologyFactory
+{
+public:
+  static CurvedTopologyFactory const* Instance();
+
+  Error Create_Model(Model** model) const override;
+  Error Create_Region(Model* model, bool infinite, Region** region) const override;
+  String* Construct_String() const override;
+  Error Create_Shell(Region* region, int sign, Shell** shell) const override;
+  Vertex* Construct_Vertex() const override;
+  Edge* Construct_Edge() const override;
+  Coedge* Construct_Coedge() const override;
+  Loop* Construct_Loop() const override;
+  Face* Construct_Face() const override;
+  Error Create_Vertex(Model* model, Vertex const* like, Vertex** vertex) const override;
+  Error Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const override;
+  Sheet* Construct_Sheet() const override;
+  Error Create_String(Model* model, EntityList<Edge> const& edges, String** string) const override;
+};
+
+} // namespace RQ
+
+#endif

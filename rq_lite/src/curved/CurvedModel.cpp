@@ -1,0 +1,336 @@
+// CurvedModel: creation, finishing, geometry inquiries, integrity check, record and copy
+// of the curved model; the entry points whose implementations are not linked yet.
+#include "rq/curved/CurvedModel.h"
+
+#include "rq/base/CharString.h"
+#include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/EntitySet.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/topology/Coedge.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/String.h"
+#include "rq/topology/Vertex.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(CurvedModel, Model)
+
+namespace
+{
+
+// The geometry that each kind of topology binds. No curved face, edge or coedge is made by
+// this library yet, so none binds anything; the curved face (its surface), edge (its edge
+// curve) and coedge (its surface curve) answer here as they come.
+Entity* Bound_Geometry(Face const*) { return nullptr; }
+Entity* Bound_Geometry(Edge const*) { return nullptr; }
+Entity* Bound_Geometry(Coedge const*) { return nullptr; }
+
+// The distinct geometry of the listed topology, in order of first use.
+template<class T, class G>
+void Collect_Distinct(EntityList<T> const& topology, EntityList<G>* out)
+{
+  out->Clear();
+  EntitySet<Entity> set;
+  EntityList<Entity> order;
+  for (int i = 0; i < topology.Size(); i++)
+  {
+    Entity* const geometry = Bound_Geometry(topology[i]);
+    if (geometry && !set.Contains(geometry))
+    {
+      set.Insert(geometry);
+      order.Append(geometry);
+    }
+  }
+  for (int i = 0; i < order.Size(); i++)
+    out->Append(static_cast<G*>(static_cast<void*>(order[i])));
+}
+
+} // namespace
+
+Error CurvedModel::Op_Create(CurvedModel** model)
+{
+  CurvedModel* const made = new CurvedModel();
+  *model = made;
+  return made->Model::Op_Create();
+}
+
+Error CurvedModel::Create_FromSurface(Surface*, bool, CurvedModel** model, CurvedFace** face)
+{
+  *model = nullptr;
+  if (face)
+    *face = nullptr;
+  // The curved sheet, face and full-surface loop plug in here.
+  return Error::Not_implemented;
+}
+
+Error CurvedModel::Read_Native(NativeFileReader const* reader, Entity** model)
+{
+  *model = nullptr;
+  CurvedModel* const made = new CurvedModel();
+  Error const error = Model::Read_Native(reader, made);
+  if (error != Error::No_errors)
+  {
+    made->Delete();
+    return error;
+  }
+  *model = made;
+  return error;
+}
+
+Error CurvedModel::Assemble(EntityList<CurvedModel>*, double, bool, bool, EntityList<CurvedModel>* results,
+                            Array<EntityError>* errors)
+{
+  if (results)
+    results->Clear();
+  if (errors)
+    errors->Clear();
+  // The model assembler plugs in here, taking all six arguments unchanged.
+  return Error::Not_implemented;
+}
+
+char const* CurvedModel::Inquire_Description() const
+{
+  return "Curved Model";
+}
+
+bool CurvedModel::Is_CurvedTopology() const
+{
+  return true;
+}
+
+TopologyFactory const* CurvedModel::Inquire_Factory() const
+{
+  return CurvedTopologyFactory::Instance();
+}
+
+Entity* CurvedModel::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+Entity* CurvedModel::Internal_Copy() const
+{
+  return new CurvedModel(*this);
+}
+
+Error CurvedModel::Write_Native(NativeFileWriter* writer) const
+{
+  Error const error = writer->WriteEntityHeader(this, "CurvedModel");
+  return error == Error::No_errors ? Model::Write_Native(writer) : error;
+}
+
+Error CurvedModel::Op_Finish(EntityList<CurvedModel>* newModels, bool* deleted)
+{
+  return Model::Op_Finish(newModels ? &newModels->Upcast_NonConst<Model>() : nullptr, deleted);
+}
+
+void CurvedModel::Inquire_Surfaces(EntityList<Surface>* surfaces) const
+{
+  EntityList<Face> faces;
+  Inquire_Faces(&faces, nullptr);
+  Collect_Distinct(faces, surfaces);
+}
+
+void CurvedModel::Inquire_Curves(EntityList<Curve>* curves) const
+{
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  Collect_Distinct(edges, curves);
+}
+
+void CurvedModel::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const
+{
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  Collect_Distinct(coedges, curves);
+}
+
+Error CurvedModel::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
+{
+  // The topology wrappers of the projection trees and the ray-voting point classifier
+  // plug in here.
+  return Error::Not_implemented;
+}
+
+Error CurvedModel::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  Error result = Internal_Check_Integrity();
+  auto check = [&result](Entity const* entity) {
+    Error const error = entity->Check_Integrity(0, nullptr);
+    if (error != Error::No_errors)
+      result = error;
+  };
+  EntityList<Region> regions;
+  Inquire_Regions(&regions, nullptr);
+  for (int i = 0; i < regions.Size(); i++)
+    check(regions[i]);
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+    check(sheets[i]);
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+    check(strings[i]);
+  // An edge of a string is checked by its string.
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  for (int i = 0; i < edges.Size(); i++)
+    if (!edges[i]->Inquire_String())
+      check(edges[i]);
+  EntityList<Vertex> vertices;
+  Inquire_Vertices(&vertices, nullptr);
+  for (int i = 0; i < vertices.Size(); i++)
+    check(vertices[i]);
+  return result;
+}
+
+Error CurvedModel::Op_Boolean(CurvedModel*, BooleanOp, double, EntityList<CurvedModel>* results,
+                              EntityList<Geometry>* newGeometry, bool* changed)
+{
+  if (results)
+    results->Clear();
+  if (newGeometry)
+    newGeometry->Clear();
+  if (changed)
+    *changed = false;
+  // The model Booleaner plugs in here, taking this model and the six arguments in order.
+  return Error::Not_implemented;
+}
+
+Error CurvedModel::Op_Separate_ListedFaces(EntityList<CurvedFace> const*, bool, EntityList<CurvedModel>* kept,
+                                           EntityList<CurvedModel>* separated)
+{
+  if (kept)
+    kept->Clear();
+  if (separated)
+    separated->Clear();
+  // The model trimmer's separation of listed faces plugs in here.
+  return Error::Not_implemented;
+}
+
+Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool, bool, bool, bool, bool, double,
+                                           EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
+                                           EntityList<Geometry>* newGeometry, bool* changed)
+{
+  kept->Clear();
+  if (second)
+    second->Clear();
+  newGeometry->Clear();
+  *changed = false;
+  if (!tools || tools->Size() == 0)
+    return Error::Invalid_specification;
+  // The model imprinter (tool models on this one) and the model trimmer plug in here.
+  return Error::Not_implemented;
+}
+
+Error CurvedModel::ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
+                                  double tolerance, EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
+                                  EntityList<Geometry>* newGeometry, bool* changed)
+{
+  *changed = false;
+  EntityList<CurvedModel> toolModels;
+  EntityList<CurvedModel> temporaries;
+  Error result;
+  int const count = tools ? tools->Size() : 0;
+  for (int i = 0; i < count && result == Error::No_errors; i++)
+  {
+    Entity* const tool = (*tools)[i];
+    if (Surface* const surface = Surface::Downcast(tool))
+    {
+      CurvedModel* made = nullptr;
+      // A full-surface loop for every surface but a plane.
+      bool const fullLoop = Plane::Downcast(surface) == nullptr;
+      result = Create_FromSurface(surface, fullLoop, &made, nullptr);
+      if (made)
+      {
+        toolModels.Append(made);
+        temporaries.Append(made);
+      }
+    }
+    else if (CurvedModel* const model = CurvedModel::Downcast(tool))
+      toolModels.Append(model);
+    else
+    {
+      ErrorLogger::LogError(CharString::Sprintf("CurvedModel::ImprintAndTrim:  Invalid tool Entity (%s)\n",
+                                                tool ? tool->Inquire_Description() : "NULL"));
+      result = Error::Invalid_entity;
+    }
+  }
+  if (result == Error::No_errors)
+    result = ImprintAndTrimTo_Models(&toolModels, f1, f2, f3, f4, f5, tolerance, kept, second, newGeometry,
+                                     changed);
+  else
+  {
+    kept->Clear();
+    if (second)
+      second->Clear();
+    newGeometry->Clear();
+  }
+  // Temporaries go, except those handed back in `second`.
+  for (int i = temporaries.Size() - 1; i >= 0; i--)
+  {
+    bool handedBack = false;
+    for (int k = 0; f3 && second && k < second->Size(); k++)
+      handedBack = handedBack || (*second)[k] == temporaries[i];
+    if (!handedBack)
+      temporaries[i]->Delete();
+  }
+  return result;
+}
+
+Error CurvedModel::ProjectImprintAndTrim(EntityList<Curve> const*, Projection const*, bool, bool, double,
+                                         EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
+                                         bool* changed)
+{
+  results->Clear();
+  newGeometry->Clear();
+  *changed = false;
+  // The projecting model imprinter and its trimmer plug in here.
+  return Error::Not_implemented;
+}
+
+Error CurvedModels_Op_Finish(EntityList<CurvedModel>& models)
+{
+  Error result;
+  for (int i = models.Size() - 1; i >= 0; i--)
+  {
+    CurvedModel* const model = models[i];
+    EntityList<CurvedModel> newModels;
+    bool deleted = false;
+    Error const error = model->Op_Finish(&newModels, &deleted);
+    if (error != Error::No_errors)
+      result = error;
+    if (error != Error::No_errors || result != Error::No_errors)
+    {
+      // Only what the finish left alive: it deletes a failed model itself (and the models
+      // it split off, apart from those it could not delete, which stay listed).
+      if (!deleted)
+      {
+        model->Delete();
+        deleted = true;
+      }
+      for (int k = 0; k < newModels.Size(); k++)
+        if (newModels[k])
+          newModels[k]->Delete();
+      newModels.Clear();
+    }
+    if (deleted)
+      models.RemoveUnordered(i);
+    for (int k = 0; k < newModels.Size(); k++)
+      models.Append(newModels[k]);
+  }
+  return result;
+}
+
+} // namespace RQ

@@ -1,0 +1,110 @@
+// CurvedTopologyFactory: how the abstract topology makes entities of the curved family.
+#include "rq/curved/CurvedTopologyFactory.h"
+
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedShell.h"
+#include "rq/curved/CurvedVertex.h"
+
+namespace RQ
+{
+
+CurvedTopologyFactory const* CurvedTopologyFactory::Instance()
+{
+  static CurvedTopologyFactory const factory;
+  return &factory;
+}
+
+Error CurvedTopologyFactory::Create_Model(Model** model) const
+{
+  CurvedModel* made = nullptr;
+  Error const error = CurvedModel::Op_Create(&made);
+  *model = made;
+  return error;
+}
+
+Error CurvedTopologyFactory::Create_Region(Model* model, bool infinite, Region** region) const
+{
+  *region = nullptr;
+  CurvedModel* const curved = CurvedModel::Downcast(model);
+  if (!curved)
+    return Error::Invalid_specification;
+  CurvedRegion* made = nullptr;
+  Error const error = CurvedRegion::Op_Create(curved, infinite, &made);
+  *region = made;
+  return error;
+}
+
+Error CurvedTopologyFactory::Create_Shell(Region* region, int sign, Shell** shell) const
+{
+  *shell = nullptr;
+  CurvedRegion* const curved = CurvedRegion::Downcast(region);
+  if (!curved)
+    return Error::Invalid_specification;
+  CurvedShell* made = nullptr;
+  Error const error = CurvedShell::Op_Create(curved, static_cast<Shell::Sign>(sign), &made);
+  *shell = made;
+  return error;
+}
+
+Vertex* CurvedTopologyFactory::Construct_Vertex() const
+{
+  return new CurvedVertex();
+}
+
+Error CurvedTopologyFactory::Create_Vertex(Model* model, Vertex const* like, Vertex** vertex) const
+{
+  *vertex = nullptr;
+  CurvedModel* const curved = CurvedModel::Downcast(model);
+  if (!curved)
+    return Error::Invalid_specification;
+  CurvedVertex* made = nullptr;
+  Error const error = CurvedVertex::Op_Create(curved, like ? like->Inquire_Point() : Vector3D(0.0, 0.0, 0.0), &made);
+  *vertex = made;
+  return error;
+}
+
+// The curved string, edge, coedge, loop, face and sheet plug in below.
+String* CurvedTopologyFactory::Construct_String() const
+{
+  return nullptr;
+}
+
+Edge* CurvedTopologyFactory::Construct_Edge() const
+{
+  return nullptr;
+}
+
+Coedge* CurvedTopologyFactory::Construct_Coedge() const
+{
+  return nullptr;
+}
+
+Loop* CurvedTopologyFactory::Construct_Loop() const
+{
+  return nullptr;
+}
+
+Face* CurvedTopologyFactory::Construct_Face() const
+{
+  return nullptr;
+}
+
+Sheet* CurvedTopologyFactory::Construct_Sheet() const
+{
+  return nullptr;
+}
+
+Error CurvedTopologyFactory::Create_Edge(String*, Vertex*, Vertex*, Edge** edge) const
+{
+  *edge = nullptr;
+  return Error::Not_implemented;
+}
+
+Error CurvedTopologyFactory::Create_String(Model*, EntityList<Edge> const&, String** string) const
+{
+  *string = nullptr;
+  return Error::Not_implemented;
+}
+
+} // namespace RQ
