@@ -503,6 +503,12 @@ public:
   TestModel& operator=(TestModel const& other) = default;
 
   char const* Inquire_Description() const override { return "Test Model"; }
+  // The test models classify nothing.
+  RQ::Error Classify_Coords(RQ::Array<RQ::Vector3D> const&, RQ::Array<RQ::IsectProjPoint>&,
+                            RQ::Array<RQ::SetClassification>&) const override
+  {
+    return RQ::Error::Invalid_entity;
+  }
 
   void Test_AddRegion(RQ::Region* region) { Low_Add_Region(region); }
   void Test_AddString(RQ::String* string) { Low_Add_String(string); }

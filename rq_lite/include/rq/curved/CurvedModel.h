@@ -99,7 +99,7 @@ public:
   // Classifies every point against the model. Not linked yet: Not_implemented, the arrays
   // left as given.
   Error Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& hits,
-                        Array<SetClassification>& classes) const;
+                        Array<SetClassification>& classes) const override;
 
   // The model's checks and those of all its topology (see above).
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;

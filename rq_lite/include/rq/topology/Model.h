@@ -40,6 +40,8 @@
 #define RQ_TOPOLOGY_MODEL_H
 
 #include "rq/base/MassProperties.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector3D.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/LazyPointer.h"
@@ -53,6 +55,7 @@ namespace RQ
 class Coedge;
 class Edge;
 class Face;
+class IsectProjPoint;
 class Loop;
 class NativeFileReader;
 class Region;
@@ -120,6 +123,11 @@ public:
   // last non-zero status.
   Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
                                MassProperties* properties) const;
+  // Classifies every point against the model: the two arrays are sized to the points and
+  // receive, per point, an intersection record and a class. Supplied by the realisations;
+  // their status.
+  virtual Error Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& records,
+                                Array<SetClassification>& classes) const = 0;
   // Logs at info level the regions, their shells with their neighbours and signs. The
   // last non-zero status of a sign inquiry.
   Error Print_Regions() const;
