@@ -610,15 +610,7 @@ char const* Conic::Inquire_Description() const
 
 Error Conic::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  box = IntervalVector3D::Invalid();
-  Curve const* form = nullptr;
-  Error const error = Cached_Form(this, "Conic::Inquire_ExtentBox", &form);
-  if (error != Error::No_errors)
-    return error;
-  Error const boxed = form->Inquire_ExtentBox(box);
-  if (boxed != Error::No_errors)
-    box = IntervalVector3D::Invalid();
-  return boxed;
+  return Inquire_CachedFormExtentBox(box, "Conic::Inquire_ExtentBox", Error::Invalid_entity);
 }
 
 Error Conic::Check_Integrity(int, Array<EntityError>* errors) const

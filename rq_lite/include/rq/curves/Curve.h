@@ -160,6 +160,11 @@ protected:
   // (Extend is not called), else Extend of the grown limits.
   virtual Error Extend_By_Length(double length, bool extrapolate, bool* clamped);
 
+  // The box of the B-spline form cached on the curve, for the curves whose extent box is
+  // that form's: the missing-table message under `operation`, the cache's error, or
+  // `noForm` when the cache gives no form; three empty intervals on any of them.
+  Error Inquire_CachedFormExtentBox(IntervalVector3D& box, char const* operation, Error noForm) const;
+
   // The curve's part of Geometry::Compute_MinimumDistance: another curve (on the cached
   // Bezier forms) or a Point; any other kind logs
   // "Curve::Internal_Compute_MinimumDistance:  Unsupported entity class %s\n" and gives 2088.
