@@ -77,9 +77,7 @@ Error Curve_Compute_CurveDiscontinuityLocalExtremeDistances(Curve const* curve1,
 {
   output->Clear();
   ProjectionBSPTree tree(false, false);
-  Error error = GeometryProjectionBSPTreeWrapper::Add_Entity(&tree, curve1);
-  if (error == Error::No_errors)
-    error = tree.Build_BSPTree(0, 0);
+  Error error = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&tree, curve1);
   if (error != Error::No_errors)
     return error;
 
