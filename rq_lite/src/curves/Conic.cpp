@@ -494,22 +494,16 @@ Error Conic::Relimit(Interval const& limits)
 
 Error Conic::Extend(Interval const& limits, bool, bool* clamped)
 {
-  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
-  if (!services || !services->AsCurve)
-    return BSplineCurveServices::Report_Missing("Conic::Extend");
-  Temporary<Curve> form;
-  BSplineCurve* bspline = nullptr;
-  Error error = Create_BSpline(nullptr, 0.0, &bspline, nullptr, nullptr);
-  if (error != Error::No_errors)
-    return error;
-  form.entity = services->AsCurve(bspline);
-  error = form.entity->Extend(limits, true, clamped);
-  if (error != Error::No_errors)
-    return error;
-  return Assign_From_BSplineCurveExtension(bspline, clamped);
+  return Extend_ExactForm(&limits, nullptr, nullptr, clamped);
 }
 
 Error Conic::Extend(Vector3D const* point, IntervalVector3D const* box, bool, bool* clamped)
+{
+  return Extend_ExactForm(nullptr, point, box, clamped);
+}
+
+Error Conic::Extend_ExactForm(Interval const* limits, Vector3D const* point, IntervalVector3D const* box,
+                              bool* clamped)
 {
   BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
   if (!services || !services->AsCurve)
@@ -520,7 +514,8 @@ Error Conic::Extend(Vector3D const* point, IntervalVector3D const* box, bool, bo
   if (error != Error::No_errors)
     return error;
   form.entity = services->AsCurve(bspline);
-  error = form.entity->Extend(point, box, true, clamped);
+  error = limits ? form.entity->Extend(*limits, true, clamped)
+                 : form.entity->Extend(point, box, true, clamped);
   if (error != Error::No_errors)
     return error;
   return Assign_From_BSplineCurveExtension(bspline, clamped);
