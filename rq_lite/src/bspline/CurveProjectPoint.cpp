@@ -11,6 +11,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/BezierSegment.h"
+#include "rq/curves/Geometry.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -317,17 +318,8 @@ Error CurveProjectPoint::Compute_CoordLimitedMinimumDistance(Curve const* curve,
   for (int i = 1; i < chosen.Size(); ++i)
     if (chosen[i].distance < chosen[best].distance)
       best = i;
-  IsectProjPoint const& winner = chosen[best];
-  if (!window)
-    *result = winner;
-  else if (winner.distance >= window->Max())
-    Set_Stop(stop, true);
-  else
-  {
-    *result = winner;
-    if (winner.distance < window->Min())
-      Set_Stop(stop, true);
-  }
+  *result = chosen[best];
+  Geometry::Apply_DistanceWindow(window, stop, result);
   return code;
 }
 

@@ -7,8 +7,6 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector3D.h"
-#include "rq/curves/BSplineCurveServices.h"
-#include "rq/curves/Curve.h"
 #include "rq/object/ErrorLogger.h"
 
 namespace RQ
@@ -97,24 +95,6 @@ Error Check_RigidUniformScale(char const* className, TransformMatrix const& m)
   ErrorLogger::LogError(CharString::Sprintf(
       "%s::Internal_Transform:  Transform must be rigid with uniform scale!\n", className));
   return Error::Invalid_transform;
-}
-
-Error Cached_Form(Curve const* arc, char const* who, Curve const** form)
-{
-  *form = nullptr;
-  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
-  if (!services || !services->Inquire_CachedBSpline || !services->AsCurve)
-    return BSplineCurveServices::Report_Missing(who);
-  BSplineCurve const* cached = nullptr;
-  bool reparameterized = false;
-  double deviation = 0.0;
-  Error const error = services->Inquire_CachedBSpline(arc, 0.0, false, &cached, &reparameterized, &deviation);
-  if (error != Error::No_errors)
-    return error;
-  if (!cached)
-    return Error::General_unknown;
-  *form = services->AsCurve(const_cast<BSplineCurve*>(cached));
-  return Error::No_errors;
 }
 
 } // namespace AngularArc

@@ -1,7 +1,7 @@
 // AngularArc: the rules that circles and ellipses share, both being arcs whose parameter
 // is an angle in degrees with the period [0, 360]: the width checks of their limits, the
 // acceptance of new limits by Extend, and the rigid-with-uniform-scale test of their
-// transforms, and the form cached on them. Each check logs its message, with the calling class's name in front, as an
+// transforms. Each check logs its message, with the calling class's name in front, as an
 // error and returns the code; nothing is changed here. Internal to the curve layer.
 #ifndef RQ_SRC_CURVES_ANGULARARC_H
 #define RQ_SRC_CURVES_ANGULARARC_H
@@ -12,7 +12,6 @@
 namespace RQ
 {
 
-class Curve;
 class TransformMatrix;
 
 namespace AngularArc
@@ -41,11 +40,6 @@ Error Check_Extend(char const* className, char const* description, Interval cons
 // Otherwise "<Class>::Internal_Transform:  Transform must be rigid with uniform scale!\n"
 // is logged and 2096 returned.
 Error Check_RigidUniformScale(char const* className, TransformMatrix const& matrix);
-
-// The B-spline form cached on the arc (tolerance 0, not forced into Bezier form) as a
-// curve, through the B-spline layer's table: the table's report (3, Missing_callback,
-// with `who` in the message) or the cache's error otherwise, with `form` null.
-Error Cached_Form(Curve const* arc, char const* who, Curve const** form);
 
 } // namespace AngularArc
 

@@ -223,15 +223,7 @@ char const* Circle::Inquire_Description() const
 
 Error Circle::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  box = IntervalVector3D::Invalid();
-  Curve const* form = nullptr;
-  Error const error = AngularArc::Cached_Form(this, "Circle::Inquire_ExtentBox", &form);
-  if (error != Error::No_errors)
-    return error;
-  Error const boxed = form->Inquire_ExtentBox(box);
-  if (boxed != Error::No_errors)
-    box = IntervalVector3D::Invalid();
-  return boxed;
+  return Inquire_CachedFormExtentBox(box, "Circle::Inquire_ExtentBox", Error::General_unknown);
 }
 
 Error Circle::Check_Integrity(int, Array<EntityError>* errors) const

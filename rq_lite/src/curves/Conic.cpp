@@ -78,27 +78,6 @@ struct Temporary
   }
 };
 
-// The cached exact form of a conic as a curve, or the cache's error (with the services'
-// message when the B-spline layer is missing).
-Error Cached_Form(Curve const* conic, char const* operation, Curve const** form)
-{
-  *form = nullptr;
-  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
-  if (!services || !services->Inquire_CachedBSpline || !services->AsCurve)
-    return BSplineCurveServices::Report_Missing(operation);
-  BSplineCurve const* bspline = nullptr;
-  bool reparameterized = false;
-  double deviation = 0.0;
-  Error const error =
-      services->Inquire_CachedBSpline(conic, 0.0, false, &bspline, &reparameterized, &deviation);
-  if (error != Error::No_errors)
-    return error;
-  if (!bspline)
-    return Error::Invalid_entity;
-  *form = services->AsCurve(const_cast<BSplineCurve*>(bspline));
-  return Error::No_errors;
-}
-
 // Moves a frame to a new X axis, keeping its origin and Z; false when it cannot be made
 // orthonormal.
 bool Assign_XAxis(Frame& frame, Vector3D const& origin, Vector3D const& xAxis, Vector3D const& zAxis)
@@ -515,22 +494,16 @@ Error Conic::Relimit(Interval const& limits)
 
 Error Conic::Extend(Interval const& limits, bool, bool* clamped)
 {
-  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
-  if (!services || !services->AsCurve)
-    return BSplineCurveServices::Report_Missing("Conic::Extend");
-  Temporary<Curve> form;
-  BSplineCurve* bspline = nullptr;
-  Error error = Create_BSpline(nullptr, 0.0, &bspline, nullptr, nullptr);
-  if (error != Error::No_errors)
-    return error;
-  form.entity = services->AsCurve(bspline);
-  error = form.entity->Extend(limits, true, clamped);
-  if (error != Error::No_errors)
-    return error;
-  return Assign_From_BSplineCurveExtension(bspline, clamped);
+  return Extend_ExactForm(&limits, nullptr, nullptr, clamped);
 }
 
 Error Conic::Extend(Vector3D const* point, IntervalVector3D const* box, bool, bool* clamped)
+{
+  return Extend_ExactForm(nullptr, point, box, clamped);
+}
+
+Error Conic::Extend_ExactForm(Interval const* limits, Vector3D const* point, IntervalVector3D const* box,
+                              bool* clamped)
 {
   BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
   if (!services || !services->AsCurve)
@@ -541,7 +514,8 @@ Error Conic::Extend(Vector3D const* point, IntervalVector3D const* box, bool, bo
   if (error != Error::No_errors)
     return error;
   form.entity = services->AsCurve(bspline);
-  error = form.entity->Extend(point, box, true, clamped);
+  error = limits ? form.entity->Extend(*limits, true, clamped)
+                 : form.entity->Extend(point, box, true, clamped);
   if (error != Error::No_errors)
     return error;
   return Assign_From_BSplineCurveExtension(bspline, clamped);
@@ -610,15 +584,7 @@ char const* Conic::Inquire_Description() const
 
 Error Conic::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  box = IntervalVector3D::Invalid();
-  Curve const* form = nullptr;
-  Error const error = Cached_Form(this, "Conic::Inquire_ExtentBox", &form);
-  if (error != Error::No_errors)
-    return error;
-  Error const boxed = form->Inquire_ExtentBox(box);
-  if (boxed != Error::No_errors)
-    box = IntervalVector3D::Invalid();
-  return boxed;
+  return Inquire_CachedFormExtentBox(box, "Conic::Inquire_ExtentBox", Error::Invalid_entity);
 }
 
 Error Conic::Check_Integrity(int, Array<EntityError>* errors) const
@@ -646,7 +612,7 @@ Error Conic::Compute_CoordMinimumDistance(Vector3D const& point, Interval const*
   if (window)
     *stop = false;
   Curve const* form = nullptr;
-  Error error = Cached_Form(this, "Conic::Compute_CoordMinimumDistance", &form);
+  Error error = Inquire_CachedCurveForm("Conic::Compute_CoordMinimumDistance", Error::Invalid_entity, &form);
   if (error != Error::No_errors)
     return error;
   error = form->Compute_CoordMinimumDistance(point, window, stop, result);
@@ -665,28 +631,28 @@ bool Conic::Inquire_Periodic(Interval*) const
 Error Conic::Evaluate(double t, Vector3D& point) const
 {
   Curve const* form = nullptr;
-  Error const error = Cached_Form(this, "Conic::Evaluate", &form);
+  Error const error = Inquire_CachedCurveForm("Conic::Evaluate", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Evaluate(t, point);
 }
 
 Error Conic::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
   Curve const* form = nullptr;
-  Error const error = Cached_Form(this, "Conic::Evaluate_Derivative", &form);
+  Error const error = Inquire_CachedCurveForm("Conic::Evaluate_Derivative", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Evaluate_Derivative(t, point, first);
 }
 
 Error Conic::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first, Vector3D& second) const
 {
   Curve const* form = nullptr;
-  Error const error = Cached_Form(this, "Conic::Evaluate_2ndDerivative", &form);
+  Error const error = Inquire_CachedCurveForm("Conic::Evaluate_2ndDerivative", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Evaluate_2ndDerivative(t, point, first, second);
 }
 
 Error Conic::Compute_Length(Interval const* limits, double tolerance, double* length) const
 {
   Curve const* form = nullptr;
-  Error const error = Cached_Form(this, "Conic::Compute_Length", &form);
+  Error const error = Inquire_CachedCurveForm("Conic::Compute_Length", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Compute_Length(limits, tolerance, length);
 }
 

@@ -363,6 +363,38 @@ Error Curve::Extend_By_Length(double length, bool extrapolate, bool* clamped)
   return Extend(Interval(limits.Min() - w, limits.Max() + w), extrapolate, clamped);
 }
 
+Error Curve::Inquire_CachedCurveForm(char const* operation, Error noForm, Curve const** form) const
+{
+  *form = nullptr;
+  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
+  if (!services || !services->Inquire_CachedBSpline || !services->AsCurve)
+    return BSplineCurveServices::Report_Missing(operation);
+  BSplineCurve const* cached = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  Error const error =
+      services->Inquire_CachedBSpline(this, 0.0, false, &cached, &reparameterized, &deviation);
+  if (error != Error::No_errors)
+    return error;
+  if (!cached)
+    return noForm;
+  *form = services->AsCurve(const_cast<BSplineCurve*>(cached));
+  return Error::No_errors;
+}
+
+Error Curve::Inquire_CachedFormExtentBox(IntervalVector3D& box, char const* operation, Error noForm) const
+{
+  box = IntervalVector3D::Invalid();
+  Curve const* form = nullptr;
+  Error const error = Inquire_CachedCurveForm(operation, noForm, &form);
+  if (error != Error::No_errors || !form)
+    return error;
+  Error const boxed = form->Inquire_ExtentBox(box);
+  if (boxed != Error::No_errors)
+    box = IntervalVector3D::Invalid();
+  return boxed;
+}
+
 // ---- B-spline copy ---------------------------------------------------------------------
 
 Error Curve::Create_BSplineCopy(Interval const* limits, double tolerance, BSplineCurve** result,

@@ -2,36 +2,24 @@
 // distance operations.
 #include "rq/curves/CurveProjectionServices.h"
 
-#include <atomic>
-
-#include "rq/base/CharString.h"
-#include "rq/object/ErrorLogger.h"
+#include "InstalledTable.h"
 
 namespace RQ
 {
 
-namespace
-{
-
-std::atomic<CurveProjectionServices const*> installed{nullptr};
-
-} // namespace
-
 void CurveProjectionServices::Install(CurveProjectionServices const* services)
 {
-  installed.store(services, std::memory_order_release);
+  InstalledTable<CurveProjectionServices>::Install(services);
 }
 
 CurveProjectionServices const* CurveProjectionServices::Inquire()
 {
-  return installed.load(std::memory_order_acquire);
+  return InstalledTable<CurveProjectionServices>::Inquire();
 }
 
 Error CurveProjectionServices::Report_Missing(char const* operation)
 {
-  ErrorLogger::LogError(
-      CharString::Sprintf("%s:  Curve projection services are not installed!\n", operation));
-  return Error::Missing_callback;
+  return InstalledTable<CurveProjectionServices>::Report_Missing(operation, "Curve projection");
 }
 
 } // namespace RQ

@@ -180,15 +180,7 @@ char const* Ellipse::Inquire_Description() const
 
 Error Ellipse::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  box = IntervalVector3D::Invalid();
-  Curve const* form = nullptr;
-  Error const error = AngularArc::Cached_Form(this, "Ellipse::Inquire_ExtentBox", &form);
-  if (error != Error::No_errors)
-    return error;
-  Error const boxed = form->Inquire_ExtentBox(box);
-  if (boxed != Error::No_errors)
-    box = IntervalVector3D::Invalid();
-  return boxed;
+  return Inquire_CachedFormExtentBox(box, "Ellipse::Inquire_ExtentBox", Error::General_unknown);
 }
 
 Error Ellipse::Check_Integrity(int, Array<EntityError>* errors) const
@@ -223,7 +215,7 @@ Error Ellipse::Compute_CoordMinimumDistance(Vector3D const& point, Interval cons
   if (window)
     *stop = false;
   Curve const* form = nullptr;
-  Error const error = AngularArc::Cached_Form(this, "Ellipse::Compute_CoordMinimumDistance", &form);
+  Error const error = Inquire_CachedCurveForm("Ellipse::Compute_CoordMinimumDistance", Error::General_unknown, &form);
   if (error != Error::No_errors)
     return error;
   Error const found = form->Compute_CoordMinimumDistance(point, window, stop, result);
@@ -294,7 +286,7 @@ Error Ellipse::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first
 Error Ellipse::Compute_Length(Interval const* limits, double tolerance, double* length) const
 {
   Curve const* form = nullptr;
-  Error const error = AngularArc::Cached_Form(this, "Ellipse::Compute_Length", &form);
+  Error const error = Inquire_CachedCurveForm("Ellipse::Compute_Length", Error::General_unknown, &form);
   if (error != Error::No_errors)
     return error;
   if (!limits)

@@ -51,12 +51,10 @@ void Geometry::Apply_DistanceWindow(Interval const* window, bool* stop, IsectPro
 {
   if (!window)
     return;
-  if (result->distance >= window->Max())
-  {
+  bool const beyond = result->distance >= window->Max();
+  if (beyond)
     result->Invalidate();
-    *stop = true;
-  }
-  else if (result->distance < window->Min())
+  if (stop && (beyond || result->distance < window->Min()))
     *stop = true;
 }
 

@@ -161,21 +161,7 @@ char const* Line::Inquire_Description() const
 
 Error Line::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  box = IntervalVector3D::Invalid();
-  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
-  if (!services || !services->Inquire_CachedBSpline || !services->AsCurve)
-    return BSplineCurveServices::Report_Missing("Line::Inquire_ExtentBox");
-  BSplineCurve const* form = nullptr;
-  bool reparameterized = false;
-  double deviation = 0.0;
-  Error const error =
-      services->Inquire_CachedBSpline(this, 0.0, false, &form, &reparameterized, &deviation);
-  if (error != Error::No_errors || !form)
-    return error;
-  Error const boxed = services->AsCurve(const_cast<BSplineCurve*>(form))->Inquire_ExtentBox(box);
-  if (boxed != Error::No_errors)
-    box = IntervalVector3D::Invalid();
-  return boxed;
+  return Inquire_CachedFormExtentBox(box, "Line::Inquire_ExtentBox", Error::No_errors);
 }
 
 Error Line::Check_Integrity(int, Array<EntityError>* errors) const

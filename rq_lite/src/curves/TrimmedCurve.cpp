@@ -53,18 +53,7 @@ char const* TrimmedCurve::Inquire_Description() const
 
 Error TrimmedCurve::Inquire_ExtentBox(IntervalVector3D& box) const
 {
-  box = IntervalVector3D(Interval::Invalid(), Interval::Invalid(), Interval::Invalid());
-  BSplineCurveServices const* const services = BSplineCurveServices::Inquire();
-  if (!services || !services->Inquire_CachedBSpline || !services->AsCurve)
-    return BSplineCurveServices::Report_Missing("TrimmedCurve::Inquire_ExtentBox");
-  BSplineCurve const* cached = nullptr;
-  bool reparameterized = false;
-  double deviation = 0.0;
-  Error const error =
-      services->Inquire_CachedBSpline(this, 0.0, false, &cached, &reparameterized, &deviation);
-  if (error != Error::No_errors || !cached)
-    return error != Error::No_errors ? error : Error::Invalid_entity;
-  return services->AsCurve(const_cast<BSplineCurve*>(cached))->Inquire_ExtentBox(box);
+  return Inquire_CachedFormExtentBox(box, "TrimmedCurve::Inquire_ExtentBox", Error::Invalid_entity);
 }
 
 Error TrimmedCurve::Check_Integrity(int, Array<EntityError>* errors) const

@@ -32,15 +32,6 @@ bool Exceeded(double threshold, bool const* exceeded)
   return threshold != 0.0 && exceeded && *exceeded;
 }
 
-// Fills and builds a tree over one curve, with the tree's default limits.
-Error Fill_Tree(ProjectionBSPTree& tree, Curve const* curve)
-{
-  Error error = GeometryProjectionBSPTreeWrapper::Add_Entity(&tree, curve);
-  if (error != Error::No_errors)
-    return error;
-  return tree.Build_BSPTree(0, 0);
-}
-
 char const* Closure_Text(Curve const* curve)
 {
   return curve->Inquire_Closed() ? "closed" : "open";
@@ -68,7 +59,7 @@ CurveProjectCoarseMapping::CurveProjectCoarseMapping(Curve const* curve1, Curve 
     period1_ = limits1_;
   }
   if (status == Error::No_errors)
-    status = Fill_Tree(projectionTree_, curve1_);
+    status = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&projectionTree_, curve1_);
   *error = status;
 }
 
@@ -246,7 +237,7 @@ Error CurveProjectCoarseMapping::Build_ReverseProjectionBSPTree()
 {
   if (reverseTreeBuilt_)
     return Error::No_errors;
-  Error const error = Fill_Tree(reverseProjectionTree_, curve2_);
+  Error const error = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&reverseProjectionTree_, curve2_);
   reverseTreeBuilt_ = error == Error::No_errors;
   return error;
 }

@@ -11,6 +11,7 @@
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BezierSegmentProjectBezierSegment.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/Geometry.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
@@ -76,9 +77,7 @@ Error Curve_Compute_CurveDiscontinuityLocalExtremeDistances(Curve const* curve1,
 {
   output->Clear();
   ProjectionBSPTree tree(false, false);
-  Error error = GeometryProjectionBSPTreeWrapper::Add_Entity(&tree, curve1);
-  if (error == Error::No_errors)
-    error = tree.Build_BSPTree(0, 0);
+  Error error = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&tree, curve1);
   if (error != Error::No_errors)
     return error;
 
@@ -271,16 +270,7 @@ Error CurveProjectCurve::BezCurve_Compute_BezCurveMinimumDistance(BSplineCurve c
     if (found[k].distance < found[best].distance)
       best = k;
   *result = found[best];
-  if (window)
-  {
-    if (result->distance >= window->Max())
-    {
-      result->Invalidate();
-      *stop = true;
-    }
-    else if (result->distance < window->Min())
-      *stop = true;
-  }
+  Geometry::Apply_DistanceWindow(window, stop, result);
   return status;
 }
 

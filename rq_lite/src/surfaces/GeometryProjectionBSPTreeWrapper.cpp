@@ -4,6 +4,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/surfaces/CurveProjectionBSPTreeWrapper.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionImplicitGeometry.h"
 
 RQ::Error GeometryProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* tree, RQ::Geometry const* geometry)
@@ -16,4 +17,12 @@ RQ::Error GeometryProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* tree, 
   // The new object adds itself to the tree, which owns it.
   new ProjectionImplicitGeometry(tree, geometry, geometry, nullptr);
   return RQ::Error::No_errors;
+}
+
+RQ::Error GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(ProjectionBSPTree* tree, RQ::Geometry const* geometry)
+{
+  RQ::Error const error = Add_Entity(tree, geometry);
+  if (error != RQ::Error::No_errors)
+    return error;
+  return tree->Build_BSPTree(0, 0);
 }

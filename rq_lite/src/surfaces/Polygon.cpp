@@ -183,11 +183,6 @@ void SavePolygonFacet(PriorityQueue& queue, PolygonHalfEdge* e, Vector2D const& 
   TreeOf(e)->Remove_Object(e);
 }
 
-struct TreeDeleter
-{
-  void operator()(ProjectionBSPTree* tree) const { delete tree; }
-};
-
 } // namespace
 
 Polygon::TriangulationNotifier::~TriangulationNotifier() = default;
@@ -311,7 +306,7 @@ Error Polygon::Triangulate(Vector2D const* points, void const** vertexData, void
         CharString::Sprintf("Polygon::Triangulate:  Cannot triangulate polygon with %d vertices!!!\n", n));
     return Error::Invalid_specification;
   }
-  std::unique_ptr<ProjectionBSPTree, TreeDeleter> tree(new ProjectionBSPTree(false, true));
+  auto const tree = std::make_unique<ProjectionBSPTree>(false, true);
   PolygonHalfEdge* first = nullptr;
   PolygonHalfEdge* last = nullptr;
   for (int i = 0; i < n; i++)

@@ -21,6 +21,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -533,25 +534,8 @@ TEST(Circle, BSplineOperationsWaitForTheBSplineLayer)
                                       "Circle::Inquire_ExtentBox:  B-spline services are not installed!\n"}));
 }
 
-// A reader of files of circles.
-class CircleFileReader : public RQ::NativeFileReader
-{
-public:
-  explicit CircleFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
-  {
-    Register_EntityReader("Circle", &Reading::Read_Native);
-  }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct Reading : Circle
-  {
-    using Circle::Read_Native;
-  };
-};
+// A reader of files of Circle records.
+using CircleFileReader = RQTest::KindFileReader<Circle>;
 
 class CircleRecord : public testing::TestWithParam<bool>
 {
@@ -572,7 +556,7 @@ TEST_P(CircleRecord, WrittenCirclesReadBackWithTheirMembers)
 
   RQTest::FileStream stream(Path("circles"), GetParam(), false);
   ASSERT_NE(stream.Get(), nullptr);
-  CircleFileReader reader(stream.Get());
+  CircleFileReader reader(stream.Get(), "Circle");
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
@@ -627,7 +611,7 @@ TEST_P(CircleRecord, ReadLimitsAreKeptUncheckedAndIntegrityReportsThem)
     });
     RQTest::FileStream stream(path, GetParam(), false);
     ASSERT_NE(stream.Get(), nullptr);
-    CircleFileReader reader(stream.Get());
+    CircleFileReader reader(stream.Get(), "Circle");
     RQ::EntityList<RQ::Entity> read;
     ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors) << c.what;
     ASSERT_EQ(read.Size(), 1) << c.what;
@@ -663,7 +647,7 @@ TEST(CircleRecordXML, ARecordCutShortFailsTheReadAndMakesNoCircle)
   RQTest::RecordingErrorHandler handler;
   RQTest::FileStream stream(path, true, false);
   ASSERT_NE(stream.Get(), nullptr);
-  CircleFileReader reader(stream.Get());
+  CircleFileReader reader(stream.Get(), "Circle");
   RQ::EntityList<RQ::Entity> read;
   EXPECT_NE(reader.ReadDataStream(&read), Error::No_errors);
   EXPECT_EQ(read.Size(), 0);

@@ -18,6 +18,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -472,25 +473,8 @@ TEST(Conic, EvaluationWaitsForTheBSplineLayer)
                                       "Conic::Create_BSpline:  B-spline services are not installed!\n"}));
 }
 
-// A reader of files of conics.
-class ConicFileReader : public RQ::NativeFileReader
-{
-public:
-  explicit ConicFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
-  {
-    Register_EntityReader("Conic", &Reading::Read_Native);
-  }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct Reading : Conic
-  {
-    using Conic::Read_Native;
-  };
-};
+// A reader of files of Conic records.
+using ConicFileReader = RQTest::KindFileReader<Conic>;
 
 class ConicRecord : public testing::TestWithParam<bool>
 {
@@ -510,7 +494,7 @@ TEST_P(ConicRecord, WrittenConicsReadBackWithTheirMembers)
 
   RQTest::FileStream stream(Path(), GetParam(), false);
   ASSERT_NE(stream.Get(), nullptr);
-  ConicFileReader reader(stream.Get());
+  ConicFileReader reader(stream.Get(), "Conic");
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
@@ -552,7 +536,7 @@ TEST(ConicRecordXML, ARecordIsReadWithoutChecksAndIntegrityReportsANegativeWeigh
   });
   RQTest::FileStream stream(path, true, false);
   ASSERT_NE(stream.Get(), nullptr);
-  ConicFileReader reader(stream.Get());
+  ConicFileReader reader(stream.Get(), "Conic");
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
   ASSERT_EQ(read.Size(), 1);
@@ -586,7 +570,7 @@ TEST(ConicRecordXML, ARecordCutShortFailsTheReadAndMakesNoConic)
   RQTest::RecordingErrorHandler handler;
   RQTest::FileStream stream(path, true, false);
   ASSERT_NE(stream.Get(), nullptr);
-  ConicFileReader reader(stream.Get());
+  ConicFileReader reader(stream.Get(), "Conic");
   RQ::EntityList<RQ::Entity> read;
   EXPECT_NE(reader.ReadDataStream(&read), Error::No_errors);
   EXPECT_EQ(read.Size(), 0);

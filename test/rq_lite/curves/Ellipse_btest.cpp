@@ -21,6 +21,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -394,25 +395,8 @@ TEST(Ellipse, CachedFormQueriesWaitForTheBSplineLayer)
                                       "Ellipse::Create_BSpline:  B-spline services are not installed!\n"}));
 }
 
-// A reader of files of ellipses.
-class EllipseFileReader : public RQ::NativeFileReader
-{
-public:
-  explicit EllipseFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
-  {
-    Register_EntityReader("Ellipse", &Reading::Read_Native);
-  }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct Reading : Ellipse
-  {
-    using Ellipse::Read_Native;
-  };
-};
+// A reader of files of Ellipse records.
+using EllipseFileReader = RQTest::KindFileReader<Ellipse>;
 
 class EllipseRecord : public testing::TestWithParam<bool>
 {
@@ -433,7 +417,7 @@ TEST_P(EllipseRecord, WrittenEllipsesReadBackWithTheirMembers)
 
   RQTest::FileStream stream(Path("ellipses"), GetParam(), false);
   ASSERT_NE(stream.Get(), nullptr);
-  EllipseFileReader reader(stream.Get());
+  EllipseFileReader reader(stream.Get(), "Ellipse");
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
@@ -489,7 +473,7 @@ TEST_P(EllipseRecord, ReadMembersAreKeptUncheckedAndIntegrityReportsThem)
     });
     RQTest::FileStream stream(path, GetParam(), false);
     ASSERT_NE(stream.Get(), nullptr);
-    EllipseFileReader reader(stream.Get());
+    EllipseFileReader reader(stream.Get(), "Ellipse");
     RQ::EntityList<RQ::Entity> read;
     ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors) << c.what;
     ASSERT_EQ(read.Size(), 1) << c.what;

@@ -20,6 +20,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/LineTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
@@ -432,25 +433,8 @@ TEST(Line, RecognitionThatCannotMeasureHandsOutNoLine)
   }
 }
 
-// A reader of files of lines.
-class LineFileReader : public RQ::NativeFileReader
-{
-public:
-  explicit LineFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
-  {
-    Register_EntityReader("Line", &Reading::Read_Native);
-  }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct Reading : Line
-  {
-    using Line::Read_Native;
-  };
-};
+// A reader of files of Line records.
+using LineFileReader = RQTest::KindFileReader<Line>;
 
 class LineRecord : public testing::TestWithParam<bool>
 {
@@ -470,7 +454,7 @@ TEST_P(LineRecord, WrittenLinesReadBackWithTheirMembers)
 
   RQTest::FileStream stream(Path(), GetParam(), false);
   ASSERT_NE(stream.Get(), nullptr);
-  LineFileReader reader(stream.Get());
+  LineFileReader reader(stream.Get(), "Line");
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
@@ -510,7 +494,7 @@ TEST(LineRecordXML, ARecordCutShortFailsTheReadAndMakesNoLine)
   RQTest::RecordingErrorHandler handler;
   RQTest::FileStream stream(path, true, false);
   ASSERT_NE(stream.Get(), nullptr);
-  LineFileReader reader(stream.Get());
+  LineFileReader reader(stream.Get(), "Line");
   RQ::EntityList<RQ::Entity> read;
   EXPECT_NE(reader.ReadDataStream(&read), Error::No_errors);
   EXPECT_EQ(read.Size(), 0);

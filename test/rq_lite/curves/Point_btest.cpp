@@ -17,6 +17,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/TestCurves.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -216,25 +217,8 @@ TEST(Point, MinimumDistanceRefusesKindsThatNoGeometryAnswersFor)
             "Curve::Internal_Compute_MinimumDistance:  Unsupported entity class Test Odd Geometry\n");
 }
 
-// A reader of files of points.
-class PointFileReader : public RQ::NativeFileReader
-{
-public:
-  explicit PointFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
-  {
-    Register_EntityReader("Point", &Reading::Read_Native);
-  }
-
-protected:
-  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
-  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
-
-private:
-  struct Reading : Point
-  {
-    using Point::Read_Native;
-  };
-};
+// A reader of files of Point records.
+using PointFileReader = RQTest::KindFileReader<Point>;
 
 class PointRecord : public testing::TestWithParam<bool>
 {
@@ -261,7 +245,7 @@ TEST_P(PointRecord, WrittenPointsReadBackAtTheirCoordinates)
 
   RQTest::FileStream stream(Path(), GetParam(), false);
   ASSERT_NE(stream.Get(), nullptr);
-  PointFileReader reader(stream.Get());
+  PointFileReader reader(stream.Get(), "Point");
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), RQ::Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
@@ -287,7 +271,7 @@ TEST(PointRecordXML, ARecordWithoutItsCoordinateFailsTheReadAndMakesNoPoint)
   RQTest::RecordingErrorHandler handler;
   RQTest::FileStream stream(path, true, false);
   ASSERT_NE(stream.Get(), nullptr);
-  PointFileReader reader(stream.Get());
+  PointFileReader reader(stream.Get(), "Point");
   RQ::EntityList<RQ::Entity> read;
   EXPECT_EQ(reader.ReadDataStream(&read), RQ::Error::Parsing_error);
   EXPECT_EQ(read.Size(), 0);

@@ -26,6 +26,7 @@
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/CurveProjectTestCurves.h"
 #include "rq_lite/surfaces/StandInCurve.h"
 
 namespace
@@ -38,12 +39,7 @@ using RQ::Vector3D;
 
 using OwnedCurve = RQTest::Owned<RQ::BSplineCurve>;
 
-// A non-planar cubic in standard form with three pieces.
-RQ::BSplineCurve* NewCubic()
-{
-  return RQTest::NewCurve(3, {0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1},
-                          {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 2, 4, 2, 1, 5, 1, 0}, 3, false, false);
-}
+using RQTest::NewCubic;
 
 // The smallest distance from the point to the curve, by sampling and refining.
 double SampledDistance(RQ::Curve const& curve, Vector3D const& point)

@@ -475,6 +475,34 @@ TEST_F(ConicExtension, AParabolaGrowsAlongItselfKeepingItsParameters)
   }
 }
 
+// The point form grows the exact form by the model size along its length (the curves'
+// default), and the conic follows it as for the interval form.
+TEST_F(ConicExtension, TheGrowthTowardsAPointAlsoGoesThroughTheExactForm)
+{
+  auto parabola = MakeConic(Vector3D(-1.0, 0.0, 0.0), Vector3D(0.0, 2.0, 0.0), Vector3D(1.0, 0.0, 0.0), 1.0);
+  ChangeCounter changes(parabola.get());
+  RQTest::RecordingErrorHandler handler;
+  Vector3D const beyond(3.0, -8.0, 0.0);
+  bool clamped = true;
+  ASSERT_EQ(parabola->Extend(&beyond, nullptr, false, &clamped), Error::No_errors);
+  EXPECT_EQ(ExtendableBezier::extensions, 1);
+  EXPECT_FALSE(clamped);
+  EXPECT_EQ(changes.count, 1);
+  EXPECT_TRUE(handler.Messages().empty());
+  Interval limits;
+  parabola->Inquire_Limits(limits);
+  EXPECT_LT(limits.Min(), -1.0);
+  EXPECT_GT(limits.Max(), 2.0);
+  EXPECT_NEAR(limits.Min() + limits.Max(), 1.0, 1e-9);
+  for (double t : {limits.Min(), 0.25, limits.Max()})
+  {
+    Vector3D P;
+    parabola->Evaluate(t, P);
+    double const x = 2.0 * t - 1.0;
+    ExpectPoint(P, Vector3D(x, 1.0 - x * x, 0.0), 1e-9 * (1.0 + x * x), "on y = 1 - x^2 at the old parameter");
+  }
+}
+
 TEST_F(ConicExtension, AnEllipticalArcGrowsToAtMost179DegreesOfItsEllipse)
 {
   Vector3D const P0(1.0, 0.0, 0.0), P1(1.0, 1.0, 0.0), P2(0.0, 1.0, 0.0);

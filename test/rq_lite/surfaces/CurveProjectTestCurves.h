@@ -1,5 +1,5 @@
 // NewCubic: the non-planar three-piece test cubic shared by the curve-to-curve distance
-// tests (the caller owns the new curve).
+// and projection-tree tests (the caller owns the new curve).
 #ifndef TEST_RQ_LITE_SURFACES_CURVEPROJECTTESTCURVES_H
 #define TEST_RQ_LITE_SURFACES_CURVEPROJECTTESTCURVES_H
 

@@ -193,6 +193,10 @@ protected:
   static Error Read_Native(NativeFileReader const* reader, Entity** result);
 
 private:
+  // Both Extend forms: the exact B-spline form extended (through `limits` when given, else
+  // to the point or box, extrapolating), then made into this conic again.
+  Error Extend_ExactForm(Interval const* limits, Vector3D const* point, IntervalVector3D const* box,
+                         bool* clamped);
   // The extended B-spline form made into this conic again (see Extend).
   Error Assign_From_BSplineCurveExtension(BSplineCurve* bspline, bool* clamped);
   // Logs the warning of an arc whose parameterization changed when w is not parabolic.

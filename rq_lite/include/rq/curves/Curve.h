@@ -160,6 +160,15 @@ protected:
   // (Extend is not called), else Extend of the grown limits.
   virtual Error Extend_By_Length(double length, bool extrapolate, bool* clamped);
 
+  // The B-spline form cached on the curve (tolerance 0, not forced into Bezier form) as a
+  // curve, for the curves that evaluate or measure through it: the missing-table message
+  // under `operation` (Missing_callback), the cache's error, or `noForm` when the cache
+  // gives no form; `form` null on any of them.
+  Error Inquire_CachedCurveForm(char const* operation, Error noForm, Curve const** form) const;
+  // The box of that form, for the curves whose extent box is that form's: the errors of
+  // Inquire_CachedCurveForm, with three empty intervals.
+  Error Inquire_CachedFormExtentBox(IntervalVector3D& box, char const* operation, Error noForm) const;
+
   // The curve's part of Geometry::Compute_MinimumDistance: another curve (on the cached
   // Bezier forms) or a Point; any other kind logs
   // "Curve::Internal_Compute_MinimumDistance:  Unsupported entity class %s\n" and gives 2088.

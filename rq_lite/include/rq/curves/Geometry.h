@@ -56,6 +56,12 @@ public:
   // empty, [1, 0], by default. Returns the kind's error of Inquire_Limits.
   virtual Error Inquire_ParameterBox(IntervalVector2D& box) const;
 
+  // The window rule of a nearest-point query applied to the result found, the stop flag
+  // having been set false: at or beyond the upper end the result is reset and the flag
+  // set; below the near-enough end the flag is set. Without a window nothing is done; a null
+  // flag is not written.
+  static void Apply_DistanceWindow(Interval const* window, bool* stop, IsectProjPoint* result);
+
 protected:
   Geometry() = default;
   Geometry(Geometry const& other) = default;
@@ -69,10 +75,6 @@ protected:
                                                  bool* stop, IsectProjPoint* result) const;
   // Logs "<who>:  Unsupported entity class %s\n" with the description; 2088.
   static Error Report_Unsupported(char const* who, Entity const* entity);
-  // The window rule of a nearest-point query applied to the result found, the stop flag
-  // having been set false: at or beyond the upper end the result is reset and the flag
-  // set; below the near-enough end the flag is set. Without a window nothing is done.
-  static void Apply_DistanceWindow(Interval const* window, bool* stop, IsectProjPoint* result);
 };
 
 } // namespace RQ

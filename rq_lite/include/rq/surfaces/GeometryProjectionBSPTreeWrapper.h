@@ -26,6 +26,8 @@ public:
   GeometryProjectionBSPTreeWrapper() = delete;
 
   static RQ::Error Add_Entity(ProjectionBSPTree* tree, RQ::Geometry const* geometry);
+  // Add_Entity, then Build_BSPTree(0, 0) (the tree's default limits): the first error.
+  static RQ::Error Add_EntityAndBuild(ProjectionBSPTree* tree, RQ::Geometry const* geometry);
 };
 
 #endif

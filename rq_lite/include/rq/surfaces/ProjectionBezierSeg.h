@@ -47,12 +47,6 @@ public:
                           RQ::Vector3D const& direction, RQ::Interval const* range,
                           RQ::IsectProjPoint* result) const override;
 
-  // The piece's point at t replaces the result when the result's distance is strictly
-  // larger than the point's distance to the query point: end1 that point with s = t and the
-  // owning B-spline curve, end2 the query point.
-  static void TestEnd(RQ::BSplineInterval const* piece, double t, RQ::Vector3D const& point,
-                      RQ::IsectProjPoint* result);
-
   RQ::BSplineInterval const* Inquire_Piece() const { return piece_; }
   bool Inquire_StartFlag() const { return endFlags_[0]; }
   bool Inquire_EndFlag() const { return endFlags_[1]; }
