@@ -79,7 +79,7 @@ Error Circle::Create(Vector3D const& centre, Vector3D const& normal, Vector3D co
   // The frame rejects a short normal and a start direction that is short or along it.
   if (startDirection.Magnitude() <= tiny || !frame.OrthonormalizeRightHanded())
   {
-    ErrorLogger::LogError(CharString("Circle::Create:  Invalid specification!\n"));
+    ErrorLogger::LogError(CharString("Circle::Create:  Invalid normal or start direction!\n"));
     return Error::Invalid_specification;
   }
   return Create(frame, radius, result);

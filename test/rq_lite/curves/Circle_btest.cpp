@@ -218,7 +218,7 @@ TEST(Circle, CreateFromCentreNormalAndStartDirection)
     EXPECT_EQ(Circle::Create(Vector3D(0.0, 0.0, 0.0), c.normal, c.start, 1.0, &out), Error::Invalid_specification)
         << c.what;
     EXPECT_EQ(out, nullptr) << c.what;
-    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"Circle::Create:  Invalid specification!\n"})
+    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"Circle::Create:  Invalid normal or start direction!\n"})
         << c.what;
   }
 }

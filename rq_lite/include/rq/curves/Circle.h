@@ -50,8 +50,8 @@ public:
   // The circle about `centre` in the plane normal to `normal`, parameter 0 along
   // `startDirection` (made perpendicular to the normal). A normal or start direction not
   // longer than Tolerance::DivideByZero_ squared, or a start direction parallel to the
-  // normal, logs "Circle::Create:  Invalid specification!\n" and gives 2089 with a null
-  // result.
+  // normal, logs "Circle::Create:  Invalid normal or start direction!\n" and gives 2089
+  // with a null result.
   static Error Create(Vector3D const& centre, Vector3D const& normal,
                       Vector3D const& startDirection, double radius, Circle** result);
   // A circle standing for a curve that is circular within `tolerance` (0: any curve): the
