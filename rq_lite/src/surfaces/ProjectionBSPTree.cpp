@@ -12,12 +12,10 @@
 #include "rq/surfaces/ProjectionBSPTreeRayIntersector.h"
 #include "rq/surfaces/ProjectionObject.h"
 #include "rq/surfaces/ProjectionObjectAttribute.h"
+#include "ProjectionBSPTreeLeafWalk.h"
 
 namespace
 {
-
-// The pending cells of a descent: as many as the default maximum level.
-constexpr int StackSize = 96;
 
 bool Contains(RQ::IntervalVector3D const& tree, RQ::IntervalVector3D const& box)
 {
@@ -193,87 +191,37 @@ RQ::Error ProjectionBSPTree::Remove_Object(ProjectionObject const* object)
 
 RQ::Error ProjectionBSPTree::Insert_Object_Recursively(ProjectionObject const* object)
 {
-  RQ::IntervalVector3D const& box = object->Inquire_ObjectBox();
-  ProjectionBSPTreeCell* stack[StackSize];
-  int pending = 0;
-  ProjectionBSPTreeCell* cell = Inquire_RootProjectionCell();
-  for (;;)
-  {
-    while (!cell->Is_Leaf())
-    {
-      double const p = cell->Inquire_SplitPosition();
-      RQ::Interval const& range = box[cell->Inquire_SplitDirection()];
-      if (p > range.Max())
-        cell = cell->Inquire_LowCell();
-      else if (range.Min() > p)
-        cell = cell->Inquire_HighCell();
-      else
-      {
-        if (pending == StackSize)
-        {
-          RQ::ErrorLogger::LogError(
-            "INTERNAL ERROR:  ProjectionBSPTree::Insert_Object_Recursively:  Stack overflow!!\n");
-          return RQ::Error::Stack_overflow;
-        }
-        stack[pending++] = cell->Inquire_HighCell();
-        cell = cell->Inquire_LowCell();
-      }
-    }
-    cell->objects_.Append(const_cast<ProjectionObject*>(object));
-    if (pending == 0)
+  return ProjectionBSPTree_Walk_LeavesReached(
+    Inquire_RootProjectionCell(), object->Inquire_ObjectBox(), "Insert_Object_Recursively",
+    [object](ProjectionBSPTreeCell* cell) {
+      cell->objects_.Append(const_cast<ProjectionObject*>(object));
       return RQ::Error::No_errors;
-    cell = stack[--pending];
-  }
+    });
 }
 
 RQ::Error ProjectionBSPTree::Remove_Object_Recursively(ProjectionObject const* object)
 {
-  RQ::IntervalVector3D const& box = object->Inquire_ObjectBox();
-  ProjectionBSPTreeCell* stack[StackSize];
-  int pending = 0;
-  ProjectionBSPTreeCell* cell = Inquire_RootProjectionCell();
-  for (;;)
-  {
-    while (!cell->Is_Leaf())
-    {
-      double const p = cell->Inquire_SplitPosition();
-      RQ::Interval const& range = box[cell->Inquire_SplitDirection()];
-      if (p > range.Max())
-        cell = cell->Inquire_LowCell();
-      else if (range.Min() > p)
-        cell = cell->Inquire_HighCell();
-      else
-      {
-        if (pending == StackSize)
+  return ProjectionBSPTree_Walk_LeavesReached(
+    Inquire_RootProjectionCell(), object->Inquire_ObjectBox(), "Remove_Object_Recursively",
+    [object](ProjectionBSPTreeCell* cell) {
+      unsigned long const n = cell->objects_.Size();
+      unsigned long found = n;
+      for (unsigned long i = 0; i < n; i++)
+        if (cell->objects_[i] == object)
         {
-          RQ::ErrorLogger::LogError(
-            "INTERNAL ERROR:  ProjectionBSPTree::Remove_Object_Recursively:  Stack overflow!!\n");
-          return RQ::Error::Stack_overflow;
+          found = i;
+          break;
         }
-        stack[pending++] = cell->Inquire_HighCell();
-        cell = cell->Inquire_LowCell();
-      }
-    }
-    unsigned long const n = cell->objects_.Size();
-    unsigned long found = n;
-    for (unsigned long i = 0; i < n; i++)
-      if (cell->objects_[i] == object)
+      if (found == n)
       {
-        found = i;
-        break;
+        RQ::ErrorLogger::LogError(
+          "INTERNAL ERROR:  ProjectionBSPTree::Remove_Object_Recursively:  ProjectionObject not found!\n");
+        return RQ::Error::Invalid_entity;
       }
-    if (found == n)
-    {
-      RQ::ErrorLogger::LogError(
-        "INTERNAL ERROR:  ProjectionBSPTree::Remove_Object_Recursively:  ProjectionObject not found!\n");
-      return RQ::Error::Invalid_entity;
-    }
-    cell->objects_[found] = cell->objects_[n - 1];
-    cell->objects_.Resize(n - 1);
-    if (pending == 0)
+      cell->objects_[found] = cell->objects_[n - 1];
+      cell->objects_.Resize(n - 1);
       return RQ::Error::No_errors;
-    cell = stack[--pending];
-  }
+    });
 }
 
 void ProjectionBSPTree::Zero_BuildStatistics()

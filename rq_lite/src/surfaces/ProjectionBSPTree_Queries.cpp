@@ -7,13 +7,7 @@
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionObject.h"
 #include "rq/surfaces/ProjectionObjectAttribute.h"
-
-namespace
-{
-
-constexpr int StackSize = 96;
-
-} // namespace
+#include "ProjectionBSPTreeLeafWalk.h"
 
 RQ::Error ProjectionBSPTree::Ignore_Objects(RQ::Array<ProjectionObject*> const& objects) const
 {
@@ -50,31 +44,7 @@ RQ::Error ProjectionBSPTree::Intersect_Box(RQ::IntervalVector3D const& box,
 RQ::Error ProjectionBSPTree::Intersect_Box_Recursively(RQ::IntervalVector3D const& box,
                                                        RQ::Array<ProjectionObject*>& objects) const
 {
-  ProjectionBSPTreeCell* stack[StackSize];
-  int pending = 0;
-  ProjectionBSPTreeCell* cell = Inquire_RootProjectionCell();
-  for (;;)
-  {
-    while (!cell->Is_Leaf())
-    {
-      double const p = cell->Inquire_SplitPosition();
-      RQ::Interval const& range = box[cell->Inquire_SplitDirection()];
-      if (p > range.Max())
-        cell = cell->Inquire_LowCell();
-      else if (range.Min() > p)
-        cell = cell->Inquire_HighCell();
-      else
-      {
-        if (pending == StackSize)
-        {
-          RQ::ErrorLogger::LogError(
-            "INTERNAL ERROR:  ProjectionBSPTree::Intersect_Box_Recursively:  Stack overflow!!\n");
-          return RQ::Error::Stack_overflow;
-        }
-        stack[pending++] = cell->Inquire_HighCell();
-        cell = cell->Inquire_LowCell();
-      }
-    }
+  auto const collect = [this, &box, &objects](ProjectionBSPTreeCell* cell) {
     unsigned long const n = cell->objects_.Size();
     for (unsigned long i = 0; i < n; i++)
     {
@@ -85,10 +55,10 @@ RQ::Error ProjectionBSPTree::Intersect_Box_Recursively(RQ::IntervalVector3D cons
       if (object->Inquire_ObjectBox().Overlap(box))
         objects.Append(object);
     }
-    if (pending == 0)
-      return RQ::Error::No_errors;
-    cell = stack[--pending];
-  }
+    return RQ::Error::No_errors;
+  };
+  return ProjectionBSPTree_Walk_LeavesReached(Inquire_RootProjectionCell(), box, "Intersect_Box_Recursively",
+                                              collect);
 }
 
 RQ::Error ProjectionBSPTree::Intersect_Box(RQ::IntervalVector3D const& box, RQ::EntityList<RQ::Entity>& entities,
