@@ -9,18 +9,11 @@
 #include "rq/base/Bezier.h"
 #include "rq/base/CharString.h"
 #include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 namespace RQ
 {
-
-namespace
-{
-
-// The calling thread's system; destroyed with the thread when never freed.
-thread_local std::unique_ptr<PolynomialSystem> threadSystem;
-
-} // namespace
 
 PolynomialSystem::PolynomialSystem() : NonLinearSystem(1, 1, PoolSize, false), basis_(1)
 {
@@ -32,12 +25,10 @@ PolynomialSystem* PolynomialSystem::CreateOrDestroyInstance(bool destroy)
 {
   if (destroy)
   {
-    threadSystem.reset();
+    ThreadSolver<PolynomialSystem>::Free();
     return nullptr;
   }
-  if (!threadSystem)
-    threadSystem.reset(new (std::nothrow) PolynomialSystem());
-  return threadSystem.get();
+  return ThreadSolver<PolynomialSystem>::Obtain([] { return new (std::nothrow) PolynomialSystem(); });
 }
 
 void PolynomialSystem::FreeSystem()

@@ -4,6 +4,7 @@
 
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::BSplineInterval;
@@ -12,13 +13,6 @@ using RQ::IntervalVector3D;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
-
-namespace
-{
-
-thread_local std::unique_ptr<BezierPatchIntersectBezierSegment> staticBezierPatchIntersectBezierSegment;
-
-} // namespace
 
 class BezierPatchIntersectBezierSegmentInterval : public RQ::NonLinearSystemInterval
 {
@@ -123,19 +117,17 @@ BezierPatchIntersectBezierSegment::~BezierPatchIntersectBezierSegment() = defaul
 
 BezierPatchIntersectBezierSegment* BezierPatchIntersectBezierSegment::Obtain()
 {
-  if (!staticBezierPatchIntersectBezierSegment)
-    staticBezierPatchIntersectBezierSegment.reset(new (std::nothrow) BezierPatchIntersectBezierSegment());
-  return staticBezierPatchIntersectBezierSegment.get();
+  return RQ::ThreadSolver<BezierPatchIntersectBezierSegment>::Obtain([] { return new (std::nothrow) BezierPatchIntersectBezierSegment(); });
 }
 
 void BezierPatchIntersectBezierSegment::FreeSystem()
 {
-  staticBezierPatchIntersectBezierSegment.reset();
+  RQ::ThreadSolver<BezierPatchIntersectBezierSegment>::Free();
 }
 
 BezierPatchIntersectBezierSegment const* BezierPatchIntersectBezierSegment::Inquire_System()
 {
-  return staticBezierPatchIntersectBezierSegment.get();
+  return RQ::ThreadSolver<BezierPatchIntersectBezierSegment>::Inquire();
 }
 
 RQ::NonLinearSystemInterval* BezierPatchIntersectBezierSegment::Create_Interval() const

@@ -6,6 +6,7 @@
 
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::BSplineInterval;
@@ -14,13 +15,6 @@ using RQ::IntervalVector3D;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
-
-namespace
-{
-
-thread_local std::unique_ptr<BezierPatchIntersectRay> staticBezierPatchIntersectRay;
-
-} // namespace
 
 class BezierPatchIntersectRayInterval : public RQ::NonLinearSystemInterval
 {
@@ -95,19 +89,17 @@ BezierPatchIntersectRay::~BezierPatchIntersectRay() = default;
 
 BezierPatchIntersectRay* BezierPatchIntersectRay::Obtain()
 {
-  if (!staticBezierPatchIntersectRay)
-    staticBezierPatchIntersectRay.reset(new (std::nothrow) BezierPatchIntersectRay());
-  return staticBezierPatchIntersectRay.get();
+  return RQ::ThreadSolver<BezierPatchIntersectRay>::Obtain([] { return new (std::nothrow) BezierPatchIntersectRay(); });
 }
 
 void BezierPatchIntersectRay::FreeSystem()
 {
-  staticBezierPatchIntersectRay.reset();
+  RQ::ThreadSolver<BezierPatchIntersectRay>::Free();
 }
 
 BezierPatchIntersectRay const* BezierPatchIntersectRay::Inquire_System()
 {
-  return staticBezierPatchIntersectRay.get();
+  return RQ::ThreadSolver<BezierPatchIntersectRay>::Inquire();
 }
 
 RQ::NonLinearSystemInterval* BezierPatchIntersectRay::Create_Interval() const

@@ -6,6 +6,7 @@
 
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::BSplineInterval;
@@ -14,13 +15,6 @@ using RQ::IntervalVector3D;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
-
-namespace
-{
-
-thread_local std::unique_ptr<BezierPatchProjectPoint> staticBezierPatchProjectPoint;
-
-} // namespace
 
 class BezierPatchProjectPointInterval : public RQ::NonLinearSystemInterval
 {
@@ -125,19 +119,17 @@ BezierPatchProjectPoint::~BezierPatchProjectPoint() = default;
 
 BezierPatchProjectPoint* BezierPatchProjectPoint::Obtain()
 {
-  if (!staticBezierPatchProjectPoint)
-    staticBezierPatchProjectPoint.reset(new (std::nothrow) BezierPatchProjectPoint());
-  return staticBezierPatchProjectPoint.get();
+  return RQ::ThreadSolver<BezierPatchProjectPoint>::Obtain([] { return new (std::nothrow) BezierPatchProjectPoint(); });
 }
 
 void BezierPatchProjectPoint::FreeSystem()
 {
-  staticBezierPatchProjectPoint.reset();
+  RQ::ThreadSolver<BezierPatchProjectPoint>::Free();
 }
 
 BezierPatchProjectPoint const* BezierPatchProjectPoint::Inquire_System()
 {
-  return staticBezierPatchProjectPoint.get();
+  return RQ::ThreadSolver<BezierPatchProjectPoint>::Inquire();
 }
 
 RQ::NonLinearSystemInterval* BezierPatchProjectPoint::Create_Interval() const

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BezierSolverSupport.h"
+#include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::BSplineInterval;
@@ -12,13 +13,6 @@ using RQ::Interval;
 using RQ::IntervalVector3D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
-
-namespace
-{
-
-thread_local std::unique_ptr<BezierSegmentIntersectBezierSegment> staticBezierSegmentIntersectBezierSegment;
-
-} // namespace
 
 // One box: its two projected pieces (piece k of each stack for the k-th box made).
 class BezierSegmentIntersectBezierSegmentInterval : public RQ::NonLinearSystemInterval
@@ -125,19 +119,17 @@ BezierSegmentIntersectBezierSegment::~BezierSegmentIntersectBezierSegment() = de
 
 BezierSegmentIntersectBezierSegment* BezierSegmentIntersectBezierSegment::Obtain()
 {
-  if (!staticBezierSegmentIntersectBezierSegment)
-    staticBezierSegmentIntersectBezierSegment.reset(new (std::nothrow) BezierSegmentIntersectBezierSegment());
-  return staticBezierSegmentIntersectBezierSegment.get();
+  return RQ::ThreadSolver<BezierSegmentIntersectBezierSegment>::Obtain([] { return new (std::nothrow) BezierSegmentIntersectBezierSegment(); });
 }
 
 void BezierSegmentIntersectBezierSegment::FreeSystem()
 {
-  staticBezierSegmentIntersectBezierSegment.reset();
+  RQ::ThreadSolver<BezierSegmentIntersectBezierSegment>::Free();
 }
 
 BezierSegmentIntersectBezierSegment const* BezierSegmentIntersectBezierSegment::Inquire_System()
 {
-  return staticBezierSegmentIntersectBezierSegment.get();
+  return RQ::ThreadSolver<BezierSegmentIntersectBezierSegment>::Inquire();
 }
 
 RQ::NonLinearSystemInterval* BezierSegmentIntersectBezierSegment::Create_Interval() const

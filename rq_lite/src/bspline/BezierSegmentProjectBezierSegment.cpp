@@ -3,6 +3,7 @@
 #include "rq/bspline/BezierSegmentProjectBezierSegment.h"
 
 #include "BezierSolverSupport.h"
+#include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::BSplineInterval;
@@ -10,13 +11,6 @@ using RQ::Interval;
 using RQ::IntervalVector3D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
-
-namespace
-{
-
-thread_local std::unique_ptr<BezierSegmentProjectBezierSegment> staticBezierSegmentProjectBezierSegment;
-
-} // namespace
 
 class BezierSegmentProjectBezierSegmentInterval : public RQ::NonLinearSystemInterval
 {
@@ -161,19 +155,17 @@ BezierSegmentProjectBezierSegment::~BezierSegmentProjectBezierSegment() = defaul
 
 BezierSegmentProjectBezierSegment* BezierSegmentProjectBezierSegment::Obtain()
 {
-  if (!staticBezierSegmentProjectBezierSegment)
-    staticBezierSegmentProjectBezierSegment.reset(new (std::nothrow) BezierSegmentProjectBezierSegment());
-  return staticBezierSegmentProjectBezierSegment.get();
+  return RQ::ThreadSolver<BezierSegmentProjectBezierSegment>::Obtain([] { return new (std::nothrow) BezierSegmentProjectBezierSegment(); });
 }
 
 void BezierSegmentProjectBezierSegment::FreeSystem()
 {
-  staticBezierSegmentProjectBezierSegment.reset();
+  RQ::ThreadSolver<BezierSegmentProjectBezierSegment>::Free();
 }
 
 BezierSegmentProjectBezierSegment const* BezierSegmentProjectBezierSegment::Inquire_System()
 {
-  return staticBezierSegmentProjectBezierSegment.get();
+  return RQ::ThreadSolver<BezierSegmentProjectBezierSegment>::Inquire();
 }
 
 BezierStack const* BezierSegmentProjectBezierSegment::Inquire_Stack(int k) const
