@@ -77,6 +77,12 @@ CurvedEdge::~CurvedEdge()
 Error CurvedEdge::Op_Create(CurvedString* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
                             unsigned char sense, Interval const* interval, CurvedEdge** edge)
 {
+  return Create_InString(string, start, end, curve, sense, interval, edge);
+}
+
+Error CurvedEdge::Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
+                                  unsigned char sense, Interval const* interval, CurvedEdge** edge)
+{
   CurvedEdge* const made = new CurvedEdge();
   *edge = made;
   Error error = made->Edge::Op_Create(string, start, end);

@@ -175,6 +175,9 @@ protected:
   Error Write_Native(NativeFileWriter* writer) const override;
 
 private:
+  // Op_Create for a string of the curved family given as a String (the factory's road).
+  static Error Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
+                               unsigned char sense, Interval const* interval, CurvedEdge** edge);
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
   // The attached curve (a TrimmedCurve for a trimmed edge), null without one.
   Curve* Inquire_AttachedCurve_() const { return curve_.Get(); }
