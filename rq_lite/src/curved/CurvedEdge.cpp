@@ -122,7 +122,12 @@ Error CurvedEdge::Attach_Curve(Curve* curve, unsigned char sense, Interval const
     }
   }
   if (attach != curve_.Get())
+  {
+    // A trimmed curve left behind is let go once the reference has moved: nothing else
+    // knows the piece this edge made, so it goes unless something else binds it.
+    BindingEntityReference<Curve> const leftBehind(TrimmedCurve::Downcast(curve_.Get()));
     curve_ = attach;
+  }
   sense_ = sense;
   return ChangeEvent(this).Broadcast();
 }
