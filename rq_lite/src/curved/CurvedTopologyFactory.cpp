@@ -1,6 +1,7 @@
 // CurvedTopologyFactory: how the abstract topology makes entities of the curved family.
 #include "rq/curved/CurvedTopologyFactory.h"
 
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
@@ -72,7 +73,7 @@ String* CurvedTopologyFactory::Construct_String() const
 
 Edge* CurvedTopologyFactory::Construct_Edge() const
 {
-  return nullptr;
+  return new CurvedEdge();
 }
 
 Coedge* CurvedTopologyFactory::Construct_Coedge() const
@@ -95,10 +96,17 @@ Sheet* CurvedTopologyFactory::Construct_Sheet() const
   return nullptr;
 }
 
-Error CurvedTopologyFactory::Create_Edge(String*, Vertex*, Vertex*, Edge** edge) const
+Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const
 {
   *edge = nullptr;
-  return Error::Not_implemented;
+  CurvedVertex* const curvedStart = CurvedVertex::Downcast(start);
+  CurvedVertex* const curvedEnd = CurvedVertex::Downcast(end);
+  if ((string && !string->Is_CurvedTopology()) || !curvedStart || !curvedEnd)
+    return Error::Invalid_specification;
+  CurvedEdge* made = nullptr;
+  Error const error = CurvedEdge::Create_InString(string, curvedStart, curvedEnd, nullptr, 0, nullptr, &made);
+  *edge = made;
+  return error;
 }
 
 Error CurvedTopologyFactory::Create_String(Model*, EntityList<Edge> const&, String** string) const
