@@ -3,6 +3,7 @@
 #include "rq/curved/CurvedModel.h"
 
 #include "rq/base/CharString.h"
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
@@ -26,11 +27,16 @@ RQ_DEFINE_CLASSID(CurvedModel, Model)
 namespace
 {
 
-// The geometry that each kind of topology binds. No curved face, edge or coedge is made by
-// this library yet, so none binds anything; the curved face (its surface), edge (its edge
-// curve) and coedge (its surface curve) answer here as they come.
+// The geometry that each kind of topology binds: an edge its edge curve (the basis of a
+// trimmed one). No curved face or coedge is made by this library yet, so they bind
+// nothing; the curved face (its surface) and coedge (its surface curve) answer here as
+// they come.
 Entity* Bound_Geometry(Face const*) { return nullptr; }
-Entity* Bound_Geometry(Edge const*) { return nullptr; }
+Entity* Bound_Geometry(Edge const* edge)
+{
+  CurvedEdge const* const curved = CurvedEdge::Downcast(edge);
+  return curved ? curved->Inquire_Curve(nullptr) : nullptr;
+}
 Entity* Bound_Geometry(Coedge const*) { return nullptr; }
 
 // The distinct geometry of the listed topology, in order of first use.

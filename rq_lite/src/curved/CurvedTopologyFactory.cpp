@@ -1,9 +1,11 @@
 // CurvedTopologyFactory: how the abstract topology makes entities of the curved family.
 #include "rq/curved/CurvedTopologyFactory.h"
 
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
+#include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
 
 namespace RQ
@@ -72,7 +74,7 @@ String* CurvedTopologyFactory::Construct_String() const
 
 Edge* CurvedTopologyFactory::Construct_Edge() const
 {
-  return nullptr;
+  return new CurvedEdge();
 }
 
 Coedge* CurvedTopologyFactory::Construct_Coedge() const
@@ -95,10 +97,21 @@ Sheet* CurvedTopologyFactory::Construct_Sheet() const
   return nullptr;
 }
 
-Error CurvedTopologyFactory::Create_Edge(String*, Vertex*, Vertex*, Edge** edge) const
+Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const
 {
   *edge = nullptr;
-  return Error::Not_implemented;
+  // Every string of the curved family is a CurvedString.
+  if (string && !string->Is_CurvedTopology())
+    return Error::Invalid_specification;
+  CurvedString* const curvedString = static_cast<CurvedString*>(string);
+  CurvedVertex* const curvedStart = CurvedVertex::Downcast(start);
+  CurvedVertex* const curvedEnd = CurvedVertex::Downcast(end);
+  if (!curvedStart || !curvedEnd)
+    return Error::Invalid_specification;
+  CurvedEdge* made = nullptr;
+  Error const error = CurvedEdge::Op_Create(curvedString, curvedStart, curvedEnd, nullptr, 0, nullptr, &made);
+  *edge = made;
+  return error;
 }
 
 Error CurvedTopologyFactory::Create_String(Model*, EntityList<Edge> const&, String** string) const

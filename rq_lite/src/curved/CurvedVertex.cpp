@@ -4,6 +4,7 @@
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/object/ChangeEvent.h"
@@ -21,11 +22,21 @@ namespace
 {
 
 // The position of an edge's curve at its end at the vertex (`atEnd` from the vertex's
-// oriented edges): false when the edge binds no curve. No edge binds one yet; the curved
-// edge answers here, through its curve, sense and limits, as it comes.
-bool Edge_CurveEnd(Edge const*, unsigned char, Vector3D*, Error*)
+// oriented edges: 0 start, 1 end): the low end of the limits when `atEnd` equals the
+// edge's sense, else the high end. False when the edge binds no curve; a failure of the
+// limits or the evaluation goes to `failure`.
+bool Edge_CurveEnd(Edge const* edge, unsigned char atEnd, Vector3D* end, Error* failure)
 {
-  return false;
+  CurvedEdge const* const curved = CurvedEdge::Downcast(edge);
+  unsigned char sense = 0;
+  Curve const* const curve = curved ? curved->Inquire_Curve(&sense) : nullptr;
+  if (!curve)
+    return false;
+  Interval limits;
+  *failure = curved->Inquire_CurveLimits(limits);
+  if (*failure == Error::No_errors)
+    *failure = curve->Evaluate(atEnd == sense ? limits.Min() : limits.Max(), *end);
+  return true;
 }
 
 } // namespace

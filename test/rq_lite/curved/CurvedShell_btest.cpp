@@ -84,10 +84,10 @@ TEST(CurvedShell, FactoryMakesCurvedRegionsAndShellsOfCurvedOwnersOnly)
   EXPECT_EQ(factory->Create_Shell(nullptr, 0, &refusedShell), Error::Invalid_specification);
   EXPECT_EQ(refusedShell, nullptr);
   // The entities of the family that are not made yet.
-  EXPECT_EQ(factory->Construct_Edge(), nullptr);
   EXPECT_EQ(factory->Construct_Sheet(), nullptr);
+  // Edges are made between curved vertices only.
   RQ::Edge* edge = reinterpret_cast<RQ::Edge*>(&edge);
-  EXPECT_EQ(factory->Create_Edge(nullptr, nullptr, nullptr, &edge), Error::Not_implemented);
+  EXPECT_EQ(factory->Create_Edge(nullptr, nullptr, nullptr, &edge), Error::Invalid_specification);
   EXPECT_EQ(edge, nullptr);
   RQ::Model* model = nullptr;
   ASSERT_EQ(factory->Create_Model(&model), Error::No_errors);

@@ -7,10 +7,14 @@
 
 #include <string>
 
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/Circle.h"
+#include "rq/curves/Line.h"
+#include "rq/curves/TrimmedCurve.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/topology/Wire.h"
@@ -29,17 +33,30 @@ public:
     Register_EntityReader("CurvedRegion", &RQ::CurvedRegion::Read_Native);
     Register_EntityReader("CurvedShell", &RQ::CurvedShell::Read_Native);
     Register_EntityReader("CurvedVertex", &RQ::CurvedVertex::Read_Native);
+    Register_EntityReader("CurvedEdge", &RQ::CurvedEdge::Read_Native);
+    Register_EntityReader("Line", &Reading<RQ::Line>::Read_Native);
+    Register_EntityReader("Circle", &Reading<RQ::Circle>::Read_Native);
+    Register_EntityReader("TrimmedCurve", &Reading<RQ::TrimmedCurve>::Read_Native);
   }
 
 protected:
   RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
   RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
+
+private:
+  // The curve kinds keep their record readers for the file readers.
+  template<class Kind>
+  struct Reading : Kind
+  {
+    using Kind::Read_Native;
+  };
 };
 
 // Writes the model to `path` and reads the file back into `read` (null when either step
-// failed, which the failed check reports).
+// failed, which the failed check reports). The file holds `entities` entities: the model
+// and the geometry its topology stands on (which the model's topology binds after reading).
 inline void Write_AndReadBack(RQ::CurvedModel const* model, std::string const& path, bool ascii,
-                              RQ::CurvedModel** read)
+                              RQ::CurvedModel** read, int entities = 1)
 {
   *read = nullptr;
   RQ::EntityList<RQ::Entity> written(model);
@@ -48,8 +65,9 @@ inline void Write_AndReadBack(RQ::CurvedModel const* model, std::string const& p
   CurvedFileReader reader(in.Get());
   RQ::EntityList<RQ::Entity> result;
   ASSERT_EQ(reader.ReadDataStream(&result), RQ::Error::No_errors);
-  ASSERT_EQ(result.Size(), 1);
-  *read = RQ::CurvedModel::Downcast(result[0]);
+  ASSERT_EQ(result.Size(), entities);
+  for (int i = 0; i < result.Size() && !*read; i++)
+    *read = RQ::CurvedModel::Downcast(result[i]);
   ASSERT_NE(*read, nullptr);
 }
 

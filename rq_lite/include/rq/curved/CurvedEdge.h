@@ -182,6 +182,8 @@ private:
   unsigned char sense_ = 0;
   ParentReference<Curve> curve_;
 
+  // The curved string moves edges between strings through Edge's own links.
+  friend class CurvedString;
   friend class CurvedTopologyFactory;
 };
 

@@ -1,14 +1,15 @@
 // CurvedTopologyFactory: the curved family's TopologyFactory, answered by every curved
-// entity's Inquire_Factory. Models, regions, shells and vertices are made as CurvedModel,
-// CurvedRegion, CurvedShell and CurvedVertex by their Op_Create (the region, shell and
-// vertex operations refuse an owner of another family with 2089, making nothing; a new
-// vertex takes the point of `like`, the origin without one); Construct_Vertex gives an
-// unlinked curved vertex at the origin.
+// entity's Inquire_Factory. Models, regions, shells, vertices and edges are made as
+// CurvedModel, CurvedRegion, CurvedShell, CurvedVertex and CurvedEdge by their Op_Create
+// (the region, shell, vertex and edge operations refuse an owner, string or vertex of
+// another family with 2089, making nothing; a new vertex takes the point of `like`, the
+// origin without one; a new edge has no curve); Construct_Vertex gives an unlinked curved
+// vertex at the origin, Construct_Edge an unlinked curved edge without a curve.
 //
-// The other entities of the family (edges, coedges, loops, faces, sheets and strings) are
-// not made by this library yet: their Construct_ operations answer null and Create_Edge
-// and Create_String answer Not_implemented (6) with the place cleared; the curved edge,
-// coedge, loop, face, sheet and string classes plug in there as they come.
+// The other entities of the family (coedges, loops, faces, sheets and strings) are not
+// made by this library yet: their Construct_ operations answer null and Create_String
+// answers Not_implemented (6) with the place cleared; the curved coedge, loop, face, sheet
+// and string classes plug in there as they come.
 //
 // Threads: stateless; one process-wide instance (Instance()).
 #ifndef RQ_CURVED_CURVEDTOPOLOGYFACTORY_H

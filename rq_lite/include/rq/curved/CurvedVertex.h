@@ -13,8 +13,8 @@
 // Compute_Point is the average of the ends of the edges' curves at the vertex: 2088 with
 // (0, 0, 0) for a vertex without edges; an edge without a curve logs "CurvedVertex::
 // Compute_Point:  Missing CurvedEdge Curve\n" (warning) and gives 3077 while the other
-// edges still count. No edge binds a curve yet (the curved edge plugs in its curve and
-// limits here), so every edge reports the missing curve.
+// edges still count. Each edge end counts the curve point at the low end of the edge's
+// limits when the vertex's end byte equals the edge's sense, else at the high end.
 //
 // Inquire_ExtentBox is the zero-width box at the point (0); Internal_Transform moves the
 // point (0); Op_Glue is Vertex::Op_Glue followed by a ChangeEvent on this vertex.

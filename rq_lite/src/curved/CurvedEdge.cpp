@@ -1,0 +1,658 @@
+// CurvedEdge: creation and binding of a curved edge to its curve, the Euler operators that
+// keep the curve in step with the topology, measurement, the integrity check, the record
+// and the copy.
+#include "rq/curved/CurvedEdge.h"
+
+#include "rq/base/IntervalVector3D.h"
+#include "rq/bspline/CurveProjectPoint.h"
+#include "rq/curved/CurvedString.h"
+#include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedVertex.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/TrimmedCurve.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/Database.h"
+#include "rq/object/DeleteEvent.h"
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/MergeEvent.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/object/SplitEvent.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/Coedge.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(CurvedEdge, Edge)
+
+namespace
+{
+
+// The tolerance within which a vertex's point must meet the curve end at it. The
+// curved-topology tolerancer plugs in here (CurvedVertex::Inquire_Tolerance); until then
+// the smallest tolerance a vertex can have stands for it.
+Error Vertex_Tolerance(CurvedVertex const*, double* tolerance)
+{
+  *tolerance = Tolerance::SamePoint_;
+  return Error::No_errors;
+}
+
+// The unit direction at one end of an edge (end 0 start, 1 end), pointing from the vertex
+// into the edge; 3077 without a curve, 4101 for a tangent too short to point anywhere.
+Error End_Direction(CurvedEdge const* edge, unsigned char end, Vector3D* direction)
+{
+  unsigned char sense = 0;
+  Curve const* const curve = edge->Inquire_Curve(&sense);
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval limits;
+  Error error = edge->Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  Vector3D point;
+  error = curve->Evaluate_Derivative(sense == end ? limits.Min() : limits.Max(), point, *direction);
+  if (error != Error::No_errors)
+    return error;
+  if (!direction->Normalize())
+    return Error::Degenerate_edge;
+  if (end != sense)
+    *direction *= -1.0;
+  return Error::No_errors;
+}
+
+} // namespace
+
+CurvedEdge::CurvedEdge() : curve_(this) {}
+
+CurvedEdge::~CurvedEdge()
+{
+  curve_ = nullptr;
+}
+
+// ---- creation and binding ----------------------------------------------------------------
+
+Error CurvedEdge::Op_Create(CurvedString* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
+                            unsigned char sense, Interval const* interval, CurvedEdge** edge)
+{
+  CurvedEdge* const made = new CurvedEdge();
+  *edge = made;
+  Error error = made->Edge::Op_Create(string, start, end);
+  if (error == Error::No_errors && curve)
+    error = made->Attach_Curve(curve, sense, interval);
+  if (error != Error::No_errors)
+  {
+    made->Op_Kill(false);
+    *edge = nullptr;
+  }
+  return error;
+}
+
+Error CurvedEdge::Attach_Curve(Curve* curve, unsigned char sense, Interval const* interval)
+{
+  Curve* attach = curve;
+  if (curve && interval)
+  {
+    Interval limits;
+    Error const error = curve->Inquire_Limits(limits);
+    if (error != Error::No_errors)
+      return error;
+    if (*interval != limits)
+    {
+      if (!curve->Inquire_Periodic(nullptr) && !limits.ContainsInterval(*interval))
+      {
+        ErrorLogger::LogError(CharString::Sprintf(
+          "CurvedEdge::Attach_Curve:  interval outside primary interval!!\n\tDesired = %s\n\tPrimary = %s\n",
+          interval->ToCharString().ConstData(), limits.ToCharString().ConstData()));
+        return Error::Parameter_outofrange;
+      }
+      TrimmedCurve* trimmed = nullptr;
+      Error const made = TrimmedCurve::Create(curve, *interval, &trimmed);
+      if (made != Error::No_errors)
+        return made;
+      attach = trimmed;
+    }
+  }
+  if (attach != curve_.Get())
+    curve_ = attach;
+  sense_ = sense;
+  return ChangeEvent(this).Broadcast();
+}
+
+Error CurvedEdge::Detach_Curve()
+{
+  if (!curve_.Get())
+    return Error::No_errors;
+  curve_ = nullptr;
+  sense_ = 0;
+  return ChangeEvent(this).Broadcast();
+}
+
+Error CurvedEdge::Op_Detach_Geometry()
+{
+  if (curve_.Get())
+    curve_ = nullptr;
+  return Error::No_errors;
+}
+
+Curve* CurvedEdge::Inquire_Curve(unsigned char* sense) const
+{
+  if (sense)
+    *sense = sense_;
+  Curve* const attached = curve_.Get();
+  if (TrimmedCurve const* const trimmed = TrimmedCurve::Downcast(attached))
+    return trimmed->Inquire_Curve();
+  return attached;
+}
+
+Error CurvedEdge::Inquire_CurveLimits(Interval& limits) const
+{
+  Curve const* const attached = curve_.Get();
+  if (!attached)
+    return Error::Missing_geometry;
+  return attached->Inquire_Limits(limits);
+}
+
+Error CurvedEdge::Inquire_Tolerance(double*) const
+{
+  // The curved-topology tolerancer plugs in here.
+  return Error::Not_implemented;
+}
+
+Error CurvedEdge::Op_Reverse_Orientation()
+{
+  sense_ = sense_ == 0 ? 1 : 0;
+  return Edge::Op_Reverse_Orientation();
+}
+
+// ---- curves from the coedges' surface curves ---------------------------------------------
+// A curved edge has no curved coedges yet: the surface-curve branches (the first coedge
+// with a surface curve, its space curve, its limits and the sense rule) plug in here with
+// the curved coedge.
+
+Error CurvedEdge::Compute_Curve(Curve** curve, unsigned char* sense, Interval* interval) const
+{
+  *curve = nullptr;
+  *sense = 0;
+  *interval = Interval::Invalid();
+  return Error::Missing_geometry;
+}
+
+Error CurvedEdge::CreateAndAttach_Curve()
+{
+  return Error::Missing_geometry;
+}
+
+Error CurvedEdge::Share_SurfaceCurve(CurvedCoedge const*)
+{
+  return Error::Missing_geometry;
+}
+
+Error CurvedEdge::Adjust_SharedCurve(CurvedCoedge const*)
+{
+  // Only an edge curve that is a surface curve needs adjusting.
+  return Error::No_errors;
+}
+
+void CurvedEdge::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* list) const
+{
+  list->Clear();
+}
+
+Error CurvedEdge::Curve_Inquire_Edges(Curve const* curve, EntityList<CurvedEdge>* edges)
+{
+  edges->Clear();
+  if (!curve)
+    return Error::No_errors;
+  EntityList<Entity> found;
+  EntitySupportScanner::Entity_Inquire_ReferencingEntities(curve, EntitySupportScanner::Relation_Child,
+                                                           CurvedEdge::Static_ClassID(), found);
+  for (int i = 0; i < found.Size(); i++)
+    edges->Append(CurvedEdge::Downcast(found[i]));
+  EntityList<Entity> trimmed;
+  EntitySupportScanner::Entity_Inquire_ReferencingEntities(curve, EntitySupportScanner::Relation_Child,
+                                                           TrimmedCurve::Static_ClassID(), trimmed);
+  for (int i = 0; i < trimmed.Size(); i++)
+  {
+    EntitySupportScanner::Entity_Inquire_ReferencingEntities(trimmed[i], EntitySupportScanner::Relation_Child,
+                                                             CurvedEdge::Static_ClassID(), found);
+    for (int j = 0; j < found.Size(); j++)
+      edges->Append(CurvedEdge::Downcast(found[j]));
+  }
+  return Error::No_errors;
+}
+
+// ---- topology with geometry ----------------------------------------------------------------
+
+Error CurvedEdge::Euler_Split(bool flag, double t, Vector3D const& point, CurvedEdge** newEdge,
+                              CurvedVertex** newVertex)
+{
+  *newEdge = nullptr;
+  *newVertex = nullptr;
+  // The surface-curve parameters of the coedges at t are taken here, before anything
+  // changes, with the curved coedge; a wire edge has none.
+  Edge* madeEdge = nullptr;
+  Vertex* madeVertex = nullptr;
+  Error error = Edge::Euler_Split(flag, &madeEdge, &madeVertex);
+  *newEdge = CurvedEdge::Downcast(madeEdge);
+  *newVertex = CurvedVertex::Downcast(madeVertex);
+  if (error != Error::No_errors)
+    return error;
+  if (!*newEdge || !*newVertex)
+    return Error::Invalid_topology;
+  error = (*newVertex)->Assign_Point(point);
+  if (error != Error::No_errors)
+    return error;
+  Interval limits;
+  error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  Curve* const curve = Inquire_Curve(nullptr);
+  if (!curve)
+    return Error::Missing_geometry;
+  BindingEntityReference<Curve> const hold(curve);
+  bool const keepHigh = flag == (sense_ == 0);
+  Interval const kept = keepHigh ? Interval(t, limits.Max()) : Interval(limits.Min(), t);
+  Interval const given = keepHigh ? Interval(limits.Min(), t) : Interval(t, limits.Max());
+  unsigned char const sense = sense_;
+  error = Detach_Curve();
+  if (error == Error::No_errors)
+    error = Attach_Curve(curve, sense, &kept);
+  if (error == Error::No_errors)
+    error = (*newEdge)->Attach_Curve(curve, sense, &given);
+  if (error != Error::No_errors)
+    return error;
+  // Each coedge's surface curve is split at its parameter here, with the curved coedge.
+  error = SplitEvent(this, *newEdge).Broadcast();
+  if (error != Error::No_errors)
+    return error;
+  Vertex* const first = flag ? Inquire_EndVertex() : Inquire_StartVertex();
+  Vertex* const second = flag ? (*newEdge)->Inquire_StartVertex() : (*newEdge)->Inquire_EndVertex();
+  error = ChangeEvent(first).Broadcast();
+  if (error != Error::No_errors)
+    return error;
+  return ChangeEvent(second).Broadcast();
+}
+
+Error CurvedEdge::Euler_Merge_Vertices(Vertex* vertex)
+{
+  Vertex* const survivor = vertex == Inquire_StartVertex() ? Inquire_EndVertex() : Inquire_StartVertex();
+  Error error = MergeEvent(survivor, vertex).Broadcast();
+  if (error != Error::No_errors)
+    return error;
+  error = DeleteEvent(this).Broadcast();
+  if (error != Error::No_errors)
+    return error;
+  // Each coedge around the edge gets a delete event and releases its surface curve here,
+  // with the curved coedge; a wire edge has none.
+  error = Op_Detach_Geometry();
+  if (error != Error::No_errors)
+    return error;
+  error = Edge::Euler_Merge_Vertices(vertex);
+  if (error != Error::No_errors)
+    return error;
+  return ChangeEvent(survivor).Broadcast();
+}
+
+// Killing an edge with a face, or into a loop, works on its two coedges: their surface
+// curves, loops and faces are released before the topology goes, with the curved coedge,
+// loop and face. Until then a curved edge has no coedges and the abstract operator
+// refuses it, changing nothing.
+Error CurvedEdge::Euler_Kill_WithFace(Face* face)
+{
+  if (Inquire_FirstCoedge())
+    return Error::Not_implemented;
+  return Edge::Euler_Kill_WithFace(face);
+}
+
+Error CurvedEdge::Euler_Kill_AndMakeLoop(bool flag, Loop** newLoop)
+{
+  if (Inquire_FirstCoedge())
+  {
+    *newLoop = nullptr;
+    return Error::Not_implemented;
+  }
+  return Edge::Euler_Kill_AndMakeLoop(flag, newLoop);
+}
+
+// Both candidates also need the two coedges on one surface curve with different senses
+// (and, with a face, the faces on one surface with equal senses): the curved coedge and
+// face answer that. A curved edge without them is no candidate.
+bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool) const
+{
+  return false;
+}
+
+bool CurvedEdge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool) const
+{
+  return false;
+}
+
+bool CurvedEdge::Inquire_Interior_Candidate() const
+{
+  TopolType type = TopolType_Wire;
+  if (Inquire_TopologicalType(&type) != Error::No_errors || type != TopolType_Manifold)
+    return false;
+  // Two coedges on one face stay apart along a seam of a periodic surface: the seam-curve
+  // test plugs in here with the curved coedge.
+  return true;
+}
+
+Error CurvedEdge::Op_Slit_Geometry(Edge* other)
+{
+  CurvedEdge* const target = CurvedEdge::Downcast(other);
+  if (!target)
+    return Error::Invalid_entity;
+  Curve const* const curve = Inquire_Curve(nullptr);
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval limits;
+  Error error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  // An edge curve that is a surface curve is shared with the new edge here (and both
+  // edges adjusted to their coedges), with the surface curves.
+  Curve* const copy = curve->Copy(true);
+  if (!copy)
+    return Error::Insufficient_memory;
+  error = target->Attach_Curve(copy, sense_, &limits);
+  if (error != Error::No_errors)
+    return error;
+  Database* const database = curve->Inquire_Database();
+  if (database && !copy->Inquire_Database())
+    return database->Attach_Entity(copy);
+  return Error::No_errors;
+}
+
+Error CurvedEdge::Locate_Face(Coedge const*, unsigned char, Coedge** after, EntityError& error) const
+{
+  // The face locator around an edge plugs in here.
+  *after = nullptr;
+  error.error = Error::Not_implemented;
+  return Error::Not_implemented;
+}
+
+// ---- measurement ---------------------------------------------------------------------------
+
+Error CurvedEdge::Compute_Length(double accuracy, double* length) const
+{
+  *length = 0.0;
+  Curve const* const curve = Inquire_Curve(nullptr);
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval limits;
+  Error const error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  return curve->Compute_Length(&limits, accuracy, length);
+}
+
+Error CurvedEdge::Compute_VertexBendingAngle(unsigned char end, Edge const* other, unsigned char otherEnd,
+                                             double* angle) const
+{
+  *angle = 180.0;
+  CurvedEdge const* const curvedOther = CurvedEdge::Downcast(other);
+  if (!curvedOther)
+    return Error::Invalid_entity;
+  Vector3D first;
+  Error error = End_Direction(this, end, &first);
+  if (error != Error::No_errors)
+    return error;
+  Vector3D second;
+  error = End_Direction(curvedOther, otherEnd, &second);
+  if (error != Error::No_errors)
+    return error;
+  *angle = 180.0 - first.IncludedAngle(second);
+  return Error::No_errors;
+}
+
+Error CurvedEdge::Compute_CoordMinimumDistance(Vector3D const& point, Interval const* estimate, bool* flag,
+                                               IsectProjPoint* result) const
+{
+  result->Invalidate();
+  if (estimate && flag)
+    *flag = false;
+  Curve const* const curve = Inquire_Curve(nullptr);
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval limits;
+  Error const error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  Error const found =
+    CurveProjectPoint::Compute_CoordLimitedMinimumDistance(curve, point, &limits, estimate, flag, result);
+  if (found != Error::No_errors)
+    return found;
+  if (result->end1.entity)
+    result->end1.entity = this;
+  return Error::No_errors;
+}
+
+Error CurvedEdge::Compute_EdgeMaximumDistance(CurvedEdge const* other, double tolerance, unsigned char* reversed,
+                                              bool* flag, IsectProjPoint* result) const
+{
+  result->Invalidate();
+  if (tolerance != 0.0 && flag)
+    *flag = false;
+  *reversed = 0;
+  Curve const* const curve = Inquire_Curve(nullptr);
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval limits;
+  Error error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  Interval own;
+  error = curve->Inquire_Limits(own);
+  if (error != Error::No_errors)
+    return error;
+  Curve const* const otherCurve = other->Inquire_Curve(nullptr);
+  if (!otherCurve)
+    return Error::Missing_geometry;
+  Interval otherLimits;
+  error = other->Inquire_CurveLimits(otherLimits);
+  if (error != Error::No_errors)
+    return error;
+  TrimmedCurve* temporary = nullptr;
+  if (limits != own)
+  {
+    error = TrimmedCurve::Create(curve, limits, &temporary);
+    if (error != Error::No_errors)
+      return error;
+  }
+  Curve const* const measuring = temporary ? temporary : curve;
+  Interval range;
+  bool curvesReversed = false;
+  error = measuring->Compute_CurveMaximumDistance(otherCurve, &otherLimits, tolerance, range, &curvesReversed, flag,
+                                                  result);
+  if (temporary)
+    temporary->Delete();
+  if (error != Error::No_errors)
+    return error;
+  if (result->end1.entity)
+  {
+    result->end1.entity = this;
+    result->end2.entity = other;
+  }
+  bool opposite = curvesReversed;
+  if (sense_ == 1)
+    opposite = !opposite;
+  if (other->sense_ == 1)
+    opposite = !opposite;
+  *reversed = opposite ? 1 : 0;
+  return Error::No_errors;
+}
+
+EntityExtentBox CurvedEdge::Compute_ExtentBox(CurvedEdge const* edge)
+{
+  EntityExtentBox result;
+  Curve const* const curve = edge->Inquire_Curve(nullptr);
+  if (!curve)
+  {
+    result.error = Error::Missing_geometry;
+    return result;
+  }
+  result.error = curve->Inquire_ExtentBox(result.box);
+  return result;
+}
+
+Error CurvedEdge::Inquire_ExtentBox(IntervalVector3D& box) const
+{
+  EntityExtentBox const computed = Compute_ExtentBox(this);
+  box = computed.box;
+  return computed.error;
+}
+
+// ---- integrity ------------------------------------------------------------------------------
+
+Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  unsigned char sense = 0;
+  Curve const* const curve = Inquire_Curve(&sense);
+  if (!curve)
+  {
+    ErrorLogger::LogError("CurvedEdge does not have support Curve!!\n");
+    return Error::Missing_geometry;
+  }
+  Interval limits;
+  Error error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  error = curve->Check_Integrity(0, nullptr);
+  if (error == Error::Curve_not_c1)
+    ErrorLogger::LogWarning("CurvedEdge has support Curve with C1 discontinuties!!\n");
+  else if (error != Error::No_errors)
+    return error;
+
+  Error result;
+  CurvedVertex const* const ends[2] = {CurvedVertex::Downcast(Inquire_StartVertex()),
+                                       CurvedVertex::Downcast(Inquire_EndVertex())};
+  for (int end = 0; end < 2; end++)
+  {
+    if (!ends[end])
+      return Error::Invalid_topology;
+    double const t = (end == 0) == (sense == 0) ? limits.Min() : limits.Max();
+    Vector3D onCurve;
+    error = curve->Evaluate(t, onCurve);
+    if (error != Error::No_errors)
+      return error;
+    double tolerance = 0.0;
+    Error const toleranceError = Vertex_Tolerance(ends[end], &tolerance);
+    if (toleranceError != Error::No_errors)
+      result = toleranceError;
+    Vector3D const vertexPoint = ends[end]->Inquire_Point();
+    double const squared = onCurve.SquaredDistance(vertexPoint);
+    if (squared > tolerance * tolerance)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "Distance from CurvedEdge Curve to Vertex point = %10.6f\n      - Vertex Tolerance = %10.6f\n"
+        "      - Curve Point    = %s\n      - Vertex Point   = %s\n",
+        std::sqrt(squared), tolerance, onCurve.ToCharString().ConstData(), vertexPoint.ToCharString().ConstData()));
+      result = Error::Invalid_edgegeometry;
+    }
+  }
+  if (ends[0] != ends[1] &&
+      ends[0]->Inquire_Point().SquaredDistance(ends[1]->Inquire_Point()) <=
+        Tolerance::SamePoint_ * Tolerance::SamePoint_ &&
+      curve->Inquire_Degenerate())
+    ErrorLogger::LogWarning(CharString::Sprintf("Degenerate CurvedEdge at pole\n      - Vertex Point   = %s\n",
+                                                ends[0]->Inquire_Point().ToCharString().ConstData()));
+  // An edge curve that is a surface curve must be shared, with consistent senses, by its
+  // coedges: checked here with the surface curves. The edge's tolerance against its valid
+  // range plugs in with the curved-topology tolerancer, and the order of the faces around
+  // an edge of several coedges with the face locator.
+  return result;
+}
+
+// ---- copy, support, record ------------------------------------------------------------------
+
+char const* CurvedEdge::Inquire_Description() const
+{
+  return "Curved Edge";
+}
+
+bool CurvedEdge::Is_CurvedTopology() const
+{
+  return true;
+}
+
+TopologyFactory const* CurvedEdge::Inquire_Factory() const
+{
+  return CurvedTopologyFactory::Instance();
+}
+
+Entity* CurvedEdge::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+Error CurvedEdge::Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix)
+{
+  // The curve is transformed as a support entity of its own.
+  return Edge::Internal_Transform(transformer, matrix);
+}
+
+Entity* CurvedEdge::Internal_Copy() const
+{
+  CurvedEdge* const copy = new CurvedEdge();
+  copy->Edge::operator=(*this);
+  copy->sense_ = sense_;
+  copy->curve_ = curve_.Get();
+  return copy;
+}
+
+Error CurvedEdge::Scan_SupportEntities(EntitySupportScanner* scanner) const
+{
+  Error const error = Edge::Scan_SupportEntities(scanner);
+  if (error != Error::No_errors)
+    return error;
+  Curve const* const attached = curve_.Get();
+  if (!attached)
+    return Error::No_errors;
+  return scanner->Scan_Parent(attached, false, TrimmedCurve::Downcast(attached) != nullptr);
+}
+
+Error CurvedEdge::Map_EntityReferences(UIDMapper const* mapper)
+{
+  Error const error = Edge::Map_EntityReferences(mapper);
+  if (error != Error::No_errors)
+    return error;
+  mapper->Map_ParentReference(&curve_);
+  return Error::No_errors;
+}
+
+Error CurvedEdge::Write_Native(NativeFileWriter* writer) const
+{
+  Error error = writer->WriteEntityHeader(this, "CurvedEdge");
+  if (error == Error::No_errors)
+    error = Edge::Write_Native(writer);
+  if (error == Error::No_errors)
+    error = writer->WriteEntityUID(curve_.Get());
+  if (error == Error::No_errors)
+    error = writer->WriteUInt8(sense_);
+  return error;
+}
+
+Error CurvedEdge::Read_Native(NativeFileReader const* reader, Entity** edge)
+{
+  *edge = nullptr;
+  CurvedEdge* const made = new CurvedEdge();
+  Error error = Edge::Read_Native(reader, made);
+  if (error == Error::No_errors)
+    error = reader->ReadEntityUID(&made->curve_);
+  if (error == Error::No_errors)
+    error = reader->ReadUInt8(&made->sense_);
+  if (error != Error::No_errors)
+  {
+    made->Delete();
+    return error;
+  }
+  *edge = made;
+  return error;
+}
+
+} // namespace RQ
