@@ -171,6 +171,11 @@ TEST(CurvedString, ListFormGivesOneStringPerChainTheFirstMadeLast)
   ASSERT_EQ(made.Size(), 1);
   EXPECT_NE(CurvedString::Downcast(made[0]), nullptr);
   EXPECT_EQ(loose[0]->Inquire_String(), made[0]);
+  // A model of another family (here none) is refused, nothing made.
+  RQ::String* refused = made[0];
+  EXPECT_EQ(RQ::CurvedTopologyFactory::Instance()->Create_String(nullptr, loose, &refused), Error::Invalid_specification);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(scene.StringCount(), 3);
 }
 
 TEST(CurvedString, BendingAngleAtAVertexDecidesWhichCornersCount)

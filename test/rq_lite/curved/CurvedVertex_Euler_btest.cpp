@@ -1,6 +1,7 @@
 // Tests of the curved vertex's geometry-aware Euler operators on wire frames: merging the
 // two edges of a vertex into one interval of their curve (and refusing pieces that do not
-// join), and killing a vertex with its dangling edge.
+// join), killing a vertex with its dangling edge, and whether a vertex may lie inside the
+// string of its one closed edge.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -143,4 +145,35 @@ TEST(CurvedVertexEuler, KillWithEdgeRemovesADanglingTip)
   // The far vertex now ends the string.
   EXPECT_TRUE(b->Inquire_IndependentBoundary());
   EXPECT_EQ(string->Check_Integrity(0, nullptr), Error::No_errors);
+}
+
+TEST(CurvedVertexEuler, VertexOfAClosedStringEdgeIsInteriorOnlyOnAPeriodicCurve)
+{
+  struct Case
+  {
+    char const* name;
+    int curve; // 0 none, 1 a circle, 2 a line
+    bool interior;
+  };
+  Case const cases[] = {{"no curve", 0, true}, {"circle", 1, true}, {"line", 2, false}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedWireScene scene;
+    CurvedVertex* const v = scene.Vertex(Vector3D(1.0, 0.0, 0.0));
+    RQ::Curve* curve = nullptr;
+    if (c.curve == 1)
+    {
+      RQ::Circle* circle = nullptr;
+      ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 1.0, &circle),
+                Error::No_errors);
+      curve = circle;
+    }
+    else if (c.curve == 2)
+      curve = CurvedWireScene::Line(Vector3D(1.0, 0.0, 0.0), Vector3D(2.0, 0.0, 0.0));
+    CurvedString* const string = scene.Strung({CurvedWireScene::Edge(nullptr, v, v, curve, 0, nullptr)});
+    EXPECT_EQ(v->Inquire_IndependentBoundary(), !c.interior);
+    if (c.interior)
+      EXPECT_EQ(v->Inquire_OwningTopology(), string);
+  }
 }
