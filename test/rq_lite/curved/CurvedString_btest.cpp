@@ -425,3 +425,34 @@ TEST(CurvedString, RecordsOfTheCubeWireFrameReadBack)
     EXPECT_EQ(read->Delete(), Error::No_errors);
   }
 }
+
+TEST(CurvedString, CopyOfTheModelHasStringsOfItsOwn)
+{
+  CurvedWireScene scene;
+  std::vector<CurvedVertex*> v;
+  CurvedString* const string =
+    scene.Chain({Vector3D(0.0, 0.0, 0.0), Vector3D(1.0, 0.0, 0.0), Vector3D(1.0, 1.0, 0.0)}, false, &v);
+  RQ::CurvedModel* const copy = RQ::CurvedModel::Downcast(scene.model->Copy(false));
+  ASSERT_NE(copy, nullptr);
+  EntityList<RQ::String> strings;
+  copy->Inquire_Strings(&strings, nullptr);
+  ASSERT_EQ(strings.Size(), 1);
+  CurvedString const* const copied = CurvedString::Downcast(strings[0]);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, string);
+  EXPECT_EQ(copied->Inquire_Model(), copy);
+  EntityList<CurvedEdge> edges;
+  copied->Inquire_SortedEdges(&edges, nullptr);
+  ASSERT_EQ(edges.Size(), 2);
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    EXPECT_EQ(edges[i]->Inquire_String(), copied);
+    EXPECT_EQ(edges[i]->Inquire_Model(), copy);
+  }
+  CurvedVertex const* const joint = CurvedVertex::Downcast(edges[0]->Inquire_EndVertex());
+  ASSERT_NE(joint, nullptr);
+  EXPECT_NE(joint, v[1]);
+  EXPECT_EQ(joint->Inquire_OwningTopology(), copied);
+  EXPECT_EQ(joint->Inquire_Point().X(), 1.0);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
