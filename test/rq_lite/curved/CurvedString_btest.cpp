@@ -456,3 +456,31 @@ TEST(CurvedString, CopyOfTheModelHasStringsOfItsOwn)
   EXPECT_EQ(joint->Inquire_Point().X(), 1.0);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
 }
+
+TEST(CurvedString, SeparationStoppedByAVertexOfThreeStringsStillCutsAtTheListedOnes)
+{
+  // The export road leaves every corner of the cube recorded as inside a string, though
+  // three strings end there.
+  RQTest::CurvedCubeWireFrame const cube([](RQ::CurvedModel* model, int) {
+    CurvedString* string = nullptr;
+    EXPECT_EQ(CurvedString::Op_Create(model, &string), Error::No_errors);
+    return string;
+  });
+  int const start = RQTest::CurvedCubeWireFrame::Sides[0][0];
+  int const end = RQTest::CurvedCubeWireFrame::Sides[0][1];
+  ASSERT_EQ(cube.corners[start]->Inquire_OwningTopologyDimension(), 1);
+  ASSERT_EQ(cube.corners[end]->Inquire_OwningTopologyDimension(), 1);
+  CurvedString* const side = CurvedString::Downcast(cube.edges[0]->Inquire_String());
+  ASSERT_NE(side, nullptr);
+  EntityList<CurvedString> made;
+  bool separated = false;
+  EXPECT_EQ(side->Separate_AtSharpVertices(30.0, &made, &separated), Error::Invalid_topology);
+  EXPECT_TRUE(separated);
+  EXPECT_EQ(made.Size(), 0);
+  EXPECT_TRUE(cube.corners[start]->Inquire_IndependentBoundary());
+  EXPECT_TRUE(cube.corners[end]->Inquire_IndependentBoundary());
+  // The other corners are not this string's and stay as they were.
+  for (int i = 0; i < 8; i++)
+    if (i != start && i != end)
+      EXPECT_EQ(cube.corners[i]->Inquire_OwningTopologyDimension(), 1) << i;
+}
