@@ -77,6 +77,12 @@ CurvedEdge::~CurvedEdge()
 Error CurvedEdge::Op_Create(CurvedString* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
                             unsigned char sense, Interval const* interval, CurvedEdge** edge)
 {
+  return Create_InString(string, start, end, curve, sense, interval, edge);
+}
+
+Error CurvedEdge::Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
+                                  unsigned char sense, Interval const* interval, CurvedEdge** edge)
+{
   CurvedEdge* const made = new CurvedEdge();
   *edge = made;
   Error error = made->Edge::Op_Create(string, start, end);
@@ -116,7 +122,12 @@ Error CurvedEdge::Attach_Curve(Curve* curve, unsigned char sense, Interval const
     }
   }
   if (attach != curve_.Get())
+  {
+    // A trimmed curve left behind is let go once the reference has moved: nothing else
+    // knows the piece this edge made, so it goes unless something else binds it.
+    BindingEntityReference<Curve> const leftBehind(TrimmedCurve::Downcast(curve_.Get()));
     curve_ = attach;
+  }
   sense_ = sense;
   return ChangeEvent(this).Broadcast();
 }

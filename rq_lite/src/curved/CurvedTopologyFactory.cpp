@@ -100,16 +100,12 @@ Sheet* CurvedTopologyFactory::Construct_Sheet() const
 Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const
 {
   *edge = nullptr;
-  // Every string of the curved family is a CurvedString.
-  if (string && !string->Is_CurvedTopology())
-    return Error::Invalid_specification;
-  CurvedString* const curvedString = static_cast<CurvedString*>(string);
   CurvedVertex* const curvedStart = CurvedVertex::Downcast(start);
   CurvedVertex* const curvedEnd = CurvedVertex::Downcast(end);
-  if (!curvedStart || !curvedEnd)
+  if ((string && !string->Is_CurvedTopology()) || !curvedStart || !curvedEnd)
     return Error::Invalid_specification;
   CurvedEdge* made = nullptr;
-  Error const error = CurvedEdge::Op_Create(curvedString, curvedStart, curvedEnd, nullptr, 0, nullptr, &made);
+  Error const error = CurvedEdge::Create_InString(string, curvedStart, curvedEnd, nullptr, 0, nullptr, &made);
   *edge = made;
   return error;
 }

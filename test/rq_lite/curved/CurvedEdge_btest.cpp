@@ -210,6 +210,22 @@ TEST(CurvedEdge, FailedAttachLeavesAnAttachedCurveInPlace)
   EXPECT_EQ(TrimmedCurvesOf(scene.line), 1);
 }
 
+TEST(CurvedEdge, RebindingReplacesTheTrimmedPiece)
+{
+  EdgeScene scene;
+  Interval const first(0.25, 0.75);
+  CurvedEdge* const edge = scene.Edge(scene.line, 0, &first);
+  Interval const second(0.5, 1.0);
+  EXPECT_EQ(edge->Attach_Curve(scene.line, 1, &second), Error::No_errors);
+  EXPECT_EQ(Limits(edge), second);
+  // The first piece is gone: the line has one trimmed curve, the edge's.
+  EXPECT_EQ(TrimmedCurvesOf(scene.line), 1);
+  // Back to the whole line: no piece is left.
+  EXPECT_EQ(edge->Attach_Curve(scene.line, 0, nullptr), Error::No_errors);
+  EXPECT_EQ(TrimmedCurvesOf(scene.line), 0);
+  EXPECT_EQ(edge->Inquire_Curve(nullptr), scene.line);
+}
+
 TEST(CurvedEdge, PeriodicCurveTakesAnIntervalBeyondItsLimits)
 {
   EdgeScene scene;
@@ -692,4 +708,29 @@ TEST(CurvedEdge, VertexAveragesTheCurveEndsOfItsEdges)
   EXPECT_EQ(scene.b->Compute_Point(p), Error::Missing_geometry);
   ExpectPoint(p, Vector3D(1.25 / 3.0, 1.0 / 3.0, 0.0));
   EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{"CurvedVertex::Compute_Point:  Missing CurvedEdge Curve\n"});
+}
+
+TEST(CurvedEdge, OperationsOnCoedgesRefuseAWireEdge)
+{
+  EdgeScene scene;
+  CurvedEdge* const edge = scene.Edge(scene.line, 1, nullptr);
+  EXPECT_FALSE(edge->Euler_Inquire_Kill_WithFace_Candidate(true));
+  EXPECT_FALSE(edge->Euler_Inquire_Kill_AndMakeLoop_Candidate(true));
+  EXPECT_EQ(edge->Euler_Kill_WithFace(nullptr), Error::Invalid_topology);
+  RQ::Loop* loop = reinterpret_cast<RQ::Loop*>(&loop);
+  EXPECT_EQ(edge->Euler_Kill_AndMakeLoop(true, &loop), Error::Invalid_topology);
+  EXPECT_EQ(loop, nullptr);
+  // Nothing changed.
+  unsigned char sense = 9;
+  EXPECT_EQ(edge->Inquire_Curve(&sense), scene.line);
+  EXPECT_EQ(sense, 1);
+  int edges = 0;
+  scene.model->Inquire_Edges(nullptr, &edges);
+  EXPECT_EQ(edges, 1);
+  RQ::EntityList<RQ::SurfaceCurve> surfaceCurves;
+  surfaceCurves.Append(nullptr);
+  edge->Inquire_SurfaceCurves(&surfaceCurves);
+  EXPECT_EQ(surfaceCurves.Size(), 0);
+  EXPECT_EQ(edge->Adjust_SharedCurve(nullptr), Error::No_errors);
+  EXPECT_EQ(edge->Inquire_Curve(nullptr), scene.line);
 }

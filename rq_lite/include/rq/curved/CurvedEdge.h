@@ -17,8 +17,10 @@
 // any interval of a periodic curve) attaches a new TrimmedCurve over it; an interval
 // outside the limits of a non-periodic curve logs "CurvedEdge::Attach_Curve:  interval
 // outside primary interval!!\n\tDesired = %s\n\tPrimary = %s\n" (error level) and answers
-// 2051 with the edge unchanged and no event. A null curve removes the reference. The sense
-// is stored and a ChangeEvent on the edge broadcast; its result is answered. Detach_Curve
+// 2051 with the edge unchanged and no event. A null curve removes the reference; a
+// TrimmedCurve that re-binding leaves behind is deleted unless something else binds it
+// (other curves left behind stay where they are). The sense is stored and a ChangeEvent
+// on the edge broadcast; its result is answered. Detach_Curve
 // removes a bound curve, resets the sense to 0 and broadcasts a ChangeEvent (0 and nothing
 // done without a curve). Op_Detach_Geometry drops the reference silently, sense kept.
 //
@@ -175,6 +177,9 @@ protected:
   Error Write_Native(NativeFileWriter* writer) const override;
 
 private:
+  // Op_Create for a string of the curved family given as a String (the factory's road).
+  static Error Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
+                               unsigned char sense, Interval const* interval, CurvedEdge** edge);
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
   // The attached curve (a TrimmedCurve for a trimmed edge), null without one.
   Curve* Inquire_AttachedCurve_() const { return curve_.Get(); }
