@@ -291,6 +291,26 @@ TEST(CurvedString, MergesStringsMeetingSmoothly)
   }
 }
 
+TEST(CurvedString, MergingKeepsSharpCommonVerticesAsCorners)
+{
+  // Two strings closing a loop: at b the second goes straight on from the first, at a it
+  // folds back onto it.
+  CurvedWireScene scene;
+  CurvedVertex* a = scene.Vertex(Vector3D(0.0, 0.0, 0.0));
+  CurvedVertex* b = scene.Vertex(Vector3D(1.0, 0.0, 0.0));
+  CurvedVertex* c = scene.Vertex(Vector3D(2.0, 0.0, 0.0));
+  EntityList<CurvedString> strings;
+  strings.Append(scene.Strung({CurvedWireScene::Segment(a, b)}));
+  strings.Append(scene.Strung({CurvedWireScene::Segment(b, c), CurvedWireScene::Segment(c, a)}));
+  int merges = 0;
+  EXPECT_EQ(CurvedString::Merge_AtCommonVertices(strings, 30.0, &merges, nullptr), Error::No_errors);
+  EXPECT_EQ(merges, 1);
+  ASSERT_EQ(strings.Size(), 1);
+  EXPECT_EQ(EdgeCount(strings[0]), 3);
+  EXPECT_EQ(b->Inquire_OwningTopology(), strings[0]);
+  EXPECT_TRUE(a->Inquire_IndependentBoundary());
+}
+
 TEST(CurvedString, MergingAChainLeavesNoDeletedStringInTheList)
 {
   // Four collinear strings end to end, listed out of order and one of them twice.
@@ -481,6 +501,9 @@ TEST(CurvedString, SeparationStoppedByAVertexOfThreeStringsStillCutsAtTheListedO
   EXPECT_TRUE(cube.corners[end]->Inquire_IndependentBoundary());
   // The other corners are not this string's and stay as they were.
   for (int i = 0; i < 8; i++)
-    if (i != start && i != end)
-      EXPECT_EQ(cube.corners[i]->Inquire_OwningTopologyDimension(), 1) << i;
+  {
+    if (i == start || i == end)
+      continue;
+    EXPECT_EQ(cube.corners[i]->Inquire_OwningTopologyDimension(), 1) << i;
+  }
 }
