@@ -174,6 +174,8 @@ TEST(CurvedVertexEuler, VertexOfAClosedStringEdgeIsInteriorOnlyOnAPeriodicCurve)
     CurvedString* const string = scene.Strung({CurvedWireScene::Edge(nullptr, v, v, curve, 0, nullptr)});
     EXPECT_EQ(v->Inquire_IndependentBoundary(), !c.interior);
     if (c.interior)
+    {
       EXPECT_EQ(v->Inquire_OwningTopology(), string);
+    }
   }
 }
