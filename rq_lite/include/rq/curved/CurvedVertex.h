@@ -36,7 +36,8 @@
 // Euler_Split (first, second) splits the start vertex of `first` by a new edge to a new
 // vertex at the point of `second`'s start vertex (the loop's Euler_Make_EdgeAndVertex
 // when the two coincide), then a SplitEvent and ChangeEvents on the faces on both sides
-// of the new edge. Euler_Kill_WithEdge removes the vertex with its only edge (a manifold
+// of the new edge; it takes the coedges by their Coedge base, so the curved coedges pass
+// unchanged once they exist (until then nothing can call it). Euler_Kill_WithEdge removes the vertex with its only edge (a manifold
 // edge, or a dangling edge of a wire frame) after DeleteEvents on both, releasing the
 // geometry of the edge and its coedges, then a ChangeEvent on the far vertex; 3074 with
 // nothing changed for a vertex that has other uses. Inquire_Interior_Candidate tells the
