@@ -5,6 +5,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
+#include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
 
 namespace RQ
@@ -65,10 +66,9 @@ Error CurvedTopologyFactory::Create_Vertex(Model* model, Vertex const* like, Ver
   return error;
 }
 
-// The curved string, edge, coedge, loop, face and sheet plug in below.
 String* CurvedTopologyFactory::Construct_String() const
 {
-  return nullptr;
+  return new CurvedString();
 }
 
 Edge* CurvedTopologyFactory::Construct_Edge() const
@@ -76,6 +76,7 @@ Edge* CurvedTopologyFactory::Construct_Edge() const
   return new CurvedEdge();
 }
 
+// The curved coedge, loop, face and sheet plug in below.
 Coedge* CurvedTopologyFactory::Construct_Coedge() const
 {
   return nullptr;
@@ -109,10 +110,24 @@ Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* 
   return error;
 }
 
-Error CurvedTopologyFactory::Create_String(Model*, EntityList<Edge> const&, String** string) const
+Error CurvedTopologyFactory::Create_String(Model* model, EntityList<Edge> const& edges, String** string) const
 {
   *string = nullptr;
-  return Error::Not_implemented;
+  CurvedModel* const curved = CurvedModel::Downcast(model);
+  if (!curved)
+    return Error::Invalid_specification;
+  EntityList<CurvedEdge> curvedEdges;
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    CurvedEdge* const edge = CurvedEdge::Downcast(edges[i]);
+    if (!edge)
+      return Error::Invalid_specification;
+    curvedEdges.Append(edge);
+  }
+  CurvedString* made = nullptr;
+  Error const error = CurvedString::Op_Create(curved, curvedEdges, &made);
+  *string = made;
+  return error;
 }
 
 } // namespace RQ

@@ -1,17 +1,27 @@
 // CurvedVertex: creation, the point and its average over the edges' curve ends, box,
-// transform, glue, record and copy of a curved vertex.
+// transform, glue, the geometry-aware Euler operators, record and copy of a curved vertex.
 #include "rq/curved/CurvedVertex.h"
+
+#include <cmath>
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curves/Curve.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
+#include "rq/object/DeleteEvent.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MergeEvent.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/object/SplitEvent.h"
+#include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
 
 namespace RQ
 {
@@ -37,6 +47,41 @@ bool Edge_CurveEnd(Edge const* edge, unsigned char atEnd, Vector3D* end, Error* 
   if (*failure == Error::No_errors)
     *failure = curve->Evaluate(atEnd == sense ? limits.Min() : limits.Max(), *end);
   return true;
+}
+
+// Whether pieces A (the parameter arriving at the vertex) and B (leaving it) of `curve`
+// join: in order, with a gap or overlap of at most a tenth of the curve's own range.
+bool Joinable_Pieces(Curve const* curve, Interval const& a, Interval const& b)
+{
+  Interval range;
+  if (curve->Inquire_Limits(range) != Error::No_errors)
+    return false;
+  return a.Min() <= b.Min() && a.Max() <= b.Max() && std::fabs(b.Min() - a.Max()) <= (range.Max() - range.Min()) / 10.0;
+}
+
+// Whether two edges at the vertex lie on one curve in a way that lets their pieces be
+// joined (both without a curve also join).
+bool CurvedVertex_Inquire_MergeableEdgeCurves(CurvedVertex const* vertex, CurvedEdge const* first,
+                                              CurvedEdge const* second)
+{
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
+  Curve const* const curve = first->Inquire_Curve(&firstSense);
+  if (curve != second->Inquire_Curve(&secondSense))
+    return false;
+  if (!curve)
+    return true;
+  if (firstSense != secondSense)
+    return false;
+  Interval firstPiece;
+  Interval secondPiece;
+  if (first->Inquire_CurveLimits(firstPiece) != Error::No_errors ||
+      second->Inquire_CurveLimits(secondPiece) != Error::No_errors)
+    return false;
+  unsigned char const atFirstEnd = first->Inquire_StartVertex() != vertex ? 1 : 0;
+  if (firstSense == atFirstEnd)
+    return Joinable_Pieces(curve, secondPiece, firstPiece);
+  return Joinable_Pieces(curve, firstPiece, secondPiece);
 }
 
 } // namespace
@@ -161,6 +206,188 @@ Error CurvedVertex::Op_Glue(Vertex* other)
   if (error != Error::No_errors)
     return error;
   return ChangeEvent(this).Broadcast();
+}
+
+bool CurvedVertex::Euler_Inquire_Merge_Edges_Candidate() const
+{
+  if (!Vertex::Euler_Inquire_Merge_Edges_Candidate())
+    return false;
+  EntityList<Edge> edges;
+  Inquire_OrientedEdges(&edges, nullptr, nullptr);
+  CurvedEdge const* const first = CurvedEdge::Downcast(edges[0]);
+  CurvedEdge const* const second = CurvedEdge::Downcast(edges[1]);
+  if (!first || !second)
+    return false;
+  // Around an edge with coedges the pairs of coedges through the vertex must also share
+  // their surface curves and join there: the curved coedge's surface curves plug in here.
+  // Coedges without surface curves leave the decision to the edge curves.
+  return CurvedVertex_Inquire_MergeableEdgeCurves(this, first, second);
+}
+
+Error CurvedVertex::Euler_Merge_Edges(Edge* edge)
+{
+  if (!Euler_Inquire_Merge_Edges_Candidate())
+  {
+    ErrorLogger::LogError("CurvedVertex::Euler_Merge_Edges:  Pairs of Edges or Coedges are not joinable based on "
+                          "geometry restrictions!\n");
+    return Error::Invalid_entity;
+  }
+  EntityList<Edge> edges;
+  Inquire_OrientedEdges(&edges, nullptr, nullptr);
+  if (edges[0] != edge && edges[1] != edge)
+    return Vertex::Euler_Merge_Edges(edge);
+  CurvedEdge* const merged = CurvedEdge::Downcast(edge);
+  CurvedEdge* const kept = CurvedEdge::Downcast(edges[0] == edge ? edges[1] : edges[0]);
+  bool const atKeptEnd = kept->Inquire_EndVertex() == this;
+  Error status = MergeEvent(kept, edge).Broadcast();
+  if (status == Error::No_errors)
+    status = DeleteEvent(this).Broadcast();
+  if (status != Error::No_errors)
+    return status;
+  // The surface curves of the coedges around `edge` are stretched over their neighbours
+  // through the vertex here once the curved coedge carries them.
+  unsigned char sense = 0;
+  Curve* const curve = kept->Inquire_Curve(&sense);
+  if (!curve)
+    status = Vertex::Euler_Merge_Edges(edge);
+  else if (CurvedVertex_Inquire_MergeableEdgeCurves(this, merged, kept))
+  {
+    Interval keptPiece;
+    Interval mergedPiece;
+    status = kept->Inquire_CurveLimits(keptPiece);
+    if (status == Error::No_errors)
+      status = merged->Inquire_CurveLimits(mergedPiece);
+    if (status != Error::No_errors)
+      return status;
+    if (atKeptEnd != (sense == 1))
+      keptPiece.Max() = mergedPiece.Max();
+    else
+      keptPiece.Min() = mergedPiece.Min();
+    // Held so that letting go of the edges' pieces cannot delete the curve itself.
+    BindingEntityReference<Curve> hold(curve);
+    status = kept->Detach_Curve();
+    if (status == Error::No_errors)
+      status = kept->Attach_Curve(curve, sense, &keptPiece);
+    if (status == Error::No_errors)
+      status = merged->Op_Detach_Geometry();
+    if (status != Error::No_errors)
+      return status;
+    hold = nullptr;
+    status = Vertex::Euler_Merge_Edges(edge);
+  }
+  else
+  {
+    status = kept->Op_Detach_Geometry();
+    if (status == Error::No_errors)
+      status = merged->Op_Detach_Geometry();
+    if (status == Error::No_errors)
+      status = Vertex::Euler_Merge_Edges(edge);
+    if (status == Error::No_errors)
+      status = kept->CreateAndAttach_Curve();
+  }
+  // This vertex is gone from here on.
+  if (status == Error::No_errors)
+    status = ChangeEvent(kept).Broadcast();
+  if (status == Error::No_errors)
+    status = ChangeEvent(kept->Inquire_StartVertex()).Broadcast();
+  if (status == Error::No_errors && kept->Inquire_EndVertex())
+    status = ChangeEvent(kept->Inquire_EndVertex()).Broadcast();
+  return status;
+}
+
+Error CurvedVertex::Euler_Split(Coedge* first, Coedge* second, CurvedEdge** edge, CurvedVertex** vertex)
+{
+  *edge = nullptr;
+  *vertex = nullptr;
+  Vector3D const p = second->Inquire_StartVertex()->Inquire_Point();
+  Edge* madeEdge = nullptr;
+  Vertex* madeVertex = nullptr;
+  Error status;
+  if (first == second)
+    status = first->Inquire_Loop()->Euler_Make_EdgeAndVertex(first, &madeEdge, &madeVertex);
+  else if (CurvedVertex* const start = CurvedVertex::Downcast(first->Inquire_StartVertex()))
+    status = start->Vertex::Euler_Split(first, second, &madeEdge, &madeVertex);
+  else
+    status = Error::Invalid_topology;
+  *edge = CurvedEdge::Downcast(madeEdge);
+  *vertex = CurvedVertex::Downcast(madeVertex);
+  if (status != Error::No_errors)
+    return status;
+  if (!*edge || !*vertex)
+    return Error::Invalid_topology;
+  (*vertex)->point = p;
+  Error const split = SplitEvent(this, *vertex).Broadcast();
+  Error faces[2];
+  EntityList<Coedge> coedges;
+  madeEdge->Inquire_Coedges(&coedges, nullptr);
+  for (unsigned char sense = 0; sense < 2; sense++)
+    for (int i = 0; i < coedges.Size(); i++)
+      if (coedges[i]->Inquire_Orientation() == sense && coedges[i]->Inquire_Face())
+      {
+        faces[sense] = ChangeEvent(coedges[i]->Inquire_Face()).Broadcast();
+        break;
+      }
+  if (faces[1] != Error::No_errors)
+    return faces[1];
+  return faces[0] != Error::No_errors ? faces[0] : split;
+}
+
+Error CurvedVertex::Euler_Kill_WithEdge()
+{
+  EntityList<Edge> edges;
+  Inquire_OrientedEdges(&edges, nullptr, nullptr);
+  Edge::TopolType type = Edge::TopolType_NonManifold;
+  bool const dangling = edges.Size() == 1 && !Inquire_AnySingularLoop_() &&
+                        edges[0]->Inquire_TopologicalType(&type) == Error::No_errors &&
+                        (type == Edge::TopolType_Manifold || type == Edge::TopolType_Wire);
+  if (!dangling)
+    return Error::Invalid_topology;
+  Edge* const edge = edges[0];
+  Vertex* const far = edge->Inquire_StartVertex() == this ? edge->Inquire_EndVertex() : edge->Inquire_StartVertex();
+  Error status = DeleteEvent(edge).Broadcast();
+  if (status == Error::No_errors)
+    status = DeleteEvent(this).Broadcast();
+  if (Coedge* const first = edge->Inquire_FirstCoedge())
+  {
+    Coedge* const partner = first->Inquire_NextAroundEdge();
+    if (status == Error::No_errors)
+      status = first->Op_Detach_Geometry(false);
+    if (status == Error::No_errors)
+      status = partner->Op_Detach_Geometry(false);
+  }
+  if (status == Error::No_errors)
+    status = edge->Op_Detach_Geometry();
+  if (status == Error::No_errors)
+    status = Vertex::Euler_Kill_WithEdge();
+  // This vertex is gone from here on.
+  if (status == Error::No_errors)
+    status = ChangeEvent(far).Broadcast();
+  return status;
+}
+
+bool CurvedVertex::Inquire_Interior_Candidate() const
+{
+  EntityList<Edge> edges;
+  Inquire_OrientedStringEdges(&edges, nullptr, nullptr);
+  if (edges.Size() == 2)
+  {
+    if (edges[0] != edges[1])
+      return true;
+    CurvedEdge const* const closed = CurvedEdge::Downcast(edges[0]);
+    Curve const* const curve = closed ? closed->Inquire_Curve(nullptr) : nullptr;
+    return !curve || curve->Inquire_Periodic(nullptr);
+  }
+  if (edges.Size() != 0)
+    return false;
+  Inquire_OrientedEdges(&edges, nullptr, nullptr);
+  if (edges.Size() != 1)
+    return true;
+  Edge::TopolType type = Edge::TopolType_Wire;
+  if (edges[0]->Inquire_TopologicalType(&type) != Error::No_errors || type != Edge::TopolType_Manifold)
+    return false;
+  // Two coedges in one face may still keep the vertex when they lie on different surface
+  // curves of which the first is a seam: the curved coedge's surface curves plug in here.
+  return true;
 }
 
 Error CurvedVertex::Internal_Transform(EntityTransformer*, TransformMatrix const& matrix)

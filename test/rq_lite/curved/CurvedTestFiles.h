@@ -11,6 +11,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
+#include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
@@ -34,6 +35,7 @@ public:
     Register_EntityReader("CurvedShell", &RQ::CurvedShell::Read_Native);
     Register_EntityReader("CurvedVertex", &RQ::CurvedVertex::Read_Native);
     Register_EntityReader("CurvedEdge", &RQ::CurvedEdge::Read_Native);
+    Register_EntityReader("CurvedString", &RQ::CurvedString::Read_Native);
     Register_EntityReader("Line", &Reading<RQ::Line>::Read_Native);
     Register_EntityReader("Circle", &Reading<RQ::Circle>::Read_Native);
     Register_EntityReader("TrimmedCurve", &Reading<RQ::TrimmedCurve>::Read_Native);

@@ -6,10 +6,13 @@
 // origin without one; a new edge has no curve); Construct_Vertex gives an unlinked curved
 // vertex at the origin, Construct_Edge an unlinked curved edge without a curve.
 //
-// The other entities of the family (coedges, loops, faces, sheets and strings) are not
-// made by this library yet: their Construct_ operations answer null and Create_String
-// answers Not_implemented (6) with the place cleared; the curved coedge, loop, face, sheet
-// and string classes plug in there as they come.
+// Strings are CurvedStrings: Construct_String gives an unlinked empty one; Create_String
+// makes one of the listed curved edges in the model (CurvedString::Op_Create from the
+// list), refusing a model or edge of another family with 2089, making nothing.
+//
+// The other entities of the family (coedges, loops, faces and sheets) are not made by
+// this library yet: their Construct_ operations answer null; the curved coedge, loop,
+// face and sheet classes plug in there as they come.
 //
 // Threads: stateless; one process-wide instance (Instance()).
 #ifndef RQ_CURVED_CURVEDTOPOLOGYFACTORY_H

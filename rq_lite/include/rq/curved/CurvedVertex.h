@@ -19,12 +19,37 @@
 // Inquire_ExtentBox is the zero-width box at the point (0); Internal_Transform moves the
 // point (0); Op_Glue is Vertex::Op_Glue followed by a ChangeEvent on this vertex.
 //
+// Geometry-aware Euler operators. Two pieces of one curve meet joinably at the vertex
+// when the piece along which the parameter arrives (A) and the one along which it leaves
+// (B) satisfy A.low <= B.low, A.high <= B.high and |B.low - A.high| <= a tenth of the
+// curve's own parameter range. Euler_Inquire_Merge_Edges_Candidate: Vertex's test (two
+// edge ends on two edges, no singular loop), and the two edges share one curve with one
+// sense whose pieces meet joinably here (or neither has a curve). Euler_Merge_Edges
+// (edge) removes `edge` and this vertex, the other (kept) edge taking over `edge`'s far
+// vertex: a non-candidate logs "CurvedVertex::Euler_Merge_Edges:  Pairs of Edges or
+// Coedges are not joinable based on geometry restrictions!\n" (error) and answers 2088
+// with nothing changed; otherwise a MergeEvent (kept, edge) and a DeleteEvent on the
+// vertex, then the kept edge's interval is stretched over `edge`'s piece (edges without
+// curves merge as they are; pieces that cannot be joined lose their curves and the
+// merged edge gets one made from its coedges), then ChangeEvents on the kept edge and
+// its two vertices. The first failure is answered at once.
+// Euler_Split (first, second) splits the start vertex of `first` by a new edge to a new
+// vertex at the point of `second`'s start vertex (the loop's Euler_Make_EdgeAndVertex
+// when the two coincide), then a SplitEvent and ChangeEvents on the faces on both sides
+// of the new edge; it takes the coedges by their Coedge base, so the curved coedges pass
+// unchanged once they exist (until then nothing can call it). Euler_Kill_WithEdge removes the vertex with its only edge (a manifold
+// edge, or a dangling edge of a wire frame) after DeleteEvents on both, releasing the
+// geometry of the edge and its coedges, then a ChangeEvent on the far vertex; 3074 with
+// nothing changed for a vertex that has other uses. Inquire_Interior_Candidate tells the
+// owner computation whether the vertex may lie inside its edges: two string-edge ends of
+// two edges, or both ends of one closed edge without a curve or on a periodic one; without
+// string edges any count of edge ends but one, or one end of a manifold edge.
+//
 // Not linked yet (Not_implemented, 6, nothing changed): Inquire_Tolerance and the
 // tolerance check of Check_Integrity (the curved-topology tolerancer plugs in there; the
-// check empties a given error list first). The geometry-aware Euler operators (merging
-// the two edges of the vertex on a joined curve, splitting, killing with a dangling edge,
-// their candidate tests) come with the curved edge and coedge; until then the abstract
-// Vertex operators apply.
+// check empties a given error list first). The surface curves of curved coedges take part
+// in the merge test and the merge as the curved coedge comes; until then coedges are
+// taken as carrying no surface curve.
 //
 // File record: the entity header "CurvedVertex", the Vertex record (the owner dimension
 // byte), then the point (three doubles). Read_Native hands the vertex out only on success.
@@ -41,6 +66,8 @@
 namespace RQ
 {
 
+class Coedge;
+class CurvedEdge;
 class CurvedModel;
 class CurvedTopologyFactory;
 class NativeFileReader;
@@ -67,6 +94,11 @@ public:
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
   Error Op_Glue(Vertex* other) override;
 
+  Error Euler_Split(Coedge* first, Coedge* second, CurvedEdge** edge, CurvedVertex** vertex);
+  Error Euler_Merge_Edges(Edge* edge) override;
+  bool Euler_Inquire_Merge_Edges_Candidate() const override;
+  Error Euler_Kill_WithEdge() override;
+
 protected:
   CurvedVertex() = default;
   ~CurvedVertex() override = default;
@@ -74,10 +106,12 @@ protected:
   Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Entity* Internal_Copy() const override;
+  bool Inquire_Interior_Candidate() const override;
 
 private:
   Vector3D point;
 
+  friend class CurvedString;
   friend class CurvedTopologyFactory;
 };
 
