@@ -626,6 +626,43 @@ TEST(PSpaceCurve, ParameterSpaceCopyHasABSplineOfItsOwnOnTheSameSurface)
     ExpectNear(At(copy.get(), t), At(curve.get(), t), 1e-12, "copy");
 }
 
+TEST(PSpaceCurve, ACopyGetsADuplicateOfTheCachedCurve)
+{
+  auto surface = Cylinder();
+  auto curve = Linear(surface.get(), Vector2D(10.0, 1.0), Vector2D(100.0, 2.0));
+  ASSERT_EQ(curve->Assign_Tolerance(2e-4), Error::No_errors);
+  BSplineCurve* chord = nullptr;
+  RQ::Line* straight = nullptr;
+  Vector3D direction = At(curve.get(), 1.0);
+  direction -= At(curve.get(), 0.0);
+  RQ::Line::Create(At(curve.get(), 0.0), direction, Interval(0.0, 1.0), &straight);
+  bool reparameterized = false;
+  double deviation = 0.0;
+  ASSERT_EQ(straight->Create_BSpline(nullptr, 0.0, &chord, &reparameterized, &deviation), Error::No_errors);
+  straight->Delete();
+  ASSERT_EQ(curve->Fill_CachedCurve(chord, 5e-5), Error::No_errors);
+  for (bool share : {true, false})
+  {
+    SCOPED_TRACE(share ? "shared support" : "copied support");
+    Owned<PSpaceCurve> copy(curve->Copy(share));
+    ASSERT_NE(copy.get(), nullptr);
+    RQ::EntityList<Surface> surfaces;
+    copy->Inquire_Surfaces(&surfaces);
+    ASSERT_EQ(surfaces.Size(), 1);
+    EXPECT_EQ(surfaces[0] == surface.get(), share);
+    EXPECT_NE(copy->Inquire_PSpaceBSplineCurve(surfaces[0]), curve->Inquire_PSpaceBSplineCurve(surface.get()));
+    EXPECT_EQ(copy->Inquire_Tolerance(), 2e-4);
+    double tau = -1.0;
+    RQ::Curve const* cached = Cached(copy.get(), &tau);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_NE(cached, chord);
+    EXPECT_EQ(tau, 5e-5);
+    ExpectNear(At(cached, 0.5), At(chord, 0.5), 1e-14, "duplicate");
+    ExpectNear(At(copy.get(), 0.5), At(curve.get(), 0.5), 1e-14, "copy");
+  }
+  EXPECT_EQ(Cached(curve.get()), chord);
+}
+
 namespace
 {
 
