@@ -469,11 +469,15 @@ TEST_F(PSpaceCurveCache, FillInstallsTheGivenCurveAndLetsThePreviousOneGo)
   EXPECT_EQ(cached, given);
   EXPECT_EQ(tau, 0.25);
 
-  // Filling with the cached curve itself keeps it.
-  EXPECT_EQ(curve->Fill_CachedCurve(given, 0.5), Error::No_errors);
+  // The cached curve is bound by the cache: filling with it again is refused, and the
+  // cache stays.
+  {
+    RecordingErrorHandler handler;
+    EXPECT_EQ(curve->Fill_CachedCurve(given, 0.5), Error::Weakly_bound);
+  }
   EXPECT_EQ(curve->Inquire_CachedCurve(&cached, &tau), Error::No_errors);
   EXPECT_EQ(cached, given);
-  EXPECT_EQ(tau, 0.5);
+  EXPECT_EQ(tau, 0.25);
 
   // A flush deletes it; the next query builds a fit again.
   bool givenGone = false;
@@ -500,12 +504,13 @@ TEST_F(PSpaceCurveCache, FillRefusesABoundCurveAndWarnsAboutOtherLimits)
   }
   RecordingErrorHandler handler;
   BSplineCurve* longer = Segment(Vector3D(0.2, 0.5, 0), Vector3D(0.8, 0.5, 0), 0.0, 2.0);
+  std::string const description = longer->Inquire_Description(); // as given, before the Bezier form
   EXPECT_EQ(curve->Fill_CachedCurve(longer, 0.0), Error::No_errors);
   std::string const own = Interval(0, 1).ToCharString(RQ::CharString::Format_FullPrecision, 0).ConstData();
   std::string const given = Interval(0, 2).ToCharString(RQ::CharString::Format_FullPrecision, 0).ConstData();
   EXPECT_EQ(handler.Texts("warning"),
             (std::vector<std::string>{"PSpaceCurve::Fill_CachedCurve:  Inconsistent limits on supplied cached " +
-                                          std::string(longer->Inquire_Description()) + "\n",
+                                          description + "\n",
                                       "       :  PSpaceCurve limits = " + own +
                                           "\n       :  Cached Curve limits = " + given + "\n"}));
   Curve const* cached = nullptr;
