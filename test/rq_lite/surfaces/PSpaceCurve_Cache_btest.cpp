@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,11 +24,16 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace
 {
@@ -784,6 +790,75 @@ TEST_F(PSpaceCurveCache, DiscontinuitiesAreTheBSplinesWithTheCurvesEndKinds)
       EXPECT_EQ(kinds[i], c.kinds[i]) << i;
     }
   }
+}
+
+// ---- The record -------------------------------------------------------------------------
+
+// Reads the parameter-space curves, planes and 2-D B-splines of a file, and nothing else.
+class PSpaceFileReader : public RQ::NativeFileReader
+{
+public:
+  explicit PSpaceFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  {
+    Register_EntityReader("PSpaceCurve", &CurveReading::Read_Native);
+    Register_EntityReader("Plane", &PlaneReading::Read_Native);
+    Register_EntityReader(BSplineCurve::NativeToken_PSpace, &BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader(BSplineCurve::NativeToken_PSpaceBezier, &BSplineCurve::Read_Native_ParameterSpace);
+  }
+
+protected:
+  Error Prepare_Read() override { return Error::No_errors; }
+  Error Complete_Read() override { return Error::No_errors; }
+
+private:
+  struct CurveReading : PSpaceCurve
+  {
+    using PSpaceCurve::Read_Native;
+  };
+  struct PlaneReading : Plane
+  {
+    using Plane::Read_Native;
+  };
+};
+
+TEST_F(PSpaceCurveCache, TheCacheIsNotWrittenAndIsBuiltAgainAfterReading)
+{
+  varntest::ScratchFolder folder{"rq_pspace_cache"};
+  std::string const path = folder.file("pspace.xml");
+  auto curve = Make(Arc(), MakePlane());
+  ASSERT_EQ(curve->Assign_Tolerance(2.5e-4), Error::No_errors);
+  Curve const* cached = nullptr;
+  ASSERT_EQ(curve->Inquire_CachedCurve(&cached, nullptr), Error::No_errors);
+  ASSERT_NE(cached, nullptr);
+
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &list, true), Error::No_errors);
+  RQTest::FileStream stream(path, true, false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PSpaceFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
+  // Three records: the plane, the 2-D B-spline and the curve; no 3-D curve.
+  std::vector<std::string> records;
+  std::ifstream text(path);
+  for (std::string line; std::getline(text, line);)
+    if (line.size() > 1 && line[0] == '<' && line.find(" UID=") != std::string::npos)
+      records.push_back(line.substr(1, line.find(' ') - 1));
+  EXPECT_EQ(records, (std::vector<std::string>{"Plane", BSplineCurve::NativeToken_PSpace, "PSpaceCurve"}));
+  PSpaceCurve* back = nullptr;
+  for (int i = 0; i < read.Size(); ++i)
+    if (PSpaceCurve* c = PSpaceCurve::Downcast(read[i]))
+      back = c;
+  ASSERT_NE(back, nullptr);
+  Owned<PSpaceCurve> owned(back);
+  EXPECT_EQ(back->Inquire_Tolerance(), 2.5e-4);
+  Curve const* rebuilt = nullptr;
+  double tau = -1.0;
+  ASSERT_EQ(back->Inquire_CachedCurve(&rebuilt, &tau), Error::No_errors);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(tau, 0.0);
+  ExpectSameCurve(*rebuilt, *cached, 1e-12);
 }
 
 } // namespace
