@@ -807,6 +807,78 @@ TEST_P(PSpaceCurveRecord, TheDefaultToleranceIsWrittenAsZero)
   EXPECT_EQ(followed, 7.0 * saved);
 }
 
+namespace
+{
+
+// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
+// the wrong class.
+class PlaneAsLineFileReader : public PSpaceCurveFileReader
+{
+public:
+  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : PSpaceCurveFileReader(stream)
+  {
+    Register_EntityReader("Plane", &ReadPlaneAsLine);
+  }
+
+private:
+  struct PlaneReading : Plane
+  {
+    using Plane::Read_Native;
+  };
+  static Error ReadPlaneAsLine(RQ::NativeFileReader const* reader, RQ::Entity** entity)
+  {
+    Error const error = PlaneReading::Read_Native(reader, entity);
+    if (error != Error::No_errors)
+      return error;
+    (*entity)->Delete();
+    RQ::Line* line = nullptr;
+    RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line);
+    *entity = line;
+    return Error::No_errors;
+  }
+};
+
+} // namespace
+
+TEST_P(PSpaceCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmptyAnd2107)
+{
+  auto plane = TiltedPlane();
+  auto curve = Make(OpenBSpline(), plane.get());
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
+  RQTest::FileStream stream(Path(), GetParam(), false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PlaneAsLineFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
+  // The failed read hands out nothing; what it made is reached through the UIDs.
+  PSpaceCurve* back = nullptr;
+  std::vector<RQ::Entity*> others;
+  for (unsigned long uid = 1; uid <= 3; ++uid)
+  {
+    RQ::Entity* const entity = reader.UID_Inquire_Entity(uid);
+    if (PSpaceCurve* c = PSpaceCurve::Downcast(entity))
+      back = c;
+    else if (entity)
+      others.push_back(entity);
+  }
+  ASSERT_NE(back, nullptr);
+  Owned<PSpaceCurve> owned(back);
+  RQ::EntityList<Surface> surfaces;
+  back->Inquire_Surfaces(&surfaces);
+  EXPECT_EQ(surfaces.Size(), 0);
+  EXPECT_NE(back->Inquire_PSpaceBSplineCurve(nullptr), nullptr);
+  bool named = false;
+  for (std::string const& text : handler.Texts("error"))
+    named = named || text.find("expecting Surface") != std::string::npos;
+  EXPECT_TRUE(named);
+  for (RQ::Entity* other : others)
+    if (RQ::Line::Downcast(other))
+      other->Delete();
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, PSpaceCurveRecord, testing::Values(true, false),
                          [](testing::TestParamInfo<bool> const& info) {
                            return std::string(info.param ? "XML" : "Binary");
