@@ -1,6 +1,7 @@
 // Surface: the defaults of the surface interface written in terms of the evaluators:
 // poles, closure, periodicity, discontinuities, normals at singular points, curvature,
-// path lengths, average lengths, extension and the B-spline copy.
+// path lengths, average lengths, extension and the B-spline copy; the isoparameter curves
+// and the surface curves that rest on the surface.
 #include "rq/curves/Surface.h"
 
 #include <algorithm>
@@ -11,8 +12,12 @@
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Curve.h"
 #include "rq/object/CopyEvent.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Instance.h"
 #include "rq/curves/BSplineSurfaceServices.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/SurfaceCurve.h"
 
 namespace RQ
 {
@@ -21,6 +26,43 @@ RQ_DEFINE_CLASSID(Surface, Geometry)
 
 namespace
 {
+
+// The instances' conversion of a surface for a placement that is not a similarity: 0
+// with no copy for an entity that is not a surface or that is a B-spline surface (it
+// takes any transform as it is). On a failure no copy is handed on: one made before its
+// copy event failed is deleted here, as the instance leaves the entry alone.
+Error Convert_Surface(Entity const* entity, Entity** copy)
+{
+  *copy = nullptr;
+  Surface const* const surface = Surface::Downcast(entity);
+  if (!surface)
+    return Error::No_errors;
+  BSplineSurfaceServices const* services = BSplineSurfaceServices::Inquire();
+  if (services && services->BSplineSurface_ClassID && surface->Is_InClassID(services->BSplineSurface_ClassID()))
+    return Error::No_errors;
+  BSplineSurface* bspline = nullptr;
+  bool approximate = false;
+  double deviation = 0.0;
+  Error const error = surface->Create_BSplineCopy(nullptr, 0.0, &bspline, &approximate, &deviation);
+  services = BSplineSurfaceServices::Inquire();
+  Entity* const made = bspline && services && services->AsSurface ? services->AsSurface(bspline) : nullptr;
+  if (error != Error::No_errors)
+  {
+    if (made)
+      made->Delete();
+    return error;
+  }
+  *copy = made;
+  return Error::No_errors;
+}
+
+// Registers Convert_Surface on the first call; an instance can only meet a surface that
+// was made, so no surface reaches one before the conversion is known.
+void Register_Conversion()
+{
+  static bool const registered = (Instance::Register_BSplineConversion(&Convert_Surface), true);
+  (void)registered;
+}
 
 bool Coincide(Vector3D const& a, Vector3D const& b)
 {
@@ -322,9 +364,7 @@ Error Surface::Compute_AverageLength(IntervalVector2D const* box, double toleran
     for (double f : {0.25, 0.75})
     {
       Curve* curve = nullptr;
-      double deviation = 0.0;
-      Error const made = Internal_Create_CurveFromIsoparameter(R[held].Interpolate(f), held, &along,
-                                                               0.0, &curve, &deviation);
+      Error const made = Create_AverageLengthCurve(held, R[held].Interpolate(f), along, &curve);
       if (made != Error::No_errors)
       {
         if (curve)
@@ -340,6 +380,44 @@ Error Surface::Compute_AverageLength(IntervalVector2D const* box, double toleran
     }
   }
   return result;
+}
+
+Error Surface::Create_AverageLengthCurve(unsigned char held, double value, Interval const& along,
+                                         Curve** curve) const
+{
+  *curve = nullptr;
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  if (services && services->IsoparameterCurve_Create)
+  {
+    IsoparameterCurve* made = nullptr;
+    SurfaceCurve* asSurfaceCurve = nullptr;
+    Error const error =
+      services->IsoparameterCurve_Create(this, held, value, &along, &made, &asSurfaceCurve);
+    *curve = asSurfaceCurve;
+    return error;
+  }
+  // Without the surface layer there are no isoparameter curves; the surface's own curve
+  // of the line is the one such a curve would stand for.
+  double deviation = 0.0;
+  return Internal_Create_CurveFromIsoparameter(value, held, &along, 0.0, curve, &deviation);
+}
+
+Error Surface::Create_IsoparameterCurve(unsigned char dir, double value, Interval const* range,
+                                        IsoparameterCurve** result) const
+{
+  *result = nullptr;
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  if (!services || !services->IsoparameterCurve_Create)
+    return CurveProjectionServices::Report_Missing("Surface::Create_IsoparameterCurve");
+  return services->IsoparameterCurve_Create(this, dir, value, range, result, nullptr);
+}
+
+void Surface::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const
+{
+  EntityList<Entity> referencing;
+  EntitySupportScanner::Entity_Inquire_ReferencingEntities(
+    this, EntitySupportScanner::Relation_Child, SurfaceCurve::Static_ClassID(), referencing);
+  *curves = referencing.Downcast_Const<SurfaceCurve>();
 }
 
 Error Surface::Extend(IntervalVector2D const&, bool, bool* clipped)
@@ -373,6 +451,16 @@ Error Surface::Extend_By_Length(double lengthU, double lengthV, bool option, boo
   for (int d = 0; d < 2; ++d)
     limits[d] = Interval(limits[d].Min() - grow[d], limits[d].Max() + grow[d]);
   return Extend(limits, option, clipped);
+}
+
+Surface::Surface()
+{
+  Register_Conversion();
+}
+
+Surface::Surface(Surface const& other) : Geometry(other)
+{
+  Register_Conversion();
 }
 
 Error Surface::Create_BSplineCopy(IntervalVector2D const* limits, double tolerance,

@@ -41,6 +41,10 @@ namespace RQ
 
 class BSplineSurface;
 class Curve;
+class IsoparameterCurve;
+class SurfaceCurve;
+template<class T>
+class EntityList;
 
 class Surface : public Geometry
 {
@@ -102,8 +106,10 @@ public:
                                                   double* length) const;
   // The mean lengths of the u-running isoparameter curves at v fractions 0.25 and 0.75
   // (lengthU) and of the v-running ones at u fractions 0.25 and 0.75 (lengthV) over the
-  // box (the limits when null). A curve that cannot be made ends the operation with its
-  // error; a length error does not, and the last one is returned.
+  // box (the limits when null). The curves are made by Create_IsoparameterCurve; a program
+  // without the surface layer measures the surface's own curve of each line
+  // (Internal_Create_CurveFromIsoparameter) instead. A curve that cannot be made ends the
+  // operation with its error; a length error does not, and the last one is returned.
   virtual Error Compute_AverageLength(IntervalVector2D const* box, double tolerance,
                                       double* lengthU, double* lengthV) const;
   // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
@@ -151,10 +157,26 @@ public:
   // with it; the fitter's error. Runs in the B-spline layer (BSplineSurfaceServices).
   Error Create_BSplineApproximation(IntervalVector2D const* limits, double tolerance, int degreeU, int degreeV,
                                     BSplineSurface** result) const;
+  // A new isoparameter curve (owned by the caller) of this surface with the parameter `dir`
+  // held at `value`, over `range` of the other parameter (its limits when null): the
+  // surface layer's IsoparameterCurve::Create, reached through CurveProjectionServices.
+  // Until that table is installed, or without its entry, logs
+  // "Surface::Create_IsoparameterCurve:  Curve projection services are not installed!\n"
+  // and returns 3 (Missing_callback), `result` null.
+  Error Create_IsoparameterCurve(unsigned char dir, double value, Interval const* range,
+                                 IsoparameterCurve** result) const;
+  // The surface curves that rest on this surface: the SurfaceCurve entities referencing it
+  // through a child reference, in the order of its observer chain (the list is emptied
+  // first).
+  void Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const;
 
 protected:
-  Surface() = default;
-  Surface(Surface const& other) = default;
+  // Both register the surfaces' B-spline conversion with the instances (once per
+  // process): before a placement that is not a similarity, an explicit copy of a surface
+  // that is not a B-spline surface becomes its B-spline copy over its own limits with
+  // tolerance 0 (Create_BSplineCopy, with its event).
+  Surface();
+  Surface(Surface const& other);
   ~Surface() override = default;
 
   // Grows each interval of the limits at both ends by (length / average length) of its
@@ -162,6 +184,13 @@ protected:
   // error is returned; 2064 (Singular_surface) when an average length is not above
   // Tolerance::LargeSamePoint_.
   virtual Error Extend_By_Length(double lengthU, double lengthV, bool option, bool* clipped);
+
+private:
+  // One curve of Compute_AverageLength (owned by the caller): the isoparameter curve of
+  // `held` at `value` over `along`, or the surface's own curve when no isoparameter curves
+  // can be made.
+  Error Create_AverageLengthCurve(unsigned char held, double value, Interval const& along,
+                                  Curve** curve) const;
 };
 
 } // namespace RQ
