@@ -16,7 +16,10 @@
 //
 // Transforms: only rigid transforms with uniform scale; anything else logs
 // "Plane::Internal_Transform:  Transform must be rigid with uniform scale!\n" and gives
-// 2096 (Invalid_transform) with the plane unchanged.
+// 2096 (Invalid_transform) with the plane unchanged. A scale s other than 1 scales the
+// parameter space by s (u and v are lengths): the parameter-space curves on the plane are
+// scaled by s through EntityTransformer::Internal_PSpaceTransform, whose result is the
+// transform's.
 //
 // Lifetime: made only through the Create factories (the caller owns the plane and
 // releases it with Delete); `*result` is null first. Threads: immutable except through
@@ -33,7 +36,9 @@
 namespace RQ
 {
 
+class BSplineCurve;
 class NativeFileReader;
+class PSpaceCurve;
 
 class Plane : public Surface
 {
@@ -70,6 +75,13 @@ public:
   // the services' message until they are installed.
   Error VectorProject_BSplineCurve(BSplineCurve const* curve, Vector3D const& direction,
                                    double tolerance, Array<RawIsectProjCurve>* raw) const;
+  // The exact 3-D B-spline of a parameter-space curve on this plane: the curve's 2-D
+  // B-spline with each control point (u, v) replaced by the plane's point there (weights,
+  // knots, degree and form kept; the plane map is affine, so the result is exact). A new
+  // curve (owned by the caller) in `result`, null first; 2082 (Surfacecurve_not_onsurf)
+  // when the curve does not lie on this plane, 2088 when it has no B-spline, and
+  // BSplineCurve::Create's error.
+  Error PSpaceCurve_Create_BSplineCurve(PSpaceCurve const* curve, BSplineCurve** result) const;
   // VectorProject_BSplineCurve along Z.
   Error NormalProject_BSplineCurve(BSplineCurve const* curve, double tolerance,
                                    Array<RawIsectProjCurve>* raw) const;
