@@ -49,7 +49,8 @@ Array<double> Sample_Parameters(Curve const* model)
   Array<double> samples;
   if (BSplineCurve const* const bspline = BSplineCurve::Downcast(model))
   {
-    bspline->bsplineData.Inquire_UniqueKnotsAndMultiplicities(0, &samples, nullptr);
+    Array<int> multiplicities;
+    bspline->bsplineData.Inquire_UniqueKnotsAndMultiplicities(0, &samples, &multiplicities);
     return samples;
   }
   Interval limits = Interval::Invalid();
