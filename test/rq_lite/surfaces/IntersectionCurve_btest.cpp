@@ -28,6 +28,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/SplitEvent.h"
+#include "rq/object/UIDMapper.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
@@ -204,9 +205,19 @@ TEST_F(IntersectionCurveTest, ACurveWithoutTheParameterSpaceFlagIsRefusedAndLeft
   Owned<BSplineCurve> p1(NewPSpace(kKnots, false));
   Owned<BSplineCurve> p2(NewPSpace());
   Owned<BSplineCurve> model(NewModel());
+  // Surfaces that nothing binds survive the refusal too.
+  Owned<Plane> loose1(NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1)));
+  Owned<Plane> loose2(NewPlane(Vector3D(0, 0, 0), Vector3D(0, 1, 0)));
+  bool gone[2] = {false, false};
+  RQTest::ProbeAttribute::Create(loose1.get())->destroyed = &gone[0];
+  RQTest::ProbeAttribute::Create(loose2.get())->destroyed = &gone[1];
   RQTest::RecordingErrorHandler handler;
-  auto curve = Make(p1.get(), p2.get(), model.get(), 1e-6, Error::Pspace_bspline_not_2d);
+  IntersectionCurve* curve = nullptr;
+  EXPECT_EQ(IntersectionCurve::Create(loose1.get(), loose2.get(), p1.get(), p2.get(), model.get(), 1e-6, &curve),
+            Error::Pspace_bspline_not_2d);
   EXPECT_EQ(curve, nullptr);
+  EXPECT_FALSE(gone[0]);
+  EXPECT_FALSE(gone[1]);
   EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  IntersectionCurve::Fill_CachedCurves:  "
                                                              "Cached BSplineCurve not a parameter space "
                                                              "BSplineCurve!\n"});
@@ -770,6 +781,35 @@ TEST_F(IntersectionCurveTest, ADeviationOfTwiceTheTotalTolerancePassesAndMoreFai
                 "INTERNAL ERROR:  IntersectionCurve::Check_Integrity:  Computed accuracy out of tolerance\n",
                 table.ConstData()}));
   }
+}
+
+TEST_F(IntersectionCurveTest, AReferenceTheMapperLacksIsLeftEmptyAndFailsTheMapping)
+{
+  auto curve = MakeLine();
+  ASSERT_NE(curve, nullptr);
+  RQ::UIDMapper mapper(false, false, false, false);
+  // Every reference maps to itself but the second surface's.
+  BSplineCurve const* const p1 = curve->Inquire_PSpaceBSplineCurve(plane1_);
+  BSplineCurve const* const p2 = curve->Inquire_PSpaceBSplineCurve(plane2_);
+  Curve const* model = nullptr;
+  curve->Inquire_CachedCurve(&model, nullptr);
+  for (RQ::Entity const* kept : std::vector<RQ::Entity const*>{plane1_, p1, p2, model})
+    ASSERT_TRUE(mapper.Add_Mapping(RQ::UIDMapper::Entity_UID(kept), RQ::UIDMapper::Entity_UID(kept), false));
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve.get());
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(mapper.Entities_Map_EntityReferences(&list), Error::Unresolved_entitymap);
+  EXPECT_EQ(handler.Texts("error"),
+            std::vector<std::string>{RQ::CharString::Sprintf("UIDMapper::Map_Entity:  Mapping UID %llu to NULL!\n",
+                                                             static_cast<unsigned long long>(
+                                                                 RQ::UIDMapper::Entity_UID(plane2_)))
+                                         .ConstData()});
+  RQ::EntityList<Surface> surfaces;
+  curve->Inquire_Surfaces(&surfaces);
+  ASSERT_EQ(surfaces.Size(), 2);
+  EXPECT_EQ(surfaces[0], plane1_);
+  EXPECT_EQ(surfaces[1], nullptr);
+  EXPECT_EQ(curve->Inquire_PSpaceBSplineCurve(plane1_), p1);
 }
 
 // --- The record -----------------------------------------------------------------------------
