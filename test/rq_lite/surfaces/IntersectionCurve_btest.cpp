@@ -379,6 +379,49 @@ TEST_F(IntersectionCurveWrapTest, ASurfaceWithoutPeriodsExtrapolatesAndAnotherSu
   EXPECT_EQ(period, whole_);
 }
 
+TEST_F(IntersectionCurveWrapTest, APeriodicShiftMovesTheLimitsByTheWrapsItAmountsTo)
+{
+  // A B-spline circle model curve on [0, 1]; on the cylinder u runs from 0 to 360.
+  Interval const unit(0.0, 1.0);
+  BSplineCurve* const p1 = NewPSpaceSegment(Vector2D(0, 0), Vector2D(360, 0), unit);
+  BSplineCurve* const p2 = NewPSpaceSegment(Vector2D(0, 0), Vector2D(1, 0), unit);
+  IntersectionCurve* raw = nullptr;
+  ASSERT_EQ(IntersectionCurve::Create(cylinder_, plane1_, p1, p2, RQTest::NewCircle(), 1e-6, &raw), Error::No_errors);
+  Owned<IntersectionCurve> curve(raw);
+  ASSERT_TRUE(curve->Inquire_WrappedPeriodic(cylinder_, nullptr));
+  RQTest::ProbeAttribute* const probe = RQTest::ProbeAttribute::Create(curve.get());
+  int changes = 0;
+  probe->onChange = [&](RQ::ChangeEvent const*) { ++changes; };
+
+  ASSERT_EQ(curve->Apply_PeriodicPSpaceShift(cylinder_, Vector2D(720, 0)), Error::No_errors);
+  EXPECT_EQ(changes, 1);
+  Interval const moved(2.0, 3.0);
+  EXPECT_EQ(Limits_Of(curve.get()), moved);
+  EXPECT_EQ(Limits_Of(p1), moved);
+  EXPECT_EQ(Limits_Of(p2), moved);
+  Vector2D uv(0, 0);
+  ASSERT_EQ(curve->Evaluate_SurfaceParameter(cylinder_, 2.5, uv), Error::No_errors);
+  EXPECT_NEAR(uv.U(), 900.0, 1e-9);
+
+  // The plane has no periods: the curve does not wrap there and only its image moves.
+  ASSERT_EQ(curve->Apply_PeriodicPSpaceShift(plane1_, Vector2D(3, 4)), Error::No_errors);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(Limits_Of(curve.get()), moved);
+  ASSERT_EQ(curve->Evaluate_SurfaceParameter(plane1_, 2.0, uv), Error::No_errors);
+  EXPECT_NEAR(uv.U(), 3.0, 1e-12);
+  EXPECT_NEAR(uv.V(), 4.0, 1e-12);
+  EXPECT_EQ(curve->Apply_PeriodicPSpaceShift(plane2_, Vector2D(3, 4)), Error::Surfacecurve_not_onsurf);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(IntersectionCurveWrapTest, APeriodicShiftCannotMoveTheLimitsOfACircle)
+{
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(curve_->Apply_PeriodicPSpaceShift(cylinder_, Vector2D(360, 0)), Error::Invalid_entity);
+  EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  IntersectionCurve::Apply_PeriodicPSpaceShift:"
+                                                             "  Unable to shift limits of Circular Arc\n"});
+}
+
 TEST_F(IntersectionCurveTest, WithoutAModelCurveTheEvaluatorsGiveZeroAndInvalidEntity)
 {
   auto curve = MakeLine();
@@ -454,8 +497,13 @@ TEST_F(IntersectionCurveTest, TransformsScaleTheToleranceWithinItsClampAndRefuse
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
-    auto curve = Make(NewPSpace(), NewPSpace(), NewModel(), c.tolerance);
-    ASSERT_NE(curve, nullptr);
+    // Planes of its own: the transform moves them with the curve.
+    Plane* const planes[2] = {NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1)), NewPlane(Vector3D(0, 0, 0), Vector3D(0, 1, 0))};
+    RQ::BindingEntityReference<Surface> hold1(planes[0]), hold2(planes[1]);
+    IntersectionCurve* raw = nullptr;
+    ASSERT_EQ(IntersectionCurve::Create(planes[0], planes[1], NewPSpace(), NewPSpace(), NewModel(), c.tolerance, &raw),
+              Error::No_errors);
+    Owned<IntersectionCurve> curve(raw);
     Vector3D before, after;
     curve->Evaluate(0.5, before);
     TransformMatrix expectedMove = c.matrix;
@@ -467,6 +515,15 @@ TEST_F(IntersectionCurveTest, TransformsScaleTheToleranceWithinItsClampAndRefuse
     {
       expectedMove.Transform_Point3D(before);
       ExpectNear(after, before, 1e-12);
+      // The parameter-space curves follow their planes.
+      for (Plane const* plane : planes)
+      {
+        Vector2D uv(0, 0);
+        Vector3D onPlane;
+        ASSERT_EQ(curve->Evaluate_SurfaceParameter(plane, 0.5, uv), Error::No_errors);
+        plane->Evaluate(uv, onPlane);
+        ExpectNear(onPlane, after, 1e-12);
+      }
     }
     else
     {
@@ -501,6 +558,38 @@ TEST_F(IntersectionCurveTest, AssignToleranceAcceptsOnlyTheCurrentValue)
     EXPECT_EQ(curve->Inquire_ActualTolerance(&actual), Error::No_errors);
     EXPECT_EQ(actual, 2.5e-5);
   }
+}
+
+TEST_F(IntersectionCurveTest, ACopySharesTheSurfacesAndOwnsCopiesOfItsCurves)
+{
+  auto curve = MakeLine(4e-6);
+  ASSERT_NE(curve, nullptr);
+  Owned<IntersectionCurve> copy(curve->Copy(true));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Inquire_Tolerance(), 4e-6);
+  RQ::EntityList<Surface> surfaces;
+  copy->Inquire_Surfaces(&surfaces);
+  ASSERT_EQ(surfaces.Size(), 2);
+  EXPECT_EQ(surfaces[0], plane1_);
+  EXPECT_EQ(surfaces[1], plane2_);
+  for (Surface const* plane : {static_cast<Surface const*>(plane1_), static_cast<Surface const*>(plane2_)})
+  {
+    BSplineCurve const* const own = copy->Inquire_PSpaceBSplineCurve(plane);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, curve->Inquire_PSpaceBSplineCurve(plane));
+  }
+  Curve const* model = nullptr;
+  Curve const* copiedModel = nullptr;
+  curve->Inquire_CachedCurve(&model, nullptr);
+  copy->Inquire_CachedCurve(&copiedModel, nullptr);
+  ASSERT_NE(copiedModel, nullptr);
+  EXPECT_NE(copiedModel, model);
+  EXPECT_EQ(copy->Check_Integrity(0, nullptr), Error::No_errors);
+  // The copy lives on alone.
+  curve.reset();
+  Vector3D point;
+  ASSERT_EQ(copy->Evaluate(0.75, point), Error::No_errors);
+  ExpectNear(point, Vector3D(0.75, 0, 0), 1e-15);
 }
 
 TEST_F(IntersectionCurveTest, SplitKeepsThreeEqualLimitsOnEachPart)
