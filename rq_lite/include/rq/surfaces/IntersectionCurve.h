@@ -29,6 +29,8 @@
 //   - a failure after they were taken (the Bezier conversion of a B-spline model curve)
 //     deletes the new intersection curve and with it those of the given curves that
 //     nothing else binds.
+// The surfaces are referenced only once the curves are taken, so a failed Create never
+// deletes a surface that nothing else binds.
 // A successful Create (or Fill_CachedCurves) leaves all three present, both parameter-
 // space curves flagged as such, their limits equal to the model curve's (compared
 // exactly), none bound by anything else when taken, and a B-spline model curve in Bezier
