@@ -382,6 +382,9 @@ Error IntersectionCurve::Evaluate_Normal(Surface const* surface, double t, Vecto
   BSplineCurve const* const pspace = Inquire_PSpaceBSplineCurve(surface);
   if (!pspace)
     return Error::Surfacecurve_not_onsurf;
+  // An empty surface reference names a parameter-space curve but no surface to evaluate.
+  if (!surface)
+    return Error::Invalid_entity;
   double wrapped = t, count = 0.0;
   if (Wrap_Parameter(surface, pspace, t, &wrapped, &count, nullptr))
     return Evaluate_Normal(surface, wrapped, point, tangent, normal);

@@ -775,6 +775,10 @@ TEST_F(IntersectionCurveTest, TheIntegrityCheckReportsTheFirstStructuralFault)
     curve->Inquire_Surfaces(&surfaces);
     ASSERT_EQ(surfaces.Size(), 2);
     EXPECT_EQ(surfaces[1], nullptr);
+    // The empty reference matches a null surface, which cannot be evaluated.
+    EXPECT_TRUE(curve->Inquire_OnSurface(nullptr));
+    Vector3D point, tangent, normal;
+    EXPECT_EQ(curve->Evaluate_Normal(nullptr, 0.5, point, tangent, normal), Error::Invalid_entity);
     RQ::Array<RQ::EntityError> errors;
     errors.Append(placeholder);
     RQTest::RecordingErrorHandler handler;

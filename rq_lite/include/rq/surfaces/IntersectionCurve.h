@@ -177,7 +177,8 @@ public:
   // Both surfaces, the first first, null entries included.
   void Inquire_Surfaces(EntityList<Surface>* surfaces) const override;
   // The surface's point and normal at the parameter-space curve's (u, v), and the tangent
-  // u' Su + v' Sv; 0 whatever the surface reported. 2082 for another surface.
+  // u' Su + v' Sv; 0 whatever the surface reported. 2082 for another surface; 2088 for
+  // a null surface (matching an empty reference), which cannot be evaluated.
   Error Evaluate_Normal(Surface const* surface, double t, Vector3D& point, Vector3D& tangent,
                         Vector3D& normal) const override;
   // The parameter-space curve's point at t (with the wrap rule of the header comment);
