@@ -471,9 +471,9 @@ Error IntersectionCurve::Apply_PeriodicPSpaceShift(Surface const* surface, Vecto
       TransformMatrix::Translation(Vector3D(shift.U(), shift.V(), 0.0)));
   if (wraps)
   {
-    double const wraps2 = std::fabs(period.U()) > std::fabs(period.V()) ? shift.U() / period.U()
+    double const periods = std::fabs(period.U()) > std::fabs(period.V()) ? shift.U() / period.U()
                                                                         : shift.V() / period.V();
-    int const k = static_cast<int>(std::floor(wraps2 + 0.5));
+    int const k = static_cast<int>(std::floor(periods + 0.5));
     Interval limits = Interval::Invalid();
     Inquire_Limits(limits);
     double const move = k * (limits.Max() - limits.Min());
@@ -583,7 +583,7 @@ Error IntersectionCurve::Split(double t, IntersectionCurve** second)
   // The new parts: the model curve's, then each parameter-space curve's. A split that
   // fails may still have made its part; it goes with the others.
   BSplineCurve* parts[3] = {nullptr, nullptr, nullptr};
-  auto const drop_parts = [&parts]() {
+  auto const dropParts = [&parts]() {
     for (BSplineCurve*& part : parts)
     {
       Delete_If(part);
@@ -593,7 +593,7 @@ Error IntersectionCurve::Split(double t, IntersectionCurve** second)
   Error error = bspline->Split(t, &parts[0]);
   if (error != Error::No_errors)
   {
-    drop_parts();
+    dropParts();
     return error;
   }
   Interval const kept = Limits_Of(bspline);
@@ -613,7 +613,7 @@ Error IntersectionCurve::Split(double t, IntersectionCurve** second)
     if (error != Error::No_errors)
     {
       ErrorLogger::LogError(CharString::Sprintf(pieces[i].message, pieces[i].curve->Inquire_Description()));
-      drop_parts();
+      dropParts();
       return error;
     }
     if (!(Limits_Of(part) == rest))
@@ -629,7 +629,7 @@ Error IntersectionCurve::Split(double t, IntersectionCurve** second)
   {
     // Curves that the failed curve had taken went with it.
     if (!taken)
-      drop_parts();
+      dropParts();
     return error;
   }
   *second = curve;
