@@ -313,11 +313,7 @@ Error PSpaceCurve::Inquire_SurfaceDiscontinuities(double tolerance, Array<double
     return Error::No_errors;
   Array<double> breaks[2];
   for (short dir = 0; dir < 2; ++dir)
-  {
-    int count = 0;
-    double angle = 0.0;
-    patch->bsplineData.Inquire_C1Discontinuities(dir, tolerance, &breaks[dir], &count, &angle);
-  }
+    patch->bsplineData.Inquire_C1Discontinuities(dir, tolerance, &breaks[dir], nullptr, nullptr);
   if (breaks[0].Size() == 0 && breaks[1].Size() == 0)
     return Error::No_errors;
 
