@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/object/SplitEvent.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/NativeFileTools.h"
+#include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -495,6 +498,53 @@ TEST(PSpaceCurve, AChangeOfTheBSplineFromElsewhereFlushesTheCache)
   RQ::IsectProjPoint worst;
   EXPECT_EQ(curve->Compute_Accuracy(worst), Error::No_errors);
   EXPECT_EQ(worst.end1.entity, nullptr);
+}
+
+TEST(PSpaceCurve, EditsAnnounceThemselvesToTheCurvesAttributes)
+{
+  auto surface = Cylinder();
+  auto curve = Make(OpenBSpline(), surface.get());
+  int handled = 0, unhandled = 0, splits = 0;
+  RQ::Entity* splitInto = nullptr;
+  RQTest::ProbeAttribute* probe = RQTest::ProbeAttribute::Create(curve.get());
+  probe->onChange = [&](RQ::ChangeEvent const* event) {
+    EXPECT_EQ(event->Inquire_Entity(), curve.get());
+    ++(event->Inquire_Unhandled() ? unhandled : handled);
+  };
+  probe->onSplit = [&](RQ::SplitEvent const* event) {
+    EXPECT_EQ(event->Inquire_Entity(), curve.get());
+    splitInto = event->Inquire_NewEntity();
+    ++splits;
+    return Error::No_errors;
+  };
+  struct Case
+  {
+    char const* name;
+    std::function<Error()> edit;
+  };
+  Case const cases[] = {
+      {"relimit", [&] { return curve->Relimit(Interval(0.25, 1.75)); }},
+      {"reverse", [&] { return curve->Reverse(); }},
+      {"parameter-space transform",
+       [&] { return curve->Apply_PSpaceTransform(TransformMatrix::Translation(Vector3D(5.0, 0.0, 0.0))); }},
+      {"periodic shift", [&] { return curve->Apply_PeriodicPSpaceShift(surface.get(), Vector2D(360.0, 0.0)); }},
+      {"tolerance", [&] { return curve->Assign_Tolerance(1e-3); }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    handled = unhandled = 0;
+    ASSERT_EQ(c.edit(), Error::No_errors);
+    EXPECT_GE(handled, 1);
+  }
+  handled = 0;
+  EXPECT_EQ(curve->Assign_Tolerance(1e-3), Error::No_errors);
+  EXPECT_EQ(handled, 0); // the same tolerance changes nothing
+  PSpaceCurve* raw = nullptr;
+  ASSERT_EQ(curve->Split(1.0, &raw), Error::No_errors);
+  Owned<PSpaceCurve> second(raw);
+  EXPECT_EQ(splits, 1);
+  EXPECT_EQ(splitInto, second.get());
 }
 
 // --- Transforms -------------------------------------------------------------------------
