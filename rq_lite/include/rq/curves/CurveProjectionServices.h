@@ -5,7 +5,9 @@
 // distances, the minimum distance of two Bezier-form curves) build projection trees, so
 // they live in the surface layer (rq_surfaces), which sits above this folder and links it.
 // The curve defaults reach them through this table of plain function pointers, which the
-// surface layer fills.
+// surface layer fills. Two entries at the end serve the curves on surfaces the same way:
+// the B-spline layer recognises a parameter-space curve through PSpaceCurve_Downcast, and
+// Surface::Create_IsoparameterCurve forwards to IsoparameterCurve_Create.
 //
 // Installation: unlike the B-spline tables, which the B-spline layer installs from the
 // first B-spline curve or surface made, no call is certain to pass through the surface
@@ -35,6 +37,9 @@ namespace RQ
 class BSplineCurve;
 class Curve;
 class IsectProjPoint;
+class IsoparameterCurve;
+class Surface;
+class SurfaceCurve;
 
 struct CurveProjectionServices
 {
@@ -64,6 +69,17 @@ struct CurveProjectionServices
                                                     BSplineCurve const* curve2,
                                                     Interval const* window, bool* stop,
                                                     IsectProjPoint* result) = nullptr;
+  // The curve as a PSpaceCurve, seen as a SurfaceCurve: null unless it is one (and for a
+  // null curve). Without the table or the entry no curve is a PSpaceCurve.
+  SurfaceCurve const* (*PSpaceCurve_Downcast)(Curve const* curve) = nullptr;
+  // IsoparameterCurve::Create: a new isoparameter curve (owned by the caller) of the
+  // surface with the parameter `dir` held at `value`, over `range` of the other parameter
+  // (its limits when null). The new curve goes to `result` and, when `asSurfaceCurve` is
+  // given, to it as well (the same object seen as a SurfaceCurve, for the layers that
+  // cannot see the isoparameter class); both null on failure.
+  Error (*IsoparameterCurve_Create)(Surface const* surface, unsigned char dir, double value,
+                                    Interval const* range, IsoparameterCurve** result,
+                                    SurfaceCurve** asSurfaceCurve) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurveProjectionServices const* services);

@@ -41,6 +41,10 @@ namespace RQ
 
 class BSplineSurface;
 class Curve;
+class IsoparameterCurve;
+class SurfaceCurve;
+template<class T>
+class EntityList;
 
 class Surface : public Geometry
 {
@@ -151,6 +155,18 @@ public:
   // with it; the fitter's error. Runs in the B-spline layer (BSplineSurfaceServices).
   Error Create_BSplineApproximation(IntervalVector2D const* limits, double tolerance, int degreeU, int degreeV,
                                     BSplineSurface** result) const;
+  // A new isoparameter curve (owned by the caller) of this surface with the parameter `dir`
+  // held at `value`, over `range` of the other parameter (its limits when null): the
+  // surface layer's IsoparameterCurve::Create, reached through CurveProjectionServices.
+  // Until that table is installed, or without its entry, logs
+  // "Surface::Create_IsoparameterCurve:  Curve projection services are not installed!\n"
+  // and returns 3 (Missing_callback), `result` null.
+  Error Create_IsoparameterCurve(unsigned char dir, double value, Interval const* range,
+                                 IsoparameterCurve** result) const;
+  // The surface curves that rest on this surface: the SurfaceCurve entities referencing it
+  // through a child reference, in the order of its observer chain (the list is emptied
+  // first).
+  void Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const;
 
 protected:
   Surface() = default;

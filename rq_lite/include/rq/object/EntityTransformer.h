@@ -46,6 +46,7 @@ namespace RQ
 class AttributeRegistry;
 class Entity;
 class EntityMapper;
+class Surface;
 class TransformMatrix;
 
 class EntityTransformer
@@ -80,6 +81,14 @@ public:
   // Marks the entity and lets it transform itself; 2088 with a message when it was
   // transformed already in this operation.
   Error Internal_Transform(Entity* entity, TransformMatrix const& matrix);
+  // The surface's parameter space was transformed by the matrix (acting on (u, v) as the
+  // first two coordinates), as when a surface's transformation changes its
+  // parametrisation: every surface curve on the surface (Surface::Inquire_SurfaceCurves)
+  // follows through its Internal_PSpaceTransform, in list order, each called even after a
+  // failure; the last non-zero result, or 0. Defined in the curve layer
+  // (src/curves/EntityTransformer_PSpace.cpp), which knows surfaces and surface curves;
+  // only programs that link rq_curves may call it.
+  Error Internal_PSpaceTransform(Surface* surface, TransformMatrix const& matrix);
 
 private:
   EntityList<Entity> entities_;
