@@ -19,6 +19,8 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/curves/BSplineSurfaceServices.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
 
 namespace RQ
 {
@@ -336,6 +338,43 @@ Error Plane::Internal_Transform(EntityTransformer*, TransformMatrix const& M)
   {
     limits_.U() *= scale;
     limits_.V() *= scale;
+  }
+  return Error::No_errors;
+}
+
+Error Plane::PSpaceCurve_Create_BSplineCurve(PSpaceCurve const* curve, BSplineCurve** result) const
+{
+  *result = nullptr;
+  if (!curve || !curve->Inquire_OnSurface(this))
+    return Error::Surfacecurve_not_onsurf;
+  BSplineCurve const* const pspace = curve->Inquire_PSpaceBSplineCurve(this);
+  if (!pspace)
+    return Error::Invalid_entity;
+  BSpline const& from = pspace->bsplineData;
+  bool const rational = from.rational;
+  BSplineCurve* made = nullptr;
+  Error const error = BSplineCurve::Create(&made, from.numControlPoints[0], from.degree[0], from.bezierForm,
+                                           rational, false, rational ? 4 : 3);
+  if (error != Error::No_errors)
+    return error;
+  BSpline& to = made->bsplineData;
+  for (int k = 0; k < from.numKnots[0] && k < to.numKnots[0]; k++)
+    to.Assign_Knot(k, 0, from.knots[0][k]);
+  for (int i = from.numControlPoints[0] - 1; i >= 0; --i)
+  {
+    double stored[4] = {0.0, 0.0, 0.0, 0.0};
+    from.Inquire_ControlPoint(i, 0, stored);
+    double const w = rational ? stored[from.numCoordinates - 1] : 1.0;
+    bool const weighted = w > Tolerance::MinRationalWeight;
+    Vector2D uv(stored[0], stored[1]);
+    if (weighted)
+      uv = Vector2D(uv.U() / w, uv.V() / w);
+    Vector3D P;
+    Evaluate(uv, P);
+    if (weighted)
+      P *= w;
+    double const point[4] = {P.X(), P.Y(), P.Z(), w};
+    to.Assign_ControlPoint(i, 0, point);
   }
   return Error::No_errors;
 }

@@ -33,7 +33,9 @@
 namespace RQ
 {
 
+class BSplineCurve;
 class NativeFileReader;
+class PSpaceCurve;
 
 class Plane : public Surface
 {
@@ -70,6 +72,13 @@ public:
   // the services' message until they are installed.
   Error VectorProject_BSplineCurve(BSplineCurve const* curve, Vector3D const& direction,
                                    double tolerance, Array<RawIsectProjCurve>* raw) const;
+  // The exact 3-D B-spline of a parameter-space curve on this plane: the curve's 2-D
+  // B-spline with each control point (u, v) replaced by the plane's point there (weights,
+  // knots, degree and form kept; the plane map is affine, so the result is exact). A new
+  // curve (owned by the caller) in `result`, null first; 2082 (Surfacecurve_not_onsurf)
+  // when the curve does not lie on this plane, 2088 when it has no B-spline, and
+  // BSplineCurve::Create's error.
+  Error PSpaceCurve_Create_BSplineCurve(PSpaceCurve const* curve, BSplineCurve** result) const;
   // VectorProject_BSplineCurve along Z.
   Error NormalProject_BSplineCurve(BSplineCurve const* curve, double tolerance,
                                    Array<RawIsectProjCurve>* raw) const;
