@@ -1,6 +1,7 @@
 // Surface: the defaults of the surface interface written in terms of the evaluators:
 // poles, closure, periodicity, discontinuities, normals at singular points, curvature,
-// path lengths, average lengths, extension and the B-spline copy.
+// path lengths, average lengths, extension and the B-spline copy; the isoparameter curves
+// and the surface curves that rest on the surface.
 #include "rq/curves/Surface.h"
 
 #include <algorithm>
@@ -11,8 +12,11 @@
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Curve.h"
 #include "rq/object/CopyEvent.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/curves/BSplineSurfaceServices.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/SurfaceCurve.h"
 
 namespace RQ
 {
@@ -322,9 +326,7 @@ Error Surface::Compute_AverageLength(IntervalVector2D const* box, double toleran
     for (double f : {0.25, 0.75})
     {
       Curve* curve = nullptr;
-      double deviation = 0.0;
-      Error const made = Internal_Create_CurveFromIsoparameter(R[held].Interpolate(f), held, &along,
-                                                               0.0, &curve, &deviation);
+      Error const made = Create_AverageLengthCurve(held, R[held].Interpolate(f), along, &curve);
       if (made != Error::No_errors)
       {
         if (curve)
@@ -340,6 +342,44 @@ Error Surface::Compute_AverageLength(IntervalVector2D const* box, double toleran
     }
   }
   return result;
+}
+
+Error Surface::Create_AverageLengthCurve(unsigned char held, double value, Interval const& along,
+                                         Curve** curve) const
+{
+  *curve = nullptr;
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  if (services && services->IsoparameterCurve_Create)
+  {
+    IsoparameterCurve* made = nullptr;
+    SurfaceCurve* asSurfaceCurve = nullptr;
+    Error const error =
+      services->IsoparameterCurve_Create(this, held, value, &along, &made, &asSurfaceCurve);
+    *curve = asSurfaceCurve;
+    return error;
+  }
+  // Without the surface layer there are no isoparameter curves; the surface's own curve
+  // of the line is the one such a curve would stand for.
+  double deviation = 0.0;
+  return Internal_Create_CurveFromIsoparameter(value, held, &along, 0.0, curve, &deviation);
+}
+
+Error Surface::Create_IsoparameterCurve(unsigned char dir, double value, Interval const* range,
+                                        IsoparameterCurve** result) const
+{
+  *result = nullptr;
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  if (!services || !services->IsoparameterCurve_Create)
+    return CurveProjectionServices::Report_Missing("Surface::Create_IsoparameterCurve");
+  return services->IsoparameterCurve_Create(this, dir, value, range, result, nullptr);
+}
+
+void Surface::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const
+{
+  EntityList<Entity> referencing;
+  EntitySupportScanner::Entity_Inquire_ReferencingEntities(
+    this, EntitySupportScanner::Relation_Child, SurfaceCurve::Static_ClassID(), referencing);
+  *curves = referencing.Downcast_Const<SurfaceCurve>();
 }
 
 Error Surface::Extend(IntervalVector2D const&, bool, bool* clipped)

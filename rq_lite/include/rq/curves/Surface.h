@@ -106,8 +106,10 @@ public:
                                                   double* length) const;
   // The mean lengths of the u-running isoparameter curves at v fractions 0.25 and 0.75
   // (lengthU) and of the v-running ones at u fractions 0.25 and 0.75 (lengthV) over the
-  // box (the limits when null). A curve that cannot be made ends the operation with its
-  // error; a length error does not, and the last one is returned.
+  // box (the limits when null). The curves are made by Create_IsoparameterCurve; a program
+  // without the surface layer measures the surface's own curve of each line
+  // (Internal_Create_CurveFromIsoparameter) instead. A curve that cannot be made ends the
+  // operation with its error; a length error does not, and the last one is returned.
   virtual Error Compute_AverageLength(IntervalVector2D const* box, double tolerance,
                                       double* lengthU, double* lengthV) const;
   // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
@@ -178,6 +180,13 @@ protected:
   // error is returned; 2064 (Singular_surface) when an average length is not above
   // Tolerance::LargeSamePoint_.
   virtual Error Extend_By_Length(double lengthU, double lengthV, bool option, bool* clipped);
+
+private:
+  // One curve of Compute_AverageLength (owned by the caller): the isoparameter curve of
+  // `held` at `value` over `along`, or the surface's own curve when no isoparameter curves
+  // can be made.
+  Error Create_AverageLengthCurve(unsigned char held, double value, Interval const& along,
+                                  Curve** curve) const;
 };
 
 } // namespace RQ

@@ -118,7 +118,9 @@ public:
   virtual Error Inquire_CachedCurve(Curve const** curve, double* tolerance) const = 0;
 
   // Create_PSpaceCurve, then on success a derived CopyEvent from this curve to the new one;
-  // the broadcast's result (the new curve is the caller's whatever it returns).
+  // the broadcast's result (the new curve is the caller's whatever it returns). Defined in
+  // the surface layer (src/surfaces/SurfaceCurve_PSpaceCopy.cpp), where PSpaceCurve is
+  // known: only programs that link rq_surfaces may call it.
   Error Create_PSpaceCurveCopy(Surface const* surface, Interval const* range, double tolerance,
                                PSpaceCurve** result, bool* flag, double* accuracy) const;
   // The surface in whose parameter space the 2-D B-spline serves as the parameter-space
