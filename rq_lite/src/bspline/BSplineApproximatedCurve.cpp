@@ -7,14 +7,46 @@
 #include <cmath>
 
 #include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/KnotVector.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/Surface.h"
+#include "rq/curves/SurfaceCurve.h"
+#include "rq/object/EntityList.h"
 
 namespace RQ
 {
+
+namespace
+{
+
+// The curve as a parameter-space curve, through the surface layer's table; null for every
+// other curve and while the table or its entry is missing.
+SurfaceCurve const* PSpaceCurve_Of(Curve const* curve)
+{
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  return services && services->PSpaceCurve_Downcast ? services->PSpaceCurve_Downcast(curve) : nullptr;
+}
+
+// The samples that the stretches from the one holding `from` to the one holding `to` ask
+// for, k per stretch sharing their ends; 0 when the list cannot tell stretches apart.
+int Stretch_Samples(Array<double> const& breaks, int k, double from, double to)
+{
+  int const D = breaks.Size();
+  if (D < 2)
+    return 0;
+  double const* const values = breaks.ConstData();
+  int const first = KnotVector::KnotInterval(values, D, 0, from);
+  int const last = KnotVector::KnotInterval(values, D, 0, to);
+  return (last - first + 1) * (k - 1) + 1;
+}
+
+} // namespace
 
 BSplineApproximatedCurve::BSplineApproximatedCurve(Curve const* curve, Interval const* limits, double tolerance,
                                                    bool arcLength, Error* error)
@@ -30,6 +62,9 @@ BSplineApproximatedCurve::BSplineApproximatedCurve(Curve const* curve, Interval 
     curve->Inquire_Limits(limits_);
   curve->Inquire_Discontinuities(discontinuities_, &discontinuityOrders_);
   samplesPerStretch_ = bspline ? bspline->bsplineData.degree[0] + 1 : 3;
+  pspaceCurve_ = PSpaceCurve_Of(curve);
+  if (pspaceCurve_)
+    Inquire_SurfaceStretches();
   if (arcLength_)
   {
     double length = 0.0;
@@ -38,6 +73,22 @@ BSplineApproximatedCurve::BSplineApproximatedCurve(Curve const* curve, Interval 
   }
   else
     domain_ = limits_;
+}
+
+void BSplineApproximatedCurve::Inquire_SurfaceStretches()
+{
+  EntityList<Surface> surfaces;
+  pspaceCurve_->Inquire_Surfaces(&surfaces);
+  surface_ = surfaces.Size() > 0 ? surfaces[0] : nullptr;
+  if (BSplineCurve const* pspace = pspaceCurve_->Inquire_PSpaceBSplineCurve(surface_))
+    samplesPerStretch_ = pspace->bsplineData.degree[0] + 1;
+  if (!surface_)
+    return;
+  surface_->Inquire_Discontinuities(Surface::iU, uDiscontinuities_, &uDiscontinuityOrders_);
+  surface_->Inquire_Discontinuities(Surface::iV, vDiscontinuities_, &vDiscontinuityOrders_);
+  BSplineSurface const* const patch = BSplineSurface::Downcast(surface_);
+  uSamplesPerStretch_ = patch ? patch->bsplineData.degree[0] + 1 : 3;
+  vSamplesPerStretch_ = patch ? patch->bsplineData.degree[1] + 1 : 3;
 }
 
 bool BSplineApproximatedCurve::Map_Parameter(double s, double* t, Error* error) const
@@ -117,13 +168,22 @@ Error BSplineApproximatedCurve::Interval_Inquire_NumSamples(Interval const* rang
     counts[0] = std::max(n, 2);
     return Error::No_errors;
   }
-  if (D >= 2)
-  {
-    double const* const knots = discontinuities_.ConstData();
-    int const first = KnotVector::KnotInterval(knots, D, 0, range[0].Min());
-    int const last = KnotVector::KnotInterval(knots, D, 0, range[0].Max());
-    counts[0] = std::max((last - first + 1) * (k - 1) + 1, 2);
-  }
+  counts[0] = std::max(Stretch_Samples(discontinuities_, k, range[0].Min(), range[0].Max()), 2);
+  if (!pspaceCurve_)
+    return Error::No_errors;
+  // A long interval also samples every stretch of the surface that it crosses.
+  double const width = domain_.Width();
+  if (!(width > 0.0) || range[0].Width() / width < 0.25)
+    return Error::No_errors;
+  Vector2D from(0.0, 0.0), to(0.0, 0.0);
+  Error error = pspaceCurve_->Evaluate_SurfaceParameter(surface_, range[0].Min(), from);
+  if (error != Error::No_errors)
+    return error;
+  error = pspaceCurve_->Evaluate_SurfaceParameter(surface_, range[0].Max(), to);
+  if (error != Error::No_errors)
+    return error;
+  counts[0] = std::max(counts[0], Stretch_Samples(uDiscontinuities_, uSamplesPerStretch_, from.U(), to.U()));
+  counts[0] = std::max(counts[0], Stretch_Samples(vDiscontinuities_, vSamplesPerStretch_, from.V(), to.V()));
   return Error::No_errors;
 }
 
@@ -145,7 +205,17 @@ Error BSplineApproximatedCurve::Create_BSplineApproximation(Curve const* curve, 
   BSplineApproximatedCurve const function(curve, limits, tolerance, arcLength, &made);
   if (made != Error::No_errors)
     return made;
-  BSplineApproximator::Options const options;
+  BSplineApproximator::Options options;
+  if (function.pspaceCurve_)
+  {
+    // Split at every break of the curve, and allow one interval per stretch.
+    options.splitAtDiscontinuities = true;
+    Array<double> breaks;
+    Array<int> orders;
+    function.Inquire_Discontinuities(0, breaks, orders);
+    if (breaks.Size() > options.maxIntervals[0])
+      options.maxIntervals[0] = breaks.Size() - 1;
+  }
   Interval domain = Interval::Invalid();
   function.Inquire_Limits(&domain);
   int const degrees[2] = {degree, 0};

@@ -12,6 +12,8 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCache.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/SurfaceCurve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ErrorLogger.h"
@@ -32,15 +34,24 @@ Mutex& CacheMutex()
   return mutex;
 }
 
-// Seam for the curves on surfaces (PSpaceCurve): such a curve keeps a 3-D curve of its
-// own (PSpaceCurve::Inquire_CachedCurve, with its error), which serves as its form when
-// it is a B-spline curve of the basis asked. That class does not exist in the library
-// yet; until it does, no curve is one and this answers false.
-bool Inquire_PSpaceCurveForm(Curve const*, Curve const** form, double* error)
+// A curve on a surface's parameter space (PSpaceCurve, recognised through the surface
+// layer's table; without it no curve is one) keeps a 3-D curve of its own, which serves as
+// its form when it is a B-spline curve of the basis asked. False for any other curve and
+// when the curve's cache failed; otherwise the cached curve and its actual tolerance.
+bool Inquire_PSpaceCurveForm(Curve const* curve, Curve const** form, double* error)
 {
   *form = nullptr;
-  *error = 0.0;
-  return false;
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
+  SurfaceCurve const* const pspace =
+    services && services->PSpaceCurve_Downcast ? services->PSpaceCurve_Downcast(curve) : nullptr;
+  if (!pspace)
+    return false;
+  if (pspace->Inquire_CachedCurve(form, error) != Error::No_errors)
+  {
+    *form = nullptr;
+    return false;
+  }
+  return *form != nullptr;
 }
 
 // A B-spline curve that serves as its own form for the basis asked.

@@ -83,6 +83,7 @@ BSplineSurfaceServices Make_SurfaceServices()
     return curve->Make_ParameterSpaceBSpline();
   };
   s.Create_BSplineApproximation = &BSplineApproximatedSurface::Create_BSplineApproximation;
+  s.BSplineSurface_ClassID = &BSplineSurface::Static_ClassID;
   return s;
 }
 

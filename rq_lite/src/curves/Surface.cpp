@@ -14,6 +14,7 @@
 #include "rq/object/CopyEvent.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Instance.h"
 #include "rq/curves/BSplineSurfaceServices.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/SurfaceCurve.h"
@@ -25,6 +26,43 @@ RQ_DEFINE_CLASSID(Surface, Geometry)
 
 namespace
 {
+
+// The instances' conversion of a surface for a placement that is not a similarity: 0
+// with no copy for an entity that is not a surface or that is a B-spline surface (it
+// takes any transform as it is). On a failure no copy is handed on: one made before its
+// copy event failed is deleted here, as the instance leaves the entry alone.
+Error Convert_Surface(Entity const* entity, Entity** copy)
+{
+  *copy = nullptr;
+  Surface const* const surface = Surface::Downcast(entity);
+  if (!surface)
+    return Error::No_errors;
+  BSplineSurfaceServices const* services = BSplineSurfaceServices::Inquire();
+  if (services && services->BSplineSurface_ClassID && surface->Is_InClassID(services->BSplineSurface_ClassID()))
+    return Error::No_errors;
+  BSplineSurface* bspline = nullptr;
+  bool approximate = false;
+  double deviation = 0.0;
+  Error const error = surface->Create_BSplineCopy(nullptr, 0.0, &bspline, &approximate, &deviation);
+  services = BSplineSurfaceServices::Inquire();
+  Entity* const made = bspline && services && services->AsSurface ? services->AsSurface(bspline) : nullptr;
+  if (error != Error::No_errors)
+  {
+    if (made)
+      made->Delete();
+    return error;
+  }
+  *copy = made;
+  return Error::No_errors;
+}
+
+// Registers Convert_Surface on the first call; an instance can only meet a surface that
+// was made, so no surface reaches one before the conversion is known.
+void Register_Conversion()
+{
+  static bool const registered = (Instance::Register_BSplineConversion(&Convert_Surface), true);
+  (void)registered;
+}
 
 bool Coincide(Vector3D const& a, Vector3D const& b)
 {
@@ -413,6 +451,16 @@ Error Surface::Extend_By_Length(double lengthU, double lengthV, bool option, boo
   for (int d = 0; d < 2; ++d)
     limits[d] = Interval(limits[d].Min() - grow[d], limits[d].Max() + grow[d]);
   return Extend(limits, option, clipped);
+}
+
+Surface::Surface()
+{
+  Register_Conversion();
+}
+
+Surface::Surface(Surface const& other) : Geometry(other)
+{
+  Register_Conversion();
 }
 
 Error Surface::Create_BSplineCopy(IntervalVector2D const* limits, double tolerance,

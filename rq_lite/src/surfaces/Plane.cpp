@@ -15,6 +15,7 @@
 #include "rq/curves/Line.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntityTransformer.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
@@ -308,7 +309,7 @@ Error Plane::Internal_Create_CurveFromIsoparameter(double value, unsigned char d
   return error;
 }
 
-Error Plane::Internal_Transform(EntityTransformer*, TransformMatrix const& M)
+Error Plane::Internal_Transform(EntityTransformer* transformer, TransformMatrix const& M)
 {
   Vector3D const a(M[0], M[1], M[2]), b(M[4], M[5], M[6]), c(M[8], M[9], M[10]);
   double const la = a.Magnitude(), lb = b.Magnitude(), lc = c.Magnitude();
@@ -339,7 +340,11 @@ Error Plane::Internal_Transform(EntityTransformer*, TransformMatrix const& M)
     limits_.U() *= scale;
     limits_.V() *= scale;
   }
-  return Error::No_errors;
+  // u and v are lengths along the unit axes: the parameter space scales with the plane,
+  // and the parameter-space curves on it follow.
+  if (!transformer)
+    return Error::No_errors;
+  return transformer->Internal_PSpaceTransform(this, TransformMatrix::Scale(scale, Vector3D(0.0, 0.0, 0.0)));
 }
 
 Error Plane::PSpaceCurve_Create_BSplineCurve(PSpaceCurve const* curve, BSplineCurve** result) const
@@ -376,6 +381,7 @@ Error Plane::PSpaceCurve_Create_BSplineCurve(PSpaceCurve const* curve, BSplineCu
     double const point[4] = {P.X(), P.Y(), P.Z(), w};
     to.Assign_ControlPoint(i, 0, point);
   }
+  *result = made;
   return Error::No_errors;
 }
 

@@ -4,12 +4,19 @@
 
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/surfaces/CurveProjectCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
 
 namespace RQ
 {
 
 namespace
 {
+
+// A parameter-space curve seen as a surface curve; null for any other curve.
+SurfaceCurve const* PSpaceCurve_AsSurfaceCurve(Curve const* curve)
+{
+  return PSpaceCurve::Downcast(curve);
+}
 
 CurveProjectionServices Make_CurveProjectionServices()
 {
@@ -21,6 +28,9 @@ CurveProjectionServices Make_CurveProjectionServices()
   s.Compute_CurveEquiparameterMaximumDistance =
       &CurveProjectCurve::Compute_CurveEquiparameterMaximumDistance;
   s.BezCurve_Compute_BezCurveMinimumDistance = &CurveProjectCurve::BezCurve_Compute_BezCurveMinimumDistance;
+
+  // The curves on surfaces.
+  s.PSpaceCurve_Downcast = &PSpaceCurve_AsSurfaceCurve;
   return s;
 }
 

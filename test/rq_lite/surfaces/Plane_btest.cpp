@@ -13,12 +13,15 @@
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/Instance.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/curves/BSplineSurfaceServices.h"
@@ -599,4 +602,58 @@ TEST(Plane, IsoparameterLinesRunAlongTheOtherAxisWithItsParameter)
   ASSERT_EQ(plane->Compute_AverageLength(&box, 1e-6, &lengthU, &lengthV), Error::No_errors);
   EXPECT_DOUBLE_EQ(lengthU, 3.0);
   EXPECT_DOUBLE_EQ(lengthV, 2.0);
+}
+
+TEST(Plane, ExplicitCopyOfAnInstanceIsABSplineSurfaceOnlyUnderANonSimilarity)
+{
+  RQ::BSplineServices::Install();
+  Vector3D const origin(0.0, 0.0, 0.0);
+  struct Case
+  {
+    char const* what;
+    RQ::TransformMatrix placement;
+    bool plane;
+    double parameterScale; // a plane's parameters are lengths and scale with it
+  };
+  Case const cases[] = {
+      {"rotation with a uniform scale",
+       RQ::TransformMatrix::Rotation(40.0, Vector3D(0.0, 0.6, 0.8), origin)
+           .Concatenate(RQ::TransformMatrix::Scale(3.0, origin)),
+       true, 3.0},
+      {"non-uniform scale", RQ::TransformMatrix::NonUniformScale(2.0, Vector3D(1.0, 1.0, 0.0), origin), false,
+       1.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::Instance* instance = nullptr;
+    ASSERT_EQ(RQ::Instance::Create(&instance), Error::No_errors);
+    Plane* member = nullptr;
+    ASSERT_EQ(Plane::Create(Vector3D(1, 2, 3), Vector3D(0, 0.6, 0.8), Vector3D(1, 0, 0), &member),
+              Error::No_errors);
+    ASSERT_EQ(instance->Attach_Entity(member), Error::No_errors);
+    ASSERT_EQ(instance->Apply_Transform(c.placement), Error::No_errors);
+
+    RQ::EntityList<RQ::Entity> explicitEntities;
+    EXPECT_EQ(instance->Create_ExplicitEntities(false, explicitEntities), Error::No_errors);
+    ASSERT_EQ(explicitEntities.Size(), 1);
+    RQ::Surface const* copy = RQ::Surface::Downcast(explicitEntities[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, static_cast<RQ::Surface const*>(member));
+    EXPECT_EQ(Plane::Downcast(copy) != nullptr, c.plane);
+    EXPECT_EQ(RQ::BSplineSurface::Downcast(copy) != nullptr, !c.plane);
+    // Either way the copy is the member moved by the placement; the exact patch runs by
+    // the plane's own parameters.
+    for (Vector2D const uv : {Vector2D(0, 0), Vector2D(2.5, -1), Vector2D(-4, 7)})
+    {
+      Vector3D P, Q;
+      ASSERT_EQ(member->Evaluate(uv, P), Error::No_errors);
+      c.placement.Transform_Point3D(P);
+      ASSERT_EQ(copy->Evaluate(Vector2D(c.parameterScale * uv.U(), c.parameterScale * uv.V()), Q), Error::No_errors);
+      ExpectNear(Q, P, 1e-9 * (1 + P.Magnitude()));
+    }
+    for (int i = 0; i < explicitEntities.Size(); ++i)
+      explicitEntities[i]->Delete();
+    EXPECT_EQ(instance->Delete(), Error::No_errors);
+  }
 }

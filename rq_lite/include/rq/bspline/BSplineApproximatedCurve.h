@@ -21,6 +21,18 @@
 // times ((D - 1)(k - 1) + 1), D the number of discontinuities. Never below 2. The
 // discontinuities are handed to the approximator only in the curve's own parameter.
 //
+// Curves in a surface's parameter space (PSpaceCurve, recognised through the
+// CurveProjectionServices table; without it no curve is one) follow three extra rules:
+// - samples per stretch: the degree + 1 of the curve's 2-D B-spline; the support
+//   surface's discontinuities in u and in v are kept with per-stretch counts of the
+//   surface's degrees + 1 for a B-spline surface, else 3 and 3;
+// - an interval of at least a quarter of the domain gets at least as many samples as the
+//   stretches of the surface that its parameter-space ends span ask for, in u and in v
+//   (an error of the surface-parameter evaluation at either end is returned at once, the
+//   curve's own count kept);
+// - the fit splits at order-0 discontinuities, and a curve with more discontinuities than
+//   the allowed intervals in the first direction raises that limit to their count - 1.
+//
 // Lifetime and threads: the curve is not owned and must outlive the object, unchanged.
 // The object is read-only after construction; the operations allocate nothing.
 #ifndef RQ_BSPLINE_BSPLINEAPPROXIMATEDCURVE_H
@@ -33,6 +45,8 @@ namespace RQ
 
 class BSplineCurve;
 class Curve;
+class Surface;
+class SurfaceCurve;
 
 class BSplineApproximatedCurve : public BSplineApproximatedFunction
 {
@@ -68,6 +82,8 @@ private:
   // The curve parameter of a function parameter; false with the error when the mapping
   // failed with a code other than the two accepted ones.
   bool Map_Parameter(double s, double* t, Error* error) const;
+  // Fills the parameter-space rules' data from the curve's surface and 2-D B-spline.
+  void Inquire_SurfaceStretches();
 
   Curve const* curve_;
   bool parameterSpace_ = false;
@@ -86,6 +102,9 @@ private:
   Array<int> vDiscontinuityOrders_;
   int uSamplesPerStretch_ = 0;
   int vSamplesPerStretch_ = 0;
+  // The curve as a parameter-space curve and its support surface; null for other curves.
+  SurfaceCurve const* pspaceCurve_ = nullptr;
+  Surface const* surface_ = nullptr;
 };
 
 } // namespace RQ

@@ -2,8 +2,11 @@
 // that work on Bezier pieces (intersection, projection, extreme distances, extent boxes).
 // A B-spline curve in the Bezier basis is its own form; any other curve gets a form built
 // once by its own Create_BSpline, converted to the Bezier basis and kept on the curve in a
-// BSplineCurveCache attribute until the curve changes. The filters map what was found on
-// the form back to the curve. A tool class of static operations without state.
+// BSplineCurveCache attribute until the curve changes. A curve in a surface's parameter
+// space (PSpaceCurve, recognised through CurveProjectionServices) whose own cached 3-D
+// curve is a B-spline of the basis asked has that curve as its form (reparameterized
+// false, error its actual tolerance). The filters map what was found on the form back to
+// the curve. A tool class of static operations without state.
 //
 // The form travels as a triple: the B-spline, the reparameterized flag (its parameter
 // differs from the curve's) and the approximation error (0 for an exact form). Callers

@@ -23,6 +23,7 @@ namespace RQ
 
 class BSplineCurve;
 class BSplineSurface;
+class ClassID;
 class IntervalVector2D;
 class Surface;
 
@@ -58,6 +59,8 @@ struct BSplineSurfaceServices
   // (Surface::Create_BSplineApproximation).
   Error (*Create_BSplineApproximation)(Surface const* surface, IntervalVector2D const* limits, double tolerance,
                                        int degreeU, int degreeV, BSplineSurface** result) = nullptr;
+  // The B-spline surface's class identifier (a surface in it takes any placement as it is).
+  ClassID const& (*BSplineSurface_ClassID)() = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(BSplineSurfaceServices const* services);

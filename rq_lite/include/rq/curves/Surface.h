@@ -171,8 +171,12 @@ public:
   void Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const;
 
 protected:
-  Surface() = default;
-  Surface(Surface const& other) = default;
+  // Both register the surfaces' B-spline conversion with the instances (once per
+  // process): before a placement that is not a similarity, an explicit copy of a surface
+  // that is not a B-spline surface becomes its B-spline copy over its own limits with
+  // tolerance 0 (Create_BSplineCopy, with its event).
+  Surface();
+  Surface(Surface const& other);
   ~Surface() override = default;
 
   // Grows each interval of the limits at both ends by (length / average length) of its

@@ -16,7 +16,10 @@
 //
 // Transforms: only rigid transforms with uniform scale; anything else logs
 // "Plane::Internal_Transform:  Transform must be rigid with uniform scale!\n" and gives
-// 2096 (Invalid_transform) with the plane unchanged.
+// 2096 (Invalid_transform) with the plane unchanged. A scale s other than 1 scales the
+// parameter space by s (u and v are lengths): the parameter-space curves on the plane are
+// scaled by s through EntityTransformer::Internal_PSpaceTransform, whose result is the
+// transform's.
 //
 // Lifetime: made only through the Create factories (the caller owns the plane and
 // releases it with Delete); `*result` is null first. Threads: immutable except through
