@@ -41,6 +41,7 @@
 #ifndef RQ_SURFACES_ISOPARAMETERCURVE_H
 #define RQ_SURFACES_ISOPARAMETERCURVE_H
 
+#include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/LazyPointer.h"
@@ -273,13 +274,29 @@ protected:
     cachedCurveData_;
 
 private:
-  // The image's point (and derivative) at t: the record's status when it has no B-spline.
+  // The image's point (and derivative, when asked) at t: the record's status when it has
+  // no B-spline.
   Error Evaluate_PSpace(double t, Vector2D& uv, Vector2D* uvDerivative) const;
-  // The shared test of Relimit and Extend: whether [a, b] fits the surface's running
-  // interval `running` (shifted by whole periods on a periodic surface), logging under
-  // `operation` when `log`; 0 or 2051.
-  Error Check_RunningLimits(char const* operation, Interval const& running, Interval const& limits,
-                            bool log) const;
+  // How limits [a, b] fit the support's running interval `running`: Fits, or the reason
+  // they do not. `period` receives the running period (when periodic) and `shifted` the
+  // limits moved by whole periods towards the interval's middle (partial-period surfaces).
+  enum class LimitsFit
+  {
+    Fits,
+    OutsideNonPeriodic,
+    MoreThanOnePeriod,
+    ShiftedOutside
+  };
+  LimitsFit Classify_RunningLimits(Interval const& running, Interval const& limits, Interval& period,
+                                   Interval& shifted) const;
+  // Logs the refusal of `fit` under the operation's name ("IsoparameterCurve::Relimit").
+  void Log_RunningLimits(char const* operation, LimitsFit fit, Interval const& running,
+                         Interval const& period, Interval const& limits, Interval const& shifted) const;
+  // Carries a built record along a 3-D transform: its 3-D curve transformed by the
+  // transformer (the record discarded when that fails or there is none), its actual
+  // tolerance multiplied by `scale` when `scaled`.
+  void Transform_CachedCurveData(EntityTransformer* transformer, TransformMatrix const& matrix,
+                                 bool scaled, double scale);
 };
 
 } // namespace RQ
