@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "IsoparameterCurveTestTools.h"
@@ -84,6 +85,24 @@ TEST(IsoparameterCurveCache, TheFirstEvaluationBuildsTheRecordAndLaterOnesReuseI
   EXPECT_EQ(limits.Max(), 4.0);
   image->Evaluate(3.0, point);
   ExpectNear(point, Vector3D(2, 3, 0), 1e-15);
+}
+
+TEST(IsoparameterCurveCache, ThreadsAskingAtOnceBuildOneRecord)
+{
+  HeldSurface surface(IntervalVector2D(0, 10, 0, 10));
+  auto curve = MakeIsoCurve(surface.surface, 0, 2, Interval(1, 4));
+  std::vector<std::thread> threads;
+  std::vector<Vector3D> points(8);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    threads.emplace_back([&curve, &points, i] { curve->Evaluate(1.0 + 0.25 * static_cast<double>(i), points[i]); });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(surface->curvesMade, 1);
+  for (std::size_t i = 0; i < points.size(); ++i)
+  {
+    double const t = 1.0 + 0.25 * static_cast<double>(i);
+    ExpectNear(points[i], Vector3D(2, t, 2 * t), 1e-14);
+  }
 }
 
 TEST(IsoparameterCurveCache, AFailedCurveMakingIsKeptInTheRecord)

@@ -661,9 +661,9 @@ TEST_P(IsoparameterCurveRecord, RoundTripKeepsEverythingButTheTolerance)
 
 TEST_P(IsoparameterCurveRecord, AStrayDirectionIsRefused)
 {
-  auto plane = MakePlane();
-  RQ::BindingEntityReference<RQ::Surface> keep(plane.release());
-  Owned<IsoparameterCurve> stray(StrayDirectionCurve::Make(keep.Get()));
+  // No support: the record is the file's only one (a reader that stops at a parsing
+  // error hands out none of the entities it read before).
+  Owned<IsoparameterCurve> stray(StrayDirectionCurve::Make(nullptr));
   RQ::EntityList<RQ::Entity> list;
   list.Append(stray.get());
   ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
@@ -687,3 +687,4 @@ INSTANTIATE_TEST_SUITE_P(Encodings, IsoparameterCurveRecord, testing::Values(tru
                          [](testing::TestParamInfo<bool> const& info) {
                            return std::string(info.param ? "XML" : "Binary");
                          });
+
