@@ -147,6 +147,9 @@ TEST(IsoparameterCurveCache, TheSurfacesCurveIsUsedAsItIsOrCutDownToTheLimits)
       {"a foreign curve at the limits", IsoparameterTestSurface::Making::Foreign, Error::No_errors, "Foreign Curve", {}},
       {"a longer foreign curve", IsoparameterTestSurface::Making::WholeForeign, Error::Invalid_entity, nullptr,
        {"INTERNAL ERROR:  IsoparameterCurve::Compute_CachedCurve:  Unable to relimit cached Curve (Foreign Curve)\n"}},
+      // A curve bound elsewhere is reported and still kept.
+      {"a bound line", IsoparameterTestSurface::Making::BoundLine, Error::Weakly_bound, "Line",
+       {"INTERNAL ERROR:  IsoparameterCurve::Compute_CachedCurve:  Cached Curve (Line) is bound!\n"}},
   };
   for (Case const& c : cases)
   {

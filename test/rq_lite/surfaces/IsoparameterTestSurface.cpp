@@ -148,6 +148,8 @@ RQ::Error IsoparameterTestSurface::Internal_Create_CurveFromIsoparameter(double 
   RQ::Line* line = nullptr;
   RQ::Error const error = RQ::Line::Create(origin, direction, along, &line);
   *result = line;
+  if (making == Making::BoundLine)
+    boundCurve = line;
   return error;
 }
 

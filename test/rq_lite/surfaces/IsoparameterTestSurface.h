@@ -6,8 +6,9 @@
 //   - `breaks[d]` are interior discontinuities reported in direction d (order 1);
 //   - `making` chooses what Internal_Create_CurveFromIsoparameter hands out: the exact
 //     Line over the asked range, the Line over the whole running interval (to be cut
-//     down), a failure with `failure`, or a ForeignCurve (a curve of no library class)
-//     over the asked range or over the whole running interval.
+//     down), a failure with `failure`, a ForeignCurve (a curve of no library class)
+//     over the asked range or over the whole running interval, or the exact Line bound
+//     by the surface itself (`boundCurve`).
 // Every curve making is counted in `curvesMade`, with the tolerance it was asked for;
 // the deviation handed back is `deviation`.
 #ifndef TEST_RQ_LITE_SURFACES_ISOPARAMETERTESTSURFACE_H
@@ -18,6 +19,7 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
+#include "rq/object/BindingEntityReference.h"
 
 namespace RQTest
 {
@@ -79,7 +81,8 @@ public:
     WholeLine,
     Failing,
     Foreign,
-    WholeForeign
+    WholeForeign,
+    BoundLine
   };
 
   // A new surface over the box (the caller's; it leaves through Delete).
@@ -120,6 +123,7 @@ public:
   double deviation = 0.0;
   mutable int curvesMade = 0;
   mutable double toleranceAsked = -1.0;
+  mutable RQ::BindingEntityReference<RQ::Curve> boundCurve;
 
 protected:
   explicit IsoparameterTestSurface(RQ::IntervalVector2D const& box) : limits(box) {}
