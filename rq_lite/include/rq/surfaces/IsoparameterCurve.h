@@ -31,7 +31,9 @@
 // Lifetime: made by Create (Surface::Create_IsoparameterCurve forwards to it), by the
 // record reader and by copying; the caller owns the new curve and releases it with Delete.
 // The curve is a strongly binding child of its support (a ChildReferenceAttribute on the
-// surface, through which the surface lists its surface curves). Relimit, Extend,
+// surface, through which the surface lists its surface curves): the surface cannot be
+// deleted alone while the curve stands, and deleting the curve deletes the surface too
+// unless something else binds it. A refused Create references no surface. Relimit, Extend,
 // Apply_PeriodicPSpaceShift and Assign_Tolerance (with a new value) broadcast one
 // ChangeEvent of the curve; Create, assignment and the transforms broadcast nothing.
 //
