@@ -89,13 +89,14 @@ Error IsoparameterCurve::Inquire_SurfaceLimits(IntervalVector2D& box) const
 
 Error IsoparameterCurve::Evaluate_PSpace(double t, Vector2D& uv, Vector2D* uvDerivative) const
 {
-  BSplineCurve const* const image = Inquire_PSpaceBSplineCurve();
+  // A curve read from a file has no surface until its references are mapped.
+  BSplineCurve const* const image = surface_.Get() ? Inquire_PSpaceBSplineCurve() : nullptr;
   if (!image)
   {
     uv = Vector2D(0.0, 0.0);
     if (uvDerivative)
       *uvDerivative = Vector2D(0.0, 0.0);
-    Error const error = Inquire_CachedCurveData().error_;
+    Error const error = surface_.Get() ? Inquire_CachedCurveData().error_ : Error(Error::Invalid_entity);
     return error != Error::No_errors ? error : Error(Error::Invalid_entity);
   }
   Vector3D point, derivative;

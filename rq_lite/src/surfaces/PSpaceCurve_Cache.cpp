@@ -162,8 +162,7 @@ Error PSpaceCurve::Fill_CachedCurve(Curve const* curve, double tolerance)
     if (converted != Error::No_errors)
       return converted;
   }
-  // The temporary record binds the curve while the previous record lets its curve go, so
-  // refilling with the cached curve itself keeps it.
+  // The temporary record binds the curve while the previous record and its curve go.
   CachedCurveData filled;
   filled.cachedCurve_ = installed;
   filled.actualTolerance_ = tolerance;

@@ -424,7 +424,7 @@ TEST(IsoparameterCurveCache, IntegrityCheckAcceptsWhatTheSurfaceAllows)
   }
 }
 
-TEST(IsoparameterCurveCache, IntegrityCheckWithoutASupport)
+TEST(IsoparameterCurveCache, ACurveWithoutASupportIsRefused)
 {
   // A curve read from a file holds no surface until its references are mapped.
   struct Unsupported : IsoparameterCurve
@@ -440,4 +440,12 @@ TEST(IsoparameterCurveCache, IntegrityCheckWithoutASupport)
   RQTest::RecordingErrorHandler handler;
   EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::Invalid_entity);
   EXPECT_TRUE(handler.Messages().empty());
+  // Nothing that needs the surface is evaluated.
+  Vector3D point, first, normal;
+  Vector2D uv;
+  EXPECT_EQ(curve->Evaluate(0.5, point), Error::Invalid_entity);
+  EXPECT_EQ(curve->Evaluate_Derivative(0.5, point, first), Error::Invalid_entity);
+  EXPECT_EQ(curve->Evaluate_Normal(nullptr, 0.5, point, first, normal), Error::Invalid_entity);
+  EXPECT_EQ(curve->Evaluate_SurfaceParameter(nullptr, 0.5, uv), Error::Invalid_entity);
+  EXPECT_EQ(curve->Relimit(Interval(0, 0.5)), Error::Invalid_entity);
 }

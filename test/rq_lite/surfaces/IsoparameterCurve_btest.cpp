@@ -2,7 +2,7 @@
 // relimiting and extension within what the surface allows (plain, one whole period, part
 // of a period), the periodic shift, the parameter-space transform, discontinuities, the
 // surface arguments of other surfaces, the record, and the isoparameter curves that the
-// surface base class makes and measures.
+// surface base class makes and measures on a plane and on a B-spline patch.
 #include "rq/surfaces/IsoparameterCurve.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,13 @@
 #include "IsoparameterCurveTestTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
@@ -688,3 +690,102 @@ INSTANTIATE_TEST_SUITE_P(Encodings, IsoparameterCurveRecord, testing::Values(tru
                            return std::string(info.param ? "XML" : "Binary");
                          });
 
+// --- The isoparameter curves of the surface base class --------------------------------------
+
+namespace
+{
+
+// The bilinear B-spline patch S(u, v) = (u, v, u v) over [0, 1] x [0, 1].
+RQ::BSplineSurface* MakeBilinearPatch()
+{
+  return RQTest::BezierSurface(1, 1, {0, 1}, {0, 1}, RQTest::BilinearCorners(), 3, false).release();
+}
+
+} // namespace
+
+TEST(IsoparameterCurve, SurfacesMakeTheirIsoparameterCurves)
+{
+  RQ::Plane* plane = MakePlane().release();
+  RQ::BindingEntityReference<RQ::Surface> keepPlane(plane);
+  RQ::BSplineSurface* patch = MakeBilinearPatch();
+  RQ::BindingEntityReference<RQ::Surface> keepPatch(patch);
+  struct Case
+  {
+    char const* name;
+    RQ::Surface const* surface;
+    unsigned char direction;
+    double value;
+    Interval const* range;
+    Interval limits;
+    char const* cachedKind;
+  };
+  Interval const part(-2, 3);
+  IntervalVector2D planeBox;
+  plane->Inquire_Limits(planeBox);
+  Case const cases[] = {
+      {"plane, u held, a range", plane, RQ::Surface::iU, 1.5, &part, part, "Line"},
+      {"plane, v held, its limits", plane, RQ::Surface::iV, -4.0, nullptr, planeBox.U(), "Line"},
+      {"patch, u held", patch, RQ::Surface::iU, 0.25, nullptr, {0, 1}, "Bezier Curve"},
+      {"patch, v held, a range", patch, RQ::Surface::iV, 0.75, &part, part, nullptr},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    IsoparameterCurve* made = nullptr;
+    RQTest::RecordingErrorHandler handler;
+    EXPECT_EQ(c.surface->Create_IsoparameterCurve(c.direction, c.value, c.range, &made), Error::No_errors);
+    Owned<IsoparameterCurve> curve(made);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->Inquire_Surface(), c.surface);
+    EXPECT_EQ(curve->Inquire_Direction(), c.direction);
+    EXPECT_EQ(curve->Inquire_Isoparameter(), c.value);
+    ExpectLimits(*curve, c.limits.Min(), c.limits.Max());
+    for (double f : {0.0, 0.5, 1.0})
+    {
+      double const t = c.limits.Interpolate(f);
+      Vector3D onCurve, onSurface;
+      EXPECT_EQ(curve->Evaluate(t, onCurve), Error::No_errors);
+      c.surface->Evaluate(c.direction == RQ::Surface::iU ? Vector2D(c.value, t) : Vector2D(t, c.value), onSurface);
+      ExpectNear(onCurve, onSurface, 1e-12 * (1 + std::fabs(t)));
+    }
+    RQ::Curve const* cached = nullptr;
+    double actual = -1;
+    Error const cachedError = curve->Inquire_CachedCurve(&cached, &actual);
+    if (c.cachedKind)
+    {
+      EXPECT_EQ(cachedError, Error::No_errors);
+      ASSERT_NE(cached, nullptr);
+      EXPECT_STREQ(cached->Inquire_Description(), c.cachedKind);
+      EXPECT_EQ(actual, 0.0);
+      EXPECT_TRUE(handler.Messages().empty());
+    }
+    else
+    {
+      // The patch refuses a range beyond its u interval, and the record keeps its code.
+      EXPECT_EQ(cachedError, Error::Parameter_outofrange);
+      EXPECT_EQ(cached, nullptr);
+    }
+  }
+}
+
+TEST(IsoparameterCurve, SurfacesMeasureTheirAverageLengthsOnIsoparameterCurves)
+{
+  // Unbound surfaces: measuring must not delete them with the curves it makes.
+  Owned<RQ::Plane> plane = MakePlane();
+  Owned<RQ::BSplineSurface> patch(MakeBilinearPatch());
+  bool planeGone = false, patchGone = false;
+  RQTest::ProbeAttribute::Create(plane.get())->destroyed = &planeGone;
+  RQTest::ProbeAttribute::Create(patch.get())->destroyed = &patchGone;
+  double lengthU = 0, lengthV = 0;
+  IntervalVector2D const box(0, 3, -1, 1);
+  EXPECT_EQ(plane->Compute_AverageLength(&box, 1e-6, &lengthU, &lengthV), Error::No_errors);
+  EXPECT_NEAR(lengthU, 3.0, 1e-12);
+  EXPECT_NEAR(lengthV, 2.0, 1e-12);
+  EXPECT_FALSE(planeGone);
+  // On the patch the curves at 1/4 and 3/4 run with speeds sqrt(1 + 1/16) and sqrt(1 + 9/16).
+  EXPECT_EQ(patch->Compute_AverageLength(nullptr, 1e-9, &lengthU, &lengthV), Error::No_errors);
+  double const expected = 0.5 * (std::sqrt(1.0625) + std::sqrt(1.5625));
+  EXPECT_NEAR(lengthU, expected, 1e-8);
+  EXPECT_NEAR(lengthV, expected, 1e-8);
+  EXPECT_FALSE(patchGone);
+}
