@@ -255,6 +255,77 @@ void IsoparameterCurve::Copy_CachedCurveDataInto(IsoparameterCurve* copy) const
 
 // --- The integrity check ------------------------------------------------------------------
 
+namespace
+{
+
+// The isoparameter lies in the surface's interval `held` of its direction, or a whole
+// number of periods away from it on a surface periodic there; else the message and 2051.
+Error Check_Isoparameter(Surface const* surface, unsigned char direction, Interval const& held, double isoparameter)
+{
+  if (held.Min() <= isoparameter && isoparameter <= held.Max())
+    return Error::No_errors;
+  char const* const description = surface->Inquire_Description();
+  Interval period = Interval::Invalid();
+  if (!surface->Inquire_Periodic(direction, &period))
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+        "IsoparameterCurve::Check_Integrity:  Isoparameter outside primary interval of non-periodic %s!\n"
+        "\tSurface interval = %s\n\tIsoparameter = %9.5f\n",
+        description, held.ToCharString().ConstData(), isoparameter));
+    return Error::Parameter_outofrange;
+  }
+  double const closest =
+      PeriodicGeometry::Compute_ClosestPeriodicParameter(period, 0.5 * (held.Min() + held.Max()), isoparameter);
+  if (held.Min() <= closest && closest <= held.Max())
+    return Error::No_errors;
+  ErrorLogger::LogError(CharString::Sprintf(
+      "IsoparameterCurve::Check_Integrity:  Periodically shifted isoparameter outside limited interval of periodic %s!\n"
+      "\tSurface interval = %s\n\tShifted isoparameter = %9.5f\n",
+      description, held.ToCharString().ConstData(), closest));
+  return Error::Parameter_outofrange;
+}
+
+// The limits lie in the surface's running interval, or (on a surface periodic in the
+// running direction) span at most one period of a surface that covers a whole period, or
+// fit its interval once shifted by whole periods; else the message and 2051.
+Error Check_Limits(Surface const* surface, unsigned char running, Interval const& interval, Interval const& limits)
+{
+  if (interval.Min() <= limits.Min() && limits.Max() <= interval.Max())
+    return Error::No_errors;
+  char const* const description = surface->Inquire_Description();
+  Interval period = Interval::Invalid();
+  if (!surface->Inquire_Periodic(running, &period))
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+        "IsoparameterCurve::Check_Integrity:  Limits lie outside primary interval of non-periodic %s!!\n"
+        "\tSurface interval = %s\n\tActual = %s\n",
+        description, interval.ToCharString().ConstData(), limits.ToCharString().ConstData()));
+    return Error::Parameter_outofrange;
+  }
+  if (interval.Min() == period.Min() && interval.Max() == period.Max())
+  {
+    if (limits.Width() <= period.Width())
+      return Error::No_errors;
+    ErrorLogger::LogError(CharString::Sprintf(
+        "IsoparameterCurve::Check_Integrity:  Limits span more than one period of periodic %s!!\n"
+        "\tPrimary = %s\n\tActual = %s\n",
+        description, period.ToCharString().ConstData(), limits.ToCharString().ConstData()));
+    return Error::Parameter_outofrange;
+  }
+  double const shift = PeriodicGeometry::Compute_PeriodicParameterShift(
+      period, 0.5 * (interval.Min() + interval.Max()), 0.5 * (limits.Min() + limits.Max()));
+  Interval const shifted(limits.Min() + shift, limits.Max() + shift);
+  if (interval.Min() <= shifted.Min() && shifted.Max() <= interval.Max())
+    return Error::No_errors;
+  ErrorLogger::LogError(CharString::Sprintf(
+      "IsoparameterCurve::Check_Integrity:  Periodically shifted limits lie outside limited interval of periodic %s!!\n"
+      "\tSurface Interval = %s\n\tShifted Curve Limits = %s\n",
+      description, interval.ToCharString().ConstData(), shifted.ToCharString().ConstData()));
+  return Error::Parameter_outofrange;
+}
+
+} // namespace
+
 Error IsoparameterCurve::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
@@ -274,79 +345,19 @@ Error IsoparameterCurve::Check_Integrity(int, Array<EntityError>* errors) const
     return Error::Invalid_entity;
   }
   IntervalVector2D box;
-  Error const error = surface->Inquire_Limits(box);
+  Error error = surface->Inquire_Limits(box);
+  if (error == Error::No_errors)
+    error = Check_Isoparameter(surface, direction_, box[direction_], isoparameter_);
+  unsigned char const running = Inquire_RunningDirection();
+  if (error == Error::No_errors)
+    error = Check_Limits(surface, running, box[running], limits_);
   if (error != Error::No_errors)
     return error;
-  Interval const held = box[direction_];
-  Interval const running = box[Inquire_RunningDirection()];
-  char const* const description = surface->Inquire_Description();
-
-  if (isoparameter_ < held.Min() || isoparameter_ > held.Max())
-  {
-    Interval period = Interval::Invalid();
-    if (!surface->Inquire_Periodic(direction_, &period))
-    {
-      ErrorLogger::LogError(CharString::Sprintf(
-          "IsoparameterCurve::Check_Integrity:  Isoparameter outside primary interval of non-periodic %s!\n"
-          "\tSurface interval = %s\n\tIsoparameter = %9.5f\n",
-          description, held.ToCharString().ConstData(), isoparameter_));
-      return Error::Parameter_outofrange;
-    }
-    double const closest =
-        PeriodicGeometry::Compute_ClosestPeriodicParameter(period, 0.5 * (held.Min() + held.Max()), isoparameter_);
-    if (closest < held.Min() || closest > held.Max())
-    {
-      ErrorLogger::LogError(CharString::Sprintf(
-          "IsoparameterCurve::Check_Integrity:  Periodically shifted isoparameter outside limited interval of periodic %s!\n"
-          "\tSurface interval = %s\n\tShifted isoparameter = %9.5f\n",
-          description, held.ToCharString().ConstData(), closest));
-      return Error::Parameter_outofrange;
-    }
-  }
-
-  if (running.Min() > limits_.Min() || limits_.Max() > running.Max())
-  {
-    Interval period = Interval::Invalid();
-    if (!Inquire_Periodic(&period))
-    {
-      ErrorLogger::LogError(CharString::Sprintf(
-          "IsoparameterCurve::Check_Integrity:  Limits lie outside primary interval of non-periodic %s!!\n"
-          "\tSurface interval = %s\n\tActual = %s\n",
-          description, running.ToCharString().ConstData(), limits_.ToCharString().ConstData()));
-      return Error::Parameter_outofrange;
-    }
-    if (running.Min() == period.Min() && running.Max() == period.Max())
-    {
-      if (limits_.Width() > period.Width())
-      {
-        ErrorLogger::LogError(CharString::Sprintf(
-            "IsoparameterCurve::Check_Integrity:  Limits span more than one period of periodic %s!!\n"
-            "\tPrimary = %s\n\tActual = %s\n",
-            description, period.ToCharString().ConstData(), limits_.ToCharString().ConstData()));
-        return Error::Parameter_outofrange;
-      }
-    }
-    else
-    {
-      double const shift = PeriodicGeometry::Compute_PeriodicParameterShift(
-          period, 0.5 * (running.Min() + running.Max()), 0.5 * (limits_.Min() + limits_.Max()));
-      Interval const shifted(limits_.Min() + shift, limits_.Max() + shift);
-      if (running.Min() > shifted.Min() || shifted.Max() > running.Max())
-      {
-        ErrorLogger::LogError(CharString::Sprintf(
-            "IsoparameterCurve::Check_Integrity:  Periodically shifted limits lie outside limited interval of periodic %s!!\n"
-            "\tSurface Interval = %s\n\tShifted Curve Limits = %s\n",
-            description, running.ToCharString().ConstData(), shifted.ToCharString().ConstData()));
-        return Error::Parameter_outofrange;
-      }
-    }
-  }
-
   if (limits_.Max() - limits_.Min() <= Tolerance::Convergence)
   {
     ErrorLogger::LogError(CharString::Sprintf(
         "IsoparameterCurve::Check_Integrity:  Limits too small!!\n\tSurface limits = %s\n\tIsoparameterCurve limits = %s\n",
-        running.ToCharString().ConstData(), limits_.ToCharString().ConstData()));
+        box[running].ToCharString().ConstData(), limits_.ToCharString().ConstData()));
     return Error::Interval_too_small;
   }
   return Error::No_errors;

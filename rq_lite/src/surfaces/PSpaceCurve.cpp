@@ -12,6 +12,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Line.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/curves/Surface.h"
@@ -116,6 +117,9 @@ Error Create_LineBSpline(Vector3D const& point, Vector3D const& direction, BSpli
   Error error = Line::Create(point, direction, Interval(0.0, 1.0), &line);
   if (error != Error::No_errors)
     return error;
+  // The line's exact form is made by the B-spline layer, which may not have been asked
+  // for anything yet.
+  BSplineServices::Install();
   bool reparameterized = false;
   double deviation = 0.0;
   error = line->Create_BSpline(nullptr, 0.0, result, &reparameterized, &deviation);

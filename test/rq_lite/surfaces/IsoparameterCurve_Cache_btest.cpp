@@ -449,3 +449,18 @@ TEST(IsoparameterCurveCache, ACurveWithoutASupportIsRefused)
   EXPECT_EQ(curve->Evaluate_SurfaceParameter(nullptr, 0.5, uv), Error::Invalid_entity);
   EXPECT_EQ(curve->Relimit(Interval(0, 0.5)), Error::Invalid_entity);
 }
+
+TEST(IsoparameterCurveCache, IntegrityCheckRefusesLimitsThatShrankTooFar)
+{
+  // Create and Relimit refuse such limits; a parameter-space scale can still make them.
+  HeldSurface surface(IntervalVector2D(0, 10, 0, 10));
+  auto curve = MakeIsoCurve(surface.surface, 0, 5, Interval(1, 3));
+  RQ::TransformMatrix M = RQ::TransformMatrix::Identity();
+  M[5] = 1e-10;
+  ASSERT_EQ(RQTest::PSpaceTransform(curve.get(), surface.surface, M), Error::No_errors);
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::Interval_too_small);
+  EXPECT_EQ(handler.Texts("error"),
+            std::vector<std::string>{Check("Limits too small!!\n\tSurface limits = " + Text({0, 10}) +
+                                           "\n\tIsoparameterCurve limits = " + Text(LimitsOf(*curve)) + "\n")});
+}

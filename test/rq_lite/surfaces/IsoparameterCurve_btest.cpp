@@ -15,6 +15,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Line.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
@@ -683,6 +684,78 @@ TEST_P(IsoparameterCurveRecord, AStrayDirectionIsRefused)
   EXPECT_EQ(errors[0], "IsoparameterCurve::Read_Native:  Invalid direction (2)!\n");
   for (int i = 0; i < read.Size(); ++i)
     read[i]->Delete();
+}
+
+namespace
+{
+
+// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
+// the wrong class.
+class PlaneAsLineFileReader : public IsoparameterFileReader
+{
+public:
+  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : IsoparameterFileReader(stream)
+  {
+    Register_EntityReader("Plane", &ReadPlaneAsLine);
+  }
+
+private:
+  struct PlaneReading : RQ::Plane
+  {
+    using RQ::Plane::Read_Native;
+  };
+  static Error ReadPlaneAsLine(RQ::NativeFileReader const* reader, RQ::Entity** entity)
+  {
+    Error const error = PlaneReading::Read_Native(reader, entity);
+    if (error != Error::No_errors)
+      return error;
+    (*entity)->Delete();
+    RQ::Line* line = nullptr;
+    RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line);
+    *entity = line;
+    return Error::No_errors;
+  }
+};
+
+} // namespace
+
+TEST_P(IsoparameterCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmpty)
+{
+  auto plane = MakePlane();
+  RQ::BindingEntityReference<RQ::Surface> keep(plane.release());
+  auto curve = MakeIsoCurve(keep.Get(), 0, 1.5, Interval(0, 2));
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
+
+  RQTest::FileStream stream(Path(), GetParam(), false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PlaneAsLineFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
+  // The failed read hands out nothing; what it made is reached through the UIDs.
+  IsoparameterCurve* back = nullptr;
+  std::vector<RQ::Entity*> others;
+  for (unsigned long uid = 1; uid <= 3; ++uid)
+  {
+    RQ::Entity* const entity = reader.UID_Inquire_Entity(uid);
+    if (IsoparameterCurve* c = IsoparameterCurve::Downcast(entity))
+      back = c;
+    else if (entity)
+      others.push_back(entity);
+  }
+  ASSERT_NE(back, nullptr);
+  Owned<IsoparameterCurve> owned(back);
+  EXPECT_EQ(back->Inquire_Surface(), nullptr);
+  EXPECT_EQ(back->Inquire_Isoparameter(), 1.5);
+  bool named = false;
+  for (std::string const& text : handler.Texts("error"))
+    named = named || text.find("expecting Surface") != std::string::npos;
+  EXPECT_TRUE(named);
+  for (RQ::Entity* other : others)
+    if (RQ::Line::Downcast(other))
+      other->Delete();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, IsoparameterCurveRecord, testing::Values(true, false),

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,14 +20,20 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "src/tools/ScratchFolder.h"
 
 namespace
 {
@@ -77,6 +85,35 @@ BSplineCurve* Segment(Vector3D const& a, Vector3D const& b, double lo = 0.0, dou
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(curve->bsplineData.Assign_ControlPoint(i, 0, xyz[i]), Error::No_errors);
   return curve;
+}
+
+// The value at control index i of a Bezier-form direction with these breakpoints and
+// degree that reproduces the parameter itself.
+double Linear_ControlValue(std::vector<double> const& breaks, int degree, int i)
+{
+  int const piece = std::min(i / degree, static_cast<int>(breaks.size()) - 2);
+  int const k = i - piece * degree;
+  return breaks[piece] + (breaks[piece + 1] - breaks[piece]) * k / degree;
+}
+
+// A Bezier-form B-spline surface (u, v, 0) with the given breakpoints and degrees.
+RQ::BSplineSurface* FlatPatch(std::vector<double> const& uBreaks, int degreeU, std::vector<double> const& vBreaks,
+                              int degreeV)
+{
+  RQ::BSplineSurface* patch = nullptr;
+  int const nu = static_cast<int>(uBreaks.size()), nv = static_cast<int>(vBreaks.size());
+  EXPECT_EQ(RQ::BSplineSurface::Create_Bezier(&patch, nu, nv, degreeU, degreeV, 3, false), Error::No_errors);
+  for (int i = 0; i < nu; ++i)
+    EXPECT_EQ(patch->bsplineData.Assign_Knot(i, 0, uBreaks[i]), Error::No_errors);
+  for (int j = 0; j < nv; ++j)
+    EXPECT_EQ(patch->bsplineData.Assign_Knot(j, 1, vBreaks[j]), Error::No_errors);
+  for (int i = 0; i < degreeU * (nu - 1) + 1; ++i)
+    for (int j = 0; j < degreeV * (nv - 1) + 1; ++j)
+    {
+      double const xyz[3] = {Linear_ControlValue(uBreaks, degreeU, i), Linear_ControlValue(vBreaks, degreeV, j), 0.0};
+      EXPECT_EQ(patch->bsplineData.Assign_ControlPoint(i, j, xyz), Error::No_errors);
+    }
+  return patch;
 }
 
 bool StartsWith(std::string const& text, std::string const& prefix)
@@ -320,6 +357,35 @@ TEST_F(PSpaceCurveCache, LongIntervalsAlsoSampleTheSurfaceStretches)
     EXPECT_EQ(function.Interval_Inquire_NumSamples(ranges, samples), Error::No_errors);
     EXPECT_EQ(samples[0], c.samples) << "[" << c.a << ", " << c.b << "]";
     EXPECT_EQ(samples[1], 1);
+  }
+}
+
+TEST_F(PSpaceCurveCache, OnABSplineSurfaceTheStretchesFollowItsKnotsAndDegrees)
+{
+  // u: two cubic pieces (4 samples per stretch); v: four quadratic ones (3 per stretch).
+  struct Case
+  {
+    char const* what;
+    Vector2D from, to;
+    double a, b;
+    int samples;
+  };
+  Case const cases[] = {
+      {"whole diagonal: v spans 4 stretches", Vector2D(0.1, 0.1), Vector2D(0.9, 0.9), 0.0, 1.0, 9},
+      {"middle quarter: u spans 2 stretches", Vector2D(0.1, 0.1), Vector2D(0.9, 0.9), 0.5, 0.75, 7},
+      {"first quarter: v spans 2 stretches", Vector2D(0.1, 0.1), Vector2D(0.9, 0.9), 0.0, 0.25, 5},
+      {"backwards: the surface counts change nothing", Vector2D(0.9, 0.9), Vector2D(0.1, 0.1), 0.0, 1.0, 2},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto curve = Make(PSpaceSpline({c.from, c.to}, 1), FlatPatch({0, 0.5, 1}, 3, {0, 0.25, 0.5, 0.75, 1}, 2));
+    RQ::BSplineApproximatedCurve const function(curve.get(), nullptr, 1e-4, false, nullptr);
+    EXPECT_EQ(function.Inquire_SamplesPerStretch(), 2);
+    Interval const ranges[2] = {Interval(c.a, c.b), Interval(0, 0)};
+    int samples[2] = {0, 0};
+    EXPECT_EQ(function.Interval_Inquire_NumSamples(ranges, samples), Error::No_errors);
+    EXPECT_EQ(samples[0], c.samples);
   }
 }
 
@@ -587,6 +653,44 @@ TEST_F(PSpaceCurveCache, CheckIntegrityOfAnExtentOutsideTheSurfaceNamesBothBoxes
                 "\n\tParameter Space Curve 2-D extents = " + box.ToCharString().ConstData() + "\n"});
 }
 
+TEST_F(PSpaceCurveCache, CheckIntegrityMovesSamplesBeyondAPeriodBackOntoTheSurface)
+{
+  // The cylinder is periodic in u over [0, 360] degrees: a curve running on to 370 stays
+  // on the surface; the same overshoot in v (not periodic) does not.
+  struct Case
+  {
+    char const* what;
+    Vector2D from, to;
+    Error code;
+  };
+  Case const cases[] = {
+      {"past the period in u", Vector2D(300, 0.5), Vector2D(370, 0.5), Error::No_errors},
+      {"past the end in v", Vector2D(300, 0.5), Vector2D(310, 1.5), Error::Parameter_outofrange},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto curve = Make(PSpaceSpline({c.from, c.to}, 1),
+                      RQTest::TestPatch::Make(RQTest::Shape::Cylinder, IntervalVector2D(0, 360, 0, 1)).release());
+    RecordingErrorHandler handler;
+    EXPECT_EQ(curve->Check_Integrity(0, nullptr), c.code);
+    IntervalVector2D box;
+    double deviation = -1.0;
+    EXPECT_EQ(curve->Compute_AccuratePSpaceExtentBox(box, &deviation), Error::No_errors);
+    // The box holds the samples as they were.
+    EXPECT_EQ(box.U(), Interval(c.from.U(), c.to.U()));
+    EXPECT_EQ(box.V(), Interval(c.from.V(), c.to.V()));
+    if (c.code == Error::No_errors)
+    {
+      EXPECT_LT(deviation, 1e-9);
+    }
+    else
+    {
+      EXPECT_NEAR(deviation, 0.5, 1e-9);
+    }
+  }
+}
+
 TEST_F(PSpaceCurveCache, CheckIntegrityMeasuresABuiltCacheAgainstItsTolerance)
 {
   double const E = 1e-3;
@@ -647,6 +751,114 @@ TEST_F(PSpaceCurveCache, CheckIntegrityWithoutACacheBuildsNone)
   EXPECT_EQ(worst.end1.entity, nullptr);
   EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::No_errors);
   EXPECT_EQ(gate->Fits(), 0);
+}
+
+// ---- Discontinuities -------------------------------------------------------------------
+
+TEST_F(PSpaceCurveCache, DiscontinuitiesAreTheBSplinesWithTheCurvesEndKinds)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<Vector2D> points;
+    std::vector<double> parameters;
+    std::vector<int> kinds;
+  };
+  // Quadratics with uniform knots: four control points give one interior knot.
+  Case const cases[] = {
+      {"open", {Vector2D(0.1, 0.1), Vector2D(0.5, 0.9), Vector2D(0.6, 0.2), Vector2D(0.9, 0.5)}, {0, 0.5, 1}, {-1, 1, -1}},
+      {"closed with a corner", {Vector2D(0.2, 0.2), Vector2D(0.8, 0.2), Vector2D(0.5, 0.8), Vector2D(0.2, 0.2)},
+       {0, 0.5, 1}, {0, 1, 0}},
+      {"smooth loop",
+       {Vector2D(0.5, 0.2), Vector2D(0.8, 0.2), Vector2D(0.8, 0.8), Vector2D(0.2, 0.8), Vector2D(0.2, 0.2),
+        Vector2D(0.5, 0.2)},
+       {0, 0.25, 0.5, 0.75, 1},
+       {1, 1, 1, 1, 1}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto curve = Make(PSpaceSpline(c.points, 2), MakePlane());
+    RQ::Array<double> parameters;
+    RQ::Array<int> kinds;
+    curve->Inquire_Discontinuities(parameters, &kinds);
+    ASSERT_EQ(parameters.Size(), static_cast<int>(c.parameters.size()));
+    ASSERT_EQ(kinds.Size(), static_cast<int>(c.kinds.size()));
+    for (int i = 0; i < parameters.Size(); ++i)
+    {
+      EXPECT_DOUBLE_EQ(parameters[i], c.parameters[i]) << i;
+      EXPECT_EQ(kinds[i], c.kinds[i]) << i;
+    }
+  }
+}
+
+// ---- The record -------------------------------------------------------------------------
+
+// Reads the parameter-space curves, planes and 2-D B-splines of a file, and nothing else.
+class PSpaceFileReader : public RQ::NativeFileReader
+{
+public:
+  explicit PSpaceFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  {
+    Register_EntityReader("PSpaceCurve", &CurveReading::Read_Native);
+    Register_EntityReader("Plane", &PlaneReading::Read_Native);
+    Register_EntityReader(BSplineCurve::NativeToken_PSpace, &BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader(BSplineCurve::NativeToken_PSpaceBezier, &BSplineCurve::Read_Native_ParameterSpace);
+  }
+
+protected:
+  Error Prepare_Read() override { return Error::No_errors; }
+  Error Complete_Read() override { return Error::No_errors; }
+
+private:
+  struct CurveReading : PSpaceCurve
+  {
+    using PSpaceCurve::Read_Native;
+  };
+  struct PlaneReading : Plane
+  {
+    using Plane::Read_Native;
+  };
+};
+
+TEST_F(PSpaceCurveCache, TheCacheIsNotWrittenAndIsBuiltAgainAfterReading)
+{
+  varntest::ScratchFolder folder{"rq_pspace_cache"};
+  std::string const path = folder.file("pspace.xml");
+  auto curve = Make(Arc(), MakePlane());
+  ASSERT_EQ(curve->Assign_Tolerance(2.5e-4), Error::No_errors);
+  Curve const* cached = nullptr;
+  ASSERT_EQ(curve->Inquire_CachedCurve(&cached, nullptr), Error::No_errors);
+  ASSERT_NE(cached, nullptr);
+
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &list, true), Error::No_errors);
+  RQTest::FileStream stream(path, true, false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PSpaceFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
+  // Three records: the plane, the 2-D B-spline and the curve; no 3-D curve.
+  std::vector<std::string> records;
+  std::ifstream text(path);
+  for (std::string line; std::getline(text, line);)
+    if (line.size() > 1 && line[0] == '<' && line.find(" UID=") != std::string::npos)
+      records.push_back(line.substr(1, line.find(' ') - 1));
+  EXPECT_EQ(records, (std::vector<std::string>{"Plane", BSplineCurve::NativeToken_PSpace, "PSpaceCurve"}));
+  PSpaceCurve* back = nullptr;
+  for (int i = 0; i < read.Size(); ++i)
+    if (PSpaceCurve* c = PSpaceCurve::Downcast(read[i]))
+      back = c;
+  ASSERT_NE(back, nullptr);
+  Owned<PSpaceCurve> owned(back);
+  EXPECT_EQ(back->Inquire_Tolerance(), 2.5e-4);
+  Curve const* rebuilt = nullptr;
+  double tau = -1.0;
+  ASSERT_EQ(back->Inquire_CachedCurve(&rebuilt, &tau), Error::No_errors);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(tau, 0.0);
+  ExpectSameCurve(*rebuilt, *cached, 1e-12);
 }
 
 } // namespace

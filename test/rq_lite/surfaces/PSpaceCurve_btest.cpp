@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/object/SplitEvent.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/NativeFileTools.h"
+#include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -497,6 +500,53 @@ TEST(PSpaceCurve, AChangeOfTheBSplineFromElsewhereFlushesTheCache)
   EXPECT_EQ(worst.end1.entity, nullptr);
 }
 
+TEST(PSpaceCurve, EditsAnnounceThemselvesToTheCurvesAttributes)
+{
+  auto surface = Cylinder();
+  auto curve = Make(OpenBSpline(), surface.get());
+  int handled = 0, unhandled = 0, splits = 0;
+  RQ::Entity* splitInto = nullptr;
+  RQTest::ProbeAttribute* probe = RQTest::ProbeAttribute::Create(curve.get());
+  probe->onChange = [&](RQ::ChangeEvent const* event) {
+    EXPECT_EQ(event->Inquire_Entity(), curve.get());
+    ++(event->Inquire_Unhandled() ? unhandled : handled);
+  };
+  probe->onSplit = [&](RQ::SplitEvent const* event) {
+    EXPECT_EQ(event->Inquire_Entity(), curve.get());
+    splitInto = event->Inquire_NewEntity();
+    ++splits;
+    return Error::No_errors;
+  };
+  struct Case
+  {
+    char const* name;
+    std::function<Error()> edit;
+  };
+  Case const cases[] = {
+      {"relimit", [&] { return curve->Relimit(Interval(0.25, 1.75)); }},
+      {"reverse", [&] { return curve->Reverse(); }},
+      {"parameter-space transform",
+       [&] { return curve->Apply_PSpaceTransform(TransformMatrix::Translation(Vector3D(5.0, 0.0, 0.0))); }},
+      {"periodic shift", [&] { return curve->Apply_PeriodicPSpaceShift(surface.get(), Vector2D(360.0, 0.0)); }},
+      {"tolerance", [&] { return curve->Assign_Tolerance(1e-3); }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    handled = unhandled = 0;
+    ASSERT_EQ(c.edit(), Error::No_errors);
+    EXPECT_GE(handled, 1);
+  }
+  handled = 0;
+  EXPECT_EQ(curve->Assign_Tolerance(1e-3), Error::No_errors);
+  EXPECT_EQ(handled, 0); // the same tolerance changes nothing
+  PSpaceCurve* raw = nullptr;
+  ASSERT_EQ(curve->Split(1.0, &raw), Error::No_errors);
+  Owned<PSpaceCurve> second(raw);
+  EXPECT_EQ(splits, 1);
+  EXPECT_EQ(splitInto, second.get());
+}
+
 // --- Transforms -------------------------------------------------------------------------
 
 TEST(PSpaceCurve, AScaleScalesTheToleranceWithinTheClampAndARigidMotionDoesNot)
@@ -755,6 +805,78 @@ TEST_P(PSpaceCurveRecord, TheDefaultToleranceIsWrittenAsZero)
   double const followed = back->Inquire_Tolerance();
   RQ::Tolerance::DefaultCurveFit_ = saved;
   EXPECT_EQ(followed, 7.0 * saved);
+}
+
+namespace
+{
+
+// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
+// the wrong class.
+class PlaneAsLineFileReader : public PSpaceCurveFileReader
+{
+public:
+  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : PSpaceCurveFileReader(stream)
+  {
+    Register_EntityReader("Plane", &ReadPlaneAsLine);
+  }
+
+private:
+  struct PlaneReading : Plane
+  {
+    using Plane::Read_Native;
+  };
+  static Error ReadPlaneAsLine(RQ::NativeFileReader const* reader, RQ::Entity** entity)
+  {
+    Error const error = PlaneReading::Read_Native(reader, entity);
+    if (error != Error::No_errors)
+      return error;
+    (*entity)->Delete();
+    RQ::Line* line = nullptr;
+    RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line);
+    *entity = line;
+    return Error::No_errors;
+  }
+};
+
+} // namespace
+
+TEST_P(PSpaceCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmptyAnd2107)
+{
+  auto plane = TiltedPlane();
+  auto curve = Make(OpenBSpline(), plane.get());
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
+  RQTest::FileStream stream(Path(), GetParam(), false);
+  ASSERT_NE(stream.Get(), nullptr);
+  PlaneAsLineFileReader reader(stream.Get());
+  RQ::EntityList<RQ::Entity> read;
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
+  // The failed read hands out nothing; what it made is reached through the UIDs.
+  PSpaceCurve* back = nullptr;
+  std::vector<RQ::Entity*> others;
+  for (unsigned long uid = 1; uid <= 3; ++uid)
+  {
+    RQ::Entity* const entity = reader.UID_Inquire_Entity(uid);
+    if (PSpaceCurve* c = PSpaceCurve::Downcast(entity))
+      back = c;
+    else if (entity)
+      others.push_back(entity);
+  }
+  ASSERT_NE(back, nullptr);
+  Owned<PSpaceCurve> owned(back);
+  RQ::EntityList<Surface> surfaces;
+  back->Inquire_Surfaces(&surfaces);
+  EXPECT_EQ(surfaces.Size(), 0);
+  EXPECT_NE(back->Inquire_PSpaceBSplineCurve(nullptr), nullptr);
+  bool named = false;
+  for (std::string const& text : handler.Texts("error"))
+    named = named || text.find("expecting Surface") != std::string::npos;
+  EXPECT_TRUE(named);
+  for (RQ::Entity* other : others)
+    if (RQ::Line::Downcast(other))
+      other->Delete();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, PSpaceCurveRecord, testing::Values(true, false),

@@ -19,7 +19,9 @@
 // A build never fails as such: the failure of either step is kept in the record and
 // returned by Inquire_CachedCurve and Inquire_ActualTolerance (and so by
 // Evaluate_2ndDerivative) until the record is discarded; a record without a
-// parameter-space B-spline makes the point evaluations return that failure too.
+// parameter-space B-spline makes the point evaluations return that failure too. A curve
+// without a support (read from a file and not yet mapped) gives 2088 (Invalid_entity) from
+// every evaluation and edit that needs the surface.
 // Relimit, Extend, Apply_PeriodicPSpaceShift, Internal_PSpaceTransform and a new tolerance
 // discard the record; a 3-D transform and a copy carry it along.
 //
