@@ -275,6 +275,42 @@ TEST(BSplineConditioner, KnotRescalingMakesParallelJointsC1)
   }
 }
 
+TEST(BSplineConditioner, KnotRescalingStopsAtAHugeVariationOfTheTangentLength)
+{
+  // Three cubic pieces on [0, 1], [1, 2], [2, 3]. Joint 1: left derivative length 1,
+  // right 1.05 times that (rescaled). Joint 2: the left derivative is 1200 / 1.05 after
+  // that rescaling, more than 1000 times the first joint's; the right one 1.1 times it.
+  Vector3D const u(0.6, 0.8, 0), x(1, 0, 0), B1(3, 1, 0), B2(500, 5, 0);
+  std::vector<Vector3D> const points = {Vector3D(0, 0, 0), Vector3D(1, -1, 0), Along(B1, u, -1.0 / 3.0), B1,
+                                        Along(B1, u, 0.35), Along(B2, x, -400.0), B2, Along(B2, x, 440.0),
+                                        Along(B2, Vector3D(1, 1, 0), 441.0), Along(B2, x, 442.0)};
+  std::vector<double> values;
+  for (Vector3D const& p : points)
+    values.insert(values.end(), {p.X(), p.Y(), p.Z()});
+  CurvePtr curve = RQTest::MakeBSplineCurve(3, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3}, values);
+  RecordingErrorHandler log;
+  bool changed = false, failed = false;
+  curve->bsplineData.Make_C1KnotVector(0, &changed, &failed);
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(failed); // the second joint keeps its 10 % jump
+  EXPECT_FALSE(curve->bsplineData.Get_C1Flag(0));
+  EXPECT_EQ(log.Texts("warning"),
+            (std::vector<std::string>{"BSplineConditioner::Make_C1KnotVector:  Significant cumulative variation of "
+                                      "tangent magnitude (1.155000) in B-spline Curve in U!\n",
+                                      "       :  Orig LHS avg magnitude = 1.000000, current LHS avg magnitude = "
+                                      "1142.857143\n"}));
+  EXPECT_TRUE(log.Texts("info").empty());
+  // The second piece keeps the first joint's scale; the third is put back to its width.
+  std::vector<double> const expected = {0, 0, 0, 0, 1, 1, 1, 2.05, 2.05, 2.05, 3.05, 3.05, 3.05, 3.05};
+  std::vector<double> const knots = KnotsOf(curve.get());
+  ASSERT_EQ(knots.size(), expected.size());
+  for (std::size_t k = 0; k < knots.size(); ++k)
+    EXPECT_NEAR(knots[k], expected[k], 1e-12) << k;
+  Vector3D left, right;
+  SideDerivatives(curve.get(), 1.0, left, right);
+  EXPECT_LT(left.Distance(right), 1e-9);
+}
+
 TEST(BSplineConditioner, TheInquiryListsTheBreaksThatReachTheTolerance)
 {
   struct Case
