@@ -142,7 +142,7 @@ public:
   bool Add_SubSurface(Surface const* surface, IntervalVector2D const& cellBox, Vector3D const& point);
   // Records one piece when the distance to its box lies below the running upper bound, and
   // lowers that bound to the farthest-corner distance plus the same-point tolerance when
-  // smaller. The record array must already have room. Always true.
+  // smaller. False only when the record array cannot grow.
   bool Add_BSplinePatch(BSplineInterval const* piece, Vector3D const& point, bool const (*testSides)[2][2]);
   // Puts the live records into the queue in index order, building the heap once; false
   // when the queue refuses an entry.
