@@ -1,8 +1,15 @@
 // The nearest point of a surface: the local iteration (seed parameters, singular passes,
 // clamping at the box, the pass limits, the converged record) and the best-first search
 // over Bezier pieces and grid cells (checked against dense sampling on B-spline surfaces
-// of both forms and on an analytic torus patch), with its distance range, outside flag,
-// no-solution report and corner tests, and the B-spline surface's own query through it.
+// of both forms and on an analytic torus patch, and against OpenCASCADE's projection on
+// standard-form B-splines), with its distance range, outside flag, no-solution report and
+// corner tests, queries from several threads, and the B-spline surface's own query.
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
@@ -764,6 +772,130 @@ TEST_F(SurfaceProjectPointTest, TheBSplineSurfaceAnswersThroughTheSearch)
     EXPECT_EQ(surface->Compute_CoordMinimumDistance(far, &window, &stop, &result), Error::No_errors);
     EXPECT_TRUE(stop);
     ExpectReset(result);
+  }
+}
+
+// The distinct knots of one direction and their multiplicities.
+struct KnotsWithMultiplicities
+{
+  std::vector<double> values;
+  std::vector<int> counts;
+};
+
+KnotsWithMultiplicities DistinctKnots(BSpline const& s, int d)
+{
+  KnotsWithMultiplicities knots;
+  for (int k = 0; k < s.numKnots[d]; ++k)
+  {
+    double const t = s.knots[d][k];
+    if (!knots.values.empty() && knots.values.back() == t)
+      ++knots.counts.back();
+    else
+    {
+      knots.values.push_back(t);
+      knots.counts.push_back(1);
+    }
+  }
+  return knots;
+}
+
+// The same surface in OpenCASCADE: a standard-form B-spline's distinct knots with their
+// multiplicities, and its control points with the weights divided out.
+Handle(Geom_BSplineSurface) OpenCascadeSurface(BSplineSurface const* surface)
+{
+  BSpline const& s = surface->bsplineData;
+  KnotsWithMultiplicities const u = DistinctKnots(s, 0), v = DistinctKnots(s, 1);
+  TColStd_Array1OfReal uKnots(1, static_cast<int>(u.values.size())), vKnots(1, static_cast<int>(v.values.size()));
+  TColStd_Array1OfInteger uCounts(1, static_cast<int>(u.counts.size())), vCounts(1, static_cast<int>(v.counts.size()));
+  for (std::size_t k = 0; k < u.values.size(); ++k)
+  {
+    uKnots.SetValue(static_cast<int>(k) + 1, u.values[k]);
+    uCounts.SetValue(static_cast<int>(k) + 1, u.counts[k]);
+  }
+  for (std::size_t k = 0; k < v.values.size(); ++k)
+  {
+    vKnots.SetValue(static_cast<int>(k) + 1, v.values[k]);
+    vCounts.SetValue(static_cast<int>(k) + 1, v.counts[k]);
+  }
+  int const nu = s.numControlPoints[0], nv = s.numControlPoints[1];
+  TColgp_Array2OfPnt poles(1, nu, 1, nv);
+  TColStd_Array2OfReal weights(1, nu, 1, nv);
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j)
+    {
+      double p[4] = {0, 0, 0, 1};
+      s.Inquire_ControlPoint(i, j, p);
+      double const w = s.rational ? p[s.numCoordinates - 1] : 1.0;
+      poles.SetValue(i + 1, j + 1, gp_Pnt(p[0] / w, p[1] / w, p[2] / w));
+      weights.SetValue(i + 1, j + 1, w);
+    }
+  if (s.rational)
+    return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uCounts, vCounts, s.degree[0], s.degree[1]);
+  return new Geom_BSplineSurface(poles, uKnots, vKnots, uCounts, vCounts, s.degree[0], s.degree[1]);
+}
+
+TEST_F(SurfaceProjectPointTest, NearestPointsAgreeWithOpenCascade)
+{
+  // OpenCASCADE lists the interior extremes: the nearest point is never farther than the
+  // nearest of them, and equals it when it lies inside the limits.
+  for (bool rational : {false, true})
+  {
+    auto surface = StandardWavy(rational);
+    Handle(Geom_BSplineSurface) occ = OpenCascadeSurface(surface.get());
+    IntervalVector2D const limits = LimitsOf(surface.get());
+    int compared = 0;
+    for (Vector3D const& q : QueryPoints(surface.get(), 30, 23u))
+    {
+      IsectProjPoint result;
+      ASSERT_EQ(surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+      GeomAPI_ProjectPointOnSurf projector(gp_Pnt(q.X(), q.Y(), q.Z()), occ);
+      if (projector.NbPoints() == 0)
+        continue;
+      double const theirs = projector.LowerDistance();
+      EXPECT_LE(result.distance, theirs + Tolerance::SamePoint_) << rational;
+      bool const inside = limits.U().ContainsValue(result.end1.s[0], -1e-6) &&
+                          limits.V().ContainsValue(result.end1.s[1], -1e-6);
+      if (inside)
+      {
+        EXPECT_NEAR(result.distance, theirs, Tolerance::SamePoint_) << rational;
+        ++compared;
+      }
+    }
+    EXPECT_GE(compared, 5) << rational;
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, QueriesFromSeveralThreadsAgree)
+{
+  // Four threads query one new surface whose piece boxes are not built yet; each gets
+  // what a single thread gets.
+  for (auto make : {&BezierBump, &StandardWavy})
+  {
+    auto alone = make(false);
+    std::vector<Vector3D> const queries = QueryPoints(alone.get(), 12, 31u);
+    std::vector<double> want;
+    for (Vector3D const& q : queries)
+    {
+      IsectProjPoint result;
+      alone->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result);
+      want.push_back(result.distance);
+    }
+    auto shared = make(false);
+    std::vector<std::vector<double>> got(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        for (Vector3D const& q : queries)
+        {
+          IsectProjPoint result;
+          shared->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result);
+          got[t].push_back(result.distance);
+        }
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+    for (int t = 0; t < 4; ++t)
+      EXPECT_EQ(got[t], want) << "thread " << t;
   }
 }
 
