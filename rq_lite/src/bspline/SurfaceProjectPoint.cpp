@@ -67,6 +67,31 @@ Vector2D Plus(Vector2D const& uv, Vector2D const& step)
   return Vector2D(uv.U() + step.U(), uv.V() + step.V());
 }
 
+// The first-order and the refined step disagree when their projection ratio leaves
+// [0.5, 2].
+bool Disagree(Vector2D const& s1, Vector2D const& s2)
+{
+  double const L = s1.DotProduct(s1), M = s1.DotProduct(s2);
+  return 0.5 * L > M || M > 2.0 * L;
+}
+
+// Of two disagreeing steps the one whose point lies nearer the query point (the refined
+// one on a tie); `reached` gets that point.
+Vector2D Nearer_Step(Surface const* surface, Vector2D const& uv, Vector2D const& s1, Vector2D const& s2,
+                     Vector3D const& point, Vector3D& reached)
+{
+  Vector3D P1, P2;
+  surface->Evaluate(Plus(uv, s1), P1);
+  surface->Evaluate(Plus(uv, s2), P2);
+  if (point.SquaredDistance(P2) > point.SquaredDistance(P1))
+  {
+    reached = P1;
+    return s1;
+  }
+  reached = P2;
+  return s2;
+}
+
 // The partials of one pass.
 struct Partials
 {
@@ -304,24 +329,8 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
       }
     }
 
-    // Two steps that disagree are settled by the point each reaches.
-    double const L = s1.DotProduct(s1), M = s1.DotProduct(s2);
-    Vector2D step = s2;
-    bool evaluated = false;
-    if (0.5 * L > M || M > 2.0 * L)
-    {
-      Vector3D P1, P2;
-      surface->Evaluate(Plus(uv, s1), P1);
-      surface->Evaluate(Plus(uv, s2), P2);
-      if (point.SquaredDistance(P2) > point.SquaredDistance(P1))
-      {
-        step = s1;
-        result->end1.P = P1;
-      }
-      else
-        result->end1.P = P2;
-      evaluated = true;
-    }
+    bool const evaluated = Disagree(s1, s2);
+    Vector2D const step = evaluated ? Nearer_Step(surface, uv, s1, s2, point, result->end1.P) : s2;
 
     bool clamped = false;
     Vector2D const next(Clamp_Step(box.U(), uv.U(), step.U(), tolerance, clamped),
