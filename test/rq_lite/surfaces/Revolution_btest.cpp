@@ -638,6 +638,48 @@ TEST_F(RevolutionTest, AProfilePointOnTheAxisGivesARowOfCoincidentPoles)
   }
 }
 
+TEST_F(RevolutionTest, RowsCarryTheProfileWeightsAndAZeroWeightIsADirection)
+{
+  auto cone = TiltedCone();
+  ASSERT_EQ(cone->Assign_Point(Vector3D(0.0, 0.0, 5.0)), Error::No_errors);
+  ASSERT_EQ(cone->Assign_Axis(Vector3D(0.0, 0.0, 1.0)), Error::No_errors);
+  BSplineCurve* made = nullptr;
+  ASSERT_EQ(BSplineCurve::Create_Bezier(&made, 2, 2, 4, true, false), Error::No_errors);
+  Owned<BSplineCurve> profile(made);
+  profile->bsplineData.Assign_Knot(0, 0, 0.0);
+  profile->bsplineData.Assign_Knot(1, 0, 1.0);
+  double const stored[3][4] = {{6.0, 0.0, 0.0, 2.0}, {1.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 7.0, 1.0}};
+  for (int i = 0; i < 3; ++i)
+    profile->bsplineData.Assign_ControlPoint(i, 0, stored[i]);
+  double const half = std::sqrt(0.5);
+  struct Case
+  {
+    int index;
+    int pole;
+    double expected[4];
+  };
+  // The circle of (3, 0, 0) about z weighted by 2; the direction (1, 0, 0) turned, weight 0.
+  Case const cases[] = {
+      {0, 0, {6.0, 0.0, 0.0, 2.0}},
+      {0, 1, {6.0 * half, 6.0 * half, 0.0, 2.0 * half}},
+      {0, 2, {0.0, 6.0, 0.0, 2.0}},
+      {1, 0, {1.0, 0.0, 0.0, 0.0}},
+      {1, 1, {half, half, 0.0, 0.0}},
+      {1, 4, {-1.0, 0.0, 0.0, 0.0}},
+  };
+  for (Case const& c : cases)
+  {
+    BSplineCurve* row = nullptr;
+    ASSERT_EQ(cone->Evaluate_Section(profile.get(), c.index, nullptr, &row), Error::No_errors);
+    Owned<BSplineCurve> owned(row);
+    ASSERT_EQ(row->bsplineData.numControlPoints[0], 9);
+    double pole[4];
+    row->bsplineData.Inquire_ControlPoint(c.pole, 0, pole);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(pole[k], c.expected[k], 1e-14) << "control point " << c.index << ", pole " << c.pole << ", " << k;
+  }
+}
+
 TEST_F(RevolutionTest, OnlyABezierProfileIsTurnedRowByRow)
 {
   auto cone = TiltedCone();
