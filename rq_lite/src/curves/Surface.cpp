@@ -11,6 +11,7 @@
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Curve.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
@@ -356,6 +357,11 @@ Error Surface::Compute_AverageLength(IntervalVector2D const* box, double toleran
   else
     Inquire_Limits(R);
   Error result;
+  // An isoparameter curve binds the surface it lies on, and deleting the curve would delete
+  // a surface that nothing else binds. This binding keeps the surface for the loop and lets
+  // it go without deleting it.
+  BindingEntityReference<Surface> keep(const_cast<Surface*>(this));
+  keep.Inquire_Observer()->Assign_NonDestructive(true);
   // dir is the held parameter; the curves run along the other one.
   for (unsigned char held : {Surface::iV, Surface::iU})
   {

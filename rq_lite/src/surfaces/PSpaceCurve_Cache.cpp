@@ -81,6 +81,72 @@ bool Box_Inside(IntervalVector2D const& box, IntervalVector2D const& limits)
   return limits.U().ContainsInterval(box.U()) && limits.V().ContainsInterval(box.V());
 }
 
+// The parameter-space image against the surface's box: 0 when it lies inside or its
+// samples lie within 100 LargeSamePoint_ in 3-D of the surface's domain; 2051 with its
+// message otherwise; errors of the queries are returned.
+Error Check_PSpaceExtent(PSpaceCurve const& curve, Surface const* surface)
+{
+  IntervalVector2D limits = IntervalVector2D::Invalid(), box = IntervalVector2D::Invalid();
+  Error error = surface->Inquire_Limits(limits);
+  if (error != Error::No_errors)
+    return error;
+  error = curve.Inquire_PSpaceExtentBox(surface, box);
+  if (error != Error::No_errors)
+    return error;
+  if (Box_Inside(box, limits))
+    return Error::No_errors;
+  IntervalVector2D samples = IntervalVector2D::Invalid();
+  double deviation = 0.0;
+  error = curve.Compute_AccuratePSpaceExtentBox(samples, &deviation);
+  if (error != Error::No_errors || deviation <= 100.0 * Tolerance::LargeSamePoint_)
+    return error;
+  CharString message = CharString::Sprintf("PSpaceCurve::Check_Integrity:  %s extends outside 3-D domain of %s by %g!\n",
+                                           curve.Inquire_Description(), surface->Inquire_Description(), deviation);
+  message.Append(CharString::Sprintf("\t%s limits = %s\n", surface->Inquire_Description(),
+                                     limits.ToCharString(CharString::Format_Default, 0).ConstData()));
+  message.Append(CharString::Sprintf("\t%s 2-D extents = %s\n", curve.Inquire_Description(),
+                                     box.ToCharString(CharString::Format_Default, 0).ConstData()));
+  ErrorLogger::LogError(message);
+  return Error::Parameter_outofrange;
+}
+
+// The built cache's deviation from the curve against its actual tolerance E (at least
+// SamePoint_): above 2 E an error and 2089 (true: the check ends); above E a warning; an
+// actual tolerance above the requested one a warning. `result` gets the measure's error
+// (0 when no cache was built).
+bool Check_Accuracy(PSpaceCurve const& curve, int degree, Error* result)
+{
+  IsectProjPoint worst;
+  *result = curve.Compute_Accuracy(worst);
+  if (!worst.end1.entity)
+    return false;
+  double const requested = curve.Inquire_Tolerance();
+  double actual = 0.0;
+  curve.Inquire_ActualTolerance(&actual);
+  double const E = std::max(actual, Tolerance::SamePoint_);
+  double const d = worst.distance;
+  if (d > 2.0 * E)
+  {
+    CharString message = CharString::Sprintf(
+      "INTERNAL ERROR:  PSpaceCurve::Check_Integrity:  Computed accuracy out of tol (%5.2fx)\n", d / E);
+    message.Append(Accuracy_Detail(degree, worst, d, E));
+    ErrorLogger::LogError(message);
+    *result = Error::Invalid_specification;
+    return true;
+  }
+  if (d > E)
+  {
+    CharString message = CharString::Sprintf(
+      "INTERNAL WARNING:  PSpaceCurve::Check_Integrity:  Computed accuracy out of tol (%5.2fx)\n", d / E);
+    message.Append(Accuracy_Detail(degree, worst, d, E));
+    ErrorLogger::LogWarning(message);
+  }
+  if (actual > requested)
+    ErrorLogger::LogWarning(CharString::Sprintf(
+      "PSpaceCurve::Check_Integrity:  Requested tolerance = %f, actual tolerance = %f\n", requested, actual));
+  return false;
+}
+
 } // namespace
 
 // ---- The cache record -----------------------------------------------------------------
@@ -313,11 +379,7 @@ Error PSpaceCurve::Inquire_SurfaceDiscontinuities(double tolerance, Array<double
     return Error::No_errors;
   Array<double> breaks[2];
   for (short dir = 0; dir < 2; ++dir)
-  {
-    int count = 0;
-    double angle = 0.0;
-    patch->bsplineData.Inquire_C1Discontinuities(dir, tolerance, &breaks[dir], &count, &angle);
-  }
+    patch->bsplineData.Inquire_C1Discontinuities(dir, tolerance, &breaks[dir], nullptr, nullptr);
   if (breaks[0].Size() == 0 && breaks[1].Size() == 0)
     return Error::No_errors;
 
@@ -457,65 +519,12 @@ Error PSpaceCurve::Check_Integrity(int, Array<EntityError>* errors) const
     return Error::Invalid_entity;
   }
 
-  // The parameter-space image against the surface's box.
-  IntervalVector2D limits = IntervalVector2D::Invalid(), box = IntervalVector2D::Invalid();
-  Error error = surface->Inquire_Limits(limits);
-  if (error != Error::No_errors)
-    return error;
-  error = Inquire_PSpaceExtentBox(surface, box);
-  if (error != Error::No_errors)
-    return error;
-  if (!Box_Inside(box, limits))
-  {
-    IntervalVector2D samples = IntervalVector2D::Invalid();
-    double deviation = 0.0;
-    error = Compute_AccuratePSpaceExtentBox(samples, &deviation);
-    if (error != Error::No_errors)
-      return error;
-    if (deviation > 100.0 * Tolerance::LargeSamePoint_)
-    {
-      CharString message =
-        CharString::Sprintf("PSpaceCurve::Check_Integrity:  %s extends outside 3-D domain of %s by %g!\n",
-                            Inquire_Description(), surface->Inquire_Description(), deviation);
-      message.Append(CharString::Sprintf("\t%s limits = %s\n", surface->Inquire_Description(),
-                                         limits.ToCharString(CharString::Format_Default, 0).ConstData()));
-      message.Append(CharString::Sprintf("\t%s 2-D extents = %s\n", Inquire_Description(),
-                                         box.ToCharString(CharString::Format_Default, 0).ConstData()));
-      ErrorLogger::LogError(message);
-      return Error::Parameter_outofrange;
-    }
-  }
-
-  // The cache's accuracy, when a cache has been built.
-  IsectProjPoint worst;
-  Error result = Compute_Accuracy(worst);
-  if (worst.end1.entity)
-  {
-    double const requested = Inquire_Tolerance();
-    double actual = 0.0;
-    Inquire_ActualTolerance(&actual);
-    double const E = std::max(actual, Tolerance::SamePoint_);
-    double const d = worst.distance;
-    int const degree = data.degree[0];
-    if (d > 2.0 * E)
-    {
-      CharString message = CharString::Sprintf(
-        "INTERNAL ERROR:  PSpaceCurve::Check_Integrity:  Computed accuracy out of tol (%5.2fx)\n", d / E);
-      message.Append(Accuracy_Detail(degree, worst, d, E));
-      ErrorLogger::LogError(message);
-      return Error::Invalid_specification;
-    }
-    if (d > E)
-    {
-      CharString message = CharString::Sprintf(
-        "INTERNAL WARNING:  PSpaceCurve::Check_Integrity:  Computed accuracy out of tol (%5.2fx)\n", d / E);
-      message.Append(Accuracy_Detail(degree, worst, d, E));
-      ErrorLogger::LogWarning(message);
-    }
-    if (actual > requested)
-      ErrorLogger::LogWarning(CharString::Sprintf(
-        "PSpaceCurve::Check_Integrity:  Requested tolerance = %f, actual tolerance = %f\n", requested, actual));
-  }
+  Error const extent = Check_PSpaceExtent(*this, surface);
+  if (extent != Error::No_errors)
+    return extent;
+  Error result = Error::No_errors;
+  if (Check_Accuracy(*this, data.degree[0], &result))
+    return result;
 
   Error const own = pspace->Check_Integrity(0, nullptr);
   if (own == Error::Curve_not_c1)

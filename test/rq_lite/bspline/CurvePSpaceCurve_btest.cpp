@@ -14,6 +14,9 @@
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineApproximatedCurvePSpaceCurve.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/surfaces/PSpaceCurve.h"
+#include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/curves/LineTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -287,6 +290,18 @@ TEST(CurvePSpaceCurve, InitialSamplesFollowTheLargerControlNet)
   // A 20-point B-spline curve (degree 1, 19 pieces) and a line.
   Owned<RQ::BSplineCurve> polyline(RQTest::NewCurve(1, knots, points, 3, false, true));
   ASSERT_NE(polyline, nullptr);
+  // A parameter-space curve on a flat patch whose 2-D B-spline has 20 points too.
+  RQ::BindingEntityReference<RQTest::TestPatch> patch(
+      RQTest::TestPatch::Make(RQTest::Shape::Flat, RQ::IntervalVector2D(0, 20, -1, 1)).release());
+  std::vector<double> uv;
+  for (int i = 0; i < 20; ++i)
+    uv.insert(uv.end(), {double(i), 0.0});
+  RQ::BSplineCurve* pspaceBSpline = RQTest::NewCurve(1, knots, uv, 2, false, true, true);
+  ASSERT_NE(pspaceBSpline, nullptr);
+  RQ::PSpaceCurve* made = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create(pspaceBSpline, patch.Get(), &made), Error::No_errors);
+  Owned<RQ::PSpaceCurve> onPatch(made); // deletes its B-spline
+  auto twoOnPSpace = Make(onPatch.get(), {0, 19}, {0, 4});        // parameter-space curve: 20
   auto twoOnLine = Make(axis.get(), {0, 1}, {0, 4});              // map: 4 control points
   auto fiveOnLine = Make(axis.get(), {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}); // map: 13
   auto twoOnPolyline = Make(polyline.get(), {0, 19}, {0, 4});     // curve: 20
@@ -303,6 +318,7 @@ TEST(CurvePSpaceCurve, InitialSamplesFollowTheLargerControlNet)
       {"line, a tenth: never below 2", twoOnLine.get(), Interval(0, 0.4), 2},
       {"finer map, a quarter of 13", fiveOnLine.get(), Interval(1, 2), 3},
       {"B-spline curve, half of its 20", twoOnPolyline.get(), Interval(2, 4), 10},
+      {"parameter-space curve, a quarter of its B-spline's 20", twoOnPSpace.get(), Interval(3, 4), 5},
   };
   for (Case const& c : cases)
   {

@@ -20,6 +20,7 @@
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityTransformer.h"
 #include "rq/object/SplitEvent.h"
@@ -448,8 +449,9 @@ struct IsoRequest
 };
 std::vector<IsoRequest>* isoRequests = nullptr;
 
-// Isoparameter curves of the stand-in table: test surface curves along the x axis over
-// the range, stretched by 3 so their lengths tell them from the surface's own curves.
+// Isoparameter curves of the stand-in table: test surface curves resting on the surface
+// (binding it, as isoparameter curves do), along the x axis over the range, stretched by 3
+// so their lengths tell them from the surface's own curves.
 Error StandInIsoparameterCurve(RQ::Surface const* surface, unsigned char dir, double value,
                                Interval const* range, RQ::IsoparameterCurve** result,
                                RQ::SurfaceCurve** asSurfaceCurve)
@@ -465,7 +467,8 @@ Error StandInIsoparameterCurve(RQ::Surface const* surface, unsigned char dir, do
   SurfaceCurveShape shape;
   shape.limits = *range;
   Owned<RQ::Line> line = MakeLine(Vector3D(0, 0, 0), Vector3D(3, 0, 0), *range);
-  TestSurfaceCurve* curve = TestSurfaceCurve::Make(nullptr, std::move(line), nullptr, shape).release();
+  TestSurfaceCurve* curve =
+    TestSurfaceCurve::Make(const_cast<RQ::Surface*>(surface), std::move(line), nullptr, shape).release();
   *result = reinterpret_cast<RQ::IsoparameterCurve*>(curve);
   if (asSurfaceCurve)
     *asSurfaceCurve = curve;
@@ -477,7 +480,11 @@ Error StandInIsoparameterCurve(RQ::Surface const* surface, unsigned char dir, do
 TEST(SurfaceCurve, IsoparameterCurvesComeFromTheSurfaceLayer)
 {
   RQTest::RecordingErrorHandler log;
+  // The surface is unbound, as a surface made and measured at once is: the curves resting
+  // on it must not take it with them when they go.
   auto flat = TestPatch::Make(Shape::Flat, IntervalVector2D(0, 4, -1, 1));
+  bool destroyed = false;
+  RQTest::ProbeAttribute::Create(flat.get())->destroyed = &destroyed;
   RQ::IsoparameterCurve* iso = reinterpret_cast<RQ::IsoparameterCurve*>(flat.get());
   Interval const range(1, 2);
   EXPECT_EQ(flat->Create_IsoparameterCurve(RQ::Surface::iV, 0.5, &range, &iso), Error::Missing_callback);
@@ -492,11 +499,14 @@ TEST(SurfaceCurve, IsoparameterCurvesComeFromTheSurfaceLayer)
   services.IsoparameterCurve_Create = StandInIsoparameterCurve;
   RQ::CurveProjectionServices::Install(&services);
 
-  EXPECT_EQ(flat->Create_IsoparameterCurve(RQ::Surface::iU, 0.5, &range, &iso), Error::No_errors);
+  // The curve made directly binds a surface of its own here.
+  RQ::BindingEntityReference<TestPatch> kept(TestPatch::Make(Shape::Flat, Unit).release());
+  EXPECT_EQ(kept.Get()->Create_IsoparameterCurve(RQ::Surface::iU, 0.5, &range, &iso), Error::No_errors);
   ASSERT_NE(iso, nullptr);
+  EXPECT_TRUE(reinterpret_cast<TestSurfaceCurve*>(iso)->Inquire_OnSurface(kept.Get()));
   reinterpret_cast<TestSurfaceCurve*>(iso)->Delete();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].surface, flat.get());
+  EXPECT_EQ(requests[0].surface, kept.Get());
   EXPECT_EQ(requests[0].dir, RQ::Surface::iU);
   EXPECT_EQ(requests[0].value, 0.5);
   EXPECT_EQ(requests[0].range, range);
@@ -509,6 +519,10 @@ TEST(SurfaceCurve, IsoparameterCurvesComeFromTheSurfaceLayer)
   EXPECT_DOUBLE_EQ(lengthU, 3 * 4.0);
   EXPECT_DOUBLE_EQ(lengthV, 3 * 2.0);
   ASSERT_EQ(requests.size(), 4u);
+  EXPECT_FALSE(destroyed);
+  RQ::EntityList<RQ::SurfaceCurve> resting;
+  flat->Inquire_SurfaceCurves(&resting);
+  EXPECT_EQ(resting.Size(), 0);
   struct Expected
   {
     unsigned char dir;
@@ -530,6 +544,7 @@ TEST(SurfaceCurve, IsoparameterCurvesComeFromTheSurfaceLayer)
   IntervalVector2D const far(0, 4, 200, 300);
   EXPECT_EQ(flat->Compute_AverageLength(&far, 1e-6, &lengthU, &lengthV), Error::Interval_too_small);
   EXPECT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(destroyed);
 
   RQ::CurveProjectionServices::Install(nullptr);
   isoRequests = nullptr;

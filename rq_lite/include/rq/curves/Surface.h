@@ -109,7 +109,9 @@ public:
   // box (the limits when null). The curves are made by Create_IsoparameterCurve; a program
   // without the surface layer measures the surface's own curve of each line
   // (Internal_Create_CurveFromIsoparameter) instead. A curve that cannot be made ends the
-  // operation with its error; a length error does not, and the last one is returned.
+  // operation with its error; a length error does not, and the last one is returned. The
+  // surface is bound while the curves exist, so a surface that nothing binds survives
+  // the deletion of the curves resting on it.
   virtual Error Compute_AverageLength(IntervalVector2D const* box, double tolerance,
                                       double* lengthU, double* lengthV) const;
   // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
