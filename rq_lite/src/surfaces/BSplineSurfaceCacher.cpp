@@ -302,9 +302,12 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSp
   }
   Surface const* const other = surfaces[first ? 1 : 0];
 
+  // A curve without its model curve (2088) has nothing to project or copy.
   RQ::Curve const* model = nullptr;
   double ignored = 0.0;
-  curve->Inquire_CachedCurve(&model, &ignored);
+  Error const found = curve->Inquire_CachedCurve(&model, &ignored);
+  if (!model)
+    return found != Error::No_errors ? found : Error::Invalid_entity;
   BSplineCurve* onSurface = nullptr;
   if (reparameterized)
   {
@@ -316,7 +319,7 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSp
     return Error::Insufficient_memory;
 
   BSplineCurve* const onOther = Copy_Of(curve->Inquire_PSpaceBSplineCurve(other));
-  RQ::Curve* const modelCopy = model ? RQ::Curve::Downcast(EntityCopier::Copy(model, false, false)) : nullptr;
+  RQ::Curve* const modelCopy = RQ::Curve::Downcast(EntityCopier::Copy(model, false, false));
   if (!onOther || !modelCopy)
   {
     Delete_All({onSurface, onOther, modelCopy});

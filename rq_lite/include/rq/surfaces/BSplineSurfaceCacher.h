@@ -95,7 +95,8 @@ public:
   // The intersection curve found on the form, made again on the surface (new, owned by
   // the caller; null first and on failure): the form must be the curve's first or second
   // surface ("INTERNAL ERROR:  BSplineSurfaceCacher::Filter_IntersectionCurve:
-  // IntersectionCurve not tied to BSplineSurface!\n", 2088). Its parameter-space curve on
+  // IntersectionCurve not tied to BSplineSurface!\n", 2088), and a curve without its 3-D
+  // curve gives that query's error (2088). Its parameter-space curve on
   // the surface is the normal projection of the curve's 3-D curve onto the surface
   // (Surface::NormalProject_Curve, tolerance Tolerance::LargeSamePoint_; its error
   // returned, anything but exactly one piece 2093) when reparameterized, else a copy of its
