@@ -785,3 +785,64 @@ TEST_F(RevolutionTest, TheExtentBoxIsTheFormsAndFollowsChanges)
   EXPECT_NEAR(box[2].Min(), 5.0, 1e-12);
   EXPECT_NEAR(box[2].Max(), 7.0, 1e-12);
 }
+
+TEST_F(RevolutionTest, TheClosestPointComesFromTheFormAndLiesOnTheSurface)
+{
+  struct Case
+  {
+    char const* name;
+    Owned<Revolution> surface;
+    Interval angles;
+    Vector3D query;
+    Vector3D expected;
+  };
+  std::vector<Case> cases;
+  {
+    // Off the torus: the nearest point of the tube about the nearest point of its core.
+    Vector3D const query(6.0, 2.0, 1.5);
+    double const phi = std::atan2(2.0, 6.0);
+    Vector3D const core(3.0 * std::cos(phi), 3.0 * std::sin(phi), 1.0);
+    Vector3D toward = query;
+    toward -= core;
+    toward.Normalize();
+    Vector3D expected = core;
+    expected += toward;
+    cases.push_back({"torus", Torus(), Interval(0.0, 360.0), query, expected});
+  }
+  // On the axis of a cylinder of radius 2: every angle is nearest; the point is at height 1.5.
+  cases.push_back({"axis of a cylinder",
+                   Revolve(MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 4.0)), Vector3D(0.0, 0.0, 0.0),
+                           Vector3D(0.0, 0.0, 1.0)),
+                   Interval(0.0, 360.0), Vector3D(0.0, 0.0, 1.5), Vector3D(2.0, 0.0, 1.5)});
+  // Beyond the angle interval: the answer stays at its end, v = 100.
+  cases.push_back({"beyond the angles",
+                   Revolve(MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 4.0)), Vector3D(0.0, 0.0, 0.0),
+                           Vector3D(0.0, 0.0, 1.0)),
+                   Interval(10.0, 100.0), Vector3D(-3.0, 0.5, 2.0),
+                   Vector3D(2.0 * std::cos(100.0 * Degree), 2.0 * std::sin(100.0 * Degree), 2.0)});
+  for (Case& c : cases)
+  {
+    ASSERT_EQ(c.surface->RelimitV(c.angles), Error::No_errors);
+    RQ::IsectProjPoint found;
+    ASSERT_EQ(c.surface->Compute_CoordMinimumDistance(c.query, nullptr, nullptr, &found), Error::No_errors)
+        << c.name;
+    EXPECT_EQ(found.end1.entity, c.surface.get()) << c.name;
+    Vector2D const uv(found.end1.s[0], found.end1.s[1]);
+    IntervalVector2D const limits = Limits(c.surface.get());
+    EXPECT_TRUE(limits.U().ContainsValue(uv.U()) && limits.V().ContainsValue(uv.V())) << c.name;
+    ExpectNear(found.end1.P, At(c.surface.get(), uv), 1e-15, std::string(c.name) + " on the surface");
+    ExpectNear(found.end2.P, c.query, 0.0, c.name);
+    EXPECT_NEAR(found.distance, found.end1.P.Distance(c.query), 1e-15) << c.name;
+    if (std::string(c.name) == "axis of a cylinder")
+    {
+      EXPECT_NEAR(found.distance, 2.0, 1e-7) << c.name;
+      EXPECT_NEAR(found.end1.P.Z(), 1.5, 1e-7) << c.name;
+      continue;
+    }
+    ExpectNear(found.end1.P, c.expected, 1e-7, c.name);
+  }
+  // The exact points are as near as the form's answers (a query on the axis has every angle
+  // nearest, which the root finder may remark on).
+  for (std::string const& w : log_.Texts("warning"))
+    EXPECT_EQ(w.find("Revolution::Compute_CoordMinimumDistance"), std::string::npos) << w;
+}
