@@ -37,6 +37,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/StandInCurve.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::BSplineCurve;
@@ -593,6 +594,33 @@ TEST_F(RevolutionTest, TheAngleMapIsNotTheIdentity)
   // The circle profile maps in u as well.
   Vector2D const profile = torus->Parameter_Compute_BSplineSurfaceParameter(Vector2D(90.0, 0.0));
   EXPECT_NEAR(profile.U(), form->bsplineData.knots[0][1], 1e-12);
+}
+
+TEST_F(RevolutionTest, AnotherProfileKeepsItsParameterAndIsReportedWhenItsFormDiffers)
+{
+  struct Case
+  {
+    double formError;
+    bool reported;
+  };
+  for (Case const c : {Case{0.0, false}, Case{1e-3, true}})
+  {
+    Owned<BSplineCurve> along(MakeBSplineProfile());
+    auto standIn = RQTest::StandInCurve::Make(along.release(), c.formError);
+    auto surface = Revolve(standIn.release(), Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0));
+    RQTest::RecordingErrorHandler log;
+    Vector2D const st = surface->Parameter_Compute_BSplineSurfaceParameter(Vector2D(0.3, 90.0));
+    Vector2D const uv = surface->BSplineSurfaceParameter_Compute_Parameter(Vector2D(0.6, 0.25));
+    EXPECT_EQ(st.U(), 0.3);
+    EXPECT_EQ(uv.U(), 0.6);
+    std::vector<std::string> expected;
+    if (c.reported)
+      expected = {"Revolution::Parameter_Compute_BSplineSurfaceParameter:  Unsupported profile (Stand-in Curve) with "
+                  "differing parameterization!\n",
+                  "Revolution::BSplineSurfaceParameter_Compute_Parameter:  Unsupported profile (Stand-in Curve) with "
+                  "differing parameterization!\n"};
+    EXPECT_EQ(log.Texts("error"), expected) << c.formError;
+  }
 }
 
 TEST_F(RevolutionTest, LimitsGiveTheFormOfThatPartOnly)
