@@ -331,7 +331,8 @@ Error Revolution::Internal_Create_CurveFromIsoparameter(double value, unsigned c
   {
     start = axis_.Perpendicular();
     radius = 0.0;
-    ErrorLogger::LogDebug(CharString("Revolution::Internal_Create_CurveFromIsoparameter:  Creating degenerate Circle!\n"));
+    ErrorLogger::LogDebug(
+        CharString("Revolution::Internal_Create_CurveFromIsoparameter:  Creating degenerate Circle!\n"));
   }
   Circle* circle = nullptr;
   Error made = Circle::Create(foot, axis_, start, radius, &circle);

@@ -184,7 +184,8 @@ TEST_F(RevolutionTest, PointsArePartialsOfTheRotatedProfileAsOpenCascadeHasThem)
   };
   std::vector<Case> cases;
   {
-    Handle(Geom_Circle) circle = new Geom_Circle(gp_Ax2(gp_Pnt(3.0, 0.0, 1.0), gp_Dir(0.0, 1.0, 0.0), gp_Dir(1.0, 0.0, 0.0)), 1.0);
+    gp_Ax2 const frame(gp_Pnt(3.0, 0.0, 1.0), gp_Dir(0.0, 1.0, 0.0), gp_Dir(1.0, 0.0, 0.0));
+    Handle(Geom_Circle) circle = new Geom_Circle(frame, 1.0);
     cases.push_back({"torus", Torus(),
                      new Geom_SurfaceOfRevolution(circle, gp_Ax1(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0))),
                      Degree});
@@ -398,7 +399,8 @@ TEST_P(RevolutionRecord, ANonUnitAxisFailsTheCheckAndComesBackNormalised)
   EXPECT_EQ(cone->Inquire_Axis().Z(), 2.0);
   ASSERT_EQ(cone->RelimitV(Interval(-20.0, 200.0)), Error::No_errors);
   EXPECT_EQ(cone->Check_Integrity(0, nullptr), Error::Invalid_specification);
-  EXPECT_TRUE(Contains(log.Texts("error"), "Revolution::Check_Integrity:  Axis is not normalized - magnitude = 2.000000\n"));
+  EXPECT_TRUE(
+      Contains(log.Texts("error"), "Revolution::Check_Integrity:  Axis is not normalized - magnitude = 2.000000\n"));
 
   RQ::EntityList<RQ::Entity> list;
   list.Append(cone.get());
@@ -462,7 +464,8 @@ TEST_F(RevolutionTest, OnlySimilaritiesKeepingOrientationAreAccepted)
     EXPECT_EQ(cone->Apply_Transform(c.M), c.expected) << c.name;
     if (c.expected != Error::No_errors)
     {
-      EXPECT_TRUE(Contains(log.Texts("error"), "Revolution::Internal_Transform:  Transform must be rigid with uniform scale!\n"))
+      EXPECT_TRUE(Contains(log.Texts("error"),
+                           "Revolution::Internal_Transform:  Transform must be rigid with uniform scale!\n"))
           << c.name;
       ExpectNear(cone->Inquire_Axis(), axis, 0.0, c.name);
       continue;
@@ -502,7 +505,8 @@ TEST_F(RevolutionTest, AProfileMayTouchTheAxisOnlyAtItsEnds)
     std::vector<std::string> const warnings = log.Texts("warning");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Revolution::Inquire_ProfileCrossesSpine:  Profile crosses spine!\n", 0), 0u);
-    EXPECT_GT(warnings[0].size(), std::string("Revolution::Inquire_ProfileCrossesSpine:  Profile crosses spine!\n").size());
+    std::string const head("Revolution::Inquire_ProfileCrossesSpine:  Profile crosses spine!\n");
+    EXPECT_GT(warnings[0].size(), head.size());
   }
   RQTest::RecordingErrorHandler log;
   EXPECT_EQ(crossing->Check_Integrity(0, nullptr), Error::Invalid_specification);
