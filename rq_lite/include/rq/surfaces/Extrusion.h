@@ -175,7 +175,7 @@ public:
   // no limits are given), moved to both ends of the V interval and joined linearly.
   // `approximate` and `deviation` are the profile form's (0 when exact). A form not in
   // Bezier basis logs "INTERNAL ERROR:  EXTRUSION_Bezier_Create_BSpline:  B-Spline curve
-  // not supported!\n" and gives 2088; a copy that cannot be made gives 2.
+  // not supported!\n" and gives 2088.
   // Check_Integrity's failure is returned first, with no surface.
   Error Create_BSpline(IntervalVector2D const* limits, double tolerance, BSplineSurface** result,
                        bool* approximate, double* deviation) const override;
