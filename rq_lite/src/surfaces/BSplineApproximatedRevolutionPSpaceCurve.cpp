@@ -1,13 +1,25 @@
-// BSplineApproximatedRevolutionPSpaceCurve: the limits and initial sample counts of a
-// parameter-space curve of a surface of revolution for the B-spline approximator.
+// BSplineApproximatedRevolutionPSpaceCurve: the values, limits and initial sample counts of
+// a parameter-space curve of a surface of revolution for the B-spline approximator.
 #include "rq/surfaces/BSplineApproximatedRevolutionPSpaceCurve.h"
 
 #include <algorithm>
 
+#include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/surfaces/Revolution.h"
 
 namespace RQ
 {
+
+Error BSplineApproximatedRevolutionPSpaceCurve::Evaluate(double const* param, double* value) const
+{
+  Vector3D uv;
+  Error const error = curve_->Evaluate(param[0], uv);
+  Vector2D const st = surface_->Parameter_Compute_BSplineSurfaceParameter(Vector2D(uv.X(), uv.Y()));
+  value[0] = st.U();
+  value[1] = st.V();
+  return error;
+}
 
 void BSplineApproximatedRevolutionPSpaceCurve::Inquire_Limits(Interval* limits) const
 {

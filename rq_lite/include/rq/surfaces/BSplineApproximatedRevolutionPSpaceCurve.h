@@ -11,9 +11,6 @@
 // Derivatives and discontinuities are the approximator's defaults (numerical first
 // derivatives, none).
 //
-// Evaluate is defined with the surface of revolution itself, which this folder does not
-// hold yet; until then the class cannot be instantiated in a program.
-//
 // Lifetime and threads: the surface and the curve are not owned and must outlive the
 // object, unchanged.
 #ifndef RQ_SURFACES_BSPLINEAPPROXIMATEDREVOLUTIONPSPACECURVE_H

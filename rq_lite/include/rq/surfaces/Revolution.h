@@ -22,12 +22,13 @@
 // BSplineSurfaceParameter_Compute_Parameter map between the two parameterisations (a
 // circle or ellipse profile is mapped in u too); Map_PSpaceCurve_To_BSplineSurface carries
 // a parameter-space curve over to the form, and Compute_CoordMinimumDistance answers on the
-// cached form and maps the answer back (SweptSurfaceForms holds what the two swept
-// surfaces share there).
+// form and maps the answer back (SweptSurfaceForms holds what the two swept surfaces share
+// there).
 //
-// Extent box: the box of the cached B-spline form (the profile's own box when no form can
-// be made), computed once under the surface's mutex and kept, failure included, until a
-// change drops it (RelimitV, the setters, a change of the profile, an accepted transform).
+// Extent box: the box of the B-spline form's control net (the profile's own box when no
+// form can be made), computed once under the surface's mutex and kept, failure included,
+// until a change drops it (RelimitV, the setters, a change of the profile, an accepted
+// transform).
 //
 // Transforms: only similarities keeping orientation (rigid with uniform scale, no mirror,
 // no projective part): the axis point and direction move, the direction is normalised
@@ -108,8 +109,8 @@ public:
 
   // The event's Broadcast and its result.
   Error Broadcast_Event(Event const* event) const;
-  // The value for the extent box: the box of the cached B-spline form and its error, or,
-  // when no form can be had, the profile's box and error.
+  // The value for the extent box: the box of the B-spline form (Create_BSpline over the
+  // whole surface) and its error, or, when no form can be had, the profile's box and error.
   static EntityExtentBox Compute_ExtentBox(Revolution const* surface);
   // Deletes the kept extent box (no lock); the next request computes it again.
   void Reset_ExtentBox();
@@ -184,8 +185,8 @@ public:
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
   Revolution* Copy(bool share) const override;
 
-  // The closest point through the cached B-spline form: the form's answer with its
-  // parameters mapped back and clamped into the limits, the surface evaluated there; an
+  // The closest point through the B-spline form (SweptSurfaceForms): the form's answer
+  // with its parameters mapped back and clamped into the limits, the surface evaluated; an
   // exact point farther than the form's answer plus max(deviation, Tolerance::SamePoint_)
   // logs the warning "Revolution::Compute_CoordMinimumDistance:  New distance out of
   // tolerance\n\tOrig distance = %g, new distance = %g, tol = %g (%5.2fx out of
