@@ -262,6 +262,31 @@ TEST_F(ExtrusionSurface, RelimitVAndAssignAxisTakeAnyValueAndDropTheBox)
   ExpectBox(box, Vector3D(0, -4, 0), Vector3D(1, 0, 0), 1e-15);
 }
 
+TEST_F(ExtrusionSurface, ExtentBoxIsTheUnionOfTheBoxesOfTheEndCurves)
+{
+  struct Case
+  {
+    char const* name;
+    Vector3D axis;
+    Interval v;
+    Vector3D lo, hi;
+  };
+  Case const cases[] = {
+    {"up", Vector3D(0, 0, 3), Interval(0, 1), Vector3D(-1, -1, 0), Vector3D(1, 1, 3)},
+    // Sideways the end circles overlap: the box spans both.
+    {"sideways", Vector3D(1, 0, 0), Interval(-0.5, 2), Vector3D(-1.5, -1, 0), Vector3D(3, 1, 0)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    auto surface = Sweep(MakeCircle(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 1.0), c.axis);
+    ASSERT_EQ(surface->RelimitV(c.v), Error::No_errors);
+    IntervalVector3D box;
+    ASSERT_EQ(surface->Inquire_ExtentBox(box), Error::No_errors);
+    ExpectBox(box, c.lo, c.hi, 1e-9);
+  }
+}
+
 TEST_F(ExtrusionSurface, AChangeOfTheProfileDropsTheBox)
 {
   auto surface = SweptLine(Vector3D(0, 0, 1));
