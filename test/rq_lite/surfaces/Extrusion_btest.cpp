@@ -32,6 +32,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/LineTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
@@ -576,6 +577,17 @@ TEST_F(ExtrusionSurface, ALinearParameterSpaceCurveIsCarriedOntoTheFormAtDegreeT
   Interval limits = Interval::Invalid();
   onForm->Inquire_Limits(limits);
   EXPECT_EQ(limits, Interval(0, 1));
+  // A curve of another surface has no parameter-space curve here: nothing is made.
+  RQ::Plane* plane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
+  RQ::BindingEntityReference<RQ::Surface> holdPlane(plane);
+  RQ::PSpaceCurve* elsewhere = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(plane, Vector2D(0, 0), Vector2D(1, 1), &elsewhere), Error::No_errors);
+  Owned<RQ::PSpaceCurve> ownedElsewhere(elsewhere);
+  RQ::PSpaceCurve* none = elsewhere;
+  EXPECT_EQ(surface->Map_PSpaceCurve_To_BSplineSurface(form, elsewhere, tol, &none), Error::Surfacecurve_not_onsurf);
+  EXPECT_EQ(none, nullptr);
+
   // Point by point the new curve on the form follows the old one on the surface.
   for (int i = 0; i <= 10; ++i)
   {
