@@ -3,6 +3,7 @@
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplinePatch.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/PeriodicGeometry.h"
 
@@ -110,13 +111,11 @@ Error BSplineSurface::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vect
   return Error::No_errors;
 }
 
-Error BSplineSurface::Compute_CoordMinimumDistance(Vector3D const&, Interval const* window, bool* stop,
+Error BSplineSurface::Compute_CoordMinimumDistance(Vector3D const& point, Interval const* window, bool* stop,
                                                    IsectProjPoint* result) const
 {
-  result->Invalidate();
-  if (window && stop)
-    *stop = false;
-  return Error::Not_implemented;
+  // The pieces stand for the grid: no cell counts.
+  return SurfaceProjectPoint::Compute_CoordMinimumDistance(this, point, window, 0, 0, stop, result);
 }
 
 } // namespace RQ

@@ -2,9 +2,7 @@
 // the piece-by-piece extreme and tangency lists, and the range-restricted search.
 #include "rq/bspline/CurveProjectPoint.h"
 
-#include <new>
-#include <stdexcept>
-
+#include "ProjectPointRecords.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/PriorityQueue.h"
 #include "rq/base/Tolerance.h"
@@ -51,24 +49,6 @@ IsectProjPoint Curve_Point(Curve const* curve, double t, Vector3D const& point)
   record.end2.P = point;
   record.Compute_Distance();
   return record;
-}
-
-// Sizes the record array; false when it cannot grow.
-bool Grow_Records(Array<CurveProjectPointInterval>& records, int size)
-{
-  try
-  {
-    records.Resize(size);
-  }
-  catch (std::bad_alloc const&)
-  {
-    return false;
-  }
-  catch (std::length_error const&)
-  {
-    return false;
-  }
-  return true;
 }
 
 bool In_Range(double t, Interval const& range)

@@ -21,6 +21,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/surfaces/BSplineSurfaceCacher.h"
 #include "rq/surfaces/SweptSurfaceForms.h"
 
 namespace RQ
@@ -167,10 +168,11 @@ Error Revolution::Inquire_ExtentBox(IntervalVector3D& box) const
 EntityExtentBox Revolution::Compute_ExtentBox(Revolution const* surface)
 {
   EntityExtentBox value;
-  BSplineSurface* form = nullptr;
+  BSplineSurface const* form = nullptr;
   bool approximate = false;
   double deviation = 0.0;
-  Error const error = surface->Create_BSpline(nullptr, 0.0, &form, &approximate, &deviation);
+  Error const error = BSplineSurfaceCacher::Inquire_CachedBSpline(surface, 0.0, false, &form, &approximate,
+                                                                  &deviation);
   if (error == Error::No_errors && form)
     value.error = form->Inquire_ExtentBox(value.box);
   else
@@ -178,8 +180,6 @@ EntityExtentBox Revolution::Compute_ExtentBox(Revolution const* surface)
     value.box = IntervalVector3D::Invalid();
     value.error = surface->profile_.Get()->Inquire_ExtentBox(value.box);
   }
-  if (form)
-    form->Delete();
   return value;
 }
 

@@ -25,49 +25,11 @@
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/surfaces/BSplineSurfaceCacher.h"
 #include "rq/surfaces/PSpaceCurve.h"
 
 namespace RQ
 {
-
-namespace
-{
-
-// The surface's B-spline form for one query, with its flag and deviation: made by the
-// surface's own Create_BSpline (tolerance 0) and deleted with this holder.
-class SurfaceForm
-{
-public:
-  explicit SurfaceForm(Surface const* surface)
-  {
-    error_ = surface->Create_BSpline(nullptr, 0.0, &form_, &approximate_, &deviation_);
-    if (error_ != Error::No_errors && form_)
-    {
-      form_->Delete();
-      form_ = nullptr;
-    }
-  }
-  SurfaceForm(SurfaceForm const&) = delete;
-  SurfaceForm& operator=(SurfaceForm const&) = delete;
-  ~SurfaceForm()
-  {
-    if (form_)
-      form_->Delete();
-  }
-
-  Error error() const { return error_; }
-  BSplineSurface const* form() const { return form_; }
-  bool approximate() const { return approximate_; }
-  double deviation() const { return deviation_; }
-
-private:
-  BSplineSurface* form_ = nullptr;
-  bool approximate_ = false;
-  double deviation_ = 0.0;
-  Error error_ = Error::No_errors;
-};
-
-} // namespace
 
 double SweptSurfaceForms::Map_ProfileParameter(Curve const* profile, double value, bool toBSpline,
                                                char const* owner)
@@ -184,23 +146,26 @@ Error SweptSurfaceForms::Compute_CoordMinimumDistance(Surface const* surface,
   result->Invalidate();
   if (range && stop)
     *stop = false;
-  SurfaceForm const form(surface);
-  if (form.error() != Error::No_errors)
-    return form.error();
-  Error kept = form.form()->Compute_CoordMinimumDistance(point, range, stop, result);
+  BSplineSurface const* form = nullptr;
+  bool approximate = false;
+  double deviation = 0.0;
+  Error const cached = BSplineSurfaceCacher::Inquire_CachedBSpline(surface, 0.0, false, &form, &approximate,
+                                                                   &deviation);
+  if (cached != Error::No_errors)
+    return cached;
+  Error kept = form->Compute_CoordMinimumDistance(point, range, stop, result);
   IsectProjPointEnd& end = result->end1;
-  if (end.entity != form.form())
+  if (end.entity != form)
     return kept;
   end.entity = surface;
-  end.subEntity = nullptr;
-  if (!form.approximate() && !(form.deviation() > 0.0))
+  if (!approximate && !(deviation > 0.0))
     return kept;
   double const found = result->distance;
-  double const tol = std::max(form.deviation(), Tolerance::SamePoint_);
+  double const tol = std::max(deviation, Tolerance::SamePoint_);
   Vector2D uv(end.s[0], end.s[1]);
   IntervalVector2D limits = IntervalVector2D::Invalid();
   surface->Inquire_Limits(limits);
-  if (form.approximate())
+  if (approximate)
   {
     uv = toSurface(uv);
     uv = Vector2D(limits.U().ClampValue(uv.U()), limits.V().ClampValue(uv.V()));

@@ -1,10 +1,13 @@
 // Cached B-spline forms of curves: a B-spline curve as its own form, the Bezier copy built
 // once and reused, the events that drop the cache, the fill's refusal of a bound
 // B-spline (also when a curve's own conversion hands one out), and the filters that put
-// points found on the form back onto the curve.
+// points found on the form back onto the curve; with a circle, whose exact form has a
+// parameter of its own: angles recovered, limits mapped, moved points kept with a
+// warning, and curve/curve intersections that name the caller's curves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCache.h"
 #include "rq/bspline/BSplineCurveCacher.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/SplitEvent.h"
@@ -412,4 +417,162 @@ TEST(BSplineCurveCacher, FiltersPutTheFoundPointsOntoTheCurve)
   Interval limits(0.25, 0.5);
   EXPECT_EQ(BSplineCurveCacher::Filter_Limits(curve.get(), curve.get(), true, 1.0, limits), Error::No_errors);
   EXPECT_EQ(limits, Interval(0.25, 0.5));
+}
+
+namespace
+{
+
+// The circle of radius 2 about the origin in the xy-plane, parameter 0 along x.
+Owned<Circle> RadiusTwoCircle()
+{
+  Circle* circle = nullptr;
+  EXPECT_EQ(Circle::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 2.0, &circle),
+            Error::No_errors);
+  return Owned<Circle>(circle);
+}
+
+// The angle of a point of the xy-plane, in degrees in [0, 360).
+double AngleOf(Vector3D const& p)
+{
+  double const angle = std::atan2(p.Y(), p.X()) * 180.0 / M_PI;
+  return angle < 0.0 ? angle + 360.0 : angle;
+}
+
+} // namespace
+
+TEST(BSplineCurveCacher, ACirclesFormIsReparameterizedAndItsPointsGetTheirAnglesBack)
+{
+  BSplineServices::Install();
+  Owned<Circle> const circle = RadiusTwoCircle();
+  Form const form = Inquire(circle.get(), true);
+  ASSERT_EQ(form.code, Error::No_errors);
+  ASSERT_NE(form.bspline, nullptr);
+  EXPECT_TRUE(form.reparameterized);
+  EXPECT_EQ(form.error, 0.0);
+  EXPECT_TRUE(form.bspline->bsplineData.bezierForm);
+  EXPECT_TRUE(form.bspline->bsplineData.rational);
+
+  // Points found on the form at parameters of the form, each with its twin end in space.
+  Interval formLimits;
+  ASSERT_EQ(form.bspline->Inquire_Limits(formLimits), Error::No_errors);
+  Array<IsectProjPoint> points;
+  for (double fraction : {0.1, 0.45, 0.8})
+  {
+    IsectProjPoint found;
+    found.end1.entity = form.bspline;
+    found.end1.s[0] = formLimits.Interpolate(fraction);
+    ASSERT_EQ(form.bspline->Evaluate(found.end1.s[0], found.end1.P), Error::No_errors);
+    found.end2.P = found.end1.P;
+    found.Compute_Distance();
+    points.Append(found);
+  }
+  Array<IsectProjPoint> const before = points;
+  RecordingErrorHandler log;
+  ASSERT_EQ(BSplineCurveCacher::Filter_IsectProjPoints(circle.get(), form.bspline, form.reparameterized,
+                                                       form.error, &points),
+            Error::No_errors);
+  ASSERT_EQ(points.Size(), 3);
+  for (int k = 0; k < 3; ++k)
+  {
+    IsectProjPoint const& p = points[k];
+    double const angle = AngleOf(before[k].end1.P);
+    SCOPED_TRACE(testing::Message() << "angle " << angle);
+    // The form's own parameter is not the angle, so a mere copy would fail here.
+    EXPECT_GT(std::fabs(before[k].end1.s[0] - angle), 1.0);
+    EXPECT_EQ(p.end1.entity, circle.get());
+    EXPECT_NEAR(p.end1.s[0], angle, 1e-7);
+    Vector3D onCircle;
+    ASSERT_EQ(circle->Evaluate(p.end1.s[0], onCircle), Error::No_errors);
+    EXPECT_LT(p.end1.P.Distance(onCircle), 1e-9);
+    EXPECT_LT(p.distance, 1e-9);
+  }
+  EXPECT_TRUE(log.Texts("warning").empty());
+
+  // An angle range of the circle becomes the form's range between the same points.
+  Interval limits(30.0, 135.0);
+  ASSERT_EQ(BSplineCurveCacher::Filter_Limits(circle.get(), form.bspline, form.reparameterized, form.error, limits),
+            Error::No_errors);
+  for (auto [angle, formParameter] : {std::pair<double, double>(30.0, limits.Min()), {135.0, limits.Max()}})
+  {
+    Vector3D expected, actual;
+    circle->Evaluate(angle, expected);
+    form.bspline->Evaluate(formParameter, actual);
+    EXPECT_LT(actual.Distance(expected), 1e-9) << "angle " << angle;
+  }
+}
+
+TEST(BSplineCurveCacher, APointMovedFarOntoTheCircleStaysWithTheDistanceWarning)
+{
+  BSplineServices::Install();
+  Owned<Circle> const circle = RadiusTwoCircle();
+  Form const form = Inquire(circle.get(), true);
+  ASSERT_NE(form.bspline, nullptr);
+  // A point reported on the form 1 off the circle, at distance 0 from its twin end.
+  Array<IsectProjPoint> points;
+  IsectProjPoint found;
+  found.end1.entity = form.bspline;
+  found.end1.P = Vector3D(0, 3, 0);
+  found.end1.s[0] = 0.3;
+  found.end2.P = Vector3D(0, 3, 0);
+  found.Compute_Distance();
+  points.Append(found);
+
+  RecordingErrorHandler log;
+  ASSERT_EQ(BSplineCurveCacher::Filter_IsectProjPoints(circle.get(), form.bspline, form.reparameterized,
+                                                       form.error, &points),
+            Error::No_errors);
+  ASSERT_EQ(points.Size(), 1);
+  EXPECT_EQ(points[0].end1.entity, circle.get());
+  EXPECT_LT(points[0].end1.P.Distance(Vector3D(0, 2, 0)), 1e-9);
+  EXPECT_NEAR(points[0].end1.s[0], 90.0, 1e-7);
+  EXPECT_NEAR(points[0].distance, 1.0, 1e-9);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{"BSplineCurveCacher::Filter_IsectProjPoints:  New distance out of tolerance\n"
+                                     "\tOrig distance = 0, new distance = 1, tol = 1e-06 (1000000.00x out of tol)\n"});
+}
+
+TEST(BSplineCurveCacher, CircleAndBSplineIntersectionsNameTheCallersCurves)
+{
+  BSplineServices::Install();
+  Owned<Circle> const circle = RadiusTwoCircle();
+  // The line y = 1 from x = -3 to x = 3 as a cubic in standard form, x = -3 + 6 t: it meets
+  // the circle at 30 and 150 degrees, t = (3 -+ sqrt 3) / 6.
+  std::vector<double> points;
+  for (double g : {0.0, 1.0 / 6.0, 0.5, 5.0 / 6.0, 1.0})
+    points.insert(points.end(), {-3.0 + 6.0 * g, 1.0, 0.0});
+  CurvePtr const line = MakeBSplineCurve(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}, points);
+  double const root3 = std::sqrt(3.0);
+  double const angles[2] = {30.0, 150.0};
+  double const ts[2] = {(3.0 + root3) / 6.0, (3.0 - root3) / 6.0};
+  struct Case
+  {
+    char const* what;
+    Curve const* first;
+    Curve const* second;
+  } const cases[] = {
+    {"circle first", circle.get(), line.get()},
+    {"line first", line.get(), circle.get()},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Array<IsectProjPoint> results;
+    ASSERT_EQ(c.first->Intersect_Curve(c.second, nullptr, nullptr, &results), Error::No_errors);
+    ASSERT_EQ(results.Size(), 2);
+    bool const circleFirst = c.first == circle.get();
+    for (int k = 0; k < 2; ++k)
+    {
+      IsectProjPoint const& p = static_cast<Array<IsectProjPoint> const&>(results)[k];
+      IsectProjPointEnd const& onCircle = circleFirst ? p.end1 : p.end2;
+      IsectProjPointEnd const& onLine = circleFirst ? p.end2 : p.end1;
+      EXPECT_EQ(p.end1.entity, c.first);
+      EXPECT_EQ(p.end2.entity, c.second);
+      // Sorted along the first curve: by angle on the circle, by t on the line.
+      int const crossing = circleFirst ? k : 1 - k;
+      EXPECT_NEAR(onCircle.s[0], angles[crossing], 1e-6) << "crossing " << k;
+      EXPECT_NEAR(onLine.s[0], ts[crossing], 1e-9) << "crossing " << k;
+      EXPECT_LT(onCircle.P.Distance(Vector3D(2.0 * std::cos(angles[crossing] * M_PI / 180.0), 1.0, 0.0)), 1e-9);
+      EXPECT_LT(p.distance, 1e-9);
+    }
+  }
 }

@@ -1,16 +1,21 @@
 // The surface interface's defaults on the closed-form test patches: poles, closure,
 // periodicity and discontinuity codes, normals at singular and non-regular points, path
-// and average lengths, extension and the B-spline copy without the B-spline layer.
+// and average lengths, extension and the B-spline copy without the B-spline layer; the
+// normal projection of curves through the curve projection table.
 #include "rq/curves/Surface.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "TestCurves.h"
 #include "TestSurfaces.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/BSplineSurfaceServices.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/object/EntityList.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::Error;
@@ -291,4 +296,52 @@ TEST(Surface, ApproximationReportsTheAbsentBSplineLayer)
   auto const errors = handler.Texts("error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Surface::Create_BSplineApproximation:  B-spline services are not installed!\n");
+}
+
+namespace
+{
+
+// What the stand-in projection was handed.
+struct Projection
+{
+  RQ::Surface const* surface = nullptr;
+  RQ::Curve const* curve = nullptr;
+  double tolerance = 0.0;
+  RQ::EntityList<RQ::PSpaceCurve>* result = nullptr;
+  int sizeOnEntry = -1;
+};
+Projection projection;
+
+} // namespace
+
+TEST(Surface, NormalProjectionGoesThroughTheCurveProjectionTable)
+{
+  auto patch = TestPatch::Make(Shape::Flat, Unit);
+  auto curve = RQTest::TestArcCurve::Make(RQTest::ArcShape());
+  RQ::EntityList<RQ::PSpaceCurve> found;
+  found.Append(reinterpret_cast<RQ::PSpaceCurve*>(patch.get()));
+  {
+    // Without the table: the message, 3 and an empty list.
+    RQTest::RecordingErrorHandler handler;
+    EXPECT_EQ(patch->NormalProject_Curve(curve.get(), 1e-4, &found), Error::Missing_callback);
+    EXPECT_EQ(found.Size(), 0);
+    EXPECT_EQ(handler.Texts("error"),
+              std::vector<std::string>{"Surface::NormalProject_Curve:  Curve projection services are not installed!\n"});
+  }
+
+  RQ::CurveProjectionServices services;
+  services.NormalProject_Curve = [](RQ::Surface const* surface, RQ::Curve const* projected, double tolerance,
+                                    RQ::EntityList<RQ::PSpaceCurve>* result) {
+    projection = {surface, projected, tolerance, result, result->Size()};
+    return Error(Error::Inconsistent_projection);
+  };
+  RQ::CurveProjectionServices::Install(&services);
+  found.Append(reinterpret_cast<RQ::PSpaceCurve*>(patch.get()));
+  EXPECT_EQ(patch->NormalProject_Curve(curve.get(), 1e-4, &found), Error::Inconsistent_projection);
+  RQ::CurveProjectionServices::Install(nullptr);
+  EXPECT_EQ(projection.surface, patch.get());
+  EXPECT_EQ(projection.curve, curve.get());
+  EXPECT_EQ(projection.tolerance, 1e-4);
+  EXPECT_EQ(projection.result, &found);
+  EXPECT_EQ(projection.sizeOnEntry, 0);
 }

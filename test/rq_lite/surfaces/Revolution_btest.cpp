@@ -37,6 +37,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/StandInCurve.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::BSplineCurve;
@@ -595,6 +596,33 @@ TEST_F(RevolutionTest, TheAngleMapIsNotTheIdentity)
   EXPECT_NEAR(profile.U(), form->bsplineData.knots[0][1], 1e-12);
 }
 
+TEST_F(RevolutionTest, AnotherProfileKeepsItsParameterAndIsReportedWhenItsFormDiffers)
+{
+  struct Case
+  {
+    double formError;
+    bool reported;
+  };
+  for (Case const c : {Case{0.0, false}, Case{1e-3, true}})
+  {
+    Owned<BSplineCurve> along(MakeBSplineProfile());
+    auto standIn = RQTest::StandInCurve::Make(along.release(), c.formError);
+    auto surface = Revolve(standIn.release(), Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0));
+    RQTest::RecordingErrorHandler log;
+    Vector2D const st = surface->Parameter_Compute_BSplineSurfaceParameter(Vector2D(0.3, 90.0));
+    Vector2D const uv = surface->BSplineSurfaceParameter_Compute_Parameter(Vector2D(0.6, 0.25));
+    EXPECT_EQ(st.U(), 0.3);
+    EXPECT_EQ(uv.U(), 0.6);
+    std::vector<std::string> expected;
+    if (c.reported)
+      expected = {"Revolution::Parameter_Compute_BSplineSurfaceParameter:  Unsupported profile (Stand-in Curve) with "
+                  "differing parameterization!\n",
+                  "Revolution::BSplineSurfaceParameter_Compute_Parameter:  Unsupported profile (Stand-in Curve) with "
+                  "differing parameterization!\n"};
+    EXPECT_EQ(log.Texts("error"), expected) << c.formError;
+  }
+}
+
 TEST_F(RevolutionTest, LimitsGiveTheFormOfThatPartOnly)
 {
   auto cone = TiltedCone();
@@ -635,6 +663,48 @@ TEST_F(RevolutionTest, AProfilePointOnTheAxisGivesARowOfCoincidentPoles)
     net.Inquire_ControlPoint(1, j, pole);
     EXPECT_NEAR(pole[2] / pole[3], 0.0, 1e-15);
     EXPECT_GE(std::hypot(pole[0] / pole[3], pole[1] / pole[3]), 3.0 - 1e-12);
+  }
+}
+
+TEST_F(RevolutionTest, RowsCarryTheProfileWeightsAndAZeroWeightIsADirection)
+{
+  auto cone = TiltedCone();
+  ASSERT_EQ(cone->Assign_Point(Vector3D(0.0, 0.0, 5.0)), Error::No_errors);
+  ASSERT_EQ(cone->Assign_Axis(Vector3D(0.0, 0.0, 1.0)), Error::No_errors);
+  BSplineCurve* made = nullptr;
+  ASSERT_EQ(BSplineCurve::Create_Bezier(&made, 2, 2, 4, true, false), Error::No_errors);
+  Owned<BSplineCurve> profile(made);
+  profile->bsplineData.Assign_Knot(0, 0, 0.0);
+  profile->bsplineData.Assign_Knot(1, 0, 1.0);
+  double const stored[3][4] = {{6.0, 0.0, 0.0, 2.0}, {1.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 7.0, 1.0}};
+  for (int i = 0; i < 3; ++i)
+    profile->bsplineData.Assign_ControlPoint(i, 0, stored[i]);
+  double const half = std::sqrt(0.5);
+  struct Case
+  {
+    int index;
+    int pole;
+    double expected[4];
+  };
+  // The circle of (3, 0, 0) about z weighted by 2; the direction (1, 0, 0) turned, weight 0.
+  Case const cases[] = {
+      {0, 0, {6.0, 0.0, 0.0, 2.0}},
+      {0, 1, {6.0 * half, 6.0 * half, 0.0, 2.0 * half}},
+      {0, 2, {0.0, 6.0, 0.0, 2.0}},
+      {1, 0, {1.0, 0.0, 0.0, 0.0}},
+      {1, 1, {half, half, 0.0, 0.0}},
+      {1, 4, {-1.0, 0.0, 0.0, 0.0}},
+  };
+  for (Case const& c : cases)
+  {
+    BSplineCurve* row = nullptr;
+    ASSERT_EQ(cone->Evaluate_Section(profile.get(), c.index, nullptr, &row), Error::No_errors);
+    Owned<BSplineCurve> owned(row);
+    ASSERT_EQ(row->bsplineData.numControlPoints[0], 9);
+    double pole[4];
+    row->bsplineData.Inquire_ControlPoint(c.pole, 0, pole);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(pole[k], c.expected[k], 1e-14) << "control point " << c.index << ", pole " << c.pole << ", " << k;
   }
 }
 
@@ -742,4 +812,65 @@ TEST_F(RevolutionTest, TheExtentBoxIsTheFormsAndFollowsChanges)
   ASSERT_EQ(torus->Inquire_ExtentBox(box), Error::No_errors);
   EXPECT_NEAR(box[2].Min(), 5.0, 1e-12);
   EXPECT_NEAR(box[2].Max(), 7.0, 1e-12);
+}
+
+TEST_F(RevolutionTest, TheClosestPointComesFromTheFormAndLiesOnTheSurface)
+{
+  struct Case
+  {
+    char const* name;
+    Owned<Revolution> surface;
+    Interval angles;
+    Vector3D query;
+    Vector3D expected;
+  };
+  std::vector<Case> cases;
+  {
+    // Off the torus: the nearest point of the tube about the nearest point of its core.
+    Vector3D const query(6.0, 2.0, 1.5);
+    double const phi = std::atan2(2.0, 6.0);
+    Vector3D const core(3.0 * std::cos(phi), 3.0 * std::sin(phi), 1.0);
+    Vector3D toward = query;
+    toward -= core;
+    toward.Normalize();
+    Vector3D expected = core;
+    expected += toward;
+    cases.push_back({"torus", Torus(), Interval(0.0, 360.0), query, expected});
+  }
+  // On the axis of a cylinder of radius 2: every angle is nearest; the point is at height 1.5.
+  cases.push_back({"axis of a cylinder",
+                   Revolve(MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 4.0)), Vector3D(0.0, 0.0, 0.0),
+                           Vector3D(0.0, 0.0, 1.0)),
+                   Interval(0.0, 360.0), Vector3D(0.0, 0.0, 1.5), Vector3D(2.0, 0.0, 1.5)});
+  // Beyond the angle interval: the answer stays at its end, v = 100.
+  cases.push_back({"beyond the angles",
+                   Revolve(MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 4.0)), Vector3D(0.0, 0.0, 0.0),
+                           Vector3D(0.0, 0.0, 1.0)),
+                   Interval(10.0, 100.0), Vector3D(-3.0, 0.5, 2.0),
+                   Vector3D(2.0 * std::cos(100.0 * Degree), 2.0 * std::sin(100.0 * Degree), 2.0)});
+  for (Case& c : cases)
+  {
+    ASSERT_EQ(c.surface->RelimitV(c.angles), Error::No_errors);
+    RQ::IsectProjPoint found;
+    ASSERT_EQ(c.surface->Compute_CoordMinimumDistance(c.query, nullptr, nullptr, &found), Error::No_errors)
+        << c.name;
+    EXPECT_EQ(found.end1.entity, c.surface.get()) << c.name;
+    Vector2D const uv(found.end1.s[0], found.end1.s[1]);
+    IntervalVector2D const limits = Limits(c.surface.get());
+    EXPECT_TRUE(limits.U().ContainsValue(uv.U()) && limits.V().ContainsValue(uv.V())) << c.name;
+    ExpectNear(found.end1.P, At(c.surface.get(), uv), 1e-15, std::string(c.name) + " on the surface");
+    ExpectNear(found.end2.P, c.query, 0.0, c.name);
+    EXPECT_NEAR(found.distance, found.end1.P.Distance(c.query), 1e-15) << c.name;
+    if (std::string(c.name) == "axis of a cylinder")
+    {
+      EXPECT_NEAR(found.distance, 2.0, 1e-7) << c.name;
+      EXPECT_NEAR(found.end1.P.Z(), 1.5, 1e-7) << c.name;
+      continue;
+    }
+    ExpectNear(found.end1.P, c.expected, 1e-7, c.name);
+  }
+  // The exact points are as near as the form's answers (a query on the axis has every angle
+  // nearest, which the root finder may remark on).
+  for (std::string const& w : log_.Texts("warning"))
+    EXPECT_EQ(w.find("Revolution::Compute_CoordMinimumDistance"), std::string::npos) << w;
 }

@@ -125,9 +125,9 @@ public:
   Error Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const override;
   Error Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
                              Vector3D& Suu, Vector3D& Suv, Vector3D& Svv) const override;
-  // The nearest point of the surface to `point`. The result is reset and the stop flag set
-  // false when a window is given. The surface projector is not in the library yet: 6
-  // (Not_implemented) with no point found.
+  // The nearest point of the surface to `point`: SurfaceProjectPoint's best-first search
+  // over the Bezier pieces (see there for the window, the stop flag and the codes 0, 2 and
+  // 1028).
   Error Compute_CoordMinimumDistance(Vector3D const& point, Interval const* window, bool* stop,
                                      IsectProjPoint* result) const override;
 

@@ -38,8 +38,11 @@ class BSplineCurve;
 class Curve;
 class IsectProjPoint;
 class IsoparameterCurve;
+class PSpaceCurve;
 class Surface;
 class SurfaceCurve;
+template<class T>
+class EntityList;
 
 struct CurveProjectionServices
 {
@@ -80,6 +83,11 @@ struct CurveProjectionServices
   Error (*IsoparameterCurve_Create)(Surface const* surface, unsigned char dir, double value,
                                     Interval const* range, IsoparameterCurve** result,
                                     SurfaceCurve** asSurfaceCurve) = nullptr;
+  // The normal projection of a curve onto a surface: the parameter-space curves (new,
+  // owned by the caller) onto which the curve projects along the surface normals, within
+  // the tolerance, appended to `result` (which Surface::NormalProject_Curve empties first).
+  Error (*NormalProject_Curve)(Surface const* surface, Curve const* curve, double tolerance,
+                               EntityList<PSpaceCurve>* result) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurveProjectionServices const* services);

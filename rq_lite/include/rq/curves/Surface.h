@@ -42,6 +42,7 @@ namespace RQ
 class BSplineSurface;
 class Curve;
 class IsoparameterCurve;
+class PSpaceCurve;
 class SurfaceCurve;
 template<class T>
 class EntityList;
@@ -139,6 +140,14 @@ public:
   virtual Error Internal_Create_CurveFromIsoparameter(double value, unsigned char dir,
                                                       Interval const* range, double tolerance,
                                                       Curve** result, double* deviation) const = 0;
+  // The curve projected along this surface's normals, within the tolerance, as new
+  // parameter-space curves on this surface (owned by the caller), in `result` (emptied
+  // first). The projector lives in the surface layer and is reached through
+  // CurveProjectionServices; until it is installed, or without its entry, logs
+  // "Surface::NormalProject_Curve:  Curve projection services are not installed!\n" and
+  // returns 3 (Missing_callback) with the list empty.
+  virtual Error NormalProject_Curve(Curve const* curve, double tolerance,
+                                    EntityList<PSpaceCurve>* result) const;
 
   // A usable partial in dir at or near uv: the dir-partial itself when its squared
   // length exceeds Tolerance::DivideByZero_ squared (the evaluation's result); otherwise

@@ -25,8 +25,8 @@
 // form and maps the answer back (SweptSurfaceForms holds what the two swept surfaces share
 // there).
 //
-// Extent box: the box of the B-spline form's control net (the profile's own box when no
-// form can be made), computed once under the surface's mutex and kept, failure included,
+// Extent box: the box of the cached B-spline form's control net (the profile's own box
+// when no form can be had), computed once under the surface's mutex and kept, failure included,
 // until a change drops it (RelimitV, the setters, a change of the profile, an accepted
 // transform).
 //
@@ -109,8 +109,8 @@ public:
 
   // The event's Broadcast and its result.
   Error Broadcast_Event(Event const* event) const;
-  // The value for the extent box: the box of the B-spline form (Create_BSpline over the
-  // whole surface) and its error, or, when no form can be had, the profile's box and error.
+  // The value for the extent box: the box of the cached B-spline form (BSplineSurfaceCacher,
+  // tolerance 0) and its error, or, when no form can be had, the profile's box and error.
   static EntityExtentBox Compute_ExtentBox(Revolution const* surface);
   // Deletes the kept extent box (no lock); the next request computes it again.
   void Reset_ExtentBox();
@@ -185,7 +185,7 @@ public:
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
   Revolution* Copy(bool share) const override;
 
-  // The closest point through the B-spline form (SweptSurfaceForms): the form's answer
+  // The closest point through the cached B-spline form (SweptSurfaceForms): the answer
   // with its parameters mapped back and clamped into the limits, the surface evaluated; an
   // exact point farther than the form's answer plus max(deviation, Tolerance::SamePoint_)
   // logs the warning "Revolution::Compute_CoordMinimumDistance:  New distance out of

@@ -66,9 +66,8 @@ public:
                                BSplineSurface const* bspline, PSpaceCurve const* curve,
                                double tolerance, PSpaceCurve** result);
 
-  // The closest point of `surface` to `point` through its B-spline form (made for the
-  // query by the surface's Create_BSpline over its limits, tolerance 0, and deleted after
-  // it; the form's error is returned as it came, with no point): the form's
+  // The closest point of `surface` to `point` through its cached B-spline form
+  // (BSplineSurfaceCacher, tolerance 0), whose error is returned as it came: the form's
   // answer; when the form is exact and of the same parameterisation (not approximate, no
   // deviation) the end names the surface and that is all. Otherwise the end names the
   // surface, its parameters go through `toSurface` (when the form is approximate) and are

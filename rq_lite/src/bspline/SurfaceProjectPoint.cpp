@@ -1,0 +1,669 @@
+// SurfaceProjectPoint: the local closest-point iteration on a surface (seed and clamped
+// Newton passes) and the best-first search over Bezier pieces or grid cells built on it.
+#include "rq/bspline/SurfaceProjectPoint.h"
+
+#include <cmath>
+
+#include "ProjectPointRecords.h"
+#include "rq/base/DifferentialGeometry.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/PriorityQueue.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Triangle.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierPatch.h"
+#include "rq/bspline/BezierSegment.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// --- Local iteration -----------------------------------------------------------------
+
+// A parameter a fraction f of the way through the interval, as (1 - f) min + f max.
+double At_Fraction(Interval const& range, double f)
+{
+  return (1.0 - f) * range.Min() + f * range.Max();
+}
+
+// Keeps a start parameter one percent inside the interval.
+double Keep_Inside(Interval const& range, double x)
+{
+  double const low = 0.99 * range.Min() + 0.01 * range.Max();
+  if (x < low)
+    return low;
+  double const high = (1.0 - 0.99) * range.Min() + 0.99 * range.Max();
+  return x < high ? x : high;
+}
+
+// The parameter after a step, clamped to the range when it leaves it by more than tol;
+// `clamped` is set when the clamp fired.
+double Clamp_Step(Interval const& range, double x, double step, double tol, bool& clamped)
+{
+  double const moved = x + step;
+  if (moved < range.Min() - tol)
+  {
+    clamped = true;
+    return range.Min();
+  }
+  if (moved > range.Max() + tol)
+  {
+    clamped = true;
+    return range.Max();
+  }
+  return moved;
+}
+
+Vector2D Plus(Vector2D const& uv, Vector2D const& step)
+{
+  return Vector2D(uv.U() + step.U(), uv.V() + step.V());
+}
+
+// The partials of one pass.
+struct Partials
+{
+  Vector3D S, Su, Sv, Suu, Suv, Svv;
+
+  void Evaluate(Surface const* surface, Vector2D const& uv)
+  {
+    surface->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv);
+  }
+  bool Step(Vector3D const& Q, Vector3D const& P, Vector2D& s1, Vector2D& s2) const
+  {
+    return DifferentialGeometry::PtSurfProjUpdate(Q, P, Su, Sv, &Suu, &Suv, &Svv, s1, &s2);
+  }
+};
+
+// --- Search --------------------------------------------------------------------------
+
+// The queue keeps the heavier record below: its top is the smallest lower bound.
+bool HeavierEntry(void* const& a, void* const& b)
+{
+  return static_cast<SurfaceProjectPointInterval const*>(a)->lowerBound_ >
+         static_cast<SurfaceProjectPointInterval const*>(b)->lowerBound_;
+}
+
+// The sides in their order: the parameter held constant and its value on the box.
+enum Side
+{
+  Bottom,
+  Right,
+  Top,
+  Left
+};
+constexpr unsigned char sideDirection[4] = {Surface::iV, Surface::iU, Surface::iV, Surface::iU};
+
+double Side_Value(IntervalVector2D const& box, int side)
+{
+  switch (side)
+  {
+  case Bottom:
+    return box.V().Min();
+  case Right:
+    return box.U().Max();
+  case Top:
+    return box.V().Max();
+  default:
+    return box.U().Min();
+  }
+}
+
+// The corners tested between two tested sides, in order: the corner where side k ends
+// and side (k + 1) % 4 begins.
+Vector2D Corner(IntervalVector2D const& box, int side)
+{
+  switch (side)
+  {
+  case Bottom:
+    return Vector2D(box.U().Max(), box.V().Min());
+  case Right:
+    return Vector2D(box.U().Max(), box.V().Max());
+  case Top:
+    return Vector2D(box.U().Min(), box.V().Max());
+  default:
+    return Vector2D(box.U().Min(), box.V().Min());
+  }
+}
+
+// A record whose end1 came from a side: the side's own parameter moves to the surface
+// parameter that varies along it and the held one takes the side value.
+void Move_OntoSide(IsectProjPoint* best, double value, unsigned char direction, Entity const* surface)
+{
+  if (direction == Surface::iU)
+    best->end1.s[1] = best->end1.s[0];
+  best->end1.s[direction] = value;
+  best->end1.entity = surface;
+}
+
+void Surface_Test_Boundary(Surface const* surface, Curve const* curve, double value, unsigned char direction,
+                           Vector3D const& point, Interval const& range, IsectProjPoint* best)
+{
+  IsectProjPoint candidate;
+  bool outside = false;
+  curve->Compute_CoordMinimumDistance(point, &range, &outside, &candidate);
+  if (!candidate.end1.entity || !(best->distance > candidate.distance))
+    return;
+  *best = candidate;
+  Move_OntoSide(best, value, direction, surface);
+}
+
+void TestCorner(Surface const* surface, Vector2D const& uv, Vector3D const& point, IsectProjPoint* best)
+{
+  Vector3D P;
+  surface->Evaluate(uv, P);
+  double const squared = P.SquaredDistance(point);
+  if (!(best->distance * best->distance > squared))
+    return;
+  best->Invalidate();
+  best->end1.P = P;
+  best->end1.s[0] = uv.U();
+  best->end1.s[1] = uv.V();
+  best->end1.entity = surface;
+  best->end2.P = point;
+  best->distance = std::sqrt(squared);
+}
+
+// The corners between two tested sides (`tested` in side order).
+void Test_Corners(Surface const* surface, IntervalVector2D const& box, bool const* tested, Vector3D const& point,
+                  IsectProjPoint* best)
+{
+  for (int side = Bottom; side <= Left; ++side)
+    if (tested[side] && tested[(side + 1) % 4])
+      TestCorner(surface, Corner(box, side), point, best);
+}
+
+// The end of a box search: an empty record stops the box; a point nearer than the
+// near-enough distance stops the whole search.
+void Finish_Box(Interval const& range, bool* stop, IsectProjPoint* best)
+{
+  if (!best->end1.entity)
+  {
+    best->distance = -1.0;
+    *stop = true;
+  }
+  else
+    *stop = range.Min() > best->distance;
+}
+
+// The local iteration from the seed of the box, kept in *best when it converged nearer.
+void Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D const& point, double samePoint,
+                double tolerance, IsectProjPoint* best)
+{
+  Vector2D start;
+  SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
+  IsectProjPoint local;
+  if (SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, samePoint, tolerance, start,
+                                                             &local) &&
+      best->distance > local.distance)
+    *best = local;
+}
+
+bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
+{
+  return interval->patch_ && interval->patch_->owner->bezierForm;
+}
+
+} // namespace
+
+// --- Local iteration -----------------------------------------------------------------
+
+void SurfaceProjectPoint::Compute_SeedParameter(Surface const* surface, IntervalVector2D const& box,
+                                                Vector3D const& point, Vector2D& start)
+{
+  double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
+  double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
+  Vector3D A, B, C, D;
+  surface->Evaluate(Vector2D(uLow, vLow), A);
+  surface->Evaluate(Vector2D(uLow, vHigh), B);
+  surface->Evaluate(Vector2D(uHigh, vLow), C);
+  surface->Evaluate(Vector2D(uHigh, vHigh), D);
+
+  // In the local frame A (0, 0), C (1, 0), B (0, 1), D (1, 1), each corner triangle
+  // places the projection of the point by its barycentric weights.
+  double s = 0.0, t = 0.0, w0 = 0.0, w1 = 0.0, w2 = 0.0;
+  int estimates = 0;
+  if (Triangle::Compute_Point_BarycentricCoords(A, C, B, point, w0, w1, w2))
+  {
+    s += w1;
+    t += w2;
+    ++estimates;
+  }
+  if (Triangle::Compute_Point_BarycentricCoords(C, D, A, point, w0, w1, w2))
+  {
+    s += 1.0 - w2;
+    t += w1;
+    ++estimates;
+  }
+  if (Triangle::Compute_Point_BarycentricCoords(D, B, C, point, w0, w1, w2))
+  {
+    s += 1.0 - w1;
+    t += 1.0 - w2;
+    ++estimates;
+  }
+  if (Triangle::Compute_Point_BarycentricCoords(B, A, D, point, w0, w1, w2))
+  {
+    s += w2;
+    t += 1.0 - w1;
+    ++estimates;
+  }
+  if (estimates > 0)
+  {
+    s /= estimates;
+    t /= estimates;
+  }
+  else
+    s = t = 0.5;
+
+  start.U() = Keep_Inside(box.U(), (1.0 - s) * uLow + s * uHigh);
+  start.V() = Keep_Inside(box.V(), (1.0 - t) * vLow + t * vHigh);
+}
+
+bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surface, IntervalVector2D const& box,
+                                                            Vector3D const& point, double /*samePoint*/,
+                                                            double tolerance, Vector2D const& start,
+                                                            IsectProjPoint* result)
+{
+  result->Invalidate();
+  Vector2D uv = start, previous = start;
+  result->end1.s[0] = uv.U();
+  result->end1.s[1] = uv.V();
+  int clampedPasses = 0;
+  Partials at;
+  for (int passesLeft = 20, first = 1; passesLeft > 0; --passesLeft, first = 0)
+  {
+    at.Evaluate(surface, uv);
+    Vector3D const P = at.S;
+    result->end1.P = P;
+    Vector2D s1, s2;
+    if (at.Step(point, P, s1, s2))
+      previous = uv;
+    else if (first)
+    {
+      ErrorLogger::LogWarning("Initial evaluation singular in "
+                              "SurfaceProjectPoint::Compute_CoordMinimumDistance/TestInterval!\n");
+      return false;
+    }
+    else
+    {
+      // Retry with the partials of the previous pass's parameters and this pass's point.
+      Partials before;
+      before.Evaluate(surface, previous);
+      if (!before.Step(point, P, s1, s2))
+      {
+        ErrorLogger::LogError("Inconsistent evaluation in "
+                              "SurfaceProjectPoint::Compute_CoordMinimumDistance/TestInterval!\n");
+        return false;
+      }
+    }
+
+    // Two steps that disagree are settled by the point each reaches.
+    double const L = s1.DotProduct(s1), M = s1.DotProduct(s2);
+    Vector2D step = s2;
+    bool evaluated = false;
+    if (0.5 * L > M || M > 2.0 * L)
+    {
+      Vector3D P1, P2;
+      surface->Evaluate(Plus(uv, s1), P1);
+      surface->Evaluate(Plus(uv, s2), P2);
+      if (point.SquaredDistance(P2) > point.SquaredDistance(P1))
+      {
+        step = s1;
+        result->end1.P = P1;
+      }
+      else
+        result->end1.P = P2;
+      evaluated = true;
+    }
+
+    bool clamped = false;
+    Vector2D const next(Clamp_Step(box.U(), uv.U(), step.U(), tolerance, clamped),
+                        Clamp_Step(box.V(), uv.V(), step.V(), tolerance, clamped));
+    result->end1.s[0] = next.U();
+    result->end1.s[1] = next.V();
+    if (std::fabs(step.U()) < tolerance && std::fabs(step.V()) < tolerance)
+    {
+      result->end1.entity = surface;
+      if (!evaluated)
+        surface->Evaluate(next, result->end1.P);
+      result->end2.P = point;
+      result->Compute_Distance();
+      return true;
+    }
+    // Pinned against the box: the clamped move is below the tolerance.
+    Vector2D const moved = clamped ? Vector2D(next.U() - uv.U(), next.V() - uv.V()) : step;
+    if (std::fabs(moved.U()) < tolerance && std::fabs(moved.V()) < tolerance)
+      return false;
+    if (clamped && ++clampedPasses >= 5)
+      return false;
+    uv = next;
+  }
+  return false;
+}
+
+// --- Search object -------------------------------------------------------------------
+
+SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
+  : queue_(std::make_unique<PriorityQueue>(&HeavierEntry)),
+    distanceRange_(range ? *range : Interval(0.0, Tolerance::Infinity)),
+    samePoint_(Tolerance::SamePoint_)
+{
+}
+
+SurfaceProjectPoint::~SurfaceProjectPoint()
+{
+  queue_.reset();
+  for (int k = 0; k < boundaryCurves_.Size(); ++k)
+    if (Curve* curve = static_cast<Array<Curve*> const&>(boundaryCurves_)[k])
+      curve->Delete();
+}
+
+bool SurfaceProjectPoint::Add_SurfaceBoundaries(Surface const* surface)
+{
+  if (!Grow_Records(boundaryCurves_, 4))
+    return false;
+  for (int k = 0; k < 4; ++k)
+    boundaryCurves_[k] = nullptr;
+  numBoundaryCurves_ = 4;
+  surface->Inquire_Limits(limits_);
+
+  BSplineSurface const* bspline = BSplineSurface::Downcast(surface);
+  if (bspline && bspline->bsplineData.bezierForm)
+  {
+    // Buffers for the control-point strings of the piece sides.
+    BSpline const& data = bspline->bsplineData;
+    for (int side = Bottom; side <= Left; ++side)
+    {
+      BSplineCurve* buffer = nullptr;
+      int const degree = sideDirection[side] == Surface::iV ? data.degree[0] : data.degree[1];
+      if (BSplineCurve::Create_Bezier(&buffer, 2, degree, data.numCoordinates, data.rational, false) !=
+              Error::No_errors ||
+          !buffer)
+        return false;
+      boundaryCurves_[side] = buffer;
+    }
+    return true;
+  }
+  for (int side = Bottom; side <= Left; ++side)
+  {
+    Curve* curve = nullptr;
+    double deviation = 0.0;
+    if (surface->Internal_Create_CurveFromIsoparameter(Side_Value(limits_, side), sideDirection[side], nullptr,
+                                                       Tolerance::DefaultCurveFit_, &curve,
+                                                       &deviation) != Error::No_errors ||
+        !curve)
+    {
+      if (curve)
+        curve->Delete();
+      return false;
+    }
+    boundaryCurves_[side] = curve;
+  }
+  return true;
+}
+
+bool SurfaceProjectPoint::Add_Surface(Surface const* surface, Vector3D const& point, int numU, int numV)
+{
+  int const first = numIntervals_;
+  if (BSplineSurface const* bspline = BSplineSurface::Downcast(surface))
+  {
+    BSpline const& data = bspline->bsplineData;
+    int const nU = data.Inquire_NumIntervals(0), nV = data.Inquire_NumIntervals(1);
+    if (!Grow_Records(intervals_, numIntervals_ + nU * nV))
+      return false;
+    for (int k = numIntervals_; k < intervals_.Size(); ++k)
+      intervals_[k] = SurfaceProjectPointInterval();
+    bool const allSides[2][2] = {{true, true}, {true, true}};
+    for (int j = 0; j < nV; ++j)
+      for (int i = 0; i < nU; ++i)
+        if (!Add_BSplinePatch(data.Inquire_Interval(i, j), point, &allSides))
+          return false;
+  }
+  else if (numU > 0 && numV > 0)
+  {
+    if (!Grow_Records(intervals_, numIntervals_ + numU * numV))
+      return false;
+    for (int k = numIntervals_; k < intervals_.Size(); ++k)
+      intervals_[k] = SurfaceProjectPointInterval();
+    for (int i = 1; i <= numU; ++i)
+    {
+      double const a = static_cast<double>(i - 1) / numU, b = static_cast<double>(i) / numU;
+      Interval const u((1.0 - a) * limits_.U().Min() + a * limits_.U().Max(),
+                       (1.0 - b) * limits_.U().Min() + b * limits_.U().Max());
+      for (int j = 0; j < numV; ++j)
+      {
+        double const c = static_cast<double>(j) / numV, d = static_cast<double>(j + 1) / numV;
+        Interval const v((1.0 - c) * limits_.V().Min() + c * limits_.V().Max(),
+                         (1.0 - d) * limits_.V().Min() + d * limits_.V().Max());
+        Add_SubSurface(surface, IntervalVector2D(u, v), point);
+      }
+    }
+  }
+  // The upper bound now reflects every box: drop the boxes that cannot reach it.
+  for (int k = numIntervals_ - 1; k >= first; --k)
+    if (intervals_[k].lowerBound_ > distanceRange_.Max())
+    {
+      --numIntervals_;
+      intervals_[k] = intervals_[numIntervals_];
+    }
+  return true;
+}
+
+bool SurfaceProjectPoint::Add_SubSurface(Surface const* surface, IntervalVector2D const& cellBox,
+                                         Vector3D const& point)
+{
+  IntervalVector3D box;
+  surface->Inquire_ExtentBox(box);
+  double const lower = box.Compute_CoordMinimumDistance(point);
+  if (!(lower < distanceRange_.Max()) || numIntervals_ >= intervals_.Size())
+    return true;
+  SurfaceProjectPointInterval& record = intervals_[numIntervals_++];
+  record = SurfaceProjectPointInterval();
+  record.lowerBound_ = lower;
+  record.box_ = cellBox;
+  record.surface_ = surface;
+  double const upper = box.Compute_CoordMaximumDistance(point) + samePoint_;
+  if (upper < distanceRange_.Max())
+    distanceRange_.Max() = upper;
+  return true;
+}
+
+bool SurfaceProjectPoint::Add_BSplinePatch(BSplineInterval const* piece, Vector3D const& point,
+                                           bool const (*testSides)[2][2])
+{
+  IntervalVector3D const& box = *piece->Inquire_ExtentBoxPtr();
+  double const lower = box.Compute_CoordMinimumDistance(point);
+  if (!(lower < distanceRange_.Max()))
+    return true;
+  if (numIntervals_ >= intervals_.Size() && !Grow_Records(intervals_, numIntervals_ + 1))
+    return false;
+  SurfaceProjectPointInterval& record = intervals_[numIntervals_++];
+  record = SurfaceProjectPointInterval();
+  record.lowerBound_ = lower;
+  Interval limits[2];
+  piece->BSplineInterval_Inquire_Limits(limits);
+  record.box_ = IntervalVector2D(limits[0], limits[1]);
+  // A piece of a surface's B-spline belongs to that B-spline surface.
+  record.surface_ = static_cast<Surface const*>(piece->owner->owner);
+  for (int d = 0; d < 2; ++d)
+    for (int side = 0; side < 2; ++side)
+      record.testSide_[d][side] = (*testSides)[d][side];
+  record.patch_ = piece;
+  double const upper = box.Compute_CoordMaximumDistance(point) + samePoint_;
+  if (upper < distanceRange_.Max())
+    distanceRange_.Max() = upper;
+  return true;
+}
+
+bool SurfaceProjectPoint::Heap_Intervals()
+{
+  for (int i = 0; i < numIntervals_; ++i)
+    if (queue_->AddEntry(&intervals_[i], i == numIntervals_ - 1) < 0)
+      return false;
+  return true;
+}
+
+void SurfaceProjectPoint::ComputeIntervalAndBounds(SurfaceProjectPointInterval* interval)
+{
+  IntervalVector2D const& box = interval->box_;
+  bool const onLimit[4] = {box.V().Min() == limits_.V().Min(), box.U().Max() == limits_.U().Max(),
+                           box.V().Max() == limits_.V().Max(), box.U().Min() == limits_.U().Min()};
+  if (Is_BezierPatch(interval))
+  {
+    BSpline const* owner = interval->patch_->owner;
+    bool const flagged[4] = {interval->testSide_[1][0], interval->testSide_[0][1], interval->testSide_[1][1],
+                             interval->testSide_[0][0]};
+    int const index[4] = {0, owner->degree[0], owner->degree[1], 0};
+    for (int side = Bottom; side <= Left; ++side)
+    {
+      interval->boundarySegment_[side] = nullptr;
+      if (!flagged[side] && !onLimit[side])
+        continue;
+      // The buffer curves of a Bezier-form surface are one-piece B-spline curves.
+      auto* buffer = static_cast<BSplineCurve*>(boundaryCurves_[side]);
+      BSplineInterval* segment = buffer->bsplineData.Inquire_Interval(0);
+      BezierPatch::Inquire_ControlPointString(interval->patch_, index[side], sideDirection[side], segment);
+      interval->boundarySegment_[side] = segment;
+    }
+    return;
+  }
+  for (int side = Bottom; side <= Left; ++side)
+    interval->boundaryCurve_[side] =
+        onLimit[side] && side < numBoundaryCurves_ ? static_cast<Array<Curve*> const&>(boundaryCurves_)[side]
+                                                    : nullptr;
+}
+
+void SurfaceProjectPoint::BezierPatch_Test_Boundary(BSplineInterval const* piece, BSplineInterval const* segment,
+                                                    double value, unsigned char direction, Vector3D const& point,
+                                                    IsectProjPoint* best)
+{
+  if (!(segment->Inquire_ExtentBoxPtr()->Compute_CoordMinimumDistance(point) < best->distance))
+    return;
+  Array<IsectProjPoint> extremes;
+  if (!BezierSegment::Compute_CoordLocalExtremeDistances(segment, point, &extremes))
+    return;
+  for (IsectProjPoint const& candidate : static_cast<Array<IsectProjPoint> const&>(extremes))
+    if (candidate.distance < best->distance)
+    {
+      *best = candidate;
+      Move_OntoSide(best, value, direction, piece->owner->owner);
+    }
+}
+
+Error SurfaceProjectPoint::BezierPatch_Compute_CoordMinimumDistance(SurfaceProjectPointInterval const* interval,
+                                                                    Vector3D const& point, double samePoint,
+                                                                    double tolerance, Interval const* range,
+                                                                    bool* stop, IsectProjPoint* best)
+{
+  *stop = false;
+  best->Invalidate();
+  best->distance = range->Max();
+  Test_Local(interval->surface_, interval->box_, point, samePoint, tolerance, best);
+  bool tested[4];
+  for (int side = Bottom; side <= Left; ++side)
+  {
+    BSplineInterval const* segment = interval->boundarySegment_[side];
+    tested[side] = segment != nullptr;
+    if (segment)
+      BezierPatch_Test_Boundary(interval->patch_, segment, Side_Value(interval->box_, side), sideDirection[side],
+                                point, best);
+  }
+  Test_Corners(interval->surface_, interval->box_, tested, point, best);
+  Finish_Box(*range, stop, best);
+  return Error::No_errors;
+}
+
+void SurfaceProjectPoint::Search_Interval(SurfaceProjectPointInterval const* interval, Vector3D const& point,
+                                          double tolerance, bool* stop, IsectProjPoint* best) const
+{
+  *stop = false;
+  best->Invalidate();
+  best->distance = distanceRange_.Max();
+  Surface const* surface = interval->surface_;
+  Test_Local(surface, interval->box_, point, samePoint_, tolerance, best);
+  bool tested[4];
+  for (int side = Bottom; side <= Left; ++side)
+  {
+    Curve const* curve = interval->boundaryCurve_[side];
+    tested[side] = curve != nullptr;
+    if (curve)
+      Surface_Test_Boundary(surface, curve, Side_Value(interval->box_, side), sideDirection[side], point,
+                            distanceRange_, best);
+  }
+  Test_Corners(surface, interval->box_, tested, point, best);
+  Finish_Box(distanceRange_, stop, best);
+}
+
+Error SurfaceProjectPoint::Compute_CoordMinimumDistance(Surface const* surface, Vector3D const& point,
+                                                        Interval const* range, int numU, int numV, bool* outside,
+                                                        IsectProjPoint* result)
+{
+  result->Invalidate();
+  double const samePoint = Tolerance::SamePoint_;
+  double const tolerance = Tolerance::Convergence;
+  if (range)
+  {
+    *outside = false;
+    IntervalVector3D box;
+    surface->Inquire_ExtentBox(box);
+    if (box.Compute_CoordMinimumDistance(point) >= range->Max())
+    {
+      *outside = true;
+      return Error::No_errors;
+    }
+  }
+
+  SurfaceProjectPoint search(range);
+  if (!search.Add_SurfaceBoundaries(surface) || !search.Add_Surface(surface, point, numU, numV) ||
+      !search.Heap_Intervals())
+    return Error::Insufficient_memory;
+  Error code = Error::No_errors;
+  result->distance = search.distanceRange_.Max();
+  IsectProjPoint work;
+  for (;;)
+  {
+    auto* interval = static_cast<SurfaceProjectPointInterval*>(search.queue_->RemoveTopEntry());
+    if (!interval || !(result->distance > interval->lowerBound_))
+      break;
+    search.ComputeIntervalAndBounds(interval);
+    bool stop = false;
+    if (Is_BezierPatch(interval))
+    {
+      Error const searched = BezierPatch_Compute_CoordMinimumDistance(interval, point, samePoint, tolerance,
+                                                                      &search.distanceRange_, &stop, &work);
+      if (searched != Error::No_errors)
+        code = searched;
+    }
+    else
+      search.Search_Interval(interval, point, tolerance, &stop, &work);
+    if (!work.end1.entity)
+      continue;
+    *result = work;
+    if (stop)
+    {
+      if (range)
+        *outside = true;
+      return code;
+    }
+    search.distanceRange_.Max() = work.distance;
+  }
+  if (result->end1.entity)
+    return code;
+  result->distance = -1.0;
+  if (range)
+  {
+    *outside = true;
+    return code;
+  }
+  ErrorLogger::LogError("INTERNAL ERROR:  SurfaceProjectPoint::Compute_CoordMinimumDistance:  No solution!\n");
+  return Error::No_solution;
+}
+
+} // namespace RQ

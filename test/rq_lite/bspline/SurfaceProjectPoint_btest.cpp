@@ -1,0 +1,902 @@
+// The nearest point of a surface: the local iteration (seed parameters, singular passes,
+// clamping at the box, the pass limits, the converged record) and the best-first search
+// over Bezier pieces and grid cells (checked against dense sampling on B-spline surfaces
+// of both forms and on an analytic torus patch, and against OpenCASCADE's projection on
+// standard-form B-splines), with its distance range, outside flag, no-solution report and
+// corner tests, queries from several threads, and the B-spline surface's own query.
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../object/RecordingErrorHandler.h"
+#include "BSplineSurfaceEditTestTools.h"
+#include "BSplineSurfaceTestTools.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
+#include "rq/curves/Circle.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
+#include "rq/curves/Surface.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/curves/TestSurfaces.h"
+
+using namespace RQ;
+using RQTest::Owned;
+using RQTest::RecordingErrorHandler;
+
+namespace RQTest
+{
+
+// The point and its partials at (u, v): S, Su, Sv, Suu, Suv, Svv.
+using SurfaceMap = std::function<void(RQ::Vector2D const&, RQ::Vector3D* values)>;
+// The boundary curve with parameter `dir` held at `value` (the caller owns it).
+using IsoMaker = std::function<RQ::Curve*(double value, unsigned char dir)>;
+
+// A surface given by a closed-form map, with a stated extent box and optional boundary
+// curves; it counts its second-partials evaluations, and the listed calls (1 = first)
+// report zero first partials (a singular first fundamental form).
+class FunctionSurface : public Surface
+{
+  RQ_DECLARE_CLASSID(FunctionSurface)
+
+public:
+  static Owned<FunctionSurface> Make(SurfaceMap map, IntervalVector2D const& limits, IntervalVector3D const& box,
+                                     IsoMaker iso = {})
+  {
+    return Owned<FunctionSurface>(new FunctionSurface(std::move(map), limits, box, std::move(iso)));
+  }
+
+  char const* Inquire_Description() const override { return "Function Surface"; }
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override
+  {
+    box = box_;
+    return Error::No_errors;
+  }
+  Error Check_Integrity(int, Array<EntityError>*) const override { return Error::No_errors; }
+  Error Compute_CoordMinimumDistance(Vector3D const&, Interval const*, bool*, IsectProjPoint*) const override
+  {
+    return Error::Not_implemented;
+  }
+  Error Evaluate(Vector2D const& uv, Vector3D& S) const override
+  {
+    Vector3D values[6];
+    map_(uv, values);
+    S = values[0];
+    return Error::No_errors;
+  }
+  Error Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const override
+  {
+    Vector3D values[6];
+    map_(uv, values);
+    S = values[0];
+    Su = values[1];
+    Sv = values[2];
+    return Error::No_errors;
+  }
+  Error Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv, Vector3D& Suu,
+                             Vector3D& Suv, Vector3D& Svv) const override
+  {
+    Vector3D values[6];
+    map_(uv, values);
+    ++secondPartialsCalls;
+    bool const singular = alwaysSingular || singularCalls.count(secondPartialsCalls) != 0;
+    S = values[0];
+    Su = singular ? Vector3D(0, 0, 0) : values[1];
+    Sv = singular ? Vector3D(0, 0, 0) : values[2];
+    Suu = values[3];
+    Suv = values[4];
+    Svv = values[5];
+    return Error::No_errors;
+  }
+  Error Inquire_Limits(IntervalVector2D& limits) const override
+  {
+    limits = limits_;
+    return Error::No_errors;
+  }
+  Error Create_BSpline(IntervalVector2D const*, double, BSplineSurface**, bool*, double*) const override
+  {
+    return Error::Not_implemented;
+  }
+  Error Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const*, double,
+                                              Curve** result, double* deviation) const override
+  {
+    *deviation = 0.0;
+    *result = iso_ ? iso_(value, dir) : nullptr;
+    return *result ? Error::No_errors : Error::Not_implemented;
+  }
+
+  mutable int secondPartialsCalls = 0;
+  std::set<int> singularCalls;
+  bool alwaysSingular = false;
+
+protected:
+  FunctionSurface(SurfaceMap map, IntervalVector2D const& limits, IntervalVector3D const& box, IsoMaker iso)
+    : map_(std::move(map)), limits_(limits), box_(box), iso_(std::move(iso))
+  {
+  }
+  Error Internal_Transform(EntityTransformer*, TransformMatrix const&) override { return Error::No_errors; }
+  Entity* Internal_Copy() const override { return new FunctionSurface(map_, limits_, box_, iso_); }
+  Error Scan_SupportEntities(EntitySupportScanner*) const override { return Error::No_errors; }
+  Error Map_EntityReferences(UIDMapper const*) override { return Error::No_errors; }
+  Error Write_Native(NativeFileWriter*) const override { return Error::No_errors; }
+
+private:
+  SurfaceMap map_;
+  IntervalVector2D limits_;
+  IntervalVector3D box_;
+  IsoMaker iso_;
+};
+
+RQ_DEFINE_CLASSID(FunctionSurface, Surface)
+
+} // namespace RQTest
+
+namespace
+{
+
+using RQTest::FunctionSurface;
+using RQTest::IsoMaker;
+using RQTest::SurfaceMap;
+
+char const* const singularWarning =
+    "Initial evaluation singular in SurfaceProjectPoint::Compute_CoordMinimumDistance/TestInterval!\n";
+char const* const inconsistentError =
+    "Inconsistent evaluation in SurfaceProjectPoint::Compute_CoordMinimumDistance/TestInterval!\n";
+char const* const noSolutionError = "INTERNAL ERROR:  SurfaceProjectPoint::Compute_CoordMinimumDistance:  No solution!\n";
+
+// The affine map O + u X + v Y with straight boundary lines.
+Owned<FunctionSurface> AffinePatch(Vector3D const& O, Vector3D const& X, Vector3D const& Y,
+                                   IntervalVector2D const& limits)
+{
+  auto at = [O, X, Y](double u, double v) {
+    return Vector3D(O[0] + u * X[0] + v * Y[0], O[1] + u * X[1] + v * Y[1], O[2] + u * X[2] + v * Y[2]);
+  };
+  SurfaceMap map = [at, X, Y](Vector2D const& uv, Vector3D* d) {
+    d[0] = at(uv.U(), uv.V());
+    d[1] = X;
+    d[2] = Y;
+    d[3] = d[4] = d[5] = Vector3D(0, 0, 0);
+  };
+  IntervalVector3D box;
+  for (int c = 0; c < 3; ++c)
+  {
+    double lo = 1e300, hi = -1e300;
+    for (double u : {limits.U().Min(), limits.U().Max()})
+      for (double v : {limits.V().Min(), limits.V().Max()})
+      {
+        lo = std::min(lo, at(u, v)[c]);
+        hi = std::max(hi, at(u, v)[c]);
+      }
+    box[c] = Interval(lo, hi);
+  }
+  IsoMaker iso = [at, X, Y, limits](double value, unsigned char dir) -> Curve* {
+    Line* line = nullptr;
+    if (dir == Surface::iV)
+      Line::Create(at(0.0, value), X, limits.U(), &line);
+    else
+      Line::Create(at(value, 0.0), Y, limits.V(), &line);
+    return line;
+  };
+  return FunctionSurface::Make(map, limits, box, iso);
+}
+
+constexpr double DEG = 0.017453292519943295;
+
+// A torus patch about z, major radius R and minor radius r, u and v in degrees, with
+// circular boundary arcs whose angles are the surface parameters.
+Owned<FunctionSurface> TorusPatch(double R, double r, IntervalVector2D const& limits)
+{
+  SurfaceMap map = [R, r](Vector2D const& uv, Vector3D* d) {
+    double const cu = std::cos(uv.U() * DEG), su = std::sin(uv.U() * DEG);
+    double const cv = std::cos(uv.V() * DEG), sv = std::sin(uv.V() * DEG);
+    double const w = R + r * cv, k = DEG, k2 = DEG * DEG;
+    d[0] = Vector3D(w * cu, w * su, r * sv);
+    d[1] = Vector3D(-k * w * su, k * w * cu, 0);
+    d[2] = Vector3D(-k * r * sv * cu, -k * r * sv * su, k * r * cv);
+    d[3] = Vector3D(-k2 * w * cu, -k2 * w * su, 0);
+    d[4] = Vector3D(k2 * r * sv * su, -k2 * r * sv * cu, 0);
+    d[5] = Vector3D(-k2 * r * cv * cu, -k2 * r * cv * su, -k2 * r * sv);
+  };
+  IntervalVector3D const box(Interval(-(R + r), R + r), Interval(-(R + r), R + r), Interval(-r, r));
+  IsoMaker iso = [R, r, limits](double value, unsigned char dir) -> Curve* {
+    Circle* circle = nullptr;
+    double const c = std::cos(value * DEG), s = std::sin(value * DEG);
+    if (dir == Surface::iV)
+      Circle::Create(Vector3D(0, 0, r * s), Vector3D(0, 0, 1), Vector3D(1, 0, 0), R + r * c, &circle);
+    else
+      Circle::Create(Vector3D(R * c, R * s, 0), Vector3D(s, -c, 0), Vector3D(c, s, 0), r, &circle);
+    if (circle)
+      circle->Relimit(dir == Surface::iV ? limits.U() : limits.V());
+    return circle;
+  };
+  return FunctionSurface::Make(map, limits, box, iso);
+}
+
+// A two-by-two-piece Bezier-form surface (bicubic in u, quadratic in v) with a bump.
+Owned<BSplineSurface> BezierBump(bool rational)
+{
+  return Owned<BSplineSurface>(
+      RQTest::MakeBSplineSurface(3, 2, {0, 0.4, 1}, {-1, 0, 2}, RQTest::WavyPoints(rational), rational ? 4 : 3,
+                                 rational, true));
+}
+
+// A standard-form bicubic surface with interior knots, three pieces by two.
+Owned<BSplineSurface> StandardWavy(bool rational)
+{
+  return Owned<BSplineSurface>(RQTest::MakeBSplineSurface(3, 3, {0, 0, 0, 0, 0.3, 0.7, 1, 1, 1, 1},
+                                                          {2, 2, 2, 2, 2.5, 3, 3, 3, 3}, RQTest::WavyPoints(rational),
+                                                          rational ? 4 : 3, rational));
+}
+
+IntervalVector2D LimitsOf(Surface const* surface)
+{
+  IntervalVector2D limits;
+  surface->Inquire_Limits(limits);
+  return limits;
+}
+
+double DistanceAt(Surface const* surface, double u, double v, Vector3D const& q)
+{
+  Vector3D P;
+  surface->Evaluate(Vector2D(u, v), P);
+  return P.Distance(q);
+}
+
+// The nearest point by dense sampling: the best of a 160 x 160 grid over the limits,
+// refined by a compass search (eight neighbours, halving steps) inside the limits.
+double BruteForceDistance(Surface const* surface, Vector3D const& q)
+{
+  IntervalVector2D const limits = LimitsOf(surface);
+  int const n = 160;
+  double bu = 0, bv = 0, best = 1e300;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j)
+    {
+      double const u = limits.U().Interpolate(double(i) / n), v = limits.V().Interpolate(double(j) / n);
+      double const d = DistanceAt(surface, u, v, q);
+      if (d < best)
+      {
+        best = d;
+        bu = u;
+        bv = v;
+      }
+    }
+  double hu = (limits.U().Max() - limits.U().Min()) / n, hv = (limits.V().Max() - limits.V().Min()) / n;
+  while (hu > 1e-13 * (1 + std::fabs(bu)) || hv > 1e-13 * (1 + std::fabs(bv)))
+  {
+    bool moved = false;
+    for (int du = -1; du <= 1; ++du)
+      for (int dv = -1; dv <= 1; ++dv)
+      {
+        double const u = limits.U().ClampValue(bu + du * hu), v = limits.V().ClampValue(bv + dv * hv);
+        double const d = DistanceAt(surface, u, v, q);
+        if (d < best)
+        {
+          best = d;
+          bu = u;
+          bv = v;
+          moved = true;
+        }
+      }
+    if (!moved)
+    {
+      hu *= 0.5;
+      hv *= 0.5;
+    }
+  }
+  return best;
+}
+
+// Random query points around the surface's extent box (fixed seed).
+std::vector<Vector3D> QueryPoints(Surface const* surface, int count, unsigned seed)
+{
+  IntervalVector3D box;
+  surface->Inquire_ExtentBox(box);
+  std::mt19937 random(seed);
+  std::vector<Vector3D> points;
+  for (int k = 0; k < count; ++k)
+  {
+    Vector3D p;
+    for (int c = 0; c < 3; ++c)
+    {
+      double const width = box[c].Max() - box[c].Min() + 0.5;
+      std::uniform_real_distribution<double> along(box[c].Min() - 0.5 * width, box[c].Max() + 0.5 * width);
+      p[c] = along(random);
+    }
+    points.push_back(p);
+  }
+  return points;
+}
+
+// The record is a point of the surface at its own parameters, within the limits.
+void ExpectOnSurface(Surface const* surface, IsectProjPoint const& result, Vector3D const& q)
+{
+  ASSERT_TRUE(result.end1.entity != nullptr);
+  EXPECT_EQ(result.end1.entity, surface);
+  IntervalVector2D const limits = LimitsOf(surface);
+  EXPECT_TRUE(limits.U().ContainsValue(result.end1.s[0], 1e-9)) << result.end1.s[0];
+  EXPECT_TRUE(limits.V().ContainsValue(result.end1.s[1], 1e-9)) << result.end1.s[1];
+  Vector3D P;
+  surface->Evaluate(Vector2D(result.end1.s[0], result.end1.s[1]), P);
+  EXPECT_LE(P.Distance(result.end1.P), 1e-9);
+  EXPECT_EQ(result.end2.P[0], q[0]);
+  EXPECT_EQ(result.end2.P[1], q[1]);
+  EXPECT_EQ(result.end2.P[2], q[2]);
+  EXPECT_NEAR(result.distance, result.end1.P.Distance(q), 1e-12);
+}
+
+void ExpectReset(IsectProjPoint const& result)
+{
+  EXPECT_TRUE(result.end1.entity == nullptr);
+  EXPECT_EQ(result.distance, -1.0);
+  EXPECT_EQ(result.end1.P[0], IsectProjPointEnd::UNSET);
+  EXPECT_EQ(result.end1.s[0], IsectProjPointEnd::UNSET);
+}
+
+class SurfaceProjectPointTest : public testing::Test
+{
+protected:
+  void SetUp() override { BSplineServices::Install(); }
+};
+
+// --- Local iteration -----------------------------------------------------------------
+
+TEST_F(SurfaceProjectPointTest, SeedIsTheBoxCentreWhenEverySampleTriangleIsDegenerate)
+{
+  struct Case
+  {
+    char const* what;
+    Vector3D X, Y;
+  };
+  Case const cases[] = {{"collapsed to a point", Vector3D(0, 0, 0), Vector3D(0, 0, 0)},
+                        {"collapsed to a line", Vector3D(1, 2, 0), Vector3D(2, 4, 0)}};
+  IntervalVector2D const box(2, 6, -1, 3);
+  for (Case const& c : cases)
+  {
+    auto patch = AffinePatch(Vector3D(1, 1, 1), c.X, c.Y, box);
+    Vector2D start;
+    SurfaceProjectPoint::Compute_SeedParameter(patch.get(), box, Vector3D(0.3, -2, 5), start);
+    EXPECT_DOUBLE_EQ(start.U(), 4.0) << c.what;
+    EXPECT_DOUBLE_EQ(start.V(), 1.0) << c.what;
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, SeedRecoversTheFootOnAnAffinePatch)
+{
+  // Sheared, unevenly scaled axes: each corner triangle must map its weights to the
+  // right local coordinates for the mean to land on the foot.
+  Vector3D const O(1, -2, 0.5), X(2, 0.5, 0.25), Y(-0.5, 1.5, 1);
+  IntervalVector2D const box(2, 6, -1, 3);
+  auto patch = AffinePatch(O, X, Y, box);
+  Vector3D const normal = X.CrossProduct(Y);
+  for (Vector2D const foot : {Vector2D(2.5, 2.6), Vector2D(4.1, -0.3), Vector2D(5.2, 1.7)})
+  {
+    Vector3D q;
+    patch->Evaluate(foot, q);
+    q += Vector3D(0.7 * normal[0], 0.7 * normal[1], 0.7 * normal[2]);
+    Vector2D start;
+    SurfaceProjectPoint::Compute_SeedParameter(patch.get(), box, q, start);
+    EXPECT_NEAR(start.U(), foot.U(), 1e-12);
+    EXPECT_NEAR(start.V(), foot.V(), 1e-12);
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, SeedStaysOnePercentInsideTheBoxForFarProjections)
+{
+  IntervalVector2D const box(2, 6, -1, 3);
+  auto patch = AffinePatch(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0), box);
+  double const uLow = 0.99 * 2 + 0.01 * 6, uHigh = (1.0 - 0.99) * 2 + 0.99 * 6;
+  double const vLow = 0.99 * -1 + 0.01 * 3, vHigh = (1.0 - 0.99) * -1 + 0.99 * 3;
+  struct Case
+  {
+    Vector3D q;
+    double u, v;
+  };
+  Case const cases[] = {{Vector3D(-50, 1, 2), uLow, 1.0},
+                        {Vector3D(80, 1, 2), uHigh, 1.0},
+                        {Vector3D(4, -40, -3), 4.0, vLow},
+                        {Vector3D(90, 70, 1), uHigh, vHigh},
+                        {Vector3D(-90, -70, 1), uLow, vLow}};
+  for (Case const& c : cases)
+  {
+    Vector2D start;
+    SurfaceProjectPoint::Compute_SeedParameter(patch.get(), box, c.q, start);
+    EXPECT_EQ(start.U(), c.u) << c.q[0] << ", " << c.q[1];
+    EXPECT_EQ(start.V(), c.v) << c.q[0] << ", " << c.q[1];
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, SingularStartFailsWithTheWarning)
+{
+  // (u^2, v^2, 0): both partials vanish at (0, 0).
+  IntervalVector2D const box(0, 1, 0, 1);
+  auto squares = RQTest::TestPatch::Make(RQTest::Shape::Squares, box);
+  RecordingErrorHandler log;
+  IsectProjPoint result;
+  EXPECT_FALSE(SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+      squares.get(), box, Vector3D(0.2, 0.3, 1), Tolerance::SamePoint_, Tolerance::Convergence, Vector2D(0, 0),
+      &result));
+  EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{singularWarning});
+  EXPECT_TRUE(log.Texts("error").empty());
+  EXPECT_TRUE(result.end1.entity == nullptr);
+  EXPECT_EQ(result.distance, -1.0);
+}
+
+TEST_F(SurfaceProjectPointTest, ALaterSingularPassRetriesWithThePreviousPartials)
+{
+  IntervalVector2D const box(0, 1, 0, 1);
+  Vector3D const q(0.3, 0.6, 2);
+  struct Case
+  {
+    char const* what;
+    std::set<int> singular;
+    bool converged;
+    std::vector<std::string> errors;
+  };
+  Case const cases[] = {{"retry succeeds", {2}, true, {}},
+                        {"retry singular too", {2, 3}, false, {inconsistentError}}};
+  for (Case const& c : cases)
+  {
+    auto patch = AffinePatch(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0), box);
+    patch->singularCalls = c.singular;
+    RecordingErrorHandler log;
+    IsectProjPoint result;
+    EXPECT_EQ(SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(patch.get(), box, q, 0.0,
+                                                                     Tolerance::Convergence, Vector2D(0.8, 0.1),
+                                                                     &result),
+              c.converged)
+        << c.what;
+    EXPECT_EQ(log.Texts("error"), c.errors) << c.what;
+    EXPECT_TRUE(log.Texts("warning").empty()) << c.what;
+    if (c.converged)
+    {
+      EXPECT_NEAR(result.end1.s[0], 0.3, 1e-12);
+      EXPECT_NEAR(result.end1.s[1], 0.6, 1e-12);
+      EXPECT_NEAR(result.distance, 2.0, 1e-12);
+    }
+    else
+      EXPECT_TRUE(result.end1.entity == nullptr);
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, AnOvershootWithinTheToleranceIsKeptALargerOneIsClamped)
+{
+  IntervalVector2D const box(0, 1, 0, 1);
+  double const tol = 1e-3;
+  struct Case
+  {
+    double footU, footV;
+    bool converged;
+    double u, v;
+  };
+  // The feet beyond an edge by less than tol are reached; beyond it by more, the
+  // parameter stops on the edge and the pinned iteration gives up.
+  Case const cases[] = {{1.0005, 0.4, true, 1.0005, 0.4},
+                        {0.3, -0.0008, true, 0.3, -0.0008},
+                        {1.002, 0.4, false, 1.0, 0.4},
+                        {0.3, -0.5, false, 0.3, 0.0}};
+  for (Case const& c : cases)
+  {
+    auto plane = AffinePatch(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0), box);
+    IsectProjPoint result;
+    EXPECT_EQ(SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(plane.get(), box,
+                                                                     Vector3D(c.footU, c.footV, 1), 0.0, tol,
+                                                                     Vector2D(0.5, 0.5), &result),
+              c.converged)
+        << c.footU << ", " << c.footV;
+    EXPECT_NEAR(result.end1.s[0], c.u, 1e-12);
+    EXPECT_NEAR(result.end1.s[1], c.v, 1e-12);
+    if (!c.converged)
+    {
+      EXPECT_EQ(plane->secondPartialsCalls, 2) << "pinned on the second pass";
+    }
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, TheIterationStopsAfterFiveClampedPasses)
+{
+  // The point runs ten times faster along u than its stated partial, so every step
+  // overshoots to the opposite edge of the box.
+  IntervalVector2D const box(0, 1, 0, 1);
+  SurfaceMap map = [](Vector2D const& uv, Vector3D* d) {
+    d[0] = Vector3D(10 * (uv.U() - 0.5), uv.V(), 0);
+    d[1] = Vector3D(1, 0, 0);
+    d[2] = Vector3D(0, 1, 0);
+    d[3] = d[4] = d[5] = Vector3D(0, 0, 0);
+  };
+  auto surface = FunctionSurface::Make(map, box, IntervalVector3D(Interval(-5, 5), Interval(0, 1), Interval(0, 0)));
+  IsectProjPoint result;
+  EXPECT_FALSE(SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+      surface.get(), box, Vector3D(0, 0.25, 0), 0.0, Tolerance::Convergence, Vector2D(0.6, 0.25), &result));
+  EXPECT_EQ(surface->secondPartialsCalls, 5);
+  EXPECT_TRUE(result.end1.entity == nullptr);
+  EXPECT_EQ(result.distance, -1.0);
+}
+
+TEST_F(SurfaceProjectPointTest, AConvergedResultOnAPlaneIsEvaluatedAtItsParameters)
+{
+  Plane* raw = nullptr;
+  ASSERT_EQ(Plane::Create(Vector3D(1, 2, 3), Vector3D(1, 1, 2), Vector3D(1, -1, 0), &raw), Error::No_errors);
+  Owned<Plane> plane(raw);
+  IntervalVector2D const box(-10, 10, -10, 10);
+  Vector3D const q(3, -1, 7);
+  IsectProjPoint result;
+  ASSERT_TRUE(SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(plane.get(), box, q, 0.0,
+                                                                     Tolerance::Convergence, Vector2D(-4, 6), &result));
+  EXPECT_EQ(result.end1.entity, plane.get());
+  EXPECT_TRUE(result.end1.subEntity == nullptr);
+  Vector3D P;
+  plane->Evaluate(Vector2D(result.end1.s[0], result.end1.s[1]), P);
+  for (int c = 0; c < 3; ++c)
+  {
+    EXPECT_EQ(result.end1.P[c], P[c]);
+    EXPECT_EQ(result.end2.P[c], q[c]);
+  }
+  EXPECT_EQ(result.distance, P.Distance(q));
+  // The foot: the offset from it is along the normal (1, 1, 2) / sqrt(6).
+  Vector3D offset = q;
+  offset -= P;
+  EXPECT_NEAR(offset.CrossProduct(Vector3D(1, 1, 2)).Magnitude(), 0.0, 1e-9);
+}
+
+TEST_F(SurfaceProjectPointTest, TheIterationEndsWhereTheDistanceIsStationary)
+{
+  IntervalVector2D const box(10, 200, -60, 150);
+  auto torus = TorusPatch(5, 2, box);
+  int converged = 0;
+  for (Vector3D const& q : QueryPoints(torus.get(), 20, 7u))
+  {
+    Vector2D start;
+    SurfaceProjectPoint::Compute_SeedParameter(torus.get(), box, q, start);
+    IsectProjPoint result;
+    if (!SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(torus.get(), box, q, 0.0, Tolerance::Convergence,
+                                                                start, &result))
+      continue;
+    ++converged;
+    Vector3D S, Su, Sv;
+    torus->Evaluate_Partials(Vector2D(result.end1.s[0], result.end1.s[1]), S, Su, Sv);
+    Vector3D d = S;
+    d -= q;
+    EXPECT_NEAR(d.DotProduct(Su) / Su.Magnitude(), 0.0, 1e-7);
+    EXPECT_NEAR(d.DotProduct(Sv) / Sv.Magnitude(), 0.0, 1e-7);
+    EXPECT_NEAR(result.distance, d.Magnitude(), 1e-12);
+  }
+  EXPECT_GE(converged, 10);
+}
+
+// --- Search --------------------------------------------------------------------------
+
+struct NamedSurface
+{
+  std::string name;
+  Surface const* surface;
+  int numU, numV;
+};
+
+TEST_F(SurfaceProjectPointTest, NearestPointsMatchDenseSampling)
+{
+  auto bezier = BezierBump(false);
+  auto bezierRational = BezierBump(true);
+  auto standard = StandardWavy(false);
+  auto standardRational = StandardWavy(true);
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  NamedSurface const cases[] = {{"Bezier form", bezier.get(), 0, 0},
+                                {"rational Bezier form", bezierRational.get(), 0, 0},
+                                {"standard form", standard.get(), 0, 0},
+                                {"rational standard form", standardRational.get(), 0, 0},
+                                {"torus, 4 x 3 cells", torus.get(), 4, 3},
+                                {"torus, 1 cell", torus.get(), 1, 1}};
+  for (NamedSurface const& c : cases)
+  {
+    unsigned seed = 11u;
+    for (Vector3D const& q : QueryPoints(c.surface, 25, seed++))
+    {
+      SCOPED_TRACE(testing::Message() << c.name << " at (" << q[0] << ", " << q[1] << ", " << q[2] << ")");
+      IsectProjPoint result;
+      // No range: the outside flag is never written, so it may be null.
+      ASSERT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, q, nullptr, c.numU, c.numV, nullptr,
+                                                                  &result),
+                Error::No_errors);
+      ExpectOnSurface(c.surface, result, q);
+      EXPECT_NEAR(result.distance, BruteForceDistance(c.surface, q), Tolerance::SamePoint_);
+    }
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, ARangeBelowTheBoxDistanceReportsOutsideAtOnce)
+{
+  auto bezier = BezierBump(false);
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  for (NamedSurface const& c : {NamedSurface{"Bezier form", bezier.get(), 0, 0},
+                                NamedSurface{"torus", torus.get(), 2, 2}})
+  {
+    IntervalVector3D box;
+    c.surface->Inquire_ExtentBox(box);
+    Vector3D const q(box[0].Max() + 3, box[1].Min() - 4, box[2].Max() + 12);
+    double const boxDistance = box.Compute_CoordMinimumDistance(q);
+    for (double max : {boxDistance, 0.5 * boxDistance})
+    {
+      Interval const range(0, max);
+      bool outside = false;
+      IsectProjPoint result;
+      EXPECT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, q, &range, c.numU, c.numV, &outside,
+                                                                  &result),
+                Error::No_errors)
+          << c.name;
+      EXPECT_TRUE(outside) << c.name;
+      ExpectReset(result);
+    }
+    // A range reaching past the nearest point finds it and clears the flag.
+    Interval const wide(0, 1e6);
+    bool outside = true;
+    IsectProjPoint result;
+    EXPECT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, q, &wide, c.numU, c.numV, &outside,
+                                                                &result),
+              Error::No_errors);
+    EXPECT_FALSE(outside) << c.name;
+    EXPECT_NEAR(result.distance, BruteForceDistance(c.surface, q), Tolerance::SamePoint_) << c.name;
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, ARangeWhoseMaxIsBelowTheNearestDistanceFindsNothing)
+{
+  // The box is near but the surface is not: every box search comes back empty.
+  auto bezier = BezierBump(false);
+  Vector3D const q(1.5, 0.3, 5);
+  double const nearest = BruteForceDistance(bezier.get(), q);
+  IntervalVector3D box;
+  bezier->Inquire_ExtentBox(box);
+  ASSERT_LT(box.Compute_CoordMinimumDistance(q), 0.9 * nearest);
+  Interval const range(0, 0.95 * nearest);
+  bool outside = false;
+  IsectProjPoint result;
+  RecordingErrorHandler log;
+  EXPECT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(bezier.get(), q, &range, 0, 0, &outside, &result),
+            Error::No_errors);
+  EXPECT_TRUE(outside);
+  ExpectReset(result);
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
+TEST_F(SurfaceProjectPointTest, APointNearerThanTheRangeMinimumStopsTheSearch)
+{
+  auto bezier = BezierBump(false);
+  auto standard = StandardWavy(false);
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  for (NamedSurface const& c : {NamedSurface{"Bezier form", bezier.get(), 0, 0},
+                                NamedSurface{"standard form", standard.get(), 0, 0},
+                                NamedSurface{"torus", torus.get(), 3, 3}})
+  {
+    Vector3D const q = QueryPoints(c.surface, 1, 3u)[0];
+    Interval const range(1e5, Tolerance::Infinity);
+    bool outside = false;
+    IsectProjPoint result;
+    EXPECT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, q, &range, c.numU, c.numV, &outside,
+                                                                &result),
+              Error::No_errors)
+        << c.name;
+    EXPECT_TRUE(outside) << c.name;
+    ExpectOnSurface(c.surface, result, q);
+    EXPECT_LT(result.distance, 1e5);
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, AnEmptyGridFindsNoSolution)
+{
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  Vector3D const q(1, 2, 3);
+  {
+    RecordingErrorHandler log;
+    IsectProjPoint result;
+    EXPECT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(torus.get(), q, nullptr, 0, 0, nullptr, &result),
+              Error::No_solution);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{noSolutionError});
+    ExpectReset(result);
+  }
+  {
+    RecordingErrorHandler log;
+    Interval const range(0, 100);
+    bool outside = false;
+    IsectProjPoint result;
+    EXPECT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(torus.get(), q, &range, 3, 0, &outside, &result),
+              Error::No_errors);
+    EXPECT_TRUE(outside);
+    EXPECT_TRUE(log.Texts("error").empty());
+    ExpectReset(result);
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, CornersAreFoundWhereTheLocalIterationsFail)
+{
+  // Beyond the corner (1, 1): the iterations are pinned against the box (the B-spline
+  // patch) or singular everywhere (the affine patch); the distance along each side
+  // has no interior extreme, so on the Bezier patch only the corner test sees the point.
+  auto bilinear = RQTest::BezierSurface(1, 1, {0, 1}, {0, 1}, RQTest::BilinearCorners(), 3, false);
+  auto affine = AffinePatch(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0), IntervalVector2D(0, 1, 0, 1));
+  affine->alwaysSingular = true;
+  Vector3D const q(2, 2.5, 1.5);
+  for (NamedSurface const& c : {NamedSurface{"Bezier patch", bilinear.get(), 0, 0},
+                                NamedSurface{"singular affine patch", affine.get(), 2, 2}})
+  {
+    RecordingErrorHandler log;
+    IsectProjPoint result;
+    ASSERT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, q, nullptr, c.numU, c.numV, nullptr,
+                                                                &result),
+              Error::No_errors)
+        << c.name;
+    ExpectOnSurface(c.surface, result, q);
+    EXPECT_NEAR(result.end1.s[0], 1.0, 1e-12) << c.name;
+    EXPECT_NEAR(result.end1.s[1], 1.0, 1e-12) << c.name;
+    Vector3D corner;
+    c.surface->Evaluate(Vector2D(1, 1), corner);
+    EXPECT_NEAR(result.distance, corner.Distance(q), 1e-12) << c.name;
+  }
+  EXPECT_GT(affine->secondPartialsCalls, 0);
+}
+
+TEST_F(SurfaceProjectPointTest, TheBSplineSurfaceAnswersThroughTheSearch)
+{
+  auto bezier = BezierBump(false);
+  auto standard = StandardWavy(true);
+  for (BSplineSurface const* surface : {bezier.get(), standard.get()})
+  {
+    for (Vector3D const& q : QueryPoints(surface, 10, 5u))
+    {
+      IsectProjPoint result;
+      ASSERT_EQ(surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+      ExpectOnSurface(surface, result, q);
+      EXPECT_NEAR(result.distance, BruteForceDistance(surface, q), Tolerance::SamePoint_);
+    }
+    // The window: nothing below its upper end sets the flag and leaves the record reset.
+    Vector3D const far(100, 100, 100);
+    Interval const window(0, 1);
+    bool stop = false;
+    IsectProjPoint result;
+    EXPECT_EQ(surface->Compute_CoordMinimumDistance(far, &window, &stop, &result), Error::No_errors);
+    EXPECT_TRUE(stop);
+    ExpectReset(result);
+  }
+}
+
+// The distinct knots of one direction and their multiplicities.
+struct KnotsWithMultiplicities
+{
+  std::vector<double> values;
+  std::vector<int> counts;
+};
+
+KnotsWithMultiplicities DistinctKnots(BSpline const& s, int d)
+{
+  KnotsWithMultiplicities knots;
+  for (int k = 0; k < s.numKnots[d]; ++k)
+  {
+    double const t = s.knots[d][k];
+    if (!knots.values.empty() && knots.values.back() == t)
+      ++knots.counts.back();
+    else
+    {
+      knots.values.push_back(t);
+      knots.counts.push_back(1);
+    }
+  }
+  return knots;
+}
+
+// The same surface in OpenCASCADE: a standard-form B-spline's distinct knots with their
+// multiplicities, and its control points with the weights divided out.
+Handle(Geom_BSplineSurface) OpenCascadeSurface(BSplineSurface const* surface)
+{
+  BSpline const& s = surface->bsplineData;
+  KnotsWithMultiplicities const u = DistinctKnots(s, 0), v = DistinctKnots(s, 1);
+  TColStd_Array1OfReal uKnots(1, static_cast<int>(u.values.size())), vKnots(1, static_cast<int>(v.values.size()));
+  TColStd_Array1OfInteger uCounts(1, static_cast<int>(u.counts.size())), vCounts(1, static_cast<int>(v.counts.size()));
+  for (std::size_t k = 0; k < u.values.size(); ++k)
+  {
+    uKnots.SetValue(static_cast<int>(k) + 1, u.values[k]);
+    uCounts.SetValue(static_cast<int>(k) + 1, u.counts[k]);
+  }
+  for (std::size_t k = 0; k < v.values.size(); ++k)
+  {
+    vKnots.SetValue(static_cast<int>(k) + 1, v.values[k]);
+    vCounts.SetValue(static_cast<int>(k) + 1, v.counts[k]);
+  }
+  int const nu = s.numControlPoints[0], nv = s.numControlPoints[1];
+  TColgp_Array2OfPnt poles(1, nu, 1, nv);
+  TColStd_Array2OfReal weights(1, nu, 1, nv);
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j)
+    {
+      double p[4] = {0, 0, 0, 1};
+      s.Inquire_ControlPoint(i, j, p);
+      double const w = s.rational ? p[s.numCoordinates - 1] : 1.0;
+      poles.SetValue(i + 1, j + 1, gp_Pnt(p[0] / w, p[1] / w, p[2] / w));
+      weights.SetValue(i + 1, j + 1, w);
+    }
+  if (s.rational)
+    return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uCounts, vCounts, s.degree[0], s.degree[1]);
+  return new Geom_BSplineSurface(poles, uKnots, vKnots, uCounts, vCounts, s.degree[0], s.degree[1]);
+}
+
+TEST_F(SurfaceProjectPointTest, NearestPointsAgreeWithOpenCascade)
+{
+  // OpenCASCADE lists the interior extremes: the nearest point is never farther than the
+  // nearest of them, and equals it when it lies inside the limits.
+  for (bool rational : {false, true})
+  {
+    auto surface = StandardWavy(rational);
+    Handle(Geom_BSplineSurface) occ = OpenCascadeSurface(surface.get());
+    IntervalVector2D const limits = LimitsOf(surface.get());
+    int compared = 0;
+    for (Vector3D const& q : QueryPoints(surface.get(), 30, 23u))
+    {
+      IsectProjPoint result;
+      ASSERT_EQ(surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+      GeomAPI_ProjectPointOnSurf projector(gp_Pnt(q.X(), q.Y(), q.Z()), occ);
+      if (projector.NbPoints() == 0)
+        continue;
+      double const theirs = projector.LowerDistance();
+      EXPECT_LE(result.distance, theirs + Tolerance::SamePoint_) << rational;
+      bool const inside = limits.U().ContainsValue(result.end1.s[0], -1e-6) &&
+                          limits.V().ContainsValue(result.end1.s[1], -1e-6);
+      if (inside)
+      {
+        EXPECT_NEAR(result.distance, theirs, Tolerance::SamePoint_) << rational;
+        ++compared;
+      }
+    }
+    EXPECT_GE(compared, 5) << rational;
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, QueriesFromSeveralThreadsAgree)
+{
+  // Four threads query one new surface whose piece boxes are not built yet; each gets
+  // what a single thread gets.
+  for (auto make : {&BezierBump, &StandardWavy})
+  {
+    auto alone = make(false);
+    std::vector<Vector3D> const queries = QueryPoints(alone.get(), 12, 31u);
+    std::vector<double> want;
+    for (Vector3D const& q : queries)
+    {
+      IsectProjPoint result;
+      alone->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result);
+      want.push_back(result.distance);
+    }
+    auto shared = make(false);
+    std::vector<std::vector<double>> got(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        for (Vector3D const& q : queries)
+        {
+          IsectProjPoint result;
+          shared->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result);
+          got[t].push_back(result.distance);
+        }
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+    for (int t = 0; t < 4; ++t)
+      EXPECT_EQ(got[t], want) << "thread " << t;
+  }
+}
+
+} // namespace
