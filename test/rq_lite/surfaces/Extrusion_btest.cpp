@@ -25,6 +25,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/Ellipse.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityError.h"
@@ -596,6 +597,38 @@ TEST_F(ExtrusionSurface, ALinearParameterSpaceCurveIsCarriedOntoTheFormAtDegreeT
     ASSERT_EQ(curve->Evaluate(t, a), Error::No_errors);
     ASSERT_EQ(mapped->Evaluate(t, b), Error::No_errors);
     ExpectNear(b, a, 10 * tol);
+  }
+}
+
+TEST_F(ExtrusionSurface, ClosestPointsAreFoundOnTheFormAndGivenInTheSurfaceParameters)
+{
+  // The arc of radius 2 about the z axis from -30 to 200 degrees, swept by (0, 0, 2) over
+  // v in [0, 1]: the surface reaches z in [0, 2].
+  auto surface = Sweep(ArcProfile(), Vector3D(0, 0, 2));
+  struct Case
+  {
+    char const* name;
+    Vector3D point;
+    Vector2D uv; // the surface parameters of the closest point
+  };
+  Case const cases[] = {
+    {"outside, level", Vector3D(3 * std::cos(60 * k), 3 * std::sin(60 * k), 1.0), Vector2D(60, 0.5)},
+    {"inside, low", Vector3D(0.5 * std::cos(150 * k), 0.5 * std::sin(150 * k), 0.2), Vector2D(150, 0.1)},
+    // Above the surface: the nearest point lies on its top edge, v = 1.
+    {"above", Vector3D(4 * std::cos(-10 * k), 4 * std::sin(-10 * k), 7.0), Vector2D(-10, 1.0)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::IsectProjPoint result;
+    ASSERT_EQ(surface->Compute_CoordMinimumDistance(c.point, nullptr, nullptr, &result), Error::No_errors);
+    EXPECT_EQ(result.end1.entity, surface.get());
+    EXPECT_NEAR(result.end1.s[0], c.uv.U(), 1e-6);
+    EXPECT_NEAR(result.end1.s[1], c.uv.V(), 1e-9);
+    Vector3D expected;
+    surface->Evaluate(c.uv, expected);
+    ExpectNear(result.end1.P, expected, 1e-8);
+    EXPECT_NEAR(result.distance, c.point.Distance(expected), 1e-8);
   }
 }
 
