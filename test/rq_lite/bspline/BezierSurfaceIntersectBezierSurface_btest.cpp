@@ -1,7 +1,7 @@
 // Tests of the surface/surface intersector's set-up: the scratch piece, disjoint surfaces,
-// the raised tolerance and its warning (the crossing still found), the closed flags of the searched operands, the
-// bands cut off at poles, the knot intervals a range spans and the iso-parameter at a
-// chord distance.
+// the raised tolerance and its warning (the crossing still found), the closed flags of the
+// searched operands, the bands cut off at poles, the knot intervals a range spans and the
+// iso-parameter at a chord distance.
 #include <gtest/gtest.h>
 
 #include <string>
