@@ -21,7 +21,8 @@
 // unpaired points). A later non-zero report overwrites an earlier one; the branches found
 // are still returned. Ownership: the curves of the returned records belong to the caller;
 // the operands are only read and must outlive the call. Threads: re-entrant; a call
-// shares nothing with other calls but the operands.
+// shares nothing with other calls but the operands. Tracing and assembly are not built
+// yet: the entry points report the status of set-up and hunting and return no curves.
 //
 // The operations below the entry points are public so that the phases can be driven and
 // inspected one at a time; an intersector is not copyable.
@@ -78,8 +79,10 @@ public:
   void Assign_Geometry(SurfSurfIsectGeometry* geometry) { geometry_ = geometry; }
   SurfSurfIsectGeometry const* Inquire_Geometry() const { return geometry_; }
   // The steps of RawIntersect after the construction, on the assigned geometry: empties the
-  // curves array, preprocesses the operands, checks the tolerance, hunts, reports unpaired
-  // points, assembles, traces and makes the curves; the arrays stay for inspection.
+  // curves array, preprocesses the operands, checks the tolerance (2 at once without a
+  // scratch piece), hunts and reports unpaired points; the arrays stay for inspection.
+  // Assembly, tracing and the curve output are not run yet: the segments found by hunting
+  // are the result, and the curves array stays empty.
   RQ::Error Intersect(double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves);
 
   // The point database, the hunting work list, the segments and the branches.
