@@ -1,0 +1,274 @@
+// BezierSurfaceIntersectBezierSurface: the intersection curves of two B-spline surfaces
+// inside given parameter limits and to a given distance tolerance, returned as raw curves
+// (a cubic Bezier-form 3-D curve and one Bezier-form curve in each operand's parameter
+// space, sharing one knot vector on [0, 1], one piece per traced segment).
+//
+// One short-lived intersector runs per call, in three phases: hunting subdivides surface
+// 1's searched box until every box holds one pair of points that one smooth curve piece
+// joins (or nothing that matters), collecting the points where box boundary lines cross
+// the other operand; tracing refines each joined pair into a cubic arc within the
+// tolerance of both operands; assembly links the arcs into branches and each branch into
+// one raw curve. All records (SurfSurfIsectRecords.h) refer to points, intervals and
+// segments by their index in the intersector's arrays.
+//
+// Contract: a null limits pointer means the surface's natural limits. The tolerance is the
+// largest distance at which a traced curve still counts as lying on both operands; below
+// 10 x Tolerance::SamePoint_ it is raised to that, with the warning
+// "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Tolerance too
+// small!\n       : Adjusting value from %g to %g\n" and status 2079. Status codes: 0; 2
+// (a step failed outright, also when the scratch curve could not be made, then before
+// hunting); 2079 (potentially inaccurate); 2080 (likely incomplete: recursion overflow,
+// unpaired points). A later non-zero report overwrites an earlier one; the branches found
+// are still returned. Ownership: the curves of the returned records belong to the caller;
+// the operands are only read and must outlive the call. Threads: re-entrant; a call
+// shares nothing with other calls but the operands. Tracing and assembly are not built
+// yet: the entry points report the status of set-up and hunting and return no curves.
+//
+// The operations below the entry points are public so that the phases can be driven and
+// inspected one at a time; an intersector is not copyable.
+#ifndef RQ_BSPLINE_BEZIERSURFACEINTERSECTBEZIERSURFACE_H
+#define RQ_BSPLINE_BEZIERSURFACEINTERSECTBEZIERSURFACE_H
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+#include "rq/bspline/SurfSurfIsectRecords.h"
+#include "rq/curves/RawIsectProjCurve.h"
+
+namespace RQ
+{
+class BSplineCurve;
+class BSplineInterval;
+class BSplineSurface;
+class IsectProjPoint;
+class Vector4D;
+} // namespace RQ
+
+class BezierSurfaceIntersectBezierSurface
+{
+public:
+  // Makes the four arrays empty and the scratch curve (one cubic Bezier piece of 7
+  // coordinates, its lazily built cache data dropped); when the curve cannot be made the
+  // scratch piece stays null. No geometry is set.
+  BezierSurfaceIntersectBezierSurface();
+  // Deletes the scratch curve (Entity::Delete) when there is one.
+  ~BezierSurfaceIntersectBezierSurface();
+  BezierSurfaceIntersectBezierSurface(BezierSurfaceIntersectBezierSurface const&) = delete;
+  BezierSurfaceIntersectBezierSurface& operator=(BezierSurfaceIntersectBezierSurface const&) = delete;
+
+  // ---- Entry points
+
+  // The intersection curves of two B-spline surfaces; the curves array is replaced by the
+  // result (geometry A surface1, geometry B surface2).
+  static RQ::Error BezSurface_Intersect_BezSurface(RQ::BSplineSurface const* surface1,
+                                                   RQ::IntervalVector2D const* limits1,
+                                                   RQ::BSplineSurface const* surface2,
+                                                   RQ::IntervalVector2D const* limits2, double tolerance,
+                                                   RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // The common driver: works on a copy of the geometry (the entry point's record stays as
+  // it was), with an intersector on its own stack (Intersect).
+  static RQ::Error RawIntersect(SurfSurfIsectGeometry const* geometry, double tolerance,
+                                RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // One operand's record for a B-spline surface: surface, natural limits, the searched
+  // limits (limits, or the natural ones when null) and the knot tolerance; flags false.
+  static void Make_SurfaceGeometry(RQ::BSplineSurface const* surface, RQ::IntervalVector2D const* limits,
+                                   SurfSurfIsectSurfaceGeometry* operand);
+
+  // The problem this intersector works on (borrowed; its operands' limits and closed flags
+  // are rewritten by PreprocessSurface).
+  void Assign_Geometry(SurfSurfIsectGeometry* geometry) { geometry_ = geometry; }
+  SurfSurfIsectGeometry const* Inquire_Geometry() const { return geometry_; }
+  // The steps of RawIntersect after the construction, on the assigned geometry: empties the
+  // curves array, preprocesses the operands, checks the tolerance (2 at once without a
+  // scratch piece), hunts and reports unpaired points; the arrays stay for inspection.
+  // Assembly, tracing and the curve output are not run yet: the segments found by hunting
+  // are the result, and the curves array stays empty.
+  RQ::Error Intersect(double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves);
+
+  // The point database, the hunting work list, the segments and the branches.
+  RQ::Array<SurfSurfIsectPtOnCurve> const& Inquire_Points() const { return points_; }
+  RQ::Array<SurfSurfIsectInterval> const& Inquire_Intervals() const { return intervals_; }
+  RQ::Array<SurfSurfIsectSeg> const& Inquire_Segments() const { return segments_; }
+  RQ::Array<SurfSurfIsectBranch> const& Inquire_Branches() const { return branches_; }
+  RQ::Array<SurfSurfIsectPtOnCurve>& Edit_Points() { return points_; }
+  RQ::Array<SurfSurfIsectInterval>& Edit_Intervals() { return intervals_; }
+  RQ::Array<SurfSurfIsectSeg>& Edit_Segments() { return segments_; }
+  RQ::Array<SurfSurfIsectBranch>& Edit_Branches() { return branches_; }
+  // The scratch curve's only piece, through which segments are evaluated; null when the
+  // scratch curve could not be made.
+  RQ::BSplineInterval* Inquire_ScratchPiece() const { return scratchPiece_; }
+  // Direction of the last sort of an interval's points.
+  unsigned char Inquire_SortDirection() const { return sortDirection_; }
+
+  // ---- Set-up
+
+  // closedU/closedV from the surface, cleared in a direction whose searched limits differ
+  // from the natural ones at either end; at a pole inside the searched limits the band in
+  // which the iso-parameter line stays within 1000 same-point tolerances of the pole line
+  // is cut off, never more than 10 % of the natural range.
+  void PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand) const;
+  // The number of knot intervals of a BSplineSurface that the range spans in the direction
+  // (0 u, 1 v), at least 1; 1 for any other surface.
+  static int NumIntervalsSpanned(RQ::Surface const* surface, RQ::Interval const& range, short direction);
+  // The parameter in the direction whose iso-parameter point lies at the signed chord
+  // distance from the point at start (the other parameter at the middle of the limits),
+  // within 1 % after at most 11 trials, clamped to the limits; the speed used for the
+  // first trial is at least minimumSpeed. Always 0.
+  static RQ::Error Surface_Compute_IsoparameterFromDistance(RQ::Surface const* surface, unsigned char direction,
+                                                            double start, double minimumSpeed, double distance,
+                                                            double* parameter);
+
+  // ---- Intersection points
+
+  // A pair of ends (end 0 on surface 1, end 1 on the second operand) as a database point:
+  // partials, normals, the curve direction along N1 x N2 on each operand, and the side
+  // classes against the searched limits (links -2 where no segment may end or start).
+  // False when an end lies outside its limits or a direction degenerates.
+  static bool CalcPtOnCurve(SurfSurfIsectGeometry const* geometry, RQ::IsectProjPoint const& point,
+                            SurfSurfIsectPtOnCurve* result);
+  // The side bits of an end against the box (a point within tolerance in 3-D of a side
+  // lies on it; more than 10 % of the range outside is outside without evaluation); false
+  // when outside.
+  static bool ClassifyPt(RQ::IsectProjPointEnd const& end, RQ::IntervalVector2D const& box, double tolerance,
+                         unsigned char* sides);
+  // ClassifyPt, then the inward and outward classes from the end's directions (along a
+  // side within 5 degrees: class 1); joinable[0]: a segment may end here, joinable[1]: one
+  // may start here. True when on or in the box and joinable at least one way.
+  static bool ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
+                                double tolerance, SurfSurfIsectSideClass& side, bool* joinable);
+  // (du |partials[0]|, dv |partials[1]|), normalised when its length exceeds
+  // Tolerance::DivideByZero_ squared (true), else left scaled (false).
+  static bool SurfVectScaleByPartials(RQ::Vector2D& direction, RQ::Vector3D const* partials);
+  // The intersection points of one iso-parameter line (parameter held in direction) of
+  // surface 1 (onSurface1) or surface 2 with the other operand, inside box1 and box2,
+  // sorted along the line, end 1 always on surface 1; points tangent to the upper copy of
+  // a seam are left out. False when the line could not be made or intersected.
+  bool IConstParmCrv(double parameter, unsigned char direction, RQ::IntervalVector2D const& box1,
+                     RQ::IntervalVector2D const& box2, bool onSurface1,
+                     RQ::Array<SurfSurfIsectPtOnCurve>* points) const;
+  // Within 2 same-point tolerances in 3-D and no seam pair on either operand.
+  bool EquivalentPoints(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b) const;
+  // On a closed operand, points on opposite copies of its seam at one 3-D location; else
+  // VirtualSeamPair.
+  bool SeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
+  // One 3-D location, parameters far apart (distance on the operand above 4 same-point
+  // tolerances), one point an end and the other a start of the curve.
+  bool VirtualSeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
+  // The point runs along the upper copy of a seam of a closed operand.
+  bool PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const;
+  // The first equivalent database point (index), else -1 and false.
+  bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
+  // Appends the point; index = its position. Always true.
+  bool AddPtOnCurveToDatabase(SurfSurfIsectPtOnCurve const* point, int* index);
+
+  // ---- Hunting
+
+  // The first interval (surface 1's searched box, cells of (range / cellsU, range /
+  // cellsV)) with its boundary points, then the splits at surface 1's C1 discontinuities.
+  bool InitHuntingGrid(int cellsU, int cellsV);
+  // Splits the work list along surface 1's C1 discontinuities (uncounted splits).
+  bool PreSplitC1Discontinuities();
+  // Processes the next interval: a segment for a joinable pair, a split, or the interval
+  // is finished (with the "Only one intersection point in hunting interval - possible
+  // incomplete branch!" information for a lone open point).
+  RQ::Error ProcessHuntingInterval();
+  // Splits interval n at the parameter in the direction: n keeps the upper part, a new
+  // last interval gets the lower part; the points on the split line join both. 2079 for a
+  // parameter outside the range, 2080 at depth 30, 2 when the split line fails.
+  RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth);
+  // IConstParmCrv with the interval's boxes, each point offered to the interval and the
+  // database (first, last, then those between).
+  bool IConstParmCrvAndAddToDB(double parameter, unsigned char direction, SurfSurfIsectInterval* interval,
+                               bool onSurface1);
+  // Appends p to the database and to the interval when it lies in it and is new there;
+  // otherwise takes it out of the database again (point = -1). Always true.
+  bool ConditionallyAddPtOnCurveToIntervalAndDatabase(SurfSurfIsectInterval* interval,
+                                                      SurfSurfIsectPtOnCurve const* p, int* point);
+  // The first entry equivalent to the new one with fewer than two differing side bits.
+  bool PtInIntervalAlreadyExists(SurfSurfIsectInterval const* interval, SurfSurfIsectPtInInterval const& entry,
+                                 int* existing) const;
+  // Appends a fresh interval; its index.
+  int CreateInterval();
+  // Removes interval n (later intervals move down).
+  void DeleteInterval(int n);
+  // Marks the points left open after hunting (-2 on a side of the searched limits, -3
+  // elsewhere) and reports the first unpaired one ("Intersection point #%d not paired!").
+  bool FindUnpairedIntersectionPoints();
+  // ClassifyPtAndVect of p's end 1 against the interval's box1 into the entry, with the
+  // point's -2 links clearing can-end / can-start; true when either flag remains.
+  static bool Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval, SurfSurfIsectPtOnCurve const& p,
+                                         double tolerance, SurfSurfIsectPtInInterval& entry);
+  // Clears can-end (can-start) of entries whose point already has an incoming (outgoing)
+  // segment and drops entries left with neither.
+  void TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const;
+  // The incompatible pair of entries whose points are nearest in 3-D.
+  bool FindIncompatiblePair(SurfSurfIsectInterval const* interval, int* entry1, int* entry2) const;
+  // The box spanned by the points' parameters on surface 1 (or 2); empty without points.
+  RQ::IntervalVector2D Interval_ComputePtExtents(SurfSurfIsectInterval const* interval, bool onSurface1) const;
+
+  // ---- Split decisions (all const; an entry is a position in an interval's list)
+
+  bool DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval, double* parameter,
+                                 unsigned char* direction) const;
+  bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
+                                           unsigned char* direction) const;
+  bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
+                                          double* parameter) const;
+  void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
+  void DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
+                                double* parameter, bool* separating) const;
+  RQ::Interval DetermineSplitRange(SurfSurfIsectInterval const* interval, unsigned char direction, double* size,
+                                   bool* separating) const;
+  RQ::Interval Determine2PtSplitRange(int point1, int point2, unsigned char direction, double* size) const;
+  bool FindDoublyJoinablePoint(SurfSurfIsectInterval const* interval, int* entry) const;
+  bool FindSeamPair(SurfSurfIsectInterval const* interval, bool onSurface1, int* entry1, int* entry2) const;
+  // Sorts the entries by their points' end-1 parameter in the direction, ascending, ties by
+  // point index (a strict weak order, std::sort); records the direction.
+  void SortPtsInInterval(SurfSurfIsectInterval const* interval, unsigned char direction) const;
+  bool IncompatiblePair(SurfSurfIsectInterval const* interval, int entry1, int entry2) const;
+  bool PtsInIntervalContainsCompatiblePair(SurfSurfIsectInterval const* interval, int first, int last) const;
+  // Cosines.
+  double ComputeMaxBendAngle(int point1, int point2) const;
+  double ComputeMaxBendAngle2D(int point1, int point2, bool onSurface2) const;
+  bool GeometricCandidateIntervalForTracing(int point1, int point2) const;
+
+  // ---- Tracing and curve output
+
+  // Links start -> end, re-attaching a segment already on one of them; segment = -1 when
+  // both were linked already. Always true.
+  bool CreateSeg(int start, int end, int* segment);
+  void SaveSeg(int segment);
+  // Open branches first, then loops; 2 with "INTERNAL ERROR:  Segment used in 2 or more
+  // branches!" for a segment reached twice.
+  RQ::Error AssembleBranches();
+  int BranchLength(int segment) const;
+  RQ::Error TraceSegment(int segment, double tolerance);
+  static bool TestSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double tolerance,
+                          RQ::IsectProjPoint& middle, bool* exact);
+  static void EvaluateSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double t,
+                              RQ::IsectProjPoint& point, RQ::Vector3D& arcPoint);
+  RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
+                                RQ::IsectProjPoint const& point, bool usePoint);
+  bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
+                                SurfSurfIsectPtOnCurve* result) const;
+  bool CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves);
+  bool CreateCurveFromBranch(int segment, RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // Knots continuous in surface 1's parameter-space speed at the joints, mapped onto
+  // [0, 1]; the remapping's error.
+  static RQ::Error ComputeKnotVector(RQ::BSplineCurve* curve);
+  // Control point index of a piece as (x, y, z, w), missing coordinates 0 and w 1.
+  static void Get4DIntCP(RQ::BSplineInterval const* piece, int index, RQ::Vector4D& point);
+
+private:
+  SurfSurfIsectGeometry* geometry_ = nullptr;
+  RQ::Array<SurfSurfIsectPtOnCurve> points_;
+  RQ::Array<SurfSurfIsectInterval> intervals_;
+  RQ::Array<SurfSurfIsectSeg> segments_;
+  RQ::Array<SurfSurfIsectBranch> branches_;
+  // Owned; an entity, so deleted through Entity::Delete rather than by a smart pointer.
+  RQ::BSplineCurve* scratchCurve_ = nullptr;
+  RQ::BSplineInterval* scratchPiece_ = nullptr;
+  mutable unsigned char sortDirection_ = 0;
+};
+
+#endif

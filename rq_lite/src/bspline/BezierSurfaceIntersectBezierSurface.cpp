@@ -1,0 +1,268 @@
+// BezierSurfaceIntersectBezierSurface: the intersector's life cycle, the surface/surface
+// entry point, the common driver and the set-up of the operands (closed flags, the bands
+// cut off at poles, the size of the hunting grid).
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/ErrorLogger.h"
+
+using RQ::Error;
+using RQ::Interval;
+using RQ::IntervalVector2D;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+namespace
+{
+
+// The parameter pair with `value` in direction dir and `other` in the other one.
+Vector2D Place(unsigned char dir, double value, double other)
+{
+  return dir == 0 ? Vector2D(value, other) : Vector2D(other, value);
+}
+
+double Clamp(double t, Interval const& range)
+{
+  return std::min(std::max(t, range.Min()), range.Max());
+}
+
+bool SameInterval(Interval const& a, Interval const& b)
+{
+  return a.Min() == b.Min() && a.Max() == b.Max();
+}
+
+// One end of the bracket of the iso-parameter search: a parameter, the signed chord
+// distance of its point from the start point, and the point.
+struct BracketEnd
+{
+  double t;
+  double d;
+  Vector3D P;
+};
+
+// The scratch curve: one cubic Bezier piece of 7 coordinates (x, y, z, u1, v1, u2, v2) on
+// [0, 1], not rational, not a parameter-space curve. The curve factory takes at most four
+// values per point (what point evaluation combines), so the B-spline is sized directly;
+// segments are evaluated through their raw piece values, which take any count.
+RQ::BSplineCurve* Make_ScratchCurve()
+{
+  RQ::BSplineCurve* curve = nullptr;
+  RQ::BSplineCurve::Create(false, &curve);
+  RQ::BSpline& spline = curve->bsplineData;
+  if (!spline.Resize(4, 1, 2, 0, 3, 0, 7, false, true))
+  {
+    curve->Delete();
+    return nullptr;
+  }
+  spline.knots[0][0] = 0.0;
+  spline.knots[0][1] = 1.0;
+  return curve;
+}
+
+} // namespace
+
+BezierSurfaceIntersectBezierSurface::BezierSurfaceIntersectBezierSurface()
+{
+  scratchCurve_ = Make_ScratchCurve();
+  if (scratchCurve_)
+    scratchPiece_ = scratchCurve_->bsplineData.Inquire_Interval(0, 0);
+}
+
+BezierSurfaceIntersectBezierSurface::~BezierSurfaceIntersectBezierSurface()
+{
+  if (scratchCurve_)
+    scratchCurve_->Delete();
+}
+
+void BezierSurfaceIntersectBezierSurface::Make_SurfaceGeometry(RQ::BSplineSurface const* surface,
+                                                               IntervalVector2D const* limits,
+                                                               SurfSurfIsectSurfaceGeometry* operand)
+{
+  *operand = SurfSurfIsectSurfaceGeometry();
+  operand->surface = surface;
+  surface->Inquire_Limits(operand->naturalLimits);
+  operand->limits = limits ? *limits : operand->naturalLimits;
+  operand->knotTolerance = surface->bsplineData.Inquire_EquivalentKnotTolerance();
+}
+
+Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
+  RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
+  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves)
+{
+  SurfSurfIsectGeometry geometry;
+  Make_SurfaceGeometry(surface1, limits1, &geometry.first);
+  Make_SurfaceGeometry(surface2, limits2, &geometry.second);
+  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
+  geometry.twoSurfaces = true;
+  return RawIntersect(&geometry, tolerance, curves);
+}
+
+Error BezierSurfaceIntersectBezierSurface::RawIntersect(SurfSurfIsectGeometry const* geometry, double tolerance,
+                                                        RQ::Array<RQ::RawIsectProjCurve>* curves)
+{
+  SurfSurfIsectGeometry problem = *geometry;
+  BezierSurfaceIntersectBezierSurface intersector;
+  intersector.Assign_Geometry(&problem);
+  return intersector.Intersect(tolerance, curves);
+}
+
+Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves)
+{
+  curves->Clear();
+  PreprocessSurface(&geometry_->first);
+  if (geometry_->twoSurfaces)
+    PreprocessSurface(&geometry_->second);
+
+  Error status = Error::No_errors;
+  double const minimum = 10.0 * RQ::Tolerance::SamePoint_;
+  if (tolerance < minimum)
+  {
+    RQ::ErrorLogger::LogWarning(RQ::CharString::Sprintf(
+      "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Tolerance too small!\n"
+      "       : Adjusting value from %g to %g\n",
+      tolerance, minimum));
+    tolerance = minimum;
+    status = Error::Inaccurate_intersection;
+  }
+  // Tracing evaluates every segment through the scratch piece: without it nothing found
+  // could be turned into a curve.
+  if (!scratchPiece_)
+    return Error::Insufficient_memory;
+
+  // Hunting: a grid of about one cell per knot interval of surface 1 (2 to 10 a side).
+  IntervalVector2D const& limits = geometry_->first.limits;
+  int const nu = std::min(std::max(NumIntervalsSpanned(geometry_->first.surface, limits.U(), 0), 2), 10);
+  int const nv = std::min(std::max(NumIntervalsSpanned(geometry_->first.surface, limits.V(), 1), 2), 10);
+  if (!InitHuntingGrid(nu, nv))
+    status = Error::Insufficient_memory;
+  while (intervals_.Size() > 0)
+  {
+    Error const r = ProcessHuntingInterval();
+    if (r != Error::No_errors)
+      status = r;
+  }
+  if (FindUnpairedIntersectionPoints())
+    status = Error::Incomplete_intersection;
+  return status;
+}
+
+void BezierSurfaceIntersectBezierSurface::PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand) const
+{
+  RQ::Surface const* const surface = operand->surface;
+  if (!surface)
+    return;
+  IntervalVector2D const& natural = operand->naturalLimits;
+  IntervalVector2D& limits = operand->limits;
+  operand->closedU = surface->Inquire_Closed(0) && SameInterval(limits.U(), natural.U());
+  operand->closedV = surface->Inquire_Closed(1) && SameInterval(limits.V(), natural.V());
+
+  bool pole0 = false, pole1 = false;
+  unsigned char dir = 0;
+  if (!surface->Inquire_Poles(&pole0, &pole1, &dir))
+    return;
+  double const samePoint = geometry_->samePointTolerance;
+  double const kt = operand->knotTolerance;
+  Interval const& range = natural[dir];
+  double const width = range.Width();
+  // Each end is tested against the limits as they were on entry.
+  Interval const searched = limits[dir];
+  bool const inside0 = range.Min() >= searched.Min() - kt && range.Min() <= searched.Max() + kt;
+  bool const inside1 = range.Max() >= searched.Min() - kt && range.Max() <= searched.Max() + kt;
+  if (pole0 && inside0)
+  {
+    double t = range.Min();
+    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Min(), samePoint, 1000.0 * samePoint, &t);
+    limits[dir] = Interval(std::min(t, range.Min() + 0.1 * width), limits[dir].Max());
+  }
+  if (pole1 && inside1)
+  {
+    double t = range.Max();
+    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Max(), samePoint, -1000.0 * samePoint, &t);
+    limits[dir] = Interval(limits[dir].Min(), std::max(t, range.Max() - 0.1 * width));
+  }
+}
+
+int BezierSurfaceIntersectBezierSurface::NumIntervalsSpanned(RQ::Surface const* surface, Interval const& range,
+                                                             short direction)
+{
+  RQ::BSplineSurface const* const bspline = RQ::BSplineSurface::Downcast(surface);
+  if (!bspline)
+    return 1;
+  RQ::BSpline const& spline = bspline->bsplineData;
+  int const k0 = spline.Compute_KnotInterval(range.Min() + spline.Inquire_EquivalentKnotTolerance(), direction);
+  int const k1 = spline.Compute_KnotInterval(range.Max(), direction);
+  return k1 > k0 ? k1 - k0 + 1 : 1;
+}
+
+Error BezierSurfaceIntersectBezierSurface::Surface_Compute_IsoparameterFromDistance(
+  RQ::Surface const* surface, unsigned char direction, double start, double minimumSpeed, double distance,
+  double* parameter)
+{
+  *parameter = start;
+  IntervalVector2D limits;
+  surface->Inquire_Limits(limits);
+  Interval const& range = limits[direction];
+  double const other = limits[1 - direction].Midpoint();
+  auto const point = [&](double t) {
+    Vector3D S;
+    surface->Evaluate(Place(direction, t, other), S);
+    return S;
+  };
+
+  Vector3D P0, Su, Sv;
+  surface->Evaluate_Partials(Place(direction, start, other), P0, Su, Sv);
+  double const speed = std::max((direction == 0 ? Su : Sv).Magnitude(), minimumSpeed);
+  if (distance == 0.0)
+    return Error::No_errors;
+
+  double const t1 = Clamp(start + distance / speed, range);
+  Vector3D const P1 = point(t1);
+  double const d1 = distance < 0.0 ? -P1.Distance(P0) : P1.Distance(P0);
+  BracketEnd low{start, 0.0, P0};
+  BracketEnd high{t1, d1, P1};
+  if (high.d < low.d)
+    std::swap(low, high);
+  double t = t1, d = d1;
+  for (int trial = 0; trial < 10 && std::fabs(d / distance - 1.0) > 0.01; ++trial)
+  {
+    double const span = high.d - low.d;
+    double const f = span <= 1e-20 ? 0.5 : (distance - low.d) / span;
+    t = Clamp((1.0 - f) * low.t + f * high.t, range);
+    Vector3D const P = point(t);
+    // The signed distance follows from the bracket end nearer in f.
+    if (f < 0.0)
+    {
+      d = low.d - P.Distance(low.P);
+      high = low;
+      low = {t, d, P};
+    }
+    else if (f < 0.5)
+    {
+      d = low.d + P.Distance(low.P);
+      high = {t, d, P};
+    }
+    else if (f <= 1.0)
+    {
+      d = high.d - P.Distance(high.P);
+      low = {t, d, P};
+    }
+    else
+    {
+      d = high.d + P.Distance(high.P);
+      low = high;
+      high = {t, d, P};
+    }
+  }
+  *parameter = t;
+  return Error::No_errors;
+}

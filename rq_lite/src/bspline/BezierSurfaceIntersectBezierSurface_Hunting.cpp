@@ -1,0 +1,450 @@
+// BezierSurfaceIntersectBezierSurface: hunting, the first phase of the intersection.
+// Surface 1's searched box is subdivided until each box either holds one pair of points
+// that one smooth curve piece joins (then a segment is made for tracing) or nothing that
+// can start a branch. The only points hunting knows are intersections of iso-parameter
+// lines with the other operand: the boundary lines of the first box, the lines at the C1
+// discontinuities of surface 1 and every line along which a box is split. Intervals are
+// referred to by index, since splitting appends to the work list.
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+
+#include <algorithm>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/object/ErrorLogger.h"
+
+using RQ::Error;
+using RQ::Interval;
+
+namespace
+{
+
+char const* const HuntPrefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
+char const* const IncompleteLine = "     :  Likely incomplete intersection curve!\n";
+
+// Hunting splits deeper than this reject the interval.
+constexpr int MaxHuntingDepth = 30;
+
+int CountBits(unsigned char bits)
+{
+  int n = 0;
+  for (; bits; bits &= static_cast<unsigned char>(bits - 1))
+    ++n;
+  return n;
+}
+
+} // namespace
+
+bool BezierSurfaceIntersectBezierSurface::InitHuntingGrid(int cellsU, int cellsV)
+{
+  int const n = CreateInterval();
+  {
+    SurfSurfIsectInterval& first = intervals_[n];
+    first.box1 = geometry_->first.limits;
+    first.box2 = geometry_->twoSurfaces ? geometry_->second.limits : RQ::IntervalVector2D(1.0, 0.0, 1.0, 0.0);
+    first.cell = RQ::Vector2D(first.box1.U().Width() / cellsU, first.box1.V().Width() / cellsV);
+  }
+  // The boundary lines counter-clockwise from the bottom: v = vmin, u = umax, v = vmax,
+  // u = umin; on surface 1, then on surface 2.
+  for (bool onSurface1 : {true, false})
+  {
+    if (!onSurface1 && !geometry_->twoSurfaces)
+      break;
+    RQ::IntervalVector2D const box = onSurface1 ? intervals_[n].box1 : intervals_[n].box2;
+    double const parameters[4] = {box.V().Min(), box.U().Max(), box.V().Max(), box.U().Min()};
+    unsigned char const directions[4] = {1, 0, 1, 0};
+    for (int k = 0; k < 4; ++k)
+      if (!IConstParmCrvAndAddToDB(parameters[k], directions[k], &intervals_[n], onSurface1))
+        return false;
+  }
+  return PreSplitC1Discontinuities();
+}
+
+bool BezierSurfaceIntersectBezierSurface::PreSplitC1Discontinuities()
+{
+  RQ::BSplineSurface const* surface = RQ::BSplineSurface::Downcast(geometry_->first.surface);
+  if (!surface || intervals_.IsEmpty())
+    return true;
+  RQ::Array<double> breaks[2];
+  for (short dir = 0; dir < 2; ++dir)
+  {
+    RQ::BSpline const& spline = surface->bsplineData;
+    double const angle = spline.degree[dir] == 1 ? 10.0 : 0.0;
+    RQ::Array<double> all;
+    if (spline.Inquire_C1Discontinuities(dir, angle, &all, nullptr, nullptr) != Error::No_errors)
+      return false;
+    // Only the breaks well inside the first box: a thousandth of its range from either end.
+    Interval const& range = intervals_[0].box1[dir];
+    double const margin = 0.001 * range.Width();
+    for (double t : all)
+      if (t >= range.Min() + margin && t <= range.Max() - margin)
+        breaks[dir].Append(t);
+    std::sort(breaks[dir].begin(), breaks[dir].end());
+  }
+  // Interval 0 keeps the part above each u split, so the breaks go in increasing order.
+  for (double u : breaks[0])
+    if (SplitHuntingInterval(0, u, 0, false) != Error::No_errors)
+      return false;
+  for (int n = intervals_.Size() - 1; n >= 0; --n)
+    for (double v : breaks[1])
+      if (SplitHuntingInterval(n, v, 1, false) != Error::No_errors)
+        return false;
+  return true;
+}
+
+Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
+{
+  if (intervals_.IsEmpty())
+    return Error::No_errors;
+  // The last interval whose point count is not 1, else the last one.
+  int n = intervals_.Size() - 1;
+  for (int k = intervals_.Size() - 1; k >= 0; --k)
+    if (intervals_[k].points.Size() != 1)
+    {
+      n = k;
+      break;
+    }
+  SurfSurfIsectInterval const& interval = intervals_[n];
+  if (interval.points.Size() == 2)
+  {
+    SurfSurfIsectPtInInterval const& a = interval.points[0];
+    SurfSurfIsectPtInInterval const& b = interval.points[1];
+    bool const forward = a.canStart && b.canEnd;
+    bool const backward = b.canStart && a.canEnd;
+    if (forward != backward)
+    {
+      int const start = forward ? a.point : b.point;
+      int const end = forward ? b.point : a.point;
+      if (GeometricCandidateIntervalForTracing(start, end))
+      {
+        int segment = -1;
+        CreateSeg(start, end, &segment);
+        if (segment != -1)
+        {
+          segments_[segment].box1 = interval.box1;
+          segments_[segment].box2 = interval.box2;
+        }
+        DeleteInterval(n);
+        return Error::No_errors;
+      }
+    }
+  }
+  double parameter = 0.0;
+  unsigned char direction = 0;
+  if (DetermineHuntingSplitParm(&interval, &parameter, &direction))
+    return SplitHuntingInterval(n, parameter, direction, true);
+  if (!interval.points.IsEmpty())
+  {
+    SurfSurfIsectPtOnCurve const& p = points_[interval.points[0].point];
+    if (p.incomingSegment == SurfSurfIsectPtOnCurve::NoSegment ||
+        p.outgoingSegment == SurfSurfIsectPtOnCurve::NoSegment)
+      RQ::ErrorLogger::LogInfo(RQ::CharString(HuntPrefix) +
+                               "Only one intersection point in hunting interval - possible incomplete branch!\n");
+  }
+  DeleteInterval(n);
+  return Error::No_errors;
+}
+
+Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double parameter, unsigned char direction,
+                                                                bool countDepth)
+{
+  double const tolerance = geometry_->samePointTolerance;
+  {
+    Interval const range = intervals_[n].box1[direction];
+    if (!(parameter >= range.Min() + RQ::Tolerance::Convergence &&
+          parameter <= range.Max() - RQ::Tolerance::Convergence))
+    {
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "INTERNAL ERROR:  %sInvalid hunting %s split parameter - %f not in %s!\n", HuntPrefix,
+        direction == 0 ? "U" : "V", parameter, range.ToCharString().ConstData()));
+      DeleteInterval(n);
+      return Error::Inaccurate_intersection;
+    }
+  }
+  if (intervals_[n].depth >= MaxHuntingDepth)
+  {
+    RQ::ErrorLogger::LogError(
+      RQ::CharString::Sprintf("%sRecursion overflow during hunting:  Rejecting %d-point interval!\n", HuntPrefix,
+                              intervals_[n].points.Size()) +
+      IncompleteLine);
+    DeleteInterval(n);
+    return Error::Incomplete_intersection;
+  }
+
+  RQ::Array<SurfSurfIsectPtInInterval> const parentEntries = intervals_[n].points;
+  {
+    SurfSurfIsectInterval& parent = intervals_[n];
+    parent.points.Clear();
+    parent.stalled = false;
+    parent.lastSplitDirection = direction;
+    if (countDepth)
+      ++parent.depth;
+  }
+  int const lower = CreateInterval();
+  intervals_[lower] = intervals_[n];
+  intervals_[n].box1[direction].Min() = parameter;
+  intervals_[lower].box1[direction].Max() = parameter;
+
+  // The parent's points go to the part(s) holding them; a point on the split line to both.
+  unsigned char const splitSide =
+    direction == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
+  for (SurfSurfIsectPtInInterval const& old : parentEntries)
+  {
+    SurfSurfIsectPtOnCurve const& p = points_[old.point];
+    SurfSurfIsectPtInInterval entry;
+    entry.point = old.point;
+    bool toLower = true;
+    if (Interval_ClassifyPtAndVect(intervals_[n], p, tolerance, entry))
+    {
+      intervals_[n].points.Append(entry);
+      toLower = (entry.sideClass.sides & splitSide) != 0;
+    }
+    if (toLower && Interval_ClassifyPtAndVect(intervals_[lower], p, tolerance, entry))
+      intervals_[lower].points.Append(entry);
+  }
+
+  // The points on the split line.
+  int const before = intervals_[n].points.Size();
+  if (!IConstParmCrvAndAddToDB(parameter, direction, &intervals_[n], true))
+    return Error::Insufficient_memory;
+  unsigned char const lineEnds = direction == 0
+                                   ? SurfSurfIsectSideClass::SideVMin | SurfSurfIsectSideClass::SideVMax
+                                   : SurfSurfIsectSideClass::SideUMin | SurfSurfIsectSideClass::SideUMax;
+  for (int k = before; k < intervals_[n].points.Size(); ++k)
+  {
+    SurfSurfIsectPtInInterval const added = intervals_[n].points[k];
+    SurfSurfIsectPtOnCurve const& p = points_[added.point];
+    SurfSurfIsectPtInInterval entry;
+    entry.point = added.point;
+    if (Interval_ClassifyPtAndVect(intervals_[lower], p, tolerance, entry))
+      intervals_[lower].points.Append(entry);
+    else
+      RQ::ErrorLogger::LogWarning(
+        RQ::CharString::Sprintf("SplitHuntingInterval:  Did not add PtsOnCurve #%d to left subinterval!!\n",
+                                added.point));
+    if (!(added.sideClass.sides & lineEnds))
+      continue;
+    // An end of the split line lies on the parent's boundary: neighbours may hold it too.
+    for (int other = 0; other < intervals_.Size(); ++other)
+    {
+      if (other == n || other == lower)
+        continue;
+      int existing = -1;
+      if (Interval_ClassifyPtAndVect(intervals_[other], p, tolerance, entry) &&
+          !PtInIntervalAlreadyExists(&intervals_[other], entry, &existing))
+        intervals_[other].points.Append(entry);
+    }
+  }
+
+  int const parentCount = parentEntries.Size();
+  if (parentCount > 2)
+  {
+    intervals_[n].stalled = intervals_[n].points.Size() == parentCount;
+    intervals_[lower].stalled = intervals_[lower].points.Size() == parentCount;
+  }
+  return Error::No_errors;
+}
+
+bool BezierSurfaceIntersectBezierSurface::IConstParmCrvAndAddToDB(double parameter, unsigned char direction,
+                                                                  SurfSurfIsectInterval* interval, bool onSurface1)
+{
+  RQ::Array<SurfSurfIsectPtOnCurve> found;
+  if (!IConstParmCrv(parameter, direction, interval->box1, interval->box2, onSurface1, &found))
+    return false;
+  int const count = found.Size();
+  // The ends of the line first, then the points between them.
+  for (int k = 0; k < count; ++k)
+  {
+    int const i = k == 0 ? 0 : (k == 1 ? count - 1 : k - 1);
+    int index = -1;
+    if (!ConditionallyAddPtOnCurveToIntervalAndDatabase(interval, &found[i], &index))
+      return false;
+  }
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::ConditionallyAddPtOnCurveToIntervalAndDatabase(
+  SurfSurfIsectInterval* interval, SurfSurfIsectPtOnCurve const* p, int* point)
+{
+  int index = -1;
+  AddPtOnCurveToDatabase(p, &index);
+  SurfSurfIsectPtInInterval entry;
+  entry.point = index;
+  int existing = -1;
+  if (Interval_ClassifyPtAndVect(*interval, points_[index], geometry_->samePointTolerance, entry) &&
+      !PtInIntervalAlreadyExists(interval, entry, &existing))
+  {
+    interval->points.Append(entry);
+    *point = index;
+    return true;
+  }
+  // The point was the last one appended, so taking it out leaves every index valid.
+  points_.Resize(index);
+  *point = -1;
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsectInterval const* interval,
+                                                                    SurfSurfIsectPtInInterval const& entry,
+                                                                    int* existing) const
+{
+  SurfSurfIsectPtOnCurve const* p = &points_[entry.point];
+  for (int i = 0; i < interval->points.Size(); ++i)
+  {
+    SurfSurfIsectPtInInterval const& e = interval->points[i];
+    if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ entry.sideClass.sides)) < 2 &&
+        EquivalentPoints(&points_[e.point], p))
+    {
+      *existing = i;
+      return true;
+    }
+  }
+  *existing = -1;
+  return false;
+}
+
+int BezierSurfaceIntersectBezierSurface::CreateInterval()
+{
+  intervals_.Append(SurfSurfIsectInterval());
+  return intervals_.Size() - 1;
+}
+
+void BezierSurfaceIntersectBezierSurface::DeleteInterval(int n)
+{
+  intervals_[n].points.Clear();
+  intervals_.Remove(n);
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindUnpairedIntersectionPoints()
+{
+  int first = -1;
+  for (int i = 0; i < points_.Size(); ++i)
+  {
+    SurfSurfIsectPtOnCurve& p = points_[i];
+    int const open =
+      p.end1.sideClass.sides != 0 ? SurfSurfIsectPtOnCurve::NoJoin : SurfSurfIsectPtOnCurve::Unpaired;
+    for (int* link : {&p.incomingSegment, &p.outgoingSegment})
+      if (*link == SurfSurfIsectPtOnCurve::NoSegment)
+        *link = open;
+    if (first < 0 && (p.incomingSegment == SurfSurfIsectPtOnCurve::Unpaired ||
+                      p.outgoingSegment == SurfSurfIsectPtOnCurve::Unpaired))
+      first = i;
+  }
+  if (first < 0)
+    return false;
+  RQ::ErrorLogger::LogError(RQ::CharString::Sprintf("%sIntersection point #%d not paired!\n", HuntPrefix, first) +
+                            IncompleteLine);
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval,
+                                                                     SurfSurfIsectPtOnCurve const& p,
+                                                                     double tolerance,
+                                                                     SurfSurfIsectPtInInterval& entry)
+{
+  bool joinable[2] = {false, false};
+  entry.canEnd = entry.canStart = false;
+  if (!ClassifyPtAndVect(p.end1, interval.box1, tolerance, entry.sideClass, joinable))
+    return false;
+  entry.canEnd = joinable[0] && p.incomingSegment != SurfSurfIsectPtOnCurve::NoJoin;
+  entry.canStart = joinable[1] && p.outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin;
+  return entry.canEnd || entry.canStart;
+}
+
+void BezierSurfaceIntersectBezierSurface::TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const
+{
+  for (int i = interval->points.Size() - 1; i >= 0; --i)
+  {
+    SurfSurfIsectPtInInterval& e = interval->points[i];
+    SurfSurfIsectPtOnCurve const& p = points_[e.point];
+    if (p.incomingSegment >= 0)
+      e.canEnd = false;
+    if (p.outgoingSegment >= 0)
+      e.canStart = false;
+    if (!e.canEnd && !e.canStart)
+      interval->points.Remove(i);
+  }
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindIncompatiblePair(SurfSurfIsectInterval const* interval, int* entry1,
+                                                               int* entry2) const
+{
+  *entry1 = *entry2 = -1;
+  double nearest = 0.0;
+  for (int i = 0; i < interval->points.Size(); ++i)
+    for (int j = i + 1; j < interval->points.Size(); ++j)
+    {
+      if (!IncompatiblePair(interval, i, j))
+        continue;
+      double const d = points_[interval->points[i].point].point.Distance(points_[interval->points[j].point].point);
+      if (*entry1 < 0 || d < nearest)
+      {
+        *entry1 = i;
+        *entry2 = j;
+        nearest = d;
+      }
+    }
+  return *entry1 >= 0;
+}
+
+RQ::IntervalVector2D BezierSurfaceIntersectBezierSurface::Interval_ComputePtExtents(
+  SurfSurfIsectInterval const* interval, bool onSurface1) const
+{
+  RQ::IntervalVector2D box(1.0, 0.0, 1.0, 0.0);
+  for (int i = 0; i < interval->points.Size(); ++i)
+  {
+    SurfSurfIsectPtOnCurve const& p = points_[interval->points[i].point];
+    double const* s = onSurface1 ? p.end1.end.s : p.end2.end.s;
+    RQ::IntervalVector2D const here(s[0], s[0], s[1], s[1]);
+    if (i == 0)
+      box = here;
+    else
+      box.Unite(here);
+  }
+  return box;
+}
+
+bool BezierSurfaceIntersectBezierSurface::CreateSeg(int start, int end, int* segment)
+{
+  SurfSurfIsectPtOnCurve& a = points_[start];
+  SurfSurfIsectPtOnCurve& b = points_[end];
+  bool const startLinked = a.outgoingSegment >= 0;
+  bool const endLinked = b.incomingSegment >= 0;
+  if (startLinked && endLinked)
+  {
+    *segment = -1;
+    return true;
+  }
+  if (!startLinked && endLinked)
+  {
+    // Re-attach the segment ending at `end` to start here.
+    int const s = b.incomingSegment;
+    points_[segments_[s].start].outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+    segments_[s].start = start;
+    points_[start].outgoingSegment = s;
+    *segment = s;
+    return true;
+  }
+  if (startLinked)
+  {
+    // Re-attach the segment starting at `start` to end here.
+    int const s = a.outgoingSegment;
+    points_[segments_[s].end].incomingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+    segments_[s].end = end;
+    points_[end].incomingSegment = s;
+    *segment = s;
+    return true;
+  }
+  SurfSurfIsectSeg fresh;
+  fresh.start = start;
+  fresh.end = end;
+  segments_.Append(fresh);
+  int const s = segments_.Size() - 1;
+  points_[start].outgoingSegment = s;
+  points_[end].incomingSegment = s;
+  *segment = s;
+  return true;
+}

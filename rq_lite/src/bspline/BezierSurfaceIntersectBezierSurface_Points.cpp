@@ -1,0 +1,365 @@
+// BezierSurfaceIntersectBezierSurface: the intersection points. A point lies on both
+// operands and carries the direction of the intersection curve (along N1 x N2) on each;
+// it is classified against parameter boxes (which sides it lies on, whether the curve
+// enters or leaves there), compared with the database points (equivalence, the two copies
+// of a seam, seams the surface does not declare), and made by intersecting iso-parameter
+// lines of one operand with the other.
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+
+#include <cmath>
+
+#include "rq/base/DifferentialGeometry.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierCurve.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Surface.h"
+
+using RQ::IntervalVector2D;
+using RQ::IsectProjPoint;
+using RQ::IsectProjPointEnd;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using Side = SurfSurfIsectSideClass;
+
+namespace
+{
+
+// cos 5 degrees: a direction within 5 degrees of a side runs along it.
+constexpr double AlongSideCosine = 0.9961947;
+
+// The side of one end of a parameter range, tested in one direction of the box.
+struct BoxEnd
+{
+  short dir;            // the parameter compared (1 for the v sides, 0 for the u sides)
+  bool minimum;         // the low end of that range
+  unsigned char bit;    // the side bit
+};
+
+// Whether the end lies on the side: exactly on it in parameters, or within tolerance in
+// 3-D of the boundary point with its other parameter.
+bool OnSide(IsectProjPointEnd const& end, double bound, short dir, double tolerance)
+{
+  double const p = end.s[dir];
+  if (p == bound)
+    return true;
+  RQ::Surface const* const surface = RQ::Surface::Downcast(end.entity);
+  if (!surface)
+    return false;
+  Vector2D const uv = dir == 0 ? Vector2D(bound, end.s[1]) : Vector2D(end.s[0], bound);
+  Vector3D S;
+  if (surface->Evaluate(uv, S) != RQ::Error::No_errors)
+    return false;
+  return S.Distance(end.P) <= tolerance;
+}
+
+// One direction of ClassifyPt: the low band, else the high band; false when outside.
+bool ClassifyInDirection(IsectProjPointEnd const& end, IntervalVector2D const& box, double tolerance, short dir,
+                         unsigned char lowBit, unsigned char highBit, unsigned char* sides)
+{
+  double const lo = box[dir].Min(), hi = box[dir].Max();
+  double const band = 0.1 * (hi - lo);
+  double const p = end.s[dir];
+  if (p < 0.9 * lo + 0.1 * hi)
+  {
+    if (p < lo - band)
+      return false;
+    if (OnSide(end, lo, dir, tolerance))
+      *sides |= lowBit;
+    else if (p < lo)
+      return false;
+  }
+  else if (p > 0.1 * lo + 0.9 * hi)
+  {
+    if (p > hi + band)
+      return false;
+    if (OnSide(end, hi, dir, tolerance))
+      *sides |= highBit;
+    else if (p > hi)
+      return false;
+  }
+  return true;
+}
+
+SurfSurfIsectSurfaceGeometry const& Operand(SurfSurfIsectGeometry const* geometry, bool onSurface1)
+{
+  return onSurface1 ? geometry->first : geometry->second;
+}
+
+SurfSurfIsectPtOnCurveEnd const& EndOn(SurfSurfIsectPtOnCurve const* point, bool onSurface1)
+{
+  return onSurface1 ? point->end1 : point->end2;
+}
+
+Vector2D Parameters(IsectProjPointEnd const& end)
+{
+  return Vector2D(end.s[0], end.s[1]);
+}
+
+// The differential data of one end on its surface, with the curve direction along the
+// cross product of this surface's normal and the other one (other normal given).
+bool Evaluate_End(RQ::Surface const* surface, SurfSurfIsectPtOnCurveEnd* end)
+{
+  if (!surface)
+    return false;
+  Vector3D S;
+  return surface->Evaluate_Normal(Parameters(end->end), S, end->su, end->sv, end->normal) ==
+         RQ::Error::No_errors;
+}
+
+void Direct_End(SurfSurfIsectPtOnCurveEnd* end, Vector3D const& otherNormal, bool sense, bool* directionDegenerate)
+{
+  RQ::DifferentialGeometry::SurfVectInPlane(end->su, end->sv, otherNormal, sense, end->tangent,
+                                            &end->tangentLength, end->parameterDirection,
+                                            &end->degenerateTangent, directionDegenerate);
+  Vector3D const partials[2] = {end->su, end->sv};
+  end->scaledDirection = end->parameterDirection;
+  BezierSurfaceIntersectBezierSurface::SurfVectScaleByPartials(end->scaledDirection, partials);
+}
+
+bool Classify_End(SurfSurfIsectPtOnCurveEnd* end, IntervalVector2D const& limits, double tolerance,
+                  SurfSurfIsectPtOnCurve* point)
+{
+  bool joinable[2] = {false, false};
+  if (!BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(*end, limits, tolerance, end->sideClass, joinable))
+    return false;
+  if (!joinable[0])
+    point->incomingSegment = SurfSurfIsectPtOnCurve::NoJoin;
+  if (!joinable[1])
+    point->outgoingSegment = SurfSurfIsectPtOnCurve::NoJoin;
+  return true;
+}
+
+bool HasAlongClass(SurfSurfIsectSideClass const& side)
+{
+  return side.inwardClass == Side::ClassAlong || side.outwardClass == Side::ClassAlong;
+}
+
+} // namespace
+
+bool BezierSurfaceIntersectBezierSurface::CalcPtOnCurve(SurfSurfIsectGeometry const* geometry,
+                                                        IsectProjPoint const& point, SurfSurfIsectPtOnCurve* result)
+{
+  *result = SurfSurfIsectPtOnCurve();
+  result->end1.end = point.end1;
+  result->end2.end = point.end2;
+  result->gap = point.distance;
+  result->point = point.end1.P;
+
+  // The second operand is reached as a surface; the plane operand has none of its own.
+  RQ::Surface const* const second = geometry->second.surface;
+  if (!Evaluate_End(geometry->first.surface, &result->end1) || !Evaluate_End(second, &result->end2))
+    return false;
+  Direct_End(&result->end1, result->end2.normal, true, &result->degenerateDirection);
+  Direct_End(&result->end2, result->end1.normal, false, &result->degenerateDirection);
+  result->tangent = result->end1.tangent;
+
+  double const tolerance = geometry->samePointTolerance;
+  if (!Classify_End(&result->end1, geometry->first.limits, tolerance, result))
+    return false;
+  if (geometry->twoSurfaces && !Classify_End(&result->end2, geometry->second.limits, tolerance, result))
+    return false;
+  if (result->end1.degenerateTangent || result->end2.degenerateTangent)
+    return false;
+  return !result->degenerateDirection;
+}
+
+bool BezierSurfaceIntersectBezierSurface::ClassifyPt(IsectProjPointEnd const& end, IntervalVector2D const& box,
+                                                     double tolerance, unsigned char* sides)
+{
+  *sides = 0;
+  return ClassifyInDirection(end, box, tolerance, 1, Side::SideVMin, Side::SideVMax, sides) &&
+         ClassifyInDirection(end, box, tolerance, 0, Side::SideUMin, Side::SideUMax, sides);
+}
+
+bool BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end,
+                                                            IntervalVector2D const& box, double tolerance,
+                                                            SurfSurfIsectSideClass& side, bool* joinable)
+{
+  if (!ClassifyPt(end.end, box, tolerance, &side.sides))
+    return false;
+  side.inwardClass = Side::ClassNone;
+  side.outwardClass = Side::ClassNone;
+  static BoxEnd const boxEnds[4] = {
+    {1, true, Side::SideVMin}, {0, false, Side::SideUMax}, {1, false, Side::SideVMax}, {0, true, Side::SideUMin}};
+  for (BoxEnd const& e : boxEnds)
+  {
+    if (!(side.sides & e.bit))
+      continue;
+    // The component along the side is the one of the other parameter.
+    if (std::fabs(end.scaledDirection[1 - e.dir]) > AlongSideCosine)
+    {
+      if (side.inwardClass != Side::ClassAcross)
+        side.inwardClass = Side::ClassAlong;
+      if (side.outwardClass != Side::ClassAcross)
+        side.outwardClass = Side::ClassAlong;
+      continue;
+    }
+    double const across = end.parameterDirection[e.dir];
+    bool const leaving = e.minimum ? across < 0.0 : across > 0.0;
+    bool const entering = e.minimum ? across > 0.0 : across < 0.0;
+    if (leaving)
+      side.outwardClass = Side::ClassAcross;
+    if (entering)
+      side.inwardClass = Side::ClassAcross;
+  }
+  joinable[0] = side.inwardClass != Side::ClassAcross;
+  joinable[1] = side.outwardClass != Side::ClassAcross;
+  return joinable[0] || joinable[1];
+}
+
+bool BezierSurfaceIntersectBezierSurface::SurfVectScaleByPartials(Vector2D& direction, Vector3D const* partials)
+{
+  direction[0] *= partials[0].Magnitude();
+  direction[1] *= partials[1].Magnitude();
+  double const eps = RQ::Tolerance::DivideByZero_;
+  double const length = direction.Magnitude();
+  if (length <= eps * eps)
+    return false;
+  direction[0] /= length;
+  direction[1] /= length;
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsigned char direction,
+                                                        IntervalVector2D const& box1, IntervalVector2D const& box2,
+                                                        bool onSurface1,
+                                                        RQ::Array<SurfSurfIsectPtOnCurve>* points) const
+{
+  points->Clear();
+  bool const lineOnFirst = onSurface1 || !geometry_->twoSurfaces;
+  RQ::Surface const* const lineSurface = Operand(geometry_, lineOnFirst).surface;
+  RQ::BSplineSurface const* const other = RQ::BSplineSurface::Downcast(Operand(geometry_, !lineOnFirst).surface);
+  IntervalVector2D const& lineBox = lineOnFirst ? box1 : box2;
+  IntervalVector2D const& otherBox = lineOnFirst ? box2 : box1;
+  short const along = direction == 0 ? 1 : 0;
+  RQ::Interval const range = lineBox[along];
+  if (!lineSurface || !other)
+    return false;
+
+  RQ::Curve* made = nullptr;
+  if (lineSurface->Internal_Create_CurveFromIsoparameter(parameter, direction, &range, 0.0, &made, nullptr) !=
+      RQ::Error::No_errors)
+    return false;
+  RQ::BSplineCurve const* const line = RQ::BSplineCurve::Downcast(made);
+  RQ::Array<IsectProjPoint> found;
+  bool const intersected =
+    line && BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(other, line, &otherBox, &range,
+                                                                             &found) == RQ::Error::No_errors;
+  if (!intersected)
+  {
+    if (made)
+      made->Delete();
+    return false;
+  }
+  IsectProjPoint::Array_Sort(found, true);
+
+  double const tolerance = geometry_->samePointTolerance;
+  for (int k = 0; k < found.Size(); ++k)
+  {
+    IsectProjPoint point = found[k];
+    // The curve end becomes a point of the line's surface.
+    IsectProjPointEnd& onLine = point.end2;
+    double const t = onLine.s[0];
+    onLine.entity = lineSurface;
+    onLine.s[direction] = parameter;
+    onLine.s[along] = t;
+    if (lineOnFirst)
+      point.SwapEnds();
+    unsigned char sides = 0;
+    if (!ClassifyPt(point.end1, box1, tolerance, &sides))
+      continue;
+    if (geometry_->twoSurfaces && !ClassifyPt(point.end2, box2, tolerance, &sides))
+      continue;
+    SurfSurfIsectPtOnCurve result;
+    if (CalcPtOnCurve(geometry_, point, &result) && !PointTangentToUpperSeamBoundary(&result))
+      points->Append(result);
+  }
+  made->Delete();
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::EquivalentPoints(SurfSurfIsectPtOnCurve const* a,
+                                                           SurfSurfIsectPtOnCurve const* b) const
+{
+  double const tolerance = geometry_->samePointTolerance;
+  return a->point.Distance(b->point) < 2.0 * tolerance && !SeamPair(a, b, true) && !SeamPair(a, b, false);
+}
+
+bool BezierSurfaceIntersectBezierSurface::SeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b,
+                                                   bool onSurface1) const
+{
+  SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
+  unsigned char const sa = EndOn(a, onSurface1).sideClass.sides;
+  unsigned char const sb = EndOn(b, onSurface1).sideClass.sides;
+  auto const opposite = [sa, sb](unsigned char low, unsigned char high) {
+    return ((sa & high) && (sb & low)) || ((sa & low) && (sb & high));
+  };
+  bool const seam = (operand.closedU && opposite(Side::SideUMin, Side::SideUMax)) ||
+                    (operand.closedV && opposite(Side::SideVMin, Side::SideVMax));
+  if (seam)
+    return a->point.Distance(b->point) < 2.0 * geometry_->samePointTolerance;
+  return VirtualSeamPair(a, b, onSurface1);
+}
+
+bool BezierSurfaceIntersectBezierSurface::VirtualSeamPair(SurfSurfIsectPtOnCurve const* a,
+                                                          SurfSurfIsectPtOnCurve const* b, bool onSurface1) const
+{
+  if (!onSurface1 && !geometry_->twoSurfaces)
+    return false;
+  bool const oneCannotStart = (a->outgoingSegment == SurfSurfIsectPtOnCurve::NoJoin) !=
+                              (b->outgoingSegment == SurfSurfIsectPtOnCurve::NoJoin);
+  bool const oneCannotEnd = (a->incomingSegment == SurfSurfIsectPtOnCurve::NoJoin) !=
+                            (b->incomingSegment == SurfSurfIsectPtOnCurve::NoJoin);
+  if (!oneCannotStart || !oneCannotEnd)
+    return false;
+  double const tolerance = geometry_->samePointTolerance;
+  if (a->point.Distance(b->point) > 2.0 * tolerance)
+    return false;
+  RQ::Surface const* const surface = Operand(geometry_, onSurface1).surface;
+  if (!surface)
+    return false;
+  double length = 0.0;
+  surface->Compute_DistanceBetweenParameters(Parameters(EndOn(a, onSurface1).end),
+                                             Parameters(EndOn(b, onSurface1).end), &length);
+  return length > 4.0 * tolerance;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const
+{
+  for (bool onSurface1 : {true, false})
+  {
+    SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
+    SurfSurfIsectPtOnCurveEnd const& end = EndOn(point, onSurface1);
+    if (!HasAlongClass(end.sideClass))
+      continue;
+    double const du = std::fabs(end.scaledDirection[0]), dv = std::fabs(end.scaledDirection[1]);
+    if (operand.closedU && (end.sideClass.sides & Side::SideUMax) && dv > du)
+      return true;
+    if (operand.closedV && (end.sideClass.sides & Side::SideVMax) && du > dv)
+      return true;
+  }
+  return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point,
+                                                                 int* index) const
+{
+  for (int k = 0; k < points_.Size(); ++k)
+    if (EquivalentPoints(&points_[k], point))
+    {
+      *index = k;
+      return true;
+    }
+  *index = -1;
+  return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::AddPtOnCurveToDatabase(SurfSurfIsectPtOnCurve const* point, int* index)
+{
+  *index = points_.Size();
+  points_.Append(*point);
+  return true;
+}

@@ -1,0 +1,324 @@
+// BezierSurfaceIntersectBezierSurface: the split decisions of hunting. For every interval
+// the hunt asks whether its two points may become a segment and, if not, where to split
+// it. The answers rest on the points' joinability flags in the interval, on bend angles
+// between the chord of two points and their tangents (in 3-D and in each operand's
+// parameter plane) and on 3-D estimates of the gaps between points along a parameter
+// direction. Determine2PtSplitRange also chooses the split direction of a traced segment.
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+
+using RQ::Interval;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+namespace
+{
+
+// Cosine thresholds of the bend tests.
+constexpr double CompatibleBendCosine = 0.707;    // about 45 degrees
+constexpr double TracingBendCosine3D = 0.96592583; // cos 15 degrees
+constexpr double TracingBendCosine2D = 0.8660254;  // cos 30 degrees
+
+double Clamp1(double c)
+{
+  return std::max(-1.0, std::min(1.0, c));
+}
+
+// The relative size of a in b (0 when b is empty or has no width).
+double Ratio(double a, double b)
+{
+  return b > 0.0 ? a / b : 0.0;
+}
+
+} // namespace
+
+bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
+                                                                    double* parameter,
+                                                                    unsigned char* direction) const
+{
+  int entry = -1;
+  if (FindDoublyJoinablePoint(interval, &entry))
+  {
+    Determine1DoublyJoinablePtSplitVar(interval->points[entry].point, direction, parameter);
+    return true;
+  }
+  int i = -1, j = -1;
+  if (FindSeamPair(interval, false, &i, &j) &&
+      !SeamPair(&points_[interval->points[i].point], &points_[interval->points[j].point], true))
+  {
+    Determine1DoublyJoinablePtSplitVar(interval->points[i].point, direction, parameter);
+    return true;
+  }
+  int const count = interval->points.Size();
+  if (count >= 2)
+  {
+    bool separating = false;
+    DetermineMultiPtSplitVar(interval, direction, parameter, &separating);
+    return true;
+  }
+  if (count == 1)
+    return Determine1SinglyJoinablePtSplitVar(interval, direction, parameter);
+  return IntervalNeedsSplittingGeometrically(interval, parameter, direction);
+}
+
+bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval,
+                                                                              double* parameter,
+                                                                              unsigned char* direction) const
+{
+  double const qu = Ratio(interval->box1.U().Width(), interval->cell.U());
+  double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
+  *direction = qu > qv ? 0 : 1;
+  *parameter = interval->box1[*direction].Midpoint();
+  return (*direction == 0 ? qu : qv) > 1.1;
+}
+
+bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval,
+                                                                             unsigned char* direction,
+                                                                             double* parameter) const
+{
+  RQ::IntervalVector2D const& limits = geometry_->first.limits;
+  double const ru = Ratio(interval->box1.U().Width(), limits.U().Width());
+  double const rv = Ratio(interval->box1.V().Width(), limits.V().Width());
+  *direction = ru > rv ? 0 : 1;
+  Interval const& range = interval->box1[*direction];
+  double const p = points_[interval->points[0].point].end1.end.s[*direction];
+  // Halfway between the point and the farther end of the range.
+  *parameter = p <= range.Midpoint() ? (p + range.Max()) / 2.0 : (p + range.Min()) / 2.0;
+  return (*direction == 0 ? ru : rv) > 0.001;
+}
+
+void BezierSurfaceIntersectBezierSurface::Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction,
+                                                                             double* parameter) const
+{
+  SurfSurfIsectPtOnCurveEnd const& end = points_[point].end1;
+  Vector2D scaled = end.parameterDirection;
+  Vector3D const partials[2] = {end.su, end.sv};
+  SurfVectScaleByPartials(scaled, partials);
+  // The split line runs across the curve, through the point.
+  *direction = std::fabs(scaled.U()) > std::fabs(scaled.V()) ? 0 : 1;
+  *parameter = end.end.s[*direction];
+}
+
+void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval,
+                                                                   unsigned char* direction, double* parameter,
+                                                                   bool* separating) const
+{
+  double size[2] = {0.0, 0.0};
+  bool separates[2] = {false, false};
+  Interval const range[2] = {DetermineSplitRange(interval, 0, &size[0], &separates[0]),
+                             DetermineSplitRange(interval, 1, &size[1], &separates[1])};
+  unsigned char dir = size[0] > size[1] ? 0 : 1;
+  unsigned char const other = 1 - dir;
+  // A stalled box turns the split the other way when that direction has room.
+  if (interval->stalled && dir == interval->lastSplitDirection &&
+      size[other] > 10.0 * geometry_->samePointTolerance)
+    dir = other;
+  double t = range[dir].Midpoint();
+  Interval const& box = interval->box1[dir];
+  double const quarter = 0.25 * box.Width();
+  t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, t));
+  *direction = dir;
+  *parameter = t;
+  *separating = separates[dir];
+}
+
+Interval BezierSurfaceIntersectBezierSurface::DetermineSplitRange(SurfSurfIsectInterval const* interval,
+                                                                  unsigned char direction, double* size,
+                                                                  bool* separating) const
+{
+  SortPtsInInterval(interval, direction);
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval->points;
+  int const count = entries.Size();
+  Interval best = Interval::Invalid();
+  double bestSize = 0.0;
+  *separating = false;
+  // The widest gap with a compatible pair on both sides of it.
+  if (count > 3)
+    for (int i = 1; i <= count - 3; ++i)
+    {
+      if (!PtsInIntervalContainsCompatiblePair(interval, 0, i) ||
+          !PtsInIntervalContainsCompatiblePair(interval, i + 1, count - 1))
+        continue;
+      double gap = 0.0;
+      Interval const range = Determine2PtSplitRange(entries[i].point, entries[i + 1].point, direction, &gap);
+      if (gap > bestSize)
+      {
+        bestSize = gap;
+        best = range;
+        *separating = true;
+      }
+    }
+  // Else the widest gap of all.
+  if (bestSize == 0.0 && count >= 2)
+  {
+    *separating = false;
+    for (int i = 0; i + 1 < count; ++i)
+    {
+      double gap = 0.0;
+      Interval const range = Determine2PtSplitRange(entries[i].point, entries[i + 1].point, direction, &gap);
+      if (gap > bestSize || !best.Valid())
+      {
+        bestSize = gap;
+        best = range;
+      }
+    }
+  }
+  *size = bestSize;
+  return best;
+}
+
+Interval BezierSurfaceIntersectBezierSurface::Determine2PtSplitRange(int point1, int point2, unsigned char direction,
+                                                                     double* size) const
+{
+  SurfSurfIsectPtOnCurveEnd const& a = points_[point1].end1;
+  SurfSurfIsectPtOnCurveEnd const& b = points_[point2].end1;
+  double const pa = a.end.s[direction];
+  double const pb = b.end.s[direction];
+  double const speedA = (direction == 0 ? a.su : a.sv).Magnitude();
+  double const speedB = (direction == 0 ? b.su : b.sv).Magnitude();
+  *size = std::fabs(pb - pa) * (speedA + speedB) / 2.0;
+  return Interval(std::min(pa, pb), std::max(pa, pb));
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindDoublyJoinablePoint(SurfSurfIsectInterval const* interval,
+                                                                  int* entry) const
+{
+  *entry = -1;
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval->points;
+  int const count = entries.Size();
+  if (count == 0)
+    return false;
+  Vector2D mean(0.0, 0.0);
+  for (SurfSurfIsectPtInInterval const& e : entries)
+  {
+    double const* s = points_[e.point].end1.end.s;
+    mean += Vector2D(s[0], s[1]);
+  }
+  mean /= count;
+  double nearest = 0.0;
+  for (int i = 0; i < count; ++i)
+  {
+    if (!entries[i].canStart || !entries[i].canEnd)
+      continue;
+    double const* s = points_[entries[i].point].end1.end.s;
+    double const d = Vector2D(s[0], s[1]).Distance(mean);
+    if (*entry < 0 || d < nearest)
+    {
+      *entry = i;
+      nearest = d;
+    }
+  }
+  return *entry >= 0;
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindSeamPair(SurfSurfIsectInterval const* interval, bool onSurface1,
+                                                       int* entry1, int* entry2) const
+{
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval->points;
+  for (int i = 0; i < entries.Size(); ++i)
+    for (int j = i + 1; j < entries.Size(); ++j)
+      if (SeamPair(&points_[entries[i].point], &points_[entries[j].point], onSurface1))
+      {
+        *entry1 = i;
+        *entry2 = j;
+        return true;
+      }
+  *entry1 = *entry2 = -1;
+  return false;
+}
+
+void BezierSurfaceIntersectBezierSurface::SortPtsInInterval(SurfSurfIsectInterval const* interval,
+                                                            unsigned char direction) const
+{
+  sortDirection_ = direction;
+  RQ::Array<SurfSurfIsectPtOnCurve> const& points = points_;
+  std::sort(interval->points.begin(), interval->points.end(),
+            [&points, direction](SurfSurfIsectPtInInterval const& a, SurfSurfIsectPtInInterval const& b) {
+              double const pa = points[a.point].end1.end.s[direction];
+              double const pb = points[b.point].end1.end.s[direction];
+              if (pa != pb)
+                return pa < pb;
+              return a.point < b.point;
+            });
+}
+
+bool BezierSurfaceIntersectBezierSurface::IncompatiblePair(SurfSurfIsectInterval const* interval, int entry1,
+                                                           int entry2) const
+{
+  SurfSurfIsectPtInInterval const& a = interval->points[entry1];
+  SurfSurfIsectPtInInterval const& b = interval->points[entry2];
+  bool const forward = a.canStart && b.canEnd;
+  bool const backward = b.canStart && a.canEnd;
+  if (!forward && !backward)
+    return true;
+  if (forward && ComputeMaxBendAngle(a.point, b.point) < CompatibleBendCosine)
+    return true;
+  if (backward && ComputeMaxBendAngle(b.point, a.point) < CompatibleBendCosine)
+    return true;
+  return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PtsInIntervalContainsCompatiblePair(SurfSurfIsectInterval const* interval,
+                                                                              int first, int last) const
+{
+  for (int i = first; i <= last; ++i)
+    for (int k = i + 1; k <= last; ++k)
+      if (!IncompatiblePair(interval, i, k))
+        return true;
+  return false;
+}
+
+double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(int point1, int point2) const
+{
+  SurfSurfIsectPtOnCurve const& p = points_[point1];
+  SurfSurfIsectPtOnCurve const& q = points_[point2];
+  Vector3D d = q.point;
+  d -= p.point;
+  double const length = d.Magnitude();
+  // Without a chord no bend can be vouched for.
+  if (!(length > 0.0))
+    return -1.0;
+  d /= length;
+  return std::min(Clamp1(d.DotProduct(p.tangent)), Clamp1(d.DotProduct(q.tangent)));
+}
+
+double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle2D(int point1, int point2, bool onSurface2) const
+{
+  SurfSurfIsectPtOnCurveEnd const& p = onSurface2 ? points_[point1].end2 : points_[point1].end1;
+  SurfSurfIsectPtOnCurveEnd const& q = onSurface2 ? points_[point2].end2 : points_[point2].end1;
+  Vector2D d(q.end.s[0] - p.end.s[0], q.end.s[1] - p.end.s[1]);
+  double const length = d.Magnitude();
+  if (!(length > 0.0))
+    return -1.0;
+  d /= length;
+  double cosine = 1.0;
+  for (SurfSurfIsectPtOnCurveEnd const* end : {&p, &q})
+  {
+    Vector2D scaled = d;
+    Vector3D const partials[2] = {end->su, end->sv};
+    SurfVectScaleByPartials(scaled, partials);
+    cosine = std::min(cosine, Clamp1(scaled.DotProduct(end->scaledDirection)));
+  }
+  return cosine;
+}
+
+bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(int point1, int point2) const
+{
+  SurfSurfIsectPtOnCurve const* p = &points_[point1];
+  SurfSurfIsectPtOnCurve const* q = &points_[point2];
+  double const tolerance = geometry_->samePointTolerance;
+  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
+    return true;
+  if (ComputeMaxBendAngle(point1, point2) <= TracingBendCosine3D)
+    return false;
+  if (ComputeMaxBendAngle2D(point1, point2, false) <= TracingBendCosine2D)
+    return false;
+  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(point1, point2, true) > TracingBendCosine2D;
+}

@@ -1,0 +1,365 @@
+// Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
+// across the box (two boundary points, one segment, no split), a closed loop inside one
+// grid cell (nothing found, nothing said), the split of a box and the points of its split
+// line, the depth limit, invalid split parameters, lone points in boxes too small to
+// split, the points left unpaired after hunting, and the linking of segments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HuntingTestTools.h"
+#include "rq/base/Error.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using RQ::IntervalVector2D;
+using RQTest::Entry;
+using RQTest::HuntingSetUp;
+using RQTest::Owned;
+
+namespace
+{
+
+IntervalVector2D const UnitBox(0.0, 1.0, 0.0, 1.0);
+std::string const Prefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
+std::string const IncompleteLine = "     :  Likely incomplete intersection curve!\n";
+
+HuntingSetUp Crossing()
+{
+  return HuntingSetUp(RQTest::FlatSquare(), RQTest::CrossingPlane());
+}
+
+// The vertical plane through (0, 1) and (1, 0) (the square's corners) as (s, 1 - s, t).
+Owned<RQ::BSplineSurface> DiagonalPlane()
+{
+  return RQTest::PlanePatch({0, 1, 0}, {1, -1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0});
+}
+
+void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
+{
+  EXPECT_NEAR(p.end1.end.s[0], u, 1e-9);
+  EXPECT_NEAR(p.end1.end.s[1], v, 1e-9);
+}
+
+} // namespace
+
+TEST(Hunting, AStraightLineAcrossTheBoxGivesTwoBoundaryPointsAndOneSegmentWithoutASplit)
+{
+  struct Case
+  {
+    char const* name;
+    Owned<RQ::BSplineSurface> (*surface2)();
+    double startU, startV, endU, endV;
+  } const cases[] = {
+    {"across the middle", RQTest::CrossingPlane, 0.5, 0.0, 0.5, 1.0},
+    // Both ends are corners, each found by two boundary lines and kept once.
+    {"corner to corner", DiagonalPlane, 0.0, 1.0, 1.0, 0.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h(RQTest::FlatSquare(), c.surface2());
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.Hunt(), RQ::Error::No_errors);
+    auto const& points = h.isect.Inquire_Points();
+    auto const& segments = h.isect.Inquire_Segments();
+    ASSERT_EQ(points.Size(), 2);
+    ASSERT_EQ(segments.Size(), 1);
+    ExpectPointAt(points[segments[0].start], c.startU, c.startV);
+    ExpectPointAt(points[segments[0].end], c.endU, c.endV);
+    EXPECT_EQ(points[segments[0].start].outgoingSegment, 0);
+    EXPECT_EQ(points[segments[0].end].incomingSegment, 0);
+    // Found in the first box: no split.
+    EXPECT_TRUE(RQTest::SameBox(segments[0].box1, UnitBox));
+    EXPECT_TRUE(RQTest::SameBox(segments[0].box2, h.geometry.second.limits));
+    EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+    EXPECT_TRUE(log.Messages().empty());
+  }
+}
+
+TEST(Hunting, AClosedLoopInsideOneGridCellYieldsNoSegmentAndNoMessage)
+{
+  HuntingSetUp h(RQTest::FlatSquare(), RQTest::SmallDome());
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(h.Hunt(), RQ::Error::No_errors);
+  EXPECT_TRUE(h.isect.Inquire_Points().IsEmpty());
+  EXPECT_TRUE(h.isect.Inquire_Segments().IsEmpty());
+  EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(Hunting, TheFirstBoxIsTheSearchedBoxInCellsOfTheGrid)
+{
+  HuntingSetUp h = Crossing();
+  ASSERT_TRUE(h.isect.InitHuntingGrid(4, 5));
+  auto const& intervals = h.isect.Inquire_Intervals();
+  ASSERT_EQ(intervals.Size(), 1);
+  EXPECT_TRUE(RQTest::SameBox(intervals[0].box1, UnitBox));
+  EXPECT_TRUE(RQTest::SameBox(intervals[0].box2, h.geometry.second.limits));
+  EXPECT_DOUBLE_EQ(intervals[0].cell.U(), 0.25);
+  EXPECT_DOUBLE_EQ(intervals[0].cell.V(), 0.2);
+  EXPECT_EQ(intervals[0].depth, 0);
+  // The boundary points with their joinability: the curve enters at v = 0, leaves at v = 1.
+  ASSERT_EQ(intervals[0].points.Size(), 2);
+  SurfSurfIsectPtInInterval const& in = intervals[0].points[0];
+  SurfSurfIsectPtInInterval const& out = intervals[0].points[1];
+  ExpectPointAt(h.isect.Inquire_Points()[in.point], 0.5, 0.0);
+  ExpectPointAt(h.isect.Inquire_Points()[out.point], 0.5, 1.0);
+  EXPECT_TRUE(in.canStart);
+  EXPECT_FALSE(in.canEnd);
+  EXPECT_FALSE(out.canStart);
+  EXPECT_TRUE(out.canEnd);
+}
+
+TEST(Hunting, ASplitFilesThePointsOfTheSplitLineInBothParts)
+{
+  HuntingSetUp h = Crossing();
+  ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(h.isect.SplitHuntingInterval(0, 0.4, 1, true), RQ::Error::No_errors);
+  auto const& intervals = h.isect.Inquire_Intervals();
+  auto const& points = h.isect.Inquire_Points();
+  ASSERT_EQ(intervals.Size(), 2);
+  SurfSurfIsectInterval const& upper = intervals[0];
+  SurfSurfIsectInterval const& lower = intervals[1];
+  EXPECT_TRUE(RQTest::SameBox(upper.box1, IntervalVector2D(0.0, 1.0, 0.4, 1.0)));
+  EXPECT_TRUE(RQTest::SameBox(lower.box1, IntervalVector2D(0.0, 1.0, 0.0, 0.4)));
+  EXPECT_EQ(upper.depth, 1);
+  EXPECT_EQ(lower.depth, 1);
+  EXPECT_EQ(upper.cell.U(), lower.cell.U());
+  EXPECT_EQ(upper.cell.V(), lower.cell.V());
+  EXPECT_TRUE(RQTest::SameBox(upper.box2, lower.box2));
+  ASSERT_EQ(points.Size(), 3);
+  ExpectPointAt(points[2], 0.5, 0.4);
+  // Each part: its old boundary point and the split line's point, which may end the lower
+  // part's segment and start the upper part's.
+  ASSERT_EQ(upper.points.Size(), 2);
+  ASSERT_EQ(lower.points.Size(), 2);
+  EXPECT_EQ(upper.points[0].point, 1);
+  EXPECT_EQ(upper.points[1].point, 2);
+  EXPECT_TRUE(upper.points[1].canStart);
+  EXPECT_FALSE(upper.points[1].canEnd);
+  EXPECT_EQ(lower.points[0].point, 0);
+  EXPECT_EQ(lower.points[1].point, 2);
+  EXPECT_TRUE(lower.points[1].canEnd);
+  EXPECT_FALSE(lower.points[1].canStart);
+  EXPECT_TRUE(log.Messages().empty());
+  // Hunting the two parts gives two segments joined at the split point.
+  RQ::Error status = RQ::Error::No_errors;
+  while (!h.isect.Inquire_Intervals().IsEmpty())
+    if (RQ::Error r = h.isect.ProcessHuntingInterval(); r != RQ::Error::No_errors)
+      status = r;
+  EXPECT_EQ(status, RQ::Error::No_errors);
+  auto const& segments = h.isect.Inquire_Segments();
+  ASSERT_EQ(segments.Size(), 2);
+  EXPECT_EQ(points[2].incomingSegment >= 0, true);
+  EXPECT_EQ(points[2].outgoingSegment >= 0, true);
+  EXPECT_EQ(segments[points[2].outgoingSegment].end, 1);
+  EXPECT_EQ(segments[points[2].incomingSegment].start, 0);
+  EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+}
+
+TEST(Hunting, ASplitParameterNotInsideTheRangeDropsTheInterval)
+{
+  struct Case
+  {
+    unsigned char direction;
+    double parameter;
+    char const* text;
+  } const cases[] = {
+    {0, 0.0, "Invalid hunting U split parameter - 0.000000 not in [0.000000, 1.000000]!\n"},
+    {1, 1.5, "Invalid hunting V split parameter - 1.500000 not in [0.000000, 1.000000]!\n"},
+    {1, 1.0 - 1e-10, "Invalid hunting V split parameter - 1.000000 not in [0.000000, 1.000000]!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.parameter);
+    HuntingSetUp h = Crossing();
+    int const p = h.AddFlatPoint(0.5, 0.5, 0, 1);
+    h.AddInterval(UnitBox, {Entry(p, true, true)});
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.isect.SplitHuntingInterval(0, c.parameter, c.direction, true), RQ::Error::Inaccurate_intersection);
+    EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  " + Prefix + c.text});
+  }
+}
+
+TEST(Hunting, AtDepth30TheIntervalIsRejectedWithTheOverflowMessage)
+{
+  HuntingSetUp h = Crossing();
+  std::vector<SurfSurfIsectPtInInterval> entries;
+  for (double v : {0.2, 0.5, 0.8})
+    entries.push_back(Entry(h.AddFlatPoint(0.5, v, 0, 1), true, true));
+  int const n = h.AddInterval(UnitBox, entries);
+  h.isect.Edit_Intervals()[n].depth = 30;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::Incomplete_intersection);
+  EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{Prefix + "Recursion overflow during hunting:  Rejecting 3-point interval!\n" +
+                                     IncompleteLine});
+  // Its points are left open inside the limits: unpaired, the first one reported.
+  log.Forget();
+  EXPECT_TRUE(h.isect.FindUnpairedIntersectionPoints());
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{Prefix + "Intersection point #0 not paired!\n" + IncompleteLine});
+}
+
+TEST(Hunting, CountedSplitsDeepenBothPartsAndUncountedOnesDoNot)
+{
+  HuntingSetUp h = Crossing();
+  int const a = h.AddFlatPoint(0.5, 0.2, 0, 1);
+  int const b = h.AddFlatPoint(0.5, 0.8, 0, 1);
+  int const n = h.AddInterval(UnitBox, {Entry(a, true, false), Entry(b, false, true)});
+  h.isect.Edit_Intervals()[n].depth = 28;
+  ASSERT_EQ(h.isect.SplitHuntingInterval(n, 0.25, 0, false), RQ::Error::No_errors);
+  ASSERT_EQ(h.isect.Inquire_Intervals().Size(), 2);
+  EXPECT_EQ(h.isect.Inquire_Intervals()[0].depth, 28);
+  EXPECT_EQ(h.isect.Inquire_Intervals()[1].depth, 28);
+  h.isect.Edit_Intervals()[0].depth = 29;
+  ASSERT_EQ(h.isect.SplitHuntingInterval(0, 0.5, 1, true), RQ::Error::No_errors);
+  ASSERT_EQ(h.isect.Inquire_Intervals().Size(), 3);
+  EXPECT_EQ(h.isect.Inquire_Intervals()[0].depth, 30);
+  EXPECT_EQ(h.isect.Inquire_Intervals()[2].depth, 30);
+  // The last split that is allowed: the parts cannot be split again.
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(h.isect.SplitHuntingInterval(0, 0.75, 1, true), RQ::Error::Incomplete_intersection);
+  EXPECT_EQ(h.isect.Inquire_Intervals().Size(), 2);
+}
+
+TEST(Hunting, ALonePointInABoxTooSmallToSplitIsReportedUnlessItIsLinked)
+{
+  struct Case
+  {
+    char const* name;
+    int incoming;
+    bool informed;
+  } const cases[] = {
+    {"open", SurfSurfIsectPtOnCurve::NoSegment, true},
+    {"already linked at both ends", 0, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    int const p = h.AddFlatPoint(0.5, 0.2, 0, 1);
+    h.isect.Edit_Points()[p].incomingSegment = c.incoming;
+    h.isect.Edit_Points()[p].outgoingSegment = SurfSurfIsectPtOnCurve::NoJoin;
+    h.AddInterval(IntervalVector2D(0.4999, 0.5004, 0.1999, 0.2004), {Entry(p, false, true)});
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+    EXPECT_TRUE(h.isect.Inquire_Segments().IsEmpty());
+    std::vector<std::string> expected;
+    if (c.informed)
+      expected.push_back(Prefix + "Only one intersection point in hunting interval - possible incomplete branch!\n");
+    EXPECT_EQ(log.Texts("info"), expected);
+  }
+}
+
+TEST(Hunting, PointsLeftOpenAfterHuntingAreClosedOnTheLimitsAndUnpairedInside)
+{
+  HuntingSetUp h = Crossing();
+  auto& points = h.isect.Edit_Points();
+  int const onSide = h.AddFlatPoint(0.5, 0.0, 0, 1);
+  points[onSide].end1.sideClass.sides = SurfSurfIsectSideClass::SideVMin;
+  points[onSide].incomingSegment = SurfSurfIsectPtOnCurve::NoJoin;
+  int const linked = h.AddFlatPoint(0.5, 0.3, 0, 1);
+  points[linked].incomingSegment = 4;
+  points[linked].outgoingSegment = 5;
+  int const halfOpen = h.AddFlatPoint(0.5, 0.5, 0, 1);
+  points[halfOpen].outgoingSegment = 2;
+  int const open = h.AddFlatPoint(0.5, 0.7, 0, 1);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_TRUE(h.isect.FindUnpairedIntersectionPoints());
+  auto const& result = h.isect.Inquire_Points();
+  EXPECT_EQ(result[onSide].incomingSegment, SurfSurfIsectPtOnCurve::NoJoin);
+  EXPECT_EQ(result[onSide].outgoingSegment, SurfSurfIsectPtOnCurve::NoJoin);
+  EXPECT_EQ(result[linked].incomingSegment, 4);
+  EXPECT_EQ(result[linked].outgoingSegment, 5);
+  EXPECT_EQ(result[halfOpen].incomingSegment, SurfSurfIsectPtOnCurve::Unpaired);
+  EXPECT_EQ(result[halfOpen].outgoingSegment, 2);
+  EXPECT_EQ(result[open].incomingSegment, SurfSurfIsectPtOnCurve::Unpaired);
+  EXPECT_EQ(result[open].outgoingSegment, SurfSurfIsectPtOnCurve::Unpaired);
+  // Only the first unpaired point is reported.
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{Prefix + "Intersection point #" +
+                                                         std::to_string(halfOpen) + " not paired!\n" +
+                                                         IncompleteLine});
+  // With every point closed there is nothing to report.
+  HuntingSetUp closed = Crossing();
+  int const q = closed.AddFlatPoint(0.5, 1.0, 0, 1);
+  closed.isect.Edit_Points()[q].end1.sideClass.sides = SurfSurfIsectSideClass::SideVMax;
+  log.Forget();
+  EXPECT_FALSE(closed.isect.FindUnpairedIntersectionPoints());
+  EXPECT_EQ(closed.isect.Inquire_Points()[q].incomingSegment, SurfSurfIsectPtOnCurve::NoJoin);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(Hunting, ANewPointEquivalentToOneOfTheIntervalIsTakenOutOfTheDatabase)
+{
+  HuntingSetUp h = Crossing();
+  int const p = h.AddFlatPoint(0.5, 0.0, 0, 1);
+  int const n = h.AddInterval(UnitBox, {});
+  SurfSurfIsectPtOnCurve const copy = h.isect.Inquire_Points()[p];
+  h.isect.Edit_Points().Resize(0);
+  int index = -9;
+  EXPECT_TRUE(
+    h.isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&h.isect.Edit_Intervals()[n], &copy, &index));
+  EXPECT_EQ(index, 0);
+  // The same point again, a little off (within the same-point tolerance): rejected.
+  SurfSurfIsectPtOnCurve near = copy;
+  near.point[0] += 0.5 * RQ::Tolerance::SamePoint_;
+  EXPECT_TRUE(
+    h.isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&h.isect.Edit_Intervals()[n], &near, &index));
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(h.isect.Inquire_Points().Size(), 1);
+  EXPECT_EQ(h.isect.Inquire_Intervals()[n].points.Size(), 1);
+  // A point outside the box is not filed either.
+  SurfSurfIsectPtOnCurve outside = copy;
+  outside.end1.end.s[1] = -0.5;
+  outside.end1.end.P[1] = -0.5;
+  outside.point[1] = -0.5;
+  EXPECT_TRUE(
+    h.isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&h.isect.Edit_Intervals()[n], &outside, &index));
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(h.isect.Inquire_Points().Size(), 1);
+}
+
+TEST(Hunting, SegmentsLinkTheirPointsAndAreReattachedToANewEnd)
+{
+  HuntingSetUp h = Crossing();
+  int const a = h.AddFlatPoint(0.5, 0.1, 0, 1);
+  int const b = h.AddFlatPoint(0.5, 0.5, 0, 1);
+  int const c = h.AddFlatPoint(0.5, 0.9, 0, 1);
+  int const d = h.AddFlatPoint(0.5, 0.95, 0, 1);
+  auto const& points = h.isect.Inquire_Points();
+  auto const& segments = h.isect.Inquire_Segments();
+  int s = -9;
+  ASSERT_TRUE(h.isect.CreateSeg(a, b, &s));
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(points[a].outgoingSegment, 0);
+  EXPECT_EQ(points[b].incomingSegment, 0);
+  // a already starts a segment: it now ends at c instead of b.
+  ASSERT_TRUE(h.isect.CreateSeg(a, c, &s));
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(segments[0].end, c);
+  EXPECT_EQ(points[b].incomingSegment, SurfSurfIsectPtOnCurve::NoSegment);
+  EXPECT_EQ(points[c].incomingSegment, 0);
+  // c already ends a segment: it now starts at b instead of a.
+  ASSERT_TRUE(h.isect.CreateSeg(b, c, &s));
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(segments[0].start, b);
+  EXPECT_EQ(points[a].outgoingSegment, SurfSurfIsectPtOnCurve::NoSegment);
+  EXPECT_EQ(points[b].outgoingSegment, 0);
+  // Both ends linked already: nothing made.
+  ASSERT_TRUE(h.isect.CreateSeg(b, c, &s));
+  EXPECT_EQ(s, -1);
+  ASSERT_TRUE(h.isect.CreateSeg(c, d, &s));
+  EXPECT_EQ(s, 1);
+  EXPECT_EQ(segments.Size(), 2);
+  EXPECT_EQ(segments[1].previous, -1);
+  EXPECT_EQ(segments[1].branch, -1);
+  EXPECT_FALSE(segments[1].saved);
+}

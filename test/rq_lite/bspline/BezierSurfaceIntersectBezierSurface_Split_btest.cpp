@@ -1,0 +1,367 @@
+// Tests of the split decisions of hunting, on hand-made points of the flat square crossed
+// by the plane x = 0.5: which pairs become segments and which boxes are split, the split
+// through a point the curve passes in the middle of a box, the widest compatible gap among
+// several points (kept a quarter of the box from its ends), the bend tests behind
+// compatibility and tracing, and stalled boxes turning the next split the other way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "HuntingTestTools.h"
+#include "rq/base/Error.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using RQ::IntervalVector2D;
+using RQTest::Entry;
+using RQTest::HuntingSetUp;
+
+namespace
+{
+
+IntervalVector2D const UnitBox(0.0, 1.0, 0.0, 1.0);
+double const Pi = std::acos(-1.0);
+
+struct Flags
+{
+  bool canStart;
+  bool canEnd;
+};
+
+HuntingSetUp Crossing()
+{
+  return HuntingSetUp(RQTest::FlatSquare(), RQTest::CrossingPlane());
+}
+
+// Points along v on the line u = 0.5 with their flags, in one interval over the unit box.
+struct PointsOnTheLine
+{
+  double v;
+  Flags flags;
+};
+
+int AddLineInterval(HuntingSetUp& h, std::vector<PointsOnTheLine> const& points)
+{
+  std::vector<SurfSurfIsectPtInInterval> entries;
+  for (PointsOnTheLine const& p : points)
+    entries.push_back(Entry(h.AddFlatPoint(0.5, p.v, 0.0, 1.0), p.flags.canStart, p.flags.canEnd));
+  return h.AddInterval(UnitBox, entries);
+}
+
+Flags const S{true, false};  // may start only
+Flags const E{false, true};  // may end only
+Flags const SE{true, true};  // either
+Flags const N{false, false}; // neither (never filed by hunting, but the decision must hold)
+
+} // namespace
+
+TEST(HuntingSplitDecisions, TwoPointsBecomeASegmentOnlyWhenExactlyOneOrderJoinsThem)
+{
+  struct Case
+  {
+    Flags a, b;     // of the points at v = 0.2 and v = 0.8
+    double dv;      // the curve's direction along v there
+    int start, end; // expected segment as entry positions, -1 when the box is split
+    double splitV;  // where the box is split in v
+  } const cases[] = {
+    {S, E, 1, 0, 1, 0.0},    {E, S, -1, 1, 0, 0.0},   {SE, E, 1, 0, 1, 0.0}, {S, SE, 1, 0, 1, 0.0},
+    {SE, SE, 1, -1, -1, 0.2}, // either way: split through the point nearest the mean
+    {S, S, 1, -1, -1, 0.5},   // neither way: split between them
+    {E, E, 1, -1, -1, 0.5},   {N, SE, 1, -1, -1, 0.8},
+    // One order by the flags, but against the curve's direction: not traced.
+    {E, S, 1, -1, -1, 0.5},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "flags " << c.a.canStart << c.a.canEnd << " / " << c.b.canStart
+                                    << c.b.canEnd << ", dv " << c.dv);
+    HuntingSetUp h = Crossing();
+    RQTest::RecordingErrorHandler log;
+    int const a = h.AddFlatPoint(0.5, 0.2, 0.0, c.dv);
+    int const b = h.AddFlatPoint(0.5, 0.8, 0.0, c.dv);
+    h.AddInterval(UnitBox, {Entry(a, c.a.canStart, c.a.canEnd), Entry(b, c.b.canStart, c.b.canEnd)});
+    EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    auto const& segments = h.isect.Inquire_Segments();
+    auto const& intervals = h.isect.Inquire_Intervals();
+    if (c.start >= 0)
+    {
+      ASSERT_EQ(segments.Size(), 1);
+      EXPECT_EQ(segments[0].start, c.start);
+      EXPECT_EQ(segments[0].end, c.end);
+      EXPECT_TRUE(RQTest::SameBox(segments[0].box1, UnitBox));
+      EXPECT_EQ(h.isect.Inquire_Points()[c.start].outgoingSegment, 0);
+      EXPECT_EQ(h.isect.Inquire_Points()[c.end].incomingSegment, 0);
+      EXPECT_TRUE(intervals.IsEmpty());
+    }
+    else
+    {
+      EXPECT_TRUE(segments.IsEmpty());
+      ASSERT_EQ(intervals.Size(), 2);
+      EXPECT_DOUBLE_EQ(intervals[0].box1.V().Min(), c.splitV); // the upper part
+      EXPECT_DOUBLE_EQ(intervals[1].box1.V().Max(), c.splitV); // the lower part
+      EXPECT_EQ(intervals[0].box1.U(), UnitBox.U());
+      EXPECT_EQ(intervals[0].depth, 1);
+    }
+    EXPECT_TRUE(log.Messages().empty());
+  }
+}
+
+TEST(HuntingSplitDecisions, ABoxIsSplitThroughAPointTheCurvePassesInItsMiddle)
+{
+  struct Point
+  {
+    double u, v, du, dv;
+    Flags flags;
+  };
+  struct Case
+  {
+    char const* name;
+    std::vector<Point> points;
+    unsigned char direction;
+    double parameter;
+  } const cases[] = {
+    {"curve along v", {{0.5, 0.0, 0, 1, S}, {0.5, 0.4, 0, 1, SE}, {0.5, 1.0, 0, 1, E}}, 1, 0.4},
+    {"curve along u", {{0.0, 0.5, 1, 0, S}, {0.3, 0.5, 1, 0, SE}, {1.0, 0.5, 1, 0, E}}, 0, 0.3},
+    {"steep diagonal", {{0.6, 0.7, 1, -2, SE}}, 1, 0.7},
+    {"flat diagonal", {{0.6, 0.7, -2, 1, SE}}, 0, 0.6},
+    // Of several, the one nearest the mean of all points (v = 0.4375).
+    {"two candidates",
+     {{0.5, 0.0, 0, 1, S}, {0.5, 0.3, 0, 1, SE}, {0.5, 0.45, 0, 1, SE}, {0.5, 1.0, 0, 1, E}},
+     1,
+     0.45},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    std::vector<SurfSurfIsectPtInInterval> entries;
+    for (Point const& p : c.points)
+      entries.push_back(Entry(h.AddFlatPoint(p.u, p.v, p.du, p.dv), p.flags.canStart, p.flags.canEnd));
+    int const n = h.AddInterval(UnitBox, entries);
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    EXPECT_TRUE(h.isect.DetermineHuntingSplitParm(&h.isect.Inquire_Intervals()[n], &parameter, &direction));
+    EXPECT_EQ(direction, c.direction);
+    EXPECT_DOUBLE_EQ(parameter, c.parameter);
+  }
+}
+
+TEST(HuntingSplitDecisions, SeveralPointsAreSplitAtTheWidestCompatibleGapAwayFromTheEnds)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<PointsOnTheLine> points;
+    double parameter;
+    bool separating;
+  } const cases[] = {
+    // The gap between the pairs, not the wider one inside the second pair (mid 0.7).
+    {"two pairs", {{0.3, S}, {0.4, E}, {0.45, S}, {0.95, E}}, 0.425, true},
+    {"pairs near the bottom", {{0.02, S}, {0.04, E}, {0.08, S}, {0.1, E}}, 0.25, true},
+    {"pairs near the top", {{0.9, S}, {0.92, E}, {0.96, S}, {0.98, E}}, 0.75, true},
+    // Three points have no separating gap: the widest of all.
+    {"three points", {{0.1, S}, {0.2, E}, {0.9, S}}, 0.55, false},
+    // Nothing compatible on one side of any gap: the widest of all.
+    {"no compatible pair", {{0.1, S}, {0.2, S}, {0.3, S}, {0.9, S}}, 0.6, false},
+    // The entries' order in the list does not matter: they are sorted along v first.
+    {"unsorted", {{0.95, E}, {0.4, E}, {0.3, S}, {0.45, S}}, 0.425, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    int const n = AddLineInterval(h, c.points);
+    SurfSurfIsectInterval const* interval = &h.isect.Inquire_Intervals()[n];
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    bool separating = !c.separating;
+    h.isect.DetermineMultiPtSplitVar(interval, &direction, &parameter, &separating);
+    EXPECT_EQ(direction, 1);
+    EXPECT_NEAR(parameter, c.parameter, 1e-12);
+    EXPECT_EQ(separating, c.separating);
+    double again = -1.0;
+    EXPECT_TRUE(h.isect.DetermineHuntingSplitParm(interval, &again, &direction));
+    EXPECT_NEAR(again, c.parameter, 1e-12);
+  }
+}
+
+TEST(HuntingSplitDecisions, GapsAreMeasuredIn3DAlongTheDirection)
+{
+  HuntingSetUp h = Crossing();
+  int const a = h.AddFlatPoint(0.2, 0.9, 0, 1);
+  int const b = h.AddFlatPoint(0.5, 0.3, 0, 1);
+  double size = -1.0;
+  RQ::Interval const u = h.isect.Determine2PtSplitRange(a, b, 0, &size);
+  EXPECT_EQ(u, RQ::Interval(0.2, 0.5));
+  EXPECT_NEAR(size, 0.3, 1e-15);
+  RQ::Interval const v = h.isect.Determine2PtSplitRange(b, a, 1, &size);
+  EXPECT_EQ(v, RQ::Interval(0.3, 0.9));
+  EXPECT_NEAR(size, 0.6, 1e-15);
+}
+
+TEST(HuntingSplitDecisions, PairsAreCompatibleWhenAJoiningOrderBendsLessThan45Degrees)
+{
+  struct Case
+  {
+    char const* name;
+    double angleA, angleB; // tangent directions in degrees from +v (the chord from a to b)
+    Flags a, b;
+    bool incompatible;
+  } const cases[] = {
+    {"along the chord", 0, 0, S, E, false},
+    {"against the chord", 180, 180, S, E, true},
+    {"backwards order along the chord", 180, 180, E, S, false},
+    {"bent 40 degrees", 40, -40, S, E, false},
+    {"bent 50 degrees at one end", 0, 50, S, E, true},
+    {"both may only start", 0, 0, S, S, true},
+    {"both may only end", 0, 0, E, E, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    double const ra = c.angleA * Pi / 180.0, rb = c.angleB * Pi / 180.0;
+    int const a = h.AddFlatPoint(0.5, 0.2, std::sin(ra), std::cos(ra));
+    int const b = h.AddFlatPoint(0.5, 0.8, std::sin(rb), std::cos(rb));
+    int const n = h.AddInterval(UnitBox, {Entry(a, c.a.canStart, c.a.canEnd), Entry(b, c.b.canStart, c.b.canEnd)});
+    SurfSurfIsectInterval const* interval = &h.isect.Inquire_Intervals()[n];
+    EXPECT_EQ(h.isect.IncompatiblePair(interval, 0, 1), c.incompatible);
+    EXPECT_EQ(h.isect.IncompatiblePair(interval, 1, 0), c.incompatible);
+    EXPECT_EQ(h.isect.PtsInIntervalContainsCompatiblePair(interval, 0, 1), !c.incompatible);
+  }
+}
+
+TEST(HuntingSplitDecisions, BendCosinesTakeTheWorseEndIn3DAndInParameters)
+{
+  HuntingSetUp h = Crossing();
+  double const r = 60.0 * Pi / 180.0;
+  int const a = h.AddFlatPoint(0.5, 0.2, 0, 1);
+  int const b = h.AddFlatPoint(0.5, 0.8, std::sin(r), std::cos(r));
+  EXPECT_NEAR(h.isect.ComputeMaxBendAngle(a, b), 0.5, 1e-12);
+  EXPECT_NEAR(h.isect.ComputeMaxBendAngle2D(a, b, false), 0.5, 1e-12);
+  EXPECT_NEAR(h.isect.ComputeMaxBendAngle(b, a), -1.0, 1e-12); // against the chord at a
+  // Coincident points have no chord to bend from.
+  int const c = h.AddFlatPoint(0.5, 0.2, 0, 1);
+  EXPECT_EQ(h.isect.ComputeMaxBendAngle(a, c), -1.0);
+}
+
+TEST(HuntingSplitDecisions, PairsAreTracedWhenTheyBendLessThan15DegreesOrNearlyCoincide)
+{
+  struct Case
+  {
+    char const* name;
+    double dv;        // v of the second point
+    double bendB;     // its tangent in degrees from +v
+    bool candidate;
+  } const cases[] = {
+    {"straight", 0.8, 0, true},
+    {"bent 10 degrees", 0.8, 10, true},
+    {"bent 20 degrees", 0.8, 20, false},
+    {"two tolerances apart, crossing", 0.2 + 2e-6, 90, true},
+    {"ten tolerances apart, crossing", 0.2 + 1e-5, 90, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    double const r = c.bendB * Pi / 180.0;
+    int const a = h.AddFlatPoint(0.5, 0.2, 0, 1);
+    int const b = h.AddFlatPoint(0.5, c.dv, std::sin(r), std::cos(r));
+    EXPECT_EQ(h.isect.GeometricCandidateIntervalForTracing(a, b), c.candidate);
+  }
+}
+
+TEST(HuntingSplitDecisions, StalledBoxesTurnTheNextSplitTheOtherWayWhenThereIsRoom)
+{
+  struct Case
+  {
+    char const* name;
+    double uA, uB; // the two points' u; v is 0.1 and 0.9
+    bool stalled;
+    unsigned char lastDirection;
+    unsigned char direction;
+    double parameter;
+  } const cases[] = {
+    {"not stalled", 0.4, 0.6, false, 1, 1, 0.5},
+    {"stalled after a v split", 0.4, 0.6, true, 1, 0, 0.5},
+    {"stalled after a u split", 0.4, 0.6, true, 0, 1, 0.5},
+    {"stalled, no room in u", 0.5, 0.5 + 5e-6, true, 1, 1, 0.5},
+    {"stalled, room in u near its end", 0.8, 0.9, true, 1, 0, 0.75},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    int const a = h.AddFlatPoint(c.uA, 0.1, c.uB - c.uA, 0.8);
+    int const b = h.AddFlatPoint(c.uB, 0.9, c.uB - c.uA, 0.8);
+    int const n = h.AddInterval(UnitBox, {Entry(a, true, false), Entry(b, false, true)});
+    h.isect.Edit_Intervals()[n].stalled = c.stalled;
+    h.isect.Edit_Intervals()[n].lastSplitDirection = c.lastDirection;
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    bool separating = true;
+    h.isect.DetermineMultiPtSplitVar(&h.isect.Inquire_Intervals()[n], &direction, &parameter, &separating);
+    EXPECT_EQ(direction, c.direction);
+    EXPECT_NEAR(parameter, c.parameter, 1e-12);
+    EXPECT_FALSE(separating);
+  }
+}
+
+TEST(HuntingSplitDecisions, ASplitThatLeavesAllOfMoreThanTwoPointsInOnePartStallsThatPart)
+{
+  struct Case
+  {
+    char const* name;
+    int points;
+    unsigned char direction;
+    double parameter;
+    bool upperStalled, lowerStalled;
+  } const cases[] = {
+    {"all above a u split", 3, 0, 0.25, true, false},
+    {"all below a u split", 3, 0, 0.75, false, true},
+    {"two points are never stalled", 2, 0, 0.25, false, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    std::vector<PointsOnTheLine> points = {{0.2, S}, {0.5, E}, {0.8, S}};
+    points.resize(c.points);
+    int const n = AddLineInterval(h, points);
+    ASSERT_EQ(h.isect.SplitHuntingInterval(n, c.parameter, c.direction, true), RQ::Error::No_errors);
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), 2);
+    EXPECT_EQ(intervals[0].stalled, c.upperStalled);
+    EXPECT_EQ(intervals[1].stalled, c.lowerStalled);
+    EXPECT_EQ(intervals[0].lastSplitDirection, c.direction);
+    EXPECT_EQ(intervals[1].lastSplitDirection, c.direction);
+  }
+}
+
+TEST(HuntingSplitDecisions, BoxesWithOneOrNoPointAreSplitUntilSmallEnough)
+{
+  HuntingSetUp h = Crossing();
+  double parameter = -1.0;
+  unsigned char direction = 9;
+  // No point: halved along the longer side (in cells) while above 1.1 cells.
+  int const empty = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.0, 0.4), {});
+  h.isect.Edit_Intervals()[empty].cell = RQ::Vector2D(0.5, 0.5);
+  EXPECT_TRUE(h.isect.IntervalNeedsSplittingGeometrically(&h.isect.Inquire_Intervals()[empty], &parameter,
+                                                          &direction));
+  EXPECT_EQ(direction, 0);
+  EXPECT_DOUBLE_EQ(parameter, 0.5);
+  h.isect.Edit_Intervals()[empty].box1 = IntervalVector2D(0.0, 0.54, 0.0, 0.4);
+  EXPECT_FALSE(h.isect.IntervalNeedsSplittingGeometrically(&h.isect.Inquire_Intervals()[empty], &parameter,
+                                                           &direction));
+  // One point: halfway between it and the farther end of the relatively longer side.
+  int const p = h.AddFlatPoint(0.5, 0.3, 0, 1);
+  int const one = h.AddInterval(IntervalVector2D(0.0, 0.5, 0.2, 0.9), {Entry(p, true, false)});
+  EXPECT_TRUE(h.isect.Determine1SinglyJoinablePtSplitVar(&h.isect.Inquire_Intervals()[one], &direction,
+                                                         &parameter));
+  EXPECT_EQ(direction, 1);
+  EXPECT_DOUBLE_EQ(parameter, 0.6);
+  h.isect.Edit_Intervals()[one].box1 = IntervalVector2D(0.4995, 0.5004, 0.2995, 0.3004);
+  EXPECT_FALSE(h.isect.Determine1SinglyJoinablePtSplitVar(&h.isect.Inquire_Intervals()[one], &direction,
+                                                          &parameter));
+}

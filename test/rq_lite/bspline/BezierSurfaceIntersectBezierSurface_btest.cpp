@@ -1,0 +1,249 @@
+// Tests of the surface/surface intersector's set-up: the scratch piece, disjoint surfaces,
+// the raised tolerance and its warning (the crossing still found), the closed flags of the
+// searched operands, the bands cut off at poles, the knot intervals a range spans and the
+// iso-parameter at a chord distance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SurfSurfIsectTestSurfaces.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using RQ::Error;
+using RQ::Interval;
+using RQ::IntervalVector2D;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::Owned;
+using RQTest::RecordingErrorHandler;
+using Intersector = BezierSurfaceIntersectBezierSurface;
+
+namespace
+{
+
+char const* const TooSmall =
+  "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Tolerance too small!\n"
+  "       : Adjusting value from 5e-06 to 1e-05\n";
+
+} // namespace
+
+TEST(BezierSurfaceIntersectBezierSurface, TheScratchPieceIsOneCubicOfSevenCoordinates)
+{
+  Intersector intersector;
+  RQ::BSplineInterval const* piece = intersector.Inquire_ScratchPiece();
+  ASSERT_NE(piece, nullptr);
+  RQ::BSpline const* spline = piece->owner;
+  EXPECT_EQ(spline->numCoordinates, 7);
+  EXPECT_EQ(spline->degree[0], 3);
+  EXPECT_FALSE(spline->rational);
+  EXPECT_TRUE(spline->bezierForm);
+  EXPECT_EQ(spline->Inquire_NumIntervals(0), 1);
+  EXPECT_EQ(piece->knotStart[0][0], 0.0);
+  EXPECT_EQ(piece->knotStart[0][1], 1.0);
+}
+
+TEST(BezierSurfaceIntersectBezierSurface, DisjointSurfacesGiveNothing)
+{
+  auto low = RQTest::HorizontalPlane(0.0);
+  auto high = RQTest::HorizontalPlane(1.0);
+  RQ::Array<RQ::RawIsectProjCurve> curves;
+  curves.Append(RQ::RawIsectProjCurve());
+  RecordingErrorHandler log;
+  EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(low.get(), nullptr, high.get(), nullptr, 1e-4, &curves),
+            Error::No_errors);
+  EXPECT_EQ(curves.Size(), 0);
+
+  SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(low.get(), high.get());
+  Intersector intersector;
+  intersector.Assign_Geometry(&geometry);
+  EXPECT_EQ(intersector.Intersect(1e-4, &curves), Error::No_errors);
+  EXPECT_EQ(curves.Size(), 0);
+  EXPECT_EQ(intersector.Inquire_Points().Size(), 0);
+  EXPECT_EQ(intersector.Inquire_Intervals().Size(), 0);
+  EXPECT_EQ(intersector.Inquire_Segments().Size(), 0);
+  EXPECT_EQ(intersector.Inquire_Branches().Size(), 0);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(BezierSurfaceIntersectBezierSurface, ATooSmallToleranceIsRaisedWithAWarning)
+{
+  ASSERT_EQ(RQ::Tolerance::SamePoint_, 1e-6);
+  // The floor z = 0 and the wall x = 0.5 cross in one straight line, found all the same.
+  auto a = RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0);
+  auto b = RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1});
+  struct Case
+  {
+    double tolerance;
+    Error status;
+    bool warned;
+  } const cases[] = {{5e-6, Error::Inaccurate_intersection, true},
+                     {1e-5, Error::No_errors, false},
+                     {1e-3, Error::No_errors, false}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.tolerance);
+    RecordingErrorHandler log;
+    RQ::Array<RQ::RawIsectProjCurve> curves;
+    EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(a.get(), nullptr, b.get(), nullptr, c.tolerance, &curves),
+              c.status);
+    std::vector<std::string> const expected = c.warned ? std::vector<std::string>{TooSmall} : std::vector<std::string>{};
+    EXPECT_EQ(log.Texts("warning"), expected);
+
+    SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(a.get(), b.get());
+    Intersector intersector;
+    intersector.Assign_Geometry(&geometry);
+    EXPECT_EQ(intersector.Intersect(c.tolerance, &curves), c.status);
+    ASSERT_EQ(intersector.Inquire_Segments().Size(), 1);
+    SurfSurfIsectSeg const& segment = intersector.Inquire_Segments()[0];
+    Vector3D const& start = intersector.Inquire_Points()[segment.start].point;
+    Vector3D const& end = intersector.Inquire_Points()[segment.end].point;
+    EXPECT_NEAR(start.Distance(end), 1.0, 1e-9);
+  }
+}
+
+TEST(BezierSurfaceIntersectBezierSurface, ClosedFlagsNeedTheWholeRange)
+{
+  auto cylinder = RQTest::Cylinder();
+  auto plane = RQTest::HorizontalPlane(5.0);
+  IntervalVector2D const narrowU(0.0, 3.0, 0.0, 1.0);
+  IntervalVector2D const narrowV(0.0, 4.0, 0.2, 0.8);
+  IntervalVector2D const shiftedU(1.0, 4.0, 0.0, 1.0);
+  struct Case
+  {
+    char const* name;
+    IntervalVector2D const* limits;
+    bool closedU;
+  } const cases[] = {{"natural limits", nullptr, true},
+                     {"narrower at the top of u", &narrowU, false},
+                     {"narrower at the bottom of u", &shiftedU, false},
+                     {"narrower in v only", &narrowV, true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(cylinder.get(), plane.get(), c.limits);
+    Intersector intersector;
+    intersector.Assign_Geometry(&geometry);
+    RQ::Array<RQ::RawIsectProjCurve> curves;
+    EXPECT_EQ(intersector.Intersect(1e-4, &curves), Error::No_errors);
+    EXPECT_EQ(geometry.first.closedU, c.closedU);
+    EXPECT_FALSE(geometry.first.closedV);
+    EXPECT_FALSE(geometry.second.closedU);
+    EXPECT_FALSE(geometry.second.closedV);
+  }
+}
+
+TEST(BezierSurfaceIntersectBezierSurface, PolesAreCutOffByANarrowBand)
+{
+  double const samePoint = RQ::Tolerance::SamePoint_;
+  auto atStart = RQTest::PoleTriangle(true);
+  auto atEnd = RQTest::PoleTriangle(false);
+  // So small that the band would cover the whole surface.
+  auto tinyAtStart = RQTest::PoleTriangle(true, 1e-5);
+  IntervalVector2D const afterPole(0.5, 1.0, 0.0, 1.0);
+  struct Case
+  {
+    char const* name;
+    RQ::BSplineSurface const* surface;
+    IntervalVector2D const* limits;
+    Interval expected; // the searched u range; a bound of NaN is checked by distance
+  } const cases[] = {
+    {"pole at the start of u", atStart.get(), nullptr, Interval(NAN, 1.0)},
+    {"pole at the end of u", atEnd.get(), nullptr, Interval(0.0, NAN)},
+    {"band limited to a tenth of the range", tinyAtStart.get(), nullptr, Interval(0.1, 1.0)},
+    {"pole outside the searched limits", atStart.get(), &afterPole, Interval(0.5, 1.0)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(c.surface, c.surface, c.limits);
+    Intersector intersector;
+    intersector.Assign_Geometry(&geometry);
+    intersector.PreprocessSurface(&geometry.first);
+    Interval const u = geometry.first.limits.U();
+    EXPECT_EQ(geometry.first.limits.V().Min(), 0.0);
+    EXPECT_EQ(geometry.first.limits.V().Max(), 1.0);
+    for (int end = 0; end < 2; ++end)
+    {
+      double const expected = end == 0 ? c.expected.Min() : c.expected.Max();
+      double const found = end == 0 ? u.Min() : u.Max();
+      if (!std::isnan(expected))
+      {
+        EXPECT_DOUBLE_EQ(found, expected) << "end " << end;
+        continue;
+      }
+      // The iso-parameter line at the new limit lies 1000 same-point tolerances from the
+      // pole (within 1 %), well inside a tenth of the range.
+      double const pole = end == 0 ? 0.0 : 1.0;
+      Vector3D P, apex;
+      c.surface->Evaluate(Vector2D(found, 0.5), P);
+      c.surface->Evaluate(Vector2D(pole, 0.5), apex);
+      EXPECT_NEAR(P.Distance(apex), 1000.0 * samePoint, 10.0 * samePoint) << "end " << end;
+      EXPECT_LT(std::fabs(found - pole), 0.1) << "end " << end;
+      EXPECT_GT(std::fabs(found - pole), 0.0) << "end " << end;
+    }
+  }
+}
+
+TEST(BezierSurfaceIntersectBezierSurface, KnotIntervalsSpannedByARange)
+{
+  auto cylinder = RQTest::Cylinder(); // four pieces in u, one in v
+  struct Case
+  {
+    Interval range;
+    short direction;
+    int count;
+  } const cases[] = {
+    {Interval(0.0, 4.0), 0, 4}, {Interval(0.5, 2.5), 0, 3}, {Interval(1.0, 2.0), 0, 1},
+    {Interval(1.0, 2.001), 0, 2}, {Interval(0.2, 0.3), 0, 1}, {Interval(0.0, 1.0), 1, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "[" << c.range.Min() << ", " << c.range.Max() << "] dir " << c.direction);
+    EXPECT_EQ(Intersector::NumIntervalsSpanned(cylinder.get(), c.range, c.direction), c.count);
+  }
+  RQ::Plane* plane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
+  Owned<RQ::Plane> owned(plane);
+  EXPECT_EQ(Intersector::NumIntervalsSpanned(plane, Interval(0.0, 4.0), 0), 1);
+}
+
+TEST(BezierSurfaceIntersectBezierSurface, IsoparameterAtAChordDistance)
+{
+  // x = u^2 along u (control points 0, 0, 1), y = v.
+  auto surface = RQTest::BezierSurface(2, 1, {0, 1}, {0, 1}, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0},
+                                       3, false);
+  struct Case
+  {
+    double start;
+    double distance;
+    double expected; // the parameter, or NaN: check the chord to within 1 %
+  } const cases[] = {
+    {0.2, 0.5, NAN}, {0.9, -0.3, NAN}, {0.5, 0.0, 0.5}, {0.5, 10.0, 1.0}, {0.5, -10.0, 0.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "from " << c.start << " by " << c.distance);
+    double t = -1.0;
+    EXPECT_EQ(Intersector::Surface_Compute_IsoparameterFromDistance(surface.get(), 0, c.start, 1e-6, c.distance, &t),
+              Error::No_errors);
+    if (!std::isnan(c.expected))
+    {
+      EXPECT_DOUBLE_EQ(t, c.expected);
+      continue;
+    }
+    EXPECT_NEAR(t * t - c.start * c.start, c.distance, 0.01 * std::fabs(c.distance));
+  }
+  // In v the surface is uniform: the first trial lands on the distance.
+  double t = -1.0;
+  Intersector::Surface_Compute_IsoparameterFromDistance(surface.get(), 1, 0.25, 1e-6, 0.5, &t);
+  EXPECT_NEAR(t, 0.75, 1e-12);
+}
