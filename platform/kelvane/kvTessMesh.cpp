@@ -411,6 +411,7 @@ public:
     fbox.Get(x0, y0, z0, x1, y1, z1);
     double size = std::max(x1 - x0, std::max(y1 - y0, z1 - z0));
     finest = lim.finest(size);
+    planar = surf.adaptor().GetType() == GeomAbs_Plane;
     double u0, u1, v0, v1;
     BRepTools::UVBounds(ff, u0, u1, v0, v1);
     map = faceMap(surf.adaptor(), u0, u1, v0, v1, lim, size > 0 ? size : 1);
@@ -474,7 +475,8 @@ public:
       at = largestSag(p, constrained, side[longest]);
       by = 1;
     }
-    if (at < 0 && lim.ang > 0)
+    // A plane has one normal: every turn over a triangle is nought, within any limit.
+    if (at < 0 && lim.ang > 0 && !planar)
     {
       at = largestTurn(p, constrained);
       by = 2;
@@ -630,6 +632,7 @@ private:
   const Limits& lim;
   PlaneMap map;           // (u, v) to the triangulation's plane
   double finest = 0;      // no refinement for sag or angle below this size
+  bool planar = false;    // the face's surface is a plane
   std::vector<SurfPoint> pts;
   std::vector<int> pointOf;
   std::vector<double> reach;  // of a polygon vertex: its longer polygon side; 0 inside

@@ -338,6 +338,24 @@ Field_CG_CellConstructorBase<PhysDim, TopoDim>::buildCellGroup(int group, const 
   std::vector<int> edgeDOFs(Table::edges.size()*std::max(p - 1, 0), 0);
   std::vector<int> faceNodes(CG::faceNodeCount<Topology>());
 
+  // A volume basis of nodes alone (first order): each map is made in one step from the
+  // grid cell's nodes, rank and face signs, with no record.
+  if constexpr (TopoDim::D == 3)
+  {
+    const typename FieldCellGroupClass::ElementAssociativityType shape(basis);
+    if (p == 1 && shape.nDOF() == shape.nNode() && shape.nNode() == Table::NNode)
+    {
+      for (int e = 0; e < cells.nElem(); e++)
+      {
+        const auto& gridElem = cells.associativity(e);
+        gridElem.getNodeGlobalMapping(nodes.data(), Table::NNode);
+        CG::placeNodeDOFs(nodeDOFs_[set], nodes, map);
+        maps.emplace_back(shape, gridElem.rank(), nodes.data(), Table::NNode, gridElem.faceSign());
+      }
+      return std::make_unique<FieldCellGroupClass>(basis, std::move(maps));
+    }
+  }
+
   for (int e = 0; e < cells.nElem(); e++)
   {
     elem.resize(basis);

@@ -4,6 +4,7 @@
 
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/surfaces/CurveProjectCurve.h"
+#include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 
 namespace RQ
@@ -16,6 +17,16 @@ namespace
 SurfaceCurve const* PSpaceCurve_AsSurfaceCurve(Curve const* curve)
 {
   return PSpaceCurve::Downcast(curve);
+}
+
+// IsoparameterCurve::Create, the new curve also handed out as a surface curve when asked.
+Error Create_IsoparameterCurve(Surface const* surface, unsigned char dir, double value, Interval const* range,
+                               IsoparameterCurve** result, SurfaceCurve** asSurfaceCurve)
+{
+  Error const error = IsoparameterCurve::Create(surface, dir, value, range, result);
+  if (asSurfaceCurve)
+    *asSurfaceCurve = *result;
+  return error;
 }
 
 CurveProjectionServices Make_CurveProjectionServices()
@@ -31,6 +42,7 @@ CurveProjectionServices Make_CurveProjectionServices()
 
   // The curves on surfaces.
   s.PSpaceCurve_Downcast = &PSpaceCurve_AsSurfaceCurve;
+  s.IsoparameterCurve_Create = &Create_IsoparameterCurve;
   return s;
 }
 

@@ -34,6 +34,8 @@ struct ElementAssociativityAreaTexts
     {"  nEdge_ = ", "edgeList =", {"nedge == nEdge_", " nedge = %d  nEdge_ = %d"}},
     {"  nCell_ = ", "cellList =", {"ncell == nCell_", " ncell = %d  nCell_ = %d"}}};
   static constexpr ElementAssociativityDetail::CheckText whole = {"ndof == nNode_ + nEdge_ + nCell_", nullptr};
+  static constexpr ElementAssociativityDetail::CheckText nodesOnly = {
+    "nnode == nNode_ && nNode_ == nNode_ + nEdge_ + nCell_", " nnode = %d  nDOF = %d"};
   static constexpr const char* gather = "fldElem.nDOF() == nNode_ + nEdge_ + nCell_";
   static constexpr const char* scatter = "fldElem.nDOF() == nNode_ + nEdge_ + nCell_";
   static constexpr const char* title = "ElementAssociativity<TopoD2>: order_ = ";
@@ -58,6 +60,15 @@ public:
   // Shaped for the basis: asks order(), nBasisNode(), nBasisEdge(), nBasisCell().
   explicit ElementAssociativity(const BasisType* basis);
   ElementAssociativity(const Constructor& builder) { *this = builder; }
+  // A map of a basis whose DOFs are its nodes alone (a linear basis), made in one step with
+  // no builder: the order, counts and edge signs of shape (a map of that basis), the given
+  // rank and the nnode node numbers. Refused ("nnode == nNode_ && nNode_ == nNode_ + nEdge_
+  // + nCell_", detail " nnode = %d  nDOF = %d") when shape has other DOFs than its nodes or
+  // nnode is not their count.
+  ElementAssociativity(const ElementAssociativity& shape, int rank, const int* node, int nnode)
+  {
+    this->assignNodes(shape, rank, node, nnode, shape.sign_);
+  }
 
   ElementAssociativity& operator=(const Constructor& builder)
   {

@@ -13,7 +13,9 @@
 //   itself. Copies are deep; copying or assigning a map to itself changes nothing.
 // - Assignment from a builder reads the builder's rank and every entry through the
 //   builder's checked accessors into new lists and replaces the map's content only when
-//   all of them were set: a failed assignment leaves the map as it was.
+//   all of them were set: a failed assignment leaves the map as it was. A map whose DOFs
+//   are its nodes alone can instead be made in one step from a map of the same shape and
+//   its node numbers (assignNodes), with no builder.
 // - Extractions check the count they are given and write nothing when it is wrong; the
 //   single-entry accessors check nothing.
 // - Gather and scatter check that the DOF array is given ("(DOF != __null)") and that
@@ -146,6 +148,23 @@ protected:
     rank_ = rank;
     order_ = builder.order();
     start_ = start;
+    globals_.swap(globals);
+    sign_ = sign;
+  }
+
+  // The content of a map whose DOFs are its nodes alone, made in one step: the order and
+  // counts of shape, the given rank, nnode node numbers and signs. Refused with
+  // Texts::nodesOnly, the map unchanged, unless shape has nodes alone and nnode of them.
+  void assignNodes(const ElementAssociativityBase& shape, int rank, const int* node, int nnode, const SignArray& sign)
+  {
+    ElementAssociativityDetail::check(nnode == shape.nNode() && shape.nNode() == shape.nDOF(), Texts::nodesOnly, nnode,
+                                      shape.nDOF());
+    ElementAssociativityDetail::GlobalList globals;
+    globals.reshape(nnode);
+    std::copy(node, node + nnode, globals.data());
+    rank_ = rank;
+    order_ = shape.order_;
+    start_ = shape.start_;
     globals_.swap(globals);
     sign_ = sign;
   }

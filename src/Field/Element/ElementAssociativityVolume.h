@@ -34,6 +34,8 @@ struct ElementAssociativityVolumeTexts
     {nullptr, "faceList =", {"nface == nFace_", " nface = %d  nFace_ = %d"}},
     {"  nCell_ = ", "cellList =", {"ncell == nCell_", nullptr}}};
   static constexpr ElementAssociativityDetail::CheckText whole = {"ndof == nNode_ + nEdge_ + nFace_ + nCell_", nullptr};
+  static constexpr ElementAssociativityDetail::CheckText nodesOnly = {
+    "nnode == nNode_ && nNode_ == nNode_ + nEdge_ + nFace_ + nCell_", " nnode = %d  nDOF = %d"};
   static constexpr const char* gather = "fldElem.nDOF() == nNode_ + nEdge_ + nFace_ + nCell_";
   static constexpr const char* scatter = "fldElem.nDOF() == nNode_ + nEdge_ + nFace_ + nCell_";
   static constexpr const char* title = "ElementAssociativity<TopoD3>: order_ = ";
@@ -59,6 +61,15 @@ public:
   // nBasisCell().
   explicit ElementAssociativity(const BasisType* basis);
   ElementAssociativity(const Constructor& builder) { *this = builder; }
+  // A map of a basis whose DOFs are its nodes alone (a linear basis), made in one step with
+  // no builder: the order and counts of shape (a map of that basis), the given rank, the
+  // nnode node numbers and the face signs. Refused ("nnode == nNode_ && nNode_ == nNode_ +
+  // nEdge_ + nFace_ + nCell_", detail " nnode = %d  nDOF = %d") when shape has other DOFs
+  // than its nodes or nnode is not their count.
+  ElementAssociativity(const ElementAssociativity& shape, int rank, const int* node, int nnode, const IntNFace& sign)
+  {
+    this->assignNodes(shape, rank, node, nnode, sign);
+  }
 
   ElementAssociativity& operator=(const Constructor& builder)
   {

@@ -141,10 +141,11 @@ struct WakeGridBuilder
   // Per boundary group: -1 not yet known, 0 not a plane, 1 a plane (its normal found).
   std::vector<signed char> planeKind;
   std::vector<KVFace<3>::CartCoord> planeNormal; // per boundary group: a plane's normal
-  std::vector<std::array<int, 4>> faceSigns;   // per tet: the face signs its traces give
+  // Per tet: the face signs its traces give (an orientation, at most 3 in magnitude).
+  std::vector<std::array<signed char, 4>> faceSigns;
 
   // The traces of one interior trace group, made in their order: each node map finished
-  // from one record as it comes, and both sides, so that the group takes them over with
+  // from its nodes as it comes, and both sides, so that the group takes them over with
   // no builder of the whole group.
   struct InteriorTraces
   {
@@ -154,7 +155,7 @@ struct WakeGridBuilder
   };
   std::vector<int> interiorCount, boundaryCount;
   std::vector<InteriorTraces> interior;
-  ElementAssociativityConstructor<TopoD2, Triangle> interiorRecord; // the record each map is made from
+  ElementAssociativity<TopoD2, Triangle> interiorShape; // the shape each map is made from
   std::vector<std::unique_ptr<FaceBuilder>> boundary;
   std::vector<std::unique_ptr<LineBuilder>> frameLines;
 };

@@ -95,8 +95,7 @@ void WakeGridBuilder::traceBuilders()
     traces.canonicalR.reserve(interiorCount[w]);
     interiorCount[w] = 0;
   }
-  interiorRecord.resize(basis);
-  interiorRecord.setRank(0);
+  interiorShape = ElementAssociativity<TopoD2, Triangle>(basis);
   for (int b = 0; b < B; ++b)
   {
     boundary.push_back(std::make_unique<FaceBuilder>(basis, boundaryCount[b]));
@@ -186,7 +185,7 @@ void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Tr
   sourceForm(out.tetrahedronlist + 4 * right, 4, sourceR);
   const CanonicalTraceToCell canonicalR = FaceInTet::getCanonicalTrace(trace.canonical.data(), 3, sourceR, 4);
   VARN_ASSERT(right >= 0 && right < M);
-  faceSigns[right][canonicalR.trace] = canonicalR.orientation;
+  faceSigns[right][canonicalR.trace] = (signed char)canonicalR.orientation;
   if (checkNeighbours)
   {
     const int iTetL = trace.left, iTetR = right;
@@ -198,8 +197,7 @@ void WakeGridBuilder::traceElement(int f, const SurfaceTriangleIndex& lookup, Tr
     builder->setCanonicalTraceRight(canonicalR, trace.elem);
     return;
   }
-  interiorRecord.setNodeGlobalMapping(trace.nodes.data(), 3);
-  traces->maps.emplace_back(interiorRecord);
+  traces->maps.emplace_back(interiorShape, 0, trace.nodes.data(), 3);
   traces->left.push_back(trace.left);
   traces->canonicalL.push_back(canonicalL);
   traces->right.push_back(right);
@@ -373,21 +371,19 @@ void WakeGridBuilder::cellGroup()
 {
   typedef FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, Tet>> CellGroup;
   {
-    // Each cell's map finished from one record as it comes: no builder of the whole group.
+    // Each cell's map finished from its nodes as it comes: no builder of the whole group.
     const BasisFunctionVolumeBase<Tet>* basis = BasisFunctionVolumeBase<Tet>::HierarchicalP1;
-    ElementAssociativityConstructor<TopoD3, Tet> record(basis);
-    record.setRank(0);
+    const ElementAssociativity<TopoD3, Tet> shape(basis);
     std::vector<ElementAssociativity<TopoD3, Tet>> maps;
     maps.reserve(M);
     for (int e = 0; e < M; ++e)
     {
-      record.setNodeGlobalMapping(out.tetrahedronlist + 4 * e, 4);
-      record.faceSign() = faceSigns[e];
-      maps.emplace_back(record);
+      const std::array<signed char, 4>& s = faceSigns[e];
+      maps.emplace_back(shape, 0, out.tetrahedronlist + 4 * e, 4, std::array<int, 4>{{s[0], s[1], s[2], s[3]}});
     }
     grid.setCellGroup(0, std::make_unique<CellGroup>(basis, std::move(maps)));
   }
-  std::vector<std::array<int, 4>>().swap(faceSigns);
+  std::vector<std::array<signed char, 4>>().swap(faceSigns);
   for (int e = 0; e < M; ++e)
     for (int k = 0; k < 4; ++k)
     {

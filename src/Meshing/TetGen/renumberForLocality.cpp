@@ -165,15 +165,21 @@ void renumberForLocality(tetgenio& out, int nFixed)
     std::copy(out.pointlist + 3 * p, out.pointlist + 3 * p + 3, points.get() + 3 * (std::size_t)newPoint[p]);
 
   // Faces bucketed by their smaller tet (M for none), each bucket in the record's order,
-  // then gathered in that order.
+  // then gathered in that order. Their tets are renumbered while the keys are found, in
+  // the record's order, which follows the record's tets; the gather then reads three
+  // lists at random instead of looking the tets up again.
   std::vector<int> faceOrder(Fc);
+  std::unique_ptr<int[]> adjacentNew = uninitialised<int>(2 * (std::size_t)Fc);
   {
     std::vector<int> smaller(Fc), start(M + 2, 0);
     for (int f = 0; f < Fc; ++f)
     {
       const int a = out.adjtetlist[2 * f], b = out.adjtetlist[2 * f + 1];
       VARN_ASSERT(a >= -1 && a < M && b >= -1 && b < M);
-      smaller[f] = std::min(a < 0 ? M : newTet[a], b < 0 ? M : newTet[b]);
+      const int na = a < 0 ? -1 : newTet[a], nb = b < 0 ? -1 : newTet[b];
+      adjacentNew[2 * (std::size_t)f] = na;
+      adjacentNew[2 * (std::size_t)f + 1] = nb;
+      smaller[f] = std::min(a < 0 ? M : na, b < 0 ? M : nb);
       ++start[smaller[f] + 1];
     }
     for (int b = 0; b <= M; ++b)
@@ -183,26 +189,33 @@ void renumberForLocality(tetgenio& out, int nFixed)
   }
   std::unique_ptr<int[]> faces = uninitialised<int>(3 * (std::size_t)Fc), adjacent = uninitialised<int>(2 * (std::size_t)Fc),
                          markers = uninitialised<int>(Fc);
-  for (int f = 0; f < Fc; ++f)
   {
-    if (f + ahead < Fc)
+    const int faceAhead = 16; // faces fetched ahead of the gather
+    const int* __restrict corners = out.trifacelist;
+    const int* __restrict tetsOf = adjacentNew.get();
+    const int* __restrict markerOf = out.trifacemarkerlist;
+    const int* __restrict pointOf = newPoint.data();
+    int* __restrict facesTo = faces.get();
+    int* __restrict adjacentTo = adjacent.get();
+    int* __restrict markersTo = markers.get();
+    for (int f = 0; f < Fc; ++f)
     {
-      const std::size_t g = faceOrder[f + ahead];
-      __builtin_prefetch(out.trifacelist + 3 * g);
-      __builtin_prefetch(out.adjtetlist + 2 * g);
-      __builtin_prefetch(out.trifacemarkerlist + g);
+      if (f + faceAhead < Fc)
+      {
+        const std::size_t g = faceOrder[f + faceAhead];
+        __builtin_prefetch(corners + 3 * g);
+        __builtin_prefetch(tetsOf + 2 * g);
+        __builtin_prefetch(markerOf + g);
+      }
+      const std::size_t g = faceOrder[f];
+      const int* c = corners + 3 * g;
+      VARN_ASSERT(c[0] >= 0 && c[0] < P && c[1] >= 0 && c[1] < P && c[2] >= 0 && c[2] < P);
+      for (int k = 0; k < 3; ++k)
+        facesTo[3 * (std::size_t)f + k] = pointOf[c[k]];
+      adjacentTo[2 * (std::size_t)f] = tetsOf[2 * g];
+      adjacentTo[2 * (std::size_t)f + 1] = tetsOf[2 * g + 1];
+      markersTo[f] = markerOf[g];
     }
-    const std::size_t g = faceOrder[f];
-    const int* c = out.trifacelist + 3 * g;
-    VARN_ASSERT(c[0] >= 0 && c[0] < P && c[1] >= 0 && c[1] < P && c[2] >= 0 && c[2] < P);
-    for (int k = 0; k < 3; ++k)
-      faces[3 * (std::size_t)f + k] = newPoint[c[k]];
-    for (int k = 0; k < 2; ++k)
-    {
-      const int t = out.adjtetlist[2 * g + k];
-      adjacent[2 * (std::size_t)f + k] = t < 0 ? -1 : newTet[t];
-    }
-    markers[f] = out.trifacemarkerlist[g];
   }
 
   replace(out.pointlist, points);

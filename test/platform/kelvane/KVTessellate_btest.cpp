@@ -324,6 +324,27 @@ TEST_F(KVTessellate, AnAngleLimitAloneRefinesAcrossPolesAndSeams)
   }
 }
 
+// A plane turns nowhere: the box's faces take no point for the tightest angle limit,
+// while the cylinder's curved side takes more for a tighter one.
+TEST_F(KVTessellate, AnAngleLimitRefinesCurvedFacesOnly)
+{
+  const auto points = [](kvo body, const double* params) {
+    kvo tess = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTessBody(body, params, &tess));
+    const int n = surfaceOf(body, tess).nGlobal;
+    EXPECT_EQ(KV_SUCCESS, KV_deleteObject(tess));
+    return n;
+  };
+  const double none[3] = {0.3, 0, 0}, tight[3] = {0.3, 0, 0.5};
+  EXPECT_EQ(points(box, none), points(box, tight));
+
+  const double data[7] = {0, 0, 0, 0, 0, 2, 0.5};
+  kvo cylinder = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_CYLINDER, data, &cylinder));
+  const double coarse[3] = {0, 0, 30.0}, fine[3] = {0, 0, 10.0};
+  EXPECT_GT(points(cylinder, fine), points(cylinder, coarse));
+}
+
 // Refinement by sag and turn, with no length limit: triangles stretch along the flat directions of a surface (few
 // of them on a long cylinder, fewer than splitting the longest side makes on a torus and
 // a sphere), every face's triangles off its nodes keep one sense in

@@ -65,6 +65,35 @@ TEST(FieldCGCell, OrderOneHasOneZeroDOFPerNode)
   }
 }
 
+// Order 1 over both cell groups: each cell's map carries its grid cell's rank and face
+// signs (the second tet sees the shared face reversed), with the order and DOF count of
+// the basis.
+TEST(FieldCGCell, OrderOneMapsCarryTheGridCellsRankAndFaceSigns)
+{
+  const auto grid = tetPair(0, 1);
+  const CellField fld(*grid, 1, BasisFunctionCategory_Hierarchical);
+  bool reversed = false;
+  for (int g = 0; g < 2; g++)
+  {
+    const auto& cells = fld.getCellGroup<Tet>(g);
+    const auto& gridCells = grid->getCellGroup<Tet>(g);
+    ASSERT_EQ(cells.nElem(), gridCells.nElem());
+    for (int e = 0; e < cells.nElem(); e++)
+    {
+      const auto& map = cells.associativity(e);
+      const auto& gridMap = gridCells.associativity(e);
+      EXPECT_EQ(map.rank(), gridMap.rank());
+      EXPECT_EQ(map.order(), 1);
+      EXPECT_EQ(map.nDOF(), 4);
+      EXPECT_EQ(map.nEdge(), 0);
+      EXPECT_EQ(map.faceSign(), gridMap.faceSign());
+      for (int sign : gridMap.faceSign())
+        reversed = reversed || sign != 1;
+    }
+  }
+  EXPECT_TRUE(reversed);
+}
+
 // Listed cell groups in the given order; only the boundary groups on covered cells.
 TEST(FieldCGCell, ListedAndMacroGroupedCellGroups)
 {

@@ -311,6 +311,37 @@ TEST(ElementAssociativityArea, AssignedFromACompleteBuilderOnly)
                          "  edgeSign_ = 1 1 1 1\nnodeList = 0 1 2 3\n");
 }
 
+// A map of a linear basis made in one step from a shaped map and its nodes holds what a
+// map assigned from a complete builder of the same rank and nodes holds; a shape with
+// other DOFs than its nodes, or a node count not its own, is refused.
+TEST(ElementAssociativityArea, MadeFromItsNodesAsFromABuilder)
+{
+  const Map<Triangle> triangle(BasisFunctionAreaBase<Triangle>::HierarchicalP1);
+  Builder<Triangle> b(BasisFunctionAreaBase<Triangle>::HierarchicalP1);
+  b.setRank(2);
+  b.setNodeGlobalMapping(std::vector<int>{9, 4, 7});
+  const std::vector<int> nodes = {9, 4, 7};
+  EXPECT_EQ(stateOf(Map<Triangle>(triangle, 2, nodes.data(), 3)), stateOf(Map<Triangle>(b)));
+
+  Builder<Quad> q(BasisFunctionAreaBase<Quad>::LagrangeP1);
+  q.setRank(0);
+  q.setNodeGlobalMapping(std::vector<int>{3, 1, 8, 5});
+  Map<Quad> quadShape;
+  quadShape = q; // a shape may hold numbers of its own: only its order, counts and signs count
+  const std::vector<int> quadNodes = {30, 10, 80, 50};
+  const Map<Quad> quad(quadShape, 1, quadNodes.data(), 4);
+  EXPECT_EQ(dumpOf(quad), "ElementAssociativity<TopoD2>: order_ = 1  nNode_ = 4  nEdge_ = 0  nCell_ = 0"
+                          "  edgeSign_ = 1 1 1 1\nnodeList = 30 10 80 50\n");
+  EXPECT_EQ(quad.rank(), 1);
+
+  const Map<Triangle> p2(BasisFunctionAreaBase<Triangle>::HierarchicalP2);
+  const std::string text = "nnode == nNode_ && nNode_ == nNode_ + nEdge_ + nCell_";
+  EXPECT_VARN_TEXT(Map<Triangle>(p2, 0, nodes.data(), 3), AssertionException,
+                   assertionText(text, " nnode = 3  nDOF = 6"));
+  EXPECT_VARN_TEXT(Map<Triangle>(triangle, 0, quadNodes.data(), 4), AssertionException,
+                   assertionText(text, " nnode = 4  nDOF = 3"));
+}
+
 // Both a map short enough to keep its numbers in itself (order 1) and a longer one
 // (order 3, ten numbers), each copied over the other kind.
 TEST(ElementAssociativityArea, CopiesAreDeep)

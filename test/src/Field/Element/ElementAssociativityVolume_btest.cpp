@@ -402,6 +402,34 @@ TEST(ElementAssociativityVolume, AssignedFromACompleteBuilderOnly)
                          "  faceSign_ = 1 1 1 1\nnodeList = 0 1 2 3\nfaceList = 4 5 6 7\ncellList = 8\n");
 }
 
+// A map of a linear basis made in one step from a shaped map, its nodes and its face
+// signs holds what a map assigned from a complete builder with the same holds; a shape
+// with face (or any other) DOFs besides its nodes, or a node count not its own, is refused.
+TEST(ElementAssociativityVolume, MadeFromItsNodesAsFromABuilder)
+{
+  const Map<Tet> tet(BasisFunctionVolumeBase<Tet>::HierarchicalP1);
+  Builder<Tet> b(BasisFunctionVolumeBase<Tet>::HierarchicalP1);
+  b.setRank(3);
+  b.setNodeGlobalMapping(std::vector<int>{12, 5, 40, 7});
+  b.setFaceSign(-3, 1);
+  b.setFaceSign(2, 2);
+  const std::vector<int> nodes = {12, 5, 40, 7};
+  const Map<Tet> made(tet, 3, nodes.data(), 4, Int4{1, -3, 2, 1});
+  EXPECT_EQ(stateOf(made), stateOf(Map<Tet>(b)));
+  EXPECT_EQ(made.faceSign(), (Int4{1, -3, 2, 1}));
+
+  const std::string text = "nnode == nNode_ && nNode_ == nNode_ + nEdge_ + nFace_ + nCell_";
+  const VolumeCounts<Tet> withFaces(1, 4, 0, 4, 0);
+  Builder<Tet> f(&withFaces);
+  f.setRank(0);
+  f.setGlobalMapping(numbers(8, 0));
+  const Map<Tet> faceShape(f);
+  EXPECT_VARN_TEXT(Map<Tet>(faceShape, 0, nodes.data(), 4, Int4{1, 1, 1, 1}), AssertionException,
+                   assertionText(text, " nnode = 4  nDOF = 8"));
+  EXPECT_VARN_TEXT(Map<Tet>(tet, 0, nodes.data(), 3, Int4{1, 1, 1, 1}), AssertionException,
+                   assertionText(text, " nnode = 3  nDOF = 4"));
+}
+
 TEST(ElementAssociativityVolume, CopiesAreDeep)
 {
   Builder<Hex> b(BasisFunctionVolumeBase<Hex>::LagrangeP2);

@@ -180,6 +180,49 @@ TEST(RenumberForLocality, KeepsTheMeshAndOrdersItByPlace)
   EXPECT_LT(meanNeighbourGap(out), gap / 4) << "TetGen's order: " << gap;
 }
 
+// The faces of one smaller tet keep the record's order among themselves, so that the
+// numbering is the same whatever pass made it.
+TEST(RenumberForLocality, FacesOfOneTetKeepTheRecordsOrder)
+{
+  tetgenio out;
+  cubeMesh(out);
+  std::vector<std::vector<double>> before;
+  for (int f = 0; f < out.numberoftrifaces; ++f)
+  {
+    std::vector<double> v;
+    for (int k = 0; k < 3; ++k)
+    {
+      const Point x = point(out, out.trifacelist[3 * f + k]);
+      v.insert(v.end(), x.begin(), x.end());
+    }
+    before.push_back(v);
+  }
+  renumberForLocality(out, 8);
+  int ties = 0, lastTet = -1, lastFace = -1;
+  for (int f = 0; f < out.numberoftrifaces; ++f)
+  {
+    std::vector<double> v;
+    for (int k = 0; k < 3; ++k)
+    {
+      const Point x = point(out, out.trifacelist[3 * f + k]);
+      v.insert(v.end(), x.begin(), x.end());
+    }
+    const auto was = std::find(before.begin(), before.end(), v);
+    ASSERT_NE(was, before.end()) << "face " << f;
+    const int a = out.adjtetlist[2 * f], b = out.adjtetlist[2 * f + 1];
+    const int smaller = a < 0 ? b : b < 0 ? a : std::min(a, b);
+    const int face = (int)(was - before.begin());
+    if (smaller == lastTet)
+    {
+      EXPECT_GT(face, lastFace) << "face " << f << " of tet " << smaller;
+      ++ties;
+    }
+    lastTet = smaller;
+    lastFace = face;
+  }
+  EXPECT_GT(ties, out.numberoftetrahedra / 2);
+}
+
 // With every point fixed, the point list stays as it was and the mesh is the same.
 TEST(RenumberForLocality, AllPointsFixedKeepsThePointList)
 {
