@@ -31,6 +31,7 @@
 #include "rq/object/UIDMapper.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
@@ -907,32 +908,13 @@ TEST_F(IntersectionCurveTest, AReferenceTheMapperLacksIsLeftEmptyAndFailsTheMapp
 
 // --- The record -----------------------------------------------------------------------------
 
-class IntersectionCurveFileReader : public RQ::NativeFileReader
+struct IntersectionCurveFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit IntersectionCurveFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit IntersectionCurveFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("IntersectionCurve", &ReadingCurve::Read_Native);
-    Register_EntityReader("Plane", &ReadingPlane::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken, &BSplineCurve::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken_Bezier, &BSplineCurve::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpace, &BSplineCurve::Read_Native_ParameterSpace);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpaceBezier, &BSplineCurve::Read_Native_ParameterSpace);
+    Reading<IntersectionCurve>("IntersectionCurve").Reading<Plane>("Plane");
+    Reading_BSplines().Reading_PSpaceBSplines();
   }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct ReadingCurve : IntersectionCurve
-  {
-    using IntersectionCurve::Read_Native;
-  };
-  struct ReadingPlane : Plane
-  {
-    using Plane::Read_Native;
-  };
 };
 
 class IntersectionCurveRecord : public testing::TestWithParam<bool>
@@ -968,10 +950,7 @@ TEST_P(IntersectionCurveRecord, ReadsBackWithItsSurfacesAndRepresentations)
   IntersectionCurveFileReader reader(stream.Get());
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
-  IntersectionCurve* back = nullptr;
-  for (int i = 0; i < read.Size(); ++i)
-    if (IntersectionCurve* c = IntersectionCurve::Downcast(read[i]))
-      back = c;
+  IntersectionCurve* const back = RQTest::Last_Read<IntersectionCurve>(read);
   ASSERT_NE(back, nullptr);
   Owned<IntersectionCurve> owned(back);
   EXPECT_EQ(back->Inquire_Tolerance(), 3.5e-5);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IsoparameterCurveTestTools.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -559,28 +560,12 @@ TEST(IsoparameterCurve, SplitIsNotImplemented)
 namespace
 {
 
-class IsoparameterFileReader : public RQ::NativeFileReader
+struct IsoparameterFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit IsoparameterFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit IsoparameterFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("Plane", &PlaneReading::Read_Native);
-    Register_EntityReader("IsoparameterCurve", &CurveReading::Read_Native);
+    Reading<RQ::Plane>("Plane").Reading<IsoparameterCurve>("IsoparameterCurve");
   }
-
-protected:
-  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
-  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
-
-private:
-  struct PlaneReading : RQ::Plane
-  {
-    using RQ::Plane::Read_Native;
-  };
-  struct CurveReading : IsoparameterCurve
-  {
-    using IsoparameterCurve::Read_Native;
-  };
 };
 
 // A curve whose direction byte the library would never hold.
@@ -691,29 +676,11 @@ namespace
 
 // Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
 // the wrong class.
-class PlaneAsLineFileReader : public IsoparameterFileReader
+struct PlaneAsLineFileReader : IsoparameterFileReader
 {
-public:
   explicit PlaneAsLineFileReader(RQ::DataStream* stream) : IsoparameterFileReader(stream)
   {
-    Register_EntityReader("Plane", &ReadPlaneAsLine);
-  }
-
-private:
-  struct PlaneReading : RQ::Plane
-  {
-    using RQ::Plane::Read_Native;
-  };
-  static Error ReadPlaneAsLine(RQ::NativeFileReader const* reader, RQ::Entity** entity)
-  {
-    Error const error = PlaneReading::Read_Native(reader, entity);
-    if (error != Error::No_errors)
-      return error;
-    (*entity)->Delete();
-    RQ::Line* line = nullptr;
-    RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line);
-    *entity = line;
-    return Error::No_errors;
+    Reading_PlanesAsLines();
   }
 };
 
@@ -735,16 +702,8 @@ TEST_P(IsoparameterCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmp
   RQTest::RecordingErrorHandler handler;
   EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
   // The failed read hands out nothing; what it made is reached through the UIDs.
-  IsoparameterCurve* back = nullptr;
   std::vector<RQ::Entity*> others;
-  for (unsigned long uid = 1; uid <= 3; ++uid)
-  {
-    RQ::Entity* const entity = reader.UID_Inquire_Entity(uid);
-    if (IsoparameterCurve* c = IsoparameterCurve::Downcast(entity))
-      back = c;
-    else if (entity)
-      others.push_back(entity);
-  }
+  IsoparameterCurve* const back = RQTest::Made_UnderUIDs<IsoparameterCurve>(reader, 3, &others);
   ASSERT_NE(back, nullptr);
   Owned<IsoparameterCurve> owned(back);
   EXPECT_EQ(back->Inquire_Surface(), nullptr);

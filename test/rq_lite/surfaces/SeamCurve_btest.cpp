@@ -14,6 +14,7 @@
 
 #include "../bspline/BSplineSurfaceEditTestTools.h"
 #include "IsoparameterCurveTestTools.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -532,28 +533,12 @@ TEST(SeamCurve, ACopyIsASeamCurveOnTheSameSideWithItsOwnCache)
 namespace
 {
 
-class SeamFileReader : public RQ::NativeFileReader
+struct SeamFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit SeamFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit SeamFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("BSplineSurface", &SurfaceReading::Read_Native);
-    Register_EntityReader("SeamCurve", &CurveReading::Read_Native);
+    Reading<RQ::BSplineSurface>("BSplineSurface").Reading<SeamCurve>("SeamCurve");
   }
-
-protected:
-  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
-  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
-
-private:
-  struct SurfaceReading : RQ::BSplineSurface
-  {
-    using RQ::BSplineSurface::Read_Native;
-  };
-  struct CurveReading : SeamCurve
-  {
-    using SeamCurve::Read_Native;
-  };
 };
 
 } // namespace
