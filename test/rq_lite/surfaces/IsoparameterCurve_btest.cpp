@@ -16,7 +16,6 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
-#include "rq/curves/Line.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
@@ -671,50 +670,19 @@ TEST_P(IsoparameterCurveRecord, AStrayDirectionIsRefused)
     read[i]->Delete();
 }
 
-namespace
-{
-
-// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
-// the wrong class.
-struct PlaneAsLineFileReader : IsoparameterFileReader
-{
-  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : IsoparameterFileReader(stream)
-  {
-    Reading_PlanesAsLines();
-  }
-};
-
-} // namespace
-
 TEST_P(IsoparameterCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmpty)
 {
   auto plane = MakePlane();
   RQ::BindingEntityReference<RQ::Surface> keep(plane.release());
   auto curve = MakeIsoCurve(keep.Get(), 0, 1.5, Interval(0, 2));
-  RQ::EntityList<RQ::Entity> list;
-  list.Append(curve.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  PlaneAsLineFileReader reader(stream.Get());
-  RQ::EntityList<RQ::Entity> read;
-  RQTest::RecordingErrorHandler handler;
-  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
-  // The failed read hands out nothing; what it made is reached through the UIDs.
-  std::vector<RQ::Entity*> others;
-  IsoparameterCurve* const back = RQTest::Made_UnderUIDs<IsoparameterCurve>(reader, 3, &others);
+  bool named = false;
+  IsoparameterCurve* const back = RQTest::Read_WithPlanesAsLines<IsoparameterCurve, IsoparameterFileReader>(
+      Path(), GetParam(), curve.get(), &named);
   ASSERT_NE(back, nullptr);
   Owned<IsoparameterCurve> owned(back);
   EXPECT_EQ(back->Inquire_Surface(), nullptr);
   EXPECT_EQ(back->Inquire_Isoparameter(), 1.5);
-  bool named = false;
-  for (std::string const& text : handler.Texts("error"))
-    named = named || text.find("expecting Surface") != std::string::npos;
   EXPECT_TRUE(named);
-  for (RQ::Entity* other : others)
-    if (RQ::Line::Downcast(other))
-      other->Delete();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, IsoparameterCurveRecord, testing::Values(true, false),

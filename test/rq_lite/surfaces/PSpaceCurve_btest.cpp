@@ -786,50 +786,20 @@ TEST_P(PSpaceCurveRecord, TheDefaultToleranceIsWrittenAsZero)
   EXPECT_EQ(followed, 7.0 * saved);
 }
 
-namespace
-{
-
-// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
-// the wrong class.
-struct PlaneAsLineFileReader : PSpaceCurveFileReader
-{
-  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : PSpaceCurveFileReader(stream)
-  {
-    Reading_PlanesAsLines();
-  }
-};
-
-} // namespace
-
 TEST_P(PSpaceCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmptyAnd2107)
 {
   auto plane = TiltedPlane();
   auto curve = Make(OpenBSpline(), plane.get());
-  RQ::EntityList<RQ::Entity> list;
-  list.Append(curve.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  PlaneAsLineFileReader reader(stream.Get());
-  RQ::EntityList<RQ::Entity> read;
-  RQTest::RecordingErrorHandler handler;
-  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
-  // The failed read hands out nothing; what it made is reached through the UIDs.
-  std::vector<RQ::Entity*> others;
-  PSpaceCurve* const back = RQTest::Made_UnderUIDs<PSpaceCurve>(reader, 3, &others);
+  bool named = false;
+  PSpaceCurve* const back =
+    RQTest::Read_WithPlanesAsLines<PSpaceCurve, PSpaceCurveFileReader>(Path(), GetParam(), curve.get(), &named);
   ASSERT_NE(back, nullptr);
   Owned<PSpaceCurve> owned(back);
   RQ::EntityList<Surface> surfaces;
   back->Inquire_Surfaces(&surfaces);
   EXPECT_EQ(surfaces.Size(), 0);
   EXPECT_NE(back->Inquire_PSpaceBSplineCurve(nullptr), nullptr);
-  bool named = false;
-  for (std::string const& text : handler.Texts("error"))
-    named = named || text.find("expecting Surface") != std::string::npos;
   EXPECT_TRUE(named);
-  for (RQ::Entity* other : others)
-    if (RQ::Line::Downcast(other))
-      other->Delete();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, PSpaceCurveRecord, testing::Values(true, false),

@@ -1,11 +1,14 @@
 // Shared pieces of the record tests of the curves on surfaces: a file reader of the entity
 // kinds a test names (read by each kind's own Read_Native), with the 2-D and 3-D B-spline
 // records such files hold and a way to meet a line where the file holds a plane; the
-// entity of one class among those read; and what a failed read made, reached through its
-// UIDs.
+// entity of one class among those read; what a failed read made, reached through its
+// UIDs; and the read of a curve whose surface UID names a line.
 #ifndef TEST_RQ_LITE_SURFACES_SURFACECURVERECORDTOOLS_H
 #define TEST_RQ_LITE_SURFACES_SURFACECURVERECORDTOOLS_H
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 #include "rq/base/Error.h"
@@ -15,7 +18,10 @@
 #include "rq/curves/Line.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/object/NativeFileTools.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace RQTest
 {
@@ -110,6 +116,38 @@ C* Made_UnderUIDs(RQ::NativeFileReader const& reader, unsigned long last, std::v
       others->push_back(entity);
   }
   return found;
+}
+
+// Writes `curve` with its supports to `path` (XML text when `ascii`) and reads the file
+// back through a `Reader` that reads the plane records as lines, so that the curve's
+// surface UID names a line: the read answers Invalid_entitymap (checked here) and hands
+// out nothing. The curve of class C it made is returned (null when none) and is the
+// caller's; the lines are deleted here. `named` tells whether an error named the class
+// the UID should have had ("expecting Surface").
+template<class C, class Reader>
+C* Read_WithPlanesAsLines(std::string const& path, bool ascii, RQ::Entity* curve, bool* named)
+{
+  *named = false;
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(curve);
+  EXPECT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &list, ascii), RQ::Error::No_errors);
+  FileStream stream(path, ascii, false);
+  EXPECT_NE(stream.Get(), nullptr);
+  if (!stream.Get())
+    return nullptr;
+  Reader reader(stream.Get());
+  reader.Reading_PlanesAsLines();
+  RQ::EntityList<RQ::Entity> read;
+  RecordingErrorHandler handler;
+  EXPECT_EQ(reader.ReadDataStream(&read), RQ::Error::Invalid_entitymap);
+  std::vector<RQ::Entity*> others;
+  C* const back = Made_UnderUIDs<C>(reader, 3, &others);
+  for (std::string const& text : handler.Texts("error"))
+    *named = *named || text.find("expecting Surface") != std::string::npos;
+  for (RQ::Entity* other : others)
+    if (RQ::Line::Downcast(other))
+      other->Delete();
+  return back;
 }
 
 } // namespace RQTest
