@@ -20,6 +20,7 @@
 #include "rq/topology/TopologyFactory.h"
 #include "rq_lite/curved/CurvedCubeWireFrame.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
 #include "src/tools/ScratchFolder.h"
@@ -229,10 +230,8 @@ TEST(CurvedEdge, RebindingReplacesTheTrimmedPiece)
 TEST(CurvedEdge, PeriodicCurveTakesAnIntervalBeyondItsLimits)
 {
   EdgeScene scene;
-  RQ::Circle* circle = nullptr;
-  ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 1.0,
-                               &circle),
-            Error::No_errors);
+  RQ::Circle* const circle = RQTest::CurvedWireScene::UnitCircle();
+  ASSERT_NE(circle, nullptr);
   CurvedEdge* const edge = scene.Edge(nullptr, 0, nullptr);
   Interval const across(300.0, 420.0);
   EXPECT_EQ(edge->Attach_Curve(circle, 0, &across), Error::No_errors);
@@ -687,10 +686,8 @@ TEST(CurvedEdge, VertexAveragesTheCurveEndsOfItsEdges)
 {
   EdgeScene scene;
   // A closed edge on a quarter circle counts both of its ends at its one vertex.
-  RQ::Circle* circle = nullptr;
-  ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 1.0,
-                               &circle),
-            Error::No_errors);
+  RQ::Circle* const circle = RQTest::CurvedWireScene::UnitCircle();
+  ASSERT_NE(circle, nullptr);
   Interval const quarter(0.0, 90.0);
   CurvedEdge* closed = nullptr;
   ASSERT_EQ(CurvedEdge::Op_Create(nullptr, scene.b, scene.b, circle, 0, &quarter, &closed), Error::No_errors);
