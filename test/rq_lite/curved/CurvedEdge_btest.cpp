@@ -552,6 +552,34 @@ TEST(CurvedEdge, DistancesAreMeasuredWithinTheLimits)
   }
 }
 
+TEST(CurvedEdge, MeasuringAnEdgeWithoutACurveGives3077)
+{
+  RQ::BSplineServices::Install();
+  EdgeScene scene;
+  CurvedEdge* const edge = scene.Edge(scene.line, 0, nullptr);
+  CurvedEdge* const bare = scene.Edge(nullptr, 0, nullptr);
+  double length = -1.0;
+  EXPECT_EQ(bare->Compute_Length(0.0, &length), Error::Missing_geometry);
+  EXPECT_EQ(length, 0.0);
+  RQ::IsectProjPoint nearest;
+  EXPECT_EQ(bare->Compute_CoordMinimumDistance(Vector3D(0.5, 1.0, 0.0), nullptr, nullptr, &nearest),
+            Error::Missing_geometry);
+  // Either edge of the pair without a curve.
+  for (bool bareFirst : {true, false})
+  {
+    SCOPED_TRACE(bareFirst);
+    unsigned char reversed = 9;
+    RQ::IsectProjPoint farthest;
+    CurvedEdge* const measuring = bareFirst ? bare : edge;
+    CurvedEdge* const other = bareFirst ? edge : bare;
+    EXPECT_EQ(measuring->Compute_EdgeMaximumDistance(other, 0.0, &reversed, nullptr, &farthest),
+              Error::Missing_geometry);
+    EXPECT_EQ(reversed, 0);
+  }
+  EXPECT_EQ(bare->Op_Slit_Geometry(edge), Error::Missing_geometry);
+  EXPECT_EQ(edge->Inquire_Curve(nullptr), scene.line);
+}
+
 TEST(CurvedEdge, MergingTheVerticesOfAWireEdge)
 {
   EdgeScene scene;
