@@ -33,6 +33,7 @@ using RQ::IsoparameterCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::ChangeCounter;
+using RQTest::ExpectLimits;
 using RQTest::HeldSurface;
 using RQTest::LimitsOf;
 using RQTest::MakeIsoCurve;
@@ -46,13 +47,6 @@ void ExpectNear(Vector3D const& a, Vector3D const& b, double tolerance)
 {
   EXPECT_NEAR(a.Distance(b), 0.0, tolerance) << a.ToCharString().ConstData() << " vs "
                                              << b.ToCharString().ConstData();
-}
-
-void ExpectLimits(RQ::Curve const& curve, double lo, double hi)
-{
-  Interval const limits = LimitsOf(curve);
-  EXPECT_EQ(limits.Min(), lo);
-  EXPECT_EQ(limits.Max(), hi);
 }
 
 } // namespace

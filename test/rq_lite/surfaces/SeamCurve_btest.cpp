@@ -34,6 +34,7 @@ using RQ::SeamCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::ChangeCounter;
+using RQTest::ExpectLimits;
 using RQTest::HeldSurface;
 using RQTest::LimitsOf;
 using RQTest::Owned;
@@ -117,13 +118,6 @@ Owned<SeamCurve> MakeSeam(RQ::Surface const* surface, unsigned char direction, u
                           Interval const& limits)
 {
   return MakeSeam(surface, direction, end, &limits);
-}
-
-void ExpectLimits(RQ::Curve const& curve, double lo, double hi)
-{
-  Interval const limits = LimitsOf(curve);
-  EXPECT_EQ(limits.Min(), lo);
-  EXPECT_EQ(limits.Max(), hi);
 }
 
 // Writes an isoparameter the library would never store (to break the invariant).
