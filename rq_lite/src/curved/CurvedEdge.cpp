@@ -40,16 +40,24 @@ Error Vertex_Tolerance(CurvedVertex const*, double* tolerance)
   return Error::No_errors;
 }
 
+// The curve under the edge (through a trimmed curve) and the edge's limits on it, with
+// the edge's sense when asked; 3077 without a curve.
+Error Edge_Curve(CurvedEdge const* edge, Curve const** curve, Interval* limits, unsigned char* sense = nullptr)
+{
+  *curve = edge->Inquire_Curve(sense);
+  if (!*curve)
+    return Error::Missing_geometry;
+  return edge->Inquire_CurveLimits(*limits);
+}
+
 // The unit direction at one end of an edge (end 0 start, 1 end), pointing from the vertex
 // into the edge; 3077 without a curve, 4101 for a tangent too short to point anywhere.
 Error End_Direction(CurvedEdge const* edge, unsigned char end, Vector3D* direction)
 {
   unsigned char sense = 0;
-  Curve const* const curve = edge->Inquire_Curve(&sense);
-  if (!curve)
-    return Error::Missing_geometry;
+  Curve const* curve = nullptr;
   Interval limits;
-  Error error = edge->Inquire_CurveLimits(limits);
+  Error error = Edge_Curve(edge, &curve, &limits, &sense);
   if (error != Error::No_errors)
     return error;
   Vector3D point;
@@ -356,11 +364,9 @@ Error CurvedEdge::Op_Slit_Geometry(Edge* other)
   CurvedEdge* const target = CurvedEdge::Downcast(other);
   if (!target)
     return Error::Invalid_entity;
-  Curve const* const curve = Inquire_Curve(nullptr);
-  if (!curve)
-    return Error::Missing_geometry;
+  Curve const* curve = nullptr;
   Interval limits;
-  Error error = Inquire_CurveLimits(limits);
+  Error error = Edge_Curve(this, &curve, &limits);
   if (error != Error::No_errors)
     return error;
   // An edge curve that is a surface curve is shared with the new edge here (and both
@@ -390,11 +396,9 @@ Error CurvedEdge::Locate_Face(Coedge const*, unsigned char, Coedge** after, Enti
 Error CurvedEdge::Compute_Length(double accuracy, double* length) const
 {
   *length = 0.0;
-  Curve const* const curve = Inquire_Curve(nullptr);
-  if (!curve)
-    return Error::Missing_geometry;
+  Curve const* curve = nullptr;
   Interval limits;
-  Error const error = Inquire_CurveLimits(limits);
+  Error const error = Edge_Curve(this, &curve, &limits);
   if (error != Error::No_errors)
     return error;
   return curve->Compute_Length(&limits, accuracy, length);
@@ -425,11 +429,9 @@ Error CurvedEdge::Compute_CoordMinimumDistance(Vector3D const& point, Interval c
   result->Invalidate();
   if (estimate && flag)
     *flag = false;
-  Curve const* const curve = Inquire_Curve(nullptr);
-  if (!curve)
-    return Error::Missing_geometry;
+  Curve const* curve = nullptr;
   Interval limits;
-  Error const error = Inquire_CurveLimits(limits);
+  Error const error = Edge_Curve(this, &curve, &limits);
   if (error != Error::No_errors)
     return error;
   Error const found =
@@ -448,22 +450,18 @@ Error CurvedEdge::Compute_EdgeMaximumDistance(CurvedEdge const* other, double to
   if (tolerance != 0.0 && flag)
     *flag = false;
   *reversed = 0;
-  Curve const* const curve = Inquire_Curve(nullptr);
-  if (!curve)
-    return Error::Missing_geometry;
+  Curve const* curve = nullptr;
   Interval limits;
-  Error error = Inquire_CurveLimits(limits);
+  Error error = Edge_Curve(this, &curve, &limits);
   if (error != Error::No_errors)
     return error;
   Interval own;
   error = curve->Inquire_Limits(own);
   if (error != Error::No_errors)
     return error;
-  Curve const* const otherCurve = other->Inquire_Curve(nullptr);
-  if (!otherCurve)
-    return Error::Missing_geometry;
+  Curve const* otherCurve = nullptr;
   Interval otherLimits;
-  error = other->Inquire_CurveLimits(otherLimits);
+  error = Edge_Curve(other, &otherCurve, &otherLimits);
   if (error != Error::No_errors)
     return error;
   TrimmedCurve* temporary = nullptr;

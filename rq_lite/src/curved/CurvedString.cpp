@@ -112,6 +112,78 @@ CommonVertices Classify_CommonVertices(EntityList<Vertex> const& common, double 
   return verdict;
 }
 
+// The steps of Merge_AtCommonVertices over the held strings; a failure goes to *result and
+// the step goes on with the next string or pair.
+
+// Smooth corners inside a string become interior vertices again. A failed inquiry
+// transfers nothing: its list may name vertices it did not examine. True when a string
+// had smooth corners.
+bool Make_SmoothCornersInterior(std::vector<EntityReference<CurvedString>>& held, double angle, Error* result)
+{
+  bool changed = false;
+  for (EntityReference<CurvedString>& entry : held)
+  {
+    CurvedString* const string = entry.Get();
+    if (!string)
+      continue;
+    EntityList<CurvedVertex> smooth;
+    Error const found = string->Inquire_InteriorIndependentVerticesByAngle(Interval(0.0, angle), smooth);
+    if (found != Error::No_errors)
+    {
+      *result = found;
+      continue;
+    }
+    if (smooth.Size() == 0)
+      continue;
+    Error const transferred = string->Op_Transfer_Vertices(smooth.Upcast_NonConst<Vertex>());
+    if (transferred != Error::No_errors)
+      *result = transferred;
+    changed = true;
+  }
+  return changed;
+}
+
+// Later strings merge into earlier ones where they meet smoothly; the number of merges.
+int Merge_SmoothlyMeeting(std::vector<EntityReference<CurvedString>>& held, double angle, Error* result)
+{
+  int merges = 0;
+  int const n = static_cast<int>(held.size());
+  for (int last = n - 1; last >= 1; last--)
+  {
+    for (int i = 0; i < last; i++)
+    {
+      CurvedString* const absorbed = held[last].Get();
+      CurvedString* const kept = held[i].Get();
+      if (!absorbed)
+        break;
+      if (!kept || kept == absorbed)
+        continue;
+      bool mergeable = false;
+      EntityList<Vertex> common;
+      Error const asked = kept->Op_Inquire_Mergeable(absorbed, &mergeable, &common);
+      if (asked != Error::No_errors)
+      {
+        *result = asked;
+        continue;
+      }
+      if (!mergeable)
+        continue;
+      CommonVertices const verdict = Classify_CommonVertices(common, angle, result);
+      if (verdict.refused || !verdict.smooth)
+        continue;
+      Error const merged = kept->Op_Merge(absorbed, &verdict.sharp);
+      if (merged != Error::No_errors)
+      {
+        *result = merged;
+        continue;
+      }
+      ++merges;
+      break;
+    }
+  }
+  return merges;
+}
+
 } // namespace
 
 Error CurvedString::Op_Create(CurvedModel* model, CurvedString** out)
@@ -368,66 +440,10 @@ Error CurvedString::Merge_AtCommonVertices(EntityList<CurvedString>& strings, do
   for (int i = 0; i < strings.Size(); i++)
     held.emplace_back(strings[i]);
 
-  // Smooth corners inside a string become interior vertices again. A failed inquiry
-  // transfers nothing: its list may name vertices it did not examine.
-  for (EntityReference<CurvedString>& entry : held)
-  {
-    CurvedString* const string = entry.Get();
-    if (!string)
-      continue;
-    EntityList<CurvedVertex> smooth;
-    Error const found = string->Inquire_InteriorIndependentVerticesByAngle(Interval(0.0, angle), smooth);
-    if (found != Error::No_errors)
-    {
-      result = found;
-      continue;
-    }
-    if (smooth.Size() == 0)
-      continue;
-    Error const transferred = string->Op_Transfer_Vertices(smooth.Upcast_NonConst<Vertex>());
-    if (transferred != Error::No_errors)
-      result = transferred;
-    if (changed)
-      *changed = true;
-  }
-
-  // Later strings merge into earlier ones where they meet smoothly.
-  int const n = static_cast<int>(held.size());
-  for (int last = n - 1; last >= 1; last--)
-  {
-    for (int i = 0; i < last; i++)
-    {
-      CurvedString* const absorbed = held[last].Get();
-      CurvedString* const kept = held[i].Get();
-      if (!absorbed)
-        break;
-      if (!kept || kept == absorbed)
-        continue;
-      bool mergeable = false;
-      EntityList<Vertex> common;
-      Error const asked = kept->Op_Inquire_Mergeable(absorbed, &mergeable, &common);
-      if (asked != Error::No_errors)
-      {
-        result = asked;
-        continue;
-      }
-      if (!mergeable)
-        continue;
-      CommonVertices const verdict = Classify_CommonVertices(common, angle, &result);
-      if (verdict.refused || !verdict.smooth)
-        continue;
-      Error const merged = kept->Op_Merge(absorbed, &verdict.sharp);
-      if (merged != Error::No_errors)
-      {
-        result = merged;
-        continue;
-      }
-      ++*mergeCount;
-      if (changed)
-        *changed = true;
-      break;
-    }
-  }
+  bool const corners = Make_SmoothCornersInterior(held, angle, &result);
+  *mergeCount = Merge_SmoothlyMeeting(held, angle, &result);
+  if (changed)
+    *changed = corners || *mergeCount > 0;
 
   strings.Clear();
   for (EntityReference<CurvedString>& entry : held)

@@ -84,6 +84,32 @@ bool CurvedVertex_Inquire_MergeableEdgeCurves(CurvedVertex const* vertex, Curved
   return Joinable_Pieces(curve, firstPiece, secondPiece);
 }
 
+// The kept edge's piece of their common curve (run with `sense`) stretched over the merged
+// edge's piece, through the vertex at the kept edge's end (`atKeptEnd`) or start; the
+// merged edge lets go of the curve.
+Error Stretch_KeptPiece(CurvedEdge* kept, CurvedEdge* merged, Curve* curve, unsigned char sense, bool atKeptEnd)
+{
+  Interval keptPiece;
+  Interval mergedPiece;
+  Error status = kept->Inquire_CurveLimits(keptPiece);
+  if (status == Error::No_errors)
+    status = merged->Inquire_CurveLimits(mergedPiece);
+  if (status != Error::No_errors)
+    return status;
+  if (atKeptEnd != (sense == 1))
+    keptPiece.Max() = mergedPiece.Max();
+  else
+    keptPiece.Min() = mergedPiece.Min();
+  // Held so that letting go of the edges' pieces cannot delete the curve itself.
+  BindingEntityReference<Curve> const hold(curve);
+  status = kept->Detach_Curve();
+  if (status == Error::No_errors)
+    status = kept->Attach_Curve(curve, sense, &keptPiece);
+  if (status == Error::No_errors)
+    status = merged->Op_Detach_Geometry();
+  return status;
+}
+
 } // namespace
 
 Error CurvedVertex::Op_Create(CurvedModel* model, Vector3D const& point, CurvedVertex** vertex)
@@ -252,27 +278,9 @@ Error CurvedVertex::Euler_Merge_Edges(Edge* edge)
     status = Vertex::Euler_Merge_Edges(edge);
   else if (CurvedVertex_Inquire_MergeableEdgeCurves(this, merged, kept))
   {
-    Interval keptPiece;
-    Interval mergedPiece;
-    status = kept->Inquire_CurveLimits(keptPiece);
-    if (status == Error::No_errors)
-      status = merged->Inquire_CurveLimits(mergedPiece);
+    status = Stretch_KeptPiece(kept, merged, curve, sense, atKeptEnd);
     if (status != Error::No_errors)
       return status;
-    if (atKeptEnd != (sense == 1))
-      keptPiece.Max() = mergedPiece.Max();
-    else
-      keptPiece.Min() = mergedPiece.Min();
-    // Held so that letting go of the edges' pieces cannot delete the curve itself.
-    BindingEntityReference<Curve> hold(curve);
-    status = kept->Detach_Curve();
-    if (status == Error::No_errors)
-      status = kept->Attach_Curve(curve, sense, &keptPiece);
-    if (status == Error::No_errors)
-      status = merged->Op_Detach_Geometry();
-    if (status != Error::No_errors)
-      return status;
-    hold = nullptr;
     status = Vertex::Euler_Merge_Edges(edge);
   }
   else

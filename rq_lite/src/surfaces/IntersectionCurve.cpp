@@ -51,6 +51,17 @@ void Log_Limits(char const* message, Curve const* model, BSplineCurve const* psp
       Limits_Of(pspace).ToCharString(CharString::Format_FullPrecision, 0).ConstData()));
 }
 
+// The model curve as the B-spline that relimiting and splitting work on; for any other
+// curve null, with the message naming the operation.
+BSplineCurve* Model_BSpline(Curve* model, char const* operation)
+{
+  BSplineCurve* const bspline = BSplineCurve::Downcast(model);
+  if (!bspline)
+    ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  IntersectionCurve::%s:  Unsupported cached Curve (%s)!\n",
+                                              operation, model->Inquire_Description()));
+  return bspline;
+}
+
 void Delete_If(Entity* entity)
 {
   if (entity)
@@ -532,13 +543,9 @@ Error IntersectionCurve::Relimit(Interval const& limits)
   Curve* const model = modelCurve_.Get();
   if (!p1 || !p2 || !model)
     return Error::Invalid_entity;
-  BSplineCurve* const bspline = BSplineCurve::Downcast(model);
+  BSplineCurve* const bspline = Model_BSpline(model, "Relimit");
   if (!bspline)
-  {
-    ErrorLogger::LogError(CharString::Sprintf(
-        "INTERNAL ERROR:  IntersectionCurve::Relimit:  Unsupported cached Curve (%s)!\n", model->Inquire_Description()));
     return Error::Not_implemented;
-  }
   Error error = bspline->Relimit(limits);
   if (error != Error::No_errors)
     return error;
@@ -573,13 +580,9 @@ Error IntersectionCurve::Split(double t, IntersectionCurve** second)
   Curve* const model = modelCurve_.Get();
   if (!p1 || !p2 || !model)
     return Error::Invalid_entity;
-  BSplineCurve* const bspline = BSplineCurve::Downcast(model);
+  BSplineCurve* const bspline = Model_BSpline(model, "Split");
   if (!bspline)
-  {
-    ErrorLogger::LogError(CharString::Sprintf(
-        "INTERNAL ERROR:  IntersectionCurve::Split:  Unsupported cached Curve (%s)!\n", model->Inquire_Description()));
     return Error::Not_implemented;
-  }
   // The new parts: the model curve's, then each parameter-space curve's. A split that
   // fails may still have made its part; it goes with the others.
   BSplineCurve* parts[3] = {nullptr, nullptr, nullptr};

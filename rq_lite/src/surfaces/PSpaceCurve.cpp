@@ -46,7 +46,7 @@ public:
   explicit CacheKeeper(CacheSlot& slot) : slot_(slot)
   {
     if (PSpaceCurve::CachedCurveData const* const data = slot.Inquire_Value())
-      kept_.reset(new PSpaceCurve::CachedCurveData(*data));
+      kept_ = std::make_unique<PSpaceCurve::CachedCurveData>(*data);
   }
   // Puts the kept record back when the edit flushed it.
   void Restore()

@@ -20,6 +20,7 @@
 #include "rq/topology/TopologyFactory.h"
 #include "rq_lite/curved/CurvedCubeWireFrame.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
 #include "src/tools/ScratchFolder.h"
@@ -229,10 +230,8 @@ TEST(CurvedEdge, RebindingReplacesTheTrimmedPiece)
 TEST(CurvedEdge, PeriodicCurveTakesAnIntervalBeyondItsLimits)
 {
   EdgeScene scene;
-  RQ::Circle* circle = nullptr;
-  ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 1.0,
-                               &circle),
-            Error::No_errors);
+  RQ::Circle* const circle = RQTest::CurvedWireScene::UnitCircle();
+  ASSERT_NE(circle, nullptr);
   CurvedEdge* const edge = scene.Edge(nullptr, 0, nullptr);
   Interval const across(300.0, 420.0);
   EXPECT_EQ(edge->Attach_Curve(circle, 0, &across), Error::No_errors);
@@ -553,6 +552,34 @@ TEST(CurvedEdge, DistancesAreMeasuredWithinTheLimits)
   }
 }
 
+TEST(CurvedEdge, MeasuringAnEdgeWithoutACurveGives3077)
+{
+  RQ::BSplineServices::Install();
+  EdgeScene scene;
+  CurvedEdge* const edge = scene.Edge(scene.line, 0, nullptr);
+  CurvedEdge* const bare = scene.Edge(nullptr, 0, nullptr);
+  double length = -1.0;
+  EXPECT_EQ(bare->Compute_Length(0.0, &length), Error::Missing_geometry);
+  EXPECT_EQ(length, 0.0);
+  RQ::IsectProjPoint nearest;
+  EXPECT_EQ(bare->Compute_CoordMinimumDistance(Vector3D(0.5, 1.0, 0.0), nullptr, nullptr, &nearest),
+            Error::Missing_geometry);
+  // Either edge of the pair without a curve.
+  for (bool bareFirst : {true, false})
+  {
+    SCOPED_TRACE(bareFirst);
+    unsigned char reversed = 9;
+    RQ::IsectProjPoint farthest;
+    CurvedEdge* const measuring = bareFirst ? bare : edge;
+    CurvedEdge* const other = bareFirst ? edge : bare;
+    EXPECT_EQ(measuring->Compute_EdgeMaximumDistance(other, 0.0, &reversed, nullptr, &farthest),
+              Error::Missing_geometry);
+    EXPECT_EQ(reversed, 0);
+  }
+  EXPECT_EQ(bare->Op_Slit_Geometry(edge), Error::Missing_geometry);
+  EXPECT_EQ(edge->Inquire_Curve(nullptr), scene.line);
+}
+
 TEST(CurvedEdge, MergingTheVerticesOfAWireEdge)
 {
   EdgeScene scene;
@@ -687,10 +714,8 @@ TEST(CurvedEdge, VertexAveragesTheCurveEndsOfItsEdges)
 {
   EdgeScene scene;
   // A closed edge on a quarter circle counts both of its ends at its one vertex.
-  RQ::Circle* circle = nullptr;
-  ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 1.0,
-                               &circle),
-            Error::No_errors);
+  RQ::Circle* const circle = RQTest::CurvedWireScene::UnitCircle();
+  ASSERT_NE(circle, nullptr);
   Interval const quarter(0.0, 90.0);
   CurvedEdge* closed = nullptr;
   ASSERT_EQ(CurvedEdge::Op_Create(nullptr, scene.b, scene.b, circle, 0, &quarter, &closed), Error::No_errors);

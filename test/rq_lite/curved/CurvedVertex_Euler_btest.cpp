@@ -164,10 +164,8 @@ TEST(CurvedVertexEuler, VertexOfAClosedStringEdgeIsInteriorOnlyOnAPeriodicCurve)
     RQ::Curve* curve = nullptr;
     if (c.curve == 1)
     {
-      RQ::Circle* circle = nullptr;
-      ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 1.0, &circle),
-                Error::No_errors);
-      curve = circle;
+      curve = CurvedWireScene::UnitCircle();
+      ASSERT_NE(curve, nullptr);
     }
     else if (c.curve == 2)
       curve = CurvedWireScene::Line(Vector3D(1.0, 0.0, 0.0), Vector3D(2.0, 0.0, 0.0));

@@ -1,6 +1,7 @@
-// A curved model in which a test lays out wire frames: vertices at points, straight lines,
-// edges bound to curves (optionally over an interval) and strings made of edge lists. The
-// model, and with it everything laid out in it, is deleted with the scene.
+// A curved model in which a test lays out wire frames: vertices at points, straight lines
+// and the unit circle, edges bound to curves (optionally over an interval) and strings made
+// of edge lists. The model, and with it everything laid out in it, is deleted with the
+// scene.
 #ifndef TEST_RQ_LITE_CURVED_CURVEDWIRETESTSCENE_H
 #define TEST_RQ_LITE_CURVED_CURVEDWIRETESTSCENE_H
 
@@ -14,6 +15,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
 
 namespace RQTest
@@ -43,6 +45,17 @@ public:
     RQ::Line* line = nullptr;
     EXPECT_EQ(RQ::Line::Create(a, b, 0.0, &line), RQ::Error::No_errors);
     return line;
+  }
+
+  // The unit circle about the origin in the xy plane, its parameter the angle in degrees
+  // from the x axis. Bound to no edge yet, as Line.
+  static RQ::Circle* UnitCircle()
+  {
+    RQ::Circle* circle = nullptr;
+    EXPECT_EQ(RQ::Circle::Create(RQ::Vector3D(0.0, 0.0, 0.0), RQ::Vector3D(0.0, 0.0, 1.0),
+                                 RQ::Vector3D(1.0, 0.0, 0.0), 1.0, &circle),
+              RQ::Error::No_errors);
+    return circle;
   }
 
   // An edge from a to b in `string` (none: a wire edge of the model) bound to `curve`

@@ -1,11 +1,8 @@
 // IntersectionCurve: creation and its refusals, evaluation through the model and the
 // parameter-space curves (the wrap rule on a cylinder), transforms, the tolerance, split
-// and relimit, the accuracy measure and the integrity check, and the record read back.
-//
-// The main fixture is two planes meeting along the x axis, z = 0 (uv = (x, y)) and y = 0
-// (uv = (x, -z)); the curve is x = t for t in [0, 1], a cubic of two spans in space and in
-// both parameter spaces. The planes are held by the fixture, since a surface that nothing
-// else binds goes with the last curve that references it.
+// and relimit, the references and the record read back (the fixture is in
+// IntersectionCurveTestTools.h; the accuracy measure and the integrity check are tested in
+// IntersectionCurve_Check_btest.cpp).
 #include "rq/surfaces/IntersectionCurve.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +28,8 @@
 #include "rq/object/UIDMapper.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "IntersectionCurveTestTools.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
@@ -53,82 +52,14 @@ using RQ::TransformMatrix;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
-
-std::vector<double> const kKnots = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
-// The Greville abscissae of kKnots: control points there make x(t) = t.
-std::vector<double> const kAbscissae = {0.0, 1.0 / 6.0, 0.5, 5.0 / 6.0, 1.0};
-
-// x = t along the x axis, in space.
-BSplineCurve* NewModel(std::vector<double> const& knots = kKnots)
-{
-  std::vector<double> points;
-  for (double x : kAbscissae)
-    points.insert(points.end(), {x, 0.0, 0.0});
-  return RQTest::NewCurve(3, knots, points, 3, false, false);
-}
-
-// u = t, v = 0 in a parameter space; `flagged` false leaves the parameter-space flag off.
-BSplineCurve* NewPSpace(std::vector<double> const& knots = kKnots, bool flagged = true)
-{
-  std::vector<double> points;
-  for (double x : kAbscissae)
-    points.insert(points.end(), {x, 0.0});
-  return RQTest::NewCurve(3, knots, points, 2, false, false, flagged);
-}
-
-// A straight parameter-space segment from a to b over the limits.
-BSplineCurve* NewPSpaceSegment(Vector2D const& a, Vector2D const& b, Interval const& limits)
-{
-  return RQTest::NewCurve(1, {limits.Min(), limits.Min(), limits.Max(), limits.Max()},
-                          {a.U(), a.V(), b.U(), b.V()}, 2, false, false, true);
-}
-
-Plane* NewPlane(Vector3D const& origin, Vector3D const& normal)
-{
-  Plane* plane = nullptr;
-  EXPECT_EQ(Plane::Create(origin, normal, Vector3D(1, 0, 0), &plane), Error::No_errors);
-  return plane;
-}
-
-// Limits, exactly.
-Interval Limits_Of(Curve const* curve)
-{
-  Interval limits = Interval::Invalid();
-  curve->Inquire_Limits(limits);
-  return limits;
-}
-
-void ExpectNear(Vector3D const& a, Vector3D const& b, double tolerance)
-{
-  EXPECT_LE(a.Distance(b), tolerance) << "(" << a.X() << ", " << a.Y() << ", " << a.Z() << ") vs ("
-                                      << b.X() << ", " << b.Y() << ", " << b.Z() << ")";
-}
-
-class IntersectionCurveTest : public testing::Test
-{
-protected:
-  void SetUp() override { RQ::BSplineServices::Install(); }
-
-  // The curve on the two planes from the given representation curves (the curve takes
-  // them); null with the error when Create refuses.
-  Owned<IntersectionCurve> Make(BSplineCurve* p1, BSplineCurve* p2, Curve* model, double tolerance,
-                                Error expected = Error::No_errors, Surface* second = nullptr)
-  {
-    IntersectionCurve* curve = nullptr;
-    EXPECT_EQ(IntersectionCurve::Create(plane1_, second ? second : plane2_, p1, p2, model, tolerance, &curve),
-              expected);
-    return Owned<IntersectionCurve>(curve);
-  }
-  Owned<IntersectionCurve> MakeLine(double tolerance = 1e-6)
-  {
-    return Make(NewPSpace(), NewPSpace(), NewModel(), tolerance);
-  }
-
-  Plane* const plane1_ = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
-  Plane* const plane2_ = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 1, 0));
-  RQ::BindingEntityReference<Surface> hold1_{plane1_};
-  RQ::BindingEntityReference<Surface> hold2_{plane2_};
-};
+using RQTest::IntersectionCurves::ExpectNear;
+using RQTest::IntersectionCurves::IntersectionCurveTest;
+using RQTest::IntersectionCurves::kKnots;
+using RQTest::IntersectionCurves::Limits_Of;
+using RQTest::IntersectionCurves::NewModel;
+using RQTest::IntersectionCurves::NewPlane;
+using RQTest::IntersectionCurves::NewPSpace;
+using RQTest::IntersectionCurves::NewPSpaceSegment;
 
 // --- Create and Fill_CachedCurves ----------------------------------------------------------
 
@@ -713,169 +644,6 @@ TEST_F(IntersectionCurveTest, RelimitKeepsTheThreeOnOneIntervalAndAnnouncesIt)
   EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::No_errors);
 }
 
-// --- Accuracy and integrity -----------------------------------------------------------------
-
-TEST_F(IntersectionCurveTest, AccuracySamplesTheKnotsOfABSplineAndTheLimitsOfAnyOtherCurve)
-{
-  RQ::Line* line = nullptr;
-  ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(2, 0, 0), Interval(0, 1), &line), Error::No_errors);
-  BSplineCurve* const bezier = RQTest::NewCurve(3, {0, 1}, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}, 3, false, true);
-  auto segment = [](double length) { return NewPSpaceSegment(Vector2D(0, 0), Vector2D(length, 0), Interval(0, 1)); };
-  struct Case
-  {
-    char const* name;
-    Owned<IntersectionCurve> curve;
-    int spans;
-    Interval chords;
-  };
-  Case cases[] = {
-    {"line: its two limits", Make(segment(2), segment(2), line, 1e-6), 1, Interval(2, 2)},
-    {"single-span B-spline: two samples", Make(segment(3), segment(3), bezier, 1e-6), 1, Interval(3, 3)},
-    {"two spans: three samples", MakeLine(), 2, Interval(0.5, 0.5)},
-  };
-  for (Case const& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(c.curve, nullptr);
-    double deviation1 = -1, deviation2 = -1, average = 0;
-    int spans = 0;
-    Interval chords = Interval::Invalid();
-    ASSERT_EQ(c.curve->Compute_Accuracy(&deviation1, &deviation2, &spans, chords, &average), Error::No_errors);
-    EXPECT_EQ(spans, c.spans);
-    EXPECT_NEAR(chords.Min(), c.chords.Min(), 1e-15);
-    EXPECT_NEAR(chords.Max(), c.chords.Max(), 1e-15);
-    EXPECT_NEAR(average, c.chords.Min(), 1e-15);
-    EXPECT_NEAR(deviation1, 0.0, 1e-15);
-    EXPECT_NEAR(deviation2, 0.0, 1e-15);
-  }
-  // Without its representations nothing is measured.
-  cases[0].curve->Flush_CachedCurves();
-  double deviation1 = 1, deviation2 = 1, average = 1;
-  int spans = 1;
-  Interval chords(0, 1);
-  EXPECT_EQ(cases[0].curve->Compute_Accuracy(&deviation1, &deviation2, &spans, chords, &average),
-            Error::Invalid_entity);
-  EXPECT_EQ(deviation1 + deviation2 + average, 0.0);
-  EXPECT_EQ(spans, 0);
-  EXPECT_EQ(chords, Interval::Invalid());
-}
-
-TEST_F(IntersectionCurveTest, TheIntegrityCheckReportsTheFirstStructuralFault)
-{
-  RQ::EntityError const placeholder;
-  {
-    // No second surface: the first test fails before any other, and the list is emptied.
-    Plane* const third = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
-    RQ::BindingEntityReference<Surface> hold(third);
-    IntersectionCurve* raw = nullptr;
-    ASSERT_EQ(IntersectionCurve::Create(third, nullptr, NewPSpace(), NewPSpace(), NewModel(), 1e-6, &raw),
-              Error::No_errors);
-    Owned<IntersectionCurve> curve(raw);
-    RQ::EntityList<Surface> surfaces;
-    curve->Inquire_Surfaces(&surfaces);
-    ASSERT_EQ(surfaces.Size(), 2);
-    EXPECT_EQ(surfaces[1], nullptr);
-    // The empty reference matches a null surface, which cannot be evaluated.
-    EXPECT_TRUE(curve->Inquire_OnSurface(nullptr));
-    Vector3D point, tangent, normal;
-    EXPECT_EQ(curve->Evaluate_Normal(nullptr, 0.5, point, tangent, normal), Error::Invalid_entity);
-    RQ::Array<RQ::EntityError> errors;
-    errors.Append(placeholder);
-    RQTest::RecordingErrorHandler handler;
-    EXPECT_EQ(curve->Check_Integrity(0, &errors), Error::Invalid_entity);
-    EXPECT_EQ(errors.Size(), 0);
-    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  IntersectionCurve::Check_Integrity:  "
-                                                               "Missing support Surface!\n"});
-  }
-  struct Case
-  {
-    char const* name;
-    int coordinates;
-    bool rational;
-    Error error;
-  };
-  std::vector<Case> const cases = {
-    {"3 coordinates without weights", 3, false, Error::Pspace_bspline_not_2d},
-    {"2 coordinates", 2, false, Error::No_errors},
-  };
-  for (Case const& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    std::vector<double> points;
-    for (double x : kAbscissae)
-      for (int k = 0; k < c.coordinates; ++k)
-        points.push_back(k == 0 ? x : 0.0);
-    BSplineCurve* const odd = RQTest::NewCurve(3, kKnots, points, c.coordinates, c.rational, false, true);
-    auto curve = Make(NewPSpace(), odd, NewModel(), 1e-6);
-    ASSERT_NE(curve, nullptr);
-    RQ::Array<RQ::EntityError> errors;
-    errors.Append(placeholder);
-    RQTest::RecordingErrorHandler handler;
-    EXPECT_EQ(curve->Check_Integrity(0, &errors), c.error);
-    EXPECT_EQ(errors.Size(), 0);
-    if (c.error != Error::No_errors)
-    {
-      EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  IntersectionCurve::Check_Integrity:  "
-                                                                 "Parameter space B-Spline curve is not 2-D!\n"});
-    }
-  }
-  {
-    auto curve = MakeLine();
-    ASSERT_NE(curve, nullptr);
-    curve->Flush_CachedCurves();
-    RQTest::RecordingErrorHandler handler;
-    EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::Invalid_entity);
-    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  IntersectionCurve::Check_Integrity:  "
-                                                               "Missing cached model space Curve!\n"});
-  }
-}
-
-TEST_F(IntersectionCurveTest, ADeviationOfTwiceTheTotalTolerancePassesAndMoreFails)
-{
-  // The second surface is the plane z = d parallel to the first: along the line x = t,
-  // y = 0 the curve is exactly d from it.
-  double const d = std::ldexp(1.0, -10);
-  Plane* const lifted = NewPlane(Vector3D(0, 0, d), Vector3D(0, 0, 1));
-  RQ::BindingEntityReference<Surface> hold(lifted);
-  struct Case
-  {
-    double tolerance;
-    Error error;
-  };
-  std::vector<Case> const cases = {{d / 2, Error::No_errors},
-                                   {std::nextafter(d / 2, 0.0), Error::Inaccurate_intersection}};
-  for (Case const& c : cases)
-  {
-    SCOPED_TRACE(c.tolerance);
-    RQ::Line* line = nullptr;
-    ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line), Error::No_errors);
-    auto segment = []() { return NewPSpaceSegment(Vector2D(0, 0), Vector2D(1, 0), Interval(0, 1)); };
-    auto curve = Make(segment(), segment(), line, c.tolerance, Error::No_errors, lifted);
-    ASSERT_NE(curve, nullptr);
-    double deviation1 = -1, deviation2 = -1, average = 0;
-    int spans = 0;
-    Interval chords = Interval::Invalid();
-    ASSERT_EQ(curve->Compute_Accuracy(&deviation1, &deviation2, &spans, chords, &average), Error::No_errors);
-    EXPECT_EQ(deviation1, 0.0);
-    EXPECT_EQ(deviation2, d);
-    RQTest::RecordingErrorHandler handler;
-    EXPECT_EQ(curve->Check_Integrity(0, nullptr), c.error);
-    if (c.error == Error::No_errors)
-    {
-      EXPECT_TRUE(handler.Texts("error").empty());
-      continue;
-    }
-    RQ::CharString const table = RQ::CharString::Sprintf(
-        "\tIntersection Tolerance\t\t= %.8f\n\tSurface #1 Tolerance\t\t= %.8f\n\tSurface #2 Tolerance\t\t= %.8f\n"
-        "\tTotal Tolerance\t\t\t= %.8f\n\tDeviation from Surface #1\t= %.8f\n\tDeviation from Surface #2\t= %.8f\n",
-        c.tolerance, 0.0, 0.0, c.tolerance, 0.0, d);
-    EXPECT_EQ(handler.Texts("error"),
-              (std::vector<std::string>{
-                "INTERNAL ERROR:  IntersectionCurve::Check_Integrity:  Computed accuracy out of tolerance\n",
-                table.ConstData()}));
-  }
-}
-
 TEST_F(IntersectionCurveTest, AReferenceTheMapperLacksIsLeftEmptyAndFailsTheMapping)
 {
   auto curve = MakeLine();
@@ -907,32 +675,13 @@ TEST_F(IntersectionCurveTest, AReferenceTheMapperLacksIsLeftEmptyAndFailsTheMapp
 
 // --- The record -----------------------------------------------------------------------------
 
-class IntersectionCurveFileReader : public RQ::NativeFileReader
+struct IntersectionCurveFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit IntersectionCurveFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit IntersectionCurveFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("IntersectionCurve", &ReadingCurve::Read_Native);
-    Register_EntityReader("Plane", &ReadingPlane::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken, &BSplineCurve::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken_Bezier, &BSplineCurve::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpace, &BSplineCurve::Read_Native_ParameterSpace);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpaceBezier, &BSplineCurve::Read_Native_ParameterSpace);
+    Reading<IntersectionCurve>("IntersectionCurve").Reading<Plane>("Plane");
+    Reading_BSplines().Reading_PSpaceBSplines();
   }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct ReadingCurve : IntersectionCurve
-  {
-    using IntersectionCurve::Read_Native;
-  };
-  struct ReadingPlane : Plane
-  {
-    using Plane::Read_Native;
-  };
 };
 
 class IntersectionCurveRecord : public testing::TestWithParam<bool>
@@ -968,10 +717,7 @@ TEST_P(IntersectionCurveRecord, ReadsBackWithItsSurfacesAndRepresentations)
   IntersectionCurveFileReader reader(stream.Get());
   RQ::EntityList<RQ::Entity> read;
   ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
-  IntersectionCurve* back = nullptr;
-  for (int i = 0; i < read.Size(); ++i)
-    if (IntersectionCurve* c = IntersectionCurve::Downcast(read[i]))
-      back = c;
+  IntersectionCurve* const back = RQTest::Last_Read<IntersectionCurve>(read);
   ASSERT_NE(back, nullptr);
   Owned<IntersectionCurve> owned(back);
   EXPECT_EQ(back->Inquire_Tolerance(), 3.5e-5);

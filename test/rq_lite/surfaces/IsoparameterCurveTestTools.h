@@ -1,7 +1,7 @@
 // Shared pieces of the isoparameter-curve tests: a support surface kept alive by the test
 // (a curve binds its surface, so a curve deleted last would take an unbound surface with
-// it), curve making, a counter of the change events a curve broadcasts, and the call of a
-// protected operation through a member pointer.
+// it), curve making, a counter of the change events a curve broadcasts, the call of a
+// protected operation through a member pointer, and the exact check of a curve's limits.
 #ifndef TEST_RQ_LITE_SURFACES_ISOPARAMETERCURVETESTTOOLS_H
 #define TEST_RQ_LITE_SURFACES_ISOPARAMETERCURVETESTTOOLS_H
 
@@ -71,6 +71,14 @@ inline RQ::Interval LimitsOf(RQ::Curve const& curve)
   RQ::Interval limits = RQ::Interval::Invalid();
   EXPECT_EQ(curve.Inquire_Limits(limits), RQ::Error::No_errors);
   return limits;
+}
+
+// The curve's limits are [lo, hi], exactly.
+inline void ExpectLimits(RQ::Curve const& curve, double lo, double hi)
+{
+  RQ::Interval const limits = LimitsOf(curve);
+  EXPECT_EQ(limits.Min(), lo);
+  EXPECT_EQ(limits.Max(), hi);
 }
 
 inline std::string Text(RQ::Interval const& interval)

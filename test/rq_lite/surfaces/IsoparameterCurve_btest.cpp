@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "IsoparameterCurveTestTools.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
-#include "rq/curves/Line.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
@@ -33,6 +33,7 @@ using RQ::IsoparameterCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::ChangeCounter;
+using RQTest::ExpectLimits;
 using RQTest::HeldSurface;
 using RQTest::LimitsOf;
 using RQTest::MakeIsoCurve;
@@ -46,13 +47,6 @@ void ExpectNear(Vector3D const& a, Vector3D const& b, double tolerance)
 {
   EXPECT_NEAR(a.Distance(b), 0.0, tolerance) << a.ToCharString().ConstData() << " vs "
                                              << b.ToCharString().ConstData();
-}
-
-void ExpectLimits(RQ::Curve const& curve, double lo, double hi)
-{
-  Interval const limits = LimitsOf(curve);
-  EXPECT_EQ(limits.Min(), lo);
-  EXPECT_EQ(limits.Max(), hi);
 }
 
 } // namespace
@@ -559,28 +553,12 @@ TEST(IsoparameterCurve, SplitIsNotImplemented)
 namespace
 {
 
-class IsoparameterFileReader : public RQ::NativeFileReader
+struct IsoparameterFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit IsoparameterFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit IsoparameterFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("Plane", &PlaneReading::Read_Native);
-    Register_EntityReader("IsoparameterCurve", &CurveReading::Read_Native);
+    Reading<RQ::Plane>("Plane").Reading<IsoparameterCurve>("IsoparameterCurve");
   }
-
-protected:
-  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
-  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
-
-private:
-  struct PlaneReading : RQ::Plane
-  {
-    using RQ::Plane::Read_Native;
-  };
-  struct CurveReading : IsoparameterCurve
-  {
-    using IsoparameterCurve::Read_Native;
-  };
 };
 
 // A curve whose direction byte the library would never hold.
@@ -686,76 +664,19 @@ TEST_P(IsoparameterCurveRecord, AStrayDirectionIsRefused)
     read[i]->Delete();
 }
 
-namespace
-{
-
-// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
-// the wrong class.
-class PlaneAsLineFileReader : public IsoparameterFileReader
-{
-public:
-  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : IsoparameterFileReader(stream)
-  {
-    Register_EntityReader("Plane", &ReadPlaneAsLine);
-  }
-
-private:
-  struct PlaneReading : RQ::Plane
-  {
-    using RQ::Plane::Read_Native;
-  };
-  static Error ReadPlaneAsLine(RQ::NativeFileReader const* reader, RQ::Entity** entity)
-  {
-    Error const error = PlaneReading::Read_Native(reader, entity);
-    if (error != Error::No_errors)
-      return error;
-    (*entity)->Delete();
-    RQ::Line* line = nullptr;
-    RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line);
-    *entity = line;
-    return Error::No_errors;
-  }
-};
-
-} // namespace
-
 TEST_P(IsoparameterCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmpty)
 {
   auto plane = MakePlane();
   RQ::BindingEntityReference<RQ::Surface> keep(plane.release());
   auto curve = MakeIsoCurve(keep.Get(), 0, 1.5, Interval(0, 2));
-  RQ::EntityList<RQ::Entity> list;
-  list.Append(curve.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  PlaneAsLineFileReader reader(stream.Get());
-  RQ::EntityList<RQ::Entity> read;
-  RQTest::RecordingErrorHandler handler;
-  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
-  // The failed read hands out nothing; what it made is reached through the UIDs.
-  IsoparameterCurve* back = nullptr;
-  std::vector<RQ::Entity*> others;
-  for (unsigned long uid = 1; uid <= 3; ++uid)
-  {
-    RQ::Entity* const entity = reader.UID_Inquire_Entity(uid);
-    if (IsoparameterCurve* c = IsoparameterCurve::Downcast(entity))
-      back = c;
-    else if (entity)
-      others.push_back(entity);
-  }
+  bool named = false;
+  IsoparameterCurve* const back = RQTest::Read_WithPlanesAsLines<IsoparameterCurve, IsoparameterFileReader>(
+      Path(), GetParam(), curve.get(), &named);
   ASSERT_NE(back, nullptr);
   Owned<IsoparameterCurve> owned(back);
   EXPECT_EQ(back->Inquire_Surface(), nullptr);
   EXPECT_EQ(back->Inquire_Isoparameter(), 1.5);
-  bool named = false;
-  for (std::string const& text : handler.Texts("error"))
-    named = named || text.find("expecting Surface") != std::string::npos;
   EXPECT_TRUE(named);
-  for (RQ::Entity* other : others)
-    if (RQ::Line::Downcast(other))
-      other->Delete();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, IsoparameterCurveRecord, testing::Values(true, false),

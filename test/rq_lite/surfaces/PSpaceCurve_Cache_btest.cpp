@@ -28,6 +28,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -795,30 +796,12 @@ TEST_F(PSpaceCurveCache, DiscontinuitiesAreTheBSplinesWithTheCurvesEndKinds)
 // ---- The record -------------------------------------------------------------------------
 
 // Reads the parameter-space curves, planes and 2-D B-splines of a file, and nothing else.
-class PSpaceFileReader : public RQ::NativeFileReader
+struct PSpaceFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit PSpaceFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit PSpaceFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("PSpaceCurve", &CurveReading::Read_Native);
-    Register_EntityReader("Plane", &PlaneReading::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpace, &BSplineCurve::Read_Native_ParameterSpace);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpaceBezier, &BSplineCurve::Read_Native_ParameterSpace);
+    Reading<PSpaceCurve>("PSpaceCurve").Reading<Plane>("Plane").Reading_PSpaceBSplines();
   }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct CurveReading : PSpaceCurve
-  {
-    using PSpaceCurve::Read_Native;
-  };
-  struct PlaneReading : Plane
-  {
-    using Plane::Read_Native;
-  };
 };
 
 TEST_F(PSpaceCurveCache, TheCacheIsNotWrittenAndIsBuiltAgainAfterReading)
@@ -846,10 +829,7 @@ TEST_F(PSpaceCurveCache, TheCacheIsNotWrittenAndIsBuiltAgainAfterReading)
     if (line.size() > 1 && line[0] == '<' && line.find(" UID=") != std::string::npos)
       records.push_back(line.substr(1, line.find(' ') - 1));
   EXPECT_EQ(records, (std::vector<std::string>{"Plane", BSplineCurve::NativeToken_PSpace, "PSpaceCurve"}));
-  PSpaceCurve* back = nullptr;
-  for (int i = 0; i < read.Size(); ++i)
-    if (PSpaceCurve* c = PSpaceCurve::Downcast(read[i]))
-      back = c;
+  PSpaceCurve* const back = RQTest::Last_Read<PSpaceCurve>(read);
   ASSERT_NE(back, nullptr);
   Owned<PSpaceCurve> owned(back);
   EXPECT_EQ(back->Inquire_Tolerance(), 2.5e-4);

@@ -24,6 +24,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/SplitEvent.h"
 #include "rq/surfaces/Plane.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -716,30 +717,12 @@ TEST(PSpaceCurve, ACopyGetsADuplicateOfTheCachedCurve)
 namespace
 {
 
-class PSpaceCurveFileReader : public RQ::NativeFileReader
+struct PSpaceCurveFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit PSpaceCurveFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit PSpaceCurveFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("PSpaceCurve", &CurveReading::Read_Native);
-    Register_EntityReader("Plane", &PlaneReading::Read_Native);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpace, &BSplineCurve::Read_Native_ParameterSpace);
-    Register_EntityReader(BSplineCurve::NativeToken_PSpaceBezier, &BSplineCurve::Read_Native_ParameterSpace);
+    Reading<PSpaceCurve>("PSpaceCurve").Reading<Plane>("Plane").Reading_PSpaceBSplines();
   }
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-
-private:
-  struct CurveReading : PSpaceCurve
-  {
-    using PSpaceCurve::Read_Native;
-  };
-  struct PlaneReading : Plane
-  {
-    using Plane::Read_Native;
-  };
 };
 
 } // namespace
@@ -763,11 +746,7 @@ protected:
     PSpaceCurveFileReader reader(stream.Get());
     RQ::EntityList<RQ::Entity> read;
     EXPECT_EQ(reader.ReadDataStream(&read), Error::No_errors);
-    PSpaceCurve* back = nullptr;
-    for (int i = 0; i < read.Size(); ++i)
-      if (PSpaceCurve* c = PSpaceCurve::Downcast(read[i]))
-        back = c;
-    return back;
+    return RQTest::Last_Read<PSpaceCurve>(read);
   }
 };
 
@@ -807,76 +786,20 @@ TEST_P(PSpaceCurveRecord, TheDefaultToleranceIsWrittenAsZero)
   EXPECT_EQ(followed, 7.0 * saved);
 }
 
-namespace
-{
-
-// Reads every "Plane" record as a line, so that a curve's surface UID names an entity of
-// the wrong class.
-class PlaneAsLineFileReader : public PSpaceCurveFileReader
-{
-public:
-  explicit PlaneAsLineFileReader(RQ::DataStream* stream) : PSpaceCurveFileReader(stream)
-  {
-    Register_EntityReader("Plane", &ReadPlaneAsLine);
-  }
-
-private:
-  struct PlaneReading : Plane
-  {
-    using Plane::Read_Native;
-  };
-  static Error ReadPlaneAsLine(RQ::NativeFileReader const* reader, RQ::Entity** entity)
-  {
-    Error const error = PlaneReading::Read_Native(reader, entity);
-    if (error != Error::No_errors)
-      return error;
-    (*entity)->Delete();
-    RQ::Line* line = nullptr;
-    RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 1), &line);
-    *entity = line;
-    return Error::No_errors;
-  }
-};
-
-} // namespace
-
 TEST_P(PSpaceCurveRecord, ASurfaceUIDNamingAnotherClassLeavesTheSurfaceEmptyAnd2107)
 {
   auto plane = TiltedPlane();
   auto curve = Make(OpenBSpline(), plane.get());
-  RQ::EntityList<RQ::Entity> list;
-  list.Append(curve.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  PlaneAsLineFileReader reader(stream.Get());
-  RQ::EntityList<RQ::Entity> read;
-  RQTest::RecordingErrorHandler handler;
-  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_entitymap);
-  // The failed read hands out nothing; what it made is reached through the UIDs.
-  PSpaceCurve* back = nullptr;
-  std::vector<RQ::Entity*> others;
-  for (unsigned long uid = 1; uid <= 3; ++uid)
-  {
-    RQ::Entity* const entity = reader.UID_Inquire_Entity(uid);
-    if (PSpaceCurve* c = PSpaceCurve::Downcast(entity))
-      back = c;
-    else if (entity)
-      others.push_back(entity);
-  }
+  bool named = false;
+  PSpaceCurve* const back =
+    RQTest::Read_WithPlanesAsLines<PSpaceCurve, PSpaceCurveFileReader>(Path(), GetParam(), curve.get(), &named);
   ASSERT_NE(back, nullptr);
   Owned<PSpaceCurve> owned(back);
   RQ::EntityList<Surface> surfaces;
   back->Inquire_Surfaces(&surfaces);
   EXPECT_EQ(surfaces.Size(), 0);
   EXPECT_NE(back->Inquire_PSpaceBSplineCurve(nullptr), nullptr);
-  bool named = false;
-  for (std::string const& text : handler.Texts("error"))
-    named = named || text.find("expecting Surface") != std::string::npos;
   EXPECT_TRUE(named);
-  for (RQ::Entity* other : others)
-    if (RQ::Line::Downcast(other))
-      other->Delete();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, PSpaceCurveRecord, testing::Values(true, false),

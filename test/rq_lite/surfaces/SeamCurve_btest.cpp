@@ -14,6 +14,7 @@
 
 #include "../bspline/BSplineSurfaceEditTestTools.h"
 #include "IsoparameterCurveTestTools.h"
+#include "SurfaceCurveRecordTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -33,6 +34,7 @@ using RQ::SeamCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::ChangeCounter;
+using RQTest::ExpectLimits;
 using RQTest::HeldSurface;
 using RQTest::LimitsOf;
 using RQTest::Owned;
@@ -116,13 +118,6 @@ Owned<SeamCurve> MakeSeam(RQ::Surface const* surface, unsigned char direction, u
                           Interval const& limits)
 {
   return MakeSeam(surface, direction, end, &limits);
-}
-
-void ExpectLimits(RQ::Curve const& curve, double lo, double hi)
-{
-  Interval const limits = LimitsOf(curve);
-  EXPECT_EQ(limits.Min(), lo);
-  EXPECT_EQ(limits.Max(), hi);
 }
 
 // Writes an isoparameter the library would never store (to break the invariant).
@@ -532,28 +527,12 @@ TEST(SeamCurve, ACopyIsASeamCurveOnTheSameSideWithItsOwnCache)
 namespace
 {
 
-class SeamFileReader : public RQ::NativeFileReader
+struct SeamFileReader : RQTest::SurfaceCurveFileReader
 {
-public:
-  explicit SeamFileReader(RQ::DataStream* stream) : NativeFileReader(stream, "")
+  explicit SeamFileReader(RQ::DataStream* stream) : SurfaceCurveFileReader(stream)
   {
-    Register_EntityReader("BSplineSurface", &SurfaceReading::Read_Native);
-    Register_EntityReader("SeamCurve", &CurveReading::Read_Native);
+    Reading<RQ::BSplineSurface>("BSplineSurface").Reading<SeamCurve>("SeamCurve");
   }
-
-protected:
-  RQ::Error Prepare_Read() override { return RQ::Error::No_errors; }
-  RQ::Error Complete_Read() override { return RQ::Error::No_errors; }
-
-private:
-  struct SurfaceReading : RQ::BSplineSurface
-  {
-    using RQ::BSplineSurface::Read_Native;
-  };
-  struct CurveReading : SeamCurve
-  {
-    using SeamCurve::Read_Native;
-  };
 };
 
 } // namespace
