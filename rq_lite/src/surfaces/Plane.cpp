@@ -376,8 +376,16 @@ Error Plane::PSpaceCurve_Create_BSplineCurve(PSpaceCurve const* curve, BSplineCu
       uv = Vector2D(uv.U() / w, uv.V() / w);
     Vector3D P;
     Evaluate(uv, P);
+    // The homogeneous image of (x, y, w) under the affine plane map is w·origin + x·X + y·Y.
+    // A point of (near) zero weight is a direction: only w of the origin enters it.
     if (weighted)
       P *= w;
+    else
+    {
+      Vector3D unweighted = frame_.Origin();
+      unweighted *= 1.0 - w;
+      P -= unweighted;
+    }
     double const point[4] = {P.X(), P.Y(), P.Z(), w};
     to.Assign_ControlPoint(i, 0, point);
   }

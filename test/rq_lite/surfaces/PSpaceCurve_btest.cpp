@@ -818,7 +818,8 @@ TEST(PSpaceCurveOnPlane, ThePlanesBSplineOfAParameterSpaceCurveIsExact)
     char const* name;
     std::vector<double> weights;
   };
-  Case const cases[] = {{"polynomial", {}}, {"rational", {1.0, 0.5, 2.0, 1.25}}};
+  // A control point of weight 0 stands for a direction: the plane's origin must not enter it.
+  Case const cases[] = {{"polynomial", {}}, {"rational", {1.0, 0.5, 2.0, 1.25}}, {"direction", {1.0, 0.0, 2.0, 1.25}}};
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
