@@ -37,6 +37,20 @@ Owned<RQ::BSplineSurface> DiagonalPlane()
   return RQTest::PlanePatch({0, 1, 0}, {1, -1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0});
 }
 
+// The plane x = 0.5 as (0.5, s, t) over [0.3, 2] x [-1, 1]: the curve on the flat square
+// begins on this plane's boundary s = 0.3, inside the square.
+Owned<RQ::BSplineSurface> ShortCrossingPlane()
+{
+  return RQTest::PlanePatch({0.5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3, 2.0, -1.0, 1.0});
+}
+
+// The vertical plane x = y as (s, s, t): the curve on the flat square runs from (0, 0) to
+// (1, 1).
+Owned<RQ::BSplineSurface> BisectingPlane()
+{
+  return RQTest::PlanePatch({0, 0, 0}, {1, 1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0});
+}
+
 void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
 {
   EXPECT_NEAR(p.end1.end.s[0], u, 1e-9);
@@ -56,6 +70,8 @@ TEST(Hunting, AStraightLineAcrossTheBoxGivesTwoBoundaryPointsAndOneSegmentWithou
     {"across the middle", RQTest::CrossingPlane, 0.5, 0.0, 0.5, 1.0},
     // Both ends are corners, each found by two boundary lines and kept once.
     {"corner to corner", DiagonalPlane, 0.0, 1.0, 1.0, 0.0},
+    // Surface 2's boundary line gives the start, where no segment may end.
+    {"from surface 2's limits", ShortCrossingPlane, 0.5, 0.3, 0.5, 1.0},
   };
   for (Case const& c : cases)
   {
@@ -159,6 +175,51 @@ TEST(Hunting, ASplitFilesThePointsOfTheSplitLineInBothParts)
   EXPECT_EQ(segments[points[2].outgoingSegment].end, 1);
   EXPECT_EQ(segments[points[2].incomingSegment].start, 0);
   EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+}
+
+TEST(Hunting, AnEndOfASplitLineOnTheBoxBoundaryIsOfferedToTheNeighbours)
+{
+  struct Case
+  {
+    char const* name;
+    bool neighbourHasIt;
+  } const cases[] = {{"new to the neighbour", false}, {"already in the neighbour", true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // The curve x = y crosses the common side v = 0.5 of two boxes at u = 0.5.
+    HuntingSetUp h(RQTest::FlatSquare(), BisectingPlane());
+    std::vector<SurfSurfIsectPtInInterval> below;
+    if (c.neighbourHasIt)
+      below.push_back(Entry(h.AddFlatPoint(0.5, 0.5, 1, 1), false, true));
+    int const neighbour = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.0, 0.5), below);
+    int const n = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.5, 1.0), {});
+    int const before = h.isect.Inquire_Points().Size();
+    RQTest::RecordingErrorHandler log;
+    ASSERT_EQ(h.isect.SplitHuntingInterval(n, 0.5, 0, true), RQ::Error::No_errors);
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), 3);
+    ASSERT_EQ(h.isect.Inquire_Points().Size(), before + 1);
+    int const p = before;
+    ExpectPointAt(h.isect.Inquire_Points()[p], 0.5, 0.5);
+    // The upper part holds it; the lower part, which the curve only touches at its corner,
+    // cannot, and says so; the neighbour below holds one copy of it.
+    ASSERT_EQ(intervals[n].points.Size(), 1);
+    EXPECT_EQ(intervals[n].points[0].point, p);
+    EXPECT_TRUE(intervals[n].points[0].canStart);
+    EXPECT_TRUE(intervals[2].points.IsEmpty());
+    EXPECT_EQ(log.Texts("warning"),
+              std::vector<std::string>{"SplitHuntingInterval:  Did not add PtsOnCurve #" + std::to_string(p) +
+                                       " to left subinterval!!\n"});
+    ASSERT_EQ(intervals[neighbour].points.Size(), 1);
+    if (!c.neighbourHasIt)
+    {
+      EXPECT_EQ(intervals[neighbour].points[0].point, p);
+      EXPECT_TRUE(intervals[neighbour].points[0].canEnd);
+      EXPECT_FALSE(intervals[neighbour].points[0].canStart);
+    }
+    EXPECT_EQ(log.Messages().size(), 1u);
+  }
 }
 
 TEST(Hunting, ASplitParameterNotInsideTheRangeDropsTheInterval)
