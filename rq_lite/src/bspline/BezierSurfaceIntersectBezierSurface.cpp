@@ -138,6 +138,21 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   // could be turned into a curve.
   if (!scratchPiece_)
     return Error::Insufficient_memory;
+
+  // Hunting: a grid of about one cell per knot interval of surface 1 (2 to 10 a side).
+  IntervalVector2D const& limits = geometry_->first.limits;
+  int const nu = std::min(std::max(NumIntervalsSpanned(geometry_->first.surface, limits.U(), 0), 2), 10);
+  int const nv = std::min(std::max(NumIntervalsSpanned(geometry_->first.surface, limits.V(), 1), 2), 10);
+  if (!InitHuntingGrid(nu, nv))
+    status = Error::Insufficient_memory;
+  while (intervals_.Size() > 0)
+  {
+    Error const r = ProcessHuntingInterval();
+    if (r != Error::No_errors)
+      status = r;
+  }
+  if (FindUnpairedIntersectionPoints())
+    status = Error::Incomplete_intersection;
   return status;
 }
 

@@ -1,7 +1,7 @@
 // Tests of the surface/surface intersector's set-up: the scratch piece, disjoint surfaces,
-// the raised tolerance and its warning, the closed flags of the searched operands, the
-// bands cut off at poles, the knot intervals a range spans and the iso-parameter at a
-// chord distance.
+// the raised tolerance and its warning (the crossing still found), the closed flags of the
+// searched operands, the bands cut off at poles, the knot intervals a range spans and the
+// iso-parameter at a chord distance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +67,8 @@ TEST(BezierSurfaceIntersectBezierSurface, DisjointSurfacesGiveNothing)
   intersector.Assign_Geometry(&geometry);
   EXPECT_EQ(intersector.Intersect(1e-4, &curves), Error::No_errors);
   EXPECT_EQ(curves.Size(), 0);
+  EXPECT_EQ(intersector.Inquire_Points().Size(), 0);
+  EXPECT_EQ(intersector.Inquire_Intervals().Size(), 0);
   EXPECT_EQ(intersector.Inquire_Segments().Size(), 0);
   EXPECT_EQ(intersector.Inquire_Branches().Size(), 0);
   EXPECT_TRUE(log.Messages().empty());
@@ -75,8 +77,9 @@ TEST(BezierSurfaceIntersectBezierSurface, DisjointSurfacesGiveNothing)
 TEST(BezierSurfaceIntersectBezierSurface, ATooSmallToleranceIsRaisedWithAWarning)
 {
   ASSERT_EQ(RQ::Tolerance::SamePoint_, 1e-6);
-  auto a = RQTest::HorizontalPlane(0.0);
-  auto b = RQTest::HorizontalPlane(1.0);
+  // The floor z = 0 and the wall x = 0.5 cross in one straight line, found all the same.
+  auto a = RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0);
+  auto b = RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1});
   struct Case
   {
     double tolerance;
@@ -94,6 +97,16 @@ TEST(BezierSurfaceIntersectBezierSurface, ATooSmallToleranceIsRaisedWithAWarning
               c.status);
     std::vector<std::string> const expected = c.warned ? std::vector<std::string>{TooSmall} : std::vector<std::string>{};
     EXPECT_EQ(log.Texts("warning"), expected);
+
+    SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(a.get(), b.get());
+    Intersector intersector;
+    intersector.Assign_Geometry(&geometry);
+    EXPECT_EQ(intersector.Intersect(c.tolerance, &curves), c.status);
+    ASSERT_EQ(intersector.Inquire_Segments().Size(), 1);
+    SurfSurfIsectSeg const& segment = intersector.Inquire_Segments()[0];
+    Vector3D const& start = intersector.Inquire_Points()[segment.start].point;
+    Vector3D const& end = intersector.Inquire_Points()[segment.end].point;
+    EXPECT_NEAR(start.Distance(end), 1.0, 1e-9);
   }
 }
 
