@@ -5,10 +5,12 @@
 // split, the points left unpaired after hunting, and the linking of segments.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "HuntingTestTools.h"
+#include "SurfSurfIsectTestSurfaces.h"
 #include "rq/base/Error.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
@@ -104,6 +106,56 @@ TEST(Hunting, AClosedLoopInsideOneGridCellYieldsNoSegmentAndNoMessage)
   EXPECT_TRUE(h.isect.Inquire_Segments().IsEmpty());
   EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
   EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(Hunting, ACircleAcrossTheSeamOfAClosedSurfaceIsSplitIntoSegmentsFromSeamToSeam)
+{
+  // The cylinder (u once round in [0, 4], closed) cut by the plane z = 0.5.
+  auto cylinder = RQTest::Cylinder();
+  auto plane = RQTest::HorizontalPlane(0.5);
+  SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(cylinder.get(), plane.get());
+  BezierSurfaceIntersectBezierSurface isect;
+  isect.Assign_Geometry(&geometry);
+  RQ::Array<RQ::RawIsectProjCurve> curves;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(isect.Intersect(1e-4, &curves), RQ::Error::No_errors);
+  EXPECT_TRUE(log.Messages().empty());
+  auto const& points = isect.Inquire_Points();
+  auto const& segments = isect.Inquire_Segments();
+  // The two copies of the seam point are a seam pair, never joined to each other: the box
+  // is split and the pieces chain from one copy round to the other.
+  ASSERT_GE(segments.Size(), 2);
+  int first = -1, last = -1;
+  for (int i = 0; i < points.Size(); ++i)
+  {
+    SurfSurfIsectPtOnCurve const& p = points[i];
+    EXPECT_NEAR(p.point.Z(), 0.5, 1e-9);
+    EXPECT_NEAR(std::hypot(p.point.X(), p.point.Y()), 1.0, 1e-9);
+    if (p.incomingSegment == SurfSurfIsectPtOnCurve::NoJoin)
+    {
+      EXPECT_EQ(first, -1);
+      first = i;
+    }
+    if (p.outgoingSegment == SurfSurfIsectPtOnCurve::NoJoin)
+    {
+      EXPECT_EQ(last, -1);
+      last = i;
+    }
+  }
+  ASSERT_GE(first, 0);
+  ASSERT_GE(last, 0);
+  EXPECT_LT(points[first].point.Distance(points[last].point), 1e-9);
+  EXPECT_GT(std::fabs(points[first].end1.end.s[0] - points[last].end1.end.s[0]), 3.9);
+  int count = 0;
+  for (int p = first; p != last && count <= segments.Size(); ++count)
+  {
+    int const s = points[p].outgoingSegment;
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(segments[s].start, p);
+    EXPECT_GT(points[segments[s].end].point.Distance(points[p].point), 0.1);
+    p = segments[s].end;
+  }
+  EXPECT_EQ(count, segments.Size());
 }
 
 TEST(Hunting, TheFirstBoxIsTheSearchedBoxInCellsOfTheGrid)
