@@ -1,20 +1,26 @@
-// The C1 joint report of a BSpline: the seam through which the continuity conditioner
-// answers. It reports no joint until the conditioner is in the library.
+// The continuity operations of a BSpline: each hands the B-spline to the same-named
+// operation of the continuity conditioner and returns its result.
 #include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineConditioner.h"
 
 namespace RQ
 {
 
-Error BSpline::Inquire_C1Discontinuities(short, double, Array<double>* parameters, int* count,
+Error BSpline::Inquire_C1Discontinuities(short dir, double tolerance, Array<double>* parameters, int* count,
                                          double* maxAngle) const
 {
-  if (count)
-    *count = 0;
-  else if (parameters)
-    parameters->Clear();
-  if (maxAngle)
-    *maxAngle = 0.0;
-  return Error::No_errors;
+  return BSplineConditioner::Inquire_C1Discontinuities(*this, dir, tolerance, parameters, count, maxAngle);
+}
+
+Error BSpline::Make_C1KnotVector(short dir, bool* knotsChanged, bool* failed)
+{
+  return BSplineConditioner::Make_C1KnotVector(*this, dir, knotsChanged, failed);
+}
+
+Error BSpline::Smooth_G1Discontinuities(short dir, double tolerance, int* count, double* maxAngle, double* maxMove,
+                                        bool* failed)
+{
+  return BSplineConditioner::Smooth_G1Discontinuities(*this, dir, tolerance, count, maxAngle, maxMove, failed);
 }
 
 } // namespace RQ

@@ -1,12 +1,13 @@
 // BSplineCurve editing: shifting control points and knots, knot insertion (Boehm's, by
 // Greville abscissae), merging and removal, splitting, joining, relimiting (with the
 // wrap-around of periodic curves), reversal, degree elevation and the common forms of
-// several curves.
+// several curves, and the preparation of two curves for a smooth join.
 #include <algorithm>
 #include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineConditioner.h"
 #include "rq/bspline/BSplineCurveBasisChanger.h"
 #include "rq/bspline/BezierCurve.h"
 #include "rq/bspline/KnotVector.h"
@@ -468,6 +469,21 @@ Error BSplineCurve::Make_Compatible(EntityList<BSplineCurve>* curves)
       return error;
   }
   return Error::No_errors;
+}
+
+Error BSplineCurve::Make_Joinable(BSplineCurve* first, BSplineCurve* second, bool moveSecond)
+{
+  EntityList<BSplineCurve> pair;
+  pair.Append(first);
+  pair.Append(second);
+  Error error = Make_Compatible(&pair);
+  if (error == Error::No_errors && first->bsplineData.degree[0] < 3)
+    error = first->Elevate_Degree(3);
+  if (error == Error::No_errors && second->bsplineData.degree[0] < 3)
+    error = second->Elevate_Degree(3);
+  if (error != Error::No_errors)
+    return error;
+  return BSplineConditioner::Make_Mutually_G0G1andC1(first->bsplineData, second->bsplineData, moveSecond);
 }
 
 Error BSplineCurve::Make_KnotVectorsCompatible(EntityList<BSplineCurve>* curves)

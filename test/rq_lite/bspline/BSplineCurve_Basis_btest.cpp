@@ -49,14 +49,15 @@ TEST(BSplineCurveBasis, RoundTripKeepsTheShapeAndSendsNoEvent)
     int bezierPoints;
     std::vector<double> knotsBack;
     double lo, hi;
+    Error integrity; // the check of both forms: the quadratic has a corner at its double knot
   } cases[] = {
     {"cubic with a knot at 0.5",
      MakeBSplineCurve(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}, {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 2, 0, 4, 0, 0}),
-     {0, 0.5, 1}, 7, {0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1}, 0, 1},
+     {0, 0.5, 1}, 7, {0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1}, 0, 1, Error::No_errors},
     {"quadratic, double knot and an empty span ignored",
      MakeBSplineCurve(2, {0, 0, 0, 1, 1, 3, 3, 3}, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 1}),
-     {0, 1, 3}, 5, {0, 0, 0, 1, 1, 3, 3, 3}, 0, 3},
-    {"rational half circle", HalfCircle(), {0, 1, 2}, 5, {0, 0, 0, 1, 1, 2, 2, 2}, 0, 2},
+     {0, 1, 3}, 5, {0, 0, 0, 1, 1, 3, 3, 3}, 0, 3, Error::Curve_not_c1},
+    {"rational half circle", HalfCircle(), {0, 1, 2}, 5, {0, 0, 0, 1, 1, 2, 2, 2}, 0, 2, Error::No_errors},
   };
   for (Case& c : cases)
   {
@@ -69,14 +70,14 @@ TEST(BSplineCurveBasis, RoundTripKeepsTheShapeAndSendsNoEvent)
     EXPECT_TRUE(curve->bsplineData.bezierForm);
     EXPECT_EQ(KnotsOf(curve), c.breakpoints);
     EXPECT_EQ(curve->bsplineData.numControlPoints[0], c.bezierPoints);
-    EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_EQ(curve->Check_Integrity(0, nullptr), c.integrity);
     ExpectSamples(curve, c.lo, c.hi, before, "Bezier form");
 
     ASSERT_EQ(curve->Use_BSplineBasis(), Error::No_errors);
     EXPECT_FALSE(curve->bsplineData.bezierForm);
     EXPECT_EQ(KnotsOf(curve), c.knotsBack);
     EXPECT_EQ(curve->bsplineData.numControlPoints[0], c.bezierPoints);
-    EXPECT_EQ(curve->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_EQ(curve->Check_Integrity(0, nullptr), c.integrity);
     ExpectSamples(curve, c.lo, c.hi, before, "back in the B-spline basis");
     EXPECT_EQ(recorder->changes, 0);
     EXPECT_EQ(recorder->splits, 0);

@@ -494,11 +494,12 @@ TEST(BSplineCurve, DiscontinuitiesListTheKnotsInsideTheLimitsInOrder)
   };
   std::vector<Case> const cases = {
     {"cubic, simple interior knot", 3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}, false, {0, 0.5, 1}, {-1, 2, -1}},
-    {"cubic, triple interior knot", 3, {0, 0, 0, 0, 0.4, 0.4, 0.4, 1, 1, 1, 1}, false, {0, 0.4, 1}, {-1, 1, -1}},
+    // The control polygon below has a corner at every full-multiplicity knot: a C1 break.
+    {"cubic, triple interior knot", 3, {0, 0, 0, 0, 0.4, 0.4, 0.4, 1, 1, 1, 1}, false, {0, 0.4, 1}, {-1, 0, -1}},
     {"cubic, double and simple knots", 3, {0, 0, 0, 0, 0.2, 0.2, 0.7, 1, 1, 1, 1}, false, {0, 0.2, 0.7, 1}, {-1, 1, 2, -1}},
     {"linear, interior knots", 1, {0, 0, 1, 3, 3}, false, {0, 1, 3}, {-1, 0, -1}},
     {"unclamped quadratic", 2, {-2, -1, 0, 1, 2, 3, 4}, false, {0, 1, 2}, {-1, 1, -1}},
-    {"Bezier quadratic", 2, {0, 1, 3}, true, {0, 1, 3}, {-1, 1, -1}},
+    {"Bezier quadratic", 2, {0, 1, 3}, true, {0, 1, 3}, {-1, 0, -1}},
     {"Bezier linear", 1, {0, 1, 3}, true, {0, 1, 3}, {-1, 0, -1}},
   };
   for (Case const& c : cases)

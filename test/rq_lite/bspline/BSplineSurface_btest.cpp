@@ -493,9 +493,10 @@ TEST(BSplineSurface, DiscontinuitiesFromTheKnots)
     std::vector<int> orders;
   };
   // The ends carry -1 (not closed); a full-multiplicity knot of degree 2 or more counts
-  // as C1 (order 1) while no C1 break is reported; a linear direction creases (0).
+  // as C1 (order 1) unless the conditioner reports a C1 break there, as it does for the
+  // bent control net of the triple knot; a linear direction creases (0).
   for (Case const& c : {Case{"cubic, simple knot", 3, 1, {-1, 2, -1}}, Case{"cubic, double knot", 3, 2, {-1, 1, -1}},
-                        Case{"cubic, triple knot", 3, 3, {-1, 1, -1}}, Case{"linear, simple knot", 1, 1, {-1, 0, -1}}})
+                        Case{"cubic, triple knot", 3, 3, {-1, 0, -1}}, Case{"linear, simple knot", 1, 1, {-1, 0, -1}}})
   {
     SCOPED_TRACE(c.name);
     auto surface = surfaceWith(c.degree, c.multiplicity);

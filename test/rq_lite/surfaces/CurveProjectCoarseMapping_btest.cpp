@@ -220,7 +220,8 @@ TEST(CurveProjectCoarseMapping, FoldingSecondCurveIsNotSingleValuedUnlessFarApar
     EXPECT_FALSE(m.reversed);
     EXPECT_NEAR(m.coverage.Min(), 0.0, 1e-12);
     EXPECT_NEAR(m.coverage.Max(), 0.5, 1e-12);
-    EXPECT_EQ(Warnings(log).size(), c.error != Error::No_errors ? 5u : 0u);
+    // The fold report, and the integrity check's warning of the polyline's turn back.
+    EXPECT_EQ(Warnings(log).size(), c.error != Error::No_errors ? 6u : 0u);
   }
 }
 
@@ -265,7 +266,7 @@ TEST(CurveProjectCoarseMapping, FoldReportNamesTheCurvesAndTheBackwardStep)
   RQTest::RecordingErrorHandler log;
   ASSERT_EQ(Measure(line.get(), folding.get(), 0.0).error, Error::Not_singlevalued);
   std::vector<std::string> const warnings = Warnings(log);
-  ASSERT_EQ(warnings.size(), 5u);
+  ASSERT_EQ(warnings.size(), 6u);
 
   std::vector<std::string> const lines = Lines(warnings[0]);
   ASSERT_EQ(lines.size(), 6u);
@@ -289,7 +290,10 @@ TEST(CurveProjectCoarseMapping, FoldReportNamesTheCurvesAndTheBackwardStep)
   EXPECT_EQ(warnings[1], "       :  Running integrity check on Curve #1 (B-spline Curve)...\n");
   EXPECT_EQ(warnings[2], "       :  Finished running integrity check on Curve #1 (B-spline Curve)...\n");
   EXPECT_EQ(warnings[3], "       :  Running integrity check on Curve #2 (B-spline Curve)...\n");
-  EXPECT_EQ(warnings[4], "       :  Finished running integrity check on Curve #2 (B-spline Curve)...\n");
+  // The second curve's control polygon turns straight back at its middle point.
+  EXPECT_EQ(warnings[4], "BSpline::Check_Integrity:  B-spline Curve (deg = 1) has severe control polygon bend angle "
+                         "in U, max = 180.000 degrees (index = 1/3, interval limits = [0.5000000, 1.000000])\n");
+  EXPECT_EQ(warnings[5], "       :  Finished running integrity check on Curve #2 (B-spline Curve)...\n");
 }
 
 TEST(CurveProjectCoarseMapping, ThresholdRule)

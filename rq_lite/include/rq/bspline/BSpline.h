@@ -264,13 +264,20 @@ public:
   // made the direction C1; the flags go with the continuity value.
   bool Get_C1Flag(short dir) const;
   void Set_C1Flag(short dir) const;
-  // The joints of dir whose tangent break reaches `tolerance` degrees: counted into
-  // *count when count is given (the list is then not touched), else listed by knot value
-  // into `parameters` (emptied first); *maxAngle (may be null) the largest break. Always 0.
-  // The continuity conditioner answers this; until it is in the library no joint is
-  // reported (count 0, empty list, angle 0), so callers treat every joint as C1.
+  // The continuity operations of BSplineConditioner on this B-spline (see there), each
+  // returning its result (always 0). Inquire_C1Discontinuities: the joints of dir that
+  // are not C1 and whose tangent break reaches `tolerance` degrees, counted into *count
+  // when count is given (the list is then not touched), else listed by knot value into
+  // `parameters` (emptied first); *maxAngle (may be null) the largest break. An extremely
+  // large or small parameter range counts as one more (the lower limit in the list).
+  // Make_C1KnotVector (knots changed, failed) rescales knot intervals to make G1 joints
+  // C1; Smooth_G1Discontinuities (count, largest angle, largest move, failed) moves joint
+  // points to remove breaks of at most `tolerance` degrees.
   Error Inquire_C1Discontinuities(short dir, double tolerance, Array<double>* parameters, int* count,
                                   double* maxAngle) const;
+  Error Make_C1KnotVector(short dir, bool* knotsChanged, bool* failed);
+  Error Smooth_G1Discontinuities(short dir, double tolerance, int* count, double* maxAngle, double* maxMove,
+                                 bool* failed);
 
   // Pieces along dir (a curve has 1 in dir 1 once it has pieces).
   int Inquire_NumIntervals(short dir) const;
@@ -300,8 +307,15 @@ public:
   // has invalid knot multiplicity in U!\n" with 2105, or "... knot vector in U!\n" with
   // the knot check's code, a Bezier multiplicity fault given as 2053) and there are
   // pieces ("BSpline::Check_Integrity:  %s has invalid intervals!\n", 2053). %s is the
-  // owner's description. The first failure is logged once and returned. The int argument
-  // has no effect. Changes nothing except that it may build the pieces.
+  // owner's description. The first failure is logged once and returned. Then the largest
+  // control polygon bend of each direction: at 175 degrees or more the warning
+  // "BSpline::Check_Integrity:  %s (deg = %d) has severe control polygon bend angle in U,
+  // max = %5.3f degrees (index = %d/%d, interval limits = %s)\n" (or in V) is logged and
+  // checking goes on. With checkC1, the C1 breaks of each direction (any angle): "BSpline::
+  // Check_Integrity:  %s (deg = %d) has %d C1 discontinuities in U!\n     - Max bend angle
+  // = %5.3f degrees\n" (or in V) with 2072 for a curve, 2073 for a surface. The int
+  // argument has no effect. Changes nothing except that it may build the pieces and set
+  // the C1 flags.
   Error Check_Integrity(int level, bool checkC1) const;
 
   // --- Cache resets (not locked) ------------------------------------------------------

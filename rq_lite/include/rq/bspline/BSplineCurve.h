@@ -232,6 +232,12 @@ public:
   Error Elevate_Degree(int degree);
   // The same degree, rational flag, numCoordinates and basis for every curve of the list.
   static Error Make_Compatible(EntityList<BSplineCurve>* curves);
+  // Prepares two curves so that the end of the first and the start of the second meet
+  // with common position, tangent direction and first derivative: Make_Compatible on the
+  // two, each raised to degree 3 when below it, then BSplineConditioner's
+  // Make_Mutually_G0G1andC1 (moveSecond true: the second curve is moved, else the
+  // first). The first error is returned.
+  static Error Make_Joinable(BSplineCurve* first, BSplineCurve* second, bool moveSecond);
   // Make_Compatible, then the same primary interval and identical knot vectors for every
   // curve of the list; knot vectors of different lengths log
   // "BSplineCurve::Make_KnotVectorsCompatible:  Knot vectors do not have same length!\n"
