@@ -1,10 +1,12 @@
 // Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
 // across the box (two boundary points, one segment, no split), a closed loop inside one
-// grid cell (nothing found, nothing said), the split of a box and the points of its split
-// line, the depth limit, invalid split parameters, lone points in boxes too small to
-// split, the points left unpaired after hunting, and the linking of segments.
+// grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
+// the points of its split line, the first splits along surface 1's creases, the depth
+// limit, invalid split parameters, lone points in boxes too small to split, the points
+// left unpaired after hunting, and the linking of segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -51,6 +53,22 @@ Owned<RQ::BSplineSurface> ShortCrossingPlane()
 Owned<RQ::BSplineSurface> BisectingPlane()
 {
   return RQTest::PlanePatch({0, 0, 0}, {1, 1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0});
+}
+
+// The sheet z = f(u) + g(v) over [0, 1] x [0, 1] (x = u, y = v), f and g flat up to a crease
+// and rising at 45 degrees after it (no crease for a break outside (0, 1)).
+Owned<RQ::BSplineSurface> CreasedSheet(double creaseU, double creaseV)
+{
+  auto breaks = [](double crease) {
+    return crease > 0.0 && crease < 1.0 ? std::vector<double>{0.0, crease, 1.0} : std::vector<double>{0.0, 1.0};
+  };
+  auto rise = [](double t, double crease) { return crease > 0.0 && crease < 1.0 ? std::max(0.0, t - crease) : 0.0; };
+  std::vector<double> const bu = breaks(creaseU), bv = breaks(creaseV);
+  std::vector<double> points;
+  for (double v : bv)
+    for (double u : bu)
+      points.insert(points.end(), {u, v, rise(u, creaseU) + rise(v, creaseV)});
+  return RQTest::BezierSurface(1, 1, bu, bv, points, 3, false);
 }
 
 void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
@@ -156,6 +174,55 @@ TEST(Hunting, ACircleAcrossTheSeamOfAClosedSurfaceIsSplitIntoSegmentsFromSeamToS
     p = segments[s].end;
   }
   EXPECT_EQ(count, segments.Size());
+}
+
+TEST(Hunting, TheBoxIsSplitAlongTheCreasesOfSurface1First)
+{
+  struct Case
+  {
+    char const* name;
+    double creaseU, creaseV;
+    std::vector<IntervalVector2D> boxes; // the first boxes, in list order
+  } const cases[] = {
+    {"crease in u", 0.5, 0.0, {{0.5, 1.0, 0.0, 1.0}, {0.0, 0.5, 0.0, 1.0}}},
+    {"crease in v", 0.0, 0.4, {{0.0, 1.0, 0.4, 1.0}, {0.0, 1.0, 0.0, 0.4}}},
+    {"creases in u and v",
+     0.5,
+     0.4,
+     {{0.5, 1.0, 0.4, 1.0}, {0.0, 0.5, 0.4, 1.0}, {0.0, 0.5, 0.0, 0.4}, {0.5, 1.0, 0.0, 0.4}}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // The plane y = 0.45 as (s, 0.45, t): the curve runs along u across the creases in u.
+    HuntingSetUp h(CreasedSheet(c.creaseU, c.creaseV),
+                   RQTest::PlanePatch({0, 0.45, 0}, {1, 0, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 2.0}));
+    RQTest::RecordingErrorHandler log;
+    ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), static_cast<int>(c.boxes.size()));
+    for (int i = 0; i < intervals.Size(); ++i)
+    {
+      EXPECT_TRUE(RQTest::SameBox(intervals[i].box1, c.boxes[i])) << "box " << i;
+      EXPECT_EQ(intervals[i].depth, 0) << "box " << i;
+    }
+    // No segment crosses a crease. The flat side is one straight piece; the point on the
+    // crease carries the flat side's tangent, so the rising side is refined towards it.
+    while (!h.isect.Inquire_Intervals().IsEmpty())
+      EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+    auto const& segments = h.isect.Inquire_Segments();
+    int flat = 0;
+    for (SurfSurfIsectSeg const& s : segments)
+    {
+      bool const below = s.box1.U().Max() <= c.creaseU, above = s.box1.U().Min() >= c.creaseU;
+      EXPECT_TRUE(c.creaseU == 0.0 || below || above);
+      flat += below || c.creaseU == 0.0 ? 1 : 0;
+    }
+    EXPECT_EQ(flat, 1);
+    EXPECT_GE(segments.Size(), c.creaseU > 0.0 ? 2 : 1);
+    EXPECT_TRUE(log.Messages().empty());
+  }
 }
 
 TEST(Hunting, TheFirstBoxIsTheSearchedBoxInCellsOfTheGrid)
