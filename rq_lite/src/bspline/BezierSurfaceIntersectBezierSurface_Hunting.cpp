@@ -36,6 +36,62 @@ int CountBits(unsigned char bits)
   return n;
 }
 
+// A split's re-filing of the parent's entries: each point goes to the part(s) holding it,
+// a point on the split line (the upper part's minimum side) to both.
+void RefileParentEntries(RQ::Array<SurfSurfIsectPtOnCurve> const& points,
+                         RQ::Array<SurfSurfIsectPtInInterval> const& parentEntries, unsigned char direction,
+                         double tolerance, SurfSurfIsectInterval& upper, SurfSurfIsectInterval& lower)
+{
+  unsigned char const splitSide =
+    direction == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
+  for (SurfSurfIsectPtInInterval const& old : parentEntries)
+  {
+    SurfSurfIsectPtOnCurve const& p = points[old.point];
+    SurfSurfIsectPtInInterval entry;
+    entry.point = old.point;
+    bool toLower = true;
+    if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(upper, p, tolerance, entry))
+    {
+      upper.points.Append(entry);
+      toLower = (entry.sideClass.sides & splitSide) != 0;
+    }
+    if (toLower && BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(lower, p, tolerance, entry))
+      lower.points.Append(entry);
+  }
+}
+
+// A point of the split line, filed in the upper part n: into the lower part too and, at an
+// end of the line (on the parent's boundary), into every other interval holding it that
+// does not hold it already.
+void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int lower,
+                        SurfSurfIsectPtInInterval const added, unsigned char direction)
+{
+  double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
+  RQ::Array<SurfSurfIsectInterval>& intervals = isect.Edit_Intervals();
+  SurfSurfIsectPtOnCurve const& p = isect.Inquire_Points()[added.point];
+  SurfSurfIsectPtInInterval entry;
+  entry.point = added.point;
+  if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(intervals[lower], p, tolerance, entry))
+    intervals[lower].points.Append(entry);
+  else
+    RQ::ErrorLogger::LogWarning(RQ::CharString::Sprintf(
+      "SplitHuntingInterval:  Did not add PtsOnCurve #%d to left subinterval!!\n", added.point));
+  unsigned char const lineEnds = direction == 0
+                                   ? SurfSurfIsectSideClass::SideVMin | SurfSurfIsectSideClass::SideVMax
+                                   : SurfSurfIsectSideClass::SideUMin | SurfSurfIsectSideClass::SideUMax;
+  if (!(added.sideClass.sides & lineEnds))
+    return;
+  for (int other = 0; other < intervals.Size(); ++other)
+  {
+    if (other == n || other == lower)
+      continue;
+    int existing = -1;
+    if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(intervals[other], p, tolerance, entry) &&
+        !isect.PtInIntervalAlreadyExists(&intervals[other], entry, &existing))
+      intervals[other].points.Append(entry);
+  }
+}
+
 } // namespace
 
 bool BezierSurfaceIntersectBezierSurface::InitHuntingGrid(int cellsU, int cellsV)
@@ -188,56 +244,14 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
   intervals_[n].box1[direction].Min() = parameter;
   intervals_[lower].box1[direction].Max() = parameter;
 
-  // The parent's points go to the part(s) holding them; a point on the split line to both.
-  unsigned char const splitSide =
-    direction == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
-  for (SurfSurfIsectPtInInterval const& old : parentEntries)
-  {
-    SurfSurfIsectPtOnCurve const& p = points_[old.point];
-    SurfSurfIsectPtInInterval entry;
-    entry.point = old.point;
-    bool toLower = true;
-    if (Interval_ClassifyPtAndVect(intervals_[n], p, tolerance, entry))
-    {
-      intervals_[n].points.Append(entry);
-      toLower = (entry.sideClass.sides & splitSide) != 0;
-    }
-    if (toLower && Interval_ClassifyPtAndVect(intervals_[lower], p, tolerance, entry))
-      intervals_[lower].points.Append(entry);
-  }
+  RefileParentEntries(points_, parentEntries, direction, tolerance, intervals_[n], intervals_[lower]);
 
   // The points on the split line.
   int const before = intervals_[n].points.Size();
   if (!IConstParmCrvAndAddToDB(parameter, direction, &intervals_[n], true))
     return Error::Insufficient_memory;
-  unsigned char const lineEnds = direction == 0
-                                   ? SurfSurfIsectSideClass::SideVMin | SurfSurfIsectSideClass::SideVMax
-                                   : SurfSurfIsectSideClass::SideUMin | SurfSurfIsectSideClass::SideUMax;
   for (int k = before; k < intervals_[n].points.Size(); ++k)
-  {
-    SurfSurfIsectPtInInterval const added = intervals_[n].points[k];
-    SurfSurfIsectPtOnCurve const& p = points_[added.point];
-    SurfSurfIsectPtInInterval entry;
-    entry.point = added.point;
-    if (Interval_ClassifyPtAndVect(intervals_[lower], p, tolerance, entry))
-      intervals_[lower].points.Append(entry);
-    else
-      RQ::ErrorLogger::LogWarning(
-        RQ::CharString::Sprintf("SplitHuntingInterval:  Did not add PtsOnCurve #%d to left subinterval!!\n",
-                                added.point));
-    if (!(added.sideClass.sides & lineEnds))
-      continue;
-    // An end of the split line lies on the parent's boundary: neighbours may hold it too.
-    for (int other = 0; other < intervals_.Size(); ++other)
-    {
-      if (other == n || other == lower)
-        continue;
-      int existing = -1;
-      if (Interval_ClassifyPtAndVect(intervals_[other], p, tolerance, entry) &&
-          !PtInIntervalAlreadyExists(&intervals_[other], entry, &existing))
-        intervals_[other].points.Append(entry);
-    }
-  }
+    FileSplitLinePoint(*this, n, lower, intervals_[n].points[k], direction);
 
   int const parentCount = parentEntries.Size();
   if (parentCount > 2)

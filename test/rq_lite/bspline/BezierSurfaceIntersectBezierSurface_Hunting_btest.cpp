@@ -1,14 +1,18 @@
 // Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
 // across the box (two boundary points, one segment, no split), a closed loop inside one
-// grid cell (nothing found, nothing said), the split of a box and the points of its split
-// line, the depth limit, invalid split parameters, lone points in boxes too small to
-// split, the points left unpaired after hunting, and the linking of segments.
+// grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
+// the points of its split line, the first splits along surface 1's creases, the depth
+// limit, invalid split parameters, lone points in boxes too small to split, the points
+// left unpaired after hunting, and the linking of segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "HuntingTestTools.h"
+#include "SurfSurfIsectTestSurfaces.h"
 #include "rq/base/Error.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
@@ -37,6 +41,36 @@ Owned<RQ::BSplineSurface> DiagonalPlane()
   return RQTest::PlanePatch({0, 1, 0}, {1, -1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0});
 }
 
+// The plane x = 0.5 as (0.5, s, t) over [0.3, 2] x [-1, 1]: the curve on the flat square
+// begins on this plane's boundary s = 0.3, inside the square.
+Owned<RQ::BSplineSurface> ShortCrossingPlane()
+{
+  return RQTest::PlanePatch({0.5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3, 2.0, -1.0, 1.0});
+}
+
+// The vertical plane x = y as (s, s, t): the curve on the flat square runs from (0, 0) to
+// (1, 1).
+Owned<RQ::BSplineSurface> BisectingPlane()
+{
+  return RQTest::PlanePatch({0, 0, 0}, {1, 1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0});
+}
+
+// The sheet z = f(u) + g(v) over [0, 1] x [0, 1] (x = u, y = v), f and g flat up to a crease
+// and rising at 45 degrees after it (no crease for a break outside (0, 1)).
+Owned<RQ::BSplineSurface> CreasedSheet(double creaseU, double creaseV)
+{
+  auto breaks = [](double crease) {
+    return crease > 0.0 && crease < 1.0 ? std::vector<double>{0.0, crease, 1.0} : std::vector<double>{0.0, 1.0};
+  };
+  auto rise = [](double t, double crease) { return crease > 0.0 && crease < 1.0 ? std::max(0.0, t - crease) : 0.0; };
+  std::vector<double> const bu = breaks(creaseU), bv = breaks(creaseV);
+  std::vector<double> points;
+  for (double v : bv)
+    for (double u : bu)
+      points.insert(points.end(), {u, v, rise(u, creaseU) + rise(v, creaseV)});
+  return RQTest::BezierSurface(1, 1, bu, bv, points, 3, false);
+}
+
 void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
 {
   EXPECT_NEAR(p.end1.end.s[0], u, 1e-9);
@@ -56,6 +90,8 @@ TEST(Hunting, AStraightLineAcrossTheBoxGivesTwoBoundaryPointsAndOneSegmentWithou
     {"across the middle", RQTest::CrossingPlane, 0.5, 0.0, 0.5, 1.0},
     // Both ends are corners, each found by two boundary lines and kept once.
     {"corner to corner", DiagonalPlane, 0.0, 1.0, 1.0, 0.0},
+    // Surface 2's boundary line gives the start, where no segment may end.
+    {"from surface 2's limits", ShortCrossingPlane, 0.5, 0.3, 0.5, 1.0},
   };
   for (Case const& c : cases)
   {
@@ -88,6 +124,105 @@ TEST(Hunting, AClosedLoopInsideOneGridCellYieldsNoSegmentAndNoMessage)
   EXPECT_TRUE(h.isect.Inquire_Segments().IsEmpty());
   EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
   EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(Hunting, ACircleAcrossTheSeamOfAClosedSurfaceIsSplitIntoSegmentsFromSeamToSeam)
+{
+  // The cylinder (u once round in [0, 4], closed) cut by the plane z = 0.5.
+  auto cylinder = RQTest::Cylinder();
+  auto plane = RQTest::HorizontalPlane(0.5);
+  SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(cylinder.get(), plane.get());
+  BezierSurfaceIntersectBezierSurface isect;
+  isect.Assign_Geometry(&geometry);
+  RQ::Array<RQ::RawIsectProjCurve> curves;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(isect.Intersect(1e-4, &curves), RQ::Error::No_errors);
+  EXPECT_TRUE(log.Messages().empty());
+  auto const& points = isect.Inquire_Points();
+  auto const& segments = isect.Inquire_Segments();
+  // The two copies of the seam point are a seam pair, never joined to each other: the box
+  // is split and the pieces chain from one copy round to the other.
+  ASSERT_GE(segments.Size(), 2);
+  int first = -1, last = -1;
+  for (int i = 0; i < points.Size(); ++i)
+  {
+    SurfSurfIsectPtOnCurve const& p = points[i];
+    EXPECT_NEAR(p.point.Z(), 0.5, 1e-9);
+    EXPECT_NEAR(std::hypot(p.point.X(), p.point.Y()), 1.0, 1e-9);
+    if (p.incomingSegment == SurfSurfIsectPtOnCurve::NoJoin)
+    {
+      EXPECT_EQ(first, -1);
+      first = i;
+    }
+    if (p.outgoingSegment == SurfSurfIsectPtOnCurve::NoJoin)
+    {
+      EXPECT_EQ(last, -1);
+      last = i;
+    }
+  }
+  ASSERT_GE(first, 0);
+  ASSERT_GE(last, 0);
+  EXPECT_LT(points[first].point.Distance(points[last].point), 1e-9);
+  EXPECT_GT(std::fabs(points[first].end1.end.s[0] - points[last].end1.end.s[0]), 3.9);
+  int count = 0;
+  for (int p = first; p != last && count <= segments.Size(); ++count)
+  {
+    int const s = points[p].outgoingSegment;
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(segments[s].start, p);
+    EXPECT_GT(points[segments[s].end].point.Distance(points[p].point), 0.1);
+    p = segments[s].end;
+  }
+  EXPECT_EQ(count, segments.Size());
+}
+
+TEST(Hunting, TheBoxIsSplitAlongTheCreasesOfSurface1First)
+{
+  struct Case
+  {
+    char const* name;
+    double creaseU, creaseV;
+    std::vector<IntervalVector2D> boxes; // the first boxes, in list order
+  } const cases[] = {
+    {"crease in u", 0.5, 0.0, {{0.5, 1.0, 0.0, 1.0}, {0.0, 0.5, 0.0, 1.0}}},
+    {"crease in v", 0.0, 0.4, {{0.0, 1.0, 0.4, 1.0}, {0.0, 1.0, 0.0, 0.4}}},
+    {"creases in u and v",
+     0.5,
+     0.4,
+     {{0.5, 1.0, 0.4, 1.0}, {0.0, 0.5, 0.4, 1.0}, {0.0, 0.5, 0.0, 0.4}, {0.5, 1.0, 0.0, 0.4}}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // The plane y = 0.45 as (s, 0.45, t): the curve runs along u across the creases in u.
+    HuntingSetUp h(CreasedSheet(c.creaseU, c.creaseV),
+                   RQTest::PlanePatch({0, 0.45, 0}, {1, 0, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 2.0}));
+    RQTest::RecordingErrorHandler log;
+    ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), static_cast<int>(c.boxes.size()));
+    for (int i = 0; i < intervals.Size(); ++i)
+    {
+      EXPECT_TRUE(RQTest::SameBox(intervals[i].box1, c.boxes[i])) << "box " << i;
+      EXPECT_EQ(intervals[i].depth, 0) << "box " << i;
+    }
+    // No segment crosses a crease. The flat side is one straight piece; the point on the
+    // crease carries the flat side's tangent, so the rising side is refined towards it.
+    while (!h.isect.Inquire_Intervals().IsEmpty())
+      EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+    auto const& segments = h.isect.Inquire_Segments();
+    int flat = 0;
+    for (SurfSurfIsectSeg const& s : segments)
+    {
+      bool const below = s.box1.U().Max() <= c.creaseU, above = s.box1.U().Min() >= c.creaseU;
+      EXPECT_TRUE(c.creaseU == 0.0 || below || above);
+      flat += below || c.creaseU == 0.0 ? 1 : 0;
+    }
+    EXPECT_EQ(flat, 1);
+    EXPECT_GE(segments.Size(), c.creaseU > 0.0 ? 2 : 1);
+    EXPECT_TRUE(log.Messages().empty());
+  }
 }
 
 TEST(Hunting, TheFirstBoxIsTheSearchedBoxInCellsOfTheGrid)
@@ -159,6 +294,51 @@ TEST(Hunting, ASplitFilesThePointsOfTheSplitLineInBothParts)
   EXPECT_EQ(segments[points[2].outgoingSegment].end, 1);
   EXPECT_EQ(segments[points[2].incomingSegment].start, 0);
   EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+}
+
+TEST(Hunting, AnEndOfASplitLineOnTheBoxBoundaryIsOfferedToTheNeighbours)
+{
+  struct Case
+  {
+    char const* name;
+    bool neighbourHasIt;
+  } const cases[] = {{"new to the neighbour", false}, {"already in the neighbour", true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // The curve x = y crosses the common side v = 0.5 of two boxes at u = 0.5.
+    HuntingSetUp h(RQTest::FlatSquare(), BisectingPlane());
+    std::vector<SurfSurfIsectPtInInterval> below;
+    if (c.neighbourHasIt)
+      below.push_back(Entry(h.AddFlatPoint(0.5, 0.5, 1, 1), false, true));
+    int const neighbour = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.0, 0.5), below);
+    int const n = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.5, 1.0), {});
+    int const before = h.isect.Inquire_Points().Size();
+    RQTest::RecordingErrorHandler log;
+    ASSERT_EQ(h.isect.SplitHuntingInterval(n, 0.5, 0, true), RQ::Error::No_errors);
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), 3);
+    ASSERT_EQ(h.isect.Inquire_Points().Size(), before + 1);
+    int const p = before;
+    ExpectPointAt(h.isect.Inquire_Points()[p], 0.5, 0.5);
+    // The upper part holds it; the lower part, which the curve only touches at its corner,
+    // cannot, and says so; the neighbour below holds one copy of it.
+    ASSERT_EQ(intervals[n].points.Size(), 1);
+    EXPECT_EQ(intervals[n].points[0].point, p);
+    EXPECT_TRUE(intervals[n].points[0].canStart);
+    EXPECT_TRUE(intervals[2].points.IsEmpty());
+    EXPECT_EQ(log.Texts("warning"),
+              std::vector<std::string>{"SplitHuntingInterval:  Did not add PtsOnCurve #" + std::to_string(p) +
+                                       " to left subinterval!!\n"});
+    ASSERT_EQ(intervals[neighbour].points.Size(), 1);
+    if (!c.neighbourHasIt)
+    {
+      EXPECT_EQ(intervals[neighbour].points[0].point, p);
+      EXPECT_TRUE(intervals[neighbour].points[0].canEnd);
+      EXPECT_FALSE(intervals[neighbour].points[0].canStart);
+    }
+    EXPECT_EQ(log.Messages().size(), 1u);
+  }
 }
 
 TEST(Hunting, ASplitParameterNotInsideTheRangeDropsTheInterval)
