@@ -19,6 +19,7 @@
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/PSpaceTestSplines.h"
 
 namespace
 {
@@ -31,30 +32,10 @@ using RQ::PSpaceCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using RQTest::PSpaceSpline;
 using RQTest::RecordingErrorHandler;
 
 constexpr double Degrees = 180.0 / 3.14159265358979323846;
-
-// A clamped parameter-space B-spline of the degree over [0, 1] with uniform interior knots
-// and the given control points (u, v).
-BSplineCurve* PSpaceSpline(std::vector<Vector2D> const& points, int degree)
-{
-  int const n = static_cast<int>(points.size());
-  BSplineCurve* curve = nullptr;
-  EXPECT_EQ(BSplineCurve::Create(&curve, n, degree, false, false, true, 0), Error::No_errors);
-  int const spans = n - degree;
-  for (int i = 0; i < n + degree + 1; ++i)
-  {
-    double const value = i <= degree ? 0.0 : (i >= n ? 1.0 : static_cast<double>(i - degree) / spans);
-    EXPECT_EQ(curve->bsplineData.Assign_Knot(i, 0, value), Error::No_errors);
-  }
-  for (int i = 0; i < n; ++i)
-  {
-    double const uv[2] = {points[i].U(), points[i].V()};
-    EXPECT_EQ(curve->bsplineData.Assign_ControlPoint(i, 0, uv), Error::No_errors);
-  }
-  return curve;
-}
 
 // The creased sheet z = a |u - 0.5| + b |v - 0.25| over the unit square, bilinear pieces
 // split at u = 0.5 and v = 0.25: tangent breaks of 2 atan(a) across u = 0.5 and 2 atan(b)
