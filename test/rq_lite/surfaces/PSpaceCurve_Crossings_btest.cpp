@@ -13,6 +13,7 @@
 
 #include "rq/base/CharString.h"
 #include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineApproximatedCurve.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -223,6 +224,15 @@ TEST_F(PSpaceCurveCrossings, TheFitOfACurveOverACreaseBreaksAtTheCrossings)
   }
   EXPECT_TRUE(handler.Texts("warning").empty());
   EXPECT_TRUE(handler.Texts("error").empty());
+
+  // The crossings are stretches of the fit's sampling too: over the whole range three
+  // stretches of two samples sharing ends (the surface's own two stretches in u and in v
+  // ask for three).
+  RQ::BSplineApproximatedCurve const function(curve.get(), nullptr, tolerance, false, nullptr);
+  Interval const ranges[2] = {Interval(0.0, 1.0), Interval(0.0, 0.0)};
+  int samples[2] = {0, 0};
+  EXPECT_EQ(function.Interval_Inquire_NumSamples(ranges, samples), Error::No_errors);
+  EXPECT_EQ(samples[0], 4);
 }
 
 TEST_F(PSpaceCurveCrossings, ATwoDimensionalBSplineWithACornerOnlyWarns)
