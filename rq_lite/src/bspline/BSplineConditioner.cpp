@@ -519,6 +519,9 @@ struct CurveJoint
     ErrorLogger::LogError(CharString(format));
     return true;
   }
+
+  // The second's start derivative length over the first's end derivative length.
+  double LengthRatio() const { return startOfSecond.Magnitude() / endOfFirst.Magnitude(); }
 };
 
 Vector3D Scaled(Vector3D const& v, double s)
@@ -563,7 +566,7 @@ Error BSplineConditioner::Make_Mutually_G1(BSpline& first, BSpline& second, bool
   CurveJoint const joint(first, second);
   if (joint.Degenerate(first, "BSplineConditioner::Make_Mutually_G1:  Unable to make degenerate curves C1!\n"))
     return Error::Singular_curve;
-  double const s = joint.startOfSecond.Magnitude() / joint.endOfFirst.Magnitude();
+  double const s = joint.LengthRatio();
   if (moveSecond)
     BSpline_Assign_CPFromBezDeriv(second, 0, joint.firstOfSecond, 0, true, Scaled(joint.endOfFirst, s));
   else
@@ -576,7 +579,7 @@ Error BSplineConditioner::Make_Mutually_C1(BSpline& first, BSpline& second, bool
   CurveJoint const joint(first, second);
   if (joint.Degenerate(first, "BSplineConditioner::Make_Mutually_C1:  Unable to make degenerate curves C1!\n"))
     return Error::Singular_curve;
-  double const s = joint.startOfSecond.Magnitude() / joint.endOfFirst.Magnitude();
+  double const s = joint.LengthRatio();
   Interval a[2];
   Interval b[2];
   first.BSpline_Inquire_Limits(a);

@@ -5,6 +5,7 @@
 #include "rq/surfaces/PSpaceCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
@@ -481,7 +482,7 @@ void PSpaceCurve::Inquire_Discontinuities(Array<double>& parameters, Array<int>*
   {
     parameters.Append(merged[i].end1.s[0]);
     if (kinds)
-      kinds->Append(static_cast<int>(merged[i].end2.s[0] + 0.5));
+      kinds->Append(static_cast<int>(std::floor(merged[i].end2.s[0] + 0.5)));
   }
   ErrorLogger::LogInfo(CharString::Sprintf("PSpaceCurve::Inquire_Discontinuities:  %s now has %d total discontinuities!!\n",
                                            Inquire_Description(), parameters.Size()));

@@ -275,6 +275,65 @@ TEST(BSplineConditioner, KnotRescalingMakesParallelJointsC1)
   }
 }
 
+TEST(BSplineConditioner, ASurfacesJointIsWalkedInEveryRow)
+{
+  // Linear in u; in v each of the two rows is a JointCurve profile (joint at v = 3) with
+  // its own length ratio, the second lifted by 1 in z.
+  struct Case
+  {
+    char const* name;
+    double ratio0, ratio1;
+    bool smoothed;       // smoothing removes the joint
+    bool rescaled;       // knot rescaling removes it
+    double move;         // the largest move of the smoothing
+  };
+  Case const cases[] = {
+    {"5 % in the first row only", 1.05, 1.0, true, false, 0.0125},
+    {"5 % in the second row only", 1.0, 1.05, true, false, 0.0125},
+    {"20 % in both rows", 1.2, 1.2, false, true, 0},
+    {"20 % and 30 %", 1.2, 1.3, false, false, 0},
+  };
+  enum Walk { Smooth, Rescale };
+  for (Case const& c : cases)
+    for (Walk walk : {Smooth, Rescale})
+    {
+      SCOPED_TRACE(std::string(c.name) + (walk == Smooth ? ", smoothing" : ", rescaling"));
+      std::vector<double> const rows[2] = {ControlPoints(JointCurve(c.ratio0, 0).get()),
+                                           ControlPoints(JointCurve(c.ratio1, 0).get())};
+      std::vector<double> points;
+      for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 2; ++i)
+          points.insert(points.end(), {rows[i][3 * j], rows[i][3 * j + 1], rows[i][3 * j + 2] + i});
+      BSpline surface(BSpline::TwoIndepVars, nullptr);
+      RQTest::MakeSurface(surface, 1, 3, {0, 0, 1, 1}, KnotsOf(JointCurve(1, 0).get()), points, 3, false);
+      int count = -1;
+      surface.Inquire_C1Discontinuities(1, 0.0, nullptr, &count, nullptr);
+      ASSERT_EQ(count, 1);
+
+      bool failed = false;
+      if (walk == Smooth)
+      {
+        double move = -1;
+        int smoothed = -1;
+        surface.Smooth_G1Discontinuities(1, 5.0, &smoothed, nullptr, &move, &failed);
+        EXPECT_EQ(smoothed, c.smoothed ? 1 : 0);
+        EXPECT_NEAR(move, c.move, 1e-12);
+      }
+      else
+      {
+        bool changed = false;
+        surface.Make_C1KnotVector(1, &changed, &failed);
+        EXPECT_TRUE(changed);
+      }
+      bool const removed = walk == Smooth ? c.smoothed : c.rescaled;
+      EXPECT_EQ(failed, !removed);
+      EXPECT_EQ(surface.Get_C1Flag(1), removed);
+      surface.Assign_Knot(0, 0, 0.0); // drops the flags
+      surface.Inquire_C1Discontinuities(1, 0.0, nullptr, &count, nullptr);
+      EXPECT_EQ(count, removed ? 0 : 1);
+    }
+}
+
 TEST(BSplineConditioner, KnotRescalingStopsAtAHugeVariationOfTheTangentLength)
 {
   // Three cubic pieces on [0, 1], [1, 2], [2, 3]. Joint 1: left derivative length 1,
