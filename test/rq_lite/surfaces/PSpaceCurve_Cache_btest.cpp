@@ -28,6 +28,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
+#include "PSpaceTestSplines.h"
 #include "SurfaceCurveRecordTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
@@ -50,29 +51,8 @@ using RQ::Tolerance;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using RQTest::PSpaceSpline;
 using RQTest::RecordingErrorHandler;
-
-// A clamped parameter-space B-spline of the degree over [0, 1] with uniform interior knots
-// and the given control points (u, v).
-BSplineCurve* PSpaceSpline(std::vector<Vector2D> const& points, int degree)
-{
-  int const n = static_cast<int>(points.size());
-  BSplineCurve* curve = nullptr;
-  EXPECT_EQ(BSplineCurve::Create(&curve, n, degree, false, false, true, 0), Error::No_errors);
-  int const knots = n + degree + 1;
-  int const spans = n - degree;
-  for (int i = 0; i < knots; ++i)
-  {
-    double const value = i <= degree ? 0.0 : (i >= n ? 1.0 : static_cast<double>(i - degree) / spans);
-    EXPECT_EQ(curve->bsplineData.Assign_Knot(i, 0, value), Error::No_errors);
-  }
-  for (int i = 0; i < n; ++i)
-  {
-    double const xy[2] = {points[i].U(), points[i].V()};
-    EXPECT_EQ(curve->bsplineData.Assign_ControlPoint(i, 0, xy), Error::No_errors);
-  }
-  return curve;
-}
 
 // A 3-D straight B-spline from a to b over [lo, hi].
 BSplineCurve* Segment(Vector3D const& a, Vector3D const& b, double lo = 0.0, double hi = 1.0)
