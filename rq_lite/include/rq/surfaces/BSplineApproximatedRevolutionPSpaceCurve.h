@@ -16,32 +16,18 @@
 #ifndef RQ_SURFACES_BSPLINEAPPROXIMATEDREVOLUTIONPSPACECURVE_H
 #define RQ_SURFACES_BSPLINEAPPROXIMATEDREVOLUTIONPSPACECURVE_H
 
-#include "rq/bspline/BSplineApproximatedFunction.h"
+#include "rq/surfaces/BSplineApproximatedSweptPSpaceCurve.h"
 
 namespace RQ
 {
 
-class BSplineCurve;
 class Revolution;
 
-class BSplineApproximatedRevolutionPSpaceCurve : public BSplineApproximatedFunction
+// The function itself is the swept surfaces' shared one (BSplineApproximatedSweptPSpaceCurve.h).
+class BSplineApproximatedRevolutionPSpaceCurve : public BSplineApproximatedSweptPSpaceCurve<Revolution>
 {
 public:
-  BSplineApproximatedRevolutionPSpaceCurve(Revolution const* surface, BSplineCurve const* curve)
-    : BSplineApproximatedFunction(1), surface_(surface), curve_(curve)
-  {
-  }
-
-  // The B-spline surface parameters (u, v) of the curve point at param[0] into value[0]
-  // and value[1]; the 2-D B-spline's Evaluate error.
-  Error Evaluate(double const* param, double* value) const override;
-  // Writes the 2-D B-spline's limits.
-  void Inquire_Limits(Interval* limits) const override;
-  Error Interval_Inquire_NumSamples(Interval const* range, int* counts) const override;
-
-private:
-  Revolution const* surface_;
-  BSplineCurve const* curve_;
+  using BSplineApproximatedSweptPSpaceCurve<Revolution>::BSplineApproximatedSweptPSpaceCurve;
 };
 
 } // namespace RQ
