@@ -11,6 +11,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCache.h"
+#include "rq/bspline/CachedBezierForm.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/SurfaceCurve.h"
@@ -60,11 +61,9 @@ bool Is_OwnForm(BSplineCurve const* bspline, bool bezier)
   return bspline && (!bezier || bspline->bsplineData.bezierForm);
 }
 
-BSplineCurveCache* Inquire_Cache(Curve const* curve)
-{
-  return static_cast<BSplineCurveCache*>(
-    curve->Inquire_FirstAttribute(BSplineCurveCache::Singleton_AttributeRegistry()));
-}
+using Source = Curve;
+using Cache = BSplineCurveCache;
+using Store = CachedBezierForm<Source, BSplineCurve, Cache>;
 
 } // namespace
 
@@ -93,31 +92,12 @@ Error BSplineCurveCacher::Inquire_CachedBSpline(Curve const* curve, double toler
     }
   }
 
-  MutexLocker lock(&CacheMutex());
-  if (BSplineCurveCache const* cache = Inquire_Cache(curve))
-    if (BSplineCurve const* cached = cache->Inquire_CachedCurve())
-    {
-      *bspline = cached;
-      *reparameterized = cache->Inquire_Reparameterized();
-      *error = cache->Inquire_Error();
-      return Error::No_errors;
-    }
-
-  BSplineCurve* made = nullptr;
-  Error const created = curve->Create_BSpline(nullptr, tolerance, &made, reparameterized, error);
-  if (!made)
-    return created;
-  // Every cached form is in the Bezier basis, whatever this call asks for.
-  Error const converted = made->Use_BezierBasis();
-  Error const filled = Fill_CachedBSpline(curve, made, *reparameterized, *error);
-  if (filled != Error::No_errors)
-  {
-    // Nobody would own a form that the cache refused.
-    made->Delete();
-    return filled;
-  }
-  *bspline = made;
-  return converted != Error::No_errors ? converted : created;
+  return Store::Lookup_OrBuild(
+    CacheMutex(), curve, tolerance, [](Cache const* cache) { return cache->Inquire_CachedCurve(); },
+    [](Source const* from, BSplineCurve const* form, bool flag, double deviation) {
+      return BSplineCurveCacher::Fill_CachedBSpline(from, form, flag, deviation);
+    },
+    bspline, reparameterized, error);
 }
 
 Error BSplineCurveCacher::Fill_CachedBSpline(Curve const* curve, BSplineCurve const* bspline,
@@ -130,23 +110,13 @@ Error BSplineCurveCacher::Fill_CachedBSpline(Curve const* curve, BSplineCurve co
       bspline->Inquire_Description()));
     return Error::Weakly_bound;
   }
-  Flush_CachedBSpline(curve);
-
-  // The flush leaves the curve without a cache: a new one binds the B-spline.
-  AttributeRegistry* registry = BSplineCurveCache::Singleton_AttributeRegistry();
-  BSplineCurveCache* cache = new (registry) BSplineCurveCache(registry, const_cast<Curve*>(curve));
-  AttributeRegistry* observers = BindingEntityReferenceAttribute::singletonAttributeRegistry_.Value();
-  new (observers) BindingEntityReferenceAttribute(observers, const_cast<BSplineCurve*>(bspline),
-                                                  cache->Inquire_Reference());
-  cache->Assign_Reparameterized(reparameterized);
-  cache->Assign_Error(error);
+  Store::Attach(curve, bspline, reparameterized, error);
   return Error::No_errors;
 }
 
 Error BSplineCurveCacher::Flush_CachedBSpline(Curve const* curve)
 {
-  if (BSplineCurveCache* cache = Inquire_Cache(curve))
-    cache->Delete();
+  Store::Flush(curve);
   return Error::No_errors;
 }
 

@@ -11,6 +11,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/CachedBezierForm.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/BindingEntityReference.h"
@@ -51,11 +52,9 @@ bool Is_OwnForm(BSplineSurface const* bspline, bool bezier)
   return bspline && (!bezier || bspline->bsplineData.bezierForm);
 }
 
-BSplineSurfaceCache* Inquire_Cache(Surface const* surface)
-{
-  return static_cast<BSplineSurfaceCache*>(
-    surface->Inquire_FirstAttribute(BSplineSurfaceCache::Singleton_AttributeRegistry()));
-}
+using Source = RQ::Surface;
+using Cache = BSplineSurfaceCache;
+using Store = RQ::CachedBezierForm<Source, RQ::BSplineSurface, Cache>;
 
 } // namespace
 
@@ -74,31 +73,12 @@ Error BSplineSurfaceCacher::Inquire_CachedBSpline(Surface const* surface, double
     return Error::No_errors;
   }
 
-  RQ::MutexLocker lock(&CacheMutex());
-  if (BSplineSurfaceCache const* cache = Inquire_Cache(surface))
-    if (BSplineSurface const* cached = cache->Inquire_CachedSurface())
-    {
-      *bspline = cached;
-      *reparameterized = cache->Inquire_Reparameterized();
-      *error = cache->Inquire_Error();
-      return Error::No_errors;
-    }
-
-  BSplineSurface* made = nullptr;
-  Error const created = surface->Create_BSpline(nullptr, tolerance, &made, reparameterized, error);
-  if (!made)
-    return created;
-  // Every cached form is in the Bezier basis, whatever this call asks for.
-  Error const converted = made->Use_BezierBasis();
-  Error const filled = Fill_CachedBSpline(surface, made, *reparameterized, *error);
-  if (filled != Error::No_errors)
-  {
-    // Nobody would own a form that the cache refused.
-    made->Delete();
-    return filled;
-  }
-  *bspline = made;
-  return converted != Error::No_errors ? converted : created;
+  return Store::Lookup_OrBuild(
+    CacheMutex(), surface, tolerance, [](Cache const* cache) { return cache->Inquire_CachedSurface(); },
+    [](Source const* from, BSplineSurface const* form, bool flag, double deviation) {
+      return BSplineSurfaceCacher::Fill_CachedBSpline(from, form, flag, deviation);
+    },
+    bspline, reparameterized, error);
 }
 
 Error BSplineSurfaceCacher::Fill_CachedBSpline(Surface const* surface, BSplineSurface const* bspline,
@@ -111,24 +91,13 @@ Error BSplineSurfaceCacher::Fill_CachedBSpline(Surface const* surface, BSplineSu
       bspline->Inquire_Description()));
     return Error::Weakly_bound;
   }
-  Flush_CachedBSpline(surface);
-
-  // The flush leaves the surface without a cache: a new one binds the B-spline surface.
-  RQ::AttributeRegistry* registry = BSplineSurfaceCache::Singleton_AttributeRegistry();
-  BSplineSurfaceCache* cache =
-    new (registry) BSplineSurfaceCache(registry, const_cast<Surface*>(surface));
-  RQ::AttributeRegistry* observers = BindingEntityReferenceAttribute::singletonAttributeRegistry_.Value();
-  new (observers) BindingEntityReferenceAttribute(observers, const_cast<BSplineSurface*>(bspline),
-                                                      cache->Inquire_Reference());
-  cache->Assign_Reparameterized(reparameterized);
-  cache->Assign_Error(error);
+  Store::Attach(surface, bspline, reparameterized, error);
   return Error::No_errors;
 }
 
 Error BSplineSurfaceCacher::Flush_CachedBSpline(Surface const* surface)
 {
-  if (BSplineSurfaceCache* cache = Inquire_Cache(surface))
-    cache->Delete();
+  Store::Flush(surface);
   return Error::No_errors;
 }
 
