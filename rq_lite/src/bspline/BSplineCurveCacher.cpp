@@ -131,67 +131,12 @@ Error BSplineCurveCacher::Filter_Limits(Curve const* curve, BSplineCurve const* 
   return bspline->Compute_CoordLimits(low, high, limits);
 }
 
-namespace
-{
-
-// Puts one end found on the form onto the curve; the failure of its refinement, or 0.
-Error Filter_End(Curve const* curve, BSplineCurve const* bspline, bool reparameterized,
-                 double error, IsectProjPoint& point, IsectProjPointEnd& end)
-{
-  if (end.entity != bspline)
-    return Error::No_errors;
-  end.entity = curve;
-  if (!reparameterized && !(error > 0.0))
-    return Error::No_errors;
-  Error status = Error::No_errors;
-  if (reparameterized)
-  {
-    IsectProjPoint nearest;
-    status = curve->Compute_CoordMinimumDistance(end.P, nullptr, nullptr, &nearest);
-    if (status == Error::No_errors)
-    {
-      end.P = nearest.end1.P;
-      end.s[0] = nearest.end1.s[0];
-    }
-  }
-  else
-  {
-    Vector3D position;
-    status = curve->Evaluate(end.s[0], position);
-    if (status == Error::No_errors)
-      end.P = position;
-  }
-  point.Compute_Distance();
-  return status;
-}
-
-} // namespace
-
 Error BSplineCurveCacher::Filter_IsectProjPoints(Curve const* curve, BSplineCurve const* bspline,
                                                  bool reparameterized, double error,
                                                  Array<IsectProjPoint>* points)
 {
-  double const tolerance = std::max(error, Tolerance::SamePoint_);
-  if (static_cast<Curve const*>(bspline) == curve)
-    return Error::No_errors;
-  Error result = Error::No_errors;
-  for (int k = 0; k < points->Size(); ++k)
-  {
-    IsectProjPoint& point = (*points)[k];
-    double const old = point.distance;
-    for (IsectProjPointEnd* end : {&point.end1, &point.end2})
-    {
-      Error const status = Filter_End(curve, bspline, reparameterized, error, point, *end);
-      if (status != Error::No_errors)
-        result = status;
-    }
-    if (point.distance > old + tolerance)
-      ErrorLogger::LogWarning(CharString::Sprintf(
-        "BSplineCurveCacher::Filter_IsectProjPoints:  New distance out of tolerance\n"
-        "\tOrig distance = %g, new distance = %g, tol = %g (%5.2fx out of tol)\n",
-        old, point.distance, tolerance, (point.distance - old) / tolerance));
-  }
-  return result;
+  return Store::Filter_IsectProjPoints(curve, bspline, reparameterized, error, points,
+                                      "BSplineCurveCacher::Filter_IsectProjPoints");
 }
 
 } // namespace RQ

@@ -128,68 +128,12 @@ Error BSplineSurfaceCacher::Filter_Limits(Surface const* surface, BSplineSurface
   return result;
 }
 
-namespace
-{
-
-// Puts one end found on the form onto the surface; the failure of its refinement, or 0.
-Error Filter_End(Surface const* surface, BSplineSurface const* bspline, bool reparameterized,
-                 double error, IsectProjPoint& point, IsectProjPointEnd& end)
-{
-  if (end.entity != bspline)
-    return Error::No_errors;
-  end.entity = surface;
-  if (!reparameterized && !(error > 0.0))
-    return Error::No_errors;
-  Error status = Error::No_errors;
-  if (reparameterized)
-  {
-    IsectProjPoint nearest;
-    status = surface->Compute_CoordMinimumDistance(end.P, nullptr, nullptr, &nearest);
-    if (status == Error::No_errors)
-    {
-      end.P = nearest.end1.P;
-      end.s[0] = nearest.end1.s[0];
-      end.s[1] = nearest.end1.s[1];
-    }
-  }
-  else
-  {
-    Vector3D position;
-    status = surface->Evaluate(Vector2D(end.s[0], end.s[1]), position);
-    if (status == Error::No_errors)
-      end.P = position;
-  }
-  point.Compute_Distance();
-  return status;
-}
-
-} // namespace
-
 Error BSplineSurfaceCacher::Filter_IsectProjPoints(Surface const* surface, BSplineSurface const* bspline,
                                                    bool reparameterized, double error,
                                                    RQ::Array<IsectProjPoint>* points)
 {
-  double const tolerance = std::max(error, RQ::Tolerance::SamePoint_);
-  if (static_cast<Surface const*>(bspline) == surface)
-    return Error::No_errors;
-  Error result = Error::No_errors;
-  for (int k = 0; k < points->Size(); ++k)
-  {
-    IsectProjPoint& point = (*points)[k];
-    double const old = point.distance;
-    for (IsectProjPointEnd* end : {&point.end1, &point.end2})
-    {
-      Error const status = Filter_End(surface, bspline, reparameterized, error, point, *end);
-      if (status != Error::No_errors)
-        result = status;
-    }
-    if (point.distance > old + tolerance)
-      RQ::ErrorLogger::LogWarning(RQ::CharString::Sprintf(
-        "BSplineSurfaceCacher::Filter_IsectProjPoints:  New distance out of tolerance\n"
-        "\tOrig distance = %g, new distance = %g, tol = %g (%5.2fx out of tol)\n",
-        old, point.distance, tolerance, (point.distance - old) / tolerance));
-  }
-  return result;
+  return Store::Filter_IsectProjPoints(surface, bspline, reparameterized, error, points,
+                                      "BSplineSurfaceCacher::Filter_IsectProjPoints");
 }
 
 bool BSplineSurfaceCacher::Normals_Agree(Surface const* surface, BSplineSurface const* bspline,

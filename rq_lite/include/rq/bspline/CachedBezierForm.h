@@ -14,14 +14,42 @@
 #ifndef RQ_BSPLINE_CACHEDBEZIERFORM_H
 #define RQ_BSPLINE_CACHEDBEZIERFORM_H
 
+#include <algorithm>
+
+#include "rq/base/Array.h"
+#include "rq/base/CharString.h"
 #include "rq/base/Error.h"
 #include "rq/base/Mutex.h"
 #include "rq/base/MutexLocker.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Surface.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/ErrorLogger.h"
 
 namespace RQ
 {
+
+namespace CachedBezierFormDetail
+{
+
+// The geometry's point at the parameters of a record end, and how many parameters it has.
+inline Error Evaluate_AtEnd(Curve const* curve, IsectProjPointEnd const& end, Vector3D& point)
+{
+  return curve->Evaluate(end.s[0], point);
+}
+inline Error Evaluate_AtEnd(Surface const* surface, IsectProjPointEnd const& end, Vector3D& point)
+{
+  return surface->Evaluate(Vector2D(end.s[0], end.s[1]), point);
+}
+constexpr int NumParameters(Curve const*) { return 1; }
+constexpr int NumParameters(Surface const*) { return 2; }
+
+} // namespace CachedBezierFormDetail
 
 template <class Source, class Form, class Cache>
 struct CachedBezierForm
@@ -79,11 +107,77 @@ struct CachedBezierForm
     cache->Assign_Error(error);
   }
 
+  // Hands every end of the points that names the form to the source: the entity becomes
+  // the source; a reparameterized form moves the end to the source's nearest point (its
+  // parameters and position); a form with a positive error re-evaluates the source at the
+  // end's parameters. The distances are recomputed, and a point whose distance grew by more
+  // than the tolerance (the error, at least Tolerance::SamePoint_) is kept with the warning
+  // "<operation>:  New distance out of tolerance\n...". The last failure of a refinement,
+  // else 0; nothing is done when the form is the source itself.
+  static Error Filter_IsectProjPoints(Source const* source, Form const* form, bool reparameterized, double error,
+                                      Array<IsectProjPoint>* points, char const* operation)
+  {
+    double const tolerance = std::max(error, Tolerance::SamePoint_);
+    if (static_cast<Source const*>(form) == source)
+      return Error::No_errors;
+    Error result = Error::No_errors;
+    for (int k = 0; k < points->Size(); ++k)
+    {
+      IsectProjPoint& point = (*points)[k];
+      double const old = point.distance;
+      for (IsectProjPointEnd* end : {&point.end1, &point.end2})
+      {
+        Error const status = Filter_End(source, form, reparameterized, error, point, *end);
+        if (status != Error::No_errors)
+          result = status;
+      }
+      if (point.distance > old + tolerance)
+        ErrorLogger::LogWarning(CharString::Sprintf(
+          "%s:  New distance out of tolerance\n"
+          "\tOrig distance = %g, new distance = %g, tol = %g (%5.2fx out of tol)\n",
+          operation, old, point.distance, tolerance, (point.distance - old) / tolerance));
+    }
+    return result;
+  }
+
   // Deletes the source's cache, and with it the form unless something else binds it.
   static void Flush(Source const* source)
   {
     if (Cache* cache = Inquire_Cache(source))
       cache->Delete();
+  }
+
+private:
+  // Puts one end found on the form onto the source; the failure of its refinement, or 0.
+  static Error Filter_End(Source const* source, Form const* form, bool reparameterized, double error,
+                          IsectProjPoint& point, IsectProjPointEnd& end)
+  {
+    if (end.entity != form)
+      return Error::No_errors;
+    end.entity = source;
+    if (!reparameterized && !(error > 0.0))
+      return Error::No_errors;
+    Error status = Error::No_errors;
+    if (reparameterized)
+    {
+      IsectProjPoint nearest;
+      status = source->Compute_CoordMinimumDistance(end.P, nullptr, nullptr, &nearest);
+      if (status == Error::No_errors)
+      {
+        end.P = nearest.end1.P;
+        for (int i = 0; i < CachedBezierFormDetail::NumParameters(source); ++i)
+          end.s[i] = nearest.end1.s[i];
+      }
+    }
+    else
+    {
+      Vector3D position;
+      status = CachedBezierFormDetail::Evaluate_AtEnd(source, end, position);
+      if (status == Error::No_errors)
+        end.P = position;
+    }
+    point.Compute_Distance();
+    return status;
   }
 };
 
