@@ -206,6 +206,35 @@ private:
   friend class ProjectionBSPTreeCell;
   friend class ProjectionBSPTreePointProjector;
   friend class ProjectionBSPTreeRayIntersector;
+
+public:
+  // Reports and snapshots (ProjectionBSPTree_Statistics.cpp, ProjectionBSPTree_Snapshot.cpp);
+  // none of them fails, and quotients by zero print as the C library prints them.
+  //
+  // The build report: the counts and limits of the last refinement pass, the share of the
+  // extent box's volume (area in a two-dimensional tree) covered by non-empty leaves, the
+  // averages of object references and leaf levels, then the extent box.
+  RQ::CharString TreeStatistics_ToCharString() const;
+  // Logs the build report as one information message.
+  void Print_TreeStatistics() const;
+  // A copy of the tree's counters; with withSubordinateTrees the attempts and hits of the
+  // trees nested in its sub-tree objects (themselves with theirs) are added, in ring order.
+  ProjectionStatistics Inquire_ProjectionStatistics(bool withSubordinateTrees) const;
+  // The projection report: the number of queries ("Total Projections") and the counter
+  // table of Inquire_ProjectionStatistics(true).
+  RQ::CharString ProjectionStatistics_ToCharString() const;
+  // Logs the projection report as one information message.
+  void Print_ProjectionStatistics() const;
+  // Appends the twelve edge lines (ProjectionBSPTreeCell::Create_Geometry) of every leaf
+  // below the cell, low child first, that lists at least minimumObjects objects; the
+  // lines are the caller's. 0.
+  RQ::Error Create_Geometry_Recursively(ProjectionBSPTreeCell const* cell, RQ::EntityList<RQ::Entity>& lines,
+                                        int minimumObjects) const;
+  // Writes the lines of the leaves with at least minimumObjects objects (none when the
+  // tree is not built) to path as a binary native file, after logging the information
+  // "Writing snapshot file to <path>\n"; the lines are deleted again. The writer's error
+  // when it failed, else the gathering's result.
+  RQ::Error Output_GeometryToFile(char const* path, int minimumObjects) const;
 };
 
 #endif

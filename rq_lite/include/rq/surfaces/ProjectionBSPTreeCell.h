@@ -22,6 +22,7 @@
 #define RQ_SURFACES_PROJECTIONBSPTREECELL_H
 
 #include "rq/base/SimpleArray.h"
+#include "rq/object/EntityList.h"
 #include "rq/surfaces/BSPTreeCell.h"
 
 class ProjectionBSPTree;
@@ -66,6 +67,13 @@ private:
   friend class ProjectionBSPTree;
   friend class ProjectionBSPTreePointProjector;
   friend class ProjectionBSPTreeRayIntersector;
+
+public:
+  // The twelve edges of the cell's box as Lines (the caller's): the four at the low z
+  // bound from (x0, y0) around through (x1, y0), (x1, y1) and (x0, y1), the same four at
+  // the high z bound, then the four from low to high z at those corners. An edge too short
+  // to make a line is left out.
+  RQ::EntityList<RQ::Entity> Create_Geometry() const;
 };
 
 #endif

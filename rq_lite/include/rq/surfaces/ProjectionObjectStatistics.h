@@ -7,11 +7,17 @@
 //   numKept      once per successful point or ray search, for the kind of the object whose
 //                answer is final.
 // ProjectionStatistics holds the 256 records in one implicitly shared Array, copied on
-// write: a copy handed out stays as it was when the tree counts on.
+// write: a copy handed out stays as it was when the tree counts on. Its counter table
+// (ToCharString) and the gathering over nested trees are in ProjectionStatistics.cpp.
 #ifndef RQ_SURFACES_PROJECTIONOBJECTSTATISTICS_H
 #define RQ_SURFACES_PROJECTIONOBJECTSTATISTICS_H
 
 #include "rq/base/Array.h"
+
+namespace RQ
+{
+class CharString;
+} // namespace RQ
 
 struct ProjectionObjectStatistics
 {
@@ -32,6 +38,16 @@ public:
   // The record, after the array was made private to this holder.
   ProjectionObjectStatistics& Private_Record(unsigned char classID) { return records_[classID]; }
   RQ::Array<ProjectionObjectStatistics> const& Records() const { return records_; }
+
+  // Adds the attempts and hits of every identifier of the other table to this one (made
+  // private first); the kept counts stay: a final answer of a nested tree is counted
+  // once already, under the identifier of the sub-tree object, in the outer tree.
+  void Add_AttemptsAndHits(ProjectionStatistics const& other);
+  // The counter table: a header and a rule, one row per identifier with attempts (its
+  // description cut to 24 characters, the three counters and the attempts per kept
+  // answer of the whole table), then "Total" with the sums of the printed rows and their
+  // attempts per kept answer. A divisor of 0 counts as 1.
+  RQ::CharString ToCharString() const;
 
 private:
   RQ::Array<ProjectionObjectStatistics> records_;
