@@ -480,6 +480,22 @@ TEST_F(ElementarySurfaceTest, TheExtentBoxIsThatOfTheCachedForm)
       EXPECT_TRUE(box[axis].ContainsValue(P[axis], 1e-12)) << axis;
   }
 
+  // The box follows the surface: a wider relimit grows it, a move moves it.
+  ASSERT_EQ(sphere->Relimit(IntervalVector2D(0.0, 180.0, 0.0, 90.0)), Error::No_errors);
+  IntervalVector3D wider;
+  ASSERT_EQ(sphere->Inquire_ExtentBox(wider), Error::No_errors);
+  Vector3D const far = At(sphere.get(), Vector2D(150.0, 0.0));
+  EXPECT_FALSE(box[0].ContainsValue(far[0], 1e-3) && box[1].ContainsValue(far[1], 1e-3) &&
+               box[2].ContainsValue(far[2], 1e-3));
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_TRUE(wider[axis].ContainsValue(far[axis], 1e-12)) << axis;
+  Vector3D const shift(10.0, 0.0, 0.0);
+  ASSERT_EQ(sphere->Apply_Transform(TransformMatrix::Translation(shift)), Error::No_errors);
+  IntervalVector3D moved;
+  ASSERT_EQ(sphere->Inquire_ExtentBox(moved), Error::No_errors);
+  EXPECT_NEAR(moved[0].Min(), wider[0].Min() + 10.0, 1e-12);
+  EXPECT_NEAR(moved[0].Max(), wider[0].Max() + 10.0, 1e-12);
+
   // Without a form, the box is empty and the error comes back.
   Frame broken;
   broken.XAxis() = broken.ZAxis();
