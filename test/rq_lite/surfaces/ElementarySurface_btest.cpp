@@ -393,11 +393,13 @@ TEST_F(ElementarySurfaceTest, ABuildThatFailedStaysCachedUntilAFlush)
   {
     char const* what;
     std::function<Error(Sphere*)> run;
+    int changes; // change events of the surface, -1 not counted
   };
   Flush const flushes[] = {
-      {"Assign_Radius", [](Sphere* s) { return s->Assign_Radius(3.0); }},
-      {"Relimit", [](Sphere* s) { return s->Relimit(IntervalVector2D(0.0, 90.0, -90.0, 90.0)); }},
-      {"Apply_Transform", [](Sphere* s) { return s->Apply_Transform(TransformMatrix::Identity()); }},
+      {"Assign_Radius", [](Sphere* s) { return s->Assign_Radius(3.0); }, 1},
+      {"Assign_Frame", [](Sphere* s) { return s->Assign_Frame(Frame()); }, 1},
+      {"Relimit", [](Sphere* s) { return s->Relimit(IntervalVector2D(0.0, 90.0, -90.0, 90.0)); }, 1},
+      {"Apply_Transform", [](Sphere* s) { return s->Apply_Transform(TransformMatrix::Identity()); }, -1},
   };
   for (Flush const& flush : flushes)
   {
@@ -416,7 +418,10 @@ TEST_F(ElementarySurfaceTest, ABuildThatFailedStaysCachedUntilAFlush)
     EXPECT_EQ(CachedOf(*sphere, Error::Invalid_specification), nullptr);
     EXPECT_EQ(sphere->Create_BSpline(nullptr, 0.0, &form, &approximate, &deviation), Error::Invalid_specification);
     EXPECT_EQ(Errors(log_), std::vector<std::string>{noCircle}) << flush.what;
+    RQTest::ChangeCounter changes(sphere.get());
     ASSERT_EQ(flush.run(sphere.get()), Error::No_errors) << flush.what;
+    if (flush.changes >= 0)
+      EXPECT_EQ(changes.changes, flush.changes) << flush.what;
     EXPECT_NE(CachedOf(*sphere), nullptr) << flush.what;
   }
 }
