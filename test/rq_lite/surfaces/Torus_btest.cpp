@@ -13,6 +13,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -802,6 +803,46 @@ TEST_F(TorusTest, SimilaritiesScaleBothRadiiAndOtherTransformsAreRefused)
       ExpectNear(At(*torus, uvs[i]), moved, 1e-13, c.name);
     }
   }
+}
+
+TEST_F(TorusTest, ACopyKeepsTheShapeAndASetterDropsTheCachedForm)
+{
+  auto torus = MakeTorus(TiltedFrame(), 3.0, 1.0);
+  ASSERT_EQ(torus->Relimit(IntervalVector2D(Interval(10.0, 100.0), Interval(-50.0, 40.0))), Error::No_errors);
+  // Build the cached form, then change the shape: the form must follow.
+  auto formOf = [](Torus const& t) {
+    RQ::BSplineSurface* made = nullptr;
+    bool approximate = false;
+    double deviation = 0.0;
+    EXPECT_EQ(t.Create_BSpline(nullptr, 0.0, &made, &approximate, &deviation), Error::No_errors);
+    return Owned<RQ::BSplineSurface>(made);
+  };
+  auto onTorus = [&](RQ::Surface const& form, double R, double r) {
+    IntervalVector2D st;
+    EXPECT_EQ(form.Inquire_Limits(st), Error::No_errors);
+    double worst = 0.0;
+    for (int i = 0; i <= 4; ++i)
+      for (int j = 0; j <= 4; ++j)
+        worst = std::max(worst, OffTorus(TiltedFrame(), R, r,
+                                          At(form, Vector2D(st.U().Min() + i * st.U().Width() / 4.0,
+                                                            st.V().Min() + j * st.V().Width() / 4.0))));
+    return worst;
+  };
+  EXPECT_LE(onTorus(*formOf(*torus), 3.0, 1.0), 1e-12);
+  ASSERT_EQ(torus->Assign_MajorRadius(4.0), Error::No_errors);
+  ASSERT_EQ(torus->Assign_MinorRadius(0.5), Error::No_errors);
+  EXPECT_LE(onTorus(*formOf(*torus), 4.0, 0.5), 1e-12);
+  // The setters store the radii and keep the limits.
+  ExpectLimits(*torus, Interval(10.0, 100.0), Interval(-50.0, 40.0), "after the setters");
+
+  Owned<Torus> copy(torus->Copy(false));
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_EQ(copy->Inquire_MajorRadius(), 4.0);
+  EXPECT_EQ(copy->Inquire_MinorRadius(), 0.5);
+  ExpectLimits(*copy, Interval(10.0, 100.0), Interval(-50.0, 40.0), "copy");
+  for (Vector2D const& uv : {Vector2D(10.0, -50.0), Vector2D(55.0, 0.0), Vector2D(100.0, 40.0)})
+    ExpectNear(At(*copy, uv), At(*torus, uv), 0.0, "copy");
+  EXPECT_LE(onTorus(*formOf(*copy), 4.0, 0.5), 1e-12);
 }
 
 class TorusRecord : public testing::TestWithParam<bool>
