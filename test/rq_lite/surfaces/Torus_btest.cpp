@@ -28,6 +28,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
@@ -286,6 +287,13 @@ TEST_F(TorusTest, CreateSetsTheValidVRangeOfTheShape)
   }
   EXPECT_STREQ(MakeTorus(3.0, 1.0)->Inquire_Description(), "Torus");
   EXPECT_STREQ(Torus::Static_ClassID().Inquire_Description(), "Torus");
+  // A sibling surface class is refused; the surface classes above are not.
+  auto torus = MakeTorus(3.0, 1.0);
+  RQ::Object* object = torus.get();
+  EXPECT_EQ(Torus::Downcast(object), torus.get());
+  EXPECT_EQ(RQ::Sphere::Downcast(object), nullptr);
+  EXPECT_NE(RQ::Surface::Downcast(object), nullptr);
+  EXPECT_EQ(Torus::Downcast(static_cast<RQ::Object*>(nullptr)), nullptr);
 }
 
 TEST_F(TorusTest, TheIntegrityCheckTestsTheRadiiFirstThenTheLimits)
