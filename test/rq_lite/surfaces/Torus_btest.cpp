@@ -296,6 +296,22 @@ TEST_F(TorusTest, CreateSetsTheValidVRangeOfTheShape)
   EXPECT_EQ(Torus::Downcast(static_cast<RQ::Object*>(nullptr)), nullptr);
 }
 
+TEST_F(TorusTest, AShapeWithoutAValidArcGetsAnEmptyVRangeNotNaN)
+{
+  // R < -|r| puts the whole tube across the axis; R = r = 0 leaves 0 / 0. Neither may give
+  // NaN bounds, which every comparison of the V rules would let through.
+  for (double const R : {-3.0, 0.0})
+  {
+    auto torus = MakeTorus(R, R == 0.0 ? 0.0 : 1.0);
+    EXPECT_EQ(torus->Compute_ValidRangeV(), Interval(0.0, 0.0)) << R;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(torus->Relimit(IntervalVector2D(Interval(0.0, 90.0), Interval(-10.0, 10.0))),
+              Error::Parameter_outofrange)
+      << R;
+    EXPECT_EQ(torus->Check_Integrity(0, nullptr), Error::Invalid_specification) << R;
+  }
+}
+
 TEST_F(TorusTest, TheIntegrityCheckTestsTheRadiiFirstThenTheLimits)
 {
   // Each case makes a torus, may change it, and names the one message expected.
