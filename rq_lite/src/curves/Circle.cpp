@@ -13,6 +13,7 @@
 #include "rq/curves/Ellipse.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/PeriodicGeometry.h"
+#include "rq/curves/RotationalLimits.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
@@ -186,31 +187,7 @@ double Circle::Point_Compute_Parameter(Vector3D const& point) const
 
 Error Circle::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, Interval& limits) const
 {
-  IntervalVector3D grown = box;
-  grown.Grow(Tolerance::LargeSamePoint_);
-  Interval along;
-  if (grown.Intersect_Ray(frame_.Origin(), frame_.ZAxis(), 0.0, along))
-  {
-    limits = primaryInterval_;
-    return Error::No_errors;
-  }
-  // The box misses the axis, so its angles about it are those of its corners, each taken
-  // nearest to the angle of the centre.
-  Vector3D middle = grown.Midpoint();
-  middle -= frame_.Origin();
-  double const reference = Angle_InFrame(frame_, middle);
-  limits = Interval::Invalid();
-  for (int corner = 0; corner < 8; ++corner)
-  {
-    Vector3D d(grown[0][corner & 1], grown[1][(corner >> 1) & 1], grown[2][(corner >> 2) & 1]);
-    d -= frame_.Origin();
-    double const angle =
-        PeriodicGeometry::Compute_ClosestPeriodicParameter(primaryInterval_, reference, Angle_InFrame(frame_, d));
-    if (corner == 0)
-      limits = Interval(angle);
-    else
-      limits.Unite(angle);
-  }
+  limits = RotationalLimits::Compute_SpanningExtentBox(frame_, box);
   return Error::No_errors;
 }
 

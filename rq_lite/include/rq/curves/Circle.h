@@ -85,8 +85,9 @@ public:
   // [0, 360): never 360.
   double Point_Compute_Parameter(Vector3D const& point) const;
   // The range of angles about the frame's Z axis, from its X axis, that the box grown by
-  // Tolerance::LargeSamePoint_ covers (the angles of its corners made closest to that of
-  // its centre); [0, 360] when the axis passes through the box; 0.
+  // Tolerance::LargeSamePoint_ covers (RotationalLimits::Compute_SpanningExtentBox: the
+  // angles of its corners made closest to that of its centre, in (-180, 180]); [0, 360]
+  // when the axis passes through the box; 0.
   Error Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, Interval& limits) const;
 
   // "Circular Arc".
