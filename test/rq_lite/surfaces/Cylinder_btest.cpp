@@ -19,6 +19,8 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
@@ -598,4 +600,44 @@ TEST(Cylinder, LimitsSpanningABox)
   EXPECT_EQ(limits.U(), Interval(0, 360));
   EXPECT_EQ(limits.V().Min(), -M);
   EXPECT_NEAR(limits.V().Max(), 3 * M + grow, 1e-9);
+}
+
+TEST(Cylinder, BSplineFormAndExtentBoxFollowTheSurface)
+{
+  RQ::BSplineServices::Install();
+  auto surface = MakeCylinder(Slanted(), 1.5);
+  IntervalVector2D const limits(30, 250, -0.5, 4);
+  ASSERT_EQ(surface->Relimit(limits), Error::No_errors);
+  RQ::BSplineSurface* form = nullptr;
+  bool approximate = false;
+  double deviation = -1;
+  ASSERT_EQ(surface->Create_BSpline(nullptr, 0.0, &form, &approximate, &deviation), Error::No_errors);
+  Owned<RQ::BSplineSurface> owned(form);
+  IntervalVector2D box = IntervalVector2D::Invalid();
+  ASSERT_EQ(form->Inquire_Limits(box), Error::No_errors);
+  // The form runs in u and v as the surface does: its corners are the surface's.
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+    {
+      Vector3D P, Q;
+      form->Evaluate(Vector2D(box.U()[i], box.V()[j]), P);
+      surface->Evaluate(Vector2D(limits.U()[i], limits.V()[j]), Q);
+      ExpectNear(P, Q, 1e-9);
+    }
+  // Every point of the form lies on the surface within its limits, and inside its box.
+  IntervalVector3D extent;
+  ASSERT_EQ(surface->Inquire_ExtentBox(extent), Error::No_errors);
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 8; ++j)
+    {
+      Vector3D P, Q;
+      form->Evaluate(Vector2D(box.U().Min() + i * box.U().Width() / 8, box.V().Min() + j * box.V().Width() / 8), P);
+      Vector2D uv = surface->Point_Compute_Parameter(P);
+      uv = Vector2D(RQ::PeriodicGeometry::Compute_ClosestPeriodicParameter(Interval(0, 360), 140, uv.U()), uv.V());
+      surface->Evaluate(uv, Q);
+      ExpectNear(P, Q, 1e-9);
+      EXPECT_TRUE(limits.U().ContainsValue(uv.U(), 1e-9)) << uv.U();
+      EXPECT_TRUE(limits.V().ContainsValue(uv.V(), 1e-9)) << uv.V();
+      EXPECT_TRUE(extent.ContainsPoint(P, 1e-9));
+    }
 }
