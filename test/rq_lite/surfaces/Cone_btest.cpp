@@ -622,6 +622,30 @@ TEST_P(ConeRecord, RoundTripKeepsShapeAndLimits)
   }
 }
 
+TEST_P(ConeRecord, ReadingRefusesASemiAngleOutOfRange)
+{
+  // The setter takes any semi-angle and the record keeps it; reading makes the cone
+  // through Create, which refuses it.
+  auto cone = MakeCone(Frame(), 1.0, 45.0);
+  ASSERT_EQ(cone->Assign_SemiAngle(95.0), Error::No_errors);
+  RQ::EntityList<RQ::Entity> list;
+  list.Append(cone.get());
+  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
+
+  RQTest::FileStream stream(Path(), GetParam(), false);
+  ASSERT_NE(stream.Get(), nullptr);
+  RQTest::KindFileReader<Cone> reader(stream.Get(), "Cone");
+  RQ::EntityList<RQ::Entity> read;
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_specification);
+  for (int i = 0; i < read.Size(); ++i)
+    read[i]->Delete();
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(),
+            "Cone::Create:  Invalid semi-angle!!\n\tvalue = 95.000000, valid range = (0.000000, 90.000000)\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, ConeRecord, testing::Values(true, false),
                          [](testing::TestParamInfo<bool> const& info) {
                            return std::string(info.param ? "XML" : "Binary");
