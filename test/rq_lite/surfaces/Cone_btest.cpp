@@ -653,6 +653,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ConeRecord, testing::Values(true, false),
 
 TEST(Cone, ClosestPointMatchesOpenCascade)
 {
+  // The search runs on the B-spline form of the surface.
+  RQ::BSplineServices::Install();
   double const R = 1.5, a = 35.0;
   auto cone = MakeCone(Slanted(), R, a);
   ASSERT_EQ(cone->Relimit(IntervalVector2D(0, 360, 0, 5)), Error::No_errors);

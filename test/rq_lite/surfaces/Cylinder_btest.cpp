@@ -520,6 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, CylinderRecord, testing::Values(true, false)
 
 TEST(Cylinder, ClosestPointMatchesOpenCascade)
 {
+  // The search runs on the B-spline form of the surface.
+  RQ::BSplineServices::Install();
   double const R = 1.5;
   auto cylinder = MakeCylinder(Slanted(), R);
   ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0, 360, -2, 5)), Error::No_errors);
