@@ -13,6 +13,7 @@
 #include <gp_Pnt.hxx>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -801,4 +802,22 @@ TEST(Cone, BSplineFormAndExtentBoxFollowTheSurface)
       EXPECT_TRUE(limits.V().ContainsValue(uv.V(), 1e-9)) << uv.V();
       EXPECT_TRUE(extent.ContainsPoint(P, 1e-9));
     }
+  // Each setter drops the cached revolution: the next form has the new shape.
+  std::vector<std::function<Error()>> const setters = {
+      [&] { return surface->Assign_Radius(2.5); },
+      [&] { return surface->Assign_SemiAngle(20.0); },
+      [&] { return surface->Assign_Frame(Frame()); },
+  };
+  for (auto const& setter : setters)
+  {
+    ASSERT_EQ(setter(), Error::No_errors);
+    RQ::BSplineSurface* reshaped = nullptr;
+    ASSERT_EQ(surface->Create_BSpline(nullptr, 0.0, &reshaped, &approximate, &deviation), Error::No_errors);
+    Owned<RQ::BSplineSurface> ownedReshaped(reshaped);
+    Vector3D P, Q;
+    reshaped->Inquire_Limits(box);
+    reshaped->Evaluate(Vector2D(box.U().Max(), box.V().Max()), P);
+    surface->Evaluate(Vector2D(limits.U().Max(), limits.V().Max()), Q);
+    ExpectNear(P, Q, 1e-9);
+  }
 }
