@@ -17,6 +17,7 @@
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
@@ -158,6 +159,13 @@ Error BezierSurfaceIntersectBezierSurface::Project_CurvesOntoPlane(SurfSurfIsect
 {
   RQ::CurveProjectionServices const* services = RQ::CurveProjectionServices::Inquire();
   RQ::Surface const* const plane = Inquire_SecondOperandSurface(geometry);
+  if (!plane)
+    return Error::Insufficient_memory;
+  // A projection binds the plane it lies on, and deleting it would delete a plane that
+  // nothing else binds. This binding keeps the plane through the loop and lets it go
+  // without deleting it.
+  RQ::BindingEntityReference<RQ::Surface> keep(const_cast<RQ::Surface*>(plane));
+  keep.Inquire_Observer()->Assign_NonDestructive(true);
   auto const deleteAll = [services](RQ::EntityList<RQ::PSpaceCurve>& list) {
     for (int k = 0; k < list.Size(); ++k)
       if (RQ::SurfaceCurve* c = services->PSpaceCurve_AsSurfaceCurve(list[k]))
