@@ -33,25 +33,13 @@ using RQ::RawIsectProjCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using RQTest::RawCurves;
 using RQTest::RecordingErrorHandler;
 using RQTest::TracingSetUp;
 using Intersector = BezierSurfaceIntersectBezierSurface;
 
 namespace
 {
-
-// The raw curves of a call, deleted with the array.
-struct RawCurves
-{
-  RQ::Array<RawIsectProjCurve> records;
-  ~RawCurves()
-  {
-    for (RawIsectProjCurve const& r : records)
-      for (BSplineCurve* c : {r.curveA, r.curveB, r.curve3D})
-        if (c)
-          c->Delete();
-  }
-};
 
 // A biquadratic sheet over [0, 1] x [0, 1]: x = s, y = t, z = (2s - 1)^2 - 1/4. It meets
 // z = 0 in the two lines s = 1/4 and s = 3/4.
