@@ -2,7 +2,15 @@
 // cubic Bezier-form curves on one [0, 1] knot vector that follow the traced arcs and lie
 // on both operands, knots that keep the parameter-space speed continuous (and finite when
 // a speed vanishes), the raw curves of a surface cut by a plane, and the projection of
-// those curves onto the plane with the records it drops.
+// those curves onto the plane with the records it drops; the curves of two curved sheets
+// against OpenCASCADE's.
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -487,4 +495,81 @@ TEST(SurfSurfIsectCurves, ThePlaneEntryNeedsTheCurveProjectionTable)
   EXPECT_EQ(curves.records.Size(), 0);
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane:"
                                                           "  Curve projection services are not installed!\n"});
+}
+
+namespace
+{
+
+// A non-rational Bezier-form B-spline surface in OpenCASCADE: its breakpoints with
+// multiplicity degree (degree + 1 at the ends) and its control points.
+Handle(Geom_BSplineSurface) OpenCascadeBezierSurface(RQ::BSplineSurface const* surface)
+{
+  RQ::BSpline const& s = surface->bsplineData;
+  TColStd_Array1OfReal knots[2] = {TColStd_Array1OfReal(1, s.numKnots[0]), TColStd_Array1OfReal(1, s.numKnots[1])};
+  TColStd_Array1OfInteger counts[2] = {TColStd_Array1OfInteger(1, s.numKnots[0]),
+                                       TColStd_Array1OfInteger(1, s.numKnots[1])};
+  for (short d = 0; d < 2; ++d)
+    for (int k = 0; k < s.numKnots[d]; ++k)
+    {
+      knots[d].SetValue(k + 1, s.Inquire_Knot(k, d));
+      counts[d].SetValue(k + 1, k == 0 || k + 1 == s.numKnots[d] ? s.degree[d] + 1 : s.degree[d]);
+    }
+  TColgp_Array2OfPnt poles(1, s.numControlPoints[0], 1, s.numControlPoints[1]);
+  for (int i = 0; i < s.numControlPoints[0]; ++i)
+    for (int j = 0; j < s.numControlPoints[1]; ++j)
+    {
+      double p[3];
+      s.Inquire_ControlPoint(i, j, p);
+      poles.SetValue(i + 1, j + 1, gp_Pnt(p[0], p[1], p[2]));
+    }
+  return new Geom_BSplineSurface(poles, knots[0], knots[1], counts[0], counts[1], s.degree[0], s.degree[1]);
+}
+
+} // namespace
+
+TEST(SurfSurfIsectCurves, TheCurvesOfTwoCurvedSheetsAgreeWithOpenCascade)
+{
+  // The dome against a saddle over a larger square: one loop, on neither a plane nor a
+  // line of either parameterization.
+  Owned<RQ::BSplineSurface> dome = RQTest::Dome(0.3, 0.2, 1.0, 0.4, 0.5);
+  Owned<RQ::BSplineSurface> saddle =
+    RQTest::BilinearPatch({-1.5, -1.5, 0.15}, {1.5, -1.5, -0.05}, {-1.5, 1.5, -0.25}, {1.5, 1.5, 0.35});
+  double const tolerance = 1e-4;
+  RawCurves curves;
+  ASSERT_EQ(Intersector::BezSurface_Intersect_BezSurface(dome.get(), nullptr, saddle.get(), nullptr, tolerance,
+                                                         &curves.records),
+            Error::No_errors);
+  ASSERT_EQ(curves.records.Size(), 1);
+  RawIsectProjCurve const& r = curves.records[0];
+  ExpectOnBothOperands(r, dome.get(), saddle.get(), nullptr, tolerance);
+
+  GeomAPI_IntSS reference(OpenCascadeBezierSurface(dome.get()), OpenCascadeBezierSurface(saddle.get()), 1e-9);
+  ASSERT_TRUE(reference.IsDone());
+  ASSERT_GE(reference.NbLines(), 1);
+  // Every point of OpenCASCADE's curves lies on ours, and every point of ours on theirs.
+  for (int k = 1; k <= reference.NbLines(); ++k)
+  {
+    Handle(Geom_Curve) line = reference.Line(k);
+    for (int i = 0; i <= 50; ++i)
+    {
+      double const t = line->FirstParameter() + (line->LastParameter() - line->FirstParameter()) * i / 50.0;
+      gp_Pnt const q = line->Value(t);
+      RQ::IsectProjPoint nearest;
+      ASSERT_EQ(r.curve3D->Compute_CoordMinimumDistance(Vector3D(q.X(), q.Y(), q.Z()), nullptr, nullptr, &nearest),
+                Error::No_errors);
+      EXPECT_LE(nearest.distance, 2.0 * tolerance) << "line " << k << " at " << t;
+    }
+  }
+  for (int i = 0; i <= 100; ++i)
+  {
+    Vector3D const P = At(r.curve3D, i / 100.0);
+    double nearest = 1e300;
+    for (int k = 1; k <= reference.NbLines(); ++k)
+    {
+      GeomAPI_ProjectPointOnCurve projection(gp_Pnt(P[0], P[1], P[2]), reference.Line(k));
+      if (projection.NbPoints() > 0)
+        nearest = std::min(nearest, projection.LowerDistance());
+    }
+    EXPECT_LE(nearest, 2.0 * tolerance) << "at " << i / 100.0;
+  }
 }
