@@ -1,6 +1,7 @@
-// BezierSurfaceIntersectBezierSurface: the intersector's life cycle, the surface/surface
-// entry point, the common driver and the set-up of the operands (closed flags, the bands
-// cut off at poles, the size of the hunting grid).
+// BezierSurfaceIntersectBezierSurface: the intersector's life cycle, the two entry points
+// (surface/surface, and surface/plane with the projection of each curve onto the plane),
+// the common driver and the set-up of the operands (closed flags, the bands cut off at
+// poles, the size of the hunting grid).
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
 #include <algorithm>
@@ -13,7 +14,12 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Surface.h"
+#include "rq/curves/SurfaceCurve.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityCopier.h"
+#include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
 
 using RQ::Error;
@@ -107,6 +113,115 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
   return RawIntersect(&geometry, tolerance, curves);
 }
 
+RQ::Surface const* BezierSurfaceIntersectBezierSurface::Inquire_SecondOperandSurface(
+  SurfSurfIsectGeometry const* geometry)
+{
+  if (geometry->second.surface)
+    return geometry->second.surface;
+  RQ::CurveProjectionServices const* services = RQ::CurveProjectionServices::Inquire();
+  if (!geometry->second.plane || !services || !services->Plane_AsSurface)
+    return nullptr;
+  return services->Plane_AsSurface(geometry->second.plane);
+}
+
+bool BezierSurfaceIntersectBezierSurface::Inquire_PlaneOperand(SurfSurfIsectGeometry const* geometry,
+                                                               RQ::UnparameterizedPlane* plane)
+{
+  RQ::CurveProjectionServices const* services = RQ::CurveProjectionServices::Inquire();
+  if (!geometry->second.plane || !services || !services->Plane_Inquire_UnparmPlane)
+    return false;
+  return services->Plane_Inquire_UnparmPlane(geometry->second.plane, plane) == Error::No_errors;
+}
+
+Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane(RQ::BSplineSurface const* surface,
+                                                                      IntervalVector2D const* limits,
+                                                                      RQ::Plane const* plane, double tolerance,
+                                                                      RQ::Array<RQ::RawIsectProjCurve>* curves)
+{
+  curves->Clear();
+  RQ::CurveProjectionServices const* services = RQ::CurveProjectionServices::Inquire();
+  if (!services || !services->Plane_AsSurface || !services->Plane_Inquire_UnparmPlane ||
+      !services->PSpaceCurve_AsSurfaceCurve)
+    return RQ::CurveProjectionServices::Report_Missing(
+      "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane");
+  SurfSurfIsectGeometry geometry;
+  Make_SurfaceGeometry(surface, limits, &geometry.first);
+  geometry.second.plane = plane;
+  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
+  geometry.twoSurfaces = false;
+  Error status = RawIntersect(&geometry, tolerance, curves);
+  Error const projected = Project_CurvesOntoPlane(&geometry, curves);
+  return projected != Error::No_errors ? projected : status;
+}
+
+Error BezierSurfaceIntersectBezierSurface::Project_CurvesOntoPlane(SurfSurfIsectGeometry const* geometry,
+                                                                   RQ::Array<RQ::RawIsectProjCurve>* curves)
+{
+  RQ::CurveProjectionServices const* services = RQ::CurveProjectionServices::Inquire();
+  RQ::Surface const* const plane = Inquire_SecondOperandSurface(geometry);
+  if (!plane)
+    return Error::Insufficient_memory;
+  // A projection binds the plane it lies on, and deleting it would delete a plane that
+  // nothing else binds. This binding keeps the plane through the loop and lets it go
+  // without deleting it.
+  RQ::BindingEntityReference<RQ::Surface> keep(const_cast<RQ::Surface*>(plane));
+  keep.Inquire_Observer()->Assign_NonDestructive(true);
+  auto const deleteAll = [services](RQ::EntityList<RQ::PSpaceCurve>& list) {
+    for (int k = 0; k < list.Size(); ++k)
+      if (RQ::SurfaceCurve* c = services->PSpaceCurve_AsSurfaceCurve(list[k]))
+        c->Delete();
+    list.Clear();
+  };
+  auto const deleteRecord = [](RQ::RawIsectProjCurve& record) {
+    for (RQ::BSplineCurve* c : {record.curveA, record.curveB, record.curve3D})
+      if (c)
+        c->Delete();
+    record = RQ::RawIsectProjCurve();
+  };
+
+  Error status = Error::No_errors;
+  for (int i = curves->Size() - 1; i >= 0; --i)
+  {
+    RQ::RawIsectProjCurve& record = (*curves)[i];
+    RQ::EntityList<RQ::PSpaceCurve> projections;
+    plane->NormalProject_Curve(record.curve3D, geometry->samePointTolerance, &projections);
+    if (projections.Size() == 1)
+    {
+      RQ::SurfaceCurve* const projection = services->PSpaceCurve_AsSurfaceCurve(projections[0]);
+      RQ::BSplineCurve const* const pspace = projection ? projection->Inquire_PSpaceBSplineCurve(plane) : nullptr;
+      RQ::Entity* const copy = pspace ? EntityCopier::Copy(pspace, false, false) : nullptr;
+      record.curveB = RQ::BSplineCurve::Downcast(copy);
+      if (!record.curveB)
+      {
+        // Nothing half-made is handed out: the records not yet given their curve B go,
+        // with the projection still pending.
+        if (copy)
+          copy->Delete();
+        deleteAll(projections);
+        for (int k = i; k >= 0; --k)
+          deleteRecord((*curves)[k]);
+        curves->erase(curves->begin(), curves->begin() + i + 1);
+        return Error::Insufficient_memory;
+      }
+      deleteAll(projections);
+    }
+    else
+    {
+      deleteAll(projections);
+      status = Error::Incomplete_intersection;
+    }
+    if (!record.curveB)
+    {
+      deleteRecord(record);
+      int const last = curves->Size() - 1;
+      if (i != last)
+        (*curves)[i] = (*curves)[last];
+      curves->Resize(last);
+    }
+  }
+  return status;
+}
+
 Error BezierSurfaceIntersectBezierSurface::RawIntersect(SurfSurfIsectGeometry const* geometry, double tolerance,
                                                         RQ::Array<RQ::RawIsectProjCurve>* curves)
 {
@@ -153,6 +268,22 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   }
   if (FindUnpairedIntersectionPoints())
     status = Error::Incomplete_intersection;
+
+  // Assembly, then tracing: a segment that a split has just shortened is traced again,
+  // and the second halves appended by splits are reached later in the same loop.
+  Error const assembled = AssembleBranches();
+  if (assembled != Error::No_errors)
+    status = assembled;
+  for (int i = 0; i < segments_.Size();)
+  {
+    Error const r = TraceSegment(i, tolerance);
+    if (r != Error::No_errors)
+      status = r;
+    if (segments_[i].saved)
+      ++i;
+  }
+  if (!CreateCurvesFromBranches(curves))
+    status = Error::Insufficient_memory;
   return status;
 }
 

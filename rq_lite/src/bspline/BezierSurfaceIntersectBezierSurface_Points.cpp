@@ -3,15 +3,17 @@
 // it is classified against parameter boxes (which sides it lies on, whether the curve
 // enters or leaves there), compared with the database points (equivalence, the two copies
 // of a seam, seams the surface does not declare), and made by intersecting iso-parameter
-// lines of one operand with the other.
+// lines of one operand with the other (a B-spline surface, or the plane).
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
 #include <cmath>
 
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/UnparameterizedPlane.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierCurveIntersectUnPlane.h"
 #include "rq/bspline/BezierSurfaceIntersectBezierCurve.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -148,8 +150,22 @@ bool BezierSurfaceIntersectBezierSurface::CalcPtOnCurve(SurfSurfIsectGeometry co
   result->gap = point.distance;
   result->point = point.end1.P;
 
-  // The second operand is reached as a surface; the plane operand has none of its own.
-  RQ::Surface const* const second = geometry->second.surface;
+  // The second operand is reached as a surface; a point on the plane is given the
+  // plane's parameters of its foot when it has none yet.
+  RQ::Surface const* const second = Inquire_SecondOperandSurface(geometry);
+  if (!geometry->twoSurfaces && second)
+  {
+    IsectProjPointEnd& onPlane = result->end2.end;
+    onPlane.entity = second;
+    if (onPlane.ValidSDimension() != 2)
+    {
+      IsectProjPoint foot;
+      if (second->Compute_CoordMinimumDistance(onPlane.P, nullptr, nullptr, &foot) != RQ::Error::No_errors)
+        return false;
+      onPlane.s[0] = foot.end1.s[0];
+      onPlane.s[1] = foot.end1.s[1];
+    }
+  }
   if (!Evaluate_End(geometry->first.surface, &result->end1) || !Evaluate_End(second, &result->end2))
     return false;
   Direct_End(&result->end1, result->end2.normal, true, &result->degenerateDirection);
@@ -236,7 +252,9 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
   IntervalVector2D const& otherBox = lineOnFirst ? box2 : box1;
   short const along = direction == 0 ? 1 : 0;
   RQ::Interval const range = lineBox[along];
-  if (!lineSurface || !other)
+  bool const withPlane = !geometry_->twoSurfaces;
+  RQ::UnparameterizedPlane plane;
+  if (!lineSurface || (withPlane ? !Inquire_PlaneOperand(geometry_, &plane) : !other))
     return false;
 
   RQ::Curve* made = nullptr;
@@ -245,9 +263,13 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     return false;
   RQ::BSplineCurve const* const line = RQ::BSplineCurve::Downcast(made);
   RQ::Array<IsectProjPoint> found;
-  bool const intersected =
-    line && BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(other, line, &otherBox, &range,
-                                                                             &found) == RQ::Error::No_errors;
+  bool intersected = false;
+  if (line && withPlane)
+    intersected = BezierCurveIntersectUnPlane::UnPlane_Intersect_BezCurve(&plane, line, &range, &found) ==
+                  RQ::Error::No_errors;
+  else if (line)
+    intersected = BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(other, line, &otherBox, &range,
+                                                                                   &found) == RQ::Error::No_errors;
   if (!intersected)
   {
     if (made)

@@ -6,6 +6,7 @@
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
 
 namespace RQ
 {
@@ -29,6 +30,25 @@ Error Create_IsoparameterCurve(Surface const* surface, unsigned char dir, double
   return error;
 }
 
+// The plane and the parameter-space curve seen through their bases, and the plane's
+// unparameterized form, for the surface/plane intersection of the B-spline layer.
+Surface const* Plane_AsSurface(Plane const* plane)
+{
+  return plane;
+}
+
+Error Plane_Inquire_UnparmPlane(Plane const* plane, UnparameterizedPlane* result)
+{
+  if (!plane)
+    return Error::Invalid_specification;
+  return plane->Inquire_UnparmPlane(result);
+}
+
+SurfaceCurve* PSpaceCurve_AsBase(PSpaceCurve* curve)
+{
+  return curve;
+}
+
 CurveProjectionServices Make_CurveProjectionServices()
 {
   CurveProjectionServices s;
@@ -43,6 +63,11 @@ CurveProjectionServices Make_CurveProjectionServices()
   // The curves on surfaces.
   s.PSpaceCurve_Downcast = &PSpaceCurve_AsSurfaceCurve;
   s.IsoparameterCurve_Create = &Create_IsoparameterCurve;
+
+  // The plane operand of the surface/plane intersection.
+  s.Plane_AsSurface = &Plane_AsSurface;
+  s.Plane_Inquire_UnparmPlane = &Plane_Inquire_UnparmPlane;
+  s.PSpaceCurve_AsSurfaceCurve = &PSpaceCurve_AsBase;
   return s;
 }
 

@@ -134,9 +134,9 @@ TEST(Hunting, ACircleAcrossTheSeamOfAClosedSurfaceIsSplitIntoSegmentsFromSeamToS
   SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(cylinder.get(), plane.get());
   BezierSurfaceIntersectBezierSurface isect;
   isect.Assign_Geometry(&geometry);
-  RQ::Array<RQ::RawIsectProjCurve> curves;
+  RQTest::RawCurves curves;
   RQTest::RecordingErrorHandler log;
-  EXPECT_EQ(isect.Intersect(1e-4, &curves), RQ::Error::No_errors);
+  EXPECT_EQ(isect.Intersect(1e-4, &curves.records), RQ::Error::No_errors);
   EXPECT_TRUE(log.Messages().empty());
   auto const& points = isect.Inquire_Points();
   auto const& segments = isect.Inquire_Segments();

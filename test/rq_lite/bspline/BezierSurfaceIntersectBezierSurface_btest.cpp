@@ -92,16 +92,19 @@ TEST(BezierSurfaceIntersectBezierSurface, ATooSmallToleranceIsRaisedWithAWarning
   {
     SCOPED_TRACE(c.tolerance);
     RecordingErrorHandler log;
-    RQ::Array<RQ::RawIsectProjCurve> curves;
-    EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(a.get(), nullptr, b.get(), nullptr, c.tolerance, &curves),
+    RQTest::RawCurves curves;
+    EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(a.get(), nullptr, b.get(), nullptr, c.tolerance,
+                                                           &curves.records),
               c.status);
     std::vector<std::string> const expected = c.warned ? std::vector<std::string>{TooSmall} : std::vector<std::string>{};
     EXPECT_EQ(log.Texts("warning"), expected);
+    EXPECT_EQ(curves.records.Size(), 1);
+    curves.Release();
 
     SurfSurfIsectGeometry geometry = RQTest::TwoSurfaces(a.get(), b.get());
     Intersector intersector;
     intersector.Assign_Geometry(&geometry);
-    EXPECT_EQ(intersector.Intersect(c.tolerance, &curves), c.status);
+    EXPECT_EQ(intersector.Intersect(c.tolerance, &curves.records), c.status);
     ASSERT_EQ(intersector.Inquire_Segments().Size(), 1);
     SurfSurfIsectSeg const& segment = intersector.Inquire_Segments()[0];
     Vector3D const& start = intersector.Inquire_Points()[segment.start].point;

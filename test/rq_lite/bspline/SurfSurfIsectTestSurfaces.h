@@ -1,6 +1,7 @@
 // Bezier-form B-spline test surfaces for the surface/surface intersection tests: bilinear
 // patches (planes and triangles with a collapsed edge), a cylinder closed in u, and the
-// operand records and intersectors built on them.
+// operand records and intersectors built on them, and a holder of the raw curves a call
+// returns.
 #ifndef TEST_RQ_LITE_BSPLINE_SURFSURFISECTTESTSURFACES_H
 #define TEST_RQ_LITE_BSPLINE_SURFSURFISECTTESTSURFACES_H
 
@@ -12,7 +13,9 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/RawIsectProjCurve.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
 namespace RQTest
@@ -62,6 +65,25 @@ inline Owned<RQ::BSplineSurface> PoleTriangle(bool atStart, double s = 1.0)
   RQ::Vector3D const apex(0, 0, 0), a(s, 0, 0), b(s, s, 0);
   return atStart ? BilinearPatch(apex, a, apex, b) : BilinearPatch(a, apex, b, apex);
 }
+
+// The raw curves of intersection calls, which belong to the caller: deleted by Release
+// and with the holder.
+struct RawCurves
+{
+  RQ::Array<RQ::RawIsectProjCurve> records;
+  RawCurves() = default;
+  RawCurves(RawCurves const&) = delete;
+  RawCurves& operator=(RawCurves const&) = delete;
+  ~RawCurves() { Release(); }
+  void Release()
+  {
+    for (RQ::RawIsectProjCurve const& r : records)
+      for (RQ::BSplineCurve* c : {r.curveA, r.curveB, r.curve3D})
+        if (c)
+          c->Delete();
+    records.Clear();
+  }
+};
 
 // The problem of two B-spline surfaces, as the surface/surface entry point builds it.
 inline SurfSurfIsectGeometry TwoSurfaces(RQ::BSplineSurface const* a, RQ::BSplineSurface const* b,

@@ -21,8 +21,12 @@
 // unpaired points). A later non-zero report overwrites an earlier one; the branches found
 // are still returned. Ownership: the curves of the returned records belong to the caller;
 // the operands are only read and must outlive the call. Threads: re-entrant; a call
-// shares nothing with other calls but the operands. Tracing and assembly are not built
-// yet: the entry points report the status of set-up and hunting and return no curves.
+// shares nothing with other calls but the operands.
+//
+// The plane operand of a surface/plane intersection sits in a layer above this one: it is
+// reached through the curve projection table (CurveProjectionServices: the plane as a
+// surface, its n.x = d, the projected curves as surface curves); without those entries
+// the surface/plane entry logs the table's missing message and returns 3.
 //
 // The operations below the entry points are public so that the phases can be driven and
 // inspected one at a time; an intersector is not copyable.
@@ -41,7 +45,10 @@ class BSplineCurve;
 class BSplineInterval;
 class BSplineSurface;
 class IsectProjPoint;
+class Plane;
+class Surface;
 class Vector4D;
+struct UnparameterizedPlane;
 } // namespace RQ
 
 class BezierSurfaceIntersectBezierSurface
@@ -65,6 +72,21 @@ public:
                                                    RQ::BSplineSurface const* surface2,
                                                    RQ::IntervalVector2D const* limits2, double tolerance,
                                                    RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // The intersection curves of a B-spline surface and a plane: the raw curves of the
+  // common driver, each given its curve B from the normal projection of its 3-D curve onto
+  // the plane (NormalProject_Curve at the same-point tolerance). A curve without exactly
+  // one projection is dropped (its curves deleted) and the status becomes 2080; when the
+  // copy of a projection's B-spline fails, the records not yet given a curve B and the
+  // pending projections are deleted and 2 is returned at once. 3 with the curve projection
+  // table's message when the plane cannot be reached.
+  static RQ::Error BezSurface_Intersect_Plane(RQ::BSplineSurface const* surface, RQ::IntervalVector2D const* limits,
+                                              RQ::Plane const* plane, double tolerance,
+                                              RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // The surface/plane entry's last step on the raw curves of the driver, from the last
+  // record to the first: curve B from the plane projection, or the record dropped (see
+  // BezSurface_Intersect_Plane); 0, 2080 or 2.
+  static RQ::Error Project_CurvesOntoPlane(SurfSurfIsectGeometry const* geometry,
+                                           RQ::Array<RQ::RawIsectProjCurve>* curves);
   // The common driver: works on a copy of the geometry (the entry point's record stays as
   // it was), with an intersector on its own stack (Intersect).
   static RQ::Error RawIntersect(SurfSurfIsectGeometry const* geometry, double tolerance,
@@ -73,6 +95,11 @@ public:
   // limits (limits, or the natural ones when null) and the knot tolerance; flags false.
   static void Make_SurfaceGeometry(RQ::BSplineSurface const* surface, RQ::IntervalVector2D const* limits,
                                    SurfSurfIsectSurfaceGeometry* operand);
+  // The second operand as a surface: surface 2, or the plane through the curve projection
+  // table (null without it).
+  static RQ::Surface const* Inquire_SecondOperandSurface(SurfSurfIsectGeometry const* geometry);
+  // The plane operand's n.x = d; false (the plane untouched) without a plane or the table.
+  static bool Inquire_PlaneOperand(SurfSurfIsectGeometry const* geometry, RQ::UnparameterizedPlane* plane);
 
   // The problem this intersector works on (borrowed; its operands' limits and closed flags
   // are rewritten by PreprocessSurface).
@@ -80,9 +107,9 @@ public:
   SurfSurfIsectGeometry const* Inquire_Geometry() const { return geometry_; }
   // The steps of RawIntersect after the construction, on the assigned geometry: empties the
   // curves array, preprocesses the operands, checks the tolerance (2 at once without a
-  // scratch piece), hunts and reports unpaired points; the arrays stay for inspection.
-  // Assembly, tracing and the curve output are not run yet: the segments found by hunting
-  // are the result, and the curves array stays empty.
+  // scratch piece), hunts, reports unpaired points, assembles the branches, traces every
+  // segment (the halves of a split included) and turns each branch into one raw curve;
+  // the arrays stay for inspection.
   RQ::Error Intersect(double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves);
 
   // The point database, the hunting work list, the segments and the branches.
@@ -237,24 +264,52 @@ public:
   // Links start -> end, re-attaching a segment already on one of them; segment = -1 when
   // both were linked already. Always true.
   bool CreateSeg(int start, int end, int* segment);
+  // Marks the segment saved: it will not be traced again.
   void SaveSeg(int segment);
-  // Open branches first, then loops; 2 with "INTERNAL ERROR:  Segment used in 2 or more
+  // Links the segments (previous, next from the points' links) and makes the branches:
+  // open chains first, then loops; 2 with "INTERNAL ERROR:  Segment used in 2 or more
   // branches!" for a segment reached twice.
   RQ::Error AssembleBranches();
+  // The number of segments reached following next from the segment (a loop counted once).
   int BranchLength(int segment) const;
+  // Builds the segment's cubic arc from the Hermite data of its end points and saves it
+  // when TestSegment accepts it; otherwise splits it (SplitTracingSegment) across the
+  // direction in which its ends lie farther apart, through the arc's middle when that
+  // lies exactly on both operands inside the middle half of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
+  // The arc through the piece lies within tolerance of both operands (gap and distance
+  // of the arc point to each end) at t = 0.5 and 0.1, ..., 0.9; the middle point and
+  // whether its gap is within the same-point tolerance are handed back.
   static bool TestSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double tolerance,
                           RQ::IsectProjPoint& middle, bool* exact);
+  // The arc at t: arcPoint its 3-D coordinates, end 1 surface 1 at its (u1, v1), end 2
+  // surface 2 at its (u2, v2) or the foot of end 1 on the plane; distance their gap.
   static void EvaluateSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double t,
                               RQ::IsectProjPoint& point, RQ::Vector3D& arcPoint);
+  // Splits the segment at a new point (the handed-over one with usePoint, else the point
+  // of surface 1's iso-line at the parameter nearest the chord): the segment keeps its
+  // first half and a new last segment takes the second. Gives the segment up (saved) with
+  // 2079 and its message for a parameter outside its box, ends closer than 10 same-point
+  // tolerances ("Segment too short!"), depth 15 or no new point, with 2 when the iso-line
+  // fails.
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
+  // Among the candidates whose tangent points from start towards end, the one nearest the
+  // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                 SurfSurfIsectPtOnCurve* result) const;
+  // Empties the array and appends one record per branch, in branch order; false at the
+  // first branch that fails (the records made before it stay).
   bool CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // One record for the branch from the segment: cubic Bezier-form curves (3-D, on surface
+  // 1 and, with two surfaces, on surface 2) with one piece per segment and one knot
+  // vector; false (nothing appended) when a curve cannot be made or the knots fail.
   bool CreateCurveFromBranch(int segment, RQ::Array<RQ::RawIsectProjCurve>* curves);
-  // Knots continuous in surface 1's parameter-space speed at the joints, mapped onto
-  // [0, 1]; the remapping's error.
+  // Knots continuous in the curve's speed at the joints (for curve A, the speed in surface
+  // 1's parameter space), mapped onto [0, 1]: each span after a joint is the ratio of the
+  // start speed of its piece (for a unit span) to the end speed of the piece before; a
+  // speed below Tolerance::DivideByZero_ or a ratio that is not finite gives a span of 1.
+  // The remapping's error.
   static RQ::Error ComputeKnotVector(RQ::BSplineCurve* curve);
   // Control point index of a piece as (x, y, z, w), missing coordinates 0 and w 1.
   static void Get4DIntCP(RQ::BSplineInterval const* piece, int index, RQ::Vector4D& point);

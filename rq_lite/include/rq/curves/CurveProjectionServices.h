@@ -38,9 +38,11 @@ class BSplineCurve;
 class Curve;
 class IsectProjPoint;
 class IsoparameterCurve;
+class Plane;
 class PSpaceCurve;
 class Surface;
 class SurfaceCurve;
+struct UnparameterizedPlane;
 template<class T>
 class EntityList;
 
@@ -88,6 +90,13 @@ struct CurveProjectionServices
   // the tolerance, appended to `result` (which Surface::NormalProject_Curve empties first).
   Error (*NormalProject_Curve)(Surface const* surface, Curve const* curve, double tolerance,
                                EntityList<PSpaceCurve>* result) = nullptr;
+  // The plane and the parameter-space curve as the classes they derive from, and the
+  // plane's n.x = d (Plane::Inquire_UnparmPlane), for the B-spline layer's intersection of
+  // a surface with a plane, which cannot see either class. Each answers null (or its
+  // error) for a null argument.
+  Surface const* (*Plane_AsSurface)(Plane const* plane) = nullptr;
+  Error (*Plane_Inquire_UnparmPlane)(Plane const* plane, UnparameterizedPlane* result) = nullptr;
+  SurfaceCurve* (*PSpaceCurve_AsSurfaceCurve)(PSpaceCurve* curve) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurveProjectionServices const* services);

@@ -1,0 +1,336 @@
+// BezierSurfaceIntersectBezierSurface: assembly and tracing. The segments that hunting
+// joined are linked into branches (open chains first, then loops), and each segment is
+// refined into a cubic arc in (x, y, z, u1, v1, u2, v2) built from the Hermite data of its
+// end points: an arc that lies within the tolerance of both operands at eleven parameters
+// is saved; otherwise the segment is split at a new intersection point (the arc's middle
+// when that lies exactly on both operands near the middle of the range, else the point
+// of an iso-parameter line of surface 1 nearest the chord) and both halves are traced.
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+
+#include <cmath>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/UnparameterizedPlane.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BezierSegment.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/ErrorLogger.h"
+
+using RQ::Error;
+using RQ::Interval;
+using RQ::IsectProjPoint;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+namespace
+{
+
+char const* const TracePrefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
+char const* const InaccurateLine = "       :  Likely inaccurate intersection curve!\n";
+
+// Tracing splits deeper than this give the segment up.
+constexpr int MaxTracingDepth = 15;
+
+// The arc's coordinates: x, y, z, then (u, v) on surface 1, then (u, v) on surface 2.
+constexpr int ArcCoordinates = 7;
+
+// One end of the arc: its control point and its derivative per unit of arc parameter.
+// Every coordinate block moves by the chord length in 3-D per unit of parameter.
+void HermiteEnd(SurfSurfIsectPtOnCurve const& p, double chord, bool twoSurfaces, double* point, double* derivative)
+{
+  for (int c = 0; c < 3; ++c)
+  {
+    point[c] = p.point[c];
+    derivative[c] = p.tangent[c] * chord;
+  }
+  SurfSurfIsectPtOnCurveEnd const* const ends[2] = {&p.end1, &p.end2};
+  for (int k = 0; k < 2; ++k)
+  {
+    SurfSurfIsectPtOnCurveEnd const& e = *ends[k];
+    bool const traced = k == 0 || twoSurfaces;
+    for (int c = 0; c < 2; ++c)
+    {
+      double const s = e.end.s[c];
+      point[3 + 2 * k + c] = traced || s != RQ::IsectProjPointEnd::UNSET ? s : 0.0;
+      derivative[3 + 2 * k + c] = traced ? e.parameterDirection[c] * chord / e.tangentLength : 0.0;
+    }
+  }
+}
+
+} // namespace
+
+void BezierSurfaceIntersectBezierSurface::SaveSeg(int segment)
+{
+  segments_[segment].saved = true;
+}
+
+Error BezierSurfaceIntersectBezierSurface::AssembleBranches()
+{
+  for (SurfSurfIsectSeg& s : segments_)
+  {
+    s.previous = points_[s.start].incomingSegment;
+    s.next = points_[s.end].outgoingSegment;
+  }
+  // Pass 1: the open chains, each from a segment with nothing before it; pass 2: loops.
+  for (int pass = 0; pass < 2; ++pass)
+  {
+    bool const closed = pass == 1;
+    for (int a = 0; a < segments_.Size(); ++a)
+    {
+      if (segments_[a].branch >= 0 || (!closed && segments_[a].previous >= 0))
+        continue;
+      int const branch = branches_.Size();
+      int count = 0;
+      int s = a;
+      do
+      {
+        if (segments_[s].branch >= 0)
+        {
+          RQ::ErrorLogger::LogError("INTERNAL ERROR:  Segment used in 2 or more branches!\n");
+          return Error::Insufficient_memory;
+        }
+        segments_[s].branch = branch;
+        ++count;
+        s = segments_[s].next;
+      } while (s >= 0 && s != a);
+      SurfSurfIsectBranch made;
+      made.first = a;
+      made.length = count;
+      made.closed = closed;
+      branches_.Append(made);
+    }
+  }
+  return Error::No_errors;
+}
+
+int BezierSurfaceIntersectBezierSurface::BranchLength(int segment) const
+{
+  int count = 0;
+  int s = segment;
+  do
+  {
+    ++count;
+    s = segments_[s].next;
+  } while (s >= 0 && s != segment && count <= segments_.Size());
+  return count;
+}
+
+Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tolerance)
+{
+  SurfSurfIsectPtOnCurve const& a = points_[segments_[segment].start];
+  SurfSurfIsectPtOnCurve const& b = points_[segments_[segment].end];
+  bool const twoSurfaces = geometry_->twoSurfaces;
+  double const chord = b.point.Distance(a.point);
+  {
+    double (&cp)[4][ArcCoordinates] = segments_[segment].controlPoints;
+    double da[ArcCoordinates], db[ArcCoordinates];
+    HermiteEnd(a, chord, twoSurfaces, cp[0], da);
+    HermiteEnd(b, chord, twoSurfaces, cp[3], db);
+    for (int c = 0; c < ArcCoordinates; ++c)
+    {
+      cp[1][c] = cp[0][c] + da[c] / 3.0;
+      cp[2][c] = cp[3][c] - db[c] / 3.0;
+    }
+    for (int k = 0; k < 4; ++k)
+      scratchPiece_->Assign_ControlPoint(k, 0, cp[k]);
+  }
+
+  IsectProjPoint middle;
+  bool exact = false;
+  if (TestSegment(geometry_, scratchPiece_, tolerance, middle, &exact))
+  {
+    SaveSeg(segment);
+    return Error::No_errors;
+  }
+
+  // Across the curve where the end points lie farther apart; v on a tie.
+  int const start = segments_[segment].start, end = segments_[segment].end;
+  double sizeU = 0.0, sizeV = 0.0;
+  Interval const rangeU = Determine2PtSplitRange(start, end, 0, &sizeU);
+  Interval const rangeV = Determine2PtSplitRange(start, end, 1, &sizeV);
+  unsigned char const direction = sizeU > sizeV ? 0 : 1;
+  Interval const& range = direction == 0 ? rangeU : rangeV;
+  double parameter = range.Midpoint();
+  bool usePoint = false;
+  if (exact)
+  {
+    double const t = middle.end1.s[direction];
+    double const quarter = 0.25 * (range.Max() - range.Min());
+    if (t >= range.Min() + quarter && t <= range.Max() - quarter)
+    {
+      parameter = t;
+      usePoint = true;
+    }
+  }
+  return SplitTracingSegment(segment, parameter, direction, middle, usePoint);
+}
+
+bool BezierSurfaceIntersectBezierSurface::TestSegment(SurfSurfIsectGeometry const* geometry,
+                                                      RQ::BSplineInterval const* piece, double tolerance,
+                                                      IsectProjPoint& middle, bool* exact)
+{
+  *exact = false;
+  // The middle first (kept for the split), then t = 0.1, 0.2, ..., 0.9.
+  for (int k = 0; k < 10; ++k)
+  {
+    double const t = k == 0 ? 0.5 : 0.1 * k;
+    if (k == 5)
+      continue;
+    IsectProjPoint tested;
+    IsectProjPoint& point = k == 0 ? middle : tested;
+    Vector3D arcPoint;
+    EvaluateSegment(geometry, piece, t, point, arcPoint);
+    if (!(point.distance <= tolerance))
+      return false;
+    if (k == 0)
+      *exact = point.distance <= geometry->samePointTolerance;
+    if (arcPoint.Distance(point.end1.P) > tolerance || arcPoint.Distance(point.end2.P) > tolerance)
+      return false;
+  }
+  return true;
+}
+
+void BezierSurfaceIntersectBezierSurface::EvaluateSegment(SurfSurfIsectGeometry const* geometry,
+                                                          RQ::BSplineInterval const* piece, double t,
+                                                          IsectProjPoint& point, Vector3D& arcPoint)
+{
+  point = IsectProjPoint();
+  double raw[ArcCoordinates];
+  BezierSegment::Evaluate_Raw(piece, 0, t, raw);
+  arcPoint = Vector3D(raw[0], raw[1], raw[2]);
+
+  RQ::Surface const* const surface1 = geometry->first.surface;
+  point.end1.entity = surface1;
+  point.end1.s[0] = raw[3];
+  point.end1.s[1] = raw[4];
+  surface1->Evaluate(Vector2D(raw[3], raw[4]), point.end1.P);
+  if (geometry->twoSurfaces)
+  {
+    RQ::Surface const* const surface2 = geometry->second.surface;
+    point.end2.entity = surface2;
+    point.end2.s[0] = raw[5];
+    point.end2.s[1] = raw[6];
+    surface2->Evaluate(Vector2D(raw[5], raw[6]), point.end2.P);
+  }
+  else
+  {
+    // The foot on the plane; CalcPtOnCurve finds its plane parameters when it is used.
+    RQ::UnparameterizedPlane plane;
+    Inquire_PlaneOperand(geometry, &plane);
+    point.end2.entity = Inquire_SecondOperandSurface(geometry);
+    plane.Project_Point(point.end1.P, point.end2.P);
+  }
+  point.Compute_Distance();
+}
+
+Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, double parameter, unsigned char direction,
+                                                               IsectProjPoint const& point, bool usePoint)
+{
+  double const samePoint = geometry_->samePointTolerance;
+  {
+    Interval const& range = segments_[segment].box1[direction];
+    if (!(parameter >= range.Min() && parameter <= range.Max()))
+    {
+      RQ::ErrorLogger::LogError(RQ::CharString("INTERNAL ERROR:  ") + TracePrefix +
+                                "Invalid tracing split parameter!\n");
+      SaveSeg(segment);
+      return Error::Inaccurate_intersection;
+    }
+  }
+  int const start = segments_[segment].start, end = segments_[segment].end;
+  if (points_[start].point.Distance(points_[end].point) < 10.0 * samePoint)
+  {
+    RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) + "Segment too short!\n" + InaccurateLine);
+    SaveSeg(segment);
+    return Error::Inaccurate_intersection;
+  }
+  if (segments_[segment].depth >= MaxTracingDepth)
+  {
+    RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) + "Recursion overflow during tracing!\n" +
+                                InaccurateLine);
+    SaveSeg(segment);
+    return Error::Inaccurate_intersection;
+  }
+
+  SurfSurfIsectPtOnCurve added;
+  bool usable = false;
+  if (usePoint)
+    usable = CalcPtOnCurve(geometry_, point, &added);
+  else
+  {
+    RQ::Array<SurfSurfIsectPtOnCurve> found;
+    if (!IConstParmCrv(parameter, direction, segments_[segment].box1, segments_[segment].box2, true, &found))
+    {
+      SaveSeg(segment);
+      return Error::Insufficient_memory;
+    }
+    usable = FindClosestPointToBranch(start, end, &found, &added);
+  }
+  int existing = -1;
+  if (!usable || PtOnCurveAlreadyExists(&added, &existing))
+  {
+    RQ::ErrorLogger::LogError(RQ::CharString(TracePrefix) + "Could not compute point during tracing split!\n" +
+                              "     :  Likely inaccurate intersection curve!\n");
+    SaveSeg(segment);
+    return Error::Inaccurate_intersection;
+  }
+
+  int n = -1;
+  AddPtOnCurveToDatabase(&added, &n);
+  int const depth = ++segments_[segment].depth;
+  int const oldNext = segments_[segment].next;
+
+  // The second half, from the new point to the old end point.
+  SurfSurfIsectSeg second;
+  second.start = n;
+  second.end = end;
+  second.previous = segment;
+  second.next = oldNext;
+  second.branch = segments_[segment].branch;
+  second.box1 = segments_[segment].box1;
+  second.box2 = segments_[segment].box2;
+  second.depth = depth;
+  segments_.Append(second);
+  int const t = segments_.Size() - 1;
+  points_[n].outgoingSegment = t;
+  points_[end].incomingSegment = t;
+  if (oldNext >= 0)
+    segments_[oldNext].previous = t;
+
+  segments_[segment].end = n;
+  segments_[segment].next = t;
+  points_[n].incomingSegment = segment;
+  return Error::No_errors;
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindClosestPointToBranch(int start, int end,
+                                                                   RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
+                                                                   SurfSurfIsectPtOnCurve* result) const
+{
+  Vector3D const& origin = points_[start].point;
+  Vector3D d = points_[end].point;
+  d -= origin;
+  int best = -1;
+  double nearest = 0.0;
+  for (int k = 0; k < candidates->Size(); ++k)
+  {
+    SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
+    if (!(c.tangent.DotProduct(d) > 0.0))
+      continue;
+    double const distance = Vector3D::ProjectPoint(origin, d, c.point, nullptr, nullptr);
+    if (best < 0 || distance < nearest)
+    {
+      best = k;
+      nearest = distance;
+    }
+  }
+  if (best < 0)
+    return false;
+  *result = (*candidates)[best];
+  return true;
+}

@@ -1,0 +1,371 @@
+// Tests of the surface/surface intersector's assembly and tracing: a straight line saved
+// unsplit, circles split until every arc lies within the tolerance (a loop assembled as a
+// closed branch, chains from limit to limit as open ones), an exact arc middle taken as
+// the new point, and the ways tracing gives a segment up (too short, too deep, a bad
+// parameter, no new point) with their messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HuntingTestTools.h"
+#include "TracingTestTools.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using RQ::Error;
+using RQ::IntervalVector2D;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::RecordingErrorHandler;
+using RQTest::TracingSetUp;
+using Intersector = BezierSurfaceIntersectBezierSurface;
+
+namespace
+{
+
+char const* const Prefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
+char const* const Inaccurate = "       :  Likely inaccurate intersection curve!\n";
+
+// The floor z = 0 over the unit square and the wall x = 0.5: one straight line.
+TracingSetUp FloorAndWall()
+{
+  return TracingSetUp(RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0),
+                      RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}));
+}
+
+// Every traced arc, sampled densely, lies within the tolerance of both operands: its 3-D
+// point near the surfaces at its parameters, and those two points near each other.
+void ExpectArcsWithin(TracingSetUp const& s, double tolerance)
+{
+  for (int k = 0; k < s.isect.Inquire_Segments().Size(); ++k)
+  {
+    SurfSurfIsectSeg const& segment = s.isect.Inquire_Segments()[k];
+    EXPECT_TRUE(segment.saved) << "segment " << k;
+    for (int i = 0; i <= 20; ++i)
+    {
+      std::array<double, 7> const c = RQTest::ArcAt(segment, i / 20.0);
+      Vector3D const arc(c[0], c[1], c[2]);
+      Vector3D S1, S2;
+      s.surface1->Evaluate(Vector2D(c[3], c[4]), S1);
+      s.surface2->Evaluate(Vector2D(c[5], c[6]), S2);
+      EXPECT_LE(arc.Distance(S1), tolerance) << "segment " << k << " at " << i / 20.0;
+      EXPECT_LE(arc.Distance(S2), tolerance) << "segment " << k << " at " << i / 20.0;
+      EXPECT_LE(S1.Distance(S2), tolerance) << "segment " << k << " at " << i / 20.0;
+    }
+  }
+}
+
+} // namespace
+
+TEST(SurfSurfIsectTracing, AStraightLineIsSavedUnsplit)
+{
+  TracingSetUp s = FloorAndWall();
+  RecordingErrorHandler log;
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  EXPECT_EQ(s.Trace(1e-5), Error::No_errors);
+
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  EXPECT_EQ(s.isect.Inquire_Points().Size(), 2);
+  SurfSurfIsectSeg const& segment = s.isect.Inquire_Segments()[0];
+  EXPECT_TRUE(segment.saved);
+  EXPECT_EQ(segment.depth, 0);
+  // The arc is the line itself: it passes at every tested parameter even at a tolerance
+  // a thousand times finer than the one traced with.
+  RQ::IsectProjPoint middle;
+  bool exact = false;
+  EXPECT_TRUE(Intersector::TestSegment(&s.geometry, s.isect.Inquire_ScratchPiece(), 1e-8, middle, &exact));
+  EXPECT_TRUE(exact);
+  EXPECT_NEAR(middle.end1.P.Distance(Vector3D(0.5, 0.5, 0.0)), 0.0, 1e-12);
+  ExpectArcsWithin(s, 1e-12);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(SurfSurfIsectTracing, ALoopIsSplitUntilWithinToleranceAndAssembledClosed)
+{
+  // The dome meets z = 0 in the circle of radius sqrt(0.8) about (0.3, 0.2).
+  TracingSetUp s(RQTest::Dome(0.3, 0.2, 1.0, 0.4, 0.5), RQTest::HorizontalPlane(0.0));
+  double const tolerance = 1e-4;
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  int const hunted = s.isect.Inquire_Segments().Size();
+  ASSERT_GT(hunted, 2);
+  // Every hunted segment starts where another ends: nothing opens the chain, so the
+  // branch is made in the second pass.
+  for (SurfSurfIsectSeg const& segment : s.isect.Inquire_Segments())
+    ASSERT_GE(s.isect.Inquire_Points()[segment.start].incomingSegment, 0);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Branches().Size(), 1);
+  SurfSurfIsectBranch const branch = s.isect.Inquire_Branches()[0];
+  EXPECT_TRUE(branch.closed);
+  EXPECT_EQ(branch.length, hunted);
+
+  EXPECT_EQ(s.Trace(tolerance), Error::No_errors);
+  int const traced = s.isect.Inquire_Segments().Size();
+  EXPECT_GT(traced, hunted);
+  // The halves stay in the loop: following next goes once round every segment.
+  EXPECT_EQ(s.isect.BranchLength(branch.first), traced);
+  for (SurfSurfIsectSeg const& segment : s.isect.Inquire_Segments())
+  {
+    EXPECT_EQ(segment.branch, 0);
+    EXPECT_EQ(s.isect.Inquire_Segments()[segment.next].start, segment.end);
+    EXPECT_EQ(s.isect.Inquire_Segments()[segment.previous].end, segment.start);
+  }
+  ExpectArcsWithin(s, tolerance);
+  for (SurfSurfIsectSeg const& segment : s.isect.Inquire_Segments())
+    for (int i = 0; i <= 10; ++i)
+    {
+      std::array<double, 7> const c = RQTest::ArcAt(segment, i / 10.0);
+      EXPECT_NEAR(std::hypot(c[0] - 0.3, c[1] - 0.2), std::sqrt(0.8), tolerance);
+      EXPECT_NEAR(c[2], 0.0, tolerance);
+    }
+}
+
+TEST(SurfSurfIsectTracing, ChainsEndingOnTheLimitsAreOpenBranches)
+{
+  // The cylinder cut at half height: its seam copies end the chain (the circle closes in
+  // 3-D only), and so do the sides of a narrower u range.
+  IntervalVector2D const partial(0.5, 3.5, 0.0, 1.0);
+  struct Case
+  {
+    char const* name;
+    IntervalVector2D const* limits;
+  } const cases[] = {{"round the seam", nullptr}, {"between the u limits", &partial}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TracingSetUp s(RQTest::Cylinder(), RQTest::HorizontalPlane(0.5), c.limits);
+    double const tolerance = 1e-4;
+    ASSERT_EQ(s.Hunt(), Error::No_errors);
+    int const hunted = s.isect.Inquire_Segments().Size();
+    ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+    ASSERT_EQ(s.isect.Inquire_Branches().Size(), 1);
+    SurfSurfIsectBranch const branch = s.isect.Inquire_Branches()[0];
+    EXPECT_FALSE(branch.closed);
+    EXPECT_EQ(branch.length, hunted);
+    SurfSurfIsectSeg const& first = s.isect.Inquire_Segments()[branch.first];
+    EXPECT_LT(first.previous, 0);
+    EXPECT_NE(s.isect.Inquire_Points()[first.start].end1.sideClass.sides, 0);
+
+    EXPECT_EQ(s.Trace(tolerance), Error::No_errors);
+    int const traced = s.isect.Inquire_Segments().Size();
+    EXPECT_GT(traced, hunted);
+    EXPECT_EQ(s.isect.BranchLength(branch.first), traced);
+    // The last segment of the walk ends on a side of the limits.
+    int last = branch.first;
+    while (s.isect.Inquire_Segments()[last].next >= 0)
+      last = s.isect.Inquire_Segments()[last].next;
+    EXPECT_NE(s.isect.Inquire_Points()[s.isect.Inquire_Segments()[last].end].end1.sideClass.sides, 0);
+    ExpectArcsWithin(s, tolerance);
+  }
+}
+
+TEST(SurfSurfIsectTracing, AnExactArcMiddleBecomesTheNewPointWithoutAnIsoLine)
+{
+  // The cylinder and a disk through it at half height share their angle parameter, so
+  // every arc's parameters stay exactly on both; its 3-D chord arc does not. Searched
+  // over u in [0.1, 0.7] the curve is one arc of a quarter piece, with uneven speeds at
+  // its ends, so the arc's middle lies off the middle of the u range.
+  IntervalVector2D const limits(0.1, 0.7, 0.0, 1.0);
+  TracingSetUp s(RQTest::Cylinder(), RQTest::Disk(0.5), &limits);
+  double const tolerance = 1e-4;
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  int const pointsBefore = s.isect.Inquire_Points().Size();
+  ASSERT_GE(s.isect.Inquire_Segments().Size(), 1);
+  SurfSurfIsectSeg const before = s.isect.Inquire_Segments()[0];
+  RQ::Interval const rangeU(std::min(s.isect.Inquire_Points()[before.start].end1.end.s[0],
+                                     s.isect.Inquire_Points()[before.end].end1.end.s[0]),
+                            std::max(s.isect.Inquire_Points()[before.start].end1.end.s[0],
+                                     s.isect.Inquire_Points()[before.end].end1.end.s[0]));
+
+  EXPECT_EQ(s.isect.TraceSegment(0, tolerance), Error::No_errors);
+  SurfSurfIsectSeg const& first = s.isect.Inquire_Segments()[0];
+  ASSERT_FALSE(first.saved);
+  ASSERT_EQ(s.isect.Inquire_Points().Size(), pointsBefore + 1);
+  // The new point is the arc's middle (its parameters on both operands), not the point
+  // of the iso-line through the middle of the range.
+  std::array<double, 7> const middle = RQTest::ArcAt(first, 0.5);
+  SurfSurfIsectPtOnCurve const& added = s.isect.Inquire_Points()[pointsBefore];
+  EXPECT_EQ(first.end, pointsBefore);
+  EXPECT_DOUBLE_EQ(added.end1.end.s[0], middle[3]);
+  EXPECT_DOUBLE_EQ(added.end1.end.s[1], middle[4]);
+  EXPECT_DOUBLE_EQ(added.end2.end.s[0], middle[5]);
+  EXPECT_DOUBLE_EQ(added.end2.end.s[1], middle[6]);
+  EXPECT_LE(added.gap, RQ::Tolerance::SamePoint_);
+  EXPECT_GT(std::fabs(added.end1.end.s[0] - rangeU.Midpoint()), 1e-3);
+  EXPECT_GT(added.end1.end.s[0], rangeU.Min() + 0.25 * rangeU.Width());
+  EXPECT_LT(added.end1.end.s[0], rangeU.Max() - 0.25 * rangeU.Width());
+
+  EXPECT_EQ(s.Trace(tolerance), Error::No_errors);
+  ExpectArcsWithin(s, tolerance);
+}
+
+TEST(SurfSurfIsectTracing, ASegmentTooShortToSplitIsKept)
+{
+  // Two points of the dome's circle 5 same-point tolerances apart: traced at a tolerance
+  // no arc between them can meet, the segment needs a split it cannot get.
+  TracingSetUp s(RQTest::Dome(0.3, 0.2, 1.0, 0.4, 0.5), RQTest::HorizontalPlane(0.0));
+  double const samePoint = RQ::Tolerance::SamePoint_;
+  Intersector& isect = s.isect;
+  IntervalVector2D const& box1 = s.geometry.first.limits;
+  IntervalVector2D const& box2 = s.geometry.second.limits;
+  // Across s = 0.5 the circle runs along x, at |Su| = 2.
+  double const ds = 5.0 * samePoint / 2.0;
+  int ends[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k)
+  {
+    RQ::Array<SurfSurfIsectPtOnCurve> found;
+    ASSERT_TRUE(isect.IConstParmCrv(0.5 + k * ds, 0, box1, box2, true, &found));
+    ASSERT_EQ(found.Size(), 2);
+    isect.AddPtOnCurveToDatabase(&found[0], &ends[k]);
+  }
+  // The segment runs the way the curve does.
+  if (isect.Inquire_Points()[ends[0]].end1.parameterDirection[0] < 0.0)
+    std::swap(ends[0], ends[1]);
+  Vector3D const& a = isect.Inquire_Points()[ends[0]].point;
+  Vector3D const& b = isect.Inquire_Points()[ends[1]].point;
+  ASSERT_NEAR(a.Distance(b), 5.0 * samePoint, 0.01 * samePoint);
+  int segment = -1;
+  isect.CreateSeg(ends[0], ends[1], &segment);
+  isect.Edit_Segments()[segment].box1 = box1;
+  isect.Edit_Segments()[segment].box2 = box2;
+
+  RecordingErrorHandler log;
+  double const tolerance = 1e-15;
+  EXPECT_EQ(isect.TraceSegment(segment, tolerance), Error::Inaccurate_intersection);
+  EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{std::string(Prefix) + "Segment too short!\n" + Inaccurate});
+  EXPECT_EQ(log.Messages().size(), 1u);
+  ASSERT_EQ(isect.Inquire_Segments().Size(), 1);
+  EXPECT_EQ(isect.Inquire_Points().Size(), 2);
+  SurfSurfIsectSeg const& kept = isect.Inquire_Segments()[segment];
+  EXPECT_TRUE(kept.saved);
+  EXPECT_EQ(kept.start, ends[0]);
+  EXPECT_EQ(kept.end, ends[1]);
+  // The arc built for the test stays: it runs from one point to the other.
+  for (int c = 0; c < 3; ++c)
+  {
+    EXPECT_EQ(kept.controlPoints[0][c], a[c]);
+    EXPECT_EQ(kept.controlPoints[3][c], b[c]);
+  }
+  RQ::IsectProjPoint middle;
+  bool exact = false;
+  EXPECT_FALSE(Intersector::TestSegment(&s.geometry, isect.Inquire_ScratchPiece(), tolerance, middle, &exact));
+  EXPECT_TRUE(Intersector::TestSegment(&s.geometry, isect.Inquire_ScratchPiece(), 1e-9, middle, &exact));
+}
+
+TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
+{
+  std::string const prefix = Prefix;
+  struct Case
+  {
+    char const* name;
+    double parameter;
+    unsigned char direction;
+    int depth;
+    bool useStartPoint; // hand over a copy of the start point as the new point
+    char const* severity;
+    std::string text;
+  } const cases[] = {
+    {"parameter outside the box", 1.5, 1, 0, false, "error",
+     "INTERNAL ERROR:  " + prefix + "Invalid tracing split parameter!\n"},
+    {"depth 15", 0.5, 1, 15, false, "warning", prefix + "Recursion overflow during tracing!\n" + Inaccurate},
+    // The iso-line u = 0.2 of the floor runs beside the wall and meets nothing.
+    {"no point on the iso-line", 0.2, 0, 0, false, "error",
+     prefix + "Could not compute point during tracing split!\n     :  Likely inaccurate intersection curve!\n"},
+    {"the new point already known", 0.5, 1, 0, true, "error",
+     prefix + "Could not compute point during tracing split!\n     :  Likely inaccurate intersection curve!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TracingSetUp s = FloorAndWall();
+    ASSERT_EQ(s.Hunt(), Error::No_errors);
+    ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+    s.isect.Edit_Segments()[0].depth = c.depth;
+    SurfSurfIsectPtOnCurve const start = s.isect.Inquire_Points()[s.isect.Inquire_Segments()[0].start];
+    RQ::IsectProjPoint handed;
+    handed.end1 = start.end1.end;
+    handed.end2 = start.end2.end;
+    handed.distance = start.gap;
+
+    RecordingErrorHandler log;
+    EXPECT_EQ(s.isect.SplitTracingSegment(0, c.parameter, c.direction, handed, c.useStartPoint),
+              Error::Inaccurate_intersection);
+    EXPECT_EQ(log.Texts(c.severity), std::vector<std::string>{c.text});
+    EXPECT_EQ(log.Messages().size(), 1u);
+    EXPECT_TRUE(s.isect.Inquire_Segments()[0].saved);
+    EXPECT_EQ(s.isect.Inquire_Segments().Size(), 1);
+    EXPECT_EQ(s.isect.Inquire_Points().Size(), 2);
+    EXPECT_EQ(s.isect.Inquire_Segments()[0].depth, c.depth);
+  }
+}
+
+TEST(SurfSurfIsectTracing, ASplitLinksBothHalvesIntoTheChain)
+{
+  // The straight line split at v = 0.25 through the floor's iso-line: the segment keeps
+  // its first half, a new last segment takes the second, and the points follow.
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  SurfSurfIsectSeg const before = s.isect.Inquire_Segments()[0];
+  EXPECT_EQ(s.isect.SplitTracingSegment(0, 0.25, 1, RQ::IsectProjPoint(), false), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 2);
+  ASSERT_EQ(s.isect.Inquire_Points().Size(), 3);
+  SurfSurfIsectSeg const& first = s.isect.Inquire_Segments()[0];
+  SurfSurfIsectSeg const& second = s.isect.Inquire_Segments()[1];
+  SurfSurfIsectPtOnCurve const& added = s.isect.Inquire_Points()[2];
+  EXPECT_NEAR(added.point.Distance(Vector3D(0.5, 0.25, 0.0)), 0.0, 1e-9);
+  EXPECT_EQ(first.start, before.start);
+  EXPECT_EQ(first.end, 2);
+  EXPECT_EQ(first.next, 1);
+  EXPECT_EQ(first.depth, 1);
+  EXPECT_FALSE(first.saved);
+  EXPECT_EQ(second.start, 2);
+  EXPECT_EQ(second.end, before.end);
+  EXPECT_EQ(second.previous, 0);
+  EXPECT_EQ(second.next, before.next);
+  EXPECT_EQ(second.branch, before.branch);
+  EXPECT_EQ(second.depth, 1);
+  EXPECT_TRUE(RQTest::SameBox(second.box1, before.box1));
+  EXPECT_EQ(added.incomingSegment, 0);
+  EXPECT_EQ(added.outgoingSegment, 1);
+  EXPECT_EQ(s.isect.Inquire_Points()[before.end].incomingSegment, 1);
+  EXPECT_EQ(s.isect.BranchLength(0), 2);
+}
+
+TEST(SurfSurfIsectTracing, ASegmentReachedByTwoBranchesIsAnInternalError)
+{
+  // Three segments p0 -> p1 -> p2 -> p1: the walk from the open end comes back into the
+  // loop it has already claimed.
+  TracingSetUp s = FloorAndWall();
+  Intersector& isect = s.isect;
+  for (int k = 0; k < 3; ++k)
+    isect.Edit_Points().Append(SurfSurfIsectPtOnCurve());
+  int const links[3][2] = {{0, 1}, {1, 2}, {2, 1}};
+  for (auto const& l : links)
+  {
+    SurfSurfIsectSeg segment;
+    segment.start = l[0];
+    segment.end = l[1];
+    isect.Edit_Segments().Append(segment);
+  }
+  RQ::Array<SurfSurfIsectPtOnCurve>& p = isect.Edit_Points();
+  p[1].incomingSegment = 2;
+  p[1].outgoingSegment = 1;
+  p[2].incomingSegment = 1;
+  p[2].outgoingSegment = 2;
+  p[0].outgoingSegment = 0;
+  RecordingErrorHandler log;
+  EXPECT_EQ(isect.AssembleBranches(), Error::Insufficient_memory);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  Segment used in 2 or more branches!\n"});
+}
