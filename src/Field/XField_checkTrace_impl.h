@@ -187,17 +187,28 @@ struct TraceSides
       VARN_THROW(XFieldException(Rules::leftOrientationText, "canonicalL.orientation = %d", canonicalL.orientation));
   }
 
-  // Both cell indices, then both counts, canonical traces and orientations.
-  static void twoSided(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR,
-                       int elem, std::vector<std::vector<int>>& cellCount, bool interior)
+  // What a two-sided trace holds of its cells, read once.
+  struct Both
   {
-    left(traceGroup, cellGroupL, elem, cellCount, false);
+    int cellL, cellR;
+    CanonicalTraceToCell canonicalL, canonicalR;
+  };
+
+  // Both cell indices, then both counts, canonical traces and orientations; the trace's
+  // cells and canonical data as checked.
+  static Both twoSided(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR,
+                       int elem, std::vector<int>& countL, std::vector<int>& countR, bool interior)
+  {
+    const int cellL = traceGroup.getElementLeft(elem);
+    if (!(cellL >= 0 && cellL < cellGroupL.nElem()))
+      VARN_THROW(XFieldException("cellL >= 0 && cellL < cellGroupL.nElem()", "cellL = %d, cellGroupL.nElem() = %d",
+                                 cellL, cellGroupL.nElem()));
     const int cellR = traceGroup.getElementRight(elem);
     if (!(cellR >= 0 && cellR < cellGroupR.nElem()))
       VARN_THROW(XFieldException("cellR >= 0 && cellR < cellGroupR.nElem()", "cellR = %d, cellGroupR.nElem() = %d",
                                  cellR, cellGroupR.nElem()));
-    cellCount[traceGroup.getGroupLeft()][traceGroup.getElementLeft(elem)]++;
-    cellCount[traceGroup.getGroupRight()][cellR]++;
+    countL[cellL]++;
+    countR[cellR]++;
     const CanonicalTraceToCell& canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     const CanonicalTraceToCell& canonicalR = traceGroup.getCanonicalTraceRight(elem);
     leftCanonical(canonicalL);
@@ -208,6 +219,7 @@ struct TraceSides
     if (!Rules::rightOrientationValid(canonicalR.orientation, TopologyTrace::NTrace))
       VARN_THROW(XFieldException(Rules::rightOrientationText(interior), "canonicalR.orientation = %d",
                                  canonicalR.orientation));
+    return {cellL, cellR, canonicalL, canonicalR};
   }
 
   // The first trace vertex that differs from the side's canonical vertex, or -1.
@@ -448,13 +460,15 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
   // The cells' order, for the reports: asked of the bases once, not per trace.
   const int orderL = cellGroupL.basis()->order(), orderR = cellGroupR.basis()->order();
 
+  std::vector<int>& countL = cellCount[groupL];
+  std::vector<int>& countR = cellCount[groupR];
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
-    Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, true);
+    const typename Sides::Both both = Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, countL, countR, true);
     XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance, cellCount);
-    const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
-    const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
-    const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
+    const int cellL = both.cellL, cellR = both.cellR;
+    const CanonicalTraceToCell canonicalL = both.canonicalL;
+    const CanonicalTraceToCell canonicalR = both.canonicalR;
 
     if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
     {
@@ -532,13 +546,15 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
   // The cells' order, for the reports: asked of the basis once, not per trace.
   const int orderL = cellGroupL.basis()->order();
 
+  std::vector<int>& countL = cellCount[groupL];
+  std::vector<int>& countR = cellCount[groupR];
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
-    Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, cellCount, false);
+    const typename Sides::Both both = Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, countL, countR, false);
     XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance, cellCount);
-    const int cellL = traceGroup.getElementLeft(elem), cellR = traceGroup.getElementRight(elem);
-    const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
-    const CanonicalTraceToCell canonicalR = traceGroup.getCanonicalTraceRight(elem);
+    const int cellL = both.cellL, cellR = both.cellR;
+    const CanonicalTraceToCell canonicalL = both.canonicalL;
+    const CanonicalTraceToCell canonicalR = both.canonicalR;
 
     if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
     {

@@ -19,6 +19,13 @@
 //   flux that depends on the gradient alone (the PDE's fluxOfGradientOnly, false where
 //   the PDE does not say). The element integral then evaluates them once
 //   (GalerkinWeightedIntegral.h).
+// - stiffnessAlone() tells that, besides, the flux is -grad q (the PDE's
+//   fluxIsNegativeGradient), so that the derivative of entry k by solution DOF j is
+//   grad(phi_k) . grad(phi_j) at every point. stiffness(rule, mtx) then writes the rule's
+//   integral of those derivatives into mtx(k, j) with no forward derivatives: the same
+//   numbers, bit for bit, as the derivatives of GalerkinWeightedIntegral's integral of
+//   the entries over the same rule (the first point's values, the points' weighted shares
+//   added in rule order), whatever the solution's values.
 #ifndef VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H
 #define VARN_DISCRETIZATION_GALERKIN_INTEGRANDCELL_GALERKIN_H
 
@@ -43,6 +50,14 @@ struct FluxOfGradientOnly : std::false_type {};
 template <class PDE>
 struct FluxOfGradientOnly<PDE, std::void_t<decltype(PDE::fluxOfGradientOnly)>>
   : std::integral_constant<bool, PDE::fluxOfGradientOnly> {};
+
+// Whether a PDE's flux is -grad q (the PDE's own fluxIsNegativeGradient; false for a PDE
+// that has none).
+template <class PDE, class = void>
+struct FluxIsNegativeGradient : std::false_type {};
+template <class PDE>
+struct FluxIsNegativeGradient<PDE, std::void_t<decltype(PDE::fluxIsNegativeGradient)>>
+  : std::integral_constant<bool, PDE::fluxIsNegativeGradient> {};
 
 // The simplices, whose linear elements have an affine map.
 template <class Topology>
@@ -84,6 +99,43 @@ public:
              qfldElem_.order() == 1;
     }
 
+    bool stiffnessAlone() const { return FluxIsNegativeGradient<PDE>::value && sameAtEveryPoint(); }
+
+    // The entries' derivatives by the solution DOFs integrated over rule, in mtx(k, j)
+    // (an nDOF() square that offers operator()(k, j)); to be called where
+    // stiffnessAlone() holds. The call's sums, spelled out: its entry k is
+    // 0 - (grad(phi_k) . F) with F = 0 - grad q, whose derivative by q_j is
+    // (g_k0 g_j0 + g_k1 g_j1) + g_k2 g_j2 exactly, g the basis gradients at the first point.
+    template <class Rule, class Matrix>
+    void stiffness(const Rule& rule, Matrix& mtx) const
+    {
+      const QuadPointType sRef = rule.quadraturePoint(0);
+      const Real dJ = xfldElem_.jacobianDeterminant(sRef);
+      xfldElem_.evalBasisGradient(sRef, qfldElem_, gradphi_.data(), nDOF_);
+      // Each point's weight times the determinant, as the integral forms it; kept for the
+      // first MaxPoints points.
+      const int nQuad = rule.nQuadrature();
+      Real h[MaxPoints];
+      const auto weighted = [&](int n) {
+        Real w;
+        rule.weight(n, w);
+        return w*dJ;
+      };
+      for (int n = 0; n < nQuad && n < MaxPoints; n++)
+        h[n] = weighted(n);
+      for (int k = 0; k < nDOF_; k++)
+        for (int j = 0; j < nDOF_; j++)
+        {
+          const VectorX& gk = gradphi_[k];
+          const VectorX& gj = gradphi_[j];
+          const Real d = (gk[0]*gj[0] + gk[1]*gj[1]) + gk[2]*gj[2];
+          Real sum = 0;
+          for (int n = 0; n < nQuad; n++)
+            sum += d*(n < MaxPoints ? h[n] : weighted(n));
+          mtx(k, j) = sum;
+        }
+    }
+
     void operator()(const QuadPointType& sRef, ArrayQ<Ti> integrand[], int neqn) const
     {
       VARN_ASSERT(neqn == nDOF_);
@@ -110,6 +162,9 @@ public:
     }
 
   private:
+    // The rules whose weighted Jacobians stiffness keeps at hand.
+    static const int MaxPoints = 64;
+
     const PDE& pde_;
     const ElementParam& xfldElem_;
     const Element<T, TopoDim, Topology>& qfldElem_;

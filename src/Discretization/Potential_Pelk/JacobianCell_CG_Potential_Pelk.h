@@ -1,7 +1,8 @@
 // JacobianCell_CG_Potential_Pelk_impl<Surreal, IntegrandCell, SparseMatrix>: the
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
 // Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
-// (SurrealS<4>), and added into the block or its transposed view element by element; or
+// (SurrealS<4>), or straight from the basis gradients where the integrand tells that its
+// derivatives are their dot products (IntegrandCell_Galerkin.h: the same numbers), and added into the block or its transposed view element by element; or
 // its positions are recorded into a non-zero pattern (without integration), a group's
 // elements at once, row by row (ElementScatterBatch.h), or into a transposed pattern
 // element by element; the
@@ -140,18 +141,11 @@ public:
         xfldCell.getElement(xfldElem, elem);
         qfldCell.getElement(qfldElem, elem);
 
-        for (int j0 = 0; j0 < n; j0 += Width)
-        {
-          for (int i = 0; i < n; i++)
-            for (int c = 0; c < Width; c++)
-              qfldElem.DOF(i).deriv(c) = (i == j0 + c) ? 1 : 0;
-          for (int i = 0; i < n; i++)
-            rsdElem[i] = 0;
-          integral(evaluator, xfldElem, rsdElem.data(), n);
-          for (int i = 0; i < n; i++)
-            for (int c = 0; c < Width && j0 + c < n; c++)
-              mtxElem(i, j0 + c) = rsdElem[i].deriv(c);
-        }
+        // The same numbers straight from the basis gradients where the integrand says so.
+        if (evaluator.stiffnessAlone())
+          evaluator.stiffness(integral.quadrature(), mtxElem);
+        else
+          differentiate(evaluator, integral, xfldElem, qfldElem, rsdElem, mtxElem);
       }
 
       qfldCell.associativity(elem).getGlobalMapping(mapDOFGlobal.data(), n);
@@ -163,6 +157,27 @@ public:
   }
 
 protected:
+  // The element matrix by forward derivatives of the integral, Width columns at a time.
+  template <class Evaluator, class Integral, class ElementX, class ElementQ, class Residual>
+  static void differentiate(const Evaluator& evaluator, Integral& integral, const ElementX& xfldElem,
+                            ElementQ& qfldElem, std::vector<Residual>& rsdElem, DLA::MatrixD<double>& mtxElem)
+  {
+    const int n = qfldElem.nDOF();
+    const int Width = Residual::N;
+    for (int j0 = 0; j0 < n; j0 += Width)
+    {
+      for (int i = 0; i < n; i++)
+        for (int c = 0; c < Width; c++)
+          qfldElem.DOF(i).deriv(c) = (i == j0 + c) ? 1 : 0;
+      for (int i = 0; i < n; i++)
+        rsdElem[i] = 0;
+      integral(evaluator, xfldElem, rsdElem.data(), n);
+      for (int i = 0; i < n; i++)
+        for (int c = 0; c < Width && j0 + c < n; c++)
+          mtxElem(i, j0 + c) = rsdElem[i].deriv(c);
+    }
+  }
+
   // How many cells ahead their values are asked for.
   static const int prefetchAhead = 8;
 

@@ -8,9 +8,11 @@
 // Contract:
 // - A plain value: one list of global DOF numbers per kind (Texts::NKind kinds, in the
 //   element's local DOF order), the rank, the order and NSign orientation signs. The
-//   lists are kept one after the other in one list (ElementAssociativityDetail::
-//   GlobalList), which holds a short one (a linear tetrahedron's four nodes) in the map
-//   itself. Copies are deep; copying or assigning a map to itself changes nothing.
+//   lists are kept one after the other in one list; a short one (up to a linear
+//   tetrahedron's four nodes) is held in the map itself, so that a linear map is one
+//   small block with no array of its own. Copies are deep; copying or assigning a map to
+//   itself changes nothing; a moved-from map may be left with no DOFs.
+// - An element has at most 65535 DOFs.
 // - Assignment from a builder reads the builder's rank and every entry through the
 //   builder's checked accessors into new lists and replaces the map's content only when
 //   all of them were set: a failed assignment leaves the map as it was. A map whose DOFs
@@ -27,12 +29,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Field/Element/ElementAssociativityConstructorBase.h"
 #include "Field/Element/ElementAssociativity_Tools.h"
+#include "tools/VARNException.h"
 
 namespace VARN
 {
@@ -54,11 +61,44 @@ public:
   int nodeGlobal(int n) const { return global(Texts::Node, n); }
   int edgeGlobal(int n) const { return global(Texts::Edge, n); }
 
+  ElementAssociativityBase(const ElementAssociativityBase& other)
+    : rank_(other.rank_), order_(other.order_), sign_(other.sign_)
+  {
+    install(other.start_, other.list());
+  }
+  ElementAssociativityBase(ElementAssociativityBase&& other) noexcept
+    : rank_(other.rank_), order_(other.order_), sign_(other.sign_)
+  {
+    take(other);
+  }
+  ElementAssociativityBase& operator=(const ElementAssociativityBase& other)
+  {
+    if (this == &other)
+      return *this;
+    install(other.start_, other.list());
+    rank_ = other.rank_;
+    order_ = other.order_;
+    sign_ = other.sign_;
+    return *this;
+  }
+  ElementAssociativityBase& operator=(ElementAssociativityBase&& other) noexcept
+  {
+    if (this == &other)
+      return *this;
+    release();
+    take(other);
+    rank_ = other.rank_;
+    order_ = other.order_;
+    sign_ = other.sign_;
+    return *this;
+  }
+  ~ElementAssociativityBase() { release(); }
+
   // Every global DOF number, in local DOF order.
   void getGlobalMapping(int* map, int ndof) const
   {
     ElementAssociativityDetail::check(ndof == nDOF(), Texts::whole, ndof, nDOF());
-    const int* globals = globals_.data();
+    const int* globals = list();
     for (int n = 0; n < ndof; n++)
       map[n] = globals[n];
   }
@@ -74,7 +114,7 @@ public:
   void prefetchValues(const T* DOF) const
   {
 #if defined(__GNUC__)
-    const int* globals = globals_.data();
+    const int* globals = list();
     for (int local = 0; local < start_[NKind]; local++)
       __builtin_prefetch(DOF + globals[local]);
 #else
@@ -101,30 +141,29 @@ public:
     for (int k = 0; k < NKind; k++)
       if (count(k) > 0)
         ElementAssociativityDetail::writeList(out, indent + indent, Texts::kind[k].listLabel,
-                                              globals_.data() + start_[k], count(k), Texts::listEnd);
+                                              list() + start_[k], count(k), Texts::listEnd);
   }
 
 protected:
+  // Where kind k's numbers start in the list; entry NKind is the list's length.
+  typedef std::array<std::uint16_t, NKind + 1> Starts;
+  // A list this long or shorter is held in the map itself.
+  static const int InlineCount = 4;
+
   // The unset map: rank and order -1, no lists, every sign the dimension's default.
   ElementAssociativityBase() : rank_(-1), order_(-1) { sign_.fill(Texts::defaultSign); }
 
   // Kind k's entry n (not range-checked).
-  int global(int k, int n) const { return globals_.data()[start_[k] + n]; }
+  int global(int k, int n) const { return list()[start_[k] + n]; }
 
   // The map shaped for a basis of the given order and counts: rank -1, every entry -1,
   // every sign +1.
   void shape(int order, const Counts& counts)
   {
-    std::array<int, NKind + 1> start{};
-    for (int k = 0; k < NKind; k++)
-      start[k + 1] = start[k] + counts[k];
-    ElementAssociativityDetail::GlobalList globals;
-    globals.reshape(start[NKind]);
-    std::fill(globals.data(), globals.data() + start[NKind], -1);
-    start_ = start;
-    globals_.swap(globals);
+    const Starts start = startsOf(counts);
+    install(start, nullptr);
     rank_ = -1;
-    order_ = order;
+    order_ = static_cast<std::int16_t>(order);
     sign_.fill(1);
   }
 
@@ -137,18 +176,18 @@ protected:
   {
     static_assert(BuilderTexts::NKind == NKind, "a builder of another dimension");
     const int rank = builder.rank();
-    std::array<int, NKind + 1> start{};
+    Counts counts{};
     for (int k = 0; k < NKind; k++)
-      start[k + 1] = start[k] + builder.count(k);
+      counts[k] = builder.count(k);
+    const Starts start = startsOf(counts);
     ElementAssociativityDetail::GlobalList globals;
     globals.reshape(start[NKind]);
     for (int k = 0; k < NKind; k++)
       for (int n = 0; n < builder.count(k); n++)
         globals.data()[start[k] + n] = builder.global(k, n);
+    install(start, globals.data());
     rank_ = rank;
-    order_ = builder.order();
-    start_ = start;
-    globals_.swap(globals);
+    order_ = static_cast<std::int16_t>(builder.order());
     sign_ = sign;
   }
 
@@ -159,20 +198,16 @@ protected:
   {
     ElementAssociativityDetail::check(nnode == shape.nNode() && shape.nNode() == shape.nDOF(), Texts::nodesOnly, nnode,
                                       shape.nDOF());
-    ElementAssociativityDetail::GlobalList globals;
-    globals.reshape(nnode);
-    std::copy(node, node + nnode, globals.data());
+    install(shape.start_, node);
     rank_ = rank;
     order_ = shape.order_;
-    start_ = shape.start_;
-    globals_.swap(globals);
     sign_ = sign;
   }
 
   void getKind(int k, int* dof, int ndof) const
   {
     ElementAssociativityDetail::check(ndof == count(k), Texts::kind[k].getArray, ndof, count(k));
-    const int* globals = globals_.data() + start_[k];
+    const int* globals = list() + start_[k];
     for (int n = 0; n < ndof; n++)
       dof[n] = globals[n];
   }
@@ -183,7 +218,7 @@ protected:
   {
     ElementAssociativityDetail::check(DOF != nullptr, {"(DOF != __null)", nullptr});
     ElementAssociativityDetail::check(fldElem.nDOF() == nDOF(), {Texts::gather, nullptr});
-    const int* globals = globals_.data();
+    const int* globals = list();
     for (int local = 0; local < start_[NKind]; local++)
       fldElem.DOF(local) = DOF[globals[local]];
     fldElem.setRank(rank_);
@@ -195,17 +230,84 @@ protected:
   {
     ElementAssociativityDetail::check(DOF != nullptr, {"(DOF != __null)", nullptr});
     ElementAssociativityDetail::check(fldElem.nDOF() == nDOF(), {Texts::scatter, nullptr});
-    const int* globals = globals_.data();
+    const int* globals = list();
     for (int local = 0; local < start_[NKind]; local++)
       DOF[globals[local]] = fldElem.DOF(local);
   }
 
+  const int* list() const { return onHeap() ? store_.heap.get() : store_.inline_; }
+
   int rank_;
-  int order_;
-  // Kind k's numbers are entries start_[k] .. start_[k + 1] of globals_.
-  std::array<int, NKind + 1> start_{};
-  ElementAssociativityDetail::GlobalList globals_;
+  std::int16_t order_;
+  // Kind k's numbers are entries start_[k] .. start_[k + 1] of the list.
+  Starts start_{};
   SignArray sign_;
+
+private:
+  static Starts startsOf(const Counts& counts)
+  {
+    int total = 0;
+    Starts start{};
+    for (int k = 0; k < NKind; k++)
+    {
+      total += counts[k];
+      VARN_ASSERT(counts[k] >= 0 && total <= 65535);
+      start[k + 1] = static_cast<std::uint16_t>(total);
+    }
+    return start;
+  }
+
+  bool onHeap() const { return start_[NKind] > InlineCount; }
+
+  // The list of the given starts, with the given numbers (-1 each when values is null);
+  // values may be the map's own list. The map is unchanged if the room cannot be had.
+  void install(const Starts& start, const int* values)
+  {
+    const int n = start[NKind];
+    std::unique_ptr<int[]> heap = n > InlineCount ? std::make_unique<int[]>(n) : nullptr;
+    int room[InlineCount];
+    int* to = heap ? heap.get() : room;
+    if (values != nullptr)
+      std::copy(values, values + n, to);
+    else
+      std::fill(to, to + n, -1);
+    release();
+    start_ = start;
+    if (heap)
+      new (&store_.heap) std::unique_ptr<int[]>(std::move(heap));
+    else
+      std::copy(room, room + n, store_.inline_);
+  }
+
+  // The other map's starts and list, which leaves it with none of its own.
+  void take(ElementAssociativityBase& other) noexcept
+  {
+    start_ = other.start_;
+    if (other.onHeap())
+    {
+      new (&store_.heap) std::unique_ptr<int[]>(std::move(other.store_.heap));
+      other.release();
+      other.start_.fill(0);
+    }
+    else
+      std::copy(other.store_.inline_, other.store_.inline_ + start_[NKind], store_.inline_);
+  }
+
+  // Ends the life of the held array, if any; start_ is left to the caller.
+  void release() noexcept
+  {
+    if (onHeap())
+      store_.heap.~unique_ptr();
+  }
+
+  // The list: in the map itself up to InlineCount numbers, else an array of its own.
+  union Store
+  {
+    Store() {}
+    ~Store() {}
+    int inline_[InlineCount];
+    std::unique_ptr<int[]> heap;
+  } store_;
 };
 
 } // namespace VARN

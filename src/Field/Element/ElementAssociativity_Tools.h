@@ -1,7 +1,7 @@
 // What the element DOF maps and their builders of every dimension share besides their
 // storage: the record of a check's texts, the raising of a failed check, the texts that
 // name one kind of DOF (nodes, edges, areas, faces or the cell interior) in the checks
-// and dumps of a builder or a map, the one list of a finished map's global numbers, and
+// and dumps of a builder or a map, the one list of a builder's numbers, and
 // the writing of a dump's list lines.
 //
 // Each dimension keeps its own table of these records (the texts differ from dimension
@@ -68,9 +68,9 @@ struct KindTexts
   CheckText getArray;     // count test of the getter
 };
 
-// The global DOF numbers of a finished map, all kinds in one list: up to InlineCount of
-// them kept in the object itself, a longer list in one array of its own. Copies are
-// deep; the content after reshape is unspecified until written.
+// A builder's numbers (and a finished map's while they are gathered), all kinds in one
+// list: up to InlineCount of them kept in the object itself, a longer list in one array
+// of its own. Copies are deep; the content after reshape is unspecified until written.
 class GlobalList
 {
 public:

@@ -54,8 +54,9 @@ public:
     return V;
   }
 
-  // The flux below depends on grad q alone.
+  // The flux below depends on grad q alone: it is -grad q.
   static constexpr bool fluxOfGradientOnly = true;
+  static constexpr bool fluxIsNegativeGradient = true;
 
   // F = -grad q, in the number type of the gradient; independent of X, q and the flight
   // condition.

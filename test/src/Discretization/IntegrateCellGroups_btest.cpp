@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Discretization/Galerkin/IntegrandCell_Galerkin.h"
+#include "Field/Element/GalerkinWeightedIntegral.h"
 #include "Discretization/IntegrateCellGroups.h"
 #include "Discretization/Potential_Pelk/JacobianCell_CG_Potential_Pelk.h"
 #include "Discretization/Potential_Pelk/ResidualCell_CG_Potential_Pelk.h"
@@ -247,6 +248,88 @@ TEST_F(CellIntegration, TheIntegrandOfLinearTetrahedraIsEvaluatedOncePerCell)
   const HexBoxGrid hexGrid;
   HandFieldOf<Hex> hexField(hexGrid);
   EXPECT_FALSE(sameAtEveryPoint<Hex>(fcn, hexGrid, hexField));
+}
+
+namespace
+{
+// The potential integrand with the forward derivatives of its integral for the Jacobian,
+// evaluated once per linear cell all the same.
+struct ForwardDerivativeIntegrand : CellIntegrand
+{
+  using CellIntegrand::CellIntegrand;
+  template <class T, class TopoDim, class Topology, class ElementParam>
+  struct BasisWeighted : CellIntegrand::BasisWeighted<T, TopoDim, Topology, ElementParam>
+  {
+    using CellIntegrand::BasisWeighted<T, TopoDim, Topology, ElementParam>::BasisWeighted;
+    bool stiffnessAlone() const { return false; }
+  };
+};
+} // namespace
+
+// Linear tetrahedra and a linear potential: the element matrix made from the basis
+// gradients is, bit for bit, the forward derivative of the integral, for every cell of
+// both groups and rules of one to many points, and so is the assembled Jacobian;
+// quadratic and hexahedral cells take the derivatives.
+TEST_F(CellIntegration, TheStiffnessOfLinearTetrahedraIsTheIntegralsDerivativeBitForBit)
+{
+  setRough(qfld);
+  // Corners off the box's round numbers, so that every product rounds.
+  for (int n = 0; n < grid.nDOF(); n++)
+    for (int d = 0; d < 3; d++)
+      grid.DOF(n)[d] += 0.03*std::sin(1.7*n + 2.9*d + 0.4);
+  typedef ElementXField<PhysD3, TopoD3, Tet> XElem;
+  typedef SurrealS<4> S4;
+  int compared = 0;
+  for (int group = 0; group < grid.nCellGroups(); group++)
+  {
+    const auto& xfldCell = grid.getCellGroup<Tet>(group);
+    const auto& qfldCell = qfld.getCellGroup<Tet>(group);
+    XElem xfldElem(xfldCell.basis());
+    Element<S4, TopoD3, Tet> qfldElem(qfldCell.basis());
+    const CellIntegrand::BasisWeighted<S4, TopoD3, Tet, XElem> evaluator(pde, xfldElem, qfldElem);
+    for (int elem = 0; elem < xfldCell.nElem(); elem++)
+    {
+      xfldCell.getElement(xfldElem, elem);
+      qfldCell.getElement(qfldElem, elem);
+      ASSERT_TRUE(evaluator.stiffnessAlone());
+      ASSERT_GT(xfldElem.jacobianDeterminant(), 0);
+      for (const int order : {0, 1, 2, 3, 5})
+      {
+        GalerkinWeightedIntegral<TopoD3, Tet, S4> integral(order, 4);
+        ASSERT_TRUE(order < 2 || integral.quadrature().nQuadrature() > 1) << order;
+        DLA::MatrixD<double> direct(4, 4);
+        evaluator.stiffness(integral.quadrature(), direct);
+        for (int i = 0; i < 4; i++)
+          for (int c = 0; c < 4; c++)
+            qfldElem.DOF(i).deriv(c) = i == c ? 1 : 0;
+        std::vector<S4> rsd(4);
+        integral(evaluator, xfldElem, rsd.data(), 4);
+        for (int k = 0; k < 4; k++)
+          for (int j = 0; j < 4; j++)
+          {
+            EXPECT_EQ(direct(k, j), rsd[k].deriv(j)) << group << ", " << elem << ", order " << order;
+            compared += direct(k, j) != 0;
+          }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+  const ForwardDerivativeIntegrand forward(pde, {0, 1});
+  EXPECT_EQ(cellJacobian(fcn, grid, qfld, 8, noMap), cellJacobian(forward, grid, qfld, 8, noMap));
+
+  Field_CG_Cell<PhysD3, TopoD3, double> quadratic(grid, 2, BasisFunctionCategory_Hierarchical);
+  const auto& xfldCell = grid.getCellGroup<Tet>(0);
+  XElem xfldElem(xfldCell.basis());
+  Element<double, TopoD3, Tet> quadraticElem(quadratic.getCellGroup<Tet>(0).basis());
+  xfldCell.getElement(xfldElem, 0);
+  quadratic.getCellGroup<Tet>(0).getElement(quadraticElem, 0);
+  EXPECT_FALSE((CellIntegrand::BasisWeighted<double, TopoD3, Tet, XElem>(pde, xfldElem, quadraticElem).stiffnessAlone()));
+  const HexBoxGrid hexGrid;
+  HandFieldOf<Hex> hexField(hexGrid);
+  ElementXField<PhysD3, TopoD3, Hex> hexElem(hexGrid.getCellGroup<Hex>(0).basis());
+  Element<double, TopoD3, Hex> hexQ(hexField.getCellGroup<Hex>(0).basis());
+  EXPECT_FALSE((CellIntegrand::BasisWeighted<double, TopoD3, Hex, ElementXField<PhysD3, TopoD3, Hex>>(pde, hexElem, hexQ)
+                  .stiffnessAlone()));
 }
 
 // A DOF numbered offset + k adds its equation to row map[k]; DOF offset - 1 keeps its own

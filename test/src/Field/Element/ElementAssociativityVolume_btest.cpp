@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
@@ -449,6 +450,51 @@ TEST(ElementAssociativityVolume, CopiesAreDeep)
   Map<Hex>& self = copy;
   copy = self;
   EXPECT_EQ(stateOf(copy), state);
+}
+
+// A linear tetrahedron's four nodes are held in the map itself, longer lists in an array
+// of their own: every copy and move between the two forms (and the empty map) carries the
+// whole state, a moved map's copy stays its own, and a vector of maps keeps them through
+// its growth.
+TEST(ElementAssociativityVolume, CopiesAndMovesBetweenShortAndLongLists)
+{
+  const auto mapOf = [](const BasisFunctionVolumeBase<Tet>* basis, int rank, int offset, int sign) {
+    Builder<Tet> b(basis);
+    b.setRank(rank);
+    b.setGlobalMapping(numbers(b.nDOF(), offset));
+    b.setFaceSign(sign, 2);
+    return Map<Tet>(b);
+  };
+  const std::vector<Map<Tet>> maps = {Map<Tet>(), mapOf(BasisFunctionVolumeBase<Tet>::HierarchicalP1, 1, 10, -1),
+                                      mapOf(BasisFunctionVolumeBase<Tet>::HierarchicalP1, 2, 20, 3),
+                                      mapOf(BasisFunctionVolumeBase<Tet>::HierarchicalP2, 3, 30, -2),
+                                      mapOf(BasisFunctionVolumeBase<Tet>::LagrangeP3, 4, 40, 5)};
+  ASSERT_EQ(maps[1].nDOF(), 4);
+  ASSERT_EQ(maps[4].nDOF(), 20);
+  for (std::size_t from = 0; from < maps.size(); from++)
+    for (std::size_t to = 0; to < maps.size(); to++)
+    {
+      SCOPED_TRACE("from " + str((int)from) + " to " + str((int)to));
+      const std::string want = stateOf(maps[from]);
+      Map<Tet> copied(maps[to]);
+      copied = maps[from];
+      EXPECT_EQ(stateOf(copied), want);
+      Map<Tet> source(maps[from]);
+      Map<Tet> moved(maps[to]);
+      moved = std::move(source);
+      EXPECT_EQ(stateOf(moved), want);
+      Map<Tet> constructed(std::move(moved));
+      EXPECT_EQ(stateOf(constructed), want);
+      Map<Tet> other(constructed);
+      constructed = maps[to];
+      EXPECT_EQ(stateOf(other), want);
+      EXPECT_EQ(stateOf(constructed), stateOf(maps[to]));
+    }
+  std::vector<Map<Tet>> grown;
+  for (int i = 0; i < 40; i++)
+    grown.push_back(maps[i % maps.size()]);
+  for (int i = 0; i < 40; i++)
+    EXPECT_EQ(stateOf(grown[i]), stateOf(maps[i % maps.size()])) << i;
 }
 
 TEST(ElementAssociativityVolume, ExtractionsCheckTheirCountBeforeWriting)
