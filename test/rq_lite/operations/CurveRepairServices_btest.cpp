@@ -1,0 +1,2 @@
+// The curve repair table.
+#include "rq/surfaces/CurveRepairServices.h"

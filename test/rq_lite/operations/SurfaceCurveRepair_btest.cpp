@@ -1,0 +1,2 @@
+// The seam test of isoparameter curves.
+#include "rq/operations/SurfaceCurveRepair.h"
