@@ -12,9 +12,13 @@
 
 #include "CurveRepairTestTools.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/surfaces/Plane.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::BSplineCurve;
@@ -465,4 +469,219 @@ TEST_F(CurveRepairTest, AFailingJoinGivesNullAndLeavesNoPartialCurve)
   RQ::EntityList<BSplineCurve> none;
   EXPECT_EQ(CurveRepair::BSplineCurves_Create_BSplineCurve(&none, &joined), Error::Invalid_specification);
   EXPECT_EQ(joined, nullptr);
+}
+
+// --- Curves in a surface's parameter space --------------------------------------------------
+
+namespace
+{
+
+// The folded sheet z = 0.1 max(0, u - 0.25) + 0.4 max(0, u - 0.5) over the unit square,
+// bilinear pieces broken at u = 0.25 and u = 0.5 with bends of atan 0.1 = 5.7 and
+// atan 0.5 - atan 0.1 = 20.9 degrees.
+RQ::BSplineSurface* FoldedSheet()
+{
+  double const uBreaks[4] = {0.0, 0.25, 0.5, 1.0};
+  RQ::BSplineSurface* patch = nullptr;
+  EXPECT_EQ(RQ::BSplineSurface::Create_Bezier(&patch, 4, 2, 1, 1, 3, false), Error::No_errors);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(patch->bsplineData.Assign_Knot(i, 0, uBreaks[i]), Error::No_errors);
+  for (int j = 0; j < 2; ++j)
+    EXPECT_EQ(patch->bsplineData.Assign_Knot(j, 1, j), Error::No_errors);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 2; ++j)
+    {
+      double const u = uBreaks[i];
+      double const xyz[3] = {u, static_cast<double>(j), 0.1 * std::max(0.0, u - 0.25) + 0.4 * std::max(0.0, u - 0.5)};
+      EXPECT_EQ(patch->bsplineData.Assign_ControlPoint(i, j, xyz), Error::No_errors);
+    }
+  return patch;
+}
+
+// The flat bilinear sheet (4u, v, 0) over the unit square.
+RQ::BSplineSurface* StretchedSheet()
+{
+  RQ::BSplineSurface* patch = nullptr;
+  EXPECT_EQ(RQ::BSplineSurface::Create_Bezier(&patch, 2, 2, 1, 1, 3, false), Error::No_errors);
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(patch->bsplineData.Assign_Knot(i, 0, i), Error::No_errors);
+    EXPECT_EQ(patch->bsplineData.Assign_Knot(i, 1, i), Error::No_errors);
+  }
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+    {
+      double const xyz[3] = {4.0 * i, static_cast<double>(j), 0.0};
+      EXPECT_EQ(patch->bsplineData.Assign_ControlPoint(i, j, xyz), Error::No_errors);
+    }
+  return patch;
+}
+
+RQ::Plane* XYPlane()
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
+  return plane;
+}
+
+// A p-curve on the surface (kept alive by the test) taking the 2-D B-spline.
+Owned<RQ::PSpaceCurve> OnSurface(BSplineCurve* pspace, RQ::Surface const* surface)
+{
+  RQ::PSpaceCurve* curve = nullptr;
+  EXPECT_EQ(RQ::PSpaceCurve::Create(pspace, surface, &curve), Error::No_errors);
+  return Owned<RQ::PSpaceCurve>(curve);
+}
+
+// The 2-D segment from a to b over [0, 1].
+BSplineCurve* Segment(RQ::Vector2D const& a, RQ::Vector2D const& b)
+{
+  return RQTest::Spline(1, {0, 0, 1, 1}, {Vector3D(a.U(), a.V(), 0), Vector3D(b.U(), b.V(), 0)}, true);
+}
+
+RQ::Vector2D SurfaceParameter(RQ::Curve const* curve, RQ::Surface const* surface, double t)
+{
+  RQ::Vector2D uv;
+  EXPECT_EQ(RQ::PSpaceCurve::Downcast(curve)->Evaluate_SurfaceParameter(surface, t, uv), Error::No_errors);
+  return uv;
+}
+
+} // namespace
+
+TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTenDegrees)
+{
+  RQ::BindingEntityReference<RQ::Surface> folded(FoldedSheet());
+  RQ::BindingEntityReference<RQ::Surface> plane(XYPlane());
+  // Across both bends: at t = 0.1875 (5.7 degrees) and t = 0.5 (20.9 degrees).
+  auto onFolded = OnSurface(Segment(RQ::Vector2D(0.1, 0.5), RQ::Vector2D(0.9, 0.5)), folded.Get());
+  auto onPlane = OnSurface(Segment(RQ::Vector2D(0.1, 0.5), RQ::Vector2D(0.9, 0.5)), plane.Get());
+  std::string const crossing = std::string("CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities:  Parameter "
+                                           "Space Curve crosses 1 G1 discontinuities in ") +
+                               folded->Inquire_Description() + "!!\n";
+  struct Case
+  {
+    RQ::PSpaceCurve const* curve;
+    int options;
+    std::size_t pieces;
+  };
+  for (Case const c : {Case{onFolded.get(), 4, 2}, Case{onFolded.get(), 6, 2}, Case{onFolded.get(), 2, 0},
+                       Case{onPlane.get(), 4, 0}})
+  {
+    SCOPED_TRACE(testing::Message() << c.curve->Inquire_Description() << " options " << c.options
+                                    << (c.curve == onPlane.get() ? " on the plane" : " on the folded sheet"));
+    RecordingErrorHandler handler;
+    CopyCounter counter;
+    counter.Follow(const_cast<RQ::PSpaceCurve*>(c.curve));
+    Repaired const repaired = Repair(c.curve, c.options);
+    ASSERT_EQ(repaired.error, Error::No_errors);
+    ASSERT_EQ(repaired.size(), c.pieces);
+    ExpectBezierForm(repaired);
+    EXPECT_EQ(counter.derived, 0);
+    EXPECT_EQ(HasTextStarting(handler.Texts("info"), crossing), c.pieces == 2);
+    if (c.pieces == 0)
+      continue;
+    EXPECT_EQ(LimitsOf(repaired[0]), Interval(0, 0.5));
+    EXPECT_EQ(LimitsOf(repaired[1]), Interval(0.5, 1));
+    EXPECT_LT(SurfaceParameter(repaired[0], folded.Get(), 0.5).Distance(RQ::Vector2D(0.5, 0.5)), 1e-12);
+    EXPECT_LT(SurfaceParameter(repaired[1], folded.Get(), 0.5).Distance(RQ::Vector2D(0.5, 0.5)), 1e-12);
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_LT(MaxDistanceAtSameParameters(repaired[i], c.curve), 1e-12) << i;
+  }
+
+  // The split on its own gives the same two pieces.
+  RQ::EntityList<RQ::PSpaceCurve> pieces;
+  ASSERT_EQ(CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities(onFolded.get(), &pieces), Error::No_errors);
+  ASSERT_EQ(pieces.Size(), 2);
+  Owned<RQ::PSpaceCurve> first(pieces[0]), second(pieces[1]);
+  EXPECT_EQ(LimitsOf(first.get()), Interval(0, 0.5));
+  EXPECT_EQ(LimitsOf(second.get()), Interval(0.5, 1));
+  ASSERT_EQ(CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities(onPlane.get(), &pieces), Error::No_errors);
+  EXPECT_EQ(pieces.Size(), 0);
+}
+
+TEST_F(CurveRepairTest, APCurveIsConditionedInItsParameterSpaceAndStaysOnItsSurface)
+{
+  RQ::BindingEntityReference<RQ::Surface> plane(XYPlane());
+  struct Case
+  {
+    char const* what;
+    BSplineCurve* (*make)();
+    int options;
+    std::size_t pieces;
+    bool reparameterized;
+  };
+  Case const cases[] = {
+      {"split at the kink", [] { return KinkedCubic(30.0, true); }, 4, 2, false},
+      {"kept whole with its kink", [] { return KinkedCubic(30.0, true); }, 2, 1, false},
+      {"split and re-parameterised", [] { return SpeedRatioCurve(2000.0, true); }, 4, 2, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    BSplineCurve* const pspace = c.make();
+    SplineSnapshot const before(pspace);
+    auto curve = OnSurface(pspace, plane.Get());
+    CopyCounter counter;
+    counter.Follow(curve.get());
+    RecordingErrorHandler handler;
+    Repaired const repaired = Repair(curve.get(), c.options);
+    ASSERT_EQ(repaired.error, Error::No_errors);
+    ASSERT_EQ(repaired.size(), c.pieces);
+    ExpectBezierForm(repaired);
+    // One derived copy event per new p-curve, none for its 2-D B-spline.
+    EXPECT_EQ(counter.derived, static_cast<int>(c.pieces));
+    EXPECT_TRUE(SplineSnapshot(pspace) == before);
+    for (std::size_t i = 0; i < repaired.size(); ++i)
+    {
+      RQ::PSpaceCurve const* const piece = RQ::PSpaceCurve::Downcast(repaired[i]);
+      ASSERT_NE(piece, nullptr) << i;
+      EXPECT_TRUE(piece->Inquire_OnSurface(plane.Get())) << i;
+      EXPECT_NE(RQTest::CarriedBSpline(piece), pspace) << i;
+    }
+    EXPECT_EQ(HasTextStarting(handler.Texts("info"), "Replacing Parameter Space B-spline Curve with 1 intervals with "
+                                                     "arc-length parameterized Parameter Space "),
+              c.reparameterized);
+    if (c.pieces == 1)
+    {
+      std::vector<std::string> const warnings = handler.Texts("warning");
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0], "Parameter Space B-spline Curve (deg = 3) still contains 1 large G1 discontinuities!!\n"
+                             "     - Max bend angle = 30.000 degrees\n");
+    }
+    else
+      EXPECT_LT(At(repaired[0], LimitsOf(repaired[0]).Max()).Distance(At(repaired[1], 1.0)), 1e-6);
+  }
+}
+
+TEST_F(CurveRepairTest, TheParameterSpaceToleranceFollowsTheSurfacesScale)
+{
+  RQ::BindingEntityReference<RQ::Surface> sheet(StretchedSheet());
+  struct Case
+  {
+    char const* what;
+    RQ::Vector2D from, to;
+    double expected;
+    bool warned;
+  };
+  double const tolerance = 1e-3;
+  Case const cases[] = {
+      {"along u, four times stretched", RQ::Vector2D(0.1, 0.5), RQ::Vector2D(0.9, 0.5), tolerance / 4, false},
+      {"along v, not stretched", RQ::Vector2D(0.5, 0.1), RQ::Vector2D(0.5, 0.9), tolerance, false},
+      {"diagonal", RQ::Vector2D(0.1, 0.1), RQ::Vector2D(0.9, 0.9), tolerance / std::sqrt(8.5), false},
+      {"a point: nothing to measure", RQ::Vector2D(0.5, 0.5), RQ::Vector2D(0.5, 0.5), tolerance / 10, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto curve = OnSurface(Segment(c.from, c.to), sheet.Get());
+    RecordingErrorHandler handler;
+    double pspaceTolerance = -1.0;
+    EXPECT_EQ(CurveRepair::SurfaceCurve_Compute_PSpaceTolerance(curve.get(), sheet.Get(), tolerance, &pspaceTolerance),
+              Error::No_errors);
+    EXPECT_NEAR(pspaceTolerance, c.expected, 1e-12);
+    std::vector<std::string> const warnings = handler.Texts("warning");
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned)
+      EXPECT_EQ(warnings[0], "CurveRepair::SurfaceCurve_Compute_PSpaceTolerance:  Cannot accurately compute 2-D "
+                             "tolerance!\n");
+  }
 }
