@@ -557,6 +557,9 @@ TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTe
   std::string const crossing = std::string("CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities:  Parameter "
                                            "Space Curve crosses 1 G1 discontinuities in ") +
                                folded->Inquire_Description() + "!!\n";
+  CopyCounter counter;
+  counter.Follow(onFolded.get());
+  counter.Follow(onPlane.get());
   struct Case
   {
     RQ::PSpaceCurve const* curve;
@@ -569,8 +572,6 @@ TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTe
     SCOPED_TRACE(testing::Message() << c.curve->Inquire_Description() << " options " << c.options
                                     << (c.curve == onPlane.get() ? " on the plane" : " on the folded sheet"));
     RecordingErrorHandler handler;
-    CopyCounter counter;
-    counter.Follow(const_cast<RQ::PSpaceCurve*>(c.curve));
     Repaired const repaired = Repair(c.curve, c.options);
     ASSERT_EQ(repaired.error, Error::No_errors);
     ASSERT_EQ(repaired.size(), c.pieces);
@@ -681,7 +682,9 @@ TEST_F(CurveRepairTest, TheParameterSpaceToleranceFollowsTheSurfacesScale)
     std::vector<std::string> const warnings = handler.Texts("warning");
     ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
     if (c.warned)
+    {
       EXPECT_EQ(warnings[0], "CurveRepair::SurfaceCurve_Compute_PSpaceTolerance:  Cannot accurately compute 2-D "
                              "tolerance!\n");
+    }
   }
 }
