@@ -287,6 +287,12 @@ TEST_F(CurveRepairTest, APieceWhoseSpeedVariesByMoreThanAThousandIsParameterised
     bool const replacing =
         HasTextStarting(handler.Texts("info"), "Replacing B-spline Curve with 1 intervals with arc-length parameterized ");
     EXPECT_EQ(replacing, c.replaced);
+    // The summaries of the piece, of the arc-length map and of the new piece.
+    std::vector<std::string> const info = handler.Texts("info");
+    EXPECT_EQ(HasTextStarting(info, "### Derivative magnitudes for B-spline Curve:\n\tRange = "), c.replaced);
+    EXPECT_EQ(HasTextStarting(info, "### Derivative magnitudes for Curve Parameter Space Curve:\n\tRange = "),
+              c.replaced);
+    EXPECT_EQ(HasTextStarting(info, "### Derivative magnitudes for NEW B-spline Curve:\n\tRange = "), c.replaced);
     EXPECT_EQ(counter.derived, c.replaced ? 1 : 0);
     if (!c.replaced)
     {
