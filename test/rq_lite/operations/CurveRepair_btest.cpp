@@ -483,21 +483,23 @@ namespace
 {
 
 // The folded sheet z = 0.1 max(0, u - 0.25) + 0.4 max(0, u - 0.5) over the unit square,
-// bilinear pieces broken at u = 0.25 and u = 0.5 with bends of atan 0.1 = 5.7 and
-// atan 0.5 - atan 0.1 = 20.9 degrees.
-RQ::BSplineSurface* FoldedSheet()
+// Bezier pieces of the degree in u (linear in v) broken at u = 0.25 and u = 0.5 with bends
+// of atan 0.1 = 5.7 and atan 0.5 - atan 0.1 = 20.9 degrees.
+RQ::BSplineSurface* FoldedSheet(int degreeU)
 {
   double const uBreaks[4] = {0.0, 0.25, 0.5, 1.0};
   RQ::BSplineSurface* patch = nullptr;
-  EXPECT_EQ(RQ::BSplineSurface::Create_Bezier(&patch, 4, 2, 1, 1, 3, false), Error::No_errors);
+  EXPECT_EQ(RQ::BSplineSurface::Create_Bezier(&patch, 4, 2, degreeU, 1, 3, false), Error::No_errors);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(patch->bsplineData.Assign_Knot(i, 0, uBreaks[i]), Error::No_errors);
   for (int j = 0; j < 2; ++j)
     EXPECT_EQ(patch->bsplineData.Assign_Knot(j, 1, j), Error::No_errors);
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i <= 3 * degreeU; ++i)
     for (int j = 0; j < 2; ++j)
     {
-      double const u = uBreaks[i];
+      int const piece = std::min(i / degreeU, 2);
+      double const f = static_cast<double>(i - piece * degreeU) / degreeU;
+      double const u = (1.0 - f) * uBreaks[piece] + f * uBreaks[piece + 1];
       double const xyz[3] = {u, static_cast<double>(j), 0.1 * std::max(0.0, u - 0.25) + 0.4 * std::max(0.0, u - 0.5)};
       EXPECT_EQ(patch->bsplineData.Assign_ControlPoint(i, j, xyz), Error::No_errors);
     }
@@ -555,7 +557,7 @@ RQ::Vector2D SurfaceParameter(RQ::Curve const* curve, RQ::Surface const* surface
 
 TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTenDegrees)
 {
-  RQ::BindingEntityReference<RQ::Surface> folded(FoldedSheet());
+  RQ::BindingEntityReference<RQ::Surface> folded(FoldedSheet(1));
   RQ::BindingEntityReference<RQ::Surface> plane(XYPlane());
   // Across both bends: at t = 0.1875 (5.7 degrees) and t = 0.5 (20.9 degrees).
   auto onFolded = OnSurface(Segment(RQ::Vector2D(0.1, 0.5), RQ::Vector2D(0.9, 0.5)), folded.Get());
@@ -603,6 +605,20 @@ TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTe
   EXPECT_EQ(LimitsOf(second.get()), Interval(0.5, 1));
   ASSERT_EQ(CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities(onPlane.get(), &pieces), Error::No_errors);
   EXPECT_EQ(pieces.Size(), 0);
+}
+
+TEST_F(CurveRepairTest, APCurveOnASmoothlyPiecedSurfaceIsCutAtEveryBendItCrosses)
+{
+  // The same fold in quadratic pieces: every crossing counts, the bend of 5.7 degrees too.
+  RQ::BindingEntityReference<RQ::Surface> folded(FoldedSheet(2));
+  auto curve = OnSurface(Segment(RQ::Vector2D(0.1, 0.5), RQ::Vector2D(0.9, 0.5)), folded.Get());
+  Repaired const repaired = Repair(curve.get(), 4);
+  ASSERT_EQ(repaired.error, Error::No_errors);
+  ASSERT_EQ(repaired.size(), 3u);
+  ExpectBezierForm(repaired);
+  EXPECT_NEAR(LimitsOf(repaired[0]).Max(), 0.1875, 1e-9);
+  EXPECT_NEAR(LimitsOf(repaired[1]).Max(), 0.5, 1e-9);
+  EXPECT_EQ(LimitsOf(repaired[2]).Max(), 1.0);
 }
 
 TEST_F(CurveRepairTest, APCurveIsConditionedInItsParameterSpaceAndStaysOnItsSurface)
