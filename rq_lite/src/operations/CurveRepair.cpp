@@ -394,6 +394,44 @@ Error Split_AtLargeDiscontinuities(BSplineCurve* copy, double threshold, EntityL
   return cutting != Error::No_errors ? cutting : listing;
 }
 
+// Makes the copy's knot vector C1 where the tangents allow and, for a degree of 2 or more,
+// smooths the kinks of at most one degree; *stillNotC1 tells whether a joint is left that
+// is not C1. The last failing step's code.
+Error Condition_Copy(BSplineCurve* copy, bool* stillNotC1)
+{
+  Interval originalLimits = Interval::Invalid();
+  copy->Inquire_Limits(originalLimits);
+  int const degree = copy->bsplineData.degree[0];
+
+  bool knotsChanged = false;
+  Error result = copy->bsplineData.Make_C1KnotVector(0, &knotsChanged, stillNotC1);
+  if (knotsChanged)
+  {
+    Interval newLimits = Interval::Invalid();
+    copy->Inquire_Limits(newLimits);
+    ErrorLogger::LogInfo(CharString::Sprintf(
+        "Modified %s (deg = %d) knot vector to be C1!!\n\t- Orig Limits = %s\n\t- New Limits = %s\n",
+        copy->Inquire_Description(), degree, originalLimits.ToCharString().ConstData(),
+        newLimits.ToCharString().ConstData()));
+  }
+
+  if (*stillNotC1 && degree >= 2)
+  {
+    int smoothed = 0;
+    double maxAngle = 0.0, maxDeflection = 0.0;
+    Error const error =
+        copy->bsplineData.Smooth_G1Discontinuities(0, 1.0, &smoothed, &maxAngle, &maxDeflection, stillNotC1);
+    if (error != Error::No_errors)
+      result = error;
+    if (smoothed > 0)
+      ErrorLogger::LogInfo(CharString::Sprintf(
+          "Smoothed %s (deg = %d) at %d small G1 discontinuities!!\n     - Max bend angle = %5.3f degrees\n"
+          "     - Max deflection = %8.6f\n",
+          copy->Inquire_Description(), degree, smoothed, maxAngle, maxDeflection));
+  }
+  return result;
+}
+
 // C1 pieces of one B-spline curve (a parameter-space one with the parameter-space
 // tolerance); empty when the curve has no C1 discontinuity, and on failure.
 Error CURVEREP_BSplineCurve_Make_C1(BSplineCurve const* curve, bool split, double tolerance,
@@ -408,36 +446,9 @@ Error CURVEREP_BSplineCurve_Make_C1(BSplineCurve const* curve, bool split, doubl
   BSplineCurve* const copy = BSplineCurve::Downcast(Copy_Curve(curve, false));
   if (!copy)
     return Error::Insufficient_memory;
-  Interval originalLimits = Interval::Invalid();
-  copy->Inquire_Limits(originalLimits);
   int const degree = copy->bsplineData.degree[0];
-
-  bool knotsChanged = false, stillNotC1 = false;
-  Error result = copy->bsplineData.Make_C1KnotVector(0, &knotsChanged, &stillNotC1);
-  if (knotsChanged)
-  {
-    Interval newLimits = Interval::Invalid();
-    copy->Inquire_Limits(newLimits);
-    ErrorLogger::LogInfo(CharString::Sprintf(
-        "Modified %s (deg = %d) knot vector to be C1!!\n\t- Orig Limits = %s\n\t- New Limits = %s\n",
-        copy->Inquire_Description(), degree, originalLimits.ToCharString().ConstData(),
-        newLimits.ToCharString().ConstData()));
-  }
-
-  if (stillNotC1 && degree >= 2)
-  {
-    int smoothed = 0;
-    double maxAngle = 0.0, maxDeflection = 0.0;
-    Error const error =
-        copy->bsplineData.Smooth_G1Discontinuities(0, 1.0, &smoothed, &maxAngle, &maxDeflection, &stillNotC1);
-    if (error != Error::No_errors)
-      result = error;
-    if (smoothed > 0)
-      ErrorLogger::LogInfo(CharString::Sprintf(
-          "Smoothed %s (deg = %d) at %d small G1 discontinuities!!\n     - Max bend angle = %5.3f degrees\n"
-          "     - Max deflection = %8.6f\n",
-          copy->Inquire_Description(), degree, smoothed, maxAngle, maxDeflection));
-  }
+  bool stillNotC1 = false;
+  Error result = Condition_Copy(copy, &stillNotC1);
 
   double const threshold = degree == 1 ? 10.0 : 0.0;
   bool examineMagnitudes = true;
@@ -494,6 +505,41 @@ Error Wrap_PSpacePieces(PSpaceCurve const* curve, Surface const* surface, Entity
   return result;
 }
 
+// The last step of splitting a p-curve: the input itself (when nothing was made from it)
+// or every piece made so far, cut where it crosses a tangent break of its surface. A piece
+// whose cut fails contributes nothing (its code is returned), one without crossings
+// itself, a cut piece its parts in order; the pieces replaced are deleted. When the input
+// itself cannot be cut the list stays empty.
+Error Split_AtSurfaceBreaks(PSpaceCurve const* input, EntityList<Curve>* curves)
+{
+  if (curves->Size() == 0)
+  {
+    EntityList<PSpaceCurve> pieces;
+    Error const error = CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities(input, &pieces);
+    for (int i = 0; i < pieces.Size(); ++i)
+      curves->Append(pieces[i]);
+    return error;
+  }
+  Error result = Error::No_errors;
+  EntityList<Curve> fresh;
+  for (int i = 0; i < curves->Size(); ++i)
+  {
+    EntityList<PSpaceCurve> pieces;
+    Error const error =
+        CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities(PSpaceCurve::Downcast((*curves)[i]), &pieces);
+    if (error != Error::No_errors)
+      result = error;
+    else if (pieces.Size() == 0)
+      fresh.Append((*curves)[i]);
+    else
+      for (int k = 0; k < pieces.Size(); ++k)
+        fresh.Append(pieces[k]);
+  }
+  CurveRepair::Delete_ReplacedCurves(*curves, fresh);
+  *curves = fresh;
+  return result;
+}
+
 } // namespace
 
 Error CurveRepair::Repair(Curve const* curve, int options, EntityList<Curve>* curves)
@@ -530,36 +576,9 @@ Error CurveRepair::Repair(Curve const* curve, int options, EntityList<Curve>* cu
 
   if ((options & Option_Split) && pcurve)
   {
-    if (curves->Size() == 0)
-    {
-      EntityList<PSpaceCurve> pieces;
-      Error const error = PSpaceCurve_Split_SurfaceG1Discontinuities(pcurve, &pieces);
-      if (error != Error::No_errors)
-      {
-        Delete_All(*curves);
-        return error;
-      }
-      for (int i = 0; i < pieces.Size(); ++i)
-        curves->Append(pieces[i]);
-    }
-    else
-    {
-      EntityList<Curve> fresh;
-      for (int i = 0; i < curves->Size(); ++i)
-      {
-        EntityList<PSpaceCurve> pieces;
-        Error const error = PSpaceCurve_Split_SurfaceG1Discontinuities(PSpaceCurve::Downcast((*curves)[i]), &pieces);
-        if (error != Error::No_errors)
-          result = error;
-        else if (pieces.Size() == 0)
-          fresh.Append((*curves)[i]);
-        else
-          for (int k = 0; k < pieces.Size(); ++k)
-            fresh.Append(pieces[k]);
-      }
-      Delete_ReplacedCurves(*curves, fresh);
-      *curves = fresh;
-    }
+    Error const error = Split_AtSurfaceBreaks(pcurve, curves);
+    if (error != Error::No_errors)
+      result = error;
   }
 
   for (int i = 0; result == Error::No_errors && i < curves->Size(); ++i)
