@@ -12,6 +12,7 @@
 #include "CurveRepairTestTools.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/operations/CurveRepair.h"
@@ -34,6 +35,9 @@ namespace
 class CurveRepairServicesTest : public testing::Test
 {
 protected:
+  // The line's B-spline copy needs the B-spline layer's tables, which that layer installs
+  // only once it has made a B-spline.
+  void SetUp() override { RQ::BSplineServices::Install(); }
   void TearDown() override { OperationsServices::Install(); }
 };
 

@@ -81,7 +81,7 @@ public:
   // The pieces of a copy of the p-curve cut where it crosses a G1 discontinuity of its
   // surface: on a B-spline surface of degree 1 with at least two knot intervals in a
   // direction only breaks of 10 degrees or more count, on other B-spline surfaces every
-  // break (emptied first; empty: no crossing). Empty on failure.
+  // break, on any other surface none (emptied first; empty: no crossing). Empty on failure.
   static RQ::Error PSpaceCurve_Split_SurfaceG1Discontinuities(RQ::PSpaceCurve const* curve,
                                                               RQ::EntityList<RQ::PSpaceCurve>* pieces);
 
