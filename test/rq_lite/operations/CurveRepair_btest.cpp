@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CurveRepairTestTools.h"
+#include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -22,6 +23,7 @@
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::BSplineCurve;
+using RQ::CharString;
 using RQ::Error;
 using RQ::Interval;
 using RQ::Vector3D;
@@ -167,17 +169,19 @@ TEST_F(CurveRepairTest, AKinkOfHalfADegreeIsSmoothedIntoOneC1Curve)
   }
 }
 
-TEST_F(CurveRepairTest, AKinkOfThirtyDegreesIsSplitOnlyWhenSplittingIsAsked)
+TEST_F(CurveRepairTest, AKinkAboveOneDegreeIsSplitOnlyWhenSplittingIsAsked)
 {
-  Owned<BSplineCurve> kinked(KinkedCubic(30.0));
   struct Case
   {
+    double angle;
     int options;
     std::size_t pieces;
   };
-  for (Case const c : {Case{4, 2}, Case{6, 2}, Case{2, 1}})
+  // Only kinks of at most one degree are smoothed: one of two degrees stays, as one of 30.
+  for (Case const c : {Case{30.0, 4, 2}, Case{30.0, 6, 2}, Case{30.0, 2, 1}, Case{2.0, 4, 2}, Case{2.0, 2, 1}})
   {
-    SCOPED_TRACE(c.options);
+    SCOPED_TRACE(testing::Message() << c.angle << " degrees, options " << c.options);
+    Owned<BSplineCurve> kinked(KinkedCubic(c.angle));
     RecordingErrorHandler handler;
     Repaired const repaired = Repair(kinked.get(), c.options);
     ASSERT_EQ(repaired.error, Error::No_errors);
@@ -185,7 +189,9 @@ TEST_F(CurveRepairTest, AKinkOfThirtyDegreesIsSplitOnlyWhenSplittingIsAsked)
     ExpectBezierForm(repaired);
     for (std::size_t i = 0; i < repaired.size(); ++i)
       EXPECT_LT(MaxDistanceAtSameParameters(repaired[i], kinked.get()), 1e-12) << i;
+    EXPECT_FALSE(HasTextStarting(handler.Texts("info"), "Smoothed"));
     std::vector<std::string> const warnings = handler.Texts("warning");
+    std::string const angle = CharString::Sprintf("%5.3f degrees\n", c.angle).ConstData();
     if (c.pieces == 2)
     {
       // Two C1 pieces meeting at the kink and covering the curve's range.
@@ -197,14 +203,16 @@ TEST_F(CurveRepairTest, AKinkOfThirtyDegreesIsSplitOnlyWhenSplittingIsAsked)
         EXPECT_EQ(C1Breaks(BSplineCurve::Downcast(repaired[i])), 0) << i;
       EXPECT_TRUE(warnings.empty());
       EXPECT_TRUE(HasTextStarting(handler.Texts("info"), "Split B-spline Curve (deg = 3) at 1 large G1 "
-                                                         "discontinuities!!\n     - Max bend angle = 30.000 degrees\n"));
+                                                         "discontinuities!!\n     - Max bend angle = " +
+                                                             angle));
     }
     else
     {
       EXPECT_EQ(LimitsOf(repaired[0]), Interval(0, 2));
       ASSERT_EQ(warnings.size(), 1u);
       EXPECT_EQ(warnings[0], "B-spline Curve (deg = 3) still contains 1 large G1 discontinuities!!\n"
-                             "     - Max bend angle = 30.000 degrees\n");
+                             "     - Max bend angle = " +
+                                 angle);
     }
   }
 }
