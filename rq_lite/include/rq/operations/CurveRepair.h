@@ -21,9 +21,10 @@
 //
 // Ownership: the input curve is never changed. Every result is a new curve owned by the
 // caller; an empty list means that nothing needs to change and the caller keeps using its
-// input. Each new curve that stands for a 3-D curve (every one but a parameter-space
-// B-spline) gets a derived CopyEvent from the curve it was made from, so that attributes
-// can carry themselves over.
+// input. The B-spline copy of option 1, every 3-D piece re-parameterised by arc length and
+// every new PSpaceCurve get a derived CopyEvent from the curve they were made from (a
+// parameter-space B-spline, a minor entity, gets none); copies and split pieces carry the
+// copier's own copy events. Attributes carry themselves over through these events.
 //
 // Errors: every operation returns an Error (0 on success). On failure Repair and the
 // splitting operations return their list empty, every curve they had made deleted;
