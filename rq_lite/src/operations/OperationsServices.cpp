@@ -1,0 +1,44 @@
+// OperationsServices: the operations layer's entries of the curve repair table, and their
+// installation, by itself at start-up and on request.
+#include "rq/operations/OperationsServices.h"
+
+#include "rq/operations/CurveRepair.h"
+#include "rq/operations/SurfaceCurveRepair.h"
+#include "rq/surfaces/CurveRepairServices.h"
+
+namespace
+{
+
+RQ::CurveRepairServices Make_CurveRepairServices()
+{
+  RQ::CurveRepairServices s;
+  s.Repair = &CurveRepair::Repair;
+  s.BSplineCurves_Create_BSplineCurve = &CurveRepair::BSplineCurves_Create_BSplineCurve;
+  s.IsoparameterCurve_Inquire_SeamCurve = &SurfaceCurveRepair::IsoparameterCurve_Inquire_SeamCurve;
+  return s;
+}
+
+RQ::CurveRepairServices const& CurveRepairTable()
+{
+  static RQ::CurveRepairServices const table = Make_CurveRepairServices();
+  return table;
+}
+
+// Installs the table while the program starts (the table's pointer is constant-initialised
+// to null before any dynamic initialisation, so the order of units does not matter).
+struct StartupInstaller
+{
+  StartupInstaller() { OperationsServices::Install(); }
+};
+StartupInstaller const startupInstaller;
+
+} // namespace
+
+void OperationsServices::Install()
+{
+  RQ::CurveRepairServices::Install(&CurveRepairTable());
+}
+
+extern "C" void RQ_OperationsServices_Keep()
+{
+}
