@@ -2,6 +2,7 @@
 // installation, by itself at start-up and on request.
 #include "rq/operations/OperationsServices.h"
 
+#include "rq/bspline/BSplineServices.h"
 #include "rq/operations/CurveRepair.h"
 #include "rq/operations/SurfaceCurveRepair.h"
 #include "rq/surfaces/CurveRepairServices.h"
@@ -34,8 +35,12 @@ StartupInstaller const startupInstaller;
 
 } // namespace
 
+// The repairs convert analytic curves through the B-spline layer's tables, so installing
+// this layer installs those too: a program that repairs curves before it has made any
+// B-spline still gets its conversions.
 void OperationsServices::Install()
 {
+  RQ::BSplineServices::Install();
   RQ::CurveRepairServices::Install(&CurveRepairTable());
 }
 

@@ -13,6 +13,8 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/BSplineSurfaceServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/operations/CurveRepair.h"
@@ -90,6 +92,14 @@ Calls CallAll()
 }
 
 } // namespace
+
+// ctest runs each case in a process of its own, so nothing has made a B-spline before this
+// check: the tables must come from the operations layer's start-up.
+TEST(CurveRepairServicesStartup, TheBSplineLayersTablesAreInstalledBeforeMainToo)
+{
+  EXPECT_NE(RQ::BSplineCurveServices::Inquire(), nullptr);
+  EXPECT_NE(RQ::BSplineSurfaceServices::Inquire(), nullptr);
+}
 
 TEST_F(CurveRepairServicesTest, TheTableIsInstalledBeforeMainWithTheOperationsLayersEntries)
 {

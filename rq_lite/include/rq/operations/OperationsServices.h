@@ -7,9 +7,10 @@
 // unit (its interface link option names RQ_OperationsServices_Keep, so the linker takes the
 // unit from the archive even when nothing else refers to it); a surface-layer call may come
 // before any call of this layer. Install is the explicit installer for programs that
-// uninstalled the table; installing again is harmless. Threads: the table is built once
-// under the language's thread-safe static initialisation and installed with an atomic
-// store.
+// uninstalled the table; installing again is harmless. Installing this layer installs the
+// B-spline layer's tables too (BSplineServices::Install), since the repairs convert analytic
+// curves through them. Threads: the table is built once under the language's thread-safe
+// static initialisation and installed with an atomic store.
 #ifndef RQ_OPERATIONS_OPERATIONSSERVICES_H
 #define RQ_OPERATIONS_OPERATIONSSERVICES_H
 
