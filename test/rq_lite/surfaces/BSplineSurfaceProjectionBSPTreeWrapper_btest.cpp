@@ -1,12 +1,13 @@
 // Tests of the B-spline surface wrapper of projection trees: which patches and
 // isoparameter segments a surface gets (with or without a Bezier copy, borders, break
 // points of creased directions, end flags), the pre-split of pieces, the surface
-// parameters that border and crease segments report, and tracking trees over surfaces
-// that are then edited or transformed.
+// parameters that border and crease segments report, and tracking trees over B-spline
+// and approximated surfaces that are then edited and transformed.
 #include "rq/surfaces/BSplineSurfaceProjectionBSPTreeWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +17,16 @@
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/object/ChangeEvent.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionBezierPatch.h"
 #include "rq/surfaces/ProjectionSurfaceIsoparmBezierSeg.h"
+#include "rq/surfaces/SurfaceProjectionBSPTreeWrapper.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/ProjectionTestSampling.h"
 #include "rq_lite/surfaces/ProjectionTestSurfaces.h"
+#include "rq_lite/surfaces/StandInSurface.h"
 
 namespace
 {
@@ -200,58 +204,89 @@ TEST(BSplineSurfaceProjectionBSPTreeWrapper, BorderAndCreaseSegmentsReportTheirC
   }
 }
 
+// The edits of the tracking test: a transform, or a change of the shape (a control point
+// written, which drops the surface's patches before the change is told; the stand-in
+// surface only tells the change, which drops its cached form).
+enum class Edit
+{
+  Change,
+  Transform
+};
+
+void Apply(RQ::Surface* surface, Edit edit)
+{
+  if (edit == Edit::Transform)
+  {
+    surface->Apply_Transform(RQ::TransformMatrix::Translation(Vector3D(0.5, 0, 0.1)));
+    return;
+  }
+  if (RQ::BSplineSurface* bspline = RQ::BSplineSurface::Downcast(surface))
+  {
+    double const moved[3] = {0.5, 0.5, -0.4};
+    bspline->bsplineData.Assign_ControlPoint(1, 1, moved);
+  }
+  else
+    RQ::ChangeEvent(surface).Broadcast();
+}
+
 TEST(BSplineSurfaceProjectionBSPTreeWrapper, TrackingTreeLetsGoOfEditedAndTransformedSurfaces)
 {
   std::string const message = "INTERNAL ERROR:  ProjectionObject::Owner_Change:  Entity not supported!\n";
   struct Case
   {
     char const* name;
-    RQ::BSplineSurface* (*make)();
+    std::function<RQ::Surface*()> make;
     int extraU;
-    bool transform;
+    Edit first, second;
   };
-  for (Case const& c : {Case{"Bezier form edited", &RQTest::NewDome, 0, false},
-                        Case{"Bezier form transformed", &RQTest::NewDome, 0, true},
-                        Case{"Bezier form pre-split, edited", &RQTest::NewDome, 2, false},
-                        Case{"standard form edited", &RQTest::NewValley, 0, false},
-                        Case{"standard form transformed", &RQTest::NewValley, 0, true}})
+  for (Case const& c :
+       {Case{"Bezier form edited, then transformed", &RQTest::NewDome, 0, Edit::Change, Edit::Transform},
+        Case{"Bezier form pre-split, transformed, then edited", &RQTest::NewDome, 2, Edit::Transform, Edit::Change},
+        Case{"standard form edited, then transformed", &RQTest::NewValley, 0, Edit::Change, Edit::Transform},
+        Case{"standard form transformed, then edited", &RQTest::NewValley, 0, Edit::Transform, Edit::Change},
+        Case{"approximated surface edited, then transformed",
+             [] { return RQTest::StandInSurface::Make(RQTest::NewDome(), Vector3D(0, 0, 0), 1e-3).release(); }, 0,
+             Edit::Change, Edit::Transform}})
   {
     SCOPED_TRACE(c.name);
     RQTest::RecordingErrorHandler log;
-    OwnedSurface surface(c.make());
+    RQTest::Owned<RQ::Surface> surface(c.make());
     auto tree = std::make_unique<ProjectionBSPTree>(true, false);
-    ASSERT_EQ(BSplineSurfaceProjectionBSPTreeWrapper::Add_Entity(tree.get(), surface.get(), c.extraU, 0),
-              Error::No_errors);
-    ASSERT_EQ(tree->Build_BSPTree(0, 1), Error::No_errors);
+    auto fill = [&](int extraU) {
+      if (RQ::BSplineSurface const* bspline = RQ::BSplineSurface::Downcast(surface.get()))
+        return BSplineSurfaceProjectionBSPTreeWrapper::Add_Entity(tree.get(), bspline, extraU, 0);
+      return SurfaceProjectionBSPTreeWrapper::Add_Entity(tree.get(), surface.get());
+    };
     Vector3D const point(0.4, 0.6, 0.7);
-    IsectProjPoint result;
-    ASSERT_EQ(tree->Compute_CoordMinimumDistance(point, nullptr, nullptr, &result), Error::No_errors);
-    EXPECT_EQ(result.end1.entity, surface.get());
-
-    if (c.transform)
-      surface->Apply_Transform(RQ::TransformMatrix::Translation(Vector3D(0.5, 0, 0.1)));
-    else
+    int extraU = c.extraU;
+    for (Edit edit : {c.first, c.second})
     {
-      // Writing a control point drops the surface's patches before the change is told.
-      double const moved[3] = {0.5, 0.5, -0.4};
-      surface->bsplineData.Assign_ControlPoint(1, 1, moved);
-    }
-    EXPECT_EQ(tree->Inquire_NumObjects(), 0);
-    std::vector<std::string> const errors = log.Texts("error");
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors[0], message);
-    int attributes = 0;
-    surface->Inquire_Attributes(tree->Inquire_AttributeRegistry(), nullptr, &attributes);
-    EXPECT_EQ(attributes, 0);
-    EXPECT_EQ(tree->Compute_CoordMinimumDistance(point, nullptr, nullptr, &result), Error::No_solution);
-    RQ::Array<ProjectionObject*> found;
-    EXPECT_EQ(tree->Intersect_Box(RQ::IntervalVector3D(Interval(-5, 5), Interval(-5, 5), Interval(-5, 5)), found),
-              Error::No_errors);
-    EXPECT_EQ(found.Size(), 0);
+      ASSERT_EQ(fill(extraU), Error::No_errors);
+      ASSERT_EQ(tree->Build_BSPTree(0, 1), Error::No_errors);
+      IsectProjPoint result;
+      ASSERT_EQ(tree->Compute_CoordMinimumDistance(point, nullptr, nullptr, &result), Error::No_errors);
+      EXPECT_EQ(result.end1.entity, surface.get());
+      EXPECT_NEAR(result.distance, RQTest::SampledDistance(*surface, point), RQ::Tolerance::SamePoint_);
 
+      Apply(surface.get(), edit);
+      EXPECT_EQ(tree->Inquire_NumObjects(), 0);
+      std::vector<std::string> const errors = log.Texts("error");
+      ASSERT_FALSE(errors.empty());
+      EXPECT_EQ(errors.back(), message);
+      int attributes = 0;
+      surface->Inquire_Attributes(tree->Inquire_AttributeRegistry(), nullptr, &attributes);
+      EXPECT_EQ(attributes, 0);
+      EXPECT_EQ(tree->Compute_CoordMinimumDistance(point, nullptr, nullptr, &result), Error::No_solution);
+      RQ::Array<ProjectionObject*> found;
+      EXPECT_EQ(tree->Intersect_Box(RQ::IntervalVector3D(Interval(-5, 5), Interval(-5, 5), Interval(-5, 5)), found),
+                Error::No_errors);
+      EXPECT_EQ(found.Size(), 0);
+      extraU = 0;
+    }
     // Filled again, the tree answers for the surface as it is now.
-    ASSERT_EQ(BSplineSurfaceProjectionBSPTreeWrapper::Add_Entity(tree.get(), surface.get(), 0, 0), Error::No_errors);
+    ASSERT_EQ(fill(0), Error::No_errors);
     ASSERT_EQ(tree->Build_BSPTree(0, 1), Error::No_errors);
+    IsectProjPoint result;
     ASSERT_EQ(tree->Compute_CoordMinimumDistance(point, nullptr, nullptr, &result), Error::No_errors);
     EXPECT_NEAR(result.distance, RQTest::SampledDistance(*surface, point), RQ::Tolerance::SamePoint_);
     tree.reset();
