@@ -1,11 +1,11 @@
 // Tests of projection trees filled through the geometry wrappers with surfaces and curves:
 // a B-spline surface in Bezier form, standard-form surfaces with and without a crease, a
 // circle, a line, an approximated curve and an approximated surface. Closest points agree
-// with dense sampling; equally near answers keep the first geometry added; each object
-// rejects a distance of exactly hi and keeps one of exactly lo, and the objects that test
-// their box first answer hi = 0 without an attempt; rays hit surfaces where they meet them
-// and never hit curves. Also the segments of one isoparameter curve handed back in a list,
-// and a surface without a B-spline form.
+// with dense sampling, each kind alone and all in one tree; equally near answers keep the
+// first geometry added; each object rejects a distance of exactly hi and keeps one of
+// exactly lo, and the objects that test their box first answer hi = 0 without an attempt;
+// rays hit surfaces where they meet them and never hit curves. Also the segments of one
+// isoparameter curve handed back in a list, and a surface without a B-spline form.
 #include "rq/surfaces/SurfaceProjectionBSPTreeWrapper.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -46,38 +47,55 @@ using RQ::Vector3D;
 
 using OwnedGeometry = RQTest::Owned<RQ::Geometry>;
 
-// One geometry of the table: its maker, whether it is a surface, and whether a tree over
-// it holds at most 7 objects (so that two copies fit one leaf of at most 15 objects, whose
-// objects are ordered by stable selection steps).
+// One geometry of the table: its maker (the geometry moved by the shift), whether it is a
+// surface, and whether a tree over it holds at most 7 objects (so that two copies fit one
+// leaf of at most 15 objects, whose objects are ordered by stable selection steps).
 struct Kind
 {
   char const* name;
-  std::function<RQ::Geometry*()> make;
+  std::function<RQ::Geometry*(Vector3D const&)> make;
   bool surface;
   bool small;
 };
 
+template<class T>
+T* Moved(T* geometry, Vector3D const& shift)
+{
+  geometry->Apply_Transform(RQ::TransformMatrix::Translation(shift));
+  return geometry;
+}
+
 std::vector<Kind> Kinds()
 {
   return {
-    {"Bezier-form dome", [] { return RQTest::NewDome(); }, true, true},
-    {"standard-form valley with a crease", [] { return RQTest::NewValley(); }, true, false},
-    {"standard-form ripple", [] { return RQTest::NewRipple(); }, true, false},
+    {"Bezier-form dome", [](Vector3D const& shift) { return Moved(RQTest::NewDome(), shift); }, true, true},
+    {"standard-form valley with a crease", [](Vector3D const& shift) { return Moved(RQTest::NewValley(), shift); },
+     true, false},
+    {"standard-form ripple", [](Vector3D const& shift) { return Moved(RQTest::NewRipple(), shift); }, true, false},
     {"circle",
-     [] {
+     [](Vector3D const& shift) {
        RQ::Circle* circle = nullptr;
        bool ok = false;
-       RQ::Frame const frame(Vector3D(1, 0.5, 0.2), Vector3D(0.3, 0.2, 1), &ok);
+       RQ::Frame const frame(Vector3D::Combine(Vector3D(1, 0.5, 0.2), 1.0, shift, 1.0), Vector3D(0.3, 0.2, 1), &ok);
        EXPECT_EQ(RQ::Circle::Create(frame, 1.5, &circle), Error::No_errors);
        return circle;
      },
      false, true},
-    {"line", [] { return RQTest::MakeLine(Vector3D(0, 0, 0), Vector3D(1, 1, 0.5), Interval(0.0, 2.0)).release(); },
+    {"line",
+     [](Vector3D const& shift) {
+       return RQTest::MakeLine(shift, Vector3D(1, 1, 0.5), Interval(0.0, 2.0)).release();
+     },
      false, true},
-    {"approximated curve", [] { return RQTest::StandInCurve::Make(RQTest::NewCubic(), 1e-4).release(); }, false,
-     true},
+    {"approximated curve",
+     [](Vector3D const& shift) {
+       return RQTest::StandInCurve::Make(Moved(RQTest::NewCubic(), shift), 1e-4).release();
+     },
+     false, true},
     {"approximated surface",
-     [] { return RQTest::StandInSurface::Make(RQTest::NewDome(), Vector3D(0, 0, 0), 1e-3).release(); }, true, true},
+     [](Vector3D const& shift) {
+       return RQTest::StandInSurface::Make(Moved(RQTest::NewDome(), shift), Vector3D(0, 0, 0), 1e-3).release();
+     },
+     true, true},
   };
 }
 
@@ -124,7 +142,7 @@ TEST(SurfaceProjectionBSPTreeWrapper, ClosestPointsAgreeWithDenseSampling)
   for (Kind const& kind : Kinds())
   {
     SCOPED_TRACE(kind.name);
-    OwnedGeometry geometry(kind.make());
+    OwnedGeometry geometry(kind.make(Vector3D(0, 0, 0)));
     ProjectionBSPTree tree(false, false);
     ASSERT_EQ(GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&tree, geometry.get()), Error::No_errors);
     for (Vector3D const& point : PointsNear(*geometry, 12, 7))
@@ -145,6 +163,38 @@ TEST(SurfaceProjectionBSPTreeWrapper, ClosestPointsAgreeWithDenseSampling)
   }
 }
 
+TEST(SurfaceProjectionBSPTreeWrapper, OneTreeOverEveryKindAnswersForTheNearest)
+{
+  // Side by side, 3 apart along x: the answer names the nearest geometry.
+  std::vector<OwnedGeometry> geometries;
+  ProjectionBSPTree tree(false, false);
+  for (Kind const& kind : Kinds())
+  {
+    geometries.emplace_back(kind.make(Vector3D(3.0 * geometries.size(), 0.0, 0.0)));
+    ASSERT_EQ(GeometryProjectionBSPTreeWrapper::Add_Entity(&tree, geometries.back().get()), Error::No_errors);
+  }
+  ASSERT_EQ(tree.Build_BSPTree(0, 0), Error::No_errors);
+  for (OwnedGeometry const& near : geometries)
+    for (Vector3D const& point : PointsNear(*near, 3, 13))
+    {
+      double best = 1e300;
+      RQ::Geometry const* nearest = nullptr;
+      for (OwnedGeometry const& geometry : geometries)
+      {
+        double const d = Sampled(*geometry, point);
+        if (d < best)
+        {
+          best = d;
+          nearest = geometry.get();
+        }
+      }
+      IsectProjPoint result;
+      ASSERT_EQ(tree.Compute_CoordMinimumDistance(point, nullptr, nullptr, &result), Error::No_errors);
+      EXPECT_EQ(result.end1.entity, nearest) << point.ToCharString().ConstData();
+      EXPECT_NEAR(result.distance, best, RQ::Tolerance::SamePoint_) << point.ToCharString().ConstData();
+    }
+}
+
 TEST(SurfaceProjectionBSPTreeWrapper, EquallyNearAnswersKeepTheFirstGeometryAdded)
 {
   for (Kind const& kind : Kinds())
@@ -152,7 +202,7 @@ TEST(SurfaceProjectionBSPTreeWrapper, EquallyNearAnswersKeepTheFirstGeometryAdde
     if (!kind.small)
       continue;
     SCOPED_TRACE(kind.name);
-    OwnedGeometry a(kind.make()), b(kind.make());
+    OwnedGeometry a(kind.make(Vector3D(0, 0, 0))), b(kind.make(Vector3D(0, 0, 0)));
     for (bool aFirst : {true, false})
     {
       RQ::Geometry const* first = aFirst ? a.get() : b.get();
@@ -191,7 +241,7 @@ TEST(SurfaceProjectionBSPTreeWrapper, EveryObjectRejectsExactlyHiAndKeepsExactly
   for (Kind const& kind : Kinds())
   {
     SCOPED_TRACE(kind.name);
-    OwnedGeometry geometry(kind.make());
+    OwnedGeometry geometry(kind.make(Vector3D(0, 0, 0)));
     ProjectionBSPTree tree(false, false);
     ASSERT_EQ(GeometryProjectionBSPTreeWrapper::Add_Entity(&tree, geometry.get()), Error::No_errors);
     int answered = 0;
@@ -236,7 +286,7 @@ TEST(SurfaceProjectionBSPTreeWrapper, RaysHitSurfacesWhereTheyMeetThemAndNeverCu
   for (Kind const& kind : Kinds())
   {
     SCOPED_TRACE(kind.name);
-    OwnedGeometry geometry(kind.make());
+    OwnedGeometry geometry(kind.make(Vector3D(0, 0, 0)));
     ProjectionBSPTree tree(false, false);
     ASSERT_EQ(GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&tree, geometry.get()), Error::No_errors);
     RQ::IntervalVector3D box;
