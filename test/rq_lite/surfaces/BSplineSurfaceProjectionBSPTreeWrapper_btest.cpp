@@ -1,8 +1,8 @@
 // Tests of the B-spline surface wrapper of projection trees: which patches and
 // isoparameter segments a surface gets (with or without a Bezier copy, borders, break
-// points of creased directions, end flags), the pre-split of pieces, the surface
-// parameters that border and crease segments report, and tracking trees over B-spline
-// and approximated surfaces that are then edited and transformed.
+// points of creased directions, end flags), the pre-split of pieces and its failure, the
+// surface parameters that border and crease segments report, and tracking trees over
+// B-spline and approximated surfaces that are then edited and transformed.
 #include "rq/surfaces/BSplineSurfaceProjectionBSPTreeWrapper.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +175,27 @@ TEST(BSplineSurfaceProjectionBSPTreeWrapper, PreSplitCutsPiecesWiderThanTenKnotT
     }
     RQTest::ExpectSamePoints(*before, *surface, [](RQ::Vector2D const& uv) { return uv; }, 1e-12);
   }
+}
+
+TEST(BSplineSurfaceProjectionBSPTreeWrapper, AFailedPreSplitAddsNothing)
+{
+  // Twenty knots in a piece of 15 knot tolerances fall within a tolerance of its start:
+  // the knot insertion refuses, the pre-split returns its code, and the wrapper, which
+  // reports every pre-split failure as Insufficient_memory, adds nothing and keeps no copy.
+  std::vector<double> points;
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 5; i++)
+      points.insert(points.end(), {double(i), double(j), i == 2 ? 1.0 : 0.0});
+  OwnedSurface surface(RQTest::BezierSurface(2, 1, {0, 1.5e-8, 1}, {0, 1}, points, 3, false));
+  OwnedSurface copy(RQ::BSplineSurface::Downcast(surface->Copy(false)));
+  EXPECT_EQ(BSplineSurfaceProjectionBSPTreeWrapper::BSplineSurface_PreSplit(copy.get(), 20, 0),
+            Error::Maximum_knot_multiplicity);
+  ProjectionBSPTree tree(false, false);
+  EXPECT_EQ(BSplineSurfaceProjectionBSPTreeWrapper::Add_Entity(&tree, surface.get(), 20, 0),
+            Error::Insufficient_memory);
+  EXPECT_EQ(tree.Inquire_NumObjects(), 0);
+  EXPECT_EQ(tree.Inquire_TemporaryEntities().Size(), 0);
+  EXPECT_EQ(surface->bsplineData.numKnots[0], 3);
 }
 
 TEST(BSplineSurfaceProjectionBSPTreeWrapper, BorderAndCreaseSegmentsReportTheirConstant)
