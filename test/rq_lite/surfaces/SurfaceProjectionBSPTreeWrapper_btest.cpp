@@ -19,6 +19,7 @@
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -67,6 +68,8 @@ T* Moved(T* geometry, Vector3D const& shift)
 
 std::vector<Kind> Kinds()
 {
+  // The curves of the table reach their B-spline forms through the B-spline layer's tables.
+  RQ::BSplineServices::Install();
   return {
     {"Bezier-form dome", [](Vector3D const& shift) { return Moved(RQTest::NewDome(), shift); }, true, true},
     {"standard-form valley with a crease", [](Vector3D const& shift) { return Moved(RQTest::NewValley(), shift); },
