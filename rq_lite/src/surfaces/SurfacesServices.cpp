@@ -49,6 +49,24 @@ SurfaceCurve* PSpaceCurve_AsBase(PSpaceCurve* curve)
   return curve;
 }
 
+// PSpaceCurve::Create, the new curve handed out as a surface curve.
+Error Create_PSpaceCurve(BSplineCurve const* pspaceCurve, Surface const* surface, SurfaceCurve** result)
+{
+  PSpaceCurve* made = nullptr;
+  Error const error = PSpaceCurve::Create(pspaceCurve, surface, &made);
+  *result = made;
+  return error;
+}
+
+// PSpaceCurve::Compute_AccuratePSpaceExtentBox of a surface curve that is a PSpaceCurve.
+Error PSpaceCurve_AccuratePSpaceExtentBox(SurfaceCurve const* curve, IntervalVector2D& box, double* deviation)
+{
+  PSpaceCurve const* const pspace = PSpaceCurve::Downcast(curve);
+  if (!pspace)
+    return Error::Invalid_entity;
+  return pspace->Compute_AccuratePSpaceExtentBox(box, deviation);
+}
+
 CurveProjectionServices Make_CurveProjectionServices()
 {
   CurveProjectionServices s;
@@ -68,6 +86,8 @@ CurveProjectionServices Make_CurveProjectionServices()
   s.Plane_AsSurface = &Plane_AsSurface;
   s.Plane_Inquire_UnparmPlane = &Plane_Inquire_UnparmPlane;
   s.PSpaceCurve_AsSurfaceCurve = &PSpaceCurve_AsBase;
+  s.PSpaceCurve_Create = &Create_PSpaceCurve;
+  s.PSpaceCurve_Compute_AccuratePSpaceExtentBox = &PSpaceCurve_AccuratePSpaceExtentBox;
   return s;
 }
 

@@ -36,6 +36,7 @@ namespace RQ
 
 class BSplineCurve;
 class Curve;
+class IntervalVector2D;
 class IsectProjPoint;
 class IsoparameterCurve;
 class Plane;
@@ -97,6 +98,15 @@ struct CurveProjectionServices
   Surface const* (*Plane_AsSurface)(Plane const* plane) = nullptr;
   Error (*Plane_Inquire_UnparmPlane)(Plane const* plane, UnparameterizedPlane* result) = nullptr;
   SurfaceCurve* (*PSpaceCurve_AsSurfaceCurve)(PSpaceCurve* curve) = nullptr;
+  // PSpaceCurve::Create: a new curve (owned by the caller) on the surface along the
+  // parameter-space B-spline, handed out as a SurfaceCurve; null on failure.
+  Error (*PSpaceCurve_Create)(BSplineCurve const* pspaceCurve, Surface const* surface,
+                              SurfaceCurve** result) = nullptr;
+  // PSpaceCurve::Compute_AccuratePSpaceExtentBox of a curve that PSpaceCurve_Downcast
+  // accepted: the sampled parameter-space box and how far the curve leaves the surface's
+  // parameter box.
+  Error (*PSpaceCurve_Compute_AccuratePSpaceExtentBox)(SurfaceCurve const* curve, IntervalVector2D& box,
+                                                       double* deviation) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurveProjectionServices const* services);
