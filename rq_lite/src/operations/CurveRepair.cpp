@@ -184,16 +184,13 @@ void Insert_Sample(Curve const* piece, double start, double t, double tolerance,
 
 // Inserts midpoints where the speed varies by more than a factor 2 over a sample span,
 // down to spans whose chord is at most ten tolerances (a piece of two samples always gets
-// its midpoint examined).
+// its midpoint examined). Only the midpoints kept have their arc length computed.
 void Refine_Samples(Curve const* piece, double start, double tolerance, ArcLengthTables& tables, Error& lengthError)
 {
   std::size_t j = 1;
   while (j < tables.parameters.size())
   {
     double const m = (tables.parameters[j - 1] + tables.parameters[j]) / 2.0;
-    double length = 0.0;
-    Interval const span(start, m);
-    Error const error = piece->Compute_Length(&span, tolerance, &length);
     Vector3D point, derivative;
     piece->Evaluate_Derivative(m, point, derivative);
     double const speeds[3] = {tables.derivatives[j - 1].Magnitude(), tables.derivatives[j].Magnitude(),
@@ -208,15 +205,7 @@ void Refine_Samples(Curve const* piece, double start, double tolerance, ArcLengt
     }
     bool const longChord = tables.points[j - 1].Distance(tables.points[j]) > 10.0 * tolerance;
     if (hi / lo > 2.0 && (longChord || tables.parameters.size() == 2))
-    {
-      if (error != Error::No_errors)
-        lengthError = error;
-      tables.parameters.insert(tables.parameters.begin() + j, m);
-      tables.lengths.insert(tables.lengths.begin() + j, length);
-      tables.points.insert(tables.points.begin() + j, point);
-      tables.derivatives.insert(tables.derivatives.begin() + j, derivative);
-      tables.weights.insert(tables.weights.begin() + j, 1.0 / std::max(derivative.Magnitude(), tolerance));
-    }
+      Insert_Sample(piece, start, m, tolerance, j, tables, lengthError);
     else
       ++j;
   }

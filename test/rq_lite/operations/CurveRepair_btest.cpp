@@ -576,6 +576,8 @@ TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTe
   CopyCounter counter;
   counter.Follow(onFolded.get());
   counter.Follow(onPlane.get());
+  // The pieces are cut from copies: the input's own 2-D B-spline stays as it was.
+  SplineSnapshot const before(RQTest::CarriedBSpline(onFolded.get()));
   struct Case
   {
     RQ::PSpaceCurve const* curve;
@@ -594,6 +596,7 @@ TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTe
     ExpectBezierForm(repaired);
     EXPECT_EQ(counter.derived, 0);
     EXPECT_EQ(HasTextStarting(handler.Texts("info"), crossing), c.pieces == 2);
+    EXPECT_TRUE(SplineSnapshot(RQTest::CarriedBSpline(onFolded.get())) == before);
     if (c.pieces == 0)
       continue;
     EXPECT_EQ(LimitsOf(repaired[0]), Interval(0, 0.5));
@@ -611,6 +614,7 @@ TEST_F(CurveRepairTest, APCurveOnAFacetedSurfaceIsCutOnlyWhereItCrossesABendOfTe
   Owned<RQ::PSpaceCurve> first(pieces[0]), second(pieces[1]);
   EXPECT_EQ(LimitsOf(first.get()), Interval(0, 0.5));
   EXPECT_EQ(LimitsOf(second.get()), Interval(0.5, 1));
+  EXPECT_TRUE(SplineSnapshot(RQTest::CarriedBSpline(onFolded.get())) == before);
   ASSERT_EQ(CurveRepair::PSpaceCurve_Split_SurfaceG1Discontinuities(onPlane.get(), &pieces), Error::No_errors);
   EXPECT_EQ(pieces.Size(), 0);
 }
