@@ -1,7 +1,7 @@
 // BSplineCurveServices: the installed table of B-spline layer operations.
 #include "rq/curves/BSplineCurveServices.h"
 
-#include "InstalledTable.h"
+#include "rq/curves/InstalledTable.h"
 
 namespace RQ
 {

@@ -1,7 +1,7 @@
 // BSplineSurfaceServices: the installed table of the B-spline layer's surface operations.
 #include "rq/curves/BSplineSurfaceServices.h"
 
-#include "InstalledTable.h"
+#include "rq/curves/InstalledTable.h"
 
 namespace RQ
 {

@@ -2,7 +2,7 @@
 // distance operations.
 #include "rq/curves/CurveProjectionServices.h"
 
-#include "InstalledTable.h"
+#include "rq/curves/InstalledTable.h"
 
 namespace RQ
 {

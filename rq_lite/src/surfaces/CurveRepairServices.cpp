@@ -1,18 +1,13 @@
 // CurveRepairServices: the installed table of the operations layer's curve repairs.
 #include "rq/surfaces/CurveRepairServices.h"
 
-#include <atomic>
-
-#include "rq/base/CharString.h"
-#include "rq/object/ErrorLogger.h"
+#include "rq/curves/InstalledTable.h"
 
 namespace RQ
 {
 
 namespace
 {
-
-std::atomic<CurveRepairServices const*> installed{nullptr};
 
 // The table when it has the entry, else null.
 template<class Entry>
@@ -26,18 +21,17 @@ CurveRepairServices const* With_Entry(Entry CurveRepairServices::*entry)
 
 void CurveRepairServices::Install(CurveRepairServices const* services)
 {
-  installed.store(services, std::memory_order_release);
+  InstalledTable<CurveRepairServices>::Install(services);
 }
 
 CurveRepairServices const* CurveRepairServices::Inquire()
 {
-  return installed.load(std::memory_order_acquire);
+  return InstalledTable<CurveRepairServices>::Inquire();
 }
 
 Error CurveRepairServices::Report_Missing(char const* operation)
 {
-  ErrorLogger::LogError(CharString::Sprintf("%s:  Curve repair services are not installed!\n", operation));
-  return Error::Missing_callback;
+  return InstalledTable<CurveRepairServices>::Report_Missing(operation, "Curve repair");
 }
 
 Error CurveRepairServices::Call_Repair(Curve const* curve, int options, EntityList<Curve>* curves)

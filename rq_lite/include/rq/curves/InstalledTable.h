@@ -1,6 +1,7 @@
 // InstalledTable: the process-wide slot of one table of operations that a higher layer
-// installs for this one (BSplineCurveServices, BSplineSurfaceServices,
-// CurveProjectionServices), and the report of a table that is not installed.
+// installs for this one (BSplineCurveServices, BSplineSurfaceServices and
+// CurveProjectionServices here, CurveRepairServices of the surface layer), and the report
+// of a table that is not installed.
 //
 // Contract: Install keeps the pointer (null uninstalls); Inquire gives the table installed
 // last, or null. Report_Missing logs "<operation>:  <layer> services are not installed!\n"
