@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
@@ -130,6 +135,17 @@ std::vector<std::string> Errors(RQTest::RecordingErrorHandler const& log)
   return log.Texts("error");
 }
 
+// The scheduler state of a thread of this process ('R' running, 'S' sleeping, ...), '?'
+// when it cannot be read.
+char ThreadState(long tid)
+{
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t const close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
 class ElementarySurfaceTest : public testing::Test
 {
 protected:
@@ -244,7 +260,9 @@ TEST_F(ElementarySurfaceTest, ExtendToLimitsGrowsClipsOrRefuses)
     EXPECT_EQ(sphere->Extend(c.limits, false, c.withFlag ? &clipped : nullptr), c.expected) << c.what;
     ExpectLimits(*sphere, c.after, c.what);
     if (c.withFlag)
+    {
       EXPECT_EQ(clipped, c.clipped) << c.what;
+    }
     EXPECT_EQ(changes.changes, c.expected == Error::No_errors ? 1 : 0) << c.what;
     if (c.message)
       EXPECT_EQ(Errors(log_), std::vector<std::string>{c.message}) << c.what;
@@ -333,10 +351,62 @@ TEST_F(ElementarySurfaceTest, PeriodicInUOnly)
 
 TEST_F(ElementarySurfaceTest, TwoThreadsBuildOneRevolutionAndTheLaterLogs)
 {
-  // Whether the two threads meet inside the build is up to the scheduler; fresh spheres
-  // are raced until they do once. Every race must end with one revolution.
-  bool met = false;
-  for (int round = 0; round < 2000 && !met; ++round)
+  // The first thread's build is held inside the one error it logs (a frame whose X axis is
+  // its Z axis gives no profile circle) until the second thread, started from there, sleeps
+  // on the cache's lock; the second then finds the value built and logs the skip. Nothing
+  // is left to the scheduler.
+  class HoldingHandler : public RQTest::RecordingErrorHandler
+  {
+  public:
+    std::function<void()> whileHeld; // run inside the first error only
+    std::atomic<bool> first{true};
+    void HandleError(RQ::CharString const& text) override
+    {
+      RecordingErrorHandler::HandleError(text);
+      if (first.exchange(false) && whileHeld)
+        whileHeld();
+    }
+    using RecordingErrorHandler::HandleError;
+  };
+  HoldingHandler held;
+  Frame broken;
+  broken.XAxis() = broken.ZAxis();
+  auto sphere = MakeSphere(2.0, broken);
+  std::atomic<long> laterTid{0};
+  Revolution const* seen[2] = {nullptr, nullptr};
+  Error errors[2] = {Error::No_errors, Error::No_errors};
+  std::thread later;
+  held.whileHeld = [&] {
+    later = std::thread([&] {
+      laterTid = syscall(SYS_gettid);
+      errors[1] = sphere->Inquire_CachedRevolution(&seen[1]);
+    });
+    while (laterTid.load() == 0)
+      std::this_thread::yield();
+    for (int i = 0; i < 20000 && ThreadState(laterTid.load()) != 'S'; ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+  };
+  errors[0] = sphere->Inquire_CachedRevolution(&seen[0]);
+  later.join();
+  // One build: one error, the same value for both.
+  EXPECT_EQ(held.Texts("error"), std::vector<std::string>{"Circle::Create:  Invalid normal or start direction!\n"});
+  EXPECT_EQ(errors[0], Error::Invalid_specification);
+  EXPECT_EQ(errors[1], Error::Invalid_specification);
+  EXPECT_EQ(seen[0], nullptr);
+  EXPECT_EQ(seen[1], nullptr);
+  EXPECT_EQ(held.Texts("debug"),
+            std::vector<std::string>{RQ::CharString::Sprintf("LazyPointer::Value():  Skipping concurrent "
+                                                             "instantiation of value for RQ::CachedRevolution "
+                                                             "owned by RQ::Sphere %p\n",
+                                                             static_cast<void const*>(sphere.get()))
+                                         .ConstData()});
+}
+
+TEST_F(ElementarySurfaceTest, ThreadsAskingAtOnceShareOneRevolution)
+{
+  // Whether the threads meet inside the build is up to the scheduler here; whichever way,
+  // they get one revolution, and a thread that waited says so once.
+  for (int round = 0; round < 50; ++round)
   {
     auto sphere = MakeSphere(1.0 + round * 1e-3);
     log_.Forget();
@@ -345,8 +415,7 @@ TEST_F(ElementarySurfaceTest, TwoThreadsBuildOneRevolutionAndTheLaterLogs)
     auto race = [&](int i) {
       ready.fetch_add(1);
       while (ready.load() < 2)
-      {
-      }
+        std::this_thread::yield();
       EXPECT_EQ(sphere->Inquire_CachedRevolution(&seen[i]), Error::No_errors);
     };
     std::thread first(race, 0), second(race, 1);
@@ -356,16 +425,13 @@ TEST_F(ElementarySurfaceTest, TwoThreadsBuildOneRevolutionAndTheLaterLogs)
     ASSERT_EQ(seen[0], seen[1]);
     std::vector<std::string> const debug = log_.Texts("debug");
     ASSERT_LE(debug.size(), 1u);
-    if (debug.empty())
-      continue;
-    met = true;
-    EXPECT_EQ(debug[0], std::string(RQ::CharString::Sprintf("LazyPointer::Value():  Skipping concurrent "
-                                                            "instantiation of value for RQ::CachedRevolution "
-                                                            "owned by RQ::Sphere %p\n",
-                                                            static_cast<void const*>(sphere.get()))
-                                        .ConstData()));
+    for (std::string const& text : debug)
+      EXPECT_EQ(text, std::string(RQ::CharString::Sprintf("LazyPointer::Value():  Skipping concurrent "
+                                                          "instantiation of value for RQ::CachedRevolution "
+                                                          "owned by RQ::Sphere %p\n",
+                                                          static_cast<void const*>(sphere.get()))
+                                      .ConstData()));
   }
-  EXPECT_TRUE(met);
 }
 
 TEST_F(ElementarySurfaceTest, TheRevolutionTurnsTheProfileThroughTheULimits)
@@ -421,7 +487,9 @@ TEST_F(ElementarySurfaceTest, ABuildThatFailedStaysCachedUntilAFlush)
     RQTest::ChangeCounter changes(sphere.get());
     ASSERT_EQ(flush.run(sphere.get()), Error::No_errors) << flush.what;
     if (flush.changes >= 0)
+    {
       EXPECT_EQ(changes.changes, flush.changes) << flush.what;
+    }
     EXPECT_NE(CachedOf(*sphere), nullptr) << flush.what;
   }
 }
@@ -457,7 +525,9 @@ TEST_F(ElementarySurfaceTest, TheBSplineFormIsTheRevolutionsTransposed)
       Vector2D const uv = sphere->Point_Compute_Parameter(P);
       EXPECT_GT(uv.U(), previous.U());
       if (i > 0)
+      {
         EXPECT_NEAR(uv.V(), previous.V(), 1e-9);
+      }
       previous = uv;
     }
   }
