@@ -27,14 +27,6 @@ namespace
 constexpr double toRadians = 0.017453292519943295;
 constexpr double toDegrees = 57.29577951308232;
 
-// The radial direction r_u and its derivative direction t_u of the frame at angle u.
-void RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t)
-{
-  double const c = std::cos(u * toRadians), s = std::sin(u * toRadians);
-  r = Vector3D::Combine(frame.XAxis(), c, frame.YAxis(), s);
-  t = Vector3D::Combine(frame.XAxis(), -s, frame.YAxis(), c);
-}
-
 // The angle of p about the frame's Z axis, in (-180, 180]; 0 on the axis.
 double AngleAboutAxis(Frame const& frame, Vector3D const& p)
 {
@@ -103,7 +95,7 @@ Cone* Cone::Copy(bool share) const
 Error Cone::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const rho = radius_ + uv.V() * std::tan(semiAngle_ * toRadians);
   S = frame_.Origin();
   S += Vector3D::Combine(r, rho, frame_.ZAxis(), uv.V());
@@ -113,7 +105,7 @@ Error Cone::Evaluate(Vector2D const& uv, Vector3D& S) const
 Error Cone::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const slope = std::tan(semiAngle_ * toRadians);
   double const rho = radius_ + uv.V() * slope;
   S = frame_.Origin();
@@ -128,7 +120,7 @@ Error Cone::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, 
                                  Vector3D& Suv, Vector3D& Svv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const slope = std::tan(semiAngle_ * toRadians);
   double const rho = radius_ + uv.V() * slope;
   S = frame_.Origin();
@@ -149,7 +141,7 @@ Vector2D Cone::Point_Compute_Parameter(Vector3D const& point) const
 {
   double const u = AngleAboutAxis(frame_, point);
   Vector3D r, t;
-  RadialDirections(frame_, u, r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, u, r, t);
   Vector3D const start = Vector3D::Combine(frame_.Origin(), 1.0, r, radius_);
   Vector3D const along = Vector3D::Combine(r, std::tan(semiAngle_ * toRadians), frame_.ZAxis(), 1.0);
   // The foot of the point on the ruling at u.
@@ -270,7 +262,7 @@ Error Cone::Internal_Create_CurveFromIsoparameter(double value, unsigned char di
   if (dir == iU)
   {
     Vector3D r, t;
-    RadialDirections(frame_, value, r, t);
+    ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     Line* line = nullptr;
     Error const error = Line::Create(Vector3D::Combine(frame_.Origin(), 1.0, r, radius_),
                                      Vector3D::Combine(r, slope, frame_.ZAxis(), 1.0), range ? *range : limits_.V(),

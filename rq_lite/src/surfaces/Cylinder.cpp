@@ -26,14 +26,6 @@ namespace
 constexpr double toRadians = 0.017453292519943295;
 constexpr double toDegrees = 57.29577951308232;
 
-// The radial direction r_u and its derivative direction t_u of the frame at angle u.
-void RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t)
-{
-  double const c = std::cos(u * toRadians), s = std::sin(u * toRadians);
-  r = Vector3D::Combine(frame.XAxis(), c, frame.YAxis(), s);
-  t = Vector3D::Combine(frame.XAxis(), -s, frame.YAxis(), c);
-}
-
 } // namespace
 
 Error Cylinder::Create(Frame const& frame, double radius, Cylinder** result)
@@ -68,7 +60,7 @@ Cylinder* Cylinder::Copy(bool share) const
 Error Cylinder::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
   S += Vector3D::Combine(r, radius_, frame_.ZAxis(), uv.V());
   return Error::No_errors;
@@ -77,7 +69,7 @@ Error Cylinder::Evaluate(Vector2D const& uv, Vector3D& S) const
 Error Cylinder::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
   S += Vector3D::Combine(r, radius_, frame_.ZAxis(), uv.V());
   Su = t;
@@ -90,7 +82,7 @@ Error Cylinder::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& 
                                      Vector3D& Suv, Vector3D& Svv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
   S += Vector3D::Combine(r, radius_, frame_.ZAxis(), uv.V());
   Su = t;
@@ -178,7 +170,7 @@ Error Cylinder::Internal_Create_CurveFromIsoparameter(double value, unsigned cha
   if (dir == iU)
   {
     Vector3D r, t;
-    RadialDirections(frame_, value, r, t);
+    ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     Line* line = nullptr;
     Error const error = Line::Create(Vector3D::Combine(frame_.Origin(), 1.0, r, radius_), frame_.ZAxis(),
                                      range ? *range : limits_.V(), &line);

@@ -36,6 +36,14 @@ CharString Text(IntervalVector2D const& limits)
 
 } // namespace
 
+void ElementarySurfaceRules::Compute_RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t)
+{
+  double const angle = u * 0.017453292519943295; // pi / 180
+  double const c = std::cos(angle), s = std::sin(angle);
+  r = Vector3D::Combine(frame.XAxis(), c, frame.YAxis(), s);
+  t = Vector3D::Combine(frame.XAxis(), -s, frame.YAxis(), c);
+}
+
 Error ElementarySurfaceRules::Check_ULimits(char const* name, char const* operation, Interval const& u)
 {
   double const full = primaryIntervalU_.Width();

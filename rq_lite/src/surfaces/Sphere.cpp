@@ -59,24 +59,10 @@ Interval Axial_Range(Frame const& frame, IntervalVector3D const& grown)
   return range;
 }
 
-// a A + b B.
-Vector3D Combine(double a, Vector3D const& A, double b, Vector3D const& B)
-{
-  return Vector3D(a * A.X() + b * B.X(), a * A.Y() + b * B.Y(), a * A.Z() + b * B.Z());
-}
-
-// r_u and t_u: the radial direction at u and its derivative direction.
-void Radial(Frame const& frame, double u, Vector3D& r, Vector3D& t)
-{
-  double const c = std::cos(u * k), s = std::sin(u * k);
-  r = Combine(c, frame.XAxis(), s, frame.YAxis());
-  t = Combine(-s, frame.XAxis(), c, frame.YAxis());
-}
-
 // O + R cos(v) r_u + R sin(v) Z.
 Vector3D Point(Frame const& frame, double radius, Vector3D const& r, double cv, double sv)
 {
-  Vector3D S = Combine(radius * cv, r, radius * sv, frame.ZAxis());
+  Vector3D S = Vector3D::Combine(r, radius * cv, frame.ZAxis(), radius * sv);
   S += frame.Origin();
   return S;
 }
@@ -114,7 +100,7 @@ Sphere* Sphere::Copy(bool share) const
 Error Sphere::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
   Vector3D r, t;
-  Radial(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
   return Error::No_errors;
@@ -123,11 +109,11 @@ Error Sphere::Evaluate(Vector2D const& uv, Vector3D& S) const
 Error Sphere::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
   Vector3D r, t;
-  Radial(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
-  Su = Combine(radius_ * cv * k, t, 0.0, t);
-  Sv = Combine(-radius_ * k * sv, r, radius_ * k * cv, frame_.ZAxis());
+  Su = Vector3D::Combine(t, radius_ * cv * k, t, 0.0);
+  Sv = Vector3D::Combine(r, -radius_ * k * sv, frame_.ZAxis(), radius_ * k * cv);
   return Error::No_errors;
 }
 
@@ -135,15 +121,15 @@ Error Sphere::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su
                                    Vector3D& Suv, Vector3D& Svv) const
 {
   Vector3D r, t;
-  Radial(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
-  Su = Combine(radius_ * cv * k, t, 0.0, t);
-  Sv = Combine(-radius_ * k * sv, r, radius_ * k * cv, frame_.ZAxis());
-  Suu = Combine(-radius_ * k * k * cv, r, 0.0, r);
+  Su = Vector3D::Combine(t, radius_ * cv * k, t, 0.0);
+  Sv = Vector3D::Combine(r, -radius_ * k * sv, frame_.ZAxis(), radius_ * k * cv);
+  Suu = Vector3D::Combine(r, -radius_ * k * k * cv, r, 0.0);
   // Kept zero on purpose, not the mixed derivative -R k^2 sin(v) t_u.
   Suv = Vector3D(0.0, 0.0, 0.0);
-  Svv = Combine(-radius_ * k * k * cv, r, -radius_ * k * k * sv, frame_.ZAxis());
+  Svv = Vector3D::Combine(r, -radius_ * k * k * cv, frame_.ZAxis(), -radius_ * k * k * sv);
   return Error::No_errors;
 }
 
@@ -177,13 +163,13 @@ Error Sphere::Internal_Create_CurveFromIsoparameter(double value, unsigned char 
   if (dir != iU)
   {
     Frame parallel = frame_;
-    parallel.Origin() = Combine(1.0, frame_.Origin(), radius_ * std::sin(value * k), frame_.ZAxis());
+    parallel.Origin() = Vector3D::Combine(frame_.Origin(), 1.0, frame_.ZAxis(), radius_ * std::sin(value * k));
     error = Circle::Create(parallel, radius_ * std::cos(value * k), &circle);
   }
   else
   {
     Vector3D r, t;
-    Radial(frame_, value, r, t);
+    ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     error = Circle::Create(frame_.Origin(), r.CrossProduct(frame_.ZAxis()), r, radius_, &circle);
   }
   if (error != Error::No_errors)

@@ -40,10 +40,12 @@ struct TorusPoint
 
 TorusPoint At(Frame const& frame, Vector2D const& uv)
 {
-  double const u = uv.U() * K, v = uv.V() * K;
-  double const cu = std::cos(u), su = std::sin(u);
-  return TorusPoint{Vector3D::Combine(frame.XAxis(), cu, frame.YAxis(), su),
-                    Vector3D::Combine(frame.XAxis(), -su, frame.YAxis(), cu), std::cos(v), std::sin(v)};
+  TorusPoint p;
+  ElementarySurfaceRules::Compute_RadialDirections(frame, uv.U(), p.ru, p.tu);
+  double const v = uv.V() * K;
+  p.cv = std::cos(v);
+  p.sv = std::sin(v);
+  return p;
 }
 
 // O + s d.

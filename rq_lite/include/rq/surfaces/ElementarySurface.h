@@ -105,6 +105,11 @@ struct ElementarySurfaceRules
   // [0, 360]: the primary U interval of every kind.
   static constexpr Interval primaryIntervalU_{0.0, 360.0};
 
+  // The radial direction r_u = cos(u) X + sin(u) Y of the frame at the angle u (degrees)
+  // and its derivative direction t_u = -sin(u) X + cos(u) Y: the two directions every
+  // kind's formulas are written in.
+  static void Compute_RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t);
+
   // U wider than 360: "<name>::<operation>:  U-Limits too large!!\n\tLimits = %s, max
   // width = %f\n" (U, 360), 2051; narrower than 2 Tolerance::SameAngle: "...U-Limits too
   // small!!\n\tLimits = %s, min width = %f\n" (U, 2 SameAngle), 2075; else 0.
