@@ -180,17 +180,8 @@ Error Cylinder::Internal_Create_CurveFromIsoparameter(double value, unsigned cha
   Frame section = frame_;
   section.Origin() = Vector3D::Combine(frame_.Origin(), 1.0, frame_.ZAxis(), value);
   Circle* circle = nullptr;
-  Error error = Circle::Create(section, radius_, &circle);
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(range ? *range : limits_.U());
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  Error const error = Circle::Create(section, radius_, &circle);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, range ? *range : limits_.U(), result);
 }
 
 } // namespace RQ

@@ -139,18 +139,9 @@ Error Sphere::Create_ProfileCurve(Circle** result) const
 {
   *result = nullptr;
   Circle* circle = nullptr;
-  Error error = Circle::Create(frame_.Origin(), frame_.XAxis().CrossProduct(frame_.ZAxis()), frame_.XAxis(),
-                               radius_, &circle);
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(limits_.V());
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  Error const error = Circle::Create(frame_.Origin(), frame_.XAxis().CrossProduct(frame_.ZAxis()),
+                                     frame_.XAxis(), radius_, &circle);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, limits_.V(), result);
 }
 
 Error Sphere::Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
@@ -172,16 +163,8 @@ Error Sphere::Internal_Create_CurveFromIsoparameter(double value, unsigned char 
     ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     error = Circle::Create(frame_.Origin(), r.CrossProduct(frame_.ZAxis()), r, radius_, &circle);
   }
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(range ? *range : limits_[dir != iU ? iU : iV]);
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, range ? *range : limits_[dir != iU ? iU : iV],
+                                                 result);
 }
 
 // ---- Spherical coordinates ---------------------------------------------------------------

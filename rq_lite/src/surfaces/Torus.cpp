@@ -57,20 +57,6 @@ Vector3D Along(Vector3D const& origin, Vector3D const& direction, double s)
   return point;
 }
 
-// A circle relimited to `limits`; on a failed relimit the circle is deleted and `result`
-// stays null.
-Error Relimited(Circle* circle, Interval const& limits, Circle** result)
-{
-  Error const error = circle->Relimit(limits);
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
-}
-
 } // namespace
 
 // ---- Creation and shape --------------------------------------------------------------
@@ -269,9 +255,7 @@ Error Torus::Create_ProfileCurve(Circle** result) const
   Circle* circle = nullptr;
   Error const error =
     Circle::Create(centre, frame_.XAxis().CrossProduct(frame_.ZAxis()), frame_.XAxis(), minorRadius_, &circle);
-  if (error != Error::No_errors)
-    return error;
-  return Relimited(circle, limits_.V(), result);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, limits_.V(), result);
 }
 
 Error Torus::Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
@@ -299,12 +283,7 @@ Error Torus::Internal_Create_CurveFromIsoparameter(double value, unsigned char d
     error = Circle::Create(centre, p.ru.CrossProduct(frame_.ZAxis()), p.ru, minorRadius_, &circle);
     along = range ? *range : limits_.V();
   }
-  if (error != Error::No_errors)
-    return error;
-  Circle* limited = nullptr;
-  error = Relimited(circle, along, &limited);
-  *result = limited;
-  return error;
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, along, result);
 }
 
 // ---- Parameters of points and boxes ------------------------------------------------------

@@ -29,9 +29,12 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/BSplineSurfaceCacher.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Revolution.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
@@ -724,6 +727,38 @@ TEST_F(ElementarySurfaceTest, CheckIntegrityEmptiesTheListWhateverTheOutcome)
     errors.Append(RQ::EntityError());
     sphere->Check_Integrity(0, &errors);
     EXPECT_EQ(errors.Size(), 0) << radius;
+  }
+}
+
+TEST_F(ElementarySurfaceTest, AnIsoparameterCircleOverARangeNoCircleTakesIsNotMade)
+{
+  // Every kind makes its constant-v curve as a circle and limits it to the range; a range
+  // wider than a turn is refused with the circle's own message and nothing is handed out
+  // (the circle made meanwhile is deleted: the sanitizer run sees no leak).
+  auto made = [](RQ::Surface* surface) { return Owned<RQ::Surface>(surface); };
+  Frame const frame;
+  RQ::Cone* cone = nullptr;
+  RQ::Cylinder* cylinder = nullptr;
+  Sphere* sphere = nullptr;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Cone::Create(frame, 1.0, 30.0, &cone), Error::No_errors);
+  ASSERT_EQ(RQ::Cylinder::Create(frame, 1.0, &cylinder), Error::No_errors);
+  ASSERT_EQ(Sphere::Create(frame, 2.0, &sphere), Error::No_errors);
+  ASSERT_EQ(RQ::Torus::Create(frame, 3.0, 1.0, &torus), Error::No_errors);
+  Owned<RQ::Surface> const surfaces[] = {made(cone), made(cylinder), made(sphere), made(torus)};
+  Interval const tooWide(0.0, 400.0);
+  for (Owned<RQ::Surface> const& surface : surfaces)
+  {
+    log_.Forget();
+    RQ::Curve* curve = nullptr;
+    double deviation = 1.0;
+    EXPECT_EQ(surface->Internal_Create_CurveFromIsoparameter(1.0, RQ::Surface::iV, &tooWide, 0.0, &curve, &deviation),
+              Error::Parameter_outofrange)
+        << surface->Inquire_Description();
+    EXPECT_EQ(curve, nullptr) << surface->Inquire_Description();
+    EXPECT_EQ(Errors(log_), std::vector<std::string>{"Circle::Relimit:  Limits too large!!\n\tLimits = [0.000000, "
+                                                     "400.0000], max width = 360.000000\n"})
+        << surface->Inquire_Description();
   }
 }
 

@@ -64,6 +64,7 @@
 namespace RQ
 {
 
+class Circle;
 class EntityError;
 class EntitySupportScanner;
 class EntityTransformer;
@@ -109,6 +110,11 @@ struct ElementarySurfaceRules
   // and its derivative direction t_u = -sin(u) X + cos(u) Y: the two directions every
   // kind's formulas are written in.
   static void Compute_RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t);
+  // A circle just made by Circle::Create, whose result was `created`, limited to `limits`
+  // and handed to `result`: `created` when it is not 0; the relimit's error, the circle
+  // deleted, when that fails (`result` untouched in both cases); else 0.
+  static Error Limit_NewCircle(Error created, Circle* circle, Interval const& limits, Circle** result);
+  static Error Limit_NewCircle(Error created, Circle* circle, Interval const& limits, Curve** result);
 
   // U wider than 360: "<name>::<operation>:  U-Limits too large!!\n\tLimits = %s, max
   // width = %f\n" (U, 360), 2051; narrower than 2 Tolerance::SameAngle: "...U-Limits too
