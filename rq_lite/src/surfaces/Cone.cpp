@@ -204,11 +204,6 @@ Error Cone::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Cone::Relimit_CheckV(Interval const& v) const
-{
-  return Check_VLimits(v, "Relimit");
-}
-
 Error Cone::Extend_ApplyVRule(Interval& v, bool* clipped) const
 {
   double const apex = Compute_ApexParameter();

@@ -125,11 +125,6 @@ Error Cylinder::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Cylinder::Relimit_CheckV(Interval const& v) const
-{
-  return Check_VLimits(v, "Relimit");
-}
-
 Error Cylinder::Extend_ApplyVRule(Interval&, bool*) const
 {
   return Error::No_errors;

@@ -256,11 +256,6 @@ Error Sphere::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Sphere::Relimit_CheckV(Interval const& v) const
-{
-  return Check_VLimits(v, "Relimit");
-}
-
 Error Sphere::Extend_ApplyVRule(Interval& v, bool* clipped) const
 {
   if (!(v.Min() < primaryIntervalV_.Min() || v.Max() > primaryIntervalV_.Max()))

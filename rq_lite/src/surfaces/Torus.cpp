@@ -129,8 +129,8 @@ namespace
 
 // The V rows shared by Relimit (slack 0) and Check_Integrity (slack Tolerance::SameAngle),
 // naming the operation.
-Error Check_VLimits(char const* name, char const* operation, Interval const& v, bool ring, Interval const& valid,
-                    double slack)
+Error Check_VRows(char const* name, char const* operation, Interval const& v, bool ring, Interval const& valid,
+                 double slack)
 {
   if (!ring && (v.Min() < valid.Min() - slack || v.Max() > valid.Max() + slack))
     return ElementarySurfaceRules::Fail_Range(name, operation, "V-Limits invalid", v, valid,
@@ -147,9 +147,9 @@ Error Check_VLimits(char const* name, char const* operation, Interval const& v, 
 
 } // namespace
 
-Error Torus::Relimit_CheckV(Interval const& v) const
+Error Torus::Check_VLimits(Interval const& v, char const* operation) const
 {
-  return Check_VLimits(table_.name, "Relimit", v, majorRadius_ > minorRadius_, Compute_ValidRangeV(), 0.0);
+  return Check_VRows(table_.name, operation, v, majorRadius_ > minorRadius_, Compute_ValidRangeV(), 0.0);
 }
 
 Error Torus::Extend_ApplyVRule(Interval& v, bool* clipped) const
@@ -202,7 +202,7 @@ Error Torus::Check_Integrity(int, Array<EntityError>* errors) const
   Error const error = ElementarySurfaceRules::Check_ULimits(table_.name, "Check_Integrity", limits_.U());
   if (error != Error::No_errors)
     return error;
-  return Check_VLimits(table_.name, "Check_Integrity", limits_.V(), majorRadius_ > minorRadius_,
+  return Check_VRows(table_.name, "Check_Integrity", limits_.V(), majorRadius_ > minorRadius_,
                        Compute_ValidRangeV(), Tolerance::SameAngle);
 }
 

@@ -18,7 +18,8 @@
 //   Error Create_ProfileCurve(Profile**) const;        curve of u = 0 over the V limits
 //   Vector2D Point_Compute_Parameter(Vector3D const&) const;
 //   Error Compute_LimitsSpanningExtentBox(IntervalVector3D const&, IntervalVector2D&) const;
-//   Error Relimit_CheckV(Interval const& v) const;     the V rows of Relimit (logged)
+//   Error Check_VLimits(Interval const& v, char const* operation) const;  the V rows of
+//                                                       Relimit (logged, naming the operation)
 //   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;  Extend's V rule
 //   static Error Create_FromRecord(Frame const&, double const* shape, Kind**);  the kind's
 //                                                       Create with the shape numbers read
@@ -217,7 +218,7 @@ public:
   void Flush_CachedRevolution() { cachedRevolution_.Reset(); }
 
   // In order, the first failure logged and returned with nothing changed: the U rules
-  // (Check_ULimits, operation "Relimit"), then Kind::Relimit_CheckV. Then the limits are
+  // (Check_ULimits, operation "Relimit"), then Kind::Check_VLimits. Then the limits are
   // stored, the cache flushed and a ChangeEvent broadcast (its result). U may lie anywhere.
   Error Relimit(IntervalVector2D const& limits);
 
@@ -341,7 +342,7 @@ Error ElementarySurface<Kind>::Relimit(IntervalVector2D const& limits)
   Error error = ElementarySurfaceRules::Check_ULimits(Kind::table_.name, "Relimit", limits.U());
   if (error != Error::No_errors)
     return error;
-  error = Self().Relimit_CheckV(limits.V());
+  error = Self().Check_VLimits(limits.V(), "Relimit");
   if (error != Error::No_errors)
     return error;
   limits_ = limits;
