@@ -125,11 +125,6 @@ Error Cylinder::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Cylinder::Extend_ApplyVRule(Interval&, bool*) const
-{
-  return Error::No_errors;
-}
-
 Error Cylinder::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)

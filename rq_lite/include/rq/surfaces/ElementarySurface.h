@@ -20,12 +20,12 @@
 //   Error Compute_LimitsSpanningExtentBox(IntervalVector3D const&, IntervalVector2D&) const;
 //   Error Check_VLimits(Interval const& v, char const* operation) const;  the V rows of
 //                                                       Relimit (logged, naming the operation)
-//   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;  Extend's V rule
 //   static Error Create_FromRecord(Frame const&, double const* shape, Kind**);  the kind's
 //                                                       Create with the shape numbers read
 //   Check_Integrity, the evaluators, Internal_Create_CurveFromIsoparameter, Copy(bool).
-// and may hide the defaults below: Inquire_PeriodicV (V not periodic) and
-// Inquire_ExtendPeriodV (V not moved by periods when extending to a point or box).
+// and may hide the defaults below: Inquire_PeriodicV (V not periodic),
+// Inquire_ExtendPeriodV (V not moved by periods when extending to a point or box) and
+// Extend_ApplyVRule(Interval& v, bool* clipped), Extend's V rule (none: V kept as asked).
 //
 // Cached revolution: the profile curve turned about (O, Z) through the U limits, built on
 // first need (Inquire_CachedRevolution, through Create_BSpline) behind a LazyPointer: the
@@ -256,9 +256,11 @@ protected:
   ElementarySurface& operator=(ElementarySurface const&) = delete;
   ~ElementarySurface() override = default;
 
-  // Defaults a kind may hide: V is not periodic; V is not moved by periods in Extend.
+  // Defaults a kind may hide: V is not periodic; V is not moved by periods in Extend;
+  // Extend takes any V.
   bool Inquire_PeriodicV(Interval*) const { return false; }
   bool Inquire_ExtendPeriodV(Interval&) const { return false; }
+  Error Extend_ApplyVRule(Interval&, bool*) const { return Error::No_errors; }
   // Flushes the cache and broadcasts a ChangeEvent of the surface (the setters' tail).
   Error Announce_Change();
 
