@@ -2,7 +2,6 @@
 // coordinates (see Sphere.h); the rest is ElementarySurface.
 #include "rq/surfaces/Sphere.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,8 +24,6 @@ namespace
 
 constexpr double k = 0.017453292519943295;
 constexpr double toDegrees = 57.29577951308232;
-// Cosines are clamped into it before acos.
-constexpr Interval cosFullRange(-1.0, 1.0);
 
 // The latitude, in degrees, whose sine is c (c clamped into [-1, 1]).
 double PolarCosine_Compute_ParametricAngle(double c)
@@ -208,7 +205,7 @@ Error Sphere::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, Inter
   v.Grow(1.0);
   if (u.Width() > primaryIntervalU_.Width())
     u = primaryIntervalU_;
-  v = Interval(std::max(v.Min(), primaryIntervalV_.Min()), std::min(v.Max(), primaryIntervalV_.Max()));
+  v.Intersect(primaryIntervalV_);
   limits = IntervalVector2D(u, v);
   return Error::No_errors;
 }
@@ -263,7 +260,7 @@ Error Sphere::Extend_ApplyVRule(Interval& v, bool* clipped) const
   if (!clipped)
     return ElementarySurfaceRules::Fail_Range(table_.name, "Extend", "V-Limits too large", v, primaryIntervalV_,
                                               Error::Unextendable_surface);
-  v = Interval(std::max(v.Min(), primaryIntervalV_.Min()), std::min(v.Max(), primaryIntervalV_.Max()));
+  v.Intersect(primaryIntervalV_);
   *clipped = true;
   return Error::No_errors;
 }

@@ -3,7 +3,6 @@
 // a point and the limits that cover a box. The rest of the surface is ElementarySurface's.
 #include "rq/surfaces/Torus.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -98,7 +97,7 @@ Interval Torus::Compute_ValidRangeV() const
   // every comparison of the V rules would let through.
   if (std::isnan(cosine))
     cosine = 1.0;
-  double const theta = std::acos(std::min(1.0, std::max(-1.0, cosine))) * RadianToDegree;
+  double const theta = std::acos(cosFullRange.ClampValue(cosine)) * RadianToDegree;
   return Interval(-theta, theta);
 }
 
@@ -171,7 +170,7 @@ Error Torus::Extend_ApplyVRule(Interval& v, bool* clipped) const
   if (!clipped)
     return ElementarySurfaceRules::Fail_Range(table_.name, "Extend", "V-Limits invalid", v, valid,
                                               Error::Parameter_outofrange);
-  v = Interval(std::max(v.Min(), valid.Min()), std::min(v.Max(), valid.Max()));
+  v.Intersect(valid);
   *clipped = true;
   return Error::No_errors;
 }
