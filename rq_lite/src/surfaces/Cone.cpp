@@ -10,6 +10,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/PeriodicGeometry.h"
+#include "rq/curves/RotationalLimits.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -25,15 +26,6 @@ namespace
 {
 
 constexpr double toRadians = 0.017453292519943295;
-constexpr double toDegrees = 57.29577951308232;
-
-// The angle of p about the frame's Z axis, in (-180, 180]; 0 on the axis.
-double AngleAboutAxis(Frame const& frame, Vector3D const& p)
-{
-  Vector3D d = p;
-  d -= frame.Origin();
-  return std::atan2(d.DotProduct(frame.YAxis()), d.DotProduct(frame.XAxis())) * toDegrees;
-}
 
 Error InvalidSemiAngle(char const* operation, double semiAngle, Interval const& range)
 {
@@ -139,7 +131,7 @@ Error Cone::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, 
 
 Vector2D Cone::Point_Compute_Parameter(Vector3D const& point) const
 {
-  double const u = AngleAboutAxis(frame_, point);
+  double const u = RotationalLimits::Compute_Longitude(frame_, point);
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, u, r, t);
   Vector3D const start = Vector3D::Combine(frame_.Origin(), 1.0, r, radius_);

@@ -8,6 +8,7 @@
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Circle.h"
+#include "rq/curves/RotationalLimits.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/surfaces/Sphere.h"
@@ -24,7 +25,6 @@ namespace
 {
 
 constexpr double toRadians = 0.017453292519943295;
-constexpr double toDegrees = 57.29577951308232;
 
 } // namespace
 
@@ -100,8 +100,7 @@ Vector2D Cylinder::Point_Compute_Parameter(Vector3D const& point) const
 {
   Vector3D d = point;
   d -= frame_.Origin();
-  double const u = std::atan2(d.DotProduct(frame_.YAxis()), d.DotProduct(frame_.XAxis())) * toDegrees;
-  return Vector2D(u, d.DotProduct(frame_.ZAxis()));
+  return Vector2D(RotationalLimits::Compute_Longitude(frame_, point), d.DotProduct(frame_.ZAxis()));
 }
 
 Error Cylinder::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, IntervalVector2D& limits) const
