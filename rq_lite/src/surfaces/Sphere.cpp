@@ -269,9 +269,7 @@ Error Sphere::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
-  Error error = ElementarySurfaceRules::Check_ULimits(table_.name, "Check_Integrity", limits_.U());
-  if (error == Error::No_errors)
-    error = Check_VLimits(limits_.V(), "Check_Integrity");
+  Error const error = Check_LimitsIntegrity();
   if (error != Error::No_errors)
     return error;
   if (!(radius_ > 0.0))

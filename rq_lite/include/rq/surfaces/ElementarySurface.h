@@ -263,6 +263,9 @@ protected:
   Error Extend_ApplyVRule(Interval&, bool*) const { return Error::No_errors; }
   // Flushes the cache and broadcasts a ChangeEvent of the surface (the setters' tail).
   Error Announce_Change();
+  // The limit rows of Check_Integrity: the U rules, then Kind::Check_VLimits, both naming
+  // the operation "Check_Integrity"; the first failure (logged), else 0.
+  Error Check_LimitsIntegrity() const;
 
   // Accepted transforms move the frame; a scale K != 1 multiplies the length shape
   // numbers and, for a length V, the V limits (then the parameter-space transform, whose
@@ -306,6 +309,15 @@ Error ElementarySurface<Kind>::Announce_Change()
 {
   Flush_CachedRevolution();
   return ChangeEvent(this).Broadcast();
+}
+
+template<class Kind>
+Error ElementarySurface<Kind>::Check_LimitsIntegrity() const
+{
+  Error const error = ElementarySurfaceRules::Check_ULimits(Kind::table_.name, "Check_Integrity", limits_.U());
+  if (error != Error::No_errors)
+    return error;
+  return Self().Check_VLimits(limits_.V(), "Check_Integrity");
 }
 
 template<class Kind>
