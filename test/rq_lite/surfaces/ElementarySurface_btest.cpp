@@ -39,6 +39,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ElementarySurfaceTestTools.h"
 #include "rq_lite/surfaces/IsoparameterCurveTestTools.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -56,6 +57,7 @@ using RQ::TransformMatrix;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using namespace RQTest::ElementarySurfaces;
 
 namespace
 {
@@ -99,31 +101,11 @@ Owned<Sphere> MakeSphere(IntervalVector2D const& limits)
   return sphere;
 }
 
-IntervalVector2D LimitsOf(Sphere const& sphere)
-{
-  IntervalVector2D limits;
-  EXPECT_EQ(sphere.Inquire_Limits(limits), Error::No_errors);
-  return limits;
-}
-
 void ExpectLimits(Sphere const& sphere, IntervalVector2D const& expected, std::string const& what)
 {
   IntervalVector2D const limits = LimitsOf(sphere);
   EXPECT_EQ(limits.U(), expected.U()) << what << ": U " << limits.U().ToCharString().ConstData();
   EXPECT_EQ(limits.V(), expected.V()) << what << ": V " << limits.V().ToCharString().ConstData();
-}
-
-void ExpectNear(Vector3D const& a, Vector3D const& b, double tol, std::string const& what)
-{
-  EXPECT_LE(a.Distance(b), tol) << what << ": (" << a.X() << ", " << a.Y() << ", " << a.Z() << ") vs (" << b.X()
-                                << ", " << b.Y() << ", " << b.Z() << ")";
-}
-
-Vector3D At(RQ::Surface const* surface, Vector2D const& uv)
-{
-  Vector3D P;
-  EXPECT_EQ(surface->Evaluate(uv, P), Error::No_errors);
-  return P;
 }
 
 Revolution const* CachedOf(Sphere const& sphere, Error expected = Error::No_errors)
