@@ -109,7 +109,8 @@ Error Sphere::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, V
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
-  Su = Vector3D::Combine(t, radius_ * cv * k, t, 0.0);
+  Su = t;
+  Su *= radius_ * cv * k;
   Sv = Vector3D::Combine(r, -radius_ * k * sv, frame_.ZAxis(), radius_ * k * cv);
   return Error::No_errors;
 }
@@ -121,9 +122,11 @@ Error Sphere::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
-  Su = Vector3D::Combine(t, radius_ * cv * k, t, 0.0);
+  Su = t;
+  Su *= radius_ * cv * k;
   Sv = Vector3D::Combine(r, -radius_ * k * sv, frame_.ZAxis(), radius_ * k * cv);
-  Suu = Vector3D::Combine(r, -radius_ * k * k * cv, r, 0.0);
+  Suu = r;
+  Suu *= -radius_ * k * k * cv;
   // Kept zero on purpose, not the mixed derivative -R k^2 sin(v) t_u.
   Suv = Vector3D(0.0, 0.0, 0.0);
   Svv = Vector3D::Combine(r, -radius_ * k * k * cv, frame_.ZAxis(), -radius_ * k * k * sv);
