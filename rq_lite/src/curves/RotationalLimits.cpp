@@ -31,9 +31,12 @@ double RotationalLimits::Compute_Longitude(Frame const& frame, Vector3D const& p
 
 Interval RotationalLimits::Compute_SpanningExtentBox(Frame const& frame, IntervalVector3D const& box)
 {
-  Interval limits = Interval::Invalid();
   IntervalVector3D grown = box;
   grown.Grow(Tolerance::LargeSamePoint_);
+  Interval along;
+  if (grown.Intersect_Ray(frame.Origin(), frame.ZAxis(), 0.0, along))
+    return fullTurn;
+  Interval limits = Interval::Invalid();
   double const centre = Compute_Longitude(frame, grown.Midpoint());
   // Corners with the x bound outermost and the z bound innermost, lower bounds first.
   for (int corner = 0; corner < 8; ++corner)
@@ -46,9 +49,6 @@ Interval RotationalLimits::Compute_SpanningExtentBox(Frame const& frame, Interva
     else
       limits.Unite(angle);
   }
-  Interval along;
-  if (grown.Intersect_Ray(frame.Origin(), frame.ZAxis(), 0.0, along))
-    return fullTurn;
   return limits;
 }
 

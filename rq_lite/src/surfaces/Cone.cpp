@@ -10,6 +10,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/PeriodicGeometry.h"
+#include "rq/curves/RotationalLimits.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -25,23 +26,6 @@ namespace
 {
 
 constexpr double toRadians = 0.017453292519943295;
-constexpr double toDegrees = 57.29577951308232;
-
-// The radial direction r_u and its derivative direction t_u of the frame at angle u.
-void RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t)
-{
-  double const c = std::cos(u * toRadians), s = std::sin(u * toRadians);
-  r = Vector3D::Combine(frame.XAxis(), c, frame.YAxis(), s);
-  t = Vector3D::Combine(frame.XAxis(), -s, frame.YAxis(), c);
-}
-
-// The angle of p about the frame's Z axis, in (-180, 180]; 0 on the axis.
-double AngleAboutAxis(Frame const& frame, Vector3D const& p)
-{
-  Vector3D d = p;
-  d -= frame.Origin();
-  return std::atan2(d.DotProduct(frame.YAxis()), d.DotProduct(frame.XAxis())) * toDegrees;
-}
 
 Error InvalidSemiAngle(char const* operation, double semiAngle, Interval const& range)
 {
@@ -103,7 +87,7 @@ Cone* Cone::Copy(bool share) const
 Error Cone::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const rho = radius_ + uv.V() * std::tan(semiAngle_ * toRadians);
   S = frame_.Origin();
   S += Vector3D::Combine(r, rho, frame_.ZAxis(), uv.V());
@@ -113,7 +97,7 @@ Error Cone::Evaluate(Vector2D const& uv, Vector3D& S) const
 Error Cone::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const slope = std::tan(semiAngle_ * toRadians);
   double const rho = radius_ + uv.V() * slope;
   S = frame_.Origin();
@@ -128,7 +112,7 @@ Error Cone::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, 
                                  Vector3D& Suv, Vector3D& Svv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const slope = std::tan(semiAngle_ * toRadians);
   double const rho = radius_ + uv.V() * slope;
   S = frame_.Origin();
@@ -147,9 +131,9 @@ Error Cone::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, 
 
 Vector2D Cone::Point_Compute_Parameter(Vector3D const& point) const
 {
-  double const u = AngleAboutAxis(frame_, point);
+  double const u = RotationalLimits::Compute_Longitude(frame_, point);
   Vector3D r, t;
-  RadialDirections(frame_, u, r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, u, r, t);
   Vector3D const start = Vector3D::Combine(frame_.Origin(), 1.0, r, radius_);
   Vector3D const along = Vector3D::Combine(r, std::tan(semiAngle_ * toRadians), frame_.ZAxis(), 1.0);
   // The foot of the point on the ruling at u.
@@ -212,11 +196,6 @@ Error Cone::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Cone::Relimit_CheckV(Interval const& v) const
-{
-  return Check_VLimits(v, "Relimit");
-}
-
 Error Cone::Extend_ApplyVRule(Interval& v, bool* clipped) const
 {
   double const apex = Compute_ApexParameter();
@@ -234,10 +213,7 @@ Error Cone::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
-  Error error = ElementarySurfaceRules::Check_ULimits(table_.name, "Check_Integrity", limits_.U());
-  if (error != Error::No_errors)
-    return error;
-  error = Check_VLimits(limits_.V(), "Check_Integrity");
+  Error const error = Check_LimitsIntegrity();
   if (error != Error::No_errors)
     return error;
   if (radius_ < 0.0)
@@ -270,7 +246,7 @@ Error Cone::Internal_Create_CurveFromIsoparameter(double value, unsigned char di
   if (dir == iU)
   {
     Vector3D r, t;
-    RadialDirections(frame_, value, r, t);
+    ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     Line* line = nullptr;
     Error const error = Line::Create(Vector3D::Combine(frame_.Origin(), 1.0, r, radius_),
                                      Vector3D::Combine(r, slope, frame_.ZAxis(), 1.0), range ? *range : limits_.V(),
@@ -295,17 +271,8 @@ Error Cone::Internal_Create_CurveFromIsoparameter(double value, unsigned char di
   Frame section = frame_;
   section.Origin() = Vector3D::Combine(frame_.Origin(), 1.0, frame_.ZAxis(), value);
   Circle* circle = nullptr;
-  Error error = Circle::Create(section, rho, &circle);
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(range ? *range : limits_.U());
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  Error const error = Circle::Create(section, rho, &circle);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, range ? *range : limits_.U(), result);
 }
 
 } // namespace RQ

@@ -8,6 +8,7 @@
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Circle.h"
+#include "rq/curves/RotationalLimits.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/surfaces/Sphere.h"
@@ -24,15 +25,6 @@ namespace
 {
 
 constexpr double toRadians = 0.017453292519943295;
-constexpr double toDegrees = 57.29577951308232;
-
-// The radial direction r_u and its derivative direction t_u of the frame at angle u.
-void RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t)
-{
-  double const c = std::cos(u * toRadians), s = std::sin(u * toRadians);
-  r = Vector3D::Combine(frame.XAxis(), c, frame.YAxis(), s);
-  t = Vector3D::Combine(frame.XAxis(), -s, frame.YAxis(), c);
-}
 
 } // namespace
 
@@ -68,7 +60,7 @@ Cylinder* Cylinder::Copy(bool share) const
 Error Cylinder::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
   S += Vector3D::Combine(r, radius_, frame_.ZAxis(), uv.V());
   return Error::No_errors;
@@ -77,7 +69,7 @@ Error Cylinder::Evaluate(Vector2D const& uv, Vector3D& S) const
 Error Cylinder::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
   S += Vector3D::Combine(r, radius_, frame_.ZAxis(), uv.V());
   Su = t;
@@ -90,7 +82,7 @@ Error Cylinder::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& 
                                      Vector3D& Suv, Vector3D& Svv) const
 {
   Vector3D r, t;
-  RadialDirections(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
   S += Vector3D::Combine(r, radius_, frame_.ZAxis(), uv.V());
   Su = t;
@@ -108,8 +100,7 @@ Vector2D Cylinder::Point_Compute_Parameter(Vector3D const& point) const
 {
   Vector3D d = point;
   d -= frame_.Origin();
-  double const u = std::atan2(d.DotProduct(frame_.YAxis()), d.DotProduct(frame_.XAxis())) * toDegrees;
-  return Vector2D(u, d.DotProduct(frame_.ZAxis()));
+  return Vector2D(RotationalLimits::Compute_Longitude(frame_, point), d.DotProduct(frame_.ZAxis()));
 }
 
 Error Cylinder::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, IntervalVector2D& limits) const
@@ -133,24 +124,11 @@ Error Cylinder::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Cylinder::Relimit_CheckV(Interval const& v) const
-{
-  return Check_VLimits(v, "Relimit");
-}
-
-Error Cylinder::Extend_ApplyVRule(Interval&, bool*) const
-{
-  return Error::No_errors;
-}
-
 Error Cylinder::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
-  Error error = ElementarySurfaceRules::Check_ULimits(table_.name, "Check_Integrity", limits_.U());
-  if (error != Error::No_errors)
-    return error;
-  error = Check_VLimits(limits_.V(), "Check_Integrity");
+  Error const error = Check_LimitsIntegrity();
   if (error != Error::No_errors)
     return error;
   if (!(radius_ > 0.0))
@@ -178,7 +156,7 @@ Error Cylinder::Internal_Create_CurveFromIsoparameter(double value, unsigned cha
   if (dir == iU)
   {
     Vector3D r, t;
-    RadialDirections(frame_, value, r, t);
+    ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     Line* line = nullptr;
     Error const error = Line::Create(Vector3D::Combine(frame_.Origin(), 1.0, r, radius_), frame_.ZAxis(),
                                      range ? *range : limits_.V(), &line);
@@ -188,17 +166,8 @@ Error Cylinder::Internal_Create_CurveFromIsoparameter(double value, unsigned cha
   Frame section = frame_;
   section.Origin() = Vector3D::Combine(frame_.Origin(), 1.0, frame_.ZAxis(), value);
   Circle* circle = nullptr;
-  Error error = Circle::Create(section, radius_, &circle);
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(range ? *range : limits_.U());
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  Error const error = Circle::Create(section, radius_, &circle);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, range ? *range : limits_.U(), result);
 }
 
 } // namespace RQ

@@ -10,6 +10,7 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/SurfaceProjectPoint.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/object/EntityTransformer.h"
@@ -35,6 +36,39 @@ CharString Text(IntervalVector2D const& limits)
 }
 
 } // namespace
+
+void ElementarySurfaceRules::Compute_RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t)
+{
+  double const angle = u * 0.017453292519943295; // pi / 180
+  double const c = std::cos(angle), s = std::sin(angle);
+  r = Vector3D::Combine(frame.XAxis(), c, frame.YAxis(), s);
+  t = Vector3D::Combine(frame.XAxis(), -s, frame.YAxis(), c);
+}
+
+Error ElementarySurfaceRules::Limit_NewCircle(Error created, Circle* circle, Interval const& limits,
+                                              Circle** result)
+{
+  if (created != Error::No_errors)
+    return created;
+  Error const error = circle->Relimit(limits);
+  if (error != Error::No_errors)
+  {
+    circle->Delete();
+    return error;
+  }
+  *result = circle;
+  return Error::No_errors;
+}
+
+Error ElementarySurfaceRules::Limit_NewCircle(Error created, Circle* circle, Interval const& limits,
+                                              Curve** result)
+{
+  Circle* limited = nullptr;
+  Error const error = Limit_NewCircle(created, circle, limits, &limited);
+  if (limited)
+    *result = limited;
+  return error;
+}
 
 Error ElementarySurfaceRules::Check_ULimits(char const* name, char const* operation, Interval const& u)
 {

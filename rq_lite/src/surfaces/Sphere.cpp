@@ -2,7 +2,6 @@
 // coordinates (see Sphere.h); the rest is ElementarySurface.
 #include "rq/surfaces/Sphere.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,8 +24,6 @@ namespace
 
 constexpr double k = 0.017453292519943295;
 constexpr double toDegrees = 57.29577951308232;
-// Cosines are clamped into it before acos.
-constexpr Interval cosFullRange(-1.0, 1.0);
 
 // The latitude, in degrees, whose sine is c (c clamped into [-1, 1]).
 double PolarCosine_Compute_ParametricAngle(double c)
@@ -59,24 +56,10 @@ Interval Axial_Range(Frame const& frame, IntervalVector3D const& grown)
   return range;
 }
 
-// a A + b B.
-Vector3D Combine(double a, Vector3D const& A, double b, Vector3D const& B)
-{
-  return Vector3D(a * A.X() + b * B.X(), a * A.Y() + b * B.Y(), a * A.Z() + b * B.Z());
-}
-
-// r_u and t_u: the radial direction at u and its derivative direction.
-void Radial(Frame const& frame, double u, Vector3D& r, Vector3D& t)
-{
-  double const c = std::cos(u * k), s = std::sin(u * k);
-  r = Combine(c, frame.XAxis(), s, frame.YAxis());
-  t = Combine(-s, frame.XAxis(), c, frame.YAxis());
-}
-
 // O + R cos(v) r_u + R sin(v) Z.
 Vector3D Point(Frame const& frame, double radius, Vector3D const& r, double cv, double sv)
 {
-  Vector3D S = Combine(radius * cv, r, radius * sv, frame.ZAxis());
+  Vector3D S = Vector3D::Combine(r, radius * cv, frame.ZAxis(), radius * sv);
   S += frame.Origin();
   return S;
 }
@@ -114,7 +97,7 @@ Sphere* Sphere::Copy(bool share) const
 Error Sphere::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
   Vector3D r, t;
-  Radial(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
   return Error::No_errors;
@@ -123,11 +106,12 @@ Error Sphere::Evaluate(Vector2D const& uv, Vector3D& S) const
 Error Sphere::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
   Vector3D r, t;
-  Radial(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
-  Su = Combine(radius_ * cv * k, t, 0.0, t);
-  Sv = Combine(-radius_ * k * sv, r, radius_ * k * cv, frame_.ZAxis());
+  Su = t;
+  Su *= radius_ * cv * k;
+  Sv = Vector3D::Combine(r, -radius_ * k * sv, frame_.ZAxis(), radius_ * k * cv);
   return Error::No_errors;
 }
 
@@ -135,15 +119,17 @@ Error Sphere::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su
                                    Vector3D& Suv, Vector3D& Svv) const
 {
   Vector3D r, t;
-  Radial(frame_, uv.U(), r, t);
+  ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
   S = Point(frame_, radius_, r, cv, sv);
-  Su = Combine(radius_ * cv * k, t, 0.0, t);
-  Sv = Combine(-radius_ * k * sv, r, radius_ * k * cv, frame_.ZAxis());
-  Suu = Combine(-radius_ * k * k * cv, r, 0.0, r);
+  Su = t;
+  Su *= radius_ * cv * k;
+  Sv = Vector3D::Combine(r, -radius_ * k * sv, frame_.ZAxis(), radius_ * k * cv);
+  Suu = r;
+  Suu *= -radius_ * k * k * cv;
   // Kept zero on purpose, not the mixed derivative -R k^2 sin(v) t_u.
   Suv = Vector3D(0.0, 0.0, 0.0);
-  Svv = Combine(-radius_ * k * k * cv, r, -radius_ * k * k * sv, frame_.ZAxis());
+  Svv = Vector3D::Combine(r, -radius_ * k * k * cv, frame_.ZAxis(), -radius_ * k * k * sv);
   return Error::No_errors;
 }
 
@@ -153,18 +139,9 @@ Error Sphere::Create_ProfileCurve(Circle** result) const
 {
   *result = nullptr;
   Circle* circle = nullptr;
-  Error error = Circle::Create(frame_.Origin(), frame_.XAxis().CrossProduct(frame_.ZAxis()), frame_.XAxis(),
-                               radius_, &circle);
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(limits_.V());
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  Error const error = Circle::Create(frame_.Origin(), frame_.XAxis().CrossProduct(frame_.ZAxis()),
+                                     frame_.XAxis(), radius_, &circle);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, limits_.V(), result);
 }
 
 Error Sphere::Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
@@ -177,25 +154,17 @@ Error Sphere::Internal_Create_CurveFromIsoparameter(double value, unsigned char 
   if (dir != iU)
   {
     Frame parallel = frame_;
-    parallel.Origin() = Combine(1.0, frame_.Origin(), radius_ * std::sin(value * k), frame_.ZAxis());
+    parallel.Origin() = Vector3D::Combine(frame_.Origin(), 1.0, frame_.ZAxis(), radius_ * std::sin(value * k));
     error = Circle::Create(parallel, radius_ * std::cos(value * k), &circle);
   }
   else
   {
     Vector3D r, t;
-    Radial(frame_, value, r, t);
+    ElementarySurfaceRules::Compute_RadialDirections(frame_, value, r, t);
     error = Circle::Create(frame_.Origin(), r.CrossProduct(frame_.ZAxis()), r, radius_, &circle);
   }
-  if (error != Error::No_errors)
-    return error;
-  error = circle->Relimit(range ? *range : limits_[dir != iU ? iU : iV]);
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, range ? *range : limits_[dir != iU ? iU : iV],
+                                                 result);
 }
 
 // ---- Spherical coordinates ---------------------------------------------------------------
@@ -239,7 +208,7 @@ Error Sphere::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, Inter
   v.Grow(1.0);
   if (u.Width() > primaryIntervalU_.Width())
     u = primaryIntervalU_;
-  v = Interval(std::max(v.Min(), primaryIntervalV_.Min()), std::min(v.Max(), primaryIntervalV_.Max()));
+  v.Intersect(primaryIntervalV_);
   limits = IntervalVector2D(u, v);
   return Error::No_errors;
 }
@@ -287,11 +256,6 @@ Error Sphere::Check_VLimits(Interval const& v, char const* operation) const
   return Error::No_errors;
 }
 
-Error Sphere::Relimit_CheckV(Interval const& v) const
-{
-  return Check_VLimits(v, "Relimit");
-}
-
 Error Sphere::Extend_ApplyVRule(Interval& v, bool* clipped) const
 {
   if (!(v.Min() < primaryIntervalV_.Min() || v.Max() > primaryIntervalV_.Max()))
@@ -299,7 +263,7 @@ Error Sphere::Extend_ApplyVRule(Interval& v, bool* clipped) const
   if (!clipped)
     return ElementarySurfaceRules::Fail_Range(table_.name, "Extend", "V-Limits too large", v, primaryIntervalV_,
                                               Error::Unextendable_surface);
-  v = Interval(std::max(v.Min(), primaryIntervalV_.Min()), std::min(v.Max(), primaryIntervalV_.Max()));
+  v.Intersect(primaryIntervalV_);
   *clipped = true;
   return Error::No_errors;
 }
@@ -308,9 +272,7 @@ Error Sphere::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
-  Error error = ElementarySurfaceRules::Check_ULimits(table_.name, "Check_Integrity", limits_.U());
-  if (error == Error::No_errors)
-    error = Check_VLimits(limits_.V(), "Check_Integrity");
+  Error const error = Check_LimitsIntegrity();
   if (error != Error::No_errors)
     return error;
   if (!(radius_ > 0.0))

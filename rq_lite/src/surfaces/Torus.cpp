@@ -3,7 +3,6 @@
 // a point and the limits that cover a box. The rest of the surface is ElementarySurface's.
 #include "rq/surfaces/Torus.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -40,10 +39,12 @@ struct TorusPoint
 
 TorusPoint At(Frame const& frame, Vector2D const& uv)
 {
-  double const u = uv.U() * K, v = uv.V() * K;
-  double const cu = std::cos(u), su = std::sin(u);
-  return TorusPoint{Vector3D::Combine(frame.XAxis(), cu, frame.YAxis(), su),
-                    Vector3D::Combine(frame.XAxis(), -su, frame.YAxis(), cu), std::cos(v), std::sin(v)};
+  TorusPoint p;
+  ElementarySurfaceRules::Compute_RadialDirections(frame, uv.U(), p.ru, p.tu);
+  double const v = uv.V() * K;
+  p.cv = std::cos(v);
+  p.sv = std::sin(v);
+  return p;
 }
 
 // O + s d.
@@ -53,20 +54,6 @@ Vector3D Along(Vector3D const& origin, Vector3D const& direction, double s)
   point *= s;
   point += origin;
   return point;
-}
-
-// A circle relimited to `limits`; on a failed relimit the circle is deleted and `result`
-// stays null.
-Error Relimited(Circle* circle, Interval const& limits, Circle** result)
-{
-  Error const error = circle->Relimit(limits);
-  if (error != Error::No_errors)
-  {
-    circle->Delete();
-    return error;
-  }
-  *result = circle;
-  return Error::No_errors;
 }
 
 } // namespace
@@ -110,7 +97,7 @@ Interval Torus::Compute_ValidRangeV() const
   // every comparison of the V rules would let through.
   if (std::isnan(cosine))
     cosine = 1.0;
-  double const theta = std::acos(std::min(1.0, std::max(-1.0, cosine))) * RadianToDegree;
+  double const theta = std::acos(cosFullRange.ClampValue(cosine)) * RadianToDegree;
   return Interval(-theta, theta);
 }
 
@@ -141,8 +128,8 @@ namespace
 
 // The V rows shared by Relimit (slack 0) and Check_Integrity (slack Tolerance::SameAngle),
 // naming the operation.
-Error Check_VLimits(char const* name, char const* operation, Interval const& v, bool ring, Interval const& valid,
-                    double slack)
+Error Check_VRows(char const* name, char const* operation, Interval const& v, bool ring, Interval const& valid,
+                 double slack)
 {
   if (!ring && (v.Min() < valid.Min() - slack || v.Max() > valid.Max() + slack))
     return ElementarySurfaceRules::Fail_Range(name, operation, "V-Limits invalid", v, valid,
@@ -159,9 +146,9 @@ Error Check_VLimits(char const* name, char const* operation, Interval const& v, 
 
 } // namespace
 
-Error Torus::Relimit_CheckV(Interval const& v) const
+Error Torus::Check_VLimits(Interval const& v, char const* operation) const
 {
-  return Check_VLimits(table_.name, "Relimit", v, majorRadius_ > minorRadius_, Compute_ValidRangeV(), 0.0);
+  return Check_VRows(table_.name, operation, v, majorRadius_ > minorRadius_, Compute_ValidRangeV(), 0.0);
 }
 
 Error Torus::Extend_ApplyVRule(Interval& v, bool* clipped) const
@@ -183,7 +170,7 @@ Error Torus::Extend_ApplyVRule(Interval& v, bool* clipped) const
   if (!clipped)
     return ElementarySurfaceRules::Fail_Range(table_.name, "Extend", "V-Limits invalid", v, valid,
                                               Error::Parameter_outofrange);
-  v = Interval(std::max(v.Min(), valid.Min()), std::min(v.Max(), valid.Max()));
+  v.Intersect(valid);
   *clipped = true;
   return Error::No_errors;
 }
@@ -214,7 +201,7 @@ Error Torus::Check_Integrity(int, Array<EntityError>* errors) const
   Error const error = ElementarySurfaceRules::Check_ULimits(table_.name, "Check_Integrity", limits_.U());
   if (error != Error::No_errors)
     return error;
-  return Check_VLimits(table_.name, "Check_Integrity", limits_.V(), majorRadius_ > minorRadius_,
+  return Check_VRows(table_.name, "Check_Integrity", limits_.V(), majorRadius_ > minorRadius_,
                        Compute_ValidRangeV(), Tolerance::SameAngle);
 }
 
@@ -267,9 +254,7 @@ Error Torus::Create_ProfileCurve(Circle** result) const
   Circle* circle = nullptr;
   Error const error =
     Circle::Create(centre, frame_.XAxis().CrossProduct(frame_.ZAxis()), frame_.XAxis(), minorRadius_, &circle);
-  if (error != Error::No_errors)
-    return error;
-  return Relimited(circle, limits_.V(), result);
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, limits_.V(), result);
 }
 
 Error Torus::Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
@@ -297,12 +282,7 @@ Error Torus::Internal_Create_CurveFromIsoparameter(double value, unsigned char d
     error = Circle::Create(centre, p.ru.CrossProduct(frame_.ZAxis()), p.ru, minorRadius_, &circle);
     along = range ? *range : limits_.V();
   }
-  if (error != Error::No_errors)
-    return error;
-  Circle* limited = nullptr;
-  error = Relimited(circle, along, &limited);
-  *result = limited;
-  return error;
+  return ElementarySurfaceRules::Limit_NewCircle(error, circle, along, result);
 }
 
 // ---- Parameters of points and boxes ------------------------------------------------------

@@ -36,6 +36,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ElementarySurfaceTestTools.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Cylinder;
@@ -49,6 +50,7 @@ using RQ::TransformMatrix;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using namespace RQTest::ElementarySurfaces;
 
 namespace
 {
@@ -79,27 +81,6 @@ Handle(Geom_CylindricalSurface) OccCylinder(Frame const& f, double radius)
                     gp_Dir(f.ZAxis().X(), f.ZAxis().Y(), f.ZAxis().Z()),
                     gp_Dir(f.XAxis().X(), f.XAxis().Y(), f.XAxis().Z()));
   return new Geom_CylindricalSurface(axes, radius);
-}
-
-void ExpectNear(Vector3D const& a, Vector3D const& b, double tol)
-{
-  EXPECT_NEAR(a.Distance(b), 0.0, tol) << a.ToCharString().ConstData() << " vs "
-                                       << b.ToCharString().ConstData();
-}
-
-IntervalVector2D LimitsOf(RQ::Surface const& surface)
-{
-  IntervalVector2D limits = IntervalVector2D::Invalid();
-  EXPECT_EQ(surface.Inquire_Limits(limits), Error::No_errors);
-  return limits;
-}
-
-void ExpectLimits(IntervalVector2D const& got, IntervalVector2D const& expected)
-{
-  EXPECT_EQ(got.U().Min(), expected.U().Min());
-  EXPECT_EQ(got.U().Max(), expected.U().Max());
-  EXPECT_EQ(got.V().Min(), expected.V().Min());
-  EXPECT_EQ(got.V().Max(), expected.V().Max());
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
@@ -24,13 +29,17 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/BSplineSurfaceCacher.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Revolution.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ElementarySurfaceTestTools.h"
 #include "rq_lite/surfaces/IsoparameterCurveTestTools.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -48,6 +57,7 @@ using RQ::TransformMatrix;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using namespace RQTest::ElementarySurfaces;
 
 namespace
 {
@@ -91,31 +101,11 @@ Owned<Sphere> MakeSphere(IntervalVector2D const& limits)
   return sphere;
 }
 
-IntervalVector2D LimitsOf(Sphere const& sphere)
-{
-  IntervalVector2D limits;
-  EXPECT_EQ(sphere.Inquire_Limits(limits), Error::No_errors);
-  return limits;
-}
-
 void ExpectLimits(Sphere const& sphere, IntervalVector2D const& expected, std::string const& what)
 {
   IntervalVector2D const limits = LimitsOf(sphere);
   EXPECT_EQ(limits.U(), expected.U()) << what << ": U " << limits.U().ToCharString().ConstData();
   EXPECT_EQ(limits.V(), expected.V()) << what << ": V " << limits.V().ToCharString().ConstData();
-}
-
-void ExpectNear(Vector3D const& a, Vector3D const& b, double tol, std::string const& what)
-{
-  EXPECT_LE(a.Distance(b), tol) << what << ": (" << a.X() << ", " << a.Y() << ", " << a.Z() << ") vs (" << b.X()
-                                << ", " << b.Y() << ", " << b.Z() << ")";
-}
-
-Vector3D At(RQ::Surface const* surface, Vector2D const& uv)
-{
-  Vector3D P;
-  EXPECT_EQ(surface->Evaluate(uv, P), Error::No_errors);
-  return P;
 }
 
 Revolution const* CachedOf(Sphere const& sphere, Error expected = Error::No_errors)
@@ -128,6 +118,17 @@ Revolution const* CachedOf(Sphere const& sphere, Error expected = Error::No_erro
 std::vector<std::string> Errors(RQTest::RecordingErrorHandler const& log)
 {
   return log.Texts("error");
+}
+
+// The scheduler state of a thread of this process ('R' running, 'S' sleeping, ...), '?'
+// when it cannot be read.
+char ThreadState(long tid)
+{
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t const close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
 
 class ElementarySurfaceTest : public testing::Test
@@ -244,7 +245,9 @@ TEST_F(ElementarySurfaceTest, ExtendToLimitsGrowsClipsOrRefuses)
     EXPECT_EQ(sphere->Extend(c.limits, false, c.withFlag ? &clipped : nullptr), c.expected) << c.what;
     ExpectLimits(*sphere, c.after, c.what);
     if (c.withFlag)
+    {
       EXPECT_EQ(clipped, c.clipped) << c.what;
+    }
     EXPECT_EQ(changes.changes, c.expected == Error::No_errors ? 1 : 0) << c.what;
     if (c.message)
       EXPECT_EQ(Errors(log_), std::vector<std::string>{c.message}) << c.what;
@@ -333,10 +336,62 @@ TEST_F(ElementarySurfaceTest, PeriodicInUOnly)
 
 TEST_F(ElementarySurfaceTest, TwoThreadsBuildOneRevolutionAndTheLaterLogs)
 {
-  // Whether the two threads meet inside the build is up to the scheduler; fresh spheres
-  // are raced until they do once. Every race must end with one revolution.
-  bool met = false;
-  for (int round = 0; round < 2000 && !met; ++round)
+  // The first thread's build is held inside the one error it logs (a frame whose X axis is
+  // its Z axis gives no profile circle) until the second thread, started from there, sleeps
+  // on the cache's lock; the second then finds the value built and logs the skip. Nothing
+  // is left to the scheduler.
+  class HoldingHandler : public RQTest::RecordingErrorHandler
+  {
+  public:
+    std::function<void()> whileHeld; // run inside the first error only
+    std::atomic<bool> first{true};
+    void HandleError(RQ::CharString const& text) override
+    {
+      RecordingErrorHandler::HandleError(text);
+      if (first.exchange(false) && whileHeld)
+        whileHeld();
+    }
+    using RecordingErrorHandler::HandleError;
+  };
+  HoldingHandler held;
+  Frame broken;
+  broken.XAxis() = broken.ZAxis();
+  auto sphere = MakeSphere(2.0, broken);
+  std::atomic<long> laterTid{0};
+  Revolution const* seen[2] = {nullptr, nullptr};
+  Error errors[2] = {Error::No_errors, Error::No_errors};
+  std::thread later;
+  held.whileHeld = [&] {
+    later = std::thread([&] {
+      laterTid = syscall(SYS_gettid);
+      errors[1] = sphere->Inquire_CachedRevolution(&seen[1]);
+    });
+    while (laterTid.load() == 0)
+      std::this_thread::yield();
+    for (int i = 0; i < 20000 && ThreadState(laterTid.load()) != 'S'; ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+  };
+  errors[0] = sphere->Inquire_CachedRevolution(&seen[0]);
+  later.join();
+  // One build: one error, the same value for both.
+  EXPECT_EQ(held.Texts("error"), std::vector<std::string>{"Circle::Create:  Invalid normal or start direction!\n"});
+  EXPECT_EQ(errors[0], Error::Invalid_specification);
+  EXPECT_EQ(errors[1], Error::Invalid_specification);
+  EXPECT_EQ(seen[0], nullptr);
+  EXPECT_EQ(seen[1], nullptr);
+  EXPECT_EQ(held.Texts("debug"),
+            std::vector<std::string>{RQ::CharString::Sprintf("LazyPointer::Value():  Skipping concurrent "
+                                                             "instantiation of value for RQ::CachedRevolution "
+                                                             "owned by RQ::Sphere %p\n",
+                                                             static_cast<void const*>(sphere.get()))
+                                         .ConstData()});
+}
+
+TEST_F(ElementarySurfaceTest, ThreadsAskingAtOnceShareOneRevolution)
+{
+  // Whether the threads meet inside the build is up to the scheduler here; whichever way,
+  // they get one revolution, and a thread that waited says so once.
+  for (int round = 0; round < 50; ++round)
   {
     auto sphere = MakeSphere(1.0 + round * 1e-3);
     log_.Forget();
@@ -345,8 +400,7 @@ TEST_F(ElementarySurfaceTest, TwoThreadsBuildOneRevolutionAndTheLaterLogs)
     auto race = [&](int i) {
       ready.fetch_add(1);
       while (ready.load() < 2)
-      {
-      }
+        std::this_thread::yield();
       EXPECT_EQ(sphere->Inquire_CachedRevolution(&seen[i]), Error::No_errors);
     };
     std::thread first(race, 0), second(race, 1);
@@ -356,16 +410,13 @@ TEST_F(ElementarySurfaceTest, TwoThreadsBuildOneRevolutionAndTheLaterLogs)
     ASSERT_EQ(seen[0], seen[1]);
     std::vector<std::string> const debug = log_.Texts("debug");
     ASSERT_LE(debug.size(), 1u);
-    if (debug.empty())
-      continue;
-    met = true;
-    EXPECT_EQ(debug[0], std::string(RQ::CharString::Sprintf("LazyPointer::Value():  Skipping concurrent "
-                                                            "instantiation of value for RQ::CachedRevolution "
-                                                            "owned by RQ::Sphere %p\n",
-                                                            static_cast<void const*>(sphere.get()))
-                                        .ConstData()));
+    for (std::string const& text : debug)
+      EXPECT_EQ(text, std::string(RQ::CharString::Sprintf("LazyPointer::Value():  Skipping concurrent "
+                                                          "instantiation of value for RQ::CachedRevolution "
+                                                          "owned by RQ::Sphere %p\n",
+                                                          static_cast<void const*>(sphere.get()))
+                                      .ConstData()));
   }
-  EXPECT_TRUE(met);
 }
 
 TEST_F(ElementarySurfaceTest, TheRevolutionTurnsTheProfileThroughTheULimits)
@@ -421,7 +472,9 @@ TEST_F(ElementarySurfaceTest, ABuildThatFailedStaysCachedUntilAFlush)
     RQTest::ChangeCounter changes(sphere.get());
     ASSERT_EQ(flush.run(sphere.get()), Error::No_errors) << flush.what;
     if (flush.changes >= 0)
+    {
       EXPECT_EQ(changes.changes, flush.changes) << flush.what;
+    }
     EXPECT_NE(CachedOf(*sphere), nullptr) << flush.what;
   }
 }
@@ -457,7 +510,9 @@ TEST_F(ElementarySurfaceTest, TheBSplineFormIsTheRevolutionsTransposed)
       Vector2D const uv = sphere->Point_Compute_Parameter(P);
       EXPECT_GT(uv.U(), previous.U());
       if (i > 0)
+      {
         EXPECT_NEAR(uv.V(), previous.V(), 1e-9);
+      }
       previous = uv;
     }
   }
@@ -654,6 +709,38 @@ TEST_F(ElementarySurfaceTest, CheckIntegrityEmptiesTheListWhateverTheOutcome)
     errors.Append(RQ::EntityError());
     sphere->Check_Integrity(0, &errors);
     EXPECT_EQ(errors.Size(), 0) << radius;
+  }
+}
+
+TEST_F(ElementarySurfaceTest, AnIsoparameterCircleOverARangeNoCircleTakesIsNotMade)
+{
+  // Every kind makes its constant-v curve as a circle and limits it to the range; a range
+  // wider than a turn is refused with the circle's own message and nothing is handed out
+  // (the circle made meanwhile is deleted: the sanitizer run sees no leak).
+  auto made = [](RQ::Surface* surface) { return Owned<RQ::Surface>(surface); };
+  Frame const frame;
+  RQ::Cone* cone = nullptr;
+  RQ::Cylinder* cylinder = nullptr;
+  Sphere* sphere = nullptr;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Cone::Create(frame, 1.0, 30.0, &cone), Error::No_errors);
+  ASSERT_EQ(RQ::Cylinder::Create(frame, 1.0, &cylinder), Error::No_errors);
+  ASSERT_EQ(Sphere::Create(frame, 2.0, &sphere), Error::No_errors);
+  ASSERT_EQ(RQ::Torus::Create(frame, 3.0, 1.0, &torus), Error::No_errors);
+  Owned<RQ::Surface> const surfaces[] = {made(cone), made(cylinder), made(sphere), made(torus)};
+  Interval const tooWide(0.0, 400.0);
+  for (Owned<RQ::Surface> const& surface : surfaces)
+  {
+    log_.Forget();
+    RQ::Curve* curve = nullptr;
+    double deviation = 1.0;
+    EXPECT_EQ(surface->Internal_Create_CurveFromIsoparameter(1.0, RQ::Surface::iV, &tooWide, 0.0, &curve, &deviation),
+              Error::Parameter_outofrange)
+        << surface->Inquire_Description();
+    EXPECT_EQ(curve, nullptr) << surface->Inquire_Description();
+    EXPECT_EQ(Errors(log_), std::vector<std::string>{"Circle::Relimit:  Limits too large!!\n\tLimits = [0.000000, "
+                                                     "400.0000], max width = 360.000000\n"})
+        << surface->Inquire_Description();
   }
 }
 

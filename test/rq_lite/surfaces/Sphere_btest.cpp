@@ -21,6 +21,7 @@
 #include "rq/curves/Circle.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ElementarySurfaceTestTools.h"
 
 using RQ::Circle;
 using RQ::Curve;
@@ -34,20 +35,12 @@ using RQ::Tolerance;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using namespace RQTest::ElementarySurfaces;
 
 namespace
 {
 
 constexpr double k = M_PI / 180.0;
-
-void ExpectNear(Vector3D const& a, Vector3D const& b, double tol, std::string const& what)
-{
-  EXPECT_LE(a.Distance(b), tol) << what << ": (" << a.X() << ", " << a.Y() << ", " << a.Z() << ") vs (" << b.X()
-                                << ", " << b.Y() << ", " << b.Z() << ")";
-}
-
-Vector3D FromOcc(gp_Pnt const& p) { return Vector3D(p.X(), p.Y(), p.Z()); }
-Vector3D FromOcc(gp_Vec const& v, double scale) { return Vector3D(v.X() * scale, v.Y() * scale, v.Z() * scale); }
 
 Frame TiltedFrame(Vector3D const& origin)
 {
@@ -62,27 +55,6 @@ Owned<Sphere> MakeSphere(double radius, Frame const& frame = Frame())
   Sphere* sphere = nullptr;
   EXPECT_EQ(Sphere::Create(frame, radius, &sphere), Error::No_errors);
   return Owned<Sphere>(sphere);
-}
-
-IntervalVector2D LimitsOf(RQ::Surface const& surface)
-{
-  IntervalVector2D limits;
-  EXPECT_EQ(surface.Inquire_Limits(limits), Error::No_errors);
-  return limits;
-}
-
-Vector3D At(RQ::Surface const* surface, Vector2D const& uv)
-{
-  Vector3D P;
-  EXPECT_EQ(surface->Evaluate(uv, P), Error::No_errors);
-  return P;
-}
-
-Vector3D At(Curve const* curve, double t)
-{
-  Vector3D P;
-  EXPECT_EQ(curve->Evaluate(t, P), Error::No_errors);
-  return P;
 }
 
 // (a - b) / d

@@ -33,6 +33,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ElementarySurfaceTestTools.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Circle;
@@ -48,6 +49,7 @@ using RQ::TransformMatrix;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
+using namespace RQTest::ElementarySurfaces;
 
 namespace
 {
@@ -59,14 +61,6 @@ std::string Text(Vector3D const& p)
 {
   return "(" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " + std::to_string(p.Z()) + ")";
 }
-
-void ExpectNear(Vector3D const& a, Vector3D const& b, double tol, std::string const& what)
-{
-  EXPECT_LE(a.Distance(b), tol) << what << ": " << Text(a) << " vs " << Text(b);
-}
-
-Vector3D FromOcc(gp_Pnt const& p) { return Vector3D(p.X(), p.Y(), p.Z()); }
-Vector3D FromOcc(gp_Vec const& v) { return Vector3D(v.X(), v.Y(), v.Z()); }
 
 Vector3D Scaled(Vector3D v, double s)
 {
@@ -110,13 +104,6 @@ void ExpectLimits(Torus const& torus, Interval const& u, Interval const& v, std:
   IntervalVector2D const limits = Limits(torus);
   EXPECT_EQ(limits.U(), u) << what << ": U " << limits.U().ToCharString().ConstData();
   EXPECT_EQ(limits.V(), v) << what << ": V " << limits.V().ToCharString().ConstData();
-}
-
-Vector3D At(RQ::Surface const& surface, Vector2D const& uv)
-{
-  Vector3D P;
-  EXPECT_EQ(surface.Evaluate(uv, P), Error::No_errors);
-  return P;
 }
 
 // The distance of a point from the tube of radius r about the circle of radius R in the

@@ -115,7 +115,6 @@ private:
   double Compute_ApexParameter() const;
   // The V rows of Relimit and Check_Integrity, naming the operation.
   Error Check_VLimits(Interval const& v, char const* operation) const;
-  Error Relimit_CheckV(Interval const& v) const;
   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;
   static Error Create_FromRecord(Frame const& frame, double const* shape, Cone** result);
 

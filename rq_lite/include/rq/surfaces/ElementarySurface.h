@@ -18,13 +18,14 @@
 //   Error Create_ProfileCurve(Profile**) const;        curve of u = 0 over the V limits
 //   Vector2D Point_Compute_Parameter(Vector3D const&) const;
 //   Error Compute_LimitsSpanningExtentBox(IntervalVector3D const&, IntervalVector2D&) const;
-//   Error Relimit_CheckV(Interval const& v) const;     the V rows of Relimit (logged)
-//   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;  Extend's V rule
+//   Error Check_VLimits(Interval const& v, char const* operation) const;  the V rows of
+//                                                       Relimit (logged, naming the operation)
 //   static Error Create_FromRecord(Frame const&, double const* shape, Kind**);  the kind's
 //                                                       Create with the shape numbers read
 //   Check_Integrity, the evaluators, Internal_Create_CurveFromIsoparameter, Copy(bool).
-// and may hide the defaults below: Inquire_PeriodicV (V not periodic) and
-// Inquire_ExtendPeriodV (V not moved by periods when extending to a point or box).
+// and may hide the defaults below: Inquire_PeriodicV (V not periodic),
+// Inquire_ExtendPeriodV (V not moved by periods when extending to a point or box) and
+// Extend_ApplyVRule(Interval& v, bool* clipped), Extend's V rule (none: V kept as asked).
 //
 // Cached revolution: the profile curve turned about (O, Z) through the U limits, built on
 // first need (Inquire_CachedRevolution, through Create_BSpline) behind a LazyPointer: the
@@ -64,6 +65,7 @@
 namespace RQ
 {
 
+class Circle;
 class EntityError;
 class EntitySupportScanner;
 class EntityTransformer;
@@ -104,6 +106,16 @@ struct ElementarySurfaceRules
 {
   // [0, 360]: the primary U interval of every kind.
   static constexpr Interval primaryIntervalU_{0.0, 360.0};
+
+  // The radial direction r_u = cos(u) X + sin(u) Y of the frame at the angle u (degrees)
+  // and its derivative direction t_u = -sin(u) X + cos(u) Y: the two directions every
+  // kind's formulas are written in.
+  static void Compute_RadialDirections(Frame const& frame, double u, Vector3D& r, Vector3D& t);
+  // A circle just made by Circle::Create, whose result was `created`, limited to `limits`
+  // and handed to `result`: `created` when it is not 0; the relimit's error, the circle
+  // deleted, when that fails (`result` untouched in both cases); else 0.
+  static Error Limit_NewCircle(Error created, Circle* circle, Interval const& limits, Circle** result);
+  static Error Limit_NewCircle(Error created, Circle* circle, Interval const& limits, Curve** result);
 
   // U wider than 360: "<name>::<operation>:  U-Limits too large!!\n\tLimits = %s, max
   // width = %f\n" (U, 360), 2051; narrower than 2 Tolerance::SameAngle: "...U-Limits too
@@ -206,7 +218,7 @@ public:
   void Flush_CachedRevolution() { cachedRevolution_.Reset(); }
 
   // In order, the first failure logged and returned with nothing changed: the U rules
-  // (Check_ULimits, operation "Relimit"), then Kind::Relimit_CheckV. Then the limits are
+  // (Check_ULimits, operation "Relimit"), then Kind::Check_VLimits. Then the limits are
   // stored, the cache flushed and a ChangeEvent broadcast (its result). U may lie anywhere.
   Error Relimit(IntervalVector2D const& limits);
 
@@ -244,11 +256,16 @@ protected:
   ElementarySurface& operator=(ElementarySurface const&) = delete;
   ~ElementarySurface() override = default;
 
-  // Defaults a kind may hide: V is not periodic; V is not moved by periods in Extend.
+  // Defaults a kind may hide: V is not periodic; V is not moved by periods in Extend;
+  // Extend takes any V.
   bool Inquire_PeriodicV(Interval*) const { return false; }
   bool Inquire_ExtendPeriodV(Interval&) const { return false; }
+  Error Extend_ApplyVRule(Interval&, bool*) const { return Error::No_errors; }
   // Flushes the cache and broadcasts a ChangeEvent of the surface (the setters' tail).
   Error Announce_Change();
+  // The limit rows of Check_Integrity: the U rules, then Kind::Check_VLimits, both naming
+  // the operation "Check_Integrity"; the first failure (logged), else 0.
+  Error Check_LimitsIntegrity() const;
 
   // Accepted transforms move the frame; a scale K != 1 multiplies the length shape
   // numbers and, for a length V, the V limits (then the parameter-space transform, whose
@@ -295,6 +312,15 @@ Error ElementarySurface<Kind>::Announce_Change()
 }
 
 template<class Kind>
+Error ElementarySurface<Kind>::Check_LimitsIntegrity() const
+{
+  Error const error = ElementarySurfaceRules::Check_ULimits(Kind::table_.name, "Check_Integrity", limits_.U());
+  if (error != Error::No_errors)
+    return error;
+  return Self().Check_VLimits(limits_.V(), "Check_Integrity");
+}
+
+template<class Kind>
 Error ElementarySurface<Kind>::Create_Revolution(Revolution** result) const
 {
   *result = nullptr;
@@ -330,7 +356,7 @@ Error ElementarySurface<Kind>::Relimit(IntervalVector2D const& limits)
   Error error = ElementarySurfaceRules::Check_ULimits(Kind::table_.name, "Relimit", limits.U());
   if (error != Error::No_errors)
     return error;
-  error = Self().Relimit_CheckV(limits.V());
+  error = Self().Check_VLimits(limits.V(), "Relimit");
   if (error != Error::No_errors)
     return error;
   limits_ = limits;
