@@ -4,10 +4,11 @@
 
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineSurface.h"
-#include "rq/object/EntityCopier.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionBezierPatch.h"
 #include "rq/surfaces/SurfaceProjectionBSPTreeWrapper.h"
+
+#include "ProjectionBezierCopy.h"
 
 namespace
 {
@@ -20,23 +21,15 @@ RQ::Error Obtain_BezierSurface(ProjectionBSPTree* tree, RQ::BSplineSurface const
   *used = surface;
   if (nu < 1 && nv < 1 && surface->bsplineData.bezierForm)
     return RQ::Error::No_errors;
-  RQ::BSplineSurface* const copy = RQ::BSplineSurface::Downcast(EntityCopier::Copy(surface, false, false));
-  if (!copy)
-    return RQ::Error::Insufficient_memory;
-  RQ::Error const converted = copy->Use_BezierBasis();
-  if (converted != RQ::Error::No_errors)
-  {
-    copy->Delete();
-    return converted;
-  }
-  if (BSplineSurfaceProjectionBSPTreeWrapper::BSplineSurface_PreSplit(copy, nu, nv) != RQ::Error::No_errors)
-  {
-    copy->Delete();
-    return RQ::Error::Insufficient_memory;
-  }
-  tree->Add_TemporaryEntity(copy);
-  *used = copy;
-  return RQ::Error::No_errors;
+  // Any failure of the pre-split counts as a lack of memory.
+  return ProjectionBezierCopy::Make(
+    tree, surface,
+    [&](RQ::BSplineSurface* copy) {
+      return BSplineSurfaceProjectionBSPTreeWrapper::BSplineSurface_PreSplit(copy, nu, nv) == RQ::Error::No_errors
+               ? RQ::Error::No_errors
+               : RQ::Error::Insufficient_memory;
+    },
+    used);
 }
 
 } // namespace

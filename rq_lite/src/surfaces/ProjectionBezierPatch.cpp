@@ -13,6 +13,8 @@
 #include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
 
+#include "ProjectionBoxFirstSearch.h"
+
 ProjectionBezierPatch::ProjectionBezierPatch(unsigned char classID, RQ::BSplineInterval const* patch,
                                              RQ::Entity const* entity, RQ::Entity const* subEntity)
   : ProjectionObject(classID, entity, subEntity, &box_), patch_(patch), box_(*patch->Inquire_ExtentBoxPtr())
@@ -38,16 +40,9 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
                                                               RQ::Vector3D const& point, RQ::Interval const* range,
                                                               bool* outside, RQ::IsectProjPoint* result) const
 {
-  result->Invalidate();
-  *outside = false;
-  double const lo = range ? range->Min() : 0.0;
-  double const hi = range ? range->Max() : RQ::Tolerance::Infinity;
-  if (box_.Compute_CoordMinimumDistance(point) >= hi)
-  {
-    *outside = true;
+  RQ::Interval bounds;
+  if (!ProjectionBoxFirstSearch::Begin(box_, stats, point, range, outside, result, &bounds))
     return RQ::Error::No_errors;
-  }
-  stats->numAttempts++;
   RQ::Interval limits[2];
   patch_->BSplineInterval_Inquire_Limits(limits);
   RQ::IntervalVector2D const box(limits[0], limits[1]);
@@ -55,7 +50,7 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   RQ::Vector2D start;
   RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
 
-  result->distance = hi;
+  result->distance = bounds.Max();
   RQ::IsectProjPoint local;
   if (RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, RQ::Tolerance::SamePoint_,
                                                                  RQ::Tolerance::Convergence, start, &local) &&
@@ -67,7 +62,7 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
     result->distance = -1.0;
     *outside = true;
   }
-  else if (result->distance < lo)
+  else if (result->distance < bounds.Min())
     *outside = true;
   return RQ::Error::No_errors;
 }

@@ -2,12 +2,13 @@
 // stationary points of its distance and its flagged ends.
 #include "rq/surfaces/ProjectionBezierSeg.h"
 
-#include "rq/base/Tolerance.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/CurveProjectPoint.h"
 #include "rq/curves/Geometry.h"
 #include "rq/curves/IsectProjPoint.h"
+
+#include "ProjectionBoxFirstSearch.h"
 
 ProjectionBezierSeg::ProjectionBezierSeg(unsigned char classID, RQ::BSplineInterval const* piece,
                                          bool const* endFlags, RQ::Entity const* entity,
@@ -31,17 +32,9 @@ RQ::Error ProjectionBezierSeg::Compute_CoordMinimumDistance(ProjectionObjectStat
                                                             RQ::Vector3D const& point, RQ::Interval const* range,
                                                             bool* outside, RQ::IsectProjPoint* result) const
 {
-  result->Invalidate();
-  *outside = false;
-  double const lo = range ? range->Min() : 0.0;
-  double const hi = range ? range->Max() : RQ::Tolerance::Infinity;
-  if (box_.Compute_CoordMinimumDistance(point) >= hi)
-  {
-    *outside = true;
+  RQ::Interval bounds;
+  if (!ProjectionBoxFirstSearch::Begin(box_, stats, point, range, outside, result, &bounds))
     return RQ::Error::No_errors;
-  }
-  stats->numAttempts++;
-  RQ::Interval const bounds(lo, hi);
   return RQ::CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(piece_, endFlags_, point, &bounds, outside,
                                                                      result);
 }

@@ -2,10 +2,10 @@
 // the answers moved onto the surface itself.
 #include "rq/surfaces/ProjectionSurfaceBezierPatch.h"
 
-#include "rq/base/Array.h"
-#include "rq/base/Tolerance.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/BSplineSurfaceCacher.h"
+
+#include "ProjectionCachedFormSearch.h"
 
 ProjectionSurfaceBezierPatch::ProjectionSurfaceBezierPatch(unsigned char classID, RQ::BSplineInterval const* patch,
                                                            RQ::Surface const* surface, bool converted,
@@ -30,12 +30,8 @@ ProjectionSurfaceBezierPatch::~ProjectionSurfaceBezierPatch() = default;
 
 RQ::Error ProjectionSurfaceBezierPatch::Filter_Result(RQ::IsectProjPoint* result) const
 {
-  RQ::Array<RQ::IsectProjPoint> points;
-  points.Append(*result);
-  RQ::Error const filtered =
-    BSplineSurfaceCacher::Filter_IsectProjPoints(surface_, Inquire_PatchSurface(), converted_, error_, &points);
-  *result = points[0];
-  return filtered;
+  return ProjectionCachedFormSearch::Filter_Point(&BSplineSurfaceCacher::Filter_IsectProjPoints, surface_,
+                                                  Inquire_PatchSurface(), converted_, error_, result);
 }
 
 RQ::Error ProjectionSurfaceBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectStatistics* stats,
@@ -43,32 +39,12 @@ RQ::Error ProjectionSurfaceBezierPatch::Compute_CoordMinimumDistance(ProjectionO
                                                                      RQ::Interval const* range, bool* outside,
                                                                      RQ::IsectProjPoint* result) const
 {
-  result->Invalidate();
-  *outside = false;
-  RQ::Interval const unlimited(0.0, RQ::Tolerance::Infinity);
-  RQ::Interval const* search = (converted_ || error_ > 0.0) ? &unlimited : range;
-  bool innerOutside = false;
-  RQ::Error const error =
-    ProjectionBezierPatch::Compute_CoordMinimumDistance(stats, point, search, &innerOutside, result);
-  if (error != RQ::Error::No_errors)
-    return error;
-  if (!result->end1.entity)
-  {
-    *outside = innerOutside;
-    return RQ::Error::No_errors;
-  }
-  RQ::Error const filtered = Filter_Result(result);
-  if (range)
-  {
-    if (result->distance >= range->Max())
-    {
-      result->Invalidate();
-      *outside = true;
-    }
-    else if (result->distance < range->Min())
-      *outside = true;
-  }
-  return filtered;
+  return ProjectionCachedFormSearch::Compute_CoordMinimumDistance(
+    converted_, error_, range, outside, result,
+    [&](RQ::Interval const* limits, bool* innerOutside, RQ::IsectProjPoint* found) {
+      return ProjectionBezierPatch::Compute_CoordMinimumDistance(stats, point, limits, innerOutside, found);
+    },
+    [this](RQ::IsectProjPoint* found) { return Filter_Result(found); });
 }
 
 RQ::Error ProjectionSurfaceBezierPatch::Intersect_Ray(ProjectionObjectStatistics* stats, RQ::Vector3D const& origin,

@@ -124,6 +124,16 @@ TEST(BSplineSurfaceProjectionBSPTreeWrapper, PatchesBordersAndCreaseSegments)
       {
         EXPECT_EQ(patch->Inquire_PatchSurface(), tree.Inquire_TemporaryEntities()[0]);
       }
+      // Patches come v index outer, u index inner: their lower corners rise in (v, u).
+      if (k > 0)
+      {
+        Interval here[2], before[2];
+        patch->Inquire_Patch()->BSplineInterval_Inquire_Limits(here);
+        auto const* previous = static_cast<ProjectionBezierPatch const*>(objects[k - 1]);
+        previous->Inquire_Patch()->BSplineInterval_Inquire_Limits(before);
+        EXPECT_TRUE(here[1].Min() > before[1].Min() ||
+                    (here[1].Min() == before[1].Min() && here[0].Min() > before[0].Min()));
+      }
     }
     for (int k = 0; k < numSegments; k++)
     {

@@ -11,6 +11,7 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ProjectionSurfaceBezierPatch.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/surfaces/ProjectionObjectQueries.h"
 #include "rq_lite/surfaces/ProjectionTestSurfaces.h"
 #include "rq_lite/surfaces/StandInSurface.h"
 
@@ -24,29 +25,9 @@ using RQ::Vector3D;
 
 using OwnedSurface = RQTest::Owned<RQ::BSplineSurface>;
 
-struct Query
-{
-  Error error;
-  bool outside;
-  IsectProjPoint result;
-  ProjectionObjectStatistics stats;
-};
-
-Query Ask(ProjectionObject const& object, Vector3D const& point, Interval const& range)
-{
-  Query q;
-  q.outside = false;
-  q.error = object.Compute_CoordMinimumDistance(&q.stats, point, &range, &q.outside, &q.result);
-  return q;
-}
-
-Query Cast(ProjectionObject const& object, Vector3D const& origin, Vector3D const& direction, Interval const& range)
-{
-  Query q;
-  q.outside = false;
-  q.error = object.Intersect_Ray(&q.stats, origin, direction, &range, &q.result);
-  return q;
-}
+using RQTest::Ask;
+using RQTest::Cast;
+using RQTest::Query;
 
 TEST(ProjectionBezierPatch, LocalSearchUnderDistanceLimits)
 {

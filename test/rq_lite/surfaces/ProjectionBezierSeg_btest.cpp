@@ -16,6 +16,7 @@
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
+#include "rq_lite/surfaces/ProjectionObjectQueries.h"
 
 namespace
 {
@@ -31,21 +32,8 @@ RQTest::Owned<RQ::BSplineCurve> Line()
   return RQTest::Owned<RQ::BSplineCurve>(RQTest::NewCurve(1, {0, 1}, {0, 0, 0, 2, 0, 0}, 3, false, true));
 }
 
-struct Query
-{
-  Error error;
-  bool outside;
-  IsectProjPoint result;
-  ProjectionObjectStatistics stats;
-};
-
-Query Ask(ProjectionObject const& object, Vector3D const& point, Interval const& range)
-{
-  Query q;
-  q.outside = false;
-  q.error = object.Compute_CoordMinimumDistance(&q.stats, point, &range, &q.outside, &q.result);
-  return q;
-}
+using RQTest::Ask;
+using RQTest::Query;
 
 TEST(ProjectionBezierSeg, CandidatesEndFlagsAndTheBoxTest)
 {
