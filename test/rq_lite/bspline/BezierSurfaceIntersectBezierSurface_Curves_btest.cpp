@@ -163,7 +163,7 @@ TEST(SurfSurfIsectCurves, EachBranchBecomesCubicBezierCurvesOnOneKnotVector)
     bool closed; // the 3-D curve ends where it starts
   } const cases[] = {
     {"a straight line", [] { return RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0); },
-     [] { return RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}); }, nullptr, false},
+     &RQTest::Wall, nullptr, false},
     {"a loop on a dome", [] { return RQTest::Dome(0.3, 0.2, 1.0, 0.4, 0.5); },
      [] { return RQTest::HorizontalPlane(0.0); }, nullptr, true},
     {"a cylinder cut round its seam", [] { return RQTest::Cylinder(); }, [] { return RQTest::HorizontalPlane(0.5); },
@@ -228,8 +228,7 @@ TEST(SurfSurfIsectCurves, ThreeSegmentsGetSpansInTheRatioOfTheirSpeeds)
 {
   // The straight line split at v = 0.25 and v = 0.75: on the floor's (u, v) = (x, y) the
   // speeds at the joints are the chords, so the spans follow the chords 1 : 2 : 1.
-  TracingSetUp s(RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0),
-                 RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}));
+  TracingSetUp s = RQTest::FloorAndWall();
   ASSERT_EQ(s.Hunt(), Error::No_errors);
   ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
   // The segment runs towards larger or smaller v; split the end part first.

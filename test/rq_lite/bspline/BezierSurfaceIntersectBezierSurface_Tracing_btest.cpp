@@ -25,6 +25,7 @@ using RQ::Error;
 using RQ::IntervalVector2D;
 using RQ::Vector2D;
 using RQ::Vector3D;
+using RQTest::FloorAndWall;
 using RQTest::RecordingErrorHandler;
 using RQTest::TracingSetUp;
 using Intersector = BezierSurfaceIntersectBezierSurface;
@@ -34,13 +35,6 @@ namespace
 
 char const* const Prefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
 char const* const Inaccurate = "       :  Likely inaccurate intersection curve!\n";
-
-// The floor z = 0 over the unit square and the wall x = 0.5: one straight line.
-TracingSetUp FloorAndWall()
-{
-  return TracingSetUp(RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0),
-                      RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}));
-}
 
 // Every traced arc, sampled densely, lies within the tolerance of both operands: its 3-D
 // point near the surfaces at its parameters, and those two points near each other.
