@@ -1,8 +1,9 @@
 // Tests of the surface/surface intersector's assembly and tracing: a straight line saved
 // unsplit, circles split until every arc lies within the tolerance (a loop assembled as a
 // closed branch, chains from limit to limit as open ones), an exact arc middle taken as
-// the new point, and the ways tracing gives a segment up (too short, too deep, a bad
-// parameter, no new point) with their messages.
+// the new point, the iso-line point chosen as the nearest running along the chord, and
+// the ways tracing gives a segment up (too short, too deep, a bad parameter, no new
+// point) with their messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -362,4 +363,66 @@ TEST(SurfSurfIsectTracing, ASegmentReachedByTwoBranchesIsAnInternalError)
   RecordingErrorHandler log;
   EXPECT_EQ(isect.AssembleBranches(), Error::Insufficient_memory);
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  Segment used in 2 or more branches!\n"});
+}
+
+TEST(SurfSurfIsectTracing, TheNewPointIsTheNearestOneRunningAlongTheChord)
+{
+  // Candidates beside the middle of the straight line, at two distances from it: only a
+  // tangent with a positive component along the chord makes a candidate count.
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  SurfSurfIsectSeg const segment = s.isect.Inquire_Segments()[0];
+  Vector3D const& a = s.isect.Inquire_Points()[segment.start].point;
+  Vector3D const& b = s.isect.Inquire_Points()[segment.end].point;
+  Vector3D along = b;
+  along -= a;
+  along.Normalize();
+  Vector3D const across(0.0, 0.0, 1.0); // the line lies in z = 0
+  Vector3D const middle((a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0, (a[2] + b[2]) / 2.0);
+  enum Heading
+  {
+    Forward,
+    Backward,
+    Sideways
+  };
+  struct Candidate
+  {
+    double offset; // distance from the line
+    Heading heading;
+  };
+  struct Case
+  {
+    char const* name;
+    std::vector<Candidate> candidates;
+    int expected; // index of the candidate chosen, -1 for none
+  } const cases[] = {
+    {"the nearest runs along", {{0.01, Forward}, {0.1, Forward}}, 0},
+    {"the nearest runs back", {{0.01, Backward}, {0.1, Forward}}, 1},
+    {"the nearest runs across", {{0.01, Sideways}, {0.1, Forward}}, 1},
+    {"the farther of two running along", {{0.1, Forward}, {0.01, Backward}, {0.05, Forward}}, 2},
+    {"none runs along", {{0.01, Backward}, {0.1, Sideways}}, -1},
+    {"no candidates", {}, -1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Array<SurfSurfIsectPtOnCurve> candidates;
+    for (Candidate const& k : c.candidates)
+    {
+      SurfSurfIsectPtOnCurve p;
+      p.point = Vector3D(middle[0], middle[1], middle[2] + k.offset);
+      Vector3D const back(-along[0], -along[1], -along[2]);
+      p.tangent = k.heading == Forward ? along : k.heading == Backward ? back : across;
+      candidates.Append(p);
+    }
+    SurfSurfIsectPtOnCurve chosen;
+    chosen.point = Vector3D(9, 9, 9);
+    bool const found = s.isect.FindClosestPointToBranch(segment.start, segment.end, &candidates, &chosen);
+    EXPECT_EQ(found, c.expected >= 0);
+    if (c.expected >= 0)
+    {
+      EXPECT_EQ(chosen.point.Distance(candidates[c.expected].point), 0.0);
+    }
+  }
 }
