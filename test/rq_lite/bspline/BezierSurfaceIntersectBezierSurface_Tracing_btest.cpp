@@ -1,9 +1,9 @@
 // Tests of the surface/surface intersector's assembly and tracing: a straight line saved
 // unsplit, circles split until every arc lies within the tolerance (a loop assembled as a
 // closed branch, chains from limit to limit as open ones), an exact arc middle taken as
-// the new point, the iso-line point chosen as the nearest running along the chord, and
-// the ways tracing gives a segment up (too short, too deep, a bad parameter, no new
-// point) with their messages.
+// the new point only inside the middle half of the range, the iso-line point chosen as
+// the nearest one running along the chord, and the ways tracing gives a segment up (too
+// short, too deep, a bad parameter, no new point) with their messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +203,46 @@ TEST(SurfSurfIsectTracing, AnExactArcMiddleBecomesTheNewPointWithoutAnIsoLine)
 
   EXPECT_EQ(s.Trace(tolerance), Error::No_errors);
   ExpectArcsWithin(s, tolerance);
+}
+
+TEST(SurfSurfIsectTracing, AnExactArcMiddleOutsideTheMiddleHalfGivesWayToTheIsoLine)
+{
+  // The cylinder and the disk as above, the end speeds made three times too slow at the
+  // start and too fast at the end on both operands alike: the arc's parameters stay on
+  // both, but its middle moves out of the middle half of the u range, so the split takes
+  // the iso-line through the middle of the range.
+  IntervalVector2D const limits(0.1, 0.7, 0.0, 1.0);
+  TracingSetUp s(RQTest::Cylinder(), RQTest::Disk(0.5), &limits);
+  double const tolerance = 1e-4;
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_GE(s.isect.Inquire_Segments().Size(), 1);
+  SurfSurfIsectSeg const before = s.isect.Inquire_Segments()[0];
+  RQ::Array<SurfSurfIsectPtOnCurve>& points = s.isect.Edit_Points();
+  for (SurfSurfIsectPtOnCurveEnd* e : {&points[before.start].end1, &points[before.start].end2})
+    e->tangentLength /= 3.0;
+  for (SurfSurfIsectPtOnCurveEnd* e : {&points[before.end].end1, &points[before.end].end2})
+    e->tangentLength *= 3.0;
+  double const ua = points[before.start].end1.end.s[0], ub = points[before.end].end1.end.s[0];
+  RQ::Interval const rangeU(std::min(ua, ub), std::max(ua, ub));
+  int const pointsBefore = points.Size();
+
+  EXPECT_EQ(s.isect.TraceSegment(0, tolerance), Error::No_errors);
+  SurfSurfIsectSeg const& first = s.isect.Inquire_Segments()[0];
+  ASSERT_FALSE(first.saved);
+  ASSERT_EQ(s.isect.Inquire_Points().Size(), pointsBefore + 1);
+  // The arc's middle lies exactly on both operands, outside the middle half.
+  RQ::IsectProjPoint middle;
+  bool exact = false;
+  EXPECT_FALSE(Intersector::TestSegment(&s.geometry, s.isect.Inquire_ScratchPiece(), tolerance, middle, &exact));
+  EXPECT_TRUE(exact);
+  double const arcU = RQTest::ArcAt(first, 0.5)[3];
+  EXPECT_GT(std::fabs(arcU - rangeU.Midpoint()), 0.25 * rangeU.Width());
+  // The new point is on the iso-line through the middle of the range.
+  SurfSurfIsectPtOnCurve const& added = s.isect.Inquire_Points()[pointsBefore];
+  EXPECT_EQ(first.end, pointsBefore);
+  EXPECT_NEAR(added.end1.end.s[0], rangeU.Midpoint(), 1e-9);
+  EXPECT_LE(added.gap, tolerance);
 }
 
 TEST(SurfSurfIsectTracing, ASegmentTooShortToSplitIsKept)
