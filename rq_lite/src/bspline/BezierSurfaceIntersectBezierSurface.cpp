@@ -31,6 +31,38 @@ using RQ::Vector3D;
 namespace
 {
 
+// A copy of the projection's parameter-space B-spline on the surface; null when the
+// projection has none or the copy fails.
+RQ::BSplineCurve* Copy_PSpaceBSplineCurve(RQ::CurveProjectionServices const* services, RQ::PSpaceCurve* projection,
+                                          RQ::Surface const* surface)
+{
+  RQ::SurfaceCurve const* const curve = services->PSpaceCurve_AsSurfaceCurve(projection);
+  RQ::BSplineCurve const* const pspace = curve ? curve->Inquire_PSpaceBSplineCurve(surface) : nullptr;
+  RQ::Entity* const copy = pspace ? EntityCopier::Copy(pspace, false, false) : nullptr;
+  RQ::BSplineCurve* const result = RQ::BSplineCurve::Downcast(copy);
+  if (copy && !result)
+    copy->Delete();
+  return result;
+}
+
+// Deletes the projections and empties the list.
+void Delete_Projections(RQ::CurveProjectionServices const* services, RQ::EntityList<RQ::PSpaceCurve>* list)
+{
+  for (int k = 0; k < list->Size(); ++k)
+    if (RQ::SurfaceCurve* c = services->PSpaceCurve_AsSurfaceCurve((*list)[k]))
+      c->Delete();
+  list->Clear();
+}
+
+// Deletes the record's curves and empties it.
+void Delete_Curves(RQ::RawIsectProjCurve* record)
+{
+  for (RQ::BSplineCurve* c : {record->curveA, record->curveB, record->curve3D})
+    if (c)
+      c->Delete();
+  *record = RQ::RawIsectProjCurve();
+}
+
 // The parameter pair with `value` in direction dir and `other` in the other one.
 Vector2D Place(unsigned char dir, double value, double other)
 {
@@ -166,18 +198,6 @@ Error BezierSurfaceIntersectBezierSurface::Project_CurvesOntoPlane(SurfSurfIsect
   // without deleting it.
   RQ::BindingEntityReference<RQ::Surface> keep(const_cast<RQ::Surface*>(plane));
   keep.Inquire_Observer()->Assign_NonDestructive(true);
-  auto const deleteAll = [services](RQ::EntityList<RQ::PSpaceCurve>& list) {
-    for (int k = 0; k < list.Size(); ++k)
-      if (RQ::SurfaceCurve* c = services->PSpaceCurve_AsSurfaceCurve(list[k]))
-        c->Delete();
-    list.Clear();
-  };
-  auto const deleteRecord = [](RQ::RawIsectProjCurve& record) {
-    for (RQ::BSplineCurve* c : {record.curveA, record.curveB, record.curve3D})
-      if (c)
-        c->Delete();
-    record = RQ::RawIsectProjCurve();
-  };
 
   Error status = Error::No_errors;
   for (int i = curves->Size() - 1; i >= 0; --i)
@@ -185,34 +205,22 @@ Error BezierSurfaceIntersectBezierSurface::Project_CurvesOntoPlane(SurfSurfIsect
     RQ::RawIsectProjCurve& record = (*curves)[i];
     RQ::EntityList<RQ::PSpaceCurve> projections;
     plane->NormalProject_Curve(record.curve3D, geometry->samePointTolerance, &projections);
-    if (projections.Size() == 1)
+    bool const single = projections.Size() == 1;
+    if (single)
+      record.curveB = Copy_PSpaceBSplineCurve(services, projections[0], plane);
+    Delete_Projections(services, &projections);
+    if (single && !record.curveB)
     {
-      RQ::SurfaceCurve* const projection = services->PSpaceCurve_AsSurfaceCurve(projections[0]);
-      RQ::BSplineCurve const* const pspace = projection ? projection->Inquire_PSpaceBSplineCurve(plane) : nullptr;
-      RQ::Entity* const copy = pspace ? EntityCopier::Copy(pspace, false, false) : nullptr;
-      record.curveB = RQ::BSplineCurve::Downcast(copy);
-      if (!record.curveB)
-      {
-        // Nothing half-made is handed out: the records not yet given their curve B go,
-        // with the projection still pending.
-        if (copy)
-          copy->Delete();
-        deleteAll(projections);
-        for (int k = i; k >= 0; --k)
-          deleteRecord((*curves)[k]);
-        curves->erase(curves->begin(), curves->begin() + i + 1);
-        return Error::Insufficient_memory;
-      }
-      deleteAll(projections);
+      // Nothing half-made is handed out: the records not yet given their curve B go.
+      for (int k = i; k >= 0; --k)
+        Delete_Curves(&(*curves)[k]);
+      curves->erase(curves->begin(), curves->begin() + i + 1);
+      return Error::Insufficient_memory;
     }
-    else
+    if (!single)
     {
-      deleteAll(projections);
       status = Error::Incomplete_intersection;
-    }
-    if (!record.curveB)
-    {
-      deleteRecord(record);
+      Delete_Curves(&record);
       int const last = curves->Size() - 1;
       if (i != last)
         (*curves)[i] = (*curves)[last];

@@ -62,6 +62,32 @@ void HermiteEnd(SurfSurfIsectPtOnCurve const& p, double chord, bool twoSurfaces,
   }
 }
 
+// Splits the segment at point n: the segment, one level deeper, keeps its first half and
+// a new last segment takes the second, linked into the chain and to the points.
+void Link_SecondHalf(int segment, int n, RQ::Array<SurfSurfIsectSeg>* segments,
+                     RQ::Array<SurfSurfIsectPtOnCurve>* points)
+{
+  SurfSurfIsectSeg& first = (*segments)[segment];
+  SurfSurfIsectSeg second;
+  second.start = n;
+  second.end = first.end;
+  second.previous = segment;
+  second.next = first.next;
+  second.branch = first.branch;
+  second.box1 = first.box1;
+  second.box2 = first.box2;
+  second.depth = ++first.depth;
+  int const t = segments->Size();
+  first.end = n;
+  first.next = t;
+  (*points)[n].incomingSegment = segment;
+  (*points)[n].outgoingSegment = t;
+  (*points)[second.end].incomingSegment = t;
+  if (second.next >= 0)
+    (*segments)[second.next].previous = t;
+  segments->Append(second);
+}
+
 } // namespace
 
 void BezierSurfaceIntersectBezierSurface::SaveSeg(int segment)
@@ -282,29 +308,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
 
   int n = -1;
   AddPtOnCurveToDatabase(&added, &n);
-  int const depth = ++segments_[segment].depth;
-  int const oldNext = segments_[segment].next;
-
-  // The second half, from the new point to the old end point.
-  SurfSurfIsectSeg second;
-  second.start = n;
-  second.end = end;
-  second.previous = segment;
-  second.next = oldNext;
-  second.branch = segments_[segment].branch;
-  second.box1 = segments_[segment].box1;
-  second.box2 = segments_[segment].box2;
-  second.depth = depth;
-  segments_.Append(second);
-  int const t = segments_.Size() - 1;
-  points_[n].outgoingSegment = t;
-  points_[end].incomingSegment = t;
-  if (oldNext >= 0)
-    segments_[oldNext].previous = t;
-
-  segments_[segment].end = n;
-  segments_[segment].next = t;
-  points_[n].incomingSegment = segment;
+  Link_SecondHalf(segment, n, &segments_, &points_);
   return Error::No_errors;
 }
 

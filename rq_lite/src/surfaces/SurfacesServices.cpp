@@ -30,23 +30,21 @@ Error Create_IsoparameterCurve(Surface const* surface, unsigned char dir, double
   return error;
 }
 
-// The plane and the parameter-space curve seen through their bases, and the plane's
-// unparameterized form, for the surface/plane intersection of the B-spline layer.
-Surface const* Plane_AsSurface(Plane const* plane)
+// An object seen through its base class, for the layers that cannot see its own class
+// (null for null).
+template<class Base, class Derived>
+Base* Upcast(Derived* object)
 {
-  return plane;
+  return object;
 }
 
+// The plane's unparameterized form, for the surface/plane intersection of the B-spline
+// layer.
 Error Plane_Inquire_UnparmPlane(Plane const* plane, UnparameterizedPlane* result)
 {
   if (!plane)
     return Error::Invalid_specification;
   return plane->Inquire_UnparmPlane(result);
-}
-
-SurfaceCurve* PSpaceCurve_AsBase(PSpaceCurve* curve)
-{
-  return curve;
 }
 
 // PSpaceCurve::Create, the new curve handed out as a surface curve.
@@ -83,9 +81,11 @@ CurveProjectionServices Make_CurveProjectionServices()
   s.IsoparameterCurve_Create = &Create_IsoparameterCurve;
 
   // The plane operand of the surface/plane intersection.
-  s.Plane_AsSurface = &Plane_AsSurface;
+  s.Plane_AsSurface = &Upcast<Surface const, Plane const>;
   s.Plane_Inquire_UnparmPlane = &Plane_Inquire_UnparmPlane;
-  s.PSpaceCurve_AsSurfaceCurve = &PSpaceCurve_AsBase;
+  s.PSpaceCurve_AsSurfaceCurve = &Upcast<SurfaceCurve, PSpaceCurve>;
+
+  // The extension of parameter-space curves.
   s.PSpaceCurve_Create = &Create_PSpaceCurve;
   s.PSpaceCurve_Compute_AccuratePSpaceExtentBox = &PSpaceCurve_AccuratePSpaceExtentBox;
   return s;

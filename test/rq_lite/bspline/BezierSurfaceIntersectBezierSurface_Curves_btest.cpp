@@ -112,7 +112,9 @@ void ExpectOnBothOperands(RawIsectProjCurve const& r, RQ::Surface const* s1, RQ:
       EXPECT_LE(P.Distance(S2), tolerance) << "t " << t;
     }
     if (plane)
+    {
       EXPECT_LE(std::fabs(plane->normal.DotProduct(P) - plane->offset), tolerance) << "t " << t;
+    }
   }
 }
 
@@ -133,6 +135,46 @@ std::vector<std::pair<double, double>> JointSpeeds(BSplineCurve const* curve)
                       right * std::hypot(after[0] - at[0], after[1] - at[1])});
   }
   return speeds;
+}
+
+// The three curves share one knot vector, increasing from 0 to 1.
+void ExpectOneKnotVector(RawIsectProjCurve const& r, int pieces)
+{
+  for (int i = 0; i <= pieces; ++i)
+  {
+    double const knot = r.curveA->bsplineData.Inquire_Knot(i, 0);
+    EXPECT_EQ(r.curve3D->bsplineData.Inquire_Knot(i, 0), knot);
+    EXPECT_EQ(r.curveB->bsplineData.Inquire_Knot(i, 0), knot);
+    if (i > 0)
+    {
+      EXPECT_GT(knot, r.curveA->bsplineData.Inquire_Knot(i - 1, 0));
+    }
+  }
+  EXPECT_EQ(r.curveA->bsplineData.Inquire_Knot(0, 0), 0.0);
+  EXPECT_EQ(r.curveA->bsplineData.Inquire_Knot(pieces, 0), 1.0);
+}
+
+// The pieces of the record's curves are the traced arcs of the first branch, in the
+// order of the branch.
+void ExpectPiecesAreTheTracedArcs(BezierSurfaceIntersectBezierSurface const& isect, RawIsectProjCurve const& r,
+                                  int pieces)
+{
+  int segment = isect.Inquire_Branches()[0].first;
+  for (int k = 0; k < pieces; ++k)
+  {
+    SurfSurfIsectSeg const& arc = isect.Inquire_Segments()[segment];
+    for (int j = 0; j < 4; ++j)
+    {
+      double p[3], a[2], b[2];
+      r.curve3D->bsplineData.Inquire_ControlPoint(3 * k + j, 0, p);
+      r.curveA->bsplineData.Inquire_ControlPoint(3 * k + j, 0, a);
+      r.curveB->bsplineData.Inquire_ControlPoint(3 * k + j, 0, b);
+      double const expected[7] = {p[0], p[1], p[2], a[0], a[1], b[0], b[1]};
+      for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(arc.controlPoints[j][i], expected[i]) << "piece " << k << " point " << j;
+    }
+    segment = arc.next;
+  }
 }
 
 // A 2-D cubic Bezier-form curve with the control points given.
@@ -163,7 +205,7 @@ TEST(SurfSurfIsectCurves, EachBranchBecomesCubicBezierCurvesOnOneKnotVector)
     bool closed; // the 3-D curve ends where it starts
   } const cases[] = {
     {"a straight line", [] { return RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0); },
-     [] { return RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}); }, nullptr, false},
+     &RQTest::Wall, nullptr, false},
     {"a loop on a dome", [] { return RQTest::Dome(0.3, 0.2, 1.0, 0.4, 0.5); },
      [] { return RQTest::HorizontalPlane(0.0); }, nullptr, true},
     {"a cylinder cut round its seam", [] { return RQTest::Cylinder(); }, [] { return RQTest::HorizontalPlane(0.5); },
@@ -189,33 +231,8 @@ TEST(SurfSurfIsectCurves, EachBranchBecomesCubicBezierCurvesOnOneKnotVector)
     ExpectCubicBezier(r.curve3D, 3, false, pieces);
     ExpectCubicBezier(r.curveA, 2, true, pieces);
     ExpectCubicBezier(r.curveB, 2, true, pieces);
-    for (int i = 0; i <= pieces; ++i)
-    {
-      double const knot = r.curveA->bsplineData.Inquire_Knot(i, 0);
-      EXPECT_EQ(r.curve3D->bsplineData.Inquire_Knot(i, 0), knot);
-      EXPECT_EQ(r.curveB->bsplineData.Inquire_Knot(i, 0), knot);
-      if (i > 0)
-        EXPECT_GT(knot, r.curveA->bsplineData.Inquire_Knot(i - 1, 0));
-    }
-    EXPECT_EQ(r.curveA->bsplineData.Inquire_Knot(0, 0), 0.0);
-    EXPECT_EQ(r.curveA->bsplineData.Inquire_Knot(pieces, 0), 1.0);
-    // The pieces are the traced arcs, in the order of the branch.
-    int segment = s.isect.Inquire_Branches()[0].first;
-    for (int k = 0; k < pieces; ++k)
-    {
-      SurfSurfIsectSeg const& arc = s.isect.Inquire_Segments()[segment];
-      for (int j = 0; j < 4; ++j)
-      {
-        double p[3], a[2], b[2];
-        r.curve3D->bsplineData.Inquire_ControlPoint(3 * k + j, 0, p);
-        r.curveA->bsplineData.Inquire_ControlPoint(3 * k + j, 0, a);
-        r.curveB->bsplineData.Inquire_ControlPoint(3 * k + j, 0, b);
-        double const expected[7] = {p[0], p[1], p[2], a[0], a[1], b[0], b[1]};
-        for (int i = 0; i < 7; ++i)
-          EXPECT_EQ(arc.controlPoints[j][i], expected[i]) << "piece " << k << " point " << j;
-      }
-      segment = arc.next;
-    }
+    ExpectOneKnotVector(r, pieces);
+    ExpectPiecesAreTheTracedArcs(s.isect, r, pieces);
     EXPECT_EQ(At(r.curve3D, 0.0).Distance(At(r.curve3D, 1.0)) < 1e-9, c.closed);
     ExpectOnBothOperands(r, s.surface1.get(), s.surface2.get(), nullptr, tolerance);
     // The parameter-space speed on surface 1 is continuous at the joints.
@@ -228,8 +245,7 @@ TEST(SurfSurfIsectCurves, ThreeSegmentsGetSpansInTheRatioOfTheirSpeeds)
 {
   // The straight line split at v = 0.25 and v = 0.75: on the floor's (u, v) = (x, y) the
   // speeds at the joints are the chords, so the spans follow the chords 1 : 2 : 1.
-  TracingSetUp s(RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0),
-                 RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}));
+  TracingSetUp s = RQTest::FloorAndWall();
   ASSERT_EQ(s.Hunt(), Error::No_errors);
   ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
   // The segment runs towards larger or smaller v; split the end part first.
@@ -286,7 +302,9 @@ TEST(SurfSurfIsectCurves, KnotsFollowTheSpeedRatiosAndStayFiniteWhenASpeedVanish
       EXPECT_TRUE(std::isfinite(knot)) << "knot " << i;
       EXPECT_NEAR(knot, c.knots[i], 1e-15) << "knot " << i;
       if (i > 0)
+      {
         EXPECT_GT(knot, curve->bsplineData.Inquire_Knot(i - 1, 0)) << "knot " << i;
+      }
     }
   }
 }

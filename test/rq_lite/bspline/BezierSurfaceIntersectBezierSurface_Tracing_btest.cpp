@@ -1,8 +1,9 @@
 // Tests of the surface/surface intersector's assembly and tracing: a straight line saved
 // unsplit, circles split until every arc lies within the tolerance (a loop assembled as a
 // closed branch, chains from limit to limit as open ones), an exact arc middle taken as
-// the new point, and the ways tracing gives a segment up (too short, too deep, a bad
-// parameter, no new point) with their messages.
+// the new point only inside the middle half of the range, the iso-line point chosen as
+// the nearest one running along the chord, and the ways tracing gives a segment up (too
+// short, too deep, a bad parameter, no new point) with their messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@ using RQ::Error;
 using RQ::IntervalVector2D;
 using RQ::Vector2D;
 using RQ::Vector3D;
+using RQTest::FloorAndWall;
 using RQTest::RecordingErrorHandler;
 using RQTest::TracingSetUp;
 using Intersector = BezierSurfaceIntersectBezierSurface;
@@ -34,13 +36,6 @@ namespace
 
 char const* const Prefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
 char const* const Inaccurate = "       :  Likely inaccurate intersection curve!\n";
-
-// The floor z = 0 over the unit square and the wall x = 0.5: one straight line.
-TracingSetUp FloorAndWall()
-{
-  return TracingSetUp(RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0),
-                      RQTest::BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1}));
-}
 
 // Every traced arc, sampled densely, lies within the tolerance of both operands: its 3-D
 // point near the surfaces at its parameters, and those two points near each other.
@@ -210,6 +205,46 @@ TEST(SurfSurfIsectTracing, AnExactArcMiddleBecomesTheNewPointWithoutAnIsoLine)
   ExpectArcsWithin(s, tolerance);
 }
 
+TEST(SurfSurfIsectTracing, AnExactArcMiddleOutsideTheMiddleHalfGivesWayToTheIsoLine)
+{
+  // The cylinder and the disk as above, the end speeds made three times too slow at the
+  // start and too fast at the end on both operands alike: the arc's parameters stay on
+  // both, but its middle moves out of the middle half of the u range, so the split takes
+  // the iso-line through the middle of the range.
+  IntervalVector2D const limits(0.1, 0.7, 0.0, 1.0);
+  TracingSetUp s(RQTest::Cylinder(), RQTest::Disk(0.5), &limits);
+  double const tolerance = 1e-4;
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_GE(s.isect.Inquire_Segments().Size(), 1);
+  SurfSurfIsectSeg const before = s.isect.Inquire_Segments()[0];
+  RQ::Array<SurfSurfIsectPtOnCurve>& points = s.isect.Edit_Points();
+  for (SurfSurfIsectPtOnCurveEnd* e : {&points[before.start].end1, &points[before.start].end2})
+    e->tangentLength /= 3.0;
+  for (SurfSurfIsectPtOnCurveEnd* e : {&points[before.end].end1, &points[before.end].end2})
+    e->tangentLength *= 3.0;
+  double const ua = points[before.start].end1.end.s[0], ub = points[before.end].end1.end.s[0];
+  RQ::Interval const rangeU(std::min(ua, ub), std::max(ua, ub));
+  int const pointsBefore = points.Size();
+
+  EXPECT_EQ(s.isect.TraceSegment(0, tolerance), Error::No_errors);
+  SurfSurfIsectSeg const& first = s.isect.Inquire_Segments()[0];
+  ASSERT_FALSE(first.saved);
+  ASSERT_EQ(s.isect.Inquire_Points().Size(), pointsBefore + 1);
+  // The arc's middle lies exactly on both operands, outside the middle half.
+  RQ::IsectProjPoint middle;
+  bool exact = false;
+  EXPECT_FALSE(Intersector::TestSegment(&s.geometry, s.isect.Inquire_ScratchPiece(), tolerance, middle, &exact));
+  EXPECT_TRUE(exact);
+  double const arcU = RQTest::ArcAt(first, 0.5)[3];
+  EXPECT_GT(std::fabs(arcU - rangeU.Midpoint()), 0.25 * rangeU.Width());
+  // The new point is on the iso-line through the middle of the range.
+  SurfSurfIsectPtOnCurve const& added = s.isect.Inquire_Points()[pointsBefore];
+  EXPECT_EQ(first.end, pointsBefore);
+  EXPECT_NEAR(added.end1.end.s[0], rangeU.Midpoint(), 1e-9);
+  EXPECT_LE(added.gap, tolerance);
+}
+
 TEST(SurfSurfIsectTracing, ASegmentTooShortToSplitIsKept)
 {
   // Two points of the dome's circle 5 same-point tolerances apart: traced at a tolerance
@@ -368,4 +403,66 @@ TEST(SurfSurfIsectTracing, ASegmentReachedByTwoBranchesIsAnInternalError)
   RecordingErrorHandler log;
   EXPECT_EQ(isect.AssembleBranches(), Error::Insufficient_memory);
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  Segment used in 2 or more branches!\n"});
+}
+
+TEST(SurfSurfIsectTracing, TheNewPointIsTheNearestOneRunningAlongTheChord)
+{
+  // Candidates beside the middle of the straight line, at two distances from it: only a
+  // tangent with a positive component along the chord makes a candidate count.
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  SurfSurfIsectSeg const segment = s.isect.Inquire_Segments()[0];
+  Vector3D const& a = s.isect.Inquire_Points()[segment.start].point;
+  Vector3D const& b = s.isect.Inquire_Points()[segment.end].point;
+  Vector3D along = b;
+  along -= a;
+  along.Normalize();
+  Vector3D const across(0.0, 0.0, 1.0); // the line lies in z = 0
+  Vector3D const middle((a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0, (a[2] + b[2]) / 2.0);
+  enum Heading
+  {
+    Forward,
+    Backward,
+    Sideways
+  };
+  struct Candidate
+  {
+    double offset; // distance from the line
+    Heading heading;
+  };
+  struct Case
+  {
+    char const* name;
+    std::vector<Candidate> candidates;
+    int expected; // index of the candidate chosen, -1 for none
+  } const cases[] = {
+    {"the nearest runs along", {{0.01, Forward}, {0.1, Forward}}, 0},
+    {"the nearest runs back", {{0.01, Backward}, {0.1, Forward}}, 1},
+    {"the nearest runs across", {{0.01, Sideways}, {0.1, Forward}}, 1},
+    {"the farther of two running along", {{0.1, Forward}, {0.01, Backward}, {0.05, Forward}}, 2},
+    {"none runs along", {{0.01, Backward}, {0.1, Sideways}}, -1},
+    {"no candidates", {}, -1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Array<SurfSurfIsectPtOnCurve> candidates;
+    for (Candidate const& k : c.candidates)
+    {
+      SurfSurfIsectPtOnCurve p;
+      p.point = Vector3D(middle[0], middle[1], middle[2] + k.offset);
+      Vector3D const back(-along[0], -along[1], -along[2]);
+      p.tangent = k.heading == Forward ? along : k.heading == Backward ? back : across;
+      candidates.Append(p);
+    }
+    SurfSurfIsectPtOnCurve chosen;
+    chosen.point = Vector3D(9, 9, 9);
+    bool const found = s.isect.FindClosestPointToBranch(segment.start, segment.end, &candidates, &chosen);
+    EXPECT_EQ(found, c.expected >= 0);
+    if (c.expected >= 0)
+    {
+      EXPECT_EQ(chosen.point.Distance(candidates[c.expected].point), 0.0);
+    }
+  }
 }

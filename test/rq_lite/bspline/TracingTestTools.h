@@ -1,7 +1,8 @@
 // Test tools for the tracing and curve output of the surface/surface intersection: an
 // intersector set up on two B-spline surfaces (surface 1 searched over given limits) that
-// runs the phases one at a time, the evaluation of a traced arc, and a flat disk whose
-// angle parameter matches that of the cylinder test surface.
+// runs the phases one at a time, the floor and wall that meet in one straight line, the
+// evaluation of a traced arc, and a flat disk whose angle parameter matches that of the
+// cylinder test surface.
 #ifndef TEST_RQ_LITE_BSPLINE_TRACINGTESTTOOLS_H
 #define TEST_RQ_LITE_BSPLINE_TRACINGTESTTOOLS_H
 
@@ -115,6 +116,18 @@ struct TracingSetUp
     return status;
   }
 };
+
+// The wall x = 0.5 from (0.5, -1, -1) to (0.5, 2, 1), parameters [0, 1] x [0, 1].
+inline Owned<RQ::BSplineSurface> Wall()
+{
+  return BilinearPatch({0.5, -1, -1}, {0.5, 2, -1}, {0.5, -1, 1}, {0.5, 2, 1});
+}
+
+// The floor z = 0 over the unit square and the wall: one straight line.
+inline TracingSetUp FloorAndWall()
+{
+  return TracingSetUp(HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0), Wall());
+}
 
 // The traced arc of a segment at t: the seven coordinates of its cubic Bezier form.
 inline std::array<double, 7> ArcAt(SurfSurfIsectSeg const& segment, double t)

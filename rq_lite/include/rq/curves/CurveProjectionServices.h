@@ -5,9 +5,13 @@
 // distances, the minimum distance of two Bezier-form curves) build projection trees, so
 // they live in the surface layer (rq_surfaces), which sits above this folder and links it.
 // The curve defaults reach them through this table of plain function pointers, which the
-// surface layer fills. Two entries at the end serve the curves on surfaces the same way:
-// the B-spline layer recognises a parameter-space curve through PSpaceCurve_Downcast, and
-// Surface::Create_IsoparameterCurve forwards to IsoparameterCurve_Create.
+// surface layer fills. The later entries serve the curves on surfaces the same way: the
+// B-spline layer recognises a parameter-space curve through PSpaceCurve_Downcast,
+// Surface::Create_IsoparameterCurve forwards to IsoparameterCurve_Create and
+// Surface::NormalProject_Curve to NormalProject_Curve; the B-spline layer's intersection
+// of a surface with a plane, which sees neither the plane nor the parameter-space curve
+// class, reaches the plane as a surface, its n.x = d and each projection as a surface
+// curve through three entries of their own.
 //
 // Installation: unlike the B-spline tables, which the B-spline layer installs from the
 // first B-spline curve or surface made, no call is certain to pass through the surface
