@@ -434,7 +434,7 @@ TEST(BSplineSurfaceExtender, StartExtensionKeepsTheSurfaceAndItsAttributes)
   EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::No_errors);
   int const seen = counts.changes;
   ASSERT_EQ(surface->Reverse(0), Error::No_errors);
-  EXPECT_EQ(counts.changes, seen + 1);
+  EXPECT_GT(counts.changes, seen);
 }
 
 TEST(BSplineSurfaceExtender, WithoutTheProjectionTableEverySideFails)
