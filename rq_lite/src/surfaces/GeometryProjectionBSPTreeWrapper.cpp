@@ -6,14 +6,14 @@
 #include "rq/surfaces/CurveProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionImplicitGeometry.h"
+#include "rq/surfaces/SurfaceProjectionBSPTreeWrapper.h"
 
 RQ::Error GeometryProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* tree, RQ::Geometry const* geometry)
 {
   if (RQ::Curve const* curve = RQ::Curve::Downcast(geometry))
     return CurveProjectionBSPTreeWrapper::Add_Entity(tree, curve);
-  // Surfaces get their patches and border segments from the surface wrapper.
-  if (RQ::Surface::Downcast(geometry))
-    return RQ::Error::Not_implemented;
+  if (RQ::Surface const* surface = RQ::Surface::Downcast(geometry))
+    return SurfaceProjectionBSPTreeWrapper::Add_Entity(tree, surface);
   // The new object adds itself to the tree, which owns it.
   new ProjectionImplicitGeometry(tree, geometry, geometry, nullptr);
   return RQ::Error::No_errors;

@@ -27,6 +27,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/CurveProjectTestCurves.h"
+#include "rq_lite/surfaces/ProjectionTestSampling.h"
 #include "rq_lite/surfaces/StandInCurve.h"
 
 namespace
@@ -41,32 +42,7 @@ using OwnedCurve = RQTest::Owned<RQ::BSplineCurve>;
 
 using RQTest::NewCubic;
 
-// The smallest distance from the point to the curve, by sampling and refining.
-double SampledDistance(RQ::Curve const& curve, Vector3D const& point)
-{
-  Interval limits;
-  curve.Inquire_Limits(limits);
-  double lo = limits.Min(), hi = limits.Max(), best = 1e300, at = lo;
-  for (int pass = 0; pass < 3; pass++)
-  {
-    int const n = 20000;
-    double const step = (hi - lo) / n;
-    for (int i = 0; i <= n; i++)
-    {
-      double const t = lo + i * step;
-      Vector3D p;
-      curve.Evaluate(t, p);
-      if (p.Distance(point) < best)
-      {
-        best = p.Distance(point);
-        at = t;
-      }
-    }
-    lo = std::max(limits.Min(), at - 2 * step);
-    hi = std::min(limits.Max(), at + 2 * step);
-  }
-  return best;
-}
+using RQTest::SampledDistance;
 
 TEST(BSplineCurveProjectionBSPTreeWrapper, OneSegmentPerPieceWithBothEndFlags)
 {

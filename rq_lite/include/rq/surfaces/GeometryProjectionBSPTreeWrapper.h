@@ -1,13 +1,12 @@
 // GeometryProjectionBSPTreeWrapper: fills a projection tree with the objects that stand
-// for one geometric entity. A curve goes to CurveProjectionBSPTreeWrapper; a surface is
-// filled by the surface wrapper (not built yet: Not_implemented, 6, with nothing added);
-// any other geometry, a point for instance, becomes one ProjectionImplicitGeometry whose
-// entity is the geometry itself. Every object the wrappers make stands for the geometry
-// handed in (its entity) with no sub-entity.
+// for one geometric entity. A curve goes to CurveProjectionBSPTreeWrapper, a surface to
+// SurfaceProjectionBSPTreeWrapper; any other geometry, a point for instance, becomes one
+// ProjectionImplicitGeometry whose entity is the geometry itself. Every object the
+// wrappers make stands for the geometry handed in (its entity) with no sub-entity.
 //
 // The wrappers are stateless, take no lock and log nothing; they stop at the first
 // failure and return it, leaving the objects already added in the tree. Entities they
-// make for the tree's sake (B-spline copies) go to the tree's temporary entities.
+// make for the tree's sake (B-spline copies, isoparameter curves) go to the tree's temporary entities.
 #ifndef RQ_SURFACES_GEOMETRYPROJECTIONBSPTREEWRAPPER_H
 #define RQ_SURFACES_GEOMETRYPROJECTIONBSPTREEWRAPPER_H
 

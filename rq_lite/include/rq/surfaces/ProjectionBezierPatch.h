@@ -1,0 +1,76 @@
+// ProjectionBezierPatch: one Bezier patch of a B-spline surface as a projection object
+// (projection class identifier 19, "Bezier Patch"), and the core of the patch family
+// (ProjectionSurfaceBezierPatch filters its answers onto an approximated surface).
+//
+// Data: the patch (an RQ::BSplineInterval of a Bezier-form surface B-spline, not owned: it
+// must outlive the object, which is why the wrappers keep a B-spline copy with the tree),
+// the patch's two axis directions (BezierPatch::Find_Axis, computed once here and handed
+// to every ray cast), and a copy of the patch's box taken at construction. The surface
+// searched is the B-spline surface that owns the patch, limited to the patch's parameter
+// box.
+//
+// Closest point, limits [lo, hi]: a box at hi or beyond sets the outside flag with no
+// attempt counted; otherwise one attempt, then the local iteration of
+// RQ::SurfaceProjectPoint from its seed over the patch's box; its point is kept when it
+// converged strictly below hi. Nothing found: reset result, outside set; found below lo:
+// outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
+// and creases of a surface, where the nearest point is no stationary point of a patch,
+// are covered by isoparameter segments (ProjectionSurfaceIsoparmBezierSeg).
+//
+// Rays, limits [lo, hi] on the ray parameter (a length along the unit direction): a ray
+// that misses the box (same-point tolerance), leaves it before lo or enters it at hi or
+// beyond is not tried; otherwise one attempt and BezierPatchIntersectRay::Intersect
+// reports the hit of smallest t with lo <= t < hi: end1 on the patch, end2 the ray point
+// with s[0] = t.
+//
+// Edits are not followed: the patch may be gone after an edit of its surface, so a
+// tracking tree takes these objects out when their entity changes or is transformed
+// (ProjectionObjectAttribute); the object's own box copy is what the tree unfiles it by.
+// Threads: queries change no object; the ray solver is one per thread.
+#ifndef RQ_SURFACES_PROJECTIONBEZIERPATCH_H
+#define RQ_SURFACES_PROJECTIONBEZIERPATCH_H
+
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/surfaces/ProjectionObject.h"
+
+namespace RQ
+{
+class BSplineInterval;
+class BSplineSurface;
+} // namespace RQ
+
+class ProjectionBezierPatch : public ProjectionObject
+{
+public:
+  static constexpr unsigned char ProjectionClassID = 19;
+
+  // Adds itself to tree when tree is not null.
+  ProjectionBezierPatch(ProjectionBSPTree* tree, RQ::BSplineInterval const* patch, RQ::Entity const* entity,
+                        RQ::Entity const* subEntity);
+  ~ProjectionBezierPatch() override;
+
+  RQ::Error Compute_CoordMinimumDistance(ProjectionObjectStatistics* stats, RQ::Vector3D const& point,
+                                         RQ::Interval const* range, bool* outside,
+                                         RQ::IsectProjPoint* result) const override;
+  RQ::Error Intersect_Ray(ProjectionObjectStatistics* stats, RQ::Vector3D const& origin,
+                          RQ::Vector3D const& direction, RQ::Interval const* range,
+                          RQ::IsectProjPoint* result) const override;
+
+  RQ::BSplineInterval const* Inquire_Patch() const { return patch_; }
+  // The B-spline surface that owns the patch.
+  RQ::BSplineSurface const* Inquire_PatchSurface() const;
+  RQ::Vector3D const& Inquire_Axis(int k) const { return axis_[k]; }
+
+protected:
+  // For the members of the family: the identifier given, not yet in a tree (the member
+  // registers after it has set its box).
+  ProjectionBezierPatch(unsigned char classID, RQ::BSplineInterval const* patch, RQ::Entity const* entity,
+                        RQ::Entity const* subEntity);
+
+  RQ::BSplineInterval const* patch_;
+  RQ::Vector3D axis_[2];
+  RQ::IntervalVector3D box_;
+};
+
+#endif

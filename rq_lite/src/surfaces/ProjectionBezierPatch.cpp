@@ -1,0 +1,90 @@
+// ProjectionBezierPatch: the closest point of one Bezier patch by the local iteration from
+// a seed, and the first hit of a ray through the patch ray solver.
+#include "rq/surfaces/ProjectionBezierPatch.h"
+
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierPatch.h"
+#include "rq/bspline/BezierPatchIntersectRay.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
+#include "rq/curves/IsectProjPoint.h"
+
+ProjectionBezierPatch::ProjectionBezierPatch(unsigned char classID, RQ::BSplineInterval const* patch,
+                                             RQ::Entity const* entity, RQ::Entity const* subEntity)
+  : ProjectionObject(classID, entity, subEntity, &box_), patch_(patch), box_(*patch->Inquire_ExtentBoxPtr())
+{
+  BezierPatch::Find_Axis(patch_, axis_[0], axis_[1]);
+}
+
+ProjectionBezierPatch::ProjectionBezierPatch(ProjectionBSPTree* tree, RQ::BSplineInterval const* patch,
+                                             RQ::Entity const* entity, RQ::Entity const* subEntity)
+  : ProjectionBezierPatch(ProjectionClassID, patch, entity, subEntity)
+{
+  Register(tree);
+}
+
+ProjectionBezierPatch::~ProjectionBezierPatch() = default;
+
+RQ::BSplineSurface const* ProjectionBezierPatch::Inquire_PatchSurface() const
+{
+  return static_cast<RQ::BSplineSurface const*>(patch_->owner->owner);
+}
+
+RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectStatistics* stats,
+                                                              RQ::Vector3D const& point, RQ::Interval const* range,
+                                                              bool* outside, RQ::IsectProjPoint* result) const
+{
+  result->Invalidate();
+  *outside = false;
+  double const lo = range ? range->Min() : 0.0;
+  double const hi = range ? range->Max() : RQ::Tolerance::Infinity;
+  if (box_.Compute_CoordMinimumDistance(point) >= hi)
+  {
+    *outside = true;
+    return RQ::Error::No_errors;
+  }
+  stats->numAttempts++;
+  RQ::Interval limits[2];
+  patch_->BSplineInterval_Inquire_Limits(limits);
+  RQ::IntervalVector2D const box(limits[0], limits[1]);
+  RQ::Surface const* const surface = Inquire_PatchSurface();
+  RQ::Vector2D start;
+  RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
+
+  result->distance = hi;
+  RQ::IsectProjPoint local;
+  if (RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, RQ::Tolerance::SamePoint_,
+                                                                 RQ::Tolerance::Convergence, start, &local) &&
+      local.distance < result->distance)
+    *result = local;
+
+  if (!result->end1.entity)
+  {
+    result->distance = -1.0;
+    *outside = true;
+  }
+  else if (result->distance < lo)
+    *outside = true;
+  return RQ::Error::No_errors;
+}
+
+RQ::Error ProjectionBezierPatch::Intersect_Ray(ProjectionObjectStatistics* stats, RQ::Vector3D const& origin,
+                                               RQ::Vector3D const& direction, RQ::Interval const* range,
+                                               RQ::IsectProjPoint* result) const
+{
+  result->Invalidate();
+  RQ::Interval const limits = range ? *range : RQ::Interval(0.0, RQ::Tolerance::Infinity);
+  RQ::Interval inside;
+  if (!box_.Intersect_Ray(origin, direction, RQ::Tolerance::SamePoint_, inside) || inside.Max() < limits.Min() ||
+      limits.Max() <= inside.Min())
+    return RQ::Error::No_errors;
+  stats->numAttempts++;
+  RQ::IsectProjPoint hit;
+  if (BezierPatchIntersectRay::Intersect(patch_, origin, direction, &limits, &axis_[0], &axis_[1], &hit))
+    *result = hit;
+  return RQ::Error::No_errors;
+}
