@@ -198,28 +198,24 @@ Error BSplineSurfaceExtender::Extend(BSplineSurface* surface, IntervalVector2D c
       side.atStart ? box[dir].Min() < current[dir].Min() - c : box[dir].Max() > current[dir].Max() + c;
     if (!needed)
       continue;
-    if ((side.atStart ? poleAtMin : poleAtMax) && poleDir == dir)
+    bool const atPole = (side.atStart ? poleAtMin : poleAtMax) && poleDir == dir;
+    if (atPole || closed[dir])
     {
+      // Never extended: skipped under a partial flag, refused otherwise.
       if (partial)
       {
         *partial = true;
         continue;
       }
-      ErrorLogger::LogError(CharString::Sprintf(
-        "BSplineSurfaceExtender::Extend:\n\tRejecting %s extension due to pole at %s=%s!\n",
-        surface->Inquire_Description(), Letter(dir), side.atStart ? "min" : "max"));
-      return Error::Unextendable_surface;
-    }
-    if (closed[dir])
-    {
-      if (partial)
-      {
-        *partial = true;
-        continue;
-      }
-      ErrorLogger::LogError(
-        CharString::Sprintf("BSplineSurfaceExtender::Extend:\n\tRejecting %s extension due to closure in %s!\n",
-                            surface->Inquire_Description(), Letter(dir)));
+      char const* const description = surface->Inquire_Description();
+      if (atPole)
+        ErrorLogger::LogError(
+          CharString::Sprintf("BSplineSurfaceExtender::Extend:\n\tRejecting %s extension due to pole at %s=%s!\n",
+                              description, Letter(dir), side.atStart ? "min" : "max"));
+      else
+        ErrorLogger::LogError(
+          CharString::Sprintf("BSplineSurfaceExtender::Extend:\n\tRejecting %s extension due to closure in %s!\n",
+                              description, Letter(dir)));
       return Error::Unextendable_surface;
     }
     double const newLimit = side.atStart ? box[dir].Min() : box[dir].Max();
