@@ -417,6 +417,27 @@ TEST(BSplineSurfaceExtender, SideComingBackAcrossTheSurfaceIsRejectedOrShortened
   EXPECT_EQ(BSplineSurfaceExtender::Extend_Single(same.surface, 0, false, reached, false), Error::No_errors);
 }
 
+// A point far along the hook's end tangent: the point form always accepts the shortened
+// side, with or without a flag, and reaches the same longest length as the box form.
+TEST(BSplineSurfaceExtender, PointBeyondARejectedSideGivesThePartialExtension)
+{
+  SurfaceHolder byBox = HookSurface();
+  bool shortened = false;
+  ASSERT_EQ(byBox->Extend(Box(0, 2, 0, 1), false, &shortened), Error::No_errors);
+  ASSERT_TRUE(shortened);
+  double const longest = Limits(byBox.surface).U().Max();
+  Vector3D const far(0.5, -2, 0.5); // in front of the u end only
+  for (bool withFlag : {true, false})
+  {
+    SCOPED_TRACE(withFlag ? "flag" : "no flag");
+    SurfaceHolder hook = HookSurface();
+    bool partial = false;
+    ASSERT_EQ(hook->Extend(&far, nullptr, false, withFlag ? &partial : nullptr), Error::No_errors);
+    EXPECT_EQ(partial, withFlag);
+    ExpectEnds(Limits(hook.surface), {0, longest, 0, 1}, 1e-9);
+  }
+}
+
 // --- The start join and the checks' table ---------------------------------------------------
 
 // A start extension gives the surface the joined data but keeps the surface itself: its
