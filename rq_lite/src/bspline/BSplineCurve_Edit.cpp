@@ -9,6 +9,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineConditioner.h"
 #include "rq/bspline/BSplineCurveBasisChanger.h"
+#include "rq/bspline/BSplineCurveExtender.h"
 #include "rq/bspline/BezierCurve.h"
 #include "rq/bspline/KnotVector.h"
 #include "rq/curves/PeriodicGeometry.h"
@@ -516,6 +517,16 @@ Error BSplineCurve::Make_KnotVectorsCompatible(EntityList<BSplineCurve>* curves)
       return Error::Invalid_knots;
     }
   return Error::No_errors;
+}
+
+Error BSplineCurve::Extend(Interval const& limits, bool extrapolate, bool* clamped)
+{
+  return BSplineCurveExtender::Extend(this, limits, extrapolate, clamped);
+}
+
+Error BSplineCurve::Extend(Vector3D const* point, IntervalVector3D const* box, bool extrapolate, bool* clamped)
+{
+  return BSplineCurveExtender::Extend(this, point, box, extrapolate, clamped);
 }
 
 } // namespace RQ

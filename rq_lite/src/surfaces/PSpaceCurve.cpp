@@ -12,6 +12,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineCurveExtender.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Line.h"
 #include "rq/curves/PeriodicGeometry.h"
@@ -475,15 +476,18 @@ Error PSpaceCurve::Reverse()
   return ChangeEvent(this, false).Broadcast();
 }
 
-Error PSpaceCurve::Extend(Interval const&, bool, bool* clamped)
+Error PSpaceCurve::Extend(Interval const& limits, bool extrapolate, bool* clamped)
 {
   if (clamped)
     *clamped = false;
-  // The extension of the 2-D B-spline belongs to BSplineCurveExtender::Extend (the curve
-  // extension of the B-spline layer); when it is there, this extends the B-spline with the
-  // same arguments, returns its error, else flushes the cache and broadcasts a
-  // ChangeEvent of this curve.
-  return Error::Not_implemented;
+  BSplineCurve* const bspline = pspaceBSplineCurve_.Get();
+  if (!bspline)
+    return Error::Invalid_entity;
+  Error const error = BSplineCurveExtender::Extend(bspline, limits, extrapolate, clamped);
+  if (error != Error::No_errors)
+    return error;
+  Flush_CachedCurve();
+  return ChangeEvent(this, false).Broadcast();
 }
 
 Error PSpaceCurve::Extend(Vector3D const* point, IntervalVector3D const* box, bool extrapolate,

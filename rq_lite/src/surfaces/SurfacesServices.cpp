@@ -32,6 +32,24 @@ Error Create_IsoparameterCurve(Surface const* surface, unsigned char dir, double
   return error;
 }
 
+// PSpaceCurve::Create, the new curve handed out as a surface curve.
+Error Create_PSpaceCurve(BSplineCurve const* pspaceCurve, Surface const* surface, SurfaceCurve** result)
+{
+  PSpaceCurve* made = nullptr;
+  Error const error = PSpaceCurve::Create(pspaceCurve, surface, &made);
+  *result = made;
+  return error;
+}
+
+// PSpaceCurve::Compute_AccuratePSpaceExtentBox of a surface curve that is a PSpaceCurve.
+Error PSpaceCurve_AccuratePSpaceExtentBox(SurfaceCurve const* curve, IntervalVector2D& box, double* deviation)
+{
+  PSpaceCurve const* const pspace = PSpaceCurve::Downcast(curve);
+  if (!pspace)
+    return Error::Invalid_entity;
+  return pspace->Compute_AccuratePSpaceExtentBox(box, deviation);
+}
+
 // The nearest points of the surface to the points, through a tree of its own made for
 // the call (the B-spline surface extender's self-intersection test).
 Error Surface_Compute_TreeMinimumDistances(Surface const* surface, Array<Vector3D> const& points,
@@ -68,6 +86,8 @@ CurveProjectionServices Make_CurveProjectionServices()
   // The curves on surfaces.
   s.PSpaceCurve_Downcast = &PSpaceCurve_AsSurfaceCurve;
   s.IsoparameterCurve_Create = &Create_IsoparameterCurve;
+  s.PSpaceCurve_Create = &Create_PSpaceCurve;
+  s.PSpaceCurve_Compute_AccuratePSpaceExtentBox = &PSpaceCurve_AccuratePSpaceExtentBox;
 
   // The projection tree of the B-spline surface extender.
   s.Surface_Compute_TreeMinimumDistances = &Surface_Compute_TreeMinimumDistances;

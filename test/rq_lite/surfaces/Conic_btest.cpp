@@ -415,7 +415,12 @@ public:
     ++extensions;
     return Error::No_errors;
   }
-  using BSplineCurve::Extend;
+  // Towards a point or box: the curve default (both ends grown alike through the
+  // interval form above), not the B-spline layer's prediction.
+  Error Extend(Vector3D const* point, RQ::IntervalVector3D const* box, bool exact, bool* clamped) override
+  {
+    return RQ::Curve::Extend(point, box, exact, clamped);
+  }
   static int extensions;
 };
 int ExtendableBezier::extensions = 0;

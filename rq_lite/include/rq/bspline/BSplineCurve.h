@@ -230,6 +230,13 @@ public:
   // Raises the degree; the result is in standard form with every interior breakpoint at
   // full multiplicity.
   Error Elevate_Degree(int degree);
+  // BSplineCurveExtender::Extend with this curve: to limits containing the current ones,
+  // or each end far enough that its linear continuation reaches the point (else the box);
+  // `extrapolate` asks for exact continuation (always used for a rational curve) and
+  // `clamped` (may be null) reports an end not extended fully.
+  Error Extend(Interval const& limits, bool extrapolate, bool* clamped) override;
+  Error Extend(Vector3D const* point, IntervalVector3D const* box, bool extrapolate,
+               bool* clamped) override;
   // The same degree, rational flag, numCoordinates and basis for every curve of the list.
   static Error Make_Compatible(EntityList<BSplineCurve>* curves);
   // Prepares two curves so that the end of the first and the start of the second meet

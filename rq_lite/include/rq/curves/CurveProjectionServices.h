@@ -37,6 +37,7 @@ namespace RQ
 
 class BSplineCurve;
 class Curve;
+class IntervalVector2D;
 class IsectProjPoint;
 class IsoparameterCurve;
 class PSpaceCurve;
@@ -89,6 +90,15 @@ struct CurveProjectionServices
   // the tolerance, appended to `result` (which Surface::NormalProject_Curve empties first).
   Error (*NormalProject_Curve)(Surface const* surface, Curve const* curve, double tolerance,
                                EntityList<PSpaceCurve>* result) = nullptr;
+  // PSpaceCurve::Create: a new curve (owned by the caller) on the surface along the
+  // parameter-space B-spline, handed out as a SurfaceCurve; null on failure.
+  Error (*PSpaceCurve_Create)(BSplineCurve const* pspaceCurve, Surface const* surface,
+                              SurfaceCurve** result) = nullptr;
+  // PSpaceCurve::Compute_AccuratePSpaceExtentBox of a curve that PSpaceCurve_Downcast
+  // accepted: the sampled parameter-space box and how far the curve leaves the surface's
+  // parameter box.
+  Error (*PSpaceCurve_Compute_AccuratePSpaceExtentBox)(SurfaceCurve const* curve, IntervalVector2D& box,
+                                                       double* deviation) = nullptr;
   // The nearest points of a surface to a list of points through a projection tree built
   // for the call over the surface alone (no entity tracking, three-dimensional, default
   // limits), for the self-intersection test of the B-spline surface extender: `results`

@@ -176,9 +176,10 @@ public:
   // The B-spline's discontinuities (end kinds from this curve's closure and periodicity)
   // merged with the crossings of the surface's C1 discontinuities.
   void Inquire_Discontinuities(Array<double>& parameters, Array<int>* kinds) const override;
-  // Extends the B-spline to the limits (extrapolating when asked; `clamped` as for every
-  // curve), flushes the cache and broadcasts a ChangeEvent of this curve. The B-spline
-  // extension is not available in this build: 6 (Not_implemented), nothing changed.
+  // Extends the B-spline to the limits (BSplineCurveExtender::Extend: extrapolating when
+  // asked; `clamped` as for every curve; the checks run on the 3-D images on the
+  // surface); on success flushes the cache and broadcasts a ChangeEvent of this curve,
+  // whose result is returned. The extender's error otherwise (2088 without a B-spline).
   Error Extend(Interval const& limits, bool extrapolate, bool* clamped) override;
   // Clears `clamped` (when given), then the Curve default.
   Error Extend(Vector3D const* point, IntervalVector3D const* box, bool extrapolate,
