@@ -6,6 +6,7 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/BSplineNativeIO.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurfaceExtender.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
 
@@ -103,6 +104,25 @@ bool BSplineSurface::Inquire_Periodic(unsigned char dir, Interval* period) const
 BSplineSurface* BSplineSurface::Copy(bool share) const
 {
   return static_cast<BSplineSurface*>(Entity::Copy(share));
+}
+
+BSplineSurface& BSplineSurface::operator=(BSplineSurface const& other)
+{
+  if (this == &other)
+    return *this;
+  Entity::operator=(other);
+  bsplineData = other.bsplineData;
+  return *this;
+}
+
+Error BSplineSurface::Extend(IntervalVector2D const& limits, bool exact, bool* partial)
+{
+  return BSplineSurfaceExtender::Extend(this, limits, exact, partial);
+}
+
+Error BSplineSurface::Extend(Vector3D const* point, IntervalVector3D const* box, bool exact, bool* partial)
+{
+  return BSplineSurfaceExtender::Extend(this, point, box, exact, partial);
 }
 
 Error BSplineSurface::Internal_Transform(EntityTransformer*, TransformMatrix const& matrix)

@@ -3,10 +3,13 @@
 #include "rq/surfaces/SurfacesServices.h"
 
 #include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/CurveProjectCurve.h"
+#include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
 
 namespace RQ
 {
@@ -65,6 +68,28 @@ Error PSpaceCurve_AccuratePSpaceExtentBox(SurfaceCurve const* curve, IntervalVec
   return pspace->Compute_AccuratePSpaceExtentBox(box, deviation);
 }
 
+// The nearest points of the surface to the points, through a tree of its own made for
+// the call (the B-spline surface extender's self-intersection test).
+Error Surface_Compute_TreeMinimumDistances(Surface const* surface, Array<Vector3D> const& points,
+                                           Array<IsectProjPoint>* results)
+{
+  results->Clear();
+  ProjectionBSPTree tree(false, false);
+  Error error = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&tree, surface);
+  if (error != Error::No_errors)
+    return error;
+  for (int i = 0; i < points.Size(); ++i)
+  {
+    IsectProjPoint nearest;
+    error = tree.Compute_CoordMinimumDistance(points[i], nullptr, nullptr, &nearest);
+    if (error != Error::No_errors)
+      return error;
+    nearest.end2.P = points[i];
+    results->Append(nearest);
+  }
+  return Error::No_errors;
+}
+
 CurveProjectionServices Make_CurveProjectionServices()
 {
   CurveProjectionServices s;
@@ -88,6 +113,9 @@ CurveProjectionServices Make_CurveProjectionServices()
   // The extension of parameter-space curves.
   s.PSpaceCurve_Create = &Create_PSpaceCurve;
   s.PSpaceCurve_Compute_AccuratePSpaceExtentBox = &PSpaceCurve_AccuratePSpaceExtentBox;
+
+  // The projection tree of the B-spline surface extender.
+  s.Surface_Compute_TreeMinimumDistances = &Surface_Compute_TreeMinimumDistances;
   return s;
 }
 

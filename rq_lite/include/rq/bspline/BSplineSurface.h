@@ -107,6 +107,9 @@ public:
   // parameterization\n" when Check_Parameterization fails. Returns 0 or 2073.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
   BSplineSurface* Copy(bool share) const override;
+  // Takes the other surface's data: the Entity part (mark word, attributes, mutex) is not
+  // assigned, then the B-spline (BSpline::operator=, owner kept). No event is sent.
+  BSplineSurface& operator=(BSplineSurface const& other);
 
   // --- Evaluation (BSplineSurface_Evaluate.cpp) ----------------------------------------
   //
@@ -243,6 +246,16 @@ public:
   Error Internal_Create_CurveFromIsoparameter(double value, unsigned char dir, Interval const* range,
                                               double tolerance, Curve** result,
                                               double* deviation) const override;
+
+  // --- Extension (BSplineSurfaceExtender) ----------------------------------------------
+
+  // BSplineSurfaceExtender::Extend with this surface: the parameter box grows to
+  // `limits`, exactly when `exact` (or the surface is rational), linearly otherwise;
+  // `partial` (may be null) accepts a side extended less than asked, or not at all.
+  Error Extend(IntervalVector2D const& limits, bool exact, bool* partial) override;
+  // BSplineSurfaceExtender::Extend with this surface: each side as far as the linear
+  // continuation of its strips needs to reach the point (or, without one, the box).
+  Error Extend(Vector3D const* point, IntervalVector3D const* box, bool exact, bool* partial) override;
 
   // --- Data -----------------------------------------------------------------------------
 

@@ -34,6 +34,7 @@
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
 #include "rq/base/Interval.h"
+#include "rq/base/Vector3D.h"
 
 namespace RQ
 {
@@ -111,6 +112,14 @@ struct CurveProjectionServices
   // parameter box.
   Error (*PSpaceCurve_Compute_AccuratePSpaceExtentBox)(SurfaceCurve const* curve, IntervalVector2D& box,
                                                        double* deviation) = nullptr;
+  // The nearest points of a surface to a list of points through a projection tree built
+  // for the call over the surface alone (no entity tracking, three-dimensional, default
+  // limits), for the self-intersection test of the B-spline surface extender: `results`
+  // (emptied first) gets one record per point, in order, end1 on the surface (point,
+  // (u, v), the surface) and end2 the point, with their distance. The first error of the
+  // filling, the build or a query is returned at once; the tree is gone on every path.
+  Error (*Surface_Compute_TreeMinimumDistances)(Surface const* surface, Array<Vector3D> const& points,
+                                                Array<IsectProjPoint>* results) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurveProjectionServices const* services);
