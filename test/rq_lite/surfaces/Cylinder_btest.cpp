@@ -588,57 +588,10 @@ TEST(Cylinder, LimitsSpanningABox)
 
 TEST(Cylinder, BSplineFormAndExtentBoxFollowTheSurface)
 {
-  RQ::BSplineServices::Install();
   auto surface = MakeCylinder(Slanted(), 1.5);
-  IntervalVector2D const limits(30, 250, -0.5, 4);
-  ASSERT_EQ(surface->Relimit(limits), Error::No_errors);
-  RQ::BSplineSurface* form = nullptr;
-  bool approximate = false;
-  double deviation = -1;
-  ASSERT_EQ(surface->Create_BSpline(nullptr, 0.0, &form, &approximate, &deviation), Error::No_errors);
-  Owned<RQ::BSplineSurface> owned(form);
-  IntervalVector2D box = IntervalVector2D::Invalid();
-  ASSERT_EQ(form->Inquire_Limits(box), Error::No_errors);
-  // The form runs in u and v as the surface does: its corners are the surface's.
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j)
-    {
-      Vector3D P, Q;
-      form->Evaluate(Vector2D(box.U()[i], box.V()[j]), P);
-      surface->Evaluate(Vector2D(limits.U()[i], limits.V()[j]), Q);
-      ExpectNear(P, Q, 1e-9);
-    }
-  // Every point of the form lies on the surface within its limits, and inside its box.
-  IntervalVector3D extent;
-  ASSERT_EQ(surface->Inquire_ExtentBox(extent), Error::No_errors);
-  for (int i = 0; i <= 8; ++i)
-    for (int j = 0; j <= 8; ++j)
-    {
-      Vector3D P, Q;
-      form->Evaluate(Vector2D(box.U().Min() + i * box.U().Width() / 8, box.V().Min() + j * box.V().Width() / 8), P);
-      Vector2D uv = surface->Point_Compute_Parameter(P);
-      uv = Vector2D(RQ::PeriodicGeometry::Compute_ClosestPeriodicParameter(Interval(0, 360), 140, uv.U()), uv.V());
-      surface->Evaluate(uv, Q);
-      ExpectNear(P, Q, 1e-9);
-      EXPECT_TRUE(limits.U().ContainsValue(uv.U(), 1e-9)) << uv.U();
-      EXPECT_TRUE(limits.V().ContainsValue(uv.V(), 1e-9)) << uv.V();
-      EXPECT_TRUE(extent.ContainsPoint(P, 1e-9));
-    }
-  // Each setter drops the cached revolution: the next form has the new shape.
-  std::vector<std::function<Error()>> const setters = {
-      [&] { return surface->Assign_Radius(2.5); },
-      [&] { return surface->Assign_Frame(Frame()); },
-  };
-  for (auto const& setter : setters)
-  {
-    ASSERT_EQ(setter(), Error::No_errors);
-    RQ::BSplineSurface* reshaped = nullptr;
-    ASSERT_EQ(surface->Create_BSpline(nullptr, 0.0, &reshaped, &approximate, &deviation), Error::No_errors);
-    Owned<RQ::BSplineSurface> ownedReshaped(reshaped);
-    Vector3D P, Q;
-    reshaped->Inquire_Limits(box);
-    reshaped->Evaluate(Vector2D(box.U().Max(), box.V().Max()), P);
-    surface->Evaluate(Vector2D(limits.U().Max(), limits.V().Max()), Q);
-    ExpectNear(P, Q, 1e-9);
-  }
+  ExpectBSplineFormFollowsTheSurface(*surface, IntervalVector2D(30, 250, -0.5, 4),
+                                     {
+                                         [&] { return surface->Assign_Radius(2.5); },
+                                         [&] { return surface->Assign_Frame(Frame()); },
+                                     });
 }

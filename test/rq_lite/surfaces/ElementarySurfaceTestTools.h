@@ -10,14 +10,22 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "rq/base/Error.h"
+#include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Vector2D.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/PeriodicGeometry.h"
 #include "rq/curves/Surface.h"
+#include "rq_lite/curves/OwnedEntity.h"
 
 namespace RQTest::ElementarySurfaces
 {
@@ -76,6 +84,62 @@ inline RQ::Vector3D FromOcc(gp_Pnt const& p)
 inline RQ::Vector3D FromOcc(gp_Vec const& v, double scale = 1.0)
 {
   return RQ::Vector3D(v.X() * scale, v.Y() * scale, v.Z() * scale);
+}
+
+// The B-spline form of `surface`, relimited to `limits` (U within [0, 360], its middle near
+// 140), runs in u and v as the surface does (its corners are the surface's); every point of
+// the form lies on the surface within the limits and inside the surface's extent box; and
+// each setter drops the cached revolution, so the next form has the new shape.
+template<class Kind>
+void ExpectBSplineFormFollowsTheSurface(Kind& surface, RQ::IntervalVector2D const& limits,
+                                        std::vector<std::function<RQ::Error()>> const& setters)
+{
+  RQ::BSplineServices::Install();
+  ASSERT_EQ(surface.Relimit(limits), RQ::Error::No_errors);
+  RQ::BSplineSurface* form = nullptr;
+  bool approximate = false;
+  double deviation = -1;
+  ASSERT_EQ(surface.Create_BSpline(nullptr, 0.0, &form, &approximate, &deviation), RQ::Error::No_errors);
+  RQTest::Owned<RQ::BSplineSurface> owned(form);
+  RQ::IntervalVector2D box = RQ::IntervalVector2D::Invalid();
+  ASSERT_EQ(form->Inquire_Limits(box), RQ::Error::No_errors);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+    {
+      RQ::Vector3D P, Q;
+      form->Evaluate(RQ::Vector2D(box.U()[i], box.V()[j]), P);
+      surface.Evaluate(RQ::Vector2D(limits.U()[i], limits.V()[j]), Q);
+      ExpectNear(P, Q, 1e-9, "corner");
+    }
+  RQ::IntervalVector3D extent;
+  ASSERT_EQ(surface.Inquire_ExtentBox(extent), RQ::Error::No_errors);
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 8; ++j)
+    {
+      RQ::Vector3D P, Q;
+      form->Evaluate(RQ::Vector2D(box.U().Min() + i * box.U().Width() / 8, box.V().Min() + j * box.V().Width() / 8),
+                     P);
+      RQ::Vector2D uv = surface.Point_Compute_Parameter(P);
+      uv = RQ::Vector2D(RQ::PeriodicGeometry::Compute_ClosestPeriodicParameter(RQ::Interval(0, 360), 140, uv.U()),
+                        uv.V());
+      surface.Evaluate(uv, Q);
+      ExpectNear(P, Q, 1e-9, "on the surface");
+      EXPECT_TRUE(limits.U().ContainsValue(uv.U(), 1e-9)) << uv.U();
+      EXPECT_TRUE(limits.V().ContainsValue(uv.V(), 1e-9)) << uv.V();
+      EXPECT_TRUE(extent.ContainsPoint(P, 1e-9));
+    }
+  for (auto const& setter : setters)
+  {
+    ASSERT_EQ(setter(), RQ::Error::No_errors);
+    RQ::BSplineSurface* reshaped = nullptr;
+    ASSERT_EQ(surface.Create_BSpline(nullptr, 0.0, &reshaped, &approximate, &deviation), RQ::Error::No_errors);
+    RQTest::Owned<RQ::BSplineSurface> ownedReshaped(reshaped);
+    RQ::Vector3D P, Q;
+    reshaped->Inquire_Limits(box);
+    reshaped->Evaluate(RQ::Vector2D(box.U().Max(), box.V().Max()), P);
+    surface.Evaluate(RQ::Vector2D(limits.U().Max(), limits.V().Max()), Q);
+    ExpectNear(P, Q, 1e-9, "after a setter");
+  }
 }
 
 } // namespace RQTest::ElementarySurfaces
