@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
+#include "SurfSurfIsectTestSurfaces.h"
 #include "rq/base/Error.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
@@ -90,18 +91,7 @@ struct HuntingSetUp
   // The hunting steps of the intersection: the grid, every interval, the unpaired points.
   RQ::Error Hunt(int cellsU = 2, int cellsV = 2)
   {
-    RQ::Error status = RQ::Error::No_errors;
-    if (!isect.InitHuntingGrid(cellsU, cellsV))
-      status = RQ::Error::Insufficient_memory;
-    for (int guard = 0; !isect.Inquire_Intervals().IsEmpty() && guard < 100000; ++guard)
-    {
-      RQ::Error const r = isect.ProcessHuntingInterval();
-      if (r != RQ::Error::No_errors)
-        status = r;
-    }
-    if (isect.FindUnpairedIntersectionPoints())
-      status = RQ::Error::Incomplete_intersection;
-    return status;
+    return Run_HuntingSteps(isect, cellsU, cellsV);
   }
 
   // A hand-made point on the flat square at (u, v), the curve running along (du, dv) in

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
+#include "rq/base/Error.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector3D.h"
@@ -96,6 +97,25 @@ inline SurfSurfIsectGeometry TwoSurfaces(RQ::BSplineSurface const* a, RQ::BSplin
   geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
   geometry.twoSurfaces = true;
   return geometry;
+}
+
+// The hunting steps of an intersection whose geometry is assigned and preprocessed: the
+// grid of cellsU x cellsV boxes, every interval until none is left, the unpaired points.
+// Returns the last failing step's status, or Incomplete_intersection for unpaired points.
+inline RQ::Error Run_HuntingSteps(BezierSurfaceIntersectBezierSurface& isect, int cellsU, int cellsV)
+{
+  RQ::Error status = RQ::Error::No_errors;
+  if (!isect.InitHuntingGrid(cellsU, cellsV))
+    status = RQ::Error::Insufficient_memory;
+  for (int guard = 0; !isect.Inquire_Intervals().IsEmpty() && guard < 100000; ++guard)
+  {
+    RQ::Error const r = isect.ProcessHuntingInterval();
+    if (r != RQ::Error::No_errors)
+      status = r;
+  }
+  if (isect.FindUnpairedIntersectionPoints())
+    status = RQ::Error::Incomplete_intersection;
+  return status;
 }
 
 } // namespace RQTest

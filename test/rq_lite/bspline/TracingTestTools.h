@@ -87,18 +87,7 @@ struct TracingSetUp
                                        geometry.first.surface, limits.V(), 1),
                                      2),
                             10);
-    RQ::Error status = RQ::Error::No_errors;
-    if (!isect.InitHuntingGrid(nu, nv))
-      status = RQ::Error::Insufficient_memory;
-    for (int guard = 0; !isect.Inquire_Intervals().IsEmpty() && guard < 100000; ++guard)
-    {
-      RQ::Error const r = isect.ProcessHuntingInterval();
-      if (r != RQ::Error::No_errors)
-        status = r;
-    }
-    if (isect.FindUnpairedIntersectionPoints())
-      status = RQ::Error::Incomplete_intersection;
-    return status;
+    return Run_HuntingSteps(isect, nu, nv);
   }
 
   // Tracing as the driver runs it: a segment is traced again until saved.
