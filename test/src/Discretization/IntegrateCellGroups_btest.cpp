@@ -268,8 +268,8 @@ struct ForwardDerivativeIntegrand : CellIntegrand
 
 // Linear tetrahedra and a linear potential: the element matrix made from the basis
 // gradients is, bit for bit, the forward derivative of the integral, for every cell of
-// both groups and rules of one to many points, and so is the assembled Jacobian;
-// quadratic and hexahedral cells take the derivatives.
+// both groups and rules of one to many points (the highest rule's too), and so is the
+// assembled Jacobian; quadratic and hexahedral cells take the derivatives.
 TEST_F(CellIntegration, TheStiffnessOfLinearTetrahedraIsTheIntegralsDerivativeBitForBit)
 {
   setRough(qfld);
@@ -293,7 +293,7 @@ TEST_F(CellIntegration, TheStiffnessOfLinearTetrahedraIsTheIntegralsDerivativeBi
       qfldCell.getElement(qfldElem, elem);
       ASSERT_TRUE(evaluator.stiffnessAlone());
       ASSERT_GT(xfldElem.jacobianDeterminant(), 0);
-      for (const int order : {0, 1, 2, 3, 5})
+      for (const int order : {0, 1, 2, 3, 5, -1})
       {
         GalerkinWeightedIntegral<TopoD3, Tet, S4> integral(order, 4);
         ASSERT_TRUE(order < 2 || integral.quadrature().nQuadrature() > 1) << order;
