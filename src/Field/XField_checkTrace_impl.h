@@ -162,16 +162,14 @@ struct TraceSides
   typedef typename XFieldType::template FieldCellGroupType<TopologyL> CellGroupL;
   typedef typename XFieldType::template FieldCellGroupType<TopologyR> CellGroupR;
 
-  // Left cell index, count, canonical trace and orientation.
-  static void left(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, int elem,
-                   std::vector<std::vector<int>>& cellCount, bool countNow)
+  // The left cell index, checked against its group.
+  static int leftCell(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, int elem)
   {
     const int cellL = traceGroup.getElementLeft(elem);
     if (!(cellL >= 0 && cellL < cellGroupL.nElem()))
       VARN_THROW(XFieldException("cellL >= 0 && cellL < cellGroupL.nElem()", "cellL = %d, cellGroupL.nElem() = %d",
                                  cellL, cellGroupL.nElem()));
-    if (countNow)
-      cellCount[traceGroup.getGroupLeft()][cellL]++;
+    return cellL;
   }
 
   static void leftCanonical(const CanonicalTraceToCell& canonicalL)
@@ -199,10 +197,7 @@ struct TraceSides
   static Both twoSided(const TraceGroupType& traceGroup, const CellGroupL& cellGroupL, const CellGroupR& cellGroupR,
                        int elem, std::vector<int>& countL, std::vector<int>& countR, bool interior)
   {
-    const int cellL = traceGroup.getElementLeft(elem);
-    if (!(cellL >= 0 && cellL < cellGroupL.nElem()))
-      VARN_THROW(XFieldException("cellL >= 0 && cellL < cellGroupL.nElem()", "cellL = %d, cellGroupL.nElem() = %d",
-                                 cellL, cellGroupL.nElem()));
+    const int cellL = leftCell(traceGroup, cellGroupL, elem);
     const int cellR = traceGroup.getElementRight(elem);
     if (!(cellR >= 0 && cellR < cellGroupR.nElem()))
       VARN_THROW(XFieldException("cellR >= 0 && cellR < cellGroupR.nElem()", "cellR = %d, cellGroupR.nElem() = %d",
@@ -399,8 +394,8 @@ XField<PhysDim, TopoDim>::checkBoundaryTrace(int traceGroupIndex, const FieldTra
 
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
-    Sides::left(traceGroup, cellGroupL, elem, cellCount, true);
-    const int cellL = traceGroup.getElementLeft(elem);
+    const int cellL = Sides::leftCell(traceGroup, cellGroupL, elem);
+    cellCount[traceGroup.getGroupLeft()][cellL]++;
     const CanonicalTraceToCell canonicalL = traceGroup.getCanonicalTraceLeft(elem);
     Sides::leftCanonical(canonicalL);
     Sides::leftOrientation(canonicalL);
@@ -464,11 +459,9 @@ XField<PhysDim, TopoDim>::checkInteriorTrace(int traceGroupIndex, const FieldTra
   std::vector<int>& countR = cellCount[groupR];
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
-    const typename Sides::Both both = Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, countL, countR, true);
+    const auto [cellL, cellR, canonicalL, canonicalR] =
+      Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, countL, countR, true);
     XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance, cellCount);
-    const int cellL = both.cellL, cellR = both.cellR;
-    const CanonicalTraceToCell canonicalL = both.canonicalL;
-    const CanonicalTraceToCell canonicalR = both.canonicalR;
 
     if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
     {
@@ -550,11 +543,9 @@ XField<PhysDim, TopoDim>::checkBoundaryTraceConnected(int traceGroupIndex,
   std::vector<int>& countR = cellCount[groupR];
   for (int elem = 0; elem < traceGroup.nElem(); elem++)
   {
-    const typename Sides::Both both = Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, countL, countR, false);
+    const auto [cellL, cellR, canonicalL, canonicalR] =
+      Sides::twoSided(traceGroup, cellGroupL, cellGroupR, elem, countL, countR, false);
     XField_::prefetchCells(traceGroup, cellGroupL, cellGroupR, elem + XField_::prefetchDistance, cellCount);
-    const int cellL = both.cellL, cellR = both.cellR;
-    const CanonicalTraceToCell canonicalL = both.canonicalL;
-    const CanonicalTraceToCell canonicalR = both.canonicalR;
 
     if constexpr (XField_::checksNormals<PhysDim, TopoDim>())
     {

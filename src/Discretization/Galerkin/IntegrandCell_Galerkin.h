@@ -10,9 +10,10 @@
 // - BasisWeighted<T, TopoD3, Topology, ElementParam> is built for one cell from the PDE,
 //   the cell's grid element (ElementParam, also its parameter element) and its solution
 //   element of T, all of which must outlive it; it owns two scratch arrays of the
-//   element's DOF count. Its call is const but writes them: one evaluator serves one
-//   thread. The entry type is the product type of the PDE's number type and T (double,
-//   SurrealS<1> for Jacobians, SurrealS<6> for sensitivities).
+//   element's DOF count and one of a rule's point count (stiffness). Its call and
+//   stiffness are const but write them: one evaluator serves one thread. The entry
+//   type is the product type of the PDE's number type and T (double, SurrealS<1> for
+//   Jacobians, SurrealS<6> for sensitivities).
 // - The call asserts "neqn == nDOF_" before writing anything, then overwrites every entry.
 // - sameAtEveryPoint() tells that the entries are the same at every point of the cell:
 //   a linear simplex (its map affine), a linear solution (its gradient constant) and a
@@ -112,17 +113,15 @@ public:
       const QuadPointType sRef = rule.quadraturePoint(0);
       const Real dJ = xfldElem_.jacobianDeterminant(sRef);
       xfldElem_.evalBasisGradient(sRef, qfldElem_, gradphi_.data(), nDOF_);
-      // Each point's weight times the determinant, as the integral forms it; kept for the
-      // first MaxPoints points.
+      // Each point's weight times the determinant, as the integral forms it.
       const int nQuad = rule.nQuadrature();
-      Real h[MaxPoints];
-      const auto weighted = [&](int n) {
+      weighted_.resize(nQuad);
+      for (int n = 0; n < nQuad; n++)
+      {
         Real w;
         rule.weight(n, w);
-        return w*dJ;
-      };
-      for (int n = 0; n < nQuad && n < MaxPoints; n++)
-        h[n] = weighted(n);
+        weighted_[n] = w*dJ;
+      }
       for (int k = 0; k < nDOF_; k++)
         for (int j = 0; j < nDOF_; j++)
         {
@@ -131,7 +130,7 @@ public:
           const Real d = (gk[0]*gj[0] + gk[1]*gj[1]) + gk[2]*gj[2];
           Real sum = 0;
           for (int n = 0; n < nQuad; n++)
-            sum += d*(n < MaxPoints ? h[n] : weighted(n));
+            sum += d*weighted_[n];
           mtx(k, j) = sum;
         }
     }
@@ -162,9 +161,6 @@ public:
     }
 
   private:
-    // The rules whose weighted Jacobians stiffness keeps at hand.
-    static const int MaxPoints = 64;
-
     const PDE& pde_;
     const ElementParam& xfldElem_;
     const Element<T, TopoDim, Topology>& qfldElem_;
@@ -172,6 +168,7 @@ public:
     const int nDOF_;
     mutable std::vector<Real> phi_;         // basis values at the point
     mutable std::vector<VectorX> gradphi_;  // physical basis gradients at the point
+    mutable std::vector<Real> weighted_;    // stiffness: each rule point's weight times dJ
   };
 
 protected:

@@ -2,11 +2,11 @@
 // cell-group functor of the potential equation's Jacobian block dR/dq on the wake grid.
 // Each cell's element matrix is formed by forward derivatives, four DOFs seeded at a time
 // (SurrealS<4>), or straight from the basis gradients where the integrand tells that its
-// derivatives are their dot products (IntegrandCell_Galerkin.h: the same numbers), and added into the block or its transposed view element by element; or
-// its positions are recorded into a non-zero pattern (without integration), a group's
-// elements at once, row by row (ElementScatterBatch.h), or into a transposed pattern
-// element by element; the
-// rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
+// derivatives are their dot products (IntegrandCell_Galerkin.h: the same numbers), and
+// added into the block or its transposed view element by element; or its positions are
+// recorded into a non-zero pattern (without integration), a group's elements at once,
+// row by row (ElementScatterBatch.h), or into a transposed pattern element by element;
+// the rows of doubled wake DOFs are redirected as the residual's are (dupPointRow.h),
 // columns never.
 //
 // Contract:

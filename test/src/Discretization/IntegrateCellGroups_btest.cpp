@@ -215,10 +215,10 @@ struct PointByPointIntegrand : CellIntegrand
   };
 };
 
-// Whether the potential integrand is the same at every point of the first cell of
-// group 0 of the grid, for its field.
-template <class Topology, class QField>
-bool sameAtEveryPoint(const CellIntegrand& fcn, const Grid& grid, const QField& qfld)
+// What the potential integrand's evaluator of the first cell of group 0 of the grid,
+// for its field, answers to ask.
+template <class Topology, class QField, class Ask>
+bool evaluatorSays(const CellIntegrand& fcn, const Grid& grid, const QField& qfld, Ask ask)
 {
   const auto& xfldCell = grid.template getCellGroup<Topology>(0);
   const auto& qfldCell = qfld.template getCellGroup<Topology>(0);
@@ -226,8 +226,15 @@ bool sameAtEveryPoint(const CellIntegrand& fcn, const Grid& grid, const QField& 
   Element<double, TopoD3, Topology> qfldElem(qfldCell.basis());
   xfldCell.getElement(xfldElem, 0);
   qfldCell.getElement(qfldElem, 0);
-  return CellIntegrand::BasisWeighted<double, TopoD3, Topology, ElementXField<PhysD3, TopoD3, Topology>>(
-           fcn.pde(), xfldElem, qfldElem).sameAtEveryPoint();
+  return ask(CellIntegrand::BasisWeighted<double, TopoD3, Topology, ElementXField<PhysD3, TopoD3, Topology>>(
+    fcn.pde(), xfldElem, qfldElem));
+}
+
+// Whether the integrand is the same at every point of that cell.
+template <class Topology, class QField>
+bool sameAtEveryPoint(const CellIntegrand& fcn, const Grid& grid, const QField& qfld)
+{
+  return evaluatorSays<Topology>(fcn, grid, qfld, [](const auto& e) { return e.sameAtEveryPoint(); });
 }
 } // namespace
 
@@ -268,8 +275,8 @@ struct ForwardDerivativeIntegrand : CellIntegrand
 
 // Linear tetrahedra and a linear potential: the element matrix made from the basis
 // gradients is, bit for bit, the forward derivative of the integral, for every cell of
-// both groups and rules of one to many points, and so is the assembled Jacobian;
-// quadratic and hexahedral cells take the derivatives.
+// both groups and rules of one to many points (the highest rule's too), and so is the
+// assembled Jacobian; quadratic and hexahedral cells take the derivatives.
 TEST_F(CellIntegration, TheStiffnessOfLinearTetrahedraIsTheIntegralsDerivativeBitForBit)
 {
   setRough(qfld);
@@ -293,7 +300,7 @@ TEST_F(CellIntegration, TheStiffnessOfLinearTetrahedraIsTheIntegralsDerivativeBi
       qfldCell.getElement(qfldElem, elem);
       ASSERT_TRUE(evaluator.stiffnessAlone());
       ASSERT_GT(xfldElem.jacobianDeterminant(), 0);
-      for (const int order : {0, 1, 2, 3, 5})
+      for (const int order : {0, 1, 2, 3, 5, -1})
       {
         GalerkinWeightedIntegral<TopoD3, Tet, S4> integral(order, 4);
         ASSERT_TRUE(order < 2 || integral.quadrature().nQuadrature() > 1) << order;
@@ -317,19 +324,12 @@ TEST_F(CellIntegration, TheStiffnessOfLinearTetrahedraIsTheIntegralsDerivativeBi
   const ForwardDerivativeIntegrand forward(pde, {0, 1});
   EXPECT_EQ(cellJacobian(fcn, grid, qfld, 8, noMap), cellJacobian(forward, grid, qfld, 8, noMap));
 
+  const auto stiffnessAlone = [](const auto& e) { return e.stiffnessAlone(); };
   Field_CG_Cell<PhysD3, TopoD3, double> quadratic(grid, 2, BasisFunctionCategory_Hierarchical);
-  const auto& xfldCell = grid.getCellGroup<Tet>(0);
-  XElem xfldElem(xfldCell.basis());
-  Element<double, TopoD3, Tet> quadraticElem(quadratic.getCellGroup<Tet>(0).basis());
-  xfldCell.getElement(xfldElem, 0);
-  quadratic.getCellGroup<Tet>(0).getElement(quadraticElem, 0);
-  EXPECT_FALSE((CellIntegrand::BasisWeighted<double, TopoD3, Tet, XElem>(pde, xfldElem, quadraticElem).stiffnessAlone()));
+  EXPECT_FALSE(evaluatorSays<Tet>(fcn, grid, quadratic, stiffnessAlone));
   const HexBoxGrid hexGrid;
   HandFieldOf<Hex> hexField(hexGrid);
-  ElementXField<PhysD3, TopoD3, Hex> hexElem(hexGrid.getCellGroup<Hex>(0).basis());
-  Element<double, TopoD3, Hex> hexQ(hexField.getCellGroup<Hex>(0).basis());
-  EXPECT_FALSE((CellIntegrand::BasisWeighted<double, TopoD3, Hex, ElementXField<PhysD3, TopoD3, Hex>>(pde, hexElem, hexQ)
-                  .stiffnessAlone()));
+  EXPECT_FALSE(evaluatorSays<Hex>(fcn, hexGrid, hexField, stiffnessAlone));
 }
 
 // A DOF numbered offset + k adds its equation to row map[k]; DOF offset - 1 keeps its own

@@ -479,6 +479,9 @@ TEST(ElementAssociativityVolume, CopiesAndMovesBetweenShortAndLongLists)
       Map<Tet> copied(maps[to]);
       copied = maps[from];
       EXPECT_EQ(stateOf(copied), want);
+      const Map<Tet>& self = copied;
+      copied = self;
+      EXPECT_EQ(stateOf(copied), want);
       Map<Tet> source(maps[from]);
       Map<Tet> moved(maps[to]);
       moved = std::move(source);
@@ -495,6 +498,32 @@ TEST(ElementAssociativityVolume, CopiesAndMovesBetweenShortAndLongLists)
     grown.push_back(maps[i % maps.size()]);
   for (int i = 0; i < 40; i++)
     EXPECT_EQ(stateOf(grown[i]), stateOf(maps[i % maps.size()])) << i;
+}
+
+// An element has at most 65535 DOFs: a map of that many keeps them all through a copy;
+// one more is refused, whether the map is shaped from the basis or assigned from a
+// builder, and the refused assignment leaves the map as it was.
+TEST(ElementAssociativityVolume, HoldsAtMost65535DOFs)
+{
+  const int most = 65535;
+  const VolumeCounts<Tet> largest(1, 4, 0, 0, most - 4), tooLarge(1, 4, 0, 0, most - 3);
+  Builder<Tet> b(&largest);
+  b.setRank(1);
+  b.setGlobalMapping(numbers(most, 7));
+  const Map<Tet> map(b);
+  EXPECT_EQ(Map<Tet>(&largest).nDOF(), most);
+  std::vector<int> all(most);
+  Map<Tet>(map).getGlobalMapping(all.data(), most);
+  EXPECT_EQ(all, numbers(most, 7));
+
+  const std::string text = assertionText("counts[k] >= 0 && total <= 65535");
+  EXPECT_VARN_TEXT(Map<Tet>{&tooLarge}, AssertionException, text);
+  Builder<Tet> over(&tooLarge);
+  over.setRank(0);
+  over.setGlobalMapping(numbers(most + 1, 0));
+  Map<Tet> kept(map);
+  EXPECT_VARN_TEXT(kept = over, AssertionException, text);
+  EXPECT_EQ(stateOf(kept), stateOf(map));
 }
 
 TEST(ElementAssociativityVolume, ExtractionsCheckTheirCountBeforeWriting)
