@@ -325,46 +325,14 @@ TEST(Cylinder, IsoparameterCurves)
 {
   auto cylinder = MakeCylinder(Slanted(), 1.5);
   ASSERT_EQ(cylinder->Relimit(IntervalVector2D(20, 200, -0.5, 4)), Error::No_errors);
-  struct Case
-  {
-    char const* name;
-    unsigned char dir;
-    double value;
-    bool ranged;
-    Interval range, expected;
-  };
-  Case const cases[] = {
-      {"v held, the U limits", RQ::Surface::iV, 3.0, false, {}, {20, 200}},
-      {"v held, a given range", RQ::Surface::iV, -7.0, true, {-30, 10}, {-30, 10}},
-      {"u held, the V limits", RQ::Surface::iU, 135.0, false, {}, {-0.5, 4}},
-      {"u held, a given range", RQ::Surface::iU, -60.0, true, {-3, 1}, {-3, 1}},
-  };
-  for (Case const& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    RQ::Curve* curve = nullptr;
-    double deviation = -1;
-    ASSERT_EQ(cylinder->Internal_Create_CurveFromIsoparameter(c.value, c.dir, c.ranged ? &c.range : nullptr, 0.5,
-                                                              &curve, &deviation),
-              Error::No_errors);
-    Owned<RQ::Curve> owned(curve);
-    EXPECT_EQ(deviation, 0.0);
-    ASSERT_NE(c.dir == RQ::Surface::iV ? static_cast<RQ::Curve*>(RQ::Circle::Downcast(curve))
-                                       : static_cast<RQ::Curve*>(RQ::Line::Downcast(curve)),
-              nullptr);
-    Interval limits = Interval::Invalid();
-    curve->Inquire_Limits(limits);
-    EXPECT_NEAR(limits.Min(), c.expected.Min(), 1e-12);
-    EXPECT_NEAR(limits.Max(), c.expected.Max(), 1e-12);
-    for (int i = 0; i <= 4; ++i)
-    {
-      double const t = limits.Min() + i * limits.Width() / 4;
-      Vector3D onCurve, onSurface;
-      curve->Evaluate(t, onCurve);
-      cylinder->Evaluate(c.dir == RQ::Surface::iV ? Vector2D(t, c.value) : Vector2D(c.value, t), onSurface);
-      ExpectNear(onCurve, onSurface, 1e-12);
-    }
-  }
+  ExpectIsoparameterCurves(*cylinder,
+                           {
+                               {"v held, the U limits", RQ::Surface::iV, 3.0, false, {}, {20, 200}},
+                               {"v held, a given range", RQ::Surface::iV, -7.0, true, {-30, 10}, {-30, 10}},
+                               {"u held, the V limits", RQ::Surface::iU, 135.0, false, {}, {-0.5, 4}},
+                               {"u held, a given range", RQ::Surface::iU, -60.0, true, {-3, 1}, {-3, 1}},
+                           },
+                           CircleAlongULineAlongV);
   // The circle refuses a range wider than a turn, and nothing is handed out.
   RQTest::RecordingErrorHandler handler;
   Interval const tooWide(0, 400);

@@ -22,7 +22,9 @@
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/Line.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/curves/Surface.h"
 #include "rq_lite/curves/OwnedEntity.h"
@@ -140,6 +142,56 @@ void ExpectBSplineFormFollowsTheSurface(Kind& surface, RQ::IntervalVector2D cons
     surface.Evaluate(RQ::Vector2D(limits.U().Max(), limits.V().Max()), Q);
     ExpectNear(P, Q, 1e-9, "after a setter");
   }
+}
+
+// One isoparameter curve asked of a surface: the held parameter's direction and value, a
+// range for the running parameter (or none) and the limits the curve must have.
+struct IsoparameterCase
+{
+  char const* name;
+  unsigned char dir;
+  double value;
+  bool ranged;
+  RQ::Interval range, expected;
+};
+
+// Each case's curve is made without error, exact (deviation 0), of the kind `isKind`
+// accepts for its direction, over the expected limits, and runs on the surface along the
+// held parameter.
+template<class Kind>
+void ExpectIsoparameterCurves(Kind const& surface, std::vector<IsoparameterCase> const& cases,
+                              std::function<bool(unsigned char dir, RQ::Curve const* curve)> const& isKind)
+{
+  for (IsoparameterCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Curve* curve = nullptr;
+    double deviation = -1;
+    ASSERT_EQ(surface.Internal_Create_CurveFromIsoparameter(c.value, c.dir, c.ranged ? &c.range : nullptr, 0.5,
+                                                            &curve, &deviation),
+              RQ::Error::No_errors);
+    RQTest::Owned<RQ::Curve> owned(curve);
+    EXPECT_EQ(deviation, 0.0);
+    ASSERT_TRUE(isKind(c.dir, curve));
+    RQ::Interval limits = RQ::Interval::Invalid();
+    curve->Inquire_Limits(limits);
+    EXPECT_NEAR(limits.Min(), c.expected.Min(), 1e-12);
+    EXPECT_NEAR(limits.Max(), c.expected.Max(), 1e-12);
+    for (int i = 0; i <= 4; ++i)
+    {
+      double const t = limits.Min() + i * limits.Width() / 4;
+      RQ::Vector3D onCurve, onSurface;
+      curve->Evaluate(t, onCurve);
+      surface.Evaluate(c.dir == RQ::Surface::iV ? RQ::Vector2D(t, c.value) : RQ::Vector2D(c.value, t), onSurface);
+      ExpectNear(onCurve, onSurface, 1e-12);
+    }
+  }
+}
+
+// The isoparameter curves of a cone or a cylinder: circles where v is held, lines where u is.
+inline bool CircleAlongULineAlongV(unsigned char dir, RQ::Curve const* curve)
+{
+  return dir == RQ::Surface::iV ? RQ::Circle::Downcast(curve) != nullptr : RQ::Line::Downcast(curve) != nullptr;
 }
 
 } // namespace RQTest::ElementarySurfaces
