@@ -546,13 +546,8 @@ TEST_P(ConeRecord, RoundTripKeepsShapeAndLimits)
   RQ::EntityList<RQ::Entity> list;
   list.Append(a.get());
   list.Append(b.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  RQTest::KindFileReader<Cone> reader(stream.Get(), "Cone");
   RQ::EntityList<RQ::Entity> read;
-  ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
+  ASSERT_EQ(Write_AndReadBack<Cone>(Path(), GetParam(), list, "Cone", &read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
   for (int i = 0; i < 2; ++i)
   {
@@ -580,14 +575,9 @@ TEST_P(ConeRecord, ReadingRefusesASemiAngleOutOfRange)
   ASSERT_EQ(cone->Assign_SemiAngle(95.0), Error::No_errors);
   RQ::EntityList<RQ::Entity> list;
   list.Append(cone.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  RQTest::KindFileReader<Cone> reader(stream.Get(), "Cone");
   RQ::EntityList<RQ::Entity> read;
   RQTest::RecordingErrorHandler handler;
-  EXPECT_EQ(reader.ReadDataStream(&read), Error::Invalid_specification);
+  EXPECT_EQ(Write_AndReadBack<Cone>(Path(), GetParam(), list, "Cone", &read), Error::Invalid_specification);
   for (int i = 0; i < read.Size(); ++i)
     read[i]->Delete();
   std::vector<std::string> const errors = handler.Texts("error");

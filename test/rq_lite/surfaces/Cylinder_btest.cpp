@@ -438,13 +438,8 @@ TEST_P(CylinderRecord, RoundTripKeepsShapeAndLimits)
   RQ::EntityList<RQ::Entity> list;
   list.Append(a.get());
   list.Append(b.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  RQTest::KindFileReader<Cylinder> reader(stream.Get(), "Cylinder");
   RQ::EntityList<RQ::Entity> read;
-  ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
+  ASSERT_EQ(Write_AndReadBack<Cylinder>(Path(), GetParam(), list, "Cylinder", &read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
   for (int i = 0; i < 2; ++i)
   {

@@ -27,7 +27,11 @@
 #include "rq/curves/Line.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/curves/Surface.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq_lite/curves/KindFileReader.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/NativeFileTools.h"
 
 namespace RQTest::ElementarySurfaces
 {
@@ -192,6 +196,22 @@ void ExpectIsoparameterCurves(Kind const& surface, std::vector<IsoparameterCase>
 inline bool CircleAlongULineAlongV(unsigned char dir, RQ::Curve const* curve)
 {
   return dir == RQ::Surface::iV ? RQ::Circle::Downcast(curve) != nullptr : RQ::Line::Downcast(curve) != nullptr;
+}
+
+// Writes `entities` to `path` (XML when `ascii`, else binary) and reads the file back with
+// the record reader of `Kind` registered under `token`, into `read`. A failed write or an
+// unopenable file fails the test; the reader's own error is returned.
+template<class Kind>
+RQ::Error Write_AndReadBack(std::string const& path, bool ascii, RQ::EntityList<RQ::Entity> const& entities,
+                            char const* token, RQ::EntityList<RQ::Entity>* read)
+{
+  EXPECT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &entities, ascii), RQ::Error::No_errors);
+  RQTest::FileStream stream(path, ascii, false);
+  EXPECT_NE(stream.Get(), nullptr);
+  if (!stream.Get())
+    return RQ::Error::Cannot_read_file;
+  RQTest::KindFileReader<Kind> reader(stream.Get(), token);
+  return reader.ReadDataStream(read);
 }
 
 } // namespace RQTest::ElementarySurfaces

@@ -762,12 +762,8 @@ TEST_P(ElementarySurfaceRecord, TheRecordComesBackWithItsLimitsUntested)
   RQ::EntityList<RQ::Entity> list;
   list.Append(sphere.get());
   list.Append(odd.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  RQTest::KindFileReader<Sphere> reader(stream.Get(), "Sphere");
   RQ::EntityList<RQ::Entity> read;
-  ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
+  ASSERT_EQ(Write_AndReadBack<Sphere>(Path(), GetParam(), list, "Sphere", &read), Error::No_errors);
   ASSERT_EQ(read.Size(), 2);
   Sphere const* originals[2] = {sphere.get(), odd.get()};
   for (int i = 0; i < 2; ++i)

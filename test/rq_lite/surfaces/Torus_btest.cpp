@@ -873,13 +873,8 @@ TEST_P(TorusRecord, RoundTripKeepsFrameRadiiAndLimits)
   ASSERT_EQ(torus->Assign_MinorRadius(0.6), Error::No_errors);
   RQ::EntityList<RQ::Entity> list;
   list.Append(torus.get());
-  ASSERT_EQ(RQ::NativeFileWriter::Write(Path().c_str(), &list, GetParam()), Error::No_errors);
-
-  RQTest::FileStream stream(Path(), GetParam(), false);
-  ASSERT_NE(stream.Get(), nullptr);
-  RQTest::KindFileReader<Torus> reader(stream.Get(), "Torus");
   RQ::EntityList<RQ::Entity> read;
-  ASSERT_EQ(reader.ReadDataStream(&read), Error::No_errors);
+  ASSERT_EQ(Write_AndReadBack<Torus>(Path(), GetParam(), list, "Torus", &read), Error::No_errors);
   ASSERT_EQ(read.Size(), 1);
   Torus* const back = Torus::Downcast(read[0]);
   ASSERT_NE(back, nullptr);
