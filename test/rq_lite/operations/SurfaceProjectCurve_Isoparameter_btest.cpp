@@ -1,7 +1,8 @@
 // Recognition of curves that run along a line of constant surface parameter: arcs around a
 // cylinder (either way round, across the seam), generators and the seam line of a full
-// cylinder, point curves at a sphere's poles, and the curves that match no line. The
-// seam test belongs to the operations layer, so these tests run with it installed.
+// cylinder, point curves at a sphere's poles, the curves that match no line and one that
+// covers its line twice. The seam test belongs to the operations layer, so these tests run
+// with it installed.
 #include "rq/surfaces/SurfaceProjectCurve.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,18 @@ TEST_F(InquireIsoparameterCurve, GivenMappingIsTheOneThatProposesTheLine)
   ASSERT_NE(right.iso.get(), nullptr);
   EXPECT_EQ(right.iso->Inquire_Direction(), RQ::Surface::iU);
   EXPECT_NEAR(right.iso->Inquire_Isoparameter(), 90.0, 1e-9);
+}
+
+TEST_F(InquireIsoparameterCurve, CurveThatTurnsBackAlongItsLineIsNotSingleValued)
+{
+  // Up a generator and part of the way down again: the line matches within the tolerance,
+  // but the curve covers part of it twice.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::BSplineCurve> back(
+      RQTest::NewCurve(1, {0.0, 0.0, 0.5, 1.0, 1.0}, {0.0, 2.0, 0.0, 0.0, 2.0, 3.0, 0.0, 2.0, 1.0}, 3, false, false));
+  Found const found = Inquire(back.get(), cylinder.surface, 1e-3);
+  EXPECT_EQ(found.error, Error::Not_singlevalued);
+  EXPECT_EQ(found.iso.get(), nullptr);
 }
 
 } // namespace
