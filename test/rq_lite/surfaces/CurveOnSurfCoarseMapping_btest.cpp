@@ -252,6 +252,31 @@ TEST_F(CoarseMapping, EndOnASpherePoleTakesTheAlignedPoleParameter)
   }
 }
 
+TEST_F(CoarseMapping, AliasingFromAnEndHasNoNeighbourBeyondIt)
+{
+  // Forward from the first sample and backward from the last have no sample on the far
+  // side to follow; like the runs that start outside the list they change nothing.
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Circle> circle = MakeHorizontalCircle(2.0, 1.0, 300.0);
+  Mapped m(circle.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  int const count = m.mapping.Inquire_Samples().Size();
+  std::vector<double> before;
+  for (int i = 0; i < count; i++)
+    before.push_back(m.mapping.Inquire_Samples()[i].end1.s[0]);
+  struct Run
+  {
+    int from;
+    bool forward;
+  };
+  for (Run const r : {Run{0, true}, Run{count - 1, false}, Run{-1, false}, Run{count, true}})
+  {
+    m.mapping.Alias_Parameters(r.from, r.forward);
+    for (int i = 0; i < count; i++)
+      EXPECT_EQ(m.mapping.Inquire_Samples()[i].end1.s[0], before[i]) << r.from << " " << r.forward << " " << i;
+  }
+}
+
 TEST_F(CoarseMapping, EqualNeighbouringPointsAreNeverSplit)
 {
   // A curve that stays at one point of a cylinder: every derivative estimate is zero, but
