@@ -10,6 +10,7 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/SurfaceIntersector.h"
 
 namespace RQ
 {
@@ -116,6 +117,10 @@ CurveProjectionServices Make_CurveProjectionServices()
 
   // The projection tree of the B-spline surface extender.
   s.Surface_Compute_TreeMinimumDistances = &Surface_Compute_TreeMinimumDistances;
+
+  // The surface intersector behind Surface::Intersect_Surface and Intersect_Curve.
+  s.Intersect_Surface = &SurfaceIntersector::Intersect_Surface;
+  s.Intersect_Curve = &SurfaceIntersector::Intersect_Curve;
   return s;
 }
 
