@@ -11,6 +11,7 @@
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/SurfaceIntersector.h"
+#include "SurfaceLayerDefaults.h"
 
 namespace RQ
 {
@@ -121,6 +122,11 @@ CurveProjectionServices Make_CurveProjectionServices()
   // The surface intersector behind Surface::Intersect_Surface and Intersect_Curve.
   s.Intersect_Surface = &SurfaceIntersector::Intersect_Surface;
   s.Intersect_Curve = &SurfaceIntersector::Intersect_Curve;
+
+  // The surface defaults that need the surface classes and projection trees.
+  s.Surface_Takes_SamePointParameterTol = &SurfaceLayerDefaults::Takes_SamePointParameterTol;
+  s.Surface_Compute_CurveMaximumDistance = &SurfaceLayerDefaults::Compute_CurveMaximumDistance;
+  s.Surface_Compute_SurfaceMaximumDistance = &SurfaceLayerDefaults::Compute_SurfaceMaximumDistance;
   return s;
 }
 
