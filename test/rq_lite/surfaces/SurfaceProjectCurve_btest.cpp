@@ -444,3 +444,37 @@ TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
+{
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->NormalProject_Curve(arc.get(), 1e-5, &projected), Error::No_errors);
+  ASSERT_EQ(projected.Size(), 1);
+  // The fitted curve lies within the tolerance of the arc's feet on the cylinder.
+  for (double t : {0.0, 0.3, 0.7, 1.0})
+  {
+    Vector3D A;
+    Vector3D P;
+    arc->Evaluate(t, A);
+    projected[0]->Evaluate(t, P);
+    double const rho = std::hypot(A.X(), A.Y());
+    EXPECT_LE(P.Distance(Vector3D(A.X() / rho, A.Y() / rho, A.Z())), 1e-5);
+  }
+  DeleteCurves(projected);
+
+  FakeIntersectionTable const fake;
+  FakeIntersection::answer = Error::No_solution;
+  FakeIntersection::calls = 0;
+  FakeIntersection::curve = arc.get();
+  EXPECT_EQ(cylinder->VectorProject_Curve(arc.get(), Vector3D(0.0, 0.0, 1.0), 1e-3, &projected), Error::No_solution);
+  EXPECT_EQ(FakeIntersection::calls, 1);
+  EXPECT_TRUE(FakeIntersection::sweepOfTheCurve);
+  EXPECT_EQ(projected.Size(), 0);
+}
+
+} // namespace
