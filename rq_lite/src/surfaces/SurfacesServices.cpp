@@ -10,6 +10,7 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/SurfaceProjectCurve.h"
 #include "rq/surfaces/SurfaceIntersector.h"
 #include "SurfaceLayerDefaults.h"
 
@@ -118,6 +119,10 @@ CurveProjectionServices Make_CurveProjectionServices()
 
   // The projection tree of the B-spline surface extender.
   s.Surface_Compute_TreeMinimumDistances = &Surface_Compute_TreeMinimumDistances;
+
+  // The curve projector, behind Surface::NormalProject_Curve and Surface::VectorProject_Curve.
+  s.NormalProject_Curve = &SurfaceProjectCurve::NormalProject_Curve;
+  s.VectorProject_Curve = &SurfaceProjectCurve::VectorProject_Curve;
 
   // The surface intersector behind Surface::Intersect_Surface and Intersect_Curve.
   s.Intersect_Surface = &SurfaceIntersector::Intersect_Surface;
