@@ -2,15 +2,23 @@
 // sampled maximum distances of a curve or another surface from a surface.
 #include "SurfaceLayerDefaults.h"
 
+#include <cmath>
+
+#include "rq/base/Array.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/RawIsectProjCurve.h"
+#include "rq/object/EntityList.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/SurfaceProjectCurve.h"
 
 namespace RQ
 {
@@ -20,6 +28,10 @@ namespace
 
 // Samples per direction: the ends and the tenths between them.
 constexpr int SAMPLE_STEPS = 10;
+
+// The sine of about 0.1 degree: a projection direction nearer to the plane than that
+// does not take the plane fast path.
+constexpr double MIN_DIRECTION_SINE = 0.001745328;
 
 // Fills the tree with the surface and builds it when the filling succeeded; the error of
 // the step that failed.
@@ -190,6 +202,44 @@ Error SurfaceLayerDefaults::Compute_SurfaceMaximumDistance(Surface const* surfac
       range[dir] = period;
   }
   return status;
+}
+
+Error SurfaceLayerDefaults::Plane_Project_Curve(Surface const* surface, Curve const* curve, Vector3D const* direction,
+                                                double tolerance, EntityList<PSpaceCurve>* result, bool* taken)
+{
+  *taken = false;
+  Plane const* const plane = Plane::Downcast(surface);
+  if (!plane)
+    return Error::No_errors;
+  // The angle test holds for a direction of any length.
+  if (direction && !(std::fabs(plane->Inquire_Frame().ZAxis().DotProduct(*direction)) >
+                     MIN_DIRECTION_SINE * direction->Magnitude()))
+    return Error::No_errors;
+  *taken = true;
+  result->Clear();
+
+  BSplineCurve const* bspline = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  Error error = BSplineCurveCacher::Inquire_CachedBSpline(curve, 0.0, false, &bspline, &reparameterized, &deviation);
+  if (error != Error::No_errors)
+    return error;
+  Array<RawIsectProjCurve> raw;
+  error = direction ? plane->VectorProject_BSplineCurve(bspline, *direction, tolerance, &raw)
+                    : plane->NormalProject_BSplineCurve(bspline, tolerance, &raw);
+  if (error != Error::No_errors)
+    return error;
+  error = SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 0.0, result);
+  // The parameter-space curves bind the curves they were made on; the 3-D curves were
+  // only copied into their caches.
+  for (int i = 0; i < raw.Size(); ++i)
+  {
+    if (raw[i].curveA && !raw[i].curveA->Inquire_Bound())
+      raw[i].curveA->Delete();
+    if (raw[i].curve3D)
+      raw[i].curve3D->Delete();
+  }
+  return error;
 }
 
 } // namespace RQ

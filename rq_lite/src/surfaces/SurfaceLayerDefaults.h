@@ -19,7 +19,11 @@ namespace RQ
 
 class Curve;
 class IsectProjPoint;
+class PSpaceCurve;
 class Surface;
+class Vector3D;
+template<class T>
+class EntityList;
 
 struct SurfaceLayerDefaults
 {
@@ -35,6 +39,17 @@ struct SurfaceLayerDefaults
                                               IntervalVector2D const* otherLimits, double threshold,
                                               bool sameParameters, IntervalVector2D& range, bool* exceeded,
                                               IsectProjPoint* result);
+  // The plane fast path of Surface::NormalProject_Curve (no direction) and
+  // VectorProject_Curve: taken (`taken` true) on a plane when there is no direction or
+  // |normal . direction| exceeds 0.001745328 |direction| (about sin 0.1 degree). `result`
+  // is then emptied and gets the parameter-space curves of the exact projection of the
+  // curve's cached B-spline form (BSplineCurveCacher, tolerance 0, any basis) onto the
+  // plane (Plane::NormalProject_BSplineCurve or VectorProject_BSplineCurve), converted by
+  // SurfaceProjectCurve::Convert_NormalProjectionCurves with tolerance 0; the first error
+  // of that chain is returned. The raw curves that no parameter-space curve kept are
+  // deleted. Not taken: `taken` false, nothing done, 0.
+  static Error Plane_Project_Curve(Surface const* surface, Curve const* curve, Vector3D const* direction,
+                                   double tolerance, EntityList<PSpaceCurve>* result, bool* taken);
 };
 
 } // namespace RQ
