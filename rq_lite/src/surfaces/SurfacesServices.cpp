@@ -132,6 +132,7 @@ CurveProjectionServices Make_CurveProjectionServices()
   s.Surface_Takes_SamePointParameterTol = &SurfaceLayerDefaults::Takes_SamePointParameterTol;
   s.Surface_Compute_CurveMaximumDistance = &SurfaceLayerDefaults::Compute_CurveMaximumDistance;
   s.Surface_Compute_SurfaceMaximumDistance = &SurfaceLayerDefaults::Compute_SurfaceMaximumDistance;
+  s.Plane_Project_Curve = &SurfaceLayerDefaults::Plane_Project_Curve;
   return s;
 }
 
