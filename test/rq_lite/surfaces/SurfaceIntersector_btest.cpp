@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
@@ -257,6 +258,68 @@ TEST_F(SurfaceIntersectorTest, BSplineSurfacesMeetOnTheirFormsAndTheCurvesRestOn
       EXPECT_NEAR(std::hypot(p.X(), p.Y()), 1.0, 1e-5);
       EXPECT_NEAR(p.Z(), 0.5, 1e-5);
     });
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, APlaneAndAnotherSurfaceKeepTheFirstArgumentFirst)
+{
+  // The tube meets the plane z = 0.5 in the unit circle, in either order of the two.
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1));
+  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
+  struct Case
+  {
+    char const* name;
+    Surface const* first;
+    Surface const* second;
+  } const cases[] = {{"plane first", plane.get(), tube.get()}, {"plane second", tube.get(), plane.get()}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Curves curves;
+    ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    ASSERT_EQ(curves.list.Size(), 1);
+    ExpectOnBothSurfaces(curves.list[0], c.first, c.second, 1e-5, [](Vector3D const& p) {
+      EXPECT_NEAR(std::hypot(p.X(), p.Y()), 1.0, 1e-5);
+      EXPECT_NEAR(p.Z(), 0.5, 1e-9);
+    });
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndTheCurvesComeBackOnThem)
+{
+  // The curves found on the cached B-spline forms rest on the analytic surfaces, in their
+  // own parameters: their parameter-space curves there are normal projections at the
+  // large same-point tolerance, so they follow the surface to about that.
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 1.0)), Error::No_errors);
+  Held<RQ::Sphere> ball = NewSphere(2.0);
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1));
+  Held<RQ::BSplineSurface> sheet(RQTest::HorizontalPlane(1.0, -3.0, 3.0, -3.0, 3.0));
+  struct Case
+  {
+    char const* name;
+    Surface const* first;
+    Surface const* second;
+    double radius;
+    double height;
+  } const cases[] = {
+    {"cylinder and plane", cylinder.get(), plane.get(), 1.0, 0.5},
+    {"sheet and sphere", sheet.get(), ball.get(), std::sqrt(3.0), 1.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Curves curves;
+    ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    ASSERT_GE(curves.list.Size(), 1);
+    for (int i = 0; i < curves.list.Size(); ++i)
+      ExpectOnBothSurfaces(curves.list[i], c.first, c.second, 2.0 * RQ::Tolerance::LargeSamePoint_,
+                           [&](Vector3D const& p) {
+        EXPECT_NEAR(std::hypot(p.X(), p.Y()), c.radius, 1e-5);
+        EXPECT_NEAR(p.Z(), c.height, 1e-5);
+      });
   }
 }
 
