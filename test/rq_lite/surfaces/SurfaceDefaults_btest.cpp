@@ -6,17 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/curves/Point.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
@@ -24,6 +27,7 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -272,6 +276,105 @@ TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToAPointIsTheNearestSurfacePoint)
   ASSERT_EQ(ground->Compute_MinimumDistance(point.get(), &window, &stop, &result), Error::No_errors);
   EXPECT_TRUE(stop);
   EXPECT_FALSE(result.Valid());
+}
+
+// The curve projector's entries replaced by counters, to tell which road a projection
+// took; installed over a copy of the table in use for the life of the object.
+struct ProjectorSpy
+{
+  static inline int normalCalls = 0;
+  static inline int vectorCalls = 0;
+  static Error Normal(Surface const*, RQ::Curve const*, double, RQ::EntityList<RQ::PSpaceCurve>*)
+  {
+    ++normalCalls;
+    return Error::Not_implemented;
+  }
+  static Error Along(Surface const*, RQ::Curve const*, Vector3D const&, double, RQ::EntityList<RQ::PSpaceCurve>*)
+  {
+    ++vectorCalls;
+    return Error::Not_implemented;
+  }
+
+  ProjectorSpy() : saved(RQ::CurveProjectionServices::Inquire()), table(*saved)
+  {
+    normalCalls = vectorCalls = 0;
+    table.NormalProject_Curve = &Normal;
+    table.VectorProject_Curve = &Along;
+    RQ::CurveProjectionServices::Install(&table);
+  }
+  ~ProjectorSpy() { RQ::CurveProjectionServices::Install(saved); }
+  ProjectorSpy(ProjectorSpy const&) = delete;
+  ProjectorSpy& operator=(ProjectorSpy const&) = delete;
+
+  RQ::CurveProjectionServices const* saved;
+  RQ::CurveProjectionServices table;
+};
+
+TEST_F(SurfaceDefaultsTest, APlaneProjectsExactlyUnlessTheDirectionAlmostRunsAlongIt)
+{
+  // A cubic above the ground projected onto it: normally, or along directions at 0.2,
+  // 0.05 and 90 degrees to the plane. Below about 0.1 degree the curve projector answers
+  // (here a counter), as it does for any surface that is not a plane.
+  RQ::Plane* madePlane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &madePlane),
+            Error::No_errors);
+  // The parameter-space curves bind the plane; this reference keeps it and deletes it last.
+  RQ::BindingEntityReference<Surface> holdPlane(madePlane);
+  Owned<RQ::Cylinder> cylinder = NewCylinder(5.0);
+  Owned<RQ::BSplineCurve> cubic(RQTest::NewCurve(3, {0, 1}, {0, 0, 1, 1, 1, 2, 2, -1, 1, 3, 0, 3}, 3, false, true));
+  double const degree = 3.14159265358979323846 / 180.0;
+  auto const along = [&](double angle, double length) {
+    return Vector3D(length * std::cos(angle * degree), 0.0, -length * std::sin(angle * degree));
+  };
+  Vector3D const steep = along(0.2, 1.0), shallow = along(0.05, 1.0), longShallow = along(0.05, 10.0);
+  Vector3D const down(0, 0, -1);
+  struct Case
+  {
+    char const* name;
+    Surface const* surface;
+    Vector3D const* direction;
+    bool fast;
+  } const cases[] = {
+    {"normally onto the plane", madePlane, nullptr, true},
+    {"at 0.2 degree", madePlane, &steep, true},
+    {"straight down", madePlane, &down, true},
+    {"at 0.05 degree", madePlane, &shallow, false},
+    {"at 0.05 degree, ten times as long", madePlane, &longShallow, false},
+    {"normally onto a cylinder", cylinder.get(), nullptr, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ProjectorSpy spy;
+    RQ::EntityList<RQ::PSpaceCurve> projections;
+    projections.Append(nullptr);
+    Error const status = c.direction ? c.surface->VectorProject_Curve(cubic.get(), *c.direction, 1e-6, &projections)
+                                     : c.surface->NormalProject_Curve(cubic.get(), 1e-6, &projections);
+    EXPECT_EQ(ProjectorSpy::normalCalls + ProjectorSpy::vectorCalls, c.fast ? 0 : 1);
+    EXPECT_EQ(ProjectorSpy::vectorCalls, !c.fast && c.direction ? 1 : 0);
+    if (!c.fast)
+    {
+      EXPECT_EQ(status, Error::Not_implemented);
+      EXPECT_EQ(projections.Size(), 0);
+      continue;
+    }
+    ASSERT_EQ(status, Error::No_errors);
+    ASSERT_EQ(projections.Size(), 1);
+    Owned<RQ::PSpaceCurve> projection(projections[0]);
+    // The projection at t is the curve's point at t moved along the direction onto the
+    // ground (exact: the control points are moved).
+    Vector3D const d = c.direction ? *c.direction : down;
+    for (double t : {0.0, 0.25, 0.5, 0.8, 1.0})
+    {
+      Vector3D p, q;
+      ASSERT_EQ(cubic->Evaluate(t, p), Error::No_errors);
+      ASSERT_EQ(projection->Evaluate(t, q), Error::No_errors);
+      Vector3D expected = d;
+      expected *= -p.Z() / d.Z();
+      expected += p;
+      EXPECT_LE(q.Distance(expected), 1e-9) << "t = " << t;
+    }
+  }
 }
 
 TEST_F(SurfaceDefaultsTest, UninstalledTheDefaultsReportItsAbsence)
