@@ -26,6 +26,7 @@
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
 {
@@ -321,6 +322,31 @@ TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndThe
         EXPECT_NEAR(p.Z(), c.height, 1e-5);
       });
   }
+}
+
+TEST_F(SurfaceIntersectorTest, LimitsOutsideANonPeriodicDirectionAreReportedAndTheIntersectionStillRuns)
+{
+  // The cylinder is not periodic in v: limits reaching below its v limits cannot be mapped
+  // onto its form. The intersection runs on the form's limits and finds the circle.
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 1.0)), Error::No_errors);
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1));
+  IntervalVector2D const reaching(0.0, 360.0, -1.0, 1.0);
+  RQTest::RecordingErrorHandler log;
+  Curves curves;
+  EXPECT_EQ(cylinder->Intersect_Surface(plane.get(), &reaching, nullptr, 1e-5, &curves.list),
+            Error::Parameter_outofrange);
+  ASSERT_EQ(curves.list.Size(), 1);
+  ExpectOnBothSurfaces(curves.list[0], cylinder.get(), plane.get(), 2.0 * RQ::Tolerance::LargeSamePoint_,
+                       [](Vector3D const& p) { EXPECT_NEAR(p.Z(), 0.5, 1e-5); });
+  std::vector<std::string> const errors = log.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("BSplineSurfaceCacher::Filter_Limits:  Cannot handle limits outside primary interval of "
+                            "non-periodic Cylinder!!\n",
+                            0),
+            0u);
 }
 
 // One surface/curve case: the crossings expected in order along the curve.
