@@ -26,6 +26,7 @@
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
@@ -347,6 +348,28 @@ TEST_F(SurfaceIntersectorTest, LimitsOutsideANonPeriodicDirectionAreReportedAndT
                             "non-periodic Cylinder!!\n",
                             0),
             0u);
+}
+
+TEST_F(SurfaceIntersectorTest, ASurfaceWithoutABSplineFormEndsTheIntersectionAtOnce)
+{
+  // The test patch has no B-spline form: the cache's error comes back, nothing is made.
+  Owned<RQTest::TestPatch> patch = RQTest::TestPatch::Make(RQTest::Shape::Flat, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0));
+  Owned<RQ::Line> line = NewLine(Vector3D(0.5, 0.5, -1), Vector3D(0.5, 0.5, 1));
+  for (bool patchFirst : {true, false})
+  {
+    SCOPED_TRACE(patchFirst ? "patch first" : "plane first");
+    Curves curves;
+    curves.list.Append(nullptr);
+    Surface const* first = patchFirst ? static_cast<Surface const*>(patch.get()) : plane.get();
+    Surface const* second = patchFirst ? static_cast<Surface const*>(plane.get()) : patch.get();
+    EXPECT_EQ(first->Intersect_Surface(second, nullptr, nullptr, 1e-5, &curves.list), Error::Not_implemented);
+    EXPECT_EQ(curves.list.Size(), 0);
+  }
+  RQ::Array<IsectProjPoint> points;
+  points.Append(IsectProjPoint());
+  EXPECT_EQ(patch->Intersect_Curve(line.get(), nullptr, nullptr, &points), Error::Not_implemented);
+  EXPECT_EQ(points.Size(), 0);
 }
 
 // One surface/curve case: the crossings expected in order along the curve.
