@@ -53,6 +53,7 @@ using Held = RQ::BindingEntityReference<T>;
 
 Held<RQ::Cylinder> MakeCylinder(double radius)
 {
+  RQ::BSplineServices::Install();
   RQ::Cylinder* cylinder = nullptr;
   EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
   return Held<RQ::Cylinder>(cylinder);
@@ -60,6 +61,7 @@ Held<RQ::Cylinder> MakeCylinder(double radius)
 
 Held<RQ::Plane> MakePlane()
 {
+  RQ::BSplineServices::Install();
   RQ::Plane* plane = nullptr;
   EXPECT_EQ(RQ::Plane::Create(RQ::Frame(), &plane), Error::No_errors);
   return Held<RQ::Plane>(plane);
@@ -67,6 +69,7 @@ Held<RQ::Plane> MakePlane()
 
 Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 {
+  RQ::BSplineServices::Install();
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
   return Owned<RQ::Line>(line);
