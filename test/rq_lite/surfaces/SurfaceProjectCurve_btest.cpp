@@ -481,3 +481,45 @@ TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
+{
+  // The line y = 5, z = 0.5, x in [-0.5, 0.5], swept along -y, meets the unit cylinder in
+  // two arcs at z = 0.5, one on each side of the axis.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::Line> line = MakeLine(Vector3D(-0.5, 5.0, 0.5), Vector3D(0.5, 5.0, 0.5));
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->VectorProject_Curve(line.get(), Vector3D(0.0, -1.0, 0.0), 1e-3, &projected),
+            Error::No_errors);
+  ASSERT_EQ(projected.Size(), 2);
+  int front = 0;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    SCOPED_TRACE(k);
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    Vector3D ends[2];
+    for (int i = 0; i <= 20; ++i)
+    {
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 20.0), P), Error::No_errors);
+      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, 1e-4);
+      EXPECT_NEAR(P.Z(), 0.5, 1e-4);
+      EXPECT_LE(std::fabs(P.X()), 0.5 + 1e-4);
+      if (i == 0)
+        ends[0] = P;
+      ends[1] = P;
+    }
+    EXPECT_NEAR(std::fabs(ends[0].X() - ends[1].X()), 1.0, 1e-4);
+    front += ends[0].Y() > 0.0 ? 1 : 0;
+  }
+  EXPECT_EQ(front, 1);
+  DeleteCurves(projected);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}
+
+} // namespace
