@@ -18,6 +18,7 @@
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
@@ -520,6 +521,61 @@ TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs
   EXPECT_EQ(front, 1);
   DeleteCurves(projected);
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The B-spline curve table in use with the curve approximation failing, so that a new
+// parameter-space curve off a plane cannot build its cache; the original is put back when
+// it goes.
+class FailingCurveFitTable
+{
+public:
+  FailingCurveFitTable() : saved_(nullptr)
+  {
+    // The first B-spline surface made installs the B-spline tables once; make it here so
+    // that it does not put the original back during the test.
+    RQ::BSplineSurface* first = nullptr;
+    RQ::BSplineSurface::Create(&first);
+    first->Delete();
+    saved_ = RQ::BSplineCurveServices::Inquire();
+    if (saved_)
+      table_ = *saved_;
+    table_.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
+                                            RQ::BSplineCurve** result) -> Error {
+      *result = nullptr;
+      return Error::Too_complex;
+    };
+    RQ::BSplineCurveServices::Install(&table_);
+  }
+  ~FailingCurveFitTable() { RQ::BSplineCurveServices::Install(saved_); }
+
+private:
+  RQ::BSplineCurveServices const* saved_;
+  RQ::BSplineCurveServices table_;
+};
+
+TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
+{
+  // The fit succeeds, but the new curve cannot compute its actual tolerance: the curve
+  // made for the fit and the fitted B-spline are both deleted (the sanitizer run sees any
+  // leak or double deletion), nothing rests on the cylinder and the list stays empty.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
+  FailingCurveFitTable const failing;
+  RQTest::RecordingErrorHandler handler;
+  RQ::EntityList<PSpaceCurve> projected;
+  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
+            Error::Too_complex);
+  EXPECT_EQ(projected.Size(), 0);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+  // The failure came from the new curve's cache, after the fit.
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().rfind("PSpaceCurve::Compute_CachedCurveData:  Error (", 0), 0u);
 }
 
 } // namespace
