@@ -503,7 +503,7 @@ TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs
     SCOPED_TRACE(k);
     Interval limits = Interval::Invalid();
     projected[k]->Inquire_Limits(limits);
-    Vector3D ends[2];
+    Vector3D ends[2] = {Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)};
     for (int i = 0; i <= 20; ++i)
     {
       Vector3D P;
