@@ -259,6 +259,8 @@ private:
   ParentReference<Curve> surfaceCurve_;
 
   friend class CurvedTopologyFactory;
+  // The loop's reversal flips the surface-curve senses in place, without rebinding.
+  friend class CurvedLoop;
   friend class ::PeriodicCurvedFaceWrapper;
 };
 
