@@ -25,9 +25,9 @@
 //   "CurvedCoedge::Attach_SurfaceCurve:  supplied interval outside primary interval!!\n
 //   \tDesired = %s\n\tPrimary = %s\n"
 // (error level, the two intervals' texts) and answers 2051 with the coedge unchanged.
-// Without an interval the curve is bound; a null curve empties the reference. The sense is stored
-// (also for a null curve), then ChangeEvents on the coedge and on its edge (the first
-// failing broadcast answered). Detach_SurfaceCurve: 0 at once when nothing is bound,
+// Without an interval the curve is bound; a null curve empties the reference. The sense
+// is stored (also for a null curve), then ChangeEvents on the coedge and on its edge (the
+// first failing broadcast answered). Detach_SurfaceCurve: 0 at once when nothing is bound,
 // else the reference emptied, the sense reset to 0 and the same two events.
 // Op_Detach_Geometry (Coedge::Op_Kill's release): the reference emptied, sense kept; with
 // notify false nothing more (0); with true a ChangeEvent on the edge,

@@ -36,9 +36,9 @@
 // "CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n" and
 // answers 3081; a start point that cannot be computed logs
 // "CurvedFace::Classify_Loop_Parametrically:  Cannot compute point for Loop
-// classification!\n" and answers that error (both error level). Classify_Loop (Face's slot) is Classify_Loop_Parametrically
-// without a shift, the list viewed as curved loops. `shift` is the period offset at which
-// a periodic face contains the point.
+// classification!\n" and answers that error (both error level). Classify_Loop (Face's
+// slot) is Classify_Loop_Parametrically without a shift, the list viewed as curved loops.
+// `shift` is the period offset at which a periodic face contains the point.
 //
 // Orientation and transform. Op_Reverse_Orientation: Face's reversal of the loops, then
 // the sense flipped. Internal_Transform: nothing for a matrix whose linear part has a
