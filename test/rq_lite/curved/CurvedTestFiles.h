@@ -8,8 +8,10 @@
 #include <string>
 
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
@@ -18,6 +20,8 @@
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Plane.h"
 #include "rq/topology/Wire.h"
 #include "rq_lite/object/NativeFileTools.h"
 
@@ -39,6 +43,10 @@ public:
     Register_EntityReader("Line", &Reading<RQ::Line>::Read_Native);
     Register_EntityReader("Circle", &Reading<RQ::Circle>::Read_Native);
     Register_EntityReader("TrimmedCurve", &Reading<RQ::TrimmedCurve>::Read_Native);
+    Register_EntityReader("CurvedSheet", &RQ::CurvedSheet::Read_Native);
+    Register_EntityReader("CurvedFace", &RQ::CurvedFace::Read_Native);
+    Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
+    Register_EntityReader("Cylinder", &Reading<RQ::Cylinder>::Read_Native);
   }
 
 protected:
