@@ -100,6 +100,8 @@ namespace RQ
 {
 
 class CurvedCoedge;
+class CurvedLoop;
+class CurvedSheet;
 class CurvedString;
 class CurvedTopologyFactory;
 class CurvedVertex;
@@ -187,7 +189,11 @@ private:
   unsigned char sense_ = 0;
   ParentReference<Curve> curve_;
 
-  // The curved string moves edges between strings through Edge's own links.
+  // The curved loop asks the interior test while it softens seams; the curved sheet
+  // recomputes owners through Edge's own links; the curved string moves edges between
+  // strings through them.
+  friend class CurvedLoop;
+  friend class CurvedSheet;
   friend class CurvedString;
   friend class CurvedTopologyFactory;
 };
