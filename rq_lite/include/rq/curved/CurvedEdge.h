@@ -183,6 +183,8 @@ private:
   static Error Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
                                unsigned char sense, Interval const* interval, CurvedEdge** edge);
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
+  // The integrity check of the tolerance against its valid range (raised when below it).
+  Error Check_Tolerance() const;
   // The attached curve (a TrimmedCurve for a trimmed edge), null without one.
   Curve* Inquire_AttachedCurve_() const { return curve_.Get(); }
 
