@@ -3,6 +3,7 @@
 
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
@@ -85,7 +86,7 @@ Coedge* CurvedTopologyFactory::Construct_Coedge() const
 
 Loop* CurvedTopologyFactory::Construct_Loop() const
 {
-  return nullptr;
+  return new CurvedLoop();
 }
 
 Face* CurvedTopologyFactory::Construct_Face() const
