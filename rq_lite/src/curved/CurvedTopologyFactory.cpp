@@ -1,8 +1,10 @@
 // CurvedTopologyFactory: how the abstract topology makes entities of the curved family.
 #include "rq/curved/CurvedTopologyFactory.h"
 
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedSheet.h"
@@ -81,12 +83,12 @@ Edge* CurvedTopologyFactory::Construct_Edge() const
 // The curved coedge, loop, face and sheet plug in below.
 Coedge* CurvedTopologyFactory::Construct_Coedge() const
 {
-  return nullptr;
+  return new CurvedCoedge();
 }
 
 Loop* CurvedTopologyFactory::Construct_Loop() const
 {
-  return nullptr;
+  return new CurvedLoop();
 }
 
 Face* CurvedTopologyFactory::Construct_Face() const
