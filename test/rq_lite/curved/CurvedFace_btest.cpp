@@ -11,8 +11,11 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
@@ -20,8 +23,11 @@
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
@@ -331,4 +337,159 @@ TEST(CurvedFace, ACopyOfTheModelHasItsOwnFacesOnTheSameSurfaceWithTheSense)
   ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &onPlane), Error::No_errors);
   EXPECT_EQ(onPlane.Size(), 2);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+namespace
+{
+
+// The unit square in z = 0 with edges AB, BC, CD, DA in one wire scene.
+struct SquareEdges
+{
+  RQTest::CurvedWireScene scene;
+  std::vector<RQ::CurvedVertex*> v;
+  std::vector<RQ::CurvedEdge*> e;
+
+  SquareEdges()
+  {
+    for (Vector3D const& p : {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)})
+      v.push_back(scene.Vertex(p));
+    for (int i = 0; i < 4; i++)
+      e.push_back(RQTest::CurvedWireScene::Segment(v[i], v[(i + 1) % 4]));
+  }
+  CurvedSheet* Sheet() const
+  {
+    CurvedSheet* sheet = nullptr;
+    EXPECT_EQ(CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors);
+    return sheet;
+  }
+};
+
+} // namespace
+
+TEST(CurvedFace, CreationWithEdgesMakesTheOuterLoopOrRemovesTheFace)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<int> order;
+    Error result;
+  };
+  for (Case const& c : {Case{"chained", {0, 1, 2, 3}, Error::No_errors},
+                        Case{"not chained", {0, 2, 1, 3}, Error::Invalid_topology}})
+  {
+    SCOPED_TRACE(c.what);
+    SquareEdges const square;
+    CurvedSheet* const sheet = square.Sheet();
+    RQ::Plane* const plane = New_Plane();
+    RQ::BindingEntityReference<RQ::Plane> const hold(plane);
+    RQ::EntityList<RQ::CurvedEdge> edges;
+    RQ::Array<unsigned char> senses;
+    RQ::EntityList<RQ::SurfaceCurve> curves;
+    for (int i : c.order)
+    {
+      edges.Append(square.e[i]);
+      senses.Append(0);
+      curves.Append(nullptr);
+    }
+    RQ::EntityList<RQ::CurvedCoedge> coedges;
+    coedges.Append(nullptr);
+    CurvedFace* face = reinterpret_cast<CurvedFace*>(&face);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, plane, 0, &edges, &senses, nullptr, &curves, nullptr, nullptr, &face,
+                                    &coedges),
+              c.result);
+    if (c.result != Error::No_errors)
+    {
+      EXPECT_EQ(face, nullptr);
+      EXPECT_EQ(coedges.Size(), 0);
+      EXPECT_EQ(sheet->Inquire_FirstFace(), nullptr);
+      RQ::EntityList<CurvedFace> onPlane;
+      ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &onPlane), Error::No_errors);
+      EXPECT_EQ(onPlane.Size(), 0);
+      EXPECT_EQ(log.Texts("error").size(), 2u);
+      continue;
+    }
+    ASSERT_NE(face, nullptr);
+    RQ::CurvedLoop* const loop = RQ::CurvedLoop::Downcast(face->Inquire_FirstLoop());
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->Inquire_NextInFace(), loop);
+    ASSERT_EQ(coedges.Size(), 4);
+    for (int i = 0; i < 4; i++)
+    {
+      EXPECT_EQ(coedges[i]->Inquire_Edge(), square.e[i]);
+      EXPECT_EQ(coedges[i]->Inquire_Loop(), loop);
+    }
+    EXPECT_EQ(loop->Inquire_FirstCoedge(), coedges[0]);
+  }
+}
+
+TEST(CurvedFace, CurvesAndSurfaceCurvesAreListedOnceInLoopOrder)
+{
+  RQTest::CurvedWireScene const scene;
+  RQ::CurvedVertex* const east = scene.Vertex(Vector3D(1, 0, 0));
+  RQ::CurvedVertex* const west = scene.Vertex(Vector3D(-1, 0, 0));
+  // One circle split into two edges: the face lists it once.
+  RQ::Circle* const circle = RQTest::CurvedWireScene::UnitCircle();
+  RQ::Interval const upper(0.0, 180.0);
+  RQ::Interval const lower(180.0, 360.0);
+  RQ::EntityList<RQ::CurvedEdge> edges;
+  edges.Append(RQTest::CurvedWireScene::Edge(nullptr, east, west, circle, 0, &upper));
+  edges.Append(RQTest::CurvedWireScene::Edge(nullptr, west, east, circle, 0, &lower));
+  CurvedSheet* sheet = nullptr;
+  ASSERT_EQ(CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors);
+  RQ::Plane* const plane = New_Plane();
+  RQ::BSplineServices::Install();
+  RQ::PSpaceCurve* segment = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(plane, RQ::Vector2D(1, 0), RQ::Vector2D(-1, 0), &segment),
+            Error::No_errors);
+  // The same surface curve named twice (it does not fit the arcs; the lists do not care).
+  RQ::EntityList<RQ::SurfaceCurve> curves;
+  curves.Append(segment);
+  curves.Append(segment);
+  RQ::Array<unsigned char> senses;
+  senses.Append(0);
+  senses.Append(0);
+  RQ::Array<unsigned char> curveSenses;
+  curveSenses.Append(0);
+  curveSenses.Append(1);
+  CurvedFace* face = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(sheet, plane, 0, &edges, &senses, nullptr, &curves, nullptr, &curveSenses, &face,
+                                  nullptr),
+            Error::No_errors);
+  RQ::EntityList<RQ::Curve> listed(static_cast<RQ::Curve*>(nullptr));
+  face->Inquire_Curves(&listed);
+  ASSERT_EQ(listed.Size(), 1);
+  EXPECT_EQ(listed[0], circle);
+  RQ::EntityList<RQ::SurfaceCurve> surfaceCurves(static_cast<RQ::SurfaceCurve*>(nullptr));
+  face->Inquire_SurfaceCurves(&surfaceCurves);
+  ASSERT_EQ(surfaceCurves.Size(), 1);
+  EXPECT_EQ(surfaceCurves[0], segment);
+  // A face without loops lists nothing.
+  CurvedFace* bare = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(sheet, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &bare,
+                                  nullptr),
+            Error::No_errors);
+  bare->Inquire_Curves(&listed);
+  EXPECT_EQ(listed.Size(), 0);
+}
+
+TEST(CurvedFace, ASingularLoopCannotBeClassified)
+{
+  SquareEdges const square;
+  CurvedFace* const face = RQTest::CurvedPlanarFaceScene::Bare_Face(square.Sheet(), New_Plane());
+  RQ::CurvedLoop* singular = nullptr;
+  ASSERT_EQ(RQ::CurvedLoop::Op_CreateSingular(face, square.v[0], &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  RQ::SetClassification where = RQ::SetClassification_In;
+  RQ::Vector2D shift(1.0, 1.0);
+  EXPECT_EQ(face->Classify_Loop_Parametrically(singular, nullptr, &where, &shift), Error::Singular_loop);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(shift[0], 0.0);
+  EXPECT_EQ(shift[1], 0.0);
+  where = RQ::SetClassification_In;
+  EXPECT_EQ(face->Classify_Loop(singular, nullptr, &where), Error::Singular_loop);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n",
+                                      "CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n"}));
 }
