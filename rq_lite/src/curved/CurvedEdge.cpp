@@ -7,6 +7,7 @@
 #include "rq/bspline/CurveProjectPoint.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/TrimmedCurve.h"
@@ -30,15 +31,6 @@ RQ_DEFINE_CLASSID(CurvedEdge, Edge)
 
 namespace
 {
-
-// The tolerance within which a vertex's point must meet the curve end at it. The
-// curved-topology tolerancer plugs in here (CurvedVertex::Inquire_Tolerance); until then
-// the smallest tolerance a vertex can have stands for it.
-Error Vertex_Tolerance(CurvedVertex const*, double* tolerance)
-{
-  *tolerance = Tolerance::SamePoint_;
-  return Error::No_errors;
-}
 
 // The curve under the edge (through a trimmed curve) and the edge's limits on it, with
 // the edge's sense when asked; 3077 without a curve.
@@ -174,10 +166,9 @@ Error CurvedEdge::Inquire_CurveLimits(Interval& limits) const
   return attached->Inquire_Limits(limits);
 }
 
-Error CurvedEdge::Inquire_Tolerance(double*) const
+Error CurvedEdge::Inquire_Tolerance(double* tolerance) const
 {
-  // The curved-topology tolerancer plugs in here.
-  return Error::Not_implemented;
+  return CurvedTopologyTolerancer::Edge_Inquire_Tolerance(this, tolerance);
 }
 
 Error CurvedEdge::Op_Reverse_Orientation()
@@ -550,7 +541,7 @@ Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
     if (error != Error::No_errors)
       return error;
     double tolerance = 0.0;
-    Error const toleranceError = Vertex_Tolerance(ends[end], &tolerance);
+    Error const toleranceError = CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(ends[end], &tolerance);
     if (toleranceError != Error::No_errors)
       result = toleranceError;
     Vector3D const vertexPoint = ends[end]->Inquire_Point();
@@ -571,9 +562,48 @@ Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
     ErrorLogger::LogWarning(CharString::Sprintf("Degenerate CurvedEdge at pole\n      - Vertex Point   = %s\n",
                                                 ends[0]->Inquire_Point().ToCharString().ConstData()));
   // An edge curve that is a surface curve must be shared, with consistent senses, by its
-  // coedges: checked here with the surface curves. The edge's tolerance against its valid
-  // range plugs in with the curved-topology tolerancer, and the order of the faces around
-  // an edge of several coedges with the face locator.
+  // coedges: checked here with the surface curves.
+  if (result == Error::No_errors)
+    result = Check_Tolerance();
+  // The order of the faces around an edge of several coedges is checked here with the
+  // face locator.
+  return result;
+}
+
+Error CurvedEdge::Check_Tolerance() const
+{
+  double tolerance = 0.0;
+  Error const toleranceError = CurvedTopologyTolerancer::Edge_Inquire_Tolerance(this, &tolerance);
+  Interval range;
+  Error const rangeError = CurvedTopologyTolerancer::Edge_Compute_ToleranceRange(this, range);
+  Error result = rangeError != Error::No_errors ? rangeError : toleranceError;
+  if (range.Max() < range.Min())
+  {
+    ErrorLogger::LogError(
+      CharString::Sprintf("No valid tolerance for CurvedEdge - too inaccurate for its length\n"
+                          "      - Edge Tolerance Range = %s\n",
+                          range.ToCharString().ConstData()));
+    return Error::Invalid_edgetolerance;
+  }
+  if (range.Min() > tolerance)
+  {
+    ErrorLogger::LogWarning(CharString::Sprintf("CurvedEdge tolerance too small based on distance to faces\n"
+                                                "        - Edge Tolerance = %10.6f\n"
+                                                "        - Maximum separation from faces = %10.6f\n",
+                                                tolerance, range.Min()));
+    ErrorLogger::LogWarning("        - Raising tolerance to acceptable value (maximum separation from faces)\n");
+    Error const raised = CurvedTopologyTolerancer::Edge_Assign_Tolerance(this, range.Min(), Error::No_errors);
+    if (raised != Error::No_errors)
+      result = raised;
+  }
+  else if (tolerance > range.Max())
+  {
+    ErrorLogger::LogError(CharString::Sprintf("CurvedEdge tolerance too large based on distance between vertices\n"
+                                              "      - Edge Tolerance = %10.6f\n"
+                                              "      - Maximum Edge Tolerance = %10.6f\n",
+                                              tolerance, range.Max()));
+    result = Error::Invalid_edgetolerance;
+  }
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curves/Curve.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
@@ -205,10 +206,9 @@ Error CurvedVertex::Compute_Point(Vector3D& p) const
   return result;
 }
 
-Error CurvedVertex::Inquire_Tolerance(double*) const
+Error CurvedVertex::Inquire_Tolerance(double* tolerance) const
 {
-  // The curved-topology tolerancer plugs in here.
-  return Error::Not_implemented;
+  return CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(this, tolerance);
 }
 
 Error CurvedVertex::Inquire_ExtentBox(IntervalVector3D& box) const
@@ -221,9 +221,50 @@ Error CurvedVertex::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
-  // The tolerance check (the vertex tolerance against the range its edges and nearby
-  // vertices allow) plugs in here with the curved-topology tolerancer.
-  return Error::Not_implemented;
+  // The tolerance against the range that the edges' tolerances (from below) and the
+  // distance to the nearby vertices (from above) allow.
+  double tolerance = 0.0;
+  Error const toleranceError = CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(this, &tolerance);
+  Interval range;
+  Error const rangeError = CurvedTopologyTolerancer::Vertex_Compute_ToleranceRange(this, range);
+  Error result = rangeError != Error::No_errors ? rangeError : toleranceError;
+  CharString const at = point.ToCharString();
+  if (range.Max() < range.Min())
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "No valid tolerance for CurvedVertex - incident edges too inaccurate\n      - Vertex Tolerance Range = %s\n"
+      "      - Vertex Point   = %s\n",
+      range.ToCharString().ConstData(), at.ConstData()));
+    return Error::Invalid_vertextolerance;
+  }
+  if (range.Min() > tolerance)
+  {
+    ErrorLogger::LogWarning(CharString::Sprintf(
+      "CurvedVertex tolerance too small based on tolerances of incident edges\n        - Vertex Tolerance = %10.6f\n"
+      "        - Maximum Tolerance of incident edges = %10.6f\n        - Difference = %g\n"
+      "        - Vertex Point   = %s\n",
+      tolerance, range.Min(), range.Min() - tolerance, at.ConstData()));
+    ErrorLogger::LogWarning(
+      "        - Raising tolerance to acceptable value (maximum tolerance of incident edges)\n");
+    Error const raised = CurvedTopologyTolerancer::Vertex_Assign_Tolerance(this, range.Min(), Error::No_errors);
+    if (raised != Error::No_errors)
+      result = raised;
+  }
+  else if (tolerance > range.Max())
+  {
+    CharString const text = CharString::Sprintf(
+      "CurvedVertex tolerance too large based on distance to nearby vertices\n      - Vertex Tolerance = %10.6f\n"
+      "      - Maximum Vertex Tolerance = %10.6f\n      - Vertex Point   = %s\n",
+      tolerance, range.Max(), at.ConstData());
+    if (tolerance <= 20.0 * Tolerance::LargeSamePoint_)
+      ErrorLogger::LogWarning(text);
+    else
+    {
+      ErrorLogger::LogError(text);
+      result = Error::Invalid_vertextolerance;
+    }
+  }
+  return result;
 }
 
 Error CurvedVertex::Op_Glue(Vertex* other)

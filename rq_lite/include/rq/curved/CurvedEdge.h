@@ -100,6 +100,8 @@ namespace RQ
 {
 
 class CurvedCoedge;
+class CurvedLoop;
+class CurvedSheet;
 class CurvedString;
 class CurvedTopologyFactory;
 class CurvedVertex;
@@ -181,13 +183,19 @@ private:
   static Error Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
                                unsigned char sense, Interval const* interval, CurvedEdge** edge);
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
+  // The integrity check of the tolerance against its valid range (raised when below it).
+  Error Check_Tolerance() const;
   // The attached curve (a TrimmedCurve for a trimmed edge), null without one.
   Curve* Inquire_AttachedCurve_() const { return curve_.Get(); }
 
   unsigned char sense_ = 0;
   ParentReference<Curve> curve_;
 
-  // The curved string moves edges between strings through Edge's own links.
+  // The curved loop asks the interior test while it softens seams; the curved sheet
+  // recomputes owners through Edge's own links; the curved string moves edges between
+  // strings through them.
+  friend class CurvedLoop;
+  friend class CurvedSheet;
   friend class CurvedString;
   friend class CurvedTopologyFactory;
 };

@@ -68,6 +68,7 @@ namespace RQ
 
 class Coedge;
 class CurvedEdge;
+class CurvedLoop;
 class CurvedModel;
 class CurvedTopologyFactory;
 class NativeFileReader;
@@ -111,6 +112,9 @@ protected:
 private:
   Vector3D point;
 
+  // The curved loop places new vertices without an event and asks the interior test
+  // while it softens seams.
+  friend class CurvedLoop;
   friend class CurvedString;
   friend class CurvedTopologyFactory;
 };
