@@ -4,6 +4,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedSheet.h"
@@ -87,7 +88,7 @@ Coedge* CurvedTopologyFactory::Construct_Coedge() const
 
 Loop* CurvedTopologyFactory::Construct_Loop() const
 {
-  return nullptr;
+  return new CurvedLoop();
 }
 
 Face* CurvedTopologyFactory::Construct_Face() const
