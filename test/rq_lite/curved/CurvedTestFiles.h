@@ -51,7 +51,7 @@ public:
     Register_EntityReader("CurvedFace", &RQ::CurvedFace::Read_Native);
     Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
     Register_EntityReader("Cylinder", &Reading<RQ::Cylinder>::Read_Native);
-    // The surface curves of coedges: curves in the parameter space of planes.
+    // The surface curves of coedges: curves in the parameter space of surfaces.
     Register_EntityReader("PSpaceCurve", &Reading<RQ::PSpaceCurve>::Read_Native);
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
