@@ -223,9 +223,14 @@ Error CurvedFace::Classify_Loop_Parametrically(CurvedLoop const* loop, EntityLis
     ErrorLogger::LogError("CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n");
     return Error::Singular_loop;
   }
-  // The coedge's start point in (u,v) plugs in here.
-  (void)loops;
-  return Error::Not_implemented;
+  Vector2D start;
+  Error const error = first->Compute_StartSurfaceParameter(start, nullptr);
+  if (error != Error::No_errors)
+  {
+    ErrorLogger::LogError("CurvedFace::Classify_Loop_Parametrically:  Cannot compute point for Loop classification!\n");
+    return error;
+  }
+  return Classify_SurfaceParameter(start, loops, result, shift);
 }
 
 Error CurvedFace::Classify_Loop(Loop const* loop, EntityList<Loop> const* loops, SetClassification* result) const

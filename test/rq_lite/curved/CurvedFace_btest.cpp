@@ -17,6 +17,7 @@
 #include "rq/curved/CurvedFaceIsectPoint.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -492,4 +493,56 @@ TEST(CurvedFace, ASingularLoopCannotBeClassified)
   EXPECT_EQ(log.Texts("error"),
             (std::vector<std::string>{"CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n",
                                       "CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n"}));
+}
+
+TEST(CurvedFace, ALoopIsClassifiedByTheStartOfItsFirstCoedge)
+{
+  // The point classifier of the operations layer stood in for: it records the point and
+  // the loops and answers inside.
+  static RQ::Vector2D seenPoint;
+  static RQ::EntityList<RQ::CurvedLoop> const* seenLoops = nullptr;
+  static RQ::CurvedOperationsServices table{};
+  table.Face_Classify_SurfaceParameter = [](CurvedFace const*, RQ::Vector2D const& uv,
+                                            RQ::EntityList<RQ::CurvedLoop> const* loops, RQ::SetClassification* result,
+                                            RQ::Vector2D* shift) -> Error {
+    seenPoint = uv;
+    seenLoops = loops;
+    *result = RQ::SetClassification_In;
+    if (shift)
+      *shift = RQ::Vector2D(1.0, 0.0);
+    return Error::No_errors;
+  };
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(2, 3, 0), Vector3D(3, 3, 0), Vector3D(3, 4, 0), Vector3D(2, 4, 0)});
+  CurvedFace* const face = scene.Face({1, 2, 3, 0});
+  RQ::CurvedLoop const* const loop = RQ::CurvedLoop::Downcast(face->Inquire_FirstLoop());
+  ASSERT_NE(loop, nullptr);
+
+  RQ::CurvedOperationsServices::Install(&table);
+  RQ::EntityList<RQ::CurvedLoop> against;
+  RQ::SetClassification where = RQ::SetClassification_Out;
+  RQ::Vector2D shift(0.0, 0.0);
+  EXPECT_EQ(face->Classify_Loop_Parametrically(loop, &against, &where, &shift), Error::No_errors);
+  EXPECT_EQ(where, RQ::SetClassification_In);
+  EXPECT_EQ(shift[0], 1.0);
+  // The plane's origin is the first corner: the loop starts at (0, 0).
+  EXPECT_NEAR(seenPoint[0], 0.0, 1e-12);
+  EXPECT_NEAR(seenPoint[1], 0.0, 1e-12);
+  EXPECT_EQ(seenLoops, &against);
+  // The Face slot takes the same road without a shift.
+  where = RQ::SetClassification_Out;
+  EXPECT_EQ(face->Classify_Loop(loop, nullptr, &where), Error::No_errors);
+  EXPECT_EQ(where, RQ::SetClassification_In);
+  EXPECT_EQ(seenLoops, nullptr);
+  RQ::CurvedOperationsServices::Install(nullptr);
+
+  // Without surface curves the start point is unknown.
+  RQ::CurvedCoedge* const first = loop->Inquire_FirstCoedge();
+  ASSERT_EQ(first->Detach_SurfaceCurve(), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(face->Classify_Loop_Parametrically(loop, nullptr, &where, &shift), Error::Missing_geometry);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(shift[0], 0.0);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "CurvedFace::Classify_Loop_Parametrically:  Cannot compute point for Loop "
+                                  "classification!\n"});
 }
