@@ -3,12 +3,14 @@
 #include "rq/curved/CurvedModel.h"
 
 #include "rq/base/CharString.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
+#include "rq/curves/SurfaceCurve.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
@@ -30,8 +32,7 @@ namespace
 {
 
 // The geometry that each kind of topology binds: a face its surface, an edge its edge
-// curve (the basis of a trimmed one). The curved coedge (its surface curve) answers here
-// as it comes.
+// curve (the basis of a trimmed one), a coedge its surface curve.
 Entity* Bound_Geometry(Face const* face)
 {
   CurvedFace const* const curved = CurvedFace::Downcast(face);
@@ -42,7 +43,11 @@ Entity* Bound_Geometry(Edge const* edge)
   CurvedEdge const* const curved = CurvedEdge::Downcast(edge);
   return curved ? curved->Inquire_Curve(nullptr) : nullptr;
 }
-Entity* Bound_Geometry(Coedge const*) { return nullptr; }
+Entity* Bound_Geometry(Coedge const* coedge)
+{
+  CurvedCoedge const* const curved = CurvedCoedge::Downcast(coedge);
+  return curved ? curved->Inquire_SurfaceCurve(nullptr) : nullptr;
+}
 
 // The distinct geometry of the listed topology, in order of first use.
 template<class T, class G>

@@ -19,6 +19,7 @@
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Vertex.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
@@ -341,4 +342,29 @@ TEST(CurvedModel, APlaneWithoutLoopGivesOneSheetWithOneFaceAndNoEdges)
   ASSERT_EQ(CurvedModel::Create_FromSurface(plane, false, &model, nullptr), Error::No_errors);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModel, GeometryInquiriesListWhatTheFacesEdgesAndCoedgesBindOnce)
+{
+  // Two unit squares sharing one edge, each on its own plane.
+  RQTest::CurvedPlanarFaceScene scene({RQ::Vector3D(0, 0, 0), RQ::Vector3D(1, 0, 0), RQ::Vector3D(1, 1, 0),
+                                       RQ::Vector3D(0, 1, 0), RQ::Vector3D(0, -1, 0), RQ::Vector3D(1, -1, 0)});
+  RQ::CurvedFace* const first = scene.Face({0, 1, 2, 3});
+  RQ::CurvedFace* const second = scene.Face({1, 0, 4, 5});
+  RQ::EntityList<RQ::Surface> surfaces;
+  scene.model->Inquire_Surfaces(&surfaces);
+  ASSERT_EQ(surfaces.Size(), 2);
+  EXPECT_EQ(surfaces[0], first->Inquire_Surface(nullptr));
+  EXPECT_EQ(surfaces[1], second->Inquire_Surface(nullptr));
+  RQ::EntityList<RQ::Curve> curves;
+  scene.model->Inquire_Curves(&curves);
+  EXPECT_EQ(curves.Size(), 7);
+  RQ::EntityList<RQ::SurfaceCurve> surfaceCurves;
+  scene.model->Inquire_SurfaceCurves(&surfaceCurves);
+  EXPECT_EQ(surfaceCurves.Size(), 8);
+  RQ::EntityList<RQ::SurfaceCurve> ofFace;
+  first->Inquire_SurfaceCurves(&ofFace);
+  ASSERT_EQ(ofFace.Size(), 4);
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ(surfaceCurves.IndexOf(ofFace[i]), i);
 }
