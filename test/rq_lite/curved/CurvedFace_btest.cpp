@@ -546,3 +546,25 @@ TEST(CurvedFace, ALoopIsClassifiedByTheStartOfItsFirstCoedge)
                                   "CurvedFace::Classify_Loop_Parametrically:  Cannot compute point for Loop "
                                   "classification!\n"});
 }
+
+TEST(CurvedFace, ReversingAFaceReversesItsLoopAndFlipsItsSense)
+{
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  RQ::CurvedLoop const* const loop = RQ::CurvedLoop::Downcast(face->Inquire_FirstLoop());
+  ASSERT_NE(loop, nullptr);
+  RQ::CurvedVertex* const start = loop->Inquire_FirstCoedge()->Inquire_StartVertex();
+  RQ::CurvedVertex* const next = loop->Inquire_FirstCoedge()->Inquire_EndVertex();
+  ASSERT_EQ(face->Op_Reverse_Orientation(), Error::No_errors);
+  unsigned char sense = 0;
+  face->Inquire_Surface(&sense);
+  EXPECT_EQ(sense, 1);
+  // The ring runs the other way round: the coedge ending at the old start came from its
+  // old successor.
+  RQ::CurvedCoedge const* const into = loop->Inquire_FirstCoedge();
+  bool found = false;
+  RQ::CurvedCoedge const* coedge = into;
+  for (int i = 0; i < 4 && !found; i++, coedge = coedge->Inquire_NextInLoop())
+    found = coedge->Inquire_StartVertex() == next && coedge->Inquire_EndVertex() == start;
+  EXPECT_TRUE(found);
+}

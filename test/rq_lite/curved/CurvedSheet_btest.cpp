@@ -444,3 +444,45 @@ TEST(CurvedSheet, MergingCanFirstDissolveSmoothCreasesInsideASheet)
     EXPECT_EQ(sheets.Size(), 1);
   }
 }
+
+TEST(CurvedSheet, ASharpEdgeThatDividesNothingStaysACreaseOnlyWhenStringsAreKept)
+{
+  // Four triangles fanned around O, the last two lifted out of z = 0 unevenly, so that one
+  // spoke bends more than the others; cut there, the fan stays connected round the others.
+  std::vector<Vector3D> const points = {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0), Vector3D(-1, 0.5, 0),
+                                        Vector3D(0, -1, 1)};
+  for (bool keep : {true, false})
+  {
+    SCOPED_TRACE(keep ? "keeping strings" : "removing strings");
+    RQTest::CurvedPlanarFaceScene scene(points);
+    CurvedSheet* sheet = nullptr;
+    ASSERT_EQ(CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors);
+    for (std::vector<int> const& corners : {std::vector<int>{0, 1, 2}, std::vector<int>{0, 2, 3},
+                                            std::vector<int>{0, 3, 4}, std::vector<int>{0, 4, 1}})
+      ASSERT_NE(scene.Face(sheet, corners), nullptr);
+    RQ::EntityList<RQ::Edge> spokes;
+    std::vector<double> bending;
+    for (int ring = 1; ring <= 4; ring++)
+    {
+      spokes.Append(scene.Edge(0, ring));
+      bending.push_back(Bending(scene.Edge(0, ring)));
+    }
+    ASSERT_EQ(sheet->Op_Transfer_Edges(spokes), Error::No_errors);
+    std::vector<double> sorted = bending;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_GT(sorted[3], sorted[2] + 1.0);
+    RQ::Edge* const sharpest = spokes[static_cast<int>(std::max_element(bending.begin(), bending.end()) -
+                                                       bending.begin())];
+
+    RQ::EntityList<CurvedSheet> made;
+    bool separated = !keep;
+    EXPECT_EQ(sheet->Separate_AtSharpEdges(0.5 * (sorted[2] + sorted[3]), keep, &made, &separated), Error::No_errors);
+    EXPECT_EQ(separated, keep);
+    EXPECT_EQ(made.Size(), 0);
+    EXPECT_EQ(Faces_In(sheet), 4);
+    EXPECT_EQ(sharpest->Inquire_String() != nullptr, keep);
+    for (int i = 0; i < spokes.Size(); i++)
+      if (spokes[i] != sharpest)
+        EXPECT_EQ(spokes[i]->Inquire_String(), nullptr);
+  }
+}
