@@ -3,9 +3,11 @@
 
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
@@ -91,12 +93,12 @@ Loop* CurvedTopologyFactory::Construct_Loop() const
 
 Face* CurvedTopologyFactory::Construct_Face() const
 {
-  return nullptr;
+  return new CurvedFace();
 }
 
 Sheet* CurvedTopologyFactory::Construct_Sheet() const
 {
-  return nullptr;
+  return new CurvedSheet();
 }
 
 Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const
