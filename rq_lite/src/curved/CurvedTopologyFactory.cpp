@@ -1,6 +1,7 @@
 // CurvedTopologyFactory: how the abstract topology makes entities of the curved family.
 #include "rq/curved/CurvedTopologyFactory.h"
 
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
@@ -79,7 +80,7 @@ Edge* CurvedTopologyFactory::Construct_Edge() const
 // The curved coedge, loop, face and sheet plug in below.
 Coedge* CurvedTopologyFactory::Construct_Coedge() const
 {
-  return nullptr;
+  return new CurvedCoedge();
 }
 
 Loop* CurvedTopologyFactory::Construct_Loop() const

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
@@ -18,6 +20,8 @@
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
 #include "rq/topology/Wire.h"
 #include "rq_lite/object/NativeFileTools.h"
 
@@ -36,9 +40,15 @@ public:
     Register_EntityReader("CurvedVertex", &RQ::CurvedVertex::Read_Native);
     Register_EntityReader("CurvedEdge", &RQ::CurvedEdge::Read_Native);
     Register_EntityReader("CurvedString", &RQ::CurvedString::Read_Native);
+    Register_EntityReader("CurvedCoedge", &RQ::CurvedCoedge::Read_Native);
     Register_EntityReader("Line", &Reading<RQ::Line>::Read_Native);
     Register_EntityReader("Circle", &Reading<RQ::Circle>::Read_Native);
     Register_EntityReader("TrimmedCurve", &Reading<RQ::TrimmedCurve>::Read_Native);
+    // The surface curves of coedges: curves in the parameter space of planes.
+    Register_EntityReader("PSpaceCurve", &Reading<RQ::PSpaceCurve>::Read_Native);
+    Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
   }
 
 protected:
