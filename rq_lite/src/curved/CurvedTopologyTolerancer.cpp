@@ -7,9 +7,12 @@
 #include <cmath>
 
 #include "rq/base/TransformMatrix.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/TransformEvent.h"
@@ -176,14 +179,105 @@ Error CurvedTopologyTolerancer::Curve_Inquire_Tolerance(RQ::Curve const* curve, 
 
 // ---- edges ---------------------------------------------------------------------------------
 
+Error CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation(RQ::CurvedCoedge const* coedge, double* separation)
+{
+  *separation = 0.0;
+  CurvedEdge const* const edge = coedge->Inquire_Edge();
+  unsigned char edgeSense = 0;
+  RQ::Curve const* const curve = edge ? edge->Inquire_Curve(&edgeSense) : nullptr;
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval curveLimits;
+  Error result = edge->Inquire_CurveLimits(curveLimits);
+  if (result != Error::No_errors)
+    return result;
+  double curveTolerance = 0.0;
+  result = Curve_Inquire_Tolerance(curve, &curveTolerance);
+  *separation = curveTolerance;
+  unsigned char surfaceSense = 0;
+  RQ::SurfaceCurve const* const surfaceCurve = coedge->Inquire_SurfaceCurve(&surfaceSense);
+  if (!surfaceCurve)
+  {
+    ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Skipping CurvedCoedge with "
+                            "no support SurfaceCurve\n");
+    *separation = std::max(*separation, Tolerance::LargeSamePoint_);
+    return result;
+  }
+  // An edge that shares the coedge's surface curve is as accurate as the curve.
+  if (surfaceCurve == curve)
+    return result;
+  // True when the two curves are expected to run against each other.
+  bool const opposite = (edgeSense == coedge->Inquire_Orientation()) != (surfaceSense == 0);
+  Interval surfaceLimits;
+  Error const limitsError = coedge->Inquire_SurfaceCurveLimits(surfaceLimits);
+  if (limitsError != Error::No_errors)
+    return limitsError;
+  RQ::IsectProjPoint start;
+  RQ::IsectProjPoint end;
+  RQ::CurveProjectCurve::Compare_Ends(curve, &curveLimits, surfaceCurve, &surfaceLimits, opposite, &start, &end);
+  double gap = std::max(std::max(start.distance, end.distance), 0.0);
+  RQ::IsectProjPoint farthest;
+  Interval spanned;
+  bool reversed = false;
+  bool exceeded = false;
+  Error const deviation = curve->Compute_CurveMaximumDistance(surfaceCurve, &surfaceLimits, 0.0, spanned, &reversed,
+                                                              &exceeded, &farthest);
+  gap = std::max(gap, farthest.distance);
+  if (reversed == opposite && deviation != Error::Wrong_orientation)
+  {
+    if (deviation != Error::No_errors)
+      result = deviation;
+  }
+  else
+  {
+    double curveLength = 0.0;
+    double surfaceLength = 0.0;
+    Interval curveOwn;
+    Interval surfaceOwn;
+    curve->Compute_Length(&curveLimits, Tolerance::LargeSamePoint_, &curveLength);
+    surfaceCurve->Compute_Length(&surfaceLimits, Tolerance::LargeSamePoint_, &surfaceLength);
+    curve->Inquire_Limits(curveOwn);
+    surfaceCurve->Inquire_Limits(surfaceOwn);
+    ErrorLogger::LogWarning(RQ::CharString::Sprintf(
+      "CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Inconsistent Curve vs SurfaceCurve orientation\n"
+      "\tCurve length along Edge = %lf\n\tCurve limits along Edge = %s\n\tCurve limits = %s\n"
+      "\tSurfaceCurve length along Coedge = %lf\n\tSurfaceCurve limits along Coedge = %s\n"
+      "\tSurfaceCurve limits = %s\n",
+      curveLength, curveLimits.ToCharString().ConstData(), curveOwn.ToCharString().ConstData(), surfaceLength,
+      surfaceLimits.ToCharString().ConstData(), surfaceOwn.ToCharString().ConstData()));
+  }
+  double surfaceTolerance = 0.0;
+  Error const surfaceError = Curve_Inquire_Tolerance(surfaceCurve, &surfaceTolerance);
+  *separation = std::max(std::max(curveTolerance, gap), surfaceTolerance);
+  return surfaceError != Error::No_errors ? surfaceError : result;
+}
+
 Error CurvedTopologyTolerancer::Edge_Compute_MaximumSeparation(CurvedEdge const* edge, double* separation)
 {
   *separation = 0.0;
   RQ::Curve const* const curve = edge->Inquire_Curve(nullptr);
   if (!curve)
     return Error::Missing_geometry;
-  Error const result = Curve_Inquire_Tolerance(curve, separation);
-  return result;
+  Error result = Curve_Inquire_Tolerance(curve, separation);
+  Error coedgeError;
+  // Around the edge from its first coedge; a wire edge has none.
+  RQ::Coedge const* const first = edge->Inquire_FirstCoedge();
+  RQ::Coedge const* coedge = first;
+  while (coedge)
+  {
+    if (RQ::CurvedCoedge const* const curved = RQ::CurvedCoedge::Downcast(coedge))
+    {
+      double gap = 0.0;
+      Error const error = Coedge_Compute_MaximumSeparation(curved, &gap);
+      if (error != Error::No_errors)
+        coedgeError = error;
+      *separation = std::max(*separation, gap);
+    }
+    coedge = coedge->Inquire_NextAroundEdge();
+    if (coedge == first)
+      break;
+  }
+  return coedgeError != Error::No_errors ? coedgeError : result;
 }
 
 Error CurvedTopologyTolerancer::Edge_Compute_MinimumTolerance(CurvedEdge const* edge, double* tolerance)

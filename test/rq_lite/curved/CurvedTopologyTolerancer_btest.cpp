@@ -92,10 +92,11 @@ TEST(CurvedTopologyTolerancer, EdgeToleranceCoversWhatItsCurveClaims)
     char const* name;
     double claimed; // < 0: a line, which claims nothing
     double expected;
+    Error check; // a surface curve must be shared with a coedge
   };
   std::vector<Case> const cases = {
-    {"exact line", -1.0, LSP},
-    {"surface curve claiming 0.003", 0.003, 0.003 + LSP},
+    {"exact line", -1.0, LSP, Error::No_errors},
+    {"surface curve claiming 0.003", 0.003, 0.003 + LSP, Error::Invalid_edgegeometry},
   };
   for (Case const& c : cases)
   {
@@ -119,7 +120,8 @@ TEST(CurvedTopologyTolerancer, EdgeToleranceCoversWhatItsCurveClaims)
     EXPECT_EQ(Tolerancer::Edge_Compute_ToleranceRange(edge, range), Error::No_errors);
     EXPECT_DOUBLE_EQ(range.Min(), c.expected);
     EXPECT_DOUBLE_EQ(range.Max(), 0.49);
-    EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::No_errors);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(edge->Check_Integrity(0, nullptr), c.check);
   }
 }
 
@@ -548,14 +550,13 @@ TEST(CurvedTopologyTolerancer, EdgeIntegrityChecksItsToleranceAgainstItsRange)
         "      - Maximum Edge Tolerance = %10.6f\n",
         0.6, 0.49)},
      0.6},
-    {"curve too inaccurate for its length",
+    // Found before the tolerance is looked at.
+    {"surface curve shared by no coedge",
      1.0,
      0.0,
-     Error::Invalid_edgetolerance,
+     Error::Invalid_edgegeometry,
      {},
-     {std::string("No valid tolerance for CurvedEdge - too inaccurate for its length\n"
-                  "      - Edge Tolerance Range = ") +
-      Interval(1.0 + LSP, 0.49).ToCharString().ConstData() + "\n"},
+     {"CurvedEdge supported by SurfaceCurve not shared with an adjacent CurvedCoedge!\n"},
      1.0 + LSP},
   };
   for (Case const& c : cases)
