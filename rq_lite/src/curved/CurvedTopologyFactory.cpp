@@ -3,8 +3,11 @@
 
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
@@ -85,17 +88,17 @@ Coedge* CurvedTopologyFactory::Construct_Coedge() const
 
 Loop* CurvedTopologyFactory::Construct_Loop() const
 {
-  return nullptr;
+  return new CurvedLoop();
 }
 
 Face* CurvedTopologyFactory::Construct_Face() const
 {
-  return nullptr;
+  return new CurvedFace();
 }
 
 Sheet* CurvedTopologyFactory::Construct_Sheet() const
 {
-  return nullptr;
+  return new CurvedSheet();
 }
 
 Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const

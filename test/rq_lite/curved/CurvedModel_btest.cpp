@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
+#include "rq/surfaces/Plane.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Vertex.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
@@ -297,4 +300,45 @@ TEST(CurvedModel, CopyIsACurvedModelWithItsOwnRegionsShellsAndVertices)
   EXPECT_EQ(vertices[0]->Inquire_Point().Y(), 2.0);
   EXPECT_EQ(model->Delete(), Error::No_errors);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModel, APlaneWithoutLoopGivesOneSheetWithOneFaceAndNoEdges)
+{
+  RQ::Plane* plane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 1), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &plane),
+            Error::No_errors);
+  CurvedModel* model = reinterpret_cast<CurvedModel*>(&model);
+  RQ::CurvedFace* face = reinterpret_cast<RQ::CurvedFace*>(&face);
+  ASSERT_EQ(CurvedModel::Create_FromSurface(plane, false, &model, &face), Error::No_errors);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(face, nullptr);
+  RQ::EntityList<RQ::Sheet> sheets;
+  model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 1);
+  EXPECT_NE(RQ::CurvedSheet::Downcast(sheets[0]), nullptr);
+  EXPECT_EQ(face->Inquire_Sheet(), sheets[0]);
+  EXPECT_EQ(sheets[0]->Inquire_FirstFace(), face);
+  EXPECT_EQ(face->Inquire_NextInSheet(), face);
+  unsigned char sense = 9;
+  EXPECT_EQ(face->Inquire_Surface(&sense), plane);
+  EXPECT_EQ(sense, 0);
+  EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
+  int count = -1;
+  model->Inquire_Edges(nullptr, &count);
+  EXPECT_EQ(count, 0);
+  model->Inquire_Vertices(nullptr, &count);
+  EXPECT_EQ(count, 0);
+  RQ::EntityList<RQ::Surface> surfaces;
+  model->Inquire_Surfaces(&surfaces);
+  EXPECT_EQ(surfaces.Size(), 1);
+  EXPECT_EQ(surfaces[0], plane);
+  // The face alone binds the plane: deleting the model takes it along.
+  EXPECT_EQ(model->Delete(), Error::No_errors);
+
+  // The face is optional.
+  ASSERT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &plane),
+            Error::No_errors);
+  ASSERT_EQ(CurvedModel::Create_FromSurface(plane, false, &model, nullptr), Error::No_errors);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->Delete(), Error::No_errors);
 }

@@ -10,8 +10,10 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
@@ -20,6 +22,7 @@
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Wire.h"
@@ -49,6 +52,9 @@ public:
     Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader("CurvedSheet", &RQ::CurvedSheet::Read_Native);
+    Register_EntityReader("CurvedFace", &RQ::CurvedFace::Read_Native);
+    Register_EntityReader("Cylinder", &Reading<RQ::Cylinder>::Read_Native);
   }
 
 protected:

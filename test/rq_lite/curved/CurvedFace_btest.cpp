@@ -1,0 +1,334 @@
+// Tests of the curved face: creation in a sheet, binding to its surface and the events of
+// binding, the limits and boxes of a face without loops, the sense under transforms, the
+// entry points into the operations layer, the integrity check, the record and the copy.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/TransformMatrix.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedFaceIsectPoint.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedSheet.h"
+#include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/object/ObjectTestEntities.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "src/tools/ScratchFolder.h"
+
+using RQ::CurvedFace;
+using RQ::CurvedModel;
+using RQ::CurvedSheet;
+using RQ::Error;
+using RQ::Vector3D;
+
+namespace
+{
+
+RQ::Plane* New_Plane(Vector3D const& origin = Vector3D(0, 0, 0), Vector3D const& normal = Vector3D(0, 0, 1))
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(origin, normal, std::abs(normal[0]) < 0.5 ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0),
+                              &plane),
+            Error::No_errors);
+  return plane;
+}
+
+// A curved model with one sheet, in which a test makes faces (deleted with the scene).
+struct SheetScene
+{
+  CurvedModel* model = nullptr;
+  CurvedSheet* sheet = nullptr;
+
+  SheetScene()
+  {
+    EXPECT_EQ(CurvedModel::Op_Create(&model), Error::No_errors);
+    EXPECT_EQ(CurvedSheet::Op_Create(model, &sheet, nullptr), Error::No_errors);
+  }
+  ~SheetScene() { EXPECT_EQ(model->Delete(), Error::No_errors); }
+  SheetScene(SheetScene const&) = delete;
+  SheetScene& operator=(SheetScene const&) = delete;
+
+  CurvedFace* Face(RQ::Surface* surface, unsigned char sense) const
+  {
+    CurvedFace* face = nullptr;
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, surface, sense, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+                                    nullptr),
+              Error::No_errors);
+    return face;
+  }
+};
+
+// Boxes compared axis by axis.
+template<class Box>
+void Expect_SameBox(Box const& box, Box const& expected, int axes)
+{
+  for (int axis = 0; axis < axes; axis++)
+    EXPECT_EQ(box[axis], expected[axis]) << "axis " << axis;
+}
+
+} // namespace
+
+TEST(CurvedFace, CreationWithoutEdgesGivesAFaceOnItsSurfaceWithoutLoops)
+{
+  SheetScene const scene;
+  RQ::Plane* const plane = New_Plane();
+  RQ::EntityList<RQ::CurvedCoedge> coedges;
+  coedges.Append(nullptr);
+  CurvedFace* face = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(scene.sheet, plane, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+                                  &coedges),
+            Error::No_errors);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(coedges.Size(), 0);
+  unsigned char sense = 0;
+  EXPECT_EQ(face->Inquire_Surface(&sense), plane);
+  EXPECT_EQ(sense, 1);
+  EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
+  EXPECT_EQ(face->Inquire_Sheet(), scene.sheet);
+  EXPECT_EQ(scene.sheet->Inquire_FirstFace(), face);
+  EXPECT_TRUE(face->Is_CurvedTopology());
+  EXPECT_STREQ(face->Inquire_Description(), "Curved Face");
+  EXPECT_STREQ(CurvedFace::Static_ClassID().Inquire_Description(), "CurvedFace");
+  EXPECT_TRUE(face->Is_InClassID(RQ::Face::Static_ClassID()));
+  EXPECT_EQ(face->Inquire_Factory(), RQ::CurvedTopologyFactory::Instance());
+  EXPECT_EQ(CurvedFace::Downcast(static_cast<RQ::Object*>(scene.sheet)), nullptr);
+  // The factory makes unlinked curved faces for the Euler operators.
+  RQ::Face* const made = RQ::CurvedTopologyFactory::Instance()->Construct_Face();
+  ASSERT_NE(CurvedFace::Downcast(made), nullptr);
+  EXPECT_EQ(CurvedFace::Downcast(made)->Inquire_Surface(nullptr), nullptr);
+  EXPECT_EQ(made->Delete(), Error::No_errors);
+}
+
+TEST(CurvedFace, BindingMovesTheReferenceSetsTheSenseAndAnnouncesTheChange)
+{
+  SheetScene const scene;
+  RQ::Plane* const first = New_Plane();
+  RQ::Plane* const second = New_Plane(Vector3D(0, 0, 1));
+  // The test holds both planes, so that letting one go does not delete it.
+  RQ::BindingEntityReference<RQ::Plane> const holdFirst(first);
+  RQ::BindingEntityReference<RQ::Plane> const holdSecond(second);
+  CurvedFace* const face = scene.Face(first, 0);
+  int changes = 0;
+  RQTest::ProbeAttribute::Create(face)->onChange = [&changes](RQ::ChangeEvent const*) { ++changes; };
+
+  RQ::EntityList<CurvedFace> faces;
+  ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(first, &faces), Error::No_errors);
+  EXPECT_EQ(faces.Size(), 1);
+
+  struct Step
+  {
+    char const* what;
+    std::function<Error()> act;
+    RQ::Surface const* surface;
+    unsigned char sense;
+    int changes;
+  };
+  Step const steps[] = {
+    {"same surface, new sense", [&] { return face->Attach_Surface(first, 1); }, first, 1, 1},
+    {"another surface", [&] { return face->Attach_Surface(second, 1); }, second, 1, 2},
+    {"released for the kill", [&] { return face->Op_Detach_Geometry(); }, nullptr, 1, 2},
+    {"bound again", [&] { return face->Attach_Surface(first, 1); }, first, 1, 3},
+    {"detached", [&] { return face->Detach_Surface(); }, nullptr, 0, 4},
+    {"detached again", [&] { return face->Detach_Surface(); }, nullptr, 0, 5},
+  };
+  for (Step const& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(step.act(), Error::No_errors);
+    unsigned char sense = 9;
+    EXPECT_EQ(face->Inquire_Surface(&sense), step.surface);
+    EXPECT_EQ(sense, step.sense);
+    EXPECT_EQ(changes, step.changes);
+    for (RQ::Plane const* plane : {first, second})
+    {
+      ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &faces), Error::No_errors);
+      EXPECT_EQ(faces.Size(), plane == step.surface ? 1 : 0);
+    }
+  }
+}
+
+TEST(CurvedFace, WithoutLoopsTheLimitsAndBoxAreTheSurfacesAndWithoutSurfaceMissing)
+{
+  SheetScene const scene;
+  RQ::Plane* const plane = New_Plane(Vector3D(1, 2, 3));
+  CurvedFace* const onPlane = scene.Face(plane, 0);
+  RQ::IntervalVector2D limits;
+  RQ::IntervalVector2D expected;
+  ASSERT_EQ(plane->Inquire_Limits(expected), Error::No_errors);
+  EXPECT_EQ(onPlane->Compute_SurfaceLimits(limits), Error::No_errors);
+  Expect_SameBox(limits, expected, 2);
+  RQ::IntervalVector3D box;
+  RQ::IntervalVector3D expectedBox;
+  ASSERT_EQ(plane->Inquire_ExtentBox(expectedBox), Error::No_errors);
+  EXPECT_EQ(onPlane->Inquire_ExtentBox(box), Error::No_errors);
+  Expect_SameBox(box, expectedBox, 3);
+
+  CurvedFace* const bare = scene.Face(nullptr, 0);
+  EXPECT_EQ(bare->Compute_SurfaceLimits(limits), Error::Missing_geometry);
+  EXPECT_EQ(bare->Inquire_ExtentBox(box), Error::Missing_geometry);
+  Expect_SameBox(box, RQ::IntervalVector3D::Invalid(), 3);
+}
+
+TEST(CurvedFace, AMirrorOrDegenerateTransformFlipsTheSenseAndARotationDoesNot)
+{
+  struct Case
+  {
+    char const* what;
+    RQ::TransformMatrix matrix;
+    unsigned char sense;
+  };
+  RQ::TransformMatrix mirror = RQ::TransformMatrix::Identity();
+  mirror[10] = -1.0;
+  RQ::TransformMatrix flat = RQ::TransformMatrix::Identity();
+  flat[0] = 0.0;
+  std::vector<Case> cases;
+  cases.push_back({"rotation", RQ::TransformMatrix::Rotation(30.0, Vector3D(0, 0, 1), Vector3D(0, 0, 0)), 1});
+  cases.push_back({"mirror", mirror, 0});
+  cases.push_back({"degenerate", flat, 0});
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    SheetScene const scene;
+    // A face is moved with its model; without a surface it carries no geometry that could
+    // refuse the matrix.
+    CurvedFace* const face = scene.Face(nullptr, 1);
+    EXPECT_EQ(scene.model->Apply_Transform(c.matrix), Error::No_errors);
+    unsigned char sense = 9;
+    face->Inquire_Surface(&sense);
+    EXPECT_EQ(sense, c.sense);
+  }
+}
+
+TEST(CurvedFace, ReversingALooplessFaceFlipsTheSenseBothWays)
+{
+  SheetScene const scene;
+  CurvedFace* const face = scene.Face(nullptr, 0);
+  for (unsigned char expected : {1, 0})
+  {
+    EXPECT_EQ(face->Op_Reverse_Orientation(), Error::No_errors);
+    unsigned char sense = 9;
+    face->Inquire_Surface(&sense);
+    EXPECT_EQ(sense, expected);
+  }
+}
+
+TEST(CurvedFace, TheToolEntryPointsAnswerTheMissingReportUntilTheOperationsLayerIsInstalled)
+{
+  SheetScene const scene;
+  CurvedFace* const face = scene.Face(New_Plane(), 0);
+  RQTest::RecordingErrorHandler log;
+
+  RQ::SetClassification where = RQ::SetClassification_In;
+  RQ::Vector2D shift(2.0, 2.0);
+  EXPECT_EQ(face->Classify_SurfaceParameter(RQ::Vector2D(0, 0), nullptr, &where, &shift), Error::Missing_callback);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(shift[0], 0.0);
+  // The area is handed out, 0, also on error.
+  double area = 1.0;
+  EXPECT_EQ(face->Compute_Area(1e-3, true, &area), Error::Missing_callback);
+  EXPECT_EQ(area, 0.0);
+  RQ::Array<RQ::IsectProjPoint> points;
+  points.Append(RQ::IsectProjPoint());
+  EXPECT_EQ(face->Intersect_Curve(nullptr, nullptr, &points), Error::Missing_callback);
+  EXPECT_EQ(points.Size(), 0);
+  RQ::EntityList<RQ::IntersectionCurve> curves;
+  EXPECT_EQ(face->Intersect_Face(face, 1e-3, &curves), Error::Missing_callback);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{
+              "CurvedFacePointClassifier::Face_Classify_SurfaceParameter:  Curved operations services are not installed!\n",
+              "CurvedFaceIntegration2D::ProcessFace:  Curved operations services are not installed!\n",
+              "CurvedFaceIntersector::Intersect_Curve:  Curved operations services are not installed!\n",
+              "CurvedFaceIntersector::Intersect_Face:  Curved operations services are not installed!\n"}));
+
+  // A tool taking lists by reference refuses a missing list, calling nothing.
+  log.Forget();
+  RQ::EntityMapper* mapper = reinterpret_cast<RQ::EntityMapper*>(&mapper);
+  RQ::EntityList<RQ::Geometry> geometry;
+  EXPECT_EQ(CurvedFace::Faces_Imprint_Faces(nullptr, nullptr, 1e-3, false, &mapper, &geometry),
+            Error::Invalid_specification);
+  EXPECT_EQ(mapper, nullptr);
+  EXPECT_EQ(face->Intersect_SurfaceCurve(nullptr, nullptr, nullptr), Error::Invalid_specification);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(CurvedFace, CheckIntegrityNeedsASurface)
+{
+  SheetScene const scene;
+  RQTest::RecordingErrorHandler log;
+  RQ::Array<RQ::EntityError> errors;
+  errors.Append(RQ::EntityError());
+  EXPECT_EQ(scene.Face(nullptr, 0)->Check_Integrity(3, &errors), Error::Missing_geometry);
+  EXPECT_EQ(errors.Size(), 0);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"CurvedFace does not have support Surface!!\n"});
+  log.Forget();
+  EXPECT_EQ(scene.Face(New_Plane(), 0)->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
+TEST(CurvedFace, RecordReadsBackTheSurfaceAndSense)
+{
+  varntest::ScratchFolder const folder("rq_curved_face");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    SheetScene const scene;
+    RQ::Plane* const plane = New_Plane(Vector3D(0, 0, 2));
+    scene.Face(plane, 1);
+    scene.Face(nullptr, 0);
+    CurvedModel* read = nullptr;
+    RQTest::Write_AndReadBack(scene.model, folder.file(ascii ? "face.xml" : "face.bin"), ascii, &read, 2);
+    ASSERT_NE(read, nullptr);
+    RQ::EntityList<RQ::Face> faces;
+    read->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 2);
+    CurvedFace const* const first = CurvedFace::Downcast(faces[0]);
+    CurvedFace const* const second = CurvedFace::Downcast(faces[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(CurvedSheet::Downcast(first->Inquire_Sheet()), nullptr);
+    EXPECT_EQ(second->Inquire_Sheet(), first->Inquire_Sheet());
+    unsigned char sense = 0;
+    RQ::Plane const* const readPlane = RQ::Plane::Downcast(first->Inquire_Surface(&sense));
+    ASSERT_NE(readPlane, nullptr);
+    EXPECT_EQ(sense, 1);
+    EXPECT_EQ(readPlane->Inquire_Frame().Origin()[2], 2.0);
+    EXPECT_EQ(second->Inquire_Surface(&sense), nullptr);
+    EXPECT_EQ(sense, 0);
+    EXPECT_EQ(read->Delete(), Error::No_errors);
+  }
+}
+
+TEST(CurvedFace, ACopyOfTheModelHasItsOwnFacesOnTheSameSurfaceWithTheSense)
+{
+  SheetScene const scene;
+  RQ::Plane* const plane = New_Plane();
+  scene.Face(plane, 1);
+  CurvedModel* const copy = static_cast<CurvedModel*>(scene.model->Copy(true));
+  ASSERT_NE(copy, nullptr);
+  RQ::EntityList<RQ::Face> faces;
+  copy->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 1);
+  CurvedFace const* const copied = CurvedFace::Downcast(faces[0]);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, scene.sheet->Inquire_FirstFace());
+  EXPECT_NE(copied->Inquire_Sheet(), scene.sheet);
+  EXPECT_EQ(copied->Inquire_Sheet()->Inquire_FirstFace(), copied);
+  unsigned char sense = 0;
+  EXPECT_EQ(copied->Inquire_Surface(&sense), plane);
+  EXPECT_EQ(sense, 1);
+  RQ::EntityList<CurvedFace> onPlane;
+  ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &onPlane), Error::No_errors);
+  EXPECT_EQ(onPlane.Size(), 2);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
