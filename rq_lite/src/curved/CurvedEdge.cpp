@@ -9,6 +9,7 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/CurveProjectPoint.h"
 #include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
@@ -512,11 +513,28 @@ Error CurvedEdge::Euler_Kill_AndMakeLoop(bool flag, Loop** newLoop)
 }
 
 // Both candidates also need the two coedges on one surface curve with different senses
-// (and, with a face, the faces on one surface with equal senses): the curved coedge and
-// face answer that. A curved edge without them is no candidate.
-bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool) const
+// and, to kill a face, the two faces on one surface with equal senses.
+bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool flag) const
 {
-  return false;
+  if (!Edge::Euler_Inquire_Kill_WithFace_Candidate(flag))
+    return false;
+  CurvedCoedge const* first = nullptr;
+  CurvedCoedge const* second = nullptr;
+  if (!Inquire_CoedgePair_(&first, &second))
+    return false;
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
+  if (first->Inquire_SurfaceCurve(&firstSense) != second->Inquire_SurfaceCurve(&secondSense) ||
+      firstSense == secondSense)
+    return false;
+  CurvedFace const* const firstFace = first->Inquire_Face();
+  CurvedFace const* const secondFace = second->Inquire_Face();
+  if (!firstFace || !secondFace)
+    return false;
+  firstSense = 0;
+  secondSense = 0;
+  return firstFace->Inquire_Surface(&firstSense) == secondFace->Inquire_Surface(&secondSense) &&
+         firstSense == secondSense;
 }
 
 // The edge's first two coedges around it, both curved; false when there are not two.

@@ -12,6 +12,7 @@
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/SplitEvent.h"
+#include "rq_lite/curved/CurvedPlaneFaces.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/curves/TestSurfaceCurve.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -593,4 +594,142 @@ TEST(CurvedTopologyTolerancer, AttributeIdentity)
   // Derived data: never written with its entity.
   EXPECT_FALSE(attribute->Inquire_Writable());
   EXPECT_EQ(attribute->Inquire_FirstEntity(), scene.edge);
+}
+
+// ---- coedges ------------------------------------------------------------------------------
+
+namespace
+{
+
+// Two unit squares on the plane z = 0 sharing the edge from vertex 0 to vertex 1: the
+// upper one (0, 1, 2, 3) and the lower one (0, 4, 5, 1).
+struct TwoSquares : RQTest::CurvedPlaneFaces
+{
+  RQ::CurvedFace* upper = nullptr;
+  RQ::CurvedFace* lower = nullptr;
+  RQ::EntityList<RQ::CurvedCoedge> upperCoedges;
+  RQ::EntityList<RQ::CurvedCoedge> lowerCoedges;
+
+  explicit TwoSquares(bool bare = false)
+    : CurvedPlaneFaces({RQ::Vector2D(0, 0), RQ::Vector2D(1, 0), RQ::Vector2D(1, 1), RQ::Vector2D(0, 1),
+                        RQ::Vector2D(0, -1), RQ::Vector2D(1, -1)})
+  {
+    upper = Face({0, 1, 2, 3}, bare, &upperCoedges);
+    lower = Face({0, 4, 5, 1}, bare, &lowerCoedges);
+  }
+  CurvedEdge* Shared() { return EdgeBetween(0, 1); }
+};
+
+} // namespace
+
+TEST(CurvedTopologyTolerancer, CoedgesOnCurvesThatFollowTheEdgeExactly)
+{
+  TwoSquares squares;
+  CurvedEdge* const edge = squares.Shared();
+  int count = 0;
+  edge->Inquire_Coedges(nullptr, &count);
+  ASSERT_EQ(count, 2);
+  for (int i = 0; i < 2; i++)
+  {
+    double separation = -1.0;
+    RQ::CurvedCoedge const* const coedge = i == 0 ? squares.upperCoedges[0] : squares.lowerCoedges[3];
+    ASSERT_EQ(coedge->Inquire_Edge(), edge);
+    EXPECT_EQ(Tolerancer::Coedge_Compute_MaximumSeparation(coedge, &separation), Error::No_errors);
+    EXPECT_NEAR(separation, 0.0, 1e-12);
+  }
+  double tolerance = -1.0;
+  EXPECT_EQ(edge->Inquire_Tolerance(&tolerance), Error::No_errors);
+  EXPECT_NEAR(tolerance, LSP, 1e-12);
+}
+
+TEST(CurvedTopologyTolerancer, CoedgeWithoutSurfaceCurveRaisesTheEdgeToTwiceTheFloor)
+{
+  TwoSquares squares(true);
+  RQTest::RecordingErrorHandler log;
+  double tolerance = -1.0;
+  EXPECT_EQ(squares.Shared()->Inquire_Tolerance(&tolerance), Error::No_errors);
+  EXPECT_DOUBLE_EQ(tolerance, 2.0 * LSP);
+  // One warning for each of the edge's two coedges.
+  std::string const skipping =
+    "CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Skipping CurvedCoedge with no support SurfaceCurve\n";
+  EXPECT_EQ(log.Texts("warning"), std::vector<std::string>(2, skipping));
+}
+
+TEST(CurvedTopologyTolerancer, EdgeSharingItsCoedgesSurfaceCurveIsAsAccurateAsThatCurve)
+{
+  TwoSquares squares;
+  CurvedEdge* const edge = squares.Shared();
+  RQ::CurvedCoedge* const upper = squares.upperCoedges[0];
+  RQ::CurvedCoedge* const lower = squares.lowerCoedges[3];
+  // Both uses move onto one surface curve that claims 0.002; the edge shares it.
+  RQ::SurfaceCurve* const claiming = RQ::SurfaceCurve::Downcast(ClaimingCurve(0.002));
+  ASSERT_EQ(upper->Attach_SurfaceCurve(claiming, 0, nullptr), Error::No_errors);
+  ASSERT_EQ(lower->Attach_SurfaceCurve(claiming, 1, nullptr), Error::No_errors);
+  ASSERT_EQ(edge->Share_SurfaceCurve(upper), Error::No_errors);
+  unsigned char sense = 9;
+  EXPECT_EQ(edge->Inquire_Curve(&sense), claiming);
+  EXPECT_EQ(sense, 0);
+  double separation = -1.0;
+  EXPECT_EQ(Tolerancer::Coedge_Compute_MaximumSeparation(lower, &separation), Error::No_errors);
+  EXPECT_DOUBLE_EQ(separation, 0.002);
+  double tolerance = -1.0;
+  EXPECT_EQ(edge->Inquire_Tolerance(&tolerance), Error::No_errors);
+  EXPECT_DOUBLE_EQ(tolerance, 0.002 + LSP);
+  EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::No_errors);
+  // A use that runs against the shared curve's sense rule is a fault of the edge.
+  ASSERT_EQ(lower->Attach_SurfaceCurve(claiming, 0, nullptr), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::Invalid_edgegeometry);
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"CurvedEdge supported by shared SurfaceCurve with inconsistent orientation!\n"});
+}
+
+TEST(CurvedTopologyTolerancer, SurfaceCurveRunningAgainstItsSenseWarnsAndStillCounts)
+{
+  TwoSquares squares;
+  RQ::CurvedCoedge* const upper = squares.upperCoedges[0];
+  // The curve runs with the edge, but the coedge says it runs against it.
+  ASSERT_EQ(upper->Attach_SurfaceCurve(squares.CurveBetween(0, 1), 1, nullptr), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  double separation = -1.0;
+  EXPECT_EQ(Tolerancer::Coedge_Compute_MaximumSeparation(upper, &separation), Error::No_errors);
+  // Its ends, matched crossways, lie the edge's length apart.
+  EXPECT_NEAR(separation, 1.0, 1e-12);
+  std::string const unit = Interval(0.0, 1.0).ToCharString().ConstData();
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{
+              "CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Inconsistent Curve vs SurfaceCurve "
+              "orientation\n\tCurve length along Edge = 1.000000\n\tCurve limits along Edge = " +
+              unit + "\n\tCurve limits = " + unit + "\n\tSurfaceCurve length along Coedge = 1.000000\n" +
+              "\tSurfaceCurve limits along Coedge = " + unit + "\n\tSurfaceCurve limits = " + unit + "\n"});
+}
+
+TEST(CurvedTopologyTolerancer, AccuracyReportOfOneCoedge)
+{
+  TwoSquares squares;
+  RQ::CurvedCoedge* const upper = squares.upperCoedges[0];
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(Tolerancer::Coedge_Report_Accuracy(upper), Error::No_errors);
+  std::vector<std::string> const reports = log.Texts("info");
+  ASSERT_EQ(reports.size(), 1u);
+  std::string const& report = reports[0];
+  std::string const frame(40, '=');
+  EXPECT_EQ(report.rfind(frame + "\nCurvedTopologyTolerancer::Coedge_Report_Accuracy:\n\tCurved Coedge (", 0), 0u);
+  EXPECT_EQ(report.substr(report.size() - 41), frame + "\n");
+  // Exact curves: no distances, and the ratios stay finite.
+  for (char const* line :
+       {"\tdist from SurfaceCurve to Curve =\t0.000000\n", "\tdist from Curve to SurfaceCurve =\t0.000000 (0.00x vs SC->C)\n",
+        "\tdist from Crv->SC back to Curve =\t0.000000 (0.00x vs SC->C)\n", "\tCurvedEdge tolerance =\t\t\t0.000100\n",
+        "\taccuracy sum (act tols + max dist) =\t0.000000 (0.00x out of tol)\n"})
+    EXPECT_NE(report.find(line), std::string::npos) << line;
+  EXPECT_TRUE(log.Texts("warning").empty());
+
+  // Without a surface curve there is nothing to report.
+  ASSERT_EQ(upper->Detach_SurfaceCurve(), Error::No_errors);
+  log.Forget();
+  EXPECT_EQ(Tolerancer::Coedge_Report_Accuracy(upper), Error::Missing_geometry);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{
+              "CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge with no support SurfaceCurve\n"});
+  EXPECT_TRUE(log.Texts("info").empty());
 }
