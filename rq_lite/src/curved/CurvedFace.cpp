@@ -137,9 +137,8 @@ Error CurvedFace::Surface_Inquire_Faces(Surface const* surface, EntityList<Curve
 
 Error CurvedFace::Compute_SurfaceLimits(IntervalVector2D& box) const
 {
-  // The curved loop's limits plug in here.
-  if (Inquire_FirstLoop())
-    return Error::Not_implemented;
+  if (CurvedLoop const* const loop = CurvedLoop::Downcast(Inquire_FirstLoop()))
+    return loop->Compute_SurfaceLimits(box);
   if (Surface const* const surface = surface_.Get())
     return surface->Inquire_Limits(box);
   return Error::Missing_geometry;

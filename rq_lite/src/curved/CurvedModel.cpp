@@ -6,6 +6,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/Curve.h"
@@ -69,13 +70,6 @@ void Collect_Distinct(EntityList<T> const& topology, EntityList<G>* out)
     out->Append(static_cast<G*>(static_cast<void*>(order[i])));
 }
 
-// The loop over the whole parameter range of the face's surface. The curved loop plugs in
-// here.
-Error Make_FullSurfaceLoop(CurvedFace*)
-{
-  return Error::Not_implemented;
-}
-
 // A model whose edges all join two uses of opposite sense (or that has no edge) is a
 // surface closed on itself: it is finished, and must stay one model. The finish may
 // delete the model (then *model is null); models a successful finish split off belong to
@@ -131,7 +125,8 @@ Error CurvedModel::Create_FromSurface(Surface* surface, bool withFullLoop, Curve
     return error;
   if (withFullLoop)
   {
-    error = Make_FullSurfaceLoop(made);
+    CurvedLoop* loop = nullptr;
+    error = CurvedLoop::Create_FullSurface(made, &loop);
     if (error != Error::No_errors)
     {
       (*model)->Delete();
