@@ -568,3 +568,41 @@ TEST(CurvedFace, ReversingAFaceReversesItsLoopAndFlipsItsSense)
     found = coedge->Inquire_StartVertex() == next && coedge->Inquire_EndVertex() == start;
   EXPECT_TRUE(found);
 }
+
+TEST(CurvedFace, WithSeveralLoopsTheLimitsAndBoxAreTheFirstLoopsAlone)
+{
+  // The square [0, 2]^2 in z = 0 with the hole [0.5, 1.5]^2, run clockwise.
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 2, 0), Vector3D(0, 2, 0),
+                                       Vector3D(0.5, 0.5, 0), Vector3D(1.5, 0.5, 0), Vector3D(1.5, 1.5, 0),
+                                       Vector3D(0.5, 1.5, 0)});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  ASSERT_NE(scene.Add_Loop(face, {4, 7, 6, 5}, false), nullptr);
+  int loops = 0;
+  face->Inquire_Loops(nullptr, &loops);
+  ASSERT_EQ(loops, 2);
+  RQ::IntervalVector2D limits;
+  ASSERT_EQ(face->Compute_SurfaceLimits(limits), Error::No_errors);
+  for (int axis = 0; axis < 2; axis++)
+  {
+    EXPECT_NEAR(limits[axis].Min(), 0.0, 1e-9);
+    EXPECT_NEAR(limits[axis].Max(), 2.0, 1e-9);
+  }
+  RQ::IntervalVector3D box;
+  ASSERT_EQ(face->Inquire_ExtentBox(box), Error::No_errors);
+  for (int axis = 0; axis < 2; axis++)
+  {
+    EXPECT_NEAR(box[axis].Min(), 0.0, 1e-6);
+    EXPECT_NEAR(box[axis].Max(), 2.0, 1e-6);
+  }
+  // The inner loop leads once the outer one is taken out first.
+  RQ::Loop* const outer = face->Inquire_FirstLoop();
+  RQ::Loop* const inner = outer->Inquire_NextInFace();
+  ASSERT_EQ(face->Op_Transfer_Loop(inner, true), Error::No_errors);
+  ASSERT_EQ(face->Inquire_FirstLoop(), inner);
+  ASSERT_EQ(face->Compute_SurfaceLimits(limits), Error::No_errors);
+  for (int axis = 0; axis < 2; axis++)
+  {
+    EXPECT_NEAR(limits[axis].Min(), 0.5, 1e-9);
+    EXPECT_NEAR(limits[axis].Max(), 1.5, 1e-9);
+  }
+}

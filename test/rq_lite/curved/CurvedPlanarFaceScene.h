@@ -98,6 +98,14 @@ public:
     RQ::Plane* plane = nullptr;
     EXPECT_EQ(RQ::Plane::Create(origin, normal, x, &plane), RQ::Error::No_errors);
     RQ::CurvedFace* const face = Bare_Face(sheet, plane);
+    return Add_Loop(face, corners, true) ? face : nullptr;
+  }
+
+  // A loop over the corners on a face of the scene (its outer loop when `outer`), its
+  // coedges then given their (u,v) segments on the face's plane; null when refused.
+  RQ::CurvedLoop* Add_Loop(RQ::CurvedFace* face, std::vector<int> const& corners, bool outer)
+  {
+    RQ::Plane const* const plane = RQ::Plane::Downcast(face->Inquire_Surface(nullptr));
     int const n = static_cast<int>(corners.size());
     RQ::EntityList<RQ::CurvedEdge> loopEdges;
     RQ::Array<unsigned char> senses;
@@ -112,7 +120,7 @@ public:
     RQ::CurvedLoop* loop = nullptr;
     RQ::EntityList<RQ::CurvedCoedge> coedges;
     RQ::Error const made =
-      RQ::CurvedLoop::Op_Create(face, true, &loopEdges, &senses, nullptr, &none, nullptr, nullptr, &loop, &coedges);
+      RQ::CurvedLoop::Op_Create(face, outer, &loopEdges, &senses, nullptr, &none, nullptr, nullptr, &loop, &coedges);
     if (made != RQ::Error::No_errors)
     {
       ADD_FAILURE() << "loop not made: " << static_cast<int>(made.ToValue());
@@ -127,7 +135,7 @@ public:
                 RQ::Error::No_errors);
       EXPECT_EQ(coedges[i]->Attach_SurfaceCurve(segment, 0, nullptr), RQ::Error::No_errors);
     }
-    return face;
+    return loop;
   }
 
   // A face without loops on the surface with sense 0 in the sheet.
