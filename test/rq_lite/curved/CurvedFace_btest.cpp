@@ -12,6 +12,7 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
@@ -605,4 +606,32 @@ TEST(CurvedFace, WithSeveralLoopsTheLimitsAndBoxAreTheFirstLoopsAlone)
     EXPECT_NEAR(limits[axis].Min(), 0.5, 1e-9);
     EXPECT_NEAR(limits[axis].Max(), 1.5, 1e-9);
   }
+}
+
+TEST(CurvedFace, ASurfaceWithAKinkOnlyWarnsInTheIntegrityCheck)
+{
+  // A bilinear surface folded by 45 degrees along v = 1: u from 0 to 1, v from 0 to 2.
+  RQ::BSplineServices::Install();
+  RQ::BSplineSurface* folded = nullptr;
+  ASSERT_EQ(RQ::BSplineSurface::Create(&folded, 2, 3, 1, 1, false, false, 3), Error::No_errors);
+  for (int i = 0; i < 4; i++)
+    ASSERT_EQ(folded->bsplineData.Assign_Knot(i, 0, i < 2 ? 0.0 : 1.0), Error::No_errors);
+  double const knotsV[5] = {0.0, 0.0, 1.0, 2.0, 2.0};
+  for (int i = 0; i < 5; i++)
+    ASSERT_EQ(folded->bsplineData.Assign_Knot(i, 1, knotsV[i]), Error::No_errors);
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 2; i++)
+    {
+      double const point[3] = {static_cast<double>(i), j == 2 ? 1.0 + std::sqrt(0.5) : static_cast<double>(j),
+                               j == 2 ? std::sqrt(0.5) : 0.0};
+      ASSERT_EQ(folded->bsplineData.Assign_ControlPoint(i, j, point), Error::No_errors);
+    }
+  ASSERT_EQ(folded->Check_Integrity(0, nullptr), Error::Surface_not_c1);
+  SheetScene const scene;
+  CurvedFace* const face = scene.Face(folded, 0);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(face->Check_Integrity(0, nullptr), Error::No_errors);
+  // The abstract face's check first notes the missing loop.
+  EXPECT_EQ(log.Texts("warning"), (std::vector<std::string>{"fl_p_ NULL!\n",
+                                                             "CurvedFace has support Surface with C1 discontinuties!!\n"}));
 }
