@@ -395,7 +395,9 @@ void Expect_Checked_AndReadBack(CurvedModel* model, int entities, Summary const&
   EXPECT_EQ(Geometry_Records(folder.file("again.xml")), Geometry_Records(folder.file("model.xml")));
   EXPECT_EQ(read->Delete(), Error::No_errors);
   if (again)
+  {
     EXPECT_EQ(again->Delete(), Error::No_errors);
+  }
 }
 
 } // namespace
