@@ -685,5 +685,16 @@ TEST(CurvedFace, ARecordCutShortHandsOutNothing)
     RQTest::RecordingErrorHandler log;
     EXPECT_NE(reader.ReadDataStream(&result), Error::No_errors);
     EXPECT_EQ(result.Size(), 0);
+    // The records read before the cut are the test's to delete; the cut one made nothing.
+    int records = 0;
+    for (std::size_t at = text.find(" UID=\""); at < cut; at = text.find(" UID=\"", at + 1))
+      records++;
+    for (int uid = 1; uid <= records; uid++)
+    {
+      RQ::Entity* const entity = reader.UID_Inquire_Entity(static_cast<unsigned long>(uid));
+      EXPECT_EQ(entity != nullptr, uid < records) << uid;
+      if (entity)
+        entity->Delete();
+    }
   }
 }
