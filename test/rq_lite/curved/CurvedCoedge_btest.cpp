@@ -785,3 +785,125 @@ TEST(CurvedCoedge, IntegrityNeedsACurveOnTheFacesSurface)
     EXPECT_EQ(log.Texts("error"), std::vector<std::string>{c.message});
   }
 }
+
+namespace
+{
+
+// What a coedge record carries: the senses, the surface curve's kind and the interval.
+struct CoedgeRecord
+{
+  unsigned char sense;
+  unsigned char curveSense;
+  bool onPlane;
+  Interval limits;
+  bool operator==(CoedgeRecord const& o) const
+  {
+    return sense == o.sense && curveSense == o.curveSense && onPlane == o.onPlane && limits == o.limits;
+  }
+};
+
+std::vector<CoedgeRecord> Records(RQ::CurvedModel const* model)
+{
+  std::vector<CoedgeRecord> records;
+  RQ::EntityList<RQ::Face> faces;
+  model->Inquire_Faces(&faces, nullptr);
+  for (int f = 0; f < faces.Size(); f++)
+  {
+    RQ::EntityList<RQ::Coedge> coedges;
+    faces[f]->Inquire_Coedges(&coedges, nullptr);
+    for (int i = 0; i < coedges.Size(); i++)
+    {
+      CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[i]);
+      EXPECT_NE(coedge, nullptr);
+      if (!coedge)
+        continue;
+      CoedgeRecord record{coedge->Inquire_Orientation(), 0, false, Interval()};
+      SurfaceCurve const* const curve = coedge->Inquire_SurfaceCurve(&record.curveSense);
+      record.onPlane = curve && curve->Inquire_OnSurface(CurvedFace::Downcast(faces[f])->Inquire_Surface(nullptr));
+      EXPECT_EQ(coedge->Inquire_SurfaceCurveLimits(record.limits), Error::No_errors);
+      records.push_back(record);
+    }
+  }
+  return records;
+}
+
+// The square with one trimmed and reversed use of the first edge's surface curve.
+void Trim_FirstUse(SquareFace& square)
+{
+  CurvedCoedge* const ab = square.coedges[0];
+  Interval const piece(0.0, 1.0);
+  ASSERT_EQ(ab->Attach_SurfaceCurve(Segment(square.plane, Vector2D(1, 0), Vector2D(-1, 0)), 1, &piece),
+            Error::No_errors);
+  Interval const half(0.0, 0.5);
+  ASSERT_EQ(ab->Attach_SurfaceCurve(ab->Inquire_SurfaceCurve(nullptr), 1, &half), Error::No_errors);
+}
+
+} // namespace
+
+// A face's coedges written with their model and read back, record for record, in both
+// encodings: senses, surface curves on the face's surface and intervals (a trimmed use
+// refers to its trimmed curve).
+TEST(CurvedCoedge, RecordsReadBackWithTheirModel)
+{
+  varntest::ScratchFolder const folder("rq_curved_coedge");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    RQ::CurvedModel* read = nullptr;
+    std::vector<CoedgeRecord> written;
+    {
+      SquareFace square;
+      Trim_FirstUse(square);
+      written = Records(square.scene.wire.model);
+      RQTest::Write_AndReadBack(square.scene.wire.model, folder.file(ascii ? "square.xml" : "square.bin"), ascii,
+                                &read);
+    }
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[0].curveSense, 1);
+    EXPECT_EQ(written[0].limits, Interval(0.0, 0.5));
+    EXPECT_EQ(Records(read), written);
+    RQ::EntityList<RQ::Face> faces;
+    read->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 1);
+    RQ::EntityList<RQ::Coedge> coedges;
+    faces[0]->Inquire_Coedges(&coedges, nullptr);
+    for (int i = 0; i < coedges.Size(); i++)
+      EXPECT_EQ(CurvedCoedge::Downcast(coedges[i])->Check_Integrity(0, nullptr), Error::No_errors) << i;
+    EXPECT_EQ(read->Delete(), Error::No_errors);
+  }
+}
+
+// A copy of the model has coedges of its own, on copies of the surface curves lying on the
+// copied face's surface, with the same senses and intervals; the original can go first.
+TEST(CurvedCoedge, CopiedModelKeepsTheSurfaceCurvesAndSenses)
+{
+  RQ::CurvedModel* copy = nullptr;
+  std::vector<CoedgeRecord> original;
+  std::vector<SurfaceCurve*> curves;
+  {
+    SquareFace square;
+    Trim_FirstUse(square);
+    original = Records(square.scene.wire.model);
+    for (CurvedCoedge const* coedge : square.coedges)
+      curves.push_back(coedge->Inquire_SurfaceCurve(nullptr));
+    copy = RQ::CurvedModel::Downcast(square.scene.wire.model->Copy(false));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Records(copy), original);
+    RQ::EntityList<RQ::Face> faces;
+    copy->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 1);
+    RQ::EntityList<RQ::Coedge> coedges;
+    faces[0]->Inquire_Coedges(&coedges, nullptr);
+    ASSERT_EQ(coedges.Size(), 4);
+    for (int i = 0; i < coedges.Size(); i++)
+    {
+      EXPECT_NE(coedges[i], square.coedges[i]);
+      SurfaceCurve const* const curve = CurvedCoedge::Downcast(coedges[i])->Inquire_SurfaceCurve(nullptr);
+      EXPECT_NE(curve, nullptr);
+      EXPECT_NE(curve, curves[i]);
+    }
+  }
+  EXPECT_EQ(Records(copy), original);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
