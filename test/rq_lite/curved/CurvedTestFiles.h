@@ -11,6 +11,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedSheet.h"
@@ -23,6 +24,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Wire.h"
@@ -55,6 +57,8 @@ public:
     Register_EntityReader("PSpaceCurve", &Reading<RQ::PSpaceCurve>::Read_Native);
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader("CurvedLoop", &RQ::CurvedLoop::Read_Native);
+    Register_EntityReader("IsoparameterCurve", &Reading<RQ::IsoparameterCurve>::Read_Native);
   }
 
 protected:
