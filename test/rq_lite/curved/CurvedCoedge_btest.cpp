@@ -855,8 +855,9 @@ TEST(CurvedCoedge, RecordsReadBackWithTheirModel)
       SquareFace square;
       Trim_FirstUse(square);
       written = Records(square.scene.wire.model);
+      // The file holds the model and the geometry its topology stands on: eleven entities.
       RQTest::Write_AndReadBack(square.scene.wire.model, folder.file(ascii ? "square.xml" : "square.bin"), ascii,
-                                &read);
+                                &read, 11);
     }
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(written.size(), 4u);
