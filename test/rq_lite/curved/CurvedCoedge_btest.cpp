@@ -34,6 +34,7 @@
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Projection.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
@@ -907,4 +908,133 @@ TEST(CurvedCoedge, CopiedModelKeepsTheSurfaceCurvesAndSenses)
   }
   EXPECT_EQ(Records(copy), original);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+// A record cut short, or with something else where the curve's UID belongs, hands out no
+// coedge.
+TEST(CurvedCoedge, BrokenRecordHandsOutNothing)
+{
+  for (bool withUID : {false, true})
+  {
+    SCOPED_TRACE(withUID ? "no surface-curve sense" : "text for the curve");
+    varntest::ScratchFolder folder{"rq_curved_coedge"};
+    std::string const path = folder.file("broken.xml");
+    RQTest::Write_CraftedFile(path, true, [withUID](RQ::DataStream& stream) {
+      stream.WriteObjectHeader("CurvedCoedge", 1);
+      for (int i = 0; i < 4; i++)
+        stream.WriteUID(0);
+      stream.WriteUInt8(0);
+      if (withUID)
+        stream.WriteUID(0);
+      else
+        stream.WriteCString("not a UID");
+      stream.WriteObjectFooter();
+    });
+    RQTest::RecordingErrorHandler log;
+    RQTest::FileStream in(path, true, false);
+    ASSERT_NE(in.Get(), nullptr);
+    RQTest::CurvedFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> read;
+    EXPECT_NE(reader.ReadDataStream(&read), Error::No_errors);
+    EXPECT_EQ(read.Size(), 0);
+    EXPECT_EQ(reader.UID_Inquire_Entity(1), nullptr);
+  }
+}
+
+// Killing the loop releases each coedge's surface curve and tells the edges and vertices.
+TEST(CurvedCoedge, KillingTheLoopReleasesTheSurfaceCurves)
+{
+  SquareFace square;
+  std::vector<RQ::BindingEntityReference<SurfaceCurve>> held;
+  for (CurvedCoedge const* coedge : square.coedges)
+    held.emplace_back(coedge->Inquire_SurfaceCurve(nullptr));
+  RQTest::EventCounter edge(square.e[0]);
+  RQTest::EventCounter start(square.v[0]);
+  RQTest::EventCounter end(square.v[1]);
+  ASSERT_EQ(square.face->Face::Inquire_FirstLoop()->Op_Kill(), Error::No_errors);
+  for (auto const& curve : held)
+  {
+    RQ::EntityList<CurvedCoedge> users;
+    EXPECT_EQ(CurvedCoedge::SurfaceCurve_Inquire_Coedges(curve.Get(), &users), Error::No_errors);
+    EXPECT_EQ(users.Size(), 0);
+  }
+  EXPECT_GE(edge.changes, 1);
+  EXPECT_GE(start.changes, 1);
+  EXPECT_GE(end.changes, 1);
+}
+
+// The closest point of the coedge's surface curve within the coedge's interval (and the
+// window asked for), reported on the coedge; the box of the whole surface curve.
+TEST(CurvedCoedge, ClosestPointAndExtentBox)
+{
+  SquareFace square;
+  CurvedCoedge* const ab = square.coedges[0];
+  Interval const piece(0.0, 0.5);
+  ASSERT_EQ(ab->Attach_SurfaceCurve(ab->Inquire_SurfaceCurve(nullptr), 0, &piece), Error::No_errors);
+  RQ::IsectProjPoint result;
+  EXPECT_EQ(ab->Compute_CoordMinimumDistance(Vector3D(0.25, 1.0, 0.0), nullptr, nullptr, &result), Error::No_errors);
+  EXPECT_EQ(result.end1.entity, ab);
+  EXPECT_NEAR(result.end1.s[0], 0.25, 1e-9);
+  EXPECT_NEAR(result.distance, 1.0, 1e-9);
+  // Beyond the interval the nearest point is its end.
+  EXPECT_EQ(ab->Compute_CoordMinimumDistance(Vector3D(0.9, 0.0, 0.0), nullptr, nullptr, &result), Error::No_errors);
+  EXPECT_NEAR(result.end1.s[0], 0.5, 1e-9);
+  RQ::IntervalVector3D box;
+  EXPECT_EQ(ab->Inquire_ExtentBox(box), Error::No_errors);
+  EXPECT_NEAR(box[0].Min(), 0.0, 1e-9);
+  EXPECT_NEAR(box[0].Max(), 1.0, 1e-9);
+  ASSERT_EQ(ab->Detach_SurfaceCurve(), Error::No_errors);
+  bool flag = true;
+  Interval const window(0.0, 1.0);
+  EXPECT_EQ(ab->Compute_CoordMinimumDistance(Vector3D(0.25, 1.0, 0.0), &window, &flag, &result),
+            Error::Missing_geometry);
+  EXPECT_FALSE(flag);
+  EXPECT_FALSE(result.Valid());
+  EXPECT_EQ(ab->Inquire_ExtentBox(box), Error::Missing_geometry);
+}
+
+// The middle of the edge and the curve parameter a projection puts there: along the
+// normals the same parameter; along a direction the crossing of the line through the
+// edge's middle (farther than the tolerance: 2049 and the message); another kind 2089.
+TEST(CurvedCoedge, MidParameterUnderAProjection)
+{
+  SquareFace square;
+  CurvedCoedge* const ab = square.coedges[0];
+  // Over AB at height 1, its parameter running from 0 at x = -1 to 4 at x = 3.
+  RQ::Line* const over = RQTest::CurvedWireScene::Line(Vector3D(-1.0, 0.0, 1.0), Vector3D(3.0, 0.0, 1.0));
+  RQ::BindingEntityReference<RQ::Line> const hold(over);
+  RQ::Projection projection;
+  struct Case
+  {
+    char const* name;
+    int kind;
+    Vector3D direction;
+    Error result;
+    double edgeParm;
+    double curveParm;
+    char const* message;
+  };
+  std::vector<Case> const cases = {
+    {"along the normals", RQ::Projection::Kind_Normal, Vector3D(0, 0, 1), Error::No_errors, 0.5, 0.5, nullptr},
+    {"straight up", RQ::Projection::Kind_Direction, Vector3D(0, 0, 1), Error::No_errors, 0.5, 1.5, nullptr},
+    {"slanting", RQ::Projection::Kind_Direction, Vector3D(1, 0, 1), Error::No_errors, 0.5, 2.5, nullptr},
+    {"missing the curve", RQ::Projection::Kind_Direction, Vector3D(0, 1, 1), Error::Geometry_unknown, 0.5, 1.5,
+     "Curve_Compute_ProjectedParameter:  Cannot accurately compute projected parameter!\n"},
+    {"unknown kind", 7, Vector3D(0, 0, 1), Error::Invalid_specification, 0.5, 0.0,
+     "INTERNAL ERROR:  CurvedCoedge::Compute_MidProjectedParameter:  Unknown projection type!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    projection.kind = c.kind;
+    projection.direction = c.direction;
+    RQTest::RecordingErrorHandler log;
+    double edgeParm = -1.0;
+    double curveParm = -1.0;
+    EXPECT_EQ(ab->Compute_MidProjectedParameter(over, &projection, 1e-6, &edgeParm, &curveParm), c.result);
+    EXPECT_NEAR(edgeParm, c.edgeParm, 1e-9);
+    EXPECT_NEAR(curveParm, c.curveParm, 1e-6);
+    std::vector<std::string> const expected = c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+    EXPECT_EQ(log.Texts("error"), expected);
+  }
 }
