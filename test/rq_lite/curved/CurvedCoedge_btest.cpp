@@ -1038,3 +1038,34 @@ TEST(CurvedCoedge, MidParameterUnderAProjection)
     EXPECT_EQ(log.Texts("error"), expected);
   }
 }
+
+// One end off is enough for 3091, whichever end it is; only the start also opens a gap
+// to the previous coedge.
+TEST(CurvedCoedge, EitherEndOffGives3091)
+{
+  struct Case
+  {
+    char const* name;
+    Vector2D start;
+    Vector2D end;
+    size_t messages;
+  };
+  std::vector<Case> const cases = {
+    {"end off", Vector2D(0, 0), Vector2D(1, 0.01), 1},
+    {"start off", Vector2D(0, 0.01), Vector2D(1, 0), 2},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SquareFace square([&c](RQ::Plane* plane) -> SurfaceCurve* { return Segment(plane, c.start, c.end); });
+    for (CurvedVertex const* vertex : square.v)
+      ASSERT_EQ(::CurvedTopologyTolerancer::Vertex_Assign_Tolerance(vertex, RQ::Tolerance::LargeSamePoint_,
+                                                                    Error::No_errors),
+                Error::No_errors);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(square.coedges[0]->Check_Integrity(0, nullptr), Error::Invalid_coedgegeometry);
+    std::vector<std::string> const texts = log.Texts("error");
+    ASSERT_EQ(texts.size(), c.messages);
+    EXPECT_EQ(texts[0].rfind("Distance from CurvedCoedge SurfaceCurve to Vertex point =", 0), 0u);
+  }
+}
