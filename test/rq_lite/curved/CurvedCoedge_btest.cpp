@@ -1,28 +1,51 @@
 // Tests of the curved coedge: its making through the curved factory, the interval rules of
-// binding a surface curve (periodic against non-periodic curves) and unbinding.
+// binding a surface curve (periodic against non-periodic curves) and unbinding; and, on
+// coedges of faces, the parameter maps between edge curve and surface curve, surface
+// parameters and frames, bending angles, the cached (u,v) box, the integrity check, the
+// record and the copy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <cmath>
+
 #include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedTopologyTolerancer.h"
+#include "rq/curved/CurvedVertex.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/PSpaceTestSplines.h"
 #include "rq_lite/topology/EventCounter.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::CurvedCoedge;
+using RQ::CurvedEdge;
+using RQ::CurvedFace;
+using RQ::CurvedVertex;
 using RQ::Error;
 using RQ::Interval;
 using RQ::PSpaceCurve;
@@ -86,6 +109,118 @@ Interval Limits(CurvedCoedge const* coedge)
   Interval limits;
   EXPECT_EQ(coedge->Inquire_SurfaceCurveLimits(limits), Error::No_errors);
   return limits;
+}
+
+
+// A curved model with one sheet (no shells) on which a test lays out faces: each face on a
+// surface, its outer loop made of oriented edges whose coedges get the given surface
+// curves and senses. Everything goes with the model.
+struct FaceScene
+{
+  RQTest::CurvedWireScene wire;
+  RQ::CurvedSheet* sheet = nullptr;
+
+  struct Use
+  {
+    CurvedEdge* edge;
+    unsigned char orientation;
+    SurfaceCurve* curve;
+    unsigned char curveSense;
+  };
+
+  FaceScene()
+  {
+    RQ::BSplineServices::Install();
+    EXPECT_EQ(RQ::CurvedSheet::Op_Create(wire.model, &sheet, nullptr), Error::No_errors);
+  }
+
+  CurvedVertex* Vertex(Vector3D const& p) const { return wire.Vertex(p); }
+
+  // A face on `surface` bounded by the uses in order; its coedges, in loop order, go to
+  // `coedges` (may be null). `intervals` (may be null) gives each use's interval.
+  CurvedFace* Face(RQ::Surface* surface, unsigned char sense, std::vector<Use> const& uses,
+                   std::vector<CurvedCoedge*>* coedges = nullptr, RQ::Array<Interval> const* intervals = nullptr) const
+  {
+    CurvedFace* face = nullptr;
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, surface, sense, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+                                    nullptr),
+              Error::No_errors);
+    RQ::EntityList<CurvedEdge> edges;
+    RQ::Array<unsigned char> orientations;
+    RQ::EntityList<SurfaceCurve> curves;
+    RQ::Array<unsigned char> senses;
+    for (Use const& use : uses)
+    {
+      edges.Append(use.edge);
+      orientations.Append(use.orientation);
+      curves.Append(use.curve);
+      senses.Append(use.curveSense);
+    }
+    RQ::CurvedLoop* loop = nullptr;
+    RQ::EntityList<CurvedCoedge> created;
+    EXPECT_EQ(RQ::CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, intervals, &senses, &loop,
+                                        &created),
+              Error::No_errors);
+    if (coedges)
+      for (int i = 0; i < created.Size(); i++)
+        coedges->push_back(created[i]);
+    return face;
+  }
+};
+
+RQ::Plane* Plane_z0()
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), &plane),
+            Error::No_errors);
+  return plane;
+}
+
+// The straight parameter-space segment a -> b on the surface over [0, 1].
+PSpaceCurve* Segment(RQ::Surface const* surface, Vector2D const& a, Vector2D const& b)
+{
+  PSpaceCurve* curve = nullptr;
+  EXPECT_EQ(PSpaceCurve::Create_Linear(surface, a, b, &curve), Error::No_errors);
+  return curve;
+}
+
+// The unit square A(0,0,0) B(1,0,0) C(1,1,0) D(0,1,0) as a face on the plane z = 0, run
+// A B C D (counter-clockwise seen from +z), each coedge on the straight (u,v) segment of
+// its edge unless `curveAB` replaces the first one. coedges[0] is AB.
+struct SquareFace
+{
+  FaceScene scene;
+  std::vector<CurvedVertex*> v;
+  std::vector<CurvedEdge*> e;
+  std::vector<CurvedCoedge*> coedges;
+  RQ::Plane* plane = Plane_z0();
+  CurvedFace* face = nullptr;
+
+  explicit SquareFace(std::function<SurfaceCurve*(RQ::Plane*)> const& curveAB = nullptr,
+                      unsigned char senseAB = 0)
+  {
+    std::vector<Vector2D> const uv = {Vector2D(0, 0), Vector2D(1, 0), Vector2D(1, 1), Vector2D(0, 1)};
+    for (Vector2D const& p : uv)
+      v.push_back(scene.Vertex(Vector3D(p.U(), p.V(), 0.0)));
+    std::vector<FaceScene::Use> uses;
+    for (int i = 0; i < 4; i++)
+    {
+      e.push_back(RQTest::CurvedWireScene::Segment(v[i], v[(i + 1) % 4]));
+      SurfaceCurve* const curve = i == 0 && curveAB ? curveAB(plane) : Segment(plane, uv[i], uv[(i + 1) % 4]);
+      uses.push_back({e[i], 0, curve, static_cast<unsigned char>(i == 0 ? senseAB : 0)});
+    }
+    face = scene.Face(plane, 0, uses, &coedges);
+  }
+};
+
+RQ::Error Map_ToEdge(CurvedCoedge const* coedge, double t, double* u)
+{
+  return coedge->Compute_CurveParameter(t, u);
+}
+
+RQ::Error Map_ToSurfaceCurve(CurvedCoedge const* coedge, double t, double* u)
+{
+  return coedge->Compute_SurfaceCurveParameter(t, u);
 }
 
 } // namespace
@@ -215,6 +350,228 @@ TEST(CurvedCoedge, RebindingAndUnbinding)
   EXPECT_EQ(events.changes, 5);
   // A bound curve cannot be deleted; once let go it can.
   ASSERT_EQ(coedge->Attach_SurfaceCurve(onPlane.curve, 1, nullptr), Error::No_errors);
-  EXPECT_NE(onPlane.curve->Delete(), Error::No_errors);
+  {
+    RQTest::RecordingErrorHandler log;
+    EXPECT_NE(onPlane.curve->Delete(), Error::No_errors);
+  }
   EXPECT_EQ(coedge->Delete(), Error::No_errors);
+}
+
+TEST(CurvedCoedge, LinksOfACoedgeInItsLoop)
+{
+  SquareFace square;
+  ASSERT_EQ(square.coedges.size(), 4u);
+  CurvedCoedge* const ab = square.coedges[0];
+  EXPECT_EQ(ab->Inquire_Edge(), square.e[0]);
+  EXPECT_EQ(ab->Inquire_Face(), square.face);
+  EXPECT_EQ(ab->Inquire_Loop(), square.face->Face::Inquire_FirstLoop());
+  EXPECT_EQ(ab->Inquire_Sheet(), square.scene.sheet);
+  EXPECT_EQ(ab->Inquire_Model(), square.scene.wire.model);
+  EXPECT_EQ(ab->Inquire_StartVertex(), square.v[0]);
+  EXPECT_EQ(ab->Inquire_EndVertex(), square.v[1]);
+  EXPECT_EQ(ab->Inquire_NextInLoop(), square.coedges[1]);
+  EXPECT_EQ(ab->Inquire_PrevInLoop(), square.coedges[3]);
+  // A boundary edge of the face: the coedge is alone around its edge.
+  EXPECT_EQ(ab->Inquire_NextAroundEdge(), ab);
+  EXPECT_EQ(ab->Inquire_PrevAroundEdge(), ab);
+}
+
+// The same curve object for edge and coedge maps every parameter to itself, even where the
+// coedge's interval would predict another value.
+TEST(CurvedCoedge, IdenticalCurvesMapParametersUnchanged)
+{
+  SquareFace square;
+  CurvedCoedge* const ab = square.coedges[0];
+  SurfaceCurve* const curve = ab->Inquire_SurfaceCurve(nullptr);
+  Interval const piece(0.2, 0.9);
+  ASSERT_EQ(ab->Attach_SurfaceCurve(curve, 0, &piece), Error::No_errors);
+  ASSERT_EQ(square.e[0]->Attach_Curve(curve, 0, nullptr), Error::No_errors);
+  for (double t : {0.0, 0.3, 0.95})
+  {
+    double u = -1.0;
+    EXPECT_EQ(ab->Compute_CurveParameter(t, &u), Error::No_errors);
+    EXPECT_EQ(u, t);
+    EXPECT_EQ(ab->Compute_SurfaceCurveParameter(t, &u), Error::No_errors);
+    EXPECT_EQ(u, t);
+  }
+}
+
+// Both maps, each way round: the linear prediction where it is on the other curve, the
+// projection where the surface curve's speed differs from the edge curve's.
+TEST(CurvedCoedge, ParameterMapsPredictAndProject)
+{
+  // The surface curve of AB from (0,0) to (1,0) at uneven speed: x(s) = 1.6 s - 0.6 s^2.
+  auto const uneven = [](RQ::Plane* plane) -> SurfaceCurve* {
+    RQ::BSplineCurve* const spline = RQTest::PSpaceSpline({Vector2D(0, 0), Vector2D(0.8, 0), Vector2D(1, 0)}, 2);
+    PSpaceCurve* curve = nullptr;
+    EXPECT_EQ(PSpaceCurve::Create(spline, plane, &curve), Error::No_errors);
+    return curve;
+  };
+  auto const x = [](double s) { return 1.6 * s - 0.6 * s * s; };
+  auto const backwards = [](RQ::Plane* plane) -> SurfaceCurve* {
+    return Segment(plane, Vector2D(1, 0), Vector2D(0, 0));
+  };
+  struct Case
+  {
+    char const* name;
+    std::function<SurfaceCurve*(RQ::Plane*)> curve;
+    unsigned char sense;
+    RQ::Error (*map)(CurvedCoedge const*, double, double*);
+    double t;
+    double expected;
+  };
+  std::vector<Case> const cases = {
+    {"straight, to the edge", nullptr, 0, &Map_ToEdge, 0.25, 0.25},
+    {"straight, to the surface curve", nullptr, 0, &Map_ToSurfaceCurve, 0.25, 0.25},
+    {"reversed, to the edge", backwards, 1, &Map_ToEdge, 0.25, 0.75},
+    {"reversed, to the surface curve", backwards, 1, &Map_ToSurfaceCurve, 0.75, 0.25},
+    {"uneven, to the edge", uneven, 0, &Map_ToEdge, 0.5, x(0.5)},
+    {"uneven, to the surface curve", uneven, 0, &Map_ToSurfaceCurve, x(0.3), 0.3},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SquareFace square(c.curve, c.sense);
+    RQTest::RecordingErrorHandler log;
+    double u = -1.0;
+    EXPECT_EQ(c.map(square.coedges[0], c.t, &u), Error::No_errors);
+    EXPECT_NEAR(u, c.expected, 1e-7);
+    EXPECT_TRUE(log.Texts("error").empty());
+    EXPECT_TRUE(log.Texts("warning").empty());
+  }
+}
+
+// A source interval of length 1e-20 or less maps to the middle of the other interval.
+TEST(CurvedCoedge, VanishingIntervalMapsToTheMiddle)
+{
+  {
+    SCOPED_TRACE("coedge interval");
+    SquareFace square;
+    CurvedCoedge* const ab = square.coedges[0];
+    // The point at the middle of AB, as a piece of the surface curve of no length.
+    Interval const point(0.5, 0.5);
+    ASSERT_EQ(ab->Attach_SurfaceCurve(ab->Inquire_SurfaceCurve(nullptr), 0, &point), Error::No_errors);
+    double u = -1.0;
+    EXPECT_EQ(ab->Compute_CurveParameter(0.5, &u), Error::No_errors);
+    EXPECT_EQ(u, 0.5);
+  }
+  {
+    SCOPED_TRACE("edge interval");
+    SquareFace square;
+    CurvedCoedge* const ab = square.coedges[0];
+    Interval const point(0.5, 0.5 + 1e-21);
+    RQ::Curve* const line = square.e[0]->Inquire_Curve(nullptr);
+    ASSERT_EQ(square.e[0]->Attach_Curve(line, 0, &point), Error::No_errors);
+    double s = -1.0;
+    EXPECT_EQ(ab->Compute_SurfaceCurveParameter(0.5, &s), Error::No_errors);
+    EXPECT_EQ(s, 0.5);
+  }
+}
+
+// A surface curve that says it runs against the coedge while it runs with it: near the
+// ends the projection jumps across the whole interval, is refused with information and the
+// prediction is kept (then out of tolerance); in the middle the jump is small and taken.
+TEST(CurvedCoedge, JumpBeyondNinetyFivePercentIsRefused)
+{
+  struct Case
+  {
+    char const* name;
+    bool toEdge;
+    double t;
+    double expected;
+    bool refused;
+  };
+  std::vector<Case> const cases = {
+    {"to the edge, near the start", true, 0.01, 0.99, true},
+    {"to the edge, inside", true, 0.2, 0.2, false},
+    {"to the surface curve, at the end", false, 1.0, 0.0, true},
+    {"to the surface curve, inside", false, 0.7, 0.7, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SquareFace square(nullptr, 1);
+    CurvedCoedge* const ab = square.coedges[0];
+    ASSERT_EQ(::CurvedTopologyTolerancer::Edge_Assign_Tolerance(square.e[0], 0.001, Error::No_errors),
+              Error::No_errors);
+    RQTest::RecordingErrorHandler log;
+    double u = -1.0;
+    Error const result = c.toEdge ? ab->Compute_CurveParameter(c.t, &u) : ab->Compute_SurfaceCurveParameter(c.t, &u);
+    EXPECT_NEAR(u, c.expected, 1e-9);
+    char const* const name = c.toEdge ? "Compute_CurveParameter" : "Compute_SurfaceCurveParameter";
+    if (!c.refused)
+    {
+      EXPECT_EQ(result, Error::No_errors);
+      EXPECT_TRUE(log.Texts("info").empty());
+      continue;
+    }
+    EXPECT_EQ(result, Error::Edgetolerance_violation);
+    std::vector<std::string> info;
+    for (std::string const& text : log.Texts("info"))
+      if (text.find("Skipping parameter") != std::string::npos)
+        info.push_back(text);
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0], RQ::CharString::Sprintf("CurvedCoedge::%s: Skipping parameter due to large mismatch - "
+                                               "predicted parm = %12.8f, actual parm = %12.8f\n",
+                                               name, c.expected, 1.0 - c.expected)
+                         .ConstData());
+    std::vector<std::string> const errors = log.Texts("error");
+    ASSERT_EQ(errors.size(), 1u);
+    std::string const head = RQ::CharString::Sprintf(
+      "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n", name, 0.001,
+      std::fabs(1.0 - 2.0 * c.expected) / 0.001).ConstData();
+    EXPECT_EQ(errors[0].substr(0, head.size()), head);
+  }
+}
+
+// A surface curve beside the edge: within the edge tolerance nothing is said, up to twice
+// it a warning, beyond that an error with 3087; the parameter is the projected one.
+TEST(CurvedCoedge, MappedDistanceAgainstTheEdgeTolerance)
+{
+  double const tolerance = 0.01;
+  struct Case
+  {
+    double offset;
+    Error result;
+    char const* severity;
+  };
+  std::vector<Case> const cases = {
+    {0.005, Error::No_errors, nullptr},
+    {0.015, Error::No_errors, "warning"},
+    {0.03, Error::Edgetolerance_violation, "error"},
+  };
+  for (bool toEdge : {true, false})
+    for (Case const& c : cases)
+    {
+      SCOPED_TRACE(testing::Message() << (toEdge ? "to the edge " : "to the surface curve ") << c.offset);
+      double const offset = c.offset;
+      SquareFace square([offset](RQ::Plane* plane) -> SurfaceCurve* {
+        return Segment(plane, Vector2D(0, offset), Vector2D(1, offset));
+      });
+      CurvedCoedge* const ab = square.coedges[0];
+      ASSERT_EQ(::CurvedTopologyTolerancer::Edge_Assign_Tolerance(square.e[0], tolerance, Error::No_errors),
+                Error::No_errors);
+      RQTest::RecordingErrorHandler log;
+      double u = -1.0;
+      Error const result = toEdge ? ab->Compute_CurveParameter(0.4, &u) : ab->Compute_SurfaceCurveParameter(0.4, &u);
+      EXPECT_EQ(result, c.result);
+      EXPECT_NEAR(u, 0.4, 1e-9);
+      char const* const name = toEdge ? "Compute_CurveParameter" : "Compute_SurfaceCurveParameter";
+      std::string const head = RQ::CharString::Sprintf(
+        "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n", name, tolerance,
+        c.offset / tolerance).ConstData();
+      for (char const* severity : {"warning", "error"})
+      {
+        std::vector<std::string> const texts = log.Texts(severity);
+        if (!c.severity || std::string(severity) != c.severity)
+        {
+          EXPECT_TRUE(texts.empty()) << severity;
+          continue;
+        }
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].substr(0, head.size()), head);
+        // The projection record closes the text.
+        EXPECT_NE(texts[0].find("IsectProjPoint:\n"), std::string::npos);
+      }
+    }
 }

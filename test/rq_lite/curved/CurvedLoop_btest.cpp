@@ -1,7 +1,11 @@
 // Tests of the curved loop: identity, the chaining check of loop creation and its
-// messages, per-edge lists that do not match the edges.
+// messages, per-edge lists that do not match the edges, loops made on faces, the
+// rectangle and whole-surface loops (seams shared and softened, poles, placeholder
+// vertices moved onto the surface), reversal, the record and the copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,19 +14,34 @@
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/IsoparameterCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/SeamCurve.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
+#include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "src/tools/ScratchFolder.h"
 
 using RQ::Array;
 using RQ::CurvedCoedge;
 using RQ::CurvedEdge;
+using RQ::CurvedFace;
 using RQ::CurvedLoop;
 using RQ::CurvedVertex;
 using RQ::EntityList;
 using RQ::Error;
+using RQ::Interval;
+using RQ::IntervalVector2D;
 using RQ::Vector3D;
 using RQTest::CurvedWireScene;
 
@@ -56,6 +75,108 @@ struct Square
     return total;
   }
 };
+
+// The square's model with one sheet, in which a test makes faces.
+struct SquareOnFace : Square
+{
+  RQ::CurvedSheet* sheet = nullptr;
+
+  SquareOnFace() { EXPECT_EQ(RQ::CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors); }
+
+  // A face of the sheet on `surface` (bound to it, so deleted with the model) with `sense`.
+  CurvedFace* Face(RQ::Surface* surface, unsigned char sense = 0) const
+  {
+    CurvedFace* face = nullptr;
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, surface, sense, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    &face, nullptr),
+              Error::No_errors);
+    return face;
+  }
+};
+
+// The xy plane, u along x and v along y.
+RQ::Plane* New_Plane()
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
+  return plane;
+}
+
+// The distinct edges of the loop's coedges, in loop order.
+std::vector<CurvedEdge*> Loop_Edges(CurvedLoop const* loop)
+{
+  EntityList<CurvedCoedge> coedges;
+  loop->Inquire_Coedges(&coedges, nullptr);
+  std::vector<CurvedEdge*> edges;
+  for (int i = 0; i < coedges.Size(); i++)
+    if (std::find(edges.begin(), edges.end(), coedges[i]->Inquire_Edge()) == edges.end())
+      edges.push_back(coedges[i]->Inquire_Edge());
+  return edges;
+}
+
+void Expect_Near(Vector3D const& a, Vector3D const& b)
+{
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(a[i], b[i], 1e-9) << "coordinate " << i;
+}
+
+// The rectangle loop over the box on the face, over the square's edges run forwards.
+CurvedLoop* Rectangle(SquareOnFace const& square, CurvedFace* face, IntervalVector2D const& box)
+{
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  for (int i = 0; i < 4; i++)
+  {
+    edges.Append(square.e[i]);
+    orientations.Append(0);
+  }
+  CurvedLoop* loop = nullptr;
+  EXPECT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, box, edges, orientations, &loop), Error::No_errors);
+  return loop;
+}
+
+void Expect_Near(IntervalVector2D const& a, IntervalVector2D const& b)
+{
+  for (int i = 0; i < 2; i++)
+  {
+    EXPECT_NEAR(a[i].Min(), b[i].Min(), 1e-9) << "axis " << i;
+    EXPECT_NEAR(a[i].Max(), b[i].Max(), 1e-9) << "axis " << i;
+  }
+}
+
+// Stands in for the loop integration of the operations layer while installed: every loop
+// gets the chosen signed area and flags.
+struct ChosenLoopArea
+{
+  static double area;
+  static bool zero;
+  static bool open;
+
+  static Error Compute(CurvedLoop const*, bool* zeroArea, bool* notClosed, double* signedArea)
+  {
+    *zeroArea = zero;
+    *notClosed = open;
+    *signedArea = area;
+    return Error::No_errors;
+  }
+
+  RQ::CurvedOperationsServices table;
+  RQ::CurvedOperationsServices const* previous = RQ::CurvedOperationsServices::Inquire();
+
+  ChosenLoopArea(double a, bool z, bool o)
+  {
+    area = a;
+    zero = z;
+    open = o;
+    table.Loop_Compute_Area2D = &Compute;
+    RQ::CurvedOperationsServices::Install(&table);
+  }
+  ~ChosenLoopArea() { RQ::CurvedOperationsServices::Install(previous); }
+};
+
+double ChosenLoopArea::area = 0.0;
+bool ChosenLoopArea::zero = false;
+bool ChosenLoopArea::open = false;
 
 std::string Vertex_Line(CurvedVertex const* a, CurvedVertex const* b)
 {
@@ -169,4 +290,523 @@ TEST(CurvedLoop, ListsOfAnotherLengthThanTheEdgesAreRefused)
     EXPECT_EQ(loop, nullptr);
     EXPECT_EQ(square.CoedgeCount(), 0);
   }
+}
+
+// A loop of oriented edges on a face: coedges in edge order with the edges' orientations,
+// the listed surface curves bound with their senses, null entries left unbound.
+TEST(CurvedLoop, CreateMakesOneCoedgePerEdgeAndBindsTheListedSurfaceCurves)
+{
+  SquareOnFace square;
+  RQ::Plane* const plane = New_Plane();
+  CurvedFace* const face = square.Face(plane);
+  RQ::IsoparameterCurve* bottom = nullptr;
+  Interval const along(0.0, 1.0);
+  ASSERT_EQ(plane->Create_IsoparameterCurve(1, 0.0, &along, &bottom), Error::No_errors);
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  EntityList<RQ::SurfaceCurve> curves;
+  Array<unsigned char> senses;
+  for (int i = 0; i < 4; i++)
+  {
+    edges.Append(square.e[i]);
+    orientations.Append(0);
+    curves.Append(i == 0 ? bottom : nullptr);
+    senses.Append(0);
+  }
+  CurvedLoop* loop = nullptr;
+  EntityList<CurvedCoedge> created;
+  ASSERT_EQ(CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, nullptr, &senses, &loop,
+                                  &created),
+            Error::No_errors);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(face->Inquire_FirstLoop(), loop);
+  EXPECT_EQ(loop->Inquire_Face(), face);
+  RQ::Loop::TopolType type = RQ::Loop::TopolType_Singular;
+  EXPECT_EQ(loop->Inquire_TopologicalType(&type), Error::No_errors);
+  EXPECT_EQ(type, RQ::Loop::TopolType_Outer);
+  ASSERT_EQ(created.Size(), 4);
+  EXPECT_EQ(created[0], loop->Inquire_FirstCoedge());
+  for (int i = 0; i < 4; i++)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(created[i]->Inquire_Edge(), square.e[i]);
+    EXPECT_EQ(created[i]->Inquire_Loop(), loop);
+    EXPECT_EQ(created[i]->Inquire_StartVertex(), square.v[i]);
+    EXPECT_EQ(created[i]->Inquire_NextInLoop(), created[(i + 1) % 4]);
+    EXPECT_EQ(created[i]->Inquire_SurfaceCurve(nullptr), i == 0 ? bottom : nullptr);
+  }
+  EXPECT_EQ(loop->Inquire_FirstVertex(), square.v[0]);
+}
+
+// An empty edge list makes an empty loop on the face.
+TEST(CurvedLoop, AnEmptyEdgeListMakesAnEmptyLoop)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  EntityList<CurvedEdge> const edges;
+  Array<unsigned char> const orientations;
+  CurvedLoop* loop = nullptr;
+  EntityList<CurvedCoedge> created;
+  ASSERT_EQ(CurvedLoop::Op_Create(face, false, &edges, &orientations, nullptr, nullptr, nullptr, nullptr, &loop,
+                                  &created),
+            Error::No_errors);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(face->Inquire_FirstLoop(), loop);
+  EXPECT_EQ(loop->Inquire_FirstCoedge(), nullptr);
+  EXPECT_EQ(created.Size(), 0);
+}
+
+// A binding that fails kills the loop: the loop is null, the created list empty and the
+// edges carry no coedges any more.
+TEST(CurvedLoop, AFailingBindingKillsTheLoop)
+{
+  SquareOnFace square;
+  RQ::Plane* const plane = New_Plane();
+  CurvedFace* const face = square.Face(plane);
+  RQ::IsoparameterCurve* bottom = nullptr;
+  Interval const along(0.0, 1.0);
+  ASSERT_EQ(plane->Create_IsoparameterCurve(1, 0.0, &along, &bottom), Error::No_errors);
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  EntityList<RQ::SurfaceCurve> curves;
+  Array<Interval> intervals;
+  for (int i = 0; i < 4; i++)
+  {
+    edges.Append(square.e[i]);
+    orientations.Append(0);
+    curves.Append(i == 0 ? bottom : nullptr);
+    intervals.Append(i == 0 ? Interval(0.0, 2.0) : Interval(0.0, 1.0)); // beyond the curve
+  }
+  CurvedLoop* loop = nullptr;
+  EntityList<CurvedCoedge> created;
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, &intervals, nullptr, &loop,
+                                  &created),
+            Error::Parameter_outofrange);
+  EXPECT_EQ(loop, nullptr);
+  EXPECT_EQ(created.Size(), 0);
+  EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
+  EXPECT_EQ(square.CoedgeCount(), 0);
+  EXPECT_EQ(bottom->Delete(), Error::No_errors);
+}
+
+// The rectangle on a plane: one isoparameter curve per side bound to coedge and edge;
+// start vertices at exactly the origin are moved onto the surface, others left alone.
+TEST(CurvedLoop, RectangleMovesPlaceholderVerticesOntoTheSurface)
+{
+  CurvedWireScene wires;
+  RQ::CurvedSheet* sheet = nullptr;
+  ASSERT_EQ(RQ::CurvedSheet::Op_Create(wires.model, &sheet, nullptr), Error::No_errors);
+  CurvedFace* face = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(sheet, New_Plane(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+                                  nullptr),
+            Error::No_errors);
+  Vector3D const origin(0, 0, 0);
+  Vector3D const elsewhere(7, 7, 7);
+  std::vector<CurvedVertex*> const v = {wires.Vertex(origin), wires.Vertex(origin), wires.Vertex(elsewhere),
+                                        wires.Vertex(origin)};
+  // Bottom and right run like their edges, top and left against them.
+  EntityList<CurvedEdge> edges;
+  edges.Append(CurvedWireScene::Edge(nullptr, v[0], v[1], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[1], v[2], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[3], v[2], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[0], v[3], nullptr, 0, nullptr));
+  Array<unsigned char> orientations;
+  for (unsigned char o : {0, 0, 1, 1})
+    orientations.Append(o);
+  IntervalVector2D const box(1.0, 3.0, 2.0, 5.0);
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, box, edges, orientations, &loop), Error::No_errors);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(face->Inquire_FirstLoop(), loop);
+  Expect_Near(v[0]->Inquire_Point(), Vector3D(1, 2, 0));
+  Expect_Near(v[1]->Inquire_Point(), Vector3D(3, 2, 0));
+  Expect_Near(v[2]->Inquire_Point(), elsewhere);
+  Expect_Near(v[3]->Inquire_Point(), Vector3D(1, 5, 0));
+
+  EntityList<CurvedCoedge> coedges;
+  loop->Inquire_Coedges(&coedges, nullptr);
+  ASSERT_EQ(coedges.Size(), 4);
+  struct Side
+  {
+    unsigned char constant;
+    double value;
+    unsigned char sense;
+  };
+  Side const sides[4] = {{1, 2.0, 0}, {0, 3.0, 0}, {1, 5.0, 1}, {0, 1.0, 1}};
+  for (int i = 0; i < 4; i++)
+  {
+    SCOPED_TRACE(i);
+    unsigned char sense = 9;
+    RQ::IsoparameterCurve const* const curve =
+      RQ::IsoparameterCurve::Downcast(coedges[i]->Inquire_SurfaceCurve(&sense));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(RQ::SeamCurve::Downcast(curve), nullptr);
+    EXPECT_EQ(curve->Inquire_Direction(), sides[i].constant);
+    EXPECT_EQ(curve->Inquire_Isoparameter(), sides[i].value);
+    EXPECT_EQ(sense, sides[i].sense);
+    unsigned char edgeSense = 9;
+    EXPECT_EQ(coedges[i]->Inquire_Edge()->Inquire_Curve(&edgeSense), curve);
+    EXPECT_EQ(edgeSense, orientations[i] != sides[i].sense ? 1 : 0);
+  }
+}
+
+// A face of the opposite sense gets the rectangle reversed, the surface-curve senses
+// flipped with the coedges.
+TEST(CurvedLoop, RectangleOnAReversedFaceRunsTheOtherWay)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane(), 1);
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  for (int i = 0; i < 4; i++)
+  {
+    edges.Append(square.e[i]);
+    orientations.Append(0);
+  }
+  // The square's top and left edges run with the loop here, against the sides.
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 1.0, 0.0, 1.0), edges, orientations,
+                                                  &loop),
+            Error::No_errors);
+  EntityList<CurvedCoedge> coedges;
+  loop->Inquire_Coedges(&coedges, nullptr);
+  ASSERT_EQ(coedges.Size(), 4);
+  // c0, c3, c2, c1: the bottom first, then the left, the top and the right, each run
+  // backwards, so each surface-curve sense is flipped.
+  int const order[4] = {0, 3, 2, 1};
+  unsigned char const flipped[4] = {1, 1, 0, 0};
+  for (int i = 0; i < 4; i++)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(coedges[i]->Inquire_Edge(), square.e[order[i]]);
+    EXPECT_EQ(coedges[i]->Inquire_Orientation(), 1);
+    unsigned char sense = 9;
+    coedges[i]->Inquire_SurfaceCurve(&sense);
+    EXPECT_EQ(sense, flipped[order[i]]);
+  }
+}
+
+// The whole range of a surface closed in v (a torus cut to a quarter turn in u): the
+// bottom and top sides share one edge bound to the two seam curves, the seam edge leaves
+// its string for the face's sheet and the two vertices lie on the surface.
+TEST(CurvedLoop, WholeSurfaceClosedInVSharesOneSeamEdge)
+{
+  SquareOnFace square;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+  ASSERT_EQ(torus->Relimit(IntervalVector2D(0.0, 90.0, 0.0, 360.0)), Error::No_errors);
+  ASSERT_TRUE(torus->Inquire_Closed(1));
+  ASSERT_FALSE(torus->Inquire_Closed(0));
+  CurvedFace* const face = square.Face(torus);
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_FullSurface(face, &loop), Error::No_errors);
+  ASSERT_NE(loop, nullptr);
+  EntityList<CurvedCoedge> coedges;
+  loop->Inquire_Coedges(&coedges, nullptr);
+  ASSERT_EQ(coedges.Size(), 4);
+  EXPECT_EQ(Loop_Edges(loop).size(), 3u);
+  CurvedEdge* const seam = coedges[0]->Inquire_Edge();
+  EXPECT_EQ(coedges[2]->Inquire_Edge(), seam);
+  EXPECT_NE(coedges[0]->Inquire_Orientation(), coedges[2]->Inquire_Orientation());
+  unsigned char const ends[2] = {0, 1};
+  for (int k = 0; k < 2; k++)
+  {
+    RQ::SeamCurve const* const curve = RQ::SeamCurve::Downcast(coedges[2 * k]->Inquire_SurfaceCurve(nullptr));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->Inquire_Direction(), 1);
+    EXPECT_EQ(curve->Inquire_End(), ends[k]);
+  }
+  // The seam lies inside the face; the quarter-turn sides bound it.
+  EXPECT_EQ(seam->Inquire_String(), nullptr);
+  EXPECT_NE(coedges[1]->Inquire_Edge()->Inquire_String(), nullptr);
+  EXPECT_NE(coedges[3]->Inquire_Edge()->Inquire_String(), nullptr);
+  EntityList<CurvedVertex> vertices;
+  loop->Inquire_Vertices(&vertices, nullptr);
+  ASSERT_EQ(vertices.Size(), 2);
+  Expect_Near(vertices[0]->Inquire_Point(), Vector3D(4, 0, 0));
+  Expect_Near(vertices[1]->Inquire_Point(), Vector3D(0, 4, 0));
+}
+
+// A sphere-like surface (closed in u, poles at both ends of v) gives a loop of two sides,
+// the right and the left seam of one edge from pole to pole.
+TEST(CurvedLoop, WholeSphereGivesTwoSidesOfOneSeamEdge)
+{
+  SquareOnFace square;
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 2.0, &sphere), Error::No_errors);
+  CurvedFace* const face = square.Face(sphere);
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_FullSurface(face, &loop), Error::No_errors);
+  ASSERT_NE(loop, nullptr);
+  EntityList<CurvedCoedge> coedges;
+  loop->Inquire_Coedges(&coedges, nullptr);
+  ASSERT_EQ(coedges.Size(), 2);
+  CurvedEdge* const seam = coedges[0]->Inquire_Edge();
+  EXPECT_EQ(coedges[1]->Inquire_Edge(), seam);
+  EXPECT_EQ(coedges[0]->Inquire_Orientation(), 0);
+  EXPECT_EQ(coedges[1]->Inquire_Orientation(), 1);
+  unsigned char const ends[2] = {1, 0};
+  for (int k = 0; k < 2; k++)
+  {
+    RQ::SeamCurve const* const curve = RQ::SeamCurve::Downcast(coedges[k]->Inquire_SurfaceCurve(nullptr));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->Inquire_Direction(), 0);
+    EXPECT_EQ(curve->Inquire_End(), ends[k]);
+  }
+  EXPECT_EQ(seam->Inquire_String(), nullptr);
+  Expect_Near(coedges[0]->Inquire_StartVertex()->Inquire_Point(), Vector3D(0, 0, -2));
+  Expect_Near(coedges[1]->Inquire_StartVertex()->Inquire_Point(), Vector3D(0, 0, 2));
+}
+
+// The whole of a face without a surface cannot be bounded: 3077, nothing made.
+TEST(CurvedLoop, SurfaceLoopsNeedTheFacesSurface)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(nullptr);
+  CurvedLoop* loop = nullptr;
+  EXPECT_EQ(CurvedLoop::Create_FullSurface(face, &loop), Error::Missing_geometry);
+  EXPECT_EQ(loop, nullptr);
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  EXPECT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 1.0, 0.0, 1.0), edges, orientations,
+                                                  &loop),
+            Error::Missing_geometry);
+  EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
+}
+
+// The loop record: a rectangle written and read back keeps its face, its coedges in
+// order with their edges and surface curves.
+TEST(CurvedLoop, RecordReadsBackTheLoopOfAFace)
+{
+  varntest::ScratchFolder const folder("rq_curved_loop");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    SquareOnFace square;
+    CurvedFace* const face = square.Face(New_Plane());
+    EntityList<CurvedEdge> edges;
+    Array<unsigned char> orientations;
+    for (int i = 0; i < 4; i++)
+    {
+      edges.Append(square.e[i]);
+      orientations.Append(0);
+    }
+    CurvedLoop* loop = nullptr;
+    ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 1.0, 0.0, 1.0), edges, orientations,
+                                                    &loop),
+              Error::No_errors);
+    RQ::CurvedModel* read = nullptr;
+    // The model, the plane, the edges' lines and the sides' curves.
+    RQTest::Write_AndReadBack(square.scene.model, folder.file(ascii ? "loop.xml" : "loop.bin"), ascii, &read, 10);
+    ASSERT_NE(read, nullptr);
+    EntityList<RQ::Face> faces;
+    read->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 1);
+    CurvedLoop const* const readLoop = CurvedLoop::Downcast(faces[0]->Inquire_FirstLoop());
+    ASSERT_NE(readLoop, nullptr);
+    EXPECT_EQ(readLoop->Inquire_Face(), faces[0]);
+    EXPECT_EQ(readLoop->Inquire_NextInFace(), readLoop);
+    EntityList<CurvedCoedge> coedges;
+    readLoop->Inquire_Coedges(&coedges, nullptr);
+    ASSERT_EQ(coedges.Size(), 4);
+    for (int i = 0; i < 4; i++)
+    {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(coedges[i]->Inquire_Loop(), readLoop);
+      EXPECT_EQ(coedges[i]->Inquire_NextInLoop(), coedges[(i + 1) % 4]);
+      EXPECT_EQ(coedges[i]->Inquire_PrevInLoop(), coedges[(i + 3) % 4]);
+      Expect_Near(coedges[i]->Inquire_StartVertex()->Inquire_Point(), square.v[i]->Inquire_Point());
+      EXPECT_NE(RQ::IsoparameterCurve::Downcast(coedges[i]->Inquire_SurfaceCurve(nullptr)), nullptr);
+    }
+    EXPECT_EQ(read->Delete(), Error::No_errors);
+  }
+}
+
+// A copied model has its own loop with the same links remapped onto the copies.
+TEST(CurvedLoop, CopyOfTheModelCopiesTheLoop)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  EntityList<RQ::SurfaceCurve> curves;
+  for (int i = 0; i < 4; i++)
+  {
+    edges.Append(square.e[i]);
+    orientations.Append(0);
+    curves.Append(nullptr);
+  }
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, nullptr, nullptr, &loop,
+                                  nullptr),
+            Error::No_errors);
+  RQ::CurvedModel* const copy = RQ::CurvedModel::Downcast(square.scene.model->Copy(false));
+  ASSERT_NE(copy, nullptr);
+  EntityList<RQ::Face> faces;
+  copy->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 1);
+  EXPECT_NE(faces[0], face);
+  CurvedLoop const* const copied = CurvedLoop::Downcast(faces[0]->Inquire_FirstLoop());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, loop);
+  EXPECT_EQ(copied->Inquire_Face(), faces[0]);
+  int count = 0;
+  copied->Inquire_Coedges(static_cast<EntityList<CurvedCoedge>*>(nullptr), &count);
+  EXPECT_EQ(count, 4);
+  EXPECT_NE(copied->Inquire_FirstCoedge(), loop->Inquire_FirstCoedge());
+  EXPECT_EQ(copied->Inquire_FirstCoedge()->Inquire_Loop(), copied);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+// The (u,v) box of a loop is the union of its coedges' boxes; a singular loop has none.
+TEST(CurvedLoop, SurfaceLimitsAreTheUnionOfTheCoedgeBoxes)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  IntervalVector2D const box(1.0, 3.0, 2.0, 5.0);
+  CurvedLoop const* const loop = Rectangle(square, face, box);
+  ASSERT_NE(loop, nullptr);
+  IntervalVector2D limits;
+  EXPECT_EQ(loop->Compute_SurfaceLimits(limits), Error::No_errors);
+  Expect_Near(limits, box);
+
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  ASSERT_NE(singular, nullptr);
+  EXPECT_TRUE(singular->Inquire_Singular());
+  EXPECT_EQ(singular->Compute_SurfaceLimits(limits), Error::Singular_loop);
+  EXPECT_FALSE(limits.U().Valid());
+  EXPECT_FALSE(limits.V().Valid());
+}
+
+// A loop box outside the limits of a surface that is not periodic there is an error with
+// both boxes named.
+TEST(CurvedLoop, SurfaceLimitsOutsideTheSurfaceAreRefused)
+{
+  SquareOnFace square;
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 10.0)), Error::No_errors);
+  CurvedFace* const face = square.Face(cylinder);
+  IntervalVector2D const box(0.0, 90.0, 1.0, 2.0);
+  CurvedLoop const* const loop = Rectangle(square, face, box);
+  ASSERT_NE(loop, nullptr);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 5.0, 10.0)), Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  IntervalVector2D limits;
+  EXPECT_EQ(loop->Compute_SurfaceLimits(limits), Error::Parameter_outofrange);
+  std::vector<std::string> const errors = recorder.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  std::string const head = "INTERNAL ERROR:  CurvedLoop::Compute_SurfaceLimits:  CurvedLoop limits do not overlap "
+                           "Surface limits!\n\tCurvedLoop limits = ";
+  EXPECT_EQ(errors[0].substr(0, head.size()), head);
+  std::string const surfaceLimits =
+    std::string("\n\tSurface limits = ") + IntervalVector2D(0.0, 360.0, 5.0, 10.0).ToCharString().ConstData() + "\n";
+  ASSERT_GT(errors[0].size(), surfaceLimits.size());
+  EXPECT_EQ(errors[0].substr(errors[0].size() - surfaceLimits.size()), surfaceLimits);
+}
+
+// The extent of a loop: the surface over the loop's box, the whole surface's box for a
+// loop over its whole range, the vertex of a singular loop.
+TEST(CurvedLoop, ExtentBoxCoversTheSurfaceWithinTheLoop)
+{
+  RQ::BSplineServices::Install();
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop const* const loop = Rectangle(square, face, IntervalVector2D(1.0, 3.0, 2.0, 5.0));
+  ASSERT_NE(loop, nullptr);
+  RQ::IntervalVector3D box;
+  EXPECT_EQ(loop->Inquire_ExtentBox(box), Error::No_errors);
+  double const expected[3][2] = {{1.0, 3.0}, {2.0, 5.0}, {0.0, 0.0}};
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_NEAR(box[i].Min(), expected[i][0], 1e-9) << "axis " << i;
+    EXPECT_NEAR(box[i].Max(), expected[i][1], 1e-9) << "axis " << i;
+  }
+
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 2.0, &sphere), Error::No_errors);
+  CurvedFace* const round = square.Face(sphere);
+  CurvedLoop* whole = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_FullSurface(round, &whole), Error::No_errors);
+  RQ::IntervalVector3D sphereBox;
+  ASSERT_EQ(sphere->Inquire_ExtentBox(sphereBox), Error::No_errors);
+  EXPECT_EQ(whole->Inquire_ExtentBox(box), Error::No_errors);
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_EQ(box[i].Min(), sphereBox[i].Min()) << "axis " << i;
+    EXPECT_EQ(box[i].Max(), sphereBox[i].Max()) << "axis " << i;
+  }
+
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  EXPECT_EQ(singular->Inquire_ExtentBox(box), Error::No_errors);
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_EQ(box[i].Min(), Vector3D(2, 3, 0)[i]) << "axis " << i;
+    EXPECT_EQ(box[i].Max(), Vector3D(2, 3, 0)[i]) << "axis " << i;
+  }
+}
+
+// The check of an outer loop by its orientation: counter-clockwise is sound, clockwise is
+// wrong, approximately zero area is an error and an open loop only a warning. The error
+// list is emptied and left empty.
+TEST(CurvedLoop, IntegrityOfAnOuterLoopFollowsItsOrientation)
+{
+  struct Case
+  {
+    char const* name;
+    double area;
+    bool zero;
+    bool open;
+    Error result;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  std::vector<Case> const cases = {
+    {"counter-clockwise", 1.0, false, false, Error::No_errors, {}, {}},
+    {"clockwise", -1.0, false, false, Error::Invalid_topology, {"Loop orientation incorrect!\n"}, {}},
+    {"zero area", 0.0, true, false, Error::Zero_area_loop, {"Loop has approximately zero area!\n"}, {}},
+    {"open", -1.0, false, true, Error::No_errors, {}, {"Loop is not closed!\n"}},
+  };
+  SquareOnFace square;
+  CurvedLoop const* const loop = Rectangle(square, square.Face(New_Plane()), IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  ASSERT_NE(loop, nullptr);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ChosenLoopArea const chosen(c.area, c.zero, c.open);
+    RQTest::RecordingErrorHandler recorder;
+    Array<RQ::EntityError> errors;
+    errors.Append(RQ::EntityError());
+    EXPECT_EQ(loop->Check_Integrity(2, &errors), c.result);
+    EXPECT_EQ(errors.Size(), 0);
+    EXPECT_EQ(recorder.Texts("error"), c.errors);
+    EXPECT_EQ(recorder.Texts("warning"), c.warnings);
+  }
+}
+
+// Until the loop integration is installed the check answers its missing report; a coedge
+// without a surface curve fails the check before the orientation is asked.
+TEST(CurvedLoop, IntegrityNeedsTheLoopIntegrationAndSoundCoedges)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop const* const loop = Rectangle(square, face, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  ASSERT_NE(loop, nullptr);
+  {
+    RQ::CurvedOperationsServices const* const previous = RQ::CurvedOperationsServices::Inquire();
+    RQ::CurvedOperationsServices::Install(nullptr);
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(loop->Check_Integrity(0, nullptr), Error::Missing_callback);
+    EXPECT_EQ(recorder.Texts("error"), std::vector<std::string>{"CurvedLoopIntegration2D::Compute_Area2D:  Curved "
+                                                                "operations services are not installed!\n"});
+    RQ::CurvedOperationsServices::Install(previous);
+  }
+  ASSERT_EQ(loop->Inquire_FirstCoedge()->Detach_SurfaceCurve(), Error::No_errors);
+  ChosenLoopArea const chosen(1.0, false, false);
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(loop->Check_Integrity(0, nullptr), Error::Missing_geometry);
+  EXPECT_EQ(recorder.Texts("error"), std::vector<std::string>{"CurvedCoedge does not have support SurfaceCurve!!\n"});
 }

@@ -11,6 +11,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedSheet.h"
@@ -23,6 +24,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Wire.h"
@@ -47,14 +49,16 @@ public:
     Register_EntityReader("Line", &Reading<RQ::Line>::Read_Native);
     Register_EntityReader("Circle", &Reading<RQ::Circle>::Read_Native);
     Register_EntityReader("TrimmedCurve", &Reading<RQ::TrimmedCurve>::Read_Native);
-    // The surface curves of coedges: curves in the parameter space of planes.
-    Register_EntityReader("PSpaceCurve", &Reading<RQ::PSpaceCurve>::Read_Native);
-    Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
-    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
-    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
     Register_EntityReader("CurvedSheet", &RQ::CurvedSheet::Read_Native);
     Register_EntityReader("CurvedFace", &RQ::CurvedFace::Read_Native);
+    Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
     Register_EntityReader("Cylinder", &Reading<RQ::Cylinder>::Read_Native);
+    // The surface curves of coedges: curves in the parameter space of surfaces.
+    Register_EntityReader("PSpaceCurve", &Reading<RQ::PSpaceCurve>::Read_Native);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader("CurvedLoop", &RQ::CurvedLoop::Read_Native);
+    Register_EntityReader("IsoparameterCurve", &Reading<RQ::IsoparameterCurve>::Read_Native);
   }
 
 protected:
