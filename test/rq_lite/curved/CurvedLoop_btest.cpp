@@ -14,11 +14,14 @@
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/SeamCurve.h"
@@ -116,6 +119,64 @@ void Expect_Near(Vector3D const& a, Vector3D const& b)
   for (int i = 0; i < 3; i++)
     EXPECT_NEAR(a[i], b[i], 1e-9) << "coordinate " << i;
 }
+
+// The rectangle loop over the box on the face, over the square's edges run forwards.
+CurvedLoop* Rectangle(SquareOnFace const& square, CurvedFace* face, IntervalVector2D const& box)
+{
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  for (int i = 0; i < 4; i++)
+  {
+    edges.Append(square.e[i]);
+    orientations.Append(0);
+  }
+  CurvedLoop* loop = nullptr;
+  EXPECT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, box, edges, orientations, &loop), Error::No_errors);
+  return loop;
+}
+
+void Expect_Near(IntervalVector2D const& a, IntervalVector2D const& b)
+{
+  for (int i = 0; i < 2; i++)
+  {
+    EXPECT_NEAR(a[i].Min(), b[i].Min(), 1e-9) << "axis " << i;
+    EXPECT_NEAR(a[i].Max(), b[i].Max(), 1e-9) << "axis " << i;
+  }
+}
+
+// Stands in for the loop integration of the operations layer while installed: every loop
+// gets the chosen signed area and flags.
+struct ChosenLoopArea
+{
+  static double area;
+  static bool zero;
+  static bool open;
+
+  static Error Compute(CurvedLoop const*, bool* zeroArea, bool* notClosed, double* signedArea)
+  {
+    *zeroArea = zero;
+    *notClosed = open;
+    *signedArea = area;
+    return Error::No_errors;
+  }
+
+  RQ::CurvedOperationsServices table;
+  RQ::CurvedOperationsServices const* previous = RQ::CurvedOperationsServices::Inquire();
+
+  ChosenLoopArea(double a, bool z, bool o)
+  {
+    area = a;
+    zero = z;
+    open = o;
+    table.Loop_Compute_Area2D = &Compute;
+    RQ::CurvedOperationsServices::Install(&table);
+  }
+  ~ChosenLoopArea() { RQ::CurvedOperationsServices::Install(previous); }
+};
+
+double ChosenLoopArea::area = 0.0;
+bool ChosenLoopArea::zero = false;
+bool ChosenLoopArea::open = false;
 
 std::string Vertex_Line(CurvedVertex const* a, CurvedVertex const* b)
 {
@@ -596,4 +657,156 @@ TEST(CurvedLoop, CopyOfTheModelCopiesTheLoop)
   EXPECT_NE(copied->Inquire_FirstCoedge(), loop->Inquire_FirstCoedge());
   EXPECT_EQ(copied->Inquire_FirstCoedge()->Inquire_Loop(), copied);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+// The (u,v) box of a loop is the union of its coedges' boxes; a singular loop has none.
+TEST(CurvedLoop, SurfaceLimitsAreTheUnionOfTheCoedgeBoxes)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  IntervalVector2D const box(1.0, 3.0, 2.0, 5.0);
+  CurvedLoop const* const loop = Rectangle(square, face, box);
+  ASSERT_NE(loop, nullptr);
+  IntervalVector2D limits;
+  EXPECT_EQ(loop->Compute_SurfaceLimits(limits), Error::No_errors);
+  Expect_Near(limits, box);
+
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  ASSERT_NE(singular, nullptr);
+  EXPECT_TRUE(singular->Inquire_Singular());
+  EXPECT_EQ(singular->Compute_SurfaceLimits(limits), Error::Singular_loop);
+  EXPECT_FALSE(limits.U().Valid());
+  EXPECT_FALSE(limits.V().Valid());
+}
+
+// A loop box outside the limits of a surface that is not periodic there is an error with
+// both boxes named.
+TEST(CurvedLoop, SurfaceLimitsOutsideTheSurfaceAreRefused)
+{
+  SquareOnFace square;
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 10.0)), Error::No_errors);
+  CurvedFace* const face = square.Face(cylinder);
+  IntervalVector2D const box(0.0, 90.0, 1.0, 2.0);
+  CurvedLoop const* const loop = Rectangle(square, face, box);
+  ASSERT_NE(loop, nullptr);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 5.0, 10.0)), Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  IntervalVector2D limits;
+  EXPECT_EQ(loop->Compute_SurfaceLimits(limits), Error::Parameter_outofrange);
+  std::vector<std::string> const errors = recorder.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  std::string const head = "INTERNAL ERROR:  CurvedLoop::Compute_SurfaceLimits:  CurvedLoop limits do not overlap "
+                           "Surface limits!\n\tCurvedLoop limits = ";
+  EXPECT_EQ(errors[0].substr(0, head.size()), head);
+  std::string const surfaceLimits =
+    std::string("\n\tSurface limits = ") + IntervalVector2D(0.0, 360.0, 5.0, 10.0).ToCharString().ConstData() + "\n";
+  ASSERT_GT(errors[0].size(), surfaceLimits.size());
+  EXPECT_EQ(errors[0].substr(errors[0].size() - surfaceLimits.size()), surfaceLimits);
+}
+
+// The extent of a loop: the surface over the loop's box, the whole surface's box for a
+// loop over its whole range, the vertex of a singular loop.
+TEST(CurvedLoop, ExtentBoxCoversTheSurfaceWithinTheLoop)
+{
+  RQ::BSplineServices::Install();
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop const* const loop = Rectangle(square, face, IntervalVector2D(1.0, 3.0, 2.0, 5.0));
+  ASSERT_NE(loop, nullptr);
+  RQ::IntervalVector3D box;
+  EXPECT_EQ(loop->Inquire_ExtentBox(box), Error::No_errors);
+  double const expected[3][2] = {{1.0, 3.0}, {2.0, 5.0}, {0.0, 0.0}};
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_NEAR(box[i].Min(), expected[i][0], 1e-9) << "axis " << i;
+    EXPECT_NEAR(box[i].Max(), expected[i][1], 1e-9) << "axis " << i;
+  }
+
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 2.0, &sphere), Error::No_errors);
+  CurvedFace* const round = square.Face(sphere);
+  CurvedLoop* whole = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_FullSurface(round, &whole), Error::No_errors);
+  RQ::IntervalVector3D sphereBox;
+  ASSERT_EQ(sphere->Inquire_ExtentBox(sphereBox), Error::No_errors);
+  EXPECT_EQ(whole->Inquire_ExtentBox(box), Error::No_errors);
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_EQ(box[i].Min(), sphereBox[i].Min()) << "axis " << i;
+    EXPECT_EQ(box[i].Max(), sphereBox[i].Max()) << "axis " << i;
+  }
+
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  EXPECT_EQ(singular->Inquire_ExtentBox(box), Error::No_errors);
+  for (int i = 0; i < 3; i++)
+  {
+    EXPECT_EQ(box[i].Min(), Vector3D(2, 3, 0)[i]) << "axis " << i;
+    EXPECT_EQ(box[i].Max(), Vector3D(2, 3, 0)[i]) << "axis " << i;
+  }
+}
+
+// The check of an outer loop by its orientation: counter-clockwise is sound, clockwise is
+// wrong, approximately zero area is an error and an open loop only a warning. The error
+// list is emptied and left empty.
+TEST(CurvedLoop, IntegrityOfAnOuterLoopFollowsItsOrientation)
+{
+  struct Case
+  {
+    char const* name;
+    double area;
+    bool zero;
+    bool open;
+    Error result;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  std::vector<Case> const cases = {
+    {"counter-clockwise", 1.0, false, false, Error::No_errors, {}, {}},
+    {"clockwise", -1.0, false, false, Error::Invalid_topology, {"Loop orientation incorrect!\n"}, {}},
+    {"zero area", 0.0, true, false, Error::Zero_area_loop, {"Loop has approximately zero area!\n"}, {}},
+    {"open", -1.0, false, true, Error::No_errors, {}, {"Loop is not closed!\n"}},
+  };
+  SquareOnFace square;
+  CurvedLoop const* const loop = Rectangle(square, square.Face(New_Plane()), IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  ASSERT_NE(loop, nullptr);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ChosenLoopArea const chosen(c.area, c.zero, c.open);
+    RQTest::RecordingErrorHandler recorder;
+    Array<RQ::EntityError> errors;
+    errors.Append(RQ::EntityError());
+    EXPECT_EQ(loop->Check_Integrity(2, &errors), c.result);
+    EXPECT_EQ(errors.Size(), 0);
+    EXPECT_EQ(recorder.Texts("error"), c.errors);
+    EXPECT_EQ(recorder.Texts("warning"), c.warnings);
+  }
+}
+
+// Until the loop integration is installed the check answers its missing report; a coedge
+// without a surface curve fails the check before the orientation is asked.
+TEST(CurvedLoop, IntegrityNeedsTheLoopIntegrationAndSoundCoedges)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop const* const loop = Rectangle(square, face, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  ASSERT_NE(loop, nullptr);
+  {
+    RQ::CurvedOperationsServices const* const previous = RQ::CurvedOperationsServices::Inquire();
+    RQ::CurvedOperationsServices::Install(nullptr);
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(loop->Check_Integrity(0, nullptr), Error::Missing_callback);
+    EXPECT_EQ(recorder.Texts("error"), std::vector<std::string>{"CurvedLoopIntegration2D::Compute_Area2D:  Curved "
+                                                                "operations services are not installed!\n"});
+    RQ::CurvedOperationsServices::Install(previous);
+  }
+  ASSERT_EQ(loop->Inquire_FirstCoedge()->Detach_SurfaceCurve(), Error::No_errors);
+  ChosenLoopArea const chosen(1.0, false, false);
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(loop->Check_Integrity(0, nullptr), Error::Missing_geometry);
+  EXPECT_EQ(recorder.Texts("error"), std::vector<std::string>{"CurvedCoedge does not have support SurfaceCurve!!\n"});
 }
