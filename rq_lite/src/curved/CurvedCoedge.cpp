@@ -342,8 +342,7 @@ double Predicted_Parameter(MapCurves const& curves, double t)
 // edge curve over its limits.
 void Append_MappingReport(CurvedCoedge const* coedge, MapCurves const& curves, double distance, CharString* text)
 {
-  // The tolerancer's accuracy report of the coedge goes first here.
-  static_cast<void>(coedge);
+  CurvedTopologyTolerancer::Coedge_Report_Accuracy(coedge);
   // The surface curve is the target here, the edge curve the source.
   Interval spanned;
   bool reversed = false;
