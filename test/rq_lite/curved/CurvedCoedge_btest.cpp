@@ -522,6 +522,17 @@ TEST(CurvedCoedge, JumpBeyondNinetyFivePercentIsRefused)
       "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n", name, 0.001,
       std::fabs(1.0 - 2.0 * c.expected) / 0.001).ConstData();
     EXPECT_EQ(errors[0].substr(0, head.size()), head);
+    if (c.toEdge)
+      continue;
+    // The surface-curve map reports the coedge's accuracy first and compares the distance
+    // with the largest distance between the two curves, which coincide here.
+    std::string const beyond = "\tMapping greater than dist from Curve to SurfaceCurve = ";
+    EXPECT_EQ(errors[0].substr(head.size(), beyond.size()), beyond);
+    int reports = 0;
+    for (std::string const& text : log.Texts("info"))
+      if (text.find("CurvedTopologyTolerancer::Coedge_Report_Accuracy:\n") != std::string::npos)
+        ++reports;
+    EXPECT_EQ(reports, 1);
   }
 }
 
