@@ -386,6 +386,8 @@ TEST(CurvedCoedge, IdenticalCurvesMapParametersUnchanged)
   SurfaceCurve* const curve = ab->Inquire_SurfaceCurve(nullptr);
   Interval const piece(0.2, 0.9);
   ASSERT_EQ(ab->Attach_SurfaceCurve(curve, 0, &piece), Error::No_errors);
+  // The edge lets its line go (which the test then deletes) and takes the surface curve.
+  RQ::BindingEntityReference<RQ::Curve> const line(square.e[0]->Inquire_Curve(nullptr));
   ASSERT_EQ(square.e[0]->Attach_Curve(curve, 0, nullptr), Error::No_errors);
   for (double t : {0.0, 0.3, 0.95})
   {
