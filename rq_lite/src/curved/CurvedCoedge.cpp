@@ -413,8 +413,9 @@ Error Map_Parameter(CurvedCoedge const* coedge, bool toEdge, double t, double* m
     return error;
   if (distance <= tolerance)
     return Error::No_errors;
-  CharString text = CharString::Sprintf("CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n",
-                                        name, tolerance, distance / tolerance);
+  CharString text = CharString::Sprintf(
+    "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n", name, tolerance,
+    distance / tolerance);
   if (!toEdge)
     Append_MappingReport(coedge, curves, distance, &text);
   text.Append(record.ToCharString());
