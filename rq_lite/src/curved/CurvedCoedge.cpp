@@ -352,6 +352,32 @@ void Append_MappingReport(CurvedCoedge const* coedge, MapCurves const& curves, d
       distance / maximum));
 }
 
+// The distance a map reached against the edge tolerance T: nothing said within T, a
+// warning up to 2T, beyond that an error and 3087; the texts end with the record.
+Error Check_MappedDistance(CurvedCoedge const* coedge, MapCurves const& curves, bool toEdge, double distance,
+                           IsectProjPoint const& record)
+{
+  double tolerance = 0.0;
+  Error const error = coedge->Inquire_Edge()->Inquire_Tolerance(&tolerance);
+  if (error != Error::No_errors)
+    return error;
+  if (distance <= tolerance)
+    return Error::No_errors;
+  CharString text = CharString::Sprintf(
+    "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n",
+    toEdge ? "Compute_CurveParameter" : "Compute_SurfaceCurveParameter", tolerance, distance / tolerance);
+  if (!toEdge)
+    Append_MappingReport(coedge, curves, distance, &text);
+  text.Append(record.ToCharString());
+  if (distance > 2.0 * tolerance)
+  {
+    ErrorLogger::LogError(text);
+    return Error::Edgetolerance_violation;
+  }
+  ErrorLogger::LogWarning(text);
+  return Error::No_errors;
+}
+
 // One parameter map: the prediction, kept when its point is close enough, else the
 // projection unless it jumps too far; the distance reached is checked against the edge
 // tolerance. `toEdge` says which way (surface curve to edge curve, or back).
@@ -406,26 +432,7 @@ Error Map_Parameter(CurvedCoedge const* coedge, bool toEdge, double t, double* m
     record.Compute_Distance();
     distance = record.distance;
   }
-
-  double tolerance = 0.0;
-  error = coedge->Inquire_Edge()->Inquire_Tolerance(&tolerance);
-  if (error != Error::No_errors)
-    return error;
-  if (distance <= tolerance)
-    return Error::No_errors;
-  CharString text = CharString::Sprintf(
-    "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n", name, tolerance,
-    distance / tolerance);
-  if (!toEdge)
-    Append_MappingReport(coedge, curves, distance, &text);
-  text.Append(record.ToCharString());
-  if (distance > 2.0 * tolerance)
-  {
-    ErrorLogger::LogError(text);
-    return Error::Edgetolerance_violation;
-  }
-  ErrorLogger::LogWarning(text);
-  return Error::No_errors;
+  return Check_MappedDistance(coedge, curves, toEdge, distance, record);
 }
 
 } // namespace
