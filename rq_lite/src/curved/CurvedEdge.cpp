@@ -3,13 +3,20 @@
 // and the copy.
 #include "rq/curved/CurvedEdge.h"
 
+#include <utility>
+#include <vector>
+
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/CurveProjectPoint.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/SurfaceCurve.h"
+#include "rq/surfaces/SeamCurve.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
@@ -23,6 +30,8 @@
 #include "rq/object/SplitEvent.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
 
 namespace RQ
 {
@@ -178,37 +187,138 @@ Error CurvedEdge::Op_Reverse_Orientation()
 }
 
 // ---- curves from the coedges' surface curves ---------------------------------------------
-// A curved edge has no curved coedges yet: the surface-curve branches (the first coedge
-// with a surface curve, its space curve, its limits and the sense rule) plug in here with
-// the curved coedge.
+
+namespace
+{
+
+// The curved coedges around the edge in radial order from its first one.
+EntityList<CurvedCoedge> Curved_Coedges(Edge const* edge)
+{
+  EntityList<Coedge> coedges;
+  edge->Inquire_Coedges(&coedges, nullptr);
+  EntityList<CurvedCoedge> curved;
+  for (int i = 0; i < coedges.Size(); i++)
+    if (CurvedCoedge* const coedge = CurvedCoedge::Downcast(coedges[i]))
+      curved.Append(coedge);
+  return curved;
+}
+
+// The first of the edge's coedges that has a surface curve, or null.
+CurvedCoedge const* First_WithSurfaceCurve(Edge const* edge)
+{
+  EntityList<CurvedCoedge> const coedges = Curved_Coedges(edge);
+  for (int i = 0; i < coedges.Size(); i++)
+    if (coedges[i]->Inquire_SurfaceCurve(nullptr))
+      return coedges[i];
+  return nullptr;
+}
+
+// The sense of an edge that uses the coedge's surface curve as its own curve: 1 exactly
+// when the coedge's sense and its surface-curve sense differ.
+unsigned char Shared_Sense(CurvedCoedge const* coedge)
+{
+  unsigned char surfaceSense = 0;
+  coedge->Inquire_SurfaceCurve(&surfaceSense);
+  return coedge->Inquire_Orientation() != surfaceSense ? 1 : 0;
+}
+
+} // namespace
 
 Error CurvedEdge::Compute_Curve(Curve** curve, unsigned char* sense, Interval* interval) const
 {
   *curve = nullptr;
   *sense = 0;
   *interval = Interval::Invalid();
-  return Error::Missing_geometry;
+  CurvedCoedge const* const coedge = First_WithSurfaceCurve(this);
+  if (!coedge)
+    return Error::Missing_geometry;
+  double achieved = 0.0;
+  Error const error = coedge->Inquire_SurfaceCurve(nullptr)->Create_Curve(0.0, curve, &achieved);
+  if (error != Error::No_errors)
+    return error;
+  *sense = Shared_Sense(coedge);
+  return coedge->Inquire_SurfaceCurveLimits(*interval);
 }
 
 Error CurvedEdge::CreateAndAttach_Curve()
 {
-  return Error::Missing_geometry;
+  CurvedCoedge const* const first = CurvedCoedge::Downcast(Inquire_FirstCoedge());
+  if (!first || !first->Inquire_SurfaceCurve(nullptr))
+    return Error::Missing_geometry;
+  Curve* curve = nullptr;
+  unsigned char sense = 0;
+  Interval interval;
+  Error error = Compute_Curve(&curve, &sense, &interval);
+  if (error == Error::No_errors)
+    error = Attach_Curve(curve, sense, &interval);
+  // A curve made here that could not be bound would be nobody's.
+  if (error != Error::No_errors && curve && !curve->Inquire_Bound())
+    curve->Delete();
+  return error;
 }
 
-Error CurvedEdge::Share_SurfaceCurve(CurvedCoedge const*)
+Error CurvedEdge::Share_SurfaceCurve(CurvedCoedge const* coedge)
 {
-  return Error::Missing_geometry;
+  CurvedCoedge const* const used =
+    coedge && coedge->Inquire_SurfaceCurve(nullptr) ? coedge : First_WithSurfaceCurve(this);
+  if (!used)
+    return Error::Missing_geometry;
+  Interval limits;
+  Error error = used->Inquire_SurfaceCurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  if (Inquire_Curve(nullptr))
+  {
+    error = Detach_Curve();
+    if (error != Error::No_errors)
+      return error;
+  }
+  return Attach_Curve(used->Inquire_SurfaceCurve(nullptr), Shared_Sense(used), &limits);
 }
 
-Error CurvedEdge::Adjust_SharedCurve(CurvedCoedge const*)
+Error CurvedEdge::Adjust_SharedCurve(CurvedCoedge const* coedge)
 {
-  // Only an edge curve that is a surface curve needs adjusting.
-  return Error::No_errors;
+  SurfaceCurve* const shared = SurfaceCurve::Downcast(Inquire_Curve(nullptr));
+  if (!shared)
+    return Error::No_errors;
+  // Held until the edge is done with it: detaching may leave it bound by nothing else.
+  BindingEntityReference<Curve> const hold(shared);
+  EntityList<SurfaceCurve> used;
+  Inquire_SurfaceCurves(&used);
+  if (used.IndexOf(shared) >= 0)
+    return Error::No_errors;
+  ErrorLogger::LogInfo(CharString::Sprintf("CurvedEdge::Adjust_SharedCurve:  Detaching %s from %s\n",
+                                           shared->Inquire_Description(), Inquire_Description()));
+  Interval limits;
+  Error error = Inquire_CurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  unsigned char const sense = sense_;
+  error = Detach_Curve();
+  if (error != Error::No_errors)
+    return error;
+  if (used.Size() > 0)
+    return Share_SurfaceCurve(coedge);
+  Curve* curve = nullptr;
+  double achieved = 0.0;
+  error = shared->Create_Curve(0.0, &curve, &achieved);
+  if (error == Error::No_errors)
+    error = Attach_Curve(curve, sense, &limits);
+  if (error != Error::No_errors && curve && !curve->Inquire_Bound())
+    curve->Delete();
+  return error;
 }
 
 void CurvedEdge::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* list) const
 {
   list->Clear();
+  EntityList<CurvedCoedge> const coedges = Curved_Coedges(this);
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    SurfaceCurve* const curve = coedges[i]->Inquire_SurfaceCurve(nullptr);
+    if (curve && list->IndexOf(curve) < 0)
+      list->Append(curve);
+  }
 }
 
 Error CurvedEdge::Curve_Inquire_Edges(Curve const* curve, EntityList<CurvedEdge>* edges)
@@ -236,13 +346,50 @@ Error CurvedEdge::Curve_Inquire_Edges(Curve const* curve, EntityList<CurvedEdge>
 
 // ---- topology with geometry ----------------------------------------------------------------
 
+// After the topology split: the coedge keeps its part of its surface curve beyond
+// parameter p and its partner on the new edge (its neighbour in the loop on the side the
+// new edge went) takes the rest, both on the same surface curve and sense.
+Error CurvedEdge::Split_SurfaceCurve(CurvedCoedge* coedge, bool flag, double p)
+{
+  bool const before = flag == (coedge->Inquire_Orientation() == 0);
+  CurvedCoedge* const partner = before ? coedge->Inquire_PrevInLoop() : coedge->Inquire_NextInLoop();
+  Interval limits;
+  Error error = coedge->Inquire_SurfaceCurveLimits(limits);
+  if (error != Error::No_errors)
+    return error;
+  unsigned char sense = 0;
+  SurfaceCurve* const curve = coedge->Inquire_SurfaceCurve(&sense);
+  if (!curve || !partner)
+    return Error::Missing_geometry;
+  BindingEntityReference<Curve> const hold(curve);
+  bool const keepHigh = before == (sense == 0);
+  Interval const kept = keepHigh ? Interval(p, limits.Max()) : Interval(limits.Min(), p);
+  Interval const given = keepHigh ? Interval(limits.Min(), p) : Interval(p, limits.Max());
+  error = coedge->Detach_SurfaceCurve();
+  if (error == Error::No_errors)
+    error = coedge->Attach_SurfaceCurve(curve, sense, &kept);
+  if (error == Error::No_errors)
+    error = partner->Attach_SurfaceCurve(curve, sense, &given);
+  Face* const face = static_cast<Coedge*>(coedge)->Inquire_Face();
+  if (error == Error::No_errors && face)
+    error = ChangeEvent(face).Broadcast();
+  return error;
+}
+
 Error CurvedEdge::Euler_Split(bool flag, double t, Vector3D const& point, CurvedEdge** newEdge,
                               CurvedVertex** newVertex)
 {
   *newEdge = nullptr;
   *newVertex = nullptr;
-  // The surface-curve parameters of the coedges at t are taken here, before anything
-  // changes, with the curved coedge; a wire edge has none.
+  // The surface-curve parameter of each coedge at t, taken before anything changes.
+  EntityList<CurvedCoedge> const coedges = Curved_Coedges(this);
+  std::vector<double> parameters(static_cast<size_t>(coedges.Size()), 0.0);
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    Error const mapped = coedges[i]->Compute_SurfaceCurveParameter(t, &parameters[static_cast<size_t>(i)]);
+    if (mapped != Error::No_errors)
+      return mapped;
+  }
   Edge* madeEdge = nullptr;
   Vertex* madeVertex = nullptr;
   Error error = Edge::Euler_Split(flag, &madeEdge, &madeVertex);
@@ -274,7 +421,12 @@ Error CurvedEdge::Euler_Split(bool flag, double t, Vector3D const& point, Curved
     error = (*newEdge)->Attach_Curve(curve, sense, &given);
   if (error != Error::No_errors)
     return error;
-  // Each coedge's surface curve is split at its parameter here, with the curved coedge.
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    error = Split_SurfaceCurve(coedges[i], flag, parameters[static_cast<size_t>(i)]);
+    if (error != Error::No_errors)
+      return error;
+  }
   error = SplitEvent(this, *newEdge).Broadcast();
   if (error != Error::No_errors)
     return error;
@@ -295,8 +447,16 @@ Error CurvedEdge::Euler_Merge_Vertices(Vertex* vertex)
   error = DeleteEvent(this).Broadcast();
   if (error != Error::No_errors)
     return error;
-  // Each coedge around the edge gets a delete event and releases its surface curve here,
-  // with the curved coedge; a wire edge has none.
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    error = DeleteEvent(coedges[i]).Broadcast();
+    if (error == Error::No_errors)
+      error = coedges[i]->Op_Detach_Geometry(false);
+    if (error != Error::No_errors)
+      return error;
+  }
   error = Op_Detach_Geometry();
   if (error != Error::No_errors)
     return error;
@@ -306,15 +466,40 @@ Error CurvedEdge::Euler_Merge_Vertices(Vertex* vertex)
   return ChangeEvent(survivor).Broadcast();
 }
 
-// Killing an edge with a face, or into a loop, works on its two coedges: their surface
-// curves, loops and faces are released before the topology goes, with the curved coedge,
-// loop and face. Until then a curved edge has no coedges and the abstract operator
-// refuses it, changing nothing.
+// Killing an edge with a face works on its two coedges: their surface curves, the edge's
+// curve and the dying face's surface are released before the topology goes. An edge
+// without two coedges is refused by the abstract operator, nothing changed.
 Error CurvedEdge::Euler_Kill_WithFace(Face* face)
 {
-  if (Inquire_FirstCoedge())
-    return Error::Not_implemented;
-  return Edge::Euler_Kill_WithFace(face);
+  Coedge* first = Inquire_FirstCoedge();
+  Coedge* second = first ? first->Inquire_NextAroundEdge() : nullptr;
+  if (!first || second == first)
+    return Edge::Euler_Kill_WithFace(face);
+  if (first->Inquire_Face() == face)
+    std::swap(first, second);
+  Error error = MergeEvent(first->Inquire_Face(), face).Broadcast();
+  if (error == Error::No_errors)
+    error = MergeEvent(first->Inquire_Loop(), second->Inquire_Loop()).Broadcast();
+  if (error == Error::No_errors)
+    error = DeleteEvent(this).Broadcast();
+  if (error == Error::No_errors)
+    error = first->Op_Detach_Geometry(false);
+  if (error == Error::No_errors)
+    error = second->Op_Detach_Geometry(false);
+  if (error == Error::No_errors)
+    error = Op_Detach_Geometry();
+  if (error == Error::No_errors && face)
+    error = face->Op_Detach_Geometry();
+  Vertex* const start = Inquire_StartVertex();
+  Vertex* const end = Inquire_EndVertex();
+  if (error == Error::No_errors)
+    error = Edge::Euler_Kill_WithFace(face);
+  // This edge is gone from here on.
+  if (error == Error::No_errors)
+    error = ChangeEvent(start).Broadcast();
+  if (error == Error::No_errors && end != start)
+    error = ChangeEvent(end).Broadcast();
+  return error;
 }
 
 Error CurvedEdge::Euler_Kill_AndMakeLoop(bool flag, Loop** newLoop)
@@ -328,16 +513,50 @@ Error CurvedEdge::Euler_Kill_AndMakeLoop(bool flag, Loop** newLoop)
 }
 
 // Both candidates also need the two coedges on one surface curve with different senses
-// (and, with a face, the faces on one surface with equal senses): the curved coedge and
-// face answer that. A curved edge without them is no candidate.
-bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool) const
+// and, to kill a face, the two faces on one surface with equal senses.
+bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool flag) const
 {
-  return false;
+  if (!Edge::Euler_Inquire_Kill_WithFace_Candidate(flag))
+    return false;
+  CurvedCoedge const* first = nullptr;
+  CurvedCoedge const* second = nullptr;
+  if (!Inquire_CoedgePair_(&first, &second))
+    return false;
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
+  if (first->Inquire_SurfaceCurve(&firstSense) != second->Inquire_SurfaceCurve(&secondSense) ||
+      firstSense == secondSense)
+    return false;
+  CurvedFace const* const firstFace = first->Inquire_Face();
+  CurvedFace const* const secondFace = second->Inquire_Face();
+  if (!firstFace || !secondFace)
+    return false;
+  firstSense = 0;
+  secondSense = 0;
+  return firstFace->Inquire_Surface(&firstSense) == secondFace->Inquire_Surface(&secondSense) &&
+         firstSense == secondSense;
 }
 
-bool CurvedEdge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool) const
+// The edge's first two coedges around it, both curved; false when there are not two.
+bool CurvedEdge::Inquire_CoedgePair_(CurvedCoedge const** first, CurvedCoedge const** second) const
 {
-  return false;
+  *first = CurvedCoedge::Downcast(Inquire_FirstCoedge());
+  *second = *first ? (*first)->Inquire_NextAroundEdge() : nullptr;
+  return *first && *second && *second != *first;
+}
+
+bool CurvedEdge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool flag) const
+{
+  if (!Edge::Euler_Inquire_Kill_AndMakeLoop_Candidate(flag))
+    return false;
+  CurvedCoedge const* first = nullptr;
+  CurvedCoedge const* second = nullptr;
+  if (!Inquire_CoedgePair_(&first, &second))
+    return false;
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
+  return first->Inquire_SurfaceCurve(&firstSense) == second->Inquire_SurfaceCurve(&secondSense) &&
+         firstSense != secondSense;
 }
 
 bool CurvedEdge::Inquire_Interior_Candidate() const
@@ -345,9 +564,20 @@ bool CurvedEdge::Inquire_Interior_Candidate() const
   TopolType type = TopolType_Wire;
   if (Inquire_TopologicalType(&type) != Error::No_errors || type != TopolType_Manifold)
     return false;
-  // Two coedges on one face stay apart along a seam of a periodic surface: the seam-curve
-  // test plugs in here with the curved coedge.
-  return true;
+  CurvedCoedge const* first = nullptr;
+  CurvedCoedge const* second = nullptr;
+  if (!Inquire_CoedgePair_(&first, &second) || static_cast<Coedge const*>(first)->Inquire_Face() != static_cast<Coedge const*>(second)->Inquire_Face())
+    return true;
+  // Two uses by one face: on different surface curves they stay apart along a seam,
+  // unless the surface runs on across it.
+  SurfaceCurve const* const curve = first->Inquire_SurfaceCurve(nullptr);
+  if (!curve || curve == second->Inquire_SurfaceCurve(nullptr))
+    return true;
+  SeamCurve const* const seam = SeamCurve::Downcast(curve);
+  if (!seam)
+    return true;
+  Surface const* const surface = seam->Inquire_Surface();
+  return surface && surface->Inquire_Periodic(seam->Inquire_Direction(), nullptr);
 }
 
 Error CurvedEdge::Op_Slit_Geometry(Edge* other)
@@ -360,8 +590,17 @@ Error CurvedEdge::Op_Slit_Geometry(Edge* other)
   Error error = Edge_Curve(this, &curve, &limits);
   if (error != Error::No_errors)
     return error;
-  // An edge curve that is a surface curve is shared with the new edge here (and both
-  // edges adjusted to their coedges), with the surface curves.
+  // A surface curve is shared with the new edge, and each edge then settles on what its
+  // coedges use.
+  if (SurfaceCurve* const shared = SurfaceCurve::Downcast(const_cast<Curve*>(curve)))
+  {
+    error = target->Attach_Curve(shared, sense_, &limits);
+    if (error == Error::No_errors)
+      error = Adjust_SharedCurve(nullptr);
+    if (error == Error::No_errors)
+      error = target->Adjust_SharedCurve(nullptr);
+    return error;
+  }
   Curve* const copy = curve->Copy(true);
   if (!copy)
     return Error::Insufficient_memory;
@@ -562,7 +801,28 @@ Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
     ErrorLogger::LogWarning(CharString::Sprintf("Degenerate CurvedEdge at pole\n      - Vertex Point   = %s\n",
                                                 ends[0]->Inquire_Point().ToCharString().ConstData()));
   // An edge curve that is a surface curve must be shared, with consistent senses, by its
-  // coedges: checked here with the surface curves.
+  // coedges.
+  if (SurfaceCurve::Downcast(curve))
+  {
+    bool shared = false;
+    EntityList<CurvedCoedge> const coedges = Curved_Coedges(this);
+    for (int i = 0; i < coedges.Size(); i++)
+    {
+      if (coedges[i]->Inquire_SurfaceCurve(nullptr) != curve)
+        continue;
+      shared = true;
+      if (Shared_Sense(coedges[i]) != sense)
+      {
+        ErrorLogger::LogError("CurvedEdge supported by shared SurfaceCurve with inconsistent orientation!\n");
+        result = Error::Invalid_edgegeometry;
+      }
+    }
+    if (!shared)
+    {
+      ErrorLogger::LogError("CurvedEdge supported by SurfaceCurve not shared with an adjacent CurvedCoedge!\n");
+      result = Error::Invalid_edgegeometry;
+    }
+  }
   if (result == Error::No_errors)
     result = Check_Tolerance();
   // The order of the faces around an edge of several coedges is checked here with the

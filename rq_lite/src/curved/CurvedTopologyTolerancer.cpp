@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/TransformEvent.h"
@@ -176,14 +181,105 @@ Error CurvedTopologyTolerancer::Curve_Inquire_Tolerance(RQ::Curve const* curve, 
 
 // ---- edges ---------------------------------------------------------------------------------
 
+Error CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation(RQ::CurvedCoedge const* coedge, double* separation)
+{
+  *separation = 0.0;
+  CurvedEdge const* const edge = coedge->Inquire_Edge();
+  unsigned char edgeSense = 0;
+  RQ::Curve const* const curve = edge ? edge->Inquire_Curve(&edgeSense) : nullptr;
+  if (!curve)
+    return Error::Missing_geometry;
+  Interval curveLimits;
+  Error result = edge->Inquire_CurveLimits(curveLimits);
+  if (result != Error::No_errors)
+    return result;
+  double curveTolerance = 0.0;
+  result = Curve_Inquire_Tolerance(curve, &curveTolerance);
+  *separation = curveTolerance;
+  unsigned char surfaceSense = 0;
+  RQ::SurfaceCurve const* const surfaceCurve = coedge->Inquire_SurfaceCurve(&surfaceSense);
+  if (!surfaceCurve)
+  {
+    ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Skipping CurvedCoedge with "
+                            "no support SurfaceCurve\n");
+    *separation = std::max(*separation, Tolerance::LargeSamePoint_);
+    return result;
+  }
+  // An edge that shares the coedge's surface curve is as accurate as the curve.
+  if (surfaceCurve == curve)
+    return result;
+  // True when the two curves are expected to run against each other.
+  bool const opposite = (edgeSense == coedge->Inquire_Orientation()) != (surfaceSense == 0);
+  Interval surfaceLimits;
+  Error const limitsError = coedge->Inquire_SurfaceCurveLimits(surfaceLimits);
+  if (limitsError != Error::No_errors)
+    return limitsError;
+  RQ::IsectProjPoint start;
+  RQ::IsectProjPoint end;
+  RQ::CurveProjectCurve::Compare_Ends(curve, &curveLimits, surfaceCurve, &surfaceLimits, opposite, &start, &end);
+  double gap = std::max(std::max(start.distance, end.distance), 0.0);
+  RQ::IsectProjPoint farthest;
+  Interval spanned;
+  bool reversed = false;
+  bool exceeded = false;
+  Error const deviation = curve->Compute_CurveMaximumDistance(surfaceCurve, &surfaceLimits, 0.0, spanned, &reversed,
+                                                              &exceeded, &farthest);
+  gap = std::max(gap, farthest.distance);
+  if (reversed == opposite && deviation != Error::Wrong_orientation)
+  {
+    if (deviation != Error::No_errors)
+      result = deviation;
+  }
+  else
+  {
+    double curveLength = 0.0;
+    double surfaceLength = 0.0;
+    Interval curveOwn;
+    Interval surfaceOwn;
+    curve->Compute_Length(&curveLimits, Tolerance::LargeSamePoint_, &curveLength);
+    surfaceCurve->Compute_Length(&surfaceLimits, Tolerance::LargeSamePoint_, &surfaceLength);
+    curve->Inquire_Limits(curveOwn);
+    surfaceCurve->Inquire_Limits(surfaceOwn);
+    ErrorLogger::LogWarning(RQ::CharString::Sprintf(
+      "CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Inconsistent Curve vs SurfaceCurve orientation\n"
+      "\tCurve length along Edge = %lf\n\tCurve limits along Edge = %s\n\tCurve limits = %s\n"
+      "\tSurfaceCurve length along Coedge = %lf\n\tSurfaceCurve limits along Coedge = %s\n"
+      "\tSurfaceCurve limits = %s\n",
+      curveLength, curveLimits.ToCharString().ConstData(), curveOwn.ToCharString().ConstData(), surfaceLength,
+      surfaceLimits.ToCharString().ConstData(), surfaceOwn.ToCharString().ConstData()));
+  }
+  double surfaceTolerance = 0.0;
+  Error const surfaceError = Curve_Inquire_Tolerance(surfaceCurve, &surfaceTolerance);
+  *separation = std::max(std::max(curveTolerance, gap), surfaceTolerance);
+  return surfaceError != Error::No_errors ? surfaceError : result;
+}
+
 Error CurvedTopologyTolerancer::Edge_Compute_MaximumSeparation(CurvedEdge const* edge, double* separation)
 {
   *separation = 0.0;
   RQ::Curve const* const curve = edge->Inquire_Curve(nullptr);
   if (!curve)
     return Error::Missing_geometry;
-  Error const result = Curve_Inquire_Tolerance(curve, separation);
-  return result;
+  Error result = Curve_Inquire_Tolerance(curve, separation);
+  Error coedgeError;
+  // Around the edge from its first coedge; a wire edge has none.
+  RQ::Coedge const* const first = edge->Inquire_FirstCoedge();
+  RQ::Coedge const* coedge = first;
+  while (coedge)
+  {
+    if (RQ::CurvedCoedge const* const curved = RQ::CurvedCoedge::Downcast(coedge))
+    {
+      double gap = 0.0;
+      Error const error = Coedge_Compute_MaximumSeparation(curved, &gap);
+      if (error != Error::No_errors)
+        coedgeError = error;
+      *separation = std::max(*separation, gap);
+    }
+    coedge = coedge->Inquire_NextAroundEdge();
+    if (coedge == first)
+      break;
+  }
+  return coedgeError != Error::No_errors ? coedgeError : result;
 }
 
 Error CurvedTopologyTolerancer::Edge_Compute_MinimumTolerance(CurvedEdge const* edge, double* tolerance)
@@ -426,6 +522,126 @@ Error CurvedTopologyTolerancer::Vertex_Assign_Tolerance(CurvedVertex const* vert
   }
   Tolerance_Attribute(vertex, true)->Assign_Tolerance(tolerance, error);
   return Error::No_errors;
+}
+
+// ---- accuracy report -----------------------------------------------------------------------
+
+namespace
+{
+
+// The last failure of a run of measurements.
+void Keep_Failure(Error* result, Error error)
+{
+  if (error != Error::No_errors)
+    *result = error;
+}
+
+} // namespace
+
+Error CurvedTopologyTolerancer::Coedge_Report_Accuracy(RQ::CurvedCoedge const* coedge)
+{
+  using RQ::CharString;
+  unsigned char surfaceSense = 0;
+  RQ::SurfaceCurve const* const surfaceCurve = coedge->Inquire_SurfaceCurve(&surfaceSense);
+  if (!surfaceCurve)
+  {
+    ErrorLogger::LogWarning(
+      "CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge with no support SurfaceCurve\n");
+    return Error::Missing_geometry;
+  }
+  Error result;
+  Interval surfaceLimits;
+  coedge->Inquire_SurfaceCurveLimits(surfaceLimits);
+  double const surfaceDesired = surfaceCurve->Inquire_Tolerance();
+  double surfaceActual = 0.0;
+  Keep_Failure(&result, surfaceCurve->Inquire_ActualTolerance(&surfaceActual));
+  double surfaceLength = 0.0;
+  Keep_Failure(&result, surfaceCurve->Compute_Length(&surfaceLimits, Tolerance::LargeSamePoint_, &surfaceLength));
+
+  CurvedEdge const* const edge = coedge->Inquire_Edge();
+  unsigned char edgeSense = 0;
+  RQ::Curve const* const curve = edge ? edge->Inquire_Curve(&edgeSense) : nullptr;
+  if (!curve)
+  {
+    ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge adjacent to "
+                            "CurvedEdge with no support Curve\n");
+    return Error::Missing_geometry;
+  }
+  Interval curveLimits;
+  edge->Inquire_CurveLimits(curveLimits);
+  double curveDesired = 0.0;
+  double curveActual = 0.0;
+  if (RQ::SurfaceCurve const* const curveOnSurface = RQ::SurfaceCurve::Downcast(curve))
+  {
+    curveDesired = curveOnSurface->Inquire_Tolerance();
+    Keep_Failure(&result, curveOnSurface->Inquire_ActualTolerance(&curveActual));
+  }
+  double curveLength = 0.0;
+  Keep_Failure(&result, curve->Compute_Length(&curveLimits, Tolerance::LargeSamePoint_, &curveLength));
+
+  RQ::CurvedFace const* const face = coedge->Inquire_Face();
+  RQ::Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
+  if (!surface)
+  {
+    ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge adjacent to "
+                            "CurvedFace with no support Surface\n");
+    return Error::Missing_geometry;
+  }
+  RQ::IntervalVector2D faceLimits(Interval::Invalid(), Interval::Invalid());
+  face->Compute_SurfaceLimits(faceLimits);
+
+  // Both ways between the curves, and from the far point of the second way back.
+  Interval spanned;
+  bool exceeded = false;
+  bool reversedOne = false;
+  bool reversedTwo = false;
+  RQ::IsectProjPoint one;
+  RQ::IsectProjPoint two;
+  RQ::IsectProjPoint back;
+  Keep_Failure(&result, curve->Compute_CurveMaximumDistance(surfaceCurve, &surfaceLimits, 0.0, spanned, &reversedOne,
+                                                            &exceeded, &one));
+  Keep_Failure(&result, surfaceCurve->Compute_CurveMaximumDistance(curve, &curveLimits, 0.0, spanned, &reversedTwo,
+                                                                   &exceeded, &two));
+  Keep_Failure(&result, curve->Compute_CoordMinimumDistance(two.end1.P, nullptr, &exceeded, &back));
+  double const d1 = std::max(one.distance, 0.0);
+  double const d2 = std::max(two.distance, 0.0);
+  double const d3 = std::max(back.distance, 0.0);
+  bool const opposite = (edgeSense == coedge->Inquire_Orientation()) != (surfaceSense == 0);
+  if (reversedOne != opposite || reversedOne != reversedTwo)
+    ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Report_Accuracy: Unexpected orientations!\n");
+  double edgeTolerance = 0.0;
+  Keep_Failure(&result, edge->Inquire_Tolerance(&edgeTolerance));
+
+  double const floor = Tolerance::DivideByZero_;
+  double const sum = std::max(d1, d2) + surfaceActual + curveActual;
+  CharString text("========================================\n");
+  text.Append("CurvedTopologyTolerancer::Coedge_Report_Accuracy:\n");
+  text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n\tlength = %f\n",
+                                  coedge->Inquire_Description(), static_cast<void const*>(coedge),
+                                  surfaceCurve->Inquire_Description(), static_cast<void const*>(surfaceCurve),
+                                  surfaceLimits.ToCharString().ConstData(), surfaceLength));
+  text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n", face->Inquire_Description(),
+                                  static_cast<void const*>(face), surface->Inquire_Description(),
+                                  static_cast<void const*>(surface), faceLimits.ToCharString().ConstData()));
+  text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n\tlength = %f\n",
+                                  edge->Inquire_Description(), static_cast<void const*>(edge),
+                                  curve->Inquire_Description(), static_cast<void const*>(curve),
+                                  curveLimits.ToCharString().ConstData(), curveLength));
+  text.Append(CharString::Sprintf("\tdesired SurfaceCurve tolerance =\t%f\n\tactual SurfaceCurve tolerance =\t\t%f\n",
+                                  surfaceDesired, surfaceActual));
+  text.Append(CharString::Sprintf("\tdesired Curve tolerance =\t\t%f\n\tactual Curve tolerance =\t\t%f\n",
+                                  curveDesired, curveActual));
+  text.Append(CharString::Sprintf("\tdist from SurfaceCurve to Curve =\t%f\n", d1));
+  text.Append(CharString::Sprintf("\tdist from Curve to SurfaceCurve =\t%f (%.2fx vs SC->C)\n", d2,
+                                  d2 / std::max(d1, floor)));
+  text.Append(CharString::Sprintf("\tdist from Crv->SC back to Curve =\t%f (%.2fx vs SC->C)\n", d3,
+                                  d3 / std::max(d1, floor)));
+  text.Append(CharString::Sprintf("\tCurvedEdge tolerance =\t\t\t%f\n", edgeTolerance));
+  text.Append(CharString::Sprintf("\taccuracy sum (act tols + max dist) =\t%f (%.2fx out of tol)\n", sum,
+                                  sum / std::max(edgeTolerance, floor)));
+  text.Append("========================================\n");
+  ErrorLogger::LogInfo(text);
+  return result;
 }
 
 // ---- registry ------------------------------------------------------------------------------

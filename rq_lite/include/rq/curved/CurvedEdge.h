@@ -185,6 +185,10 @@ private:
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
   // The integrity check of the tolerance against its valid range (raised when below it).
   Error Check_Tolerance() const;
+  // Euler_Split's re-binding of one coedge's surface curve at its parameter p.
+  Error Split_SurfaceCurve(CurvedCoedge* coedge, bool flag, double p);
+  // The first two coedges around the edge; false when there are not two curved ones.
+  bool Inquire_CoedgePair_(CurvedCoedge const** first, CurvedCoedge const** second) const;
   // The attached curve (a TrimmedCurve for a trimmed edge), null without one.
   Curve* Inquire_AttachedCurve_() const { return curve_.Get(); }
 
