@@ -1076,3 +1076,87 @@ TEST(CurvedLoop, MakeEdgeAndFaceReportsUnexpectedLoops)
     EXPECT_EQ(recorder.Texts("warning"), c.warnings);
   }
 }
+
+// A split whose new loop runs clockwise while the old one runs counter-clockwise exchanges
+// them: the new face gets the old loop as its outer loop, the old face the new loop as an
+// inner loop.
+TEST(CurvedLoop, MakeEdgeAndFaceGivesTheNewFaceTheCounterClockwiseLoop)
+{
+  SplitScene scene;
+  ASSERT_NE(scene.loop, nullptr);
+  // Loops of the original face run counter-clockwise, those of any other face clockwise.
+  struct OriginalFaceArea
+  {
+    static CurvedFace const*& Original()
+    {
+      static CurvedFace const* face = nullptr;
+      return face;
+    }
+    static Error Compute(CurvedLoop const* loop, bool* zeroArea, bool* open, double* area)
+    {
+      *zeroArea = false;
+      *open = false;
+      *area = loop->Inquire_Face() == Original() ? 1.0 : -1.0;
+      return Error::No_errors;
+    }
+  };
+  OriginalFaceArea::Original() = scene.face;
+  RQ::CurvedOperationsServices table;
+  table.Loop_Compute_Area2D = &OriginalFaceArea::Compute;
+  RQ::CurvedOperationsServices const* const previous = RQ::CurvedOperationsServices::Inquire();
+  RQ::CurvedOperationsServices::Install(&table);
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
+  Interval const range(0.0, 1.0);
+  CurvedEdge* edge = nullptr;
+  CurvedFace* face = nullptr;
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(scene.loop->Euler_Make_EdgeAndFace(scene.c[1], scene.c[4], curve, &range, 0, &edge, &face),
+            Error::No_errors);
+  RQ::CurvedOperationsServices::Install(previous);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(recorder.Texts("warning").empty());
+  EXPECT_EQ(face->Inquire_FirstLoop(), scene.loop);
+  EXPECT_EQ(scene.loop->Inquire_Face(), face);
+  RQ::Loop::TopolType type = RQ::Loop::TopolType_Singular;
+  EXPECT_EQ(scene.loop->Inquire_TopologicalType(&type), Error::No_errors);
+  EXPECT_EQ(type, RQ::Loop::TopolType_Outer);
+  EntityList<RQ::Loop> oldLoops;
+  scene.face->Inquire_Loops(&oldLoops, nullptr);
+  ASSERT_EQ(oldLoops.Size(), 1);
+  EXPECT_NE(oldLoops[0], scene.loop);
+  EXPECT_EQ(oldLoops[0]->Inquire_TopologicalType(&type), Error::No_errors);
+  EXPECT_EQ(type, RQ::Loop::TopolType_Inner);
+}
+
+// Edges handed in one string: the seam edge is taken out of it into the face's sheet, the
+// boundary edges stay in strings.
+TEST(CurvedLoop, SofteningTakesTheSeamEdgeOutOfAString)
+{
+  SquareOnFace square;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+  ASSERT_EQ(torus->Relimit(IntervalVector2D(0.0, 90.0, 0.0, 360.0)), Error::No_errors);
+  CurvedFace* const face = square.Face(torus);
+  CurvedVertex* const a = square.scene.Vertex(Vector3D(0, 0, 0));
+  CurvedVertex* const b = square.scene.Vertex(Vector3D(0, 0, 0));
+  CurvedEdge* const seam = CurvedWireScene::Edge(nullptr, a, b, nullptr, 0, nullptr);
+  CurvedEdge* const right = CurvedWireScene::Edge(nullptr, b, b, nullptr, 0, nullptr);
+  CurvedEdge* const left = CurvedWireScene::Edge(nullptr, a, a, nullptr, 0, nullptr);
+  RQ::CurvedString* const string = square.scene.Strung({seam, right, left});
+  ASSERT_NE(string, nullptr);
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  for (CurvedEdge* edge : {seam, right, seam, left})
+    edges.Append(edge);
+  for (unsigned char o : {0, 0, 1, 1})
+    orientations.Append(o);
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 90.0, 0.0, 360.0), edges, orientations,
+                                                  &loop),
+            Error::No_errors);
+  EXPECT_EQ(seam->Inquire_String(), nullptr);
+  // Without the seam the two sides no longer meet: each is left in a string of its own.
+  EXPECT_NE(right->Inquire_String(), nullptr);
+  EXPECT_NE(left->Inquire_String(), nullptr);
+  EXPECT_NE(left->Inquire_String(), right->Inquire_String());
+}
