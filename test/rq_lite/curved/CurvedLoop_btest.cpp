@@ -837,6 +837,23 @@ TEST(CurvedLoop, SurfaceLimitsOutsideTheSurfaceAreRefused)
   EXPECT_EQ(errors[0].substr(errors[0].size() - surfaceLimits.size()), surfaceLimits);
 }
 
+// In a periodic direction the loop box is not clipped to the surface limits: a rectangle
+// across the seam of a cylinder keeps its u range.
+TEST(CurvedLoop, SurfaceLimitsAreNotClippedWherePeriodic)
+{
+  SquareOnFace square;
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 10.0)), Error::No_errors);
+  CurvedFace* const face = square.Face(cylinder);
+  IntervalVector2D const box(-90.0, 90.0, 1.0, 2.0);
+  CurvedLoop const* const loop = Rectangle(square, face, box);
+  ASSERT_NE(loop, nullptr);
+  IntervalVector2D limits;
+  EXPECT_EQ(loop->Compute_SurfaceLimits(limits), Error::No_errors);
+  Expect_Near(limits, box);
+}
+
 // The extent of a loop: the surface over the loop's box, the whole surface's box for a
 // loop over its whole range, the vertex of a singular loop.
 TEST(CurvedLoop, ExtentBoxCoversTheSurfaceWithinTheLoop)
