@@ -134,7 +134,7 @@ Error CurvedLoop::Op_Create(CurvedFace* face, bool outer, EntityList<CurvedEdge>
   *loop = nullptr;
   if (createdCoedges)
     createdCoedges->Clear();
-  if (!Lists_Match(edges, orientations, coedges, surfaceCurves, intervals, surfaceCurveSenses))
+  if (!face || !Lists_Match(edges, orientations, coedges, surfaceCurves, intervals, surfaceCurveSenses))
     return Error::Invalid_specification;
   if (!Uses_Chain(*edges, *orientations))
     return Error::Invalid_topology;
@@ -207,6 +207,9 @@ Error CurvedLoop::Op_Create(CurvedFace* face, bool outer, EntityList<CurvedEdge>
 
 Error CurvedLoop::Op_CreateSingular(CurvedFace* face, CurvedVertex* vertex, CurvedLoop** loop)
 {
+  *loop = nullptr;
+  if (!face || !vertex)
+    return Error::Invalid_specification;
   CurvedLoop* const made = new CurvedLoop();
   *loop = made;
   Error const error = made->Loop::Op_CreateSingular(face, vertex);
