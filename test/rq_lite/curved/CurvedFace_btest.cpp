@@ -627,10 +627,11 @@ TEST(CurvedFace, ASurfaceWithAKinkOnlyWarnsInTheIntegrityCheck)
                                j == 2 ? std::sqrt(0.5) : 0.0};
       ASSERT_EQ(folded->bsplineData.Assign_ControlPoint(i, j, point), Error::No_errors);
     }
+  RQTest::RecordingErrorHandler log;
   ASSERT_EQ(folded->Check_Integrity(0, nullptr), Error::Surface_not_c1);
   SheetScene const scene;
   CurvedFace* const face = scene.Face(folded, 0);
-  RQTest::RecordingErrorHandler log;
+  log.Forget();
   EXPECT_EQ(face->Check_Integrity(0, nullptr), Error::No_errors);
   // The abstract face's check first notes the missing loop.
   EXPECT_EQ(log.Texts("warning"), (std::vector<std::string>{"fl_p_ NULL!\n",
