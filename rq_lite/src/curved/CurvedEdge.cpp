@@ -10,6 +10,7 @@
 #include "rq/bspline/CurveProjectPoint.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
@@ -466,14 +467,16 @@ Error CurvedEdge::Euler_Merge_Vertices(Vertex* vertex)
   return ChangeEvent(survivor).Broadcast();
 }
 
-// Killing an edge with a face works on its two coedges: their surface curves, the edge's
-// curve and the dying face's surface are released before the topology goes. An edge
-// without two coedges is refused by the abstract operator, nothing changed.
+// Killing an edge with a face: the merge and delete events go first, then the edge lets
+// go of its curve; the two coedges and the dying face let go of their surface curves and
+// surface as the abstract operator destroys them (it asks the candidate test, which
+// needs them, before it changes anything). An edge that is no candidate is refused by
+// the abstract operator, nothing changed.
 Error CurvedEdge::Euler_Kill_WithFace(Face* face)
 {
   Coedge* first = Inquire_FirstCoedge();
   Coedge* second = first ? first->Inquire_NextAroundEdge() : nullptr;
-  if (!first || second == first)
+  if (!first || second == first || !Euler_Inquire_Kill_WithFace_Candidate(true))
     return Edge::Euler_Kill_WithFace(face);
   if (first->Inquire_Face() == face)
     std::swap(first, second);
@@ -483,13 +486,7 @@ Error CurvedEdge::Euler_Kill_WithFace(Face* face)
   if (error == Error::No_errors)
     error = DeleteEvent(this).Broadcast();
   if (error == Error::No_errors)
-    error = first->Op_Detach_Geometry(false);
-  if (error == Error::No_errors)
-    error = second->Op_Detach_Geometry(false);
-  if (error == Error::No_errors)
     error = Op_Detach_Geometry();
-  if (error == Error::No_errors && face)
-    error = face->Op_Detach_Geometry();
   Vertex* const start = Inquire_StartVertex();
   Vertex* const end = Inquire_EndVertex();
   if (error == Error::No_errors)
@@ -502,14 +499,51 @@ Error CurvedEdge::Euler_Kill_WithFace(Face* face)
   return error;
 }
 
+// Killing an edge into a new loop: the delete event, then the edge lets go of its curve
+// (its two coedges of their surface curves as the abstract operator destroys them, after
+// its candidate test); when the loop they lay in was its face's outer loop, the new loop
+// takes that place if it is the one that runs counter-clockwise.
 Error CurvedEdge::Euler_Kill_AndMakeLoop(bool flag, Loop** newLoop)
 {
-  if (Inquire_FirstCoedge())
+  Coedge* const first = Inquire_FirstCoedge();
+  Coedge* const second = first ? first->Inquire_NextAroundEdge() : nullptr;
+  if (!first || second == first || !Euler_Inquire_Kill_AndMakeLoop_Candidate(true))
+    return Edge::Euler_Kill_AndMakeLoop(flag, newLoop);
+  *newLoop = nullptr;
+  Error error = DeleteEvent(this).Broadcast();
+  Vertex* const start = Inquire_StartVertex();
+  Vertex* const end = Inquire_EndVertex();
+  if (error == Error::No_errors)
+    error = Op_Detach_Geometry();
+  if (error != Error::No_errors)
+    return error;
+  Loop* const loop = first->Inquire_Loop();
+  Face* const face = loop ? loop->Inquire_Face() : nullptr;
+  Loop::TopolType type = Loop::TopolType_Inner;
+  bool const reexamine = face && loop->Inquire_TopologicalType(&type) == Error::No_errors &&
+                         type == Loop::TopolType_Outer;
+  error = Edge::Euler_Kill_AndMakeLoop(flag, newLoop);
+  // This edge is gone from here on.
+  if (error != Error::No_errors)
+    return error;
+  if (reexamine)
   {
-    *newLoop = nullptr;
-    return Error::Not_implemented;
+    CurvedLoop const* const made = CurvedLoop::Downcast(*newLoop);
+    bool counterClockwise = false;
+    bool zeroArea = false;
+    bool open = false;
+    error = made ? made->Compute_Orientation(&counterClockwise, &zeroArea, &open) : Error::Invalid_topology;
+    if (error != Error::No_errors)
+      return error;
+    if (counterClockwise && !zeroArea)
+      face->Op_Transfer_Loop(*newLoop, true);
   }
-  return Edge::Euler_Kill_AndMakeLoop(flag, newLoop);
+  error = ChangeEvent(start).Broadcast();
+  if (error == Error::No_errors)
+    error = ChangeEvent(end).Broadcast();
+  if (error != Error::No_errors)
+    return error;
+  return SplitEvent(loop, *newLoop).Broadcast();
 }
 
 // Both candidates also need the two coedges on one surface curve with different senses
