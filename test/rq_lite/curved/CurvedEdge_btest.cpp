@@ -939,3 +939,41 @@ TEST(CurvedEdge, KillWithFaceNeedsOneSurfaceCurveAndOneSurface)
     EXPECT_FALSE(side.Edge()->Euler_Inquire_Kill_WithFace_Candidate(false));
   }
 }
+
+TEST(CurvedEdge, SpikeOfAnInnerLoopIsKilledIntoTwoLoops)
+{
+  // A square face with an inner loop that runs out along the edge from vertex 4 to vertex
+  // 5 and back: both uses on its surface curve, one each way.
+  RQTest::CurvedPlaneFaces scene({RQ::Vector2D(0, 0), RQ::Vector2D(3, 0), RQ::Vector2D(3, 3), RQ::Vector2D(0, 3),
+                                  RQ::Vector2D(1, 1), RQ::Vector2D(2, 2)});
+  RQ::CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  CurvedEdge* const spike = scene.EdgeBetween(4, 5);
+  RQ::EntityList<CurvedEdge> edges;
+  edges.Append(spike);
+  edges.Append(spike);
+  RQ::Array<unsigned char> senses;
+  senses.Append(0);
+  senses.Append(1);
+  RQ::EntityList<RQ::SurfaceCurve> curves;
+  curves.Append(scene.CurveBetween(4, 5));
+  curves.Append(scene.CurveBetween(4, 5));
+  RQ::CurvedLoop* inner = nullptr;
+  ASSERT_EQ(RQ::CurvedLoop::Op_Create(face, false, &edges, &senses, nullptr, &curves, nullptr, &senses, &inner,
+                                      nullptr),
+            Error::No_errors);
+  // Neighbouring uses: a candidate only when singular loops may result.
+  EXPECT_TRUE(spike->Euler_Inquire_Kill_AndMakeLoop_Candidate(true));
+  EXPECT_FALSE(spike->Euler_Inquire_Kill_AndMakeLoop_Candidate(false));
+  EXPECT_FALSE(spike->Euler_Inquire_Kill_WithFace_Candidate(true));
+  RQ::Loop* made = nullptr;
+  ASSERT_EQ(spike->Euler_Kill_AndMakeLoop(false, &made), Error::No_errors);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Inquire_Singular());
+  EXPECT_TRUE(inner->Inquire_Singular());
+  int loops = 0;
+  face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 3);
+  int count = 0;
+  scene.model->Inquire_Edges(nullptr, &count);
+  EXPECT_EQ(count, 4);
+}
