@@ -207,7 +207,9 @@ private:
   static Error Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
                                unsigned char sense, Interval const* interval, CurvedEdge** edge);
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
-  // The integrity check of the tolerance against its valid range (raised when below it).
+  // The integrity checks of a shared surface curve (the sense rule) and of the tolerance
+  // against its valid range (raised when below it).
+  Error Check_SharedSurfaceCurve() const;
   Error Check_Tolerance() const;
   // Euler_Split's re-binding of one coedge's surface curve at its parameter p.
   Error Split_SurfaceCurve(CurvedCoedge* coedge, bool flag, double p);
