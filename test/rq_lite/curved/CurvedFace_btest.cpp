@@ -3,6 +3,7 @@
 // entry points into the operations layer, the integrity check, the record and the copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -698,4 +699,49 @@ TEST(CurvedFace, ARecordCutShortHandsOutNothing)
         entity->Delete();
     }
   }
+}
+
+TEST(CurvedFace, ARecordNamingNoSurfaceIsRefusedByTheMapping)
+{
+  varntest::ScratchFolder const folder("rq_curved_face");
+  std::string const path = folder.file("face.xml");
+  {
+    SheetScene const scene;
+    scene.Face(New_Plane(), 1);
+    RQ::EntityList<RQ::Entity> written(scene.model);
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, true), Error::No_errors);
+  }
+  // The face names the shell where its surface's UID stands (the line after its sheet,
+  // its next face and its loop).
+  std::string text = RQTest::File_Contents(path);
+  std::size_t const shell = text.find("<CurvedShell UID=\"");
+  ASSERT_NE(shell, std::string::npos);
+  std::string const shellUID = text.substr(shell + 18, text.find('"', shell + 18) - shell - 18);
+  std::size_t at = text.find("<CurvedFace");
+  ASSERT_NE(at, std::string::npos);
+  for (int line = 0; line < 4; line++)
+    at = text.find('\n', at) + 1;
+  text.replace(at, text.find('\n', at) - at, shellUID);
+  std::string const crafted = folder.file("crafted.xml");
+  {
+    std::ofstream out(crafted);
+    out << text;
+  }
+  RQTest::FileStream in(crafted, true, false);
+  RQTest::CurvedFileReader reader(in.Get());
+  RQ::EntityList<RQ::Entity> result;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(reader.ReadDataStream(&result), Error::Invalid_entitymap);
+  std::vector<std::string> const errors = log.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].rfind("UIDMapper::Map_Entity:  Unexpected class for mapped Entity ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("(Curved Shell) - expecting Surface!\n"), std::string::npos) << errors[0];
+  // What was read is the test's: the model first (it takes nothing apart before its
+  // rebuild), then the rest.
+  std::vector<RQ::Entity*> read;
+  for (unsigned long uid = 1; RQ::Entity* const entity = reader.UID_Inquire_Entity(uid); uid++)
+    read.push_back(entity);
+  std::stable_partition(read.begin(), read.end(), [](RQ::Entity* e) { return CurvedModel::Downcast(e) != nullptr; });
+  for (RQ::Entity* entity : read)
+    entity->Delete();
 }
