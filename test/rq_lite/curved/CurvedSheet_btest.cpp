@@ -490,3 +490,52 @@ TEST(CurvedSheet, ASharpEdgeThatDividesNothingStaysACreaseOnlyWhenStringsAreKept
     }
   }
 }
+
+TEST(CurvedSheet, ABendingAngleThatCannotBeComputedIsAnsweredButStopsNothing)
+{
+  // The wall loses its surface, so the angle at its joint with the square is unknown.
+  struct Case
+  {
+    char const* what;
+    bool merging;
+    bool keep;
+  };
+  for (Case const& c : {Case{"separating", false, false}, Case{"separating, keeping strings", false, true},
+                        Case{"merging", true, false}})
+  {
+    SCOPED_TRACE(c.what);
+    RQTest::CurvedPlanarFaceScene scene(Corners);
+    CurvedSheet* sheet = nullptr;
+    if (c.merging)
+    {
+      scene.Face(Square);
+      ASSERT_EQ(scene.Face(Wall)->Detach_Surface(), Error::No_errors);
+      RQ::EntityList<CurvedSheet> sheets;
+      RQ::EntityList<RQ::Sheet> all;
+      scene.model->Inquire_Sheets(&all, nullptr);
+      for (int i = 0; i < all.Size(); i++)
+        sheets.Append(CurvedSheet::Downcast(all[i]));
+      int count = -1;
+      bool changed = true;
+      EXPECT_EQ(CurvedSheet::Merge_AtCommonEdges(sheets, 120.0, true, &count, &changed), Error::Missing_geometry);
+      EXPECT_EQ(count, 0);
+      EXPECT_FALSE(changed);
+      EXPECT_EQ(sheets.Size(), 2);
+      EXPECT_EQ(Sheets_In(scene.model), 2);
+      continue;
+    }
+    ASSERT_EQ(CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors);
+    scene.Face(sheet, Square);
+    ASSERT_EQ(scene.Face(sheet, Wall)->Detach_Surface(), Error::No_errors);
+    RQ::EntityList<RQ::Edge> fold;
+    fold.Append(scene.Edge(0, 1));
+    ASSERT_EQ(sheet->Op_Transfer_Edges(fold), Error::No_errors);
+    RQ::EntityList<CurvedSheet> made;
+    bool separated = !c.keep;
+    EXPECT_EQ(sheet->Separate_AtSharpEdges(30.0, c.keep, &made, &separated), Error::Missing_geometry);
+    // The separation ran over no edge: it split nothing off.
+    EXPECT_EQ(made.Size(), 0);
+    EXPECT_EQ(separated, c.keep);
+    EXPECT_EQ(Faces_In(sheet), 2);
+  }
+}
