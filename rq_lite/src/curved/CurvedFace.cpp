@@ -77,13 +77,11 @@ Error CurvedFace::Op_Create(CurvedSheet* sheet, Surface* surface, unsigned char 
   made->Attach_Surface(surface, sense);
   if (!edges)
     return Error::No_errors;
-  // The curved loop's creation plugs in here.
-  (void)edgeSenses;
-  (void)coedges;
-  (void)surfaceCurves;
-  (void)intervals;
-  (void)surfaceCurveSenses;
-  Error const error = Error::Not_implemented;
+  CurvedLoop* loop = nullptr;
+  Error const error = CurvedLoop::Op_Create(made, true, edges, edgeSenses, coedges, surfaceCurves, intervals,
+                                            surfaceCurveSenses, &loop, outCoedges);
+  if (error == Error::No_errors)
+    return error;
   made->Op_Kill();
   *out = nullptr;
   if (outCoedges)
@@ -139,9 +137,8 @@ Error CurvedFace::Surface_Inquire_Faces(Surface const* surface, EntityList<Curve
 
 Error CurvedFace::Compute_SurfaceLimits(IntervalVector2D& box) const
 {
-  // The curved loop's limits plug in here.
-  if (Inquire_FirstLoop())
-    return Error::Not_implemented;
+  if (CurvedLoop const* const loop = CurvedLoop::Downcast(Inquire_FirstLoop()))
+    return loop->Compute_SurfaceLimits(box);
   if (Surface const* const surface = surface_.Get())
     return surface->Inquire_Limits(box);
   return Error::Missing_geometry;
@@ -169,7 +166,12 @@ Error CurvedFace::Inquire_ExtentBox(IntervalVector3D& box) const
 void CurvedFace::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const
 {
   curves->Clear();
-  // The curved coedge's surface curve plugs in here.
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  EntitySet<SurfaceCurve> seen;
+  for (int i = 0; i < coedges.Size(); i++)
+    if (CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[i]))
+      Append_Once(coedge->Inquire_SurfaceCurve(nullptr), seen, curves);
 }
 
 void CurvedFace::Inquire_Curves(EntityList<Curve>* curves) const
@@ -214,18 +216,26 @@ Error CurvedFace::Classify_Loop_Parametrically(CurvedLoop const* loop, EntityLis
   *result = SetClassification_Out;
   if (shift)
     *shift = Vector2D(0.0, 0.0);
-  // The curved loop and coedge plug in here.
-  (void)loop;
-  (void)loops;
-  return Error::Not_implemented;
+  CurvedCoedge const* const first = loop ? loop->Inquire_FirstCoedge() : nullptr;
+  if (!loop || loop->Inquire_Singular() || !first)
+  {
+    ErrorLogger::LogError("CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n");
+    return Error::Singular_loop;
+  }
+  Vector2D start;
+  Error const error = first->Compute_StartSurfaceParameter(start, nullptr);
+  if (error != Error::No_errors)
+  {
+    ErrorLogger::LogError("CurvedFace::Classify_Loop_Parametrically:  Cannot compute point for Loop classification!\n");
+    return error;
+  }
+  return Classify_SurfaceParameter(start, loops, result, shift);
 }
 
 Error CurvedFace::Classify_Loop(Loop const* loop, EntityList<Loop> const* loops, SetClassification* result) const
 {
-  // The curved loop plugs in here.
-  (void)loop;
-  (void)loops;
-  return Classify_Loop_Parametrically(nullptr, nullptr, result, nullptr);
+  EntityList<CurvedLoop> const* const curved = loops ? &loops->Downcast_Const<CurvedLoop>() : nullptr;
+  return Classify_Loop_Parametrically(CurvedLoop::Downcast(loop), curved, result, nullptr);
 }
 
 // ---- orientation and transform -------------------------------------------------------------

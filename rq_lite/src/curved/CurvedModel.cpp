@@ -3,12 +3,15 @@
 #include "rq/curved/CurvedModel.h"
 
 #include "rq/base/CharString.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
+#include "rq/curves/SurfaceCurve.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
@@ -30,8 +33,7 @@ namespace
 {
 
 // The geometry that each kind of topology binds: a face its surface, an edge its edge
-// curve (the basis of a trimmed one). The curved coedge (its surface curve) answers here
-// as it comes.
+// curve (the basis of a trimmed one), a coedge its surface curve.
 Entity* Bound_Geometry(Face const* face)
 {
   CurvedFace const* const curved = CurvedFace::Downcast(face);
@@ -42,7 +44,11 @@ Entity* Bound_Geometry(Edge const* edge)
   CurvedEdge const* const curved = CurvedEdge::Downcast(edge);
   return curved ? curved->Inquire_Curve(nullptr) : nullptr;
 }
-Entity* Bound_Geometry(Coedge const*) { return nullptr; }
+Entity* Bound_Geometry(Coedge const* coedge)
+{
+  CurvedCoedge const* const curved = CurvedCoedge::Downcast(coedge);
+  return curved ? curved->Inquire_SurfaceCurve(nullptr) : nullptr;
+}
 
 // The distinct geometry of the listed topology, in order of first use.
 template<class T, class G>
@@ -62,13 +68,6 @@ void Collect_Distinct(EntityList<T> const& topology, EntityList<G>* out)
   }
   for (int i = 0; i < order.Size(); i++)
     out->Append(static_cast<G*>(static_cast<void*>(order[i])));
-}
-
-// The loop over the whole parameter range of the face's surface. The curved loop plugs in
-// here.
-Error Make_FullSurfaceLoop(CurvedFace*)
-{
-  return Error::Not_implemented;
 }
 
 // A model whose edges all join two uses of opposite sense (or that has no edge) is a
@@ -126,7 +125,8 @@ Error CurvedModel::Create_FromSurface(Surface* surface, bool withFullLoop, Curve
     return error;
   if (withFullLoop)
   {
-    error = Make_FullSurfaceLoop(made);
+    CurvedLoop* loop = nullptr;
+    error = CurvedLoop::Create_FullSurface(made, &loop);
     if (error != Error::No_errors)
     {
       (*model)->Delete();

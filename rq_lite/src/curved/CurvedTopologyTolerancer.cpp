@@ -167,6 +167,27 @@ bool Cached_Tolerance(Entity const* entity, double* tolerance, Error* error)
   return true;
 }
 
+// The warning of a coedge whose surface curve was measured to run against its senses.
+void Warn_Orientation(RQ::Curve const* curve, Interval const& curveLimits, RQ::SurfaceCurve const* surfaceCurve,
+                      Interval const& surfaceLimits)
+{
+  double curveLength = 0.0;
+  double surfaceLength = 0.0;
+  Interval curveOwn;
+  Interval surfaceOwn;
+  curve->Compute_Length(&curveLimits, Tolerance::LargeSamePoint_, &curveLength);
+  surfaceCurve->Compute_Length(&surfaceLimits, Tolerance::LargeSamePoint_, &surfaceLength);
+  curve->Inquire_Limits(curveOwn);
+  surfaceCurve->Inquire_Limits(surfaceOwn);
+  ErrorLogger::LogWarning(RQ::CharString::Sprintf(
+    "CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Inconsistent Curve vs SurfaceCurve orientation\n"
+    "\tCurve length along Edge = %lf\n\tCurve limits along Edge = %s\n\tCurve limits = %s\n"
+    "\tSurfaceCurve length along Coedge = %lf\n\tSurfaceCurve limits along Coedge = %s\n"
+    "\tSurfaceCurve limits = %s\n",
+    curveLength, curveLimits.ToCharString().ConstData(), curveOwn.ToCharString().ConstData(), surfaceLength,
+    surfaceLimits.ToCharString().ConstData(), surfaceOwn.ToCharString().ConstData()));
+}
+
 } // namespace
 
 // ---- curves ------------------------------------------------------------------------------
@@ -231,23 +252,7 @@ Error CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation(RQ::CurvedCoedg
       result = deviation;
   }
   else
-  {
-    double curveLength = 0.0;
-    double surfaceLength = 0.0;
-    Interval curveOwn;
-    Interval surfaceOwn;
-    curve->Compute_Length(&curveLimits, Tolerance::LargeSamePoint_, &curveLength);
-    surfaceCurve->Compute_Length(&surfaceLimits, Tolerance::LargeSamePoint_, &surfaceLength);
-    curve->Inquire_Limits(curveOwn);
-    surfaceCurve->Inquire_Limits(surfaceOwn);
-    ErrorLogger::LogWarning(RQ::CharString::Sprintf(
-      "CurvedTopologyTolerancer::Coedge_Compute_MaximumSeparation: Inconsistent Curve vs SurfaceCurve orientation\n"
-      "\tCurve length along Edge = %lf\n\tCurve limits along Edge = %s\n\tCurve limits = %s\n"
-      "\tSurfaceCurve length along Coedge = %lf\n\tSurfaceCurve limits along Coedge = %s\n"
-      "\tSurfaceCurve limits = %s\n",
-      curveLength, curveLimits.ToCharString().ConstData(), curveOwn.ToCharString().ConstData(), surfaceLength,
-      surfaceLimits.ToCharString().ConstData(), surfaceOwn.ToCharString().ConstData()));
-  }
+    Warn_Orientation(curve, curveLimits, surfaceCurve, surfaceLimits);
   double surfaceTolerance = 0.0;
   Error const surfaceError = Curve_Inquire_Tolerance(surfaceCurve, &surfaceTolerance);
   *separation = std::max(std::max(curveTolerance, gap), surfaceTolerance);
@@ -529,68 +534,77 @@ Error CurvedTopologyTolerancer::Vertex_Assign_Tolerance(CurvedVertex const* vert
 namespace
 {
 
-// The last failure of a run of measurements.
-void Keep_Failure(Error* result, Error error)
+// What the accuracy report of one coedge tells: the surface curve S with its limits,
+// tolerances and length, the edge curve C likewise, the face's surface and box, the
+// distances from S to C, from C to S and from there back to C, and the edge tolerance.
+struct AccuracyFindings
 {
-  if (error != Error::No_errors)
-    *result = error;
-}
+  RQ::SurfaceCurve const* surfaceCurve = nullptr;
+  Interval surfaceLimits = Interval::Invalid();
+  double surfaceDesired = 0.0, surfaceActual = 0.0, surfaceLength = 0.0;
+  CurvedEdge const* edge = nullptr;
+  RQ::Curve const* curve = nullptr;
+  Interval curveLimits = Interval::Invalid();
+  double curveDesired = 0.0, curveActual = 0.0, curveLength = 0.0;
+  RQ::CurvedFace const* face = nullptr;
+  RQ::Surface const* surface = nullptr;
+  RQ::IntervalVector2D faceLimits = RQ::IntervalVector2D(Interval::Invalid(), Interval::Invalid());
+  double d1 = 0.0, d2 = 0.0, d3 = 0.0, edgeTolerance = 0.0;
+  // The last failure of the measurements.
+  Error result;
 
-} // namespace
+  void Keep(Error error)
+  {
+    if (error != Error::No_errors)
+      result = error;
+  }
+};
 
-Error CurvedTopologyTolerancer::Coedge_Report_Accuracy(RQ::CurvedCoedge const* coedge)
+// The geometry of the report; 3077 with its warning when a piece is missing.
+Error Gather_Geometry(RQ::CurvedCoedge const* coedge, AccuracyFindings& f, unsigned char* senses)
 {
-  using RQ::CharString;
-  unsigned char surfaceSense = 0;
-  RQ::SurfaceCurve const* const surfaceCurve = coedge->Inquire_SurfaceCurve(&surfaceSense);
-  if (!surfaceCurve)
+  f.surfaceCurve = coedge->Inquire_SurfaceCurve(&senses[0]);
+  if (!f.surfaceCurve)
   {
     ErrorLogger::LogWarning(
       "CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge with no support SurfaceCurve\n");
     return Error::Missing_geometry;
   }
-  Error result;
-  Interval surfaceLimits;
-  coedge->Inquire_SurfaceCurveLimits(surfaceLimits);
-  double const surfaceDesired = surfaceCurve->Inquire_Tolerance();
-  double surfaceActual = 0.0;
-  Keep_Failure(&result, surfaceCurve->Inquire_ActualTolerance(&surfaceActual));
-  double surfaceLength = 0.0;
-  Keep_Failure(&result, surfaceCurve->Compute_Length(&surfaceLimits, Tolerance::LargeSamePoint_, &surfaceLength));
-
-  CurvedEdge const* const edge = coedge->Inquire_Edge();
-  unsigned char edgeSense = 0;
-  RQ::Curve const* const curve = edge ? edge->Inquire_Curve(&edgeSense) : nullptr;
-  if (!curve)
+  coedge->Inquire_SurfaceCurveLimits(f.surfaceLimits);
+  f.surfaceDesired = f.surfaceCurve->Inquire_Tolerance();
+  f.Keep(f.surfaceCurve->Inquire_ActualTolerance(&f.surfaceActual));
+  f.Keep(f.surfaceCurve->Compute_Length(&f.surfaceLimits, Tolerance::LargeSamePoint_, &f.surfaceLength));
+  f.edge = coedge->Inquire_Edge();
+  f.curve = f.edge ? f.edge->Inquire_Curve(&senses[1]) : nullptr;
+  if (!f.curve)
   {
     ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge adjacent to "
                             "CurvedEdge with no support Curve\n");
     return Error::Missing_geometry;
   }
-  Interval curveLimits;
-  edge->Inquire_CurveLimits(curveLimits);
-  double curveDesired = 0.0;
-  double curveActual = 0.0;
-  if (RQ::SurfaceCurve const* const curveOnSurface = RQ::SurfaceCurve::Downcast(curve))
+  f.edge->Inquire_CurveLimits(f.curveLimits);
+  if (RQ::SurfaceCurve const* const curveOnSurface = RQ::SurfaceCurve::Downcast(f.curve))
   {
-    curveDesired = curveOnSurface->Inquire_Tolerance();
-    Keep_Failure(&result, curveOnSurface->Inquire_ActualTolerance(&curveActual));
+    f.curveDesired = curveOnSurface->Inquire_Tolerance();
+    f.Keep(curveOnSurface->Inquire_ActualTolerance(&f.curveActual));
   }
-  double curveLength = 0.0;
-  Keep_Failure(&result, curve->Compute_Length(&curveLimits, Tolerance::LargeSamePoint_, &curveLength));
-
-  RQ::CurvedFace const* const face = coedge->Inquire_Face();
-  RQ::Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
-  if (!surface)
+  f.Keep(f.curve->Compute_Length(&f.curveLimits, Tolerance::LargeSamePoint_, &f.curveLength));
+  f.face = coedge->Inquire_Face();
+  f.surface = f.face ? f.face->Inquire_Surface(nullptr) : nullptr;
+  if (!f.surface)
   {
     ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge adjacent to "
                             "CurvedFace with no support Surface\n");
     return Error::Missing_geometry;
   }
-  RQ::IntervalVector2D faceLimits(Interval::Invalid(), Interval::Invalid());
-  face->Compute_SurfaceLimits(faceLimits);
+  f.face->Compute_SurfaceLimits(f.faceLimits);
+  return Error::No_errors;
+}
 
-  // Both ways between the curves, and from the far point of the second way back.
+// The three distances, with the warning when the measured directions disagree with the
+// senses; then the edge tolerance.
+void Measure_Distances(RQ::CurvedCoedge const* coedge, AccuracyFindings& f, unsigned char const* senses)
+{
   Interval spanned;
   bool exceeded = false;
   bool reversedOne = false;
@@ -598,50 +612,67 @@ Error CurvedTopologyTolerancer::Coedge_Report_Accuracy(RQ::CurvedCoedge const* c
   RQ::IsectProjPoint one;
   RQ::IsectProjPoint two;
   RQ::IsectProjPoint back;
-  Keep_Failure(&result, curve->Compute_CurveMaximumDistance(surfaceCurve, &surfaceLimits, 0.0, spanned, &reversedOne,
-                                                            &exceeded, &one));
-  Keep_Failure(&result, surfaceCurve->Compute_CurveMaximumDistance(curve, &curveLimits, 0.0, spanned, &reversedTwo,
-                                                                   &exceeded, &two));
-  Keep_Failure(&result, curve->Compute_CoordMinimumDistance(two.end1.P, nullptr, &exceeded, &back));
-  double const d1 = std::max(one.distance, 0.0);
-  double const d2 = std::max(two.distance, 0.0);
-  double const d3 = std::max(back.distance, 0.0);
-  bool const opposite = (edgeSense == coedge->Inquire_Orientation()) != (surfaceSense == 0);
+  f.Keep(f.curve->Compute_CurveMaximumDistance(f.surfaceCurve, &f.surfaceLimits, 0.0, spanned, &reversedOne,
+                                               &exceeded, &one));
+  f.Keep(f.surfaceCurve->Compute_CurveMaximumDistance(f.curve, &f.curveLimits, 0.0, spanned, &reversedTwo,
+                                                      &exceeded, &two));
+  f.Keep(f.curve->Compute_CoordMinimumDistance(two.end1.P, nullptr, &exceeded, &back));
+  f.d1 = std::max(one.distance, 0.0);
+  f.d2 = std::max(two.distance, 0.0);
+  f.d3 = std::max(back.distance, 0.0);
+  bool const opposite = (senses[1] == coedge->Inquire_Orientation()) != (senses[0] == 0);
   if (reversedOne != opposite || reversedOne != reversedTwo)
     ErrorLogger::LogWarning("CurvedTopologyTolerancer::Coedge_Report_Accuracy: Unexpected orientations!\n");
-  double edgeTolerance = 0.0;
-  Keep_Failure(&result, edge->Inquire_Tolerance(&edgeTolerance));
+  f.Keep(f.edge->Inquire_Tolerance(&f.edgeTolerance));
+}
 
+RQ::CharString Accuracy_Text(RQ::CurvedCoedge const* coedge, AccuracyFindings const& f)
+{
+  using RQ::CharString;
   double const floor = Tolerance::DivideByZero_;
-  double const sum = std::max(d1, d2) + surfaceActual + curveActual;
+  double const sum = std::max(f.d1, f.d2) + f.surfaceActual + f.curveActual;
   CharString text("========================================\n");
   text.Append("CurvedTopologyTolerancer::Coedge_Report_Accuracy:\n");
   text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n\tlength = %f\n",
                                   coedge->Inquire_Description(), static_cast<void const*>(coedge),
-                                  surfaceCurve->Inquire_Description(), static_cast<void const*>(surfaceCurve),
-                                  surfaceLimits.ToCharString().ConstData(), surfaceLength));
-  text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n", face->Inquire_Description(),
-                                  static_cast<void const*>(face), surface->Inquire_Description(),
-                                  static_cast<void const*>(surface), faceLimits.ToCharString().ConstData()));
+                                  f.surfaceCurve->Inquire_Description(), static_cast<void const*>(f.surfaceCurve),
+                                  f.surfaceLimits.ToCharString().ConstData(), f.surfaceLength));
+  text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n", f.face->Inquire_Description(),
+                                  static_cast<void const*>(f.face), f.surface->Inquire_Description(),
+                                  static_cast<void const*>(f.surface), f.faceLimits.ToCharString().ConstData()));
   text.Append(CharString::Sprintf("\t%s (%p), supported by %s (%p)\n\tlimits = %s\n\tlength = %f\n",
-                                  edge->Inquire_Description(), static_cast<void const*>(edge),
-                                  curve->Inquire_Description(), static_cast<void const*>(curve),
-                                  curveLimits.ToCharString().ConstData(), curveLength));
+                                  f.edge->Inquire_Description(), static_cast<void const*>(f.edge),
+                                  f.curve->Inquire_Description(), static_cast<void const*>(f.curve),
+                                  f.curveLimits.ToCharString().ConstData(), f.curveLength));
   text.Append(CharString::Sprintf("\tdesired SurfaceCurve tolerance =\t%f\n\tactual SurfaceCurve tolerance =\t\t%f\n",
-                                  surfaceDesired, surfaceActual));
+                                  f.surfaceDesired, f.surfaceActual));
   text.Append(CharString::Sprintf("\tdesired Curve tolerance =\t\t%f\n\tactual Curve tolerance =\t\t%f\n",
-                                  curveDesired, curveActual));
-  text.Append(CharString::Sprintf("\tdist from SurfaceCurve to Curve =\t%f\n", d1));
-  text.Append(CharString::Sprintf("\tdist from Curve to SurfaceCurve =\t%f (%.2fx vs SC->C)\n", d2,
-                                  d2 / std::max(d1, floor)));
-  text.Append(CharString::Sprintf("\tdist from Crv->SC back to Curve =\t%f (%.2fx vs SC->C)\n", d3,
-                                  d3 / std::max(d1, floor)));
-  text.Append(CharString::Sprintf("\tCurvedEdge tolerance =\t\t\t%f\n", edgeTolerance));
+                                  f.curveDesired, f.curveActual));
+  text.Append(CharString::Sprintf("\tdist from SurfaceCurve to Curve =\t%f\n", f.d1));
+  text.Append(CharString::Sprintf("\tdist from Curve to SurfaceCurve =\t%f (%.2fx vs SC->C)\n", f.d2,
+                                  f.d2 / std::max(f.d1, floor)));
+  text.Append(CharString::Sprintf("\tdist from Crv->SC back to Curve =\t%f (%.2fx vs SC->C)\n", f.d3,
+                                  f.d3 / std::max(f.d1, floor)));
+  text.Append(CharString::Sprintf("\tCurvedEdge tolerance =\t\t\t%f\n", f.edgeTolerance));
   text.Append(CharString::Sprintf("\taccuracy sum (act tols + max dist) =\t%f (%.2fx out of tol)\n", sum,
-                                  sum / std::max(edgeTolerance, floor)));
+                                  sum / std::max(f.edgeTolerance, floor)));
   text.Append("========================================\n");
-  ErrorLogger::LogInfo(text);
-  return result;
+  return text;
+}
+
+} // namespace
+
+Error CurvedTopologyTolerancer::Coedge_Report_Accuracy(RQ::CurvedCoedge const* coedge)
+{
+  AccuracyFindings findings;
+  // The surface curve's sense, then the edge's.
+  unsigned char senses[2] = {0, 0};
+  Error const missing = Gather_Geometry(coedge, findings, senses);
+  if (missing != Error::No_errors)
+    return missing;
+  Measure_Distances(coedge, findings, senses);
+  ErrorLogger::LogInfo(Accuracy_Text(coedge, findings));
+  return findings.result;
 }
 
 // ---- registry ------------------------------------------------------------------------------

@@ -1,22 +1,18 @@
 // Tests of the curved coedge: its making through the curved factory, the interval rules of
 // binding a surface curve (periodic against non-periodic curves) and unbinding; and, on
-// coedges of faces, the parameter maps between edge curve and surface curve, surface
-// parameters and frames, bending angles, the cached (u,v) box, the integrity check, the
-// record and the copy.
+// coedges of faces, the links, the parameter maps between edge curve and surface curve,
+// broken records, the release of the surface curves, the closest point and box, and the
+// mid parameter under a projection. Its measurements on the face are tested in
+// CurvedCoedge_Face_btest.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <cmath>
-
-#include "rq/base/Frame.h"
-#include "rq/base/IntervalVector2D.h"
-#include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
-#include "rq/bspline/BSplineSurface.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
@@ -34,7 +30,8 @@
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
-#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
+#include "rq/surfaces/Projection.h"
+#include "rq_lite/curved/CurvedCoedgeTestScene.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -52,6 +49,8 @@ using RQ::PSpaceCurve;
 using RQ::SurfaceCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
+using RQTest::SquareFace;
+using RQTest::UVSegment;
 
 namespace
 {
@@ -110,108 +109,6 @@ Interval Limits(CurvedCoedge const* coedge)
   EXPECT_EQ(coedge->Inquire_SurfaceCurveLimits(limits), Error::No_errors);
   return limits;
 }
-
-
-// A curved model with one sheet (no shells) on which a test lays out faces: each face on a
-// surface, its outer loop made of oriented edges whose coedges get the given surface
-// curves and senses. Everything goes with the model.
-struct FaceScene
-{
-  RQTest::CurvedWireScene wire;
-  RQ::CurvedSheet* sheet = nullptr;
-
-  struct Use
-  {
-    CurvedEdge* edge;
-    unsigned char orientation;
-    SurfaceCurve* curve;
-    unsigned char curveSense;
-  };
-
-  FaceScene()
-  {
-    RQ::BSplineServices::Install();
-    EXPECT_EQ(RQ::CurvedSheet::Op_Create(wire.model, &sheet, nullptr), Error::No_errors);
-  }
-
-  CurvedVertex* Vertex(Vector3D const& p) const { return wire.Vertex(p); }
-
-  // A face on `surface` bounded by the uses in order; its coedges, in loop order, go to
-  // `coedges` (may be null). `intervals` (may be null) gives each use's interval.
-  CurvedFace* Face(RQ::Surface* surface, unsigned char sense, std::vector<Use> const& uses,
-                   std::vector<CurvedCoedge*>* coedges = nullptr, RQ::Array<Interval> const* intervals = nullptr) const
-  {
-    CurvedFace* face = nullptr;
-    EXPECT_EQ(CurvedFace::Op_Create(sheet, surface, sense, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
-                                    nullptr),
-              Error::No_errors);
-    RQ::EntityList<CurvedEdge> edges;
-    RQ::Array<unsigned char> orientations;
-    RQ::EntityList<SurfaceCurve> curves;
-    RQ::Array<unsigned char> senses;
-    for (Use const& use : uses)
-    {
-      edges.Append(use.edge);
-      orientations.Append(use.orientation);
-      curves.Append(use.curve);
-      senses.Append(use.curveSense);
-    }
-    RQ::CurvedLoop* loop = nullptr;
-    RQ::EntityList<CurvedCoedge> created;
-    EXPECT_EQ(RQ::CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, intervals, &senses, &loop,
-                                        &created),
-              Error::No_errors);
-    if (coedges)
-      for (int i = 0; i < created.Size(); i++)
-        coedges->push_back(created[i]);
-    return face;
-  }
-};
-
-RQ::Plane* Plane_z0()
-{
-  RQ::Plane* plane = nullptr;
-  EXPECT_EQ(RQ::Plane::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), &plane),
-            Error::No_errors);
-  return plane;
-}
-
-// The straight parameter-space segment a -> b on the surface over [0, 1].
-PSpaceCurve* Segment(RQ::Surface const* surface, Vector2D const& a, Vector2D const& b)
-{
-  PSpaceCurve* curve = nullptr;
-  EXPECT_EQ(PSpaceCurve::Create_Linear(surface, a, b, &curve), Error::No_errors);
-  return curve;
-}
-
-// The unit square A(0,0,0) B(1,0,0) C(1,1,0) D(0,1,0) as a face on the plane z = 0, run
-// A B C D (counter-clockwise seen from +z), each coedge on the straight (u,v) segment of
-// its edge unless `curveAB` replaces the first one. coedges[0] is AB.
-struct SquareFace
-{
-  FaceScene scene;
-  std::vector<CurvedVertex*> v;
-  std::vector<CurvedEdge*> e;
-  std::vector<CurvedCoedge*> coedges;
-  RQ::Plane* plane = Plane_z0();
-  CurvedFace* face = nullptr;
-
-  explicit SquareFace(std::function<SurfaceCurve*(RQ::Plane*)> const& curveAB = nullptr,
-                      unsigned char senseAB = 0)
-  {
-    std::vector<Vector2D> const uv = {Vector2D(0, 0), Vector2D(1, 0), Vector2D(1, 1), Vector2D(0, 1)};
-    for (Vector2D const& p : uv)
-      v.push_back(scene.Vertex(Vector3D(p.U(), p.V(), 0.0)));
-    std::vector<FaceScene::Use> uses;
-    for (int i = 0; i < 4; i++)
-    {
-      e.push_back(RQTest::CurvedWireScene::Segment(v[i], v[(i + 1) % 4]));
-      SurfaceCurve* const curve = i == 0 && curveAB ? curveAB(plane) : Segment(plane, uv[i], uv[(i + 1) % 4]);
-      uses.push_back({e[i], 0, curve, static_cast<unsigned char>(i == 0 ? senseAB : 0)});
-    }
-    face = scene.Face(plane, 0, uses, &coedges);
-  }
-};
 
 RQ::Error Map_ToEdge(CurvedCoedge const* coedge, double t, double* u)
 {
@@ -385,6 +282,8 @@ TEST(CurvedCoedge, IdenticalCurvesMapParametersUnchanged)
   SurfaceCurve* const curve = ab->Inquire_SurfaceCurve(nullptr);
   Interval const piece(0.2, 0.9);
   ASSERT_EQ(ab->Attach_SurfaceCurve(curve, 0, &piece), Error::No_errors);
+  // The edge lets its line go (which the test then deletes) and takes the surface curve.
+  RQ::BindingEntityReference<RQ::Curve> const line(square.e[0]->Inquire_Curve(nullptr));
   ASSERT_EQ(square.e[0]->Attach_Curve(curve, 0, nullptr), Error::No_errors);
   for (double t : {0.0, 0.3, 0.95})
   {
@@ -409,7 +308,7 @@ TEST(CurvedCoedge, ParameterMapsPredictAndProject)
   };
   auto const x = [](double s) { return 1.6 * s - 0.6 * s * s; };
   auto const backwards = [](RQ::Plane* plane) -> SurfaceCurve* {
-    return Segment(plane, Vector2D(1, 0), Vector2D(0, 0));
+    return UVSegment(plane, Vector2D(1, 0), Vector2D(0, 0));
   };
   struct Case
   {
@@ -521,6 +420,17 @@ TEST(CurvedCoedge, JumpBeyondNinetyFivePercentIsRefused)
       "CurvedCoedge::%s:  Mapping out of CurvedEdge tolerance = %g (%5.2fx out of tol)\n", name, 0.001,
       std::fabs(1.0 - 2.0 * c.expected) / 0.001).ConstData();
     EXPECT_EQ(errors[0].substr(0, head.size()), head);
+    if (c.toEdge)
+      continue;
+    // The surface-curve map reports the coedge's accuracy first and compares the distance
+    // with the largest distance between the two curves, which coincide here.
+    std::string const beyond = "\tMapping greater than dist from Curve to SurfaceCurve = ";
+    EXPECT_EQ(errors[0].substr(head.size(), beyond.size()), beyond);
+    int reports = 0;
+    for (std::string const& text : log.Texts("info"))
+      if (text.find("CurvedTopologyTolerancer::Coedge_Report_Accuracy:\n") != std::string::npos)
+        ++reports;
+    EXPECT_EQ(reports, 1);
   }
 }
 
@@ -546,7 +456,7 @@ TEST(CurvedCoedge, MappedDistanceAgainstTheEdgeTolerance)
       SCOPED_TRACE(testing::Message() << (toEdge ? "to the edge " : "to the surface curve ") << c.offset);
       double const offset = c.offset;
       SquareFace square([offset](RQ::Plane* plane) -> SurfaceCurve* {
-        return Segment(plane, Vector2D(0, offset), Vector2D(1, offset));
+        return UVSegment(plane, Vector2D(0, offset), Vector2D(1, offset));
       });
       CurvedCoedge* const ab = square.coedges[0];
       ASSERT_EQ(::CurvedTopologyTolerancer::Edge_Assign_Tolerance(square.e[0], tolerance, Error::No_errors),
@@ -574,4 +484,135 @@ TEST(CurvedCoedge, MappedDistanceAgainstTheEdgeTolerance)
         EXPECT_NE(texts[0].find("IsectProjPoint:\n"), std::string::npos);
       }
     }
+}
+
+// A record cut short, or with something else where the curve's UID belongs, hands out no
+// coedge.
+TEST(CurvedCoedge, BrokenRecordHandsOutNothing)
+{
+  for (bool withUID : {false, true})
+  {
+    SCOPED_TRACE(withUID ? "no surface-curve sense" : "text for the curve");
+    varntest::ScratchFolder folder{"rq_curved_coedge"};
+    std::string const path = folder.file("broken.xml");
+    RQTest::Write_CraftedFile(path, true, [withUID](RQ::DataStream& stream) {
+      stream.WriteObjectHeader("CurvedCoedge", 1);
+      for (int i = 0; i < 4; i++)
+        stream.WriteUID(0);
+      stream.WriteUInt8(0);
+      if (withUID)
+        stream.WriteUID(0);
+      else
+        stream.WriteCString("not a UID");
+      stream.WriteObjectFooter();
+    });
+    RQTest::RecordingErrorHandler log;
+    RQTest::FileStream in(path, true, false);
+    ASSERT_NE(in.Get(), nullptr);
+    RQTest::CurvedFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> read;
+    EXPECT_NE(reader.ReadDataStream(&read), Error::No_errors);
+    EXPECT_EQ(read.Size(), 0);
+    EXPECT_EQ(reader.UID_Inquire_Entity(1), nullptr);
+  }
+}
+
+// Killing the loop releases each coedge's surface curve and tells the edges and vertices.
+TEST(CurvedCoedge, KillingTheLoopReleasesTheSurfaceCurves)
+{
+  SquareFace square;
+  std::vector<RQ::BindingEntityReference<SurfaceCurve>> held;
+  for (CurvedCoedge const* coedge : square.coedges)
+    held.emplace_back(coedge->Inquire_SurfaceCurve(nullptr));
+  RQTest::EventCounter edge(square.e[0]);
+  RQTest::EventCounter start(square.v[0]);
+  RQTest::EventCounter end(square.v[1]);
+  ASSERT_EQ(square.face->Face::Inquire_FirstLoop()->Op_Kill(), Error::No_errors);
+  for (auto const& curve : held)
+  {
+    RQ::EntityList<CurvedCoedge> users;
+    EXPECT_EQ(CurvedCoedge::SurfaceCurve_Inquire_Coedges(curve.Get(), &users), Error::No_errors);
+    EXPECT_EQ(users.Size(), 0);
+  }
+  EXPECT_GE(edge.changes, 1);
+  EXPECT_GE(start.changes, 1);
+  EXPECT_GE(end.changes, 1);
+}
+
+// The closest point of the coedge's surface curve within the coedge's interval (and the
+// window asked for), reported on the coedge; the box of the whole surface curve.
+TEST(CurvedCoedge, ClosestPointAndExtentBox)
+{
+  SquareFace square;
+  CurvedCoedge* const ab = square.coedges[0];
+  Interval const piece(0.0, 0.5);
+  ASSERT_EQ(ab->Attach_SurfaceCurve(ab->Inquire_SurfaceCurve(nullptr), 0, &piece), Error::No_errors);
+  RQ::IsectProjPoint result;
+  EXPECT_EQ(ab->Compute_CoordMinimumDistance(Vector3D(0.25, 1.0, 0.0), nullptr, nullptr, &result), Error::No_errors);
+  EXPECT_EQ(result.end1.entity, ab);
+  EXPECT_NEAR(result.end1.s[0], 0.25, 1e-9);
+  EXPECT_NEAR(result.distance, 1.0, 1e-9);
+  // Beyond the interval the nearest point is its end.
+  EXPECT_EQ(ab->Compute_CoordMinimumDistance(Vector3D(0.9, 0.0, 0.0), nullptr, nullptr, &result), Error::No_errors);
+  EXPECT_NEAR(result.end1.s[0], 0.5, 1e-9);
+  RQ::IntervalVector3D box;
+  EXPECT_EQ(ab->Inquire_ExtentBox(box), Error::No_errors);
+  EXPECT_NEAR(box[0].Min(), 0.0, 1e-9);
+  EXPECT_NEAR(box[0].Max(), 1.0, 1e-9);
+  ASSERT_EQ(ab->Detach_SurfaceCurve(), Error::No_errors);
+  bool flag = true;
+  Interval const window(0.0, 1.0);
+  EXPECT_EQ(ab->Compute_CoordMinimumDistance(Vector3D(0.25, 1.0, 0.0), &window, &flag, &result),
+            Error::Missing_geometry);
+  EXPECT_FALSE(flag);
+  EXPECT_FALSE(result.Valid());
+  EXPECT_EQ(ab->Inquire_ExtentBox(box), Error::Missing_geometry);
+}
+
+// The middle of the edge and the curve parameter a projection puts there: along the
+// normals the same parameter; along a direction the crossing of the line through the
+// edge's middle (farther than the tolerance: 2049 and the message); another kind 2089.
+TEST(CurvedCoedge, MidParameterUnderAProjection)
+{
+  SquareFace square;
+  CurvedCoedge* const ab = square.coedges[0];
+  // Over AB at height 1, its parameter running from 0 at x = -1 to 4 at x = 3.
+  RQ::Line* const over = RQTest::CurvedWireScene::Line(Vector3D(-1.0, 0.0, 1.0), Vector3D(3.0, 0.0, 1.0));
+  RQ::BindingEntityReference<RQ::Line> const hold(over);
+  RQ::Projection projection;
+  struct Case
+  {
+    char const* name;
+    int kind;
+    Vector3D direction;
+    Error result;
+    double edgeParm;
+    double curveParm;
+    char const* message;
+  };
+  std::vector<Case> const cases = {
+    {"along the normals", RQ::Projection::Kind_Normal, Vector3D(0, 0, 1), Error::No_errors, 0.5, 0.5, nullptr},
+    {"straight up", RQ::Projection::Kind_Direction, Vector3D(0, 0, 1), Error::No_errors, 0.5, 1.5, nullptr},
+    {"slanting", RQ::Projection::Kind_Direction, Vector3D(1, 0, 1), Error::No_errors, 0.5, 2.5, nullptr},
+    {"missing the curve", RQ::Projection::Kind_Direction, Vector3D(0, 1, 1), Error::Geometry_unknown, 0.5, 1.5,
+     "Curve_Compute_ProjectedParameter:  Cannot accurately compute projected parameter!\n"},
+    {"unknown kind", 7, Vector3D(0, 0, 1), Error::Invalid_specification, 0.5, 0.0,
+     "INTERNAL ERROR:  CurvedCoedge::Compute_MidProjectedParameter:  Unknown projection type!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    projection.kind = c.kind;
+    projection.direction = c.direction;
+    RQTest::RecordingErrorHandler log;
+    double edgeParm = -1.0;
+    double curveParm = -1.0;
+    EXPECT_EQ(ab->Compute_MidProjectedParameter(over, &projection, 1e-6, &edgeParm, &curveParm), c.result);
+    EXPECT_NEAR(edgeParm, c.edgeParm, 1e-9);
+    EXPECT_NEAR(curveParm, c.curveParm, 1e-6);
+    std::vector<std::string> expected;
+    if (c.message)
+      expected.push_back(c.message);
+    EXPECT_EQ(log.Texts("error"), expected);
+  }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,17 +12,25 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
@@ -331,4 +340,362 @@ TEST(CurvedFace, ACopyOfTheModelHasItsOwnFacesOnTheSameSurfaceWithTheSense)
   ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &onPlane), Error::No_errors);
   EXPECT_EQ(onPlane.Size(), 2);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+namespace
+{
+
+// The unit square in z = 0 with edges AB, BC, CD, DA in one wire scene.
+struct SquareEdges
+{
+  RQTest::CurvedWireScene scene;
+  std::vector<RQ::CurvedVertex*> v;
+  std::vector<RQ::CurvedEdge*> e;
+
+  SquareEdges()
+  {
+    for (Vector3D const& p : {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)})
+      v.push_back(scene.Vertex(p));
+    for (int i = 0; i < 4; i++)
+      e.push_back(RQTest::CurvedWireScene::Segment(v[i], v[(i + 1) % 4]));
+  }
+  CurvedSheet* Sheet() const
+  {
+    CurvedSheet* sheet = nullptr;
+    EXPECT_EQ(CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors);
+    return sheet;
+  }
+};
+
+} // namespace
+
+TEST(CurvedFace, CreationWithEdgesMakesTheOuterLoopOrRemovesTheFace)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<int> order;
+    Error result;
+  };
+  for (Case const& c : {Case{"chained", {0, 1, 2, 3}, Error::No_errors},
+                        Case{"not chained", {0, 2, 1, 3}, Error::Invalid_topology}})
+  {
+    SCOPED_TRACE(c.what);
+    SquareEdges const square;
+    CurvedSheet* const sheet = square.Sheet();
+    RQ::Plane* const plane = New_Plane();
+    RQ::BindingEntityReference<RQ::Plane> const hold(plane);
+    RQ::EntityList<RQ::CurvedEdge> edges;
+    RQ::Array<unsigned char> senses;
+    RQ::EntityList<RQ::SurfaceCurve> curves;
+    for (int i : c.order)
+    {
+      edges.Append(square.e[i]);
+      senses.Append(0);
+      curves.Append(nullptr);
+    }
+    RQ::EntityList<RQ::CurvedCoedge> coedges;
+    coedges.Append(nullptr);
+    CurvedFace* face = reinterpret_cast<CurvedFace*>(&face);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, plane, 0, &edges, &senses, nullptr, &curves, nullptr, nullptr, &face,
+                                    &coedges),
+              c.result);
+    if (c.result != Error::No_errors)
+    {
+      EXPECT_EQ(face, nullptr);
+      EXPECT_EQ(coedges.Size(), 0);
+      EXPECT_EQ(sheet->Inquire_FirstFace(), nullptr);
+      RQ::EntityList<CurvedFace> onPlane;
+      ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &onPlane), Error::No_errors);
+      EXPECT_EQ(onPlane.Size(), 0);
+      EXPECT_EQ(log.Texts("error").size(), 2u);
+      continue;
+    }
+    ASSERT_NE(face, nullptr);
+    RQ::CurvedLoop* const loop = RQ::CurvedLoop::Downcast(face->Inquire_FirstLoop());
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->Inquire_NextInFace(), loop);
+    ASSERT_EQ(coedges.Size(), 4);
+    for (int i = 0; i < 4; i++)
+    {
+      EXPECT_EQ(coedges[i]->Inquire_Edge(), square.e[i]);
+      EXPECT_EQ(coedges[i]->Inquire_Loop(), loop);
+    }
+    EXPECT_EQ(loop->Inquire_FirstCoedge(), coedges[0]);
+  }
+}
+
+TEST(CurvedFace, CurvesAndSurfaceCurvesAreListedOnceInLoopOrder)
+{
+  RQTest::CurvedWireScene const scene;
+  RQ::CurvedVertex* const east = scene.Vertex(Vector3D(1, 0, 0));
+  RQ::CurvedVertex* const west = scene.Vertex(Vector3D(-1, 0, 0));
+  // One circle split into two edges: the face lists it once.
+  RQ::Circle* const circle = RQTest::CurvedWireScene::UnitCircle();
+  RQ::Interval const upper(0.0, 180.0);
+  RQ::Interval const lower(180.0, 360.0);
+  RQ::EntityList<RQ::CurvedEdge> edges;
+  edges.Append(RQTest::CurvedWireScene::Edge(nullptr, east, west, circle, 0, &upper));
+  edges.Append(RQTest::CurvedWireScene::Edge(nullptr, west, east, circle, 0, &lower));
+  CurvedSheet* sheet = nullptr;
+  ASSERT_EQ(CurvedSheet::Op_Create(scene.model, &sheet, nullptr), Error::No_errors);
+  RQ::Plane* const plane = New_Plane();
+  RQ::BSplineServices::Install();
+  RQ::PSpaceCurve* segment = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(plane, RQ::Vector2D(1, 0), RQ::Vector2D(-1, 0), &segment),
+            Error::No_errors);
+  // The same surface curve named twice (it does not fit the arcs; the lists do not care).
+  RQ::EntityList<RQ::SurfaceCurve> curves;
+  curves.Append(segment);
+  curves.Append(segment);
+  RQ::Array<unsigned char> senses;
+  senses.Append(0);
+  senses.Append(0);
+  RQ::Array<unsigned char> curveSenses;
+  curveSenses.Append(0);
+  curveSenses.Append(1);
+  CurvedFace* face = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(sheet, plane, 0, &edges, &senses, nullptr, &curves, nullptr, &curveSenses, &face,
+                                  nullptr),
+            Error::No_errors);
+  RQ::EntityList<RQ::Curve> listed(static_cast<RQ::Curve*>(nullptr));
+  face->Inquire_Curves(&listed);
+  ASSERT_EQ(listed.Size(), 1);
+  EXPECT_EQ(listed[0], circle);
+  RQ::EntityList<RQ::SurfaceCurve> surfaceCurves(static_cast<RQ::SurfaceCurve*>(nullptr));
+  face->Inquire_SurfaceCurves(&surfaceCurves);
+  ASSERT_EQ(surfaceCurves.Size(), 1);
+  EXPECT_EQ(surfaceCurves[0], segment);
+  // A face without loops lists nothing.
+  CurvedFace* bare = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(sheet, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &bare,
+                                  nullptr),
+            Error::No_errors);
+  bare->Inquire_Curves(&listed);
+  EXPECT_EQ(listed.Size(), 0);
+}
+
+TEST(CurvedFace, ASingularLoopCannotBeClassified)
+{
+  SquareEdges const square;
+  CurvedFace* const face = RQTest::CurvedPlanarFaceScene::Bare_Face(square.Sheet(), New_Plane());
+  RQ::CurvedLoop* singular = nullptr;
+  ASSERT_EQ(RQ::CurvedLoop::Op_CreateSingular(face, square.v[0], &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  RQ::SetClassification where = RQ::SetClassification_In;
+  RQ::Vector2D shift(1.0, 1.0);
+  EXPECT_EQ(face->Classify_Loop_Parametrically(singular, nullptr, &where, &shift), Error::Singular_loop);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(shift[0], 0.0);
+  EXPECT_EQ(shift[1], 0.0);
+  where = RQ::SetClassification_In;
+  EXPECT_EQ(face->Classify_Loop(singular, nullptr, &where), Error::Singular_loop);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(log.Texts("error"),
+            (std::vector<std::string>{"CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n",
+                                      "CurvedFace::Classify_Loop_Parametrically:  Cannot classify singular Loops!\n"}));
+}
+
+TEST(CurvedFace, ALoopIsClassifiedByTheStartOfItsFirstCoedge)
+{
+  // The point classifier of the operations layer stood in for: it records the point and
+  // the loops and answers inside.
+  static RQ::Vector2D seenPoint;
+  static RQ::EntityList<RQ::CurvedLoop> const* seenLoops = nullptr;
+  static RQ::CurvedOperationsServices table{};
+  table.Face_Classify_SurfaceParameter = [](CurvedFace const*, RQ::Vector2D const& uv,
+                                            RQ::EntityList<RQ::CurvedLoop> const* loops, RQ::SetClassification* result,
+                                            RQ::Vector2D* shift) -> Error {
+    seenPoint = uv;
+    seenLoops = loops;
+    *result = RQ::SetClassification_In;
+    if (shift)
+      *shift = RQ::Vector2D(1.0, 0.0);
+    return Error::No_errors;
+  };
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(2, 3, 0), Vector3D(3, 3, 0), Vector3D(3, 4, 0), Vector3D(2, 4, 0)});
+  CurvedFace* const face = scene.Face({1, 2, 3, 0});
+  RQ::CurvedLoop const* const loop = RQ::CurvedLoop::Downcast(face->Inquire_FirstLoop());
+  ASSERT_NE(loop, nullptr);
+
+  RQ::CurvedOperationsServices::Install(&table);
+  RQ::EntityList<RQ::CurvedLoop> against;
+  RQ::SetClassification where = RQ::SetClassification_Out;
+  RQ::Vector2D shift(0.0, 0.0);
+  EXPECT_EQ(face->Classify_Loop_Parametrically(loop, &against, &where, &shift), Error::No_errors);
+  EXPECT_EQ(where, RQ::SetClassification_In);
+  EXPECT_EQ(shift[0], 1.0);
+  // The plane's origin is the first corner: the loop starts at (0, 0).
+  EXPECT_NEAR(seenPoint[0], 0.0, 1e-12);
+  EXPECT_NEAR(seenPoint[1], 0.0, 1e-12);
+  EXPECT_EQ(seenLoops, &against);
+  // The Face slot takes the same road without a shift.
+  where = RQ::SetClassification_Out;
+  EXPECT_EQ(face->Classify_Loop(loop, nullptr, &where), Error::No_errors);
+  EXPECT_EQ(where, RQ::SetClassification_In);
+  EXPECT_EQ(seenLoops, nullptr);
+  RQ::CurvedOperationsServices::Install(nullptr);
+
+  // Without surface curves the start point is unknown.
+  RQ::CurvedCoedge* const first = loop->Inquire_FirstCoedge();
+  ASSERT_EQ(first->Detach_SurfaceCurve(), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(face->Classify_Loop_Parametrically(loop, nullptr, &where, &shift), Error::Missing_geometry);
+  EXPECT_EQ(where, RQ::SetClassification_Out);
+  EXPECT_EQ(shift[0], 0.0);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                  "CurvedFace::Classify_Loop_Parametrically:  Cannot compute point for Loop "
+                                  "classification!\n"});
+}
+
+TEST(CurvedFace, ReversingAFaceReversesItsLoopAndFlipsItsSense)
+{
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  RQ::CurvedLoop const* const loop = RQ::CurvedLoop::Downcast(face->Inquire_FirstLoop());
+  ASSERT_NE(loop, nullptr);
+  RQ::CurvedVertex* const start = loop->Inquire_FirstCoedge()->Inquire_StartVertex();
+  RQ::CurvedVertex* const next = loop->Inquire_FirstCoedge()->Inquire_EndVertex();
+  ASSERT_EQ(face->Op_Reverse_Orientation(), Error::No_errors);
+  unsigned char sense = 0;
+  face->Inquire_Surface(&sense);
+  EXPECT_EQ(sense, 1);
+  // The ring runs the other way round: the coedge ending at the old start came from its
+  // old successor.
+  RQ::CurvedCoedge const* const into = loop->Inquire_FirstCoedge();
+  bool found = false;
+  RQ::CurvedCoedge const* coedge = into;
+  for (int i = 0; i < 4 && !found; i++, coedge = coedge->Inquire_NextInLoop())
+    found = coedge->Inquire_StartVertex() == next && coedge->Inquire_EndVertex() == start;
+  EXPECT_TRUE(found);
+}
+
+TEST(CurvedFace, WithSeveralLoopsTheLimitsAndBoxAreTheFirstLoopsAlone)
+{
+  // The square [0, 2]^2 in z = 0 with the hole [0.5, 1.5]^2, run clockwise.
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 2, 0), Vector3D(0, 2, 0),
+                                       Vector3D(0.5, 0.5, 0), Vector3D(1.5, 0.5, 0), Vector3D(1.5, 1.5, 0),
+                                       Vector3D(0.5, 1.5, 0)});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  ASSERT_NE(scene.Add_Loop(face, {4, 7, 6, 5}, false), nullptr);
+  int loops = 0;
+  face->Inquire_Loops(nullptr, &loops);
+  ASSERT_EQ(loops, 2);
+  RQ::IntervalVector2D limits;
+  ASSERT_EQ(face->Compute_SurfaceLimits(limits), Error::No_errors);
+  for (int axis = 0; axis < 2; axis++)
+  {
+    EXPECT_NEAR(limits[axis].Min(), 0.0, 1e-9);
+    EXPECT_NEAR(limits[axis].Max(), 2.0, 1e-9);
+  }
+  RQ::IntervalVector3D box;
+  ASSERT_EQ(face->Inquire_ExtentBox(box), Error::No_errors);
+  for (int axis = 0; axis < 2; axis++)
+  {
+    EXPECT_NEAR(box[axis].Min(), 0.0, 1e-6);
+    EXPECT_NEAR(box[axis].Max(), 2.0, 1e-6);
+  }
+  // The inner loop leads once the outer one is taken out first.
+  RQ::Loop* const outer = face->Inquire_FirstLoop();
+  RQ::Loop* const inner = outer->Inquire_NextInFace();
+  ASSERT_EQ(face->Op_Transfer_Loop(inner, true), Error::No_errors);
+  ASSERT_EQ(face->Inquire_FirstLoop(), inner);
+  ASSERT_EQ(face->Compute_SurfaceLimits(limits), Error::No_errors);
+  for (int axis = 0; axis < 2; axis++)
+  {
+    EXPECT_NEAR(limits[axis].Min(), 0.5, 1e-9);
+    EXPECT_NEAR(limits[axis].Max(), 1.5, 1e-9);
+  }
+}
+
+TEST(CurvedFace, ASurfaceWithAKinkOnlyWarnsInTheIntegrityCheck)
+{
+  // A bilinear surface folded by 45 degrees along v = 1: u from 0 to 1, v from 0 to 2.
+  RQ::BSplineServices::Install();
+  RQ::BSplineSurface* folded = nullptr;
+  ASSERT_EQ(RQ::BSplineSurface::Create(&folded, 2, 3, 1, 1, false, false, 3), Error::No_errors);
+  for (int i = 0; i < 4; i++)
+    ASSERT_EQ(folded->bsplineData.Assign_Knot(i, 0, i < 2 ? 0.0 : 1.0), Error::No_errors);
+  double const knotsV[5] = {0.0, 0.0, 1.0, 2.0, 2.0};
+  for (int i = 0; i < 5; i++)
+    ASSERT_EQ(folded->bsplineData.Assign_Knot(i, 1, knotsV[i]), Error::No_errors);
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 2; i++)
+    {
+      double const point[3] = {static_cast<double>(i), j == 2 ? 1.0 + std::sqrt(0.5) : static_cast<double>(j),
+                               j == 2 ? std::sqrt(0.5) : 0.0};
+      ASSERT_EQ(folded->bsplineData.Assign_ControlPoint(i, j, point), Error::No_errors);
+    }
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(folded->Check_Integrity(0, nullptr), Error::Surface_not_c1);
+  SheetScene const scene;
+  CurvedFace* const face = scene.Face(folded, 0);
+  log.Forget();
+  EXPECT_EQ(face->Check_Integrity(0, nullptr), Error::No_errors);
+  // The abstract face's check first notes the missing loop.
+  EXPECT_EQ(log.Texts("warning"), (std::vector<std::string>{"fl_p_ NULL!\n",
+                                                             "CurvedFace has support Surface with C1 discontinuties!!\n"}));
+}
+
+TEST(CurvedFace, OnlyFacesAreListedAmongTheSurfacesReferences)
+{
+  // The plane of a scene face also carries the four (u,v) segments of its coedges.
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  RQ::Surface const* const plane = face->Inquire_Surface(nullptr);
+  RQ::EntityList<CurvedFace> faces;
+  ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &faces), Error::No_errors);
+  ASSERT_EQ(faces.Size(), 1);
+  EXPECT_EQ(faces[0], face);
+  ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(nullptr, &faces), Error::No_errors);
+  EXPECT_EQ(faces.Size(), 0);
+}
+
+TEST(CurvedFace, ARecordCutShortHandsOutNothing)
+{
+  // Cut inside the face's record after its Face part (before the surface and sense), or
+  // inside the sheet's record after its box.
+  struct Case
+  {
+    char const* record;
+    int lines;
+  };
+  varntest::ScratchFolder const folder("rq_curved_face");
+  for (Case const& c : {Case{"<CurvedFace", 4}, Case{"<CurvedSheet", 4}})
+  {
+    SCOPED_TRACE(c.record);
+    SheetScene const scene;
+    scene.Face(New_Plane(), 1);
+    std::string const path = folder.file("face.xml");
+    RQ::EntityList<RQ::Entity> written(scene.model);
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, true), Error::No_errors);
+    std::string const text = RQTest::File_Contents(path);
+    std::size_t cut = text.find(c.record);
+    ASSERT_NE(cut, std::string::npos);
+    for (int line = 0; line < c.lines; line++)
+      cut = text.find('\n', cut) + 1;
+    std::string const shortPath = folder.file("short.xml");
+    {
+      std::ofstream out(shortPath);
+      out << text.substr(0, cut);
+    }
+    RQTest::FileStream in(shortPath, true, false);
+    RQTest::CurvedFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> result;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_NE(reader.ReadDataStream(&result), Error::No_errors);
+    EXPECT_EQ(result.Size(), 0);
+    // The records read before the cut are the test's to delete; the cut one made nothing.
+    int records = 0;
+    for (std::size_t at = text.find(" UID=\""); at < cut; at = text.find(" UID=\"", at + 1))
+      records++;
+    for (int uid = 1; uid <= records; uid++)
+    {
+      RQ::Entity* const entity = reader.UID_Inquire_Entity(static_cast<unsigned long>(uid));
+      EXPECT_EQ(entity != nullptr, uid < records) << uid;
+      if (entity)
+        entity->Delete();
+    }
+  }
 }

@@ -27,6 +27,7 @@
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/SeamCurve.h"
 #include "rq/topology/Wire.h"
 #include "rq_lite/object/NativeFileTools.h"
 
@@ -59,6 +60,7 @@ public:
     Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
     Register_EntityReader("CurvedLoop", &RQ::CurvedLoop::Read_Native);
     Register_EntityReader("IsoparameterCurve", &Reading<RQ::IsoparameterCurve>::Read_Native);
+    Register_EntityReader("SeamCurve", &Reading<RQ::SeamCurve>::Read_Native);
   }
 
 protected:

@@ -230,7 +230,9 @@ TEST(CurvedTopologyTolerancer, VertexAssignmentsBelowTheFloorAreRefused)
     SCOPED_TRACE(c.name);
     ASSERT_EQ(RQ::ChangeEvent(scene.edge).Broadcast(), Error::No_errors);
     if (c.edgeTolerance > 0.0)
+    {
       ASSERT_EQ(Tolerancer::Edge_Assign_Tolerance(scene.edge, c.edgeTolerance, Error::No_errors), Error::No_errors);
+    }
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(Tolerancer::Vertex_Assign_Tolerance(scene.a, c.assigned, Error::No_errors), c.expected);
     if (c.message)
@@ -377,13 +379,17 @@ TEST(CurvedTopologyTolerancer, TransformsScaleCachedTolerancesWithinBounds)
     ASSERT_EQ(Tolerancer::Edge_Assign_Tolerance(scene.edge, c.before, Error::Missing_geometry), Error::No_errors);
     bool const vertexToo = c.before >= LSP;
     if (vertexToo)
+    {
       ASSERT_EQ(Tolerancer::Vertex_Assign_Tolerance(scene.a, c.before, Error::No_errors), Error::No_errors);
+    }
     ASSERT_EQ(scene.model->Apply_Transform(c.matrix), Error::No_errors);
     Error stored;
     EXPECT_NEAR(Cached(scene.edge, &stored), c.after, 1e-12 * c.after);
     EXPECT_EQ(stored, Error::Missing_geometry);
     if (vertexToo)
+    {
       EXPECT_NEAR(Cached(scene.a), c.after, 1e-12 * c.after);
+    }
     // Nothing cached stays uncached.
     EXPECT_EQ(Cached(scene.b), -1.0);
   }
@@ -570,7 +576,9 @@ TEST(CurvedTopologyTolerancer, EdgeIntegrityChecksItsToleranceAgainstItsRange)
       c.claimed < 0.0 ? CurvedWireScene::Line(a->Inquire_Point(), b->Inquire_Point()) : ClaimingCurve(c.claimed);
     CurvedEdge* const edge = CurvedWireScene::Edge(nullptr, a, b, curve, 0, nullptr);
     if (c.edgeTolerance > 0.0)
+    {
       ASSERT_EQ(Tolerancer::Edge_Assign_Tolerance(edge, c.edgeTolerance, Error::No_errors), Error::No_errors);
+    }
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(edge->Check_Integrity(0, nullptr), c.expected);
     EXPECT_EQ(log.Texts("warning"), c.warnings);
