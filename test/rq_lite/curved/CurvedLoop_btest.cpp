@@ -1281,3 +1281,15 @@ TEST(CurvedLoop, MakeEdgeAndFaceMovesEnclosedLoopsToTheNewFace)
   scene.face->Inquire_Loops(nullptr, &loops);
   EXPECT_EQ(loops, 1);
 }
+
+// A singular loop of the face passes its check: it has no coedges to orient or to classify.
+TEST(CurvedLoop, IntegrityOfASingularLoopIsItsPlaceInTheFace)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(singular->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_TRUE(recorder.Texts("error").empty());
+}
