@@ -27,6 +27,7 @@
 #include "rq/surfaces/SeamCurve.h"
 #include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/Torus.h"
+#include "rq_lite/curved/CurvedIntegrationStandIn.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -178,49 +179,56 @@ double ChosenLoopArea::area = 0.0;
 bool ChosenLoopArea::zero = false;
 bool ChosenLoopArea::open = false;
 
-// The loop integration stand-in that computes: the signed area of the polygon through the
-// coedges' start points in (u,v), seen from the face's side.
-struct PolygonLoopArea
+// The rectangle loop over the box on the face over new edges between placeholder vertices
+// at the origin.
+CurvedLoop* Placeholder_Rectangle(CurvedWireScene const& wires, CurvedFace* face, IntervalVector2D const& box)
 {
-  static Error Compute(CurvedLoop const* loop, bool* zeroArea, bool* open, double* area)
+  std::vector<CurvedVertex*> v;
+  for (int i = 0; i < 4; i++)
+    v.push_back(wires.Vertex(Vector3D(0, 0, 0)));
+  EntityList<CurvedEdge> edges;
+  edges.Append(CurvedWireScene::Edge(nullptr, v[0], v[1], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[1], v[2], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[3], v[2], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[0], v[3], nullptr, 0, nullptr));
+  Array<unsigned char> orientations;
+  for (unsigned char o : {0, 0, 1, 1})
+    orientations.Append(o);
+  CurvedLoop* loop = nullptr;
+  EXPECT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, box, edges, orientations, &loop), Error::No_errors);
+  return loop;
+}
+
+// Stands in for the point classification of the operations layer while installed: a
+// point is inside a face when it lies in the (u,v) box of the face's first loop, with a
+// chosen period shift; the loops it was asked against are kept.
+struct BoxClassifier
+{
+  static RQ::Vector2D& Shift()
   {
-    *zeroArea = false;
-    *open = false;
-    *area = 0.0;
-    EntityList<CurvedCoedge> coedges;
-    loop->Inquire_Coedges(&coedges, nullptr);
-    std::vector<RQ::Vector2D> points;
-    for (int i = 0; i < coedges.Size(); i++)
-    {
-      RQ::Vector2D uv;
-      Error const error = coedges[i]->Compute_StartSurfaceParameter(uv, nullptr);
-      if (error != Error::No_errors)
-        return error;
-      points.push_back(uv);
-    }
-    for (size_t i = 0; i < points.size(); i++)
-    {
-      RQ::Vector2D const& a = points[i];
-      RQ::Vector2D const& b = points[(i + 1) % points.size()];
-      *area += 0.5 * (a.U() * b.V() - b.U() * a.V());
-    }
-    unsigned char sense = 0;
-    loop->Inquire_Face()->Inquire_Surface(&sense);
-    if (sense == 1)
-      *area = -*area;
-    *zeroArea = std::abs(*area) < 1e-12;
-    return Error::No_errors;
+    static RQ::Vector2D shift(0.0, 0.0);
+    return shift;
+  }
+  static std::vector<CurvedLoop const*>& Asked()
+  {
+    static std::vector<CurvedLoop const*> asked;
+    return asked;
   }
 
-  RQ::CurvedOperationsServices table;
-  RQ::CurvedOperationsServices const* previous = RQ::CurvedOperationsServices::Inquire();
-
-  PolygonLoopArea()
+  static Error Classify(CurvedFace const* face, RQ::Vector2D const& uv, EntityList<CurvedLoop> const* loops,
+                        RQ::SetClassification* result, RQ::Vector2D* shift)
   {
-    table.Loop_Compute_Area2D = &Compute;
-    RQ::CurvedOperationsServices::Install(&table);
+    Asked().clear();
+    if (loops)
+      for (int i = 0; i < loops->Size(); i++)
+        Asked().push_back((*loops)[i]);
+    IntervalVector2D box;
+    Error const error = CurvedLoop::Downcast(face->Inquire_FirstLoop())->Compute_SurfaceLimits(box);
+    *result = error == Error::No_errors && box.ContainsPoint(uv) ? RQ::SetClassification_In : RQ::SetClassification_Out;
+    if (shift)
+      *shift = Shift();
+    return error;
   }
-  ~PolygonLoopArea() { RQ::CurvedOperationsServices::Install(previous); }
 };
 
 // The rectangle [0, 2] x [0, 1] on the xy plane as six edges through P0 (0,0), P1 (1,0),
@@ -235,12 +243,18 @@ struct SplitScene
   CurvedLoop* loop = nullptr;
   std::vector<CurvedCoedge*> c;
 
-  SplitScene()
+  CurvedLoop* hole = nullptr;
+
+  // With `hole`, the face also gets the inner loop of the box [1.25, 1.75] x [0.25, 0.75].
+  explicit SplitScene(bool withHole = false)
   {
     EXPECT_EQ(RQ::CurvedSheet::Op_Create(wires.model, &sheet, nullptr), Error::No_errors);
     EXPECT_EQ(CurvedFace::Op_Create(sheet, plane, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
                                     nullptr),
               Error::No_errors);
+    // Made first, it becomes an inner loop when the outer loop comes.
+    if (withHole)
+      hole = Placeholder_Rectangle(wires, face, IntervalVector2D(1.25, 1.75, 0.25, 0.75));
     for (Vector3D const& at :
          {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 1, 0), Vector3D(1, 1, 0),
           Vector3D(0, 1, 0)})
@@ -1011,7 +1025,7 @@ TEST(CurvedLoop, KillAndMakeEdgeJoinsASingularLoop)
 // faces keep a counter-clockwise outer loop of four coedges.
 TEST(CurvedLoop, MakeEdgeAndFaceSplitsTheFaceOnItsSurface)
 {
-  PolygonLoopArea const area;
+  RQTest::CurvedIntegrationStandIn const area;
   SplitScene scene;
   ASSERT_NE(scene.loop, nullptr);
   RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
@@ -1176,4 +1190,106 @@ TEST(CurvedLoop, SofteningTakesTheSeamEdgeOutOfAString)
   EXPECT_NE(right->Inquire_String(), nullptr);
   EXPECT_NE(left->Inquire_String(), nullptr);
   EXPECT_NE(left->Inquire_String(), right->Inquire_String());
+}
+
+// The check of an inner loop: clockwise, then its place among the face's other loops,
+// which it is classified against (itself left out); an open inner loop still has its
+// place checked.
+TEST(CurvedLoop, IntegrityOfAnInnerLoopChecksItsPlaceInTheFace)
+{
+  struct Case
+  {
+    char const* name;
+    double area;
+    bool open;
+    IntervalVector2D outerBox;
+    RQ::Vector2D shift;
+    Error result;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  IntervalVector2D const around(0.0, 1.0, 0.0, 1.0);
+  IntervalVector2D const aside(2.0, 3.0, 0.0, 1.0);
+  RQ::Vector2D const none(0.0, 0.0);
+  std::vector<Case> const cases = {
+    {"inside", -1.0, false, around, none, Error::No_errors, {}, {}},
+    {"counter-clockwise", 1.0, false, around, none, Error::Invalid_topology, {"Loop orientation incorrect!\n"}, {}},
+    {"outside", -1.0, false, aside, none, Error::Invalid_topology,
+     {"Interior CurvedLoop not in CurvedFace interior!\n"}, {}},
+    {"another period", -1.0, false, around, RQ::Vector2D(360.0, 0.0), Error::Invalid_topology,
+     {"Interior CurvedLoop in wrong period of periodic Surface!\n"}, {}},
+    {"open and outside", 1.0, true, aside, none, Error::Invalid_topology,
+     {"Interior CurvedLoop not in CurvedFace interior!\n"}, {"Loop is not closed!\n"}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedWireScene wires;
+    RQ::CurvedSheet* sheet = nullptr;
+    ASSERT_EQ(RQ::CurvedSheet::Op_Create(wires.model, &sheet, nullptr), Error::No_errors);
+    CurvedFace* face = nullptr;
+    ASSERT_EQ(CurvedFace::Op_Create(sheet, New_Plane(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    &face, nullptr),
+              Error::No_errors);
+    CurvedLoop const* const inner = Placeholder_Rectangle(wires, face, IntervalVector2D(0.25, 0.75, 0.25, 0.75));
+    CurvedLoop const* const outer = Placeholder_Rectangle(wires, face, c.outerBox);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(outer, nullptr);
+    RQ::Loop::TopolType type = RQ::Loop::TopolType_Singular;
+    ASSERT_EQ(inner->Inquire_TopologicalType(&type), Error::No_errors);
+    ASSERT_EQ(type, RQ::Loop::TopolType_Inner);
+
+    ChosenLoopArea chosen(c.area, false, c.open);
+    chosen.table.Face_Classify_SurfaceParameter = &BoxClassifier::Classify;
+    RQ::CurvedOperationsServices::Install(&chosen.table);
+    BoxClassifier::Shift() = c.shift;
+    BoxClassifier::Asked().clear();
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(inner->Check_Integrity(0, nullptr), c.result);
+    EXPECT_EQ(recorder.Texts("error"), c.errors);
+    EXPECT_EQ(recorder.Texts("warning"), c.warnings);
+    if (c.area < 0.0 || c.open)
+      EXPECT_EQ(BoxClassifier::Asked(), std::vector<CurvedLoop const*>{outer});
+  }
+}
+
+// A split moves the old face's other loops that lie inside the new face into it.
+TEST(CurvedLoop, MakeEdgeAndFaceMovesEnclosedLoopsToTheNewFace)
+{
+  SplitScene scene(true);
+  ASSERT_NE(scene.loop, nullptr);
+  ASSERT_NE(scene.hole, nullptr);
+  ASSERT_EQ(scene.hole->Inquire_Face(), scene.face);
+  RQTest::CurvedIntegrationStandIn const area;
+  RQ::CurvedOperationsServices table = *RQ::CurvedOperationsServices::Inquire();
+  table.Face_Classify_SurfaceParameter = &BoxClassifier::Classify;
+  RQ::CurvedOperationsServices const* const previous = RQ::CurvedOperationsServices::Inquire();
+  RQ::CurvedOperationsServices::Install(&table);
+  BoxClassifier::Shift() = RQ::Vector2D(0.0, 0.0);
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
+  Interval const range(0.0, 1.0);
+  CurvedEdge* edge = nullptr;
+  CurvedFace* face = nullptr;
+  EXPECT_EQ(scene.loop->Euler_Make_EdgeAndFace(scene.c[1], scene.c[4], curve, &range, 0, &edge, &face),
+            Error::No_errors);
+  RQ::CurvedOperationsServices::Install(previous);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(scene.hole->Inquire_Face(), face);
+  int loops = 0;
+  face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 2);
+  scene.face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 1);
+}
+
+// A singular loop of the face passes its check: it has no coedges to orient or to classify.
+TEST(CurvedLoop, IntegrityOfASingularLoopIsItsPlaceInTheFace)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(singular->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_TRUE(recorder.Texts("error").empty());
 }
