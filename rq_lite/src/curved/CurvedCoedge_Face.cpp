@@ -266,7 +266,9 @@ Error CurvedCoedge::Compute_SurfaceLimits(IntervalVector2D& box) const
     BSplineCurve* const copy = BSplineCurve::Downcast(EntityCopier::Copy(pspace, false, false));
     if (!copy)
       return Error::Insufficient_memory;
-    error = copy->Relimit(interval);
+    // A piece of no length cannot be relimited to: it is the sliver case of Relimit, which
+    // does not report it for a point beyond the middle of the curve.
+    error = interval.Max() > interval.Min() ? copy->Relimit(interval) : Error(Error::Interval_too_small);
     if (error == Error::No_errors)
       error = copy->Inquire_ExtentBox(extent);
     copy->Delete();

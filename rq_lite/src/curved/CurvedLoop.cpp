@@ -123,6 +123,30 @@ bool Lists_Match(EntityList<CurvedEdge> const* edges, Array<unsigned char> const
   return true;
 }
 
+// Moves each new coedge that went provisionally onto a crowded edge (no place given) to its
+// place around the edge; every edge is processed and the last relocation error wins.
+// `openEdge` tells whether some edge has only one use.
+Error Relocate_Deferred(EntityList<CurvedEdge> const& edges, EntityList<CurvedCoedge> const* coedges,
+                        EntityList<Coedge> const& created, bool* openEdge)
+{
+  Error result;
+  for (int i = 0; i < edges.Size() && i < created.Size(); i++)
+  {
+    CurvedEdge* const edge = edges[i];
+    Edge::TopolType type = Edge::TopolType_Wire;
+    edge->Inquire_TopologicalType(&type);
+    if (type == Edge::TopolType_Lamina)
+      *openEdge = true;
+    if (type != Edge::TopolType_NonManifold || (coedges && (*coedges)[i]))
+      continue;
+    bool flag = false;
+    Error const status = edge->Op_Relocate_Coedge(created[i], &flag);
+    if (status != Error::No_errors)
+      result = status;
+  }
+  return result;
+}
+
 } // namespace
 
 Error CurvedLoop::Op_Create(CurvedFace* face, bool outer, EntityList<CurvedEdge> const* edges,
@@ -134,7 +158,7 @@ Error CurvedLoop::Op_Create(CurvedFace* face, bool outer, EntityList<CurvedEdge>
   *loop = nullptr;
   if (createdCoedges)
     createdCoedges->Clear();
-  if (!Lists_Match(edges, orientations, coedges, surfaceCurves, intervals, surfaceCurveSenses))
+  if (!face || !Lists_Match(edges, orientations, coedges, surfaceCurves, intervals, surfaceCurveSenses))
     return Error::Invalid_specification;
   if (!Uses_Chain(*edges, *orientations))
     return Error::Invalid_topology;
@@ -158,37 +182,15 @@ Error CurvedLoop::Op_Create(CurvedFace* face, bool outer, EntityList<CurvedEdge>
     result = static_cast<CurvedCoedge*>(created[i])->Attach_SurfaceCurve(curve, sense, interval);
   }
 
-  bool kill = false;
-  if (!deferred)
-    kill = result != Error::No_errors;
-  else if (result != Error::No_errors)
-    kill = true;
-  else
+  bool kill = result != Error::No_errors;
+  if (!kill && deferred)
   {
-    // Deferred coedges go to their places around crowded edges; every edge is processed
-    // and the last relocation error wins.
     bool openEdge = false;
-    Error relocated;
-    for (int i = 0; i < edges->Size(); i++)
+    result = Relocate_Deferred(*edges, coedges, created, &openEdge);
+    kill = result != Error::No_errors;
+    if (!kill && mergeShells)
     {
-      CurvedEdge* const edge = (*edges)[i];
-      Edge::TopolType type = Edge::TopolType_Wire;
-      edge->Inquire_TopologicalType(&type);
-      if (type == Edge::TopolType_Lamina)
-        openEdge = true;
-      bool const located = coedges && i < coedges->Size() && (*coedges)[i];
-      if (type != Edge::TopolType_NonManifold || located || i >= created.Size())
-        continue;
-      bool flag = false;
-      Error const status = edge->Op_Relocate_Coedge(created[i], &flag);
-      if (status != Error::No_errors)
-        relocated = status;
-    }
-    result = relocated;
-    if (result != Error::No_errors)
-      kill = true;
-    else if (mergeShells)
-    {
+      // A failing merge is answered with the loop kept.
       int merges = 0;
       result = Shell::Op_Loop_Merge_Shells(made, !openEdge, &merges);
     }
@@ -207,6 +209,9 @@ Error CurvedLoop::Op_Create(CurvedFace* face, bool outer, EntityList<CurvedEdge>
 
 Error CurvedLoop::Op_CreateSingular(CurvedFace* face, CurvedVertex* vertex, CurvedLoop** loop)
 {
+  *loop = nullptr;
+  if (!face || !vertex)
+    return Error::Invalid_specification;
   CurvedLoop* const made = new CurvedLoop();
   *loop = made;
   Error const error = made->Loop::Op_CreateSingular(face, vertex);

@@ -214,7 +214,9 @@ Error CurvedLoop::Check_Integrity(int, Array<EntityError>* errors) const
   }
   else
     loops.RemoveUnordered(index);
-  if (!face)
+  // A singular loop has no coedge whose start the face could classify (it refuses such
+  // loops): only its membership is checked.
+  if (!face || type == TopolType_Singular)
     return result;
   SetClassification classification = SetClassification_Out;
   Vector2D shift(0.0, 0.0);

@@ -41,22 +41,6 @@ Error Largest_BendingAngle(Edge const* edge, double* angle)
   return error;
 }
 
-// Whether the edge would belong to `sheet` without its string: a manifold edge whose
-// faces all lie in that one sheet (the interior owner of an edge).
-bool Owned_WithoutString(Edge const* edge, Sheet const* sheet)
-{
-  Edge::TopolType type = Edge::TopolType_NonManifold;
-  if (edge->Inquire_TopologicalType(&type) != Error::No_errors || type != Edge::TopolType_Manifold)
-    return false;
-  int count = 0;
-  edge->Inquire_Sheets(nullptr, &count);
-  if (count != 1)
-    return false;
-  EntityList<Face> faces;
-  edge->Inquire_Faces(&faces, nullptr);
-  return faces.Size() > 0 && faces[0]->Inquire_Sheet() == sheet;
-}
-
 // The common edges of a mergeable pair, sorted: the sharp ones (bending above `angle`),
 // whether any is smooth, and whether a bending angle failed (then the pair is not merged).
 struct CommonEdges
@@ -265,7 +249,10 @@ Error CurvedSheet::Inquire_InteriorStringEdgesByAngle(Interval const& angles, En
   Error result;
   for (int i = edges.Size() - 1; i >= 0; i--)
   {
-    if (!Owned_WithoutString(edges[i], this))
+    // The owner the edge would have without its string.
+    Topology* owner = nullptr;
+    edges[i]->Low_Compute_OwningTopology(&owner, true);
+    if (owner != this)
     {
       edges.RemoveUnordered(i);
       continue;

@@ -150,13 +150,17 @@ TEST(CurvedCoedge, CachedBoxIsRefreshedAfterAttachOrDetach)
   EXPECT_NE(bc->Inquire_FirstAttribute(registry), nullptr);
 
   // A piece of no length cannot be relimited: the box is the point at its low end.
-  Interval const point(0.25, 0.25);
-  ASSERT_EQ(bc->Attach_SurfaceCurve(bc->Inquire_SurfaceCurve(nullptr), 0, &point), Error::No_errors);
-  RQTest::RecordingErrorHandler log;
-  ASSERT_EQ(bc->Compute_SurfaceLimits(box), Error::No_errors);
-  EXPECT_EQ(box.U(), Interval(1.0, 1.0));
-  EXPECT_NEAR(box.V().Min(), 0.25, 1e-12);
-  EXPECT_NEAR(box.V().Max(), 0.25, 1e-12);
+  for (double at : {0.25, 0.75})
+  {
+    SCOPED_TRACE(at);
+    Interval const point(at, at);
+    ASSERT_EQ(bc->Attach_SurfaceCurve(bc->Inquire_SurfaceCurve(nullptr), 0, &point), Error::No_errors);
+    RQTest::RecordingErrorHandler log;
+    ASSERT_EQ(bc->Compute_SurfaceLimits(box), Error::No_errors);
+    EXPECT_EQ(box.U(), Interval(1.0, 1.0));
+    EXPECT_NEAR(box.V().Min(), at, 1e-12);
+    EXPECT_NEAR(box.V().Max(), at, 1e-12);
+  }
 
   ASSERT_EQ(bc->Detach_SurfaceCurve(), Error::No_errors);
   EXPECT_EQ(bc->Inquire_FirstAttribute(registry), nullptr);

@@ -616,3 +616,39 @@ TEST(CurvedCoedge, MidParameterUnderAProjection)
     EXPECT_EQ(log.Texts("error"), expected);
   }
 }
+
+// A curve UID that names nothing in the file is reported by the mapper and leaves the
+// coedge read without a surface curve.
+TEST(CurvedCoedge, UnmappedCurveLeavesTheCoedgeUnbound)
+{
+  varntest::ScratchFolder folder{"rq_curved_coedge"};
+  std::string const path = folder.file("unmapped.xml");
+  RQTest::Write_CraftedFile(path, true, [](RQ::DataStream& stream) {
+    stream.WriteObjectHeader("CurvedCoedge", 1);
+    for (int i = 0; i < 4; i++)
+      stream.WriteUID(0);
+    stream.WriteUInt8(1);
+    stream.WriteUID(7);
+    stream.WriteUInt8(1);
+    stream.WriteObjectFooter();
+  });
+  RQTest::RecordingErrorHandler log;
+  RQTest::FileStream in(path, true, false);
+  ASSERT_NE(in.Get(), nullptr);
+  RQTest::CurvedFileReader reader(in.Get());
+  RQ::EntityList<RQ::Entity> read;
+  EXPECT_EQ(reader.ReadDataStream(&read), Error::Unresolved_entitymap);
+  std::vector<std::string> const expected = {
+    "UIDMapper::Map_Entity:  Mapping UID 7 to NULL!\n",
+    "NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting read!\n"};
+  EXPECT_EQ(log.Texts("error"), expected);
+  // The read stopped after mapping: the coedge is there, its curve reference empty.
+  CurvedCoedge* const coedge = CurvedCoedge::Downcast(reader.UID_Inquire_Entity(1));
+  ASSERT_NE(coedge, nullptr);
+  unsigned char sense = 9;
+  EXPECT_EQ(coedge->Inquire_SurfaceCurve(&sense), nullptr);
+  EXPECT_EQ(sense, 1);
+  Interval limits;
+  EXPECT_EQ(coedge->Inquire_SurfaceCurveLimits(limits), Error::Missing_geometry);
+  EXPECT_EQ(coedge->Delete(), Error::No_errors);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -626,12 +627,75 @@ TEST(CurvedFace, ASurfaceWithAKinkOnlyWarnsInTheIntegrityCheck)
                                j == 2 ? std::sqrt(0.5) : 0.0};
       ASSERT_EQ(folded->bsplineData.Assign_ControlPoint(i, j, point), Error::No_errors);
     }
+  RQTest::RecordingErrorHandler log;
   ASSERT_EQ(folded->Check_Integrity(0, nullptr), Error::Surface_not_c1);
   SheetScene const scene;
   CurvedFace* const face = scene.Face(folded, 0);
-  RQTest::RecordingErrorHandler log;
+  log.Forget();
   EXPECT_EQ(face->Check_Integrity(0, nullptr), Error::No_errors);
   // The abstract face's check first notes the missing loop.
   EXPECT_EQ(log.Texts("warning"), (std::vector<std::string>{"fl_p_ NULL!\n",
                                                              "CurvedFace has support Surface with C1 discontinuties!!\n"}));
+}
+
+TEST(CurvedFace, OnlyFacesAreListedAmongTheSurfacesReferences)
+{
+  // The plane of a scene face also carries the four (u,v) segments of its coedges.
+  RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3});
+  RQ::Surface const* const plane = face->Inquire_Surface(nullptr);
+  RQ::EntityList<CurvedFace> faces;
+  ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(plane, &faces), Error::No_errors);
+  ASSERT_EQ(faces.Size(), 1);
+  EXPECT_EQ(faces[0], face);
+  ASSERT_EQ(CurvedFace::Surface_Inquire_Faces(nullptr, &faces), Error::No_errors);
+  EXPECT_EQ(faces.Size(), 0);
+}
+
+TEST(CurvedFace, ARecordCutShortHandsOutNothing)
+{
+  // Cut inside the face's record after its Face part (before the surface and sense), or
+  // inside the sheet's record after its box.
+  struct Case
+  {
+    char const* record;
+    int lines;
+  };
+  varntest::ScratchFolder const folder("rq_curved_face");
+  for (Case const& c : {Case{"<CurvedFace", 4}, Case{"<CurvedSheet", 4}})
+  {
+    SCOPED_TRACE(c.record);
+    SheetScene const scene;
+    scene.Face(New_Plane(), 1);
+    std::string const path = folder.file("face.xml");
+    RQ::EntityList<RQ::Entity> written(scene.model);
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, true), Error::No_errors);
+    std::string const text = RQTest::File_Contents(path);
+    std::size_t cut = text.find(c.record);
+    ASSERT_NE(cut, std::string::npos);
+    for (int line = 0; line < c.lines; line++)
+      cut = text.find('\n', cut) + 1;
+    std::string const shortPath = folder.file("short.xml");
+    {
+      std::ofstream out(shortPath);
+      out << text.substr(0, cut);
+    }
+    RQTest::FileStream in(shortPath, true, false);
+    RQTest::CurvedFileReader reader(in.Get());
+    RQ::EntityList<RQ::Entity> result;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_NE(reader.ReadDataStream(&result), Error::No_errors);
+    EXPECT_EQ(result.Size(), 0);
+    // The records read before the cut are the test's to delete; the cut one made nothing.
+    int records = 0;
+    for (std::size_t at = text.find(" UID=\""); at < cut; at = text.find(" UID=\"", at + 1))
+      records++;
+    for (int uid = 1; uid <= records; uid++)
+    {
+      RQ::Entity* const entity = reader.UID_Inquire_Entity(static_cast<unsigned long>(uid));
+      EXPECT_EQ(entity != nullptr, uid < records) << uid;
+      if (entity)
+        entity->Delete();
+    }
+  }
 }

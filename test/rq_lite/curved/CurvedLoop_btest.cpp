@@ -27,6 +27,7 @@
 #include "rq/surfaces/SeamCurve.h"
 #include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/Torus.h"
+#include "rq_lite/curved/CurvedIntegrationStandIn.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -178,6 +179,142 @@ double ChosenLoopArea::area = 0.0;
 bool ChosenLoopArea::zero = false;
 bool ChosenLoopArea::open = false;
 
+// The rectangle loop over the box on the face over new edges between placeholder vertices
+// at the origin.
+CurvedLoop* Placeholder_Rectangle(CurvedWireScene const& wires, CurvedFace* face, IntervalVector2D const& box)
+{
+  std::vector<CurvedVertex*> v;
+  for (int i = 0; i < 4; i++)
+    v.push_back(wires.Vertex(Vector3D(0, 0, 0)));
+  EntityList<CurvedEdge> edges;
+  edges.Append(CurvedWireScene::Edge(nullptr, v[0], v[1], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[1], v[2], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[3], v[2], nullptr, 0, nullptr));
+  edges.Append(CurvedWireScene::Edge(nullptr, v[0], v[3], nullptr, 0, nullptr));
+  Array<unsigned char> orientations;
+  for (unsigned char o : {0, 0, 1, 1})
+    orientations.Append(o);
+  CurvedLoop* loop = nullptr;
+  EXPECT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, box, edges, orientations, &loop), Error::No_errors);
+  return loop;
+}
+
+// Stands in for the point classification of the operations layer while installed: a
+// point is inside a face when it lies in the (u,v) box of the face's first loop, with a
+// chosen period shift; the loops it was asked against are kept.
+struct BoxClassifier
+{
+  static RQ::Vector2D& Shift()
+  {
+    static RQ::Vector2D shift(0.0, 0.0);
+    return shift;
+  }
+  static std::vector<CurvedLoop const*>& Asked()
+  {
+    static std::vector<CurvedLoop const*> asked;
+    return asked;
+  }
+
+  static Error Classify(CurvedFace const* face, RQ::Vector2D const& uv, EntityList<CurvedLoop> const* loops,
+                        RQ::SetClassification* result, RQ::Vector2D* shift)
+  {
+    Asked().clear();
+    if (loops)
+      for (int i = 0; i < loops->Size(); i++)
+        Asked().push_back((*loops)[i]);
+    IntervalVector2D box;
+    Error const error = CurvedLoop::Downcast(face->Inquire_FirstLoop())->Compute_SurfaceLimits(box);
+    *result = error == Error::No_errors && box.ContainsPoint(uv) ? RQ::SetClassification_In : RQ::SetClassification_Out;
+    if (shift)
+      *shift = Shift();
+    return error;
+  }
+};
+
+// The rectangle [0, 2] x [0, 1] on the xy plane as six edges through P0 (0,0), P1 (1,0),
+// P2 (2,0), P3 (2,1), P4 (1,1), P5 (0,1), each coedge bound to its isoparameter curve.
+struct SplitScene
+{
+  CurvedWireScene wires;
+  RQ::CurvedSheet* sheet = nullptr;
+  RQ::Plane* plane = New_Plane();
+  CurvedFace* face = nullptr;
+  std::vector<CurvedVertex*> p;
+  CurvedLoop* loop = nullptr;
+  std::vector<CurvedCoedge*> c;
+
+  CurvedLoop* hole = nullptr;
+
+  // With `hole`, the face also gets the inner loop of the box [1.25, 1.75] x [0.25, 0.75].
+  explicit SplitScene(bool withHole = false)
+  {
+    EXPECT_EQ(RQ::CurvedSheet::Op_Create(wires.model, &sheet, nullptr), Error::No_errors);
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, plane, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+                                    nullptr),
+              Error::No_errors);
+    // Made first, it becomes an inner loop when the outer loop comes.
+    if (withHole)
+      hole = Placeholder_Rectangle(wires, face, IntervalVector2D(1.25, 1.75, 0.25, 0.75));
+    for (Vector3D const& at :
+         {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 1, 0), Vector3D(1, 1, 0),
+          Vector3D(0, 1, 0)})
+      p.push_back(wires.Vertex(at));
+    struct Side
+    {
+      unsigned char constant;
+      double value;
+      Interval range;
+      unsigned char sense;
+    };
+    Side const sides[6] = {{1, 0.0, {0.0, 1.0}, 0}, {1, 0.0, {1.0, 2.0}, 0}, {0, 2.0, {0.0, 1.0}, 0},
+                           {1, 1.0, {1.0, 2.0}, 1}, {1, 1.0, {0.0, 1.0}, 1}, {0, 0.0, {0.0, 1.0}, 1}};
+    EntityList<CurvedEdge> edges;
+    Array<unsigned char> orientations;
+    EntityList<RQ::SurfaceCurve> curves;
+    Array<unsigned char> senses;
+    for (int i = 0; i < 6; i++)
+    {
+      edges.Append(CurvedWireScene::Segment(p[i], p[(i + 1) % 6]));
+      orientations.Append(0);
+      curves.Append(Iso(sides[i].constant, sides[i].value, sides[i].range));
+      senses.Append(sides[i].sense);
+    }
+    EntityList<CurvedCoedge> created;
+    EXPECT_EQ(CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, nullptr, &senses, &loop,
+                                    &created),
+              Error::No_errors);
+    for (int i = 0; i < created.Size(); i++)
+      c.push_back(created[i]);
+  }
+
+  // An isoparameter curve of the plane (owned by the caller until bound).
+  RQ::IsoparameterCurve* Iso(unsigned char constant, double value, Interval const& range) const
+  {
+    RQ::IsoparameterCurve* curve = nullptr;
+    EXPECT_EQ(plane->Create_IsoparameterCurve(constant, value, &range, &curve), Error::No_errors);
+    return curve;
+  }
+};
+
+// The new edge's two coedges are bound to the one curve, the one of sense 0 with the
+// given sense, and the edge has a curve.
+void Expect_BoundNewEdge(CurvedEdge const* edge, RQ::SurfaceCurve const* curve, unsigned char sense)
+{
+  EntityList<RQ::Coedge> coedges;
+  edge->Inquire_Coedges(&coedges, nullptr);
+  ASSERT_EQ(coedges.Size(), 2);
+  for (int i = 0; i < 2; i++)
+  {
+    SCOPED_TRACE(i);
+    CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[i]);
+    ASSERT_NE(coedge, nullptr);
+    unsigned char bound = 9;
+    EXPECT_EQ(coedge->Inquire_SurfaceCurve(&bound), curve);
+    EXPECT_EQ(bound, coedge->Inquire_Orientation() == 0 ? sense : 1 - sense);
+  }
+  EXPECT_NE(edge->Inquire_Curve(nullptr), nullptr);
+}
+
 std::string Vertex_Line(CurvedVertex const* a, CurvedVertex const* b)
 {
   return RQ::CharString::Sprintf("\tVertex %p %s !=\n\tVertex %p %s\n", static_cast<void const*>(a),
@@ -225,7 +362,8 @@ TEST(CurvedLoop, UsesThatDoNotChainAreRefusedBeforeAnythingIsMade)
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Square square;
+    SquareOnFace square;
+    CurvedFace* const face = square.Face(New_Plane());
     EntityList<CurvedEdge> edges;
     EntityList<RQ::SurfaceCurve> curves;
     Array<unsigned char> orientations;
@@ -239,22 +377,25 @@ TEST(CurvedLoop, UsesThatDoNotChainAreRefusedBeforeAnythingIsMade)
     created.Append(nullptr);
     CurvedLoop* loop = nullptr;
     RQTest::RecordingErrorHandler recorder;
-    EXPECT_EQ(CurvedLoop::Op_Create(nullptr, true, &edges, &orientations, nullptr, &curves, nullptr, nullptr, &loop,
+    EXPECT_EQ(CurvedLoop::Op_Create(face, true, &edges, &orientations, nullptr, &curves, nullptr, nullptr, &loop,
                                     &created),
               Error::Invalid_topology);
     EXPECT_EQ(loop, nullptr);
     EXPECT_EQ(created.Size(), 0);
     EXPECT_EQ(square.CoedgeCount(), 0);
+    EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
     std::vector<std::string> const expected = {"CurvedLoop::Op_Create:  oriented edges do not share vertices!!!\n",
                                                Vertex_Line(square.v[c.start], square.v[c.end])};
     EXPECT_EQ(recorder.Texts("error"), expected);
   }
 }
 
-// Per-edge lists of another length than the edges are refused with 2089, nothing made.
+// Per-edge lists of another length than the edges, or no face, are refused with 2089,
+// nothing made.
 TEST(CurvedLoop, ListsOfAnotherLengthThanTheEdgesAreRefused)
 {
-  Square square;
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
   EntityList<CurvedEdge> edges;
   Array<unsigned char> orientations;
   EntityList<RQ::SurfaceCurve> curves;
@@ -273,22 +414,25 @@ TEST(CurvedLoop, ListsOfAnotherLengthThanTheEdgesAreRefused)
   struct Case
   {
     char const* name;
+    CurvedFace* face;
     Array<unsigned char> const* orientations;
     EntityList<RQ::SurfaceCurve> const* curves;
     Array<RQ::Interval> const* intervals;
   };
-  for (Case const& c : {Case{"orientations", &shortOrientations, &curves, nullptr},
-                        Case{"surface curves", &orientations, &shortCurves, nullptr},
-                        Case{"no surface curves", &orientations, nullptr, nullptr},
-                        Case{"intervals", &orientations, &curves, &oneInterval}})
+  for (Case const& c : {Case{"orientations", face, &shortOrientations, &curves, nullptr},
+                        Case{"surface curves", face, &orientations, &shortCurves, nullptr},
+                        Case{"no surface curves", face, &orientations, nullptr, nullptr},
+                        Case{"intervals", face, &orientations, &curves, &oneInterval},
+                        Case{"no face", nullptr, &orientations, &curves, nullptr}})
   {
     SCOPED_TRACE(c.name);
     CurvedLoop* loop = nullptr;
-    EXPECT_EQ(CurvedLoop::Op_Create(nullptr, true, &edges, c.orientations, nullptr, c.curves, c.intervals, nullptr,
+    EXPECT_EQ(CurvedLoop::Op_Create(c.face, true, &edges, c.orientations, nullptr, c.curves, c.intervals, nullptr,
                                     &loop, nullptr),
               Error::Invalid_specification);
     EXPECT_EQ(loop, nullptr);
     EXPECT_EQ(square.CoedgeCount(), 0);
+    EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
   }
 }
 
@@ -707,6 +851,23 @@ TEST(CurvedLoop, SurfaceLimitsOutsideTheSurfaceAreRefused)
   EXPECT_EQ(errors[0].substr(errors[0].size() - surfaceLimits.size()), surfaceLimits);
 }
 
+// In a periodic direction the loop box is not clipped to the surface limits: a rectangle
+// across the seam of a cylinder keeps its u range.
+TEST(CurvedLoop, SurfaceLimitsAreNotClippedWherePeriodic)
+{
+  SquareOnFace square;
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 10.0)), Error::No_errors);
+  CurvedFace* const face = square.Face(cylinder);
+  IntervalVector2D const box(-90.0, 90.0, 1.0, 2.0);
+  CurvedLoop const* const loop = Rectangle(square, face, box);
+  ASSERT_NE(loop, nullptr);
+  IntervalVector2D limits;
+  EXPECT_EQ(loop->Compute_SurfaceLimits(limits), Error::No_errors);
+  Expect_Near(limits, box);
+}
+
 // The extent of a loop: the surface over the loop's box, the whole surface's box for a
 // loop over its whole range, the vertex of a singular loop.
 TEST(CurvedLoop, ExtentBoxCoversTheSurfaceWithinTheLoop)
@@ -809,4 +970,326 @@ TEST(CurvedLoop, IntegrityNeedsTheLoopIntegrationAndSoundCoedges)
   RQTest::RecordingErrorHandler recorder;
   EXPECT_EQ(loop->Check_Integrity(0, nullptr), Error::Missing_geometry);
   EXPECT_EQ(recorder.Texts("error"), std::vector<std::string>{"CurvedCoedge does not have support SurfaceCurve!!\n"});
+}
+
+// A dangling edge to a new vertex at the given point, both coedges bound to its curve.
+TEST(CurvedLoop, MakeEdgeAndVertexBindsTheDanglingEdge)
+{
+  SplitScene scene;
+  ASSERT_NE(scene.loop, nullptr);
+  // From the new vertex N at (1, 0.5) down to P1: u = 1 from v 0.5 to v 0, against v.
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 0.5));
+  Interval const range(0.0, 0.5);
+  CurvedEdge* edge = nullptr;
+  CurvedVertex* vertex = nullptr;
+  ASSERT_EQ(scene.loop->Euler_Make_EdgeAndVertex(scene.c[1], curve, &range, 1, Vector3D(1, 0.5, 0), &edge, &vertex),
+            Error::No_errors);
+  ASSERT_NE(edge, nullptr);
+  ASSERT_NE(vertex, nullptr);
+  Expect_Near(vertex->Inquire_Point(), Vector3D(1, 0.5, 0));
+  EXPECT_EQ(edge->Inquire_StartVertex(), vertex);
+  EXPECT_EQ(edge->Inquire_EndVertex(), scene.p[1]);
+  Expect_BoundNewEdge(edge, curve, 1);
+  int count = 0;
+  scene.loop->Inquire_Coedges(static_cast<EntityList<CurvedCoedge>*>(nullptr), &count);
+  EXPECT_EQ(count, 8);
+}
+
+// Joining a singular loop to the outer loop by an edge: the singular loop goes, the edge
+// runs there and back in the one loop, bound to its curve.
+TEST(CurvedLoop, KillAndMakeEdgeJoinsASingularLoop)
+{
+  SplitScene scene;
+  ASSERT_NE(scene.loop, nullptr);
+  CurvedLoop* singular = nullptr;
+  CurvedVertex* const middle = scene.wires.Vertex(Vector3D(1, 0.5, 0));
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(scene.face, middle, &singular), Error::No_errors);
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 0.5));
+  Interval const range(0.0, 0.5);
+  CurvedEdge* edge = nullptr;
+  ASSERT_EQ(scene.loop->Euler_Kill_AndMakeEdge(scene.c[1], singular, nullptr, curve, &range, 0, &edge),
+            Error::No_errors);
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->Inquire_StartVertex(), scene.p[1]);
+  EXPECT_EQ(edge->Inquire_EndVertex(), middle);
+  Expect_BoundNewEdge(edge, curve, 0);
+  int loops = 0;
+  scene.face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 1);
+  int count = 0;
+  scene.loop->Inquire_Coedges(static_cast<EntityList<CurvedCoedge>*>(nullptr), &count);
+  EXPECT_EQ(count, 8);
+}
+
+// Splitting the rectangle along u = 1: the new face takes the surface and the sense, both
+// faces keep a counter-clockwise outer loop of four coedges.
+TEST(CurvedLoop, MakeEdgeAndFaceSplitsTheFaceOnItsSurface)
+{
+  RQTest::CurvedIntegrationStandIn const area;
+  SplitScene scene;
+  ASSERT_NE(scene.loop, nullptr);
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
+  Interval const range(0.0, 1.0);
+  CurvedEdge* edge = nullptr;
+  CurvedFace* face = nullptr;
+  RQTest::RecordingErrorHandler recorder;
+  ASSERT_EQ(scene.loop->Euler_Make_EdgeAndFace(scene.c[1], scene.c[4], curve, &range, 0, &edge, &face),
+            Error::No_errors);
+  ASSERT_NE(edge, nullptr);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(recorder.Texts("warning").empty());
+  EXPECT_TRUE(recorder.Texts("error").empty());
+  unsigned char sense = 9;
+  EXPECT_EQ(face->Inquire_Surface(&sense), scene.plane);
+  EXPECT_EQ(sense, 0);
+  EXPECT_EQ(edge->Inquire_StartVertex(), scene.p[1]);
+  EXPECT_EQ(edge->Inquire_EndVertex(), scene.p[4]);
+  Expect_BoundNewEdge(edge, curve, 0);
+  for (CurvedFace const* f : {scene.face, face})
+  {
+    CurvedLoop const* const outer = CurvedLoop::Downcast(f->Inquire_FirstLoop());
+    ASSERT_NE(outer, nullptr);
+    int count = 0;
+    outer->Inquire_Coedges(static_cast<EntityList<CurvedCoedge>*>(nullptr), &count);
+    EXPECT_EQ(count, 4);
+    bool counterClockwise = false;
+    bool zeroArea = true;
+    bool open = true;
+    EXPECT_EQ(outer->Compute_Orientation(&counterClockwise, &zeroArea, &open), Error::No_errors);
+    EXPECT_TRUE(counterClockwise);
+    EXPECT_EQ(outer->Check_Integrity(0, nullptr), Error::No_errors);
+  }
+  // The new face holds the half beyond u = 1.
+  IntervalVector2D limits;
+  EXPECT_EQ(CurvedLoop::Downcast(face->Inquire_FirstLoop())->Compute_SurfaceLimits(limits), Error::No_errors);
+  Expect_Near(limits, IntervalVector2D(1.0, 2.0, 0.0, 1.0));
+}
+
+// What the split does when the loops do not come out as expected: a zero-area or a second
+// clockwise loop is only warned about, an open loop is refused.
+TEST(CurvedLoop, MakeEdgeAndFaceReportsUnexpectedLoops)
+{
+  struct Case
+  {
+    char const* name;
+    double area;
+    bool zero;
+    bool open;
+    Error result;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  std::vector<Case> const cases = {
+    {"zero area", 0.0, true, false, Error::No_errors, {},
+     {"CurvedLoop::Euler_Make_EdgeAndFace - Unexpectedly created zero area face!\n  ==> Bypassing additional "
+      "processing of Loops!\n"}},
+    {"two clockwise", -1.0, false, false, Error::No_errors, {},
+     {"CurvedLoop::Euler_Make_EdgeAndFace - Unexpectedly created two clockwise loops!\n  ==> Bypassing additional "
+      "processing of Loops!\n"}},
+    {"open", 1.0, false, true, Error::Invalid_topology,
+     {"INTERNAL ERROR - CurvedLoop::Euler_Make_EdgeAndFace - Unexpectedly created open loop!\n"},
+     {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SplitScene scene;
+    ASSERT_NE(scene.loop, nullptr);
+    RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
+    Interval const range(0.0, 1.0);
+    ChosenLoopArea const chosen(c.area, c.zero, c.open);
+    CurvedEdge* edge = nullptr;
+    CurvedFace* face = nullptr;
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(scene.loop->Euler_Make_EdgeAndFace(scene.c[1], scene.c[4], curve, &range, 0, &edge, &face), c.result);
+    EXPECT_NE(face, nullptr);
+    EXPECT_EQ(recorder.Texts("error"), c.errors);
+    EXPECT_EQ(recorder.Texts("warning"), c.warnings);
+  }
+}
+
+// A split whose new loop runs clockwise while the old one runs counter-clockwise exchanges
+// them: the new face gets the old loop as its outer loop, the old face the new loop as an
+// inner loop.
+TEST(CurvedLoop, MakeEdgeAndFaceGivesTheNewFaceTheCounterClockwiseLoop)
+{
+  SplitScene scene;
+  ASSERT_NE(scene.loop, nullptr);
+  // Loops of the original face run counter-clockwise, those of any other face clockwise.
+  struct OriginalFaceArea
+  {
+    static CurvedFace const*& Original()
+    {
+      static CurvedFace const* face = nullptr;
+      return face;
+    }
+    static Error Compute(CurvedLoop const* loop, bool* zeroArea, bool* open, double* area)
+    {
+      *zeroArea = false;
+      *open = false;
+      *area = loop->Inquire_Face() == Original() ? 1.0 : -1.0;
+      return Error::No_errors;
+    }
+  };
+  OriginalFaceArea::Original() = scene.face;
+  RQ::CurvedOperationsServices table;
+  table.Loop_Compute_Area2D = &OriginalFaceArea::Compute;
+  RQ::CurvedOperationsServices const* const previous = RQ::CurvedOperationsServices::Inquire();
+  RQ::CurvedOperationsServices::Install(&table);
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
+  Interval const range(0.0, 1.0);
+  CurvedEdge* edge = nullptr;
+  CurvedFace* face = nullptr;
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(scene.loop->Euler_Make_EdgeAndFace(scene.c[1], scene.c[4], curve, &range, 0, &edge, &face),
+            Error::No_errors);
+  RQ::CurvedOperationsServices::Install(previous);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(recorder.Texts("warning").empty());
+  EXPECT_EQ(face->Inquire_FirstLoop(), scene.loop);
+  EXPECT_EQ(scene.loop->Inquire_Face(), face);
+  RQ::Loop::TopolType type = RQ::Loop::TopolType_Singular;
+  EXPECT_EQ(scene.loop->Inquire_TopologicalType(&type), Error::No_errors);
+  EXPECT_EQ(type, RQ::Loop::TopolType_Outer);
+  EntityList<RQ::Loop> oldLoops;
+  scene.face->Inquire_Loops(&oldLoops, nullptr);
+  ASSERT_EQ(oldLoops.Size(), 1);
+  EXPECT_NE(oldLoops[0], scene.loop);
+  EXPECT_EQ(oldLoops[0]->Inquire_TopologicalType(&type), Error::No_errors);
+  EXPECT_EQ(type, RQ::Loop::TopolType_Inner);
+}
+
+// Edges handed in one string: the seam edge is taken out of it into the face's sheet, the
+// boundary edges stay in strings.
+TEST(CurvedLoop, SofteningTakesTheSeamEdgeOutOfAString)
+{
+  SquareOnFace square;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+  ASSERT_EQ(torus->Relimit(IntervalVector2D(0.0, 90.0, 0.0, 360.0)), Error::No_errors);
+  CurvedFace* const face = square.Face(torus);
+  CurvedVertex* const a = square.scene.Vertex(Vector3D(0, 0, 0));
+  CurvedVertex* const b = square.scene.Vertex(Vector3D(0, 0, 0));
+  CurvedEdge* const seam = CurvedWireScene::Edge(nullptr, a, b, nullptr, 0, nullptr);
+  CurvedEdge* const right = CurvedWireScene::Edge(nullptr, b, b, nullptr, 0, nullptr);
+  CurvedEdge* const left = CurvedWireScene::Edge(nullptr, a, a, nullptr, 0, nullptr);
+  RQ::CurvedString* const string = square.scene.Strung({seam, right, left});
+  ASSERT_NE(string, nullptr);
+  EntityList<CurvedEdge> edges;
+  Array<unsigned char> orientations;
+  for (CurvedEdge* edge : {seam, right, seam, left})
+    edges.Append(edge);
+  for (unsigned char o : {0, 0, 1, 1})
+    orientations.Append(o);
+  CurvedLoop* loop = nullptr;
+  ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 90.0, 0.0, 360.0), edges, orientations,
+                                                  &loop),
+            Error::No_errors);
+  EXPECT_EQ(seam->Inquire_String(), nullptr);
+  // Without the seam the two sides no longer meet: each is left in a string of its own.
+  EXPECT_NE(right->Inquire_String(), nullptr);
+  EXPECT_NE(left->Inquire_String(), nullptr);
+  EXPECT_NE(left->Inquire_String(), right->Inquire_String());
+}
+
+// The check of an inner loop: clockwise, then its place among the face's other loops,
+// which it is classified against (itself left out); an open inner loop still has its
+// place checked.
+TEST(CurvedLoop, IntegrityOfAnInnerLoopChecksItsPlaceInTheFace)
+{
+  struct Case
+  {
+    char const* name;
+    double area;
+    bool open;
+    IntervalVector2D outerBox;
+    RQ::Vector2D shift;
+    Error result;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  IntervalVector2D const around(0.0, 1.0, 0.0, 1.0);
+  IntervalVector2D const aside(2.0, 3.0, 0.0, 1.0);
+  RQ::Vector2D const none(0.0, 0.0);
+  std::vector<Case> const cases = {
+    {"inside", -1.0, false, around, none, Error::No_errors, {}, {}},
+    {"counter-clockwise", 1.0, false, around, none, Error::Invalid_topology, {"Loop orientation incorrect!\n"}, {}},
+    {"outside", -1.0, false, aside, none, Error::Invalid_topology,
+     {"Interior CurvedLoop not in CurvedFace interior!\n"}, {}},
+    {"another period", -1.0, false, around, RQ::Vector2D(360.0, 0.0), Error::Invalid_topology,
+     {"Interior CurvedLoop in wrong period of periodic Surface!\n"}, {}},
+    {"open and outside", 1.0, true, aside, none, Error::Invalid_topology,
+     {"Interior CurvedLoop not in CurvedFace interior!\n"}, {"Loop is not closed!\n"}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedWireScene wires;
+    RQ::CurvedSheet* sheet = nullptr;
+    ASSERT_EQ(RQ::CurvedSheet::Op_Create(wires.model, &sheet, nullptr), Error::No_errors);
+    CurvedFace* face = nullptr;
+    ASSERT_EQ(CurvedFace::Op_Create(sheet, New_Plane(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    &face, nullptr),
+              Error::No_errors);
+    CurvedLoop const* const inner = Placeholder_Rectangle(wires, face, IntervalVector2D(0.25, 0.75, 0.25, 0.75));
+    CurvedLoop const* const outer = Placeholder_Rectangle(wires, face, c.outerBox);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(outer, nullptr);
+    RQ::Loop::TopolType type = RQ::Loop::TopolType_Singular;
+    ASSERT_EQ(inner->Inquire_TopologicalType(&type), Error::No_errors);
+    ASSERT_EQ(type, RQ::Loop::TopolType_Inner);
+
+    ChosenLoopArea chosen(c.area, false, c.open);
+    chosen.table.Face_Classify_SurfaceParameter = &BoxClassifier::Classify;
+    RQ::CurvedOperationsServices::Install(&chosen.table);
+    BoxClassifier::Shift() = c.shift;
+    BoxClassifier::Asked().clear();
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(inner->Check_Integrity(0, nullptr), c.result);
+    EXPECT_EQ(recorder.Texts("error"), c.errors);
+    EXPECT_EQ(recorder.Texts("warning"), c.warnings);
+    if (c.area < 0.0 || c.open)
+      EXPECT_EQ(BoxClassifier::Asked(), std::vector<CurvedLoop const*>{outer});
+  }
+}
+
+// A split moves the old face's other loops that lie inside the new face into it.
+TEST(CurvedLoop, MakeEdgeAndFaceMovesEnclosedLoopsToTheNewFace)
+{
+  SplitScene scene(true);
+  ASSERT_NE(scene.loop, nullptr);
+  ASSERT_NE(scene.hole, nullptr);
+  ASSERT_EQ(scene.hole->Inquire_Face(), scene.face);
+  RQTest::CurvedIntegrationStandIn const area;
+  RQ::CurvedOperationsServices table = *RQ::CurvedOperationsServices::Inquire();
+  table.Face_Classify_SurfaceParameter = &BoxClassifier::Classify;
+  RQ::CurvedOperationsServices const* const previous = RQ::CurvedOperationsServices::Inquire();
+  RQ::CurvedOperationsServices::Install(&table);
+  BoxClassifier::Shift() = RQ::Vector2D(0.0, 0.0);
+  RQ::IsoparameterCurve* const curve = scene.Iso(0, 1.0, Interval(0.0, 1.0));
+  Interval const range(0.0, 1.0);
+  CurvedEdge* edge = nullptr;
+  CurvedFace* face = nullptr;
+  EXPECT_EQ(scene.loop->Euler_Make_EdgeAndFace(scene.c[1], scene.c[4], curve, &range, 0, &edge, &face),
+            Error::No_errors);
+  RQ::CurvedOperationsServices::Install(previous);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(scene.hole->Inquire_Face(), face);
+  int loops = 0;
+  face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 2);
+  scene.face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 1);
+}
+
+// A singular loop of the face passes its check: it has no coedges to orient or to classify.
+TEST(CurvedLoop, IntegrityOfASingularLoopIsItsPlaceInTheFace)
+{
+  SquareOnFace square;
+  CurvedFace* const face = square.Face(New_Plane());
+  CurvedLoop* singular = nullptr;
+  ASSERT_EQ(CurvedLoop::Op_CreateSingular(face, square.scene.Vertex(Vector3D(2, 3, 0)), &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(singular->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_TRUE(recorder.Texts("error").empty());
 }

@@ -482,7 +482,11 @@ TEST(CurvedSheet, ASharpEdgeThatDividesNothingStaysACreaseOnlyWhenStringsAreKept
     EXPECT_EQ(Faces_In(sheet), 4);
     EXPECT_EQ(sharpest->Inquire_String() != nullptr, keep);
     for (int i = 0; i < spokes.Size(); i++)
+    {
       if (spokes[i] != sharpest)
+      {
         EXPECT_EQ(spokes[i]->Inquire_String(), nullptr);
+      }
+    }
   }
 }
