@@ -13,8 +13,10 @@
 // end) are required; `coedges` (may be null; per edge null or the coedge after which the
 // new one goes around an edge with two or more uses); `surfaceCurves` (required unless
 // `edges` is empty; null entries leave that coedge unbound); `intervals` and
-// `surfaceCurveSenses` (may be null: no interval, sense 0). First the uses must chain,
-// the last edge's end meeting the first one's start; at the first mismatch it logs
+// `surfaceCurveSenses` (may be null: no interval, sense 0). A null face or edge, or a
+// given list of another length than `edges`, is refused with 2089 (Invalid_specification)
+// before anything is made. Then the uses must chain, the last edge's end meeting the
+// first one's start; at the first mismatch it logs
 // "CurvedLoop::Op_Create:  oriented edges do not share vertices!!!\n" and
 // "\tVertex %p %s !=\n\tVertex %p %s\n" (use i's start vertex and point, use i-1's end
 // vertex and point; both error level) and answers 3074 with nothing made. Then the loop
@@ -25,7 +27,8 @@
 // and clears `loop` (a shell merge's failure after relocation is answered with the loop
 // kept). `createdCoedges` (may be null; emptied first) lists the coedges in edge order
 // when the loop survives, else stays empty. Op_CreateSingular: a singular loop of the
-// vertex on the face; on failure killed and `loop` cleared.
+// vertex on the face (2089 for a null face or vertex); on failure killed and `loop`
+// cleared.
 //
 // Create_RectTrimmedSurface(face, box, edges, orientations, loop): the outer loop of the
 // (u,v) rectangle `box` on the face's surface over the caller's edges, one per side made.
@@ -37,7 +40,8 @@
 // without a surface; the first error is answered. Create_FullSurface(face, loop) makes
 // the vertices (at the origin, independent boundaries) and the edges (each alone in a new
 // string, seams shared) for the surface's whole parameter range and hands them to
-// Create_RectTrimmedSurface; 3077 without a surface.
+// Create_RectTrimmedSurface; 3077 without a surface, 3074 for a face in no model. Side
+// curves that end up bound to nothing are deleted.
 //
 // Soften_Seams (after a rectangle loop, and by the pole and seam improvement): a string
 // edge used by one face that is an interior candidate is taken out of its string into the
@@ -76,7 +80,8 @@
 // on the vertices.
 //
 // Check_Integrity(level, errors): `level` unused, `errors` emptied and left empty. Each
-// coedge's check (the last failure answered); a singular loop then only checks its place.
+// coedge's check (the last failure answered); a singular loop then only checks that its
+// face lists it (the face cannot classify a singular loop).
 // Otherwise the orientation: not closed warns "Loop is not closed!\n" (an outer loop then
 // answers 0); "Loop has approximately zero area!\n" (3083); "Loop orientation
 // incorrect!\n" (3074). An inner loop must be in its face ("Cannot find this Loop in
