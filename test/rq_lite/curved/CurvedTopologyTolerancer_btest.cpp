@@ -758,3 +758,17 @@ TEST(CurvedTopologyTolerancer, EdgeTooInaccurateForItsLengthHasNoValidTolerance)
                                                  "      - Edge Tolerance Range = ") +
                                      Interval(1.0 + LSP, 0.49).ToCharString().ConstData() + "\n"});
 }
+
+TEST(CurvedTopologyTolerancer, MergedVertexSurvivorStartsAfresh)
+{
+  SegmentScene scene;
+  double tolerance = 0.0;
+  ASSERT_EQ(scene.a->Inquire_Tolerance(&tolerance), Error::No_errors);
+  ASSERT_EQ(Tolerancer::Vertex_Assign_Tolerance(scene.b, 0.02, Error::No_errors), Error::No_errors);
+  ASSERT_GT(Cached(scene.a), 0.0);
+  // The edge collapses: b merges into a, which recomputes its tolerance when next asked.
+  ASSERT_EQ(scene.edge->Euler_Merge_Vertices(scene.b), Error::No_errors);
+  EXPECT_EQ(Cached(scene.a), -1.0);
+  EXPECT_EQ(scene.a->Inquire_Tolerance(&tolerance), Error::No_errors);
+  EXPECT_DOUBLE_EQ(tolerance, LSP);
+}
