@@ -275,3 +275,27 @@ TEST(CurvedEdge, SlittingAnEdgeOnASharedSurfaceCurve)
   EXPECT_EQ(log.Texts("info").size(), 1u);
   EXPECT_EQ(other->Check_Integrity(0, nullptr), Error::No_errors);
 }
+
+TEST(CurvedEdge, PiecesOnDifferentSurfaceCurvesDoNotMergeBack)
+{
+  SharedSide side;
+  CurvedEdge* const edge = side.Edge();
+  CurvedEdge* made = nullptr;
+  CurvedVertex* vertex = nullptr;
+  ASSERT_EQ(edge->Euler_Split(false, 0.5, Vector3D(0.5, 0.0, 0.0), &made, &vertex), Error::No_errors);
+  // The upper use of this half moves to a surface curve of its own.
+  RQ::PSpaceCurve* other = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(side.plane, RQ::Vector2D(0, 0), RQ::Vector2D(0.5, 0), &other),
+            Error::No_errors);
+  ASSERT_EQ(side.UpperUse()->Attach_SurfaceCurve(other, 0, nullptr), Error::No_errors);
+  EXPECT_FALSE(vertex->Euler_Inquire_Merge_Edges_Candidate());
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(vertex->Euler_Merge_Edges(made), Error::Invalid_entity);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"CurvedVertex::Euler_Merge_Edges:  Pairs of Edges or "
+                                                         "Coedges are not joinable based on geometry restrictions!\n"});
+  // Nothing changed.
+  int edges = 0;
+  side.model->Inquire_Edges(nullptr, &edges);
+  EXPECT_EQ(edges, 8);
+  EXPECT_EQ(Limits(made), Interval(0.5, 1.0));
+}

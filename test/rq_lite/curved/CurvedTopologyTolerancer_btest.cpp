@@ -741,3 +741,34 @@ TEST(CurvedTopologyTolerancer, AccuracyReportOfOneCoedge)
               "CurvedTopologyTolerancer::Coedge_Report_Accuracy: Skipping CurvedCoedge with no support SurfaceCurve\n"});
   EXPECT_TRUE(log.Texts("info").empty());
 }
+
+TEST(CurvedTopologyTolerancer, EdgeTooInaccurateForItsLengthHasNoValidTolerance)
+{
+  TwoSquares squares;
+  CurvedEdge* const edge = squares.Shared();
+  // The shared surface curve claims an accuracy wider than the room between the vertices.
+  RQ::SurfaceCurve* const claiming = RQ::SurfaceCurve::Downcast(ClaimingCurve(1.0));
+  ASSERT_EQ(squares.upperCoedges[0]->Attach_SurfaceCurve(claiming, 0, nullptr), Error::No_errors);
+  ASSERT_EQ(squares.lowerCoedges[3]->Attach_SurfaceCurve(claiming, 1, nullptr), Error::No_errors);
+  ASSERT_EQ(edge->Share_SurfaceCurve(nullptr), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::Invalid_edgetolerance);
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{std::string("No valid tolerance for CurvedEdge - too inaccurate for its length\n"
+                                                 "      - Edge Tolerance Range = ") +
+                                     Interval(1.0 + LSP, 0.49).ToCharString().ConstData() + "\n"});
+}
+
+TEST(CurvedTopologyTolerancer, MergedVertexSurvivorStartsAfresh)
+{
+  SegmentScene scene;
+  double tolerance = 0.0;
+  ASSERT_EQ(scene.a->Inquire_Tolerance(&tolerance), Error::No_errors);
+  ASSERT_EQ(Tolerancer::Vertex_Assign_Tolerance(scene.b, 0.02, Error::No_errors), Error::No_errors);
+  ASSERT_GT(Cached(scene.a), 0.0);
+  // The edge collapses: b merges into a, which recomputes its tolerance when next asked.
+  ASSERT_EQ(scene.edge->Euler_Merge_Vertices(scene.b), Error::No_errors);
+  EXPECT_EQ(Cached(scene.a), -1.0);
+  EXPECT_EQ(scene.a->Inquire_Tolerance(&tolerance), Error::No_errors);
+  EXPECT_DOUBLE_EQ(tolerance, LSP);
+}
