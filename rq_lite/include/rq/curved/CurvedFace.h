@@ -56,7 +56,9 @@
 // IntersectAndTrim_ operations (the face intersector) only pass their arguments on, in
 // order, with this face first; they go through the table CurvedOperationsServices, which
 // the operations layer installs, and answer its missing report and 3 (outputs emptied,
-// classifications outside, shifts (0, 0), no mapper) until then.
+// classifications outside, shifts (0, 0), no mapper) until then. A list or array that the
+// tool takes by reference and that is not given answers 2089 at once (given outputs
+// emptied, no mapper), calling nothing.
 //
 // Check_Integrity(level, errors): `level` unused, `errors` emptied and left empty. Face's
 // own check of the face in its sheet (answered); "CurvedFace does not have support
