@@ -1249,7 +1249,9 @@ TEST(CurvedLoop, IntegrityOfAnInnerLoopChecksItsPlaceInTheFace)
     EXPECT_EQ(recorder.Texts("error"), c.errors);
     EXPECT_EQ(recorder.Texts("warning"), c.warnings);
     if (c.area < 0.0 || c.open)
+    {
       EXPECT_EQ(BoxClassifier::Asked(), std::vector<CurvedLoop const*>{outer});
+    }
   }
 }
 
