@@ -32,25 +32,28 @@ Error Split_Keeping(Entity* entity, bool keepSecond, Split split)
 
 // Cuts the entity's direction with limits `present` down to [lo, hi] (inside them):
 // split(value, &second) splits it at value in that direction. A split refused as too
-// small (2075) means the value lies at an end of the present limits; that is the
-// tooSmall() failure when the kept part would collapse (lo above the middle, hi below
-// it) and nothing to do otherwise.
+// small (2075) means the value lies at an end of what is left; that is the tooSmall()
+// failure when the kept part would collapse (lo above the middle, hi below the middle of
+// what the first cut left, so that [t, t] is refused wherever t lies) and nothing to do
+// otherwise.
 template <class Entity, class Split, class TooSmall>
 Error Relimit_Between(Entity* entity, Interval const& present, double lo, double hi, Split split,
                       TooSmall tooSmall)
 {
-  double const middle = present.Midpoint();
+  double start = present.Min();
   if (lo > present.Min())
   {
     Error const error =
       Split_Keeping(entity, true, [&](Entity** second) { return split(lo, second); });
     if (error == Error::Interval_too_small)
     {
-      if (lo > middle)
+      if (lo > present.Midpoint())
         return tooSmall();
     }
     else if (error != Error::No_errors)
       return error;
+    else
+      start = lo;
   }
   if (hi < present.Max())
   {
@@ -58,7 +61,7 @@ Error Relimit_Between(Entity* entity, Interval const& present, double lo, double
       Split_Keeping(entity, false, [&](Entity** second) { return split(hi, second); });
     if (error == Error::Interval_too_small)
     {
-      if (hi < middle)
+      if (hi < 0.5 * (start + present.Max()))
         return tooSmall();
     }
     else if (error != Error::No_errors)

@@ -310,6 +310,13 @@ TEST(BSplineCurveEdit, RelimitCutsToTheRange)
     {"sliver at the end", Cubic, Interval(1.0 - 1e-12, 1.0), Error::Interval_too_small, Interval(0.0, 1.0),
      "BSplineCurve::Relimit:  New interval too small!!\n\tOld = [0.000000, 1.000000]\n"
      "\tNew = [1.000000, 1.000000]\n"},
+    // A point range: the first cut leaves [t, 1], and the second is refused at its start.
+    {"point beyond the middle", Cubic, Interval(0.7, 0.7), Error::Interval_too_small, Interval(0.7, 1.0),
+     "BSplineCurve::Relimit:  New interval too small!!\n\tOld = [0.000000, 1.000000]\n"
+     "\tNew = [0.7000000, 0.7000000]\n"},
+    {"point before the middle", Cubic, Interval(0.3, 0.3), Error::Interval_too_small, Interval(0.3, 1.0),
+     "BSplineCurve::Relimit:  New interval too small!!\n\tOld = [0.000000, 1.000000]\n"
+     "\tNew = [0.3000000, 0.3000000]\n"},
     {"across the seam", Periodic, Interval(0.75, 1.25), Error::No_errors, Interval(0.75, 1.25), ""},
     {"before the start", Periodic, Interval(-0.5, 0.25), Error::No_errors, Interval(-0.5, 0.25), ""},
     {"a period later", Periodic, Interval(1.25, 1.75), Error::No_errors, Interval(1.25, 1.75), ""},
