@@ -199,6 +199,26 @@ public:
   void Inquire_Discontinuities(unsigned char dir, Array<double>& parameters,
                                Array<int>* orders) const override;
   using Surface::Extend;
+  // Grows the surface to `limits` (U then V). V may not shrink: a V interval narrower
+  // than 360 that does not contain the current one logs "Revolution::Extend:  Cannot
+  // relimit inside primary interval of %s!!\n\tV-Primary = %s\n\tV-New = %s\n" (the
+  // description, the current and the new V) and gives 2051; one wider than 360 becomes
+  // [0, 360] with `clipped` set, and without a `clipped` flag logs "Revolution::Extend:
+  // Limits too large!!\n\tV-Limits = %s, max width = %f\n" and gives 2069. Both refusals
+  // leave the surface unchanged. A U interval that differs from the current one first makes
+  // the profile private to this surface (a shared profile is copied,
+  // EntityCopier::Entities_Isolate_SupportEntities), then extends it with the profile's
+  // Extend (`option` passed on; `clipped` becomes true when the profile was clipped). When
+  // the extended profile now crosses the axis, it is cut back to the crossings nearest to
+  // the middle of the old U range on either side, never inside the old range; only a
+  // B-spline curve, line or circle profile can be cut: another class logs
+  // "Revolution::Extend:  Profile (%s) crosses axis but cannot be relimited due to
+  // unsupported class!\n" and gives 2069, a crossing whose points cannot be found logs
+  // "Revolution::Extend:  Profile (%s) crosses axis but no intersections could be
+  // found!\n" and gives 2069 (the profile stays extended in both cases). Then a V that
+  // differs is set by RelimitV. `clipped` (may be null) is never set false. The first
+  // error is returned; what was changed before it stays changed.
+  Error Extend(IntervalVector2D const& limits, bool option, bool* clipped) override;
   // Surface::Extend with the same arguments.
   Error Extend(Vector3D const* point, IntervalVector3D const* box, bool option,
                bool* clipped) override;
@@ -255,6 +275,10 @@ protected:
   Error Handle_ChangeEvent(ChangeEvent const* event) override;
 
 private:
+  // The U part of Extend: isolate the profile, extend it to `limits` and cut it back at the
+  // axis crossings around the middle of `oldLimits`.
+  Error Extend_Profile(Interval const& limits, Interval const& oldLimits, bool option, bool* clipped);
+
   Vector3D point_;
   Vector3D axis_;
   ParentReference<Curve> profile_;

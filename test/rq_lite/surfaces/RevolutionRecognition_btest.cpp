@@ -1,0 +1,297 @@
+// Surfaces of revolution grown to new limits: the angle may only grow and is clipped to a
+// full turn, a grown profile that reaches the axis is cut back at the crossings around the
+// middle of its old range (never inside it), a profile that cannot be cut or whose
+// crossings cannot be found is refused, and a shared profile is copied before it grows.
+#include "rq/surfaces/Revolution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Frame.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curves/Circle.h"
+#include "rq/curves/Ellipse.h"
+#include "rq/curves/Line.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+using RQ::Circle;
+using RQ::Curve;
+using RQ::Error;
+using RQ::Interval;
+using RQ::IntervalVector2D;
+using RQ::Line;
+using RQ::Revolution;
+using RQ::Surface;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+namespace
+{
+
+Vector3D const Origin(0.0, 0.0, 0.0);
+Vector3D const ZAxis(0.0, 0.0, 1.0);
+
+Owned<Revolution> Revolve(Curve const* profile, Vector3D const& point = Origin, Vector3D const& axis = ZAxis)
+{
+  Revolution* surface = nullptr;
+  EXPECT_EQ(Revolution::Create(profile, point, axis, &surface), Error::No_errors);
+  return Owned<Revolution>(surface);
+}
+
+Circle* MakeCircle(Vector3D const& centre, Vector3D const& normal, Vector3D const& start, double radius,
+                   Interval const& limits)
+{
+  Circle* circle = nullptr;
+  EXPECT_EQ(Circle::Create(centre, normal, start, radius, &circle), Error::No_errors);
+  EXPECT_EQ(circle->Relimit(limits), Error::No_errors);
+  return circle;
+}
+
+// The generator of a sphere of radius 2 about the origin, in the xz plane: angle 0 at the
+// pole (0, 0, 2), 90 at (2, 0, 0), 180 at the pole (0, 0, -2).
+Circle* SphereGenerator(Interval const& limits)
+{
+  return MakeCircle(Origin, Vector3D(0.0, 1.0, 0.0), ZAxis, 2.0, limits);
+}
+
+Line* MakeLine(Vector3D const& point, Vector3D const& direction, Interval const& limits)
+{
+  Line* line = nullptr;
+  EXPECT_EQ(Line::Create(point, direction, limits, &line), Error::No_errors);
+  return line;
+}
+
+IntervalVector2D LimitsOf(Surface const* surface)
+{
+  IntervalVector2D limits = IntervalVector2D::Invalid();
+  EXPECT_EQ(surface->Inquire_Limits(limits), Error::No_errors);
+  return limits;
+}
+
+void ExpectInterval(Interval const& got, Interval const& expected, double tol, std::string const& what)
+{
+  EXPECT_NEAR(got.Min(), expected.Min(), tol) << what;
+  EXPECT_NEAR(got.Max(), expected.Max(), tol) << what;
+}
+
+class RevolutionExtend : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+  RQTest::RecordingErrorHandler log_;
+};
+
+// A line through the axis that counts as having no measurable distances to it: its
+// crossing of the axis is reported without crossing points.
+class UnmeasurableLine : public Line
+{
+public:
+  // A new line (owned by the caller).
+  static UnmeasurableLine* Make(Vector3D const& point, Vector3D const& direction, Interval const& limits)
+  {
+    UnmeasurableLine* line = new UnmeasurableLine; // entities leave through Delete
+    EXPECT_EQ(line->Assign_Point(point), Error::No_errors);
+    EXPECT_EQ(line->Assign_Direction(direction), Error::No_errors);
+    EXPECT_EQ(line->Relimit(limits), Error::No_errors);
+    return line;
+  }
+  Error Compute_LocalExtremeDistances(RQ::Geometry const*, RQ::Array<RQ::IsectProjPoint>*) const override
+  {
+    return Error::Not_implemented;
+  }
+};
+
+} // namespace
+
+// --- The angle ---------------------------------------------------------------------------
+
+TEST_F(RevolutionExtend, TheAngleOnlyGrowsAndIsClippedToAFullTurn)
+{
+  struct Case
+  {
+    char const* name;
+    Interval newV;
+    bool withClipped;
+    Error expected;
+    Interval resultV;
+    bool clipped;
+    char const* error; // the logged error, or null
+  };
+  Case const cases[] = {
+    {"shrinking", Interval(10.0, 100.0), true, Error::Parameter_outofrange, Interval(0.0, 90.0), false,
+     "Revolution::Extend:  Cannot relimit inside primary interval of Surface of Revolution!!\n"
+     "\tV-Primary = [0.000000, 90.00000]\n\tV-New = [10.00000, 100.0000]\n"},
+    {"too wide, clipped", Interval(-30.0, 400.0), true, Error::No_errors, Interval(0.0, 360.0), true, nullptr},
+    {"too wide", Interval(-30.0, 400.0), false, Error::Unextendable_surface, Interval(0.0, 90.0), false,
+     "Revolution::Extend:  Limits too large!!\n\tV-Limits = [-30.00000, 400.0000], max width = 360.000000\n"},
+    {"growing", Interval(-10.0, 120.0), true, Error::No_errors, Interval(-10.0, 120.0), false, nullptr},
+    {"a full turn elsewhere", Interval(100.0, 460.0), false, Error::No_errors, Interval(100.0, 460.0), false,
+     nullptr},
+    {"unchanged", Interval(0.0, 90.0), true, Error::No_errors, Interval(0.0, 90.0), false, nullptr},
+  };
+  for (Case const& c : cases)
+  {
+    // The surface owns its profile.
+    Line* const profile = MakeLine(Vector3D(1.0, 0.0, 0.0), Vector3D(1.0, 0.0, 1.0), Interval(0.0, 2.0));
+    Owned<Revolution> surface = Revolve(profile);
+    ASSERT_EQ(surface->RelimitV(Interval(0.0, 90.0)), Error::No_errors);
+    log_.Forget();
+    Surface* const asSurface = surface.get();
+    IntervalVector2D requested = LimitsOf(asSurface);
+    requested.V() = c.newV;
+    bool clipped = false;
+    EXPECT_EQ(asSurface->Extend(requested, false, c.withClipped ? &clipped : nullptr), c.expected) << c.name;
+    IntervalVector2D const after = LimitsOf(asSurface);
+    EXPECT_EQ(after.V(), c.resultV) << c.name;
+    EXPECT_EQ(after.U(), Interval(0.0, 2.0)) << c.name;
+    EXPECT_EQ(clipped, c.clipped) << c.name;
+    // An unchanged U leaves the profile alone: nothing is copied.
+    EXPECT_EQ(surface->Inquire_Profile(), profile) << c.name;
+    std::vector<std::string> const errors = log_.Texts("error");
+    if (c.error)
+    {
+      ASSERT_EQ(errors.size(), 1u) << c.name;
+      EXPECT_EQ(errors[0], c.error) << c.name;
+    }
+    else
+      EXPECT_TRUE(errors.empty()) << c.name;
+  }
+}
+
+// --- The profile -------------------------------------------------------------------------
+
+TEST_F(RevolutionExtend, ASphereGeneratorGrownPastItsPolesIsCutAtThePoles)
+{
+  struct Case
+  {
+    char const* name;
+    Interval oldU;
+    Interval newU;
+    bool withClipped;
+    Interval resultU;
+    bool clipped;
+  };
+  Case const cases[] = {
+    {"past both poles", Interval(20.0, 160.0), Interval(-60.0, 240.0), true, Interval(0.0, 180.0), false},
+    {"past one pole", Interval(20.0, 160.0), Interval(10.0, 200.0), false, Interval(10.0, 180.0), false},
+    // The circle clips itself to a full turn, whose ends both lie at the upper pole; the
+    // lower pole is then the only crossing.
+    {"past a full turn", Interval(20.0, 160.0), Interval(-100.0, 300.0), true, Interval(0.0, 180.0), true},
+    {"short of the poles", Interval(20.0, 160.0), Interval(10.0, 170.0), true, Interval(10.0, 170.0), false},
+    // Two crossings on one side of the old middle: the nearer one is kept.
+    {"two poles below", Interval(190.0, 350.0), Interval(-5.0, 355.0), false, Interval(180.0, 355.0), false},
+    {"two poles above", Interval(10.0, 170.0), Interval(5.0, 365.0), false, Interval(5.0, 180.0), false},
+  };
+  for (Case const& c : cases)
+  {
+    Owned<Revolution> surface = Revolve(SphereGenerator(c.oldU));
+    IntervalVector2D requested = LimitsOf(surface.get());
+    requested.U() = c.newU;
+    bool clipped = false;
+    Surface* const asSurface = surface.get();
+    EXPECT_EQ(asSurface->Extend(requested, false, c.withClipped ? &clipped : nullptr), Error::No_errors) << c.name;
+    IntervalVector2D const after = LimitsOf(surface.get());
+    ExpectInterval(after.U(), c.resultU, 1e-6, c.name);
+    EXPECT_EQ(after.V(), Interval(0.0, 360.0)) << c.name;
+    EXPECT_EQ(clipped, c.clipped) << c.name;
+    // A valid surface again: the profile meets the axis at most at its ends.
+    EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::No_errors) << c.name;
+    EXPECT_TRUE(log_.Texts("error").empty()) << c.name;
+    log_.Forget();
+  }
+}
+
+TEST_F(RevolutionExtend, TheOldRangeIsNeverCut)
+{
+  // A segment that already crosses the axis at t = 0.25, inside its range [0, 1]: the
+  // crossing lies below the old middle, but the cut may not go inside the old range.
+  Owned<Revolution> surface =
+    Revolve(MakeLine(Vector3D(-1.0, 0.0, 0.0), Vector3D(4.0, 0.0, 4.0), Interval(0.0, 1.0)));
+  IntervalVector2D requested = LimitsOf(surface.get());
+  requested.U() = Interval(-1.0, 2.0);
+  ASSERT_EQ(static_cast<Surface*>(surface.get())->Extend(requested, false, nullptr), Error::No_errors);
+  ExpectInterval(LimitsOf(surface.get()).U(), Interval(0.0, 2.0), 1e-12, "kept");
+}
+
+TEST_F(RevolutionExtend, AProfileThatCannotBeCutOrMeasuredIsRefusedAfterItGrew)
+{
+  // An ellipse about the axis point, in the xz plane: angle 0 at (3, 0, 0), +-90 on the axis.
+  bool ok = false;
+  RQ::Frame const frame(Origin, Vector3D(0.0, 1.0, 0.0), Vector3D(1.0, 0.0, 0.0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Ellipse* ellipse = nullptr;
+  ASSERT_EQ(RQ::Ellipse::Create(frame, 3.0, 1.5, &ellipse), Error::No_errors);
+  ASSERT_EQ(ellipse->Relimit(Interval(-60.0, 60.0)), Error::No_errors);
+  Owned<Revolution> oval = Revolve(ellipse);
+  ASSERT_EQ(oval->Check_Integrity(0, nullptr), Error::No_errors);
+  IntervalVector2D requested = LimitsOf(oval.get());
+  requested.U() = Interval(-170.0, 185.0);
+  requested.V() = Interval(0.0, 360.0);
+  log_.Forget();
+  EXPECT_EQ(static_cast<Surface*>(oval.get())->Extend(requested, false, nullptr), Error::Unextendable_surface);
+  std::vector<std::string> errors = log_.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Revolution::Extend:  Profile (Ellipse) crosses axis but cannot be relimited due to "
+                       "unsupported class!\n");
+  EXPECT_EQ(LimitsOf(oval.get()).U(), Interval(-170.0, 185.0));
+
+  // The crossing of a line whose distances cannot be measured has no points to cut at.
+  Owned<Revolution> cone =
+    Revolve(UnmeasurableLine::Make(Vector3D(1.0, 0.0, 0.0), Vector3D(-1.0, 0.0, 1.0), Interval(0.0, 0.5)));
+  requested = LimitsOf(cone.get());
+  requested.U() = Interval(0.0, 2.0);
+  log_.Forget();
+  EXPECT_EQ(static_cast<Surface*>(cone.get())->Extend(requested, false, nullptr), Error::Unextendable_surface);
+  errors = log_.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Revolution::Extend:  Profile (Line) crosses axis but no intersections could be found!\n");
+  EXPECT_EQ(LimitsOf(cone.get()).U(), Interval(0.0, 2.0));
+}
+
+TEST_F(RevolutionExtend, ASharedProfileIsCopiedBeforeItGrows)
+{
+  // Both surfaces bind the profile; the last one to go deletes it.
+  Line* const profile = MakeLine(Vector3D(1.0, 0.0, 0.0), Vector3D(1.0, 0.0, 1.0), Interval(0.0, 2.0));
+  Owned<Revolution> first = Revolve(profile);
+  Owned<Revolution> second = Revolve(profile);
+  IntervalVector2D requested = LimitsOf(first.get());
+  requested.U() = Interval(-0.5, 3.0);
+  ASSERT_EQ(static_cast<Surface*>(first.get())->Extend(requested, false, nullptr), Error::No_errors);
+  EXPECT_NE(first->Inquire_Profile(), profile);
+  EXPECT_EQ(LimitsOf(first.get()).U(), Interval(-0.5, 3.0));
+  EXPECT_EQ(second->Inquire_Profile(), profile);
+  EXPECT_EQ(LimitsOf(second.get()).U(), Interval(0.0, 2.0));
+  Vector3D P;
+  ASSERT_EQ(first->Evaluate(Vector2D(3.0, 90.0), P), Error::No_errors);
+  EXPECT_LE(P.Distance(Vector3D(0.0, 4.0, 3.0)), 1e-12);
+}
+
+TEST_F(RevolutionExtend, AProfileThatClipsItselfReportsIt)
+{
+  // A torus generator: its circle cannot grow past a full turn.
+  auto torus = [] {
+    return Revolve(MakeCircle(Vector3D(3.0, 0.0, 0.0), Vector3D(0.0, 1.0, 0.0), Vector3D(1.0, 0.0, 0.0), 1.0,
+                              Interval(0.0, 180.0)));
+  };
+  Owned<Revolution> clippedTorus = torus();
+  IntervalVector2D requested = LimitsOf(clippedTorus.get());
+  requested.U() = Interval(-30.0, 400.0);
+  bool clipped = false;
+  ASSERT_EQ(static_cast<Surface*>(clippedTorus.get())->Extend(requested, false, &clipped), Error::No_errors);
+  EXPECT_TRUE(clipped);
+  EXPECT_EQ(LimitsOf(clippedTorus.get()).U(), Interval(0.0, 360.0));
+
+  Owned<Revolution> refused = torus();
+  log_.Forget();
+  EXPECT_EQ(static_cast<Surface*>(refused.get())->Extend(requested, false, nullptr), Error::Unextendable_surface);
+  EXPECT_EQ(LimitsOf(refused.get()).U(), Interval(0.0, 180.0));
+  std::vector<std::string> const errors = log_.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Circle::Extend:  Limits too large!!\n", 0), 0u);
+}
