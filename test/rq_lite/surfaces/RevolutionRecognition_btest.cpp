@@ -1,7 +1,10 @@
-// Surfaces of revolution grown to new limits: the angle may only grow and is clipped to a
-// full turn, a grown profile that reaches the axis is cut back at the crossings around the
-// middle of its old range (never inside it), a profile that cannot be cut or whose
-// crossings cannot be found is refused, and a shared profile is copied before it grows.
+// Surfaces of revolution recognised and grown. Recognition: the axis of a cylinder, given
+// directly or as its B-spline form, of revolutions whose constant-u curves are the circles,
+// and none for a plane or a general B-spline surface. Growth: the angle may only grow and
+// is clipped to a full turn, a grown profile that reaches the axis is cut back at the
+// crossings around the middle of its old range (never inside it), a profile that cannot be
+// cut or whose crossings cannot be found is refused, and a shared profile is copied before
+// it grows.
 #include "rq/surfaces/Revolution.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +15,18 @@
 
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/Ellipse.h"
 #include "rq/curves/Line.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Plane.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ProjectionTestSurfaces.h"
 
+using RQ::BSplineSurface;
 using RQ::Circle;
 using RQ::Curve;
 using RQ::Error;
@@ -107,7 +115,123 @@ public:
   }
 };
 
+// The tilted axis of the recognition tests.
+Vector3D const AxisPoint(1.0, 2.0, 3.0);
+Vector3D UnitAxis()
+{
+  Vector3D axis(1.0, -2.0, 2.0);
+  axis.Normalize();
+  return axis;
+}
+
+// a + s d.
+Vector3D Along(Vector3D const& a, Vector3D const& d, double s)
+{
+  Vector3D p = d;
+  p *= s;
+  p += a;
+  return p;
+}
+
+// The distance of P from the line through AxisPoint along UnitAxis.
+double FromAxis(Vector3D const& P)
+{
+  return Vector3D::ProjectPoint(AxisPoint, UnitAxis(), P, nullptr, nullptr);
+}
+
+class RevolutionAxis : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+  RQTest::RecordingErrorHandler log_;
+};
+
 } // namespace
+
+// --- Recognition -------------------------------------------------------------------------
+
+TEST_F(RevolutionAxis, ThePairOfCoaxialCirclesGivesTheAxisAndTheirFamily)
+{
+  bool ok = false;
+  RQ::Frame const frame(AxisPoint, UnitAxis(), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(frame, 1.5, &cylinder), Error::No_errors);
+  Owned<RQ::Cylinder> ownedCylinder(cylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 4.0))), Error::No_errors);
+  BSplineSurface* form = nullptr;
+  bool approximate = false;
+  double deviation = 0.0;
+  ASSERT_EQ(cylinder->Create_BSpline(nullptr, 0.0, &form, &approximate, &deviation), Error::No_errors);
+  Owned<BSplineSurface> ownedForm(form);
+  // A cone about the axis: its profile, a segment off the axis, runs along u.
+  Vector3D const side = UnitAxis().Perpendicular();
+  Owned<Revolution> cone = Revolve(MakeLine(Along(AxisPoint, side, 2.0), Along(Along(Origin, UnitAxis(), 3.0), side, 1.0),
+                                            Interval(0.0, 1.0)),
+                                   AxisPoint, UnitAxis());
+  ASSERT_EQ(cone->RelimitV(Interval(30.0, 200.0)), Error::No_errors);
+  // A torus about the axis: both families are circles, the constant-u ones are tried first.
+  Owned<Revolution> torus =
+    Revolve(MakeCircle(Along(AxisPoint, side, 3.0), UnitAxis().CrossProduct(side), side, 1.0, Interval(0.0, 360.0)),
+            AxisPoint, UnitAxis());
+
+  struct Case
+  {
+    char const* name;
+    Surface const* surface;
+    bool perpToConstU;
+  };
+  Case const cases[] = {
+    {"cylinder", cylinder, false},
+    {"cylinder's B-spline form", form, false},
+    {"cone of revolution", cone.get(), true},
+    {"torus of revolution", torus.get(), true},
+  };
+  for (Case const& c : cases)
+  {
+    log_.Forget();
+    Vector3D point(9.0, 9.0, 9.0), axis(9.0, 9.0, 9.0);
+    bool perp = !c.perpToConstU;
+    ASSERT_EQ(Revolution::Surface_Compute_Axis(c.surface, 1e-6, point, axis, &perp), Error::No_errors) << c.name;
+    EXPECT_EQ(perp, c.perpToConstU) << c.name;
+    // The circles' centres come from three of their points each, to about 1e-8 here.
+    EXPECT_LE(FromAxis(point), 1e-7) << c.name;
+    EXPECT_NEAR(std::fabs(axis.DotProduct(UnitAxis())), 1.0, 1e-12) << c.name;
+    EXPECT_NEAR(axis.Magnitude(), 1.0, 1e-12) << c.name;
+    std::vector<std::string> const debug = log_.Texts("debug");
+    ASSERT_EQ(debug.size(), 1u) << c.name;
+    std::string const text = std::string("Revolution::Surface_Compute_Axis:  point = ") +
+                             point.ToCharString().ConstData() + ", axis = " + axis.ToCharString().ConstData() +
+                             ", axisPerpToConstUCurves = " + (c.perpToConstU ? "true" : "false") + "\n";
+    EXPECT_EQ(debug[0], text) << c.name;
+  }
+  // The circles run with the angle, counter-clockwise about the axis.
+  Vector3D point, axis;
+  bool perp = false;
+  ASSERT_EQ(Revolution::Surface_Compute_Axis(cone.get(), 1e-6, point, axis, &perp), Error::No_errors);
+  EXPECT_NEAR(axis.DotProduct(UnitAxis()), 1.0, 1e-12);
+  // The surfaces are the caller's still.
+  EXPECT_FALSE(cone->Inquire_Bound());
+  EXPECT_FALSE(cylinder->Inquire_Bound());
+}
+
+TEST_F(RevolutionAxis, NoCirclesNoAxis)
+{
+  RQ::Plane* plane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(AxisPoint, UnitAxis(), UnitAxis().Perpendicular(), &plane), Error::No_errors);
+  Owned<RQ::Plane> ownedPlane(plane);
+  Owned<BSplineSurface> dome(RQTest::NewDome());
+  for (Surface const* surface : {static_cast<Surface const*>(plane), static_cast<Surface const*>(dome.get())})
+  {
+    Vector3D point(9.0, 9.0, 9.0), axis(9.0, 9.0, 9.0);
+    bool perp = true;
+    EXPECT_EQ(Revolution::Surface_Compute_Axis(surface, 1e-6, point, axis, &perp), Error::Too_complex)
+      << surface->Inquire_Description();
+    EXPECT_FALSE(perp);
+    EXPECT_EQ(point.Magnitude(), 0.0);
+    EXPECT_EQ(axis.Magnitude(), 0.0);
+  }
+}
 
 // --- The angle ---------------------------------------------------------------------------
 

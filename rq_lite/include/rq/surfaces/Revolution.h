@@ -90,6 +90,21 @@ public:
   static Error Create(Curve const* profile, Vector3D const& point, Vector3D const& axis,
                       Revolution** result);
 
+  // The axis of a surface that is, within `tolerance`, a surface of revolution: two of its
+  // isoparameter curves, at a third and two thirds of one parameter's range, must be
+  // circles (Circle::Create_From_Curve) whose unit normals agree within
+  // Tolerance::AbsSameAngle_Radians in direction and sense. The curves of constant u are
+  // tried first (`axisPerpToConstUCurves` true when they are the circles), then those of
+  // constant v (false). `point` is the midpoint of the two centres and `axis` the mean of
+  // the normals, normalised; both are zero first and stay zero on failure. The centres are
+  // not compared with the axis. Logs "Revolution::Surface_Compute_Axis:  point = %s, axis =
+  // %s, axisPerpToConstUCurves = %s\n" at debug level and gives 0; 2055 (Too_complex) when
+  // neither family gives two such circles; the error of the surface's limits or of making
+  // an isoparameter curve as it came. The surface (not null) is held for the call and never
+  // deleted; the curves made on the way are.
+  static Error Surface_Compute_Axis(Surface const* surface, double tolerance, Vector3D& point, Vector3D& axis,
+                                    bool* axisPerpToConstUCurves);
+
   // The profile, null when none is set.
   Curve* Inquire_Profile() const { return profile_.Get(); }
   Vector3D const& Inquire_Point() const { return point_; }
