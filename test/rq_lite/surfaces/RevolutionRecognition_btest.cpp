@@ -419,3 +419,32 @@ TEST_F(RevolutionExtend, AProfileThatClipsItselfReportsIt)
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Circle::Extend:  Limits too large!!\n", 0), 0u);
 }
+
+TEST_F(RevolutionExtend, GrowingByTheModelSizeStopsAtTheApexAndAFullTurn)
+{
+  // A cone's generator short of its apex (0, 0, 1), reached at t = 1; a quarter turn.
+  auto cone = [] {
+    Owned<Revolution> surface =
+      Revolve(MakeLine(Vector3D(1.0, 0.0, 0.0), Vector3D(-1.0, 0.0, 1.0), Interval(0.0, 0.5)));
+    EXPECT_EQ(surface->RelimitV(Interval(0.0, 90.0)), Error::No_errors);
+    return surface;
+  };
+  Owned<Revolution> clippedCone = cone();
+  bool clipped = false;
+  Surface* asSurface = clippedCone.get();
+  ASSERT_EQ(asSurface->Extend(nullptr, nullptr, false, &clipped), Error::No_errors);
+  EXPECT_TRUE(clipped);
+  IntervalVector2D const after = LimitsOf(asSurface);
+  EXPECT_NEAR(after.U().Max(), 1.0, 1e-9);
+  EXPECT_LT(after.U().Min(), -100.0);
+  EXPECT_EQ(after.V(), Interval(0.0, 360.0));
+
+  Owned<Revolution> refused = cone();
+  asSurface = refused.get();
+  log_.Forget();
+  EXPECT_EQ(asSurface->Extend(nullptr, nullptr, false, nullptr), Error::Unextendable_surface);
+  EXPECT_EQ(LimitsOf(asSurface).U(), Interval(0.0, 0.5));
+  std::vector<std::string> const errors = log_.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Revolution::Extend:  Limits too large!!\n\tV-Limits = [", 0), 0u);
+}
