@@ -15,6 +15,7 @@
 
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Circle.h"
@@ -447,4 +448,40 @@ TEST_F(RevolutionExtend, GrowingByTheModelSizeStopsAtTheApexAndAFullTurn)
   std::vector<std::string> const errors = log_.Texts("error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Revolution::Extend:  Limits too large!!\n\tV-Limits = [", 0), 0u);
+}
+
+TEST_F(RevolutionExtend, EachKindOfProfileThatCanBeCutStopsAtTheApex)
+{
+  // The same generator of a cone with its apex (0, 0, 1) at t = 1, as each kind of curve
+  // that can be relimited, grown from [0, 0.5] to [0, 3].
+  RQ::BSplineCurve* bspline = nullptr;
+  ASSERT_EQ(RQ::BSplineCurve::Create(&bspline, 2, 1, false, false, false, 0), Error::No_errors);
+  double const knots[] = {0.0, 0.0, 0.5, 0.5};
+  for (int k = 0; k < 4; ++k)
+    bspline->bsplineData.Assign_Knot(k, 0, knots[k]);
+  double const ends[2][3] = {{1.0, 0.0, 0.0}, {0.5, 0.0, 0.5}};
+  for (int i = 0; i < 2; ++i)
+    bspline->bsplineData.Assign_ControlPoint(i, 0, ends[i]);
+  struct Case
+  {
+    char const* name;
+    Curve* profile;
+  };
+  Case const cases[] = {
+    {"line", MakeLine(Vector3D(1.0, 0.0, 0.0), Vector3D(-1.0, 0.0, 1.0), Interval(0.0, 0.5))},
+    {"B-spline curve", bspline},
+  };
+  for (Case const& c : cases)
+  {
+    Owned<Revolution> surface = Revolve(c.profile);
+    ASSERT_EQ(LimitsOf(surface.get()).U(), Interval(0.0, 0.5)) << c.name;
+    IntervalVector2D requested = LimitsOf(surface.get());
+    requested.U() = Interval(0.0, 3.0);
+    ASSERT_EQ(static_cast<Surface*>(surface.get())->Extend(requested, false, nullptr), Error::No_errors) << c.name;
+    ExpectInterval(LimitsOf(surface.get()).U(), Interval(0.0, 1.0), 1e-9, c.name);
+    Vector3D apex;
+    ASSERT_EQ(surface->Evaluate(Vector2D(1.0, 45.0), apex), Error::No_errors) << c.name;
+    EXPECT_LE(apex.Distance(Vector3D(0.0, 0.0, 1.0)), 1e-9) << c.name;
+    EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::No_errors) << c.name;
+  }
 }
