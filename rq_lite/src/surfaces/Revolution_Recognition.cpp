@@ -1,10 +1,13 @@
 // Revolution: recognising an arbitrary surface as a surface of revolution. Its axis comes
-// from two coaxial circles among its isoparameter curves.
+// from two coaxial circles among its isoparameter curves, its profile from the
+// isoparameter curve across them, and the verdict from sampled distances between the two
+// surfaces.
 #include "rq/surfaces/Revolution.h"
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Circle.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/surfaces/IsoparameterCurve.h"
@@ -112,6 +115,64 @@ Error Revolution::Surface_Compute_Axis(Surface const* surface, double tolerance,
   ErrorLogger::LogDebug(CharString::Sprintf(
     "Revolution::Surface_Compute_Axis:  point = %s, axis = %s, axisPerpToConstUCurves = %s\n",
     point.ToCharString().ConstData(), axis.ToCharString().ConstData(), *axisPerpToConstUCurves ? "true" : "false"));
+  return Error::No_errors;
+}
+
+Error Revolution::Create_From_Surface(Surface const* surface, double tolerance, Revolution** result,
+                                      bool* approximate, double* deviation)
+{
+  if (tolerance == 0.0)
+    tolerance = Tolerance::Infinity;
+  *result = nullptr;
+  *approximate = false;
+  *deviation = 0.0;
+  SurfaceHold const hold(surface);
+  IntervalVector2D limits = IntervalVector2D::Invalid();
+  Error error = surface->Inquire_Limits(limits);
+  if (error != Error::No_errors)
+    return error;
+  Vector3D point, axis;
+  bool perpToConstU = false;
+  error = Surface_Compute_Axis(surface, tolerance, point, axis, &perpToConstU);
+  if (error != Error::No_errors)
+    return error;
+
+  // The profile runs across the circles, at the start of their parameter.
+  IsoparameterCurve* made = nullptr;
+  error = perpToConstU ? IsoparameterCurve::Create(surface, iV, limits[iV].Min(), nullptr, &made)
+                       : IsoparameterCurve::Create(surface, iU, limits[iU].Min(), nullptr, &made);
+  BindingEntityReference<IsoparameterCurve> iso(made);
+  if (error != Error::No_errors)
+    return error;
+  Curve* copy = nullptr;
+  double accuracy = 0.0;
+  error = iso->Create_Curve(0.0, &copy, &accuracy);
+  BindingEntityReference<Curve> profile(copy);
+  if (error != Error::No_errors)
+    return error;
+  Create(profile.Get(), point, axis, result);
+
+  IntervalVector2D spanned = IntervalVector2D::Invalid();
+  bool exceeded = false;
+  IsectProjPoint farthest;
+  error = (*result)->Compute_SurfaceMaximumDistance(surface, nullptr, tolerance, false, spanned, &exceeded, &farthest);
+  // The samples that were measured count even when some were not.
+  *deviation = farthest.distance > 0.0 ? farthest.distance : 0.0;
+  if (error != Error::No_errors)
+    return error;
+  if (exceeded)
+  {
+    (*result)->Delete();
+    *result = nullptr;
+    return Error::Too_complex;
+  }
+  error = (*result)->RelimitV(spanned[iV]);
+  if (error != Error::No_errors)
+    return error;
+  error = (*result)->Compute_SurfaceMaximumDistance(surface, &limits, tolerance, true, spanned, &exceeded, &farthest);
+  if (error != Error::No_errors)
+    return error;
+  *approximate = exceeded;
   return Error::No_errors;
 }
 

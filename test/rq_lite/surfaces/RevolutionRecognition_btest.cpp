@@ -1,6 +1,7 @@
 // Surfaces of revolution recognised and grown. Recognition: the axis of a cylinder, given
 // directly or as its B-spline form, of revolutions whose constant-u curves are the circles,
-// and none for a plane or a general B-spline surface. Growth: the angle may only grow and
+// and none for a plane or a general B-spline surface; the revolution standing for a
+// surface, with the largest distance between them, refused beyond the tolerance. Growth: the angle may only grow and
 // is clipped to a full turn, a grown profile that reaches the axis is cut back at the
 // crossings around the middle of its old range (never inside it), a profile that cannot be
 // cut or whose crossings cannot be found is refused, and a shared profile is copied before
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -484,4 +486,181 @@ TEST_F(RevolutionExtend, EachKindOfProfileThatCanBeCutStopsAtTheApex)
     EXPECT_LE(apex.Distance(Vector3D(0.0, 0.0, 1.0)), 1e-9) << c.name;
     EXPECT_EQ(surface->Check_Integrity(0, nullptr), Error::No_errors) << c.name;
   }
+}
+
+// --- The revolution standing for a surface -------------------------------------------------
+
+namespace
+{
+
+// The oblique circular cylinder of radius 1 and height 2 whose sections' centres move by
+// `shear` in x per unit of height: u in [0, 4] once round (four rational quarter arcs), v
+// in [0, 1] up. Its sections are circles about parallel normals, yet it is no surface of
+// revolution.
+Owned<BSplineSurface> ObliqueCylinder(double shear)
+{
+  double const w = std::sqrt(0.5);
+  double const xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  std::vector<double> points;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 9; ++i)
+    {
+      double const weight = i % 2 == 1 ? w : 1.0;
+      double const z = 2.0 * j;
+      points.insert(points.end(), {weight * (xy[i][0] + shear * z), weight * xy[i][1], weight * z, weight});
+    }
+  return RQTest::BezierSurface(2, 1, {0, 1, 2, 3, 4}, {0, 1}, points, 4, true);
+}
+
+// The distance of Q from a revolution whose profile is a segment and whose angle runs a
+// full turn: in the half-plane of Q, from Q to the profile's segment.
+double FromSegmentRevolution(Revolution const* surface, Vector3D const& Q)
+{
+  Vector3D const& p = surface->Inquire_Point();
+  Vector3D const& a = surface->Inquire_Axis();
+  auto halfPlane = [&](Vector3D const& P) {
+    double t = 0.0;
+    Vector3D foot;
+    double const rho = Vector3D::ProjectPoint(p, a, P, &foot, &t);
+    return Vector2D(rho, t);
+  };
+  Interval range = Interval::Invalid();
+  EXPECT_EQ(surface->Inquire_Profile()->Inquire_Limits(range), Error::No_errors);
+  Vector3D P0, P1;
+  EXPECT_EQ(surface->Inquire_Profile()->Evaluate(range.Min(), P0), Error::No_errors);
+  EXPECT_EQ(surface->Inquire_Profile()->Evaluate(range.Max(), P1), Error::No_errors);
+  Vector2D const a2 = halfPlane(P0), b2 = halfPlane(P1), q2 = halfPlane(Q);
+  double const dx = b2.U() - a2.U(), dy = b2.V() - a2.V();
+  double f = ((q2.U() - a2.U()) * dx + (q2.V() - a2.V()) * dy) / (dx * dx + dy * dy);
+  f = std::min(1.0, std::max(0.0, f));
+  return std::hypot(q2.U() - a2.U() - f * dx, q2.V() - a2.V() - f * dy);
+}
+
+class RevolutionFromSurface : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+  RQTest::RecordingErrorHandler log_;
+};
+
+} // namespace
+
+TEST_F(RevolutionFromSurface, ARevolutionIsRecoveredWithItsProfileAtTheFirstAngle)
+{
+  struct Case
+  {
+    char const* name;
+    Interval angles;
+    bool approximate; // the angle of the copy starts at the first angle
+    // Whether the copy's angle is exactly the span: samples on the copy's seam may come
+    // back a full turn on, and the span then widens to the full turn.
+    bool exactSpan;
+  };
+  Case const cases[] = {
+    // Narrower than half a turn, so that the angle the samples span is not widened to a
+    // full turn.
+    {"from angle 0", Interval(0.0, 150.0), false, true},
+    {"from angle 30", Interval(30.0, 150.0), true, false},
+  };
+  for (Case const& c : cases)
+  {
+    Vector3D const side = UnitAxis().Perpendicular();
+    Owned<Revolution> cone = Revolve(MakeLine(Along(AxisPoint, side, 2.0), Along(Along(Origin, UnitAxis(), 3.0), side, 1.0),
+                                              Interval(0.0, 1.0)),
+                                     AxisPoint, UnitAxis());
+    ASSERT_EQ(cone->RelimitV(c.angles), Error::No_errors);
+    Revolution* made = nullptr;
+    bool approximate = !c.approximate;
+    double deviation = -1.0;
+    ASSERT_EQ(Revolution::Create_From_Surface(cone.get(), 1e-6, &made, &approximate, &deviation), Error::No_errors)
+      << c.name;
+    ASSERT_NE(made, nullptr) << c.name;
+    Owned<Revolution> copy(made);
+    EXPECT_EQ(approximate, c.approximate) << c.name;
+    EXPECT_LE(deviation, 1e-6) << c.name;
+    EXPECT_GE(deviation, 0.0) << c.name;
+    EXPECT_NEAR(copy->Inquire_Axis().DotProduct(UnitAxis()), 1.0, 1e-12) << c.name;
+    EXPECT_LE(FromAxis(copy->Inquire_Point()), 1e-7) << c.name;
+    // Its own profile, the cone's at its first angle, and the angle it spans.
+    EXPECT_NE(copy->Inquire_Profile(), cone->Inquire_Profile()) << c.name;
+    if (c.exactSpan)
+      ExpectInterval(copy->Inquire_IntervalV(), Interval(0.0, c.angles.Width()), 1e-6, c.name);
+    else
+      EXPECT_TRUE(copy->Inquire_IntervalV().ContainsInterval(Interval(0.0, c.angles.Width()), 1e-6)) << c.name;
+    for (double u : {0.0, 0.4, 1.0})
+      for (double v : {0.0, 60.0, 120.0})
+      {
+        Vector3D P, Q;
+        ASSERT_EQ(copy->Evaluate(Vector2D(u, v), P), Error::No_errors);
+        ASSERT_EQ(cone->Evaluate(Vector2D(u, c.angles.Min() + v), Q), Error::No_errors);
+        EXPECT_LE(P.Distance(Q), 1e-9) << c.name << " at " << u << ", " << v;
+      }
+    EXPECT_FALSE(cone->Inquire_Bound()) << c.name;
+  }
+}
+
+TEST_F(RevolutionFromSurface, ACylinderBecomesARevolutionOfItsFirstRuling)
+{
+  bool ok = false;
+  RQ::Frame const frame(AxisPoint, UnitAxis(), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(frame, 1.5, &cylinder), Error::No_errors);
+  Owned<RQ::Cylinder> owned(cylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 4.0))), Error::No_errors);
+  Revolution* made = nullptr;
+  bool approximate = false;
+  double deviation = -1.0;
+  ASSERT_EQ(Revolution::Create_From_Surface(cylinder, 1e-6, &made, &approximate, &deviation), Error::No_errors);
+  ASSERT_NE(made, nullptr);
+  Owned<Revolution> copy(made);
+  // The cylinder's angle is its u, the revolution's v: the parameters name other points.
+  EXPECT_TRUE(approximate);
+  EXPECT_LE(deviation, 1e-6);
+  EXPECT_EQ(copy->Inquire_IntervalV(), Interval(0.0, 360.0));
+  ExpectInterval(LimitsOf(copy.get()).U(), Interval(-2.0, 4.0), 1e-9, "ruling");
+  for (double u : {0.0, 100.0, 250.0})
+    for (double v : {-2.0, 1.0, 4.0})
+    {
+      Vector3D P, Q;
+      ASSERT_EQ(cylinder->Evaluate(Vector2D(u, v), P), Error::No_errors);
+      ASSERT_EQ(copy->Evaluate(Vector2D(v, u), Q), Error::No_errors);
+      EXPECT_LE(P.Distance(Q), 1e-9) << u << ", " << v;
+    }
+}
+
+TEST_F(RevolutionFromSurface, ASurfaceTooFarFromItsRevolutionIsRefusedUnlessNoToleranceIsGiven)
+{
+  Owned<BSplineSurface> oblique = ObliqueCylinder(0.1);
+  Revolution* made = nullptr;
+  bool approximate = true;
+  double deviation = -1.0;
+  EXPECT_EQ(Revolution::Create_From_Surface(oblique.get(), 1e-3, &made, &approximate, &deviation), Error::Too_complex);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_FALSE(approximate);
+  EXPECT_GT(deviation, 1e-3);
+
+  // A surface without two coaxial circles has no revolution at all.
+  Owned<BSplineSurface> dome(RQTest::NewDome());
+  EXPECT_EQ(Revolution::Create_From_Surface(dome.get(), 1e-6, &made, &approximate, &deviation), Error::Too_complex);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(deviation, 0.0);
+
+  // Without a tolerance the revolution is handed out with the largest distance of the
+  // samples, an 11 x 11 grid of the surface's parameters.
+  ASSERT_EQ(Revolution::Create_From_Surface(oblique.get(), 0.0, &made, &approximate, &deviation), Error::No_errors);
+  ASSERT_NE(made, nullptr);
+  Owned<Revolution> copy(made);
+  EXPECT_NEAR(copy->Inquire_Axis().Z(), 1.0, 1e-12);
+  double largest = 0.0;
+  for (int i = 0; i <= 10; ++i)
+    for (int j = 0; j <= 10; ++j)
+    {
+      Vector3D Q;
+      ASSERT_EQ(oblique->Evaluate(Vector2D(0.4 * i, 0.1 * j), Q), Error::No_errors);
+      largest = std::max(largest, FromSegmentRevolution(copy.get(), Q));
+    }
+  EXPECT_GT(largest, 0.05);
+  EXPECT_NEAR(deviation, largest, 1e-6);
+  EXPECT_FALSE(approximate);
 }

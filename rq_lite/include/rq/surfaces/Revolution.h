@@ -105,6 +105,22 @@ public:
   static Error Surface_Compute_Axis(Surface const* surface, double tolerance, Vector3D& point, Vector3D& axis,
                                     bool* axisPerpToConstUCurves);
 
+  // The revolution (owned by the caller) that stands for `surface` within `tolerance` (0:
+  // no tolerance, Tolerance::Infinity): the axis from Surface_Compute_Axis; the profile a
+  // copy of the isoparameter curve across the circles (constant v = V0 when the constant-u
+  // curves are the circles, else constant u = U0), at angle 0; the angle limited to what
+  // samples of the surface, projected onto the revolution, span. `deviation` is the largest
+  // distance of those samples; when it exceeds the tolerance no revolution is handed out
+  // and the result is 2055 (Too_complex). `approximate` tells whether the two surfaces'
+  // (u, v) name different points (by more than the tolerance), as when the surface's angle
+  // starts elsewhere, runs the other way or its directions are swapped. `result` null,
+  // `approximate` false and `deviation` 0 first. Errors of the limits, the axis, the
+  // profile and the comparisons come back as they came; after the revolution is made it
+  // stays in `result` with them. The surface (not null) is held for the call and never
+  // deleted.
+  static Error Create_From_Surface(Surface const* surface, double tolerance, Revolution** result,
+                                   bool* approximate, double* deviation);
+
   // The profile, null when none is set.
   Curve* Inquire_Profile() const { return profile_.Get(); }
   Vector3D const& Inquire_Point() const { return point_; }
