@@ -25,6 +25,11 @@
 // form and maps the answer back (SweptSurfaceForms holds what the two swept surfaces share
 // there).
 //
+// Growth and recognition: Extend with limits grows the angle up to a full turn and the
+// profile through its own extension, cut back where it would cross the axis;
+// Surface_Compute_Axis and Create_From_Surface find the revolution that stands for any
+// surface with two coaxial circles among its isoparameter curves.
+//
 // Extent box: the box of the cached B-spline form's control net (the profile's own box
 // when no form can be had), computed once under the surface's mutex and kept, failure included,
 // until a change drops it (RelimitV, the setters, a change of the profile, an accepted
