@@ -14,6 +14,7 @@
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
@@ -37,6 +38,7 @@ namespace
 
 Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 {
+  RQ::BSplineServices::Install();
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
   return Owned<RQ::Line>(line);
@@ -44,6 +46,7 @@ Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 
 Owned<RQ::Cylinder> MakeCylinder(double radius)
 {
+  RQ::BSplineServices::Install();
   RQ::Cylinder* cylinder = nullptr;
   EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
   return Owned<RQ::Cylinder>(cylinder);
@@ -53,6 +56,7 @@ Owned<RQ::Cylinder> MakeCylinder(double radius)
 // four pieces (control points at the Greville abscissae keep x = u) and linear in v.
 Owned<RQ::BSplineSurface> MakeFlatCubicSquare()
 {
+  RQ::BSplineServices::Install();
   std::vector<double> const xs = {0.0, 0.25 / 3, 0.25, 0.5, 0.75, 2.75 / 3, 1.0};
   std::vector<double> points;
   for (double y : {0.0, 1.0})
@@ -64,6 +68,7 @@ Owned<RQ::BSplineSurface> MakeFlatCubicSquare()
 // The flat bilinear square z = 0 over [-10, 10] x [-10, 10], one piece.
 Owned<RQ::BSplineSurface> MakeWideFlatSquare()
 {
+  RQ::BSplineServices::Install();
   return RQTest::StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1},
                                  {-10, -10, 0, 10, -10, 0, -10, 10, 0, 10, 10, 0}, 3, false);
 }

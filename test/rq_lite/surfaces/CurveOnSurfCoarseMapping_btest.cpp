@@ -15,6 +15,7 @@
 #include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
 #include "rq/surfaces/Cylinder.h"
@@ -98,6 +99,13 @@ Vector2D UV(IsectProjPoint const& sample)
   return Vector2D(sample.end1.s[0], sample.end1.s[1]);
 }
 
+// The closest points of the elementary surfaces go through their cached B-spline forms.
+class CoarseMapping : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+};
+
 struct Mapped
 {
   Mapped(RQ::Curve const* curve, RQ::Surface const* surface) : mapping(curve, surface, &constructed) {}
@@ -105,7 +113,7 @@ struct Mapped
   CurveOnSurfCoarseMapping mapping;
 };
 
-TEST(CurveOnSurfCoarseMapping, PlaneKeepsFourSamplesAtThirdsWithTheirProjections)
+TEST_F(CoarseMapping, PlaneKeepsFourSamplesAtThirdsWithTheirProjections)
 {
   Owned<RQ::Plane> plane = MakePlane();
   Owned<RQ::BSplineCurve> cubic(RQTest::NewCubic());
@@ -141,7 +149,7 @@ TEST(CurveOnSurfCoarseMapping, PlaneKeepsFourSamplesAtThirdsWithTheirProjections
   EXPECT_FALSE(m.mapping.Inquire_PoleAtEnd());
 }
 
-TEST(CurveOnSurfCoarseMapping, CircleAroundAFullCylinderRunsOnAcrossTheSeam)
+TEST_F(CoarseMapping, CircleAroundAFullCylinderRunsOnAcrossTheSeam)
 {
   // Circles starting at various angles, on the surface and off it: the u of the samples
   // follows the circle's own angle without a jump, the sample at position 2 of the first
@@ -176,7 +184,7 @@ TEST(CurveOnSurfCoarseMapping, CircleAroundAFullCylinderRunsOnAcrossTheSeam)
   }
 }
 
-TEST(CurveOnSurfCoarseMapping, EndOnASpherePoleTakesTheAlignedPoleParameter)
+TEST_F(CoarseMapping, EndOnASpherePoleTakesTheAlignedPoleParameter)
 {
   // Quadratics that leave the south pole (or reach the north pole) along the meridian 50
   // but bend towards longitude 120 on the way: the pole sample takes u = 50, not its
@@ -244,7 +252,32 @@ TEST(CurveOnSurfCoarseMapping, EndOnASpherePoleTakesTheAlignedPoleParameter)
   }
 }
 
-TEST(CurveOnSurfCoarseMapping, EqualNeighbouringPointsAreNeverSplit)
+TEST_F(CoarseMapping, AliasingFromAnEndHasNoNeighbourBeyondIt)
+{
+  // Forward from the first sample and backward from the last have no sample on the far
+  // side to follow; like the runs that start outside the list they change nothing.
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Circle> circle = MakeHorizontalCircle(2.0, 1.0, 300.0);
+  Mapped m(circle.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  int const count = m.mapping.Inquire_Samples().Size();
+  std::vector<double> before;
+  for (int i = 0; i < count; i++)
+    before.push_back(m.mapping.Inquire_Samples()[i].end1.s[0]);
+  struct Run
+  {
+    int from;
+    bool forward;
+  };
+  for (Run const r : {Run{0, true}, Run{count - 1, false}, Run{-1, false}, Run{count, true}})
+  {
+    m.mapping.Alias_Parameters(r.from, r.forward);
+    for (int i = 0; i < count; i++)
+      EXPECT_EQ(m.mapping.Inquire_Samples()[i].end1.s[0], before[i]) << r.from << " " << r.forward << " " << i;
+  }
+}
+
+TEST_F(CoarseMapping, EqualNeighbouringPointsAreNeverSplit)
 {
   // A curve that stays at one point of a cylinder: every derivative estimate is zero, but
   // the samples coincide, so the bisection adds nothing.
@@ -256,7 +289,7 @@ TEST(CurveOnSurfCoarseMapping, EqualNeighbouringPointsAreNeverSplit)
   EXPECT_EQ(m.mapping.Inquire_Samples().Size(), 4);
 }
 
-TEST(CurveOnSurfCoarseMapping, BisectionStopsAtTheTwoHundredFiftyEighthSample)
+TEST_F(CoarseMapping, BisectionStopsAtTheTwoHundredFiftyEighthSample)
 {
   // A line along a normal of the cylinder maps to one surface point with zero derivative
   // estimates, so the bisection never agrees.
@@ -273,7 +306,7 @@ TEST(CurveOnSurfCoarseMapping, BisectionStopsAtTheTwoHundredFiftyEighthSample)
   EXPECT_EQ(errors[0], "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n");
 }
 
-TEST(CurveOnSurfCoarseMapping, EvaluateGivesTheNearestSampleAndTheLowerOneAtAMidpoint)
+TEST_F(CoarseMapping, EvaluateGivesTheNearestSampleAndTheLowerOneAtAMidpoint)
 {
   Owned<RQ::Plane> plane = MakePlane();
   Owned<RQ::Line> line = MakeLine(Vector3D(0.0, 0.0, 0.0), Vector3D(3.0, 0.0, 1.0));
@@ -300,7 +333,7 @@ TEST(CurveOnSurfCoarseMapping, EvaluateGivesTheNearestSampleAndTheLowerOneAtAMid
   }
 }
 
-TEST(CurveOnSurfCoarseMapping, IsoparameterGuessProposesTheLineTheCurveFollows)
+TEST_F(CoarseMapping, IsoparameterGuessProposesTheLineTheCurveFollows)
 {
   Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
   Owned<RQ::Plane> plane = MakePlane();
@@ -342,7 +375,7 @@ TEST(CurveOnSurfCoarseMapping, IsoparameterGuessProposesTheLineTheCurveFollows)
   }
 }
 
-TEST(CurveOnSurfCoarseMapping, DerivativeEstimatesLengthAndTolerancesFollowTheSurfaceSpeed)
+TEST_F(CoarseMapping, DerivativeEstimatesLengthAndTolerancesFollowTheSurfaceSpeed)
 {
   // On the plane both estimates are the unit direction of a straight line in (u, v).
   Owned<RQ::Plane> plane = MakePlane();
@@ -393,7 +426,7 @@ TEST(CurveOnSurfCoarseMapping, DerivativeEstimatesLengthAndTolerancesFollowTheSu
   EXPECT_EQ(warnings[0], "CurveOnSurfCoarseMapping::Compute_Tol2D:  Cannot accurately compute 2-D tolerance!\n");
 }
 
-TEST(CurveOnSurfCoarseMapping, PrintListsEverySampleInOneDebugMessage)
+TEST_F(CoarseMapping, PrintListsEverySampleInOneDebugMessage)
 {
   RQTest::RecordingErrorHandler handler;
   Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);

@@ -18,6 +18,7 @@
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
@@ -53,6 +54,7 @@ using Held = RQ::BindingEntityReference<T>;
 
 Held<RQ::Cylinder> MakeCylinder(double radius)
 {
+  RQ::BSplineServices::Install();
   RQ::Cylinder* cylinder = nullptr;
   EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
   return Held<RQ::Cylinder>(cylinder);
@@ -60,6 +62,7 @@ Held<RQ::Cylinder> MakeCylinder(double radius)
 
 Held<RQ::Plane> MakePlane()
 {
+  RQ::BSplineServices::Install();
   RQ::Plane* plane = nullptr;
   EXPECT_EQ(RQ::Plane::Create(RQ::Frame(), &plane), Error::No_errors);
   return Held<RQ::Plane>(plane);
@@ -67,6 +70,7 @@ Held<RQ::Plane> MakePlane()
 
 Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 {
+  RQ::BSplineServices::Install();
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
   return Owned<RQ::Line>(line);
@@ -475,6 +479,103 @@ TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
   EXPECT_EQ(FakeIntersection::calls, 1);
   EXPECT_TRUE(FakeIntersection::sweepOfTheCurve);
   EXPECT_EQ(projected.Size(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
+{
+  // The line y = 5, z = 0.5, x in [-0.5, 0.5], swept along -y, meets the unit cylinder in
+  // two arcs at z = 0.5, one on each side of the axis.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::Line> line = MakeLine(Vector3D(-0.5, 5.0, 0.5), Vector3D(0.5, 5.0, 0.5));
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->VectorProject_Curve(line.get(), Vector3D(0.0, -1.0, 0.0), 1e-3, &projected),
+            Error::No_errors);
+  ASSERT_EQ(projected.Size(), 2);
+  int front = 0;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    SCOPED_TRACE(k);
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    Vector3D ends[2] = {Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)};
+    for (int i = 0; i <= 20; ++i)
+    {
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 20.0), P), Error::No_errors);
+      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, 1e-4);
+      EXPECT_NEAR(P.Z(), 0.5, 1e-4);
+      EXPECT_LE(std::fabs(P.X()), 0.5 + 1e-4);
+      if (i == 0)
+        ends[0] = P;
+      ends[1] = P;
+    }
+    EXPECT_NEAR(std::fabs(ends[0].X() - ends[1].X()), 1.0, 1e-4);
+    front += ends[0].Y() > 0.0 ? 1 : 0;
+  }
+  EXPECT_EQ(front, 1);
+  DeleteCurves(projected);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The B-spline curve table in use with the curve approximation failing, so that a new
+// parameter-space curve off a plane cannot build its cache; the original is put back when
+// it goes.
+class FailingCurveFitTable
+{
+public:
+  FailingCurveFitTable() : saved_(nullptr)
+  {
+    // The first B-spline surface made installs the B-spline tables once; make it here so
+    // that it does not put the original back during the test.
+    RQ::BSplineSurface* first = nullptr;
+    RQ::BSplineSurface::Create(&first);
+    first->Delete();
+    saved_ = RQ::BSplineCurveServices::Inquire();
+    if (saved_)
+      table_ = *saved_;
+    table_.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
+                                            RQ::BSplineCurve** result) -> Error {
+      *result = nullptr;
+      return Error::Too_complex;
+    };
+    RQ::BSplineCurveServices::Install(&table_);
+  }
+  ~FailingCurveFitTable() { RQ::BSplineCurveServices::Install(saved_); }
+
+private:
+  RQ::BSplineCurveServices const* saved_;
+  RQ::BSplineCurveServices table_;
+};
+
+TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
+{
+  // The fit succeeds, but the new curve cannot compute its actual tolerance: the curve
+  // made for the fit and the fitted B-spline are both deleted (the sanitizer run sees any
+  // leak or double deletion), nothing rests on the cylinder and the list stays empty.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
+  FailingCurveFitTable const failing;
+  RQTest::RecordingErrorHandler handler;
+  RQ::EntityList<PSpaceCurve> projected;
+  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
+            Error::Too_complex);
+  EXPECT_EQ(projected.Size(), 0);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+  // The failure came from the new curve's cache, after the fit.
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().rfind("PSpaceCurve::Compute_CachedCurveData:  Error (", 0), 0u);
 }
 
 } // namespace

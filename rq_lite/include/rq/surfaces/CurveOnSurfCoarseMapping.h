@@ -80,7 +80,9 @@ public:
   // Moves the (u, v) of samples by whole periods to the copy nearest their neighbour:
   // backward (forward false) samples i, i - 1, ..., 0 each towards the one after it;
   // forward samples i, i + 1, ..., count - 1 each towards the one before it. Nothing for
-  // i below 0 (backward) or not below the count (forward).
+  // i below 0 (backward) or not below the count (forward); an end sample has no neighbour
+  // beyond it, so a forward run from sample 0 starts at sample 1 and a backward run from
+  // the last sample at the one before it.
   void Alias_Parameters(int i, bool forward);
   // Puts end sample i onto its pole: when its surface point is the surface point at the
   // pole's limit (the high pole when its pole-direction parameter is above the middle of

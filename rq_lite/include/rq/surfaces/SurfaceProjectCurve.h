@@ -15,9 +15,11 @@
 //
 // Ownership: the curves placed in an output list, or returned in iso, are new entities
 // that belong to the caller; every temporary (mapping, fitting function and its projection
-// tree, extrusion, intersection curves) is gone when the call returns. The raw records
-// given to Convert_NormalProjectionCurves keep their curves: the new PSpaceCurves bind the
-// parameter-space curves, the 3-D curves are only copied into their caches.
+// tree, extrusion, intersection curves) is gone when the call returns. A raw record that
+// Convert_NormalProjectionCurves converts hands its parameter-space curve and its 3-D
+// curve over to the new PSpaceCurve (which binds the first and caches the second); a
+// record that fails keeps both, for its holder to delete. The surfaces and the projected
+// curves stay their owners' on every path.
 //
 // Errors: every operation returns the Error of the step that failed and logs nothing of
 // its own (the messages come from the mapping, the fitting function and the called
