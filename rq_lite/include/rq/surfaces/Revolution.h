@@ -25,6 +25,11 @@
 // form and maps the answer back (SweptSurfaceForms holds what the two swept surfaces share
 // there).
 //
+// Growth and recognition: Extend with limits grows the angle up to a full turn and the
+// profile through its own extension, cut back where it would cross the axis;
+// Surface_Compute_Axis and Create_From_Surface find the revolution that stands for any
+// surface with two coaxial circles among its isoparameter curves.
+//
 // Extent box: the box of the cached B-spline form's control net (the profile's own box
 // when no form can be had), computed once under the surface's mutex and kept, failure included,
 // until a change drops it (RelimitV, the setters, a change of the profile, an accepted
@@ -89,6 +94,37 @@ public:
   // axis stored as given (not normalised), V = [0, 360]; always 0.
   static Error Create(Curve const* profile, Vector3D const& point, Vector3D const& axis,
                       Revolution** result);
+
+  // The axis of a surface that is, within `tolerance`, a surface of revolution: two of its
+  // isoparameter curves, at a third and two thirds of one parameter's range, must be
+  // circles (Circle::Create_From_Curve) whose unit normals agree within
+  // Tolerance::AbsSameAngle_Radians in direction and sense. The curves of constant u are
+  // tried first (`axisPerpToConstUCurves` true when they are the circles), then those of
+  // constant v (false). `point` is the midpoint of the two centres and `axis` the mean of
+  // the normals, normalised; both are zero first and stay zero on failure. The centres are
+  // not compared with the axis. Logs "Revolution::Surface_Compute_Axis:  point = %s, axis =
+  // %s, axisPerpToConstUCurves = %s\n" at debug level and gives 0; 2055 (Too_complex) when
+  // neither family gives two such circles; the error of the surface's limits or of making
+  // an isoparameter curve as it came. The surface (not null) is held for the call and never
+  // deleted; the curves made on the way are.
+  static Error Surface_Compute_Axis(Surface const* surface, double tolerance, Vector3D& point, Vector3D& axis,
+                                    bool* axisPerpToConstUCurves);
+
+  // The revolution (owned by the caller) that stands for `surface` within `tolerance` (0:
+  // no tolerance, Tolerance::Infinity): the axis from Surface_Compute_Axis; the profile a
+  // copy of the isoparameter curve across the circles (constant v = V0 when the constant-u
+  // curves are the circles, else constant u = U0), at angle 0; the angle limited to what
+  // samples of the surface, projected onto the revolution, span. `deviation` is the largest
+  // distance of those samples; when it exceeds the tolerance no revolution is handed out
+  // and the result is 2055 (Too_complex). `approximate` tells whether the two surfaces'
+  // (u, v) name different points (by more than the tolerance), as when the surface's angle
+  // starts elsewhere, runs the other way or its directions are swapped. `result` null,
+  // `approximate` false and `deviation` 0 first. Errors of the limits, the axis, the
+  // profile and the comparisons come back as they came; after the revolution is made it
+  // stays in `result` with them. The surface (not null) is held for the call and never
+  // deleted.
+  static Error Create_From_Surface(Surface const* surface, double tolerance, Revolution** result,
+                                   bool* approximate, double* deviation);
 
   // The profile, null when none is set.
   Curve* Inquire_Profile() const { return profile_.Get(); }
@@ -199,6 +235,26 @@ public:
   void Inquire_Discontinuities(unsigned char dir, Array<double>& parameters,
                                Array<int>* orders) const override;
   using Surface::Extend;
+  // Grows the surface to `limits` (U then V). V may not shrink: a V interval narrower
+  // than 360 that does not contain the current one logs "Revolution::Extend:  Cannot
+  // relimit inside primary interval of %s!!\n\tV-Primary = %s\n\tV-New = %s\n" (the
+  // description, the current and the new V) and gives 2051; one wider than 360 becomes
+  // [0, 360] with `clipped` set, and without a `clipped` flag logs "Revolution::Extend:
+  // Limits too large!!\n\tV-Limits = %s, max width = %f\n" and gives 2069. Both refusals
+  // leave the surface unchanged. A U interval that differs from the current one first makes
+  // the profile private to this surface (a shared profile is copied,
+  // EntityCopier::Entities_Isolate_SupportEntities), then extends it with the profile's
+  // Extend (`option` passed on; `clipped` becomes true when the profile was clipped). When
+  // the extended profile now crosses the axis, it is cut back to the crossings nearest to
+  // the middle of the old U range on either side, never inside the old range; only a
+  // B-spline curve, line or circle profile can be cut: another class logs
+  // "Revolution::Extend:  Profile (%s) crosses axis but cannot be relimited due to
+  // unsupported class!\n" and gives 2069, a crossing whose points cannot be found logs
+  // "Revolution::Extend:  Profile (%s) crosses axis but no intersections could be
+  // found!\n" and gives 2069 (the profile stays extended in both cases). Then a V that
+  // differs is set by RelimitV. `clipped` (may be null) is never set false. The first
+  // error is returned; what was changed before it stays changed.
+  Error Extend(IntervalVector2D const& limits, bool option, bool* clipped) override;
   // Surface::Extend with the same arguments.
   Error Extend(Vector3D const* point, IntervalVector3D const* box, bool option,
                bool* clipped) override;
@@ -255,6 +311,10 @@ protected:
   Error Handle_ChangeEvent(ChangeEvent const* event) override;
 
 private:
+  // The U part of Extend: isolate the profile, extend it to `limits` and cut it back at the
+  // axis crossings around the middle of `oldLimits`.
+  Error Extend_Profile(Interval const& limits, Interval const& oldLimits, bool option, bool* clipped);
+
   Vector3D point_;
   Vector3D axis_;
   ParentReference<Curve> profile_;
