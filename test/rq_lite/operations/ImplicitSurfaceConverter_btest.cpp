@@ -267,6 +267,25 @@ TEST_F(ImplicitSurfaceConverterTest, RevolutionMapsItsCurvesOntoCopiesOverItsLim
   }
 }
 
+// A curve given in the parameters of a twin of the revolution lies on it but is no curve
+// of the revolution's own parameter space: the map gives none and the normal projection
+// carries it.
+TEST_F(ImplicitSurfaceConverterTest, RevolutionProjectsACurveItsMapGivesNoneFor)
+{
+  RQ::BindingEntityReference<Surface> twin(MakeRevolution());
+  Scene scene(MakeRevolution());
+  scene.Add(3, {{40, 30}, {90, 120}, {150, 60}, {190, 240}});
+  RQ::BSplineCurve* const spline = RQTest::NewCurve(1, {0, 0, 1, 1}, {60, 25, 70, 245}, 2, false, false, true);
+  PSpaceCurve* onTwin = nullptr;
+  ASSERT_EQ(PSpaceCurve::Create(spline, twin.Get(), &onTwin), Error::No_errors);
+  scene.curves.emplace_back(onTwin);
+  scene.input.Append(onTwin);
+  ASSERT_EQ(scene.Convert(nullptr), Error::No_errors);
+  ExpectFollow(scene);
+  std::string const text = std::string(projectionText) + scene.surface.Get()->Inquire_Description() + ")\n";
+  EXPECT_EQ(Count(messages.Texts("info"), text), 1);
+}
+
 // An extrusion of a circle is not of the same parameters in u: its own map carries the
 // curves, also onto a copy over a box narrower than the circle and the sweep.
 TEST_F(ImplicitSurfaceConverterTest, ExtrusionOfACircleMapsItsCurvesOverASubBox)
