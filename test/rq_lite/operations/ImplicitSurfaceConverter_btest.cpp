@@ -25,8 +25,10 @@
 #include "rq/object/BindingEntityReference.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Cone.h"
+#include "rq/surfaces/CurveRepairServices.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Extrusion.h"
+#include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Revolution.h"
@@ -286,6 +288,28 @@ TEST_F(ImplicitSurfaceConverterTest, RevolutionProjectsACurveItsMapGivesNoneFor)
   EXPECT_EQ(Count(messages.Texts("info"), text), 1);
 }
 
+// Curves that are not parameter-space curves go through their parameter-space copy on the
+// surface: isoparameter curves of a revolution in both directions, over a sub-box.
+TEST_F(ImplicitSurfaceConverterTest, IsoparameterCurvesAreMappedThroughTheirParameterSpaceCopies)
+{
+  Scene scene(MakeRevolution());
+  Interval const alongU(40, 190);
+  Interval const alongV(30, 240);
+  RQ::IsoparameterCurve* heldV = nullptr;
+  RQ::IsoparameterCurve* heldU = nullptr;
+  ASSERT_EQ(scene.surface.Get()->Create_IsoparameterCurve(Surface::iV, 100.0, &alongU, &heldV), Error::No_errors);
+  ASSERT_EQ(scene.surface.Get()->Create_IsoparameterCurve(Surface::iU, 120.0, &alongV, &heldU), Error::No_errors);
+  for (RQ::IsoparameterCurve* curve : {heldV, heldU})
+  {
+    scene.curves.emplace_back(curve);
+    scene.input.Append(curve);
+  }
+  IntervalVector2D const box = Box(30, 200, 20, 250);
+  ASSERT_EQ(scene.Convert(&box), Error::No_errors);
+  ExpectFollow(scene);
+  EXPECT_EQ(Count(messages.Texts("info"), projectionText), 0);
+}
+
 // An extrusion of a circle is not of the same parameters in u: its own map carries the
 // curves, also onto a copy over a box narrower than the circle and the sweep.
 TEST_F(ImplicitSurfaceConverterTest, ExtrusionOfACircleMapsItsCurvesOverASubBox)
@@ -438,6 +462,27 @@ TEST_F(ImplicitSurfaceConverterTest, CurveWhoseProjectionFallsApartLeavesANullEn
   }
   // The input curves are the caller's and stay on their surface.
   EXPECT_NE(static_cast<PSpaceCurve*>(scene.curves[1].get())->Inquire_PSpaceBSplineCurve(cylinder), nullptr);
+}
+
+// Without the curve repair no curve can be cut into pieces: every entry is null with the
+// missing report, and the B-spline surface still comes.
+TEST_F(ImplicitSurfaceConverterTest, WithoutCurveRepairEveryCurveFailsAndTheSurfaceStays)
+{
+  struct Reinstall
+  {
+    ~Reinstall() { OperationsServices::Install(); }
+  } const reinstall;
+  RQ::CurveRepairServices::Install(nullptr);
+  Scene scene(MakePlane());
+  scene.Add(3, {{-5, -5}, {-2, 4}, {3, -1}, {6, 5}});
+  scene.Add(1, {{0, 0}, {8, 2}});
+  IntervalVector2D const box = Box(-10, 10, -10, 10);
+  EXPECT_EQ(scene.Convert(&box), Error::Missing_callback);
+  EXPECT_NE(scene.bspline.Get(), nullptr);
+  ASSERT_EQ(scene.mapped.size(), 2u);
+  EXPECT_EQ(scene.mapped[0].get(), nullptr);
+  EXPECT_EQ(scene.mapped[1].get(), nullptr);
+  EXPECT_EQ(Count(messages.Texts("error"), "CurveRepair::Repair:  Curve repair services are not installed!\n"), 2);
 }
 
 // Without curves the surface comes alone and the output list keeps what it held.
