@@ -230,13 +230,13 @@ Error SurfaceLayerDefaults::Plane_Project_Curve(Surface const* surface, Curve co
   if (error != Error::No_errors)
     return error;
   error = SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 0.0, result);
-  // The parameter-space curves bind the curves they were made on; the 3-D curves were
-  // only copied into their caches.
+  // A parameter-space curve binds the 2-D curve it was made on and its cache binds the
+  // 3-D one; only the curves of records that failed are left unbound.
   for (int i = 0; i < raw.Size(); ++i)
   {
     if (raw[i].curveA && !raw[i].curveA->Inquire_Bound())
       raw[i].curveA->Delete();
-    if (raw[i].curve3D)
+    if (raw[i].curve3D && !raw[i].curve3D->Inquire_Bound())
       raw[i].curve3D->Delete();
   }
   return error;

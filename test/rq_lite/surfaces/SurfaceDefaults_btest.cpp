@@ -361,18 +361,26 @@ TEST_F(SurfaceDefaultsTest, APlaneProjectsExactlyUnlessTheDirectionAlmostRunsAlo
     ASSERT_EQ(status, Error::No_errors);
     ASSERT_EQ(projections.Size(), 1);
     Owned<RQ::PSpaceCurve> projection(projections[0]);
+    // The exact 3-D projection stays the curve's cache, at tolerance 0.
+    RQ::Curve const* cached = nullptr;
+    double cachedTolerance = -1.0;
+    ASSERT_EQ(projection->Inquire_CachedCurve(&cached, &cachedTolerance), Error::No_errors);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cachedTolerance, 0.0);
     // The projection at t is the curve's point at t moved along the direction onto the
-    // ground (exact: the control points are moved).
+    // ground (exact: the control points are moved), and so is the cached curve's.
     Vector3D const d = c.direction ? *c.direction : down;
     for (double t : {0.0, 0.25, 0.5, 0.8, 1.0})
     {
-      Vector3D p, q;
+      Vector3D p, q, r;
       ASSERT_EQ(cubic->Evaluate(t, p), Error::No_errors);
       ASSERT_EQ(projection->Evaluate(t, q), Error::No_errors);
+      ASSERT_EQ(cached->Evaluate(t, r), Error::No_errors);
       Vector3D expected = d;
       expected *= -p.Z() / d.Z();
       expected += p;
       EXPECT_LE(q.Distance(expected), 1e-9) << "t = " << t;
+      EXPECT_LE(r.Distance(expected), 1e-9) << "t = " << t;
     }
   }
 }
