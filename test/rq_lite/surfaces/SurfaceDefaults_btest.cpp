@@ -278,6 +278,22 @@ TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToAPointIsTheNearestSurfacePoint)
   EXPECT_FALSE(result.Valid());
 }
 
+TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToACurveIsReportedUnavailable)
+{
+  // The surface layer is installed but measures no distance between projection trees:
+  // the message says so (not that the services are missing), and the result stays reset.
+  Owned<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Owned<RQ::Line> line = NewLine(Vector3D(0, 0, 1), Vector3D(1, 0, 2));
+  ASSERT_NE(RQ::CurveProjectionServices::Inquire(), nullptr);
+  RQTest::RecordingErrorHandler log;
+  IsectProjPoint result;
+  result.distance = 7.0;
+  EXPECT_EQ(ground->Compute_MinimumDistance(line.get(), nullptr, nullptr, &result), Error::Missing_callback);
+  EXPECT_FALSE(result.ValidDistance());
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                    "Surface::Internal_Compute_MinimumDistance:  Minimum distance to Line not available!\n"});
+}
+
 // The curve projector's entries replaced by counters, to tell which road a projection
 // took; installed over a copy of the table in use for the life of the object.
 struct ProjectorSpy

@@ -123,7 +123,7 @@ public:
   // it through CurveProjectionServices. Until that table is installed, or for an entry
   // left null, the Error-returning ones log "Surface::<operation>:  Curve projection
   // services are not installed!\n" and return 3 (Missing_callback), their outputs preset
-  // as each says.
+  // as each says (Internal_Compute_MinimumDistance words its missing entry apart).
 
   // The parameter distance under which two parameter points of this surface count as the
   // same: Tolerance::SamePoint_ for a plane, a cylinder or a cone (the surface layer tells;
@@ -256,7 +256,9 @@ protected:
   // calls it), end1 on this surface; the result reset first and, with a window, the stop
   // flag false first. A Point: the nearest point of the surface to it, end2 naming the
   // point. Any other geometry: the distance between projection trees of the two, in the
-  // surface layer (missing table or entry: the message above and 3).
+  // surface layer (missing table: the message above and 3; the table without that entry:
+  // "Surface::Internal_Compute_MinimumDistance:  Minimum distance to <the other's
+  // description> not available!\n" and 3).
   Error Internal_Compute_MinimumDistance(Geometry const* other, Interval const* window, bool* stop,
                                          IsectProjPoint* result) const override;
 
