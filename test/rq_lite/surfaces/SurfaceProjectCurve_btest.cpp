@@ -38,13 +38,20 @@ using RQ::Error;
 using RQ::Interval;
 using RQ::PSpaceCurve;
 using RQ::RawIsectProjCurve;
-using RQ::SurfaceProjectCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
 
 namespace
 {
+
+// Every case makes B-spline geometry, so the B-spline tables are installed before each
+// (ctest runs each case in a process of its own).
+class SurfaceProjectCurve : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+};
 
 // The test's surfaces are held through binding references: a parameter-space curve
 // deletes the surface it lies on when nothing else binds it, so the curves can be deleted
@@ -54,7 +61,6 @@ using Held = RQ::BindingEntityReference<T>;
 
 Held<RQ::Cylinder> MakeCylinder(double radius)
 {
-  RQ::BSplineServices::Install();
   RQ::Cylinder* cylinder = nullptr;
   EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
   return Held<RQ::Cylinder>(cylinder);
@@ -62,7 +68,6 @@ Held<RQ::Cylinder> MakeCylinder(double radius)
 
 Held<RQ::Plane> MakePlane()
 {
-  RQ::BSplineServices::Install();
   RQ::Plane* plane = nullptr;
   EXPECT_EQ(RQ::Plane::Create(RQ::Frame(), &plane), Error::No_errors);
   return Held<RQ::Plane>(plane);
@@ -70,7 +75,6 @@ Held<RQ::Plane> MakePlane()
 
 Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 {
-  RQ::BSplineServices::Install();
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
   return Owned<RQ::Line>(line);
@@ -80,7 +84,6 @@ Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 // fitted as a cubic B-spline to 1e-7.
 Owned<RQ::BSplineCurve> MakeHelix(double r, double pitch)
 {
-  RQ::BSplineServices::Install();
   RQTest::LambdaFunction helix(1, Interval(0.0, 4.0 * M_PI), Interval(0.0, 0.0),
                                [r, pitch](double const* p, double* x) {
                                  x[0] = r * std::cos(p[0]);
@@ -134,14 +137,14 @@ RQ::BSplineCurve const* PSpaceOf(PSpaceCurve const* curve, RQ::Surface const* su
   return curve->Inquire_PSpaceBSplineCurve(surface);
 }
 
-TEST(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
+TEST_F(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
 {
   double const tol = 1e-4;
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   Owned<RQ::BSplineCurve> helix = MakeHelix(1.3, 0.8);
   ASSERT_TRUE(helix);
   RQ::EntityList<PSpaceCurve> projected;
-  ASSERT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), helix.get(), tol, &projected),
+  ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), helix.get(), tol, &projected),
             Error::No_errors);
   ASSERT_EQ(projected.Size(), 1);
   Owned<PSpaceCurve> curve(projected[0]);
@@ -181,7 +184,7 @@ TEST(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
   EXPECT_NEAR(end.X() - start.X(), 720.0, 1e-3);
 }
 
-TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
+TEST_F(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   Owned<RQ::BSplineCurve> quadratic = MakeArcBezier(2);
@@ -204,7 +207,7 @@ TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
   {
     SCOPED_TRACE(c.what);
     RQ::EntityList<PSpaceCurve> projected;
-    ASSERT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), c.curve, 1e-5, &projected),
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), c.curve, 1e-5, &projected),
               Error::No_errors);
     ASSERT_EQ(projected.Size(), 1);
     RQ::BSplineCurve const* pspace = PSpaceOf(projected[0], cylinder.Get());
@@ -217,7 +220,7 @@ TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
 }
 
-TEST(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
+TEST_F(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
 {
   // A flat unit square: the line runs far beyond its boundary, so the fit fails with the
   // function's boundary error and nothing rests on the square afterwards.
@@ -227,7 +230,7 @@ TEST(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
   Owned<RQ::Line> line = MakeLine(Vector3D(0.5, 0.5, 0.0), Vector3D(5.0, 0.5, 0.0));
   RQTest::RecordingErrorHandler handler;
   RQ::EntityList<PSpaceCurve> projected;
-  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(square.Get(), line.get(), 1e-4, &projected),
+  EXPECT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(square.Get(), line.get(), 1e-4, &projected),
             Error::Parameter_outofrange);
   EXPECT_EQ(projected.Size(), 0);
   EXPECT_EQ(SurfaceCurveCount(square.Get()), 0);
@@ -282,7 +285,7 @@ private:
   RQ::CurveProjectionServices table_;
 };
 
-TEST(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheIntersectionsResult)
+TEST_F(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheIntersectionsResult)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
@@ -297,7 +300,7 @@ TEST(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheInter
     FakeIntersection::curve = line.get();
     RQ::EntityList<PSpaceCurve> projected;
     projected.Append(nullptr); // emptied first
-    EXPECT_EQ(SurfaceProjectCurve::VectorProject_Curve(cylinder.Get(), line.get(), direction, 1e-3, &projected),
+    EXPECT_EQ(RQ::SurfaceProjectCurve::VectorProject_Curve(cylinder.Get(), line.get(), direction, 1e-3, &projected),
               answer);
     EXPECT_EQ(projected.Size(), 0);
     EXPECT_EQ(FakeIntersection::calls, 1);
@@ -320,8 +323,7 @@ struct PlaneRecords
 {
   PlaneRecords() : plane(MakePlane())
   {
-    RQ::BSplineServices::Install();
-    cubic.reset(RQTest::NewCubic());
+      cubic.reset(RQTest::NewCubic());
     EXPECT_EQ(plane->NormalProject_BSplineCurve(cubic.get(), 0.0, &raw), Error::No_errors);
     EXPECT_EQ(raw.Size(), 1);
   }
@@ -346,7 +348,7 @@ struct PlaneRecords
   RQ::Array<RawIsectProjCurve> raw;
 };
 
-TEST(SurfaceProjectCurve, ConversionTolerances)
+TEST_F(SurfaceProjectCurve, ConversionTolerances)
 {
   struct Case
   {
@@ -372,7 +374,7 @@ TEST(SurfaceProjectCurve, ConversionTolerances)
       records.raw[0].curve3D = nullptr;
     }
     RQ::EntityList<PSpaceCurve> made;
-    ASSERT_EQ(SurfaceProjectCurve::Convert_NormalProjectionCurves(&records.raw, c.tolerance, &made),
+    ASSERT_EQ(RQ::SurfaceProjectCurve::Convert_NormalProjectionCurves(&records.raw, c.tolerance, &made),
               Error::No_errors);
     ASSERT_EQ(made.Size(), 1);
     Owned<PSpaceCurve> curve(made[0]);
@@ -401,7 +403,7 @@ TEST(SurfaceProjectCurve, ConversionTolerances)
   }
 }
 
-TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
+TEST_F(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
 {
   // A record whose curve is not a parameter-space curve is refused by the curve factory;
   // a record whose 3-D curve is already bound elsewhere fails the cache step after the
@@ -422,7 +424,7 @@ TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
   {
     RQTest::RecordingErrorHandler handler;
     RQ::EntityList<PSpaceCurve> made;
-    EXPECT_EQ(SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 1e-3, &made), Error::Weakly_bound);
+    EXPECT_EQ(RQ::SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 1e-3, &made), Error::Weakly_bound);
     ASSERT_EQ(made.Size(), 1);
     EXPECT_EQ(PSpaceOf(made[0], good.plane.Get()), good.raw[0].curveA);
     made[0]->Delete();
@@ -452,7 +454,7 @@ TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
 namespace
 {
 
-TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
+TEST_F(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
@@ -486,7 +488,7 @@ TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
 namespace
 {
 
-TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
+TEST_F(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
 {
   // The line y = 5, z = 0.5, x in [-0.5, 0.5], swept along -y, meets the unit cylinder in
   // two arcs at z = 0.5, one on each side of the axis.
@@ -558,7 +560,7 @@ private:
   RQ::BSplineCurveServices table_;
 };
 
-TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
+TEST_F(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
 {
   // The fit succeeds, but the new curve cannot compute its actual tolerance: the curve
   // made for the fit and the fitted B-spline are both deleted (the sanitizer run sees any
@@ -568,7 +570,7 @@ TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
   FailingCurveFitTable const failing;
   RQTest::RecordingErrorHandler handler;
   RQ::EntityList<PSpaceCurve> projected;
-  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
+  EXPECT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
             Error::Too_complex);
   EXPECT_EQ(projected.Size(), 0);
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
