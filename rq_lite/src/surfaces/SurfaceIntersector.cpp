@@ -230,6 +230,8 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
   curves->Clear();
   Plane const* const plane1 = Plane::Downcast(surface1);
   Plane const* const plane2 = Plane::Downcast(surface2);
+  if (plane1 && plane2)
+    return Plane_Intersect_Plane(plane1, plane2, limits1, limits2, tolerance, curves);
   SurfaceForm form1, form2;
   if (!plane1)
   {
@@ -256,9 +258,6 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
   Error const mapping2 = Map_Limits(surface2, form2, limits2, mapped2, &use2);
   if (mapping2 != Error::No_errors)
     status = mapping2;
-
-  if (plane1 && plane2)
-    return Plane_Intersect_Plane(plane1, plane2, limits1, limits2, tolerance, curves);
 
   Array<RawIsectProjCurve> raw;
   Error intersected = Error::No_errors;
