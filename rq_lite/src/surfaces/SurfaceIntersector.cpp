@@ -24,22 +24,17 @@ namespace RQ
 namespace
 {
 
-// The Bezier-form B-spline through which a surface that is not a plane takes part, with
-// what the filters need to map back from it.
-struct SurfaceForm
+// The Bezier-form B-spline through which a surface that is not a plane, or a curve, takes
+// part, with what the filters need to map back from it.
+template<class Spline>
+struct CachedForm
 {
-  BSplineSurface const* bspline = nullptr;
+  Spline const* bspline = nullptr;
   bool reparameterized = false;
   double error = 0.0;
 };
-
-// The same for a curve.
-struct CurveForm
-{
-  BSplineCurve const* bspline = nullptr;
-  bool reparameterized = false;
-  double error = 0.0;
-};
+using SurfaceForm = CachedForm<BSplineSurface>;
+using CurveForm = CachedForm<BSplineCurve>;
 
 Error Inquire_Form(Surface const* surface, SurfaceForm& form)
 {
