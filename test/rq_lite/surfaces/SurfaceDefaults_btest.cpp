@@ -31,6 +31,7 @@
 #include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ReplacedTable.h"
 
 namespace
 {
@@ -311,19 +312,16 @@ struct ProjectorSpy
     return Error::Not_implemented;
   }
 
-  ProjectorSpy() : saved(RQ::CurveProjectionServices::Inquire()), table(*saved)
+  ProjectorSpy()
+    : table([](RQ::CurveProjectionServices& entries) {
+        normalCalls = vectorCalls = 0;
+        entries.NormalProject_Curve = &Normal;
+        entries.VectorProject_Curve = &Along;
+      })
   {
-    normalCalls = vectorCalls = 0;
-    table.NormalProject_Curve = &Normal;
-    table.VectorProject_Curve = &Along;
-    RQ::CurveProjectionServices::Install(&table);
   }
-  ~ProjectorSpy() { RQ::CurveProjectionServices::Install(saved); }
-  ProjectorSpy(ProjectorSpy const&) = delete;
-  ProjectorSpy& operator=(ProjectorSpy const&) = delete;
 
-  RQ::CurveProjectionServices const* saved;
-  RQ::CurveProjectionServices table;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> table;
 };
 
 TEST_F(SurfaceDefaultsTest, APlaneProjectsExactlyUnlessTheDirectionAlmostRunsAlongIt)

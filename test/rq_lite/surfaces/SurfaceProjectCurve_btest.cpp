@@ -33,6 +33,7 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/CurveProjectTestCurves.h"
+#include "rq_lite/surfaces/ReplacedTable.h"
 
 using RQ::Error;
 using RQ::Interval;
@@ -266,32 +267,14 @@ struct FakeIntersection
   }
 };
 
-// Installs a copy of the table in use with the fake intersection, and puts the original
-// back when it goes.
-class FakeIntersectionTable
-{
-public:
-  FakeIntersectionTable() : saved_(RQ::CurveProjectionServices::Inquire())
-  {
-    if (saved_)
-      table_ = *saved_;
-    table_.Intersect_Surface = &FakeIntersection::Intersect;
-    RQ::CurveProjectionServices::Install(&table_);
-  }
-  ~FakeIntersectionTable() { RQ::CurveProjectionServices::Install(saved_); }
-
-private:
-  RQ::CurveProjectionServices const* saved_;
-  RQ::CurveProjectionServices table_;
-};
-
 TEST_F(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheIntersectionsResult)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
   Owned<RQ::Line> line = MakeLine(Vector3D(5.0, -1.0, 0.0), Vector3D(5.0, 1.0, 0.0));
   Vector3D const direction(-1.0, 0.0, 0.0);
-  FakeIntersectionTable const fake;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> const fake(
+      [](RQ::CurveProjectionServices& table) { table.Intersect_Surface = &FakeIntersection::Intersect; });
   for (Error answer : {Error::No_errors, Error::No_solution})
   {
     SCOPED_TRACE(answer.ToCharString().ConstData());
@@ -473,7 +456,8 @@ TEST_F(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlane
   }
   DeleteCurves(projected);
 
-  FakeIntersectionTable const fake;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> const fake(
+      [](RQ::CurveProjectionServices& table) { table.Intersect_Surface = &FakeIntersection::Intersect; });
   FakeIntersection::answer = Error::No_solution;
   FakeIntersection::calls = 0;
   FakeIntersection::curve = arc.get();
@@ -533,31 +517,30 @@ namespace
 // The B-spline curve table in use with the curve approximation failing, so that a new
 // parameter-space curve off a plane cannot build its cache; the original is put back when
 // it goes.
-class FailingCurveFitTable
+struct FailingCurveFitTable
 {
-public:
-  FailingCurveFitTable() : saved_(nullptr)
+  FailingCurveFitTable()
+    : primed(MakeFirstBSplineSurface()), table([](RQ::BSplineCurveServices& entries) {
+        entries.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
+                                                 RQ::BSplineCurve** result) -> Error {
+          *result = nullptr;
+          return Error::Too_complex;
+        };
+      })
   {
-    // The first B-spline surface made installs the B-spline tables once; make it here so
-    // that it does not put the original back during the test.
+  }
+  // The first B-spline surface made installs the B-spline tables once; it is made before
+  // the table is replaced so that it does not put the original back during the test.
+  static bool MakeFirstBSplineSurface()
+  {
     RQ::BSplineSurface* first = nullptr;
     RQ::BSplineSurface::Create(&first);
     first->Delete();
-    saved_ = RQ::BSplineCurveServices::Inquire();
-    if (saved_)
-      table_ = *saved_;
-    table_.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
-                                            RQ::BSplineCurve** result) -> Error {
-      *result = nullptr;
-      return Error::Too_complex;
-    };
-    RQ::BSplineCurveServices::Install(&table_);
+    return true;
   }
-  ~FailingCurveFitTable() { RQ::BSplineCurveServices::Install(saved_); }
 
-private:
-  RQ::BSplineCurveServices const* saved_;
-  RQ::BSplineCurveServices table_;
+  bool primed;
+  RQTest::ReplacedTable<RQ::BSplineCurveServices> table;
 };
 
 TEST_F(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
