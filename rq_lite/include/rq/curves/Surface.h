@@ -166,8 +166,8 @@ public:
   // The curve projected along `direction` onto this surface, within the tolerance, as new
   // parameter-space curves on this surface (owned by the caller) in `result` (emptied
   // first). A plane that the direction meets at more than about 0.1 degree (|normal .
-  // direction| > 0.001745328) takes the exact projection of the curve's B-spline form;
-  // every other case goes to the curve projector of the surface layer.
+  // direction| > 0.001745328 |direction|) takes the exact projection of the curve's
+  // B-spline form; every other case goes to the curve projector of the surface layer.
   virtual Error VectorProject_Curve(Curve const* curve, Vector3D const& direction, double tolerance,
                                     EntityList<PSpaceCurve>* result) const;
   // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
