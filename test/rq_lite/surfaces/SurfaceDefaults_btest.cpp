@@ -230,7 +230,9 @@ TEST_F(SurfaceDefaultsTest, ASurfaceAgainstItselfAtEqualParametersIsAtDistanceZe
 TEST_F(SurfaceDefaultsTest, AProjectedRangeOverHalfAPeriodCoversThePeriod)
 {
   // A wider coaxial cylinder projects onto the unit one at its own angles: over more than
-  // half a turn the box reached becomes the whole turn, over a quarter it stays.
+  // half a turn the box reached becomes the whole turn, over a quarter it stays. Samples on
+  // the seam (angle 0 or 360, whichever the projection gives) count on the side of the
+  // others, so a third of a turn from or up to the seam stays a third.
   Owned<RQ::Cylinder> inner = NewCylinder(1.0);
   Owned<RQ::Cylinder> outer = NewCylinder(1.5);
   struct Case
@@ -241,6 +243,8 @@ TEST_F(SurfaceDefaultsTest, AProjectedRangeOverHalfAPeriodCoversThePeriod)
   } const cases[] = {
     {"two thirds of a turn", IntervalVector2D(20.0, 260.0, 0.0, 1.0), Interval(0.0, 360.0)},
     {"a quarter turn", IntervalVector2D(20.0, 110.0, 0.0, 1.0), Interval(20.0, 110.0)},
+    {"a third of a turn from the seam", IntervalVector2D(0.0, 120.0, 0.0, 1.0), Interval(0.0, 120.0)},
+    {"a third of a turn up to the seam", IntervalVector2D(240.0, 360.0, 0.0, 1.0), Interval(240.0, 360.0)},
   };
   for (Case const& c : cases)
   {

@@ -135,8 +135,9 @@ public:
   // first): end1 on this surface, end2 the sample with its (u, v) on the other surface.
   // With `sameParameters` end1 is this surface at the same (u, v), else the nearest point
   // of a projection tree of this surface. `range` (empty first) is the box of the end1
-  // parameters reached; without `sameParameters` a periodic direction reached over at
-  // least half its period becomes the whole period. `exceeded` (may be null) false first;
+  // parameters reached; without `sameParameters` a sample that comes back on the seam of
+  // a periodic direction counts at the end of the period nearer the other samples, and a
+  // periodic direction reached over at least half its period becomes the whole period. `exceeded` (may be null) false first;
   // a positive threshold passed sets it and ends the sampling at once (that sample not
   // widening `range`). The other surface's limits error is returned at once; otherwise the
   // last error of the tree and the projections (the samples that succeeded still count).
