@@ -85,6 +85,48 @@ IntervalVector2D Reached_Box(Surface const* surface, std::vector<Vector2D> const
   return box;
 }
 
+
+// The sample of the other surface at (u, v) against this one: end1 on this surface at the
+// same (u, v) without a tree, else the nearest point of the tree; end2 the other
+// surface's point with its (u, v). False, the sample skipped, when an evaluation fails;
+// its error, and that of a projection (whose sample still counts), go to `status`.
+bool Sample_Other(Surface const* surface, Surface const* other, ProjectionBSPTree const* tree, Vector2D const& uv,
+                  IsectProjPoint& sample, Error& status)
+{
+  Vector3D q;
+  Error const evaluated = other->Evaluate(uv, q);
+  if (evaluated != Error::No_errors)
+  {
+    status = evaluated;
+    return false;
+  }
+  if (!tree)
+  {
+    Error const here = surface->Evaluate(uv, sample.end1.P);
+    if (here != Error::No_errors)
+    {
+      status = here;
+      return false;
+    }
+    sample.end1.s[0] = uv.U();
+    sample.end1.s[1] = uv.V();
+    sample.end1.entity = surface;
+    sample.end2.P = q;
+    sample.Compute_Distance();
+  }
+  else
+  {
+    Error const projected = tree->Compute_CoordMinimumDistance(q, nullptr, nullptr, &sample);
+    if (projected != Error::No_errors)
+      status = projected;
+    sample.end2.P = q;
+  }
+  sample.end2.s[0] = uv.U();
+  sample.end2.s[1] = uv.V();
+  sample.end2.entity = other;
+  return true;
+}
+
 } // namespace
 
 bool SurfaceLayerDefaults::Takes_SamePointParameterTol(Surface const* surface)
@@ -174,38 +216,9 @@ Error SurfaceLayerDefaults::Compute_SurfaceMaximumDistance(Surface const* surfac
     {
       Vector2D const uv(box.U().Interpolate(double(i) / SAMPLE_STEPS),
                         box.V().Interpolate(double(j) / SAMPLE_STEPS));
-      Vector3D q;
-      Error const evaluated = other->Evaluate(uv, q);
-      if (evaluated != Error::No_errors)
-      {
-        status = evaluated;
-        continue;
-      }
       IsectProjPoint sample;
-      if (sameParameters)
-      {
-        Error const here = surface->Evaluate(uv, sample.end1.P);
-        if (here != Error::No_errors)
-        {
-          status = here;
-          continue;
-        }
-        sample.end1.s[0] = uv.U();
-        sample.end1.s[1] = uv.V();
-        sample.end1.entity = surface;
-        sample.end2.P = q;
-        sample.Compute_Distance();
-      }
-      else
-      {
-        Error const projected = tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &sample);
-        if (projected != Error::No_errors)
-          status = projected;
-        sample.end2.P = q;
-      }
-      sample.end2.s[0] = uv.U();
-      sample.end2.s[1] = uv.V();
-      sample.end2.entity = other;
+      if (!Sample_Other(surface, other, sameParameters ? nullptr : &tree, uv, sample, status))
+        continue;
       if (sample.distance > best)
       {
         best = sample.distance;
