@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Point.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/ErrorLogger.h"
 
 namespace RQ
 {
@@ -65,10 +67,17 @@ Error Surface::Internal_Compute_MinimumDistance(Geometry const* other, Interval 
       result->end2.entity = point;
     return error;
   }
-  CurveProjectionServices const* const services =
-      Services_With(&CurveProjectionServices::Surface_Compute_MinimumDistance);
+  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
   if (!services)
     return CurveProjectionServices::Report_Missing("Surface::Internal_Compute_MinimumDistance");
+  if (!services->Surface_Compute_MinimumDistance)
+  {
+    // The surface layer is there but offers no distance between projection trees.
+    ErrorLogger::LogError(CharString::Sprintf(
+        "Surface::Internal_Compute_MinimumDistance:  Minimum distance to %s not available!\n",
+        other->Inquire_Description()));
+    return Error::Missing_callback;
+  }
   return services->Surface_Compute_MinimumDistance(this, other, window, stop, result);
 }
 

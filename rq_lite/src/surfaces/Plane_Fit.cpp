@@ -17,17 +17,10 @@ namespace RQ
 namespace
 {
 
-// a - b, and a scaled by s.
-Vector3D Minus(Vector3D a, Vector3D const& b)
+// a - b.
+Vector3D Minus(Vector3D const& a, Vector3D const& b)
 {
-  a -= b;
-  return a;
-}
-
-Vector3D Times(Vector3D a, double s)
-{
-  a *= s;
-  return a;
+  return Vector3D::Combine(a, 1.0, b, -1.0);
 }
 
 // The plane deleted and `result` null; the error handed through.
@@ -70,9 +63,8 @@ Error Plane::Create_From_Surface(Surface const* surface, double tolerance, Plane
   // the origin where the surface's (0, 0) would be.
   Vector3D const X = Minus(C, A);
   Vector3D const Z = Minus(D, A).CrossProduct(Minus(B, C));
-  Vector3D origin = A;
-  origin -= Times(X, u1 / (u2 - u1));
-  origin -= Times(Minus(B, A), v1 / (v2 - v1));
+  Vector3D origin = Vector3D::Combine(X, -u1 / (u2 - u1), Minus(B, A), -v1 / (v2 - v1));
+  origin += A;
   Plane* plane = nullptr;
   error = Create(origin, Z, X, &plane);
   if (error != Error::No_errors)

@@ -24,22 +24,17 @@ namespace RQ
 namespace
 {
 
-// The Bezier-form B-spline through which a surface that is not a plane takes part, with
-// what the filters need to map back from it.
-struct SurfaceForm
+// The Bezier-form B-spline through which a surface that is not a plane, or a curve, takes
+// part, with what the filters need to map back from it.
+template<class Spline>
+struct CachedForm
 {
-  BSplineSurface const* bspline = nullptr;
+  Spline const* bspline = nullptr;
   bool reparameterized = false;
   double error = 0.0;
 };
-
-// The same for a curve.
-struct CurveForm
-{
-  BSplineCurve const* bspline = nullptr;
-  bool reparameterized = false;
-  double error = 0.0;
-};
+using SurfaceForm = CachedForm<BSplineSurface>;
+using CurveForm = CachedForm<BSplineCurve>;
 
 Error Inquire_Form(Surface const* surface, SurfaceForm& form)
 {
@@ -230,6 +225,8 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
   curves->Clear();
   Plane const* const plane1 = Plane::Downcast(surface1);
   Plane const* const plane2 = Plane::Downcast(surface2);
+  if (plane1 && plane2)
+    return Plane_Intersect_Plane(plane1, plane2, limits1, limits2, tolerance, curves);
   SurfaceForm form1, form2;
   if (!plane1)
   {
@@ -256,9 +253,6 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
   Error const mapping2 = Map_Limits(surface2, form2, limits2, mapped2, &use2);
   if (mapping2 != Error::No_errors)
     status = mapping2;
-
-  if (plane1 && plane2)
-    return Plane_Intersect_Plane(plane1, plane2, limits1, limits2, tolerance, curves);
 
   Array<RawIsectProjCurve> raw;
   Error intersected = Error::No_errors;

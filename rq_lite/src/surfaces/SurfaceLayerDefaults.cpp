@@ -3,6 +3,7 @@
 #include "SurfaceLayerDefaults.h"
 
 #include <cmath>
+#include <vector>
 
 #include "rq/base/Array.h"
 #include "rq/base/Vector2D.h"
@@ -43,18 +44,87 @@ Error Fill_Tree(ProjectionBSPTree* tree, Surface const* surface)
   return tree->Build_BSPTree(0, 0);
 }
 
-// Widens the box by the parameters of an end on a surface (an empty box becomes the point).
-void Widen(IntervalVector2D& box, IsectProjPointEnd const& end)
+// Widens the interval by a value (an empty interval becomes the value).
+void Widen(Interval& interval, double value)
 {
-  if (end.ValidSDimension() < 2)
-    return;
-  for (int dir = 0; dir < 2; ++dir)
+  if (interval.Valid())
+    interval.Unite(value);
+  else
+    interval = Interval(value);
+}
+
+// The box of the parameters reached on the surface. With `alias`, a value that came back
+// on the seam of a periodic direction (within the surface's parameter-space same-point
+// tolerance of either end of the period) counts at the end nearer the values off the
+// seam: a projection onto the seam may give either end, whichever side the samples lie.
+IntervalVector2D Reached_Box(Surface const* surface, std::vector<Vector2D> const& reached, bool alias)
+{
+  IntervalVector2D box = IntervalVector2D::Invalid();
+  if (reached.empty())
+    return box;
+  double const tolerance = alias ? surface->Compute_ParameterSpaceSamePointTol() : 0.0;
+  for (unsigned char dir = 0; dir < 2; ++dir)
   {
-    if (box[dir].Valid())
-      box[dir].Unite(end.s[dir]);
-    else
-      box[dir] = Interval(end.s[dir]);
+    Interval period;
+    bool const periodic = alias && surface->Inquire_Periodic(dir, &period);
+    auto const onSeam = [&](double x) {
+      return periodic && (std::fabs(x - period.Min()) <= tolerance || std::fabs(x - period.Max()) <= tolerance);
+    };
+    Interval off = Interval::Invalid();
+    for (Vector2D const& uv : reached)
+      if (!onSeam(uv[dir]))
+        Widen(off, uv[dir]);
+    for (Vector2D const& uv : reached)
+    {
+      double x = uv[dir];
+      if (onSeam(x) && off.Valid())
+        x = off.Min() - period.Min() <= period.Max() - off.Max() ? period.Min() : period.Max();
+      Widen(box[dir], x);
+    }
   }
+  return box;
+}
+
+
+// The sample of the other surface at (u, v) against this one: end1 on this surface at the
+// same (u, v) without a tree, else the nearest point of the tree; end2 the other
+// surface's point with its (u, v). False, the sample skipped, when an evaluation fails;
+// its error, and that of a projection (whose sample still counts), go to `status`.
+bool Sample_Other(Surface const* surface, Surface const* other, ProjectionBSPTree const* tree, Vector2D const& uv,
+                  IsectProjPoint& sample, Error& status)
+{
+  Vector3D q;
+  Error const evaluated = other->Evaluate(uv, q);
+  if (evaluated != Error::No_errors)
+  {
+    status = evaluated;
+    return false;
+  }
+  if (!tree)
+  {
+    Error const here = surface->Evaluate(uv, sample.end1.P);
+    if (here != Error::No_errors)
+    {
+      status = here;
+      return false;
+    }
+    sample.end1.s[0] = uv.U();
+    sample.end1.s[1] = uv.V();
+    sample.end1.entity = surface;
+    sample.end2.P = q;
+    sample.Compute_Distance();
+  }
+  else
+  {
+    Error const projected = tree->Compute_CoordMinimumDistance(q, nullptr, nullptr, &sample);
+    if (projected != Error::No_errors)
+      status = projected;
+    sample.end2.P = q;
+  }
+  sample.end2.s[0] = uv.U();
+  sample.end2.s[1] = uv.V();
+  sample.end2.entity = other;
+  return true;
 }
 
 } // namespace
@@ -138,44 +208,17 @@ Error SurfaceLayerDefaults::Compute_SurfaceMaximumDistance(Surface const* surfac
   ProjectionBSPTree tree(false, false);
   Error status = sameParameters ? Error::No_errors : Fill_Tree(&tree, surface);
   double best = -1.0;
+  // The parameters reached on this surface, in sampling order.
+  std::vector<Vector2D> reached;
   for (int i = 0; i <= SAMPLE_STEPS; ++i)
   {
     for (int j = 0; j <= SAMPLE_STEPS; ++j)
     {
       Vector2D const uv(box.U().Interpolate(double(i) / SAMPLE_STEPS),
                         box.V().Interpolate(double(j) / SAMPLE_STEPS));
-      Vector3D q;
-      Error const evaluated = other->Evaluate(uv, q);
-      if (evaluated != Error::No_errors)
-      {
-        status = evaluated;
-        continue;
-      }
       IsectProjPoint sample;
-      if (sameParameters)
-      {
-        Error const here = surface->Evaluate(uv, sample.end1.P);
-        if (here != Error::No_errors)
-        {
-          status = here;
-          continue;
-        }
-        sample.end1.s[0] = uv.U();
-        sample.end1.s[1] = uv.V();
-        sample.end1.entity = surface;
-        sample.end2.P = q;
-        sample.Compute_Distance();
-      }
-      else
-      {
-        Error const projected = tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &sample);
-        if (projected != Error::No_errors)
-          status = projected;
-        sample.end2.P = q;
-      }
-      sample.end2.s[0] = uv.U();
-      sample.end2.s[1] = uv.V();
-      sample.end2.entity = other;
+      if (!Sample_Other(surface, other, sameParameters ? nullptr : &tree, uv, sample, status))
+        continue;
       if (sample.distance > best)
       {
         best = sample.distance;
@@ -184,12 +227,15 @@ Error SurfaceLayerDefaults::Compute_SurfaceMaximumDistance(Surface const* surfac
         {
           if (exceeded)
             *exceeded = true;
+          range = Reached_Box(surface, reached, !sameParameters);
           return status;
         }
       }
-      Widen(range, sample.end1);
+      if (sample.end1.ValidSDimension() >= 2)
+        reached.push_back(Vector2D(sample.end1.s[0], sample.end1.s[1]));
     }
   }
+  range = Reached_Box(surface, reached, !sameParameters);
   if (sameParameters)
     return status;
 
@@ -230,13 +276,13 @@ Error SurfaceLayerDefaults::Plane_Project_Curve(Surface const* surface, Curve co
   if (error != Error::No_errors)
     return error;
   error = SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 0.0, result);
-  // The parameter-space curves bind the curves they were made on; the 3-D curves were
-  // only copied into their caches.
+  // A parameter-space curve binds the 2-D curve it was made on and its cache binds the
+  // 3-D one; only the curves of records that failed are left unbound.
   for (int i = 0; i < raw.Size(); ++i)
   {
     if (raw[i].curveA && !raw[i].curveA->Inquire_Bound())
       raw[i].curveA->Delete();
-    if (raw[i].curve3D)
+    if (raw[i].curve3D && !raw[i].curve3D->Inquire_Bound())
       raw[i].curve3D->Delete();
   }
   return error;

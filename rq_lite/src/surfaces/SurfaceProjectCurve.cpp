@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "KeepAlive.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
@@ -28,22 +29,6 @@ namespace RQ
 
 namespace
 {
-
-// Keeps an entity alive while curves that bind it are deleted, and lets it go afterwards
-// without deleting it: parameter-space and intersection curves delete the surfaces and
-// B-splines they bind when nothing else binds them, and those belong to the caller here.
-class KeepAlive
-{
-public:
-  explicit KeepAlive(Entity const* entity) : reference_(const_cast<Entity*>(entity))
-  {
-    if (BindingEntityReferenceAttribute* const observer = reference_.Inquire_Observer())
-      observer->Assign_NonDestructive(true);
-  }
-
-private:
-  BindingEntityReference<Entity> reference_;
-};
 
 // Deletes a parameter-space curve made from a raw record that is not collected; the
 // record's surface and curves stay as they were.

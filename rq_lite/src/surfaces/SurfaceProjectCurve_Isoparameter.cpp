@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "KeepAlive.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
@@ -114,6 +115,8 @@ Error SurfaceProjectCurve::Inquire_IsoparameterCurve(Curve const* curve, Surface
   *iso = nullptr;
   *reversed = false;
   *distance = 0.0;
+  // The candidate and the replaced line bind the surface; it is the caller's.
+  KeepAlive const keepSurface(surface);
   std::optional<CurveOnSurfCoarseMapping> own;
   if (mapping == nullptr)
   {

@@ -20,6 +20,7 @@
 #include "rq/surfaces/Plane.h"
 #include "SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/surfaces/ReplacedTable.h"
 
 namespace
 {
@@ -57,15 +58,10 @@ class InjectedPlaneProjection
 {
 public:
   InjectedPlaneProjection(Injection injection, int call, RQ::Plane const* elsewhere)
-    : previous_(RQ::CurveProjectionServices::Inquire()), table_(*previous_)
+    : table_([](RQ::CurveProjectionServices& entries) { entries.Plane_Project_Curve = &Project; })
   {
-    state_ = {previous_, injection, call, 0, elsewhere};
-    table_.Plane_Project_Curve = &Project;
-    RQ::CurveProjectionServices::Install(&table_);
+    state_ = {table_.Inquire_Saved(), injection, call, 0, elsewhere};
   }
-  ~InjectedPlaneProjection() { RQ::CurveProjectionServices::Install(previous_); }
-  InjectedPlaneProjection(InjectedPlaneProjection const&) = delete;
-  InjectedPlaneProjection& operator=(InjectedPlaneProjection const&) = delete;
 
   static int Calls() { return state_.calls; }
 
@@ -95,8 +91,7 @@ private:
     return state_.real->Plane_Project_Curve(target, curve, direction, tolerance, result, taken);
   }
 
-  RQ::CurveProjectionServices const* previous_;
-  RQ::CurveProjectionServices table_;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> table_;
 };
 
 TEST(SurfSurfIsectPlane, EachCurveTakesCurveBFromThePlaneProjectionOrIsDropped)

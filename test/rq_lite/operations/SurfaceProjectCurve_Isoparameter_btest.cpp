@@ -18,6 +18,7 @@
 #include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityReference.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/Cylinder.h"
@@ -288,6 +289,43 @@ TEST_F(InquireIsoparameterCurve, CurveThatTurnsBackAlongItsLineIsNotSingleValued
   Found const found = Inquire(back.get(), cylinder.surface, 1e-3);
   EXPECT_EQ(found.error, Error::Not_singlevalued);
   EXPECT_EQ(found.iso.get(), nullptr);
+}
+
+TEST_F(InquireIsoparameterCurve, RejectedLinesLeaveTheCallersSurfaceStanding)
+{
+  // The candidate line binds the surface as its child; deleting a rejected candidate must
+  // not take a surface along that nothing else binds (the caller's, here only watched).
+  Owned<RQ::Line> generator = MakeLine(Vector3D(0.0, 2.0, 0.0), Vector3D(0.0, 2.0, 3.0));
+  Owned<RQ::Circle> arc = MakeArc(2.0, 1.5, 30.0, 120.0, false);
+  Owned<RQ::BSplineCurve> back(
+      RQTest::NewCurve(1, {0.0, 0.0, 0.5, 1.0, 1.0}, {0.0, 2.0, 0.0, 0.0, 2.0, 3.0, 0.0, 2.0, 1.0}, 3, false, false));
+  struct Case
+  {
+    char const* name;
+    RQ::Curve const* curve;
+    bool arcMapping;
+    Error error;
+  } const cases[] = {
+    {"a generator against the line an arc's mapping proposes", generator.get(), true, Error::No_errors},
+    {"a curve that turns back along its line", back.get(), false, Error::Not_singlevalued},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Cylinder* made = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(Frame(), 2.0, &made), Error::No_errors);
+    Owned<RQ::Cylinder> cylinder(made);
+    RQ::EntityReference<RQ::Surface> watch(made);
+    Error constructed = Error::General_unknown;
+    RQ::CurveOnSurfCoarseMapping mapping(arc.get(), made, &constructed);
+    ASSERT_EQ(mapping.Generate_Mapping(), Error::No_errors);
+    Found const found = Inquire(c.curve, made, 1e-3, c.arcMapping ? &mapping : nullptr);
+    EXPECT_EQ(found.error, c.error);
+    EXPECT_EQ(found.iso.get(), nullptr);
+    EXPECT_EQ(watch.Get(), made);
+    if (!watch.Get())
+      (void)cylinder.release(); // already gone with the candidate
+  }
 }
 
 } // namespace

@@ -25,7 +25,6 @@
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/CurveProjectTestCurves.h"
 
-using RQ::BSplineApproximatedNormalProjectedCurve;
 using RQ::CurveOnSurfCoarseMapping;
 using RQ::Error;
 using RQ::Interval;
@@ -36,9 +35,16 @@ using RQTest::Owned;
 namespace
 {
 
+// Every case makes B-spline geometry, so the B-spline tables are installed before each
+// (ctest runs each case in a process of its own).
+class BSplineApproximatedNormalProjectedCurve : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+};
+
 Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 {
-  RQ::BSplineServices::Install();
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
   return Owned<RQ::Line>(line);
@@ -46,7 +52,6 @@ Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 
 Owned<RQ::Cylinder> MakeCylinder(double radius)
 {
-  RQ::BSplineServices::Install();
   RQ::Cylinder* cylinder = nullptr;
   EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
   return Owned<RQ::Cylinder>(cylinder);
@@ -56,7 +61,6 @@ Owned<RQ::Cylinder> MakeCylinder(double radius)
 // four pieces (control points at the Greville abscissae keep x = u) and linear in v.
 Owned<RQ::BSplineSurface> MakeFlatCubicSquare()
 {
-  RQ::BSplineServices::Install();
   std::vector<double> const xs = {0.0, 0.25 / 3, 0.25, 0.5, 0.75, 2.75 / 3, 1.0};
   std::vector<double> points;
   for (double y : {0.0, 1.0})
@@ -68,7 +72,6 @@ Owned<RQ::BSplineSurface> MakeFlatCubicSquare()
 // The flat bilinear square z = 0 over [-10, 10] x [-10, 10], one piece.
 Owned<RQ::BSplineSurface> MakeWideFlatSquare()
 {
-  RQ::BSplineServices::Install();
   return RQTest::StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1},
                                  {-10, -10, 0, 10, -10, 0, -10, 10, 0, 10, 10, 0}, 3, false);
 }
@@ -79,14 +82,14 @@ struct Fit
   Fit(RQ::Curve const* curve, RQ::Surface const* surface) : mapping(curve, surface, nullptr)
   {
     EXPECT_EQ(mapping.Generate_Mapping(), Error::No_errors);
-    function = std::make_unique<BSplineApproximatedNormalProjectedCurve>(curve, mapping, &constructed);
+    function = std::make_unique<RQ::BSplineApproximatedNormalProjectedCurve>(curve, mapping, &constructed);
   }
   CurveOnSurfCoarseMapping mapping;
   Error constructed = Error::General_unknown;
-  std::unique_ptr<BSplineApproximatedNormalProjectedCurve> function;
+  std::unique_ptr<RQ::BSplineApproximatedNormalProjectedCurve> function;
 };
 
-TEST(BSplineApproximatedNormalProjectedCurve, BoundaryMessageOnlyForFeetBeyondTheLimits)
+TEST_F(BSplineApproximatedNormalProjectedCurve, BoundaryMessageOnlyForFeetBeyondTheLimits)
 {
   Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
   double const far = 1000.0 * RQ::Tolerance::LargeSamePoint_; // 0.1 at the default model size
@@ -138,7 +141,7 @@ TEST(BSplineApproximatedNormalProjectedCurve, BoundaryMessageOnlyForFeetBeyondTh
   }
 }
 
-TEST(BSplineApproximatedNormalProjectedCurve, SampleCountsFollowTheDiscontinuitiesOfCurveAndSurface)
+TEST_F(BSplineApproximatedNormalProjectedCurve, SampleCountsFollowTheDiscontinuitiesOfCurveAndSurface)
 {
   Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
   Owned<RQ::Line> alongAxis = MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 10.0));
@@ -187,7 +190,7 @@ TEST(BSplineApproximatedNormalProjectedCurve, SampleCountsFollowTheDiscontinuiti
   }
 }
 
-TEST(BSplineApproximatedNormalProjectedCurve, OrdersAndDiscontinuitiesComeFromTheInputs)
+TEST_F(BSplineApproximatedNormalProjectedCurve, OrdersAndDiscontinuitiesComeFromTheInputs)
 {
   Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
   Owned<RQ::BSplineCurve> cubic(RQTest::NewCubic());
@@ -225,7 +228,7 @@ TEST(BSplineApproximatedNormalProjectedCurve, OrdersAndDiscontinuitiesComeFromTh
   EXPECT_DOUBLE_EQ(ends[1], 10.0);
 }
 
-TEST(BSplineApproximatedNormalProjectedCurve, ParameterModeFollowsTheMappingAcrossTheSeam)
+TEST_F(BSplineApproximatedNormalProjectedCurve, ParameterModeFollowsTheMappingAcrossTheSeam)
 {
   double const radius = 2.0;
   double const height = 1.5;

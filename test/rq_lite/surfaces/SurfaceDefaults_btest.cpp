@@ -31,6 +31,7 @@
 #include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/ReplacedTable.h"
 
 namespace
 {
@@ -229,7 +230,9 @@ TEST_F(SurfaceDefaultsTest, ASurfaceAgainstItselfAtEqualParametersIsAtDistanceZe
 TEST_F(SurfaceDefaultsTest, AProjectedRangeOverHalfAPeriodCoversThePeriod)
 {
   // A wider coaxial cylinder projects onto the unit one at its own angles: over more than
-  // half a turn the box reached becomes the whole turn, over a quarter it stays.
+  // half a turn the box reached becomes the whole turn, over a quarter it stays. Samples on
+  // the seam (angle 0 or 360, whichever the projection gives) count on the side of the
+  // others, so a third of a turn from or up to the seam stays a third.
   Owned<RQ::Cylinder> inner = NewCylinder(1.0);
   Owned<RQ::Cylinder> outer = NewCylinder(1.5);
   struct Case
@@ -240,6 +243,8 @@ TEST_F(SurfaceDefaultsTest, AProjectedRangeOverHalfAPeriodCoversThePeriod)
   } const cases[] = {
     {"two thirds of a turn", IntervalVector2D(20.0, 260.0, 0.0, 1.0), Interval(0.0, 360.0)},
     {"a quarter turn", IntervalVector2D(20.0, 110.0, 0.0, 1.0), Interval(20.0, 110.0)},
+    {"a third of a turn from the seam", IntervalVector2D(0.0, 120.0, 0.0, 1.0), Interval(0.0, 120.0)},
+    {"a third of a turn up to the seam", IntervalVector2D(240.0, 360.0, 0.0, 1.0), Interval(240.0, 360.0)},
   };
   for (Case const& c : cases)
   {
@@ -278,6 +283,22 @@ TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToAPointIsTheNearestSurfacePoint)
   EXPECT_FALSE(result.Valid());
 }
 
+TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToACurveIsReportedUnavailable)
+{
+  // The surface layer is installed but measures no distance between projection trees:
+  // the message says so (not that the services are missing), and the result stays reset.
+  Owned<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Owned<RQ::Line> line = NewLine(Vector3D(0, 0, 1), Vector3D(1, 0, 2));
+  ASSERT_NE(RQ::CurveProjectionServices::Inquire(), nullptr);
+  RQTest::RecordingErrorHandler log;
+  IsectProjPoint result;
+  result.distance = 7.0;
+  EXPECT_EQ(ground->Compute_MinimumDistance(line.get(), nullptr, nullptr, &result), Error::Missing_callback);
+  EXPECT_FALSE(result.ValidDistance());
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{
+                                    "Surface::Internal_Compute_MinimumDistance:  Minimum distance to Line not available!\n"});
+}
+
 // The curve projector's entries replaced by counters, to tell which road a projection
 // took; installed over a copy of the table in use for the life of the object.
 struct ProjectorSpy
@@ -295,19 +316,16 @@ struct ProjectorSpy
     return Error::Not_implemented;
   }
 
-  ProjectorSpy() : saved(RQ::CurveProjectionServices::Inquire()), table(*saved)
+  ProjectorSpy()
+    : table([](RQ::CurveProjectionServices& entries) {
+        normalCalls = vectorCalls = 0;
+        entries.NormalProject_Curve = &Normal;
+        entries.VectorProject_Curve = &Along;
+      })
   {
-    normalCalls = vectorCalls = 0;
-    table.NormalProject_Curve = &Normal;
-    table.VectorProject_Curve = &Along;
-    RQ::CurveProjectionServices::Install(&table);
   }
-  ~ProjectorSpy() { RQ::CurveProjectionServices::Install(saved); }
-  ProjectorSpy(ProjectorSpy const&) = delete;
-  ProjectorSpy& operator=(ProjectorSpy const&) = delete;
 
-  RQ::CurveProjectionServices const* saved;
-  RQ::CurveProjectionServices table;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> table;
 };
 
 TEST_F(SurfaceDefaultsTest, APlaneProjectsExactlyUnlessTheDirectionAlmostRunsAlongIt)
@@ -361,18 +379,26 @@ TEST_F(SurfaceDefaultsTest, APlaneProjectsExactlyUnlessTheDirectionAlmostRunsAlo
     ASSERT_EQ(status, Error::No_errors);
     ASSERT_EQ(projections.Size(), 1);
     Owned<RQ::PSpaceCurve> projection(projections[0]);
+    // The exact 3-D projection stays the curve's cache, at tolerance 0.
+    RQ::Curve const* cached = nullptr;
+    double cachedTolerance = -1.0;
+    ASSERT_EQ(projection->Inquire_CachedCurve(&cached, &cachedTolerance), Error::No_errors);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cachedTolerance, 0.0);
     // The projection at t is the curve's point at t moved along the direction onto the
-    // ground (exact: the control points are moved).
+    // ground (exact: the control points are moved), and so is the cached curve's.
     Vector3D const d = c.direction ? *c.direction : down;
     for (double t : {0.0, 0.25, 0.5, 0.8, 1.0})
     {
-      Vector3D p, q;
+      Vector3D p, q, r;
       ASSERT_EQ(cubic->Evaluate(t, p), Error::No_errors);
       ASSERT_EQ(projection->Evaluate(t, q), Error::No_errors);
+      ASSERT_EQ(cached->Evaluate(t, r), Error::No_errors);
       Vector3D expected = d;
       expected *= -p.Z() / d.Z();
       expected += p;
       EXPECT_LE(q.Distance(expected), 1e-9) << "t = " << t;
+      EXPECT_LE(r.Distance(expected), 1e-9) << "t = " << t;
     }
   }
 }

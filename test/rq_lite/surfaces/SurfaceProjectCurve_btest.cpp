@@ -33,18 +33,26 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/CurveProjectTestCurves.h"
+#include "rq_lite/surfaces/ReplacedTable.h"
 
 using RQ::Error;
 using RQ::Interval;
 using RQ::PSpaceCurve;
 using RQ::RawIsectProjCurve;
-using RQ::SurfaceProjectCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::Owned;
 
 namespace
 {
+
+// Every case makes B-spline geometry, so the B-spline tables are installed before each
+// (ctest runs each case in a process of its own).
+class SurfaceProjectCurve : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+};
 
 // The test's surfaces are held through binding references: a parameter-space curve
 // deletes the surface it lies on when nothing else binds it, so the curves can be deleted
@@ -54,7 +62,6 @@ using Held = RQ::BindingEntityReference<T>;
 
 Held<RQ::Cylinder> MakeCylinder(double radius)
 {
-  RQ::BSplineServices::Install();
   RQ::Cylinder* cylinder = nullptr;
   EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
   return Held<RQ::Cylinder>(cylinder);
@@ -62,7 +69,6 @@ Held<RQ::Cylinder> MakeCylinder(double radius)
 
 Held<RQ::Plane> MakePlane()
 {
-  RQ::BSplineServices::Install();
   RQ::Plane* plane = nullptr;
   EXPECT_EQ(RQ::Plane::Create(RQ::Frame(), &plane), Error::No_errors);
   return Held<RQ::Plane>(plane);
@@ -70,7 +76,6 @@ Held<RQ::Plane> MakePlane()
 
 Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 {
-  RQ::BSplineServices::Install();
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
   return Owned<RQ::Line>(line);
@@ -80,7 +85,6 @@ Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
 // fitted as a cubic B-spline to 1e-7.
 Owned<RQ::BSplineCurve> MakeHelix(double r, double pitch)
 {
-  RQ::BSplineServices::Install();
   RQTest::LambdaFunction helix(1, Interval(0.0, 4.0 * M_PI), Interval(0.0, 0.0),
                                [r, pitch](double const* p, double* x) {
                                  x[0] = r * std::cos(p[0]);
@@ -134,14 +138,14 @@ RQ::BSplineCurve const* PSpaceOf(PSpaceCurve const* curve, RQ::Surface const* su
   return curve->Inquire_PSpaceBSplineCurve(surface);
 }
 
-TEST(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
+TEST_F(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
 {
   double const tol = 1e-4;
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   Owned<RQ::BSplineCurve> helix = MakeHelix(1.3, 0.8);
   ASSERT_TRUE(helix);
   RQ::EntityList<PSpaceCurve> projected;
-  ASSERT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), helix.get(), tol, &projected),
+  ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), helix.get(), tol, &projected),
             Error::No_errors);
   ASSERT_EQ(projected.Size(), 1);
   Owned<PSpaceCurve> curve(projected[0]);
@@ -181,7 +185,7 @@ TEST(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
   EXPECT_NEAR(end.X() - start.X(), 720.0, 1e-3);
 }
 
-TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
+TEST_F(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   Owned<RQ::BSplineCurve> quadratic = MakeArcBezier(2);
@@ -204,7 +208,7 @@ TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
   {
     SCOPED_TRACE(c.what);
     RQ::EntityList<PSpaceCurve> projected;
-    ASSERT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), c.curve, 1e-5, &projected),
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), c.curve, 1e-5, &projected),
               Error::No_errors);
     ASSERT_EQ(projected.Size(), 1);
     RQ::BSplineCurve const* pspace = PSpaceOf(projected[0], cylinder.Get());
@@ -217,7 +221,7 @@ TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
 }
 
-TEST(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
+TEST_F(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
 {
   // A flat unit square: the line runs far beyond its boundary, so the fit fails with the
   // function's boundary error and nothing rests on the square afterwards.
@@ -227,7 +231,7 @@ TEST(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
   Owned<RQ::Line> line = MakeLine(Vector3D(0.5, 0.5, 0.0), Vector3D(5.0, 0.5, 0.0));
   RQTest::RecordingErrorHandler handler;
   RQ::EntityList<PSpaceCurve> projected;
-  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(square.Get(), line.get(), 1e-4, &projected),
+  EXPECT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(square.Get(), line.get(), 1e-4, &projected),
             Error::Parameter_outofrange);
   EXPECT_EQ(projected.Size(), 0);
   EXPECT_EQ(SurfaceCurveCount(square.Get()), 0);
@@ -263,32 +267,14 @@ struct FakeIntersection
   }
 };
 
-// Installs a copy of the table in use with the fake intersection, and puts the original
-// back when it goes.
-class FakeIntersectionTable
-{
-public:
-  FakeIntersectionTable() : saved_(RQ::CurveProjectionServices::Inquire())
-  {
-    if (saved_)
-      table_ = *saved_;
-    table_.Intersect_Surface = &FakeIntersection::Intersect;
-    RQ::CurveProjectionServices::Install(&table_);
-  }
-  ~FakeIntersectionTable() { RQ::CurveProjectionServices::Install(saved_); }
-
-private:
-  RQ::CurveProjectionServices const* saved_;
-  RQ::CurveProjectionServices table_;
-};
-
-TEST(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheIntersectionsResult)
+TEST_F(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheIntersectionsResult)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
   Owned<RQ::Line> line = MakeLine(Vector3D(5.0, -1.0, 0.0), Vector3D(5.0, 1.0, 0.0));
   Vector3D const direction(-1.0, 0.0, 0.0);
-  FakeIntersectionTable const fake;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> const fake(
+      [](RQ::CurveProjectionServices& table) { table.Intersect_Surface = &FakeIntersection::Intersect; });
   for (Error answer : {Error::No_errors, Error::No_solution})
   {
     SCOPED_TRACE(answer.ToCharString().ConstData());
@@ -297,7 +283,7 @@ TEST(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheInter
     FakeIntersection::curve = line.get();
     RQ::EntityList<PSpaceCurve> projected;
     projected.Append(nullptr); // emptied first
-    EXPECT_EQ(SurfaceProjectCurve::VectorProject_Curve(cylinder.Get(), line.get(), direction, 1e-3, &projected),
+    EXPECT_EQ(RQ::SurfaceProjectCurve::VectorProject_Curve(cylinder.Get(), line.get(), direction, 1e-3, &projected),
               answer);
     EXPECT_EQ(projected.Size(), 0);
     EXPECT_EQ(FakeIntersection::calls, 1);
@@ -320,8 +306,7 @@ struct PlaneRecords
 {
   PlaneRecords() : plane(MakePlane())
   {
-    RQ::BSplineServices::Install();
-    cubic.reset(RQTest::NewCubic());
+      cubic.reset(RQTest::NewCubic());
     EXPECT_EQ(plane->NormalProject_BSplineCurve(cubic.get(), 0.0, &raw), Error::No_errors);
     EXPECT_EQ(raw.Size(), 1);
   }
@@ -346,7 +331,7 @@ struct PlaneRecords
   RQ::Array<RawIsectProjCurve> raw;
 };
 
-TEST(SurfaceProjectCurve, ConversionTolerances)
+TEST_F(SurfaceProjectCurve, ConversionTolerances)
 {
   struct Case
   {
@@ -372,7 +357,7 @@ TEST(SurfaceProjectCurve, ConversionTolerances)
       records.raw[0].curve3D = nullptr;
     }
     RQ::EntityList<PSpaceCurve> made;
-    ASSERT_EQ(SurfaceProjectCurve::Convert_NormalProjectionCurves(&records.raw, c.tolerance, &made),
+    ASSERT_EQ(RQ::SurfaceProjectCurve::Convert_NormalProjectionCurves(&records.raw, c.tolerance, &made),
               Error::No_errors);
     ASSERT_EQ(made.Size(), 1);
     Owned<PSpaceCurve> curve(made[0]);
@@ -401,7 +386,7 @@ TEST(SurfaceProjectCurve, ConversionTolerances)
   }
 }
 
-TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
+TEST_F(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
 {
   // A record whose curve is not a parameter-space curve is refused by the curve factory;
   // a record whose 3-D curve is already bound elsewhere fails the cache step after the
@@ -422,7 +407,7 @@ TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
   {
     RQTest::RecordingErrorHandler handler;
     RQ::EntityList<PSpaceCurve> made;
-    EXPECT_EQ(SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 1e-3, &made), Error::Weakly_bound);
+    EXPECT_EQ(RQ::SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 1e-3, &made), Error::Weakly_bound);
     ASSERT_EQ(made.Size(), 1);
     EXPECT_EQ(PSpaceOf(made[0], good.plane.Get()), good.raw[0].curveA);
     made[0]->Delete();
@@ -452,7 +437,7 @@ TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
 namespace
 {
 
-TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
+TEST_F(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
@@ -471,7 +456,8 @@ TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
   }
   DeleteCurves(projected);
 
-  FakeIntersectionTable const fake;
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> const fake(
+      [](RQ::CurveProjectionServices& table) { table.Intersect_Surface = &FakeIntersection::Intersect; });
   FakeIntersection::answer = Error::No_solution;
   FakeIntersection::calls = 0;
   FakeIntersection::curve = arc.get();
@@ -486,7 +472,7 @@ TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
 namespace
 {
 
-TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
+TEST_F(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
 {
   // The line y = 5, z = 0.5, x in [-0.5, 0.5], swept along -y, meets the unit cylinder in
   // two arcs at z = 0.5, one on each side of the axis.
@@ -531,34 +517,33 @@ namespace
 // The B-spline curve table in use with the curve approximation failing, so that a new
 // parameter-space curve off a plane cannot build its cache; the original is put back when
 // it goes.
-class FailingCurveFitTable
+struct FailingCurveFitTable
 {
-public:
-  FailingCurveFitTable() : saved_(nullptr)
+  FailingCurveFitTable()
+    : primed(MakeFirstBSplineSurface()), table([](RQ::BSplineCurveServices& entries) {
+        entries.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
+                                                 RQ::BSplineCurve** result) -> Error {
+          *result = nullptr;
+          return Error::Too_complex;
+        };
+      })
   {
-    // The first B-spline surface made installs the B-spline tables once; make it here so
-    // that it does not put the original back during the test.
+  }
+  // The first B-spline surface made installs the B-spline tables once; it is made before
+  // the table is replaced so that it does not put the original back during the test.
+  static bool MakeFirstBSplineSurface()
+  {
     RQ::BSplineSurface* first = nullptr;
     RQ::BSplineSurface::Create(&first);
     first->Delete();
-    saved_ = RQ::BSplineCurveServices::Inquire();
-    if (saved_)
-      table_ = *saved_;
-    table_.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
-                                            RQ::BSplineCurve** result) -> Error {
-      *result = nullptr;
-      return Error::Too_complex;
-    };
-    RQ::BSplineCurveServices::Install(&table_);
+    return true;
   }
-  ~FailingCurveFitTable() { RQ::BSplineCurveServices::Install(saved_); }
 
-private:
-  RQ::BSplineCurveServices const* saved_;
-  RQ::BSplineCurveServices table_;
+  bool primed;
+  RQTest::ReplacedTable<RQ::BSplineCurveServices> table;
 };
 
-TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
+TEST_F(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
 {
   // The fit succeeds, but the new curve cannot compute its actual tolerance: the curve
   // made for the fit and the fitted B-spline are both deleted (the sanitizer run sees any
@@ -568,7 +553,7 @@ TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
   FailingCurveFitTable const failing;
   RQTest::RecordingErrorHandler handler;
   RQ::EntityList<PSpaceCurve> projected;
-  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
+  EXPECT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
             Error::Too_complex);
   EXPECT_EQ(projected.Size(), 0);
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);

@@ -147,10 +147,10 @@ struct CurveProjectionServices
                                                   bool* exceeded, IsectProjPoint* result) = nullptr;
   // The plane fast path of Surface::NormalProject_Curve (direction null) and
   // Surface::VectorProject_Curve: when the surface is a plane (and, with a direction,
-  // |normal . direction| > 0.001745328), `taken` is set and the curve's B-spline form is
-  // projected exactly onto the plane into `result` (emptied first), with that chain's
-  // first error; otherwise `taken` is false and nothing is done. Without the entry no
-  // surface takes the fast path.
+  // |normal . direction| > 0.001745328 |direction|), `taken` is set and the curve's
+  // B-spline form is projected exactly onto the plane into `result` (emptied first), with
+  // that chain's first error; otherwise `taken` is false and nothing is done. Without
+  // the entry no surface takes the fast path.
   Error (*Plane_Project_Curve)(Surface const* surface, Curve const* curve, Vector3D const* direction,
                                double tolerance, EntityList<PSpaceCurve>* result, bool* taken) = nullptr;
   // The projection of a curve onto a surface along a fixed direction: the parameter-space

@@ -123,7 +123,7 @@ public:
   // it through CurveProjectionServices. Until that table is installed, or for an entry
   // left null, the Error-returning ones log "Surface::<operation>:  Curve projection
   // services are not installed!\n" and return 3 (Missing_callback), their outputs preset
-  // as each says.
+  // as each says (Internal_Compute_MinimumDistance words its missing entry apart).
 
   // The parameter distance under which two parameter points of this surface count as the
   // same: Tolerance::SamePoint_ for a plane, a cylinder or a cone (the surface layer tells;
@@ -135,8 +135,9 @@ public:
   // first): end1 on this surface, end2 the sample with its (u, v) on the other surface.
   // With `sameParameters` end1 is this surface at the same (u, v), else the nearest point
   // of a projection tree of this surface. `range` (empty first) is the box of the end1
-  // parameters reached; without `sameParameters` a periodic direction reached over at
-  // least half its period becomes the whole period. `exceeded` (may be null) false first;
+  // parameters reached; without `sameParameters` a sample that comes back on the seam of
+  // a periodic direction counts at the end of the period nearer the other samples, and a
+  // periodic direction reached over at least half its period becomes the whole period. `exceeded` (may be null) false first;
   // a positive threshold passed sets it and ends the sampling at once (that sample not
   // widening `range`). The other surface's limits error is returned at once; otherwise the
   // last error of the tree and the projections (the samples that succeeded still count).
@@ -166,8 +167,8 @@ public:
   // The curve projected along `direction` onto this surface, within the tolerance, as new
   // parameter-space curves on this surface (owned by the caller) in `result` (emptied
   // first). A plane that the direction meets at more than about 0.1 degree (|normal .
-  // direction| > 0.001745328) takes the exact projection of the curve's B-spline form;
-  // every other case goes to the curve projector of the surface layer.
+  // direction| > 0.001745328 |direction|) takes the exact projection of the curve's
+  // B-spline form; every other case goes to the curve projector of the surface layer.
   virtual Error VectorProject_Curve(Curve const* curve, Vector3D const& direction, double tolerance,
                                     EntityList<PSpaceCurve>* result) const;
   // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
@@ -256,7 +257,9 @@ protected:
   // calls it), end1 on this surface; the result reset first and, with a window, the stop
   // flag false first. A Point: the nearest point of the surface to it, end2 naming the
   // point. Any other geometry: the distance between projection trees of the two, in the
-  // surface layer (missing table or entry: the message above and 3).
+  // surface layer (missing table: the message above and 3; the table without that entry:
+  // "Surface::Internal_Compute_MinimumDistance:  Minimum distance to <the other's
+  // description> not available!\n" and 3).
   Error Internal_Compute_MinimumDistance(Geometry const* other, Interval const* window, bool* stop,
                                          IsectProjPoint* result) const override;
 

@@ -94,7 +94,10 @@ public:
   // `tolerance`, then with the record's 3-D curve (curve3D) cached at 2 x `tolerance`, or,
   // without one, its actual tolerance computed; then saved with SaveProjectionCurve. A
   // record that fails any step is skipped (a curve made for it is deleted) and its error
-  // remembered; the last error is returned (0 when none). The records keep their curves.
+  // remembered; the last error is returned (0 when none). The records are left as they
+  // are: the curves of a converted record are bound by its PSpaceCurve (the 2-D one as
+  // its B-spline, the 3-D one by its cache), those of a failed record stay unbound, for
+  // the records' holder to delete.
   static Error Convert_NormalProjectionCurves(Array<RawIsectProjCurve> const* raw, double tolerance,
                                               EntityList<PSpaceCurve>* result);
 
