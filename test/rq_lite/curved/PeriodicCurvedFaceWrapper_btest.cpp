@@ -1,0 +1,367 @@
+// Tests of PeriodicCurvedFaceWrapper: faces on a plane, a cylinder and a torus whose
+// coedges were built in different periods of the (u,v) plane, the seam coedges of a full
+// cylinder band, and a loop winding once around a cylinder. Angles of the cylinder and the
+// torus are in degrees, so one period is 360.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/curved/PeriodicCurvedFaceWrapper.h"
+#include "rq/curves/Circle.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/IsoparameterCurve.h"
+#include "rq/surfaces/SeamCurve.h"
+#include "rq/surfaces/Torus.h"
+#include "rq_lite/curved/CurvedCoedgeTestScene.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+namespace
+{
+
+using RQ::CurvedCoedge;
+using RQ::CurvedFace;
+using RQ::Error;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+RQ::Cylinder* UnitCylinder()
+{
+  RQ::Cylinder* cylinder = nullptr;
+  EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  EXPECT_EQ(cylinder->Relimit(RQ::IntervalVector2D(0.0, 360.0, 0.0, 1.0)), Error::No_errors);
+  return cylinder;
+}
+
+// (u,v) of a coedge's start on its face.
+Vector2D Start(CurvedCoedge const* coedge)
+{
+  bool discontinuous = false;
+  Vector2D previousEnd;
+  Vector2D start;
+  Vector2D shift;
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Compute_StartPeriodicDiscontinuity(coedge, &discontinuous,
+                                                                                       previousEnd, start, shift),
+            Error::No_errors);
+  return start;
+}
+
+void Expect_Near(Vector2D const& a, Vector2D const& b, std::string const& what)
+{
+  EXPECT_NEAR(a.U(), b.U(), 1e-9) << what;
+  EXPECT_NEAR(a.V(), b.V(), 1e-9) << what;
+}
+
+// The coedges of the face whose start jumps by a period.
+int Jumps(CurvedFace const* face)
+{
+  RQ::EntityList<CurvedCoedge> coedges;
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(face, &coedges, nullptr, nullptr),
+            Error::No_errors);
+  return coedges.Size();
+}
+
+// A face on `surface` whose outer loop runs through the (u,v) corners in order, side i
+// being the straight (u,v) segment from corner i to corner i + 1 moved by offsets[i]. Each
+// edge takes its coedge's segment as its own curve, as an importer that shares them does.
+struct CornerFace
+{
+  RQTest::FaceScene scene;
+  std::vector<RQ::CurvedEdge*> edges;
+  std::vector<CurvedCoedge*> coedges;
+  CurvedFace* face = nullptr;
+
+  CornerFace(RQ::Surface* surface, std::vector<Vector2D> const& corners, std::vector<Vector2D> const& offsets)
+  {
+    std::vector<RQ::CurvedVertex*> vertices;
+    for (Vector2D const& corner : corners)
+    {
+      Vector3D point;
+      EXPECT_EQ(surface->Evaluate(corner, point), Error::No_errors);
+      vertices.push_back(scene.Vertex(point));
+    }
+    std::vector<RQTest::FaceScene::Use> uses;
+    size_t const n = corners.size();
+    for (size_t i = 0; i < n; i++)
+    {
+      Vector2D const a(corners[i].U() + offsets[i].U(), corners[i].V() + offsets[i].V());
+      Vector2D const b(corners[(i + 1) % n].U() + offsets[i].U(), corners[(i + 1) % n].V() + offsets[i].V());
+      RQ::PSpaceCurve* const segment = RQTest::UVSegment(surface, a, b);
+      edges.push_back(RQTest::CurvedWireScene::Edge(nullptr, vertices[i], vertices[(i + 1) % n], segment, 0, nullptr));
+      uses.push_back({edges.back(), 0, segment, 0});
+    }
+    face = scene.Face(surface, 0, uses, &coedges);
+  }
+};
+
+std::vector<Vector2D> const HalfCylinder = {Vector2D(0, 0), Vector2D(180, 0), Vector2D(180, 1), Vector2D(0, 1)};
+
+// A plane has no period: the face keeps every surface curve and the answer is 0.
+TEST(PeriodicCurvedFaceWrapper, APlaneFaceIsLeftAlone)
+{
+  RQTest::SquareFace square;
+  std::vector<RQ::SurfaceCurve*> before;
+  for (CurvedCoedge const* coedge : square.coedges)
+    before.push_back(coedge->Inquire_SurfaceCurve(nullptr));
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(square.face), Error::No_errors);
+  for (size_t i = 0; i < before.size(); i++)
+    EXPECT_EQ(square.coedges[i]->Inquire_SurfaceCurve(nullptr), before[i]) << "coedge " << i;
+  EXPECT_EQ(Jumps(square.face), 0);
+  // Nothing to alias on a coedge that is not on a seam.
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Alias_SeamCurve(square.coedges[0]), Error::Invalid_entity);
+  EXPECT_EQ(square.coedges[0]->Inquire_SurfaceCurve(nullptr), before[0]);
+}
+
+// Half-cylinders whose sides were built in other periods: the passes bring every side
+// onto its neighbours and the alias brings the loop back to [0, 180]; no jump is left, the
+// sides that moved are bound to new curves, and each edge follows its coedge's curve.
+TEST(PeriodicCurvedFaceWrapper, AHalfCylinderBuiltAcrossPeriodsIsShiftedBack)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<Vector2D> offsets;
+    int jumps;
+    std::vector<bool> replaced; // the sides bound to new curves at the end
+  };
+  std::vector<Case> const cases = {
+    {"second side one period on",
+     {Vector2D(0, 0), Vector2D(360, 0), Vector2D(0, 0), Vector2D(0, 0)},
+     2,
+     {false, true, false, false}},
+    // The passes follow the first side, then the alias moves the whole loop back.
+    {"first side one period on",
+     {Vector2D(360, 0), Vector2D(0, 0), Vector2D(0, 0), Vector2D(0, 0)},
+     2,
+     {true, true, true, true}},
+    {"last two sides one period back",
+     {Vector2D(0, 0), Vector2D(0, 0), Vector2D(-360, 0), Vector2D(-360, 0)},
+     2,
+     {false, false, true, true}},
+    {"whole loop two periods on",
+     {Vector2D(720, 0), Vector2D(720, 0), Vector2D(720, 0), Vector2D(720, 0)},
+     0,
+     {true, true, true, true}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CornerFace half(UnitCylinder(), HalfCylinder, c.offsets);
+    ASSERT_EQ(half.coedges.size(), 4u);
+    EXPECT_EQ(Jumps(half.face), c.jumps);
+    std::vector<RQ::SurfaceCurve*> before;
+    for (CurvedCoedge const* coedge : half.coedges)
+      before.push_back(coedge->Inquire_SurfaceCurve(nullptr));
+
+    EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(half.face), Error::No_errors);
+    EXPECT_EQ(Jumps(half.face), 0);
+    for (size_t i = 0; i < 4; i++)
+    {
+      std::string const side = "side " + std::to_string(i);
+      Expect_Near(Start(half.coedges[i]), HalfCylinder[i], side);
+      RQ::SurfaceCurve* const now = half.coedges[i]->Inquire_SurfaceCurve(nullptr);
+      EXPECT_EQ(now != before[i], c.replaced[i]) << side;
+      EXPECT_EQ(half.edges[i]->Inquire_Curve(nullptr), now) << side;
+    }
+  }
+}
+
+// The shift of one coedge by -360: the forward pass's step on its own.
+TEST(PeriodicCurvedFaceWrapper, ShiftingACoedgeMovesItsStartByThePeriod)
+{
+  CornerFace half(UnitCylinder(), HalfCylinder, {Vector2D(0, 0), Vector2D(360, 0), Vector2D(0, 0), Vector2D(0, 0)});
+  ASSERT_EQ(half.coedges.size(), 4u);
+  bool discontinuous = false;
+  Vector2D previousEnd;
+  Vector2D start;
+  Vector2D shift;
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Compute_StartPeriodicDiscontinuity(
+              half.coedges[1], &discontinuous, previousEnd, start, shift),
+            Error::No_errors);
+  EXPECT_TRUE(discontinuous);
+  Expect_Near(previousEnd, Vector2D(180, 0), "previous end");
+  Expect_Near(start, Vector2D(540, 0), "start");
+  Expect_Near(shift, Vector2D(-360, 0), "shift");
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Shift_SurfaceCurve(half.coedges[1], shift), Error::No_errors);
+  Expect_Near(Start(half.coedges[1]), Vector2D(180, 0), "start after the shift");
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Compute_StartPeriodicDiscontinuity(
+              half.coedges[2], &discontinuous, previousEnd, start, shift),
+            Error::No_errors);
+  EXPECT_FALSE(discontinuous);
+  Expect_Near(shift, Vector2D(0, 0), "no shift left at the next coedge");
+}
+
+// A full cylinder band bounded by two circles, the seam edge used by two coedges, up and
+// down. Whichever copies of the seam the coedges start on, each ends on the copy that
+// borders the face: for a face of sense 0 (the loop counter-clockwise in (u,v)) up at
+// u = 360 and down at u = 0; for sense 1 (the loop reversed) up at 0 and down at 360.
+TEST(PeriodicCurvedFaceWrapper, TheTwoSeamCoedgesOfACylinderBandEndOnOppositeCopies)
+{
+  struct Case
+  {
+    unsigned char faceSense;
+    unsigned char upEnd, downEnd;
+    unsigned char expectedUp, expectedDown;
+  };
+  std::vector<Case> const cases = {{0, 0, 0, 1, 0}, {0, 1, 1, 1, 0}, {0, 0, 1, 1, 0}, {0, 1, 0, 1, 0},
+                                   {1, 0, 0, 0, 1}, {1, 1, 1, 0, 1}, {1, 1, 0, 0, 1}, {1, 0, 1, 0, 1}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE("face sense " + std::to_string(c.faceSense) + ", seams on ends " + std::to_string(c.upEnd) + " " +
+                 std::to_string(c.downEnd));
+    RQTest::FaceScene scene;
+    RQ::Cylinder* const cylinder = UnitCylinder();
+    RQ::CurvedVertex* const low = scene.Vertex(Vector3D(1, 0, 0));
+    RQ::CurvedVertex* const high = scene.Vertex(Vector3D(1, 0, 1));
+    RQ::Circle* top = nullptr;
+    ASSERT_EQ(RQ::Circle::Create(Vector3D(0, 0, 1), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 1.0, &top),
+              Error::No_errors);
+    RQ::CurvedEdge* const bottomEdge =
+      RQTest::CurvedWireScene::Edge(nullptr, low, low, RQTest::CurvedWireScene::UnitCircle(), 0, nullptr);
+    RQ::CurvedEdge* const topEdge = RQTest::CurvedWireScene::Edge(nullptr, high, high, top, 0, nullptr);
+    RQ::CurvedEdge* const seamEdge = RQTest::CurvedWireScene::Segment(low, high);
+    RQ::Interval const around(0.0, 360.0);
+    RQ::Interval const up(0.0, 1.0);
+    auto iso = [&](double v) {
+      RQ::IsoparameterCurve* curve = nullptr;
+      EXPECT_EQ(RQ::IsoparameterCurve::Create(cylinder, 1, v, &around, &curve), Error::No_errors);
+      return curve;
+    };
+    auto seam = [&](unsigned char end) {
+      RQ::SeamCurve* curve = nullptr;
+      EXPECT_EQ(RQ::SeamCurve::Create(cylinder, 0, end, &up, &curve), Error::No_errors);
+      return curve;
+    };
+    // Sense 0: bottom forwards, up, top backwards, down; sense 1 runs the circles the
+    // other way.
+    unsigned char const r = c.faceSense;
+    unsigned char const nr = r ? 0 : 1;
+    std::vector<CurvedCoedge*> coedges;
+    CurvedFace* const face = scene.Face(cylinder, c.faceSense,
+                                        {{bottomEdge, r, iso(0.0), r},
+                                         {seamEdge, 0, seam(c.upEnd), 0},
+                                         {topEdge, nr, iso(1.0), nr},
+                                         {seamEdge, 1, seam(c.downEnd), 1}},
+                                        &coedges);
+    ASSERT_EQ(coedges.size(), 4u);
+
+    EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(face), Error::No_errors);
+    RQ::SeamCurve const* const upSeam = RQ::SeamCurve::Downcast(coedges[1]->Inquire_SurfaceCurve(nullptr));
+    RQ::SeamCurve const* const downSeam = RQ::SeamCurve::Downcast(coedges[3]->Inquire_SurfaceCurve(nullptr));
+    ASSERT_NE(upSeam, nullptr);
+    ASSERT_NE(downSeam, nullptr);
+    EXPECT_EQ(upSeam->Inquire_End(), c.expectedUp);
+    EXPECT_EQ(downSeam->Inquire_End(), c.expectedDown);
+    Expect_Near(Start(coedges[1]), Vector2D(c.expectedUp ? 360.0 : 0.0, 0.0), "up seam start");
+    Expect_Near(Start(coedges[3]), Vector2D(c.expectedDown ? 360.0 : 0.0, 1.0), "down seam start");
+    EXPECT_EQ(Jumps(face), 0);
+  }
+}
+
+// On a torus (periodic in u and v) a patch whose right side was built a period on in u
+// and whose top side a period on in v: three coedges start with a jump, each listed with
+// its start and its predecessor's end; with one array missing only the coedges come back.
+// Removing the crossings brings the patch back to [0, 90] x [0, 90].
+TEST(PeriodicCurvedFaceWrapper, DiscontinuitiesOnATorusAreListedAndRemoved)
+{
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+  std::vector<Vector2D> const corners = {Vector2D(0, 0), Vector2D(90, 0), Vector2D(90, 90), Vector2D(0, 90)};
+  CornerFace patch(torus, corners, {Vector2D(0, 0), Vector2D(360, 0), Vector2D(0, 360), Vector2D(0, 0)});
+  ASSERT_EQ(patch.coedges.size(), 4u);
+
+  RQ::EntityList<CurvedCoedge> listed;
+  RQ::Array<Vector2D> starts;
+  RQ::Array<Vector2D> ends;
+  starts.Append(Vector2D(-1, -1));
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(patch.face, &listed, &starts, &ends),
+            Error::No_errors);
+  struct Jump
+  {
+    int coedge;
+    Vector2D start, end, shift;
+  };
+  std::vector<Jump> const expected = {{1, Vector2D(450, 0), Vector2D(90, 0), Vector2D(-360, 0)},
+                                      {2, Vector2D(90, 450), Vector2D(450, 90), Vector2D(360, -360)},
+                                      {3, Vector2D(0, 90), Vector2D(0, 450), Vector2D(0, 360)}};
+  ASSERT_EQ(listed.Size(), 3);
+  ASSERT_EQ(starts.Size(), 3);
+  ASSERT_EQ(ends.Size(), 3);
+  for (int i = 0; i < 3; i++)
+  {
+    std::string const jump = "jump " + std::to_string(i);
+    EXPECT_EQ(listed[i], patch.coedges[expected[i].coedge]) << jump;
+    Expect_Near(starts[i], expected[i].start, jump + " start");
+    Expect_Near(ends[i], expected[i].end, jump + " end");
+    bool discontinuous = false;
+    Vector2D previousEnd;
+    Vector2D start;
+    Vector2D shift;
+    EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Compute_StartPeriodicDiscontinuity(
+                listed[i], &discontinuous, previousEnd, start, shift),
+              Error::No_errors);
+    EXPECT_TRUE(discontinuous) << jump;
+    Expect_Near(shift, expected[i].shift, jump + " shift");
+  }
+
+  RQ::Array<Vector2D> untouched;
+  untouched.Append(Vector2D(-1, -1));
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(patch.face, &listed, &untouched,
+                                                                                  nullptr),
+            Error::No_errors);
+  EXPECT_EQ(listed.Size(), 3);
+  ASSERT_EQ(untouched.Size(), 1);
+  Expect_Near(untouched[0], Vector2D(-1, -1), "the lone array");
+
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(patch.face), Error::No_errors);
+  EXPECT_EQ(Jumps(patch.face), 0);
+  for (size_t i = 0; i < 4; i++)
+    Expect_Near(Start(patch.coedges[i]), corners[i], "corner " + std::to_string(i));
+}
+
+// A band bounded by two circles that no seam coedge splits: each loop winds once around
+// the cylinder and keeps its jump; 3078 with the error and one info line per jump.
+TEST(PeriodicCurvedFaceWrapper, LoopsWindingAroundTheCylinderAreReported)
+{
+  RQTest::FaceScene scene;
+  RQ::Cylinder* const cylinder = UnitCylinder();
+  RQ::CurvedVertex* const low = scene.Vertex(Vector3D(1, 0, 0));
+  RQ::CurvedEdge* const bottomEdge =
+    RQTest::CurvedWireScene::Edge(nullptr, low, low, RQTest::CurvedWireScene::UnitCircle(), 0, nullptr);
+  RQ::Interval const around(0.0, 360.0);
+  RQ::IsoparameterCurve* bottom = nullptr;
+  ASSERT_EQ(RQ::IsoparameterCurve::Create(cylinder, 1, 0.0, &around, &bottom), Error::No_errors);
+  CurvedFace* const face = scene.Face(cylinder, 0, {{bottomEdge, 0, bottom, 0}});
+
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(face), Error::Loop_crosses_seam);
+  std::vector<std::string> const errors = recorder.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "INTERNAL ERROR:  PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings:  CurvedLoop "
+                       "crosses seam and is not oriented!\n");
+  std::vector<std::string> const infos = recorder.Texts("info");
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[0], std::string("List of periodic discontinuities:\n => surface limits ") +
+                        RQ::IntervalVector2D(0.0, 360.0, 0.0, 1.0).ToCharString().ConstData() + "\n");
+  EXPECT_EQ(infos[1], std::string("\t0:\tEnd ") + Vector2D(360, 0).ToCharString().ConstData() + " -> Start " +
+                        Vector2D(0, 0).ToCharString().ConstData() + "\n");
+}
+
+// Without a surface nothing can be measured: 3077 from the face operations.
+TEST(PeriodicCurvedFaceWrapper, AFaceWithoutSurfaceIsMissingGeometry)
+{
+  RQTest::FaceScene scene;
+  CurvedFace* face = nullptr;
+  ASSERT_EQ(CurvedFace::Op_Create(scene.sheet, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  &face, nullptr),
+            Error::No_errors);
+  RQ::EntityList<CurvedCoedge> coedges;
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(face), Error::Missing_geometry);
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(face, &coedges, nullptr, nullptr),
+            Error::Missing_geometry);
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Alias_SurfaceCurves(face), Error::Missing_geometry);
+}
+
+} // namespace
