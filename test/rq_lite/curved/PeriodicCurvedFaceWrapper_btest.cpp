@@ -9,6 +9,7 @@
 
 #include "rq/base/Frame.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/PeriodicCurvedFaceWrapper.h"
 #include "rq/curves/Circle.h"
 #include "rq/surfaces/Cylinder.h"
@@ -95,6 +96,87 @@ struct CornerFace
     face = scene.Face(surface, 0, uses, &coedges);
   }
 };
+
+// The point classification of the operations layer stood in for: a point is inside the
+// listed loops when it lies strictly inside the (u,v) box of the first of them, unshifted
+// or one period (360 in u) either way; the shift that found it is handed out.
+class BoxClassifierStandIn
+{
+public:
+  BoxClassifierStandIn() : previous_(RQ::CurvedOperationsServices::Inquire())
+  {
+    table_.Face_Classify_SurfaceParameter = &Classify;
+    RQ::CurvedOperationsServices::Install(&table_);
+  }
+  ~BoxClassifierStandIn() { RQ::CurvedOperationsServices::Install(previous_); }
+  BoxClassifierStandIn(BoxClassifierStandIn const&) = delete;
+  BoxClassifierStandIn& operator=(BoxClassifierStandIn const&) = delete;
+
+private:
+  static Error Classify(CurvedFace const*, Vector2D const& uv, RQ::EntityList<RQ::CurvedLoop> const* loops,
+                        RQ::SetClassification* result, Vector2D* shift)
+  {
+    *result = RQ::SetClassification_Out;
+    if (shift)
+      *shift = Vector2D(0, 0);
+    if (!loops || loops->Size() == 0)
+      return Error::Invalid_specification;
+    RQ::IntervalVector2D box;
+    Error const error = (*loops)[0]->Compute_SurfaceLimits(box);
+    if (error != Error::No_errors)
+      return error;
+    for (double const k : {0.0, -1.0, 1.0})
+    {
+      double const u = uv.U() + 360.0 * k;
+      if (u > box.U().Min() && u < box.U().Max() && uv.V() > box.V().Min() && uv.V() < box.V().Max())
+      {
+        *result = RQ::SetClassification_In;
+        if (shift)
+          *shift = Vector2D(360.0 * k, 0);
+        return Error::No_errors;
+      }
+    }
+    return Error::No_errors;
+  }
+
+  RQ::CurvedOperationsServices const* previous_;
+  RQ::CurvedOperationsServices table_;
+};
+
+// An inner loop of `face` through the (u,v) corners (clockwise), its sides straight (u,v)
+// segments moved by `offset`; its coedges in loop order.
+std::vector<CurvedCoedge*> InnerLoop(RQTest::FaceScene& scene, CurvedFace* face, RQ::Surface* surface,
+                                     std::vector<Vector2D> const& corners, Vector2D const& offset)
+{
+  std::vector<RQ::CurvedVertex*> vertices;
+  for (Vector2D const& corner : corners)
+  {
+    Vector3D point;
+    EXPECT_EQ(surface->Evaluate(corner, point), Error::No_errors);
+    vertices.push_back(scene.Vertex(point));
+  }
+  RQ::EntityList<RQ::CurvedEdge> edges;
+  RQ::Array<unsigned char> orientations;
+  RQ::EntityList<RQ::SurfaceCurve> curves;
+  size_t const n = corners.size();
+  for (size_t i = 0; i < n; i++)
+  {
+    Vector2D const a(corners[i].U() + offset.U(), corners[i].V() + offset.V());
+    Vector2D const b(corners[(i + 1) % n].U() + offset.U(), corners[(i + 1) % n].V() + offset.V());
+    edges.Append(RQTest::CurvedWireScene::Segment(vertices[i], vertices[(i + 1) % n]));
+    orientations.Append(0);
+    curves.Append(RQTest::UVSegment(surface, a, b));
+  }
+  RQ::CurvedLoop* loop = nullptr;
+  RQ::EntityList<CurvedCoedge> created;
+  EXPECT_EQ(RQ::CurvedLoop::Op_Create(face, false, &edges, &orientations, nullptr, &curves, nullptr, nullptr, &loop,
+                                      &created),
+            Error::No_errors);
+  std::vector<CurvedCoedge*> coedges;
+  for (int i = 0; i < created.Size(); i++)
+    coedges.push_back(created[i]);
+  return coedges;
+}
 
 std::vector<Vector2D> const HalfCylinder = {Vector2D(0, 0), Vector2D(180, 0), Vector2D(180, 1), Vector2D(0, 1)};
 
@@ -319,6 +401,50 @@ TEST(PeriodicCurvedFaceWrapper, DiscontinuitiesOnATorusAreListedAndRemoved)
   EXPECT_EQ(Jumps(patch.face), 0);
   for (size_t i = 0; i < 4; i++)
     Expect_Near(Start(patch.coedges[i]), corners[i], "corner " + std::to_string(i));
+}
+
+// A cylinder face over u in [-90, 90] with an inner loop built in another period. One that
+// lies inside the outer loop after a whole-period offset is moved by that offset (here
+// -360, where aliasing towards the middle of the surface would leave it); one inside at
+// no offset is aliased on its own towards the middle of the surface's limits; one already
+// in place stays bound to its curves.
+TEST(PeriodicCurvedFaceWrapper, InnerLoopsJoinTheOuterLoopsPeriod)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<Vector2D> corners;
+    Vector2D offset;
+    Vector2D expectedFirst;
+    bool replaced;
+  };
+  std::vector<Case> const cases = {
+    {"hole one period on", {Vector2D(-60, 1), Vector2D(-60, 2), Vector2D(-30, 2), Vector2D(-30, 1)},
+     Vector2D(360, 0), Vector2D(-60, 1), true},
+    {"hole in place", {Vector2D(-60, 1), Vector2D(-60, 2), Vector2D(-30, 2), Vector2D(-30, 1)}, Vector2D(0, 0),
+     Vector2D(-60, 1), false},
+    {"loop outside the outer loop two periods on",
+     {Vector2D(120, 1), Vector2D(120, 2), Vector2D(150, 2), Vector2D(150, 1)}, Vector2D(720, 0), Vector2D(120, 1),
+     true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    BoxClassifierStandIn classifier;
+    RQ::Cylinder* const cylinder = UnitCylinder();
+    ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(0.0, 360.0, 0.0, 3.0)), Error::No_errors);
+    CornerFace outer(cylinder, {Vector2D(-90, 0), Vector2D(90, 0), Vector2D(90, 3), Vector2D(-90, 3)},
+                     {Vector2D(0, 0), Vector2D(0, 0), Vector2D(0, 0), Vector2D(0, 0)});
+    std::vector<CurvedCoedge*> const inner = InnerLoop(outer.scene, outer.face, cylinder, c.corners, c.offset);
+    ASSERT_EQ(inner.size(), 4u);
+    RQ::SurfaceCurve* const before = inner[0]->Inquire_SurfaceCurve(nullptr);
+
+    EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(outer.face), Error::No_errors);
+    Expect_Near(Start(inner[0]), c.expectedFirst, "first inner corner");
+    Expect_Near(Start(outer.coedges[0]), Vector2D(-90, 0), "outer loop kept");
+    EXPECT_EQ(inner[0]->Inquire_SurfaceCurve(nullptr) != before, c.replaced);
+    EXPECT_EQ(Jumps(outer.face), 0);
+  }
 }
 
 // A band bounded by two circles that no seam coedge splits: each loop winds once around
