@@ -228,11 +228,8 @@ Error PeriodicCurvedFaceWrapper::CurvedCoedge_Shift_SurfaceCurve(CurvedCoedge* c
     return Error::Invalid_entity;
   Error error = copy->Apply_PeriodicPSpaceShift(surface, shift);
   Interval interval;
-  Interval before;
   if (error == Error::No_errors)
     error = coedge->Inquire_SurfaceCurveLimits(interval);
-  if (error == Error::No_errors)
-    error = curve->Inquire_Limits(before);
   if (error != Error::No_errors)
   {
     copy->Delete();
@@ -248,18 +245,13 @@ Error PeriodicCurvedFaceWrapper::CurvedCoedge_Shift_SurfaceCurve(CurvedCoedge* c
     copy->Delete();
     return error;
   }
+  // On a periodic copy the coedge's piece moves by whole periods to stay within the
+  // copy's parameter range.
   Interval period;
   if (copy->Inquire_Periodic(&period))
   {
     double const move = RQ::PeriodicGeometry::Compute_PeriodicParameterShift(period, after.Midpoint(),
                                                                             interval.Midpoint());
-    interval = Interval(interval.Min() + move, interval.Max() + move);
-  }
-  else if (after.Min() != before.Min() && interval.Min() >= before.Min() && interval.Max() <= before.Max())
-  {
-    // A curve whose parameter is the surface's own (an isoparameter line along the shift)
-    // moves its limits with the shift; the coedge's piece moves with them.
-    double const move = after.Min() - before.Min();
     interval = Interval(interval.Min() + move, interval.Max() + move);
   }
   error = coedge->Attach_SurfaceCurve(copy, sense, &interval);

@@ -4,6 +4,7 @@
 // torus are in degrees, so one period is 360.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ int Jumps(CurvedFace const* face)
 
 // A face on `surface` whose outer loop runs through the (u,v) corners in order, side i
 // being the straight (u,v) segment from corner i to corner i + 1 moved by offsets[i]. Each
-// edge takes its coedge's segment as its own curve, as an importer that shares them does.
+// edge takes its coedge's curve as its own, as an importer that shares them does. With
+// `arcs`, sides along u are isoparameter arcs (v constant) over the moved u range instead.
 struct CornerFace
 {
   RQTest::FaceScene scene;
@@ -74,7 +76,8 @@ struct CornerFace
   std::vector<CurvedCoedge*> coedges;
   CurvedFace* face = nullptr;
 
-  CornerFace(RQ::Surface* surface, std::vector<Vector2D> const& corners, std::vector<Vector2D> const& offsets)
+  CornerFace(RQ::Surface* surface, std::vector<Vector2D> const& corners, std::vector<Vector2D> const& offsets,
+             bool arcs = false)
   {
     std::vector<RQ::CurvedVertex*> vertices;
     for (Vector2D const& corner : corners)
@@ -89,9 +92,21 @@ struct CornerFace
     {
       Vector2D const a(corners[i].U() + offsets[i].U(), corners[i].V() + offsets[i].V());
       Vector2D const b(corners[(i + 1) % n].U() + offsets[i].U(), corners[(i + 1) % n].V() + offsets[i].V());
-      RQ::PSpaceCurve* const segment = RQTest::UVSegment(surface, a, b);
-      edges.push_back(RQTest::CurvedWireScene::Edge(nullptr, vertices[i], vertices[(i + 1) % n], segment, 0, nullptr));
-      uses.push_back({edges.back(), 0, segment, 0});
+      RQ::SurfaceCurve* curve = nullptr;
+      unsigned char sense = 0;
+      if (arcs && a.V() == b.V())
+      {
+        sense = a.U() < b.U() ? 0 : 1;
+        RQ::Interval const along(std::min(a.U(), b.U()), std::max(a.U(), b.U()));
+        RQ::IsoparameterCurve* arc = nullptr;
+        EXPECT_EQ(RQ::IsoparameterCurve::Create(surface, 1, a.V(), &along, &arc), Error::No_errors);
+        curve = arc;
+      }
+      else
+        curve = RQTest::UVSegment(surface, a, b);
+      edges.push_back(
+        RQTest::CurvedWireScene::Edge(nullptr, vertices[i], vertices[(i + 1) % n], curve, sense, nullptr));
+      uses.push_back({edges.back(), 0, curve, sense});
     }
     face = scene.Face(surface, 0, uses, &coedges);
   }
@@ -207,6 +222,7 @@ TEST(PeriodicCurvedFaceWrapper, AHalfCylinderBuiltAcrossPeriodsIsShiftedBack)
     std::vector<Vector2D> offsets;
     int jumps;
     std::vector<bool> replaced; // the sides bound to new curves at the end
+    bool arcs = false;
   };
   std::vector<Case> const cases = {
     {"second side one period on",
@@ -226,11 +242,22 @@ TEST(PeriodicCurvedFaceWrapper, AHalfCylinderBuiltAcrossPeriodsIsShiftedBack)
      {Vector2D(720, 0), Vector2D(720, 0), Vector2D(720, 0), Vector2D(720, 0)},
      0,
      {true, true, true, true}},
+    // The arcs' own parameter is u: their coedge intervals move with them.
+    {"bottom arc one period on, sides along u as arcs",
+     {Vector2D(360, 0), Vector2D(0, 0), Vector2D(0, 0), Vector2D(0, 0)},
+     2,
+     {true, true, true, true},
+     true},
+    {"top arc one period back, sides along u as arcs",
+     {Vector2D(0, 0), Vector2D(0, 0), Vector2D(-360, 0), Vector2D(0, 0)},
+     2,
+     {false, false, true, false},
+     true},
   };
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.what);
-    CornerFace half(UnitCylinder(), HalfCylinder, c.offsets);
+    CornerFace half(UnitCylinder(), HalfCylinder, c.offsets, c.arcs);
     ASSERT_EQ(half.coedges.size(), 4u);
     EXPECT_EQ(Jumps(half.face), c.jumps);
     std::vector<RQ::SurfaceCurve*> before;
