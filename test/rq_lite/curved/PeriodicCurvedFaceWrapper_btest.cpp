@@ -302,6 +302,51 @@ TEST(PeriodicCurvedFaceWrapper, ShiftingACoedgeMovesItsStartByThePeriod)
   Expect_Near(shift, Vector2D(0, 0), "no shift left at the next coedge");
 }
 
+// A full cylinder band over v in [0, 1] bounded by two circles through the vertices at
+// (1, 0, 0) and (1, 0, 1), the seam edge between them used twice: coedges bottom, up the
+// seam (on the seam copy `upEnd`), top, down the seam (on `downEnd`). For face sense 0 the
+// bottom runs forwards and the top backwards; sense 1 runs the circles the other way.
+struct SeamBand
+{
+  RQTest::FaceScene scene;
+  std::vector<CurvedCoedge*> coedges;
+  CurvedFace* face = nullptr;
+
+  SeamBand(unsigned char faceSense, unsigned char upEnd, unsigned char downEnd)
+  {
+    RQ::Cylinder* const cylinder = UnitCylinder();
+    RQ::CurvedVertex* const low = scene.Vertex(Vector3D(1, 0, 0));
+    RQ::CurvedVertex* const high = scene.Vertex(Vector3D(1, 0, 1));
+    RQ::Circle* top = nullptr;
+    EXPECT_EQ(RQ::Circle::Create(Vector3D(0, 0, 1), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 1.0, &top),
+              Error::No_errors);
+    RQ::CurvedEdge* const bottomEdge =
+      RQTest::CurvedWireScene::Edge(nullptr, low, low, RQTest::CurvedWireScene::UnitCircle(), 0, nullptr);
+    RQ::CurvedEdge* const topEdge = RQTest::CurvedWireScene::Edge(nullptr, high, high, top, 0, nullptr);
+    RQ::CurvedEdge* const seamEdge = RQTest::CurvedWireScene::Segment(low, high);
+    RQ::Interval const around(0.0, 360.0);
+    RQ::Interval const up(0.0, 1.0);
+    auto iso = [&](double v) {
+      RQ::IsoparameterCurve* curve = nullptr;
+      EXPECT_EQ(RQ::IsoparameterCurve::Create(cylinder, 1, v, &around, &curve), Error::No_errors);
+      return curve;
+    };
+    auto seam = [&](unsigned char end) {
+      RQ::SeamCurve* curve = nullptr;
+      EXPECT_EQ(RQ::SeamCurve::Create(cylinder, 0, end, &up, &curve), Error::No_errors);
+      return curve;
+    };
+    unsigned char const r = faceSense;
+    unsigned char const nr = r ? 0 : 1;
+    face = scene.Face(cylinder, faceSense,
+                      {{bottomEdge, r, iso(0.0), r},
+                       {seamEdge, 0, seam(upEnd), 0},
+                       {topEdge, nr, iso(1.0), nr},
+                       {seamEdge, 1, seam(downEnd), 1}},
+                      &coedges);
+  }
+};
+
 // A full cylinder band bounded by two circles, the seam edge used by two coedges, up and
 // down. Whichever copies of the seam the coedges start on, each ends on the copy that
 // borders the face: for a face of sense 0 (the loop counter-clockwise in (u,v)) up at
@@ -320,40 +365,9 @@ TEST(PeriodicCurvedFaceWrapper, TheTwoSeamCoedgesOfACylinderBandEndOnOppositeCop
   {
     SCOPED_TRACE("face sense " + std::to_string(c.faceSense) + ", seams on ends " + std::to_string(c.upEnd) + " " +
                  std::to_string(c.downEnd));
-    RQTest::FaceScene scene;
-    RQ::Cylinder* const cylinder = UnitCylinder();
-    RQ::CurvedVertex* const low = scene.Vertex(Vector3D(1, 0, 0));
-    RQ::CurvedVertex* const high = scene.Vertex(Vector3D(1, 0, 1));
-    RQ::Circle* top = nullptr;
-    ASSERT_EQ(RQ::Circle::Create(Vector3D(0, 0, 1), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 1.0, &top),
-              Error::No_errors);
-    RQ::CurvedEdge* const bottomEdge =
-      RQTest::CurvedWireScene::Edge(nullptr, low, low, RQTest::CurvedWireScene::UnitCircle(), 0, nullptr);
-    RQ::CurvedEdge* const topEdge = RQTest::CurvedWireScene::Edge(nullptr, high, high, top, 0, nullptr);
-    RQ::CurvedEdge* const seamEdge = RQTest::CurvedWireScene::Segment(low, high);
-    RQ::Interval const around(0.0, 360.0);
-    RQ::Interval const up(0.0, 1.0);
-    auto iso = [&](double v) {
-      RQ::IsoparameterCurve* curve = nullptr;
-      EXPECT_EQ(RQ::IsoparameterCurve::Create(cylinder, 1, v, &around, &curve), Error::No_errors);
-      return curve;
-    };
-    auto seam = [&](unsigned char end) {
-      RQ::SeamCurve* curve = nullptr;
-      EXPECT_EQ(RQ::SeamCurve::Create(cylinder, 0, end, &up, &curve), Error::No_errors);
-      return curve;
-    };
-    // Sense 0: bottom forwards, up, top backwards, down; sense 1 runs the circles the
-    // other way.
-    unsigned char const r = c.faceSense;
-    unsigned char const nr = r ? 0 : 1;
-    std::vector<CurvedCoedge*> coedges;
-    CurvedFace* const face = scene.Face(cylinder, c.faceSense,
-                                        {{bottomEdge, r, iso(0.0), r},
-                                         {seamEdge, 0, seam(c.upEnd), 0},
-                                         {topEdge, nr, iso(1.0), nr},
-                                         {seamEdge, 1, seam(c.downEnd), 1}},
-                                        &coedges);
+    SeamBand band(c.faceSense, c.upEnd, c.downEnd);
+    std::vector<CurvedCoedge*> const& coedges = band.coedges;
+    CurvedFace* const face = band.face;
     ASSERT_EQ(coedges.size(), 4u);
 
     EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(face), Error::No_errors);
@@ -367,6 +381,28 @@ TEST(PeriodicCurvedFaceWrapper, TheTwoSeamCoedgesOfACylinderBandEndOnOppositeCop
     Expect_Near(Start(coedges[3]), Vector2D(c.expectedDown ? 360.0 : 0.0, 1.0), "down seam start");
     EXPECT_EQ(Jumps(face), 0);
   }
+}
+
+// A shift that the surface curve refuses (a seam moves only by one whole period) is
+// answered with the coedge still bound to its old curve; a coedge without a surface curve
+// cannot be shifted.
+TEST(PeriodicCurvedFaceWrapper, ARefusedShiftLeavesTheCoedgeBound)
+{
+  SeamBand band(0, 0, 0);
+  ASSERT_EQ(band.coedges.size(), 4u);
+  RQ::SurfaceCurve* const before = band.coedges[1]->Inquire_SurfaceCurve(nullptr);
+  {
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Shift_SurfaceCurve(band.coedges[1], Vector2D(720, 0)),
+              Error::Parameter_outofrange);
+    EXPECT_EQ(recorder.Texts("error").size(), 1u);
+  }
+  EXPECT_EQ(band.coedges[1]->Inquire_SurfaceCurve(nullptr), before);
+  Expect_Near(Start(band.coedges[1]), Vector2D(0, 0), "up seam start");
+
+  ASSERT_EQ(band.coedges[1]->Detach_SurfaceCurve(), Error::No_errors);
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedCoedge_Shift_SurfaceCurve(band.coedges[1], Vector2D(360, 0)),
+            Error::Missing_geometry);
 }
 
 // On a torus (periodic in u and v) a patch whose right side was built a period on in u
