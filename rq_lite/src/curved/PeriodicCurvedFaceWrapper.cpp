@@ -165,10 +165,18 @@ Error Report_Remaining(Surface const* surface, RQ::Array<Vector2D> const& starts
   return Error::Loop_crosses_seam;
 }
 
-// Puts the face's loops into the period region of its first loop.
+// Whether a loop has a (u,v) path: not singular and with a first coedge.
+bool Has_Path(CurvedLoop const* loop) { return !loop->Inquire_Singular() && loop->Inquire_FirstCoedge(); }
+
+// Puts the face's loops into the period region of its first loop. Singular loops have no
+// (u,v) path and are left alone: a classification or alias of one can only fail (3081),
+// which would stop every periodic face with a pole vertex.
 Error Face_Align_Loops(CurvedFace const* face)
 {
-  EntityList<CurvedLoop> const loops = Face_Loops(face);
+  EntityList<CurvedLoop> loops = Face_Loops(face);
+  for (int i = loops.Size() - 1; i >= 0; i--)
+    if (!Has_Path(loops[i]))
+      loops.Remove(i);
   if (loops.Size() == 0)
     return Error::No_errors;
   Error error = PeriodicCurvedFaceWrapper::CurvedLoop_Alias_SurfaceCurves(loops[0]);
@@ -388,7 +396,7 @@ Error PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(Curv
   EntityList<CurvedLoop> const loops = Face_Loops(face);
   for (int i = 0; i < loops.Size(); i++)
   {
-    if (loops[i]->Inquire_Singular() || !loops[i]->Inquire_FirstCoedge())
+    if (!Has_Path(loops[i]))
       continue;
     EntityList<CurvedCoedge> const ring = Loop_Coedges(loops[i]);
     for (int k = 0; k < ring.Size(); k++)
@@ -452,7 +460,7 @@ Error PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(CurvedFace* fac
     EntityList<CurvedLoop> const ring = Face_Loops(face);
     for (int i = 0; i < ring.Size(); i++)
     {
-      if (ring[i]->Inquire_Singular() || !ring[i]->Inquire_FirstCoedge())
+      if (!Has_Path(ring[i]))
         continue;
       error = Loop_Remove_Discontinuities(ring[i]);
       if (error != Error::No_errors)

@@ -510,6 +510,23 @@ TEST(PeriodicCurvedFaceWrapper, InnerLoopsJoinTheOuterLoopsPeriod)
   }
 }
 
+// A singular loop (a vertex of the face, as at a pole) has no (u,v) path to align: it is
+// left alone and the face's other loops are put in place as usual.
+TEST(PeriodicCurvedFaceWrapper, SingularLoopsAreLeftAlone)
+{
+  CornerFace half(UnitCylinder(), HalfCylinder, {Vector2D(720, 0), Vector2D(720, 0), Vector2D(720, 0), Vector2D(720, 0)});
+  ASSERT_EQ(half.coedges.size(), 4u);
+  RQ::CurvedLoop* singular = nullptr;
+  ASSERT_EQ(RQ::CurvedLoop::Op_CreateSingular(half.face, half.scene.Vertex(Vector3D(0, 1, 0.5)), &singular),
+            Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(half.face), Error::No_errors);
+  EXPECT_TRUE(recorder.Texts("error").empty());
+  for (size_t i = 0; i < 4; i++)
+    Expect_Near(Start(half.coedges[i]), HalfCylinder[i], "side " + std::to_string(i));
+  EXPECT_TRUE(singular->Inquire_Singular());
+}
+
 // A band bounded by two circles that no seam coedge splits: each loop winds once around
 // the cylinder and keeps its jump; 3078 with the error and one info line per jump.
 TEST(PeriodicCurvedFaceWrapper, LoopsWindingAroundTheCylinderAreReported)

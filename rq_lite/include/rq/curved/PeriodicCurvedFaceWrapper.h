@@ -67,8 +67,9 @@
 //   CurvedLoop crosses seam and is not oriented!\n", the info "List of periodic
 //   discontinuities:\n => surface limits %s\n" and one info "\t%d:\tEnd %s -> Start %s\n"
 //   per discontinuity (index from 0, the predecessor's end, the start), and answer 3078.
-//   Finally the first loop is aliased towards the middle of the surface's limits and each
-//   further loop is classified against the first loop alone
+//   Finally, singular loops (and loops without coedges) left alone, the first loop is
+//   aliased towards the middle of the surface's limits and each further loop is
+//   classified against the first loop alone
 //   (CurvedFace::Classify_Loop_Parametrically): inside at a non-zero period offset it is
 //   shifted by that offset, inside at (0, 0) it stays, otherwise (or when the
 //   classification fails, which is not answered) it is aliased on its own. The first
