@@ -198,6 +198,8 @@ bool Coedge_Intersect_Ray(CurvedCoedge const* coedge, Surface const* surface, Ra
 
 bool Is_OuterLoop(CurvedLoop const* loop)
 {
+  if (!loop)
+    return false;
   RQ::Loop::TopolType type = RQ::Loop::TopolType_Inner;
   loop->Inquire_TopologicalType(&type);
   return type == RQ::Loop::TopolType_Outer;
@@ -335,7 +337,7 @@ bool CurvedFacePointClassifier::Loop_Intersect_Ray(CurvedLoop const* loop, Vecto
 {
   hits.Clear();
   *ambiguous = false;
-  CurvedFace const* const face = loop->Inquire_Face();
+  CurvedFace const* const face = loop ? loop->Inquire_Face() : nullptr;
   Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
   if (!surface)
     return false;

@@ -115,6 +115,9 @@ TEST(CurvedFacePointClassifier, SquareWithHoleClassifiesAgainstAllOrTheListedLoo
   EntityList<CurvedLoop> holeOnly;
   holeOnly.Append(hole);
   EntityList<CurvedLoop> none;
+  EntityList<CurvedLoop> withNull;
+  withNull.Append(nullptr);
+  withNull.Append(hole);
 
   struct Case
   {
@@ -133,6 +136,8 @@ TEST(CurvedFacePointClassifier, SquareWithHoleClassifiesAgainstAllOrTheListedLoo
     {"beyond, hole only", {5.0, 2.0}, &holeOnly, SetClassification_In},
     {"in the hole, hole only", {2.0, 2.0}, &holeOnly, SetClassification_Out},
     {"beyond, empty list", {5.0, 2.0}, &none, SetClassification_In},
+    {"in the hole, null entry then hole", {2.0, 2.0}, &withNull, SetClassification_Out},
+    {"beyond, null entry then hole", {5.0, 2.0}, &withNull, SetClassification_In},
   };
   for (Case const& c : cases)
   {

@@ -14,7 +14,8 @@
 // outer loop (Loop::Inquire_TopologicalType); every other loop is a hole. A given loop
 // list restricts the classification to those loops, in the list's order; a null list
 // means every loop of the face, from its first loop once around the ring. A face without
-// loops, or an empty list, contains every point.
+// loops, or an empty list, contains every point; a null entry of a list is a hole that
+// contains nothing (no crossings) and so changes no answer.
 //
 // Rays: the first direction is (-sin 0.1, cos 0.1). A ray that may have passed through a
 // vertex or touched a loop (two consecutive crossings, or the last and the first, within
@@ -90,7 +91,7 @@ public:
   // `ambiguous` (cleared first) is set when two crossings fell together (the duplicate is
   // dropped). The gaps between consecutive coedges' curves (at seams and poles) are closed
   // by straight bridge segments. False when nothing was kept, also for a loop whose face
-  // has no surface or a singular loop.
+  // has no surface, a singular loop or a null one.
   static bool Loop_Intersect_Ray(RQ::CurvedLoop const* loop, RQ::Vector2D const& origin,
                                  RQ::Vector2D const& direction, RQ::Array<RQ::IsectProjPoint>& hits,
                                  bool* ambiguous);
