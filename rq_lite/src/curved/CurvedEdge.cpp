@@ -3,12 +3,21 @@
 // and the copy.
 #include "rq/curved/CurvedEdge.h"
 
+#include <utility>
+#include <vector>
+
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/CurveProjectPoint.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/SurfaceCurve.h"
+#include "rq/surfaces/SeamCurve.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
@@ -22,6 +31,8 @@
 #include "rq/object/SplitEvent.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
 
 namespace RQ
 {
@@ -30,15 +41,6 @@ RQ_DEFINE_CLASSID(CurvedEdge, Edge)
 
 namespace
 {
-
-// The tolerance within which a vertex's point must meet the curve end at it. The
-// curved-topology tolerancer plugs in here (CurvedVertex::Inquire_Tolerance); until then
-// the smallest tolerance a vertex can have stands for it.
-Error Vertex_Tolerance(CurvedVertex const*, double* tolerance)
-{
-  *tolerance = Tolerance::SamePoint_;
-  return Error::No_errors;
-}
 
 // The curve under the edge (through a trimmed curve) and the edge's limits on it, with
 // the edge's sense when asked; 3077 without a curve.
@@ -174,50 +176,15 @@ Error CurvedEdge::Inquire_CurveLimits(Interval& limits) const
   return attached->Inquire_Limits(limits);
 }
 
-Error CurvedEdge::Inquire_Tolerance(double*) const
+Error CurvedEdge::Inquire_Tolerance(double* tolerance) const
 {
-  // The curved-topology tolerancer plugs in here.
-  return Error::Not_implemented;
+  return CurvedTopologyTolerancer::Edge_Inquire_Tolerance(this, tolerance);
 }
 
 Error CurvedEdge::Op_Reverse_Orientation()
 {
   sense_ = sense_ == 0 ? 1 : 0;
   return Edge::Op_Reverse_Orientation();
-}
-
-// ---- curves from the coedges' surface curves ---------------------------------------------
-// A curved edge has no curved coedges yet: the surface-curve branches (the first coedge
-// with a surface curve, its space curve, its limits and the sense rule) plug in here with
-// the curved coedge.
-
-Error CurvedEdge::Compute_Curve(Curve** curve, unsigned char* sense, Interval* interval) const
-{
-  *curve = nullptr;
-  *sense = 0;
-  *interval = Interval::Invalid();
-  return Error::Missing_geometry;
-}
-
-Error CurvedEdge::CreateAndAttach_Curve()
-{
-  return Error::Missing_geometry;
-}
-
-Error CurvedEdge::Share_SurfaceCurve(CurvedCoedge const*)
-{
-  return Error::Missing_geometry;
-}
-
-Error CurvedEdge::Adjust_SharedCurve(CurvedCoedge const*)
-{
-  // Only an edge curve that is a surface curve needs adjusting.
-  return Error::No_errors;
-}
-
-void CurvedEdge::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* list) const
-{
-  list->Clear();
 }
 
 Error CurvedEdge::Curve_Inquire_Edges(Curve const* curve, EntityList<CurvedEdge>* edges)
@@ -241,154 +208,6 @@ Error CurvedEdge::Curve_Inquire_Edges(Curve const* curve, EntityList<CurvedEdge>
       edges->Append(CurvedEdge::Downcast(found[j]));
   }
   return Error::No_errors;
-}
-
-// ---- topology with geometry ----------------------------------------------------------------
-
-Error CurvedEdge::Euler_Split(bool flag, double t, Vector3D const& point, CurvedEdge** newEdge,
-                              CurvedVertex** newVertex)
-{
-  *newEdge = nullptr;
-  *newVertex = nullptr;
-  // The surface-curve parameters of the coedges at t are taken here, before anything
-  // changes, with the curved coedge; a wire edge has none.
-  Edge* madeEdge = nullptr;
-  Vertex* madeVertex = nullptr;
-  Error error = Edge::Euler_Split(flag, &madeEdge, &madeVertex);
-  *newEdge = CurvedEdge::Downcast(madeEdge);
-  *newVertex = CurvedVertex::Downcast(madeVertex);
-  if (error != Error::No_errors)
-    return error;
-  if (!*newEdge || !*newVertex)
-    return Error::Invalid_topology;
-  error = (*newVertex)->Assign_Point(point);
-  if (error != Error::No_errors)
-    return error;
-  Interval limits;
-  error = Inquire_CurveLimits(limits);
-  if (error != Error::No_errors)
-    return error;
-  Curve* const curve = Inquire_Curve(nullptr);
-  if (!curve)
-    return Error::Missing_geometry;
-  BindingEntityReference<Curve> const hold(curve);
-  bool const keepHigh = flag == (sense_ == 0);
-  Interval const kept = keepHigh ? Interval(t, limits.Max()) : Interval(limits.Min(), t);
-  Interval const given = keepHigh ? Interval(limits.Min(), t) : Interval(t, limits.Max());
-  unsigned char const sense = sense_;
-  error = Detach_Curve();
-  if (error == Error::No_errors)
-    error = Attach_Curve(curve, sense, &kept);
-  if (error == Error::No_errors)
-    error = (*newEdge)->Attach_Curve(curve, sense, &given);
-  if (error != Error::No_errors)
-    return error;
-  // Each coedge's surface curve is split at its parameter here, with the curved coedge.
-  error = SplitEvent(this, *newEdge).Broadcast();
-  if (error != Error::No_errors)
-    return error;
-  Vertex* const first = flag ? Inquire_EndVertex() : Inquire_StartVertex();
-  Vertex* const second = flag ? (*newEdge)->Inquire_StartVertex() : (*newEdge)->Inquire_EndVertex();
-  error = ChangeEvent(first).Broadcast();
-  if (error != Error::No_errors)
-    return error;
-  return ChangeEvent(second).Broadcast();
-}
-
-Error CurvedEdge::Euler_Merge_Vertices(Vertex* vertex)
-{
-  Vertex* const survivor = vertex == Inquire_StartVertex() ? Inquire_EndVertex() : Inquire_StartVertex();
-  Error error = MergeEvent(survivor, vertex).Broadcast();
-  if (error != Error::No_errors)
-    return error;
-  error = DeleteEvent(this).Broadcast();
-  if (error != Error::No_errors)
-    return error;
-  // Each coedge around the edge gets a delete event and releases its surface curve here,
-  // with the curved coedge; a wire edge has none.
-  error = Op_Detach_Geometry();
-  if (error != Error::No_errors)
-    return error;
-  error = Edge::Euler_Merge_Vertices(vertex);
-  if (error != Error::No_errors)
-    return error;
-  return ChangeEvent(survivor).Broadcast();
-}
-
-// Killing an edge with a face, or into a loop, works on its two coedges: their surface
-// curves, loops and faces are released before the topology goes, with the curved coedge,
-// loop and face. Until then a curved edge has no coedges and the abstract operator
-// refuses it, changing nothing.
-Error CurvedEdge::Euler_Kill_WithFace(Face* face)
-{
-  if (Inquire_FirstCoedge())
-    return Error::Not_implemented;
-  return Edge::Euler_Kill_WithFace(face);
-}
-
-Error CurvedEdge::Euler_Kill_AndMakeLoop(bool flag, Loop** newLoop)
-{
-  if (Inquire_FirstCoedge())
-  {
-    *newLoop = nullptr;
-    return Error::Not_implemented;
-  }
-  return Edge::Euler_Kill_AndMakeLoop(flag, newLoop);
-}
-
-// Both candidates also need the two coedges on one surface curve with different senses
-// (and, with a face, the faces on one surface with equal senses): the curved coedge and
-// face answer that. A curved edge without them is no candidate.
-bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool) const
-{
-  return false;
-}
-
-bool CurvedEdge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool) const
-{
-  return false;
-}
-
-bool CurvedEdge::Inquire_Interior_Candidate() const
-{
-  TopolType type = TopolType_Wire;
-  if (Inquire_TopologicalType(&type) != Error::No_errors || type != TopolType_Manifold)
-    return false;
-  // Two coedges on one face stay apart along a seam of a periodic surface: the seam-curve
-  // test plugs in here with the curved coedge.
-  return true;
-}
-
-Error CurvedEdge::Op_Slit_Geometry(Edge* other)
-{
-  CurvedEdge* const target = CurvedEdge::Downcast(other);
-  if (!target)
-    return Error::Invalid_entity;
-  Curve const* curve = nullptr;
-  Interval limits;
-  Error error = Edge_Curve(this, &curve, &limits);
-  if (error != Error::No_errors)
-    return error;
-  // An edge curve that is a surface curve is shared with the new edge here (and both
-  // edges adjusted to their coedges), with the surface curves.
-  Curve* const copy = curve->Copy(true);
-  if (!copy)
-    return Error::Insufficient_memory;
-  error = target->Attach_Curve(copy, sense_, &limits);
-  if (error != Error::No_errors)
-    return error;
-  Database* const database = curve->Inquire_Database();
-  if (database && !copy->Inquire_Database())
-    return database->Attach_Entity(copy);
-  return Error::No_errors;
-}
-
-Error CurvedEdge::Locate_Face(Coedge const*, unsigned char, Coedge** after, EntityError& error) const
-{
-  // The face locator around an edge plugs in here.
-  *after = nullptr;
-  error.error = Error::Not_implemented;
-  return Error::Not_implemented;
 }
 
 // ---- measurement ---------------------------------------------------------------------------
@@ -550,7 +369,7 @@ Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
     if (error != Error::No_errors)
       return error;
     double tolerance = 0.0;
-    Error const toleranceError = Vertex_Tolerance(ends[end], &tolerance);
+    Error const toleranceError = CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(ends[end], &tolerance);
     if (toleranceError != Error::No_errors)
       result = toleranceError;
     Vector3D const vertexPoint = ends[end]->Inquire_Point();
@@ -571,9 +390,51 @@ Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
     ErrorLogger::LogWarning(CharString::Sprintf("Degenerate CurvedEdge at pole\n      - Vertex Point   = %s\n",
                                                 ends[0]->Inquire_Point().ToCharString().ConstData()));
   // An edge curve that is a surface curve must be shared, with consistent senses, by its
-  // coedges: checked here with the surface curves. The edge's tolerance against its valid
-  // range plugs in with the curved-topology tolerancer, and the order of the faces around
-  // an edge of several coedges with the face locator.
+  // coedges.
+  Error const sharing = Check_SharedSurfaceCurve();
+  if (sharing != Error::No_errors)
+    result = sharing;
+  if (result == Error::No_errors)
+    result = Check_Tolerance();
+  // The order of the faces around an edge of several coedges is checked here with the
+  // face locator.
+  return result;
+}
+
+Error CurvedEdge::Check_Tolerance() const
+{
+  double tolerance = 0.0;
+  Error const toleranceError = CurvedTopologyTolerancer::Edge_Inquire_Tolerance(this, &tolerance);
+  Interval range;
+  Error const rangeError = CurvedTopologyTolerancer::Edge_Compute_ToleranceRange(this, range);
+  Error result = rangeError != Error::No_errors ? rangeError : toleranceError;
+  if (range.Max() < range.Min())
+  {
+    ErrorLogger::LogError(
+      CharString::Sprintf("No valid tolerance for CurvedEdge - too inaccurate for its length\n"
+                          "      - Edge Tolerance Range = %s\n",
+                          range.ToCharString().ConstData()));
+    return Error::Invalid_edgetolerance;
+  }
+  if (range.Min() > tolerance)
+  {
+    ErrorLogger::LogWarning(CharString::Sprintf("CurvedEdge tolerance too small based on distance to faces\n"
+                                                "        - Edge Tolerance = %10.6f\n"
+                                                "        - Maximum separation from faces = %10.6f\n",
+                                                tolerance, range.Min()));
+    ErrorLogger::LogWarning("        - Raising tolerance to acceptable value (maximum separation from faces)\n");
+    Error const raised = CurvedTopologyTolerancer::Edge_Assign_Tolerance(this, range.Min(), Error::No_errors);
+    if (raised != Error::No_errors)
+      result = raised;
+  }
+  else if (tolerance > range.Max())
+  {
+    ErrorLogger::LogError(CharString::Sprintf("CurvedEdge tolerance too large based on distance between vertices\n"
+                                              "      - Edge Tolerance = %10.6f\n"
+                                              "      - Maximum Edge Tolerance = %10.6f\n",
+                                              tolerance, range.Max()));
+    result = Error::Invalid_edgetolerance;
+  }
   return result;
 }
 

@@ -3,10 +3,15 @@
 #include "rq/curved/CurvedModel.h"
 
 #include "rq/base/CharString.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
+#include "rq/curves/SurfaceCurve.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
@@ -27,17 +32,23 @@ RQ_DEFINE_CLASSID(CurvedModel, Model)
 namespace
 {
 
-// The geometry that each kind of topology binds: an edge its edge curve (the basis of a
-// trimmed one). No curved face or coedge is made by this library yet, so they bind
-// nothing; the curved face (its surface) and coedge (its surface curve) answer here as
-// they come.
-Entity* Bound_Geometry(Face const*) { return nullptr; }
+// The geometry that each kind of topology binds: a face its surface, an edge its edge
+// curve (the basis of a trimmed one), a coedge its surface curve.
+Entity* Bound_Geometry(Face const* face)
+{
+  CurvedFace const* const curved = CurvedFace::Downcast(face);
+  return curved ? curved->Inquire_Surface(nullptr) : nullptr;
+}
 Entity* Bound_Geometry(Edge const* edge)
 {
   CurvedEdge const* const curved = CurvedEdge::Downcast(edge);
   return curved ? curved->Inquire_Curve(nullptr) : nullptr;
 }
-Entity* Bound_Geometry(Coedge const*) { return nullptr; }
+Entity* Bound_Geometry(Coedge const* coedge)
+{
+  CurvedCoedge const* const curved = CurvedCoedge::Downcast(coedge);
+  return curved ? curved->Inquire_SurfaceCurve(nullptr) : nullptr;
+}
 
 // The distinct geometry of the listed topology, in order of first use.
 template<class T, class G>
@@ -59,6 +70,34 @@ void Collect_Distinct(EntityList<T> const& topology, EntityList<G>* out)
     out->Append(static_cast<G*>(static_cast<void*>(order[i])));
 }
 
+// A model whose edges all join two uses of opposite sense (or that has no edge) is a
+// surface closed on itself: it is finished, and must stay one model. The finish may
+// delete the model (then *model is null); models a successful finish split off belong to
+// nobody and are deleted. 2089 when the model did not stay one.
+Error Finish_WhenClosed(CurvedModel** model)
+{
+  EntityList<Edge> edges;
+  (*model)->Inquire_Edges(&edges, nullptr);
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    Edge::TopolType type = Edge::TopolType_Wire;
+    if (edges[i]->Inquire_TopologicalType(&type) != Error::No_errors || type != Edge::TopolType_Manifold)
+      return Error::No_errors;
+  }
+  EntityList<CurvedModel> newModels;
+  bool deleted = false;
+  Error const error = (*model)->Op_Finish(&newModels, &deleted);
+  if (deleted)
+    *model = nullptr;
+  // A failed finish has dealt with its models itself (those still listed are bound
+  // elsewhere and not to be deleted).
+  if (error != Error::No_errors)
+    return error;
+  for (int i = 0; i < newModels.Size(); i++)
+    newModels[i]->Delete();
+  return newModels.Size() > 0 || deleted ? Error::Invalid_specification : Error::No_errors;
+}
+
 } // namespace
 
 Error CurvedModel::Op_Create(CurvedModel** model)
@@ -68,13 +107,39 @@ Error CurvedModel::Op_Create(CurvedModel** model)
   return made->Model::Op_Create();
 }
 
-Error CurvedModel::Create_FromSurface(Surface*, bool, CurvedModel** model, CurvedFace** face)
+Error CurvedModel::Create_FromSurface(Surface* surface, bool withFullLoop, CurvedModel** model, CurvedFace** face)
 {
   *model = nullptr;
   if (face)
     *face = nullptr;
-  // The curved sheet, face and full-surface loop plug in here.
-  return Error::Not_implemented;
+  Error error = Op_Create(model);
+  if (error != Error::No_errors)
+    return error;
+  CurvedSheet* sheet = nullptr;
+  error = CurvedSheet::Op_Create(*model, &sheet, nullptr);
+  if (error != Error::No_errors)
+    return error;
+  CurvedFace* made = nullptr;
+  error = CurvedFace::Op_Create(sheet, surface, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &made, nullptr);
+  if (error != Error::No_errors)
+    return error;
+  if (withFullLoop)
+  {
+    CurvedLoop* loop = nullptr;
+    error = CurvedLoop::Create_FullSurface(made, &loop);
+    if (error != Error::No_errors)
+    {
+      (*model)->Delete();
+      *model = nullptr;
+      return error;
+    }
+    error = Finish_WhenClosed(model);
+    if (error != Error::No_errors)
+      return error;
+  }
+  if (face)
+    *face = made;
+  return Error::No_errors;
 }
 
 Error CurvedModel::Read_Native(NativeFileReader const* reader, Entity** model)

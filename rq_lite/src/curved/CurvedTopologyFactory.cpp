@@ -1,9 +1,13 @@
 // CurvedTopologyFactory: how the abstract topology makes entities of the curved family.
 #include "rq/curved/CurvedTopologyFactory.h"
 
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
@@ -79,22 +83,22 @@ Edge* CurvedTopologyFactory::Construct_Edge() const
 // The curved coedge, loop, face and sheet plug in below.
 Coedge* CurvedTopologyFactory::Construct_Coedge() const
 {
-  return nullptr;
+  return new CurvedCoedge();
 }
 
 Loop* CurvedTopologyFactory::Construct_Loop() const
 {
-  return nullptr;
+  return new CurvedLoop();
 }
 
 Face* CurvedTopologyFactory::Construct_Face() const
 {
-  return nullptr;
+  return new CurvedFace();
 }
 
 Sheet* CurvedTopologyFactory::Construct_Sheet() const
 {
-  return nullptr;
+  return new CurvedSheet();
 }
 
 Error CurvedTopologyFactory::Create_Edge(String* string, Vertex* start, Vertex* end, Edge** edge) const

@@ -6,10 +6,13 @@
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/SurfaceCurve.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/DeleteEvent.h"
@@ -18,6 +21,7 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/SplitEvent.h"
+#include "rq/surfaces/SeamCurve.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
@@ -108,6 +112,109 @@ Error Stretch_KeptPiece(CurvedEdge* kept, CurvedEdge* merged, Curve* curve, unsi
   if (status == Error::No_errors)
     status = merged->Op_Detach_Geometry();
   return status;
+}
+
+// The neighbour of coedge c through the vertex, which lies at c's end when `atEnd` (then
+// the next coedge of c's loop) or at its start (the previous one).
+CurvedCoedge* Neighbour_Through(CurvedCoedge const* coedge, bool atEnd)
+{
+  return atEnd ? coedge->Inquire_NextInLoop() : coedge->Inquire_PrevInLoop();
+}
+
+// Whether the vertex lies at coedge c's end, given whether it is the end of c's edge.
+bool At_CoedgeEnd(Coedge const* coedge, bool atEdgeEnd)
+{
+  return (coedge->Inquire_Orientation() == 0) == atEdgeEnd;
+}
+
+// The coedges around an edge in radial order from its first one (none for a wire edge).
+EntityList<CurvedCoedge> Coedges_Around(Edge const* edge)
+{
+  EntityList<Coedge> coedges;
+  edge->Inquire_Coedges(&coedges, nullptr);
+  EntityList<CurvedCoedge> curved;
+  for (int i = 0; i < coedges.Size(); i++)
+    if (CurvedCoedge* const coedge = CurvedCoedge::Downcast(coedges[i]))
+      curved.Append(coedge);
+  return curved;
+}
+
+// For every coedge of `edge` and its neighbour through the vertex: both on one surface
+// curve with one sense, their pieces joinable here. Answers false at the first pair that
+// is not; `any` tells whether some pair had a surface curve.
+bool Coedge_PiecesJoin(Edge const* edge, bool atEdgeEnd, bool* any)
+{
+  *any = false;
+  EntityList<CurvedCoedge> const coedges = Coedges_Around(edge);
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    CurvedCoedge const* const c = coedges[i];
+    bool const cEnd = At_CoedgeEnd(c, atEdgeEnd);
+    CurvedCoedge const* const n = Neighbour_Through(c, cEnd);
+    if (!n)
+      return false;
+    unsigned char cSense = 0;
+    unsigned char nSense = 0;
+    SurfaceCurve const* const curve = c->Inquire_SurfaceCurve(&cSense);
+    if (curve != n->Inquire_SurfaceCurve(&nSense) || (curve && cSense != nSense))
+      return false;
+    if (!curve)
+      continue;
+    *any = true;
+    Interval cPiece;
+    Interval nPiece;
+    if (c->Inquire_SurfaceCurveLimits(cPiece) != Error::No_errors ||
+        n->Inquire_SurfaceCurveLimits(nPiece) != Error::No_errors)
+      return false;
+    bool const cFirst = (cSense == 0) == cEnd;
+    if (!Joinable_Pieces(curve, cFirst ? cPiece : nPiece, cFirst ? nPiece : cPiece))
+      return false;
+  }
+  return true;
+}
+
+// Before `edge` goes: each neighbour through the vertex of a coedge of `edge` stretches
+// its surface-curve piece over the coedge's, which lets go of its curve.
+Error Stretch_CoedgePieces(Edge const* edge, bool atEdgeEnd)
+{
+  EntityList<CurvedCoedge> const coedges = Coedges_Around(edge);
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    CurvedCoedge* const c = coedges[i];
+    bool const cEnd = At_CoedgeEnd(c, atEdgeEnd);
+    CurvedCoedge* const n = Neighbour_Through(c, cEnd);
+    unsigned char nSense = 0;
+    SurfaceCurve* const curve = n ? n->Inquire_SurfaceCurve(&nSense) : nullptr;
+    if (!curve)
+      continue;
+    Interval cPiece;
+    Interval nPiece;
+    Error status = c->Inquire_SurfaceCurveLimits(cPiece);
+    if (status == Error::No_errors)
+      status = n->Inquire_SurfaceCurveLimits(nPiece);
+    if (status != Error::No_errors)
+      return status;
+    unsigned char cSense = 0;
+    if (c->Inquire_SurfaceCurve(&cSense) != curve || cSense != nSense)
+    {
+      ErrorLogger::LogError("CurvedVertex::Euler_Merge_Edges:  Pairs of Coedges must share SurfaceCurves with "
+                            "identical orientations!\n");
+      return Error::Invalid_entity;
+    }
+    BindingEntityReference<Curve> const hold(curve);
+    if ((nSense == 0) == cEnd)
+      nPiece.Min() = cPiece.Min();
+    else
+      nPiece.Max() = cPiece.Max();
+    status = n->Detach_SurfaceCurve();
+    if (status == Error::No_errors)
+      status = n->Attach_SurfaceCurve(curve, nSense, &nPiece);
+    if (status == Error::No_errors)
+      status = static_cast<Coedge*>(c)->Op_Detach_Geometry(false);
+    if (status != Error::No_errors)
+      return status;
+  }
+  return Error::No_errors;
 }
 
 } // namespace
@@ -205,10 +312,9 @@ Error CurvedVertex::Compute_Point(Vector3D& p) const
   return result;
 }
 
-Error CurvedVertex::Inquire_Tolerance(double*) const
+Error CurvedVertex::Inquire_Tolerance(double* tolerance) const
 {
-  // The curved-topology tolerancer plugs in here.
-  return Error::Not_implemented;
+  return CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(this, tolerance);
 }
 
 Error CurvedVertex::Inquire_ExtentBox(IntervalVector3D& box) const
@@ -221,9 +327,50 @@ Error CurvedVertex::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
-  // The tolerance check (the vertex tolerance against the range its edges and nearby
-  // vertices allow) plugs in here with the curved-topology tolerancer.
-  return Error::Not_implemented;
+  // The tolerance against the range that the edges' tolerances (from below) and the
+  // distance to the nearby vertices (from above) allow.
+  double tolerance = 0.0;
+  Error const toleranceError = CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(this, &tolerance);
+  Interval range;
+  Error const rangeError = CurvedTopologyTolerancer::Vertex_Compute_ToleranceRange(this, range);
+  Error result = rangeError != Error::No_errors ? rangeError : toleranceError;
+  CharString const at = point.ToCharString();
+  if (range.Max() < range.Min())
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "No valid tolerance for CurvedVertex - incident edges too inaccurate\n      - Vertex Tolerance Range = %s\n"
+      "      - Vertex Point   = %s\n",
+      range.ToCharString().ConstData(), at.ConstData()));
+    return Error::Invalid_vertextolerance;
+  }
+  if (range.Min() > tolerance)
+  {
+    ErrorLogger::LogWarning(CharString::Sprintf(
+      "CurvedVertex tolerance too small based on tolerances of incident edges\n        - Vertex Tolerance = %10.6f\n"
+      "        - Maximum Tolerance of incident edges = %10.6f\n        - Difference = %g\n"
+      "        - Vertex Point   = %s\n",
+      tolerance, range.Min(), range.Min() - tolerance, at.ConstData()));
+    ErrorLogger::LogWarning(
+      "        - Raising tolerance to acceptable value (maximum tolerance of incident edges)\n");
+    Error const raised = CurvedTopologyTolerancer::Vertex_Assign_Tolerance(this, range.Min(), Error::No_errors);
+    if (raised != Error::No_errors)
+      result = raised;
+  }
+  else if (tolerance > range.Max())
+  {
+    CharString const text = CharString::Sprintf(
+      "CurvedVertex tolerance too large based on distance to nearby vertices\n      - Vertex Tolerance = %10.6f\n"
+      "      - Maximum Vertex Tolerance = %10.6f\n      - Vertex Point   = %s\n",
+      tolerance, range.Max(), at.ConstData());
+    if (tolerance <= 20.0 * Tolerance::LargeSamePoint_)
+      ErrorLogger::LogWarning(text);
+    else
+    {
+      ErrorLogger::LogError(text);
+      result = Error::Invalid_vertextolerance;
+    }
+  }
+  return result;
 }
 
 Error CurvedVertex::Op_Glue(Vertex* other)
@@ -245,9 +392,12 @@ bool CurvedVertex::Euler_Inquire_Merge_Edges_Candidate() const
   if (!first || !second)
     return false;
   // Around an edge with coedges the pairs of coedges through the vertex must also share
-  // their surface curves and join there: the curved coedge's surface curves plug in here.
-  // Coedges without surface curves leave the decision to the edge curves.
-  return CurvedVertex_Inquire_MergeableEdgeCurves(this, first, second);
+  // their surface curves and join there; coedges without surface curves leave the
+  // decision to the edge curves.
+  bool any = false;
+  if (first->Inquire_FirstCoedge() && !Coedge_PiecesJoin(first, first->Inquire_EndVertex() == this, &any))
+    return false;
+  return any || CurvedVertex_Inquire_MergeableEdgeCurves(this, first, second);
 }
 
 Error CurvedVertex::Euler_Merge_Edges(Edge* edge)
@@ -270,8 +420,12 @@ Error CurvedVertex::Euler_Merge_Edges(Edge* edge)
     status = DeleteEvent(this).Broadcast();
   if (status != Error::No_errors)
     return status;
-  // The surface curves of the coedges around `edge` are stretched over their neighbours
-  // through the vertex here once the curved coedge carries them.
+  if (edge->Inquire_FirstCoedge())
+  {
+    status = Stretch_CoedgePieces(edge, edge->Inquire_EndVertex() == this);
+    if (status != Error::No_errors)
+      return status;
+  }
   unsigned char sense = 0;
   Curve* const curve = kept->Inquire_Curve(&sense);
   if (!curve)
@@ -393,9 +547,17 @@ bool CurvedVertex::Inquire_Interior_Candidate() const
   Edge::TopolType type = Edge::TopolType_Wire;
   if (edges[0]->Inquire_TopologicalType(&type) != Error::No_errors || type != Edge::TopolType_Manifold)
     return false;
-  // Two coedges in one face may still keep the vertex when they lie on different surface
-  // curves of which the first is a seam: the curved coedge's surface curves plug in here.
-  return true;
+  Coedge const* const first = edges[0]->Inquire_FirstCoedge();
+  Coedge const* const second = first->Inquire_NextAroundEdge();
+  if (first->Inquire_Face() != second->Inquire_Face())
+    return true;
+  // Two uses by one face on different surface curves stay apart along a seam.
+  CurvedCoedge const* const curvedFirst = CurvedCoedge::Downcast(first);
+  CurvedCoedge const* const curvedSecond = CurvedCoedge::Downcast(second);
+  SurfaceCurve const* const curve = curvedFirst ? curvedFirst->Inquire_SurfaceCurve(nullptr) : nullptr;
+  if (!curve || !curvedSecond || curve == curvedSecond->Inquire_SurfaceCurve(nullptr))
+    return true;
+  return !SeamCurve::Downcast(curve);
 }
 
 Error CurvedVertex::Internal_Transform(EntityTransformer*, TransformMatrix const& matrix)

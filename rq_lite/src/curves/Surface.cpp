@@ -418,16 +418,6 @@ Error Surface::Create_IsoparameterCurve(unsigned char dir, double value, Interva
   return services->IsoparameterCurve_Create(this, dir, value, range, result, nullptr);
 }
 
-Error Surface::NormalProject_Curve(Curve const* curve, double tolerance,
-                                   EntityList<PSpaceCurve>* result) const
-{
-  result->Clear();
-  CurveProjectionServices const* const services = CurveProjectionServices::Inquire();
-  if (!services || !services->NormalProject_Curve)
-    return CurveProjectionServices::Report_Missing("Surface::NormalProject_Curve");
-  return services->NormalProject_Curve(this, curve, tolerance, result);
-}
-
 void Surface::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const
 {
   EntityList<Entity> referencing;

@@ -10,6 +10,9 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/SurfaceProjectCurve.h"
+#include "rq/surfaces/SurfaceIntersector.h"
+#include "SurfaceLayerDefaults.h"
 
 namespace RQ
 {
@@ -116,6 +119,23 @@ CurveProjectionServices Make_CurveProjectionServices()
 
   // The projection tree of the B-spline surface extender.
   s.Surface_Compute_TreeMinimumDistances = &Surface_Compute_TreeMinimumDistances;
+
+  // The curve projector, behind Surface::NormalProject_Curve and Surface::VectorProject_Curve.
+  s.NormalProject_Curve = &SurfaceProjectCurve::NormalProject_Curve;
+  s.VectorProject_Curve = &SurfaceProjectCurve::VectorProject_Curve;
+
+  // The surface intersector behind Surface::Intersect_Surface and Intersect_Curve.
+  s.Intersect_Surface = &SurfaceIntersector::Intersect_Surface;
+  s.Intersect_Curve = &SurfaceIntersector::Intersect_Curve;
+
+  // The surface defaults that need the surface classes and projection trees. The minimum
+  // distance of a surface to a curve or another surface (Surface_Compute_MinimumDistance)
+  // measures between two projection trees, which this layer cannot do yet; until it can,
+  // the entry stays empty and the default reports it.
+  s.Surface_Takes_SamePointParameterTol = &SurfaceLayerDefaults::Takes_SamePointParameterTol;
+  s.Surface_Compute_CurveMaximumDistance = &SurfaceLayerDefaults::Compute_CurveMaximumDistance;
+  s.Surface_Compute_SurfaceMaximumDistance = &SurfaceLayerDefaults::Compute_SurfaceMaximumDistance;
+  s.Plane_Project_Curve = &SurfaceLayerDefaults::Plane_Project_Curve;
   return s;
 }
 

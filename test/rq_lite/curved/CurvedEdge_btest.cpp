@@ -11,6 +11,7 @@
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -429,15 +430,16 @@ TEST(CurvedEdge, IntegrityFindings)
   }
   log.Forget();
   {
-    // The end vertex sits off the curve's end.
+    // The end vertex sits off the curve's end, farther than the tolerance it was given.
     EdgeScene scene;
     Interval const part(0.0, 0.5);
     CurvedEdge* const edge = scene.Edge(scene.line, 0, &part);
+    ASSERT_EQ(CurvedTopologyTolerancer::Vertex_Assign_Tolerance(scene.b, 0.001, Error::No_errors), Error::No_errors);
     EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::Invalid_edgegeometry);
     std::vector<std::string> const texts = log.Texts("error");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], std::string("Distance from CurvedEdge Curve to Vertex point =   0.500000\n"
-                                    "      - Vertex Tolerance =   0.000001\n"
+                                    "      - Vertex Tolerance =   0.001000\n"
                                     "      - Curve Point    = ") +
                           Vector3D(0.5, 0.0, 0.0).ToCharString().ConstData() + "\n      - Vertex Point   = " +
                           Vector3D(1.0, 0.0, 0.0).ToCharString().ConstData() + "\n");

@@ -4,18 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Vertex.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
@@ -297,4 +307,192 @@ TEST(CurvedModel, CopyIsACurvedModelWithItsOwnRegionsShellsAndVertices)
   EXPECT_EQ(vertices[0]->Inquire_Point().Y(), 2.0);
   EXPECT_EQ(model->Delete(), Error::No_errors);
   EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModel, APlaneWithoutLoopGivesOneSheetWithOneFaceAndNoEdges)
+{
+  RQ::Plane* plane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 1), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &plane),
+            Error::No_errors);
+  CurvedModel* model = reinterpret_cast<CurvedModel*>(&model);
+  RQ::CurvedFace* face = reinterpret_cast<RQ::CurvedFace*>(&face);
+  ASSERT_EQ(CurvedModel::Create_FromSurface(plane, false, &model, &face), Error::No_errors);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(face, nullptr);
+  RQ::EntityList<RQ::Sheet> sheets;
+  model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 1);
+  EXPECT_NE(RQ::CurvedSheet::Downcast(sheets[0]), nullptr);
+  EXPECT_EQ(face->Inquire_Sheet(), sheets[0]);
+  EXPECT_EQ(sheets[0]->Inquire_FirstFace(), face);
+  EXPECT_EQ(face->Inquire_NextInSheet(), face);
+  unsigned char sense = 9;
+  EXPECT_EQ(face->Inquire_Surface(&sense), plane);
+  EXPECT_EQ(sense, 0);
+  EXPECT_EQ(face->Inquire_FirstLoop(), nullptr);
+  int count = -1;
+  model->Inquire_Edges(nullptr, &count);
+  EXPECT_EQ(count, 0);
+  model->Inquire_Vertices(nullptr, &count);
+  EXPECT_EQ(count, 0);
+  RQ::EntityList<RQ::Surface> surfaces;
+  model->Inquire_Surfaces(&surfaces);
+  EXPECT_EQ(surfaces.Size(), 1);
+  EXPECT_EQ(surfaces[0], plane);
+  // The face alone binds the plane: deleting the model takes it along.
+  EXPECT_EQ(model->Delete(), Error::No_errors);
+
+  // The face is optional.
+  ASSERT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &plane),
+            Error::No_errors);
+  ASSERT_EQ(CurvedModel::Create_FromSurface(plane, false, &model, nullptr), Error::No_errors);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModel, GeometryInquiriesListWhatTheFacesEdgesAndCoedgesBindOnce)
+{
+  // Two unit squares sharing one edge, each on its own plane.
+  RQTest::CurvedPlanarFaceScene scene({RQ::Vector3D(0, 0, 0), RQ::Vector3D(1, 0, 0), RQ::Vector3D(1, 1, 0),
+                                       RQ::Vector3D(0, 1, 0), RQ::Vector3D(0, -1, 0), RQ::Vector3D(1, -1, 0)});
+  RQ::CurvedFace* const first = scene.Face({0, 1, 2, 3});
+  RQ::CurvedFace* const second = scene.Face({1, 0, 4, 5});
+  RQ::EntityList<RQ::Surface> surfaces;
+  scene.model->Inquire_Surfaces(&surfaces);
+  ASSERT_EQ(surfaces.Size(), 2);
+  EXPECT_EQ(surfaces[0], first->Inquire_Surface(nullptr));
+  EXPECT_EQ(surfaces[1], second->Inquire_Surface(nullptr));
+  RQ::EntityList<RQ::Curve> curves;
+  scene.model->Inquire_Curves(&curves);
+  EXPECT_EQ(curves.Size(), 7);
+  RQ::EntityList<RQ::SurfaceCurve> surfaceCurves;
+  scene.model->Inquire_SurfaceCurves(&surfaceCurves);
+  EXPECT_EQ(surfaceCurves.Size(), 8);
+  RQ::EntityList<RQ::SurfaceCurve> ofFace;
+  first->Inquire_SurfaceCurves(&ofFace);
+  ASSERT_EQ(ofFace.Size(), 4);
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ(surfaceCurves.IndexOf(ofFace[i]), i);
+}
+
+namespace
+{
+
+// The face integration of the operations layer stood in for while installed: every face
+// adds one unit of volume and area (a positive shell), and the calls are counted.
+struct CountingIntegration
+{
+  static int& Calls()
+  {
+    static int calls = 0;
+    return calls;
+  }
+  CountingIntegration()
+  {
+    static RQ::CurvedOperationsServices table{};
+    table.Face_ProcessFace = [](RQ::CurvedFace const*, double, int, bool, RQ::Vector3D const*, unsigned char, double,
+                                bool, RQ::MassProperties* result) -> Error {
+      ++Calls();
+      result->volume += 1.0;
+      result->area += 1.0;
+      return Error::No_errors;
+    };
+    Calls() = 0;
+    RQ::CurvedOperationsServices::Install(&table);
+  }
+  ~CountingIntegration() { RQ::CurvedOperationsServices::Install(nullptr); }
+};
+
+RQ::Surface* Whole_Torus()
+{
+  RQ::Torus* torus = nullptr;
+  EXPECT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+  return torus;
+}
+
+RQ::Surface* Sphere()
+{
+  RQ::Sphere* sphere = nullptr;
+  EXPECT_EQ(RQ::Sphere::Create(RQ::Frame(), 2.0, &sphere), Error::No_errors);
+  return sphere;
+}
+
+} // namespace
+
+TEST(CurvedModel, AWholeSurfaceLoopIsFinishedOnlyWhenTheSurfaceClosesOnItself)
+{
+  struct Case
+  {
+    char const* what;
+    std::function<RQ::Surface*()> make;
+    int edges;
+    bool finished;
+  };
+  std::vector<Case> const cases = {
+    {"plane",
+     [] {
+       RQ::Plane* plane = nullptr;
+       EXPECT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &plane),
+                 Error::No_errors);
+       return plane;
+     },
+     4, false},
+    {"torus closed in v only",
+     [] {
+       RQ::Torus* torus = nullptr;
+       EXPECT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+       EXPECT_EQ(torus->Relimit(RQ::IntervalVector2D(0.0, 90.0, 0.0, 360.0)), Error::No_errors);
+       return torus;
+     },
+     3, false},
+    {"sphere", &Sphere, 1, true},
+    {"whole torus", &Whole_Torus, 2, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::Surface* const surface = c.make();
+    CurvedModel* model = nullptr;
+    RQ::CurvedFace* face = nullptr;
+    RQTest::RecordingErrorHandler log;
+    CountingIntegration const integration;
+    ASSERT_EQ(CurvedModel::Create_FromSurface(surface, true, &model, &face), Error::No_errors);
+    EXPECT_TRUE(log.Messages().empty());
+    // Only the finish integrates the faces (for the shells' signs).
+    EXPECT_EQ(CountingIntegration::Calls() > 0, c.finished);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->Inquire_Surface(nullptr), surface);
+    ASSERT_NE(face->Inquire_FirstLoop(), nullptr);
+    int count = 0;
+    model->Inquire_Sheets(nullptr, &count);
+    EXPECT_EQ(count, 1);
+    model->Inquire_Faces(nullptr, &count);
+    EXPECT_EQ(count, 1);
+    model->Inquire_Edges(nullptr, &count);
+    EXPECT_EQ(count, c.edges);
+    EXPECT_EQ(model->Delete(), Error::No_errors);
+  }
+}
+
+TEST(CurvedModel, AFailureAfterTheFaceLeavesNoModel)
+{
+  {
+    // No surface, no whole-surface loop.
+    CurvedModel* model = reinterpret_cast<CurvedModel*>(&model);
+    RQ::CurvedFace* face = reinterpret_cast<RQ::CurvedFace*>(&face);
+    EXPECT_EQ(CurvedModel::Create_FromSurface(nullptr, true, &model, &face), Error::Missing_geometry);
+    EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(face, nullptr);
+  }
+  // Without the face integration the finish cannot sign the shell: it deletes the model.
+  RQTest::RecordingErrorHandler log;
+  CurvedModel* model = reinterpret_cast<CurvedModel*>(&model);
+  RQ::CurvedFace* face = reinterpret_cast<RQ::CurvedFace*>(&face);
+  EXPECT_EQ(CurvedModel::Create_FromSurface(Sphere(), true, &model, &face), Error::Missing_callback);
+  EXPECT_EQ(model, nullptr);
+  EXPECT_EQ(face, nullptr);
+  std::vector<std::string> const errors = log.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "Model::Op_Finish:  Deleting Curved Model with errors!\n");
 }

@@ -8,6 +8,7 @@
 
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -83,8 +84,12 @@ TEST(CurvedShell, FactoryMakesCurvedRegionsAndShellsOfCurvedOwnersOnly)
   RQ::Shell* refusedShell = shell;
   EXPECT_EQ(factory->Create_Shell(nullptr, 0, &refusedShell), Error::Invalid_specification);
   EXPECT_EQ(refusedShell, nullptr);
-  // The entities of the family that are not made yet.
-  EXPECT_EQ(factory->Construct_Sheet(), nullptr);
+  // Sheets are made unlinked, as curved sheets.
+  RQ::Sheet* const sheet = factory->Construct_Sheet();
+  ASSERT_NE(RQ::CurvedSheet::Downcast(sheet), nullptr);
+  EXPECT_EQ(sheet->Inquire_FirstFace(), nullptr);
+  EXPECT_EQ(sheet->Inquire_Shell(true), nullptr);
+  EXPECT_EQ(sheet->Delete(), Error::No_errors);
   // Edges are made between curved vertices only.
   RQ::Edge* edge = reinterpret_cast<RQ::Edge*>(&edge);
   EXPECT_EQ(factory->Create_Edge(nullptr, nullptr, nullptr, &edge), Error::Invalid_specification);

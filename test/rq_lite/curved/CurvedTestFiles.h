@@ -7,9 +7,14 @@
 
 #include <string>
 
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
+#include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
@@ -18,6 +23,11 @@
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/IsoparameterCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/SeamCurve.h"
 #include "rq/topology/Wire.h"
 #include "rq_lite/object/NativeFileTools.h"
 
@@ -36,9 +46,21 @@ public:
     Register_EntityReader("CurvedVertex", &RQ::CurvedVertex::Read_Native);
     Register_EntityReader("CurvedEdge", &RQ::CurvedEdge::Read_Native);
     Register_EntityReader("CurvedString", &RQ::CurvedString::Read_Native);
+    Register_EntityReader("CurvedCoedge", &RQ::CurvedCoedge::Read_Native);
     Register_EntityReader("Line", &Reading<RQ::Line>::Read_Native);
     Register_EntityReader("Circle", &Reading<RQ::Circle>::Read_Native);
     Register_EntityReader("TrimmedCurve", &Reading<RQ::TrimmedCurve>::Read_Native);
+    Register_EntityReader("CurvedSheet", &RQ::CurvedSheet::Read_Native);
+    Register_EntityReader("CurvedFace", &RQ::CurvedFace::Read_Native);
+    Register_EntityReader("Plane", &Reading<RQ::Plane>::Read_Native);
+    Register_EntityReader("Cylinder", &Reading<RQ::Cylinder>::Read_Native);
+    // The surface curves of coedges: curves in the parameter space of surfaces.
+    Register_EntityReader("PSpaceCurve", &Reading<RQ::PSpaceCurve>::Read_Native);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpace, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_PSpaceBezier, &RQ::BSplineCurve::Read_Native_ParameterSpace);
+    Register_EntityReader("CurvedLoop", &RQ::CurvedLoop::Read_Native);
+    Register_EntityReader("IsoparameterCurve", &Reading<RQ::IsoparameterCurve>::Read_Native);
+    Register_EntityReader("SeamCurve", &Reading<RQ::SeamCurve>::Read_Native);
   }
 
 protected:

@@ -1,6 +1,6 @@
 // Tests of the curved vertex: creation as a wire vertex at its point (also through the
 // factory), its box, moving and transforming it, the point's record, gluing, the averaged
-// point of a vertex without edges and the calls whose implementations are not linked yet.
+// point and the tolerance of a vertex without edges.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,18 +149,21 @@ TEST(CurvedVertex, GlueKillsTheOtherIsolatedVertex)
   EXPECT_EQ(wires[0], kept);
 }
 
-TEST(CurvedVertex, AveragedPointAndTheCallsNotLinkedYet)
+TEST(CurvedVertex, AveragedPointAndTheToleranceOfABareVertex)
 {
   VertexScene scene;
   CurvedVertex* const vertex = scene.Vertex(Vector3D(1.0, 1.0, 1.0));
   Vector3D p(9.0, 9.0, 9.0);
   EXPECT_EQ(vertex->Compute_Point(p), Error::Invalid_entity);
   ExpectPoint(p, Vector3D(0.0, 0.0, 0.0));
+  // Nothing to cover: the smallest tolerance a vertex can have, within its range.
   double tolerance = -1.0;
-  EXPECT_EQ(vertex->Inquire_Tolerance(&tolerance), Error::Not_implemented);
-  EXPECT_EQ(tolerance, -1.0);
+  EXPECT_EQ(vertex->Inquire_Tolerance(&tolerance), Error::No_errors);
+  EXPECT_EQ(tolerance, RQ::Tolerance::LargeSamePoint_);
+  RQTest::RecordingErrorHandler log;
   RQ::Array<RQ::EntityError> errors;
   errors.Append(RQ::EntityError());
-  EXPECT_EQ(vertex->Check_Integrity(0, &errors), Error::Not_implemented);
+  EXPECT_EQ(vertex->Check_Integrity(0, &errors), Error::No_errors);
   EXPECT_EQ(errors.Size(), 0);
+  EXPECT_TRUE(log.Messages().empty());
 }

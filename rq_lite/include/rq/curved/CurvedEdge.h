@@ -28,15 +28,29 @@
 // and attaches the curve when one is given (sense and interval ignored without one); on a
 // failure the edge is killed (its vertices stay), the place cleared and the error answered.
 //
-// Coedges: the curved coedge (with its surface curve) is not linked yet, so a curved edge
-// has none: every step that goes through a coedge, a loop or a face is left out and the
-// coedge-free case is built. Hence Compute_Curve and CreateAndAttach_Curve answer 3077
-// (Compute_Curve with a null curve, sense 0 and the interval [1, 0]), Share_SurfaceCurve
-// 3077, Adjust_SharedCurve 0, Inquire_SurfaceCurves an empty list, the two kill candidates
-// false. Euler_Kill_WithFace and Euler_Kill_AndMakeLoop work on two coedges: an edge that
-// is no candidate of the abstract operator is refused as there (3074, nothing changed).
-// Locate_Face (the face locator around an edge) and Inquire_Tolerance (the
-// curved-topology tolerancer) answer Not_implemented (6).
+// Coedges. An edge that uses a coedge's surface curve as its own curve has sense 1
+// exactly when the coedge's sense and its surface-curve sense differ (the sense rule).
+// Compute_Curve makes a new space curve (SurfaceCurve::Create_Curve) of the first coedge
+// with a surface curve, over its limits, with the sense rule; 3077 with a null curve,
+// sense 0 and [1, 0] when no coedge has one. CreateAndAttach_Curve attaches it (3077 when
+// the first coedge has no surface curve). Share_SurfaceCurve(coedge) makes the surface
+// curve of `coedge` (or of the first coedge with one) the edge's curve over its limits
+// (3077 when none has one). Adjust_SharedCurve: an edge curve that is a surface curve no
+// coedge uses any more is detached ("CurvedEdge::Adjust_SharedCurve:  Detaching %s from
+// %s\n", information) and replaced by a coedge's surface curve, or by a space curve of
+// the old one with the old sense and limits when no coedge has one; otherwise nothing.
+// Inquire_SurfaceCurves lists the coedges' distinct surface curves in ring order.
+// Kill candidates: the abstract answer, and the first two coedges on one surface curve
+// with different surface-curve senses (to kill a face also: the two faces on one surface
+// with equal senses). Euler_Kill_WithFace and Euler_Kill_AndMakeLoop refuse a
+// non-candidate through the abstract operator (3074, nothing changed); otherwise merge
+// events (faces, loops) or the delete event come first, the edge lets go of its curve
+// and the coedges (and the dying face) of their geometry as the abstract operator
+// destroys them; a loop made from the face's outer loop becomes the outer loop when it
+// runs counter-clockwise (CurvedLoop::Compute_Orientation), then change and split events.
+// Two coedges of one face stay apart (the interior test) along a seam curve of a surface
+// that is not periodic across it. Locate_Face (the face locator around an edge) answers
+// Not_implemented (6). Inquire_Tolerance is CurvedTopologyTolerancer::Edge_Inquire_Tolerance.
 //
 // Euler_Split(flag, t, point, ...): Edge::Euler_Split(flag, ...), the new vertex at
 // `point`, then the curve re-bound over the limits [lo, hi]: when flag is true with sense 0
@@ -66,11 +80,21 @@
 // (2072 only warns "CurvedEdge has support Curve with C1 discontinuties!!\n", any other
 // failure answered); each end of the limits against its vertex ("Distance from CurvedEdge
 // Curve to Vertex point = %10.6f\n      - Vertex Tolerance = %10.6f\n      - Curve Point
-// = %s\n      - Vertex Point   = %s\n", 3090), the vertex tolerance standing at SamePoint_
-// until the tolerancer is linked; the warning "Degenerate CurvedEdge at pole\n      -
-// Vertex Point   = %s\n" for a degenerate curve between two coincident vertices. The
-// edge-tolerance range and the face order around the edge need the tolerancer and the
-// coedges and are left out.
+// = %s\n      - Vertex Point   = %s\n", 3090) with the vertex's tolerance; the warning
+// "Degenerate CurvedEdge at pole\n      - Vertex Point   = %s\n" for a degenerate curve
+// between two coincident vertices; an edge curve that is a surface curve must be used by
+// a coedge ("CurvedEdge supported by SurfaceCurve not shared with an adjacent
+// CurvedCoedge!\n") under the sense rule ("CurvedEdge supported by shared SurfaceCurve
+// with inconsistent orientation!\n"), 3090 each. Only then the tolerance against its range
+// [minimum, maximum]: an empty range "No valid tolerance for CurvedEdge - too inaccurate
+// for its length\n      - Edge Tolerance Range = %s\n" (error, 3085); below it the
+// warnings "CurvedEdge tolerance too small based on distance to faces\n        - Edge
+// Tolerance = %10.6f\n        - Maximum separation from faces = %10.6f\n" and "        -
+// Raising tolerance to acceptable value (maximum separation from faces)\n" and the
+// tolerance raised; above it "CurvedEdge tolerance too large based on distance between
+// vertices\n      - Edge Tolerance = %10.6f\n      - Maximum Edge Tolerance = %10.6f\n"
+// (error, 3085). The order of the faces around the edge needs the face locator and is
+// left out.
 //
 // File record: the entity header "CurvedEdge", the Edge record, the UID of the attached
 // curve (a trimmed edge refers to its TrimmedCurve, written on its own), the sense byte.
@@ -100,6 +124,8 @@ namespace RQ
 {
 
 class CurvedCoedge;
+class CurvedLoop;
+class CurvedSheet;
 class CurvedString;
 class CurvedTopologyFactory;
 class CurvedVertex;
@@ -181,13 +207,25 @@ private:
   static Error Create_InString(String* string, CurvedVertex* start, CurvedVertex* end, Curve* curve,
                                unsigned char sense, Interval const* interval, CurvedEdge** edge);
   static EntityExtentBox Compute_ExtentBox(CurvedEdge const* edge);
+  // The integrity checks of a shared surface curve (the sense rule) and of the tolerance
+  // against its valid range (raised when below it).
+  Error Check_SharedSurfaceCurve() const;
+  Error Check_Tolerance() const;
+  // Euler_Split's re-binding of one coedge's surface curve at its parameter p.
+  Error Split_SurfaceCurve(CurvedCoedge* coedge, bool flag, double p);
+  // The first two coedges around the edge; false when there are not two curved ones.
+  bool Inquire_CoedgePair_(CurvedCoedge const** first, CurvedCoedge const** second) const;
   // The attached curve (a TrimmedCurve for a trimmed edge), null without one.
   Curve* Inquire_AttachedCurve_() const { return curve_.Get(); }
 
   unsigned char sense_ = 0;
   ParentReference<Curve> curve_;
 
-  // The curved string moves edges between strings through Edge's own links.
+  // The curved loop asks the interior test while it softens seams; the curved sheet
+  // recomputes owners through Edge's own links; the curved string moves edges between
+  // strings through them.
+  friend class CurvedLoop;
+  friend class CurvedSheet;
   friend class CurvedString;
   friend class CurvedTopologyFactory;
 };

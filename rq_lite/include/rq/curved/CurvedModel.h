@@ -33,9 +33,18 @@
 // File record: the entity header "CurvedModel", then the Model record. Read_Native makes
 // a model without regions and reads that record; it hands the model out only on success.
 //
+// From a surface: Create_FromSurface makes a model, a sheet (no shells given) and a face
+// on the surface with sense 0 and no loop; the outputs are null first, and the model stays
+// in its place when the sheet or face fails. With `withFullLoop` the face gets the loop
+// over the surface's whole parameter range (CurvedLoop::Create_FullSurface; when that
+// fails the model is deleted, the place cleared and the error answered); a model whose
+// edges all join two uses of opposite sense (or that has none) closes on itself and is
+// finished: a finish that deletes it clears the place, one that fails is answered, and
+// one that deletes it or splits off models answers 2089 (the split-off models, owned by
+// nobody, are deleted). The face is handed out (when asked) only on success.
+//
 // Not linked yet (each answers Not_implemented, 6, changing nothing but the emptied
-// outputs named below): Create_FromSurface (needs the curved sheets, faces and loops),
-// Classify_Coords (the topology wrappers of the projection trees and the ray-voting
+// outputs named below): Classify_Coords (the topology wrappers of the projection trees and the ray-voting
 // point classifier), Assemble (the model assembler), Op_Boolean (the model Booleaner),
 // Op_Separate_ListedFaces (the model trimmer), the imprint-and-trim operations (the model
 // imprinters and trimmers).
@@ -72,8 +81,8 @@ class CurvedModel : public Model
 public:
   // A new empty model with its infinite region, stored in `model` at once (see above).
   static Error Op_Create(CurvedModel** model);
-  // A model of one sheet holding one face on `surface` (with its full-surface loop when
-  // asked). Not linked yet: sets the outputs to null and answers Not_implemented.
+  // A model of one sheet holding one face on `surface`, with its full-surface loop when
+  // asked (see above); `face` may be null.
   static Error Create_FromSurface(Surface* surface, bool withFullLoop, CurvedModel** model, CurvedFace** face);
   // Reads one model record (see above); `model` is null unless the read succeeded.
   static Error Read_Native(NativeFileReader const* reader, Entity** model);

@@ -10,9 +10,9 @@
 // makes one of the listed curved edges in the model (CurvedString::Op_Create from the
 // list), refusing a model or edge of another family with 2089, making nothing.
 //
-// The other entities of the family (coedges, loops, faces and sheets) are not made by
-// this library yet: their Construct_ operations answer null; the curved coedge, loop,
-// face and sheet classes plug in there as they come.
+// Construct_Coedge, Construct_Loop, Construct_Face and Construct_Sheet give an unlinked
+// CurvedCoedge (no surface curve), CurvedLoop, CurvedFace (no surface) and CurvedSheet,
+// for the abstract loop, face and sheet operations to link.
 //
 // Threads: stateless; one process-wide instance (Instance()).
 #ifndef RQ_CURVED_CURVEDTOPOLOGYFACTORY_H

@@ -36,20 +36,35 @@
 // Euler_Split (first, second) splits the start vertex of `first` by a new edge to a new
 // vertex at the point of `second`'s start vertex (the loop's Euler_Make_EdgeAndVertex
 // when the two coincide), then a SplitEvent and ChangeEvents on the faces on both sides
-// of the new edge; it takes the coedges by their Coedge base, so the curved coedges pass
-// unchanged once they exist (until then nothing can call it). Euler_Kill_WithEdge removes the vertex with its only edge (a manifold
-// edge, or a dangling edge of a wire frame) after DeleteEvents on both, releasing the
-// geometry of the edge and its coedges, then a ChangeEvent on the far vertex; 3074 with
+// of the new edge; it takes the coedges by their Coedge base. Euler_Kill_WithEdge removes
+// the vertex with its only edge (a manifold edge, or a dangling edge of a wire frame)
+// after DeleteEvents on both, releasing the geometry of the edge and its coedges, then a
+// ChangeEvent on the far vertex; 3074 with
 // nothing changed for a vertex that has other uses. Inquire_Interior_Candidate tells the
 // owner computation whether the vertex may lie inside its edges: two string-edge ends of
 // two edges, or both ends of one closed edge without a curve or on a periodic one; without
 // string edges any count of edge ends but one, or one end of a manifold edge.
 //
-// Not linked yet (Not_implemented, 6, nothing changed): Inquire_Tolerance and the
-// tolerance check of Check_Integrity (the curved-topology tolerancer plugs in there; the
-// check empties a given error list first). The surface curves of curved coedges take part
-// in the merge test and the merge as the curved coedge comes; until then coedges are
-// taken as carrying no surface curve.
+// Inquire_Tolerance is CurvedTopologyTolerancer::Vertex_Inquire_Tolerance. Check_Integrity
+// empties a given error list (nothing is added, the level is not used) and checks the
+// tolerance against its range R (CurvedTopologyTolerancer::Vertex_Compute_ToleranceRange):
+// R empty: "No valid tolerance for CurvedVertex - incident edges too inaccurate\n      -
+// Vertex Tolerance Range = %s\n      - Vertex Point   = %s\n" (error) and 3086; below R the
+// warnings "CurvedVertex tolerance too small based on tolerances of incident edges\n ..."
+// and "        - Raising tolerance to acceptable value (maximum tolerance of incident
+// edges)\n", and the tolerance raised to R's low end; above R "CurvedVertex tolerance too
+// large based on distance to nearby vertices\n ..." as a warning up to 20 times
+// LargeSamePoint_, beyond that as an error with 3086. The errors of the inquiries are
+// answered otherwise (the range's first).
+//
+// Coedges: around an edge with coedges the merge test also needs each coedge and its
+// neighbour through the vertex on one surface curve with one sense and joinable pieces
+// (the edge curves decide when no pair has a surface curve); the merge stretches each
+// neighbour's piece over the merged coedge's ("CurvedVertex::Euler_Merge_Edges:  Pairs of
+// Coedges must share SurfaceCurves with identical orientations!\n", error, 2088, when a
+// pair does not share its curve). A vertex with one manifold edge whose two coedges lie
+// in one face on different surface curves is no interior candidate when the first is a
+// seam curve.
 //
 // File record: the entity header "CurvedVertex", the Vertex record (the owner dimension
 // byte), then the point (three doubles). Read_Native hands the vertex out only on success.
@@ -68,6 +83,7 @@ namespace RQ
 
 class Coedge;
 class CurvedEdge;
+class CurvedLoop;
 class CurvedModel;
 class CurvedTopologyFactory;
 class NativeFileReader;
@@ -111,6 +127,9 @@ protected:
 private:
   Vector3D point;
 
+  // The curved loop places new vertices without an event and asks the interior test
+  // while it softens seams.
+  friend class CurvedLoop;
   friend class CurvedString;
   friend class CurvedTopologyFactory;
 };

@@ -11,7 +11,10 @@
 // Surface::NormalProject_Curve to NormalProject_Curve; the B-spline layer's intersection
 // of a surface with a plane, which sees neither the plane nor the parameter-space curve
 // class, reaches the plane as a surface, its n.x = d and each projection as a surface
-// curve through three entries of their own.
+// curve through three entries of their own. The last entries carry the surface defaults
+// that need the surface layer: the parameter-space same-point tolerance of its classes,
+// the tree distances, the plane fast path and the directional curve projection, and the
+// surface intersector.
 //
 // Installation: unlike the B-spline tables, which the B-spline layer installs from the
 // first B-spline curve or surface made, no call is certain to pass through the surface
@@ -41,6 +44,8 @@ namespace RQ
 
 class BSplineCurve;
 class Curve;
+class Geometry;
+class IntersectionCurve;
 class IntervalVector2D;
 class IsectProjPoint;
 class IsoparameterCurve;
@@ -120,6 +125,46 @@ struct CurveProjectionServices
   // filling, the build or a query is returned at once; the tree is gone on every path.
   Error (*Surface_Compute_TreeMinimumDistances)(Surface const* surface, Array<Vector3D> const& points,
                                                 Array<IsectProjPoint>* results) = nullptr;
+
+  // The surface defaults that need the surface layer (see Surface.h for each contract).
+  // Whether the surface is a plane, a cylinder or a cone, whose parameter-space same-point
+  // tolerance is Tolerance::SamePoint_ (Surface::Compute_ParameterSpaceSamePointTol).
+  // Without the table or the entry no surface is one (the answer for every surface that
+  // the layers below can make), and nothing is logged.
+  bool (*Surface_Takes_SamePointParameterTol)(Surface const* surface) = nullptr;
+  // Surface::Internal_Compute_MinimumDistance for another geometry that is not a Point:
+  // the distance between projection trees of the surface and of the other geometry.
+  Error (*Surface_Compute_MinimumDistance)(Surface const* surface, Geometry const* other,
+                                           Interval const* window, bool* stop,
+                                           IsectProjPoint* result) = nullptr;
+  // Surface::Compute_CurveMaximumDistance and Surface::Compute_SurfaceMaximumDistance.
+  Error (*Surface_Compute_CurveMaximumDistance)(Surface const* surface, Curve const* curve,
+                                                Interval const* range, double threshold,
+                                                bool* exceeded, IsectProjPoint* result) = nullptr;
+  Error (*Surface_Compute_SurfaceMaximumDistance)(Surface const* surface, Surface const* other,
+                                                  IntervalVector2D const* otherLimits, double threshold,
+                                                  bool sameParameters, IntervalVector2D& range,
+                                                  bool* exceeded, IsectProjPoint* result) = nullptr;
+  // The plane fast path of Surface::NormalProject_Curve (direction null) and
+  // Surface::VectorProject_Curve: when the surface is a plane (and, with a direction,
+  // |normal . direction| > 0.001745328), `taken` is set and the curve's B-spline form is
+  // projected exactly onto the plane into `result` (emptied first), with that chain's
+  // first error; otherwise `taken` is false and nothing is done. Without the entry no
+  // surface takes the fast path.
+  Error (*Plane_Project_Curve)(Surface const* surface, Curve const* curve, Vector3D const* direction,
+                               double tolerance, EntityList<PSpaceCurve>* result, bool* taken) = nullptr;
+  // The projection of a curve onto a surface along a fixed direction: the parameter-space
+  // curves (new, owned by the caller) appended to `result` (which
+  // Surface::VectorProject_Curve empties first).
+  Error (*VectorProject_Curve)(Surface const* surface, Curve const* curve, Vector3D const& direction,
+                               double tolerance, EntityList<PSpaceCurve>* result) = nullptr;
+  // SurfaceIntersector::Intersect_Surface and SurfaceIntersector::Intersect_Curve, behind
+  // Surface::Intersect_Surface and Surface::Intersect_Curve.
+  Error (*Intersect_Surface)(Surface const* surface1, Surface const* surface2, IntervalVector2D const* limits1,
+                             IntervalVector2D const* limits2, double tolerance,
+                             EntityList<IntersectionCurve>* curves) = nullptr;
+  Error (*Intersect_Curve)(Surface const* surface, Curve const* curve, IntervalVector2D const* limits,
+                           Interval const* range, Array<IsectProjPoint>* points) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurveProjectionServices const* services);

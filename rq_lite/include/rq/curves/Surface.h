@@ -41,6 +41,8 @@ namespace RQ
 
 class BSplineSurface;
 class Curve;
+class IntersectionCurve;
+class IsectProjPoint;
 class IsoparameterCurve;
 class PSpaceCurve;
 class SurfaceCurve;
@@ -115,6 +117,59 @@ public:
   // the deletion of the curves resting on it.
   virtual Error Compute_AverageLength(IntervalVector2D const* box, double tolerance,
                                       double* lengthU, double* lengthV) const;
+
+  // The defaults below need the surface layer (the surface classes, projection trees, the
+  // curve projector and the surface intersector), which sits above this folder; they reach
+  // it through CurveProjectionServices. Until that table is installed, or for an entry
+  // left null, the Error-returning ones log "Surface::<operation>:  Curve projection
+  // services are not installed!\n" and return 3 (Missing_callback), their outputs preset
+  // as each says.
+
+  // The parameter distance under which two parameter points of this surface count as the
+  // same: Tolerance::SamePoint_ for a plane, a cylinder or a cone (the surface layer tells;
+  // without the table or its entry no surface is one of them), otherwise the larger of the
+  // two limit widths divided by Tolerance::SamePoint_Ratio_ (0 when the limits fail).
+  virtual double Compute_ParameterSpaceSamePointTol() const;
+  // The point of the other surface farthest from this one among an 11 x 11 grid of its box
+  // (`otherLimits`, null: its limits; u fractions outer, v inner), in `result` (reset
+  // first): end1 on this surface, end2 the sample with its (u, v) on the other surface.
+  // With `sameParameters` end1 is this surface at the same (u, v), else the nearest point
+  // of a projection tree of this surface. `range` (empty first) is the box of the end1
+  // parameters reached; without `sameParameters` a periodic direction reached over at
+  // least half its period becomes the whole period. `exceeded` (may be null) false first;
+  // a positive threshold passed sets it and ends the sampling at once (that sample not
+  // widening `range`). The other surface's limits error is returned at once; otherwise the
+  // last error of the tree and the projections (the samples that succeeded still count).
+  virtual Error Compute_SurfaceMaximumDistance(Surface const* other, IntervalVector2D const* otherLimits,
+                                               double threshold, bool sameParameters,
+                                               IntervalVector2D& range, bool* exceeded,
+                                               IsectProjPoint* result) const;
+  // The point of the curve farthest from this surface among 11 samples at tenths of
+  // `range` (null: the curve's limits), projected onto a tree of this surface: `result`
+  // (reset first) end1 on this surface, end2 the curve point with its parameter and the
+  // curve. `exceeded` (may be null) false first; a positive threshold passed sets it and
+  // stops the sampling. The curve's limits error is returned at once; otherwise the last
+  // error of the tree and the projections.
+  virtual Error Compute_CurveMaximumDistance(Curve const* curve, Interval const* range, double threshold,
+                                             bool* exceeded, IsectProjPoint* result) const;
+  // SurfaceIntersector::Intersect_Curve(this, curve, limits, range, points): the points
+  // where the curve meets this surface, sorted along the curve, end1 on this surface and
+  // end2 on the curve (the array emptied first).
+  virtual Error Intersect_Curve(Curve const* curve, IntervalVector2D const* limits, Interval const* range,
+                                Array<IsectProjPoint>* points) const;
+  // SurfaceIntersector::Intersect_Surface(this, other, limits, otherLimits, tolerance,
+  // curves): the intersection curves (new, owned by the caller) of this surface (their
+  // first surface) and the other, in the emptied list.
+  virtual Error Intersect_Surface(Surface const* other, IntervalVector2D const* limits,
+                                  IntervalVector2D const* otherLimits, double tolerance,
+                                  EntityList<IntersectionCurve>* curves) const;
+  // The curve projected along `direction` onto this surface, within the tolerance, as new
+  // parameter-space curves on this surface (owned by the caller) in `result` (emptied
+  // first). A plane that the direction meets at more than about 0.1 degree (|normal .
+  // direction| > 0.001745328) takes the exact projection of the curve's B-spline form;
+  // every other case goes to the curve projector of the surface layer.
+  virtual Error VectorProject_Curve(Curve const* curve, Vector3D const& direction, double tolerance,
+                                    EntityList<PSpaceCurve>* result) const;
   // Default: clipped (may be null) false, 2088 (Invalid_entity): the kind cannot grow.
   virtual Error Extend(IntervalVector2D const& limits, bool option, bool* clipped);
   // Default: clipped false; grows by Tolerance::ModelSize_ in both directions
@@ -142,10 +197,11 @@ public:
                                                       Curve** result, double* deviation) const = 0;
   // The curve projected along this surface's normals, within the tolerance, as new
   // parameter-space curves on this surface (owned by the caller), in `result` (emptied
-  // first). The projector lives in the surface layer and is reached through
-  // CurveProjectionServices; until it is installed, or without its entry, logs
-  // "Surface::NormalProject_Curve:  Curve projection services are not installed!\n" and
-  // returns 3 (Missing_callback) with the list empty.
+  // first). On a plane the curve's B-spline form is projected exactly (the plane fast
+  // path of the surface layer); otherwise the projector of the surface layer answers. Both
+  // are reached through CurveProjectionServices; until it is installed, or without the
+  // projector's entry, logs "Surface::NormalProject_Curve:  Curve projection services are
+  // not installed!\n" and returns 3 (Missing_callback) with the list empty.
   virtual Error NormalProject_Curve(Curve const* curve, double tolerance,
                                     EntityList<PSpaceCurve>* result) const;
 
@@ -195,6 +251,14 @@ protected:
   // error is returned; 2064 (Singular_surface) when an average length is not above
   // Tolerance::LargeSamePoint_.
   virtual Error Extend_By_Length(double lengthU, double lengthV, bool option, bool* clipped);
+
+  // The closest approach of this surface and another geometry (Geometry::Compute_MinimumDistance
+  // calls it), end1 on this surface; the result reset first and, with a window, the stop
+  // flag false first. A Point: the nearest point of the surface to it, end2 naming the
+  // point. Any other geometry: the distance between projection trees of the two, in the
+  // surface layer (missing table or entry: the message above and 3).
+  Error Internal_Compute_MinimumDistance(Geometry const* other, Interval const* window, bool* stop,
+                                         IsectProjPoint* result) const override;
 
 private:
   // One curve of Compute_AverageLength (owned by the caller): the isoparameter curve of

@@ -37,6 +37,7 @@ namespace RQ
 {
 
 class BSplineCurve;
+class Curve;
 class NativeFileReader;
 class PSpaceCurve;
 
@@ -55,6 +56,28 @@ public:
   // The plane through normal offset with that normal; X from (1, 0, 0) when |normal.z| >
   // 0.5, else from (0, 0, 1).
   static Error Create(UnparameterizedPlane const& plane, Plane** result);
+  // The plane fitted to a surface: the affine map through the surface's points at the
+  // thirds of its limits (X along u, Z the cross product of the diagonals, the origin
+  // where (0, 0) would lie), checked against the surface with
+  // Compute_SurfaceMaximumDistance on an 11 x 11 grid. A tolerance of 0 means
+  // Tolerance::Infinity (never too far). `deviation` (may be null) is the largest
+  // distance found; `parameterizationDiffers` (may be null) is set when the plane's point
+  // at equal (u, v) lies farther than the tolerance from the surface's. Both cleared
+  // first, `result` null first. Errors: the limits', evaluations', frame's and distance
+  // queries' errors as they are; 2055 (Too_complex) when the surface leaves the plane by
+  // more than the tolerance. The plane is deleted on every failure.
+  static Error Create_From_Surface(Surface const* surface, double tolerance, Plane** result,
+                                   bool* parameterizationDiffers, double* deviation);
+  // The plane through a closed chain of curves: the points at 0, 1/3, 2/3 and 1 of each
+  // curve's limits, in list order, make one polygon; its normal by Newell's method, its
+  // origin the mean of the points, X from (1, 0, 0) when |normal.z| > 0.5, else from
+  // (0, 0, 1). Every curve is then checked with Compute_CurveMaximumDistance against
+  // 10 Tolerance::LargeSamePoint_. Errors: 2089 (Invalid_specification) for an empty
+  // list, a polygon without area normal (|N| at most Tolerance::DivideByZero_ squared: a
+  // single straight line) or a curve leaving the plane; the limits', evaluations' and
+  // checks' errors (the last one met). `result` null first; the plane is deleted on
+  // every failure.
+  static Error Create_Through_CoplanarCurves(EntityList<Curve> const& curves, Plane** result);
 
   Frame const& Inquire_Frame() const { return frame_; }
   // The kept parameter box (see above).

@@ -1,0 +1,130 @@
+// CurvedOperationsServices: the operations layer's face and loop tools that the curved
+// topology calls.
+//
+// Point classification in a face's (u,v) plane, face and loop integration, imprinting on
+// faces and the intersection of faces live in the operations layer (rq_operations), which
+// sits above this folder and links it. CurvedFace, CurvedLoop and CurvedSheet reach them
+// through this table of plain function pointers, which the operations layer fills and
+// installs from a unit of its own while the program starts (see
+// rq/operations/OperationsServices.h). Each entry takes the arguments of the tool it names,
+// in that tool's order; list and array outputs are references here, as the tools take
+// them.
+//
+// Contract: until a table is installed, or for an entry left null, the Call_ functions log
+// "<operation>:  Curved operations services are not installed!\n" as an error and return
+// 3 (Missing_callback) with their outputs emptied (lists and arrays), null (the mapper),
+// outside (classifications), (0, 0) (shifts), 0 and false (the loop area and its flags);
+// accumulated mass properties are left as they are. Nothing is computed. Install keeps the
+// pointer, not a copy: the table must outlive every call (a static object of the
+// operations layer). Threads: Install stores and Inquire loads the pointer atomically; the
+// table is only read.
+#ifndef RQ_CURVED_CURVEDOPERATIONSSERVICES_H
+#define RQ_CURVED_CURVEDOPERATIONSSERVICES_H
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/SetClassification.h"
+#include "rq/object/EntityList.h"
+
+namespace RQ
+{
+
+class Curve;
+class CurvedEdge;
+class CurvedFace;
+class CurvedFaceIsectPoint;
+class CurvedLoop;
+class EntityMapper;
+class Geometry;
+class IntersectionCurve;
+class Interval;
+class IntervalVector2D;
+class IsectProjPoint;
+class Projection;
+class Surface;
+class SurfaceCurve;
+class Vector2D;
+class Vector3D;
+struct MassProperties;
+
+struct CurvedOperationsServices
+{
+  // CurvedFacePointClassifier::Face_Classify_SurfaceParameter: where (u,v) lies against
+  // the listed loops of the face (all its loops when null), with the period shift at which
+  // a periodic face contains it (shift may be null).
+  Error (*Face_Classify_SurfaceParameter)(CurvedFace const* face, Vector2D const& uv,
+                                          EntityList<CurvedLoop> const* loops, SetClassification* result,
+                                          Vector2D* shift) = nullptr;
+  // CurvedLoopIntegration2D::Compute_Area2D: the loop's signed (u,v) area seen from the
+  // face's side, whether it is approximately zero and whether the loop is not closed.
+  Error (*Loop_Compute_Area2D)(CurvedLoop const* loop, bool* zeroArea, bool* open, double* area) = nullptr;
+  // CurvedFaceIntegration2D::ProcessFace: adds the face's mass properties to `result`.
+  Error (*Face_ProcessFace)(CurvedFace const* face, double density, int whatToCompute, bool areaMode,
+                            Vector3D const* referencePoint, unsigned char reverse, double tolerance,
+                            bool relativeTolerance, MassProperties* result) = nullptr;
+  // CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve: cuts the face along the curve
+  // (over the interval when given); the new edges and faces are listed.
+  Error (*Face_Imprint_SurfaceCurve)(CurvedFace* face, SurfaceCurve* curve, Interval const* interval,
+                                     EntityList<CurvedEdge>* newEdges, EntityList<CurvedFace>* newFaces) = nullptr;
+  // CurvedFaceImprinter::Faces_Imprint_Faces: imprints the two face lists on each other;
+  // the mapper (owned by the caller) and the new geometry are handed out.
+  Error (*Faces_Imprint_Faces)(EntityList<CurvedFace>& faces, EntityList<CurvedFace>& toolFaces, double tolerance,
+                               bool mutual, EntityMapper** mapper, EntityList<Geometry>& newGeometry) = nullptr;
+  // CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves: projects the curves onto the
+  // faces and imprints them.
+  Error (*Faces_ProjectImprint_Curves)(EntityList<CurvedFace>& faces, EntityList<Curve> const& curves,
+                                       Projection const* projection, double tolerance, bool finish,
+                                       EntityMapper** mapper, EntityList<Geometry>& newGeometry) = nullptr;
+  // CurvedFaceIntersector: the intersections of the face with a curve, a surface curve, a
+  // surface or another face, kept inside the face; the trimming of surface curves to it.
+  Error (*Face_Intersect_Curve)(CurvedFace const* face, Curve const* curve, Interval const* interval,
+                                Array<IsectProjPoint>& points) = nullptr;
+  Error (*Face_Intersect_SurfaceCurve)(CurvedFace const* face, SurfaceCurve const* curve, Interval const* interval,
+                                       Array<CurvedFaceIsectPoint>& points) = nullptr;
+  Error (*Face_Intersect_Surface)(CurvedFace const* face, Surface const* surface, IntervalVector2D const* box,
+                                  double tolerance, EntityList<IntersectionCurve>& curves) = nullptr;
+  Error (*Face_Intersect_Face)(CurvedFace const* face, CurvedFace const* other, double tolerance,
+                               EntityList<IntersectionCurve>& curves) = nullptr;
+  Error (*Face_IntersectAndTrim_SurfaceCurves)(CurvedFace const* face, EntityList<SurfaceCurve>& curves,
+                                               EntityList<SurfaceCurve>& pieces) = nullptr;
+
+  // Makes `services` the table in use (null uninstalls).
+  static void Install(CurvedOperationsServices const* services);
+  // The table in use, or null.
+  static CurvedOperationsServices const* Inquire();
+  // Logs the error "<operation>:  Curved operations services are not installed!\n" and
+  // returns Missing_callback.
+  static Error Report_Missing(char const* operation);
+
+  // The entries called through the table in use, or the missing report (see above).
+  static Error Call_Face_Classify_SurfaceParameter(CurvedFace const* face, Vector2D const& uv,
+                                                   EntityList<CurvedLoop> const* loops, SetClassification* result,
+                                                   Vector2D* shift);
+  static Error Call_Loop_Compute_Area2D(CurvedLoop const* loop, bool* zeroArea, bool* open, double* area);
+  static Error Call_Face_ProcessFace(CurvedFace const* face, double density, int whatToCompute, bool areaMode,
+                                     Vector3D const* referencePoint, unsigned char reverse, double tolerance,
+                                     bool relativeTolerance, MassProperties* result);
+  static Error Call_Face_Imprint_SurfaceCurve(CurvedFace* face, SurfaceCurve* curve, Interval const* interval,
+                                              EntityList<CurvedEdge>* newEdges, EntityList<CurvedFace>* newFaces);
+  static Error Call_Faces_Imprint_Faces(EntityList<CurvedFace>& faces, EntityList<CurvedFace>& toolFaces,
+                                        double tolerance, bool mutual, EntityMapper** mapper,
+                                        EntityList<Geometry>& newGeometry);
+  static Error Call_Faces_ProjectImprint_Curves(EntityList<CurvedFace>& faces, EntityList<Curve> const& curves,
+                                                Projection const* projection, double tolerance, bool finish,
+                                                EntityMapper** mapper, EntityList<Geometry>& newGeometry);
+  static Error Call_Face_Intersect_Curve(CurvedFace const* face, Curve const* curve, Interval const* interval,
+                                         Array<IsectProjPoint>& points);
+  static Error Call_Face_Intersect_SurfaceCurve(CurvedFace const* face, SurfaceCurve const* curve,
+                                                Interval const* interval, Array<CurvedFaceIsectPoint>& points);
+  static Error Call_Face_Intersect_Surface(CurvedFace const* face, Surface const* surface,
+                                           IntervalVector2D const* box, double tolerance,
+                                           EntityList<IntersectionCurve>& curves);
+  static Error Call_Face_Intersect_Face(CurvedFace const* face, CurvedFace const* other, double tolerance,
+                                        EntityList<IntersectionCurve>& curves);
+  static Error Call_Face_IntersectAndTrim_SurfaceCurves(CurvedFace const* face, EntityList<SurfaceCurve>& curves,
+                                                        EntityList<SurfaceCurve>& pieces);
+};
+
+} // namespace RQ
+
+#endif

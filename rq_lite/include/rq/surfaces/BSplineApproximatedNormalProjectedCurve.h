@@ -1,0 +1,101 @@
+// BSplineApproximatedNormalProjectedCurve: the normal projection of a 3-D curve onto a
+// surface as a function of the curve parameter, in the form the B-spline approximator
+// samples. For a curve parameter t it projects the curve point onto the surface through a
+// projection tree built once over the surface, and gives either the surface's (u, v),
+// aliased across seams and at poles with the coarse mapping of the curve on the surface,
+// or the 3-D surface point. The normal projection of SurfaceProjectCurve fits it in its
+// parameter-space mode as a 2-D B-spline.
+//
+// Samples: every fit interval asks for at least 2 samples and at least
+// (spans crossed + 1) x (order - 1) + 1 along the curve's discontinuities (order: degree
+// + 1 for a B-spline curve, else 3); an interval of at least a quarter of the curve's
+// range also asks as many along the surface's discontinuities in u and in v between the
+// values at its ends. The curve's discontinuities are the function's, in either direction.
+//
+// Boundary: a curve point whose foot lies on or outside the surface's parameter limits
+// and farther than 1000 x Tolerance::LargeSamePoint_ from the surface normal line there is
+// beyond the surface's boundary, not above it: Evaluate logs two errors,
+// "BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg outside %s
+// boundary!\n" and "     :  BSplineApproximatedNormalProjectedCurve::Evaluate:
+// CurveLimits = %s, c = %lf\n", and returns 2051 (Parameter_outofrange) with the values
+// still written.
+//
+// Ownership and lifetime: the object owns its projection tree and a copy of the mapping;
+// the curve and the mapping's surface are not owned and must outlive it, unchanged. It
+// lives on its user's stack for one fit. A construction error (of the tree) leaves an
+// object that may be destroyed but not evaluated. Threads: the queries write the tree's
+// query state, so one thread at a time.
+#ifndef RQ_SURFACES_BSPLINEAPPROXIMATEDNORMALPROJECTEDCURVE_H
+#define RQ_SURFACES_BSPLINEAPPROXIMATEDNORMALPROJECTEDCURVE_H
+
+#include <memory>
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+#include "rq/bspline/BSplineApproximatedFunction.h"
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
+
+class ProjectionBSPTree;
+
+namespace RQ
+{
+
+class Curve;
+
+class BSplineApproximatedNormalProjectedCurve : public BSplineApproximatedFunction
+{
+public:
+  // Records the curve's and the mapping surface's discontinuities and orders and builds
+  // the projection tree over the mapping's surface; *error (may be null) gets the first
+  // error of filling and building the tree, else 0.
+  BSplineApproximatedNormalProjectedCurve(Curve const* curve, CurveOnSurfCoarseMapping const& mapping,
+                                          Error* error);
+  ~BSplineApproximatedNormalProjectedCurve() override;
+  BSplineApproximatedNormalProjectedCurve(BSplineApproximatedNormalProjectedCurve const&) = delete;
+  BSplineApproximatedNormalProjectedCurve& operator=(BSplineApproximatedNormalProjectedCurve const&) = delete;
+
+  // value[0], value[1] = the aliased (u, v) of the foot of the curve point at param[0]
+  // (parameter-space mode), else value[0..2] = the foot's point. A tree error is returned
+  // with nothing written; 2051 for a point beyond the boundary (see above).
+  Error Evaluate(double const* param, double* value) const override;
+  // The curve's limits.
+  void Inquire_Limits(Interval* limits) const override;
+  // counts[0] as described above, counts[1] = 1; an evaluation error at the interval's
+  // ends is returned at once.
+  Error Interval_Inquire_NumSamples(Interval const* range, int* counts) const override;
+  // The curve's discontinuities and their continuity codes, whatever the direction; 0.
+  Error Inquire_Discontinuities(short direction, Array<double>& params, Array<int>& kinds) const override;
+
+  // The parameter-space tolerance for the model tolerance tol (the mapping's Compute_Tol2D).
+  void ComputeTol2D(double tol);
+  double Inquire_Tol2D() const { return tolerance2D_; }
+  // Parameter-space mode on (the projection's fit) or off (3-D surface points).
+  void Assign_ParameterSpaceOutput(bool on) { parameterSpaceOutput_ = on; }
+  bool Inquire_ParameterSpaceOutput() const { return parameterSpaceOutput_; }
+
+  // The orders the sample counts use.
+  int Inquire_CurveOrder() const { return curveOrder_; }
+  int Inquire_UOrder() const { return uOrder_; }
+  int Inquire_VOrder() const { return vOrder_; }
+
+private:
+  Curve const* curve_;
+  std::unique_ptr<ProjectionBSPTree> projectionTree_;
+  CurveOnSurfCoarseMapping mapping_;
+  bool parameterSpaceOutput_ = false;
+  double tolerance2D_ = 0.0;
+  Array<double> curveDiscontinuities_;
+  Array<int> curveContinuities_;
+  int curveOrder_ = 0;
+  Array<double> uDiscontinuities_;
+  Array<double> vDiscontinuities_;
+  Array<int> uContinuities_;
+  Array<int> vContinuities_;
+  int uOrder_ = 0;
+  int vOrder_ = 0;
+};
+
+} // namespace RQ
+
+#endif

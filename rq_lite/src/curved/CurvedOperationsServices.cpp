@@ -1,0 +1,212 @@
+// CurvedOperationsServices: the installed table of the operations layer's face and loop
+// tools, and the calls through it that answer the missing report while it is absent.
+#include "rq/curved/CurvedOperationsServices.h"
+
+#include "rq/base/Vector2D.h"
+#include "rq/curved/CurvedFaceIsectPoint.h"
+#include "rq/curves/InstalledTable.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/Surface.h"
+#include "rq/curves/SurfaceCurve.h"
+#include "rq/object/EntityMapper.h"
+#include "rq/surfaces/IntersectionCurve.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The table when it has the entry, else null.
+template<class Entry>
+CurvedOperationsServices const* With_Entry(Entry CurvedOperationsServices::*entry)
+{
+  CurvedOperationsServices const* const services = CurvedOperationsServices::Inquire();
+  return services && services->*entry ? services : nullptr;
+}
+
+// What a classification says while nothing classifies: outside, unshifted.
+void Classified_Outside(SetClassification* result, Vector2D* shift)
+{
+  if (result)
+    *result = SetClassification_Out;
+  if (shift)
+    *shift = Vector2D(0.0, 0.0);
+}
+
+} // namespace
+
+void CurvedOperationsServices::Install(CurvedOperationsServices const* services)
+{
+  InstalledTable<CurvedOperationsServices>::Install(services);
+}
+
+CurvedOperationsServices const* CurvedOperationsServices::Inquire()
+{
+  return InstalledTable<CurvedOperationsServices>::Inquire();
+}
+
+Error CurvedOperationsServices::Report_Missing(char const* operation)
+{
+  return InstalledTable<CurvedOperationsServices>::Report_Missing(operation, "Curved operations");
+}
+
+Error CurvedOperationsServices::Call_Face_Classify_SurfaceParameter(CurvedFace const* face, Vector2D const& uv,
+                                                                    EntityList<CurvedLoop> const* loops,
+                                                                    SetClassification* result, Vector2D* shift)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_Classify_SurfaceParameter);
+  if (!services)
+  {
+    Classified_Outside(result, shift);
+    return Report_Missing("CurvedFacePointClassifier::Face_Classify_SurfaceParameter");
+  }
+  return services->Face_Classify_SurfaceParameter(face, uv, loops, result, shift);
+}
+
+Error CurvedOperationsServices::Call_Loop_Compute_Area2D(CurvedLoop const* loop, bool* zeroArea, bool* open,
+                                                         double* area)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Loop_Compute_Area2D);
+  if (!services)
+  {
+    if (zeroArea)
+      *zeroArea = false;
+    if (open)
+      *open = false;
+    if (area)
+      *area = 0.0;
+    return Report_Missing("CurvedLoopIntegration2D::Compute_Area2D");
+  }
+  return services->Loop_Compute_Area2D(loop, zeroArea, open, area);
+}
+
+Error CurvedOperationsServices::Call_Face_ProcessFace(CurvedFace const* face, double density, int whatToCompute,
+                                                      bool areaMode, Vector3D const* referencePoint,
+                                                      unsigned char reverse, double tolerance, bool relativeTolerance,
+                                                      MassProperties* result)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_ProcessFace);
+  // The mass properties accumulate over faces: a missing integration adds nothing.
+  if (!services)
+    return Report_Missing("CurvedFaceIntegration2D::ProcessFace");
+  return services->Face_ProcessFace(face, density, whatToCompute, areaMode, referencePoint, reverse, tolerance,
+                                    relativeTolerance, result);
+}
+
+Error CurvedOperationsServices::Call_Face_Imprint_SurfaceCurve(CurvedFace* face, SurfaceCurve* curve,
+                                                               Interval const* interval,
+                                                               EntityList<CurvedEdge>* newEdges,
+                                                               EntityList<CurvedFace>* newFaces)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_Imprint_SurfaceCurve);
+  if (!services)
+  {
+    if (newEdges)
+      newEdges->Clear();
+    if (newFaces)
+      newFaces->Clear();
+    return Report_Missing("CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve");
+  }
+  return services->Face_Imprint_SurfaceCurve(face, curve, interval, newEdges, newFaces);
+}
+
+Error CurvedOperationsServices::Call_Faces_Imprint_Faces(EntityList<CurvedFace>& faces,
+                                                         EntityList<CurvedFace>& toolFaces, double tolerance,
+                                                         bool mutual, EntityMapper** mapper,
+                                                         EntityList<Geometry>& newGeometry)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Faces_Imprint_Faces);
+  if (!services)
+  {
+    if (mapper)
+      *mapper = nullptr;
+    newGeometry.Clear();
+    return Report_Missing("CurvedFaceImprinter::Faces_Imprint_Faces");
+  }
+  return services->Faces_Imprint_Faces(faces, toolFaces, tolerance, mutual, mapper, newGeometry);
+}
+
+Error CurvedOperationsServices::Call_Faces_ProjectImprint_Curves(EntityList<CurvedFace>& faces,
+                                                                 EntityList<Curve> const& curves,
+                                                                 Projection const* projection, double tolerance,
+                                                                 bool finish, EntityMapper** mapper,
+                                                                 EntityList<Geometry>& newGeometry)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Faces_ProjectImprint_Curves);
+  if (!services)
+  {
+    if (mapper)
+      *mapper = nullptr;
+    newGeometry.Clear();
+    return Report_Missing("CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves");
+  }
+  return services->Faces_ProjectImprint_Curves(faces, curves, projection, tolerance, finish, mapper, newGeometry);
+}
+
+Error CurvedOperationsServices::Call_Face_Intersect_Curve(CurvedFace const* face, Curve const* curve,
+                                                          Interval const* interval, Array<IsectProjPoint>& points)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_Intersect_Curve);
+  if (!services)
+  {
+    points.Clear();
+    return Report_Missing("CurvedFaceIntersector::Intersect_Curve");
+  }
+  return services->Face_Intersect_Curve(face, curve, interval, points);
+}
+
+Error CurvedOperationsServices::Call_Face_Intersect_SurfaceCurve(CurvedFace const* face, SurfaceCurve const* curve,
+                                                                 Interval const* interval,
+                                                                 Array<CurvedFaceIsectPoint>& points)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_Intersect_SurfaceCurve);
+  if (!services)
+  {
+    points.Clear();
+    return Report_Missing("CurvedFaceIntersector::Intersect_SurfaceCurve");
+  }
+  return services->Face_Intersect_SurfaceCurve(face, curve, interval, points);
+}
+
+Error CurvedOperationsServices::Call_Face_Intersect_Surface(CurvedFace const* face, Surface const* surface,
+                                                            IntervalVector2D const* box, double tolerance,
+                                                            EntityList<IntersectionCurve>& curves)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_Intersect_Surface);
+  if (!services)
+  {
+    curves.Clear();
+    return Report_Missing("CurvedFaceIntersector::Intersect_Surface");
+  }
+  return services->Face_Intersect_Surface(face, surface, box, tolerance, curves);
+}
+
+Error CurvedOperationsServices::Call_Face_Intersect_Face(CurvedFace const* face, CurvedFace const* other,
+                                                         double tolerance, EntityList<IntersectionCurve>& curves)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Face_Intersect_Face);
+  if (!services)
+  {
+    curves.Clear();
+    return Report_Missing("CurvedFaceIntersector::Intersect_Face");
+  }
+  return services->Face_Intersect_Face(face, other, tolerance, curves);
+}
+
+Error CurvedOperationsServices::Call_Face_IntersectAndTrim_SurfaceCurves(CurvedFace const* face,
+                                                                         EntityList<SurfaceCurve>& curves,
+                                                                         EntityList<SurfaceCurve>& pieces)
+{
+  CurvedOperationsServices const* const services =
+    With_Entry(&CurvedOperationsServices::Face_IntersectAndTrim_SurfaceCurves);
+  if (!services)
+  {
+    pieces.Clear();
+    return Report_Missing("CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves");
+  }
+  return services->Face_IntersectAndTrim_SurfaceCurves(face, curves, pieces);
+}
+
+} // namespace RQ

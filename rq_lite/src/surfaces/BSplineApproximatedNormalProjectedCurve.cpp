@@ -1,0 +1,174 @@
+// BSplineApproximatedNormalProjectedCurve: the normal projection of a curve onto a surface
+// as the function the B-spline approximator samples (construction, evaluation through the
+// projection tree, and the sample counts from the discontinuities).
+#include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+
+#include <algorithm>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/KnotVector.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The number of samples that a range [x0, x1] needs along a list of discontinuities for a
+// function of that order: one piece of order - 1 segments per span crossed.
+int SamplesAlong(Array<double> const& parameters, int order, double x0, double x1)
+{
+  int const n = parameters.Size();
+  if (n < 2)
+    return 0;
+  double const* const t = parameters.ConstData();
+  int const spans = KnotVector::KnotInterval(t, n, 0, x1) - KnotVector::KnotInterval(t, n, 0, x0) + 1;
+  return spans * (order - 1) + 1;
+}
+
+} // namespace
+
+BSplineApproximatedNormalProjectedCurve::BSplineApproximatedNormalProjectedCurve(
+    Curve const* curve, CurveOnSurfCoarseMapping const& mapping, Error* error)
+  : BSplineApproximatedFunction(1),
+    curve_(curve),
+    projectionTree_(std::make_unique<ProjectionBSPTree>(false, false)),
+    mapping_(mapping)
+{
+  if (error)
+    *error = Error::No_errors;
+
+  curve_->Inquire_Discontinuities(curveDiscontinuities_, &curveContinuities_);
+  BSplineCurve const* const bsplineCurve = BSplineCurve::Downcast(curve_);
+  curveOrder_ = bsplineCurve ? bsplineCurve->bsplineData.degree[0] + 1 : 3;
+
+  Surface const* const surface = mapping_.Inquire_Surface();
+  surface->Inquire_Discontinuities(Surface::iU, uDiscontinuities_, &uContinuities_);
+  surface->Inquire_Discontinuities(Surface::iV, vDiscontinuities_, &vContinuities_);
+  BSplineSurface const* const bsplineSurface = BSplineSurface::Downcast(surface);
+  uOrder_ = bsplineSurface ? bsplineSurface->bsplineData.degree[0] + 1 : 3;
+  vOrder_ = bsplineSurface ? bsplineSurface->bsplineData.degree[1] + 1 : 3;
+
+  Error built = GeometryProjectionBSPTreeWrapper::Add_Entity(projectionTree_.get(), surface);
+  if (built == Error::No_errors)
+    built = projectionTree_->Build_BSPTree(0, 0);
+  if (error)
+    *error = built;
+}
+
+BSplineApproximatedNormalProjectedCurve::~BSplineApproximatedNormalProjectedCurve() = default;
+
+Error BSplineApproximatedNormalProjectedCurve::Evaluate(double const* param, double* value) const
+{
+  double const t = param[0];
+  Vector3D P;
+  Error error = curve_->Evaluate(t, P);
+  if (error != Error::No_errors)
+    return error;
+  IsectProjPoint p;
+  error = projectionTree_->Compute_CoordMinimumDistance(P, nullptr, nullptr, &p);
+  if (error != Error::No_errors)
+    return error;
+  p.end2.s[0] = t;
+  p.end2.entity = curve_;
+
+  IntervalVector2D const& limits = mapping_.Inquire_SurfaceLimits();
+  Vector2D const uv(p.end1.s[0], p.end1.s[1]);
+  bool const inside = uv.U() > limits.U().Min() && uv.U() < limits.U().Max() && uv.V() > limits.V().Min() &&
+                      uv.V() < limits.V().Max();
+  if (!inside)
+  {
+    Surface const* const surface = mapping_.Inquire_Surface();
+    Vector3D S;
+    Vector3D Su;
+    Vector3D Sv;
+    Vector3D N;
+    surface->Evaluate_Normal(uv, S, Su, Sv, N);
+    double const d = Vector3D::ProjectPoint(p.end1.P, N, P, nullptr, nullptr);
+    if (d > 1000.0 * Tolerance::LargeSamePoint_)
+    {
+      ErrorLogger::LogError(
+          CharString::Sprintf("BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg outside "
+                              "%s boundary!\n",
+                              d, surface->Inquire_Description()));
+      ErrorLogger::LogError(CharString::Sprintf(
+          "     :  BSplineApproximatedNormalProjectedCurve::Evaluate:  CurveLimits = %s, c = %lf\n",
+          mapping_.Inquire_CurveLimits().ToCharString().ConstData(), t));
+      error = Error::Parameter_outofrange;
+    }
+  }
+
+  if (parameterSpaceOutput_)
+  {
+    mapping_.Alias_Projection(p);
+    value[0] = p.end1.s[0];
+    value[1] = p.end1.s[1];
+  }
+  else
+  {
+    value[0] = p.end1.P.X();
+    value[1] = p.end1.P.Y();
+    value[2] = p.end1.P.Z();
+  }
+  return error;
+}
+
+void BSplineApproximatedNormalProjectedCurve::Inquire_Limits(Interval* limits) const
+{
+  curve_->Inquire_Limits(limits[0]);
+}
+
+Error BSplineApproximatedNormalProjectedCurve::Interval_Inquire_NumSamples(Interval const* range, int* counts) const
+{
+  double const a = range[0].Min();
+  double const b = range[0].Max();
+  counts[0] = 2;
+  counts[1] = 1;
+  counts[0] = std::max(counts[0], SamplesAlong(curveDiscontinuities_, curveOrder_, a, b));
+
+  Interval limits = Interval::Invalid();
+  Inquire_Limits(&limits);
+  double const width = limits.Width();
+  double const share = width > 0.0 ? (b - a) / width : 1.0;
+  if (share >= 0.25)
+  {
+    // The values are two or three numbers; the buffers hold three either way.
+    double atA[3] = {0.0, 0.0, 0.0};
+    double atB[3] = {0.0, 0.0, 0.0};
+    Error error = Evaluate(&a, atA);
+    if (error != Error::No_errors)
+      return error;
+    error = Evaluate(&b, atB);
+    if (error != Error::No_errors)
+      return error;
+    counts[0] = std::max(counts[0], SamplesAlong(uDiscontinuities_, uOrder_, atA[0], atB[0]));
+    counts[0] = std::max(counts[0], SamplesAlong(vDiscontinuities_, vOrder_, atA[1], atB[1]));
+  }
+  return Error::No_errors;
+}
+
+Error BSplineApproximatedNormalProjectedCurve::Inquire_Discontinuities(short, Array<double>& params,
+                                                                        Array<int>& kinds) const
+{
+  params = curveDiscontinuities_;
+  kinds = curveContinuities_;
+  return Error::No_errors;
+}
+
+void BSplineApproximatedNormalProjectedCurve::ComputeTol2D(double tol)
+{
+  tolerance2D_ = mapping_.Compute_Tol2D(tol);
+}
+
+} // namespace RQ

@@ -1,0 +1,416 @@
+// The coarse curve-on-surface mapping: four samples at thirds of the curve, aliased across
+// seams and onto poles, refined by bisection on periodic surfaces; and the queries that the
+// curve projection asks of it.
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SurfaceAlignedPartialAtPole.h"
+#include "rq/base/CharString.h"
+#include "rq/base/DifferentialGeometry.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/KnotVector.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/PeriodicGeometry.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/ErrorLogger.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+Vector2D ParametersOf(IsectProjPointEnd const& end)
+{
+  return Vector2D(end.s[0], end.s[1]);
+}
+
+void AssignParameters(IsectProjPointEnd& end, Vector2D const& uv)
+{
+  end.s[0] = uv.U();
+  end.s[1] = uv.V();
+}
+
+Vector2D Difference(Vector2D const& a, Vector2D const& b)
+{
+  return Vector2D::Combine(a, 1.0, b, -1.0);
+}
+
+} // namespace
+
+CurveOnSurfCoarseMapping::CurveOnSurfCoarseMapping(Curve const* curve, Surface const* surface, Error* error)
+  : curve_(curve), surface_(surface), curveLimits_(Interval::Invalid()), surfaceLimits_(IntervalVector2D::Invalid()),
+    periods_(IntervalVector2D::Invalid())
+{
+  curve_->Inquire_Limits(curveLimits_);
+  surface_->Inquire_Limits(surfaceLimits_);
+  uPeriodic_ = surface_->Inquire_Periodic(Surface::iU, &periods_[Surface::iU]);
+  vPeriodic_ = surface_->Inquire_Periodic(Surface::iV, &periods_[Surface::iV]);
+  unsigned char direction = 0;
+  surface_->Inquire_Poles(&poleAtLow_, &poleAtHigh_, &direction);
+  poleDirection_ = direction;
+  // A closed direction counts as periodic, its parameter range the period.
+  if (!uPeriodic_ && (uPeriodic_ = surface_->Inquire_Closed(Surface::iU)))
+    periods_[Surface::iU] = surfaceLimits_[Surface::iU];
+  if (!vPeriodic_ && (vPeriodic_ = surface_->Inquire_Closed(Surface::iV)))
+    periods_[Surface::iV] = surfaceLimits_[Surface::iV];
+  farthestSample_.distance = -1.0;
+  if (error)
+    *error = Error::No_errors;
+}
+
+Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample) const
+{
+  Vector3D point;
+  Error error = curve_->Evaluate(t, point);
+  if (error != Error::No_errors)
+    return error;
+  sample = IsectProjPoint();
+  error = surface_->Compute_CoordMinimumDistance(point, nullptr, nullptr, &sample);
+  if (error != Error::No_errors)
+    return error;
+  sample.end2.entity = curve_;
+  sample.end2.s[0] = t;
+  return Error::No_errors;
+}
+
+void CurveOnSurfCoarseMapping::Update_FarthestSample(IsectProjPoint const& sample)
+{
+  if (sample.distance > farthestSample_.distance)
+    farthestSample_ = sample;
+}
+
+Error CurveOnSurfCoarseMapping::Generate_Mapping()
+{
+  samples_.Clear();
+  sampleParameters_.Clear();
+  farthestSample_ = IsectProjPoint();
+  poleAtStart_ = poleAtEnd_ = false;
+  double const t0 = curveLimits_.Min(), t1 = curveLimits_.Max();
+  for (int i = 0; i < 4; i++)
+  {
+    double const t = (1.0 - i / 3.0) * t0 + (i / 3.0) * t1;
+    IsectProjPoint sample;
+    Error const error = Project_Sample(t, sample);
+    if (error != Error::No_errors)
+      return error;
+    samples_.Append(sample);
+    sampleParameters_.Append(t);
+    Update_FarthestSample(sample);
+  }
+  bool const periodic = uPeriodic_ || vPeriodic_;
+  if (periodic)
+  {
+    int const m = samples_.Size() / 2;
+    Alias_Parameters(m - 1, false);
+    Alias_Parameters(m + 1, true);
+  }
+  if (poleAtLow_ || poleAtHigh_)
+  {
+    if (SurfaceParameter_Alias_AtPole(0))
+    {
+      poleAtStart_ = true;
+      if (periodic)
+        Alias_Parameters(0, false);
+    }
+    int const last = samples_.Size() - 1;
+    if (SurfaceParameter_Alias_AtPole(last))
+    {
+      poleAtEnd_ = true;
+      if (periodic)
+        Alias_Parameters(last, true);
+    }
+  }
+  if (!periodic)
+    return Error::No_errors;
+
+  // Bisection: each interval (j - 1, j) must agree with the derivative estimates at its
+  // ends, or be too short to matter.
+  Vector2D prev(0.0, 0.0);
+  int j = 0;
+  while (j < samples_.Size())
+  {
+    Vector2D cur;
+    KnotIndex_Compute_ProjectedDeriv2D(j, cur);
+    if (j == 0 || Accept_Interval(j, prev, cur))
+    {
+      prev = cur;
+      j++;
+      continue;
+    }
+    double const t = 0.5 * sampleParameters_[j - 1] + 0.5 * sampleParameters_[j];
+    IsectProjPoint sample;
+    Error const error = Project_Sample(t, sample);
+    if (error != Error::No_errors)
+      return error;
+    samples_.Insert(j, 1, sample);
+    sampleParameters_.Insert(j, 1, t);
+    Update_FarthestSample(sample);
+    Alias_Parameters(j, t > (t0 + t1) / 2.0);
+    if (samples_.Size() > MaxSamples)
+    {
+      ErrorLogger::LogError(CharString("CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n"));
+      return Error::Not_converging;
+    }
+  }
+  return Error::No_errors;
+}
+
+bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const
+{
+  if (sampleParameters_[j] - sampleParameters_[j - 1] <= Tolerance::Convergence)
+    return true;
+  if (samples_[j].end2.P.Distance(samples_[j - 1].end2.P) <= Tolerance::SamePoint_)
+    return true;
+  Vector2D a;
+  KnotInterval_Compute_ApproxDeriv2D(j - 1, a);
+  double const alpha = a.IncludedAngle(prev);
+  double const beta = a.IncludedAngle(cur);
+  double const d = std::max(Tolerance::Convergence, a.Magnitude());
+  return std::max(alpha, beta) <= 89.9 && std::min(prev.Magnitude() / d, cur.Magnitude() / d) >= 0.75;
+}
+
+void CurveOnSurfCoarseMapping::Evaluate(double t, Vector2D& uv, Vector3D& point) const
+{
+  double const* p = sampleParameters_.ConstData();
+  int i = KnotVector::KnotInterval(p, sampleParameters_.Size(), 0, t);
+  if (t > (p[i] + p[i + 1]) / 2.0)
+    i++;
+  uv = ParametersOf(samples_[i].end1);
+  point = samples_[i].end1.P;
+}
+
+void CurveOnSurfCoarseMapping::KnotInterval_Compute_ApproxDeriv2D(int i, Vector2D& deriv) const
+{
+  double const L = samples_[i + 1].end1.P.Distance(samples_[i].end1.P);
+  if (L <= Tolerance::DivideByZero_ / 100.0)
+  {
+    deriv = Vector2D(0.0, 0.0);
+    return;
+  }
+  deriv = Difference(ParametersOf(samples_[i + 1].end1), ParametersOf(samples_[i].end1));
+  deriv /= L;
+}
+
+void CurveOnSurfCoarseMapping::KnotIndex_Compute_ProjectedDeriv2D(int i, Vector2D& deriv) const
+{
+  Vector3D S, Su, Sv, N, C, first;
+  // A singular point still gives usable partials and normal, with its own code.
+  surface_->Evaluate_Normal(ParametersOf(samples_[i].end1), S, Su, Sv, N);
+  curve_->Evaluate_Derivative(sampleParameters_[i], C, first);
+  Vector2D d2;
+  DifferentialGeometry::CurveOnSurf3DDerivTo2DDeriv(first, Su, Sv, N, d2);
+  Vector3D d3;
+  DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(d2, Su, Sv, d3);
+  double const length = d3.Magnitude();
+  if (length <= Tolerance::DivideByZero_ / 100.0)
+  {
+    deriv = Vector2D(0.0, 0.0);
+    return;
+  }
+  deriv = d2;
+  deriv /= length;
+}
+
+void CurveOnSurfCoarseMapping::Alias_Parameters(int i, bool forward)
+{
+  int const count = samples_.Size();
+  if (forward)
+  {
+    for (int r = std::max(i, 1); r < count; r++)
+    {
+      Vector2D uv;
+      PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, uPeriodic_, vPeriodic_,
+                                                                ParametersOf(samples_[r - 1].end1),
+                                                                ParametersOf(samples_[r].end1), uv);
+      AssignParameters(samples_[r].end1, uv);
+    }
+    return;
+  }
+  for (int r = std::min(i, count - 2); r >= 0; r--)
+  {
+    Vector2D uv;
+    PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, uPeriodic_, vPeriodic_,
+                                                              ParametersOf(samples_[r + 1].end1),
+                                                              ParametersOf(samples_[r].end1), uv);
+    AssignParameters(samples_[r].end1, uv);
+  }
+}
+
+bool CurveOnSurfCoarseMapping::SurfaceParameter_Alias_AtPole(int i)
+{
+  int const count = samples_.Size();
+  int const n = i >= count / 2 ? i - 1 : i + 1;
+  int const k = poleDirection_, o = 1 - k;
+  Interval const range = surfaceLimits_[k];
+  Vector2D const uv = ParametersOf(samples_[i].end1);
+  bool const high = uv[k] > range.Midpoint();
+  if (high ? !poleAtHigh_ : !poleAtLow_)
+    return false;
+  Vector2D q;
+  q[k] = high ? range.Max() : range.Min();
+  q[o] = ParametersOf(samples_[n].end1)[o];
+  Vector3D P;
+  if (surface_->Evaluate(q, P) != Error::No_errors)
+    return false;
+  if (samples_[i].end1.P.SquaredDistance(P) > Tolerance::SamePoint_ * Tolerance::SamePoint_)
+    return false;
+  Vector3D C, D;
+  curve_->Evaluate_Derivative(sampleParameters_[i], C, D);
+  if (i != 0)
+    D *= -1.0; // from the pole into the curve
+  double w = 0.0;
+  if (Surface_Compute_AlignedPartialAtPole(surface_, !high, poleDirection_, D, &w) == Error::No_errors)
+    q[o] = w;
+  IsectProjPoint& sample = samples_[i];
+  AssignParameters(sample.end1, q);
+  sample.end1.P = P;
+  sample.Compute_Distance();
+  return true;
+}
+
+void CurveOnSurfCoarseMapping::Alias_Projection(IsectProjPoint& projection) const
+{
+  double const t = projection.end2.s[0];
+  double const t0 = curveLimits_.Min(), t1 = curveLimits_.Max();
+  Vector2D uvSample;
+  Vector3D pointSample;
+  bool evaluated = false;
+  if (uPeriodic_ || vPeriodic_)
+  {
+    Evaluate(t, uvSample, pointSample);
+    evaluated = true;
+    Vector2D uv;
+    PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, uPeriodic_, vPeriodic_, uvSample,
+                                                              ParametersOf(projection.end1), uv);
+    AssignParameters(projection.end1, uv);
+  }
+  bool const nearStartPole = poleAtStart_ && t <= 0.99 * t0 + 0.01 * t1;
+  bool const nearEndPole = poleAtEnd_ && t >= (1.0 - 0.99) * t0 + 0.99 * t1;
+  if (!nearStartPole && !nearEndPole)
+    return;
+  if (!evaluated)
+    Evaluate(t, uvSample, pointSample);
+  if (projection.end1.P.SquaredDistance(pointSample) > Tolerance::SamePoint_ * Tolerance::SamePoint_)
+    return;
+  AssignParameters(projection.end1, uvSample);
+  Surface const* surface = Surface::Downcast(projection.end1.entity);
+  if (surface == nullptr)
+    surface = surface_;
+  surface->Evaluate(uvSample, projection.end1.P);
+  projection.Compute_Distance();
+}
+
+bool CurveOnSurfCoarseMapping::Compute_IsoparameterGuess(double tol, unsigned char* direction, double* value) const
+{
+  *direction = 0;
+  *value = 0.0;
+  if (farthestSample_.distance > tol)
+    return false;
+  double const t0 = curveLimits_.Min(), t1 = curveLimits_.Max();
+  double const lo = t0 + (t1 - t0) / 4.0, hi = t1 - (t1 - t0) / 4.0;
+  IntervalVector2D box = IntervalVector2D::Invalid();
+  int first = -1;
+  for (int i = 0; i < samples_.Size(); i++)
+  {
+    double const t = sampleParameters_[i];
+    if (t < lo || t > hi)
+      continue;
+    Vector2D const uv = ParametersOf(samples_[i].end1);
+    if (first < 0)
+    {
+      first = i;
+      box = IntervalVector2D(uv);
+      continue;
+    }
+    box.U().Unite(uv.U());
+    box.V().Unite(uv.V());
+  }
+  if (first < 0)
+    return false;
+  unsigned char const dir = box.V().Width() <= box.U().Width() ? Surface::iV : Surface::iU;
+  double guess = box[dir].Midpoint();
+  Interval const limits = surfaceLimits_[dir];
+  if (std::fabs(guess - limits.Min()) <= Tolerance::Convergence)
+    guess = limits.Min();
+  else if (std::fabs(guess - limits.Max()) <= Tolerance::Convergence)
+    guess = limits.Max();
+  *direction = dir;
+  *value = guess;
+  Vector2D uv = ParametersOf(samples_[first].end1);
+  uv[dir] = guess;
+  Vector3D P;
+  if (surface_->Evaluate(uv, P) != Error::No_errors)
+    return false;
+  return P.Distance(samples_[first].end1.P) <= tol;
+}
+
+double CurveOnSurfCoarseMapping::Compute_ApproxLength() const
+{
+  double length = 0.0;
+  for (int i = 1; i < samples_.Size(); i++)
+    length += samples_[i].end1.P.Distance(samples_[i - 1].end1.P);
+  return length;
+}
+
+double CurveOnSurfCoarseMapping::Compute_Tol2D(double tol) const
+{
+  double sum = 0.0;
+  int n = 0;
+  double const eps = Tolerance::DivideByZero_ * Tolerance::DivideByZero_;
+  for (int i = 1; i < samples_.Size(); i++)
+  {
+    Vector2D const a = ParametersOf(samples_[i - 1].end1), b = ParametersOf(samples_[i].end1);
+    Vector2D e = Difference(b, a);
+    double const length = e.Magnitude();
+    if (length <= eps)
+      continue;
+    e /= length;
+    Vector3D S, Su, Sv;
+    surface_->Evaluate_Partials(Vector2D::Combine(a, 0.5, b, 0.5), S, Su, Sv);
+    Vector3D speed;
+    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(e, Su, Sv, speed);
+    sum += speed.Magnitude();
+    n++;
+  }
+  if (n > 0)
+    return tol / (sum / n);
+  ErrorLogger::LogWarning(
+      CharString("CurveOnSurfCoarseMapping::Compute_Tol2D:  Cannot accurately compute 2-D tolerance!\n"));
+  return tol / 10.0;
+}
+
+void CurveOnSurfCoarseMapping::Print_Mapping() const
+{
+  CharString const rule(std::string(40, '=').append("\n").c_str());
+  CharString text = rule;
+  text += CharString::Sprintf("  CurveOnSurfCoarseMapping:  periodic = (%s, %s), %d samples\n",
+                              uPeriodic_ ? "YES" : "no", vPeriodic_ ? "YES" : "no", samples_.Size());
+  Vector2D prev(0.0, 0.0);
+  for (int i = 0; i < samples_.Size(); i++)
+  {
+    Vector2D cur;
+    KnotIndex_Compute_ProjectedDeriv2D(i, cur);
+    text += CharString::Sprintf("Sample #%d:\n", i);
+    text += samples_[i].ToCharString();
+    text += CharString::Sprintf("  Projected Deriv2D = %s\n", cur.ToCharString().ConstData());
+    if (i > 0)
+    {
+      Vector2D a;
+      KnotInterval_Compute_ApproxDeriv2D(i - 1, a);
+      double const d = std::max(Tolerance::Convergence, a.Magnitude());
+      text += CharString::Sprintf("  Approx Deriv2D = %s, ang = %f/%f, ratio = %f/%f\n", a.ToCharString().ConstData(),
+                                  a.IncludedAngle(prev), a.IncludedAngle(cur), prev.Magnitude() / d,
+                                  cur.Magnitude() / d);
+      text += CharString::Sprintf("  Dist to prev sample = %g\n",
+                                  samples_[i].end1.P.Distance(samples_[i - 1].end1.P));
+    }
+    prev = cur;
+  }
+  text += rule;
+  ErrorLogger::LogDebug(text);
+}
+
+} // namespace RQ

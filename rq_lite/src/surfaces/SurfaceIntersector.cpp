@@ -1,0 +1,380 @@
+// SurfaceIntersector: planes in closed form, every other surface and curve through its
+// Bezier-form B-spline and the B-spline layer's intersectors, with the results moved back
+// onto the surfaces and curves given.
+#include "rq/surfaces/SurfaceIntersector.h"
+
+#include "rq/base/Tolerance.h"
+#include "rq/base/UnparameterizedPlane.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineCurveCacher.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierCurveIntersectUnPlane.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierCurve.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
+#include "rq/object/EntityList.h"
+#include "rq/surfaces/BSplineSurfaceCacher.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/Plane.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The Bezier-form B-spline through which a surface that is not a plane takes part, with
+// what the filters need to map back from it.
+struct SurfaceForm
+{
+  BSplineSurface const* bspline = nullptr;
+  bool reparameterized = false;
+  double error = 0.0;
+};
+
+// The same for a curve.
+struct CurveForm
+{
+  BSplineCurve const* bspline = nullptr;
+  bool reparameterized = false;
+  double error = 0.0;
+};
+
+Error Inquire_Form(Surface const* surface, SurfaceForm& form)
+{
+  return BSplineSurfaceCacher::Inquire_CachedBSpline(surface, 0.0, true, &form.bspline, &form.reparameterized,
+                                                     &form.error);
+}
+
+// The caller's limits mapped into the form's parameters (`mapped`), or null without limits
+// or form; the mapping's error.
+Error Map_Limits(Surface const* surface, SurfaceForm const& form, IntervalVector2D const* limits,
+                 IntervalVector2D& mapped, IntervalVector2D const** use)
+{
+  *use = nullptr;
+  if (!limits || !form.bspline)
+    return Error::No_errors;
+  mapped = *limits;
+  *use = &mapped;
+  return BSplineSurfaceCacher::Filter_Limits(surface, form.bspline, form.reparameterized, form.error, mapped);
+}
+
+// Deletes an entity when there is one.
+void Delete_Entity(Entity* entity)
+{
+  if (entity)
+    entity->Delete();
+}
+
+// The curves of a raw record, deleted.
+void Delete_RawCurves(RawIsectProjCurve& record)
+{
+  Delete_Entity(record.curveA);
+  Delete_Entity(record.curveB);
+  Delete_Entity(record.curve3D);
+  record = RawIsectProjCurve();
+}
+
+// IntersectionCurve::Create leaves the curves it was given untouched when one of its
+// early tests refuses them (a missing curve, a curve that is not a parameter-space curve,
+// a bound curve, limits that differ); any later failure has taken and deleted them.
+bool Curves_LeftUntouched(Error error)
+{
+  return error == Error::Invalid_entity || error == Error::Pspace_bspline_not_2d ||
+         error == Error::Weakly_bound;
+}
+
+// After a failed conversion of `raw` into `made` intersection curves: the curves of the
+// records that no intersection curve took are deleted (those of the failing record only
+// when the creation left them untouched).
+void Delete_Unconverted(Array<RawIsectProjCurve>& raw, int made, Error error)
+{
+  for (int i = made; i < raw.Size(); ++i)
+  {
+    if (i == made && !Curves_LeftUntouched(error))
+    {
+      raw[i] = RawIsectProjCurve();
+      continue;
+    }
+    Delete_RawCurves(raw[i]);
+  }
+}
+
+// The first end of each point moved to its foot on the plane (the plane's (u, v), the
+// plane as entity); the last projection error, the point left as it was.
+Error Move_OntoPlane(Plane const* plane, Array<IsectProjPoint>* points)
+{
+  Error status = Error::No_errors;
+  for (int i = 0; i < points->Size(); ++i)
+  {
+    IsectProjPoint& point = (*points)[i];
+    IsectProjPoint foot;
+    Error const error = plane->Compute_CoordMinimumDistance(point.end1.P, nullptr, nullptr, &foot);
+    if (error != Error::No_errors)
+    {
+      status = error;
+      continue;
+    }
+    point.end1 = foot.end1;
+  }
+  return status;
+}
+
+// The parameter-space curve of the B-spline line on one plane: the first record of the
+// plane's normal projection, its 3-D copy deleted. The projection's error; 2088 for no
+// record.
+Error Project_Line(Plane const* plane, BSplineCurve const* line, double tolerance, BSplineCurve** pspace)
+{
+  *pspace = nullptr;
+  Array<RawIsectProjCurve> raw;
+  Error const error = plane->NormalProject_BSplineCurve(line, tolerance, &raw);
+  if (error != Error::No_errors)
+  {
+    for (int i = 0; i < raw.Size(); ++i)
+      Delete_RawCurves(raw[i]);
+    return error;
+  }
+  if (raw.Size() == 0)
+    return Error::Invalid_entity;
+  *pspace = raw[0].curveA;
+  Delete_Entity(raw[0].curve3D);
+  for (int i = 1; i < raw.Size(); ++i)
+    Delete_RawCurves(raw[i]);
+  return Error::No_errors;
+}
+
+} // namespace
+
+Error SurfaceIntersector::Convert_IntersectionCurves(Array<RawIsectProjCurve> const* raw, double tolerance,
+                                                     EntityList<IntersectionCurve>* curves)
+{
+  curves->Clear();
+  for (int i = 0; i < raw->Size(); ++i)
+  {
+    RawIsectProjCurve const& record = (*raw)[i];
+    IntersectionCurve* curve = nullptr;
+    Error const error = IntersectionCurve::Create(Surface::Downcast(record.geometryA),
+                                                  Surface::Downcast(record.geometryB), record.curveA,
+                                                  record.curveB, record.curve3D, tolerance, &curve);
+    if (error != Error::No_errors)
+      return error;
+    curves->Append(curve);
+  }
+  return Error::No_errors;
+}
+
+Error SurfaceIntersector::Plane_Intersect_Plane(Plane const* plane1, Plane const* plane2, IntervalVector2D const*,
+                                                IntervalVector2D const*, double tolerance,
+                                                EntityList<IntersectionCurve>* curves)
+{
+  curves->Clear();
+  UnparameterizedPlane form1, form2;
+  plane1->Inquire_UnparmPlane(&form1);
+  plane2->Inquire_UnparmPlane(&form2);
+  Vector3D point, direction;
+  if (!form1.Intersect_UnparameterizedPlane(form2, point, direction))
+    return Error::No_errors;
+
+  // The line is as long as the model is wide on either side, whatever the limits.
+  double const reach = 10.0 * Tolerance::ModelSize_;
+  Line* line = nullptr;
+  Error error = Line::Create(point, direction, Interval(-reach, reach), &line);
+  if (error != Error::No_errors)
+    return error;
+  BSplineCurve* bline = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  error = line->Create_BSpline(nullptr, 0.0, &bline, &reparameterized, &deviation);
+  line->Delete();
+  if (error == Error::No_errors && bline)
+    // In Bezier form the model curve cannot fail the intersection curve's own conversion,
+    // so a refused creation below always leaves the three curves to this function.
+    error = bline->Use_BezierBasis();
+  if (error != Error::No_errors || !bline)
+  {
+    Delete_Entity(bline);
+    return error != Error::No_errors ? error : Error::Invalid_entity;
+  }
+
+  BSplineCurve* pspace1 = nullptr;
+  BSplineCurve* pspace2 = nullptr;
+  error = Project_Line(plane1, bline, tolerance, &pspace1);
+  if (error == Error::No_errors)
+    error = Project_Line(plane2, bline, tolerance, &pspace2);
+  if (error != Error::No_errors)
+  {
+    Delete_Entity(pspace1);
+    Delete_Entity(bline);
+    return error;
+  }
+
+  Array<RawIsectProjCurve> raw;
+  RawIsectProjCurve record;
+  record.geometryA = plane1;
+  record.curveA = pspace1;
+  record.geometryB = plane2;
+  record.curveB = pspace2;
+  record.curve3D = bline;
+  raw.Append(record);
+  error = Convert_IntersectionCurves(&raw, tolerance, curves);
+  if (error != Error::No_errors)
+    Delete_Unconverted(raw, curves->Size(), error);
+  return error;
+}
+
+Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface const* surface2,
+                                            IntervalVector2D const* limits1, IntervalVector2D const* limits2,
+                                            double tolerance, EntityList<IntersectionCurve>* curves)
+{
+  curves->Clear();
+  Plane const* const plane1 = Plane::Downcast(surface1);
+  Plane const* const plane2 = Plane::Downcast(surface2);
+  SurfaceForm form1, form2;
+  if (!plane1)
+  {
+    Error const error = Inquire_Form(surface1, form1);
+    if (error != Error::No_errors)
+      return error;
+  }
+  if (!plane2)
+  {
+    Error const error = Inquire_Form(surface2, form2);
+    if (error != Error::No_errors)
+      return error;
+  }
+
+  // A limit that leaves a non-periodic surface's primary interval is reported, and the
+  // intersection still runs on the limits as mapped.
+  Error status = Error::No_errors;
+  IntervalVector2D mapped1, mapped2;
+  IntervalVector2D const* use1 = nullptr;
+  IntervalVector2D const* use2 = nullptr;
+  Error const mapping1 = Map_Limits(surface1, form1, limits1, mapped1, &use1);
+  if (mapping1 != Error::No_errors)
+    status = mapping1;
+  Error const mapping2 = Map_Limits(surface2, form2, limits2, mapped2, &use2);
+  if (mapping2 != Error::No_errors)
+    status = mapping2;
+
+  if (plane1 && plane2)
+    return Plane_Intersect_Plane(plane1, plane2, limits1, limits2, tolerance, curves);
+
+  Array<RawIsectProjCurve> raw;
+  Error intersected = Error::No_errors;
+  if (plane1)
+  {
+    intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane(form2.bspline, use2, plane1,
+                                                                                  tolerance, &raw);
+    // The plane is the first argument, so its side comes first.
+    for (int i = 0; i < raw.Size(); ++i)
+    {
+      RawIsectProjCurve& record = raw[i];
+      std::swap(record.geometryA, record.geometryB);
+      std::swap(record.curveA, record.curveB);
+    }
+  }
+  else if (plane2)
+    intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane(form1.bspline, use1, plane2,
+                                                                                  tolerance, &raw);
+  else
+    intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(form1.bspline, use1,
+                                                                                       form2.bspline, use2,
+                                                                                       tolerance, &raw);
+  if (intersected != Error::No_errors)
+    status = intersected;
+
+  Error const converted = Convert_IntersectionCurves(&raw, tolerance, curves);
+  if (converted != Error::No_errors)
+  {
+    status = converted;
+    Delete_Unconverted(raw, curves->Size(), converted);
+  }
+
+  if (curves->Size() > 0)
+  {
+    if (form1.bspline)
+    {
+      Error const filtered = BSplineSurfaceCacher::Filter_IntersectionCurves(surface1, form1.bspline,
+                                                                             form1.reparameterized, form1.error,
+                                                                             curves);
+      if (filtered != Error::No_errors)
+        status = filtered;
+    }
+    if (form2.bspline)
+    {
+      Error const filtered = BSplineSurfaceCacher::Filter_IntersectionCurves(surface2, form2.bspline,
+                                                                             form2.reparameterized, form2.error,
+                                                                             curves);
+      if (filtered != Error::No_errors)
+        status = filtered;
+    }
+  }
+  return status;
+}
+
+Error SurfaceIntersector::Intersect_Curve(Surface const* surface, Curve const* curve, IntervalVector2D const* limits,
+                                          Interval const* range, Array<IsectProjPoint>* points)
+{
+  points->Clear();
+  Plane const* const plane = Plane::Downcast(surface);
+  SurfaceForm surfaceForm;
+  if (!plane)
+  {
+    Error const error = Inquire_Form(surface, surfaceForm);
+    if (error != Error::No_errors)
+      return error;
+  }
+  CurveForm curveForm;
+  Error error = BSplineCurveCacher::Inquire_CachedBSpline(curve, 0.0, true, &curveForm.bspline,
+                                                          &curveForm.reparameterized, &curveForm.error);
+  if (error != Error::No_errors)
+    return error;
+
+  // The mappings' codes are not used: the intersection runs on what they give.
+  IntervalVector2D mappedLimits;
+  IntervalVector2D const* useLimits = nullptr;
+  Map_Limits(surface, surfaceForm, limits, mappedLimits, &useLimits);
+  Interval mappedRange;
+  Interval const* useRange = nullptr;
+  if (range)
+  {
+    mappedRange = *range;
+    useRange = &mappedRange;
+    BSplineCurveCacher::Filter_Limits(curve, curveForm.bspline, curveForm.reparameterized, curveForm.error,
+                                      mappedRange);
+  }
+
+  Error status = Error::No_errors;
+  if (plane)
+  {
+    UnparameterizedPlane form;
+    plane->Inquire_UnparmPlane(&form);
+    status = BezierCurveIntersectUnPlane::UnPlane_Intersect_BezCurve(&form, curveForm.bspline, useRange, points);
+    Error const moved = Move_OntoPlane(plane, points);
+    if (moved != Error::No_errors)
+      status = moved;
+  }
+  else
+    status = BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(surfaceForm.bspline, curveForm.bspline,
+                                                                              useLimits, useRange, points);
+
+  if (points->Size() > 0)
+  {
+    if (surfaceForm.bspline)
+    {
+      error = BSplineSurfaceCacher::Filter_IsectProjPoints(surface, surfaceForm.bspline, surfaceForm.reparameterized,
+                                                           surfaceForm.error, points);
+      if (error != Error::No_errors)
+        status = error;
+    }
+    error = BSplineCurveCacher::Filter_IsectProjPoints(curve, curveForm.bspline, curveForm.reparameterized,
+                                                       curveForm.error, points);
+    if (error != Error::No_errors)
+      status = error;
+  }
+  IsectProjPoint::Array_Sort(*points, true);
+  return status;
+}
+
+} // namespace RQ

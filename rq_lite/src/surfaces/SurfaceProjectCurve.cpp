@@ -1,0 +1,241 @@
+// SurfaceProjectCurve: the normal projection of a curve onto a surface (coarse mapping,
+// fitting function, B-spline fit), the projection along a direction (intersection with
+// the swept curve), and the conversion of raw projection records into parameter-space
+// curves. The isoparameter recognition is in SurfaceProjectCurve_Isoparameter.cpp.
+#include "rq/surfaces/SurfaceProjectCurve.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineApproximator.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/curves/Curve.h"
+#include "rq/curves/Surface.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
+#include "rq/surfaces/Extrusion.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// Keeps an entity alive while curves that bind it are deleted, and lets it go afterwards
+// without deleting it: parameter-space and intersection curves delete the surfaces and
+// B-splines they bind when nothing else binds them, and those belong to the caller here.
+class KeepAlive
+{
+public:
+  explicit KeepAlive(Entity const* entity) : reference_(const_cast<Entity*>(entity))
+  {
+    if (BindingEntityReferenceAttribute* const observer = reference_.Inquire_Observer())
+      observer->Assign_NonDestructive(true);
+  }
+
+private:
+  BindingEntityReference<Entity> reference_;
+};
+
+// Deletes a parameter-space curve made from a raw record that is not collected; the
+// record's surface and curves stay as they were.
+void Discard(PSpaceCurve* pcurve, RawIsectProjCurve const& record)
+{
+  KeepAlive const surface(record.geometryA);
+  KeepAlive const pspace(record.curveA);
+  KeepAlive const spatial(record.curve3D);
+  pcurve->Delete();
+}
+
+// Deletes every curve of the list (the surface they lie on kept) and empties it.
+void DeleteAll(Surface const* surface, EntityList<PSpaceCurve>* curves)
+{
+  KeepAlive const keep(surface);
+  for (int i = 0; i < curves->Size(); ++i)
+    (*curves)[i]->Delete();
+  curves->Clear();
+}
+
+// The fit of the normal projection: knots inserted one at a time, at most 1000 intervals,
+// split at the curve's discontinuities.
+BSplineApproximator::Options NormalProjectionFitOptions()
+{
+  BSplineApproximator::Options options;
+  options.knotMultiplicity[0] = options.knotMultiplicity[1] = 1;
+  options.maxIntervals[0] = options.maxIntervals[1] = 1000;
+  options.cornerDerivatives = false;
+  options.splitAtDiscontinuities = true;
+  options.discontinuityDerivatives = false;
+  options.matchDerivatives = false;
+  options.solveGlobally = false;
+  return options;
+}
+
+} // namespace
+
+Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
+                                               EntityList<PSpaceCurve>* result)
+{
+  result->Clear();
+  CurveOnSurfCoarseMapping mapping(curve, surface, nullptr);
+  Error const mapped = mapping.Generate_Mapping();
+  if (mapped != Error::No_errors)
+    return mapped;
+
+  Error error = Error::No_errors;
+  BSplineApproximatedNormalProjectedCurve function(curve, mapping, &error);
+  Interval limits = Interval::Invalid();
+  function.Inquire_Limits(&limits);
+  BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);
+  int const degrees[2] = {bspline ? std::max(3, bspline->bsplineData.degree[0]) : 3, 0};
+  function.ComputeTol2D(tolerance);
+  function.Assign_ParameterSpaceOutput(true);
+  if (error != Error::No_errors)
+    return error;
+
+  BSpline* fitted = nullptr;
+  double deviation = 0.0;
+  double modelDeviation = 0.0;
+  error = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+      &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(),
+      &fitted, &deviation, &modelDeviation);
+  BSplineCurve* const fittedCurve = fitted ? BSplineCurve::Downcast(fitted->owner) : nullptr;
+  // The fitted curve is held here until a parameter-space curve binds it; it is deleted
+  // when this reference goes and nothing else binds it.
+  BindingEntityReference<BSplineCurve> const holdFitted(fittedCurve);
+  if (error != Error::No_errors)
+    return error;
+  if (!fittedCurve)
+    return Error::Invalid_entity;
+
+  Array<RawIsectProjCurve> raw;
+  RawIsectProjCurve record;
+  record.geometryA = surface;
+  record.curveA = fittedCurve;
+  record.geometryB = curve;
+  raw.Append(record);
+  error = Convert_NormalProjectionCurves(&raw, tolerance, result);
+  if (error != Error::No_errors)
+    DeleteAll(surface, result);
+  return error;
+}
+
+Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve const* curve,
+                                               Vector3D const& direction, double tolerance,
+                                               EntityList<PSpaceCurve>* result)
+{
+  double const fitTolerance = Tolerance::DefaultCurveFit_;
+  result->Clear();
+  // The sweep binds the curve and the intersection curves bind the surface; both belong
+  // to the caller and outlive the temporaries.
+  KeepAlive const keepCurve(curve);
+  KeepAlive const keepSurface(surface);
+
+  IntervalVector3D box;
+  surface->Inquire_ExtentBox(box);
+  Extrusion* made = nullptr;
+  Error error = Extrusion::Create(curve, direction, &made);
+  BindingEntityReference<Extrusion> const sweep(made);
+  if (error != Error::No_errors)
+    return error;
+
+  IntervalVector2D spanning = IntervalVector2D::Invalid();
+  error = sweep->Compute_LimitsSpanningExtentBox(box, spanning);
+  if (error == Error::No_errors)
+    error = sweep->RelimitV(spanning.V());
+  if (error != Error::No_errors)
+    return error;
+
+  EntityList<IntersectionCurve> curves;
+  Error const met = surface->Intersect_Surface(sweep.Get(), nullptr, nullptr, 0.5 * tolerance, &curves);
+  if (met != Error::No_errors)
+    error = met;
+  for (int i = 0; i < curves.Size(); ++i)
+  {
+    PSpaceCurve* pcurve = nullptr;
+    bool flag = false;
+    double accuracy = 0.0;
+    Error const converted = curves[i]->Create_PSpaceCurve(surface, nullptr, fitTolerance, &pcurve, &flag, &accuracy);
+    if (converted == Error::No_errors && pcurve)
+      result->Append(pcurve);
+    else
+    {
+      if (pcurve)
+        pcurve->Delete();
+      error = converted != Error::No_errors ? converted : Error::Invalid_entity;
+    }
+    curves[i]->Delete();
+  }
+  return error;
+}
+
+Error SurfaceProjectCurve::Convert_NormalProjectionCurves(Array<RawIsectProjCurve> const* raw, double tolerance,
+                                                          EntityList<PSpaceCurve>* result)
+{
+  result->Clear();
+  Error last = Error::No_errors;
+  for (int i = 0; i < raw->Size(); ++i)
+  {
+    RawIsectProjCurve const& record = (*raw)[i];
+    Surface const* const surface = Surface::Downcast(record.geometryA);
+    if (!surface || !record.curveA)
+    {
+      last = Error::Invalid_entity;
+      continue;
+    }
+    PSpaceCurve* pcurve = nullptr;
+    Error error = PSpaceCurve::Create(record.curveA, surface, &pcurve);
+    if (error != Error::No_errors || !pcurve)
+    {
+      if (pcurve)
+        Discard(pcurve, record);
+      last = error != Error::No_errors ? error : Error::Invalid_entity;
+      continue;
+    }
+    error = pcurve->Assign_Tolerance(tolerance);
+    if (error == Error::No_errors)
+    {
+      if (record.curve3D)
+        error = pcurve->Fill_CachedCurve(record.curve3D, 2.0 * tolerance);
+      else
+      {
+        double actual = 0.0;
+        error = pcurve->Inquire_ActualTolerance(&actual);
+      }
+    }
+    if (error == Error::No_errors)
+      error = SaveProjectionCurve(surface, Curve::Downcast(record.geometryB), pcurve, result);
+    if (error != Error::No_errors)
+    {
+      Discard(pcurve, record);
+      last = error;
+    }
+  }
+  return last;
+}
+
+Error SurfaceProjectCurve::SaveProjectionCurve(Surface const*, Curve const*, PSpaceCurve const* pcurve,
+                                               EntityList<PSpaceCurve>* result)
+{
+  EntityList<Surface> surfaces;
+  pcurve->Inquire_Surfaces(&surfaces);
+  BSplineCurve const* const pspace =
+      surfaces.Size() > 0 ? pcurve->Inquire_PSpaceBSplineCurve(surfaces[0]) : nullptr;
+  if (!pspace)
+    return Error::Invalid_entity;
+  Error const error = const_cast<BSplineCurve*>(pspace)->Use_BezierBasis();
+  if (error != Error::No_errors)
+    return error;
+  result->Append(const_cast<PSpaceCurve*>(pcurve));
+  return Error::No_errors;
+}
+
+} // namespace RQ

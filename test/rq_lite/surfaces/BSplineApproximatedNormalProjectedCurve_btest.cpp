@@ -1,0 +1,281 @@
+// The normal-projected curve as a fitting function: the boundary check (the message and
+// 2051 only for feet on or beyond the surface's limits and away from the normal line
+// there), the sample counts from the discontinuities of the curve and of the surface, the
+// discontinuities it reports, and its two output modes (the aliased (u, v) that does not
+// jump across a cylinder's seam, and the 3-D foot).
+#include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Frame.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Circle.h"
+#include "rq/curves/Line.h"
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/CurveProjectTestCurves.h"
+
+using RQ::BSplineApproximatedNormalProjectedCurve;
+using RQ::CurveOnSurfCoarseMapping;
+using RQ::Error;
+using RQ::Interval;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+namespace
+{
+
+Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
+{
+  RQ::BSplineServices::Install();
+  RQ::Line* line = nullptr;
+  EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
+  return Owned<RQ::Line>(line);
+}
+
+Owned<RQ::Cylinder> MakeCylinder(double radius)
+{
+  RQ::BSplineServices::Install();
+  RQ::Cylinder* cylinder = nullptr;
+  EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
+  return Owned<RQ::Cylinder>(cylinder);
+}
+
+// The flat unit square z = 0 over [0, 1] x [0, 1], S(u, v) = (u, v, 0), cubic in u with
+// four pieces (control points at the Greville abscissae keep x = u) and linear in v.
+Owned<RQ::BSplineSurface> MakeFlatCubicSquare()
+{
+  RQ::BSplineServices::Install();
+  std::vector<double> const xs = {0.0, 0.25 / 3, 0.25, 0.5, 0.75, 2.75 / 3, 1.0};
+  std::vector<double> points;
+  for (double y : {0.0, 1.0})
+    for (double x : xs)
+      points.insert(points.end(), {x, y, 0.0});
+  return RQTest::StandardSurface(3, 1, {0, 0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1, 1}, {0, 0, 1, 1}, points, 3, false);
+}
+
+// The flat bilinear square z = 0 over [-10, 10] x [-10, 10], one piece.
+Owned<RQ::BSplineSurface> MakeWideFlatSquare()
+{
+  RQ::BSplineServices::Install();
+  return RQTest::StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1},
+                                 {-10, -10, 0, 10, -10, 0, -10, 10, 0, 10, 10, 0}, 3, false);
+}
+
+// The mapping of the curve on the surface, generated, and the fitting function over it.
+struct Fit
+{
+  Fit(RQ::Curve const* curve, RQ::Surface const* surface) : mapping(curve, surface, nullptr)
+  {
+    EXPECT_EQ(mapping.Generate_Mapping(), Error::No_errors);
+    function = std::make_unique<BSplineApproximatedNormalProjectedCurve>(curve, mapping, &constructed);
+  }
+  CurveOnSurfCoarseMapping mapping;
+  Error constructed = Error::General_unknown;
+  std::unique_ptr<BSplineApproximatedNormalProjectedCurve> function;
+};
+
+TEST(BSplineApproximatedNormalProjectedCurve, BoundaryMessageOnlyForFeetBeyondTheLimits)
+{
+  Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
+  double const far = 1000.0 * RQ::Tolerance::LargeSamePoint_; // 0.1 at the default model size
+  struct Case
+  {
+    char const* what;
+    Vector3D point;
+    Error expected;
+    Vector2D foot;
+  };
+  std::vector<Case> const cases = {
+      {"far above the inside", Vector3D(0.5, 0.4, 100.0), Error::No_errors, Vector2D(0.5, 0.4)},
+      {"on the boundary edge", Vector3D(1.0, 0.4, 0.0), Error::No_errors, Vector2D(1.0, 0.4)},
+      {"above the boundary edge", Vector3D(1.0, 0.4, 50.0), Error::No_errors, Vector2D(1.0, 0.4)},
+      {"just beyond the edge", Vector3D(1.0 + 0.5 * far, 0.4, 0.0), Error::No_errors, Vector2D(1.0, 0.4)},
+      {"beyond the edge", Vector3D(1.5, 0.4, 0.0), Error::Parameter_outofrange, Vector2D(1.0, 0.4)},
+      {"beyond a corner", Vector3D(-1.0, -1.0, 0.0), Error::Parameter_outofrange, Vector2D(0.0, 0.0)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Owned<RQ::Line> line = MakeLine(c.point, Vector3D(c.point.X(), c.point.Y() + 0.1, c.point.Z()));
+    Fit fit(line.get(), square.get());
+    ASSERT_EQ(fit.constructed, Error::No_errors);
+    fit.function->Assign_ParameterSpaceOutput(true);
+    RQTest::RecordingErrorHandler handler;
+    double const t = 0.0;
+    double value[3] = {-7.0, -7.0, -7.0};
+    EXPECT_EQ(fit.function->Evaluate(&t, value), c.expected);
+    // The values are written in either case.
+    EXPECT_NEAR(value[0], c.foot.U(), 1e-9);
+    EXPECT_NEAR(value[1], c.foot.V(), 1e-9);
+    std::vector<std::string> const errors = handler.Texts("error");
+    if (c.expected == Error::No_errors)
+    {
+      EXPECT_TRUE(errors.empty());
+      continue;
+    }
+    double const d = c.point.Distance(Vector3D(c.foot.U(), c.foot.V(), 0.0));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], std::string(RQ::CharString::Sprintf(
+                                         "BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg "
+                                         "outside %s boundary!\n",
+                                         d, square->Inquire_Description())
+                                         .ConstData()));
+    EXPECT_EQ(errors[1], "     :  BSplineApproximatedNormalProjectedCurve::Evaluate:  CurveLimits = " +
+                             std::string(fit.mapping.Inquire_CurveLimits().ToCharString().ConstData()) +
+                             ", c = 0.000000\n");
+  }
+}
+
+TEST(BSplineApproximatedNormalProjectedCurve, SampleCountsFollowTheDiscontinuitiesOfCurveAndSurface)
+{
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Line> alongAxis = MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 10.0));
+  Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
+  Owned<RQ::Line> acrossU = MakeLine(Vector3D(0.0, 0.5, 0.0), Vector3D(1.0, 0.5, 0.0));
+  Owned<RQ::Line> backAcrossU = MakeLine(Vector3D(1.0, 0.5, 0.0), Vector3D(0.0, 0.5, 0.0));
+  Owned<RQ::BSplineSurface> wide = MakeWideFlatSquare();
+  Owned<RQ::BSplineCurve> cubic(RQTest::NewCubic()); // knots 0, 0.3, 0.6, 1
+  struct Case
+  {
+    char const* what;
+    RQ::Curve const* curve;
+    RQ::Surface const* surface;
+    double share0, share1; // the range as fractions of the curve's limits
+    int expected;
+  };
+  std::vector<Case> const cases = {
+      // Neither a B-spline: order 3 over one span everywhere.
+      {"line on a cylinder, whole", alongAxis.get(), cylinder.get(), 0.0, 1.0, 3},
+      {"line on a cylinder, half", alongAxis.get(), cylinder.get(), 0.25, 0.75, 3},
+      {"line on a cylinder, short", alongAxis.get(), cylinder.get(), 0.4, 0.5, 3},
+      // The surface's four cubic pieces in u count for ranges of a quarter or more.
+      {"line across the pieces, whole", acrossU.get(), square.get(), 0.0, 1.0, 13},
+      {"line across the pieces, to 0.6", acrossU.get(), square.get(), 0.0, 0.6, 10},
+      {"line across the pieces, short", acrossU.get(), square.get(), 0.0, 0.2, 3},
+      {"line with u falling", backAcrossU.get(), square.get(), 0.0, 1.0, 3},
+      // The cubic's three pieces count for every range; the one bilinear piece under it
+      // adds no more than the cubic asks.
+      {"cubic, whole", cubic.get(), wide.get(), 0.0, 1.0, 10},
+      {"cubic, two pieces", cubic.get(), wide.get(), 0.2, 0.5, 7},
+      {"cubic, inside one piece", cubic.get(), wide.get(), 0.1, 0.2, 4},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Fit fit(c.curve, c.surface);
+    ASSERT_EQ(fit.constructed, Error::No_errors);
+    fit.function->Assign_ParameterSpaceOutput(true);
+    Interval limits = Interval::Invalid();
+    fit.function->Inquire_Limits(&limits);
+    Interval const range(limits.Interpolate(c.share0), limits.Interpolate(c.share1));
+    int counts[2] = {0, 0};
+    EXPECT_EQ(fit.function->Interval_Inquire_NumSamples(&range, counts), Error::No_errors);
+    EXPECT_EQ(counts[0], c.expected);
+    EXPECT_EQ(counts[1], 1);
+  }
+}
+
+TEST(BSplineApproximatedNormalProjectedCurve, OrdersAndDiscontinuitiesComeFromTheInputs)
+{
+  Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
+  Owned<RQ::BSplineCurve> cubic(RQTest::NewCubic());
+  Fit fit(cubic.get(), square.get());
+  ASSERT_EQ(fit.constructed, Error::No_errors);
+  EXPECT_EQ(fit.function->Inquire_CurveOrder(), 4);
+  EXPECT_EQ(fit.function->Inquire_UOrder(), 4);
+  EXPECT_EQ(fit.function->Inquire_VOrder(), 2);
+
+  RQ::Array<double> expected;
+  RQ::Array<int> expectedKinds;
+  cubic->Inquire_Discontinuities(expected, &expectedKinds);
+  ASSERT_EQ(expected.Size(), 4);
+  for (short direction : {0, 1, 5})
+  {
+    SCOPED_TRACE(direction);
+    RQ::Array<double> params;
+    RQ::Array<int> kinds;
+    EXPECT_EQ(fit.function->Inquire_Discontinuities(direction, params, kinds), Error::No_errors);
+    EXPECT_TRUE(params == expected);
+    EXPECT_TRUE(kinds == expectedKinds);
+  }
+
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Line> line = MakeLine(Vector3D(2.0, 0.0, 0.0), Vector3D(2.0, 0.0, 10.0));
+  Fit plain(line.get(), cylinder.get());
+  EXPECT_EQ(plain.function->Inquire_CurveOrder(), 3);
+  EXPECT_EQ(plain.function->Inquire_UOrder(), 3);
+  EXPECT_EQ(plain.function->Inquire_VOrder(), 3);
+  RQ::Array<double> ends;
+  RQ::Array<int> endKinds;
+  plain.function->Inquire_Discontinuities(0, ends, endKinds);
+  ASSERT_EQ(ends.Size(), 2);
+  EXPECT_EQ(ends[0], 0.0);
+  EXPECT_DOUBLE_EQ(ends[1], 10.0);
+}
+
+TEST(BSplineApproximatedNormalProjectedCurve, ParameterModeFollowsTheMappingAcrossTheSeam)
+{
+  double const radius = 2.0;
+  double const height = 1.5;
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(radius);
+  // A full circle around the axis, starting at 300 degrees, so it crosses the seam.
+  double const start = 300.0 * M_PI / 180.0;
+  RQ::Circle* made = nullptr;
+  ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, height), Vector3D(0.0, 0.0, 1.0),
+                               Vector3D(std::cos(start), std::sin(start), 0.0), radius, &made),
+            Error::No_errors);
+  Owned<RQ::Circle> circle(made);
+  Fit fit(circle.get(), cylinder.get());
+  ASSERT_EQ(fit.constructed, Error::No_errors);
+  Interval limits = Interval::Invalid();
+  fit.function->Inquire_Limits(&limits);
+
+  // 3-D mode (the default): the foot, which is the circle's own point.
+  EXPECT_FALSE(fit.function->Inquire_ParameterSpaceOutput());
+  for (double f : {0.0, 0.3, 0.95})
+  {
+    double const t = limits.Interpolate(f);
+    double value[3] = {0.0, 0.0, 0.0};
+    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    Vector3D C;
+    circle->Evaluate(t, C);
+    EXPECT_LE(C.Distance(Vector3D(value[0], value[1], value[2])), 1e-9);
+  }
+
+  // Parameter mode: u runs steadily with the circle, one period in all, without a jump.
+  fit.function->Assign_ParameterSpaceOutput(true);
+  int const steps = 72;
+  double previous = 0.0;
+  double first = 0.0;
+  for (int i = 0; i <= steps; ++i)
+  {
+    double const t = limits.Interpolate(static_cast<double>(i) / steps);
+    double value[3] = {0.0, 0.0, 0.0};
+    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_NEAR(value[1], height, 1e-9);
+    // The same point as the circle's, up to whole periods.
+    double const angle = 300.0 + 360.0 * i / steps;
+    double const turns = (value[0] - angle) / 360.0;
+    EXPECT_NEAR(turns, std::round(turns), 1e-9) << i;
+    if (i == 0)
+      first = value[0];
+    else
+      EXPECT_NEAR(value[0] - previous, 360.0 / steps, 1e-6) << i;
+    previous = value[0];
+  }
+  EXPECT_NEAR(previous - first, 360.0, 1e-6);
+}
+
+} // namespace

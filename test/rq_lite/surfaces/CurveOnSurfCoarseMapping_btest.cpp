@@ -1,0 +1,453 @@
+// The coarse curve-on-surface mapping: the four samples at thirds on a surface that is
+// neither periodic nor closed, the seam aliasing of a circle around a cylinder, the pole
+// samples of curves that leave or reach a sphere's pole, the bisection's limits (equal
+// neighbouring points, the sample cap), the nearest-sample lookup, the isoparameter guess
+// and the small queries (length, 2-D tolerance, derivative estimates, the printed list).
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Frame.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curves/Circle.h"
+#include "rq/curves/Line.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/CurveProjectTestCurves.h"
+
+using RQ::CurveOnSurfCoarseMapping;
+using RQ::Error;
+using RQ::Frame;
+using RQ::Interval;
+using RQ::IsectProjPoint;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+namespace
+{
+
+double const toRadians = M_PI / 180.0;
+
+Owned<RQ::Plane> MakePlane()
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(Frame(), &plane), Error::No_errors);
+  return Owned<RQ::Plane>(plane);
+}
+
+Owned<RQ::Cylinder> MakeCylinder(double radius)
+{
+  RQ::Cylinder* cylinder = nullptr;
+  EXPECT_EQ(RQ::Cylinder::Create(Frame(), radius, &cylinder), Error::No_errors);
+  return Owned<RQ::Cylinder>(cylinder);
+}
+
+Owned<RQ::Sphere> MakeSphere(double radius)
+{
+  RQ::Sphere* sphere = nullptr;
+  EXPECT_EQ(RQ::Sphere::Create(Frame(), radius, &sphere), Error::No_errors);
+  return Owned<RQ::Sphere>(sphere);
+}
+
+Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end, double startParameter = 0.0)
+{
+  RQ::Line* line = nullptr;
+  EXPECT_EQ(RQ::Line::Create(start, end, startParameter, &line), Error::No_errors);
+  return Owned<RQ::Line>(line);
+}
+
+// The circle about the z axis at height z, starting at angle `start` (degrees).
+Owned<RQ::Circle> MakeHorizontalCircle(double radius, double z, double start)
+{
+  RQ::Circle* circle = nullptr;
+  EXPECT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, z), Vector3D(0.0, 0.0, 1.0),
+                               Vector3D(std::cos(start * toRadians), std::sin(start * toRadians), 0.0), radius,
+                               &circle),
+            Error::No_errors);
+  return Owned<RQ::Circle>(circle);
+}
+
+// The point of the unit-frame sphere of radius r at (u, v).
+Vector3D SpherePoint(double r, double u, double v)
+{
+  return Vector3D(r * std::cos(v * toRadians) * std::cos(u * toRadians),
+                  r * std::cos(v * toRadians) * std::sin(u * toRadians), r * std::sin(v * toRadians));
+}
+
+// A quadratic Bezier curve through p0 and p2, leaving p0 towards p1.
+Owned<RQ::BSplineCurve> MakeQuadratic(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2)
+{
+  return Owned<RQ::BSplineCurve>(RQTest::NewCurve(
+      2, {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}, {p0.X(), p0.Y(), p0.Z(), p1.X(), p1.Y(), p1.Z(), p2.X(), p2.Y(), p2.Z()}, 3,
+      false, false));
+}
+
+Vector2D UV(IsectProjPoint const& sample)
+{
+  return Vector2D(sample.end1.s[0], sample.end1.s[1]);
+}
+
+// The closest points of the elementary surfaces go through their cached B-spline forms.
+class CoarseMapping : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+};
+
+struct Mapped
+{
+  Mapped(RQ::Curve const* curve, RQ::Surface const* surface) : mapping(curve, surface, &constructed) {}
+  Error constructed = Error::General_unknown;
+  CurveOnSurfCoarseMapping mapping;
+};
+
+TEST_F(CoarseMapping, PlaneKeepsFourSamplesAtThirdsWithTheirProjections)
+{
+  Owned<RQ::Plane> plane = MakePlane();
+  Owned<RQ::BSplineCurve> cubic(RQTest::NewCubic());
+  Mapped m(cubic.get(), plane.get());
+  EXPECT_EQ(m.constructed, Error::No_errors);
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_FALSE(m.mapping.Inquire_UPeriodic());
+  EXPECT_FALSE(m.mapping.Inquire_VPeriodic());
+  RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
+  ASSERT_EQ(samples.Size(), 4);
+  ASSERT_EQ(m.mapping.Inquire_SampleParameters().Size(), 4);
+  double farthest = -1.0;
+  for (int i = 0; i < 4; i++)
+  {
+    double const t = (1.0 - i / 3.0) * 0.0 + (i / 3.0) * 1.0;
+    EXPECT_EQ(m.mapping.Inquire_SampleParameters()[i], t);
+    IsectProjPoint const& s = samples[i];
+    Vector3D C;
+    ASSERT_EQ(cubic->Evaluate(t, C), Error::No_errors);
+    EXPECT_EQ(s.end2.entity, cubic.get());
+    EXPECT_EQ(s.end2.s[0], t);
+    EXPECT_LE(s.end2.P.Distance(C), 1e-12);
+    EXPECT_EQ(s.end1.entity, plane.get());
+    // The foot on the plane z = 0 with (u, v) = (x, y).
+    EXPECT_NEAR(s.end1.s[0], C.X(), 1e-12);
+    EXPECT_NEAR(s.end1.s[1], C.Y(), 1e-12);
+    EXPECT_NEAR(s.end1.P.Z(), 0.0, 1e-12);
+    EXPECT_NEAR(s.distance, std::fabs(C.Z()), 1e-12);
+    farthest = std::max(farthest, s.distance);
+  }
+  EXPECT_EQ(m.mapping.Inquire_FarthestSample().distance, farthest);
+  EXPECT_FALSE(m.mapping.Inquire_PoleAtStart());
+  EXPECT_FALSE(m.mapping.Inquire_PoleAtEnd());
+}
+
+TEST_F(CoarseMapping, CircleAroundAFullCylinderRunsOnAcrossTheSeam)
+{
+  // Circles starting at various angles, on the surface and off it: the u of the samples
+  // follows the circle's own angle without a jump, the sample at position 2 of the first
+  // four keeping its projected u in [0, 360).
+  struct Case
+  {
+    double radius;
+    double start;
+  };
+  for (Case const c : {Case{2.0, 300.0}, Case{2.0, 10.0}, Case{3.0, 200.0}, Case{1.5, 350.0}})
+  {
+    Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+    Owned<RQ::Circle> circle = MakeHorizontalCircle(c.radius, 1.0, c.start);
+    Mapped m(circle.get(), cylinder.get());
+    ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+    EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
+    EXPECT_FALSE(m.mapping.Inquire_VPeriodic());
+    RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
+    RQ::Array<double> const& t = m.mapping.Inquire_SampleParameters();
+    ASSERT_GE(samples.Size(), 4);
+    int anchor = -1;
+    for (int i = 0; i < samples.Size(); i++)
+    {
+      EXPECT_NEAR(UV(samples[i]).U() - UV(samples[0]).U(), t[i] - t[0], 1e-9) << c.start << " sample " << i;
+      EXPECT_NEAR(UV(samples[i]).V(), 1.0, 1e-12);
+      if (std::fabs(t[i] - 240.0) < 1e-9)
+        anchor = i;
+    }
+    ASSERT_GE(anchor, 0);
+    double const anchorU = std::fmod(c.start + 240.0, 360.0);
+    EXPECT_NEAR(UV(samples[anchor]).U(), anchorU, 1e-9) << c.start;
+  }
+}
+
+TEST_F(CoarseMapping, EndOnASpherePoleTakesTheAlignedPoleParameter)
+{
+  // Quadratics that leave the south pole (or reach the north pole) along the meridian 50
+  // but bend towards longitude 120 on the way: the pole sample takes u = 50, not its
+  // neighbour's longitude, and the pole flag of that end is set.
+  double const r = 2.0;
+  struct Case
+  {
+    std::string name;
+    bool atStart;
+  };
+  for (Case const& c : {Case{"leaves the south pole", true}, Case{"reaches the north pole", false}})
+  {
+    Owned<RQ::Sphere> sphere = MakeSphere(r);
+    double const poleV = c.atStart ? -90.0 : 90.0;
+    Vector3D const pole = SpherePoint(r, 0.0, poleV);
+    Vector3D tangent = pole;
+    tangent += Vector3D(std::cos(50.0 * toRadians), std::sin(50.0 * toRadians), 0.0);
+    Vector3D const far = SpherePoint(r, 120.0, c.atStart ? -20.0 : 20.0);
+    Owned<RQ::BSplineCurve> curve = c.atStart ? MakeQuadratic(pole, tangent, far) : MakeQuadratic(far, tangent, pole);
+    Mapped m(curve.get(), sphere.get());
+    ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors) << c.name;
+    EXPECT_TRUE(m.mapping.Inquire_PoleAtLow());
+    EXPECT_TRUE(m.mapping.Inquire_PoleAtHigh());
+    EXPECT_EQ(m.mapping.Inquire_PoleDirection(), RQ::Surface::iV);
+    EXPECT_EQ(m.mapping.Inquire_PoleAtStart(), c.atStart) << c.name;
+    EXPECT_EQ(m.mapping.Inquire_PoleAtEnd(), !c.atStart) << c.name;
+    RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
+    IsectProjPoint const& end = samples[c.atStart ? 0 : samples.Size() - 1];
+    RQ::Array<double> const& p = m.mapping.Inquire_SampleParameters();
+    int const last = samples.Size() - 1;
+    int third = -1; // the first sample inside, at a third of the range from the pole end
+    for (int i = 0; i <= last; i++)
+      if (std::fabs(p[i] - (c.atStart ? 1.0 / 3.0 : 2.0 / 3.0)) < 1e-12)
+        third = i;
+    ASSERT_GE(third, 0);
+    IsectProjPoint const& neighbour = samples[third];
+    EXPECT_NEAR(UV(end).U(), 50.0, 1e-6) << c.name;
+    EXPECT_EQ(UV(end).V(), poleV) << c.name;
+    EXPECT_GT(std::fabs(UV(neighbour).U() - 50.0), 10.0) << c.name;
+    EXPECT_LE(end.end1.P.Distance(pole), 1e-9) << c.name;
+    EXPECT_LE(end.distance, 1e-9) << c.name;
+
+    // Projections near that end which land on the pole take the pole sample's (u, v);
+    // others are only moved by whole periods towards the samples.
+    double const t = c.atStart ? std::min(0.005, 0.25 * p[1]) : std::max(0.995, 1.0 - 0.25 * (1.0 - p[last - 1]));
+    IsectProjPoint onPole;
+    onPole.end1.entity = sphere.get();
+    onPole.end1.P = pole;
+    onPole.end1.s[0] = 0.0;
+    onPole.end1.s[1] = poleV;
+    ASSERT_EQ(curve->Evaluate(t, onPole.end2.P), Error::No_errors);
+    onPole.end2.s[0] = t;
+    m.mapping.Alias_Projection(onPole);
+    EXPECT_EQ(onPole.end1.s[0], UV(end).U()) << c.name;
+    EXPECT_EQ(onPole.end1.s[1], poleV) << c.name;
+    EXPECT_NEAR(onPole.distance, onPole.end2.P.Distance(pole), 1e-9) << c.name;
+
+    IsectProjPoint inside = onPole;
+    inside.end2.s[0] = 0.5;
+    inside.end1.s[0] = 360.0 + 100.0;
+    inside.end1.s[1] = 0.0;
+    m.mapping.Alias_Projection(inside);
+    EXPECT_NEAR(inside.end1.s[0], 100.0, 1e-9) << c.name;
+    EXPECT_EQ(inside.end1.s[1], 0.0) << c.name;
+  }
+}
+
+TEST_F(CoarseMapping, AliasingFromAnEndHasNoNeighbourBeyondIt)
+{
+  // Forward from the first sample and backward from the last have no sample on the far
+  // side to follow; like the runs that start outside the list they change nothing.
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Circle> circle = MakeHorizontalCircle(2.0, 1.0, 300.0);
+  Mapped m(circle.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  int const count = m.mapping.Inquire_Samples().Size();
+  std::vector<double> before;
+  for (int i = 0; i < count; i++)
+    before.push_back(m.mapping.Inquire_Samples()[i].end1.s[0]);
+  struct Run
+  {
+    int from;
+    bool forward;
+  };
+  for (Run const r : {Run{0, true}, Run{count - 1, false}, Run{-1, false}, Run{count, true}})
+  {
+    m.mapping.Alias_Parameters(r.from, r.forward);
+    for (int i = 0; i < count; i++)
+      EXPECT_EQ(m.mapping.Inquire_Samples()[i].end1.s[0], before[i]) << r.from << " " << r.forward << " " << i;
+  }
+}
+
+TEST_F(CoarseMapping, EqualNeighbouringPointsAreNeverSplit)
+{
+  // A curve that stays at one point of a cylinder: every derivative estimate is zero, but
+  // the samples coincide, so the bisection adds nothing.
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> still(RQTest::NewCurve(1, {0.0, 0.0, 1.0, 1.0}, {0.0, 1.0, 0.5, 0.0, 1.0, 0.5}, 3,
+                                                 false, false));
+  Mapped m(still.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_EQ(m.mapping.Inquire_Samples().Size(), 4);
+}
+
+TEST_F(CoarseMapping, BisectionStopsAtTheTwoHundredFiftyEighthSample)
+{
+  // A line along a normal of the cylinder maps to one surface point with zero derivative
+  // estimates, so the bisection never agrees.
+  RQTest::RecordingErrorHandler handler;
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  double const c = std::cos(45.0 * toRadians), s = std::sin(45.0 * toRadians);
+  Owned<RQ::Line> radial = MakeLine(Vector3D(2.0 * c, 2.0 * s, 0.5), Vector3D(3.0 * c, 3.0 * s, 0.5));
+  Mapped m(radial.get(), cylinder.get());
+  EXPECT_EQ(m.mapping.Generate_Mapping(), Error::Not_converging);
+  EXPECT_EQ(m.mapping.Inquire_Samples().Size(), CurveOnSurfCoarseMapping::MaxSamples + 1);
+  EXPECT_EQ(m.mapping.Inquire_SampleParameters().Size(), CurveOnSurfCoarseMapping::MaxSamples + 1);
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n");
+}
+
+TEST_F(CoarseMapping, EvaluateGivesTheNearestSampleAndTheLowerOneAtAMidpoint)
+{
+  Owned<RQ::Plane> plane = MakePlane();
+  Owned<RQ::Line> line = MakeLine(Vector3D(0.0, 0.0, 0.0), Vector3D(3.0, 0.0, 1.0));
+  Mapped m(line.get(), plane.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  RQ::Array<double> const& p = m.mapping.Inquire_SampleParameters();
+  struct Case
+  {
+    double t;
+    int sample;
+  };
+  double const mid01 = (p[0] + p[1]) / 2.0, mid12 = (p[1] + p[2]) / 2.0, mid23 = (p[2] + p[3]) / 2.0;
+  for (Case const c : {Case{-5.0, 0}, Case{p[0], 0}, Case{mid01, 0}, Case{std::nextafter(mid01, 10.0), 1},
+                       Case{mid12, 1}, Case{std::nextafter(mid12, 10.0), 2}, Case{mid23, 2},
+                       Case{std::nextafter(mid23, 10.0), 3}, Case{p[3], 3}, Case{50.0, 3}})
+  {
+    Vector2D uv;
+    Vector3D point;
+    m.mapping.Evaluate(c.t, uv, point);
+    IsectProjPoint const& expected = m.mapping.Inquire_Samples()[c.sample];
+    EXPECT_EQ(uv.U(), expected.end1.s[0]) << "t = " << c.t;
+    EXPECT_EQ(uv.V(), expected.end1.s[1]) << "t = " << c.t;
+    EXPECT_EQ(point.Distance(expected.end1.P), 0.0) << "t = " << c.t;
+  }
+}
+
+TEST_F(CoarseMapping, IsoparameterGuessProposesTheLineTheCurveFollows)
+{
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Plane> plane = MakePlane();
+  Owned<RQ::Circle> around = MakeHorizontalCircle(2.0, 3.0, 300.0);
+  Owned<RQ::Circle> outside = MakeHorizontalCircle(2.5, 3.0, 0.0);
+  Owned<RQ::Line> generator = MakeLine(Vector3D(0.0, 2.0, -1.0), Vector3D(0.0, 2.0, 4.0));
+  double const tiny = 1e-10;
+  Owned<RQ::Line> nearSeam = MakeLine(Vector3D(2.0 * std::cos(tiny * toRadians), 2.0 * std::sin(tiny * toRadians), 0.0),
+                                      Vector3D(2.0 * std::cos(tiny * toRadians), 2.0 * std::sin(tiny * toRadians), 5.0));
+  Owned<RQ::Line> diagonal = MakeLine(Vector3D(0.0, 0.0, 0.0), Vector3D(3.0, 3.0, 0.0));
+  struct Case
+  {
+    std::string name;
+    RQ::Curve const* curve;
+    RQ::Surface const* surface;
+    bool found;
+    unsigned char direction;
+    double value;
+  };
+  std::vector<Case> const cases = {
+      {"circle around the cylinder: v constant", around.get(), cylinder.get(), true, RQ::Surface::iV, 3.0},
+      {"generator of the cylinder: u constant", generator.get(), cylinder.get(), true, RQ::Surface::iU, 90.0},
+      {"generator next to the seam snaps onto the limit", nearSeam.get(), cylinder.get(), true, RQ::Surface::iU, 0.0},
+      {"circle off the surface", outside.get(), cylinder.get(), false, 0, 0.0},
+      {"equal spreads choose v constant, then miss", diagonal.get(), plane.get(), false, RQ::Surface::iV, 1.5},
+  };
+  for (Case const& c : cases)
+  {
+    Mapped m(c.curve, c.surface);
+    ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors) << c.name;
+    unsigned char direction = 7;
+    double value = -7.0;
+    EXPECT_EQ(m.mapping.Compute_IsoparameterGuess(0.1, &direction, &value), c.found) << c.name;
+    EXPECT_EQ(direction, c.direction) << c.name;
+    if (c.value == 0.0)
+      EXPECT_EQ(value, 0.0) << c.name;
+    else
+      EXPECT_NEAR(value, c.value, 1e-9) << c.name;
+  }
+}
+
+TEST_F(CoarseMapping, DerivativeEstimatesLengthAndTolerancesFollowTheSurfaceSpeed)
+{
+  // On the plane both estimates are the unit direction of a straight line in (u, v).
+  Owned<RQ::Plane> plane = MakePlane();
+  Owned<RQ::Line> line = MakeLine(Vector3D(1.0, 1.0, 0.0), Vector3D(4.0, 5.0, 0.0));
+  Mapped flat(line.get(), plane.get());
+  ASSERT_EQ(flat.mapping.Generate_Mapping(), Error::No_errors);
+  for (int i = 0; i < 4; i++)
+  {
+    Vector2D projected, chord;
+    flat.mapping.KnotIndex_Compute_ProjectedDeriv2D(i, projected);
+    EXPECT_NEAR(projected.U(), 0.6, 1e-12);
+    EXPECT_NEAR(projected.V(), 0.8, 1e-12);
+    if (i < 3)
+    {
+      flat.mapping.KnotInterval_Compute_ApproxDeriv2D(i, chord);
+      EXPECT_NEAR(chord.U(), 0.6, 1e-12);
+      EXPECT_NEAR(chord.V(), 0.8, 1e-12);
+    }
+  }
+  EXPECT_NEAR(flat.mapping.Compute_ApproxLength(), 5.0, 1e-12);
+  EXPECT_NEAR(flat.mapping.Compute_Tol2D(0.01), 0.01, 1e-14);
+
+  // Around a cylinder of radius 2 the surface moves 2 pi / 180 per degree of u; the
+  // polyline through the samples is shorter than the circle.
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Circle> circle = MakeHorizontalCircle(2.0, 0.0, 0.0);
+  Mapped round(circle.get(), cylinder.get());
+  ASSERT_EQ(round.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_NEAR(round.mapping.Compute_Tol2D(0.01), 0.01 / (2.0 * toRadians), 1e-12);
+  double const length = round.mapping.Compute_ApproxLength();
+  EXPECT_LT(length, 4.0 * M_PI);
+  EXPECT_GT(length, 0.8 * 4.0 * M_PI);
+  Vector2D projected;
+  round.mapping.KnotIndex_Compute_ProjectedDeriv2D(0, projected);
+  EXPECT_NEAR(projected.U(), 1.0 / (2.0 * toRadians), 1e-9);
+  EXPECT_NEAR(projected.V(), 0.0, 1e-12);
+
+  // A curve that stays at one point has no chord to measure: warning and tol / 10.
+  RQTest::RecordingErrorHandler handler;
+  Owned<RQ::BSplineCurve> still(RQTest::NewCurve(1, {0.0, 0.0, 1.0, 1.0}, {2.0, 2.0, 0.0, 2.0, 2.0, 0.0}, 3, false,
+                                                 false));
+  Mapped point(still.get(), plane.get());
+  ASSERT_EQ(point.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_EQ(point.mapping.Compute_ApproxLength(), 0.0);
+  EXPECT_DOUBLE_EQ(point.mapping.Compute_Tol2D(0.01), 0.001);
+  std::vector<std::string> const warnings = handler.Texts("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "CurveOnSurfCoarseMapping::Compute_Tol2D:  Cannot accurately compute 2-D tolerance!\n");
+}
+
+TEST_F(CoarseMapping, PrintListsEverySampleInOneDebugMessage)
+{
+  RQTest::RecordingErrorHandler handler;
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::Circle> circle = MakeHorizontalCircle(2.0, 0.0, 0.0);
+  Mapped m(circle.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  m.mapping.Print_Mapping();
+  std::vector<std::string> const debug = handler.Texts("debug");
+  ASSERT_EQ(debug.size(), 1u);
+  std::string const rule = std::string(40, '=') + "\n";
+  std::string const& text = debug[0];
+  EXPECT_EQ(text.substr(0, rule.size()), rule);
+  EXPECT_EQ(text.substr(text.size() - rule.size()), rule);
+  int const count = m.mapping.Inquire_Samples().Size();
+  EXPECT_NE(text.find("  CurveOnSurfCoarseMapping:  periodic = (YES, no), " + std::to_string(count) + " samples\n"),
+            std::string::npos);
+  for (int i = 0; i < count; i++)
+    EXPECT_NE(text.find("Sample #" + std::to_string(i) + ":\n"), std::string::npos) << i;
+  EXPECT_NE(text.find("  Projected Deriv2D = "), std::string::npos);
+  EXPECT_NE(text.find("  Approx Deriv2D = "), std::string::npos);
+  EXPECT_NE(text.find("  Dist to prev sample = "), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,439 @@
+// The surface intersector, mostly through the surface interface that forwards to it:
+// planes in closed form, B-spline surfaces in and out of Bezier form, analytic surfaces
+// through their cached forms, and surface/curve points sorted along the curve.
+#include "rq/surfaces/SurfaceIntersector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityList.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/curves/TestSurfaces.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+namespace
+{
+
+using RQ::Error;
+using RQ::Interval;
+using RQ::IntervalVector2D;
+using RQ::IsectProjPoint;
+using RQ::Surface;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+// The intersection curves of a call, deleted with the holder.
+struct Curves
+{
+  RQ::EntityList<RQ::IntersectionCurve> list;
+  Curves() = default;
+  Curves(Curves const&) = delete;
+  Curves& operator=(Curves const&) = delete;
+  ~Curves()
+  {
+    for (int i = 0; i < list.Size(); ++i)
+      list[i]->Delete();
+  }
+};
+
+// A surface owned through a binding reference: an intersection curve that rests on it
+// takes it along when it goes unless something binds it, as this holder does until it
+// goes itself (and deletes the surface).
+template<class T>
+struct Held
+{
+  explicit Held(T* surface) : entity(surface), hold(surface) {}
+  explicit Held(Owned<T> surface) : Held(surface.release()) {}
+  T* get() const { return entity; }
+  T* operator->() const { return entity; }
+  T* entity;
+  RQ::BindingEntityReference<Surface> hold;
+};
+
+// a - b.
+Vector3D Minus(Vector3D a, Vector3D const& b)
+{
+  a -= b;
+  return a;
+}
+
+Held<RQ::Plane> NewPlane(Vector3D const& origin, Vector3D const& normal, Vector3D const& xAxis = Vector3D(1, 0, 0))
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(origin, normal, xAxis, &plane), Error::No_errors);
+  return Held<RQ::Plane>(plane);
+}
+
+Held<RQ::Sphere> NewSphere(double radius)
+{
+  RQ::Sphere* sphere = nullptr;
+  EXPECT_EQ(RQ::Sphere::Create(RQ::Frame(), radius, &sphere), Error::No_errors);
+  return Held<RQ::Sphere>(sphere);
+}
+
+Owned<RQ::Line> NewLine(Vector3D const& start, Vector3D const& end)
+{
+  RQ::Line* line = nullptr;
+  EXPECT_EQ(RQ::Line::Create(start, Minus(end, start), Interval(0.0, 1.0), &line), Error::No_errors);
+  return Owned<RQ::Line>(line);
+}
+
+Vector3D At(RQ::Curve const* curve, double t)
+{
+  Vector3D p;
+  EXPECT_EQ(curve->Evaluate(t, p), Error::No_errors);
+  return p;
+}
+
+Vector3D At(Surface const* surface, Vector2D const& uv)
+{
+  Vector3D p;
+  EXPECT_EQ(surface->Evaluate(uv, p), Error::No_errors);
+  return p;
+}
+
+Interval LimitsOf(RQ::Curve const* curve)
+{
+  Interval limits = Interval::Invalid();
+  EXPECT_EQ(curve->Inquire_Limits(limits), Error::No_errors);
+  return limits;
+}
+
+// At eleven parameters the curve's point lies within `tolerance` of the point of each of
+// its surfaces at the curve's (u, v) there, and `onCurve` holds for it.
+template<class Check>
+void ExpectOnBothSurfaces(RQ::IntersectionCurve const* curve, Surface const* first, Surface const* second,
+                          double tolerance, Check onCurve)
+{
+  RQ::EntityList<Surface> surfaces;
+  curve->Inquire_Surfaces(&surfaces);
+  ASSERT_EQ(surfaces.Size(), 2);
+  EXPECT_EQ(surfaces[0], first);
+  EXPECT_EQ(surfaces[1], second);
+  Interval const limits = LimitsOf(curve);
+  for (int i = 0; i <= 10; ++i)
+  {
+    double const t = limits.Interpolate(i / 10.0);
+    Vector3D const p = At(curve, t);
+    for (Surface const* surface : {first, second})
+    {
+      Vector2D uv;
+      ASSERT_EQ(curve->Evaluate_SurfaceParameter(surface, t, uv), Error::No_errors);
+      EXPECT_LE(At(surface, uv).Distance(p), tolerance) << surface->Inquire_Description() << " at " << t;
+    }
+    onCurve(p);
+  }
+}
+
+class SurfaceIntersectorTest : public testing::Test
+{
+protected:
+  void SetUp() override { RQ::BSplineServices::Install(); }
+  void TearDown() override { RQ::Tolerance::SetModelSize(1000.0); }
+};
+
+TEST_F(SurfaceIntersectorTest, ParallelOrEqualPlanesGiveNoCurve)
+{
+  Held<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Held<RQ::Plane> above = NewPlane(Vector3D(3, 1, 2), Vector3D(0, 0, 1));
+  Held<RQ::Plane> facingDown = NewPlane(Vector3D(0, 0, 5), Vector3D(0, 0, -1));
+  struct Case
+  {
+    char const* name;
+    RQ::Plane const* other;
+  } const cases[] = {{"parallel", above.get()}, {"the same plane", ground.get()}, {"opposite normal", facingDown.get()}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Curves curves;
+    EXPECT_EQ(ground->Intersect_Surface(c.other, nullptr, nullptr, 1e-6, &curves.list), Error::No_errors);
+    EXPECT_EQ(curves.list.Size(), 0);
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, CrossingPlanesGiveOneStraightLineOfTwentyModelSizes)
+{
+  // Whatever the model size and the limits passed, the line reaches 10 model sizes to
+  // either side of a point on both planes.
+  IntervalVector2D const small(0.0, 1.0, 0.0, 1.0);
+  for (double modelSize : {1000.0, 10.0, 250.0})
+  {
+    SCOPED_TRACE(modelSize);
+    RQ::Tolerance::SetModelSize(modelSize);
+    Held<RQ::Plane> tilted = NewPlane(Vector3D(1, 2, 3), Vector3D(0, 0.6, 0.8));
+    Held<RQ::Plane> upright = NewPlane(Vector3D(-1, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0));
+    Curves curves;
+    ASSERT_EQ(tilted->Intersect_Surface(upright.get(), &small, &small, 1e-6, &curves.list), Error::No_errors);
+    ASSERT_EQ(curves.list.Size(), 1);
+    RQ::IntersectionCurve const* curve = curves.list[0];
+    Interval const limits = LimitsOf(curve);
+    EXPECT_DOUBLE_EQ(limits.Min(), -10.0 * modelSize);
+    EXPECT_DOUBLE_EQ(limits.Max(), 10.0 * modelSize);
+
+    RQ::Curve const* model = nullptr;
+    double tolerance = 0.0;
+    ASSERT_EQ(curve->Inquire_CachedCurve(&model, &tolerance), Error::No_errors);
+    EXPECT_TRUE(RQ::BSplineCurve::Downcast(model));
+    Vector3D const start = At(curve, limits.Min()), end = At(curve, limits.Max());
+    EXPECT_NEAR(start.Distance(end), 20.0 * modelSize, 1e-9 * modelSize);
+    Vector3D direction = Minus(end, start);
+    direction /= start.Distance(end);
+    // Straight along normal x normal: every point on the chord, on both planes.
+    Vector3D const expected = Vector3D(0, 0.6, 0.8).CrossProduct(Vector3D(1, 0, 0));
+    EXPECT_NEAR(std::fabs(direction.DotProduct(expected)), 1.0, 1e-12);
+    double const scale = 1e-12 * modelSize;
+    ExpectOnBothSurfaces(curve, tilted.get(), upright.get(), 1e2 * scale, [&](Vector3D const& p) {
+      EXPECT_LE(RQ::Vector3D::ProjectPoint(start, direction, p, nullptr, nullptr), 1e2 * scale);
+      EXPECT_NEAR(Minus(p, Vector3D(1, 2, 3)).DotProduct(Vector3D(0, 0.6, 0.8)), 0.0, 1e2 * scale);
+      EXPECT_NEAR(p.X(), -1.0, 1e2 * scale);
+    });
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, PlanesIntersectDirectlyWithTheirLimitsUnread)
+{
+  Held<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Held<RQ::Plane> wall = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 1, 0));
+  IntervalVector2D const empty = IntervalVector2D::Invalid();
+  Curves curves;
+  curves.list.Append(nullptr);
+  ASSERT_EQ(RQ::SurfaceIntersector::Plane_Intersect_Plane(ground.get(), wall.get(), &empty, &empty, 1e-6,
+                                                          &curves.list),
+            Error::No_errors);
+  ASSERT_EQ(curves.list.Size(), 1);
+  // The x axis, on the ground's (x, y) and the wall's parameters.
+  ExpectOnBothSurfaces(curves.list[0], ground.get(), wall.get(), 1e-9, [](Vector3D const& p) {
+    EXPECT_NEAR(p.Y(), 0.0, 1e-9);
+    EXPECT_NEAR(p.Z(), 0.0, 1e-9);
+  });
+}
+
+TEST_F(SurfaceIntersectorTest, BSplineSurfacesMeetOnTheirFormsAndTheCurvesRestOnTheGivenSurfaces)
+{
+  // The tube x^2 + y^2 = 1 meets a flat sheet z = 0.5 in the unit circle, whether the sheet
+  // is in Bezier form (it stands for itself) or not (its cached Bezier form stands in).
+  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
+  Held<RQ::BSplineSurface> bezierSheet(RQTest::HorizontalPlane(0.5));
+  std::vector<double> points;
+  for (double y : {-2.0, 2.0})
+    for (double x : {-2.0, -1.0, 1.0, 2.0})
+      points.insert(points.end(), {x, y, 0.5});
+  Held<RQ::BSplineSurface> splineSheet(
+    RQTest::StandardSurface(2, 1, {0, 0, 0, 0.5, 1, 1, 1}, {0, 0, 1, 1}, points, 3, false));
+  ASSERT_FALSE(splineSheet->bsplineData.bezierForm);
+  struct Case
+  {
+    char const* name;
+    Surface const* first;
+    Surface const* second;
+  } const cases[] = {
+    {"Bezier sheet first", bezierSheet.get(), tube.get()},
+    {"tube first", tube.get(), bezierSheet.get()},
+    {"sheet not in Bezier form", splineSheet.get(), tube.get()},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Curves curves;
+    ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    ASSERT_EQ(curves.list.Size(), 1);
+    ExpectOnBothSurfaces(curves.list[0], c.first, c.second, 1e-5, [](Vector3D const& p) {
+      EXPECT_NEAR(std::hypot(p.X(), p.Y()), 1.0, 1e-5);
+      EXPECT_NEAR(p.Z(), 0.5, 1e-5);
+    });
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, APlaneAndAnotherSurfaceKeepTheFirstArgumentFirst)
+{
+  // The tube meets the plane z = 0.5 in the unit circle, in either order of the two.
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1));
+  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
+  struct Case
+  {
+    char const* name;
+    Surface const* first;
+    Surface const* second;
+  } const cases[] = {{"plane first", plane.get(), tube.get()}, {"plane second", tube.get(), plane.get()}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Curves curves;
+    ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    ASSERT_EQ(curves.list.Size(), 1);
+    ExpectOnBothSurfaces(curves.list[0], c.first, c.second, 1e-5, [](Vector3D const& p) {
+      EXPECT_NEAR(std::hypot(p.X(), p.Y()), 1.0, 1e-5);
+      EXPECT_NEAR(p.Z(), 0.5, 1e-9);
+    });
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndTheCurvesComeBackOnThem)
+{
+  // The curves found on the cached B-spline forms rest on the analytic surfaces, in their
+  // own parameters: their parameter-space curves there are normal projections at the
+  // large same-point tolerance, so they follow the surface to about that.
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 1.0)), Error::No_errors);
+  Held<RQ::Sphere> ball = NewSphere(2.0);
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1));
+  Held<RQ::BSplineSurface> sheet(RQTest::HorizontalPlane(1.0, -3.0, 3.0, -3.0, 3.0));
+  struct Case
+  {
+    char const* name;
+    Surface const* first;
+    Surface const* second;
+    double radius;
+    double height;
+  } const cases[] = {
+    {"cylinder and plane", cylinder.get(), plane.get(), 1.0, 0.5},
+    {"sheet and sphere", sheet.get(), ball.get(), std::sqrt(3.0), 1.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Curves curves;
+    ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    ASSERT_GE(curves.list.Size(), 1);
+    for (int i = 0; i < curves.list.Size(); ++i)
+      ExpectOnBothSurfaces(curves.list[i], c.first, c.second, 2.0 * RQ::Tolerance::LargeSamePoint_,
+                           [&](Vector3D const& p) {
+        EXPECT_NEAR(std::hypot(p.X(), p.Y()), c.radius, 1e-5);
+        EXPECT_NEAR(p.Z(), c.height, 1e-5);
+      });
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, LimitsOutsideANonPeriodicDirectionAreReportedAndTheIntersectionStillRuns)
+{
+  // The cylinder is not periodic in v: limits reaching below its v limits cannot be mapped
+  // onto its form. The intersection runs on the form's limits and finds the circle.
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, 0.0, 1.0)), Error::No_errors);
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1));
+  IntervalVector2D const reaching(0.0, 360.0, -1.0, 1.0);
+  RQTest::RecordingErrorHandler log;
+  Curves curves;
+  EXPECT_EQ(cylinder->Intersect_Surface(plane.get(), &reaching, nullptr, 1e-5, &curves.list),
+            Error::Parameter_outofrange);
+  ASSERT_EQ(curves.list.Size(), 1);
+  ExpectOnBothSurfaces(curves.list[0], cylinder.get(), plane.get(), 2.0 * RQ::Tolerance::LargeSamePoint_,
+                       [](Vector3D const& p) { EXPECT_NEAR(p.Z(), 0.5, 1e-5); });
+  std::vector<std::string> const errors = log.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("BSplineSurfaceCacher::Filter_Limits:  Cannot handle limits outside primary interval of "
+                            "non-periodic Cylinder!!\n",
+                            0),
+            0u);
+}
+
+TEST_F(SurfaceIntersectorTest, ASurfaceWithoutABSplineFormEndsTheIntersectionAtOnce)
+{
+  // The test patch has no B-spline form: the cache's error comes back, nothing is made.
+  Owned<RQTest::TestPatch> patch = RQTest::TestPatch::Make(RQTest::Shape::Flat, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0));
+  Owned<RQ::Line> line = NewLine(Vector3D(0.5, 0.5, -1), Vector3D(0.5, 0.5, 1));
+  for (bool patchFirst : {true, false})
+  {
+    SCOPED_TRACE(patchFirst ? "patch first" : "plane first");
+    Curves curves;
+    curves.list.Append(nullptr);
+    Surface const* first = patchFirst ? static_cast<Surface const*>(patch.get()) : plane.get();
+    Surface const* second = patchFirst ? static_cast<Surface const*>(plane.get()) : patch.get();
+    EXPECT_EQ(first->Intersect_Surface(second, nullptr, nullptr, 1e-5, &curves.list), Error::Not_implemented);
+    EXPECT_EQ(curves.list.Size(), 0);
+  }
+  RQ::Array<IsectProjPoint> points;
+  points.Append(IsectProjPoint());
+  EXPECT_EQ(patch->Intersect_Curve(line.get(), nullptr, nullptr, &points), Error::Not_implemented);
+  EXPECT_EQ(points.Size(), 0);
+}
+
+// One surface/curve case: the crossings expected in order along the curve.
+struct CurveCase
+{
+  std::string name;
+  Surface const* surface;
+  RQ::Curve const* curve;
+  std::vector<Vector3D> crossings;
+};
+
+TEST_F(SurfaceIntersectorTest, SurfaceCurvePointsComeSortedAlongTheCurve)
+{
+  // A cubic running towards -x that crosses z = 0 three times: along the curve the
+  // plane's u = x falls, so an order by the surface end would be reversed.
+  RQ::BSplineCurve* made = RQTest::NewCurve(3, {0, 1}, {3, 0, -1, 2, 0, 3, 1, 0, -3, 0, 0, 1}, 3, false, true);
+  Owned<RQ::BSplineCurve> zigzag(made);
+  Held<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Held<RQ::Sphere> ball = NewSphere(2.0);
+  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
+  // Through the ball away from its seam and poles.
+  Owned<RQ::Line> throughBall = NewLine(Vector3D(0, 3, 1), Vector3D(0, -3, 1));
+  Owned<RQ::Line> throughTube = NewLine(Vector3D(-2, 0.6, 0.5), Vector3D(2, 0.6, 0.5));
+  CurveCase const cases[] = {
+    {"plane", ground.get(), zigzag.get(), {}},
+    {"sphere through its cached form", ball.get(), throughBall.get(),
+     {Vector3D(0, std::sqrt(3.0), 1), Vector3D(0, -std::sqrt(3.0), 1)}},
+    {"Bezier-form tube", tube.get(), throughTube.get(), {Vector3D(-0.8, 0.6, 0.5), Vector3D(0.8, 0.6, 0.5)}},
+  };
+  for (CurveCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Array<IsectProjPoint> points;
+    points.Append(IsectProjPoint());
+    ASSERT_EQ(c.surface->Intersect_Curve(c.curve, nullptr, nullptr, &points), Error::No_errors);
+    std::size_t const expected = c.crossings.empty() ? 3u : c.crossings.size();
+    ASSERT_EQ(static_cast<std::size_t>(points.Size()), expected);
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      IsectProjPoint const& p = points[i];
+      EXPECT_EQ(p.end1.entity, c.surface);
+      EXPECT_EQ(p.end2.entity, c.curve);
+      EXPECT_LE(At(c.surface, Vector2D(p.end1.s[0], p.end1.s[1])).Distance(p.end1.P), 1e-7);
+      EXPECT_LE(At(c.curve, p.end2.s[0]).Distance(p.end2.P), 1e-7);
+      EXPECT_LE(p.end1.P.Distance(p.end2.P), 1e-6);
+      if (i > 0)
+      {
+        EXPECT_LT(points[i - 1].end2.s[0], p.end2.s[0]);
+      }
+      if (c.crossings.empty())
+      {
+        // On the plane, with the plane's (u, v) = (x, y), x falling along the curve.
+        EXPECT_NEAR(p.end1.P.Z(), 0.0, 1e-9);
+        EXPECT_NEAR(p.end1.s[0], p.end1.P.X(), 1e-12);
+        EXPECT_NEAR(p.end1.s[1], p.end1.P.Y(), 1e-12);
+        if (i > 0)
+        {
+          EXPECT_GT(points[i - 1].end1.s[0], p.end1.s[0]);
+        }
+      }
+      else
+        EXPECT_LE(p.end1.P.Distance(c.crossings[static_cast<std::size_t>(i)]), 1e-6);
+    }
+  }
+}
+
+} // namespace

@@ -1,0 +1,581 @@
+// The projection of curves onto surfaces: the normal projection of a helix onto a cylinder
+// within the tolerance (checked densely against the exact feet), the degree of the fit for
+// curves of several degrees, the projection along a direction when the intersection gives
+// no curves, the conversion of raw records at the three tolerance cases, and the failures
+// that must leave no curve behind.
+#include "rq/surfaces/SurfaceProjectCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Frame.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineApproximator.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/Line.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Extrusion.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/bspline/ApproximationTestTools.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
+#include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/CurveProjectTestCurves.h"
+
+using RQ::Error;
+using RQ::Interval;
+using RQ::PSpaceCurve;
+using RQ::RawIsectProjCurve;
+using RQ::SurfaceProjectCurve;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::Owned;
+
+namespace
+{
+
+// The test's surfaces are held through binding references: a parameter-space curve
+// deletes the surface it lies on when nothing else binds it, so the curves can be deleted
+// before the surface goes with its reference.
+template<class T>
+using Held = RQ::BindingEntityReference<T>;
+
+Held<RQ::Cylinder> MakeCylinder(double radius)
+{
+  RQ::BSplineServices::Install();
+  RQ::Cylinder* cylinder = nullptr;
+  EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
+  return Held<RQ::Cylinder>(cylinder);
+}
+
+Held<RQ::Plane> MakePlane()
+{
+  RQ::BSplineServices::Install();
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(RQ::Frame(), &plane), Error::No_errors);
+  return Held<RQ::Plane>(plane);
+}
+
+Owned<RQ::Line> MakeLine(Vector3D const& start, Vector3D const& end)
+{
+  RQ::BSplineServices::Install();
+  RQ::Line* line = nullptr;
+  EXPECT_EQ(RQ::Line::Create(start, end, 0.0, &line), Error::No_errors);
+  return Owned<RQ::Line>(line);
+}
+
+// The helix of radius r about the z axis, rising `pitch` per turn, over two turns,
+// fitted as a cubic B-spline to 1e-7.
+Owned<RQ::BSplineCurve> MakeHelix(double r, double pitch)
+{
+  RQ::BSplineServices::Install();
+  RQTest::LambdaFunction helix(1, Interval(0.0, 4.0 * M_PI), Interval(0.0, 0.0),
+                               [r, pitch](double const* p, double* x) {
+                                 x[0] = r * std::cos(p[0]);
+                                 x[1] = r * std::sin(p[0]);
+                                 x[2] = pitch * p[0] / (2.0 * M_PI);
+                               });
+  int const degrees[2] = {3, 0};
+  RQ::BSpline* fitted = nullptr;
+  double deviation = 0.0;
+  EXPECT_EQ(RQ::BSplineApproximator::Approximate_ContinuousFunction(&helix, degrees, false, helix.Limits(), 1e-7,
+                                                                   RQ::BSplineApproximator::Options(), &fitted,
+                                                                   &deviation),
+            Error::No_errors);
+  return Owned<RQ::BSplineCurve>(fitted ? RQ::BSplineCurve::Downcast(fitted->owner) : nullptr);
+}
+
+// A Bezier curve of the degree through points near the unit cylinder, a quarter turn
+// around it while rising by 1, 1.1 away from the axis.
+Owned<RQ::BSplineCurve> MakeArcBezier(int degree)
+{
+  std::vector<double> knots(degree + 1, 0.0);
+  knots.insert(knots.end(), degree + 1, 1.0);
+  std::vector<double> points;
+  for (int i = 0; i <= degree; ++i)
+  {
+    double const a = 0.5 * M_PI * i / degree;
+    points.insert(points.end(), {1.1 * std::cos(a), 1.1 * std::sin(a), static_cast<double>(i) / degree});
+  }
+  return Owned<RQ::BSplineCurve>(RQTest::NewCurve(degree, knots, points, 3, false, false));
+}
+
+// The parameter-space curves resting on the surface.
+int SurfaceCurveCount(RQ::Surface const* surface)
+{
+  RQ::EntityList<RQ::SurfaceCurve> curves;
+  surface->Inquire_SurfaceCurves(&curves);
+  return curves.Size();
+}
+
+// Deletes the curves of the list.
+void DeleteCurves(RQ::EntityList<PSpaceCurve>& curves)
+{
+  for (int i = 0; i < curves.Size(); ++i)
+    curves[i]->Delete();
+  curves.Clear();
+}
+
+// The 2-D B-spline of a parameter-space curve.
+RQ::BSplineCurve const* PSpaceOf(PSpaceCurve const* curve, RQ::Surface const* surface)
+{
+  return curve->Inquire_PSpaceBSplineCurve(surface);
+}
+
+TEST(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
+{
+  double const tol = 1e-4;
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> helix = MakeHelix(1.3, 0.8);
+  ASSERT_TRUE(helix);
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), helix.get(), tol, &projected),
+            Error::No_errors);
+  ASSERT_EQ(projected.Size(), 1);
+  Owned<PSpaceCurve> curve(projected[0]);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 1);
+  RQ::BSplineCurve const* pspace = PSpaceOf(curve.get(), cylinder.Get());
+  ASSERT_TRUE(pspace);
+  EXPECT_TRUE(pspace->parameterSpace);
+  EXPECT_EQ(pspace->bsplineData.degree[0], 3);
+
+  Interval limits = Interval::Invalid();
+  Interval helixLimits = Interval::Invalid();
+  curve->Inquire_Limits(limits);
+  helix->Inquire_Limits(helixLimits);
+  EXPECT_NEAR(limits.Min(), helixLimits.Min(), 1e-12);
+  EXPECT_NEAR(limits.Max(), helixLimits.Max(), 1e-12);
+
+  // At every parameter the projected curve is within tol of the exact foot of the helix
+  // point on the cylinder (its point scaled onto radius 1), and u climbs two whole turns.
+  int const samples = 2000;
+  double worst = 0.0;
+  for (int i = 0; i <= samples; ++i)
+  {
+    double const t = limits.Interpolate(static_cast<double>(i) / samples);
+    Vector3D H;
+    ASSERT_EQ(helix->Evaluate(t, H), Error::No_errors);
+    double const rho = std::hypot(H.X(), H.Y());
+    Vector3D const foot(H.X() / rho, H.Y() / rho, H.Z());
+    Vector3D P;
+    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+    worst = std::max(worst, P.Distance(foot));
+  }
+  EXPECT_LE(worst, tol);
+  Vector3D start;
+  Vector3D end;
+  pspace->Evaluate(limits.Min(), start);
+  pspace->Evaluate(limits.Max(), end);
+  EXPECT_NEAR(end.X() - start.X(), 720.0, 1e-3);
+}
+
+TEST(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
+{
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> quadratic = MakeArcBezier(2);
+  Owned<RQ::BSplineCurve> cubic = MakeArcBezier(3);
+  Owned<RQ::BSplineCurve> quintic = MakeArcBezier(5);
+  Owned<RQ::Line> line = MakeLine(Vector3D(1.2, 0.0, 0.0), Vector3D(1.2, 0.0, 3.0));
+  struct Case
+  {
+    char const* what;
+    RQ::Curve const* curve;
+    int degree;
+  };
+  std::vector<Case> const cases = {
+      {"quadratic", quadratic.get(), 3},
+      {"cubic", cubic.get(), 3},
+      {"quintic", quintic.get(), 5},
+      {"line", line.get(), 3},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQ::EntityList<PSpaceCurve> projected;
+    ASSERT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), c.curve, 1e-5, &projected),
+              Error::No_errors);
+    ASSERT_EQ(projected.Size(), 1);
+    RQ::BSplineCurve const* pspace = PSpaceOf(projected[0], cylinder.Get());
+    ASSERT_TRUE(pspace);
+    EXPECT_EQ(pspace->bsplineData.degree[0], c.degree);
+    // Saved in Bezier basis.
+    EXPECT_TRUE(pspace->bsplineData.bezierForm);
+    DeleteCurves(projected);
+  }
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}
+
+TEST(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
+{
+  // A flat unit square: the line runs far beyond its boundary, so the fit fails with the
+  // function's boundary error and nothing rests on the square afterwards.
+  Held<RQ::BSplineSurface> square(
+      RQTest::StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, 3, false)
+          .release());
+  Owned<RQ::Line> line = MakeLine(Vector3D(0.5, 0.5, 0.0), Vector3D(5.0, 0.5, 0.0));
+  RQTest::RecordingErrorHandler handler;
+  RQ::EntityList<PSpaceCurve> projected;
+  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(square.Get(), line.get(), 1e-4, &projected),
+            Error::Parameter_outofrange);
+  EXPECT_EQ(projected.Size(), 0);
+  EXPECT_EQ(SurfaceCurveCount(square.Get()), 0);
+  EXPECT_FALSE(handler.Texts("error").empty());
+}
+
+// The intersection that the directional projection asks for, replaced for a test: it
+// records what it was given and answers `answer` with no curves.
+struct FakeIntersection
+{
+  static inline Error answer = Error::No_errors;
+  static inline int calls = 0;
+  static inline double tolerance = -1.0;
+  static inline bool sweepOfTheCurve = false;
+  static inline Vector3D axis;
+  static inline Interval v = Interval::Invalid();
+  static inline RQ::Curve const* curve = nullptr;
+
+  static Error Intersect(RQ::Surface const* first, RQ::Surface const* second, RQ::IntervalVector2D const* limits1,
+                         RQ::IntervalVector2D const* limits2, double tol, RQ::EntityList<RQ::IntersectionCurve>* out)
+  {
+    ++calls;
+    tolerance = tol;
+    out->Clear();
+    RQ::Extrusion const* sweep = RQ::Extrusion::Downcast(second);
+    sweepOfTheCurve = first && sweep && !limits1 && !limits2 && sweep->Inquire_Profile() == curve;
+    if (sweep)
+    {
+      axis = sweep->Inquire_Axis();
+      v = sweep->Inquire_IntervalV();
+    }
+    return answer;
+  }
+};
+
+// Installs a copy of the table in use with the fake intersection, and puts the original
+// back when it goes.
+class FakeIntersectionTable
+{
+public:
+  FakeIntersectionTable() : saved_(RQ::CurveProjectionServices::Inquire())
+  {
+    if (saved_)
+      table_ = *saved_;
+    table_.Intersect_Surface = &FakeIntersection::Intersect;
+    RQ::CurveProjectionServices::Install(&table_);
+  }
+  ~FakeIntersectionTable() { RQ::CurveProjectionServices::Install(saved_); }
+
+private:
+  RQ::CurveProjectionServices const* saved_;
+  RQ::CurveProjectionServices table_;
+};
+
+TEST(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheIntersectionsResult)
+{
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::Line> line = MakeLine(Vector3D(5.0, -1.0, 0.0), Vector3D(5.0, 1.0, 0.0));
+  Vector3D const direction(-1.0, 0.0, 0.0);
+  FakeIntersectionTable const fake;
+  for (Error answer : {Error::No_errors, Error::No_solution})
+  {
+    SCOPED_TRACE(answer.ToCharString().ConstData());
+    FakeIntersection::answer = answer;
+    FakeIntersection::calls = 0;
+    FakeIntersection::curve = line.get();
+    RQ::EntityList<PSpaceCurve> projected;
+    projected.Append(nullptr); // emptied first
+    EXPECT_EQ(SurfaceProjectCurve::VectorProject_Curve(cylinder.Get(), line.get(), direction, 1e-3, &projected),
+              answer);
+    EXPECT_EQ(projected.Size(), 0);
+    EXPECT_EQ(FakeIntersection::calls, 1);
+    EXPECT_TRUE(FakeIntersection::sweepOfTheCurve);
+    EXPECT_DOUBLE_EQ(FakeIntersection::tolerance, 0.5e-3);
+    EXPECT_EQ(FakeIntersection::axis.Distance(direction), 0.0);
+    // The sweep was relimited to reach across the cylinder's box, x in [-1, 1], from the
+    // line at x = 5 along -x: v (dot products with the sweep vector) covers [4, 6].
+    EXPECT_LE(FakeIntersection::v.Min(), 4.0);
+    EXPECT_GE(FakeIntersection::v.Max(), 6.0);
+  }
+  // The curve and the surface outlive the sweep that bound the curve.
+  Vector3D P;
+  EXPECT_EQ(line->Evaluate(0.0, P), Error::No_errors);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}
+
+// Raw records of the exact projection of the test cubic onto the z = 0 plane.
+struct PlaneRecords
+{
+  PlaneRecords() : plane(MakePlane())
+  {
+    RQ::BSplineServices::Install();
+    cubic.reset(RQTest::NewCubic());
+    EXPECT_EQ(plane->NormalProject_BSplineCurve(cubic.get(), 0.0, &raw), Error::No_errors);
+    EXPECT_EQ(raw.Size(), 1);
+  }
+  // Deletes the curves of the records that no new curve took over.
+  void DeleteUnused(RQ::EntityList<PSpaceCurve> const& made)
+  {
+    for (int i = 0; i < raw.Size(); ++i)
+    {
+      bool const taken = i < made.Size() && made[i] && PSpaceOf(made[i], plane.Get()) == raw[i].curveA;
+      if (!taken)
+      {
+        if (raw[i].curveA)
+          raw[i].curveA->Delete();
+        if (raw[i].curve3D)
+          raw[i].curve3D->Delete();
+      }
+    }
+    raw.Clear();
+  }
+  Held<RQ::Plane> plane;
+  Owned<RQ::BSplineCurve> cubic;
+  RQ::Array<RawIsectProjCurve> raw;
+};
+
+TEST(SurfaceProjectCurve, ConversionTolerances)
+{
+  struct Case
+  {
+    char const* what;
+    bool with3D;
+    double tolerance;
+    double stored;     // what the new curve reports as its tolerance
+    double cacheTol;   // the cache's tolerance
+  };
+  std::vector<Case> const cases = {
+      {"no 3-D curve: actual tolerance computed", false, 1e-3, 1e-3, 0.0},
+      {"3-D curve cached at twice the tolerance", true, 1e-3, 1e-3, 2e-3},
+      {"tolerance 0", true, 0.0, RQ::Tolerance::DefaultCurveFit_, 0.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    PlaneRecords records;
+    RQ::BSplineCurve* const spatial = records.raw[0].curve3D;
+    if (!c.with3D)
+    {
+      spatial->Delete();
+      records.raw[0].curve3D = nullptr;
+    }
+    RQ::EntityList<PSpaceCurve> made;
+    ASSERT_EQ(SurfaceProjectCurve::Convert_NormalProjectionCurves(&records.raw, c.tolerance, &made),
+              Error::No_errors);
+    ASSERT_EQ(made.Size(), 1);
+    Owned<PSpaceCurve> curve(made[0]);
+    EXPECT_EQ(PSpaceOf(curve.get(), records.plane.Get()), records.raw[0].curveA);
+    EXPECT_TRUE(records.raw[0].curveA->bsplineData.bezierForm);
+    EXPECT_DOUBLE_EQ(curve->Inquire_Tolerance(), c.stored);
+    RQ::Curve const* cached = nullptr;
+    double cacheTol = -1.0;
+    EXPECT_EQ(curve->Inquire_CachedCurve(&cached, &cacheTol), Error::No_errors);
+    ASSERT_TRUE(cached);
+    if (c.with3D)
+    {
+      EXPECT_EQ(cached, spatial);
+    }
+    EXPECT_DOUBLE_EQ(cacheTol, c.cacheTol);
+    // Points of the new curve are the projected cubic's.
+    for (double t : {0.0, 0.35, 1.0})
+    {
+      Vector3D C;
+      Vector3D P;
+      records.cubic->Evaluate(t, C);
+      curve->Evaluate(t, P);
+      EXPECT_LE(P.Distance(Vector3D(C.X(), C.Y(), 0.0)), 1e-12);
+    }
+    records.raw.Clear();
+  }
+}
+
+TEST(SurfaceProjectCurve, FailedConversionsLeaveNothingBehind)
+{
+  // A record whose curve is not a parameter-space curve is refused by the curve factory;
+  // a record whose 3-D curve is already bound elsewhere fails the cache step after the
+  // curve was made. Neither leaves a curve on the plane, and the records keep their
+  // curves; a good record after them is still converted and the last error returned.
+  PlaneRecords refused;
+  PlaneRecords bound;
+  PlaneRecords good;
+  RQ::Array<RawIsectProjCurve> raw;
+  RawIsectProjCurve notPSpace = refused.raw[0];
+  notPSpace.curveA = refused.raw[0].curve3D; // a 3-D B-spline
+  notPSpace.curve3D = nullptr;
+  raw.Append(notPSpace);
+  raw.Append(bound.raw[0]);
+  raw.Append(good.raw[0]);
+  RQ::BindingEntityReference<RQ::BSplineCurve> const elsewhere(bound.raw[0].curve3D);
+
+  {
+    RQTest::RecordingErrorHandler handler;
+    RQ::EntityList<PSpaceCurve> made;
+    EXPECT_EQ(SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, 1e-3, &made), Error::Weakly_bound);
+    ASSERT_EQ(made.Size(), 1);
+    EXPECT_EQ(PSpaceOf(made[0], good.plane.Get()), good.raw[0].curveA);
+    made[0]->Delete();
+    good.raw.Clear();
+    std::vector<std::string> const errors = handler.Texts("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "PSpaceCurve::Create:  Support curve not a parameter space BSplineCurve!\n");
+  }
+  EXPECT_EQ(SurfaceCurveCount(refused.plane.Get()), 0);
+  EXPECT_EQ(SurfaceCurveCount(bound.plane.Get()), 0);
+  // The records' curves are still there and still usable.
+  for (RQ::BSplineCurve const* curve :
+       {refused.raw[0].curveA, refused.raw[0].curve3D, bound.raw[0].curveA, bound.raw[0].curve3D})
+  {
+    Interval limits = Interval::Invalid();
+    EXPECT_EQ(curve->Inquire_Limits(limits), Error::No_errors);
+    EXPECT_EQ(limits.Max(), 1.0);
+  }
+  // The bound 3-D curve goes with its binding reference.
+  bound.raw[0].curve3D = nullptr;
+  refused.DeleteUnused(RQ::EntityList<PSpaceCurve>());
+  bound.DeleteUnused(RQ::EntityList<PSpaceCurve>());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlanes)
+{
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->NormalProject_Curve(arc.get(), 1e-5, &projected), Error::No_errors);
+  ASSERT_EQ(projected.Size(), 1);
+  // The fitted curve lies within the tolerance of the arc's feet on the cylinder.
+  for (double t : {0.0, 0.3, 0.7, 1.0})
+  {
+    Vector3D A;
+    Vector3D P;
+    arc->Evaluate(t, A);
+    projected[0]->Evaluate(t, P);
+    double const rho = std::hypot(A.X(), A.Y());
+    EXPECT_LE(P.Distance(Vector3D(A.X() / rho, A.Y() / rho, A.Z())), 1e-5);
+  }
+  DeleteCurves(projected);
+
+  FakeIntersectionTable const fake;
+  FakeIntersection::answer = Error::No_solution;
+  FakeIntersection::calls = 0;
+  FakeIntersection::curve = arc.get();
+  EXPECT_EQ(cylinder->VectorProject_Curve(arc.get(), Vector3D(0.0, 0.0, 1.0), 1e-3, &projected), Error::No_solution);
+  EXPECT_EQ(FakeIntersection::calls, 1);
+  EXPECT_TRUE(FakeIntersection::sweepOfTheCurve);
+  EXPECT_EQ(projected.Size(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
+{
+  // The line y = 5, z = 0.5, x in [-0.5, 0.5], swept along -y, meets the unit cylinder in
+  // two arcs at z = 0.5, one on each side of the axis.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::Line> line = MakeLine(Vector3D(-0.5, 5.0, 0.5), Vector3D(0.5, 5.0, 0.5));
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->VectorProject_Curve(line.get(), Vector3D(0.0, -1.0, 0.0), 1e-3, &projected),
+            Error::No_errors);
+  ASSERT_EQ(projected.Size(), 2);
+  int front = 0;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    SCOPED_TRACE(k);
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    Vector3D ends[2] = {Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)};
+    for (int i = 0; i <= 20; ++i)
+    {
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 20.0), P), Error::No_errors);
+      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, 1e-4);
+      EXPECT_NEAR(P.Z(), 0.5, 1e-4);
+      EXPECT_LE(std::fabs(P.X()), 0.5 + 1e-4);
+      if (i == 0)
+        ends[0] = P;
+      ends[1] = P;
+    }
+    EXPECT_NEAR(std::fabs(ends[0].X() - ends[1].X()), 1.0, 1e-4);
+    front += ends[0].Y() > 0.0 ? 1 : 0;
+  }
+  EXPECT_EQ(front, 1);
+  DeleteCurves(projected);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The B-spline curve table in use with the curve approximation failing, so that a new
+// parameter-space curve off a plane cannot build its cache; the original is put back when
+// it goes.
+class FailingCurveFitTable
+{
+public:
+  FailingCurveFitTable() : saved_(nullptr)
+  {
+    // The first B-spline surface made installs the B-spline tables once; make it here so
+    // that it does not put the original back during the test.
+    RQ::BSplineSurface* first = nullptr;
+    RQ::BSplineSurface::Create(&first);
+    first->Delete();
+    saved_ = RQ::BSplineCurveServices::Inquire();
+    if (saved_)
+      table_ = *saved_;
+    table_.Create_BSplineApproximation = [](RQ::Curve const*, Interval const*, double, int, bool,
+                                            RQ::BSplineCurve** result) -> Error {
+      *result = nullptr;
+      return Error::Too_complex;
+    };
+    RQ::BSplineCurveServices::Install(&table_);
+  }
+  ~FailingCurveFitTable() { RQ::BSplineCurveServices::Install(saved_); }
+
+private:
+  RQ::BSplineCurveServices const* saved_;
+  RQ::BSplineCurveServices table_;
+};
+
+TEST(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
+{
+  // The fit succeeds, but the new curve cannot compute its actual tolerance: the curve
+  // made for the fit and the fitted B-spline are both deleted (the sanitizer run sees any
+  // leak or double deletion), nothing rests on the cylinder and the list stays empty.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  Owned<RQ::BSplineCurve> arc = MakeArcBezier(3);
+  FailingCurveFitTable const failing;
+  RQTest::RecordingErrorHandler handler;
+  RQ::EntityList<PSpaceCurve> projected;
+  EXPECT_EQ(SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), 1e-5, &projected),
+            Error::Too_complex);
+  EXPECT_EQ(projected.Size(), 0);
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+  // The failure came from the new curve's cache, after the fit.
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().rfind("PSpaceCurve::Compute_CachedCurveData:  Error (", 0), 0u);
+}
+
+} // namespace
