@@ -113,6 +113,7 @@ public:
   // The coedges that start at the mesh vertex and name this surface vertex as their start
   // surface vertex, in the order of the vertex's edge ring, then of each edge's coedge
   // ring; wire edges are skipped; empty for a wire vertex or without a mesh vertex.
+  // (Defined by the mesh layer, which sees MeshCoedge.)
   void Inquire_Coedges(EntityList<MeshCoedge>* coedges) const;
   // The same coedges as abstract coedges.
   void Inquire_Coedges(EntityList<Coedge>* coedges) const;
