@@ -24,6 +24,24 @@ namespace RQ
 namespace MeshContainerParts
 {
 
+// The mesh parent is referred to, not owned: its observer is marked keep-entity, so that
+// dropping or moving the reference never deletes the parent (a curved model, which only
+// its binding attributes keep, would go with its last mesh child's reference otherwise).
+inline void Hold_Parent(ParentReference<Entity>* reference, Entity const* parent)
+{
+  *reference = const_cast<Entity*>(parent);
+  if (ChildReferenceAttribute* const observer = reference->Inquire_Observer())
+    observer->Assign_NonDestructive(true);
+}
+
+// Maps the parent reference by the mapper's rules, then holds the mapped parent as above.
+inline void Map_Parent(UIDMapper const* mapper, ParentReference<Entity>* reference)
+{
+  mapper->Map_ParentReference(reference);
+  if (ChildReferenceAttribute* const observer = reference->Inquire_Observer())
+    observer->Assign_NonDestructive(true);
+}
+
 // The UID of the parent into the (empty) reference, the UID of the compressed form into
 // its slot and the compressed flag; the first failure.
 template<class Form>

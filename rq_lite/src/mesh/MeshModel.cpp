@@ -16,6 +16,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 #include "rq/topology/SurfaceVertex.h"
+#include "MeshContainerParts.h"
 
 namespace RQ
 {
@@ -30,7 +31,7 @@ MeshModel::MeshModel()
 MeshModel::MeshModel(MeshModel const& other) : Model(other)
 {
   meshParent_.Assign_OwningEntity(this);
-  meshParent_ = other.meshParent_.Get();
+  MeshContainerParts::Hold_Parent(&meshParent_, other.meshParent_.Get());
 }
 
 MeshModel::~MeshModel()
@@ -86,7 +87,7 @@ Error MeshModel::Check_Integrity(int, Array<EntityError>* errors) const
 
 Error MeshModel::Attach_MeshParent(Entity const* parent)
 {
-  meshParent_ = const_cast<Entity*>(parent);
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
   return Error::No_errors;
 }
 
@@ -236,7 +237,8 @@ Error MeshModel::Internal_Delete()
       {
         EntityList<SurfaceVertex> ofSheet;
         sheet->Inquire_SurfaceVertices(&ofSheet);
-        surfaceVertices.Append(ofSheet);
+        for (int k = 0; k < ofSheet.Size(); k++)
+          surfaceVertices.Append(ofSheet[k]);
       }
   }
   Error result = Model::Internal_Delete();
@@ -265,7 +267,7 @@ Error MeshModel::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshModel::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Model::Map_EntityReferences(mapper);
-  mapper->Map_ParentReference(&meshParent_);
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
   return base;
 }
 

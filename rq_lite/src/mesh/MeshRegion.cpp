@@ -82,7 +82,7 @@ Error MeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
 
 Error MeshRegion::Attach_MeshParent(Entity const* parent)
 {
-  meshParent_ = const_cast<Entity*>(parent);
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
   return Error::No_errors;
 }
 
@@ -136,7 +136,7 @@ Entity* MeshRegion::Internal_Copy() const
   copy->rm_next_p_ = rm_next_p_;
   copy->rs_p_ = rs_p_;
   copy->r_infinite_ = r_infinite_;
-  copy->meshParent_ = meshParent_.Get();
+  MeshContainerParts::Hold_Parent(&copy->meshParent_, meshParent_.Get());
   copy->cachedCMeshRegion_ = cachedCMeshRegion_;
   copy->compressed_ = compressed_;
   return copy;
@@ -152,7 +152,7 @@ Error MeshRegion::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshRegion::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Region::Map_EntityReferences(mapper);
-  mapper->Map_ParentReference(&meshParent_);
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshRegion_, "CMeshRegion");
   return base;
 }

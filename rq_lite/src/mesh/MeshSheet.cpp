@@ -96,7 +96,7 @@ Error MeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
 
 Error MeshSheet::Attach_MeshParent(Entity const* parent)
 {
-  meshParent_ = const_cast<Entity*>(parent);
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
   return Error::No_errors;
 }
 
@@ -198,7 +198,7 @@ Entity* MeshSheet::Internal_Copy() const
     copy->sts_next_p_[side] = sts_next_p_[side];
   }
   copy->stf_p_ = stf_p_;
-  copy->meshParent_ = meshParent_.Get();
+  MeshContainerParts::Hold_Parent(&copy->meshParent_, meshParent_.Get());
   copy->cachedCMeshSheet_ = cachedCMeshSheet_;
   copy->compressed_ = compressed_;
   copy->compressing_ = compressing_;
@@ -216,7 +216,7 @@ Error MeshSheet::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Sheet::Map_EntityReferences(mapper);
-  mapper->Map_ParentReference(&meshParent_);
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshSheet_, "CMeshSheet");
   return base;
 }

@@ -51,9 +51,10 @@ Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshS
   // A vertex inside another string becomes a corner first, cutting that string there.
   for (int i = 0; i < vertices.Size(); i++)
   {
-    if (!(vertices[i]->Low_Inquire_OwningTopologyClassID() == String::Static_ClassID()))
+    MeshVertex* const vertex = MeshVertex::Downcast(vertices[i]);
+    if (!vertex || !(vertex->Low_Inquire_OwningTopologyClassID() == String::Static_ClassID()))
       continue;
-    error = vertices[i]->Assign_IndependentBoundary(true);
+    error = vertex->Assign_IndependentBoundary(true);
     if (error != Error::No_errors)
       return error;
   }
@@ -74,8 +75,8 @@ Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshS
     return error;
   for (int i = 0; i < vertices.Size(); i++)
   {
-    Vertex* const vertex = vertices[i];
-    if (vertex->Low_Inquire_OwningTopologyClassID() == Vertex::Static_ClassID())
+    MeshVertex* const vertex = MeshVertex::Downcast(vertices[i]);
+    if (!vertex || vertex->Low_Inquire_OwningTopologyClassID() == Vertex::Static_ClassID())
       continue;
     Topology* owner = nullptr;
     error = vertex->Low_Compute_OwningTopology(&owner, false);
@@ -150,7 +151,7 @@ Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
 
 Error MeshString::Attach_MeshParent(Entity const* parent)
 {
-  meshParent_ = const_cast<Entity*>(parent);
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
   return Error::No_errors;
 }
 
@@ -241,7 +242,7 @@ MeshString& MeshString::operator=(MeshString const& other)
   str_next_p_ = other.str_next_p_;
   stre_p_ = other.stre_p_;
   adjacentCMeshSheets_ = other.adjacentCMeshSheets_;
-  meshParent_ = other.meshParent_.Get();
+  MeshContainerParts::Hold_Parent(&meshParent_, other.meshParent_.Get());
   cachedCMeshString_ = other.cachedCMeshString_;
   compressed_ = other.compressed_;
   compressing_ = other.compressing_;
@@ -272,7 +273,7 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
     MeshContainerParts::Map_CachedForm(mapper, &entry, "CMeshSheet");
   }
   adjacentCMeshSheets_.Clear();
-  mapper->Map_ParentReference(&meshParent_);
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
   return base;
 }
