@@ -301,6 +301,10 @@ TEST(MeshCells, AttachSurfaceVertexManifoldCoversTheClosedFanOrRefuses)
   MeshCube cube;
   SurfaceVertex* const surfaceVertex = SurfaceVertex::Op_Create();
   ASSERT_NE(surfaceVertex, nullptr);
+  // The surface vertex that the fan gives up is the test's to delete.
+  RQ::EntityList<SurfaceVertex> replaced;
+  cube.vertices[6]->Inquire_SurfaceVertices(&replaced);
+  ASSERT_EQ(replaced.Size(), 1);
   {
     RQTest::RecordingErrorHandler messages;
     EXPECT_EQ(cube.vertices[6]->Attach_SurfaceVertexManifold(surfaceVertex), Error::No_errors);
@@ -311,6 +315,7 @@ TEST(MeshCells, AttachSurfaceVertexManifoldCoversTheClosedFanOrRefuses)
   ASSERT_EQ(atVertex.Size(), 3);
   for (int i = 0; i < 3; i++)
     EXPECT_EQ(MeshCoedge::Downcast(atVertex[i])->Inquire_StartSurfaceVertex(), surfaceVertex);
+  EXPECT_EQ(replaced[0]->Delete(), Error::No_errors);
 
   // The refusals: a wire vertex, a vertex on a wire edge only, the corner of a lone face
   // (its fan ends at the face's boundary).
