@@ -203,7 +203,7 @@ TEST(MeshContainers, StringRecordReadsItsAdjacencyListAndRefusesACorruptCount)
     int count;
     std::vector<unsigned int> uids;
     bool ok;
-    Error::Code error;
+    Error error;
   };
   std::vector<Case> const cases = {
       {"two sheets", 2, {7, 9}, true, Error::No_errors},
