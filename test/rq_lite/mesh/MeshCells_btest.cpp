@@ -528,6 +528,54 @@ TEST(MeshCells, MovingAVertexTellsTheFacesAndVerticesAroundIt)
   }
 }
 
+// A copy of the cube has cells of its own: the same points and types, its own planes and
+// surface vertices (one per corner fan, as in the original), and it passes the checks.
+TEST(MeshCells, CubeCopyHasItsOwnPlanesAndSurfaceVertices)
+{
+  MeshCube cube;
+  ASSERT_EQ(cube.vertices[2]->Assign_NonLinearType(MeshVertex::NonLinear_Face), Error::No_errors);
+  RQ::MeshModel* const copy = RQ::MeshModel::Downcast(cube.model->Copy(true));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, cube.model);
+  RQ::EntityList<RQ::Vertex> before, after;
+  cube.model->Inquire_Vertices(&before, nullptr);
+  copy->Inquire_Vertices(&after, nullptr);
+  ASSERT_EQ(after.Size(), before.Size());
+  for (int k = 0; k < after.Size(); k++)
+  {
+    MeshVertex const* const original = MeshVertex::Downcast(before[k]);
+    MeshVertex const* const made = MeshVertex::Downcast(after[k]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, original);
+    EXPECT_EQ(made->Inquire_Point()[0], original->Inquire_Point()[0]);
+    EXPECT_EQ(made->Inquire_Point()[1], original->Inquire_Point()[1]);
+    EXPECT_EQ(made->Inquire_Point()[2], original->Inquire_Point()[2]);
+    EXPECT_EQ(made->Inquire_NonLinearType(), original->Inquire_NonLinearType());
+    RQ::EntityList<SurfaceVertex> mine, theirs;
+    made->Inquire_SurfaceVertices(&mine);
+    original->Inquire_SurfaceVertices(&theirs);
+    ASSERT_EQ(mine.Size(), 1);
+    EXPECT_NE(mine[0], theirs[0]);
+    EXPECT_EQ(MeshCoedge::Downcast(mine[0]->Inquire_Owner())->Inquire_StartVertex(), made);
+  }
+  RQ::EntityList<RQ::Face> faces;
+  copy->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 6);
+  for (int f = 0; f < faces.Size(); f++)
+  {
+    MeshFace const* const face = MeshFace::Downcast(faces[f]);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->Inquire_Plane(), nullptr);
+    for (MeshFace const* original : cube.faces)
+    {
+      EXPECT_NE(face, original);
+      EXPECT_NE(face->Inquire_Plane(), original->Inquire_Plane());
+    }
+  }
+  EXPECT_EQ(copy->Internal_Check_Integrity(), Error::No_errors);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+}
+
 // The whitespace-separated fields of every record `name` of an XML file, record by record.
 std::vector<std::vector<std::string>> Xml_RecordFields(std::string const& text, std::string const& name)
 {
