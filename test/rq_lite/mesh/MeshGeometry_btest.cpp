@@ -169,6 +169,32 @@ TEST(MeshFacePlane, NewellPlanesFollowTheLoopAndDegenerateFacesSayDegenerateFace
   ExpectNear(PlaneOf(bare).normal, Vector3D(0, 0, 0), 0.0);
 }
 
+TEST(MeshFacePlane, AWarpedQuadDeviatesEquallyAtEveryCornerFromItsNewellPlane)
+{
+  Scene scene;
+  MeshFace const* const warped = scene.FaceThrough({{0, 0, 0}, {1, 0, 0}, {1, 1, 0.2}, {0, 1, 0}});
+  // Newell's normal is (-0.2, -0.2, 2) through the vertex mean (0.5, 0.5, 0.05).
+  EXPECT_NEAR(warped->Compute_DeviationFromFacePlane(), 0.1 / std::sqrt(4.08), kTight);
+  Vector3D normal(-0.2, -0.2, 2.0);
+  normal.Normalize();
+  ExpectNear(PlaneOf(warped).normal, normal, kTight);
+  // The average vertex normal leaves out poles.
+  Vector3D const tilt[4] = {{0, 0, 1}, {0, 0, 1}, {1, 0, 0}, {0, 1, 1}};
+  for (int k = 0; k < 4; k++)
+  {
+    RQ::SurfaceVertex* const sv = CoedgeAt(warped, k == 0   ? Vector3D(0, 0, 0)
+                                                    : k == 1 ? Vector3D(1, 0, 0)
+                                                    : k == 2 ? Vector3D(1, 1, 0.2)
+                                                             : Vector3D(0, 1, 0))
+                                      ->Inquire_StartSurfaceVertex();
+    sv->Assign_Normal(tilt[k]);
+    sv->Assign_Pole(k == 2);
+  }
+  Vector3D mean(0, 1, 3);
+  mean.Normalize();
+  ExpectNear(warped->Compute_AvgVertexNormal(), mean, kTight);
+}
+
 TEST(MeshFacePlane, ReadersRecomputeOnlyStalePlanesAndComputePlaneAlwaysDoes)
 {
   Scene scene;
