@@ -25,12 +25,14 @@ constexpr int MaximumPieces = 64;
 
 Coedge const* NextOnBoundary(Coedge const* c)
 {
-  return c != nullptr ? ComplexTopologyInquirer::Coedge_Inquire_NextInSheetBoundary(c, nullptr) : nullptr;
+  int passed = 0;
+  return c != nullptr ? ComplexTopologyInquirer::Coedge_Inquire_NextInSheetBoundary(c, &passed) : nullptr;
 }
 
 Coedge const* PrevOnBoundary(Coedge const* c)
 {
-  return c != nullptr ? ComplexTopologyInquirer::Coedge_Inquire_PrevInSheetBoundary(c, nullptr) : nullptr;
+  int passed = 0;
+  return c != nullptr ? ComplexTopologyInquirer::Coedge_Inquire_PrevInSheetBoundary(c, &passed) : nullptr;
 }
 
 // The last piece of the side that starts with c: stepping on while the end vertex is not

@@ -13,6 +13,7 @@
 #include "rq/base/GeneralFrame.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BezierTriangle.h"
 #include "rq/mesh/MeshFaceQuad.h"
 #include "rq/mesh/MeshFaceTriangle.h"
 #include "rq/mesh/MeshString.h"
@@ -168,6 +169,32 @@ TEST(MeshFacePlane, NewellPlanesFollowTheLoopAndDegenerateFacesSayDegenerateFace
   ExpectNear(PlaneOf(bare).normal, Vector3D(0, 0, 0), 0.0);
 }
 
+TEST(MeshFacePlane, AWarpedQuadDeviatesEquallyAtEveryCornerFromItsNewellPlane)
+{
+  Scene scene;
+  MeshFace const* const warped = scene.FaceThrough({{0, 0, 0}, {1, 0, 0}, {1, 1, 0.2}, {0, 1, 0}});
+  // Newell's normal is (-0.2, -0.2, 2) through the vertex mean (0.5, 0.5, 0.05).
+  EXPECT_NEAR(warped->Compute_DeviationFromFacePlane(), 0.1 / std::sqrt(4.08), kTight);
+  Vector3D normal(-0.2, -0.2, 2.0);
+  normal.Normalize();
+  ExpectNear(PlaneOf(warped).normal, normal, kTight);
+  // The average vertex normal leaves out poles.
+  Vector3D const tilt[4] = {{0, 0, 1}, {0, 0, 1}, {1, 0, 0}, {0, 1, 1}};
+  for (int k = 0; k < 4; k++)
+  {
+    RQ::SurfaceVertex* const sv = CoedgeAt(warped, k == 0   ? Vector3D(0, 0, 0)
+                                                    : k == 1 ? Vector3D(1, 0, 0)
+                                                    : k == 2 ? Vector3D(1, 1, 0.2)
+                                                             : Vector3D(0, 1, 0))
+                                      ->Inquire_StartSurfaceVertex();
+    sv->Assign_Normal(tilt[k]);
+    sv->Assign_Pole(k == 2);
+  }
+  Vector3D mean(0, 1, 3);
+  mean.Normalize();
+  ExpectNear(warped->Compute_AvgVertexNormal(), mean, kTight);
+}
+
 TEST(MeshFacePlane, ReadersRecomputeOnlyStalePlanesAndComputePlaneAlwaysDoes)
 {
   Scene scene;
@@ -287,6 +314,137 @@ TEST(MeshCoedgeFrame, FollowsTheCoedgeAndTheFaceNormal)
       ExpectNear(c->Evaluate(0.0), c->Inquire_StartVertex()->Inquire_Point(), kTight);
       ExpectNear(c->Evaluate(1.0), c->Inquire_EndVertex()->Inquire_Point(), kTight);
     }
+}
+
+TEST(MeshEdgeInterior, InterpolationRunsAlongTheEdgeFromAReversedFirstCoedge)
+{
+  // A closed tetrahedron whose edge 1 -> 0 was made before the faces, so that the first
+  // coedge on it runs from 0 to 1, against it.
+  Scene scene;
+  EntityList<MeshVertex> const v = scene.Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  MeshEdge* edge = nullptr;
+  ASSERT_EQ(MeshEdge::Op_Create(nullptr, v[1], v[0], &edge), Error::No_errors);
+  int const rings[4][3] = {{0, 1, 3}, {0, 2, 1}, {1, 2, 3}, {0, 3, 2}};
+  for (auto const& r : rings)
+  {
+    EntityList<MeshVertex> ring;
+    for (int k : r)
+      ring.Append(v[k]);
+    scene.Face(scene.sheet, ring);
+  }
+  ASSERT_EQ(edge->Inquire_String(), nullptr);
+  ASSERT_EQ(edge->Inquire_FirstCoedge()->Inquire_Orientation(), 1);
+  v[0]->Inquire_AnySurfaceVertexInSheet(scene.sheet)->Assign_Parameter(Vector2D(4, 0));
+  v[1]->Inquire_AnySurfaceVertexInSheet(scene.sheet)->Assign_Parameter(Vector2D(0, 8));
+  // Edge parameter 0.25 lies a quarter of the way from the edge's start v[1] at (0, 8).
+  Vector2D const uv = edge->Interpolate_SurfaceParameters_Interior(0.25);
+  EXPECT_NEAR(uv.U(), 1.0, kTight);
+  EXPECT_NEAR(uv.V(), 6.0, kTight);
+}
+
+TEST(MeshEdgeInterior, InterpolationOfTheCubeEdgesMixesTheirEnds)
+{
+  {
+    MeshCube cube;
+    RQ::SurfaceVertex* sv[8];
+    for (int k = 0; k < 8; k++)
+    {
+      sv[k] = cube.vertices[k]->Inquire_AnySurfaceVertexInSheet(cube.sheet);
+      ASSERT_NE(sv[k], nullptr);
+      sv[k]->Assign_Parameter(Vector2D(k, 2.0 * k));
+      Vector3D n = MeshCube::Corner(k);
+      n -= Vector3D(0.5, 0.5, 0.5);
+      sv[k]->Assign_Normal(n);
+    }
+    auto index = [&cube](RQ::Vertex const* v) {
+      for (int k = 0; k < 8; k++)
+        if (cube.vertices[k] == v)
+          return k;
+      return -1;
+    };
+    int reversedFirst = 0;
+    for (int f = 0; f < 6; f++)
+      for (int i = 0; i < 4; i++)
+      {
+        MeshEdge const* const edge = MeshEdge::Downcast(cube.coedges[f][i]->Inquire_Edge());
+        reversedFirst += edge->Inquire_FirstCoedge()->Inquire_Orientation();
+        int const s = index(edge->Inquire_StartVertex()), e = index(edge->Inquire_EndVertex());
+        Vector2D const uv = edge->Interpolate_SurfaceParameters_Interior(0.25);
+        EXPECT_NEAR(uv.U(), 0.75 * s + 0.25 * e, kTight);
+        EXPECT_NEAR(uv.V(), 2.0 * (0.75 * s + 0.25 * e), kTight);
+        // The normals (corner - centre) of the two ends, mixed and made unit.
+        Vector3D expected = Vector3D::Combine(sv[s]->Inquire_Normal(), 0.75, sv[e]->Inquire_Normal(), 0.25);
+        expected.Normalize();
+        ExpectNear(edge->Interpolate_Normals_Interior(0.25), expected, kTight);
+      }
+    EXPECT_EQ(reversedFirst, 0);
+  }
+}
+
+TEST(MeshFaceTriangleCurving, FlatCornersGiveChordGradientsAndAFlatBezierTriangle)
+{
+  Scene scene;
+  MeshFace const* const face = scene.FaceThrough({{0, 0, 1}, {2, 0, 1}, {0, 1, 1}});
+  RQ::MeshFaceTriangle tri;
+  ASSERT_TRUE(face->Inquire_Triangular(&tri));
+  Vector3D const up(0, 0, 1);
+  for (MeshCoedge const* c : tri.coedges)
+    c->Inquire_StartSurfaceVertex()->Assign_Normal(up);
+  for (int k = 0; k < 3; k++)
+  {
+    SCOPED_TRACE(k);
+    Vector3D chord = tri.coedges[(k + 1) % 3]->Inquire_StartVertex()->Inquire_Point();
+    chord -= tri.coedges[k]->Inquire_StartVertex()->Inquire_Point();
+    chord.Normalize();
+    // The sides of a lone triangle are hard edges: the boundary turns at every corner.
+    EXPECT_TRUE(RQ::MeshCoedge_Inquire_CornerVertex(tri.coedges[k]));
+    Vector3D g0, g1;
+    RQ::MeshFaceTriangle_Compute_EdgeGradients(tri, k, up, up, g0, g1);
+    ExpectNear(g0, chord, kTight);
+    ExpectNear(g1, chord, kTight);
+  }
+  // A diagonal of a split quadrilateral curves with the corner normals: a tilted normal
+  // turns the gradient to stay perpendicular to it.
+  MeshFace const* const square = scene.FaceThrough({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  RQ::MeshFaceQuad quad;
+  ASSERT_TRUE(square->Inquire_Quadrilateral(nullptr, &quad));
+  RQ::MeshFaceTriangle first, second;
+  quad.Inquire_Triangles(&up, first, second);
+  ASSERT_FALSE(RQ::MeshFaceTriangle_Inquire_RealEdge(first, 2));
+  Vector3D chord = first.coedges[0]->Inquire_StartVertex()->Inquire_Point();
+  chord -= first.coedges[2]->Inquire_StartVertex()->Inquire_Point();
+  chord.Normalize();
+  Vector3D g0, g1;
+  RQ::MeshFaceTriangle_Compute_EdgeGradients(first, 2, up, up, g0, g1);
+  ExpectNear(g0, chord, kTight);
+  ExpectNear(g1, chord, kTight);
+  Vector3D tilted = Vector3D::Combine(up, 1.0, chord, -0.5);
+  tilted.Normalize();
+  RQ::MeshFaceTriangle_Compute_EdgeGradients(first, 2, tilted, up, g0, g1);
+  EXPECT_NEAR(g0.DotProduct(tilted), 0.0, kTight);
+  EXPECT_NEAR(g0.Magnitude(), 1.0, kTight);
+  EXPECT_GT(g0.DotProduct(chord), 0.0);
+  EXPECT_GT(g0.Z(), 0.0);
+  ExpectNear(g1, chord, kTight);
+  RQ::BezierTriangle bezier;
+  tri.Create_BezierTriangle(bezier);
+  Vector3D point;
+  ASSERT_EQ(bezier.Evaluate(Vector3D(0.2, 0.3, 0.5), point), Error::No_errors);
+  // Corner weights 0.2, 0.3, 0.5 of (0,0,1), (2,0,1), (0,1,1) on the flat face.
+  ExpectNear(point, Vector3D(0.6, 0.5, 1.0), 1e-9);
+  Vector3D gradient(7, 7, 7);
+  EXPECT_FALSE(RQ::MeshCoedge_Compute_LocalHardEdgeGradient(tri.coedges[0], 4, gradient));
+  ExpectNear(gradient, Vector3D(0, 0, 0), 0.0);
+  ExpectNear(tri.Compute_AvgVertexNormal(), up, kTight);
+  tri.coedges[1]->Inquire_StartSurfaceVertex()->Assign_Pole(true);
+  tri.coedges[0]->Inquire_StartSurfaceVertex()->Assign_Normal(Vector3D(1, 0, 0));
+  tri.coedges[1]->Inquire_StartSurfaceVertex()->Assign_Normal(Vector3D(0, 9, 0));
+  // The pole's normal is left out of the average, which stands in for it.
+  Vector3D mean(1, 0, 1);
+  mean.Normalize();
+  ExpectNear(tri.Compute_AvgVertexNormal(), mean, kTight);
+  ExpectNear(tri.Compute_JacobianFrame(1, nullptr).Third(), mean, kTight);
+  ExpectNear(tri.Compute_JacobianFrame(0, nullptr).Third(), Vector3D(1, 0, 0), 0.0);
 }
 
 TEST(MeshEdgeGeometry, ColinearityAndVertexBendingAngles)
