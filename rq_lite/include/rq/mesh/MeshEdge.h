@@ -93,6 +93,7 @@ protected:
   Entity* Internal_Copy() const override;
   Error Write_Native(NativeFileWriter* writer) const override;
 
+  friend class MeshString;
   friend class MeshTopologyFactory;
 };
 

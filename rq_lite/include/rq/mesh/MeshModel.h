@@ -100,6 +100,9 @@ protected:
 
 private:
   ParentReference<Entity> meshParent_;
+  // True from Read_Native until the post-read rebuild succeeds: the rings are the file's
+  // until then, and deleting the model walks none of them.
+  bool readPending_ = false;
 
   friend class MeshTopologyFactory;
 };

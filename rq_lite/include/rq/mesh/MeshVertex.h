@@ -123,6 +123,7 @@ private:
   unsigned char nonLinearType_ = 0;
   Vector3D point_ = Vector3D(0.0, 0.0, 0.0);
 
+  friend class MeshString;
   friend class MeshTopologyFactory;
 };
 
