@@ -13,6 +13,7 @@
 #include "rq/base/UnparameterizedPlane.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/mesh/MeshSurfaceVertexServices.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
@@ -299,7 +300,8 @@ TEST_F(SurfaceVertexOnMesh, DumpTextNamesThePointTheFacePlaneAndTheParent)
 }
 
 // A surface vertex on a coedge of a curved unit square on z = 0, its parameter (0.5, 0.5)
-// (the point (0.5, 0.5, 0)), its mesh vertex lifted by the distance of the case.
+// (the point (0.5, 0.5, 0)), its mesh vertex lifted by the distance of the case; then
+// the same with the face as the parent.
 TEST_F(SurfaceVertexOnMesh, DistanceFromACurvedParentsSurfaceGivesNothingAWarningOrTheError)
 {
   RQTest::CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
@@ -321,18 +323,40 @@ TEST_F(SurfaceVertexOnMesh, DistanceFromACurvedParentsSurfaceGivesNothingAWarnin
                                     t1 + 2 * face->Inquire_Surface(nullptr)->Inquire_Tolerance()});
   ASSERT_GT(adjusted, t1);
 
+  // A face parent: the same-point tolerance and twice the surface's, widened by the
+  // largest tolerance of the edges its sheet owns.
+  RQ::Surface const* const surface = face->Inquire_Surface(nullptr);
+  double const faceTolerance = t0 + 2 * surface->Inquire_Tolerance();
+  RQ::EntityList<RQ::Edge> sheetEdges;
+  RQ::ComplexTopologyInquirer::Sheet_Inquire_EdgesByOwningTopologyClassID(face->Inquire_Sheet(),
+                                                                         RQ::Sheet::Static_ClassID(), &sheetEdges);
+  double largest = 0;
+  for (int i = 0; i < sheetEdges.Size(); i++)
+  {
+    double tolerance = 0;
+    RQ::CurvedEdge::Downcast(sheetEdges[i])->Inquire_Tolerance(&tolerance);
+    largest = std::max(largest, tolerance);
+  }
+  double const faceAdjusted = faceTolerance + largest;
+
   struct Case
   {
     char const* name;
+    bool onFace;  // the parent is the face, else the coedge
     double distance;
     Error result;
     char const* severity;  // of the one message, or null for none
   };
   Case const cases[] = {
-    {"on the surface", 0.0, Error::No_errors, nullptr},
-    {"between the same-point and the edge tolerance", (t0 + t1) / 2, Error::No_errors, nullptr},
-    {"beyond the tolerance, within twice the adjusted one", (t1 + 2 * adjusted) / 2, Error::No_errors, "warning"},
-    {"beyond twice the adjusted tolerance", 3 * adjusted, Error::Invalid_surfacevertexgeometry, "error"},
+    {"on the surface", false, 0.0, Error::No_errors, nullptr},
+    {"between the same-point and the edge tolerance", false, (t0 + t1) / 2, Error::No_errors, nullptr},
+    {"beyond the tolerance, within twice the adjusted one", false, (t1 + 2 * adjusted) / 2, Error::No_errors,
+     "warning"},
+    {"beyond twice the adjusted tolerance", false, 3 * adjusted, Error::Invalid_surfacevertexgeometry, "error"},
+    {"face parent, within the same-point tolerance", true, t0 / 2, Error::No_errors, nullptr},
+    {"face parent, within twice the adjusted tolerance", true, 1.5 * faceAdjusted, Error::No_errors, "warning"},
+    {"face parent, beyond twice the adjusted tolerance", true, 2.5 * faceAdjusted,
+     Error::Invalid_surfacevertexgeometry, "error"},
   };
   RQTest::MeshTestModel mesh;
   for (Case const& c : cases)
@@ -341,7 +365,7 @@ TEST_F(SurfaceVertexOnMesh, DistanceFromACurvedParentsSurfaceGivesNothingAWarnin
     RQ::MeshVertex* const meshVertex = mesh.Vertex(Vector3D(0.5, 0.5, c.distance));
     SurfaceVertex* const vertex = SurfaceVertex::Op_Create();
     ASSERT_EQ(vertex->Attach_MeshVertex(meshVertex), Error::No_errors);
-    vertex->Assign_MeshParent(coedge);
+    vertex->Assign_MeshParent(c.onFace ? static_cast<RQ::Entity*>(face) : coedge);
     vertex->Assign_Parameter(Vector2D(0.5, 0.5));
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(vertex->Check_Integrity(0, nullptr), c.result);
@@ -353,7 +377,7 @@ TEST_F(SurfaceVertexOnMesh, DistanceFromACurvedParentsSurfaceGivesNothingAWarnin
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0].severity, c.severity);
       bool const error = std::string(c.severity) == "error";
-      double const shown = error ? adjusted : t1;
+      double const shown = c.onFace ? (error ? faceAdjusted : faceTolerance) : (error ? adjusted : t1);
       std::string const want = RQ::CharString::Sprintf(
                                  error ? "SurfaceVertex::Check_Integrity:  Eval location on %s on %s out of adjusted "
                                          "tolerance!\n\tMeshVertex coord = %s\n\tAdjusted Tolerance = %g\n\tDistance = "
@@ -361,7 +385,8 @@ TEST_F(SurfaceVertexOnMesh, DistanceFromACurvedParentsSurfaceGivesNothingAWarnin
                                        : "SurfaceVertex::Check_Integrity:  Eval location on %s on %s out of "
                                          "tolerance!\n\tMeshVertex coord = %s\n\tTolerance = %g\n\tDistance = %g "
                                          "(%5.2fx out of tol)\n",
-                                 coedge->Inquire_Description(), face->Inquire_Surface(nullptr)->Inquire_Description(),
+                                 c.onFace ? face->Inquire_Description() : coedge->Inquire_Description(),
+                                 surface->Inquire_Description(),
                                  meshVertex->Inquire_Point().ToCharString().ConstData(), shown, c.distance,
                                  c.distance / shown)
                                  .ConstData();
