@@ -41,8 +41,7 @@ double MeshSheet::Compute_Area() const
 {
   // A compressed sheet's area comes from its cached compressed form here.
   EntityList<Face> faces;
-  int count = 0;
-  Inquire_Faces(&faces, &count);
+  Inquire_Faces(&faces, nullptr);
   double area = 0.0;
   for (int i = 0; i < faces.Size(); i++)
     if (MeshFace const* const face = MeshFace::Downcast(faces[i]))
@@ -56,14 +55,12 @@ int MeshSheet::Inquire_Degree() const
   if (Inquire_FirstFace() != nullptr)
   {
     EntityList<Face> faces;
-    int count = 0;
-    Inquire_Faces(&faces, &count);
+    Inquire_Faces(&faces, nullptr);
     if (int const degree = FirstDegree<MeshFace>(faces))
       return degree;
   }
   EntityList<String> strings;
-  int count = 0;
-  Inquire_Strings(&strings, &count);
+  Inquire_Strings(&strings, nullptr);
   return FirstDegree<MeshString>(strings);
 }
 
@@ -77,8 +74,7 @@ double MeshString::Compute_Length() const
 {
   // A compressed string's length comes from its cached compressed form here.
   EntityList<Edge> edges;
-  int count = 0;
-  Inquire_Edges(&edges, &count);
+  Inquire_Edges(&edges, nullptr);
   double length = 0.0;
   for (int i = 0; i < edges.Size(); i++)
     if (MeshEdge const* const edge = MeshEdge::Downcast(edges[i]))
@@ -95,8 +91,7 @@ int MeshString::Inquire_Degree() const
   if (int const degree = first->Inquire_Degree())
     return degree;
   EntityList<Edge> edges;
-  int count = 0;
-  Inquire_Edges(&edges, &count);
+  Inquire_Edges(&edges, nullptr);
   return FirstDegree<MeshEdge>(edges);
 }
 
@@ -104,34 +99,32 @@ int MeshRegion::Inquire_Degree() const
 {
   // A cached compressed form answers first here.
   EntityList<Sheet> sheets;
-  int count = 0;
-  Inquire_Sheets(&sheets, &count);
+  Inquire_Sheets(&sheets, nullptr);
   if (int const degree = FirstDegree<MeshSheet>(sheets))
     return degree;
   EntityList<String> strings;
-  Inquire_Strings(&strings, &count);
+  Inquire_Strings(&strings, nullptr);
   return FirstDegree<MeshString>(strings);
 }
 
 int MeshModel::Inquire_Degree() const
 {
-  int count = 0;
   if (Inquire_AnyString() != nullptr)
   {
     EntityList<String> strings;
-    Inquire_Strings(&strings, &count);
+    Inquire_Strings(&strings, nullptr);
     if (int const degree = FirstDegree<MeshString>(strings))
       return degree;
   }
   if (Inquire_AnySheet() != nullptr)
   {
     EntityList<Sheet> sheets;
-    Inquire_Sheets(&sheets, &count);
+    Inquire_Sheets(&sheets, nullptr);
     if (int const degree = FirstDegree<MeshSheet>(sheets))
       return degree;
   }
   EntityList<Region> regions;
-  Inquire_Regions(&regions, &count);
+  Inquire_Regions(&regions, nullptr);
   return FirstDegree<MeshRegion>(regions);
 }
 

@@ -219,8 +219,7 @@ Error MeshFace::Compute_VertexJacobianFrame(MeshVertex const* vertex, Vector3D c
                                             GeneralFrame& frame) const
 {
   EntityList<Coedge> coedges;
-  int count = 0;
-  Inquire_Coedges(&coedges, &count);
+  Inquire_Coedges(&coedges, nullptr);
   for (int i = 0; i < coedges.Size(); i++)
   {
     MeshCoedge const* const c = MeshCoedge::Downcast(coedges[i]);

@@ -65,8 +65,7 @@ Error MeshLoop::Inquire_ExtentBox(IntervalVector3D& box) const
   if (Inquire_Singular())
   {
     EntityList<Vertex> vertices;
-    int count = 0;
-    Inquire_Vertices(&vertices, &count);
+    Inquire_Vertices(&vertices, nullptr);
     if (vertices.Size() != 1 || vertices[0] == nullptr)
       return Error::Invalid_topology;
     box = IntervalVector3D(Point(vertices[0]));

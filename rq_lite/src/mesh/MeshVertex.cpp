@@ -113,12 +113,6 @@ Entity* MeshVertex::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshVertex::Inquire_ExtentBox(IntervalVector3D& box) const
-{
-  box = IntervalVector3D(point_);
-  return Error::No_errors;
-}
-
 Error MeshVertex::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)

@@ -243,7 +243,9 @@ TEST(MeshContainers, StringRecordReadsItsAdjacencyListAndRefusesACorruptCount)
       {
         EXPECT_NE(error, Error::No_errors);
         if (c.error != Error::No_errors)
+        {
           EXPECT_EQ(error, c.error);
+        }
         EXPECT_EQ(entity, nullptr);
         continue;
       }
@@ -373,7 +375,7 @@ TEST(MeshContainers, SheetListsTheDistinctSurfaceVerticesOfItsCoedges)
     EXPECT_EQ(surfaceVertices[i]->Inquire_MeshVertex(), cube.vertices[order[i]]) << i;
 }
 
-// A copy of the model refers to the same parents (an observer of its own each); the
+// A sharing copy of the model refers to the same parents (an observer of its own each); the
 // model's detach clears the strings, sheets, surface vertices and regions, and with them
 // the parent of a string edge, which a curved coedge gave as its curved edge.
 TEST(MeshContainers, CopiesShareTheParentAndTheModelDetachReachesEverything)
@@ -399,7 +401,7 @@ TEST(MeshContainers, CopiesShareTheParentAndTheModelDetachReachesEverything)
     surfaceVertices[i]->Assign_MeshParent(coedge);
   EXPECT_EQ(edge->Inquire_MeshParent(), coedge->Inquire_Edge());
 
-  MeshModel* const copy = MeshModel::Downcast(cube.model->Copy(false));
+  MeshModel* const copy = MeshModel::Downcast(cube.model->Copy(true));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Inquire_MeshParent(), curved.model);
   MeshSheet* const copiedSheet = MeshSheet::Downcast(copy->Inquire_AnySheet());

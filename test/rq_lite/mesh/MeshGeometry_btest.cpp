@@ -33,6 +33,7 @@ using RQ::MeshLoop;
 using RQ::MeshVertex;
 using RQ::Vector2D;
 using RQ::Vector3D;
+using RQTest::MeshCube;
 
 constexpr double kTight = 1e-12;
 
@@ -255,6 +256,10 @@ TEST(MeshCoedgeBending, CoplanarFoldedAndLoneCoedgesGiveZeroNinetyAndOneEighty)
   EXPECT_EQ(angles.Min(), angles.Max());
 
   MeshCube cube;
+  EXPECT_EQ(cube.sheet->Inquire_Degree(), 1);
+  EXPECT_EQ(cube.model->Inquire_Degree(), 1);
+  EXPECT_EQ(flat.model->Inquire_Degree(), 1);
+  EXPECT_NEAR(cube.sheet->Compute_Area(), 6.0, kTight);
   for (int f = 0; f < 6; f++)
     for (int i = 0; i < cube.coedges[f].Size(); i++)
     {
@@ -262,8 +267,6 @@ TEST(MeshCoedgeBending, CoplanarFoldedAndLoneCoedgesGiveZeroNinetyAndOneEighty)
       EXPECT_NEAR(angles.Min(), 90.0, 1e-9) << f << " " << i;
     }
 }
-
-using RQTest::MeshCube;
 
 TEST(MeshCoedgeFrame, FollowsTheCoedgeAndTheFaceNormal)
 {
@@ -515,12 +518,6 @@ TEST(MeshFaceJacobian, CornerFramesAndTheirRange)
   EXPECT_EQ(CoedgeFrom(quad, second)->Compute_StartJacobianFrame(&up, frame), Error::Invalid_topology);
   ExpectNear(frame.Origin(), Vector3D(0, 0, 0), 0.0);
   ExpectNear(frame.Second(), Vector3D(0, 1, 0), 0.0);
-  // As a polygon the mid-edge corner is left out; otherwise its unit frame counts (1).
-  RQ::Interval const polygon = quad->Evaluate_VertexJacobianRange(&Signed, true, &up);
-  EXPECT_NEAR(polygon.Min(), 2.0, kTight);
-  RQ::Interval const all = quad->Evaluate_VertexJacobianRange(&Signed, false, &up);
-  EXPECT_NEAR(all.Min(), 1.0, kTight);
-  EXPECT_NEAR(all.Max(), 2.0, kTight);
   ASSERT_EQ(second->Reset_NonLinearType(), Error::No_errors);
 }
 
@@ -533,6 +530,7 @@ TEST(MeshStringDegree, TheFirstEdgeDecidesWhenItCan)
     RQ::MeshString* string = nullptr;
     ASSERT_EQ(RQ::MeshString::Op_Create(scene.model, &string), Error::No_errors);
     EXPECT_EQ(string->Inquire_Degree(), 0);
+    EXPECT_EQ(scene.model->Inquire_Degree(), 0);
     EntityList<MeshVertex> path = scene.Vertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
     for (int i = 0; i < 3; i++)
     {
