@@ -22,6 +22,8 @@
 #include "rq/topology/Loop.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "rq/topology/SurfaceVertexServices.h"
 #include "rq/topology/Shell.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
@@ -245,6 +247,7 @@ bool Model::Rebuild_Loop_(Loop* loop, int bound)
     static_cast<Coedge*>(loop->lc_p_), &Coedge::lc_prev_p_, &Coedge::lc_next_p_, bound,
     [&](Coedge* c) { return c->cl_p_ == loop && c->ce_p_; },
     [&](Coedge* coedge) {
+      Relink_StartSurfaceVertex_(coedge);
       Edge* const edge = coedge->ce_p_;
       if (edge->ev_start_prev_p_)
         return true;
@@ -277,6 +280,19 @@ bool Model::Relink_Edge_(Edge* edge)
   if (string)
     string->Low_Add_Edge(edge);
   return true;
+}
+
+// A mesh coedge's start surface vertex is read linked to its mesh vertex; it is linked
+// to the coedge again (the last coedge met that names it keeps it).
+void Model::Relink_StartSurfaceVertex_(Coedge* coedge)
+{
+  if (coedge->Is_CurvedTopology())
+    return;
+  SurfaceVertexServices const* const services = SurfaceVertexServices::Inquire();
+  if (!services || !services->Coedge_Inquire_StartSurfaceVertex)
+    return;
+  if (SurfaceVertex* const surfaceVertex = services->Coedge_Inquire_StartSurfaceVertex(coedge))
+    surfaceVertex->Assign_Owner(coedge);
 }
 
 } // namespace RQ

@@ -10,6 +10,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
 #include "rq/topology/FacePlane.h"
+#include "rq/topology/SurfaceVertex.h"
 
 namespace RQTest
 {
@@ -487,6 +488,7 @@ TopologyFileReader::TopologyFileReader(RQ::DataStream* stream) : NativeFileReade
   Register_EntityReader("TestShell", &TestShell::Test_ReadNative);
   Register_EntityReader("TestRegion", &TestRegion::Test_ReadNative);
   Register_EntityReader("FacePlane", &RQ::FacePlane::Read_Native);
+  Register_EntityReader("SurfaceVertex", &RQ::SurfaceVertex::Read_Native);
 }
 
 RQ::Error TestSolid::Create_ExtentEntity(RQ::Entity** out) const

@@ -308,6 +308,7 @@ private:
   Error Rebuild_Sheet_(Sheet* sheet, int bound);
   bool Rebuild_Loop_(Loop* loop, int bound);
   bool Relink_Edge_(Edge* edge);
+  void Relink_StartSurfaceVertex_(Coedge* coedge);
   // The first loop, walking regions, shells, sheets and faces, that has a coedge (or,
   // with `singular_too`, is singular).
   Loop* Inquire_AnyLoop_(bool singular_too) const;

@@ -1,0 +1,102 @@
+// MeshEdge: an edge of mesh topology, the straight segment between its two vertices (or,
+// between vertices of a non-linear type, one piece of a higher-order edge chain). It
+// carries no geometry of its own and no fields beyond Edge's. Run-time type "MeshEdge"
+// (parent Edge), description "Mesh Edge", mesh topology, the mesh family's factory.
+//
+// Creation: Op_Create constructs the edge, stores it in the place and links it
+// (Edge::Op_Create: a wire edge of the model, in both vertices' rings and, with a string,
+// in the string, whose vertices' owners it offers); on failure the edge is killed, the
+// place cleared and the base error answered. `string` may be null (an edge that a loop
+// will take into a sheet).
+//
+// Mesh parent (Inquire_MeshParent): an edge in no string answers null when it is a wire
+// edge, else the mesh parent of its first coedge. A string edge answers, of its coedges in
+// radial order, the first non-null coedge parent: a CurvedCoedge gives its CurvedEdge,
+// any other entity itself; null when none has one.
+//
+// Geometry: Op_Slit_Geometry and Op_Detach_Geometry do nothing and answer 0. The
+// evaluation, measures, degree, colinearity, interior interpolation and bending angle
+// below are the mesh cell geometry (their contracts in MeshEdge_Geometry.cpp): P0 and P1
+// the start and end points, t in [0, 1]; a piece of a chain that is no valid element logs
+// "MeshEdge::<operation>:  Unsupported MeshEdge!\n" and answers zero; the interior
+// interpolations refuse a string edge with "MeshEdge::<operation>:  MeshEdge must be in
+// Sheet interior!\n".
+//
+// Locate_Face (the radial placing of a coedge around a non-manifold edge) answers
+// Not_implemented (6) until the mesh Euler operators plug in there.
+//
+// File record: the entity header "MeshEdge", then the Edge part (the UIDs of one coedge,
+// the start vertex, the end vertex and the string) and nothing else. Read_Native hands the
+// edge out only when every field was read.
+//
+// Ownership and threads: as Edge.
+#ifndef RQ_MESH_MESHEDGE_H
+#define RQ_MESH_MESHEDGE_H
+
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/object/EntityError.h"
+#include "rq/topology/Edge.h"
+
+namespace RQ
+{
+
+class MeshString;
+class MeshTopologyFactory;
+class MeshVertex;
+class NativeFileReader;
+
+class MeshEdge : public Edge
+{
+  RQ_DECLARE_CLASSID(MeshEdge)
+
+public:
+  static Error Op_Create(MeshString* string, MeshVertex* start, MeshVertex* end, MeshEdge** edge);
+  static Error Read_Native(NativeFileReader const* reader, Entity** edge);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  // The abstract edge's structural checks (the list is emptied first).
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  Entity* Inquire_MeshParent() const;
+
+  Error Op_Slit_Geometry(Edge* newEdge) override;
+  Error Op_Detach_Geometry() override;
+  Error Locate_Face(Coedge const* coedge, unsigned char sense, Coedge** after, EntityError& error) const override;
+
+  // ---- Mesh cell geometry (MeshEdge_Geometry.cpp) ----
+  // The point at t: (1 - t) P0 + t P1 for a linear edge, else the chain element's point.
+  Vector3D Evaluate(double t) const;
+  // The derivative with respect to t (not normalised).
+  Vector3D Evaluate_Tangent(double t) const;
+  double Compute_Length() const;
+  Vector3D Compute_Centroid() const;
+  // The box of the edge's two vertices; 0.
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+  // 1, 2 or 3; 0 for a chain that is no valid element.
+  int Inquire_Degree() const;
+  bool Inquire_Colinear(MeshEdge const* other) const;
+  Vector2D Interpolate_SurfaceParameters_Interior(double t) const;
+  // Unit.
+  Vector3D Interpolate_Normals_Interior(double t) const;
+  // The bending angle in degrees at the vertex this edge (end `atEnd`: 0 start, 1 end)
+  // shares with `other` (end `otherAtEnd`).
+  Error Compute_VertexBendingAngle(unsigned char atEnd, Edge const* other, unsigned char otherAtEnd,
+                                   double* angle) const override;
+
+protected:
+  MeshEdge() = default;
+  ~MeshEdge() override = default;
+
+  Entity* Internal_Copy() const override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+
+  friend class MeshString;
+  friend class MeshTopologyFactory;
+};
+
+} // namespace RQ
+
+#endif

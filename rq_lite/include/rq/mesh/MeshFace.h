@@ -1,0 +1,129 @@
+// MeshFace: a face of mesh topology, a polygon bounded by mesh loops, keeping its plane in
+// a FacePlane that it owns (`plane_`). Run-time type "MeshFace" (parent Face),
+// description "Mesh Face", mesh topology, the mesh family's factory.
+//
+// Creation: Op_Create constructs the face, stores it in the place, adds it to the sheet
+// (Face::Op_Create), gives it a new plane (not yet computed: normal (2, 0, 0); 2 when it
+// cannot be made) and, when `vertices` is given, its outer loop through them
+// (MeshLoop::Op_Create from the vertex ring, with `surfaceVertices` and `coedges`). Any
+// failure kills the face, clears the place and is answered. A face made without vertices
+// has a plane and no loop.
+//
+// Plane: Attach_Plane sets it (the previous one is not deleted); Detach_Plane clears and
+// hands it back (the caller owns it); Op_Detach_Geometry, run when the face is killed,
+// detaches the plane and deletes it. The destructor does not delete it. Op_Transfer_Loop
+// marks this face's plane and that of the loop's former face not computed, then moves the
+// loop (Face::Op_Transfer_Loop).
+//
+// Inquire_AnyCoedge: the first coedge of the first loop; null without loops or when the
+// first loop is singular.
+//
+// Transform: a transform whose linear part's determinant is not above 0 (a mirror, or
+// degenerate) reverses every loop in loop order (the first failure is answered); the
+// plane moves with its own transform.
+//
+// Classify_Loop (the classification of a loop against the face's loops) answers
+// Not_implemented (6) until the mesh point classification plugs in there.
+//
+// Geometry (MeshFace_Geometry.cpp): face parameters (triangle-encoded (u, v + 2(i + 1))),
+// the Newell plane (stale planes, normal x above 1, are recomputed by every reader), area,
+// centroid, deviation from the plane, vertex normals and Jacobian frames, coplanarity,
+// triangle and quadrilateral tests and the degree. MeshJacobianQuality is the caller's
+// quality function of a Jacobian frame.
+//
+// File record: the entity header "MeshFace", the Face part (the UIDs of the sheet, the
+// next face and the first loop), then the UID of the plane. Read_Native hands the face
+// out only when every field was read. The scan reports the plane as a parent; the mapping
+// maps it as a FacePlane by the mapper's rules. Internal_Copy copies the links and the
+// plane pointer.
+//
+// Ownership and threads: as Face; the face owns its plane.
+#ifndef RQ_MESH_MESHFACE_H
+#define RQ_MESH_MESHFACE_H
+
+#include "rq/base/Array.h"
+#include "rq/base/GeneralFrame.h"
+#include "rq/base/Interval.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/topology/Face.h"
+
+namespace RQ
+{
+
+class FacePlane;
+class MeshCoedge;
+class MeshFaceQuad;
+class MeshFaceTriangle;
+class MeshSheet;
+class MeshTopologyFactory;
+class MeshVertex;
+class NativeFileReader;
+class SurfaceVertex;
+
+// A quality measure of a Jacobian frame, supplied by the caller.
+using MeshJacobianQuality = double (*)(GeneralFrame const& frame);
+
+class MeshFace : public Face
+{
+  RQ_DECLARE_CLASSID(MeshFace)
+
+public:
+  static Error Op_Create(MeshSheet* sheet, EntityList<MeshVertex>* vertices,
+                         EntityList<SurfaceVertex>* surfaceVertices, MeshFace** face,
+                         EntityList<MeshCoedge>* coedges);
+  static Error Read_Native(NativeFileReader const* reader, Entity** face);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  // The abstract face's structural checks (the list is emptied first).
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  FacePlane* Inquire_Plane() const { return plane_; }
+  Error Attach_Plane(FacePlane* plane);
+  FacePlane* Detach_Plane();
+  Error Op_Detach_Geometry() override;
+  Error Op_Transfer_Loop(Loop* loop, bool outer) override;
+  MeshCoedge* Inquire_AnyCoedge() const;
+  Error Classify_Loop(Loop const* loop, EntityList<Loop> const* loops, SetClassification* result) const override;
+
+  // ---- Mesh cell geometry (MeshFace_Geometry.cpp) ----
+  Vector2D Compute_GlobalMeshFaceTriangleParameter(int triangle, Vector2D const& local) const;
+  bool Compute_LocalMeshFaceTriangleParameter(Vector2D const& global, int* triangle, Vector2D& local) const;
+  Error Compute_Plane() const;
+  double Compute_Area() const;
+  Vector3D Compute_Centroid() const;
+  double Compute_DeviationFromFacePlane() const;
+  Vector3D Compute_AvgVertexNormal() const;
+  Error Compute_VertexJacobianFrame(MeshVertex const* vertex, Vector3D const* normal, GeneralFrame& frame) const;
+  Interval Evaluate_VertexJacobianRange(MeshJacobianQuality quality, bool asPolygon, Vector3D const* normal) const;
+  bool Inquire_Coplanar(MeshFace const* other) const;
+  bool Inquire_Triangular(MeshFaceTriangle* triangle) const;
+  bool Inquire_Quadrilateral(MeshCoedge const* start, MeshFaceQuad* quad) const;
+  int Inquire_Degree() const;
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+  // The face's triangulation (the face triangulator).
+  Error Inquire_Triangles(Array<MeshFaceTriangle>* triangles) const;
+
+protected:
+  MeshFace() = default;
+  ~MeshFace() override = default;
+
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+  Entity* Internal_Copy() const override;
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+
+private:
+  FacePlane* plane_ = nullptr;
+
+  friend class MeshTopologyFactory;
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,97 @@
+// MeshLoop: a loop of mesh topology, a closed ring of mesh coedges of one mesh face (or a
+// singular loop at one vertex). It has no fields beyond Loop's. Run-time type "MeshLoop"
+// (parent Loop), description "Mesh Loop", mesh topology, the mesh family's factory.
+//
+// Creation from edges (Op_Create with edges): a loop of the face through the edges in
+// order, coedge i on edge i with sense byte i of `senses`, radially next to entry i of
+// `radialNeighbours` when given (entries may be null), the face's outer loop when `outer`.
+// The base creation (Loop::Op_Create) makes and links the coedges; shells are merged
+// unless the face's sheet is expanding from its compressed form. Then coedge i gets its
+// start surface vertex: entry i of `surfaceVertices` when the list is given, else the one
+// its start vertex already has in the sheet, else a new one (2 when it cannot be made).
+// Coedges put on an edge with two or more coedges without a given neighbour are moved to
+// their radial places (Edge::Op_Relocate_Coedge) and the shells merged after. `coedges`
+// (may be null) receives the new coedges in loop order. Any failure kills the loop, clears
+// the place and is answered.
+//
+// Creation from a ring of vertices: for each vertex i and its successor j, an existing
+// edge joining them is reused with its sense, else a new stringless edge from i to j is
+// made (a failure ends the operation, edges made so far stay); then the edge form runs
+// with those edges and senses. Coedge i starts at vertex i, so entry i of
+// `surfaceVertices` belongs to vertex i. Faces built from rings that share two
+// consecutive vertices share the edge between them.
+//
+// Op_CreateSingular: a singular loop of the face at the vertex (Loop::Op_CreateSingular).
+//
+// Geometry (MeshLoop_Geometry.cpp): the signed area, the orientation and the box.
+//
+// File record: the entity header "MeshLoop", then the Loop part (the UIDs of the face,
+// the next loop and the first coedge). Read_Native hands the loop out only when every
+// field was read. Internal_Transform changes nothing (0).
+//
+// Ownership and threads: as Loop.
+#ifndef RQ_MESH_MESHLOOP_H
+#define RQ_MESH_MESHLOOP_H
+
+#include "rq/base/Array.h"
+#include "rq/base/UnparameterizedPlane.h"
+#include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/topology/Loop.h"
+
+namespace RQ
+{
+
+class MeshCoedge;
+class MeshEdge;
+class MeshFace;
+class MeshTopologyFactory;
+class MeshVertex;
+class NativeFileReader;
+class SurfaceVertex;
+
+class MeshLoop : public Loop
+{
+  RQ_DECLARE_CLASSID(MeshLoop)
+
+public:
+  static Error Op_CreateSingular(MeshFace* face, MeshVertex* vertex, MeshLoop** loop);
+  static Error Op_Create(MeshFace* face, bool outer, EntityList<MeshEdge> const* edges,
+                         Array<unsigned char> const* senses, EntityList<MeshCoedge> const* radialNeighbours,
+                         EntityList<SurfaceVertex> const* surfaceVertices, MeshLoop** loop,
+                         EntityList<MeshCoedge>* coedges);
+  static Error Op_Create(MeshFace* face, bool outer, EntityList<MeshVertex> const* vertices,
+                         EntityList<SurfaceVertex> const* surfaceVertices, MeshLoop** loop,
+                         EntityList<MeshCoedge>* coedges);
+  static Error Read_Native(NativeFileReader const* reader, Entity** loop);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  // The abstract loop's structural checks (the list is emptied first).
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  // ---- Mesh cell geometry (MeshLoop_Geometry.cpp) ----
+  // Signed: negative for a loop running clockwise about its face's normal.
+  double Compute_Area() const;
+  Error Compute_Orientation(bool* positive, bool* zeroArea, bool* noArea) const;
+  Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+
+  MeshLoop() = default;
+
+protected:
+  ~MeshLoop() override = default;
+
+  Error Internal_Transform(EntityTransformer* transformer, TransformMatrix const& matrix) override;
+  Entity* Internal_Copy() const override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+
+  friend class MeshTopologyFactory;
+};
+
+// The largest distance of the loop's vertices from the plane (MeshLoop_Geometry.cpp).
+double Loop_Compute_DistanceToPlane(MeshLoop const* loop, UnparameterizedPlane const* plane);
+
+} // namespace RQ
+
+#endif

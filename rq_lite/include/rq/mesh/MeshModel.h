@@ -1,0 +1,112 @@
+// MeshModel: a model of mesh topology, the realisation of Model whose regions, strings and
+// cells are mesh entities. Run-time type "MeshModel" (parent Model), description "Mesh
+// Model", mesh topology, the mesh family's factory.
+//
+// Field beyond Model's: meshParent_, the entity the model approximates (a curved model or
+// another mesh model), held by a mutual reference whose observer sits on the parent. A
+// new model has none.
+//
+// Creation: Op_Create stores a new model in `model` and answers Model::Op_Create, which
+// gives it its infinite MeshRegion.
+//
+// Mesh parent: Attach_MeshParent and Inquire_MeshParent as MeshSheet's (the parent is
+// never owned). Detach_MeshParent(selfOnly): unless selfOnly, first detaches the parent of
+// every string, every sheet (with its surface vertices) and every region, remembering the
+// last non-zero result; then drops its own; the remembered result. Deleting the parent
+// runs Detach_MeshParent(false) and broadcasts a ChangeEvent of this model.
+//
+// Compressed forms (rq/cmesh; none can exist yet): Inquire_Compressed(regions,
+// sheetsAndStrings) is true when `regions` and some region has its own flag, or
+// `sheetsAndStrings` and some sheet or string is compressed. Compress compresses every
+// sheet (going on after failures), and only when none failed every string; Expand
+// expands every string then every sheet; both answer the last failure or 0.
+// Fill_CMeshSheetToMeshStringCache rebuilds the compressed sheets' lists of adjacent
+// strings from the strings' lists (0). Update_PostNativeRead: Model's, then that
+// rebuild; the second result when non-zero, else the first.
+//
+// Classify_Coords answers Not_implemented (6) until the mesh point classification plugs
+// in. Inquire_Degree is the mesh cell geometry (MeshContainers_Geometry.cpp).
+// Check_Integrity: `errors` emptied; the abstract model's checks (Model's
+// Internal_Check_Integrity).
+//
+// File record: the entity header "MeshModel", the Model part, then the UID of the mesh
+// parent (0 for none). Read_Native hands the model out only when the whole record was
+// read. Map_EntityReferences maps the Model links, then the parent. The support scan
+// reports, after Model's, the mesh parent as a major parent. Internal_Copy copies the
+// Model part and the parent (an observer of its own).
+//
+// Ownership: as Model. Deleting a model deletes also the surface vertices of its sheets
+// (the coedge kills of a model teardown do not release them). The destructor drops the
+// parent reference, then runs Model's.
+//
+// Threads: one model is edited on one thread; no lock of its own.
+#ifndef RQ_MESH_MESHMODEL_H
+#define RQ_MESH_MESHMODEL_H
+
+#include "rq/object/EntityError.h"
+#include "rq/object/ParentReference.h"
+#include "rq/topology/Model.h"
+
+namespace RQ
+{
+
+class DeleteEvent;
+class MeshTopologyFactory;
+class NativeFileReader;
+
+class MeshModel : public Model
+{
+  RQ_DECLARE_CLASSID(MeshModel)
+
+public:
+  static Error Op_Create(MeshModel** model);
+  // Reads one record; `model` is null unless the read succeeded.
+  static Error Read_Native(NativeFileReader const* reader, Entity** model);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  // ---- Mesh parent ----
+  Error Attach_MeshParent(Entity const* parent);
+  Entity* Inquire_MeshParent() const;
+  Error Detach_MeshParent(bool selfOnly);
+
+  // ---- Compressed forms ----
+  bool Inquire_Compressed(bool regions, bool sheetsAndStrings) const;
+  Error Compress();
+  Error Expand();
+  Error Fill_CMeshSheetToMeshStringCache();
+
+  Error Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& records,
+                        Array<SetClassification>& classes) const override;
+
+  // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
+  int Inquire_Degree() const;
+
+protected:
+  MeshModel();
+  MeshModel(MeshModel const& other);
+  ~MeshModel() override;
+
+  Error Internal_Delete() override;
+  Entity* Internal_Copy() const override;
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  Error Update_PostNativeRead() override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  Error Handle_DeleteEvent(DeleteEvent const* event) override;
+
+private:
+  ParentReference<Entity> meshParent_;
+  // True from Read_Native until the post-read rebuild succeeds: the rings are the file's
+  // until then, and deleting the model walks none of them.
+  bool readPending_ = false;
+
+  friend class MeshTopologyFactory;
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,104 @@
+// MeshRegion: a region of mesh topology, the realisation of Region whose shells are mesh
+// shells. Run-time type "MeshRegion" (parent Region), description "Mesh Region", mesh
+// topology, the mesh family's factory.
+//
+// Fields beyond Region's, in order: meshParent_ (the entity it approximates, a curved or
+// mesh region, held by a mutual reference whose observer sits on the parent),
+// cachedCMeshRegion_ (the compressed form, owned) and compressed_. A new region has
+// neither parent nor compressed form and the flag clear.
+//
+// The compressed forms (rq/cmesh) do not exist yet: compressed_ cannot be set and the
+// compressed branch of Inquire_Vertices is not taken.
+//
+// Creation: Op_Create(model, infinite, region) stores a new region in `region` and links
+// it into the model (Region::Op_Create); on failure it is killed, the place nulled and the
+// error answered.
+//
+// Mesh parent: Attach_MeshParent and Inquire_MeshParent as MeshSheet's (the parent is
+// never owned); Detach_MeshParent drops it; 0. Deleting the parent drops it and broadcasts
+// a ChangeEvent of this region.
+//
+// Inquire_Compressed(includeSheets): the region's own flag, or with `includeSheets` true
+// whether any of its sheets is compressed. Inquire_Vertices is Region's for an uncompressed
+// region. Op_Kill_Interior deletes a cached compressed form, then Region's. Inquire_Degree
+// is the mesh cell geometry (MeshContainers_Geometry.cpp). Check_Integrity: `errors`
+// emptied; the abstract region's checks within its model.
+//
+// File record: the entity header "MeshRegion", the Region part, then the UID of the mesh
+// parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
+// hands the region out only when the whole record was read. Map_EntityReferences maps the
+// Region links, the parent, then the compressed form. The support scan reports, after
+// Region's, the compressed form as a parent and the mesh parent as a major parent.
+// Internal_Copy copies the Region part and the own fields (the same parent, with an
+// observer of its own).
+//
+// Ownership: the model owns the region; the region owns its compressed form. The
+// destructor deletes the compressed form, drops the parent reference, then runs Region's.
+//
+// Threads: one model is edited on one thread; no lock of its own.
+#ifndef RQ_MESH_MESHREGION_H
+#define RQ_MESH_MESHREGION_H
+
+#include "rq/object/EntityError.h"
+#include "rq/object/ParentReference.h"
+#include "rq/topology/Region.h"
+
+namespace RQ
+{
+
+class CMeshRegion;
+class DeleteEvent;
+class MeshModel;
+class MeshTopologyFactory;
+class NativeFileReader;
+
+class MeshRegion : public Region
+{
+  RQ_DECLARE_CLASSID(MeshRegion)
+
+public:
+  static Error Op_Create(MeshModel* model, bool infinite, MeshRegion** region);
+  // Reads one record; `region` is null unless the read succeeded.
+  static Error Read_Native(NativeFileReader const* reader, Entity** region);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  // ---- Mesh parent ----
+  Error Attach_MeshParent(Entity const* parent);
+  Entity* Inquire_MeshParent() const;
+  Error Detach_MeshParent();
+
+  // ---- Compressed form ----
+  bool Inquire_Compressed(bool includeSheets) const;
+  CMeshRegion* Inquire_CachedCMeshRegion() const { return cachedCMeshRegion_; }
+
+  void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const override;
+  Error Op_Kill_Interior() override;
+
+  // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
+  int Inquire_Degree() const;
+
+protected:
+  MeshRegion();
+  ~MeshRegion() override;
+
+  Entity* Internal_Copy() const override;
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  Error Handle_DeleteEvent(DeleteEvent const* event) override;
+
+private:
+  ParentReference<Entity> meshParent_;
+  CMeshRegion* cachedCMeshRegion_ = nullptr;
+  bool compressed_ = false;
+
+  friend class MeshTopologyFactory;
+};
+
+} // namespace RQ
+
+#endif

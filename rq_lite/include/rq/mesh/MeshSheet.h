@@ -1,0 +1,154 @@
+// MeshSheet: a sheet of mesh topology, the realisation of Sheet whose faces are mesh
+// faces. Run-time type "MeshSheet" (parent Sheet), description "Mesh Sheet", mesh
+// topology, the mesh family's factory (whose Construct_Sheet makes one, as Sheet::Op_Split
+// needs).
+//
+// Fields beyond Sheet's, in order: meshParent_, the entity the sheet approximates (a
+// curved sheet or face, or another mesh sheet), held by a mutual reference whose observer
+// (a ChildReferenceAttribute) sits on the parent; cachedCMeshSheet_, the compressed form
+// (owned, null when there is none); compressed_ (the compressed form holds the faces and
+// the edges outside strings), compressing_ and expanding_ (set only while the compressed
+// form is built or expanded; while expanding_ is set loop creation merges no shells). A new
+// sheet has no parent, no compressed form and all flags clear.
+//
+// The compressed forms (rq/cmesh) do not exist yet: no step here can set compressed_, so
+// the compressed branches of the inquiries are not taken, Compress answers Not_implemented
+// (6) for an uncompressed sheet, and Expand of an uncompressed sheet answers 0.
+//
+// Creation: Op_Create stores a new sheet in `sheet` and answers Sheet::Op_Create(model,
+// shells): `shells` is null or {front, back}; a missing side lies on the first shell of
+// the model's infinite region (made as a MeshShell of unknown sign when that region has
+// none). The sheet is not killed when placing it fails.
+//
+// Mesh parent: Attach_MeshParent(p) does nothing when p is the parent already; with a
+// parent, a non-null p moves the existing observer to p and null deletes it; without one,
+// a non-null p gets a new observer naming this sheet. The parent is referred to, not owned:
+// dropping the reference never deletes the parent. 0. Inquire_MeshParent answers the
+// parent or null. Detach_MeshParent(selfOnly): unless selfOnly, first clears the mesh
+// parent of every surface vertex of the sheet; then drops the sheet's own parent; 0.
+// Inquire_SurfaceVertices replaces the list with the distinct start surface vertices, at
+// first appearance, of the coedges of the faces (face order, loop order without singular
+// loops, coedge order from each loop's first coedge; coedges without one skipped).
+//
+// Events: deleting the parent (its DeleteEvent) runs Detach_MeshParent(false) and
+// broadcasts a ChangeEvent of this sheet (flag clear); the broadcast's error when
+// non-zero, else the detach result. A ReplaceEvent that is not derived logs the warning
+// "MeshSheet::Handle_ReplaceEvent:  SurfaceVertices on %s (%p) not updated to reflect
+// ReplaceEvents!\n" (description, address) and answers 0; a derived one is Entity's.
+//
+// Inquiries: Inquire_Vertices and Inquire_Strings are Sheet's (the compressed form answers
+// them for a compressed sheet). Compute_ExtentBox, Compute_Area and Inquire_Degree are the
+// mesh cell geometry (MeshContainers_Geometry.cpp): the union of the faces' boxes; the sum
+// of the faces' areas; the highest degree of the faces and bounding strings (1 linear).
+// Compute_MassProperties answers Not_implemented (6) until the mesh mass-property
+// integration plugs in. Reset_ExtentBox is public so that the cells can reset it; it also
+// flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet).
+//
+// Check_Integrity: `errors` emptied; the abstract sheet's checks within its model (the
+// last failure).
+//
+// File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
+// parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
+// hands the sheet out only when the whole record was read (a half-read sheet is deleted);
+// until the references are mapped the parent and the compressed form are held as UIDs.
+// Map_EntityReferences maps the Sheet links, then the parent (any entity; the stored UID
+// after a file read, the current parent otherwise) and the compressed form. The support
+// scan reports, after Sheet's, the compressed form as a parent (both flags false) and the
+// mesh parent as a major parent. Internal_Copy copies the Sheet part and the own fields:
+// the same parent (an observer of its own), compressed-form pointer and flags.
+//
+// Ownership: the model owns the sheet; the sheet owns its compressed form. The destructor
+// deletes the compressed form, then drops the parent reference, then runs Sheet's.
+//
+// Threads: one model is edited on one thread; no lock of its own.
+#ifndef RQ_MESH_MESHSHEET_H
+#define RQ_MESH_MESHSHEET_H
+
+#include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/ParentReference.h"
+#include "rq/topology/Sheet.h"
+
+namespace RQ
+{
+
+class CMeshSheet;
+class DeleteEvent;
+class MeshModel;
+class MeshShell;
+class MeshTopologyFactory;
+class NativeFileReader;
+class ReplaceEvent;
+class SurfaceVertex;
+
+class MeshSheet : public Sheet
+{
+  RQ_DECLARE_CLASSID(MeshSheet)
+
+public:
+  static Error Op_Create(MeshModel* model, MeshSheet** sheet, MeshShell** shells);
+  // Reads one record (see above); `sheet` is null unless the read succeeded.
+  static Error Read_Native(NativeFileReader const* reader, Entity** sheet);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  // ---- Mesh parent ----
+  Error Attach_MeshParent(Entity const* parent);
+  Entity* Inquire_MeshParent() const;
+  Error Detach_MeshParent(bool selfOnly);
+  void Inquire_SurfaceVertices(EntityList<SurfaceVertex>* surfaceVertices) const;
+
+  // ---- Compressed form ----
+  bool Inquire_Compressed() const { return compressed_; }
+  bool Inquire_Compressing() const { return compressing_; }
+  bool Inquire_Expanding() const { return expanding_; }
+  CMeshSheet* Inquire_CachedCMeshSheet() const { return cachedCMeshSheet_; }
+  Error Compress();
+  Error Expand();
+  // Deletes the cached form of an uncompressed sheet; a compressed sheet keeps it.
+  void Flush_CachedCMeshSheet();
+
+  // ---- Inquiries ----
+  void Inquire_Strings(EntityList<String>* strings, int* count) const override;
+  void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const override;
+  Error Compute_MassProperties(double density, int what, double tolerance, bool perPart,
+                               MassProperties* properties, bool centroidal, Vector3D const* reference,
+                               unsigned char front) const override;
+  using Sheet::Reset_ExtentBox;
+
+  // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
+  EntityExtentBox Compute_ExtentBox() const override;
+  double Compute_Area() const;
+  int Inquire_Degree() const;
+
+protected:
+  MeshSheet();
+  ~MeshSheet() override;
+
+  Entity* Internal_Copy() const override;
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  Error Handle_DeleteEvent(DeleteEvent const* event) override;
+  Error Handle_ReplaceEvent(ReplaceEvent const* event) override;
+  bool Inquire_CompressedFaces_() const override;
+  void Reset_ExtentBox_Cached() override;
+  // Degree below 2.
+  bool Inquire_LinearFaces_() const override;
+
+private:
+  ParentReference<Entity> meshParent_;
+  CMeshSheet* cachedCMeshSheet_ = nullptr;
+  bool compressed_ = false;
+  bool compressing_ = false;
+  bool expanding_ = false;
+
+  friend class MeshTopologyFactory;
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,155 @@
+// MeshString: a string of mesh topology, the realisation of String whose edges are mesh
+// edges. Run-time type "MeshString" (parent String), description "Mesh String", mesh
+// topology, the mesh family's factory.
+//
+// Fields beyond String's, in order: adjacentCMeshSheets_, the compressed sheets that this
+// string bounds (each once, in the order added); meshParent_, the entity it approximates
+// (a curved string or edge, or another mesh string), held by a mutual reference whose
+// observer sits on the parent; cachedCMeshString_, the compressed form (owned);
+// compressed_, compressing_, expanding_ (as MeshSheet's). A new string has none of them.
+//
+// The compressed forms (rq/cmesh) do not exist yet: compressed_ cannot be set, the
+// adjacency list stays empty except when read from a file, Compress answers
+// Not_implemented (6) for an uncompressed string and Expand answers 0.
+//
+// Creation: Op_Create(model, string) stores a new empty string and links it into the
+// model (String::Op_Create), whose result it answers. Op_Create(model, edges, string):
+// the edges' vertices that a string owns become independent boundary vertices (a failure
+// ends it before anything is made); the string is made and stored; each edge leaves its
+// string (the model's temporary string flushed) and joins the new one; the string is
+// linked into the model (its failure answered, the string kept); then every listed vertex
+// not its own owner is owned by the new string when its computed owner is that string,
+// else becomes an independent boundary vertex. Op_Create(model, edges, strings): the
+// same, then the new string is separated into connected strings, the split-off ones
+// appended to `strings` and finally the new string itself; the first error.
+//
+// Mesh parent: Attach_MeshParent, Inquire_MeshParent as MeshSheet's (the parent is never
+// owned); Detach_MeshParent drops it; 0. Deleting the parent drops it and broadcasts a
+// ChangeEvent of this string.
+//
+// Inquiries: Inquire_Sheets lists String's sheets (through the coedges) followed by the
+// mesh sheet of every adjacent compressed sheet not yet listed; the count mode counts that
+// list. Inquire_Vertices, Inquire_SortedVertices, Inquire_EndVertices and
+// Inquire_SortedEdges are String's (the compressed form answers the first three for a
+// compressed string; it has no edges). Compute_ExtentBox, Compute_Length and
+// Inquire_Degree are the mesh cell geometry (MeshContainers_Geometry.cpp).
+// Reset_ExtentBox is public so that the cells can reset it; it flushes a cached compressed
+// form of an uncompressed string.
+//
+// Update_AdjacentCMeshSheets (a compressed string logs "MeshString::
+// Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n") links this
+// string with the compressed sheets it bounds.
+//
+// Check_Integrity: `errors` emptied; the abstract string's checks within its model.
+//
+// File record: the entity header "MeshString", the String part, then Int32 n and n UIDs
+// (the adjacent compressed sheets in order), the UID of the mesh parent (0 for none), the
+// UID of the compressed form and Boolean compressed_. Reading appends the UIDs one by one
+// as they are read: a negative count fails with Parsing_error (2091) and a count beyond
+// the record's end with the stream's error; the string is handed out only when the whole
+// record was read (a half-read string is deleted). Map_EntityReferences maps the String
+// links, each adjacent compressed sheet, the parent, then the compressed form.
+// Internal_Copy is the constructor followed by operator=, which copies the String part,
+// the parent (an observer of its own), the compressed-form pointer, the flags and the
+// adjacency list.
+//
+// Ownership: the model owns the string; the string owns its compressed form and the
+// compressed sheets of its adjacency list. The destructor deletes the compressed form, the
+// adjacent compressed sheets, drops the parent reference, then runs String's.
+//
+// Threads: one model is edited on one thread; no lock of its own.
+#ifndef RQ_MESH_MESHSTRING_H
+#define RQ_MESH_MESHSTRING_H
+
+#include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/ParentReference.h"
+#include "rq/topology/String.h"
+
+namespace RQ
+{
+
+class CMeshSheet;
+class CMeshString;
+class DeleteEvent;
+class MeshEdge;
+class MeshModel;
+class MeshTopologyFactory;
+class NativeFileReader;
+
+class MeshString : public String
+{
+  RQ_DECLARE_CLASSID(MeshString)
+
+public:
+  static Error Op_Create(MeshModel* model, MeshString** string);
+  static Error Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshString** string);
+  static Error Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, EntityList<MeshString>& strings);
+  // Reads one record (see above); `string` is null unless the read succeeded.
+  static Error Read_Native(NativeFileReader const* reader, Entity** string);
+
+  char const* Inquire_Description() const override;
+  TopologyFactory const* Inquire_Factory() const override;
+  Entity* Copy(bool share) const override;
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+
+  // ---- Mesh parent ----
+  Error Attach_MeshParent(Entity const* parent);
+  Entity* Inquire_MeshParent() const;
+  Error Detach_MeshParent();
+
+  // ---- Compressed form ----
+  bool Inquire_Compressed() const { return compressed_; }
+  bool Inquire_Compressing() const { return compressing_; }
+  bool Inquire_Expanding() const { return expanding_; }
+  CMeshString* Inquire_CachedCMeshString() const { return cachedCMeshString_; }
+  EntityList<CMeshSheet> const& Inquire_AdjacentCMeshSheets() const { return adjacentCMeshSheets_; }
+  Error Compress();
+  Error Expand();
+  // Deletes the cached form of an uncompressed string; a compressed string keeps it.
+  void Flush_CachedCMeshString();
+  void Update_AdjacentCMeshSheets();
+
+  // ---- Inquiries ----
+  void Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const override;
+  void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const override;
+  void Inquire_SortedEdges(EntityList<Edge>* edges, int* count) const override;
+  void Inquire_SortedVertices(EntityList<Vertex>* vertices, int* count) const override;
+  void Inquire_EndVertices(Vertex** ends) const override;
+  using String::Reset_ExtentBox;
+
+  // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
+  EntityExtentBox Compute_ExtentBox() const override;
+  double Compute_Length() const;
+  int Inquire_Degree() const;
+
+  // Copies the String part and the own fields (see above); returns this string.
+  MeshString& operator=(MeshString const& other);
+
+protected:
+  MeshString();
+  ~MeshString() override;
+
+  Entity* Internal_Copy() const override;
+  Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
+  Error Map_EntityReferences(UIDMapper const* mapper) override;
+  Error Write_Native(NativeFileWriter* writer) const override;
+  Error Handle_DeleteEvent(DeleteEvent const* event) override;
+  void Reset_ExtentBox_Cached() override;
+  // Degree below 2.
+  bool Inquire_LinearEdges_() const override;
+
+private:
+  EntityList<CMeshSheet> adjacentCMeshSheets_;
+  ParentReference<Entity> meshParent_;
+  CMeshString* cachedCMeshString_ = nullptr;
+  bool compressed_ = false;
+  bool compressing_ = false;
+  bool expanding_ = false;
+
+  friend class MeshTopologyFactory;
+};
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,131 @@
+// The geometry of the mesh containers: boxes, the area of a sheet and the length of a
+// string (sums over their cells), and the polynomial degree of sheets, strings, regions
+// and models, each the first non-zero degree met in its search order (0 when all are 0).
+//
+// A compressed container measures itself through its cached compressed form of rq/cmesh;
+// that form plugs in at the marked steps, and until it does no container can be
+// compressed, so the uncompressed paths below are the only ones taken.
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshRegion.h"
+#include "rq/mesh/MeshSheet.h"
+#include "rq/mesh/MeshString.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The first non-zero degree of the listed entities that are of the mesh class.
+template <class Mesh, class Base>
+int FirstDegree(EntityList<Base> const& list)
+{
+  for (int i = 0; i < list.Size(); i++)
+    if (Mesh const* const mesh = Mesh::Downcast(list[i]))
+      if (int const degree = mesh->Inquire_Degree())
+        return degree;
+  return 0;
+}
+
+} // namespace
+
+EntityExtentBox MeshSheet::Compute_ExtentBox() const
+{
+  // A compressed sheet's box comes from its cached compressed form here.
+  return Sheet::Compute_ExtentBox();
+}
+
+double MeshSheet::Compute_Area() const
+{
+  // A compressed sheet's area comes from its cached compressed form here.
+  EntityList<Face> faces;
+  Inquire_Faces(&faces, nullptr);
+  double area = 0.0;
+  for (int i = 0; i < faces.Size(); i++)
+    if (MeshFace const* const face = MeshFace::Downcast(faces[i]))
+      area += face->Compute_Area();
+  return area;
+}
+
+int MeshSheet::Inquire_Degree() const
+{
+  // A cached compressed form answers first here.
+  if (Inquire_FirstFace() != nullptr)
+  {
+    EntityList<Face> faces;
+    Inquire_Faces(&faces, nullptr);
+    if (int const degree = FirstDegree<MeshFace>(faces))
+      return degree;
+  }
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  return FirstDegree<MeshString>(strings);
+}
+
+EntityExtentBox MeshString::Compute_ExtentBox() const
+{
+  // A compressed string's box comes from its cached compressed form here.
+  return String::Compute_ExtentBox();
+}
+
+double MeshString::Compute_Length() const
+{
+  // A compressed string's length comes from its cached compressed form here.
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  double length = 0.0;
+  for (int i = 0; i < edges.Size(); i++)
+    if (MeshEdge const* const edge = MeshEdge::Downcast(edges[i]))
+      length += edge->Compute_Length();
+  return length;
+}
+
+int MeshString::Inquire_Degree() const
+{
+  // A cached compressed form answers first here.
+  MeshEdge const* const first = MeshEdge::Downcast(Inquire_FirstEdge());
+  if (first == nullptr)
+    return 0;
+  if (int const degree = first->Inquire_Degree())
+    return degree;
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  return FirstDegree<MeshEdge>(edges);
+}
+
+int MeshRegion::Inquire_Degree() const
+{
+  // A cached compressed form answers first here.
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  if (int const degree = FirstDegree<MeshSheet>(sheets))
+    return degree;
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  return FirstDegree<MeshString>(strings);
+}
+
+int MeshModel::Inquire_Degree() const
+{
+  if (Inquire_AnyString() != nullptr)
+  {
+    EntityList<String> strings;
+    Inquire_Strings(&strings, nullptr);
+    if (int const degree = FirstDegree<MeshString>(strings))
+      return degree;
+  }
+  if (Inquire_AnySheet() != nullptr)
+  {
+    EntityList<Sheet> sheets;
+    Inquire_Sheets(&sheets, nullptr);
+    if (int const degree = FirstDegree<MeshSheet>(sheets))
+      return degree;
+  }
+  EntityList<Region> regions;
+  Inquire_Regions(&regions, nullptr);
+  return FirstDegree<MeshRegion>(regions);
+}
+
+} // namespace RQ

@@ -1,0 +1,300 @@
+// MeshModel: creation, mesh parent of the model and its containers, compressed-form
+// inquiries, post-read rebuild, events, integrity check, teardown, record and copy of the
+// mesh model.
+#include "rq/mesh/MeshModel.h"
+
+#include "rq/mesh/MeshRegion.h"
+#include "rq/mesh/MeshSheet.h"
+#include "rq/mesh/MeshString.h"
+#include "rq/mesh/MeshTopologyFactory.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/String.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "MeshContainerParts.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(MeshModel, Model)
+
+MeshModel::MeshModel()
+{
+  meshParent_.Assign_OwningEntity(this);
+}
+
+MeshModel::MeshModel(MeshModel const& other) : Model(other)
+{
+  meshParent_.Assign_OwningEntity(this);
+  MeshContainerParts::Hold_Parent(&meshParent_, other.meshParent_.Get());
+}
+
+MeshModel::~MeshModel()
+{
+  meshParent_ = nullptr;
+}
+
+Error MeshModel::Op_Create(MeshModel** model)
+{
+  MeshModel* const made = new MeshModel();
+  *model = made;
+  return made->Model::Op_Create();
+}
+
+Error MeshModel::Read_Native(NativeFileReader const* reader, Entity** model)
+{
+  *model = nullptr;
+  MeshModel* const made = new MeshModel();
+  Error error = Model::Read_Native(reader, made);
+  made->readPending_ = true;
+  if (error == Error::No_errors)
+    error = reader->ReadEntityUID(&made->meshParent_);
+  if (error != Error::No_errors)
+  {
+    made->Delete();
+    return error;
+  }
+  *model = made;
+  return error;
+}
+
+char const* MeshModel::Inquire_Description() const
+{
+  return "Mesh Model";
+}
+
+TopologyFactory const* MeshModel::Inquire_Factory() const
+{
+  return MeshTopologyFactory::Instance();
+}
+
+Entity* MeshModel::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+Error MeshModel::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  return Internal_Check_Integrity();
+}
+
+Error MeshModel::Attach_MeshParent(Entity const* parent)
+{
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
+  return Error::No_errors;
+}
+
+Entity* MeshModel::Inquire_MeshParent() const
+{
+  return meshParent_.Get();
+}
+
+Error MeshModel::Detach_MeshParent(bool selfOnly)
+{
+  Error result;
+  if (!selfOnly)
+  {
+    auto note = [&](Error status) {
+      if (status != Error::No_errors)
+        result = status;
+    };
+    EntityList<String> strings;
+    Inquire_Strings(&strings, nullptr);
+    for (int i = 0; i < strings.Size(); i++)
+      if (MeshString* const string = MeshString::Downcast(strings[i]))
+        note(string->Detach_MeshParent());
+    EntityList<Sheet> sheets;
+    Inquire_Sheets(&sheets, nullptr);
+    for (int i = 0; i < sheets.Size(); i++)
+      if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
+        note(sheet->Detach_MeshParent(false));
+    EntityList<Region> regions;
+    Inquire_Regions(&regions, nullptr);
+    for (int i = 0; i < regions.Size(); i++)
+      if (MeshRegion* const region = MeshRegion::Downcast(regions[i]))
+        note(region->Detach_MeshParent());
+  }
+  meshParent_ = nullptr;
+  return result;
+}
+
+bool MeshModel::Inquire_Compressed(bool regions, bool sheetsAndStrings) const
+{
+  if (regions)
+  {
+    EntityList<Region> list;
+    Inquire_Regions(&list, nullptr);
+    for (int i = 0; i < list.Size(); i++)
+    {
+      MeshRegion const* const region = MeshRegion::Downcast(list[i]);
+      if (region && region->Inquire_Compressed(false))
+        return true;
+    }
+  }
+  if (!sheetsAndStrings)
+    return false;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
+    if (sheet && sheet->Inquire_Compressed())
+      return true;
+  }
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+  {
+    MeshString const* const string = MeshString::Downcast(strings[i]);
+    if (string && string->Inquire_Compressed())
+      return true;
+  }
+  return false;
+}
+
+Error MeshModel::Compress()
+{
+  Error result;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
+    {
+      Error const error = sheet->Compress();
+      if (error != Error::No_errors)
+        result = error;
+    }
+  if (result != Error::No_errors)
+    return result;
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+    if (MeshString* const string = MeshString::Downcast(strings[i]))
+    {
+      Error const error = string->Compress();
+      if (error != Error::No_errors)
+        result = error;
+    }
+  return result;
+}
+
+Error MeshModel::Expand()
+{
+  Error result;
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+    if (MeshString* const string = MeshString::Downcast(strings[i]))
+    {
+      Error const error = string->Expand();
+      if (error != Error::No_errors)
+        result = error;
+    }
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
+    {
+      Error const error = sheet->Expand();
+      if (error != Error::No_errors)
+        result = error;
+    }
+  return result;
+}
+
+Error MeshModel::Fill_CMeshSheetToMeshStringCache()
+{
+  // Appending each string to the adjacent-string lists of its CMeshSheets plugs in here
+  // with rq/cmesh; every adjacency list is empty until then.
+  return Error::No_errors;
+}
+
+Error MeshModel::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
+{
+  // The mesh point classification plugs in here.
+  return Error::Not_implemented;
+}
+
+Error MeshModel::Internal_Delete()
+{
+  // The coedge kills of a teardown leave the start surface vertices alone: they are
+  // gathered first and deleted once the model is gone. A model still awaiting its post-read
+  // rebuild deletes only itself (its rings are the file's).
+  EntityList<SurfaceVertex> surfaceVertices;
+  if (!readPending_)
+  {
+    EntityList<Sheet> sheets;
+    Inquire_Sheets(&sheets, nullptr);
+    for (int i = 0; i < sheets.Size(); i++)
+      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]))
+      {
+        EntityList<SurfaceVertex> ofSheet;
+        sheet->Inquire_SurfaceVertices(&ofSheet);
+        for (int k = 0; k < ofSheet.Size(); k++)
+          surfaceVertices.Append(ofSheet[k]);
+      }
+  }
+  Error result = Model::Internal_Delete();
+  // A surface vertex is used within one sheet only, so the lists hold each one once.
+  for (int i = 0; i < surfaceVertices.Size(); i++)
+  {
+    Error const deleted = surfaceVertices[i]->Delete();
+    if (deleted != Error::No_errors)
+      result = deleted;
+  }
+  return result;
+}
+
+Entity* MeshModel::Internal_Copy() const
+{
+  return new MeshModel(*this);
+}
+
+Error MeshModel::Scan_SupportEntities(EntitySupportScanner* scanner) const
+{
+  Error const base = Model::Scan_SupportEntities(scanner);
+  Error const parent = scanner->Scan_Parent(meshParent_.Get(), true);
+  return parent != Error::No_errors ? parent : base;
+}
+
+Error MeshModel::Map_EntityReferences(UIDMapper const* mapper)
+{
+  Error const base = Model::Map_EntityReferences(mapper);
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  return base;
+}
+
+Error MeshModel::Update_PostNativeRead()
+{
+  Error const base = Model::Update_PostNativeRead();
+  if (base == Error::No_errors)
+    readPending_ = false;
+  Error const filled = Fill_CMeshSheetToMeshStringCache();
+  return filled != Error::No_errors ? filled : base;
+}
+
+Error MeshModel::Write_Native(NativeFileWriter* writer) const
+{
+  Error error = writer->WriteEntityHeader(this, "MeshModel");
+  if (error == Error::No_errors)
+    error = Model::Write_Native(writer);
+  if (error == Error::No_errors)
+    error = writer->WriteEntityUID(meshParent_.Get());
+  return error;
+}
+
+Error MeshModel::Handle_DeleteEvent(DeleteEvent const*)
+{
+  Error const detached = Detach_MeshParent(false);
+  Error const broadcast = ChangeEvent(this).Broadcast();
+  return broadcast != Error::No_errors ? broadcast : detached;
+}
+
+} // namespace RQ

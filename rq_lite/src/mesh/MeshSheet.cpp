@@ -1,0 +1,276 @@
+// MeshSheet: creation, mesh parent, surface vertices, the compressed-form flags and
+// cache, events, integrity check, record and copy of the mesh sheet.
+#include "rq/mesh/MeshSheet.h"
+
+#include "rq/base/CharString.h"
+#include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshShell.h"
+#include "rq/mesh/MeshTopologyFactory.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/EntitySet.h"
+#include "rq/object/EntitySupportScanner.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/object/ReplaceEvent.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/Coedge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Shell.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "MeshContainerParts.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(MeshSheet, Sheet)
+
+MeshSheet::MeshSheet()
+{
+  meshParent_.Assign_OwningEntity(this);
+}
+
+MeshSheet::~MeshSheet()
+{
+  // Deleting the cached CMeshSheet plugs in here with rq/cmesh (none can exist yet).
+  meshParent_ = nullptr;
+}
+
+Error MeshSheet::Op_Create(MeshModel* model, MeshSheet** sheet, MeshShell** shells)
+{
+  MeshSheet* const made = new MeshSheet();
+  *sheet = made;
+  Shell* sides[2] = {nullptr, nullptr};
+  if (shells)
+  {
+    sides[0] = shells[0];
+    sides[1] = shells[1];
+  }
+  return made->Sheet::Op_Create(model, shells ? sides : nullptr);
+}
+
+Error MeshSheet::Read_Native(NativeFileReader const* reader, Entity** sheet)
+{
+  *sheet = nullptr;
+  MeshSheet* const made = new MeshSheet();
+  Error error = Sheet::Read_Native(reader, made);
+  if (error == Error::No_errors)
+    error = MeshContainerParts::Read_CachedForm(reader, &made->meshParent_, &made->cachedCMeshSheet_,
+                                               &made->compressed_);
+  if (error != Error::No_errors)
+  {
+    made->Delete();
+    return error;
+  }
+  *sheet = made;
+  return error;
+}
+
+char const* MeshSheet::Inquire_Description() const
+{
+  return "Mesh Sheet";
+}
+
+TopologyFactory const* MeshSheet::Inquire_Factory() const
+{
+  return MeshTopologyFactory::Instance();
+}
+
+Entity* MeshSheet::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+Error MeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  Shell const* const shell = sts_p_[0];
+  Region const* const region = shell ? shell->Inquire_Region() : nullptr;
+  return Internal_Check_Integrity(region ? region->Inquire_Model() : nullptr);
+}
+
+Error MeshSheet::Attach_MeshParent(Entity const* parent)
+{
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
+  return Error::No_errors;
+}
+
+Entity* MeshSheet::Inquire_MeshParent() const
+{
+  return meshParent_.Get();
+}
+
+Error MeshSheet::Detach_MeshParent(bool selfOnly)
+{
+  if (!selfOnly)
+  {
+    EntityList<SurfaceVertex> surfaceVertices;
+    Inquire_SurfaceVertices(&surfaceVertices);
+    for (int i = 0; i < surfaceVertices.Size(); i++)
+      surfaceVertices[i]->Assign_MeshParent(nullptr);
+  }
+  meshParent_ = nullptr;
+  return Error::No_errors;
+}
+
+void MeshSheet::Inquire_SurfaceVertices(EntityList<SurfaceVertex>* surfaceVertices) const
+{
+  // A compressed sheet answers from its CMeshSheet here once rq/cmesh plugs in.
+  surfaceVertices->Clear();
+  EntitySet<SurfaceVertex> seen;
+  EntityList<Face> faces;
+  Inquire_Faces(&faces, nullptr);
+  for (int f = 0; f < faces.Size(); f++)
+  {
+    EntityList<Loop> loops;
+    faces[f]->Inquire_Loops(&loops, nullptr);
+    for (int l = 0; l < loops.Size(); l++)
+    {
+      if (loops[l]->Inquire_Singular())
+        continue;
+      EntityList<Coedge> coedges;
+      loops[l]->Inquire_Coedges(&coedges, nullptr);
+      for (int c = 0; c < coedges.Size(); c++)
+      {
+        MeshCoedge const* const coedge = MeshCoedge::Downcast(coedges[c]);
+        SurfaceVertex* const start = coedge ? coedge->Inquire_StartSurfaceVertex() : nullptr;
+        if (start && seen.Insert(start))
+          surfaceVertices->Append(start);
+      }
+    }
+  }
+}
+
+Error MeshSheet::Compress()
+{
+  if (compressed_)
+    return Error::No_errors;
+  // Building the CMeshSheet (Create_FromMeshSheet, then MeshSheet_Flush_PostCompression)
+  // plugs in here with rq/cmesh.
+  return Error::Not_implemented;
+}
+
+Error MeshSheet::Expand()
+{
+  // Expanding the strings and the CMeshSheet of a compressed sheet plugs in here with
+  // rq/cmesh; until then no sheet is compressed.
+  return Error::No_errors;
+}
+
+void MeshSheet::Flush_CachedCMeshSheet()
+{
+  // Deleting the cached CMeshSheet of an uncompressed sheet plugs in here with rq/cmesh.
+}
+
+void MeshSheet::Inquire_Strings(EntityList<String>* strings, int* count) const
+{
+  // A compressed sheet answers from its CMeshSheet here once rq/cmesh plugs in.
+  Sheet::Inquire_Strings(strings, count);
+}
+
+void MeshSheet::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
+{
+  // A compressed sheet answers from its CMeshSheet here once rq/cmesh plugs in.
+  Sheet::Inquire_Vertices(vertices, count);
+}
+
+Error MeshSheet::Compute_MassProperties(double, int, double, bool, MassProperties*, bool, Vector3D const*,
+                                        unsigned char) const
+{
+  // The mesh mass-property integration plugs in here.
+  return Error::Not_implemented;
+}
+
+Entity* MeshSheet::Internal_Copy() const
+{
+  MeshSheet* const copy = new MeshSheet();
+  if (EntityExtentBox const* box = st_extent_box_.Inquire_Value())
+    copy->st_extent_box_.Assign_Value(*box);
+  for (int side = 0; side < 2; side++)
+  {
+    copy->sts_p_[side] = sts_p_[side];
+    copy->sts_prev_p_[side] = sts_prev_p_[side];
+    copy->sts_next_p_[side] = sts_next_p_[side];
+  }
+  copy->stf_p_ = stf_p_;
+  MeshContainerParts::Hold_Parent(&copy->meshParent_, meshParent_.Get());
+  copy->cachedCMeshSheet_ = cachedCMeshSheet_;
+  copy->compressed_ = compressed_;
+  copy->compressing_ = compressing_;
+  copy->expanding_ = expanding_;
+  return copy;
+}
+
+Error MeshSheet::Scan_SupportEntities(EntitySupportScanner* scanner) const
+{
+  Error const base = Sheet::Scan_SupportEntities(scanner);
+  Error const parents = MeshContainerParts::Scan_Parents(scanner, cachedCMeshSheet_, meshParent_.Get());
+  return parents != Error::No_errors ? parents : base;
+}
+
+Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
+{
+  Error const base = Sheet::Map_EntityReferences(mapper);
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshSheet_, "CMeshSheet");
+  return base;
+}
+
+Error MeshSheet::Write_Native(NativeFileWriter* writer) const
+{
+  Error error = writer->WriteEntityHeader(this, "MeshSheet");
+  if (error == Error::No_errors)
+    error = Sheet::Write_Native(writer);
+  if (error == Error::No_errors)
+    error = MeshContainerParts::Write_CachedForm(writer, meshParent_.Get(), cachedCMeshSheet_, compressed_);
+  return error;
+}
+
+Error MeshSheet::Handle_DeleteEvent(DeleteEvent const*)
+{
+  Error const detached = Detach_MeshParent(false);
+  Error const broadcast = ChangeEvent(this).Broadcast();
+  return broadcast != Error::No_errors ? broadcast : detached;
+}
+
+Error MeshSheet::Handle_ReplaceEvent(ReplaceEvent const* event)
+{
+  if (event->Inquire_Derived())
+    return Entity::Handle_ReplaceEvent(event);
+  ErrorLogger::LogWarning(CharString::Sprintf(
+    "MeshSheet::Handle_ReplaceEvent:  SurfaceVertices on %s (%p) not updated to reflect ReplaceEvents!\n",
+    Inquire_Description(), static_cast<void const*>(this)));
+  return Error::No_errors;
+}
+
+bool MeshSheet::Inquire_CompressedFaces_() const
+{
+  return compressed_;
+}
+
+void MeshSheet::Reset_ExtentBox_Cached()
+{
+  Flush_CachedCMeshSheet();
+}
+
+bool MeshSheet::Inquire_LinearFaces_() const
+{
+  // An uncompressed sheet is of degree 2 or more exactly when one of its vertices is a
+  // non-linear node.
+  EntityList<Vertex> vertices;
+  Sheet::Inquire_Vertices(&vertices, nullptr);
+  for (int i = 0; i < vertices.Size(); i++)
+  {
+    MeshVertex const* const vertex = MeshVertex::Downcast(vertices[i]);
+    if (vertex && vertex->Inquire_NonLinearType() != MeshVertex::NonLinear_None)
+      return false;
+  }
+  return true;
+}
+
+} // namespace RQ

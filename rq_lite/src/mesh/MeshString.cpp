@@ -1,0 +1,323 @@
+// MeshString: creation (empty and from edges), mesh parent, the compressed-form flags and
+// adjacency list, inquiries, events, integrity check, record and copy of the mesh string.
+#include "rq/mesh/MeshString.h"
+
+#include "rq/base/CharString.h"
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshTopologyFactory.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/ChangeEvent.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/object/NativeFileReader.h"
+#include "rq/object/NativeFileWriter.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/TemporaryString.h"
+#include "rq/topology/Vertex.h"
+#include "MeshContainerParts.h"
+
+namespace RQ
+{
+
+RQ_DEFINE_CLASSID(MeshString, String)
+
+MeshString::MeshString()
+{
+  meshParent_.Assign_OwningEntity(this);
+}
+
+MeshString::~MeshString()
+{
+  // Deleting the cached CMeshString and the adjacent CMeshSheets plugs in here with
+  // rq/cmesh (none can exist yet).
+  meshParent_ = nullptr;
+}
+
+Error MeshString::Op_Create(MeshModel* model, MeshString** string)
+{
+  MeshString* const made = new MeshString();
+  *string = made;
+  return made->String::Op_Create(model);
+}
+
+Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshString** string)
+{
+  EntityList<Vertex> vertices;
+  Error error = ComplexTopologyInquirer::Edges_Inquire_Vertices(&edges.Upcast_Const<Edge>(), &vertices);
+  if (error != Error::No_errors)
+    return error;
+  // A vertex inside another string becomes a corner first, cutting that string there.
+  for (int i = 0; i < vertices.Size(); i++)
+  {
+    MeshVertex* const vertex = MeshVertex::Downcast(vertices[i]);
+    if (!vertex || !(vertex->Low_Inquire_OwningTopologyClassID() == String::Static_ClassID()))
+      continue;
+    error = vertex->Assign_IndependentBoundary(true);
+    if (error != Error::No_errors)
+      return error;
+  }
+  MeshString* const made = new MeshString();
+  *string = made;
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    MeshEdge* const edge = edges[i];
+    if (edge->Inquire_String())
+    {
+      edge->Low_Remove_From_String();
+      TemporaryString::Model_Flush_TemporaryString(model);
+    }
+    made->Low_Add_Edge(edge);
+  }
+  error = made->String::Op_Create(model);
+  if (error != Error::No_errors)
+    return error;
+  for (int i = 0; i < vertices.Size(); i++)
+  {
+    MeshVertex* const vertex = MeshVertex::Downcast(vertices[i]);
+    if (!vertex || vertex->Low_Inquire_OwningTopologyClassID() == Vertex::Static_ClassID())
+      continue;
+    Topology* owner = nullptr;
+    error = vertex->Low_Compute_OwningTopology(&owner, false);
+    if (error != Error::No_errors)
+      return error;
+    if (owner == made)
+    {
+      vertex->Low_Assign_OwningTopology(made);
+      continue;
+    }
+    error = vertex->Assign_IndependentBoundary(true);
+    if (error != Error::No_errors)
+      return error;
+  }
+  return Error::No_errors;
+}
+
+Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, EntityList<MeshString>& strings)
+{
+  MeshString* made = nullptr;
+  Error error = Op_Create(model, edges, &made);
+  if (error != Error::No_errors)
+    return error;
+  error = made->Op_Separate(&strings.Upcast_NonConst<String>());
+  strings.Append(made);
+  return error;
+}
+
+Error MeshString::Read_Native(NativeFileReader const* reader, Entity** string)
+{
+  *string = nullptr;
+  MeshString* const made = new MeshString();
+  Error error = String::Read_Native(reader, made);
+  if (error == Error::No_errors)
+    error = reader->ReadEntityUIDList(&made->adjacentCMeshSheets_);
+  if (error == Error::No_errors)
+    error = MeshContainerParts::Read_CachedForm(reader, &made->meshParent_, &made->cachedCMeshString_,
+                                               &made->compressed_);
+  if (error != Error::No_errors)
+  {
+    // The entries read are UIDs, not entities: nothing of them is to be deleted.
+    made->adjacentCMeshSheets_.Clear();
+    made->cachedCMeshString_ = nullptr;
+    made->Delete();
+    return error;
+  }
+  *string = made;
+  return error;
+}
+
+char const* MeshString::Inquire_Description() const
+{
+  return "Mesh String";
+}
+
+TopologyFactory const* MeshString::Inquire_Factory() const
+{
+  return MeshTopologyFactory::Instance();
+}
+
+Entity* MeshString::Copy(bool share) const
+{
+  return Entity::Copy(share);
+}
+
+Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
+{
+  if (errors)
+    errors->Clear();
+  return Internal_Check_Integrity(strm_p_);
+}
+
+Error MeshString::Attach_MeshParent(Entity const* parent)
+{
+  MeshContainerParts::Hold_Parent(&meshParent_, parent);
+  return Error::No_errors;
+}
+
+Entity* MeshString::Inquire_MeshParent() const
+{
+  return meshParent_.Get();
+}
+
+Error MeshString::Detach_MeshParent()
+{
+  meshParent_ = nullptr;
+  return Error::No_errors;
+}
+
+Error MeshString::Compress()
+{
+  if (compressed_)
+    return Error::No_errors;
+  // Compressing the sheets, building the CMeshString (Create_FromMeshString) and
+  // MeshString_Flush_PostCompression plug in here with rq/cmesh.
+  return Error::Not_implemented;
+}
+
+Error MeshString::Expand()
+{
+  // Expanding the CMeshString of a compressed string plugs in here with rq/cmesh; until
+  // then no string is compressed.
+  return Error::No_errors;
+}
+
+void MeshString::Flush_CachedCMeshString()
+{
+  // Deleting the cached CMeshString of an uncompressed string plugs in here with rq/cmesh.
+}
+
+void MeshString::Update_AdjacentCMeshSheets()
+{
+  if (compressed_)
+  {
+    ErrorLogger::LogError("MeshString::Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n");
+    return;
+  }
+  // Linking the string with the CMeshSheets of its compressed sheets plugs in here with
+  // rq/cmesh; until then no sheet is compressed.
+}
+
+void MeshString::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
+{
+  String::Inquire_Sheets(sheets, count);
+  // The MeshSheets of the adjacent CMeshSheets follow here once rq/cmesh plugs in (the
+  // list is empty until then).
+}
+
+void MeshString::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
+{
+  // A compressed string answers from its CMeshString here once rq/cmesh plugs in.
+  String::Inquire_Vertices(vertices, count);
+}
+
+void MeshString::Inquire_SortedEdges(EntityList<Edge>* edges, int* count) const
+{
+  String::Inquire_SortedEdges(edges, count);
+}
+
+void MeshString::Inquire_SortedVertices(EntityList<Vertex>* vertices, int* count) const
+{
+  // A compressed string answers from its CMeshString here once rq/cmesh plugs in.
+  String::Inquire_SortedVertices(vertices, count);
+}
+
+void MeshString::Inquire_EndVertices(Vertex** ends) const
+{
+  // A compressed string answers from its CMeshString here once rq/cmesh plugs in.
+  String::Inquire_EndVertices(ends);
+}
+
+MeshString& MeshString::operator=(MeshString const& other)
+{
+  if (this == &other)
+    return *this;
+  Topology::operator=(other);
+  if (EntityExtentBox const* box = other.str_extent_box_.Inquire_Value())
+    str_extent_box_.Assign_Value(*box);
+  else
+    str_extent_box_.Reset();
+  strm_p_ = other.strm_p_;
+  str_prev_p_ = other.str_prev_p_;
+  str_next_p_ = other.str_next_p_;
+  stre_p_ = other.stre_p_;
+  adjacentCMeshSheets_ = other.adjacentCMeshSheets_;
+  MeshContainerParts::Hold_Parent(&meshParent_, other.meshParent_.Get());
+  cachedCMeshString_ = other.cachedCMeshString_;
+  compressed_ = other.compressed_;
+  compressing_ = other.compressing_;
+  expanding_ = other.expanding_;
+  return *this;
+}
+
+Entity* MeshString::Internal_Copy() const
+{
+  MeshString* const copy = new MeshString();
+  *copy = *this;
+  return copy;
+}
+
+Error MeshString::Scan_SupportEntities(EntitySupportScanner* scanner) const
+{
+  Error const base = String::Scan_SupportEntities(scanner);
+  Error const parents = MeshContainerParts::Scan_Parents(scanner, cachedCMeshString_, meshParent_.Get());
+  return parents != Error::No_errors ? parents : base;
+}
+
+Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
+{
+  Error const base = String::Map_EntityReferences(mapper);
+  for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
+  {
+    CMeshSheet* entry = adjacentCMeshSheets_[i];
+    MeshContainerParts::Map_CachedForm(mapper, &entry, "CMeshSheet");
+  }
+  adjacentCMeshSheets_.Clear();
+  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
+  return base;
+}
+
+Error MeshString::Write_Native(NativeFileWriter* writer) const
+{
+  Error error = writer->WriteEntityHeader(this, "MeshString");
+  if (error == Error::No_errors)
+    error = String::Write_Native(writer);
+  // The adjacent CMeshSheets' UIDs plug in here with rq/cmesh; the list is empty until
+  // then (a string read with entries loses them when its references are mapped).
+  if (error == Error::No_errors)
+    error = writer->WriteInt32(0);
+  if (error == Error::No_errors)
+    error = MeshContainerParts::Write_CachedForm(writer, meshParent_.Get(), cachedCMeshString_, compressed_);
+  return error;
+}
+
+Error MeshString::Handle_DeleteEvent(DeleteEvent const*)
+{
+  Error const detached = Detach_MeshParent();
+  Error const broadcast = ChangeEvent(this).Broadcast();
+  return broadcast != Error::No_errors ? broadcast : detached;
+}
+
+void MeshString::Reset_ExtentBox_Cached()
+{
+  Flush_CachedCMeshString();
+}
+
+bool MeshString::Inquire_LinearEdges_() const
+{
+  // An uncompressed string is of degree 2 or more exactly when one of its edges ends at a
+  // non-linear node.
+  EntityList<Edge> edges;
+  Inquire_Edges(&edges, nullptr);
+  for (int i = 0; i < edges.Size(); i++)
+    for (Vertex* const end : {edges[i]->Inquire_StartVertex(), edges[i]->Inquire_EndVertex()})
+    {
+      MeshVertex const* const vertex = MeshVertex::Downcast(end);
+      if (vertex && vertex->Inquire_NonLinearType() != MeshVertex::NonLinear_None)
+        return false;
+    }
+  return true;
+}
+
+} // namespace RQ
