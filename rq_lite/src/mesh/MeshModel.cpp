@@ -8,6 +8,7 @@
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshTopologyFactory.h"
 #include "rq/object/ChangeEvent.h"
+#include "rq/object/EntitySet.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
@@ -228,6 +229,7 @@ Error MeshModel::Internal_Delete()
   // gathered first and deleted once the model is gone. A model still awaiting its post-read
   // rebuild deletes only itself (its rings are the file's).
   EntityList<SurfaceVertex> surfaceVertices;
+  EntitySet<SurfaceVertex> seen;
   if (!readPending_)
   {
     EntityList<Sheet> sheets;
@@ -238,11 +240,11 @@ Error MeshModel::Internal_Delete()
         EntityList<SurfaceVertex> ofSheet;
         sheet->Inquire_SurfaceVertices(&ofSheet);
         for (int k = 0; k < ofSheet.Size(); k++)
-          surfaceVertices.Append(ofSheet[k]);
+          if (seen.Insert(ofSheet[k]))
+            surfaceVertices.Append(ofSheet[k]);
       }
   }
   Error result = Model::Internal_Delete();
-  // A surface vertex is used within one sheet only, so the lists hold each one once.
   for (int i = 0; i < surfaceVertices.Size(); i++)
   {
     Error const deleted = surfaceVertices[i]->Delete();
