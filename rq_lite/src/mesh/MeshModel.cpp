@@ -229,9 +229,10 @@ Error MeshModel::Internal_Delete()
   // gathered first and deleted once the model is gone. A model still awaiting its post-read
   // rebuild deletes only itself (its rings are the file's).
   EntityList<SurfaceVertex> surfaceVertices;
-  EntitySet<SurfaceVertex> seen;
   if (!readPending_)
   {
+    // The set marks its members: it goes before any of them is deleted.
+    EntitySet<SurfaceVertex> seen;
     EntityList<Sheet> sheets;
     Inquire_Sheets(&sheets, nullptr);
     for (int i = 0; i < sheets.Size(); i++)
