@@ -8,6 +8,7 @@
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshTopologyFactory.h"
 #include "rq/object/ChangeEvent.h"
+#include "rq/object/EntitySet.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
@@ -230,6 +231,8 @@ Error MeshModel::Internal_Delete()
   EntityList<SurfaceVertex> surfaceVertices;
   if (!readPending_)
   {
+    // The set marks its members: it goes before any of them is deleted.
+    EntitySet<SurfaceVertex> seen;
     EntityList<Sheet> sheets;
     Inquire_Sheets(&sheets, nullptr);
     for (int i = 0; i < sheets.Size(); i++)
@@ -238,11 +241,11 @@ Error MeshModel::Internal_Delete()
         EntityList<SurfaceVertex> ofSheet;
         sheet->Inquire_SurfaceVertices(&ofSheet);
         for (int k = 0; k < ofSheet.Size(); k++)
-          surfaceVertices.Append(ofSheet[k]);
+          if (seen.Insert(ofSheet[k]))
+            surfaceVertices.Append(ofSheet[k]);
       }
   }
   Error result = Model::Internal_Delete();
-  // A surface vertex is used within one sheet only, so the lists hold each one once.
   for (int i = 0; i < surfaceVertices.Size(); i++)
   {
     Error const deleted = surfaceVertices[i]->Delete();
