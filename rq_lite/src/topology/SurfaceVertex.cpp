@@ -103,13 +103,15 @@ Error SurfaceVertex::Op_Merge(SurfaceVertex* other)
   // Merging a surface vertex into itself would destroy the survivor.
   if (other == this)
     return Error::No_errors;
-  Error result = MergeEvent(this, other).Broadcast();
+  // Without the mesh layer the coedges of `other` cannot be found or moved, and deleting
+  // it would leave them pointing at a dead surface vertex.
   SurfaceVertexServices const* const services = SurfaceVertexServices::Inquire();
+  if (!services || !services->Coedge_Inquire_StartSurfaceVertex || !services->Coedge_Attach_StartSurfaceVertex ||
+      !services->Coedge_Detach_StartSurfaceVertex)
+    return SurfaceVertexServices::Report_Missing("SurfaceVertex::Op_Merge");
+  Error result = MergeEvent(this, other).Broadcast();
   EntityList<Coedge> coedges;
   other->Inquire_Coedges(&coedges);
-  if (coedges.Size() > 0 &&
-      (!services || !services->Coedge_Attach_StartSurfaceVertex || !services->Coedge_Detach_StartSurfaceVertex))
-    return SurfaceVertexServices::Report_Missing("SurfaceVertex::Op_Merge");
   for (int i = 0; i < coedges.Size(); i++)
   {
     SurfaceVertex* released = nullptr;

@@ -301,6 +301,10 @@ TEST(MeshCells, AttachSurfaceVertexManifoldCoversTheClosedFanOrRefuses)
   MeshCube cube;
   SurfaceVertex* const surfaceVertex = SurfaceVertex::Op_Create();
   ASSERT_NE(surfaceVertex, nullptr);
+  // The surface vertex that the fan gives up is the test's to delete.
+  RQ::EntityList<SurfaceVertex> replaced;
+  cube.vertices[6]->Inquire_SurfaceVertices(&replaced);
+  ASSERT_EQ(replaced.Size(), 1);
   {
     RQTest::RecordingErrorHandler messages;
     EXPECT_EQ(cube.vertices[6]->Attach_SurfaceVertexManifold(surfaceVertex), Error::No_errors);
@@ -311,6 +315,7 @@ TEST(MeshCells, AttachSurfaceVertexManifoldCoversTheClosedFanOrRefuses)
   ASSERT_EQ(atVertex.Size(), 3);
   for (int i = 0; i < 3; i++)
     EXPECT_EQ(MeshCoedge::Downcast(atVertex[i])->Inquire_StartSurfaceVertex(), surfaceVertex);
+  EXPECT_EQ(replaced[0]->Delete(), Error::No_errors);
 
   // The refusals: a wire vertex, a vertex on a wire edge only, the corner of a lone face
   // (its fan ends at the face's boundary).
@@ -471,34 +476,104 @@ TEST(MeshCells, EdgeMeshParentComesFromItsCoedgesSurfaceVertices)
   EXPECT_EQ(wire->Inquire_MeshParent(), nullptr);
 }
 
-// Moving a corner of the cube: the vertex and its fan's faces and far vertices hear of it,
-// the faces' planes go stale; the rest of the cube is left alone.
+// Moving a corner of the cube: the vertex and the faces around it hear of it and the
+// faces' planes go stale; inside the sheet the far ends of the corner's fan are told, at
+// the end of a string every other vertex of those faces; the rest is left alone.
 TEST(MeshCells, MovingAVertexTellsTheFacesAndVerticesAroundIt)
 {
-  MeshCube cube;
-  RQ::UnparameterizedPlane const computed(Vector3D(0, 0, 1), 0.0);
-  for (MeshFace* face : cube.faces)
-    face->Inquire_Plane()->Assign_Plane(computed);
-  std::vector<std::unique_ptr<RQTest::EventCounter>> faces, vertices;
-  for (MeshFace* face : cube.faces)
-    faces.push_back(std::make_unique<RQTest::EventCounter>(face));
-  for (MeshVertex* vertex : cube.vertices)
-    vertices.push_back(std::make_unique<RQTest::EventCounter>(vertex));
-
-  ASSERT_EQ(cube.vertices[0]->Assign_Point(Vector3D(-0.5, 0, 0)), Error::No_errors);
-  EXPECT_EQ(cube.vertices[0]->Inquire_Point()[0], -0.5);
+  struct Case
+  {
+    char const* name;
+    bool onString;
+    std::vector<int> told;
+  };
   // Faces 0, 2 and 4 meet at corner 0; its edges lead to corners 1, 3 and 4.
-  for (int f = 0; f < 6; f++)
+  std::vector<Case> const cases = {
+      {"inside the sheet", false, {0, 1, 3, 4}},
+      {"end of a string", true, {0, 1, 2, 3, 4, 5, 7}},
+  };
+  for (Case const& c : cases)
   {
-    bool const around = f == 0 || f == 2 || f == 4;
-    EXPECT_EQ(faces[f]->changes, around ? 1 : 0) << f;
-    EXPECT_EQ(cube.faces[f]->Inquire_Plane()->Inquire_Valid(), !around) << f;
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    if (c.onString)
+    {
+      RQ::EntityList<MeshEdge> edges(MeshEdge::Downcast(cube.coedges[0][0]->Inquire_Edge()));
+      RQ::MeshString* string = nullptr;
+      ASSERT_EQ(RQ::MeshString::Op_Create(cube.model, edges, &string), Error::No_errors);
+      ASSERT_NE(cube.vertices[0]->Inquire_OwningTopologyDimension(), 2);
+    }
+    RQ::UnparameterizedPlane const computed(Vector3D(0, 0, 1), 0.0);
+    for (MeshFace* face : cube.faces)
+      face->Inquire_Plane()->Assign_Plane(computed);
+    std::vector<std::unique_ptr<RQTest::EventCounter>> faces, vertices;
+    for (MeshFace* face : cube.faces)
+      faces.push_back(std::make_unique<RQTest::EventCounter>(face));
+    for (MeshVertex* vertex : cube.vertices)
+      vertices.push_back(std::make_unique<RQTest::EventCounter>(vertex));
+
+    ASSERT_EQ(cube.vertices[0]->Assign_Point(Vector3D(-0.5, 0, 0)), Error::No_errors);
+    EXPECT_EQ(cube.vertices[0]->Inquire_Point()[0], -0.5);
+    for (int f = 0; f < 6; f++)
+    {
+      bool const around = f == 0 || f == 2 || f == 4;
+      EXPECT_EQ(faces[f]->changes, around ? 1 : 0) << f;
+      EXPECT_EQ(cube.faces[f]->Inquire_Plane()->Inquire_Valid(), !around) << f;
+    }
+    for (int k = 0; k < 8; k++)
+    {
+      bool const told = std::find(c.told.begin(), c.told.end(), k) != c.told.end();
+      EXPECT_EQ(vertices[k]->changes, told ? 1 : 0) << k;
+    }
   }
-  for (int k = 0; k < 8; k++)
+}
+
+// A copy of the cube has cells of its own: the same points and types, its own planes and
+// surface vertices (one per corner fan, as in the original), and it passes the checks.
+TEST(MeshCells, CubeCopyHasItsOwnPlanesAndSurfaceVertices)
+{
+  MeshCube cube;
+  ASSERT_EQ(cube.vertices[2]->Assign_NonLinearType(MeshVertex::NonLinear_Face), Error::No_errors);
+  RQ::MeshModel* const copy = RQ::MeshModel::Downcast(cube.model->Copy(true));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, cube.model);
+  RQ::EntityList<RQ::Vertex> before, after;
+  cube.model->Inquire_Vertices(&before, nullptr);
+  copy->Inquire_Vertices(&after, nullptr);
+  ASSERT_EQ(after.Size(), before.Size());
+  for (int k = 0; k < after.Size(); k++)
   {
-    bool const told = k == 0 || k == 1 || k == 3 || k == 4;
-    EXPECT_EQ(vertices[k]->changes, told ? 1 : 0) << k;
+    MeshVertex const* const original = MeshVertex::Downcast(before[k]);
+    MeshVertex const* const made = MeshVertex::Downcast(after[k]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, original);
+    EXPECT_EQ(made->Inquire_Point()[0], original->Inquire_Point()[0]);
+    EXPECT_EQ(made->Inquire_Point()[1], original->Inquire_Point()[1]);
+    EXPECT_EQ(made->Inquire_Point()[2], original->Inquire_Point()[2]);
+    EXPECT_EQ(made->Inquire_NonLinearType(), original->Inquire_NonLinearType());
+    RQ::EntityList<SurfaceVertex> mine, theirs;
+    made->Inquire_SurfaceVertices(&mine);
+    original->Inquire_SurfaceVertices(&theirs);
+    ASSERT_EQ(mine.Size(), 1);
+    EXPECT_NE(mine[0], theirs[0]);
+    EXPECT_EQ(MeshCoedge::Downcast(mine[0]->Inquire_Owner())->Inquire_StartVertex(), made);
   }
+  RQ::EntityList<RQ::Face> faces;
+  copy->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 6);
+  for (int f = 0; f < faces.Size(); f++)
+  {
+    MeshFace const* const face = MeshFace::Downcast(faces[f]);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->Inquire_Plane(), nullptr);
+    for (MeshFace const* original : cube.faces)
+    {
+      EXPECT_NE(face, original);
+      EXPECT_NE(face->Inquire_Plane(), original->Inquire_Plane());
+    }
+  }
+  EXPECT_EQ(copy->Internal_Check_Integrity(), Error::No_errors);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
 }
 
 // The whitespace-separated fields of every record `name` of an XML file, record by record.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -18,7 +19,9 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/mesh/MeshString.h"
+#include "rq/object/DeleteEvent.h"
 #include "rq/object/ParentReference.h"
+#include "rq/object/ReplaceEvent.h"
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
@@ -243,7 +246,9 @@ TEST(MeshContainers, StringRecordReadsItsAdjacencyListAndRefusesACorruptCount)
       {
         EXPECT_NE(error, Error::No_errors);
         if (c.error != Error::No_errors)
+        {
           EXPECT_EQ(error, c.error);
+        }
         EXPECT_EQ(entity, nullptr);
         continue;
       }
@@ -358,6 +363,84 @@ TEST(MeshContainers, DeletingTheSupportingCurvedSheetDetachesTheMeshSheet)
   EXPECT_EQ(unconcerned.changes, 0);
 }
 
+// The supporting curved model's deletion event reaches the mesh model, which detaches
+// itself and every string, sheet (with its surface vertices) and region, with one change
+// event for the model; the curved model and its sheet stay.
+TEST(MeshContainers, DeletionOfTheSupportingModelDetachesTheWholeMeshModel)
+{
+  RQTest::CurvedPlanarFaceScene curved({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
+  Entity* const sheet = curved.Face({0, 1, 2, 3})->Inquire_Sheet();
+  MeshCube cube;
+  MeshString* const string = EdgeString(cube);
+  ASSERT_NE(string, nullptr);
+  MeshRegion* const region = FiniteRegion(cube.model);
+  ASSERT_EQ(cube.model->Attach_MeshParent(curved.model), Error::No_errors);
+  ASSERT_EQ(cube.sheet->Attach_MeshParent(sheet), Error::No_errors);
+  ASSERT_EQ(string->Attach_MeshParent(sheet), Error::No_errors);
+  ASSERT_EQ(region->Attach_MeshParent(sheet), Error::No_errors);
+  RQ::EntityList<RQ::SurfaceVertex> surfaceVertices;
+  cube.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+  for (int i = 0; i < surfaceVertices.Size(); i++)
+    surfaceVertices[i]->Assign_MeshParent(sheet);
+  RQTest::EventCounter heard(cube.model);
+
+  EXPECT_EQ(RQ::DeleteEvent(curved.model).Broadcast(), Error::No_errors);
+  EXPECT_EQ(cube.model->Inquire_MeshParent(), nullptr);
+  EXPECT_EQ(cube.sheet->Inquire_MeshParent(), nullptr);
+  EXPECT_EQ(string->Inquire_MeshParent(), nullptr);
+  EXPECT_EQ(region->Inquire_MeshParent(), nullptr);
+  for (int i = 0; i < surfaceVertices.Size(); i++)
+    EXPECT_EQ(surfaceVertices[i]->Inquire_MeshParent(), nullptr) << i;
+  EXPECT_EQ(heard.changes, 1);
+  EXPECT_EQ(MeshChildren(sheet), 0);
+  int sheets = 0;
+  curved.model->Inquire_Sheets(nullptr, &sheets);
+  EXPECT_EQ(sheets, 1);
+}
+
+// Replacing the supporting sheet: the reference follows the replacement either way; a
+// replacement that is not derived leaves the surface vertices alone with a warning naming
+// the mesh sheet, a derived one is a change of the mesh sheet.
+TEST(MeshContainers, ReplacingTheParentMovesTheReference)
+{
+  RQTest::CurvedPlanarFaceScene curved({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)});
+  Entity* const p = curved.Face({0, 1, 2, 3})->Inquire_Sheet();
+  Entity* const q = curved.Face({0, 3, 2, 1})->Inquire_Sheet();
+  for (bool derived : {false, true})
+  {
+    SCOPED_TRACE(derived ? "derived" : "not derived");
+    MeshCube cube;
+    ASSERT_EQ(cube.sheet->Attach_MeshParent(p), Error::No_errors);
+    RQ::EntityList<RQ::SurfaceVertex> surfaceVertices;
+    cube.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+    ASSERT_GT(surfaceVertices.Size(), 0);
+    surfaceVertices[0]->Assign_MeshParent(p);
+    RQTest::EventCounter heard(cube.sheet);
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(RQ::ReplaceEvent(p, q, derived).Broadcast(), Error::No_errors);
+    EXPECT_EQ(cube.sheet->Inquire_MeshParent(), q);
+    EXPECT_EQ(surfaceVertices[0]->Inquire_MeshParent(), p);
+    std::vector<std::string> const warnings = recorder.Texts("warning");
+    if (derived)
+    {
+      EXPECT_TRUE(warnings.empty());
+      EXPECT_EQ(heard.changes, 1);
+    }
+    else
+    {
+      char expected[200];
+      std::snprintf(expected, sizeof expected,
+                    "MeshSheet::Handle_ReplaceEvent:  SurfaceVertices on Mesh Sheet (%p) not updated to reflect "
+                    "ReplaceEvents!\n",
+                    static_cast<void*>(cube.sheet));
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0], expected);
+      EXPECT_EQ(heard.changes, 0);
+    }
+    ASSERT_EQ(cube.sheet->Attach_MeshParent(nullptr), Error::No_errors);
+  }
+}
+
 // The surface vertices of a sheet: each coedge's start surface vertex once, in face and
 // loop order; the cube has one per corner.
 TEST(MeshContainers, SheetListsTheDistinctSurfaceVerticesOfItsCoedges)
@@ -373,7 +456,7 @@ TEST(MeshContainers, SheetListsTheDistinctSurfaceVerticesOfItsCoedges)
     EXPECT_EQ(surfaceVertices[i]->Inquire_MeshVertex(), cube.vertices[order[i]]) << i;
 }
 
-// A copy of the model refers to the same parents (an observer of its own each); the
+// A sharing copy of the model refers to the same parents (an observer of its own each); the
 // model's detach clears the strings, sheets, surface vertices and regions, and with them
 // the parent of a string edge, which a curved coedge gave as its curved edge.
 TEST(MeshContainers, CopiesShareTheParentAndTheModelDetachReachesEverything)
@@ -399,7 +482,7 @@ TEST(MeshContainers, CopiesShareTheParentAndTheModelDetachReachesEverything)
     surfaceVertices[i]->Assign_MeshParent(coedge);
   EXPECT_EQ(edge->Inquire_MeshParent(), coedge->Inquire_Edge());
 
-  MeshModel* const copy = MeshModel::Downcast(cube.model->Copy(false));
+  MeshModel* const copy = MeshModel::Downcast(cube.model->Copy(true));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Inquire_MeshParent(), curved.model);
   MeshSheet* const copiedSheet = MeshSheet::Downcast(copy->Inquire_AnySheet());

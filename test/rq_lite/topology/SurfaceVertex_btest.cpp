@@ -289,10 +289,16 @@ TEST(SurfaceVertex, WithAMeshVertexTheBoxIsTheVertexBoxAndTheCurvedCheckNeedsThe
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(vertex->Check_Integrity(0, nullptr), Error::Missing_callback);
     EXPECT_EQ(vertex->Check_MeshParent_Integrity(nullptr), Error::Missing_callback);
+    // A merge that cannot move the other's coedges keeps the other alive.
+    SurfaceVertex* const other = SurfaceVertex::Op_Create();
+    EXPECT_EQ(vertex->Op_Merge(other), Error::Missing_callback);
     EXPECT_EQ(log.Texts("error"),
               (std::vector<std::string>{
                 "SurfaceVertex::Check_Integrity:  SurfaceVertex services are not installed!\n",
-                "SurfaceVertex::Check_MeshParent_Integrity:  SurfaceVertex services are not installed!\n"}));
+                "SurfaceVertex::Check_MeshParent_Integrity:  SurfaceVertex services are not installed!\n",
+                "SurfaceVertex::Op_Merge:  SurfaceVertex services are not installed!\n"}));
+    EXPECT_STREQ(other->Inquire_Description(), "Surface Vertex");
+    other->Delete();
   }
   vertex->Delete();
   mesh->Delete();

@@ -7,8 +7,9 @@
 //
 // Surface-vertex ownership: the owner of a surface vertex is one of the coedges that use
 // it, or the mesh vertex when its sheet is compressed and no coedge uses it any more.
-// Attach_StartSurfaceVertex sets the field and makes this coedge the owner unless the
-// owner is already a mesh coedge (0). Detach_StartSurfaceVertex clears the field; when this
+// Attach_StartSurfaceVertex sets the field (a previous surface vertex is neither detached
+// nor deleted: that is the caller's) and makes this coedge the owner unless the owner is
+// already a mesh coedge (0). Detach_StartSurfaceVertex clears the field; when this
 // coedge owned it, ownership passes to the first other coedge at the start vertex (in the
 // vertex's traversal order) that still uses it, else, in a compressed sheet, to the start
 // vertex; only when nothing keeps it any more is it handed back (owner cleared) for the

@@ -38,8 +38,9 @@
 // through the first coedge at the vertex (the coedge of the entry edge that starts here),
 // stepping to the radial neighbour of each coedge's predecessor in its loop; a vertex
 // without edges or coedges, or a fan that does not close within the vertex's coedge
-// count, logs "INTERNAL ERROR:  MeshVertex::Attach_SurfaceVertexManifold:  ...\n" and
-// answers 3074 (nothing is attached when there is no fan to start).
+// count (or meets a coedge that does not start here), logs "INTERNAL ERROR:  MeshVertex::
+// Attach_SurfaceVertexManifold:  ...\n" and answers 3074 with nothing attached (the fan is
+// walked in full before any coedge is changed).
 //
 // File record: the entity header "MeshVertex", the Vertex part (the owner dimension
 // byte), then UInt8 `nonLinearType_` and Vector3 `point_`. Read_Native hands the vertex

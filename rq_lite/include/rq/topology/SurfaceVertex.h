@@ -104,7 +104,8 @@ public:
   // A MergeEvent (this, other) gives the starting result; then every coedge of `other`
   // detaches it and attaches this one (the attach result when non-zero, else the detach
   // result when non-zero, replaces the result); `other` is destroyed without a
-  // DeleteEvent. This surface vertex keeps its parameter, normal and parent.
+  // DeleteEvent. This surface vertex keeps its parameter, normal and parent. Without the
+  // services table nothing happens (3, with the table's message).
   Error Op_Merge(SurfaceVertex* other);
   // The normalised sum of the plane normals of the faces of this surface vertex's coedges
   // (each coedge counts once; a sum not longer than DivideByZero squared is kept as is),
