@@ -3,8 +3,6 @@
 // through SurfaceVertexServices.
 #include "rq/topology/SurfaceVertex.h"
 
-#include <cmath>
-
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"

@@ -38,7 +38,8 @@
 //   - Check_Integrity: 3074 without a mesh vertex ("SurfaceVertex::Check_Integrity:
 //     SurfaceVertex is not attached to MeshVertex!\n"); for a curved parent 3077 without a
 //     surface, the evaluation's error, a warning beyond the tolerance and 3092 beyond twice
-//     the adjusted tolerance (see SurfaceVertex.cpp for the thresholds);
+//     the adjusted tolerance (the thresholds are in the mesh layer's
+//     MeshSurfaceVertexServices.cpp);
 //   - Check_MeshParent_Integrity: 3074 with a message when the parent does not lie in the
 //     entity that supports the mesh sheet.
 //
