@@ -108,7 +108,9 @@ private:
   {
     RQ::Vector3D point(0.0, 0.0, 0.0);
     if (RQ::Surface const* const surface = face->Inquire_Surface(nullptr))
+    {
       EXPECT_EQ(surface->Evaluate(uv, point), RQ::Error::No_errors);
+    }
     RQ::CurvedVertex* vertex = nullptr;
     EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, point, &vertex), RQ::Error::No_errors);
     return vertex;
