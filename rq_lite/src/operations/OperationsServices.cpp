@@ -3,9 +3,11 @@
 #include "rq/operations/OperationsServices.h"
 
 #include "rq/bspline/BSplineServices.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/operations/CurveRepair.h"
 #include "rq/operations/SurfaceCurveRepair.h"
 #include "rq/surfaces/CurveRepairServices.h"
+#include "rq/operations/CurvedFacePointClassifier.h"
 
 namespace
 {
@@ -25,7 +27,22 @@ RQ::CurveRepairServices const& CurveRepairTable()
   return table;
 }
 
-// Installs the table while the program starts (the table's pointer is constant-initialised
+// The face and loop tools that the curved topology calls; entries of tools not built yet
+// stay null.
+RQ::CurvedOperationsServices Make_CurvedOperationsServices()
+{
+  RQ::CurvedOperationsServices s;
+  s.Face_Classify_SurfaceParameter = &CurvedFacePointClassifier::Face_Classify_SurfaceParameter;
+  return s;
+}
+
+RQ::CurvedOperationsServices const& CurvedOperationsTable()
+{
+  static RQ::CurvedOperationsServices const table = Make_CurvedOperationsServices();
+  return table;
+}
+
+// Installs the tables while the program starts (the table's pointer is constant-initialised
 // to null before any dynamic initialisation, so the order of units does not matter).
 struct StartupInstaller
 {
@@ -42,6 +59,7 @@ void OperationsServices::Install()
 {
   RQ::BSplineServices::Install();
   RQ::CurveRepairServices::Install(&CurveRepairTable());
+  RQ::CurvedOperationsServices::Install(&CurvedOperationsTable());
 }
 
 extern "C" void RQ_OperationsServices_Keep()

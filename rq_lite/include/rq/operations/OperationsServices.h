@@ -1,6 +1,8 @@
 // OperationsServices: installs the operations layer into the table through which the
 // surface layer, which sits below it and does not link it, reaches the curve repairs
-// (rq/surfaces/CurveRepairServices.h). The table is a static object of this layer.
+// (rq/surfaces/CurveRepairServices.h), and into the table through which the curved
+// topology reaches its face and loop tools (rq/curved/CurvedOperationsServices.h). The
+// tables are static objects of this layer.
 //
 // Installation happens by itself: a namespace-scope object of this unit installs the table
 // while the program starts, and rq_operations makes every program that links it keep this

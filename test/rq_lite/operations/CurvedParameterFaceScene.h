@@ -1,0 +1,132 @@
+// A curved face on any surface whose loops are drawn in the surface's (u,v) plane: a
+// curved model with one sheet (no shells) holding a face on the surface with sense 0 and no
+// loops. Each loop added is a polygon of (u,v) corners: a vertex per corner at the surface
+// point there, an edge per side in a string of its own on the chord between its vertices,
+// and on each coedge the straight (u,v) segment (PSpaceCurve::Create_Linear) from its
+// corner to the next. Corners may lie beyond the surface's base period, so that loops can
+// be drawn in any period of a periodic surface.
+//
+// The model, and with it the surface and every curve its topology binds, is deleted with
+// the scene.
+#ifndef TEST_RQ_LITE_OPERATIONS_CURVEDPARAMETERFACESCENE_H
+#define TEST_RQ_LITE_OPERATIONS_CURVEDPARAMETERFACESCENE_H
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rq/base/Array.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedSheet.h"
+#include "rq/curved/CurvedString.h"
+#include "rq/curved/CurvedVertex.h"
+#include "rq/curves/Line.h"
+#include "rq/curves/Surface.h"
+#include "rq/surfaces/PSpaceCurve.h"
+
+namespace RQTest
+{
+
+class CurvedParameterFaceScene
+{
+public:
+  RQ::CurvedModel* model = nullptr;
+  RQ::CurvedSheet* sheet = nullptr;
+  RQ::CurvedFace* face = nullptr;
+
+  // A face on `surface` (null: a face without surface), which the scene's model takes.
+  explicit CurvedParameterFaceScene(RQ::Surface* surface)
+  {
+    RQ::BSplineServices::Install();
+    EXPECT_EQ(RQ::CurvedModel::Op_Create(&model), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::CurvedSheet::Op_Create(model, &sheet, nullptr), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::CurvedFace::Op_Create(sheet, surface, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+                                        nullptr),
+              RQ::Error::No_errors);
+  }
+  ~CurvedParameterFaceScene() { EXPECT_EQ(model->Delete(), RQ::Error::No_errors); }
+  CurvedParameterFaceScene(CurvedParameterFaceScene const&) = delete;
+  CurvedParameterFaceScene& operator=(CurvedParameterFaceScene const&) = delete;
+
+  // The polygon loop over the corners (see above), the face's outer loop when `outer`; its
+  // coedges in corner order into `coedges` when given. Null when refused.
+  RQ::CurvedLoop* Add_Loop(std::vector<RQ::Vector2D> const& corners, bool outer,
+                           RQ::EntityList<RQ::CurvedCoedge>* coedges = nullptr)
+  {
+    RQ::Surface const* const surface = face->Inquire_Surface(nullptr);
+    int const n = static_cast<int>(corners.size());
+    std::vector<RQ::CurvedVertex*> vertices;
+    for (RQ::Vector2D const& uv : corners)
+      vertices.push_back(Vertex(uv));
+    RQ::EntityList<RQ::CurvedEdge> edges;
+    RQ::Array<unsigned char> senses;
+    RQ::EntityList<RQ::SurfaceCurve> none;
+    for (int i = 0; i < n; i++)
+    {
+      edges.Append(Edge(vertices[i], vertices[(i + 1) % n]));
+      senses.Append(0);
+      none.Append(nullptr);
+    }
+    RQ::CurvedLoop* loop = nullptr;
+    RQ::EntityList<RQ::CurvedCoedge> made;
+    RQ::Error const error =
+      RQ::CurvedLoop::Op_Create(face, outer, &edges, &senses, nullptr, &none, nullptr, nullptr, &loop, &made);
+    if (error != RQ::Error::No_errors || made.Size() != n)
+    {
+      ADD_FAILURE() << "loop not made: " << static_cast<int>(error.ToValue());
+      return nullptr;
+    }
+    for (int i = 0; i < n; i++)
+    {
+      RQ::PSpaceCurve* segment = nullptr;
+      EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(surface, corners[i], corners[(i + 1) % n], &segment),
+                RQ::Error::No_errors);
+      EXPECT_EQ(made[i]->Attach_SurfaceCurve(segment, 0, nullptr), RQ::Error::No_errors);
+    }
+    if (coedges)
+      *coedges = made;
+    return loop;
+  }
+
+  // A singular loop of a new vertex at the surface point of `uv`.
+  RQ::CurvedLoop* Add_SingularLoop(RQ::Vector2D const& uv)
+  {
+    RQ::CurvedLoop* loop = nullptr;
+    EXPECT_EQ(RQ::CurvedLoop::Op_CreateSingular(face, Vertex(uv), &loop), RQ::Error::No_errors);
+    return loop;
+  }
+
+private:
+  RQ::CurvedVertex* Vertex(RQ::Vector2D const& uv)
+  {
+    RQ::Vector3D point(0.0, 0.0, 0.0);
+    if (RQ::Surface const* const surface = face->Inquire_Surface(nullptr))
+      EXPECT_EQ(surface->Evaluate(uv, point), RQ::Error::No_errors);
+    RQ::CurvedVertex* vertex = nullptr;
+    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, point, &vertex), RQ::Error::No_errors);
+    return vertex;
+  }
+
+  RQ::CurvedEdge* Edge(RQ::CurvedVertex* start, RQ::CurvedVertex* end)
+  {
+    RQ::CurvedString* string = nullptr;
+    EXPECT_EQ(RQ::CurvedString::Op_Create(model, &string), RQ::Error::No_errors);
+    RQ::CurvedEdge* edge = nullptr;
+    EXPECT_EQ(RQ::CurvedEdge::Op_Create(string, start, end, nullptr, 0, nullptr, &edge), RQ::Error::No_errors);
+    RQ::Line* line = nullptr;
+    EXPECT_EQ(RQ::Line::Create(start->Inquire_Point(), end->Inquire_Point(), 0.0, &line), RQ::Error::No_errors);
+    EXPECT_EQ(edge->Attach_Curve(line, 0, nullptr), RQ::Error::No_errors);
+    return edge;
+  }
+};
+
+} // namespace RQTest
+
+#endif
