@@ -1,0 +1,293 @@
+// Tests of the face and loop integration: (u,v) loop areas and their orientation, face
+// areas, volume contributions and mass properties, and the curved topology that uses
+// them through the operations table.
+#include "rq/operations/CurvedFaceIntegration2D.h"
+#include "rq/operations/CurvedLoopIntegration2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CurvedParameterFaceScene.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq/base/Frame.h"
+#include "rq/base/Interval.h"
+#include "rq/base/MassProperties.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedSheet.h"
+#include "rq/operations/OperationsServices.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/PSpaceCurve.h"
+
+namespace
+{
+
+using RQ::CurvedCoedge;
+using RQ::CurvedFace;
+using RQ::CurvedLoop;
+using RQ::EntityList;
+using RQ::Error;
+using RQ::MassProperties;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::CurvedParameterFaceScene;
+
+// The plane z = 0 with (u,v) = (x,y).
+RQ::Surface* New_Plane()
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), &plane),
+            Error::No_errors);
+  return plane;
+}
+
+RQ::Surface* New_Cylinder(double radius)
+{
+  RQ::Cylinder* cylinder = nullptr;
+  EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &cylinder), Error::No_errors);
+  return cylinder;
+}
+
+double Period(RQ::Surface const* surface)
+{
+  RQ::Interval period;
+  EXPECT_TRUE(surface->Inquire_Periodic(0, &period));
+  return period.Width();
+}
+
+std::vector<Vector2D> Rectangle(double u0, double v0, double u1, double v1, bool counterClockwise)
+{
+  if (counterClockwise)
+    return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  return {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+}
+
+struct LoopArea
+{
+  Error error = Error::General_unknown;
+  bool zero = true;
+  bool none = true;
+  double area = -99.0;
+};
+
+LoopArea Area2D(CurvedLoop const* loop)
+{
+  LoopArea a;
+  a.error = CurvedLoopIntegration2D::Compute_Area2D(loop, &a.zero, &a.none, &a.area);
+  return a;
+}
+
+class CurvedFaceIntegration2DTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { OperationsServices::Install(); }
+};
+
+// ---- loop areas ------------------------------------------------------------------------
+
+TEST_F(CurvedFaceIntegration2DTest, UnitSquareLoopAreaIsSignedByDirectionAndFaceSense)
+{
+  struct Case
+  {
+    bool counterClockwise;
+    unsigned char sense;
+    double area;
+  };
+  std::vector<Case> const cases{{true, 0, 1.0}, {true, 1, -1.0}, {false, 0, -1.0}, {false, 1, 1.0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.counterClockwise) + " sense " + std::to_string(c.sense));
+    CurvedParameterFaceScene scene(New_Plane());
+    CurvedLoop* const loop = scene.Add_Loop(Rectangle(2.0, 1.0, 3.0, 2.0, c.counterClockwise), true);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(scene.face->Attach_Surface(scene.face->Inquire_Surface(nullptr), c.sense), Error::No_errors);
+    LoopArea const a = Area2D(loop);
+    EXPECT_EQ(a.error, Error::No_errors);
+    EXPECT_NEAR(a.area, c.area, 1e-9);
+    EXPECT_FALSE(a.zero);
+    EXPECT_FALSE(a.none);
+    // The loop's orientation reads the same area through the table.
+    bool ccw = false, zero = true, open = true;
+    EXPECT_EQ(loop->Compute_Orientation(&ccw, &zero, &open), Error::No_errors);
+    EXPECT_EQ(ccw, c.area > 0.0);
+    EXPECT_FALSE(zero);
+    EXPECT_FALSE(open);
+  }
+}
+
+TEST_F(CurvedFaceIntegration2DTest, GapsBetweenCurvesAreClosedAndFlatLoopsAreNearZero)
+{
+  // A triangle whose middle side is drawn short of its end: the gap closes straight.
+  CurvedParameterFaceScene scene(New_Plane());
+  EntityList<CurvedCoedge> coedges;
+  CurvedLoop* const loop = scene.Add_Loop({{0.0, 0.0}, {2.0, 0.0}, {0.0, 2.0}}, true, &coedges);
+  ASSERT_NE(loop, nullptr);
+  RQ::PSpaceCurve* shortSide = nullptr;
+  RQ::Surface const* const plane = scene.face->Inquire_Surface(nullptr);
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(plane, Vector2D(2.0, 0.0), Vector2D(1.0, 1.0), &shortSide),
+            Error::No_errors);
+  ASSERT_EQ(coedges[1]->Attach_SurfaceCurve(shortSide, 0, nullptr), Error::No_errors);
+  LoopArea const a = Area2D(loop);
+  EXPECT_EQ(a.error, Error::No_errors);
+  EXPECT_NEAR(a.area, 2.0, 1e-9);
+
+  CurvedParameterFaceScene flat(New_Plane());
+  CurvedLoop* const sliver = flat.Add_Loop({{0.0, 0.0}, {1.0, 0.0}, {2.0, 0.0}}, true);
+  ASSERT_NE(sliver, nullptr);
+  LoopArea const b = Area2D(sliver);
+  EXPECT_EQ(b.error, Error::No_errors);
+  EXPECT_NEAR(b.area, 0.0, 1e-16);
+  EXPECT_TRUE(b.zero);
+  EXPECT_FALSE(b.none);
+}
+
+TEST_F(CurvedFaceIntegration2DTest, DanglingPairsSetTheNoAreaFlag)
+{
+  CurvedParameterFaceScene scene(New_Plane());
+  CurvedLoop* const loop = scene.Add_SingularLoop(Vector2D(1.0, 1.0));
+  ASSERT_NE(loop, nullptr);
+  RQ::PSpaceCurve* spur = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(scene.face->Inquire_Surface(nullptr), Vector2D(1.0, 1.0),
+                                           Vector2D(2.0, 1.5), &spur),
+            Error::No_errors);
+  RQ::Interval const range(0.0, 1.0);
+  RQ::CurvedEdge* edge = nullptr;
+  RQ::CurvedVertex* vertex = nullptr;
+  ASSERT_EQ(loop->Euler_Make_EdgeAndVertex(nullptr, spur, &range, 0, Vector3D(2.0, 1.5, 0.0), &edge, &vertex),
+            Error::No_errors);
+  int count = 0;
+  loop->Inquire_Coedges(static_cast<EntityList<CurvedCoedge>*>(nullptr), &count);
+  ASSERT_EQ(count, 2);
+  LoopArea const a = Area2D(loop);
+  EXPECT_EQ(a.error, Error::No_errors);
+  EXPECT_TRUE(a.none);
+  EXPECT_FALSE(a.zero);
+  EXPECT_EQ(a.area, 0.0);
+}
+
+TEST_F(CurvedFaceIntegration2DTest, LoopAcrossACylinderSeamIsRefused)
+{
+  CurvedParameterFaceScene scene(New_Cylinder(1.0));
+  RQ::Surface const* const cylinder = scene.face->Inquire_Surface(nullptr);
+  double const period = Period(cylinder);
+  EntityList<CurvedCoedge> coedges;
+  CurvedLoop* const loop = scene.Add_Loop(Rectangle(-0.5, 0.0, 0.5, 1.0, true), true, &coedges);
+  ASSERT_NE(loop, nullptr);
+  // The right side drawn one period on: its ends jump by a period from their neighbours.
+  RQ::PSpaceCurve* shifted = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(cylinder, Vector2D(0.5 + period, 0.0), Vector2D(0.5 + period, 1.0),
+                                           &shifted),
+            Error::No_errors);
+  ASSERT_EQ(coedges[1]->Attach_SurfaceCurve(shifted, 0, nullptr), Error::No_errors);
+  RQTest::RecordingErrorHandler recorder;
+  LoopArea const a = Area2D(loop);
+  EXPECT_EQ(a.error, Error::Loop_crosses_seam);
+  EXPECT_EQ(a.area, 0.0);
+  EXPECT_FALSE(a.none);
+  EXPECT_EQ(recorder.Texts("error"),
+            std::vector<std::string>{"CurvedLoopIntegration2D::Compute_Area2D:  CurvedLoop crosses seam and is not "
+                                     "oriented!\n"});
+}
+
+// ---- face areas and volumes ------------------------------------------------------------
+
+double FaceArea(CurvedFace const* face, unsigned char reverse, Error* error)
+{
+  MassProperties result;
+  *error = CurvedFaceIntegration2D::ProcessFace(face, 1.0, MassProperties::Area, true, nullptr, reverse, 1e-8, true,
+                                                &result);
+  return result.area;
+}
+
+TEST_F(CurvedFaceIntegration2DTest, PlanarFaceAreasWithAndWithoutReversal)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<std::vector<Vector2D>> loops; // the first is the outer loop
+    double area;
+  };
+  std::vector<Case> const cases{
+    {"2 x 3", {Rectangle(1.0, -1.0, 3.0, 2.0, true)}, 6.0},
+    {"with a hole", {Rectangle(0.0, 0.0, 4.0, 3.0, true), Rectangle(1.0, 1.0, 3.0, 2.0, false)}, 10.0},
+    {"triangle", {{{0.0, 0.0}, {3.0, 0.0}, {0.0, 1.0}}}, 1.5},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedParameterFaceScene scene(New_Plane());
+    for (size_t i = 0; i < c.loops.size(); i++)
+      ASSERT_NE(scene.Add_Loop(c.loops[i], i == 0), nullptr);
+    for (unsigned char reverse : {0, 1})
+    {
+      Error error = Error::General_unknown;
+      EXPECT_NEAR(FaceArea(scene.face, reverse, &error), c.area, 1e-9) << int(reverse);
+      EXPECT_EQ(error, Error::No_errors);
+    }
+    double area = -1.0;
+    EXPECT_EQ(scene.face->Compute_Area(1e-8, true, &area), Error::No_errors);
+    EXPECT_NEAR(area, c.area, 1e-9);
+    EXPECT_EQ(scene.sheet->Compute_Area(1e-8, true, &area), Error::No_errors);
+    EXPECT_NEAR(area, c.area, 1e-9);
+  }
+}
+
+TEST_F(CurvedFaceIntegration2DTest, VolumeContributionChangesSignWithReversal)
+{
+  CurvedParameterFaceScene scene(New_Plane());
+  ASSERT_NE(scene.Add_Loop(Rectangle(0.0, 0.0, 2.0, 3.0, true), true), nullptr);
+  Vector3D const below(5.0, -7.0, -1.0);
+  for (unsigned char reverse : {0, 1})
+  {
+    MassProperties result;
+    EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Volume, false, &below, reverse,
+                                                   1e-8, true, &result),
+              Error::No_errors);
+    // The pyramid over the face from a point one unit below it.
+    EXPECT_NEAR(result.volume, reverse ? -2.0 : 2.0, 1e-9);
+    EXPECT_EQ(result.area, 0.0);
+  }
+}
+
+TEST_F(CurvedFaceIntegration2DTest, SingularLoopsAndMissingSurfaceGiveNothing)
+{
+  CurvedParameterFaceScene singular(New_Plane());
+  ASSERT_NE(singular.Add_SingularLoop(Vector2D(1.0, 1.0)), nullptr);
+  Error error = Error::General_unknown;
+  EXPECT_EQ(FaceArea(singular.face, 0, &error), 0.0);
+  EXPECT_EQ(error, Error::No_errors);
+
+  CurvedParameterFaceScene bare(nullptr);
+  double area = -1.0;
+  EXPECT_EQ(bare.face->Compute_Area(1e-8, true, &area), Error::Missing_geometry);
+  EXPECT_EQ(area, 0.0);
+  MassProperties result;
+  result.area = 4.0;
+  EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(bare.face, 1.0, MassProperties::Area, true, nullptr, 0, 1e-8, true,
+                                                 &result),
+            Error::Missing_geometry);
+  EXPECT_EQ(result.area, 4.0);
+}
+
+TEST_F(CurvedFaceIntegration2DTest, CylinderPatchAreaIsRadiusTimesAngleTimesHeight)
+{
+  double const radius = 2.0;
+  double const height = 3.0;
+  CurvedParameterFaceScene scene(New_Cylinder(radius));
+  double const period = Period(scene.face->Inquire_Surface(nullptr));
+  ASSERT_NE(scene.Add_Loop(Rectangle(0.1 * period, 0.0, 0.35 * period, height, true), true), nullptr);
+  double const expected = 2.0 * M_PI * radius * height * 0.25;
+  Error error = Error::General_unknown;
+  EXPECT_NEAR(FaceArea(scene.face, 0, &error), expected, 1e-6 * expected);
+  EXPECT_EQ(error, Error::No_errors);
+}
+
+} // namespace
