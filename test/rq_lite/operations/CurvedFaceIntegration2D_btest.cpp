@@ -291,3 +291,63 @@ TEST_F(CurvedFaceIntegration2DTest, CylinderPatchAreaIsRadiusTimesAngleTimesHeig
 }
 
 } // namespace
+
+namespace
+{
+
+// ---- the curved topology through the table ---------------------------------------------
+
+// An L-shaped face split by a chord across its notch, from the corner (2, 1) to (1, 2):
+// the triangle cut off runs clockwise (the chord lies outside the face), the rest counter-
+// clockwise. Whichever coedge starts the split, the new face gets the counter-clockwise
+// loop as its outer loop and the old face keeps the clockwise triangle.
+TEST_F(CurvedFaceIntegration2DTest, FaceSplitGivesTheNewFaceTheCounterClockwiseLoop)
+{
+  struct Case
+  {
+    int from;
+    int to;
+  };
+  for (Case const& c : {Case{2, 4}, Case{4, 2}})
+  {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    CurvedParameterFaceScene scene(New_Plane());
+    std::vector<Vector2D> const corners{{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}, {1.0, 1.0}, {1.0, 2.0}, {0.0, 2.0}};
+    EntityList<CurvedCoedge> coedges;
+    CurvedLoop* const loop = scene.Add_Loop(corners, true, &coedges);
+    ASSERT_NE(loop, nullptr);
+    RQ::PSpaceCurve* chord = nullptr;
+    ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(scene.face->Inquire_Surface(nullptr), corners[c.from], corners[c.to],
+                                             &chord),
+              Error::No_errors);
+    RQ::Interval const range(0.0, 1.0);
+    RQ::CurvedEdge* edge = nullptr;
+    CurvedFace* made = nullptr;
+    RQTest::RecordingErrorHandler recorder;
+    ASSERT_EQ(loop->Euler_Make_EdgeAndFace(coedges[c.from], coedges[c.to], chord, &range, 0, &edge, &made),
+              Error::No_errors);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(recorder.Texts("warning").empty());
+    EXPECT_TRUE(recorder.Texts("error").empty());
+
+    CurvedLoop const* const outer = CurvedLoop::Downcast(made->Inquire_FirstLoop());
+    ASSERT_NE(outer, nullptr);
+    LoopArea const a = Area2D(outer);
+    EXPECT_EQ(a.error, Error::No_errors);
+    EXPECT_NEAR(a.area, 3.5, 1e-9);
+    bool ccw = false, zero = true, open = true;
+    EXPECT_EQ(outer->Compute_Orientation(&ccw, &zero, &open), Error::No_errors);
+    EXPECT_TRUE(ccw);
+
+    EntityList<RQ::Loop> kept;
+    scene.face->Inquire_Loops(&kept, nullptr);
+    ASSERT_EQ(kept.Size(), 1);
+    EXPECT_NEAR(Area2D(static_cast<CurvedLoop const*>(kept[0])).area, -0.5, 1e-9);
+    // The new face measures the counter-clockwise region.
+    Error error = Error::General_unknown;
+    EXPECT_NEAR(FaceArea(made, 0, &error), 3.5, 1e-9);
+    EXPECT_EQ(error, Error::No_errors);
+  }
+}
+
+} // namespace
