@@ -351,3 +351,25 @@ TEST_F(CurvedFaceIntegration2DTest, FaceSplitGivesTheNewFaceTheCounterClockwiseL
 }
 
 } // namespace
+
+namespace
+{
+
+// The volume of the fan of tetrahedra from an off-axis point over a quarter of a unit
+// cylinder band: the integral of (1 - 5 cos t) / 3 over the quarter turn and the unit
+// height (the quadrature accepts triangles down to a fixed floor, hence the tolerance).
+TEST_F(CurvedFaceIntegration2DTest, CylinderVolumeContributionFromAnOffAxisPoint)
+{
+  CurvedParameterFaceScene scene(New_Cylinder(1.0));
+  double const period = Period(scene.face->Inquire_Surface(nullptr));
+  ASSERT_NE(scene.Add_Loop(Rectangle(0.0, 0.0, 0.25 * period, 1.0, true), true), nullptr);
+  Vector3D const reference(5.0, 0.0, 0.0);
+  MassProperties result;
+  EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Volume, false, &reference, 0, 1e-10,
+                                                 true, &result),
+            Error::No_errors);
+  double const expected = (0.5 * M_PI - 5.0) / 3.0;
+  EXPECT_NEAR(result.volume, expected, 1e-5 * std::fabs(expected));
+}
+
+} // namespace
