@@ -373,3 +373,90 @@ TEST_F(CurvedFaceIntegration2DTest, CylinderVolumeContributionFromAnOffAxisPoint
 }
 
 } // namespace
+
+namespace
+{
+
+// ---- mass properties -------------------------------------------------------------------
+
+void Expect_Properties(MassProperties const& got, MassProperties const& expected, double tolerance)
+{
+  EXPECT_NEAR(got.area, expected.area, tolerance);
+  EXPECT_NEAR(got.volume, expected.volume, tolerance);
+  EXPECT_NEAR(got.mass, expected.mass, tolerance);
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(got.centroid[i], expected.centroid[i], tolerance) << i;
+  EXPECT_NEAR(got.Ixx, expected.Ixx, tolerance);
+  EXPECT_NEAR(got.Iyy, expected.Iyy, tolerance);
+  EXPECT_NEAR(got.Izz, expected.Izz, tolerance);
+  EXPECT_NEAR(got.Ixy, expected.Ixy, tolerance);
+  EXPECT_NEAR(got.Iyz, expected.Iyz, tolerance);
+  EXPECT_NEAR(got.Izx, expected.Izx, tolerance);
+}
+
+// A 2 x 3 plate of density 2 over [1, 3] x [-1, 2]: mass 12 at (2, 0.5, 0), moments
+// m h^2 / 12 across each side; the same through the face and with the loops walked back.
+TEST_F(CurvedFaceIntegration2DTest, PlateMassPropertiesAsASheet)
+{
+  CurvedParameterFaceScene scene(New_Plane());
+  ASSERT_NE(scene.Add_Loop(Rectangle(1.0, -1.0, 3.0, 2.0, true), true), nullptr);
+  MassProperties expected;
+  expected.area = 6.0;
+  expected.mass = 12.0;
+  expected.centroid = Vector3D(2.0, 0.5, 0.0);
+  expected.Ixx = 9.0;
+  expected.Iyy = 4.0;
+  expected.Izz = 13.0;
+  int const what = MassProperties::Area | MassProperties::Inertia;
+  for (unsigned char reverse : {0, 1})
+  {
+    MassProperties result;
+    EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 2.0, what, true, nullptr, reverse, 1e-8, true, &result),
+              Error::No_errors);
+    Expect_Properties(result, expected, 1e-9);
+  }
+  MassProperties viaFace;
+  viaFace.mass = 99.0;
+  EXPECT_EQ(scene.face->Compute_MassProperties(2.0, what, 1e-8, true, &viaFace), Error::No_errors);
+  Expect_Properties(viaFace, expected, 1e-9);
+}
+
+// Area and volume together: both come from the corrected sub-triangles, none is added
+// directly; the volume of the fan from a point below the plate keeps the sign rule.
+TEST_F(CurvedFaceIntegration2DTest, AreaAndVolumeTogetherMatchTheirPlainIntegrals)
+{
+  CurvedParameterFaceScene scene(New_Plane());
+  ASSERT_NE(scene.Add_Loop(Rectangle(0.0, 0.0, 2.0, 3.0, true), true), nullptr);
+  Vector3D const below(1.0, 1.0, -1.0);
+  for (unsigned char reverse : {0, 1})
+  {
+    MassProperties result;
+    EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Area | MassProperties::Volume,
+                                                   false, &below, reverse, 1e-8, true, &result),
+              Error::No_errors);
+    EXPECT_NEAR(result.area, 6.0, 1e-9) << int(reverse);
+    EXPECT_NEAR(result.volume, reverse ? -2.0 : 2.0, 1e-9) << int(reverse);
+  }
+}
+
+// A quarter of a unit cylinder band of unit height as a sheet: area and mass pi / 2 from
+// the quadrature; the centroid (2 / pi, 2 / pi, 1 / 2) from the flat sub-triangles, whose
+// chords lie inside the arc (the triangles are refined for the area integrand, which is
+// constant here), so only near it.
+TEST_F(CurvedFaceIntegration2DTest, CylinderPatchCentroidAsASheet)
+{
+  CurvedParameterFaceScene scene(New_Cylinder(1.0));
+  double const period = Period(scene.face->Inquire_Surface(nullptr));
+  ASSERT_NE(scene.Add_Loop(Rectangle(0.0, 0.0, 0.25 * period, 1.0, true), true), nullptr);
+  MassProperties result;
+  EXPECT_EQ(scene.face->Compute_MassProperties(1.0, MassProperties::Area | MassProperties::Mass, 1e-8, true, &result),
+            Error::No_errors);
+  EXPECT_NEAR(result.area, 0.5 * M_PI, 1e-6);
+  EXPECT_NEAR(result.mass, 0.5 * M_PI, 1e-6);
+  EXPECT_NEAR(result.centroid[0], 2.0 / M_PI, 1e-2);
+  EXPECT_LT(result.centroid[0], 2.0 / M_PI);
+  EXPECT_NEAR(result.centroid[1], result.centroid[0], 1e-9);
+  EXPECT_NEAR(result.centroid[2], 0.5, 1e-9);
+}
+
+} // namespace
