@@ -213,12 +213,15 @@ TEST_F(CurvedFaceIntegration2DTest, PlanarFaceAreasWithAndWithoutReversal)
   {
     char const* name;
     std::vector<std::vector<Vector2D>> loops; // the first is the outer loop
+    unsigned char sense;
     double area;
   };
+  // A face of sense 1 runs its outer loop clockwise in (u,v).
   std::vector<Case> const cases{
-    {"2 x 3", {Rectangle(1.0, -1.0, 3.0, 2.0, true)}, 6.0},
-    {"with a hole", {Rectangle(0.0, 0.0, 4.0, 3.0, true), Rectangle(1.0, 1.0, 3.0, 2.0, false)}, 10.0},
-    {"triangle", {{{0.0, 0.0}, {3.0, 0.0}, {0.0, 1.0}}}, 1.5},
+    {"2 x 3", {Rectangle(1.0, -1.0, 3.0, 2.0, true)}, 0, 6.0},
+    {"2 x 3 reversed face", {Rectangle(1.0, -1.0, 3.0, 2.0, false)}, 1, 6.0},
+    {"with a hole", {Rectangle(0.0, 0.0, 4.0, 3.0, true), Rectangle(1.0, 1.0, 3.0, 2.0, false)}, 0, 10.0},
+    {"triangle", {{{0.0, 0.0}, {3.0, 0.0}, {0.0, 1.0}}}, 0, 1.5},
   };
   for (Case const& c : cases)
   {
@@ -226,6 +229,7 @@ TEST_F(CurvedFaceIntegration2DTest, PlanarFaceAreasWithAndWithoutReversal)
     CurvedParameterFaceScene scene(New_Plane());
     for (size_t i = 0; i < c.loops.size(); i++)
       ASSERT_NE(scene.Add_Loop(c.loops[i], i == 0), nullptr);
+    ASSERT_EQ(scene.face->Attach_Surface(scene.face->Inquire_Surface(nullptr), c.sense), Error::No_errors);
     for (unsigned char reverse : {0, 1})
     {
       Error error = Error::General_unknown;
