@@ -277,6 +277,24 @@ TEST(PeriodicCurvedFaceWrapper, AHalfCylinderBuiltAcrossPeriodsIsShiftedBack)
   }
 }
 
+// Aliasing a whole face moves all its loops by the whole periods that bring its (u,v) box
+// nearest the middle of the surface's limits; a face already there keeps its curves.
+TEST(PeriodicCurvedFaceWrapper, AliasingAFaceBringsItToTheMiddlePeriod)
+{
+  for (double const periods : {2.0, -1.0, 0.0})
+  {
+    SCOPED_TRACE("built " + std::to_string(periods) + " periods on");
+    Vector2D const offset(360.0 * periods, 0.0);
+    CornerFace half(UnitCylinder(), HalfCylinder, {offset, offset, offset, offset});
+    ASSERT_EQ(half.coedges.size(), 4u);
+    RQ::SurfaceCurve* const before = half.coedges[0]->Inquire_SurfaceCurve(nullptr);
+    EXPECT_EQ(PeriodicCurvedFaceWrapper::CurvedFace_Alias_SurfaceCurves(half.face), Error::No_errors);
+    for (size_t i = 0; i < 4; i++)
+      Expect_Near(Start(half.coedges[i]), HalfCylinder[i], "side " + std::to_string(i));
+    EXPECT_EQ(half.coedges[0]->Inquire_SurfaceCurve(nullptr) != before, periods != 0.0);
+  }
+}
+
 // The shift of one coedge by -360: the forward pass's step on its own.
 TEST(PeriodicCurvedFaceWrapper, ShiftingACoedgeMovesItsStartByThePeriod)
 {
