@@ -14,6 +14,7 @@
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq/base/Frame.h"
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/MassProperties.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
@@ -279,6 +280,18 @@ TEST_F(CurvedFaceIntegration2DTest, SingularLoopsAndMissingSurfaceGiveNothing)
                                                  &result),
             Error::Missing_geometry);
   EXPECT_EQ(result.area, 4.0);
+}
+
+TEST_F(CurvedFaceIntegration2DTest, IntegratorOnAFaceWithoutSurfaceSaysSo)
+{
+  CurvedParameterFaceScene bare(nullptr);
+  RQ::IntervalVector2D const box(0.0, 1.0, 0.0, 1.0);
+  MassProperties result;
+  RQTest::RecordingErrorHandler recorder;
+  CurvedFaceIntegration2D integrator(box, bare.face, 1.0, MassProperties::Area, true, nullptr, 0, &result);
+  EXPECT_EQ(recorder.Texts("error"),
+            std::vector<std::string>{"INTERNAL ERROR:  CurvedFaceIntegration2D::CurvedFaceIntegration2D:  CurvedFace "
+                                     "does not have support Surface!\n"});
 }
 
 TEST_F(CurvedFaceIntegration2DTest, CylinderPatchAreaIsRadiusTimesAngleTimesHeight)
