@@ -8,6 +8,8 @@
 #include "rq/operations/SurfaceCurveRepair.h"
 #include "rq/surfaces/CurveRepairServices.h"
 #include "rq/operations/CurvedFacePointClassifier.h"
+#include "rq/operations/CurvedLoopIntegration2D.h"
+#include "rq/operations/CurvedFaceIntegration2D.h"
 
 namespace
 {
@@ -33,6 +35,8 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
 {
   RQ::CurvedOperationsServices s;
   s.Face_Classify_SurfaceParameter = &CurvedFacePointClassifier::Face_Classify_SurfaceParameter;
+  s.Loop_Compute_Area2D = &CurvedLoopIntegration2D::Compute_Area2D;
+  s.Face_ProcessFace = &CurvedFaceIntegration2D::ProcessFace;
   return s;
 }
 

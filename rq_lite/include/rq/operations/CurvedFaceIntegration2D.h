@@ -1,0 +1,122 @@
+// CurvedFaceIntegration2D: the area, the volume contribution and the mass properties of a
+// curved face, by adaptive two-dimensional quadrature (Integration2D) over the region its
+// loops enclose in the surface's (u,v) plane.
+//
+// A tool class at global scope working on RQ types. CurvedFace::Compute_MassProperties,
+// CurvedFace::Compute_Area, CurvedSheet::Compute_MassProperties and
+// CurvedSheet::Compute_Area reach ProcessFace through CurvedOperationsServices, which the
+// operations layer fills.
+//
+// The request is a MassProperties mask: exactly Volume (1) or exactly Area (2) is a plain
+// integral added to the result's volume or area; any other request builds mass properties
+// from flat sub-triangles of every accepted quadrature triangle, scaled so that their
+// area (area integrated) and volume (volume integrated) match the accurate integrals.
+// Area mode integrates the face as a sheet (area |Su x Sv|, signed by the face's side);
+// volume mode integrates ((P - R).(Su x Sv)) / 3, the fan of tetrahedra from the
+// reference point R (the origin when none is given). `reverse` nonzero walks the loops
+// against their direction; the area integrand is then negated too, so areas keep their
+// sign and volume contributions change theirs.
+//
+// ProcessFace: the result is accumulated, never cleared. Each coedge of each loop (from
+// the face's first loop once around the ring; singular loops and loops without coedges
+// skipped) is one boundary piece, its ends the loop's vertices in (u,v)
+// (CurvedCoedge::Compute_StartSurfaceParameter), so neighbouring pieces meet exactly.
+// Errors: 3077 (Missing_geometry, "Topology is missing support Geometry") for a face
+// without surface or a coedge without surface curve; the errors of the face's (u,v) box,
+// of the coedges' ends and of their curve limits are returned as they come. Integration's
+// own codes, 5 (Stack_overflow) and 2054 (Not_converging), do not stop the face: every
+// remaining coedge is still integrated, the result holds the estimate reached and the
+// last such code is returned. Without surface the constructor logs "INTERNAL ERROR:
+// CurvedFaceIntegration2D::CurvedFaceIntegration2D:  CurvedFace does not have support
+// Surface!\n" as an error (ProcessFace answers 3077 before making one).
+//
+// Ownership: an integrator refers to the box, the face's surface and the result, which
+// must outlive it; ProcessFace makes and releases one per call. One thread per
+// integrator; ProcessFace calls may run concurrently on faces that are not being changed.
+#ifndef RQ_OPERATIONS_CURVEDFACEINTEGRATION2D_H
+#define RQ_OPERATIONS_CURVEDFACEINTEGRATION2D_H
+
+#include "rq/base/Error.h"
+#include "rq/base/Integration2D.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/MassProperties.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+
+namespace RQ
+{
+class CurvedFace;
+class Surface;
+} // namespace RQ
+
+// The point record: the base record, the surface point and a second integrand value (the
+// area integrand when area and volume are integrated together; the first value then holds
+// the volume integrand).
+struct CurvedFaceIntegration2DPoint
+{
+  RQ::Integration2DPoint base;
+  RQ::Vector3D surfacePoint;
+  double secondValue;
+};
+
+class CurvedFaceIntegration2D : public RQ::Integration2D
+{
+public:
+  // See above.
+  static RQ::Error ProcessFace(RQ::CurvedFace const* face, double density, int whatToCompute, bool areaMode,
+                               RQ::Vector3D const* referencePoint, unsigned char reverse, double tolerance,
+                               bool relativeTolerance, RQ::MassProperties* result);
+
+  CurvedFaceIntegration2D(RQ::IntervalVector2D const& box, RQ::CurvedFace const* face, double density,
+                          int whatToCompute, bool areaMode, RQ::Vector3D const* referencePoint,
+                          unsigned char reverse, RQ::MassProperties* result);
+  ~CurvedFaceIntegration2D() override;
+
+  // The integrand(s) and the surface point at uv; always 0 (a face without surface gives
+  // zero integrands).
+  RQ::Error Evaluate(RQ::Vector2D const& uv, RQ::Integration2DPoint* point) override;
+  // Adds the corrected mass properties of the triangle's four flat sub-triangles to the
+  // result (nothing for a plain volume or area request); always 0.
+  RQ::Error AdditionalIntegration(RQ::Integration2DPoint* p1, RQ::Integration2DPoint* p2,
+                                  RQ::Integration2DPoint* p3, RQ::Integration2DPoint* p4,
+                                  RQ::Integration2DPoint* p5, RQ::Integration2DPoint* p6, bool boundary,
+                                  double value) override;
+
+  // The six-point rule on the second values: A (f1 + f2 + f3 + 4 (f4 + f5 + f6)) / 15, A
+  // the signed (u,v) area of the triangle (of its four sub-triangles for a boundary one).
+  static double Triangle_Integrate_6PointRule(CurvedFaceIntegration2DPoint const* p1,
+                                              CurvedFaceIntegration2DPoint const* p2,
+                                              CurvedFaceIntegration2DPoint const* p3,
+                                              CurvedFaceIntegration2DPoint const* p4,
+                                              CurvedFaceIntegration2DPoint const* p5,
+                                              CurvedFaceIntegration2DPoint const* p6, bool boundary);
+  // The mass properties of the flat triangle through the three surface points (see the
+  // source for the modes); `boundarySide` gives a length to the side a-b.
+  void Triangle_Integrate_3Point(CurvedFaceIntegration2DPoint const* a, CurvedFaceIntegration2DPoint const* b,
+                                 CurvedFaceIntegration2DPoint const* c, bool boundarySide,
+                                 RQ::MassProperties& out) const;
+  // Scales area and volume, and with Mass the mass and inertia (by the area scale in area
+  // mode, the volume scale otherwise); the centroid is kept.
+  static void MassProperties_Apply_Correction(RQ::MassProperties& properties, double areaScale, double volumeScale,
+                                              bool areaMode, int whatToCompute);
+
+  static int IntegrateArea(int whatToCompute) { return (whatToCompute & RQ::MassProperties::Area) != 0; }
+  static int IntegrateVolume(int whatToCompute) { return (whatToCompute & RQ::MassProperties::Volume) != 0; }
+
+private:
+  double density_;
+  int whatToCompute_;
+  bool areaMode_;
+  RQ::Vector3D const* referencePoint_;
+  unsigned char reverse_;
+  RQ::MassProperties* result_;
+  bool integrateArea_;
+  bool integrateVolume_;
+  RQ::Surface const* surface_ = nullptr;
+  unsigned char sense_ = 0;
+
+  // The sign of the area integrand: -1 when (reverse = 0) differs from (sense = 0).
+  double AreaSign() const { return ((reverse_ == 0) != (sense_ == 0)) ? -1.0 : 1.0; }
+};
+
+#endif
