@@ -62,6 +62,15 @@ unsigned char Shared_Sense(CurvedCoedge const* coedge)
   return coedge->Inquire_Orientation() != surfaceSense ? 1 : 0;
 }
 
+// Whether the two coedges are bound to one surface curve with different senses.
+bool Opposed_OnOneSurfaceCurve(CurvedCoedge const* first, CurvedCoedge const* second)
+{
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
+  return first->Inquire_SurfaceCurve(&firstSense) == second->Inquire_SurfaceCurve(&secondSense) &&
+         firstSense != secondSense;
+}
+
 } // namespace
 
 Error CurvedEdge::Check_SharedSurfaceCurve() const
@@ -400,17 +409,14 @@ bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool flag) const
   CurvedCoedge const* second = nullptr;
   if (!Inquire_CoedgePair_(&first, &second))
     return false;
-  unsigned char firstSense = 0;
-  unsigned char secondSense = 0;
-  if (first->Inquire_SurfaceCurve(&firstSense) != second->Inquire_SurfaceCurve(&secondSense) ||
-      firstSense == secondSense)
+  if (!Opposed_OnOneSurfaceCurve(first, second))
     return false;
   CurvedFace const* const firstFace = first->Inquire_Face();
   CurvedFace const* const secondFace = second->Inquire_Face();
   if (!firstFace || !secondFace)
     return false;
-  firstSense = 0;
-  secondSense = 0;
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
   return firstFace->Inquire_Surface(&firstSense) == secondFace->Inquire_Surface(&secondSense) &&
          firstSense == secondSense;
 }
@@ -431,10 +437,7 @@ bool CurvedEdge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool flag) const
   CurvedCoedge const* second = nullptr;
   if (!Inquire_CoedgePair_(&first, &second))
     return false;
-  unsigned char firstSense = 0;
-  unsigned char secondSense = 0;
-  return first->Inquire_SurfaceCurve(&firstSense) == second->Inquire_SurfaceCurve(&secondSense) &&
-         firstSense != secondSense;
+  return Opposed_OnOneSurfaceCurve(first, second);
 }
 
 bool CurvedEdge::Inquire_Interior_Candidate() const
