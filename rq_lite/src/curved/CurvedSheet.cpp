@@ -263,22 +263,14 @@ Error CurvedSheet::Merge_AtCommonEdges(EntityList<CurvedSheet>& sheets, double a
   if (changed)
     *changed = false;
   Error result;
-  // Each sheet is held by a reference, so that one merged away reads null from then on.
-  std::vector<EntityReference<CurvedSheet>> held;
-  held.reserve(sheets.Size());
-  for (int i = 0; i < sheets.Size(); i++)
-    held.emplace_back(sheets[i]);
+  std::vector<EntityReference<CurvedSheet>> held = SmoothMerging::Hold(sheets);
 
   bool const dissolved = dissolveSmoothStrings && Dissolve_SmoothStrings(held, angle, &result);
   *mergeCount = SmoothMerging::Merge_Smoothly(held, angle, &result, Sort_CommonEdges);
   if (changed)
     *changed = dissolved || *mergeCount > 0;
 
-  // The caller's list keeps the survivors, in their order.
-  sheets.Clear();
-  for (EntityReference<CurvedSheet>& entry : held)
-    if (CurvedSheet* const sheet = entry.Get())
-      sheets.Append(sheet);
+  SmoothMerging::Keep_Survivors(held, sheets);
   return result;
 }
 

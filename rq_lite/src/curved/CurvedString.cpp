@@ -395,21 +395,14 @@ Error CurvedString::Merge_AtCommonVertices(EntityList<CurvedString>& strings, do
   if (changed)
     *changed = false;
   Error result;
-  // Each string is held by a reference, so that one merged away reads null from then on.
-  std::vector<EntityReference<CurvedString>> held;
-  held.reserve(strings.Size());
-  for (int i = 0; i < strings.Size(); i++)
-    held.emplace_back(strings[i]);
+  std::vector<EntityReference<CurvedString>> held = SmoothMerging::Hold(strings);
 
   bool const corners = Make_SmoothCornersInterior(held, angle, &result);
   *mergeCount = SmoothMerging::Merge_Smoothly(held, angle, &result, Classify_CommonVertices);
   if (changed)
     *changed = corners || *mergeCount > 0;
 
-  strings.Clear();
-  for (EntityReference<CurvedString>& entry : held)
-    if (CurvedString* const string = entry.Get())
-      strings.Append(string);
+  SmoothMerging::Keep_Survivors(held, strings);
   return result;
 }
 

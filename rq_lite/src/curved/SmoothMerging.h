@@ -1,6 +1,7 @@
 // The merging step that curved sheets and curved strings share when they are reshaped by
-// bending angles: later entries of a held list merge into earlier ones across smooth common
-// boundaries (edges between sheets, vertices between strings), keeping the sharp ones.
+// bending angles: the caller's list held by references, later entries merging into earlier
+// ones across smooth common boundaries (edges between sheets, vertices between strings),
+// keeping the sharp ones, and the survivors handed back.
 #ifndef RQ_SRC_CURVED_SMOOTHMERGING_H
 #define RQ_SRC_CURVED_SMOOTHMERGING_H
 
@@ -14,6 +15,27 @@ namespace RQ
 {
 namespace SmoothMerging
 {
+
+// The entries of `list` held by references, so that one merged away reads null from then on.
+template <class Whole>
+std::vector<EntityReference<Whole>> Hold(EntityList<Whole> const& list)
+{
+  std::vector<EntityReference<Whole>> held;
+  held.reserve(list.Size());
+  for (int i = 0; i < list.Size(); i++)
+    held.emplace_back(list[i]);
+  return held;
+}
+
+// `list` becomes the survivors among the held entries, in their order.
+template <class Whole>
+void Keep_Survivors(std::vector<EntityReference<Whole>>& held, EntityList<Whole>& list)
+{
+  list.Clear();
+  for (EntityReference<Whole>& entry : held)
+    if (Whole* const survivor = entry.Get())
+      list.Append(survivor);
+}
 
 // Later entries of `held` merge into earlier ones: each is offered to the earlier entries
 // in order and merges into the first that is mergeable with it, when `classify` (given the
