@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "CurvedCoedgesAround.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
@@ -31,22 +32,10 @@ namespace RQ
 namespace
 {
 
-// The curved coedges around the edge in radial order from its first one.
-EntityList<CurvedCoedge> Curved_Coedges(Edge const* edge)
-{
-  EntityList<Coedge> coedges;
-  edge->Inquire_Coedges(&coedges, nullptr);
-  EntityList<CurvedCoedge> curved;
-  for (int i = 0; i < coedges.Size(); i++)
-    if (CurvedCoedge* const coedge = CurvedCoedge::Downcast(coedges[i]))
-      curved.Append(coedge);
-  return curved;
-}
-
 // The first of the edge's coedges that has a surface curve, or null.
 CurvedCoedge const* First_WithSurfaceCurve(Edge const* edge)
 {
-  EntityList<CurvedCoedge> const coedges = Curved_Coedges(edge);
+  EntityList<CurvedCoedge> const coedges = CurvedCoedges_Around(edge);
   for (int i = 0; i < coedges.Size(); i++)
     if (coedges[i]->Inquire_SurfaceCurve(nullptr))
       return coedges[i];
@@ -62,6 +51,15 @@ unsigned char Shared_Sense(CurvedCoedge const* coedge)
   return coedge->Inquire_Orientation() != surfaceSense ? 1 : 0;
 }
 
+// Whether the two coedges are bound to one surface curve with different senses.
+bool Opposed_OnOneSurfaceCurve(CurvedCoedge const* first, CurvedCoedge const* second)
+{
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
+  return first->Inquire_SurfaceCurve(&firstSense) == second->Inquire_SurfaceCurve(&secondSense) &&
+         firstSense != secondSense;
+}
+
 } // namespace
 
 Error CurvedEdge::Check_SharedSurfaceCurve() const
@@ -72,7 +70,7 @@ Error CurvedEdge::Check_SharedSurfaceCurve() const
     return Error::No_errors;
   Error result;
   bool shared = false;
-  EntityList<CurvedCoedge> const coedges = Curved_Coedges(this);
+  EntityList<CurvedCoedge> const coedges = CurvedCoedges_Around(this);
   for (int i = 0; i < coedges.Size(); i++)
   {
     if (coedges[i]->Inquire_SurfaceCurve(nullptr) != curve)
@@ -180,7 +178,7 @@ Error CurvedEdge::Adjust_SharedCurve(CurvedCoedge const* coedge)
 void CurvedEdge::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* list) const
 {
   list->Clear();
-  EntityList<CurvedCoedge> const coedges = Curved_Coedges(this);
+  EntityList<CurvedCoedge> const coedges = CurvedCoedges_Around(this);
   for (int i = 0; i < coedges.Size(); i++)
   {
     SurfaceCurve* const curve = coedges[i]->Inquire_SurfaceCurve(nullptr);
@@ -227,7 +225,7 @@ Error CurvedEdge::Euler_Split(bool flag, double t, Vector3D const& point, Curved
   *newEdge = nullptr;
   *newVertex = nullptr;
   // The surface-curve parameter of each coedge at t, taken before anything changes.
-  EntityList<CurvedCoedge> const coedges = Curved_Coedges(this);
+  EntityList<CurvedCoedge> const coedges = CurvedCoedges_Around(this);
   std::vector<double> parameters(static_cast<size_t>(coedges.Size()), 0.0);
   for (int i = 0; i < coedges.Size(); i++)
   {
@@ -400,17 +398,14 @@ bool CurvedEdge::Euler_Inquire_Kill_WithFace_Candidate(bool flag) const
   CurvedCoedge const* second = nullptr;
   if (!Inquire_CoedgePair_(&first, &second))
     return false;
-  unsigned char firstSense = 0;
-  unsigned char secondSense = 0;
-  if (first->Inquire_SurfaceCurve(&firstSense) != second->Inquire_SurfaceCurve(&secondSense) ||
-      firstSense == secondSense)
+  if (!Opposed_OnOneSurfaceCurve(first, second))
     return false;
   CurvedFace const* const firstFace = first->Inquire_Face();
   CurvedFace const* const secondFace = second->Inquire_Face();
   if (!firstFace || !secondFace)
     return false;
-  firstSense = 0;
-  secondSense = 0;
+  unsigned char firstSense = 0;
+  unsigned char secondSense = 0;
   return firstFace->Inquire_Surface(&firstSense) == secondFace->Inquire_Surface(&secondSense) &&
          firstSense == secondSense;
 }
@@ -431,10 +426,7 @@ bool CurvedEdge::Euler_Inquire_Kill_AndMakeLoop_Candidate(bool flag) const
   CurvedCoedge const* second = nullptr;
   if (!Inquire_CoedgePair_(&first, &second))
     return false;
-  unsigned char firstSense = 0;
-  unsigned char secondSense = 0;
-  return first->Inquire_SurfaceCurve(&firstSense) == second->Inquire_SurfaceCurve(&secondSense) &&
-         firstSense != secondSense;
+  return Opposed_OnOneSurfaceCurve(first, second);
 }
 
 bool CurvedEdge::Inquire_Interior_Candidate() const

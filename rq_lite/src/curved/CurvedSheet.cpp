@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "SmoothMerging.h"
+
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
@@ -42,12 +44,12 @@ Error Largest_BendingAngle(Edge const* edge, double* angle)
 }
 
 // The common edges of a mergeable pair, sorted: the sharp ones (bending above `angle`),
-// whether any is smooth, and whether a bending angle failed (then the pair is not merged).
+// whether any is smooth, and whether a bending angle failed (then the pair is refused).
 struct CommonEdges
 {
   EntityList<Edge> sharp;
   bool smooth = false;
-  bool failed = false;
+  bool refused = false;
 };
 
 CommonEdges Sort_CommonEdges(EntityList<Edge> const& common, double angle, Error* result)
@@ -60,7 +62,7 @@ CommonEdges Sort_CommonEdges(EntityList<Edge> const& common, double angle, Error
     if (computed != Error::No_errors)
     {
       *result = computed;
-      sorted.failed = true;
+      sorted.refused = true;
       continue;
     }
     if (bending > angle)
@@ -95,47 +97,6 @@ bool Dissolve_SmoothStrings(std::vector<EntityReference<CurvedSheet>>& held, dou
     changed = true;
   }
   return changed;
-}
-
-// Later sheets merge into earlier ones across smooth common edges; the number of merges.
-int Merge_SmoothlyJoined(std::vector<EntityReference<CurvedSheet>>& held, double angle, Error* result)
-{
-  int merges = 0;
-  int const n = static_cast<int>(held.size());
-  for (int last = n - 1; last >= 1; last--)
-  {
-    for (int i = 0; i < last; i++)
-    {
-      CurvedSheet* const absorbed = held[last].Get();
-      CurvedSheet* const kept = held[i].Get();
-      if (!absorbed)
-        break;
-      if (!kept || kept == absorbed)
-        continue;
-      bool mergeable = false;
-      EntityList<Edge> common;
-      Error const asked = kept->Op_Inquire_Mergeable(absorbed, &mergeable, &common);
-      if (asked != Error::No_errors)
-      {
-        *result = asked;
-        continue;
-      }
-      if (!mergeable)
-        continue;
-      CommonEdges const sorted = Sort_CommonEdges(common, angle, result);
-      if (sorted.failed || !sorted.smooth)
-        continue;
-      Error const merged = kept->Op_Merge(absorbed, &sorted.sharp);
-      if (merged != Error::No_errors)
-      {
-        *result = merged;
-        continue;
-      }
-      ++merges;
-      break;
-    }
-  }
-  return merges;
 }
 
 } // namespace
@@ -302,22 +263,14 @@ Error CurvedSheet::Merge_AtCommonEdges(EntityList<CurvedSheet>& sheets, double a
   if (changed)
     *changed = false;
   Error result;
-  // Each sheet is held by a reference, so that one merged away reads null from then on.
-  std::vector<EntityReference<CurvedSheet>> held;
-  held.reserve(sheets.Size());
-  for (int i = 0; i < sheets.Size(); i++)
-    held.emplace_back(sheets[i]);
+  std::vector<EntityReference<CurvedSheet>> held = SmoothMerging::Hold(sheets);
 
   bool const dissolved = dissolveSmoothStrings && Dissolve_SmoothStrings(held, angle, &result);
-  *mergeCount = Merge_SmoothlyJoined(held, angle, &result);
+  *mergeCount = SmoothMerging::Merge_Smoothly(held, angle, &result, Sort_CommonEdges);
   if (changed)
     *changed = dissolved || *mergeCount > 0;
 
-  // The caller's list keeps the survivors, in their order.
-  sheets.Clear();
-  for (EntityReference<CurvedSheet>& entry : held)
-    if (CurvedSheet* const sheet = entry.Get())
-      sheets.Append(sheet);
+  SmoothMerging::Keep_Survivors(held, sheets);
   return result;
 }
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "SmoothMerging.h"
+
 #include "rq/base/CharString.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedModel.h"
@@ -141,47 +143,6 @@ bool Make_SmoothCornersInterior(std::vector<EntityReference<CurvedString>>& held
     changed = true;
   }
   return changed;
-}
-
-// Later strings merge into earlier ones where they meet smoothly; the number of merges.
-int Merge_SmoothlyMeeting(std::vector<EntityReference<CurvedString>>& held, double angle, Error* result)
-{
-  int merges = 0;
-  int const n = static_cast<int>(held.size());
-  for (int last = n - 1; last >= 1; last--)
-  {
-    for (int i = 0; i < last; i++)
-    {
-      CurvedString* const absorbed = held[last].Get();
-      CurvedString* const kept = held[i].Get();
-      if (!absorbed)
-        break;
-      if (!kept || kept == absorbed)
-        continue;
-      bool mergeable = false;
-      EntityList<Vertex> common;
-      Error const asked = kept->Op_Inquire_Mergeable(absorbed, &mergeable, &common);
-      if (asked != Error::No_errors)
-      {
-        *result = asked;
-        continue;
-      }
-      if (!mergeable)
-        continue;
-      CommonVertices const verdict = Classify_CommonVertices(common, angle, result);
-      if (verdict.refused || !verdict.smooth)
-        continue;
-      Error const merged = kept->Op_Merge(absorbed, &verdict.sharp);
-      if (merged != Error::No_errors)
-      {
-        *result = merged;
-        continue;
-      }
-      ++merges;
-      break;
-    }
-  }
-  return merges;
 }
 
 } // namespace
@@ -434,21 +395,14 @@ Error CurvedString::Merge_AtCommonVertices(EntityList<CurvedString>& strings, do
   if (changed)
     *changed = false;
   Error result;
-  // Each string is held by a reference, so that one merged away reads null from then on.
-  std::vector<EntityReference<CurvedString>> held;
-  held.reserve(strings.Size());
-  for (int i = 0; i < strings.Size(); i++)
-    held.emplace_back(strings[i]);
+  std::vector<EntityReference<CurvedString>> held = SmoothMerging::Hold(strings);
 
   bool const corners = Make_SmoothCornersInterior(held, angle, &result);
-  *mergeCount = Merge_SmoothlyMeeting(held, angle, &result);
+  *mergeCount = SmoothMerging::Merge_Smoothly(held, angle, &result, Classify_CommonVertices);
   if (changed)
     *changed = corners || *mergeCount > 0;
 
-  strings.Clear();
-  for (EntityReference<CurvedString>& entry : held)
-    if (CurvedString* const string = entry.Get())
-      strings.Append(string);
+  SmoothMerging::Keep_Survivors(held, strings);
   return result;
 }
 

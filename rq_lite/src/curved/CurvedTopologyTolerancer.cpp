@@ -167,6 +167,35 @@ bool Cached_Tolerance(Entity const* entity, double* tolerance, Error* error)
   return true;
 }
 
+// The tolerance range of a vertex or edge: its smallest and largest tolerance; the
+// error of the largest, else that of the smallest.
+template <class Topology>
+Error Tolerance_Range(Topology const* entity, Interval& range, Error (*minimum)(Topology const*, double*),
+                      Error (*maximum)(Topology const*, double*))
+{
+  double low = 0.0;
+  double high = 0.0;
+  Error const lowError = minimum(entity, &low);
+  Error const highError = maximum(entity, &high);
+  range = Interval(low, high);
+  return highError != Error::No_errors ? highError : lowError;
+}
+
+// The tolerance of a vertex or edge: the cached one with its stored error, else the one
+// `compute` finds, which `assign` caches with the computation's error (the caching's
+// error first, then the computation's).
+template <class Topology>
+Error Cached_OrComputed_Tolerance(Topology const* entity, double* tolerance, Error (*compute)(Topology const*, double*),
+                                  Error (*assign)(Topology const*, double, Error))
+{
+  Error stored;
+  if (Cached_Tolerance(entity, tolerance, &stored))
+    return stored;
+  Error const computed = compute(entity, tolerance);
+  Error const assigned = assign(entity, *tolerance, computed);
+  return assigned != Error::No_errors ? assigned : computed;
+}
+
 // The warning of a coedge whose surface curve was measured to run against its senses.
 void Warn_Orientation(RQ::Curve const* curve, Interval const& curveLimits, RQ::SurfaceCurve const* surfaceCurve,
                       Interval const& surfaceLimits)
@@ -321,12 +350,7 @@ Error CurvedTopologyTolerancer::Edge_Compute_MaximumTolerance(CurvedEdge const* 
 
 Error CurvedTopologyTolerancer::Edge_Compute_ToleranceRange(CurvedEdge const* edge, Interval& range)
 {
-  double low = 0.0;
-  double high = 0.0;
-  Error const lowError = Edge_Compute_MinimumTolerance(edge, &low);
-  Error const highError = Edge_Compute_MaximumTolerance(edge, &high);
-  range = Interval(low, high);
-  return highError != Error::No_errors ? highError : lowError;
+  return Tolerance_Range(edge, range, Edge_Compute_MinimumTolerance, Edge_Compute_MaximumTolerance);
 }
 
 bool CurvedTopologyTolerancer::Edge_Inquire_CachedTolerance(CurvedEdge const* edge, double* tolerance, Error* error)
@@ -336,12 +360,7 @@ bool CurvedTopologyTolerancer::Edge_Inquire_CachedTolerance(CurvedEdge const* ed
 
 Error CurvedTopologyTolerancer::Edge_Inquire_Tolerance(CurvedEdge const* edge, double* tolerance)
 {
-  Error stored;
-  if (Edge_Inquire_CachedTolerance(edge, tolerance, &stored))
-    return stored;
-  Error const computed = Edge_Compute_Tolerance(edge, tolerance);
-  Error const assigned = Edge_Assign_Tolerance(edge, *tolerance, computed);
-  return assigned != Error::No_errors ? assigned : computed;
+  return Cached_OrComputed_Tolerance(edge, tolerance, Edge_Compute_Tolerance, Edge_Assign_Tolerance);
 }
 
 Error CurvedTopologyTolerancer::Edge_Assign_Tolerance(CurvedEdge const* edge, double tolerance, Error error)
@@ -453,12 +472,7 @@ Error CurvedTopologyTolerancer::Vertex_Compute_Tolerance(CurvedVertex const* ver
 
 Error CurvedTopologyTolerancer::Vertex_Compute_ToleranceRange(CurvedVertex const* vertex, Interval& range)
 {
-  double low = 0.0;
-  double high = 0.0;
-  Error const lowError = Vertex_Compute_MinimumTolerance(vertex, &low);
-  Error const highError = Vertex_Compute_MaximumTolerance(vertex, &high);
-  range = Interval(low, high);
-  return highError != Error::No_errors ? highError : lowError;
+  return Tolerance_Range(vertex, range, Vertex_Compute_MinimumTolerance, Vertex_Compute_MaximumTolerance);
 }
 
 Error CurvedTopologyTolerancer::Vertex_Inquire_MaximumEdgeTolerance(CurvedVertex const* vertex, double* tolerance)
@@ -490,12 +504,7 @@ bool CurvedTopologyTolerancer::Vertex_Inquire_CachedTolerance(CurvedVertex const
 
 Error CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(CurvedVertex const* vertex, double* tolerance)
 {
-  Error stored;
-  if (Vertex_Inquire_CachedTolerance(vertex, tolerance, &stored))
-    return stored;
-  Error const computed = Vertex_Compute_Tolerance(vertex, tolerance);
-  Error const assigned = Vertex_Assign_Tolerance(vertex, *tolerance, computed);
-  return assigned != Error::No_errors ? assigned : computed;
+  return Cached_OrComputed_Tolerance(vertex, tolerance, Vertex_Compute_Tolerance, Vertex_Assign_Tolerance);
 }
 
 Error CurvedTopologyTolerancer::Vertex_Assign_Tolerance(CurvedVertex const* vertex, double tolerance, Error error)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CurvedCoedgesAround.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/curved/CurvedCoedge.h"
@@ -127,25 +128,13 @@ bool At_CoedgeEnd(Coedge const* coedge, bool atEdgeEnd)
   return (coedge->Inquire_Orientation() == 0) == atEdgeEnd;
 }
 
-// The coedges around an edge in radial order from its first one (none for a wire edge).
-EntityList<CurvedCoedge> Coedges_Around(Edge const* edge)
-{
-  EntityList<Coedge> coedges;
-  edge->Inquire_Coedges(&coedges, nullptr);
-  EntityList<CurvedCoedge> curved;
-  for (int i = 0; i < coedges.Size(); i++)
-    if (CurvedCoedge* const coedge = CurvedCoedge::Downcast(coedges[i]))
-      curved.Append(coedge);
-  return curved;
-}
-
 // For every coedge of `edge` and its neighbour through the vertex: both on one surface
 // curve with one sense, their pieces joinable here. Answers false at the first pair that
 // is not; `any` tells whether some pair had a surface curve.
 bool Coedge_PiecesJoin(Edge const* edge, bool atEdgeEnd, bool* any)
 {
   *any = false;
-  EntityList<CurvedCoedge> const coedges = Coedges_Around(edge);
+  EntityList<CurvedCoedge> const coedges = CurvedCoedges_Around(edge);
   for (int i = 0; i < coedges.Size(); i++)
   {
     CurvedCoedge const* const c = coedges[i];
@@ -177,7 +166,7 @@ bool Coedge_PiecesJoin(Edge const* edge, bool atEdgeEnd, bool* any)
 // its surface-curve piece over the coedge's, which lets go of its curve.
 Error Stretch_CoedgePieces(Edge const* edge, bool atEdgeEnd)
 {
-  EntityList<CurvedCoedge> const coedges = Coedges_Around(edge);
+  EntityList<CurvedCoedge> const coedges = CurvedCoedges_Around(edge);
   for (int i = 0; i < coedges.Size(); i++)
   {
     CurvedCoedge* const c = coedges[i];

@@ -57,6 +57,16 @@ void Surface_Periods(Surface const* surface, IntervalVector2D& periods, bool& uP
   vPeriodic = surface->Inquire_Periodic(1, &periods[1]);
 }
 
+// Whether the surface is periodic in either direction.
+bool Is_Periodic(Surface const* surface)
+{
+  IntervalVector2D periods;
+  bool uPeriodic = false;
+  bool vPeriodic = false;
+  Surface_Periods(surface, periods, uPeriodic, vPeriodic);
+  return uPeriodic || vPeriodic;
+}
+
 // The SeamCurve a coedge is bound to, or null.
 RQ::SeamCurve const* Coedge_SeamCurve(CurvedCoedge const* coedge, unsigned char* sense)
 {
@@ -104,6 +114,26 @@ bool Box_AliasShift(Surface const* surface, IntervalVector2D const& box, Vector2
     return false;
   return RQ::PeriodicGeometry::Compute_PeriodicSurfaceParameterShift(periods, uPeriodic, vPeriodic,
                                                                      limits.Midpoint(), box.Midpoint(), shift);
+}
+
+// Shifts the (u,v) curves of a loop or face (`holder`, on `surface`) by the whole periods
+// that bring the middle of its (u,v) box nearest the middle of the surface's limits
+// (Missing_geometry without a surface; nothing to do on one periodic in neither direction).
+template <class Holder>
+Error Alias_SurfaceCurves(Surface const* surface, Holder* holder, Error (*shiftAll)(Holder*, Vector2D const&))
+{
+  if (!surface)
+    return Error::Missing_geometry;
+  if (!Is_Periodic(surface))
+    return Error::No_errors;
+  IntervalVector2D box;
+  Error error = holder->Compute_SurfaceLimits(box);
+  if (error != Error::No_errors)
+    return error;
+  Vector2D shift;
+  if (!Box_AliasShift(surface, box, shift, error))
+    return error;
+  return shiftAll(holder, shift);
 }
 
 // The negated shift.
@@ -317,23 +347,7 @@ Error PeriodicCurvedFaceWrapper::CurvedLoop_Shift_SurfaceCurves(CurvedLoop* loop
 
 Error PeriodicCurvedFaceWrapper::CurvedLoop_Alias_SurfaceCurves(CurvedLoop* loop)
 {
-  Surface const* const surface = Loop_Surface(loop);
-  if (!surface)
-    return Error::Missing_geometry;
-  IntervalVector2D periods;
-  bool uPeriodic = false;
-  bool vPeriodic = false;
-  Surface_Periods(surface, periods, uPeriodic, vPeriodic);
-  if (!uPeriodic && !vPeriodic)
-    return Error::No_errors;
-  IntervalVector2D box;
-  Error error = loop->Compute_SurfaceLimits(box);
-  if (error != Error::No_errors)
-    return error;
-  Vector2D shift;
-  if (!Box_AliasShift(surface, box, shift, error))
-    return error;
-  return CurvedLoop_Shift_SurfaceCurves(loop, shift);
+  return Alias_SurfaceCurves(Loop_Surface(loop), loop, CurvedLoop_Shift_SurfaceCurves);
 }
 
 Error PeriodicCurvedFaceWrapper::CurvedFace_Shift_SurfaceCurves(CurvedFace* face, Vector2D const& shift)
@@ -350,23 +364,7 @@ Error PeriodicCurvedFaceWrapper::CurvedFace_Shift_SurfaceCurves(CurvedFace* face
 
 Error PeriodicCurvedFaceWrapper::CurvedFace_Alias_SurfaceCurves(CurvedFace* face)
 {
-  Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
-  if (!surface)
-    return Error::Missing_geometry;
-  IntervalVector2D periods;
-  bool uPeriodic = false;
-  bool vPeriodic = false;
-  Surface_Periods(surface, periods, uPeriodic, vPeriodic);
-  if (!uPeriodic && !vPeriodic)
-    return Error::No_errors;
-  IntervalVector2D box;
-  Error error = face->Compute_SurfaceLimits(box);
-  if (error != Error::No_errors)
-    return error;
-  Vector2D shift;
-  if (!Box_AliasShift(surface, box, shift, error))
-    return error;
-  return CurvedFace_Shift_SurfaceCurves(face, shift);
+  return Alias_SurfaceCurves(face ? face->Inquire_Surface(nullptr) : nullptr, face, CurvedFace_Shift_SurfaceCurves);
 }
 
 Error PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(CurvedFace const* face,
@@ -386,11 +384,7 @@ Error PeriodicCurvedFaceWrapper::CurvedFace_Inquire_PeriodicDiscontinuities(Curv
   Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
   if (!surface)
     return Error::Missing_geometry;
-  IntervalVector2D periods;
-  bool uPeriodic = false;
-  bool vPeriodic = false;
-  Surface_Periods(surface, periods, uPeriodic, vPeriodic);
-  if (!uPeriodic && !vPeriodic)
+  if (!Is_Periodic(surface))
     return Error::No_errors;
   Error last = Error::No_errors;
   EntityList<CurvedLoop> const loops = Face_Loops(face);
@@ -442,11 +436,7 @@ Error PeriodicCurvedFaceWrapper::CurvedFace_Remove_SeamCrossings(CurvedFace* fac
         return error;
     }
   }
-  IntervalVector2D periods;
-  bool uPeriodic = false;
-  bool vPeriodic = false;
-  Surface_Periods(surface, periods, uPeriodic, vPeriodic);
-  if (!uPeriodic && !vPeriodic)
+  if (!Is_Periodic(surface))
     return Error::No_errors;
 
   EntityList<CurvedCoedge> jumps;

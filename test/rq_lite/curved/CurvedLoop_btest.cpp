@@ -601,18 +601,10 @@ TEST(CurvedLoop, RectangleOnAReversedFaceRunsTheOtherWay)
 {
   SquareOnFace square;
   CurvedFace* const face = square.Face(New_Plane(), 1);
-  EntityList<CurvedEdge> edges;
-  Array<unsigned char> orientations;
-  for (int i = 0; i < 4; i++)
-  {
-    edges.Append(square.e[i]);
-    orientations.Append(0);
-  }
   // The square's top and left edges run with the loop here, against the sides.
-  CurvedLoop* loop = nullptr;
-  ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 1.0, 0.0, 1.0), edges, orientations,
-                                                  &loop),
-            Error::No_errors);
+  CurvedLoop* const loop = Rectangle(square, face, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NE(loop, nullptr);
   EntityList<CurvedCoedge> coedges;
   loop->Inquire_Coedges(&coedges, nullptr);
   ASSERT_EQ(coedges.Size(), 4);
@@ -729,17 +721,9 @@ TEST(CurvedLoop, RecordReadsBackTheLoopOfAFace)
     SCOPED_TRACE(ascii ? "XML" : "binary");
     SquareOnFace square;
     CurvedFace* const face = square.Face(New_Plane());
-    EntityList<CurvedEdge> edges;
-    Array<unsigned char> orientations;
-    for (int i = 0; i < 4; i++)
-    {
-      edges.Append(square.e[i]);
-      orientations.Append(0);
-    }
-    CurvedLoop* loop = nullptr;
-    ASSERT_EQ(CurvedLoop::Create_RectTrimmedSurface(face, IntervalVector2D(0.0, 1.0, 0.0, 1.0), edges, orientations,
-                                                    &loop),
-              Error::No_errors);
+    CurvedLoop* const loop = Rectangle(square, face, IntervalVector2D(0.0, 1.0, 0.0, 1.0));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(loop, nullptr);
     RQ::CurvedModel* read = nullptr;
     // The model, the plane, the edges' lines and the sides' curves.
     RQTest::Write_AndReadBack(square.scene.model, folder.file(ascii ? "loop.xml" : "loop.bin"), ascii, &read, 10);
