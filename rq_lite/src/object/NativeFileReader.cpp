@@ -279,7 +279,7 @@ Error NativeFileReader::ReadFrame(Frame& frame) const
     return error;
   if (!frame.OrthonormalizeRightHanded())
   {
-    ErrorLogger::LogError("NativeFileReader::ReadFrame:  Invalid specification!\n");
+    ErrorLogger::LogError("NativeFileReader::ReadFrame:  Invalid frame definition!\n");
     return Error::Invalid_specification;
   }
   return Error::No_errors;

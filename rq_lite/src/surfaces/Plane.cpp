@@ -62,7 +62,7 @@ Error Plane::Create(Vector3D const& origin, Vector3D const& normal, Vector3D con
   Frame const frame(origin, normal, xAxis, &ok);
   if (!ok)
   {
-    ErrorLogger::LogError(CharString("Plane::Create:  Invalid specification!\n"));
+    ErrorLogger::LogError(CharString("Plane::Create:  Invalid frame definition!\n"));
     return Error::Invalid_specification;
   }
   return Create(frame, result);

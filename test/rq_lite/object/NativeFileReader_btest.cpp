@@ -507,7 +507,7 @@ TEST(NativeFileReader, PrimitivesReadWhatTheWriterWrote)
 
     RecordingErrorHandler handler;
     EXPECT_EQ(reader.ReadFrame(frame), Error::Invalid_specification);
-    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"NativeFileReader::ReadFrame:  Invalid specification!\n"});
+    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"NativeFileReader::ReadFrame:  Invalid frame definition!\n"});
   }
 }
 

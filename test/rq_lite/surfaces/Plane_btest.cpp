@@ -156,7 +156,7 @@ TEST(Plane, CreationAndUnparameterizedForm)
   EXPECT_EQ(Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(0, 0, 3), &bad),
             Error::Invalid_specification);
   EXPECT_EQ(bad, nullptr);
-  EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"Plane::Create:  Invalid specification!\n"});
+  EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"Plane::Create:  Invalid frame definition!\n"});
 }
 
 TEST(Plane, EvaluationAndClosestPoint)

@@ -185,7 +185,7 @@ public:
   Error ReadUInt8(unsigned char* n) const { return dataStream_->ReadUInt8(n); }
   Error ReadBoolean(bool* b) const { return dataStream_->ReadBoolean(b); }
   // Origin, third axis, first axis, then the frame made orthonormal; axes that do not
-  // make a frame: "NativeFileReader::ReadFrame:  Invalid specification!" and 2089 (the
+  // make a frame: "NativeFileReader::ReadFrame:  Invalid frame definition!" and 2089 (the
   // frame is filled all the same).
   Error ReadFrame(Frame& frame) const;
   // Origin, first, second, third axis.

@@ -49,7 +49,7 @@ public:
   // A plane with a copy of the frame (not re-orthonormalised); always 0.
   static Error Create(Frame const& frame, Plane** result);
   // The frame {origin, X = xAxis, Z = normal} made orthonormal and right-handed; when
-  // that fails, logs "Plane::Create:  Invalid specification!\n" and gives 2089
+  // that fails, logs "Plane::Create:  Invalid frame definition!\n" and gives 2089
   // (Invalid_specification).
   static Error Create(Vector3D const& origin, Vector3D const& normal, Vector3D const& xAxis,
                       Plane** result);
