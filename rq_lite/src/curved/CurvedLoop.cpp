@@ -15,6 +15,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/topology/Shell.h"
+#include "CurvedOrientation.h"
 
 namespace RQ
 {
@@ -59,9 +60,6 @@ CurvedLoop* CurvedLoop::Copy(bool share) const
 
 namespace
 {
-
-constexpr unsigned char Orientation_same = 0;
-constexpr unsigned char Orientation_opposite = 1;
 
 // The start (or end) vertex of edge `edge` run with `orientation`.
 Vertex* Use_StartVertex(Edge const* edge, unsigned char orientation)

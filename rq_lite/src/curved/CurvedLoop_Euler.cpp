@@ -11,15 +11,13 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/SplitEvent.h"
+#include "CurvedOrientation.h"
 
 namespace RQ
 {
 
 namespace
 {
-
-constexpr unsigned char Orientation_same = 0;
-constexpr unsigned char Orientation_opposite = 1;
 
 // The vertex an operator starts from: the coedge's start vertex, or the only vertex of a
 // singular loop (3074 unless it has exactly one).

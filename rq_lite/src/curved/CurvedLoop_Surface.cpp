@@ -15,6 +15,7 @@
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/SeamCurve.h"
 #include "rq/topology/String.h"
+#include "CurvedOrientation.h"
 
 namespace RQ
 {
@@ -22,8 +23,6 @@ namespace RQ
 namespace
 {
 
-constexpr unsigned char Orientation_same = 0;
-constexpr unsigned char Orientation_opposite = 1;
 constexpr unsigned char iU = 0;
 constexpr unsigned char iV = 1;
 

@@ -16,6 +16,7 @@
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/surfaces/SeamCurve.h"
+#include "CurvedOrientation.h"
 
 using RQ::CurvedCoedge;
 using RQ::CurvedFace;
@@ -27,12 +28,11 @@ using RQ::IntervalVector2D;
 using RQ::Surface;
 using RQ::SurfaceCurve;
 using RQ::Vector2D;
+using RQ::Orientation_opposite;
+using RQ::Orientation_same;
 
 namespace
 {
-
-constexpr unsigned char Orientation_same = 0;
-constexpr unsigned char Orientation_opposite = 1;
 
 // The surface of the coedge's face with the face's sense, or null.
 Surface* Coedge_Surface(CurvedCoedge const* coedge, unsigned char* sense)
