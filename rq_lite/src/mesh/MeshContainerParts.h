@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "rq/base/CharString.h"
+#include "rq/object/EntityList.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
@@ -97,6 +98,20 @@ Error Scan_Parents(EntitySupportScanner* scanner, Form const*, Entity const* par
 {
   // The compressed form's report plugs in here with rq/cmesh; none can exist yet.
   return scanner->Scan_Parent(parent, true);
+}
+
+// True when an entity of the list is a Mesh container whose Inquire_Compressed(args...)
+// answers true.
+template <class Mesh, class Base, class... Args>
+bool Any_Compressed(EntityList<Base> const& list, Args... args)
+{
+  for (int i = 0; i < list.Size(); i++)
+  {
+    Mesh const* const mesh = Mesh::Downcast(list[i]);
+    if (mesh && mesh->Inquire_Compressed(args...))
+      return true;
+  }
+  return false;
 }
 
 } // namespace MeshContainerParts

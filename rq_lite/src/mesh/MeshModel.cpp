@@ -132,32 +132,18 @@ bool MeshModel::Inquire_Compressed(bool regions, bool sheetsAndStrings) const
   {
     EntityList<Region> list;
     Inquire_Regions(&list, nullptr);
-    for (int i = 0; i < list.Size(); i++)
-    {
-      MeshRegion const* const region = MeshRegion::Downcast(list[i]);
-      if (region && region->Inquire_Compressed(false))
-        return true;
-    }
+    if (MeshContainerParts::Any_Compressed<MeshRegion>(list, false))
+      return true;
   }
   if (!sheetsAndStrings)
     return false;
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
-    if (sheet && sheet->Inquire_Compressed())
-      return true;
-  }
+  if (MeshContainerParts::Any_Compressed<MeshSheet>(sheets))
+    return true;
   EntityList<String> strings;
   Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); i++)
-  {
-    MeshString const* const string = MeshString::Downcast(strings[i]);
-    if (string && string->Inquire_Compressed())
-      return true;
-  }
-  return false;
+  return MeshContainerParts::Any_Compressed<MeshString>(strings);
 }
 
 Error MeshModel::Compress()

@@ -105,13 +105,7 @@ bool MeshRegion::Inquire_Compressed(bool includeSheets) const
     return false;
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
-    if (sheet && sheet->Inquire_Compressed())
-      return true;
-  }
-  return false;
+  return MeshContainerParts::Any_Compressed<MeshSheet>(sheets);
 }
 
 void MeshRegion::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
