@@ -22,8 +22,10 @@
 // degenerate) reverses every loop in loop order (the first failure is answered); the
 // plane moves with its own transform.
 //
-// Classify_Loop (the classification of a loop against the face's loops) answers
-// Not_implemented (6) until the mesh point classification plugs in there.
+// Classify_Loop (MeshFace_Classify.cpp): `result` starts outside; the loop's representative
+// point, the start vertex of its first coedge (for a singular loop or one without coedges
+// its first vertex), is classified with Classify_Point, tolerance 0, against the listed
+// loops (mesh loops; null: all of the face's). Its code; 0 without a representative point.
 //
 // Geometry (MeshFace_Geometry.cpp): face parameters (triangle-encoded (u, v + 2(i + 1))),
 // the Newell plane (stale planes, normal x above 1, are recomputed by every reader), area,
