@@ -301,6 +301,45 @@ TEST(MeshModelMassProperties, TheCubeModelAndItsShellsMeasureTheSolid)
   EXPECT_NEAR(got.volume, 1.0, 1e-11);
 }
 
+TEST(MeshModelMassProperties, AnOpenSheetInTheInfiniteRegionIsMeasuredAsALamina)
+{
+  // A model with its infinite region only: the region integrates its sheets as laminae.
+  for (bool hole : {false, true})
+  {
+    SCOPED_TRACE(hole ? "with hole" : "without hole");
+    RQ::MeshModel* model = nullptr;
+    ASSERT_EQ(RQ::MeshModel::Op_Create(&model), Error::No_errors);
+    RQ::MeshSheet* sheet = nullptr;
+    ASSERT_EQ(RQ::MeshSheet::Op_Create(model, &sheet, nullptr), Error::No_errors);
+    auto vertices = [model](Ring2D const& ring) {
+      EntityList<MeshVertex> list;
+      for (auto const& p : ring)
+      {
+        MeshVertex* vertex = nullptr;
+        EXPECT_EQ(MeshVertex::Op_Create(model, Vector3D(p.first, p.second, 0), &vertex), Error::No_errors);
+        list.Append(vertex);
+      }
+      return list;
+    };
+    EntityList<MeshVertex> outer = vertices(kSquare);
+    MeshFace* face = nullptr;
+    ASSERT_EQ(MeshFace::Op_Create(sheet, &outer, nullptr, &face, nullptr), Error::No_errors);
+    if (hole)
+    {
+      EntityList<MeshVertex> inner = vertices(kHole);
+      MeshLoop* loop = nullptr;
+      ASSERT_EQ(MeshLoop::Op_Create(face, false, &inner, nullptr, &loop, nullptr), Error::No_errors);
+    }
+    MassProperties got = Dirty();
+    ASSERT_EQ(model->Compute_MassProperties(1.0, MassProperties::Area | MassProperties::Length, 0.01, false, &got),
+              Error::No_errors);
+    EXPECT_NEAR(got.area, hole ? 0.75 : 1.0, kTight);
+    EXPECT_NEAR(got.length, hole ? 6.0 : 4.0, kTight);
+    EXPECT_EQ(got.volume, 0.0);
+    model->Delete();
+  }
+}
+
 // ---- Point classification ----
 
 TEST(MeshFaceClassifyPoint, HolesExcludeEdgesGiveInOrOutAndOnlyTheListedLoopsCount)
