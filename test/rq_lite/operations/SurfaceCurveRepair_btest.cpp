@@ -667,3 +667,113 @@ TEST_F(SurfaceCurveRepairTest, SnapshotFilesAreNumberedLimitedAndReadBack)
   EXPECT_LE(RQTest::MaxDistanceAtSameParameters(readLine.get(), curve.get()), 1e-12);
   EXPECT_LE(RQTest::MaxDistanceAtSameParameters(readCurve.get(), surfaceCurve.get()), 1e-12);
 }
+
+// Straight parameter-space segments of exactly constant u or v become isoparameter (or
+// seam) curves over their range; other curves and ranges beyond the limits do not.
+TEST_F(SurfaceCurveRepairTest, ExactlyConstantSegmentsBecomeIsoparameterCurves)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  RQ::BindingEntityReference<Surface> sphere(RQTest::TestPatch::Make(
+      RQTest::Shape::Sphere, IntervalVector2D(Interval(0, 2 * Pi), Interval(-Pi / 2, Pi / 2))).release());
+  RQ::BindingEntityReference<Surface> flat(
+      RQTest::TestPatch::Make(RQTest::Shape::Flat, IntervalVector2D(Interval(0, 1), Interval(0, 1))).release());
+  Surface const* const surfaces[] = {plane.Get(), sphere.Get(), flat.Get()};
+  std::string const outside = "SurfaceCurveRepair::Inquire_ExactIsoparameterCurve:  Skipping constant-parameter "
+                              "PSpaceCurve outside primary Surface interval!\n";
+  struct Case
+  {
+    char const* what;
+    int surface;
+    Vector2D from, to;
+    Made made;
+    unsigned char direction;
+    double value;
+    Interval range;
+    bool reversed;
+    std::vector<std::string> info;
+  };
+  Case const cases[] = {
+      {"u = 0.5 upwards", 0, {0.5, 0}, {0.5, 1}, Made::Isoparameter, 0, 0.5, {0, 1}, false, {}},
+      {"u = 0.5 downwards", 0, {0.5, 1}, {0.5, 0}, Made::Isoparameter, 0, 0.5, {0, 1}, true, {}},
+      {"v = 2 along u", 0, {0, 2}, {3, 2}, Made::Isoparameter, 1, 2.0, {0, 3}, false, {}},
+      {"u off by 1e-15", 0, {0.5, 0}, {0.5 + 1e-15, 1}, Made::None, 0, 0, {}, false, {}},
+      {"the seam of the sphere", 1, {0, -1}, {0, 1}, Made::Seam, 0, 0.0, {-1, 1}, false, {}},
+      {"beyond the bounded patch", 2, {0.5, 0}, {0.5, 2}, Made::None, 0, 0, {}, true, {outside}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    messages.Forget();
+    Owned<PSpaceCurve> const segment(Segment(surfaces[c.surface], c.from, c.to));
+    RQ::IsoparameterCurve* made = nullptr;
+    bool reversed = !c.reversed;
+    ASSERT_EQ(SurfaceCurveRepair::Inquire_ExactIsoparameterCurve(segment.get(), surfaces[c.surface], &made, &reversed),
+              Error::No_errors);
+    Owned<RQ::IsoparameterCurve> const iso(made);
+    EXPECT_EQ(KindOf(iso.get()), c.made);
+    EXPECT_EQ(messages.Texts("info"), c.info);
+    if (!iso)
+      continue;
+    EXPECT_EQ(reversed, c.reversed);
+    EXPECT_EQ(iso->Inquire_Direction(), c.direction);
+    EXPECT_EQ(iso->Inquire_Isoparameter(), c.value);
+    EXPECT_EQ(RQTest::LimitsOf(iso.get()), c.range);
+  }
+
+  // A curved segment does not qualify.
+  PSpaceCurve* curved = nullptr;
+  ASSERT_EQ(PSpaceCurve::Create(RQTest::Spline(2, {0, 0, 0, 1, 1, 1},
+                                               {Vector3D(0.5, 0, 0), Vector3D(0.5, 0.5, 0), Vector3D(0.5, 1, 0)}, true),
+                                plane.Get(), &curved),
+            Error::No_errors);
+  Owned<PSpaceCurve> const owned(curved);
+  RQ::IsoparameterCurve* none = nullptr;
+  bool reversed = true;
+  EXPECT_EQ(SurfaceCurveRepair::Inquire_ExactIsoparameterCurve(curved, plane.Get(), &none, &reversed), Error::No_errors);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_FALSE(reversed);
+}
+
+// Senses that contradict the curves' ends are corrected on the curve that is not the
+// master when the other orientation brings the ends ten times closer.
+TEST_F(SurfaceCurveRepairTest, ContradictorySensesAreCorrectedOnTheCurveThatIsNotTheMaster)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  std::string const reversing = "SurfaceCurveRepair::Check_RelativeOrientations: Reversing relative orientations - "
+                                "specified orientation of ";
+  struct Case
+  {
+    char const* what;
+    Vector3D from, to; // of the 3-D line; the surface curve runs from (0, 0) to (1, 2)
+    unsigned char curveSense;
+    bool curveIsMaster;
+    unsigned char newSurfaceCurveSense, newCurveSense;
+    double endDeviation;
+    std::vector<std::string> warnings;
+  };
+  Case const cases[] = {
+      {"same way, same senses", {0, 0, 0}, {1, 2, 0}, 0, false, 0, 0, 0.0, {}},
+      {"opposite way, opposite senses", {1, 2, 0}, {0, 0, 0}, 1, false, 0, 1, 0.0, {}},
+      {"opposite way, same senses, surface curve master", {1, 2, 0}, {0, 0, 0}, 0, false, 0, 1, 0.0,
+       {reversing + "Line likely incorrect!\n"}},
+      {"opposite way, same senses, 3-D curve master", {1, 2, 0}, {0, 0, 0}, 0, true, 1, 0, 0.0,
+       {reversing + "Parameter Space Curve likely incorrect!\n"}},
+      {"far away either way", {0, 0, 1}, {1, 2, 1}, 0, false, 0, 0, 1.0, {}},
+      {"short and crossing", {0.5, 1, 0}, {0.5, 1, 0.5}, 0, false, 0, 0, std::sqrt(1.5), {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    messages.Forget();
+    Owned<PSpaceCurve> const surfaceCurve(Segment(plane.Get(), {0, 0}, {1, 2}));
+    Owned<RQ::Curve> const curve(MakeLine(c.from, c.to));
+    SurfaceCurveRepair repairer(surfaceCurve.get(), curve.get(), nullptr, nullptr, 0, c.curveSense, plane.Get(),
+                                c.curveIsMaster, mapTol, false);
+    EXPECT_EQ(repairer.Check_RelativeOrientations(), Error::No_errors);
+    EXPECT_EQ(repairer.surfaceCurveSense, c.newSurfaceCurveSense);
+    EXPECT_EQ(repairer.curveSense, c.newCurveSense);
+    EXPECT_EQ(repairer.reversed, c.newSurfaceCurveSense != c.newCurveSense);
+    EXPECT_NEAR(repairer.endDeviation, c.endDeviation, 1e-12);
+    EXPECT_EQ(messages.Texts("warning"), c.warnings);
+  }
+}
