@@ -144,6 +144,11 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
         "SurfaceCurveRepair::Repair:  Mapping tolerance must be positive (mapTol = %g)!\n", mapTol));
     return Error::Invalid_specification;
   }
+  if (!surface || (!surfaceCurve && !curve))
+  {
+    ErrorLogger::LogError("SurfaceCurveRepair::Repair:  A Surface and a SurfaceCurve or Curve must be supplied!\n");
+    return Error::Invalid_specification;
+  }
   KeepAlive const keepSurfaceCurve(surfaceCurve);
   KeepAlive const keepCurve(curve);
   KeepAlive const keepSurface(surface);
@@ -196,6 +201,8 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
 
 Error SurfaceCurveRepair::Repair()
 {
+  if (!surface || (!surfaceCurve && !curve))
+    return Error::Invalid_specification;
   bool project = surfaceCurve == nullptr;
   if (surfaceCurve && !surfaceCurve->Inquire_OnSurface(surface))
   {

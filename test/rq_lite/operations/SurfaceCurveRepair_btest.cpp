@@ -509,10 +509,12 @@ private:
 
 // The tolerance ladder of the repair: a failed attempt is retried at twice the tolerance
 // while that stays within 1% of the curve's length (here 0.0141) or four times the first
-// tolerance; a tolerance that cannot grow is refused at once.
+// tolerance; a tolerance that cannot grow, and a call without a surface or without any
+// curve, are refused at once.
 TEST_F(SurfaceCurveRepairTest, AFailedRepairIsRetriedWithDoubledTolerances)
 {
   std::string const retry = "SurfaceCurveRepair::Repair:  Trying to rerepair using modified mapTol = ";
+  std::string const supplied = "SurfaceCurveRepair::Repair:  A Surface and a SurfaceCurve or Curve must be supplied!\n";
   struct Case
   {
     char const* what;
@@ -522,6 +524,8 @@ TEST_F(SurfaceCurveRepairTest, AFailedRepairIsRetriedWithDoubledTolerances)
     Error error;
     std::vector<std::string> retries;
     std::vector<std::string> errors;
+    bool withCurve = true;
+    bool withSurface = true;
   };
   Case const cases[] = {
       {"fails at t, succeeds at 2t", 1e-3, 1.5e-3, {1e-3, 2e-3}, Error::No_errors, {retry + "0.002000\n"}, {}},
@@ -546,6 +550,8 @@ TEST_F(SurfaceCurveRepairTest, AFailedRepairIsRetriedWithDoubledTolerances)
        Error::Invalid_specification,
        {},
        {"SurfaceCurveRepair::Repair:  Mapping tolerance must be positive (mapTol = -0.001)!\n"}},
+      {"no curve at all", 1e-3, 0.0, {}, Error::Invalid_specification, {}, {supplied}, false, true},
+      {"no surface", 1e-3, 0.0, {}, Error::Invalid_specification, {}, {supplied}, true, false},
   };
   for (Case const& c : cases)
   {
@@ -557,8 +563,9 @@ TEST_F(SurfaceCurveRepairTest, AFailedRepairIsRetriedWithDoubledTolerances)
     RQ::SurfaceCurve* newSurfaceCurve = nullptr;
     RQ::Curve* newCurve = nullptr;
     unsigned char surfaceSense = 9, curveSense = 9;
-    EXPECT_EQ(SurfaceCurveRepair::Repair(nullptr, curve.get(), nullptr, nullptr, 0, 1, plane.Get(), true, c.mapTol,
-                                         false, &newSurfaceCurve, &newCurve, &surfaceSense, &curveSense),
+    EXPECT_EQ(SurfaceCurveRepair::Repair(nullptr, c.withCurve ? curve.get() : nullptr, nullptr, nullptr, 0, 1,
+                                         c.withSurface ? plane.Get() : nullptr, true, c.mapTol, false,
+                                         &newSurfaceCurve, &newCurve, &surfaceSense, &curveSense),
               c.error);
     Owned<RQ::SurfaceCurve> const madeSurfaceCurve(newSurfaceCurve);
     Owned<RQ::Curve> const madeCurve(newCurve);

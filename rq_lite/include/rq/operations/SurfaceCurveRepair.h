@@ -54,7 +54,10 @@ class SurfaceCurveRepair
 {
 public:
   // The repair of one coedge's geometry. The outputs are null and the given senses first.
-  // A `mapTol` that is not positive fails at once with 2089 (Invalid_specification). Each
+  // A `mapTol` that is not positive ("SurfaceCurveRepair::Repair:  Mapping tolerance must
+  // be positive (mapTol = %g)!\n"), and a call without a surface or with neither curve
+  // ("SurfaceCurveRepair::Repair:  A Surface and a SurfaceCurve or Curve must be
+  // supplied!\n"), fail at once with 2089 (Invalid_specification), logged as errors. Each
   // attempt runs the member Repair; a failed attempt is retried with the tolerance doubled
   // (logging "SurfaceCurveRepair::Repair:  Trying to rerepair using modified mapTol =
   // %f\n" and deleting that attempt's curves) while the doubled tolerance stays within the
@@ -90,7 +93,8 @@ public:
   // the warning "SurfaceCurveRepair::Repair:  Supplied SurfaceCurve does not lie on
   // Surface\n", the errors "SurfaceCurveRepair::Repair:  Supplied SurfaceCurve does not
   // lie on Surface, and no Curve supplied\n" (2082) and "SurfaceCurveRepair::Repair:
-  // Curve projection did not produce a single SurfaceCurve\n" (2051).
+  // Curve projection did not produce a single SurfaceCurve\n" (2051). Without a surface, or
+  // with neither curve, 2089 and nothing is done.
   RQ::Error Repair();
 
   // A new surface curve or 3-D curve was made, or a new sense differs from the given one.
