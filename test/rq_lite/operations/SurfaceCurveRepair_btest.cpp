@@ -313,9 +313,9 @@ TEST_F(SurfaceCurveRepairTest, ConstantParameterCurvesAreRecognisedWithTheirSens
 }
 
 // The two curves of a coedge on a plane: which one is rebuilt, and from what, under the
-// two flags. The surface curve of the first scenes is held at u = 0.5; in the others it
-// runs along the diagonal, drawn with a speed that differs from the 3-D line's, or moved
-// off it by 0.05.
+// two flags, from the whole of the other curve or from the part in use. The surface curve
+// of the first scenes is held at u = 0.5; in the others it runs along the diagonal, drawn
+// with a speed that differs from the 3-D line's, or moved off it by 0.05.
 TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
 {
   RQ::BindingEntityReference<Surface> plane(MakePlane());
@@ -336,6 +336,8 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
     bool curveMade;
     unsigned char surfaceCurveSense; // of the result
     std::vector<std::string> info;   // information texts expected, by their start
+    Interval part = Interval::Invalid(); // of the curve that is not rebuilt; none when empty
+    Interval madeLimits = Interval::Invalid(); // of the new surface curve, when not empty
   };
   std::string const mappingPSpace = "Mapping 2-D Parameter Space Curve to get 3-D Curve\n";
   std::string const mappingIso = "Mapping 2-D Isoparameter Curve to get 3-D Curve\n";
@@ -350,6 +352,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
       {"moved off, 3-D curve is master", Offset, false, true, Made::Projection, true, 0,
        {projected, "Projecting 3-D Line to get 2-D SurfaceCurve\n"}},
       {"moved off, surface curve is master", Offset, false, false, Made::None, true, 0, {mappingPSpace}},
+      {"u = 0.5, the middle half in use", IsoUp, false, false, Made::Isoparameter, true, 0, {mappingIso},
+       Interval(0.25, 0.75), Interval(0.25, 0.75)},
+      {"moved off, 3-D curve is master, its first half in use", Offset, false, true, Made::Projection, true, 0,
+       {projected, "Projecting 3-D Line to get 2-D SurfaceCurve\n"}, Interval(0, std::sqrt(0.5))},
   };
   for (Case const& c : cases)
   {
@@ -386,7 +392,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
     RQ::SurfaceCurve* newSurfaceCurve = nullptr;
     RQ::Curve* newCurve = nullptr;
     unsigned char surfaceSense = 9, curveSense = 9;
-    ASSERT_EQ(SurfaceCurveRepair::Repair(surfaceCurve.get(), curve.get(), nullptr, nullptr, 0, 0, plane.Get(),
+    Interval const* const part = c.part.Valid() ? &c.part : nullptr;
+    Interval const* const surfaceCurvePart = curve ? nullptr : part;
+    Interval const* const curvePart = curve ? part : nullptr;
+    ASSERT_EQ(SurfaceCurveRepair::Repair(surfaceCurve.get(), curve.get(), surfaceCurvePart, curvePart, 0, 0, plane.Get(),
                                          c.curveIsMaster, mapTol, c.checkParametric, &newSurfaceCurve, &newCurve,
                                          &surfaceSense, &curveSense),
               Error::No_errors);
@@ -409,6 +418,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
       EXPECT_EQ(iso->Inquire_Direction(), 0);
       EXPECT_EQ(iso->Inquire_Isoparameter(), 0.5);
     }
+    if (c.madeLimits.Valid())
+    {
+      EXPECT_EQ(RQTest::LimitsOf(newSurfaceCurve), c.madeLimits);
+    }
     if (c.surfaceCurveMade == Made::Projection)
     {
       // The projection lies on the 3-D diagonal.
@@ -418,6 +431,9 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
         Vector3D const p = RQTest::At(newSurfaceCurve, limits.Interpolate(i / 20.0));
         EXPECT_LE(std::fabs(p[0] - p[1]) / std::sqrt(2.0) + std::fabs(p[2]), mapTol);
       }
+      // It covers the part of the 3-D curve in use.
+      Vector3D const end = RQTest::At(newSurfaceCurve, limits.Max());
+      EXPECT_LE(end.Distance(curvePart ? Vector3D(0.5, 0.5, 0) : Vector3D(1, 1, 0)), mapTol);
       EXPECT_EQ(PSpaceCurve::Downcast(newSurfaceCurve)->Inquire_OnSurface(plane.Get()), true);
     }
     if (newCurve)
