@@ -155,6 +155,12 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
 
   SurfaceCurveRepair repairer(surfaceCurve, curve, surfaceCurveInterval, curveInterval, surfaceCurveSense,
                               curveSense, surface, curveIsMaster, mapTol, checkParametric);
+  auto const handOut = [&]() {
+    *newSurfaceCurve = repairer.newSurfaceCurve;
+    *newCurve = repairer.newCurve;
+    *newSurfaceCurveSense = repairer.newSurfaceCurveSense;
+    *newCurveSense = repairer.newCurveSense;
+  };
   double largest = 0.0;
   bool limited = false;
   for (;;)
@@ -182,20 +188,12 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
     }
     if (repairer.mapTol > largest)
     {
-      *newSurfaceCurve = repairer.newSurfaceCurve;
-      *newCurve = repairer.newCurve;
-      *newSurfaceCurveSense = repairer.newSurfaceCurveSense;
-      *newCurveSense = repairer.newCurveSense;
+      handOut();
       return result;
     }
   }
   if (repairer.Inquire_Modified())
-  {
-    *newSurfaceCurve = repairer.newSurfaceCurve;
-    *newCurve = repairer.newCurve;
-    *newSurfaceCurveSense = repairer.newSurfaceCurveSense;
-    *newCurveSense = repairer.newCurveSense;
-  }
+    handOut();
   return Error::No_errors;
 }
 
@@ -219,119 +217,9 @@ Error SurfaceCurveRepair::Repair()
   Error result = Error::No_errors;
   PSpaceCurve* restricted = nullptr;
   if (!project)
-  {
-    // Whether the 3-D curve must be rebuilt from the surface curve.
-    bool rebuild = true;
-    if (curve)
-    {
-      double deviation = 0.0;
-      bool agrees = false;
-      bool const acceptable = Check_2Dto3DMapping(surfaceCurve, curve, surfaceCurveInterval, curveInterval, mapTol,
-                                                  reversed, checkParametric, curveIsMaster, &deviation, &agrees);
-      rebuild = !acceptable;
-      if (!acceptable && !agrees && curveIsMaster)
-        project = true;
-    }
-    if (!project)
-    {
-      SurfaceCurve const* base = surfaceCurve;
-      if (PSpaceCurve::Downcast(surfaceCurve))
-      {
-        if (Restricts(surfaceCurve, surfaceCurveInterval))
-        {
-          bool flag = false;
-          double accuracy = 0.0;
-          Error const error = surfaceCurve->Create_PSpaceCurve(surface, surfaceCurveInterval,
-                                                               Tolerance::LargeSamePoint_, &restricted, &flag, &accuracy);
-          if (error != Error::No_errors)
-          {
-            Delete(restricted);
-            return error;
-          }
-          base = restricted;
-        }
-        IsoparameterCurve* iso = nullptr;
-        bool isoReversed = false;
-        double deviation = 0.0;
-        Error const error =
-            Inquire_IsoparameterCurve(base, surface, Tolerance::Convergence, &iso, &isoReversed, &deviation);
-        if (error != Error::No_errors && error != Error::Parameter_outofrange)
-          result = error;
-        if (iso)
-        {
-          newSurfaceCurve = iso;
-          newSurfaceCurveSense = isoReversed ? Inverted(surfaceCurveSense) : surfaceCurveSense;
-        }
-      }
-      if (rebuild)
-      {
-        SurfaceCurve const* const source = newSurfaceCurve ? newSurfaceCurve : base;
-        ErrorLogger::LogInfo(CharString::Sprintf("Mapping 2-D %s to get 3-D Curve\n", source->Inquire_Description()));
-        if (result == Error::No_errors)
-        {
-          double accuracy = 0.0;
-          result = source->Create_Curve(mapTol, &newCurve, &accuracy);
-        }
-        newCurveSense = newSurfaceCurve ? newSurfaceCurveSense : surfaceCurveSense;
-      }
-    }
-  }
-
+    result = Repair_FromSurfaceCurve(&project, &restricted);
   if (project)
-  {
-    ErrorLogger::LogInfo(CharString::Sprintf("Projecting 3-D %s to get 2-D SurfaceCurve\n", curve->Inquire_Description()));
-    Curve const* source = curve;
-    RQ::TrimmedCurve* trimmed = nullptr;
-    if (Restricts(curve, curveInterval))
-    {
-      Error const error = RQ::TrimmedCurve::Create(curve, *curveInterval, &trimmed);
-      if (error != Error::No_errors)
-      {
-        Delete(trimmed);
-        return error;
-      }
-      source = trimmed;
-    }
-    IsoparameterCurve* iso = nullptr;
-    bool isoReversed = false;
-    double distance = 0.0;
-    // A failed recognition is no failure of the repair: the curve is projected instead.
-    RQ::SurfaceProjectCurve::Inquire_IsoparameterCurve(source, surface, mapTol, &iso, &isoReversed, &distance, nullptr);
-    if (iso)
-    {
-      newSurfaceCurve = iso;
-      newSurfaceCurveSense = isoReversed ? Inverted(curveSense) : curveSense;
-    }
-    else
-    {
-      EntityList<PSpaceCurve> projected;
-      result = surface->NormalProject_Curve(source, mapTol, &projected);
-      if (result == Error::No_errors && projected.Size() == 1)
-      {
-        newSurfaceCurve = projected[0];
-        newSurfaceCurveSense = curveSense;
-      }
-      else
-      {
-        if (result == Error::No_errors)
-        {
-          ErrorLogger::LogError("SurfaceCurveRepair::Repair:  Curve projection did not produce a single SurfaceCurve\n");
-          result = Error::Parameter_outofrange;
-        }
-        for (int i = 0; i < projected.Size(); ++i)
-          if (projected[i])
-            projected[i]->Delete();
-      }
-    }
-    Delete(trimmed);
-    if (result == Error::No_errors)
-    {
-      double accuracy = 0.0;
-      result = newSurfaceCurve->Create_Curve(mapTol, &newCurve, &accuracy);
-      newCurveSense = newSurfaceCurveSense;
-    }
-  }
-
+    result = Repair_ByProjection();
   Delete(restricted);
   if (newCurve && curve)
   {
@@ -345,6 +233,117 @@ Error SurfaceCurveRepair::Repair()
     if (error != Error::No_errors)
       result = error;
   }
+  return result;
+}
+
+Error SurfaceCurveRepair::Repair_FromSurfaceCurve(bool* project, PSpaceCurve** restricted)
+{
+  // Whether the 3-D curve must be rebuilt from the surface curve.
+  bool rebuild = true;
+  if (curve)
+  {
+    double deviation = 0.0;
+    bool agrees = false;
+    bool const acceptable = Check_2Dto3DMapping(surfaceCurve, curve, surfaceCurveInterval, curveInterval, mapTol,
+                                                reversed, checkParametric, curveIsMaster, &deviation, &agrees);
+    rebuild = !acceptable;
+    *project = !acceptable && !agrees && curveIsMaster;
+    if (*project)
+      return Error::No_errors;
+  }
+
+  Error result = Error::No_errors;
+  SurfaceCurve const* base = surfaceCurve;
+  if (PSpaceCurve::Downcast(surfaceCurve))
+  {
+    if (Restricts(surfaceCurve, surfaceCurveInterval))
+    {
+      bool flag = false;
+      double accuracy = 0.0;
+      Error const error = surfaceCurve->Create_PSpaceCurve(surface, surfaceCurveInterval, Tolerance::LargeSamePoint_,
+                                                           restricted, &flag, &accuracy);
+      if (error != Error::No_errors)
+        return error;
+      base = *restricted;
+    }
+    IsoparameterCurve* iso = nullptr;
+    bool isoReversed = false;
+    double deviation = 0.0;
+    Error const error = Inquire_IsoparameterCurve(base, surface, Tolerance::Convergence, &iso, &isoReversed, &deviation);
+    if (error != Error::No_errors && error != Error::Parameter_outofrange)
+      result = error;
+    if (iso)
+    {
+      newSurfaceCurve = iso;
+      newSurfaceCurveSense = isoReversed ? Inverted(surfaceCurveSense) : surfaceCurveSense;
+    }
+  }
+  if (!rebuild)
+    return result;
+  SurfaceCurve const* const source = newSurfaceCurve ? newSurfaceCurve : base;
+  ErrorLogger::LogInfo(CharString::Sprintf("Mapping 2-D %s to get 3-D Curve\n", source->Inquire_Description()));
+  if (result == Error::No_errors)
+  {
+    double accuracy = 0.0;
+    result = source->Create_Curve(mapTol, &newCurve, &accuracy);
+  }
+  newCurveSense = newSurfaceCurve ? newSurfaceCurveSense : surfaceCurveSense;
+  return result;
+}
+
+Error SurfaceCurveRepair::Repair_ByProjection()
+{
+  ErrorLogger::LogInfo(CharString::Sprintf("Projecting 3-D %s to get 2-D SurfaceCurve\n", curve->Inquire_Description()));
+  Curve const* source = curve;
+  RQ::TrimmedCurve* trimmed = nullptr;
+  if (Restricts(curve, curveInterval))
+  {
+    Error const error = RQ::TrimmedCurve::Create(curve, *curveInterval, &trimmed);
+    if (error != Error::No_errors)
+    {
+      Delete(trimmed);
+      return error;
+    }
+    source = trimmed;
+  }
+  Error result = Error::No_errors;
+  IsoparameterCurve* iso = nullptr;
+  bool isoReversed = false;
+  double distance = 0.0;
+  // A failed recognition is no failure of the repair: the curve is projected instead.
+  RQ::SurfaceProjectCurve::Inquire_IsoparameterCurve(source, surface, mapTol, &iso, &isoReversed, &distance, nullptr);
+  if (iso)
+  {
+    newSurfaceCurve = iso;
+    newSurfaceCurveSense = isoReversed ? Inverted(curveSense) : curveSense;
+  }
+  else
+  {
+    EntityList<PSpaceCurve> projected;
+    result = surface->NormalProject_Curve(source, mapTol, &projected);
+    if (result == Error::No_errors && projected.Size() == 1)
+    {
+      newSurfaceCurve = projected[0];
+      newSurfaceCurveSense = curveSense;
+    }
+    else
+    {
+      if (result == Error::No_errors)
+      {
+        ErrorLogger::LogError("SurfaceCurveRepair::Repair:  Curve projection did not produce a single SurfaceCurve\n");
+        result = Error::Parameter_outofrange;
+      }
+      for (int i = 0; i < projected.Size(); ++i)
+        if (projected[i])
+          projected[i]->Delete();
+    }
+  }
+  Delete(trimmed);
+  if (result != Error::No_errors)
+    return result;
+  double accuracy = 0.0;
+  result = newSurfaceCurve->Create_Curve(mapTol, &newCurve, &accuracy);
+  newCurveSense = newSurfaceCurveSense;
   return result;
 }
 

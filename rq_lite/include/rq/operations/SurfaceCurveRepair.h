@@ -45,6 +45,7 @@ namespace RQ
 class Curve;
 class Interval;
 class IsoparameterCurve;
+class PSpaceCurve;
 class SeamCurve;
 class Surface;
 class SurfaceCurve;
@@ -187,6 +188,13 @@ public:
   RQ::Curve* newCurve;
   unsigned char newSurfaceCurveSense;
   unsigned char newCurveSense;
+
+private:
+  // The two paths of an attempt: from the surface curve (which may turn out to need the
+  // projection after all: `project` set, nothing made), with its restricted copy handed
+  // out for deletion; and by projection of the 3-D curve.
+  RQ::Error Repair_FromSurfaceCurve(bool* project, RQ::PSpaceCurve** restricted);
+  RQ::Error Repair_ByProjection();
 };
 
 #endif
