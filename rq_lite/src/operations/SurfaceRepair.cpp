@@ -298,6 +298,19 @@ Error Treat_C1(BSplineSurface const* working, int options, EntityList<Surface>* 
   return c.result;
 }
 
+// The C1 treatment when the surface has discontinuities in u or v: the code of the counts
+// (v before u) when it has none.
+Error Treat_Discontinuities(BSplineSurface const* surface, int options, EntityList<Surface>* surfaces,
+                            BSplineSurface** splitFrom)
+{
+  int counts[2] = {0, 0};
+  Error const countU = surface->bsplineData.Inquire_C1Discontinuities(0, 0.0, nullptr, &counts[0], nullptr);
+  Error const countV = surface->bsplineData.Inquire_C1Discontinuities(1, 0.0, nullptr, &counts[1], nullptr);
+  if (counts[0] > 0 || counts[1] > 0)
+    return Treat_C1(surface, options, surfaces, splitFrom);
+  return countV != Error::No_errors ? countV : countU;
+}
+
 // The curve on the working surface as a new curve on `first`, through the surface it was
 // mapped onto (`target`: `first` itself, or the conditioned surface whose parameters the
 // patches of a split keep).
@@ -387,6 +400,23 @@ void Drop_MadeCurves(EntityList<SurfaceCurve> const* given, EntityList<SurfaceCu
   current.Clear();
 }
 
+// A converted working surface is the result when nothing else resulted; otherwise it goes,
+// with the curves still on it.
+void Settle_Converted(Surface* converted, EntityList<SurfaceCurve> const* given, EntityList<SurfaceCurve>& current,
+                      EntityList<Surface>* surfaces)
+{
+  if (!converted)
+    return;
+  if (surfaces->Size() == 0)
+  {
+    surfaces->Append(converted);
+    return;
+  }
+  if (current.Size() > 0 && current[0] && current[0]->Inquire_OnSurface(converted))
+    Drop_MadeCurves(given, current);
+  converted->Delete();
+}
+
 } // namespace
 
 Error SurfaceRepair::Repair(Surface const* surface, IntervalVector2D const* box, EntityList<SurfaceCurve> const* curves,
@@ -441,12 +471,7 @@ Error SurfaceRepair::Repair(Surface const* surface, IntervalVector2D const* box,
                                                 working->Inquire_Description()));
       return Error::Invalid_entity;
     }
-    int counts[2] = {0, 0};
-    Error const countU = treated->bsplineData.Inquire_C1Discontinuities(0, 0.0, nullptr, &counts[0], nullptr);
-    Error const countV = treated->bsplineData.Inquire_C1Discontinuities(1, 0.0, nullptr, &counts[1], nullptr);
-    result = countV != Error::No_errors ? countV : countU;
-    if (counts[0] > 0 || counts[1] > 0)
-      result = Treat_C1(treated, options, surfaces, &splitFrom);
+    result = Treat_Discontinuities(treated, options, surfaces, &splitFrom);
     if (result != Error::No_errors)
       Delete_All(*surfaces);
     else
@@ -462,18 +487,7 @@ Error SurfaceRepair::Repair(Surface const* surface, IntervalVector2D const* box,
     splitFrom->Delete();
 
   if (convertedWorking)
-  {
-    if (surfaces->Size() > 0)
-    {
-      // Curves still on the converted surface go with it.
-      if (current.Size() > 0 && working.Get() && current[0] && current[0]->Inquire_OnSurface(working.Get()))
-        Drop_MadeCurves(curves, current);
-      if (Surface* const converted = working.Get())
-        converted->Delete();
-    }
-    else
-      surfaces->Append(working.Get());
-  }
+    Settle_Converted(working.Get(), curves, current, surfaces);
   if (curves && current.Size() > 0 && current[0] == (*curves)[0])
     current.Clear();
   if (newCurves)
