@@ -2,7 +2,8 @@
 // request with its curve carried over, a creased bicubic split into patches in strip order,
 // conditioned under the other options with the warnings of what remains, a bilinear
 // surface that is cut only at large bends and never smoothed, and an extrusion with a
-// crease converted without being asked. No input is ever changed.
+// crease converted without being asked, and an isoparameter curve carried over. No input
+// is ever changed.
 #include "rq/operations/SurfaceRepair.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Extrusion.h"
+#include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
@@ -465,4 +467,41 @@ TEST_F(SurfaceRepairTest, ASurfaceWithACreaseIsConvertedWhenC1TreatmentIsAsked)
                                                  " (deg = 3) still contains 1 large G1 discontinuities in U!!\n"),
             1);
   scene.ExpectInputUnchanged();
+}
+
+// A surface curve that is not a parameter-space curve comes back as one on the result,
+// through the same parameters.
+TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves)
+{
+  for (int options : {2, 4})
+  {
+    SCOPED_TRACE(options);
+    RQ::BindingEntityReference<Surface> surface(CreasedBicubic());
+    RQ::IsoparameterCurve* made = nullptr;
+    Interval const range(0.5, 2.5);
+    ASSERT_EQ(surface->Create_IsoparameterCurve(0, 0.5, &range, &made), Error::No_errors);
+    Owned<RQ::IsoparameterCurve> const iso(made);
+    EntityList<SurfaceCurve> input;
+    input.Append(made);
+    EntityList<Surface> surfaces;
+    EntityList<SurfaceCurve> curves;
+    EXPECT_EQ(SurfaceRepair::Repair(surface.Get(), nullptr, &input, options, &surfaces, &curves), Error::No_errors);
+    std::vector<RQ::BindingEntityReference<Surface>> results;
+    for (int i = 0; i < surfaces.Size(); ++i)
+      results.emplace_back(surfaces[i]);
+    ASSERT_EQ(curves.Size(), 1);
+    Owned<SurfaceCurve> const mapped(curves[0]);
+    ASSERT_EQ(results.size(), options == 4 ? 6u : 1u);
+    ASSERT_NE(PSpaceCurve::Downcast(mapped.get()), nullptr);
+    EXPECT_TRUE(mapped->Inquire_OnSurface(results[0].Get()));
+    for (double t : {0.5, 1.0, 1.7, 2.5})
+    {
+      Vector2D uv;
+      EXPECT_EQ(mapped->Evaluate_SurfaceParameter(results[0].Get(), t, uv), Error::No_errors);
+      EXPECT_NEAR(uv.U(), 0.5, 1e-12) << t;
+      EXPECT_NEAR(uv.V(), t, 1e-12) << t;
+    }
+    EXPECT_TRUE(iso->Inquire_OnSurface(surface.Get()));
+    EXPECT_EQ(RQTest::LimitsOf(iso.get()), range);
+  }
 }
