@@ -178,6 +178,9 @@ TEST(MeshStringStatistics, AnUncompressedQuadraticStringCountsOneElementPerChain
     mid.push_back(k % 2 == 1);
   }
   ChainString chain(points, mid);
+  RQ::MeshString* parent = nullptr;
+  ASSERT_EQ(RQ::MeshString::Op_Create(chain.model, &parent), Error::No_errors);
+  ASSERT_EQ(chain.string->Attach_MeshParent(parent), Error::No_errors);
   RQTest::RecordingErrorHandler log;
   RQ::StringStatistics record(chain.string);
   EXPECT_EQ(record.Compute_TopologyStatistics(RQ::TopologyStatistics_OwningTopology |
@@ -185,6 +188,7 @@ TEST(MeshStringStatistics, AnUncompressedQuadraticStringCountsOneElementPerChain
             Error::No_errors);
   EXPECT_TRUE(log.Texts("error").empty());
   EXPECT_FALSE(record.compressed_);
+  EXPECT_EQ(record.mesh_support_p_, parent);
   EXPECT_EQ(record.degree_, 2);
   EXPECT_EQ(record.num_edges_, 3);
   EXPECT_EQ(record.num_elements_[CMeshElement::Edge3], 3);
@@ -192,4 +196,13 @@ TEST(MeshStringStatistics, AnUncompressedQuadraticStringCountsOneElementPerChain
   EXPECT_EQ(record.num_elements_[CMeshElement::Edge2], 0);
   EXPECT_EQ(record.num_general_edges_, 0);
   EXPECT_EQ(record.num_vertices_by_non_linear_type_[1], 3);
+
+  // A linear string counts its edges as Edge2 elements.
+  ChainString linear({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {false, false, false});
+  RQ::StringStatistics straight(linear.string);
+  EXPECT_EQ(straight.Compute_TopologyStatistics(0), Error::No_errors);
+  EXPECT_EQ(straight.degree_, 1);
+  EXPECT_EQ(straight.num_edges_, 2);
+  EXPECT_EQ(straight.num_elements_[CMeshElement::Edge2], 2);
+  EXPECT_TRUE(log.Texts("error").empty());
 }
