@@ -5,12 +5,14 @@
 //
 // A linear edge (both vertices element corners) is the straight segment P0 -> P1 and is
 // evaluated without building anything. A piece of a higher-order chain is evaluated
-// through the chain's edge element of the compressed meshes; that element plugs in here
-// from rq/cmesh, and until it does a piece answers as a chain that is no valid element
-// (the "Unsupported MeshEdge!" error and a zero answer).
+// through the chain's edge element of the compressed meshes (reached through
+// MeshCompressedServices): every piece of one chain answers for the whole chain. A piece
+// whose chain is no valid element, or one asked while that table is not installed (after
+// its missing report), answers with the "Unsupported MeshEdge!" error and zero.
 #include "MeshGeometryTools.h"
 
 #include "rq/base/Tolerance.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -58,16 +60,24 @@ Vector3D MeshEdge::Evaluate(double t) const
 {
   if (LinearEdge(this))
     return Vector3D::Combine(Point(Inquire_StartVertex()), 1.0 - t, Point(Inquire_EndVertex()), t);
-  // The chain's edge element (rq/cmesh) evaluates a piece here.
+  Vector3D point(0.0, 0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshEdge_Evaluate(this, t, &point, &element);
+  if (element)
+    return point;
   LogUnsupported("Evaluate");
   return Vector3D(0.0, 0.0, 0.0);
 }
 
-Vector3D MeshEdge::Evaluate_Tangent(double) const
+Vector3D MeshEdge::Evaluate_Tangent(double t) const
 {
   if (LinearEdge(this))
     return Point(Inquire_EndVertex()) - Point(Inquire_StartVertex());
-  // The chain's edge element (rq/cmesh) gives a piece's tangent here.
+  Vector3D tangent(0.0, 0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshEdge_Evaluate_Tangent(this, t, &tangent, &element);
+  if (element)
+    return tangent;
   LogUnsupported("Evaluate_Tangent");
   return Vector3D(0.0, 0.0, 0.0);
 }
@@ -76,7 +86,11 @@ double MeshEdge::Compute_Length() const
 {
   if (LinearEdge(this))
     return Point(Inquire_StartVertex()).Distance(Point(Inquire_EndVertex()));
-  // The chain's edge element (rq/cmesh) gives the whole chain's polyline length here.
+  double length = 0.0;
+  bool element = false;
+  MeshCompressedServices::Call_MeshEdge_Compute_Length(this, &length, &element);
+  if (element)
+    return length;
   LogUnsupported("Compute_Length");
   return 0.0;
 }
@@ -85,7 +99,11 @@ Vector3D MeshEdge::Compute_Centroid() const
 {
   if (LinearEdge(this))
     return Vector3D::Combine(Point(Inquire_StartVertex()), 0.5, Point(Inquire_EndVertex()), 0.5);
-  // The chain's edge element (rq/cmesh) gives the mean of its vertices here.
+  Vector3D centroid(0.0, 0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshEdge_Compute_Centroid(this, &centroid, &element);
+  if (element)
+    return centroid;
   LogUnsupported("Compute_Centroid");
   return Vector3D(0.0, 0.0, 0.0);
 }
@@ -101,7 +119,11 @@ int MeshEdge::Inquire_Degree() const
 {
   if (LinearEdge(this))
     return 1;
-  // The chain's edge element type (rq/cmesh) gives a piece's degree here.
+  int degree = 0;
+  bool element = false;
+  MeshCompressedServices::Call_MeshEdge_Inquire_Degree(this, &degree, &element);
+  if (element && degree > 0)
+    return degree;
   LogUnsupported("Inquire_Degree");
   return 0;
 }

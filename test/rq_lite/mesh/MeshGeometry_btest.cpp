@@ -505,14 +505,17 @@ TEST(MeshEdgeGeometry, ColinearityAndVertexBendingAngles)
   EXPECT_EQ(log.Texts("info"), std::vector<std::string>{"MeshEdge::Compute_VertexBendingAngle:  Trivially "
                                                         "computing the angle on the interior of a non-linear "
                                                         "Mesh Edge!\n"});
-  // The piece of a chain that cannot be an element here is unsupported.
+  // The piece of a chain that cannot be an element (its mid-edge vertex has six edges)
+  // is unsupported, after the chain walk's message.
   log.Forget();
   ExpectNear(ab->Evaluate(0.5), Vector3D(0, 0, 0), 0.0);
   EXPECT_EQ(ab->Compute_Length(), 0.0);
   EXPECT_EQ(ab->Inquire_Degree(), 0);
-  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{"MeshEdge::Evaluate:  Unsupported MeshEdge!\n",
-                                                          "MeshEdge::Compute_Length:  Unsupported MeshEdge!\n",
-                                                          "MeshEdge::Inquire_Degree:  Unsupported MeshEdge!\n"}));
+  std::string const walk = "INTERNAL ERROR:  CMeshEdge::MeshEdge_Inquire_ElemType:  Unexpected number of "
+                           "non-linear MeshEdges adjacent to non-linear MeshVertex!!\n";
+  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{walk, "MeshEdge::Evaluate:  Unsupported MeshEdge!\n",
+                                                          walk, "MeshEdge::Compute_Length:  Unsupported MeshEdge!\n",
+                                                          walk, "MeshEdge::Inquire_Degree:  Unsupported MeshEdge!\n"}));
   ASSERT_EQ(b->Reset_NonLinearType(), Error::No_errors);
   EXPECT_EQ(ab->Inquire_Degree(), 1);
   EXPECT_DOUBLE_EQ(ab->Compute_Length(), 1.0);

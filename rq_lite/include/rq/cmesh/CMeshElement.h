@@ -1,9 +1,9 @@
 // The compressed meshes of the RQ library (rq/cmesh) keep the edges, faces and cells of a
 // mesh sheet, string or region as compact higher-order element records evaluated through
 // Lagrange bases. This first header of the folder holds the element types every record
-// names; the folder also holds the element bases with their process-wide cache and the
-// local tables of the cell types. It uses rq/base and rq/object only (the mesh topology
-// that the records compress lives in a folder above it).
+// names; the folder also holds the element bases with their process-wide cache, the
+// local tables of the face and cell types and the element records. It sits above the mesh
+// topology that the records compress (rq/mesh) and uses it and the folders below it.
 //
 // CMeshElement: the element-type enumeration and its static queries; the class has no
 // instances. The numeric values are stored data (one unsigned byte in records, files and

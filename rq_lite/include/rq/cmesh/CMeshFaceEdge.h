@@ -25,6 +25,12 @@ struct CMeshFaceEdge
   // "Edge3 (0, 1, 3)": the type's description, then the used slots in parentheses. A type
   // without nodes gives its description and " ()" after the type queries' messages.
   CharString ToCharString() const;
+
+  // The bounding-edge list of a face type, from its basis in
+  // CMeshElementBasisMapper::Singleton(): true with the list and its length; true with
+  // length 0 for a type that is not a face type (a value that is no element type first logs
+  // the messages of its new basis); false with null and 0 when the mapper gives no basis.
+  static bool CMeshFace_Inquire_CMeshFaceEdges(CMeshElement::Type type, CMeshFaceEdge const** edges, int* count);
 };
 
 } // namespace RQ

@@ -112,6 +112,9 @@ public:
 
   MeshVertex() = default;
 
+  // The compressed edge element gives its nodes their owning string.
+  friend class CMeshEdge;
+
 protected:
   ~MeshVertex() override = default;
 

@@ -1,0 +1,61 @@
+// MeshCompressedServices: what the mesh topology asks of the compressed meshes.
+//
+// The compressed forms (rq/cmesh) sit above this folder and link it. Where a mesh entity
+// must reach a compressed form (today: the edge element of a chain of mesh edges, through
+// which a piece of a higher-order edge is evaluated and measured) it goes through this
+// table of plain function pointers, which the compressed-mesh layer fills and installs
+// from a unit of its own while the program starts (rq/cmesh/CMeshServices.h). The mesh
+// holds compressed forms only through forward-declared pointers. New entries go at the
+// end of the table.
+//
+// Edge entries: each builds the edge element of the chain through the mesh edge
+// (CMeshEdge) and answers through it; *element tells whether the chain forms one (false
+// after the chain walk's own messages); the other outputs are written only when it does.
+//
+// Contract: until a table is installed, or for an entry left null, the Call_ functions log
+// "<operation>:  Mesh compressed services are not installed!\n" as an error and return 3
+// (Missing_callback) with *element false. Install keeps the pointer, not a copy: the table
+// must outlive every call (a static object of the compressed-mesh layer). Threads: Install
+// stores and Inquire loads the pointer atomically; the table is only read.
+#ifndef RQ_MESH_MESHCOMPRESSEDSERVICES_H
+#define RQ_MESH_MESHCOMPRESSEDSERVICES_H
+
+#include "rq/base/Error.h"
+#include "rq/base/Vector3D.h"
+
+namespace RQ
+{
+
+class MeshEdge;
+
+struct MeshCompressedServices
+{
+  // CMeshEdge::Evaluate and CMeshEdge::Evaluate_Tangent of the chain's element at t.
+  Error (*MeshEdge_Evaluate)(MeshEdge const* edge, double t, Vector3D* point, bool* element) = nullptr;
+  Error (*MeshEdge_Evaluate_Tangent)(MeshEdge const* edge, double t, Vector3D* tangent, bool* element) = nullptr;
+  // CMeshEdge::Compute_Length (the polyline through the whole chain) and
+  // CMeshEdge::Compute_Centroid (the mean of its nodes).
+  Error (*MeshEdge_Compute_Length)(MeshEdge const* edge, double* length, bool* element) = nullptr;
+  Error (*MeshEdge_Compute_Centroid)(MeshEdge const* edge, Vector3D* centroid, bool* element) = nullptr;
+  // The degree of the chain's element type (1, 2 or 3).
+  Error (*MeshEdge_Inquire_Degree)(MeshEdge const* edge, int* degree, bool* element) = nullptr;
+
+  // Makes `services` the table in use (null uninstalls).
+  static void Install(MeshCompressedServices const* services);
+  // The table in use, or null.
+  static MeshCompressedServices const* Inquire();
+  // Logs the error "<operation>:  Mesh compressed services are not installed!\n" and
+  // returns Missing_callback.
+  static Error Report_Missing(char const* operation);
+
+  // The entries called through the table in use, or the missing report (see above).
+  static Error Call_MeshEdge_Evaluate(MeshEdge const* edge, double t, Vector3D* point, bool* element);
+  static Error Call_MeshEdge_Evaluate_Tangent(MeshEdge const* edge, double t, Vector3D* tangent, bool* element);
+  static Error Call_MeshEdge_Compute_Length(MeshEdge const* edge, double* length, bool* element);
+  static Error Call_MeshEdge_Compute_Centroid(MeshEdge const* edge, Vector3D* centroid, bool* element);
+  static Error Call_MeshEdge_Inquire_Degree(MeshEdge const* edge, int* degree, bool* element);
+};
+
+} // namespace RQ
+
+#endif

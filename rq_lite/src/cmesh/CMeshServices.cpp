@@ -1,0 +1,209 @@
+// CMeshServices: the compressed-mesh layer's entries of the mesh topology's table and its
+// answers to the topology statistics, and their installation, by itself at start-up and
+// on request.
+#include "rq/cmesh/CMeshServices.h"
+
+#include "rq/cmesh/CMeshEdge.h"
+#include "rq/cmesh/CMeshElement.h"
+#include "rq/mesh/MeshCompressedServices.h"
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshRegion.h"
+#include "rq/mesh/MeshSheet.h"
+#include "rq/mesh/MeshString.h"
+#include "rq/topology/MeshStatisticsServices.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The edge element of the chain through `edge`; *element tells whether there is one.
+CMeshEdge ChainElement(MeshEdge const* edge, bool* element)
+{
+  CMeshEdge const chain(edge);
+  *element = chain.type_ != CMeshElement::NoType;
+  return chain;
+}
+
+Error Edge_Evaluate(MeshEdge const* edge, double t, Vector3D* point, bool* element)
+{
+  CMeshEdge const chain = ChainElement(edge, element);
+  if (*element)
+    *point = chain.Evaluate(t);
+  return Error::No_errors;
+}
+
+Error Edge_Evaluate_Tangent(MeshEdge const* edge, double t, Vector3D* tangent, bool* element)
+{
+  CMeshEdge const chain = ChainElement(edge, element);
+  if (*element)
+    *tangent = chain.Evaluate_Tangent(t);
+  return Error::No_errors;
+}
+
+Error Edge_Compute_Length(MeshEdge const* edge, double* length, bool* element)
+{
+  CMeshEdge const chain = ChainElement(edge, element);
+  if (*element)
+    *length = chain.Compute_Length();
+  return Error::No_errors;
+}
+
+Error Edge_Compute_Centroid(MeshEdge const* edge, Vector3D* centroid, bool* element)
+{
+  CMeshEdge const chain = ChainElement(edge, element);
+  if (*element)
+    *centroid = chain.Compute_Centroid();
+  return Error::No_errors;
+}
+
+Error Edge_Inquire_Degree(MeshEdge const* edge, int* degree, bool* element)
+{
+  CMeshEdge const chain = ChainElement(edge, element);
+  if (*element)
+    *degree = CMeshElement::Type_Inquire_Degree(chain.type_);
+  return Error::No_errors;
+}
+
+MeshCompressedServices Make_MeshCompressedServices()
+{
+  MeshCompressedServices s;
+  s.MeshEdge_Evaluate = &Edge_Evaluate;
+  s.MeshEdge_Evaluate_Tangent = &Edge_Evaluate_Tangent;
+  s.MeshEdge_Compute_Length = &Edge_Compute_Length;
+  s.MeshEdge_Compute_Centroid = &Edge_Compute_Centroid;
+  s.MeshEdge_Inquire_Degree = &Edge_Inquire_Degree;
+  return s;
+}
+
+MeshCompressedServices const& MeshCompressedTable()
+{
+  static MeshCompressedServices const table = Make_MeshCompressedServices();
+  return table;
+}
+
+// Element-type codes are one byte; a value outside it is no element type at all.
+bool Byte(int type)
+{
+  return type >= 0 && type <= 255;
+}
+
+CMeshElement::Type Code(int type)
+{
+  return static_cast<CMeshElement::Type>(type);
+}
+
+// The statistics' view of the mesh family and the compressed meshes. The compressed forms'
+// contents (Inquire_CompressedForm) and the element types of mesh faces come with the
+// compressed sheets; until then those answers are the base class's.
+class CMeshStatisticsServices : public MeshStatisticsServices
+{
+public:
+  int Type_Inquire_Degree(int type) const override
+  {
+    return Byte(type) ? CMeshElement::Type_Inquire_Degree(Code(type)) : 0;
+  }
+  int Type_Inquire_LinearEquivalent(int type) const override
+  {
+    return Byte(type) ? CMeshElement::Type_Inquire_LinearEquivalent(Code(type)) : 0;
+  }
+  int Type_Inquire_NumVertices(int type) const override
+  {
+    return Byte(type) ? CMeshElement::Type_Inquire_NumVertices(Code(type)) : 0;
+  }
+  void Type_Inquire_NonLinearVertices(int type, NonLinearType* kinds) const override
+  {
+    if (!Byte(type))
+      return;
+    int const n = CMeshElement::Type_Inquire_NumVertices(Code(type));
+    if (n < 1)
+      return;
+    CMeshElement::NonLinearType codes[CMeshElement::maxNumVertices];
+    CMeshElement::Type_Inquire_NonLinearVertices(Code(type), codes);
+    for (int k = 0; k < n && k < maxElementVertices; ++k)
+      kinds[k] = static_cast<NonLinearType>(codes[k]);
+  }
+  char const* Type_Inquire_Description(int type) const override
+  {
+    return Byte(type) ? CMeshElement::Type_Inquire_Description(Code(type)) : "UnknownCMeshElementType";
+  }
+
+  bool Inquire_Compressed(Topology const* owner) const override
+  {
+    if (MeshString const* const string = MeshString::Downcast(owner))
+      return string->Inquire_Compressed();
+    if (MeshSheet const* const sheet = MeshSheet::Downcast(owner))
+      return sheet->Inquire_Compressed();
+    if (MeshRegion const* const region = MeshRegion::Downcast(owner))
+      return region->Inquire_Compressed(true);
+    if (MeshModel const* const model = MeshModel::Downcast(owner))
+      return model->Inquire_Compressed(true, true);
+    return false;
+  }
+  Entity const* Inquire_MeshParent(Topology const* owner) const override
+  {
+    if (MeshString const* const string = MeshString::Downcast(owner))
+      return string->Inquire_MeshParent();
+    if (MeshSheet const* const sheet = MeshSheet::Downcast(owner))
+      return sheet->Inquire_MeshParent();
+    if (MeshRegion const* const region = MeshRegion::Downcast(owner))
+      return region->Inquire_MeshParent();
+    if (MeshModel const* const model = MeshModel::Downcast(owner))
+      return model->Inquire_MeshParent();
+    return nullptr;
+  }
+  int Inquire_Degree(Topology const* owner) const override
+  {
+    if (MeshString const* const string = MeshString::Downcast(owner))
+      return string->Inquire_Degree();
+    if (MeshSheet const* const sheet = MeshSheet::Downcast(owner))
+      return sheet->Inquire_Degree();
+    if (MeshRegion const* const region = MeshRegion::Downcast(owner))
+      return region->Inquire_Degree();
+    if (MeshModel const* const model = MeshModel::Downcast(owner))
+      return model->Inquire_Degree();
+    return 0;
+  }
+
+  // CMeshEdge::MeshEdge_Inquire_ElemType of the chain through the first edge.
+  bool Edge_Inquire_ElementType(Edge const* first, int* type) const override
+  {
+    EntityList<MeshVertex> nodes;
+    CMeshElement::Type found = CMeshElement::NoType;
+    bool const element = CMeshEdge::MeshEdge_Inquire_ElemType(MeshEdge::Downcast(first), nodes, &found);
+    if (element)
+      *type = found;
+    return element;
+  }
+};
+
+CMeshStatisticsServices const& StatisticsServices()
+{
+  static CMeshStatisticsServices const services;
+  return services;
+}
+
+// Installs the tables while the program starts (the tables' pointers are
+// constant-initialised to null before any dynamic initialisation, so the order of units
+// does not matter).
+struct StartupInstaller
+{
+  StartupInstaller() { CMeshServices::Install(); }
+};
+StartupInstaller const startupInstaller;
+
+} // namespace
+
+void CMeshServices::Install()
+{
+  MeshCompressedServices::Install(&MeshCompressedTable());
+  MeshStatisticsServices::Assign(&StatisticsServices());
+}
+
+} // namespace RQ
+
+extern "C" void RQ_CMeshServices_Keep()
+{
+}

@@ -1,0 +1,94 @@
+// MeshCompressedServices: the installed table of the compressed-mesh layer's entries, and
+// the calls through it that answer the missing report while it is absent.
+#include "rq/mesh/MeshCompressedServices.h"
+
+#include "rq/curves/InstalledTable.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The table when it has the entry, else null.
+template<class Entry>
+MeshCompressedServices const* With_Entry(Entry MeshCompressedServices::*entry)
+{
+  MeshCompressedServices const* const services = MeshCompressedServices::Inquire();
+  return services && services->*entry ? services : nullptr;
+}
+
+} // namespace
+
+void MeshCompressedServices::Install(MeshCompressedServices const* services)
+{
+  InstalledTable<MeshCompressedServices>::Install(services);
+}
+
+MeshCompressedServices const* MeshCompressedServices::Inquire()
+{
+  return InstalledTable<MeshCompressedServices>::Inquire();
+}
+
+Error MeshCompressedServices::Report_Missing(char const* operation)
+{
+  return InstalledTable<MeshCompressedServices>::Report_Missing(operation, "Mesh compressed");
+}
+
+Error MeshCompressedServices::Call_MeshEdge_Evaluate(MeshEdge const* edge, double t, Vector3D* point, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshEdge_Evaluate);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshEdge::Evaluate");
+  }
+  return services->MeshEdge_Evaluate(edge, t, point, element);
+}
+
+Error MeshCompressedServices::Call_MeshEdge_Evaluate_Tangent(MeshEdge const* edge, double t, Vector3D* tangent,
+                                                             bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshEdge_Evaluate_Tangent);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshEdge::Evaluate_Tangent");
+  }
+  return services->MeshEdge_Evaluate_Tangent(edge, t, tangent, element);
+}
+
+Error MeshCompressedServices::Call_MeshEdge_Compute_Length(MeshEdge const* edge, double* length, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshEdge_Compute_Length);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshEdge::Compute_Length");
+  }
+  return services->MeshEdge_Compute_Length(edge, length, element);
+}
+
+Error MeshCompressedServices::Call_MeshEdge_Compute_Centroid(MeshEdge const* edge, Vector3D* centroid, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshEdge_Compute_Centroid);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshEdge::Compute_Centroid");
+  }
+  return services->MeshEdge_Compute_Centroid(edge, centroid, element);
+}
+
+Error MeshCompressedServices::Call_MeshEdge_Inquire_Degree(MeshEdge const* edge, int* degree, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshEdge_Inquire_Degree);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshEdge::MeshEdge_Inquire_ElemType");
+  }
+  return services->MeshEdge_Inquire_Degree(edge, degree, element);
+}
+
+} // namespace RQ
