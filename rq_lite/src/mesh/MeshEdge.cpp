@@ -97,14 +97,6 @@ Error MeshEdge::Op_Detach_Geometry()
   return Error::No_errors;
 }
 
-Error MeshEdge::Locate_Face(Coedge const*, unsigned char, Coedge** after, EntityError& error) const
-{
-  // The radial face location of the mesh Euler operators plugs in here.
-  *after = nullptr;
-  error.error = Error::Not_implemented;
-  return Error::Not_implemented;
-}
-
 Entity* MeshEdge::Internal_Copy() const
 {
   MeshEdge* const copy = new MeshEdge();

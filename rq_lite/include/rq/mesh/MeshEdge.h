@@ -22,8 +22,17 @@
 // interpolations refuse a string edge with "MeshEdge::<operation>:  MeshEdge must be in
 // Sheet interior!\n".
 //
-// Locate_Face (the radial placing of a coedge around a non-manifold edge) answers
-// Not_implemented (6) until the mesh Euler operators plug in there.
+// Locate_Face (MeshEdge_Euler.cpp) places a coedge radially around the edge: each face use
+// is represented by the frame of its coedge at the edge's mid-point, whose y axis points
+// from the edge into the face, and the faces run in the positive sense about the edge's
+// direction. The answer is the coedge after which `coedge` belongs (the byte is not
+// used); the edge's first coedge when `coedge` is its only one, the other coedge when
+// there is one. Faces leaving the edge in the same direction (within 1e-11) log the
+// warning "MeshEdge::Locate_Face:  Face tangent to existing Face!\n" with the edge point,
+// its length and both faces, fill `error` (3099, the edge, the two faces, the point) and
+// answer Overlapping_faces (3099); a frame that cannot be made answers 4101 or 4102; no
+// sector found logs "INTERNAL ERROR:  MeshEdge::Locate_Face:  Could not locate Face!\n"
+// and answers 3074.
 //
 // File record: the entity header "MeshEdge", then the Edge part (the UIDs of one coedge,
 // the start vertex, the end vertex and the string) and nothing else. Read_Native hands the

@@ -151,6 +151,9 @@ private:
   unsigned char nonLinearType_ = 0;
   Vector3D point_ = Vector3D(0.0, 0.0, 0.0);
 
+  // The Euler operators place the vertices they make without a move's events.
+  friend class MeshEdge;
+  friend class MeshLoop;
   friend class MeshString;
   friend class MeshTopologyFactory;
 };
