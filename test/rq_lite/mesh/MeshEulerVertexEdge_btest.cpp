@@ -28,6 +28,7 @@
 #include "rq_lite/mesh/MeshSquareTestSheet.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/EventCounter.h"
 
 namespace
 {
@@ -41,6 +42,7 @@ using RQ::SurfaceVertex;
 using RQ::Vector3D;
 using RQTest::MeshCube;
 using RQTest::MeshSquareSheet;
+using RQTest::MeshTestModel;
 
 MeshEdge* EdgeOf(MeshCoedge const* coedge)
 {
@@ -209,6 +211,241 @@ TEST(MeshEulerVertexEdge, EveryOperatorLeavesCubeAndSquareSheetSound)
     EXPECT_EQ(Count(model, 'e'), e);
     EXPECT_EQ(Count(model, 'f'), f);
     Expect_Sound(model);
+  }
+}
+
+// The distinct start surface vertices of the coedges that start at the vertex.
+std::set<SurfaceVertex*> SurfaceVerticesAt(MeshVertex const* vertex)
+{
+  RQ::EntityList<RQ::Coedge> coedges;
+  vertex->Inquire_Coedges(&coedges, nullptr);
+  std::set<SurfaceVertex*> found;
+  for (int i = 0; i < coedges.Size(); i++)
+    found.insert(MeshCoedge::Downcast(coedges[i])->Inquire_StartSurfaceVertex());
+  return found;
+}
+
+// A string of one edge of the cube.
+void Make_String(MeshCube& cube, MeshEdge* edge)
+{
+  RQ::EntityList<MeshEdge> edges(edge);
+  RQ::MeshString* string = nullptr;
+  ASSERT_EQ(RQ::MeshString::Op_Create(cube.model, edges, &string), Error::No_errors);
+}
+
+// Splitting the cube's edge from corner 0 to corner 1 at a quarter of its length: the
+// faces of one sheet share the new vertex's surface vertex, a string edge gives each face
+// its own; either way the new surface vertices are interpolated from the neighbours at the
+// two ends (their parameters only when their mesh parents agree).
+TEST(MeshEulerVertexEdge, EdgeSplitSharesSurfaceVertexInsideSheetAndGivesOnePerFaceOnString)
+{
+  struct Case
+  {
+    char const* name;
+    bool onString;
+    bool sameParents;
+    std::size_t surfaceVertices; // at the new vertex
+  };
+  std::vector<Case> const cases = {
+      {"inside the sheet", false, true, 1},
+      {"along a string", true, true, 2},
+      {"neighbours with different parents", false, false, 1},
+  };
+  Vector3D const n0 = Vector3D(0, 0, -1), n1 = Vector3D(0, -1, 0);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    MeshCoedge* const along = cube.coedges[2][0]; // corner 0 to corner 1 in face 2
+    MeshEdge* const edge = EdgeOf(along);
+    if (c.onString)
+      Make_String(cube, edge);
+    SurfaceVertex* const at0 = along->Inquire_StartSurfaceVertex();
+    SurfaceVertex* const at1 = Next(along)->Inquire_StartSurfaceVertex();
+    at0->Assign_Parameter(RQ::Vector2D(0, 0));
+    at0->Assign_Normal(n0);
+    at1->Assign_Parameter(RQ::Vector2D(1, 0));
+    at1->Assign_Normal(n1);
+    if (!c.sameParents)
+      at1->Assign_MeshParent(cube.sheet);
+    RQTest::RecordingErrorHandler messages;
+    MeshEdge* made = nullptr;
+    MeshVertex* vertex = nullptr;
+    ASSERT_EQ(edge->Euler_Split(false, Vector3D(0.25, 0, 0), nullptr, &made, &vertex), Error::No_errors);
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_EQ(vertex->Inquire_Point()[0], 0.25);
+    std::set<SurfaceVertex*> const found = SurfaceVerticesAt(vertex);
+    EXPECT_EQ(found.size(), c.surfaceVertices);
+    Vector3D expected = n0;
+    expected *= 0.75;
+    Vector3D quarter = n1;
+    quarter *= 0.25;
+    expected += quarter;
+    expected /= expected.Magnitude();
+    for (SurfaceVertex* sv : found)
+    {
+      ASSERT_NE(sv, nullptr);
+      EXPECT_EQ(sv->Inquire_MeshVertex(), vertex);
+      for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(sv->Inquire_Normal()[k], expected[k], 1e-12);
+      EXPECT_NEAR(sv->Inquire_Parameter()[0], c.sameParents ? 0.25 : 0.0, 1e-12);
+    }
+    std::vector<std::string> const warnings = messages.Texts("warning");
+    EXPECT_EQ(warnings.size(), c.sameParents ? 0u : 1u);
+    if (!c.sameParents && !warnings.empty())
+    {
+      EXPECT_EQ(warnings[0], "SurfaceVertex_Interpolate_Geometry:  SurfaceVertex neighbors have different mesh parents!\n");
+    }
+    // Both corners keep their surface vertices.
+    EXPECT_TRUE(SurfaceVerticesAt(cube.vertices[0]).count(at0));
+    EXPECT_TRUE(SurfaceVerticesAt(cube.vertices[1]).count(at1));
+    Expect_Sound(cube.model);
+  }
+}
+
+// A surface-vertex list gives the new vertex's surface vertices in radial order: too short
+// a list is refused after its entries are used, a longer one is used as far as needed.
+TEST(MeshEulerVertexEdge, EdgeSplitTakesSurfaceVerticesFromAList)
+{
+  struct Case
+  {
+    int given;
+    Error result;
+    char const* severity;
+    char const* message;
+  };
+  std::vector<Case> const cases = {
+      {1, Error::Invalid_specification, "error", "MeshEdge::Euler_Split:  1 SurfaceVertices provided but 2 needed!\n"},
+      {2, Error::No_errors, "", ""},
+      {3, Error::No_errors, "warning", "MeshEdge::Euler_Split:  3 SurfaceVertices provided but only 2 used!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.given);
+    MeshCube cube;
+    MeshEdge* const edge = EdgeOf(cube.coedges[2][0]);
+    RQ::EntityList<RQ::Coedge> ring;
+    edge->Inquire_Coedges(&ring, nullptr);
+    // The two faces of the edge lie in one sheet, so the list names one surface vertex
+    // twice; a third entry is a spare.
+    SurfaceVertex* const shared = SurfaceVertex::Op_Create();
+    SurfaceVertex* const spare = SurfaceVertex::Op_Create();
+    RQ::EntityList<SurfaceVertex> list;
+    for (int i = 0; i < c.given; i++)
+      list.Append(i < 2 ? shared : spare);
+    RQTest::RecordingErrorHandler messages;
+    MeshEdge* made = nullptr;
+    MeshVertex* vertex = nullptr;
+    EXPECT_EQ(edge->Euler_Split(true, Vector3D(0.5, 0, 0), &list, &made, &vertex), c.result);
+    std::vector<std::string> const errors = messages.Texts("error"), warnings = messages.Texts("warning");
+    EXPECT_EQ(errors.size() + warnings.size(), std::string(c.severity).empty() ? 0u : 1u);
+    if (!std::string(c.severity).empty())
+    {
+      ASSERT_FALSE(messages.Texts(c.severity).empty());
+      EXPECT_EQ(messages.Texts(c.severity).front(), c.message);
+    }
+    // Entry i went to the coedge of the pair of radial coedge i that starts at the new
+    // vertex.
+    for (int i = 0; i < ring.Size() && i < c.given; i++)
+    {
+      MeshCoedge* const coedge = MeshCoedge::Downcast(ring[i]);
+      MeshCoedge* const t = coedge->Inquire_StartVertex() == vertex ? coedge : Next(coedge);
+      EXPECT_EQ(t->Inquire_StartVertex(), vertex);
+      EXPECT_EQ(t->Inquire_StartSurfaceVertex(), list[i]) << i;
+    }
+    if (c.result == Error::No_errors)
+      Expect_Sound(cube.model);
+    spare->Delete();
+  }
+}
+
+// An edge without coedges splits into two wire edges at the new vertex's point with the
+// split event and no surface-vertex work.
+TEST(MeshEulerVertexEdge, EdgeSplitOfWireEdgeMakesVertexAndEdgeOnly)
+{
+  MeshTestModel scene;
+  MeshVertex* const a = scene.Vertex(Vector3D(0, 0, 0));
+  MeshVertex* const b = scene.Vertex(Vector3D(2, 0, 0));
+  MeshEdge* edge = nullptr;
+  ASSERT_EQ(MeshEdge::Op_Create(nullptr, a, b, &edge), Error::No_errors);
+  RQTest::EventCounter events(edge);
+  RQ::EntityList<SurfaceVertex> none;
+  MeshEdge* made = nullptr;
+  MeshVertex* vertex = nullptr;
+  ASSERT_EQ(edge->Euler_Split(false, Vector3D(1.5, 0, 0), &none, &made, &vertex), Error::No_errors);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(vertex, nullptr);
+  EXPECT_EQ(vertex->Inquire_Point()[0], 1.5);
+  EXPECT_EQ(edge->Inquire_EndVertex(), vertex);
+  EXPECT_EQ(made->Inquire_StartVertex(), vertex);
+  EXPECT_EQ(made->Inquire_EndVertex(), b);
+  EXPECT_EQ(made->Inquire_FirstCoedge(), nullptr);
+  EXPECT_EQ(events.splits, 1);
+  EXPECT_EQ(events.changes, 0);
+  int wires = 0;
+  scene.model->Inquire_WireEdges(nullptr, &wires);
+  EXPECT_EQ(wires, 2);
+}
+
+// Splitting a vertex: inside a sheet the coedges that move share one copy of the surface
+// vertex they shared with the coedges that stay; along a string every face at either end
+// of the new edge has a surface vertex of its own.
+TEST(MeshEulerVertexEdge, VertexSplitSharesSurfaceVertexInsideSheetAndGivesOnePerFaceOnString)
+{
+  {
+    SCOPED_TRACE("inside the square sheet");
+    MeshSquareSheet sq;
+    SurfaceVertex* const before = *SurfaceVerticesAt(sq.Centre()).begin();
+    ASSERT_EQ(SurfaceVerticesAt(sq.Centre()).size(), 1u);
+    MeshEdge* edge = nullptr;
+    MeshVertex* vertex = nullptr;
+    ASSERT_EQ(sq.Centre()->Euler_Split(StartingAt(sq.faces[0][0], sq.Centre()), StartingAt(sq.faces[1][1], sq.Centre()),
+                                       &edge, &vertex),
+              Error::No_errors);
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_EQ(vertex->Inquire_Point()[0], 1.0);
+    std::set<SurfaceVertex*> const moved = SurfaceVerticesAt(vertex);
+    std::set<SurfaceVertex*> const stayed = SurfaceVerticesAt(sq.Centre());
+    ASSERT_EQ(moved.size(), 1u);
+    ASSERT_EQ(stayed.size(), 1u);
+    EXPECT_EQ(*stayed.begin(), before);
+    EXPECT_NE(*moved.begin(), before);
+    int coedges = 0;
+    vertex->Inquire_Coedges(nullptr, &coedges);
+    EXPECT_EQ(coedges, 3);
+    vertex->Assign_Point(Vector3D(0.9, 0.9, 0));
+    Expect_Sound(sq.model);
+  }
+  {
+    SCOPED_TRACE("along a string of the cube");
+    MeshCube cube;
+    MeshCoedge* const first = cube.coedges[2][0]; // corner 0 to corner 1
+    Make_String(cube, EdgeOf(first));
+    MeshEdge* edge = nullptr;
+    MeshVertex* vertex = nullptr;
+    ASSERT_EQ(cube.vertices[0]->Euler_Split(first, Next(Mate(first)), &edge, &vertex), Error::No_errors);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_NE(edge->Inquire_String(), nullptr);
+    // The new vertex has the two faces of the string, each with its own surface vertex.
+    int coedges = 0;
+    vertex->Inquire_Coedges(nullptr, &coedges);
+    EXPECT_EQ(coedges, 2);
+    EXPECT_EQ(SurfaceVerticesAt(vertex).size(), 2u);
+    // Each use of the new edge has a surface vertex that no other coedge at its start uses.
+    RQ::EntityList<RQ::Coedge> uses;
+    edge->Inquire_Coedges(&uses, nullptr);
+    ASSERT_EQ(uses.Size(), 2);
+    for (int i = 0; i < 2; i++)
+    {
+      SurfaceVertex* const own = MeshCoedge::Downcast(uses[i])->Inquire_StartSurfaceVertex();
+      ASSERT_NE(own, nullptr);
+      RQ::EntityList<RQ::Coedge> around;
+      uses[i]->Inquire_StartVertex()->Inquire_Coedges(&around, nullptr);
+      for (int k = 0; k < around.Size(); k++)
+        EXPECT_TRUE(around[k] == uses[i] || MeshCoedge::Downcast(around[k])->Inquire_StartSurfaceVertex() != own);
+    }
+    vertex->Assign_Point(Vector3D(0.1, 0, 0));
+    Expect_Sound(cube.model);
   }
 }
 
