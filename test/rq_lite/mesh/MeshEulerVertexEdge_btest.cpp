@@ -449,4 +449,108 @@ TEST(MeshEulerVertexEdge, VertexSplitSharesSurfaceVertexInsideSheetAndGivesOnePe
   }
 }
 
+// Faces around the edge from (0, 0, 0) to (1, 0, 0): each a triangle whose third corner
+// lies at `angle` degrees about the edge's direction (from +y towards +z), `reach` away.
+struct RadialFaces : MeshTestModel
+{
+  RQ::MeshSheet* sheet = Sheet();
+  MeshVertex* start = Vertex(Vector3D(0, 0, 0));
+  MeshVertex* end = Vertex(Vector3D(1, 0, 0));
+
+  // The face's coedge on the edge; the face runs against the edge when `against`.
+  MeshCoedge* Add(double angle, double reach, bool against)
+  {
+    double const radians = angle * std::acos(-1.0) / 180.0;
+    MeshVertex* const corner = Vertex(Vector3D(0.5, reach * std::cos(radians), reach * std::sin(radians)));
+    RQ::EntityList<MeshVertex> ring;
+    ring.Append(against ? end : start);
+    ring.Append(against ? start : end);
+    ring.Append(corner);
+    MeshFace* const face = Face(sheet, ring);
+    return face != nullptr ? StartingAt(face, against ? end : start) : nullptr;
+  }
+};
+
+// The coedge after which a face belongs around the edge: alone, it is the edge's first
+// coedge; next to one other face always that one, refused with 3099 only when both leave
+// the edge in the same direction; among faces at 0, 120 and 240 degrees the one that opens
+// the sector holding the new face, the last sector closing on the first face. Faces made
+// on an edge with other faces are put in their places by the same location.
+TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<double> existing; // in the order made
+    double angle;
+    double reach;
+    int after; // index into `existing`; -1 for the located coedge itself
+    Error result;
+  };
+  std::vector<Case> const cases = {
+      {"alone", {}, 30, 1, -1, Error::No_errors},
+      {"one other, a right angle away", {0}, 90, 1, 0, Error::No_errors},
+      {"one other, opposite", {0}, 180, 1, 0, Error::No_errors},
+      {"one other, same direction", {0}, 0, 2, 0, Error::Overlapping_faces},
+      {"three, new at 60", {0, 240, 120}, 60, 1, 0, Error::No_errors},
+      {"three, new at 180", {0, 240, 120}, 180, 1, 2, Error::No_errors},
+      {"three, new at 300 (the closing sector)", {0, 240, 120}, 300, 1, 1, Error::No_errors},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RadialFaces scene;
+    std::vector<MeshCoedge*> existing;
+    for (double angle : c.existing)
+      existing.push_back(scene.Add(angle, 1, false));
+    for (MeshCoedge* coedge : existing)
+      ASSERT_NE(coedge, nullptr);
+    // Next to a single face the new one runs the other way, so that making it leaves the
+    // edge manifold and places nothing.
+    RQTest::RecordingErrorHandler messages;
+    MeshCoedge* const located = scene.Add(c.angle, c.reach, c.existing.size() == 1);
+    ASSERT_NE(located, nullptr);
+    MeshEdge* const edge = EdgeOf(located);
+    if (c.existing.size() == 3)
+    {
+      // From the 0 degree face the ring runs through increasing angles.
+      std::map<RQ::Coedge const*, double> angles{{located, c.angle}};
+      for (std::size_t i = 0; i < existing.size(); i++)
+        angles[existing[i]] = c.existing[i];
+      RQ::Coedge const* step = existing[0];
+      for (int i = 0; i < 3; i++, step = step->Inquire_NextAroundEdge())
+        EXPECT_LT(angles[step], angles[step->Inquire_NextAroundEdge()]) << i;
+      EXPECT_EQ(step->Inquire_NextAroundEdge(), existing[0]);
+    }
+    RQ::Coedge* after = nullptr;
+    RQ::EntityError error;
+    EXPECT_EQ(edge->Locate_Face(located, 0, &after, error), c.result);
+    EXPECT_EQ(after, c.after < 0 ? edge->Inquire_FirstCoedge() : existing[c.after]);
+    if (c.result == Error::No_errors)
+    {
+      EXPECT_EQ(error.error, Error::No_errors);
+      EXPECT_FALSE(error.Inquire_CoordSet());
+      EXPECT_TRUE(messages.Texts("warning").empty());
+      continue;
+    }
+    EXPECT_EQ(error.error, Error::Overlapping_faces);
+    EXPECT_EQ(error.entity, edge);
+    ASSERT_EQ(error.relatedEntities.Size(), 2);
+    EXPECT_EQ(error.relatedEntities[0], located->Inquire_Face());
+    EXPECT_EQ(error.relatedEntities[1], existing[0]->Inquire_Face());
+    EXPECT_NEAR(error.coord[0], 0.5, 1e-15);
+    EXPECT_EQ(error.coord[1], 0.0);
+    EXPECT_TRUE(error.message.IsEmpty());
+    std::vector<std::string> const warnings = messages.Texts("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    std::string const& text = warnings[0];
+    EXPECT_EQ(text.rfind("MeshEdge::Locate_Face:  Face tangent to existing Face!\n      - Edge point    = (", 0), 0u);
+    EXPECT_NE(text.find("      - Edge length   = 1.000000\n      - Locating:\n\tMesh Face (" +
+                        RQTest::Address(located->Inquire_Face()) + ") w/ 3 coedges in 1 loops\n      - Tangent to:\n"
+                        "\tMesh Face (" + RQTest::Address(existing[0]->Inquire_Face()) + ") w/ 3 coedges in 1 loops\n"),
+              std::string::npos)
+        << text;
+  }
+}
+
 } // namespace
