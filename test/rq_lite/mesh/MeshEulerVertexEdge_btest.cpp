@@ -807,4 +807,37 @@ TEST(MeshEulerVertexEdge, OperatorsBroadcastTheirEvents)
   }
 }
 
+// Gluing a vertex onto another keeps the survivor's point; the faces and vertices around
+// the absorbed vertex hear of the move unless the two points are equal.
+TEST(MeshEulerVertexEdge, GlueKeepsTheSurvivorsPointAndTellsTheMovedNeighbours)
+{
+  for (bool samePoint : {false, true})
+  {
+    SCOPED_TRACE(samePoint ? "same point" : "different points");
+    MeshTestModel scene;
+    RQ::MeshSheet* const sheet = scene.Sheet();
+    MeshVertex* const b = scene.Vertex(Vector3D(1, 0, 0));
+    MeshVertex* const c = scene.Vertex(samePoint ? Vector3D(1, 0, 0) : Vector3D(1, 0.5, 0));
+    MeshVertex* const d = scene.Vertex(Vector3D(2, 0, 0));
+    RQ::EntityList<MeshVertex> left, right;
+    for (MeshVertex* v : {scene.Vertex(Vector3D(0, 0, 0)), b, scene.Vertex(Vector3D(0, 1, 0))})
+      left.Append(v);
+    for (MeshVertex* v : {c, d, scene.Vertex(Vector3D(2, 1, 0))})
+      right.Append(v);
+    scene.Face(sheet, left);
+    MeshFace* const moved = scene.Face(sheet, right);
+    moved->Inquire_Plane()->Assign_Plane(RQ::UnparameterizedPlane(Vector3D(0, 0, 1), 0.0));
+    RQTest::EventCounter face(moved);
+    RQTest::EventCounter far(d);
+    RQTest::EventCounter survivor(b);
+    ASSERT_EQ(b->Op_Glue(c), Error::No_errors);
+    EXPECT_EQ(StartingAt(moved, b) != nullptr, true);
+    EXPECT_EQ(b->Inquire_Point()[1], 0.0);
+    EXPECT_EQ(survivor.merges, 1);
+    EXPECT_EQ(face.changes, samePoint ? 0 : 1);
+    EXPECT_EQ(far.changes, samePoint ? 0 : 1);
+    EXPECT_EQ(moved->Inquire_Plane()->Inquire_Valid(), samePoint);
+  }
+}
+
 } // namespace
