@@ -175,6 +175,11 @@ TEST(MeshEulerVertexEdge, EveryOperatorLeavesCubeAndSquareSheetSound)
          return Joining(sq.Centre(), sq.vertices[1][0])->Euler_Kill_WithFace(sq.faces[1][0]);
        },
        nullptr},
+      {"cube: kill an edge with a face across a crease", true, 0, -1, -1,
+       [](MeshCube& cube, MeshSquareSheet&, MeshVertex**) {
+         return EdgeOf(cube.coedges[1][0])->Euler_Kill_WithFace(cube.faces[1]);
+       },
+       nullptr},
       {"square: split the centre, collapse the new edge", false, 1, 1, 0,
        [](MeshCube&, MeshSquareSheet& sq, MeshVertex** made) {
          MeshEdge* e = nullptr;
