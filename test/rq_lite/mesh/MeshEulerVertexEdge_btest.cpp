@@ -180,6 +180,18 @@ TEST(MeshEulerVertexEdge, EveryOperatorLeavesCubeAndSquareSheetSound)
          return EdgeOf(cube.coedges[1][0])->Euler_Kill_WithFace(cube.faces[1]);
        },
        nullptr},
+      {"square: dangling edge killed into a loop of its tip", false, 1, 0, 0,
+       [](MeshCube&, MeshSquareSheet& sq, MeshVertex** made) {
+         MeshCoedge* const at = StartingAt(sq.faces[0][0], sq.Centre());
+         MeshEdge* edge = nullptr;
+         Error const split = sq.Centre()->Euler_Split(at, at, &edge, made);
+         if (split != Error::No_errors)
+           return split;
+         (*made)->Assign_Point(Vector3D(0.5, 0.5, 0));
+         RQ::Loop* loop = nullptr;
+         return edge->Euler_Kill_AndMakeLoop(true, &loop);
+       },
+       nullptr},
       {"square: split the centre, collapse the new edge", false, 1, 1, 0,
        [](MeshCube&, MeshSquareSheet& sq, MeshVertex** made) {
          MeshEdge* e = nullptr;
