@@ -824,6 +824,37 @@ TEST(MeshEulerVertexEdge, OperatorsBroadcastTheirEvents)
   }
 }
 
+// Killing a dangling edge into a loop: the run between the two uses becomes the new loop;
+// when that run is the face's whole boundary the new loop takes the outer role. Either way
+// the tip stays behind as a singular loop of the face.
+TEST(MeshEulerVertexEdge, KillAndMakeLoopGivesTheOuterRoleToTheLoopThatWindsWithTheFace)
+{
+  for (bool sense : {true, false})
+  {
+    SCOPED_TRACE(sense ? "the empty run" : "the whole boundary");
+    MeshSquareSheet sq;
+    MeshFace* const face = sq.faces[0][0];
+    RQ::Loop* const outer = face->Inquire_FirstLoop();
+    MeshCoedge* const at = StartingAt(face, sq.Centre());
+    MeshEdge* edge = nullptr;
+    MeshVertex* tip = nullptr;
+    ASSERT_EQ(sq.Centre()->Euler_Split(at, at, &edge, &tip), Error::No_errors);
+    tip->Assign_Point(Vector3D(0.5, 0.5, 0));
+    RQ::Loop* made = nullptr;
+    ASSERT_EQ(edge->Euler_Kill_AndMakeLoop(sense, &made), Error::No_errors);
+    ASSERT_NE(made, nullptr);
+    RQ::Loop* const singular = sense ? made : outer;
+    RQ::Loop* const boundary = sense ? outer : made;
+    EXPECT_TRUE(singular->Inquire_Singular());
+    EXPECT_EQ(singular->Inquire_FirstVertex(), tip);
+    EXPECT_EQ(face->Inquire_FirstLoop(), boundary);
+    int coedges = 0;
+    boundary->Inquire_Coedges(nullptr, &coedges);
+    EXPECT_EQ(coedges, 4);
+    Expect_Sound(sq.model);
+  }
+}
+
 // Gluing a vertex onto another keeps the survivor's point; the faces and vertices around
 // the absorbed vertex hear of the move unless the two points are equal.
 TEST(MeshEulerVertexEdge, GlueKeepsTheSurvivorsPointAndTellsTheMovedNeighbours)
