@@ -503,6 +503,7 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
     double reach;
     int after; // index into `existing`; -1 for the located coedge itself
     Error result;
+    double movedTo = -1; // the angle the new face's corner moves to once the face is made
   };
   std::vector<Case> const cases = {
       {"alone", {}, 30, 1, -1, Error::No_errors},
@@ -512,6 +513,7 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
       {"three, new at 60", {0, 240, 120}, 60, 1, 0, Error::No_errors},
       {"three, new at 180", {0, 240, 120}, 180, 1, 2, Error::No_errors},
       {"three, new at 300 (the closing sector)", {0, 240, 120}, 300, 1, 1, Error::No_errors},
+      {"three, new turned onto the first", {0, 240, 120}, 60, 1, 0, Error::Overlapping_faces, 0},
   };
   for (Case const& c : cases)
   {
@@ -538,6 +540,12 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
       for (int i = 0; i < 3; i++, step = step->Inquire_NextAroundEdge())
         EXPECT_LT(angles[step], angles[step->Inquire_NextAroundEdge()]) << i;
       EXPECT_EQ(step->Inquire_NextAroundEdge(), existing[0]);
+    }
+    if (c.movedTo >= 0)
+    {
+      double const radians = c.movedTo * std::acos(-1.0) / 180.0;
+      MeshVertex::Downcast(Next(located)->Inquire_EndVertex())
+          ->Assign_Point(Vector3D(0.5, c.reach * std::cos(radians), c.reach * std::sin(radians)));
     }
     RQ::Coedge* after = nullptr;
     RQ::EntityError error;
