@@ -1,0 +1,401 @@
+// The integrity checks of the mesh topology: a mesh cube and a square mesh sheet pass
+// untouched, and each corruption of the table is found by the model's one check with its
+// own code and message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rq/base/CharString.h"
+#include "rq/base/Vector3D.h"
+#include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshLoop.h"
+#include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshRegion.h"
+#include "rq/mesh/MeshSheet.h"
+#include "rq/mesh/MeshShell.h"
+#include "rq/mesh/MeshString.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/EntityError.h"
+#include "rq/topology/FacePlane.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+namespace
+{
+
+using RQ::CharString;
+using RQ::EntityList;
+using RQ::Error;
+using RQ::MeshCoedge;
+using RQ::MeshEdge;
+using RQ::MeshFace;
+using RQ::MeshLoop;
+using RQ::MeshModel;
+using RQ::MeshSheet;
+using RQ::MeshString;
+using RQ::MeshVertex;
+using RQ::SurfaceVertex;
+using RQ::Vector3D;
+using RQTest::MeshCube;
+
+std::string Text(CharString const& text)
+{
+  return text.ConstData();
+}
+
+std::string Point(Vector3D const& point)
+{
+  return Text(point.ToCharString(CharString::Format_Default, 0));
+}
+
+// Puts every edge that two coedges do not join (the sheet boundaries and the edges where
+// sheets meet) into strings.
+void String_OpenEdges(MeshModel* model)
+{
+  EntityList<RQ::Edge> all;
+  model->Inquire_Edges(&all, nullptr);
+  EntityList<MeshEdge> open;
+  for (int i = 0; i < all.Size(); i++)
+  {
+    int coedges = 0;
+    all[i]->Inquire_Coedges(nullptr, &coedges);
+    if (coedges != 2 && !all[i]->Inquire_String())
+      open.Append(MeshEdge::Downcast(all[i]));
+  }
+  if (open.Size() == 0)
+    return;
+  EntityList<MeshString> strings;
+  ASSERT_EQ(MeshString::Op_Create(model, open, strings), Error::No_errors);
+}
+
+// Makes each edge a string of its own.
+void String_Each(MeshModel* model, std::initializer_list<MeshEdge*> edges)
+{
+  for (MeshEdge* edge : edges)
+  {
+    EntityList<MeshEdge> one(edge);
+    MeshString* string = nullptr;
+    ASSERT_EQ(MeshString::Op_Create(model, one, &string), Error::No_errors);
+  }
+}
+
+// A square mesh sheet of 2 x 2 unit quadrilaterals in the plane z = 0, facing +z, in the
+// infinite region on both sides, its boundary in a string. Vertex 3j + i sits at (i, j, 0);
+// vertex 4 is the one inside the sheet.
+struct SquareSheet
+{
+  MeshModel* model = nullptr;
+  MeshSheet* sheet = nullptr;
+  MeshVertex* vertices[9] = {};
+  MeshFace* faces[4] = {};
+  EntityList<MeshCoedge> coedges[4];
+
+  SquareSheet()
+  {
+    EXPECT_EQ(MeshModel::Op_Create(&model), Error::No_errors);
+    EntityList<RQ::Region> regions;
+    model->Inquire_Regions(&regions, nullptr);
+    RQ::MeshShell* outside = nullptr;
+    EXPECT_EQ(RQ::MeshShell::Op_Create(RQ::MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &outside),
+              Error::No_errors);
+    RQ::MeshShell* shells[2] = {outside, outside};
+    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    for (int k = 0; k < 9; k++)
+      EXPECT_EQ(MeshVertex::Op_Create(model, Vector3D(k % 3, k / 3, 0.0), &vertices[k]), Error::No_errors);
+    for (int f = 0; f < 4; f++)
+    {
+      int const corner = f % 2 + 3 * (f / 2);
+      EntityList<MeshVertex> ring;
+      for (int offset : {0, 1, 4, 3})
+        ring.Append(vertices[corner + offset]);
+      EXPECT_EQ(MeshFace::Op_Create(sheet, &ring, nullptr, &faces[f], &coedges[f]), Error::No_errors);
+    }
+    String_OpenEdges(model);
+  }
+  ~SquareSheet() { model->Delete(); }
+  SquareSheet(SquareSheet const&) = delete;
+  SquareSheet& operator=(SquareSheet const&) = delete;
+};
+
+// The coedge of the list that starts at the vertex.
+MeshCoedge* StartingAt(EntityList<MeshCoedge> const& coedges, MeshVertex const* vertex)
+{
+  for (int i = 0; i < coedges.Size(); i++)
+    if (coedges[i]->Inquire_StartVertex() == vertex)
+      return coedges[i];
+  return nullptr;
+}
+
+// Gives the coedge another start surface vertex (deleting the old one when nothing keeps it).
+void Replace_StartSurfaceVertex(MeshCoedge* coedge, SurfaceVertex* surfaceVertex)
+{
+  SurfaceVertex* released = nullptr;
+  ASSERT_EQ(coedge->Detach_StartSurfaceVertex(&released), Error::No_errors);
+  if (released)
+    released->Delete();
+  if (surfaceVertex)
+    ASSERT_EQ(coedge->Attach_StartSurfaceVertex(surfaceVertex), Error::No_errors);
+}
+
+// A triangle fin of its own sheet on the cube's edge from corner 1 to corner 0, leaving it
+// towards (0.5, -1, -1), its coedge radially after `after`.
+void Add_Fin(MeshCube& cube, MeshCoedge* after)
+{
+  MeshEdge* const shared = MeshEdge::Downcast(after->Inquire_Edge());
+  MeshSheet* fin = nullptr;
+  ASSERT_EQ(MeshSheet::Op_Create(cube.model, &fin, nullptr), Error::No_errors);
+  MeshVertex* const tip = cube.Vertex(Vector3D(0.5, -1.0, -1.0));
+  MeshVertex* const start = cube.vertices[1];
+  MeshVertex* const end = cube.vertices[0];
+  ASSERT_EQ(shared->Inquire_StartVertex(), start);
+  MeshEdge* toTip = nullptr;
+  MeshEdge* fromTip = nullptr;
+  ASSERT_EQ(MeshEdge::Op_Create(nullptr, end, tip, &toTip), Error::No_errors);
+  ASSERT_EQ(MeshEdge::Op_Create(nullptr, tip, start, &fromTip), Error::No_errors);
+  MeshFace* face = nullptr;
+  ASSERT_EQ(MeshFace::Op_Create(fin, nullptr, nullptr, &face, nullptr), Error::No_errors);
+  EntityList<MeshEdge> edges;
+  edges.Append(shared);
+  edges.Append(toTip);
+  edges.Append(fromTip);
+  RQ::Array<unsigned char> senses;
+  for (int i = 0; i < 3; i++)
+    senses.Append(0);
+  EntityList<MeshCoedge> neighbours;
+  neighbours.Append(after);
+  neighbours.Append(nullptr);
+  neighbours.Append(nullptr);
+  MeshLoop* loop = nullptr;
+  ASSERT_EQ(MeshLoop::Op_Create(face, true, &edges, &senses, &neighbours, nullptr, &loop, nullptr), Error::No_errors);
+  // The shared edge and the fin's two free sides are strings of their own.
+  String_Each(cube.model, {shared, toTip, fromTip});
+}
+
+// What a corruption must make the model's check find: the code and error texts that must
+// each appear exactly `count` times.
+struct Finding
+{
+  std::string text;
+  int count;
+};
+
+struct Scenes
+{
+  MeshCube cube;
+  SquareSheet square;
+};
+
+struct Case
+{
+  char const* name;
+  bool onCube;
+  // Corrupts one of the scenes and lists the findings.
+  std::function<void(Scenes&, std::vector<Finding>&)> corrupt;
+  Error result;
+};
+
+std::vector<Case> const& Cases()
+{
+  static std::vector<Case> const cases = {
+    {"untouched cube", true, [](Scenes&, std::vector<Finding>&) {}, Error::No_errors},
+    {"untouched square sheet", false, [](Scenes&, std::vector<Finding>&) {}, Error::No_errors},
+    {"coedge without a surface vertex", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       MeshCoedge* const coedge = s.cube.coedges[2][1];
+       Replace_StartSurfaceVertex(coedge, nullptr);
+       findings.push_back({Text(CharString::Sprintf(
+                             "MeshCoedge::Check_Integrity:  MeshCoedge does not have a SurfaceVertex\n\t%s (%p)!\n",
+                             "Mesh Coedge", static_cast<void*>(coedge))),
+                           1});
+     },
+     Error::Missing_geometry},
+    {"coedge naming another vertex's surface vertex", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       MeshCoedge* const coedge = s.cube.coedges[0][1];
+       MeshCoedge* const other = s.cube.coedges[0][2];
+       SurfaceVertex* const borrowed = other->Inquire_StartSurfaceVertex();
+       ASSERT_EQ(borrowed->Inquire_Owner(), other);
+       Replace_StartSurfaceVertex(coedge, borrowed);
+       findings.push_back({Text(CharString::Sprintf(
+                             "MeshCoedge::Check_Integrity:  SurfaceVertex is associated with multiple MeshVertices\n"
+                             "\t%s (%p) belongs to %s (%p), different from %s (%p) of %s (%p)!\n",
+                             "Mesh Coedge", static_cast<void*>(coedge), "Mesh Vertex",
+                             static_cast<void*>(coedge->Inquire_StartVertex()), "Mesh Vertex",
+                             static_cast<void*>(other->Inquire_StartVertex()), "Surface Vertex",
+                             static_cast<void*>(borrowed))),
+                           1});
+     },
+     Error::Invalid_topology},
+    {"counter-clockwise radial triple", true,
+     [](Scenes& s, std::vector<Finding>&) { Add_Fin(s.cube, s.cube.coedges[0][3]); }, Error::No_errors},
+    {"clockwise radial triple", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       Add_Fin(s.cube, s.cube.coedges[2][0]);
+       // Each of the three triples around the edge is out of order.
+       findings.push_back({"MeshCoedge does not have correct radial ordering\n      - Edge point    = " +
+                             Point(Vector3D(0.5, 0.0, 0.0)) + "\n",
+                           3});
+     },
+     Error::Invalid_radialorder},
+    {"inner loop with positive area", false,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       EntityList<MeshVertex> ring;
+       for (Vector3D const& p : {Vector3D(0.25, 0.25, 0), Vector3D(0.75, 0.25, 0), Vector3D(0.75, 0.75, 0),
+                                 Vector3D(0.25, 0.75, 0)})
+       {
+         MeshVertex* vertex = nullptr;
+         ASSERT_EQ(MeshVertex::Op_Create(s.square.model, p, &vertex), Error::No_errors);
+         ring.Append(vertex);
+       }
+       MeshLoop* loop = nullptr;
+       EntityList<MeshCoedge> coedges;
+       ASSERT_EQ(MeshLoop::Op_Create(s.square.faces[0], false, &ring, nullptr, &loop, &coedges), Error::No_errors);
+       ASSERT_EQ(coedges.Size(), 4);
+       auto edge = [&coedges](int i) { return MeshEdge::Downcast(coedges[i]->Inquire_Edge()); };
+       String_Each(s.square.model, {edge(0), edge(1), edge(2), edge(3)});
+       findings.push_back({"Inner MeshLoop orientation incorrect!\n", 1});
+     },
+     Error::Invalid_topology},
+    {"reversed stored normal", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       MeshFace* const face = s.cube.faces[3];
+       ASSERT_EQ(face->Compute_Plane(), Error::No_errors);
+       ASSERT_EQ(face->Inquire_Plane()->Reverse_Orientation(), Error::No_errors);
+       Vector3D const reversed = face->Inquire_Plane()->Inquire_Plane().normal;
+       Vector3D fresh = reversed;
+       fresh *= -1.0;
+       findings.push_back({"MeshFace::Check_Integrity:  Invalid FacePlane normal at " + Point(face->Compute_Centroid()) +
+                             "!!!\n  Orig = " + Point(reversed) + "\n  New  = " + Point(fresh) + "\n",
+                           1});
+     },
+     Error::Invalid_faceplane},
+    {"edges of another degree", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       // Corner 6 becomes a node inside an element edge: its three edges are no longer
+       // linear, unlike the faces around it.
+       MeshVertex* const node = s.cube.vertices[6];
+       ASSERT_EQ(node->Assign_NonLinearType(MeshVertex::NonLinear_Edge), Error::No_errors);
+       for (int f : {1, 3, 5})
+       {
+         EntityList<RQ::Edge> edges;
+         s.cube.faces[f]->Inquire_Edges(&edges, nullptr);
+         for (int i = 0; i < edges.Size(); i++)
+           if (edges[i]->Inquire_StartVertex() == node || edges[i]->Inquire_EndVertex() == node)
+             findings.push_back({Text(CharString::Sprintf(
+                                   "MeshFace::Check_Integrity:  %s %p has different degree (%d) than that of "
+                                   "adjacent %s %p (%d)!\n",
+                                   "Mesh Face", static_cast<void*>(s.cube.faces[f]), 1, "Mesh Edge",
+                                   static_cast<void*>(edges[i]), 0)),
+                                 1});
+       }
+       ASSERT_EQ(findings.size(), 6u);
+     },
+     Error::Invalid_nonlineardegree},
+    {"two surface vertices inside a sheet", false,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       MeshVertex* const middle = s.square.vertices[4];
+       // A coedge at the middle vertex that shares its surface vertex with the fan.
+       MeshCoedge* coedge = nullptr;
+       for (int f = 0; f < 4 && !coedge; f++)
+       {
+         MeshCoedge* const c = StartingAt(s.square.coedges[f], middle);
+         if (c && c->Inquire_StartSurfaceVertex()->Inquire_Owner() != c)
+           coedge = c;
+       }
+       ASSERT_NE(coedge, nullptr);
+       Replace_StartSurfaceVertex(coedge, SurfaceVertex::Op_Create());
+       findings.push_back({"MeshVertex::Check_Integrity:  Mesh Vertex at " + Point(Vector3D(1.0, 1.0, 0.0)) +
+                             " in Sheet interior has 2 SurfaceVertices (should be 1)!\n",
+                           1});
+     },
+     Error::Invalid_topology},
+  };
+  return cases;
+}
+
+TEST(MeshIntegrity, ModelCheckFindsEachCorruptionWithItsCodeAndMessage)
+{
+  for (Case const& c : Cases())
+  {
+    SCOPED_TRACE(c.name);
+    Scenes scenes;
+    std::vector<Finding> findings;
+    c.corrupt(scenes, findings);
+    MeshModel* const model = c.onCube ? scenes.cube.model : scenes.square.model;
+    RQ::Array<RQ::EntityError> errors;
+    errors.Append(RQ::EntityError(Error::Invalid_entity, model, "left over"));
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(model->Check_Integrity(0, &errors), c.result);
+    // The array is emptied and the mesh checks add nothing to it.
+    EXPECT_EQ(errors.Size(), 0);
+    std::vector<std::string> const texts = log.Texts("error");
+    if (c.result == Error::No_errors)
+      EXPECT_TRUE(texts.empty());
+    for (Finding const& finding : findings)
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), finding.text), finding.count) << finding.text;
+  }
+}
+
+// The first shell of a finite region must be positive; the first shell of the infinite
+// region and every further shell must not.
+TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
+{
+  using Sign = RQ::Shell::Sign;
+  struct SignCase
+  {
+    bool infinite;
+    bool first;
+    Sign sign;
+    char const* message;
+  };
+  SignCase const cases[] = {
+    {true, true, Sign::SIGN_NEGATIVE, nullptr},
+    {true, true, Sign::SIGN_POSITIVE, "Outer Shell has unexpected sign (positive) based on Region (infinite) - should be non-positive!\n"},
+    {true, false, Sign::SIGN_NEGATIVE, nullptr},
+    {false, true, Sign::SIGN_POSITIVE, nullptr},
+    {false, true, Sign::SIGN_NEGATIVE, "Outer Shell has unexpected sign (non-positive) based on Region (finite) - should be positive!\n"},
+    {false, true, Sign::SIGN_OPEN, "Outer Shell has unexpected sign (non-positive) based on Region (finite) - should be positive!\n"},
+    {false, false, Sign::SIGN_NEGATIVE, nullptr},
+    {false, false, Sign::SIGN_POSITIVE, "Inner Shell has unexpected sign (positive) based on Region (finite) - should be non-positive!\n"},
+  };
+  for (SignCase const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << (c.infinite ? "infinite" : "finite") << (c.first ? " first " : " second ")
+                                    << "shell of sign " << c.sign);
+    MeshModel* model = nullptr;
+    ASSERT_EQ(MeshModel::Op_Create(&model), Error::No_errors);
+    RQ::MeshRegion* region = nullptr;
+    if (c.infinite)
+    {
+      EntityList<RQ::Region> regions;
+      model->Inquire_Regions(&regions, nullptr);
+      region = RQ::MeshRegion::Downcast(regions[0]);
+    }
+    else
+      ASSERT_EQ(RQ::MeshRegion::Op_Create(model, false, &region), Error::No_errors);
+    RQ::MeshShell* shell = nullptr;
+    if (!c.first)
+      ASSERT_EQ(RQ::MeshShell::Op_Create(region, c.infinite ? Sign::SIGN_NEGATIVE : Sign::SIGN_POSITIVE, &shell),
+                Error::No_errors);
+    ASSERT_EQ(RQ::MeshShell::Op_Create(region, c.sign, &shell), Error::No_errors);
+    ASSERT_EQ(shell->Inquire_Outer(), c.first);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(shell->Check_Integrity(0, nullptr), c.message ? Error::Invalid_topology : Error::No_errors);
+    std::vector<std::string> const texts = log.Texts("error");
+    if (c.message)
+      EXPECT_EQ(texts, std::vector<std::string>{c.message});
+    else
+      EXPECT_TRUE(texts.empty());
+    model->Delete();
+  }
+}
+
+} // namespace
