@@ -25,6 +25,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
@@ -179,6 +180,29 @@ void Add_Fin(MeshCube& cube, MeshCoedge* after)
   String_Each(cube.model, {shared, toTip, fromTip});
 }
 
+// An inner loop of the square sheet's first face: a square of side 0.5 from `corner`,
+// running counter-clockwise about +z (as the outer loop does) or clockwise; its edges
+// become strings.
+void Add_Hole(SquareSheet& square, Vector3D const& corner, bool counterClockwise)
+{
+  EntityList<MeshVertex> ring;
+  for (int k = 0; k < 4; k++)
+  {
+    int const step = counterClockwise ? k : (4 - k) % 4;
+    Vector3D point = corner;
+    point += Vector3D(step == 1 || step == 2 ? 0.5 : 0.0, step >= 2 ? 0.5 : 0.0, 0.0);
+    MeshVertex* vertex = nullptr;
+    ASSERT_EQ(MeshVertex::Op_Create(square.model, point, &vertex), Error::No_errors);
+    ring.Append(vertex);
+  }
+  MeshLoop* loop = nullptr;
+  EntityList<MeshCoedge> coedges;
+  ASSERT_EQ(MeshLoop::Op_Create(square.faces[0], false, &ring, nullptr, &loop, &coedges), Error::No_errors);
+  ASSERT_EQ(coedges.Size(), 4);
+  auto edge = [&coedges](int i) { return MeshEdge::Downcast(coedges[i]->Inquire_Edge()); };
+  String_Each(square.model, {edge(0), edge(1), edge(2), edge(3)});
+}
+
 // What a corruption must make the model's check find: the code and error texts that must
 // each appear exactly `count` times.
 struct Finding
@@ -247,21 +271,16 @@ std::vector<Case> const& Cases()
      Error::Invalid_radialorder},
     {"inner loop with positive area", false,
      [](Scenes& s, std::vector<Finding>& findings) {
-       EntityList<MeshVertex> ring;
-       for (Vector3D const& p : {Vector3D(0.25, 0.25, 0), Vector3D(0.75, 0.25, 0), Vector3D(0.75, 0.75, 0),
-                                 Vector3D(0.25, 0.75, 0)})
-       {
-         MeshVertex* vertex = nullptr;
-         ASSERT_EQ(MeshVertex::Op_Create(s.square.model, p, &vertex), Error::No_errors);
-         ring.Append(vertex);
-       }
-       MeshLoop* loop = nullptr;
-       EntityList<MeshCoedge> coedges;
-       ASSERT_EQ(MeshLoop::Op_Create(s.square.faces[0], false, &ring, nullptr, &loop, &coedges), Error::No_errors);
-       ASSERT_EQ(coedges.Size(), 4);
-       auto edge = [&coedges](int i) { return MeshEdge::Downcast(coedges[i]->Inquire_Edge()); };
-       String_Each(s.square.model, {edge(0), edge(1), edge(2), edge(3)});
+       Add_Hole(s.square, Vector3D(0.25, 0.25, 0.0), true);
        findings.push_back({"Inner MeshLoop orientation incorrect!\n", 1});
+     },
+     Error::Invalid_topology},
+    {"clockwise inner loop inside the face", false,
+     [](Scenes& s, std::vector<Finding>&) { Add_Hole(s.square, Vector3D(0.25, 0.25, 0.0), false); }, Error::No_errors},
+    {"clockwise inner loop outside the face", false,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       Add_Hole(s.square, Vector3D(1.25, 0.25, 0.0), false);
+       findings.push_back({"Inner MeshLoop not in MeshFace interior!\n", 1});
      },
      Error::Invalid_topology},
     {"reversed stored normal", true,
@@ -395,6 +414,163 @@ TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
     else
       EXPECT_TRUE(texts.empty());
     model->Delete();
+  }
+}
+
+// A mesh cube that approximates another mesh cube or a curved model, with a third cube
+// and a second curved model to name as wrong parents.
+struct ParentScenes
+{
+  std::vector<Vector3D> const square = {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)};
+  RQTest::CurvedPlanarFaceScene curved{square};
+  RQTest::CurvedPlanarFaceScene otherCurved{square};
+  RQ::CurvedFace* curvedFace = curved.Face({0, 1, 2, 3});
+  RQ::CurvedFace* otherCurvedFace = otherCurved.Face({0, 1, 2, 3});
+  MeshCube parent;
+  MeshCube checked;
+  MeshCube stranger;
+  MeshString* parentString = nullptr;
+  MeshString* checkedString = nullptr;
+
+  ParentScenes()
+  {
+    for (MeshCube* cube : {&parent, &checked})
+    {
+      EntityList<MeshEdge> one(MeshEdge::Downcast(cube->coedges[0][0]->Inquire_Edge()));
+      EXPECT_EQ(MeshString::Op_Create(cube->model, one, cube == &parent ? &parentString : &checkedString),
+                Error::No_errors);
+    }
+  }
+  static RQ::MeshRegion* Finite(MeshCube const& cube)
+  {
+    return RQ::MeshRegion::Downcast(cube.inside->Inquire_Region());
+  }
+  // The surface vertices of the coedges of the checked string's edge take the parent.
+  void Assign_StringEdgeParent(RQ::Entity* entity)
+  {
+    EntityList<RQ::Coedge> coedges;
+    checkedString->Inquire_FirstEdge()->Inquire_Coedges(&coedges, nullptr);
+    for (int i = 0; i < coedges.Size(); i++)
+      MeshCoedge::Downcast(coedges[i])->Inquire_StartSurfaceVertex()->Assign_MeshParent(entity);
+  }
+};
+
+// The mesh parents of a model's sheets, strings and regions must lie in the model that
+// supports it.
+TEST(MeshIntegrity, MeshParentsMustLieInTheSupportingModel)
+{
+  struct ParentCase
+  {
+    char const* name;
+    bool curvedModel;
+    std::function<void(ParentScenes&)> assign;
+    Error result;
+    char const* severity;
+    std::function<std::string(ParentScenes&)> message;
+  };
+  std::string const mesh = "Within MeshModel supported by MeshModel, ";
+  std::string const curved = "Within MeshModel supported by CurvedModel, ";
+  std::vector<ParentCase> const cases = {
+    {"sheet, region and string on the parent model's", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.parent.sheet), Error::No_errors);
+       EntityList<SurfaceVertex> surfaceVertices;
+       s.checked.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+       for (int i = 0; i < surfaceVertices.Size(); i++)
+         surfaceVertices[i]->Assign_MeshParent(s.parent.sheet);
+       ASSERT_EQ(ParentScenes::Finite(s.checked)->Attach_MeshParent(ParentScenes::Finite(s.parent)), Error::No_errors);
+     },
+     Error::No_errors, nullptr, nullptr},
+    {"sheet on another model's sheet", false,
+     [](ParentScenes& s) { ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.stranger.sheet), Error::No_errors); },
+     Error::Invalid_topology, "error",
+     [](ParentScenes&) {
+       return std::string("MeshSheet::Check_Integrity:  Within MeshModel supported by MeshModel, MeshSheet supported "
+                          "by a MeshSheet in the wrong MeshModel!\n");
+     }},
+    {"sheet on a face", false,
+     [](ParentScenes& s) { ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.parent.faces[0]), Error::No_errors); },
+     Error::Invalid_topology, "error",
+     [](ParentScenes&) {
+       return std::string("MeshSheet::Check_Integrity:  Within MeshModel supported by MeshModel, MeshSheet must be "
+                          "supported by a MeshSheet (vs Mesh Face)!\n");
+     }},
+    {"region on a sheet", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(ParentScenes::Finite(s.checked)->Attach_MeshParent(s.parent.sheet), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshRegion must be supported by a MeshRegion (vs Mesh Sheet)!\n"; }},
+    {"region on another model's region", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(ParentScenes::Finite(s.checked)->Attach_MeshParent(ParentScenes::Finite(s.stranger)), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshRegion supported by a MeshRegion in the wrong MeshModel!\n"; }},
+    {"string and its edge on the parent model's string", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors);
+       s.Assign_StringEdgeParent(s.parentString);
+     },
+     Error::No_errors, nullptr, nullptr},
+    {"string edge without a parent", false,
+     [](ParentScenes& s) { ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors); },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshEdge in MeshString not supported by Entity!\n"; }},
+    {"string edge on another string", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors);
+       s.Assign_StringEdgeParent(s.checkedString);
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshEdge supported by the wrong MeshString!\n"; }},
+    {"string on a sheet", false,
+     [](ParentScenes& s) { ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parent.sheet), Error::No_errors); },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshString must be supported by a MeshString (vs Mesh Sheet)!\n"; }},
+    {"sheet on a curved face", true,
+     [](ParentScenes& s) { ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.curvedFace), Error::No_errors); },
+     Error::No_errors, "warning",
+     [](ParentScenes& s) {
+       return "MeshSheet::Check_Integrity:  Within MeshModel supported by CurvedModel, MeshSheet can only be "
+              "transiently supported by a " +
+              std::string(s.curvedFace->Inquire_Description()) + "!\n";
+     }},
+    {"sheet on another curved model's sheet", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.otherCurvedFace->Inquire_Sheet()), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [](ParentScenes&) {
+       return std::string("MeshSheet::Check_Integrity:  Within MeshModel supported by CurvedModel, MeshSheet "
+                          "supported by a CurvedSheet in the wrong CurvedModel!\n");
+     }},
+    {"region on a mesh region", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(ParentScenes::Finite(s.checked)->Attach_MeshParent(ParentScenes::Finite(s.parent)), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshRegion must be supported by a CurvedRegion (vs Mesh Region)!\n"; }},
+  };
+  for (ParentCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ParentScenes scenes;
+    ASSERT_NE(scenes.curvedFace, nullptr);
+    ASSERT_NE(scenes.otherCurvedFace, nullptr);
+    RQ::Entity const* const supporting = c.curvedModel ? static_cast<RQ::Entity const*>(scenes.curved.model)
+                                                       : static_cast<RQ::Entity const*>(scenes.parent.model);
+    ASSERT_EQ(scenes.checked.model->Attach_MeshParent(supporting), Error::No_errors);
+    c.assign(scenes);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(scenes.checked.model->Check_Integrity(0, nullptr), c.result);
+    if (!c.severity)
+      EXPECT_TRUE(log.Texts("error").empty() && log.Texts("warning").empty());
+    else
+    {
+      std::vector<std::string> const texts = log.Texts(c.severity);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), c.message(scenes)), 1) << c.message(scenes);
+    }
   }
 }
 
