@@ -574,4 +574,36 @@ TEST(MeshIntegrity, MeshParentsMustLieInTheSupportingModel)
   }
 }
 
+// What the checks report only as warnings leaves their answer at 0.
+TEST(MeshIntegrity, DegenerateFaceAndEmptyStringOnlyWarn)
+{
+  RQTest::MeshTestModel mesh;
+  MeshSheet* const sheet = mesh.Sheet();
+  EntityList<MeshVertex> ring;
+  for (double x : {0.0, 1.0, 2.0})
+    ring.Append(mesh.Vertex(Vector3D(x, 0.0, 0.0)));
+  MeshFace* const face = mesh.Face(sheet, ring);
+  MeshString* string = nullptr;
+  ASSERT_EQ(MeshString::Op_Create(mesh.model, &string), Error::No_errors);
+  {
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(face->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    std::vector<std::string> const warnings = log.Texts("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    std::string const head = "MeshFace::Check_Integrity:  Cannot compute FacePlane normal for degenerate MeshFace at ";
+    EXPECT_EQ(warnings[0].substr(0, head.size()), head);
+    std::string const tail = "!!!\n  n = " + Point(face->Inquire_Plane()->Inquire_Plane().normal) + "\n";
+    ASSERT_GE(warnings[0].size(), tail.size());
+    EXPECT_EQ(warnings[0].substr(warnings[0].size() - tail.size()), tail);
+  }
+  {
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(string->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    std::string const warning = Text(CharString::Sprintf("Mesh String %p contains no Edges!\n", static_cast<void*>(string)));
+    EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{warning});
+  }
+}
+
 } // namespace
