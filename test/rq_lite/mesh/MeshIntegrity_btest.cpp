@@ -360,6 +360,10 @@ TEST(MeshIntegrity, ModelCheckFindsEachCorruptionWithItsCodeAndMessage)
       EXPECT_TRUE(texts.empty());
     for (Finding const& finding : findings)
       EXPECT_EQ(std::count(texts.begin(), texts.end(), finding.text), finding.count) << finding.text;
+    // The check repairs nothing but a face's plane: only the reversed normal is gone the
+    // second time.
+    Error const again = c.result == Error::Invalid_faceplane ? Error::No_errors : c.result;
+    EXPECT_EQ(model->Check_Integrity(0, nullptr), again);
   }
 }
 
