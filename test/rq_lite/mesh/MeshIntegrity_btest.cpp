@@ -25,6 +25,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
+#include "rq/topology/TemporaryString.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -58,7 +59,8 @@ std::string Point(Vector3D const& point)
 }
 
 // Puts every edge that two coedges do not join (the sheet boundaries and the edges where
-// sheets meet) into strings.
+// sheets meet) and that lies in no string, or only in the model's temporary string, into
+// strings.
 void String_OpenEdges(MeshModel* model)
 {
   EntityList<RQ::Edge> all;
@@ -68,7 +70,8 @@ void String_OpenEdges(MeshModel* model)
   {
     int coedges = 0;
     all[i]->Inquire_Coedges(nullptr, &coedges);
-    if (coedges != 2 && !all[i]->Inquire_String())
+    RQ::String const* const string = all[i]->Inquire_String();
+    if (coedges != 2 && (!string || string == RQ::TemporaryString::Model_Inquire_TemporaryString(model, false)))
       open.Append(MeshEdge::Downcast(all[i]));
   }
   if (open.Size() == 0)
@@ -120,6 +123,11 @@ struct SquareSheet
       EXPECT_EQ(MeshFace::Op_Create(sheet, &ring, nullptr, &faces[f], &coedges[f]), Error::No_errors);
     }
     String_OpenEdges(model);
+    // The boundary is one closed string.
+    EntityList<RQ::String> strings;
+    model->Inquire_Strings(&strings, nullptr);
+    EXPECT_EQ(strings.Size(), 1);
+    EXPECT_NE(strings[0], RQ::TemporaryString::Model_Inquire_TemporaryString(model, false));
   }
   ~SquareSheet() { model->Delete(); }
   SquareSheet(SquareSheet const&) = delete;
@@ -357,7 +365,7 @@ TEST(MeshIntegrity, ModelCheckFindsEachCorruptionWithItsCodeAndMessage)
     EXPECT_EQ(errors.Size(), 0);
     std::vector<std::string> const texts = log.Texts("error");
     if (c.result == Error::No_errors)
-      EXPECT_TRUE(texts.empty());
+      EXPECT_TRUE(texts.empty() && log.Texts("warning").empty());
     for (Finding const& finding : findings)
       EXPECT_EQ(std::count(texts.begin(), texts.end(), finding.text), finding.count) << finding.text;
     // The check repairs nothing but a face's plane: only the reversed normal is gone the
