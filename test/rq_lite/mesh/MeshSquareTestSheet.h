@@ -57,7 +57,9 @@ struct MeshSquareSheet
       // string is handed back to it).
       RQ::MeshVertex* const middle = vertices[walk[2 * side + 1][0]][walk[2 * side + 1][1]];
       if (middle->Inquire_IndependentBoundary())
+      {
         EXPECT_EQ(middle->Unassign_IndependentBoundary(), RQ::Error::No_errors);
+      }
       EXPECT_EQ(middle->Inquire_OwningTopologyDimension(), 1);
     }
   }
