@@ -863,6 +863,48 @@ TEST(MeshEulerVertexEdge, KillAndMakeLoopGivesTheOuterRoleToTheLoopThatWindsWith
   }
 }
 
+// What the abstract operators refuse, the mesh ones refuse before they broadcast or move
+// anything: the cube stays whole and sound.
+TEST(MeshEulerVertexEdge, RefusedRemovalsChangeNothing)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<Error(MeshCube&)> run;
+  };
+  std::vector<Case> const cases = {
+      {"kill with a face the edge does not bound",
+       [](MeshCube& cube) { return EdgeOf(cube.coedges[0][0])->Euler_Kill_WithFace(cube.faces[1]); }},
+      {"kill into a loop an edge between two loops",
+       [](MeshCube& cube) {
+         RQ::Loop* loop = nullptr;
+         return EdgeOf(cube.coedges[0][0])->Euler_Kill_AndMakeLoop(true, &loop);
+       }},
+      {"merge the edges of a corner with three",
+       [](MeshCube& cube) { return cube.vertices[0]->Euler_Merge_Edges(EdgeOf(cube.coedges[0][0])); }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    for (MeshFace* face : cube.faces)
+      face->Compute_Plane();
+    RQTest::EventCounter face(cube.faces[0]);
+    RQTest::RecordingErrorHandler messages;
+    EXPECT_EQ(c.run(cube), Error::Invalid_topology);
+    EXPECT_EQ(face.merges + face.changes, 0);
+    EXPECT_EQ(Count(cube.model, 'v'), 8);
+    EXPECT_EQ(Count(cube.model, 'e'), 12);
+    EXPECT_EQ(Count(cube.model, 'f'), 6);
+    for (MeshFace* f : cube.faces)
+    {
+      ASSERT_NE(f->Inquire_Plane(), nullptr);
+      EXPECT_TRUE(f->Inquire_Plane()->Inquire_Valid());
+    }
+    Expect_Sound(cube.model);
+  }
+}
+
 // Gluing a vertex onto another keeps the survivor's point; the faces and vertices around
 // the absorbed vertex hear of the move unless the two points are equal.
 TEST(MeshEulerVertexEdge, GlueKeepsTheSurvivorsPointAndTellsTheMovedNeighbours)
