@@ -1,0 +1,536 @@
+// Tests of the merge and split of surface vertices per vertex, per sheet and per string,
+// and of the surface-vertex normals of sheets and models: one surface vertex per fan of
+// coedges after strings are made or killed, the merge counts, the new surface vertices
+// with the copied geometry, the crease fans that stay apart, a wire vertex, a failing
+// split event, and the normals of a cube's and a square sheet's surface vertices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "rq/mesh/MeshSurfaceVertexServices.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/topology/EventCounter.h"
+
+namespace
+{
+
+using RQ::Error;
+using RQ::EntityList;
+using RQ::MeshCoedge;
+using RQ::MeshEdge;
+using RQ::MeshSheet;
+using RQ::MeshString;
+using RQ::MeshVertex;
+using RQ::SurfaceVertex;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::MeshCube;
+
+using Corners = std::vector<std::pair<int, int>>;
+
+// The outward normals of the cube's faces, in face order.
+Vector3D const FaceNormals[6] = {Vector3D(0, 0, -1), Vector3D(0, 0, 1), Vector3D(0, -1, 0),
+                                 Vector3D(0, 1, 0),  Vector3D(-1, 0, 0), Vector3D(1, 0, 0)};
+
+Corners const BottomRing = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+Corners const AllEdges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+// The cube's edge between corners a and b.
+MeshEdge* CubeEdge(MeshCube const& cube, int a, int b)
+{
+  for (int f = 0; f < 6; f++)
+    for (int i = 0; i < 4; i++)
+    {
+      int const s = MeshCube::Rings[f][i], e = MeshCube::Rings[f][(i + 1) % 4];
+      if ((s == a && e == b) || (s == b && e == a))
+        return MeshEdge::Downcast(cube.coedges[f][i]->Inquire_Edge());
+    }
+  return nullptr;
+}
+
+MeshString* MakeString(MeshCube& cube, Corners const& corners)
+{
+  EntityList<MeshEdge> edges;
+  for (auto const& ab : corners)
+    edges.Append(CubeEdge(cube, ab.first, ab.second));
+  MeshString* string = nullptr;
+  EXPECT_EQ(MeshString::Op_Create(cube.model, edges, &string), Error::No_errors);
+  return string;
+}
+
+EntityList<MeshVertex> AllCorners(MeshCube const& cube)
+{
+  EntityList<MeshVertex> corners;
+  for (MeshVertex* vertex : cube.vertices)
+    corners.Append(vertex);
+  return corners;
+}
+
+int SheetSurfaceVertexCount(MeshSheet const* sheet)
+{
+  EntityList<SurfaceVertex> surfaceVertices;
+  sheet->Inquire_SurfaceVertices(&surfaceVertices);
+  return surfaceVertices.Size();
+}
+
+int VertexSurfaceVertexCount(MeshVertex const* vertex)
+{
+  EntityList<SurfaceVertex> surfaceVertices;
+  vertex->Inquire_SurfaceVertices(&surfaceVertices);
+  return surfaceVertices.Size();
+}
+
+// Gives every coedge of the cube a surface vertex of its own (corner k's with parameter
+// (k, 0)); the ones given up are deleted.
+void Separate_AllCoedges(MeshCube& cube)
+{
+  for (int f = 0; f < 6; f++)
+    for (int i = 0; i < 4; i++)
+    {
+      MeshCoedge* const coedge = cube.coedges[f][i];
+      SurfaceVertex* released = nullptr;
+      ASSERT_EQ(coedge->Detach_StartSurfaceVertex(&released), Error::No_errors);
+      if (released)
+        released->Delete();
+      SurfaceVertex* const own = SurfaceVertex::Op_Create();
+      own->Assign_Parameter(Vector2D(MeshCube::Rings[f][i], 0));
+      ASSERT_EQ(coedge->Attach_StartSurfaceVertex(own), Error::No_errors);
+    }
+}
+
+// One surface vertex per fan at the vertex: coedges joined across an interior edge share
+// theirs, and the vertex has exactly `fans` of them.
+void Expect_OnePerFan(MeshVertex const* vertex, int fans)
+{
+  EntityList<RQ::Coedge> coedges;
+  vertex->Inquire_Coedges(&coedges, nullptr);
+  for (int i = 0; i < coedges.Size(); i++)
+  {
+    MeshCoedge const* const coedge = MeshCoedge::Downcast(coedges[i]);
+    ASSERT_NE(coedge->Inquire_StartSurfaceVertex(), nullptr);
+    if (coedge->Inquire_Edge()->Inquire_String())
+      continue;
+    MeshCoedge const* const across =
+        MeshCoedge::Downcast(coedge->Inquire_NextAroundEdge()->Inquire_NextInLoop());
+    EXPECT_EQ(across->Inquire_StartSurfaceVertex(), coedge->Inquire_StartSurfaceVertex());
+  }
+  EXPECT_EQ(VertexSurfaceVertexCount(vertex), fans);
+}
+
+// The fans at a cube corner: one per string edge there, but a single string edge (or none)
+// leaves one closed-up fan.
+int CornerFans(int k, Corners const& strings)
+{
+  int edges = 0;
+  for (auto const& ab : strings)
+    edges += (ab.first == k) + (ab.second == k);
+  return edges < 2 ? 1 : edges;
+}
+
+struct ServicesInstalled : ::testing::Test
+{
+  void SetUp() override { RQ::MeshSurfaceVertexServices::Install(); }
+};
+
+using MeshSurfaceVertices = ServicesInstalled;
+
+// A unit square sheet of 2 x 2 quads in the plane z = 0, facing +z, vertex (i, j) at
+// (i / 2, j / 2, 0); its eight boundary edges form a string unless told otherwise.
+struct MeshSquare : RQTest::MeshTestModel
+{
+  MeshSheet* sheet = nullptr;
+  MeshVertex* grid[3][3] = {};
+
+  explicit MeshSquare(bool boundaryString = true)
+  {
+    sheet = Sheet();
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++)
+        grid[i][j] = Vertex(Vector3D(0.5 * i, 0.5 * j, 0));
+    for (int i = 0; i < 2; i++)
+      for (int j = 0; j < 2; j++)
+      {
+        EntityList<MeshVertex> ring;
+        for (auto const& d : {std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(1, 1), std::make_pair(0, 1)})
+          ring.Append(grid[i + d.first][j + d.second]);
+        Face(sheet, ring);
+      }
+    EntityList<MeshEdge> boundary;
+    EntityList<RQ::Edge> edges;
+    sheet->Inquire_Edges(&edges, nullptr);
+    for (int i = 0; i < edges.Size(); i++)
+      if (edges[i]->Inquire_FirstCoedge()->Inquire_NextAroundEdge() == edges[i]->Inquire_FirstCoedge())
+        boundary.Append(MeshEdge::Downcast(edges[i]));
+    EXPECT_EQ(boundary.Size(), 8);
+    if (!boundaryString)
+      return;
+    MeshString* string = nullptr;
+    EXPECT_EQ(MeshString::Op_Create(model, boundary, &string), Error::No_errors);
+  }
+
+  // The sheet's edge between grid vertices a and b.
+  MeshEdge* Edge(MeshVertex* a, MeshVertex* b) const
+  {
+    EntityList<RQ::Edge> edges;
+    sheet->Inquire_Edges(&edges, nullptr);
+    for (int i = 0; i < edges.Size(); i++)
+    {
+      RQ::Vertex* const s = edges[i]->Inquire_StartVertex();
+      RQ::Vertex* const e = edges[i]->Inquire_EndVertex();
+      if ((s == a && e == b) || (s == b && e == a))
+        return MeshEdge::Downcast(edges[i]);
+    }
+    return nullptr;
+  }
+};
+
+void ExpectVector(Vector3D const& got, Vector3D const& want)
+{
+  for (int k = 0; k < 3; k++)
+    EXPECT_NEAR(got[k], want[k], 1e-12) << k;
+}
+
+// The normalised sum of the cube's face normals over the surface vertex's coedges.
+Vector3D CubeNormal(MeshCube const& cube, SurfaceVertex const* surfaceVertex)
+{
+  Vector3D sum(0, 0, 0);
+  for (int f = 0; f < 6; f++)
+    for (int i = 0; i < 4; i++)
+      if (cube.coedges[f][i]->Inquire_StartSurfaceVertex() == surfaceVertex)
+        sum += FaceNormals[f];
+  double const length = sum.Magnitude();
+  return Vector3D(sum[0] / length, sum[1] / length, sum[2] / length);
+}
+
+} // namespace
+
+TEST_F(MeshSurfaceVertices, WireVertexHasNothingToSplitOrMerge)
+{
+  RQTest::MeshTestModel scene;
+  MeshSheet* const sheet = scene.Sheet();
+  MeshVertex* const wire = scene.Vertex(Vector3D(1, 2, 3));
+  for (MeshSheet const* s : {static_cast<MeshSheet const*>(nullptr), static_cast<MeshSheet const*>(sheet)})
+  {
+    SCOPED_TRACE(s ? "in a sheet" : "in every sheet");
+    EntityList<SurfaceVertex> created(SurfaceVertex::Op_Create());
+    SurfaceVertex* const stale = created[0];
+    EXPECT_EQ(wire->Split_SurfaceVerticesInSheet(s, created), Error::No_errors);
+    EXPECT_EQ(created.Size(), 0);
+    stale->Delete();
+    int count = 7;
+    EXPECT_EQ(wire->Merge_SurfaceVerticesInSheet(s, &count), Error::No_errors);
+    EXPECT_EQ(count, 0);
+  }
+}
+
+// Strings made on the cube, then the sheet's split at every corner: each corner gets one
+// surface vertex per fan, the new ones copy the old one's geometry, and a split again
+// creates nothing.
+TEST_F(MeshSurfaceVertices, SplitGivesEachFanItsOwnSurfaceVertex)
+{
+  struct Case
+  {
+    char const* name;
+    Corners strings;
+    int created;
+  };
+  std::vector<Case> const cases = {
+      {"no string", {}, 0},
+      {"a string ending at its corners", {{0, 1}}, 0},
+      {"the bottom ring", BottomRing, 4},
+      {"every edge", AllEdges, 16},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    for (int k = 0; k < 8; k++)
+    {
+      SurfaceVertex* const corner = cube.vertices[k]->Inquire_AnySurfaceVertexInSheet(cube.sheet);
+      corner->Assign_Parameter(Vector2D(k, -k));
+      corner->Assign_Normal(Vector3D(0, k, 1));
+      corner->Assign_Pole(k % 2 == 1);
+    }
+    if (!c.strings.empty())
+      MakeString(cube, c.strings);
+    EntityList<MeshVertex> const corners = AllCorners(cube);
+    EntityList<SurfaceVertex> created(SurfaceVertex::Op_Create());
+    created[0]->Delete();
+    ASSERT_EQ(cube.sheet->Vertices_Split_SurfaceVertices(&corners, nullptr, &created), Error::No_errors);
+    EXPECT_EQ(created.Size(), c.created);
+    std::set<SurfaceVertex*> const distinct(created.begin(), created.end());
+    EXPECT_EQ(static_cast<int>(distinct.size()), c.created);
+    EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), 8 + c.created);
+    for (int k = 0; k < 8; k++)
+    {
+      SCOPED_TRACE(k);
+      Expect_OnePerFan(cube.vertices[k], CornerFans(k, c.strings));
+      EntityList<SurfaceVertex> here;
+      cube.vertices[k]->Inquire_SurfaceVertices(&here);
+      for (SurfaceVertex const* surfaceVertex : here)
+      {
+        EXPECT_EQ(surfaceVertex->Inquire_MeshVertex(), cube.vertices[k]);
+        EXPECT_EQ(surfaceVertex->Inquire_Parameter()[0], k);
+        EXPECT_EQ(surfaceVertex->Inquire_Parameter()[1], -k);
+        ExpectVector(surfaceVertex->Inquire_Normal(), Vector3D(0, k, 1));
+        EXPECT_EQ(surfaceVertex->Inquire_Pole(), k % 2 == 1);
+      }
+    }
+    ASSERT_EQ(cube.sheet->Vertices_Split_SurfaceVertices(&corners, nullptr, &created), Error::No_errors);
+    EXPECT_EQ(created.Size(), 0);
+  }
+}
+
+// A string through the sheet: each of its vertices gets exactly one new surface vertex,
+// announced by a split event; the crease keeps the fans apart in a merge, and once the
+// string is killed the merge joins them again.
+TEST_F(MeshSurfaceVertices, StringThroughSheetSplitsOnceAndCreaseFansStayApart)
+{
+  MeshCube cube;
+  std::vector<std::unique_ptr<RQTest::EventCounter>> counters;
+  for (int k = 0; k < 4; k++)
+    counters.push_back(
+        std::make_unique<RQTest::EventCounter>(cube.vertices[k]->Inquire_AnySurfaceVertexInSheet(cube.sheet)));
+  MeshString* const string = MakeString(cube, BottomRing);
+  ASSERT_NE(string, nullptr);
+
+  // Another sheet holds none of the surface vertices.
+  EntityList<SurfaceVertex> created;
+  MeshSheet* const other = cube.Sheet();
+  ASSERT_EQ(string->Split_SurfaceVerticesInSheet(other, created), Error::No_errors);
+  EXPECT_EQ(created.Size(), 0);
+  ASSERT_EQ(string->Split_SurfaceVerticesInSheet(cube.sheet, created), Error::No_errors);
+  EXPECT_EQ(created.Size(), 4);
+  for (int k = 0; k < 4; k++)
+  {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(counters[k]->splits, 1);
+    Expect_OnePerFan(cube.vertices[k], 2);
+    // The bottom face's coedge is a fan of its own, the two side faces' another.
+    EntityList<SurfaceVertex> here;
+    cube.vertices[k]->Inquire_SurfaceVertices(&here);
+    ASSERT_EQ(here.Size(), 2);
+    EntityList<MeshCoedge> coedges[2];
+    here[0]->Inquire_Coedges(&coedges[0]);
+    here[1]->Inquire_Coedges(&coedges[1]);
+    EXPECT_EQ(coedges[0].Size() + coedges[1].Size(), 3);
+    EXPECT_EQ(std::min(coedges[0].Size(), coedges[1].Size()), 1);
+    MeshCoedge const* const alone = coedges[0].Size() == 1 ? coedges[0][0] : coedges[1][0];
+    EXPECT_EQ(alone->Inquire_Face(), cube.faces[0]);
+  }
+  ASSERT_EQ(string->Split_SurfaceVerticesInSheet(nullptr, created), Error::No_errors);
+  EXPECT_EQ(created.Size(), 0);
+
+  EntityList<MeshVertex> const corners = AllCorners(cube);
+  for (MeshSheet const* s : {static_cast<MeshSheet const*>(nullptr), static_cast<MeshSheet const*>(cube.sheet)})
+    for (MeshVertex* vertex : corners)
+    {
+      int count = -1;
+      ASSERT_EQ(vertex->Merge_SurfaceVerticesInSheet(s, &count), Error::No_errors);
+      EXPECT_EQ(count, 0);
+    }
+  EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), 12);
+
+  ASSERT_EQ(string->Op_Kill(true), Error::No_errors);
+  int count = -1;
+  ASSERT_EQ(cube.sheet->Vertices_Merge_SurfaceVertices(&corners, &count), Error::No_errors);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), 8);
+  for (int k = 0; k < 8; k++)
+    Expect_OnePerFan(cube.vertices[k], 1);
+}
+
+// Every coedge of the cube with a surface vertex of its own, then the merge: across every
+// interior edge the fans' surface vertices become one, each survivor keeping its own
+// parameter; a sheet without the coedges merges nothing; the split afterwards creates
+// nothing.
+TEST_F(MeshSurfaceVertices, MergeJoinsEachFanAndCountsTheMerges)
+{
+  struct Case
+  {
+    char const* name;
+    Corners strings;
+    int sheet;  // 0 the cube's, 1 none (every sheet), 2 another sheet
+    int merges;
+    int left;
+  };
+  std::vector<Case> const cases = {
+      {"no string", {}, 0, 16, 8},
+      {"no string, every sheet", {}, 1, 16, 8},
+      {"no string, another sheet", {}, 2, 0, 24},
+      {"a string ending at its corners", {{0, 1}}, 0, 16, 8},
+      {"the bottom ring", BottomRing, 0, 12, 12},
+      {"every edge", AllEdges, 0, 0, 24},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    if (!c.strings.empty())
+      MakeString(cube, c.strings);
+    Separate_AllCoedges(cube);
+    ASSERT_EQ(SheetSurfaceVertexCount(cube.sheet), 24);
+    MeshSheet* const other = cube.Sheet();
+    MeshSheet const* const sheet = c.sheet == 0 ? cube.sheet : c.sheet == 1 ? nullptr : other;
+    int total = 0;
+    for (int k = 0; k < 8; k++)
+    {
+      int count = -1;
+      ASSERT_EQ(cube.vertices[k]->Merge_SurfaceVerticesInSheet(sheet, &count), Error::No_errors);
+      total += count;
+      if (c.merges == 16)
+      {
+        EXPECT_EQ(count, 2) << k;
+      }
+    }
+    EXPECT_EQ(total, c.merges);
+    EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), c.left);
+    if (c.sheet == 2)
+      continue;
+    for (int k = 0; k < 8; k++)
+    {
+      SCOPED_TRACE(k);
+      Expect_OnePerFan(cube.vertices[k], CornerFans(k, c.strings));
+      EntityList<SurfaceVertex> here;
+      cube.vertices[k]->Inquire_SurfaceVertices(&here);
+      for (SurfaceVertex const* survivor : here)
+        EXPECT_EQ(survivor->Inquire_Parameter()[0], k);
+    }
+    EntityList<MeshVertex> const corners = AllCorners(cube);
+    int again = -1;
+    ASSERT_EQ(cube.sheet->Vertices_Merge_SurfaceVertices(&corners, &again), Error::No_errors);
+    EXPECT_EQ(again, 0);
+    EntityList<SurfaceVertex> created;
+    ASSERT_EQ(cube.sheet->Vertices_Split_SurfaceVertices(&corners, nullptr, &created), Error::No_errors);
+    EXPECT_EQ(created.Size(), 0);
+  }
+}
+
+// A split whose event an observer refuses: the error is answered and no coedge moves.
+TEST_F(MeshSurfaceVertices, RefusedSplitEventEndsTheSplit)
+{
+  MeshCube cube;
+  SurfaceVertex* const corner = cube.vertices[0]->Inquire_AnySurfaceVertexInSheet(cube.sheet);
+  RQTest::ProbeAttribute* const probe = RQTest::ProbeAttribute::Create(corner);
+  probe->onSplit = [](RQ::SplitEvent const*) { return Error(Error::Invalid_entity); };
+  MakeString(cube, BottomRing);
+  EntityList<SurfaceVertex> created;
+  EXPECT_EQ(cube.vertices[0]->Split_SurfaceVerticesInSheet(cube.sheet, created), Error::Invalid_entity);
+  EXPECT_EQ(created.Size(), 0);
+  EXPECT_EQ(VertexSurfaceVertexCount(cube.vertices[0]), 1);
+  EXPECT_EQ(cube.vertices[0]->Inquire_AnySurfaceVertexInSheet(cube.sheet), corner);
+}
+
+// The normals of the cube's surface vertices, with and without the bottom ring split off,
+// and of a square sheet in the same model, through the sheet and through the model.
+TEST_F(MeshSurfaceVertices, NormalsAreTheNormalisedSumsOfTheFansFaceNormals)
+{
+  struct Case
+  {
+    char const* name;
+    bool bottomRing;
+    bool throughModel;
+  };
+  Case const cases[] = {
+      {"one per corner, the sheet", false, false},
+      {"one per corner, the model", false, true},
+      {"bottom ring split, the sheet", true, false},
+      {"bottom ring split, the model", true, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    if (c.bottomRing)
+    {
+      EntityList<SurfaceVertex> created;
+      ASSERT_EQ(MakeString(cube, BottomRing)->Split_SurfaceVerticesInSheet(cube.sheet, created), Error::No_errors);
+      ASSERT_EQ(created.Size(), 4);
+    }
+    // A flat square of four triangles in the cube's model, around a centre vertex.
+    MeshSheet* const flat = cube.Sheet();
+    MeshVertex* const centre = cube.Vertex(Vector3D(5, 5, 2));
+    MeshVertex* rim[4];
+    for (int i = 0; i < 4; i++)
+      rim[i] = cube.Vertex(Vector3D(4 + 2 * (i == 1 || i == 2), 4 + 2 * (i >= 2), 2));
+    for (int i = 0; i < 4; i++)
+    {
+      EntityList<MeshVertex> ring(centre);
+      ring.Append(rim[i]);
+      ring.Append(rim[(i + 1) % 4]);
+      cube.Face(flat, ring);
+    }
+    Error const error = c.throughModel ? cube.model->Compute_SurfaceVertexNormals() : cube.sheet->Compute_SurfaceVertexNormals();
+    ASSERT_EQ(error, Error::No_errors);
+    EntityList<SurfaceVertex> surfaceVertices;
+    cube.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+    EXPECT_EQ(surfaceVertices.Size(), c.bottomRing ? 12 : 8);
+    for (SurfaceVertex const* surfaceVertex : surfaceVertices)
+      ExpectVector(surfaceVertex->Inquire_Normal(), CubeNormal(cube, surfaceVertex));
+    flat->Inquire_SurfaceVertices(&surfaceVertices);
+    EXPECT_EQ(surfaceVertices.Size(), 5);
+    for (SurfaceVertex const* surfaceVertex : surfaceVertices)
+      ExpectVector(surfaceVertex->Inquire_Normal(), c.throughModel ? Vector3D(0, 0, 1) : Vector3D(2, 2, 2));
+  }
+}
+
+// The square sheet: its boundary string leaves one fan per vertex; a string across its
+// middle row gives each of the row's three vertices one new surface vertex; every normal
+// is the sheet's.
+TEST_F(MeshSurfaceVertices, SquareSheetSplitsAlongAStringAcrossIt)
+{
+  MeshSquare square;
+  EntityList<MeshVertex> all;
+  for (auto& column : square.grid)
+    for (MeshVertex* vertex : column)
+      all.Append(vertex);
+  EntityList<SurfaceVertex> created;
+  ASSERT_EQ(square.sheet->Vertices_Split_SurfaceVertices(&all, nullptr, &created), Error::No_errors);
+  EXPECT_EQ(created.Size(), 0);
+  EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 9);
+
+  EntityList<MeshEdge> row(square.Edge(square.grid[0][1], square.grid[1][1]));
+  row.Append(square.Edge(square.grid[1][1], square.grid[2][1]));
+  MeshString* middle = nullptr;
+  ASSERT_EQ(MeshString::Op_Create(square.model, row, &middle), Error::No_errors);
+  ASSERT_EQ(middle->Split_SurfaceVerticesInSheet(square.sheet, created), Error::No_errors);
+  EXPECT_EQ(created.Size(), 3);
+  EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 12);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      Expect_OnePerFan(square.grid[i][j], j == 1 ? 2 : 1);
+
+  ASSERT_EQ(square.model->Compute_SurfaceVertexNormals(), Error::No_errors);
+  EntityList<SurfaceVertex> surfaceVertices;
+  square.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+  for (SurfaceVertex const* surfaceVertex : surfaceVertices)
+    ExpectVector(surfaceVertex->Inquire_Normal(), Vector3D(0, 0, 1));
+}
+
+// The open edges of a sheet without a string of its own wait in the model's temporary
+// string: the merge does not cross them, so every vertex keeps its own surface vertex.
+TEST_F(MeshSurfaceVertices, MergeDoesNotCrossTheOpenEdgesOfASheet)
+{
+  MeshSquare square(false);
+  EXPECT_NE(square.Edge(square.grid[0][0], square.grid[1][0])->Inquire_String(), nullptr);
+  EntityList<MeshVertex> all;
+  for (auto& column : square.grid)
+    for (MeshVertex* vertex : column)
+      all.Append(vertex);
+  int count = -1;
+  ASSERT_EQ(square.sheet->Vertices_Merge_SurfaceVertices(&all, &count), Error::No_errors);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 9);
+  for (MeshVertex* vertex : all)
+  {
+    EntityList<SurfaceVertex> here;
+    vertex->Inquire_SurfaceVertices(&here);
+    ASSERT_EQ(here.Size(), 1);
+    EXPECT_EQ(here[0]->Inquire_MeshVertex(), vertex);
+  }
+}
