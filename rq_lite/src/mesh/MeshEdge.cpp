@@ -56,13 +56,6 @@ Entity* MeshEdge::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshEdge::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(estr_p_, Inquire_Wire_());
-}
-
 Entity* MeshEdge::Inquire_MeshParent() const
 {
   if (!estr_p_)

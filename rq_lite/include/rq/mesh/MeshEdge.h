@@ -57,7 +57,10 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract edge's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the radial
+  // order (MeshEdge_Check_RadialOrdering), then for a string edge a degree other than the
+  // string's logs "MeshEdge::Check_Integrity:  %s %p has different degree (%d) than that
+  // of %s %p (%d)!\n" and answers 3105.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   Entity* Inquire_MeshParent() const;
@@ -96,6 +99,15 @@ protected:
   friend class MeshString;
   friend class MeshTopologyFactory;
 };
+
+// Integrity checks
+// The coedges of the edge must follow each other counter-clockwise about the edge's
+// direction (their frames' y axes at 0.5, each consecutive triple in radial order); an
+// edge of one or two coedges passes. Each failing triple logs "MeshCoedge does not have
+// correct radial ordering\n      - Edge point    = %s\n" and the answer is 3082; a frame
+// that cannot be computed logs "Cannot compute frame to check MeshCoedge\n" and its code
+// is answered at once (MeshCells_Check.cpp).
+Error MeshEdge_Check_RadialOrdering(MeshEdge const* edge);
 
 } // namespace RQ
 
