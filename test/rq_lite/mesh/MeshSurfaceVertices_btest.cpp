@@ -5,7 +5,9 @@
 // split event, and the normals of a cube's and a square sheet's surface vertices.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "rq/mesh/MeshSurfaceVertexServices.h"
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
 
 namespace
@@ -30,15 +33,18 @@ using RQ::Vector2D;
 using RQ::Vector3D;
 using RQTest::MeshCube;
 
+// Edges named by their end corners; a chain of them makes one string.
 using Corners = std::vector<std::pair<int, int>>;
+using Strings = std::vector<Corners>;
 
 // The outward normals of the cube's faces, in face order.
 Vector3D const FaceNormals[6] = {Vector3D(0, 0, -1), Vector3D(0, 0, 1), Vector3D(0, -1, 0),
                                  Vector3D(0, 1, 0),  Vector3D(-1, 0, 0), Vector3D(1, 0, 0)};
 
 Corners const BottomRing = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-Corners const AllEdges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+// Every edge a string of its own.
+Strings const EveryEdge = {{{0, 1}}, {{1, 2}}, {{2, 3}}, {{3, 0}}, {{4, 5}}, {{5, 6}},
+                           {{6, 7}}, {{7, 4}}, {{0, 4}}, {{1, 5}}, {{2, 6}}, {{3, 7}}};
 
 // The cube's edge between corners a and b.
 MeshEdge* CubeEdge(MeshCube const& cube, int a, int b)
@@ -61,6 +67,12 @@ MeshString* MakeString(MeshCube& cube, Corners const& corners)
   MeshString* string = nullptr;
   EXPECT_EQ(MeshString::Op_Create(cube.model, edges, &string), Error::No_errors);
   return string;
+}
+
+void MakeStrings(MeshCube& cube, Strings const& strings)
+{
+  for (Corners const& chain : strings)
+    MakeString(cube, chain);
 }
 
 EntityList<MeshVertex> AllCorners(MeshCube const& cube)
@@ -124,54 +136,65 @@ void Expect_OnePerFan(MeshVertex const* vertex, int fans)
 
 // The fans at a cube corner: one per string edge there, but a single string edge (or none)
 // leaves one closed-up fan.
-int CornerFans(int k, Corners const& strings)
+int CornerFans(int k, Strings const& strings)
 {
   int edges = 0;
-  for (auto const& ab : strings)
-    edges += (ab.first == k) + (ab.second == k);
+  for (Corners const& chain : strings)
+    for (auto const& ab : chain)
+      edges += (ab.first == k) + (ab.second == k);
   return edges < 2 ? 1 : edges;
 }
 
+void Expect_Sound(RQ::MeshModel const* model)
+{
+  EXPECT_EQ(model->Check_Integrity(0, nullptr), Error::No_errors);
+}
+
+// The integrity checks report at information level what they find worth a note (a
+// string edge that could lie in its sheet, a sharp bend along a string): kept, not printed.
 struct ServicesInstalled : ::testing::Test
 {
   void SetUp() override { RQ::MeshSurfaceVertexServices::Install(); }
+  RQTest::RecordingErrorHandler messages;
 };
 
 using MeshSurfaceVertices = ServicesInstalled;
 
 // A unit square sheet of 2 x 2 quads in the plane z = 0, facing +z, vertex (i, j) at
-// (i / 2, j / 2, 0); its eight boundary edges form a string unless told otherwise.
-struct MeshSquare : RQTest::MeshTestModel
+// (i / 2, j / 2, 0), in a model of its own with the infinite region's shell on both sides.
+// Its open rim waits in the model's temporary string, as the face creation leaves it.
+struct MeshSquare
 {
+  RQ::MeshModel* model = nullptr;
   MeshSheet* sheet = nullptr;
   MeshVertex* grid[3][3] = {};
 
-  explicit MeshSquare(bool boundaryString = true)
+  MeshSquare()
   {
-    sheet = Sheet();
+    EXPECT_EQ(RQ::MeshModel::Op_Create(&model), Error::No_errors);
+    EntityList<RQ::Region> regions;
+    model->Inquire_Regions(&regions, nullptr);
+    RQ::MeshShell* shell = nullptr;
+    EXPECT_EQ(RQ::MeshShell::Op_Create(RQ::MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &shell),
+              Error::No_errors);
+    RQ::MeshShell* shells[2] = {shell, shell};
+    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++)
-        grid[i][j] = Vertex(Vector3D(0.5 * i, 0.5 * j, 0));
+        EXPECT_EQ(MeshVertex::Op_Create(model, Vector3D(0.5 * i, 0.5 * j, 0), &grid[i][j]), Error::No_errors);
     for (int i = 0; i < 2; i++)
       for (int j = 0; j < 2; j++)
       {
         EntityList<MeshVertex> ring;
         for (auto const& d : {std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(1, 1), std::make_pair(0, 1)})
           ring.Append(grid[i + d.first][j + d.second]);
-        Face(sheet, ring);
+        RQ::MeshFace* face = nullptr;
+        EXPECT_EQ(RQ::MeshFace::Op_Create(sheet, &ring, nullptr, &face, nullptr), Error::No_errors);
       }
-    EntityList<MeshEdge> boundary;
-    EntityList<RQ::Edge> edges;
-    sheet->Inquire_Edges(&edges, nullptr);
-    for (int i = 0; i < edges.Size(); i++)
-      if (edges[i]->Inquire_FirstCoedge()->Inquire_NextAroundEdge() == edges[i]->Inquire_FirstCoedge())
-        boundary.Append(MeshEdge::Downcast(edges[i]));
-    EXPECT_EQ(boundary.Size(), 8);
-    if (!boundaryString)
-      return;
-    MeshString* string = nullptr;
-    EXPECT_EQ(MeshString::Op_Create(model, boundary, &string), Error::No_errors);
   }
+  ~MeshSquare() { model->Delete(); }
+  MeshSquare(MeshSquare const&) = delete;
+  MeshSquare& operator=(MeshSquare const&) = delete;
 
   // The sheet's edge between grid vertices a and b.
   MeshEdge* Edge(MeshVertex* a, MeshVertex* b) const
@@ -236,14 +259,14 @@ TEST_F(MeshSurfaceVertices, SplitGivesEachFanItsOwnSurfaceVertex)
   struct Case
   {
     char const* name;
-    Corners strings;
+    Strings strings;
     int created;
   };
   std::vector<Case> const cases = {
       {"no string", {}, 0},
-      {"a string ending at its corners", {{0, 1}}, 0},
-      {"the bottom ring", BottomRing, 4},
-      {"every edge", AllEdges, 16},
+      {"a string ending at its corners", {{{0, 1}}}, 0},
+      {"the bottom ring", {BottomRing}, 4},
+      {"every edge", EveryEdge, 16},
   };
   for (Case const& c : cases)
   {
@@ -256,8 +279,7 @@ TEST_F(MeshSurfaceVertices, SplitGivesEachFanItsOwnSurfaceVertex)
       corner->Assign_Normal(Vector3D(0, k, 1));
       corner->Assign_Pole(k % 2 == 1);
     }
-    if (!c.strings.empty())
-      MakeString(cube, c.strings);
+    MakeStrings(cube, c.strings);
     EntityList<MeshVertex> const corners = AllCorners(cube);
     EntityList<SurfaceVertex> created(SurfaceVertex::Op_Create());
     created[0]->Delete();
@@ -266,6 +288,7 @@ TEST_F(MeshSurfaceVertices, SplitGivesEachFanItsOwnSurfaceVertex)
     std::set<SurfaceVertex*> const distinct(created.begin(), created.end());
     EXPECT_EQ(static_cast<int>(distinct.size()), c.created);
     EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), 8 + c.created);
+    Expect_Sound(cube.model);
     for (int k = 0; k < 8; k++)
     {
       SCOPED_TRACE(k);
@@ -299,13 +322,15 @@ TEST_F(MeshSurfaceVertices, StringThroughSheetSplitsOnceAndCreaseFansStayApart)
   MeshString* const string = MakeString(cube, BottomRing);
   ASSERT_NE(string, nullptr);
 
-  // Another sheet holds none of the surface vertices.
+  // A sheet of another model holds none of the surface vertices.
   EntityList<SurfaceVertex> created;
-  MeshSheet* const other = cube.Sheet();
+  RQTest::MeshTestModel elsewhere;
+  MeshSheet* const other = elsewhere.Sheet();
   ASSERT_EQ(string->Split_SurfaceVerticesInSheet(other, created), Error::No_errors);
   EXPECT_EQ(created.Size(), 0);
   ASSERT_EQ(string->Split_SurfaceVerticesInSheet(cube.sheet, created), Error::No_errors);
   EXPECT_EQ(created.Size(), 4);
+  Expect_Sound(cube.model);
   for (int k = 0; k < 4; k++)
   {
     SCOPED_TRACE(k);
@@ -335,6 +360,7 @@ TEST_F(MeshSurfaceVertices, StringThroughSheetSplitsOnceAndCreaseFansStayApart)
       EXPECT_EQ(count, 0);
     }
   EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), 12);
+  Expect_Sound(cube.model);
 
   ASSERT_EQ(string->Op_Kill(true), Error::No_errors);
   int count = -1;
@@ -343,6 +369,7 @@ TEST_F(MeshSurfaceVertices, StringThroughSheetSplitsOnceAndCreaseFansStayApart)
   EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), 8);
   for (int k = 0; k < 8; k++)
     Expect_OnePerFan(cube.vertices[k], 1);
+  Expect_Sound(cube.model);
 }
 
 // Every coedge of the cube with a surface vertex of its own, then the merge: across every
@@ -354,7 +381,7 @@ TEST_F(MeshSurfaceVertices, MergeJoinsEachFanAndCountsTheMerges)
   struct Case
   {
     char const* name;
-    Corners strings;
+    Strings strings;
     int sheet;  // 0 the cube's, 1 none (every sheet), 2 another sheet
     int merges;
     int left;
@@ -363,19 +390,19 @@ TEST_F(MeshSurfaceVertices, MergeJoinsEachFanAndCountsTheMerges)
       {"no string", {}, 0, 16, 8},
       {"no string, every sheet", {}, 1, 16, 8},
       {"no string, another sheet", {}, 2, 0, 24},
-      {"a string ending at its corners", {{0, 1}}, 0, 16, 8},
-      {"the bottom ring", BottomRing, 0, 12, 12},
-      {"every edge", AllEdges, 0, 0, 24},
+      {"a string ending at its corners", {{{0, 1}}}, 0, 16, 8},
+      {"the bottom ring", {BottomRing}, 0, 12, 12},
+      {"every edge", EveryEdge, 0, 0, 24},
   };
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
     MeshCube cube;
-    if (!c.strings.empty())
-      MakeString(cube, c.strings);
+    MakeStrings(cube, c.strings);
     Separate_AllCoedges(cube);
     ASSERT_EQ(SheetSurfaceVertexCount(cube.sheet), 24);
-    MeshSheet* const other = cube.Sheet();
+    RQTest::MeshTestModel elsewhere;
+    MeshSheet* const other = elsewhere.Sheet();
     MeshSheet const* const sheet = c.sheet == 0 ? cube.sheet : c.sheet == 1 ? nullptr : other;
     int total = 0;
     for (int k = 0; k < 8; k++)
@@ -392,6 +419,7 @@ TEST_F(MeshSurfaceVertices, MergeJoinsEachFanAndCountsTheMerges)
     EXPECT_EQ(SheetSurfaceVertexCount(cube.sheet), c.left);
     if (c.sheet == 2)
       continue;
+    Expect_Sound(cube.model);
     for (int k = 0; k < 8; k++)
     {
       SCOPED_TRACE(k);
@@ -479,7 +507,7 @@ TEST_F(MeshSurfaceVertices, NormalsAreTheNormalisedSumsOfTheFansFaceNormals)
   }
 }
 
-// The square sheet: its boundary string leaves one fan per vertex; a string across its
+// The square sheet: its open rim leaves one fan per vertex; a string across its
 // middle row gives each of the row's three vertices one new surface vertex; every normal
 // is the sheet's.
 TEST_F(MeshSurfaceVertices, SquareSheetSplitsAlongAStringAcrossIt)
@@ -493,6 +521,7 @@ TEST_F(MeshSurfaceVertices, SquareSheetSplitsAlongAStringAcrossIt)
   ASSERT_EQ(square.sheet->Vertices_Split_SurfaceVertices(&all, nullptr, &created), Error::No_errors);
   EXPECT_EQ(created.Size(), 0);
   EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 9);
+  Expect_Sound(square.model);
 
   EntityList<MeshEdge> row(square.Edge(square.grid[0][1], square.grid[1][1]));
   row.Append(square.Edge(square.grid[1][1], square.grid[2][1]));
@@ -504,6 +533,7 @@ TEST_F(MeshSurfaceVertices, SquareSheetSplitsAlongAStringAcrossIt)
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++)
       Expect_OnePerFan(square.grid[i][j], j == 1 ? 2 : 1);
+  Expect_Sound(square.model);
 
   ASSERT_EQ(square.model->Compute_SurfaceVertexNormals(), Error::No_errors);
   EntityList<SurfaceVertex> surfaceVertices;
@@ -512,11 +542,11 @@ TEST_F(MeshSurfaceVertices, SquareSheetSplitsAlongAStringAcrossIt)
     ExpectVector(surfaceVertex->Inquire_Normal(), Vector3D(0, 0, 1));
 }
 
-// The open edges of a sheet without a string of its own wait in the model's temporary
-// string: the merge does not cross them, so every vertex keeps its own surface vertex.
+// The open rim of a sheet without a string of its own waits in the model's temporary
+// string: the merge does not cross it, so every vertex keeps its own surface vertex.
 TEST_F(MeshSurfaceVertices, MergeDoesNotCrossTheOpenEdgesOfASheet)
 {
-  MeshSquare square(false);
+  MeshSquare square;
   EXPECT_NE(square.Edge(square.grid[0][0], square.grid[1][0])->Inquire_String(), nullptr);
   EntityList<MeshVertex> all;
   for (auto& column : square.grid)
@@ -533,4 +563,5 @@ TEST_F(MeshSurfaceVertices, MergeDoesNotCrossTheOpenEdgesOfASheet)
     ASSERT_EQ(here.Size(), 1);
     EXPECT_EQ(here[0]->Inquire_MeshVertex(), vertex);
   }
+  Expect_Sound(square.model);
 }
