@@ -260,12 +260,14 @@ TEST_F(MeshSurfaceVertices, SplitGivesEachFanItsOwnSurfaceVertex)
     char const* name;
     Strings strings;
     int created;
+    bool perVertex;  // each corner's own split in every sheet, instead of the sheet's
   };
   std::vector<Case> const cases = {
-      {"no string", {}, 0},
-      {"a string ending at its corners", {{{0, 1}}}, 0},
-      {"the bottom ring", {BottomRing}, 4},
-      {"every edge", EveryEdge, 16},
+      {"no string", {}, 0, false},
+      {"a string ending at its corners", {{{0, 1}}}, 0, false},
+      {"the bottom ring", {BottomRing}, 4, false},
+      {"the bottom ring, each corner in every sheet", {BottomRing}, 4, true},
+      {"every edge", EveryEdge, 16, false},
   };
   for (Case const& c : cases)
   {
@@ -282,7 +284,18 @@ TEST_F(MeshSurfaceVertices, SplitGivesEachFanItsOwnSurfaceVertex)
     EntityList<MeshVertex> const corners = AllCorners(cube);
     EntityList<SurfaceVertex> created(SurfaceVertex::Op_Create());
     created[0]->Delete();
-    ASSERT_EQ(cube.sheet->Vertices_Split_SurfaceVertices(&corners, nullptr, &created), Error::No_errors);
+    if (c.perVertex)
+    {
+      created.Clear();
+      for (MeshVertex* vertex : corners)
+      {
+        EntityList<SurfaceVertex> made;
+        ASSERT_EQ(vertex->Split_SurfaceVerticesInSheet(nullptr, made), Error::No_errors);
+        created += made;
+      }
+    }
+    else
+      ASSERT_EQ(cube.sheet->Vertices_Split_SurfaceVertices(&corners, nullptr, &created), Error::No_errors);
     EXPECT_EQ(created.Size(), c.created);
     std::set<SurfaceVertex*> const distinct(created.begin(), created.end());
     EXPECT_EQ(static_cast<int>(distinct.size()), c.created);
