@@ -2,12 +2,14 @@
 // and of the surface-vertex normals of sheets and models: one surface vertex per fan of
 // coedges after strings are made or killed, the merge counts, the new surface vertices
 // with the copied geometry, the crease fans that stay apart, a wire vertex, a failing
-// split event, and the normals of a cube's and a square sheet's surface vertices.
+// split event, the normals of a cube's and a square sheet's surface vertices and a normal
+// that fails while the others are computed; the model stays sound after each step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -516,6 +518,42 @@ TEST_F(MeshSurfaceVertices, NormalsAreTheNormalisedSumsOfTheFansFaceNormals)
     EXPECT_EQ(surfaceVertices.Size(), 5);
     for (SurfaceVertex const* surfaceVertex : surfaceVertices)
       ExpectVector(surfaceVertex->Inquire_Normal(), c.throughModel ? Vector3D(0, 0, 1) : Vector3D(2, 2, 2));
+  }
+}
+
+// A surface vertex that has lost its link to its coedges fails its normal with its
+// message; the sheet and the model go on with the others and answer that failure.
+TEST_F(MeshSurfaceVertices, NormalFailureDoesNotStopTheOthers)
+{
+  for (bool throughModel : {false, true})
+  {
+    SCOPED_TRACE(throughModel ? "the model" : "the sheet");
+    MeshCube cube;
+    MeshSheet* const flat = cube.Sheet();
+    EntityList<MeshVertex> ring(cube.Vertex(Vector3D(4, 4, 2)));
+    ring.Append(cube.Vertex(Vector3D(6, 4, 2)));
+    ring.Append(cube.Vertex(Vector3D(5, 6, 2)));
+    cube.Face(flat, ring);
+    SurfaceVertex* const lost = cube.vertices[6]->Inquire_AnySurfaceVertexInSheet(cube.sheet);
+    RQ::Topology* const owner = lost->Inquire_Owner();
+    lost->Assign_Owner(nullptr);
+    messages.Forget();
+    Error const error =
+        throughModel ? cube.model->Compute_SurfaceVertexNormals() : cube.sheet->Compute_SurfaceVertexNormals();
+    EXPECT_EQ(error, Error::Invalid_entity);
+    EXPECT_EQ(messages.Texts("error"),
+              std::vector<std::string>{"SurfaceVertex::Compute_Normal - SurfaceVertex not attached to a Coedge!\n"});
+    lost->Assign_Owner(owner);
+    ExpectVector(lost->Inquire_Normal(), Vector3D(2, 2, 2));
+    for (int k = 0; k < 8; k++)
+      if (k != 6)
+        ExpectVector(cube.vertices[k]->Inquire_AnySurfaceVertexInSheet(cube.sheet)->Inquire_Normal(),
+                     CubeNormal(cube, cube.vertices[k]->Inquire_AnySurfaceVertexInSheet(cube.sheet)));
+    EntityList<SurfaceVertex> surfaceVertices;
+    flat->Inquire_SurfaceVertices(&surfaceVertices);
+    ASSERT_EQ(surfaceVertices.Size(), 3);
+    for (SurfaceVertex const* surfaceVertex : surfaceVertices)
+      ExpectVector(surfaceVertex->Inquire_Normal(), throughModel ? Vector3D(0, 0, 1) : Vector3D(2, 2, 2));
   }
 }
 
