@@ -81,17 +81,20 @@ Error Move_Fan(EntityList<Coedge> const& fan, SurfaceVertex* old, SurfaceVertex*
     if (!coedge || coedge->Inquire_StartSurfaceVertex() != old)
       continue;
     SurfaceVertex* released = nullptr;
-    Error error = coedge->Detach_StartSurfaceVertex(&released);
-    if (error == Error::No_errors && released)
+    Error const detached = coedge->Detach_StartSurfaceVertex(&released);
+    if (detached != Error::No_errors)
+      return detached;
+    // The coedge takes the new surface vertex also when the old one was left unused.
+    Error const attached = coedge->Attach_StartSurfaceVertex(made);
+    if (released)
     {
       ErrorLogger::LogError(
           "INTERNAL ERROR:  MeshVertex::Split_SurfaceVerticesInSheet:  Unexpectedly orphaned SurfaceVertex!\n");
-      error = Error::Invalid_topology;
+      released->Delete();
+      return Error::Invalid_topology;
     }
-    if (error == Error::No_errors)
-      error = coedge->Attach_StartSurfaceVertex(made);
-    if (error != Error::No_errors)
-      return error;
+    if (attached != Error::No_errors)
+      return attached;
   }
   return Error::No_errors;
 }
