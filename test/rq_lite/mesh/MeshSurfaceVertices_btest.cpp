@@ -1,8 +1,8 @@
 // Tests of the merge and split of surface vertices per vertex, per sheet and per string,
 // and of the surface-vertex normals of sheets and models: one surface vertex per fan of
 // coedges after strings are made or killed, the merge counts, the new surface vertices
-// with the copied geometry, the crease fans that stay apart, a wire vertex, a failing
-// split event, the normals of a cube's and a square sheet's surface vertices and a normal
+// with the copied geometry, the crease fans that stay apart, the split in one of two
+// sheets that meet at a string, a wire vertex, a failing split event, the normals of a cube's and a square sheet's surface vertices and a normal
 // that fails while the others are computed; the model stays sound after each step.
 #include <gtest/gtest.h>
 
@@ -163,14 +163,15 @@ using MeshSurfaceVertices = ServicesInstalled;
 
 // A unit square sheet of 2 x 2 quads in the plane z = 0, facing +z, vertex (i, j) at
 // (i / 2, j / 2, 0), in a model of its own with the infinite region's shell on both sides.
-// Its open rim waits in the model's temporary string, as the face creation leaves it.
+// Its open rim waits in the model's temporary string, as the face creation leaves it, or
+// is made one closed string.
 struct MeshSquare
 {
   RQ::MeshModel* model = nullptr;
   MeshSheet* sheet = nullptr;
   MeshVertex* grid[3][3] = {};
 
-  MeshSquare()
+  explicit MeshSquare(bool rimString = false)
   {
     EXPECT_EQ(RQ::MeshModel::Op_Create(&model), Error::No_errors);
     EntityList<RQ::Region> regions;
@@ -192,6 +193,14 @@ struct MeshSquare
         RQ::MeshFace* face = nullptr;
         EXPECT_EQ(RQ::MeshFace::Op_Create(sheet, &ring, nullptr, &face, nullptr), Error::No_errors);
       }
+    if (!rimString)
+      return;
+    int const rim[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
+    EntityList<MeshEdge> edges;
+    for (int k = 0; k < 8; k++)
+      edges.Append(Edge(grid[rim[k][0]][rim[k][1]], grid[rim[(k + 1) % 8][0]][rim[(k + 1) % 8][1]]));
+    MeshString* string = nullptr;
+    EXPECT_EQ(MeshString::Op_Create(model, edges, &string), Error::No_errors);
   }
   ~MeshSquare() { model->Delete(); }
   MeshSquare(MeshSquare const&) = delete;
@@ -562,34 +571,38 @@ TEST_F(MeshSurfaceVertices, NormalFailureDoesNotStopTheOthers)
 // is the sheet's.
 TEST_F(MeshSurfaceVertices, SquareSheetSplitsAlongAStringAcrossIt)
 {
-  MeshSquare square;
-  EntityList<MeshVertex> all;
-  for (auto& column : square.grid)
-    for (MeshVertex* vertex : column)
-      all.Append(vertex);
-  EntityList<SurfaceVertex> created;
-  ASSERT_EQ(square.sheet->Vertices_Split_SurfaceVertices(&all, nullptr, &created), Error::No_errors);
-  EXPECT_EQ(created.Size(), 0);
-  EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 9);
-  Expect_Sound(square.model);
+  for (bool rimString : {false, true})
+  {
+    SCOPED_TRACE(rimString ? "rim string" : "rim in the temporary string");
+    MeshSquare square(rimString);
+    EntityList<MeshVertex> all;
+    for (auto& column : square.grid)
+      for (MeshVertex* vertex : column)
+        all.Append(vertex);
+    EntityList<SurfaceVertex> created;
+    ASSERT_EQ(square.sheet->Vertices_Split_SurfaceVertices(&all, nullptr, &created), Error::No_errors);
+    EXPECT_EQ(created.Size(), 0);
+    EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 9);
+    Expect_Sound(square.model);
 
-  EntityList<MeshEdge> row(square.Edge(square.grid[0][1], square.grid[1][1]));
-  row.Append(square.Edge(square.grid[1][1], square.grid[2][1]));
-  MeshString* middle = nullptr;
-  ASSERT_EQ(MeshString::Op_Create(square.model, row, &middle), Error::No_errors);
-  ASSERT_EQ(middle->Split_SurfaceVerticesInSheet(square.sheet, created), Error::No_errors);
-  EXPECT_EQ(created.Size(), 3);
-  EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 12);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      Expect_OnePerFan(square.grid[i][j], j == 1 ? 2 : 1);
-  Expect_Sound(square.model);
+    EntityList<MeshEdge> row(square.Edge(square.grid[0][1], square.grid[1][1]));
+    row.Append(square.Edge(square.grid[1][1], square.grid[2][1]));
+    MeshString* middle = nullptr;
+    ASSERT_EQ(MeshString::Op_Create(square.model, row, &middle), Error::No_errors);
+    ASSERT_EQ(middle->Split_SurfaceVerticesInSheet(square.sheet, created), Error::No_errors);
+    EXPECT_EQ(created.Size(), 3);
+    EXPECT_EQ(SheetSurfaceVertexCount(square.sheet), 12);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++)
+        Expect_OnePerFan(square.grid[i][j], j == 1 ? 2 : 1);
+    Expect_Sound(square.model);
 
-  ASSERT_EQ(square.model->Compute_SurfaceVertexNormals(), Error::No_errors);
-  EntityList<SurfaceVertex> surfaceVertices;
-  square.sheet->Inquire_SurfaceVertices(&surfaceVertices);
-  for (SurfaceVertex const* surfaceVertex : surfaceVertices)
-    ExpectVector(surfaceVertex->Inquire_Normal(), Vector3D(0, 0, 1));
+    ASSERT_EQ(square.model->Compute_SurfaceVertexNormals(), Error::No_errors);
+    EntityList<SurfaceVertex> surfaceVertices;
+    square.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+    for (SurfaceVertex const* surfaceVertex : surfaceVertices)
+      ExpectVector(surfaceVertex->Inquire_Normal(), Vector3D(0, 0, 1));
+  }
 }
 
 // The open rim of a sheet without a string of its own waits in the model's temporary
@@ -614,4 +627,69 @@ TEST_F(MeshSurfaceVertices, MergeDoesNotCrossTheOpenEdgesOfASheet)
     EXPECT_EQ(here[0]->Inquire_MeshVertex(), vertex);
   }
   Expect_Sound(square.model);
+}
+
+// The cube's bottom face in a sheet of its own, its ring a string between the two sheets;
+// at corner 0 the bottom face's coedge is made to share the side sheet's surface vertex
+// (owned by a side coedge). The split in the bottom sheet does not examine it; the split
+// in the side sheet or in every sheet gives the bottom face one of its own again.
+TEST_F(MeshSurfaceVertices, SplitInASheetExaminesTheSurfaceVerticesItsCoedgesOwn)
+{
+  struct Case
+  {
+    char const* name;
+    int sheet;  // 0 the side sheet, 1 the bottom sheet, 2 none (every sheet)
+    int created;
+  };
+  Case const cases[] = {
+      {"the side sheet", 0, 1},
+      {"the bottom sheet", 1, 0},
+      {"every sheet", 2, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::MeshTestModel scene;
+    MeshSheet* const sides = scene.Sheet();
+    MeshSheet* const bottom = scene.Sheet();
+    MeshVertex* vertices[8];
+    for (int k = 0; k < 8; k++)
+      vertices[k] = scene.Vertex(MeshCube::Corner(k));
+    EntityList<MeshCoedge> bottomCoedges;
+    for (int f = 0; f < 6; f++)
+    {
+      EntityList<MeshVertex> ring;
+      for (int i = 0; i < 4; i++)
+        ring.Append(vertices[MeshCube::Rings[f][i]]);
+      scene.Face(f == 0 ? bottom : sides, ring, f == 0 ? &bottomCoedges : nullptr);
+    }
+    EntityList<MeshEdge> edges;
+    for (int i = 0; i < 4; i++)
+      edges.Append(MeshEdge::Downcast(bottomCoedges[i]->Inquire_Edge()));
+    MeshString* string = nullptr;
+    ASSERT_EQ(MeshString::Op_Create(scene.model, edges, &string), Error::No_errors);
+    Expect_Sound(scene.model);
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(VertexSurfaceVertexCount(vertices[k]), 2) << k;
+
+    // Corner 0 starts the bottom face's coedge 0.
+    SurfaceVertex* const shared = vertices[0]->Inquire_AnySurfaceVertexInSheet(sides);
+    ASSERT_NE(RQ::MeshCoedge::Downcast(shared->Inquire_Owner()), nullptr);
+    SurfaceVertex* released = nullptr;
+    ASSERT_EQ(bottomCoedges[0]->Detach_StartSurfaceVertex(&released), Error::No_errors);
+    ASSERT_NE(released, nullptr);
+    released->Delete();
+    ASSERT_EQ(bottomCoedges[0]->Attach_StartSurfaceVertex(shared), Error::No_errors);
+    ASSERT_EQ(VertexSurfaceVertexCount(vertices[0]), 1);
+
+    MeshSheet const* const sheet = c.sheet == 0 ? sides : c.sheet == 1 ? bottom : nullptr;
+    EntityList<SurfaceVertex> created;
+    ASSERT_EQ(vertices[0]->Split_SurfaceVerticesInSheet(sheet, created), Error::No_errors);
+    EXPECT_EQ(created.Size(), c.created);
+    EXPECT_EQ(VertexSurfaceVertexCount(vertices[0]), 1 + c.created);
+    if (c.created == 0)
+      continue;
+    EXPECT_NE(bottomCoedges[0]->Inquire_StartSurfaceVertex(), vertices[0]->Inquire_AnySurfaceVertexInSheet(sides));
+    Expect_Sound(scene.model);
+  }
 }
