@@ -2,8 +2,9 @@
 // and of the surface-vertex normals of sheets and models: one surface vertex per fan of
 // coedges after strings are made or killed, the merge counts, the new surface vertices
 // with the copied geometry, the crease fans that stay apart, the split in one of two
-// sheets that meet at a string, a wire vertex, a failing split event, the normals of a cube's and a square sheet's surface vertices and a normal
-// that fails while the others are computed; the model stays sound after each step.
+// sheets that meet at a string, a wire vertex, a failing split event, the normals of a
+// cube's and a square sheet's surface vertices and a normal that fails while the others
+// are computed; the model stays sound after each step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
