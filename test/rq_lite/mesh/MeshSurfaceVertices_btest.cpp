@@ -517,7 +517,8 @@ TEST_F(MeshSurfaceVertices, NormalsAreTheNormalisedSumsOfTheFansFaceNormals)
       ring.Append(rim[(i + 1) % 4]);
       cube.Face(flat, ring);
     }
-    Error const error = c.throughModel ? cube.model->Compute_SurfaceVertexNormals() : cube.sheet->Compute_SurfaceVertexNormals();
+    Error const error =
+        c.throughModel ? cube.model->Compute_SurfaceVertexNormals() : cube.sheet->Compute_SurfaceVertexNormals();
     ASSERT_EQ(error, Error::No_errors);
     EntityList<SurfaceVertex> surfaceVertices;
     cube.sheet->Inquire_SurfaceVertices(&surfaceVertices);
