@@ -1,12 +1,12 @@
 // The integrity checks of the mesh topology: a mesh cube and a square mesh sheet pass
 // untouched, and each corruption of the table is found by the model's one check with its
-// own code and message.
+// own code and message; the shell signs per region, the mesh parents against the
+// supporting model, and the findings that only warn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
