@@ -82,6 +82,15 @@ public:
   // The edge's box.
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
 
+  // ---- Euler operators (MeshCoedge_Euler.cpp) ----
+  // True when the edge shared by this coedge's triangle and its partner's may be swapped
+  // for the other diagonal (neither start vertex left with too few edges, no self-loop).
+  bool MeshOp_Inquire_Swappable() const;
+  // Replaces the edge shared by two triangles by the other diagonal of their
+  // quadrilateral (three times in a row with `repeat`); 2088, nothing changed, unless
+  // MeshOp_Inquire_Swappable holds.
+  Error MeshOp_Swap_Diag(bool repeat);
+
 protected:
   MeshCoedge() = default;
   ~MeshCoedge() override = default;

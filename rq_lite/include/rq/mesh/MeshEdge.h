@@ -36,15 +36,19 @@
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
 #include "rq/topology/Edge.h"
 
 namespace RQ
 {
 
+class MeshCoedge;
+class MeshFace;
 class MeshString;
 class MeshTopologyFactory;
 class MeshVertex;
 class NativeFileReader;
+class SurfaceVertex;
 
 class MeshEdge : public Edge
 {
@@ -85,6 +89,32 @@ public:
   // shares with `other` (end `otherAtEnd`).
   Error Compute_VertexBendingAngle(unsigned char atEnd, Edge const* other, unsigned char otherAtEnd,
                                    double* angle) const override;
+
+  // ---- Euler operators (MeshEdge_Euler.cpp) ----
+  // Outputs are cleared first; 0 or the first failure, nothing rolled back.
+  // The base test, and the faces of the first coedge and its radial partner coplanar.
+  bool Euler_Inquire_Kill_WithFace_Candidate(bool flag) const override;
+  // Collapses the edge: `vertex` (one of its ends) is absorbed into the other end, which
+  // keeps its point; the two surface vertices of each face at the edge merge.
+  Error Euler_Merge_Vertices(Vertex* vertex) override;
+  // Removes the edge and merges `face` (one of its two faces) into the other face, whose
+  // plane is left stale.
+  Error Euler_Kill_WithFace(Face* face) override;
+  // Removes an edge whose two uses lie in one loop and splits the loop in two; `sense`
+  // picks the use (its reversed flag) after which the run moves into the new loop, which
+  // becomes the outer loop when it winds with the face.
+  Error Euler_Kill_AndMakeLoop(bool sense, Loop** loop) override;
+  // Splits the edge at a new vertex at `point` (`atStart`: the new edge takes the old
+  // start vertex). `surfaceVertices`, when given, supplies the new vertex's surface vertex
+  // for each coedge in radial order ("MeshEdge::Euler_Split:  %d SurfaceVertices provided
+  // but %d needed!\n" and 2089 when short, a warning "... but only %d used!\n" when
+  // long); otherwise a sheet interior edge shares one surface vertex per sheet and a
+  // string edge gets one per face, interpolated from the neighbours.
+  Error Euler_Split(bool atStart, Vector3D const& point, EntityList<SurfaceVertex>* surfaceVertices,
+                    MeshEdge** edge, MeshVertex** vertex);
+  // Doubles the edge of `coedge`: a new edge with the same ends and a new two-sided face
+  // between the two; a SplitEvent (this, new edge).
+  Error Euler_Slit(MeshCoedge* coedge, MeshEdge** edge, MeshFace** face);
 
 protected:
   MeshEdge() = default;

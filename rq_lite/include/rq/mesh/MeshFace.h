@@ -55,8 +55,10 @@ namespace RQ
 
 class FacePlane;
 class MeshCoedge;
+class MeshEdge;
 class MeshFaceQuad;
 class MeshFaceTriangle;
+class MeshLoop;
 class MeshSheet;
 class MeshTopologyFactory;
 class MeshVertex;
@@ -107,6 +109,16 @@ public:
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
   // The face's triangulation (the face triangulator).
   Error Inquire_Triangles(Array<MeshFaceTriangle>* triangles) const;
+
+  // ---- Euler operators (MeshFace_Euler.cpp) ----
+  // Reverses the face; a computed plane is reversed with it.
+  Error Op_Reverse_Orientation() override;
+  // Removes this two-sided face; `edge` (one of its two edges) takes the other's place.
+  // "INTERNAL ERROR:  MeshFace::Euler_Unslit:  Face does not have two Edges!!!\n" or
+  // "... Edge not attached to Face!!!\n" and 3074, nothing changed.
+  Error Euler_Unslit(MeshEdge* edge);
+  // Moves the inner loops of this face other than `loop` that lie inside `face` to `face`.
+  Error Transfer_LoopsConditionally(MeshLoop const* loop, MeshFace* face);
 
 protected:
   MeshFace() = default;

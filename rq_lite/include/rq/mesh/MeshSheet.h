@@ -124,6 +124,11 @@ public:
   double Compute_Area() const;
   int Inquire_Degree() const;
 
+  // ---- Euler operators (MeshContainers_Euler.cpp) ----
+  // Flushes the cached compressed form, reverses every surface vertex's normal, then the
+  // faces (with their loops and planes).
+  Error Op_Reverse_Orientation() override;
+
 protected:
   MeshSheet();
   ~MeshSheet() override;

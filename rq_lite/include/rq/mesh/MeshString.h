@@ -72,7 +72,9 @@ namespace RQ
 class CMeshSheet;
 class CMeshString;
 class DeleteEvent;
+class MeshCoedge;
 class MeshEdge;
+class MeshFace;
 class MeshModel;
 class MeshTopologyFactory;
 class NativeFileReader;
@@ -122,6 +124,20 @@ public:
   EntityExtentBox Compute_ExtentBox() const override;
   double Compute_Length() const;
   int Inquire_Degree() const;
+
+  // ---- Euler operators (MeshContainers_Euler.cpp) ----
+  // Flushes the cached compressed form, then reverses the string (String's, which it
+  // hides).
+  Error Op_Reverse_Orientation();
+  // Doubles the whole string along the side of `coedge`: the new string and the sliver
+  // face between the two; the sheet is split along the sliver. 3074 for an empty string.
+  Error Euler_Slit(MeshCoedge* coedge, MeshString** string, MeshFace** face);
+  // Closes the sliver face between this string and a parallel one (`coedge` this
+  // string's first coedge in the sliver). Vertices farther apart than the same-point
+  // tolerance are merged all the same and give 2059; malformed slivers give 3074.
+  Error Euler_Unslit(MeshCoedge* coedge);
+  // Gives the surface vertices along a slit the mesh parents of their counterparts.
+  Error Euler_Slit_Adjust_SurfaceVertices(MeshCoedge const* coedge);
 
   // Copies the String part and the own fields (see above); returns this string.
   MeshString& operator=(MeshString const& other);

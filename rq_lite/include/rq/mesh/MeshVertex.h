@@ -60,6 +60,7 @@
 namespace RQ
 {
 
+class MeshCoedge;
 class MeshEdge;
 class MeshFace;
 class MeshModel;
@@ -109,6 +110,32 @@ public:
 
   // The base inquiry unchanged.
   void Inquire_OrientedStrings(EntityList<String>* strings, Array<unsigned char>* senses, int* count) const override;
+
+  // ---- Euler operators (MeshVertex_Euler.cpp) ----
+  // Outputs are cleared first; 0 or the first failure, nothing rolled back.
+  // Glues `other` onto this vertex (it survives at its own point), then notifies the
+  // faces, edges and vertices that the move of `other`'s edges touched.
+  Error Op_Glue(Vertex* other) override;
+  // The base test, and the vertex's two edges colinear.
+  bool Euler_Inquire_Merge_Edges_Candidate() const override;
+  // The base test, and no non-linear type.
+  bool Euler_Inquire_Loop_Kill_Candidate() const override;
+  // Removes this vertex of degree two by absorbing `edge` into the other edge; the coedge
+  // that runs on past the vertex keeps the far end's surface vertex; the faces along the
+  // surviving edge get stale planes and a ChangeEvent. An edge without coedges is refused
+  // with "INTERNAL ERROR:  MeshVertex::Euler_Merge_Edges:  Edge has no Coedges!!!\n" and
+  // 3074, nothing changed.
+  Error Euler_Merge_Edges(Edge* edge) override;
+  // Removes this vertex with its only (dangling) edge; DeleteEvents before, a ChangeEvent
+  // for the far vertex after.
+  Error Euler_Kill_WithEdge() override;
+  // Splits the vertex at which `first` and `last` start: the coedges from `first` up to
+  // (not including) `last` around the vertex move to a new vertex at the same point,
+  // joined to this one by a new edge; surface vertices shared across the cut are split,
+  // the new edge's uses get the surface vertices of their neighbours (copies on a string
+  // edge or a dangling edge). `first` equal to `last` makes a dangling edge. A SplitEvent
+  // and ChangeEvents for the two faces of the new edge.
+  Error Euler_Split(MeshCoedge* first, MeshCoedge* last, MeshEdge** edge, MeshVertex** vertex);
 
   MeshVertex() = default;
 
