@@ -142,13 +142,6 @@ Entity* MeshString::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(strm_p_);
-}
-
 Error MeshString::Attach_MeshParent(Entity const* parent)
 {
   MeshContainerParts::Hold_Parent(&meshParent_, parent);

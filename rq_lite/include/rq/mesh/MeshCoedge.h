@@ -62,7 +62,11 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract coedge's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): no start
+  // surface vertex gives 3077 at once; a surface vertex whose owner lies in another sheet
+  // or at another vertex gives 3074; the fan through a string edge, or the closed fan of a
+  // sheet-interior vertex at its any-coedge, logs only information when the surface
+  // vertex is shared across fans or the fan names several.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   SurfaceVertex* Inquire_StartSurfaceVertex() const { return startSurfaceVertex_; }

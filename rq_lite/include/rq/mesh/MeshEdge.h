@@ -22,8 +22,17 @@
 // interpolations refuse a string edge with "MeshEdge::<operation>:  MeshEdge must be in
 // Sheet interior!\n".
 //
-// Locate_Face (the radial placing of a coedge around a non-manifold edge) answers
-// Not_implemented (6) until the mesh Euler operators plug in there.
+// Locate_Face (MeshEdge_Euler.cpp) places a coedge radially around the edge: each face use
+// is represented by the frame of its coedge at the edge's mid-point, whose y axis points
+// from the edge into the face, and the faces run in the positive sense about the edge's
+// direction. The answer is the coedge after which `coedge` belongs (the byte is not
+// used); the edge's first coedge when `coedge` is its only one, the other coedge when
+// there is one. Faces leaving the edge in the same direction (within 1e-11) log the
+// warning "MeshEdge::Locate_Face:  Face tangent to existing Face!\n" with the edge point,
+// its length and both faces, fill `error` (3099, the edge, the two faces, the point) and
+// answer Overlapping_faces (3099); a frame that cannot be made answers 4101 or 4102; no
+// sector found logs "INTERNAL ERROR:  MeshEdge::Locate_Face:  Could not locate Face!\n"
+// and answers 3074.
 //
 // File record: the entity header "MeshEdge", then the Edge part (the UIDs of one coedge,
 // the start vertex, the end vertex and the string) and nothing else. Read_Native hands the
@@ -61,7 +70,10 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract edge's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the radial
+  // order (MeshEdge_Check_RadialOrdering), then for a string edge a degree other than the
+  // string's logs "MeshEdge::Check_Integrity:  %s %p has different degree (%d) than that
+  // of %s %p (%d)!\n" and answers 3105.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   Entity* Inquire_MeshParent() const;
@@ -126,6 +138,15 @@ protected:
   friend class MeshString;
   friend class MeshTopologyFactory;
 };
+
+// Integrity checks
+// The coedges of the edge must follow each other counter-clockwise about the edge's
+// direction (their frames' y axes at 0.5, each consecutive triple in radial order); an
+// edge of one or two coedges passes. Each failing triple logs "MeshCoedge does not have
+// correct radial ordering\n      - Edge point    = %s\n" and the answer is 3082; a frame
+// that cannot be computed logs "Cannot compute frame to check MeshCoedge\n" and its code
+// is answered at once (MeshCells_Check.cpp).
+Error MeshEdge_Check_RadialOrdering(MeshEdge const* edge);
 
 } // namespace RQ
 

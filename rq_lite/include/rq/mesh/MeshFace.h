@@ -81,7 +81,10 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract face's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the loops; a
+  // plane (3077 without one); the degree against the sheet's and each edge's (3105); the
+  // stored normal against a fresh one (3084 when it turned; a degenerate face only
+  // warns). The stale plane is recomputed and the fresh plane stays in the face.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   FacePlane* Inquire_Plane() const { return plane_; }

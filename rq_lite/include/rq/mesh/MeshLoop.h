@@ -69,7 +69,11 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract loop's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the coedges
+  // (unless singular; the last failure is answered); the type; an inner loop must run
+  // clockwise ("Inner MeshLoop orientation incorrect!\n", 3074; open or zero-area inner
+  // loops only warn); inner and singular loops must lie inside the face's other loops
+  // (Classify_Loop; "Inner MeshLoop not in MeshFace interior!\n", 3074).
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   // ---- Mesh cell geometry (MeshLoop_Geometry.cpp) ----

@@ -44,8 +44,10 @@
 // integration plugs in. Reset_ExtentBox is public so that the cells can reset it; it also
 // flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet).
 //
-// Check_Integrity: `errors` emptied; the abstract sheet's checks within its model (the
-// last failure).
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
+// faces along the ring, the mesh parent against the model's (3074, or a warning for a
+// curved face), the vertices the sheet owns and its surface vertices (with their parents
+// when the sheet has one); the last failure. The compressed form plugs in with rq/cmesh.
 //
 // File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native

@@ -40,7 +40,11 @@
 // Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n") links this
 // string with the compressed sheets it bounds.
 //
-// Check_Integrity: `errors` emptied; the abstract string's checks within its model.
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
+// edges along the ring, the chain (head to tail, no boundary vertex inside; 3074), the
+// edges' mesh parents against the string's and the model's (3074), a warning for a string
+// without edges, the adjacent compressed sheets (each once, of compressed sheets; 3074)
+// and the vertices the string owns; the last failure.
 //
 // File record: the entity header "MeshString", the String part, then Int32 n and n UIDs
 // (the adjacent compressed sheets in order), the UID of the mesh parent (0 for none), the

@@ -90,7 +90,10 @@ public:
   Entity* Copy(bool share) const override;
   // The point as a zero-width box; always 0.
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
-  // The abstract vertex's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): a vertex with
+  // coedges inside a sheet (owner dimension 2) must have exactly one surface vertex, else
+  // "MeshVertex::Check_Integrity:  %s at %s in Sheet interior has %d SurfaceVertices
+  // (should be 1)!\n" and 3074; every other vertex passes (0).
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   Vector3D Inquire_Point() const override { return point_; }
@@ -151,6 +154,9 @@ private:
   unsigned char nonLinearType_ = 0;
   Vector3D point_ = Vector3D(0.0, 0.0, 0.0);
 
+  // The Euler operators place the vertices they make without a move's events.
+  friend class MeshEdge;
+  friend class MeshLoop;
   friend class MeshString;
   friend class MeshTopologyFactory;
 };
