@@ -138,12 +138,6 @@ MeshCoedge* MeshFace::Inquire_AnyCoedge() const
   return MeshCoedge::Downcast(fl_p_->Inquire_FirstCoedge());
 }
 
-Error MeshFace::Classify_Loop(Loop const*, EntityList<Loop> const*, SetClassification*) const
-{
-  // The mesh point and loop classification plugs in here.
-  return Error::Not_implemented;
-}
-
 Error MeshFace::Internal_Transform(EntityTransformer*, TransformMatrix const& matrix)
 {
   auto m = [&](int r, int c) { return matrix[4 * c + r]; };

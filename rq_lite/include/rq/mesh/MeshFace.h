@@ -22,8 +22,10 @@
 // degenerate) reverses every loop in loop order (the first failure is answered); the
 // plane moves with its own transform.
 //
-// Classify_Loop (the classification of a loop against the face's loops) answers
-// Not_implemented (6) until the mesh point classification plugs in there.
+// Classify_Loop (MeshFace_Classify.cpp): `result` starts outside; the loop's representative
+// point, the start vertex of its first coedge (for a singular loop or one without coedges
+// its first vertex), is classified with Classify_Point, tolerance 0, against the listed
+// loops (mesh loops; null: all of the face's). Its code; 0 without a representative point.
 //
 // Geometry (MeshFace_Geometry.cpp): face parameters (triangle-encoded (u, v + 2(i + 1))),
 // the Newell plane (stale planes, normal x above 1, are recomputed by every reader), area,
@@ -44,6 +46,7 @@
 #include "rq/base/Array.h"
 #include "rq/base/GeneralFrame.h"
 #include "rq/base/Interval.h"
+#include "rq/base/MassProperties.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/object/EntityError.h"
@@ -122,6 +125,23 @@ public:
   Error Euler_Unslit(MeshEdge* edge);
   // Moves the inner loops of this face other than `loop` that lie inside `face` to `face`.
   Error Transfer_LoopsConditionally(MeshLoop const* loop, MeshFace* face);
+
+  // ---- Mass properties and point classification (MeshFace_MassProperties.cpp, MeshFace_Classify.cpp) ----
+  // Clears the record, then integrates the face as a lamina of the given density
+  // (MeshFaceIntegration2D::ProcessFace in surface mode, no apex): `what` selects the
+  // properties (MassProperties::What); holes subtract; with Length the perimeter of every
+  // loop is added. Always 0.
+  Error Compute_MassProperties(double density, int what, MassProperties* properties) const;
+  // Where `point` lies against the face's loops (`loops` null: all loops of the face, in
+  // the face's order; otherwise only the loops listed): `nearest` becomes null, `hitClass`
+  // Coedge's class identifier, and `result` SetClassification_In unless some loop leaves
+  // the point outside (MeshLoop::Classify_Point, stopping at the first such loop), when it
+  // is SetClassification_Out. SetClassification_On is never given: a point on an edge is
+  // inside or outside by the crossing rule. A face without loops contains every point.
+  // The tolerance is handed to the loop tests, which do not use it. The last non-zero code
+  // of the loop tests (they give 0).
+  Error Classify_Point(Vector3D const& point, double tolerance, EntityList<MeshLoop> const* loops,
+                       MeshCoedge** nearest, ClassID* hitClass, SetClassification* result) const;
 
 protected:
   MeshFace() = default;

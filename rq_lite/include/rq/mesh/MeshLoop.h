@@ -34,6 +34,7 @@
 #define RQ_MESH_MESHLOOP_H
 
 #include "rq/base/Array.h"
+#include "rq/base/SetClassification.h"
 #include "rq/base/UnparameterizedPlane.h"
 #include "rq/base/Vector3D.h"
 #include "rq/object/EntityError.h"
@@ -102,6 +103,19 @@ public:
                                  MeshEdge** edge, MeshVertex** vertex);
   // Reverses the loop and keeps every coedge's start surface vertex at its start vertex.
   Error Op_Reverse_Orientation() override;
+
+  // ---- Point classification (MeshLoop_Classify.cpp) ----
+  // The side of this loop on which `point` lies, in the plane of the loop's face (brought
+  // up to date first): the coedges' start points and the point are projected onto the
+  // principal plane that drops the axis of the normal's largest component, and the even-odd
+  // crossing rule (Polygon::Classify_Point) gives SetClassification_In or
+  // SetClassification_Out. For an inner or a singular loop the two are exchanged, so the
+  // answer says whether the point is in the face's part of the plane as far as this loop
+  // goes. A loop of fewer than three coedges is crossed by nothing: an outer one leaves
+  // every point outside, an inner or singular one every point inside. `nearest` becomes
+  // null and `hitClass` Coedge's class identifier; the tolerance is not used. Always 0.
+  Error Classify_Point(Vector3D const& point, double tolerance, MeshCoedge** nearest, ClassID* hitClass,
+                       SetClassification* result) const;
 
   MeshLoop() = default;
 
