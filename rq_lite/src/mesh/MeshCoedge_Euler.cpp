@@ -4,6 +4,7 @@
 // new diagonal must not close on one vertex.
 #include "rq/mesh/MeshCoedge.h"
 
+#include "MeshEulerTools.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/ErrorLogger.h"
@@ -111,17 +112,6 @@ bool Coedge_Inquire_BetweenTwoTriangles(MeshCoedge const* c)
   return cCount == 3 && rCount == 3;
 }
 
-void Face_Mark_PlaneStale(Face const* face)
-{
-  MeshFace const* const mesh = MeshFace::Downcast(face);
-  FacePlane* const plane = mesh ? mesh->Inquire_Plane() : nullptr;
-  if (!plane)
-    return;
-  UnparameterizedPlane stale = plane->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane->Assign_Plane(stale);
-}
-
 } // namespace
 
 bool MeshCoedge::MeshOp_Inquire_Swappable() const
@@ -174,8 +164,8 @@ Error MeshCoedge::MeshOp_Swap_Diag(bool repeat)
     LoopCoedgeRing::Add_Coedge(cLoop, rn, cp);
     LoopCoedgeRing::Add_Coedge(rLoop, cn, rp);
 
-    Face_Mark_PlaneStale(c->Inquire_Face());
-    Face_Mark_PlaneStale(r->Inquire_Face());
+    MeshEuler::Mark_PlaneStale(MeshFace::Downcast(c->Inquire_Face()));
+    MeshEuler::Mark_PlaneStale(MeshFace::Downcast(r->Inquire_Face()));
     Error result;
     for (Error const broadcast : {ChangeEvent(edge).Broadcast(), ChangeEvent(c->Inquire_Face()).Broadcast(),
                                   ChangeEvent(r->Inquire_Face()).Broadcast()})

@@ -5,7 +5,7 @@
 // and the events of the mesh consistent.
 #include "rq/mesh/MeshLoop.h"
 
-#include "MeshGeometryTools.h"
+#include "MeshEulerTools.h"
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
@@ -24,28 +24,6 @@ namespace RQ
 
 namespace
 {
-
-// A new surface vertex whose normal is the plane normal of the face (recomputed first
-// when stale); its parameter stays (0, 0) and its parent null. Null when it cannot be
-// made.
-SurfaceVertex* SurfaceVertex_Create_WithFaceNormal(MeshFace const* face)
-{
-  SurfaceVertex* const made = SurfaceVertex::Op_Create();
-  if (made && face)
-    made->Assign_Normal(MeshGeometry::FacePlaneOf(face).normal);
-  return made;
-}
-
-// Marks the face's plane stale (the x component of its normal at 2).
-void Face_Mark_PlaneStale(MeshFace const* face)
-{
-  FacePlane* const plane = face ? face->Inquire_Plane() : nullptr;
-  if (!plane)
-    return;
-  UnparameterizedPlane stale = plane->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane->Assign_Plane(stale);
-}
 
 // The use of the edge that runs with it (sense 0) or against it (sense 1); null when the
 // edge has none.
@@ -91,9 +69,9 @@ Error MeshLoop::Euler_Kill_AndMakeEdge(MeshCoedge* coedge, MeshLoop* other, Mesh
   if (!forward || !reversed)
     return Error::Invalid_topology;
   SurfaceVertex* const forwardVertex =
-      coedge ? coedge->Inquire_StartSurfaceVertex() : SurfaceVertex_Create_WithFaceNormal(face);
+      coedge ? coedge->Inquire_StartSurfaceVertex() : MeshEuler::New_SurfaceVertexWithFaceNormal(face);
   SurfaceVertex* const reversedVertex =
-      otherCoedge ? otherCoedge->Inquire_StartSurfaceVertex() : SurfaceVertex_Create_WithFaceNormal(face);
+      otherCoedge ? otherCoedge->Inquire_StartSurfaceVertex() : MeshEuler::New_SurfaceVertexWithFaceNormal(face);
   if (!forwardVertex || !reversedVertex)
     return Error::Insufficient_memory;
   forward->Attach_StartSurfaceVertex(forwardVertex);
@@ -111,7 +89,7 @@ Error MeshLoop::Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoed
   int loops = 0;
   host->Inquire_Loops(nullptr, &loops);
   bool const otherLoops = loops > 1;
-  Vector3D const hostNormal = otherLoops ? MeshGeometry::FacePlaneOf(host).normal : Vector3D(0.0, 0.0, 0.0);
+  Vector3D const hostNormal = otherLoops ? MeshEuler::FaceNormal(host) : Vector3D(0.0, 0.0, 0.0);
 
   Edge* madeEdge = nullptr;
   Face* madeFace = nullptr;
@@ -130,7 +108,7 @@ Error MeshLoop::Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoed
   if (!plane)
     return Error::Insufficient_memory;
   split->Attach_Plane(plane);
-  Face_Mark_PlaneStale(host);
+  MeshEuler::Mark_PlaneStale(host);
 
   if (coedge && otherCoedge)
   {
@@ -139,7 +117,7 @@ Error MeshLoop::Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoed
   }
   else
   {
-    SurfaceVertex* const shared = SurfaceVertex_Create_WithFaceNormal(host);
+    SurfaceVertex* const shared = MeshEuler::New_SurfaceVertexWithFaceNormal(host);
     if (!shared)
       return Error::Insufficient_memory;
     ErrorLogger::LogWarning("MeshLoop::Euler_Make_EdgeAndFace:  Creating new SurfaceVertex with no specified geometry!\n");
@@ -167,7 +145,7 @@ Error MeshLoop::Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoed
         ErrorLogger::LogError("INTERNAL ERROR - MeshLoop::Euler_Make_EdgeAndFace - Unexpectedly created open loop!\n");
         return Error::Invalid_topology;
       }
-      if (!zeroArea && positive != (MeshGeometry::FacePlaneOf(split).normal.DotProduct(hostNormal) > 0.0))
+      if (!zeroArea && positive != (MeshEuler::FaceNormal(split).DotProduct(hostNormal) > 0.0))
       {
         // The cut-off part runs like a hole of the face: this loop bounds the new face and
         // the cut-off part stays a hole.
@@ -209,15 +187,14 @@ Error MeshLoop::Euler_Make_EdgeAndVertex(MeshCoedge* coedge, Vector3D const& poi
   MeshCoedge* const anchorUse = Edge_Inquire_Use(madeEdge, 1);
   if (!*vertex || !tipUse || !anchorUse)
     return Error::Invalid_topology;
-  Error const placed = (*vertex)->Assign_Point(point);
-  if (placed != Error::No_errors)
-    return placed;
+  // A new vertex takes its point without the events of a move.
+  (*vertex)->point_ = point;
 
   MeshFace const* const face = MeshFace::Downcast(Inquire_Face());
   SurfaceVertex* tip = surfaceVertex;
   if (!tip)
   {
-    tip = SurfaceVertex_Create_WithFaceNormal(face);
+    tip = MeshEuler::New_SurfaceVertexWithFaceNormal(face);
     if (!tip)
       return Error::Insufficient_memory;
     ErrorLogger::LogWarning("MeshLoop::Euler_Make_EdgeAndVertex:  Creating new SurfaceVertex with no specified geometry!\n");
@@ -231,7 +208,7 @@ Error MeshLoop::Euler_Make_EdgeAndVertex(MeshCoedge* coedge, Vector3D const& poi
     base = anchor->Inquire_AnySurfaceVertexInSheet(MeshSheet::Downcast(face->Inquire_Sheet()));
   if (!base)
   {
-    base = SurfaceVertex_Create_WithFaceNormal(face);
+    base = MeshEuler::New_SurfaceVertexWithFaceNormal(face);
     if (!base)
       return Error::Insufficient_memory;
     ErrorLogger::LogWarning("MeshLoop::Euler_Make_EdgeAndVertex:  Creating new SurfaceVertex with no specified geometry!\n");
