@@ -114,7 +114,15 @@ bool MeshEdge::Euler_Inquire_Kill_WithFace_Candidate(bool flag) const
     return false;
   Coedge const* const first = Inquire_FirstCoedge();
   MeshFace const* const face = FaceOf(first);
-  return face != nullptr && face->Inquire_Coplanar(FaceOf(first->Inquire_NextAroundEdge()));
+  MeshFace const* const other = FaceOf(first->Inquire_NextAroundEdge());
+  if (face == nullptr || other == nullptr)
+    return false;
+  // A face without a plane is one whose geometry an operator has already released (the
+  // absorbed face of Euler_Kill_WithFace, whose base operator asks again): the test is
+  // then the base one.
+  if (face->Inquire_Plane() == nullptr || other->Inquire_Plane() == nullptr)
+    return true;
+  return face->Inquire_Coplanar(other);
 }
 
 Error MeshEdge::Euler_Merge_Vertices(Vertex* vertex)

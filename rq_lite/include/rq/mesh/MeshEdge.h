@@ -104,7 +104,8 @@ public:
 
   // ---- Euler operators (MeshEdge_Euler.cpp) ----
   // Outputs are cleared first; 0 or the first failure, nothing rolled back.
-  // The base test, and the faces of the first coedge and its radial partner coplanar.
+  // The base test, and the faces of the first coedge and its radial partner coplanar (not
+  // asked when either face has no plane, as inside Euler_Kill_WithFace).
   bool Euler_Inquire_Kill_WithFace_Candidate(bool flag) const override;
   // Collapses the edge: `vertex` (one of its ends) is absorbed into the other end, which
   // keeps its point; the two surface vertices of each face at the edge merge.
