@@ -86,6 +86,11 @@ public:
   // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
   int Inquire_Degree() const;
 
+  // ---- Surface-vertex normals (MeshSheet_SurfaceVertices.cpp) ----
+  // MeshSheet::Compute_SurfaceVertexNormals for every sheet of the model (every sheet is
+  // processed); the last failure, else 0.
+  Error Compute_SurfaceVertexNormals();
+
 protected:
   MeshModel();
   MeshModel(MeshModel const& other);

@@ -76,9 +76,11 @@ namespace RQ
 
 class CMeshSheet;
 class DeleteEvent;
+class MeshFace;
 class MeshModel;
 class MeshShell;
 class MeshTopologyFactory;
+class MeshVertex;
 class NativeFileReader;
 class ReplaceEvent;
 class SurfaceVertex;
@@ -130,6 +132,23 @@ public:
   // Flushes the cached compressed form, reverses every surface vertex's normal, then the
   // faces (with their loops and planes).
   Error Op_Reverse_Orientation() override;
+
+  // ---- Surface vertices of the sheet (MeshSheet_SurfaceVertices.cpp) ----
+  // Vertices_Merge_SurfaceVertices: `count` is set to 0, then MeshVertex::
+  // Merge_SurfaceVerticesInSheet in this sheet for each listed vertex in order, adding up
+  // the merges; the first failure is answered (that vertex's merges are not added).
+  Error Vertices_Merge_SurfaceVertices(EntityList<MeshVertex> const* vertices, int* count);
+  // Vertices_Split_SurfaceVertices: `created` is emptied, then MeshVertex::
+  // Split_SurfaceVerticesInSheet in this sheet for each listed vertex in order, appending
+  // the new surface vertices; the face list is not consulted. The first failure is
+  // answered (that vertex's new surface vertices are not appended).
+  Error Vertices_Split_SurfaceVertices(EntityList<MeshVertex> const* vertices, EntityList<MeshFace> const* faces,
+                                       EntityList<SurfaceVertex>* created);
+  // Compute_SurfaceVertexNormals: SurfaceVertex::Compute_Normal on every surface vertex
+  // of the sheet (a compressed sheet is expanded first and compressed again after, the
+  // expansion's failure answered at once and the compression's replacing the result); a
+  // failure does not stop the loop; the last failure, else 0.
+  Error Compute_SurfaceVertexNormals();
 
 protected:
   MeshSheet();

@@ -80,8 +80,10 @@ class MeshCoedge;
 class MeshEdge;
 class MeshFace;
 class MeshModel;
+class MeshSheet;
 class MeshTopologyFactory;
 class NativeFileReader;
+class SurfaceVertex;
 
 class MeshString : public String
 {
@@ -145,6 +147,13 @@ public:
 
   // Copies the String part and the own fields (see above); returns this string.
   MeshString& operator=(MeshString const& other);
+
+  // ---- Surface vertices along the string (MeshSheet_SurfaceVertices.cpp) ----
+  // Split_SurfaceVerticesInSheet: `created` is emptied, then MeshVertex::
+  // Split_SurfaceVerticesInSheet in `sheet` (null: every sheet) for each vertex of the
+  // string (Inquire_Vertices order), appending the new surface vertices; the first failure
+  // is answered (that vertex's new surface vertices are not appended).
+  Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
 
 protected:
   MeshString();

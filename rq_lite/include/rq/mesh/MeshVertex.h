@@ -142,6 +142,28 @@ public:
 
   MeshVertex() = default;
 
+  // ---- Surface vertices of the sheets at the vertex (MeshVertex_SurfaceVertices.cpp) ----
+  // A fan is a maximal run of the coedges starting here that are joined across interior
+  // (non-string) edges: the coedge before one in its loop ends here, and when its edge lies
+  // in no string the other coedge of that edge starts here again. A null sheet stands for
+  // every sheet at the vertex.
+  // Merge_SurfaceVerticesInSheet: `count` is set to 0; of the coedges starting here (in
+  // the sheet's faces when a sheet is given), those not on string edges are visited from the
+  // last to the first; where a coedge and the coedge across its edge's predecessor use
+  // different surface vertices, the latter absorbs the former (SurfaceVertex::Op_Merge: the
+  // survivor keeps its parameter, normal and pole flag) and `count` grows by one. The first
+  // failing merge is answered; else 0. A wire vertex merges nothing.
+  Error Merge_SurfaceVerticesInSheet(MeshSheet const* sheet, int* count);
+  // Split_SurfaceVerticesInSheet: `created` is emptied; each surface vertex of the vertex
+  // (owned by a coedge of the sheet when one is given) that serves more than one fan is
+  // split (SurfaceVertex::Op_Split: parameter, normal, pole flag and mesh parent copied)
+  // so that every fan but the last one found gets a new one, appended to `created`; the
+  // fans are found from a coedge on a string edge first. A failing split is answered; a
+  // surface vertex orphaned by the move logs "INTERNAL ERROR:  MeshVertex::
+  // Split_SurfaceVerticesInSheet:  Unexpectedly orphaned SurfaceVertex!\n" and answers
+  // 3074. Surface vertices made before a failure stay attached. A wire vertex gives none.
+  Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
+
 protected:
   ~MeshVertex() override = default;
 
