@@ -155,6 +155,12 @@ Error MeshString::Euler_Slit(MeshCoedge* coedge, MeshString** string, MeshFace**
     return error;
   if (sheetParent && MeshSheet::Downcast(split))
     MeshSheet::Downcast(split)->Attach_MeshParent(sheetParent);
+  // The sliver's coedges still share the surface vertices of the side they were cut from;
+  // each fan along the new string, now in two sheets, gets its own.
+  EntityList<SurfaceVertex> separated;
+  error = (*string)->Split_SurfaceVerticesInSheet(nullptr, separated);
+  if (error != Error::No_errors)
+    return error;
   return Euler_Slit_Adjust_SurfaceVertices(coedge);
 }
 
