@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -771,6 +772,105 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
     EXPECT_EQ(log.Texts("info"), expected);
     EXPECT_EQ(Snapshot(owner->model), before);
   }
+}
+
+// The first coedge along the string in a face of the sheet: on the first sorted edge when
+// it runs with the edge, else on the last sorted edge running against it.
+MeshCoedge* StartAlong(MeshString const* string, MeshSheet const* sheet)
+{
+  RQ::EntityList<RQ::Edge> sorted;
+  string->Inquire_SortedEdges(&sorted, nullptr);
+  for (auto [edge, sense] : {std::make_pair(sorted[0], 0), std::make_pair(sorted[sorted.Size() - 1], 1)})
+  {
+    RQ::EntityList<RQ::Coedge> ring;
+    edge->Inquire_Coedges(&ring, nullptr);
+    for (int i = 0; i < ring.Size(); i++)
+      if (ring[i]->Inquire_Face()->Inquire_Sheet() == sheet && ring[i]->Inquire_Orientation() == sense)
+        return MeshCoedge::Downcast(ring[i]);
+  }
+  return nullptr;
+}
+
+// The string slit opens a sliver face along the whole string between two sheets: the
+// middle vertex splits, the new edges form a parallel string and the sliver a sheet of
+// its own. The unslit closes it again, also when a vertex pair to merge lies apart (the
+// merge goes ahead, the entity error is logged and 2059 answered).
+TEST(MeshEulerLoopFace, StringSlitOpensASliverAlongTheStringAndUnslitClosesIt)
+{
+  std::string const gapText =
+      "MeshString::Euler_Unslit:  Vertices to merge must have equivalent geometry - dist = 0.001000!\n";
+  for (bool gap : {false, true})
+    for (bool upperSide : {true, false})
+    {
+      SCOPED_TRACE(std::string(upperSide ? "upper side" : "lower side") + (gap ? ", vertices apart" : ""));
+      MeshSquare square(MeshSquare::TwoSheets);
+      MeshModel* const model = square.model;
+      Counts const before = Count(model);
+      MeshSheet* const side = upperSide ? square.upper : square.lower;
+      MeshCoedge* const coedge = StartAlong(square.middle, side);
+      ASSERT_NE(coedge, nullptr);
+      RQTest::EventCounter events(square.middle);
+      MeshString* parallel = nullptr;
+      MeshFace* sliver = nullptr;
+      ASSERT_EQ(square.middle->Euler_Slit(coedge, &parallel, &sliver), Error::No_errors);
+      ASSERT_NE(parallel, nullptr);
+      ASSERT_NE(sliver, nullptr);
+      EXPECT_EQ(events.splits, 1);
+      EXPECT_EQ(coedge->Inquire_Face(), sliver);
+      EXPECT_EQ(Coedges(sliver->Inquire_FirstLoop()).size(), 4u);
+      EXPECT_NE(sliver->Inquire_Sheet(), square.lower);
+      EXPECT_NE(sliver->Inquire_Sheet(), square.upper);
+      RQ::EntityList<RQ::Vertex> ends;
+      RQ::Vertex* middleEnds[2] = {};
+      RQ::Vertex* parallelEnds[2] = {};
+      square.middle->Inquire_EndVertices(middleEnds);
+      parallel->Inquire_EndVertices(parallelEnds);
+      EXPECT_EQ(std::set<RQ::Vertex*>(middleEnds, middleEnds + 2), std::set<RQ::Vertex*>(parallelEnds, parallelEnds + 2));
+      RQ::EntityList<RQ::Vertex> along;
+      parallel->Inquire_SortedVertices(&along, nullptr);
+      ASSERT_EQ(along.Size(), 3);
+      MeshVertex* const opened = MeshVertex::Downcast(along[1]);
+      EXPECT_NE(opened, square.grid[1][1]);
+      EXPECT_EQ(opened->Inquire_Point()[0], 1.0);
+      EXPECT_EQ(opened->Inquire_Point()[1], 1.0);
+      Counts made = before;
+      made.faces++;
+      made.edges += 2;
+      made.vertices++;
+      made.sheets++;
+      made.strings++;
+      EXPECT_EQ(Count(model), made);
+      Expect_Sound(model, "after the slit");
+
+      if (gap)
+        ASSERT_EQ(opened->Assign_Point(Vector3D(1, 1.001, 0)), Error::No_errors);
+      RQTest::RecordingErrorHandler log;
+      EXPECT_EQ(square.middle->Euler_Unslit(coedge), gap ? Error::Incompatible_geometry : Error::No_errors);
+      std::vector<std::string> const errors = log.Texts("error");
+      ASSERT_EQ(errors.size(), gap ? 1u : 0u);
+      if (gap)
+        EXPECT_NE(errors[0].find(gapText), std::string::npos) << errors[0];
+      EXPECT_EQ(Count(model), before);
+      EXPECT_EQ(square.grid[1][1]->Inquire_Point()[1], 1.0);
+      int edges = 0;
+      square.middle->Inquire_SortedEdges(nullptr, &edges);
+      EXPECT_EQ(edges, 2);
+      Expect_Sound(model, "after the unslit");
+    }
+}
+
+// The unslit needs a sliver between two strings of as many edges: a face that is no sliver
+// is refused with 3074 and its message before anything changes.
+TEST(MeshEulerLoopFace, StringUnslitRefusesAFaceThatIsNoSliver)
+{
+  MeshSquare square(MeshSquare::TwoSheets);
+  MeshCoedge* const coedge = StartAlong(square.middle, square.upper);
+  auto const before = Snapshot(square.model);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(square.middle->Euler_Unslit(coedge), Error::Invalid_topology);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  MeshString::Euler_Unslit:  Strings to merge "
+                                                         "must have the same number of Edges!!!\n"});
+  EXPECT_EQ(Snapshot(square.model), before);
 }
 
 } // namespace
