@@ -873,4 +873,144 @@ TEST(MeshEulerLoopFace, StringUnslitRefusesAFaceThatIsNoSliver)
   EXPECT_EQ(Snapshot(square.model), before);
 }
 
+// A flat face [0, 4] x [0, 2] in an open sheet, its outline through (2, 0) and (2, 2),
+// with unit square holes around (1, 1) and (3, 1) (inner loops running clockwise); every
+// boundary edge is a string of its own.
+struct MeshHoledFace : MeshTestModel
+{
+  MeshFace* face = nullptr;
+  MeshLoop* holes[2] = {};
+
+  MeshHoledFace()
+  {
+    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
+    inside = nullptr;
+    RQ::MeshShell* shells[2] = {outside, outside};
+    MeshSheet* sheet = nullptr;
+    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    std::vector<MeshVertex*> outline;
+    for (auto [x, y] : {std::pair(0, 0), {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
+      outline.push_back(Vertex(Vector3D(x, y, 0)));
+    face = Face(sheet, Listed(outline));
+    for (int h = 0; h < 2; h++)
+    {
+      double const cx = 1 + 2 * h;
+      std::vector<MeshVertex*> ring;
+      for (auto [dx, dy] : {std::pair(-0.5, -0.5), {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}})
+        ring.push_back(Vertex(Vector3D(cx + dx, 1 + dy, 0)));
+      RQ::EntityList<MeshVertex> vertices = Listed(ring);
+      EXPECT_EQ(MeshLoop::Op_Create(face, false, &vertices, nullptr, &holes[h], nullptr), Error::No_errors);
+    }
+    RQ::EntityList<RQ::Edge> edges;
+    model->Inquire_Edges(&edges, nullptr);
+    for (int e = 0; e < edges.Size(); e++)
+    {
+      RQ::EntityList<MeshEdge> one;
+      one.Append(MeshEdge::Downcast(edges[e]));
+      MeshString* string = nullptr;
+      EXPECT_EQ(MeshString::Op_Create(model, one, &string), Error::No_errors);
+    }
+  }
+
+  // The coedge of the loop that starts at (x, y).
+  static MeshCoedge* At(RQ::Loop const* loop, double x, double y)
+  {
+    for (MeshCoedge* c : Coedges(loop))
+      if (c->Inquire_StartVertex()->Inquire_Point()[0] == x && c->Inquire_StartVertex()->Inquire_Point()[1] == y)
+        return c;
+    return nullptr;
+  }
+};
+
+int LoopCount(RQ::Face const* face)
+{
+  int count = 0;
+  face->Inquire_Loops(nullptr, &count);
+  return count;
+}
+
+// Bridging an inner loop to the outer loop by a new edge joins the two loops; each new use
+// takes the surface vertex of the coedge it stands before (a singular loop's side gets a
+// new one with the face normal). Killing the bridge into a loop gives the inner loop back.
+TEST(MeshEulerLoopFace, KillAndMakeEdgeBridgesAnInnerLoopAndKillAndMakeLoopUndoesIt)
+{
+  for (bool singular : {false, true})
+  {
+    SCOPED_TRACE(singular ? "singular loop" : "hole");
+    MeshHoledFace scene;
+    MeshFace* const face = scene.face;
+    MeshLoop* other = scene.holes[0];
+    MeshCoedge* otherCoedge = MeshHoledFace::At(other, 0.5, 0.5);
+    MeshVertex* point = nullptr;
+    if (singular)
+    {
+      point = scene.Vertex(Vector3D(3, 0.25, 0));
+      ASSERT_EQ(MeshLoop::Op_CreateSingular(face, point, &other), Error::No_errors);
+      otherCoedge = nullptr;
+    }
+    Expect_Sound(scene.model, "before");
+    int const loops = LoopCount(face);
+    MeshLoop* const outer = MeshLoop::Downcast(face->Inquire_FirstLoop());
+    MeshCoedge* const coedge = MeshHoledFace::At(outer, 0, 0);
+    int const coedges = static_cast<int>(Coedges(outer).size() + (singular ? 0 : Coedges(other).size()));
+    RQTest::EventCounter events(outer);
+    MeshEdge* edge = nullptr;
+    ASSERT_EQ(outer->Euler_Kill_AndMakeEdge(coedge, other, otherCoedge, &edge), Error::No_errors);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(events.merges, 1);
+    EXPECT_EQ(LoopCount(face), loops - 1);
+    EXPECT_EQ(face->Inquire_FirstLoop(), outer);
+    EXPECT_EQ(static_cast<int>(Coedges(outer).size()), coedges + 2);
+    EXPECT_EQ(edge->Inquire_StartVertex(), coedge->Inquire_StartVertex());
+    EXPECT_EQ(Use(edge, 0)->Inquire_StartSurfaceVertex(), coedge->Inquire_StartSurfaceVertex());
+    SurfaceVertex const* const far = Use(edge, 1)->Inquire_StartSurfaceVertex();
+    ASSERT_NE(far, nullptr);
+    if (singular)
+    {
+      EXPECT_EQ(edge->Inquire_EndVertex(), point);
+      EXPECT_EQ(far->Inquire_Normal()[2], 1.0);
+    }
+    else
+      EXPECT_EQ(far, otherCoedge->Inquire_StartSurfaceVertex());
+    Expect_Sound(scene.model, "bridged");
+
+    RQ::Loop* made = nullptr;
+    ASSERT_EQ(edge->Euler_Kill_AndMakeLoop(false, &made), Error::No_errors);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(LoopCount(face), loops);
+    EXPECT_EQ(made->Inquire_Singular(), singular);
+    Expect_Sound(scene.model, "split again");
+  }
+}
+
+// A new edge across a face with holes: the holes inside the new face go with it, the
+// others stay; killing the edge brings them all back to one face.
+TEST(MeshEulerLoopFace, MakeEdgeAndFaceTakesTheHolesInsideTheNewFace)
+{
+  for (bool right : {true, false})
+  {
+    SCOPED_TRACE(right ? "right half cut off" : "left half cut off");
+    MeshHoledFace scene;
+    MeshFace* const face = scene.face;
+    MeshLoop* const outer = MeshLoop::Downcast(face->Inquire_FirstLoop());
+    MeshCoedge* const bottom = MeshHoledFace::At(outer, 2, 0);
+    MeshCoedge* const top = MeshHoledFace::At(outer, 2, 2);
+    MeshEdge* edge = nullptr;
+    MeshFace* made = nullptr;
+    ASSERT_EQ(outer->Euler_Make_EdgeAndFace(right ? bottom : top, right ? top : bottom, &edge, &made), Error::No_errors);
+    MeshLoop* const moved = scene.holes[right ? 1 : 0];
+    MeshLoop* const stayed = scene.holes[right ? 0 : 1];
+    EXPECT_EQ(moved->Inquire_Face(), made);
+    EXPECT_EQ(stayed->Inquire_Face(), face);
+    EXPECT_EQ(LoopCount(made), 2);
+    EXPECT_EQ(LoopCount(face), 2);
+    Expect_Sound(scene.model, "cut");
+
+    ASSERT_EQ(edge->Euler_Kill_WithFace(made), Error::No_errors);
+    EXPECT_EQ(LoopCount(face), 3);
+    EXPECT_EQ(moved->Inquire_Face(), face);
+    Expect_Sound(scene.model, "joined again");
+  }
+}
+
 } // namespace
