@@ -148,10 +148,15 @@ Error MeshCoedge::MeshOp_Swap_Diag(bool repeat)
     Vertex* const toStart = rp->Inquire_StartVertex();
     Vertex* const toEnd = cp->Inquire_StartVertex();
 
-    // The old diagonal's surface vertices stay with the coedges that still start there.
-    SurfaceVertex* released = nullptr;
-    c->Detach_StartSurfaceVertex(&released);
-    r->Detach_StartSurfaceVertex(&released);
+    // The old diagonal's surface vertices stay with the coedges that still start there
+    // (one that no coedge uses any more is deleted).
+    for (MeshCoedge* const end : {c, r})
+    {
+      SurfaceVertex* released = nullptr;
+      end->Detach_StartSurfaceVertex(&released);
+      if (released)
+        released->Delete();
+    }
     EdgeVertexLinks::Remove_From_Vertex(edge, true);
     EdgeVertexLinks::Remove_From_Vertex(edge, false);
     rn->Low_Remove_From_Loop();

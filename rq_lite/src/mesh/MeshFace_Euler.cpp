@@ -6,6 +6,7 @@
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshLoop.h"
+#include "rq/mesh/MeshSheet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/topology/Edge.h"
@@ -83,6 +84,10 @@ Error MeshFace::Euler_Unslit(MeshEdge* edge)
   Sheet* const neighbourSheet = s->Inquire_Face() ? s->Inquire_Face()->Inquire_Sheet() : nullptr;
   if (neighbourSheet && neighbourSheet != fst_p_)
   {
+    // Both sheets' cached boxes (and compressed forms) change with the face.
+    for (Sheet* changed : {fst_p_, neighbourSheet})
+      if (MeshSheet* const mesh = MeshSheet::Downcast(changed))
+        mesh->Reset_ExtentBox();
     Low_Remove_From_Sheet();
     SheetFaceRing::Add_Face(neighbourSheet, this);
   }

@@ -129,8 +129,9 @@ public:
   int Inquire_Degree() const;
 
   // ---- Euler operators (MeshContainers_Euler.cpp) ----
-  // Flushes the cached compressed form, reverses every surface vertex's normal, then the
-  // faces (with their loops and planes).
+  // Flushes the cached compressed form, reverses every surface vertex's computed normal
+  // (one not computed yet keeps its (2, 2, 2)), then the faces (with their loops and
+  // planes).
   Error Op_Reverse_Orientation() override;
 
   // ---- Surface vertices of the sheet (MeshSheet_SurfaceVertices.cpp) ----
