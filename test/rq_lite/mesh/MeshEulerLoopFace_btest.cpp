@@ -1013,4 +1013,26 @@ TEST(MeshEulerLoopFace, MakeEdgeAndFaceTakesTheHolesInsideTheNewFace)
   }
 }
 
+// On a singular loop the new edge closes on the loop's vertex: both uses share one new
+// surface vertex with the face normal, with a warning.
+TEST(MeshEulerLoopFace, MakeEdgeAndFaceOnASingularLoopSharesOneNewSurfaceVertex)
+{
+  MeshHoledFace scene;
+  MeshLoop* singular = nullptr;
+  ASSERT_EQ(MeshLoop::Op_CreateSingular(scene.face, scene.Vertex(Vector3D(3, 0.25, 0)), &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  MeshEdge* edge = nullptr;
+  MeshFace* face = nullptr;
+  EXPECT_EQ(singular->Euler_Make_EdgeAndFace(nullptr, nullptr, &edge, &face), Error::No_errors);
+  EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{"MeshLoop::Euler_Make_EdgeAndFace:  Creating new "
+                                                           "SurfaceVertex with no specified geometry!\n"});
+  ASSERT_NE(edge, nullptr);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(edge->Inquire_StartVertex(), edge->Inquire_EndVertex());
+  SurfaceVertex const* const shared = Use(edge, 0)->Inquire_StartSurfaceVertex();
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(Use(edge, 1)->Inquire_StartSurfaceVertex(), shared);
+  EXPECT_EQ(shared->Inquire_Normal()[2], 1.0);
+}
+
 } // namespace
