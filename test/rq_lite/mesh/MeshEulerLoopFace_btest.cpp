@@ -262,6 +262,62 @@ struct MeshSquare : MeshTestModel
   }
 };
 
+// A flat face [0, 4] x [0, 2] in an open sheet, its outline through (2, 0) and (2, 2),
+// with unit square holes around (1, 1) and (3, 1) (inner loops running clockwise); every
+// boundary edge is a string of its own.
+struct MeshHoledFace : MeshTestModel
+{
+  MeshFace* face = nullptr;
+  MeshLoop* holes[2] = {};
+
+  MeshHoledFace()
+  {
+    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
+    inside = nullptr;
+    RQ::MeshShell* shells[2] = {outside, outside};
+    MeshSheet* sheet = nullptr;
+    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    std::vector<MeshVertex*> outline;
+    for (auto [x, y] : {std::pair(0, 0), {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
+      outline.push_back(Vertex(Vector3D(x, y, 0)));
+    face = Face(sheet, Listed(outline));
+    for (int h = 0; h < 2; h++)
+    {
+      double const cx = 1 + 2 * h;
+      std::vector<MeshVertex*> ring;
+      for (auto [dx, dy] : {std::pair(-0.5, -0.5), {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}})
+        ring.push_back(Vertex(Vector3D(cx + dx, 1 + dy, 0)));
+      RQ::EntityList<MeshVertex> vertices = Listed(ring);
+      EXPECT_EQ(MeshLoop::Op_Create(face, false, &vertices, nullptr, &holes[h], nullptr), Error::No_errors);
+    }
+    RQ::EntityList<RQ::Edge> edges;
+    model->Inquire_Edges(&edges, nullptr);
+    for (int e = 0; e < edges.Size(); e++)
+    {
+      RQ::EntityList<MeshEdge> one;
+      one.Append(MeshEdge::Downcast(edges[e]));
+      MeshString* string = nullptr;
+      EXPECT_EQ(MeshString::Op_Create(model, one, &string), Error::No_errors);
+    }
+  }
+
+  // The coedge of the loop that starts at (x, y).
+  static MeshCoedge* At(RQ::Loop const* loop, double x, double y)
+  {
+    for (MeshCoedge* c : Coedges(loop))
+      if (c->Inquire_StartVertex()->Inquire_Point()[0] == x && c->Inquire_StartVertex()->Inquire_Point()[1] == y)
+        return c;
+    return nullptr;
+  }
+};
+
+int LoopCount(RQ::Face const* face)
+{
+  int count = 0;
+  face->Inquire_Loops(nullptr, &count);
+  return count;
+}
+
 // One quadrilateral face to operate on, in a cube or in the square of quadrilaterals.
 struct QuadBench
 {
@@ -411,6 +467,23 @@ TEST(MeshEulerLoopFace, MakeEdgeAndVertexGivesBothUsesOfTheDanglingEdgeASurfaceV
 // refused with 3074 and nothing changes.
 TEST(MeshEulerLoopFace, MakeEdgeAndVertexWithoutACoedgeNeedsASingularLoop)
 {
+  {
+    // A singular loop's vertex, which has no surface vertex yet: both uses get new ones.
+    MeshHoledFace scene;
+    MeshVertex* const anchor = scene.Vertex(Vector3D(3, 0.25, 0));
+    MeshLoop* singular = nullptr;
+    ASSERT_EQ(MeshLoop::Op_CreateSingular(scene.face, anchor, &singular), Error::No_errors);
+    RQTest::RecordingErrorHandler log;
+    MeshEdge* edge = nullptr;
+    MeshVertex* vertex = nullptr;
+    ASSERT_EQ(singular->Euler_Make_EdgeAndVertex(nullptr, Vector3D(3.25, 0.25, 0), nullptr, &edge, &vertex),
+              Error::No_errors);
+    EXPECT_EQ(edge->Inquire_EndVertex(), anchor);
+    EXPECT_EQ(Coedges(singular).size(), 2u);
+    EXPECT_EQ(log.Texts("warning").size(), 2u);
+    EXPECT_NE(Use(edge, 0)->Inquire_StartSurfaceVertex(), Use(edge, 1)->Inquire_StartSurfaceVertex());
+    Expect_Sound(scene.model, "dangling edge at a singular loop's vertex");
+  }
   MeshCube cube;
   auto const before = Snapshot(cube.model);
   MeshEdge* edge = reinterpret_cast<MeshEdge*>(&cube);
@@ -871,62 +944,6 @@ TEST(MeshEulerLoopFace, StringUnslitRefusesAFaceThatIsNoSliver)
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"INTERNAL ERROR:  MeshString::Euler_Unslit:  Strings to merge "
                                                          "must have the same number of Edges!!!\n"});
   EXPECT_EQ(Snapshot(square.model), before);
-}
-
-// A flat face [0, 4] x [0, 2] in an open sheet, its outline through (2, 0) and (2, 2),
-// with unit square holes around (1, 1) and (3, 1) (inner loops running clockwise); every
-// boundary edge is a string of its own.
-struct MeshHoledFace : MeshTestModel
-{
-  MeshFace* face = nullptr;
-  MeshLoop* holes[2] = {};
-
-  MeshHoledFace()
-  {
-    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
-    inside = nullptr;
-    RQ::MeshShell* shells[2] = {outside, outside};
-    MeshSheet* sheet = nullptr;
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
-    std::vector<MeshVertex*> outline;
-    for (auto [x, y] : {std::pair(0, 0), {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
-      outline.push_back(Vertex(Vector3D(x, y, 0)));
-    face = Face(sheet, Listed(outline));
-    for (int h = 0; h < 2; h++)
-    {
-      double const cx = 1 + 2 * h;
-      std::vector<MeshVertex*> ring;
-      for (auto [dx, dy] : {std::pair(-0.5, -0.5), {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}})
-        ring.push_back(Vertex(Vector3D(cx + dx, 1 + dy, 0)));
-      RQ::EntityList<MeshVertex> vertices = Listed(ring);
-      EXPECT_EQ(MeshLoop::Op_Create(face, false, &vertices, nullptr, &holes[h], nullptr), Error::No_errors);
-    }
-    RQ::EntityList<RQ::Edge> edges;
-    model->Inquire_Edges(&edges, nullptr);
-    for (int e = 0; e < edges.Size(); e++)
-    {
-      RQ::EntityList<MeshEdge> one;
-      one.Append(MeshEdge::Downcast(edges[e]));
-      MeshString* string = nullptr;
-      EXPECT_EQ(MeshString::Op_Create(model, one, &string), Error::No_errors);
-    }
-  }
-
-  // The coedge of the loop that starts at (x, y).
-  static MeshCoedge* At(RQ::Loop const* loop, double x, double y)
-  {
-    for (MeshCoedge* c : Coedges(loop))
-      if (c->Inquire_StartVertex()->Inquire_Point()[0] == x && c->Inquire_StartVertex()->Inquire_Point()[1] == y)
-        return c;
-    return nullptr;
-  }
-};
-
-int LoopCount(RQ::Face const* face)
-{
-  int count = 0;
-  face->Inquire_Loops(nullptr, &count);
-  return count;
 }
 
 // Bridging an inner loop to the outer loop by a new edge joins the two loops; each new use
