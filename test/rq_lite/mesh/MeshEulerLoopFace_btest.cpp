@@ -321,7 +321,9 @@ int LoopCount(RQ::Face const* face)
 // One quadrilateral face to operate on, in a cube or in the square of quadrilaterals.
 struct QuadBench
 {
-  std::unique_ptr<MeshTestModel> owner;
+  // Shared ownership deletes the fixture as what it was made (MeshTestModel has no virtual
+  // destructor).
+  std::shared_ptr<MeshTestModel> owner;
   MeshFace* face = nullptr;
   MeshModel* model() const { return owner->model; }
 };
@@ -330,14 +332,14 @@ std::vector<std::pair<char const*, std::function<QuadBench()>>> QuadBenches()
 {
   return {{"cube",
            [] {
-             auto cube = std::make_unique<MeshCube>();
+             auto cube = std::make_shared<MeshCube>();
              QuadBench bench;
              bench.face = cube->faces[0];
              bench.owner = std::move(cube);
              return bench;
            }},
           {"square sheet", [] {
-             auto square = std::make_unique<MeshSquare>(MeshSquare::Quads);
+             auto square = std::make_shared<MeshSquare>(MeshSquare::Quads);
              QuadBench bench;
              bench.face = MeshFace::Downcast(square->CoedgeFrom(square->grid[1][1], square->grid[0][1])->Inquire_Face());
              bench.owner = std::move(square);
@@ -744,18 +746,18 @@ TEST(MeshEulerLoopFace, DiagonalSwapTurnsTheEdgeBetweenTwoTriangles)
 {
   struct Bench
   {
-    std::unique_ptr<MeshTestModel> owner;
+    std::shared_ptr<MeshTestModel> owner;
     MeshCoedge* coedge;
   };
   std::vector<std::pair<char const*, std::function<Bench()>>> const benches = {
       {"square of triangles",
        [] {
-         auto square = std::make_unique<MeshSquare>(MeshSquare::Triangles);
+         auto square = std::make_shared<MeshSquare>(MeshSquare::Triangles);
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][1]);
          return Bench{std::move(square), c};
        }},
       {"cube face cut in two", [] {
-         auto cube = std::make_unique<MeshCube>();
+         auto cube = std::make_shared<MeshCube>();
          std::vector<MeshCoedge*> const q = Coedges(cube->faces[0]->Inquire_FirstLoop());
          MeshEdge* edge = nullptr;
          MeshFace* face = nullptr;
@@ -806,28 +808,28 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
   struct Case
   {
     char const* name;
-    std::function<std::pair<std::unique_ptr<MeshTestModel>, MeshCoedge*>()> make;
+    std::function<std::pair<std::shared_ptr<MeshTestModel>, MeshCoedge*>()> make;
     std::vector<std::string> info;
   };
   std::vector<Case> const cases = {
       {"vertex of three edges",
        [] {
-         auto tetra = std::make_unique<MeshTetrahedron>();
+         auto tetra = std::make_shared<MeshTetrahedron>();
          MeshCoedge* const c = MeshCoedge::Downcast(tetra->corners[0]->Inquire_AnyCoedge());
-         return std::make_pair(std::unique_ptr<MeshTestModel>(std::move(tetra)), c);
+         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(tetra)), c);
        },
        {"MeshCoedge::MeshOp_Inquire_Swappable:  Was about to create a multi-graph edge!\n"}},
       {"quadrilaterals",
        [] {
-         auto cube = std::make_unique<MeshCube>();
+         auto cube = std::make_shared<MeshCube>();
          MeshCoedge* const c = cube->coedges[0][0];
-         return std::make_pair(std::unique_ptr<MeshTestModel>(std::move(cube)), c);
+         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(cube)), c);
        },
        {}},
       {"sheet boundary", [] {
-         auto square = std::make_unique<MeshSquare>(MeshSquare::Triangles);
+         auto square = std::make_shared<MeshSquare>(MeshSquare::Triangles);
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][0]);
-         return std::make_pair(std::unique_ptr<MeshTestModel>(std::move(square)), c);
+         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(square)), c);
        },
        {}}};
   for (Case const& c : cases)
