@@ -16,10 +16,12 @@
 // model (String::Op_Create), whose result it answers. Op_Create(model, edges, string):
 // the edges' vertices that a string owns become independent boundary vertices (a failure
 // ends it before anything is made); the string is made and stored; each edge leaves its
-// string (the model's temporary string flushed) and joins the new one; the string is
-// linked into the model (its failure answered, the string kept); then every listed vertex
-// not its own owner is owned by the new string when its computed owner is that string,
-// else becomes an independent boundary vertex. Op_Create(model, edges, strings): the
+// string (a string left without edges is killed, the model's temporary string by its
+// flush; a failing kill is answered) and joins the new one; the string is linked into the
+// model (its failure answered, the string kept); then every listed vertex not its own
+// owner, and every one made independent in the first step, is owned by the new string
+// when its computed owner is that string; the others not their own owner become
+// independent boundary vertices. Op_Create(model, edges, strings): the
 // same, then the new string is separated into connected strings, the split-off ones
 // appended to `strings` and finally the new string itself; the first error.
 //
