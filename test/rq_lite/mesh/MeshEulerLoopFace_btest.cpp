@@ -263,14 +263,23 @@ struct MeshSquare : MeshTestModel
 };
 
 // A flat face [0, 4] x [0, 2] in an open sheet, its outline through (2, 0) and (2, 2),
-// with unit square holes around (1, 1) and (3, 1) (inner loops running clockwise); every
-// boundary edge is a string of its own.
+// with holes (inner loops running clockwise; by default unit squares around (1, 1) and
+// (3, 1)); every boundary edge is a string of its own.
 struct MeshHoledFace : MeshTestModel
 {
-  MeshFace* face = nullptr;
-  MeshLoop* holes[2] = {};
+  using Ring = std::vector<std::pair<double, double>>;
+  static std::vector<Ring> SquareHoles()
+  {
+    std::vector<Ring> holes;
+    for (double cx : {1.0, 3.0})
+      holes.push_back({{cx - 0.5, 0.5}, {cx - 0.5, 1.5}, {cx + 0.5, 1.5}, {cx + 0.5, 0.5}});
+    return holes;
+  }
 
-  MeshHoledFace()
+  MeshFace* face = nullptr;
+  std::vector<MeshLoop*> holes;
+
+  explicit MeshHoledFace(std::vector<Ring> const& rings = SquareHoles())
   {
     EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
     inside = nullptr;
@@ -278,17 +287,18 @@ struct MeshHoledFace : MeshTestModel
     MeshSheet* sheet = nullptr;
     EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
     std::vector<MeshVertex*> outline;
-    for (auto [x, y] : {std::pair(0, 0), {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
+    for (auto [x, y] : Ring{{0, 0}, {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
       outline.push_back(Vertex(Vector3D(x, y, 0)));
     face = Face(sheet, Listed(outline));
-    for (int h = 0; h < 2; h++)
+    for (Ring const& r : rings)
     {
-      double const cx = 1 + 2 * h;
       std::vector<MeshVertex*> ring;
-      for (auto [dx, dy] : {std::pair(-0.5, -0.5), {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}})
-        ring.push_back(Vertex(Vector3D(cx + dx, 1 + dy, 0)));
+      for (auto [x, y] : r)
+        ring.push_back(Vertex(Vector3D(x, y, 0)));
       RQ::EntityList<MeshVertex> vertices = Listed(ring);
-      EXPECT_EQ(MeshLoop::Op_Create(face, false, &vertices, nullptr, &holes[h], nullptr), Error::No_errors);
+      MeshLoop* hole = nullptr;
+      EXPECT_EQ(MeshLoop::Op_Create(face, false, &vertices, nullptr, &hole, nullptr), Error::No_errors);
+      holes.push_back(hole);
     }
     RQ::EntityList<RQ::Edge> edges;
     model->Inquire_Edges(&edges, nullptr);
@@ -999,6 +1009,38 @@ TEST(MeshEulerLoopFace, KillAndMakeEdgeBridgesAnInnerLoopAndKillAndMakeLoopUndoe
     EXPECT_EQ(LoopCount(face), loops);
     EXPECT_EQ(made->Inquire_Singular(), singular);
     Expect_Sound(scene.model, "split again");
+  }
+}
+
+// A new edge across the mouth of a cup-shaped hole, through the face, cuts off the notch
+// between the cup's walls as a new face; whichever way round the edge is made, the notch
+// is the new face's outer loop and the rest of the hole, closed by the edge, stays a hole.
+TEST(MeshEulerLoopFace, MakeEdgeAndFaceOnAHoleCutsOffThePieceOfFaceItEncloses)
+{
+  MeshHoledFace::Ring const cup = {{1, 0.5}, {1, 1.5}, {1.5, 1.5}, {1.5, 1}, {2.5, 1}, {2.5, 1.5}, {3, 1.5}, {3, 0.5}};
+  for (bool notchFirst : {true, false})
+  {
+    SCOPED_TRACE(notchFirst ? "from the left wall" : "from the right wall");
+    MeshHoledFace scene({cup});
+    MeshLoop* const hole = scene.holes[0];
+    MeshCoedge* const left = MeshHoledFace::At(hole, 1.5, 1.5);
+    MeshCoedge* const right = MeshHoledFace::At(hole, 2.5, 1.5);
+    Expect_Sound(scene.model, "before");
+    MeshEdge* edge = nullptr;
+    MeshFace* notch = nullptr;
+    ASSERT_EQ(hole->Euler_Make_EdgeAndFace(notchFirst ? left : right, notchFirst ? right : left, &edge, &notch),
+              Error::No_errors);
+    ASSERT_EQ(LoopCount(notch), 1);
+    // From the right wall the cut-off run is the rest of the hole: the loops change faces.
+    EXPECT_EQ(notch->Inquire_FirstLoop() == hole, !notchFirst);
+    EXPECT_EQ(Coedges(notch->Inquire_FirstLoop()).size(), 4u);
+    EXPECT_NEAR(MeshLoop::Downcast(notch->Inquire_FirstLoop())->Compute_Area(), 0.5, 1e-12);
+    EXPECT_NEAR(notch->Compute_Area(), 0.5, 1e-12);
+    ASSERT_EQ(LoopCount(scene.face), 2);
+    RQ::Loop const* const rest = scene.face->Inquire_FirstLoop()->Inquire_NextInFace();
+    EXPECT_EQ(Coedges(rest).size(), 6u);
+    EXPECT_NEAR(scene.face->Compute_Area(), 8 - 2, 1e-12);
+    Expect_Sound(scene.model, "cut");
   }
 }
 
