@@ -811,8 +811,8 @@ TEST(MeshEulerLoopFace, DiagonalSwapTurnsTheEdgeBetweenTwoTriangles)
     }
 }
 
-// A swap that would leave a vertex with too few edges, or that is not between two
-// triangles, is refused with 2088 and changes nothing.
+// A swap that would leave a vertex with too few edges, would close the new edge on one
+// vertex, or is not between two triangles, is refused with 2088 and changes nothing.
 TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
 {
   struct Case
@@ -841,7 +841,40 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][0]);
          return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(square)), c);
        },
-       {}}};
+       {}},
+      {"two triangles with one opposite vertex",
+       [] {
+         // Triangles A-B-C and B-A-C on one edge AB, each with edges of its own to C.
+         auto scene = std::make_shared<MeshTestModel>();
+         MeshSheet* const sheet = scene->Sheet();
+         MeshVertex* const a = scene->Vertex(Vector3D(0, 0, 0));
+         MeshVertex* const b = scene->Vertex(Vector3D(1, 0, 0));
+         MeshVertex* const c = scene->Vertex(Vector3D(0, 1, 0));
+         auto edge = [](MeshVertex* from, MeshVertex* to) {
+           MeshEdge* made = nullptr;
+           EXPECT_EQ(MeshEdge::Op_Create(nullptr, from, to, &made), Error::No_errors);
+           return made;
+         };
+         MeshEdge* const ab = edge(a, b);
+         std::vector<MeshEdge*> const t1 = {ab, edge(b, c), edge(c, a)};
+         std::vector<MeshEdge*> const t2 = {ab, edge(a, c), edge(c, b)};
+         RQ::EntityList<MeshCoedge> first;
+         for (auto [edges, abSense] : {std::make_pair(t1, 0), std::make_pair(t2, 1)})
+         {
+           MeshFace* face = nullptr;
+           EXPECT_EQ(MeshFace::Op_Create(sheet, nullptr, nullptr, &face, nullptr), Error::No_errors);
+           RQ::EntityList<MeshEdge> ring = Listed(edges);
+           RQ::Array<unsigned char> senses(3);
+           senses[0] = static_cast<unsigned char>(abSense);
+           senses[1] = senses[2] = 0;
+           MeshLoop* loop = nullptr;
+           RQ::EntityList<MeshCoedge> coedges;
+           EXPECT_EQ(MeshLoop::Op_Create(face, true, &ring, &senses, nullptr, nullptr, &loop, &coedges), Error::No_errors);
+           first.Append(coedges[0]);
+         }
+         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(scene)), first[0]);
+       },
+       {"MeshCoedge::MeshOp_Inquire_Swappable:  Was about to create a self-loop edge!\n"}}};
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
