@@ -62,6 +62,78 @@ Error Unslit_Refuse(char const* text)
   return Error::Invalid_topology;
 }
 
+// Slits the edges from `coedge` along the string up to `lastCoedge` and merges the
+// pieces into one sliver face (`face`): after each further slit the vertex between the two
+// slits opens up, and the joining edge goes with the new piece. The new edges in `made`.
+Error String_Slit_Edges(MeshCoedge* coedge, MeshCoedge* lastCoedge, EntityList<MeshEdge>* made, MeshFace** face)
+{
+  MeshEdge* edge = nullptr;
+  Error error = MeshEdge::Downcast(coedge->Inquire_Edge())->Euler_Slit(coedge, &edge, face);
+  if (error != Error::No_errors)
+    return error;
+  made->Append(edge);
+  for (MeshCoedge* current = coedge; current != lastCoedge;)
+  {
+    MeshCoedge* const c4 = NextInString(current);
+    if (!c4)
+      return Error::Invalid_topology;
+    MeshFace* piece = nullptr;
+    error = MeshEdge::Downcast(c4->Inquire_Edge())->Euler_Slit(c4, &edge, &piece);
+    if (error != Error::No_errors)
+      return error;
+    made->Append(edge);
+    MeshEdge* joint = nullptr;
+    MeshVertex* opened = nullptr;
+    error = MeshVertex::Downcast(c4->Inquire_StartVertex())
+                ->Euler_Split(MeshCoedge::Downcast(current->Inquire_NextInLoop()), c4, &joint, &opened);
+    if (error == Error::No_errors)
+      error = joint->Euler_Kill_WithFace(piece);
+    if (error != Error::No_errors)
+      return error;
+    current = c4;
+  }
+  return Error::No_errors;
+}
+
+// One step of the string unslit at the sliver coedge c: the start vertices Vp of its
+// previous and Vn of its next coedge merge (a short edge from Vp to Vn cuts off the
+// two-sided face of c and collapses onto Vn), then that face closes up. Vertices farther
+// apart than the same-point tolerance are reported and merged all the same (`pending`
+// becomes 2059).
+Error Unslit_Pair(MeshCoedge* c, Error* pending)
+{
+  MeshCoedge* const n = MeshCoedge::Downcast(c->Inquire_NextInLoop());
+  MeshCoedge* const p = MeshCoedge::Downcast(c->Inquire_PrevInLoop());
+  if (n == p)
+    return Unslit_Refuse("Coedges to merge must be distinct!\n");
+  MeshVertex* const vp = MeshVertex::Downcast(p->Inquire_StartVertex());
+  MeshVertex* const vn = MeshVertex::Downcast(n->Inquire_StartVertex());
+  if (vp == vn)
+    return Unslit_Refuse("Vertices to merge must be distinct!\n");
+  Vector3D gap = vp->Inquire_Point();
+  gap -= vn->Inquire_Point();
+  double const distance = gap.Magnitude();
+  if (distance > Tolerance::SamePoint_)
+  {
+    EntityError report(Error::Incompatible_geometry, vp,
+                       CharString::Sprintf("MeshString::Euler_Unslit:  Vertices to merge must have equivalent "
+                                           "geometry - dist = %f!\n",
+                                           distance));
+    report.relatedEntities.Append(vn);
+    report.coord = vp->Inquire_Point();
+    ErrorLogger::LogError(report);
+    *pending = Error::Incompatible_geometry;
+  }
+  MeshEdge* joint = nullptr;
+  MeshFace* closing = nullptr;
+  Error error = MeshLoop::Downcast(c->Inquire_Loop())->Euler_Make_EdgeAndFace(p, n, &joint, &closing);
+  if (error == Error::No_errors)
+    error = MeshEdge::Downcast(c->Inquire_NextInLoop()->Inquire_Edge())->Euler_Merge_Vertices(vp);
+  if (error == Error::No_errors)
+    error = MeshFace::Downcast(c->Inquire_Face())->Euler_Unslit(MeshEdge::Downcast(c->Inquire_Edge()));
+  return error;
+}
+
 } // namespace
 
 Error MeshSheet::Op_Reverse_Orientation()
@@ -85,7 +157,6 @@ Error MeshString::Op_Reverse_Orientation()
   return String::Op_Reverse_Orientation();
 }
 
-
 Error MeshString::Euler_Slit(MeshCoedge* coedge, MeshString** string, MeshFace** face)
 {
   *string = nullptr;
@@ -100,33 +171,9 @@ Error MeshString::Euler_Slit(MeshCoedge* coedge, MeshString** string, MeshFace**
     return Error::Invalid_topology;
 
   EntityList<MeshEdge> made;
-  MeshEdge* edge = nullptr;
-  Error error = MeshEdge::Downcast(coedge->Inquire_Edge())->Euler_Slit(coedge, &edge, face);
+  Error error = String_Slit_Edges(coedge, lastCoedge, &made, face);
   if (error != Error::No_errors)
     return error;
-  made.Append(edge);
-  for (MeshCoedge* current = coedge; current != lastCoedge;)
-  {
-    MeshCoedge* const c4 = NextInString(current);
-    if (!c4)
-      return Error::Invalid_topology;
-    MeshFace* piece = nullptr;
-    error = MeshEdge::Downcast(c4->Inquire_Edge())->Euler_Slit(c4, &edge, &piece);
-    if (error != Error::No_errors)
-      return error;
-    made.Append(edge);
-    // The vertex between the two slits opens up; the joining edge then goes with the new
-    // piece, which merges into the sliver.
-    MeshEdge* joint = nullptr;
-    MeshVertex* opened = nullptr;
-    error = MeshVertex::Downcast(c4->Inquire_StartVertex())
-                ->Euler_Split(MeshCoedge::Downcast(current->Inquire_NextInLoop()), c4, &joint, &opened);
-    if (error == Error::No_errors)
-      error = joint->Euler_Kill_WithFace(piece);
-    if (error != Error::No_errors)
-      return error;
-    current = c4;
-  }
 
   if (coedge->Inquire_Orientation() != 0)
   {
@@ -223,36 +270,7 @@ Error MeshString::Euler_Unslit(MeshCoedge* coedge)
   for (MeshCoedge* c = coedge; c != lastCoedge;)
   {
     MeshCoedge* const n = MeshCoedge::Downcast(c->Inquire_NextInLoop());
-    MeshCoedge* const p = MeshCoedge::Downcast(c->Inquire_PrevInLoop());
-    if (n == p)
-      return Unslit_Refuse("Coedges to merge must be distinct!\n");
-    MeshVertex* const vp = MeshVertex::Downcast(p->Inquire_StartVertex());
-    MeshVertex* const vn = MeshVertex::Downcast(n->Inquire_StartVertex());
-    if (vp == vn)
-      return Unslit_Refuse("Vertices to merge must be distinct!\n");
-    Vector3D gap = vp->Inquire_Point();
-    gap -= vn->Inquire_Point();
-    double const distance = gap.Magnitude();
-    if (distance > Tolerance::SamePoint_)
-    {
-      EntityError report(Error::Incompatible_geometry, vp,
-                         CharString::Sprintf("MeshString::Euler_Unslit:  Vertices to merge must have equivalent "
-                                             "geometry - dist = %f!\n",
-                                             distance));
-      report.relatedEntities.Append(vn);
-      report.coord = vp->Inquire_Point();
-      ErrorLogger::LogError(report);
-      pending = Error::Incompatible_geometry;
-    }
-    // A short edge from Vp to Vn cuts off the two-sided face of c, collapses onto Vn, and
-    // the face closes up.
-    MeshEdge* joint = nullptr;
-    MeshFace* closing = nullptr;
-    Error error = MeshLoop::Downcast(c->Inquire_Loop())->Euler_Make_EdgeAndFace(p, n, &joint, &closing);
-    if (error == Error::No_errors)
-      error = MeshEdge::Downcast(c->Inquire_NextInLoop()->Inquire_Edge())->Euler_Merge_Vertices(vp);
-    if (error == Error::No_errors)
-      error = MeshFace::Downcast(c->Inquire_Face())->Euler_Unslit(MeshEdge::Downcast(c->Inquire_Edge()));
+    Error const error = Unslit_Pair(c, &pending);
     if (error != Error::No_errors)
       return error;
     c = n;
