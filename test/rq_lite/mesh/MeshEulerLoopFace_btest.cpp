@@ -977,6 +977,32 @@ TEST(MeshEulerLoopFace, StringSlitOpensASliverAlongTheStringAndUnslitClosesIt)
     }
 }
 
+// Reversing a string turns its edges (its sorted vertices run backwards) and leaves the
+// coedges, and so their surface vertices, as they were.
+TEST(MeshEulerLoopFace, ReversingAStringTurnsItsEdgesOnly)
+{
+  MeshSquare square(MeshSquare::TwoSheets);
+  RQ::EntityList<RQ::Vertex> before;
+  square.middle->Inquire_SortedVertices(&before, nullptr);
+  auto const snapshot = Snapshot(square.model);
+  RQTest::EventCounter events(square.middle);
+  ASSERT_EQ(square.middle->Op_Reverse_Orientation(), Error::No_errors);
+  EXPECT_EQ(events.changes, 1);
+  RQ::EntityList<RQ::Vertex> after;
+  square.middle->Inquire_SortedVertices(&after, nullptr);
+  ASSERT_EQ(after.Size(), before.Size());
+  for (int i = 0; i < after.Size(); i++)
+    EXPECT_EQ(after[i], before[before.Size() - 1 - i]) << i;
+  // Every coedge keeps its loop, neighbours, start vertex and surface vertex.
+  auto const turned = Snapshot(square.model);
+  ASSERT_EQ(turned.size(), snapshot.size());
+  for (size_t i = 0; i < turned.size(); i++)
+    EXPECT_EQ(std::vector<void const*>(turned[i].begin(), turned[i].begin() + 6),
+              std::vector<void const*>(snapshot[i].begin(), snapshot[i].begin() + 6))
+        << i;
+  Expect_Sound(square.model, "string reversed");
+}
+
 // The unslit needs a sliver between two strings of as many edges: a face that is no sliver
 // is refused with 3074 and its message before anything changes.
 TEST(MeshEulerLoopFace, StringUnslitRefusesAFaceThatIsNoSliver)
