@@ -191,9 +191,11 @@ Error MeshEdge::Euler_Merge_Vertices(Vertex* vertex)
 
 Error MeshEdge::Euler_Kill_WithFace(Face* face)
 {
+  // What the base operator refuses is refused before anything changes.
   MeshCoedge* const a = Mesh(Inquire_FirstCoedge());
   MeshCoedge* const mate = a != nullptr ? Mesh(a->Inquire_NextAroundEdge()) : nullptr;
-  if (a == nullptr || mate == nullptr || mate == a)
+  if (!Edge::Euler_Inquire_Kill_WithFace_Candidate(true) || a == nullptr || mate == nullptr ||
+      (a->Inquire_Face() != face && mate->Inquire_Face() != face))
     return Edge::Euler_Kill_WithFace(face);
   MeshCoedge* const k = a->Inquire_Face() == face ? a : mate;
   MeshCoedge* const s = k == a ? mate : a;
@@ -221,9 +223,10 @@ Error MeshEdge::Euler_Kill_WithFace(Face* face)
 Error MeshEdge::Euler_Kill_AndMakeLoop(bool sense, Loop** loop)
 {
   *loop = nullptr;
+  // What the base operator refuses is refused before anything changes.
   MeshCoedge* const a = Mesh(Inquire_FirstCoedge());
   MeshCoedge* const mate = a != nullptr ? Mesh(a->Inquire_NextAroundEdge()) : nullptr;
-  if (a == nullptr || mate == nullptr)
+  if (!Euler_Inquire_Kill_AndMakeLoop_Candidate(true) || a == nullptr || mate == nullptr)
     return Edge::Euler_Kill_AndMakeLoop(sense, loop);
   unsigned char const reversed = sense ? 1 : 0;
   MeshCoedge* const u = a->Inquire_Orientation() == reversed ? a : mate;

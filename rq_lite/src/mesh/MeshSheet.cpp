@@ -170,13 +170,6 @@ void MeshSheet::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
   Sheet::Inquire_Vertices(vertices, count);
 }
 
-Error MeshSheet::Compute_MassProperties(double, int, double, bool, MassProperties*, bool, Vector3D const*,
-                                        unsigned char) const
-{
-  // The mesh mass-property integration plugs in here.
-  return Error::Not_implemented;
-}
-
 Entity* MeshSheet::Internal_Copy() const
 {
   MeshSheet* const copy = new MeshSheet();

@@ -175,6 +175,12 @@ Error MeshVertex::Euler_Merge_Edges(Edge* edge)
     ErrorLogger::LogError("INTERNAL ERROR:  MeshVertex::Euler_Merge_Edges:  Edge has no Coedges!!!\n");
     return Error::Invalid_topology;
   }
+  // What the base operator refuses is refused before anything changes.
+  EntityList<Edge> edges;
+  Inquire_OrientedEdges(&edges, nullptr, nullptr);
+  if (edges.Size() != 2 || edges[0] == edges[1] || (edges[0] != edge && edges[1] != edge) ||
+      edges[0]->Inquire_String() != edges[1]->Inquire_String())
+    return Vertex::Euler_Merge_Edges(edge);
   bool const endsHere = c->Inquire_EndVertex() == this;
   Edge* const survivor = (endsHere ? c->Inquire_NextInLoop() : c->Inquire_PrevInLoop())->Inquire_Edge();
   Error status = MergeEvent(survivor, edge).Broadcast();

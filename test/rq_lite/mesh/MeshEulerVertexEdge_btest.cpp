@@ -175,6 +175,23 @@ TEST(MeshEulerVertexEdge, EveryOperatorLeavesCubeAndSquareSheetSound)
          return Joining(sq.Centre(), sq.vertices[1][0])->Euler_Kill_WithFace(sq.faces[1][0]);
        },
        nullptr},
+      {"cube: kill an edge with a face across a crease", true, 0, -1, -1,
+       [](MeshCube& cube, MeshSquareSheet&, MeshVertex**) {
+         return EdgeOf(cube.coedges[1][0])->Euler_Kill_WithFace(cube.faces[1]);
+       },
+       nullptr},
+      {"square: dangling edge killed into a loop of its tip", false, 1, 0, 0,
+       [](MeshCube&, MeshSquareSheet& sq, MeshVertex** made) {
+         MeshCoedge* const at = StartingAt(sq.faces[0][0], sq.Centre());
+         MeshEdge* edge = nullptr;
+         Error const split = sq.Centre()->Euler_Split(at, at, &edge, made);
+         if (split != Error::No_errors)
+           return split;
+         (*made)->Assign_Point(Vector3D(0.5, 0.5, 0));
+         RQ::Loop* loop = nullptr;
+         return edge->Euler_Kill_AndMakeLoop(true, &loop);
+       },
+       nullptr},
       {"square: split the centre, collapse the new edge", false, 1, 1, 0,
        [](MeshCube&, MeshSquareSheet& sq, MeshVertex** made) {
          MeshEdge* e = nullptr;
@@ -486,6 +503,7 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
     double reach;
     int after; // index into `existing`; -1 for the located coedge itself
     Error result;
+    double movedTo = -1; // the angle the new face's corner moves to once the face is made
   };
   std::vector<Case> const cases = {
       {"alone", {}, 30, 1, -1, Error::No_errors},
@@ -495,6 +513,7 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
       {"three, new at 60", {0, 240, 120}, 60, 1, 0, Error::No_errors},
       {"three, new at 180", {0, 240, 120}, 180, 1, 2, Error::No_errors},
       {"three, new at 300 (the closing sector)", {0, 240, 120}, 300, 1, 1, Error::No_errors},
+      {"three, new turned onto the first", {0, 240, 120}, 60, 1, 0, Error::Overlapping_faces, 0},
   };
   for (Case const& c : cases)
   {
@@ -521,6 +540,12 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
       for (int i = 0; i < 3; i++, step = step->Inquire_NextAroundEdge())
         EXPECT_LT(angles[step], angles[step->Inquire_NextAroundEdge()]) << i;
       EXPECT_EQ(step->Inquire_NextAroundEdge(), existing[0]);
+    }
+    if (c.movedTo >= 0)
+    {
+      double const radians = c.movedTo * std::acos(-1.0) / 180.0;
+      MeshVertex::Downcast(Next(located)->Inquire_EndVertex())
+          ->Assign_Point(Vector3D(0.5, c.reach * std::cos(radians), c.reach * std::sin(radians)));
     }
     RQ::Coedge* after = nullptr;
     RQ::EntityError error;
@@ -550,6 +575,366 @@ TEST(MeshEulerVertexEdge, LocateFacePlacesFacesRadiallyAroundEdge)
                         "\tMesh Face (" + RQTest::Address(existing[0]->Inquire_Face()) + ") w/ 3 coedges in 1 loops\n"),
               std::string::npos)
         << text;
+  }
+}
+
+// The candidate tests add the mesh conditions to the abstract ones: colinear edges for a
+// merge of edges, no non-linear type for a loop kill, coplanar faces for a kill with a
+// face.
+TEST(MeshEulerVertexEdge, CandidateTestsAddTheMeshConditions)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<bool(MeshSquareSheet&, MeshCube&)> inquire;
+    bool expected;
+  };
+  auto splitBottom = [](MeshSquareSheet& sq, Vector3D const& at) {
+    MeshEdge* edge = nullptr;
+    MeshVertex* vertex = nullptr;
+    EXPECT_EQ(Joining(sq.vertices[0][0], sq.vertices[1][0])->Euler_Split(false, at, nullptr, &edge, &vertex),
+              Error::No_errors);
+    return vertex;
+  };
+  auto singular = [](MeshSquareSheet& sq, bool typed) {
+    MeshVertex* vertex = nullptr;
+    EXPECT_EQ(MeshVertex::Op_Create(sq.model, Vector3D(0.5, 0.5, 0), &vertex), Error::No_errors);
+    RQ::MeshLoop* loop = nullptr;
+    EXPECT_EQ(RQ::MeshLoop::Op_CreateSingular(sq.faces[0][0], vertex, &loop), Error::No_errors);
+    EXPECT_TRUE(vertex->RQ::Vertex::Euler_Inquire_Loop_Kill_Candidate());
+    if (typed)
+    {
+      EXPECT_EQ(vertex->Assign_NonLinearType(MeshVertex::NonLinear_Face), Error::No_errors);
+    }
+    return vertex->Euler_Inquire_Loop_Kill_Candidate();
+  };
+  std::vector<Case> const cases = {
+      {"merge edges: halves of a straight edge",
+       [&](MeshSquareSheet& sq, MeshCube&) { return splitBottom(sq, Vector3D(0.5, 0, 0))->Euler_Inquire_Merge_Edges_Candidate(); },
+       true},
+      {"merge edges: a bent pair",
+       [&](MeshSquareSheet& sq, MeshCube&) {
+         MeshVertex* const v = splitBottom(sq, Vector3D(0.5, -0.3, 0));
+         EXPECT_TRUE(v->RQ::Vertex::Euler_Inquire_Merge_Edges_Candidate());
+         return v->Euler_Inquire_Merge_Edges_Candidate();
+       },
+       false},
+      {"merge edges: a square corner",
+       [](MeshSquareSheet& sq, MeshCube&) { return sq.vertices[0][0]->Euler_Inquire_Merge_Edges_Candidate(); }, false},
+      {"loop kill: a corner vertex", [&](MeshSquareSheet& sq, MeshCube&) { return singular(sq, false); }, true},
+      {"loop kill: a mid-face node", [&](MeshSquareSheet& sq, MeshCube&) { return singular(sq, true); }, false},
+      {"kill with face: coplanar faces",
+       [](MeshSquareSheet& sq, MeshCube&) {
+         return Joining(sq.Centre(), sq.vertices[1][0])->Euler_Inquire_Kill_WithFace_Candidate(false);
+       },
+       true},
+      {"kill with face: a cube edge",
+       [](MeshSquareSheet&, MeshCube& cube) {
+         MeshEdge* const edge = EdgeOf(cube.coedges[0][0]);
+         EXPECT_TRUE(edge->RQ::Edge::Euler_Inquire_Kill_WithFace_Candidate(false));
+         return edge->Euler_Inquire_Kill_WithFace_Candidate(false);
+       },
+       false},
+      {"kill with face: a boundary edge",
+       [](MeshSquareSheet& sq, MeshCube&) {
+         return Joining(sq.vertices[0][0], sq.vertices[1][0])->Euler_Inquire_Kill_WithFace_Candidate(true);
+       },
+       false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshSquareSheet sq;
+    MeshCube cube;
+    RQTest::RecordingErrorHandler messages;
+    EXPECT_EQ(c.inquire(sq, cube), c.expected);
+  }
+}
+
+// A vertex whose edge to merge has no coedges is refused before anything changes.
+TEST(MeshEulerVertexEdge, MergeEdgesRefusesEdgeWithoutCoedges)
+{
+  MeshTestModel scene;
+  MeshVertex* const a = scene.Vertex(Vector3D(0, 0, 0));
+  MeshVertex* const b = scene.Vertex(Vector3D(1, 0, 0));
+  MeshVertex* const c = scene.Vertex(Vector3D(2, 0, 0));
+  MeshEdge* ab = nullptr;
+  MeshEdge* bc = nullptr;
+  ASSERT_EQ(MeshEdge::Op_Create(nullptr, a, b, &ab), Error::No_errors);
+  ASSERT_EQ(MeshEdge::Op_Create(nullptr, b, c, &bc), Error::No_errors);
+  RQTest::EventCounter events(bc);
+  RQTest::RecordingErrorHandler messages;
+  EXPECT_EQ(b->Euler_Merge_Edges(ab), Error::Invalid_topology);
+  EXPECT_EQ(messages.Texts("error"),
+            std::vector<std::string>{"INTERNAL ERROR:  MeshVertex::Euler_Merge_Edges:  Edge has no Coedges!!!\n"});
+  EXPECT_EQ(events.merges, 0);
+  int edges = 0;
+  b->Inquire_OrientedEdges(nullptr, nullptr, &edges);
+  EXPECT_EQ(edges, 2);
+  EXPECT_EQ(ab->Inquire_EndVertex(), b);
+  EXPECT_EQ(bc->Inquire_StartVertex(), b);
+}
+
+// The events an operator broadcasts, in order, as heard by probes on named entities (an
+// entity that is not watched is named by its description).
+struct EventLog
+{
+  std::vector<std::string> heard;
+  std::map<RQ::Entity const*, std::string> names;
+
+  std::string Name(RQ::Entity const* entity) const
+  {
+    auto const found = names.find(entity);
+    return found != names.end() ? found->second : std::string(entity->Inquire_Description());
+  }
+  void Watch(RQ::Entity* entity, std::string const& name)
+  {
+    names[entity] = name;
+    RQTest::ProbeAttribute* const probe = RQTest::ProbeAttribute::Create(entity);
+    probe->onChange = [this](RQ::ChangeEvent const* e) { heard.push_back("change " + Name(e->Inquire_Entity())); };
+    probe->onDelete = [this](RQ::DeleteEvent const* e) { heard.push_back("delete " + Name(e->Inquire_Entity())); };
+    probe->onMerge = [this](RQ::MergeEvent const* e) {
+      heard.push_back("merge " + Name(e->Inquire_Entity()) + "/" + Name(e->Inquire_DyingEntity()));
+      return Error(Error::No_errors);
+    };
+    probe->onSplit = [this](RQ::SplitEvent const* e) {
+      heard.push_back("split " + Name(e->Inquire_Entity()) + "/" + Name(e->Inquire_NewEntity()));
+      return Error(Error::No_errors);
+    };
+  }
+};
+
+// Delete and merge events go out before the base operator runs, split and change events
+// after it. Each case sets up, watches, runs and names the events it expects; `unordered`
+// events follow the ordered ones in any order.
+TEST(MeshEulerVertexEdge, OperatorsBroadcastTheirEvents)
+{
+  struct Expected
+  {
+    Error result;
+    std::vector<std::string> ordered;
+    std::multiset<std::string> unordered;
+  };
+  struct Case
+  {
+    char const* name;
+    std::function<Expected(EventLog&, MeshCube&, MeshSquareSheet&)> run;
+  };
+  auto faceNames = [](EventLog& log, MeshCube& cube) {
+    for (int f = 0; f < 6; f++)
+      log.Watch(cube.faces[f], "face" + std::to_string(f));
+  };
+  std::vector<Case> const cases = {
+      {"kill a dangling edge with its tip",
+       [](EventLog& log, MeshCube& cube, MeshSquareSheet&) {
+         MeshCoedge* const at = cube.coedges[1][0];
+         MeshEdge* edge = nullptr;
+         MeshVertex* tip = nullptr;
+         EXPECT_EQ(cube.vertices[4]->Euler_Split(at, at, &edge, &tip), Error::No_errors);
+         log.Watch(edge, "edge");
+         log.Watch(tip, "tip");
+         log.Watch(cube.vertices[4], "far");
+         return Expected{tip->Euler_Kill_WithEdge(), {"delete edge", "delete tip", "change far"}, {}};
+       }},
+      {"merge the two edges of a vertex",
+       [&](EventLog& log, MeshCube& cube, MeshSquareSheet&) {
+         MeshEdge* half = nullptr;
+         MeshVertex* vertex = nullptr;
+         EXPECT_EQ(EdgeOf(cube.coedges[2][0])->Euler_Split(true, Vector3D(0.5, 0, 0), nullptr, &half, &vertex),
+                   Error::No_errors);
+         RQ::Edge* const absorbed = vertex->Inquire_AnyEdge();
+         MeshEdge* const kept = absorbed == half ? EdgeOf(cube.coedges[2][0]) : half;
+         faceNames(log, cube);
+         log.Watch(kept, "kept");
+         log.Watch(vertex, "vertex");
+         return Expected{vertex->Euler_Merge_Edges(absorbed),
+                         {"merge kept/Mesh Edge", "delete vertex"},
+                         {"change face0", "change face2"}};
+       }},
+      {"split a vertex",
+       [&](EventLog& log, MeshCube& cube, MeshSquareSheet&) {
+         faceNames(log, cube);
+         log.Watch(cube.vertices[0], "vertex");
+         MeshCoedge* const first = cube.coedges[0][0];
+         MeshEdge* edge = nullptr;
+         MeshVertex* vertex = nullptr;
+         // The new edge's use towards the old vertex lies in the face of `last` (face 4).
+         return Expected{cube.vertices[0]->Euler_Split(first, Next(Mate(first)), &edge, &vertex),
+                         {"split vertex/Mesh Vertex", "change face4", "change face0"},
+                         {}};
+       }},
+      {"split an edge",
+       [&](EventLog& log, MeshCube& cube, MeshSquareSheet&) {
+         faceNames(log, cube);
+         MeshEdge* const edge = EdgeOf(cube.coedges[2][0]);
+         log.Watch(edge, "edge");
+         std::vector<std::string> ordered;
+         RQ::EntityList<RQ::Coedge> ring;
+         edge->Inquire_Coedges(&ring, nullptr);
+         for (int i = 0; i < ring.Size(); i++)
+           ordered.push_back("change " + log.Name(ring[i]->Inquire_Face()));
+         ordered.push_back("split edge/Mesh Edge");
+         MeshEdge* made = nullptr;
+         MeshVertex* vertex = nullptr;
+         return Expected{edge->Euler_Split(true, Vector3D(0.5, 0, 0), nullptr, &made, &vertex), ordered, {}};
+       }},
+      {"collapse an edge",
+       [&](EventLog& log, MeshCube& cube, MeshSquareSheet&) {
+         faceNames(log, cube);
+         for (int k = 0; k < 8; k++)
+           if (k != 1)
+             log.Watch(cube.vertices[k], "v" + std::to_string(k));
+         MeshEdge* const edge = EdgeOf(cube.coedges[2][0]);
+         log.Watch(edge, "edge");
+         // Corner 1 goes; the faces and the other neighbours around it hear of the move.
+         return Expected{edge->Euler_Merge_Vertices(cube.vertices[1]),
+                         {"merge v0/Mesh Vertex", "delete edge"},
+                         {"change face0", "change face2", "change face5", "change v2", "change v5"}};
+       }},
+      {"kill an edge with a face",
+       [](EventLog& log, MeshCube&, MeshSquareSheet& sq) {
+         MeshEdge* const edge = Joining(sq.Centre(), sq.vertices[1][0]);
+         log.Watch(sq.faces[0][0], "kept face");
+         log.Watch(sq.faces[0][0]->Inquire_FirstLoop(), "kept loop");
+         log.Watch(edge, "edge");
+         return Expected{edge->Euler_Kill_WithFace(sq.faces[1][0]),
+                         {"merge kept face/Mesh Face", "merge kept loop/Mesh Loop", "delete edge"},
+                         {}};
+       }},
+      {"kill a dangling edge into a loop",
+       [](EventLog& log, MeshCube&, MeshSquareSheet& sq) {
+         MeshCoedge* const at = StartingAt(sq.faces[0][0], sq.Centre());
+         MeshEdge* edge = nullptr;
+         MeshVertex* tip = nullptr;
+         EXPECT_EQ(sq.Centre()->Euler_Split(at, at, &edge, &tip), Error::No_errors);
+         log.Watch(edge, "edge");
+         log.Watch(sq.faces[0][0]->Inquire_FirstLoop(), "loop");
+         RQ::Loop* loop = nullptr;
+         Error const result = edge->Euler_Kill_AndMakeLoop(true, &loop);
+         EXPECT_NE(loop, nullptr);
+         EXPECT_TRUE(loop != nullptr && loop->Inquire_Singular());
+         return Expected{result, {"delete edge", "split loop/Mesh Loop"}, {}};
+       }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    MeshCube cube;
+    MeshSquareSheet sq;
+    Expected const expected = c.run(log, cube, sq);
+    std::vector<std::string> const heard = log.heard;
+    log.names.clear();
+    EXPECT_EQ(expected.result, Error::No_errors);
+    ASSERT_GE(heard.size(), expected.ordered.size());
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + expected.ordered.size()), expected.ordered);
+    EXPECT_EQ(std::multiset<std::string>(heard.begin() + expected.ordered.size(), heard.end()), expected.unordered);
+  }
+}
+
+// Killing a dangling edge into a loop: the run between the two uses becomes the new loop;
+// when that run is the face's whole boundary the new loop takes the outer role. Either way
+// the tip stays behind as a singular loop of the face.
+TEST(MeshEulerVertexEdge, KillAndMakeLoopGivesTheOuterRoleToTheLoopThatWindsWithTheFace)
+{
+  for (bool sense : {true, false})
+  {
+    SCOPED_TRACE(sense ? "the empty run" : "the whole boundary");
+    MeshSquareSheet sq;
+    MeshFace* const face = sq.faces[0][0];
+    RQ::Loop* const outer = face->Inquire_FirstLoop();
+    MeshCoedge* const at = StartingAt(face, sq.Centre());
+    MeshEdge* edge = nullptr;
+    MeshVertex* tip = nullptr;
+    ASSERT_EQ(sq.Centre()->Euler_Split(at, at, &edge, &tip), Error::No_errors);
+    tip->Assign_Point(Vector3D(0.5, 0.5, 0));
+    RQ::Loop* made = nullptr;
+    ASSERT_EQ(edge->Euler_Kill_AndMakeLoop(sense, &made), Error::No_errors);
+    ASSERT_NE(made, nullptr);
+    RQ::Loop* const singular = sense ? made : outer;
+    RQ::Loop* const boundary = sense ? outer : made;
+    EXPECT_TRUE(singular->Inquire_Singular());
+    EXPECT_EQ(singular->Inquire_FirstVertex(), tip);
+    EXPECT_EQ(face->Inquire_FirstLoop(), boundary);
+    int coedges = 0;
+    boundary->Inquire_Coedges(nullptr, &coedges);
+    EXPECT_EQ(coedges, 4);
+    Expect_Sound(sq.model);
+  }
+}
+
+// What the abstract operators refuse, the mesh ones refuse before they broadcast or move
+// anything: the cube stays whole and sound.
+TEST(MeshEulerVertexEdge, RefusedRemovalsChangeNothing)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<Error(MeshCube&)> run;
+  };
+  std::vector<Case> const cases = {
+      {"kill with a face the edge does not bound",
+       [](MeshCube& cube) { return EdgeOf(cube.coedges[0][0])->Euler_Kill_WithFace(cube.faces[1]); }},
+      {"kill into a loop an edge between two loops",
+       [](MeshCube& cube) {
+         RQ::Loop* loop = nullptr;
+         return EdgeOf(cube.coedges[0][0])->Euler_Kill_AndMakeLoop(true, &loop);
+       }},
+      {"merge the edges of a corner with three",
+       [](MeshCube& cube) { return cube.vertices[0]->Euler_Merge_Edges(EdgeOf(cube.coedges[0][0])); }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube cube;
+    for (MeshFace* face : cube.faces)
+      face->Compute_Plane();
+    RQTest::EventCounter face(cube.faces[0]);
+    RQTest::RecordingErrorHandler messages;
+    EXPECT_EQ(c.run(cube), Error::Invalid_topology);
+    EXPECT_EQ(face.merges + face.changes, 0);
+    EXPECT_EQ(Count(cube.model, 'v'), 8);
+    EXPECT_EQ(Count(cube.model, 'e'), 12);
+    EXPECT_EQ(Count(cube.model, 'f'), 6);
+    for (MeshFace* f : cube.faces)
+    {
+      ASSERT_NE(f->Inquire_Plane(), nullptr);
+      EXPECT_TRUE(f->Inquire_Plane()->Inquire_Valid());
+    }
+    Expect_Sound(cube.model);
+  }
+}
+
+// Gluing a vertex onto another keeps the survivor's point; the faces and vertices around
+// the absorbed vertex hear of the move unless the two points are equal.
+TEST(MeshEulerVertexEdge, GlueKeepsTheSurvivorsPointAndTellsTheMovedNeighbours)
+{
+  for (bool samePoint : {false, true})
+  {
+    SCOPED_TRACE(samePoint ? "same point" : "different points");
+    MeshTestModel scene;
+    RQ::MeshSheet* const sheet = scene.Sheet();
+    MeshVertex* const b = scene.Vertex(Vector3D(1, 0, 0));
+    MeshVertex* const c = scene.Vertex(samePoint ? Vector3D(1, 0, 0) : Vector3D(1, 0.5, 0));
+    MeshVertex* const d = scene.Vertex(Vector3D(2, 0, 0));
+    RQ::EntityList<MeshVertex> left, right;
+    for (MeshVertex* v : {scene.Vertex(Vector3D(0, 0, 0)), b, scene.Vertex(Vector3D(0, 1, 0))})
+      left.Append(v);
+    for (MeshVertex* v : {c, d, scene.Vertex(Vector3D(2, 1, 0))})
+      right.Append(v);
+    scene.Face(sheet, left);
+    MeshFace* const moved = scene.Face(sheet, right);
+    moved->Inquire_Plane()->Assign_Plane(RQ::UnparameterizedPlane(Vector3D(0, 0, 1), 0.0));
+    RQTest::EventCounter face(moved);
+    RQTest::EventCounter far(d);
+    RQTest::EventCounter survivor(b);
+    ASSERT_EQ(b->Op_Glue(c), Error::No_errors);
+    EXPECT_EQ(StartingAt(moved, b) != nullptr, true);
+    EXPECT_EQ(b->Inquire_Point()[1], 0.0);
+    EXPECT_EQ(survivor.merges, 1);
+    EXPECT_EQ(face.changes, samePoint ? 0 : 1);
+    EXPECT_EQ(far.changes, samePoint ? 0 : 1);
+    EXPECT_EQ(moved->Inquire_Plane()->Inquire_Valid(), samePoint);
   }
 }
 

@@ -98,6 +98,209 @@ SetClassification Classify(MeshFace const* face, Vector3D const& point, EntityLi
   return result;
 }
 
+// The fields of a record that a request selects, against expected values.
+struct Expected
+{
+  double volume, area, length, mass;
+  Vector3D centroid;
+  double Ixx, Iyy, Izz, Ixy, Iyz, Izx;
+};
+
+void ExpectRecord(MassProperties const& got, Expected const& want, double tol)
+{
+  EXPECT_NEAR(got.volume, want.volume, tol);
+  EXPECT_NEAR(got.area, want.area, tol);
+  EXPECT_NEAR(got.length, want.length, tol);
+  EXPECT_NEAR(got.mass, want.mass, tol);
+  EXPECT_NEAR(got.centroid.X(), want.centroid.X(), tol);
+  EXPECT_NEAR(got.centroid.Y(), want.centroid.Y(), tol);
+  EXPECT_NEAR(got.centroid.Z(), want.centroid.Z(), tol);
+  EXPECT_NEAR(got.Ixx, want.Ixx, tol);
+  EXPECT_NEAR(got.Iyy, want.Iyy, tol);
+  EXPECT_NEAR(got.Izz, want.Izz, tol);
+  EXPECT_NEAR(got.Ixy, want.Ixy, tol);
+  EXPECT_NEAR(got.Iyz, want.Iyz, tol);
+  EXPECT_NEAR(got.Izx, want.Izx, tol);
+}
+
+// A record whose every field holds a value that a cleared computation must overwrite.
+MassProperties Dirty()
+{
+  MassProperties dirty;
+  dirty.volume = dirty.area = dirty.length = dirty.mass = 99.0;
+  dirty.centroid = Vector3D(99, 99, 99);
+  dirty.Ixx = dirty.Iyy = dirty.Izz = dirty.Ixy = dirty.Iyz = dirty.Izx = 99.0;
+  return dirty;
+}
+
+int const kAll = MassProperties::Volume | MassProperties::Area | MassProperties::Length | MassProperties::Mass;
+
+// ---- Faces as laminae ----
+
+TEST(MeshFaceMassProperties, SquaresHolesAndAnLShapeAreExactFromAnyStartVertex)
+{
+  // The L of the squares [0,2]x[0,1] and [0,1]x[1,2]: area 3, perimeter 8, centroid
+  // (5/6, 5/6); about it Ixx = Iyy = 11/12 and the product of x y is -1/3 (per unit
+  // density). The square with the centred hole of side 0.5: 1 - 1/4, 4 + 2, and the
+  // moments 1/12 - 1/192 each.
+  Ring2D const lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  struct Case
+  {
+    char const* what;
+    Ring2D outer;
+    bool hole;
+    double density, area, length, cu, cv, Iuu, Ivv, Iuv;
+  };
+  Case const cases[] = {
+    {"unit square", kSquare, false, 1.0, 1.0, 4.0, 0.5, 0.5, 1.0 / 12, 1.0 / 12, 0.0},
+    {"unit square, density 2", kSquare, false, 2.0, 1.0, 4.0, 0.5, 0.5, 2.0 / 12, 2.0 / 12, 0.0},
+    {"square with hole", kSquare, true, 1.0, 0.75, 6.0, 0.5, 0.5, 15.0 / 192, 15.0 / 192, 0.0},
+    {"L shape", lShape, false, 1.0, 3.0, 8.0, 5.0 / 6, 5.0 / 6, 11.0 / 12, 11.0 / 12, -1.0 / 3},
+  };
+  for (Case const& c : cases)
+    for (size_t start = 0; start < c.outer.size(); start++)
+    {
+      SCOPED_TRACE(std::string(c.what) + ", ring from vertex " + std::to_string(start));
+      Scene scene;
+      Ring2D ring(c.outer.begin() + start, c.outer.end());
+      ring.insert(ring.end(), c.outer.begin(), c.outer.begin() + start);
+      MeshFace* const face = scene.FaceThrough(ring);
+      if (c.hole)
+        scene.HoleThrough(face, kHole);
+      MassProperties got = Dirty();
+      ASSERT_EQ(face->Compute_MassProperties(c.density, kAll, &got), Error::No_errors);
+      // In the plane z = 0 the moment about z is the sum of the other two.
+      double const m = c.density * c.area;
+      ExpectRecord(got, {0.0, c.area, c.length, m, Vector3D(c.cu, c.cv, 0), c.Iuu, c.Ivv, c.Iuu + c.Ivv, c.Iuv, 0, 0},
+                   kTight);
+      // Only what is asked for: area alone leaves length, mass and centroid at zero.
+      got = Dirty();
+      ASSERT_EQ(face->Compute_MassProperties(c.density, MassProperties::Area, &got), Error::No_errors);
+      ExpectRecord(got, {0.0, c.area, 0.0, 0.0, Vector3D(0, 0, 0), 0, 0, 0, 0, 0, 0}, kTight);
+    }
+}
+
+TEST(MeshFaceMassProperties, ATiltedFaceKeepsItsAreaPerimeterAndCentroid)
+{
+  Scene scene(kFrames[1]);
+  MeshFace* const face = scene.FaceThrough(kSquare);
+  scene.HoleThrough(face, kHole);
+  MassProperties got;
+  ASSERT_EQ(face->Compute_MassProperties(1.0, kAll, &got), Error::No_errors);
+  EXPECT_NEAR(got.area, 0.75, kTight);
+  EXPECT_NEAR(got.length, 6.0, kTight);
+  EXPECT_NEAR(got.mass, 0.75, kTight);
+  Vector3D const centre = kFrames[1].At(0.5, 0.5);
+  EXPECT_NEAR(got.centroid.X(), centre.X(), kTight);
+  EXPECT_NEAR(got.centroid.Y(), centre.Y(), kTight);
+  EXPECT_NEAR(got.centroid.Z(), centre.Z(), kTight);
+  // The trace of the tensor is twice the polar moment, whatever the plane's axes.
+  EXPECT_NEAR(got.Ixx + got.Iyy + got.Izz, 2.0 * (30.0 / 192), kTight);
+}
+
+// ---- Sheets: laminae and volumes ----
+
+TEST(MeshSheetMassProperties, TheUnitCubeEnclosesVolumeOneAndMinusOneReversedFromAnyApex)
+{
+  RQTest::MeshCube cube;
+  struct Case
+  {
+    Vector3D apex;
+    unsigned char flip;
+    double sign;
+  };
+  Case const cases[] = {
+    {Vector3D(0.5, 0.5, 0.5), 0, 1.0},
+    {Vector3D(0, 0, 0), 0, 1.0},
+    {Vector3D(3, -2, 7), 0, 1.0},
+    // Beyond the face y = 0: the first three faces' volumes add up to 0.
+    {Vector3D(0.5, -1, 0.5), 0, 1.0},
+    {Vector3D(0.5, 0.5, 0.5), 1, -1.0},
+    {Vector3D(-4, 1, 0.25), 1, -1.0},
+  };
+  // Density 2: mass 2 and the solid cube's moments m / 6 about its centre; the area of
+  // the faces is added whatever the flag.
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE("apex (" + std::to_string(c.apex.X()) + ", " + std::to_string(c.apex.Y()) + ", " +
+                 std::to_string(c.apex.Z()) + "), flag " + std::to_string(c.flip));
+    MassProperties got = Dirty();
+    ASSERT_EQ(cube.sheet->Compute_MassProperties(2.0, kAll, 0.0, false, &got, false, &c.apex, c.flip),
+              Error::No_errors);
+    double const m = 2.0 * c.sign;
+    ExpectRecord(got, {c.sign, 6.0, 0.0, m, Vector3D(0.5, 0.5, 0.5), m / 6, m / 6, m / 6, 0, 0, 0}, 1e-11);
+  }
+}
+
+TEST(MeshSheetMassProperties, TheCubeAsALaminaIsTheHollowCube)
+{
+  // Six unit squares of density 1: area 6, the faces' perimeters 24, and about the centre
+  // the moments 5/3 of a hollow cube (2 (1/12 + 1/12) + 4 (1/4 + 1/12)).
+  RQTest::MeshCube cube;
+  MassProperties got = Dirty();
+  ASSERT_EQ(cube.sheet->Compute_MassProperties(1.0, kAll, 0.0, false, &got, true, nullptr, 0), Error::No_errors);
+  ExpectRecord(got, {0.0, 6.0, 24.0, 6.0, Vector3D(0.5, 0.5, 0.5), 5.0 / 3, 5.0 / 3, 5.0 / 3, 0, 0, 0}, 1e-11);
+}
+
+TEST(MeshSheetMassProperties, SurfaceModeAgainstVolumeModeWithAnApex)
+{
+  // One unit square facing +z and the pyramid it closes with an apex h below or above it:
+  // the lamina's area is the volume mode's area, and the pyramid has volume -+h / 3 with
+  // its centroid a quarter of the way from the base's centre to the apex.
+  struct Case
+  {
+    Vector3D apex;
+    unsigned char flip;
+    double volume;
+  };
+  Case const cases[] = {
+    {Vector3D(0.3, 0.2, -3.0), 0, 1.0},
+    {Vector3D(0.3, 0.2, -3.0), 1, -1.0},
+    {Vector3D(1.5, -1.0, 1.5), 0, -0.5},
+    {Vector3D(2.0, 2.0, 0.0), 0, 0.0},
+  };
+  Scene scene;
+  MeshFace* const face = scene.FaceThrough(kSquare);
+  MassProperties lamina = Dirty();
+  ASSERT_EQ(scene.sheet->Compute_MassProperties(1.0, kAll, 0.0, false, &lamina, true, nullptr, 0), Error::No_errors);
+  MassProperties single;
+  ASSERT_EQ(face->Compute_MassProperties(1.0, kAll, &single), Error::No_errors);
+  ExpectRecord(lamina, {0.0, single.area, single.length, single.mass, single.centroid, single.Ixx, single.Iyy,
+                        single.Izz, single.Ixy, single.Iyz, single.Izx},
+               kTight);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE("apex z " + std::to_string(c.apex.Z()) + ", flag " + std::to_string(c.flip));
+    MassProperties solid = Dirty();
+    ASSERT_EQ(scene.sheet->Compute_MassProperties(1.0, kAll, 0.0, false, &solid, false, &c.apex, c.flip),
+              Error::No_errors);
+    EXPECT_NEAR(solid.volume, c.volume, kTight);
+    EXPECT_NEAR(solid.area, lamina.area, kTight);
+    EXPECT_EQ(solid.length, 0.0);
+    EXPECT_NEAR(solid.mass, c.volume, kTight);
+    if (c.volume != 0.0)
+    {
+      EXPECT_NEAR(solid.centroid.X(), 0.5 + (c.apex.X() - 0.5) / 4, kTight);
+      EXPECT_NEAR(solid.centroid.Y(), 0.5 + (c.apex.Y() - 0.5) / 4, kTight);
+      EXPECT_NEAR(solid.centroid.Z(), c.apex.Z() / 4, kTight);
+    }
+  }
+}
+
+TEST(MeshModelMassProperties, TheCubeModelAndItsShellsMeasureTheSolid)
+{
+  RQTest::MeshCube cube;
+  MassProperties got = Dirty();
+  ASSERT_EQ(cube.model->Compute_MassProperties(1.0, MassProperties::Volume | MassProperties::Mass, 0.01, false, &got),
+            Error::No_errors);
+  EXPECT_NEAR(got.volume, 1.0, 1e-11);
+  EXPECT_NEAR(got.mass, 1.0, 1e-11);
+  EXPECT_NEAR(got.centroid.X(), 0.5, 1e-11);
+  EXPECT_NEAR(got.Izz, 1.0 / 6, 1e-11);
+  ASSERT_EQ(cube.inside->Compute_MassProperties(1.0, MassProperties::Volume, 0.01, false, &got), Error::No_errors);
+  EXPECT_NEAR(got.volume, 1.0, 1e-11);
+}
+
 // ---- Point classification ----
 
 TEST(MeshFaceClassifyPoint, HolesExcludeEdgesGiveInOrOutAndOnlyTheListedLoopsCount)

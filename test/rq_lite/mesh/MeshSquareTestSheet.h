@@ -53,10 +53,14 @@ struct MeshSquareSheet
       for (int k = 2 * side; k < 2 * side + 2; k++)
         edges.Append(Joining(vertices[walk[k][0]][walk[k][1]], vertices[walk[k + 1][0]][walk[k + 1][1]]));
       EXPECT_EQ(RQ::MeshString::Op_Create(model, edges, &strings[side]), RQ::Error::No_errors);
-      // The boundary vertices were their own owners before the strings; the middle of a
-      // side is the string's.
-      EXPECT_EQ(vertices[walk[2 * side + 1][0]][walk[2 * side + 1][1]]->Unassign_IndependentBoundary(),
-                RQ::Error::No_errors);
+      // The middle of a side is the string's (a vertex that was its own owner before the
+      // string is handed back to it).
+      RQ::MeshVertex* const middle = vertices[walk[2 * side + 1][0]][walk[2 * side + 1][1]];
+      if (middle->Inquire_IndependentBoundary())
+      {
+        EXPECT_EQ(middle->Unassign_IndependentBoundary(), RQ::Error::No_errors);
+      }
+      EXPECT_EQ(middle->Inquire_OwningTopologyDimension(), 1);
     }
   }
   ~MeshSquareSheet() { model->Delete(); }

@@ -20,7 +20,10 @@
 // points P0 ... Pn-1 of its coedges from its first coedge; inner loops run against the
 // outer one, so their fans subtract, and a non-convex loop is exact because the fan's
 // triangles carry signs. In surface mode with Length the loop's whole perimeter is added.
-// The record is added to, never cleared. In volume mode a null apex stands for the origin.
+// The face's pieces are summed about one fixed point, so the centroid survives a running
+// mass that passes through zero (a fan of a non-convex loop), and the face is then added
+// to the record with MassProperties::Add; the record is never cleared. In volume mode a
+// null apex stands for the origin.
 //
 // ProcessCMeshSheetFace: the same for one element of a compressed sheet: its flat
 // sub-triangles (the element type's triangle table, without a normal) and, in surface mode

@@ -40,8 +40,12 @@
 // them for a compressed sheet). Compute_ExtentBox, Compute_Area and Inquire_Degree are the
 // mesh cell geometry (MeshContainers_Geometry.cpp): the union of the faces' boxes; the sum
 // of the faces' areas; the highest degree of the faces and bounding strings (1 linear).
-// Compute_MassProperties answers Not_implemented (6) until the mesh mass-property
-// integration plugs in. Reset_ExtentBox is public so that the cells can reset it; it also
+// Compute_MassProperties (MeshSheet_MassProperties.cpp) clears the record and integrates
+// the faces in the sheet's face order with MeshFaceIntegration2D::ProcessFace: as laminae
+// when `centroidal` (surface mode) is set, else as the tetrahedra they close with
+// `reference` (the apex), a non-zero `front` reversing their volumes; the faces are summed
+// about one fixed point, so faces of opposite signs keep the centroid; the tolerance and
+// `perPart` are not used; 0. Reset_ExtentBox is public so that the cells can reset it; it also
 // flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet).
 //
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the

@@ -1,0 +1,33 @@
+// The mass properties of a mesh sheet: its faces integrated in the sheet's face order, as
+// laminae or as the tetrahedra they close with an apex, summed about a fixed point so
+// that faces of opposite signs keep the centroid.
+#include "MeshMassSum.h"
+
+#include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshFaceIntegration2D.h"
+#include "rq/mesh/MeshSheet.h"
+
+namespace RQ
+{
+
+Error MeshSheet::Compute_MassProperties(double density, int what, double, bool, MassProperties* properties,
+                                        bool surfaceMode, Vector3D const* apex, unsigned char flip) const
+{
+  *properties = MassProperties();
+  // A compressed sheet integrates the elements of its CMeshSheet with
+  // MeshFaceIntegration2D::ProcessCMeshSheetFace here once rq/cmesh plugs in.
+  MeshMassSum sum(what);
+  EntityList<Face> faces;
+  Inquire_Faces(&faces, nullptr);
+  for (int f = 0; f < faces.Size(); f++)
+    if (MeshFace const* const face = MeshFace::Downcast(faces[f]))
+    {
+      MassProperties part;
+      MeshFaceIntegration2D::ProcessFace(face, density, what, surfaceMode, apex, flip, &part);
+      sum.Add(part);
+    }
+  *properties = sum.Result();
+  return Error::No_errors;
+}
+
+} // namespace RQ
