@@ -977,6 +977,81 @@ TEST(MeshEulerLoopFace, StringSlitOpensASliverAlongTheStringAndUnslitClosesIt)
     }
 }
 
+// The mesh cube with its bottom face and its front face in sheets of their own; every edge
+// between two sheets is a string of its own (the corners where the three sheets meet end
+// them).
+struct MeshCubeInThreeSheets : MeshTestModel
+{
+  MeshVertex* vertices[8] = {};
+  MeshSheet* sheets[3] = {};
+  MeshString* bottomFront = nullptr; // along the edge from corner 0 to corner 1
+
+  MeshCubeInThreeSheets()
+  {
+    for (MeshSheet*& sheet : sheets)
+      sheet = Sheet();
+    for (int k = 0; k < 8; k++)
+      vertices[k] = Vertex(MeshCube::Corner(k));
+    for (int f = 0; f < 6; f++)
+    {
+      RQ::EntityList<MeshVertex> ring;
+      for (int i = 0; i < 4; i++)
+        ring.Append(vertices[MeshCube::Rings[f][i]]);
+      Face(sheets[f == 0 ? 0 : f == 2 ? 1 : 2], ring);
+    }
+    RQ::EntityList<RQ::Edge> edges;
+    model->Inquire_Edges(&edges, nullptr);
+    for (int e = 0; e < edges.Size(); e++)
+    {
+      RQ::Coedge const* const c = edges[e]->Inquire_FirstCoedge();
+      if (c->Inquire_Face()->Inquire_Sheet() == c->Inquire_NextAroundEdge()->Inquire_Face()->Inquire_Sheet())
+        continue;
+      RQ::EntityList<MeshEdge> one;
+      one.Append(MeshEdge::Downcast(edges[e]));
+      MeshString* string = nullptr;
+      EXPECT_EQ(MeshString::Op_Create(model, one, &string), Error::No_errors);
+      if (Joins(edges[e], vertices[0], vertices[1]))
+        bottomFront = string;
+    }
+  }
+};
+
+// A string of one edge on the cube, between the bottom and the front sheet, slit from
+// either side: a two-sided sliver in a sheet of its own and a parallel string; the unslit
+// closes it again.
+TEST(MeshEulerLoopFace, StringSlitOfACubeEdgeOpensATwoSidedSliver)
+{
+  for (int side : {0, 1})
+  {
+    SCOPED_TRACE(side == 0 ? "bottom side" : "front side");
+    MeshCubeInThreeSheets cube;
+    Expect_Sound(cube.model, "before");
+    Counts const before = Count(cube.model);
+    ASSERT_NE(cube.bottomFront, nullptr);
+    MeshCoedge* const coedge = StartAlong(cube.bottomFront, cube.sheets[side]);
+    ASSERT_NE(coedge, nullptr);
+    MeshString* parallel = nullptr;
+    MeshFace* sliver = nullptr;
+    ASSERT_EQ(cube.bottomFront->Euler_Slit(coedge, &parallel, &sliver), Error::No_errors);
+    EXPECT_EQ(Coedges(sliver->Inquire_FirstLoop()).size(), 2u);
+    for (MeshSheet* sheet : cube.sheets)
+      EXPECT_NE(sliver->Inquire_Sheet(), sheet);
+    RQ::Edge* const twin = parallel->Inquire_FirstEdge();
+    EXPECT_TRUE(Joins(twin, cube.vertices[0], cube.vertices[1]));
+    Counts made = before;
+    made.faces++;
+    made.edges++;
+    made.sheets++;
+    made.strings++;
+    EXPECT_EQ(Count(cube.model), made);
+    Expect_Sound(cube.model, "after the slit");
+
+    ASSERT_EQ(cube.bottomFront->Euler_Unslit(coedge), Error::No_errors);
+    EXPECT_EQ(Count(cube.model), before);
+    Expect_Sound(cube.model, "after the unslit");
+  }
+}
+
 // Reversing a string turns its edges (its sorted vertices run backwards) and leaves the
 // coedges, and so their surface vertices, as they were.
 TEST(MeshEulerLoopFace, ReversingAStringTurnsItsEdgesOnly)
