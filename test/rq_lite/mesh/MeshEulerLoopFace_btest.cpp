@@ -233,7 +233,9 @@ struct MeshSquare : MeshTestModel
         if (left[i]->Inquire_StartVertex() == at || left[i]->Inquire_EndVertex() == at)
         {
           if (left[i]->Inquire_StartVertex() != at)
+          {
             EXPECT_EQ(left[i]->Op_Reverse_Orientation(), Error::No_errors);
+          }
           at = left[i]->Inquire_EndVertex();
           chain.Append(left[i]);
           left.erase(left.begin() + static_cast<long>(i));
@@ -694,9 +696,11 @@ TEST(MeshEulerLoopFace, ReversingACubeKeepsEverySurfaceVertexAtItsVertex)
         EXPECT_NEAR(recomputed.normal[k], after.normal[k], 1e-12);
     }
     if (c.normalsTurned)
+    {
       for (auto const& [sv, normal] : normals)
         for (int k = 0; k < 3; k++)
           EXPECT_EQ(sv->Inquire_Normal()[k], *c.normalsTurned ? -normal[k] : normal[k]);
+    }
     Expect_Sound(cube.model, "reversed");
   }
 }
@@ -961,13 +965,17 @@ TEST(MeshEulerLoopFace, StringSlitOpensASliverAlongTheStringAndUnslitClosesIt)
       Expect_Sound(model, "after the slit");
 
       if (gap)
+      {
         ASSERT_EQ(opened->Assign_Point(Vector3D(1, 1.001, 0)), Error::No_errors);
+      }
       RQTest::RecordingErrorHandler log;
       EXPECT_EQ(square.middle->Euler_Unslit(coedge), gap ? Error::Incompatible_geometry : Error::No_errors);
       std::vector<std::string> const errors = log.Texts("error");
       ASSERT_EQ(errors.size(), gap ? 1u : 0u);
       if (gap)
+      {
         EXPECT_NE(errors[0].find(gapText), std::string::npos) << errors[0];
+      }
       EXPECT_EQ(Count(model), before);
       EXPECT_EQ(square.grid[1][1]->Inquire_Point()[1], 1.0);
       int edges = 0;
