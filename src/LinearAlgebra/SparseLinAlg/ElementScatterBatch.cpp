@@ -244,13 +244,12 @@ void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
   // then gives every row's columns ascending, with no sort, which the pattern takes
   // settled.
   // Each element column's rows are written as they come and kept or overwritten by the
-  // next (no branch on the marks, which a branch would mispredict): the list is sized for
-  // every element row of every element column, and only what is kept is ever touched.
-  const std::size_t most = cols_.size() * nrow_;
-  VARN_ASSERT(most < ((std::size_t)1 << 32));
+  // next (no branch on the marks, which a branch would mispredict): the list has room for
+  // one more element's rows before each, and grows twofold when it has not.
+  VARN_ASSERT(cols_.size() * nrow_ < ((std::size_t)1 << 32));
   std::vector<int> mark((std::size_t)m, -1);
-  std::unique_ptr<int[]> taken(new int[most + 1]);
-  std::size_t size = 0;
+  std::size_t room = rows_.size() + (std::size_t)nrow_, size = 0;
+  std::unique_ptr<int[]> taken(new int[room]);
   std::vector<std::uint32_t> start((std::size_t)n + 1, 0), count((std::size_t)m + 1, 0);
   int current = -1;
   const auto columnBegin = [&](int c) {
@@ -259,6 +258,14 @@ void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
     current = c;
   };
   forEachElementColumn(n, columnBegin, [&](int c, const int* rows) {
+    if (size + nrow_ > room)
+    {
+      const std::size_t more = std::max(2 * room, size + nrow_);
+      std::unique_ptr<int[]> grown(new int[more]);
+      std::copy(taken.get(), taken.get() + size, grown.get());
+      taken.swap(grown);
+      room = more;
+    }
     for (int i = 0; i < nrow_; i++)
     {
       const int r = rows[i];
