@@ -388,6 +388,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
       break;
     }
     RQTest::SplineSnapshot const before(PSpaceOf(surfaceCurve.get(), plane.Get()));
+    RQTest::CopyCounter surfaceCurveCopies, curveCopies;
+    surfaceCurveCopies.Follow(surfaceCurve.get());
+    if (curve)
+      curveCopies.Follow(curve.get());
 
     RQ::SurfaceCurve* newSurfaceCurve = nullptr;
     RQ::Curve* newCurve = nullptr;
@@ -407,6 +411,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
     EXPECT_EQ(surfaceSense, c.surfaceCurveSense);
     EXPECT_EQ(curveSense, c.curveMade ? c.surfaceCurveSense : 0);
     EXPECT_TRUE(RQTest::SplineSnapshot(PSpaceOf(surfaceCurve.get(), plane.Get())) == before);
+    // Each new curve is announced as a derived copy of the curve it replaces.
+    EXPECT_EQ(surfaceCurveCopies.derived, newSurfaceCurve ? 1 : 0);
+    EXPECT_EQ(curveCopies.derived, newCurve && curve ? 1 : 0);
+    EXPECT_EQ(surfaceCurveCopies.plain + curveCopies.plain, 0);
     std::vector<std::string> const info = messages.Texts("info");
     EXPECT_EQ(info.size(), c.info.size());
     for (std::string const& start : c.info)
@@ -799,4 +807,34 @@ TEST_F(SurfaceCurveRepairTest, ContradictorySensesAreCorrectedOnTheCurveThatIsNo
     EXPECT_NEAR(repairer.endDeviation, c.endDeviation, 1e-12);
     EXPECT_EQ(messages.Texts("warning"), c.warnings);
   }
+}
+
+// A copy event that the replaced surface curve's attribute refuses fails the attempt, so
+// the repair climbs its whole tolerance ladder (one announcement per attempt) and hands
+// out the last attempt's curves with the refusal.
+TEST_F(SurfaceCurveRepairTest, ARefusedCopyEventFailsEveryAttempt)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  Owned<PSpaceCurve> const surfaceCurve(Segment(plane.Get(), {0, 0.05}, {1, 1.05}));
+  Owned<RQ::Curve> const curve(MakeLine(Vector3D(0, 0, 0), Vector3D(1, 1, 0)));
+  RQTest::CopyCounter refusing;
+  refusing.answer = Error::Invalid_specification;
+  refusing.Follow(surfaceCurve.get());
+  RQ::SurfaceCurve* newSurfaceCurve = nullptr;
+  RQ::Curve* newCurve = nullptr;
+  unsigned char surfaceSense = 9, curveSense = 9;
+  EXPECT_EQ(SurfaceCurveRepair::Repair(surfaceCurve.get(), curve.get(), nullptr, nullptr, 0, 1, plane.Get(), true,
+                                       mapTol, false, &newSurfaceCurve, &newCurve, &surfaceSense, &curveSense),
+            Error::Invalid_specification);
+  Owned<RQ::SurfaceCurve> const madeSurfaceCurve(newSurfaceCurve);
+  Owned<RQ::Curve> const madeCurve(newCurve);
+  int const attempts = 1 + Count(messages.Texts("info"), "SurfaceCurveRepair::Repair:  Trying to rerepair using "
+                                                         "modified mapTol = ");
+  EXPECT_GE(attempts, 3);
+  EXPECT_EQ(refusing.derived, attempts);
+  EXPECT_EQ(KindOf(newSurfaceCurve), Made::Projection);
+  EXPECT_NE(newCurve, nullptr);
+  // The projection's senses are the 3-D curve's.
+  EXPECT_EQ(surfaceSense, 1);
+  EXPECT_EQ(curveSense, 1);
 }
