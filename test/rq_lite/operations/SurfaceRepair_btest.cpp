@@ -2,8 +2,8 @@
 // request with its curve carried over, a creased bicubic split into patches in strip order,
 // conditioned under the other options with the warnings of what remains, a bilinear
 // surface that is cut only at large bends and never smoothed, and an extrusion with a
-// crease converted without being asked, and an isoparameter curve carried over. No input
-// is ever changed.
+// crease converted without being asked, an isoparameter curve carried over, and the input
+// curve's attributes following it onto its mapped curve. No input is ever changed.
 #include "rq/operations/SurfaceRepair.h"
 
 #include <gtest/gtest.h>
@@ -470,7 +470,7 @@ TEST_F(SurfaceRepairTest, ASurfaceWithACreaseIsConvertedWhenC1TreatmentIsAsked)
 }
 
 // A surface curve that is not a parameter-space curve comes back as one on the result,
-// through the same parameters.
+// through the same parameters, with its attributes.
 TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves)
 {
   for (int options : {2, 4})
@@ -483,6 +483,8 @@ TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves
     Owned<RQ::IsoparameterCurve> const iso(made);
     EntityList<SurfaceCurve> input;
     input.Append(made);
+    RQTest::CopyCounter copies;
+    copies.Follow(made);
     EntityList<Surface> surfaces;
     EntityList<SurfaceCurve> curves;
     EXPECT_EQ(SurfaceRepair::Repair(surface.Get(), nullptr, &input, options, &surfaces, &curves), Error::No_errors);
@@ -493,6 +495,9 @@ TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves
     Owned<SurfaceCurve> const mapped(curves[0]);
     ASSERT_EQ(results.size(), options == 4 ? 6u : 1u);
     ASSERT_NE(PSpaceCurve::Downcast(mapped.get()), nullptr);
+    // The curve's attributes follow it through the copy on the working surface.
+    EXPECT_NE(mapped->Inquire_FirstAttribute(RQTest::ProbeAttribute::Singleton_AttributeRegistry()), nullptr);
+    EXPECT_EQ(copies.plain, 0);
     EXPECT_TRUE(mapped->Inquire_OnSurface(results[0].Get()));
     for (double t : {0.5, 1.0, 1.7, 2.5})
     {
@@ -503,5 +508,40 @@ TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves
     }
     EXPECT_TRUE(iso->Inquire_OnSurface(surface.Get()));
     EXPECT_EQ(RQTest::LimitsOf(iso.get()), range);
+  }
+}
+
+// The input curve's attributes follow it onto its mapped curve, by derived copy events,
+// whether the surface was converted, conditioned, smoothed or split into patches (where
+// the curve is mapped onto the conditioned surface and moved onto the first patch).
+TEST_F(SurfaceRepairTest, TheInputCurvesAttributesFollowItToTheMappedCurve)
+{
+  struct Case
+  {
+    char const* what;
+    Surface* (*make)();
+    int options;
+    std::size_t surfaces;
+  };
+  Case const cases[] = {
+      {"plane converted", [] { return MakePlane(); }, 1, 1},
+      {"creased bicubic conditioned", [] { return static_cast<Surface*>(CreasedBicubic()); }, 2, 1},
+      {"creased bicubic smoothed", [] { return static_cast<Surface*>(CreasedBicubic()); }, 8, 1},
+      {"creased bicubic split", [] { return static_cast<Surface*>(CreasedBicubic()); }, 4, 6},
+      {"bilinear split", [] { return static_cast<Surface*>(FoldedBilinear()); }, 4, 2},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Scene scene(c.make(), {0.2, 0.5}, {1.8, 0.9});
+    RQTest::CopyCounter copies;
+    copies.Follow(scene.curve.get());
+    EXPECT_EQ(scene.Repair(c.options), Error::No_errors);
+    ASSERT_EQ(scene.results.size(), c.surfaces);
+    ASSERT_EQ(scene.mapped.size(), 1u);
+    EXPECT_NE(scene.mapped[0]->Inquire_FirstAttribute(RQTest::ProbeAttribute::Singleton_AttributeRegistry()), nullptr);
+    EXPECT_GE(copies.derived, 1);
+    EXPECT_EQ(copies.plain, 0);
+    scene.ExpectInputUnchanged();
   }
 }
