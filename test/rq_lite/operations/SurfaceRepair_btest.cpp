@@ -22,7 +22,10 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
+#include "rq/operations/CurveRepair.h"
 #include "rq/operations/OperationsServices.h"
+#include "rq/operations/SurfaceCurveRepair.h"
+#include "rq/surfaces/CurveRepairServices.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
@@ -543,5 +546,72 @@ TEST_F(SurfaceRepairTest, TheInputCurvesAttributesFollowItToTheMappedCurve)
     EXPECT_GE(copies.derived, 1);
     EXPECT_EQ(copies.plain, 0);
     scene.ExpectInputUnchanged();
+  }
+}
+
+namespace
+{
+
+// Curve repair whose first call fails (as for a curve that cannot be conditioned) and
+// whose later calls are the real repair.
+int repairCalls = 0;
+Error FirstRepairFails(RQ::Curve const* curve, int options, EntityList<RQ::Curve>* curves)
+{
+  if (repairCalls++ == 0)
+  {
+    curves->Clear();
+    return Error::Invalid_specification;
+  }
+  return CurveRepair::Repair(curve, options, curves);
+}
+
+} // namespace
+
+// A conversion that delivers its surface but cannot carry the first of two curves over:
+// without C1 treatment the converted surface is the result, with the second curve on it
+// and an empty place for the first; when C1 treatment replaces the converted surface, the
+// conversion's curves go with it rather than being handed out on a surface that is gone.
+TEST_F(SurfaceRepairTest, TheCurvesOfAReplacedConversionAreNotHandedOut)
+{
+  static RQ::CurveRepairServices table;
+  table.Repair = FirstRepairFails;
+  table.BSplineCurves_Create_BSplineCurve = CurveRepair::BSplineCurves_Create_BSplineCurve;
+  table.IsoparameterCurve_Inquire_SeamCurve = SurfaceCurveRepair::IsoparameterCurve_Inquire_SeamCurve;
+  struct Reinstall
+  {
+    ~Reinstall() { OperationsServices::Install(); }
+  } const reinstall;
+  RQ::CurveRepairServices::Install(&table);
+  struct Case
+  {
+    char const* what;
+    int options;
+    std::size_t mapped;
+  };
+  for (Case const& c : {Case{"converted only", 1, 2}, Case{"converted and conditioned", 3, 0}})
+  {
+    SCOPED_TRACE(c.what);
+    repairCalls = 0;
+    RQ::Extrusion* extrusion = nullptr;
+    ASSERT_EQ(RQ::Extrusion::Create(RQTest::KinkedCubic(30.0), Vector3D(0, 0, 2), &extrusion), Error::No_errors);
+    Scene scene(extrusion, {0.5, 0.2}, {1.5, 0.7});
+    PSpaceCurve* made = nullptr;
+    ASSERT_EQ(PSpaceCurve::Create_Linear(extrusion, {0.2, 0.1}, {1.7, 0.9}, &made), Error::No_errors);
+    Owned<PSpaceCurve> const second(made);
+    scene.input.Append(made);
+    EXPECT_EQ(scene.Repair(c.options), Error::Invalid_specification);
+    EXPECT_EQ(repairCalls, 2);
+    ASSERT_EQ(scene.results.size(), 1u);
+    ASSERT_NE(BSplineSurface::Downcast(scene.Result(0)), nullptr);
+    ASSERT_EQ(scene.mapped.size(), c.mapped);
+    if (c.mapped == 2)
+    {
+      EXPECT_EQ(scene.mapped[0], nullptr);
+      ASSERT_NE(scene.mapped[1], nullptr);
+      EXPECT_TRUE(scene.mapped[1]->Inquire_OnSurface(scene.Result(0)));
+      EXPECT_LE(RQTest::MaxDistanceAtSameParameters(scene.mapped[1].get(), second.get()), tol);
+    }
+    scene.ExpectInputUnchanged();
+    EXPECT_TRUE(second->Inquire_OnSurface(extrusion));
   }
 }
