@@ -838,3 +838,50 @@ TEST_F(SurfaceCurveRepairTest, ARefusedCopyEventFailsEveryAttempt)
   EXPECT_EQ(surfaceSense, 1);
   EXPECT_EQ(curveSense, 1);
 }
+
+// A closed square drawn the same way in space and on the plane: its ends match under
+// either orientation, so only the distance computation can tell that senses which call
+// the two curves opposite contradict them; that is warned about and not accepted. A
+// parametric match accepts at once, before the geometry is compared.
+TEST_F(SurfaceCurveRepairTest, SensesThatContradictAClosedCurveAreNotAccepted)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  std::vector<double> const knots = {0, 0, 1, 2, 3, 4, 4};
+  std::vector<Vector3D> const square = {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0),
+                                        Vector3D(0, 0, 0)};
+  PSpaceCurve* made = nullptr;
+  ASSERT_EQ(PSpaceCurve::Create(RQTest::Spline(1, knots, square, true), plane.Get(), &made), Error::No_errors);
+  Owned<PSpaceCurve> const surfaceCurve(made);
+  Owned<RQ::Curve> const curve(RQTest::Spline(1, knots, square));
+  std::string const inconsistent =
+      "SurfaceCurveRepair::Check_2Dto3DMapping: Inconsistent curve projected orientations - length = 4.00000\n";
+  struct Case
+  {
+    bool reversed, checkParametric;
+    bool acceptable, agrees;
+    std::vector<std::string> warnings;
+    int parametricTexts;
+  };
+  Case const cases[] = {
+      {false, false, true, true, {}, 0},
+      {false, true, true, false, {}, 0},
+      {true, false, false, false, {inconsistent}, 0},
+      {true, true, false, false, {inconsistent}, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "reversed " << c.reversed << ", parametric " << c.checkParametric);
+    messages.Forget();
+    double deviation = -1.0;
+    bool agrees = !c.agrees;
+    EXPECT_EQ(SurfaceCurveRepair::Check_2Dto3DMapping(surfaceCurve.get(), curve.get(), nullptr, nullptr, mapTol,
+                                                      c.reversed, c.checkParametric, true, &deviation, &agrees),
+              c.acceptable);
+    EXPECT_EQ(agrees, c.agrees);
+    EXPECT_LE(deviation, mapTol);
+    EXPECT_EQ(messages.Texts("warning"), c.warnings);
+    EXPECT_EQ(Count(messages.Texts("info"), "Parametric dev of reversed B-spline Curve from image of Parameter Space "
+                                            "Curve = "),
+              c.parametricTexts);
+  }
+}
