@@ -20,11 +20,9 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
-#include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
-#include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
@@ -32,14 +30,15 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/NativeFileTools.h"
-#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/CurveRepairTestTools.h"
+#include "rq_lite/operations/SurfaceRepairTestTools.h"
 #include "rq_lite/surfaces/SurfaceCurveRecordTools.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Error;
 using RQ::Interval;
 using RQ::IntervalVector2D;
+using RQTest::Count;
 using RQTest::Owned;
 
 namespace
@@ -166,16 +165,7 @@ using RQ::Vector3D;
 // The mapping tolerance that curved edge repair passes.
 double const mapTol = 10.0 * RQ::Tolerance::LargeSamePoint_;
 
-class SurfaceCurveRepairTest : public testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    RQ::BSplineServices::Install();
-    OperationsServices::Install();
-  }
-  RQTest::RecordingErrorHandler messages;
-};
+using SurfaceCurveRepairTest = RQTest::GeometryRepairTest;
 
 // The plane z = origin.z with u along x and v along y.
 RQ::Plane* MakePlane(Vector3D const& origin = Vector3D(0, 0, 0))
@@ -197,14 +187,6 @@ RQ::Line* MakeLine(Vector3D const& from, Vector3D const& to)
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(from, to, 0.0, &line), Error::No_errors);
   return line;
-}
-
-int Count(std::vector<std::string> const& texts, std::string const& start)
-{
-  int count = 0;
-  for (std::string const& text : texts)
-    count += text.compare(0, start.size(), start) == 0 ? 1 : 0;
-  return count;
 }
 
 RQ::BSplineCurve const* PSpaceOf(RQ::SurfaceCurve const* curve, Surface const* surface)

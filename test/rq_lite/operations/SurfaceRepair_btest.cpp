@@ -18,7 +18,6 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
-#include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
@@ -32,8 +31,8 @@
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
-#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/CurveRepairTestTools.h"
+#include "rq_lite/operations/SurfaceRepairTestTools.h"
 
 using RQ::BSplineSurface;
 using RQ::EntityList;
@@ -45,6 +44,7 @@ using RQ::Surface;
 using RQ::SurfaceCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
+using RQTest::Count;
 using RQTest::Owned;
 
 namespace
@@ -52,16 +52,7 @@ namespace
 
 double const tol = RQ::Tolerance::LargeSamePoint_;
 
-class SurfaceRepairTest : public testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    RQ::BSplineServices::Install();
-    OperationsServices::Install();
-  }
-  RQTest::RecordingErrorHandler messages;
-};
+using SurfaceRepairTest = RQTest::GeometryRepairTest;
 
 // A profile in a plane: (position along the axis, height) per control point.
 using Profile = std::vector<std::pair<double, double>>;
@@ -153,14 +144,6 @@ std::vector<double> Values(SurfaceCurve const* curve, Surface const* surface)
   for (int i = 0; i < data.numControlPoints[0] * data.numCoordinates; ++i)
     values.push_back(data.controlPoints[i]);
   return values;
-}
-
-int Count(std::vector<std::string> const& texts, std::string const& start)
-{
-  int count = 0;
-  for (std::string const& text : texts)
-    count += text.compare(0, start.size(), start) == 0 ? 1 : 0;
-  return count;
 }
 
 // One repair: the input surface held for the test with one parameter-space curve on it,
