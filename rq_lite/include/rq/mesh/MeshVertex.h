@@ -114,6 +114,8 @@ public:
 
   // The compressed edge element gives its nodes their owning string.
   friend class CMeshEdge;
+  // The compressed sheet face gives its nodes their owning sheet.
+  friend class CMeshSheetFace;
 
 protected:
   ~MeshVertex() override = default;
