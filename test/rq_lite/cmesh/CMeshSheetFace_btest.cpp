@@ -279,7 +279,21 @@ TEST(CMeshSheetFace, CornerFramesFollowTheBoundingEdges)
   CMeshSheetFace const record(face);
   ASSERT_EQ(record.type_, CMeshElement::Tri6);
   for (int k = 0; k < record.Inquire_NumVertices(); ++k)
+  {
     record.vertices_[k]->Assign_Normal(Vector3D(0, 0, 1));
+    Vector3D const p = record.Inquire_Point(k);
+    record.vertices_[k]->Assign_Parameter(Vector2D(p.X() + 10.0, p.Y()));
+  }
+  // Interpolation and the unit normal of the flat element (loop a, b, c turns about +z).
+  Vector2D const uv = record.Interpolate_SurfaceParameters(Vector2D(0.5, 0.0));
+  EXPECT_NEAR(uv.U(), 11.0, 1e-12);
+  EXPECT_NEAR(uv.V(), -0.5, 1e-12);
+  ExpectNear(record.Interpolate_Normals(Vector2D(0.2, 0.3)), Vector3D(0, 0, 1), 1e-12);
+  ExpectNear(record.Evaluate_Normal(Vector2D(0.2, 0.3)), Vector3D(0, 0, 1), 1e-12);
+  Vector3D partials[2];
+  record.Evaluate_Partials(Vector2D(0.0, 0.0), partials);
+  ExpectNear(partials[0], Vector3D(2, -2, 0), 1e-12);
+  ExpectNear(partials[1], Vector3D(0, 2, 0), 1e-12);
 
   // At a: the tangent of a-m01-b at 0 is 4 m01 - 3 a - b; the edge c-m20-a arrives with
   // tangent c + 3 a - 4 m20 at 1, negated.
@@ -360,9 +374,12 @@ TEST(CMeshSheetFace, RingListsAndVertexTypes)
   MeshFaceScene scene;
   std::vector<MeshVertex*> ring;
   MeshFace* const face = scene.Face(RQTest::QuadraticTriangle(), 0, {Vector3D(0.5, 0.5, 0)}, &ring);
+  // The new interior surface vertex takes the support of the first coedge's.
+  face->Inquire_AnyCoedge()->Inquire_StartSurfaceVertex()->Assign_MeshParent(scene.sheet);
   EntityList<SurfaceVertex> created;
   CMeshSheetFace const record(face, &created);
   ASSERT_EQ(record.type_, CMeshElement::Tri7);
+  EXPECT_EQ(created[0]->Inquire_MeshParent(), scene.sheet);
   EntityList<SurfaceVertex> loop, interior;
   EXPECT_EQ(record.Inquire_MeshFaceSurfaceVertices(loop, interior), Error::No_errors);
   std::vector<SurfaceVertex*> const expectedLoop = {record.vertices_[0], record.vertices_[3], record.vertices_[1],
