@@ -376,6 +376,30 @@ TEST(MeshProcessing, StaleOwnerGivesInvalidTopology)
   tube.ExpectSound();
 }
 
+// After the sharp chain became a string, the two bottom pieces meet at P0 with the
+// chain's edge there too: they are not mergeable, and nothing is logged.
+TEST(MeshProcessing, StringsMeetingWithAThirdEdgeAreNotMerged)
+{
+  Tube tube;
+  ASSERT_EQ(tube.sheets[0]->Separate_AtSharpEdges(60.0, true, nullptr, nullptr), Error::No_errors);
+  MeshEdge* const before = MeshSquareSheet::Joining(tube.vertices[0][7], tube.vertices[0][0]);
+  MeshEdge* const after = MeshSquareSheet::Joining(tube.vertices[0][0], tube.vertices[0][1]);
+  EntityList<MeshString> strings;
+  strings.Append(MeshString::Downcast(before->Inquire_String()));
+  strings.Append(MeshString::Downcast(after->Inquire_String()));
+  ASSERT_NE(strings[0], strings[1]);
+  RQTest::RecordingErrorHandler messages;
+  int merges = -1;
+  Error const result = MeshString::Merge_AtCommonVertices(strings, 180.0, &merges, nullptr);
+  EXPECT_EQ(result, Error::No_errors);
+  EXPECT_EQ(merges, 0);
+  EXPECT_EQ(strings.Size(), 2);
+  EXPECT_NE(before->Inquire_String(), after->Inquire_String());
+  EXPECT_TRUE(tube.vertices[0][0]->Inquire_IndependentBoundary());
+  EXPECT_TRUE(messages.Texts("error").empty());
+  tube.ExpectSound();
+}
+
 TEST(MeshProcessing, RepairOrientsAndSeparates)
 {
   struct Case
