@@ -356,6 +356,51 @@ TEST(MeshProcessing, StringsSeparateAtSharpVertices)
   }
 }
 
+// The top ring merged into one closed string: cut at its sharp corner the string stays
+// whole, the corner independent inside it, and a merge with a wider threshold makes the
+// corner interior again.
+TEST(MeshProcessing, ClosedStringKeepsItsSharpCornerIndependent)
+{
+  Tube tube;
+  EntityList<MeshString> ring;
+  ring.Append(tube.top[0]);
+  ring.Append(tube.top[1]);
+  int merges = 0;
+  ASSERT_EQ(MeshString::Merge_AtCommonVertices(ring, 180.0, &merges, nullptr), Error::No_errors);
+  ASSERT_EQ(ring.Size(), 1);
+  MeshVertex* const corner = tube.vertices[Layers][0];
+  EXPECT_FALSE(corner->Inquire_IndependentBoundary());
+
+  EntityList<MeshString> made;
+  bool modified = false;
+  ASSERT_EQ(ring[0]->Separate_AtSharpVertices(60.0, &made, &modified), Error::No_errors);
+  EXPECT_TRUE(modified);
+  EXPECT_EQ(made.Size(), 0);
+  EXPECT_TRUE(corner->Inquire_IndependentBoundary());
+  tube.ExpectSound();
+
+  struct Case
+  {
+    double high;
+    int found;
+  } const cases[] = {{180.0, 1}, {89.0, 0}};
+  for (Case const& c : cases)
+  {
+    EntityList<MeshVertex> vertices;
+    ASSERT_EQ(ring[0]->Inquire_InteriorIndependentVerticesByAngle(Interval(0.0, c.high), vertices), Error::No_errors);
+    ASSERT_EQ(vertices.Size(), c.found);
+    if (c.found)
+    {
+      EXPECT_EQ(vertices[0], corner);
+    }
+  }
+  ASSERT_EQ(MeshString::Merge_AtCommonVertices(ring, 100.0, &merges, &modified), Error::No_errors);
+  EXPECT_TRUE(modified);
+  EXPECT_EQ(merges, 0);
+  EXPECT_FALSE(corner->Inquire_IndependentBoundary());
+  tube.ExpectSound();
+}
+
 TEST(MeshProcessing, StaleOwnerGivesInvalidTopology)
 {
   Tube tube;
