@@ -148,9 +148,10 @@ private:
                                      ProjectionBSPTree const* search, EnumHalfEdge** fromEdge,
                                      EnumHalfEdge** toEdge) const;
   // Asks `target` for the nearest half-edge to each half-edge of `loop` within [0, best];
-  // bridges are validated against `loop`'s tree and `target`.
-  bool FindHEsToConnect_SubOptimized_OneLoop(EnumLoop const* loop, ProjectionBSPTree const* target, double* best,
-                                             EnumHalfEdge** fromEdge, EnumHalfEdge** toEdge) const;
+  // bridges are validated against `loop`'s tree and `target` (and `also` when given).
+  bool FindHEsToConnect_SubOptimized_OneLoop(EnumLoop const* loop, ProjectionBSPTree const* target,
+                                             ProjectionBSPTree const* also, double* best, EnumHalfEdge** fromEdge,
+                                             EnumHalfEdge** toEdge) const;
   bool FindHEsToConnect_Exhaustive(EnumLoop const* from, std::vector<EnumLoop*>& others,
                                    ProjectionBSPTree const* search, EnumHalfEdge** fromEdge,
                                    EnumHalfEdge** toEdge) const;
