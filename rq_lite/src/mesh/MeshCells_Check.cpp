@@ -4,8 +4,6 @@
 // empties a given error array and never fills it: every finding is a message of the error
 // logger, and the last finding's code is the answer. The structural checks shared by all
 // topology are the model's (Model::Internal_Check_Integrity), not repeated here.
-#include <cstdio>
-
 #include "MeshGeometryTools.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Frame.h"
@@ -61,6 +59,34 @@ Error Into_Face(Coedge const* coedge, Frame* frame)
   if (!mesh)
     return Error::Invalid_topology;
   return mesh->Compute_Frame(0.5, frame);
+}
+
+// The stored normal of the face's plane against a fresh one; the fresh plane stays. A
+// turned normal is an error (3084), a degenerate face only warns.
+Error Check_PlaneNormal(MeshFace const* face, FacePlane* plane)
+{
+  Vector3D const original = plane->Inquire_Plane().normal;
+  UnparameterizedPlane stale = plane->Inquire_Plane();
+  stale.normal[0] = 2.0;
+  plane->Assign_Plane(stale);
+  face->Compute_Plane();
+  Vector3D const fresh = plane->Inquire_Plane().normal;
+  if (original.CrossProduct(fresh).Magnitude() <= Tolerance::AbsSameAngle_Radians && original.DotProduct(fresh) > 0.0)
+    return Error::No_errors;
+  CharString const centroid = face->Compute_Centroid().ToCharString(CharString::Format_Default, 0);
+  CharString const freshText = fresh.ToCharString(CharString::Format_Default, 0);
+  if (fresh.Magnitude() <= Tolerance::SamePoint_)
+  {
+    ErrorLogger::LogWarning(CharString::Sprintf(
+      "MeshFace::Check_Integrity:  Cannot compute FacePlane normal for degenerate MeshFace at %s!!!\n  n = %s\n",
+      centroid.ConstData(), freshText.ConstData()));
+    return Error::No_errors;
+  }
+  ErrorLogger::LogError(CharString::Sprintf("MeshFace::Check_Integrity:  Invalid FacePlane normal at %s!!!\n  Orig = %s\n  New  = %s\n",
+                                            centroid.ConstData(),
+                                            original.ToCharString(CharString::Format_Default, 0).ConstData(),
+                                            freshText.ConstData()));
+  return Error::Invalid_faceplane;
 }
 
 } // namespace
@@ -319,29 +345,8 @@ Error MeshFace::Check_Integrity(int, Array<EntityError>* errors) const
   }
   if (!plane_)
     return result;
-  // The stored normal against a fresh one; the fresh plane stays.
-  Vector3D const original = plane_->Inquire_Plane().normal;
-  UnparameterizedPlane stale = plane_->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane_->Assign_Plane(stale);
-  Compute_Plane();
-  Vector3D const fresh = plane_->Inquire_Plane().normal;
-  if (original.CrossProduct(fresh).Magnitude() <= Tolerance::AbsSameAngle_Radians && original.DotProduct(fresh) > 0.0)
-    return result;
-  CharString const centroid = Compute_Centroid().ToCharString(CharString::Format_Default, 0);
-  CharString const freshText = fresh.ToCharString(CharString::Format_Default, 0);
-  if (fresh.Magnitude() <= Tolerance::SamePoint_)
-  {
-    ErrorLogger::LogWarning(CharString::Sprintf(
-      "MeshFace::Check_Integrity:  Cannot compute FacePlane normal for degenerate MeshFace at %s!!!\n  n = %s\n",
-      centroid.ConstData(), freshText.ConstData()));
-    return result;
-  }
-  ErrorLogger::LogError(CharString::Sprintf("MeshFace::Check_Integrity:  Invalid FacePlane normal at %s!!!\n  Orig = %s\n  New  = %s\n",
-                                            centroid.ConstData(),
-                                            original.ToCharString(CharString::Format_Default, 0).ConstData(),
-                                            freshText.ConstData()));
-  return Error::Invalid_faceplane;
+  Error const normal = Check_PlaneNormal(this, plane_);
+  return normal != Error::No_errors ? normal : result;
 }
 
 } // namespace RQ

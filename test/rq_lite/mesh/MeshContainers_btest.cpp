@@ -590,7 +590,9 @@ TEST(MeshContainers, StringsFromStringEdgesTakeTheirInnerVerticesAndLeaveNoEmpty
       made = parts[0];
     }
     else
+    {
       ASSERT_EQ(MeshString::Op_Create(model, edges, &made), Error::No_errors);
+    }
     int count = 0;
     made->Inquire_Edges(nullptr, &count);
     EXPECT_EQ(count, c.taken);

@@ -1,12 +1,12 @@
 // The integrity checks of the mesh topology: a mesh cube and a square mesh sheet pass
 // untouched, and each corruption of the table is found by the model's one check with its
-// own code and message.
+// own code and message; the shell signs per region, the mesh parents against the
+// supporting model, and the findings that only warn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,7 +151,9 @@ void Replace_StartSurfaceVertex(MeshCoedge* coedge, SurfaceVertex* surfaceVertex
   if (released)
     released->Delete();
   if (surfaceVertex)
+  {
     ASSERT_EQ(coedge->Attach_StartSurfaceVertex(surfaceVertex), Error::No_errors);
+  }
 }
 
 // A triangle fin of its own sheet on the cube's edge from corner 1 to corner 0, leaving it
@@ -365,7 +367,9 @@ TEST(MeshIntegrity, ModelCheckFindsEachCorruptionWithItsCodeAndMessage)
     EXPECT_EQ(errors.Size(), 0);
     std::vector<std::string> const texts = log.Texts("error");
     if (c.result == Error::No_errors)
+    {
       EXPECT_TRUE(texts.empty() && log.Texts("warning").empty());
+    }
     for (Finding const& finding : findings)
       EXPECT_EQ(std::count(texts.begin(), texts.end(), finding.text), finding.count) << finding.text;
     // The check repairs nothing but a face's plane: only the reversed normal is gone the
@@ -411,20 +415,28 @@ TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
       region = RQ::MeshRegion::Downcast(regions[0]);
     }
     else
+    {
       ASSERT_EQ(RQ::MeshRegion::Op_Create(model, false, &region), Error::No_errors);
+    }
     RQ::MeshShell* shell = nullptr;
     if (!c.first)
+    {
       ASSERT_EQ(RQ::MeshShell::Op_Create(region, c.infinite ? Sign::SIGN_NEGATIVE : Sign::SIGN_POSITIVE, &shell),
                 Error::No_errors);
+    }
     ASSERT_EQ(RQ::MeshShell::Op_Create(region, c.sign, &shell), Error::No_errors);
     ASSERT_EQ(shell->Inquire_Outer(), c.first);
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(shell->Check_Integrity(0, nullptr), c.message ? Error::Invalid_topology : Error::No_errors);
     std::vector<std::string> const texts = log.Texts("error");
     if (c.message)
+    {
       EXPECT_EQ(texts, std::vector<std::string>{c.message});
+    }
     else
+    {
       EXPECT_TRUE(texts.empty());
+    }
     model->Delete();
   }
 }
@@ -577,7 +589,9 @@ TEST(MeshIntegrity, MeshParentsMustLieInTheSupportingModel)
     RQTest::RecordingErrorHandler log;
     EXPECT_EQ(scenes.checked.model->Check_Integrity(0, nullptr), c.result);
     if (!c.severity)
+    {
       EXPECT_TRUE(log.Texts("error").empty() && log.Texts("warning").empty());
+    }
     else
     {
       std::vector<std::string> const texts = log.Texts(c.severity);
