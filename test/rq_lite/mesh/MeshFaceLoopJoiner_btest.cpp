@@ -26,6 +26,33 @@ using RQ::Vector2D;
 using RQ::Vector3D;
 using Ring = std::vector<std::pair<double, double>>;
 
+// A plane of the tests: (u, v) maps to origin + u eu + v ev, with eu and ev orthogonal, so
+// that rings counter-clockwise in (u, v) run counter-clockwise about eu x ev.
+struct Frame
+{
+  char const* name;
+  Vector3D origin, eu, ev;
+
+  Vector3D At(double u, double v) const
+  {
+    return Vector3D(origin.X() + u * eu.X() + v * ev.X(), origin.Y() + u * eu.Y() + v * ev.Y(),
+                    origin.Z() + u * eu.Z() + v * ev.Z());
+  }
+  Vector2D UV(Vector3D const& p) const
+  {
+    Vector3D const d(p.X() - origin.X(), p.Y() - origin.Y(), p.Z() - origin.Z());
+    return Vector2D(d.DotProduct(eu) / eu.DotProduct(eu), d.DotProduct(ev) / ev.DotProduct(ev));
+  }
+};
+
+// Planes facing +z, -x, -y and a slanted one.
+std::vector<Frame> const kFrames = {
+  {"z = 0", Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0, 1, 0)},
+  {"facing -x", Vector3D(2, -1, 3), Vector3D(0, 0, 1), Vector3D(0, 1, 0)},
+  {"facing -y", Vector3D(0, 5, 0), Vector3D(1, 0, 0), Vector3D(0, 0, 1)},
+  {"slanted", Vector3D(1, 1, 1), Vector3D(0.6, 0.8, 0), Vector3D(0, 0, -1)},
+};
+
 // A model with one sheet facing +z (the infinite region's shell on both sides) and one
 // face made of an outer ring (counter-clockwise) and hole rings (clockwise), all in z = 0;
 // every edge is a string of its own, so the model checks clean.
@@ -35,7 +62,9 @@ struct HoledFace
   RQ::MeshSheet* sheet = nullptr;
   MeshFace* face = nullptr;
 
-  HoledFace(Ring const& outer, std::vector<Ring> const& holes)
+  Frame frame;
+
+  HoledFace(Ring const& outer, std::vector<Ring> const& holes, Frame const& f = kFrames[0]) : frame(f)
   {
     EXPECT_EQ(RQ::MeshModel::Op_Create(&model), Error::No_errors);
     RQ::EntityList<RQ::Region> regions;
@@ -76,7 +105,7 @@ struct HoledFace
   {
     RQ::EntityList<MeshVertex> vertices;
     for (auto const& p : ring)
-      vertices.Append(Vertex(Vector3D(p.first, p.second, 0.0)));
+      vertices.Append(Vertex(frame.At(p.first, p.second)));
     return vertices;
   }
   int Loops() const
@@ -94,21 +123,20 @@ struct HoledFace
   }
 };
 
-Vector2D At(RQ::Coedge const* coedge)
+Vector2D At(RQ::Coedge const* coedge, Frame const& frame = kFrames[0])
 {
-  Vector3D const p = MeshVertex::Downcast(coedge->Inquire_StartVertex())->Inquire_Point();
-  return Vector2D(p.X(), p.Y());
+  return frame.UV(MeshVertex::Downcast(coedge->Inquire_StartVertex())->Inquire_Point());
 }
 
 // Whether two segments of the cycle cross away from the vertices they share.
-bool Cycle_Crosses(RQ::EntityList<MeshCoedge> const& cycle)
+bool Cycle_Crosses(RQ::EntityList<MeshCoedge> const& cycle, Frame const& frame = kFrames[0])
 {
   int const n = cycle.Size();
   for (int i = 0; i < n; i++)
     for (int j = i + 1; j < n; j++)
     {
-      Vector2D const a0 = At(cycle[i]), a1 = At(cycle[(i + 1) % n]);
-      Vector2D const b0 = At(cycle[j]), b1 = At(cycle[(j + 1) % n]);
+      Vector2D const a0 = At(cycle[i], frame), a1 = At(cycle[(i + 1) % n], frame);
+      Vector2D const b0 = At(cycle[j], frame), b1 = At(cycle[(j + 1) % n], frame);
       auto same = [](Vector2D const& p, Vector2D const& q) { return p.SquaredDistance(q) < 1e-18; };
       if (same(a0, b0) || same(a0, b1) || same(a1, b0) || same(a1, b1))
         continue;
@@ -120,11 +148,10 @@ bool Cycle_Crosses(RQ::EntityList<MeshCoedge> const& cycle)
 }
 
 // The two end points of an edge, lower one first.
-std::pair<Vector2D, Vector2D> Ends(MeshEdge const* edge)
+std::pair<Vector2D, Vector2D> Ends(MeshEdge const* edge, Frame const& frame = kFrames[0])
 {
-  Vector3D const p = MeshVertex::Downcast(edge->Inquire_StartVertex())->Inquire_Point();
-  Vector3D const q = MeshVertex::Downcast(edge->Inquire_EndVertex())->Inquire_Point();
-  Vector2D a(p.X(), p.Y()), b(q.X(), q.Y());
+  Vector2D a = frame.UV(MeshVertex::Downcast(edge->Inquire_StartVertex())->Inquire_Point());
+  Vector2D b = frame.UV(MeshVertex::Downcast(edge->Inquire_EndVertex())->Inquire_Point());
   if (b.U() < a.U() || (b.U() == a.U() && b.V() < a.V()))
     std::swap(a, b);
   return {a, b};
@@ -199,31 +226,34 @@ TEST(MeshFaceLoopJoiner, SquareHoleWithoutEditsLeavesTheFaceUnchanged)
 
 TEST(MeshFaceLoopJoiner, SquareHoleWithEditsEndsAsOneLoopOfTenCoedges)
 {
-  for (HoleCase const& c : kHoleCases)
+  for (Frame const& frame : kFrames)
   {
-    SCOPED_TRACE(c.name);
-    HoledFace scene(kSquare4, {c.hole});
-    ASSERT_EQ(scene.model->Check_Integrity(0, nullptr), Error::No_errors);
-    RQ::EntityList<MeshCoedge> cycle;
-    RQ::EntityList<MeshEdge> made;
-    ASSERT_EQ(MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(scene.face, true, nullptr, &cycle, &made),
-              Error::No_errors);
-    ASSERT_EQ(made.Size(), 1);
-    std::pair<Vector2D, Vector2D> const ends = Ends(made[0]);
-    EXPECT_LT(ends.first.SquaredDistance(c.bridge.first), 1e-18);
-    EXPECT_LT(ends.second.SquaredDistance(c.bridge.second), 1e-18);
-    ASSERT_EQ(scene.Loops(), 1);
-    std::vector<RQ::Coedge*> const loop = scene.AllCoedges();
-    ASSERT_EQ(loop.size(), 10u);
-    ASSERT_EQ(cycle.Size(), 10);
-    // The list is the single loop's ring, bridge uses included.
-    auto const start = std::find(loop.begin(), loop.end(), cycle[0]);
-    ASSERT_NE(start, loop.end());
-    long const offset = start - loop.begin();
-    for (int i = 0; i < 10; i++)
-      EXPECT_EQ(cycle[i], loop[(offset + i) % 10]);
-    EXPECT_FALSE(Cycle_Crosses(cycle));
-    EXPECT_EQ(scene.model->Check_Integrity(0, nullptr), Error::No_errors);
+    for (HoleCase const& c : kHoleCases)
+    {
+      SCOPED_TRACE(std::string(c.name) + ", " + frame.name);
+      HoledFace scene(kSquare4, {c.hole}, frame);
+      ASSERT_EQ(scene.model->Check_Integrity(0, nullptr), Error::No_errors);
+      RQ::EntityList<MeshCoedge> cycle;
+      RQ::EntityList<MeshEdge> made;
+      ASSERT_EQ(MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(scene.face, true, nullptr, &cycle, &made),
+                Error::No_errors);
+      ASSERT_EQ(made.Size(), 1);
+      std::pair<Vector2D, Vector2D> const ends = Ends(made[0], frame);
+      EXPECT_LT(ends.first.SquaredDistance(c.bridge.first), 1e-18);
+      EXPECT_LT(ends.second.SquaredDistance(c.bridge.second), 1e-18);
+      ASSERT_EQ(scene.Loops(), 1);
+      std::vector<RQ::Coedge*> const loop = scene.AllCoedges();
+      ASSERT_EQ(loop.size(), 10u);
+      ASSERT_EQ(cycle.Size(), 10);
+      // The list is the single loop's ring, bridge uses included.
+      auto const start = std::find(loop.begin(), loop.end(), cycle[0]);
+      ASSERT_NE(start, loop.end());
+      long const offset = start - loop.begin();
+      for (int i = 0; i < 10; i++)
+        EXPECT_EQ(cycle[i], loop[(offset + i) % 10]);
+      EXPECT_FALSE(Cycle_Crosses(cycle, frame));
+      EXPECT_EQ(scene.model->Check_Integrity(0, nullptr), Error::No_errors);
+    }
   }
 }
 
