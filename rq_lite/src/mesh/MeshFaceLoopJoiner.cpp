@@ -368,7 +368,8 @@ Error MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(RQ::MeshFace* face, bool
     RQ::EntityList<RQ::MeshCoedge> result;
     for (RQ::Coedge* c : ring)
       result.Append(RQ::MeshCoedge::Downcast(c));
-    *coedges = result;
+    if (coedges)
+      *coedges = result;
     return Error::No_errors;
   }
   MeshFaceLoopJoiner joiner(face, makeEdges, coords, newEdges);
@@ -384,7 +385,8 @@ Error MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(RQ::MeshFace* face, bool
     result.Append(RQ::MeshCoedge::Downcast(h->topology));
     h = h->next;
   } while (h != outer->head);
-  *coedges = result;
+  if (coedges)
+    *coedges = result;
   return Error::No_errors;
 }
 

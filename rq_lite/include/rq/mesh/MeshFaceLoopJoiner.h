@@ -10,9 +10,10 @@
 //
 // Entry point: Face_Inquire_ConnectedCoedges (static). `newEdges`, when given, is emptied
 // first and receives every edge made, in order (also those made before a failure).
-// `coedges` is replaced only on success: a face without loops leaves it untouched (0); one
-// loop gives that loop's coedges (0); otherwise the joined cycle in ring order from the
-// outer loop's first coedge (a singular loop's half-edge contributes a null entry).
+// `coedges` (when given) is replaced only on success: a face without loops leaves it
+// untouched (0); one loop gives that loop's coedges (0); otherwise the joined cycle in
+// ring order from the outer loop's first coedge (a singular loop's half-edge contributes
+// a null entry).
 // `coords`, when given, supplies the 2-D coordinate of a coedge's start vertex (its result
 // is not examined); otherwise the face plane's principal-axis projection is used, which
 // keeps counter-clockwise loops counter-clockwise.
