@@ -364,6 +364,11 @@ TEST(MeshFaceLoopJoiner, FullyBlockedHoleGivesLoopsCross)
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
                          std::string("MeshFaceLoopJoiner::ConnectAllLoops:  No connecting edge found!!\n")),
               1);
+    // The last resort, the exhaustive scan, was tried once, for the inner hole.
+    std::vector<std::string> const debug = messages.Texts("debug");
+    EXPECT_EQ(std::count(debug.begin(), debug.end(),
+                         std::string("MeshFaceLoopJoiner::FindHEsToConnect_Exhaustive:  Searching...\n")),
+              1);
     EXPECT_EQ(cycle.Size(), 0);
     // With edits the ring was joined before the search failed; that edge stays.
     EXPECT_EQ(made.Size(), makeEdges ? 1 : 0);
