@@ -55,7 +55,7 @@ struct MeshTestModel
     EXPECT_EQ(RQ::MeshShell::Op_Create(infinite, RQ::Shell::SIGN_NEGATIVE, &outside), RQ::Error::No_errors);
     EXPECT_EQ(RQ::MeshShell::Op_Create(finite, RQ::Shell::SIGN_POSITIVE, &inside), RQ::Error::No_errors);
   }
-  ~MeshTestModel() { model->Delete(); }
+  virtual ~MeshTestModel() { model->Delete(); }
   MeshTestModel(MeshTestModel const&) = delete;
   MeshTestModel& operator=(MeshTestModel const&) = delete;
 

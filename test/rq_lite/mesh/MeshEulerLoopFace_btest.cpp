@@ -333,9 +333,7 @@ int LoopCount(RQ::Face const* face)
 // One quadrilateral face to operate on, in a cube or in the square of quadrilaterals.
 struct QuadBench
 {
-  // Shared ownership deletes the fixture as what it was made (MeshTestModel has no virtual
-  // destructor).
-  std::shared_ptr<MeshTestModel> owner;
+  std::unique_ptr<MeshTestModel> owner;
   MeshFace* face = nullptr;
   MeshModel* model() const { return owner->model; }
 };
@@ -344,14 +342,14 @@ std::vector<std::pair<char const*, std::function<QuadBench()>>> QuadBenches()
 {
   return {{"cube",
            [] {
-             auto cube = std::make_shared<MeshCube>();
+             auto cube = std::make_unique<MeshCube>();
              QuadBench bench;
              bench.face = cube->faces[0];
              bench.owner = std::move(cube);
              return bench;
            }},
           {"square sheet", [] {
-             auto square = std::make_shared<MeshSquare>(MeshSquare::Quads);
+             auto square = std::make_unique<MeshSquare>(MeshSquare::Quads);
              QuadBench bench;
              bench.face = MeshFace::Downcast(square->CoedgeFrom(square->grid[1][1], square->grid[0][1])->Inquire_Face());
              bench.owner = std::move(square);
@@ -747,6 +745,13 @@ struct MeshTetrahedron : MeshTestModel
   }
 };
 
+// A coedge to operate on, in the fixture that holds it.
+struct CoedgeBench
+{
+  std::unique_ptr<MeshTestModel> owner;
+  MeshCoedge* coedge = nullptr;
+};
+
 bool Joins(RQ::Edge const* edge, RQ::Vertex const* a, RQ::Vertex const* b)
 {
   return (edge->Inquire_StartVertex() == a && edge->Inquire_EndVertex() == b) ||
@@ -758,32 +763,27 @@ bool Joins(RQ::Edge const* edge, RQ::Vertex const* a, RQ::Vertex const* b)
 // swaps in a row are one.
 TEST(MeshEulerLoopFace, DiagonalSwapTurnsTheEdgeBetweenTwoTriangles)
 {
-  struct Bench
-  {
-    std::shared_ptr<MeshTestModel> owner;
-    MeshCoedge* coedge;
-  };
-  std::vector<std::pair<char const*, std::function<Bench()>>> const benches = {
+  std::vector<std::pair<char const*, std::function<CoedgeBench()>>> const benches = {
       {"square of triangles",
        [] {
-         auto square = std::make_shared<MeshSquare>(MeshSquare::Triangles);
+         auto square = std::make_unique<MeshSquare>(MeshSquare::Triangles);
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][1]);
-         return Bench{std::move(square), c};
+         return CoedgeBench{std::move(square), c};
        }},
       {"cube face cut in two", [] {
-         auto cube = std::make_shared<MeshCube>();
+         auto cube = std::make_unique<MeshCube>();
          std::vector<MeshCoedge*> const q = Coedges(cube->faces[0]->Inquire_FirstLoop());
          MeshEdge* edge = nullptr;
          MeshFace* face = nullptr;
          EXPECT_EQ(MeshLoop::Downcast(q[0]->Inquire_Loop())->Euler_Make_EdgeAndFace(q[0], q[2], &edge, &face),
                    Error::No_errors);
-         return Bench{std::move(cube), Use(edge, 0)};
+         return CoedgeBench{std::move(cube), Use(edge, 0)};
        }}};
   for (bool repeat : {false, true})
     for (auto const& [name, make] : benches)
     {
       SCOPED_TRACE(std::string(name) + (repeat ? ", three times" : ""));
-      Bench bench = make();
+      CoedgeBench bench = make();
       MeshCoedge* const c = bench.coedge;
       MeshModel* const model = bench.owner->model;
       Counts const before = Count(model);
@@ -822,34 +822,34 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
   struct Case
   {
     char const* name;
-    std::function<std::pair<std::shared_ptr<MeshTestModel>, MeshCoedge*>()> make;
+    std::function<CoedgeBench()> make;
     std::vector<std::string> info;
   };
   std::vector<Case> const cases = {
       {"vertex of three edges",
        [] {
-         auto tetra = std::make_shared<MeshTetrahedron>();
+         auto tetra = std::make_unique<MeshTetrahedron>();
          MeshCoedge* const c = MeshCoedge::Downcast(tetra->corners[0]->Inquire_AnyCoedge());
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(tetra)), c);
+         return CoedgeBench{std::move(tetra), c};
        },
        {"MeshCoedge::MeshOp_Inquire_Swappable:  Was about to create a multi-graph edge!\n"}},
       {"quadrilaterals",
        [] {
-         auto cube = std::make_shared<MeshCube>();
+         auto cube = std::make_unique<MeshCube>();
          MeshCoedge* const c = cube->coedges[0][0];
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(cube)), c);
+         return CoedgeBench{std::move(cube), c};
        },
        {}},
       {"sheet boundary", [] {
-         auto square = std::make_shared<MeshSquare>(MeshSquare::Triangles);
+         auto square = std::make_unique<MeshSquare>(MeshSquare::Triangles);
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][0]);
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(square)), c);
+         return CoedgeBench{std::move(square), c};
        },
        {}},
       {"two triangles with one opposite vertex",
        [] {
          // Triangles A-B-C and B-A-C on one edge AB, each with edges of its own to C.
-         auto scene = std::make_shared<MeshTestModel>();
+         auto scene = std::make_unique<MeshTestModel>();
          MeshSheet* const sheet = scene->Sheet();
          MeshVertex* const a = scene->Vertex(Vector3D(0, 0, 0));
          MeshVertex* const b = scene->Vertex(Vector3D(1, 0, 0));
@@ -876,7 +876,7 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
            EXPECT_EQ(MeshLoop::Op_Create(face, true, &ring, &senses, nullptr, nullptr, &loop, &coedges), Error::No_errors);
            first.Append(coedges[0]);
          }
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(scene)), first[0]);
+         return CoedgeBench{std::move(scene), first[0]};
        },
        {"MeshCoedge::MeshOp_Inquire_Swappable:  Was about to create a self-loop edge!\n"}}};
   for (Case const& c : cases)
