@@ -153,11 +153,9 @@ struct MeshSquare : MeshTestModel
   MeshSheet* upper = nullptr;
   MeshString* middle = nullptr;
 
-  explicit MeshSquare(Kind kind)
+  // An open sheet bounds no finite region.
+  explicit MeshSquare(Kind kind) : MeshTestModel(false)
   {
-    // An open sheet bounds no finite region.
-    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
-    inside = nullptr;
     lower = OpenSheet();
     upper = kind == TwoSheets ? OpenSheet() : lower;
     for (int i = 0; i < 3; i++)
@@ -244,14 +242,6 @@ struct MeshSquare : MeshTestModel
     return chain;
   }
 
-  MeshSheet* OpenSheet()
-  {
-    RQ::MeshShell* shells[2] = {outside, outside};
-    MeshSheet* sheet = nullptr;
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
-    return sheet;
-  }
-
   // The face of the sheet with a coedge from `from` to `to`, and that coedge.
   MeshCoedge* CoedgeFrom(MeshVertex const* from, MeshVertex const* to) const
   {
@@ -281,13 +271,9 @@ struct MeshHoledFace : MeshTestModel
   MeshFace* face = nullptr;
   std::vector<MeshLoop*> holes;
 
-  explicit MeshHoledFace(std::vector<Ring> const& rings = SquareHoles())
+  explicit MeshHoledFace(std::vector<Ring> const& rings = SquareHoles()) : MeshTestModel(false)
   {
-    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
-    inside = nullptr;
-    RQ::MeshShell* shells[2] = {outside, outside};
-    MeshSheet* sheet = nullptr;
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    MeshSheet* const sheet = OpenSheet();
     std::vector<MeshVertex*> outline;
     for (auto [x, y] : Ring{{0, 0}, {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
       outline.push_back(Vertex(Vector3D(x, y, 0)));

@@ -94,33 +94,25 @@ void String_Each(MeshModel* model, std::initializer_list<MeshEdge*> edges)
 // A square mesh sheet of 2 x 2 unit quadrilaterals in the plane z = 0, facing +z, in the
 // infinite region on both sides, its boundary in a string. Vertex 3j + i sits at (i, j, 0);
 // vertex 4 is the one inside the sheet.
-struct SquareSheet
+struct SquareSheet : RQTest::MeshTestModel
 {
-  MeshModel* model = nullptr;
   MeshSheet* sheet = nullptr;
   MeshVertex* vertices[9] = {};
   MeshFace* faces[4] = {};
   EntityList<MeshCoedge> coedges[4];
 
-  SquareSheet()
+  SquareSheet() : MeshTestModel(false)
   {
-    EXPECT_EQ(MeshModel::Op_Create(&model), Error::No_errors);
-    EntityList<RQ::Region> regions;
-    model->Inquire_Regions(&regions, nullptr);
-    RQ::MeshShell* outside = nullptr;
-    EXPECT_EQ(RQ::MeshShell::Op_Create(RQ::MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &outside),
-              Error::No_errors);
-    RQ::MeshShell* shells[2] = {outside, outside};
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    sheet = OpenSheet();
     for (int k = 0; k < 9; k++)
-      EXPECT_EQ(MeshVertex::Op_Create(model, Vector3D(k % 3, k / 3, 0.0), &vertices[k]), Error::No_errors);
+      vertices[k] = Vertex(Vector3D(k % 3, k / 3, 0.0));
     for (int f = 0; f < 4; f++)
     {
       int const corner = f % 2 + 3 * (f / 2);
       EntityList<MeshVertex> ring;
       for (int offset : {0, 1, 4, 3})
         ring.Append(vertices[corner + offset]);
-      EXPECT_EQ(MeshFace::Op_Create(sheet, &ring, nullptr, &faces[f], &coedges[f]), Error::No_errors);
+      faces[f] = Face(sheet, ring, &coedges[f]);
     }
     String_OpenEdges(model);
     // The boundary is one closed string.
@@ -129,9 +121,6 @@ struct SquareSheet
     EXPECT_EQ(strings.Size(), 1);
     EXPECT_NE(strings[0], RQ::TemporaryString::Model_Inquire_TemporaryString(model, false));
   }
-  ~SquareSheet() { model->Delete(); }
-  SquareSheet(SquareSheet const&) = delete;
-  SquareSheet& operator=(SquareSheet const&) = delete;
 };
 
 // The coedge of the list that starts at the vertex.
