@@ -142,8 +142,8 @@ Error MeshCoedge::MeshOp_Swap_Diag(bool repeat)
     rn->Low_Insert_Into_Loop(cLoop, cp->lc_next_p_);
     cn->Low_Insert_Into_Loop(rLoop, rp->lc_next_p_);
 
-    MeshEuler::Mark_PlaneStale(MeshFace::Downcast(c->Inquire_Face()));
-    MeshEuler::Mark_PlaneStale(MeshFace::Downcast(r->Inquire_Face()));
+    MeshGeometry::Mark_PlaneStale(MeshFace::Downcast(c->Inquire_Face()));
+    MeshGeometry::Mark_PlaneStale(MeshFace::Downcast(r->Inquire_Face()));
     Error result;
     for (Error const broadcast : {ChangeEvent(edge).Broadcast(), ChangeEvent(c->Inquire_Face()).Broadcast(),
                                   ChangeEvent(r->Inquire_Face()).Broadcast()})

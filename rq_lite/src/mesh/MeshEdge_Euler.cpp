@@ -27,7 +27,7 @@ namespace RQ
 
 using MeshEuler::FaceNormal;
 using MeshEuler::Keep_Failure;
-using MeshEuler::Mark_PlaneStale;
+using MeshGeometry::Mark_PlaneStale;
 using MeshGeometry::operator+;
 using MeshGeometry::operator*;
 

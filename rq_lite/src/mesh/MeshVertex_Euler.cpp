@@ -26,7 +26,7 @@ namespace RQ
 {
 
 using MeshEuler::Keep_Failure;
-using MeshEuler::Mark_PlaneStale;
+using MeshGeometry::Mark_PlaneStale;
 using MeshEuler::Release_StartSurfaceVertex;
 
 namespace
