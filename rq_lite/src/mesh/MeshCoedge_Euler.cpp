@@ -127,12 +127,7 @@ Error MeshCoedge::MeshOp_Swap_Diag(bool repeat)
     // The old diagonal's surface vertices stay with the coedges that still start there
     // (one that no coedge uses any more is deleted).
     for (MeshCoedge* const end : {c, r})
-    {
-      SurfaceVertex* released = nullptr;
-      end->Detach_StartSurfaceVertex(&released);
-      if (released)
-        released->Delete();
-    }
+      MeshEuler::Release_StartSurfaceVertex(end);
     rn->Low_Remove_From_Loop();
     cn->Low_Remove_From_Loop();
     c->Attach_StartSurfaceVertex(rp->Inquire_StartSurfaceVertex());
