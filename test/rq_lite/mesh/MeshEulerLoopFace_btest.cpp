@@ -23,6 +23,7 @@
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/mesh/MeshTestChecks.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
 
@@ -41,6 +42,8 @@ using RQ::MeshVertex;
 using RQ::SurfaceVertex;
 using RQ::Vector3D;
 using RQTest::MeshCube;
+using RQTest::Expect_Sound;
+using RQTest::Joins;
 using RQTest::MeshTestModel;
 
 template<class T>
@@ -109,29 +112,6 @@ std::vector<std::vector<void const*>> Snapshot(MeshModel const* model)
                     c->Inquire_Edge()->Inquire_EndVertex()});
   }
   return rows;
-}
-
-// The abstract checks, the mesh model's check (nothing logged at error level), and every
-// coedge's start surface vertex present and belonging to its start vertex.
-void Expect_Sound(MeshModel const* model, std::string const& when)
-{
-  SCOPED_TRACE(when);
-  RQTest::RecordingErrorHandler log;
-  EXPECT_EQ(model->Internal_Check_Integrity(), Error::No_errors);
-  RQ::Array<RQ::EntityError> errors;
-  EXPECT_EQ(model->Check_Integrity(0, &errors), Error::No_errors);
-  std::string logged;
-  for (std::string const& text : log.Texts("error"))
-    logged += text;
-  EXPECT_EQ(logged, "");
-  RQ::EntityList<RQ::Coedge> coedges;
-  model->Inquire_Coedges(&coedges, nullptr);
-  for (int i = 0; i < coedges.Size(); i++)
-  {
-    MeshCoedge const* const c = MeshCoedge::Downcast(coedges[i]);
-    ASSERT_NE(c->Inquire_StartSurfaceVertex(), nullptr) << i;
-    EXPECT_EQ(c->Inquire_StartSurfaceVertex()->Inquire_MeshVertex(), c->Inquire_StartVertex()) << i;
-  }
 }
 
 // A flat square [0, 2] x [0, 2] in open sheets (both sides on the outside shell) with
@@ -737,12 +717,6 @@ struct CoedgeBench
   std::unique_ptr<MeshTestModel> owner;
   MeshCoedge* coedge = nullptr;
 };
-
-bool Joins(RQ::Edge const* edge, RQ::Vertex const* a, RQ::Vertex const* b)
-{
-  return (edge->Inquire_StartVertex() == a && edge->Inquire_EndVertex() == b) ||
-         (edge->Inquire_StartVertex() == b && edge->Inquire_EndVertex() == a);
-}
 
 // The swap replaces the diagonal of two triangles by the other one, in the triangulated
 // square and in a cube face cut by a new edge; swapping again brings it back, and three

@@ -9,6 +9,7 @@
 #define TEST_RQ_LITE_MESH_MESHSQUARETESTSHEET_H
 
 #include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/mesh/MeshTestChecks.h"
 
 namespace RQTest
 {
@@ -64,8 +65,7 @@ struct MeshSquareSheet : MeshTestModel
     RQ::EntityList<RQ::Edge> edges;
     a->Inquire_OrientedEdges(&edges, nullptr, nullptr);
     for (int i = 0; i < edges.Size(); i++)
-      if ((edges[i]->Inquire_StartVertex() == a && edges[i]->Inquire_EndVertex() == b) ||
-          (edges[i]->Inquire_StartVertex() == b && edges[i]->Inquire_EndVertex() == a))
+      if (Joins(edges[i], a, b))
         return RQ::MeshEdge::Downcast(edges[i]);
     return nullptr;
   }
