@@ -1020,6 +1020,52 @@ TEST(MeshEulerLoopFace, StringSlitOfACubeEdgeOpensATwoSidedSliver)
   }
 }
 
+// An edge slit on the string between the bottom and the front sheet puts the two-sided
+// face in the sheet of the slit coedge; unslit keeping either edge, the face closes into
+// the face across the other edge, also when that face lies in the other sheet (the face
+// moves there first), and every sheet keeps its faces.
+TEST(MeshEulerLoopFace, EdgeSlitBetweenTwoSheetsUnslitClosesIntoEitherSheet)
+{
+  for (int side : {0, 1})
+    for (bool keepNew : {false, true})
+    {
+      SCOPED_TRACE(std::string(side == 0 ? "bottom side" : "front side") + (keepNew ? ", new edge kept" : ""));
+      MeshCubeInThreeSheets cube;
+      Counts const before = Count(cube.model);
+      MeshCoedge* const coedge = StartAlong(cube.bottomFront, cube.sheets[side]);
+      ASSERT_NE(coedge, nullptr);
+      MeshEdge* const slit = MeshEdge::Downcast(coedge->Inquire_Edge());
+      MeshEdge* edge = nullptr;
+      MeshFace* face = nullptr;
+      ASSERT_EQ(slit->Euler_Slit(coedge, &edge, &face), Error::No_errors);
+      EXPECT_EQ(face->Inquire_Sheet(), cube.sheets[side]);
+      Expect_Sound(cube.model, "after the slit");
+
+      ASSERT_EQ(face->Euler_Unslit(keepNew ? edge : slit), Error::No_errors);
+      for (MeshSheet const* sheet : cube.sheets)
+      {
+        int faces = 0;
+        sheet->Inquire_Faces(nullptr, &faces);
+        EXPECT_EQ(faces, sheet == cube.sheets[2] ? 4 : 1);
+      }
+      if (keepNew)
+      {
+        // The kept edge takes the killed string edge's place but not its string (the
+        // string unslit merges the sheets first): the caller strings it.
+        EXPECT_EQ(edge->Inquire_String(), nullptr);
+        RQ::EntityList<MeshEdge> one;
+        one.Append(edge);
+        MeshString* string = nullptr;
+        ASSERT_EQ(MeshString::Op_Create(cube.model, one, &string), Error::No_errors);
+      }
+      else
+      {
+        EXPECT_EQ(Count(cube.model), before);
+      }
+      Expect_Sound(cube.model, "after the unslit");
+    }
+}
+
 // Reversing a string turns its edges (its sorted vertices run backwards) and leaves the
 // coedges, and so their surface vertices, as they were.
 TEST(MeshEulerLoopFace, ReversingAStringTurnsItsEdgesOnly)
