@@ -458,6 +458,13 @@ struct ParentScenes
   {
     return RQ::MeshRegion::Downcast(cube.inside->Inquire_Region());
   }
+  // Edge i of the outer loop of a curved face.
+  static RQ::Edge* CurvedEdge(RQ::CurvedFace const* face, int i)
+  {
+    EntityList<RQ::Coedge> coedges;
+    face->Inquire_FirstLoop()->Inquire_Coedges(&coedges, nullptr);
+    return coedges[i]->Inquire_Edge();
+  }
   // The surface vertices of the coedges of the checked string's edge take the parent.
   void Assign_StringEdgeParent(RQ::Entity* entity)
   {
@@ -541,6 +548,64 @@ TEST(MeshIntegrity, MeshParentsMustLieInTheSupportingModel)
      [](ParentScenes& s) { ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parent.sheet), Error::No_errors); },
      Error::Invalid_topology, "error",
      [mesh](ParentScenes&) { return mesh + "MeshString must be supported by a MeshString (vs Mesh Sheet)!\n"; }},
+    {"string on another model's string", false,
+     [](ParentScenes& s) {
+       MeshString* string = nullptr;
+       EntityList<MeshEdge> one(MeshEdge::Downcast(s.stranger.coedges[0][0]->Inquire_Edge()));
+       ASSERT_EQ(MeshString::Op_Create(s.stranger.model, one, &string), Error::No_errors);
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(string), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshString supported by a MeshString in the wrong MeshModel!\n"; }},
+    {"string edge on an edge of no string", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors);
+       s.Assign_StringEdgeParent(s.parent.coedges[1][1]->Inquire_Edge());
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshEdge supported by a MeshEdge in the wrong MeshString!\n"; }},
+    {"string and its edge on a curved string", true,
+     [](ParentScenes& s) {
+       RQ::Edge* const edge = ParentScenes::CurvedEdge(s.curvedFace, 0);
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(edge->Inquire_String()), Error::No_errors);
+       s.Assign_StringEdgeParent(edge);
+     },
+     Error::No_errors, nullptr, nullptr},
+    {"string edge on a curved edge of another string", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(ParentScenes::CurvedEdge(s.curvedFace, 0)->Inquire_String()),
+                 Error::No_errors);
+       s.Assign_StringEdgeParent(ParentScenes::CurvedEdge(s.curvedFace, 1));
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshEdge supported by a CurvedEdge in the wrong CurvedString!\n"; }},
+    {"string on another curved model's string", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(ParentScenes::CurvedEdge(s.otherCurvedFace, 0)->Inquire_String()),
+                 Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshString supported by a CurvedString in the wrong CurvedModel!\n"; }},
+    {"string on another curved model's edge", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(ParentScenes::CurvedEdge(s.otherCurvedFace, 0)), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshString supported by a CurvedString in the wrong CurvedModel!\n"; }},
+    {"string on a mesh string", true,
+     [](ParentScenes& s) { ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors); },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) {
+       return curved + "MeshString must be supported by a CurvedString or CurvedEdge (vs Mesh String)!\n";
+     }},
+    {"region on another curved model's region", true,
+     [](ParentScenes& s) {
+       EntityList<RQ::Region> regions;
+       s.otherCurved.model->Inquire_Regions(&regions, nullptr);
+       ASSERT_EQ(ParentScenes::Finite(s.checked)->Attach_MeshParent(regions[0]), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshRegion supported by a CurvedRegion in the wrong CurvedModel!\n"; }},
     {"sheet on a curved face", true,
      [](ParentScenes& s) { ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.curvedFace), Error::No_errors); },
      Error::No_errors, "warning",
