@@ -257,6 +257,31 @@ std::vector<Case> const& Cases()
                            1});
      },
      Error::Invalid_topology},
+    {"coedge naming a surface vertex of another sheet", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       MeshCoedge* const coedge = s.cube.coedges[0][3];
+       Add_Fin(s.cube, coedge);
+       // The fin's use of the shared edge starts at the same vertex.
+       EntityList<RQ::Coedge> uses;
+       coedge->Inquire_Edge()->Inquire_Coedges(&uses, nullptr);
+       MeshCoedge* fin = nullptr;
+       for (int i = 0; i < uses.Size(); i++)
+         if (uses[i]->Inquire_Face()->Inquire_Sheet() != s.cube.sheet)
+           fin = MeshCoedge::Downcast(uses[i]);
+       ASSERT_NE(fin, nullptr);
+       ASSERT_EQ(fin->Inquire_StartVertex(), coedge->Inquire_StartVertex());
+       SurfaceVertex* const borrowed = fin->Inquire_StartSurfaceVertex();
+       ASSERT_EQ(borrowed->Inquire_Owner(), fin);
+       Replace_StartSurfaceVertex(coedge, borrowed);
+       findings.push_back({Text(CharString::Sprintf(
+                             "MeshCoedge::Check_Integrity:  SurfaceVertex is associated with multiple MeshSheets\n"
+                             "\t%s (%p) belongs to %s (%p), different from %s (%p) of %s (%p)!\n",
+                             "Mesh Coedge", static_cast<void*>(coedge), "Mesh Sheet", static_cast<void*>(s.cube.sheet),
+                             "Mesh Sheet", static_cast<void*>(fin->Inquire_Face()->Inquire_Sheet()), "Surface Vertex",
+                             static_cast<void*>(borrowed))),
+                           1});
+     },
+     Error::Invalid_topology},
     {"counter-clockwise radial triple", true,
      [](Scenes& s, std::vector<Finding>&) { Add_Fin(s.cube, s.cube.coedges[0][3]); }, Error::No_errors},
     {"clockwise radial triple", true,
