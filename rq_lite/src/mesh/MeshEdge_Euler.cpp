@@ -27,22 +27,14 @@ namespace RQ
 
 using MeshEuler::FaceNormal;
 using MeshEuler::Keep_Failure;
+using MeshEuler::Mesh;
+using MeshGeometry::FaceOf;
 using MeshGeometry::Mark_PlaneStale;
 using MeshGeometry::operator+;
 using MeshGeometry::operator*;
 
 namespace
 {
-
-MeshCoedge* Mesh(Coedge* coedge)
-{
-  return MeshCoedge::Downcast(coedge);
-}
-
-MeshFace* FaceOf(Coedge const* coedge)
-{
-  return coedge != nullptr ? MeshFace::Downcast(coedge->Inquire_Face()) : nullptr;
-}
 
 bool Same_Point(Vector3D const& a, Vector3D const& b)
 {

@@ -1,5 +1,6 @@
-// Small steps shared by the mesh Euler operators: reading a face normal (recomputing a stale plane), a new surface vertex with a face's normal,
-// moving a coedge's start surface vertex and keeping the first failure of a run of
+// Small steps shared by the mesh Euler operators: a coedge as a mesh coedge, reading a face
+// normal (recomputing a stale plane), a new surface vertex with a face's normal,
+// moving a coedge's start surface vertex and keeping the last failure of a run of
 // broadcasts. Internal to rq_mesh.
 #ifndef RQ_MESH_SRC_MESHEULERTOOLS_H
 #define RQ_MESH_SRC_MESHEULERTOOLS_H
@@ -15,6 +16,11 @@ namespace RQ
 {
 namespace MeshEuler
 {
+
+inline MeshCoedge* Mesh(Coedge* coedge)
+{
+  return MeshCoedge::Downcast(coedge);
+}
 
 // The face's plane normal, the plane recomputed first when stale.
 inline Vector3D FaceNormal(MeshFace const* face)

@@ -130,7 +130,7 @@ inline UnparameterizedPlane FacePlaneOf(MeshFace const* face)
   return face->Inquire_Plane()->Inquire_Plane();
 }
 
-inline MeshFace const* FaceOf(Coedge const* coedge)
+inline MeshFace* FaceOf(Coedge const* coedge)
 {
   return coedge != nullptr ? MeshFace::Downcast(coedge->Inquire_Face()) : nullptr;
 }
