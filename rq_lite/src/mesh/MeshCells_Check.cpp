@@ -66,9 +66,7 @@ Error Into_Face(Coedge const* coedge, Frame* frame)
 Error Check_PlaneNormal(MeshFace const* face, FacePlane* plane)
 {
   Vector3D const original = plane->Inquire_Plane().normal;
-  UnparameterizedPlane stale = plane->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane->Assign_Plane(stale);
+  MeshGeometry::Mark_PlaneStale(face);
   face->Compute_Plane();
   Vector3D const fresh = plane->Inquire_Plane().normal;
   if (original.CrossProduct(fresh).Magnitude() <= Tolerance::AbsSameAngle_Radians && original.DotProduct(fresh) > 0.0)

@@ -20,30 +20,6 @@ namespace RQ
 namespace
 {
 
-// The vertex and loop rings are the abstract topology's own bookkeeping; the swap, which
-// moves an edge to other vertices and coedges to other loops without making or deleting
-// anything, relinks through them.
-struct VertexEdgeRing : Vertex
-{
-  static void Add_Edge(Vertex* vertex, Edge* edge, bool atStart)
-  {
-    (vertex->*(&VertexEdgeRing::Low_Add_Edge))(edge, atStart);
-  }
-};
-
-struct EdgeVertexLinks : Edge
-{
-  static void Remove_From_Vertex(Edge* edge, bool start) { (edge->*(&EdgeVertexLinks::Low_Remove_From_Vertex))(start); }
-};
-
-struct LoopCoedgeRing : Loop
-{
-  static void Add_Coedge(Loop* loop, Coedge* coedge, Coedge* after)
-  {
-    (loop->*(&LoopCoedgeRing::Low_Add_Coedge))(coedge, after);
-  }
-};
-
 bool StringEdge(Coedge const* coedge)
 {
   return coedge->Inquire_Edge()->Inquire_String() != nullptr;
@@ -151,26 +127,18 @@ Error MeshCoedge::MeshOp_Swap_Diag(bool repeat)
     // The old diagonal's surface vertices stay with the coedges that still start there
     // (one that no coedge uses any more is deleted).
     for (MeshCoedge* const end : {c, r})
-    {
-      SurfaceVertex* released = nullptr;
-      end->Detach_StartSurfaceVertex(&released);
-      if (released)
-        released->Delete();
-    }
-    EdgeVertexLinks::Remove_From_Vertex(edge, true);
-    EdgeVertexLinks::Remove_From_Vertex(edge, false);
+      MeshEuler::Release_StartSurfaceVertex(end);
     rn->Low_Remove_From_Loop();
     cn->Low_Remove_From_Loop();
     c->Attach_StartSurfaceVertex(rp->Inquire_StartSurfaceVertex());
     r->Attach_StartSurfaceVertex(cp->Inquire_StartSurfaceVertex());
-    bool const forward = c->c_sense_ == 0;
-    VertexEdgeRing::Add_Edge(toStart, edge, forward);
-    VertexEdgeRing::Add_Edge(toEnd, edge, !forward);
-    LoopCoedgeRing::Add_Coedge(cLoop, rn, cp);
-    LoopCoedgeRing::Add_Coedge(rLoop, cn, rp);
+    // The edge now joins the far corners, and cn and rn change triangles.
+    c->Low_Move_Edge(toStart, toEnd);
+    rn->Low_Insert_Into_Loop(cLoop, cp->lc_next_p_);
+    cn->Low_Insert_Into_Loop(rLoop, rp->lc_next_p_);
 
-    MeshEuler::Mark_PlaneStale(MeshFace::Downcast(c->Inquire_Face()));
-    MeshEuler::Mark_PlaneStale(MeshFace::Downcast(r->Inquire_Face()));
+    MeshGeometry::Mark_PlaneStale(MeshFace::Downcast(c->Inquire_Face()));
+    MeshGeometry::Mark_PlaneStale(MeshFace::Downcast(r->Inquire_Face()));
     Error result;
     for (Error const broadcast : {ChangeEvent(edge).Broadcast(), ChangeEvent(c->Inquire_Face()).Broadcast(),
                                   ChangeEvent(r->Inquire_Face()).Broadcast()})

@@ -27,22 +27,14 @@ namespace RQ
 
 using MeshEuler::FaceNormal;
 using MeshEuler::Keep_Failure;
-using MeshEuler::Mark_PlaneStale;
+using MeshEuler::Mesh;
+using MeshGeometry::FaceOf;
+using MeshGeometry::Mark_PlaneStale;
 using MeshGeometry::operator+;
 using MeshGeometry::operator*;
 
 namespace
 {
-
-MeshCoedge* Mesh(Coedge* coedge)
-{
-  return MeshCoedge::Downcast(coedge);
-}
-
-MeshFace* FaceOf(Coedge const* coedge)
-{
-  return coedge != nullptr ? MeshFace::Downcast(coedge->Inquire_Face()) : nullptr;
-}
 
 bool Same_Point(Vector3D const& a, Vector3D const& b)
 {
@@ -69,6 +61,30 @@ CharString MeshFace_ToCharString(MeshFace const* face)
   face->Inquire_Loops(nullptr, &loops);
   return CharString::Sprintf("\t%s (%p) w/ %d coedges in %d loops\n", face->Inquire_Description(),
                              static_cast<void const*>(face), coedges, loops);
+}
+
+// A face (of `coedge`) tangent to the face of `next` along the edge, at `point`: one
+// warning naming both faces, and the error filled for the caller; Overlapping_faces.
+Error Report_TangentFace(MeshEdge const* edge, Coedge const* coedge, Coedge const* next, Vector3D const& point,
+                         EntityError& error)
+{
+  Vector3D end = edge->Inquire_EndVertex()->Inquire_Point();
+  end -= edge->Inquire_StartVertex()->Inquire_Point();
+  CharString text("MeshEdge::Locate_Face:  Face tangent to existing Face!\n");
+  text += CharString::Sprintf("      - Edge point    = %s\n", point.ToCharString().ConstData());
+  text += CharString::Sprintf("      - Edge length   = %lf\n", end.Magnitude());
+  text += "      - Locating:\n";
+  text += MeshFace_ToCharString(FaceOf(coedge));
+  text += "      - Tangent to:\n";
+  text += MeshFace_ToCharString(FaceOf(next));
+  ErrorLogger::LogWarning(text);
+  error.error = Error::Overlapping_faces;
+  error.entity = const_cast<MeshEdge*>(edge);
+  error.relatedEntities.Clear();
+  error.relatedEntities.Append(coedge->Inquire_Face());
+  error.relatedEntities.Append(next->Inquire_Face());
+  error.coord = point;
+  return Error::Overlapping_faces;
 }
 
 // A new surface vertex for `t`, the coedge of a split pair that starts at the new vertex,
@@ -374,27 +390,9 @@ Error MeshEdge::Locate_Face(Coedge const* coedge, unsigned char, Coedge** after,
   if (status != Error::No_errors)
     return status;
 
-  // Tangent faces: one warning with both faces, and the error filled for the caller.
   auto tangent = [&](Coedge* next) {
     *after = next;
-    Vector3D const start = ev_start_p_->Inquire_Point();
-    Vector3D end = ev_end_p_->Inquire_Point();
-    end -= start;
-    CharString text("MeshEdge::Locate_Face:  Face tangent to existing Face!\n");
-    text += CharString::Sprintf("      - Edge point    = %s\n", a.Origin().ToCharString().ConstData());
-    text += CharString::Sprintf("      - Edge length   = %lf\n", end.Magnitude());
-    text += "      - Locating:\n";
-    text += MeshFace_ToCharString(FaceOf(coedge));
-    text += "      - Tangent to:\n";
-    text += MeshFace_ToCharString(FaceOf(next));
-    ErrorLogger::LogWarning(text);
-    error.error = Error::Overlapping_faces;
-    error.entity = const_cast<MeshEdge*>(this);
-    error.relatedEntities.Clear();
-    error.relatedEntities.Append(coedge->Inquire_Face());
-    error.relatedEntities.Append(next->Inquire_Face());
-    error.coord = a.Origin();
-    return Error(Error::Overlapping_faces);
+    return Report_TangentFace(this, coedge, next, a.Origin(), error);
   };
 
   if (others.Size() == 1)

@@ -1,6 +1,6 @@
-// Small steps shared by the mesh Euler operators: marking a face plane stale, reading a
-// face normal (recomputing a stale plane), a new surface vertex with a face's normal,
-// moving a coedge's start surface vertex and keeping the first failure of a run of
+// Small steps shared by the mesh Euler operators: a coedge as a mesh coedge, reading a face
+// normal (recomputing a stale plane), a new surface vertex with a face's normal,
+// moving a coedge's start surface vertex and keeping the last failure of a run of
 // broadcasts. Internal to rq_mesh.
 #ifndef RQ_MESH_SRC_MESHEULERTOOLS_H
 #define RQ_MESH_SRC_MESHEULERTOOLS_H
@@ -17,16 +17,9 @@ namespace RQ
 namespace MeshEuler
 {
 
-// Sets the x component of the face's plane normal to 2 (not computed); nothing for a
-// face without a plane.
-inline void Mark_PlaneStale(MeshFace const* face)
+inline MeshCoedge* Mesh(Coedge* coedge)
 {
-  FacePlane* const plane = face != nullptr ? face->Inquire_Plane() : nullptr;
-  if (plane == nullptr)
-    return;
-  UnparameterizedPlane stale = plane->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane->Assign_Plane(stale);
+  return MeshCoedge::Downcast(coedge);
 }
 
 // The face's plane normal, the plane recomputed first when stale.

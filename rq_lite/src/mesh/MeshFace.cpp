@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "MeshGeometryTools.h"
+
 #include "rq/base/TransformMatrix.h"
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshLoop.h"
@@ -23,22 +25,6 @@ namespace RQ
 {
 
 RQ_DEFINE_CLASSID(MeshFace, Face)
-
-namespace
-{
-
-// Marks the face's plane not computed (the x component of its normal at 2).
-void Mark_PlaneStale(MeshFace const* face)
-{
-  FacePlane* const plane = face ? face->Inquire_Plane() : nullptr;
-  if (!plane)
-    return;
-  UnparameterizedPlane stale = plane->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane->Assign_Plane(stale);
-}
-
-} // namespace
 
 Error MeshFace::Op_Create(MeshSheet* sheet, EntityList<MeshVertex>* vertices,
                           EntityList<SurfaceVertex>* surfaceVertices, MeshFace** face,
@@ -124,10 +110,10 @@ Error MeshFace::Op_Detach_Geometry()
 
 Error MeshFace::Op_Transfer_Loop(Loop* loop, bool outer)
 {
-  Mark_PlaneStale(this);
+  MeshGeometry::Mark_PlaneStale(this);
   Face* const former = loop->Inquire_Face();
   if (former && former != this)
-    Mark_PlaneStale(MeshFace::Downcast(former));
+    MeshGeometry::Mark_PlaneStale(MeshFace::Downcast(former));
   return Face::Op_Transfer_Loop(loop, outer);
 }
 

@@ -20,13 +20,6 @@ namespace RQ
 namespace
 {
 
-// The face ring of a sheet is the abstract sheet's own bookkeeping; the unslit, which
-// moves a two-sided face to the sheet of its neighbour, links the face in through it.
-struct SheetFaceRing : Sheet
-{
-  static void Add_Face(Sheet* sheet, Face* face) { (sheet->*(&SheetFaceRing::Low_Add_Face))(face); }
-};
-
 // The use of the edge in the face; null when the face does not use it.
 MeshCoedge* Edge_Inquire_UseInFace(Edge const* edge, Face const* face)
 {
@@ -89,7 +82,7 @@ Error MeshFace::Euler_Unslit(MeshEdge* edge)
       if (MeshSheet* const mesh = MeshSheet::Downcast(changed))
         mesh->Reset_ExtentBox();
     Low_Remove_From_Sheet();
-    SheetFaceRing::Add_Face(neighbourSheet, this);
+    Face::Op_Create(neighbourSheet);
   }
 
   // The use of `edge` here takes the place of s in the neighbouring face, with its surface

@@ -1,6 +1,7 @@
 // Small reads shared by the mesh cell geometry sources: vertex linearity, corner points,
 // the normalisation convention (divide only when longer than DivideByZero_ squared), the
-// face plane refreshed when stale, and the reads of a coedge's start surface vertex.
+// face plane marked stale and refreshed when stale, and the reads of a coedge's start
+// surface vertex.
 // Internal to rq_mesh; nothing here logs.
 #ifndef RQ_MESH_SRC_MESHGEOMETRYTOOLS_H
 #define RQ_MESH_SRC_MESHGEOMETRYTOOLS_H
@@ -105,6 +106,18 @@ inline Vector2D SurfaceParameter(Coedge const* coedge)
   return sv != nullptr ? sv->Inquire_Parameter() : Vector2D(0.0, 0.0);
 }
 
+// Marks the face's plane not computed (the x component of its normal at 2); nothing for a
+// face without a plane.
+inline void Mark_PlaneStale(MeshFace const* face)
+{
+  FacePlane* const plane = face != nullptr ? face->Inquire_Plane() : nullptr;
+  if (plane == nullptr)
+    return;
+  UnparameterizedPlane stale = plane->Inquire_Plane();
+  stale.normal[0] = 2.0;
+  plane->Assign_Plane(stale);
+}
+
 // The face's plane, recomputed first when it is stale (normal x above 1, or not a
 // number); a face without a plane reads as the zero plane.
 inline UnparameterizedPlane FacePlaneOf(MeshFace const* face)
@@ -117,7 +130,7 @@ inline UnparameterizedPlane FacePlaneOf(MeshFace const* face)
   return face->Inquire_Plane()->Inquire_Plane();
 }
 
-inline MeshFace const* FaceOf(Coedge const* coedge)
+inline MeshFace* FaceOf(Coedge const* coedge)
 {
   return coedge != nullptr ? MeshFace::Downcast(coedge->Inquire_Face()) : nullptr;
 }

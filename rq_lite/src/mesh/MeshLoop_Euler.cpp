@@ -108,7 +108,7 @@ Error MeshLoop::Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoed
   if (!plane)
     return Error::Insufficient_memory;
   split->Attach_Plane(plane);
-  MeshEuler::Mark_PlaneStale(host);
+  MeshGeometry::Mark_PlaneStale(host);
 
   if (coedge && otherCoedge)
   {

@@ -2,6 +2,7 @@
 // surface vertices of the coedges at the vertex, record, copy and transform.
 #include "rq/mesh/MeshVertex.h"
 
+#include "MeshGeometryTools.h"
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
@@ -52,16 +53,6 @@ Coedge* Fan_Next(Coedge const* coedge)
 {
   Coedge const* const previous = coedge->Inquire_PrevInLoop();
   return previous ? previous->Inquire_NextAroundEdge() : nullptr;
-}
-
-void Mark_PlaneStale(MeshFace const* face)
-{
-  FacePlane* const plane = face->Inquire_Plane();
-  if (!plane)
-    return;
-  UnparameterizedPlane stale = plane->Inquire_Plane();
-  stale.normal[0] = 2.0;
-  plane->Assign_Plane(stale);
 }
 
 } // namespace
@@ -197,7 +188,7 @@ Error MeshVertex::Low_Notify_NeighborsAffectedByChange(EntityList<MeshFace>& fac
 {
   for (int i = 0; i < faces.Size(); i++)
   {
-    Mark_PlaneStale(faces[i]);
+    MeshGeometry::Mark_PlaneStale(faces[i]);
     if (MeshSheet* const sheet = MeshSheet::Downcast(faces[i]->Inquire_Sheet()))
       sheet->Reset_ExtentBox();
     Error const error = ChangeEvent(faces[i]).Broadcast();

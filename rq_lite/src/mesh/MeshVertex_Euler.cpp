@@ -26,21 +26,13 @@ namespace RQ
 {
 
 using MeshEuler::Keep_Failure;
-using MeshEuler::Mark_PlaneStale;
+using MeshEuler::Mesh;
+using MeshGeometry::FaceOf;
+using MeshGeometry::Mark_PlaneStale;
 using MeshEuler::Release_StartSurfaceVertex;
 
 namespace
 {
-
-MeshCoedge* Mesh(Coedge* coedge)
-{
-  return MeshCoedge::Downcast(coedge);
-}
-
-MeshFace* FaceOf(Coedge const* coedge)
-{
-  return coedge != nullptr ? MeshFace::Downcast(coedge->Inquire_Face()) : nullptr;
-}
 
 // The edges of the vertex as mesh edges (the face and vertex lists of a move stay empty).
 void Collect_Edges(Vertex const* vertex, EntityList<MeshEdge>& edges)

@@ -109,6 +109,13 @@ void Coedge::Low_Insert_Into_Loop(Loop* loop, Coedge* before)
   cl_p_ = loop;
 }
 
+void Coedge::Low_Move_Edge(Vertex* start, Vertex* end)
+{
+  unsigned char const sense = c_sense_;
+  start->Low_Take_EdgeEnd_(ce_p_, sense);
+  end->Low_Take_EdgeEnd_(ce_p_, sense == 0 ? 1 : 0);
+}
+
 Error Coedge::Euler_Move_Consecutive_Coedges(Coedge* last, Loop* loop, Coedge* before)
 {
   Coedge* c = this;

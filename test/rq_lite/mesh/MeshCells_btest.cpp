@@ -22,6 +22,7 @@
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/mesh/MeshTestChecks.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/topology/EventCounter.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -38,13 +39,8 @@ using RQ::MeshVertex;
 using RQ::SurfaceVertex;
 using RQ::Vector3D;
 using RQTest::MeshCube;
+using RQTest::Joins;
 using RQTest::MeshTestModel;
-
-bool Joins(RQ::Edge const* edge, RQ::Vertex const* a, RQ::Vertex const* b)
-{
-  return (edge->Inquire_StartVertex() == a && edge->Inquire_EndVertex() == b) ||
-         (edge->Inquire_StartVertex() == b && edge->Inquire_EndVertex() == a);
-}
 
 // The steps (start vertex, end vertex) of a loop's coedges, or of the reversed loop.
 std::set<std::pair<RQ::Vertex*, RQ::Vertex*>> Loop_Steps(RQ::Loop const* loop, bool reversed)

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -555,27 +554,15 @@ TEST(MeshContainers, StringsFromStringEdgesTakeTheirInnerVerticesAndLeaveNoEmpty
   {
     SCOPED_TRACE(c.name);
     // A lone face with the outside on both sides.
-    MeshModel* model = nullptr;
-    ASSERT_EQ(MeshModel::Op_Create(&model), Error::No_errors);
-    std::unique_ptr<MeshModel, std::function<void(MeshModel*)>> const owner(model, [](MeshModel* m) { m->Delete(); });
-    RQ::EntityList<RQ::Region> regions;
-    model->Inquire_Regions(&regions, nullptr);
-    RQ::MeshShell* outside = nullptr;
-    ASSERT_EQ(RQ::MeshShell::Op_Create(MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &outside),
-              Error::No_errors);
-    RQ::MeshShell* shells[2] = {outside, outside};
-    MeshSheet* sheet = nullptr;
-    ASSERT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    RQTest::MeshTestModel scene(false);
+    MeshModel* const model = scene.model;
+    MeshSheet* const sheet = scene.OpenSheet();
     RQ::EntityList<RQ::MeshVertex> ring;
     for (Vector3D const& p : {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)})
-    {
-      RQ::MeshVertex* vertex = nullptr;
-      ASSERT_EQ(RQ::MeshVertex::Op_Create(model, p, &vertex), Error::No_errors);
-      ring.Append(vertex);
-    }
+      ring.Append(scene.Vertex(p));
     RQ::EntityList<RQ::MeshCoedge> coedges;
-    RQ::MeshFace* face = nullptr;
-    ASSERT_EQ(RQ::MeshFace::Op_Create(sheet, &ring, nullptr, &face, &coedges), Error::No_errors);
+    RQ::MeshFace* const face = scene.Face(sheet, ring, &coedges);
+    ASSERT_NE(face, nullptr);
     ASSERT_EQ(coedges.Size(), 4);
     RQ::EntityList<RQ::MeshEdge> edges;
     for (int i = 0; i < c.taken; i++)

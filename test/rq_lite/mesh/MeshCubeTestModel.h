@@ -37,25 +37,31 @@ namespace RQTest
 {
 
 // An empty mesh model with the outside shell in its infinite region and a finite region
-// whose shell is the inside.
+// whose shell is the inside; an open model (`finite` false) has the outside only.
 struct MeshTestModel
 {
   RQ::MeshModel* model = nullptr;
   RQ::MeshShell* outside = nullptr;
   RQ::MeshShell* inside = nullptr;
 
-  MeshTestModel()
+  explicit MeshTestModel(bool finite = true)
   {
     EXPECT_EQ(RQ::MeshModel::Op_Create(&model), RQ::Error::No_errors);
     RQ::EntityList<RQ::Region> regions;
     model->Inquire_Regions(&regions, nullptr);
     RQ::MeshRegion* const infinite = RQ::MeshRegion::Downcast(regions[0]);
-    RQ::MeshRegion* finite = nullptr;
-    EXPECT_EQ(RQ::MeshRegion::Op_Create(model, false, &finite), RQ::Error::No_errors);
+    RQ::MeshRegion* region = nullptr;
+    if (finite)
+    {
+      EXPECT_EQ(RQ::MeshRegion::Op_Create(model, false, &region), RQ::Error::No_errors);
+    }
     EXPECT_EQ(RQ::MeshShell::Op_Create(infinite, RQ::Shell::SIGN_NEGATIVE, &outside), RQ::Error::No_errors);
-    EXPECT_EQ(RQ::MeshShell::Op_Create(finite, RQ::Shell::SIGN_POSITIVE, &inside), RQ::Error::No_errors);
+    if (finite)
+    {
+      EXPECT_EQ(RQ::MeshShell::Op_Create(region, RQ::Shell::SIGN_POSITIVE, &inside), RQ::Error::No_errors);
+    }
   }
-  ~MeshTestModel() { model->Delete(); }
+  virtual ~MeshTestModel() { model->Delete(); }
   MeshTestModel(MeshTestModel const&) = delete;
   MeshTestModel& operator=(MeshTestModel const&) = delete;
 
@@ -63,6 +69,14 @@ struct MeshTestModel
   RQ::MeshSheet* Sheet()
   {
     RQ::MeshShell* shells[2] = {outside, inside};
+    RQ::MeshSheet* sheet = nullptr;
+    EXPECT_EQ(RQ::MeshSheet::Op_Create(model, &sheet, shells), RQ::Error::No_errors);
+    return sheet;
+  }
+  // A new sheet with the outside on both sides.
+  RQ::MeshSheet* OpenSheet()
+  {
+    RQ::MeshShell* shells[2] = {outside, outside};
     RQ::MeshSheet* sheet = nullptr;
     EXPECT_EQ(RQ::MeshSheet::Op_Create(model, &sheet, shells), RQ::Error::No_errors);
     return sheet;

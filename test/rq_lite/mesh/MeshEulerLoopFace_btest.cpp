@@ -23,6 +23,7 @@
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/mesh/MeshTestChecks.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
 
@@ -41,6 +42,8 @@ using RQ::MeshVertex;
 using RQ::SurfaceVertex;
 using RQ::Vector3D;
 using RQTest::MeshCube;
+using RQTest::Expect_Sound;
+using RQTest::Joins;
 using RQTest::MeshTestModel;
 
 template<class T>
@@ -111,29 +114,6 @@ std::vector<std::vector<void const*>> Snapshot(MeshModel const* model)
   return rows;
 }
 
-// The abstract checks, the mesh model's check (nothing logged at error level), and every
-// coedge's start surface vertex present and belonging to its start vertex.
-void Expect_Sound(MeshModel const* model, std::string const& when)
-{
-  SCOPED_TRACE(when);
-  RQTest::RecordingErrorHandler log;
-  EXPECT_EQ(model->Internal_Check_Integrity(), Error::No_errors);
-  RQ::Array<RQ::EntityError> errors;
-  EXPECT_EQ(model->Check_Integrity(0, &errors), Error::No_errors);
-  std::string logged;
-  for (std::string const& text : log.Texts("error"))
-    logged += text;
-  EXPECT_EQ(logged, "");
-  RQ::EntityList<RQ::Coedge> coedges;
-  model->Inquire_Coedges(&coedges, nullptr);
-  for (int i = 0; i < coedges.Size(); i++)
-  {
-    MeshCoedge const* const c = MeshCoedge::Downcast(coedges[i]);
-    ASSERT_NE(c->Inquire_StartSurfaceVertex(), nullptr) << i;
-    EXPECT_EQ(c->Inquire_StartSurfaceVertex()->Inquire_MeshVertex(), c->Inquire_StartVertex()) << i;
-  }
-}
-
 // A flat square [0, 2] x [0, 2] in open sheets (both sides on the outside shell) with
 // its outline in strings: 2 x 2 unit quadrilaterals, or the same cells each cut into two
 // triangles along the diagonal from its lower left corner, both in one sheet; or two
@@ -153,11 +133,9 @@ struct MeshSquare : MeshTestModel
   MeshSheet* upper = nullptr;
   MeshString* middle = nullptr;
 
-  explicit MeshSquare(Kind kind)
+  // An open sheet bounds no finite region.
+  explicit MeshSquare(Kind kind) : MeshTestModel(false)
   {
-    // An open sheet bounds no finite region.
-    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
-    inside = nullptr;
     lower = OpenSheet();
     upper = kind == TwoSheets ? OpenSheet() : lower;
     for (int i = 0; i < 3; i++)
@@ -244,14 +222,6 @@ struct MeshSquare : MeshTestModel
     return chain;
   }
 
-  MeshSheet* OpenSheet()
-  {
-    RQ::MeshShell* shells[2] = {outside, outside};
-    MeshSheet* sheet = nullptr;
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
-    return sheet;
-  }
-
   // The face of the sheet with a coedge from `from` to `to`, and that coedge.
   MeshCoedge* CoedgeFrom(MeshVertex const* from, MeshVertex const* to) const
   {
@@ -281,13 +251,9 @@ struct MeshHoledFace : MeshTestModel
   MeshFace* face = nullptr;
   std::vector<MeshLoop*> holes;
 
-  explicit MeshHoledFace(std::vector<Ring> const& rings = SquareHoles())
+  explicit MeshHoledFace(std::vector<Ring> const& rings = SquareHoles()) : MeshTestModel(false)
   {
-    EXPECT_EQ(inside->Inquire_Region()->Op_Kill(), Error::No_errors);
-    inside = nullptr;
-    RQ::MeshShell* shells[2] = {outside, outside};
-    MeshSheet* sheet = nullptr;
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    MeshSheet* const sheet = OpenSheet();
     std::vector<MeshVertex*> outline;
     for (auto [x, y] : Ring{{0, 0}, {2, 0}, {4, 0}, {4, 2}, {2, 2}, {0, 2}})
       outline.push_back(Vertex(Vector3D(x, y, 0)));
@@ -333,9 +299,7 @@ int LoopCount(RQ::Face const* face)
 // One quadrilateral face to operate on, in a cube or in the square of quadrilaterals.
 struct QuadBench
 {
-  // Shared ownership deletes the fixture as what it was made (MeshTestModel has no virtual
-  // destructor).
-  std::shared_ptr<MeshTestModel> owner;
+  std::unique_ptr<MeshTestModel> owner;
   MeshFace* face = nullptr;
   MeshModel* model() const { return owner->model; }
 };
@@ -344,14 +308,14 @@ std::vector<std::pair<char const*, std::function<QuadBench()>>> QuadBenches()
 {
   return {{"cube",
            [] {
-             auto cube = std::make_shared<MeshCube>();
+             auto cube = std::make_unique<MeshCube>();
              QuadBench bench;
              bench.face = cube->faces[0];
              bench.owner = std::move(cube);
              return bench;
            }},
           {"square sheet", [] {
-             auto square = std::make_shared<MeshSquare>(MeshSquare::Quads);
+             auto square = std::make_unique<MeshSquare>(MeshSquare::Quads);
              QuadBench bench;
              bench.face = MeshFace::Downcast(square->CoedgeFrom(square->grid[1][1], square->grid[0][1])->Inquire_Face());
              bench.owner = std::move(square);
@@ -747,43 +711,39 @@ struct MeshTetrahedron : MeshTestModel
   }
 };
 
-bool Joins(RQ::Edge const* edge, RQ::Vertex const* a, RQ::Vertex const* b)
+// A coedge to operate on, in the fixture that holds it.
+struct CoedgeBench
 {
-  return (edge->Inquire_StartVertex() == a && edge->Inquire_EndVertex() == b) ||
-         (edge->Inquire_StartVertex() == b && edge->Inquire_EndVertex() == a);
-}
+  std::unique_ptr<MeshTestModel> owner;
+  MeshCoedge* coedge = nullptr;
+};
 
 // The swap replaces the diagonal of two triangles by the other one, in the triangulated
 // square and in a cube face cut by a new edge; swapping again brings it back, and three
 // swaps in a row are one.
 TEST(MeshEulerLoopFace, DiagonalSwapTurnsTheEdgeBetweenTwoTriangles)
 {
-  struct Bench
-  {
-    std::shared_ptr<MeshTestModel> owner;
-    MeshCoedge* coedge;
-  };
-  std::vector<std::pair<char const*, std::function<Bench()>>> const benches = {
+  std::vector<std::pair<char const*, std::function<CoedgeBench()>>> const benches = {
       {"square of triangles",
        [] {
-         auto square = std::make_shared<MeshSquare>(MeshSquare::Triangles);
+         auto square = std::make_unique<MeshSquare>(MeshSquare::Triangles);
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][1]);
-         return Bench{std::move(square), c};
+         return CoedgeBench{std::move(square), c};
        }},
       {"cube face cut in two", [] {
-         auto cube = std::make_shared<MeshCube>();
+         auto cube = std::make_unique<MeshCube>();
          std::vector<MeshCoedge*> const q = Coedges(cube->faces[0]->Inquire_FirstLoop());
          MeshEdge* edge = nullptr;
          MeshFace* face = nullptr;
          EXPECT_EQ(MeshLoop::Downcast(q[0]->Inquire_Loop())->Euler_Make_EdgeAndFace(q[0], q[2], &edge, &face),
                    Error::No_errors);
-         return Bench{std::move(cube), Use(edge, 0)};
+         return CoedgeBench{std::move(cube), Use(edge, 0)};
        }}};
   for (bool repeat : {false, true})
     for (auto const& [name, make] : benches)
     {
       SCOPED_TRACE(std::string(name) + (repeat ? ", three times" : ""));
-      Bench bench = make();
+      CoedgeBench bench = make();
       MeshCoedge* const c = bench.coedge;
       MeshModel* const model = bench.owner->model;
       Counts const before = Count(model);
@@ -822,34 +782,34 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
   struct Case
   {
     char const* name;
-    std::function<std::pair<std::shared_ptr<MeshTestModel>, MeshCoedge*>()> make;
+    std::function<CoedgeBench()> make;
     std::vector<std::string> info;
   };
   std::vector<Case> const cases = {
       {"vertex of three edges",
        [] {
-         auto tetra = std::make_shared<MeshTetrahedron>();
+         auto tetra = std::make_unique<MeshTetrahedron>();
          MeshCoedge* const c = MeshCoedge::Downcast(tetra->corners[0]->Inquire_AnyCoedge());
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(tetra)), c);
+         return CoedgeBench{std::move(tetra), c};
        },
        {"MeshCoedge::MeshOp_Inquire_Swappable:  Was about to create a multi-graph edge!\n"}},
       {"quadrilaterals",
        [] {
-         auto cube = std::make_shared<MeshCube>();
+         auto cube = std::make_unique<MeshCube>();
          MeshCoedge* const c = cube->coedges[0][0];
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(cube)), c);
+         return CoedgeBench{std::move(cube), c};
        },
        {}},
       {"sheet boundary", [] {
-         auto square = std::make_shared<MeshSquare>(MeshSquare::Triangles);
+         auto square = std::make_unique<MeshSquare>(MeshSquare::Triangles);
          MeshCoedge* const c = square->CoedgeFrom(square->grid[0][0], square->grid[1][0]);
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(square)), c);
+         return CoedgeBench{std::move(square), c};
        },
        {}},
       {"two triangles with one opposite vertex",
        [] {
          // Triangles A-B-C and B-A-C on one edge AB, each with edges of its own to C.
-         auto scene = std::make_shared<MeshTestModel>();
+         auto scene = std::make_unique<MeshTestModel>();
          MeshSheet* const sheet = scene->Sheet();
          MeshVertex* const a = scene->Vertex(Vector3D(0, 0, 0));
          MeshVertex* const b = scene->Vertex(Vector3D(1, 0, 0));
@@ -876,7 +836,7 @@ TEST(MeshEulerLoopFace, DiagonalSwapRefusesWhatItCannotTurn)
            EXPECT_EQ(MeshLoop::Op_Create(face, true, &ring, &senses, nullptr, nullptr, &loop, &coedges), Error::No_errors);
            first.Append(coedges[0]);
          }
-         return std::make_pair(std::shared_ptr<MeshTestModel>(std::move(scene)), first[0]);
+         return CoedgeBench{std::move(scene), first[0]};
        },
        {"MeshCoedge::MeshOp_Inquire_Swappable:  Was about to create a self-loop edge!\n"}}};
   for (Case const& c : cases)
@@ -1058,6 +1018,52 @@ TEST(MeshEulerLoopFace, StringSlitOfACubeEdgeOpensATwoSidedSliver)
     EXPECT_EQ(Count(cube.model), before);
     Expect_Sound(cube.model, "after the unslit");
   }
+}
+
+// An edge slit on the string between the bottom and the front sheet puts the two-sided
+// face in the sheet of the slit coedge; unslit keeping either edge, the face closes into
+// the face across the other edge, also when that face lies in the other sheet (the face
+// moves there first), and every sheet keeps its faces.
+TEST(MeshEulerLoopFace, EdgeSlitBetweenTwoSheetsUnslitClosesIntoEitherSheet)
+{
+  for (int side : {0, 1})
+    for (bool keepNew : {false, true})
+    {
+      SCOPED_TRACE(std::string(side == 0 ? "bottom side" : "front side") + (keepNew ? ", new edge kept" : ""));
+      MeshCubeInThreeSheets cube;
+      Counts const before = Count(cube.model);
+      MeshCoedge* const coedge = StartAlong(cube.bottomFront, cube.sheets[side]);
+      ASSERT_NE(coedge, nullptr);
+      MeshEdge* const slit = MeshEdge::Downcast(coedge->Inquire_Edge());
+      MeshEdge* edge = nullptr;
+      MeshFace* face = nullptr;
+      ASSERT_EQ(slit->Euler_Slit(coedge, &edge, &face), Error::No_errors);
+      EXPECT_EQ(face->Inquire_Sheet(), cube.sheets[side]);
+      Expect_Sound(cube.model, "after the slit");
+
+      ASSERT_EQ(face->Euler_Unslit(keepNew ? edge : slit), Error::No_errors);
+      for (MeshSheet const* sheet : cube.sheets)
+      {
+        int faces = 0;
+        sheet->Inquire_Faces(nullptr, &faces);
+        EXPECT_EQ(faces, sheet == cube.sheets[2] ? 4 : 1);
+      }
+      if (keepNew)
+      {
+        // The kept edge takes the killed string edge's place but not its string (the
+        // string unslit merges the sheets first): the caller strings it.
+        EXPECT_EQ(edge->Inquire_String(), nullptr);
+        RQ::EntityList<MeshEdge> one;
+        one.Append(edge);
+        MeshString* string = nullptr;
+        ASSERT_EQ(MeshString::Op_Create(cube.model, one, &string), Error::No_errors);
+      }
+      else
+      {
+        EXPECT_EQ(Count(cube.model), before);
+      }
+      Expect_Sound(cube.model, "after the unslit");
+    }
 }
 
 // Reversing a string turns its edges (its sorted vertices run backwards) and leaves the

@@ -26,6 +26,7 @@
 #include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
 #include "rq_lite/mesh/MeshSquareTestSheet.h"
+#include "rq_lite/mesh/MeshTestChecks.h"
 #include "rq_lite/object/ObjectTestEntities.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/EventCounter.h"
@@ -42,6 +43,7 @@ using RQ::SurfaceVertex;
 using RQ::Vector3D;
 using RQTest::MeshCube;
 using RQTest::MeshSquareSheet;
+using RQTest::Expect_Sound;
 using RQTest::MeshTestModel;
 
 MeshEdge* EdgeOf(MeshCoedge const* coedge)
@@ -85,26 +87,6 @@ int Count(RQ::MeshModel const* model, char what)
   else
     model->Inquire_Faces(nullptr, &n);
   return n;
-}
-
-// The abstract checks, the mesh checks of the whole model, and every coedge's start
-// surface vertex present and belonging to the coedge's start vertex.
-void Expect_Sound(RQ::MeshModel const* model)
-{
-  RQTest::RecordingErrorHandler messages;
-  EXPECT_EQ(model->Internal_Check_Integrity(), Error::No_errors);
-  RQ::Array<RQ::EntityError> errors;
-  EXPECT_EQ(model->Check_Integrity(0, &errors), Error::No_errors);
-  for (std::string const& text : messages.Texts("error"))
-    ADD_FAILURE() << text;
-  RQ::EntityList<RQ::Coedge> coedges;
-  model->Inquire_Coedges(&coedges, nullptr);
-  for (int i = 0; i < coedges.Size(); i++)
-  {
-    SurfaceVertex const* const sv = MeshCoedge::Downcast(coedges[i])->Inquire_StartSurfaceVertex();
-    ASSERT_NE(sv, nullptr) << i;
-    EXPECT_EQ(sv->Inquire_MeshVertex(), coedges[i]->Inquire_StartVertex()) << i;
-  }
 }
 
 // Each operation runs on a fresh cube or square sheet and is followed by the checks;

@@ -94,33 +94,25 @@ void String_Each(MeshModel* model, std::initializer_list<MeshEdge*> edges)
 // A square mesh sheet of 2 x 2 unit quadrilaterals in the plane z = 0, facing +z, in the
 // infinite region on both sides, its boundary in a string. Vertex 3j + i sits at (i, j, 0);
 // vertex 4 is the one inside the sheet.
-struct SquareSheet
+struct SquareSheet : RQTest::MeshTestModel
 {
-  MeshModel* model = nullptr;
   MeshSheet* sheet = nullptr;
   MeshVertex* vertices[9] = {};
   MeshFace* faces[4] = {};
   EntityList<MeshCoedge> coedges[4];
 
-  SquareSheet()
+  SquareSheet() : MeshTestModel(false)
   {
-    EXPECT_EQ(MeshModel::Op_Create(&model), Error::No_errors);
-    EntityList<RQ::Region> regions;
-    model->Inquire_Regions(&regions, nullptr);
-    RQ::MeshShell* outside = nullptr;
-    EXPECT_EQ(RQ::MeshShell::Op_Create(RQ::MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &outside),
-              Error::No_errors);
-    RQ::MeshShell* shells[2] = {outside, outside};
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    sheet = OpenSheet();
     for (int k = 0; k < 9; k++)
-      EXPECT_EQ(MeshVertex::Op_Create(model, Vector3D(k % 3, k / 3, 0.0), &vertices[k]), Error::No_errors);
+      vertices[k] = Vertex(Vector3D(k % 3, k / 3, 0.0));
     for (int f = 0; f < 4; f++)
     {
       int const corner = f % 2 + 3 * (f / 2);
       EntityList<MeshVertex> ring;
       for (int offset : {0, 1, 4, 3})
         ring.Append(vertices[corner + offset]);
-      EXPECT_EQ(MeshFace::Op_Create(sheet, &ring, nullptr, &faces[f], &coedges[f]), Error::No_errors);
+      faces[f] = Face(sheet, ring, &coedges[f]);
     }
     String_OpenEdges(model);
     // The boundary is one closed string.
@@ -129,9 +121,6 @@ struct SquareSheet
     EXPECT_EQ(strings.Size(), 1);
     EXPECT_NE(strings[0], RQ::TemporaryString::Model_Inquire_TemporaryString(model, false));
   }
-  ~SquareSheet() { model->Delete(); }
-  SquareSheet(SquareSheet const&) = delete;
-  SquareSheet& operator=(SquareSheet const&) = delete;
 };
 
 // The coedge of the list that starts at the vertex.
@@ -264,6 +253,31 @@ std::vector<Case> const& Cases()
                              "Mesh Coedge", static_cast<void*>(coedge), "Mesh Vertex",
                              static_cast<void*>(coedge->Inquire_StartVertex()), "Mesh Vertex",
                              static_cast<void*>(other->Inquire_StartVertex()), "Surface Vertex",
+                             static_cast<void*>(borrowed))),
+                           1});
+     },
+     Error::Invalid_topology},
+    {"coedge naming a surface vertex of another sheet", true,
+     [](Scenes& s, std::vector<Finding>& findings) {
+       MeshCoedge* const coedge = s.cube.coedges[0][3];
+       Add_Fin(s.cube, coedge);
+       // The fin's use of the shared edge starts at the same vertex.
+       EntityList<RQ::Coedge> uses;
+       coedge->Inquire_Edge()->Inquire_Coedges(&uses, nullptr);
+       MeshCoedge* fin = nullptr;
+       for (int i = 0; i < uses.Size(); i++)
+         if (uses[i]->Inquire_Face()->Inquire_Sheet() != s.cube.sheet)
+           fin = MeshCoedge::Downcast(uses[i]);
+       ASSERT_NE(fin, nullptr);
+       ASSERT_EQ(fin->Inquire_StartVertex(), coedge->Inquire_StartVertex());
+       SurfaceVertex* const borrowed = fin->Inquire_StartSurfaceVertex();
+       ASSERT_EQ(borrowed->Inquire_Owner(), fin);
+       Replace_StartSurfaceVertex(coedge, borrowed);
+       findings.push_back({Text(CharString::Sprintf(
+                             "MeshCoedge::Check_Integrity:  SurfaceVertex is associated with multiple MeshSheets\n"
+                             "\t%s (%p) belongs to %s (%p), different from %s (%p) of %s (%p)!\n",
+                             "Mesh Coedge", static_cast<void*>(coedge), "Mesh Sheet", static_cast<void*>(s.cube.sheet),
+                             "Mesh Sheet", static_cast<void*>(fin->Inquire_Face()->Inquire_Sheet()), "Surface Vertex",
                              static_cast<void*>(borrowed))),
                            1});
      },
@@ -469,6 +483,13 @@ struct ParentScenes
   {
     return RQ::MeshRegion::Downcast(cube.inside->Inquire_Region());
   }
+  // Edge i of the outer loop of a curved face.
+  static RQ::Edge* CurvedEdge(RQ::CurvedFace const* face, int i)
+  {
+    EntityList<RQ::Coedge> coedges;
+    face->Inquire_FirstLoop()->Inquire_Coedges(&coedges, nullptr);
+    return coedges[i]->Inquire_Edge();
+  }
   // The surface vertices of the coedges of the checked string's edge take the parent.
   void Assign_StringEdgeParent(RQ::Entity* entity)
   {
@@ -552,6 +573,64 @@ TEST(MeshIntegrity, MeshParentsMustLieInTheSupportingModel)
      [](ParentScenes& s) { ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parent.sheet), Error::No_errors); },
      Error::Invalid_topology, "error",
      [mesh](ParentScenes&) { return mesh + "MeshString must be supported by a MeshString (vs Mesh Sheet)!\n"; }},
+    {"string on another model's string", false,
+     [](ParentScenes& s) {
+       MeshString* string = nullptr;
+       EntityList<MeshEdge> one(MeshEdge::Downcast(s.stranger.coedges[0][0]->Inquire_Edge()));
+       ASSERT_EQ(MeshString::Op_Create(s.stranger.model, one, &string), Error::No_errors);
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(string), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshString supported by a MeshString in the wrong MeshModel!\n"; }},
+    {"string edge on an edge of no string", false,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors);
+       s.Assign_StringEdgeParent(s.parent.coedges[1][1]->Inquire_Edge());
+     },
+     Error::Invalid_topology, "error",
+     [mesh](ParentScenes&) { return mesh + "MeshEdge supported by a MeshEdge in the wrong MeshString!\n"; }},
+    {"string and its edge on a curved string", true,
+     [](ParentScenes& s) {
+       RQ::Edge* const edge = ParentScenes::CurvedEdge(s.curvedFace, 0);
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(edge->Inquire_String()), Error::No_errors);
+       s.Assign_StringEdgeParent(edge);
+     },
+     Error::No_errors, nullptr, nullptr},
+    {"string edge on a curved edge of another string", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(ParentScenes::CurvedEdge(s.curvedFace, 0)->Inquire_String()),
+                 Error::No_errors);
+       s.Assign_StringEdgeParent(ParentScenes::CurvedEdge(s.curvedFace, 1));
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshEdge supported by a CurvedEdge in the wrong CurvedString!\n"; }},
+    {"string on another curved model's string", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(ParentScenes::CurvedEdge(s.otherCurvedFace, 0)->Inquire_String()),
+                 Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshString supported by a CurvedString in the wrong CurvedModel!\n"; }},
+    {"string on another curved model's edge", true,
+     [](ParentScenes& s) {
+       ASSERT_EQ(s.checkedString->Attach_MeshParent(ParentScenes::CurvedEdge(s.otherCurvedFace, 0)), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshString supported by a CurvedString in the wrong CurvedModel!\n"; }},
+    {"string on a mesh string", true,
+     [](ParentScenes& s) { ASSERT_EQ(s.checkedString->Attach_MeshParent(s.parentString), Error::No_errors); },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) {
+       return curved + "MeshString must be supported by a CurvedString or CurvedEdge (vs Mesh String)!\n";
+     }},
+    {"region on another curved model's region", true,
+     [](ParentScenes& s) {
+       EntityList<RQ::Region> regions;
+       s.otherCurved.model->Inquire_Regions(&regions, nullptr);
+       ASSERT_EQ(ParentScenes::Finite(s.checked)->Attach_MeshParent(regions[0]), Error::No_errors);
+     },
+     Error::Invalid_topology, "error",
+     [curved](ParentScenes&) { return curved + "MeshRegion supported by a CurvedRegion in the wrong CurvedModel!\n"; }},
     {"sheet on a curved face", true,
      [](ParentScenes& s) { ASSERT_EQ(s.checked.sheet->Attach_MeshParent(s.curvedFace), Error::No_errors); },
      Error::No_errors, "warning",

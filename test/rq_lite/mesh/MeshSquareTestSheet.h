@@ -1,6 +1,7 @@
 // A mesh test sheet: the square [0, 2] x [0, 2] in the plane z = 0, made of four unit
 // squares facing +z, in a model of its own; each side of the square is a string of two
-// edges. Both sides of the sheet lie on one shell of the model's infinite region. Vertex (i, j) sits at (i, j, 0); face (i, j) runs
+// edges. Both sides of the sheet lie on the outside shell of an open test model (no finite
+// region). Vertex (i, j) sits at (i, j, 0); face (i, j) runs
 // (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1), so coedge 0 of face (i, j) starts at
 // vertex (i, j) and runs along +x. The interior edges are the four that meet at the
 // centre vertex (1, 1).
@@ -8,13 +9,13 @@
 #define TEST_RQ_LITE_MESH_MESHSQUARETESTSHEET_H
 
 #include "rq_lite/mesh/MeshCubeTestModel.h"
+#include "rq_lite/mesh/MeshTestChecks.h"
 
 namespace RQTest
 {
 
-struct MeshSquareSheet
+struct MeshSquareSheet : MeshTestModel
 {
-  RQ::MeshModel* model = nullptr;
   RQ::MeshSheet* sheet = nullptr;
   // The sides y = 0, x = 2, y = 2 and x = 0, each a string of two edges.
   RQ::MeshString* strings[4] = {};
@@ -22,19 +23,12 @@ struct MeshSquareSheet
   RQ::MeshFace* faces[2][2] = {};
   RQ::EntityList<RQ::MeshCoedge> coedges[2][2];
 
-  MeshSquareSheet()
+  MeshSquareSheet() : MeshTestModel(false)
   {
-    EXPECT_EQ(RQ::MeshModel::Op_Create(&model), RQ::Error::No_errors);
-    RQ::EntityList<RQ::Region> regions;
-    model->Inquire_Regions(&regions, nullptr);
-    RQ::MeshShell* outside = nullptr;
-    EXPECT_EQ(RQ::MeshShell::Op_Create(RQ::MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &outside),
-              RQ::Error::No_errors);
-    RQ::MeshShell* shells[2] = {outside, outside};
-    EXPECT_EQ(RQ::MeshSheet::Op_Create(model, &sheet, shells), RQ::Error::No_errors);
+    sheet = OpenSheet();
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++)
-        EXPECT_EQ(RQ::MeshVertex::Op_Create(model, RQ::Vector3D(i, j, 0.0), &vertices[i][j]), RQ::Error::No_errors);
+        vertices[i][j] = Vertex(RQ::Vector3D(i, j, 0.0));
     for (int i = 0; i < 2; i++)
       for (int j = 0; j < 2; j++)
       {
@@ -43,7 +37,7 @@ struct MeshSquareSheet
         ring.Append(vertices[i + 1][j]);
         ring.Append(vertices[i + 1][j + 1]);
         ring.Append(vertices[i][j + 1]);
-        EXPECT_EQ(RQ::MeshFace::Op_Create(sheet, &ring, nullptr, &faces[i][j], &coedges[i][j]), RQ::Error::No_errors);
+        faces[i][j] = Face(sheet, ring, &coedges[i][j]);
       }
     // The boundary walked counter-clockwise from (0, 0), two steps per side.
     static constexpr int walk[9][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}};
@@ -63,10 +57,6 @@ struct MeshSquareSheet
       EXPECT_EQ(middle->Inquire_OwningTopologyDimension(), 1);
     }
   }
-  ~MeshSquareSheet() { model->Delete(); }
-  MeshSquareSheet(MeshSquareSheet const&) = delete;
-  MeshSquareSheet& operator=(MeshSquareSheet const&) = delete;
-
   RQ::MeshVertex* Centre() const { return vertices[1][1]; }
 
   // The edge joining two vertices, or null.
@@ -75,8 +65,7 @@ struct MeshSquareSheet
     RQ::EntityList<RQ::Edge> edges;
     a->Inquire_OrientedEdges(&edges, nullptr, nullptr);
     for (int i = 0; i < edges.Size(); i++)
-      if ((edges[i]->Inquire_StartVertex() == a && edges[i]->Inquire_EndVertex() == b) ||
-          (edges[i]->Inquire_StartVertex() == b && edges[i]->Inquire_EndVertex() == a))
+      if (Joins(edges[i], a, b))
         return RQ::MeshEdge::Downcast(edges[i]);
     return nullptr;
   }

@@ -166,33 +166,24 @@ using MeshSurfaceVertices = ServicesInstalled;
 // (i / 2, j / 2, 0), in a model of its own with the infinite region's shell on both sides.
 // Its open rim waits in the model's temporary string, as the face creation leaves it, or
 // is made one closed string.
-struct MeshSquare
+struct MeshSquare : RQTest::MeshTestModel
 {
-  RQ::MeshModel* model = nullptr;
   MeshSheet* sheet = nullptr;
   MeshVertex* grid[3][3] = {};
 
-  explicit MeshSquare(bool rimString = false)
+  explicit MeshSquare(bool rimString = false) : MeshTestModel(false)
   {
-    EXPECT_EQ(RQ::MeshModel::Op_Create(&model), Error::No_errors);
-    EntityList<RQ::Region> regions;
-    model->Inquire_Regions(&regions, nullptr);
-    RQ::MeshShell* shell = nullptr;
-    EXPECT_EQ(RQ::MeshShell::Op_Create(RQ::MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &shell),
-              Error::No_errors);
-    RQ::MeshShell* shells[2] = {shell, shell};
-    EXPECT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    sheet = OpenSheet();
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++)
-        EXPECT_EQ(MeshVertex::Op_Create(model, Vector3D(0.5 * i, 0.5 * j, 0), &grid[i][j]), Error::No_errors);
+        grid[i][j] = Vertex(Vector3D(0.5 * i, 0.5 * j, 0));
     for (int i = 0; i < 2; i++)
       for (int j = 0; j < 2; j++)
       {
         EntityList<MeshVertex> ring;
         for (auto const& d : {std::make_pair(0, 0), std::make_pair(1, 0), std::make_pair(1, 1), std::make_pair(0, 1)})
           ring.Append(grid[i + d.first][j + d.second]);
-        RQ::MeshFace* face = nullptr;
-        EXPECT_EQ(RQ::MeshFace::Op_Create(sheet, &ring, nullptr, &face, nullptr), Error::No_errors);
+        Face(sheet, ring);
       }
     if (!rimString)
       return;
@@ -203,10 +194,6 @@ struct MeshSquare
     MeshString* string = nullptr;
     EXPECT_EQ(MeshString::Op_Create(model, edges, &string), Error::No_errors);
   }
-  ~MeshSquare() { model->Delete(); }
-  MeshSquare(MeshSquare const&) = delete;
-  MeshSquare& operator=(MeshSquare const&) = delete;
-
   // The sheet's edge between grid vertices a and b.
   MeshEdge* Edge(MeshVertex* a, MeshVertex* b) const
   {

@@ -93,6 +93,10 @@ protected:
   // Links the coedge into `loop` just before `before`, or as the only coedge of the empty
   // loop when `before` is null.
   void Low_Insert_Into_Loop(Loop* loop, Coedge* before);
+  // Moves both ends of the coedge's edge to other vertices, so that the coedge runs from
+  // `start` to `end` (two vertices other than each other and the edge's present ones,
+  // which keep edges of their own). No event.
+  void Low_Move_Edge(Vertex* start, Vertex* end);
   // Moves the run from this coedge to `last` in front of `before` in `loop` (into the
   // empty loop with `before` null), keeping its order. 0.
   Error Euler_Move_Consecutive_Coedges(Coedge* last, Loop* loop, Coedge* before);

@@ -115,7 +115,8 @@ protected:
   Face() = default;
   ~Face() override = default;
 
-  // Links a newly constructed face in as the last face of the sheet's ring. 0.
+  // Links a face that is in no sheet (a newly constructed one, or one that
+  // Low_Remove_From_Sheet took out of its sheet) in as the last face of the sheet's ring. 0.
   Error Op_Create(Sheet* sheet);
 
   Error Write_Native(NativeFileWriter* writer) const override;
