@@ -397,9 +397,10 @@ TEST(MeshCells, NonLinearTypeChangesOnlyFromZeroUntilReset)
 // loop of every face; a rotation reverses none.
 TEST(MeshCells, MirroringOrDegenerateTransformsReverseEveryLoop)
 {
-  RQ::TransformMatrix mirror;
+  // A default matrix holds no values: both start from the identity.
+  RQ::TransformMatrix mirror = RQ::TransformMatrix::Identity();
   mirror[0] = -1.0;
-  RQ::TransformMatrix flat;
+  RQ::TransformMatrix flat = RQ::TransformMatrix::Identity();
   flat[10] = 0.0;
   struct Case
   {

@@ -91,7 +91,8 @@ public:
   // for the other diagonal (neither start vertex left with too few edges, no self-loop).
   bool MeshOp_Inquire_Swappable() const;
   // Replaces the edge shared by two triangles by the other diagonal of their
-  // quadrilateral (three times in a row with `repeat`); 2088, nothing changed, unless
+  // quadrilateral (three times in a row with `repeat`); 2088, nothing changed, unless the
+  // edge lies in no string and has exactly two uses, each in a loop of three coedges, and
   // MeshOp_Inquire_Swappable holds.
   Error MeshOp_Swap_Diag(bool repeat);
 

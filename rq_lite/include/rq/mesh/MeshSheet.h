@@ -134,9 +134,11 @@ public:
   int Inquire_Degree() const;
 
   // ---- Euler operators (MeshContainers_Euler.cpp) ----
-  // Flushes the cached compressed form, reverses every surface vertex's normal, then the
-  // faces (with their loops and planes).
+  // Flushes the cached compressed form, reverses every surface vertex's computed normal
+  // (one not computed yet keeps its (2, 2, 2)), then the faces (with their loops and
+  // planes).
   Error Op_Reverse_Orientation() override;
+
   // ---- Surface vertices of the sheet (MeshSheet_SurfaceVertices.cpp) ----
   // Vertices_Merge_SurfaceVertices: `count` is set to 0, then MeshVertex::
   // Merge_SurfaceVerticesInSheet in this sheet for each listed vertex in order, adding up
