@@ -12,6 +12,7 @@
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshFaceLoopJoiner.h"
 #include "rq/mesh/MeshFaceQuad.h"
 #include "rq/mesh/MeshFaceTriangle.h"
 #include "rq/mesh/MeshLoop.h"
@@ -63,30 +64,6 @@ bool CListToVGList(EntityList<MeshCoedge> const* coedges, MeshFaceTriangulator::
       UnparameterizedPlane::PrincipalAxis_Project(code, StartPoint(c), arrays.points[i]);
   }
   return true;
-}
-
-// The face's coedge cycle: a single loop's coedges in loop order. Faces with holes are
-// joined by the face loop joiner, which plugs in here next; until then they are refused.
-Error ConnectedCoedges(MeshFace* face, bool makeEdges, MeshFaceTriangulator::ParameterFunction parameters,
-                       EntityList<MeshCoedge>* cycle, EntityList<MeshEdge>* newEdges)
-{
-  (void)makeEdges;
-  (void)parameters;
-  if (newEdges)
-    newEdges->Clear();
-  Loop const* const first = face->Inquire_FirstLoop();
-  if (first == nullptr)
-    return Error::No_errors;
-  if (first->Inquire_NextInFace() != nullptr && first->Inquire_NextInFace() != first)
-    return Error::Loops_cross;
-  if (first->Inquire_Singular())
-    return Error::No_errors;
-  EntityList<Coedge> ring;
-  first->Inquire_Coedges(&ring, nullptr);
-  cycle->Clear();
-  for (int i = 0; i < ring.Size(); i++)
-    cycle->Append(MeshCoedge::Downcast(ring[i]));
-  return Error::No_errors;
 }
 
 // The joined cycle without the null places of singular loops (they have no vertex to
@@ -281,7 +258,7 @@ Error MeshFaceTriangulator::Inquire_Triangles(MeshFace const* face, Array<MeshFa
   // plugs in such faces are triangulated as polygons below.
   EntityList<MeshCoedge> cycle;
   Error const joined =
-    ConnectedCoedges(const_cast<MeshFace*>(face), false, nullptr, &cycle, nullptr);
+    MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(const_cast<MeshFace*>(face), false, nullptr, &cycle, nullptr);
   if (joined != Error::No_errors)
     return joined;
   EntityList<MeshCoedge> const polygon = Without_NullEntries(cycle);
@@ -323,7 +300,7 @@ Error MeshFaceTriangulator::Triangulate(MeshFace* face, ParameterFunction parame
     return Error::No_errors;
   }
   EntityList<MeshCoedge> cycle;
-  Error const joined = ConnectedCoedges(face, true, parameters, &cycle, newEdges);
+  Error const joined = MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(face, true, parameters, &cycle, newEdges);
   if (joined != Error::No_errors)
     return joined;
   EntityList<MeshCoedge> const polygon = Without_NullEntries(cycle);

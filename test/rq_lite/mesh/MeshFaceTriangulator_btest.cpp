@@ -249,6 +249,106 @@ TEST(MeshFaceTriangulator, SplittingAnNGonAddsNMinusThreeTriangularFaces)
   }
 }
 
+// A square face [0, 4]^2 with a clockwise square hole [1, 3]^2; every boundary edge is a
+// string of its own.
+struct HoledSquare : FlatSheet
+{
+  MeshFace* face = nullptr;
+  RQ::MeshLoop* hole = nullptr;
+
+  HoledSquare()
+  {
+    face = FaceThrough({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+    EntityList<MeshVertex> ring =
+      Listed(std::vector<MeshVertex*>{At({1, 1, 0}), At({1, 3, 0}), At({3, 3, 0}), At({3, 1, 0})});
+    EXPECT_EQ(RQ::MeshLoop::Op_Create(face, false, &ring, nullptr, &hole, nullptr), Error::No_errors);
+    // The two boundary rings are not one string: every boundary edge is a string of its own.
+    EntityList<RQ::Edge> edges;
+    model->Inquire_Edges(&edges, nullptr);
+    for (int e = 0; e < edges.Size(); e++)
+    {
+      EntityList<MeshEdge> one = Listed(std::vector<MeshEdge*>{MeshEdge::Downcast(edges[e])});
+      RQ::MeshString* string = nullptr;
+      EXPECT_EQ(RQ::MeshString::Op_Create(model, one, &string), Error::No_errors);
+    }
+  }
+  static bool InHole(Vector3D const& p) { return p[0] > 1 && p[0] < 3 && p[1] > 1 && p[1] < 3; }
+};
+
+Vector3D Centroid(MeshFaceTriangle const& t)
+{
+  Vector3D c = P(t.coedges[0]);
+  c += P(t.coedges[1]);
+  c += P(t.coedges[2]);
+  c /= 3.0;
+  return c;
+}
+
+// The holed square enumerates to n + 2h - 2 = 8 triangles of its own coedges that cover
+// the face (area 12, counter-clockwise) and not the hole, and its loops stay as they were;
+// splitting it adds the bridge edge and leaves eight triangular faces of the same area.
+TEST(MeshFaceTriangulator, ASquareWithAHoleGivesEightTrianglesAroundTheHole)
+{
+  HoledSquare scene;
+  Expect_Sound(scene.model);
+  std::set<MeshCoedge const*> const before = FaceCoedges(scene.face);
+  Array<MeshFaceTriangle> triangles;
+  ASSERT_EQ(scene.face->Inquire_Triangles(&triangles), Error::No_errors);
+  ASSERT_EQ(triangles.Size(), 8);
+  double area = 0.0;
+  for (int i = 0; i < triangles.Size(); i++)
+  {
+    SCOPED_TRACE(i);
+    for (MeshCoedge const* corner : triangles[i].coedges)
+      EXPECT_EQ(before.count(corner), 1u);
+    double const a = SignedArea(triangles[i], Vector3D(0, 0, 1));
+    EXPECT_GT(a, 0.0);
+    area += a;
+    EXPECT_FALSE(HoledSquare::InHole(Centroid(triangles[i])));
+  }
+  EXPECT_NEAR(area, 12.0, 1e-12);
+  int loops = 0;
+  scene.face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 2);
+  EXPECT_EQ(FaceCoedges(scene.face), before);
+
+  EntityList<MeshFace> made;
+  EntityList<MeshEdge> edges;
+  ASSERT_EQ(MeshFaceTriangulator::Triangulate(scene.face, nullptr, &made, &edges), Error::No_errors);
+  EXPECT_EQ(made.Size(), 7);
+  // The bridge, then one edge per cut.
+  EXPECT_EQ(edges.Size(), 8);
+  EXPECT_EQ(scene.FaceCount(), 8);
+  EntityList<RQ::Face> faces;
+  scene.sheet->Inquire_Faces(&faces, nullptr);
+  area = 0.0;
+  for (int f = 0; f < faces.Size(); f++)
+  {
+    MeshFace const* const each = MeshFace::Downcast(faces[f]);
+    MeshFaceTriangle t;
+    ASSERT_TRUE(each->Inquire_Triangular(&t));
+    EXPECT_FALSE(HoledSquare::InHole(Centroid(t)));
+    area += each->Compute_Area();
+  }
+  EXPECT_NEAR(area, 12.0, 1e-12);
+  Expect_Sound(scene.model);
+}
+
+// A singular inner loop (a lone vertex in the face) is left out of the enumeration with
+// the joiner's warning: the outer square's two triangles.
+TEST(MeshFaceTriangulator, SingularInnerLoopsAreLeftOutOfTheTriangles)
+{
+  FlatSheet scene;
+  MeshFace* const face = scene.FaceThrough({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 5, 0}, {0, 4, 0}});
+  RQ::MeshLoop* singular = nullptr;
+  ASSERT_EQ(RQ::MeshLoop::Op_CreateSingular(face, scene.At({1, 1, 0}), &singular), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  Array<MeshFaceTriangle> triangles;
+  ASSERT_EQ(face->Inquire_Triangles(&triangles), Error::No_errors);
+  EXPECT_EQ(triangles.Size(), 3);
+  EXPECT_EQ(log.Texts("warning"), std::vector<std::string>{"MeshFaceLoopJoiner:  Ignoring 1 singular MeshLoops!\n"});
+}
+
 // Planarising leaves a flat face alone and splits a warped one.
 TEST(MeshFaceTriangulator, PlanarizeSplitsOnlyFacesThatAreNotFlat)
 {
