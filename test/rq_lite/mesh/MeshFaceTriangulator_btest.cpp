@@ -22,6 +22,7 @@
 #include "rq_lite/mesh/MeshCubeTestModel.h"
 #include "rq_lite/mesh/MeshSquareTestSheet.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/EventCounter.h"
 
 namespace
 {
@@ -232,9 +233,11 @@ TEST(MeshFaceTriangulator, SplittingAnNGonAddsNMinusThreeTriangularFaces)
     }
     EXPECT_NEAR(area, c.area, 1e-12);
     Expect_Sound(scene.model);
-    // Splitting again changes nothing.
+    // Splitting again changes nothing and announces nothing.
+    RQTest::EventCounter quiet(scene.sheet);
     ASSERT_EQ(scene.sheet->Triangulate_Faces(), Error::No_errors);
     EXPECT_EQ(scene.FaceCount(), n - 2);
+    EXPECT_EQ(quiet.changes, 0);
 
     // The face operation and the model loop on a fresh copy of the polygon.
     FlatSheet fresh;
@@ -243,8 +246,11 @@ TEST(MeshFaceTriangulator, SplittingAnNGonAddsNMinusThreeTriangularFaces)
     EXPECT_EQ(made.Size(), n - 3);
     FlatSheet whole;
     whole.FaceThrough(c.ring);
+    RQTest::EventCounter events(whole.sheet);
     ASSERT_EQ(whole.model->Triangulate_Faces(), Error::No_errors);
     EXPECT_EQ(whole.FaceCount(), n - 2);
+    // One change of the sheet when faces were made, none otherwise.
+    EXPECT_EQ(events.changes, n > 3 ? 1 : 0);
     Expect_Sound(whole.model);
   }
 }
