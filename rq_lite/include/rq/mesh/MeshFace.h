@@ -145,6 +145,30 @@ public:
   Error Classify_Point(Vector3D const& point, double tolerance, EntityList<MeshLoop> const* loops,
                        MeshCoedge** nearest, ClassID* hitClass, SetClassification* result) const;
 
+  // ---- Triangulation and parameter evaluation (MeshFace_Triangulate.cpp, MeshFace_Evaluate.cpp) ----
+  // Triangulate: MeshFaceTriangulator::Triangulate without a parameter function or edge
+  // list (newFaces emptied first; the face itself ends as the last triangle). Planarize:
+  // newFaces emptied; 0 when the deviation from the face plane is within the same-point
+  // tolerance, else Triangulate.
+  Error Triangulate(EntityList<MeshFace>* newFaces);
+  Error Planarize(EntityList<MeshFace>* newFaces);
+  // Evaluation at a face parameter, recognised in this order: triangle-encoded (triangle i
+  // of Inquire_Triangles, local barycentric (s, t): corner 0 weighs 1 - s - t, corner 1 s,
+  // corner 2 t; a failed triangulation or an index beyond the count gives zero without a
+  // message), barycentric on a triangular face, element-local on a face element (plugs in
+  // from rq/cmesh), else the error "MeshFace::<operation>:  Cannot determine encoding of
+  // uv = %s!\n" and zero. Evaluate: the point. Evaluate_Normal: the triangle's normal, or
+  // the face plane's on a triangular face. Interpolate_Normals: the corners' surface-vertex
+  // normals, normalised. Interpolate_SurfaceParameters: their surface parameters.
+  // Evaluate_Partials: only face elements have partials; a triangle-encoded parameter
+  // gives "MeshFace::Evaluate_Partials:  Cannot evaluate partials on a per-MeshFaceTriangle
+  // basis!\n" and partials[0] = partials[1] = zero.
+  Vector3D Evaluate(Vector2D const& uv) const;
+  Vector3D Evaluate_Normal(Vector2D const& uv) const;
+  void Evaluate_Partials(Vector2D const& uv, Vector3D* partials) const;
+  Vector3D Interpolate_Normals(Vector2D const& uv) const;
+  Vector2D Interpolate_SurfaceParameters(Vector2D const& uv) const;
+
 protected:
   MeshFace() = default;
   ~MeshFace() override = default;

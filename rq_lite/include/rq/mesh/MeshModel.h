@@ -90,6 +90,11 @@ public:
   // MeshSheet::Compute_SurfaceVertexNormals for every sheet of the model (every sheet is
   // processed); the last failure, else 0.
   Error Compute_SurfaceVertexNormals();
+  // ---- Triangles of the model's sheets (MeshSheet_Triangulate.cpp) ----
+  // MeshSheet::Triangulate_Faces / Planarize_Faces on every sheet of the model (every
+  // sheet is processed); the last failure, else 0.
+  Error Triangulate_Faces();
+  Error Planarize_Faces();
 
   // ---- Finishing and linearisation (MeshModel_Finish.cpp) ----
   // Op_Finish completes the model after it was built or edited: boundary strings of every

@@ -83,6 +83,7 @@ class DeleteEvent;
 class Interval;
 class MeshEdge;
 class MeshFace;
+class MeshFaceTriangle;
 class MeshModel;
 class MeshShell;
 class MeshTopologyFactory;
@@ -156,6 +157,20 @@ public:
   // expansion's failure answered at once and the compression's replacing the result); a
   // failure does not stop the loop; the last failure, else 0.
   Error Compute_SurfaceVertexNormals();
+  // ---- Triangles of the sheet (MeshSheet_Triangulate.cpp) ----
+  // Inquire_Triangles: emptied, then every face's triangles in face-ring order; a face
+  // giving 2050, 3075 or 3076 does not stop the loop (the last such code is answered),
+  // any other failure is answered at once. Inquire_StrippedTriangles:
+  // MeshFaceTriangulator::Sheet_Inquire_StrippedTriangles. Triangulate_Faces /
+  // Planarize_Faces: a sheet of degree 2 or more gives "MeshSheet::Triangulate_Faces:
+  // %s!\n" / "Sheet::Planarize_Faces:  %s!\n" with the text of Nonlinear_mesh (3095) and
+  // 3095, nothing changed; otherwise MeshFace::Triangulate / Planarize on every face (the
+  // last failure answered, no event then); with new faces and no failure a ChangeEvent
+  // for the sheet, whose code is answered, and the cached box reset.
+  Error Inquire_Triangles(Array<MeshFaceTriangle>* triangles) const;
+  Error Inquire_StrippedTriangles(Array<MeshFaceTriangle>* triangles, Array<int>* stripStarts) const;
+  Error Triangulate_Faces();
+  Error Planarize_Faces();
 
   // ---- Sheet processing by bending angle (MeshSheet_Process.cpp) ----
   // Lists are emptied, counts set to 0 and flags (when given) cleared on entry. Angles
