@@ -181,10 +181,12 @@ public:
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   // Reads one record: the UID of the mesh string, an Int32 count and that many edge
-  // records (appended without vertex-type adjustment). A negative count, or an edge record
-  // whose type is not Edge2, Edge3 or Edge4, logs "CMeshString::Read_Native:  Invalid
-  // record (%s)\n" and gives 2091 (Parsing_error); a read failure gives its code. On any
-  // failure the half-read string is deleted and *string stays null.
+  // records (appended without vertex-type adjustment). A negative count logs
+  // "CMeshString::Read_Native:  Invalid CMeshEdge count (%d)!\n", an edge record whose type
+  // is not Edge2, Edge3 or Edge4 "CMeshString::Read_Native:  Invalid CMeshEdge type
+  // (%s)!\n" (the type's description; a face or cell type with more nodes than a record
+  // holds fails in the edge reader silently); all give 2091 (Parsing_error); a read failure
+  // gives its code. On any failure the half-read string is deleted and *string stays null.
   static Error Read_Native(NativeFileReader const* reader, Entity** string);
 
   // The other's mesh string, records and identifiers; the copy does not register itself.

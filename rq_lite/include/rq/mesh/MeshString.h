@@ -126,6 +126,9 @@ public:
   // Copies the String part and the own fields (see above); returns this string.
   MeshString& operator=(MeshString const& other);
 
+  // The compressed string sets the cached-form pointer and the compressed flag.
+  friend class CMeshString;
+
 protected:
   MeshString();
   ~MeshString() override;

@@ -115,6 +115,9 @@ public:
   // The compressed edge element gives its nodes their owning string.
   friend class CMeshEdge;
 
+  // The compressed string reads and restores its nodes' owning classes and wire state.
+  friend class CMeshString;
+
 protected:
   ~MeshVertex() override = default;
 
