@@ -75,13 +75,6 @@ Entity* MeshCoedge::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshCoedge::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(cl_p_);
-}
-
 Error MeshCoedge::Attach_StartSurfaceVertex(SurfaceVertex* surfaceVertex)
 {
   startSurfaceVertex_ = surfaceVertex;

@@ -56,13 +56,6 @@ Entity* MeshEdge::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshEdge::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(estr_p_, Inquire_Wire_());
-}
-
 Entity* MeshEdge::Inquire_MeshParent() const
 {
   if (!estr_p_)
@@ -95,14 +88,6 @@ Error MeshEdge::Op_Slit_Geometry(Edge*)
 Error MeshEdge::Op_Detach_Geometry()
 {
   return Error::No_errors;
-}
-
-Error MeshEdge::Locate_Face(Coedge const*, unsigned char, Coedge** after, EntityError& error) const
-{
-  // The radial face location of the mesh Euler operators plugs in here.
-  *after = nullptr;
-  error.error = Error::Not_implemented;
-  return Error::Not_implemented;
 }
 
 Entity* MeshEdge::Internal_Copy() const

@@ -102,13 +102,6 @@ Entity* MeshFace::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshFace::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(fst_p_);
-}
-
 Error MeshFace::Attach_Plane(FacePlane* plane)
 {
   plane_ = plane;

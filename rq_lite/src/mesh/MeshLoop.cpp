@@ -187,13 +187,6 @@ Entity* MeshLoop::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshLoop::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(lf_p_);
-}
-
 Error MeshLoop::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 {
   return Error::No_errors;

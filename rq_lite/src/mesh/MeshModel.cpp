@@ -79,13 +79,6 @@ Entity* MeshModel::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshModel::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity();
-}
-
 Error MeshModel::Attach_MeshParent(Entity const* parent)
 {
   MeshContainerParts::Hold_Parent(&meshParent_, parent);

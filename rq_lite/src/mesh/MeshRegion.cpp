@@ -73,13 +73,6 @@ Entity* MeshRegion::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(rm_p_);
-}
-
 Error MeshRegion::Attach_MeshParent(Entity const* parent)
 {
   MeshContainerParts::Hold_Parent(&meshParent_, parent);

@@ -85,15 +85,6 @@ Entity* MeshSheet::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  Shell const* const shell = sts_p_[0];
-  Region const* const region = shell ? shell->Inquire_Region() : nullptr;
-  return Internal_Check_Integrity(region ? region->Inquire_Model() : nullptr);
-}
-
 Error MeshSheet::Attach_MeshParent(Entity const* parent)
 {
   MeshContainerParts::Hold_Parent(&meshParent_, parent);

@@ -52,13 +52,6 @@ Entity* MeshShell::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshShell::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(Inquire_Region());
-}
-
 Error MeshShell::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
 {
   // The mesh point classification plugs in here.

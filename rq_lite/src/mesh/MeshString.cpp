@@ -49,6 +49,7 @@ Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshS
   if (error != Error::No_errors)
     return error;
   // A vertex inside another string becomes a corner first, cutting that string there.
+  EntityList<Vertex> cut;
   for (int i = 0; i < vertices.Size(); i++)
   {
     MeshVertex* const vertex = MeshVertex::Downcast(vertices[i]);
@@ -57,15 +58,23 @@ Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshS
     error = vertex->Assign_IndependentBoundary(true);
     if (error != Error::No_errors)
       return error;
+    cut.Append(vertex);
   }
   MeshString* const made = new MeshString();
   *string = made;
   for (int i = 0; i < edges.Size(); i++)
   {
     MeshEdge* const edge = edges[i];
-    if (edge->Inquire_String())
+    if (String* const former = edge->Inquire_String())
     {
       edge->Low_Remove_From_String();
+      // A string that gave up its last edge goes (the temporary one by the flush).
+      if (!former->Inquire_FirstEdge() && former != TemporaryString::Model_Inquire_TemporaryString(model, false))
+      {
+        error = former->Op_Kill(true);
+        if (error != Error::No_errors)
+          return error;
+      }
       TemporaryString::Model_Flush_TemporaryString(model);
     }
     made->Low_Add_Edge(edge);
@@ -76,7 +85,9 @@ Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshS
   for (int i = 0; i < vertices.Size(); i++)
   {
     MeshVertex* const vertex = MeshVertex::Downcast(vertices[i]);
-    if (!vertex || vertex->Low_Inquire_OwningTopologyClassID() == Vertex::Static_ClassID())
+    // A corner cut above that the new string now passes through is the string's again.
+    bool const wasCut = cut.IndexOf(vertices[i]) >= 0;
+    if (!vertex || (vertex->Low_Inquire_OwningTopologyClassID() == Vertex::Static_ClassID() && !wasCut))
       continue;
     Topology* owner = nullptr;
     error = vertex->Low_Compute_OwningTopology(&owner, false);
@@ -87,6 +98,8 @@ Error MeshString::Op_Create(MeshModel* model, EntityList<MeshEdge>& edges, MeshS
       vertex->Low_Assign_OwningTopology(made);
       continue;
     }
+    if (wasCut)
+      continue;
     error = vertex->Assign_IndependentBoundary(true);
     if (error != Error::No_errors)
       return error;
@@ -140,13 +153,6 @@ TopologyFactory const* MeshString::Inquire_Factory() const
 Entity* MeshString::Copy(bool share) const
 {
   return Entity::Copy(share);
-}
-
-Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(strm_p_);
 }
 
 Error MeshString::Attach_MeshParent(Entity const* parent)

@@ -113,13 +113,6 @@ Entity* MeshVertex::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshVertex::Check_Integrity(int, Array<EntityError>* errors) const
-{
-  if (errors)
-    errors->Clear();
-  return Internal_Check_Integrity(Inquire_Wire_());
-}
-
 Error MeshVertex::Assign_NonLinearType(NonLinearType type)
 {
   if (type == nonLinearType_)

@@ -110,11 +110,12 @@ TEST(MeshCells, CubePassesTheTopologyChecks)
   }
   for (int f = 0; f < 6; f++)
   {
-    EXPECT_EQ(cube.faces[f]->Check_Integrity(0, nullptr), Error::No_errors);
-    EXPECT_EQ(cube.faces[f]->Inquire_AnyCoedge(), cube.coedges[f][0]);
-    // A new face's plane is not computed yet.
+    // A new face's plane is not computed yet; the face's check computes it.
     ASSERT_NE(cube.faces[f]->Inquire_Plane(), nullptr);
     EXPECT_FALSE(cube.faces[f]->Inquire_Plane()->Inquire_Valid());
+    EXPECT_EQ(cube.faces[f]->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_TRUE(cube.faces[f]->Inquire_Plane()->Inquire_Valid());
+    EXPECT_EQ(cube.faces[f]->Inquire_AnyCoedge(), cube.coedges[f][0]);
   }
   RQ::Model::TopolType type = RQ::Model::TopolType_Wire;
   EXPECT_EQ(cube.model->Inquire_TopologicalType(&type), Error::No_errors);
@@ -396,9 +397,10 @@ TEST(MeshCells, NonLinearTypeChangesOnlyFromZeroUntilReset)
 // loop of every face; a rotation reverses none.
 TEST(MeshCells, MirroringOrDegenerateTransformsReverseEveryLoop)
 {
-  RQ::TransformMatrix mirror;
+  // A default matrix holds no values: both start from the identity.
+  RQ::TransformMatrix mirror = RQ::TransformMatrix::Identity();
   mirror[0] = -1.0;
-  RQ::TransformMatrix flat;
+  RQ::TransformMatrix flat = RQ::TransformMatrix::Identity();
   flat[10] = 0.0;
   struct Case
   {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -528,6 +529,96 @@ TEST(MeshContainers, StringsFromEdgesSplitIntoConnectedParts)
   MeshString* const joined = counts[0] == 2 ? strings[0] : strings[1];
   EXPECT_EQ(cube.vertices[3]->Inquire_OwningTopology(), joined);
   EXPECT_EQ(cube.model->Check_Integrity(0, nullptr), Error::No_errors);
+}
+
+// Strings made of edges that lie in a string already (here the model's temporary string,
+// where a single face parks its free boundary): the string they leave is cut only where
+// the new string leaves it, an emptied string goes, and the new string owns its inner
+// vertices, whether it takes the whole closed boundary or a part of it.
+TEST(MeshContainers, StringsFromStringEdgesTakeTheirInnerVerticesAndLeaveNoEmptyStrings)
+{
+  struct Case
+  {
+    char const* name;
+    int taken;            // the first `taken` edges of the face's boundary
+    bool split;           // the form that hands back the connected parts
+    int strings;          // strings in the model afterwards
+    int independent;      // vertices that own themselves afterwards
+  };
+  Case const cases[] = {
+    {"the whole boundary, one string", 4, false, 1, 0},
+    {"the whole boundary, connected parts", 4, true, 1, 0},
+    {"two of the four edges, one string", 2, false, 2, 2},
+    {"two of the four edges, connected parts", 2, true, 2, 2},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // A lone face with the outside on both sides.
+    MeshModel* model = nullptr;
+    ASSERT_EQ(MeshModel::Op_Create(&model), Error::No_errors);
+    std::unique_ptr<MeshModel, std::function<void(MeshModel*)>> const owner(model, [](MeshModel* m) { m->Delete(); });
+    RQ::EntityList<RQ::Region> regions;
+    model->Inquire_Regions(&regions, nullptr);
+    RQ::MeshShell* outside = nullptr;
+    ASSERT_EQ(RQ::MeshShell::Op_Create(MeshRegion::Downcast(regions[0]), RQ::Shell::SIGN_NEGATIVE, &outside),
+              Error::No_errors);
+    RQ::MeshShell* shells[2] = {outside, outside};
+    MeshSheet* sheet = nullptr;
+    ASSERT_EQ(MeshSheet::Op_Create(model, &sheet, shells), Error::No_errors);
+    RQ::EntityList<RQ::MeshVertex> ring;
+    for (Vector3D const& p : {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)})
+    {
+      RQ::MeshVertex* vertex = nullptr;
+      ASSERT_EQ(RQ::MeshVertex::Op_Create(model, p, &vertex), Error::No_errors);
+      ring.Append(vertex);
+    }
+    RQ::EntityList<RQ::MeshCoedge> coedges;
+    RQ::MeshFace* face = nullptr;
+    ASSERT_EQ(RQ::MeshFace::Op_Create(sheet, &ring, nullptr, &face, &coedges), Error::No_errors);
+    ASSERT_EQ(coedges.Size(), 4);
+    RQ::EntityList<RQ::MeshEdge> edges;
+    for (int i = 0; i < c.taken; i++)
+      edges.Append(RQ::MeshEdge::Downcast(coedges[i]->Inquire_Edge()));
+    RQTest::RecordingErrorHandler log;
+    MeshString* made = nullptr;
+    if (c.split)
+    {
+      RQ::EntityList<MeshString> parts;
+      ASSERT_EQ(MeshString::Op_Create(model, edges, parts), Error::No_errors);
+      ASSERT_EQ(parts.Size(), 1);
+      made = parts[0];
+    }
+    else
+    {
+      ASSERT_EQ(MeshString::Op_Create(model, edges, &made), Error::No_errors);
+    }
+    int count = 0;
+    made->Inquire_Edges(nullptr, &count);
+    EXPECT_EQ(count, c.taken);
+    RQ::EntityList<RQ::Edge> sorted;
+    made->Inquire_SortedEdges(&sorted, nullptr);
+    EXPECT_EQ(sorted.Size(), c.taken);
+    // Every string left has edges and sorts.
+    RQ::EntityList<RQ::String> strings;
+    model->Inquire_Strings(&strings, nullptr);
+    EXPECT_EQ(strings.Size(), c.strings);
+    for (int i = 0; i < strings.Size(); i++)
+    {
+      strings[i]->Inquire_Edges(nullptr, &count);
+      EXPECT_GT(count, 0);
+    }
+    // The inner vertices of the taken chain belong to the new string.
+    for (int i = 1; i < c.taken; i++)
+      EXPECT_EQ(ring[i]->Inquire_OwningTopology(), made);
+    int independent = 0;
+    for (int i = 0; i < ring.Size(); i++)
+      independent += ring[i]->Inquire_IndependentBoundary() ? 1 : 0;
+    EXPECT_EQ(independent, c.independent);
+    EXPECT_TRUE(log.Texts("error").empty());
+    EXPECT_EQ(model->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_TRUE(log.Texts("warning").empty());
+  }
 }
 
 } // namespace

@@ -62,7 +62,11 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract coedge's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): no start
+  // surface vertex gives 3077 at once; a surface vertex whose owner lies in another sheet
+  // or at another vertex gives 3074; the fan through a string edge, or the closed fan of a
+  // sheet-interior vertex at its any-coedge, logs only information when the surface
+  // vertex is shared across fans or the fan names several.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   SurfaceVertex* Inquire_StartSurfaceVertex() const { return startSurfaceVertex_; }
@@ -81,6 +85,16 @@ public:
   Error Compute_StartJacobianFrame(Vector3D const* normal, GeneralFrame& frame) const;
   // The edge's box.
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+
+  // ---- Euler operators (MeshCoedge_Euler.cpp) ----
+  // True when the edge shared by this coedge's triangle and its partner's may be swapped
+  // for the other diagonal (neither start vertex left with too few edges, no self-loop).
+  bool MeshOp_Inquire_Swappable() const;
+  // Replaces the edge shared by two triangles by the other diagonal of their
+  // quadrilateral (three times in a row with `repeat`); 2088, nothing changed, unless the
+  // edge lies in no string and has exactly two uses, each in a loop of three coedges, and
+  // MeshOp_Inquire_Swappable holds.
+  Error MeshOp_Swap_Diag(bool repeat);
 
 protected:
   MeshCoedge() = default;

@@ -22,8 +22,17 @@
 // interpolations refuse a string edge with "MeshEdge::<operation>:  MeshEdge must be in
 // Sheet interior!\n".
 //
-// Locate_Face (the radial placing of a coedge around a non-manifold edge) answers
-// Not_implemented (6) until the mesh Euler operators plug in there.
+// Locate_Face (MeshEdge_Euler.cpp) places a coedge radially around the edge: each face use
+// is represented by the frame of its coedge at the edge's mid-point, whose y axis points
+// from the edge into the face, and the faces run in the positive sense about the edge's
+// direction. The answer is the coedge after which `coedge` belongs (the byte is not
+// used); the edge's first coedge when `coedge` is its only one, the other coedge when
+// there is one. Faces leaving the edge in the same direction (within 1e-11) log the
+// warning "MeshEdge::Locate_Face:  Face tangent to existing Face!\n" with the edge point,
+// its length and both faces, fill `error` (3099, the edge, the two faces, the point) and
+// answer Overlapping_faces (3099); a frame that cannot be made answers 4101 or 4102; no
+// sector found logs "INTERNAL ERROR:  MeshEdge::Locate_Face:  Could not locate Face!\n"
+// and answers 3074.
 //
 // File record: the entity header "MeshEdge", then the Edge part (the UIDs of one coedge,
 // the start vertex, the end vertex and the string) and nothing else. Read_Native hands the
@@ -36,15 +45,19 @@
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntityList.h"
 #include "rq/topology/Edge.h"
 
 namespace RQ
 {
 
+class MeshCoedge;
+class MeshFace;
 class MeshString;
 class MeshTopologyFactory;
 class MeshVertex;
 class NativeFileReader;
+class SurfaceVertex;
 
 class MeshEdge : public Edge
 {
@@ -57,7 +70,10 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract edge's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the radial
+  // order (MeshEdge_Check_RadialOrdering), then for a string edge a degree other than the
+  // string's logs "MeshEdge::Check_Integrity:  %s %p has different degree (%d) than that
+  // of %s %p (%d)!\n" and answers 3105.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   Entity* Inquire_MeshParent() const;
@@ -86,6 +102,33 @@ public:
   Error Compute_VertexBendingAngle(unsigned char atEnd, Edge const* other, unsigned char otherAtEnd,
                                    double* angle) const override;
 
+  // ---- Euler operators (MeshEdge_Euler.cpp) ----
+  // Outputs are cleared first; 0 or the first failure, nothing rolled back.
+  // The base test, and the faces of the first coedge and its radial partner coplanar (not
+  // asked when either face has no plane, as inside Euler_Kill_WithFace).
+  bool Euler_Inquire_Kill_WithFace_Candidate(bool flag) const override;
+  // Collapses the edge: `vertex` (one of its ends) is absorbed into the other end, which
+  // keeps its point; the two surface vertices of each face at the edge merge.
+  Error Euler_Merge_Vertices(Vertex* vertex) override;
+  // Removes the edge and merges `face` (one of its two faces) into the other face, whose
+  // plane is left stale.
+  Error Euler_Kill_WithFace(Face* face) override;
+  // Removes an edge whose two uses lie in one loop and splits the loop in two; `sense`
+  // picks the use (its reversed flag) after which the run moves into the new loop, which
+  // becomes the outer loop when it winds with the face.
+  Error Euler_Kill_AndMakeLoop(bool sense, Loop** loop) override;
+  // Splits the edge at a new vertex at `point` (`atStart`: the new edge takes the old
+  // start vertex). `surfaceVertices`, when given, supplies the new vertex's surface vertex
+  // for each coedge in radial order ("MeshEdge::Euler_Split:  %d SurfaceVertices provided
+  // but %d needed!\n" and 2089 when short, a warning "... but only %d used!\n" when
+  // long); otherwise a sheet interior edge shares one surface vertex per sheet and a
+  // string edge gets one per face, interpolated from the neighbours.
+  Error Euler_Split(bool atStart, Vector3D const& point, EntityList<SurfaceVertex>* surfaceVertices,
+                    MeshEdge** edge, MeshVertex** vertex);
+  // Doubles the edge of `coedge`: a new edge with the same ends and a new two-sided face
+  // between the two; a SplitEvent (this, new edge).
+  Error Euler_Slit(MeshCoedge* coedge, MeshEdge** edge, MeshFace** face);
+
 protected:
   MeshEdge() = default;
   ~MeshEdge() override = default;
@@ -96,6 +139,15 @@ protected:
   friend class MeshString;
   friend class MeshTopologyFactory;
 };
+
+// Integrity checks
+// The coedges of the edge must follow each other counter-clockwise about the edge's
+// direction (their frames' y axes at 0.5, each consecutive triple in radial order); an
+// edge of one or two coedges passes. Each failing triple logs "MeshCoedge does not have
+// correct radial ordering\n      - Edge point    = %s\n" and the answer is 3082; a frame
+// that cannot be computed logs "Cannot compute frame to check MeshCoedge\n" and its code
+// is answered at once (MeshCells_Check.cpp).
+Error MeshEdge_Check_RadialOrdering(MeshEdge const* edge);
 
 } // namespace RQ
 

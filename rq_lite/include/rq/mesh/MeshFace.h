@@ -58,6 +58,7 @@ namespace RQ
 
 class FacePlane;
 class MeshCoedge;
+class MeshEdge;
 class MeshFaceQuad;
 class MeshFaceTriangle;
 class MeshLoop;
@@ -83,7 +84,10 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract face's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the loops; a
+  // plane (3077 without one); the degree against the sheet's and each edge's (3105); the
+  // stored normal against a fresh one (3084 when it turned; a degenerate face only
+  // warns). The stale plane is recomputed and the fresh plane stays in the face.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   FacePlane* Inquire_Plane() const { return plane_; }
@@ -111,6 +115,16 @@ public:
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
   // The face's triangulation (the face triangulator).
   Error Inquire_Triangles(Array<MeshFaceTriangle>* triangles) const;
+
+  // ---- Euler operators (MeshFace_Euler.cpp) ----
+  // Reverses the face; a computed plane is reversed with it.
+  Error Op_Reverse_Orientation() override;
+  // Removes this two-sided face; `edge` (one of its two edges) takes the other's place.
+  // "INTERNAL ERROR:  MeshFace::Euler_Unslit:  Face does not have two Edges!!!\n" or
+  // "... Edge not attached to Face!!!\n" and 3074, nothing changed.
+  Error Euler_Unslit(MeshEdge* edge);
+  // Moves the inner loops of this face other than `loop` that lie inside `face` to `face`.
+  Error Transfer_LoopsConditionally(MeshLoop const* loop, MeshFace* face);
 
   // ---- Mass properties and point classification (MeshFace_MassProperties.cpp, MeshFace_Classify.cpp) ----
   // Clears the record, then integrates the face as a lamina of the given density

@@ -36,6 +36,7 @@
 #include "rq/base/Array.h"
 #include "rq/base/SetClassification.h"
 #include "rq/base/UnparameterizedPlane.h"
+#include "rq/base/Vector3D.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/topology/Loop.h"
@@ -69,7 +70,11 @@ public:
   char const* Inquire_Description() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
-  // The abstract loop's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): the coedges
+  // (unless singular; the last failure is answered); the type; an inner loop must run
+  // clockwise ("Inner MeshLoop orientation incorrect!\n", 3074; open or zero-area inner
+  // loops only warn); inner and singular loops must lie inside the face's other loops
+  // (Classify_Loop; "Inner MeshLoop not in MeshFace interior!\n", 3074).
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   // ---- Mesh cell geometry (MeshLoop_Geometry.cpp) ----
@@ -77,6 +82,27 @@ public:
   double Compute_Area() const;
   Error Compute_Orientation(bool* positive, bool* zeroArea, bool* noArea) const;
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
+
+  // ---- Euler operators (MeshLoop_Euler.cpp) ----
+  // Outputs are cleared first; 0 or the first failure, nothing rolled back.
+  // Joins `other` into this loop by a new edge from the start vertex of `coedge` (this
+  // singular loop's vertex when null) to that of `otherCoedge`; `other` is deleted. The
+  // new uses take the surface vertices of the coedges they precede (new ones with the
+  // face normal for singular loops); `edge` is set only when the edge is made.
+  Error Euler_Kill_AndMakeEdge(MeshCoedge* coedge, MeshLoop* other, MeshCoedge* otherCoedge, MeshEdge** edge);
+  // Cuts the loop by a new edge from the start vertex of `coedge` to that of
+  // `otherCoedge`; the run from `coedge` up to the coedge before `otherCoedge` becomes the
+  // outer loop of a new face of the sheet (stale plane); inner loops inside the new face
+  // move to it. A SplitEvent (face, new face).
+  Error Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoedge, MeshEdge** edge, MeshFace** face);
+  // A dangling edge from a new vertex at `point` to the start vertex of `coedge` (this
+  // singular loop's only vertex when null; 3074 otherwise); the use leaving the new vertex
+  // gets `surfaceVertex` (a new one with the face normal and a warning when null), the use
+  // leaving the anchor the anchor's surface vertex in this face.
+  Error Euler_Make_EdgeAndVertex(MeshCoedge* coedge, Vector3D const& point, SurfaceVertex* surfaceVertex,
+                                 MeshEdge** edge, MeshVertex** vertex);
+  // Reverses the loop and keeps every coedge's start surface vertex at its start vertex.
+  Error Op_Reverse_Orientation() override;
 
   // ---- Point classification (MeshLoop_Classify.cpp) ----
   // The side of this loop on which `point` lies, in the plane of the loop's face (brought

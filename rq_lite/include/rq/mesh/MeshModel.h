@@ -26,8 +26,9 @@
 //
 // Classify_Coords answers Not_implemented (6) until the mesh point classification plugs
 // in. Inquire_Degree is the mesh cell geometry (MeshContainers_Geometry.cpp).
-// Check_Integrity: `errors` emptied; the abstract model's checks (Model's
-// Internal_Check_Integrity).
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied; the abstract model's
+// checks (Model's Internal_Check_Integrity), then every region, sheet, string and free
+// vertex; the last failure. One call checks the whole model.
 //
 // File record: the entity header "MeshModel", the Model part, then the UID of the mesh
 // parent (0 for none). Read_Native hands the model out only when the whole record was
@@ -84,6 +85,11 @@ public:
 
   // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
   int Inquire_Degree() const;
+
+  // ---- Surface-vertex normals (MeshSheet_SurfaceVertices.cpp) ----
+  // MeshSheet::Compute_SurfaceVertexNormals for every sheet of the model (every sheet is
+  // processed); the last failure, else 0.
+  Error Compute_SurfaceVertexNormals();
 
 protected:
   MeshModel();

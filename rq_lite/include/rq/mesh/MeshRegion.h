@@ -21,8 +21,11 @@
 // Inquire_Compressed(includeSheets): the region's own flag, or with `includeSheets` true
 // whether any of its sheets is compressed. Inquire_Vertices is Region's for an uncompressed
 // region. Op_Kill_Interior deletes a cached compressed form, then Region's. Inquire_Degree
-// is the mesh cell geometry (MeshContainers_Geometry.cpp). Check_Integrity: `errors`
-// emptied; the abstract region's checks within its model.
+// is the mesh cell geometry (MeshContainers_Geometry.cpp). Check_Integrity
+// (MeshContainers_Check.cpp): `errors` emptied and never filled here; the shells, the
+// compressed flag (3074 when set without a compressed form, or on the infinite region),
+// the mesh parent against the model's (3074) and the vertices the region owns; the last
+// failure.
 //
 // File record: the entity header "MeshRegion", the Region part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native

@@ -48,8 +48,10 @@
 // `perPart` are not used; 0. Reset_ExtentBox is public so that the cells can reset it; it also
 // flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet).
 //
-// Check_Integrity: `errors` emptied; the abstract sheet's checks within its model (the
-// last failure).
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
+// faces along the ring, the mesh parent against the model's (3074, or a warning for a
+// curved face), the vertices the sheet owns and its surface vertices (with their parents
+// when the sheet has one); the last failure. The compressed form plugs in with rq/cmesh.
 //
 // File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
@@ -78,9 +80,11 @@ namespace RQ
 
 class CMeshSheet;
 class DeleteEvent;
+class MeshFace;
 class MeshModel;
 class MeshShell;
 class MeshTopologyFactory;
+class MeshVertex;
 class NativeFileReader;
 class ReplaceEvent;
 class SurfaceVertex;
@@ -127,6 +131,29 @@ public:
   EntityExtentBox Compute_ExtentBox() const override;
   double Compute_Area() const;
   int Inquire_Degree() const;
+
+  // ---- Euler operators (MeshContainers_Euler.cpp) ----
+  // Flushes the cached compressed form, reverses every surface vertex's computed normal
+  // (one not computed yet keeps its (2, 2, 2)), then the faces (with their loops and
+  // planes).
+  Error Op_Reverse_Orientation() override;
+
+  // ---- Surface vertices of the sheet (MeshSheet_SurfaceVertices.cpp) ----
+  // Vertices_Merge_SurfaceVertices: `count` is set to 0, then MeshVertex::
+  // Merge_SurfaceVerticesInSheet in this sheet for each listed vertex in order, adding up
+  // the merges; the first failure is answered (that vertex's merges are not added).
+  Error Vertices_Merge_SurfaceVertices(EntityList<MeshVertex> const* vertices, int* count);
+  // Vertices_Split_SurfaceVertices: `created` is emptied, then MeshVertex::
+  // Split_SurfaceVerticesInSheet in this sheet for each listed vertex in order, appending
+  // the new surface vertices; the face list is not consulted. The first failure is
+  // answered (that vertex's new surface vertices are not appended).
+  Error Vertices_Split_SurfaceVertices(EntityList<MeshVertex> const* vertices, EntityList<MeshFace> const* faces,
+                                       EntityList<SurfaceVertex>* created);
+  // Compute_SurfaceVertexNormals: SurfaceVertex::Compute_Normal on every surface vertex
+  // of the sheet (a compressed sheet is expanded first and compressed again after, the
+  // expansion's failure answered at once and the compression's replacing the result); a
+  // failure does not stop the loop; the last failure, else 0.
+  Error Compute_SurfaceVertexNormals();
 
 protected:
   MeshSheet();

@@ -7,7 +7,10 @@
 // place nulled and the error answered.
 //
 // Classify_Coords answers Not_implemented (6) until the mesh point classification plugs
-// in. Check_Integrity: `errors` emptied; the abstract shell's checks within its region.
+// in. Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled; the
+// sign must be positive exactly for the first shell of a finite region ("%s Shell has
+// unexpected sign (%s) based on Region (%s) - should be %s!\n", 3074); a failing sign
+// computation logs "Cannot compute Shell sign!\n" and is answered.
 //
 // File record: the entity header "MeshShell", then the Shell part. Read_Native hands the
 // shell out only on success (a half-read shell is deleted). Internal_Copy copies the Shell

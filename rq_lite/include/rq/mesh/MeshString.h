@@ -16,10 +16,12 @@
 // model (String::Op_Create), whose result it answers. Op_Create(model, edges, string):
 // the edges' vertices that a string owns become independent boundary vertices (a failure
 // ends it before anything is made); the string is made and stored; each edge leaves its
-// string (the model's temporary string flushed) and joins the new one; the string is
-// linked into the model (its failure answered, the string kept); then every listed vertex
-// not its own owner is owned by the new string when its computed owner is that string,
-// else becomes an independent boundary vertex. Op_Create(model, edges, strings): the
+// string (a string left without edges is killed, the model's temporary string by its
+// flush; a failing kill is answered) and joins the new one; the string is linked into the
+// model (its failure answered, the string kept); then every listed vertex not its own
+// owner, and every one made independent in the first step, is owned by the new string
+// when its computed owner is that string; the others not their own owner become
+// independent boundary vertices. Op_Create(model, edges, strings): the
 // same, then the new string is separated into connected strings, the split-off ones
 // appended to `strings` and finally the new string itself; the first error.
 //
@@ -40,7 +42,11 @@
 // Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n") links this
 // string with the compressed sheets it bounds.
 //
-// Check_Integrity: `errors` emptied; the abstract string's checks within its model.
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
+// edges along the ring, the chain (head to tail, no boundary vertex inside; 3074), the
+// edges' mesh parents against the string's and the model's (3074), a warning for a string
+// without edges, the adjacent compressed sheets (each once, of compressed sheets; 3074)
+// and the vertices the string owns; the last failure.
 //
 // File record: the entity header "MeshString", the String part, then Int32 n and n UIDs
 // (the adjacent compressed sheets in order), the UID of the mesh parent (0 for none), the
@@ -72,10 +78,14 @@ namespace RQ
 class CMeshSheet;
 class CMeshString;
 class DeleteEvent;
+class MeshCoedge;
 class MeshEdge;
+class MeshFace;
 class MeshModel;
+class MeshSheet;
 class MeshTopologyFactory;
 class NativeFileReader;
+class SurfaceVertex;
 
 class MeshString : public String
 {
@@ -123,8 +133,29 @@ public:
   double Compute_Length() const;
   int Inquire_Degree() const;
 
+  // ---- Euler operators (MeshContainers_Euler.cpp) ----
+  // Flushes the cached compressed form, then reverses the string (String's, which it
+  // hides).
+  Error Op_Reverse_Orientation();
+  // Doubles the whole string along the side of `coedge`: the new string and the sliver
+  // face between the two; the sheet is split along the sliver. 3074 for an empty string.
+  Error Euler_Slit(MeshCoedge* coedge, MeshString** string, MeshFace** face);
+  // Closes the sliver face between this string and a parallel one (`coedge` this
+  // string's first coedge in the sliver). Vertices farther apart than the same-point
+  // tolerance are merged all the same and give 2059; malformed slivers give 3074.
+  Error Euler_Unslit(MeshCoedge* coedge);
+  // Gives the surface vertices along a slit the mesh parents of their counterparts.
+  Error Euler_Slit_Adjust_SurfaceVertices(MeshCoedge const* coedge);
+
   // Copies the String part and the own fields (see above); returns this string.
   MeshString& operator=(MeshString const& other);
+
+  // ---- Surface vertices along the string (MeshSheet_SurfaceVertices.cpp) ----
+  // Split_SurfaceVerticesInSheet: `created` is emptied, then MeshVertex::
+  // Split_SurfaceVerticesInSheet in `sheet` (null: every sheet) for each vertex of the
+  // string (Inquire_Vertices order), appending the new surface vertices; the first failure
+  // is answered (that vertex's new surface vertices are not appended).
+  Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
 
   // The compressed string sets the cached-form pointer and the compressed flag.
   friend class CMeshString;

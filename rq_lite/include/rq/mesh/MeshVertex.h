@@ -60,6 +60,7 @@
 namespace RQ
 {
 
+class MeshCoedge;
 class MeshEdge;
 class MeshFace;
 class MeshModel;
@@ -89,7 +90,10 @@ public:
   Entity* Copy(bool share) const override;
   // The point as a zero-width box; always 0.
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
-  // The abstract vertex's structural checks (the list is emptied first).
+  // The mesh checks (MeshCells_Check.cpp; `errors` emptied, never filled): a vertex with
+  // coedges inside a sheet (owner dimension 2) must have exactly one surface vertex, else
+  // "MeshVertex::Check_Integrity:  %s at %s in Sheet interior has %d SurfaceVertices
+  // (should be 1)!\n" and 3074; every other vertex passes (0).
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   Vector3D Inquire_Point() const override { return point_; }
@@ -110,10 +114,57 @@ public:
   // The base inquiry unchanged.
   void Inquire_OrientedStrings(EntityList<String>* strings, Array<unsigned char>* senses, int* count) const override;
 
+  // ---- Euler operators (MeshVertex_Euler.cpp) ----
+  // Outputs are cleared first; 0 or the first failure, nothing rolled back.
+  // Glues `other` onto this vertex (it survives at its own point), then notifies the
+  // faces, edges and vertices that the move of `other`'s edges touched.
+  Error Op_Glue(Vertex* other) override;
+  // The base test, and the vertex's two edges colinear.
+  bool Euler_Inquire_Merge_Edges_Candidate() const override;
+  // The base test, and no non-linear type.
+  bool Euler_Inquire_Loop_Kill_Candidate() const override;
+  // Removes this vertex of degree two by absorbing `edge` into the other edge; the coedge
+  // that runs on past the vertex keeps the far end's surface vertex; the faces along the
+  // surviving edge get stale planes and a ChangeEvent. An edge without coedges is refused
+  // with "INTERNAL ERROR:  MeshVertex::Euler_Merge_Edges:  Edge has no Coedges!!!\n" and
+  // 3074, nothing changed.
+  Error Euler_Merge_Edges(Edge* edge) override;
+  // Removes this vertex with its only (dangling) edge; DeleteEvents before, a ChangeEvent
+  // for the far vertex after.
+  Error Euler_Kill_WithEdge() override;
+  // Splits the vertex at which `first` and `last` start: the coedges from `first` up to
+  // (not including) `last` around the vertex move to a new vertex at the same point,
+  // joined to this one by a new edge; surface vertices shared across the cut are split,
+  // the new edge's uses get the surface vertices of their neighbours (copies on a string
+  // edge or a dangling edge). `first` equal to `last` makes a dangling edge. A SplitEvent
+  // and ChangeEvents for the two faces of the new edge.
+  Error Euler_Split(MeshCoedge* first, MeshCoedge* last, MeshEdge** edge, MeshVertex** vertex);
+
   MeshVertex() = default;
 
   // The compressed edge element gives its nodes their owning string.
   friend class CMeshEdge;
+  // ---- Surface vertices of the sheets at the vertex (MeshVertex_SurfaceVertices.cpp) ----
+  // A fan is a maximal run of the coedges starting here that are joined across interior
+  // (non-string) edges: the coedge before one in its loop ends here, and when its edge lies
+  // in no string the other coedge of that edge starts here again. A null sheet stands for
+  // every sheet at the vertex.
+  // Merge_SurfaceVerticesInSheet: `count` is set to 0; of the coedges starting here (in
+  // the sheet's faces when a sheet is given), those not on string edges are visited from the
+  // last to the first; where a coedge and the coedge across its edge's predecessor use
+  // different surface vertices, the latter absorbs the former (SurfaceVertex::Op_Merge: the
+  // survivor keeps its parameter, normal and pole flag) and `count` grows by one. The first
+  // failing merge is answered; else 0. A wire vertex merges nothing.
+  Error Merge_SurfaceVerticesInSheet(MeshSheet const* sheet, int* count);
+  // Split_SurfaceVerticesInSheet: `created` is emptied; each surface vertex of the vertex
+  // (owned by a coedge of the sheet when one is given) that serves more than one fan is
+  // split (SurfaceVertex::Op_Split: parameter, normal, pole flag and mesh parent copied)
+  // so that every fan but the last one found gets a new one, appended to `created`; the
+  // fans are found from a coedge on a string edge first. A failing split is answered; a
+  // surface vertex orphaned by the move logs "INTERNAL ERROR:  MeshVertex::
+  // Split_SurfaceVerticesInSheet:  Unexpectedly orphaned SurfaceVertex!\n" and answers
+  // 3074. Surface vertices made before a failure stay attached. A wire vertex gives none.
+  Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
 
   // The compressed string reads and restores its nodes' owning classes and wire state.
   friend class CMeshString;
@@ -130,6 +181,9 @@ private:
   unsigned char nonLinearType_ = 0;
   Vector3D point_ = Vector3D(0.0, 0.0, 0.0);
 
+  // The Euler operators place the vertices they make without a move's events.
+  friend class MeshEdge;
+  friend class MeshLoop;
   friend class MeshString;
   friend class MeshTopologyFactory;
 };
