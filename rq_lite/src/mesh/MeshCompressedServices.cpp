@@ -152,4 +152,9 @@ Error MeshCompressedServices::Call_CMeshString_Map(UIDMapper const* mapper, CMes
   return Call(&MeshCompressedServices::CMeshString_Map, "CMeshString::Map_EntityReferences", mapper, slot);
 }
 
+Error MeshCompressedServices::Call_CMeshString_Expand(CMeshString const* string)
+{
+  return Call(&MeshCompressedServices::CMeshString_Expand, "CMeshString::Expand", string);
+}
+
 } // namespace RQ

@@ -87,6 +87,8 @@ struct MeshCompressedServices
   // its UID): a mapped entity of another class or an unmapped value is logged, flagged and
   // leaves null, by the mapper's rules; 0.
   Error (*CMeshString_Map)(UIDMapper const* mapper, CMeshString** slot) = nullptr;
+  // CMeshString::Expand (the straight mesh edges along the records) and its code.
+  Error (*CMeshString_Expand)(CMeshString const* string) = nullptr;
 
   static Error Call_CMeshString_Inquire_Vertices(CMeshString const* string, bool sorted, EntityList<Vertex>* vertices,
                                                  int* count);
@@ -98,6 +100,7 @@ struct MeshCompressedServices
   static Error Call_CMeshString_Inquire_Entity(CMeshString const* string, Entity const** entity);
   static Error Call_CMeshString_Delete(CMeshString* string);
   static Error Call_CMeshString_Map(UIDMapper const* mapper, CMeshString** slot);
+  static Error Call_CMeshString_Expand(CMeshString const* string);
 };
 
 } // namespace RQ
