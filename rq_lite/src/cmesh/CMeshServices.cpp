@@ -319,6 +319,11 @@ bool String_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices
   return true;
 }
 
+Error String_Expand(CMeshString const* string)
+{
+  return string->Expand();
+}
+
 void Fill_CMeshStringEntries(MeshCompressedServices& s)
 {
   s.CMeshString_Inquire_Vertices = &String_Inquire_Vertices;
@@ -330,6 +335,7 @@ void Fill_CMeshStringEntries(MeshCompressedServices& s)
   s.CMeshString_Inquire_Entity = &String_Inquire_Entity;
   s.CMeshString_Delete = &String_Delete;
   s.CMeshString_Map = &String_Map;
+  s.CMeshString_Expand = &String_Expand;
 }
 
 } // namespace
