@@ -398,14 +398,15 @@ TEST(CMeshString, EmptyMixedAndUnattachedStringsAreMeasuredAndChecked)
   EXPECT_EQ(mixed->Inquire_CMeshEdges(nullptr), 2);
   EXPECT_EQ(mixed->Inquire_Degree(), 2);
   log.Forget();
-  Error const mixedCheck = mixed->Check_Integrity(0, nullptr);
-  EXPECT_EQ(mixedCheck, Error::Invalid_nonlineardegree);
+  // The mesh string's statistics do not add up for mixed records either: their code wins.
+  EXPECT_NE(mixed->Check_Integrity(0, nullptr), Error::No_errors);
   Texts const errors = log.Texts("error");
-  ASSERT_FALSE(errors.empty());
-  EXPECT_EQ(errors[0], CharString::Sprintf("CMeshString::Check_Integrity:  CMeshEdge #1 has different degree (1) than "
-                                           "that of CMeshString %p (2)!\n",
-                                           static_cast<void*>(mixed))
-                         .ConstData());
+  ASSERT_GE(errors.size(), 2u);
+  EXPECT_EQ(errors.front(), CharString::Sprintf("CMeshString::Check_Integrity:  CMeshEdge #1 has different degree (1) "
+                                                "than that of CMeshString %p (2)!\n",
+                                                static_cast<void*>(mixed))
+                              .ConstData());
+  EXPECT_EQ(errors.back(), "CMeshString::Check_Integrity:  Inconsistent String statistics\n");
 
   // A copy without its mesh string: the records are checked all the same, then 2089.
   CMeshString* const loose = CMeshString::Create(nullptr);
