@@ -250,3 +250,36 @@ TEST(MeshStringCompressed, ExpansionKeepsTheCacheUntilTheStringChanges)
     EXPECT_FALSE(scene.string->Inquire_Compressed());
   }
 }
+
+TEST(MeshStringCompressed, ACopiedModelOwnsACopyOfTheCachedForm)
+{
+  CompressedEdge3String scene;
+  ASSERT_NE(scene.compressed, nullptr);
+  RecordingErrorHandler log;
+  MeshModel* const copy = MeshModel::Downcast(scene.model->Copy(false));
+  ASSERT_NE(copy, nullptr);
+  EntityList<String> strings;
+  copy->Inquire_Strings(&strings, nullptr);
+  MeshString* string = nullptr;
+  for (int i = 0; i < strings.Size(); i++)
+    if (MeshString* const candidate = MeshString::Downcast(strings[i]))
+      if (candidate->Inquire_Compressed())
+        string = candidate;
+  ASSERT_NE(string, nullptr);
+  ASSERT_NE(string, scene.string);
+  CMeshString* const cached = string->Inquire_CachedCMeshString();
+  ASSERT_NE(cached, nullptr);
+  EXPECT_NE(cached, scene.compressed);
+  EXPECT_EQ(cached->Inquire_MeshString(), string);
+  EntityList<Vertex> sorted;
+  string->Inquire_SortedVertices(&sorted, nullptr);
+  ASSERT_EQ(sorted.Size(), 5);
+  EXPECT_NE(sorted[0], scene.a);
+  EXPECT_EQ(sorted[0]->Inquire_Model(), copy);
+  EXPECT_EQ(string->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_EQ(copy->Delete(), Error::No_errors);
+  // The original keeps its own.
+  EXPECT_EQ(scene.string->Inquire_CachedCMeshString(), scene.compressed);
+  EXPECT_EQ(scene.compressed->Inquire_CMeshEdges(nullptr), 2);
+  EXPECT_EQ(log.Texts("error"), Texts{});
+}
