@@ -116,6 +116,12 @@ void CMeshString::Flush_CMeshEdgeIdentifiers()
 
 int CMeshString::Append_CMeshEdge(CMeshEdge const& edge, bool adjust)
 {
+  if (adjust && meshString_ == nullptr)
+  {
+    // The nodes' owning string would be none.
+    ErrorLogger::LogError("CMeshString::Append_CMeshEdge:  Cannot adjust MeshVertex types without a MeshString!\n");
+    return -1;
+  }
   if (adjust)
   {
     CMeshEdge adjusted = edge;

@@ -380,6 +380,19 @@ TEST(CMeshString, EmptyMixedAndUnattachedStringsAreMeasuredAndChecked)
   empty->Inquire_Vertices(nullptr, &count);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(log.Texts("error"), Texts{});
+  // Without a mesh string the nodes can get no owning string: nothing is appended.
+  {
+    EntityList<MeshVertex> ends;
+    ends.Append(a);
+    ends.Append(b);
+    CMeshEdge* record = nullptr;
+    EXPECT_EQ(empty->Create_CMeshEdge(ends, CMeshElement::Edge2, &record), Error::Invalid_topology);
+    EXPECT_EQ(record, nullptr);
+    EXPECT_EQ(empty->Inquire_CMeshEdges(nullptr), 0);
+    EXPECT_EQ(log.Texts("error"),
+              Texts{"CMeshString::Append_CMeshEdge:  Cannot adjust MeshVertex types without a MeshString!\n"});
+    log.Forget();
+  }
 
   // Records of mixed degree on the scene's (edgeless) string: the first record's degree
   // is the string's, the Edge2 is reported.

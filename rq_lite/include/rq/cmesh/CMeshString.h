@@ -82,8 +82,10 @@ public:
 
   // ---- Records ----
   // With adjust, first CMeshEdge::Adjust_VertexTypes with the mesh string; when that
-  // fails the result is -1 and nothing is appended. Otherwise a copy is appended and the
-  // result is its index.
+  // fails the result is -1 and nothing is appended (also, after "CMeshString::
+  // Append_CMeshEdge:  Cannot adjust MeshVertex types without a MeshString!\n", for a
+  // string without a mesh string). Otherwise a copy is appended and the result is its
+  // index.
   int Append_CMeshEdge(CMeshEdge const& edge, bool adjust);
   // The record count; with an array, it is sized to the count and filled with pointers
   // to the records in order (valid until the records change).
