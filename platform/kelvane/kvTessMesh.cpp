@@ -266,14 +266,34 @@ void neighbours(const std::vector<int>& tris, const std::map<std::pair<int, int>
     int a, b, at;  // corners, the smaller first; place 3 t + s of side s of triangle t
     bool operator<(const Side& o) const { return a != o.a ? a < o.a : b != o.b ? b < o.b : at < o.at; }
   };
-  std::vector<Side> sides(tris.size());
+  std::vector<Side> made(tris.size());
+  int top = 0, bottom = 0;
   for (size_t t = 0; 3 * t + 2 < tris.size(); t++)
     for (int s = 0; s < 3; s++)
     {
       int a = tris[3 * t + (s + 1) % 3], b = tris[3 * t + (s + 2) % 3];
-      sides[3 * t + s] = {std::min(a, b), std::max(a, b), static_cast<int>(3 * t) + s};
+      made[3 * t + s] = {std::min(a, b), std::max(a, b), static_cast<int>(3 * t) + s};
+      top = std::max(top, std::max(a, b));
+      bottom = std::min(bottom, std::min(a, b));
     }
-  std::sort(sides.begin(), sides.end());
+  // Sorted: bucketed by the smaller corner (a counting sort, which keeps the triangle
+  // order), then each bucket, a few sides, by the rest.
+  std::vector<Side> sides(made.size());
+  if (bottom < 0)
+  {
+    sides = made;
+    std::sort(sides.begin(), sides.end());
+  }
+  else
+  {
+    std::vector<int> first(static_cast<size_t>(top) + 2, 0);
+    for (const Side& side : made) first[side.a + 1]++;
+    for (size_t k = 1; k < first.size(); k++) first[k] += first[k - 1];
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (const Side& side : made) sides[next[side.a]++] = side;
+    for (size_t k = 0; k + 1 < first.size(); k++)
+      std::sort(sides.begin() + first[k], sides.begin() + first[k + 1]);
+  }
   tric.assign(tris.size(), 0);
   for (size_t i = 0; i < sides.size();)
   {

@@ -5,9 +5,12 @@
 
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshElement.h"
+#include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/cmesh/CMeshString.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshFaceTriangle.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
@@ -70,6 +73,16 @@ Error Edge_Inquire_Degree(MeshEdge const* edge, int* degree, bool* element)
   return Error::No_errors;
 }
 
+// The Jacobian range at the basis nodes of the face element built from the mesh face.
+Error Face_Evaluate_VertexJacobianRange(MeshFace const* face, double (*quality)(GeneralFrame const& frame),
+                                        Vector3D const* normal, Interval* range, bool* element)
+{
+  CMeshSheetFace const record(face);
+  *element = record.type_ != CMeshElement::NoType;
+  if (*element)
+    *range = record.Evaluate_VertexJacobianRange(quality, false, normal);
+  return Error::No_errors;
+}
 // The compressed string's entries (at the end of this unit).
 void Fill_CMeshStringEntries(MeshCompressedServices& s);
 // The statistics' view of a mesh string's compressed string (at the end of this unit).
@@ -83,6 +96,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshEdge_Compute_Length = &Edge_Compute_Length;
   s.MeshEdge_Compute_Centroid = &Edge_Compute_Centroid;
   s.MeshEdge_Inquire_Degree = &Edge_Inquire_Degree;
+  s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   Fill_CMeshStringEntries(s);
   return s;
 }
@@ -105,8 +119,8 @@ CMeshElement::Type Code(int type)
 }
 
 // The statistics' view of the mesh family and the compressed meshes. The compressed forms'
-// contents (Inquire_CompressedForm) and the element types of mesh faces come with the
-// compressed sheets; until then those answers are the base class's.
+// contents (Inquire_CompressedForm) come with the compressed sheets; until then that
+// answer is the base class's.
 class CMeshStatisticsServices : public MeshStatisticsServices
 {
 public:
@@ -174,6 +188,19 @@ public:
     if (MeshModel const* const model = MeshModel::Downcast(owner))
       return model->Inquire_Degree();
     return 0;
+  }
+
+  // Tri3 for a triangle, else the type of the temporary face element built from the face
+  // (without interior vertices); 0 for a face that forms none.
+  int Face_Inquire_ElementType(Face const* face) const override
+  {
+    MeshFace const* const mesh = MeshFace::Downcast(face);
+    if (mesh == nullptr)
+      return 0;
+    MeshFaceTriangle triangle;
+    if (mesh->Inquire_Triangular(&triangle))
+      return CMeshElement::Tri3;
+    return CMeshSheetFace(mesh).type_;
   }
 
   // The records' types and the owned and boundary vertices of a mesh string's cached

@@ -27,15 +27,25 @@
 // derivative part of a forward-derivative state, so the entries' state derivatives are
 // exact zeros and the condition adds nothing to the Jacobian. True for any other A, B;
 // the condition's class is found as in the call.
+//
+// vanishesAtZeroState() is true when the PDE's flux is -grad q (FluxIsNegativeGradient)
+// and the condition's class tells that its datum is exactly zero everywhere (its
+// zeroDatum(); false for a class that has none): at a state that is zero at every DOF,
+// q, grad q and the flux are then zeros and so is r, so that every entry, and every
+// derivative part of it, is an exact zero (of either sign; on a grid whose faces have
+// finite normals and cells finite basis gradients).
 #ifndef VARN_DISCRETIZATION_GALERKIN_INTEGRANDBOUNDARYTRACE_LINEARSCALAR_VARNLG_GALERKIN_H
 #define VARN_DISCRETIZATION_GALERKIN_INTEGRANDBOUNDARYTRACE_LINEARSCALAR_VARNLG_GALERKIN_H
 
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
 #include "Discretization/Galerkin/Galerkin.h"
+#include "Discretization/Galerkin/IntegrandCell_Galerkin.h"
 #include "Discretization/Integrand_Type.h"
 #include "Field/Element/ElementXFieldArea.h"
 #include "Field/Element/ElementXFieldVolume.h"
@@ -50,6 +60,12 @@
 
 namespace VARN
 {
+
+// Whether a condition class tells that its datum is zero (zeroDatum()).
+template <class BC, class = void>
+struct HasZeroDatum : std::false_type {};
+template <class BC>
+struct HasZeroDatum<BC, std::void_t<decltype(std::declval<const BC&>().zeroDatum())>> : std::true_type {};
 
 template <class PDE_, class NDBCVector>
 class IntegrandBoundaryTrace<PDE_, NDVectorCategory<NDBCVector, BCCategory::LinearScalar_varnLG>, Galerkin>
@@ -79,6 +95,19 @@ public:
     const auto coefficients = [&](const auto& bc) { bc.coefficients(A, B); };
     call_with_derived<NDBCVector>(coefficients, bc_);
     return !(A == 0 && B == 1);
+  }
+
+  bool vanishesAtZeroState() const
+  {
+    if (!FluxIsNegativeGradient<PDE>::value)
+      return false;
+    bool zero = false;
+    const auto datum = [&](const auto& bc) {
+      if constexpr (HasZeroDatum<std::decay_t<decltype(bc)>>::value)
+        zero = bc.zeroDatum();
+    };
+    call_with_derived<NDBCVector>(datum, bc_);
+    return zero;
   }
 
   template <class T, class TopoDimTrace, class TopologyTrace, class TopoDimCell, class Topology, class ElementParam>

@@ -71,7 +71,10 @@ template <>
 class GroupScatter<SLA::SparseNonZeroPattern<double>>
 {
 public:
-  GroupScatter(SLA::SparseNonZeroPattern<double>& target, int n, int /*nElem*/) : target_(target), batch_(n, n) {}
+  GroupScatter(SLA::SparseNonZeroPattern<double>& target, int n, int nElem) : target_(target), batch_(n, n)
+  {
+    batch_.reservePositions(nElem);
+  }
   void add(const DLA::MatrixD<double>&, const int* r, const int* g, int /*n*/) { batch_.addPositions(r, g); }
   void finish() { batch_.scatterInto(target_); }
 

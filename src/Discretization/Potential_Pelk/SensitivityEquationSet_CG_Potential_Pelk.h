@@ -14,9 +14,12 @@
 //   per potential DOF); it never clears rsd. Failures are those of the terms.
 // - zeroStateResidual(rsd) is residual(rsd) at a potential that is zero at every DOF
 //   (refused otherwise: "the potential is %g at DOF %d, not zero"): the cell terms,
-//   grad(phi_k) . grad q with no source, are exact zeros there and are not integrated, so
-//   that it adds, bit for bit, what residual adds to a cleared rsd in the time of the
-//   trace and boundary terms alone.
+//   grad(phi_k) . grad q with no source, are exact zeros there and are not integrated, nor
+//   are the conditions whose every entry is an exact zero there (the integrand's
+//   vanishesAtZeroState(): a Dirichlet or Neumann condition of datum 0), so that it adds,
+//   bit for bit, what residual adds to a cleared rsd in the time of the other trace and
+//   boundary terms alone. (A sum that starts at +0 is never -0 after additions, so adding
+//   exact zeros to it changes none of its bits.)
 #ifndef VARN_DISCRETIZATION_POTENTIAL_PELK_SENSITIVITYEQUATIONSET_CG_POTENTIAL_PELK_H
 #define VARN_DISCRETIZATION_POTENTIAL_PELK_SENSITIVITYEQUATIONSET_CG_POTENTIAL_PELK_H
 
@@ -68,19 +71,20 @@ public:
       ResidualCell_CG_Potential_Pelk_impl<IntegrandCellClass, SLA::SparseVector, ArrayQR>(
         integrandCell_, rsdPDEGlobal, xfld_.dupPointOffset_, xfld_.dupPointOrigins_),
       xfld_, qfld_, quadOrder_.data(), xfld_.nCellGroups());
-    traceAndBoundaryResidual(rsdPDEGlobal);
+    traceAndBoundaryResidual(rsdPDEGlobal, false);
   }
 
   void zeroStateResidual(SystemVectorView& rsd)
   {
     for (int k = 0; k < qfld_.nDOF(); k++)
       VARN_ASSERT_MSG(qfld_.DOF(k) == 0, "the potential is %g at DOF %d, not zero", qfld_.DOF(k), k);
-    traceAndBoundaryResidual(rsd(iPDE, 0));
+    traceAndBoundaryResidual(rsd(iPDE, 0), true);
   }
 
 protected:
-  // The wake cut, trailing edges and boundary conditions, in this order.
-  void traceAndBoundaryResidual(SLA::SparseVector<ArrayQR>& rsdPDEGlobal)
+  // The wake cut, trailing edges and boundary conditions, in this order; at a zero state,
+  // without the conditions that vanish there.
+  void traceAndBoundaryResidual(SLA::SparseVector<ArrayQR>& rsdPDEGlobal, bool zeroState)
   {
     const int offset = xfld_.dupPointOffset_;
     const std::vector<int>& origins = xfld_.dupPointOrigins_;
@@ -91,6 +95,8 @@ protected:
     routeBoundaryTraces<boost::mpl::vector1<IntegrandBCClass>, boost::mpl::vector0<>>(
       bcDispatch_.integrands(),
       [&](const IntegrandBCClass& fcn) {
+        if (zeroState && fcn.vanishesAtZeroState())
+          return;
         IntegrateBoundaryTraceGroups<TopoD3>::integrate(
           ResidualBoundaryTrace_CG_Potential_Pelk_impl<IntegrandBCClass, SLA::SparseVector, ArrayQR>(
             fcn, rsdPDEGlobal, offset, origins),

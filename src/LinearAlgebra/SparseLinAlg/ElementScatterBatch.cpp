@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "tools/VARNException.h"
 
@@ -22,6 +23,12 @@ ElementScatterBatch::ElementScatterBatch(int nrow, int ncol) : nrow_(nrow), ncol
 void ElementScatterBatch::reserve(int nElem)
 {
   values_.reserve((std::size_t)nElem * nrow_ * ncol_);
+  rows_.reserve((std::size_t)nElem * nrow_);
+  cols_.reserve((std::size_t)nElem * ncol_);
+}
+
+void ElementScatterBatch::reservePositions(int nElem)
+{
   rows_.reserve((std::size_t)nElem * nrow_);
   cols_.reserve((std::size_t)nElem * ncol_);
 }
@@ -51,8 +58,11 @@ void ElementScatterBatch::clear()
 
 void ElementScatterBatch::addPositions(const int* mapRow, const int* mapCol)
 {
-  rows_.insert(rows_.end(), mapRow, mapRow + nrow_);
-  cols_.insert(cols_.end(), mapCol, mapCol + ncol_);
+  // One by one: a few numbers, for which a block copy's call costs more than the copy.
+  for (int i = 0; i < nrow_; i++)
+    rows_.push_back(mapRow[i]);
+  for (int j = 0; j < ncol_; j++)
+    cols_.push_back(mapCol[j]);
   nElem_++;
 }
 
@@ -176,7 +186,112 @@ void ElementScatterBatch::scatterInto(SparseMatrix_CRS<double>& A)
   });
 }
 
+template<class ColumnBegin, class ColumnScatter>
+void ElementScatterBatch::forEachElementColumn(int n, const ColumnBegin& columnBegin,
+                                               const ColumnScatter& scatter) const
+{
+  // As forEachElementRow, the element columns grouped by matrix column (each in [0, n)).
+  const std::size_t nElemCols = cols_.size();
+  VARN_ASSERT(nElemCols < ((std::size_t)1 << 31));
+  std::vector<std::uint32_t> first((std::size_t)n + 1, 0);
+  for (int c : cols_)
+    first[(std::size_t)c + 1]++;
+  for (int c = 0; c < n; c++)
+    first[(std::size_t)c + 1] += first[c];
+  std::vector<std::uint32_t> order(nElemCols);
+  {
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (std::size_t t = 0; t < nElemCols; t++)
+      order[next[cols_[t]]++] = (std::uint32_t)t;
+  }
+  const std::size_t ahead = 16;
+  const Quotient element((std::size_t)ncol_);
+  for (int c = 0; c < n; c++)
+  {
+    if (first[c] == first[(std::size_t)c + 1])
+      continue;
+    columnBegin(c);
+    for (std::size_t k = first[c]; k < first[(std::size_t)c + 1]; k++)
+    {
+      if (k + ahead < nElemCols)
+      {
+        const int* rows = rows_.data() + element.of(order[k + ahead]) * nrow_;
+        __builtin_prefetch(rows);
+        __builtin_prefetch(rows + nrow_ - 1);
+      }
+      scatter(c, &rows_[element.of(order[k]) * nrow_]);
+    }
+  }
+}
+
 void ElementScatterBatch::scatterInto(SparseNonZeroPattern<double>& P) const
+{
+  const int m = P.m(), n = P.n();
+  bool inRange = true;
+  for (int c : cols_)
+    inRange = inRange && c >= 0 && c < n;
+  if (!inRange)
+  {
+    scatterRowsInto(P);
+    return;
+  }
+  for (int r : rows_)
+    if (r < 0 || r >= m)
+      VARN_THROW(AssertionException("row >= 0 && row < m_", "with m_=%d, row=%d", m, r));
+
+  // Every pair is in range: each column's rows once (a row's mark is the last column that
+  // took it), the columns in ascending order; listing each column in the rows it took
+  // then gives every row's columns ascending, with no sort, which the pattern takes
+  // settled.
+  // Each element column's rows are written as they come and kept or overwritten by the
+  // next (no branch on the marks, which a branch would mispredict): the list has room for
+  // one more element's rows before each, and grows twofold when it has not.
+  VARN_ASSERT(cols_.size() * nrow_ < ((std::size_t)1 << 32));
+  std::vector<int> mark((std::size_t)m, -1);
+  std::size_t room = rows_.size() + (std::size_t)nrow_, size = 0;
+  std::unique_ptr<int[]> taken(new int[room]);
+  std::vector<std::uint32_t> start((std::size_t)n + 1, 0), count((std::size_t)m + 1, 0);
+  int current = -1;
+  const auto columnBegin = [&](int c) {
+    for (int q = current + 1; q <= c; q++)
+      start[q] = (std::uint32_t)size;
+    current = c;
+  };
+  forEachElementColumn(n, columnBegin, [&](int c, const int* rows) {
+    if (size + nrow_ > room)
+    {
+      const std::size_t more = std::max(2 * room, size + nrow_);
+      std::unique_ptr<int[]> grown(new int[more]);
+      std::copy(taken.get(), taken.get() + size, grown.get());
+      taken.swap(grown);
+      room = more;
+    }
+    for (int i = 0; i < nrow_; i++)
+    {
+      const int r = rows[i];
+      const std::size_t fresh = mark[r] != c ? 1 : 0;
+      mark[r] = c;
+      taken[size] = r;
+      size += fresh;
+      count[(std::size_t)r + 1] += (std::uint32_t)fresh;
+    }
+  });
+  for (int q = current + 1; q <= n; q++)
+    start[q] = (std::uint32_t)size;
+  for (int r = 0; r < m; r++)
+    count[(std::size_t)r + 1] += count[r];
+  std::vector<int> columns(size);
+  {
+    std::vector<std::uint32_t> next(count.begin(), count.end() - 1);
+    for (int c = 0; c < n; c++)
+      for (std::uint32_t k = start[c]; k < start[(std::size_t)c + 1]; k++)
+        columns[next[taken[k]]++] = c;
+  }
+  for (int r = 0; r < m; r++)
+    P.addAscending(r, columns.data() + count[r], (int)(count[(std::size_t)r + 1] - count[r]));
+}
+
+void ElementScatterBatch::scatterRowsInto(SparseNonZeroPattern<double>& P) const
 {
   // Each row's columns once, in the order they are first met: a column's mark is the last
   // row that took it. Columns outside the pattern go to the pattern as they are, for its

@@ -41,6 +41,8 @@ public:
 
   // Room for nElem elements, so that adding them does not reallocate.
   void reserve(int nElem);
+  // The same for elements of positions only (addPositions).
+  void reservePositions(int nElem);
   // Element matrix entry (i, j) is to be added at (mapRow[i], mapCol[j]).
   void add(const DLA::MatrixDView<double>& M, const int* mapRow, const int* mapCol);
   // An element of positions only, for a pattern.
@@ -52,7 +54,10 @@ public:
   // Adds every element's entries into A, row by row; every element must have been added
   // with its values ("values_.size() == rows_.size() * ncol_").
   void scatterInto(SparseMatrix_CRS<double>& A);
-  // Records every element's positions in P, row by row.
+  // Records every element's positions in P. With every column inside P, each row's
+  // columns are found column by column and handed to P ascending, so that P need not sort
+  // them (SparseNonZeroPattern::addAscending); otherwise row by row, as scatterInto of a
+  // matrix. The checks and failures are the same either way.
   void scatterInto(SparseNonZeroPattern<double>& P) const;
 
 private:
@@ -61,6 +66,12 @@ private:
   // first checks every row against m.
   template<class RowBegin, class RowScatter>
   void forEachElementRow(int m, const RowBegin& rowBegin, const RowScatter& scatter) const;
+  // The same by matrix column, for columns in [0, n): columnBegin(column), then
+  // scatter(column, its element's rows) for each element column there.
+  template<class ColumnBegin, class ColumnScatter>
+  void forEachElementColumn(int n, const ColumnBegin& columnBegin, const ColumnScatter& scatter) const;
+  // The pattern row by row, as a pattern with columns out of range must be told.
+  void scatterRowsInto(SparseNonZeroPattern<double>& P) const;
 
   int nrow_;
   int ncol_;

@@ -52,6 +52,10 @@ void SparseNonZeroPattern<TM>::add(unsigned int row, unsigned int col)
   VARN_ASSERT_MSG(row < (unsigned int)m_ && col < (unsigned int)n_,
                   "with m_=%d, n_=%d, row=%d, col=%d", m_, n_, (int)row, (int)col);
   std::vector<int>& cols = cols_[row];
+  // A column the row's settled part holds is recorded already.
+  const int head = settled_[row];
+  if (head > 0 && std::binary_search(cols.begin(), cols.begin() + head, (int)col))
+    return;
   cols.push_back((int)col);
   hasPending_ = true;
   // A row added to over and over is settled on the way, so that its list stays short.
@@ -72,25 +76,60 @@ template<class TM>
 void SparseNonZeroPattern<TM>::settle() const
 {
   // A row's repeated columns are dropped by marking each column with the last row that
-  // kept it, so that only the distinct ones are sorted.
-  std::vector<int> mark(n_, -1);
+  // kept it, so that only the distinct ones are sorted: the settled ones are marked
+  // first, the new ones sorted alone and merged into them.
+  std::vector<int> mark(n_, -1), tail;
   for (int r = 0; r < m_; r++)
   {
     std::vector<int>& cols = cols_[r];
-    if ((int)cols.size() == settled_[r])
+    const std::size_t head = settled_[r];
+    if (cols.size() == head)
       continue;
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < cols.size(); k++)
+    for (std::size_t k = 0; k < head; k++)
+      mark[cols[k]] = r;
+    std::size_t kept = head;
+    for (std::size_t k = head; k < cols.size(); k++)
       if (mark[cols[k]] != r)
       {
         mark[cols[k]] = r;
         cols[kept++] = cols[k];
       }
     cols.resize(kept);
-    std::sort(cols.begin(), cols.end());
+    std::sort(cols.begin() + head, cols.end());
+    if (head > 0 && kept > head)
+    {
+      // Merged from the back, the new columns held aside.
+      tail.assign(cols.begin() + head, cols.end());
+      std::size_t i = head, j = tail.size(), w = kept;
+      while (j > 0)
+        cols[--w] = i > 0 && cols[i - 1] > tail[j - 1] ? cols[--i] : tail[--j];
+    }
     settled_[r] = (int)kept;
   }
   hasPending_ = false;
+}
+
+template<class TM>
+void SparseNonZeroPattern<TM>::addAscending(int r, const int* cols, int n)
+{
+  if (n <= 0)
+    return;
+  for (int k = 0; k < n; k++)
+  {
+    const unsigned int row = r, col = cols[k];
+    VARN_ASSERT_MSG(row < (unsigned int)m_ && col < (unsigned int)n_, "with m_=%d, n_=%d, row=%d, col=%d", m_, n_,
+                    (int)row, (int)col);
+    if (k > 0)
+      VARN_ASSERT(cols[k - 1] < cols[k]);
+  }
+  std::vector<int>& list = cols_[r];
+  if (list.empty())
+  {
+    list.assign(cols, cols + n);
+    settled_[r] = n;
+    return;
+  }
+  scatterAdd(&r, 1, cols, n);
 }
 
 template<class TM>
@@ -98,13 +137,29 @@ void SparseNonZeroPattern<TM>::scatterAdd(const int* mapRow, int nrow, const int
 {
   for (int i = 0; i < nrow; i++)
   {
-    // A long run of columns for one row is made room for at once, the list still growing
-    // at least twofold.
     const unsigned int row = mapRow[i];
     if (row < (unsigned int)m_ && ncol > 0)
     {
       std::vector<int>& cols = cols_[row];
-      if (cols.capacity() < cols.size() + ncol)
+      const int head = settled_[row];
+      if (head > 0 && head <= 32 && ncol <= 8)
+      {
+        // A short settled row: each column's place in it counted without a branch on the
+        // values; only the columns it lacks are added.
+        for (int j = 0; j < ncol; j++)
+        {
+          const int col = mapCol[j], *settled = cols.data();
+          int below = 0;
+          for (int t = 0; t < head; t++)
+            below += settled[t] < col ? 1 : 0;
+          if (below == head || settled[below] != col)
+            add(row, col);
+        }
+        continue;
+      }
+      // A long run of columns for one row is made room for at once, the list still
+      // growing at least twofold.
+      if (head == 0 && cols.capacity() < cols.size() + ncol)
         cols.reserve(std::max(cols.size() + ncol, 2 * cols.capacity()));
     }
     for (int j = 0; j < ncol; j++)

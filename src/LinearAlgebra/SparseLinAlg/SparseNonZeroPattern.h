@@ -6,8 +6,9 @@
 // A pattern owns its rows; the transposed view only refers to its pattern, which must
 // outlive it. Not locked: one thread fills a pattern at a time. Added pairs are appended
 // to their row's list and settled (each column once, ascending) by the first read after
-// them (columns(), row()), so that repeated pairs cost no search; reads do not race adds,
-// nor each other before that first read. A failed check raises AssertionException: a
+// them (columns(), row()), so that repeated pairs cost no search; a pair that the row's
+// settled part holds already (from a read, or from addAscending) is looked up there and
+// not appended. Reads do not race adds, nor each other before that first read. A failed check raises AssertionException: a
 // failed add keeps the pairs recorded before it, a refused size leaves the pattern as it
 // was.
 #ifndef VARN_SLA_SPARSENONZEROPATTERN_H
@@ -60,6 +61,10 @@ public:
   void add(unsigned int row, unsigned int col);
   // Records every (mapRow[i], mapCol[j]); nothing when nrow or ncol is not positive.
   void scatterAdd(const int* mapRow, int nrow, const int* mapCol, int ncol);
+  // Records (r, cols[k]) for k below n, the columns strictly ascending; a row that has
+  // none yet takes them as they are, settled. Checked as add checks, and for the order
+  // ("cols[k - 1] < cols[k]"), before anything is recorded.
+  void addAscending(int r, const int* cols, int n);
 
   int m() const { return m_; }
   int n() const { return n_; }

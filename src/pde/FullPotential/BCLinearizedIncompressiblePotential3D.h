@@ -123,6 +123,8 @@ public:
   explicit BCLinearizedIncompressiblePotential3DConstant(const Real& bcdata) : bcdata_(bcdata) {}
 
   void coefficients(Real& A, Real& B) const { A = Traits::A; B = Traits::B; }
+  // Whether the datum is exactly zero everywhere (it is one constant).
+  bool zeroDatum() const { return bcdata_ == 0; }
 
   template <class Tg>
   void data(const Real& x, const Real& y, const Real& z, const Real& time, const Real& nx, const Real& ny,

@@ -104,6 +104,25 @@ TEST_F(PotentialEquationSet, TheZeroStateResidualIsTheResidualAtZero)
   }
   EXPECT_TRUE(nonZero);
 
+  // Also where a condition of datum 0, which vanishes there, is left out.
+  {
+    PyDict dz6 = neumann(0);
+    dz6["Bottom"] = bcEntry("Wall");
+    SensitivitySet withZero(grid, qfld, lgfld, pde6, 2, {0, 1}, {0}, dz6, conditionGroups);
+    DLA::VectorD<SLA::SparseVector<S6>> all(eqset.equationVectorSize()), skipped(eqset.equationVectorSize());
+    all = 0.0;
+    skipped = 0.0;
+    withZero.residual(all);
+    withZero.zeroStateResidual(skipped);
+    for (int k = 0; k < 8; k++)
+    {
+      EXPECT_EQ(std::signbit(skipped[0][k].value()), std::signbit(all[0][k].value())) << k;
+      EXPECT_EQ(skipped[0][k].value(), all[0][k].value()) << k;
+      for (int p = 0; p < 6; p++)
+        EXPECT_EQ(skipped[0][k].deriv(p), all[0][k].deriv(p)) << k << " " << p;
+    }
+  }
+
   qfld.DOF(3) = 0.5;
   zero = 0.0;
   EXPECT_EQ(developerText(messageOf<AssertionException>([&] { sensitivity.zeroStateResidual(zero); })),

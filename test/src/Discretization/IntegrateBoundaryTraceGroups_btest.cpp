@@ -363,6 +363,43 @@ TEST_F(BoundaryIntegration, TheSensitivityResidualHasTheValuesOfTheResidual)
   }
 }
 
+// At a potential that is zero at every DOF, a Dirichlet or Neumann condition of datum 0
+// says that it vanishes, and every value and derivative part it adds is an exact zero;
+// one of another datum, and the wall (whose datum follows the flight), do not say so and
+// add more.
+TEST_F(BoundaryIntegration, ConditionsOfDatumZeroVanishAtAZeroState)
+{
+  const V3 U = {0.2, 0.5, -1.0}, Omega = {0.1, -0.2, 0.3};
+  const PDEND6 pde6 = sensitivityPDE(U, Omega);
+  for (int n = 0; n < 8; n++)
+    qfld.DOF(n) = 0;
+  struct Case
+  {
+    Condition condition;
+    bool vanishes;
+  };
+  const Case cases[] = {{{"Neumann", 0, {3, 4, 5}}, true},  {{"Dirichlet", 0, {0, 2}}, true},
+                        {{"Neumann", 0.25, {3, 4, 5}}, false}, {{"Dirichlet", 0.5, {0, 2}}, false},
+                        {{"Wall", 0, {1}}, false}};
+  for (const Case& c : cases)
+  {
+    const Conditions<PDEND6, S6, IntegrandBC6> bcs(pde6, grid, {c.condition});
+    const std::string what = c.condition.type + " " + std::to_string(c.condition.datum);
+    EXPECT_EQ(bcs.integrands[0]->vanishesAtZeroState(), c.vanishes) << what;
+    SLA::SparseVector<S6> rsd(8);
+    rsd = S6(0);
+    addBoundaryResidual(bcs.integrands, grid, qfld, rsd, 8, noMap);
+    bool zero = true;
+    for (int i = 0; i < 8; i++)
+    {
+      zero = zero && rsd[i].value() == 0;
+      for (int k = 0; k < 6; k++)
+        zero = zero && rsd[i].deriv(k) == 0;
+    }
+    EXPECT_EQ(zero, c.vanishes) << what;
+  }
+}
+
 // On the flat side z = 0 (normal (0, 0, -1)) of a linear potential the force density is
 // constant: the integral is area * c * (n . d), c = -|grad q|^2/2 - U . grad q. A group
 // listed twice is added twice; the sensitivity pass has the same value and dc/dU_i =

@@ -91,6 +91,21 @@ public:
   // processed); the last failure, else 0.
   Error Compute_SurfaceVertexNormals();
 
+  // ---- Finishing and linearisation (MeshModel_Finish.cpp) ----
+  // Op_Finish completes the model after it was built or edited: boundary strings of every
+  // sheet, MeshString::Repair of every string (and of the pieces it splits off),
+  // MeshSheet::Repair of every sheet (keepSharpStrings, forceNormals as there), repair of
+  // the strings the sheet repair made, then Model::Op_Finish. `sharpAngle` 0 turns
+  // sharp-feature splitting off. `newModels` (required) lists the models split off;
+  // `deleted` (may be null) tells whether this model was deleted (then it must not be used
+  // again). The first failure is answered. The steps for compressed regions plug in with
+  // rq/cmesh.
+  Error Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceNormals, EntityList<MeshModel>* newModels,
+                  bool* deleted);
+  // Linearize: a linear model answers 0 at once; otherwise regions, sheets and strings
+  // are linearised through their compressed forms (plugging in with rq/cmesh).
+  Error Linearize(bool subdivide);
+
 protected:
   MeshModel();
   MeshModel(MeshModel const& other);

@@ -84,6 +84,11 @@ public:
   // ---- Mesh cell geometry (MeshContainers_Geometry.cpp) ----
   int Inquire_Degree() const;
 
+  // ---- Linearisation (MeshModel_Finish.cpp) ----
+  // A linear region, or one without a compressed form, answers 0; the compressed
+  // linearisation plugs in with rq/cmesh.
+  Error Linearize(bool subdivide);
+
 protected:
   MeshRegion();
   ~MeshRegion() override;

@@ -80,6 +80,8 @@ namespace RQ
 
 class CMeshSheet;
 class DeleteEvent;
+class Interval;
+class MeshEdge;
 class MeshFace;
 class MeshModel;
 class MeshShell;
@@ -154,6 +156,39 @@ public:
   // expansion's failure answered at once and the compression's replacing the result); a
   // failure does not stop the loop; the last failure, else 0.
   Error Compute_SurfaceVertexNormals();
+
+  // ---- Sheet processing by bending angle (MeshSheet_Process.cpp) ----
+  // Lists are emptied, counts set to 0 and flags (when given) cleared on entry. Angles
+  // are in degrees; an edge bending angle is MeshCoedge::Compute_BendingAngles of the
+  // edge's first coedge (its upper end), 0 for coplanar faces, 180 folded flat.
+  // Inquire_InteriorStringEdgesByAngle: the edges of strings lying inside this sheet (two
+  // coedges of opposite sense, computed owner this sheet) whose angle lies in `range`; a
+  // failing angle is answered at once.
+  Error Inquire_InteriorStringEdgesByAngle(Interval const& range, EntityList<MeshEdge>& edges) const;
+  // Merge_AtCommonEdges: with `dissolve`, the smooth interior strings of each sheet are
+  // first dissolved into it (their surface vertices merged); then pairs of sheets meeting
+  // along manifold edges are merged when at least one common edge bends by at most
+  // `angle`, the sharper common edges staying in strings. `count` (may be null) gets the
+  // number of merges. Failures do not stop the work: the last one is answered. The
+  // sheets merged away are deleted and dropped from `sheets` (the survivors keep their
+  // order).
+  static Error Merge_AtCommonEdges(EntityList<MeshSheet>& sheets, double angle, bool dissolve, int* count,
+                                   bool* modified);
+  // Separate_AtSharpEdges: strings along the interior edges bending by at least `angle`,
+  // then the sheet is cut into its connected pieces (new sheets into `newSheets`, may be
+  // null). Strings that cut nothing stay (`keep`, their surface vertices split) or are
+  // killed again. `modified` is set when strings were kept or sheets made. A failing
+  // angle is answered at once, before any change.
+  Error Separate_AtSharpEdges(double angle, bool keep, EntityList<MeshSheet>* newSheets, bool* modified);
+  // Repair: relative orientation of the faces, separation into connected pieces, then
+  // (angle not 0) sharp-edge separation of the pieces and of this sheet, and surface-
+  // vertex normals when anything changed or `forceNormals`. A separation or normal
+  // failure is answered at once; else the orientation's result.
+  Error Repair(double angle, bool keep, bool forceNormals, EntityList<MeshSheet>* newSheets, bool* modified);
+  // Linearize: reduces a sheet of degree 2 or more to degree 1 through its compressed
+  // form (`subdivide`: cut elements at their nodes instead of dropping the mid nodes). A
+  // linear sheet answers 0 at once; the compressed linearisation plugs in with rq/cmesh.
+  Error Linearize(bool subdivide);
 
 protected:
   MeshSheet();

@@ -52,11 +52,11 @@
 // string with the compressed sheets it bounds.
 //
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
-// cached form's own check (with the level and `errors`), the edges along the ring, the chain (head to tail, no boundary vertex inside; 3074), the
-// edges' mesh parents against the string's and the model's (3074), a warning for a string
-// without edges, the adjacent compressed sheets (each once; 3074; whether each is of a
-// compressed sheet is checked once compressed sheets exist)
-// and the vertices the string owns; the last failure.
+// cached form's own check (with the level and `errors`), the edges along the ring, the
+// chain (head to tail, no boundary vertex inside; 3074), the edges' mesh parents against
+// the string's and the model's (3074), a warning for a string without edges, the adjacent
+// compressed sheets (each once; 3074; whether each is of a compressed sheet is checked once
+// compressed sheets exist) and the vertices the string owns; the last failure.
 //
 // File record: the entity header "MeshString", the String part, then Int32 n and n UIDs
 // (the adjacent compressed sheets in order), the UID of the mesh parent (0 for none), the
@@ -90,12 +90,14 @@ namespace RQ
 class CMeshSheet;
 class CMeshString;
 class DeleteEvent;
+class Interval;
 class MeshCoedge;
 class MeshEdge;
 class MeshFace;
 class MeshModel;
 class MeshSheet;
 class MeshTopologyFactory;
+class MeshVertex;
 class NativeFileReader;
 class SurfaceVertex;
 
@@ -169,6 +171,34 @@ public:
   // is answered (that vertex's new surface vertices are not appended).
   Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
 
+  // ---- String processing by bending angle (MeshString_Process.cpp) ----
+  // Lists are emptied, counts set to 0 and flags (when given) cleared on entry. A vertex
+  // bending angle is MeshEdge::Compute_VertexBendingAngle of the two string edges at the
+  // vertex: 0 running straight on, 180 for a hairpin.
+  // Inquire_InteriorIndependentVerticesByAngle: the independent linear vertices of the
+  // string whose computed owner is this string and whose angle lies in `range`. Such a
+  // vertex without exactly two string edges answers Invalid_topology (3074, no message);
+  // a failing angle is answered at once.
+  Error Inquire_InteriorIndependentVerticesByAngle(Interval const& range, EntityList<MeshVertex>& vertices) const;
+  // Merge_AtCommonVertices: smooth interior independent vertices of each string become
+  // interior vertices; then pairs of strings meeting at independent vertices (one edge
+  // ending and one starting there) are merged when at least one common vertex bends by at
+  // most `angle`, the sharper ones staying independent. `count` (may be null) gets the
+  // number of merges; the last failure is answered. The strings merged away are deleted
+  // and dropped from `strings` (the survivors keep their order).
+  static Error Merge_AtCommonVertices(EntityList<MeshString>& strings, double angle, int* count, bool* modified);
+  // Separate_AtSharpVertices: the interior linear vertices bending by at least `angle`
+  // become independent and the string is cut into its connected pieces (new strings into
+  // `newStrings`, may be null). An interior vertex without exactly two string edges
+  // answers Invalid_topology before any change.
+  Error Separate_AtSharpVertices(double angle, EntityList<MeshString>* newStrings, bool* modified);
+  // Repair: relative orientation of the edges, separation into connected pieces, then
+  // (angle not 0) sharp-vertex separation of the pieces and of this string. A separation
+  // failure is answered at once; else the orientation's result.
+  Error Repair(double angle, EntityList<MeshString>* newStrings, bool* modified);
+  // Linearize: as MeshSheet::Linearize; the compressed linearisation plugs in with
+  // rq/cmesh.
+  Error Linearize(bool subdivide);
   // The compressed string sets the cached-form pointer and the compressed flag.
   friend class CMeshString;
 

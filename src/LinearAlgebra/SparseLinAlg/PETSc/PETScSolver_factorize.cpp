@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 #include "tools/VARNException.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/MDFOrdering.h"
@@ -100,13 +101,32 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::assemble()
 
   // The pattern is fixed: only the values move into the array PETSc holds (scalarA_'s).
   // Writing through PETSc's access tells it the values changed, so that the set-up
-  // rebuilds the preconditioner.
+  // rebuilds the preconditioner. When the first block is the only one that stores
+  // entries, its values are the scalar matrix's, in its order: they are copied as they
+  // are, without flattening the blocks first.
   {
-    const ScalarMatrix_CRS<int, double> values(static_cast<const BlockView&>(*A_));
-    VARN_ASSERT(values.nnz() == scalarA_->nnz());
+    bool single = A_->m() > 0 && A_->n() > 0;
+    for (int i = 0; i < A_->m(); i++)
+      for (int j = 0; j < A_->n(); j++)
+        single = single && (i + j == 0 || (*A_)(i, j).nnz() == 0);
+    std::unique_ptr<ScalarMatrix_CRS<int, double>> flat;
+    const double* values = nullptr;
+    int nnz = 0;
+    if (single)
+    {
+      values = (*A_)(0, 0).get_values();
+      nnz = (*A_)(0, 0).nnz();
+    }
+    else
+    {
+      flat = std::make_unique<ScalarMatrix_CRS<int, double>>(static_cast<const BlockView&>(*A_));
+      values = flat->get_values();
+      nnz = flat->nnz();
+    }
+    VARN_ASSERT(nnz == scalarA_->nnz());
     PetscScalar* array = nullptr;
     VARN_PETSC_CHECK(MatSeqAIJGetArrayWrite(mat_, &array));
-    std::copy(values.get_values(), values.get_values() + values.nnz(), array);
+    std::copy(values, values + nnz, array);
     VARN_PETSC_CHECK(MatSeqAIJRestoreArrayWrite(mat_, &array));
   }
 }

@@ -158,3 +158,49 @@ TEST(ElementScatterBatch, RecordsThePositionsInAPattern)
   EXPECT_ASSERTION_DETAIL(tall.scatterInto(batched), "row < (unsigned int)m_ && col < (unsigned int)n_",
                           "with m_=12, n_=12, row=0, col=12");
 }
+
+// Into a pattern that already has columns in some rows (read, and added since), the batch
+// adds what element-by-element scatters add: for elements whose columns are their rows,
+// repeats within an element included, and for elements whose columns differ.
+TEST(ElementScatterBatch, RecordsPositionsBesideEarlierOnes)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<int> (*rows)(int);
+    std::vector<int> (*cols)(int);
+  };
+  const Case cases[] = {
+    {"columns are the rows", [](int e) { return std::vector<int>{e % 12, (e + 3) % 12, (5 * e) % 12}; },
+     [](int e) { return std::vector<int>{e % 12, (e + 3) % 12, (5 * e) % 12}; }},
+    {"columns differ", [](int e) { return std::vector<int>{e % 12, (e + 3) % 12, (5 * e) % 12}; },
+     [](int e) { return std::vector<int>{(e + 3) % 12, e % 12, (7 * e + 1) % 12}; }},
+  };
+  for (const Case& c : cases)
+  {
+    SparseNonZeroPattern<double> direct(Chain::n, Chain::n), batched(Chain::n, Chain::n);
+    for (SparseNonZeroPattern<double>* P : {&direct, &batched})
+    {
+      P->add(2, 11);
+      P->add(5, 0);
+      P->columns(0);
+      P->add(5, 7);
+      P->add(11, 11);
+    }
+    ElementScatterBatch batch(3, 3);
+    batch.reservePositions(Chain::nElem);
+    for (int e = 0; e < Chain::nElem; e++)
+    {
+      const std::vector<int> r = c.rows(e), g = c.cols(e);
+      direct.scatterAdd(r.data(), 3, g.data(), 3);
+      batch.addPositions(r.data(), g.data());
+    }
+    batch.scatterInto(batched);
+    for (int r = 0; r < Chain::n; r++)
+      EXPECT_EQ(batched.columns(r), direct.columns(r)) << c.name << ", row " << r;
+    // Later pairs still reach a row the batch settled.
+    direct.add(3, 10);
+    batched.add(3, 10);
+    EXPECT_EQ(batched.columns(3), direct.columns(3)) << c.name;
+  }
+}

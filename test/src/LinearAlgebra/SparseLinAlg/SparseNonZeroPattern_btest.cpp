@@ -162,3 +162,35 @@ TEST(SparseNonZeroPattern, ColumnsAscendOnceThroughReadsAndLongRows)
     EXPECT_EQ(P.row(s), expected[s]) << "row " << s;
   }
 }
+
+// Ascending columns given at once: an empty row takes them settled, a row with columns
+// (read or not) merges them in, each column once; a later add to a taken row still shows.
+// A column out of range or out of order records nothing of the call.
+TEST(SparseNonZeroPattern, AddsAscendingRows)
+{
+  SparseNonZeroPattern<double> P(4, 10);
+  const int a[] = {1, 4, 9}, b[] = {0, 4, 5, 8};
+  P.add(1, 4);
+  P.add(1, 7);
+  EXPECT_EQ(P.row(1), (std::set<int>{4, 7}));
+  P.add(2, 6);
+  P.addAscending(0, a, 3);
+  P.addAscending(1, b, 4);
+  P.addAscending(2, a, 3);
+  P.addAscending(3, b, 0);
+  EXPECT_EQ(P.columns(0), (std::vector<int>{1, 4, 9}));
+  EXPECT_EQ(P.columns(1), (std::vector<int>{0, 4, 5, 7, 8}));
+  EXPECT_EQ(P.columns(2), (std::vector<int>{1, 4, 6, 9}));
+  EXPECT_TRUE(P.columns(3).empty());
+  P.add(0, 2);
+  P.add(0, 9);
+  EXPECT_EQ(P.columns(0), (std::vector<int>{1, 2, 4, 9}));
+
+  const int late[] = {2, 10}, unordered[] = {3, 5, 5};
+  EXPECT_ASSERTION_DETAIL(P.addAscending(3, late, 2), "row < (unsigned int)m_ && col < (unsigned int)n_",
+                          "with m_=4, n_=10, row=3, col=10");
+  EXPECT_ASSERTION_DETAIL(P.addAscending(4, a, 1), "row < (unsigned int)m_ && col < (unsigned int)n_",
+                          "with m_=4, n_=10, row=4, col=1");
+  EXPECT_ASSERTION(P.addAscending(3, unordered, 3), "cols[k - 1] < cols[k]");
+  EXPECT_TRUE(P.columns(3).empty());
+}

@@ -1,0 +1,294 @@
+// Processing of mesh strings by vertex bending angle: the interior independent vertices
+// in an angle range, the merge of strings at smooth common vertices, the separation of a
+// string at sharp interior vertices and the repair of a string (orientation, connected
+// pieces, sharp vertices). The linearisation of a string runs through its compressed form.
+#include "rq/mesh/MeshString.h"
+
+#include <vector>
+
+#include "rq/base/Array.h"
+#include "rq/base/CharString.h"
+#include "rq/base/Interval.h"
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/EntityReference.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Vertex.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// The bending angle of the string at the vertex, from its two string edges; `found` gets
+// their number (the angle is computed only when there are two).
+Error Vertex_BendingAngle(Vertex const* vertex, double* angle, int* found, unsigned char senses[2])
+{
+  *angle = 0.0;
+  EntityList<Edge> edges;
+  Array<unsigned char> flags;
+  vertex->Inquire_OrientedStringEdges(&edges, &flags, nullptr);
+  *found = edges.Size();
+  if (edges.Size() != 2)
+    return Error::Invalid_topology;
+  senses[0] = flags[0];
+  senses[1] = flags[1];
+  MeshEdge const* const first = MeshEdge::Downcast(edges[0]);
+  if (!first)
+    return Error::Invalid_topology;
+  return first->Compute_VertexBendingAngle(flags[0], edges[1], flags[1], angle);
+}
+
+bool Is_Linear(Vertex const* vertex)
+{
+  MeshVertex const* const meshVertex = MeshVertex::Downcast(vertex);
+  return meshVertex && meshVertex->Inquire_NonLinearType() == MeshVertex::NonLinear_None;
+}
+
+// The geometric test of a common vertex of two strings to merge: two string edges, one
+// ending and one starting there, and the bending angle.
+Error String_Inquire_GeometricallyMergeable(Vertex const* vertex, double* angle)
+{
+  int found = 0;
+  unsigned char senses[2] = {0, 0};
+  Error const error = Vertex_BendingAngle(vertex, angle, &found, senses);
+  if (found != 2)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  String_Inquire_GeometricallyMergeable:  Expected %d oriented String Edges - got %d!\n", 2,
+      found));
+    return Error::Invalid_topology;
+  }
+  if (senses[0] == senses[1])
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  String_Inquire_GeometricallyMergeable:  Expected %d oriented String Edges with opposing "
+      "orientations!\n",
+      2));
+    return Error::Invalid_topology;
+  }
+  return error;
+}
+
+// Tries to merge `other` into `string`: mergeable, with at least one common vertex
+// bending by at most `angle` (the sharper ones stay independent).
+Error Merge_Pair(MeshString* string, MeshString* other, double angle, bool* merged)
+{
+  *merged = false;
+  bool mergeable = false;
+  EntityList<Vertex> common;
+  Error error = string->Op_Inquire_Mergeable(other, &mergeable, &common);
+  if (error != Error::No_errors || !mergeable)
+    return error;
+  EntityList<Vertex> kept;
+  bool smooth = false;
+  for (int k = 0; k < common.Size(); k++)
+  {
+    double bending = 0.0;
+    error = String_Inquire_GeometricallyMergeable(common[k], &bending);
+    if (error != Error::No_errors)
+      return error;
+    if (bending > angle)
+      kept.Append(common[k]);
+    else
+      smooth = true;
+  }
+  if (!smooth)
+    return Error::No_errors;
+  error = string->Op_Merge(other, &kept);
+  *merged = error == Error::No_errors;
+  return error;
+}
+
+} // namespace
+
+Error MeshString::Inquire_InteriorIndependentVerticesByAngle(Interval const& range,
+                                                             EntityList<MeshVertex>& vertices) const
+{
+  vertices.Clear();
+  EntityList<Vertex> found;
+  ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(this, Vertex::Static_ClassID(), &found);
+  for (int i = found.Size() - 1; i >= 0; i--)
+    if (!Is_Linear(found[i]))
+      found.RemoveUnordered(i);
+  for (int i = found.Size() - 1; i >= 0; i--)
+  {
+    MeshVertex* const vertex = MeshVertex::Downcast(found[i]);
+    Topology* owner = nullptr;
+    vertex->Low_Compute_OwningTopology(&owner, true);
+    bool keep = false;
+    if (owner == this)
+    {
+      double bending = 0.0;
+      int count = 0;
+      unsigned char senses[2] = {0, 0};
+      Error const error = Vertex_BendingAngle(vertex, &bending, &count, senses);
+      if (error != Error::No_errors)
+        return error;
+      keep = range.Min() <= bending && bending <= range.Max();
+    }
+    if (!keep)
+      found.RemoveUnordered(i);
+  }
+  for (int i = 0; i < found.Size(); i++)
+    vertices.Append(MeshVertex::Downcast(found[i]));
+  return Error::No_errors;
+}
+
+Error MeshString::Merge_AtCommonVertices(EntityList<MeshString>& strings, double angle, int* count, bool* modified)
+{
+  if (count)
+    *count = 0;
+  if (modified)
+    *modified = false;
+  bool changed = false;
+  Error result;
+  std::vector<EntityReference<MeshString>> held;
+  held.reserve(strings.Size());
+  for (int i = 0; i < strings.Size(); i++)
+    held.emplace_back(strings[i]);
+  for (EntityReference<MeshString>& entry : held)
+    if (MeshString* const string = entry.Get())
+    {
+      EntityList<MeshVertex> smooth;
+      Error error = string->Inquire_InteriorIndependentVerticesByAngle(Interval(0.0, angle), smooth);
+      if (error == Error::No_errors && smooth.Size() > 0)
+      {
+        error = string->Op_Transfer_Vertices(smooth.Upcast_NonConst<Vertex>());
+        changed = true;
+      }
+      if (error != Error::No_errors)
+        result = error;
+    }
+  int const n = static_cast<int>(held.size());
+  for (int last = n - 1; last >= 1; last--)
+  {
+    MeshString* const other = held[last].Get();
+    if (!other)
+      continue;
+    for (int i = 0; i < last; i++)
+    {
+      MeshString* const string = held[i].Get();
+      if (!string || string == other)
+        continue;
+      bool merged = false;
+      Error const error = Merge_Pair(string, other, angle, &merged);
+      if (error != Error::No_errors)
+        result = error;
+      if (merged)
+      {
+        changed = true;
+        if (count)
+          (*count)++;
+        break;
+      }
+    }
+  }
+  // The caller's list keeps the strings that still exist, in their order.
+  strings.Clear();
+  for (EntityReference<MeshString>& entry : held)
+    if (MeshString* const string = entry.Get())
+      strings.Append(string);
+  if (modified)
+    *modified = changed;
+  return result;
+}
+
+Error MeshString::Separate_AtSharpVertices(double angle, EntityList<MeshString>* newStrings, bool* modified)
+{
+  if (newStrings)
+    newStrings->Clear();
+  if (modified)
+    *modified = false;
+  EntityList<Vertex> vertices;
+  ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(this, String::Static_ClassID(), &vertices);
+  for (int i = vertices.Size() - 1; i >= 0; i--)
+    if (!Is_Linear(vertices[i]))
+      vertices.RemoveUnordered(i);
+  for (int i = vertices.Size() - 1; i >= 0; i--)
+  {
+    double bending = 0.0;
+    int count = 0;
+    unsigned char senses[2] = {0, 0};
+    Error const error = Vertex_BendingAngle(vertices[i], &bending, &count, senses);
+    if (error != Error::No_errors)
+      return error;
+    if (!(angle <= bending && bending <= 180.0))
+      vertices.RemoveUnordered(i);
+  }
+  if (vertices.Size() == 0)
+    return Error::No_errors;
+  EntityList<String> made;
+  Error const result = Op_Separate_AtListedVertices(&vertices, true, &made);
+  if (newStrings)
+    for (int i = 0; i < made.Size(); i++)
+      if (MeshString* const string = MeshString::Downcast(made[i]))
+        newStrings->Append(string);
+  if (modified)
+    *modified = true;
+  return result;
+}
+
+Error MeshString::Repair(double angle, EntityList<MeshString>* newStrings, bool* modified)
+{
+  EntityList<MeshString> pieces;
+  EntityList<MeshString>& out = newStrings ? *newStrings : pieces;
+  out.Clear();
+  if (modified)
+    *modified = false;
+  int reversed = 0;
+  Error const oriented = Op_OrientRelatively_Edges(&reversed);
+  EntityList<String> separated;
+  Error error = Op_Separate(&separated);
+  for (int i = 0; i < separated.Size(); i++)
+    if (MeshString* const string = MeshString::Downcast(separated[i]))
+      out.Append(string);
+  if (error != Error::No_errors)
+    return error;
+  bool changed = out.Size() > 0 || reversed > 0;
+  if (angle != 0.0)
+  {
+    // The pieces from the last one present to the first, then this string.
+    int const pieceCount = out.Size();
+    for (int k = pieceCount - 1; k >= -1; k--)
+    {
+      MeshString* const target = k >= 0 ? out[k] : this;
+      EntityList<MeshString> split;
+      bool separatedAny = false;
+      error = target->Separate_AtSharpVertices(angle, &split, &separatedAny);
+      for (int i = 0; i < split.Size(); i++)
+        out.Append(split[i]);
+      if (separatedAny)
+        changed = true;
+      if (error != Error::No_errors)
+        return error;
+    }
+  }
+  if (modified)
+    *modified = changed;
+  return oriented;
+}
+
+Error MeshString::Linearize(bool subdivide)
+{
+  if (Inquire_Degree() <= 1)
+    return Error::No_errors;
+  // A higher-order string is linearised in compressed form; the compressed string's
+  // linearisation (and the expansion back) plugs in with rq/cmesh. Until then the
+  // compression's failure is answered.
+  (void)subdivide;
+  if (!compressed_)
+  {
+    Error const compressed = Compress();
+    if (compressed != Error::No_errors)
+      return compressed;
+  }
+  if (!cachedCMeshString_)
+    return Error::No_errors;
+  return Error::Not_implemented;
+}
+
+} // namespace RQ
