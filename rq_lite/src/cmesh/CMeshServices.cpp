@@ -6,6 +6,7 @@
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshElement.h"
 #include "rq/cmesh/CMeshSheetFace.h"
+#include "rq/cmesh/CMeshString.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
@@ -14,6 +15,8 @@
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/UIDMapper.h"
 #include "rq/topology/MeshStatisticsServices.h"
 
 namespace RQ
@@ -80,6 +83,10 @@ Error Face_Evaluate_VertexJacobianRange(MeshFace const* face, double (*quality)(
     *range = record.Evaluate_VertexJacobianRange(quality, false, normal);
   return Error::No_errors;
 }
+// The compressed string's entries (at the end of this unit).
+void Fill_CMeshStringEntries(MeshCompressedServices& s);
+// The statistics' view of a mesh string's compressed string (at the end of this unit).
+bool String_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);
 
 MeshCompressedServices Make_MeshCompressedServices()
 {
@@ -90,6 +97,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshEdge_Compute_Centroid = &Edge_Compute_Centroid;
   s.MeshEdge_Inquire_Degree = &Edge_Inquire_Degree;
   s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
+  Fill_CMeshStringEntries(s);
   return s;
 }
 
@@ -195,6 +203,15 @@ public:
     return CMeshSheetFace(mesh).type_;
   }
 
+  // The records' types and the owned and boundary vertices of a mesh string's cached
+  // compressed string (the end of this unit); false for other owners.
+  bool Inquire_CompressedForm(Topology const* owner, CompressedForm* form) const override
+  {
+    if (String_Inquire_CompressedForm(owner, form))
+      return true;
+    return MeshStatisticsServices::Inquire_CompressedForm(owner, form);
+  }
+
   // CMeshEdge::MeshEdge_Inquire_ElemType of the chain through the first edge.
   bool Edge_Inquire_ElementType(Edge const* first, int* type) const override
   {
@@ -235,3 +252,118 @@ void CMeshServices::Install()
 extern "C" void RQ_CMeshServices_Keep()
 {
 }
+
+// The compressed string's entries of the mesh topology's table.
+namespace RQ
+{
+namespace
+{
+
+Error String_Inquire_Vertices(CMeshString const* string, bool sorted, EntityList<Vertex>* vertices, int* count)
+{
+  EntityList<MeshVertex> nodes;
+  if (sorted)
+    string->Inquire_SortedVertices(count ? nullptr : &nodes, count);
+  else
+    string->Inquire_Vertices(count ? nullptr : &nodes, count);
+  if (!count)
+  {
+    vertices->Clear();
+    for (int k = 0; k < nodes.Size(); ++k)
+      vertices->Append(nodes[k]);
+  }
+  return Error::No_errors;
+}
+
+Error String_Inquire_EndVertices(CMeshString const* string, Vertex** ends)
+{
+  MeshVertex* nodes[2] = {nullptr, nullptr};
+  string->Inquire_EndVertices(nodes);
+  ends[0] = nodes[0];
+  ends[1] = nodes[1];
+  return Error::No_errors;
+}
+
+Error String_Inquire_Degree(CMeshString const* string, int* degree)
+{
+  *degree = string->Inquire_Degree();
+  return Error::No_errors;
+}
+
+Error String_Compute_Length(CMeshString const* string, double* length)
+{
+  *length = string->Compute_Length();
+  return Error::No_errors;
+}
+
+Error String_Compute_ExtentBox(CMeshString const* string, IntervalVector3D* box)
+{
+  return string->Compute_ExtentBox(*box);
+}
+
+Error String_Check_Integrity(CMeshString const* string, int level, Array<EntityError>* errors)
+{
+  return string->Check_Integrity(level, errors);
+}
+
+Error String_Inquire_Entity(CMeshString const* string, Entity const** entity)
+{
+  *entity = string;
+  return Error::No_errors;
+}
+
+Error String_Delete(CMeshString* string)
+{
+  return string->Delete();
+}
+
+Error String_Map(UIDMapper const* mapper, CMeshString** slot)
+{
+  mapper->Map_Entity(slot);
+  return Error::No_errors;
+}
+
+bool String_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
+{
+  MeshString const* const meshString = MeshString::Downcast(owner);
+  CMeshString const* const string = meshString ? meshString->Inquire_CachedCMeshString() : nullptr;
+  if (!string)
+    return false;
+  Array<CMeshEdge const*> records;
+  string->Inquire_CMeshEdges(&records);
+  form->element_types.clear();
+  for (int k = 0; k < records.Size(); ++k)
+    form->element_types.push_back(records[k]->type_);
+  EntityList<MeshVertex> vertices;
+  string->Inquire_OwnedVertices(&vertices);
+  form->owned_vertices.Clear();
+  for (int k = 0; k < vertices.Size(); ++k)
+    form->owned_vertices.Append(vertices[k]);
+  string->Inquire_BoundaryVertices(&vertices);
+  form->boundary_vertices.Clear();
+  for (int k = 0; k < vertices.Size(); ++k)
+    form->boundary_vertices.Append(vertices[k]);
+  return true;
+}
+
+Error String_Expand(CMeshString const* string)
+{
+  return string->Expand();
+}
+
+void Fill_CMeshStringEntries(MeshCompressedServices& s)
+{
+  s.CMeshString_Inquire_Vertices = &String_Inquire_Vertices;
+  s.CMeshString_Inquire_EndVertices = &String_Inquire_EndVertices;
+  s.CMeshString_Inquire_Degree = &String_Inquire_Degree;
+  s.CMeshString_Compute_Length = &String_Compute_Length;
+  s.CMeshString_Compute_ExtentBox = &String_Compute_ExtentBox;
+  s.CMeshString_Check_Integrity = &String_Check_Integrity;
+  s.CMeshString_Inquire_Entity = &String_Inquire_Entity;
+  s.CMeshString_Delete = &String_Delete;
+  s.CMeshString_Map = &String_Map;
+  s.CMeshString_Expand = &String_Expand;
+}
+
+} // namespace
+} // namespace RQ

@@ -18,6 +18,16 @@ MeshCompressedServices const* With_Entry(Entry MeshCompressedServices::*entry)
   return services && services->*entry ? services : nullptr;
 }
 
+// The entry through the table in use, or the missing report for the operation.
+template<class Entry, class... Args>
+Error Call(Entry MeshCompressedServices::*entry, char const* operation, Args... args)
+{
+  MeshCompressedServices const* const services = With_Entry(entry);
+  if (!services)
+    return MeshCompressedServices::Report_Missing(operation);
+  return (services->*entry)(args...);
+}
+
 } // namespace
 
 void MeshCompressedServices::Install(MeshCompressedServices const* services)
@@ -104,6 +114,62 @@ Error MeshCompressedServices::Call_MeshFace_Evaluate_VertexJacobianRange(MeshFac
     return Report_Missing("CMeshSheetFace::Evaluate_VertexJacobianRange");
   }
   return services->MeshFace_Evaluate_VertexJacobianRange(face, quality, normal, range, element);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Inquire_Vertices(CMeshString const* string, bool sorted,
+                                                                EntityList<Vertex>* vertices, int* count)
+{
+  return Call(&MeshCompressedServices::CMeshString_Inquire_Vertices,
+              sorted ? "CMeshString::Inquire_SortedVertices" : "CMeshString::Inquire_Vertices", string, sorted,
+              vertices, count);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Inquire_EndVertices(CMeshString const* string, Vertex** ends)
+{
+  return Call(&MeshCompressedServices::CMeshString_Inquire_EndVertices, "CMeshString::Inquire_EndVertices", string,
+              ends);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Inquire_Degree(CMeshString const* string, int* degree)
+{
+  return Call(&MeshCompressedServices::CMeshString_Inquire_Degree, "CMeshString::Inquire_Degree", string, degree);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Compute_Length(CMeshString const* string, double* length)
+{
+  return Call(&MeshCompressedServices::CMeshString_Compute_Length, "CMeshString::Compute_Length", string, length);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Compute_ExtentBox(CMeshString const* string, IntervalVector3D* box)
+{
+  return Call(&MeshCompressedServices::CMeshString_Compute_ExtentBox, "CMeshString::Compute_ExtentBox", string, box);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Check_Integrity(CMeshString const* string, int level,
+                                                               Array<EntityError>* errors)
+{
+  return Call(&MeshCompressedServices::CMeshString_Check_Integrity, "CMeshString::Check_Integrity", string, level,
+              errors);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Inquire_Entity(CMeshString const* string, Entity const** entity)
+{
+  return Call(&MeshCompressedServices::CMeshString_Inquire_Entity, "CMeshString::Inquire_Entity", string, entity);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Delete(CMeshString* string)
+{
+  return Call(&MeshCompressedServices::CMeshString_Delete, "CMeshString::Delete", string);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Map(UIDMapper const* mapper, CMeshString** slot)
+{
+  return Call(&MeshCompressedServices::CMeshString_Map, "CMeshString::Map_EntityReferences", mapper, slot);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Expand(CMeshString const* string)
+{
+  return Call(&MeshCompressedServices::CMeshString_Expand, "CMeshString::Expand", string);
 }
 
 } // namespace RQ

@@ -13,6 +13,7 @@
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedString.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshRegion.h"
@@ -247,7 +248,7 @@ Error MeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
   return result.value;
 }
 
-Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
+Error MeshString::Check_Integrity(int level, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
@@ -256,8 +257,8 @@ Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
     result.Fail(CharString::Sprintf(
       "INTERNAL ERROR:  MeshString::Check_Integrity:  %s %p is compressed but has no CMeshString!\n",
       Inquire_Description(), Address(this)));
-  // The check of the compressed form (CMeshString::Check_Integrity with this check's level
-  // and array) plugs in here with rq/cmesh.
+  if (cachedCMeshString_)
+    result.Note(MeshCompressedServices::Call_CMeshString_Check_Integrity(cachedCMeshString_, level, errors));
   if (Inquire_FirstEdge())
   {
     EntityList<Edge> ring;
@@ -283,8 +284,19 @@ Error MeshString::Check_Integrity(int, Array<EntityError>* errors) const
   }
   else if (!compressed_)
     ErrorLogger::LogWarning(CharString::Sprintf("%s %p contains no Edges!\n", Inquire_Description(), Address(this)));
-  // The adjacent compressed sheets (each listed once, each cached for a compressed mesh
-  // sheet) are checked here once rq/cmesh plugs in; the list stays empty until then.
+  // Each adjacent compressed sheet is listed once. Whether each is cached for a compressed
+  // mesh sheet is checked here once the compressed sheets of rq/cmesh exist (until then
+  // the list stays empty).
+  EntityList<CMeshSheet> adjacent = adjacentCMeshSheets_;
+  while (!adjacent.IsEmpty())
+  {
+    CMeshSheet* const last = adjacent[adjacent.Size() - 1];
+    adjacent.Remove(adjacent.Size() - 1);
+    if (adjacent.IndexOf(last) >= 0)
+      result.Fail(CharString::Sprintf(
+        "INTERNAL ERROR:  MeshString::Check_Integrity:  %s %p appears more than once in list of adjacent CMeshSheets!\n",
+        "Compressed MeshSheet", static_cast<void const*>(last)));
+  }
   EntityList<Vertex> owned;
   ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(this, String::Static_ClassID(), &owned);
   Check_Each(owned, result);

@@ -5,6 +5,7 @@
 // A compressed container measures itself through its cached compressed form of rq/cmesh;
 // that form plugs in at the marked steps, and until it does no container can be
 // compressed, so the uncompressed paths below are the only ones taken.
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshModel.h"
@@ -66,13 +67,22 @@ int MeshSheet::Inquire_Degree() const
 
 EntityExtentBox MeshString::Compute_ExtentBox() const
 {
-  // A compressed string's box comes from its cached compressed form here.
-  return String::Compute_ExtentBox();
+  if (!compressed_ || !cachedCMeshString_)
+    return String::Compute_ExtentBox();
+  EntityExtentBox extent;
+  extent.box = IntervalVector3D::Invalid();
+  extent.error = MeshCompressedServices::Call_CMeshString_Compute_ExtentBox(cachedCMeshString_, &extent.box);
+  return extent;
 }
 
 double MeshString::Compute_Length() const
 {
-  // A compressed string's length comes from its cached compressed form here.
+  if (compressed_ && cachedCMeshString_)
+  {
+    double length = 0.0;
+    MeshCompressedServices::Call_CMeshString_Compute_Length(cachedCMeshString_, &length);
+    return length;
+  }
   EntityList<Edge> edges;
   Inquire_Edges(&edges, nullptr);
   double length = 0.0;
@@ -84,7 +94,13 @@ double MeshString::Compute_Length() const
 
 int MeshString::Inquire_Degree() const
 {
-  // A cached compressed form answers first here.
+  if (cachedCMeshString_)
+  {
+    int degree = 0;
+    MeshCompressedServices::Call_CMeshString_Inquire_Degree(cachedCMeshString_, &degree);
+    if (degree)
+      return degree;
+  }
   MeshEdge const* const first = MeshEdge::Downcast(Inquire_FirstEdge());
   if (first == nullptr)
     return 0;

@@ -14,6 +14,7 @@
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshLoop.h"
 #include "rq/mesh/MeshSheet.h"
+#include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/DeleteEvent.h"
@@ -304,6 +305,9 @@ Error MeshEdge::Euler_Split(bool atStart, Vector3D const& point, EntityList<Surf
   if (*edge == nullptr || *vertex == nullptr)
     return Error::Invalid_topology;
   (*vertex)->point_ = point;
+  // A cached compressed form of the string no longer matches its edges.
+  if (MeshString* const string = MeshString::Downcast(Inquire_String()))
+    string->Flush_CachedCMeshString();
 
   EntityList<Coedge> coedges;
   Inquire_Coedges(&coedges, nullptr);

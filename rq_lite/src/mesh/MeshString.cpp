@@ -3,6 +3,7 @@
 #include "rq/mesh/MeshString.h"
 
 #include "rq/base/CharString.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshTopologyFactory.h"
@@ -23,6 +24,20 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(MeshString, String)
 
+namespace
+{
+
+// The cached compressed string as an entity, or null.
+Entity const* CachedFormEntity(CMeshString const* cached)
+{
+  Entity const* entity = nullptr;
+  if (cached)
+    MeshCompressedServices::Call_CMeshString_Inquire_Entity(cached, &entity);
+  return entity;
+}
+
+} // namespace
+
 MeshString::MeshString()
 {
   meshParent_.Assign_OwningEntity(this);
@@ -30,8 +45,14 @@ MeshString::MeshString()
 
 MeshString::~MeshString()
 {
-  // Deleting the cached CMeshString and the adjacent CMeshSheets plugs in here with
-  // rq/cmesh (none can exist yet).
+  // The cached compressed string goes first (its destructor clears the pointer and the
+  // flag). Deleting the adjacent CMeshSheets plugs in here with the compressed sheets of
+  // rq/cmesh (the list is empty until they exist).
+  if (cachedCMeshString_)
+  {
+    MeshCompressedServices::Call_CMeshString_Delete(cachedCMeshString_);
+    cachedCMeshString_ = nullptr;
+  }
   meshParent_ = nullptr;
 }
 
@@ -183,14 +204,28 @@ Error MeshString::Compress()
 
 Error MeshString::Expand()
 {
-  // Expanding the CMeshString of a compressed string plugs in here with rq/cmesh; until
-  // then no string is compressed.
-  return Error::No_errors;
+  if (!compressed_)
+    return Error::No_errors;
+  if (!cachedCMeshString_)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("INTERNAL ERROR:  MeshString::Expand:  %s %p is compressed but has no CMeshString!\n",
+                                              Inquire_Description(), static_cast<void const*>(this)));
+    return Error::Invalid_topology;
+  }
+  expanding_ = true;
+  Error const error = MeshCompressedServices::Call_CMeshString_Expand(cachedCMeshString_);
+  expanding_ = false;
+  if (error == Error::No_errors)
+    compressed_ = false;
+  return error;
 }
 
 void MeshString::Flush_CachedCMeshString()
 {
-  // Deleting the cached CMeshString of an uncompressed string plugs in here with rq/cmesh.
+  if (!cachedCMeshString_ || compressed_)
+    return;
+  MeshCompressedServices::Call_CMeshString_Delete(cachedCMeshString_);
+  cachedCMeshString_ = nullptr;
 }
 
 void MeshString::Update_AdjacentCMeshSheets()
@@ -213,8 +248,10 @@ void MeshString::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
 
 void MeshString::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
 {
-  // A compressed string answers from its CMeshString here once rq/cmesh plugs in.
-  String::Inquire_Vertices(vertices, count);
+  if (compressed_ && cachedCMeshString_)
+    MeshCompressedServices::Call_CMeshString_Inquire_Vertices(cachedCMeshString_, false, vertices, count);
+  else
+    String::Inquire_Vertices(vertices, count);
 }
 
 void MeshString::Inquire_SortedEdges(EntityList<Edge>* edges, int* count) const
@@ -224,14 +261,22 @@ void MeshString::Inquire_SortedEdges(EntityList<Edge>* edges, int* count) const
 
 void MeshString::Inquire_SortedVertices(EntityList<Vertex>* vertices, int* count) const
 {
-  // A compressed string answers from its CMeshString here once rq/cmesh plugs in.
-  String::Inquire_SortedVertices(vertices, count);
+  if (compressed_ && cachedCMeshString_)
+    MeshCompressedServices::Call_CMeshString_Inquire_Vertices(cachedCMeshString_, true, vertices, count);
+  else
+    String::Inquire_SortedVertices(vertices, count);
 }
 
 void MeshString::Inquire_EndVertices(Vertex** ends) const
 {
-  // A compressed string answers from its CMeshString here once rq/cmesh plugs in.
-  String::Inquire_EndVertices(ends);
+  if (compressed_ && cachedCMeshString_)
+  {
+    ends[0] = nullptr;
+    ends[1] = nullptr;
+    MeshCompressedServices::Call_CMeshString_Inquire_EndVertices(cachedCMeshString_, ends);
+  }
+  else
+    String::Inquire_EndVertices(ends);
 }
 
 MeshString& MeshString::operator=(MeshString const& other)
@@ -266,8 +311,13 @@ Entity* MeshString::Internal_Copy() const
 Error MeshString::Scan_SupportEntities(EntitySupportScanner* scanner) const
 {
   Error const base = String::Scan_SupportEntities(scanner);
-  Error const parents = MeshContainerParts::Scan_Parents(scanner, cachedCMeshString_, meshParent_.Get());
-  return parents != Error::No_errors ? parents : base;
+  Error form;
+  if (Entity const* const cached = CachedFormEntity(cachedCMeshString_))
+    form = scanner->Scan_Parent(cached, false, false);
+  Error const parent = MeshContainerParts::Scan_Parents(scanner, cachedCMeshString_, meshParent_.Get());
+  if (form != Error::No_errors)
+    return form;
+  return parent != Error::No_errors ? parent : base;
 }
 
 Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
@@ -280,7 +330,10 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
   }
   adjacentCMeshSheets_.Clear();
   MeshContainerParts::Map_Parent(mapper, &meshParent_);
-  MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
+  // Without the compressed-mesh layer the slot is dropped after its report.
+  if (cachedCMeshString_ &&
+      MeshCompressedServices::Call_CMeshString_Map(mapper, &cachedCMeshString_) != Error::No_errors)
+    MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
   return base;
 }
 
@@ -294,7 +347,11 @@ Error MeshString::Write_Native(NativeFileWriter* writer) const
   if (error == Error::No_errors)
     error = writer->WriteInt32(0);
   if (error == Error::No_errors)
-    error = MeshContainerParts::Write_CachedForm(writer, meshParent_.Get(), cachedCMeshString_, compressed_);
+    error = writer->WriteEntityUID(meshParent_.Get());
+  if (error == Error::No_errors)
+    error = writer->WriteEntityUID(CachedFormEntity(cachedCMeshString_));
+  if (error == Error::No_errors)
+    error = writer->WriteBoolean(compressed_);
   return error;
 }
 
@@ -312,6 +369,8 @@ void MeshString::Reset_ExtentBox_Cached()
 
 bool MeshString::Inquire_LinearEdges_() const
 {
+  if (compressed_)
+    return Inquire_Degree() < 2;
   // An uncompressed string is of degree 2 or more exactly when one of its edges ends at a
   // non-linear node.
   EntityList<Edge> edges;

@@ -21,16 +21,24 @@
 #ifndef RQ_MESH_MESHCOMPRESSEDSERVICES_H
 #define RQ_MESH_MESHCOMPRESSEDSERVICES_H
 
+#include "rq/base/Array.h"
 #include "rq/base/Error.h"
 #include "rq/base/GeneralFrame.h"
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/object/EntityList.h"
 
 namespace RQ
 {
 
+class CMeshString;
+class Entity;
+class EntityError;
 class MeshEdge;
 class MeshFace;
+class UIDMapper;
+class Vertex;
 
 struct MeshCompressedServices
 {
@@ -66,6 +74,45 @@ struct MeshCompressedServices
   static Error Call_MeshFace_Evaluate_VertexJacobianRange(MeshFace const* face,
                                                          double (*quality)(GeneralFrame const& frame),
                                                          Vector3D const* normal, Interval* range, bool* element);
+
+  // ---- The compressed string (CMeshString) that a mesh string caches ----
+  // Each entry answers through the compressed string given (never null). The calls leave
+  // their outputs untouched when the table or the entry is missing.
+  // CMeshString::Inquire_Vertices (sorted false) or Inquire_SortedVertices (true), the
+  // list or the count as there; 0.
+  Error (*CMeshString_Inquire_Vertices)(CMeshString const* string, bool sorted, EntityList<Vertex>* vertices,
+                                        int* count) = nullptr;
+  // CMeshString::Inquire_EndVertices into ends[0] and ends[1]; 0.
+  Error (*CMeshString_Inquire_EndVertices)(CMeshString const* string, Vertex** ends) = nullptr;
+  // CMeshString::Inquire_Degree, Compute_Length; 0.
+  Error (*CMeshString_Inquire_Degree)(CMeshString const* string, int* degree) = nullptr;
+  Error (*CMeshString_Compute_Length)(CMeshString const* string, double* length) = nullptr;
+  // CMeshString::Compute_ExtentBox and its code (2090 for a string without vertices).
+  Error (*CMeshString_Compute_ExtentBox)(CMeshString const* string, IntervalVector3D* box) = nullptr;
+  // CMeshString::Check_Integrity with the level and the array, and its code.
+  Error (*CMeshString_Check_Integrity)(CMeshString const* string, int level, Array<EntityError>* errors) = nullptr;
+  // The compressed string as an entity (for support scans and file UIDs); 0.
+  Error (*CMeshString_Inquire_Entity)(CMeshString const* string, Entity const** entity) = nullptr;
+  // Entity::Delete of the compressed string and its code.
+  Error (*CMeshString_Delete)(CMeshString* string) = nullptr;
+  // UIDMapper::Map_Entity of a slot that holds a compressed string (or, after reading,
+  // its UID): a mapped entity of another class or an unmapped value is logged, flagged and
+  // leaves null, by the mapper's rules; 0.
+  Error (*CMeshString_Map)(UIDMapper const* mapper, CMeshString** slot) = nullptr;
+  // CMeshString::Expand (the straight mesh edges along the records) and its code.
+  Error (*CMeshString_Expand)(CMeshString const* string) = nullptr;
+
+  static Error Call_CMeshString_Inquire_Vertices(CMeshString const* string, bool sorted, EntityList<Vertex>* vertices,
+                                                 int* count);
+  static Error Call_CMeshString_Inquire_EndVertices(CMeshString const* string, Vertex** ends);
+  static Error Call_CMeshString_Inquire_Degree(CMeshString const* string, int* degree);
+  static Error Call_CMeshString_Compute_Length(CMeshString const* string, double* length);
+  static Error Call_CMeshString_Compute_ExtentBox(CMeshString const* string, IntervalVector3D* box);
+  static Error Call_CMeshString_Check_Integrity(CMeshString const* string, int level, Array<EntityError>* errors);
+  static Error Call_CMeshString_Inquire_Entity(CMeshString const* string, Entity const** entity);
+  static Error Call_CMeshString_Delete(CMeshString* string);
+  static Error Call_CMeshString_Map(UIDMapper const* mapper, CMeshString** slot);
+  static Error Call_CMeshString_Expand(CMeshString const* string);
 };
 
 } // namespace RQ

@@ -122,7 +122,8 @@ public:
   // for each coedge in radial order ("MeshEdge::Euler_Split:  %d SurfaceVertices provided
   // but %d needed!\n" and 2089 when short, a warning "... but only %d used!\n" when
   // long); otherwise a sheet interior edge shares one surface vertex per sheet and a
-  // string edge gets one per face, interpolated from the neighbours.
+  // string edge gets one per face, interpolated from the neighbours. The cached compressed
+  // form of an uncompressed string of the edge is flushed.
   Error Euler_Split(bool atStart, Vector3D const& point, EntityList<SurfaceVertex>* surfaceVertices,
                     MeshEdge** edge, MeshVertex** vertex);
   // Doubles the edge of `coedge`: a new edge with the same ends and a new two-sided face

@@ -8,9 +8,16 @@
 // observer sits on the parent; cachedCMeshString_, the compressed form (owned);
 // compressed_, compressing_, expanding_ (as MeshSheet's). A new string has none of them.
 //
-// The compressed forms (rq/cmesh) do not exist yet: compressed_ cannot be set, the
-// adjacency list stays empty except when read from a file, Compress answers
-// Not_implemented (6) for an uncompressed string and Expand answers 0.
+// The compressed string (CMeshString of rq/cmesh, reached through MeshCompressedServices)
+// sets cachedCMeshString_ and compressed_ when it is made for this string and clears them
+// when it goes. Compress answers Not_implemented (6) for an uncompressed string (building
+// the compressed form comes with the compressed sheets); Expand of a compressed string
+// recreates its straight mesh edges from the cached form (expanding_ set meanwhile) and
+// clears compressed_ when that succeeds, keeping the form as a cache; a compressed string
+// without a cached form logs "INTERNAL ERROR:  MeshString::Expand:  %s %p is compressed
+// but has no CMeshString!\n" and gives 3074; an uncompressed one answers 0. The adjacent
+// compressed sheets do not exist yet: the list stays empty except when read from a file.
+// Flush_CachedCMeshString deletes the cached form of an uncompressed string.
 //
 // Creation: Op_Create(model, string) stores a new empty string and links it into the
 // model (String::Op_Create), whose result it answers. Op_Create(model, edges, string):
@@ -32,9 +39,11 @@
 // Inquiries: Inquire_Sheets lists String's sheets (through the coedges) followed by the
 // mesh sheet of every adjacent compressed sheet not yet listed; the count mode counts that
 // list. Inquire_Vertices, Inquire_SortedVertices, Inquire_EndVertices and
-// Inquire_SortedEdges are String's (the compressed form answers the first three for a
-// compressed string; it has no edges). Compute_ExtentBox, Compute_Length and
-// Inquire_Degree are the mesh cell geometry (MeshContainers_Geometry.cpp).
+// Inquire_SortedEdges are String's; for a compressed string the cached form answers the
+// first three (vertices in record order, in chain order, the chain's two ends) and the
+// sorted edges are none. Compute_ExtentBox, Compute_Length and Inquire_Degree are the mesh
+// cell geometry (MeshContainers_Geometry.cpp): box and length from the cached form of a
+// compressed string, the degree from any cached form first.
 // Reset_ExtentBox is public so that the cells can reset it; it flushes a cached compressed
 // form of an uncompressed string.
 //
@@ -43,10 +52,11 @@
 // string with the compressed sheets it bounds.
 //
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
-// edges along the ring, the chain (head to tail, no boundary vertex inside; 3074), the
-// edges' mesh parents against the string's and the model's (3074), a warning for a string
-// without edges, the adjacent compressed sheets (each once, of compressed sheets; 3074)
-// and the vertices the string owns; the last failure.
+// cached form's own check (with the level and `errors`), the edges along the ring, the
+// chain (head to tail, no boundary vertex inside; 3074), the edges' mesh parents against
+// the string's and the model's (3074), a warning for a string without edges, the adjacent
+// compressed sheets (each once; 3074; whether each is of a compressed sheet is checked once
+// compressed sheets exist) and the vertices the string owns; the last failure.
 //
 // File record: the entity header "MeshString", the String part, then Int32 n and n UIDs
 // (the adjacent compressed sheets in order), the UID of the mesh parent (0 for none), the
@@ -54,7 +64,9 @@
 // as they are read: a negative count fails with Parsing_error (2091) and a count beyond
 // the record's end with the stream's error; the string is handed out only when the whole
 // record was read (a half-read string is deleted). Map_EntityReferences maps the String
-// links, each adjacent compressed sheet, the parent, then the compressed form.
+// links, each adjacent compressed sheet, the parent, then the compressed form (to a
+// CMeshString by the mapper's rules). The support scan reports the compressed form as a
+// parent (not major) before the mesh parent.
 // Internal_Copy is the constructor followed by operator=, which copies the String part,
 // the parent (an observer of its own), the compressed-form pointer, the flags and the
 // adjacency list.
@@ -187,6 +199,8 @@ public:
   // Linearize: as MeshSheet::Linearize; the compressed linearisation plugs in with
   // rq/cmesh.
   Error Linearize(bool subdivide);
+  // The compressed string sets the cached-form pointer and the compressed flag.
+  friend class CMeshString;
 
 protected:
   MeshString();

@@ -168,6 +168,9 @@ public:
   // The compressed sheet face gives its nodes their owning sheet.
   friend class CMeshSheetFace;
 
+  // The compressed string reads and restores its nodes' owning classes and wire state.
+  friend class CMeshString;
+
 protected:
   ~MeshVertex() override = default;
 
