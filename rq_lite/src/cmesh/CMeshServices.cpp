@@ -5,8 +5,11 @@
 
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshElement.h"
+#include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshFaceTriangle.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
@@ -67,6 +70,17 @@ Error Edge_Inquire_Degree(MeshEdge const* edge, int* degree, bool* element)
   return Error::No_errors;
 }
 
+// The Jacobian range at the basis nodes of the face element built from the mesh face.
+Error Face_Evaluate_VertexJacobianRange(MeshFace const* face, double (*quality)(GeneralFrame const& frame),
+                                        Vector3D const* normal, Interval* range, bool* element)
+{
+  CMeshSheetFace const record(face);
+  *element = record.type_ != CMeshElement::NoType;
+  if (*element)
+    *range = record.Evaluate_VertexJacobianRange(quality, false, normal);
+  return Error::No_errors;
+}
+
 MeshCompressedServices Make_MeshCompressedServices()
 {
   MeshCompressedServices s;
@@ -75,6 +89,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshEdge_Compute_Length = &Edge_Compute_Length;
   s.MeshEdge_Compute_Centroid = &Edge_Compute_Centroid;
   s.MeshEdge_Inquire_Degree = &Edge_Inquire_Degree;
+  s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   return s;
 }
 
@@ -96,8 +111,8 @@ CMeshElement::Type Code(int type)
 }
 
 // The statistics' view of the mesh family and the compressed meshes. The compressed forms'
-// contents (Inquire_CompressedForm) and the element types of mesh faces come with the
-// compressed sheets; until then those answers are the base class's.
+// contents (Inquire_CompressedForm) come with the compressed sheets; until then that
+// answer is the base class's.
 class CMeshStatisticsServices : public MeshStatisticsServices
 {
 public:
@@ -165,6 +180,19 @@ public:
     if (MeshModel const* const model = MeshModel::Downcast(owner))
       return model->Inquire_Degree();
     return 0;
+  }
+
+  // Tri3 for a triangle, else the type of the temporary face element built from the face
+  // (without interior vertices); 0 for a face that forms none.
+  int Face_Inquire_ElementType(Face const* face) const override
+  {
+    MeshFace const* const mesh = MeshFace::Downcast(face);
+    if (mesh == nullptr)
+      return 0;
+    MeshFaceTriangle triangle;
+    if (mesh->Inquire_Triangular(&triangle))
+      return CMeshElement::Tri3;
+    return CMeshSheetFace(mesh).type_;
   }
 
   // CMeshEdge::MeshEdge_Inquire_ElemType of the chain through the first edge.

@@ -91,4 +91,19 @@ Error MeshCompressedServices::Call_MeshEdge_Inquire_Degree(MeshEdge const* edge,
   return services->MeshEdge_Inquire_Degree(edge, degree, element);
 }
 
+Error MeshCompressedServices::Call_MeshFace_Evaluate_VertexJacobianRange(MeshFace const* face,
+                                                                        double (*quality)(GeneralFrame const& frame),
+                                                                        Vector3D const* normal, Interval* range,
+                                                                        bool* element)
+{
+  MeshCompressedServices const* const services =
+      With_Entry(&MeshCompressedServices::MeshFace_Evaluate_VertexJacobianRange);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshSheetFace::Evaluate_VertexJacobianRange");
+  }
+  return services->MeshFace_Evaluate_VertexJacobianRange(face, quality, normal, range, element);
+}
+
 } // namespace RQ

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "rq/base/Triangle.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshFaceQuad.h"
 #include "rq/mesh/MeshFaceTriangle.h"
@@ -239,8 +240,17 @@ Interval MeshFace::Evaluate_VertexJacobianRange(MeshJacobianQuality quality, boo
   MeshFaceTriangle triangle;
   if (Inquire_Triangular(&triangle))
     return triangle.Evaluate_VertexJacobianRange(quality, normal);
-  // A face element that is not asked as a polygon takes its range from the face element
-  // of rq/cmesh here; until it plugs in the face is measured as a polygon.
+  // A face element not asked as a polygon: the range at its basis nodes, from the face
+  // element of the compressed meshes.
+  if (!asPolygon)
+  {
+    bool element = false;
+    Interval nodes = Interval::Invalid();
+    if (MeshCompressedServices::Call_MeshFace_Evaluate_VertexJacobianRange(this, quality, normal, &nodes, &element) ==
+            Error::No_errors &&
+        element)
+      return nodes;
+  }
   bool any = false;
   Loop const* const first = Inquire_FirstLoop();
   for (Loop const* loop = first; loop != nullptr;)

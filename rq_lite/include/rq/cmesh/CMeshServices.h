@@ -1,9 +1,10 @@
 // CMeshServices: installs the compressed-mesh layer into the tables through which the
 // layers below it, which do not link it, reach the compressed forms: the mesh topology's
-// table (rq/mesh/MeshCompressedServices.h: the edge element of a chain of mesh edges) and
-// the topology statistics' services (rq/topology/MeshStatisticsServices.h: the element
-// types, the element type of an edge chain, and the mesh owners' compressed flags, mesh
-// parents and degrees).
+// table (rq/mesh/MeshCompressedServices.h: the edge element of a chain of mesh edges, the
+// face element of a mesh face) and the topology statistics' services
+// (rq/topology/MeshStatisticsServices.h: the element types, the element types of an edge
+// chain and of a mesh face, and the mesh owners' compressed flags, mesh parents and
+// degrees).
 //
 // Installation happens by itself: a namespace-scope object of this unit installs the tables
 // while the program starts, and rq_cmesh makes every program that links it keep this unit

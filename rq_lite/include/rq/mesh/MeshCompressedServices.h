@@ -2,7 +2,8 @@
 //
 // The compressed forms (rq/cmesh) sit above this folder and link it. Where a mesh entity
 // must reach a compressed form (today: the edge element of a chain of mesh edges, through
-// which a piece of a higher-order edge is evaluated and measured) it goes through this
+// which a piece of a higher-order edge is evaluated and measured, and the face element of
+// a mesh face, through which its Jacobian range is taken) it goes through this
 // table of plain function pointers, which the compressed-mesh layer fills and installs
 // from a unit of its own while the program starts (rq/cmesh/CMeshServices.h). The mesh
 // holds compressed forms only through forward-declared pointers. New entries go at the
@@ -21,12 +22,15 @@
 #define RQ_MESH_MESHCOMPRESSEDSERVICES_H
 
 #include "rq/base/Error.h"
+#include "rq/base/GeneralFrame.h"
+#include "rq/base/Interval.h"
 #include "rq/base/Vector3D.h"
 
 namespace RQ
 {
 
 class MeshEdge;
+class MeshFace;
 
 struct MeshCompressedServices
 {
@@ -39,6 +43,11 @@ struct MeshCompressedServices
   Error (*MeshEdge_Compute_Centroid)(MeshEdge const* edge, Vector3D* centroid, bool* element) = nullptr;
   // The degree of the chain's element type (1, 2 or 3).
   Error (*MeshEdge_Inquire_Degree)(MeshEdge const* edge, int* degree, bool* element) = nullptr;
+  // Face entry: CMeshSheetFace::Evaluate_VertexJacobianRange (quality, at the basis nodes,
+  // normal) of the face element built from the mesh face; *element tells whether the face
+  // is one (*range is written only then).
+  Error (*MeshFace_Evaluate_VertexJacobianRange)(MeshFace const* face, double (*quality)(GeneralFrame const& frame),
+                                                 Vector3D const* normal, Interval* range, bool* element) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(MeshCompressedServices const* services);
@@ -54,6 +63,9 @@ struct MeshCompressedServices
   static Error Call_MeshEdge_Compute_Length(MeshEdge const* edge, double* length, bool* element);
   static Error Call_MeshEdge_Compute_Centroid(MeshEdge const* edge, Vector3D* centroid, bool* element);
   static Error Call_MeshEdge_Inquire_Degree(MeshEdge const* edge, int* degree, bool* element);
+  static Error Call_MeshFace_Evaluate_VertexJacobianRange(MeshFace const* face,
+                                                         double (*quality)(GeneralFrame const& frame),
+                                                         Vector3D const* normal, Interval* range, bool* element);
 };
 
 } // namespace RQ

@@ -31,7 +31,9 @@
 // the Newell plane (stale planes, normal x above 1, are recomputed by every reader), area,
 // centroid, deviation from the plane, vertex normals and Jacobian frames, coplanarity,
 // triangle and quadrilateral tests and the degree. MeshJacobianQuality is the caller's
-// quality function of a Jacobian frame.
+// quality function of a Jacobian frame. Evaluate_VertexJacobianRange: a triangle's corner
+// frames; else, unless asked as a polygon, the frames at the basis nodes of the face
+// element the face forms (through MeshCompressedServices); else the coedges' start frames.
 //
 // File record: the entity header "MeshFace", the Face part (the UIDs of the sheet, the
 // next face and the first loop), then the UID of the plane. Read_Native hands the face

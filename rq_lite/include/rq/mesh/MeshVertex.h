@@ -165,6 +165,8 @@ public:
   // Split_SurfaceVerticesInSheet:  Unexpectedly orphaned SurfaceVertex!\n" and answers
   // 3074. Surface vertices made before a failure stay attached. A wire vertex gives none.
   Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
+  // The compressed sheet face gives its nodes their owning sheet.
+  friend class CMeshSheetFace;
 
 protected:
   ~MeshVertex() override = default;
