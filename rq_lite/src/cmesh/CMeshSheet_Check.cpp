@@ -65,7 +65,7 @@ Error CMeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
         result = Error::Invalid_nonlineartype;
         continue;
       }
-      if (vertex->Inquire_Model() != model)
+      if (meshSheet_ && vertex->Inquire_Model() != model)
       {
         ErrorLogger::LogError(CharString::Sprintf(
           "CMeshSheet::Check_Integrity:  MeshVertex owned by different MeshModel (%p) than that of CMeshSheet (%p)!\n",
@@ -73,10 +73,7 @@ Error CMeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
         result = Error::Invalid_specification;
         continue;
       }
-      Topology const* const owning = vertex->Inquire_OwningTopology();
-      if (!owning)
-        continue;
-      ClassID const owner = TopologyParentInquirer::OwningTopology_Inquire_OwningTopologyClassID(owning);
+      ClassID const owner = vertex->Low_Inquire_OwningTopologyClassID();
       if (owner == Sheet::Static_ClassID() || owner == String::Static_ClassID() || owner == Vertex::Static_ClassID())
         continue;
       if (owner == Region::Static_ClassID() || owner == Model::Static_ClassID())

@@ -184,6 +184,7 @@ private:
   friend class MeshEdge;
   friend class MeshLoop;
   friend class MeshString;
+  friend class CMeshSheet;
   friend class MeshTopologyFactory;
 };
 
