@@ -89,13 +89,15 @@ bool Restricts(Curve const* curve, Interval const* interval)
   return !(*interval == limits);
 }
 
-// The larger distance of two records, a distance that was not measured counting as
-// unbounded.
+// The distance of a record, a distance that was not measured counting as unbounded.
+double Distance(IsectProjPoint const& record)
+{
+  return record.ValidDistance() ? record.distance : Tolerance::Infinity;
+}
+
 double Larger_Distance(IsectProjPoint const& a, IsectProjPoint const& b)
 {
-  double const da = a.ValidDistance() ? a.distance : Tolerance::Infinity;
-  double const db = b.ValidDistance() ? b.distance : Tolerance::Infinity;
-  return std::max(da, db);
+  return std::max(Distance(a), Distance(b));
 }
 
 void Warn_InconsistentOrientations(Curve const* curve, Interval const* curveInterval)
@@ -366,8 +368,8 @@ bool SurfaceCurveRepair::Check_2Dto3DMapping(SurfaceCurve const* surfaceCurve, C
     IsectProjPoint farthest;
     Error const error = curve->Compute_CurveEquiparameterMaximumDistance(
         curveInterval, surfaceCurve, surfaceCurveInterval, reversed, tolerance, &exceeded, &farthest);
-    if (error == Error::No_errors && farthest.ValidDistance())
-      *deviation = farthest.distance;
+    if (error == Error::No_errors)
+      *deviation = Distance(farthest);
     if (*deviation <= tolerance)
       return true;
     ErrorLogger::LogInfo(CharString::Sprintf("Parametric dev of %s%s from image of %s = %7.5f (at least)\n",
@@ -389,7 +391,7 @@ bool SurfaceCurveRepair::Check_2Dto3DMapping(SurfaceCurve const* surfaceCurve, C
     IsectProjPoint farthest;
     last = surfaceCurve->Compute_CurveMaximumDistance(curve, curveInterval, tolerance, spanned, &runsDown, &exceeded,
                                                       &farthest);
-    *deviation = std::max(*deviation, Larger_Distance(farthest, farthest));
+    *deviation = std::max(*deviation, Distance(farthest));
     if (last == Error::No_errors && !exceeded && runsDown != reversed)
     {
       Warn_InconsistentOrientations(curve, curveInterval);

@@ -50,14 +50,12 @@ private:
   RQ::BindingEntityReference<Surface> reference_;
 };
 
-void Log_Skipping(char const* what, Surface const* surface, IntervalVector2D const& limits, char const* valueFormat,
-                  double value)
+void Log_Skipping(char const* what, Surface const* surface, IntervalVector2D const& limits, double value)
 {
-  CharString const head = CharString::Sprintf(
+  ErrorLogger::LogInfo(CharString::Sprintf(
       "SurfaceCurveRepair::Inquire_IsoparameterCurve:  Skipping constant-parameter SurfaceCurve %s %s!\n"
-      "\tSurface interval = %s\n",
-      what, surface->Inquire_Description(), limits.ToCharString().ConstData());
-  ErrorLogger::LogInfo(CharString::Sprintf("%s%s", head.ConstData(), CharString::Sprintf(valueFormat, value).ConstData()));
+      "\tSurface interval = %s\n\tIsoparameter = %9.5f\n",
+      what, surface->Inquire_Description(), limits.ToCharString().ConstData(), value));
 }
 
 void Log_SkippingRange(char const* what, Surface const* surface, IntervalVector2D const& limits, Interval const& range)
@@ -83,15 +81,13 @@ bool Place_Isoparameter(Surface const* surface, IntervalVector2D const& limits, 
   {
     if (!periodic)
     {
-      Log_Skipping("with isoparameter outside primary interval of non-periodic", surface, limits,
-                   "\tIsoparameter = %9.5f\n", *value);
+      Log_Skipping("with isoparameter outside primary interval of non-periodic", surface, limits, *value);
       return false;
     }
     *value = PeriodicGeometry::Compute_ClosestPeriodicParameter(period, range.Midpoint(), *value);
     if (!range.ContainsValue(*value))
     {
-      Log_Skipping("with isoparameter outside limited interval of periodic", surface, limits,
-                   "\tIsoparameter = %9.5f\n", *value);
+      Log_Skipping("with isoparameter outside limited interval of periodic", surface, limits, *value);
       return false;
     }
   }

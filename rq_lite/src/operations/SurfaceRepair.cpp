@@ -401,9 +401,9 @@ void Drop_MadeCurves(EntityList<SurfaceCurve> const* given, EntityList<SurfaceCu
 }
 
 // A converted working surface is the result when nothing else resulted; otherwise it goes,
-// with the curves still on it.
+// with the curves still on it (all of them unless they were carried over to the result).
 void Settle_Converted(Surface* converted, EntityList<SurfaceCurve> const* given, EntityList<SurfaceCurve>& current,
-                      EntityList<Surface>* surfaces)
+                      bool carried, EntityList<Surface>* surfaces)
 {
   if (!converted)
     return;
@@ -412,7 +412,7 @@ void Settle_Converted(Surface* converted, EntityList<SurfaceCurve> const* given,
     surfaces->Append(converted);
     return;
   }
-  if (current.Size() > 0 && current[0] && current[0]->Inquire_OnSurface(converted))
+  if (!carried)
     Drop_MadeCurves(given, current);
   converted->Delete();
 }
@@ -478,16 +478,18 @@ Error SurfaceRepair::Repair(Surface const* surface, IntervalVector2D const* box,
       result = conversion;
   }
 
+  bool carried = false;
   if (surfaces->Size() > 0 && curves && current.Size() > 0 && result == Error::No_errors)
   {
     BSplineSurface const* const first = BSplineSurface::Downcast((*surfaces)[0]);
     result = Map_Curves(*curves, current, BSplineSurface::Downcast(working.Get()), splitFrom ? splitFrom : first, first);
+    carried = result == Error::No_errors;
   }
   if (splitFrom)
     splitFrom->Delete();
 
   if (convertedWorking)
-    Settle_Converted(working.Get(), curves, current, surfaces);
+    Settle_Converted(working.Get(), curves, current, carried, surfaces);
   if (curves && current.Size() > 0 && current[0] == (*curves)[0])
     current.Clear();
   if (newCurves)

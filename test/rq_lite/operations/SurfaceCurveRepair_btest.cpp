@@ -20,11 +20,9 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
-#include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
-#include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
@@ -32,14 +30,15 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/object/NativeFileTools.h"
-#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/CurveRepairTestTools.h"
+#include "rq_lite/operations/SurfaceRepairTestTools.h"
 #include "rq_lite/surfaces/SurfaceCurveRecordTools.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Error;
 using RQ::Interval;
 using RQ::IntervalVector2D;
+using RQTest::Count;
 using RQTest::Owned;
 
 namespace
@@ -166,16 +165,7 @@ using RQ::Vector3D;
 // The mapping tolerance that curved edge repair passes.
 double const mapTol = 10.0 * RQ::Tolerance::LargeSamePoint_;
 
-class SurfaceCurveRepairTest : public testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    RQ::BSplineServices::Install();
-    OperationsServices::Install();
-  }
-  RQTest::RecordingErrorHandler messages;
-};
+using SurfaceCurveRepairTest = RQTest::GeometryRepairTest;
 
 // The plane z = origin.z with u along x and v along y.
 RQ::Plane* MakePlane(Vector3D const& origin = Vector3D(0, 0, 0))
@@ -197,14 +187,6 @@ RQ::Line* MakeLine(Vector3D const& from, Vector3D const& to)
   RQ::Line* line = nullptr;
   EXPECT_EQ(RQ::Line::Create(from, to, 0.0, &line), Error::No_errors);
   return line;
-}
-
-int Count(std::vector<std::string> const& texts, std::string const& start)
-{
-  int count = 0;
-  for (std::string const& text : texts)
-    count += text.compare(0, start.size(), start) == 0 ? 1 : 0;
-  return count;
 }
 
 RQ::BSplineCurve const* PSpaceOf(RQ::SurfaceCurve const* curve, Surface const* surface)
@@ -388,6 +370,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
       break;
     }
     RQTest::SplineSnapshot const before(PSpaceOf(surfaceCurve.get(), plane.Get()));
+    RQTest::CopyCounter surfaceCurveCopies, curveCopies;
+    surfaceCurveCopies.Follow(surfaceCurve.get());
+    if (curve)
+      curveCopies.Follow(curve.get());
 
     RQ::SurfaceCurve* newSurfaceCurve = nullptr;
     RQ::Curve* newCurve = nullptr;
@@ -407,6 +393,10 @@ TEST_F(SurfaceCurveRepairTest, TheCurveThatIsNotTrustedIsRebuiltFromTheOther)
     EXPECT_EQ(surfaceSense, c.surfaceCurveSense);
     EXPECT_EQ(curveSense, c.curveMade ? c.surfaceCurveSense : 0);
     EXPECT_TRUE(RQTest::SplineSnapshot(PSpaceOf(surfaceCurve.get(), plane.Get())) == before);
+    // Each new curve is announced as a derived copy of the curve it replaces.
+    EXPECT_EQ(surfaceCurveCopies.derived, newSurfaceCurve ? 1 : 0);
+    EXPECT_EQ(curveCopies.derived, newCurve && curve ? 1 : 0);
+    EXPECT_EQ(surfaceCurveCopies.plain + curveCopies.plain, 0);
     std::vector<std::string> const info = messages.Texts("info");
     EXPECT_EQ(info.size(), c.info.size());
     for (std::string const& start : c.info)
@@ -798,5 +788,82 @@ TEST_F(SurfaceCurveRepairTest, ContradictorySensesAreCorrectedOnTheCurveThatIsNo
     EXPECT_EQ(repairer.reversed, c.newSurfaceCurveSense != c.newCurveSense);
     EXPECT_NEAR(repairer.endDeviation, c.endDeviation, 1e-12);
     EXPECT_EQ(messages.Texts("warning"), c.warnings);
+  }
+}
+
+// A copy event that the replaced surface curve's attribute refuses fails the attempt, so
+// the repair climbs its whole tolerance ladder (one announcement per attempt) and hands
+// out the last attempt's curves with the refusal.
+TEST_F(SurfaceCurveRepairTest, ARefusedCopyEventFailsEveryAttempt)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  Owned<PSpaceCurve> const surfaceCurve(Segment(plane.Get(), {0, 0.05}, {1, 1.05}));
+  Owned<RQ::Curve> const curve(MakeLine(Vector3D(0, 0, 0), Vector3D(1, 1, 0)));
+  RQTest::CopyCounter refusing;
+  refusing.answer = Error::Invalid_specification;
+  refusing.Follow(surfaceCurve.get());
+  RQ::SurfaceCurve* newSurfaceCurve = nullptr;
+  RQ::Curve* newCurve = nullptr;
+  unsigned char surfaceSense = 9, curveSense = 9;
+  EXPECT_EQ(SurfaceCurveRepair::Repair(surfaceCurve.get(), curve.get(), nullptr, nullptr, 0, 1, plane.Get(), true,
+                                       mapTol, false, &newSurfaceCurve, &newCurve, &surfaceSense, &curveSense),
+            Error::Invalid_specification);
+  Owned<RQ::SurfaceCurve> const madeSurfaceCurve(newSurfaceCurve);
+  Owned<RQ::Curve> const madeCurve(newCurve);
+  int const attempts = 1 + Count(messages.Texts("info"), "SurfaceCurveRepair::Repair:  Trying to rerepair using "
+                                                         "modified mapTol = ");
+  EXPECT_GE(attempts, 3);
+  EXPECT_EQ(refusing.derived, attempts);
+  EXPECT_EQ(KindOf(newSurfaceCurve), Made::Projection);
+  EXPECT_NE(newCurve, nullptr);
+  // The projection's senses are the 3-D curve's.
+  EXPECT_EQ(surfaceSense, 1);
+  EXPECT_EQ(curveSense, 1);
+}
+
+// A closed square drawn the same way in space and on the plane: its ends match under
+// either orientation, so only the distance computation can tell that senses which call
+// the two curves opposite contradict them; that is warned about and not accepted. A
+// parametric match accepts at once, before the geometry is compared.
+TEST_F(SurfaceCurveRepairTest, SensesThatContradictAClosedCurveAreNotAccepted)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  std::vector<double> const knots = {0, 0, 1, 2, 3, 4, 4};
+  std::vector<Vector3D> const square = {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0),
+                                        Vector3D(0, 0, 0)};
+  PSpaceCurve* made = nullptr;
+  ASSERT_EQ(PSpaceCurve::Create(RQTest::Spline(1, knots, square, true), plane.Get(), &made), Error::No_errors);
+  Owned<PSpaceCurve> const surfaceCurve(made);
+  Owned<RQ::Curve> const curve(RQTest::Spline(1, knots, square));
+  std::string const inconsistent =
+      "SurfaceCurveRepair::Check_2Dto3DMapping: Inconsistent curve projected orientations - length = 4.00000\n";
+  struct Case
+  {
+    bool reversed, checkParametric;
+    bool acceptable, agrees;
+    std::vector<std::string> warnings;
+    int parametricTexts;
+  };
+  Case const cases[] = {
+      {false, false, true, true, {}, 0},
+      {false, true, true, false, {}, 0},
+      {true, false, false, false, {inconsistent}, 0},
+      {true, true, false, false, {inconsistent}, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "reversed " << c.reversed << ", parametric " << c.checkParametric);
+    messages.Forget();
+    double deviation = -1.0;
+    bool agrees = !c.agrees;
+    EXPECT_EQ(SurfaceCurveRepair::Check_2Dto3DMapping(surfaceCurve.get(), curve.get(), nullptr, nullptr, mapTol,
+                                                      c.reversed, c.checkParametric, true, &deviation, &agrees),
+              c.acceptable);
+    EXPECT_EQ(agrees, c.agrees);
+    EXPECT_LE(deviation, mapTol);
+    EXPECT_EQ(messages.Texts("warning"), c.warnings);
+    EXPECT_EQ(Count(messages.Texts("info"), "Parametric dev of reversed B-spline Curve from image of Parameter Space "
+                                            "Curve = "),
+              c.parametricTexts);
   }
 }

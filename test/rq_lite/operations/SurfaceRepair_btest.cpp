@@ -2,8 +2,8 @@
 // request with its curve carried over, a creased bicubic split into patches in strip order,
 // conditioned under the other options with the warnings of what remains, a bilinear
 // surface that is cut only at large bends and never smoothed, and an extrusion with a
-// crease converted without being asked, and an isoparameter curve carried over. No input
-// is ever changed.
+// crease converted without being asked, an isoparameter curve carried over, and the input
+// curve's attributes following it onto its mapped curve. No input is ever changed.
 #include "rq/operations/SurfaceRepair.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +18,21 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
-#include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
+#include "rq/operations/CurveRepair.h"
 #include "rq/operations/OperationsServices.h"
+#include "rq/operations/SurfaceCurveRepair.h"
+#include "rq/surfaces/CurveRepairServices.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
-#include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/CurveRepairTestTools.h"
+#include "rq_lite/operations/SurfaceRepairTestTools.h"
 
 using RQ::BSplineSurface;
 using RQ::EntityList;
@@ -42,6 +44,7 @@ using RQ::Surface;
 using RQ::SurfaceCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
+using RQTest::Count;
 using RQTest::Owned;
 
 namespace
@@ -49,16 +52,7 @@ namespace
 
 double const tol = RQ::Tolerance::LargeSamePoint_;
 
-class SurfaceRepairTest : public testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    RQ::BSplineServices::Install();
-    OperationsServices::Install();
-  }
-  RQTest::RecordingErrorHandler messages;
-};
+using SurfaceRepairTest = RQTest::GeometryRepairTest;
 
 // A profile in a plane: (position along the axis, height) per control point.
 using Profile = std::vector<std::pair<double, double>>;
@@ -150,14 +144,6 @@ std::vector<double> Values(SurfaceCurve const* curve, Surface const* surface)
   for (int i = 0; i < data.numControlPoints[0] * data.numCoordinates; ++i)
     values.push_back(data.controlPoints[i]);
   return values;
-}
-
-int Count(std::vector<std::string> const& texts, std::string const& start)
-{
-  int count = 0;
-  for (std::string const& text : texts)
-    count += text.compare(0, start.size(), start) == 0 ? 1 : 0;
-  return count;
 }
 
 // One repair: the input surface held for the test with one parameter-space curve on it,
@@ -470,7 +456,7 @@ TEST_F(SurfaceRepairTest, ASurfaceWithACreaseIsConvertedWhenC1TreatmentIsAsked)
 }
 
 // A surface curve that is not a parameter-space curve comes back as one on the result,
-// through the same parameters.
+// through the same parameters, with its attributes.
 TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves)
 {
   for (int options : {2, 4})
@@ -483,6 +469,8 @@ TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves
     Owned<RQ::IsoparameterCurve> const iso(made);
     EntityList<SurfaceCurve> input;
     input.Append(made);
+    RQTest::CopyCounter copies;
+    copies.Follow(made);
     EntityList<Surface> surfaces;
     EntityList<SurfaceCurve> curves;
     EXPECT_EQ(SurfaceRepair::Repair(surface.Get(), nullptr, &input, options, &surfaces, &curves), Error::No_errors);
@@ -493,6 +481,9 @@ TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves
     Owned<SurfaceCurve> const mapped(curves[0]);
     ASSERT_EQ(results.size(), options == 4 ? 6u : 1u);
     ASSERT_NE(PSpaceCurve::Downcast(mapped.get()), nullptr);
+    // The curve's attributes follow it through the copy on the working surface.
+    EXPECT_NE(mapped->Inquire_FirstAttribute(RQTest::ProbeAttribute::Singleton_AttributeRegistry()), nullptr);
+    EXPECT_EQ(copies.plain, 0);
     EXPECT_TRUE(mapped->Inquire_OnSurface(results[0].Get()));
     for (double t : {0.5, 1.0, 1.7, 2.5})
     {
@@ -503,5 +494,107 @@ TEST_F(SurfaceRepairTest, OtherSurfaceCurvesAreCarriedOverAsParameterSpaceCurves
     }
     EXPECT_TRUE(iso->Inquire_OnSurface(surface.Get()));
     EXPECT_EQ(RQTest::LimitsOf(iso.get()), range);
+  }
+}
+
+// The input curve's attributes follow it onto its mapped curve, by derived copy events,
+// whether the surface was converted, conditioned, smoothed or split into patches (where
+// the curve is mapped onto the conditioned surface and moved onto the first patch).
+TEST_F(SurfaceRepairTest, TheInputCurvesAttributesFollowItToTheMappedCurve)
+{
+  struct Case
+  {
+    char const* what;
+    Surface* (*make)();
+    int options;
+    std::size_t surfaces;
+  };
+  Case const cases[] = {
+      {"plane converted", [] { return MakePlane(); }, 1, 1},
+      {"creased bicubic conditioned", [] { return static_cast<Surface*>(CreasedBicubic()); }, 2, 1},
+      {"creased bicubic smoothed", [] { return static_cast<Surface*>(CreasedBicubic()); }, 8, 1},
+      {"creased bicubic split", [] { return static_cast<Surface*>(CreasedBicubic()); }, 4, 6},
+      {"bilinear split", [] { return static_cast<Surface*>(FoldedBilinear()); }, 4, 2},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Scene scene(c.make(), {0.2, 0.5}, {1.8, 0.9});
+    RQTest::CopyCounter copies;
+    copies.Follow(scene.curve.get());
+    EXPECT_EQ(scene.Repair(c.options), Error::No_errors);
+    ASSERT_EQ(scene.results.size(), c.surfaces);
+    ASSERT_EQ(scene.mapped.size(), 1u);
+    EXPECT_NE(scene.mapped[0]->Inquire_FirstAttribute(RQTest::ProbeAttribute::Singleton_AttributeRegistry()), nullptr);
+    EXPECT_GE(copies.derived, 1);
+    EXPECT_EQ(copies.plain, 0);
+    scene.ExpectInputUnchanged();
+  }
+}
+
+namespace
+{
+
+// Curve repair whose first call fails (as for a curve that cannot be conditioned) and
+// whose later calls are the real repair.
+int repairCalls = 0;
+Error FirstRepairFails(RQ::Curve const* curve, int options, EntityList<RQ::Curve>* curves)
+{
+  if (repairCalls++ == 0)
+  {
+    curves->Clear();
+    return Error::Invalid_specification;
+  }
+  return CurveRepair::Repair(curve, options, curves);
+}
+
+} // namespace
+
+// A conversion that delivers its surface but cannot carry the first of two curves over:
+// without C1 treatment the converted surface is the result, with the second curve on it
+// and an empty place for the first; when C1 treatment replaces the converted surface, the
+// conversion's curves go with it rather than being handed out on a surface that is gone.
+TEST_F(SurfaceRepairTest, TheCurvesOfAReplacedConversionAreNotHandedOut)
+{
+  static RQ::CurveRepairServices table;
+  table.Repair = FirstRepairFails;
+  table.BSplineCurves_Create_BSplineCurve = CurveRepair::BSplineCurves_Create_BSplineCurve;
+  table.IsoparameterCurve_Inquire_SeamCurve = SurfaceCurveRepair::IsoparameterCurve_Inquire_SeamCurve;
+  struct Reinstall
+  {
+    ~Reinstall() { OperationsServices::Install(); }
+  } const reinstall;
+  RQ::CurveRepairServices::Install(&table);
+  struct Case
+  {
+    char const* what;
+    int options;
+    std::size_t mapped;
+  };
+  for (Case const& c : {Case{"converted only", 1, 2}, Case{"converted and conditioned", 3, 0}})
+  {
+    SCOPED_TRACE(c.what);
+    repairCalls = 0;
+    RQ::Extrusion* extrusion = nullptr;
+    ASSERT_EQ(RQ::Extrusion::Create(RQTest::KinkedCubic(30.0), Vector3D(0, 0, 2), &extrusion), Error::No_errors);
+    Scene scene(extrusion, {0.5, 0.2}, {1.5, 0.7});
+    PSpaceCurve* made = nullptr;
+    ASSERT_EQ(PSpaceCurve::Create_Linear(extrusion, {0.2, 0.1}, {1.7, 0.9}, &made), Error::No_errors);
+    Owned<PSpaceCurve> const second(made);
+    scene.input.Append(made);
+    EXPECT_EQ(scene.Repair(c.options), Error::Invalid_specification);
+    EXPECT_EQ(repairCalls, 2);
+    ASSERT_EQ(scene.results.size(), 1u);
+    ASSERT_NE(BSplineSurface::Downcast(scene.Result(0)), nullptr);
+    ASSERT_EQ(scene.mapped.size(), c.mapped);
+    if (c.mapped == 2)
+    {
+      EXPECT_EQ(scene.mapped[0], nullptr);
+      ASSERT_NE(scene.mapped[1], nullptr);
+      EXPECT_TRUE(scene.mapped[1]->Inquire_OnSurface(scene.Result(0)));
+      EXPECT_LE(RQTest::MaxDistanceAtSameParameters(scene.mapped[1].get(), second.get()), tol);
+    }
+    scene.ExpectInputUnchanged();
+    EXPECT_TRUE(second->Inquire_OnSurface(extrusion));
   }
 }

@@ -37,7 +37,9 @@
 // code of the conversion, knot conditioning, smoothing, discontinuity count, split,
 // parameter-space copy or mapping that failed. A failed C1 treatment deletes what it made
 // but still returns a converted surface; a failed curve mapping keeps the result surfaces
-// and deletes the curves made for them. A surface left with creases because neither
+// and deletes the curves made for them. Curves never lie on a surface that is gone: a
+// converted surface replaced by the result of the C1 treatment takes the conversion's
+// curves along unless they were carried over to that result. A surface left with creases because neither
 // splitting nor large smoothing was asked is no failure: it comes back conditioned after
 // the warning "%s (deg = %d) still contains %d large G1 discontinuities in U!!\n..." (or
 // "in V"). The knot, smoothing, splitting and mapping texts are information.
