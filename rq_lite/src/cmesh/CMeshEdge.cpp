@@ -250,6 +250,19 @@ unsigned long CMeshEdge::Key_Hash(CMeshEdge const& edge)
   return HashKey::PointerVector_Hash(values, n);
 }
 
+bool operator==(CMeshEdge const& a, CMeshEdge const& b)
+{
+  if (a.type_ != b.type_)
+    return false;
+  int n = CMeshElement::Type_Inquire_NumVertices(a.type_);
+  if (n > CMeshEdge::maxVertices)
+    n = CMeshEdge::maxVertices;
+  for (int k = 0; k < n; ++k)
+    if (a.vertices_[k] != b.vertices_[k])
+      return false;
+  return true;
+}
+
 Vector3D CMeshEdge::Evaluate(double t) const
 {
   CMeshElementBasis const* const basis = CMeshElementBasisMapper::Singleton().Inquire_Basis(type_);

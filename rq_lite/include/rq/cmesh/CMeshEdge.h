@@ -41,6 +41,7 @@
 namespace RQ
 {
 
+class CMeshSheetFace;
 class MeshEdge;
 class MeshString;
 class MeshVertex;
@@ -127,7 +128,23 @@ public:
   // further; a type byte without a node count logs its message and gives a record without
   // UIDs. The compressed string appends the records it reads this way.
   static Error Read_Native(NativeFileReader const* reader, CMeshEdge* edge);
+
+  // The value of a compressed sheet's edge cache: the faces on either side of the keyed
+  // edge (forward: the edge runs as the key), their local edge numbers (rows of the face
+  // type's edge table) and the string of a boundary edge. Face pointers point into the
+  // sheet's face array and stay valid only while that array is unchanged.
+  struct NeighborFaces
+  {
+    CMeshSheetFace* forwardFace = nullptr;
+    CMeshSheetFace* reverseFace = nullptr;
+    MeshString* boundaryString = nullptr;
+    short forwardEdgeIndex = -1;
+    short reverseEdgeIndex = -1;
+  };
 };
+
+// Key equality of the caches: equal types and equal used slots.
+bool operator==(CMeshEdge const& a, CMeshEdge const& b);
 
 } // namespace RQ
 

@@ -224,6 +224,7 @@ private:
   bool expanding_ = false;
 
   friend class MeshTopologyFactory;
+  friend class CMeshSheet;
 };
 
 } // namespace RQ

@@ -187,6 +187,7 @@ private:
   friend class MeshEdge;
   friend class MeshLoop;
   friend class MeshString;
+  friend class CMeshSheet;
   friend class MeshTopologyFactory;
 };
 
