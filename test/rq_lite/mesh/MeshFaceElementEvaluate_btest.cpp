@@ -1,0 +1,106 @@
+// Mesh faces evaluated at element-local parameters through their face elements: the
+// point, normal, partials and interpolations of a quadratic triangle are its element's,
+// and a face with no table installed, or forming no element, gets the messages of an
+// unreadable parameter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rq/cmesh/CMeshElement.h"
+#include "rq/cmesh/CMeshServices.h"
+#include "rq/cmesh/CMeshSheetFace.h"
+#include "rq/mesh/MeshCompressedServices.h"
+#include "rq_lite/cmesh/MeshFaceScene.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+
+namespace
+{
+
+using RQ::CMeshElement;
+using RQ::MeshFace;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+void ExpectNear(Vector3D const& a, Vector3D const& b, double tolerance)
+{
+  EXPECT_NEAR(a.X(), b.X(), tolerance);
+  EXPECT_NEAR(a.Y(), b.Y(), tolerance);
+  EXPECT_NEAR(a.Z(), b.Z(), tolerance);
+}
+
+} // namespace
+
+// The five evaluators of a quadratic triangle at element-local parameters answer what the
+// element built from the face answers; the bulging edge's mid node and a corner land on
+// their points, and the partials along the bulging edge are not those of a flat triangle.
+TEST(MeshFaceElementEvaluate, QuadraticTriangleAnswersThroughItsElement)
+{
+  RQ::CMeshServices::Install();
+  RQTest::MeshFaceScene scene;
+  MeshFace* const face = scene.Face(RQTest::QuadraticTriangle());
+  RQ::CMeshSheetFace const element(face);
+  ASSERT_EQ(element.type_, CMeshElement::Tri6);
+  RQTest::RecordingErrorHandler log;
+  for (Vector2D const& uv : {Vector2D(0.25, 0.25), Vector2D(0.5, 0.0), Vector2D(0.1, 0.7), Vector2D(0.0, 0.0)})
+  {
+    SCOPED_TRACE(uv.ToCharString().ConstData());
+    ExpectNear(face->Evaluate(uv), element.Evaluate(uv), 1e-12);
+    ExpectNear(face->Evaluate_Normal(uv), element.Evaluate_Normal(uv), 1e-12);
+    ExpectNear(face->Interpolate_Normals(uv), element.Interpolate_Normals(uv), 1e-12);
+    Vector2D const st = face->Interpolate_SurfaceParameters(uv);
+    Vector2D const expected = element.Interpolate_SurfaceParameters(uv);
+    EXPECT_NEAR(st.U(), expected.U(), 1e-12);
+    EXPECT_NEAR(st.V(), expected.V(), 1e-12);
+    Vector3D partials[2] = {{9, 9, 9}, {9, 9, 9}};
+    Vector3D wanted[2];
+    face->Evaluate_Partials(uv, partials);
+    element.Evaluate_Partials(uv, wanted);
+    ExpectNear(partials[0], wanted[0], 1e-12);
+    ExpectNear(partials[1], wanted[1], 1e-12);
+  }
+  ExpectNear(face->Evaluate(Vector2D(0.5, 0.0)), Vector3D(1, -0.5, 0), 1e-12);
+  ExpectNear(face->Evaluate(Vector2D(1.0, 0.0)), Vector3D(2, 0, 0), 1e-12);
+  ExpectNear(face->Evaluate_Normal(Vector2D(0.25, 0.25)), Vector3D(0, 0, 1), 1e-12);
+  // At the first corner the bulging edge leaves downwards: d/du = (2, -2, 0).
+  Vector3D partials[2];
+  face->Evaluate_Partials(Vector2D(0.0, 0.0), partials);
+  ExpectNear(partials[0], Vector3D(2, -2, 0), 1e-12);
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
+// Without the compressed meshes' table each evaluator logs the table's missing message and
+// then that of an unreadable parameter, answering zero; a pentagon forms no element and
+// gets the unreadable message alone.
+TEST(MeshFaceElementEvaluate, MissingTableAndNonElementsGiveTheUnreadableMessage)
+{
+  RQ::CMeshServices::Install();
+  RQTest::MeshFaceScene scene;
+  MeshFace* const face = scene.Face(RQTest::QuadraticTriangle());
+  Vector2D const uv(0.25, 0.25);
+  std::string const text = uv.ToCharString().ConstData();
+  RQTest::RecordingErrorHandler log;
+  RQ::MeshCompressedServices::Install(nullptr);
+  ExpectNear(face->Evaluate(uv), Vector3D(0, 0, 0), 0.0);
+  Vector3D partials[2] = {{1, 1, 1}, {1, 1, 1}};
+  face->Evaluate_Partials(uv, partials);
+  RQ::CMeshServices::Install();
+  ExpectNear(partials[0], Vector3D(0, 0, 0), 0.0);
+  ExpectNear(partials[1], Vector3D(0, 0, 0), 0.0);
+  std::vector<std::string> const expected = {
+    "CMeshSheetFace::Evaluate:  Mesh compressed services are not installed!\n",
+    "MeshFace::Evaluate:  Cannot determine encoding of uv = " + text + "!\n",
+    "CMeshSheetFace::Evaluate_Partials:  Mesh compressed services are not installed!\n",
+    "MeshFace::Evaluate_Partials:  Cannot determine encoding of uv = " + text + "!\n"};
+  EXPECT_EQ(log.Texts("error"), expected);
+
+  log.Forget();
+  MeshFace* const pentagon = scene.Face({{Vector3D(0, 0, 3), false},
+                                         {Vector3D(2, 0, 3), false},
+                                         {Vector3D(3, 1, 3), false},
+                                         {Vector3D(1, 2, 3), false},
+                                         {Vector3D(-1, 1, 3), false}});
+  ExpectNear(pentagon->Evaluate_Normal(uv), Vector3D(0, 0, 0), 0.0);
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"MeshFace::Evaluate_Normal:  Cannot determine encoding of uv = " + text + "!\n"});
+}
