@@ -1,7 +1,8 @@
-// Mesh faces evaluated at element-local parameters through their face elements: the
+// Mesh faces through their face elements: evaluated at element-local parameters, the
 // point, normal, partials and interpolations of a quadratic triangle are its element's,
 // and a face with no table installed, or forming no element, gets the messages of an
-// unreadable parameter.
+// unreadable parameter; triangulated with an interior vertex, the element's sub-triangles
+// at that vertex are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "rq/cmesh/CMeshServices.h"
 #include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/mesh/MeshCompressedServices.h"
+#include "rq/mesh/MeshFaceTriangle.h"
+#include "rq/mesh/MeshFaceTriangulator.h"
 #include "rq_lite/cmesh/MeshFaceScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
@@ -103,4 +106,51 @@ TEST(MeshFaceElementEvaluate, MissingTableAndNonElementsGiveTheUnreadableMessage
   ExpectNear(pentagon->Evaluate_Normal(uv), Vector3D(0, 0, 0), 0.0);
   EXPECT_EQ(log.Texts("error"),
             std::vector<std::string>{"MeshFace::Evaluate_Normal:  Cannot determine encoding of uv = " + text + "!\n"});
+}
+
+// A quadratic triangle with an interior vertex (a singular second loop) is a Tri7 whose
+// sub-triangles all meet at the interior node, where no coedge starts: the enumeration
+// refuses it with the non-linear code and message, appending nothing, after the
+// once-per-process warning. Without the table it is triangulated as the six-vertex polygon
+// after the table's missing message.
+TEST(MeshFaceElementEvaluate, SubTrianglesAtInteriorNodesAreRefused)
+{
+  RQ::CMeshServices::Install();
+  RQTest::MeshFaceScene scene;
+  MeshFace* const face = scene.Face(RQTest::QuadraticTriangle(), 0, {Vector3D(0.6, 0.6, 0)});
+  RQ::EntityList<RQ::SurfaceVertex> nodes;
+  RQ::EntityList<RQ::MeshVertex> interior;
+  CMeshElement::Type type = CMeshElement::NoType;
+  ASSERT_TRUE(RQ::CMeshSheetFace::MeshFace_Inquire_ElemType(face, nodes, &interior, &type));
+  ASSERT_EQ(type, CMeshElement::Tri7);
+
+  RQTest::RecordingErrorHandler log;
+  std::string const refused = "MeshFaceTriangulator::Inquire_Triangles:  cannot process non-linear mesh!\n";
+  RQ::Array<RQ::MeshFaceTriangle> triangles;
+  triangles.Append(RQ::MeshFaceTriangle());
+  EXPECT_EQ(MeshFaceTriangulator::Inquire_Triangles(face, &triangles), RQ::Error::Nonlinear_mesh);
+  EXPECT_EQ(triangles.Size(), 1);
+  EXPECT_EQ(face->Inquire_Triangles(&triangles), RQ::Error::Nonlinear_mesh);
+  EXPECT_EQ(triangles.Size(), 0);
+  EXPECT_EQ(log.Texts("error"), (std::vector<std::string>{refused, refused}));
+  // The warning is given once in the process: here unless an earlier test gave it.
+  std::vector<std::string> const warnings = log.Texts("warning");
+  EXPECT_LE(warnings.size(), 1u);
+  for (std::string const& warning : warnings)
+    EXPECT_EQ(warning, std::string("MeshFaceTriangulator::Inquire_Triangles:  Ignoring interior Vertices for MeshFace ") +
+                         CMeshElement::Type_Inquire_Description(CMeshElement::Tri7) + "!\n");
+  // Evaluation ignores the interior vertex: the face answers as its six-node element.
+  ExpectNear(face->Evaluate(Vector2D(0.5, 0.0)), Vector3D(1, -0.5, 0), 1e-12);
+
+  log.Forget();
+  RQ::MeshCompressedServices::Install(nullptr);
+  RQ::Error const polygon = face->Inquire_Triangles(&triangles);
+  RQ::CMeshServices::Install();
+  EXPECT_EQ(polygon, RQ::Error::No_errors);
+  EXPECT_EQ(triangles.Size(), 4);
+  for (int t = 0; t < triangles.Size(); t++)
+    for (RQ::MeshCoedge const* coedge : triangles[t].coedges)
+      EXPECT_NE(coedge, nullptr);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"CMeshFaceTriangle::CMeshSheetFace_Inquire_Triangles:  Mesh "
+                                                         "compressed services are not installed!\n"});
 }
