@@ -3,10 +3,16 @@
 // on request.
 #include "rq/cmesh/CMeshServices.h"
 
+#include <atomic>
+#include <unordered_map>
+
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshElement.h"
+#include "rq/cmesh/CMeshFaceTriangle.h"
 #include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/cmesh/CMeshString.h"
+#include "rq/base/CharString.h"
+#include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
@@ -17,7 +23,10 @@
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/topology/MeshStatisticsServices.h"
+#include "rq/topology/Loop.h"
+#include "rq/topology/SurfaceVertex.h"
 
 namespace RQ
 {
@@ -88,6 +97,109 @@ void Fill_CMeshStringEntries(MeshCompressedServices& s);
 // The statistics' view of a mesh string's compressed string (at the end of this unit).
 bool String_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);
 
+// The face element built from the mesh face, evaluated at the element-local uv.
+template<class Result, class Answer>
+Error Face_Element_Answer(MeshFace const* face, Result* result, bool* element, Answer answer)
+{
+  CMeshSheetFace const record(face);
+  *element = record.type_ != CMeshElement::NoType;
+  if (*element)
+    answer(record, result);
+  return Error::No_errors;
+}
+
+Error Face_Evaluate(MeshFace const* face, Vector2D const& uv, Vector3D* point, bool* element)
+{
+  return Face_Element_Answer(face, point, element,
+                             [&uv](CMeshSheetFace const& r, Vector3D* out) { *out = r.Evaluate(uv); });
+}
+
+Error Face_Evaluate_Normal(MeshFace const* face, Vector2D const& uv, Vector3D* normal, bool* element)
+{
+  return Face_Element_Answer(face, normal, element,
+                             [&uv](CMeshSheetFace const& r, Vector3D* out) { *out = r.Evaluate_Normal(uv); });
+}
+
+Error Face_Evaluate_Partials(MeshFace const* face, Vector2D const& uv, Vector3D* partials, bool* element)
+{
+  return Face_Element_Answer(face, partials, element,
+                             [&uv](CMeshSheetFace const& r, Vector3D* out) { r.Evaluate_Partials(uv, out); });
+}
+
+Error Face_Interpolate_Normals(MeshFace const* face, Vector2D const& uv, Vector3D* normal, bool* element)
+{
+  return Face_Element_Answer(face, normal, element,
+                             [&uv](CMeshSheetFace const& r, Vector3D* out) { *out = r.Interpolate_Normals(uv); });
+}
+
+Error Face_Interpolate_SurfaceParameters(MeshFace const* face, Vector2D const& uv, Vector2D* parameter, bool* element)
+{
+  return Face_Element_Answer(face, parameter, element, [&uv](CMeshSheetFace const& r, Vector2D* out) {
+    *out = r.Interpolate_SurfaceParameters(uv);
+  });
+}
+
+// Set by the first face whose interior vertices the triangulation leaves out.
+std::atomic<bool> interiorWarned{false};
+
+// The sub-triangles of the element (interior nodes included in its type) from its table:
+// each corner the first-loop coedge starting at the corner's node. Interior nodes start no
+// coedge, so a sub-triangle at one is refused and the whole face with it.
+Error Face_Inquire_SubTriangles(MeshFace const* face, Array<MeshFaceTriangle>* triangles, bool* element)
+{
+  EntityList<SurfaceVertex> nodes;
+  EntityList<MeshVertex> interior;
+  CMeshElement::Type type = CMeshElement::NoType;
+  *element = CMeshSheetFace::MeshFace_Inquire_ElemType(face, nodes, &interior, &type);
+  if (!*element)
+    return Error::No_errors;
+  CMeshFaceTriangle const* table = nullptr;
+  int count = 0;
+  CMeshFaceTriangle::CMeshSheetFace_Inquire_Triangles(type, &table, &count);
+  if (table == nullptr || count == 0)
+  {
+    ErrorLogger::LogError(
+      CharString::Sprintf("MeshFaceTriangulator::Inquire_Triangles:  Unable to get list of triangles for %s!\n",
+                          CMeshElement::Type_Inquire_Description(type)));
+    *element = false;
+    return Error::No_errors;
+  }
+  if (!interiorWarned.exchange(true))
+    ErrorLogger::LogWarning(
+      CharString::Sprintf("MeshFaceTriangulator::Inquire_Triangles:  Ignoring interior Vertices for MeshFace %s!\n",
+                          CMeshElement::Type_Inquire_Description(type)));
+  MeshCoedge const* const first = face->Inquire_AnyCoedge();
+  if (first == nullptr)
+    return Error::Invalid_specification;
+  std::unordered_map<SurfaceVertex const*, MeshCoedge const*> byNode;
+  EntityList<Coedge> coedges;
+  face->Inquire_FirstLoop()->Inquire_Coedges(&coedges, nullptr);
+  for (int i = 0; i < coedges.Size(); i++)
+    if (MeshCoedge const* const coedge = MeshCoedge::Downcast(coedges[i]))
+      byNode.emplace(coedge->Inquire_StartSurfaceVertex(), coedge);
+  Array<MeshFaceTriangle> found;
+  for (int t = 0; t < count; t++)
+  {
+    MeshFaceTriangle triangle;
+    for (int k = 0; k < 3; k++)
+    {
+      int const node = table[t].vertices_[k];
+      auto const at = node < nodes.Size() ? byNode.find(nodes[node]) : byNode.end();
+      if (at == byNode.end())
+      {
+        ErrorLogger::LogError(CharString::Sprintf("MeshFaceTriangulator::Inquire_Triangles:  %s!\n",
+                                                  Error(Error::Nonlinear_mesh).ToCharString().ConstData()));
+        return Error::Nonlinear_mesh;
+      }
+      triangle.coedges[k] = at->second;
+    }
+    found.Append(triangle);
+  }
+  for (int t = 0; t < found.Size(); t++)
+    triangles->Append(found[t]);
+  return Error::No_errors;
+}
+
 MeshCompressedServices Make_MeshCompressedServices()
 {
   MeshCompressedServices s;
@@ -98,6 +210,12 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshEdge_Inquire_Degree = &Edge_Inquire_Degree;
   s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   Fill_CMeshStringEntries(s);
+  s.MeshFace_Evaluate = &Face_Evaluate;
+  s.MeshFace_Evaluate_Normal = &Face_Evaluate_Normal;
+  s.MeshFace_Evaluate_Partials = &Face_Evaluate_Partials;
+  s.MeshFace_Interpolate_Normals = &Face_Interpolate_Normals;
+  s.MeshFace_Interpolate_SurfaceParameters = &Face_Interpolate_SurfaceParameters;
+  s.MeshFace_Inquire_SubTriangles = &Face_Inquire_SubTriangles;
   return s;
 }
 

@@ -170,6 +170,71 @@ Error MeshCompressedServices::Call_CMeshString_Map(UIDMapper const* mapper, CMes
 Error MeshCompressedServices::Call_CMeshString_Expand(CMeshString const* string)
 {
   return Call(&MeshCompressedServices::CMeshString_Expand, "CMeshString::Expand", string);
+Error MeshCompressedServices::Call_MeshFace_Evaluate(MeshFace const* face, Vector2D const& uv, Vector3D* point, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Evaluate);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshSheetFace::Evaluate");
+  }
+  return services->MeshFace_Evaluate(face, uv, point, element);
+}
+
+Error MeshCompressedServices::Call_MeshFace_Evaluate_Normal(MeshFace const* face, Vector2D const& uv, Vector3D* normal, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Evaluate_Normal);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshSheetFace::Evaluate_Normal");
+  }
+  return services->MeshFace_Evaluate_Normal(face, uv, normal, element);
+}
+
+Error MeshCompressedServices::Call_MeshFace_Evaluate_Partials(MeshFace const* face, Vector2D const& uv, Vector3D* partials, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Evaluate_Partials);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshSheetFace::Evaluate_Partials");
+  }
+  return services->MeshFace_Evaluate_Partials(face, uv, partials, element);
+}
+
+Error MeshCompressedServices::Call_MeshFace_Interpolate_Normals(MeshFace const* face, Vector2D const& uv, Vector3D* normal, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Interpolate_Normals);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshSheetFace::Interpolate_Normals");
+  }
+  return services->MeshFace_Interpolate_Normals(face, uv, normal, element);
+}
+
+Error MeshCompressedServices::Call_MeshFace_Interpolate_SurfaceParameters(MeshFace const* face, Vector2D const& uv, Vector2D* parameter, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Interpolate_SurfaceParameters);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshSheetFace::Interpolate_SurfaceParameters");
+  }
+  return services->MeshFace_Interpolate_SurfaceParameters(face, uv, parameter, element);
+}
+
+Error MeshCompressedServices::Call_MeshFace_Inquire_SubTriangles(MeshFace const* face,
+                                                                Array<MeshFaceTriangle>* triangles, bool* element)
+{
+  MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Inquire_SubTriangles);
+  if (!services)
+  {
+    *element = false;
+    return Report_Missing("CMeshFaceTriangle::CMeshSheetFace_Inquire_Triangles");
+  }
+  return services->MeshFace_Inquire_SubTriangles(face, triangles, element);
 }
 
 } // namespace RQ

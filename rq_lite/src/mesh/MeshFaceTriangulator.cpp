@@ -10,6 +10,7 @@
 #include "MeshGeometryTools.h"
 #include "rq/base/CharString.h"
 #include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshFaceLoopJoiner.h"
@@ -253,9 +254,18 @@ Error MeshFaceTriangulator::Inquire_Triangles(MeshFace const* face, Array<MeshFa
     triangles->Append(second);
     return Error::No_errors;
   }
-  // A face element with interior vertices takes its sub-triangles from the element table
-  // of rq/cmesh here (corners at interior nodes refused with Nonlinear_mesh); until that
-  // plugs in such faces are triangulated as polygons below.
+  // A face element with interior vertices (its first loop followed by a singular one)
+  // takes its sub-triangles from the element's table in rq/cmesh; corners at interior
+  // nodes have no coedge and are refused there with Nonlinear_mesh.
+  Loop const* const outer = face->Inquire_FirstLoop();
+  Loop const* const second = outer != nullptr ? outer->Inquire_NextInFace() : nullptr;
+  if (second != nullptr && second->Inquire_Singular())
+  {
+    bool element = false;
+    Error const listed = MeshCompressedServices::Call_MeshFace_Inquire_SubTriangles(face, triangles, &element);
+    if (element)
+      return listed;
+  }
   EntityList<MeshCoedge> cycle;
   Error const joined =
     MeshFaceLoopJoiner::Face_Inquire_ConnectedCoedges(const_cast<MeshFace*>(face), false, nullptr, &cycle, nullptr);

@@ -2,13 +2,15 @@
 // surface-vertex normal and surface parameter, and the partials. A parameter is read as
 // triangle-encoded first (a triangle of the face's triangulation, made anew for each call,
 // and a barycentric local parameter on it), then as barycentric on a triangular face.
-// Element-local parameters of higher-order face elements are answered by the face element
-// of the compressed meshes; that element plugs in from rq/cmesh, and until it does such
-// parameters get the message of an unreadable one.
+// Any other parameter is element-local on a face that is a face element (a linear
+// triangle or quadrilateral is one too), answered by the face element of the compressed
+// meshes (rq/cmesh, through MeshCompressedServices); on a face that forms no element it
+// gets the message of an unreadable parameter.
 #include "MeshGeometryTools.h"
 
 #include "rq/base/CharString.h"
 #include "rq/base/Triangle.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshFaceTriangle.h"
 #include "rq/object/ErrorLogger.h"
@@ -79,7 +81,11 @@ Vector3D MeshFace::Evaluate(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  // A face element evaluates its element-local parameter here (from rq/cmesh).
+  Vector3D point(0.0, 0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshFace_Evaluate(this, uv, &point, &element);
+  if (element)
+    return point;
   Report_Unknown("Evaluate", uv);
   return Vector3D(0.0, 0.0, 0.0);
 }
@@ -105,7 +111,11 @@ Vector3D MeshFace::Evaluate_Normal(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  // A face element gives its normal here (from rq/cmesh).
+  Vector3D normal(0.0, 0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshFace_Evaluate_Normal(this, uv, &normal, &element);
+  if (element)
+    return normal;
   Report_Unknown("Evaluate_Normal", uv);
   return Vector3D(0.0, 0.0, 0.0);
 }
@@ -121,7 +131,16 @@ void MeshFace::Evaluate_Partials(Vector2D const& uv, Vector3D* partials) const
     ErrorLogger::LogError("MeshFace::Evaluate_Partials:  Cannot evaluate partials on a per-MeshFaceTriangle basis!\n");
     return;
   }
-  // A face element (a linear triangle is one too) gives its partials here (from rq/cmesh).
+  // No triangular-face branch: a linear triangle is a face element too.
+  Vector3D found[2] = {Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)};
+  bool element = false;
+  MeshCompressedServices::Call_MeshFace_Evaluate_Partials(this, uv, found, &element);
+  if (element)
+  {
+    partials[0] = found[0];
+    partials[1] = found[1];
+    return;
+  }
   Report_Unknown("Evaluate_Partials", uv);
 }
 
@@ -139,7 +158,11 @@ Vector3D MeshFace::Interpolate_Normals(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  // A face element interpolates its nodes' normals here (from rq/cmesh).
+  Vector3D normal(0.0, 0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshFace_Interpolate_Normals(this, uv, &normal, &element);
+  if (element)
+    return normal;
   Report_Unknown("Interpolate_Normals", uv);
   return Vector3D(0.0, 0.0, 0.0);
 }
@@ -158,7 +181,11 @@ Vector2D MeshFace::Interpolate_SurfaceParameters(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  // A face element interpolates its nodes' surface parameters here (from rq/cmesh).
+  Vector2D parameter(0.0, 0.0);
+  bool element = false;
+  MeshCompressedServices::Call_MeshFace_Interpolate_SurfaceParameters(this, uv, &parameter, &element);
+  if (element)
+    return parameter;
   Report_Unknown("Interpolate_SurfaceParameters", uv);
   return Vector2D(0.0, 0.0);
 }

@@ -26,6 +26,7 @@
 #include "rq/base/GeneralFrame.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/object/EntityList.h"
 
@@ -39,6 +40,7 @@ class MeshEdge;
 class MeshFace;
 class UIDMapper;
 class Vertex;
+class MeshFaceTriangle;
 
 struct MeshCompressedServices
 {
@@ -56,6 +58,27 @@ struct MeshCompressedServices
   // is one (*range is written only then).
   Error (*MeshFace_Evaluate_VertexJacobianRange)(MeshFace const* face, double (*quality)(GeneralFrame const& frame),
                                                  Vector3D const* normal, Interval* range, bool* element) = nullptr;
+  // Face-element evaluation: CMeshSheetFace::Evaluate, Evaluate_Normal, Evaluate_Partials
+  // (both partials), Interpolate_Normals and Interpolate_SurfaceParameters at the
+  // element-local uv of the face element built from the mesh face; *element tells whether
+  // the face is one (the outputs are written only then).
+  Error (*MeshFace_Evaluate)(MeshFace const* face, Vector2D const& uv, Vector3D* point, bool* element) = nullptr;
+  Error (*MeshFace_Evaluate_Normal)(MeshFace const* face, Vector2D const& uv, Vector3D* normal,
+                                    bool* element) = nullptr;
+  Error (*MeshFace_Evaluate_Partials)(MeshFace const* face, Vector2D const& uv, Vector3D* partials,
+                                      bool* element) = nullptr;
+  Error (*MeshFace_Interpolate_Normals)(MeshFace const* face, Vector2D const& uv, Vector3D* normal,
+                                        bool* element) = nullptr;
+  Error (*MeshFace_Interpolate_SurfaceParameters)(MeshFace const* face, Vector2D const& uv, Vector2D* parameter,
+                                                  bool* element) = nullptr;
+  // The sub-triangles of a face element with interior vertices, from the element type's
+  // triangle table, appended to *triangles (each corner the face's first-loop coedge that
+  // starts at the corner's node). *element is false when the face forms no element or its
+  // type has no table (the caller triangulates it as a polygon then). A sub-triangle with
+  // a corner at an interior node (no coedge starts there) is refused: Nonlinear_mesh after
+  // the triangulator's message, nothing appended.
+  Error (*MeshFace_Inquire_SubTriangles)(MeshFace const* face, Array<MeshFaceTriangle>* triangles,
+                                         bool* element) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(MeshCompressedServices const* services);
@@ -113,6 +136,17 @@ struct MeshCompressedServices
   static Error Call_CMeshString_Delete(CMeshString* string);
   static Error Call_CMeshString_Map(UIDMapper const* mapper, CMeshString** slot);
   static Error Call_CMeshString_Expand(CMeshString const* string);
+  static Error Call_MeshFace_Evaluate(MeshFace const* face, Vector2D const& uv, Vector3D* point, bool* element);
+  static Error Call_MeshFace_Evaluate_Normal(MeshFace const* face, Vector2D const& uv, Vector3D* normal,
+                                             bool* element);
+  static Error Call_MeshFace_Evaluate_Partials(MeshFace const* face, Vector2D const& uv, Vector3D* partials,
+                                               bool* element);
+  static Error Call_MeshFace_Interpolate_Normals(MeshFace const* face, Vector2D const& uv, Vector3D* normal,
+                                                 bool* element);
+  static Error Call_MeshFace_Interpolate_SurfaceParameters(MeshFace const* face, Vector2D const& uv,
+                                                           Vector2D* parameter, bool* element);
+  static Error Call_MeshFace_Inquire_SubTriangles(MeshFace const* face, Array<MeshFaceTriangle>* triangles,
+                                                  bool* element);
 };
 
 } // namespace RQ

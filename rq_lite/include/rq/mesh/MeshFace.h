@@ -155,8 +155,9 @@ public:
   // Evaluation at a face parameter, recognised in this order: triangle-encoded (triangle i
   // of Inquire_Triangles, local barycentric (s, t): corner 0 weighs 1 - s - t, corner 1 s,
   // corner 2 t; a failed triangulation or an index beyond the count gives zero without a
-  // message), barycentric on a triangular face, element-local on a face element (plugs in
-  // from rq/cmesh), else the error "MeshFace::<operation>:  Cannot determine encoding of
+  // message), barycentric on a triangular face, element-local on a face element (its
+  // CMeshSheetFace through MeshCompressedServices; the table's missing message first while
+  // it is absent), else the error "MeshFace::<operation>:  Cannot determine encoding of
   // uv = %s!\n" and zero. Evaluate: the point. Evaluate_Normal: the triangle's normal, or
   // the face plane's on a triangular face. Interpolate_Normals: the corners' surface-vertex
   // normals, normalised. Interpolate_SurfaceParameters: their surface parameters.

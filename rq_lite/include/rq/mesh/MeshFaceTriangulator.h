@@ -38,9 +38,16 @@
 // When no marker bit is free the pool's error is logged and General_unknown (1) answered,
 // with both outputs left empty.
 //
-// Face elements with interior vertices (higher-order faces whose second loop is singular)
-// take their sub-triangles from the compressed meshes' element tables; that path plugs in
-// from rq/cmesh and until it does such faces go through the polygon path.
+// A face element with interior vertices (a higher-order face whose second loop is
+// singular) comes before the polygon case: its sub-triangles come from the element type's
+// triangle table through MeshCompressedServices (rq/cmesh), the first such face of the
+// process logging the warning "MeshFaceTriangulator::Inquire_Triangles:  Ignoring interior
+// Vertices for MeshFace %s!\n" (the type's description). A sub-triangle with a corner at an
+// interior node has no coedge there: the error "MeshFaceTriangulator::Inquire_Triangles:
+// cannot process non-linear mesh!\n" and Nonlinear_mesh (3095), nothing appended. A type
+// without a table logs "MeshFaceTriangulator::Inquire_Triangles:  Unable to get list of
+// triangles for %s!\n"; such a face, one forming no element, or any while the table is
+// missing (after its message) goes through the polygon path.
 //
 // Threads: static operations; one face or sheet per thread. The strip builder's marker bit
 // is held only while the faces are ordered.
