@@ -170,6 +170,8 @@ Error MeshCompressedServices::Call_CMeshString_Map(UIDMapper const* mapper, CMes
 Error MeshCompressedServices::Call_CMeshString_Expand(CMeshString const* string)
 {
   return Call(&MeshCompressedServices::CMeshString_Expand, "CMeshString::Expand", string);
+}
+
 Error MeshCompressedServices::Call_MeshFace_Evaluate(MeshFace const* face, Vector2D const& uv, Vector3D* point, bool* element)
 {
   MeshCompressedServices const* const services = With_Entry(&MeshCompressedServices::MeshFace_Evaluate);
