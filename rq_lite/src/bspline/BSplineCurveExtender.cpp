@@ -20,6 +20,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 
 using namespace RQ;
 
@@ -306,8 +307,7 @@ Error BSplineCurveExtender::Check_ExtensionGeometry(BSplineCurve const* curve, B
 {
   if (!piece->parameterSpace)
     return Check_ExtensionIntersection(curve, piece, atStart);
-  BindingEntityReference<BSplineCurve> keepPiece(const_cast<BSplineCurve*>(piece));
-  keepPiece.Inquire_Observer()->Assign_NonDestructive(true);
+  KeepAlive const keepPiece(piece);
   SurfaceCurve const* const pspace = PSpaceBSplineCurve_Inquire_PSpaceCurve(curve);
   if (!pspace)
     return Error::Invalid_entity;
@@ -349,8 +349,7 @@ Error BSplineCurveExtender::Check_ExtensionGeometry(BSplineCurve const* curve, B
 Error BSplineCurveExtender::Check_ExtensionIntersection(BSplineCurve const* curve, BSplineCurve const* piece,
                                                         bool atStart)
 {
-  BindingEntityReference<BSplineCurve> keepPiece(const_cast<BSplineCurve*>(piece));
-  keepPiece.Inquire_Observer()->Assign_NonDestructive(true);
+  KeepAlive const keepPiece(piece);
   Curve const* A = curve;
   Curve const* B = piece;
   BindingEntityReference<SurfaceCurve> pspacePiece;

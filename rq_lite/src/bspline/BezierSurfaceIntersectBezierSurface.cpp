@@ -17,10 +17,10 @@
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
-#include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 
 using RQ::Error;
 using RQ::Interval;
@@ -196,8 +196,7 @@ Error BezierSurfaceIntersectBezierSurface::Project_CurvesOntoPlane(SurfSurfIsect
   // A projection binds the plane it lies on, and deleting it would delete a plane that
   // nothing else binds. This binding keeps the plane through the loop and lets it go
   // without deleting it.
-  RQ::BindingEntityReference<RQ::Surface> keep(const_cast<RQ::Surface*>(plane));
-  keep.Inquire_Observer()->Assign_NonDestructive(true);
+  RQ::KeepAlive const keep(plane);
 
   Error status = Error::No_errors;
   for (int i = curves->Size() - 1; i >= 0; --i)

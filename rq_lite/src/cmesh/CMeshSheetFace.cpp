@@ -105,6 +105,31 @@ void Extend(Interval& range, double value)
     range = Interval(std::fmin(range.Min(), value), std::fmax(range.Max(), value));
 }
 
+
+// The basis of the record's type; null for an empty record or a type that is no face.
+CMeshElementBasis const* RecordBasis(CMeshSheetFace const& face)
+{
+  return face.Inquire_NumVertices() > 0 ? FaceBasis(face.Inquire_Type()) : nullptr;
+}
+
+// Adds term(sum, node, value) for each shape function of the record's basis at uv, node
+// being the function's vertex index and value the function's value there; the sum as it
+// came for a record without a basis.
+template<class Sum, class Term>
+Sum Sum_Shapes(CMeshSheetFace const& face, Vector2D const& uv, Sum sum, Term term)
+{
+  CMeshElementBasis const* const basis = RecordBasis(face);
+  if (basis == nullptr)
+    return sum;
+  double const param[2] = {uv.U(), uv.V()};
+  double values[CMeshElementBasis::maxShapeFunctions];
+  basis->Evaluate(param, values);
+  Array<int> const& map = basis->Inquire_LagVertices();
+  for (int i = 0; i < basis->Inquire_NumShapeFunctions(); ++i)
+    term(sum, map[i], values[i]);
+  return sum;
+}
+
 } // namespace
 
 CMeshSheetFace::CMeshSheetFace(CMeshElement::Type type, SurfaceVertex* const* nodes) : type_(type)
@@ -249,24 +274,16 @@ bool CMeshSheetFace::Contains_Parameter(Vector2D const& uv) const
 
 Vector3D CMeshSheetFace::Evaluate(Vector2D const& uv) const
 {
-  Vector3D point(0.0, 0.0, 0.0);
-  CMeshElementBasis const* const basis = Inquire_NumVertices() > 0 ? FaceBasis(type_) : nullptr;
-  if (basis == nullptr)
-    return point;
-  double const param[2] = {uv.U(), uv.V()};
-  double values[CMeshElementBasis::maxShapeFunctions];
-  basis->Evaluate(param, values);
-  Array<int> const& map = basis->Inquire_LagVertices();
-  for (int i = 0; i < basis->Inquire_NumShapeFunctions(); ++i)
-    point += Scaled(Inquire_Point(map[i]), values[i]);
-  return point;
+  return Sum_Shapes(*this, uv, Vector3D(0.0, 0.0, 0.0), [this](Vector3D& point, int node, double value) {
+    point += Scaled(Inquire_Point(node), value);
+  });
 }
 
 void CMeshSheetFace::Evaluate_Partials(Vector2D const& uv, Vector3D* partials) const
 {
   partials[0] = Vector3D(0.0, 0.0, 0.0);
   partials[1] = Vector3D(0.0, 0.0, 0.0);
-  CMeshElementBasis const* const basis = Inquire_NumVertices() > 0 ? FaceBasis(type_) : nullptr;
+  CMeshElementBasis const* const basis = RecordBasis(*this);
   if (basis == nullptr)
     return;
   double const param[2] = {uv.U(), uv.V()};
@@ -290,34 +307,18 @@ Vector3D CMeshSheetFace::Evaluate_Normal(Vector2D const& uv) const
 
 Vector2D CMeshSheetFace::Interpolate_SurfaceParameters(Vector2D const& uv) const
 {
-  Vector2D sum(0.0, 0.0);
-  CMeshElementBasis const* const basis = Inquire_NumVertices() > 0 ? FaceBasis(type_) : nullptr;
-  if (basis == nullptr)
-    return sum;
-  double const param[2] = {uv.U(), uv.V()};
-  double values[CMeshElementBasis::maxShapeFunctions];
-  basis->Evaluate(param, values);
-  Array<int> const& map = basis->Inquire_LagVertices();
-  for (int i = 0; i < basis->Inquire_NumShapeFunctions(); ++i)
-    if (SurfaceVertex const* const node = Inquire_Vertex(map[i]))
-      sum += Scaled(node->Inquire_Parameter(), values[i]);
-  return sum;
+  return Sum_Shapes(*this, uv, Vector2D(0.0, 0.0), [this](Vector2D& sum, int node, double value) {
+    if (SurfaceVertex const* const vertex = Inquire_Vertex(node))
+      sum += Scaled(vertex->Inquire_Parameter(), value);
+  });
 }
 
 Vector3D CMeshSheetFace::Interpolate_Normals(Vector2D const& uv) const
 {
-  Vector3D sum(0.0, 0.0, 0.0);
-  CMeshElementBasis const* const basis = Inquire_NumVertices() > 0 ? FaceBasis(type_) : nullptr;
-  if (basis == nullptr)
-    return sum;
-  double const param[2] = {uv.U(), uv.V()};
-  double values[CMeshElementBasis::maxShapeFunctions];
-  basis->Evaluate(param, values);
-  Array<int> const& map = basis->Inquire_LagVertices();
-  for (int i = 0; i < basis->Inquire_NumShapeFunctions(); ++i)
-    if (SurfaceVertex const* const node = Inquire_Vertex(map[i]))
-      sum += Scaled(node->Inquire_Normal(), values[i]);
-  return Normalised(sum);
+  return Normalised(Sum_Shapes(*this, uv, Vector3D(0.0, 0.0, 0.0), [this](Vector3D& sum, int node, double value) {
+    if (SurfaceVertex const* const vertex = Inquire_Vertex(node))
+      sum += Scaled(vertex->Inquire_Normal(), value);
+  }));
 }
 
 namespace
@@ -397,7 +398,7 @@ Interval CMeshSheetFace::Evaluate_VertexJacobianRange(JacobianQuality quality, b
       Extend(range, quality(CornerFrame(*this, edges, count, i, normal)));
     return range;
   }
-  CMeshElementBasis const* const basis = Inquire_NumVertices() > 0 ? FaceBasis(type_) : nullptr;
+  CMeshElementBasis const* const basis = RecordBasis(*this);
   if (basis == nullptr || quality == nullptr)
     return range;
   Array<int> const& map = basis->Inquire_LagVertices();

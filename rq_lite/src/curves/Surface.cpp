@@ -11,7 +11,6 @@
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Curve.h"
-#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
@@ -19,6 +18,7 @@
 #include "rq/curves/BSplineSurfaceServices.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/KeepAlive.h"
 
 namespace RQ
 {
@@ -360,8 +360,7 @@ Error Surface::Compute_AverageLength(IntervalVector2D const* box, double toleran
   // An isoparameter curve binds the surface it lies on, and deleting the curve would delete
   // a surface that nothing else binds. This binding keeps the surface for the loop and lets
   // it go without deleting it.
-  BindingEntityReference<Surface> keep(const_cast<Surface*>(this));
-  keep.Inquire_Observer()->Assign_NonDestructive(true);
+  KeepAlive const keep(this);
   // dir is the held parameter; the curves run along the other one.
   for (unsigned char held : {Surface::iV, Surface::iU})
   {

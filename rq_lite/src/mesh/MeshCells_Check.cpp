@@ -4,6 +4,7 @@
 // empties a given error array and never fills it: every finding is a message of the error
 // logger, and the last finding's code is the answer. The structural checks shared by all
 // topology are the model's (Model::Internal_Check_Integrity), not repeated here.
+#include "MeshCheckTexts.h"
 #include "MeshGeometryTools.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Frame.h"
@@ -26,15 +27,8 @@ namespace RQ
 namespace
 {
 
-void const* Address(Entity const* entity)
-{
-  return static_cast<void const*>(entity);
-}
-
-char const* Description(Entity const* entity)
-{
-  return entity ? entity->Inquire_Description() : "(none)";
-}
+using MeshCheckTexts::Address;
+using MeshCheckTexts::Description;
 
 // The sheet of the coedge's face; null for a coedge in no loop, face or sheet.
 Sheet const* SheetOf(Coedge const* coedge)

@@ -15,6 +15,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/ParentReference.h"
@@ -31,16 +32,14 @@ namespace MeshContainerParts
 inline void Hold_Parent(ParentReference<Entity>* reference, Entity const* parent)
 {
   *reference = const_cast<Entity*>(parent);
-  if (ChildReferenceAttribute* const observer = reference->Inquire_Observer())
-    observer->Assign_NonDestructive(true);
+  KeepAlive::Mark_Kept(*reference);
 }
 
 // Maps the parent reference by the mapper's rules, then holds the mapped parent as above.
 inline void Map_Parent(UIDMapper const* mapper, ParentReference<Entity>* reference)
 {
   mapper->Map_ParentReference(reference);
-  if (ChildReferenceAttribute* const observer = reference->Inquire_Observer())
-    observer->Assign_NonDestructive(true);
+  KeepAlive::Mark_Kept(*reference);
 }
 
 // The UID of the parent into the (empty) reference, the UID of the compressed form into

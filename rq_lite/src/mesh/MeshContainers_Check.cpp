@@ -6,6 +6,7 @@
 // vertices, so that one call on a model checks it whole. Each check empties a given error
 // array and never fills it; findings are messages of the error logger and the last
 // finding's code is the answer.
+#include "MeshCheckTexts.h"
 #include "rq/base/CharString.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
@@ -30,15 +31,8 @@ namespace RQ
 namespace
 {
 
-void const* Address(Entity const* entity)
-{
-  return static_cast<void const*>(entity);
-}
-
-char const* Description(Entity const* entity)
-{
-  return entity ? entity->Inquire_Description() : "(none)";
-}
+using MeshCheckTexts::Address;
+using MeshCheckTexts::Description;
 
 // Keeps the last failing code of the steps of one check.
 struct CheckResult

@@ -15,11 +15,11 @@
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/curves/TrimmedCurve.h"
-#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/Entity.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/surfaces/IsoparameterCurve.h"
@@ -35,6 +35,7 @@ using RQ::ErrorLogger;
 using RQ::Interval;
 using RQ::IsectProjPoint;
 using RQ::IsoparameterCurve;
+using RQ::KeepAlive;
 using RQ::PSpaceCurve;
 using RQ::Surface;
 using RQ::SurfaceCurve;
@@ -46,25 +47,6 @@ namespace
 // The snapshots written by this process; files beyond the last one allowed are skipped.
 std::atomic<int> snapshotCount{0};
 constexpr int MaxSnapshots = 100;
-
-// Binds an input for the span of the repair without owning it: the temporary and
-// discarded curves made on the inputs bind them, and deleting those curves must not take
-// the caller's entities along.
-class KeepAlive
-{
-public:
-  explicit KeepAlive(Entity const* entity)
-  {
-    if (!entity)
-      return;
-    reference_ = const_cast<Entity*>(entity);
-    if (BindingEntityReferenceAttribute* const observer = reference_.Inquire_Observer())
-      observer->Assign_NonDestructive(true);
-  }
-
-private:
-  RQ::BindingEntityReference<Entity> reference_;
-};
 
 unsigned char Inverted(unsigned char sense)
 {

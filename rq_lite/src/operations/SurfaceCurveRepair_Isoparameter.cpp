@@ -14,8 +14,8 @@
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
-#include "rq/object/BindingEntityReference.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/SeamCurve.h"
 
@@ -25,30 +25,13 @@ using RQ::ErrorLogger;
 using RQ::Interval;
 using RQ::IntervalVector2D;
 using RQ::IsoparameterCurve;
+using RQ::KeepAlive;
 using RQ::PeriodicGeometry;
 using RQ::Surface;
 using RQ::SurfaceCurve;
 
 namespace
 {
-
-// Binds the surface for the span of a call without owning it: an isoparameter curve made
-// and dropped here binds the surface, and deleting it must not take the surface along.
-class KeepSurface
-{
-public:
-  explicit KeepSurface(Surface const* surface)
-  {
-    if (!surface)
-      return;
-    reference_ = const_cast<Surface*>(surface);
-    if (BindingEntityReferenceAttribute* const observer = reference_.Inquire_Observer())
-      observer->Assign_NonDestructive(true);
-  }
-
-private:
-  RQ::BindingEntityReference<Surface> reference_;
-};
 
 void Log_Skipping(char const* what, Surface const* surface, IntervalVector2D const& limits, double value)
 {
@@ -219,7 +202,7 @@ Error SurfaceCurveRepair::Inquire_IsoparameterCurve(SurfaceCurve const* surfaceC
     return error;
   *reversed = start[run] > box[run].Midpoint();
 
-  KeepSurface const keep(surface);
+  KeepAlive const keep(surface);
   bool seam = false;
   error = Create_IsoparameterOrSeam(surface, dir, value, range, result, &seam);
   if (error != Error::No_errors)
@@ -264,7 +247,7 @@ Error SurfaceCurveRepair::Inquire_ExactIsoparameterCurve(SurfaceCurve const* sur
                          "outside primary Surface interval!\n");
     return Error::No_errors;
   }
-  KeepSurface const keep(surface);
+  KeepAlive const keep(surface);
   bool seam = false;
   return Create_IsoparameterOrSeam(surface, dir, first[dir], range, result, &seam);
 }

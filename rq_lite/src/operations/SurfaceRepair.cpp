@@ -14,12 +14,12 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
-#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/Entity.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/surfaces/BSplineSurfacePSMapper.h"
 #include "rq/surfaces/ImplicitSurfaceConverter.h"
 #include "rq/surfaces/PSpaceCurve.h"
@@ -33,6 +33,7 @@ using RQ::Error;
 using RQ::ErrorLogger;
 using RQ::Interval;
 using RQ::IntervalVector2D;
+using RQ::KeepAlive;
 using RQ::PSpaceCurve;
 using RQ::Surface;
 using RQ::SurfaceCurve;
@@ -41,24 +42,6 @@ namespace
 {
 
 char const* const DirectionName[2] = {"U", "V"};
-
-// Binds an entity for the span of a call without owning it: curves made and deleted here
-// bind the surfaces they lie on, and deleting them must not take those surfaces along.
-class KeepAlive
-{
-public:
-  explicit KeepAlive(Entity const* entity)
-  {
-    if (!entity)
-      return;
-    reference_ = const_cast<Entity*>(entity);
-    if (BindingEntityReferenceAttribute* const observer = reference_.Inquire_Observer())
-      observer->Assign_NonDestructive(true);
-  }
-
-private:
-  RQ::BindingEntityReference<Entity> reference_;
-};
 
 template<class T>
 void Delete_All(EntityList<T>& entities)

@@ -17,10 +17,10 @@
 #include "rq/curves/Ellipse.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
-#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/surfaces/CurveRepairServices.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/PSpaceCurve.h"
@@ -32,25 +32,6 @@ namespace RQ
 
 namespace
 {
-
-// Keeps an entity for the span of a call and lets it go without deleting it: the pieces,
-// copies and projections made here bind the surfaces they lie on, and deleting them must
-// not take the caller's surfaces with them.
-class KeepAlive
-{
-public:
-  explicit KeepAlive(Entity const* entity)
-  {
-    if (!entity)
-      return;
-    reference_ = const_cast<Entity*>(entity);
-    if (BindingEntityReferenceAttribute* const observer = reference_.Inquire_Observer())
-      observer->Assign_NonDestructive(true);
-  }
-
-private:
-  BindingEntityReference<Entity> reference_;
-};
 
 void Delete(Entity* entity)
 {
@@ -182,9 +163,7 @@ Error ImplicitSurfaceConverter::ImplicitSurface_Map_SurfaceCurvesToBSplineParmSp
 {
   mapped->Clear();
   // A null surface makes the reference log its own error; the mapping goes on.
-  BindingEntityReference<Entity> keep(const_cast<BSplineSurface*>(bspline));
-  if (BindingEntityReferenceAttribute* const observer = keep.Inquire_Observer())
-    observer->Assign_NonDestructive(true);
+  KeepAlive const keep(bspline);
   Error code = Error::No_errors;
   for (int k = 0; curves && k < curves->Size(); ++k)
   {

@@ -10,6 +10,7 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 
 namespace RQ
@@ -17,20 +18,6 @@ namespace RQ
 
 namespace
 {
-
-// A binding that keeps the caller's surface alive while curves resting on it come and go,
-// and lets it go without deleting it.
-class SurfaceHold
-{
-public:
-  explicit SurfaceHold(Surface const* surface) : hold_(const_cast<Surface*>(surface))
-  {
-    hold_.Inquire_Observer()->Assign_NonDestructive(true);
-  }
-
-private:
-  BindingEntityReference<Surface> hold_;
-};
 
 // The circle standing for the isoparameter curve of `held` at `value`, within the
 // tolerance; `circle` stays empty when the curve is not one. The error of making the
@@ -93,7 +80,7 @@ Error Revolution::Surface_Compute_Axis(Surface const* surface, double tolerance,
   point = Vector3D(0.0, 0.0, 0.0);
   axis = Vector3D(0.0, 0.0, 0.0);
   *axisPerpToConstUCurves = false;
-  SurfaceHold const hold(surface);
+  KeepAlive const hold(surface);
   IntervalVector2D limits = IntervalVector2D::Invalid();
   Error error = surface->Inquire_Limits(limits);
   if (error != Error::No_errors)
@@ -126,7 +113,7 @@ Error Revolution::Create_From_Surface(Surface const* surface, double tolerance, 
   *result = nullptr;
   *approximate = false;
   *deviation = 0.0;
-  SurfaceHold const hold(surface);
+  KeepAlive const hold(surface);
   IntervalVector2D limits = IntervalVector2D::Invalid();
   Error error = surface->Inquire_Limits(limits);
   if (error != Error::No_errors)

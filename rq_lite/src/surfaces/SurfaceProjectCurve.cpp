@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "KeepAlive.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
@@ -18,6 +17,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/Extrusion.h"

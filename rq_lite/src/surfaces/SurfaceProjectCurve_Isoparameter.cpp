@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "KeepAlive.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/CurveRepairServices.h"
 #include "rq/surfaces/IsoparameterCurve.h"

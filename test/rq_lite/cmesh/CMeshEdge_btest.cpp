@@ -7,11 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "MeshChainScene.h"
+#include "ScriptedRecordReader.h"
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq_lite/object/RecordingDataStream.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -21,6 +21,8 @@ using RQTest::At;
 using RQTest::EdgeRecord;
 using RQTest::MeshChainScene;
 using RQTest::RecordingErrorHandler;
+using RQTest::ScriptedStream;
+using RQTest::ScriptReader;
 
 namespace
 {
@@ -41,45 +43,6 @@ std::vector<MeshVertex*> Nodes(EntityList<MeshVertex> const& list)
 {
   return std::vector<MeshVertex*>(list.begin(), list.end());
 }
-
-// A stream that answers the reads of an edge record from a script: type bytes and UIDs
-// in order; a read past the script is a parsing error.
-class ScriptedStream : public RQTest::RecordingDataStream
-{
-public:
-  std::deque<unsigned> script;
-  int reads = 0;
-
-  Error ReadUInt8(unsigned char* n) override
-  {
-    unsigned value = 0;
-    Error const error = Next(&value);
-    *n = static_cast<unsigned char>(value);
-    return error;
-  }
-  Error ReadUID(unsigned int* uid) override { return Next(uid); }
-
-private:
-  Error Next(unsigned* value)
-  {
-    ++reads;
-    if (script.empty())
-      return Error::Parsing_error;
-    *value = script.front();
-    script.pop_front();
-    return Error::No_errors;
-  }
-};
-
-class ScriptReader : public NativeFileReader
-{
-public:
-  explicit ScriptReader(DataStream* stream) : NativeFileReader(stream, nullptr) {}
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-};
 
 } // namespace
 

@@ -7,11 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "MeshFaceScene.h"
+#include "ScriptedRecordReader.h"
 #include "rq/cmesh/CMeshSheetFace.h"
 #include "rq_lite/object/RecordingDataStream.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -19,6 +19,8 @@
 using namespace RQ;
 using RQTest::MeshFaceScene;
 using RQTest::RecordingErrorHandler;
+using RQTest::ScriptedStream;
+using RQTest::ScriptReader;
 using RQTest::RingNode;
 
 namespace
@@ -75,44 +77,6 @@ double CountFrames(GeneralFrame const& frame)
   ++frames;
   return frame.First().CrossProduct(frame.Second()).DotProduct(frame.Third());
 }
-
-// A stream that answers the reads of a record from a script of bytes and UIDs.
-class ScriptedStream : public RQTest::RecordingDataStream
-{
-public:
-  std::deque<unsigned> script;
-  int reads = 0;
-
-  Error ReadUInt8(unsigned char* n) override
-  {
-    unsigned value = 0;
-    Error const error = Next(&value);
-    *n = static_cast<unsigned char>(value);
-    return error;
-  }
-  Error ReadUID(unsigned int* uid) override { return Next(uid); }
-
-private:
-  Error Next(unsigned* value)
-  {
-    ++reads;
-    if (script.empty())
-      return Error::Parsing_error;
-    *value = script.front();
-    script.pop_front();
-    return Error::No_errors;
-  }
-};
-
-class ScriptReader : public NativeFileReader
-{
-public:
-  explicit ScriptReader(DataStream* stream) : NativeFileReader(stream, nullptr) {}
-
-protected:
-  Error Prepare_Read() override { return Error::No_errors; }
-  Error Complete_Read() override { return Error::No_errors; }
-};
 
 } // namespace
 
