@@ -12,6 +12,7 @@
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
+#include "MeshPairwiseMerge.h"
 #include "rq/object/EntityReference.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Face.h"
@@ -55,15 +56,6 @@ bool Interior_ToSheet(Edge const* edge, Sheet const* sheet)
   return sheets.Size() == 1 && sheets[0] == sheet;
 }
 
-// References to the sheets, so that those deleted on the way read null.
-std::vector<EntityReference<MeshSheet>> Hold(EntityList<MeshSheet> const& sheets)
-{
-  std::vector<EntityReference<MeshSheet>> held;
-  held.reserve(sheets.Size());
-  for (int i = 0; i < sheets.Size(); i++)
-    held.emplace_back(sheets[i]);
-  return held;
-}
 
 // Reverses the faces of the sheet that run against their neighbours; `count` gets their
 // number. The inquiry's failure, else the last failing reversal.
@@ -246,7 +238,7 @@ Error MeshSheet::Merge_AtCommonEdges(EntityList<MeshSheet>& sheets, double angle
     *modified = false;
   bool changed = false;
   Error result;
-  std::vector<EntityReference<MeshSheet>> held = Hold(sheets);
+  std::vector<EntityReference<MeshSheet>> held = Hold_Entities(sheets);
   if (dissolve)
     for (EntityReference<MeshSheet>& entry : held)
       if (MeshSheet* const sheet = entry.Get())
@@ -255,35 +247,12 @@ Error MeshSheet::Merge_AtCommonEdges(EntityList<MeshSheet>& sheets, double angle
         if (error != Error::No_errors)
           result = error;
       }
-  int const n = static_cast<int>(held.size());
-  for (int last = n - 1; last >= 1; last--)
-  {
-    MeshSheet* const other = held[last].Get();
-    if (!other)
-      continue;
-    for (int i = 0; i < last; i++)
-    {
-      MeshSheet* const sheet = held[i].Get();
-      if (!sheet || sheet == other)
-        continue;
-      bool merged = false;
-      Error const error = Merge_Pair(sheet, other, angle, &merged);
-      if (error != Error::No_errors)
-        result = error;
-      if (merged)
-      {
-        changed = true;
-        if (count)
-          (*count)++;
-        break;
-      }
-    }
-  }
-  // The caller's list keeps the sheets that still exist, in their order.
-  sheets.Clear();
-  for (EntityReference<MeshSheet>& entry : held)
-    if (MeshSheet* const sheet = entry.Get())
-      sheets.Append(sheet);
+  Error const merging = Merge_Pairwise(
+    held, sheets,
+    [angle](MeshSheet* sheet, MeshSheet* other, bool* merged) { return Merge_Pair(sheet, other, angle, merged); },
+    count, &changed);
+  if (merging != Error::No_errors)
+    result = merging;
   if (modified)
     *modified = changed;
   return result;

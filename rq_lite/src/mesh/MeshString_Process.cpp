@@ -11,6 +11,7 @@
 #include "rq/base/Interval.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshVertex.h"
+#include "MeshPairwiseMerge.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
@@ -146,10 +147,7 @@ Error MeshString::Merge_AtCommonVertices(EntityList<MeshString>& strings, double
     *modified = false;
   bool changed = false;
   Error result;
-  std::vector<EntityReference<MeshString>> held;
-  held.reserve(strings.Size());
-  for (int i = 0; i < strings.Size(); i++)
-    held.emplace_back(strings[i]);
+  std::vector<EntityReference<MeshString>> held = Hold_Entities(strings);
   for (EntityReference<MeshString>& entry : held)
     if (MeshString* const string = entry.Get())
     {
@@ -163,35 +161,12 @@ Error MeshString::Merge_AtCommonVertices(EntityList<MeshString>& strings, double
       if (error != Error::No_errors)
         result = error;
     }
-  int const n = static_cast<int>(held.size());
-  for (int last = n - 1; last >= 1; last--)
-  {
-    MeshString* const other = held[last].Get();
-    if (!other)
-      continue;
-    for (int i = 0; i < last; i++)
-    {
-      MeshString* const string = held[i].Get();
-      if (!string || string == other)
-        continue;
-      bool merged = false;
-      Error const error = Merge_Pair(string, other, angle, &merged);
-      if (error != Error::No_errors)
-        result = error;
-      if (merged)
-      {
-        changed = true;
-        if (count)
-          (*count)++;
-        break;
-      }
-    }
-  }
-  // The caller's list keeps the strings that still exist, in their order.
-  strings.Clear();
-  for (EntityReference<MeshString>& entry : held)
-    if (MeshString* const string = entry.Get())
-      strings.Append(string);
+  Error const merging = Merge_Pairwise(
+    held, strings,
+    [angle](MeshString* string, MeshString* other, bool* merged) { return Merge_Pair(string, other, angle, merged); },
+    count, &changed);
+  if (merging != Error::No_errors)
+    result = merging;
   if (modified)
     *modified = changed;
   return result;
