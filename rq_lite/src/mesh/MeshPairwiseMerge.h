@@ -2,7 +2,8 @@
 // common vertices) share. The entities are held by reference, so those absorbed on the way
 // read null; each entity, from the last to the second, is offered to the ones before it
 // until one absorbs it, and the caller's list is then rebuilt with the survivors in their
-// order. Internal to rq_mesh.
+// order; the common edges or vertices of a pair are split by their bending angle.
+// Internal to rq_mesh.
 #ifndef RQ_MESH_SRC_MESHPAIRWISEMERGE_H
 #define RQ_MESH_SRC_MESHPAIRWISEMERGE_H
 
@@ -63,6 +64,27 @@ Error Merge_Pairwise(std::vector<EntityReference<T>>& held, EntityList<T>& list,
     if (T* const entity = entry.Get())
       list.Append(entity);
   return result;
+}
+
+// Splits the common entities of a pair by their bending angle (bend(entity, &angle) gives
+// it): those bending by more than `angle` go to `kept`; *smooth tells whether any bends by
+// at most `angle`. The first failing bend is answered.
+template<class T, class Bend>
+Error Split_ByBending(EntityList<T> const& common, Bend bend, double angle, EntityList<T>& kept, bool* smooth)
+{
+  *smooth = false;
+  for (int k = 0; k < common.Size(); k++)
+  {
+    double bending = 0.0;
+    Error const error = bend(common[k], &bending);
+    if (error != Error::No_errors)
+      return error;
+    if (bending > angle)
+      kept.Append(common[k]);
+    else
+      *smooth = true;
+  }
+  return Error::No_errors;
 }
 
 } // namespace RQ

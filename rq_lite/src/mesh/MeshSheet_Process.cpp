@@ -166,19 +166,9 @@ Error Merge_Pair(MeshSheet* sheet, MeshSheet* other, double angle, bool* merged)
     return error;
   EntityList<Edge> kept;
   bool smooth = false;
-  for (int k = 0; k < common.Size(); k++)
-  {
-    double bending = 0.0;
-    error = Edge_BendingAngle(common[k], &bending);
-    if (error != Error::No_errors)
-      return error;
-    if (bending > angle)
-      kept.Append(common[k]);
-    else
-      smooth = true;
-  }
-  if (!smooth)
-    return Error::No_errors;
+  error = Split_ByBending(common, Edge_BendingAngle, angle, kept, &smooth);
+  if (error != Error::No_errors || !smooth)
+    return error;
   // The merge kills every string holding a smooth common edge: a sharp edge sharing such
   // a string is first given a string of its own.
   error = Separate_KeptEdges(kept);

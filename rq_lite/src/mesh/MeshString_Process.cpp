@@ -86,19 +86,9 @@ Error Merge_Pair(MeshString* string, MeshString* other, double angle, bool* merg
     return error;
   EntityList<Vertex> kept;
   bool smooth = false;
-  for (int k = 0; k < common.Size(); k++)
-  {
-    double bending = 0.0;
-    error = String_Inquire_GeometricallyMergeable(common[k], &bending);
-    if (error != Error::No_errors)
-      return error;
-    if (bending > angle)
-      kept.Append(common[k]);
-    else
-      smooth = true;
-  }
-  if (!smooth)
-    return Error::No_errors;
+  error = Split_ByBending(common, String_Inquire_GeometricallyMergeable, angle, kept, &smooth);
+  if (error != Error::No_errors || !smooth)
+    return error;
   error = string->Op_Merge(other, &kept);
   *merged = error == Error::No_errors;
   return error;
