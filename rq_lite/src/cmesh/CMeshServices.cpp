@@ -2,6 +2,7 @@
 // answers to the topology statistics, and their installation, by itself at start-up and
 // on request.
 #include "rq/cmesh/CMeshServices.h"
+#include "CMeshServicesParts.h"
 
 #include <atomic>
 #include <unordered_map>
@@ -210,6 +211,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshEdge_Inquire_Degree = &Edge_Inquire_Degree;
   s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   Fill_CMeshStringEntries(s);
+  Fill_CMeshSheetEntries(s);
   s.MeshFace_Evaluate = &Face_Evaluate;
   s.MeshFace_Evaluate_Normal = &Face_Evaluate_Normal;
   s.MeshFace_Evaluate_Partials = &Face_Evaluate_Partials;

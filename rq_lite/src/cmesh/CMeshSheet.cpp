@@ -677,6 +677,12 @@ void CMeshSheet::Update_AdjacentMeshStrings()
   }
 }
 
+void CMeshSheet::Append_AdjacentMeshString(MeshString* string)
+{
+  if (string && meshStrings_.IndexOf(string) < 0)
+    meshStrings_.Append(string);
+}
+
 void CMeshSheet::Flush_AdjacentMeshStrings()
 {
   for (int i = 0; i < meshStrings_.Size(); i++)

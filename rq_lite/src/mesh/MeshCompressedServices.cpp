@@ -239,4 +239,114 @@ Error MeshCompressedServices::Call_MeshFace_Inquire_SubTriangles(MeshFace const*
   return services->MeshFace_Inquire_SubTriangles(face, triangles, element);
 }
 
+Error MeshCompressedServices::Call_CMeshString_Create_FromMeshString(MeshString const* meshString, CMeshString** string, bool* incompressible)
+{
+  return Call(&MeshCompressedServices::CMeshString_Create_FromMeshString, "CMeshString::Create_FromMeshString", meshString, string, incompressible);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Flush_PostCompression(MeshString* meshString)
+{
+  return Call(&MeshCompressedServices::CMeshString_Flush_PostCompression, "CMeshString::MeshString_Flush_PostCompression", meshString);
+}
+
+Error MeshCompressedServices::Call_CMeshString_Linearize(CMeshString* string, bool subdivide)
+{
+  return Call(&MeshCompressedServices::CMeshString_Linearize, "CMeshString::Linearize", string, subdivide);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Create_FromMeshSheet(MeshSheet const* meshSheet, CMeshSheet** sheet, bool* incompressible)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Create_FromMeshSheet, "CMeshSheet::Create_FromMeshSheet", meshSheet, sheet, incompressible);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Flush_PostCompression(MeshSheet* meshSheet)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Flush_PostCompression, "CMeshSheet::MeshSheet_Flush_PostCompression", meshSheet);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Expand(CMeshSheet const* sheet)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Expand, "CMeshSheet::Expand", sheet);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Linearize(CMeshSheet* sheet, bool subdivide)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Linearize, "CMeshSheet::Linearize", sheet, subdivide);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Update_AdjacentMeshStrings(CMeshSheet* sheet)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Update_AdjacentMeshStrings, "CMeshSheet::Update_AdjacentMeshStrings", sheet);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Flush_AdjacentMeshStrings(CMeshSheet* sheet)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Flush_AdjacentMeshStrings, "CMeshSheet::Flush_AdjacentMeshStrings", sheet);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Append_AdjacentMeshString(CMeshSheet* sheet, MeshString* string)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Append_AdjacentMeshString, "CMeshSheet::Append_AdjacentMeshString", sheet, string);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(CMeshSheet const* sheet, MeshSheet** meshSheet)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_MeshSheet, "CMeshSheet::Inquire_MeshSheet", sheet, meshSheet);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_Vertices(CMeshSheet const* sheet, EntityList<Vertex>* vertices, int* count)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_Vertices, "CMeshSheet::Inquire_Vertices", sheet, vertices, count);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_OwnedVertices(CMeshSheet const* sheet, EntityList<Vertex>* vertices)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_OwnedVertices, "CMeshSheet::Inquire_OwnedVertices", sheet, vertices);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_SurfaceVertices(CMeshSheet const* sheet, EntityList<SurfaceVertex>* surfaceVertices)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_SurfaceVertices, "CMeshSheet::Inquire_SurfaceVertices", sheet, surfaceVertices);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_Strings(CMeshSheet const* sheet, EntityList<String>* strings, int* count)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_Strings, "CMeshSheet::Inquire_Strings", sheet, strings, count);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_Degree(CMeshSheet const* sheet, int* degree)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_Degree, "CMeshSheet::Inquire_Degree", sheet, degree);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Compute_Area(CMeshSheet const* sheet, double* area)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Compute_Area, "CMeshSheet::Compute_Area", sheet, area);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Compute_ExtentBox(CMeshSheet const* sheet, IntervalVector3D* box)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Compute_ExtentBox, "CMeshSheet::Compute_ExtentBox", sheet, box);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Check_Integrity(CMeshSheet const* sheet, int level, Array<EntityError>* errors)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Check_Integrity, "CMeshSheet::Check_Integrity", sheet, level, errors);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_Entity(CMeshSheet const* sheet, Entity const** entity)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_Entity, "CMeshSheet::Inquire_Entity", sheet, entity);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Delete(CMeshSheet* sheet)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Delete, "CMeshSheet::Delete", sheet);
+}
+
+Error MeshCompressedServices::Call_CMeshSheet_Map(UIDMapper const* mapper, CMeshSheet** slot)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Map, "CMeshSheet::Map", mapper, slot);
+}
+
 } // namespace RQ

@@ -165,6 +165,9 @@ public:
   void Flush_CMeshSheetFaceIdentifiers();
   void Update_AdjacentMeshStrings();
   void Flush_AdjacentMeshStrings();
+  // Appends the string to the list of adjacent mesh strings unless it is there already
+  // (the mesh model rebuilds the list so after reading).
+  void Append_AdjacentMeshString(MeshString* string);
 
   // ---- Caches (CMeshSheet_Caches.cpp) ----
   CMeshEdgeData const& Inquire_CMeshEdgeCache() const;

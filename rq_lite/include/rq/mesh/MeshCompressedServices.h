@@ -33,11 +33,16 @@
 namespace RQ
 {
 
+class CMeshSheet;
 class CMeshString;
 class Entity;
 class EntityError;
 class MeshEdge;
 class MeshFace;
+class MeshSheet;
+class MeshString;
+class String;
+class SurfaceVertex;
 class UIDMapper;
 class Vertex;
 class MeshFaceTriangle;
@@ -147,6 +152,86 @@ struct MeshCompressedServices
                                                            Vector2D* parameter, bool* element);
   static Error Call_MeshFace_Inquire_SubTriangles(MeshFace const* face, Array<MeshFaceTriangle>* triangles,
                                                   bool* element);
+
+  // ---- Compressing and lowering a mesh string (CMeshString) ----
+  // CMeshString::Create_FromMeshString (the new form in *string, *incompressible as there)
+  // and its code.
+  Error (*CMeshString_Create_FromMeshString)(MeshString const* meshString, CMeshString** string,
+                                             bool* incompressible) = nullptr;
+  // CMeshString::MeshString_Flush_PostCompression and its code.
+  Error (*CMeshString_Flush_PostCompression)(MeshString* meshString) = nullptr;
+  // CMeshString::Linearize and its code.
+  Error (*CMeshString_Linearize)(CMeshString* string, bool subdivide) = nullptr;
+
+  static Error Call_CMeshString_Create_FromMeshString(MeshString const* meshString, CMeshString** string,
+                                                      bool* incompressible);
+  static Error Call_CMeshString_Flush_PostCompression(MeshString* meshString);
+  static Error Call_CMeshString_Linearize(CMeshString* string, bool subdivide);
+
+  // ---- The compressed sheet (CMeshSheet) that a mesh sheet caches ----
+  // Each entry answers through the compressed sheet given (never null) and returns the
+  // operation's code (0 for the queries); the calls leave their outputs untouched when the
+  // table or the entry is missing.
+  // CMeshSheet::Create_FromMeshSheet (the new form in *sheet, *incompressible as there).
+  Error (*CMeshSheet_Create_FromMeshSheet)(MeshSheet const* meshSheet, CMeshSheet** sheet,
+                                           bool* incompressible) = nullptr;
+  // CMeshSheet::MeshSheet_Flush_PostCompression.
+  Error (*CMeshSheet_Flush_PostCompression)(MeshSheet* meshSheet) = nullptr;
+  // CMeshSheet::Expand (the mesh faces again, in the mesh sheet).
+  Error (*CMeshSheet_Expand)(CMeshSheet const* sheet) = nullptr;
+  // CMeshSheet::Linearize.
+  Error (*CMeshSheet_Linearize)(CMeshSheet* sheet, bool subdivide) = nullptr;
+  // CMeshSheet::Update_AdjacentMeshStrings and Flush_AdjacentMeshStrings; 0.
+  Error (*CMeshSheet_Update_AdjacentMeshStrings)(CMeshSheet* sheet) = nullptr;
+  Error (*CMeshSheet_Flush_AdjacentMeshStrings)(CMeshSheet* sheet) = nullptr;
+  // Appends the string to the sheet's list of adjacent mesh strings (the cache that the
+  // mesh model rebuilds after reading); 0.
+  Error (*CMeshSheet_Append_AdjacentMeshString)(CMeshSheet* sheet, MeshString* string) = nullptr;
+  // The mesh sheet that the compressed sheet belongs to, or null; 0.
+  Error (*CMeshSheet_Inquire_MeshSheet)(CMeshSheet const* sheet, MeshSheet** meshSheet) = nullptr;
+  // CMeshSheet::Inquire_Vertices (list or count as there), Inquire_OwnedVertices,
+  // Inquire_SurfaceVertices and Inquire_Strings (its adjacent mesh strings, list or count).
+  Error (*CMeshSheet_Inquire_Vertices)(CMeshSheet const* sheet, EntityList<Vertex>* vertices, int* count) = nullptr;
+  Error (*CMeshSheet_Inquire_OwnedVertices)(CMeshSheet const* sheet, EntityList<Vertex>* vertices) = nullptr;
+  Error (*CMeshSheet_Inquire_SurfaceVertices)(CMeshSheet const* sheet,
+                                              EntityList<SurfaceVertex>* surfaceVertices) = nullptr;
+  Error (*CMeshSheet_Inquire_Strings)(CMeshSheet const* sheet, EntityList<String>* strings, int* count) = nullptr;
+  // CMeshSheet::Inquire_Degree and Compute_Area; 0.
+  Error (*CMeshSheet_Inquire_Degree)(CMeshSheet const* sheet, int* degree) = nullptr;
+  Error (*CMeshSheet_Compute_Area)(CMeshSheet const* sheet, double* area) = nullptr;
+  // CMeshSheet::Compute_ExtentBox and its code (2090 for a sheet without vertices).
+  Error (*CMeshSheet_Compute_ExtentBox)(CMeshSheet const* sheet, IntervalVector3D* box) = nullptr;
+  // CMeshSheet::Check_Integrity with the level and the array.
+  Error (*CMeshSheet_Check_Integrity)(CMeshSheet const* sheet, int level, Array<EntityError>* errors) = nullptr;
+  // The compressed sheet as an entity (support scans, file UIDs); 0.
+  Error (*CMeshSheet_Inquire_Entity)(CMeshSheet const* sheet, Entity const** entity) = nullptr;
+  // Entity::Delete of the compressed sheet.
+  Error (*CMeshSheet_Delete)(CMeshSheet* sheet) = nullptr;
+  // UIDMapper::Map_Entity of a slot that holds a compressed sheet (or, after reading, its
+  // UID), by the mapper's rules; 0.
+  Error (*CMeshSheet_Map)(UIDMapper const* mapper, CMeshSheet** slot) = nullptr;
+
+  static Error Call_CMeshSheet_Create_FromMeshSheet(MeshSheet const* meshSheet, CMeshSheet** sheet,
+                                                    bool* incompressible);
+  static Error Call_CMeshSheet_Flush_PostCompression(MeshSheet* meshSheet);
+  static Error Call_CMeshSheet_Expand(CMeshSheet const* sheet);
+  static Error Call_CMeshSheet_Linearize(CMeshSheet* sheet, bool subdivide);
+  static Error Call_CMeshSheet_Update_AdjacentMeshStrings(CMeshSheet* sheet);
+  static Error Call_CMeshSheet_Flush_AdjacentMeshStrings(CMeshSheet* sheet);
+  static Error Call_CMeshSheet_Append_AdjacentMeshString(CMeshSheet* sheet, MeshString* string);
+  static Error Call_CMeshSheet_Inquire_MeshSheet(CMeshSheet const* sheet, MeshSheet** meshSheet);
+  static Error Call_CMeshSheet_Inquire_Vertices(CMeshSheet const* sheet, EntityList<Vertex>* vertices, int* count);
+  static Error Call_CMeshSheet_Inquire_OwnedVertices(CMeshSheet const* sheet, EntityList<Vertex>* vertices);
+  static Error Call_CMeshSheet_Inquire_SurfaceVertices(CMeshSheet const* sheet,
+                                                       EntityList<SurfaceVertex>* surfaceVertices);
+  static Error Call_CMeshSheet_Inquire_Strings(CMeshSheet const* sheet, EntityList<String>* strings, int* count);
+  static Error Call_CMeshSheet_Inquire_Degree(CMeshSheet const* sheet, int* degree);
+  static Error Call_CMeshSheet_Compute_Area(CMeshSheet const* sheet, double* area);
+  static Error Call_CMeshSheet_Compute_ExtentBox(CMeshSheet const* sheet, IntervalVector3D* box);
+  static Error Call_CMeshSheet_Check_Integrity(CMeshSheet const* sheet, int level, Array<EntityError>* errors);
+  static Error Call_CMeshSheet_Inquire_Entity(CMeshSheet const* sheet, Entity const** entity);
+  static Error Call_CMeshSheet_Delete(CMeshSheet* sheet);
+  static Error Call_CMeshSheet_Map(UIDMapper const* mapper, CMeshSheet** slot);
 };
 
 } // namespace RQ

@@ -1,0 +1,17 @@
+// The pieces of the compressed-mesh layer's tables that live in units of their own
+// (CMeshServices_Sheet.cpp), for the unit that builds and installs the tables.
+#ifndef RQ_CMESH_CMESHSERVICESPARTS_H
+#define RQ_CMESH_CMESHSERVICESPARTS_H
+
+namespace RQ
+{
+
+struct MeshCompressedServices;
+
+// The compressed sheet's entries and the compressed string's compressing and lowering
+// entries.
+void Fill_CMeshSheetEntries(MeshCompressedServices& s);
+
+} // namespace RQ
+
+#endif

@@ -1,0 +1,172 @@
+// The compressed sheet's entries of the mesh topology's table, and the compressing and
+// lowering entries of the compressed string: each hands the call to the compressed form
+// given and converts its lists to the abstract element types that the mesh side holds.
+#include "CMeshServicesParts.h"
+
+#include "rq/cmesh/CMeshSheet.h"
+#include "rq/cmesh/CMeshString.h"
+#include "rq/mesh/MeshCompressedServices.h"
+#include "rq/mesh/MeshString.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/SurfaceVertex.h"
+
+namespace RQ
+{
+namespace
+{
+
+// Replaces `to` with the entries of `from`, seen as their base class.
+template<class Base, class Derived>
+void Assign_List(EntityList<Base>* to, EntityList<Derived> const& from)
+{
+  to->Clear();
+  for (int k = 0; k < from.Size(); ++k)
+    to->Append(from[k]);
+}
+
+Error String_Create_FromMeshString(MeshString const* meshString, CMeshString** string, bool* incompressible)
+{
+  return CMeshString::Create_FromMeshString(meshString, string, incompressible);
+}
+
+Error String_Flush_PostCompression(MeshString* meshString)
+{
+  return CMeshString::MeshString_Flush_PostCompression(meshString);
+}
+
+Error String_Linearize(CMeshString* string, bool subdivide)
+{
+  return string->Linearize(subdivide);
+}
+
+Error Sheet_Update_AdjacentMeshStrings(CMeshSheet* sheet)
+{
+  sheet->Update_AdjacentMeshStrings();
+  return Error::No_errors;
+}
+
+Error Sheet_Flush_AdjacentMeshStrings(CMeshSheet* sheet)
+{
+  sheet->Flush_AdjacentMeshStrings();
+  return Error::No_errors;
+}
+
+Error Sheet_Append_AdjacentMeshString(CMeshSheet* sheet, MeshString* string)
+{
+  sheet->Append_AdjacentMeshString(string);
+  return Error::No_errors;
+}
+
+Error Sheet_Inquire_MeshSheet(CMeshSheet const* sheet, MeshSheet** meshSheet)
+{
+  *meshSheet = sheet->Inquire_MeshSheet();
+  return Error::No_errors;
+}
+
+Error Sheet_Inquire_Vertices(CMeshSheet const* sheet, EntityList<Vertex>* vertices, int* count)
+{
+  if (count)
+  {
+    sheet->Inquire_Vertices(nullptr, count);
+    return Error::No_errors;
+  }
+  EntityList<MeshVertex> nodes;
+  sheet->Inquire_Vertices(&nodes, nullptr);
+  Assign_List(vertices, nodes);
+  return Error::No_errors;
+}
+
+Error Sheet_Inquire_OwnedVertices(CMeshSheet const* sheet, EntityList<Vertex>* vertices)
+{
+  EntityList<MeshVertex> nodes;
+  sheet->Inquire_OwnedVertices(&nodes);
+  Assign_List(vertices, nodes);
+  return Error::No_errors;
+}
+
+Error Sheet_Inquire_SurfaceVertices(CMeshSheet const* sheet, EntityList<SurfaceVertex>* surfaceVertices)
+{
+  sheet->Inquire_SurfaceVertices(surfaceVertices);
+  return Error::No_errors;
+}
+
+Error Sheet_Inquire_Strings(CMeshSheet const* sheet, EntityList<String>* strings, int* count)
+{
+  if (count)
+  {
+    sheet->Inquire_Strings(nullptr, count);
+    return Error::No_errors;
+  }
+  EntityList<MeshString> adjacent;
+  sheet->Inquire_Strings(&adjacent, nullptr);
+  Assign_List(strings, adjacent);
+  return Error::No_errors;
+}
+
+Error Sheet_Inquire_Degree(CMeshSheet const* sheet, int* degree)
+{
+  *degree = sheet->Inquire_Degree();
+  return Error::No_errors;
+}
+
+Error Sheet_Compute_Area(CMeshSheet const* sheet, double* area)
+{
+  *area = sheet->Compute_Area();
+  return Error::No_errors;
+}
+
+Error Sheet_Compute_ExtentBox(CMeshSheet const* sheet, IntervalVector3D* box)
+{
+  return sheet->Compute_ExtentBox(*box);
+}
+
+Error Sheet_Check_Integrity(CMeshSheet const* sheet, int level, Array<EntityError>* errors)
+{
+  return sheet->Check_Integrity(level, errors);
+}
+
+Error Sheet_Inquire_Entity(CMeshSheet const* sheet, Entity const** entity)
+{
+  *entity = sheet;
+  return Error::No_errors;
+}
+
+Error Sheet_Delete(CMeshSheet* sheet)
+{
+  return sheet->Delete();
+}
+
+Error Sheet_Map(UIDMapper const* mapper, CMeshSheet** slot)
+{
+  mapper->Map_Entity(slot);
+  return Error::No_errors;
+}
+
+} // namespace
+
+void Fill_CMeshSheetEntries(MeshCompressedServices& s)
+{
+  s.CMeshString_Create_FromMeshString = &String_Create_FromMeshString;
+  s.CMeshString_Flush_PostCompression = &String_Flush_PostCompression;
+  s.CMeshString_Linearize = &String_Linearize;
+  // The compression, expansion and lowering entries of the sheet are filled here once
+  // the compressed sheet carries them out.
+  s.CMeshSheet_Update_AdjacentMeshStrings = &Sheet_Update_AdjacentMeshStrings;
+  s.CMeshSheet_Flush_AdjacentMeshStrings = &Sheet_Flush_AdjacentMeshStrings;
+  s.CMeshSheet_Append_AdjacentMeshString = &Sheet_Append_AdjacentMeshString;
+  s.CMeshSheet_Inquire_MeshSheet = &Sheet_Inquire_MeshSheet;
+  s.CMeshSheet_Inquire_Vertices = &Sheet_Inquire_Vertices;
+  s.CMeshSheet_Inquire_OwnedVertices = &Sheet_Inquire_OwnedVertices;
+  s.CMeshSheet_Inquire_SurfaceVertices = &Sheet_Inquire_SurfaceVertices;
+  s.CMeshSheet_Inquire_Strings = &Sheet_Inquire_Strings;
+  s.CMeshSheet_Inquire_Degree = &Sheet_Inquire_Degree;
+  s.CMeshSheet_Compute_Area = &Sheet_Compute_Area;
+  s.CMeshSheet_Compute_ExtentBox = &Sheet_Compute_ExtentBox;
+  s.CMeshSheet_Check_Integrity = &Sheet_Check_Integrity;
+  s.CMeshSheet_Inquire_Entity = &Sheet_Inquire_Entity;
+  s.CMeshSheet_Delete = &Sheet_Delete;
+  s.CMeshSheet_Map = &Sheet_Map;
+}
+
+} // namespace RQ
