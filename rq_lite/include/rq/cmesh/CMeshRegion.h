@@ -87,7 +87,7 @@ public:
   MeshRegion* Inquire_MeshRegion() const { return meshRegion_; }
   int Inquire_NumCMeshCells() const { return cells_.Size(); }
   // The record at the index without unsharing; the caller passes a valid cell number.
-  CMeshCell const& Cell(int index) const { return cells_[index]; }
+  CMeshCell const& Inquire_CMeshCell(int index) const { return cells_[index]; }
   Array<int> const& Inquire_CMeshCellIdentifiers() const { return cellIdentifiers_; }
 
   // ---- Cells ----
