@@ -1,7 +1,7 @@
 // CMeshRegion: construction and lifecycle, the cell array and its inquiries, the vertex
 // and degree inquiries and the lowering to linear cells of the compressed region. Its
 // entity protocol (transform, support scan, reference mapping, file record) is in
-// CMeshRegion_Record.cpp.
+// CMeshRegion_Record.cpp, its integrity check in CMeshRegion_Check.cpp.
 #include "rq/cmesh/CMeshRegion.h"
 
 #include "rq/base/CharString.h"
@@ -12,7 +12,6 @@
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
-#include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 
@@ -30,11 +29,11 @@ int NodeCount(CMeshCell const& cell)
   return cell.type_ == CMeshElement::NoType ? 0 : CMeshElement::Type_Inquire_NumVertices(cell.type_);
 }
 
-// A vertex of the region's own: owned by a Region and held by the wire placeholder (a
-// vertex inside the region without an edge).
+// A vertex of the region's own: owned by a Region (owning dimension 3) and held by the wire
+// placeholder (a vertex inside the region without an edge).
 bool Owned_ByRegion(MeshVertex const* vertex)
 {
-  return vertex && vertex->Low_Inquire_OwningTopologyClassID() == Region::Static_ClassID() && vertex->Inquire_Wire_();
+  return vertex && vertex->Inquire_OwningTopologyDimension() == 3 && !vertex->Inquire_AnyEdge();
 }
 
 // The first non-zero degree of the listed mesh containers.

@@ -26,8 +26,9 @@
 // free corners) are those whose owning topology is a Region and that have no edge.
 //
 // Errors go through ErrorLogger at error level, each message ending in a line feed; the
-// texts are given with the operations below. Codes: 6 not implemented, 2090 no extents,
-// 3074 invalid topology.
+// texts are given with the operations below. Codes: 6 not implemented, 2089 invalid entity,
+// 2090 no extents, 2091 parsing error, 3074 invalid topology, 3103 invalid owning topology,
+// 3104 invalid non-linear vertex type, 3105 invalid non-linear degree.
 //
 // Threads: no locks of its own. The vertex queries and Linearize reserve one bit of the
 // process-wide entity-set marker for their duration; one compressed region is used from
@@ -71,8 +72,9 @@ public:
   // Removes all cells and clears the identifiers.
   void Empty();
   // Reads one "CMeshRegion" record: the mesh region's UID, an Int32 cell count and that
-  // many cell records (CMeshCell::Read_Native, appended without vertex-type adjustment).
-  // The first failure is returned, the half-read region deleted and *region left null; on
+  // many cell records (CMeshCell::Read_Native, appended without vertex-type adjustment); a
+  // negative count logs "CMeshRegion::Read_Native:  Invalid CMeshCell count (%d)!\n" and
+  // gives 2091. The first failure is returned, the half-read region deleted and *region left null; on
   // success *region is the new region (its slots hold UIDs until Map_EntityReferences).
   static Error Read_Native(NativeFileReader const* reader, Entity** region);
 
@@ -83,6 +85,22 @@ public:
   // description and the result is 2090.
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
   Entity* Copy(bool share) const override;
+  // The array, when given, is emptied and not filled; the level is not used. Every problem
+  // is logged and checking goes on; each finding overwrites the code of an earlier one.
+  // Per cell i and node: no vertex "CMeshRegion::Check_Integrity:  MeshVertex is NULL!\n"
+  // (2089); a wrong non-linear type "CMeshRegion::Check_Integrity:  Invalid MeshVertex
+  // non-linear type (%d) - should be %d\n" (3104); a vertex of another model
+  // "CMeshRegion::Check_Integrity:  MeshVertex owned by different MeshModel (%p) than that
+  // of CMeshRegion (%p)!\n" (2089); an owner of class Model "CMeshRegion::Check_Integrity:
+  // Invalid MeshVertex owning Topology ClassID (%s)\n      - Vertex Point   = %s\n" (3103);
+  // then a cell degree other than the region's "CMeshRegion::Check_Integrity:  CMeshCell
+  // #%d has different degree (%d) than that of CMeshRegion %p (%d)!\n" (3105). Then the
+  // mesh region's statistics (level 4) and their check: a failure logs
+  // "CMeshRegion::Check_Integrity:  Inconsistent Region statistics\n" and gives its code.
+  // Without a mesh region the records are checked (owners by class only) and the result
+  // is 2089. The comparison of neighbouring cells' faces with each other and with the
+  // bounding sheets' faces comes with the region's face cache.
+  Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   MeshRegion* Inquire_MeshRegion() const { return meshRegion_; }
   int Inquire_NumCMeshCells() const { return cells_.Size(); }
