@@ -1,5 +1,6 @@
 // The pieces of the compressed-mesh layer's tables that live in units of their own
-// (CMeshServices_Sheet.cpp), for the unit that builds and installs the tables.
+// (CMeshServices_Sheet.cpp, CMeshServices_Region.cpp), for the unit that builds and
+// installs the tables.
 #ifndef RQ_CMESH_CMESHSERVICESPARTS_H
 #define RQ_CMESH_CMESHSERVICESPARTS_H
 
@@ -11,6 +12,8 @@ struct MeshCompressedServices;
 // The compressed sheet's entries and the compressed string's compressing and lowering
 // entries.
 void Fill_CMeshSheetEntries(MeshCompressedServices& s);
+// The compressed region's entries.
+void Fill_CMeshRegionEntries(MeshCompressedServices& s);
 
 } // namespace RQ
 
