@@ -26,7 +26,7 @@ namespace
 // The node count of a record's type; an unlisted code is logged by the query and has none.
 int NodeCount(CMeshCell const& cell)
 {
-  return cell.type_ == CMeshElement::NoType ? 0 : CMeshElement::Type_Inquire_NumVertices(cell.type_);
+  return cell.type_ == CMeshElement::NoType ? 0 : cell.Inquire_NumVertices();
 }
 
 // A vertex of the region's own: owned by a Region (owning dimension 3) and held by the wire

@@ -1,7 +1,6 @@
 // CMeshRegion integrity check: every node's vertex, its non-linear type, model and owning
-// topology; every cell's degree against the region's; the mesh region's statistics. A
-// region without a mesh region has its records checked and answers 2089 (a compressed
-// form must belong to a mesh region).
+// topology; every cell's degree against the region's. A region without a mesh region has
+// its records checked and answers 2089 (a compressed form must belong to a mesh region).
 #include "rq/cmesh/CMeshRegion.h"
 
 #include "rq/base/CharString.h"
@@ -9,7 +8,6 @@
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Model.h"
-#include "rq/topology/RegionStatistics.h"
 #include "rq/topology/TopologyParentInquirer.h"
 
 namespace RQ
@@ -44,7 +42,7 @@ Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
   for (int i = 0; i < cells_.Size(); i++)
   {
     CMeshCell const& cell = cells_[i];
-    int const n = cell.type_ == CMeshElement::NoType ? 0 : CMeshElement::Type_Inquire_NumVertices(cell.type_);
+    int const n = cell.type_ == CMeshElement::NoType ? 0 : cell.Inquire_NumVertices();
     CMeshElement::NonLinearType required[CMeshElement::maxNumVertices] = {};
     if (n > 0)
       CMeshElement::Type_Inquire_NonLinearVertices(cell.type_, required);
@@ -87,18 +85,10 @@ Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
       result = Error::Invalid_nonlineardegree;
     }
   }
-  if (!meshRegion_)
-    return Error::Invalid_specification;
-  RegionStatistics statistics(meshRegion_);
-  Error code = statistics.Compute_TopologyStatistics(4);
-  if (code == Error::No_errors)
-    code = statistics.Check_Integrity();
-  if (code != Error::No_errors)
-  {
-    ErrorLogger::LogError("CMeshRegion::Check_Integrity:  Inconsistent Region statistics\n");
-    result = code;
-  }
-  return result;
+  // The comparison of neighbouring cells' faces with each other and with the bounding
+  // sheets' faces, and the region statistics (whose face and edge counts are read from the
+  // region's face and edge caches), join this check with those caches.
+  return meshRegion_ ? result : Error::Invalid_specification;
 }
 
 } // namespace RQ

@@ -21,7 +21,7 @@ namespace
 
 int NodeCount(CMeshCell const& cell)
 {
-  return cell.type_ == CMeshElement::NoType ? 0 : CMeshElement::Type_Inquire_NumVertices(cell.type_);
+  return cell.type_ == CMeshElement::NoType ? 0 : cell.Inquire_NumVertices();
 }
 
 } // namespace

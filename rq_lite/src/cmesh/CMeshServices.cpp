@@ -330,6 +330,8 @@ public:
   {
     if (String_Inquire_CompressedForm(owner, form))
       return true;
+    if (Region_Inquire_CompressedForm(owner, form))
+      return true;
     return MeshStatisticsServices::Inquire_CompressedForm(owner, form);
   }
 

@@ -4,16 +4,22 @@
 #ifndef RQ_CMESH_CMESHSERVICESPARTS_H
 #define RQ_CMESH_CMESHSERVICESPARTS_H
 
+#include "rq/topology/MeshStatisticsServices.h"
+
 namespace RQ
 {
 
 struct MeshCompressedServices;
+class Topology;
 
 // The compressed sheet's entries and the compressed string's compressing and lowering
 // entries.
 void Fill_CMeshSheetEntries(MeshCompressedServices& s);
 // The compressed region's entries.
 void Fill_CMeshRegionEntries(MeshCompressedServices& s);
+// The statistics' view of a compressed mesh region's form (its cell types and the vertices
+// it owns); false for other owners.
+bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);
 
 } // namespace RQ
 

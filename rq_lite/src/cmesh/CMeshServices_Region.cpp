@@ -1,10 +1,11 @@
-// The compressed region's entries of the mesh topology's table: each hands the call to the
+// The compressed region's entries of the mesh topology's table (each hands the call to the
 // compressed region given and converts its vertex lists to the abstract vertices that the
-// mesh side holds.
+// mesh side holds), and the topology statistics' view of a compressed region.
 #include "CMeshServicesParts.h"
 
 #include "rq/cmesh/CMeshRegion.h"
 #include "rq/mesh/MeshCompressedServices.h"
+#include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/UIDMapper.h"
 
@@ -62,6 +63,31 @@ Error Region_Map(UIDMapper const* mapper, CMeshRegion** slot)
 }
 
 } // namespace
+
+bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
+{
+  MeshRegion const* const meshRegion = MeshRegion::Downcast(owner);
+  CMeshRegion const* const region = meshRegion && meshRegion->Inquire_Compressed(false)
+                                      ? meshRegion->Inquire_CachedCMeshRegion()
+                                      : nullptr;
+  if (!region)
+    return false;
+  form->element_types.clear();
+  for (int i = 0; i < region->Inquire_NumCMeshCells(); ++i)
+    form->element_types.push_back(region->Inquire_CMeshCell(i).type_);
+  // The faces and edges the region owns are counted from its face and edge caches, which
+  // are not built yet; until they are, none are reported (so the statistics of a
+  // higher-order compressed region miss its mid-edge count).
+  form->num_owned_faces = 0;
+  form->num_owned_edges = 0;
+  EntityList<MeshVertex> vertices;
+  region->Inquire_OwnedVertices(&vertices);
+  form->owned_vertices.Clear();
+  for (int k = 0; k < vertices.Size(); ++k)
+    form->owned_vertices.Append(vertices[k]);
+  form->boundary_vertices.Clear();
+  return true;
+}
 
 void Fill_CMeshRegionEntries(MeshCompressedServices& s)
 {

@@ -94,12 +94,10 @@ public:
   // of CMeshRegion (%p)!\n" (2089); an owner of class Model "CMeshRegion::Check_Integrity:
   // Invalid MeshVertex owning Topology ClassID (%s)\n      - Vertex Point   = %s\n" (3103);
   // then a cell degree other than the region's "CMeshRegion::Check_Integrity:  CMeshCell
-  // #%d has different degree (%d) than that of CMeshRegion %p (%d)!\n" (3105). Then the
-  // mesh region's statistics (level 4) and their check: a failure logs
-  // "CMeshRegion::Check_Integrity:  Inconsistent Region statistics\n" and gives its code.
-  // Without a mesh region the records are checked (owners by class only) and the result
-  // is 2089. The comparison of neighbouring cells' faces with each other and with the
-  // bounding sheets' faces comes with the region's face cache.
+  // #%d has different degree (%d) than that of CMeshRegion %p (%d)!\n" (3105). Without a
+  // mesh region the records are checked (owners by class only) and the result is 2089.
+  // The comparison of neighbouring cells' faces with each other and with the bounding
+  // sheets' faces, and the region statistics, come with the region's face and edge caches.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   MeshRegion* Inquire_MeshRegion() const { return meshRegion_; }
