@@ -3,20 +3,24 @@
 // (the nodes without shape functions take no part), records without nodes, copies, the
 // face-assembly constructor against the cell-face tables, the rotations with their
 // permutations, repetitions and refusals, the linear counterpart, the vertex types given
-// to a region's nodes, and the written record.
+// to a region's nodes, the written and the read record, and the lookup of the region
+// that holds a cell.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ReferenceCell.h"
+#include "ScriptedRecordReader.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/UnparameterizedPlane.h"
 #include "rq/cmesh/CMeshCell.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshFace.h"
+#include "rq/cmesh/CMeshRegion.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/NativeFileWriter.h"
@@ -609,4 +613,113 @@ TEST(CMeshCell, WrittenRecordIsTheTypeByteAndOneUIDPerNode)
     for (std::size_t k = 1; k < c.lines; ++k)
       EXPECT_EQ(out.lines[k].rfind("UID ", 0), 0u) << out.lines[k];
   }
+}
+
+TEST(CMeshCell, ReadRecordsAreAppendedToTheRegion)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<unsigned> script;
+    Error result;
+    E::Type type; // of the cell appended, when one is
+    Slots slots;
+    int reads;
+    Texts errors;
+  };
+  std::vector<Case> const cases = {
+    {"Tet10", {41, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}, Error::No_errors, E::Tet10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11, {}},
+    {"NoType", {0, 99}, Error::No_errors, E::NoType, {}, 1, {}},
+    {"a code without nodes", {13, 99}, Error::No_errors, static_cast<E::Type>(13), {}, 1,
+     {"CMeshElement::Type_Inquire_NumVertices:  Unknown element type 13\n",
+      "CMeshElement::Type_Inquire_NumVertices:  Unknown element type 13\n"}},
+    // Edge and face elements are no cells: nothing further is read.
+    {"Tri6", {21, 1, 2, 3, 4, 5, 6}, Error::Parsing_error, E::NoType, {}, 1, {}},
+    {"Edge2", {10, 1, 2}, Error::Parsing_error, E::NoType, {}, 1, {}},
+    {"Quad9", {32, 1, 2, 3, 4, 5, 6, 7, 8, 9}, Error::Parsing_error, E::NoType, {}, 1, {}},
+    {"a short record", {40, 1, 2}, Error::Parsing_error, E::NoType, {}, 4, {}},
+    {"no type byte", {}, Error::Parsing_error, E::NoType, {}, 1, {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CMeshRegion* const region = CMeshRegion::Create(nullptr);
+    RQTest::ScriptedStream stream;
+    stream.script.assign(c.script.begin(), c.script.end());
+    RQTest::ScriptReader reader(&stream);
+    RecordingErrorHandler log;
+    CMeshCell* stored = reinterpret_cast<CMeshCell*>(std::uintptr_t(8));
+    EXPECT_EQ(CMeshCell::Read_Native(&reader, region, &stored), c.result);
+    EXPECT_EQ(stream.reads, c.reads);
+    EXPECT_EQ(log.Texts("error"), c.errors);
+    if (c.result != Error::No_errors)
+    {
+      EXPECT_EQ(stored, nullptr);
+      EXPECT_EQ(region->Inquire_NumCMeshCells(), 0);
+    }
+    else
+    {
+      ASSERT_EQ(region->Inquire_NumCMeshCells(), 1);
+      EXPECT_EQ(stored, &region->Inquire_CMeshCell(0));
+      EXPECT_EQ(stored->type_, c.type);
+      EXPECT_EQ(stored->reserved_, 0);
+      // The slots hold the UIDs read until the region maps its references.
+      Slots slots;
+      for (std::size_t k = 0; k < c.slots.size(); ++k)
+        slots.push_back(reinterpret_cast<std::uintptr_t>(stored->vertices_[k]));
+      EXPECT_EQ(slots, c.slots);
+      // Empty the UIDs before the region goes, so that nothing reads them as vertices.
+      for (std::size_t k = 0; k < c.slots.size(); ++k)
+        stored->vertices_[k] = nullptr;
+    }
+    region->Delete();
+  }
+}
+
+TEST(CMeshCell, CellsFindTheRegionThatHoldsThem)
+{
+  CellScene scene;
+  CMeshRegion* const compressed = CMeshRegion::Create(scene.region);
+  ASSERT_EQ(scene.region->Inquire_CachedCMeshRegion(), compressed);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(compressed->Append_CMeshCell(scene.Cell(E::Tet4, tetCorners), false), i);
+  CMeshCell const& first = compressed->Inquire_CMeshCell(0);
+  CMeshCell const& last = compressed->Inquire_CMeshCell(2);
+
+  // A second model's region.
+  CellScene other;
+  CMeshRegion* const otherCompressed = CMeshRegion::Create(other.region);
+  ASSERT_EQ(otherCompressed->Append_CMeshCell(other.Cell(E::Hex8, cubeCorners), false), 0);
+
+  struct Step
+  {
+    char const* name;
+    CMeshCell const* cell;
+    CMeshRegion* region;
+  };
+  CMeshCell const outside = first; // a copy lives on the stack
+  Step const steps[] = {
+    {"first cell", &first, compressed},
+    {"last cell", &last, compressed},
+    {"the other model's cell", &otherCompressed->Inquire_CMeshCell(0), otherCompressed},
+    {"a copy outside every region", &outside, nullptr},
+    {"the first cell again", &first, compressed},
+  };
+  for (Step const& step : steps)
+    EXPECT_EQ(step.cell->Inquire_CMeshRegion(), step.region) << step.name;
+
+  // Another thread keeps a reference of its own and finds the region by searching.
+  CMeshRegion* foundThere = nullptr;
+  std::thread([&] { foundThere = last.Inquire_CMeshRegion(); }).join();
+  EXPECT_EQ(foundThere, compressed);
+
+  // Deleting the region found last empties the reference: a cell of another region is
+  // answered by searching, and a cell of no region by none.
+  EXPECT_EQ(first.Inquire_CMeshRegion(), compressed);
+  compressed->Delete();
+  EXPECT_EQ(scene.region->Inquire_CachedCMeshRegion(), nullptr);
+  EXPECT_EQ(outside.Inquire_CMeshRegion(), nullptr);
+  EXPECT_EQ(otherCompressed->Inquire_CMeshCell(0).Inquire_CMeshRegion(), otherCompressed);
+  // A record without nodes belongs to no region it could be searched in.
+  EXPECT_EQ(CMeshCell().Inquire_CMeshRegion(), nullptr);
 }
