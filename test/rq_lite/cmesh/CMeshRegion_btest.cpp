@@ -514,3 +514,54 @@ TEST(CMeshRegion, ChecksFindWrongNodeTypesAndCellsInTheInfiniteRegion)
   outside->Delete();
   EXPECT_FALSE(infinite->Inquire_Compressed(false));
 }
+
+// A mesh model holding a compressed region is written and read back whole: the region
+// reads back compressed, its form and the form's mesh region and nodes mapped, it passes
+// its check, and the read model is torn down with its form.
+TEST(CMeshRegion, ModelWithACompressedRegionReadsBack)
+{
+  RQ::CMeshServices::Install();
+  varntest::ScratchFolder const folder("rq_cmesh_region_model");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    RQTest::MeshCube scene;
+    TwoTet10 cells(scene);
+    CMeshRegion* const region = CMeshRegion::Create(FiniteRegion(scene.model));
+    ASSERT_EQ(Create(region, CMeshElement::Tet10, cells.first), Error::No_errors);
+    ASSERT_EQ(Create(region, CMeshElement::Tet10, cells.second), Error::No_errors);
+    std::string const path = folder.file(ascii ? "model.xml" : "model.bin");
+    EntityList<RQ::Entity> written(scene.model);
+    ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, ascii), Error::No_errors);
+
+    RQTest::FileStream in(path, ascii, false);
+    RQTest::MeshFileReader reader(in.Get());
+    ASSERT_EQ(reader.Register_EntityReader("CMeshRegion", &CMeshRegion::Read_Native), Error::No_errors);
+    EntityList<RQ::Entity> result;
+    RecordingErrorHandler log;
+    ASSERT_EQ(reader.ReadDataStream(&result), Error::No_errors);
+    RQ::MeshModel* read = nullptr;
+    for (int i = 0; i < result.Size() && !read; i++)
+      read = RQ::MeshModel::Downcast(result[i]);
+    ASSERT_NE(read, nullptr);
+    MeshRegion* const readRegion = FiniteRegion(read);
+    ASSERT_NE(readRegion, nullptr);
+    EXPECT_TRUE(readRegion->Inquire_Compressed(false));
+    CMeshRegion const* const form = readRegion->Inquire_CachedCMeshRegion();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Inquire_MeshRegion(), readRegion);
+    ASSERT_EQ(form->Inquire_NumCMeshCells(), 2);
+    EXPECT_EQ(form->Inquire_CMeshCell(1).type_, CMeshElement::Tet10);
+    MeshVertex const* const node = form->Inquire_CMeshCell(1).Inquire_Vertex(9);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Inquire_Model(), read);
+    Vector3D gap = node->Inquire_Point();
+    gap -= cells.second[9]->Inquire_Point();
+    EXPECT_EQ(gap.Magnitude(), 0.0);
+    EXPECT_EQ(readRegion->Inquire_Degree(), 2);
+    EXPECT_EQ(read->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_EQ(log.Texts("error"), Texts{});
+    EXPECT_EQ(ModelVertexCount(read), ModelVertexCount(scene.model));
+    read->Delete();
+  }
+}
