@@ -565,3 +565,22 @@ TEST(CMeshRegion, ModelWithACompressedRegionReadsBack)
     read->Delete();
   }
 }
+
+// Killing a compressed mesh region takes its form and the vertices the region owns
+// through it along; the model keeps the rest.
+TEST(CMeshRegion, KillingTheMeshRegionKillsItsFormsVertices)
+{
+  RQ::CMeshServices::Install();
+  RQTest::MeshTestModel scene;
+  MeshRegion* const meshRegion = FiniteRegion(scene.model);
+  TwoTet10 cells(scene);
+  MeshVertex* const stray = scene.Vertex(Vector3D(5, 5, 5));
+  CMeshRegion* const region = CMeshRegion::Create(meshRegion);
+  ASSERT_EQ(Create(region, CMeshElement::Tet10, cells.first), Error::No_errors);
+  ASSERT_EQ(Create(region, CMeshElement::Tet10, cells.second), Error::No_errors);
+  int const before = ModelVertexCount(scene.model);
+  EXPECT_EQ(meshRegion->Op_Kill(), Error::No_errors);
+  EXPECT_EQ(ModelVertexCount(scene.model), before - 14);
+  EXPECT_TRUE(InModel(scene.model, stray));
+  EXPECT_FALSE(scene.model->Inquire_Compressed(true, false));
+}
