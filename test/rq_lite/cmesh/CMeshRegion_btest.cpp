@@ -38,12 +38,11 @@ namespace
 
 typedef std::vector<std::string> Texts;
 
-// A compressed region whose entity protocol the file tests call.
+// A compressed region whose file record the tests write.
 class LooseCMeshRegion : public CMeshRegion
 {
 public:
   explicit LooseCMeshRegion(MeshRegion const* meshRegion = nullptr) : CMeshRegion(meshRegion) {}
-  using CMeshRegion::Map_EntityReferences;
   using CMeshRegion::Write_Native;
 };
 
@@ -329,7 +328,7 @@ TEST(CMeshRegion, FileRoundTripHoldsUIDsUntilMapping)
     RQTest::MeshFileReader reader(in.Get());
     RQ::Entity* entity = nullptr;
     ASSERT_EQ(CMeshRegion::Read_Native(&reader, &entity), Error::No_errors);
-    LooseCMeshRegion* const read = static_cast<LooseCMeshRegion*>(CMeshRegion::Downcast(entity));
+    CMeshRegion* const read = CMeshRegion::Downcast(entity);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read->Inquire_MeshRegion()), uidOf(meshRegion));
     EXPECT_EQ(meshRegion->Inquire_CachedCMeshRegion(), region);
@@ -348,7 +347,9 @@ TEST(CMeshRegion, FileRoundTripHoldsUIDsUntilMapping)
     RQ::EntityUIDMapper mapper(false);
     for (auto const& known : uids)
       ASSERT_TRUE(mapper.UID_Associate_Entity(known.first, known.second));
-    EXPECT_EQ(read->Map_EntityReferences(&mapper), Error::No_errors);
+    EntityList<RQ::Entity> mapped;
+    mapped.Append(read);
+    EXPECT_EQ(mapper.Entities_Map_EntityReferences(&mapped), Error::No_errors);
     EXPECT_EQ(read->Inquire_MeshRegion(), meshRegion);
     for (int i = 0; i < 3; i++)
       EXPECT_EQ(Nodes(read->Inquire_CMeshCell(i)), written[i]);
