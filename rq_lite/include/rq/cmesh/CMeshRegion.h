@@ -38,11 +38,15 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
+#include "rq/base/Hash.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/UnparameterizedPlane.h"
 #include "rq/cmesh/CMeshCell.h"
+#include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshElement.h"
+#include "rq/cmesh/CMeshFace.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/LazyPointer.h"
 #include "rq/topology/Topology.h"
 
 namespace RQ
@@ -50,6 +54,8 @@ namespace RQ
 
 class EntityError;
 class MeshRegion;
+class MeshSheet;
+class MeshString;
 class MeshVertex;
 class NativeFileReader;
 class NativeFileWriter;
@@ -59,6 +65,31 @@ class CMeshRegion : public Topology
   RQ_DECLARE_CLASSID(CMeshRegion)
 
 public:
+  // The face cache: one entry per distinct face of the cells and of the compressed sheets
+  // that bound the region, keyed by the face's key form (CMeshFace::Create_KeyCMeshFace),
+  // with the cells on its two sides and the covering sheet face. A cache whose code is not
+  // 0 counts as holding no faces.
+  struct CMeshFaceData
+  {
+    Hash<CMeshFace, CMeshFace::Neighbors> hash_{&CMeshFace::Key_Hash};
+    Error error_ = Error::No_errors;
+
+    CMeshFaceData() = default;
+    CMeshFaceData(CMeshFaceData const& rhs);
+    CMeshFaceData& operator=(CMeshFaceData const& rhs);
+  };
+  // The edge cache: one entry per distinct element edge of the cells, of the bounding
+  // sheets and of the region's strings, keyed by the edge's key form.
+  struct CMeshEdgeData
+  {
+    Hash<CMeshEdge, CMeshEdge::NeighborCells> hash_{&CMeshEdge::Key_Hash};
+    Error error_ = Error::No_errors;
+
+    CMeshEdgeData() = default;
+    CMeshEdgeData(CMeshEdgeData const& rhs);
+    CMeshEdgeData& operator=(CMeshEdgeData const& rhs);
+  };
+
   // A new compressed region for the mesh region (registered with it as above; null for
   // none).
   static CMeshRegion* Create(MeshRegion const* meshRegion);
@@ -138,6 +169,55 @@ public:
   // The node vertices owned by a Region and without edges; order not kept.
   void Inquire_OwnedVertices(EntityList<MeshVertex>* vertices) const;
 
+  // ---- Caches (CMeshRegion_Caches.cpp) ----
+  // Each cache is computed on first inquiry under its own lazy pointer's mutex and kept,
+  // with its code, until flushed; it is never updated in place. Its values point into the
+  // cell array and the bounding sheets' face arrays: every change of the cells flushes
+  // both (Empty, Linearize, Append_CMeshCell, Create_CMeshCell). Without a mesh region
+  // there are no sheets or strings to visit: the caches hold the cells' own faces and edges.
+  CMeshFaceData const& Inquire_CMeshFaceCache() const;
+  static CMeshFaceData Compute_CMeshFaceData(CMeshRegion const* region);
+  // The bounding sheets' faces, the cells' faces, and (when the mesh region has no sheets)
+  // the model's sheets' faces where a cell entered one. A cell type without a face table
+  // gives 2089; two cells listing one face in the same orientation log
+  // "CMeshRegion::Compute_CMeshFaceCache:  CMeshCells share CMeshFace with same
+  // orientation!\n" and give 2089.
+  Error Compute_CMeshFaceCache(Hash<CMeshFace, CMeshFace::Neighbors>* table) const;
+  // Enters every face of the sheet's compressed form (only onto entries a cell or sheet
+  // made already, with onlyExisting). An uncompressed sheet logs "INTERNAL ERROR:
+  // CMeshRegion::CMeshFaceCache_Insert_MeshSheet:  MeshSheet must be compressed!\n" and
+  // gives 2088.
+  static Error CMeshFaceCache_Insert_MeshSheet(Hash<CMeshFace, CMeshFace::Neighbors>* table, MeshSheet const* sheet,
+                                               bool onlyExisting);
+  CMeshEdgeData const& Inquire_CMeshEdgeCache() const;
+  static CMeshEdgeData Compute_CMeshEdgeData(CMeshRegion const* region);
+  // The strings' edges, the bounding sheets' edges, then every cell edge not entered yet
+  // (with its first cell). A cell or face type without a table gives 2089.
+  Error Compute_CMeshEdgeCache(Hash<CMeshEdge, CMeshEdge::NeighborCells>* table) const;
+  // Enters every key of the sheet's compressed edge cache with the sheet as boundary
+  // sheet. skipUnlessTouching logs "INTERNAL ERROR:  CMeshRegion::CMeshEdgeCache_Insert_
+  // MeshSheet:  skipUnlessTouching not implemented!\n" and gives 6; an uncompressed sheet
+  // logs "INTERNAL ERROR:  CMeshRegion::CMeshEdgeCache_Insert_MeshSheet:  MeshSheet must
+  // be compressed!\n" and gives 2088.
+  static Error CMeshEdgeCache_Insert_MeshSheet(Hash<CMeshEdge, CMeshEdge::NeighborCells>* table, MeshSheet const* sheet,
+                                               bool skipUnlessTouching);
+  // The edges of a string (of its compressed form when compressed, then always entered);
+  // a mesh edge without an element type logs "INTERNAL ERROR:  CMeshRegion::CMeshEdgeHash_
+  // Insert_MeshString:  Cannot determine type of MeshEdge!!\n" and gives 2088.
+  static Error CMeshEdgeHash_Insert_MeshString(Hash<CMeshEdge, CMeshEdge::NeighborCells>* table,
+                                               MeshString const* string, bool onlyExisting);
+  // Sets the string as boundary string of the edge's key unless onlyExisting and nothing
+  // has entered that key yet; 0.
+  static Error CMeshEdgeHash_Insert_BoundaryCMeshEdge(Hash<CMeshEdge, CMeshEdge::NeighborCells>* table,
+                                                      CMeshEdge const& edge, MeshString const* string,
+                                                      bool onlyExisting);
+  void Flush_CMeshFaceCache();
+  void Flush_CMeshEdgeCache();
+  // The number of entries of the cache (0 while its code is not 0); with a list, cleared
+  // first, the addresses of the cache's keys in bucket order.
+  int Inquire_CMeshFaces(Array<CMeshFace const*>* faces) const;
+  int Inquire_CMeshEdges(Array<CMeshEdge const*>* edges) const;
+
   // ---- Linearisation ----
   // Degree at most 1: 0, nothing changes. With subdivide: "CMeshRegion::Linearize:
   // Subdivision of CMeshCells not supported!\n" and 6, nothing changes. Otherwise every
@@ -167,10 +247,17 @@ private:
   MeshRegion* meshRegion_ = nullptr;
   Array<CMeshCell> cells_;
   Array<int> cellIdentifiers_;
+  LazyPointer<CMeshFaceData, CMeshRegion, &CMeshRegion::Compute_CMeshFaceData> cMeshFaceData_;
+  LazyPointer<CMeshEdgeData, CMeshRegion, &CMeshRegion::Compute_CMeshEdgeData> cMeshEdgeData_;
   // Set by Read_Native until the references are mapped: meshRegion_ and the node slots
   // hold UIDs, which the destructor must not follow.
   bool uidsHeld_ = false;
 };
+
+// Visitors for walking the caches: append the key's address to the Array of const key
+// pointers given as the context.
+void KeyValuePair_Inquire_CMeshFaces(CMeshFace const& key, CMeshFace::Neighbors const& value, void* context);
+void KeyValuePair_Inquire_CMeshEdges(CMeshEdge const& key, CMeshEdge::NeighborCells const& value, void* context);
 
 } // namespace RQ
 
