@@ -59,6 +59,10 @@ public:
   CMeshElement::Type type_ = CMeshElement::NoType;
   unsigned char dimension_ = 1;
 
+  // The dimension of the topology that owns the edge: 3 a region (a cell's), 2 a sheet, 1 a
+  // string (dimension_).
+  int Inquire_OwningTopologyDimension() const { return dimension_; }
+
   // An empty record: type NoType, dimension 1.
   CMeshEdge() = default;
   // The element of the chain through the mesh edge (MeshEdge_Inquire_ElemType), dimension

@@ -56,6 +56,10 @@ public:
   CMeshElement::Type type_ = CMeshElement::NoType;
   unsigned char dimension_ = 2;
 
+  // The dimension of the topology that owns the face: 3 a region (a cell's), 2 a sheet, 1 a
+  // string (dimension_).
+  int Inquire_OwningTopologyDimension() const { return dimension_; }
+
   // An empty record: type NoType, dimension 2.
   CMeshFace() = default;
   // From the face's edges in order (3 or 4) and, for Tri7 and Quad9, the centre node:
