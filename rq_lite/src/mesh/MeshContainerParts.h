@@ -72,19 +72,19 @@ inline Error Map_Form(UIDMapper const*, CMeshRegion**)
 
 // Deletes the form in the slot (when there is one) and empties the slot. The form's own
 // destructor clears its container's pointer and compressed flag when it is the cached form.
+// The slot still names the form while it goes: the form tells by it that it is the cached
+// form (and then deletes what the cached form owns).
 inline void Delete_Form(CMeshSheet** slot)
 {
-  CMeshSheet* const form = *slot;
+  if (*slot)
+    MeshCompressedServices::Call_CMeshSheet_Delete(*slot);
   *slot = nullptr;
-  if (form)
-    MeshCompressedServices::Call_CMeshSheet_Delete(form);
 }
 inline void Delete_Form(CMeshString** slot)
 {
-  CMeshString* const form = *slot;
+  if (*slot)
+    MeshCompressedServices::Call_CMeshString_Delete(*slot);
   *slot = nullptr;
-  if (form)
-    MeshCompressedServices::Call_CMeshString_Delete(form);
 }
 
 // The mesh parent is referred to, not owned: its observer is marked keep-entity, so that
