@@ -84,7 +84,9 @@
 //
 // Ownership: the model owns the string; the string owns its compressed form and the
 // compressed sheets of its adjacency list. The destructor deletes the compressed form, the
-// adjacent compressed sheets, drops the parent reference, then runs String's.
+// adjacent compressed sheets (each also leaves the lists of the other strings it bounds),
+// drops the parent reference, then runs String's. A string read but not yet mapped holds
+// UIDs in those slots and deletes neither.
 //
 // Threads: one model is edited on one thread; no lock of its own.
 #ifndef RQ_MESH_MESHSTRING_H
@@ -233,6 +235,9 @@ private:
   bool compressed_ = false;
   bool compressing_ = false;
   bool expanding_ = false;
+  // Set by Read_Native until the references are mapped: the compressed-form slot and the
+  // adjacency list hold UIDs then, which the destructor must not follow.
+  bool uidsHeld_ = false;
 
   friend class MeshTopologyFactory;
   friend class CMeshSheet;
