@@ -3,6 +3,7 @@
 // mesh model.
 #include "rq/mesh/MeshModel.h"
 
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
@@ -191,8 +192,20 @@ Error MeshModel::Expand()
 
 Error MeshModel::Fill_CMeshSheetToMeshStringCache()
 {
-  // Appending each string to the adjacent-string lists of its CMeshSheets plugs in here
-  // with rq/cmesh; every adjacency list is empty until then.
+  // The lists are written on the strings' side only: each string joins the list of every
+  // compressed sheet it names.
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+  {
+    MeshString* const string = MeshString::Downcast(strings[i]);
+    if (!string)
+      continue;
+    EntityList<CMeshSheet> const& adjacent = string->Inquire_AdjacentCMeshSheets();
+    for (int k = 0; k < adjacent.Size(); k++)
+      if (adjacent[k])
+        MeshCompressedServices::Call_CMeshSheet_Append_AdjacentMeshString(adjacent[k], string);
+  }
   return Error::No_errors;
 }
 
