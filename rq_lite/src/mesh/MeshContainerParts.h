@@ -70,10 +70,9 @@ inline Error Map_Form(UIDMapper const*, CMeshRegion**)
   return Error::Missing_callback;
 }
 
-// Deletes the form in the slot (when there is one) and empties the slot. The form's own
-// destructor clears its container's pointer and compressed flag when it is the cached form.
-// The slot still names the form while it goes: the form tells by it that it is the cached
-// form (and then deletes what the cached form owns).
+// Deletes the form in the slot (when there is one), then empties the slot. The slot still
+// names the form while it goes: by it the form tells that it is the cached form, and then
+// deletes what the cached form owns and clears its container's pointer and flag.
 inline void Delete_Form(CMeshSheet** slot)
 {
   if (*slot)
