@@ -21,6 +21,7 @@
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/object/EntityError.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
@@ -151,6 +152,11 @@ TEST(MeshSheetCompressed, SecondCompressAndPlainExpandChangeNothing)
   EXPECT_EQ(form->Inquire_MeshSheet(), sheet);
   EXPECT_EQ(form->Inquire_NumCMeshSheetFaces(), 4);
   EXPECT_EQ(square.FaceCount(), 0);
+  EntityList<Entity> support;
+  ASSERT_EQ(EntitySupportScanner::Entity_Inquire_ImmediateSupportEntities(sheet, EntitySupportScanner::Relation_All,
+                                                                          support),
+            Error::No_errors);
+  EXPECT_GE(support.IndexOf(form), 0);
   int edges = 0;
   int vertices = 0;
   square.model->Inquire_Edges(nullptr, &edges);
