@@ -44,11 +44,13 @@ using Texts = std::vector<std::string>;
 namespace
 {
 
-// One vertex of an indexed sheet: its point and non-linear type before compression.
+// One vertex of an indexed sheet: its point and non-linear type before compression, and
+// whether it is made an independent vertex once the faces are there.
 struct Node
 {
   Vector3D point;
   MeshVertex::NonLinearType type;
+  bool independent = false;
 };
 
 // One face of an indexed sheet: its ring of vertex indices and the indices of the vertices
@@ -91,6 +93,11 @@ struct IndexedSheet : RQTest::MeshTestModel
         EXPECT_EQ(RQ::MeshLoop::Op_CreateSingular(made, v[k], &loop), Error::No_errors);
       }
     }
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+      if (nodes[k].independent)
+      {
+        EXPECT_EQ(v[k]->Assign_IndependentBoundary(false), Error::No_errors);
+      }
   }
   ~IndexedSheet() override
   {
@@ -251,6 +258,12 @@ TEST(CMeshSheetCompress, RoundTripsRestoreTheFacesAndVertexTypes)
      {L, M, L, M, L, M, L, M, L}},
     {"Quad9", QuadraticSquareNodes(), {{{0, 1, 2, 3, 4, 5, 6, 7}, {8}}}, {CMeshElement::Quad9}, {2}, false,
      {L, M, L, M, L, M, L, M, F}},
+    {"four quadrilaterals round an independent centre",
+     {{Vector3D(0, 0, 0), L}, {Vector3D(1, 0, 0), L}, {Vector3D(2, 0, 0), L}, {Vector3D(0, 1, 0), L},
+      {Vector3D(1, 1, 0), L, true}, {Vector3D(2, 1, 0), L}, {Vector3D(0, 2, 0), L}, {Vector3D(1, 2, 0), L},
+      {Vector3D(2, 2, 0), L}},
+     {{{0, 1, 4, 3}, {}}, {{1, 2, 5, 4}, {}}, {{3, 4, 7, 6}, {}}, {{4, 5, 8, 7}, {}}},
+     std::vector<int>(4, CMeshElement::Quad4), {2, 2, 2, 2}, false, std::vector<MeshVertex::NonLinearType>(9, L)},
     {"a quadrilateral and a triangle",
      {{Vector3D(0, 0, 0), L}, {Vector3D(1, 0, 0), L}, {Vector3D(1, 1, 0), L}, {Vector3D(0, 1, 0), L},
       {Vector3D(2, 0, 0), L}},
