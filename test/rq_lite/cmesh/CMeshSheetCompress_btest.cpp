@@ -388,6 +388,8 @@ TEST(CMeshSheetCompress, AFaceThatCannotBecomeARecordLeavesTheSheetPlain)
     nodes.push_back({p, L});
   // Vertex 12 is mid-edge: as the corner of a triangle it refuses its corner type.
   nodes.push_back({Vector3D(5, 5, 0), M});
+  // Vertex 13, mid-edge too, inside the quadratic triangle: it refuses the face-centre type.
+  nodes.push_back({Vector3D(0.5, 0.5, 0), M});
   struct Case
   {
     char const* name;
@@ -403,6 +405,8 @@ TEST(CMeshSheetCompress, AFaceThatCannotBecomeARecordLeavesTheSheetPlain)
     {"a pentagon", {{{7, 8, 9, 10, 11}, {}}}, Error::Incompressible_meshface, true, general, {}},
     {"a Tri7 face, then a pentagon", {{{0, 1, 2, 3, 4, 5}, {6}}, {{7, 8, 9, 10, 11}, {}}},
      Error::Incompressible_meshface, true, general, {}},
+    {"a Tri7 face whose centre is a mid-edge vertex", {{{0, 1, 2, 3, 4, 5}, {13}}}, Error::Invalid_specification, true,
+     general, {"MeshVertex::Assign_NonLinearType:  Invalid change from 1 to 2\n"}},
     {"a triangle whose corner is a mid-edge vertex", {{{7, 8, 12}, {}}}, Error::Invalid_specification, false,
      "CMeshSheet::CMeshSheet_Create_FromMeshSheet_Tri3:  Aborting compression due to unsupported MeshFace "
      "configuration!\n",
@@ -424,6 +428,9 @@ TEST(CMeshSheetCompress, AFaceThatCannotBecomeARecordLeavesTheSheetPlain)
     EXPECT_EQ(log.Texts("error"), c.errors);
     EXPECT_EQ(scene.sheet->Inquire_CachedCMeshSheet(), nullptr);
     EXPECT_FALSE(scene.sheet->Inquire_Compressed());
+    EXPECT_EQ(scene.Faces(), faces);
+    // Without a compressed form there is nothing to hold the faces: none is removed.
+    EXPECT_EQ(CMeshSheet::MeshSheet_Flush_PostCompression(scene.sheet), Error::Invalid_entity);
     EXPECT_EQ(scene.Faces(), faces);
     // Every coedge keeps its start surface vertex: the records' nodes were not deleted.
     EntityList<RQ::Coedge> coedges;
