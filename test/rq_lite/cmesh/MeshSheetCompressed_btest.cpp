@@ -189,7 +189,7 @@ TEST(MeshSheetCompressed, ExpandKeepsTheFormUntilFlushed)
   CMeshSheet* const form = sheet->Inquire_CachedCMeshSheet();
   ASSERT_NE(form, nullptr);
   for (MeshString const* string : square.strings)
-    EXPECT_EQ(string->Inquire_AdjacentCMeshSheets().IndexOf(form), 0);
+    EXPECT_EQ(Addresses(string->Inquire_AdjacentCMeshSheets()), std::set<void const*>{form});
 
   sheet->Flush_CachedCMeshSheet();
   EXPECT_TRUE(sheet->Inquire_Compressed());
@@ -210,7 +210,7 @@ TEST(MeshSheetCompressed, ExpandKeepsTheFormUntilFlushed)
   EXPECT_EQ(sheet->Inquire_CachedCMeshSheet(), form);
   EXPECT_EQ(square.FaceCount(), 0);
   for (MeshString const* string : square.strings)
-    EXPECT_EQ(string->Inquire_AdjacentCMeshSheets().IndexOf(form), 0);
+    EXPECT_EQ(Addresses(string->Inquire_AdjacentCMeshSheets()), std::set<void const*>{form});
 
   ASSERT_EQ(sheet->Expand(), Error::No_errors);
   sheet->Flush_CachedCMeshSheet();
@@ -365,6 +365,31 @@ TEST(MeshSheetCompressed, ModelCompressAndExpandRestoreTheModel)
   RQTest::Expect_Sound(square.model, "expanded");
 }
 
+// Expanding a sheet between compressed strings expands the strings first, so that the
+// faces are made along their edges again.
+TEST(MeshSheetCompressed, ExpandingASheetExpandsItsStringsFirst)
+{
+  CompressedSquare square;
+  std::multiset<Ring> const rings = Rings(square.sheet);
+  std::vector<std::vector<Vertex const*>> const chains = StringVertices(square.model);
+  ASSERT_EQ(square.model->Compress(), Error::No_errors);
+  for (MeshString const* string : square.strings)
+    ASSERT_TRUE(string->Inquire_Compressed());
+
+  ASSERT_EQ(square.sheet->Expand(), Error::No_errors);
+  for (MeshString const* string : square.strings)
+  {
+    EXPECT_FALSE(string->Inquire_Compressed());
+    int edges = 0;
+    string->Inquire_Edges(nullptr, &edges);
+    EXPECT_EQ(edges, 2);
+  }
+  EXPECT_FALSE(square.sheet->Inquire_Compressed());
+  EXPECT_EQ(Rings(square.sheet), rings);
+  EXPECT_EQ(StringVertices(square.model), chains);
+  RQTest::Expect_Sound(square.model, "sheet expanded");
+}
+
 // A model holding a compressed sheet is written and read back in both encodings: the sheet
 // reads back compressed with its form mapped to it, and expands into the faces it had.
 TEST(MeshSheetCompressed, FileRoundTripKeepsTheSheetCompressed)
@@ -382,13 +407,23 @@ TEST(MeshSheetCompressed, FileRoundTripKeepsTheSheetCompressed)
     MeshSheet* const sheet = MeshSheet::Downcast(read->Inquire_AnySheet());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->Inquire_Compressed());
-    CMeshSheet const* const form = sheet->Inquire_CachedCMeshSheet();
+    CMeshSheet* const form = sheet->Inquire_CachedCMeshSheet();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Inquire_MeshSheet(), sheet);
     EXPECT_EQ(form->Inquire_NumCMeshSheetFaces(), 4);
     int count = 0;
     sheet->Inquire_Vertices(nullptr, &count);
     EXPECT_EQ(count, 9);
+    // The form's list of strings is rebuilt from the strings' lists after reading.
+    EntityList<String> strings;
+    sheet->Inquire_Strings(&strings, nullptr);
+    EXPECT_EQ(strings.Size(), 4);
+    for (int i = 0; i < strings.Size(); i++)
+    {
+      MeshString const* const string = MeshString::Downcast(strings[i]);
+      ASSERT_NE(string, nullptr);
+      EXPECT_EQ(string->Inquire_AdjacentCMeshSheets().IndexOf(form), 0) << i;
+    }
     Expect_CheckPasses(read, "read");
 
     ASSERT_EQ(sheet->Expand(), Error::No_errors);
