@@ -4,7 +4,7 @@
 // inquiries and the parent detach of a compressed sheet answered by its form, the model's
 // compression and expansion round trip with the compressed-state inquiries of models and
 // regions, the file round trip of a model holding a compressed sheet, and the teardown of
-// compressed sheets.
+// compressed sheets and copies of models holding them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,4 +459,35 @@ TEST(MeshSheetCompressed, CompressedSheetsGoWithTheirForms)
     ASSERT_EQ(whole.model->Compress(), Error::No_errors);
   }
   EXPECT_EQ(messages.Texts("error"), std::vector<std::string>{});
+}
+
+// A copy of a model holding a compressed sheet has a compressed sheet of its own, whose
+// form is a copy belonging to it; the copy expands into its own faces and both models go
+// on their own.
+TEST(MeshSheetCompressed, CopiesHaveFormsOfTheirOwn)
+{
+  CompressedSquare square;
+  ASSERT_EQ(square.sheet->Compress(), Error::No_errors);
+  CMeshSheet* const form = square.sheet->Inquire_CachedCMeshSheet();
+  MeshModel* const copy = MeshModel::Downcast(square.model->Copy(false));
+  ASSERT_NE(copy, nullptr);
+  MeshSheet* const sheet = MeshSheet::Downcast(copy->Inquire_AnySheet());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(sheet, square.sheet);
+  EXPECT_TRUE(sheet->Inquire_Compressed());
+  CMeshSheet* const copied = sheet->Inquire_CachedCMeshSheet();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, form);
+  EXPECT_EQ(copied->Inquire_MeshSheet(), sheet);
+  EXPECT_EQ(form->Inquire_MeshSheet(), square.sheet);
+  Expect_CheckPasses(copy, "copied");
+  ASSERT_EQ(sheet->Expand(), Error::No_errors);
+  int faces = 0;
+  sheet->Inquire_Faces(nullptr, &faces);
+  EXPECT_EQ(faces, 4);
+  EXPECT_EQ(square.FaceCount(), 0);
+  RQTest::Expect_Sound(copy, "copy expanded");
+  copy->Delete();
+  EXPECT_TRUE(square.sheet->Inquire_Compressed());
+  EXPECT_EQ(square.sheet->Inquire_CachedCMeshSheet(), form);
 }
