@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -490,4 +491,59 @@ TEST(MeshSheetCompressed, CopiesHaveFormsOfTheirOwn)
   copy->Delete();
   EXPECT_TRUE(square.sheet->Inquire_Compressed());
   EXPECT_EQ(square.sheet->Inquire_CachedCMeshSheet(), form);
+}
+
+namespace
+{
+
+// A sheet of the model with one pentagon of plain vertices, which no element type fits.
+MeshSheet* PentagonSheet(RQTest::MeshTestModel& scene)
+{
+  MeshSheet* const sheet = scene.OpenSheet();
+  EntityList<MeshVertex> ring;
+  for (int k = 0; k < 5; k++)
+    ring.Append(scene.Vertex(Vector3D(std::cos(1.25 * k), std::sin(1.25 * k), 1.0)));
+  scene.Face(sheet, ring);
+  return sheet;
+}
+
+} // namespace
+
+// A sheet that cannot be compressed answers the compressed sheet's code and stays as it
+// was; the model goes on with the sheets after it and then leaves its strings alone.
+TEST(MeshSheetCompressed, FailedCompressionsLeaveSheetsAndStringsAsTheyWere)
+{
+  RQTest::MeshTestModel scene(false);
+  CMeshServices::Install();
+  MeshSheet* const pentagon = PentagonSheet(scene);
+  MeshSheet* const quad = scene.OpenSheet();
+  EntityList<MeshVertex> ring;
+  for (Vector3D const& point : {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)})
+    ring.Append(scene.Vertex(point));
+  EntityList<MeshCoedge> coedges;
+  scene.Face(quad, ring, &coedges);
+  EntityList<MeshEdge> edges;
+  edges.Append(MeshEdge::Downcast(coedges[0]->Inquire_Edge()));
+  MeshString* string = nullptr;
+  ASSERT_EQ(MeshString::Op_Create(scene.model, edges, &string), Error::No_errors);
+  EntityList<Sheet> sheets;
+  scene.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 2);
+  ASSERT_EQ(sheets[0], pentagon);
+  std::multiset<Ring> const rings = Rings(pentagon);
+  RQTest::RecordingErrorHandler messages;
+
+  EXPECT_EQ(pentagon->Compress(), Error::Incompressible_meshface);
+  EXPECT_FALSE(pentagon->Inquire_Compressed());
+  EXPECT_FALSE(pentagon->Inquire_Compressing());
+  EXPECT_EQ(pentagon->Inquire_CachedCMeshSheet(), nullptr);
+  EXPECT_EQ(Rings(pentagon), rings);
+
+  EXPECT_EQ(scene.model->Compress(), Error::Incompressible_meshface);
+  EXPECT_FALSE(pentagon->Inquire_Compressed());
+  EXPECT_EQ(Rings(pentagon), rings);
+  EXPECT_TRUE(quad->Inquire_Compressed());
+  EXPECT_FALSE(string->Inquire_Compressed());
+  EXPECT_EQ(messages.Texts("error"), std::vector<std::string>{});
+  Expect_CheckPasses(scene.model, "partly compressed");
 }
