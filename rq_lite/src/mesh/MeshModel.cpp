@@ -218,7 +218,8 @@ Error MeshModel::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&,
 Error MeshModel::Internal_Delete()
 {
   // The coedge kills of a teardown leave the start surface vertices alone: they are
-  // gathered first and deleted once the model is gone. A model still awaiting its post-read
+  // gathered first and deleted once the model is gone. A compressed sheet's surface
+  // vertices go with its compressed form instead. A model still awaiting its post-read
   // rebuild deletes only itself (its rings are the file's).
   EntityList<SurfaceVertex> surfaceVertices;
   if (!readPending_)
@@ -228,7 +229,7 @@ Error MeshModel::Internal_Delete()
     EntityList<Sheet> sheets;
     Inquire_Sheets(&sheets, nullptr);
     for (int i = 0; i < sheets.Size(); i++)
-      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]))
+      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]); sheet && !sheet->Inquire_Compressed())
       {
         EntityList<SurfaceVertex> ofSheet;
         sheet->Inquire_SurfaceVertices(&ofSheet);

@@ -38,7 +38,8 @@
 // Model part and the parent (an observer of its own).
 //
 // Ownership: as Model. Deleting a model deletes also the surface vertices of its sheets
-// (the coedge kills of a model teardown do not release them). The destructor drops the
+// (the coedge kills of a model teardown do not release them; those of a compressed sheet go
+// with its compressed form, which the sheet deletes). The destructor drops the
 // parent reference, then runs Model's.
 //
 // Threads: one model is edited on one thread; no lock of its own.
