@@ -146,7 +146,7 @@ Entity* CMeshRegion::Internal_Copy() const
 
 int CMeshRegion::Append_CMeshCell(CMeshCell const& cell, bool adjustVertexTypes)
 {
-  if (adjustVertexTypes && const_cast<CMeshCell&>(cell).Adjust_VertexTypes(meshRegion_) != Error::No_errors)
+  if (adjustVertexTypes && cell.Adjust_VertexTypes(meshRegion_) != Error::No_errors)
     return -1;
   int const index = cells_.Size();
   cells_.Append(cell);
