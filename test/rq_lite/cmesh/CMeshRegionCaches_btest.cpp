@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rq/cmesh/CMeshCellFace.h"
@@ -517,6 +518,12 @@ TEST(CMeshRegionCaches, StatisticsOfCompressedRegionsAndModels)
     EXPECT_EQ(statistics.num_elements_[CMeshElement::AnyTet], 1);
     EXPECT_EQ(statistics.degree_, 1);
     EXPECT_EQ(statistics.Check_Integrity(), Error::No_errors);
+    // The model counts the region's cell once, through the region.
+    RQ::ModelStatistics model(scene.model);
+    EXPECT_EQ(model.Compute_TopologyStatistics(level), Error::No_errors);
+    EXPECT_TRUE(model.compressed_);
+    EXPECT_EQ(model.num_cells_, 1);
+    EXPECT_EQ(model.num_elements_[CMeshElement::Tet4], 1);
     EXPECT_EQ(log.Texts("error"), Texts{});
   }
   for (bool secondRegion : {false, true})
@@ -533,5 +540,34 @@ TEST(CMeshRegionCaches, StatisticsOfCompressedRegionsAndModels)
     statistics.Compute_TopologyStatistics(1);
     EXPECT_TRUE(statistics.compressed_);
     EXPECT_EQ(statistics.topol_type_, secondRegion ? RQ::Model::TopolType_NonManifold : RQ::Model::TopolType_Manifold);
+  }
+}
+
+// Threads asking at once share one cache of each kind, made once under its own lock.
+TEST(CMeshRegionCaches, ConcurrentInquiriesShareOneCache)
+{
+  TetScene scene;
+  CMeshRegion* const region = scene.Region({scene.A(), scene.B(), scene.C()});
+  int const threads = 8;
+  std::vector<int> faces(threads, -1);
+  std::vector<int> edges(threads, -1);
+  std::vector<void const*> faceCaches(threads, nullptr);
+  std::vector<void const*> edgeCaches(threads, nullptr);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; t++)
+    workers.emplace_back([&, t] {
+      faces[t] = region->Inquire_CMeshFaces(nullptr);
+      edges[t] = region->Inquire_CMeshEdges(nullptr);
+      faceCaches[t] = &region->Inquire_CMeshFaceCache();
+      edgeCaches[t] = &region->Inquire_CMeshEdgeCache();
+    });
+  for (std::thread& worker : workers)
+    worker.join();
+  for (int t = 0; t < threads; t++)
+  {
+    EXPECT_EQ(faces[t], 10);
+    EXPECT_EQ(edges[t], 12);
+    EXPECT_EQ(faceCaches[t], faceCaches[0]);
+    EXPECT_EQ(edgeCaches[t], edgeCaches[0]);
   }
 }
