@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -327,41 +328,86 @@ TEST(CMeshRegionCaches, FailedFaceCacheCountsAsEmpty)
 
 // An edge that lies on a string of a bounding sheet and on two cells ends with the string
 // (and the sheet) and no cell; every edge of the two cells lies on the sheet.
+// The string's edges come from its mesh edges, or from its compressed form when it is
+// held compressed.
 TEST(CMeshRegionCaches, StringEdgeEndsWithTheStringNotTheCells)
 {
-  TetScene scene;
-  std::vector<Nodes> const cells = {scene.A(), scene.B()};
-  RQ::MeshString* string = nullptr;
-  RQ::MeshSheet* const sheet =
-    scene.BoundingSheet(TetScene::BoundaryFaces(cells), true, scene.corner[0], scene.corner[1], &string);
-  ASSERT_NE(string, nullptr);
-  ASSERT_TRUE(sheet->Inquire_Compressed());
-  CMeshRegion* const region = scene.Region(cells);
-  RecordingErrorHandler log;
-  Array<CMeshEdge const*> edges;
-  ASSERT_EQ(region->Inquire_CMeshEdges(&edges), 9);
-  CMeshRegion::CMeshEdgeData const& cache = region->Inquire_CMeshEdgeCache();
-  int onString = 0;
-  for (int i = 0; i < edges.Size(); i++)
+  for (bool compressString : {false, true})
   {
-    CMeshEdge::NeighborCells const value = cache.hash_.Value(*edges[i]);
-    std::set<MeshVertex*> const ends = {edges[i]->vertices_[0], edges[i]->vertices_[1]};
-    bool const stringEdge = ends == std::set<MeshVertex*>{scene.corner[0], scene.corner[1]};
-    SCOPED_TRACE(i);
-    EXPECT_EQ(value.cell, nullptr);
-    EXPECT_EQ(value.boundarySheet, sheet);
-    EXPECT_EQ(value.boundaryString, stringEdge ? string : nullptr);
-    onString += stringEdge;
+    SCOPED_TRACE(compressString ? "compressed string" : "mesh string");
+    TetScene scene;
+    std::vector<Nodes> const cells = {scene.A(), scene.B()};
+    RQ::MeshString* string = nullptr;
+    RQ::MeshSheet* const sheet =
+      scene.BoundingSheet(TetScene::BoundaryFaces(cells), true, scene.corner[0], scene.corner[1], &string);
+    ASSERT_NE(string, nullptr);
+    ASSERT_TRUE(sheet->Inquire_Compressed());
+    if (compressString)
+    {
+      ASSERT_EQ(string->Compress(), Error::No_errors);
+      ASSERT_TRUE(string->Inquire_Compressed());
+    }
+    CMeshRegion* const region = scene.Region(cells);
+    RecordingErrorHandler log;
+    Array<CMeshEdge const*> edges;
+    ASSERT_EQ(region->Inquire_CMeshEdges(&edges), 9);
+    CMeshRegion::CMeshEdgeData const& cache = region->Inquire_CMeshEdgeCache();
+    int onString = 0;
+    for (int i = 0; i < edges.Size(); i++)
+    {
+      CMeshEdge::NeighborCells const value = cache.hash_.Value(*edges[i]);
+      std::set<MeshVertex*> const ends = {edges[i]->vertices_[0], edges[i]->vertices_[1]};
+      bool const stringEdge = ends == std::set<MeshVertex*>{scene.corner[0], scene.corner[1]};
+      SCOPED_TRACE(i);
+      EXPECT_EQ(value.cell, nullptr);
+      EXPECT_EQ(value.boundarySheet, sheet);
+      EXPECT_EQ(value.boundaryString, stringEdge ? string : nullptr);
+      onString += stringEdge;
+    }
+    EXPECT_EQ(onString, 1);
+    // Every face of the two cells but the shared one is covered by the sheet.
+    std::multiset<std::vector<int>> const entries = FaceEntries(region);
+    EXPECT_EQ(entries.size(), 7u);
+    int covered = 0;
+    for (std::vector<int> const& e : entries)
+      covered += e[2];
+    EXPECT_EQ(covered, 6);
+    EXPECT_TRUE(log.Texts("error").empty());
   }
-  EXPECT_EQ(onString, 1);
-  // Every face of the two cells but the shared one is covered by the sheet.
-  std::multiset<std::vector<int>> const entries = FaceEntries(region);
-  EXPECT_EQ(entries.size(), 7u);
-  int covered = 0;
-  for (std::vector<int> const& e : entries)
-    covered += e[2];
-  EXPECT_EQ(covered, 6);
-  EXPECT_TRUE(log.Texts("error").empty());
+}
+
+// Entering a sheet needs its compressed form; entering a sheet's edges only where they
+// touch the region is not offered.
+TEST(CMeshRegionCaches, InsertingASheetNeedsItsCompressedForm)
+{
+  TetScene scene;
+  RQ::MeshSheet* const sheet = scene.BoundingSheet(TetScene::BoundaryFaces({scene.A()}), false);
+  struct Case
+  {
+    char const* name;
+    std::function<Error()> insert;
+    Error code;
+    std::string error;
+  };
+  RQ::Hash<CMeshFace, CMeshFace::Neighbors> faces(&CMeshFace::Key_Hash);
+  RQ::Hash<CMeshEdge, CMeshEdge::NeighborCells> edges(&CMeshEdge::Key_Hash);
+  std::vector<Case> const cases = {
+    {"faces", [&] { return CMeshRegion::CMeshFaceCache_Insert_MeshSheet(&faces, sheet, false); }, Error::Invalid_entity,
+     "INTERNAL ERROR:  CMeshRegion::CMeshFaceCache_Insert_MeshSheet:  MeshSheet must be compressed!\n"},
+    {"edges", [&] { return CMeshRegion::CMeshEdgeCache_Insert_MeshSheet(&edges, sheet, false); }, Error::Invalid_entity,
+     "INTERNAL ERROR:  CMeshRegion::CMeshEdgeCache_Insert_MeshSheet:  MeshSheet must be compressed!\n"},
+    {"edges where touching", [&] { return CMeshRegion::CMeshEdgeCache_Insert_MeshSheet(&edges, sheet, true); },
+     Error::Not_implemented,
+     "INTERNAL ERROR:  CMeshRegion::CMeshEdgeCache_Insert_MeshSheet:  skipUnlessTouching not implemented!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RecordingErrorHandler log;
+    EXPECT_EQ(c.insert(), c.code);
+    EXPECT_EQ(log.Texts("error"), Texts{c.error});
+    EXPECT_EQ(faces.Size() + edges.Size(), 0);
+  }
 }
 
 // Cells appended after the caches were built are in them: each append deletes both
