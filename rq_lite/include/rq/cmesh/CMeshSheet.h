@@ -169,6 +169,43 @@ public:
   // (the mesh model rebuilds the list so after reading).
   void Append_AdjacentMeshString(MeshString* string);
 
+  // ---- Compression, expansion and lowering (CMeshSheet_Compress.cpp, CMeshSheet_Linearize.cpp) ----
+  // Builds the compressed form of the mesh sheet: the triangle path when every face is a
+  // triangle (also when there is none), else the general path. *sheet is null and
+  // *incompressible false on entry; on failure *sheet stays null (no compressed form is
+  // left on the mesh sheet, its compressed flag is clear) and the failing code is answered.
+  static Error Create_FromMeshSheet(MeshSheet const* meshSheet, CMeshSheet** sheet, bool* incompressible);
+  // General path: one record per mesh face of `faces`, in order. A face no type fits (3101)
+  // or whose vertex types cannot be adjusted (2089) aborts: the information message
+  // "CMeshSheet::Create_FromMeshSheet:  Aborting compression due to unsupported MeshFace
+  // configuration!\n", the new sheet destroyed, *incompressible true.
+  static Error CMeshSheet_Create_FromMeshSheet(MeshSheet const* meshSheet, EntityList<MeshFace> const* faces,
+                                               CMeshSheet** sheet, bool* incompressible);
+  // Triangle path: Tri3 records in strip order from the mesh sheet's triangle strips;
+  // strip_ 0 on every triangle after the first of its strip. Failures abort as above (the
+  // message names CMeshSheet::CMeshSheet_Create_FromMeshSheet_Tri3; none when the strips
+  // cannot be had).
+  static Error CMeshSheet_Create_FromMeshSheet_Tri3(MeshSheet const* meshSheet, CMeshSheet** sheet);
+  // Marks the mesh sheet compressed (registering its compressed form with the strings
+  // first when it is not) and kills its mesh faces and the edges that lie in no string;
+  // every vertex keeps its owning-topology class. 0.
+  static Error MeshSheet_Flush_PostCompression(MeshSheet* meshSheet);
+  // Makes one mesh face per record in the mesh sheet (which must have none: "INTERNAL
+  // ERROR:  CMeshSheet::Expand:  MeshSheet already contains MeshFaces!\n" and 2088). A
+  // failing record does not stop the others; the last failure is answered. The records
+  // themselves stay; both caches are flushed.
+  Error Expand() const;
+  // The mesh face of one record: its outer loop through the ring nodes, one singular loop
+  // per interior node.
+  Error Create_MeshFace(CMeshSheetFace const& face) const;
+  // Lowers every record to Tri3 or Quad4: with `subdivide`, each record becomes the Tri3
+  // records of its triangle table (a record type without a table: 3074, sheet unchanged)
+  // and the sheet's own vertices lose their non-linear type; without, each record keeps
+  // its corner nodes and the dropped nodes' surface vertices are deleted. A linear sheet
+  // answers 0 at once; a sheet still non-linear after lowering "INTERNAL ERROR:
+  // CMeshSheet::Linearize:  CMeshSheet still non-linear!\n" and 3074.
+  Error Linearize(bool subdivide);
+
   // ---- Caches (CMeshSheet_Caches.cpp) ----
   CMeshEdgeData const& Inquire_CMeshEdgeCache() const;
   static CMeshEdgeData Compute_CMeshEdgeData(CMeshSheet const* sheet);
