@@ -121,7 +121,9 @@ public:
   // vertex-type adjustment: 2089 and null on refusal, else 0 and the appended record.
   Error Create_CMeshSheetFace(EntityList<SurfaceVertex> const* vertices, CMeshElement::Type type,
                               CMeshSheetFace** face);
-  // A record from a mesh face: 3101 when no element type fits, 2089 when refused.
+  // A record from a mesh face, its singular loops as interior nodes (a new surface vertex
+  // for each): 3101 when no element type fits, 2089 when refused (the new surface
+  // vertices are deleted again).
   Error Create_CMeshSheetFace(MeshFace const* meshFace, CMeshSheetFace** face);
   // Maps each mesh vertex to this sheet's surface vertex through the vertex map, making
   // and attaching missing ones, then as the surface-vertex form.
@@ -244,6 +246,10 @@ private:
     surfaceVertexData_;
   // The vertex map that Create_CMeshSheetFace fills (the lazy value, made on first use).
   MeshVertexToSurfaceVertexData* Writable_SurfaceVertexCache();
+  // Gives up a compression: the mesh sheet is no longer marked compressed and the new
+  // sheet is deleted (its registration and the interior-node surface vertices its records
+  // made go with it); *sheet becomes null.
+  static void Discard_Compression(CMeshSheet** sheet);
   // Set by Read_Native until the references are mapped: meshSheet_ and the node slots
   // hold UIDs, which the destructor must not follow.
   bool uidsHeld_ = false;
