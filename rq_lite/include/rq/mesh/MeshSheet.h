@@ -61,7 +61,6 @@
 // `perPart` are not used; 0. Reset_ExtentBox is public so that the cells can reset it; it also
 // flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet).
 //
-<<<<<<< HEAD
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; a
 // compressed flag without a compressed form ("INTERNAL ERROR:  MeshSheet::Check_Integrity:
 // %s %p is compressed but has no CMeshSheet!\n", 3074), the compressed form's own check
@@ -69,12 +68,6 @@
 // parent against the model's (3074, or a warning for a curved face), the vertices the sheet
 // owns and its surface vertices (with their parents when the sheet has one); the last
 // failure.
-=======
-// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
-// faces along the ring, the mesh parent against the model's (3074, or a warning for a
-// curved face), the vertices the sheet owns and its surface vertices (with their parents
-// when the sheet has one); the last failure.
->>>>>>> ws
 //
 // File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
