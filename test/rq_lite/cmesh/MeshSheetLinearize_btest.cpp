@@ -14,6 +14,7 @@
 #include "rq/cmesh/CMeshSheet.h"
 #include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/mesh/MeshFaceTriangle.h"
+#include "rq/object/EntitySet.h"
 #include "rq/topology/SheetStatistics.h"
 #include "rq_lite/cmesh/MeshChainScene.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
@@ -441,7 +442,20 @@ TEST(MeshSheetCompressedCheck, CompressedFlagWithoutFormIsAnInternalError)
                               sheet->Inquire_Description(), static_cast<void const*>(sheet))
                               .ConstData());
   EXPECT_EQ(Count(log.Texts("error"), missing), 1);
+  // The model takes its sheet for compressed and leaves the surface vertices to the form it
+  // lacks: they are gathered from the coedges and deleted once the model is gone.
+  EntityList<RQ::Coedge> coedges;
+  model->Inquire_Coedges(&coedges, nullptr);
+  EntityList<RQ::SurfaceVertex> surfaceVertices;
+  {
+    RQ::EntitySet<RQ::SurfaceVertex> seen;
+    for (int i = 0; i < coedges.Size(); i++)
+      seen.Insert(RQ::MeshCoedge::Downcast(coedges[i])->Inquire_StartSurfaceVertex());
+    seen.Clear(&surfaceVertices);
+  }
   model->Delete();
+  for (int i = 0; i < surfaceVertices.Size(); i++)
+    surfaceVertices[i]->Delete();
 }
 
 TEST(CMeshSheetFaceInquireCMeshSheet, FindsTheSheetHoldingTheRecord)
