@@ -4,10 +4,11 @@
 // inquiries and the parent detach of a compressed sheet answered by its form, the model's
 // compression and expansion round trip with the compressed-state inquiries of models and
 // regions, the file round trip of a model holding a compressed sheet, and the teardown of
-// compressed sheets.
+// compressed sheets and copies of models holding them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -189,7 +190,7 @@ TEST(MeshSheetCompressed, ExpandKeepsTheFormUntilFlushed)
   CMeshSheet* const form = sheet->Inquire_CachedCMeshSheet();
   ASSERT_NE(form, nullptr);
   for (MeshString const* string : square.strings)
-    EXPECT_EQ(string->Inquire_AdjacentCMeshSheets().IndexOf(form), 0);
+    EXPECT_EQ(Addresses(string->Inquire_AdjacentCMeshSheets()), std::set<void const*>{form});
 
   sheet->Flush_CachedCMeshSheet();
   EXPECT_TRUE(sheet->Inquire_Compressed());
@@ -210,7 +211,7 @@ TEST(MeshSheetCompressed, ExpandKeepsTheFormUntilFlushed)
   EXPECT_EQ(sheet->Inquire_CachedCMeshSheet(), form);
   EXPECT_EQ(square.FaceCount(), 0);
   for (MeshString const* string : square.strings)
-    EXPECT_EQ(string->Inquire_AdjacentCMeshSheets().IndexOf(form), 0);
+    EXPECT_EQ(Addresses(string->Inquire_AdjacentCMeshSheets()), std::set<void const*>{form});
 
   ASSERT_EQ(sheet->Expand(), Error::No_errors);
   sheet->Flush_CachedCMeshSheet();
@@ -365,6 +366,31 @@ TEST(MeshSheetCompressed, ModelCompressAndExpandRestoreTheModel)
   RQTest::Expect_Sound(square.model, "expanded");
 }
 
+// Expanding a sheet between compressed strings expands the strings first, so that the
+// faces are made along their edges again.
+TEST(MeshSheetCompressed, ExpandingASheetExpandsItsStringsFirst)
+{
+  CompressedSquare square;
+  std::multiset<Ring> const rings = Rings(square.sheet);
+  std::vector<std::vector<Vertex const*>> const chains = StringVertices(square.model);
+  ASSERT_EQ(square.model->Compress(), Error::No_errors);
+  for (MeshString const* string : square.strings)
+    ASSERT_TRUE(string->Inquire_Compressed());
+
+  ASSERT_EQ(square.sheet->Expand(), Error::No_errors);
+  for (MeshString const* string : square.strings)
+  {
+    EXPECT_FALSE(string->Inquire_Compressed());
+    int edges = 0;
+    string->Inquire_Edges(nullptr, &edges);
+    EXPECT_EQ(edges, 2);
+  }
+  EXPECT_FALSE(square.sheet->Inquire_Compressed());
+  EXPECT_EQ(Rings(square.sheet), rings);
+  EXPECT_EQ(StringVertices(square.model), chains);
+  RQTest::Expect_Sound(square.model, "sheet expanded");
+}
+
 // A model holding a compressed sheet is written and read back in both encodings: the sheet
 // reads back compressed with its form mapped to it, and expands into the faces it had.
 TEST(MeshSheetCompressed, FileRoundTripKeepsTheSheetCompressed)
@@ -382,13 +408,23 @@ TEST(MeshSheetCompressed, FileRoundTripKeepsTheSheetCompressed)
     MeshSheet* const sheet = MeshSheet::Downcast(read->Inquire_AnySheet());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->Inquire_Compressed());
-    CMeshSheet const* const form = sheet->Inquire_CachedCMeshSheet();
+    CMeshSheet* const form = sheet->Inquire_CachedCMeshSheet();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Inquire_MeshSheet(), sheet);
     EXPECT_EQ(form->Inquire_NumCMeshSheetFaces(), 4);
     int count = 0;
     sheet->Inquire_Vertices(nullptr, &count);
     EXPECT_EQ(count, 9);
+    // The form's list of strings is rebuilt from the strings' lists after reading.
+    EntityList<String> strings;
+    sheet->Inquire_Strings(&strings, nullptr);
+    EXPECT_EQ(strings.Size(), 4);
+    for (int i = 0; i < strings.Size(); i++)
+    {
+      MeshString const* const string = MeshString::Downcast(strings[i]);
+      ASSERT_NE(string, nullptr);
+      EXPECT_EQ(string->Inquire_AdjacentCMeshSheets().IndexOf(form), 0) << i;
+    }
     Expect_CheckPasses(read, "read");
 
     ASSERT_EQ(sheet->Expand(), Error::No_errors);
@@ -424,4 +460,90 @@ TEST(MeshSheetCompressed, CompressedSheetsGoWithTheirForms)
     ASSERT_EQ(whole.model->Compress(), Error::No_errors);
   }
   EXPECT_EQ(messages.Texts("error"), std::vector<std::string>{});
+}
+
+// A copy of a model holding a compressed sheet has a compressed sheet of its own, whose
+// form is a copy belonging to it; the copy expands into its own faces and both models go
+// on their own.
+TEST(MeshSheetCompressed, CopiesHaveFormsOfTheirOwn)
+{
+  CompressedSquare square;
+  ASSERT_EQ(square.sheet->Compress(), Error::No_errors);
+  CMeshSheet* const form = square.sheet->Inquire_CachedCMeshSheet();
+  MeshModel* const copy = MeshModel::Downcast(square.model->Copy(false));
+  ASSERT_NE(copy, nullptr);
+  MeshSheet* const sheet = MeshSheet::Downcast(copy->Inquire_AnySheet());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(sheet, square.sheet);
+  EXPECT_TRUE(sheet->Inquire_Compressed());
+  CMeshSheet* const copied = sheet->Inquire_CachedCMeshSheet();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, form);
+  EXPECT_EQ(copied->Inquire_MeshSheet(), sheet);
+  EXPECT_EQ(form->Inquire_MeshSheet(), square.sheet);
+  Expect_CheckPasses(copy, "copied");
+  ASSERT_EQ(sheet->Expand(), Error::No_errors);
+  int faces = 0;
+  sheet->Inquire_Faces(nullptr, &faces);
+  EXPECT_EQ(faces, 4);
+  EXPECT_EQ(square.FaceCount(), 0);
+  RQTest::Expect_Sound(copy, "copy expanded");
+  copy->Delete();
+  EXPECT_TRUE(square.sheet->Inquire_Compressed());
+  EXPECT_EQ(square.sheet->Inquire_CachedCMeshSheet(), form);
+}
+
+namespace
+{
+
+// A sheet of the model with one pentagon of plain vertices, which no element type fits.
+MeshSheet* PentagonSheet(RQTest::MeshTestModel& scene)
+{
+  MeshSheet* const sheet = scene.OpenSheet();
+  EntityList<MeshVertex> ring;
+  for (int k = 0; k < 5; k++)
+    ring.Append(scene.Vertex(Vector3D(std::cos(1.25 * k), std::sin(1.25 * k), 1.0)));
+  scene.Face(sheet, ring);
+  return sheet;
+}
+
+} // namespace
+
+// A sheet that cannot be compressed answers the compressed sheet's code and stays as it
+// was; the model goes on with the sheets after it and then leaves its strings alone.
+TEST(MeshSheetCompressed, FailedCompressionsLeaveSheetsAndStringsAsTheyWere)
+{
+  RQTest::MeshTestModel scene(false);
+  CMeshServices::Install();
+  MeshSheet* const pentagon = PentagonSheet(scene);
+  MeshSheet* const quad = scene.OpenSheet();
+  EntityList<MeshVertex> ring;
+  for (Vector3D const& point : {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)})
+    ring.Append(scene.Vertex(point));
+  EntityList<MeshCoedge> coedges;
+  scene.Face(quad, ring, &coedges);
+  EntityList<MeshEdge> edges;
+  edges.Append(MeshEdge::Downcast(coedges[0]->Inquire_Edge()));
+  MeshString* string = nullptr;
+  ASSERT_EQ(MeshString::Op_Create(scene.model, edges, &string), Error::No_errors);
+  EntityList<Sheet> sheets;
+  scene.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 2);
+  ASSERT_EQ(sheets[0], pentagon);
+  std::multiset<Ring> const rings = Rings(pentagon);
+  RQTest::RecordingErrorHandler messages;
+
+  EXPECT_EQ(pentagon->Compress(), Error::Incompressible_meshface);
+  EXPECT_FALSE(pentagon->Inquire_Compressed());
+  EXPECT_FALSE(pentagon->Inquire_Compressing());
+  EXPECT_EQ(pentagon->Inquire_CachedCMeshSheet(), nullptr);
+  EXPECT_EQ(Rings(pentagon), rings);
+
+  EXPECT_EQ(scene.model->Compress(), Error::Incompressible_meshface);
+  EXPECT_FALSE(pentagon->Inquire_Compressed());
+  EXPECT_EQ(Rings(pentagon), rings);
+  EXPECT_TRUE(quad->Inquire_Compressed());
+  EXPECT_FALSE(string->Inquire_Compressed());
+  EXPECT_EQ(messages.Texts("error"), std::vector<std::string>{});
+  Expect_CheckPasses(scene.model, "partly compressed");
 }
