@@ -16,6 +16,7 @@
 #include "rq/mesh/MeshFaceIntegration2D.h"
 #include "rq/topology/Coedge.h"
 #include "rq_lite/cmesh/CompressedSheetScene.h"
+#include "rq_lite/mesh/MeshSquareTestSheet.h"
 
 namespace
 {
@@ -346,6 +347,43 @@ TEST(MeshSheetCompressedGeometry, ReversingACompressedSheetTurnsNormalsAndElemen
   ASSERT_EQ(scene.sheet->Expand(), Error::No_errors);
   EXPECT_NEAR(scene.Properties(false, 0).volume, -1.0, 1e-12);
   Expect_CornerNormals(scene.SurfaceVertices(), -1.0);
+}
+
+// A sheet bounded by strings, compressed with them: an edit made in expanded form leaves
+// the sheet and every one of its strings compressed again.
+TEST(MeshSheetCompressedGeometry, EditsInExpandedFormLeaveTheSheetAndItsStringsCompressed)
+{
+  struct Edit
+  {
+    char const* name;
+    double normalZ;
+    std::function<Error(MeshSheet*)> run;
+  };
+  Edit const edits[] = {
+    {"normals", 1.0, [](MeshSheet* sheet) { return sheet->Compute_SurfaceVertexNormals(); }},
+    {"reversal", -1.0, [](MeshSheet* sheet) { return sheet->Op_Reverse_Orientation(); }},
+  };
+  for (Edit const& edit : edits)
+  {
+    SCOPED_TRACE(edit.name);
+    CMeshServices::Install();
+    RQTest::MeshSquareSheet scene;
+    ASSERT_EQ(scene.sheet->Compute_SurfaceVertexNormals(), Error::No_errors);
+    ASSERT_EQ(scene.model->Compress(), Error::No_errors);
+    ASSERT_TRUE(scene.sheet->Inquire_Compressed());
+    for (RQ::MeshString* string : scene.strings)
+      ASSERT_TRUE(string->Inquire_Compressed());
+    EXPECT_EQ(edit.run(scene.sheet), Error::No_errors);
+    EXPECT_TRUE(scene.sheet->Inquire_Compressed());
+    for (RQ::MeshString* string : scene.strings)
+      EXPECT_TRUE(string->Inquire_Compressed());
+    EntityList<SurfaceVertex> surfaceVertices;
+    scene.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+    EXPECT_EQ(surfaceVertices.Size(), 9);
+    for (int i = 0; i < surfaceVertices.Size(); i++)
+      Expect_Near(surfaceVertices[i]->Inquire_Normal(), Vector3D(0, 0, edit.normalZ));
+    EXPECT_NEAR(scene.sheet->Compute_Area(), 4.0, kTight);
+  }
 }
 
 // The first coedge of face `f` of the sheet (faces in the sheet's order), and the first
