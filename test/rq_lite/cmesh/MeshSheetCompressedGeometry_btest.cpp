@@ -17,6 +17,7 @@
 #include "rq/topology/Coedge.h"
 #include "rq_lite/cmesh/CompressedSheetScene.h"
 #include "rq_lite/mesh/MeshSquareTestSheet.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
 {
@@ -457,8 +458,26 @@ TEST(MeshSheetCompressedGeometry, EulerEditsDropTheCachedFormOfAnUncompressedShe
      }},
     {"face reversal", false, true,
      [](MeshSheet* sheet) { return RQ::MeshFace::Downcast(FaceCoedge(sheet, 2)->Inquire_Face())->Op_Reverse_Orientation(); }},
-    {"diagonal swap", true, true,
+    {"dangling edge into a face", false, true,
      [](MeshSheet* sheet) {
+       RQ::MeshEdge* edge = nullptr;
+       RQ::MeshVertex* vertex = nullptr;
+       RQ::MeshCoedge* const coedge = FaceCoedge(sheet, 3);
+       Vector3D tip = coedge->Inquire_StartVertex()->Inquire_Point();
+       tip += coedge->Inquire_EndVertex()->Inquire_Point();
+       tip *= 0.5;
+       return RQ::MeshLoop::Downcast(coedge->Inquire_Loop())
+         ->Euler_Make_EdgeAndVertex(coedge, tip, nullptr, &edge, &vertex);
+     }},
+    {"diagonal killed with its face", true, true,
+     [](MeshSheet* sheet) -> Error {
+       RQ::MeshCoedge* const coedge = SwappableCoedge(sheet);
+       if (!coedge)
+         return Error::Invalid_entity;
+       return coedge->Inquire_Edge()->Euler_Kill_WithFace(coedge->Inquire_NextAroundEdge()->Inquire_Face());
+     }},
+    {"diagonal swap", true, true,
+     [](MeshSheet* sheet) -> Error {
        RQ::MeshCoedge* const coedge = SwappableCoedge(sheet);
        return coedge ? coedge->MeshOp_Swap_Diag(false) : Error::Invalid_entity;
      }},
@@ -471,7 +490,10 @@ TEST(MeshSheetCompressedGeometry, EulerEditsDropTheCachedFormOfAnUncompressedShe
     ASSERT_EQ(scene.sheet->Expand(), Error::No_errors);
     ASSERT_FALSE(scene.sheet->Inquire_Compressed());
     ASSERT_NE(scene.sheet->Inquire_CachedCMeshSheet(), nullptr);
+    // The edits' own information and debug messages are not looked at here.
+    RQTest::RecordingErrorHandler log;
     EXPECT_EQ(edit.run(scene.sheet), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
     EXPECT_EQ(scene.sheet->Inquire_CachedCMeshSheet() == nullptr, edit.drops);
     EXPECT_FALSE(scene.sheet->Inquire_Compressed());
   }
