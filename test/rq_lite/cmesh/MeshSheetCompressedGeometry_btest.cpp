@@ -16,6 +16,8 @@
 #include "rq/mesh/MeshFaceIntegration2D.h"
 #include "rq/topology/Coedge.h"
 #include "rq_lite/cmesh/CompressedSheetScene.h"
+#include "rq_lite/mesh/MeshSquareTestSheet.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
 {
@@ -348,6 +350,43 @@ TEST(MeshSheetCompressedGeometry, ReversingACompressedSheetTurnsNormalsAndElemen
   Expect_CornerNormals(scene.SurfaceVertices(), -1.0);
 }
 
+// A sheet bounded by strings, compressed with them: an edit made in expanded form leaves
+// the sheet and every one of its strings compressed again.
+TEST(MeshSheetCompressedGeometry, EditsInExpandedFormLeaveTheSheetAndItsStringsCompressed)
+{
+  struct Edit
+  {
+    char const* name;
+    double normalZ;
+    std::function<Error(MeshSheet*)> run;
+  };
+  Edit const edits[] = {
+    {"normals", 1.0, [](MeshSheet* sheet) { return sheet->Compute_SurfaceVertexNormals(); }},
+    {"reversal", -1.0, [](MeshSheet* sheet) { return sheet->Op_Reverse_Orientation(); }},
+  };
+  for (Edit const& edit : edits)
+  {
+    SCOPED_TRACE(edit.name);
+    CMeshServices::Install();
+    RQTest::MeshSquareSheet scene;
+    ASSERT_EQ(scene.sheet->Compute_SurfaceVertexNormals(), Error::No_errors);
+    ASSERT_EQ(scene.model->Compress(), Error::No_errors);
+    ASSERT_TRUE(scene.sheet->Inquire_Compressed());
+    for (RQ::MeshString* string : scene.strings)
+      ASSERT_TRUE(string->Inquire_Compressed());
+    EXPECT_EQ(edit.run(scene.sheet), Error::No_errors);
+    EXPECT_TRUE(scene.sheet->Inquire_Compressed());
+    for (RQ::MeshString* string : scene.strings)
+      EXPECT_TRUE(string->Inquire_Compressed());
+    EntityList<SurfaceVertex> surfaceVertices;
+    scene.sheet->Inquire_SurfaceVertices(&surfaceVertices);
+    EXPECT_EQ(surfaceVertices.Size(), 9);
+    for (int i = 0; i < surfaceVertices.Size(); i++)
+      Expect_Near(surfaceVertices[i]->Inquire_Normal(), Vector3D(0, 0, edit.normalZ));
+    EXPECT_NEAR(scene.sheet->Compute_Area(), 4.0, kTight);
+  }
+}
+
 // The first coedge of face `f` of the sheet (faces in the sheet's order), and the first
 // coedge of the sheet whose diagonal may be swapped.
 RQ::MeshCoedge* FaceCoedge(MeshSheet const* sheet, int f)
@@ -419,8 +458,26 @@ TEST(MeshSheetCompressedGeometry, EulerEditsDropTheCachedFormOfAnUncompressedShe
      }},
     {"face reversal", false, true,
      [](MeshSheet* sheet) { return RQ::MeshFace::Downcast(FaceCoedge(sheet, 2)->Inquire_Face())->Op_Reverse_Orientation(); }},
-    {"diagonal swap", true, true,
+    {"dangling edge into a face", false, true,
      [](MeshSheet* sheet) {
+       RQ::MeshEdge* edge = nullptr;
+       RQ::MeshVertex* vertex = nullptr;
+       RQ::MeshCoedge* const coedge = FaceCoedge(sheet, 3);
+       Vector3D tip = coedge->Inquire_StartVertex()->Inquire_Point();
+       tip += coedge->Inquire_EndVertex()->Inquire_Point();
+       tip *= 0.5;
+       return RQ::MeshLoop::Downcast(coedge->Inquire_Loop())
+         ->Euler_Make_EdgeAndVertex(coedge, tip, nullptr, &edge, &vertex);
+     }},
+    {"diagonal killed with its face", true, true,
+     [](MeshSheet* sheet) -> Error {
+       RQ::MeshCoedge* const coedge = SwappableCoedge(sheet);
+       if (!coedge)
+         return Error::Invalid_entity;
+       return coedge->Inquire_Edge()->Euler_Kill_WithFace(coedge->Inquire_NextAroundEdge()->Inquire_Face());
+     }},
+    {"diagonal swap", true, true,
+     [](MeshSheet* sheet) -> Error {
        RQ::MeshCoedge* const coedge = SwappableCoedge(sheet);
        return coedge ? coedge->MeshOp_Swap_Diag(false) : Error::Invalid_entity;
      }},
@@ -433,7 +490,10 @@ TEST(MeshSheetCompressedGeometry, EulerEditsDropTheCachedFormOfAnUncompressedShe
     ASSERT_EQ(scene.sheet->Expand(), Error::No_errors);
     ASSERT_FALSE(scene.sheet->Inquire_Compressed());
     ASSERT_NE(scene.sheet->Inquire_CachedCMeshSheet(), nullptr);
+    // The edits' own information and debug messages are not looked at here.
+    RQTest::RecordingErrorHandler log;
     EXPECT_EQ(edit.run(scene.sheet), Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
     EXPECT_EQ(scene.sheet->Inquire_CachedCMeshSheet() == nullptr, edit.drops);
     EXPECT_FALSE(scene.sheet->Inquire_Compressed());
   }
