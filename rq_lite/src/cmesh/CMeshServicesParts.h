@@ -20,6 +20,9 @@ void Fill_CMeshRegionEntries(MeshCompressedServices& s);
 // The statistics' view of a compressed mesh region's form (its cell types and the vertices
 // it owns); false for other owners.
 bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);
+// The entries that hand a compressed sheet's elements and their flat pieces (node points
+// by triangle and line table) to the mesh's integration.
+void Fill_CMeshSheetElementEntries(MeshCompressedServices& s);
 
 } // namespace RQ
 
