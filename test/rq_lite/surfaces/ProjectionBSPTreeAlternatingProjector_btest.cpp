@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rq/base/CharString.h"
@@ -355,25 +356,91 @@ TEST_F(AlternatingProjectorTest, TheLinearStepProjectsOntoTheFirstTreeThenTheSec
 
 TEST_F(AlternatingProjectorTest, TheExtrapolatedStepFollowsConvergingTracks)
 {
-  // Segments 1 apart in z crossing at about 27 degrees: each linear step keeps 0.8 of the
-  // way to the closest pair, so the straight tracks of two steps point at it, within ten
-  // last moves, and one extrapolated step lands there.
+  // Segments 1 apart in z crossing at an angle; the pairs of two linear steps from above
+  // x = 6 give straight tracks that point at the closest pair. At about 27 degrees each
+  // step keeps 0.8 of the way, the closest pair lies within ten last moves and one
+  // extrapolated step lands there; at about 6 degrees it lies some hundred moves ahead and
+  // the step goes ten moves, better than the linear step but short of it.
+  struct Case
+  {
+    char const* name;
+    double slope;
+    bool lands;
+  } const cases[] = {
+    {"crossing at 27 degrees", 0.5, true},
+    {"crossing at 6 degrees", 0.1, false},
+  };
   Owned<RQ::Line> first = NewSegment(Vector3D(-10, 0, 0), Vector3D(10, 0, 0));
-  Owned<RQ::Line> second = NewSegment(Vector3D(-10, -5, 1), Vector3D(10, 5, 1));
-  auto tree1 = TreeOver(first.get()), tree2 = TreeOver(second.get());
-  IsectProjPoint start, previous, current;
-  start.end2.P = Vector3D(6, 0, 1);
-  ASSERT_EQ(Projector::Compute_LinearUpdate(tree1.get(), tree2.get(), start, previous), Error::No_errors);
-  ASSERT_EQ(Projector::Compute_LinearUpdate(tree1.get(), tree2.get(), previous, current), Error::No_errors);
-  IsectProjPoint linear, quadratic;
-  ASSERT_EQ(Projector::Compute_LinearUpdate(tree1.get(), tree2.get(), current, linear), Error::No_errors);
-  ASSERT_EQ(Projector::Compute_QuadraticUpdate(tree1.get(), tree2.get(), previous, current, quadratic),
-            Error::No_errors);
-  EXPECT_GT(linear.distance, 1.5);
-  EXPECT_NEAR(quadratic.distance, 1.0, 1e-9);
-  EXPECT_LE(quadratic.end1.P.Distance(Vector3D(0, 0, 0)), 1e-6);
-  EXPECT_EQ(quadratic.end1.entity, first.get());
-  EXPECT_EQ(quadratic.end2.entity, second.get());
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Owned<RQ::Line> second = NewSegment(Vector3D(-10, -10 * c.slope, 1), Vector3D(10, 10 * c.slope, 1));
+    auto tree1 = TreeOver(first.get()), tree2 = TreeOver(second.get());
+    IsectProjPoint start, previous, current;
+    start.end2.P = Vector3D(6, 0, 1);
+    ASSERT_EQ(Projector::Compute_LinearUpdate(tree1.get(), tree2.get(), start, previous), Error::No_errors);
+    ASSERT_EQ(Projector::Compute_LinearUpdate(tree1.get(), tree2.get(), previous, current), Error::No_errors);
+    IsectProjPoint linear, quadratic;
+    ASSERT_EQ(Projector::Compute_LinearUpdate(tree1.get(), tree2.get(), current, linear), Error::No_errors);
+    ASSERT_EQ(Projector::Compute_QuadraticUpdate(tree1.get(), tree2.get(), previous, current, quadratic),
+              Error::No_errors);
+    EXPECT_EQ(quadratic.end1.entity, first.get());
+    EXPECT_EQ(quadratic.end2.entity, second.get());
+    EXPECT_GT(linear.distance, 1.01);
+    if (c.lands)
+    {
+      EXPECT_NEAR(quadratic.distance, 1.0, 1e-9);
+      EXPECT_LE(quadratic.end1.P.Distance(Vector3D(0, 0, 0)), 1e-6);
+    }
+    else
+    {
+      EXPECT_LT(quadratic.distance, linear.distance - 1e-3);
+      EXPECT_GT(quadratic.distance, 1.0 + 1e-3);
+    }
+  }
+}
+
+TEST_F(AlternatingProjectorTest, ATreeThatFindsNothingGivesNoPair)
+{
+  // A second tree built without objects, and one never built: the first tree's point has
+  // no partner, so no pair comes back (and the grid starts are not tried); the query's
+  // code is returned and a given range reports that nothing lies in it.
+  Owned<RQ::Line> segment = NewSegment(Vector3D(0, 0, 0), Vector3D(10, 0, 0));
+  auto tree1 = TreeOver(segment.get());
+  ProjectionBSPTree empty(false, false), unbuilt(false, false);
+  ASSERT_EQ(empty.Build_BSPTree(0, 0), Error::No_errors);
+  struct Case
+  {
+    char const* name;
+    ProjectionBSPTree const* tree2;
+    Error expected;
+    int errors;
+  } const cases[] = {
+    {"built without objects", &empty, Error::No_solution, 0},
+    {"never built", &unbuilt, Error::Invalid_bsptree, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::RecordingErrorHandler log;
+    Interval const range(0.0, 100.0);
+    bool outside = false;
+    IsectProjPoint result;
+    EXPECT_EQ(tree1->Compute_MinimumDistance(c.tree2, &range, &outside, &result), c.expected);
+    EXPECT_FALSE(result.Valid());
+    EXPECT_EQ(result.end2.entity, nullptr);
+    EXPECT_FALSE(result.ValidDistance());
+    EXPECT_TRUE(outside);
+    result.distance = 7.0;
+    EXPECT_EQ(tree1->Compute_LocalMinimumDistance(c.tree2, nullptr, nullptr, nullptr, &result), c.expected);
+    EXPECT_FALSE(result.Valid());
+    EXPECT_FALSE(result.ValidDistance());
+    std::vector<std::string> const texts = log.Texts("error");
+    EXPECT_EQ(int(texts.size()), 2 * c.errors);
+    for (std::string const& text : texts)
+      EXPECT_EQ(text, "ProjectionBSPTreePointProjector::Compute_CoordMinimumDistance:  "
+                      "ProjectionBSPTree contains no ProjectionBSPTreeCells!\n");
+  }
 }
 
 TEST_F(AlternatingProjectorTest, ParallelTracksGiveTheLinearStepAlone)
