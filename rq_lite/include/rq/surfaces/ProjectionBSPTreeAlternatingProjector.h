@@ -54,17 +54,20 @@ class ProjectionBSPTreeAlternatingProjector
 public:
   ProjectionBSPTreeAlternatingProjector() = delete;
 
-  // One alternating step from in's point on the second tree: out gets the first tree's
-  // closest point to it (with in's end2); unless that already fails to improve on in by
-  // more than the tolerance (in's end2 being final), the second tree's closest point to
-  // the new first-tree point replaces end2 when nearer. The second query's code when
-  // non-zero, else the first's.
+  // One alternating step from in's second end: out gets the first tree's closest point to
+  // it as end1 and in's end2. When in's end2 lies on the second tree and out is not nearer
+  // than in by more than a tenth of Tolerance::SamePoint_, the step ends there. Otherwise
+  // the second tree's closest point to out's end1 becomes end2 when it is nearer (always
+  // when in's end2 was provisional). The second query's code when non-zero, else the
+  // first's.
   static RQ::Error Compute_LinearUpdate(ProjectionBSPTree const* tree1, ProjectionBSPTree const* tree2,
                                         RQ::IsectProjPoint const& in, RQ::IsectProjPoint& out);
-  // The linear step from current, improved when both pairs are complete by up to three
-  // linear steps from a point extrapolated along the track previous -> current of the
-  // second tree's point (nothing extrapolated for parallel tracks). The code of the step
-  // that gave out.
+  // The linear step from current. When both pairs are complete, the lines of the last
+  // moves of the two ends (previous -> current) are met: the point of the second line
+  // nearest the first, at most ten last moves ahead, is tried as a provisional start of a
+  // linear step, pulled back halfway up to twice while that step is not nearer; the first
+  // nearer one gives out. Nothing is extrapolated for parallel or vanishing moves or a
+  // point behind previous. The code of the step that gave out.
   static RQ::Error Compute_QuadraticUpdate(ProjectionBSPTree const* tree1, ProjectionBSPTree const* tree2,
                                            RQ::IsectProjPoint const& previous, RQ::IsectProjPoint const& current,
                                            RQ::IsectProjPoint& out);
