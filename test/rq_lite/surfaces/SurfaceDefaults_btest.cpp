@@ -332,6 +332,18 @@ TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToACurveOrSurfaceIsMeasuredBetween
   ASSERT_EQ(ground->Compute_MinimumDistance(line.get(), &window, &stop, &result), Error::No_errors);
   EXPECT_TRUE(stop);
   EXPECT_FALSE(result.Valid());
+
+  // The table's entry called alone measures a point with the surface's own query.
+  RQ::Point* madePoint = nullptr;
+  ASSERT_EQ(RQ::Point::Create(Vector3D(1, 2, -3), &madePoint), Error::No_errors);
+  Owned<RQ::Point> point(madePoint);
+  RQ::CurveProjectionServices const* const services = RQ::CurveProjectionServices::Inquire();
+  ASSERT_NE(services, nullptr);
+  ASSERT_EQ(services->Surface_Compute_MinimumDistance(ground.get(), point.get(), nullptr, nullptr, &result),
+            Error::No_errors);
+  EXPECT_EQ(result.end1.entity, ground.get());
+  EXPECT_EQ(result.end2.entity, point.get());
+  EXPECT_NEAR(result.distance, 3.0, 1e-12);
 }
 
 TEST_F(SurfaceDefaultsTest, WithoutTheTreeDistanceEntryTheMinimumDistanceIsReportedUnavailable)
