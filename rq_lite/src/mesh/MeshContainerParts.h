@@ -2,16 +2,20 @@
 // string and region share for their mesh parent and compressed form (a private header of
 // the mesh sources).
 //
-// The compressed forms (rq/cmesh) do not exist yet, so no container can hold one: a
-// container writes 0 for its compressed form, and a compressed-form UID read from a file
-// is dropped when the references are mapped (logged and flagged as a reference to an
-// entity of the wrong class when the UID names an entity read, as unresolved otherwise).
+// The compressed forms (rq/cmesh) are reached through the mesh table
+// (rq/mesh/MeshCompressedServices.h): the overloads of Form_Entity, Map_Form and
+// Delete_Form below pick the entries of the sheet's and the string's form. The compressed
+// region has no entries yet: its form is named by nobody, and its slot is dropped when the
+// references are mapped (logged and flagged as a reference to an entity of the wrong
+// class when the UID names an entity read, as unresolved otherwise), which is also what
+// happens to any slot while the table is not installed.
 #ifndef RQ_SRC_MESH_MESHCONTAINERPARTS_H
 #define RQ_SRC_MESH_MESHCONTAINERPARTS_H
 
 #include <cstdint>
 
 #include "rq/base/CharString.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
@@ -23,8 +27,64 @@
 
 namespace RQ
 {
+
+class CMeshRegion;
+
 namespace MeshContainerParts
 {
+
+// ---- The compressed form through the table (one overload per form class) ----
+
+// The form as an entity (support scans, file UIDs), or null for none.
+inline Entity const* Form_Entity(CMeshSheet const* form)
+{
+  Entity const* entity = nullptr;
+  if (form)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_Entity(form, &entity);
+  return entity;
+}
+inline Entity const* Form_Entity(CMeshString const* form)
+{
+  Entity const* entity = nullptr;
+  if (form)
+    MeshCompressedServices::Call_CMeshString_Inquire_Entity(form, &entity);
+  return entity;
+}
+inline Entity const* Form_Entity(CMeshRegion const*)
+{
+  return nullptr;
+}
+
+// Maps a slot holding a form (or its UID) by the mapper's rules; not 0 when the table
+// could not map it.
+inline Error Map_Form(UIDMapper const* mapper, CMeshSheet** slot)
+{
+  return MeshCompressedServices::Call_CMeshSheet_Map(mapper, slot);
+}
+inline Error Map_Form(UIDMapper const* mapper, CMeshString** slot)
+{
+  return MeshCompressedServices::Call_CMeshString_Map(mapper, slot);
+}
+inline Error Map_Form(UIDMapper const*, CMeshRegion**)
+{
+  return Error::Missing_callback;
+}
+
+// Deletes the form in the slot (when there is one), then empties the slot. The slot still
+// names the form while it goes: by it the form tells that it is the cached form, and then
+// deletes what the cached form owns and clears its container's pointer and flag.
+inline void Delete_Form(CMeshSheet** slot)
+{
+  if (*slot)
+    MeshCompressedServices::Call_CMeshSheet_Delete(*slot);
+  *slot = nullptr;
+}
+inline void Delete_Form(CMeshString** slot)
+{
+  if (*slot)
+    MeshCompressedServices::Call_CMeshString_Delete(*slot);
+  *slot = nullptr;
+}
 
 // The mesh parent is referred to, not owned: its observer is marked keep-entity, so that
 // dropping or moving the reference never deletes the parent (a curved model, which only
@@ -59,24 +119,24 @@ Error Read_CachedForm(NativeFileReader const* reader, ParentReference<Entity>* p
   return error;
 }
 
-// The parent's UID (0 for none), the compressed form's UID and the flag.
+// The parent's UID (0 for none), the compressed form's UID (0 for none) and the flag.
 template<class Form>
-Error Write_CachedForm(NativeFileWriter* writer, Entity const* parent, Form const*, bool compressed)
+Error Write_CachedForm(NativeFileWriter* writer, Entity const* parent, Form const* form, bool compressed)
 {
   Error error = writer->WriteEntityUID(parent);
-  // The compressed form's UID plugs in here with rq/cmesh; none can exist yet.
   if (error == Error::No_errors)
-    error = writer->WriteEntityUID(nullptr);
+    error = writer->WriteEntityUID(Form_Entity(form));
   if (error == Error::No_errors)
     error = writer->WriteBoolean(compressed);
   return error;
 }
 
-// Drops a compressed-form slot after reporting what its value maps to (see above).
+// Maps a compressed-form slot through the table; when the table cannot, drops the slot
+// after reporting what its value maps to (see above).
 template<class Form>
 void Map_CachedForm(UIDMapper const* mapper, Form** slot, char const* expected)
 {
-  if (!*slot)
+  if (!*slot || Map_Form(mapper, slot) == Error::No_errors)
     return;
   Entity* value = reinterpret_cast<Entity*>(*slot);
   *slot = nullptr;
@@ -93,10 +153,11 @@ void Map_CachedForm(UIDMapper const* mapper, Form** slot, char const* expected)
 // The compressed form as a parent (never major), then the mesh parent as a major parent;
 // the first failure.
 template<class Form>
-Error Scan_Parents(EntitySupportScanner* scanner, Form const*, Entity const* parent)
+Error Scan_Parents(EntitySupportScanner* scanner, Form const* form, Entity const* parent)
 {
-  // The compressed form's report plugs in here with rq/cmesh; none can exist yet.
-  return scanner->Scan_Parent(parent, true);
+  Error const cached = scanner->Scan_Parent(Form_Entity(form), false, false);
+  Error const major = scanner->Scan_Parent(parent, true);
+  return cached != Error::No_errors ? cached : major;
 }
 
 // True when an entity of the list is a Mesh container whose Inquire_Compressed(args...)
