@@ -212,6 +212,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   Fill_CMeshStringEntries(s);
   Fill_CMeshSheetEntries(s);
+  Fill_CMeshSheetElementEntries(s);
   s.MeshFace_Evaluate = &Face_Evaluate;
   s.MeshFace_Evaluate_Normal = &Face_Evaluate_Normal;
   s.MeshFace_Evaluate_Partials = &Face_Evaluate_Partials;

@@ -11,6 +11,9 @@ struct MeshCompressedServices;
 // The compressed sheet's entries and the compressed string's compressing and lowering
 // entries.
 void Fill_CMeshSheetEntries(MeshCompressedServices& s);
+// The entries that hand a compressed sheet's elements and their flat pieces (node points
+// by triangle and line table) to the mesh's integration.
+void Fill_CMeshSheetElementEntries(MeshCompressedServices& s);
 
 } // namespace RQ
 
