@@ -213,6 +213,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   Fill_CMeshStringEntries(s);
   Fill_CMeshSheetEntries(s);
   Fill_CMeshSheetElementEntries(s);
+  Fill_CMeshRegionEntries(s);
   s.MeshFace_Evaluate = &Face_Evaluate;
   s.MeshFace_Evaluate_Normal = &Face_Evaluate_Normal;
   s.MeshFace_Evaluate_Partials = &Face_Evaluate_Partials;
@@ -329,6 +330,8 @@ public:
   bool Inquire_CompressedForm(Topology const* owner, CompressedForm* form) const override
   {
     if (String_Inquire_CompressedForm(owner, form))
+      return true;
+    if (Region_Inquire_CompressedForm(owner, form))
       return true;
     return MeshStatisticsServices::Inquire_CompressedForm(owner, form);
   }

@@ -363,4 +363,45 @@ Error MeshCompressedServices::Call_CMeshSheetFace_Inquire_FlatPieces(CMeshSheetF
               triangles, lines);
 }
 
+// ---- The compressed region ----
+
+Error MeshCompressedServices::Call_CMeshRegion_Inquire_Vertices(CMeshRegion const* region, EntityList<Vertex>* vertices,
+                                                                int* count)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Inquire_Vertices, "CMeshRegion::Inquire_Vertices", region, vertices,
+              count);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Inquire_Degree(CMeshRegion const* region, int* degree)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Inquire_Degree, "CMeshRegion::Inquire_Degree", region, degree);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Linearize(CMeshRegion* region, bool subdivide)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Linearize, "CMeshRegion::Linearize", region, subdivide);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Check_Integrity(CMeshRegion const* region, int level,
+                                                               Array<EntityError>* errors)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Check_Integrity, "CMeshRegion::Check_Integrity", region, level,
+              errors);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Inquire_Entity(CMeshRegion const* region, Entity const** entity)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Inquire_Entity, "CMeshRegion::Inquire_Entity", region, entity);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Delete(CMeshRegion* region)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Delete, "CMeshRegion::Delete", region);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Map(UIDMapper const* mapper, CMeshRegion** slot)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Map, "CMeshRegion::Map", mapper, slot);
+}
+
 } // namespace RQ

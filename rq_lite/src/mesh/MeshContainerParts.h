@@ -4,11 +4,10 @@
 //
 // The compressed forms (rq/cmesh) are reached through the mesh table
 // (rq/mesh/MeshCompressedServices.h): the overloads of Form_Entity, Map_Form and
-// Delete_Form below pick the entries of the sheet's and the string's form. The compressed
-// region has no entries yet: its form is named by nobody, and its slot is dropped when the
-// references are mapped (logged and flagged as a reference to an entity of the wrong
-// class when the UID names an entity read, as unresolved otherwise), which is also what
-// happens to any slot while the table is not installed.
+// Delete_Form below pick the entries of the sheet's, the string's and the region's form.
+// While the table is not installed a form is named by nobody, and its slot is dropped when
+// the references are mapped (logged and flagged as a reference to an entity of the wrong
+// class when the UID names an entity read, as unresolved otherwise).
 #ifndef RQ_SRC_MESH_MESHCONTAINERPARTS_H
 #define RQ_SRC_MESH_MESHCONTAINERPARTS_H
 
@@ -50,9 +49,12 @@ inline Entity const* Form_Entity(CMeshString const* form)
     MeshCompressedServices::Call_CMeshString_Inquire_Entity(form, &entity);
   return entity;
 }
-inline Entity const* Form_Entity(CMeshRegion const*)
+inline Entity const* Form_Entity(CMeshRegion const* form)
 {
-  return nullptr;
+  Entity const* entity = nullptr;
+  if (form)
+    MeshCompressedServices::Call_CMeshRegion_Inquire_Entity(form, &entity);
+  return entity;
 }
 
 // Maps a slot holding a form (or its UID) by the mapper's rules; not 0 when the table
@@ -65,9 +67,9 @@ inline Error Map_Form(UIDMapper const* mapper, CMeshString** slot)
 {
   return MeshCompressedServices::Call_CMeshString_Map(mapper, slot);
 }
-inline Error Map_Form(UIDMapper const*, CMeshRegion**)
+inline Error Map_Form(UIDMapper const* mapper, CMeshRegion** slot)
 {
-  return Error::Missing_callback;
+  return MeshCompressedServices::Call_CMeshRegion_Map(mapper, slot);
 }
 
 // Deletes the form in the slot (when there is one), then empties the slot. The slot still
@@ -83,6 +85,12 @@ inline void Delete_Form(CMeshString** slot)
 {
   if (*slot)
     MeshCompressedServices::Call_CMeshString_Delete(*slot);
+  *slot = nullptr;
+}
+inline void Delete_Form(CMeshRegion** slot)
+{
+  if (*slot)
+    MeshCompressedServices::Call_CMeshRegion_Delete(*slot);
   *slot = nullptr;
 }
 

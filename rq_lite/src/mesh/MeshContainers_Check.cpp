@@ -338,7 +338,7 @@ Error MeshShell::Check_Integrity(int, Array<EntityError>* errors) const
   return result.value;
 }
 
-Error MeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
+Error MeshRegion::Check_Integrity(int level, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
@@ -351,8 +351,10 @@ Error MeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
   Check_Each(shells, result);
   if (compressed_ && Inquire_Infinite())
     result.Fail("Infinite MeshRegion cannot have CMeshCells!\n");
-  // The check of the compressed form of a compressed region (CMeshRegion::Check_Integrity
-  // with this check's level and array) plugs in here with rq/cmesh.
+  // Unlike a sheet or a string, a region checks its compressed form only while it is held
+  // compressed.
+  if (compressed_ && cachedCMeshRegion_)
+    result.Note(MeshCompressedServices::Call_CMeshRegion_Check_Integrity(cachedCMeshRegion_, level, errors));
   if (Entity const* const parent = Inquire_MeshParent())
   {
     ModelSupport const support(Inquire_Model());

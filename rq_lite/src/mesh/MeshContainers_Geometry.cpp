@@ -128,7 +128,13 @@ int MeshString::Inquire_Degree() const
 
 int MeshRegion::Inquire_Degree() const
 {
-  // A cached compressed form answers first here.
+  if (cachedCMeshRegion_)
+  {
+    int degree = 0;
+    MeshCompressedServices::Call_CMeshRegion_Inquire_Degree(cachedCMeshRegion_, &degree);
+    if (degree)
+      return degree;
+  }
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
   if (int const degree = FirstDegree<MeshSheet>(sheets))

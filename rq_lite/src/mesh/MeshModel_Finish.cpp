@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
+#include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceListBase.h"
 #include "rq/object/ErrorLogger.h"
@@ -174,11 +176,21 @@ Error MeshModel::Linearize(bool subdivide)
 
 Error MeshRegion::Linearize(bool subdivide)
 {
-  if (Inquire_Degree() <= 1 || !Inquire_CachedCMeshRegion())
+  if (Inquire_Degree() <= 1 || !cachedCMeshRegion_)
     return Error::No_errors;
-  // The compressed region's linearisation plugs in with rq/cmesh.
-  (void)subdivide;
-  return Error::Not_implemented;
+  Error const lowered = MeshCompressedServices::Call_CMeshRegion_Linearize(cachedCMeshRegion_, subdivide);
+  if (lowered != Error::No_errors)
+    return lowered;
+  Reset_ExtentBox();
+  Error const changed = ChangeEvent(this).Broadcast();
+  if (changed != Error::No_errors)
+    return changed;
+  if (Inquire_Degree() > 1)
+  {
+    ErrorLogger::LogError("INTERNAL ERROR:  MeshRegion::Linearize:  MeshRegion still non-linear!\n");
+    return Error::Invalid_topology;
+  }
+  return Error::No_errors;
 }
 
 } // namespace RQ

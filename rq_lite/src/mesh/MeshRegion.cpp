@@ -2,6 +2,7 @@
 // integrity check, record and copy of the mesh region.
 #include "rq/mesh/MeshRegion.h"
 
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshTopologyFactory.h"
@@ -23,7 +24,7 @@ MeshRegion::MeshRegion()
 
 MeshRegion::~MeshRegion()
 {
-  // Deleting the cached CMeshRegion plugs in here with rq/cmesh (none can exist yet).
+  MeshContainerParts::Delete_Form(&cachedCMeshRegion_);
   meshParent_ = nullptr;
 }
 
@@ -103,13 +104,17 @@ bool MeshRegion::Inquire_Compressed(bool includeSheets) const
 
 void MeshRegion::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
 {
-  // A compressed region answers from its CMeshRegion here once rq/cmesh plugs in.
+  if (Inquire_Compressed(false) && cachedCMeshRegion_)
+  {
+    MeshCompressedServices::Call_CMeshRegion_Inquire_Vertices(cachedCMeshRegion_, vertices, count);
+    return;
+  }
   Region::Inquire_Vertices(vertices, count);
 }
 
 Error MeshRegion::Op_Kill_Interior()
 {
-  // Deleting the cached CMeshRegion plugs in here with rq/cmesh (none can exist yet).
+  MeshContainerParts::Delete_Form(&cachedCMeshRegion_);
   return Region::Op_Kill_Interior();
 }
 

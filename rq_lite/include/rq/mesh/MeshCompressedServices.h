@@ -33,6 +33,7 @@
 namespace RQ
 {
 
+class CMeshRegion;
 class CMeshSheet;
 class CMeshSheetFace;
 class CMeshString;
@@ -248,6 +249,35 @@ struct MeshCompressedServices
   static Error Call_CMeshSheet_Inquire_CMeshSheetFaces(CMeshSheet const* sheet, Array<CMeshSheetFace const*>* faces);
   static Error Call_CMeshSheetFace_Inquire_FlatPieces(CMeshSheetFace const* face, Array<Vector3D>* triangles,
                                                       Array<Vector3D>* lines);
+
+  // ---- The compressed region (CMeshRegion) that a mesh region caches ----
+  // Each entry answers through the compressed region given (never null) and returns the
+  // operation's code (0 for the queries); the calls leave their outputs untouched when the
+  // table or the entry is missing.
+  // CMeshRegion::Inquire_Vertices (list or count as there).
+  Error (*CMeshRegion_Inquire_Vertices)(CMeshRegion const* region, EntityList<Vertex>* vertices,
+                                        int* count) = nullptr;
+  // CMeshRegion::Inquire_Degree; 0.
+  Error (*CMeshRegion_Inquire_Degree)(CMeshRegion const* region, int* degree) = nullptr;
+  // CMeshRegion::Linearize.
+  Error (*CMeshRegion_Linearize)(CMeshRegion* region, bool subdivide) = nullptr;
+  // CMeshRegion::Check_Integrity with the level and the array.
+  Error (*CMeshRegion_Check_Integrity)(CMeshRegion const* region, int level, Array<EntityError>* errors) = nullptr;
+  // The compressed region as an entity (support scans, file UIDs); 0.
+  Error (*CMeshRegion_Inquire_Entity)(CMeshRegion const* region, Entity const** entity) = nullptr;
+  // Entity::Delete of the compressed region.
+  Error (*CMeshRegion_Delete)(CMeshRegion* region) = nullptr;
+  // UIDMapper::Map_Entity of a slot that holds a compressed region (or, after reading, its
+  // UID), by the mapper's rules; 0.
+  Error (*CMeshRegion_Map)(UIDMapper const* mapper, CMeshRegion** slot) = nullptr;
+
+  static Error Call_CMeshRegion_Inquire_Vertices(CMeshRegion const* region, EntityList<Vertex>* vertices, int* count);
+  static Error Call_CMeshRegion_Inquire_Degree(CMeshRegion const* region, int* degree);
+  static Error Call_CMeshRegion_Linearize(CMeshRegion* region, bool subdivide);
+  static Error Call_CMeshRegion_Check_Integrity(CMeshRegion const* region, int level, Array<EntityError>* errors);
+  static Error Call_CMeshRegion_Inquire_Entity(CMeshRegion const* region, Entity const** entity);
+  static Error Call_CMeshRegion_Delete(CMeshRegion* region);
+  static Error Call_CMeshRegion_Map(UIDMapper const* mapper, CMeshRegion** slot);
 };
 
 } // namespace RQ

@@ -7,8 +7,12 @@
 // cachedCMeshRegion_ (the compressed form, owned) and compressed_. A new region has
 // neither parent nor compressed form and the flag clear.
 //
-// The compressed forms (rq/cmesh) do not exist yet: compressed_ cannot be set and the
-// compressed branch of Inquire_Vertices is not taken.
+// Compressed form: a CMeshRegion (rq/cmesh) holds the region's cells in one array of
+// cell records. Its constructor, given a region without a cached form, makes itself that
+// form and sets compressed_; its destructor, while the region still points at it, clears
+// both. The mesh reaches it only through the mesh table (rq/mesh/MeshCompressedServices.h);
+// while the table is not installed the calls log the missing-services error and the
+// region answers as though it had no compressed form.
 //
 // Creation: Op_Create(model, infinite, region) stores a new region in `region` and links
 // it into the model (Region::Op_Create); on failure it is killed, the place nulled and the
@@ -19,13 +23,15 @@
 // a ChangeEvent of this region.
 //
 // Inquire_Compressed(includeSheets): the region's own flag, or with `includeSheets` true
-// whether any of its sheets is compressed. Inquire_Vertices is Region's for an uncompressed
-// region. Op_Kill_Interior deletes a cached compressed form, then Region's. Inquire_Degree
-// is the mesh cell geometry (MeshContainers_Geometry.cpp). Check_Integrity
-// (MeshContainers_Check.cpp): `errors` emptied and never filled here; the shells, the
-// compressed flag (3074 when set without a compressed form, or on the infinite region),
-// the mesh parent against the model's (3074) and the vertices the region owns; the last
-// failure.
+// whether any of its sheets is compressed. Inquire_Vertices answers from the compressed
+// form while the region's own flag is set, else Region's. Op_Kill_Interior deletes a cached
+// compressed form (which kills the vertices the region owns through it), then Region's.
+// Inquire_Degree is the mesh cell geometry (MeshContainers_Geometry.cpp): the cached form's
+// degree first. Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never
+// filled here; the shells, the compressed flag (3074 when set without a compressed form, or
+// on the infinite region; while it is set, the compressed form's own check with the level
+// and the array), the mesh parent against the model's (3074) and the vertices the region
+// owns; the last failure.
 //
 // File record: the entity header "MeshRegion", the Region part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
@@ -85,8 +91,11 @@ public:
   int Inquire_Degree() const;
 
   // ---- Linearisation (MeshModel_Finish.cpp) ----
-  // A linear region, or one without a compressed form, answers 0; the compressed
-  // linearisation plugs in with rq/cmesh.
+  // A linear region, or one without a compressed form, answers 0. Otherwise the compressed
+  // form is lowered (CMeshRegion::Linearize; with `subdivide` it refuses with 6 and its
+  // message), the extent box reset and a ChangeEvent broadcast; the first failure. A
+  // degree still above 1 logs "INTERNAL ERROR:  MeshRegion::Linearize:  MeshRegion still
+  // non-linear!\n" and gives 3074.
   Error Linearize(bool subdivide);
 
 protected:
@@ -105,6 +114,7 @@ private:
   bool compressed_ = false;
 
   friend class MeshTopologyFactory;
+  friend class CMeshRegion;
 };
 
 } // namespace RQ

@@ -167,6 +167,8 @@ public:
   Error Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityList<SurfaceVertex>& created);
   // The compressed sheet face gives its nodes their owning sheet.
   friend class CMeshSheetFace;
+  // The compressed cell gives its nodes their owning region.
+  friend class CMeshCell;
 
   // The compressed string reads and restores its nodes' owning classes and wire state.
   friend class CMeshString;

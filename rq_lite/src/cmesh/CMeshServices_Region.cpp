@@ -1,0 +1,103 @@
+// The compressed region's entries of the mesh topology's table (each hands the call to the
+// compressed region given and converts its vertex lists to the abstract vertices that the
+// mesh side holds), and the topology statistics' view of a compressed region.
+#include "CMeshServicesParts.h"
+
+#include "rq/cmesh/CMeshRegion.h"
+#include "rq/mesh/MeshCompressedServices.h"
+#include "rq/mesh/MeshRegion.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/object/UIDMapper.h"
+
+namespace RQ
+{
+namespace
+{
+
+Error Region_Inquire_Vertices(CMeshRegion const* region, EntityList<Vertex>* vertices, int* count)
+{
+  if (count)
+  {
+    region->Inquire_Vertices(nullptr, count);
+    return Error::No_errors;
+  }
+  EntityList<MeshVertex> nodes;
+  region->Inquire_Vertices(&nodes, nullptr);
+  vertices->Clear();
+  for (int k = 0; k < nodes.Size(); ++k)
+    vertices->Append(nodes[k]);
+  return Error::No_errors;
+}
+
+Error Region_Inquire_Degree(CMeshRegion const* region, int* degree)
+{
+  *degree = region->Inquire_Degree();
+  return Error::No_errors;
+}
+
+Error Region_Linearize(CMeshRegion* region, bool subdivide)
+{
+  return region->Linearize(subdivide);
+}
+
+Error Region_Check_Integrity(CMeshRegion const* region, int level, Array<EntityError>* errors)
+{
+  return region->Check_Integrity(level, errors);
+}
+
+Error Region_Inquire_Entity(CMeshRegion const* region, Entity const** entity)
+{
+  *entity = region;
+  return Error::No_errors;
+}
+
+Error Region_Delete(CMeshRegion* region)
+{
+  return region->Delete();
+}
+
+Error Region_Map(UIDMapper const* mapper, CMeshRegion** slot)
+{
+  mapper->Map_Entity(slot);
+  return Error::No_errors;
+}
+
+} // namespace
+
+bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
+{
+  MeshRegion const* const meshRegion = MeshRegion::Downcast(owner);
+  CMeshRegion const* const region = meshRegion && meshRegion->Inquire_Compressed(false)
+                                      ? meshRegion->Inquire_CachedCMeshRegion()
+                                      : nullptr;
+  if (!region)
+    return false;
+  form->element_types.clear();
+  for (int i = 0; i < region->Inquire_NumCMeshCells(); ++i)
+    form->element_types.push_back(region->Inquire_CMeshCell(i).type_);
+  // The faces and edges the region owns are counted from its face and edge caches, which
+  // are not built yet; until they are, none are reported (so the statistics of a
+  // higher-order compressed region miss its mid-edge count).
+  form->num_owned_faces = 0;
+  form->num_owned_edges = 0;
+  EntityList<MeshVertex> vertices;
+  region->Inquire_OwnedVertices(&vertices);
+  form->owned_vertices.Clear();
+  for (int k = 0; k < vertices.Size(); ++k)
+    form->owned_vertices.Append(vertices[k]);
+  form->boundary_vertices.Clear();
+  return true;
+}
+
+void Fill_CMeshRegionEntries(MeshCompressedServices& s)
+{
+  s.CMeshRegion_Inquire_Vertices = &Region_Inquire_Vertices;
+  s.CMeshRegion_Inquire_Degree = &Region_Inquire_Degree;
+  s.CMeshRegion_Linearize = &Region_Linearize;
+  s.CMeshRegion_Check_Integrity = &Region_Check_Integrity;
+  s.CMeshRegion_Inquire_Entity = &Region_Inquire_Entity;
+  s.CMeshRegion_Delete = &Region_Delete;
+  s.CMeshRegion_Map = &Region_Map;
+}
+
+} // namespace RQ
