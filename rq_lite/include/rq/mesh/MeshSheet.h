@@ -67,10 +67,13 @@
 // mesh Euler operators reset every sheet whose faces they edit before they change anything,
 // so an edited sheet never keeps a stale cached form.
 //
-// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
-// faces along the ring, the mesh parent against the model's (3074, or a warning for a
-// curved face), the vertices the sheet owns and its surface vertices (with their parents
-// when the sheet has one); the last failure.
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; a
+// compressed flag without a compressed form ("INTERNAL ERROR:  MeshSheet::Check_Integrity:
+// %s %p is compressed but has no CMeshSheet!\n", 3074), the compressed form's own check
+// whenever there is one (with the level and `errors`), the faces along the ring, the mesh
+// parent against the model's (3074, or a warning for a curved face), the vertices the sheet
+// owns and its surface vertices (with their parents when the sheet has one); the last
+// failure.
 //
 // File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
@@ -224,8 +227,14 @@ public:
   // failure is answered at once; else the orientation's result.
   Error Repair(double angle, bool keep, bool forceNormals, EntityList<MeshSheet>* newSheets, bool* modified);
   // Linearize: reduces a sheet of degree 2 or more to degree 1 through its compressed
-  // form (`subdivide`: cut elements at their nodes instead of dropping the mid nodes). A
-  // linear sheet answers 0 at once; the compressed linearisation plugs in with rq/cmesh.
+  // form (`subdivide`: cut elements into linear ones through all their nodes, the former
+  // mid nodes becoming plain vertices, instead of keeping only the corners). A linear
+  // sheet answers 0 at once. An expanded sheet is compressed first and expanded again
+  // after, so a success leaves the compression state as it was; a sheet that compresses
+  // into no form answers 0 unchanged. The first failure of compression, lowering or
+  // expansion is answered (a sheet compressed here then stays compressed), then that of
+  // the ChangeEvent announced; a degree still above 1 logs "INTERNAL ERROR:
+  // MeshSheet::Linearize:  MeshSheet still non-linear!\n" and answers 3074.
   Error Linearize(bool subdivide);
 
 protected:
