@@ -421,7 +421,8 @@ TEST(MeshStringCompressed, AdjacencyListsComeBackFromXmlAndBinaryFiles)
       ASSERT_NE(sheetOfFirst, nullptr);
       ASSERT_NE(sheetOfSecond, nullptr);
       EXPECT_NE(sheetOfFirst, sheetOfSecond);
-      EXPECT_LT(text.find("<MeshSheet UID=\"" + sheetOfFirst->uid), text.find("<MeshSheet UID=\"" + sheetOfSecond->uid));
+      EXPECT_LT(text.find("<MeshSheet UID=\"" + sheetOfFirst->uid),
+                text.find("<MeshSheet UID=\"" + sheetOfSecond->uid));
     }
     MeshModel* const read = ReadBack(path, ascii);
     ASSERT_NE(read, nullptr);
