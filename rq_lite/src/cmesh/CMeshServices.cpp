@@ -240,8 +240,8 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   Fill_CMeshStringEntries(s);
   Fill_CMeshSheetEntries(s);
-  Fill_CMeshRegionEntries(s);
   Fill_CMeshSheetElementEntries(s);
+  Fill_CMeshRegionEntries(s);
   s.MeshFace_Evaluate = &Face_Evaluate;
   s.MeshFace_Evaluate_Normal = &Face_Evaluate_Normal;
   s.MeshFace_Evaluate_Partials = &Face_Evaluate_Partials;
@@ -354,15 +354,16 @@ public:
   }
 
   // The records' types and the owned and boundary vertices of a mesh string's cached
-  // compressed string (the end of this unit), or the faces, inner edges and owned vertices
-  // of a mesh sheet's cached compressed sheet; false for other owners.
+  // compressed string (the end of this unit), the faces, inner edges and owned vertices of
+  // a mesh sheet's cached compressed sheet, or the cells and owned vertices of a mesh
+  // region's compressed region; false for other owners.
   bool Inquire_CompressedForm(Topology const* owner, CompressedForm* form) const override
   {
     if (String_Inquire_CompressedForm(owner, form))
       return true;
-    if (Region_Inquire_CompressedForm(owner, form))
-      return true;
     if (Sheet_Inquire_CompressedForm(owner, form))
+      return true;
+    if (Region_Inquire_CompressedForm(owner, form))
       return true;
     return MeshStatisticsServices::Inquire_CompressedForm(owner, form);
   }
