@@ -1,13 +1,19 @@
-// CMeshRegion integrity check: every node's vertex, its non-linear type, model and owning
-// topology; every cell's degree against the region's. A region without a mesh region has
-// its records checked and answers 2089 (a compressed form must belong to a mesh region).
+// CMeshRegion integrity check: every entry of the face cache against its neighbouring
+// cells and its covering sheet face; every node's vertex, its non-linear type, model and
+// owning topology; every cell's degree against the region's; the region statistics of the
+// mesh region. A region without a mesh region has its records checked (no sheets, no
+// statistics) and answers 2089 (a compressed form must belong to a mesh region).
 #include "rq/cmesh/CMeshRegion.h"
 
+#include "CMeshRegionParts.h"
 #include "rq/base/CharString.h"
 #include "rq/mesh/MeshRegion.h"
+#include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Model.h"
+#include "rq/topology/RegionStatistics.h"
+#include "rq/topology/Sheet.h"
 #include "rq/topology/TopologyParentInquirer.h"
 
 namespace RQ
@@ -30,6 +36,48 @@ Error Check_NodeOwner(MeshVertex const* vertex)
   return Error::Invalid_owningtopology;
 }
 
+// What the face check needs to know besides the entry.
+struct FaceCheck
+{
+  Error* result;
+  // Some bounding sheet is not held compressed: its faces are not in the cache, so an
+  // uncovered cell face is no finding.
+  bool uncompressedSheet;
+  // Without a mesh region no sheet can cover a face.
+  bool sheetsKnown;
+};
+
+void Report_Face(Error* result, char const* text)
+{
+  ErrorLogger::LogError(text);
+  *result = Error::Invalid_topology;
+}
+
+void Check_FaceEntry(CMeshFace const&, CMeshFace::Neighbors const& value, void* context)
+{
+  FaceCheck const& check = *static_cast<FaceCheck const*>(context);
+  CMeshFace const front = value.frontCell ? CMeshCell_FaceRecord(*value.frontCell, value.frontFaceIndex) : CMeshFace();
+  CMeshFace const back = value.backCell ? CMeshCell_FaceRecord(*value.backCell, value.backFaceIndex) : CMeshFace();
+  if (value.frontCell && value.backCell && !front.Equivalent(back))
+    Report_Face(check.result, "CMeshRegion::Check_Integrity:  Adjacent CMeshCells do not have equivalent CMeshFaces!\n");
+  if (value.sheetFace)
+  {
+    CMeshFace const sheet = CMeshSheetFace_FaceRecord(*value.sheetFace);
+    if (value.frontCell)
+    {
+      if (!front.Equivalent(sheet))
+        Report_Face(check.result, "CMeshRegion::Check_Integrity:  Front CMeshCell does not have equivalent CMeshFace "
+                                  "with CMeshSheetFace!\n");
+    }
+    else if (value.backCell && !back.Equivalent(sheet))
+      Report_Face(check.result,
+                  "CMeshRegion::Check_Integrity:  Back CMeshCell does not have equivalent CMeshFace with CMeshSheetFace!\n");
+  }
+  else if ((!value.frontCell || !value.backCell) && !check.uncompressedSheet && check.sheetsKnown)
+    Report_Face(check.result,
+                "CMeshRegion::Check_Integrity:  Boundary CMeshCell does not have corresponding CMeshSheetFace!\n");
+}
+
 } // namespace
 
 Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
@@ -38,7 +86,27 @@ Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
     errors->Clear();
   int const degree = Inquire_Degree();
   Model const* const model = meshRegion_ ? meshRegion_->Inquire_Model() : nullptr;
-  Error result = Error::No_errors;
+  bool uncompressedSheet = false;
+  if (meshRegion_)
+  {
+    EntityList<Sheet> sheets;
+    meshRegion_->Inquire_Sheets(&sheets, nullptr);
+    for (int i = 0; i < sheets.Size(); i++)
+    {
+      MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
+      if (!sheet || !sheet->Inquire_Compressed())
+        uncompressedSheet = true;
+    }
+  }
+
+  CMeshFaceData const& faces = Inquire_CMeshFaceCache();
+  Error result = faces.error_;
+  if (result == Error::No_errors)
+  {
+    FaceCheck check{&result, uncompressedSheet, meshRegion_ != nullptr};
+    faces.hash_.Scan(&Check_FaceEntry, &check);
+  }
+
   for (int i = 0; i < cells_.Size(); i++)
   {
     CMeshCell const& cell = cells_[i];
@@ -85,9 +153,21 @@ Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
       result = Error::Invalid_nonlineardegree;
     }
   }
-  // The comparison of neighbouring cells' faces with each other and with the bounding
-  // sheets' faces, and the region statistics (whose face and edge counts are read from the
-  // region's face and edge caches), join this check with those caches.
+  if (meshRegion_)
+  {
+    RegionStatistics statistics(meshRegion_);
+    Error code = statistics.Compute_TopologyStatistics(4);
+    if (code == Error::No_errors)
+      code = statistics.Check_Integrity();
+    if (code != Error::No_errors)
+    {
+      ErrorLogger::LogError("CMeshRegion::Check_Integrity:  Inconsistent Region statistics\n");
+      result = code;
+    }
+  }
+  CMeshRegion* const self = const_cast<CMeshRegion*>(this);
+  self->Flush_CMeshFaceCache();
+  self->Flush_CMeshEdgeCache();
   return meshRegion_ ? result : Error::Invalid_specification;
 }
 

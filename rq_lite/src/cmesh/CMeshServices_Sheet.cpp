@@ -40,6 +40,26 @@ Error String_Linearize(CMeshString* string, bool subdivide)
   return string->Linearize(subdivide);
 }
 
+Error Sheet_Create_FromMeshSheet(MeshSheet const* meshSheet, CMeshSheet** sheet, bool* incompressible)
+{
+  return CMeshSheet::Create_FromMeshSheet(meshSheet, sheet, incompressible);
+}
+
+Error Sheet_Flush_PostCompression(MeshSheet* meshSheet)
+{
+  return CMeshSheet::MeshSheet_Flush_PostCompression(meshSheet);
+}
+
+Error Sheet_Expand(CMeshSheet const* sheet)
+{
+  return sheet->Expand();
+}
+
+Error Sheet_Linearize(CMeshSheet* sheet, bool subdivide)
+{
+  return sheet->Linearize(subdivide);
+}
+
 Error Sheet_Update_AdjacentMeshStrings(CMeshSheet* sheet)
 {
   sheet->Update_AdjacentMeshStrings();
@@ -150,8 +170,10 @@ void Fill_CMeshSheetEntries(MeshCompressedServices& s)
   s.CMeshString_Create_FromMeshString = &String_Create_FromMeshString;
   s.CMeshString_Flush_PostCompression = &String_Flush_PostCompression;
   s.CMeshString_Linearize = &String_Linearize;
-  // The compression, expansion and lowering entries of the sheet are filled here once
-  // the compressed sheet carries them out.
+  s.CMeshSheet_Create_FromMeshSheet = &Sheet_Create_FromMeshSheet;
+  s.CMeshSheet_Flush_PostCompression = &Sheet_Flush_PostCompression;
+  s.CMeshSheet_Expand = &Sheet_Expand;
+  s.CMeshSheet_Linearize = &Sheet_Linearize;
   s.CMeshSheet_Update_AdjacentMeshStrings = &Sheet_Update_AdjacentMeshStrings;
   s.CMeshSheet_Flush_AdjacentMeshStrings = &Sheet_Flush_AdjacentMeshStrings;
   s.CMeshSheet_Append_AdjacentMeshString = &Sheet_Append_AdjacentMeshString;

@@ -222,12 +222,19 @@ Error CMeshSheet::Create_CMeshSheetFace(EntityList<SurfaceVertex> const* vertice
 Error CMeshSheet::Create_CMeshSheetFace(MeshFace const* meshFace, CMeshSheetFace** face)
 {
   *face = nullptr;
-  CMeshSheetFace const record(meshFace);
+  // The face's singular loops become interior nodes, each with a new surface vertex.
+  EntityList<SurfaceVertex> created;
+  CMeshSheetFace const record(meshFace, &created);
   if (record.type_ == CMeshElement::NoType)
     return Error::Incompressible_meshface;
   int const index = Append_CMeshSheetFace(record, true);
   if (index < 0)
+  {
+    // No record holds them: the new surface vertices would be left behind.
+    for (int i = 0; i < created.Size(); i++)
+      created[i]->Delete();
     return Error::Invalid_specification;
+  }
   *face = &(*this)[index];
   return Error::No_errors;
 }
@@ -554,9 +561,9 @@ void CMeshSheet::Inquire_OwnedVertices(EntityList<MeshVertex>* vertices) const
   for (int i = vertices->Size() - 1; i >= 0; i--)
   {
     MeshVertex const* const vertex = (*vertices)[i];
-    Topology const* const owner = vertex->Inquire_OwningTopology();
-    // Held by the wire placeholder: a vertex inside the sheet without an edge.
-    bool const owned = owner && owner->Is_InClassID(Sheet::Static_ClassID()) && !vertex->Inquire_AnyEdge();
+    // The stored owning class (while the sheet is compressed its vertices have no faces to
+    // compute an owner from), and held by the wire placeholder: inside the sheet, no edge.
+    bool const owned = vertex->Low_Inquire_OwningTopologyClassID() == Sheet::Static_ClassID() && vertex->Inquire_Wire_();
     if (!owned)
       vertices->RemoveUnordered(i);
   }

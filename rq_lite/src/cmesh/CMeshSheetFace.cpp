@@ -480,6 +480,42 @@ Error CMeshSheetFace::Inquire_MeshFaceSurfaceVertices(EntityList<SurfaceVertex>&
   return Error::Invalid_entity;
 }
 
+void CMeshSheetFace::Assign_Linear()
+{
+  int corners = 0;
+  CMeshElement::Type linear = CMeshElement::NoType;
+  switch (type_)
+  {
+    case CMeshElement::Tri3:
+    case CMeshElement::Quad4:
+      return;
+    case CMeshElement::Tri6:
+    case CMeshElement::Tri7:
+    case CMeshElement::Tri9:
+    case CMeshElement::Tri13:
+      corners = 3;
+      linear = CMeshElement::Tri3;
+      break;
+    case CMeshElement::Quad8:
+    case CMeshElement::Quad9:
+    case CMeshElement::Quad12:
+    case CMeshElement::Quad16:
+      corners = 4;
+      linear = CMeshElement::Quad4;
+      break;
+    default:
+      LogNotSupported("INTERNAL ERROR:  CMeshSheetFace::Assign_Linear:  %s not supported!\n", type_);
+      return;
+  }
+  std::unique_ptr<SurfaceVertex*[]> nodes = std::make_unique<SurfaceVertex*[]>(corners);
+  for (int k = 0; k < corners; ++k)
+    nodes[k] = vertices_[k];
+  vertices_ = std::move(nodes);
+  type_ = linear;
+  reserved_ = 0;
+  strip_ = 2;
+}
+
 Error CMeshSheetFace::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteUInt8(type_);

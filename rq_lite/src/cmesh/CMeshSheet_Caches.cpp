@@ -6,6 +6,7 @@
 
 #include "rq/base/CharString.h"
 #include "rq/cmesh/CMeshFaceEdge.h"
+#include "rq/cmesh/CMeshString.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
@@ -119,8 +120,21 @@ Error CMeshSheet::Compute_CMeshEdgeCache(EdgeTable* table) const
 
 Error CMeshSheet::CMeshEdgeHash_Insert_MeshString(EdgeTable* table, MeshString* string, bool onlyExisting)
 {
-  // A compressed string has no mesh edges; its elements come from its compressed form,
-  // which is reached through the mesh string once that form is wired to it.
+  // A compressed string has no mesh edges: its records are entered, each as a boundary
+  // edge of the string, whatever the caller's onlyExisting says.
+  if (string->Inquire_Compressed())
+  {
+    Array<CMeshEdge const*> records;
+    if (CMeshString const* const cached = string->Inquire_CachedCMeshString())
+      cached->Inquire_CMeshEdges(&records);
+    for (int i = 0; i < records.Size(); i++)
+    {
+      Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, *records[i], string, false);
+      if (error != Error::No_errors)
+        return error;
+    }
+    return Error::No_errors;
+  }
   EntityList<Edge> edges;
   string->Inquire_Edges(&edges, nullptr);
   for (int i = 0; i < edges.Size(); i++)

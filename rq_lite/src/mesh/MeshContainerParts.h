@@ -72,21 +72,20 @@ inline Error Map_Form(UIDMapper const* mapper, CMeshRegion** slot)
   return MeshCompressedServices::Call_CMeshRegion_Map(mapper, slot);
 }
 
-// Deletes the form in the slot (when there is one) and empties the slot. The form's own
-// destructor clears its container's pointer and compressed flag when it is the cached form.
+// Deletes the form in the slot (when there is one), then empties the slot. The slot still
+// names the form while it goes: by it the form tells that it is the cached form, and then
+// deletes what the cached form owns and clears its container's pointer and flag.
 inline void Delete_Form(CMeshSheet** slot)
 {
-  CMeshSheet* const form = *slot;
+  if (*slot)
+    MeshCompressedServices::Call_CMeshSheet_Delete(*slot);
   *slot = nullptr;
-  if (form)
-    MeshCompressedServices::Call_CMeshSheet_Delete(form);
 }
 inline void Delete_Form(CMeshString** slot)
 {
-  CMeshString* const form = *slot;
+  if (*slot)
+    MeshCompressedServices::Call_CMeshString_Delete(*slot);
   *slot = nullptr;
-  if (form)
-    MeshCompressedServices::Call_CMeshString_Delete(form);
 }
 // The region's form is deleted while the slot still names it: only the form its region
 // points to kills the vertices the region owns through it (and clears the slot and flag).

@@ -278,18 +278,29 @@ Error MeshString::Check_Integrity(int level, Array<EntityError>* errors) const
   }
   else if (!compressed_)
     ErrorLogger::LogWarning(CharString::Sprintf("%s %p contains no Edges!\n", Inquire_Description(), Address(this)));
-  // Each adjacent compressed sheet is listed once. Whether each is cached for a compressed
-  // mesh sheet is checked here once the compressed sheets of rq/cmesh exist (until then
-  // the list stays empty).
+  // Each adjacent compressed sheet is listed once and is the form of a compressed sheet.
   EntityList<CMeshSheet> adjacent = adjacentCMeshSheets_;
   while (!adjacent.IsEmpty())
   {
     CMeshSheet* const last = adjacent[adjacent.Size() - 1];
     adjacent.Remove(adjacent.Size() - 1);
+    Entity const* form = nullptr;
+    MeshSheet* owner = nullptr;
+    if (last)
+    {
+      MeshCompressedServices::Call_CMeshSheet_Inquire_Entity(last, &form);
+      MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(last, &owner);
+    }
+    char const* const formText = form ? form->Inquire_Description() : "Compressed MeshSheet";
     if (adjacent.IndexOf(last) >= 0)
       result.Fail(CharString::Sprintf(
         "INTERNAL ERROR:  MeshString::Check_Integrity:  %s %p appears more than once in list of adjacent CMeshSheets!\n",
-        "Compressed MeshSheet", static_cast<void const*>(last)));
+        formText, static_cast<void const*>(last)));
+    if (owner && !owner->Inquire_Compressed())
+      result.Fail(CharString::Sprintf(
+        "INTERNAL ERROR:  MeshString::Check_Integrity:  %s %p references %s %p that is cached for uncompressed %s %p!\n",
+        Inquire_Description(), Address(this), formText, static_cast<void const*>(last), Description(owner),
+        Address(owner)));
   }
   EntityList<Vertex> owned;
   ComplexTopologyInquirer::String_Inquire_VerticesByOwningTopologyClassID(this, String::Static_ClassID(), &owned);

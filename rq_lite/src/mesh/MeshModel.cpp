@@ -3,6 +3,7 @@
 // mesh model.
 #include "rq/mesh/MeshModel.h"
 
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
@@ -191,8 +192,20 @@ Error MeshModel::Expand()
 
 Error MeshModel::Fill_CMeshSheetToMeshStringCache()
 {
-  // Appending each string to the adjacent-string lists of its CMeshSheets plugs in here
-  // with rq/cmesh; every adjacency list is empty until then.
+  // The lists are written on the strings' side only: each string joins the list of every
+  // compressed sheet it names.
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+  {
+    MeshString* const string = MeshString::Downcast(strings[i]);
+    if (!string)
+      continue;
+    EntityList<CMeshSheet> const& adjacent = string->Inquire_AdjacentCMeshSheets();
+    for (int k = 0; k < adjacent.Size(); k++)
+      if (adjacent[k])
+        MeshCompressedServices::Call_CMeshSheet_Append_AdjacentMeshString(adjacent[k], string);
+  }
   return Error::No_errors;
 }
 
@@ -205,7 +218,8 @@ Error MeshModel::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&,
 Error MeshModel::Internal_Delete()
 {
   // The coedge kills of a teardown leave the start surface vertices alone: they are
-  // gathered first and deleted once the model is gone. A model still awaiting its post-read
+  // gathered first and deleted once the model is gone. A compressed sheet's surface
+  // vertices go with its compressed form instead. A model still awaiting its post-read
   // rebuild deletes only itself (its rings are the file's).
   EntityList<SurfaceVertex> surfaceVertices;
   if (!readPending_)
@@ -215,7 +229,7 @@ Error MeshModel::Internal_Delete()
     EntityList<Sheet> sheets;
     Inquire_Sheets(&sheets, nullptr);
     for (int i = 0; i < sheets.Size(); i++)
-      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]))
+      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]); sheet && !sheet->Inquire_Compressed())
       {
         EntityList<SurfaceVertex> ofSheet;
         sheet->Inquire_SurfaceVertices(&ofSheet);

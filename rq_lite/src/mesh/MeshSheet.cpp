@@ -4,8 +4,10 @@
 
 #include "rq/base/CharString.h"
 #include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshShell.h"
+#include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshTopologyFactory.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/ChangeEvent.h"
@@ -36,7 +38,11 @@ MeshSheet::MeshSheet()
 
 MeshSheet::~MeshSheet()
 {
-  // Deleting the cached CMeshSheet plugs in here with rq/cmesh (none can exist yet).
+  // A slot still holding a UID read from a file names no form to delete.
+  if (formUIDHeld_)
+    cachedCMeshSheet_ = nullptr;
+  MeshContainerParts::Delete_Form(&cachedCMeshSheet_);
+  compressed_ = false;
   meshParent_ = nullptr;
 }
 
@@ -61,6 +67,7 @@ Error MeshSheet::Read_Native(NativeFileReader const* reader, Entity** sheet)
   if (error == Error::No_errors)
     error = MeshContainerParts::Read_CachedForm(reader, &made->meshParent_, &made->cachedCMeshSheet_,
                                                &made->compressed_);
+  made->formUIDHeld_ = made->cachedCMeshSheet_ != nullptr;
   if (error != Error::No_errors)
   {
     made->Delete();
@@ -111,7 +118,12 @@ Error MeshSheet::Detach_MeshParent(bool selfOnly)
 
 void MeshSheet::Inquire_SurfaceVertices(EntityList<SurfaceVertex>* surfaceVertices) const
 {
-  // A compressed sheet answers from its CMeshSheet here once rq/cmesh plugs in.
+  if (compressed_ && cachedCMeshSheet_)
+  {
+    surfaceVertices->Clear();
+    MeshCompressedServices::Call_CMeshSheet_Inquire_SurfaceVertices(cachedCMeshSheet_, surfaceVertices);
+    return;
+  }
   surfaceVertices->Clear();
   EntitySet<SurfaceVertex> seen;
   EntityList<Face> faces;
@@ -141,33 +153,71 @@ Error MeshSheet::Compress()
 {
   if (compressed_)
     return Error::No_errors;
-  // Building the CMeshSheet (Create_FromMeshSheet, then MeshSheet_Flush_PostCompression)
-  // plugs in here with rq/cmesh.
-  return Error::Not_implemented;
+  if (!cachedCMeshSheet_)
+  {
+    // The new form makes itself the cached form and sets compressed_.
+    compressing_ = true;
+    CMeshSheet* made = nullptr;
+    bool incompressible = false;
+    Error const error = MeshCompressedServices::Call_CMeshSheet_Create_FromMeshSheet(this, &made, &incompressible);
+    compressing_ = false;
+    if (error != Error::No_errors)
+      return error;
+  }
+  return MeshCompressedServices::Call_CMeshSheet_Flush_PostCompression(this);
 }
 
 Error MeshSheet::Expand()
 {
-  // Expanding the strings and the CMeshSheet of a compressed sheet plugs in here with
-  // rq/cmesh; until then no sheet is compressed.
+  if (!compressed_)
+    return Error::No_errors;
+  if (!cachedCMeshSheet_)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  MeshSheet::Expand:  %s %p is compressed but has no CMeshSheet!\n", Inquire_Description(),
+      static_cast<void const*>(this)));
+    return Error::Invalid_topology;
+  }
+  EntityList<String> strings;
+  Inquire_Strings(&strings, nullptr);
+  for (int i = 0; i < strings.Size(); i++)
+    if (MeshString* const string = MeshString::Downcast(strings[i]))
+    {
+      Error const error = string->Expand();
+      if (error != Error::No_errors)
+        return error;
+    }
+  expanding_ = true;
+  Error const error = MeshCompressedServices::Call_CMeshSheet_Expand(cachedCMeshSheet_);
+  expanding_ = false;
+  if (error != Error::No_errors)
+    return error;
+  compressed_ = false;
+  MeshCompressedServices::Call_CMeshSheet_Flush_AdjacentMeshStrings(cachedCMeshSheet_);
   return Error::No_errors;
 }
 
 void MeshSheet::Flush_CachedCMeshSheet()
 {
-  // Deleting the cached CMeshSheet of an uncompressed sheet plugs in here with rq/cmesh.
+  if (compressed_)
+    return;
+  MeshContainerParts::Delete_Form(&cachedCMeshSheet_);
 }
 
 void MeshSheet::Inquire_Strings(EntityList<String>* strings, int* count) const
 {
-  // A compressed sheet answers from its CMeshSheet here once rq/cmesh plugs in.
-  Sheet::Inquire_Strings(strings, count);
+  if (compressed_ && cachedCMeshSheet_)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_Strings(cachedCMeshSheet_, strings, count);
+  else
+    Sheet::Inquire_Strings(strings, count);
 }
 
 void MeshSheet::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
 {
-  // A compressed sheet answers from its CMeshSheet here once rq/cmesh plugs in.
-  Sheet::Inquire_Vertices(vertices, count);
+  if (compressed_ && cachedCMeshSheet_)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_Vertices(cachedCMeshSheet_, vertices, count);
+  else
+    Sheet::Inquire_Vertices(vertices, count);
 }
 
 Entity* MeshSheet::Internal_Copy() const
@@ -202,6 +252,7 @@ Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
   Error const base = Sheet::Map_EntityReferences(mapper);
   MeshContainerParts::Map_Parent(mapper, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshSheet_, "CMeshSheet");
+  formUIDHeld_ = false;
   return base;
 }
 

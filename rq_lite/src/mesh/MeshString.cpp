@@ -6,6 +6,7 @@
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshTopologyFactory.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/ChangeEvent.h"
@@ -36,6 +37,31 @@ Entity const* CachedFormEntity(CMeshString const* cached)
   return entity;
 }
 
+// The compressed sheet as an entity, or null.
+Entity const* CMeshSheetEntity(CMeshSheet const* sheet)
+{
+  Entity const* entity = nullptr;
+  if (sheet)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_Entity(sheet, &entity);
+  return entity;
+}
+
+// The description of a compressed sheet for messages.
+char const* CMeshSheetDescription(CMeshSheet const* sheet)
+{
+  Entity const* const entity = CMeshSheetEntity(sheet);
+  return entity ? entity->Inquire_Description() : "Compressed MeshSheet";
+}
+
+// The mesh sheet that a compressed sheet belongs to, or null.
+MeshSheet* CMeshSheetOwner(CMeshSheet const* sheet)
+{
+  MeshSheet* meshSheet = nullptr;
+  if (sheet)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(sheet, &meshSheet);
+  return meshSheet;
+}
+
 } // namespace
 
 MeshString::MeshString()
@@ -46,13 +72,26 @@ MeshString::MeshString()
 MeshString::~MeshString()
 {
   // The cached compressed string goes first (its destructor clears the pointer and the
-  // flag). Deleting the adjacent CMeshSheets plugs in here with the compressed sheets of
-  // rq/cmesh (the list is empty until they exist).
+  // flag), then every adjacent compressed sheet: each takes itself out of the lists of the
+  // strings it bounds, this one's included, so the walk runs over a copy of distinct
+  // entries and the list is emptied after it.
+  if (uidsHeld_)
+  {
+    cachedCMeshString_ = nullptr;
+    adjacentCMeshSheets_.Clear();
+  }
   if (cachedCMeshString_)
   {
     MeshCompressedServices::Call_CMeshString_Delete(cachedCMeshString_);
     cachedCMeshString_ = nullptr;
   }
+  EntityList<CMeshSheet> doomed;
+  for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
+    if (adjacentCMeshSheets_[i] && doomed.IndexOf(adjacentCMeshSheets_[i]) < 0)
+      doomed.Append(adjacentCMeshSheets_[i]);
+  for (int i = 0; i < doomed.Size(); i++)
+    MeshCompressedServices::Call_CMeshSheet_Delete(doomed[i]);
+  adjacentCMeshSheets_.Clear();
   meshParent_ = nullptr;
 }
 
@@ -157,6 +196,7 @@ Error MeshString::Read_Native(NativeFileReader const* reader, Entity** string)
     made->Delete();
     return error;
   }
+  made->uidsHeld_ = true;
   *string = made;
   return error;
 }
@@ -197,9 +237,28 @@ Error MeshString::Compress()
 {
   if (compressed_)
     return Error::No_errors;
-  // Compressing the sheets, building the CMeshString (Create_FromMeshString) and
-  // MeshString_Flush_PostCompression plug in here with rq/cmesh.
-  return Error::Not_implemented;
+  // A string is compressed only once every sheet it bounds is.
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
+    {
+      Error const error = sheet->Compress();
+      if (error != Error::No_errors)
+        return error;
+    }
+  // A form cached from an earlier compression is reused as it is.
+  if (!cachedCMeshString_)
+  {
+    compressing_ = true;
+    CMeshString* made = nullptr;
+    bool incompressible = false;
+    Error const error = MeshCompressedServices::Call_CMeshString_Create_FromMeshString(this, &made, &incompressible);
+    compressing_ = false;
+    if (error != Error::No_errors)
+      return error;
+  }
+  return MeshCompressedServices::Call_CMeshString_Flush_PostCompression(this);
 }
 
 Error MeshString::Expand()
@@ -235,15 +294,45 @@ void MeshString::Update_AdjacentCMeshSheets()
     ErrorLogger::LogError("MeshString::Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n");
     return;
   }
-  // Linking the string with the CMeshSheets of its compressed sheets plugs in here with
-  // rq/cmesh; until then no sheet is compressed.
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
+    CMeshSheet* const cached = sheet && sheet->Inquire_Compressed() ? sheet->Inquire_CachedCMeshSheet() : nullptr;
+    if (!cached)
+      continue;
+    EntityList<String> linked;
+    MeshCompressedServices::Call_CMeshSheet_Inquire_Strings(cached, &linked, nullptr);
+    if (linked.IndexOf(const_cast<MeshString*>(this)) >= 0)
+      continue;
+    MeshCompressedServices::Call_CMeshSheet_Append_AdjacentMeshString(cached, this);
+    if (adjacentCMeshSheets_.IndexOf(cached) < 0)
+      adjacentCMeshSheets_.Append(cached);
+    else
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  MeshString::Update_AdjacentCMeshSheets:  %s %p is already adjacent to %s %p!\n",
+        CMeshSheetDescription(cached), static_cast<void const*>(cached), Inquire_Description(),
+        static_cast<void const*>(this)));
+  }
 }
 
 void MeshString::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
 {
-  String::Inquire_Sheets(sheets, count);
-  // The MeshSheets of the adjacent CMeshSheets follow here once rq/cmesh plugs in (the
-  // list is empty until then).
+  // The sheets through the coedges, then the mesh sheet of each adjacent compressed sheet
+  // not listed yet (a compressed sheet has no coedges left along the string).
+  EntityList<Sheet> listed;
+  String::Inquire_Sheets(&listed, nullptr);
+  for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
+  {
+    MeshSheet* const owner = CMeshSheetOwner(adjacentCMeshSheets_[i]);
+    if (owner && listed.IndexOf(owner) < 0)
+      listed.Append(owner);
+  }
+  if (count)
+    *count = listed.Size();
+  else
+    *sheets = listed;
 }
 
 void MeshString::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const
@@ -323,12 +412,19 @@ Error MeshString::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = String::Map_EntityReferences(mapper);
+  uidsHeld_ = false;
+  // Each entry maps to a CMeshSheet by the mapper's rules; an entry left null leaves the
+  // list (without the compressed-mesh layer every entry is reported and dropped).
+  EntityList<CMeshSheet> mapped;
   for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
   {
     CMeshSheet* entry = adjacentCMeshSheets_[i];
-    MeshContainerParts::Map_CachedForm(mapper, &entry, "CMeshSheet");
+    if (entry && MeshCompressedServices::Call_CMeshSheet_Map(mapper, &entry) != Error::No_errors)
+      MeshContainerParts::Map_CachedForm(mapper, &entry, "CMeshSheet");
+    if (entry)
+      mapped.Append(entry);
   }
-  adjacentCMeshSheets_.Clear();
+  adjacentCMeshSheets_ = mapped;
   MeshContainerParts::Map_Parent(mapper, &meshParent_);
   // Without the compressed-mesh layer the slot is dropped after its report.
   if (cachedCMeshString_ &&
@@ -342,10 +438,13 @@ Error MeshString::Write_Native(NativeFileWriter* writer) const
   Error error = writer->WriteEntityHeader(this, "MeshString");
   if (error == Error::No_errors)
     error = String::Write_Native(writer);
-  // The adjacent CMeshSheets' UIDs plug in here with rq/cmesh; the list is empty until
-  // then (a string read with entries loses them when its references are mapped).
   if (error == Error::No_errors)
-    error = writer->WriteInt32(0);
+  {
+    EntityList<Entity> adjacent;
+    for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
+      adjacent.Append(const_cast<Entity*>(CMeshSheetEntity(adjacentCMeshSheets_[i])));
+    error = writer->WriteEntityUIDList(adjacent);
+  }
   if (error == Error::No_errors)
     error = writer->WriteEntityUID(meshParent_.Get());
   if (error == Error::No_errors)

@@ -100,7 +100,7 @@ public:
   // with a node block of its own, the vertices shared) and of the identifiers; meshRegion_
   // stays.
   CMeshRegion& operator=(CMeshRegion const& other);
-  // Removes all cells and clears the identifiers.
+  // Removes all cells, clears the identifiers and deletes both caches.
   void Empty();
   // Reads one "CMeshRegion" record: the mesh region's UID, an Int32 cell count and that
   // many cell records (CMeshCell::Read_Native, appended without vertex-type adjustment); a
@@ -125,10 +125,19 @@ public:
   // of CMeshRegion (%p)!\n" (2089); an owner of class Model "CMeshRegion::Check_Integrity:
   // Invalid MeshVertex owning Topology ClassID (%s)\n      - Vertex Point   = %s\n" (3103);
   // then a cell degree other than the region's "CMeshRegion::Check_Integrity:  CMeshCell
-  // #%d has different degree (%d) than that of CMeshRegion %p (%d)!\n" (3105). Without a
-  // mesh region the records are checked (owners by class only) and the result is 2089.
-  // The comparison of neighbouring cells' faces with each other and with the bounding
-  // sheets' faces, and the region statistics, come with the region's face and edge caches.
+  // #%d has different degree (%d) than that of CMeshRegion %p (%d)!\n" (3105).
+  // Before the cells, the face cache: its own failure code stands; else each entry whose
+  // front and back faces differ logs "CMeshRegion::Check_Integrity:  Adjacent CMeshCells do
+  // not have equivalent CMeshFaces!\n", whose front (else back) face differs from the
+  // covering sheet face "CMeshRegion::Check_Integrity:  Front CMeshCell does not have
+  // equivalent CMeshFace with CMeshSheetFace!\n" ("Back ..." likewise), and a cell face on
+  // one side only without a sheet face, when every bounding sheet is held compressed,
+  // "CMeshRegion::Check_Integrity:  Boundary CMeshCell does not have corresponding
+  // CMeshSheetFace!\n" (each 3074). After the cells, the mesh region's statistics at level
+  // 4 and their check; a failure logs "CMeshRegion::Check_Integrity:  Inconsistent Region
+  // statistics\n" and its code replaces the result. Both caches are deleted at the end.
+  // Without a mesh region the records are checked (owners by class only, no sheets, no
+  // boundary-face finding, no statistics) and the result is 2089.
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
   MeshRegion* Inquire_MeshRegion() const { return meshRegion_; }
@@ -139,8 +148,9 @@ public:
 
   // ---- Cells ----
   // With adjustVertexTypes, first the cell's Adjust_VertexTypes with meshRegion_; when that
-  // fails the result is -1 and nothing is appended. Otherwise a copy is appended and its
-  // index (the old cell count) returned.
+  // fails the result is -1 and nothing is appended. Otherwise both caches are deleted (they
+  // point into the array, which the append may move), a copy is appended and its index
+  // (the old cell count) returned.
   int Append_CMeshCell(CMeshCell const& cell, bool adjustVertexTypes);
   // *cell is null first; a record of the type over the first node-count vertices of the
   // list is appended with vertex-type adjustment; a refusal (or a list shorter than the
@@ -223,7 +233,7 @@ public:
   // Subdivision of CMeshCells not supported!\n" and 6, nothing changes. Otherwise every
   // cell keeps only its corners (CMeshCell::Assign_Linear) and the vertices of the region's
   // own that no linear cell uses any more are killed (nodes on sheets and strings are left
-  // to those); a degree still above 1 then logs "INTERNAL ERROR:  CMeshRegion::Linearize:
+  // to those) and both caches deleted; a degree still above 1 then logs "INTERNAL ERROR:  CMeshRegion::Linearize:
   // CMeshRegion still non-linear!\n" and gives 3074.
   Error Linearize(bool subdivide);
 

@@ -121,7 +121,9 @@ public:
   // vertex-type adjustment: 2089 and null on refusal, else 0 and the appended record.
   Error Create_CMeshSheetFace(EntityList<SurfaceVertex> const* vertices, CMeshElement::Type type,
                               CMeshSheetFace** face);
-  // A record from a mesh face: 3101 when no element type fits, 2089 when refused.
+  // A record from a mesh face, its singular loops as interior nodes (a new surface vertex
+  // for each): 3101 when no element type fits, 2089 when refused (the new surface
+  // vertices are deleted again).
   Error Create_CMeshSheetFace(MeshFace const* meshFace, CMeshSheetFace** face);
   // Maps each mesh vertex to this sheet's surface vertex through the vertex map, making
   // and attaching missing ones, then as the surface-vertex form.
@@ -169,6 +171,43 @@ public:
   // (the mesh model rebuilds the list so after reading).
   void Append_AdjacentMeshString(MeshString* string);
 
+  // ---- Compression, expansion and lowering (CMeshSheet_Compress.cpp, CMeshSheet_Linearize.cpp) ----
+  // Builds the compressed form of the mesh sheet: the triangle path when every face is a
+  // triangle (also when there is none), else the general path. *sheet is null and
+  // *incompressible false on entry; on failure *sheet stays null (no compressed form is
+  // left on the mesh sheet, its compressed flag is clear) and the failing code is answered.
+  static Error Create_FromMeshSheet(MeshSheet const* meshSheet, CMeshSheet** sheet, bool* incompressible);
+  // General path: one record per mesh face of `faces`, in order. A face no type fits (3101)
+  // or whose vertex types cannot be adjusted (2089) aborts: the information message
+  // "CMeshSheet::Create_FromMeshSheet:  Aborting compression due to unsupported MeshFace
+  // configuration!\n", the new sheet destroyed, *incompressible true.
+  static Error CMeshSheet_Create_FromMeshSheet(MeshSheet const* meshSheet, EntityList<MeshFace> const* faces,
+                                               CMeshSheet** sheet, bool* incompressible);
+  // Triangle path: Tri3 records in strip order from the mesh sheet's triangle strips;
+  // strip_ 0 on every triangle after the first of its strip. Failures abort as above (the
+  // message names CMeshSheet::CMeshSheet_Create_FromMeshSheet_Tri3; none when the strips
+  // cannot be had).
+  static Error CMeshSheet_Create_FromMeshSheet_Tri3(MeshSheet const* meshSheet, CMeshSheet** sheet);
+  // Marks the mesh sheet compressed (registering its compressed form with the strings
+  // first when it is not) and kills its mesh faces and the edges that lie in no string;
+  // every vertex keeps its owning-topology class. 0.
+  static Error MeshSheet_Flush_PostCompression(MeshSheet* meshSheet);
+  // Makes one mesh face per record in the mesh sheet (which must have none: "INTERNAL
+  // ERROR:  CMeshSheet::Expand:  MeshSheet already contains MeshFaces!\n" and 2088). A
+  // failing record does not stop the others; the last failure is answered. The records
+  // themselves stay; both caches are flushed.
+  Error Expand() const;
+  // The mesh face of one record: its outer loop through the ring nodes, one singular loop
+  // per interior node.
+  Error Create_MeshFace(CMeshSheetFace const& face) const;
+  // Lowers every record to Tri3 or Quad4: with `subdivide`, each record becomes the Tri3
+  // records of its triangle table (a record type without a table: 3074, sheet unchanged)
+  // and the sheet's own vertices lose their non-linear type; without, each record keeps
+  // its corner nodes and the dropped nodes' surface vertices are deleted. A linear sheet
+  // answers 0 at once; a sheet still non-linear after lowering "INTERNAL ERROR:
+  // CMeshSheet::Linearize:  CMeshSheet still non-linear!\n" and 3074.
+  Error Linearize(bool subdivide);
+
   // ---- Caches (CMeshSheet_Caches.cpp) ----
   CMeshEdgeData const& Inquire_CMeshEdgeCache() const;
   static CMeshEdgeData Compute_CMeshEdgeData(CMeshSheet const* sheet);
@@ -207,6 +246,10 @@ private:
     surfaceVertexData_;
   // The vertex map that Create_CMeshSheetFace fills (the lazy value, made on first use).
   MeshVertexToSurfaceVertexData* Writable_SurfaceVertexCache();
+  // Gives up a compression: the mesh sheet is no longer marked compressed and the new
+  // sheet is deleted (its registration and the interior-node surface vertices its records
+  // made go with it); *sheet becomes null.
+  static void Discard_Compression(CMeshSheet** sheet);
   // Set by Read_Native until the references are mapped: meshSheet_ and the node slots
   // hold UIDs, which the destructor must not follow.
   bool uidsHeld_ = false;

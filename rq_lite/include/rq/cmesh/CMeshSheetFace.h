@@ -179,6 +179,12 @@ public:
   // supported!\n" and gives 2088.
   Error Inquire_MeshFaceSurfaceVertices(EntityList<SurfaceVertex>& ring, EntityList<SurfaceVertex>& interior) const;
 
+  // Replaces the record by its linear form: Tri6, Tri7, Tri9 and Tri13 become Tri3 of
+  // nodes 0, 1, 2; Quad8, Quad9, Quad12 and Quad16 become Quad4 of nodes 0 to 3 (reserved_
+  // 0, strip_ 2). Tri3 and Quad4 stay; any other type stays after "INTERNAL ERROR:
+  // CMeshSheetFace::Assign_Linear:  %s not supported!\n" (the type's description).
+  void Assign_Linear();
+
   // ---- File record ----
   // The type byte, one UID per node, and for Tri3 and Quad4 the strip byte; NoType is the
   // type byte alone. The first writer error.

@@ -15,13 +15,14 @@
 // last non-zero result; then drops its own; the remembered result. Deleting the parent
 // runs Detach_MeshParent(false) and broadcasts a ChangeEvent of this model.
 //
-// Compressed forms (rq/cmesh; none can exist yet): Inquire_Compressed(regions,
+// Compressed forms (rq/cmesh, reached through MeshCompressedServices): Inquire_Compressed(regions,
 // sheetsAndStrings) is true when `regions` and some region has its own flag, or
 // `sheetsAndStrings` and some sheet or string is compressed. Compress compresses every
 // sheet (going on after failures), and only when none failed every string; Expand
 // expands every string then every sheet; both answer the last failure or 0.
 // Fill_CMeshSheetToMeshStringCache rebuilds the compressed sheets' lists of adjacent
-// strings from the strings' lists (0). Update_PostNativeRead: Model's, then that
+// strings from the strings' lists: every string joins the list of each CMeshSheet in its
+// adjacentCMeshSheets_ (0). The lists are written on the strings' side only. Update_PostNativeRead: Model's, then that
 // rebuild; the second result when non-zero, else the first.
 //
 // Classify_Coords answers Not_implemented (6) until the mesh point classification plugs
@@ -37,7 +38,8 @@
 // Model part and the parent (an observer of its own).
 //
 // Ownership: as Model. Deleting a model deletes also the surface vertices of its sheets
-// (the coedge kills of a model teardown do not release them). The destructor drops the
+// (the coedge kills of a model teardown do not release them; those of a compressed sheet go
+// with its compressed form, which the sheet deletes). The destructor drops the
 // parent reference, then runs Model's.
 //
 // Threads: one model is edited on one thread; no lock of its own.

@@ -11,9 +11,20 @@
 // form is built or expanded; while expanding_ is set loop creation merges no shells). A new
 // sheet has no parent, no compressed form and all flags clear.
 //
-// The compressed forms (rq/cmesh) do not exist yet: no step here can set compressed_, so
-// the compressed branches of the inquiries are not taken, Compress answers Not_implemented
-// (6) for an uncompressed sheet, and Expand of an uncompressed sheet answers 0.
+// Compressed form (CMeshSheet of rq/cmesh, reached through MeshCompressedServices; every
+// code below is the compressed sheet's, unchanged). The form made for a sheet without one
+// becomes its cached form and sets compressed_; deleting the cached form clears both.
+// Compress: 0 at once for a compressed sheet; without a cached form, builds one
+// (CMeshSheet::Create_FromMeshSheet, compressing_ set meanwhile; a failure is answered and
+// the sheet stays uncompressed), an existing cached form being reused; then
+// CMeshSheet::MeshSheet_Flush_PostCompression (the faces and the edges in no string go,
+// the vertices stay) and its code. Expand: 0 at once for an uncompressed sheet; else every
+// string of the sheet is expanded (MeshString::Expand, the first failure answered), then
+// the form makes the faces again (CMeshSheet::Expand, expanding_ set meanwhile; its failure
+// answered); only then compressed_ is cleared and the form leaves its strings' lists; the
+// form stays as a cache; 0. A compressed sheet without a form logs "INTERNAL ERROR:
+// MeshSheet::Expand:  %s %p is compressed but has no CMeshSheet!\n" and answers 3074.
+// Flush_CachedCMeshSheet deletes the cached form of an uncompressed sheet.
 //
 // Creation: Op_Create stores a new sheet in `sheet` and answers Sheet::Op_Create(model,
 // shells): `shells` is null or {front, back}; a missing side lies on the first shell of
@@ -28,7 +39,8 @@
 // parent of every surface vertex of the sheet; then drops the sheet's own parent; 0.
 // Inquire_SurfaceVertices replaces the list with the distinct start surface vertices, at
 // first appearance, of the coedges of the faces (face order, loop order without singular
-// loops, coedge order from each loop's first coedge; coedges without one skipped).
+// loops, coedge order from each loop's first coedge; coedges without one skipped); a
+// compressed sheet answers with the surface vertices of its form's records.
 //
 // Events: deleting the parent (its DeleteEvent) runs Detach_MeshParent(false) and
 // broadcasts a ChangeEvent of this sheet (flag clear); the broadcast's error when
@@ -36,8 +48,9 @@
 // "MeshSheet::Handle_ReplaceEvent:  SurfaceVertices on %s (%p) not updated to reflect
 // ReplaceEvents!\n" (description, address) and answers 0; a derived one is Entity's.
 //
-// Inquiries: Inquire_Vertices and Inquire_Strings are Sheet's (the compressed form answers
-// them for a compressed sheet). Compute_ExtentBox, Compute_Area and Inquire_Degree are the
+// Inquiries: Inquire_Vertices and Inquire_Strings are Sheet's for an uncompressed sheet;
+// the compressed form answers them for a compressed one (its node vertices, and the strings
+// it registered with). Compute_ExtentBox, Compute_Area and Inquire_Degree are the
 // mesh cell geometry (MeshContainers_Geometry.cpp): the union of the faces' boxes; the sum
 // of the faces' areas; the highest degree of the faces and bounding strings (1 linear).
 // Compute_MassProperties (MeshSheet_MassProperties.cpp) clears the record and integrates
@@ -51,7 +64,7 @@
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
 // faces along the ring, the mesh parent against the model's (3074, or a warning for a
 // curved face), the vertices the sheet owns and its surface vertices (with their parents
-// when the sheet has one); the last failure. The compressed form plugs in with rq/cmesh.
+// when the sheet has one); the last failure.
 //
 // File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
@@ -64,7 +77,8 @@
 // the same parent (an observer of its own), compressed-form pointer and flags.
 //
 // Ownership: the model owns the sheet; the sheet owns its compressed form. The destructor
-// deletes the compressed form, then drops the parent reference, then runs Sheet's.
+// deletes the compressed form (which, for a compressed sheet, deletes the sheet's surface
+// vertices with it), then drops the parent reference, then runs Sheet's.
 //
 // Threads: one model is edited on one thread; no lock of its own.
 #ifndef RQ_MESH_MESHSHEET_H
@@ -226,6 +240,8 @@ private:
   bool compressed_ = false;
   bool compressing_ = false;
   bool expanding_ = false;
+  // Set from Read_Native until the references are mapped: the form slot holds a UID.
+  bool formUIDHeld_ = false;
 
   friend class MeshTopologyFactory;
   friend class CMeshSheet;

@@ -10,13 +10,19 @@
 //
 // The compressed string (CMeshString of rq/cmesh, reached through MeshCompressedServices)
 // sets cachedCMeshString_ and compressed_ when it is made for this string and clears them
-// when it goes. Compress answers Not_implemented (6) for an uncompressed string (building
-// the compressed form comes with the compressed sheets); Expand of a compressed string
-// recreates its straight mesh edges from the cached form (expanding_ set meanwhile) and
-// clears compressed_ when that succeeds, keeping the form as a cache; a compressed string
-// without a cached form logs "INTERNAL ERROR:  MeshString::Expand:  %s %p is compressed
-// but has no CMeshString!\n" and gives 3074; an uncompressed one answers 0. The adjacent
-// compressed sheets do not exist yet: the list stays empty except when read from a file.
+// when it goes. Compress: a compressed string answers 0; otherwise every sheet of the
+// string (Inquire_Sheets) is compressed first, in order, the first failure answered with
+// the string left uncompressed; then, unless a cached form is there to be reused, the
+// compressed string is built (compressing_ set meanwhile; a failure is answered and leaves
+// the string plain), and MeshString_Flush_PostCompression kills the mesh edges. Expand of
+// a compressed string recreates its straight mesh edges from the cached form (expanding_
+// set meanwhile) and clears compressed_ when that succeeds, keeping the form as a cache; a
+// compressed string without a cached form logs "INTERNAL ERROR:  MeshString::Expand:  %s
+// %p is compressed but has no CMeshString!\n" and gives 3074; an uncompressed one answers
+// 0. The adjacent compressed sheets are linked in by the compressed sheets themselves
+// (CMeshSheet::Update_AdjacentMeshStrings, when a sheet is compressed) and by
+// Update_AdjacentCMeshSheets; a compressed sheet leaves the list when it is expanded or
+// deleted.
 // Flush_CachedCMeshString deletes the cached form of an uncompressed string.
 //
 // Creation: Op_Create(model, string) stores a new empty string and links it into the
@@ -48,15 +54,19 @@
 // form of an uncompressed string.
 //
 // Update_AdjacentCMeshSheets (a compressed string logs "MeshString::
-// Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n") links this
-// string with the compressed sheets it bounds.
+// Update_AdjacentCMeshSheets:  MUST call while MeshSheet is not compressed!\n" and changes
+// nothing) links this string with the compressed sheets it bounds: for each sheet of
+// Inquire_Sheets that is compressed with a cached CMeshSheet whose list of adjacent strings
+// lacks this string, the string joins that list and the CMeshSheet joins
+// adjacentCMeshSheets_ ("INTERNAL ERROR:  MeshString::Update_AdjacentCMeshSheets:  %s %p is
+// already adjacent to %s %p!\n" when it is there already).
 //
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
 // cached form's own check (with the level and `errors`), the edges along the ring, the
 // chain (head to tail, no boundary vertex inside; 3074), the edges' mesh parents against
 // the string's and the model's (3074), a warning for a string without edges, the adjacent
-// compressed sheets (each once; 3074; whether each is of a compressed sheet is checked once
-// compressed sheets exist) and the vertices the string owns; the last failure.
+// compressed sheets (each once, and each the form of a sheet that is compressed; 3074) and
+// the vertices the string owns; the last failure.
 //
 // File record: the entity header "MeshString", the String part, then Int32 n and n UIDs
 // (the adjacent compressed sheets in order), the UID of the mesh parent (0 for none), the
@@ -64,8 +74,9 @@
 // as they are read: a negative count fails with Parsing_error (2091) and a count beyond
 // the record's end with the stream's error; the string is handed out only when the whole
 // record was read (a half-read string is deleted). Map_EntityReferences maps the String
-// links, each adjacent compressed sheet, the parent, then the compressed form (to a
-// CMeshString by the mapper's rules). The support scan reports the compressed form as a
+// links, each adjacent compressed sheet (to a CMeshSheet by the mapper's rules; an entry
+// the mapper leaves null is dropped from the list), the parent, then the compressed form
+// (to a CMeshString by the mapper's rules). The support scan reports the compressed form as a
 // parent (not major) before the mesh parent.
 // Internal_Copy is the constructor followed by operator=, which copies the String part,
 // the parent (an observer of its own), the compressed-form pointer, the flags and the
@@ -73,7 +84,9 @@
 //
 // Ownership: the model owns the string; the string owns its compressed form and the
 // compressed sheets of its adjacency list. The destructor deletes the compressed form, the
-// adjacent compressed sheets, drops the parent reference, then runs String's.
+// adjacent compressed sheets (each also leaves the lists of the other strings it bounds),
+// drops the parent reference, then runs String's. A string read but not yet mapped holds
+// UIDs in those slots and deletes neither.
 //
 // Threads: one model is edited on one thread; no lock of its own.
 #ifndef RQ_MESH_MESHSTRING_H
@@ -222,6 +235,9 @@ private:
   bool compressed_ = false;
   bool compressing_ = false;
   bool expanding_ = false;
+  // Set by Read_Native until the references are mapped: the compressed-form slot and the
+  // adjacency list hold UIDs then, which the destructor must not follow.
+  bool uidsHeld_ = false;
 
   friend class MeshTopologyFactory;
   friend class CMeshSheet;
