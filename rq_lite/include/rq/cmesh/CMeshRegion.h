@@ -246,8 +246,7 @@ public:
   // first in order of first reach; a face covered by a sheet face is not crossed. A face
   // whose cache entry names the cell at hand neither as front nor as back cell logs
   // "INTERNAL ERROR:  CMeshRegion::Inquire_ConnectedCells:  CMeshFace has unexpected
-  // topology!
-" and gives an empty list; so does a cell type without a face table.
+  // topology!\n" and gives an empty list; so does a cell type without a face table.
   Array<CMeshCell*> Inquire_ConnectedCells(CMeshCell const* cell) const;
   // Appends copies of the listed cells of `source` (in list order) to this region and
   // marks each source slot NoType; the identifiers follow their cells (-1 filled where a
@@ -265,22 +264,18 @@ public:
   Error Op_Separate();
   // The mesh region on the cells' side of the covering sheet faces (null when none
   // covers, or with no cells). Sheet faces naming different regions log "INTERNAL ERROR:
-  // CMeshRegion::Compute_BoundingRegion:  CMeshCells bounded by multiple MeshRegions!
-"
+  // CMeshRegion::Compute_BoundingRegion:  CMeshCells bounded by multiple MeshRegions!\n"
   // once per differing entry and give 3074 with *region null.
   Error Compute_BoundingRegion(MeshRegion** region) const;
   // With cells: merges this region's mesh region with the bounding region unless that is
   // the own one. No bounding region: "INTERNAL ERROR:  CMeshRegion::Merge_Conditionally:
-  // Cannot determine bounding MeshRegion!
-" and 3074; a bounding region with a compressed
+  // Cannot determine bounding MeshRegion!\n" and 3074; a bounding region with a compressed
   // form: "INTERNAL ERROR:  CMeshRegion::Merge_Conditionally:  Bounding MeshRegion already
-  // owns a CMeshRegion!
-" and 3074.
+  // owns a CMeshRegion!\n" and 3074.
   Error Merge_Conditionally();
   // Region::Op_Merge of the mesh region with `other` (other's shells come here, other
   // dies), the caches flushed first. An `other` with a compressed form: "CMeshRegion::
-  // Op_Merge:  Dying MeshRegion cannot own a CMeshRegion!
-" and 2089.
+  // Op_Merge:  Dying MeshRegion cannot own a CMeshRegion!\n" and 2089.
   Error Op_Merge(MeshRegion* other);
   // Covers every face of the cells that neither a second cell nor a sheet face covers with
   // a face of one new mesh sheet's compressed form (in the cell face's outward
