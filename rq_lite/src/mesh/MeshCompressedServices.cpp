@@ -400,4 +400,10 @@ Error MeshCompressedServices::Call_CMeshRegion_Op_Separate(CMeshRegion* region)
   return Call(&MeshCompressedServices::CMeshRegion_Op_Separate, "CMeshRegion::Op_Separate", region);
 }
 
+Error MeshCompressedServices::Call_CMeshRegion_Inquire_NumCMeshCells(CMeshRegion const* region, int* cells)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Inquire_NumCMeshCells, "CMeshRegion::Inquire_NumCMeshCells",
+              region, cells);
+}
+
 } // namespace RQ

@@ -270,9 +270,12 @@ struct MeshCompressedServices
   // CMeshRegion::Op_Separate: each connected part of the cells into a mesh region of its
   // own. The compressed region may be deleted by the call (its cells all moved away).
   Error (*CMeshRegion_Op_Separate)(CMeshRegion* region) = nullptr;
+  // CMeshRegion::Inquire_NumCMeshCells (the NoType slots counted too); 0.
+  Error (*CMeshRegion_Inquire_NumCMeshCells)(CMeshRegion const* region, int* cells) = nullptr;
 
   static Error Call_CMeshRegion_Create_BoundingFaces(CMeshRegion const* region);
   static Error Call_CMeshRegion_Op_Separate(CMeshRegion* region);
+  static Error Call_CMeshRegion_Inquire_NumCMeshCells(CMeshRegion const* region, int* cells);
 };
 
 } // namespace RQ
