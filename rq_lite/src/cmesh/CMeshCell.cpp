@@ -269,7 +269,7 @@ void CMeshCell::Evaluate_Partials(Vector3D const& uvw, Vector3D* partials) const
       }
 }
 
-Error CMeshCell::Adjust_VertexTypes(MeshRegion* region)
+Error CMeshCell::Adjust_VertexTypes(MeshRegion* region) const
 {
   int const n = WalkedCount(*this);
   if (n == 0)
@@ -285,7 +285,9 @@ Error CMeshCell::Adjust_VertexTypes(MeshRegion* region)
       return Error::Invalid_topology;
     }
     Error error = vertex->Assign_NonLinearType(static_cast<MeshVertex::NonLinearType>(kinds[k]));
-    if (error == Error::No_errors)
+    // No region to own the vertex: it keeps its owner (the owner query cannot classify
+    // a missing topology).
+    if (error == Error::No_errors && region != nullptr)
       error = vertex->Low_ConditionallyAssign_OwningTopology(region);
     if (error != Error::No_errors)
       return error;

@@ -148,7 +148,7 @@ Entity* CMeshRegion::Internal_Copy() const
 
 int CMeshRegion::Append_CMeshCell(CMeshCell const& cell, bool adjustVertexTypes)
 {
-  if (adjustVertexTypes && const_cast<CMeshCell&>(cell).Adjust_VertexTypes(meshRegion_) != Error::No_errors)
+  if (adjustVertexTypes && cell.Adjust_VertexTypes(meshRegion_) != Error::No_errors)
     return -1;
   // The caches point into the cell array, which the append may move.
   Flush_CMeshFaceCache();

@@ -10,6 +10,7 @@
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshElement.h"
 #include "rq/cmesh/CMeshFaceTriangle.h"
+#include "rq/cmesh/CMeshSheet.h"
 #include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/cmesh/CMeshString.h"
 #include "rq/base/CharString.h"
@@ -97,6 +98,33 @@ Error Face_Evaluate_VertexJacobianRange(MeshFace const* face, double (*quality)(
 void Fill_CMeshStringEntries(MeshCompressedServices& s);
 // The statistics' view of a mesh string's compressed string (at the end of this unit).
 bool String_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);
+
+// The statistics' view of a mesh sheet's compressed sheet: the faces' element types in
+// storage order, the element edges that lie inside the sheet (edge-cache entries taken from
+// a face, not from a string) and the vertices the compressed sheet owns. False for an owner
+// that is no mesh sheet or has no compressed sheet.
+bool Sheet_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
+{
+  MeshSheet const* const meshSheet = MeshSheet::Downcast(owner);
+  CMeshSheet const* const sheet = meshSheet ? meshSheet->Inquire_CachedCMeshSheet() : nullptr;
+  if (!sheet)
+    return false;
+  form->element_types.clear();
+  for (int i = 0; i < sheet->Inquire_NumCMeshSheetFaces(); ++i)
+    form->element_types.push_back(sheet->Face(i).type_);
+  Array<CMeshEdge const*> edges;
+  sheet->Inquire_CMeshEdges(&edges);
+  form->num_owned_edges = 0;
+  for (int i = 0; i < edges.Size(); ++i)
+    if (edges[i]->dimension_ == 2)
+      ++form->num_owned_edges;
+  EntityList<MeshVertex> vertices;
+  sheet->Inquire_OwnedVertices(&vertices);
+  form->owned_vertices.Clear();
+  for (int i = 0; i < vertices.Size(); ++i)
+    form->owned_vertices.Append(vertices[i]);
+  return true;
+}
 
 // The face element built from the mesh face, evaluated at the element-local uv.
 template<class Result, class Answer>
@@ -212,6 +240,7 @@ MeshCompressedServices Make_MeshCompressedServices()
   s.MeshFace_Evaluate_VertexJacobianRange = &Face_Evaluate_VertexJacobianRange;
   Fill_CMeshStringEntries(s);
   Fill_CMeshSheetEntries(s);
+  Fill_CMeshSheetElementEntries(s);
   Fill_CMeshRegionEntries(s);
   s.MeshFace_Evaluate = &Face_Evaluate;
   s.MeshFace_Evaluate_Normal = &Face_Evaluate_Normal;
@@ -239,9 +268,9 @@ CMeshElement::Type Code(int type)
   return static_cast<CMeshElement::Type>(type);
 }
 
-// The statistics' view of the mesh family and the compressed meshes. The compressed forms'
-// contents (Inquire_CompressedForm) come with the compressed sheets; until then that
-// answer is the base class's.
+// The statistics' view of the mesh family and the compressed meshes (the compressed
+// regions' contents come with the compressed regions; until then that answer is the base
+// class's).
 class CMeshStatisticsServices : public MeshStatisticsServices
 {
 public:
@@ -325,10 +354,14 @@ public:
   }
 
   // The records' types and the owned and boundary vertices of a mesh string's cached
-  // compressed string (the end of this unit); false for other owners.
+  // compressed string (the end of this unit), the faces, inner edges and owned vertices of
+  // a mesh sheet's cached compressed sheet, or the cells and owned vertices of a mesh
+  // region's compressed region; false for other owners.
   bool Inquire_CompressedForm(Topology const* owner, CompressedForm* form) const override
   {
     if (String_Inquire_CompressedForm(owner, form))
+      return true;
+    if (Sheet_Inquire_CompressedForm(owner, form))
       return true;
     if (Region_Inquire_CompressedForm(owner, form))
       return true;

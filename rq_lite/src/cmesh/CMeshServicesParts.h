@@ -15,6 +15,9 @@ class Topology;
 // The compressed sheet's entries and the compressed string's compressing and lowering
 // entries.
 void Fill_CMeshSheetEntries(MeshCompressedServices& s);
+// The entries that hand a compressed sheet's elements and their flat pieces (node points
+// by triangle and line table) to the mesh's integration.
+void Fill_CMeshSheetElementEntries(MeshCompressedServices& s);
 // The compressed region's entries.
 void Fill_CMeshRegionEntries(MeshCompressedServices& s);
 // The statistics' view of a compressed mesh region's form (its cell types and the vertices

@@ -3,6 +3,8 @@
 // given and converts its lists to the abstract element types that the mesh side holds.
 #include "CMeshServicesParts.h"
 
+#include "rq/cmesh/CMeshFaceLine.h"
+#include "rq/cmesh/CMeshFaceTriangle.h"
 #include "rq/cmesh/CMeshSheet.h"
 #include "rq/cmesh/CMeshString.h"
 #include "rq/mesh/MeshCompressedServices.h"
@@ -189,6 +191,60 @@ void Fill_CMeshSheetEntries(MeshCompressedServices& s)
   s.CMeshSheet_Inquire_Entity = &Sheet_Inquire_Entity;
   s.CMeshSheet_Delete = &Sheet_Delete;
   s.CMeshSheet_Map = &Sheet_Map;
+}
+
+
+// ---- Mass properties of a compressed sheet: its elements and their flat pieces ----
+namespace
+{
+
+Error Sheet_Inquire_CMeshSheetFaces(CMeshSheet const* sheet, Array<CMeshSheetFace const*>* faces)
+{
+  faces->Clear();
+  for (int f = 0; f < sheet->Inquire_NumCMeshSheetFaces(); ++f)
+    faces->Append(&sheet->Face(f));
+  return Error::No_errors;
+}
+
+// Whether the type is one of the face types, which have triangle and line tables.
+bool Is_FaceType(CMeshElement::Type type)
+{
+  return (type >= CMeshElement::Tri3 && type <= CMeshElement::Tri13) ||
+         (type >= CMeshElement::Quad4 && type <= CMeshElement::Quad16);
+}
+
+// The element's node points by its tables; a record of no face type (NoType) gives
+// nothing, and the table lookups are asked only for face types, so they stay silent.
+Error SheetFace_Inquire_FlatPieces(CMeshSheetFace const* face, Array<Vector3D>* triangles, Array<Vector3D>* lines)
+{
+  triangles->Clear();
+  lines->Clear();
+  CMeshElement::Type const type = face->Inquire_Type();
+  if (!Is_FaceType(type))
+    return Error::No_errors;
+  CMeshFaceTriangle const* rows = nullptr;
+  int rowCount = 0;
+  CMeshFaceTriangle::CMeshSheetFace_Inquire_Triangles(type, &rows, &rowCount);
+  for (int r = 0; r < rowCount; ++r)
+    for (int k = 0; k < 3; ++k)
+      triangles->Append(face->Inquire_Point(rows[r].vertices_[k]));
+  CMeshFaceLine const* segments = nullptr;
+  int segmentCount = 0;
+  CMeshFaceLine::CMeshSheetFace_Inquire_Lines(type, &segments, &segmentCount);
+  for (int l = 0; l < segmentCount; ++l)
+  {
+    lines->Append(face->Inquire_Point(segments[l].vertex0_));
+    lines->Append(face->Inquire_Point(segments[l].vertex1_));
+  }
+  return Error::No_errors;
+}
+
+} // namespace
+
+void Fill_CMeshSheetElementEntries(MeshCompressedServices& s)
+{
+  s.CMeshSheet_Inquire_CMeshSheetFaces = &Sheet_Inquire_CMeshSheetFaces;
+  s.CMeshSheetFace_Inquire_FlatPieces = &SheetFace_Inquire_FlatPieces;
 }
 
 } // namespace RQ

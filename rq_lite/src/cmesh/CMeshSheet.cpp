@@ -35,17 +35,19 @@ RQ_DEFINE_CLASSID(CMeshSheet, Topology)
 namespace
 {
 
-// Removes the first occurrence of `sheet` from the string's list (order kept); false when
-// it is not there.
+// Removes `sheet` from the string's list (order kept); false when it is not there. A
+// list that names the sheet more than once (a fault the string's check reports) loses
+// every occurrence, so that no entry outlives the sheet.
 bool Remove_AdjacentSheet(EntityList<CMeshSheet>& list, CMeshSheet const* sheet)
 {
-  for (int i = 0; i < list.Size(); i++)
+  bool found = false;
+  for (int i = list.Size() - 1; i >= 0; i--)
     if (list[i] == sheet)
     {
       list.Remove(i);
-      return true;
+      found = true;
     }
-  return false;
+  return found;
 }
 
 void Swap_Nodes(CMeshSheetFace& face, int a, int b)

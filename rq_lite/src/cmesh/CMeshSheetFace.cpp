@@ -1,11 +1,12 @@
 // CMeshSheetFace: the record's nodes, its measures and evaluation through the Lagrange
 // basis of its type, its corner and node frames, the vertex types it gives the mesh
-// vertices, its ring and interior lists and its file record. Recognition of mesh faces is
-// in CMeshSheetFace_Recognise.cpp.
+// vertices, its ring and interior lists, its file record and the search for the compressed
+// sheet that holds it. Recognition of mesh faces is in CMeshSheetFace_Recognise.cpp.
 #include "rq/cmesh/CMeshSheetFace.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "rq/base/CharString.h"
@@ -16,11 +17,14 @@
 #include "rq/cmesh/CMeshElementBasisMapper.h"
 #include "rq/cmesh/CMeshFaceEdge.h"
 #include "rq/cmesh/CMeshFaceTriangle.h"
+#include "rq/cmesh/CMeshSheet.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshVertex.h"
+#include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/topology/Model.h"
 #include "rq/topology/SurfaceVertex.h"
 
 namespace RQ
@@ -563,6 +567,50 @@ Error CMeshSheetFace::Read_Native(NativeFileReader const* reader, CMeshSheetFace
   }
   *face = std::move(read);
   return Error::No_errors;
+}
+
+namespace
+{
+
+// The compressed sheet this thread found last; it empties itself when the sheet is deleted.
+thread_local EntityReference<CMeshSheet> lastFoundSheet;
+
+// Whether the record lies inside the sheet's face array (between its first and its last
+// record; the array is read without unsharing it).
+bool Holds_Record(CMeshSheet const* sheet, CMeshSheetFace const* record)
+{
+  int const count = sheet->Inquire_NumCMeshSheetFaces();
+  if (count == 0)
+    return false;
+  std::less_equal<CMeshSheetFace const*> const notAfter;
+  return notAfter(&sheet->Face(0), record) && notAfter(record, &sheet->Face(count - 1));
+}
+
+} // namespace
+
+CMeshSheet* CMeshSheetFace::Inquire_CMeshSheet() const
+{
+  CMeshSheet* const last = lastFoundSheet.Get();
+  if (last && Holds_Record(last, this))
+    return last;
+  lastFoundSheet = nullptr;
+  MeshVertex const* const vertex = Inquire_MeshVertex(0);
+  Model const* const model = vertex ? vertex->Inquire_Model() : nullptr;
+  if (!model)
+    return nullptr;
+  EntityList<Sheet> sheets;
+  model->Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); ++i)
+  {
+    MeshSheet const* const meshSheet = MeshSheet::Downcast(sheets[i]);
+    CMeshSheet* const sheet = meshSheet ? meshSheet->Inquire_CachedCMeshSheet() : nullptr;
+    if (sheet && Holds_Record(sheet, this))
+    {
+      lastFoundSheet = sheet;
+      return sheet;
+    }
+  }
+  return nullptr;
 }
 
 } // namespace RQ

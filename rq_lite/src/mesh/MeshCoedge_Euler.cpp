@@ -123,6 +123,8 @@ Error MeshCoedge::MeshOp_Swap_Diag(bool repeat)
     Edge* const edge = ce_p_;
     Vertex* const toStart = rp->Inquire_StartVertex();
     Vertex* const toEnd = cp->Inquire_StartVertex();
+    // An edit of a sheet's faces leaves its cached compressed form stale.
+    MeshEuler::Reset_SheetOf(cLoop->Inquire_Face());
 
     // The old diagonal's surface vertices stay with the coedges that still start there
     // (one that no coedge uses any more is deleted).

@@ -349,6 +349,20 @@ Error MeshCompressedServices::Call_CMeshSheet_Map(UIDMapper const* mapper, CMesh
   return Call(&MeshCompressedServices::CMeshSheet_Map, "CMeshSheet::Map", mapper, slot);
 }
 
+Error MeshCompressedServices::Call_CMeshSheet_Inquire_CMeshSheetFaces(CMeshSheet const* sheet,
+                                                                     Array<CMeshSheetFace const*>* faces)
+{
+  return Call(&MeshCompressedServices::CMeshSheet_Inquire_CMeshSheetFaces, "CMeshSheet::Inquire_CMeshSheetFaces",
+              sheet, faces);
+}
+
+Error MeshCompressedServices::Call_CMeshSheetFace_Inquire_FlatPieces(CMeshSheetFace const* face,
+                                                                    Array<Vector3D>* triangles, Array<Vector3D>* lines)
+{
+  return Call(&MeshCompressedServices::CMeshSheetFace_Inquire_FlatPieces, "CMeshSheetFace::Inquire_FlatPieces", face,
+              triangles, lines);
+}
+
 // ---- The compressed region ----
 
 Error MeshCompressedServices::Call_CMeshRegion_Inquire_Vertices(CMeshRegion const* region, EntityList<Vertex>* vertices,

@@ -87,12 +87,10 @@ inline void Delete_Form(CMeshString** slot)
     MeshCompressedServices::Call_CMeshString_Delete(*slot);
   *slot = nullptr;
 }
-// The region's form is deleted while the slot still names it: only the form its region
-// points to kills the vertices the region owns through it (and clears the slot and flag).
 inline void Delete_Form(CMeshRegion** slot)
 {
-  if (CMeshRegion* const form = *slot)
-    MeshCompressedServices::Call_CMeshRegion_Delete(form);
+  if (*slot)
+    MeshCompressedServices::Call_CMeshRegion_Delete(*slot);
   *slot = nullptr;
 }
 

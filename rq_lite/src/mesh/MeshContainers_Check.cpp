@@ -209,7 +209,7 @@ void Check_String_Parents(MeshString const* string, EntityList<Edge> const& sort
 
 } // namespace
 
-Error MeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
+Error MeshSheet::Check_Integrity(int level, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
@@ -217,8 +217,8 @@ Error MeshSheet::Check_Integrity(int, Array<EntityError>* errors) const
   if (compressed_ && !cachedCMeshSheet_)
     result.Fail(CharString::Sprintf("INTERNAL ERROR:  MeshSheet::Check_Integrity:  %s %p is compressed but has no CMeshSheet!\n",
                                     Inquire_Description(), Address(this)));
-  // The check of the compressed form (CMeshSheet::Check_Integrity with this check's level
-  // and array) plugs in here with rq/cmesh.
+  if (cachedCMeshSheet_)
+    result.Note(MeshCompressedServices::Call_CMeshSheet_Check_Integrity(cachedCMeshSheet_, level, errors));
   Face const* const first = Inquire_FirstFace();
   for (Face const* face = first; face;)
   {

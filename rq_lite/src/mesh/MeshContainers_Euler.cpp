@@ -1,10 +1,13 @@
 // MeshSheet and MeshString: the reversals of the mesh containers, which keep the surface
-// vertex normals and the cached compressed forms consistent with the abstract reversal,
+// vertex normals and the cached compressed forms consistent with the abstract reversal (a
+// compressed sheet is reversed in expanded form and compressed again),
 // and the slit and unslit of a whole string: a sliver face opened along the string (edge
 // slits chained by vertex splits, the new edges made a parallel string and the sliver a
 // sheet of its own) and closed again (vertex pairs merged, two-sided faces unslit).
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
+
+#include "MeshSheetExpandedEdit.h"
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
@@ -138,17 +141,21 @@ Error Unslit_Pair(MeshCoedge* c, Error* pending)
 
 Error MeshSheet::Op_Reverse_Orientation()
 {
+  // A compressed sheet is reversed in expanded form and compressed again: its elements turn
+  // with the faces, which the compressed form's records would not do by themselves.
+  MeshSheetExpandedEdit edit(this);
+  Error const expanded = edit.Begin();
+  if (expanded != Error::No_errors)
+    return expanded;
   Flush_CachedCMeshSheet();
-  // A compressed sheet's surface vertices come from its CMeshSheet; that path plugs in here
-  // with rq/cmesh. A normal not computed yet (x above 1, the (2, 2, 2) of a new surface
-  // vertex) keeps that mark. The faces (through their own reversal) turn their loops and
-  // planes.
+  // A normal not computed yet (x above 1, the (2, 2, 2) of a new surface vertex) keeps that
+  // mark. The faces (through their own reversal) turn their loops and planes.
   EntityList<SurfaceVertex> surfaceVertices;
   Inquire_SurfaceVertices(&surfaceVertices);
   for (int i = 0; i < surfaceVertices.Size(); i++)
     if (surfaceVertices[i]->Inquire_Normal()[0] <= 1.0)
       surfaceVertices[i]->Reverse_Orientation();
-  return Sheet::Op_Reverse_Orientation();
+  return edit.End(Sheet::Op_Reverse_Orientation());
 }
 
 Error MeshString::Op_Reverse_Orientation()

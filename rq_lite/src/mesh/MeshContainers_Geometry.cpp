@@ -2,9 +2,9 @@
 // string (sums over their cells), and the polynomial degree of sheets, strings, regions
 // and models, each the first non-zero degree met in its search order (0 when all are 0).
 //
-// A compressed container measures itself through its cached compressed form of rq/cmesh;
-// that form plugs in at the marked steps, and until it does no container can be
-// compressed, so the uncompressed paths below are the only ones taken.
+// A compressed sheet or string measures itself through its cached compressed form of
+// rq/cmesh, reached through the mesh table (MeshCompressedServices); a cached form of an
+// uncompressed container answers only the degree.
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
@@ -34,13 +34,22 @@ int FirstDegree(EntityList<Base> const& list)
 
 EntityExtentBox MeshSheet::Compute_ExtentBox() const
 {
-  // A compressed sheet's box comes from its cached compressed form here.
-  return Sheet::Compute_ExtentBox();
+  if (!compressed_ || !cachedCMeshSheet_)
+    return Sheet::Compute_ExtentBox();
+  EntityExtentBox extent;
+  extent.box = IntervalVector3D::Invalid();
+  extent.error = MeshCompressedServices::Call_CMeshSheet_Compute_ExtentBox(cachedCMeshSheet_, &extent.box);
+  return extent;
 }
 
 double MeshSheet::Compute_Area() const
 {
-  // A compressed sheet's area comes from its cached compressed form here.
+  if (compressed_ && cachedCMeshSheet_)
+  {
+    double area = 0.0;
+    MeshCompressedServices::Call_CMeshSheet_Compute_Area(cachedCMeshSheet_, &area);
+    return area;
+  }
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
   double area = 0.0;
@@ -52,7 +61,13 @@ double MeshSheet::Compute_Area() const
 
 int MeshSheet::Inquire_Degree() const
 {
-  // A cached compressed form answers first here.
+  if (cachedCMeshSheet_)
+  {
+    int degree = 0;
+    MeshCompressedServices::Call_CMeshSheet_Inquire_Degree(cachedCMeshSheet_, &degree);
+    if (degree)
+      return degree;
+  }
   if (Inquire_FirstFace() != nullptr)
   {
     EntityList<Face> faces;

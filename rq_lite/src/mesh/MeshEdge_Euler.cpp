@@ -29,6 +29,7 @@ namespace RQ
 using MeshEuler::FaceNormal;
 using MeshEuler::Keep_Failure;
 using MeshEuler::Mesh;
+using MeshEuler::Reset_SheetsAt;
 using MeshGeometry::FaceOf;
 using MeshGeometry::Mark_PlaneStale;
 using MeshGeometry::operator+;
@@ -148,6 +149,8 @@ Error MeshEdge::Euler_Merge_Vertices(Vertex* vertex)
   MeshVertex* const absorbed = MeshVertex::Downcast(vertex);
   if (kept == nullptr || absorbed == nullptr)
     return Edge::Euler_Merge_Vertices(vertex);
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(absorbed);
   Error status = MergeEvent(kept, absorbed).Broadcast();
   if (status == Error::No_errors)
     status = DeleteEvent(this).Broadcast();
@@ -217,6 +220,8 @@ Error MeshEdge::Euler_Kill_WithFace(Face* face)
   MeshCoedge* const k = a->Inquire_Face() == face ? a : mate;
   MeshCoedge* const s = k == a ? mate : a;
   MeshFace* const survivor = FaceOf(s);
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(this);
   Error status = MergeEvent(survivor, face).Broadcast();
   if (status == Error::No_errors)
     status = MergeEvent(s->Inquire_Loop(), k->Inquire_Loop()).Broadcast();
@@ -254,6 +259,8 @@ Error MeshEdge::Euler_Kill_AndMakeLoop(bool sense, Loop** loop)
   Loop::TopolType type = Loop::TopolType_Inner;
   split->Inquire_TopologicalType(&type);
   bool const outer = type == Loop::TopolType_Outer;
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(this);
 
   Error status = DeleteEvent(this).Broadcast();
   if (status != Error::No_errors)
@@ -297,6 +304,8 @@ Error MeshEdge::Euler_Split(bool atStart, Vector3D const& point, EntityList<Surf
   *vertex = nullptr;
   Edge* madeEdge = nullptr;
   Vertex* madeVertex = nullptr;
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(this);
   Error status = Edge::Euler_Split(atStart, &madeEdge, &madeVertex);
   *edge = MeshEdge::Downcast(madeEdge);
   *vertex = MeshVertex::Downcast(madeVertex);

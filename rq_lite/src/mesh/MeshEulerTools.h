@@ -1,7 +1,8 @@
 // Small steps shared by the mesh Euler operators: a coedge as a mesh coedge, reading a face
 // normal (recomputing a stale plane), a new surface vertex with a face's normal,
-// moving a coedge's start surface vertex and keeping the last failure of a run of
-// broadcasts. Internal to rq_mesh.
+// moving a coedge's start surface vertex, keeping the last failure of a run of
+// broadcasts, and dropping the cached compressed forms of the sheets an edit changes.
+// Internal to rq_mesh.
 #ifndef RQ_MESH_SRC_MESHEULERTOOLS_H
 #define RQ_MESH_SRC_MESHEULERTOOLS_H
 
@@ -9,6 +10,9 @@
 #include "rq/base/Error.h"
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshSheet.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Vertex.h"
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
 
@@ -64,6 +68,42 @@ inline void Keep_Failure(Error* result, Error step)
 {
   if (step != Error::No_errors)
     *result = step;
+}
+
+// Resets the sheet of the face (its cached box and, the sheet being uncompressed, its
+// cached compressed form, which no longer matches the faces once they are edited).
+inline void Reset_SheetOf(Face const* face)
+{
+  if (face != nullptr)
+    if (MeshSheet* const sheet = MeshSheet::Downcast(face->Inquire_Sheet()))
+      sheet->Reset_ExtentBox();
+}
+
+// The same for each sheet listed.
+inline void Reset_Sheets(EntityList<Sheet> const& sheets)
+{
+  for (int i = 0; i < sheets.Size(); i++)
+    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
+      sheet->Reset_ExtentBox();
+}
+
+// The same for the sheets of every face at the edge, or at the vertex.
+inline void Reset_SheetsAt(Edge const* edge)
+{
+  if (edge == nullptr)
+    return;
+  EntityList<Sheet> sheets;
+  edge->Inquire_Sheets(&sheets, nullptr);
+  Reset_Sheets(sheets);
+}
+
+inline void Reset_SheetsAt(Vertex const* vertex)
+{
+  if (vertex == nullptr)
+    return;
+  EntityList<Sheet> sheets;
+  vertex->Inquire_Sheets(&sheets, nullptr);
+  Reset_Sheets(sheets);
 }
 
 } // namespace MeshEuler

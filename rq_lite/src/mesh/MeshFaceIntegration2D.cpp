@@ -1,4 +1,5 @@
-// The exact integration of a flat mesh face: the fan triangles of each loop, added as
+// The exact integration of a flat mesh face (the fan triangles of each loop) or of one
+// element of a compressed sheet (the flat sub-triangles of its type's table), added as
 // laminae (surface mode) or as tetrahedra closed by an apex (volume mode). The face's
 // pieces are summed about a fixed point (MeshMassSum) and the face is then added to the
 // caller's record.
@@ -7,6 +8,7 @@
 #include "MeshGeometryTools.h"
 #include "MeshMassSum.h"
 
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Loop.h"
@@ -80,5 +82,27 @@ Error MeshFaceIntegration2D::ProcessFace(MeshFace const* face, double density, i
   return Error::No_errors;
 }
 
-// MeshFaceIntegration2D::ProcessCMeshSheetFace is defined with the compressed sheet faces
-// in rq_cmesh (their element tables give its sub-triangles and boundary segments).
+Error MeshFaceIntegration2D::ProcessCMeshSheetFace(CMeshSheetFace const* element, double density, int what,
+                                                   bool surfaceMode, Vector3D const* apex, unsigned char flip,
+                                                   MassProperties* properties)
+{
+  // The element's node points by its triangle table (three a row) and its line table (two
+  // a segment), from the compressed-mesh layer.
+  Array<Vector3D> corners;
+  Array<Vector3D> ends;
+  MeshCompressedServices::Call_CMeshSheetFace_Inquire_FlatPieces(element, &corners, &ends);
+  MeshMassSum sum(what);
+  // The sub-triangles measure no side of their own: the line table gives the boundary.
+  int const triangleWhat = surfaceMode ? what & ~MassProperties::Length : what;
+  for (int t = 0; t + 2 < corners.Size(); t += 3)
+  {
+    Vector3D const* triangle[3] = {&corners[t], &corners[t + 1], &corners[t + 2]};
+    Process_Triangle(triangle, nullptr, density, triangleWhat, surfaceMode, apex, flip, &sum);
+  }
+  if (surfaceMode && (what & MassProperties::Length))
+    for (int l = 0; l + 1 < ends.Size(); l += 2)
+      sum.Add_Length((ends[l + 1] - ends[l]).Magnitude());
+  MassProperties const whole = sum.Result();
+  properties->Add(&whole, what);
+  return Error::No_errors;
+}

@@ -3,6 +3,7 @@
 // computed plane with the loops.
 #include "rq/mesh/MeshFace.h"
 
+#include "MeshEulerTools.h"
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshLoop.h"
@@ -40,6 +41,8 @@ MeshCoedge* Edge_Inquire_UseInFace(Edge const* edge, Face const* face)
 
 Error MeshFace::Op_Reverse_Orientation()
 {
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  MeshEuler::Reset_SheetOf(this);
   Error const reversed = Face::Op_Reverse_Orientation();
   if (reversed != Error::No_errors)
     return reversed;
@@ -69,6 +72,9 @@ Error MeshFace::Euler_Unslit(MeshEdge* edge)
   // The other edge must lead to a neighbouring face for this face to close up into it.
   if (!s || s == k || !kept)
     return Error::Invalid_topology;
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  MeshEuler::Reset_SheetOf(this);
+  MeshEuler::Reset_SheetOf(s->Inquire_Face());
 
   Error const merged = MergeEvent(edge, other).Broadcast();
   if (merged != Error::No_errors)

@@ -54,6 +54,8 @@ int Loop_Count_Vertices(Loop const* loop)
 
 Error MeshLoop::Euler_Kill_AndMakeEdge(MeshCoedge* coedge, MeshLoop* other, MeshCoedge* otherCoedge, MeshEdge** edge)
 {
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  MeshEuler::Reset_SheetOf(Inquire_Face());
   Error const merged = MergeEvent(this, other).Broadcast();
   if (merged != Error::No_errors)
     return merged;
@@ -90,6 +92,8 @@ Error MeshLoop::Euler_Make_EdgeAndFace(MeshCoedge* coedge, MeshCoedge* otherCoed
   host->Inquire_Loops(nullptr, &loops);
   bool const otherLoops = loops > 1;
   Vector3D const hostNormal = otherLoops ? MeshEuler::FaceNormal(host) : Vector3D(0.0, 0.0, 0.0);
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  MeshEuler::Reset_SheetOf(host);
 
   Edge* madeEdge = nullptr;
   Face* madeFace = nullptr;
@@ -174,6 +178,8 @@ Error MeshLoop::Euler_Make_EdgeAndVertex(MeshCoedge* coedge, Vector3D const& poi
              : (Loop_Count_Vertices(this) == 1 ? MeshVertex::Downcast(Inquire_FirstVertex()) : nullptr);
   if (!anchor)
     return Error::Invalid_topology;
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  MeshEuler::Reset_SheetOf(Inquire_Face());
 
   Edge* madeEdge = nullptr;
   Vertex* madeVertex = nullptr;
@@ -220,6 +226,8 @@ Error MeshLoop::Euler_Make_EdgeAndVertex(MeshCoedge* coedge, Vector3D const& poi
 
 Error MeshLoop::Op_Reverse_Orientation()
 {
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  MeshEuler::Reset_SheetOf(Inquire_Face());
   Error const reversed = Loop::Op_Reverse_Orientation();
   if (reversed != Error::No_errors || Inquire_Singular())
     return reversed;

@@ -118,13 +118,12 @@ Error MeshSheet::Detach_MeshParent(bool selfOnly)
 
 void MeshSheet::Inquire_SurfaceVertices(EntityList<SurfaceVertex>* surfaceVertices) const
 {
+  surfaceVertices->Clear();
   if (compressed_ && cachedCMeshSheet_)
   {
-    surfaceVertices->Clear();
     MeshCompressedServices::Call_CMeshSheet_Inquire_SurfaceVertices(cachedCMeshSheet_, surfaceVertices);
     return;
   }
-  surfaceVertices->Clear();
   EntitySet<SurfaceVertex> seen;
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);

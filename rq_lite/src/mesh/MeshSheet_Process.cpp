@@ -9,9 +9,11 @@
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
 #include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
+#include "MeshLinearizeSteps.h"
 #include "MeshPairwiseMerge.h"
 #include "rq/object/EntityReference.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
@@ -359,22 +361,9 @@ Error MeshSheet::Repair(double angle, bool keep, bool forceNormals, EntityList<M
 
 Error MeshSheet::Linearize(bool subdivide)
 {
-  if (Inquire_Degree() <= 1)
-    return Error::No_errors;
-  // A higher-order sheet is linearised in compressed form; the compressed sheet's
-  // linearisation (and the expansion back) plugs in with rq/cmesh. Until then the
-  // compression's failure is answered.
-  (void)subdivide;
-  bool const wasCompressed = compressed_;
-  if (!wasCompressed)
-  {
-    Error const compressed = Compress();
-    if (compressed != Error::No_errors)
-      return compressed;
-  }
-  if (!cachedCMeshSheet_)
-    return Error::No_errors;
-  return Error::Not_implemented;
+  return Linearize_ThroughCompressedForm(this, &MeshSheet::Inquire_CachedCMeshSheet,
+                                         &MeshCompressedServices::Call_CMeshSheet_Linearize, subdivide,
+                                         "INTERNAL ERROR:  MeshSheet::Linearize:  MeshSheet still non-linear!\n");
 }
 
 } // namespace RQ

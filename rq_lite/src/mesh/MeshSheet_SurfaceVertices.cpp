@@ -3,6 +3,8 @@
 // surface vertices of a sheet or of every sheet of a model.
 #include "rq/mesh/MeshSheet.h"
 
+#include "MeshSheetExpandedEdit.h"
+
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
@@ -69,15 +71,13 @@ Error MeshString::Split_SurfaceVerticesInSheet(MeshSheet const* sheet, EntityLis
 
 Error MeshSheet::Compute_SurfaceVertexNormals()
 {
-  // A compressed sheet is worked on in expanded form; the expansion and compression of
-  // the compressed form plug in behind Expand and Compress with rq/cmesh.
-  bool const wasCompressed = compressed_;
-  if (wasCompressed)
-  {
-    Error const expanded = Expand();
-    if (expanded != Error::No_errors)
-      return expanded;
-  }
+  // A compressed sheet is worked on in expanded form and compressed again after (with the
+  // strings that were compressed); the normals live on the surface vertices, which the
+  // compressed form shares.
+  MeshSheetExpandedEdit edit(this);
+  Error const expanded = edit.Begin();
+  if (expanded != Error::No_errors)
+    return expanded;
   Error result = Error::No_errors;
   EntityList<SurfaceVertex> surfaceVertices;
   Inquire_SurfaceVertices(&surfaceVertices);
@@ -87,13 +87,7 @@ Error MeshSheet::Compute_SurfaceVertexNormals()
     if (error != Error::No_errors)
       result = error;
   }
-  if (wasCompressed)
-  {
-    Error const compressed = Compress();
-    if (compressed != Error::No_errors)
-      result = compressed;
-  }
-  return result;
+  return edit.End(result);
 }
 
 Error MeshModel::Compute_SurfaceVertexNormals()

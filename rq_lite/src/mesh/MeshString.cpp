@@ -28,28 +28,10 @@ RQ_DEFINE_CLASSID(MeshString, String)
 namespace
 {
 
-// The cached compressed string as an entity, or null.
-Entity const* CachedFormEntity(CMeshString const* cached)
-{
-  Entity const* entity = nullptr;
-  if (cached)
-    MeshCompressedServices::Call_CMeshString_Inquire_Entity(cached, &entity);
-  return entity;
-}
-
-// The compressed sheet as an entity, or null.
-Entity const* CMeshSheetEntity(CMeshSheet const* sheet)
-{
-  Entity const* entity = nullptr;
-  if (sheet)
-    MeshCompressedServices::Call_CMeshSheet_Inquire_Entity(sheet, &entity);
-  return entity;
-}
-
 // The description of a compressed sheet for messages.
 char const* CMeshSheetDescription(CMeshSheet const* sheet)
 {
-  Entity const* const entity = CMeshSheetEntity(sheet);
+  Entity const* const entity = MeshContainerParts::Form_Entity(sheet);
   return entity ? entity->Inquire_Description() : "Compressed MeshSheet";
 }
 
@@ -80,11 +62,7 @@ MeshString::~MeshString()
     cachedCMeshString_ = nullptr;
     adjacentCMeshSheets_.Clear();
   }
-  if (cachedCMeshString_)
-  {
-    MeshCompressedServices::Call_CMeshString_Delete(cachedCMeshString_);
-    cachedCMeshString_ = nullptr;
-  }
+  MeshContainerParts::Delete_Form(&cachedCMeshString_);
   EntityList<CMeshSheet> doomed;
   for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
     if (adjacentCMeshSheets_[i] && doomed.IndexOf(adjacentCMeshSheets_[i]) < 0)
@@ -281,10 +259,8 @@ Error MeshString::Expand()
 
 void MeshString::Flush_CachedCMeshString()
 {
-  if (!cachedCMeshString_ || compressed_)
-    return;
-  MeshCompressedServices::Call_CMeshString_Delete(cachedCMeshString_);
-  cachedCMeshString_ = nullptr;
+  if (!compressed_)
+    MeshContainerParts::Delete_Form(&cachedCMeshString_);
 }
 
 void MeshString::Update_AdjacentCMeshSheets()
@@ -400,13 +376,8 @@ Entity* MeshString::Internal_Copy() const
 Error MeshString::Scan_SupportEntities(EntitySupportScanner* scanner) const
 {
   Error const base = String::Scan_SupportEntities(scanner);
-  Error form;
-  if (Entity const* const cached = CachedFormEntity(cachedCMeshString_))
-    form = scanner->Scan_Parent(cached, false, false);
-  Error const parent = MeshContainerParts::Scan_Parents(scanner, cachedCMeshString_, meshParent_.Get());
-  if (form != Error::No_errors)
-    return form;
-  return parent != Error::No_errors ? parent : base;
+  Error const parents = MeshContainerParts::Scan_Parents(scanner, cachedCMeshString_, meshParent_.Get());
+  return parents != Error::No_errors ? parents : base;
 }
 
 Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
@@ -419,17 +390,13 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
   for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
   {
     CMeshSheet* entry = adjacentCMeshSheets_[i];
-    if (entry && MeshCompressedServices::Call_CMeshSheet_Map(mapper, &entry) != Error::No_errors)
-      MeshContainerParts::Map_CachedForm(mapper, &entry, "CMeshSheet");
+    MeshContainerParts::Map_CachedForm(mapper, &entry, "CMeshSheet");
     if (entry)
       mapped.Append(entry);
   }
   adjacentCMeshSheets_ = mapped;
   MeshContainerParts::Map_Parent(mapper, &meshParent_);
-  // Without the compressed-mesh layer the slot is dropped after its report.
-  if (cachedCMeshString_ &&
-      MeshCompressedServices::Call_CMeshString_Map(mapper, &cachedCMeshString_) != Error::No_errors)
-    MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
+  MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
   return base;
 }
 
@@ -442,13 +409,13 @@ Error MeshString::Write_Native(NativeFileWriter* writer) const
   {
     EntityList<Entity> adjacent;
     for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
-      adjacent.Append(const_cast<Entity*>(CMeshSheetEntity(adjacentCMeshSheets_[i])));
+      adjacent.Append(const_cast<Entity*>(MeshContainerParts::Form_Entity(adjacentCMeshSheets_[i])));
     error = writer->WriteEntityUIDList(adjacent);
   }
   if (error == Error::No_errors)
     error = writer->WriteEntityUID(meshParent_.Get());
   if (error == Error::No_errors)
-    error = writer->WriteEntityUID(CachedFormEntity(cachedCMeshString_));
+    error = writer->WriteEntityUID(MeshContainerParts::Form_Entity(cachedCMeshString_));
   if (error == Error::No_errors)
     error = writer->WriteBoolean(compressed_);
   return error;

@@ -9,8 +9,10 @@
 #include "rq/base/Array.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
+#include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshVertex.h"
+#include "MeshLinearizeSteps.h"
 #include "MeshPairwiseMerge.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/ErrorLogger.h"
@@ -239,21 +241,9 @@ Error MeshString::Repair(double angle, EntityList<MeshString>* newStrings, bool*
 
 Error MeshString::Linearize(bool subdivide)
 {
-  if (Inquire_Degree() <= 1)
-    return Error::No_errors;
-  // A higher-order string is linearised in compressed form; the compressed string's
-  // linearisation (and the expansion back) plugs in with rq/cmesh. Until then the
-  // compression's failure is answered.
-  (void)subdivide;
-  if (!compressed_)
-  {
-    Error const compressed = Compress();
-    if (compressed != Error::No_errors)
-      return compressed;
-  }
-  if (!cachedCMeshString_)
-    return Error::No_errors;
-  return Error::Not_implemented;
+  return Linearize_ThroughCompressedForm(this, &MeshString::Inquire_CachedCMeshString,
+                                         &MeshCompressedServices::Call_CMeshString_Linearize, subdivide,
+                                         "INTERNAL ERROR:  MeshString::Linearize:  MeshString still non-linear!\n");
 }
 
 } // namespace RQ

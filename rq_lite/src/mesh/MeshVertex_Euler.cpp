@@ -30,6 +30,7 @@ using MeshEuler::Mesh;
 using MeshGeometry::FaceOf;
 using MeshGeometry::Mark_PlaneStale;
 using MeshEuler::Release_StartSurfaceVertex;
+using MeshEuler::Reset_SheetsAt;
 
 namespace
 {
@@ -137,6 +138,8 @@ Error MeshVertex::Op_Glue(Vertex* other)
     Collect_Edges(other, edges);
   else
     mesh->Low_Inquire_NeighborsAffectedByChange(faces, edges, vertices);
+  // The sheets at `other` gain this vertex: their cached compressed forms go stale.
+  Reset_SheetsAt(other);
   Error const glued = Vertex::Op_Glue(other);
   if (glued != Error::No_errors)
     return glued;
@@ -180,6 +183,8 @@ Error MeshVertex::Euler_Merge_Edges(Edge* edge)
     status = DeleteEvent(this).Broadcast();
   if (status != Error::No_errors)
     return status;
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(edge);
 
   EntityList<Coedge> ring;
   edge->Inquire_Coedges(&ring, nullptr);
@@ -220,6 +225,8 @@ Error MeshVertex::Euler_Kill_WithEdge()
   MeshCoedge* const c = Mesh(edge->Inquire_FirstCoedge());
   MeshCoedge* const r = c != nullptr ? Mesh(c->Inquire_NextAroundEdge()) : nullptr;
   Vertex* const far = edge->Inquire_StartVertex() == this ? edge->Inquire_EndVertex() : edge->Inquire_StartVertex();
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(edge);
   Error status = DeleteEvent(edge).Broadcast();
   if (status == Error::No_errors)
     status = DeleteEvent(this).Broadcast();
@@ -242,6 +249,8 @@ Error MeshVertex::Euler_Split(MeshCoedge* first, MeshCoedge* last, MeshEdge** ed
   *vertex = nullptr;
   Edge* madeEdge = nullptr;
   Vertex* madeVertex = nullptr;
+  // An edit of a sheet's faces leaves its cached compressed form stale.
+  Reset_SheetsAt(this);
   Error status;
   if (first == last)
   {

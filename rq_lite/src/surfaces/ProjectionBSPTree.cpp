@@ -7,6 +7,7 @@
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/surfaces/ProjectionBSPTreeAlternatingProjector.h"
 #include "rq/surfaces/ProjectionBSPTreeObject.h"
 #include "rq/surfaces/ProjectionBSPTreePointProjector.h"
 #include "rq/surfaces/ProjectionBSPTreeRayIntersector.h"
@@ -303,4 +304,18 @@ RQ::Error ProjectionBSPTree::Intersect_Ray(RQ::Vector3D const& origin, RQ::Vecto
                                            RQ::Interval const* range, RQ::IsectProjPoint* result) const
 {
   return ProjectionBSPTreeRayIntersector::Intersect_Ray(this, origin, direction, range, result);
+}
+
+RQ::Error ProjectionBSPTree::Compute_LocalMinimumDistance(ProjectionBSPTree const* other, RQ::Vector3D const* start,
+                                                          RQ::Interval const* range, bool* outside,
+                                                          RQ::IsectProjPoint* result) const
+{
+  return ProjectionBSPTreeAlternatingProjector::Compute_LocalMinimumDistance(this, other, start, range, outside,
+                                                                             result);
+}
+
+RQ::Error ProjectionBSPTree::Compute_MinimumDistance(ProjectionBSPTree const* other, RQ::Interval const* range,
+                                                     bool* outside, RQ::IsectProjPoint* result) const
+{
+  return ProjectionBSPTreeAlternatingProjector::Compute_MinimumDistance(this, other, range, outside, result);
 }

@@ -12,6 +12,7 @@
 #include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Point.h"
 #include "rq/curves/RawIsectProjCurve.h"
 #include "rq/object/EntityList.h"
 #include "rq/surfaces/Cone.h"
@@ -132,6 +133,31 @@ bool Sample_Other(Surface const* surface, Surface const* other, ProjectionBSPTre
 bool SurfaceLayerDefaults::Takes_SamePointParameterTol(Surface const* surface)
 {
   return Plane::Downcast(surface) || Cylinder::Downcast(surface) || Cone::Downcast(surface);
+}
+
+Error SurfaceLayerDefaults::Compute_MinimumDistance(Surface const* surface, Geometry const* other,
+                                                    Interval const* range, bool* outside, IsectProjPoint* result)
+{
+  result->Invalidate();
+  if (range)
+    *outside = false;
+  if (Point const* const point = Point::Downcast(other))
+  {
+    Error const error = surface->Compute_CoordMinimumDistance(point->Inquire_Point(), range, outside, result);
+    if (result->end1.entity)
+      result->end2.entity = point;
+    return error;
+  }
+  ProjectionBSPTree own(false, false), others(false, false);
+  Error const addedOwn = GeometryProjectionBSPTreeWrapper::Add_Entity(&own, surface);
+  Error const addedOther = GeometryProjectionBSPTreeWrapper::Add_Entity(&others, other);
+  Error const builtOwn = own.Build_BSPTree(0, 0);
+  Error const builtOther = others.Build_BSPTree(0, 0);
+  Error const measured = own.Compute_MinimumDistance(&others, range, outside, result);
+  for (Error const error : {measured, builtOther, builtOwn, addedOther, addedOwn})
+    if (error != Error::No_errors)
+      return error;
+  return Error::No_errors;
 }
 
 Error SurfaceLayerDefaults::Compute_CurveMaximumDistance(Surface const* surface, Curve const* curve,

@@ -5,8 +5,8 @@
 // presets the outputs and these operations preset them again, so they may be called alone.
 //
 // Trees: each maximum-distance query builds one projection tree over the surface for the
-// call (no entity tracking, three-dimensional, Build_BSPTree(0, 0)) and deletes it on
-// every path. Threads: no state; the surfaces and curves are only read.
+// call, the minimum distance two (no entity tracking, three-dimensional,
+// Build_BSPTree(0, 0)), deleted on every path. Threads: no state; the surfaces and curves are only read.
 #ifndef RQ_SURFACES_SURFACELAYERDEFAULTS_H
 #define RQ_SURFACES_SURFACELAYERDEFAULTS_H
 
@@ -18,6 +18,7 @@ namespace RQ
 {
 
 class Curve;
+class Geometry;
 class IsectProjPoint;
 class PSpaceCurve;
 class Surface;
@@ -31,6 +32,15 @@ struct SurfaceLayerDefaults
 
   // A plane, a cylinder or a cone.
   static bool Takes_SamePointParameterTol(Surface const* surface);
+  // Surface::Internal_Compute_MinimumDistance: a point is measured with the surface's own
+  // closest-point query (end2 names the point when a point was found); any other geometry
+  // by the global distance between two projection trees, one over the surface and one over
+  // the other geometry (GeometryProjectionBSPTreeWrapper::Add_Entity, Build_BSPTree(0, 0)),
+  // end1 on the surface and end2 on the other geometry. Every step runs; the first
+  // non-zero code of the distance query, the building of the second tree and of the first,
+  // the filling of the second tree and of the first is returned.
+  static Error Compute_MinimumDistance(Surface const* surface, Geometry const* other, Interval const* range,
+                                       bool* outside, IsectProjPoint* result);
   // Surface::Compute_CurveMaximumDistance.
   static Error Compute_CurveMaximumDistance(Surface const* surface, Curve const* curve, Interval const* range,
                                             double threshold, bool* exceeded, IsectProjPoint* result);

@@ -128,11 +128,10 @@ CurveProjectionServices Make_CurveProjectionServices()
   s.Intersect_Surface = &SurfaceIntersector::Intersect_Surface;
   s.Intersect_Curve = &SurfaceIntersector::Intersect_Curve;
 
-  // The surface defaults that need the surface classes and projection trees. The minimum
-  // distance of a surface to a curve or another surface (Surface_Compute_MinimumDistance)
-  // measures between two projection trees, which this layer cannot do yet; until it can,
-  // the entry stays empty and the default reports it.
+  // The surface defaults that need the surface classes and projection trees; the minimum
+  // distance of a surface to a curve or another surface measures between two trees.
   s.Surface_Takes_SamePointParameterTol = &SurfaceLayerDefaults::Takes_SamePointParameterTol;
+  s.Surface_Compute_MinimumDistance = &SurfaceLayerDefaults::Compute_MinimumDistance;
   s.Surface_Compute_CurveMaximumDistance = &SurfaceLayerDefaults::Compute_CurveMaximumDistance;
   s.Surface_Compute_SurfaceMaximumDistance = &SurfaceLayerDefaults::Compute_SurfaceMaximumDistance;
   s.Plane_Project_Curve = &SurfaceLayerDefaults::Plane_Project_Curve;

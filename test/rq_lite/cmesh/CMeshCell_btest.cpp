@@ -549,8 +549,7 @@ TEST(CMeshCell, AdjustingVertexTypesMarksTheNodesAndTheirRegion)
   RecordingErrorHandler log;
   EXPECT_EQ(cell.Inquire_Vertex(0)->Inquire_OwningTopologyDimension(),
             scene.Vertex(Vector3D(9, 9, 9))->Inquire_OwningTopologyDimension());
-  CMeshCell adjusted = cell;
-  EXPECT_EQ(adjusted.Adjust_VertexTypes(scene.region), Error::No_errors);
+  EXPECT_EQ(cell.Adjust_VertexTypes(scene.region), Error::No_errors);
   MeshVertex::NonLinearType expected[15];
   for (int k = 0; k < 15; ++k)
     expected[k] = k < 4 ? MeshVertex::NonLinear_None
@@ -578,6 +577,13 @@ TEST(CMeshCell, AdjustingVertexTypesMarksTheNodesAndTheirRegion)
   EXPECT_EQ(missing.Adjust_VertexTypes(scene.region), Error::Invalid_topology);
   EXPECT_EQ(log.Texts("error"), Texts{"INTERNAL ERROR:  CMeshCell::Adjust_VertexTypes:  MeshVertex is NULL!\n"});
   log.Forget();
+  // Without a region the types are given and the owners stay.
+  CMeshCell const unowned = scene.Cell(E::Tet10, std::vector<Vector3D>(10, Vector3D(4, 4, 4)));
+  int const modelDimension = unowned.Inquire_Vertex(0)->Inquire_OwningTopologyDimension();
+  EXPECT_NE(modelDimension, 3);
+  EXPECT_EQ(unowned.Adjust_VertexTypes(nullptr), Error::No_errors);
+  EXPECT_EQ(unowned.Inquire_Vertex(9)->Inquire_NonLinearType(), MeshVertex::NonLinear_Edge);
+  EXPECT_EQ(unowned.Inquire_Vertex(9)->Inquire_OwningTopologyDimension(), modelDimension);
   EXPECT_EQ(CMeshCell().Adjust_VertexTypes(scene.region), Error::No_errors);
   EXPECT_TRUE(log.Messages().empty());
 }

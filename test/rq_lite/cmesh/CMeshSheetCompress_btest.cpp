@@ -248,6 +248,7 @@ TEST(CMeshSheetCompress, RoundTripsRestoreTheFacesAndVertexTypes)
     std::vector<MeshVertex::NonLinearType> typesAfter;
   };
   std::vector<Case> const cases = {
+    {"a sheet without faces", {}, {}, {}, {}, true, {}},
     {"two strips of three triangles", TwoRibbonNodes(), TwoRibbonFaces(), std::vector<int>(6, CMeshElement::Tri3),
      {2, 0, 0, 2, 0, 0}, true, std::vector<MeshVertex::NonLinearType>(10, L)},
     {"Tri6, the loop starting at a mid-edge node", QuadraticTriangleNodes(), {{{1, 2, 3, 4, 5, 0}, {}}},

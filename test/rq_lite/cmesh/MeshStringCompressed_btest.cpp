@@ -234,7 +234,7 @@ TEST(MeshStringCompressed, UpdateOnACompressedStringLogsAndChangesNothing)
 
 // A string made beside a sheet after the sheet's compressed form registered with its
 // strings is linked by Update_AdjacentCMeshSheets, both ways and once: a second call
-// changes nothing and logs nothing. (The compressed form is made for the sheet without
+// changes nothing and logs nothing; its sheets list the sheet once. (The compressed form is made for the sheet without
 // compressing it, so the sheet keeps its faces and the string reaches it through them.)
 TEST(MeshStringCompressed, UpdateLinksAStringWithItsCompressedSheetOnce)
 {
@@ -255,6 +255,8 @@ TEST(MeshStringCompressed, UpdateLinksAStringWithItsCompressedSheetOnce)
     std::vector<MeshString*> const strings = Strings(form);
     ASSERT_EQ(strings.size(), 5u);
     EXPECT_EQ(strings.back(), made);
+    // The sheet, reached both through the faces and through its form, is listed once.
+    EXPECT_EQ(Sheets(made), std::vector<RQ::Sheet*>{square.sheet});
   }
   EXPECT_TRUE(log.Texts("error").empty());
   form->Delete();
@@ -419,7 +421,8 @@ TEST(MeshStringCompressed, AdjacencyListsComeBackFromXmlAndBinaryFiles)
       ASSERT_NE(sheetOfFirst, nullptr);
       ASSERT_NE(sheetOfSecond, nullptr);
       EXPECT_NE(sheetOfFirst, sheetOfSecond);
-      EXPECT_LT(text.find("<MeshSheet UID=\"" + sheetOfFirst->uid), text.find("<MeshSheet UID=\"" + sheetOfSecond->uid));
+      EXPECT_LT(text.find("<MeshSheet UID=\"" + sheetOfFirst->uid),
+                text.find("<MeshSheet UID=\"" + sheetOfSecond->uid));
     }
     MeshModel* const read = ReadBack(path, ascii);
     ASSERT_NE(read, nullptr);
@@ -449,55 +452,78 @@ TEST(MeshStringCompressed, AdjacencyListsComeBackFromXmlAndBinaryFiles)
   }
 }
 
-// A file whose shared string lists one compressed sheet twice, or lists the form of a
-// sheet whose compressed flag was cleared in the file: the string's check reports the
-// one finding with Invalid_topology and nothing else.
-TEST(MeshStringCompressed, CheckReportsATwiceListedOrUncachedCompressedSheet)
+// The string that has a mesh parent (the shared one in these files), or null.
+MeshString* ParentedString(MeshModel const* model)
+{
+  EntityList<RQ::String> strings;
+  model->Inquire_Strings(&strings, nullptr);
+  for (RQ::String* s : strings)
+    if (MeshString* const string = MeshString::Downcast(s))
+      if (string->Inquire_MeshParent())
+        return string;
+  return nullptr;
+}
+
+// Files whose shared string lists a compressed sheet twice (B's entry replaced by A's),
+// or lists A's form after A was expanded again (the entry put back into the file): the
+// string's check reports that one finding with Invalid_topology and nothing else.
+TEST(MeshStringCompressed, CheckReportsATwiceListedOrUncompressedSheetsForm)
 {
   varntest::ScratchFolder const folder("rq_mesh_string_adjacency_check");
   struct Case
   {
     char const* name;
-    bool twice;
+    bool expandA;
     std::string finding;
   };
   std::vector<Case> const cases = {
-    {"listed twice", true, " appears more than once in list of adjacent CMeshSheets!\n"},
-    {"uncompressed sheet", false, " that is cached for uncompressed Mesh Sheet "},
+    {"listed twice", false, " appears more than once in list of adjacent CMeshSheets!\n"},
+    {"uncompressed sheet", true, " that is cached for uncompressed Mesh Sheet "},
   };
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
     TwoSheetScene scene;
+    // The parent marks the shared string's record and the read string.
+    ASSERT_EQ(scene.shared->Attach_MeshParent(scene.outerA), Error::No_errors);
     ASSERT_EQ(scene.a->Compress(), Error::No_errors);
     ASSERT_EQ(scene.b->Compress(), Error::No_errors);
+    if (c.expandA)
+    {
+      ASSERT_EQ(scene.a->Expand(), Error::No_errors);
+      ASSERT_NE(scene.a->Inquire_CachedCMeshSheet(), nullptr);
+    }
+    ASSERT_EQ(Adjacent(scene.shared).size(), c.expandA ? 1u : 2u);
     std::string const path = folder.file(std::string(c.name) + ".xml");
     EntityList<RQ::Entity> written(scene.model);
     ASSERT_EQ(RQ::NativeFileWriter::Write(path.c_str(), &written, true), Error::No_errors);
     std::string text = RQTest::File_Contents(path);
-    std::vector<XmlRecord> const strings = XmlRecords(text, "MeshString");
-    std::vector<XmlRecord> const forms = XmlRecords(text, "CMeshSheet");
-    std::vector<XmlRecord> const sheets = XmlRecords(text, "MeshSheet");
     XmlRecord const* shared = nullptr;
+    std::vector<XmlRecord> const strings = XmlRecords(text, "MeshString");
     for (XmlRecord const& record : strings)
-      if (record.fields.size() >= 6 && record.fields[record.fields.size() - 6] == "2")
+      if (record.fields.size() >= 5 && record.fields[record.fields.size() - 3] != "0")
         shared = &record;
     ASSERT_NE(shared, nullptr);
     std::size_t const n = shared->fields.size();
-    if (c.twice)
+    if (!c.expandA)
     {
-      // B's UID gives way to A's (the texts are numbers of the same width or not: the
-      // replacement is made in place).
+      // ... 2 uA uB parent form flag: B's UID gives way to A's.
+      ASSERT_EQ(shared->fields[n - 6], "2");
       text.replace(shared->at[n - 4], shared->fields[n - 4].size(), shared->fields[n - 5]);
     }
     else
     {
-      // A's sheet record ends with its flag; the string's false flag spells it cleared.
-      XmlRecord const* form = WithUID(forms, shared->fields[n - 5]);
-      ASSERT_NE(form, nullptr);
-      XmlRecord const* sheet = WithUID(sheets, form->fields[0]);
-      ASSERT_NE(sheet, nullptr);
-      text.replace(sheet->at.back(), sheet->fields.back().size(), shared->fields.back());
+      // ... 1 uB parent form flag: A's form (the form UID of the sheet record whose flag
+      // is clear, spelt as the string's) goes back in front of B's.
+      ASSERT_EQ(shared->fields[n - 5], "1");
+      std::string formOfA;
+      for (XmlRecord const& sheet : XmlRecords(text, "MeshSheet"))
+        if (sheet.fields.size() >= 3 && sheet.fields.back() == shared->fields.back())
+          formOfA = sheet.fields[sheet.fields.size() - 2];
+      ASSERT_FALSE(formOfA.empty());
+      ASSERT_NE(formOfA, "0");
+      text.replace(shared->at[n - 4], shared->fields[n - 4].size(), formOfA + " " + shared->fields[n - 4]);
+      text.replace(shared->at[n - 5], 1, "2");
     }
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -505,8 +531,9 @@ TEST(MeshStringCompressed, CheckReportsATwiceListedOrUncachedCompressedSheet)
     }
     MeshModel* const read = ReadBack(path, true);
     ASSERT_NE(read, nullptr);
-    MeshString* const string = SharedString(read);
+    MeshString* const string = ParentedString(read);
     ASSERT_NE(string, nullptr);
+    ASSERT_EQ(string->Inquire_AdjacentCMeshSheets().Size(), 2);
     RecordingErrorHandler log;
     EXPECT_EQ(string->Check_Integrity(0, nullptr), Error::Invalid_topology);
     std::vector<std::string> const errors = log.Texts("error");

@@ -283,13 +283,78 @@ TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToAPointIsTheNearestSurfacePoint)
   EXPECT_FALSE(result.Valid());
 }
 
-TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToACurveIsReportedUnavailable)
+TEST_F(SurfaceDefaultsTest, TheMinimumDistanceToACurveOrSurfaceIsMeasuredBetweenTrees)
 {
-  // The surface layer is installed but measures no distance between projection trees:
-  // the message says so (not that the services are missing), and the result stays reset.
+  // The ground against a line rising from 1 above it, a sphere against the ground and
+  // against another sphere; end1 on the surface asked, end2 on the other geometry.
   Owned<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
   Owned<RQ::Line> line = NewLine(Vector3D(0, 0, 1), Vector3D(1, 0, 2));
-  ASSERT_NE(RQ::CurveProjectionServices::Inquire(), nullptr);
+  RQ::Sphere* made = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(Vector3D(0, 0, 5), Vector3D(0, 0, 1), Vector3D(1, 0, 0), nullptr), 1.5, &made),
+            Error::No_errors);
+  Owned<RQ::Sphere> high(made);
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(Vector3D(4, 3, 5), Vector3D(0, 0, 1), Vector3D(1, 0, 0), nullptr), 1.0, &made),
+            Error::No_errors);
+  Owned<RQ::Sphere> beside(made);
+  struct Case
+  {
+    char const* name;
+    Surface const* surface;
+    RQ::Geometry const* other;
+    double distance;
+    Vector3D onSurface;
+  } const cases[] = {
+    {"ground to line", ground.get(), line.get(), 1.0, Vector3D(0, 0, 0)},
+    {"sphere to ground", high.get(), ground.get(), 3.5, Vector3D(0, 0, 3.5)},
+    {"sphere to sphere", high.get(), beside.get(), 2.5, Vector3D(1.2, 0.9, 5)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    IsectProjPoint result;
+    ASSERT_EQ(c.surface->Compute_MinimumDistance(c.other, nullptr, nullptr, &result), Error::No_errors);
+    EXPECT_NEAR(result.distance, c.distance, 1e-7);
+    EXPECT_EQ(result.end1.entity, c.surface);
+    EXPECT_EQ(result.end2.entity, c.other);
+    EXPECT_LE(result.end1.P.Distance(c.onSurface), 1e-4);
+  }
+
+  // From the line's side the ends come back swapped; a window below the distance keeps
+  // nothing and says so.
+  IsectProjPoint result;
+  ASSERT_EQ(line->Compute_MinimumDistance(ground.get(), nullptr, nullptr, &result), Error::No_errors);
+  EXPECT_EQ(result.end1.entity, line.get());
+  EXPECT_EQ(result.end2.entity, ground.get());
+  EXPECT_NEAR(result.end1.P.Distance(Vector3D(0, 0, 1)), 0.0, 1e-9);
+  EXPECT_NEAR(result.distance, 1.0, 1e-9);
+  Interval const window(0.0, 0.5);
+  bool stop = false;
+  ASSERT_EQ(ground->Compute_MinimumDistance(line.get(), &window, &stop, &result), Error::No_errors);
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(result.Valid());
+
+  // The table's entry called alone measures a point with the surface's own query.
+  RQ::Point* madePoint = nullptr;
+  ASSERT_EQ(RQ::Point::Create(Vector3D(1, 2, -3), &madePoint), Error::No_errors);
+  Owned<RQ::Point> point(madePoint);
+  RQ::CurveProjectionServices const* const services = RQ::CurveProjectionServices::Inquire();
+  ASSERT_NE(services, nullptr);
+  ASSERT_EQ(services->Surface_Compute_MinimumDistance(ground.get(), point.get(), nullptr, nullptr, &result),
+            Error::No_errors);
+  EXPECT_EQ(result.end1.entity, ground.get());
+  EXPECT_EQ(result.end2.entity, point.get());
+  EXPECT_NEAR(result.distance, 3.0, 1e-12);
+}
+
+TEST_F(SurfaceDefaultsTest, WithoutTheTreeDistanceEntryTheMinimumDistanceIsReportedUnavailable)
+{
+  // A table without the entry (the rest of the surface layer installed): the message says
+  // so (not that the services are missing), and the result stays reset.
+  RQTest::ReplacedTable<RQ::CurveProjectionServices> table(
+      [](RQ::CurveProjectionServices& entries) { entries.Surface_Compute_MinimumDistance = nullptr; });
+  ASSERT_NE(table.Inquire_Saved(), nullptr);
+  Owned<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Owned<RQ::Line> line = NewLine(Vector3D(0, 0, 1), Vector3D(1, 0, 2));
   RQTest::RecordingErrorHandler log;
   IsectProjPoint result;
   result.distance = 7.0;

@@ -164,8 +164,9 @@ public:
   // topology (Vertex::Low_ConditionallyAssign_OwningTopology), node by node. A missing
   // vertex: "INTERNAL ERROR:  CMeshCell::Adjust_VertexTypes:  MeshVertex is NULL!\n" and
   // 3074 at once; the first failing call's code at once (earlier nodes stay adjusted).
-  // NoType and codes without nodes give 0 with no node touched.
-  Error Adjust_VertexTypes(MeshRegion* region);
+  // NoType and codes without nodes give 0 with no node touched. Without a region (null)
+  // the non-linear types are given and every vertex keeps its owner.
+  Error Adjust_VertexTypes(MeshRegion* region) const;
 
   // The compressed region whose cell array holds this record (found by address), or null.
   // First the region this thread found last (a weak reference, emptied when that region

@@ -5,6 +5,8 @@
 // caches (the edge cache and the mesh-vertex to surface-vertex map, CMeshSheet_Caches.cpp),
 // registers itself with the mesh strings of its mesh sheet, checks itself, follows
 // reflecting transforms and reads and writes its own "CMeshSheet" file record.
+// It is built from a mesh sheet's faces, replaces them, expands back into mesh faces and
+// lowers its records to linear ones (CMeshSheet_Compress.cpp, CMeshSheet_Linearize.cpp).
 //
 // Data: meshSheet_ (may be null; holds the mesh sheet's UID between Read_Native and the
 // reference mapping), meshStrings_ (the strings it registered with; not stored in files),

@@ -50,8 +50,9 @@
 // their INTERNAL ERROR (see below).
 //
 // Threads: no locks of its own; the basis it evaluates through belongs to the process-wide
-// CMeshElementBasisMapper and is read-only once built. One record (or its sheet) is not
-// guarded against concurrent change.
+// CMeshElementBasisMapper and is read-only once built; the sheet Inquire_CMeshSheet found
+// last is remembered per thread. One record (or its sheet) is not guarded against
+// concurrent change.
 #ifndef RQ_CMESH_CMESHSHEETFACE_H
 #define RQ_CMESH_CMESHSHEETFACE_H
 
@@ -69,6 +70,7 @@
 namespace RQ
 {
 
+class CMeshSheet;
 class Coedge;
 class Loop;
 class MeshFace;
@@ -178,6 +180,13 @@ public:
   // "INTERNAL ERROR:  CMeshSheetFace::Inquire_MeshFaceSurfaceVertices:  %s not
   // supported!\n" and gives 2088.
   Error Inquire_MeshFaceSurfaceVertices(EntityList<SurfaceVertex>& ring, EntityList<SurfaceVertex>& interior) const;
+
+  // The compressed sheet whose face array holds this record (found by address), or null
+  // for a record held nowhere (a temporary or a copy outside a sheet). Each thread keeps
+  // a weak reference to the sheet it found last and tries it first; otherwise the sheets
+  // of the model of node 0's vertex are searched in their order. The record must have a
+  // node with a vertex to be found by search.
+  CMeshSheet* Inquire_CMeshSheet() const;
 
   // Replaces the record by its linear form: Tri6, Tri7, Tri9 and Tri13 become Tri3 of
   // nodes 0, 1, 2; Quad8, Quad9, Quad12 and Quad16 become Quad4 of nodes 0 to 3 (reserved_

@@ -35,6 +35,7 @@ namespace RQ
 
 class CMeshRegion;
 class CMeshSheet;
+class CMeshSheetFace;
 class CMeshString;
 class Entity;
 class EntityError;
@@ -233,6 +234,21 @@ struct MeshCompressedServices
   static Error Call_CMeshSheet_Inquire_Entity(CMeshSheet const* sheet, Entity const** entity);
   static Error Call_CMeshSheet_Delete(CMeshSheet* sheet);
   static Error Call_CMeshSheet_Map(UIDMapper const* mapper, CMeshSheet** slot);
+
+  // ---- Mass properties of a compressed sheet: its elements and their flat pieces ----
+  // The compressed sheet's element records (CMeshSheetFace) in face order: *faces is
+  // emptied and receives their addresses, valid until the sheet's faces change; 0.
+  Error (*CMeshSheet_Inquire_CMeshSheetFaces)(CMeshSheet const* sheet, Array<CMeshSheetFace const*>* faces) = nullptr;
+  // The node points of one element, both lists emptied first: *triangles receives three
+  // points per row of the element type's triangle table (in table order, each row's nodes
+  // in its order), *lines two per segment of the type's line table (start node, end node).
+  // A type without tables leaves both empty; 0.
+  Error (*CMeshSheetFace_Inquire_FlatPieces)(CMeshSheetFace const* face, Array<Vector3D>* triangles,
+                                             Array<Vector3D>* lines) = nullptr;
+
+  static Error Call_CMeshSheet_Inquire_CMeshSheetFaces(CMeshSheet const* sheet, Array<CMeshSheetFace const*>* faces);
+  static Error Call_CMeshSheetFace_Inquire_FlatPieces(CMeshSheetFace const* face, Array<Vector3D>* triangles,
+                                                      Array<Vector3D>* lines);
 
   // ---- The compressed region (CMeshRegion) that a mesh region caches ----
   // Each entry answers through the compressed region given (never null) and returns the

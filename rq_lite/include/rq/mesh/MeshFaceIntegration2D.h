@@ -26,9 +26,13 @@
 // null apex stands for the origin.
 //
 // ProcessCMeshSheetFace: the same for one element of a compressed sheet: its flat
-// sub-triangles (the element type's triangle table, without a normal) and, in surface mode
-// with Length, the segments of its line table. It is defined with the compressed sheet
-// faces in rq_cmesh, above this library; until they exist nothing calls it.
+// sub-triangles (the node points of each row of the element type's triangle table, in
+// table order, integrated without a normal, so their areas are unsigned) and, in surface
+// mode with Length, the lengths of the segments of its line table (the sub-triangles add
+// no length of their own). The points come from the compressed-mesh layer through the
+// mesh table (MeshCompressedServices::CMeshSheetFace_Inquire_FlatPieces); an element of
+// no face type, or a table that is not installed (its missing report logged), adds
+// nothing.
 //
 // Errors: none (0); nothing is logged. Threads: no state is kept between calls; calls may run
 // concurrently on faces that are not being changed (a stale plane is recomputed on first

@@ -99,10 +99,11 @@ public:
   Error Planarize_Faces();
 
   // ---- Finishing and linearisation (MeshModel_Finish.cpp) ----
-  // Op_Finish completes the model after it was built or edited: boundary strings of every
-  // sheet, MeshString::Repair of every string (and of the pieces it splits off),
+  // Op_Finish completes the model after it was built or edited: the sheets and strings
+  // expanded (MeshModel::Expand), boundary strings of every sheet, MeshString::Repair of every string (and of the pieces it splits off),
   // MeshSheet::Repair of every sheet (keepSharpStrings, forceNormals as there), repair of
-  // the strings the sheet repair made, then Model::Op_Finish. `sharpAngle` 0 turns
+  // the strings the sheet repair made, every string's adjacent compressed sheets updated,
+  // then Model::Op_Finish. `sharpAngle` 0 turns
   // sharp-feature splitting off. `newModels` (required) lists the models split off;
   // `deleted` (may be null) tells whether this model was deleted (then it must not be used
   // again). The first failure is answered. With a compressed region, first every sheet is
@@ -114,8 +115,12 @@ public:
   // then everything is expanded again.
   Error Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceNormals, EntityList<MeshModel>* newModels,
                   bool* deleted);
-  // Linearize: a linear model answers 0 at once; otherwise regions, sheets and strings
-  // are linearised through their compressed forms (plugging in with rq/cmesh).
+  // Linearize: a linear model answers 0 at once. Otherwise, when no sheet or string is
+  // compressed, the model is compressed; then every region, every sheet and every string
+  // is linearised (MeshRegion, MeshSheet, MeshString::Linearize, the first failure
+  // answered at once, the model left compressed); the model is expanded again when it was
+  // compressed here. A degree still 2 or more logs "INTERNAL ERROR:  MeshModel::Linearize:
+  // MeshModel still non-linear!\n" and answers 3074.
   Error Linearize(bool subdivide);
 
 protected:

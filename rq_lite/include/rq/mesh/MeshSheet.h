@@ -52,19 +52,28 @@
 // the compressed form answers them for a compressed one (its node vertices, and the strings
 // it registered with). Compute_ExtentBox, Compute_Area and Inquire_Degree are the
 // mesh cell geometry (MeshContainers_Geometry.cpp): the union of the faces' boxes; the sum
-// of the faces' areas; the highest degree of the faces and bounding strings (1 linear).
+// of the faces' areas; the first non-zero degree of the cached compressed form, the faces
+// and the bounding strings (1 linear). A compressed sheet's box (empty and 2090 without
+// vertices) and area are its compressed form's.
 // Compute_MassProperties (MeshSheet_MassProperties.cpp) clears the record and integrates
-// the faces in the sheet's face order with MeshFaceIntegration2D::ProcessFace: as laminae
+// the faces in the sheet's face order with MeshFaceIntegration2D::ProcessFace (a
+// compressed sheet: the elements of its compressed form in order with
+// MeshFaceIntegration2D::ProcessCMeshSheetFace): as laminae
 // when `centroidal` (surface mode) is set, else as the tetrahedra they close with
 // `reference` (the apex), a non-zero `front` reversing their volumes; the faces are summed
 // about one fixed point, so faces of opposite signs keep the centroid; the tolerance and
 // `perPart` are not used; 0. Reset_ExtentBox is public so that the cells can reset it; it also
-// flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet).
+// flushes a cached compressed form of an uncompressed sheet (Flush_CachedCMeshSheet). The
+// mesh Euler operators reset every sheet whose faces they edit before they change anything,
+// so an edited sheet never keeps a stale cached form.
 //
-// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; the
-// faces along the ring, the mesh parent against the model's (3074, or a warning for a
-// curved face), the vertices the sheet owns and its surface vertices (with their parents
-// when the sheet has one); the last failure.
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled here; a
+// compressed flag without a compressed form ("INTERNAL ERROR:  MeshSheet::Check_Integrity:
+// %s %p is compressed but has no CMeshSheet!\n", 3074), the compressed form's own check
+// whenever there is one (with the level and `errors`), the faces along the ring, the mesh
+// parent against the model's (3074, or a warning for a curved face), the vertices the sheet
+// owns and its surface vertices (with their parents when the sheet has one); the last
+// failure.
 //
 // File record: the entity header "MeshSheet", the Sheet part, then the UID of the mesh
 // parent (0 for none), the UID of the compressed form and Boolean compressed_. Read_Native
@@ -152,7 +161,9 @@ public:
   // ---- Euler operators (MeshContainers_Euler.cpp) ----
   // Flushes the cached compressed form, reverses every surface vertex's computed normal
   // (one not computed yet keeps its (2, 2, 2)), then the faces (with their loops and
-  // planes).
+  // planes). A compressed sheet is expanded first (its failure answered at once) and
+  // compressed again after, with its strings that were compressed, so its elements turn
+  // too; a compression error replaces the result.
   Error Op_Reverse_Orientation() override;
 
   // ---- Surface vertices of the sheet (MeshSheet_SurfaceVertices.cpp) ----
@@ -167,8 +178,9 @@ public:
   Error Vertices_Split_SurfaceVertices(EntityList<MeshVertex> const* vertices, EntityList<MeshFace> const* faces,
                                        EntityList<SurfaceVertex>* created);
   // Compute_SurfaceVertexNormals: SurfaceVertex::Compute_Normal on every surface vertex
-  // of the sheet (a compressed sheet is expanded first and compressed again after, the
-  // expansion's failure answered at once and the compression's replacing the result); a
+  // of the sheet (a compressed sheet is expanded first and compressed again after, with its
+  // strings that were compressed, the expansion's failure answered at once and the
+  // compression's replacing the result); a
   // failure does not stop the loop; the last failure, else 0.
   Error Compute_SurfaceVertexNormals();
   // ---- Triangles of the sheet (MeshSheet_Triangulate.cpp) ----
@@ -215,8 +227,14 @@ public:
   // failure is answered at once; else the orientation's result.
   Error Repair(double angle, bool keep, bool forceNormals, EntityList<MeshSheet>* newSheets, bool* modified);
   // Linearize: reduces a sheet of degree 2 or more to degree 1 through its compressed
-  // form (`subdivide`: cut elements at their nodes instead of dropping the mid nodes). A
-  // linear sheet answers 0 at once; the compressed linearisation plugs in with rq/cmesh.
+  // form (`subdivide`: cut elements into linear ones through all their nodes, the former
+  // mid nodes becoming plain vertices, instead of keeping only the corners). A linear
+  // sheet answers 0 at once. An expanded sheet is compressed first and expanded again
+  // after, so a success leaves the compression state as it was; a sheet that compresses
+  // into no form answers 0 unchanged. The first failure of compression, lowering or
+  // expansion is answered (a sheet compressed here then stays compressed), then that of
+  // the ChangeEvent announced; a degree still above 1 logs "INTERNAL ERROR:
+  // MeshSheet::Linearize:  MeshSheet still non-linear!\n" and answers 3074.
   Error Linearize(bool subdivide);
 
 protected:

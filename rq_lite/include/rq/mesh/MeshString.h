@@ -209,8 +209,8 @@ public:
   // (angle not 0) sharp-vertex separation of the pieces and of this string. A separation
   // failure is answered at once; else the orientation's result.
   Error Repair(double angle, EntityList<MeshString>* newStrings, bool* modified);
-  // Linearize: as MeshSheet::Linearize; the compressed linearisation plugs in with
-  // rq/cmesh.
+  // Linearize: as MeshSheet::Linearize, through the compressed string, with "INTERNAL
+  // ERROR:  MeshString::Linearize:  MeshString still non-linear!\n".
   Error Linearize(bool subdivide);
   // The compressed string sets the cached-form pointer and the compressed flag.
   friend class CMeshString;

@@ -1,9 +1,11 @@
 // ProjectionBSPTree: the spatial tree of projection objects (ProjectionObject) that answers
 // which object is closest to a point (Compute_CoordMinimumDistance, through
 // ProjectionBSPTreePointProjector), which is hit first by a ray (Intersect_Ray, through
-// ProjectionBSPTreeRayIntersector), and which objects or entities have boxes meeting a box
-// (Intersect_Box). It is the projection layer over BSPTree: its leaves
-// (ProjectionBSPTreeCell) list the objects whose boxes meet them.
+// ProjectionBSPTreeRayIntersector), which objects or entities have boxes meeting a box
+// (Intersect_Box), and where two trees come closest (Compute_LocalMinimumDistance and
+// Compute_MinimumDistance, through ProjectionBSPTreeAlternatingProjector). It is the
+// projection layer over BSPTree: its leaves (ProjectionBSPTreeCell) list the objects whose
+// boxes meet them.
 //
 // Use: construct (with or without entity tracking, three- or two-dimensional), fill with
 // objects (each kind's constructor adds itself; the wrappers decide the kinds), build with
@@ -144,6 +146,15 @@ public:
   // The first hit of a ray (see ProjectionBSPTreeRayIntersector).
   RQ::Error Intersect_Ray(RQ::Vector3D const& origin, RQ::Vector3D const& direction,
                           RQ::Interval const* range, RQ::IsectProjPoint* result) const;
+  // The closest approach between this tree's objects (end1) and the other tree's (end2)
+  // found by alternating projections from start (null: the centre of the two boxes'
+  // overlap), and the global one over grids of start points (see
+  // ProjectionBSPTreeAlternatingProjector).
+  RQ::Error Compute_LocalMinimumDistance(ProjectionBSPTree const* other, RQ::Vector3D const* start,
+                                         RQ::Interval const* range, bool* outside,
+                                         RQ::IsectProjPoint* result) const;
+  RQ::Error Compute_MinimumDistance(ProjectionBSPTree const* other, RQ::Interval const* range, bool* outside,
+                                    RQ::IsectProjPoint* result) const;
 
   bool Inquire_TwoDimensional() const { return twoDimensional_; }
   int Inquire_QueryCount() const { return queryCount_; }
