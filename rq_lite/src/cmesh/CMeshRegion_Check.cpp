@@ -36,6 +36,49 @@ Error Check_NodeOwner(MeshVertex const* vertex)
   return Error::Invalid_owningtopology;
 }
 
+// One node slot: a vertex, of the slot's non-linear type, of the region's model (when the
+// region has a mesh region) and with an owner that may hold a cell's node.
+Error Check_Node(MeshVertex const* vertex, CMeshElement::NonLinearType required, bool sameModel, Model const* model)
+{
+  if (!vertex)
+  {
+    ErrorLogger::LogError("CMeshRegion::Check_Integrity:  MeshVertex is NULL!\n");
+    return Error::Invalid_specification;
+  }
+  int const found = static_cast<int>(vertex->Inquire_NonLinearType());
+  if (found != static_cast<int>(required))
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "CMeshRegion::Check_Integrity:  Invalid MeshVertex non-linear type (%d) - should be %d\n", found,
+      static_cast<int>(required)));
+    return Error::Invalid_nonlineartype;
+  }
+  if (sameModel && vertex->Inquire_Model() != model)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "CMeshRegion::Check_Integrity:  MeshVertex owned by different MeshModel (%p) than that of CMeshRegion (%p)!\n",
+      static_cast<void const*>(vertex->Inquire_Model()), static_cast<void const*>(model)));
+    return Error::Invalid_specification;
+  }
+  return Check_NodeOwner(vertex);
+}
+
+// True when some sheet of the mesh region is not held compressed.
+bool Any_SheetUncompressed(MeshRegion const* meshRegion)
+{
+  if (!meshRegion)
+    return false;
+  EntityList<Sheet> sheets;
+  meshRegion->Inquire_Sheets(&sheets, nullptr);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
+    if (!sheet || !sheet->Inquire_Compressed())
+      return true;
+  }
+  return false;
+}
+
 // What the face check needs to know besides the entry.
 struct FaceCheck
 {
@@ -86,24 +129,11 @@ Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
     errors->Clear();
   int const degree = Inquire_Degree();
   Model const* const model = meshRegion_ ? meshRegion_->Inquire_Model() : nullptr;
-  bool uncompressedSheet = false;
-  if (meshRegion_)
-  {
-    EntityList<Sheet> sheets;
-    meshRegion_->Inquire_Sheets(&sheets, nullptr);
-    for (int i = 0; i < sheets.Size(); i++)
-    {
-      MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
-      if (!sheet || !sheet->Inquire_Compressed())
-        uncompressedSheet = true;
-    }
-  }
-
   CMeshFaceData const& faces = Inquire_CMeshFaceCache();
   Error result = faces.error_;
   if (result == Error::No_errors)
   {
-    FaceCheck check{&result, uncompressedSheet, meshRegion_ != nullptr};
+    FaceCheck check{&result, Any_SheetUncompressed(meshRegion_), meshRegion_ != nullptr};
     faces.hash_.Scan(&Check_FaceEntry, &check);
   }
 
@@ -116,33 +146,9 @@ Error CMeshRegion::Check_Integrity(int, Array<EntityError>* errors) const
       CMeshElement::Type_Inquire_NonLinearVertices(cell.type_, required);
     for (int k = 0; k < n; k++)
     {
-      MeshVertex const* const vertex = cell.vertices_[k];
-      if (!vertex)
-      {
-        ErrorLogger::LogError("CMeshRegion::Check_Integrity:  MeshVertex is NULL!\n");
-        result = Error::Invalid_specification;
-        continue;
-      }
-      int const found = static_cast<int>(vertex->Inquire_NonLinearType());
-      if (found != static_cast<int>(required[k]))
-      {
-        ErrorLogger::LogError(
-          CharString::Sprintf("CMeshRegion::Check_Integrity:  Invalid MeshVertex non-linear type (%d) - should be %d\n",
-                              found, static_cast<int>(required[k])));
-        result = Error::Invalid_nonlineartype;
-        continue;
-      }
-      if (meshRegion_ && vertex->Inquire_Model() != model)
-      {
-        ErrorLogger::LogError(CharString::Sprintf(
-          "CMeshRegion::Check_Integrity:  MeshVertex owned by different MeshModel (%p) than that of CMeshRegion (%p)!\n",
-          static_cast<void const*>(vertex->Inquire_Model()), static_cast<void const*>(model)));
-        result = Error::Invalid_specification;
-        continue;
-      }
-      Error const owner = Check_NodeOwner(vertex);
-      if (owner != Error::No_errors)
-        result = owner;
+      Error const node = Check_Node(cell.vertices_[k], required[k], meshRegion_ != nullptr, model);
+      if (node != Error::No_errors)
+        result = node;
     }
     int const cellDegree = n > 0 ? CMeshElement::Type_Inquire_Degree(cell.type_) : 0;
     if (cellDegree != degree)

@@ -9,8 +9,11 @@
 // index is the cell number; copy on write: a pointer to a record stays valid only until the
 // array changes or is unshared; a NoType record is a slot without element);
 // cellIdentifiers_, integer identifiers parallel to the cells, never filled here
-// (Flush_CMeshCellIdentifiers and Empty clear it, assignment copies it). The record holds
-// no extent box of its own: the box is the mesh region's.
+// (Flush_CMeshCellIdentifiers and Empty clear it, assignment copies it); the face cache and
+// the edge cache (cMeshFaceData_, cMeshEdgeData_), each made on first inquiry and kept with
+// its code until flushed, holding pointers into the cell array and the bounding sheets'
+// face arrays (every change of the cells flushes both). The record holds no extent box of
+// its own: the box is the mesh region's.
 //
 // Relation to the mesh region: the constructor, given a mesh region without a cached
 // compressed form, makes itself that form and sets the region's compressed flag (given one
@@ -26,13 +29,15 @@
 // free corners) are those whose owning topology is a Region and that have no edge.
 //
 // Errors go through ErrorLogger at error level, each message ending in a line feed; the
-// texts are given with the operations below. Codes: 6 not implemented, 2089 invalid entity,
-// 2090 no extents, 2091 parsing error, 3074 invalid topology, 3103 invalid owning topology,
+// texts are given with the operations below. Codes: 6 not implemented, 2088 entity not
+// valid for the function, 2089 invalid entity, 2090 no extents, 2091 parsing error, 3074 invalid topology, 3103 invalid owning topology,
 // 3104 invalid non-linear vertex type, 3105 invalid non-linear degree.
 //
-// Threads: no locks of its own. The vertex queries and Linearize reserve one bit of the
-// process-wide entity-set marker for their duration; one compressed region is used from
-// one thread at a time, and changes need outside synchronisation.
+// Threads: each cache is made under its own lazy pointer's mutex, so concurrent inquiries
+// share one cache of each kind; nothing else is locked. The vertex queries and Linearize
+// reserve one bit of the process-wide entity-set marker for their duration; changes of
+// the cells, sheets or strings need outside synchronisation and must not run during an
+// inquiry.
 #ifndef RQ_CMESH_CMESHREGION_H
 #define RQ_CMESH_CMESHREGION_H
 
