@@ -62,6 +62,22 @@ Error Region_Map(UIDMapper const* mapper, CMeshRegion** slot)
   return Error::No_errors;
 }
 
+Error Region_Create_BoundingFaces(CMeshRegion const* region)
+{
+  return region->Create_BoundingFaces();
+}
+
+Error Region_Op_Separate(CMeshRegion* region)
+{
+  return region->Op_Separate();
+}
+
+Error Region_Inquire_NumCMeshCells(CMeshRegion const* region, int* cells)
+{
+  *cells = region->Inquire_NumCMeshCells();
+  return Error::No_errors;
+}
+
 } // namespace
 
 bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
@@ -107,6 +123,9 @@ void Fill_CMeshRegionEntries(MeshCompressedServices& s)
   s.CMeshRegion_Inquire_Entity = &Region_Inquire_Entity;
   s.CMeshRegion_Delete = &Region_Delete;
   s.CMeshRegion_Map = &Region_Map;
+  s.CMeshRegion_Create_BoundingFaces = &Region_Create_BoundingFaces;
+  s.CMeshRegion_Op_Separate = &Region_Op_Separate;
+  s.CMeshRegion_Inquire_NumCMeshCells = &Region_Inquire_NumCMeshCells;
 }
 
 } // namespace RQ

@@ -242,6 +242,52 @@ public:
   // CMeshRegion still non-linear!\n" and gives 3074.
   Error Linearize(bool subdivide);
 
+  // ---- Separation and bounding faces (CMeshRegion_Separate.cpp, _BoundingFaces.cpp) ----
+  // These work on the adjacency the face cache records; none is guarded (they run while a
+  // model is finished, on one thread). A failed face cache gives its code (an empty list
+  // for Inquire_ConnectedCells).
+  //
+  // The cell given first, then the cells reached from it across shared faces, breadth
+  // first in order of first reach; a face covered by a sheet face is not crossed. A face
+  // whose cache entry names the cell at hand neither as front nor as back cell logs
+  // "INTERNAL ERROR:  CMeshRegion::Inquire_ConnectedCells:  CMeshFace has unexpected
+  // topology!\n" and gives an empty list; so does a cell type without a face table.
+  Array<CMeshCell*> Inquire_ConnectedCells(CMeshCell const* cell) const;
+  // Appends copies of the listed cells of `source` (in list order) to this region and
+  // marks each source slot NoType; the identifiers follow their cells (-1 filled where a
+  // region has none). When every source cell moved, the source is deleted; else its NoType
+  // slots are removed by unordered removal from the back. Both regions' caches are
+  // flushed. Always 0.
+  Error Op_Transfer_CMeshCells(CMeshRegion* source, Array<CMeshCell*> const& cells);
+  // A new mesh region beside this one (Region::Op_Split with no shells) whose new
+  // compressed form takes the listed cells; *newRegion is null first.
+  Error Op_Split(Array<CMeshCell*> const& cells, MeshRegion** newRegion);
+  // Every connected part of the cells into a mesh region of its own (the part holding the
+  // last cell 0 stays here), each merged with the mesh region its covering sheets name.
+  // When the connected cells cannot be found (an empty list) the separation stops with the
+  // face cache's code, or 3074 when the cache itself is sound.
+  Error Op_Separate();
+  // The mesh region on the cells' side of the covering sheet faces (null when none
+  // covers, or with no cells). Sheet faces naming different regions log "INTERNAL ERROR:
+  // CMeshRegion::Compute_BoundingRegion:  CMeshCells bounded by multiple MeshRegions!\n"
+  // once per differing entry and give 3074 with *region null.
+  Error Compute_BoundingRegion(MeshRegion** region) const;
+  // With cells: merges this region's mesh region with the bounding region unless that is
+  // the own one. No bounding region: "INTERNAL ERROR:  CMeshRegion::Merge_Conditionally:
+  // Cannot determine bounding MeshRegion!\n" and 3074; a bounding region with a compressed
+  // form: "INTERNAL ERROR:  CMeshRegion::Merge_Conditionally:  Bounding MeshRegion already
+  // owns a CMeshRegion!\n" and 3074.
+  Error Merge_Conditionally();
+  // Region::Op_Merge of the mesh region with `other` (other's shells come here, other
+  // dies), the caches flushed first. An `other` with a compressed form: "CMeshRegion::
+  // Op_Merge:  Dying MeshRegion cannot own a CMeshRegion!\n" and 2089.
+  Error Op_Merge(MeshRegion* other);
+  // Covers every face of the cells that neither a second cell nor a sheet face covers with
+  // a face of one new mesh sheet's compressed form (in the cell face's outward
+  // orientation; one surface vertex per mesh vertex); nothing is made when every face is
+  // covered. The code of the last face made; the caches are flushed.
+  Error Create_BoundingFaces() const;
+
 protected:
   ~CMeshRegion() override;
 
@@ -273,6 +319,11 @@ private:
 // pointers given as the context.
 void KeyValuePair_Inquire_CMeshFaces(CMeshFace const& key, CMeshFace::Neighbors const& value, void* context);
 void KeyValuePair_Inquire_CMeshEdges(CMeshEdge const& key, CMeshEdge::NeighborCells const& value, void* context);
+// Face-cache visitors of Compute_BoundingRegion (the context is its private walk record)
+// and of Create_BoundingFaces (the context is a CMeshRegionCreateBoundingFaces, the working
+// record of one call, defined with it in CMeshRegion_BoundingFaces.cpp).
+void KeyValuePair_FindOwningRegion(CMeshFace const& key, CMeshFace::Neighbors const& value, void* context);
+void KeyValuePair_CreateBoundingFace(CMeshFace const& key, CMeshFace::Neighbors const& value, void* context);
 
 } // namespace RQ
 
