@@ -268,8 +268,9 @@ CMeshElement::Type Code(int type)
   return static_cast<CMeshElement::Type>(type);
 }
 
-// The statistics' view of the mesh family and the compressed meshes: element types and
-// the contents of the compressed strings, sheets and regions.
+// The statistics' view of the mesh family and the compressed meshes (the compressed
+// regions' contents come with the compressed regions; until then that answer is the base
+// class's).
 class CMeshStatisticsServices : public MeshStatisticsServices
 {
 public:
