@@ -57,6 +57,21 @@ inline Entity const* Form_Entity(CMeshRegion const* form)
   return entity;
 }
 
+// A compressed sheet's description for messages ("Compressed MeshSheet" while the table
+// cannot name it) and the mesh sheet it belongs to (null for none).
+inline char const* Form_Description(CMeshSheet const* form)
+{
+  Entity const* const entity = Form_Entity(form);
+  return entity ? entity->Inquire_Description() : "Compressed MeshSheet";
+}
+inline MeshSheet* Form_MeshSheet(CMeshSheet const* form)
+{
+  MeshSheet* meshSheet = nullptr;
+  if (form)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(form, &meshSheet);
+  return meshSheet;
+}
+
 // Maps a slot holding a form (or its UID) by the mapper's rules; not 0 when the table
 // could not map it.
 inline Error Map_Form(UIDMapper const* mapper, CMeshSheet** slot)

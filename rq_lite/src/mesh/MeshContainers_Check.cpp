@@ -7,6 +7,7 @@
 // array and never fills it; findings are messages of the error logger and the last
 // finding's code is the answer.
 #include "MeshCheckTexts.h"
+#include "MeshContainerParts.h"
 #include "rq/base/CharString.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
@@ -284,14 +285,8 @@ Error MeshString::Check_Integrity(int level, Array<EntityError>* errors) const
   {
     CMeshSheet* const last = adjacent[adjacent.Size() - 1];
     adjacent.Remove(adjacent.Size() - 1);
-    Entity const* form = nullptr;
-    MeshSheet* owner = nullptr;
-    if (last)
-    {
-      MeshCompressedServices::Call_CMeshSheet_Inquire_Entity(last, &form);
-      MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(last, &owner);
-    }
-    char const* const formText = form ? form->Inquire_Description() : "Compressed MeshSheet";
+    MeshSheet const* const owner = MeshContainerParts::Form_MeshSheet(last);
+    char const* const formText = MeshContainerParts::Form_Description(last);
     if (adjacent.IndexOf(last) >= 0)
       result.Fail(CharString::Sprintf(
         "INTERNAL ERROR:  MeshString::Check_Integrity:  %s %p appears more than once in list of adjacent CMeshSheets!\n",

@@ -219,8 +219,10 @@ Error MeshModel::Internal_Delete()
 {
   // The coedge kills of a teardown leave the start surface vertices alone: they are
   // gathered first and deleted once the model is gone. A compressed sheet's surface
-  // vertices go with its compressed form instead. A model still awaiting its post-read
-  // rebuild deletes only itself (its rings are the file's).
+  // vertices go with its compressed form instead; a sheet marked compressed without a form
+  // (a damaged file) still has its faces, and its surface vertices are gathered from them.
+  // A model still awaiting its post-read rebuild deletes only itself (its rings are the
+  // file's).
   EntityList<SurfaceVertex> surfaceVertices;
   if (!readPending_)
   {
@@ -229,7 +231,8 @@ Error MeshModel::Internal_Delete()
     EntityList<Sheet> sheets;
     Inquire_Sheets(&sheets, nullptr);
     for (int i = 0; i < sheets.Size(); i++)
-      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]); sheet && !sheet->Inquire_Compressed())
+      if (MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
+          sheet && !(sheet->Inquire_Compressed() && sheet->Inquire_CachedCMeshSheet()))
       {
         EntityList<SurfaceVertex> ofSheet;
         sheet->Inquire_SurfaceVertices(&ofSheet);

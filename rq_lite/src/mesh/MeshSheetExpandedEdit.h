@@ -49,8 +49,6 @@ public:
     return compressed != Error::No_errors ? compressed : result;
   }
 
-  bool Inquire_WasCompressed() const { return wasCompressed_; }
-
 private:
   MeshSheet* sheet_;
   bool wasCompressed_ = false;

@@ -25,27 +25,6 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(MeshString, String)
 
-namespace
-{
-
-// The description of a compressed sheet for messages.
-char const* CMeshSheetDescription(CMeshSheet const* sheet)
-{
-  Entity const* const entity = MeshContainerParts::Form_Entity(sheet);
-  return entity ? entity->Inquire_Description() : "Compressed MeshSheet";
-}
-
-// The mesh sheet that a compressed sheet belongs to, or null.
-MeshSheet* CMeshSheetOwner(CMeshSheet const* sheet)
-{
-  MeshSheet* meshSheet = nullptr;
-  if (sheet)
-    MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(sheet, &meshSheet);
-  return meshSheet;
-}
-
-} // namespace
-
 MeshString::MeshString()
 {
   meshParent_.Assign_OwningEntity(this);
@@ -288,7 +267,7 @@ void MeshString::Update_AdjacentCMeshSheets()
     else
       ErrorLogger::LogError(CharString::Sprintf(
         "INTERNAL ERROR:  MeshString::Update_AdjacentCMeshSheets:  %s %p is already adjacent to %s %p!\n",
-        CMeshSheetDescription(cached), static_cast<void const*>(cached), Inquire_Description(),
+        MeshContainerParts::Form_Description(cached), static_cast<void const*>(cached), Inquire_Description(),
         static_cast<void const*>(this)));
   }
 }
@@ -301,7 +280,7 @@ void MeshString::Inquire_Sheets(EntityList<Sheet>* sheets, int* count) const
   String::Inquire_Sheets(&listed, nullptr);
   for (int i = 0; i < adjacentCMeshSheets_.Size(); i++)
   {
-    MeshSheet* const owner = CMeshSheetOwner(adjacentCMeshSheets_[i]);
+    MeshSheet* const owner = MeshContainerParts::Form_MeshSheet(adjacentCMeshSheets_[i]);
     if (owner && listed.IndexOf(owner) < 0)
       listed.Append(owner);
   }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "rq/cmesh/CMeshSheet.h"
 #include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/mesh/MeshFaceTriangle.h"
+#include "rq/object/EntityReference.h"
 #include "rq/object/EntitySet.h"
 #include "rq/topology/SheetStatistics.h"
 #include "rq_lite/cmesh/MeshChainScene.h"
@@ -442,20 +444,22 @@ TEST(MeshSheetCompressedCheck, CompressedFlagWithoutFormIsAnInternalError)
                               sheet->Inquire_Description(), static_cast<void const*>(sheet))
                               .ConstData());
   EXPECT_EQ(Count(log.Texts("error"), missing), 1);
-  // The model takes its sheet for compressed and leaves the surface vertices to the form it
-  // lacks: they are gathered from the coedges and deleted once the model is gone.
+  // Without a form to leave them to, the surface vertices of the sheet's faces go with the
+  // model.
   EntityList<RQ::Coedge> coedges;
   model->Inquire_Coedges(&coedges, nullptr);
-  EntityList<RQ::SurfaceVertex> surfaceVertices;
+  std::vector<std::unique_ptr<RQ::EntityReference<RQ::SurfaceVertex>>> surfaceVertices;
   {
     RQ::EntitySet<RQ::SurfaceVertex> seen;
     for (int i = 0; i < coedges.Size(); i++)
-      seen.Insert(RQ::MeshCoedge::Downcast(coedges[i])->Inquire_StartSurfaceVertex());
-    seen.Clear(&surfaceVertices);
+      if (RQ::SurfaceVertex* const start = RQ::MeshCoedge::Downcast(coedges[i])->Inquire_StartSurfaceVertex();
+          start && seen.Insert(start))
+        surfaceVertices.push_back(std::make_unique<RQ::EntityReference<RQ::SurfaceVertex>>(start));
   }
+  ASSERT_EQ(surfaceVertices.size(), 9u);
   model->Delete();
-  for (int i = 0; i < surfaceVertices.Size(); i++)
-    surfaceVertices[i]->Delete();
+  for (std::size_t i = 0; i < surfaceVertices.size(); i++)
+    EXPECT_EQ(surfaceVertices[i]->Get(), nullptr) << i;
 }
 
 TEST(CMeshSheetFaceInquireCMeshSheet, FindsTheSheetHoldingTheRecord)

@@ -2,8 +2,9 @@
 // the failure of one of them), reuse of the cached compressed string, the sheets of a
 // string beside a compressed sheet, the adjacency of strings and compressed sheets through
 // XML and binary files and its integrity check, the refusal to link a compressed string,
-// the deletion of adjacent compressed sheets with the string, and the compressed string's
-// records in a compressed sheet's edge cache.
+// the deletion of adjacent compressed sheets with the string, the compressed string's
+// records in a compressed sheet's edge cache, and the lists of the strings of a copied
+// model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -581,4 +582,45 @@ TEST(MeshStringCompressed, EdgeCachesHoldTheCompressedStringsRecords)
       EXPECT_EQ(table.Value(key).boundaryString, scene.shared);
     }
   }
+}
+
+// A copy of the model, shared or not, with the sheets alone or the strings too compressed:
+// every copied string lists the copies' compressed sheets, never the original's, so that
+// deleting the copy (whose strings delete the compressed sheets they list) leaves the
+// original model compressed and sound.
+TEST(MeshStringCompressed, CopiedStringsListTheCopiedCompressedSheets)
+{
+  for (bool share : {false, true})
+    for (bool strings : {false, true})
+    {
+      SCOPED_TRACE(std::string(share ? "shared" : "unshared") + (strings ? ", strings compressed" : ""));
+      TwoSheetScene scene;
+      ASSERT_EQ(strings ? scene.model->Compress() : scene.b->Compress(), Error::No_errors);
+      std::vector<CMeshSheet*> const originals = {scene.a->Inquire_CachedCMeshSheet(),
+                                                  scene.b->Inquire_CachedCMeshSheet()};
+      MeshModel* const copy = MeshModel::Downcast(scene.model->Copy(share));
+      ASSERT_NE(copy, nullptr);
+      EntityList<RQ::Sheet> copiedSheets;
+      copy->Inquire_Sheets(&copiedSheets, nullptr);
+      int listed = 0;
+      EntityList<RQ::String> copied;
+      copy->Inquire_Strings(&copied, nullptr);
+      for (RQ::String* s : copied)
+        for (CMeshSheet* form : Adjacent(MeshString::Downcast(s)))
+        {
+          ++listed;
+          ASSERT_NE(form, nullptr);
+          EXPECT_EQ(std::count(originals.begin(), originals.end(), form), 0);
+          EXPECT_GE(copiedSheets.IndexOf(form->Inquire_MeshSheet()), 0);
+        }
+      // B's form lies on its two strings; A's, when compressed, on its two as well.
+      EXPECT_EQ(listed, strings ? 4 : 2);
+      copy->Delete();
+      EXPECT_TRUE(scene.b->Inquire_Compressed());
+      EXPECT_EQ(scene.b->Inquire_CachedCMeshSheet(), originals[1]);
+      EXPECT_EQ(Adjacent(scene.shared).size(), strings ? 2u : 1u);
+      RecordingErrorHandler log;
+      EXPECT_EQ(scene.model->Check_Integrity(0, nullptr), Error::No_errors);
+      EXPECT_TRUE(log.Texts("error").empty());
+    }
 }

@@ -234,7 +234,9 @@ public:
   // into no form answers 0 unchanged. The first failure of compression, lowering or
   // expansion is answered (a sheet compressed here then stays compressed), then that of
   // the ChangeEvent announced; a degree still above 1 logs "INTERNAL ERROR:
-  // MeshSheet::Linearize:  MeshSheet still non-linear!\n" and answers 3074.
+  // MeshSheet::Linearize:  MeshSheet still non-linear!\n" and answers 3074. Only the sheet
+  // is lowered: its bounding strings keep their degree, and the model is not sound again
+  // until they are lowered too (MeshModel::Linearize lowers all of them in compressed form).
   Error Linearize(bool subdivide);
 
 protected:
