@@ -141,7 +141,8 @@ TEST(CMeshRegion, CellInquiriesFilterByFamilyOrType)
   };
   for (Case const& c : cases)
   {
-    SCOPED_TRACE(CMeshElement::Type_Inquire_Description(c.type));
+    // The type code, not its description: describing NoType logs an error.
+    SCOPED_TRACE(static_cast<int>(c.type));
     EXPECT_EQ(region->Inquire_CMeshCells(c.type, nullptr), static_cast<int>(c.cells.size()));
     RQ::Array<CMeshCell*> found;
     found.Append(nullptr);
