@@ -23,12 +23,6 @@ RQ_DEFINE_CLASSID(CMeshRegion, Topology)
 namespace
 {
 
-// The node count of a record's type; an unlisted code is logged by the query and has none.
-int NodeCount(CMeshCell const& cell)
-{
-  return cell.type_ == CMeshElement::NoType ? 0 : cell.Inquire_NumVertices();
-}
-
 // A vertex of the region's own: owned by a Region (owning dimension 3) and held by the wire
 // placeholder (a vertex inside the region without an edge).
 bool Owned_ByRegion(MeshVertex const* vertex)
@@ -255,7 +249,7 @@ void CMeshRegion::Inquire_Vertices(EntityList<MeshVertex>* vertices, int* count)
   for (int i = 0; i < cells_.Size(); i++)
   {
     CMeshCell const& cell = cells_[i];
-    int const n = NodeCount(cell);
+    int const n = cell.Inquire_NumVertices();
     for (int k = 0; k < n; k++)
     {
       MeshVertex* const vertex = cell.vertices_[k];
@@ -296,13 +290,13 @@ Error CMeshRegion::Linearize(bool subdivide)
     for (int i = 0; i < cells_.Size(); i++)
     {
       CMeshCell& cell = (*this)[i];
-      int const n = NodeCount(cell);
+      int const n = cell.Inquire_NumVertices();
       for (int k = 0; k < n; k++)
         if (Owned_ByRegion(cell.vertices_[k]))
           dropped.Insert(cell.vertices_[k]);
       CMeshCell const held = cell;
       cell.Assign_Linear(held);
-      int const corners = NodeCount(cell);
+      int const corners = cell.Inquire_NumVertices();
       for (int k = 0; k < corners; k++)
         dropped.Remove(cell.vertices_[k]);
     }

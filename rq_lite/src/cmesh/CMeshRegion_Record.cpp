@@ -16,16 +16,6 @@
 namespace RQ
 {
 
-namespace
-{
-
-int NodeCount(CMeshCell const& cell)
-{
-  return cell.type_ == CMeshElement::NoType ? 0 : cell.Inquire_NumVertices();
-}
-
-} // namespace
-
 Error CMeshRegion::Internal_Transform(EntityTransformer*, TransformMatrix const&)
 {
   return Error::No_errors;
@@ -36,7 +26,7 @@ Error CMeshRegion::Scan_SupportEntities(EntitySupportScanner* scanner) const
   for (int i = 0; i < cells_.Size(); i++)
   {
     CMeshCell const& cell = cells_[i];
-    int const n = NodeCount(cell);
+    int const n = cell.Inquire_NumVertices();
     for (int k = 0; k < n; k++)
     {
       Error const error = scanner->Scan_Parent(cell.vertices_[k], false, false);
@@ -54,7 +44,7 @@ Error CMeshRegion::Map_EntityReferences(UIDMapper const* mapper)
   for (int i = 0; i < cells_.Size(); i++)
   {
     CMeshCell& cell = (*this)[i];
-    int const n = NodeCount(cell);
+    int const n = cell.Inquire_NumVertices();
     for (int k = 0; k < n; k++)
       mapper->Map_Entity(&cell.vertices_[k]);
   }

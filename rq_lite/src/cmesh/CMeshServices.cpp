@@ -268,9 +268,8 @@ CMeshElement::Type Code(int type)
   return static_cast<CMeshElement::Type>(type);
 }
 
-// The statistics' view of the mesh family and the compressed meshes (the compressed
-// regions' contents come with the compressed regions; until then that answer is the base
-// class's).
+// The statistics' view of the mesh family and the compressed meshes (sheets, strings and
+// regions).
 class CMeshStatisticsServices : public MeshStatisticsServices
 {
 public:

@@ -141,7 +141,8 @@ TEST(CMeshRegion, CellInquiriesFilterByFamilyOrType)
   };
   for (Case const& c : cases)
   {
-    SCOPED_TRACE(CMeshElement::Type_Inquire_Description(c.type));
+    // The type code, not its description: describing NoType logs an error.
+    SCOPED_TRACE(static_cast<int>(c.type));
     EXPECT_EQ(region->Inquire_CMeshCells(c.type, nullptr), static_cast<int>(c.cells.size()));
     RQ::Array<CMeshCell*> found;
     found.Append(nullptr);
@@ -615,4 +616,59 @@ TEST(CMeshRegion, KillingTheMeshRegionKillsItsFormsVertices)
   EXPECT_EQ(ModelVertexCount(scene.model), before - 14);
   EXPECT_TRUE(InModel(scene.model, stray));
   EXPECT_FALSE(scene.model->Inquire_Compressed(true, false));
+}
+
+// A cell refused by the vertex-type adjustment, or given fewer vertices than its type has,
+// is not appended: Append_CMeshCell answers -1 and Create_CMeshCell 3074 with no record.
+TEST(CMeshRegion, RefusedCellsAreNotAppended)
+{
+  RQTest::MeshTestModel scene;
+  MeshRegion* const meshRegion = FiniteRegion(scene.model);
+  CMeshRegion* const region = CMeshRegion::Create(meshRegion);
+  std::vector<MeshVertex*> corners;
+  for (int k = 0; k < 4; k++)
+    corners.push_back(scene.Vertex(Vector3D(k == 1, k == 2, k == 3)));
+  EntityList<MeshVertex> good;
+  for (MeshVertex* corner : corners)
+    good.Append(corner);
+  CMeshCell* stored = nullptr;
+  ASSERT_EQ(region->Create_CMeshCell(&good, CMeshElement::Tet4, &stored), Error::No_errors);
+  EXPECT_EQ(stored, &(*region)[0]);
+  MeshVertex* const edgeNode = scene.Vertex(Vector3D(5, 5, 5));
+  ASSERT_EQ(edgeNode->Assign_NonLinearType(MeshVertex::NonLinear_Edge), Error::No_errors);
+
+  struct Case
+  {
+    char const* name;
+    std::vector<MeshVertex*> nodes;
+    Texts errors;
+  };
+  std::vector<Case> const cases = {
+    {"a missing node", {corners[0], corners[1], nullptr, corners[3]},
+     {"INTERNAL ERROR:  CMeshCell::Adjust_VertexTypes:  MeshVertex is NULL!\n"}},
+    {"an edge node as a corner", {corners[0], edgeNode, corners[2], corners[3]},
+     {"MeshVertex::Assign_NonLinearType:  Invalid change from 1 to 0\n"}},
+    {"too few vertices", {corners[0], corners[1], corners[2]}, {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EntityList<MeshVertex> list;
+    for (MeshVertex* node : c.nodes)
+      list.Append(node);
+    RecordingErrorHandler log;
+    stored = reinterpret_cast<CMeshCell*>(std::uintptr_t(8));
+    EXPECT_EQ(region->Create_CMeshCell(&list, CMeshElement::Tet4, &stored), Error::Invalid_topology);
+    EXPECT_EQ(stored, nullptr);
+    EXPECT_EQ(log.Texts("error"), c.errors);
+    if (c.nodes.size() == 4)
+    {
+      log.Forget();
+      EXPECT_EQ(region->Append_CMeshCell(CMeshCell(CMeshElement::Tet4, c.nodes.data()), true), -1);
+      EXPECT_EQ(log.Texts("error"), c.errors);
+    }
+    EXPECT_EQ(region->Inquire_NumCMeshCells(), 1);
+  }
+  // The edge node kept its type.
+  EXPECT_EQ(edgeNode->Inquire_NonLinearType(), MeshVertex::NonLinear_Edge);
 }

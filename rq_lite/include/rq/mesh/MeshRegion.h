@@ -11,8 +11,10 @@
 // cell records. Its constructor, given a region without a cached form, makes itself that
 // form and sets compressed_; its destructor, while the region still points at it, clears
 // both. The mesh reaches it only through the mesh table (rq/mesh/MeshCompressedServices.h);
-// while the table is not installed the calls log the missing-services error and the
-// region answers as though it had no compressed form.
+// while the table is not installed each call logs the missing-services error: the vertex
+// inquiry then leaves its list and count as they are, the degree comes from the sheets
+// and strings alone, lowering and the check answer the table's error, and the form is
+// not deleted.
 //
 // Creation: Op_Create(model, infinite, region) stores a new region in `region` and links
 // it into the model (Region::Op_Create); on failure it is killed, the place nulled and the
