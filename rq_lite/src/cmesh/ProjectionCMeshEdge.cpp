@@ -59,7 +59,10 @@ Error ProjectionCMeshEdge::Compute_CoordMinimumDistance(ProjectionObjectStatisti
     result->distance = distance;
     result->end1.P = foot;
     result->end1.s[0] = (j + t) / (n - 1);
-    result->end1.entity = string_->Inquire_MeshString();
+    // The compressed string itself when it stands for no mesh string (an answer without
+    // entity would read as no answer at all).
+    result->end1.entity = string_->Inquire_MeshString() ? static_cast<Entity const*>(string_->Inquire_MeshString())
+                                                        : string_;
     result->end2.P = point;
   }
   ProjectionTriangleSearch::Apply_Limits(ProjectionTriangleSearch::Limits(range), outside, result);

@@ -41,6 +41,13 @@ Error Search_Triangles(CMeshSheet const* sheet, int k, Search const& search)
   return Error::No_errors;
 }
 
+// The entity of the answers: the mesh sheet, or the compressed sheet itself when it stands
+// for none (an answer without entity would read as no answer at all).
+Entity const* AnswerEntity(CMeshSheet const* sheet)
+{
+  return sheet->Inquire_MeshSheet() ? static_cast<Entity const*>(sheet->Inquire_MeshSheet()) : sheet;
+}
+
 } // namespace
 
 ProjectionCMeshSheetFace::ProjectionCMeshSheetFace(ProjectionBSPTree* tree, CMeshSheet const* sheet, int faceIndex,
@@ -68,7 +75,7 @@ Error ProjectionCMeshSheetFace::Compute_CoordMinimumDistance(ProjectionObjectSta
   *outside = false;
   stats->numAttempts++;
   Interval const limits = ProjectionTriangleSearch::Limits(range);
-  Entity const* const sheet = sheet_->Inquire_MeshSheet();
+  Entity const* const sheet = AnswerEntity(sheet_);
   Error const error =
     Search_Triangles(sheet_, faceIndex_, [&](int count, auto const& corners, auto const& parameter) {
       ProjectionTriangleSearch::Nearest(count, corners, parameter, sheet, point, result);
@@ -89,7 +96,7 @@ Error ProjectionCMeshSheetFace::Intersect_Ray(ProjectionObjectStatistics* stats,
   result->Invalidate();
   stats->numAttempts++;
   Interval const limits = ProjectionTriangleSearch::Limits(range);
-  Entity const* const sheet = sheet_->Inquire_MeshSheet();
+  Entity const* const sheet = AnswerEntity(sheet_);
   Error const error =
     Search_Triangles(sheet_, faceIndex_, [&](int count, auto const& corners, auto const& parameter) {
       ProjectionTriangleSearch::Cast(count, corners, parameter, sheet, origin, direction, limits, result);

@@ -147,6 +147,34 @@ TEST(ProjectionCMeshSheetFace, ParametersEncodeTheElementAndTheTriangle)
   }
 }
 
+// A compressed form that stands for no mesh container answers with itself.
+TEST(ProjectionCMeshObjects, FormsWithoutMeshContainerAnswerWithThemselves)
+{
+  RQTest::CompressedSheetScene scene;
+  RQTest::LooseCMeshSheet* const sheet = new RQTest::LooseCMeshSheet();
+  std::vector<SurfaceVertex*> const corners = {scene.Node(Vector3D(0, 0, 0)), scene.Node(Vector3D(2, 0, 0)),
+                                               scene.Node(Vector3D(0, 2, 0))};
+  ASSERT_EQ(sheet->Append_CMeshSheetFace(scene.Record(CMeshElement::Tri3, corners), false), 0);
+  RQ::CMeshString* const string = RQ::CMeshString::Create(nullptr);
+  RQ::CMeshEdge edge;
+  edge.type_ = CMeshElement::Edge2;
+  RQ::MeshVertex* ends[2] = {scene.Vertex(Vector3D(0, 5, 0)), scene.Vertex(Vector3D(2, 5, 0))};
+  for (int k = 0; k < 2; k++)
+    edge.vertices_[k] = ends[k];
+  ASSERT_EQ(string->Append_CMeshEdge(edge, false), 0);
+  ProjectionCMeshSheetFace const face(nullptr, sheet, 0, nullptr, nullptr);
+  ProjectionCMeshEdge const line(nullptr, string, 0, nullptr, nullptr);
+  RQTest::Query const onFace = RQTest::Ask(face, Vector3D(0.5, 0.5, 1), Interval(0.0, 10.0));
+  EXPECT_EQ(onFace.result.end1.entity, sheet);
+  RQTest::Query const hit = RQTest::Cast(face, Vector3D(0.5, 0.5, 1), down, Interval(0.0, 10.0));
+  EXPECT_EQ(hit.result.end1.entity, sheet);
+  RQTest::Query const onEdge = RQTest::Ask(line, Vector3D(1, 6, 0), Interval(0.0, 10.0));
+  EXPECT_EQ(onEdge.result.end1.entity, string);
+  EXPECT_NEAR(onEdge.result.distance, 1.0, tol);
+  string->Delete();
+  sheet->Delete();
+}
+
 TEST(ProjectionCMeshSheetFace, TypesWithoutTrianglesAreInvalidEntities)
 {
   FormScene scene;

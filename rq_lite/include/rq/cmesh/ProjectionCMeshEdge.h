@@ -11,10 +11,10 @@
 // 2, 3 or 4 for Edge2, Edge3, Edge4) make n - 1 segments; the nearest point of each is
 // found, the earliest segment winning a tie, and segment j with fraction t answers
 // s[0] = (j + t) / (n - 1), each segment an equal share of [0, 1] whatever its length.
-// end1 names the mesh string that the compressed string stands for, end2 is the query
-// point. Distance >= hi, or an element with fewer than two vertices: reset result, outside
-// flag set; below lo: outside flag set. Always 0. Rays never hit an edge element: reset
-// result, 0, nothing counted.
+// end1 names the mesh string that the compressed string stands for (the compressed string
+// itself when it stands for none), end2 is the query point. Distance >= hi, or an element
+// with fewer than two vertices: reset result, outside flag set; below lo: outside flag
+// set. Always 0. Rays never hit an edge element: reset result, 0, nothing counted.
 //
 // Edits are not followed (the base's Owner_Change and Owner_Split).
 // Threads: as every projection object, one thread at a time with its tree.

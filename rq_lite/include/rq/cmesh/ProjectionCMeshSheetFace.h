@@ -12,7 +12,8 @@
 // (CMeshSheet::Compute_GlobalMeshFaceParameter) and (2 (k + 1) + a, 2 (i + 1) + b) for
 // triangle i of an element of several (Compute_GlobalMeshFaceTriangleParameter), with
 // (a, b) the local triangle coordinates of point = c0 + a (c1 - c0) + b (c2 - c0); end1
-// names the mesh sheet that the compressed sheet stands for.
+// names the mesh sheet that the compressed sheet stands for (the compressed sheet itself
+// when it stands for none).
 //
 // Queries count one attempt each and test no box; rays take hits with lo <= t <= hi, the
 // closest point is rejected at distance >= hi (reset result, outside flag) and flagged
