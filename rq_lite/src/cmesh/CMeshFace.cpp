@@ -220,6 +220,17 @@ unsigned long CMeshFace::Key_Hash(CMeshFace const& face)
   return HashKey::PointerVector_Hash(values, n);
 }
 
+bool operator==(CMeshFace const& a, CMeshFace const& b)
+{
+  if (a.type_ != b.type_)
+    return false;
+  int const n = UsedSlots(a.type_);
+  for (int k = 0; k < n; ++k)
+    if (a.vertices_[k] != b.vertices_[k])
+      return false;
+  return true;
+}
+
 void CMeshFace::Rotate_CCW()
 {
   Layout const layout = Layout_Of(type_);

@@ -109,6 +109,8 @@ void CMeshRegion::Empty()
 {
   cells_.Clear();
   cellIdentifiers_.Clear();
+  Flush_CMeshFaceCache();
+  Flush_CMeshEdgeCache();
 }
 
 char const* CMeshRegion::Inquire_Description() const
@@ -148,6 +150,9 @@ int CMeshRegion::Append_CMeshCell(CMeshCell const& cell, bool adjustVertexTypes)
 {
   if (adjustVertexTypes && cell.Adjust_VertexTypes(meshRegion_) != Error::No_errors)
     return -1;
+  // The caches point into the cell array, which the append may move.
+  Flush_CMeshFaceCache();
+  Flush_CMeshEdgeCache();
   int const index = cells_.Size();
   cells_.Append(cell);
   return index;
@@ -306,6 +311,8 @@ Error CMeshRegion::Linearize(bool subdivide)
   }
   for (int i = 0; i < doomed.Size(); i++)
     doomed[i]->Op_Kill();
+  Flush_CMeshFaceCache();
+  Flush_CMeshEdgeCache();
   if (Inquire_Degree() > 1)
   {
     ErrorLogger::LogError("INTERNAL ERROR:  CMeshRegion::Linearize:  CMeshRegion still non-linear!\n");

@@ -62,6 +62,22 @@ Error Region_Map(UIDMapper const* mapper, CMeshRegion** slot)
   return Error::No_errors;
 }
 
+Error Region_Create_BoundingFaces(CMeshRegion const* region)
+{
+  return region->Create_BoundingFaces();
+}
+
+Error Region_Op_Separate(CMeshRegion* region)
+{
+  return region->Op_Separate();
+}
+
+Error Region_Inquire_NumCMeshCells(CMeshRegion const* region, int* cells)
+{
+  *cells = region->Inquire_NumCMeshCells();
+  return Error::No_errors;
+}
+
 } // namespace
 
 bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
@@ -75,11 +91,20 @@ bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices
   form->element_types.clear();
   for (int i = 0; i < region->Inquire_NumCMeshCells(); ++i)
     form->element_types.push_back(region->Inquire_CMeshCell(i).type_);
-  // The faces and edges the region owns are counted from its face and edge caches, which
-  // are not built yet; until they are, none are reported (so the statistics of a
-  // higher-order compressed region miss its mid-edge count).
+  // The faces and edges the region owns: the entries of its caches that only its cells
+  // entered (owning dimension 3).
+  Array<CMeshFace const*> faces;
+  region->Inquire_CMeshFaces(&faces);
   form->num_owned_faces = 0;
+  for (int i = 0; i < faces.Size(); ++i)
+    if (faces[i]->Inquire_OwningTopologyDimension() == 3)
+      ++form->num_owned_faces;
+  Array<CMeshEdge const*> edges;
+  region->Inquire_CMeshEdges(&edges);
   form->num_owned_edges = 0;
+  for (int i = 0; i < edges.Size(); ++i)
+    if (edges[i]->Inquire_OwningTopologyDimension() == 3)
+      ++form->num_owned_edges;
   EntityList<MeshVertex> vertices;
   region->Inquire_OwnedVertices(&vertices);
   form->owned_vertices.Clear();
@@ -98,6 +123,9 @@ void Fill_CMeshRegionEntries(MeshCompressedServices& s)
   s.CMeshRegion_Inquire_Entity = &Region_Inquire_Entity;
   s.CMeshRegion_Delete = &Region_Delete;
   s.CMeshRegion_Map = &Region_Map;
+  s.CMeshRegion_Create_BoundingFaces = &Region_Create_BoundingFaces;
+  s.CMeshRegion_Op_Separate = &Region_Op_Separate;
+  s.CMeshRegion_Inquire_NumCMeshCells = &Region_Inquire_NumCMeshCells;
 }
 
 } // namespace RQ

@@ -404,4 +404,20 @@ Error MeshCompressedServices::Call_CMeshRegion_Map(UIDMapper const* mapper, CMes
   return Call(&MeshCompressedServices::CMeshRegion_Map, "CMeshRegion::Map", mapper, slot);
 }
 
+Error MeshCompressedServices::Call_CMeshRegion_Create_BoundingFaces(CMeshRegion const* region)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Create_BoundingFaces, "CMeshRegion::Create_BoundingFaces", region);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Op_Separate(CMeshRegion* region)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Op_Separate, "CMeshRegion::Op_Separate", region);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Inquire_NumCMeshCells(CMeshRegion const* region, int* cells)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Inquire_NumCMeshCells, "CMeshRegion::Inquire_NumCMeshCells",
+              region, cells);
+}
+
 } // namespace RQ

@@ -45,6 +45,83 @@ EntityList<MeshSheet> Model_Sheets(Model const* model)
   return meshSheets;
 }
 
+// The compressed forms of the model's regions, in region order.
+std::vector<CMeshRegion*> Compressed_Regions(Model const* model)
+{
+  EntityList<Region> regions;
+  model->Inquire_Regions(&regions, nullptr);
+  std::vector<CMeshRegion*> forms;
+  for (int i = 0; i < regions.Size(); i++)
+    if (MeshRegion const* const region = MeshRegion::Downcast(regions[i]))
+      if (CMeshRegion* const form = region->Inquire_CachedCMeshRegion())
+        forms.push_back(form);
+  return forms;
+}
+
+// Every sheet compressed, every compressed region's bounding faces made, then the sheets
+// and strings expanded again; the first failure.
+Error Create_RegionBoundingFaces(MeshModel* model)
+{
+  EntityList<MeshSheet> sheets = Model_Sheets(model);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    Error const compressed = sheets[i]->Compress();
+    if (compressed != Error::No_errors)
+      return compressed;
+  }
+  for (CMeshRegion* const form : Compressed_Regions(model))
+  {
+    Error const bounded = MeshCompressedServices::Call_CMeshRegion_Create_BoundingFaces(form);
+    if (bounded != Error::No_errors)
+      return bounded;
+  }
+  return model->Expand();
+}
+
+// Sheets without faces killed, every region separated into connected shells, nested
+// regions merged, then, with the sheets and strings compressed, every compressed region
+// separated into its connected cells; the sheets and strings expanded again. The first
+// failure.
+Error Separate_CompressedRegions(MeshModel* model)
+{
+  EntityList<MeshSheet> sheets = Model_Sheets(model);
+  for (int i = 0; i < sheets.Size(); i++)
+    if (!sheets[i]->Inquire_FirstFace())
+    {
+      Error const killed = sheets[i]->Op_Kill();
+      if (killed != Error::No_errors)
+        return killed;
+    }
+  EntityList<Region> regions;
+  model->Inquire_Regions(&regions, nullptr);
+  // A separation may kill a region left without shells: each is held by a reference.
+  std::vector<EntityReference<Region>> held;
+  for (int i = 0; i < regions.Size(); i++)
+    held.emplace_back(regions[i]);
+  for (EntityReference<Region>& entry : held)
+    if (Region* const region = entry.Get())
+    {
+      EntityList<Region> made;
+      Error const separated = region->Op_Separate(&made);
+      if (separated != Error::No_errors)
+        return separated;
+    }
+  Error error = model->Op_Merge_Nested_Regions();
+  if (error != Error::No_errors)
+    return error;
+  error = model->Compress();
+  if (error != Error::No_errors)
+    return error;
+  // The list is taken first: the forms a separation makes hold one connected part each.
+  for (CMeshRegion* const form : Compressed_Regions(model))
+  {
+    error = MeshCompressedServices::Call_CMeshRegion_Op_Separate(form);
+    if (error != Error::No_errors)
+      return error;
+  }
+  return model->Expand();
+}
+
 } // namespace
 
 Error MeshModel::Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceNormals,
@@ -53,10 +130,14 @@ Error MeshModel::Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceN
   newModels->Clear();
   if (deleted)
     *deleted = false;
-  // Compressed regions need their compressed forms' bounding faces made before, and their
-  // separation after, the repairs; those steps plug in with rq/cmesh.
+  // A compressed region's cells get sheets over the faces no sheet covers before the
+  // repairs, and are separated into connected parts after them.
   if (Inquire_Compressed(true, false))
-    return Error::Not_implemented;
+  {
+    Error const bounded = Create_RegionBoundingFaces(this);
+    if (bounded != Error::No_errors)
+      return bounded;
+  }
   Error error = Expand();
   if (error != Error::No_errors)
     return error;
@@ -116,6 +197,13 @@ Error MeshModel::Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceN
   current = Model_Strings(this);
   for (int i = 0; i < current.Size(); i++)
     current[i]->Update_AdjacentCMeshSheets();
+
+  if (Inquire_Compressed(true, false))
+  {
+    error = Separate_CompressedRegions(this);
+    if (error != Error::No_errors)
+      return error;
+  }
 
   EntityList<Model> models;
   error = Model::Op_Finish(&models, deleted);

@@ -112,6 +112,15 @@ void MeshRegion::Inquire_Vertices(EntityList<Vertex>* vertices, int* count) cons
   Region::Inquire_Vertices(vertices, count);
 }
 
+bool MeshRegion::Inquire_CompressedCells_(int* cells) const
+{
+  *cells = 0;
+  if (!Inquire_Compressed(false) || !cachedCMeshRegion_)
+    return false;
+  MeshCompressedServices::Call_CMeshRegion_Inquire_NumCMeshCells(cachedCMeshRegion_, cells);
+  return true;
+}
+
 Error MeshRegion::Op_Kill_Interior()
 {
   MeshContainerParts::Delete_Form(&cachedCMeshRegion_);

@@ -41,8 +41,10 @@
 namespace RQ
 {
 
+class CMeshCell;
 class CMeshSheetFace;
 class MeshEdge;
+class MeshSheet;
 class MeshString;
 class MeshVertex;
 class NativeFileReader;
@@ -56,6 +58,10 @@ public:
   MeshVertex* vertices_[maxVertices] = {nullptr, nullptr, nullptr, nullptr};
   CMeshElement::Type type_ = CMeshElement::NoType;
   unsigned char dimension_ = 1;
+
+  // The dimension of the topology that owns the edge: 3 a region (a cell's), 2 a sheet, 1 a
+  // string (dimension_).
+  int Inquire_OwningTopologyDimension() const { return dimension_; }
 
   // An empty record: type NoType, dimension 1.
   CMeshEdge() = default;
@@ -140,6 +146,17 @@ public:
     MeshString* boundaryString = nullptr;
     short forwardEdgeIndex = -1;
     short reverseEdgeIndex = -1;
+  };
+
+  // The value of a compressed region's edge cache: the first cell found to have the keyed
+  // edge (kept only for an edge on no string and no bounding sheet), and the string or the
+  // bounding mesh sheet on which the edge lies. The cell pointer points into the region's
+  // cell array and stays valid only while that array is unchanged.
+  struct NeighborCells
+  {
+    CMeshCell* cell = nullptr;
+    MeshString* boundaryString = nullptr;
+    MeshSheet* boundarySheet = nullptr;
   };
 };
 

@@ -41,7 +41,10 @@
 namespace RQ
 {
 
+class CMeshCell;
 class CMeshEdge;
+class CMeshSheet;
+class CMeshSheetFace;
 class MeshVertex;
 
 class CMeshFace
@@ -52,6 +55,10 @@ public:
   MeshVertex* vertices_[maxVertices] = {};
   CMeshElement::Type type_ = CMeshElement::NoType;
   unsigned char dimension_ = 2;
+
+  // The dimension of the topology that owns the face: 3 a region (a cell's), 2 a sheet, 1 a
+  // string (dimension_).
+  int Inquire_OwningTopologyDimension() const { return dimension_; }
 
   // An empty record: type NoType, dimension 2.
   CMeshFace() = default;
@@ -96,7 +103,26 @@ public:
   Vector3D Evaluate(Vector2D const& uv) const;
   void Evaluate_Partials(Vector2D const& uv, Vector3D* partials) const;
   Vector3D Evaluate_Normal(Vector2D const& uv) const;
+
+  // The value of a compressed region's face cache: the cell whose face runs opposite to
+  // the key (front) and the cell whose face runs as the key (back), with their local face
+  // numbers (rows of the cell type's face table), and the compressed sheet's face that
+  // covers the keyed face. Cell and sheet-face pointers point into the region's cell array
+  // and the sheet's face array and stay valid only while those arrays are unchanged.
+  struct Neighbors
+  {
+    CMeshCell* frontCell = nullptr;
+    CMeshCell* backCell = nullptr;
+    CMeshSheetFace* sheetFace = nullptr;
+    CMeshSheet* cMeshSheet = nullptr;
+    short frontFaceIndex = -1;
+    short backFaceIndex = -1;
+  };
 };
+
+// Key equality of the face cache: equal types and equal used slots (dimension_ not
+// compared).
+bool operator==(CMeshFace const& a, CMeshFace const& b);
 
 } // namespace RQ
 

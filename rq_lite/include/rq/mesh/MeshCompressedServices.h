@@ -278,6 +278,20 @@ struct MeshCompressedServices
   static Error Call_CMeshRegion_Inquire_Entity(CMeshRegion const* region, Entity const** entity);
   static Error Call_CMeshRegion_Delete(CMeshRegion* region);
   static Error Call_CMeshRegion_Map(UIDMapper const* mapper, CMeshRegion** slot);
+
+  // ---- Finishing a model with compressed regions (MeshModel::Op_Finish) ----
+  // CMeshRegion::Create_BoundingFaces: one new mesh sheet covering the faces no sheet
+  // covers.
+  Error (*CMeshRegion_Create_BoundingFaces)(CMeshRegion const* region) = nullptr;
+  // CMeshRegion::Op_Separate: each connected part of the cells into a mesh region of its
+  // own. The compressed region may be deleted by the call (its cells all moved away).
+  Error (*CMeshRegion_Op_Separate)(CMeshRegion* region) = nullptr;
+  // CMeshRegion::Inquire_NumCMeshCells (the NoType slots counted too); 0.
+  Error (*CMeshRegion_Inquire_NumCMeshCells)(CMeshRegion const* region, int* cells) = nullptr;
+
+  static Error Call_CMeshRegion_Create_BoundingFaces(CMeshRegion const* region);
+  static Error Call_CMeshRegion_Op_Separate(CMeshRegion* region);
+  static Error Call_CMeshRegion_Inquire_NumCMeshCells(CMeshRegion const* region, int* cells);
 };
 
 } // namespace RQ

@@ -106,8 +106,13 @@ public:
   // then Model::Op_Finish. `sharpAngle` 0 turns
   // sharp-feature splitting off. `newModels` (required) lists the models split off;
   // `deleted` (may be null) tells whether this model was deleted (then it must not be used
-  // again). The first failure is answered. The steps for compressed regions plug in with
-  // rq/cmesh.
+  // again). The first failure is answered. With a compressed region, first every sheet is
+  // compressed, every compressed region's uncovered cell faces get a new sheet
+  // (CMeshRegion::Create_BoundingFaces, through the mesh table) and the sheets and strings
+  // are expanded; after the repairs, sheets without faces are killed, every region is
+  // separated and nested regions merged, and with the sheets and strings compressed every
+  // compressed region is separated into its connected cells (CMeshRegion::Op_Separate),
+  // then everything is expanded again.
   Error Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceNormals, EntityList<MeshModel>* newModels,
                   bool* deleted);
   // Linearize: a linear model answers 0 at once. Otherwise, when no sheet or string is

@@ -107,6 +107,10 @@ protected:
   Error Map_EntityReferences(UIDMapper const* mapper) override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;
+  // True while the region holds a compressed form, `cells` its cell count (0 while the
+  // table is missing), so that separating and cleaning up a model keep a region whose
+  // cells are compressed even when it has no shells.
+  bool Inquire_CompressedCells_(int* cells) const override;
 
 private:
   ParentReference<Entity> meshParent_;
