@@ -489,3 +489,29 @@ TEST(CMeshRegionSeparate, FinishSeparatesACompressedRegionIntoBoundedRegions)
   for (int i = 0; i < newModels.Size(); i++)
     newModels[i]->Delete();
 }
+
+// A face that cannot be made (a cell corner without vertex) is left out and its failure is
+// the answer, however many faces are made after it: the model's finish must not take a
+// boundary with holes for a covered one.
+TEST(CMeshRegionSeparate, BoundingFacesKeepTheFirstFailure)
+{
+  CellScene scene;
+  // Many whole cells, so that the walk very likely ends on a face that is made.
+  int const whole = 15;
+  std::vector<Nodes> cells = {scene.Tet(Vector3D(0, 0, 0))};
+  for (int c = 1; c <= whole; c++)
+    cells.push_back(scene.Tet(Vector3D(3.0 * c, 0, 0)));
+  cells[0][3] = nullptr;
+  CMeshRegion* const region = CMeshRegion::Create(scene.finite);
+  for (Nodes const& nodes : cells)
+    ASSERT_GE(region->Append_CMeshCell(CMeshCell(CMeshElement::Tet4, nodes.data()), false), 0);
+  RecordingErrorHandler errors;
+
+  EXPECT_EQ(region->Create_BoundingFaces(), Error::Invalid_specification);
+  EntityList<RQ::Sheet> const sheets = Sheets(scene.model);
+  ASSERT_EQ(sheets.Size(), 1);
+  RQ::CMeshSheet const* const form = MeshSheet::Downcast(sheets[0])->Inquire_CachedCMeshSheet();
+  ASSERT_NE(form, nullptr);
+  // The whole cells' faces and the one face of the first cell that has all corners.
+  EXPECT_EQ(form->Inquire_NumCMeshSheetFaces(), 4 * whole + 1);
+}
