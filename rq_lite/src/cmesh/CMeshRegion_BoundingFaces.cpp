@@ -3,6 +3,7 @@
 // outward orientation over one surface vertex per mesh vertex.
 #include "rq/cmesh/CMeshRegion.h"
 
+#include "CMeshRegionParts.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshSheet.h"
 #include "rq/mesh/MeshModel.h"
@@ -92,8 +93,7 @@ CMeshSheetFace* CMeshRegionCreateBoundingFaces::Create_CMeshSheetFace(CMeshCell 
     return nullptr;
   CMeshCellFace const* rows = nullptr;
   int count = 0;
-  if (!CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(cell.type_, &rows, &count) || !rows || faceIndex < 0 ||
-      faceIndex >= count)
+  if (!CMeshCell_Faces(cell, &rows, &count) || faceIndex < 0 || faceIndex >= count)
     return nullptr;
   CMeshCellFace const& row = rows[faceIndex];
   // The cell's own node order keeps the face pointing out of the cell.
