@@ -668,5 +668,7 @@ TEST(CMeshRegionCaches, CheckReportsForeignNodesAndCellDegrees)
     for (std::string const& text : log.Texts("error"))
       found += text.rfind(c.prefix, 0) == 0;
     EXPECT_EQ(found, 1) << ::testing::PrintToString(log.Texts("error"));
+    // The other model goes first: the region must not hold its vertex then.
+    region->Empty();
   }
 }
