@@ -11,6 +11,10 @@
 namespace RQ
 {
 
+// The face table of the cell's type: false for a failed lookup; a NoType slot (a cell given
+// away) has no faces.
+bool CMeshCell_Faces(CMeshCell const& cell, CMeshCellFace const** rows, int* count);
+
 // The face of the row's type (dimension 3) whose nodes are the cell's node vertices at the
 // row's local node numbers; a number the cell lacks leaves its slot null.
 CMeshFace CMeshCell_FaceRecord(CMeshCell const& cell, CMeshCellFace const& row);

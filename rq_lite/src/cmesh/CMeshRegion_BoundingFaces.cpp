@@ -3,6 +3,7 @@
 // outward orientation over one surface vertex per mesh vertex.
 #include "rq/cmesh/CMeshRegion.h"
 
+#include "CMeshRegionParts.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshSheet.h"
 #include "rq/mesh/MeshModel.h"
@@ -31,6 +32,9 @@ public:
   CMeshSheet* cMeshSheet_ = nullptr;
   Hash<MeshVertex*, SurfaceVertex*> surfaceVertices_;
   Error error_ = Error::No_errors;
+  // The first failure of the walk: a later face that succeeds resets error_, and would
+  // otherwise report a boundary with missing faces as covered.
+  Error failure_ = Error::No_errors;
 
 private:
   // The compressed form of a new mesh sheet in the region's model; null on failure (the
@@ -63,6 +67,13 @@ SurfaceVertex* CMeshRegionCreateBoundingFaces::Surface_Vertex(MeshVertex* vertex
 {
   if (SurfaceVertex* const known = surfaceVertices_.Value(vertex))
     return known;
+  // A corner without vertex: no face can hold it, and a surface vertex made for it would
+  // belong to nothing.
+  if (!vertex)
+  {
+    error_ = Error::Invalid_specification;
+    return nullptr;
+  }
   SurfaceVertex* const made = SurfaceVertex::Op_Create();
   Error const attached = made->Attach_MeshVertex(vertex);
   if (attached != Error::No_errors)
@@ -82,8 +93,7 @@ CMeshSheetFace* CMeshRegionCreateBoundingFaces::Create_CMeshSheetFace(CMeshCell 
     return nullptr;
   CMeshCellFace const* rows = nullptr;
   int count = 0;
-  if (!CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(cell.type_, &rows, &count) || !rows || faceIndex < 0 ||
-      faceIndex >= count)
+  if (!CMeshCell_Faces(cell, &rows, &count) || faceIndex < 0 || faceIndex >= count)
     return nullptr;
   CMeshCellFace const& row = rows[faceIndex];
   // The cell's own node order keeps the face pointing out of the cell.
@@ -112,6 +122,10 @@ void KeyValuePair_CreateBoundingFace(CMeshFace const& /*key*/, CMeshFace::Neighb
     work->Create_CMeshSheetFace(*value.frontCell, value.frontFaceIndex);
   else if (!value.frontCell && value.backCell)
     work->Create_CMeshSheetFace(*value.backCell, value.backFaceIndex);
+  else
+    return;
+  if (work->failure_ == Error::No_errors)
+    work->failure_ = work->error_;
 }
 
 Error CMeshRegion::Create_BoundingFaces() const
@@ -125,7 +139,7 @@ Error CMeshRegion::Create_BoundingFaces() const
   CMeshRegion* const self = const_cast<CMeshRegion*>(this);
   self->Flush_CMeshFaceCache();
   self->Flush_CMeshEdgeCache();
-  return work.error_;
+  return work.failure_ != Error::No_errors ? work.failure_ : work.error_;
 }
 
 } // namespace RQ

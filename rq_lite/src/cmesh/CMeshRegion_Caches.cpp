@@ -30,16 +30,6 @@ using EdgeTable = Hash<CMeshEdge, CMeshEdge::NeighborCells>;
 namespace
 {
 
-// The face tables of a cell: false for a failed lookup; a NoType slot has no faces.
-bool Cell_Faces(CMeshCell const& cell, CMeshCellFace const** rows, int* count)
-{
-  *rows = nullptr;
-  *count = 0;
-  if (cell.type_ == CMeshElement::NoType)
-    return true;
-  return CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(cell.type_, rows, count) && (*count == 0 || *rows);
-}
-
 // The compressed form of a listed sheet, for the messages of the calling operation.
 CMeshSheet* Compressed_Form(MeshSheet const* sheet, char const* operation)
 {
@@ -51,6 +41,15 @@ CMeshSheet* Compressed_Form(MeshSheet const* sheet, char const* operation)
 }
 
 } // namespace
+
+bool CMeshCell_Faces(CMeshCell const& cell, CMeshCellFace const** rows, int* count)
+{
+  *rows = nullptr;
+  *count = 0;
+  if (cell.type_ == CMeshElement::NoType)
+    return true;
+  return CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(cell.type_, rows, count) && (*count == 0 || *rows);
+}
 
 CMeshFace CMeshCell_FaceRecord(CMeshCell const& cell, CMeshCellFace const& row)
 {
@@ -71,7 +70,7 @@ CMeshFace CMeshCell_FaceRecord(CMeshCell const& cell, int index)
 {
   CMeshCellFace const* rows = nullptr;
   int count = 0;
-  if (index < 0 || !Cell_Faces(cell, &rows, &count) || index >= count)
+  if (index < 0 || !CMeshCell_Faces(cell, &rows, &count) || index >= count)
     return CMeshFace();
   return CMeshCell_FaceRecord(cell, rows[index]);
 }
@@ -150,7 +149,7 @@ Error CMeshRegion::Compute_CMeshFaceCache(FaceTable* table) const
     CMeshCell const& cell = cells_[c];
     CMeshCellFace const* rows = nullptr;
     int count = 0;
-    if (!Cell_Faces(cell, &rows, &count))
+    if (!CMeshCell_Faces(cell, &rows, &count))
       return Error::Invalid_specification;
     CMeshCell* const slot = const_cast<CMeshCell*>(&cell);
     for (int j = 0; j < count; j++)
@@ -278,7 +277,7 @@ Error CMeshRegion::Compute_CMeshEdgeCache(EdgeTable* table) const
     CMeshCell const& cell = cells_[c];
     CMeshCellFace const* faceRows = nullptr;
     int faceCount = 0;
-    if (!Cell_Faces(cell, &faceRows, &faceCount))
+    if (!CMeshCell_Faces(cell, &faceRows, &faceCount))
       return Error::Invalid_specification;
     CMeshCell* const slot = const_cast<CMeshCell*>(&cell);
     for (int j = 0; j < faceCount; j++)

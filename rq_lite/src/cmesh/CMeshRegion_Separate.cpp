@@ -75,11 +75,9 @@ Array<CMeshCell*> CMeshRegion::Inquire_ConnectedCells(CMeshCell const* cell) con
   for (int i = 0; i < connected.Size(); i++)
   {
     CMeshCell const* const at = connected.ConstData()[i];
-    if (at->type_ == CMeshElement::NoType)
-      continue;
     CMeshCellFace const* rows = nullptr;
     int count = 0;
-    if (!CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(at->type_, &rows, &count) || (count > 0 && !rows))
+    if (!CMeshCell_Faces(*at, &rows, &count))
       return Array<CMeshCell*>();
     for (int j = 0; j < count; j++)
     {

@@ -611,3 +611,58 @@ TEST(CMeshRegionCaches, ConcurrentInquiriesShareOneCache)
     EXPECT_EQ(edgeCaches[t], edgeCaches[0]);
   }
 }
+
+// The node and degree findings of the check, on a Tet4 whose four faces are covered (which
+// alone checks clean): a corner taken from another model, and a Tet10 cell after it (the
+// region takes its degree from its first cell). Each finding is logged once and the check
+// fails.
+TEST(CMeshRegionCaches, CheckReportsForeignNodesAndCellDegrees)
+{
+  struct Case
+  {
+    char const* name;
+    bool foreignCorner;
+    bool secondOrderCell;
+    std::string prefix;
+  };
+  std::vector<Case> const cases = {
+    {"corner of another model", true, false,
+     "CMeshRegion::Check_Integrity:  MeshVertex owned by different MeshModel ("},
+    {"cell of another degree than the first", false, true,
+     "CMeshRegion::Check_Integrity:  CMeshCell #1 has different degree (2) than that of CMeshRegion "},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TetScene scene;
+    RQTest::MeshTestModel elsewhere;
+    Nodes cell = scene.A();
+    scene.BoundingSheet(TetScene::BoundaryFaces({cell}), true);
+    if (c.foreignCorner)
+      cell[3] = elsewhere.Vertex(cell[3]->Inquire_Point());
+    CMeshRegion* const region = CMeshRegion::Create(scene.meshRegion);
+    ASSERT_GE(region->Append_CMeshCell(CMeshCell(CMeshElement::Tet4, cell.data()), false), 0);
+    if (c.secondOrderCell)
+    {
+      // A Tet10 away from the first cell, its edge nodes marked mid-edge.
+      Nodes far;
+      for (int k = 0; k < 10; k++)
+      {
+        far.push_back(scene.Vertex(Vector3D(5.0 + k, 0, 0)));
+        if (k >= 4)
+        {
+          ASSERT_EQ(far.back()->Assign_NonLinearType(MeshVertex::NonLinear_Edge), Error::No_errors);
+        }
+      }
+      ASSERT_GE(region->Append_CMeshCell(CMeshCell(CMeshElement::Tet10, far.data()), false), 0);
+    }
+    RecordingErrorHandler log;
+    EXPECT_NE(region->Check_Integrity(0, nullptr), Error::No_errors);
+    int found = 0;
+    for (std::string const& text : log.Texts("error"))
+      found += text.rfind(c.prefix, 0) == 0;
+    EXPECT_EQ(found, 1) << ::testing::PrintToString(log.Texts("error"));
+    // The other model goes first: the region must not hold its vertex then.
+    region->Empty();
+  }
+}

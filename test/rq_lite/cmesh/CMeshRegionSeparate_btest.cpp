@@ -489,3 +489,100 @@ TEST(CMeshRegionSeparate, FinishSeparatesACompressedRegionIntoBoundedRegions)
   for (int i = 0; i < newModels.Size(); i++)
     newModels[i]->Delete();
 }
+
+// A face that cannot be made (a cell corner without vertex) is left out and its failure is
+// the answer, however many faces are made after it: the model's finish must not take a
+// boundary with holes for a covered one.
+TEST(CMeshRegionSeparate, BoundingFacesKeepTheFirstFailure)
+{
+  CellScene scene;
+  // Many whole cells, so that the walk very likely ends on a face that is made.
+  int const whole = 15;
+  std::vector<Nodes> cells = {scene.Tet(Vector3D(0, 0, 0))};
+  for (int c = 1; c <= whole; c++)
+    cells.push_back(scene.Tet(Vector3D(3.0 * c, 0, 0)));
+  cells[0][3] = nullptr;
+  CMeshRegion* const region = CMeshRegion::Create(scene.finite);
+  for (Nodes const& nodes : cells)
+    ASSERT_GE(region->Append_CMeshCell(CMeshCell(CMeshElement::Tet4, nodes.data()), false), 0);
+  RecordingErrorHandler errors;
+
+  EXPECT_EQ(region->Create_BoundingFaces(), Error::Invalid_specification);
+  EntityList<RQ::Sheet> const sheets = Sheets(scene.model);
+  ASSERT_EQ(sheets.Size(), 1);
+  RQ::CMeshSheet const* const form = MeshSheet::Downcast(sheets[0])->Inquire_CachedCMeshSheet();
+  ASSERT_NE(form, nullptr);
+  // The whole cells' faces and the one face of the first cell that has all corners.
+  EXPECT_EQ(form->Inquire_NumCMeshSheetFaces(), 4 * whole + 1);
+}
+
+// The refusals of the conditional merge and of the merge: no sheet face names a region;
+// the named region holds a compressed form of its own; the sheets (none of them the cell's
+// own region's) name two other regions; a merge with a region that holds a compressed
+// form. Nothing is merged then.
+TEST(CMeshRegionSeparate, MergeRefusals)
+{
+  enum Sheets
+  {
+    None,
+    AllBehindOther,
+    HalfBehindOther
+  };
+  struct Case
+  {
+    char const* name;
+    Sheets sheets;
+    bool otherCompressed;
+    bool direct; // Op_Merge with the other region instead of Merge_Conditionally
+    Error code;
+    std::string text;
+  };
+  std::string const internal = "INTERNAL ERROR:  CMeshRegion::";
+  std::vector<Case> const cases = {
+    {"no covering sheet", None, false, false, Error::Invalid_topology,
+     internal + "Merge_Conditionally:  Cannot determine bounding MeshRegion!\n"},
+    {"bounding region compressed", AllBehindOther, true, false, Error::Invalid_topology,
+     internal + "Merge_Conditionally:  Bounding MeshRegion already owns a CMeshRegion!\n"},
+    {"two bounding regions", HalfBehindOther, false, false, Error::Invalid_topology,
+     internal + "Compute_BoundingRegion:  CMeshCells bounded by multiple MeshRegions!\n"},
+    {"merging a compressed region", None, true, true, Error::Invalid_specification,
+     "CMeshRegion::Op_Merge:  Dying MeshRegion cannot own a CMeshRegion!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CellScene scene;
+    MeshRegion* other = nullptr;
+    ASSERT_EQ(MeshRegion::Op_Create(scene.model, false, &other), Error::No_errors);
+    RQ::MeshShell* otherShell = nullptr;
+    ASSERT_EQ(RQ::MeshShell::Op_Create(other, RQ::Shell::SIGN_POSITIVE, &otherShell), Error::No_errors);
+    Nodes const cell = scene.Tet(Vector3D(0, 0, 0));
+    std::vector<Nodes> const faces = CellFaces(CMeshElement::Tet4, cell);
+    if (c.sheets == AllBehindOther)
+      scene.CompressedSheet(faces, scene.outside, otherShell);
+    if (c.sheets == HalfBehindOther)
+    {
+      MeshRegion* third = nullptr;
+      ASSERT_EQ(MeshRegion::Op_Create(scene.model, false, &third), Error::No_errors);
+      RQ::MeshShell* thirdShell = nullptr;
+      ASSERT_EQ(RQ::MeshShell::Op_Create(third, RQ::Shell::SIGN_POSITIVE, &thirdShell), Error::No_errors);
+      scene.CompressedSheet({faces[0], faces[1]}, scene.outside, otherShell);
+      scene.CompressedSheet({faces[2], faces[3]}, scene.outside, thirdShell);
+    }
+    if (c.otherCompressed)
+      CMeshRegion::Create(other);
+    CMeshRegion* const region = CellScene::Form(scene.finite, {cell});
+    int const regions = Regions(scene.model).Size();
+    RecordingErrorHandler errors;
+
+    EXPECT_EQ(c.direct ? region->Op_Merge(other) : region->Merge_Conditionally(), c.code);
+    std::vector<std::string> const texts = errors.Texts("error");
+    ASSERT_FALSE(texts.empty());
+    for (std::string const& text : texts)
+      EXPECT_EQ(text, c.text);
+    EXPECT_EQ(Regions(scene.model).Size(), regions);
+    EXPECT_GE(Regions(scene.model).IndexOf(other), 0);
+    EXPECT_EQ(scene.finite->Inquire_CachedCMeshRegion(), region);
+    EXPECT_EQ(region->Inquire_NumCMeshCells(), 1);
+  }
+}

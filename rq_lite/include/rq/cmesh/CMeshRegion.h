@@ -285,7 +285,8 @@ public:
   // Covers every face of the cells that neither a second cell nor a sheet face covers with
   // a face of one new mesh sheet's compressed form (in the cell face's outward
   // orientation; one surface vertex per mesh vertex); nothing is made when every face is
-  // covered. The code of the last face made; the caches are flushed.
+  // covered. The first failure among the faces (a face that cannot be made is left out, and
+  // later faces are still made), else 0; the caches are flushed.
   Error Create_BoundingFaces() const;
 
 protected:
