@@ -338,44 +338,10 @@ Error CMeshRegion::CMeshEdgeHash_Insert_MeshString(EdgeTable* table, MeshString 
 {
   if (!string)
     return Error::No_errors;
-  if (string->Inquire_Compressed())
-  {
-    CMeshString const* const form = string->Inquire_CachedCMeshString();
-    Array<CMeshEdge const*> edges;
-    if (form)
-      form->Inquire_CMeshEdges(&edges);
-    for (int i = 0; i < edges.Size(); i++)
-    {
-      Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, *edges[i], string, false);
-      if (error != Error::No_errors)
-        return error;
-    }
-    return Error::No_errors;
-  }
-  EntityList<Edge> edges;
-  string->Inquire_Edges(&edges, nullptr);
-  for (int i = 0; i < edges.Size(); i++)
-  {
-    MeshEdge const* const meshEdge = MeshEdge::Downcast(edges[i]);
-    EntityList<MeshVertex> nodes;
-    CMeshElement::Type type = CMeshElement::NoType;
-    if (!meshEdge || !CMeshEdge::MeshEdge_Inquire_ElemType(meshEdge, nodes, &type))
-    {
-      ErrorLogger::LogError(
-        "INTERNAL ERROR:  CMeshRegion::CMeshEdgeHash_Insert_MeshString:  Cannot determine type of MeshEdge!!\n");
-      return Error::Invalid_entity;
-    }
-    CMeshEdge edge;
-    edge.type_ = type;
-    edge.dimension_ = 1;
-    for (int k = 0; k < nodes.Size() && k < CMeshEdge::maxVertices; k++)
-      edge.vertices_[k] = nodes[k];
-    MeshString const* const owner = MeshString::Downcast(edges[i]->Inquire_String());
-    Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, edge, owner, onlyExisting);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return MeshString_Insert_BoundaryCMeshEdges(
+    string, onlyExisting, "CMeshRegion", [table](CMeshEdge const& edge, MeshString const* owner, bool existing) {
+      return CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, edge, owner, existing);
+    });
 }
 
 Error CMeshRegion::CMeshEdgeHash_Insert_BoundaryCMeshEdge(EdgeTable* table, CMeshEdge const& edge,
