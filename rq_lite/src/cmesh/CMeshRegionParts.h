@@ -1,11 +1,12 @@
 // Pieces shared by the compressed region's units: the face records of a cell's bounding
 // face and of a sheet face, as the face cache and the integrity check build them; and the
-// walk over a string's boundary edge records that the region's and the sheet's edge
-// caches share.
+// walk over a string's boundary edge records and the key inquiry that the region's and the
+// sheet's edge caches share.
 #ifndef RQ_SRC_CMESH_CMESHREGIONPARTS_H
 #define RQ_SRC_CMESH_CMESHREGIONPARTS_H
 
 #include "rq/base/CharString.h"
+#include "rq/base/Hash.h"
 #include "rq/cmesh/CMeshCell.h"
 #include "rq/cmesh/CMeshCellFace.h"
 #include "rq/cmesh/CMeshEdge.h"
@@ -36,6 +37,24 @@ CMeshFace CMeshCell_FaceRecord(CMeshCell const& cell, int index);
 // The face of a compressed sheet's face record (dimension 2): its type, and for each node
 // the mesh vertex of its surface vertex.
 CMeshFace CMeshSheetFace_FaceRecord(CMeshSheetFace const& sheetFace);
+
+// The keys of a cache's table put into `keys` by `append` (emptied first; null to count
+// only); none when the cache failed with `error`. The number of keys.
+template <class Key, class Value>
+int Cache_Inquire_Keys(Hash<Key, Value> const& hash, Error error, typename Hash<Key, Value>::ScanFunction append,
+                       Array<Key const*>* keys)
+{
+  if (keys)
+    keys->Clear();
+  if (error != Error::No_errors)
+    return 0;
+  if (keys)
+  {
+    keys->Reserve(hash.Size());
+    hash.Scan(append, keys);
+  }
+  return hash.Size();
+}
 
 // Hands `insert(record, string, onlyExisting)` each boundary edge record of `string` for an
 // edge cache. A compressed string has no mesh edges: its form's records go in, each with

@@ -223,17 +223,8 @@ void CMeshRegion::Flush_CMeshFaceCache()
 
 int CMeshRegion::Inquire_CMeshFaces(Array<CMeshFace const*>* faces) const
 {
-  if (faces)
-    faces->Clear();
   CMeshFaceData const& cache = Inquire_CMeshFaceCache();
-  if (cache.error_ != Error::No_errors)
-    return 0;
-  if (faces)
-  {
-    faces->Reserve(cache.hash_.Size());
-    cache.hash_.Scan(&KeyValuePair_Inquire_CMeshFaces, faces);
-  }
-  return cache.hash_.Size();
+  return Cache_Inquire_Keys(cache.hash_, cache.error_, &KeyValuePair_Inquire_CMeshFaces, faces);
 }
 
 // ---- Edge cache ----
@@ -370,17 +361,8 @@ void CMeshRegion::Flush_CMeshEdgeCache()
 
 int CMeshRegion::Inquire_CMeshEdges(Array<CMeshEdge const*>* edges) const
 {
-  if (edges)
-    edges->Clear();
   CMeshEdgeData const& cache = Inquire_CMeshEdgeCache();
-  if (cache.error_ != Error::No_errors)
-    return 0;
-  if (edges)
-  {
-    edges->Reserve(cache.hash_.Size());
-    cache.hash_.Scan(&KeyValuePair_Inquire_CMeshEdges, edges);
-  }
-  return cache.hash_.Size();
+  return Cache_Inquire_Keys(cache.hash_, cache.error_, &KeyValuePair_Inquire_CMeshEdges, edges);
 }
 
 } // namespace RQ

@@ -154,17 +154,8 @@ void CMeshSheet::Flush_CMeshEdgeCache()
 
 int CMeshSheet::Inquire_CMeshEdges(Array<CMeshEdge const*>* edges) const
 {
-  if (edges)
-    edges->Clear();
   CMeshEdgeData const& cache = Inquire_CMeshEdgeCache();
-  if (cache.error_ != Error::No_errors)
-    return 0;
-  if (edges)
-  {
-    edges->Reserve(cache.hash_.Size());
-    cache.hash_.Scan(&KeyValuePair_Inquire_CMeshEdges, edges);
-  }
-  return cache.hash_.Size();
+  return Cache_Inquire_Keys(cache.hash_, cache.error_, &KeyValuePair_Inquire_CMeshEdges, edges);
 }
 
 // ---- Vertex map ----
