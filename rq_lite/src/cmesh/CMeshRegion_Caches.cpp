@@ -223,17 +223,8 @@ void CMeshRegion::Flush_CMeshFaceCache()
 
 int CMeshRegion::Inquire_CMeshFaces(Array<CMeshFace const*>* faces) const
 {
-  if (faces)
-    faces->Clear();
   CMeshFaceData const& cache = Inquire_CMeshFaceCache();
-  if (cache.error_ != Error::No_errors)
-    return 0;
-  if (faces)
-  {
-    faces->Reserve(cache.hash_.Size());
-    cache.hash_.Scan(&KeyValuePair_Inquire_CMeshFaces, faces);
-  }
-  return cache.hash_.Size();
+  return Cache_Inquire_Keys(cache.hash_, cache.error_, &KeyValuePair_Inquire_CMeshFaces, faces);
 }
 
 // ---- Edge cache ----
@@ -338,44 +329,10 @@ Error CMeshRegion::CMeshEdgeHash_Insert_MeshString(EdgeTable* table, MeshString 
 {
   if (!string)
     return Error::No_errors;
-  if (string->Inquire_Compressed())
-  {
-    CMeshString const* const form = string->Inquire_CachedCMeshString();
-    Array<CMeshEdge const*> edges;
-    if (form)
-      form->Inquire_CMeshEdges(&edges);
-    for (int i = 0; i < edges.Size(); i++)
-    {
-      Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, *edges[i], string, false);
-      if (error != Error::No_errors)
-        return error;
-    }
-    return Error::No_errors;
-  }
-  EntityList<Edge> edges;
-  string->Inquire_Edges(&edges, nullptr);
-  for (int i = 0; i < edges.Size(); i++)
-  {
-    MeshEdge const* const meshEdge = MeshEdge::Downcast(edges[i]);
-    EntityList<MeshVertex> nodes;
-    CMeshElement::Type type = CMeshElement::NoType;
-    if (!meshEdge || !CMeshEdge::MeshEdge_Inquire_ElemType(meshEdge, nodes, &type))
-    {
-      ErrorLogger::LogError(
-        "INTERNAL ERROR:  CMeshRegion::CMeshEdgeHash_Insert_MeshString:  Cannot determine type of MeshEdge!!\n");
-      return Error::Invalid_entity;
-    }
-    CMeshEdge edge;
-    edge.type_ = type;
-    edge.dimension_ = 1;
-    for (int k = 0; k < nodes.Size() && k < CMeshEdge::maxVertices; k++)
-      edge.vertices_[k] = nodes[k];
-    MeshString const* const owner = MeshString::Downcast(edges[i]->Inquire_String());
-    Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, edge, owner, onlyExisting);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return MeshString_Insert_BoundaryCMeshEdges(
+    string, onlyExisting, "CMeshRegion", [table](CMeshEdge const& edge, MeshString const* owner, bool existing) {
+      return CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, edge, owner, existing);
+    });
 }
 
 Error CMeshRegion::CMeshEdgeHash_Insert_BoundaryCMeshEdge(EdgeTable* table, CMeshEdge const& edge,
@@ -404,17 +361,8 @@ void CMeshRegion::Flush_CMeshEdgeCache()
 
 int CMeshRegion::Inquire_CMeshEdges(Array<CMeshEdge const*>* edges) const
 {
-  if (edges)
-    edges->Clear();
   CMeshEdgeData const& cache = Inquire_CMeshEdgeCache();
-  if (cache.error_ != Error::No_errors)
-    return 0;
-  if (edges)
-  {
-    edges->Reserve(cache.hash_.Size());
-    cache.hash_.Scan(&KeyValuePair_Inquire_CMeshEdges, edges);
-  }
-  return cache.hash_.Size();
+  return Cache_Inquire_Keys(cache.hash_, cache.error_, &KeyValuePair_Inquire_CMeshEdges, edges);
 }
 
 } // namespace RQ

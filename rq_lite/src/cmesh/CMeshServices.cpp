@@ -24,7 +24,6 @@
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
-#include "rq/object/UIDMapper.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/MeshStatisticsServices.h"
 #include "rq/topology/Loop.h"
@@ -451,33 +450,6 @@ Error String_Compute_Length(CMeshString const* string, double* length)
   return Error::No_errors;
 }
 
-Error String_Compute_ExtentBox(CMeshString const* string, IntervalVector3D* box)
-{
-  return string->Compute_ExtentBox(*box);
-}
-
-Error String_Check_Integrity(CMeshString const* string, int level, Array<EntityError>* errors)
-{
-  return string->Check_Integrity(level, errors);
-}
-
-Error String_Inquire_Entity(CMeshString const* string, Entity const** entity)
-{
-  *entity = string;
-  return Error::No_errors;
-}
-
-Error String_Delete(CMeshString* string)
-{
-  return string->Delete();
-}
-
-Error String_Map(UIDMapper const* mapper, CMeshString** slot)
-{
-  mapper->Map_Entity(slot);
-  return Error::No_errors;
-}
-
 bool String_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form)
 {
   MeshString const* const meshString = MeshString::Downcast(owner);
@@ -512,11 +484,11 @@ void Fill_CMeshStringEntries(MeshCompressedServices& s)
   s.CMeshString_Inquire_EndVertices = &String_Inquire_EndVertices;
   s.CMeshString_Inquire_Degree = &String_Inquire_Degree;
   s.CMeshString_Compute_Length = &String_Compute_Length;
-  s.CMeshString_Compute_ExtentBox = &String_Compute_ExtentBox;
-  s.CMeshString_Check_Integrity = &String_Check_Integrity;
-  s.CMeshString_Inquire_Entity = &String_Inquire_Entity;
-  s.CMeshString_Delete = &String_Delete;
-  s.CMeshString_Map = &String_Map;
+  s.CMeshString_Compute_ExtentBox = &Form_Compute_ExtentBox<CMeshString>;
+  s.CMeshString_Check_Integrity = &Form_Check_Integrity<CMeshString>;
+  s.CMeshString_Inquire_Entity = &Form_Inquire_Entity<CMeshString>;
+  s.CMeshString_Delete = &Form_Delete<CMeshString>;
+  s.CMeshString_Map = &Form_Map<CMeshString>;
   s.CMeshString_Expand = &String_Expand;
 }
 

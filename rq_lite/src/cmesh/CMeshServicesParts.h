@@ -1,9 +1,11 @@
 // The pieces of the compressed-mesh layer's tables that live in units of their own
 // (CMeshServices_Sheet.cpp, CMeshServices_Region.cpp), for the unit that builds and
-// installs the tables.
+// installs the tables, and the entries every form answers alike.
 #ifndef RQ_CMESH_CMESHSERVICESPARTS_H
 #define RQ_CMESH_CMESHSERVICESPARTS_H
 
+#include "rq/base/Array.h"
+#include "rq/object/UIDMapper.h"
 #include "rq/topology/MeshStatisticsServices.h"
 
 namespace RQ
@@ -11,6 +13,43 @@ namespace RQ
 
 struct MeshCompressedServices;
 class Topology;
+class Entity;
+class EntityError;
+class IntervalVector3D;
+
+// The entries that every compressed form answers alike, one per operation over the form
+// class (CMeshString, CMeshSheet, CMeshRegion).
+template <class Form>
+Error Form_Check_Integrity(Form const* form, int level, Array<EntityError>* errors)
+{
+  return form->Check_Integrity(level, errors);
+}
+
+template <class Form>
+Error Form_Compute_ExtentBox(Form const* form, IntervalVector3D* box)
+{
+  return form->Compute_ExtentBox(*box);
+}
+
+template <class Form>
+Error Form_Inquire_Entity(Form const* form, Entity const** entity)
+{
+  *entity = form;
+  return Error::No_errors;
+}
+
+template <class Form>
+Error Form_Delete(Form* form)
+{
+  return form->Delete();
+}
+
+template <class Form>
+Error Form_Map(UIDMapper const* mapper, Form** slot)
+{
+  mapper->Map_Entity(slot);
+  return Error::No_errors;
+}
 
 // The compressed sheet's entries and the compressed string's compressing and lowering
 // entries.

@@ -7,7 +7,6 @@
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshVertex.h"
-#include "rq/object/UIDMapper.h"
 
 namespace RQ
 {
@@ -38,28 +37,6 @@ Error Region_Inquire_Degree(CMeshRegion const* region, int* degree)
 Error Region_Linearize(CMeshRegion* region, bool subdivide)
 {
   return region->Linearize(subdivide);
-}
-
-Error Region_Check_Integrity(CMeshRegion const* region, int level, Array<EntityError>* errors)
-{
-  return region->Check_Integrity(level, errors);
-}
-
-Error Region_Inquire_Entity(CMeshRegion const* region, Entity const** entity)
-{
-  *entity = region;
-  return Error::No_errors;
-}
-
-Error Region_Delete(CMeshRegion* region)
-{
-  return region->Delete();
-}
-
-Error Region_Map(UIDMapper const* mapper, CMeshRegion** slot)
-{
-  mapper->Map_Entity(slot);
-  return Error::No_errors;
 }
 
 Error Region_Create_BoundingFaces(CMeshRegion const* region)
@@ -119,10 +96,10 @@ void Fill_CMeshRegionEntries(MeshCompressedServices& s)
   s.CMeshRegion_Inquire_Vertices = &Region_Inquire_Vertices;
   s.CMeshRegion_Inquire_Degree = &Region_Inquire_Degree;
   s.CMeshRegion_Linearize = &Region_Linearize;
-  s.CMeshRegion_Check_Integrity = &Region_Check_Integrity;
-  s.CMeshRegion_Inquire_Entity = &Region_Inquire_Entity;
-  s.CMeshRegion_Delete = &Region_Delete;
-  s.CMeshRegion_Map = &Region_Map;
+  s.CMeshRegion_Check_Integrity = &Form_Check_Integrity<CMeshRegion>;
+  s.CMeshRegion_Inquire_Entity = &Form_Inquire_Entity<CMeshRegion>;
+  s.CMeshRegion_Delete = &Form_Delete<CMeshRegion>;
+  s.CMeshRegion_Map = &Form_Map<CMeshRegion>;
   s.CMeshRegion_Create_BoundingFaces = &Region_Create_BoundingFaces;
   s.CMeshRegion_Op_Separate = &Region_Op_Separate;
   s.CMeshRegion_Inquire_NumCMeshCells = &Region_Inquire_NumCMeshCells;

@@ -10,7 +10,6 @@
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
-#include "rq/object/UIDMapper.h"
 #include "rq/topology/SurfaceVertex.h"
 
 namespace RQ
@@ -138,33 +137,6 @@ Error Sheet_Compute_Area(CMeshSheet const* sheet, double* area)
   return Error::No_errors;
 }
 
-Error Sheet_Compute_ExtentBox(CMeshSheet const* sheet, IntervalVector3D* box)
-{
-  return sheet->Compute_ExtentBox(*box);
-}
-
-Error Sheet_Check_Integrity(CMeshSheet const* sheet, int level, Array<EntityError>* errors)
-{
-  return sheet->Check_Integrity(level, errors);
-}
-
-Error Sheet_Inquire_Entity(CMeshSheet const* sheet, Entity const** entity)
-{
-  *entity = sheet;
-  return Error::No_errors;
-}
-
-Error Sheet_Delete(CMeshSheet* sheet)
-{
-  return sheet->Delete();
-}
-
-Error Sheet_Map(UIDMapper const* mapper, CMeshSheet** slot)
-{
-  mapper->Map_Entity(slot);
-  return Error::No_errors;
-}
-
 } // namespace
 
 void Fill_CMeshSheetEntries(MeshCompressedServices& s)
@@ -186,11 +158,11 @@ void Fill_CMeshSheetEntries(MeshCompressedServices& s)
   s.CMeshSheet_Inquire_Strings = &Sheet_Inquire_Strings;
   s.CMeshSheet_Inquire_Degree = &Sheet_Inquire_Degree;
   s.CMeshSheet_Compute_Area = &Sheet_Compute_Area;
-  s.CMeshSheet_Compute_ExtentBox = &Sheet_Compute_ExtentBox;
-  s.CMeshSheet_Check_Integrity = &Sheet_Check_Integrity;
-  s.CMeshSheet_Inquire_Entity = &Sheet_Inquire_Entity;
-  s.CMeshSheet_Delete = &Sheet_Delete;
-  s.CMeshSheet_Map = &Sheet_Map;
+  s.CMeshSheet_Compute_ExtentBox = &Form_Compute_ExtentBox<CMeshSheet>;
+  s.CMeshSheet_Check_Integrity = &Form_Check_Integrity<CMeshSheet>;
+  s.CMeshSheet_Inquire_Entity = &Form_Inquire_Entity<CMeshSheet>;
+  s.CMeshSheet_Delete = &Form_Delete<CMeshSheet>;
+  s.CMeshSheet_Map = &Form_Map<CMeshSheet>;
 }
 
 

@@ -4,6 +4,8 @@
 // building of faces from mesh vertices through the map.
 #include "rq/cmesh/CMeshSheet.h"
 
+#include "CMeshRegionParts.h"
+
 #include "rq/base/CharString.h"
 #include "rq/cmesh/CMeshFaceEdge.h"
 #include "rq/cmesh/CMeshString.h"
@@ -120,45 +122,10 @@ Error CMeshSheet::Compute_CMeshEdgeCache(EdgeTable* table) const
 
 Error CMeshSheet::CMeshEdgeHash_Insert_MeshString(EdgeTable* table, MeshString* string, bool onlyExisting)
 {
-  // A compressed string has no mesh edges: its records are entered, each as a boundary
-  // edge of the string, whatever the caller's onlyExisting says.
-  if (string->Inquire_Compressed())
-  {
-    Array<CMeshEdge const*> records;
-    if (CMeshString const* const cached = string->Inquire_CachedCMeshString())
-      cached->Inquire_CMeshEdges(&records);
-    for (int i = 0; i < records.Size(); i++)
-    {
-      Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, *records[i], string, false);
-      if (error != Error::No_errors)
-        return error;
-    }
-    return Error::No_errors;
-  }
-  EntityList<Edge> edges;
-  string->Inquire_Edges(&edges, nullptr);
-  for (int i = 0; i < edges.Size(); i++)
-  {
-    MeshEdge const* const meshEdge = MeshEdge::Downcast(edges[i]);
-    EntityList<MeshVertex> nodes;
-    CMeshElement::Type type = CMeshElement::NoType;
-    if (!meshEdge || !CMeshEdge::MeshEdge_Inquire_ElemType(meshEdge, nodes, &type))
-    {
-      ErrorLogger::LogError(
-        "INTERNAL ERROR:  CMeshSheet::CMeshEdgeHash_Insert_MeshString:  Cannot determine type of MeshEdge!!\n");
-      return Error::Invalid_entity;
-    }
-    CMeshEdge edge;
-    edge.type_ = type;
-    edge.dimension_ = 1;
-    for (int k = 0; k < nodes.Size() && k < CMeshEdge::maxVertices; k++)
-      edge.vertices_[k] = nodes[k];
-    MeshString* const owner = MeshString::Downcast(edges[i]->Inquire_String());
-    Error const error = CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, edge, owner, onlyExisting);
-    if (error != Error::No_errors)
-      return error;
-  }
-  return Error::No_errors;
+  return MeshString_Insert_BoundaryCMeshEdges(
+    string, onlyExisting, "CMeshSheet", [table](CMeshEdge const& edge, MeshString const* owner, bool existing) {
+      return CMeshEdgeHash_Insert_BoundaryCMeshEdge(table, edge, const_cast<MeshString*>(owner), existing);
+    });
 }
 
 Error CMeshSheet::CMeshEdgeHash_Insert_BoundaryCMeshEdge(EdgeTable* table, CMeshEdge const& edge, MeshString* string,
@@ -187,17 +154,8 @@ void CMeshSheet::Flush_CMeshEdgeCache()
 
 int CMeshSheet::Inquire_CMeshEdges(Array<CMeshEdge const*>* edges) const
 {
-  if (edges)
-    edges->Clear();
   CMeshEdgeData const& cache = Inquire_CMeshEdgeCache();
-  if (cache.error_ != Error::No_errors)
-    return 0;
-  if (edges)
-  {
-    edges->Reserve(cache.hash_.Size());
-    cache.hash_.Scan(&KeyValuePair_Inquire_CMeshEdges, edges);
-  }
-  return cache.hash_.Size();
+  return Cache_Inquire_Keys(cache.hash_, cache.error_, &KeyValuePair_Inquire_CMeshEdges, edges);
 }
 
 // ---- Vertex map ----

@@ -29,23 +29,7 @@ RQ::Error ProjectionCurvedVertex::Compute_CoordMinimumDistance(ProjectionObjectS
                                                                RQ::Vector3D const& point, RQ::Interval const* range,
                                                                bool* outside, RQ::IsectProjPoint* result) const
 {
-  result->Invalidate();
-  *outside = false;
-  stats->numAttempts++;
-  result->end1.P = vertex_->Inquire_Point();
-  result->end1.entity = vertex_;
-  result->end2.P = point;
-  result->Compute_Distance();
-  if (range)
-  {
-    if (result->distance >= range->Max())
-    {
-      result->Invalidate();
-      *outside = true;
-    }
-    else if (result->distance < range->Min())
-      *outside = true;
-  }
+  Compute_PointDistance(stats, vertex_->Inquire_Point(), vertex_, point, range, outside, result);
   return RQ::Error::No_errors;
 }
 

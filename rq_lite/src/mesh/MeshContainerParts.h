@@ -197,6 +197,37 @@ bool Any_Compressed(EntityList<Base> const& list, Args... args)
   return false;
 }
 
+// Calls op on every entity of the list that is a Mesh container and stops at the first
+// failure, which it returns.
+template <class Mesh, class Base>
+Error Apply_UntilFailure(EntityList<Base> const& list, Error (Mesh::*op)())
+{
+  for (int i = 0; i < list.Size(); i++)
+    if (Mesh* const mesh = Mesh::Downcast(list[i]))
+    {
+      Error const error = (mesh->*op)();
+      if (error != Error::No_errors)
+        return error;
+    }
+  return Error::No_errors;
+}
+
+// Calls op on every entity of the list that is a Mesh container, whatever fails; the last
+// failure (No_errors when none failed).
+template <class Mesh, class Base>
+Error Apply_All(EntityList<Base> const& list, Error (Mesh::*op)())
+{
+  Error result;
+  for (int i = 0; i < list.Size(); i++)
+    if (Mesh* const mesh = Mesh::Downcast(list[i]))
+    {
+      Error const error = (mesh->*op)();
+      if (error != Error::No_errors)
+        result = error;
+    }
+  return result;
+}
+
 } // namespace MeshContainerParts
 } // namespace RQ
 

@@ -142,52 +142,25 @@ bool MeshModel::Inquire_Compressed(bool regions, bool sheetsAndStrings) const
 
 Error MeshModel::Compress()
 {
-  Error result;
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); i++)
-    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
-    {
-      Error const error = sheet->Compress();
-      if (error != Error::No_errors)
-        result = error;
-    }
+  Error const result = MeshContainerParts::Apply_All(sheets, &MeshSheet::Compress);
   if (result != Error::No_errors)
     return result;
   EntityList<String> strings;
   Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); i++)
-    if (MeshString* const string = MeshString::Downcast(strings[i]))
-    {
-      Error const error = string->Compress();
-      if (error != Error::No_errors)
-        result = error;
-    }
-  return result;
+  return MeshContainerParts::Apply_All(strings, &MeshString::Compress);
 }
 
 Error MeshModel::Expand()
 {
-  Error result;
   EntityList<String> strings;
   Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); i++)
-    if (MeshString* const string = MeshString::Downcast(strings[i]))
-    {
-      Error const error = string->Expand();
-      if (error != Error::No_errors)
-        result = error;
-    }
+  Error const ofStrings = MeshContainerParts::Apply_All(strings, &MeshString::Expand);
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); i++)
-    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
-    {
-      Error const error = sheet->Expand();
-      if (error != Error::No_errors)
-        result = error;
-    }
-  return result;
+  Error const ofSheets = MeshContainerParts::Apply_All(sheets, &MeshSheet::Expand);
+  return ofSheets != Error::No_errors ? ofSheets : ofStrings;
 }
 
 Error MeshModel::Fill_CMeshSheetToMeshStringCache()

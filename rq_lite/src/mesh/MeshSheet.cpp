@@ -179,13 +179,9 @@ Error MeshSheet::Expand()
   }
   EntityList<String> strings;
   Inquire_Strings(&strings, nullptr);
-  for (int i = 0; i < strings.Size(); i++)
-    if (MeshString* const string = MeshString::Downcast(strings[i]))
-    {
-      Error const error = string->Expand();
-      if (error != Error::No_errors)
-        return error;
-    }
+  if (Error const error = MeshContainerParts::Apply_UntilFailure(strings, &MeshString::Expand);
+      error != Error::No_errors)
+    return error;
   expanding_ = true;
   Error const error = MeshCompressedServices::Call_CMeshSheet_Expand(cachedCMeshSheet_);
   expanding_ = false;

@@ -197,13 +197,9 @@ Error MeshString::Compress()
   // A string is compressed only once every sheet it bounds is.
   EntityList<Sheet> sheets;
   Inquire_Sheets(&sheets, nullptr);
-  for (int i = 0; i < sheets.Size(); i++)
-    if (MeshSheet* const sheet = MeshSheet::Downcast(sheets[i]))
-    {
-      Error const error = sheet->Compress();
-      if (error != Error::No_errors)
-        return error;
-    }
+  if (Error const error = MeshContainerParts::Apply_UntilFailure(sheets, &MeshSheet::Compress);
+      error != Error::No_errors)
+    return error;
   // A form cached from an earlier compression is reused as it is.
   if (!cachedCMeshString_)
   {

@@ -4,7 +4,6 @@
 
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/mesh/MeshVertex.h"
-#include "rq/mesh/ProjectionTriangleSearch.h"
 
 ProjectionMeshVertex::ProjectionMeshVertex(ProjectionBSPTree* tree, RQ::MeshVertex const* vertex,
                                            RQ::Entity const* entity, RQ::Entity const* subEntity)
@@ -27,14 +26,7 @@ RQ::Error ProjectionMeshVertex::Compute_CoordMinimumDistance(ProjectionObjectSta
                                                              RQ::Vector3D const& point, RQ::Interval const* range,
                                                              bool* outside, RQ::IsectProjPoint* result) const
 {
-  result->Invalidate();
-  *outside = false;
-  stats->numAttempts++;
-  result->end1.P = vertex_->Inquire_Point();
-  result->end1.entity = vertex_;
-  result->end2.P = point;
-  result->Compute_Distance();
-  RQ::ProjectionTriangleSearch::Apply_Limits(RQ::ProjectionTriangleSearch::Limits(range), outside, result);
+  Compute_PointDistance(stats, vertex_->Inquire_Point(), vertex_, point, range, outside, result);
   return RQ::Error::No_errors;
 }
 

@@ -3,6 +3,7 @@
 #include "rq/surfaces/ProjectionObject.h"
 
 #include "rq/base/CharString.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 
@@ -84,6 +85,28 @@ char const* ProjectionObject::ClassID_Inquire_Description(unsigned char classID)
 ProjectionObjectStatistics* ProjectionObject::Inquire_Stats() const
 {
   return tree_ ? tree_->Private_ObjectStatistics(classID_) : nullptr;
+}
+
+void ProjectionObject::Compute_PointDistance(ProjectionObjectStatistics* stats, RQ::Vector3D const& where,
+                                             RQ::Entity const* entity, RQ::Vector3D const& point,
+                                             RQ::Interval const* range, bool* outside, RQ::IsectProjPoint* result)
+{
+  result->Invalidate();
+  *outside = false;
+  stats->numAttempts++;
+  result->end1.P = where;
+  result->end1.entity = entity;
+  result->end2.P = point;
+  result->Compute_Distance();
+  if (!range)
+    return;
+  if (result->distance >= range->Max())
+  {
+    result->Invalidate();
+    *outside = true;
+  }
+  else if (result->distance < range->Min())
+    *outside = true;
 }
 
 RQ::Error ProjectionObject::Register(ProjectionBSPTree* tree)

@@ -40,6 +40,7 @@ using RQ::Error;
 using RQ::MeshRegion;
 using RQ::MeshVertex;
 using RQ::Vector3D;
+using RQTest::FiniteRegion;
 using RQTest::RecordingErrorHandler;
 
 namespace
@@ -50,13 +51,6 @@ typedef std::vector<MeshVertex*> Nodes;
 
 char const* const boundaryText = "CMeshRegion::Check_Integrity:  Boundary CMeshCell does not have corresponding "
                                  "CMeshSheetFace!\n";
-
-MeshRegion* FiniteRegion(RQ::MeshModel const* model)
-{
-  EntityList<RQ::Region> regions;
-  model->Inquire_Regions(&regions, nullptr);
-  return regions.Size() > 1 ? MeshRegion::Downcast(regions[1]) : nullptr;
-}
 
 int Count(std::vector<std::string> const& texts, std::string const& text)
 {

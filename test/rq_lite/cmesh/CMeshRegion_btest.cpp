@@ -31,6 +31,7 @@ using RQ::Error;
 using RQ::MeshRegion;
 using RQ::MeshVertex;
 using RQ::Vector3D;
+using RQTest::FiniteRegion;
 using RQTest::RecordingErrorHandler;
 
 namespace
@@ -45,14 +46,6 @@ public:
   explicit LooseCMeshRegion(MeshRegion const* meshRegion = nullptr) : CMeshRegion(meshRegion) {}
   using CMeshRegion::Write_Native;
 };
-
-// The finite region of a mesh test model (the model's second region).
-MeshRegion* FiniteRegion(RQ::MeshModel const* model)
-{
-  EntityList<RQ::Region> regions;
-  model->Inquire_Regions(&regions, nullptr);
-  return regions.Size() > 1 ? MeshRegion::Downcast(regions[1]) : nullptr;
-}
 
 int ModelVertexCount(RQ::MeshModel const* model)
 {

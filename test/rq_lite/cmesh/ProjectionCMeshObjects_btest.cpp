@@ -216,49 +216,17 @@ TEST(ProjectionCMeshObjects, DistanceLimitsAndRays)
   ProjectionCMeshEdge const edgeObject(nullptr, string, 0, nullptr, nullptr);
   EXPECT_STREQ(ProjectionObject::ClassID_Inquire_Description(edgeObject.Inquire_ProjectionClassID()),
                "CMeshSheetFace");
-  struct Target
-  {
-    ProjectionObject const* object;
-    RQ::Entity const* entity;
-    Vector3D query; // at distance 1
-    bool hit;
-  } const targets[] = {
-    {&faceObject, faces.sheet, Vector3D(0.5, 0.5, 1), true},
-    {&edgeObject, edges.string, Vector3D(1, 0, 1), false},
-  };
-  struct Limit
-  {
-    Interval range;
-    bool found;
-    bool outside;
-  } const limits[] = {
-    {Interval(0.0, 0.0), false, true},
-    {Interval(0.0, 1.0), false, true},
-    {Interval(1.0, 2.0), true, false},
-    {Interval(1.5, 2.0), true, true},
-  };
-  for (Target const& t : targets)
-  {
-    SCOPED_TRACE(t.hit);
-    for (Limit const& l : limits)
+  RQTest::Expect_DistanceLimits(
     {
-      SCOPED_TRACE(l.range.Max());
-      RQTest::Query const q = RQTest::Ask(*t.object, t.query, l.range);
-      EXPECT_EQ(q.error, Error::No_errors);
-      EXPECT_EQ(q.stats.numAttempts, 1u);
-      EXPECT_EQ(q.outside, l.outside);
-      ASSERT_EQ(q.result.Valid(), l.found);
-      if (l.found)
-      {
-        EXPECT_EQ(q.result.end1.entity, t.entity);
-        EXPECT_EQ(q.result.distance, 1.0);
-      }
-    }
-    RQTest::Query const ray = RQTest::Cast(*t.object, t.query, down, Interval(0.0, 10.0));
-    EXPECT_EQ(ray.error, Error::No_errors);
-    EXPECT_EQ(ray.result.Valid(), t.hit);
-    EXPECT_EQ(ray.stats.numAttempts, t.hit ? 1u : 0u);
-  }
+      {&faceObject, faces.sheet, Vector3D(0.5, 0.5, 1), true},
+      {&edgeObject, edges.string, Vector3D(1, 0, 1), false},
+    },
+    {
+      {Interval(0.0, 0.0), false, true},
+      {Interval(0.0, 1.0), false, true},
+      {Interval(1.0, 2.0), true, false},
+      {Interval(1.5, 2.0), true, true},
+    });
   string->Delete();
 }
 

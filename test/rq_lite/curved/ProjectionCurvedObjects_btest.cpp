@@ -108,6 +108,49 @@ RQTest::Owned<RQ::BSplineCurve> BottomLine()
 }
 
 bool const bothEnds[2] = {true, true};
+
+// One closest-point query put to a face-limited object with the stand-in classifier set
+// for it, and what it must answer.
+struct FaceCase
+{
+  char const* name;
+  double outBelow;
+  bool fails;
+  Interval range;
+  bool found, outside;
+  unsigned attempts;
+};
+
+// Where a face-limited object's nearest point lies when it is found: `distance` away at
+// (u, v) of the face, within `tolerance` (`vTolerance` for v).
+struct FaceAnswer
+{
+  double distance, u, v;
+  double tolerance, vTolerance;
+};
+
+// Puts each case's query for `point` to `object`: a found point is on `face` as `answer`
+// says, a dropped one leaves the result invalid.
+void Expect_FaceCases(ProjectionObject const& object, RQ::CurvedFace const* face, Vector3D const& point,
+                      FaceAnswer const& answer, std::vector<FaceCase> const& cases)
+{
+  for (FaceCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ClassifierStandIn classifier(c.outBelow, c.fails);
+    Query const q = Ask(object, point, c.range);
+    EXPECT_EQ(q.error, Error::No_errors);
+    EXPECT_EQ(q.outside, c.outside);
+    EXPECT_EQ(q.stats.numAttempts, c.attempts);
+    EXPECT_EQ(q.result.end1.entity, c.found ? face : nullptr);
+    EXPECT_NEAR(q.result.distance, c.found ? answer.distance : -1.0, answer.tolerance);
+    if (c.found)
+    {
+      EXPECT_NEAR(q.result.end1.s[0], answer.u, answer.tolerance);
+      EXPECT_NEAR(q.result.end1.s[1], answer.v, answer.vTolerance);
+    }
+  }
+}
 bool const noEnds[2] = {false, false};
 
 // ---- vertex ----------------------------------------------------------------------------
@@ -348,38 +391,15 @@ TEST(ProjectionCurvedFaceIsoparmBezierSeg, AnswersOnlyInsideTheFace)
   EXPECT_EQ(object.Inquire_ObjectBox().X(), object.Inquire_InnerSegment()->Inquire_ObjectBox().X());
   EXPECT_EQ(object.Inquire_ObjectBox().X(), Interval(0, 2));
 
-  struct Case
-  {
-    char const* name;
-    double outBelow;
-    bool fails;
-    Interval range;
-    bool found, outside;
-    unsigned attempts;
-  };
   // The nearest point to (0.5, 1, 0) is (u, v) = (0.5, 0), 1 away.
-  for (Case const& c : {Case{"inside", 0.0, false, Interval(0, 100), true, false, 1},
-                        Case{"on the boundary", 0.5, false, Interval(0, 100), true, false, 1},
-                        Case{"outside: dropped, flag clear", 1.0, false, Interval(0, 100), false, false, 1},
-                        Case{"unclassifiable: dropped, flag clear", 0.0, true, Interval(0, 100), false, false, 1},
-                        Case{"below lo inside: kept, flag set", 0.0, false, Interval(2, 100), true, true, 1},
-                        Case{"exactly hi: rejected, flag set", 0.0, false, Interval(0, 1), false, true, 0},
-                        Case{"hi = 0: no attempt", 0.0, false, Interval(0, 0), false, true, 0}})
-  {
-    SCOPED_TRACE(c.name);
-    ClassifierStandIn classifier(c.outBelow, c.fails);
-    Query const q = Ask(object, Vector3D(0.5, 1, 0), c.range);
-    EXPECT_EQ(q.error, Error::No_errors);
-    EXPECT_EQ(q.outside, c.outside);
-    EXPECT_EQ(q.stats.numAttempts, c.attempts);
-    EXPECT_EQ(q.result.end1.entity, c.found ? square.face : nullptr);
-    EXPECT_NEAR(q.result.distance, c.found ? 1.0 : -1.0, 1e-12);
-    if (c.found)
-    {
-      EXPECT_NEAR(q.result.end1.s[0], 0.5, 1e-12);
-      EXPECT_EQ(q.result.end1.s[1], 0.0);
-    }
-  }
+  Expect_FaceCases(object, square.face, Vector3D(0.5, 1, 0), FaceAnswer{1.0, 0.5, 0.0, 1e-12, 0.0},
+                   {FaceCase{"inside", 0.0, false, Interval(0, 100), true, false, 1},
+                    FaceCase{"on the boundary", 0.5, false, Interval(0, 100), true, false, 1},
+                    FaceCase{"outside: dropped, flag clear", 1.0, false, Interval(0, 100), false, false, 1},
+                    FaceCase{"unclassifiable: dropped, flag clear", 0.0, true, Interval(0, 100), false, false, 1},
+                    FaceCase{"below lo inside: kept, flag set", 0.0, false, Interval(2, 100), true, true, 1},
+                    FaceCase{"exactly hi: rejected, flag set", 0.0, false, Interval(0, 1), false, true, 0},
+                    FaceCase{"hi = 0: no attempt", 0.0, false, Interval(0, 0), false, true, 0}});
 
   Query const ray = Cast(object, Vector3D(1, -1, 0), Vector3D(0, 1, 0), Interval(0, 100));
   EXPECT_EQ(ray.error, Error::No_errors);
@@ -398,39 +418,16 @@ TEST(ProjectionCurvedFaceBezierPatch, ClosestPointLimitedToTheFace)
   EXPECT_EQ(patch.Inquire_ProjectionClassID(), 140);
   EXPECT_EQ(patch.Inquire_ObjectBox().Z(), Interval(0, 1));
 
-  struct Case
-  {
-    char const* name;
-    double outBelow;
-    bool fails;
-    Interval range;
-    bool found, outside;
-    unsigned attempts;
-  };
   // Above the top: (u, v) = (0.5, 0.5), 1.75 away; the box is 1 away.
-  for (Case const& c : {Case{"inside", 0.0, false, Interval(0, 100), true, false, 1},
-                        Case{"on the boundary", 0.5, false, Interval(0, 100), true, false, 1},
-                        Case{"outside: dropped, flag clear", 0.75, false, Interval(0, 100), false, false, 1},
-                        Case{"unclassifiable: dropped, flag clear", 0.0, true, Interval(0, 100), false, false, 1},
-                        Case{"exactly lo: kept, flag clear", 0.0, false, Interval(1.75, 100), true, false, 1},
-                        Case{"below lo: kept, flag set", 0.0, false, Interval(2, 100), true, true, 1},
-                        Case{"exactly hi: rejected, flag set", 0.0, false, Interval(0, 1.75), false, true, 1},
-                        Case{"hi = 0: no attempt", 0.0, false, Interval(0, 0), false, true, 0}})
-  {
-    SCOPED_TRACE(c.name);
-    ClassifierStandIn classifier(c.outBelow, c.fails);
-    Query const q = Ask(patch, Vector3D(0.5, 0.5, 2.0), c.range);
-    EXPECT_EQ(q.error, Error::No_errors);
-    EXPECT_EQ(q.outside, c.outside);
-    EXPECT_EQ(q.stats.numAttempts, c.attempts);
-    EXPECT_EQ(q.result.end1.entity, c.found ? square.face : nullptr);
-    EXPECT_NEAR(q.result.distance, c.found ? 1.75 : -1.0, 1e-9);
-    if (c.found)
-    {
-      EXPECT_NEAR(q.result.end1.s[0], 0.5, 1e-9);
-      EXPECT_NEAR(q.result.end1.s[1], 0.5, 1e-9);
-    }
-  }
+  Expect_FaceCases(patch, square.face, Vector3D(0.5, 0.5, 2.0), FaceAnswer{1.75, 0.5, 0.5, 1e-9, 1e-9},
+                   {FaceCase{"inside", 0.0, false, Interval(0, 100), true, false, 1},
+                    FaceCase{"on the boundary", 0.5, false, Interval(0, 100), true, false, 1},
+                    FaceCase{"outside: dropped, flag clear", 0.75, false, Interval(0, 100), false, false, 1},
+                    FaceCase{"unclassifiable: dropped, flag clear", 0.0, true, Interval(0, 100), false, false, 1},
+                    FaceCase{"exactly lo: kept, flag clear", 0.0, false, Interval(1.75, 100), true, false, 1},
+                    FaceCase{"below lo: kept, flag set", 0.0, false, Interval(2, 100), true, true, 1},
+                    FaceCase{"exactly hi: rejected, flag set", 0.0, false, Interval(0, 1.75), false, true, 1},
+                    FaceCase{"hi = 0: no attempt", 0.0, false, Interval(0, 0), false, true, 0}});
 }
 
 TEST(ProjectionCurvedFaceBezierPatch, RayPassesHitsOutsideTheFace)

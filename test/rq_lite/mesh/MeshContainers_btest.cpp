@@ -40,6 +40,7 @@ using RQ::MeshRegion;
 using RQ::MeshSheet;
 using RQ::MeshString;
 using RQ::Vector3D;
+using RQTest::FiniteRegion;
 using RQTest::MeshCube;
 
 // The number of mesh-child observers on an entity.
@@ -48,14 +49,6 @@ int MeshChildren(Entity const* parent)
   int count = 0;
   parent->InquireByClassID_Attributes(RQ::ChildReferenceAttribute::Static_ClassID(), nullptr, &count);
   return count;
-}
-
-// The finite region of a cube (its second region).
-MeshRegion* FiniteRegion(MeshModel const* model)
-{
-  RQ::EntityList<RQ::Region> regions;
-  model->Inquire_Regions(&regions, nullptr);
-  return regions.Size() > 1 ? MeshRegion::Downcast(regions[1]) : nullptr;
 }
 
 // A string of the cube's first edge.

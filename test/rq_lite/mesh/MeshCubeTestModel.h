@@ -36,6 +36,15 @@
 namespace RQTest
 {
 
+// The finite region of a mesh test model (the model's second region); null for an open
+// one.
+inline RQ::MeshRegion* FiniteRegion(RQ::MeshModel const* model)
+{
+  RQ::EntityList<RQ::Region> regions;
+  model->Inquire_Regions(&regions, nullptr);
+  return regions.Size() > 1 ? RQ::MeshRegion::Downcast(regions[1]) : nullptr;
+}
+
 // An empty mesh model with the outside shell in its infinite region and a finite region
 // whose shell is the inside; an open model (`finite` false) has the outside only.
 struct MeshTestModel

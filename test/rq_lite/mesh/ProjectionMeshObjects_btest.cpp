@@ -201,55 +201,20 @@ TEST(ProjectionMeshObjects, DistanceLimitsAndRaysAtEdgesAndVertices)
   ProjectionMeshFace const quadObject(nullptr, quad, nullptr, nullptr);
   ProjectionMeshEdge const edgeObject(nullptr, edge, nullptr, nullptr);
   ProjectionMeshVertex const vertexObject(nullptr, vertex, nullptr, nullptr);
-  struct Target
-  {
-    ProjectionObject const* object;
-    RQ::Entity const* entity;
-    Vector3D query; // at distance 1
-    bool hit;       // by a ray straight down through the query point
-  } const targets[] = {
-    {&triangleObject, triangle, Vector3D(0.5, 0.5, 1), true},
-    {&quadObject, quad, Vector3D(4.5, 0.25, 1), true},
-    {&edgeObject, edge, Vector3D(1, 5, 1), false},
-    {&vertexObject, vertex, Vector3D(0, 8, 1), false},
-  };
-  struct Limit
-  {
-    Interval range;
-    bool found;
-    bool outside;
-  } const limits[] = {
-    {Interval(0.0, 0.0), false, true},
-    {Interval(0.0, 1.0), false, true}, // exactly hi
-    {Interval(1.0, 2.0), true, false}, // exactly lo
-    {Interval(1.5, 2.0), true, true},  // below lo
-    {Interval(0.0, 2.0), true, false},
-  };
-  for (Target const& t : targets)
-  {
-    SCOPED_TRACE(ProjectionObject::ClassID_Inquire_Description(t.object->Inquire_ProjectionClassID()));
-    for (Limit const& l : limits)
+  RQTest::Expect_DistanceLimits(
     {
-      SCOPED_TRACE(l.range.Max());
-      RQTest::Query const q = RQTest::Ask(*t.object, t.query, l.range);
-      EXPECT_EQ(q.error, Error::No_errors);
-      EXPECT_EQ(q.stats.numAttempts, 1u);
-      EXPECT_EQ(q.outside, l.outside);
-      ASSERT_EQ(q.result.Valid(), l.found);
-      if (l.found)
-      {
-        EXPECT_EQ(q.result.end1.entity, t.entity);
-        EXPECT_EQ(q.result.distance, 1.0);
-        Expect_Near(q.result.end2.P, t.query);
-      }
-      else
-        EXPECT_EQ(q.result.distance, -1.0);
-    }
-    RQTest::Query const ray = RQTest::Cast(*t.object, t.query, down, Interval(0.0, 10.0));
-    EXPECT_EQ(ray.error, Error::No_errors);
-    EXPECT_EQ(ray.result.Valid(), t.hit);
-    EXPECT_EQ(ray.stats.numAttempts, t.hit ? 1u : 0u);
-  }
+      {&triangleObject, triangle, Vector3D(0.5, 0.5, 1), true},
+      {&quadObject, quad, Vector3D(4.5, 0.25, 1), true},
+      {&edgeObject, edge, Vector3D(1, 5, 1), false},
+      {&vertexObject, vertex, Vector3D(0, 8, 1), false},
+    },
+    {
+      {Interval(0.0, 0.0), false, true},
+      {Interval(0.0, 1.0), false, true}, // exactly hi
+      {Interval(1.0, 2.0), true, false}, // exactly lo
+      {Interval(1.5, 2.0), true, true},  // below lo
+      {Interval(0.0, 2.0), true, false},
+    });
 }
 
 TEST(ProjectionMeshEdge, EndsMiddleAndCoincidentVertices)

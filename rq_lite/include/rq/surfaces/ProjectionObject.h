@@ -118,6 +118,13 @@ protected:
   // cells, recompute the geometry, file it again (the tree's box is not grown). The first
   // non-zero of insertion, geometry, removal, in that priority.
   RQ::Error Follow_Change();
+  // The closest-point answer of a kind that is one point `where` of `entity` (a vertex):
+  // the result reset, the flag cleared, one attempt counted, end1 at the point on the
+  // entity, end2 at the query point and the distance, then the limits of the query
+  // contract applied (none without a range).
+  static void Compute_PointDistance(ProjectionObjectStatistics* stats, RQ::Vector3D const& where,
+                                    RQ::Entity const* entity, RQ::Vector3D const& point, RQ::Interval const* range,
+                                    bool* outside, RQ::IsectProjPoint* result);
 
   unsigned char classID_;
   RQ::Entity const* entity_;
