@@ -2,7 +2,6 @@
 // polyline through its vertices.
 #include "rq/cmesh/ProjectionCMeshEdge.h"
 
-#include "rq/base/Array.h"
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshString.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -27,9 +26,7 @@ ProjectionCMeshEdge::~ProjectionCMeshEdge() = default;
 
 CMeshEdge const* ProjectionCMeshEdge::Inquire_CMeshEdge() const
 {
-  Array<CMeshEdge const*> edges;
-  string_->Inquire_CMeshEdges(&edges);
-  return edges[edgeIndex_];
+  return &string_->Inquire_CMeshEdge(edgeIndex_);
 }
 
 Error ProjectionCMeshEdge::Compute_Geometry()
