@@ -13,6 +13,18 @@
 namespace RQ
 {
 
+namespace
+{
+
+// A node's point; a record without the vertex counts it at the origin, as the element's
+// own box and length do.
+Vector3D PointOf(MeshVertex const* vertex)
+{
+  return vertex != nullptr ? vertex->Inquire_Point() : Vector3D(0.0, 0.0, 0.0);
+}
+
+} // namespace
+
 ProjectionCMeshEdge::ProjectionCMeshEdge(ProjectionBSPTree* tree, CMeshString const* string, int edgeIndex,
                                          Entity const* entity, Entity const* subEntity)
   : ProjectionObject(ProjectionClassID, entity, subEntity, &box_), string_(string), edgeIndex_(edgeIndex),
@@ -50,7 +62,7 @@ Error ProjectionCMeshEdge::Compute_CoordMinimumDistance(ProjectionObjectStatisti
     Vector3D foot;
     double t = 0.0;
     double const distance =
-      Vector3D::BoundedProjectPoint(vertices[j]->Inquire_Point(), vertices[j + 1]->Inquire_Point(), point, foot, &t);
+      Vector3D::BoundedProjectPoint(PointOf(vertices[j]), PointOf(vertices[j + 1]), point, foot, &t);
     if (j > 0 && !(distance < result->distance))
       continue;
     result->distance = distance;

@@ -330,3 +330,24 @@ TEST(ProjectionCMeshEdge, EquallyNearSegmentsKeepTheEarlier)
   EXPECT_EQ(q.result.end1.s[0], 0.0);
   string->Delete();
 }
+
+// A record that lacks a node (appended without adjustment, as a damaged file may give it)
+// counts the node at the origin, as the element's box does, instead of failing.
+TEST(ProjectionCMeshEdge, AMissingNodeCountsAtTheOrigin)
+{
+  RQTest::MeshChainScene scene;
+  RQ::CMeshString* const string = RQ::CMeshString::Create(scene.string);
+  RQ::CMeshEdge edge;
+  edge.type_ = CMeshElement::Edge2;
+  edge.vertices_[0] = scene.Node(Vector3D(4, 0, 0));
+  edge.vertices_[1] = nullptr;
+  ASSERT_EQ(string->Append_CMeshEdge(edge, false), 0);
+  ProjectionCMeshEdge const object(nullptr, string, 0, nullptr, nullptr);
+  EXPECT_EQ(object.Inquire_ObjectBox().X().Min(), 0.0);
+  RQTest::Query const q = RQTest::Ask(object, Vector3D(1, 2, 0), Interval(0.0, 100.0));
+  EXPECT_EQ(q.error, Error::No_errors);
+  ASSERT_TRUE(q.result.Valid());
+  EXPECT_NEAR(q.result.distance, 2.0, tol);
+  EXPECT_NEAR(q.result.end1.s[0], 0.75, tol);
+  string->Delete();
+}
