@@ -2,7 +2,6 @@
 // polyline through its vertices.
 #include "rq/cmesh/ProjectionCMeshEdge.h"
 
-#include "rq/base/Array.h"
 #include "rq/cmesh/CMeshEdge.h"
 #include "rq/cmesh/CMeshString.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -13,6 +12,18 @@
 
 namespace RQ
 {
+
+namespace
+{
+
+// A node's point; a record without the vertex counts it at the origin, as the element's
+// own box and length do.
+Vector3D PointOf(MeshVertex const* vertex)
+{
+  return vertex != nullptr ? vertex->Inquire_Point() : Vector3D(0.0, 0.0, 0.0);
+}
+
+} // namespace
 
 ProjectionCMeshEdge::ProjectionCMeshEdge(ProjectionBSPTree* tree, CMeshString const* string, int edgeIndex,
                                          Entity const* entity, Entity const* subEntity)
@@ -27,9 +38,7 @@ ProjectionCMeshEdge::~ProjectionCMeshEdge() = default;
 
 CMeshEdge const* ProjectionCMeshEdge::Inquire_CMeshEdge() const
 {
-  Array<CMeshEdge const*> edges;
-  string_->Inquire_CMeshEdges(&edges);
-  return edges[edgeIndex_];
+  return &string_->Inquire_CMeshEdge(edgeIndex_);
 }
 
 Error ProjectionCMeshEdge::Compute_Geometry()
@@ -53,7 +62,7 @@ Error ProjectionCMeshEdge::Compute_CoordMinimumDistance(ProjectionObjectStatisti
     Vector3D foot;
     double t = 0.0;
     double const distance =
-      Vector3D::BoundedProjectPoint(vertices[j]->Inquire_Point(), vertices[j + 1]->Inquire_Point(), point, foot, &t);
+      Vector3D::BoundedProjectPoint(PointOf(vertices[j]), PointOf(vertices[j + 1]), point, foot, &t);
     if (j > 0 && !(distance < result->distance))
       continue;
     result->distance = distance;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -274,5 +275,47 @@ TEST(ProjectionCMeshEdge, SegmentsShareTheParameterEqually)
     EXPECT_NEAR(q.result.end1.s[0], c.s, tol);
     EXPECT_NEAR(q.result.distance, c.query.Distance(c.foot), tol);
   }
+  string->Delete();
+}
+
+// A point as near to the first segment of an element as to its second gets the first:
+// (1, -1) lies sqrt(2) from both ends of the bent Edge3 (0, 0) - (1, 1) - (2, 0).
+TEST(ProjectionCMeshEdge, EquallyNearSegmentsKeepTheEarlier)
+{
+  RQ::CMeshServices::Install();
+  RQTest::MeshChainScene scene;
+  RQ::CMeshString* const string = RQ::CMeshString::Create(scene.string);
+  RQ::EntityList<RQ::MeshVertex> nodes;
+  for (Vector3D const& p : {Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(1, 1, 0)})
+    nodes.Append(scene.Node(p, nodes.Size() == 2));
+  RQ::CMeshEdge* record = nullptr;
+  ASSERT_EQ(string->Create_CMeshEdge(nodes, CMeshElement::Edge3, &record), Error::No_errors);
+  ProjectionCMeshEdge const object(nullptr, string, 0, nullptr, nullptr);
+  RQTest::Query const q = RQTest::Ask(object, Vector3D(1, -1, 0), Interval(0.0, 100.0));
+  ASSERT_TRUE(q.result.Valid());
+  EXPECT_NEAR(q.result.distance, std::sqrt(2.0), tol);
+  EXPECT_NEAR(q.result.end1.P.Distance(Vector3D(0, 0, 0)), 0.0, tol);
+  EXPECT_EQ(q.result.end1.s[0], 0.0);
+  string->Delete();
+}
+
+// A record that lacks a node (appended without adjustment, as a damaged file may give it)
+// counts the node at the origin, as the element's box does, instead of failing.
+TEST(ProjectionCMeshEdge, AMissingNodeCountsAtTheOrigin)
+{
+  RQTest::MeshChainScene scene;
+  RQ::CMeshString* const string = RQ::CMeshString::Create(scene.string);
+  RQ::CMeshEdge edge;
+  edge.type_ = CMeshElement::Edge2;
+  edge.vertices_[0] = scene.Node(Vector3D(4, 0, 0));
+  edge.vertices_[1] = nullptr;
+  ASSERT_EQ(string->Append_CMeshEdge(edge, false), 0);
+  ProjectionCMeshEdge const object(nullptr, string, 0, nullptr, nullptr);
+  EXPECT_EQ(object.Inquire_ObjectBox().X().Min(), 0.0);
+  RQTest::Query const q = RQTest::Ask(object, Vector3D(1, 2, 0), Interval(0.0, 100.0));
+  EXPECT_EQ(q.error, Error::No_errors);
+  ASSERT_TRUE(q.result.Valid());
+  EXPECT_NEAR(q.result.distance, 2.0, tol);
+  EXPECT_NEAR(q.result.end1.s[0], 0.75, tol);
   string->Delete();
 }

@@ -92,6 +92,8 @@ public:
   int Inquire_CMeshEdges(Array<CMeshEdge const*>* edges) const;
   // The record at the index after unsharing the records; the index is not tested.
   CMeshEdge& operator[](int index);
+  // The record at the index, read only (the records stay shared); the index is not tested.
+  CMeshEdge const& Inquire_CMeshEdge(int index) const { return edges_[index]; }
   // A record of the type (dimension 1) over the first node-count vertices of the list,
   // appended with vertex-type adjustment; *edge points at the stored record. NoType, or a
   // code that is no edge type, gives 2088 and appends nothing ("CMeshString::
