@@ -228,6 +228,42 @@ Error Apply_All(EntityList<Base> const& list, Error (Mesh::*op)())
   return result;
 }
 
+// The separating steps that sheet and string repair share: Op_Separate of the owner, its
+// Mesh pieces appended to `out`; then, with `sharp`, every piece from the last one present
+// to the first and then the owner cut by separateSharp(target, &split, &separatedAny), the
+// new pieces appended. *changed is set when a piece was made or a cut separated anything.
+// The first failure is answered at once (the pieces made so far stay in `out`).
+template <class Mesh, class Base, class SeparateSharp>
+Error Separate_Pieces(Mesh* owner, EntityList<Mesh>& out, bool sharp, SeparateSharp separateSharp, bool* changed)
+{
+  EntityList<Base> separated;
+  Error error = owner->Op_Separate(&separated);
+  for (int i = 0; i < separated.Size(); i++)
+    if (Mesh* const mesh = Mesh::Downcast(separated[i]))
+      out.Append(mesh);
+  if (error != Error::No_errors)
+    return error;
+  if (out.Size() > 0)
+    *changed = true;
+  if (!sharp)
+    return Error::No_errors;
+  int const pieceCount = out.Size();
+  for (int k = pieceCount - 1; k >= -1; k--)
+  {
+    Mesh* const target = k >= 0 ? out[k] : owner;
+    EntityList<Mesh> split;
+    bool separatedAny = false;
+    error = separateSharp(target, &split, &separatedAny);
+    for (int i = 0; i < split.Size(); i++)
+      out.Append(split[i]);
+    if (separatedAny)
+      *changed = true;
+    if (error != Error::No_errors)
+      return error;
+  }
+  return Error::No_errors;
+}
+
 } // namespace MeshContainerParts
 } // namespace RQ
 

@@ -13,6 +13,7 @@
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
+#include "MeshContainerParts.h"
 #include "MeshLinearizeSteps.h"
 #include "MeshPairwiseMerge.h"
 #include "rq/object/EntityReference.h"
@@ -317,32 +318,15 @@ Error MeshSheet::Repair(double angle, bool keep, bool forceNormals, EntityList<M
     *modified = false;
   int reversed = 0;
   Error const oriented = Orient_FacesRelatively(this, &reversed);
-  EntityList<Sheet> separated;
-  Error error = Op_Separate(&separated);
-  for (int i = 0; i < separated.Size(); i++)
-    if (MeshSheet* const sheet = MeshSheet::Downcast(separated[i]))
-      out.Append(sheet);
+  bool changed = reversed > 0;
+  Error error = MeshContainerParts::Separate_Pieces<MeshSheet, Sheet>(
+    this, out, angle != 0.0,
+    [angle, keep](MeshSheet* target, EntityList<MeshSheet>* split, bool* separatedAny) {
+      return target->Separate_AtSharpEdges(angle, keep, split, separatedAny);
+    },
+    &changed);
   if (error != Error::No_errors)
     return error;
-  bool changed = out.Size() > 0 || reversed > 0;
-  if (angle != 0.0)
-  {
-    // The pieces from the last one present to the first, then this sheet.
-    int const pieceCount = out.Size();
-    for (int k = pieceCount - 1; k >= -1; k--)
-    {
-      MeshSheet* const target = k >= 0 ? out[k] : this;
-      EntityList<MeshSheet> split;
-      bool separatedAny = false;
-      error = target->Separate_AtSharpEdges(angle, keep, &split, &separatedAny);
-      for (int i = 0; i < split.Size(); i++)
-        out.Append(split[i]);
-      if (separatedAny)
-        changed = true;
-      if (error != Error::No_errors)
-        return error;
-    }
-  }
   if (!changed && !forceNormals)
     return oriented;
   error = Compute_SurfaceVertexNormals();

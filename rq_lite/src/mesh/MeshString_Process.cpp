@@ -12,6 +12,7 @@
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshVertex.h"
+#include "MeshContainerParts.h"
 #include "MeshLinearizeSteps.h"
 #include "MeshPairwiseMerge.h"
 #include "rq/object/EntityReference.h"
@@ -208,32 +209,15 @@ Error MeshString::Repair(double angle, EntityList<MeshString>* newStrings, bool*
     *modified = false;
   int reversed = 0;
   Error const oriented = Op_OrientRelatively_Edges(&reversed);
-  EntityList<String> separated;
-  Error error = Op_Separate(&separated);
-  for (int i = 0; i < separated.Size(); i++)
-    if (MeshString* const string = MeshString::Downcast(separated[i]))
-      out.Append(string);
+  bool changed = reversed > 0;
+  Error const error = MeshContainerParts::Separate_Pieces<MeshString, String>(
+    this, out, angle != 0.0,
+    [angle](MeshString* target, EntityList<MeshString>* split, bool* separatedAny) {
+      return target->Separate_AtSharpVertices(angle, split, separatedAny);
+    },
+    &changed);
   if (error != Error::No_errors)
     return error;
-  bool changed = out.Size() > 0 || reversed > 0;
-  if (angle != 0.0)
-  {
-    // The pieces from the last one present to the first, then this string.
-    int const pieceCount = out.Size();
-    for (int k = pieceCount - 1; k >= -1; k--)
-    {
-      MeshString* const target = k >= 0 ? out[k] : this;
-      EntityList<MeshString> split;
-      bool separatedAny = false;
-      error = target->Separate_AtSharpVertices(angle, &split, &separatedAny);
-      for (int i = 0; i < split.Size(); i++)
-        out.Append(split[i]);
-      if (separatedAny)
-        changed = true;
-      if (error != Error::No_errors)
-        return error;
-    }
-  }
   if (modified)
     *modified = changed;
   return oriented;
