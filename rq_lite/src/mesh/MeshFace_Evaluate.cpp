@@ -65,6 +65,21 @@ V Barycentric(MeshFaceTriangle const& triangle, Vector2D const& local, Read read
   return (1.0 - s - t) * read(triangle.coedges[0]) + s * read(triangle.coedges[1]) + t * read(triangle.coedges[2]);
 }
 
+// The face element's answer at uv through the compressed-mesh layer; for a face that forms
+// no element, the unknown-encoding report and zero.
+template<class V>
+V Element_Answer(MeshFace const* face, Vector2D const& uv, V const& zero,
+                 Error (*call)(MeshFace const*, Vector2D const&, V*, bool*), char const* operation)
+{
+  V value = zero;
+  bool element = false;
+  call(face, uv, &value, &element);
+  if (element)
+    return value;
+  Report_Unknown(operation, uv);
+  return zero;
+}
+
 } // namespace
 
 Vector3D MeshFace::Evaluate(Vector2D const& uv) const
@@ -81,13 +96,8 @@ Vector3D MeshFace::Evaluate(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  Vector3D point(0.0, 0.0, 0.0);
-  bool element = false;
-  MeshCompressedServices::Call_MeshFace_Evaluate(this, uv, &point, &element);
-  if (element)
-    return point;
-  Report_Unknown("Evaluate", uv);
-  return Vector3D(0.0, 0.0, 0.0);
+  return Element_Answer(this, uv, Vector3D(0.0, 0.0, 0.0), &MeshCompressedServices::Call_MeshFace_Evaluate,
+                        "Evaluate");
 }
 
 Vector3D MeshFace::Evaluate_Normal(Vector2D const& uv) const
@@ -111,13 +121,8 @@ Vector3D MeshFace::Evaluate_Normal(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  Vector3D normal(0.0, 0.0, 0.0);
-  bool element = false;
-  MeshCompressedServices::Call_MeshFace_Evaluate_Normal(this, uv, &normal, &element);
-  if (element)
-    return normal;
-  Report_Unknown("Evaluate_Normal", uv);
-  return Vector3D(0.0, 0.0, 0.0);
+  return Element_Answer(this, uv, Vector3D(0.0, 0.0, 0.0), &MeshCompressedServices::Call_MeshFace_Evaluate_Normal,
+                        "Evaluate_Normal");
 }
 
 void MeshFace::Evaluate_Partials(Vector2D const& uv, Vector3D* partials) const
@@ -158,13 +163,8 @@ Vector3D MeshFace::Interpolate_Normals(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  Vector3D normal(0.0, 0.0, 0.0);
-  bool element = false;
-  MeshCompressedServices::Call_MeshFace_Interpolate_Normals(this, uv, &normal, &element);
-  if (element)
-    return normal;
-  Report_Unknown("Interpolate_Normals", uv);
-  return Vector3D(0.0, 0.0, 0.0);
+  return Element_Answer(this, uv, Vector3D(0.0, 0.0, 0.0), &MeshCompressedServices::Call_MeshFace_Interpolate_Normals,
+                        "Interpolate_Normals");
 }
 
 Vector2D MeshFace::Interpolate_SurfaceParameters(Vector2D const& uv) const
@@ -181,13 +181,9 @@ Vector2D MeshFace::Interpolate_SurfaceParameters(Vector2D const& uv) const
   case Encoding::Unknown:
     break;
   }
-  Vector2D parameter(0.0, 0.0);
-  bool element = false;
-  MeshCompressedServices::Call_MeshFace_Interpolate_SurfaceParameters(this, uv, &parameter, &element);
-  if (element)
-    return parameter;
-  Report_Unknown("Interpolate_SurfaceParameters", uv);
-  return Vector2D(0.0, 0.0);
+  return Element_Answer(this, uv, Vector2D(0.0, 0.0),
+                        &MeshCompressedServices::Call_MeshFace_Interpolate_SurfaceParameters,
+                        "Interpolate_SurfaceParameters");
 }
 
 } // namespace RQ
