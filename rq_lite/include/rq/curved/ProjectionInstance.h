@@ -1,0 +1,68 @@
+// ProjectionInstance: a group of entities, or a placed copy of one (an Instance with its
+// transform), as one projection object (projection class identifier 2, "Instance or
+// Group"). It owns a subordinate tree over the group's entities in the group's own frame
+// (filled through TopologyProjectionBSPTreeWrapper::Add_Entity, so nested groups become
+// nested instances; entity tracking exactly when the parent tree tracks), shows the
+// parent the subordinate tree's box mapped by the transform, and answers by mapping the
+// query into the group's frame and the answer back. Its own entity and sub-entity are
+// null, so answers name the entity inside the group, with the group appended to end1's
+// group path (innermost group first).
+//
+// Rays: a ray that misses the own box (SamePoint_ slack) or whose box range lies outside
+// the limits is not counted; otherwise one attempt, the ray is mapped by the inverse
+// (direction normalised, limits scaled by the direction's length h), cast in the
+// subordinate tree, and a hit mapped back with the ray parameter divided by h.
+// Closest point: one attempt per query; the query point is mapped by the inverse. With a
+// uniformly scaling transform the distance limits are scaled into the group's frame and a
+// mapped-back answer at or beyond the caller's hi is dropped (outside flag set); with a
+// non-uniform transform the subordinate tree is asked without limits and the mapped-back
+// answer is filtered against them. The distance answered is measured after mapping back.
+//
+// Construction stops early, leaving the object unregistered (not in the parent tree, so
+// the caller keeps it), when an entity of the group is refused or the subordinate tree
+// cannot be built; Inquire_ConstructionStatus gives that code (0 when registered), and
+// TopologyProjectionBSPTreeWrapper::Add_Entity then deletes the object and answers it.
+// The object does not follow edits of the group; the subordinate tree follows edits of
+// its entities when it tracks. Threads: the tree's rule, one thread at a time.
+#ifndef RQ_CURVED_PROJECTIONINSTANCE_H
+#define RQ_CURVED_PROJECTIONINSTANCE_H
+
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/TransformMatrix.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/ProjectionObject.h"
+
+namespace RQ
+{
+class Group;
+} // namespace RQ
+
+class ProjectionInstance : public ProjectionObject
+{
+public:
+  static constexpr unsigned char ProjectionClassID = 2;
+
+  ProjectionInstance(ProjectionBSPTree* tree, RQ::Group const* group);
+  ~ProjectionInstance() override;
+
+  RQ::Error Compute_CoordMinimumDistance(ProjectionObjectStatistics* stats, RQ::Vector3D const& point,
+                                         RQ::Interval const* range, bool* outside,
+                                         RQ::IsectProjPoint* result) const override;
+  RQ::Error Intersect_Ray(ProjectionObjectStatistics* stats, RQ::Vector3D const& origin,
+                          RQ::Vector3D const& direction, RQ::Interval const* range,
+                          RQ::IsectProjPoint* result) const override;
+  ProjectionBSPTree* Inquire_SubordinateProjectionBSPTree() const override;
+
+  RQ::Group const* Inquire_Group() const { return group_; }
+  RQ::Error Inquire_ConstructionStatus() const { return status_; }
+
+private:
+  RQ::Group const* group_;
+  mutable ProjectionBSPTree subordinate_;
+  RQ::IntervalVector3D box_;
+  RQ::TransformMatrix const* transform_ = nullptr;
+  RQ::TransformMatrix inverse_;
+  RQ::Error status_ = RQ::Error::No_errors;
+};
+
+#endif
