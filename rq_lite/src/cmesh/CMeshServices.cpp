@@ -15,6 +15,7 @@
 #include "rq/cmesh/CMeshString.h"
 #include "rq/base/CharString.h"
 #include "rq/mesh/MeshCoedge.h"
+#include "rq/curved/MeshProjectionServices.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
@@ -399,6 +400,7 @@ void CMeshServices::Install()
 {
   MeshCompressedServices::Install(&MeshCompressedTable());
   MeshStatisticsServices::Assign(&StatisticsServices());
+  MeshProjectionServices::Install(&MeshProjectionTable());
 }
 
 } // namespace RQ

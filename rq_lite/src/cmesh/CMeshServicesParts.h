@@ -12,6 +12,7 @@ namespace RQ
 {
 
 struct MeshCompressedServices;
+struct MeshProjectionServices;
 class Topology;
 class Entity;
 class EntityError;
@@ -59,6 +60,9 @@ void Fill_CMeshSheetEntries(MeshCompressedServices& s);
 void Fill_CMeshSheetElementEntries(MeshCompressedServices& s);
 // The compressed region's entries.
 void Fill_CMeshRegionEntries(MeshCompressedServices& s);
+
+// The table of the curved layer's MeshProjectionServices (CMeshServices_Projection.cpp).
+MeshProjectionServices const& MeshProjectionTable();
 // The statistics' view of a compressed mesh region's form (its cell types and the vertices
 // it owns); false for other owners.
 bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);

@@ -4,7 +4,8 @@
 // face element of a mesh face) and the topology statistics' services
 // (rq/topology/MeshStatisticsServices.h: the element types, the element types of an edge
 // chain and of a mesh face, and the mesh owners' compressed flags, mesh parents and
-// degrees).
+// degrees) and the curved layer's table through which projection trees and the point
+// classifier reach faceted topology (rq/curved/MeshProjectionServices.h).
 //
 // Installation happens by itself: a namespace-scope object of this unit installs the tables
 // while the program starts, and rq_cmesh makes every program that links it keep this unit
