@@ -643,6 +643,25 @@ TEST(TopologyProjectionBSPTreeWrapper, AnUnexpectedEndIsAnInternalError)
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{expected});
 }
 
+// A face without surface names a kind that carries a normal but cannot give one:
+// Missing_geometry with a zero normal, and no internal error.
+TEST(TopologyProjectionBSPTreeWrapper, AFaceWithoutSurfaceGivesNoNormal)
+{
+  RQTest::RecordingErrorHandler log;
+  RQTest::FaceScene faces;
+  RQ::CurvedFace* const bare = RQTest::CurvedPlanarFaceScene::Bare_Face(faces.sheet, nullptr);
+  ASSERT_NE(bare, nullptr);
+  log.Forget();
+  RQ::IsectProjPointEnd end;
+  end.entity = bare;
+  end.s[0] = end.s[1] = 0.0;
+  Vector3D normal(1, 1, 1);
+  EXPECT_EQ(TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(end, normal, nullptr, nullptr),
+            Error::Missing_geometry);
+  Expect_Vector(normal, Vector3D(0, 0, 0), "normal");
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
 // A normal found inside instances is turned by the transform of every instance on the
 // end's path, innermost first; plain groups and instances without transform leave it.
 TEST(TopologyProjectionBSPTreeWrapper, NormalsAreTurnedByTransformingInstancesOnThePath)
