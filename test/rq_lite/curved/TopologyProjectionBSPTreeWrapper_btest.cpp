@@ -214,13 +214,15 @@ TEST(TopologyProjectionBSPTreeWrapper, EdgeSegmentsCarryTheirEndFlagsAndForms)
     char const* what;
     int degree;
     bool part; // the edge uses [0.5, 3] of the curve's [0, 3]
+    bool bezier; // the curve is in Bezier basis
     int temporaries;
     std::vector<std::vector<bool>> flags;
   };
   std::vector<Case> const cases = {
-    {"cubic, whole", 3, false, 0, {{true, false}, {false, false}, {false, true}}},
-    {"polyline, whole", 1, false, 0, {{true, true}, {true, true}, {true, true}}},
-    {"cubic, part", 3, true, 1, {{true, false}, {false, false}, {false, true}}},
+    {"cubic, whole", 3, false, true, 0, {{true, false}, {false, false}, {false, true}}},
+    {"polyline, whole", 1, false, true, 0, {{true, true}, {true, true}, {true, true}}},
+    {"cubic, part", 3, true, true, 1, {{true, false}, {false, false}, {false, true}}},
+    {"cubic in standard basis, whole", 3, false, false, 1, {{true, false}, {false, false}, {false, true}}},
   };
   for (Case const& c : cases)
   {
@@ -236,7 +238,10 @@ TEST(TopologyProjectionBSPTreeWrapper, EdgeSegmentsCarryTheirEndFlagsAndForms)
       points.insert(points.end(), {double(i), double(i % 2), 0.0});
     RQ::BSplineCurve* curve = RQTest::NewCurve(c.degree, knots, points, 3, false, false);
     ASSERT_NE(curve, nullptr);
-    ASSERT_EQ(curve->Use_BezierBasis(), Error::No_errors);
+    if (c.bezier)
+    {
+      ASSERT_EQ(curve->Use_BezierBasis(), Error::No_errors);
+    }
     Vector3D start, end;
     RQ::Interval const range(c.part ? 0.5 : 0.0, 3.0);
     EXPECT_EQ(curve->Evaluate(range.Min(), start), Error::No_errors);
