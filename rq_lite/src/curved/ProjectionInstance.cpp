@@ -80,7 +80,9 @@ ProjectionInstance::ProjectionInstance(ProjectionBSPTree* tree, RQ::Group const*
   box_ = subordinate_.Inquire_ExtentBox();
   if (transform_ && box_.Valid())
     box_.Apply_Transform(*transform_);
-  status_ = Register(tree);
+  // From here on the parent tree owns the object, whatever filing it gave: the status
+  // stays 0 so that no maker deletes an object that the tree holds.
+  Register(tree);
 }
 
 // The inverse goes first (with its cache), then the subordinate tree with its objects and
