@@ -235,6 +235,8 @@ Error CurvedFaceSurfaceCurveLocator::CurvedCoedge_Compute_OrientedSurfaceCurveOn
   {
     double const w = static_cast<double>(i) / WalkSamples;
     double const s = w * far + (1.0 - w) * s0;
+    if (s == s0) // an empty interval gives no secant
+      continue;
     Vector3D Q;
     error = curve->Evaluate(s, Q);
     if (error != Error::No_errors)
