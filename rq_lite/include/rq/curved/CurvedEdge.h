@@ -49,8 +49,10 @@
 // destroys them; a loop made from the face's outer loop becomes the outer loop when it
 // runs counter-clockwise (CurvedLoop::Compute_Orientation), then change and split events.
 // Two coedges of one face stay apart (the interior test) along a seam curve of a surface
-// that is not periodic across it. Locate_Face (the face locator around an edge) answers
-// Not_implemented (6). Inquire_Tolerance is CurvedTopologyTolerancer::Edge_Inquire_Tolerance.
+// that is not periodic across it. Locate_Face forwards its arguments unchanged to the face
+// locator around an edge (CurvedEdgeFaceLocator::Locate_Face of the operations layer, through
+// CurvedOperationsServices; while that is not installed it answers 3 with a null answer).
+// Inquire_Tolerance is CurvedTopologyTolerancer::Edge_Inquire_Tolerance.
 //
 // Euler_Split(flag, t, point, ...): Edge::Euler_Split(flag, ...), the new vertex at
 // `point`, then the curve re-bound over the limits [lo, hi]: when flag is true with sense 0
