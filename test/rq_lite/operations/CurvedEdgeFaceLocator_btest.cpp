@@ -581,4 +581,44 @@ TEST(CurvedEdgeFaceLocator, ProjectionTreeOfAFaceWithoutSurfaceIsRefused)
                            "create ProjectionBSPTree!\n");
 }
 
+TEST(CurvedEdgeFaceLocator, EdgeIntegrityChecksTheOrderOfItsFaces)
+{
+  FanAroundZ fan;
+  CurvedCoedge* const ring[3] = {fan.scene.HalfPlane(0.0, false), fan.scene.HalfPlane(120.0, true),
+                                 fan.scene.HalfPlane(240.0, false)};
+  ASSERT_EQ(fan.scene.Ring(), (std::vector<CurvedCoedge*>{ring[0], ring[1], ring[2]}));
+  {
+    RQTest::RecordingErrorHandler handler;
+    EXPECT_EQ(fan.scene.edge->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_TRUE(handler.Texts("error").empty());
+  }
+  // Listed the other way round, no face lies between its neighbours.
+  ASSERT_EQ(fan.scene.edge->Op_Reverse_RadialOrdering(), Error::No_errors);
+  ASSERT_NE(fan.scene.Ring(), (std::vector<CurvedCoedge*>{ring[0], ring[1], ring[2]}));
+  RQTest::RecordingErrorHandler handler;
+  RQ::Array<EntityError> errors;
+  errors.Append(EntityError());
+  EXPECT_EQ(fan.scene.edge->Check_Integrity(0, &errors), Error::Invalid_radialorder);
+  EXPECT_EQ(errors.Size(), 0);
+  std::string const finding = std::string("CurvedEdge does not have correct radial ordering\n"
+                                          "      - Point on CurvedEdge    = ") +
+                              Vector3D(0.0, 0.0, 0.5).ToCharString().ConstData() + "\n";
+  EXPECT_EQ(handler.Texts("error"), (std::vector<std::string>{finding, finding, finding}));
+}
+
+TEST(CurvedEdgeFaceLocator, EdgeIntegrityFindsTwoOverlappingFaces)
+{
+  FanAroundZ fan;
+  fan.scene.HalfPlane(30.0, false);
+  fan.scene.HalfPlane(30.0, true, nullptr, 0.5);
+  RQTest::RecordingErrorHandler handler;
+  EXPECT_EQ(fan.scene.edge->Check_Integrity(0, nullptr), Error::Overlapping_faces);
+  EXPECT_EQ(handler.Texts("error"),
+            std::vector<std::string>{"CurvedEdge has only 2 CurvedFaces which overlap each other\n"});
+  std::vector<std::string> const warnings = handler.Texts("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("CurvedEdgeFaceLocator::Locate_Face:  CurvedFace overlaps existing CurvedFace!\n", 0),
+            0u);
+}
+
 } // namespace
