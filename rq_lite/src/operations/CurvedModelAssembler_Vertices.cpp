@@ -49,17 +49,6 @@ using RQ::SurfaceCurve;
 using RQ::Vector2D;
 using RQ::Vector3D;
 
-int CompareVertexDistance(void const* first, void const* second)
-{
-  double const a = static_cast<CMASSEM_CandidateVertex const*>(first)->distance2;
-  double const b = static_cast<CMASSEM_CandidateVertex const*>(second)->distance2;
-  if (a < b)
-    return -1;
-  if (a > b)
-    return 1;
-  return 0;
-}
-
 namespace
 {
 
