@@ -209,4 +209,19 @@ Error CurvedOperationsServices::Call_Face_IntersectAndTrim_SurfaceCurves(CurvedF
   return services->Face_IntersectAndTrim_SurfaceCurves(face, curves, pieces);
 }
 
+// The model assembler.
+Error CurvedOperationsServices::Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn,
+                                                     bool second, EntityList<CurvedModel>* out,
+                                                     Array<EntityError>* errors)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Models_Assemble);
+  if (!services)
+  {
+    if (out)
+      out->Clear();
+    return Report_Missing("CurvedModelAssembler::Assemble");
+  }
+  return services->Models_Assemble(models, tolerance, keepSewn, second, out, errors);
+}
+
 } // namespace RQ

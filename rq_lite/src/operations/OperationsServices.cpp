@@ -10,6 +10,7 @@
 #include "rq/operations/CurvedFacePointClassifier.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
 #include "rq/operations/CurvedFaceIntegration2D.h"
+#include "rq/operations/CurvedModelAssembler.h"
 
 namespace
 {
@@ -37,6 +38,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_Classify_SurfaceParameter = &CurvedFacePointClassifier::Face_Classify_SurfaceParameter;
   s.Loop_Compute_Area2D = &CurvedLoopIntegration2D::Compute_Area2D;
   s.Face_ProcessFace = &CurvedFaceIntegration2D::ProcessFace;
+
+  // The model assembler.
+  s.Models_Assemble = &CurvedModelAssembler::Assemble;
   return s;
 }
 

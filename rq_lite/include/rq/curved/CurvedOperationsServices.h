@@ -34,6 +34,8 @@ class CurvedEdge;
 class CurvedFace;
 class CurvedFaceIsectPoint;
 class CurvedLoop;
+class CurvedModel;
+class EntityError;
 class EntityMapper;
 class Geometry;
 class IntersectionCurve;
@@ -88,6 +90,11 @@ struct CurvedOperationsServices
   Error (*Face_IntersectAndTrim_SurfaceCurves)(CurvedFace const* face, EntityList<SurfaceCurve>& curves,
                                                EntityList<SurfaceCurve>& pieces) = nullptr;
 
+  // CurvedModelAssembler::Assemble: sews the models into the first and finishes it; the
+  // resulting models are listed in `out` (CurvedModel::Assemble forwards to it).
+  Error (*Models_Assemble)(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                           EntityList<CurvedModel>* out, Array<EntityError>* errors) = nullptr;
+
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurvedOperationsServices const* services);
   // The table in use, or null.
@@ -123,6 +130,10 @@ struct CurvedOperationsServices
                                         EntityList<IntersectionCurve>& curves);
   static Error Call_Face_IntersectAndTrim_SurfaceCurves(CurvedFace const* face, EntityList<SurfaceCurve>& curves,
                                                         EntityList<SurfaceCurve>& pieces);
+
+  // Missing: `out` emptied (when given), `errors` left as they are.
+  static Error Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                                    EntityList<CurvedModel>* out, Array<EntityError>* errors);
 };
 
 } // namespace RQ
