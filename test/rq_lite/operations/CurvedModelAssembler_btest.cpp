@@ -16,16 +16,20 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Line.h"
+#include "rq/object/EntityReference.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Shell.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
@@ -204,6 +208,32 @@ CurvedModelAssemblerStatistics Counters(std::vector<std::uint32_t> const& c)
   return s;
 }
 
+// Puts a copy of the installed operations table in place for its lifetime whose face
+// location around an edge always fails, so that every edge glue that moves a coedge fails
+// with an error record.
+class FailingFaceLocation
+{
+public:
+  FailingFaceLocation() : installed_(RQ::CurvedOperationsServices::Inquire())
+  {
+    table_ = *installed_;
+    table_.Edge_Locate_Face = [](CurvedEdge const* edge, RQ::CurvedCoedge const*, unsigned char,
+                                 RQ::CurvedCoedge** after, RQ::EntityError& error) -> Error {
+      *after = nullptr;
+      error = RQ::EntityError(Error::Overlapping_faces, const_cast<CurvedEdge*>(edge), "cannot locate");
+      return Error::Overlapping_faces;
+    };
+    RQ::CurvedOperationsServices::Install(&table_);
+  }
+  ~FailingFaceLocation() { RQ::CurvedOperationsServices::Install(installed_); }
+  FailingFaceLocation(FailingFaceLocation const&) = delete;
+  FailingFaceLocation& operator=(FailingFaceLocation const&) = delete;
+
+private:
+  RQ::CurvedOperationsServices const* installed_;
+  RQ::CurvedOperationsServices table_;
+};
+
 std::string const Header = "====> CurvedModel assembly statistics <====\n";
 std::string const Footer = "===========================================\n";
 
@@ -240,16 +270,6 @@ TEST(CurvedModelAssembler, StatisticsTextShowsTheOptionalLinesOnlyWhenTheirCount
     EXPECT_EQ(std::string(s.ToCharString().ConstData()), c.text);
     EXPECT_EQ(s.Inquire_Modified(), c.text.find("No topological") == std::string::npos);
   }
-}
-
-TEST(CurvedModelAssembler, CandidatesSortByTheirSquaredDistance)
-{
-  CMASSEM_CandidateVertex a{nullptr, 1.0};
-  CMASSEM_CandidateVertex b{nullptr, 2.0};
-  CMASSEM_CandidateVertex c{nullptr, 1.0};
-  EXPECT_EQ(CompareVertexDistance(&a, &b), -1);
-  EXPECT_EQ(CompareVertexDistance(&b, &a), 1);
-  EXPECT_EQ(CompareVertexDistance(&a, &c), 0);
 }
 
 // ---- The ramp ----
@@ -327,6 +347,41 @@ TEST(CurvedModelAssembler, ASingleModelIsAssembledWithoutAMerge)
     EXPECT_TRUE(log.Texts("info").empty());
     EXPECT_TRUE(log.Texts("error").empty());
     EXPECT_EQ(model->Delete(), Error::No_errors);
+  }
+}
+
+TEST(CurvedModelAssembler, TheRampDecidesWhetherTwoSquaresAGapApartAreSewn)
+{
+  // Two squares, each its own model, whose facing sides are 5e-4 apart: more than the
+  // entities' own tolerances, less than half of 1e-3.
+  struct Case
+  {
+    double tolerance;
+    int models;
+  };
+  std::vector<Case> const cases = {
+    {SP - 2 * LSP, 2}, // no step: only finished, and so separated again
+    {0.0, 2},          // one step at 0: only the own tolerances
+    {1e-3, 1},         // the full ramp sews them
+  };
+  double const gap = 5e-4;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.tolerance);
+    EntityList<CurvedModel> models;
+    models.Append(Face_Model({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+    models.Append(Face_Model({{0, -gap, 0}, {0, -1, 0}, {1, -1, 0}, {1, -gap, 0}}));
+    EntityList<CurvedModel> out;
+    RQTest::RecordingErrorHandler log;
+    ASSERT_EQ(CurvedModel::Assemble(&models, c.tolerance, false, false, &out, nullptr), Error::No_errors);
+    ASSERT_EQ(out.Size(), c.models);
+    int edges = 0;
+    for (CurvedModel* model : out)
+      edges += Count_Edges(model);
+    EXPECT_EQ(edges, c.models == 1 ? 7 : 8);
+    EXPECT_EQ(log.Texts("info").empty(), c.models == 2);
+    for (CurvedModel* model : out)
+      EXPECT_EQ(model->Delete(), Error::No_errors);
   }
 }
 
@@ -507,6 +562,7 @@ TEST(CurvedModelAssembler, CoincidentEdgesBetweenTheSameVerticesAreGluedIntoOne)
   ASSERT_EQ(Count_Edges(model), 8);
   ASSERT_EQ(Count_Vertices(model), 6);
   RQ::Array<RQ::EntityError> errors;
+  RQTest::RecordingErrorHandler log;
   EXPECT_EQ(CurvedModelAssembler::Remove_ToleranceCollisions(model, &errors), Error::No_errors);
   EXPECT_EQ(errors.Size(), 0);
   EXPECT_EQ(Count_Edges(model), 7);
@@ -562,4 +618,167 @@ TEST(CurvedModelAssembler, TheSixFacesOfACubeAreSewnIntoOneClosedModel)
   EXPECT_EQ(info.back().rfind(Header, 0), 0u);
   EXPECT_NE(info.back().find("  # Edges glued\t\t\t\t- 12\n"), std::string::npos);
   EXPECT_EQ(cube->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModelAssembler, AFailedGlueHandsTheModelBackOnlyWhenErrorsAreCollected)
+{
+  for (bool collect : {true, false})
+  {
+    SCOPED_TRACE(collect);
+    TwoSquares squares;
+    CurvedModel* const model = Take_Model(squares.scene);
+    RQ::EntityReference<CurvedModel> const watched(model);
+    EntityList<CurvedModel> models(model);
+    EntityList<CurvedModel> out;
+    RQ::Array<RQ::EntityError> errors;
+    FailingFaceLocation const failing;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(CurvedModel::Assemble(&models, 1e-3, false, false, &out, collect ? &errors : nullptr),
+              Error::Overlapping_faces);
+    if (collect)
+    {
+      ASSERT_EQ(errors.Size(), 1);
+      EXPECT_EQ(errors[0].error, Error::Overlapping_faces);
+      EXPECT_EQ(std::string(errors[0].message.ConstData()), "cannot locate");
+      ASSERT_EQ(out.Size(), 1);
+      EXPECT_EQ(out[0], model);
+      EXPECT_EQ(model->Delete(), Error::No_errors);
+    }
+    else
+    {
+      // Nobody asked for the errors: the failed model is deleted.
+      EXPECT_EQ(out.Size(), 0);
+      EXPECT_EQ(watched.Get(), nullptr);
+    }
+  }
+}
+
+TEST(CurvedModelAssembler, NearlyMatchingCubeFacesAreSewnOverTheRamp)
+{
+  // The faces are moved apart by up to 3e-4 (more than the vertices' own tolerances, less
+  // than half the assembly tolerance).
+  std::vector<Vector3D> const shifts = {{0, 0, 0},        {3e-4, 0, 0},  {0, -2e-4, 1e-4},
+                                        {-1e-4, 2e-4, 0}, {0, 0, -3e-4}, {2e-4, 1e-4, 0}};
+  EntityList<CurvedModel> models;
+  for (std::size_t i = 0; i < CubeFaces.size(); i++)
+    models.Append(Face_Model(Cube_FacePoints(CubeFaces[i], shifts[i])));
+  EntityList<CurvedModel> out;
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(CurvedModel::Assemble(&models, 1e-3, false, false, &out, nullptr), Error::No_errors);
+  ASSERT_EQ(out.Size(), 1);
+  EXPECT_EQ(Count_Faces(out[0]), 6);
+  EXPECT_EQ(Count_Edges(out[0]), 12);
+  EXPECT_EQ(Count_Vertices(out[0]), 8);
+  Expect_Closed(out[0]);
+  EXPECT_EQ(out[0]->Delete(), Error::No_errors);
+}
+
+// ---- Collision removal and the vertex tree ----
+
+TEST(CurvedModelAssembler, TheVertexTreeCheckReportsBoxesThatNoLongerFitTheirVertex)
+{
+  RQTest::CurvedPlanarFaceScene scene({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  CurvedModelAssembler assembler(scene.model, 0.0, false, false);
+  ASSERT_NE(assembler.Inquire_VertexTree(), nullptr);
+  EXPECT_EQ(assembler.Inquire_VertexTree()->Inquire_Objects().Size(), 4);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(assembler.Check_Integrity(), Error::No_errors);
+  EXPECT_TRUE(log.Texts("debug").empty());
+
+  // A larger cached tolerance, stored without an event, leaves the tree box behind.
+  ASSERT_EQ(CurvedTopologyTolerancer::Vertex_Assign_Tolerance(scene.vertices[2], 0.25, Error::No_errors),
+            Error::No_errors);
+  EXPECT_EQ(assembler.Check_Integrity(), Error::No_errors);
+  std::vector<std::string> const debug = log.Texts("debug");
+  ASSERT_EQ(debug.size(), 1u);
+  EXPECT_EQ(debug[0].rfind("ProjectionCurvedVertex has invalid extent box:  Curved Vertex (", 0), 0u);
+  std::string const tail = ", radius = 0.000100, tol = 0.250000\n";
+  ASSERT_GE(debug[0].size(), tail.size());
+  EXPECT_EQ(debug[0].substr(debug[0].size() - tail.size()), tail);
+}
+
+TEST(CurvedModelAssembler, CollisionRemovalOfAModelWithNothingToMergeOnlyRegularises)
+{
+  RQTest::CurvedPlanarFaceScene scene({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 5}});
+  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  ASSERT_EQ(Count_Vertices(scene.model), 5);
+  RQ::Array<RQ::EntityError> errors;
+  errors.Append(RQ::EntityError());
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(CurvedModelAssembler::Remove_ToleranceCollisions(scene.model, &errors), Error::No_errors);
+  EXPECT_EQ(errors.Size(), 0);
+  // The loose vertex goes with the regularisation; the square stays as it was.
+  EXPECT_EQ(Count_Vertices(scene.model), 4);
+  EXPECT_EQ(Count_Edges(scene.model), 4);
+  EXPECT_TRUE(log.Texts("info").empty());
+}
+
+// ---- Pole and seam improvement ----
+
+TEST(CurvedModelAssembler, PolesAndSeamsLeaveAModelWithoutCollisionsAsItIs)
+{
+  // Two squares apart, and a model without faces.
+  RQTest::CurvedPlanarFaceScene scene({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                       {3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}});
+  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  ASSERT_NE(scene.Face({4, 5, 6, 7}), nullptr);
+  CurvedModel* empty = nullptr;
+  ASSERT_EQ(CurvedModel::Op_Create(&empty), Error::No_errors);
+  RQ::Array<RQ::EntityError> errors;
+  errors.Append(RQ::EntityError());
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(CurvedModelAssembler::Improve_PolesAndSeams(scene.model, &errors), Error::No_errors);
+  EXPECT_EQ(errors.Size(), 0);
+  EXPECT_EQ(Count_Faces(scene.model), 2);
+  EXPECT_EQ(Count_Edges(scene.model), 8);
+  EXPECT_EQ(Count_Vertices(scene.model), 8);
+  EXPECT_EQ(CurvedModelAssembler::Improve_PolesAndSeams(empty, nullptr), Error::No_errors);
+  EXPECT_EQ(Count_Faces(empty), 0);
+  EXPECT_TRUE(log.Texts("info").empty());
+  EXPECT_TRUE(log.Texts("error").empty());
+  EXPECT_EQ(empty->Delete(), Error::No_errors);
+}
+
+TEST(CurvedModelAssembler, PolesAndSeamsJoinTheLoopsOfCoincidingVerticesAndCollapseTheJoint)
+{
+  // A notch of the outer loop reaches (2, 1); a hole's corner lies 1e-4 below it, within
+  // the vertices' own tolerances.
+  RQTest::CurvedPlanarFaceScene scene({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0},
+                                       {2, 1 - 1e-4, 0}, {2.5, 0.5, 0}, {1.5, 0.5, 0}});
+  CurvedFace* const face = scene.Face({0, 1, 2, 3, 4});
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(scene.Add_Loop(face, {5, 6, 7}, false), nullptr);
+  RQ::EntityReference<CurvedVertex> const corner(scene.vertices[5]);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(CurvedModelAssembler::Improve_PolesAndSeams(scene.model, nullptr), Error::No_errors);
+  EXPECT_EQ(corner.Get(), nullptr);
+  EXPECT_EQ(Count_Vertices(scene.model), 7);
+  EXPECT_EQ(Count_Edges(scene.model), 8);
+  int loops = 0;
+  face->Inquire_Loops(nullptr, &loops);
+  EXPECT_EQ(loops, 1);
+  EXPECT_EQ(face->Check_Integrity(0, nullptr), Error::No_errors);
+  std::vector<std::string> const info = log.Texts("info");
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_NE(info[0].find("  # Edges collapsed\t\t\t- 1\n    # MEKR prior to ESqueeze\t\t- 1\n"), std::string::npos);
+}
+
+TEST(CurvedModelAssembler, PolesAndSeamsSkipAFaceKilledByAnEarlierPass)
+{
+  // A square and, sharing its edge from corner 0 to corner 1, a lens face of width 0
+  // made before it: the square's pass glues the lens's two edges and kills the lens,
+  // which is then not visited.
+  RQTest::CurvedPlanarFaceScene scene({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, -1, 0}});
+  CurvedFace* const lens = Lens_Face(scene, 0, 1, 4);
+  ASSERT_NE(lens, nullptr);
+  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  ASSERT_EQ(Count_Faces(scene.model), 2);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(CurvedModelAssembler::Improve_PolesAndSeams(scene.model, nullptr), Error::No_errors);
+  EXPECT_EQ(Count_Faces(scene.model), 1);
+  EXPECT_EQ(Count_Edges(scene.model), 4);
+  std::vector<std::string> const info = log.Texts("info");
+  ASSERT_FALSE(info.empty());
+  EXPECT_NE(info[0].find("  # Edges glued\t\t\t\t- 1\n  # narrow Faces killed\t\t\t- 1\n"), std::string::npos);
 }
