@@ -16,7 +16,9 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/Line.h"
 #include "rq/object/EntityReference.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
@@ -213,6 +215,7 @@ TEST(CurvedModelAssemblerVertices, ImprintLeavesVertexOfSameFaceWhileSewing)
     CurvedPlanarFaceScene scene(
       {Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 1, 0), Vector3D(1, 5e-5, 0), Vector3D(0, 1, 0)});
     ASSERT_NE(scene.Face({0, 1, 2, 3, 4}), nullptr);
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, c.tolerance, false, false);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     ASSERT_EQ(assembler.Imprint_Edges(), Error::No_errors);
@@ -266,32 +269,57 @@ TEST(CurvedModelAssemblerVertices, CollidingVerticesMergedNearestFirst)
 
 // A face with a 1e-4 edge between two corners: at the tolerance 0 the corners collide;
 // the part of the loop between them is too short for an edge through the face, so the
-// short edge itself is collapsed and the face keeps four corners.
+// short edge itself is collapsed and the face keeps four corners. A second short edge
+// between the two corners (a wire edge of a string of its own) is glued onto the first
+// before the collapse.
 TEST(CurvedModelAssemblerVertices, ShortEdgeBetweenMergedVerticesCollapses)
 {
-  CurvedPlanarFaceScene scene(
-    {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0), Vector3D(0, 1 - 1e-4, 0)});
-  CurvedFace* const face = scene.Face({0, 1, 2, 3, 4});
-  ASSERT_NE(face, nullptr);
-  CurvedVertex* const top = scene.vertices[3];
-  EntityReference<CurvedVertex> const lower(scene.vertices[4]);
+  struct Case
+  {
+    char const* name;
+    bool secondEdge;
+  };
+  Case const cases[] = {{"one short edge", false}, {"two short edges", true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedPlanarFaceScene scene(
+      {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0), Vector3D(0, 1 - 1e-4, 0)});
+    CurvedFace* const face = scene.Face({0, 1, 2, 3, 4});
+    ASSERT_NE(face, nullptr);
+    CurvedVertex* const top = scene.vertices[3];
+    EntityReference<CurvedVertex> const lower(scene.vertices[4]);
+    if (c.secondEdge)
+    {
+      RQ::CurvedString* string = nullptr;
+      ASSERT_EQ(RQ::CurvedString::Op_Create(scene.model, &string), Error::No_errors);
+      CurvedEdge* edge = nullptr;
+      ASSERT_EQ(CurvedEdge::Op_Create(string, lower.Get(), top, nullptr, 0, nullptr, &edge), Error::No_errors);
+      RQ::Line* line = nullptr;
+      ASSERT_EQ(RQ::Line::Create(lower->Inquire_Point(), top->Inquire_Point(), 0.0, &line), Error::No_errors);
+      ASSERT_EQ(edge->Attach_Curve(line, 0, nullptr), Error::No_errors);
+    }
+    RQTest::RecordingErrorHandler log;
 
-  CurvedModelAssembler assembler(scene.model, 0.0, true, false);
-  assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
-  ASSERT_EQ(assembler.Vertex_Merge_Vertices(top), Error::No_errors);
+    CurvedModelAssembler assembler(scene.model, 0.0, true, false);
+    assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
+    ASSERT_EQ(assembler.Vertex_Merge_Vertices(top), Error::No_errors);
 
-  CurvedModelAssemblerStatistics const& statistics = assembler.Inquire_Statistics();
-  EXPECT_EQ(statistics.edgesCollapsed, 1u);
-  EXPECT_EQ(statistics.mef, 0u);
-  EXPECT_EQ(statistics.mekr, 0u);
-  EXPECT_EQ(statistics.verticesGlued, 0u);
-  EXPECT_EQ(lower.Get(), nullptr);
-  EXPECT_EQ(Count_Vertices(scene.model), 4);
-  EXPECT_EQ(Count_Edges(scene.model), 4);
-  EXPECT_EQ(Loop_Size(face->Inquire_FirstLoop()), 4);
-  // The kept vertex sits at the average of its edges' ends.
-  EXPECT_LT(top->Inquire_Point().Distance(Vector3D(0, 1, 0)), 1e-4);
-  Expect_FacesSound(scene.model);
+    CurvedModelAssemblerStatistics const& statistics = assembler.Inquire_Statistics();
+    EXPECT_EQ(statistics.edgesCollapsed, 1u);
+    EXPECT_EQ(statistics.shortEdgesGlued, c.secondEdge ? 1u : 0u);
+    EXPECT_EQ(statistics.mef, 0u);
+    EXPECT_EQ(statistics.mekr, 0u);
+    EXPECT_EQ(statistics.verticesGlued, 0u);
+    EXPECT_EQ(lower.Get(), nullptr);
+    EXPECT_EQ(Count_Vertices(scene.model), 4);
+    EXPECT_EQ(Count_Edges(scene.model), 4);
+    EXPECT_EQ(Loop_Size(face->Inquire_FirstLoop()), 4);
+    // The kept vertex sits at the average of its edges' ends.
+    EXPECT_LT(top->Inquire_Point().Distance(Vector3D(0, 1, 0)), 1e-4);
+    Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
 }
 
 // The outer loop of a face has a notch whose tip (2, 1) lies `gap` above a corner of a
@@ -327,6 +355,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfTwoLoopsJoinedThenCollapsed)
     CurvedVertex* const tip = scene.vertices[3];
     EntityReference<CurvedVertex> const corner(scene.vertices[5]);
 
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, c.tolerance, true, false);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     ASSERT_EQ(assembler.Vertex_Merge_Vertices(tip), Error::No_errors);
@@ -347,6 +376,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfTwoLoopsJoinedThenCollapsed)
       EXPECT_EQ(Loop_Visits(face->Inquire_FirstLoop(), tip), 2);
     }
     Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
   }
 }
 
@@ -372,6 +402,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfOneLoopSplitFaceThenCollapse)
     CurvedVertex* const lower = scene.vertices[1];
     EntityReference<CurvedVertex> const upper(scene.vertices[4]);
 
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, 0.0, true, false);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     bool joinable = false;
@@ -400,6 +431,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfOneLoopSplitFaceThenCollapse)
         EXPECT_EQ(Loop_Size(faces[i]->Inquire_FirstLoop()), 3);
     }
     Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
   }
 }
 
@@ -424,6 +456,7 @@ TEST(CurvedModelAssemblerVertices, EdgeThroughFaceStartsAtShorterPart)
     CurvedVertex* const lower = scene.vertices[1];
     CurvedVertex* const upper = scene.vertices[4];
 
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, 0.0, true, false);
     ASSERT_EQ(assembler.Vertex_Handle_FacesConnectingVertex(lower, upper, 2e-4), Error::No_errors);
     EXPECT_EQ(assembler.Inquire_Statistics().mef, 1u);
@@ -434,6 +467,7 @@ TEST(CurvedModelAssemblerVertices, EdgeThroughFaceStartsAtShorterPart)
     EXPECT_EQ(senses[0], c.senseAtLower);
     EXPECT_EQ(joining[0]->Check_Integrity(0, nullptr), Error::No_errors);
     Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
   }
 }
 
@@ -471,6 +505,7 @@ TEST(CurvedModelAssemblerVertices, GeometricMEFCandidateNeedsTwoLongParts)
     for (int i = 0; i < static_cast<int>(c.points.size()); i++)
       corners.push_back(i);
     ASSERT_NE(scene.Face(corners), nullptr);
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, 0.0, true, false);
     bool candidate = !c.candidate;
     bool secondShorter = !c.secondShorter;
@@ -498,6 +533,7 @@ TEST(CurvedModelAssemblerVertices, EdgeOutsideFaceIsNotJoinable)
   CurvedVertex* const upper = scene.vertices[4];
   CurvedVertex* const lower = scene.vertices[7];
 
+  RQTest::RecordingErrorHandler log;
   CurvedModelAssembler assembler(scene.model, 0.0, true, false);
   assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
   bool joinable = true;
@@ -528,6 +564,7 @@ TEST(CurvedModelAssemblerVertices, ClassifyWithoutSurfaceCurveIsMissingGeometry)
   CurvedCoedge* const second = Coedge_From(scene.vertices[2]);
   ASSERT_EQ(second->Detach_SurfaceCurve(), Error::No_errors);
 
+  RQTest::RecordingErrorHandler log;
   CurvedModelAssembler assembler(scene.model, 0.0, true, false);
   RQ::SetClassification classification = RQ::SetClassification_In;
   EXPECT_EQ(assembler.Coedge_Classify_Coedge(first, second, &classification), Error::Missing_geometry);
