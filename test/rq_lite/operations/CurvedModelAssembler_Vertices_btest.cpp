@@ -16,11 +16,14 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
+#include "rq/curves/Line.h"
 #include "rq/object/EntityReference.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::Coedge;
 using RQ::CurvedCoedge;
@@ -140,20 +143,25 @@ TEST(CurvedModelAssemblerVertices, CompareVertexDistanceOrdersNearestFirst)
 
 // A 2 x 1 rectangle and a wire vertex near its bottom edge, imprinted at the assembly
 // tolerance 1e-3: a vertex over the edge's interior splits it at its foot; one within
-// the tolerances of an end, beyond the end or off the edge leaves the edge whole.
+// the tolerances of an end, beyond the end or off the edge leaves the edge whole. Nearness
+// to the ends is judged with the assembly tolerance, not the current one: at the current
+// tolerance 1e-3 of an assembly at 1e-2, a vertex 4e-3 from the start stays off the edge.
 TEST(CurvedModelAssemblerVertices, ImprintSplitsEdgeOnlyAtInteriorPoints)
 {
   struct Case
   {
     char const* name;
     Vector3D point;
+    double tolerance, current;
     bool split;
   };
   Case const cases[] = {
-    {"over the interior", Vector3D(1.0, 5e-5, 0.0), true},
-    {"near the start", Vector3D(4e-4, 5e-5, 0.0), false},
-    {"beyond the end", Vector3D(2.0003, 0.0, 0.0), false},
-    {"off the edge", Vector3D(1.0, 0.01, 0.0), false},
+    {"over the interior", Vector3D(1.0, 5e-5, 0.0), 1e-3, 1e-3, true},
+    {"near the start", Vector3D(4e-4, 5e-5, 0.0), 1e-3, 1e-3, false},
+    {"beyond the end", Vector3D(2.0003, 5e-5, 0.0), 1e-3, 1e-3, false},
+    {"off the edge", Vector3D(1.0, 0.01, 0.0), 1e-3, 1e-3, false},
+    {"near the start for the assembly", Vector3D(4e-3, 5e-5, 0.0), 1e-2, 1e-3, false},
+    {"clear of the start for the assembly", Vector3D(1.2e-2, 5e-5, 0.0), 1e-2, 1e-3, true},
   };
   for (Case const& c : cases)
   {
@@ -163,8 +171,10 @@ TEST(CurvedModelAssemblerVertices, ImprintSplitsEdgeOnlyAtInteriorPoints)
     ASSERT_NE(face, nullptr);
     CurvedVertex* wire = nullptr;
     ASSERT_EQ(CurvedVertex::Op_Create(scene.model, c.point, &wire), Error::No_errors);
+    RQTest::RecordingErrorHandler log;
 
-    CurvedModelAssembler assembler(scene.model, 1e-3, false, false);
+    CurvedModelAssembler assembler(scene.model, c.tolerance, false, false);
+    assembler.Assign_CurrentTolerance(c.current);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     ASSERT_EQ(assembler.Imprint_Edges(), Error::No_errors);
 
@@ -173,7 +183,7 @@ TEST(CurvedModelAssemblerVertices, ImprintSplitsEdgeOnlyAtInteriorPoints)
     EXPECT_EQ(Count_Edges(scene.model), c.split ? 5 : 4);
     EXPECT_EQ(Count_Vertices(scene.model), c.split ? 6 : 5);
     EXPECT_EQ(Loop_Size(face->Inquire_FirstLoop()), c.split ? 5 : 4);
-    CurvedVertex* const foot = Vertex_At(scene.model, Vector3D(1.0, 0.0, 0.0));
+    CurvedVertex* const foot = Vertex_At(scene.model, Vector3D(c.point.X(), 0.0, 0.0));
     EXPECT_EQ(foot != nullptr, c.split);
     if (foot)
     {
@@ -184,6 +194,7 @@ TEST(CurvedModelAssemblerVertices, ImprintSplitsEdgeOnlyAtInteriorPoints)
     }
     EXPECT_NE(Vertex_At(scene.model, c.point), nullptr) << "the imprinted vertex stays where it is";
     Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
   }
 }
 
@@ -204,6 +215,7 @@ TEST(CurvedModelAssemblerVertices, ImprintLeavesVertexOfSameFaceWhileSewing)
     CurvedPlanarFaceScene scene(
       {Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(2, 1, 0), Vector3D(1, 5e-5, 0), Vector3D(0, 1, 0)});
     ASSERT_NE(scene.Face({0, 1, 2, 3, 4}), nullptr);
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, c.tolerance, false, false);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     ASSERT_EQ(assembler.Imprint_Edges(), Error::No_errors);
@@ -214,24 +226,26 @@ TEST(CurvedModelAssemblerVertices, ImprintLeavesVertexOfSameFaceWhileSewing)
 }
 
 // A wire vertex at the origin with two colliding neighbours: the corner of a square
-// 5e-5 to the right and a wire vertex 1.8e-4 to the left (both within the collision
-// distance of about 2e-4 from the origin). The nearer corner is merged first; taking over
-// its edges moves the kept vertex onto the corner, from where the left vertex no longer
-// collides and stays. A vertex farther off is untouched.
+// 5e-5 to the right and the corner of a triangle 1.8e-4 to the left (both within the
+// collision distance of about 2e-4 from the origin; the triangle is made first, so the
+// vertex tree meets its corner first). The nearer corner is merged first; taking over
+// its edges moves the kept vertex onto it, from where the left corner no longer collides
+// and stays. A vertex farther off is untouched.
 TEST(CurvedModelAssemblerVertices, CollidingVerticesMergedNearestFirst)
 {
-  CurvedPlanarFaceScene scene(
-    {Vector3D(5e-5, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(5e-5, 1, 0)});
-  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  CurvedPlanarFaceScene scene({Vector3D(-1.8e-4, 0, 0), Vector3D(-1, 1, 0), Vector3D(-1, -1, 0), Vector3D(5e-5, 0, 0),
+                               Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(5e-5, 1, 0)});
+  ASSERT_NE(scene.Face({0, 1, 2}), nullptr);
+  ASSERT_NE(scene.Face({3, 4, 5, 6}), nullptr);
   CurvedVertex* kept = nullptr;
-  CurvedVertex* left = nullptr;
   CurvedVertex* far = nullptr;
   ASSERT_EQ(CurvedVertex::Op_Create(scene.model, Vector3D(0, 0, 0), &kept), Error::No_errors);
-  ASSERT_EQ(CurvedVertex::Op_Create(scene.model, Vector3D(-1.8e-4, 0, 0), &left), Error::No_errors);
   ASSERT_EQ(CurvedVertex::Op_Create(scene.model, Vector3D(0, 0.01, 0), &far), Error::No_errors);
-  EntityReference<CurvedVertex> const corner(scene.vertices[0]);
+  CurvedVertex* const left = scene.vertices[0];
+  EntityReference<CurvedVertex> const corner(scene.vertices[3]);
   EntityReference<CurvedVertex> const leftHeld(left);
   EntityReference<CurvedVertex> const farHeld(far);
+  RQTest::RecordingErrorHandler log;
 
   CurvedModelAssembler assembler(scene.model, 0.0, true, false);
   assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
@@ -248,38 +262,64 @@ TEST(CurvedModelAssemblerVertices, CollidingVerticesMergedNearestFirst)
   EXPECT_NE(leftHeld.Get(), nullptr);
   EXPECT_NE(farHeld.Get(), nullptr);
   EXPECT_TRUE(kept->Inquire_Point().Is_Equal(Vector3D(5e-5, 0, 0), 1e-12));
-  EXPECT_EQ(Count_Vertices(scene.model), 6);
+  EXPECT_EQ(Count_Vertices(scene.model), 8);
   Expect_FacesSound(scene.model);
+  EXPECT_TRUE(log.Texts("error").empty());
 }
 
 // A face with a 1e-4 edge between two corners: at the tolerance 0 the corners collide;
 // the part of the loop between them is too short for an edge through the face, so the
-// short edge itself is collapsed and the face keeps four corners.
+// short edge itself is collapsed and the face keeps four corners. A second short edge
+// between the two corners (a wire edge of a string of its own) is glued onto the first
+// before the collapse.
 TEST(CurvedModelAssemblerVertices, ShortEdgeBetweenMergedVerticesCollapses)
 {
-  CurvedPlanarFaceScene scene(
-    {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0), Vector3D(0, 1 - 1e-4, 0)});
-  CurvedFace* const face = scene.Face({0, 1, 2, 3, 4});
-  ASSERT_NE(face, nullptr);
-  CurvedVertex* const top = scene.vertices[3];
-  EntityReference<CurvedVertex> const lower(scene.vertices[4]);
+  struct Case
+  {
+    char const* name;
+    bool secondEdge;
+  };
+  Case const cases[] = {{"one short edge", false}, {"two short edges", true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedPlanarFaceScene scene(
+      {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0), Vector3D(0, 1 - 1e-4, 0)});
+    CurvedFace* const face = scene.Face({0, 1, 2, 3, 4});
+    ASSERT_NE(face, nullptr);
+    CurvedVertex* const top = scene.vertices[3];
+    EntityReference<CurvedVertex> const lower(scene.vertices[4]);
+    if (c.secondEdge)
+    {
+      RQ::CurvedString* string = nullptr;
+      ASSERT_EQ(RQ::CurvedString::Op_Create(scene.model, &string), Error::No_errors);
+      CurvedEdge* edge = nullptr;
+      ASSERT_EQ(CurvedEdge::Op_Create(string, lower.Get(), top, nullptr, 0, nullptr, &edge), Error::No_errors);
+      RQ::Line* line = nullptr;
+      ASSERT_EQ(RQ::Line::Create(lower->Inquire_Point(), top->Inquire_Point(), 0.0, &line), Error::No_errors);
+      ASSERT_EQ(edge->Attach_Curve(line, 0, nullptr), Error::No_errors);
+    }
+    RQTest::RecordingErrorHandler log;
 
-  CurvedModelAssembler assembler(scene.model, 0.0, true, false);
-  assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
-  ASSERT_EQ(assembler.Vertex_Merge_Vertices(top), Error::No_errors);
+    CurvedModelAssembler assembler(scene.model, 0.0, true, false);
+    assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
+    ASSERT_EQ(assembler.Vertex_Merge_Vertices(top), Error::No_errors);
 
-  CurvedModelAssemblerStatistics const& statistics = assembler.Inquire_Statistics();
-  EXPECT_EQ(statistics.edgesCollapsed, 1u);
-  EXPECT_EQ(statistics.mef, 0u);
-  EXPECT_EQ(statistics.mekr, 0u);
-  EXPECT_EQ(statistics.verticesGlued, 0u);
-  EXPECT_EQ(lower.Get(), nullptr);
-  EXPECT_EQ(Count_Vertices(scene.model), 4);
-  EXPECT_EQ(Count_Edges(scene.model), 4);
-  EXPECT_EQ(Loop_Size(face->Inquire_FirstLoop()), 4);
-  // The kept vertex sits at the average of its edges' ends.
-  EXPECT_LT(top->Inquire_Point().Distance(Vector3D(0, 1, 0)), 1e-4);
-  Expect_FacesSound(scene.model);
+    CurvedModelAssemblerStatistics const& statistics = assembler.Inquire_Statistics();
+    EXPECT_EQ(statistics.edgesCollapsed, 1u);
+    EXPECT_EQ(statistics.shortEdgesGlued, c.secondEdge ? 1u : 0u);
+    EXPECT_EQ(statistics.mef, 0u);
+    EXPECT_EQ(statistics.mekr, 0u);
+    EXPECT_EQ(statistics.verticesGlued, 0u);
+    EXPECT_EQ(lower.Get(), nullptr);
+    EXPECT_EQ(Count_Vertices(scene.model), 4);
+    EXPECT_EQ(Count_Edges(scene.model), 4);
+    EXPECT_EQ(Loop_Size(face->Inquire_FirstLoop()), 4);
+    // The kept vertex sits at the average of its edges' ends.
+    EXPECT_LT(top->Inquire_Point().Distance(Vector3D(0, 1, 0)), 1e-4);
+    Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
 }
 
 // The outer loop of a face has a notch whose tip (2, 1) lies `gap` above a corner of a
@@ -315,6 +355,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfTwoLoopsJoinedThenCollapsed)
     CurvedVertex* const tip = scene.vertices[3];
     EntityReference<CurvedVertex> const corner(scene.vertices[5]);
 
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, c.tolerance, true, false);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     ASSERT_EQ(assembler.Vertex_Merge_Vertices(tip), Error::No_errors);
@@ -335,6 +376,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfTwoLoopsJoinedThenCollapsed)
       EXPECT_EQ(Loop_Visits(face->Inquire_FirstLoop(), tip), 2);
     }
     Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
   }
 }
 
@@ -360,6 +402,7 @@ TEST(CurvedModelAssemblerVertices, VerticesOfOneLoopSplitFaceThenCollapse)
     CurvedVertex* const lower = scene.vertices[1];
     EntityReference<CurvedVertex> const upper(scene.vertices[4]);
 
+    RQTest::RecordingErrorHandler log;
     CurvedModelAssembler assembler(scene.model, 0.0, true, false);
     assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
     bool joinable = false;
@@ -388,6 +431,91 @@ TEST(CurvedModelAssemblerVertices, VerticesOfOneLoopSplitFaceThenCollapse)
         EXPECT_EQ(Loop_Size(faces[i]->Inquire_FirstLoop()), 3);
     }
     Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+}
+
+// The same two notches with the outer corners raised on one side or the other: the edge
+// through the face is made from the tip that starts the shorter part of the loop, and
+// the face is split in two.
+TEST(CurvedModelAssemblerVertices, EdgeThroughFaceStartsAtShorterPart)
+{
+  struct Case
+  {
+    char const* name;
+    double rightHeight, leftHeight;
+    unsigned char senseAtLower; // 1: the new edge ends at the lower tip
+  };
+  Case const cases[] = {{"right part longer", 5.0, 4.0, 1}, {"left part longer", 4.0, 5.0, 0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(2, 1, 0), Vector3D(4, 0, 0), Vector3D(4, c.rightHeight, 0),
+                                 Vector3D(2, 1 + 1e-4, 0), Vector3D(0, c.leftHeight, 0)});
+    ASSERT_NE(scene.Face({0, 1, 2, 3, 4, 5}), nullptr);
+    CurvedVertex* const lower = scene.vertices[1];
+    CurvedVertex* const upper = scene.vertices[4];
+
+    RQTest::RecordingErrorHandler log;
+    CurvedModelAssembler assembler(scene.model, 0.0, true, false);
+    ASSERT_EQ(assembler.Vertex_Handle_FacesConnectingVertex(lower, upper, 2e-4), Error::No_errors);
+    EXPECT_EQ(assembler.Inquire_Statistics().mef, 1u);
+    EXPECT_EQ(Count_Faces(scene.model), 2);
+    RQ::Array<unsigned char> senses;
+    EntityList<CurvedEdge> const joining = assembler.Vertex_Inquire_EdgesConnectingVertex(lower, upper, senses);
+    ASSERT_EQ(joining.Size(), 1);
+    EXPECT_EQ(senses[0], c.senseAtLower);
+    EXPECT_EQ(joining[0]->Check_Integrity(0, nullptr), Error::No_errors);
+    Expect_FacesSound(scene.model);
+    EXPECT_TRUE(log.Texts("error").empty());
+  }
+}
+
+// An edge through one loop between two nearby vertices (1e-4 apart, tolerance 2e-4) is a
+// candidate only when both parts of the loop are longer than twice the tolerance and it
+// would run inside the face; the second output tells whether the part from the second
+// vertex round to the first is the shorter. A bump of the left side of a square (corners
+// V, X, W of 7e-5 sides) leaves one part too short; the two notches of a face leave two
+// long parts.
+TEST(CurvedModelAssemblerVertices, GeometricMEFCandidateNeedsTwoLongParts)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<Vector3D> points;
+    int first, second;
+    bool candidate, secondShorter;
+  };
+  Case const cases[] = {
+    {"bump", {Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0), Vector3D(0, 0.5 + 5e-5, 0),
+              Vector3D(-5e-5, 0.5, 0), Vector3D(0, 0.5 - 5e-5, 0)},
+     4, 6, false, false},
+    {"notches, right part longer", {Vector3D(0, 0, 0), Vector3D(2, 1, 0), Vector3D(4, 0, 0), Vector3D(4, 5, 0),
+                                    Vector3D(2, 1 + 1e-4, 0), Vector3D(0, 4, 0)},
+     1, 4, true, true},
+    {"notches, left part longer", {Vector3D(0, 0, 0), Vector3D(2, 1, 0), Vector3D(4, 0, 0), Vector3D(4, 4, 0),
+                                   Vector3D(2, 1 + 1e-4, 0), Vector3D(0, 5, 0)},
+     1, 4, true, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedPlanarFaceScene scene(c.points);
+    std::vector<int> corners;
+    for (int i = 0; i < static_cast<int>(c.points.size()); i++)
+      corners.push_back(i);
+    ASSERT_NE(scene.Face(corners), nullptr);
+    RQTest::RecordingErrorHandler log;
+    CurvedModelAssembler assembler(scene.model, 0.0, true, false);
+    bool candidate = !c.candidate;
+    bool secondShorter = !c.secondShorter;
+    ASSERT_EQ(assembler.Coedges_Inquire_GeometricMEFCandidate(Coedge_From(scene.vertices[c.first]),
+                                                              Coedge_From(scene.vertices[c.second]), 2e-4,
+                                                              &candidate, &secondShorter),
+              Error::No_errors);
+    EXPECT_EQ(candidate, c.candidate);
+    EXPECT_EQ(secondShorter, c.secondShorter);
+    EXPECT_EQ(Count_Faces(scene.model), 1) << "an inquiry changes nothing";
   }
 }
 
@@ -405,6 +533,7 @@ TEST(CurvedModelAssemblerVertices, EdgeOutsideFaceIsNotJoinable)
   CurvedVertex* const upper = scene.vertices[4];
   CurvedVertex* const lower = scene.vertices[7];
 
+  RQTest::RecordingErrorHandler log;
   CurvedModelAssembler assembler(scene.model, 0.0, true, false);
   assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
   bool joinable = true;
@@ -435,6 +564,7 @@ TEST(CurvedModelAssemblerVertices, ClassifyWithoutSurfaceCurveIsMissingGeometry)
   CurvedCoedge* const second = Coedge_From(scene.vertices[2]);
   ASSERT_EQ(second->Detach_SurfaceCurve(), Error::No_errors);
 
+  RQTest::RecordingErrorHandler log;
   CurvedModelAssembler assembler(scene.model, 0.0, true, false);
   RQ::SetClassification classification = RQ::SetClassification_In;
   EXPECT_EQ(assembler.Coedge_Classify_Coedge(first, second, &classification), Error::Missing_geometry);
