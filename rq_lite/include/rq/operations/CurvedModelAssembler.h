@@ -202,8 +202,11 @@ public:
   RQ::Array<RQ::EntityError> const& Inquire_Errors() const { return errors_; }
   ProjectionBSPTree const* Inquire_VertexTree() const { return vertexTree_.get(); }
 
-  // The ramp of Assemble: the number of steps for a tolerance, and the current tolerance
-  // of step i of `steps`.
+  // The ramp of Assemble: floor((tolerance - SamePoint_) / LargeSamePoint_) + 2 steps, at
+  // most 20 (none below SamePoint_ - LargeSamePoint_, and none for NaN), and the current
+  // tolerance of step i of `steps`, rising linearly from SamePoint_ at the first step to the
+  // tolerance at the last; a single step (a tolerance from SamePoint_ - LargeSamePoint_ up
+  // to SamePoint_, 0 included) sews at the tolerance itself.
   static int Inquire_RampSteps(double tolerance);
   static double Inquire_RampTolerance(double tolerance, int step, int steps);
 
