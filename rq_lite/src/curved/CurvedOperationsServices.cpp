@@ -283,4 +283,19 @@ void CurvedOperationsServices::Call_Coedge_Report_Overlap(CurvedCoedge const* co
   services->Coedge_Report_Overlap(coedge, other, t, code, error);
 }
 
+// The model assembler.
+Error CurvedOperationsServices::Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn,
+                                                     bool second, EntityList<CurvedModel>* out,
+                                                     Array<EntityError>* errors)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Models_Assemble);
+  if (!services)
+  {
+    if (out)
+      out->Clear();
+    return Report_Missing("CurvedModelAssembler::Assemble");
+  }
+  return services->Models_Assemble(models, tolerance, keepSewn, second, out, errors);
+}
+
 } // namespace RQ

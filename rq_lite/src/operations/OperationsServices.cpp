@@ -11,6 +11,7 @@
 #include "rq/operations/CurvedLoopIntegration2D.h"
 #include "rq/operations/CurvedFaceIntegration2D.h"
 #include "rq/operations/CurvedEdgeFaceLocator.h"
+#include "rq/operations/CurvedModelAssembler.h"
 
 namespace
 {
@@ -43,6 +44,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Coedge_Compute_FaceOnLeft = &CurvedEdgeFaceLocator::CurvedFace_Compute_FaceOnLeft;
   s.Coedge_Compute_BetweenFaces = &CurvedEdgeFaceLocator::CurvedFace_Compute_BetweenFaces;
   s.Coedge_Report_Overlap = &CurvedEdgeFaceLocator::Report_Overlap;
+
+  // The model assembler.
+  s.Models_Assemble = &CurvedModelAssembler::Assemble;
   return s;
 }
 

@@ -15,6 +15,7 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
 #include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/EntityError.h"
@@ -51,6 +52,7 @@ struct Outputs
     facePoints.Append(RQ::CurvedFaceIsectPoint());
     curves.Append(nullptr);
     pieces.Append(nullptr);
+    models.Append(nullptr);
     properties.area = 7.0;
     mapper = reinterpret_cast<RQ::EntityMapper*>(&mapper);
   }
@@ -64,6 +66,7 @@ struct Outputs
   RQ::Array<RQ::CurvedFaceIsectPoint> facePoints;
   RQ::EntityList<RQ::IntersectionCurve> curves;
   RQ::EntityList<RQ::SurfaceCurve> pieces;
+  RQ::EntityList<RQ::CurvedModel> models;
   RQ::MassProperties properties;
   RQ::EntityMapper* mapper = nullptr;
   RQ::SetClassification classification = RQ::SetClassification_In;
@@ -202,6 +205,11 @@ std::vector<Case> Cases()
        return o.error.error;
      },
      [](Outputs const& o) { Expect_MissingRecord(o.error); }},
+    {"CurvedModelAssembler::Assemble",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Models_Assemble(nullptr, 1e-3, false, false, &o.models, nullptr);
+     },
+     [](Outputs const& o) { EXPECT_EQ(o.models.Size(), 0); }},
   };
 }
 

@@ -35,6 +35,7 @@ class CurvedEdge;
 class CurvedFace;
 class CurvedFaceIsectPoint;
 class CurvedLoop;
+class CurvedModel;
 class EntityError;
 class EntityMapper;
 class Geometry;
@@ -108,6 +109,11 @@ struct CurvedOperationsServices
   void (*Coedge_Report_Overlap)(CurvedCoedge const* coedge, CurvedCoedge const* other, double t, Error code,
                                 EntityError& error) = nullptr;
 
+  // CurvedModelAssembler::Assemble: sews the models into the first and finishes it; the
+  // resulting models are listed in `out` (CurvedModel::Assemble forwards to it).
+  Error (*Models_Assemble)(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                           EntityList<CurvedModel>* out, Array<EntityError>* errors) = nullptr;
+
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurvedOperationsServices const* services);
   // The table in use, or null.
@@ -156,6 +162,10 @@ struct CurvedOperationsServices
                                                 CurvedCoedge** overlapping, EntityError& error);
   static void Call_Coedge_Report_Overlap(CurvedCoedge const* coedge, CurvedCoedge const* other, double t, Error code,
                                          EntityError& error);
+
+  // Missing: `out` emptied (when given), `errors` left as they are.
+  static Error Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                                    EntityList<CurvedModel>* out, Array<EntityError>* errors);
 };
 
 } // namespace RQ
