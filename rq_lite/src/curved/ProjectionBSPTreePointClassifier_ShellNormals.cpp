@@ -330,6 +330,9 @@ Error ProjectionBSPTreePointClassifier::CurvedCoedge_Compute_IncludedAngle(Curve
   if (error != Error::No_errors)
     return error;
   CurvedCoedge const* const previous = coedge->Inquire_PrevInLoop();
+  // A coedge outside a loop has no corner.
+  if (previous == nullptr)
+    return Error::Invalid_entity;
   if (previous == coedge)
     ErrorLogger::LogInfo("CurvedCoedge_Compute_IncludedAngle:  Pole - special handling...\n");
   double t2 = 0.0;

@@ -269,9 +269,8 @@ TEST(ShellNormals, ALoopOfOneCoedgeLogsThePoleOncePerAngle)
 TEST(ShellNormals, TheFaceNormalPointsIntoTheShellAskedFor)
 {
   CurvedCubeSolid const cube;
-  RQ::CurvedModel* other = nullptr;
-  ASSERT_EQ(RQ::CurvedModel::Op_Create(&other), Error::No_errors);
-  Shell const* const foreign = other->Inquire_AnyShell();
+  CurvedCubeSolid const other;
+  Shell const* const foreign = other.insideShell;
   struct Case
   {
     char const* name;
@@ -305,7 +304,6 @@ TEST(ShellNormals, TheFaceNormalPointsIntoTheShellAskedFor)
         EXPECT_TRUE(log.Messages().empty());
       }
     }
-  EXPECT_EQ(other->Delete(), Error::No_errors);
 }
 
 TEST(ShellNormals, AVertexOfTheHitCoedgeGivesTheFaceCornerAngle)
