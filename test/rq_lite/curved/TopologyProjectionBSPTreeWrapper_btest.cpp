@@ -214,13 +214,15 @@ TEST(TopologyProjectionBSPTreeWrapper, EdgeSegmentsCarryTheirEndFlagsAndForms)
     char const* what;
     int degree;
     bool part; // the edge uses [0.5, 3] of the curve's [0, 3]
+    bool bezier; // the curve is in Bezier basis
     int temporaries;
     std::vector<std::vector<bool>> flags;
   };
   std::vector<Case> const cases = {
-    {"cubic, whole", 3, false, 0, {{true, false}, {false, false}, {false, true}}},
-    {"polyline, whole", 1, false, 0, {{true, true}, {true, true}, {true, true}}},
-    {"cubic, part", 3, true, 1, {{true, false}, {false, false}, {false, true}}},
+    {"cubic, whole", 3, false, true, 0, {{true, false}, {false, false}, {false, true}}},
+    {"polyline, whole", 1, false, true, 0, {{true, true}, {true, true}, {true, true}}},
+    {"cubic, part", 3, true, true, 1, {{true, false}, {false, false}, {false, true}}},
+    {"cubic in standard basis, whole", 3, false, false, 1, {{true, false}, {false, false}, {false, true}}},
   };
   for (Case const& c : cases)
   {
@@ -236,7 +238,10 @@ TEST(TopologyProjectionBSPTreeWrapper, EdgeSegmentsCarryTheirEndFlagsAndForms)
       points.insert(points.end(), {double(i), double(i % 2), 0.0});
     RQ::BSplineCurve* curve = RQTest::NewCurve(c.degree, knots, points, 3, false, false);
     ASSERT_NE(curve, nullptr);
-    ASSERT_EQ(curve->Use_BezierBasis(), Error::No_errors);
+    if (c.bezier)
+    {
+      ASSERT_EQ(curve->Use_BezierBasis(), Error::No_errors);
+    }
     Vector3D start, end;
     RQ::Interval const range(c.part ? 0.5 : 0.0, 3.0);
     EXPECT_EQ(curve->Evaluate(range.Min(), start), Error::No_errors);
@@ -643,6 +648,25 @@ TEST(TopologyProjectionBSPTreeWrapper, AnUnexpectedEndIsAnInternalError)
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{expected});
 }
 
+// A face without surface names a kind that carries a normal but cannot give one:
+// Missing_geometry with a zero normal, and no internal error.
+TEST(TopologyProjectionBSPTreeWrapper, AFaceWithoutSurfaceGivesNoNormal)
+{
+  RQTest::RecordingErrorHandler log;
+  RQTest::FaceScene faces;
+  RQ::CurvedFace* const bare = RQTest::CurvedPlanarFaceScene::Bare_Face(faces.sheet, nullptr);
+  ASSERT_NE(bare, nullptr);
+  log.Forget();
+  RQ::IsectProjPointEnd end;
+  end.entity = bare;
+  end.s[0] = end.s[1] = 0.0;
+  Vector3D normal(1, 1, 1);
+  EXPECT_EQ(TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(end, normal, nullptr, nullptr),
+            Error::Missing_geometry);
+  Expect_Vector(normal, Vector3D(0, 0, 0), "normal");
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
 // A normal found inside instances is turned by the transform of every instance on the
 // end's path, innermost first; plain groups and instances without transform leave it.
 TEST(TopologyProjectionBSPTreeWrapper, NormalsAreTurnedByTransformingInstancesOnThePath)
@@ -708,29 +732,31 @@ TEST(TopologyProjectionBSPTreeWrapper, NormalsAreTurnedByTransformingInstancesOn
 
   // Through a real query: the tree over the outer instance answers on the face inside,
   // and the normal at that answer is the placed one.
-  ProjectionBSPTree tree(false, false);
-  ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, outer), Error::No_errors);
-  ASSERT_EQ(tree.Build_BSPTree(0, 0), Error::No_errors);
-  RQ::IsectProjPoint hit;
-  // The face lands in the plane x = 0 (y and z from its x and y, shifted by 10 in z).
-  Vector3D corner(0.5, 0.5, 0.0);
-  inner->Inquire_Transform()->Transform_Point3D(corner);
-  outer->Inquire_Transform()->Transform_Point3D(corner);
-  Vector3D query = corner;
-  query[0] += 2.0;
-  EXPECT_EQ(tree.Compute_CoordMinimumDistance(query, nullptr, nullptr, &hit), Error::No_errors);
-  ASSERT_EQ(hit.end1.entity, face.face);
-  ASSERT_EQ(hit.end1.groups.Size(), 2);
-  EXPECT_EQ(hit.end1.groups[0], inner);
-  EXPECT_EQ(hit.end1.groups[1], outer);
-  EXPECT_NEAR(hit.distance, 2.0, 1e-9);
-  Vector3D normal;
-  EXPECT_EQ(TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(hit.end1, normal, nullptr, nullptr),
-            Error::No_errors);
-  Expect_Vector(normal, Vector3D(1, 0, 0), "normal at the answer");
+  {
+    ProjectionBSPTree tree(false, false);
+    ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, outer), Error::No_errors);
+    ASSERT_EQ(tree.Build_BSPTree(0, 0), Error::No_errors);
+    RQ::IsectProjPoint hit;
+    // The face lands in the plane x = 0 (y and z from its x and y, shifted by 10 in z).
+    Vector3D corner(0.5, 0.5, 0.0);
+    inner->Inquire_Transform()->Transform_Point3D(corner);
+    outer->Inquire_Transform()->Transform_Point3D(corner);
+    Vector3D query = corner;
+    query[0] += 2.0;
+    EXPECT_EQ(tree.Compute_CoordMinimumDistance(query, nullptr, nullptr, &hit), Error::No_errors);
+    ASSERT_EQ(hit.end1.entity, face.face);
+    ASSERT_EQ(hit.end1.groups.Size(), 2);
+    EXPECT_EQ(hit.end1.groups[0], inner);
+    EXPECT_EQ(hit.end1.groups[1], outer);
+    EXPECT_NEAR(hit.distance, 2.0, 1e-9);
+    Vector3D normal;
+    EXPECT_EQ(TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(hit.end1, normal, nullptr, nullptr),
+              Error::No_errors);
+    Expect_Vector(normal, Vector3D(1, 0, 0), "normal at the answer");
+  }
 
+  // The outer instance alone binds the inner one, which goes with it.
   EXPECT_EQ(outer->Delete(), Error::No_errors);
-  EXPECT_EQ(inner->Delete(), Error::No_errors);
   EXPECT_EQ(still->Delete(), Error::No_errors);
   EXPECT_EQ(plain->Delete(), Error::No_errors);
 }

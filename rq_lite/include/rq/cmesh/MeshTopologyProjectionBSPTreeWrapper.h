@@ -11,6 +11,9 @@
 //     ProjectionMeshVertex (no sub-entity).
 // Another class logs "MeshTopologyProjectionBSPTreeWrapper::Add_Entity:  Unsupported
 // topology class (%s)\n" and answers Invalid_entity (2088).
+// A string marked compressed without its CMeshString logs "INTERNAL ERROR:
+// MeshTopologyProjectionBSPTreeWrapper::Add_Entity:  %s %p is compressed but has no
+// CMeshString!\n" and answers Invalid_topology (3074).
 // Sheet step (ProjectionBSPTree_Add_MeshSheet): a sheet held compressed gives one
 // ProjectionCMeshSheetFace per face element with the given entity and sub-entity; otherwise
 // one ProjectionMeshFace per face with the face as sub-entity (the given sub-entity is not
