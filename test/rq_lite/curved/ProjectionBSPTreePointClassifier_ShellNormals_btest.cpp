@@ -450,6 +450,27 @@ TEST(ShellNormals, TheObjectsNearAPointNameTheirSheetsAndConstituents)
   }
 }
 
+TEST(ShellNormals, ABoxQueryThatFailsEndsTheNeighbourhood)
+{
+  CurvedCubeSolid const cube;
+  RQTest::CurvedPolygonFaceClassifier const classifier;
+  ProjectionBSPTree unbuilt(false, false);
+  ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&unbuilt, cube.Sheet(0)), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  RQ::Array<IsectProjPoint> near;
+  near.Append(IsectProjPoint());
+  EXPECT_EQ(Classifier::Compute_EntitiesNearCoord(&unbuilt, Vector3D(0.5, 0.5, 0), RQ::Tolerance::SamePoint_, near),
+            Error::Invalid_bsptree);
+  EXPECT_EQ(near.Size(), 0);
+  // A hit off the face normal goes to the neighbourhood, which passes the failure on.
+  IsectProjPoint const hit = Face_Hit(cube, 0, Vector3D(0.5, 0.5, 0), Vector3D(0.7, 0.5, -1));
+  EntityList<Shell> shells;
+  RQ::Array<Vector3D> normals;
+  EXPECT_EQ(Classifier::Projection_Compute_ShellNormals(&unbuilt, &hit, nullptr, shells, normals),
+            Error::Invalid_bsptree);
+  EXPECT_FALSE(log.Texts("error").empty());
+}
+
 // ---- Shell normals at a hit ----
 
 TEST(ShellNormals, AQueryStraightAlongTheFaceNormalNeedsNoNeighbourhood)
