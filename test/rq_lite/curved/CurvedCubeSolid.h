@@ -11,15 +11,28 @@
 //
 // The scene owns the model; the model, and with it all its topology and geometry, is
 // deleted with the scene. The regions, shells and faces handed out stay the model's.
+//
+// CurvedPolygonFaceClassifier stands in for the operations layer's classification of a
+// surface parameter against a face (which the face objects of projection trees ask) while
+// it lives: the (u,v) polygon of the face's loops, sampled along each coedge, decides On
+// (within Tolerance::SamePoint_ of a side), In (inside an odd number of loops) or Out. The
+// other entries of the table installed before stay as they were.
 #ifndef TEST_RQ_LITE_CURVED_CURVEDCUBESOLID_H
 #define TEST_RQ_LITE_CURVED_CURVEDCUBESOLID_H
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedSheet.h"
@@ -31,6 +44,97 @@
 
 namespace RQTest
 {
+
+class CurvedPolygonFaceClassifier
+{
+public:
+  CurvedPolygonFaceClassifier() : previous_(RQ::CurvedOperationsServices::Inquire())
+  {
+    if (previous_)
+      table_ = *previous_;
+    table_.Face_Classify_SurfaceParameter = &Classify;
+    RQ::CurvedOperationsServices::Install(&table_);
+  }
+  ~CurvedPolygonFaceClassifier() { RQ::CurvedOperationsServices::Install(previous_); }
+  CurvedPolygonFaceClassifier(CurvedPolygonFaceClassifier const&) = delete;
+  CurvedPolygonFaceClassifier& operator=(CurvedPolygonFaceClassifier const&) = delete;
+
+private:
+  static constexpr int Samples = 16;
+
+  // The (u,v) polygon of a loop, sampled from each coedge's start on.
+  static RQ::Error Polygon(RQ::Loop const* loop, std::vector<RQ::Vector2D>& polygon)
+  {
+    RQ::EntityList<RQ::Coedge> coedges;
+    loop->Inquire_Coedges(&coedges, nullptr);
+    for (int i = 0; i < coedges.Size(); i++)
+    {
+      RQ::CurvedCoedge const* const coedge = RQ::CurvedCoedge::Downcast(coedges[i]);
+      unsigned char edgeSense = 0;
+      coedge->Inquire_Edge()->Inquire_Curve(&edgeSense);
+      RQ::Interval limits;
+      RQ::Error error = coedge->Inquire_Edge()->Inquire_CurveLimits(limits);
+      if (error != RQ::Error::No_errors)
+        return error;
+      bool const fromLow = coedge->Inquire_Orientation() == edgeSense;
+      for (int k = 0; k < Samples; k++)
+      {
+        double const s = static_cast<double>(k) / Samples;
+        double const t = fromLow ? limits.Min() + s * (limits.Max() - limits.Min())
+                                 : limits.Max() - s * (limits.Max() - limits.Min());
+        RQ::Vector2D uv;
+        error = coedge->Evaluate_SurfaceParameter(t, uv);
+        if (error != RQ::Error::No_errors)
+          return error;
+        polygon.push_back(uv);
+      }
+    }
+    return RQ::Error::No_errors;
+  }
+
+  static RQ::Error Classify(RQ::CurvedFace const* face, RQ::Vector2D const& uv,
+                            RQ::EntityList<RQ::CurvedLoop> const* loops, RQ::SetClassification* result,
+                            RQ::Vector2D* shift)
+  {
+    *result = RQ::SetClassification_Out;
+    if (shift)
+      *shift = RQ::Vector2D(0.0, 0.0);
+    RQ::EntityList<RQ::Loop> all;
+    face->Inquire_Loops(&all, nullptr);
+    bool inside = false;
+    int const count = loops ? loops->Size() : all.Size();
+    for (int l = 0; l < count; l++)
+    {
+      std::vector<RQ::Vector2D> polygon;
+      RQ::Error const error = Polygon(loops ? (*loops)[l] : all[l], polygon);
+      if (error != RQ::Error::No_errors)
+        return error;
+      for (size_t i = 0; i < polygon.size(); i++)
+      {
+        RQ::Vector2D const& a = polygon[i];
+        RQ::Vector2D const& b = polygon[(i + 1) % polygon.size()];
+        double const du = b.U() - a.U();
+        double const dv = b.V() - a.V();
+        double const length2 = du * du + dv * dv;
+        double t = length2 > 0.0 ? ((uv.U() - a.U()) * du + (uv.V() - a.V()) * dv) / length2 : 0.0;
+        t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+        if (std::hypot(a.U() + t * du - uv.U(), a.V() + t * dv - uv.V()) <= RQ::Tolerance::SamePoint_)
+        {
+          *result = RQ::SetClassification_On;
+          return RQ::Error::No_errors;
+        }
+        if ((a.V() > uv.V()) != (b.V() > uv.V()) && uv.U() < a.U() + (uv.V() - a.V()) * du / dv)
+          inside = !inside;
+      }
+    }
+    if (inside)
+      *result = RQ::SetClassification_In;
+    return RQ::Error::No_errors;
+  }
+
+  RQ::CurvedOperationsServices table_{};
+  RQ::CurvedOperationsServices const* previous_;
+};
 
 class CurvedCubeSolid
 {
