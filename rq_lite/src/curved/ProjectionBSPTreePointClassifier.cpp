@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "rq/base/Interval.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
@@ -114,10 +115,14 @@ Error ProjectionBSPTreePointClassifier::Classify_Coord(ProjectionBSPTree const* 
   RegionVotes votes;
   IsectProjPointEnd answer;
   Error status;
+  // The rays take in the boundary within SamePoint_ of the point, behind it too: a ray
+  // cast without a range skips hits that near its origin, and a point on the boundary
+  // would then be judged by the faces beyond it instead of being On.
+  RQ::Interval const fromPoint(-RQ::Tolerance::SamePoint_, RQ::Tolerance::Infinity);
   for (;;)
   {
     Vector3D const direction = Random_Direction();
-    Error const cast = tree->Intersect_Ray(point, direction, nullptr, result);
+    Error const cast = tree->Intersect_Ray(point, direction, &fromPoint, result);
     if (cast != Error::No_errors)
     {
       result->Invalidate();

@@ -36,9 +36,11 @@ namespace
 
 constexpr int seed = 12345;
 
-// The cube and a built tree over its six sheets (the tree goes first).
+// The cube and a built tree over its six sheets (the tree goes first), with the face
+// classification that the face objects ask.
 struct CubeTree
 {
+  RQTest::CurvedPolygonFaceClassifier const faceClassifier;
   RQTest::CurvedCubeSolid cube;
   ProjectionBSPTree tree{false, false};
 
@@ -287,6 +289,7 @@ TEST(ProjectionBSPTreePointClassifier, EleventhRegionOverflowsTheVoteTable)
   std::vector<std::unique_ptr<RQTest::CurvedCubeSolid>> cubes;
   std::vector<IsectProjPoint> hits;
   Vector3D const point(0.5, 0.5, 0.5);
+  RQTest::CurvedPolygonFaceClassifier const faceClassifier;
   for (int k = 0; k < count; k++)
   {
     cubes.push_back(std::make_unique<RQTest::CurvedCubeSolid>());
@@ -327,6 +330,7 @@ TEST(ProjectionBSPTreePointClassifier, TenRegionsTwiceThenAThirdVoteDecides)
   int const count = 10;
   std::vector<std::unique_ptr<RQTest::CurvedCubeSolid>> cubes;
   Vector3D const point(0.5, 0.5, 0.5);
+  RQTest::CurvedPolygonFaceClassifier const faceClassifier;
   ProjectionBSPTree tree(false, false);
   for (int k = 0; k < count; k++)
   {
@@ -441,6 +445,7 @@ TEST(ProjectionBSPTreePointClassifier, HitWithinSamePointIsOnWithTheEntityHit)
 
 TEST(CurvedModel, ClassifyCoordsGivesInOnOutWithRegionsAndTheInfiniteRegionOutside)
 {
+  RQTest::CurvedPolygonFaceClassifier const faceClassifier;
   RQTest::CurvedCubeSolid const cube;
   RQ::Array<Vector3D> points;
   points.Append(Vector3D(0.5, 0.5, 0.5));
@@ -482,6 +487,7 @@ TEST(CurvedModel, ClassifyCoordsOfNoPointsEmptiesTheOutputs)
 
 TEST(CurvedShell, ClassifyCoordsAgainstTheShellAloneFillsNoRegionOutside)
 {
+  RQTest::CurvedPolygonFaceClassifier const faceClassifier;
   RQTest::CurvedCubeSolid const cube;
   RQ::Array<Vector3D> points;
   points.Append(Vector3D(0.5, 0.5, 0.5));

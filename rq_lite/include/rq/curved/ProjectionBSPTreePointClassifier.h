@@ -4,7 +4,8 @@
 //
 // Classify_Coord casts rays from the point in random directions (Sphere::
 // Compute_Random_Parameter, so the process-wide rand() sequence decides them), judges each
-// ray by its first hit and votes: the first ray landing on the boundary (within
+// ray by its first hit (the rays take in hits from -SamePoint_ on, so that the boundary at
+// the point itself is found) and votes: the first ray landing on the boundary (within
 // SamePoint_) gives On; three Out rays give Out; three rays into the same region give In
 // (at most 23 rays). More than ten distinct regions log "INTERNAL ERROR:
 // ProjectionBSPTreePointClassifier::Classify_Coord:  Overflow in number of ambiguous
