@@ -17,6 +17,10 @@ class Topology;
 class Entity;
 class EntityError;
 class IntervalVector3D;
+class IsectProjPoint;
+class Shell;
+class Vector3D;
+class Vertex;
 
 // The entries that every compressed form answers alike, one per operation over the form
 // class (CMeshString, CMeshSheet, CMeshRegion).
@@ -63,6 +67,11 @@ void Fill_CMeshRegionEntries(MeshCompressedServices& s);
 
 // The table of the curved layer's MeshProjectionServices (CMeshServices_Projection.cpp).
 MeshProjectionServices const& MeshProjectionTable();
+// Its point-classifier entries for hits on mesh sheets (MeshSheet_ShellNormal.cpp; see
+// MeshProjectionServices::Compute_HitVertex and Compute_ShellNormal).
+bool MeshSheet_Compute_HitVertex(IsectProjPoint const& hit, Vertex const** vertex);
+bool MeshSheet_Compute_ShellNormal(IsectProjPoint const& hit, Shell const* shell, Vertex const* vertex,
+                                   Vector3D& normal, double* angle, Error* status);
 // The statistics' view of a compressed mesh region's form (its cell types and the vertices
 // it owns); false for other owners.
 bool Region_Inquire_CompressedForm(Topology const* owner, MeshStatisticsServices::CompressedForm* form);

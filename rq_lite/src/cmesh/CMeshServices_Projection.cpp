@@ -17,6 +17,8 @@ MeshProjectionServices Make_MeshProjectionTable()
   MeshProjectionServices s;
   s.Add_Entity = &MeshTopologyProjectionBSPTreeWrapper::Add_Entity;
   s.Entity_Evaluate_Normal = &MeshTopologyProjectionBSPTreeWrapper::Entity_Evaluate_Normal;
+  s.Compute_HitVertex = &MeshSheet_Compute_HitVertex;
+  s.Compute_ShellNormal = &MeshSheet_Compute_ShellNormal;
   return s;
 }
 
