@@ -19,6 +19,7 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionObject.h"
+#include "rq/topology/Coedge.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Shell.h"
 #include "rq_lite/curved/CurvedCubeSolid.h"
@@ -441,6 +442,56 @@ TEST(ProjectionBSPTreePointClassifier, HitWithinSamePointIsOnWithTheEntityHit)
   EXPECT_EQ(end.s[0], hit.end1.s[0]);
   EXPECT_EQ(end.s[1], hit.end1.s[1]);
   Expect_SamePoint(end.P, query);
+}
+
+TEST(ProjectionBSPTreePointClassifier, HitNamingNoSheetIsJudgedByTheShellNormalsThere)
+{
+  // A hit on the edge y = 0, z = 1 (a coedge of the top face) of an entity that is no
+  // sheet (the model): the shell normals of the edge decide; the first shell whose normal
+  // has the query on its side gives the answer.
+  struct Case
+  {
+    Vector3D query;
+    bool onCoedge; // else the hit names the top face, which the edge rule cannot use
+    bool withInsideShell;
+    Error status;
+    SetClassification expected;
+    bool region;
+  };
+  Case const cases[] = {
+    {Vector3D(0.5, 0.1, 0.9), true, false, Error::No_errors, RQ::SetClassification_In, true},
+    {Vector3D(0.5, -1.0, 2.0), true, false, Error::No_errors, RQ::SetClassification_Out, false},
+    {Vector3D(0.5, 0.1, 0.9), true, true, Error::No_errors, RQ::SetClassification_In, true},
+    {Vector3D(0.5, -1.0, 2.0), true, true, Error::No_errors, RQ::SetClassification_Out, false},
+    {Vector3D(0.5, 0.1, 0.9), false, false, Error::Invalid_entity, RQ::SetClassification_Out, false},
+  };
+  CubeTree scene;
+  RQ::EntityList<RQ::Coedge> coedges;
+  scene.cube.Edge(4, 5)->Inquire_Coedges(&coedges, nullptr);
+  RQ::Entity const* topCoedge = nullptr;
+  for (int i = 0; i < coedges.Size(); i++)
+    if (coedges[i]->Inquire_Face() == scene.cube.faces[1])
+      topCoedge = coedges[i];
+  ASSERT_NE(topCoedge, nullptr);
+  for (Case const& c : cases)
+  {
+    IsectProjPoint hit;
+    hit.end1.P = Vector3D(0.5, 0.0, 1.0);
+    hit.end1.entity = scene.cube.model;
+    hit.end1.subEntity = c.onCoedge ? topCoedge : scene.cube.faces[1];
+    hit.end2.P = c.query;
+    hit.Compute_Distance();
+    Shell const* const shell = c.withInsideShell ? scene.cube.insideShell : nullptr;
+    IsectProjPointEnd end;
+    SetClassification classification = RQ::SetClassification_On;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(ProjectionBSPTreePointClassifier::Projection_Compute_Classification(&scene.tree, &hit, shell, &end,
+                                                                                  &classification),
+              c.status);
+    EXPECT_EQ(classification, c.expected);
+    EXPECT_EQ(end.entity, c.region ? scene.cube.finiteRegion : nullptr);
+    Expect_SamePoint(end.P, c.query);
+  }
 }
 
 TEST(CurvedModel, ClassifyCoordsGivesInOnOutWithRegionsAndTheInfiniteRegionOutside)
