@@ -708,29 +708,31 @@ TEST(TopologyProjectionBSPTreeWrapper, NormalsAreTurnedByTransformingInstancesOn
 
   // Through a real query: the tree over the outer instance answers on the face inside,
   // and the normal at that answer is the placed one.
-  ProjectionBSPTree tree(false, false);
-  ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, outer), Error::No_errors);
-  ASSERT_EQ(tree.Build_BSPTree(0, 0), Error::No_errors);
-  RQ::IsectProjPoint hit;
-  // The face lands in the plane x = 0 (y and z from its x and y, shifted by 10 in z).
-  Vector3D corner(0.5, 0.5, 0.0);
-  inner->Inquire_Transform()->Transform_Point3D(corner);
-  outer->Inquire_Transform()->Transform_Point3D(corner);
-  Vector3D query = corner;
-  query[0] += 2.0;
-  EXPECT_EQ(tree.Compute_CoordMinimumDistance(query, nullptr, nullptr, &hit), Error::No_errors);
-  ASSERT_EQ(hit.end1.entity, face.face);
-  ASSERT_EQ(hit.end1.groups.Size(), 2);
-  EXPECT_EQ(hit.end1.groups[0], inner);
-  EXPECT_EQ(hit.end1.groups[1], outer);
-  EXPECT_NEAR(hit.distance, 2.0, 1e-9);
-  Vector3D normal;
-  EXPECT_EQ(TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(hit.end1, normal, nullptr, nullptr),
-            Error::No_errors);
-  Expect_Vector(normal, Vector3D(1, 0, 0), "normal at the answer");
+  {
+    ProjectionBSPTree tree(false, false);
+    ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, outer), Error::No_errors);
+    ASSERT_EQ(tree.Build_BSPTree(0, 0), Error::No_errors);
+    RQ::IsectProjPoint hit;
+    // The face lands in the plane x = 0 (y and z from its x and y, shifted by 10 in z).
+    Vector3D corner(0.5, 0.5, 0.0);
+    inner->Inquire_Transform()->Transform_Point3D(corner);
+    outer->Inquire_Transform()->Transform_Point3D(corner);
+    Vector3D query = corner;
+    query[0] += 2.0;
+    EXPECT_EQ(tree.Compute_CoordMinimumDistance(query, nullptr, nullptr, &hit), Error::No_errors);
+    ASSERT_EQ(hit.end1.entity, face.face);
+    ASSERT_EQ(hit.end1.groups.Size(), 2);
+    EXPECT_EQ(hit.end1.groups[0], inner);
+    EXPECT_EQ(hit.end1.groups[1], outer);
+    EXPECT_NEAR(hit.distance, 2.0, 1e-9);
+    Vector3D normal;
+    EXPECT_EQ(TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(hit.end1, normal, nullptr, nullptr),
+              Error::No_errors);
+    Expect_Vector(normal, Vector3D(1, 0, 0), "normal at the answer");
+  }
 
+  // The outer instance alone binds the inner one, which goes with it.
   EXPECT_EQ(outer->Delete(), Error::No_errors);
-  EXPECT_EQ(inner->Delete(), Error::No_errors);
   EXPECT_EQ(still->Delete(), Error::No_errors);
   EXPECT_EQ(plain->Delete(), Error::No_errors);
 }
