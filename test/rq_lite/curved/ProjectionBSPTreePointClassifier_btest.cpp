@@ -284,6 +284,27 @@ TEST(ProjectionBSPTreePointClassifier, EmptyTreeIsOutUnlessTheShellGivenIsNotPos
   }
 }
 
+TEST(ProjectionBSPTreePointClassifier, FailingRayEndsTheVoteWithAResetResult)
+{
+  // A tree that holds objects but was never built fails every ray that meets its box (a
+  // ray from inside the box always does).
+  RQTest::CurvedPolygonFaceClassifier const faceClassifier;
+  RQTest::CurvedCubeSolid const cube;
+  ProjectionBSPTree tree(false, false);
+  for (int f = 0; f < 6; f++)
+    ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, cube.Sheet(f)), Error::No_errors);
+  std::srand(seed);
+  RQTest::RecordingErrorHandler log;
+  Vote const vote = Classify(tree, Vector3D(0.5, 0.5, 0.5), nullptr);
+  EXPECT_EQ(vote.status, Error::Invalid_bsptree);
+  EXPECT_EQ(vote.classification, RQ::SetClassification_Out);
+  EXPECT_EQ(vote.rays, 1);
+  EXPECT_EQ(vote.result.end1.entity, nullptr);
+  EXPECT_FALSE(vote.result.end1.ValidP());
+  EXPECT_FALSE(vote.result.end2.ValidP());
+  EXPECT_EQ(vote.result.distance, -1.0);
+}
+
 TEST(ProjectionBSPTreePointClassifier, EleventhRegionOverflowsTheVoteTable)
 {
   int const count = 11;
