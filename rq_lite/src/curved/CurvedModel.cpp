@@ -1,5 +1,6 @@
-// CurvedModel: creation, finishing, geometry inquiries, integrity check, record and copy
-// of the curved model; the entry points whose implementations are not linked yet.
+// CurvedModel: creation, finishing, geometry inquiries, point classification, integrity
+// check, record and copy of the curved model; the entry points whose implementations are
+// not linked yet.
 #include "rq/curved/CurvedModel.h"
 
 #include "rq/base/CharString.h"
@@ -10,6 +11,8 @@
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/ProjectionBSPTreePointClassifier.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
@@ -220,11 +223,17 @@ void CurvedModel::Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const
   Collect_Distinct(coedges, curves);
 }
 
-Error CurvedModel::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
+Error CurvedModel::Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& hits,
+                                   Array<SetClassification>& classes) const
 {
-  // The topology wrappers of the projection trees and the ray-voting point classifier
-  // plug in here.
-  return Error::Not_implemented;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  Error const result = ProjectionBSPTreePointClassifier::Classify_Sheets(sheets, nullptr, points, hits, classes);
+  // An outside point that names nothing lies in the infinite region, the head region.
+  for (int j = 0; j < classes.Size() && j < hits.Size(); j++)
+    if (classes[j] == SetClassification_Out && !hits[j].end1.entity)
+      hits[j].end1.entity = mr_p_;
+  return result;
 }
 
 Error CurvedModel::Check_Integrity(int, Array<EntityError>* errors) const

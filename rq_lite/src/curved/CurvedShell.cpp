@@ -1,13 +1,15 @@
-// CurvedShell: creation, sign and containment check, record and copy of a curved region's
-// shell.
+// CurvedShell: creation, point classification, sign and containment check, record and
+// copy of a curved region's shell.
 #include "rq/curved/CurvedShell.h"
 
 #include "rq/base/CharString.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedTopologyFactory.h"
+#include "rq/curved/ProjectionBSPTreePointClassifier.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/topology/Region.h"
+#include "rq/topology/Sheet.h"
 
 namespace RQ
 {
@@ -61,11 +63,12 @@ Entity* CurvedShell::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error CurvedShell::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
+Error CurvedShell::Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& hits,
+                                   Array<SetClassification>& classes) const
 {
-  // The topology wrappers of the projection trees and the ray-voting point classifier
-  // plug in here.
-  return Error::Not_implemented;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  return ProjectionBSPTreePointClassifier::Classify_Sheets(sheets, this, points, hits, classes);
 }
 
 Error CurvedShell::Check_Integrity(int, Array<EntityError>* errors) const

@@ -327,9 +327,26 @@ Error MeshShell::Check_Integrity(int, Array<EntityError>* errors) const
                                               infinite ? "infinite" : "finite", positive ? "non-positive" : "positive"));
     return Error::Invalid_topology;
   }
-  // An inner shell of a finite region must lie inside the region's other shells
-  // (Region::Classify_Shell against them); that test plugs in here with the mesh point
-  // classification of shells, which MeshShell::Classify_Coords does not answer yet.
+  // An inner shell of a finite region whose sign is known must lie inside the region's
+  // other shells.
+  if (outer || infinite || signError != Error::No_errors || !region)
+    return result.value;
+  EntityList<Shell> others;
+  region->Inquire_Shells(&others, nullptr);
+  int self = -1;
+  for (int i = 0; i < others.Size() && self < 0; i++)
+    if (others[i] == this)
+      self = i;
+  if (self < 0)
+    result.Fail("Cannot find this Shell in owning Region!\n");
+  else
+    others.RemoveUnordered(self);
+  SetClassification classification = SetClassification_In;
+  Error const classified = region->Classify_Shell(this, &others, &classification);
+  if (classified != Error::No_errors)
+    result.value = classified;
+  else if (classification != SetClassification_In)
+    result.Fail("Inner Shell is not inside the boundary of the other Shells in this Region!\n");
   return result.value;
 }
 

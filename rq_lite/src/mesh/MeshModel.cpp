@@ -1,8 +1,10 @@
 // MeshModel: creation, mesh parent of the model and its containers, compressed-form
-// inquiries, post-read rebuild, events, integrity check, teardown, record and copy of the
-// mesh model.
+// inquiries, post-read rebuild, events, point classification, integrity check, teardown,
+// record and copy of the mesh model.
 #include "rq/mesh/MeshModel.h"
 
+#include "rq/curved/ProjectionBSPTreePointClassifier.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
@@ -182,10 +184,17 @@ Error MeshModel::Fill_CMeshSheetToMeshStringCache()
   return Error::No_errors;
 }
 
-Error MeshModel::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
+Error MeshModel::Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& records,
+                                 Array<SetClassification>& classes) const
 {
-  // The mesh point classification plugs in here.
-  return Error::Not_implemented;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  Error const result = ProjectionBSPTreePointClassifier::Classify_Sheets(sheets, nullptr, points, records, classes);
+  // An outside point that names nothing lies in the infinite region, the head region.
+  for (int j = 0; j < classes.Size() && j < records.Size(); j++)
+    if (classes[j] == SetClassification_Out && !records[j].end1.entity)
+      records[j].end1.entity = mr_p_;
+  return result;
 }
 
 Error MeshModel::Internal_Delete()

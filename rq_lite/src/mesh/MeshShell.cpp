@@ -1,9 +1,11 @@
-// MeshShell: creation, integrity check, record and copy of a mesh region's shell.
+// MeshShell: creation, point classification, record and copy of a mesh region's shell.
 #include "rq/mesh/MeshShell.h"
 
+#include "rq/curved/ProjectionBSPTreePointClassifier.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshTopologyFactory.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/topology/Sheet.h"
 
 namespace RQ
 {
@@ -52,10 +54,12 @@ Entity* MeshShell::Copy(bool share) const
   return Entity::Copy(share);
 }
 
-Error MeshShell::Classify_Coords(Array<Vector3D> const&, Array<IsectProjPoint>&, Array<SetClassification>&) const
+Error MeshShell::Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& records,
+                                 Array<SetClassification>& classes) const
 {
-  // The mesh point classification plugs in here.
-  return Error::Not_implemented;
+  EntityList<Sheet> sheets;
+  Inquire_Sheets(&sheets, nullptr);
+  return ProjectionBSPTreePointClassifier::Classify_Sheets(sheets, this, points, records, classes);
 }
 
 Entity* MeshShell::Internal_Copy() const

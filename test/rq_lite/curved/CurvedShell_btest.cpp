@@ -3,6 +3,8 @@
 // sign byte of the record (unasked signs written as unknown and computed after reading).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -201,17 +203,24 @@ TEST(CurvedShell, UnaskedSignIsWrittenUnknownAndComputedAfterReading)
   }
 }
 
-TEST(CurvedShell, ClassificationIsNotLinkedYetAndChangesNothing)
+TEST(CurvedShell, ClassificationWithoutSheetsFollowsTheShellSign)
 {
+  // No sheet: every ray misses. A negative shell holds the point in its region; the model
+  // without sheets puts it outside, in its infinite region.
   Scene scene;
   CurvedShell* const shell = scene.Shell_In(scene.infinite, Shell::SIGN_NEGATIVE);
   RQ::Array<RQ::Vector3D> points;
   points.Append(RQ::Vector3D(1.0, 2.0, 3.0));
   RQ::Array<RQ::IsectProjPoint> hits;
   RQ::Array<RQ::SetClassification> classes;
-  EXPECT_EQ(shell->Classify_Coords(points, hits, classes), Error::Not_implemented);
-  EXPECT_EQ(hits.Size(), 0);
-  EXPECT_EQ(classes.Size(), 0);
-  EXPECT_EQ(scene.model->Classify_Coords(points, hits, classes), Error::Not_implemented);
-  EXPECT_EQ(classes.Size(), 0);
+  std::srand(7);
+  EXPECT_EQ(shell->Classify_Coords(points, hits, classes), Error::No_errors);
+  ASSERT_EQ(hits.Size(), 1);
+  ASSERT_EQ(classes.Size(), 1);
+  EXPECT_EQ(classes[0], RQ::SetClassification_In);
+  EXPECT_EQ(hits[0].end1.entity, scene.infinite);
+  EXPECT_EQ(scene.model->Classify_Coords(points, hits, classes), Error::No_errors);
+  ASSERT_EQ(classes.Size(), 1);
+  EXPECT_EQ(classes[0], RQ::SetClassification_Out);
+  EXPECT_EQ(hits[0].end1.entity, scene.infinite);
 }

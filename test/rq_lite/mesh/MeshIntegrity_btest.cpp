@@ -394,7 +394,8 @@ TEST(MeshIntegrity, ModelCheckFindsEachCorruptionWithItsCodeAndMessage)
 }
 
 // The first shell of a finite region must be positive; the first shell of the infinite
-// region and every further shell must not.
+// region and every further shell must not; an inner shell of a finite region is then
+// tested for lying inside the others.
 TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
 {
   using Sign = RQ::Shell::Sign;
@@ -404,6 +405,7 @@ TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
     bool first;
     Sign sign;
     char const* message;
+    Error passed = Error::No_errors; // the answer when the sign passes
   };
   SignCase const cases[] = {
     {true, true, Sign::SIGN_NEGATIVE, nullptr},
@@ -412,7 +414,9 @@ TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
     {false, true, Sign::SIGN_POSITIVE, nullptr},
     {false, true, Sign::SIGN_NEGATIVE, "Outer Shell has unexpected sign (non-positive) based on Region (finite) - should be positive!\n"},
     {false, true, Sign::SIGN_OPEN, "Outer Shell has unexpected sign (non-positive) based on Region (finite) - should be positive!\n"},
-    {false, false, Sign::SIGN_NEGATIVE, nullptr},
+    // The containment test of an inner shell without sheets fails (no extents): that
+    // failure is the check's answer.
+    {false, false, Sign::SIGN_NEGATIVE, nullptr, Error::No_extents},
     {false, false, Sign::SIGN_POSITIVE, "Inner Shell has unexpected sign (positive) based on Region (finite) - should be non-positive!\n"},
   };
   for (SignCase const& c : cases)
@@ -441,7 +445,7 @@ TEST(MeshIntegrity, ShellSignMustMatchItsPlaceInItsRegion)
     ASSERT_EQ(RQ::MeshShell::Op_Create(region, c.sign, &shell), Error::No_errors);
     ASSERT_EQ(shell->Inquire_Outer(), c.first);
     RQTest::RecordingErrorHandler log;
-    EXPECT_EQ(shell->Check_Integrity(0, nullptr), c.message ? Error::Invalid_topology : Error::No_errors);
+    EXPECT_EQ(shell->Check_Integrity(0, nullptr), c.message ? Error::Invalid_topology : c.passed);
     std::vector<std::string> const texts = log.Texts("error");
     if (c.message)
     {

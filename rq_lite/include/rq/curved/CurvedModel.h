@@ -43,9 +43,16 @@
 // one that deletes it or splits off models answers 2089 (the split-off models, owned by
 // nobody, are deleted). The face is handed out (when asked) only on success.
 //
+// Classify_Coords: a projection tree over the model's sheets; every point classified by
+// the ray vote of ProjectionBSPTreePointClassifier::Classify_Coord (In with its region on
+// the record's end1, On with the entity hit, Out), an outside point naming nothing given
+// the model's infinite (head) region. The arrays are sized to the points; a failure to
+// fill or build the tree is answered at once (nothing classified), otherwise the last
+// failing point's code (the other points are still classified). Random directions come
+// from the process-wide rand().
+//
 // Not linked yet (each answers Not_implemented, 6, changing nothing but the emptied
-// outputs named below): Classify_Coords (the topology wrappers of the projection trees and the ray-voting
-// point classifier), Op_Boolean (the model Booleaner),
+// outputs named below): Op_Boolean (the model Booleaner),
 // Op_Separate_ListedFaces (the model trimmer), the imprint-and-trim operations (the model
 // imprinters and trimmers).
 //
@@ -105,8 +112,7 @@ public:
   void Inquire_Curves(EntityList<Curve>* curves) const;
   void Inquire_SurfaceCurves(EntityList<SurfaceCurve>* curves) const;
 
-  // Classifies every point against the model. Not linked yet: Not_implemented, the arrays
-  // left as given.
+  // Classifies every point against the model (see above).
   Error Classify_Coords(Array<Vector3D> const& points, Array<IsectProjPoint>& hits,
                         Array<SetClassification>& classes) const override;
 

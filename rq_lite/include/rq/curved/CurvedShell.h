@@ -18,9 +18,12 @@
 //     (3074) and "Inner Shell is not inside the boundary of the other Shells in this
 //     Region!\n" (3074) when the region does not classify it inside its other shells.
 //
-// Classify_Coords (points against this shell's sheets through a projection tree) is not
-// linked yet: it answers Not_implemented (6) and leaves the arrays as given; the topology
-// wrappers of the projection trees and the ray-voting point classifier plug in there.
+// Classify_Coords: points against this shell alone, through a projection tree over its
+// sheets and the ray vote of ProjectionBSPTreePointClassifier::Classify_Coord with this
+// shell: In (the shell's region on the record's end1) inside the shell's region on the
+// shell's side, On on the shell, Out otherwise (no region is filled in). The arrays are
+// sized to the points; a failure to fill or build the tree is answered at once, otherwise
+// the last failing point's code.
 //
 // File record: the entity header "CurvedShell", then the Shell record (region, next
 // shell, first sheet, the sign byte: 0 when no sign was computed, so an unasked sign is

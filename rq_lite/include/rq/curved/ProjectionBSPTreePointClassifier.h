@@ -4,7 +4,8 @@
 //
 // Classify_Coord casts rays from the point in random directions (Sphere::
 // Compute_Random_Parameter, so the process-wide rand() sequence decides them), judges each
-// ray by its first hit and votes: the first ray landing on the boundary (within
+// ray by its first hit (the rays take in hits from -SamePoint_ on, so that the boundary at
+// the point itself is found) and votes: the first ray landing on the boundary (within
 // SamePoint_) gives On; three Out rays give Out; three rays into the same region give In
 // (at most 23 rays). More than ten distinct regions log "INTERNAL ERROR:
 // ProjectionBSPTreePointClassifier::Classify_Coord:  Overflow in number of ambiguous
@@ -26,6 +27,13 @@
 // SamePoint_ of the hit (Compute_EntitiesNearCoord). Mesh sheets are answered through
 // MeshProjectionServices.
 //
+// Classify_Sheets: the Classify_Coords of models and shells. Sizes the two arrays to the
+// points, builds a tree (no entity tracking) over the sheets (the first failure of
+// TopologyProjectionBSPTreeWrapper::Add_Entity or of Build_BSPTree(0, 0) is answered at
+// once, the arrays sized but not filled), then classifies every point in order with
+// Classify_Coord against the shell (or none); a failing point is still given its answer
+// and the last failure is answered. The tree is the call's own.
+//
 // Errors: Invalid_entity (2088) with the texts of the operations for hits on unexpected
 // entities; failures of frames (Singular_surface accepted), edge limits and tree queries
 // pass through. Stateless apart from rand(); the tree's rule, one thread at a time.
@@ -43,6 +51,7 @@ namespace RQ
 class CurvedCoedge;
 class IsectProjPoint;
 class IsectProjPointEnd;
+class Sheet;
 class Shell;
 class Vertex;
 } // namespace RQ
@@ -62,6 +71,10 @@ public:
   static RQ::Error Projection_Compute_ClassificationFromSheet(RQ::IsectProjPoint const* hit, RQ::Shell const* shell,
                                                               RQ::IsectProjPointEnd* end,
                                                               RQ::SetClassification* classification);
+
+  static RQ::Error Classify_Sheets(RQ::EntityList<RQ::Sheet> const& sheets, RQ::Shell const* shell,
+                                   RQ::Array<RQ::Vector3D> const& points, RQ::Array<RQ::IsectProjPoint>& hits,
+                                   RQ::Array<RQ::SetClassification>& classes);
 
   // Shell normals at a hit; shells[i] pairs with normals[i].
   static RQ::Error Projection_Compute_ShellNormals(ProjectionBSPTree const* tree, RQ::IsectProjPoint const* hit,

@@ -25,8 +25,11 @@
 // adjacentCMeshSheets_ (0). The lists are written on the strings' side only. Update_PostNativeRead: Model's, then that
 // rebuild; the second result when non-zero, else the first.
 //
-// Classify_Coords answers Not_implemented (6) until the mesh point classification plugs
-// in. Inquire_Degree is the mesh cell geometry (MeshContainers_Geometry.cpp).
+// Classify_Coords: a projection tree over the model's sheets; every point classified by
+// the ray vote of ProjectionBSPTreePointClassifier::Classify_Coord, an outside point
+// naming nothing given the model's first (infinite) region. Sized arrays; a failure to
+// fill or build the tree is answered at once, otherwise the last failing point's code.
+// Inquire_Degree is the mesh cell geometry (MeshContainers_Geometry.cpp).
 // Check_Integrity (MeshContainers_Check.cpp): `errors` emptied; the abstract model's
 // checks (Model's Internal_Check_Integrity), then every region, sheet, string and free
 // vertex; the last failure. One call checks the whole model.

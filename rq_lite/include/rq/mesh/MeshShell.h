@@ -6,11 +6,20 @@
 // into the region with that sign (Shell::Op_Create); on failure the shell is killed, the
 // place nulled and the error answered.
 //
-// Classify_Coords answers Not_implemented (6) until the mesh point classification plugs
-// in. Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled; the
+// Classify_Coords: points against this shell alone, through a projection tree over its
+// sheets and the ray vote of ProjectionBSPTreePointClassifier::Classify_Coord with this
+// shell (In inside the shell's region on its side, On on it, Out otherwise). The arrays
+// are sized to the points; a failure to fill or build the tree is answered at once,
+// otherwise the last failing point's code.
+//
+// Check_Integrity (MeshContainers_Check.cpp): `errors` emptied and never filled; the
 // sign must be positive exactly for the first shell of a finite region ("%s Shell has
 // unexpected sign (%s) based on Region (%s) - should be %s!\n", 3074); a failing sign
-// computation logs "Cannot compute Shell sign!\n" and is answered.
+// computation logs "Cannot compute Shell sign!\n" and is answered. An inner shell of a
+// finite region whose sign was computed must lie inside the region's other shells
+// (Region::Classify_Shell): "Cannot find this Shell in owning Region!\n" (3074) when the
+// region does not list it, "Inner Shell is not inside the boundary of the other Shells in
+// this Region!\n" (3074) when it is not inside, the classification's failure answered.
 //
 // File record: the entity header "MeshShell", then the Shell part. Read_Native hands the
 // shell out only on success (a half-read shell is deleted). Internal_Copy copies the Shell
