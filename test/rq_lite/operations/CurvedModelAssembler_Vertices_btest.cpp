@@ -573,3 +573,49 @@ TEST(CurvedModelAssemblerVertices, ClassifyWithoutSurfaceCurveIsMissingGeometry)
             Error::Missing_geometry);
   EXPECT_FALSE(joinable);
 }
+
+// The pass takes the active vertices from the last to the second: each is merged with
+// what collides with it and kept, so of two colliding wire vertices the later one in the
+// active list survives; a vertex with nothing near is left alone.
+TEST(CurvedModelAssemblerVertices, MergeVerticesKeepsTheLaterActiveVertex)
+{
+  CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(5e-5, 0, 0), Vector3D(1, 0, 0)});
+  RQTest::RecordingErrorHandler log;
+  CurvedModelAssembler assembler(scene.model, 0.0, true, false);
+  assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
+  EntityList<CurvedVertex> const active = assembler.Inquire_ActiveVertices();
+  ASSERT_EQ(active.Size(), 3);
+  int const first = active.IndexOf(scene.vertices[0]);
+  int const second = active.IndexOf(scene.vertices[1]);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EntityReference<CurvedVertex> const later(first < second ? scene.vertices[1] : scene.vertices[0]);
+  EntityReference<CurvedVertex> const earlier(first < second ? scene.vertices[0] : scene.vertices[1]);
+  EntityReference<CurvedVertex> const alone(scene.vertices[2]);
+
+  ASSERT_EQ(assembler.Merge_Vertices(), Error::No_errors);
+  EXPECT_EQ(assembler.Inquire_Statistics().verticesGlued, 1u);
+  EXPECT_EQ(earlier.Get(), nullptr);
+  EXPECT_EQ(Count_Vertices(scene.model), 2);
+  ASSERT_NE(later.Get(), nullptr);
+  EXPECT_EQ(Vertex_At(scene.model, later->Inquire_Point()), later.Get());
+  EXPECT_NE(alone.Get(), nullptr);
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
+// An active edge without a curve has no box: the pass answers the failure.
+TEST(CurvedModelAssemblerVertices, ImprintAnswersEdgeWithoutCurve)
+{
+  CurvedPlanarFaceScene scene({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(0.5, 5e-5, 0)});
+  RQ::CurvedString* string = nullptr;
+  ASSERT_EQ(RQ::CurvedString::Op_Create(scene.model, &string), Error::No_errors);
+  CurvedEdge* edge = nullptr;
+  ASSERT_EQ(CurvedEdge::Op_Create(string, scene.vertices[0], scene.vertices[1], nullptr, 0, nullptr, &edge),
+            Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  CurvedModelAssembler assembler(scene.model, 1e-3, false, false);
+  assembler.Assign_ActiveEdgesAndVertices(nullptr, nullptr);
+  EXPECT_EQ(assembler.Imprint_Edges(), Error::Missing_geometry);
+  EXPECT_EQ(assembler.Inquire_Statistics().edgesSplit, 0u);
+  EXPECT_EQ(Count_Edges(scene.model), 1);
+}
