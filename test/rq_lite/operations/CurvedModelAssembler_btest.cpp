@@ -782,3 +782,19 @@ TEST(CurvedModelAssembler, PolesAndSeamsSkipAFaceKilledByAnEarlierPass)
   ASSERT_FALSE(info.empty());
   EXPECT_NE(info[0].find("  # Edges glued\t\t\t\t- 1\n  # narrow Faces killed\t\t\t- 1\n"), std::string::npos);
 }
+
+TEST(CurvedModelAssembler, PolesAndSeamsStopAtAFailedPassWithoutRegularising)
+{
+  // The two squares' coincident edges are glued in the first face's pass, and the glue
+  // fails; the loose vertex at (5, 5, 5) that regularisation would remove stays.
+  TwoSquares squares;
+  CurvedVertex* loose = nullptr;
+  ASSERT_EQ(CurvedVertex::Op_Create(squares.scene.model, Vector3D(5, 5, 5), &loose), Error::No_errors);
+  ASSERT_EQ(Count_Vertices(squares.scene.model), 7);
+  FailingFaceLocation const failing;
+  RQTest::RecordingErrorHandler log;
+  RQ::Array<RQ::EntityError> errors;
+  EXPECT_EQ(CurvedModelAssembler::Improve_PolesAndSeams(squares.scene.model, &errors), Error::Overlapping_faces);
+  EXPECT_EQ(errors.Size(), 0);
+  EXPECT_EQ(Count_Vertices(squares.scene.model), 7);
+}

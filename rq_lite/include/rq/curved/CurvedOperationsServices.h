@@ -3,7 +3,8 @@
 //
 // Point classification in a face's (u,v) plane, face and loop integration, imprinting on
 // faces and the intersection of faces live in the operations layer (rq_operations), which
-// sits above this folder and links it. CurvedFace, CurvedLoop and CurvedSheet reach them
+// sits above this folder and links it, and so does the model assembler, which
+// CurvedModel::Assemble forwards to. CurvedFace, CurvedLoop and CurvedSheet reach them
 // through this table of plain function pointers, which the operations layer fills and
 // installs from a unit of its own while the program starts (see
 // rq/operations/OperationsServices.h). Each entry takes the arguments of the tool it names,
