@@ -21,6 +21,7 @@
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Group.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Loop.h"
@@ -204,10 +205,14 @@ Error CurvedFaceRepair::Coedge_Replace_SurfaceCurve(CurvedCoedge* coedge, Surfac
 {
   Error code = Error::No_errors;
   unsigned char sense = 0;
-  if (!coedge->Inquire_SurfaceCurve(&sense))
+  SurfaceCurve const* const old = coedge->Inquire_SurfaceCurve(&sense);
+  if (!old)
     code = Error::Missing_geometry;
   else
   {
+    // Detaching may drop the old curve's last binding; it must outlive the call when it
+    // comes back as its own replacement.
+    RQ::KeepAlive const hold(old == curve ? old : nullptr);
     code = coedge->Detach_SurfaceCurve();
     if (code == Error::No_errors && curve)
       code = coedge->Attach_SurfaceCurve(curve, sense, interval);

@@ -420,9 +420,10 @@ TEST_F(CurvedFaceRepairTest, CoedgeSurfaceCurveIsReplacedWithItsSenseOrDropped)
     char const* name;
     bool replacement;
     bool interval;
+    bool same; // the old curve given again
   };
-  for (Case const& c : {Case{"dropped", false, false}, Case{"whole new curve", true, false},
-                        Case{"part of a new curve", true, true}})
+  for (Case const& c : {Case{"dropped", false, false, false}, Case{"whole new curve", true, false, false},
+                        Case{"part of a new curve", true, true, false}, Case{"part of the same curve", false, true, true}})
   {
     SCOPED_TRACE(c.name);
     CurvedParameterFaceScene scene(New_Plane());
@@ -430,17 +431,19 @@ TEST_F(CurvedFaceRepairTest, CoedgeSurfaceCurveIsReplacedWithItsSenseOrDropped)
     ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 1, 1, true), true, &coedges), nullptr);
     CurvedCoedge* const coedge = coedges[1];
     SurfaceCurve* const old = coedge->Inquire_SurfaceCurve(nullptr);
-    Interval oldLimits;
-    ASSERT_EQ(coedge->Inquire_SurfaceCurveLimits(oldLimits), Error::No_errors);
     // Give the old curve the opposite sense, which the replacement must take over.
-    RQ::KeepAlive const keepOld(old);
-    ASSERT_EQ(coedge->Attach_SurfaceCurve(old, 1, nullptr), Error::No_errors);
-    RQ::PSpaceCurve* curve = nullptr;
+    {
+      RQ::KeepAlive const keepOld(old);
+      ASSERT_EQ(coedge->Attach_SurfaceCurve(old, 1, nullptr), Error::No_errors);
+    }
+    SurfaceCurve* curve = c.same ? old : nullptr;
     if (c.replacement)
     {
+      RQ::PSpaceCurve* segment = nullptr;
       ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(scene.face->Inquire_Surface(nullptr), Vector2D(1, 1), Vector2D(1, 0),
-                                               &curve),
+                                               &segment),
                 Error::No_errors);
+      curve = segment;
     }
     Interval curveLimits(0.0, 1.0);
     if (curve)

@@ -17,9 +17,10 @@
 // namespace RQ and works on the RQ curved topology.
 //
 // Ownership: the faces, coedges and edges are changed in place. After a replacement the
-// old surface and old surface curves are not deleted here: they stay in their database,
-// no longer used by the faces and coedges. When surface repair fails, everything it made
-// is deleted and the faces are unchanged. A face given to ConvertTo_Group no longer exists
+// old surface and old surface curves are not deleted here: the faces and coedges let go
+// of them, and they stay alive while something else binds them (their database);
+// outside a database they go with their last binding. When surface repair fails,
+// everything it made is deleted and the faces are unchanged. A face given to ConvertTo_Group no longer exists
 // afterwards, whether or not the group could be made; its geometry lives on in the group.
 //
 // Errors: 3077 (Missing_geometry) for a face without surface, a coedge without surface
