@@ -563,3 +563,26 @@ TEST_F(CurvedFaceRepairTest, FaceWithoutSurfaceBecomesAGroupOfItsCurves)
   EXPECT_EQ(surfaceCurves, 4);
   EXPECT_EQ(group->Delete(), Error::No_errors);
 }
+
+TEST_F(CurvedFaceRepairTest, SurfaceWhoseFacesCarryNoCurvesIsMissingGeometry)
+{
+  RQ::Cylinder* const cylinder = New_Cylinder();
+  CurvedParameterFaceScene scene(cylinder);
+  EntityList<CurvedCoedge> coedges;
+  ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 90, 1, true), true, &coedges), nullptr);
+  for (CurvedCoedge* coedge : coedges)
+  {
+    ASSERT_EQ(coedge->Detach_SurfaceCurve(), Error::No_errors);
+    ASSERT_EQ(coedge->Inquire_Edge()->Detach_Curve(), Error::No_errors);
+  }
+  IntervalVector2D before = IntervalVector2D::Invalid();
+  ASSERT_EQ(cylinder->Inquire_Limits(before), Error::No_errors);
+  messages.Forget();
+
+  EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, 0), Error::Missing_geometry);
+  IntervalVector2D after = IntervalVector2D::Invalid();
+  ASSERT_EQ(cylinder->Inquire_Limits(after), Error::No_errors);
+  EXPECT_EQ(after.U(), before.U());
+  EXPECT_EQ(after.V(), before.V());
+  EXPECT_EQ(Count(messages.Texts("info"), Relimiting), 0);
+}
