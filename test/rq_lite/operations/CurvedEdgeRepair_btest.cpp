@@ -95,25 +95,32 @@ struct Use
   unsigned char curveSense;
 };
 
-// A curved model of one sheet whose faces lie on the plane z = 0, (u,v) = (x,y). Deleted
-// with everything its topology binds.
+// A curved model of one sheet whose faces lie on the plane z = 0, (u,v) = (x,y), made on
+// first use. Deleted with everything its topology binds.
 class PlanarScene
 {
 public:
   RQ::CurvedModel* model = nullptr;
   RQ::CurvedSheet* sheet = nullptr;
-  RQ::Plane* plane = nullptr;
 
   PlanarScene()
   {
     RQ::BSplineServices::Install();
     EXPECT_EQ(RQ::CurvedModel::Op_Create(&model), Error::No_errors);
     EXPECT_EQ(RQ::CurvedSheet::Op_Create(model, &sheet, nullptr), Error::No_errors);
-    EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
   }
   ~PlanarScene() { EXPECT_EQ(model->Delete(), Error::No_errors); }
   PlanarScene(PlanarScene const&) = delete;
   PlanarScene& operator=(PlanarScene const&) = delete;
+
+  RQ::Plane* Plane()
+  {
+    if (!plane_)
+    {
+      EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane_), Error::No_errors);
+    }
+    return plane_;
+  }
 
   CurvedVertex* Vertex(double x, double y)
   {
@@ -143,7 +150,7 @@ public:
     Vector3D const a = from->Inquire_Point();
     Vector3D const b = to->Inquire_Point();
     RQ::PSpaceCurve* curve = nullptr;
-    EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(plane, RQ::Vector2D(a[0], a[1]), RQ::Vector2D(b[0], b[1]), &curve),
+    EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(Plane(), RQ::Vector2D(a[0], a[1]), RQ::Vector2D(b[0], b[1]), &curve),
               Error::No_errors);
     return curve;
   }
@@ -151,7 +158,7 @@ public:
   RQ::SurfaceCurve* Kinked(Path const& corners)
   {
     RQ::PSpaceCurve* curve = nullptr;
-    EXPECT_EQ(RQ::PSpaceCurve::Create(Polyline(corners, true), plane, &curve), Error::No_errors);
+    EXPECT_EQ(RQ::PSpaceCurve::Create(Polyline(corners, true), Plane(), &curve), Error::No_errors);
     return curve;
   }
 
@@ -167,7 +174,7 @@ public:
   EntityList<CurvedCoedge> Face(std::vector<Use> const& uses)
   {
     CurvedFace* face = nullptr;
-    EXPECT_EQ(CurvedFace::Op_Create(sheet, plane, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, Plane(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
                                     nullptr),
               Error::No_errors);
     EntityList<CurvedEdge> edges;
@@ -216,6 +223,9 @@ public:
         return true;
     return false;
   }
+
+private:
+  RQ::Plane* plane_ = nullptr;
 };
 
 // The ends of a curve over its limits, in the direction of the topology that holds it.
@@ -333,7 +343,7 @@ TEST(CurvedEdgeRepair, EdgeThatNeedsNothingIsUntouchedAndLogsNothing)
       *sense = lineSense;
       RQ::Interval const limits(0, 3);
       RQ::IsoparameterCurve* curve = nullptr;
-      EXPECT_EQ(RQ::IsoparameterCurve::Create(scene.plane, 1, 0.0, &limits, &curve), Error::No_errors);
+      EXPECT_EQ(RQ::IsoparameterCurve::Create(scene.Plane(), 1, 0.0, &limits, &curve), Error::No_errors);
       return curve;
     };
   };
@@ -647,7 +657,7 @@ TEST(CurvedEdgeRepair, CoedgeConditioning)
       ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 1, 0), Vector3D(1, 0, 0), &wall), Error::No_errors);
       Path const ends{Vector3D(0, 0, 0), Vector3D(3, 0, 0)};
       RQ::IntersectionCurve* made = nullptr;
-      ASSERT_EQ(RQ::IntersectionCurve::Create(scene.plane, wall, RQTest::Spline(1, {0, 0, 3, 3}, ends, true),
+      ASSERT_EQ(RQ::IntersectionCurve::Create(scene.Plane(), wall, RQTest::Spline(1, {0, 0, 3, 3}, ends, true),
                                               RQTest::Spline(1, {0, 0, 3, 3}, ends, true),
                                               RQTest::Spline(1, {0, 0, 3, 3}, ends), 1e-6, &made),
                 Error::No_errors);
