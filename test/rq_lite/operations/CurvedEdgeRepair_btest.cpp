@@ -2,7 +2,8 @@
 // kinked curve and surface curves split into three pieces each (edges and vertices made,
 // pieces along every loop); a surface curve with the wrong number of pieces; edges without
 // a curve rebuilt from the surface curve with most pieces (ties to the first); surface
-// curves leading on a one-sided edge; missing geometry; the conditioning of one coedge
+// curves leading on a one-sided edge; missing geometry; old geometry put back on the part
+// of its curve that was used; the conditioning of one coedge
 // (no surface, an intersection curve, a surface curve without a curve); the separation of
 // a one-edge wire string; and a failing vertex update that must not be reported as
 // success.
@@ -616,6 +617,53 @@ TEST(CurvedEdgeRepair, FailedStartVertexUpdateIsNotHiddenBySuccessAtTheEnd)
   EXPECT_GE(endChanges, 1); // the end vertex was still updated
   std::string const reason = " (" + std::string(Error(Error::Invalid_entity).ToCharString().ConstData()) + ")";
   EXPECT_TRUE(HasText(handler.Texts("info"), Finished(edge, reason.c_str())));
+}
+
+TEST(CurvedEdgeRepair, GeometryPutBackKeepsThePartOfItsCurveThatWasUsed)
+{
+  // E from (1, 0) to (2, 0) on the middle third of a line from (0, 0) to (3, 0); its
+  // coedge on the middle third of the straight surface curve along the same line.
+  PlanarScene scene;
+  CurvedVertex* const a = scene.Vertex(1, 0);
+  CurvedVertex* const b = scene.Vertex(2, 0);
+  CurvedVertex* const f = scene.Vertex(2, 1);
+  CurvedVertex* const g = scene.Vertex(1, 1);
+  RQ::Line* line = nullptr;
+  ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(3, 0, 0), 0.0, &line), Error::No_errors);
+  RQ::Interval const lineLimits = RQTest::LimitsOf(line);
+  RQ::Interval const curvePart(lineLimits.Interpolate(1.0 / 3.0), lineLimits.Interpolate(2.0 / 3.0));
+  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
+  ASSERT_EQ(edge->Attach_Curve(line, 0, &curvePart), Error::No_errors);
+  CurvedCoedge* const coedge =
+    scene.Face({{edge, 0, nullptr, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
+                scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+  RQ::PSpaceCurve* surfaceCurve = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(scene.Plane(), RQ::Vector2D(0, 0), RQ::Vector2D(3, 0), &surfaceCurve),
+            Error::No_errors);
+  RQ::Interval const surfacePart(1.0 / 3.0, 2.0 / 3.0);
+  ASSERT_EQ(coedge->Attach_SurfaceCurve(surfaceCurve, 0, &surfacePart), Error::No_errors);
+
+  // Put the geometry back as a repair does when only some other coedge's surface curve
+  // changed.
+  CurvedEdgeRepair repair(edge);
+  bool changed = true;
+  EXPECT_EQ(repair.Edge_Repair_Geometry(0, &changed), Error::No_errors);
+  EXPECT_FALSE(changed);
+  EntityList<CurvedEdge> newEdges;
+  EntityList<CurvedVertex> newVertices;
+  EXPECT_EQ(repair.Edge_Replace_Geometry(&newEdges, &newVertices), Error::No_errors);
+
+  EXPECT_EQ(newEdges.Size(), 0);
+  EXPECT_EQ(edge->Inquire_Curve(nullptr), line);
+  EXPECT_EQ(coedge->Inquire_SurfaceCurve(nullptr), surfaceCurve);
+  RQ::Interval limits;
+  ASSERT_EQ(edge->Inquire_CurveLimits(limits), Error::No_errors);
+  EXPECT_NEAR(limits.Min(), curvePart.Min(), Close);
+  EXPECT_NEAR(limits.Max(), curvePart.Max(), Close);
+  ASSERT_EQ(coedge->Inquire_SurfaceCurveLimits(limits), Error::No_errors);
+  EXPECT_NEAR(limits.Min(), surfacePart.Min(), Close);
+  EXPECT_NEAR(limits.Max(), surfacePart.Max(), Close);
+  Expect_GeometryMeetsVertices(scene.model);
 }
 
 // ---- coedge conditioning ---------------------------------------------------------------
