@@ -3,10 +3,9 @@
 // pieces along every loop); a surface curve with the wrong number of pieces; edges without
 // a curve rebuilt from the surface curve with most pieces (ties to the first); surface
 // curves leading on a one-sided edge; missing geometry; old geometry put back on the part
-// of its curve that was used; the conditioning of one coedge
-// (no surface, an intersection curve, a surface curve without a curve); the separation of
-// a one-edge wire string; and a failing vertex update that must not be reported as
-// success.
+// of its curve that was used; the conditioning of one coedge (no surface, an intersection
+// curve, a surface curve without a curve); the separation of a one-edge wire string; and a
+// failing vertex update that must not be reported as success.
 #include "rq/operations/CurvedEdgeRepair.h"
 
 #include <gtest/gtest.h>
