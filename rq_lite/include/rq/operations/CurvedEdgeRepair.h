@@ -123,7 +123,8 @@ public:
   // Puts the new geometry on the topology: detaches the old geometry, splits the edge
   // into one edge per curve piece (the new edges and vertices into the lists, emptied
   // first), attaches the pieces in order along the curve and along each loop, and moves
-  // the vertices to the ends of their curves.
+  // the vertices to the ends of their curves. An old curve or surface curve that is put
+  // back goes back over the limits it had.
   RQ::Error Edge_Replace_Geometry(RQ::EntityList<RQ::CurvedEdge>* newEdges,
                                   RQ::EntityList<RQ::CurvedVertex>* newVertices);
 
