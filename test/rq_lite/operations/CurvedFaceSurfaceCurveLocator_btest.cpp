@@ -2,7 +2,8 @@
 // test of a curve against a coedge (the coedge's own curve within one degree, curves
 // inside the tolerance tube, near-tangent curves settled by the walk, flipped coedges),
 // the corner location at convex and reflex vertices, at a vertex shared with another face
-// and at the tip of a slit, the zero-width spike, and coedges without surface curves.
+// and at the tip of a slit, on a face reversed against its surface, the zero-width spike,
+// and coedges without surface curves.
 #include "rq/operations/CurvedFaceSurfaceCurveLocator.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "rq/base/Array.h"
 #include "rq/base/Interval.h"
 #include "rq/base/SetClassification.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedLoop.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq_lite/curved/CurvedPlaneFaces.h"
@@ -345,6 +350,51 @@ TEST(CurvedFaceSurfaceCurveLocator, SharpReflexCornerTakesEitherHalfPlane)
     cases.insert(cases.end(), each.begin(), each.end());
   }
   Expect_Locations(scene, coedges, 3, cases);
+}
+
+// The unit square as a face reversed against the plane (sense 1): its normal is -z, so
+// its outer loop runs clockwise in (u, v), and at the corner (0, 0) between the coedge up
+// the y axis (0) and the one arriving along -x (3) the face still lies in the quadrant.
+TEST(CurvedFaceSurfaceCurveLocator, ReversedFaceTurnsTheNormal)
+{
+  CurvedPlaneFaces scene({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}});
+  std::vector<int> const corners = {0, 3, 2, 1};
+  EntityList<RQ::CurvedEdge> edges;
+  RQ::Array<unsigned char> senses;
+  EntityList<RQ::SurfaceCurve> curves;
+  for (size_t k = 0; k < corners.size(); k++)
+  {
+    int const i = corners[k];
+    int const j = corners[(k + 1) % corners.size()];
+    edges.Append(scene.EdgeBetween(i, j));
+    senses.Append(i < j ? 0 : 1);
+    curves.Append(scene.CurveBetween(i, j));
+  }
+  RQ::CurvedFace* face = nullptr;
+  ASSERT_EQ(RQ::CurvedFace::Op_Create(scene.sheet, scene.plane, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      &face, nullptr),
+            Error::No_errors);
+  RQ::CurvedLoop* loop = nullptr;
+  EntityList<CurvedCoedge> coedges;
+  ASSERT_EQ(RQ::CurvedLoop::Op_Create(face, true, &edges, &senses, nullptr, &curves, nullptr, &senses, &loop, &coedges),
+            Error::No_errors);
+  ASSERT_EQ(coedges.Size(), 4);
+  Expect_Locations(scene, coedges, 0,
+                   {
+                     {"diagonal inwards", {{0.0, 0.0}, {0.5, 0.5}}, false, SetClassification_In, 0},
+                     {"diagonal outwards", {{0.0, 0.0}, {-0.5, -0.5}}, false, SetClassification_Out, 0},
+                     {"below the arriving coedge", {{0.0, 0.0}, {0.5, -0.5}}, false, SetClassification_Out, 0},
+                     {"left of the leaving coedge", {{0.0, 0.0}, {-0.5, 0.5}}, false, SetClassification_Out, 0},
+                     {"along the arriving coedge", {{0.0, 0.0}, {0.5, 0.0}}, false, SetClassification_On, 3},
+                   });
+
+  // Half way up the y axis the face lies on the +x side of the coedge.
+  FreeCurve const curve(scene.plane, {{0.0, 0.5}, {0.4, 0.7}});
+  Side const side = SideTest(coedges[0], 0, curve.curve, Interval(0.0, 1.0), 0, 0.5, Vector3D(0.0, 0.5, 0.0), 1e-4);
+  EXPECT_EQ(side.error, Error::No_errors);
+  EXPECT_TRUE(side.onLeft);
+  EXPECT_TRUE(side.sameDirection);
+  EXPECT_FALSE(side.on);
 }
 
 // Two unit squares side by side share the vertex (1, 0): located in the left square, a
