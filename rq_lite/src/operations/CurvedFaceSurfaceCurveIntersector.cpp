@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "CurvedFaceSurfaceCurveIntersectorParts.h"
 #include "rq/base/CharString.h"
@@ -195,7 +196,7 @@ Error CurvedFaceSurfaceCurveIntersector::Intersect_SurfaceCurve(CurvedFace const
     error = Parts::LOCAL_Coedge_Inquire_CoedgeSharingSurfaceCurve(coedges[i], &partner);
     if (error != Error::No_errors)
       return error;
-    if (partner && coedges[i] < partner)
+    if (partner && std::less<CurvedCoedge const*>()(coedges[i], partner))
       coedges.RemoveUnordered(i);
   }
 
