@@ -2,6 +2,8 @@
 // topology wrappers of projection trees and the point classifier reach faceted topology.
 #include "rq/curved/MeshProjectionServices.h"
 
+#include "rq/cmesh/MeshTopologyProjectionBSPTreeWrapper.h"
+
 #include "CMeshServicesParts.h"
 
 namespace RQ
@@ -13,6 +15,8 @@ namespace
 MeshProjectionServices Make_MeshProjectionTable()
 {
   MeshProjectionServices s;
+  s.Add_Entity = &MeshTopologyProjectionBSPTreeWrapper::Add_Entity;
+  s.Entity_Evaluate_Normal = &MeshTopologyProjectionBSPTreeWrapper::Entity_Evaluate_Normal;
   return s;
 }
 

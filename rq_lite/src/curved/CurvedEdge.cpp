@@ -11,6 +11,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
@@ -396,9 +397,74 @@ Error CurvedEdge::Check_Integrity(int, Array<EntityError>* errors) const
     result = sharing;
   if (result == Error::No_errors)
     result = Check_Tolerance();
-  // The order of the faces around an edge of several coedges is checked here with the
-  // face locator.
-  return result;
+  Error const radial = Check_RadialOrder();
+  return radial != Error::No_errors ? radial : result;
+}
+
+Error CurvedEdge::Check_RadialOrder() const
+{
+  CurvedOperationsServices const* const services = CurvedOperationsServices::Inquire();
+  if (!services || !services->Coedge_Compute_FaceOnLeft || !services->Coedge_Compute_BetweenFaces ||
+      !services->Coedge_Report_Overlap)
+    return Error::No_errors;
+  EntityList<Coedge> coedges;
+  Inquire_Coedges(&coedges, nullptr);
+  int const n = coedges.Size();
+  if (n < 2)
+    return Error::No_errors;
+  Interval limits;
+  Error radial = Inquire_CurveLimits(limits);
+  if (radial != Error::No_errors)
+    return radial;
+  double const middle = 0.5 * limits.Min() + 0.5 * limits.Max();
+  EntityError record;
+  if (n == 2)
+  {
+    CurvedCoedge const* const first = CurvedCoedge::Downcast(coedges[0]);
+    CurvedCoedge const* const second = CurvedCoedge::Downcast(coedges[1]);
+    bool left = false;
+    bool sameSide = false;
+    bool overlap = false;
+    radial = CurvedOperationsServices::Call_Coedge_Compute_FaceOnLeft(first, second, middle, &left, &sameSide,
+                                                                     &overlap, record);
+    if (radial == Error::No_errors && overlap)
+    {
+      ErrorLogger::LogError("CurvedEdge has only 2 CurvedFaces which overlap each other\n");
+      CurvedOperationsServices::Call_Coedge_Report_Overlap(first, second, middle, Error::Overlapping_faces, record);
+      radial = Error::Overlapping_faces;
+    }
+    return radial;
+  }
+  for (int i = 0; i < n; i++)
+  {
+    CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[i]);
+    CurvedCoedge const* const previous = CurvedCoedge::Downcast(coedges[(i - 1 + n) % n]);
+    CurvedCoedge const* const next = CurvedCoedge::Downcast(coedges[(i + 1) % n]);
+    SetClassification classification = SetClassification_Out;
+    CurvedCoedge* overlapping = nullptr;
+    Error const status = CurvedOperationsServices::Call_Coedge_Compute_BetweenFaces(
+      coedge, previous, next, middle, &classification, &overlapping, record);
+    if (status != Error::No_errors)
+      return status;
+    if (classification == SetClassification_Out)
+    {
+      Vector3D point(0.0, 0.0, 0.0);
+      if (Curve const* const curve = Inquire_Curve(nullptr))
+        curve->Evaluate(middle, point);
+      ErrorLogger::LogError(CharString::Sprintf(
+        "CurvedEdge does not have correct radial ordering\n      - Point on CurvedEdge    = %s\n",
+        point.ToCharString().ConstData()));
+      radial = Error::Invalid_radialorder;
+    }
+    else if (classification == SetClassification_On)
+    {
+      ErrorLogger::LogError("CurvedEdge has 2 neighboring CurvedFaces which overlap each other\n");
+      CurvedOperationsServices::Call_Coedge_Report_Overlap(coedge, overlapping, middle, Error::Overlapping_faces,
+                                                           record);
+      radial = Error::Overlapping_faces;
+    }
+  }
+  return radial;
 }
 
 Error CurvedEdge::Check_Tolerance() const

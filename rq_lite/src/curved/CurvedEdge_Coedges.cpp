@@ -10,6 +10,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/BindingEntityReference.h"
@@ -485,12 +486,13 @@ Error CurvedEdge::Op_Slit_Geometry(Edge* other)
   return Error::No_errors;
 }
 
-Error CurvedEdge::Locate_Face(Coedge const*, unsigned char, Coedge** after, EntityError& error) const
+Error CurvedEdge::Locate_Face(Coedge const* coedge, unsigned char side, Coedge** after, EntityError& error) const
 {
-  // The face locator around an edge plugs in here.
-  *after = nullptr;
-  error.error = Error::Not_implemented;
-  return Error::Not_implemented;
+  CurvedCoedge* located = nullptr;
+  Error const status =
+    CurvedOperationsServices::Call_Edge_Locate_Face(this, CurvedCoedge::Downcast(coedge), side, &located, error);
+  *after = located;
+  return status;
 }
 
 } // namespace RQ

@@ -7,6 +7,7 @@
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/curved/CurvedTopologyFactory.h"
 #include "rq/curves/Curve.h"
@@ -156,15 +157,10 @@ Error CurvedModel::Read_Native(NativeFileReader const* reader, Entity** model)
   return error;
 }
 
-Error CurvedModel::Assemble(EntityList<CurvedModel>*, double, bool, bool, EntityList<CurvedModel>* results,
-                            Array<EntityError>* errors)
+Error CurvedModel::Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                            EntityList<CurvedModel>* results, Array<EntityError>* errors)
 {
-  if (results)
-    results->Clear();
-  if (errors)
-    errors->Clear();
-  // The model assembler plugs in here, taking all six arguments unchanged.
-  return Error::Not_implemented;
+  return CurvedOperationsServices::Call_Models_Assemble(models, tolerance, keepSewn, second, results, errors);
 }
 
 char const* CurvedModel::Inquire_Description() const

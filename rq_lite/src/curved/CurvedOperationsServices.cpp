@@ -9,6 +9,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/EntityError.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/surfaces/IntersectionCurve.h"
 
@@ -207,6 +208,94 @@ Error CurvedOperationsServices::Call_Face_IntersectAndTrim_SurfaceCurves(CurvedF
     return Report_Missing("CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves");
   }
   return services->Face_IntersectAndTrim_SurfaceCurves(face, curves, pieces);
+}
+
+// Face location around an edge.
+
+namespace
+{
+
+// What the face location says while nothing locates: the error record names the missing
+// table.
+Error Locator_Missing(char const* operation, EntityError& error)
+{
+  error = EntityError();
+  error.error = CurvedOperationsServices::Report_Missing(operation);
+  return error.error;
+}
+
+} // namespace
+
+Error CurvedOperationsServices::Call_Edge_Locate_Face(CurvedEdge const* edge, CurvedCoedge const* coedge,
+                                                      unsigned char side, CurvedCoedge** after, EntityError& error)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Edge_Locate_Face);
+  if (!services)
+  {
+    if (after)
+      *after = nullptr;
+    return Locator_Missing("CurvedEdgeFaceLocator::Locate_Face", error);
+  }
+  return services->Edge_Locate_Face(edge, coedge, side, after, error);
+}
+
+Error CurvedOperationsServices::Call_Coedge_Compute_FaceOnLeft(CurvedCoedge const* coedge, CurvedCoedge const* other,
+                                                               double t, bool* left, bool* sameSide, bool* overlap,
+                                                               EntityError& error)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Coedge_Compute_FaceOnLeft);
+  if (!services)
+  {
+    for (bool* flag : {left, sameSide, overlap})
+      if (flag)
+        *flag = false;
+    return Locator_Missing("CurvedEdgeFaceLocator::CurvedFace_Compute_FaceOnLeft", error);
+  }
+  return services->Coedge_Compute_FaceOnLeft(coedge, other, t, left, sameSide, overlap, error);
+}
+
+Error CurvedOperationsServices::Call_Coedge_Compute_BetweenFaces(CurvedCoedge const* coedge, CurvedCoedge const* first,
+                                                                 CurvedCoedge const* second, double t,
+                                                                 SetClassification* result,
+                                                                 CurvedCoedge** overlapping, EntityError& error)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Coedge_Compute_BetweenFaces);
+  if (!services)
+  {
+    if (result)
+      *result = SetClassification_Out;
+    if (overlapping)
+      *overlapping = nullptr;
+    return Locator_Missing("CurvedEdgeFaceLocator::CurvedFace_Compute_BetweenFaces", error);
+  }
+  return services->Coedge_Compute_BetweenFaces(coedge, first, second, t, result, overlapping, error);
+}
+
+void CurvedOperationsServices::Call_Coedge_Report_Overlap(CurvedCoedge const* coedge, CurvedCoedge const* other,
+                                                          double t, Error code, EntityError& error)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Coedge_Report_Overlap);
+  if (!services)
+  {
+    Locator_Missing("CurvedEdgeFaceLocator::Report_Overlap", error);
+    return;
+  }
+  services->Coedge_Report_Overlap(coedge, other, t, code, error);
+}
+
+// The model assembler.
+Error CurvedOperationsServices::Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn,
+                                                     bool second, EntityList<CurvedModel>* out,
+                                                     Array<EntityError>* errors)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Models_Assemble);
+  if (!services)
+  {
+    if (out)
+      out->Clear();
+    return Report_Missing("CurvedModelAssembler::Assemble");
+  }
+  return services->Models_Assemble(models, tolerance, keepSewn, second, out, errors);
 }
 
 } // namespace RQ

@@ -10,6 +10,8 @@
 #include "rq/operations/CurvedFacePointClassifier.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
 #include "rq/operations/CurvedFaceIntegration2D.h"
+#include "rq/operations/CurvedEdgeFaceLocator.h"
+#include "rq/operations/CurvedModelAssembler.h"
 
 namespace
 {
@@ -37,6 +39,14 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_Classify_SurfaceParameter = &CurvedFacePointClassifier::Face_Classify_SurfaceParameter;
   s.Loop_Compute_Area2D = &CurvedLoopIntegration2D::Compute_Area2D;
   s.Face_ProcessFace = &CurvedFaceIntegration2D::ProcessFace;
+  // Face location around an edge.
+  s.Edge_Locate_Face = &CurvedEdgeFaceLocator::Locate_Face;
+  s.Coedge_Compute_FaceOnLeft = &CurvedEdgeFaceLocator::CurvedFace_Compute_FaceOnLeft;
+  s.Coedge_Compute_BetweenFaces = &CurvedEdgeFaceLocator::CurvedFace_Compute_BetweenFaces;
+  s.Coedge_Report_Overlap = &CurvedEdgeFaceLocator::Report_Overlap;
+
+  // The model assembler.
+  s.Models_Assemble = &CurvedModelAssembler::Assemble;
   return s;
 }
 

@@ -15,8 +15,10 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
 #include "rq/curved/CurvedLoop.h"
+#include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/object/EntityError.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -50,6 +52,7 @@ struct Outputs
     facePoints.Append(RQ::CurvedFaceIsectPoint());
     curves.Append(nullptr);
     pieces.Append(nullptr);
+    models.Append(nullptr);
     properties.area = 7.0;
     mapper = reinterpret_cast<RQ::EntityMapper*>(&mapper);
   }
@@ -63,6 +66,7 @@ struct Outputs
   RQ::Array<RQ::CurvedFaceIsectPoint> facePoints;
   RQ::EntityList<RQ::IntersectionCurve> curves;
   RQ::EntityList<RQ::SurfaceCurve> pieces;
+  RQ::EntityList<RQ::CurvedModel> models;
   RQ::MassProperties properties;
   RQ::EntityMapper* mapper = nullptr;
   RQ::SetClassification classification = RQ::SetClassification_In;
@@ -70,7 +74,19 @@ struct Outputs
   bool zeroArea = true;
   bool open = true;
   double area = 5.0;
+  // The face location's outputs.
+  RQ::CurvedCoedge* coedge = reinterpret_cast<RQ::CurvedCoedge*>(&coedge);
+  RQ::EntityError error{Error::Invalid_topology, reinterpret_cast<RQ::Entity*>(&coedge)};
+  bool left = true, sameSide = true, overlap = true;
 };
+
+// What the face location leaves in its error record while it is missing.
+void Expect_MissingRecord(RQ::EntityError const& error)
+{
+  EXPECT_EQ(error.error, Error::Missing_callback);
+  EXPECT_EQ(error.entity, nullptr);
+  EXPECT_EQ(error.relatedEntities.Size(), 0);
+}
 
 // One call through the table: the operation named in its missing report, the call and the
 // check that the outputs were reset as the contract says.
@@ -156,6 +172,44 @@ std::vector<Case> Cases()
        return CurvedOperationsServices::Call_Face_IntersectAndTrim_SurfaceCurves(nullptr, in, o.pieces);
      },
      [](Outputs const& o) { EXPECT_EQ(o.pieces.Size(), 0); }},
+    {"CurvedEdgeFaceLocator::Locate_Face",
+     [](Outputs& o) { return CurvedOperationsServices::Call_Edge_Locate_Face(nullptr, nullptr, 0, &o.coedge, o.error); },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.coedge, nullptr);
+       Expect_MissingRecord(o.error);
+     }},
+    {"CurvedEdgeFaceLocator::CurvedFace_Compute_FaceOnLeft",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Coedge_Compute_FaceOnLeft(nullptr, nullptr, 0.5, &o.left, &o.sameSide,
+                                                                       &o.overlap, o.error);
+     },
+     [](Outputs const& o) {
+       EXPECT_FALSE(o.left);
+       EXPECT_FALSE(o.sameSide);
+       EXPECT_FALSE(o.overlap);
+       Expect_MissingRecord(o.error);
+     }},
+    {"CurvedEdgeFaceLocator::CurvedFace_Compute_BetweenFaces",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Coedge_Compute_BetweenFaces(nullptr, nullptr, nullptr, 0.5,
+                                                                         &o.classification, &o.coedge, o.error);
+     },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.classification, RQ::SetClassification_Out);
+       EXPECT_EQ(o.coedge, nullptr);
+       Expect_MissingRecord(o.error);
+     }},
+    {"CurvedEdgeFaceLocator::Report_Overlap",
+     [](Outputs& o) {
+       CurvedOperationsServices::Call_Coedge_Report_Overlap(nullptr, nullptr, 0.5, Error::Overlapping_faces, o.error);
+       return o.error.error;
+     },
+     [](Outputs const& o) { Expect_MissingRecord(o.error); }},
+    {"CurvedModelAssembler::Assemble",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Models_Assemble(nullptr, 1e-3, false, false, &o.models, nullptr);
+     },
+     [](Outputs const& o) { EXPECT_EQ(o.models.Size(), 0); }},
   };
 }
 

@@ -49,8 +49,10 @@
 // destroys them; a loop made from the face's outer loop becomes the outer loop when it
 // runs counter-clockwise (CurvedLoop::Compute_Orientation), then change and split events.
 // Two coedges of one face stay apart (the interior test) along a seam curve of a surface
-// that is not periodic across it. Locate_Face (the face locator around an edge) answers
-// Not_implemented (6). Inquire_Tolerance is CurvedTopologyTolerancer::Edge_Inquire_Tolerance.
+// that is not periodic across it. Locate_Face forwards its arguments unchanged to the face
+// locator around an edge (CurvedEdgeFaceLocator::Locate_Face of the operations layer, through
+// CurvedOperationsServices; while that is not installed it answers 3 with a null answer).
+// Inquire_Tolerance is CurvedTopologyTolerancer::Edge_Inquire_Tolerance.
 //
 // Euler_Split(flag, t, point, ...): Edge::Euler_Split(flag, ...), the new vertex at
 // `point`, then the curve re-bound over the limits [lo, hi]: when flag is true with sense 0
@@ -93,8 +95,16 @@
 // Raising tolerance to acceptable value (maximum separation from faces)\n" and the
 // tolerance raised; above it "CurvedEdge tolerance too large based on distance between
 // vertices\n      - Edge Tolerance = %10.6f\n      - Maximum Edge Tolerance = %10.6f\n"
-// (error, 3085). The order of the faces around the edge needs the face locator and is
-// left out.
+// (error, 3085). Then the order of the faces around an edge of several coedges, at the
+// middle m of the limits, with the face locator: two coedges whose faces overlap
+// ("CurvedEdge has only 2 CurvedFaces which overlap each other\n" and the locator's
+// overlap warning, 3099); with three or more, each coedge's face must lie between those
+// of its predecessor and successor in the ring ("CurvedEdge does not have correct radial
+// ordering\n      - Point on CurvedEdge    = %s\n", 3082) and overlap neither ("CurvedEdge
+// has 2 neighboring CurvedFaces which overlap each other\n" and the overlap warning, 3099);
+// every coedge is checked and the last finding stands, a locator failure ends the scan
+// and is answered. A finding of the face order is answered before the earlier ones. The
+// face order is not checked while the face locator is not installed.
 //
 // File record: the entity header "CurvedEdge", the Edge record, the UID of the attached
 // curve (a trimmed edge refers to its TrimmedCurve, written on its own), the sense byte.
@@ -211,6 +221,9 @@ private:
   // against its valid range (raised when below it).
   Error Check_SharedSurfaceCurve() const;
   Error Check_Tolerance() const;
+  // The integrity check of the order of the faces around the edge (0 while the face
+  // locator is not installed).
+  Error Check_RadialOrder() const;
   // Euler_Split's re-binding of one coedge's surface curve at its parameter p.
   Error Split_SurfaceCurve(CurvedCoedge* coedge, bool flag, double p);
   // The first two coedges around the edge; false when there are not two curved ones.

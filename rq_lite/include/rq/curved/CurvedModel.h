@@ -45,7 +45,7 @@
 //
 // Not linked yet (each answers Not_implemented, 6, changing nothing but the emptied
 // outputs named below): Classify_Coords (the topology wrappers of the projection trees and the ray-voting
-// point classifier), Assemble (the model assembler), Op_Boolean (the model Booleaner),
+// point classifier), Op_Boolean (the model Booleaner),
 // Op_Separate_ListedFaces (the model trimmer), the imprint-and-trim operations (the model
 // imprinters and trimmers).
 //
@@ -86,8 +86,8 @@ public:
   static Error Create_FromSurface(Surface* surface, bool withFullLoop, CurvedModel** model, CurvedFace** face);
   // Reads one model record (see above); `model` is null unless the read succeeded.
   static Error Read_Native(NativeFileReader const* reader, Entity** model);
-  // Sews the models (the model assembler). Not linked yet: empties `results` and `errors`
-  // (when given) and answers Not_implemented.
+  // Sews the models (the model assembler of the operations layer, reached through
+  // CurvedOperationsServices with the arguments unchanged).
   static Error Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
                         EntityList<CurvedModel>* results, Array<EntityError>* errors);
 

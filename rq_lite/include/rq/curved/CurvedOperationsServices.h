@@ -30,10 +30,13 @@ namespace RQ
 {
 
 class Curve;
+class CurvedCoedge;
 class CurvedEdge;
 class CurvedFace;
 class CurvedFaceIsectPoint;
 class CurvedLoop;
+class CurvedModel;
+class EntityError;
 class EntityMapper;
 class Geometry;
 class IntersectionCurve;
@@ -88,6 +91,29 @@ struct CurvedOperationsServices
   Error (*Face_IntersectAndTrim_SurfaceCurves)(CurvedFace const* face, EntityList<SurfaceCurve>& curves,
                                                EntityList<SurfaceCurve>& pieces) = nullptr;
 
+  // Face location around an edge (CurvedEdgeFaceLocator).
+  // Locate_Face: the coedge of `edge` after which `coedge` belongs in the edge's radial
+  // ring (`side` is not consulted); the error record is cleared and filled on failure.
+  Error (*Edge_Locate_Face)(CurvedEdge const* edge, CurvedCoedge const* coedge, unsigned char side,
+                            CurvedCoedge** after, EntityError& error) = nullptr;
+  // CurvedFace_Compute_FaceOnLeft: whether the face of `coedge` lies left of the face of
+  // `other`, on the same side, or overlaps it, at parameter t of the edge of `other`.
+  Error (*Coedge_Compute_FaceOnLeft)(CurvedCoedge const* coedge, CurvedCoedge const* other, double t, bool* left,
+                                     bool* sameSide, bool* overlap, EntityError& error) = nullptr;
+  // CurvedFace_Compute_BetweenFaces: the face of `coedge` against the radially consecutive
+  // faces of `first` and `second` (In between, On overlapping, Out not between).
+  Error (*Coedge_Compute_BetweenFaces)(CurvedCoedge const* coedge, CurvedCoedge const* first,
+                                       CurvedCoedge const* second, double t, SetClassification* result,
+                                       CurvedCoedge** overlapping, EntityError& error) = nullptr;
+  // Report_Overlap: fills the error record for two overlapping faces and logs a warning.
+  void (*Coedge_Report_Overlap)(CurvedCoedge const* coedge, CurvedCoedge const* other, double t, Error code,
+                                EntityError& error) = nullptr;
+
+  // CurvedModelAssembler::Assemble: sews the models into the first and finishes it; the
+  // resulting models are listed in `out` (CurvedModel::Assemble forwards to it).
+  Error (*Models_Assemble)(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                           EntityList<CurvedModel>* out, Array<EntityError>* errors) = nullptr;
+
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurvedOperationsServices const* services);
   // The table in use, or null.
@@ -123,6 +149,23 @@ struct CurvedOperationsServices
                                         EntityList<IntersectionCurve>& curves);
   static Error Call_Face_IntersectAndTrim_SurfaceCurves(CurvedFace const* face, EntityList<SurfaceCurve>& curves,
                                                         EntityList<SurfaceCurve>& pieces);
+
+  // Face location around an edge. While it is missing: the outputs are null, false and
+  // outside, and the error record holds Missing_callback; Report_Overlap only logs the
+  // missing report.
+  static Error Call_Edge_Locate_Face(CurvedEdge const* edge, CurvedCoedge const* coedge, unsigned char side,
+                                     CurvedCoedge** after, EntityError& error);
+  static Error Call_Coedge_Compute_FaceOnLeft(CurvedCoedge const* coedge, CurvedCoedge const* other, double t,
+                                              bool* left, bool* sameSide, bool* overlap, EntityError& error);
+  static Error Call_Coedge_Compute_BetweenFaces(CurvedCoedge const* coedge, CurvedCoedge const* first,
+                                                CurvedCoedge const* second, double t, SetClassification* result,
+                                                CurvedCoedge** overlapping, EntityError& error);
+  static void Call_Coedge_Report_Overlap(CurvedCoedge const* coedge, CurvedCoedge const* other, double t, Error code,
+                                         EntityError& error);
+
+  // Missing: `out` emptied (when given), `errors` left as they are.
+  static Error Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
+                                    EntityList<CurvedModel>* out, Array<EntityError>* errors);
 };
 
 } // namespace RQ

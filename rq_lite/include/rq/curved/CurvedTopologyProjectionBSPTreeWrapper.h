@@ -23,7 +23,9 @@
 // it is one and the face covers it), one ProjectionCurvedFaceBezierPatch per patch and,
 // across C1 creases of the B-spline used, one ProjectionCurvedFaceIsoparmBezierSeg per
 // segment of each interior knot line. No boundary lines: the coedges give the boundary.
-// Missing curve or surface: Missing_geometry (3077).
+// Missing curve or surface: Missing_geometry (3077). The conversion's, Use_BezierBasis's,
+// the pre-split's and the crease query's failures are returned (a form made is then
+// deleted); a conversion that answers 0 without a form gives Insufficient_memory (2).
 //
 // All stop at the first failure and return it, leaving the objects already added.
 // Stateless; no lock of its own.

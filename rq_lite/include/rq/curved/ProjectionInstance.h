@@ -13,10 +13,14 @@
 // (direction normalised, limits scaled by the direction's length h), cast in the
 // subordinate tree, and a hit mapped back with the ray parameter divided by h.
 // Closest point: one attempt per query; the query point is mapped by the inverse. With a
-// uniformly scaling transform the distance limits are scaled into the group's frame and a
-// mapped-back answer at or beyond the caller's hi is dropped (outside flag set); with a
-// non-uniform transform the subordinate tree is asked without limits and the mapped-back
-// answer is filtered against them. The distance answered is measured after mapping back.
+// similarity (the three columns of the 3x3 block of one length s and mutually
+// perpendicular, both within a relative 1e-12, no perspective row) the distance limits
+// are divided by s into the group's frame; with any other transform the subordinate tree
+// is asked without limits. Either way the answer is mapped back, its distance measured in
+// the parent frame, and an answer at or beyond the caller's hi is dropped (result reset,
+// outside flag set); one below lo sets the flag. (Under a transform that is no similarity
+// the point closest in the group's frame stands for the group: it need not be the closest
+// after mapping.) Without a transform the query and the limits go down unchanged.
 //
 // Construction stops early, leaving the object unregistered (not in the parent tree, so
 // the caller keeps it), when an entity of the group is refused or the subordinate tree

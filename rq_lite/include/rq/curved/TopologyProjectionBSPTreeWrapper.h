@@ -6,8 +6,9 @@
 // otherwise to the mesh wrapper (through MeshProjectionServices, which the
 // compressed-mesh layer installs); a group (an instance is one) becomes one
 // ProjectionInstance over a subordinate tree of its entities (when that object could
-// not fill or build its tree it is deleted and its code answered). Any other entity logs "TopologyProjectionBSPTreeWrapper::
-// Add_Entity:  Unsupported Entity class (%s)\n" and answers Invalid_entity (2088).
+// not fill or build its tree it is deleted and its code answered, leaving nothing in the
+// tree). Any other entity logs "TopologyProjectionBSPTreeWrapper::Add_Entity:  Unsupported
+// Entity class (%s)\n" and answers Invalid_entity (2088).
 // Every object made stands for the entity handed in (its entity); its sub-entity is the
 // constituent it stands for, or none.
 //
@@ -19,7 +20,10 @@
 // first to last. No match logs "INTERNAL ERROR:  TopologyProjectionBSPTreeWrapper::
 // IsectProjPointEnd_Evaluate_Normal:  Unexpected IsectProjPointEnd:\n" followed by the end's
 // text, zeroes the normal and answers 2088. The interpolated normal, when asked for, starts
-// zero with the flag false.
+// zero with the flag false. A curved face (or the face of a coedge) without surface gives a
+// zero normal and Missing_geometry (3077); a surface normal that cannot be formed answers the
+// surface's code with the normal it gave (a normal next to a pole, Singular_surface, counts as
+// found: 0). Faceted topology is asked through MeshProjectionServices.
 //
 // Projection_Compute_Classification forwards to ProjectionBSPTreePointClassifier.
 //
