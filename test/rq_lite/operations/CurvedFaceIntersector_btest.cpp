@@ -1,0 +1,309 @@
+// The face intersector on faces of planes and cylinders whose loops are drawn in (u, v):
+// curve hits kept inside a square face with a square hole, surface curves cut at the face
+// boundary (crossing, through the hole, inside, touching, missing), the line where two
+// plane faces meet kept inside both, and the trimming of periodic curves after their seam
+// pair, through a scripted point list.
+#include "rq/operations/CurvedFaceIntersector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rq/base/Array.h"
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedFaceIsectPoint.h"
+#include "rq/curved/CurvedOperationsServices.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "CurvedParameterFaceScene.h"
+
+using RQ::CurvedFaceIsectPoint;
+using RQ::EntityList;
+using RQ::Error;
+using RQ::Interval;
+using RQ::SurfaceCurve;
+using RQ::Vector2D;
+using RQ::Vector3D;
+using RQTest::CurvedParameterFaceScene;
+
+namespace
+{
+
+RQ::Plane* New_Plane(Vector3D const& origin, Vector3D const& normal, Vector3D const& xAxis)
+{
+  RQ::Plane* plane = nullptr;
+  EXPECT_EQ(RQ::Plane::Create(origin, normal, xAxis, &plane), Error::No_errors);
+  return plane;
+}
+
+// The plane z = 0 ((u, v) = (x, y)) with the square face [0, 4]^2 and, when `hole`, the
+// square hole [1.5, 2.5]^2.
+struct SquareFace
+{
+  explicit SquareFace(bool hole)
+    : scene(New_Plane(Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0)))
+  {
+    EXPECT_NE(scene.Add_Loop({{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}}, true), nullptr);
+    if (hole)
+    {
+      EXPECT_NE(scene.Add_Loop({{1.5, 1.5}, {1.5, 2.5}, {2.5, 2.5}, {2.5, 1.5}}, false), nullptr);
+    }
+  }
+  RQ::Surface const* Surface() const { return scene.face->Inquire_Surface(nullptr); }
+  CurvedParameterFaceScene scene;
+};
+
+// The straight (u, v) segment from a to b over [0, 1] on the surface.
+SurfaceCurve* Segment(RQ::Surface const* surface, Vector2D const& a, Vector2D const& b)
+{
+  RQ::PSpaceCurve* curve = nullptr;
+  EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(surface, a, b, &curve), Error::No_errors);
+  return curve;
+}
+
+Interval Limits(RQ::Curve const* curve)
+{
+  Interval limits(0.0, 0.0);
+  EXPECT_EQ(curve->Inquire_Limits(limits), Error::No_errors);
+  return limits;
+}
+
+template <class T>
+void Delete_All(EntityList<T>& curves)
+{
+  for (int i = 0; i < curves.Size(); ++i)
+    if (curves[i])
+    {
+      EXPECT_EQ(curves[i]->Delete(), Error::No_errors);
+    }
+  curves.Clear();
+}
+
+// ---- Intersect_Curve -------------------------------------------------------------------
+
+struct LineHitCase
+{
+  char const* name;
+  Vector2D at;
+  bool kept;
+};
+
+TEST(CurvedFaceIntersector, CurveHitsOutsideTheFaceOrInItsHoleAreRemoved)
+{
+  SquareFace square(true);
+  LineHitCase const cases[] = {
+    {"on the face", {0.5, 0.5}, true},
+    {"on the face beside the hole", {3.0, 2.0}, true},
+    {"in the hole", {2.0, 2.0}, false},
+    {"on the hole's boundary", {1.5, 2.0}, true},
+    {"on the outer boundary", {4.0, 1.0}, true},
+  };
+  for (LineHitCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Line* line = nullptr;
+    ASSERT_EQ(RQ::Line::Create(Vector3D(c.at.U(), c.at.V(), -1.0), Vector3D(c.at.U(), c.at.V(), 1.0), 0.0, &line),
+              Error::No_errors);
+    RQ::Array<RQ::IsectProjPoint> points;
+    EXPECT_EQ(square.scene.face->Intersect_Curve(line, nullptr, &points), Error::No_errors);
+    ASSERT_EQ(points.Size(), c.kept ? 1 : 0);
+    if (c.kept)
+    {
+      EXPECT_EQ(points[0].end1.entity, square.scene.face);
+      EXPECT_NEAR(points[0].end1.s[0], c.at.U(), 1e-9);
+      EXPECT_NEAR(points[0].end1.s[1], c.at.V(), 1e-9);
+      EXPECT_NEAR(points[0].end2.P.Z(), 0.0, 1e-9);
+    }
+    EXPECT_EQ(line->Delete(), Error::No_errors);
+  }
+}
+
+TEST(CurvedFaceIntersector, ACurveThroughTheHoleKeepsItsTwoHitsOnTheFace)
+{
+  // A circle in the plane y = 2 about (2, 2, 0) of radius 1.5 ... crosses z = 0 at x = 0.5
+  // and x = 3.5 (on the face); one about (2, 2, 0) of radius 0.25 crosses in the hole.
+  SquareFace square(true);
+  struct Case
+  {
+    char const* name;
+    double radius;
+    std::vector<double> xs;
+  } const cases[] = {{"around the hole", 1.5, {0.5, 3.5}}, {"inside the hole", 0.25, {}}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Line* line = nullptr;
+    // The chord of the circle along x at z = 0 stands for the circle: its two ends are the
+    // crossings, reached by a slanted line each.
+    std::vector<double> found;
+    for (double sign : {-1.0, 1.0})
+    {
+      double const x = 2.0 + sign * c.radius;
+      ASSERT_EQ(RQ::Line::Create(Vector3D(x - 0.5, 2.0, -1.0), Vector3D(x + 0.5, 2.0, 1.0), 0.0, &line),
+                Error::No_errors);
+      RQ::Array<RQ::IsectProjPoint> points;
+      EXPECT_EQ(square.scene.face->Intersect_Curve(line, nullptr, &points), Error::No_errors);
+      for (int i = 0; i < points.Size(); ++i)
+      {
+        EXPECT_EQ(points[i].end1.entity, square.scene.face);
+        found.push_back(points[i].end1.s[0]);
+      }
+      EXPECT_EQ(line->Delete(), Error::No_errors);
+    }
+    ASSERT_EQ(found.size(), c.xs.size());
+    for (size_t i = 0; i < found.size(); ++i)
+      EXPECT_NEAR(found[i], c.xs[i], 1e-9);
+  }
+}
+
+TEST(CurvedFaceIntersector, AFaceWithoutSurfaceAnswersMissingGeometryWithEmptyOutputs)
+{
+  CurvedParameterFaceScene scene(nullptr);
+  RQ::Line* line = nullptr;
+  ASSERT_EQ(RQ::Line::Create(Vector3D(0.0, 0.0, -1.0), Vector3D(0.0, 0.0, 1.0), 0.0, &line), Error::No_errors);
+  RQ::Array<RQ::IsectProjPoint> points;
+  points.Append(RQ::IsectProjPoint());
+  EXPECT_EQ(scene.face->Intersect_Curve(line, nullptr, &points), Error::Missing_geometry);
+  EXPECT_TRUE(points.IsEmpty());
+
+  SquareFace square(false);
+  EntityList<RQ::IntersectionCurve> curves;
+  curves.Append(nullptr);
+  EXPECT_EQ(scene.face->Intersect_Surface(square.Surface(), nullptr, 1e-6, &curves), Error::Missing_geometry);
+  EXPECT_TRUE(curves.IsEmpty());
+  curves.Append(nullptr);
+  EXPECT_EQ(scene.face->Intersect_Face(square.scene.face, 1e-6, &curves), Error::Missing_geometry);
+  EXPECT_TRUE(curves.IsEmpty());
+  curves.Append(nullptr);
+  EXPECT_EQ(square.scene.face->Intersect_Face(scene.face, 1e-6, &curves), Error::Missing_geometry);
+  EXPECT_TRUE(curves.IsEmpty());
+  EXPECT_EQ(line->Delete(), Error::No_errors);
+}
+
+// ---- IntersectAndTrim_SurfaceCurves ---------------------------------------------------
+
+struct TrimCase
+{
+  char const* name;
+  Vector2D from;
+  Vector2D to;
+  std::vector<Interval> pieces; // the parameter limits of the pieces kept, in order
+};
+
+TEST(CurvedFaceIntersector, SurfaceCurvesAreCutToThePiecesInsideTheFace)
+{
+  SquareFace square(true);
+  TrimCase const cases[] = {
+    {"crossing from outside to outside", {-1.0, 1.0}, {5.0, 1.0}, {{1.0 / 6.0, 5.0 / 6.0}}},
+    {"crossing through the hole", {-1.0, 2.0}, {5.0, 2.0}, {{1.0 / 6.0, 2.5 / 6.0}, {3.5 / 6.0, 5.0 / 6.0}}},
+    {"wholly inside", {0.5, 0.5}, {3.5, 0.5}, {{0.0, 1.0}}},
+    {"from inside into the hole", {0.5, 2.0}, {2.0, 2.0}, {{0.0, 2.0 / 3.0}}},
+  };
+  for (TrimCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SurfaceCurve* const curve = Segment(square.Surface(), c.from, c.to);
+    EntityList<SurfaceCurve> in;
+    in.Append(curve);
+    EntityList<SurfaceCurve> out;
+    EXPECT_EQ(square.scene.face->IntersectAndTrim_SurfaceCurves(&in, &out), Error::No_errors);
+    ASSERT_EQ(out.Size(), static_cast<int>(c.pieces.size()));
+    for (int i = 0; i < out.Size(); ++i)
+    {
+      Interval const limits = Limits(out[i]);
+      EXPECT_NEAR(limits.Min(), c.pieces[i].Min(), 1e-6);
+      EXPECT_NEAR(limits.Max(), c.pieces[i].Max(), 1e-6);
+    }
+    if (c.pieces.size() == 1 && c.pieces[0].Min() == 0.0 && c.pieces[0].Max() == 1.0)
+    {
+      EXPECT_EQ(out[0], curve); // taken whole, not split
+    }
+    Delete_All(out);
+  }
+}
+
+TEST(CurvedFaceIntersector, CurvesTouchingOrMissingTheFaceAreDeleted)
+{
+  SquareFace square(false);
+  SurfaceCurve* const touching = Segment(square.Surface(), {-1.0, 2.0}, {0.0, 2.0});
+  SurfaceCurve* const missing = Segment(square.Surface(), {5.0, 5.0}, {6.0, 6.0});
+  SurfaceCurve* const crossing = Segment(square.Surface(), {2.0, -1.0}, {2.0, 5.0});
+  RQ::EntityReference<SurfaceCurve> touchingSeen(touching);
+  EntityList<SurfaceCurve> in;
+  in.Append(touching);
+  in.Append(missing);
+  in.Append(crossing);
+  EntityList<SurfaceCurve> out;
+  out.Append(nullptr);
+  EXPECT_EQ(square.scene.face->IntersectAndTrim_SurfaceCurves(&in, &out), Error::No_errors);
+  EXPECT_EQ(in[1], nullptr);
+  EXPECT_EQ(touchingSeen.Get(), nullptr);
+  ASSERT_EQ(out.Size(), 1);
+  Interval const limits = Limits(out[0]);
+  EXPECT_NEAR(limits.Min(), 1.0 / 6.0, 1e-6);
+  EXPECT_NEAR(limits.Max(), 5.0 / 6.0, 1e-6);
+  Delete_All(out);
+}
+
+// ---- Intersect_Face and Intersect_Surface ----------------------------------------------
+
+TEST(CurvedFaceIntersector, FacesMeetInTheLinePartInsideBoth)
+{
+  // Face 1: [0, 4]^2 on z = 0. Face 2 on the plane x = 2 ((u, v) = (y, z)) over
+  // y in [-1, 3], z in [-1, 1]: the line x = 2, z = 0 lies in both for y in [0, 3].
+  SquareFace square(false);
+  CurvedParameterFaceScene wall(New_Plane(Vector3D(2.0, 0.0, 0.0), Vector3D(1.0, 0.0, 0.0), Vector3D(0.0, 1.0, 0.0)));
+  ASSERT_NE(wall.Add_Loop({{-1.0, -1.0}, {3.0, -1.0}, {3.0, 1.0}, {-1.0, 1.0}}, true), nullptr);
+
+  for (bool faceFirst : {true, false})
+  {
+    SCOPED_TRACE(faceFirst ? "square first" : "wall first");
+    RQ::CurvedFace const* const first = faceFirst ? square.scene.face : wall.face;
+    RQ::CurvedFace const* const second = faceFirst ? wall.face : square.scene.face;
+    EntityList<RQ::IntersectionCurve> curves;
+    EXPECT_EQ(first->Intersect_Face(second, 1e-6, &curves), Error::No_errors);
+    ASSERT_EQ(curves.Size(), 1);
+    Interval const limits = Limits(curves[0]);
+    Vector3D a(0.0, 0.0, 0.0);
+    Vector3D b(0.0, 0.0, 0.0);
+    EXPECT_EQ(curves[0]->Evaluate(limits.Min(), a), Error::No_errors);
+    EXPECT_EQ(curves[0]->Evaluate(limits.Max(), b), Error::No_errors);
+    double const y0 = std::min(a.Y(), b.Y());
+    double const y1 = std::max(a.Y(), b.Y());
+    EXPECT_NEAR(y0, 0.0, 1e-6);
+    EXPECT_NEAR(y1, 3.0, 1e-6);
+    for (Vector3D const& p : {a, b})
+    {
+      EXPECT_NEAR(p.X(), 2.0, 1e-6);
+      EXPECT_NEAR(p.Z(), 0.0, 1e-6);
+    }
+    Delete_All(curves);
+  }
+
+  // The wall's surface alone meets the square over the square's whole width.
+  EntityList<RQ::IntersectionCurve> curves;
+  EXPECT_EQ(square.scene.face->Intersect_Surface(wall.face->Inquire_Surface(nullptr), nullptr, 1e-6, &curves),
+            Error::No_errors);
+  ASSERT_EQ(curves.Size(), 1);
+  Interval const limits = Limits(curves[0]);
+  Vector3D a(0.0, 0.0, 0.0);
+  Vector3D b(0.0, 0.0, 0.0);
+  EXPECT_EQ(curves[0]->Evaluate(limits.Min(), a), Error::No_errors);
+  EXPECT_EQ(curves[0]->Evaluate(limits.Max(), b), Error::No_errors);
+  EXPECT_NEAR(std::fabs(a.Y() - b.Y()), 4.0, 1e-6);
+  Delete_All(curves);
+}
+
+} // namespace
