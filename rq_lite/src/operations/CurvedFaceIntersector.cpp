@@ -106,8 +106,10 @@ Error Rotate_AfterSeam(RQ::Array<CurvedFaceIsectPoint>& points)
 // kept is deleted.
 struct CurveTrimmer
 {
+  explicit CurveTrimmer(RQ::Array<CurvedFaceIsectPoint> const& list) : points(list) {}
+
   RQ::Array<CurvedFaceIsectPoint> const& points;
-  Interval limits;
+  Interval limits{0.0, 0.0};
   bool periodic = false;
   Interval period;
   SurfaceCurve* current = nullptr;
@@ -186,7 +188,7 @@ Error Trim_Curve(CurvedFace const* face, SurfaceCurve*& curve, EntityList<Surfac
     Delete_Curve(curve);
     return Error::No_errors;
   }
-  CurveTrimmer trimmer{points, Interval(0.0, 0.0)};
+  CurveTrimmer trimmer{points};
   curve->Inquire_Limits(trimmer.limits);
   trimmer.periodic = curve->Inquire_Periodic(&trimmer.period);
   trimmer.current = curve;

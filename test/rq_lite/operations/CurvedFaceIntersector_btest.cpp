@@ -21,6 +21,7 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
 #include "rq/curved/CurvedOperationsServices.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/surfaces/IntersectionCurve.h"
@@ -132,8 +133,8 @@ TEST(CurvedFaceIntersector, CurveHitsOutsideTheFaceOrInItsHoleAreRemoved)
 
 TEST(CurvedFaceIntersector, ACurveThroughTheHoleKeepsItsTwoHitsOnTheFace)
 {
-  // A circle in the plane y = 2 about (2, 2, 0) of radius 1.5 ... crosses z = 0 at x = 0.5
-  // and x = 3.5 (on the face); one about (2, 2, 0) of radius 0.25 crosses in the hole.
+  // Circles in the plane y = 2 about (2, 2, 0) cross z = 0 at x = 2 -+ r: on the face for
+  // r = 1.5, in the hole for r = 0.25.
   SquareFace square(true);
   struct Case
   {
@@ -144,27 +145,24 @@ TEST(CurvedFaceIntersector, ACurveThroughTheHoleKeepsItsTwoHitsOnTheFace)
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
-    RQ::Line* line = nullptr;
-    // The chord of the circle along x at z = 0 stands for the circle: its two ends are the
-    // crossings, reached by a slanted line each.
+    RQ::Circle* circle = nullptr;
+    ASSERT_EQ(RQ::Circle::Create(Vector3D(2.0, 2.0, 0.0), Vector3D(0.0, 1.0, 0.0), Vector3D(0.0, 0.0, 1.0), c.radius,
+                                 &circle),
+              Error::No_errors);
+    RQ::Array<RQ::IsectProjPoint> points;
+    EXPECT_EQ(square.scene.face->Intersect_Curve(circle, nullptr, &points), Error::No_errors);
     std::vector<double> found;
-    for (double sign : {-1.0, 1.0})
+    for (int i = 0; i < points.Size(); ++i)
     {
-      double const x = 2.0 + sign * c.radius;
-      ASSERT_EQ(RQ::Line::Create(Vector3D(x - 0.5, 2.0, -1.0), Vector3D(x + 0.5, 2.0, 1.0), 0.0, &line),
-                Error::No_errors);
-      RQ::Array<RQ::IsectProjPoint> points;
-      EXPECT_EQ(square.scene.face->Intersect_Curve(line, nullptr, &points), Error::No_errors);
-      for (int i = 0; i < points.Size(); ++i)
-      {
-        EXPECT_EQ(points[i].end1.entity, square.scene.face);
-        found.push_back(points[i].end1.s[0]);
-      }
-      EXPECT_EQ(line->Delete(), Error::No_errors);
+      EXPECT_EQ(points[i].end1.entity, square.scene.face);
+      EXPECT_NEAR(points[i].end1.s[1], 2.0, 1e-9);
+      found.push_back(points[i].end1.s[0]);
     }
+    std::sort(found.begin(), found.end());
     ASSERT_EQ(found.size(), c.xs.size());
     for (size_t i = 0; i < found.size(); ++i)
       EXPECT_NEAR(found[i], c.xs[i], 1e-9);
+    EXPECT_EQ(circle->Delete(), Error::No_errors);
   }
 }
 
