@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/curves/LineTestTools.h"
+#include "rq_lite/curves/TestSurfaceCurve.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/PSpaceTestSplines.h"
 #include "CurvedParameterFaceScene.h"
 
 using RQ::CurvedFaceIsectPoint;
@@ -302,6 +306,200 @@ TEST(CurvedFaceIntersector, FacesMeetInTheLinePartInsideBoth)
   EXPECT_EQ(curves[0]->Evaluate(limits.Max(), b), Error::No_errors);
   EXPECT_NEAR(std::fabs(a.Y() - b.Y()), 4.0, 1e-6);
   Delete_All(curves);
+}
+
+// ---- Trimming along scripted points ----------------------------------------------------
+
+// One scripted point: the curve parameter and the classifications of its two sides.
+struct ScriptedPoint
+{
+  double s;
+  int coming;
+  int going;
+};
+
+// Puts a copy of the installed operations table in place for its lifetime whose surface
+// curve intersection answers, for each scripted curve, the points given for it (none for
+// any other curve).
+class ScriptedIntersections
+{
+public:
+  ScriptedIntersections() : installed_(RQ::CurvedOperationsServices::Inquire())
+  {
+    table_ = *installed_;
+    table_.Face_Intersect_SurfaceCurve = [](RQ::CurvedFace const* face, SurfaceCurve const* curve,
+                                            Interval const*, RQ::Array<CurvedFaceIsectPoint>& points) -> Error {
+      points.Clear();
+      auto const found = Scripts().find(curve);
+      if (found == Scripts().end())
+        return Error::No_errors;
+      for (ScriptedPoint const& p : found->second)
+      {
+        CurvedFaceIsectPoint point;
+        point.end1.entity = face;
+        point.end2.entity = curve;
+        point.end2.s[0] = p.s;
+        point.coming.classification = p.coming;
+        point.going.classification = p.going;
+        points.Append(point);
+      }
+      return Error::No_errors;
+    };
+    RQ::CurvedOperationsServices::Install(&table_);
+  }
+  ~ScriptedIntersections()
+  {
+    RQ::CurvedOperationsServices::Install(installed_);
+    Scripts().clear();
+  }
+  ScriptedIntersections(ScriptedIntersections const&) = delete;
+  ScriptedIntersections& operator=(ScriptedIntersections const&) = delete;
+
+  void Script(SurfaceCurve const* curve, std::vector<ScriptedPoint> const& points) { Scripts()[curve] = points; }
+
+private:
+  static std::map<SurfaceCurve const*, std::vector<ScriptedPoint>>& Scripts()
+  {
+    static std::map<SurfaceCurve const*, std::vector<ScriptedPoint>> scripts;
+    return scripts;
+  }
+  RQ::CurvedOperationsServices const* installed_;
+  RQ::CurvedOperationsServices table_;
+};
+
+constexpr int In = RQ::SetClassification_In;
+constexpr int Out = RQ::SetClassification_Out;
+constexpr int Seam = RQ::SetClassification_Seam;
+
+// A closed curve with a smooth seam over [0, 1] on the square's plane (a clamped cubic
+// whose end legs are equal), which is periodic.
+SurfaceCurve* ClosedCurve(RQ::Surface const* surface)
+{
+  RQ::BSplineCurve* spline =
+    RQTest::PSpaceSpline({{2.0, 0.5}, {3.5, 0.5}, {3.5, 3.5}, {0.5, 3.5}, {0.5, 0.5}, {2.0, 0.5}}, 3);
+  RQ::PSpaceCurve* curve = nullptr;
+  EXPECT_EQ(RQ::PSpaceCurve::Create(spline, surface, &curve), Error::No_errors);
+  return curve;
+}
+
+TEST(CurvedFaceIntersector, PeriodicCurveIsCutAfterItsSeamPairInThePeriodNearestItsMiddle)
+{
+  SquareFace square(false);
+  // The seam pair sits at the end of the list (the curve's end, then its start); the list
+  // is rotated to begin at the start, so that [0, 0.3] is kept as well as [0.7, 1]. Points
+  // found in the next period are moved back by one period.
+  struct Case
+  {
+    char const* name;
+    double shift;
+  } const cases[] = {{"base period", 0.0}, {"next period", 1.0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScriptedIntersections script;
+    SurfaceCurve* const curve = ClosedCurve(square.Surface());
+    Interval period;
+    ASSERT_TRUE(curve->Inquire_Periodic(&period));
+    double const d = c.shift;
+    script.Script(curve, {{0.3 + d, In, Out}, {0.7 + d, Out, In}, {1.0 + d, In, Seam}, {0.0 + d, Seam, In}});
+    EntityList<SurfaceCurve> in(curve);
+    EntityList<SurfaceCurve> out;
+    EXPECT_EQ(square.scene.face->IntersectAndTrim_SurfaceCurves(&in, &out), Error::No_errors);
+    ASSERT_EQ(out.Size(), 2);
+    Interval const first = Limits(out[0]);
+    Interval const second = Limits(out[1]);
+    EXPECT_NEAR(first.Min(), 0.0, 1e-9);
+    EXPECT_NEAR(first.Max(), 0.3, 1e-9);
+    EXPECT_NEAR(second.Min(), 0.7, 1e-9);
+    EXPECT_NEAR(second.Max(), 1.0, 1e-9);
+    Delete_All(out);
+  }
+}
+
+TEST(CurvedFaceIntersector, ASeamWithoutItsPartnerEndsThatCurveWith2077)
+{
+  SquareFace square(false);
+  ScriptedIntersections script;
+  SurfaceCurve* const closed = ClosedCurve(square.Surface());
+  RQ::EntityReference<SurfaceCurve> closedSeen(closed);
+  script.Script(closed, {{0.3, In, Out}, {0.0, Seam, In}});
+  SurfaceCurve* const crossing = Segment(square.Surface(), {-1.0, 1.0}, {5.0, 1.0});
+  script.Script(crossing, {{0.2, Out, In}, {0.8, In, Out}});
+  EntityList<SurfaceCurve> in;
+  in.Append(closed);
+  in.Append(crossing);
+  EntityList<SurfaceCurve> out;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(square.scene.face->IntersectAndTrim_SurfaceCurves(&in, &out), Error::Inconsistent_intersection);
+  std::vector<std::string> const errors = log.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "SurfaceCurve_Trim_ToIntervals:  SurfaceCurve seam in interior of list of intersections not "
+                       "paired!\n");
+  EXPECT_EQ(closedSeen.Get(), nullptr); // not output, so deleted
+  ASSERT_EQ(out.Size(), 1);             // the next curve is still trimmed
+  Interval const limits = Limits(out[0]);
+  EXPECT_NEAR(limits.Min(), 0.2, 1e-9);
+  EXPECT_NEAR(limits.Max(), 0.8, 1e-9);
+  Delete_All(out);
+}
+
+TEST(CurvedFaceIntersector, PiecesOutsideTheCurveLimitsOrOfAnUnsplittableClassEndThatCurve)
+{
+  SquareFace square(false);
+  struct Case
+  {
+    char const* name;
+    std::vector<ScriptedPoint> points;
+    Error code;
+    std::vector<Interval> pieces;
+    char const* message;
+  } const cases[] = {
+    {"inside piece below the limits", {{-2.0, Out, In}, {-1.0, In, Out}}, Error::Parameter_outofrange, {}, nullptr},
+    {"inside piece starting beyond the limits", {{10.5, Out, In}, {11.0, In, Out}}, Error::Parameter_outofrange, {},
+     nullptr},
+    {"whole curve, no split needed", {{0.0, RQ::SetClassification_End, In}, {10.0, In, RQ::SetClassification_End}},
+     Error::No_errors, {{0.0, 10.0}}, nullptr},
+    {"a cut the class cannot make", {{2.0, Out, In}, {5.0, In, Out}}, Error::Invalid_entity, {},
+     "INTERNAL ERROR:  SurfaceCurve_Split:  Unsupported Entity class (Test Surface Curve)\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ScriptedIntersections script;
+    RQTest::SurfaceCurveShape shape;
+    SurfaceCurve* const curve =
+      RQTest::TestSurfaceCurve::Make(nullptr, RQTest::MakeLine(Vector3D(0, 0, 0), Vector3D(1, 0, 0), Interval(0, 10)),
+                                     nullptr, shape)
+        .release();
+    RQ::EntityReference<SurfaceCurve> seen(curve);
+    script.Script(curve, c.points);
+    EntityList<SurfaceCurve> in(curve);
+    EntityList<SurfaceCurve> out;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(square.scene.face->IntersectAndTrim_SurfaceCurves(&in, &out), c.code);
+    ASSERT_EQ(out.Size(), static_cast<int>(c.pieces.size()));
+    for (int i = 0; i < out.Size(); ++i)
+    {
+      Interval const limits = Limits(out[i]);
+      EXPECT_EQ(limits.Min(), c.pieces[static_cast<size_t>(i)].Min());
+      EXPECT_EQ(limits.Max(), c.pieces[static_cast<size_t>(i)].Max());
+    }
+    if (c.pieces.empty())
+    {
+      EXPECT_EQ(seen.Get(), nullptr);
+    }
+    std::vector<std::string> const errors = log.Texts("error");
+    if (c.message)
+    {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], c.message);
+    }
+    else
+    {
+      EXPECT_TRUE(errors.empty());
+    }
+    Delete_All(out);
+  }
 }
 
 } // namespace
