@@ -25,6 +25,8 @@
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
+#include "rq/base/Frame.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
@@ -500,6 +502,28 @@ TEST(CurvedFaceIntersector, PiecesOutsideTheCurveLimitsOrOfAnUnsplittableClassEn
     }
     Delete_All(out);
   }
+}
+
+TEST(CurvedFaceIntersector, ClosedCurveAroundACylinderIsCutEitherSideOfAFaceOverTheSeam)
+{
+  // The face spans u in [90, 270] degrees across the cylinder's seam at 180; the circle
+  // v = 0.5 runs once around from u = -180 and starts and ends inside the face.
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  CurvedParameterFaceScene scene(cylinder);
+  ASSERT_NE(scene.Add_Loop({{90.0, 0.0}, {270.0, 0.0}, {270.0, 1.0}, {90.0, 1.0}}, true), nullptr);
+  SurfaceCurve* const curve = Segment(cylinder, {-180.0, 0.5}, {180.0, 0.5});
+  EntityList<SurfaceCurve> in(curve);
+  EntityList<SurfaceCurve> out;
+  EXPECT_EQ(scene.face->IntersectAndTrim_SurfaceCurves(&in, &out), Error::No_errors);
+  ASSERT_EQ(out.Size(), 2);
+  Interval const first = Limits(out[0]);
+  Interval const second = Limits(out[1]);
+  EXPECT_NEAR(first.Min(), 0.0, 1e-6);
+  EXPECT_NEAR(first.Max(), 0.25, 1e-6);
+  EXPECT_NEAR(second.Min(), 0.75, 1e-6);
+  EXPECT_NEAR(second.Max(), 1.0, 1e-6);
+  Delete_All(out);
 }
 
 } // namespace
