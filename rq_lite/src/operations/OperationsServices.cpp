@@ -12,6 +12,7 @@
 #include "rq/operations/CurvedFaceIntegration2D.h"
 #include "rq/operations/CurvedEdgeFaceLocator.h"
 #include "rq/operations/CurvedModelAssembler.h"
+#include "rq/operations/CurvedFaceIntersector.h"
 
 namespace
 {
@@ -47,6 +48,13 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
 
   // The model assembler.
   s.Models_Assemble = &CurvedModelAssembler::Assemble;
+
+  // The face intersector.
+  s.Face_Intersect_Curve = &CurvedFaceIntersector::Intersect_Curve;
+  s.Face_Intersect_SurfaceCurve = &CurvedFaceIntersector::Intersect_SurfaceCurve;
+  s.Face_Intersect_Surface = &CurvedFaceIntersector::Intersect_Surface;
+  s.Face_Intersect_Face = &CurvedFaceIntersector::Intersect_Face;
+  s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   return s;
 }
 
