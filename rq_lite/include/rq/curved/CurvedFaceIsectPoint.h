@@ -28,6 +28,12 @@ namespace RQ
 
 class CurvedCoedge;
 
+// The side classifications beyond SetClassification's In (0), On (1) and Out (2): the
+// curve ends at the point (End), or ends there and, closed in space, goes on through its
+// other end (Seam).
+constexpr int SetClassification_End = 3;
+constexpr int SetClassification_Seam = 4;
+
 struct CurvedFaceIsectPointSide
 {
   int classification = -1;
