@@ -12,6 +12,7 @@
 #include "rq/operations/CurvedFaceIntegration2D.h"
 #include "rq/operations/CurvedEdgeFaceLocator.h"
 #include "rq/operations/CurvedModelAssembler.h"
+#include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
 
 namespace
 {
@@ -47,6 +48,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
 
   // The model assembler.
   s.Models_Assemble = &CurvedModelAssembler::Assemble;
+
+  // Surface-curve imprinting.
+  s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
   return s;
 }
 
