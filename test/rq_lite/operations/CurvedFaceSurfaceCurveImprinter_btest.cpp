@@ -40,6 +40,7 @@ namespace
 constexpr int In = RQ::SetClassification_In;
 constexpr int Out = RQ::SetClassification_Out;
 constexpr int End = RQ::SetClassification_End;
+constexpr int Seam = RQ::SetClassification_Seam;
 
 Array<CurvedFaceIsectPoint> scripted;
 
@@ -147,11 +148,18 @@ CurvedFaceIsectPoint Point(CurvedFace* face, RQ::SurfaceCurve* curve, Entity con
 std::vector<int> LoopSizes(CurvedFace const* face)
 {
   std::vector<int> sizes;
-  for (RQ::Loop* loop = face->Inquire_FirstLoop(); loop; loop = loop->Inquire_NextInFace())
+  EntityList<RQ::Loop> loops;
+  face->Inquire_Loops(&loops, nullptr);
+  for (int i = 0; i < loops.Size(); i++)
   {
+    RQ::Loop const* const loop = loops[i];
+    // Walked by hand, so that a broken ring fails the test (-1) instead of running on.
     int count = 0;
-    loop->Inquire_Coedges(nullptr, &count);
-    sizes.push_back(count);
+    RQ::Coedge* const first = loop->Inquire_FirstCoedge();
+    for (RQ::Coedge* c = first; c && count < 1000; count++)
+      if ((c = c->Inquire_NextInLoop()) == first)
+        c = nullptr;
+    sizes.push_back(count < 1000 ? count : -1);
   }
   return sizes;
 }
@@ -185,6 +193,33 @@ TEST(CurvedFaceSurfaceCurveImprinter, OpenCurveInsideMakesOneSlitEdgeAndNoFace)
   Expect_AlongCurve(edges[0], Vector3D(0.25, 0.5, 0.0), Vector3D(0.75, 0.5, 0.0));
   EXPECT_EQ(LoopSizes(face), (std::vector<int>{4, 2}));
   EXPECT_NE(edges[0]->Inquire_String(), nullptr);
+}
+
+TEST(CurvedFaceSurfaceCurveImprinter, ClosedCurveInsideCutsOutANewFace)
+{
+  SquareFace square;
+  CurvedFace* const face = square.scene.face;
+  RQ::SurfaceCurve* const curve =
+    square.Polyline({{0.3, 0.3}, {0.7, 0.3}, {0.7, 0.7}, {0.3, 0.7}, {0.3, 0.3}});
+  Array<CurvedFaceIsectPoint> points;
+  points.Append(Point(face, curve, nullptr, {0.3, 0.3}, 0.0, Seam, nullptr, In, nullptr));
+  points.Append(Point(face, curve, nullptr, {0.3, 0.3}, 1.0, In, nullptr, Seam, nullptr));
+  ScriptedIntersection script(points);
+  EntityList<CurvedEdge> edges;
+  EntityList<CurvedFace> faces;
+  ASSERT_EQ(CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve(face, curve, nullptr, &edges, &faces),
+            Error::No_errors);
+  ASSERT_EQ(edges.Size(), 1);
+  ASSERT_EQ(faces.Size(), 1);
+  // The new face and the hole of the old one are bounded by the curve's closed edge alone.
+  EXPECT_EQ(edges[0]->Inquire_StartVertex(), edges[0]->Inquire_EndVertex());
+  EXPECT_EQ(LoopSizes(faces[0]), (std::vector<int>{1}));
+  EXPECT_EQ(LoopSizes(face), (std::vector<int>{4, 1}));
+  bool ccw = false, zero = true, open = true;
+  ASSERT_EQ(static_cast<CurvedLoop*>(faces[0]->Inquire_FirstLoop())->Compute_Orientation(&ccw, &zero, &open),
+            Error::No_errors);
+  EXPECT_TRUE(ccw);
+  EXPECT_FALSE(zero);
 }
 
 TEST(CurvedFaceSurfaceCurveImprinter, CrossingFromEdgeToEdgeSplitsBothEdgesAndTheFace)
