@@ -13,6 +13,7 @@
 #include "rq/operations/CurvedEdgeFaceLocator.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
+#include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
 
 namespace
 {
@@ -55,6 +56,8 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_Intersect_Surface = &CurvedFaceIntersector::Intersect_Surface;
   s.Face_Intersect_Face = &CurvedFaceIntersector::Intersect_Face;
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
+  // Surface-curve imprinting.
+  s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
   return s;
 }
 
