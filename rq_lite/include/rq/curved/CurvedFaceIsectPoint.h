@@ -21,6 +21,7 @@
 #ifndef RQ_CURVED_CURVEDFACEISECTPOINT_H
 #define RQ_CURVED_CURVEDFACEISECTPOINT_H
 
+#include "rq/base/SetClassification.h"
 #include "rq/curves/IsectProjPoint.h"
 
 namespace RQ
