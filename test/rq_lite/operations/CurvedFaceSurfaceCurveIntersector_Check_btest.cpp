@@ -26,6 +26,7 @@
 #include "rq/curved/CurvedVertex.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq_lite/curved/CurvedPlaneFaces.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/CurvedParameterFaceScene.h"
@@ -562,4 +563,41 @@ TEST_F(TwoSquares, IntersectorListsPassTheChecks)
   EXPECT_EQ(out[1].coming.classification, In);
   EXPECT_EQ(out[1].going.classification, Out);
   EXPECT_NEAR(out[1].end2.s[0], 0.5, 1e-9);
+}
+
+// The dump's head on a sphere (periodic in longitude u, poles at both latitude ends) with a
+// sub-interval of the curve: the sub-limits line and the poles on the v line.
+TEST(CurvedFaceSurfaceCurveIntersectorCheck, DumpNamesSubLimitsAndPoles)
+{
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere), Error::No_errors);
+  RQTest::CurvedParameterFaceScene scene(sphere);
+  ASSERT_NE(scene.Add_Loop({{0.0, -30.0}, {90.0, -30.0}, {90.0, 30.0}, {0.0, 30.0}}, true), nullptr);
+  FreeCurve cut(sphere, {{10.0, 0.0}, {80.0, 0.0}});
+  Interval const sub(0.25, 0.75);
+  Error constructed;
+  CurvedFaceSurfaceCurveIntersector intersector(scene.face, cut.curve, &sub, &constructed);
+  ASSERT_EQ(constructed, Error::No_errors);
+
+  InternalCurvedFaceIsectPoint p;
+  p.end1.s[0] = 27.5;
+  p.end1.s[1] = 0.0;
+  p.end1.entity = scene.face;
+  p.end2.s[0] = 0.25;
+  p.end2.entity = cut.curve;
+  p.distance = 0.0;
+  p.curveSurfaceParameter = Vector2D(27.5, 0.0);
+  p.coming.classification = End;
+  p.going.classification = In;
+  Points points;
+  points.Append(p);
+  RQTest::RecordingErrorHandler log;
+  intersector.DumpIntersections(&points);
+  std::vector<std::string> const infos = log.Texts("info");
+  ASSERT_EQ(infos.size(), 1u);
+  std::vector<std::string> const lines = Lines(Masked(infos[0]));
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[3], std::string("Sub-Limits = ") + sub.ToCharString().ConstData());
+  EXPECT_EQ(lines[7], " (closed in U) (periodic in U)");
+  EXPECT_EQ(lines[8], " (pole at V=min) (pole at V=max)");
 }
