@@ -215,3 +215,78 @@ TEST_F(ForeignEntityPostprocessorTest, DetachLeavesUnusedCurvesAttached)
   mapper.reset();
   EXPECT_EQ(database->Clear(), Error::No_errors);
 }
+
+TEST_F(ForeignEntityPostprocessorTest, FaceGroupIsFlaggedOnTheFacesOwnForeignUID)
+{
+  RQ::CurvedModel* const model = Attach_FailingModel();
+  EntityList<RQ::Face> faces;
+  model->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 1);
+  ASSERT_EQ(mapper->ForeignEnt_Associate_NativeEnt(11, model), Error::No_errors);
+  ASSERT_EQ(mapper->ForeignEnt_Associate_NativeEnt(21, faces[0]), Error::No_errors);
+
+  EXPECT_EQ(ForeignEntityPostprocessor::Postprocess_Models(mapper.get(), database, 0), Error::No_errors);
+  EntityList<RQ::Group> groups;
+  ASSERT_EQ(database->Inquire_Entities(groups, false), Error::No_errors);
+  ASSERT_EQ(groups.Size(), 1);
+  // The group took the face's UID through the copy; the mark and flag go there, the
+  // model's UID gets the group and the model's own failure mark.
+  EXPECT_TRUE(mapper->ForeignEnt_Inquire_Flag(21, ForeignEntityPostprocessor::ForeignFlag_FaceGroup));
+  EXPECT_TRUE(mapper->ForeignEnt_Inquire_Error(21));
+  EXPECT_FALSE(mapper->ForeignEnt_Inquire_Flag(11, ForeignEntityPostprocessor::ForeignFlag_FaceGroup));
+  EXPECT_TRUE(mapper->ForeignEnt_Inquire_Error(11));
+  EntityList<Entity> const natives = Natives(11);
+  EXPECT_EQ(std::count(natives.begin(), natives.end(), groups[0]), 1);
+}
+
+TEST_F(ForeignEntityPostprocessorTest, ModelsSplitOffByTheRepairStayInTheDatabase)
+{
+  // Two faces that do not touch: finishing splits the second into a model of its own.
+  RQTest::CurvedPlanarFaceScene scene({RQ::Vector3D(0, 0, 0), RQ::Vector3D(1, 0, 0), RQ::Vector3D(1, 1, 0),
+                                       RQ::Vector3D(0, 1, 0), RQ::Vector3D(0, 0, 3), RQ::Vector3D(1, 0, 3),
+                                       RQ::Vector3D(1, 1, 3), RQ::Vector3D(0, 1, 3)});
+  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  ASSERT_NE(scene.Face({4, 5, 6, 7}), nullptr);
+  ASSERT_EQ(database->Attach_Entity(scene.model), Error::No_errors);
+  ASSERT_EQ(mapper->ForeignEnt_Associate_NativeEnt(4, scene.model), Error::No_errors);
+
+  EXPECT_EQ(ForeignEntityPostprocessor::Postprocess_Models(mapper.get(), database, 0), Error::No_errors);
+  // The separation already put the new model in the model's database: no warning.
+  EXPECT_EQ(Count(messages.Texts("warning"), "Postprocess_Model:  New "), 0);
+  EntityList<RQ::CurvedModel> models;
+  ASSERT_EQ(database->Inquire_Entities(models, false), Error::No_errors);
+  EXPECT_EQ(models.Size(), 2);
+  EXPECT_FALSE(mapper->ForeignEnt_Inquire_Error(4));
+
+  RQ::KeepAlive const keep(scene.model);
+  mapper.reset();
+  EXPECT_EQ(database->Clear(), Error::No_errors);
+}
+
+TEST_F(ForeignEntityPostprocessorTest, UnreferencedSupportGeometryCountsOnlyWhatTheDetachDeleted)
+{
+  RQ::Line* lines[2] = {nullptr, nullptr};
+  for (RQ::Line*& line : lines)
+  {
+    ASSERT_EQ(RQ::Line::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(1, 0, 0), 0.0, &line), Error::No_errors);
+    ASSERT_EQ(database->Attach_Entity(line), Error::No_errors);
+    ASSERT_EQ(mapper->ForeignEnt_Associate_NativeEnt(9, line), Error::No_errors);
+  }
+  EXPECT_EQ(ForeignEntityPostprocessor::Postprocess_UnreferencedSupportGeometry(mapper.get()), Error::No_errors);
+  EXPECT_TRUE(messages.Texts("info").empty()); // no UID carries the flag yet
+
+  ASSERT_EQ(mapper->ForeignEnt_Assign_Flag(9, ForeignEntityPostprocessor::ForeignFlag_UnreferencedSupport, true),
+            Error::No_errors);
+  {
+    RQ::BindingEntityReference<RQ::Line> const stillUsed(lines[1]);
+    EXPECT_EQ(ForeignEntityPostprocessor::Postprocess_UnreferencedSupportGeometry(mapper.get()), Error::No_errors);
+    EXPECT_EQ(messages.Texts("info"),
+              (std::vector<std::string>{"++++++++++++ About to postprocess unused support geometry ++++++++++++\n",
+                                        "***** Number of unreferenced support geometry entities deleted = 1 *****\n"}));
+    EXPECT_EQ(lines[1]->Inquire_Database(), nullptr);
+    EXPECT_EQ(database->Size(), 0);
+    RQ::KeepAlive::Mark_Kept(stillUsed);
+  }
+  mapper.reset();
+  EXPECT_EQ(lines[1]->Delete(), Error::No_errors);
+}
