@@ -184,3 +184,26 @@ TEST_F(CurvedModelRepairTest, PerFaceFlagCutsTheModelIntoOneModelPerFace)
   for (Entity* entity : created)
     EXPECT_EQ(entity->Delete(), Error::No_errors);
 }
+
+TEST_F(CurvedModelRepairTest, FailingEdgeWhoseCoedgesPassKeepsEveryFace)
+{
+  CubeFaces_Scene cube(3);
+  // A wire edge without any geometry: its repair fails, and it has no coedge to fail.
+  RQ::CurvedVertex* ends[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2; i++)
+    ASSERT_EQ(RQ::CurvedVertex::Op_Create(cube.scene.model, RQ::Vector3D(5.0 + i, 5.0, 5.0), &ends[i]),
+              Error::No_errors);
+  RQ::CurvedString* string = nullptr;
+  ASSERT_EQ(RQ::CurvedString::Op_Create(cube.scene.model, &string), Error::No_errors);
+  RQ::CurvedEdge* edge = nullptr;
+  ASSERT_EQ(RQ::CurvedEdge::Op_Create(string, ends[0], ends[1], nullptr, 0, nullptr, &edge), Error::No_errors);
+
+  EntityList<Entity> created;
+  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, 0, &created), Error::Missing_geometry);
+  ASSERT_NE(cube.scene.model, nullptr);
+  EXPECT_EQ(FaceCount(cube.scene.model), 3);
+  EXPECT_EQ(created.Size(), 0);
+  std::vector<std::string> const info = messages.Texts("info");
+  EXPECT_EQ(Count(info, std::string(DeletingAdjacent) + "1 failing CurvedEdges ==========\n"), 1);
+  EXPECT_EQ(Count(info, Checking), 3);
+}
