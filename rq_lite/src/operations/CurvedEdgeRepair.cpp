@@ -77,6 +77,8 @@ CurvedEdgeRepair::CoedgeRepairData::CoedgeRepairData(CurvedCoedge* c) : coedge(c
   if (!coedge)
     return;
   oldSurfaceCurve = coedge->Inquire_SurfaceCurve(&surfaceCurveSense);
+  if (oldSurfaceCurve.Get() && coedge->Inquire_SurfaceCurveLimits(oldSurfaceCurveLimits) != Error::No_errors)
+    oldSurfaceCurveLimits = RQ::Interval::Invalid();
   coedgeSense = coedge->Inquire_Orientation();
 }
 
@@ -92,6 +94,8 @@ CurvedEdgeRepair::CurvedEdgeRepair(CurvedEdge* e) : edge(e)
   if (!edge)
     return;
   oldCurve = edge->Inquire_Curve(&curveSense);
+  if (oldCurve.Get() && edge->Inquire_CurveLimits(oldCurveLimits) != Error::No_errors)
+    oldCurveLimits = RQ::Interval::Invalid();
   EntityList<Coedge> coedges;
   edge->Inquire_Coedges(&coedges, nullptr);
   coedgeRecords.Resize(coedges.Size());

@@ -58,6 +58,13 @@ Error Refresh_EndPoints(CurvedVertex* start, CurvedVertex* end)
   return result;
 }
 
+// The interval to attach `curve` over: the old limits when it is the old curve coming back
+// (so that an edge or coedge on part of a curve keeps its part), else none.
+Interval const* Limits_When_Old(Curve const* curve, Curve const* old, Interval const& limits)
+{
+  return curve == old && limits.Valid() ? &limits : nullptr;
+}
+
 // Deletes a curve that no topology took up.
 void Delete_Unbound(Curve* curve)
 {
@@ -119,7 +126,7 @@ Error CurvedEdgeRepair::Edge_Replace_Geometry(EntityList<CurvedEdge>* newEdges, 
   // j-th from the far side.
   if (code == Error::No_errors && n >= 1)
   {
-    code = edge->Attach_Curve(newCurves[0], curveSense, nullptr);
+    code = edge->Attach_Curve(newCurves[0], curveSense, Limits_When_Old(newCurves[0], oldCurve.Get(), oldCurveLimits));
     for (int j = 1; code == Error::No_errors && j < n; j++)
       code = (*newEdges)[n - 1 - j]->Attach_Curve(newCurves[j], curveSense, nullptr);
   }
@@ -145,7 +152,9 @@ Error CurvedEdgeRepair::Edge_Replace_Geometry(EntityList<CurvedEdge>* newEdges, 
         break;
       }
       SurfaceCurve* const piece = record.newSurfaceCurves[inOrder ? k : m - 1 - k];
-      code = current->Attach_SurfaceCurve(piece, record.surfaceCurveSense, nullptr);
+      code = current->Attach_SurfaceCurve(
+        piece, record.surfaceCurveSense,
+        Limits_When_Old(piece, record.oldSurfaceCurve.Get(), record.oldSurfaceCurveLimits));
       current = forward ? current->Inquire_NextInLoop() : current->Inquire_PrevInLoop();
     }
   }

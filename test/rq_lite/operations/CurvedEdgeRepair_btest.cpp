@@ -2,10 +2,10 @@
 // kinked curve and surface curves split into three pieces each (edges and vertices made,
 // pieces along every loop); a surface curve with the wrong number of pieces; edges without
 // a curve rebuilt from the surface curve with most pieces (ties to the first); surface
-// curves leading on a one-sided edge; missing geometry; the conditioning of one coedge
-// (no surface, an intersection curve, a surface curve without a curve); the separation of
-// a one-edge wire string; and a failing vertex update that must not be reported as
-// success.
+// curves leading on a one-sided edge; missing geometry; old geometry put back on the part
+// of its curve that was used; the conditioning of one coedge (no surface, an intersection
+// curve, a surface curve without a curve); the separation of a one-edge wire string; and a
+// failing vertex update that must not be reported as success.
 #include "rq/operations/CurvedEdgeRepair.h"
 
 #include <gtest/gtest.h>
@@ -95,25 +95,32 @@ struct Use
   unsigned char curveSense;
 };
 
-// A curved model of one sheet whose faces lie on the plane z = 0, (u,v) = (x,y). Deleted
-// with everything its topology binds.
+// A curved model of one sheet whose faces lie on the plane z = 0, (u,v) = (x,y), made on
+// first use. Deleted with everything its topology binds.
 class PlanarScene
 {
 public:
   RQ::CurvedModel* model = nullptr;
   RQ::CurvedSheet* sheet = nullptr;
-  RQ::Plane* plane = nullptr;
 
   PlanarScene()
   {
     RQ::BSplineServices::Install();
     EXPECT_EQ(RQ::CurvedModel::Op_Create(&model), Error::No_errors);
     EXPECT_EQ(RQ::CurvedSheet::Op_Create(model, &sheet, nullptr), Error::No_errors);
-    EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
   }
   ~PlanarScene() { EXPECT_EQ(model->Delete(), Error::No_errors); }
   PlanarScene(PlanarScene const&) = delete;
   PlanarScene& operator=(PlanarScene const&) = delete;
+
+  RQ::Plane* Plane()
+  {
+    if (!plane_)
+    {
+      EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane_), Error::No_errors);
+    }
+    return plane_;
+  }
 
   CurvedVertex* Vertex(double x, double y)
   {
@@ -143,7 +150,7 @@ public:
     Vector3D const a = from->Inquire_Point();
     Vector3D const b = to->Inquire_Point();
     RQ::PSpaceCurve* curve = nullptr;
-    EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(plane, RQ::Vector2D(a[0], a[1]), RQ::Vector2D(b[0], b[1]), &curve),
+    EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(Plane(), RQ::Vector2D(a[0], a[1]), RQ::Vector2D(b[0], b[1]), &curve),
               Error::No_errors);
     return curve;
   }
@@ -151,7 +158,7 @@ public:
   RQ::SurfaceCurve* Kinked(Path const& corners)
   {
     RQ::PSpaceCurve* curve = nullptr;
-    EXPECT_EQ(RQ::PSpaceCurve::Create(Polyline(corners, true), plane, &curve), Error::No_errors);
+    EXPECT_EQ(RQ::PSpaceCurve::Create(Polyline(corners, true), Plane(), &curve), Error::No_errors);
     return curve;
   }
 
@@ -167,7 +174,7 @@ public:
   EntityList<CurvedCoedge> Face(std::vector<Use> const& uses)
   {
     CurvedFace* face = nullptr;
-    EXPECT_EQ(CurvedFace::Op_Create(sheet, plane, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
+    EXPECT_EQ(CurvedFace::Op_Create(sheet, Plane(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
                                     nullptr),
               Error::No_errors);
     EntityList<CurvedEdge> edges;
@@ -216,6 +223,9 @@ public:
         return true;
     return false;
   }
+
+private:
+  RQ::Plane* plane_ = nullptr;
 };
 
 // The ends of a curve over its limits, in the direction of the topology that holds it.
@@ -333,7 +343,7 @@ TEST(CurvedEdgeRepair, EdgeThatNeedsNothingIsUntouchedAndLogsNothing)
       *sense = lineSense;
       RQ::Interval const limits(0, 3);
       RQ::IsoparameterCurve* curve = nullptr;
-      EXPECT_EQ(RQ::IsoparameterCurve::Create(scene.plane, 1, 0.0, &limits, &curve), Error::No_errors);
+      EXPECT_EQ(RQ::IsoparameterCurve::Create(scene.Plane(), 1, 0.0, &limits, &curve), Error::No_errors);
       return curve;
     };
   };
@@ -608,6 +618,53 @@ TEST(CurvedEdgeRepair, FailedStartVertexUpdateIsNotHiddenBySuccessAtTheEnd)
   EXPECT_TRUE(HasText(handler.Texts("info"), Finished(edge, reason.c_str())));
 }
 
+TEST(CurvedEdgeRepair, GeometryPutBackKeepsThePartOfItsCurveThatWasUsed)
+{
+  // E from (1, 0) to (2, 0) on the middle third of a line from (0, 0) to (3, 0); its
+  // coedge on the middle third of the straight surface curve along the same line.
+  PlanarScene scene;
+  CurvedVertex* const a = scene.Vertex(1, 0);
+  CurvedVertex* const b = scene.Vertex(2, 0);
+  CurvedVertex* const f = scene.Vertex(2, 1);
+  CurvedVertex* const g = scene.Vertex(1, 1);
+  RQ::Line* line = nullptr;
+  ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(3, 0, 0), 0.0, &line), Error::No_errors);
+  RQ::Interval const lineLimits = RQTest::LimitsOf(line);
+  RQ::Interval const curvePart(lineLimits.Interpolate(1.0 / 3.0), lineLimits.Interpolate(2.0 / 3.0));
+  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
+  ASSERT_EQ(edge->Attach_Curve(line, 0, &curvePart), Error::No_errors);
+  CurvedCoedge* const coedge =
+    scene.Face({{edge, 0, nullptr, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
+                scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+  RQ::PSpaceCurve* surfaceCurve = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(scene.Plane(), RQ::Vector2D(0, 0), RQ::Vector2D(3, 0), &surfaceCurve),
+            Error::No_errors);
+  RQ::Interval const surfacePart(1.0 / 3.0, 2.0 / 3.0);
+  ASSERT_EQ(coedge->Attach_SurfaceCurve(surfaceCurve, 0, &surfacePart), Error::No_errors);
+
+  // Put the geometry back as a repair does when only some other coedge's surface curve
+  // changed.
+  CurvedEdgeRepair repair(edge);
+  bool changed = true;
+  EXPECT_EQ(repair.Edge_Repair_Geometry(0, &changed), Error::No_errors);
+  EXPECT_FALSE(changed);
+  EntityList<CurvedEdge> newEdges;
+  EntityList<CurvedVertex> newVertices;
+  EXPECT_EQ(repair.Edge_Replace_Geometry(&newEdges, &newVertices), Error::No_errors);
+
+  EXPECT_EQ(newEdges.Size(), 0);
+  EXPECT_EQ(edge->Inquire_Curve(nullptr), line);
+  EXPECT_EQ(coedge->Inquire_SurfaceCurve(nullptr), surfaceCurve);
+  RQ::Interval limits;
+  ASSERT_EQ(edge->Inquire_CurveLimits(limits), Error::No_errors);
+  EXPECT_NEAR(limits.Min(), curvePart.Min(), Close);
+  EXPECT_NEAR(limits.Max(), curvePart.Max(), Close);
+  ASSERT_EQ(coedge->Inquire_SurfaceCurveLimits(limits), Error::No_errors);
+  EXPECT_NEAR(limits.Min(), surfacePart.Min(), Close);
+  EXPECT_NEAR(limits.Max(), surfacePart.Max(), Close);
+  Expect_GeometryMeetsVertices(scene.model);
+}
+
 // ---- coedge conditioning ---------------------------------------------------------------
 
 TEST(CurvedEdgeRepair, CoedgeConditioning)
@@ -647,7 +704,7 @@ TEST(CurvedEdgeRepair, CoedgeConditioning)
       ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 1, 0), Vector3D(1, 0, 0), &wall), Error::No_errors);
       Path const ends{Vector3D(0, 0, 0), Vector3D(3, 0, 0)};
       RQ::IntersectionCurve* made = nullptr;
-      ASSERT_EQ(RQ::IntersectionCurve::Create(scene.plane, wall, RQTest::Spline(1, {0, 0, 3, 3}, ends, true),
+      ASSERT_EQ(RQ::IntersectionCurve::Create(scene.Plane(), wall, RQTest::Spline(1, {0, 0, 3, 3}, ends, true),
                                               RQTest::Spline(1, {0, 0, 3, 3}, ends, true),
                                               RQTest::Spline(1, {0, 0, 3, 3}, ends), 1e-6, &made),
                 Error::No_errors);

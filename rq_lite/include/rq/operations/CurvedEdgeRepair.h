@@ -35,6 +35,8 @@
 // attach, split or vertex update that failed. A failed geometry stage leaves the topology
 // untouched; a failed replacement can leave the edge or some coedges without geometry or
 // partly split (Repair reports it; model repair deals with the faces around the edge).
+// Updating an edge's two vertices reports the first failure, also when the other update
+// succeeds.
 // Messages go to the error logger at information level (the counts of deleted and
 // generated support curves and the closing "-------- Finished repairing CurvedEdge %p%s
 // --------\n").
@@ -46,6 +48,7 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
+#include "rq/base/Interval.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/BindingEntityReference.h"
@@ -93,6 +96,9 @@ public:
     RQ::CurvedCoedge* coedge = nullptr;
     unsigned char surfaceCurveSense = 0;
     RQ::BindingEntityReference<RQ::SurfaceCurve> oldSurfaceCurve;
+    // The coedge interval on the old surface curve, restored when the old surface curve is
+    // put back; invalid without one.
+    RQ::Interval oldSurfaceCurveLimits = RQ::Interval::Invalid();
     unsigned char coedgeSense = 0;
     bool compatible = false;
     // Replacement pieces in order along the surface curve's parameter; empty: the old
@@ -117,7 +123,8 @@ public:
   // Puts the new geometry on the topology: detaches the old geometry, splits the edge
   // into one edge per curve piece (the new edges and vertices into the lists, emptied
   // first), attaches the pieces in order along the curve and along each loop, and moves
-  // the vertices to the ends of their curves.
+  // the vertices to the ends of their curves. An old curve or surface curve that is put
+  // back goes back over the limits it had.
   RQ::Error Edge_Replace_Geometry(RQ::EntityList<RQ::CurvedEdge>* newEdges,
                                   RQ::EntityList<RQ::CurvedVertex>* newVertices);
 
@@ -129,6 +136,9 @@ public:
   // Sense of the edge's curve; replaced when the curves are rebuilt from a surface curve.
   unsigned char curveSense = 0;
   RQ::BindingEntityReference<RQ::Curve> oldCurve;
+  // The edge's limits on the old curve, restored when the old curve is put back (a trimmed
+  // edge stays trimmed); invalid without one.
+  RQ::Interval oldCurveLimits = RQ::Interval::Invalid();
   // Replacement curves in order along the curve's parameter; empty: the old curve stays.
   RQ::EntityList<RQ::Curve> newCurves;
   RQ::Array<CoedgeRepairData> coedgeRecords;
