@@ -1,0 +1,209 @@
+// Curved model repair: the whole pipeline on models of planar faces (the faces of a unit
+// cube, some of them or all), the per-face path, and the faces that cannot be repaired
+// and become groups of their geometry.
+#include "rq/operations/CurvedModelRepair.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SurfaceRepairTestTools.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedSheet.h"
+#include "rq/object/Group.h"
+#include "rq/topology/Face.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
+
+using RQ::CurvedFace;
+using RQ::CurvedModel;
+using RQ::Entity;
+using RQ::EntityList;
+using RQ::Error;
+using RQTest::Count;
+
+namespace
+{
+
+// The corners of the unit cube's faces, counter-clockwise seen from outside; corner i sits
+// at (i & 1, i >> 1 & 1, i >> 2 & 1).
+int const CubeFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+std::vector<RQ::Vector3D> CubePoints()
+{
+  std::vector<RQ::Vector3D> points;
+  for (int i = 0; i < 8; i++)
+    points.emplace_back(static_cast<double>(i & 1), static_cast<double>((i >> 1) & 1),
+                        static_cast<double>((i >> 2) & 1));
+  return points;
+}
+
+// A scene holding the first `count` faces of the cube, each in a sheet of its own. The
+// scene's model pointer is the one handed to the repair, so a model the repair deletes is
+// not deleted again.
+class CubeFaces_Scene
+{
+public:
+  explicit CubeFaces_Scene(int count) : scene(CubePoints())
+  {
+    for (int f = 0; f < count; f++)
+      faces.push_back(scene.Face(std::vector<int>(CubeFaces[f], CubeFaces[f] + 4)));
+  }
+  ~CubeFaces_Scene()
+  {
+    if (!scene.model)
+      scene.model = Keep_Alive();
+  }
+  RQTest::CurvedPlanarFaceScene scene;
+  std::vector<CurvedFace*> faces;
+
+private:
+  // An empty model for the scene to delete when the repair consumed its own.
+  static CurvedModel* Keep_Alive()
+  {
+    CurvedModel* model = nullptr;
+    EXPECT_EQ(CurvedModel::Op_Create(&model), Error::No_errors);
+    return model;
+  }
+};
+
+int FaceCount(RQ::Model const* model)
+{
+  int count = 0;
+  model->Inquire_Faces(nullptr, &count);
+  return count;
+}
+
+char const* const Adjusting = "========== Adjusting ";
+char const* const Checking = "========== Checking integrity of CurvedFace ";
+char const* const DeletingAdjacent = "========== Deleting CurvedFaces adjacent to ";
+
+class CurvedModelRepairTest : public RQTest::GeometryRepairTest
+{
+};
+
+} // namespace
+
+TEST_F(CurvedModelRepairTest, SoundModelKeepsAllItsFacesAndLogsOnlyTheBanners)
+{
+  struct Case
+  {
+    int faces;
+    int flags;
+  };
+  for (Case const c : {Case{6, 0}, Case{1, 0}, Case{1, CurvedModelRepair::Flag_PerFace}})
+  {
+    SCOPED_TRACE(testing::Message() << c.faces << " faces, flags " << c.flags);
+    messages.Forget();
+    CubeFaces_Scene cube(c.faces);
+    EntityList<Entity> created;
+    created.Append(cube.scene.model); // emptied first
+    EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, c.flags, &created), Error::No_errors);
+    ASSERT_NE(cube.scene.model, nullptr);
+    EXPECT_EQ(FaceCount(cube.scene.model), c.faces);
+    EXPECT_EQ(created.Size(), 0);
+    std::vector<std::string> const info = messages.Texts("info");
+    EXPECT_EQ(Count(info, Adjusting), 1);
+    EXPECT_EQ(Count(info, std::string(Adjusting) + std::to_string(c.faces) + " CurvedFaces ==========\n"), 1);
+    EXPECT_EQ(Count(info, Checking), c.faces);
+    EXPECT_EQ(Count(info, DeletingAdjacent), 0);
+    EXPECT_TRUE(messages.Texts("error").empty());
+  }
+}
+
+TEST_F(CurvedModelRepairTest, FaceWithoutSurfaceBecomesAGroupAndTheOthersGoOn)
+{
+  CubeFaces_Scene cube(3); // z = 0 and z = 1 joined by y = 0: one connected model
+  RQ::CurvedSheet* sheet = nullptr;
+  ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
+  CurvedFace* const bare = RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, nullptr);
+  ASSERT_NE(bare, nullptr);
+
+  EntityList<Entity> created;
+  Error const result = CurvedModelRepair::Repair(&cube.scene.model, 0, &created);
+  EXPECT_EQ(result, Error::Missing_geometry);
+  ASSERT_NE(cube.scene.model, nullptr);
+  EXPECT_EQ(FaceCount(cube.scene.model), 3);
+  ASSERT_EQ(created.Size(), 1);
+  EXPECT_NE(RQ::Group::Downcast(created[0]), nullptr);
+  std::vector<std::string> const info = messages.Texts("info");
+  // The later stages see only the three faces left.
+  EXPECT_EQ(Count(info, std::string(Adjusting) + "3 CurvedFaces ==========\n"), 1);
+  EXPECT_EQ(Count(info, Checking), 3);
+  EXPECT_EQ(Count(messages.Texts("error"), "Unable to repair "), 1);
+  for (Entity* entity : created)
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST_F(CurvedModelRepairTest, ModelWhoseEveryFaceFailsIsDeleted)
+{
+  CubeFaces_Scene cube(0);
+  for (int i = 0; i < 2; i++)
+  {
+    RQ::CurvedSheet* sheet = nullptr;
+    ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
+    ASSERT_NE(RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, nullptr), nullptr);
+  }
+  EntityList<Entity> created;
+  EXPECT_NE(CurvedModelRepair::Repair(&cube.scene.model, 0, &created), Error::No_errors);
+  EXPECT_EQ(cube.scene.model, nullptr);
+  ASSERT_EQ(created.Size(), 2);
+  for (Entity* entity : created)
+  {
+    EXPECT_NE(RQ::Group::Downcast(entity), nullptr);
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+  }
+}
+
+TEST_F(CurvedModelRepairTest, PerFaceFlagCutsTheModelIntoOneModelPerFace)
+{
+  CubeFaces_Scene cube(3);
+  CurvedModel* const original = cube.scene.model;
+  EntityList<Entity> created;
+  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created), Error::No_errors);
+  ASSERT_EQ(cube.scene.model, original);
+  ASSERT_EQ(created.Size(), 2);
+  // The caller's model and the two new ones hold one face each, every face once (which
+  // model keeps which face is the separation's choice).
+  std::vector<RQ::Face*> seen;
+  for (RQ::Model* model : {static_cast<RQ::Model*>(original), RQ::Model::Downcast(created[0]),
+                           RQ::Model::Downcast(created[1])})
+  {
+    ASSERT_NE(CurvedModel::Downcast(model), nullptr);
+    EntityList<RQ::Face> faces;
+    model->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 1);
+    seen.push_back(faces[0]);
+  }
+  for (CurvedFace* face : cube.faces)
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), face), 1);
+  // Every face went through the single-face pipeline.
+  EXPECT_EQ(Count(messages.Texts("info"), std::string(Adjusting) + "1 CurvedFaces ==========\n"), 3);
+  for (Entity* entity : created)
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST_F(CurvedModelRepairTest, FailingEdgeWhoseCoedgesPassKeepsEveryFace)
+{
+  CubeFaces_Scene cube(3);
+  // A wire edge without any geometry: its repair fails, and it has no coedge to fail.
+  RQ::CurvedVertex* ends[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2; i++)
+    ASSERT_EQ(RQ::CurvedVertex::Op_Create(cube.scene.model, RQ::Vector3D(5.0 + i, 5.0, 5.0), &ends[i]),
+              Error::No_errors);
+  RQ::CurvedString* string = nullptr;
+  ASSERT_EQ(RQ::CurvedString::Op_Create(cube.scene.model, &string), Error::No_errors);
+  RQ::CurvedEdge* edge = nullptr;
+  ASSERT_EQ(RQ::CurvedEdge::Op_Create(string, ends[0], ends[1], nullptr, 0, nullptr, &edge), Error::No_errors);
+
+  EntityList<Entity> created;
+  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, 0, &created), Error::Missing_geometry);
+  ASSERT_NE(cube.scene.model, nullptr);
+  EXPECT_EQ(FaceCount(cube.scene.model), 3);
+  EXPECT_EQ(created.Size(), 0);
+  std::vector<std::string> const info = messages.Texts("info");
+  EXPECT_EQ(Count(info, std::string(DeletingAdjacent) + "1 failing CurvedEdges ==========\n"), 1);
+  EXPECT_EQ(Count(info, Checking), 3);
+}
