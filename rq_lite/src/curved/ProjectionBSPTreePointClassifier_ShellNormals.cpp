@@ -12,6 +12,7 @@
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector2D.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
@@ -22,6 +23,8 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Group.h"
+#include "rq/object/Instance.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionObject.h"
 #include "rq/topology/Coedge.h"
@@ -111,6 +114,20 @@ Vector3D Scaled(Vector3D v, double factor)
 {
   v *= factor;
   return v;
+}
+
+// A normal taken in the frame of the entity hit, carried out through the transforming
+// instances of the hit's group path (innermost first) into the frame of the query.
+void Normal_ToQueryFrame(RQ::IsectProjPointEnd const& end, Vector3D& normal)
+{
+  for (int i = 0; i < end.groups.Size(); i++)
+  {
+    RQ::Group const* const group = end.groups[i];
+    RQ::Instance const* const instance = group && group->Inquire_Instance() ? RQ::Instance::Downcast(group) : nullptr;
+    RQ::TransformMatrix const* const transform = instance ? instance->Inquire_Transform() : nullptr;
+    if (transform)
+      transform->Transform_Normal3D(normal, true);
+  }
 }
 
 // The list of shells the normals are computed for: the given shell alone, else `all`.
@@ -362,15 +379,24 @@ Error ProjectionBSPTreePointClassifier::Entity_Compute_ShellNormal(IsectProjPoin
   if (vertex && angle)
     *angle = -180.0;
   Entity const* const entity = hit.end1.entity;
+  // The normal is evaluated in the frame of the entity hit; the query, and the side test
+  // made with it, lie in the frame of the tree, outside any instance on the hit's path.
   if (CurvedSheet::Downcast(entity))
-    return CurvedFace_Compute_ShellNormal(hit, shell, vertex, normal, angle);
+  {
+    Error const status = CurvedFace_Compute_ShellNormal(hit, shell, vertex, normal, angle);
+    Normal_ToQueryFrame(hit.end1, normal);
+    return status;
+  }
   RQ::Topology const* const topology = RQ::Topology::Downcast(entity);
   double unused = 0.0;
   Error status = Error::No_errors;
   if (topology && !topology->Is_CurvedTopology() &&
       RQ::MeshProjectionServices::Call_Compute_ShellNormal(hit, shell, vertex, normal, angle ? angle : &unused,
                                                            &status))
+  {
+    Normal_ToQueryFrame(hit.end1, normal);
     return status;
+  }
   ErrorLogger::LogError(
     CharString::Sprintf("INTERNAL ERROR:  Entity_Compute_ShellNormal:  Unexpected Entity (%s)\n", Description(entity)));
   return Error::Invalid_entity;

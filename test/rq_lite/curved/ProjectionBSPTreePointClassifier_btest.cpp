@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedRegion.h"
 #include "rq/curved/CurvedShell.h"
 #include "rq/curved/ProjectionBSPTreePointClassifier.h"
 #include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/object/Instance.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionObject.h"
 #include "rq/topology/Coedge.h"
@@ -439,6 +441,55 @@ TEST(ProjectionBSPTreePointClassifier, OneHitJudgedByTheSideOfItsSheet)
       EXPECT_EQ(end.entity, c.region ? scene.cube.finiteRegion : nullptr);
       Expect_SamePoint(end.P, c.origin);
     }
+  }
+}
+
+TEST(ProjectionBSPTreePointClassifier, HitThroughAPlacedInstanceIsJudgedInTheQueryFrame)
+{
+  // The hit of OneHitJudgedByTheSideOfItsSheet as an instance turned half round z (or
+  // mirrored in x = 0) reports it: points in the tree's frame, the sheet, face and uv
+  // of the cube inside. The query stays inside the placed cube.
+  struct Case
+  {
+    char const* name;
+    RQ::TransformMatrix placement;
+  };
+  Case const cases[] = {
+    {"turned", RQ::TransformMatrix::Rotation(180.0, Vector3D(0.0, 0.0, 1.0), Vector3D(0.0, 0.0, 0.0))},
+    {"mirrored", RQ::TransformMatrix::Reflection(Vector3D(1.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0))},
+  };
+  CubeTree scene;
+  IsectProjPoint const local = Ray_Hit(scene.tree, Vector3D(0.5, 0.5, 0.5), Vector3D(1.0, 0.0, 0.0));
+  ASSERT_EQ(local.end1.entity, scene.cube.Sheet(5));
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Instance* instance = nullptr;
+    ASSERT_EQ(RQ::Instance::Create(&instance), Error::No_errors);
+    ASSERT_EQ(instance->Apply_Transform(c.placement), Error::No_errors);
+    ASSERT_NE(instance->Inquire_Transform(), nullptr);
+    IsectProjPoint hit = local;
+    c.placement.Transform_Point3D(hit.end1.P);
+    c.placement.Transform_Point3D(hit.end2.P);
+    hit.end1.groups.Append(instance);
+    for (Shell const* shell : {static_cast<Shell const*>(nullptr), static_cast<Shell const*>(scene.cube.insideShell)})
+    {
+      IsectProjPointEnd end;
+      SetClassification classification = RQ::SetClassification_Out;
+      EXPECT_EQ(ProjectionBSPTreePointClassifier::Projection_Compute_ClassificationFromSheet(&hit, shell, &end,
+                                                                                        &classification),
+                Error::No_errors);
+      EXPECT_EQ(classification, RQ::SetClassification_In);
+      EXPECT_EQ(end.entity, scene.cube.finiteRegion);
+      Vector3D n;
+      double angle = 0.0;
+      ASSERT_EQ(ProjectionBSPTreePointClassifier::Entity_Compute_ShellNormal(hit, scene.cube.insideShell, nullptr,
+                                                                             n, &angle),
+                Error::No_errors);
+      // Inward on the placed face x = -1.
+      Expect_SamePoint(n, Vector3D(1.0, 0.0, 0.0));
+    }
+    EXPECT_EQ(instance->Delete(), Error::No_errors);
   }
 }
 

@@ -25,7 +25,9 @@
 // the coedges of a curved edge hit, the face's shell normal when the query lies straight
 // along it, else the angle-weighted (or 180-weighted) sum over the objects within
 // SamePoint_ of the hit (Compute_EntitiesNearCoord). Mesh sheets are answered through
-// MeshProjectionServices.
+// MeshProjectionServices. Entity_Compute_ShellNormal evaluates the face in its own frame
+// and carries the normal out through the transforming instances of the hit's group path,
+// so that it meets the query in the tree's frame.
 //
 // Classify_Sheets: the Classify_Coords of models and shells. Sizes the two arrays to the
 // points, builds a tree (no entity tracking) over the sheets (the first failure of
