@@ -113,7 +113,7 @@ class CurvedFaceRepairTest : public RQTest::GeometryRepairTest
 
 TEST_F(CurvedFaceRepairTest, LargestLoopBecomesOuterAndInnerLoopsRunAgainstIt)
 {
-  struct LoopSpec
+  struct LoopShape
   {
     std::vector<Vector2D> corners;
     bool outer;
@@ -121,7 +121,7 @@ TEST_F(CurvedFaceRepairTest, LargestLoopBecomesOuterAndInnerLoopsRunAgainstIt)
   struct Case
   {
     char const* name;
-    std::vector<LoopSpec> loops;
+    std::vector<LoopShape> loops;
     int outer;             // the loop (in order of making) that ends up as the outer loop
     int newOuterWarnings;  // a typed outer loop gave way
     int newOuterInfos;     // an untyped first loop gave way
@@ -149,8 +149,8 @@ TEST_F(CurvedFaceRepairTest, LargestLoopBecomesOuterAndInnerLoopsRunAgainstIt)
     SCOPED_TRACE(c.name);
     CurvedParameterFaceScene scene(New_Plane());
     std::vector<CurvedLoop*> made;
-    for (LoopSpec const& spec : c.loops)
-      made.push_back(scene.Add_Loop(spec.corners, spec.outer));
+    for (LoopShape const& shape : c.loops)
+      made.push_back(scene.Add_Loop(shape.corners, shape.outer));
     ASSERT_NE(made.back(), nullptr);
     messages.Forget();
 
