@@ -6,6 +6,7 @@
 // the tree within SamePoint_ of the hit are summed. Mesh sheets are answered through
 // MeshProjectionServices.
 #include "rq/curved/ProjectionBSPTreePointClassifier.h"
+#include "ProjectionGroupPath.h"
 
 #include "rq/base/CharString.h"
 #include "rq/base/Frame.h"
@@ -114,20 +115,6 @@ Vector3D Scaled(Vector3D v, double factor)
 {
   v *= factor;
   return v;
-}
-
-// A normal taken in the frame of the entity hit, carried out through the transforming
-// instances of the hit's group path (innermost first) into the frame of the query.
-void Normal_ToQueryFrame(RQ::IsectProjPointEnd const& end, Vector3D& normal)
-{
-  for (int i = 0; i < end.groups.Size(); i++)
-  {
-    RQ::Group const* const group = end.groups[i];
-    RQ::Instance const* const instance = group && group->Inquire_Instance() ? RQ::Instance::Downcast(group) : nullptr;
-    RQ::TransformMatrix const* const transform = instance ? instance->Inquire_Transform() : nullptr;
-    if (transform)
-      transform->Transform_Normal3D(normal, true);
-  }
 }
 
 // The list of shells the normals are computed for: the given shell alone, else `all`.
@@ -384,7 +371,7 @@ Error ProjectionBSPTreePointClassifier::Entity_Compute_ShellNormal(IsectProjPoin
   if (CurvedSheet::Downcast(entity))
   {
     Error const status = CurvedFace_Compute_ShellNormal(hit, shell, vertex, normal, angle);
-    Normal_ToQueryFrame(hit.end1, normal);
+    GroupPath_Transform_Normal(hit.end1, normal);
     return status;
   }
   RQ::Topology const* const topology = RQ::Topology::Downcast(entity);
@@ -394,7 +381,7 @@ Error ProjectionBSPTreePointClassifier::Entity_Compute_ShellNormal(IsectProjPoin
       RQ::MeshProjectionServices::Call_Compute_ShellNormal(hit, shell, vertex, normal, angle ? angle : &unused,
                                                            &status))
   {
-    Normal_ToQueryFrame(hit.end1, normal);
+    GroupPath_Transform_Normal(hit.end1, normal);
     return status;
   }
   ErrorLogger::LogError(

@@ -2,6 +2,7 @@
 // its kind (geometry, curved or faceted topology, group), and the normal at an end of a
 // query result.
 #include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
+#include "ProjectionGroupPath.h"
 
 #include "rq/base/CharString.h"
 #include "rq/base/TransformMatrix.h"
@@ -138,19 +139,6 @@ RQ::Error TopologyProjectionBSPTreeWrapper::IsectProjPointEnd_Evaluate_Normal(RQ
   made = made && interpolated;
   if (interpolatedSet)
     *interpolatedSet = made;
-  // The path lists the innermost group first, whose transform applies first.
-  for (int i = 0; i < end.groups.Size(); i++)
-  {
-    RQ::Group const* group = end.groups[i];
-    if (!group || !group->Inquire_Instance())
-      continue;
-    RQ::Instance const* instance = RQ::Instance::Downcast(group);
-    RQ::TransformMatrix const* transform = instance ? instance->Inquire_Transform() : nullptr;
-    if (!transform)
-      continue;
-    transform->Transform_Normal3D(normal, true);
-    if (made)
-      transform->Transform_Normal3D(*interpolated, true);
-  }
+  RQ::GroupPath_Transform_Normal(end, normal, made ? interpolated : nullptr);
   return status;
 }
