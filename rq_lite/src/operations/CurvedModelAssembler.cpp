@@ -221,24 +221,31 @@ Error CurvedModelAssembler::Edge_Inquire_Tolerance(CurvedEdge* edge, double* tol
   return error;
 }
 
-Error CurvedModelAssembler::Vertex_Inquire_Tolerance(CurvedVertex* vertex, double* tolerance) const
+namespace
+{
+
+// A vertex's assembler tolerance against the reference tolerance (the current one, or the
+// constructor's for the maximum).
+Error Vertex_AssemblyTolerance(CurvedVertex* vertex, double reference, double* tolerance)
 {
   double own = 0.0;
   Error const error = CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(vertex, &own);
   double maximum = Tolerance::Infinity;
   CurvedTopologyTolerancer::Vertex_Compute_MaximumTolerance(vertex, &maximum);
-  *tolerance = Assembly_Tolerance(own, maximum, currentTolerance_);
+  *tolerance = Assembly_Tolerance(own, maximum, reference);
   return error;
+}
+
+} // namespace
+
+Error CurvedModelAssembler::Vertex_Inquire_Tolerance(CurvedVertex* vertex, double* tolerance) const
+{
+  return Vertex_AssemblyTolerance(vertex, currentTolerance_, tolerance);
 }
 
 Error CurvedModelAssembler::Vertex_Inquire_MaxTolerance(CurvedVertex* vertex, double* tolerance) const
 {
-  double own = 0.0;
-  Error const error = CurvedTopologyTolerancer::Vertex_Inquire_Tolerance(vertex, &own);
-  double maximum = Tolerance::Infinity;
-  CurvedTopologyTolerancer::Vertex_Compute_MaximumTolerance(vertex, &maximum);
-  *tolerance = Assembly_Tolerance(own, maximum, tolerance_);
-  return error;
+  return Vertex_AssemblyTolerance(vertex, tolerance_, tolerance);
 }
 
 Error CurvedModelAssembler::Edge_Inquire_Attribute(CurvedEdge* edge, AssemblyEdgeAttribute** attribute)
