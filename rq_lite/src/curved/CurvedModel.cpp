@@ -16,6 +16,8 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/EntityMapper.h"
+#include "rq/object/EntityReferenceList.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
@@ -271,33 +273,51 @@ Error CurvedModel::Check_Integrity(int, Array<EntityError>* errors) const
   return result;
 }
 
-Error CurvedModel::Op_Boolean(CurvedModel*, BooleanOp, double, EntityList<CurvedModel>* results,
+Error CurvedModel::Op_Boolean(CurvedModel* tool, BooleanOp op, double tolerance, EntityList<CurvedModel>* results,
                               EntityList<Geometry>* newGeometry, bool* changed)
 {
-  if (results)
-    results->Clear();
-  if (newGeometry)
-    newGeometry->Clear();
-  if (changed)
-    *changed = false;
-  // The model Booleaner plugs in here, taking this model and the six arguments in order.
-  return Error::Not_implemented;
+  return CurvedOperationsServices::Call_Model_Boolean(this, tool, op, tolerance, results, newGeometry, changed);
 }
 
-Error CurvedModel::Op_Separate_ListedFaces(EntityList<CurvedFace> const*, bool, EntityList<CurvedModel>* kept,
-                                           EntityList<CurvedModel>* separated)
+Error CurvedModel::Op_Separate_ListedFaces(EntityList<CurvedFace> const* faces, bool separately,
+                                           EntityList<CurvedModel>* kept, EntityList<CurvedModel>* separated)
 {
-  if (kept)
-    kept->Clear();
-  if (separated)
-    separated->Clear();
-  // The model trimmer's separation of listed faces plugs in here.
-  return Error::Not_implemented;
+  return CurvedOperationsServices::Call_Model_Separate_ListedFaces(this, faces, separately, kept, separated);
 }
 
-Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool, bool, bool, bool, bool, double,
-                                           EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
-                                           EntityList<Geometry>* newGeometry, bool* changed)
+namespace
+{
+
+// Whether an imprint changed nothing: its mapper relates nothing either way and it made no
+// geometry.
+bool Imprint_ChangedNothing(EntityMapper const* mapper, EntityList<Geometry> const* newGeometry)
+{
+  if (newGeometry->Size() != 0)
+    return false;
+  if (!mapper)
+    return true;
+  Array<unsigned long> sources;
+  Array<unsigned long> targets;
+  mapper->Inquire_UIDs(&sources);
+  mapper->ReverseInquire_UIDs(&targets);
+  return sources.Size() == 0 && targets.Size() == 0;
+}
+
+// Appends the model when it is not listed yet.
+void Append_Once(EntityList<CurvedModel>* list, CurvedModel* model)
+{
+  for (int i = 0; i < list->Size(); i++)
+    if ((*list)[i] == model)
+      return;
+  list->Append(model);
+}
+
+} // namespace
+
+Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool f1, bool f2, bool f3, bool f4,
+                                           bool f5, double tolerance, EntityList<CurvedModel>* kept,
+                                           EntityList<CurvedModel>* second, EntityList<Geometry>* newGeometry,
+                                           bool* changed)
 {
   kept->Clear();
   if (second)
@@ -306,8 +326,47 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
   *changed = false;
   if (!tools || tools->Size() == 0)
     return Error::Invalid_specification;
-  // The model imprinter (tool models on this one) and the model trimmer plug in here.
-  return Error::Not_implemented;
+  // Either model may be deleted on the way.
+  EntityReference<CurvedModel> const self(this);
+  EntityReference<CurvedModel> const firstTool((*tools)[0]);
+  EntityMapper* mapper = nullptr;
+  Error result = CurvedOperationsServices::Call_Model_Imprint_Models(this, tools, tolerance, f3, &mapper, newGeometry);
+  if (result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry))
+  {
+    kept->Append(this);
+    if (f3 && second)
+      for (int i = 0; i < tools->Size(); i++)
+        second->Append((*tools)[i]);
+    delete mapper;
+    return Error::No_errors;
+  }
+  *changed = true;
+  EntityReferenceList<Geometry> geometry;
+  geometry.Append_All(*newGeometry);
+  if (result == Error::No_errors)
+  {
+    result = CurvedOperationsServices::Call_Model_ClassifyAndTrim(this, firstTool.Get(), mapper, f1, f2, f3, f4, f5,
+                                                                 kept, second);
+  }
+  if (result != Error::No_errors)
+  {
+    if (self.Get())
+      Append_Once(kept, self.Get());
+    if (f3 && second && firstTool.Get())
+      Append_Once(second, firstTool.Get());
+    Error const finish = CurvedModels_Op_Finish(*kept);
+    if (finish != Error::No_errors)
+      result = finish;
+    if (f3 && second)
+    {
+      Error const toolFinish = CurvedModels_Op_Finish(*second);
+      if (toolFinish != Error::No_errors)
+        result = toolFinish;
+    }
+  }
+  *newGeometry = geometry.Existing();
+  delete mapper;
+  return result;
 }
 
 Error CurvedModel::ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
@@ -365,15 +424,40 @@ Error CurvedModel::ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool
   return result;
 }
 
-Error CurvedModel::ProjectImprintAndTrim(EntityList<Curve> const*, Projection const*, bool, bool, double,
-                                         EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
-                                         bool* changed)
+Error CurvedModel::ProjectImprintAndTrim(EntityList<Curve> const* curves, Projection const* projection, bool g1,
+                                         bool g2, double tolerance, EntityList<CurvedModel>* results,
+                                         EntityList<Geometry>* newGeometry, bool* changed)
 {
   results->Clear();
   newGeometry->Clear();
   *changed = false;
-  // The projecting model imprinter and its trimmer plug in here.
-  return Error::Not_implemented;
+  EntityReference<CurvedModel> const self(this);
+  EntityMapper* mapper = nullptr;
+  Error result = CurvedOperationsServices::Call_Model_ProjectImprint_Curves(this, curves, projection, tolerance,
+                                                                           &mapper, newGeometry);
+  if (result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry))
+  {
+    results->Append(this);
+    delete mapper;
+    return Error::No_errors;
+  }
+  *changed = true;
+  EntityReferenceList<Geometry> geometry;
+  geometry.Append_All(*newGeometry);
+  if (result == Error::No_errors)
+    result = CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(this, mapper, projection, tolerance, g1, g2,
+                                                                        results);
+  if (result != Error::No_errors)
+  {
+    if (self.Get())
+      Append_Once(results, self.Get());
+    Error const finish = CurvedModels_Op_Finish(*results);
+    if (finish != Error::No_errors)
+      result = finish;
+  }
+  *newGeometry = geometry.Existing();
+  delete mapper;
+  return result;
 }
 
 Error CurvedModels_Op_Finish(EntityList<CurvedModel>& models)

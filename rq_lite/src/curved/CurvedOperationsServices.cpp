@@ -298,4 +298,109 @@ Error CurvedOperationsServices::Call_Models_Assemble(EntityList<CurvedModel>* mo
   return services->Models_Assemble(models, tolerance, keepSewn, second, out, errors);
 }
 
+// The model operations.
+namespace
+{
+
+template<class T>
+void Clear_When_Given(EntityList<T>* list)
+{
+  if (list)
+    list->Clear();
+}
+
+} // namespace
+
+Error CurvedOperationsServices::Call_Model_Imprint_Models(CurvedModel* model, EntityList<CurvedModel> const* tools,
+                                                          double tolerance, bool mutual, EntityMapper** mapper,
+                                                          EntityList<Geometry>* newGeometry)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Model_Imprint_Models);
+  if (!services)
+  {
+    if (mapper)
+      *mapper = nullptr;
+    Clear_When_Given(newGeometry);
+    return Report_Missing("CurvedModelImprinter::Model_Imprint_Models");
+  }
+  return services->Model_Imprint_Models(model, tools, tolerance, mutual, mapper, newGeometry);
+}
+
+Error CurvedOperationsServices::Call_Model_ProjectImprint_Curves(CurvedModel* model, EntityList<Curve> const* curves,
+                                                                 Projection const* projection, double tolerance,
+                                                                 EntityMapper** mapper,
+                                                                 EntityList<Geometry>* newGeometry)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Model_ProjectImprint_Curves);
+  if (!services)
+  {
+    if (mapper)
+      *mapper = nullptr;
+    Clear_When_Given(newGeometry);
+    return Report_Missing("CurvedModelProjectImprinter::Model_ProjectImprint_Curves");
+  }
+  return services->Model_ProjectImprint_Curves(model, curves, projection, tolerance, mapper, newGeometry);
+}
+
+Error CurvedOperationsServices::Call_Model_ClassifyAndTrim(CurvedModel* model, CurvedModel* tool,
+                                                           EntityMapper const* mapper, bool trimModel,
+                                                           bool keepInside, bool toolTakesPart, bool trimTool,
+                                                           bool keepToolInside, EntityList<CurvedModel>* kept,
+                                                           EntityList<CurvedModel>* toolKept)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Model_ClassifyAndTrim);
+  if (!services)
+  {
+    Clear_When_Given(kept);
+    Clear_When_Given(toolKept);
+    return Report_Missing("CurvedModelTrimmer::Model_ClassifyAndTrim");
+  }
+  return services->Model_ClassifyAndTrim(model, tool, mapper, trimModel, keepInside, toolTakesPart, trimTool,
+                                         keepToolInside, kept, toolKept);
+}
+
+Error CurvedOperationsServices::Call_Model_Separate_ListedFaces(CurvedModel* model, EntityList<CurvedFace> const* faces,
+                                                                bool separately, EntityList<CurvedModel>* rest,
+                                                                EntityList<CurvedModel>* listed)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Model_Separate_ListedFaces);
+  if (!services)
+  {
+    Clear_When_Given(rest);
+    Clear_When_Given(listed);
+    return Report_Missing("CurvedModelTrimmer::Model_Separate_ListedFaces");
+  }
+  return services->Model_Separate_ListedFaces(model, faces, separately, rest, listed);
+}
+
+Error CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(CurvedModel* model, EntityMapper const* mapper,
+                                                                  Projection const* projection, double tolerance,
+                                                                  bool trim, bool keepNegative,
+                                                                  EntityList<CurvedModel>* kept)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Model_ProjectClassifyAndTrim);
+  if (!services)
+  {
+    Clear_When_Given(kept);
+    return Report_Missing("CurvedModelProjectTrimmer::Model_ClassifyAndTrim");
+  }
+  return services->Model_ProjectClassifyAndTrim(model, mapper, projection, tolerance, trim, keepNegative, kept);
+}
+
+Error CurvedOperationsServices::Call_Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op,
+                                                   double tolerance, EntityList<CurvedModel>* results,
+                                                   EntityList<Geometry>* newGeometry, bool* changed)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Model_Boolean);
+  if (!services)
+  {
+    Clear_When_Given(results);
+    Clear_When_Given(newGeometry);
+    if (changed)
+      *changed = false;
+    return Report_Missing("CurvedModelBooleaner::Model_Boolean");
+  }
+  return services->Model_Boolean(model, tool, op, tolerance, results, newGeometry, changed);
+}
+
 } // namespace RQ

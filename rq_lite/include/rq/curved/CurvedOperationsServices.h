@@ -25,6 +25,7 @@
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
 #include "rq/base/SetClassification.h"
+#include "rq/curved/BooleanOp.h"
 #include "rq/object/EntityList.h"
 
 namespace RQ
@@ -37,6 +38,7 @@ class CurvedFace;
 class CurvedFaceIsectPoint;
 class CurvedLoop;
 class CurvedModel;
+class CurvedSheet;
 class EntityError;
 class EntityMapper;
 class Geometry;
@@ -115,6 +117,35 @@ struct CurvedOperationsServices
   Error (*Models_Assemble)(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
                            EntityList<CurvedModel>* out, Array<EntityError>* errors) = nullptr;
 
+  // The model operations that CurvedModel forwards to (the model imprinters, trimmers and
+  // Booleaner of the operations layer), with the tools' own arguments in their order.
+  // CurvedModelImprinter::Model_Imprint_Models: the tool models' faces imprinted on the model.
+  Error (*Model_Imprint_Models)(CurvedModel* model, EntityList<CurvedModel> const* tools, double tolerance,
+                                bool mutual, EntityMapper** mapper, EntityList<Geometry>* newGeometry) = nullptr;
+  // CurvedModelProjectImprinter::Model_ProjectImprint_Curves: the curves projected onto the
+  // model's faces and imprinted.
+  Error (*Model_ProjectImprint_Curves)(CurvedModel* model, EntityList<Curve> const* curves,
+                                       Projection const* projection, double tolerance, EntityMapper** mapper,
+                                       EntityList<Geometry>* newGeometry) = nullptr;
+  // CurvedModelTrimmer::Model_ClassifyAndTrim: the imprinted model (and tool) classified by
+  // the mapper's pairs and trimmed; the kept models are listed.
+  Error (*Model_ClassifyAndTrim)(CurvedModel* model, CurvedModel* tool, EntityMapper const* mapper, bool trimModel,
+                                 bool keepInside, bool toolTakesPart, bool trimTool, bool keepToolInside,
+                                 EntityList<CurvedModel>* kept, EntityList<CurvedModel>* toolKept) = nullptr;
+  // CurvedModelTrimmer::Model_Separate_ListedFaces: the model split into the models of the
+  // rest and those of the listed faces.
+  Error (*Model_Separate_ListedFaces)(CurvedModel* model, EntityList<CurvedFace> const* faces, bool separately,
+                                      EntityList<CurvedModel>* rest, EntityList<CurvedModel>* listed) = nullptr;
+  // CurvedModelProjectTrimmer::Model_ClassifyAndTrim: the model after a projected imprint
+  // classified by the sides of the projected curves and trimmed.
+  Error (*Model_ProjectClassifyAndTrim)(CurvedModel* model, EntityMapper const* mapper, Projection const* projection,
+                                        double tolerance, bool trim, bool keepNegative,
+                                        EntityList<CurvedModel>* kept) = nullptr;
+  // CurvedModelBooleaner::Model_Boolean: the Boolean of the two models (both consumed).
+  Error (*Model_Boolean)(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
+                         EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
+                         bool* changed) = nullptr;
+
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurvedOperationsServices const* services);
   // The table in use, or null.
@@ -167,6 +198,26 @@ struct CurvedOperationsServices
   // Missing: `out` emptied (when given), `errors` left as they are.
   static Error Call_Models_Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
                                     EntityList<CurvedModel>* out, Array<EntityError>* errors);
+  // The model operations. Missing: the output lists emptied, the mapper null and the
+  // changed flag false.
+  static Error Call_Model_Imprint_Models(CurvedModel* model, EntityList<CurvedModel> const* tools, double tolerance,
+                                         bool mutual, EntityMapper** mapper, EntityList<Geometry>* newGeometry);
+  static Error Call_Model_ProjectImprint_Curves(CurvedModel* model, EntityList<Curve> const* curves,
+                                                Projection const* projection, double tolerance,
+                                                EntityMapper** mapper, EntityList<Geometry>* newGeometry);
+  static Error Call_Model_ClassifyAndTrim(CurvedModel* model, CurvedModel* tool, EntityMapper const* mapper,
+                                          bool trimModel, bool keepInside, bool toolTakesPart, bool trimTool,
+                                          bool keepToolInside, EntityList<CurvedModel>* kept,
+                                          EntityList<CurvedModel>* toolKept);
+  static Error Call_Model_Separate_ListedFaces(CurvedModel* model, EntityList<CurvedFace> const* faces,
+                                               bool separately, EntityList<CurvedModel>* rest,
+                                               EntityList<CurvedModel>* listed);
+  static Error Call_Model_ProjectClassifyAndTrim(CurvedModel* model, EntityMapper const* mapper,
+                                                 Projection const* projection, double tolerance, bool trim,
+                                                 bool keepNegative, EntityList<CurvedModel>* kept);
+  static Error Call_Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
+                                  EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
+                                  bool* changed);
 };
 
 } // namespace RQ

@@ -44,6 +44,12 @@ public:
         entry.Assign_OwningEntity(owningEntity_);
     entry = entity;
   }
+  // Appends a reference to every entity of the list, in its order.
+  void Append_All(EntityList<T> const& entities)
+  {
+    for (int i = 0; i < entities.Size(); i++)
+      Append(entities[i]);
+  }
   // Removes the entry at the index (0 to Size() - 1; others are ignored), dropping its
   // reference as assigning null does.
   void Remove(int index)
@@ -65,6 +71,15 @@ public:
     EntityList<T> targets;
     for (std::unique_ptr<R> const& entry : entries_)
       targets.Append(entry->Get());
+    return targets;
+  }
+  // The targets that still exist, in order (entries that read null are left out).
+  EntityList<T> Existing() const
+  {
+    EntityList<T> targets;
+    for (std::unique_ptr<R> const& entry : entries_)
+      if (T* const target = entry->Get())
+        targets.Append(target);
     return targets;
   }
 
