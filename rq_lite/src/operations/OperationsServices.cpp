@@ -14,6 +14,9 @@
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
+#include "rq/operations/CurvedFaceProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectTrimmer.h"
 
 namespace
 {
@@ -58,6 +61,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   // Surface-curve imprinting.
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
+  // Projected imprinting and trimming.
+  s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
+  s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
   return s;
 }
 
