@@ -64,6 +64,7 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   // Projected imprinting and trimming.
   s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
   s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
+  s.Model_ProjectClassifyAndTrim = &CurvedModelProjectTrimmer::Model_ClassifyAndTrim;
   return s;
 }
 
