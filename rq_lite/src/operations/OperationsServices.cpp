@@ -14,6 +14,7 @@
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
+#include "rq/operations/CurvedModelTrimmer.h"
 
 namespace
 {
@@ -58,6 +59,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   // Surface-curve imprinting.
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
+  // Model trimming.
+  s.Model_ClassifyAndTrim = &CurvedModelTrimmer::Model_ClassifyAndTrim;
+  s.Model_Separate_ListedFaces = &CurvedModelTrimmer::Model_Separate_ListedFaces;
   return s;
 }
 
