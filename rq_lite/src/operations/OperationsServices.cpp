@@ -14,6 +14,7 @@
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
+#include "rq/operations/CurvedModelTrimmer.h"
 #include "rq/operations/CurvedFaceProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectTrimmer.h"
@@ -61,6 +62,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   // Surface-curve imprinting.
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
+  // Model trimming.
+  s.Model_ClassifyAndTrim = &CurvedModelTrimmer::Model_ClassifyAndTrim;
+  s.Model_Separate_ListedFaces = &CurvedModelTrimmer::Model_Separate_ListedFaces;
   // Projected imprinting and trimming.
   s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
   s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
