@@ -281,9 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CurvedModelProjectTrimmer, CurveAlongTheProjectionDirectionCountsNegative)
 {
   SquareModel square;
-  // Projected along the normals, a vertical line meets the plane at the middle of the
-  // bottom edge, where its tangent is the projection direction.
-  RQ::Line* const line = square.Add_Line(Vector3D(0.5, 0.0, 1.0), Vector3D(0.5, 0.0, 2.0));
+  // Projected along the normals, a vertical line through the middle of the bottom edge:
+  // there its tangent is the projection direction.
+  RQ::Line* const line = square.Add_Line(Vector3D(0.5, 0.0, -1.0), Vector3D(0.5, 0.0, 1.0));
   std::unique_ptr<EntityMapper> const mapper(new EntityMapper(false, false));
   ASSERT_TRUE(mapper->Add_Mapping(square.boundary[0]->Inquire_Edge(), line, false));
   RQ::Projection projection;
