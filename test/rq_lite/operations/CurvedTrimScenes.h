@@ -179,6 +179,28 @@ private:
   int slit_;
 };
 
+// The closed cube [0, 1]^3 moved by the offset, finished into a solid (faces in sheets of
+// their own, normals out) and handed to the keeper.
+inline RQ::CurvedModel* Cube(ModelKeeper& keeper, RQ::Vector3D const& offset)
+{
+  std::vector<RQ::Vector3D> points;
+  for (int i = 0; i < 8; i++)
+    points.emplace_back(offset.X() + (i & 1), offset.Y() + ((i >> 1) & 1), offset.Z() + ((i >> 2) & 1));
+  CurvedPlanarFaceScene scene(points);
+  static constexpr int Corners[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (auto const& corners : Corners)
+  {
+    EXPECT_NE(scene.Face(std::vector<int>(corners, corners + 4)), nullptr);
+  }
+  RQ::EntityList<RQ::CurvedModel> split;
+  bool deleted = false;
+  EXPECT_EQ(scene.model->Op_Finish(&split, &deleted), RQ::Error::No_errors);
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(split.Size(), 0);
+  return Take_Model(scene, keeper);
+}
+
 // The faces of a model as a set.
 inline std::set<RQ::CurvedFace*> Model_FaceSet(RQ::CurvedModel const* model)
 {
