@@ -21,6 +21,8 @@
 #include "rq/curves/Line.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
+#include "rq/object/EntitySet.h"
+#include "rq/object/EntitySetMarker.h"
 #include "rq/operations/CurvedModelTrimmer.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/topology/Region.h"
@@ -364,6 +366,35 @@ TEST_F(ClassifiedColumn, MissingPartnerListsBothModelsUnchanged)
   }
 }
 
+// With every face-set marker taken, the flood fill cannot run: General_unknown after the
+// pool's message, and both models listed unchanged.
+TEST_F(ClassifiedColumn, NoFreeMarkerListsBothModelsUnchanged)
+{
+  RQTest::RecordingErrorHandler handler;
+  std::vector<std::unique_ptr<RQ::EntitySet<RQ::Entity>>> taken;
+  while (taken.size() <= static_cast<size_t>(RQ::EntitySetMarker::MAX_MARKERS))
+  {
+    taken.push_back(std::make_unique<RQ::EntitySet<RQ::Entity>>());
+    if (taken.back()->Inquire_Marker() == 0)
+      break;
+  }
+  ASSERT_EQ(taken.back()->Inquire_Marker(), 0u);
+
+  EntityList<CurvedModel> kept, toolKept;
+  EXPECT_EQ(CurvedModelTrimmer::Model_ClassifyAndTrim(model, toolModel, mapper.get(), true, false, true, true, false,
+                                                      &kept, &toolKept),
+            Error::General_unknown);
+  taken.clear();
+  ASSERT_EQ(kept.Size(), 1);
+  EXPECT_EQ(kept[0], model);
+  ASSERT_EQ(toolKept.Size(), 1);
+  EXPECT_EQ(toolKept[0], toolModel);
+  EXPECT_EQ(Model_FaceCount(model), 10);
+  std::vector<std::string> const errors = handler.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0], "INTERNAL ERROR:  EntitySetMarker::Reserve:  No EntitySet markers available (63 used)!\n");
+}
+
 // ---- Regions that the cut leaves untouched or does not close ----
 
 // The mapped cut of a column: its ring paired with a tool plane at the middle level whose
@@ -491,6 +522,7 @@ struct SeparateCase
   char const* name;
   bool separately;
   int listedModels;
+  bool throughModel; // through CurvedModel::Op_Separate_ListedFaces
 };
 
 class SeparatedColumn : public testing::TestWithParam<SeparateCase>
@@ -512,8 +544,10 @@ TEST_P(SeparatedColumn, ListedFacesBecomeModels)
   faces.Append(column.lower[2]);
 
   EntityList<CurvedModel> rest, listed;
-  ASSERT_EQ(CurvedModelTrimmer::Model_Separate_ListedFaces(model, &faces, c.separately, &rest, &listed),
-            Error::No_errors);
+  Error const status = c.throughModel ? model->Op_Separate_ListedFaces(&faces, c.separately, &rest, &listed)
+                                      : CurvedModelTrimmer::Model_Separate_ListedFaces(model, &faces, c.separately,
+                                                                                        &rest, &listed);
+  ASSERT_EQ(status, Error::No_errors);
   keeper.Keep(rest);
   keeper.Keep(listed);
   ASSERT_EQ(listed.Size(), c.listedModels);
@@ -528,7 +562,10 @@ TEST_P(SeparatedColumn, ListedFacesBecomeModels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SeparatedColumn,
-                         testing::Values(SeparateCase{"Together", false, 1}, SeparateCase{"Separately", true, 2}),
+                         testing::Values(SeparateCase{"Together", false, 1, false},
+                                         SeparateCase{"Separately", true, 2, false},
+                                         SeparateCase{"TogetherThroughModel", false, 1, true},
+                                         SeparateCase{"SeparatelyThroughModel", true, 2, true}),
                          [](testing::TestParamInfo<SeparateCase> const& info) { return std::string(info.param.name); });
 
 // A solid with a void whose void faces are listed: the void's shell becomes a model of its
