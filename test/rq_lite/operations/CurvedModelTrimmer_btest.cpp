@@ -241,6 +241,23 @@ TEST_F(ClassifiedColumn, LowerHalfInsideUpperHalfOutside)
   EXPECT_EQ(unreached.Size(), 0);
 }
 
+// Mapped edges of another model (the other tools of an imprint with several) take no
+// part in this model's classification.
+TEST_F(ClassifiedColumn, EdgesOfOtherModelsAreLeftOut)
+{
+  ColumnScene other({{5.0, 6.0, 0.0, 1.0, 0.0, 1.0, 2.0, false}});
+  for (CurvedEdge* edge : other.columns[0].ring)
+    ASSERT_TRUE(mapper->Add_Mapping(edge, tool, false));
+  EntityList<CurvedFace> outside, inside, unreached;
+  ASSERT_EQ(CurvedModelTrimmer::Model_Classify_Faces(model, mapper.get(), true, &outside, &inside, &unreached),
+            Error::No_errors);
+  EXPECT_EQ(FaceSet(inside), FaceSet(column.lower));
+  EXPECT_EQ(FaceSet(outside), FaceSet(column.upper));
+  EXPECT_EQ(unreached.Size(), 0);
+  for (CurvedEdge* edge : other.columns[0].ring)
+    EXPECT_EQ(mapper->Remove_Entity(edge), 1);
+}
+
 // The tool's side of a mapper that holds no tool edges: every tool face is unreached and a
 // trimmed tool is listed unchanged.
 TEST_F(ClassifiedColumn, ToolWithoutMappedEdgesIsUnreachedAndListedUnchanged)
