@@ -17,6 +17,7 @@
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
 #include "rq/operations/CurvedFaceProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectImprinter.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/PSpaceCurve.h"
@@ -308,6 +309,32 @@ TEST(CurvedFaceProjectImprinter, FinishThatSplitsTheModelIsAnErrorAndDeletesTheS
   ASSERT_NE(scene.mapper, nullptr);
   EXPECT_EQ(scene.Mapped_Edges().Size(), first.Get() ? 1 : 0);
   EXPECT_EQ(scene.newGeometry.Size(), first.Get() ? 1 : 0);
+}
+
+// The model imprint takes every face of the model and asks for the finish: a line across
+// both squares of a model whose faces do not touch imprints both, and the finish then
+// splits the model.
+TEST(CurvedModelProjectImprinter, ImprintsEveryFaceAndFinishesTheModel)
+{
+  RQTest::RecordingErrorHandler log;
+  SquareFaces scene(SquareFaces::SameSurface);
+  RQ::EntityReference<CurvedFace> const first(scene.first);
+  RQ::EntityReference<CurvedFace> const second(scene.second);
+  scene.Add_Line(Vector3D(-1.0, 0.5, 1.0), Vector3D(4.0, 0.5, 1.0));
+  RQ::Projection const projection = Downwards();
+  EntityMapper* out = nullptr;
+  EXPECT_EQ(CurvedModelProjectImprinter::Model_ProjectImprint_Curves(scene.scene.model, &scene.curves, &projection,
+                                                                     1e-6, &out, &scene.newGeometry),
+            Error::Invalid_topology);
+  scene.mapper.reset(out);
+  EXPECT_TRUE(Has_Text(log, "INTERNAL ERROR:  CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves:  Unexpected "
+                            "topology after regularization!\n"));
+  // Each square was split; the piece left in the model keeps its two faces and its edge.
+  EXPECT_NE(first.Get() == nullptr, second.Get() == nullptr);
+  EXPECT_EQ(Face_Count(scene.scene.model), 2);
+  ASSERT_NE(scene.mapper, nullptr);
+  EXPECT_EQ(scene.Mapped_Edges().Size(), 1);
+  EXPECT_EQ(scene.newGeometry.Size(), 1);
 }
 
 TEST(CurvedFaceProjectImprinter, CachedEntityOfAnotherClassIsReportedAndTheCurveProjected)
