@@ -263,7 +263,9 @@ TEST_P(OverlappingCubes, IntersectionBecomesPairedChainOfEdges)
       EXPECT_NE(t->Inquire_String(), nullptr);
     }
     else
+    {
       EXPECT_NE(MeshFace::Downcast(edgePartner), nullptr);
+    }
   }
   EXPECT_EQ(Paired<MeshVertex>(pairs), 6);
   EXPECT_EQ(Paired<MeshEdge>(pairs), 6);
@@ -373,6 +375,49 @@ TEST_F(MeshModelImprinterTest, BlockOnTopFaceImprintsItsFootprint)
     RQTest::Expect_Sound(target.model, "target");
     delete pairs;
   }
+}
+
+// A tool sheet of one concave face at z = 0.5 with a notch reaching into the cube across
+// its face x = 0: the cube's face x = 0 gets four paired vertices, but only the segments
+// whose midpoints lie inside the tool face become edges when only the target is imprinted.
+TEST_F(MeshModelImprinterTest, SegmentLeavingToolFaceIsNotInserted)
+{
+  MeshCube target;
+  MeshTestModel tool(false);
+  RQ::MeshSheet* const sheet = tool.OpenSheet();
+  EntityList<MeshVertex> ring;
+  for (Vector2D const& xy : {Vector2D(-0.5, -0.5), Vector2D(1.5, -0.5), Vector2D(1.5, 1.5), Vector2D(-0.5, 1.5),
+                             Vector2D(-0.5, 0.7), Vector2D(0.2, 0.7), Vector2D(0.2, 0.3), Vector2D(-0.5, 0.3)})
+    ring.Append(tool.Vertex(Vector3D(xy, 0.5)));
+  MeshFace* const notched = tool.Face(sheet, ring);
+  EntityMapper* pairs = nullptr;
+  EXPECT_TRUE(MeshModelImprinter::Faces_Imprint_Faces(target.model, tool.model, 1e-6, false, &pairs));
+  ASSERT_NE(pairs, nullptr);
+
+  struct Segment
+  {
+    Vector3D a, b;
+    bool inserted;
+  };
+  Segment const segments[] = {
+    {P(0.0, 0.0, 0.5), P(0.0, 0.3, 0.5), true},  {P(0.0, 0.3, 0.5), P(0.0, 0.7, 0.5), false},
+    {P(0.0, 0.7, 0.5), P(0.0, 1.0, 0.5), true},  {P(0.0, 0.0, 0.5), P(1.0, 0.0, 0.5), true},
+    {P(1.0, 0.0, 0.5), P(1.0, 1.0, 0.5), true},  {P(1.0, 1.0, 0.5), P(0.0, 1.0, 0.5), true},
+  };
+  for (Segment const& segment : segments)
+  {
+    SCOPED_TRACE(std::string(segment.a.ToCharString().ConstData()) + " " + segment.b.ToCharString().ConstData());
+    ASSERT_NE(VertexAt(target.model, segment.a), nullptr);
+    ASSERT_NE(VertexAt(target.model, segment.b), nullptr);
+    Edge* const edge = EdgeJoining(target.model, segment.a, segment.b);
+    EXPECT_EQ(edge != nullptr, segment.inserted);
+    if (edge)
+    {
+      EXPECT_EQ(PartnerOf(pairs, edge), notched);
+    }
+  }
+  EXPECT_EQ(Paired<MeshEdge>(pairs), 5);
+  delete pairs;
 }
 
 // Boxes apart (the target's box grown by the tolerance misses the tool's): success, no
