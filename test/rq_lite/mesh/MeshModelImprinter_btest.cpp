@@ -275,6 +275,58 @@ TEST_P(OverlappingCubes, IntersectionBecomesPairedChainOfEdges)
 
 INSTANTIATE_TEST_SUITE_P(ImprintTool, OverlappingCubes, ::testing::Bool());
 
+// Overlaps that share planes with the cube, and a post through it: what each model holds
+// afterwards, the pairings made, and both models sound. A shifted cube shares four faces'
+// planes (each shared face pair coincides on half a face), a cube shifted along two axes
+// shares two, and the post pierces the top and bottom faces, leaving a square hole in each.
+TEST_F(MeshModelImprinterTest, CoplanarOverlapsAndPiercingPost)
+{
+  struct Case
+  {
+    char const* name;
+    Vector3D origin, size;
+    bool imprintTool;
+    Counts target, tool;
+    int vertices, edges, faces;
+  };
+  Case const cases[] = {
+    {"shifted along x", P(0.5, 0.0, 0.0), P(1.0, 1.0, 1.0), false, {12, 20, 10, 6}, {8, 12, 6, 1}, 8, 12, 4},
+    {"shifted along x, both", P(0.5, 0.0, 0.0), P(1.0, 1.0, 1.0), true, {12, 20, 10, 6}, {12, 20, 10, 6}, 8, 12, 4},
+    {"shifted along x and y", P(0.5, 0.5, 0.0), P(1.0, 1.0, 1.0), false, {14, 22, 10, 4}, {8, 12, 6, 1}, 8, 10, 2},
+    {"shifted along x and y, both", P(0.5, 0.5, 0.0), P(1.0, 1.0, 1.0), true, {14, 22, 10, 4}, {14, 22, 10, 4}, 8, 10,
+     2},
+    {"post", P(0.25, 0.25, -0.5), P(0.5, 0.5, 2.0), false, {16, 20, 8, 3}, {8, 12, 6, 1}, 8, 8, 0},
+    {"post, both", P(0.25, 0.25, -0.5), P(0.5, 0.5, 2.0), true, {16, 20, 8, 3}, {16, 28, 14, 3}, 8, 8, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    MeshCube target;
+    MeshCube tool(c.origin, 1.0);
+    for (MeshVertex* v : tool.vertices)
+    {
+      Vector3D p = v->Inquire_Point();
+      for (int axis = 0; axis < 3; axis++)
+        p[axis] = c.origin[axis] + (p[axis] - c.origin[axis]) * c.size[axis];
+      ASSERT_EQ(v->Assign_Point(p), Error::No_errors);
+    }
+    EntityMapper* pairs = nullptr;
+    RecordingErrorHandler messages;
+    EXPECT_TRUE(MeshModelImprinter::Faces_Imprint_Faces(target.model, tool.model, 1e-6, c.imprintTool, &pairs));
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_TRUE(messages.Texts("error").empty());
+    EXPECT_TRUE(messages.Texts("warning").empty());
+    EXPECT_EQ(CountsOf(target.model), c.target);
+    EXPECT_EQ(CountsOf(tool.model), c.tool);
+    EXPECT_EQ(Paired<MeshVertex>(pairs), c.vertices);
+    EXPECT_EQ(Paired<MeshEdge>(pairs), c.edges);
+    EXPECT_EQ(Paired<MeshFace>(pairs), c.faces);
+    RQTest::Expect_Sound(target.model, "target");
+    RQTest::Expect_Sound(tool.model, "tool");
+    delete pairs;
+  }
+}
+
 // A model held compressed is expanded before it is imprinted and stays expanded.
 TEST_F(MeshModelImprinterTest, CompressedInputIsExpanded)
 {
