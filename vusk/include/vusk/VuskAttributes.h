@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "kelvane.h"
+#include "kelvane/kelvane.h"
 #include "rq/base/CharString.h"
 #include "vusk/VuskParseID.h"
 

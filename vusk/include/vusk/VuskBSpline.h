@@ -17,7 +17,7 @@
 #ifndef VUSK_VUSKBSPLINE_H
 #define VUSK_VUSKBSPLINE_H
 
-#include "kelvane.h"
+#include "kelvane/kelvane.h"
 #include "rq/base/Error.h"
 
 namespace RQ

@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "kelvane.h"
+#include "kelvane/kelvane.h"
 #include "rq/base/Error.h"
 
 namespace VUSK

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kelvane.h"
+#include "kelvane/kelvane.h"
 
 namespace VUSK
 {
@@ -27,6 +27,9 @@ struct ParseID
   int bodyID = 0;                 // 1-based position of the body in the kernel model
   int nChildren = 0;              // number of children
   bool verbose = false;           // print the walk's index lines
+  // The key of the object in the export's mapper: its class, body and index in full, so
+  // that large bodies or indices, which the 32-bit kernel id folds together, stay apart.
+  std::uint64_t mapperKey = 0;
 };
 
 } // namespace VUSK
