@@ -191,10 +191,10 @@ std::uint64_t KelvaneID_FromKey(std::uint64_t key)
   return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(id)));
 }
 
-WalkID Walk_Child(WalkID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
+ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
                   int const* senses, WalkClass walkClass, int index)
 {
-  WalkID child;
+  ParseID child;
   child.body = parent.body;
   child.entity = entity;
   child.geom = geom;
@@ -205,8 +205,8 @@ WalkID Walk_Child(WalkID const& parent, kvo entity, kvo geom, int nChildren, kvo
   child.bodyID = parent.bodyID;
   child.nChildren = static_cast<int>(child.children.size());
   child.verbose = parent.verbose;
-  child.key = Walk_Key(walkClass, parent.bodyID, index);
-  child.kelvaneID = KelvaneID_FromKey(child.key);
+  child.mapperKey = Walk_Key(walkClass, parent.bodyID, index);
+  child.kelvaneID = KelvaneID_FromKey(child.mapperKey);
   return child;
 }
 
@@ -239,7 +239,7 @@ Error Walk_Body(kvo body, int i, int n, bool verbose, RQ::Database* database, RQ
     RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf(" Body %d: Type = SolidBody\n", i));
     break;
   }
-  WalkID record;
+  ParseID record;
   record.body = body;
   record.verbose = verbose;
   record.bodyID = i;

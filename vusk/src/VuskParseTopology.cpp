@@ -16,7 +16,7 @@
 #include "rq/curved/CurvedVertex.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ForeignEntityMapper.h"
-#include "rq/surfaces/SurfaceCurve.h"
+#include "rq/curves/SurfaceCurve.h"
 #include "vusk/VuskAttributes.h"
 #include "vusk/VuskBSpline.h"
 #include "vusk/VuskKernel.h"
@@ -58,14 +58,14 @@ int Child_Index(kvo body, kvo child)
 }
 
 // Records the entity under the record's key.
-Error Record(RQ::ForeignEntityMapper* feMapper, WalkID const& parseID, RQ::Entity const* entity)
+Error Record(RQ::ForeignEntityMapper* feMapper, ParseID const& parseID, RQ::Entity const* entity)
 {
-  return feMapper->ForeignEnt_Associate_NativeEnt(parseID.key, entity);
+  return feMapper->ForeignEnt_Associate_NativeEnt(parseID.mapperKey, entity);
 }
 
 // The record of one shell of the body, or 2088 after the step's messages (`inner` selects
 // the texts of the shells after the outer one).
-Error Shell_Record(WalkID const& body, kvo shell, bool inner, WalkID* record)
+Error Shell_Record(ParseID const& body, kvo shell, bool inner, ParseID* record)
 {
   int const index = Child_Index(body.body, shell);
   if (index < 1)
@@ -84,7 +84,7 @@ Error Shell_Record(WalkID const& body, kvo shell, bool inner, WalkID* record)
 }
 
 // The position of the outer shell among the body's shells, or -1.
-int Outer_Shell(WalkID const& body)
+int Outer_Shell(ParseID const& body)
 {
   if (body.nChildren < 2)
     return body.nChildren == 1 ? 0 : -1;
@@ -97,7 +97,7 @@ int Outer_Shell(WalkID const& body)
 // Walks the shells of the body into the model: the outer one first, then the others in
 // kernel order, as long as nothing fails. *shellFailed tells a failed shell from a failed
 // kernel query of the body's own step.
-Error Body_Shells(WalkID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error Body_Shells(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                   bool* shellFailed)
 {
   *shellFailed = false;
@@ -107,7 +107,7 @@ Error Body_Shells(WalkID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::
     std::printf(" Error: No Outer Shell Found!\n");
     return Error::Invalid_entity;
   }
-  WalkID shell;
+  ParseID shell;
   Error status = Shell_Record(parseID, parseID.children[outer], false, &shell);
   if (status != Error::No_errors)
     return status;
@@ -127,7 +127,7 @@ Error Body_Shells(WalkID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::
 }
 
 // The position of the face's outer loop (the first of sense 1), or -1.
-int Outer_Loop(WalkID const& face)
+int Outer_Loop(ParseID const& face)
 {
   for (int i = 0; i < face.nChildren && i < static_cast<int>(face.senses.size()); i++)
     if (face.senses[i] == 1)
@@ -146,7 +146,7 @@ struct LoopUses
 
 // Walks one edge of the loop (kernel position k) and appends its use; degenerate edges
 // leave no use. The use is appended also when the edge fails.
-Error Loop_Edge(WalkID const& loop, int k, int faceSense, RQ::ForeignEntityMapper* feMapper,
+Error Loop_Edge(ParseID const& loop, int k, int faceSense, RQ::ForeignEntityMapper* feMapper,
                 RQ::CurvedModel* model, LoopUses* uses)
 {
   kvo const kernelEdge = loop.children[k];
@@ -162,7 +162,7 @@ Error Loop_Edge(WalkID const& loop, int k, int faceSense, RQ::ForeignEntityMappe
     std::printf("        Edge index = %d  mtype = %d   lims = %0.8g %0.8g\n", index, topology.typeCode, t0, t1);
   if (topology.typeCode == Kernel_DegenerateEdge)
     return Error::No_errors;
-  WalkID const record = Walk_Child(loop, kernelEdge, topology.geom, topology.nChildren, topology.children,
+  ParseID const record = Walk_Child(loop, kernelEdge, topology.geom, topology.nChildren, topology.children,
                                    topology.senses, WalkClass::Edge, index);
   RQ::CurvedEdge* edge = nullptr;
   Error const result = ParseEdge(record, t0, t1, feMapper, model, &edge);
@@ -175,7 +175,7 @@ Error Loop_Edge(WalkID const& loop, int k, int faceSense, RQ::ForeignEntityMappe
 }
 
 // Walks one node of an edge (`end` selects the texts of the end node).
-Error Edge_Node(WalkID const& edge, kvo node, bool end, RQ::ForeignEntityMapper* feMapper,
+Error Edge_Node(ParseID const& edge, kvo node, bool end, RQ::ForeignEntityMapper* feMapper,
                 RQ::CurvedModel* model, RQ::CurvedVertex** vertex)
 {
   *vertex = nullptr;
@@ -187,16 +187,16 @@ Error Edge_Node(WalkID const& edge, kvo node, bool end, RQ::ForeignEntityMapper*
   if (edge.verbose)
     std::printf(end ? "          End Node index = %d\n" : "          Beg Node index = %d\n", index);
   // The node's record carries the edge's curve and nodes: the vertex reads only its point.
-  WalkID const record = Walk_Child(edge, node, edge.geom, edge.nChildren, edge.children.data(),
+  ParseID const record = Walk_Child(edge, node, edge.geom, edge.nChildren, edge.children.data(),
                                    edge.senses.empty() ? nullptr : edge.senses.data(), WalkClass::Node, index);
   return ParseVertex(record, feMapper, model, vertex);
 }
 
 } // namespace
 
-Error ParseBody(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model)
+Error ParseBody(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model)
 {
-  *model = Mapped<RQ::CurvedModel>(feMapper, parseID.key);
+  *model = Mapped<RQ::CurvedModel>(feMapper, parseID.mapperKey);
   if (*model)
     return Error::No_errors;
   RQ::CurvedModel* made = nullptr;
@@ -208,7 +208,7 @@ Error ParseBody(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedMod
   if (status == Error::No_errors)
     status = Record(feMapper, parseID, made);
   else if (shellFailed)
-    feMapper->ForeignEnt_Assign_Error(parseID.key, true);
+    feMapper->ForeignEnt_Assign_Error(parseID.mapperKey, true);
   if (status != Error::No_errors)
   {
     // The model is attached to nothing yet: it goes with everything built into it.
@@ -220,7 +220,7 @@ Error ParseBody(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedMod
   return Error::No_errors;
 }
 
-Error ParseShell(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model)
+Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model)
 {
   for (int i = 0; i < parseID.nChildren; i++)
   {
@@ -235,22 +235,22 @@ Error ParseShell(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedMo
     int const orientation = topology.typeCode;
     if (parseID.verbose)
       std::printf("    Face index = %d  or = %d\n", index, orientation);
-    WalkID const record = Walk_Child(parseID, kernelFace, topology.geom, topology.nChildren, topology.children,
+    ParseID const record = Walk_Child(parseID, kernelFace, topology.geom, topology.nChildren, topology.children,
                                      topology.senses, WalkClass::Face, index);
     RQ::CurvedFace* face = nullptr;
     Error status = ParseFace(record, orientation, feMapper, model, &face);
     if (status == Error::No_errors && orientation == -1)
       status = face->Op_Reverse_Orientation();
     if (status != Error::No_errors)
-      return Failed(feMapper, parseID.key, status);
+      return Failed(feMapper, parseID.mapperKey, status);
   }
   return Error::No_errors;
 }
 
-Error ParseFace(WalkID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                 RQ::CurvedFace** face)
 {
-  *face = Mapped<RQ::CurvedFace>(feMapper, parseID.key);
+  *face = Mapped<RQ::CurvedFace>(feMapper, parseID.mapperKey);
   if (*face)
     return Error::No_errors;
   RQ::BSplineSurface* surface = nullptr;
@@ -272,7 +272,7 @@ Error ParseFace(WalkID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper
     return Error::Invalid_entity;
   }
   if (status != Error::No_errors)
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   for (int i = 0; i < parseID.nChildren && status == Error::No_errors; i++)
   {
     kvo const kernelLoop = parseID.children[i];
@@ -285,13 +285,13 @@ Error ParseFace(WalkID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper
     int const kernelStatus = Kernel_Inquire_Topology(kernelLoop, topology);
     if (kernelStatus != 0)
       return Report_KernelFailure("KV_getTopology", kernelStatus, "ParseFace");
-    WalkID const record = Walk_Child(parseID, kernelLoop, topology.geom, topology.nChildren, topology.children,
+    ParseID const record = Walk_Child(parseID, kernelLoop, topology.geom, topology.nChildren, topology.children,
                                      topology.senses, WalkClass::Loop, index);
     RQ::CurvedLoop* loop = nullptr;
     status = ParseLoop(record, feMapper, made, i == outer, faceSense, &loop);
   }
   if (status != Error::No_errors)
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   status = Record(feMapper, parseID, made);
   if (status != Error::No_errors)
     return status;
@@ -301,14 +301,14 @@ Error ParseFace(WalkID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper
   return Error::No_errors;
 }
 
-Error ParseLoop(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face, bool outer,
+Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face, bool outer,
                 int faceSense, RQ::CurvedLoop** loop)
 {
-  *loop = Mapped<RQ::CurvedLoop>(feMapper, parseID.key);
+  *loop = Mapped<RQ::CurvedLoop>(feMapper, parseID.mapperKey);
   if (*loop)
     return Error::No_errors;
   if (face->Inquire_Surface(nullptr) == nullptr)
-    return Failed(feMapper, parseID.key, Error::Missing_geometry);
+    return Failed(feMapper, parseID.mapperKey, Error::Missing_geometry);
   RQ::CurvedModel* const model = RQ::CurvedModel::Downcast(face->Inquire_Model());
   LoopUses uses;
   int const n = parseID.nChildren;
@@ -316,12 +316,12 @@ Error ParseLoop(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFac
   for (int j = 0; j < n && status == Error::No_errors; j++)
     status = Loop_Edge(parseID, faceSense == -1 ? n - 1 - j : j, faceSense, feMapper, model, &uses);
   if (status != Error::No_errors)
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   RQ::CurvedLoop* made = nullptr;
   status = RQ::CurvedLoop::Op_Create(face, outer, &uses.edges, &uses.orientations, nullptr, &uses.surfaceCurves,
                                      &uses.intervals, &uses.orientations, &made, nullptr);
   if (status != Error::No_errors)
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   status = Record(feMapper, parseID, made);
   if (status != Error::No_errors)
     return status;
@@ -330,10 +330,10 @@ Error ParseLoop(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFac
   return Error::No_errors;
 }
 
-Error ParseEdge(WalkID parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error ParseEdge(ParseID parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                 RQ::CurvedEdge** edge)
 {
-  *edge = Mapped<RQ::CurvedEdge>(feMapper, parseID.key);
+  *edge = Mapped<RQ::CurvedEdge>(feMapper, parseID.mapperKey);
   if (*edge)
     return Error::No_errors;
   RQ::BSplineCurve* curve = nullptr;
@@ -353,14 +353,14 @@ Error ParseEdge(WalkID parseID, double t0, double t1, RQ::ForeignEntityMapper* f
     // A curve that no edge binds would be left behind.
     if (curve)
       curve->Delete();
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   }
   RQ::CurvedString* string = nullptr;
   status = RQ::CurvedString::Op_Create(model, &string);
   if (status != Error::No_errors)
   {
     curve->Delete();
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   }
   RQ::CurvedEdge* made = nullptr;
   if (parseID.geom && Kernel_Inquire_Header(parseID.geom).typeCode == Kernel_BSpline)
@@ -379,7 +379,7 @@ Error ParseEdge(WalkID parseID, double t0, double t1, RQ::ForeignEntityMapper* f
   if (status != Error::No_errors)
   {
     curve->Delete();
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   }
   status = Record(feMapper, parseID, made);
   if (status != Error::No_errors)
@@ -389,10 +389,10 @@ Error ParseEdge(WalkID parseID, double t0, double t1, RQ::ForeignEntityMapper* f
   return Error::No_errors;
 }
 
-Error ParseVertex(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error ParseVertex(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                   RQ::CurvedVertex** vertex)
 {
-  *vertex = Mapped<RQ::CurvedVertex>(feMapper, parseID.key);
+  *vertex = Mapped<RQ::CurvedVertex>(feMapper, parseID.mapperKey);
   if (*vertex)
     return Error::No_errors;
   KernelTopology topology;
@@ -403,7 +403,7 @@ Error ParseVertex(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedM
   RQ::Vector3D const point(topology.limits[0], topology.limits[1], topology.limits[2]);
   Error status = RQ::CurvedVertex::Op_Create(model, point, &made);
   if (status != Error::No_errors)
-    return Failed(feMapper, parseID.key, status);
+    return Failed(feMapper, parseID.mapperKey, status);
   status = Record(feMapper, parseID, made);
   if (status != Error::No_errors)
     return status;

@@ -1,6 +1,6 @@
 // The export's walk of a kernel model: ParseModel rebuilds every solid and sheet body of a
 // kernel model as a curved boundary model in a database, through one function per kernel
-// object class (body, shell, face, loop, edge, node), each handing a WalkID to the next.
+// object class (body, shell, face, loop, edge, node), each handing a ParseID to the next.
 //
 // Ids. Every entity made from a kernel object is recorded in the export's
 // ForeignEntityMapper under a key that names the object's class code, its body's position
@@ -61,30 +61,24 @@ std::uint64_t Walk_Key(WalkClass walkClass, int bodyID, int index);
 // The kernel's 32-bit id of the object a mapper key names (see above).
 std::uint64_t KelvaneID_FromKey(std::uint64_t key);
 
-// A ParseID with the mapper key of its object.
-struct WalkID : ParseID
-{
-  std::uint64_t key = 0;
-};
-
 // The record of a child of `parent` (body, verbose flag and body position carried over),
 // with the child's kernel object, its topology and its class and index.
-WalkID Walk_Child(WalkID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
+ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
                   int const* senses, WalkClass walkClass, int index);
 
 // The walk of the whole model (see the header comment); *feMapper receives a new mapper
 // that the caller deletes, also on failure.
 RQ::Error ParseModel(kvo model, RQ::Database* database, bool verbose,
                      RQ::ForeignEntityMapper** feMapper);
-RQ::Error ParseBody(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model);
-RQ::Error ParseShell(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model);
-RQ::Error ParseFace(WalkID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper,
+RQ::Error ParseBody(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model);
+RQ::Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model);
+RQ::Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper,
                     RQ::CurvedModel* model, RQ::CurvedFace** face);
-RQ::Error ParseLoop(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face,
+RQ::Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face,
                     bool outer, int faceSense, RQ::CurvedLoop** loop);
-RQ::Error ParseEdge(WalkID parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper,
+RQ::Error ParseEdge(ParseID parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper,
                     RQ::CurvedModel* model, RQ::CurvedEdge** edge);
-RQ::Error ParseVertex(WalkID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+RQ::Error ParseVertex(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                       RQ::CurvedVertex** vertex);
 
 } // namespace VUSK
