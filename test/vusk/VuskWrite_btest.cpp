@@ -369,6 +369,65 @@ TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOut)
   Expect_EdgesRunBetweenTheirVertices(file);
 }
 
+// Spoils a kernel object's magic number while it lives: the kernel then refuses every call
+// on it, as it does for a handle that is no object.
+class SpoiledObject
+{
+public:
+  explicit SpoiledObject(kvo object) : object_(object) { object_->magicnumber = 0; }
+  ~SpoiledObject() { object_->magicnumber = KV_MAGIC; }
+  SpoiledObject(SpoiledObject const&) = delete;
+  SpoiledObject& operator=(SpoiledObject const&) = delete;
+
+private:
+  kvo object_;
+};
+
+TEST_F(VuskWrite, AFailedBodyGivesMinus19AndTheFileHoldsTheOtherBodies)
+{
+  kvo const box = Box();
+  kvo const model = Model({SheetBody(PlaneFace(0, 2)), box});
+  int n = 0;
+  kvo* faces = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getBodyTopos(box, nullptr, KV_FACE, &n, &faces));
+  kvo const face = faces[0];
+  KV_free(faces);
+  Outcome r;
+  {
+    SpoiledObject const spoiled(face);
+    r = Export(model, "failed.vusk", true, true);
+  }
+  EXPECT_EQ(-19, r.status);
+  EXPECT_NE(std::string::npos, r.output.find(" Error: KV_indexBodyTopo = " + std::to_string(KV_NOTOBJ) + " (ParseShell)!\n"))
+    << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("Read failed...\n"));
+  EXPECT_NE(std::string::npos, r.output.find("Write succeeded...\n"));
+  FileContents const file(Path("failed.vusk"), true);
+  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  ASSERT_EQ(1, file.Count("CurvedModel"));
+  EXPECT_EQ(KernelID(0, 1, 0), Of_Kind(file.Of<RQ::CurvedModel>()[0], "ZR::Kelvane")["kelvaneID"]);
+  EXPECT_EQ(1, file.Count("CurvedFace"));
+  // No edge-curve copies after a failed walk.
+  EXPECT_EQ(0u, file.Named("edgecurve-").size());
+}
+
+TEST_F(VuskWrite, ABodyWhoseQueryFailsIsSkippedWithoutFailing)
+{
+  kvo const box = Box();
+  kvo const model = Model({SheetBody(PlaneFace(0, 2)), box});
+  Outcome r;
+  {
+    SpoiledObject const spoiled(box);
+    r = Export(model, "skipped.vusk", false);
+  }
+  EXPECT_EQ(0, r.status) << r.output;
+  EXPECT_EQ("RQ ModelSize: 1000\n KV_getTopology on Body 2/2 status = " + std::to_string(KV_NOTOBJ) + "!\n", r.output);
+  FileContents const file(Path("skipped.vusk"), false);
+  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  EXPECT_EQ(1, file.Count("CurvedModel"));
+  EXPECT_EQ(4u, file.Named("edgecurve-").size());
+}
+
 TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
 {
   kvo const model = Model({Box()});
