@@ -48,7 +48,7 @@ std::uint64_t KelvaneID_FromKey(std::uint64_t key)
 }
 
 ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
-                  int const* senses, WalkClass walkClass, int index)
+                   int const* senses, WalkClass walkClass, int index)
 {
   ParseID child;
   child.body = parent.body;
