@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Sheet.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
 #include "vusk/vusk.h"
 
@@ -172,6 +174,16 @@ void Expect_EdgesRunBetweenTheirVertices(FileContents const& file)
   }
 }
 
+// The text and the binary file of one model hold the same records with the same
+// dictionaries, in the same order.
+void Expect_SameRecords(FileContents const& text, FileContents const& binary)
+{
+  ASSERT_EQ(RQ::Error::No_errors, text.Status());
+  ASSERT_EQ(RQ::Error::No_errors, binary.Status());
+  EXPECT_EQ(text.Classes(), binary.Classes());
+  EXPECT_EQ(text.Dictionaries(), binary.Dictionaries());
+}
+
 // The dictionary of the kind ("subClass") among the entity's, or an empty one.
 Dictionary Of_Kind(RQ::Entity const* entity, std::string const& kind)
 {
@@ -208,9 +220,7 @@ TEST_F(VuskWrite, ABoxInTextAndBinaryHoldsTheSameEntitiesInTheSameOrder)
   ASSERT_EQ(0, Export(model, "box.b.vusk", false).status);
   FileContents const text(Path("box.a.vusk"), true);
   FileContents const binary(Path("box.b.vusk"), false);
-  ASSERT_EQ(RQ::Error::No_errors, text.Status());
-  ASSERT_EQ(RQ::Error::No_errors, binary.Status());
-  EXPECT_EQ(text.Classes(), binary.Classes());
+  Expect_SameRecords(text, binary);
   for (FileContents const* file : {&text, &binary})
   {
     EXPECT_EQ(1, file->Count("CurvedModel"));
@@ -335,7 +345,7 @@ TEST_F(VuskWrite, WireAndFaceBodiesAreLoggedAndSkipped)
   EXPECT_EQ(0u, empty.Classes().size());
 }
 
-TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOut)
+TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOutInEitherForm)
 {
   kvo const cylinder = Solid(KV_CYLINDER, {0, 0, 0, 0, 0, 2, 0.5});
   kvo const sphere = Solid(KV_SPHERE, {5, 0, 0, 1});
@@ -354,8 +364,9 @@ TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOut)
 
   kvo const model = Model({cylinder, sphere});
   ASSERT_EQ(0, Export(model, "round.vusk", false).status);
+  ASSERT_EQ(0, Export(model, "round.a.vusk", true).status);
   FileContents const file(Path("round.vusk"), false);
-  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  Expect_SameRecords(FileContents(Path("round.a.vusk"), true), file);
   int closed = 0, sphereEdges = 0;
   for (RQ::CurvedEdge const* edge : file.Of<RQ::CurvedEdge>())
   {
@@ -440,6 +451,45 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
     EXPECT_EQ(verbose, r.output.find("Write failed...\n") != std::string::npos);
   }
   EXPECT_FALSE(Exists("missing"));
+}
+
+// A recording handler that throws once, at the log line of the first body.
+class ThrowingHandler : public RQTest::RecordingErrorHandler
+{
+public:
+  using RQTest::RecordingErrorHandler::HandleInfo;
+  void HandleInfo(RQ::CharString const& text) override
+  {
+    RecordingErrorHandler::HandleInfo(text);
+    if (!thrown_ && std::string(text.ConstData()).rfind(" Body 1:", 0) == 0)
+    {
+      thrown_ = true;
+      throw std::runtime_error("handler failure");
+    }
+  }
+
+private:
+  bool thrown_ = false;
+};
+
+TEST_F(VuskWrite, AnExceptionInsideGivesMinus19AfterTheCleanup)
+{
+  kvo const model = Model({Box()});
+  Outcome r;
+  std::vector<std::string> infos;
+  {
+    // A verbose export keeps the registered handler.
+    ThrowingHandler const handler;
+    r = Export(model, "thrown.vusk", true, true);
+    infos = handler.Texts("info");
+  }
+  EXPECT_EQ(-19, r.status);
+  std::vector<std::string> const released = {"Destroying database and its contents...\n",
+                                             "Finished destroying database and its contents...\n"};
+  auto const at = std::search(infos.begin(), infos.end(), released.begin(), released.end());
+  EXPECT_NE(infos.end(), at);
+  EXPECT_EQ(infos.end(), std::find(infos.begin(), infos.end(), std::string("Read succeeded...\n")));
+  EXPECT_FALSE(Exists("thrown.vusk"));
 }
 
 TEST_F(VuskWrite, QuietExportsPrintOnlyTheModelSizeAndVerboseOnesTheirProgress)
