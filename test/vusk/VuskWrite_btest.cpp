@@ -15,14 +15,18 @@
 #include <vector>
 
 #include "VuskFileContents.h"
+#include "VuskModelChecks.h"
 #include "kelvane/kelvane.h"
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Sheet.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -35,6 +39,8 @@ namespace
 namespace fs = std::filesystem;
 using vusktest::Dictionaries_Of;
 using vusktest::Dictionary;
+using vusktest::Expect_EdgesRunBetweenTheirVertices;
+using vusktest::Expect_FacesPointOutwards;
 using vusktest::FileContents;
 
 // The kernel's 32-bit id of an object: class code, body position and index.
@@ -153,27 +159,6 @@ protected:
   varntest::ScratchFolder folder_{"vusk_write_btest"};
 };
 
-// Every edge of the models runs between its vertices: the ends of its attached curve's
-// limits lie on its start and end vertices (by its sense).
-void Expect_EdgesRunBetweenTheirVertices(FileContents const& file)
-{
-  for (RQ::CurvedEdge const* edge : file.Of<RQ::CurvedEdge>())
-  {
-    unsigned char sense = 0;
-    RQ::Curve const* const curve = edge->Inquire_Curve(&sense);
-    ASSERT_NE(curve, nullptr);
-    RQ::Interval limits;
-    ASSERT_EQ(RQ::Error::No_errors, edge->Inquire_CurveLimits(limits));
-    RQ::Vector3D low, high;
-    curve->Evaluate(limits.Min(), low);
-    curve->Evaluate(limits.Max(), high);
-    RQ::Vector3D const start = edge->Inquire_StartVertex()->Inquire_Point();
-    RQ::Vector3D const end = edge->Inquire_EndVertex()->Inquire_Point();
-    EXPECT_LT(start.Distance(sense == 0 ? low : high), 1e-6) << "edge at " << limits.Min() << " " << limits.Max();
-    EXPECT_LT(end.Distance(sense == 0 ? high : low), 1e-6) << "edge at " << limits.Min() << " " << limits.Max();
-  }
-}
-
 // The text and the binary file of one model hold the same records with the same
 // dictionaries, in the same order.
 void Expect_SameRecords(FileContents const& text, FileContents const& binary)
@@ -227,7 +212,9 @@ TEST_F(VuskWrite, ABoxInTextAndBinaryHoldsTheSameEntitiesInTheSameOrder)
     EXPECT_EQ(8, file->Count("CurvedVertex"));
     EXPECT_EQ(12, file->Count("CurvedEdge"));
     EXPECT_EQ(6, file->Count("CurvedFace"));
-    Expect_EdgesRunBetweenTheirVertices(*file);
+    Expect_EdgesRunBetweenTheirVertices(file->Of<RQ::CurvedEdge>());
+    // Half of the kernel's faces are reversed ones: they come out reversed too.
+    Expect_FacesPointOutwards(file->Of<RQ::CurvedFace>(), RQ::Vector3D(0.5, 0.5, 0.5));
   }
 
   // Ids: the model is body 1; the vertices are nodes 1..8 and the edges edges 1..12 of it.
@@ -335,7 +322,7 @@ TEST_F(VuskWrite, WireAndFaceBodiesAreLoggedAndSkipped)
     modelIDs.insert(Of_Kind(m, "ZR::Kelvane")["kelvaneID"]);
   EXPECT_EQ((std::set<std::string>{KernelID(0, 3, 0), KernelID(0, 4, 0)}), modelIDs);
   EXPECT_EQ(7, file.Count("CurvedFace"));
-  Expect_EdgesRunBetweenTheirVertices(file);
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 
   // Nothing but wire and face bodies: a file without models, and success.
   kvo const thin = Model({WireBody(), FaceBody(PlaneFace(3, 4))});
@@ -377,7 +364,7 @@ TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOutInEitherFo
   }
   EXPECT_EQ(2, closed);  // the cylinder's two circles
   EXPECT_EQ(sphereCurves, sphereEdges);
-  Expect_EdgesRunBetweenTheirVertices(file);
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 }
 
 // Spoils a kernel object's magic number while it lives: the kernel then refuses every call
@@ -573,7 +560,7 @@ TEST_F(VuskWrite, AnEdgeOnPartOfAKernelBSplineRunsBetweenItsVertices)
     sawPart = sawPart || (std::abs(limits.Min() - 0.5) < 1e-9 && std::abs(limits.Max() - 1.5) < 1e-9);
   }
   EXPECT_TRUE(sawPart);
-  Expect_EdgesRunBetweenTheirVertices(file);
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 }
 
 } // namespace
