@@ -438,6 +438,11 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
     EXPECT_EQ(verbose, r.output.find("Write failed...\n") != std::string::npos);
   }
   EXPECT_FALSE(Exists("missing"));
+
+  // No file name at all fails the same way.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(-19, VUSK_write(model, nullptr, 1, 0, 1000.0f));
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open !\n", testing::internal::GetCapturedStdout());
 }
 
 // A recording handler that throws once, at the log line of the first body.
