@@ -87,6 +87,14 @@ public:
       names.push_back(entity->Inquire_ClassID().Inquire_Description());
     return names;
   }
+  // The dictionaries of every record, in file order.
+  std::vector<std::vector<Dictionary>> Dictionaries() const
+  {
+    std::vector<std::vector<Dictionary>> out;
+    for (RQ::Entity const* entity : records_)
+      out.push_back(Dictionaries_Of(entity));
+    return out;
+  }
   int Count(std::string const& className) const
   {
     int n = 0;

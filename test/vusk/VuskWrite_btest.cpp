@@ -10,20 +10,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "VuskFileContents.h"
+#include "VuskModelChecks.h"
 #include "kelvane/kelvane.h"
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Sheet.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
 #include "vusk/vusk.h"
 
@@ -33,6 +39,8 @@ namespace
 namespace fs = std::filesystem;
 using vusktest::Dictionaries_Of;
 using vusktest::Dictionary;
+using vusktest::Expect_EdgesRunBetweenTheirVertices;
+using vusktest::Expect_FacesPointOutwards;
 using vusktest::FileContents;
 
 // The kernel's 32-bit id of an object: class code, body position and index.
@@ -151,25 +159,14 @@ protected:
   varntest::ScratchFolder folder_{"vusk_write_btest"};
 };
 
-// Every edge of the models runs between its vertices: the ends of its attached curve's
-// limits lie on its start and end vertices (by its sense).
-void Expect_EdgesRunBetweenTheirVertices(FileContents const& file)
+// The text and the binary file of one model hold the same records with the same
+// dictionaries, in the same order.
+void Expect_SameRecords(FileContents const& text, FileContents const& binary)
 {
-  for (RQ::CurvedEdge const* edge : file.Of<RQ::CurvedEdge>())
-  {
-    unsigned char sense = 0;
-    RQ::Curve const* const curve = edge->Inquire_Curve(&sense);
-    ASSERT_NE(curve, nullptr);
-    RQ::Interval limits;
-    ASSERT_EQ(RQ::Error::No_errors, edge->Inquire_CurveLimits(limits));
-    RQ::Vector3D low, high;
-    curve->Evaluate(limits.Min(), low);
-    curve->Evaluate(limits.Max(), high);
-    RQ::Vector3D const start = edge->Inquire_StartVertex()->Inquire_Point();
-    RQ::Vector3D const end = edge->Inquire_EndVertex()->Inquire_Point();
-    EXPECT_LT(start.Distance(sense == 0 ? low : high), 1e-6) << "edge at " << limits.Min() << " " << limits.Max();
-    EXPECT_LT(end.Distance(sense == 0 ? high : low), 1e-6) << "edge at " << limits.Min() << " " << limits.Max();
-  }
+  ASSERT_EQ(RQ::Error::No_errors, text.Status());
+  ASSERT_EQ(RQ::Error::No_errors, binary.Status());
+  EXPECT_EQ(text.Classes(), binary.Classes());
+  EXPECT_EQ(text.Dictionaries(), binary.Dictionaries());
 }
 
 // The dictionary of the kind ("subClass") among the entity's, or an empty one.
@@ -208,16 +205,16 @@ TEST_F(VuskWrite, ABoxInTextAndBinaryHoldsTheSameEntitiesInTheSameOrder)
   ASSERT_EQ(0, Export(model, "box.b.vusk", false).status);
   FileContents const text(Path("box.a.vusk"), true);
   FileContents const binary(Path("box.b.vusk"), false);
-  ASSERT_EQ(RQ::Error::No_errors, text.Status());
-  ASSERT_EQ(RQ::Error::No_errors, binary.Status());
-  EXPECT_EQ(text.Classes(), binary.Classes());
+  Expect_SameRecords(text, binary);
   for (FileContents const* file : {&text, &binary})
   {
     EXPECT_EQ(1, file->Count("CurvedModel"));
     EXPECT_EQ(8, file->Count("CurvedVertex"));
     EXPECT_EQ(12, file->Count("CurvedEdge"));
     EXPECT_EQ(6, file->Count("CurvedFace"));
-    Expect_EdgesRunBetweenTheirVertices(*file);
+    Expect_EdgesRunBetweenTheirVertices(file->Of<RQ::CurvedEdge>());
+    // Half of the kernel's faces are reversed ones: they come out reversed too.
+    Expect_FacesPointOutwards(file->Of<RQ::CurvedFace>(), RQ::Vector3D(0.5, 0.5, 0.5));
   }
 
   // Ids: the model is body 1; the vertices are nodes 1..8 and the edges edges 1..12 of it.
@@ -325,7 +322,7 @@ TEST_F(VuskWrite, WireAndFaceBodiesAreLoggedAndSkipped)
     modelIDs.insert(Of_Kind(m, "ZR::Kelvane")["kelvaneID"]);
   EXPECT_EQ((std::set<std::string>{KernelID(0, 3, 0), KernelID(0, 4, 0)}), modelIDs);
   EXPECT_EQ(7, file.Count("CurvedFace"));
-  Expect_EdgesRunBetweenTheirVertices(file);
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 
   // Nothing but wire and face bodies: a file without models, and success.
   kvo const thin = Model({WireBody(), FaceBody(PlaneFace(3, 4))});
@@ -335,7 +332,7 @@ TEST_F(VuskWrite, WireAndFaceBodiesAreLoggedAndSkipped)
   EXPECT_EQ(0u, empty.Classes().size());
 }
 
-TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOut)
+TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOutInEitherForm)
 {
   kvo const cylinder = Solid(KV_CYLINDER, {0, 0, 0, 0, 0, 2, 0.5});
   kvo const sphere = Solid(KV_SPHERE, {5, 0, 0, 1});
@@ -354,8 +351,9 @@ TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOut)
 
   kvo const model = Model({cylinder, sphere});
   ASSERT_EQ(0, Export(model, "round.vusk", false).status);
+  ASSERT_EQ(0, Export(model, "round.a.vusk", true).status);
   FileContents const file(Path("round.vusk"), false);
-  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  Expect_SameRecords(FileContents(Path("round.a.vusk"), true), file);
   int closed = 0, sphereEdges = 0;
   for (RQ::CurvedEdge const* edge : file.Of<RQ::CurvedEdge>())
   {
@@ -366,7 +364,66 @@ TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOut)
   }
   EXPECT_EQ(2, closed);  // the cylinder's two circles
   EXPECT_EQ(sphereCurves, sphereEdges);
-  Expect_EdgesRunBetweenTheirVertices(file);
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
+}
+
+// Spoils a kernel object's magic number while it lives: the kernel then refuses every call
+// on it, as it does for a handle that is no object.
+class SpoiledObject
+{
+public:
+  explicit SpoiledObject(kvo object) : object_(object) { object_->magicnumber = 0; }
+  ~SpoiledObject() { object_->magicnumber = KV_MAGIC; }
+  SpoiledObject(SpoiledObject const&) = delete;
+  SpoiledObject& operator=(SpoiledObject const&) = delete;
+
+private:
+  kvo object_;
+};
+
+TEST_F(VuskWrite, AFailedBodyGivesMinus19AndTheFileHoldsTheOtherBodies)
+{
+  kvo const box = Box();
+  kvo const model = Model({SheetBody(PlaneFace(0, 2)), box});
+  int n = 0;
+  kvo* faces = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getBodyTopos(box, nullptr, KV_FACE, &n, &faces));
+  kvo const face = faces[0];
+  KV_free(faces);
+  Outcome r;
+  {
+    SpoiledObject const spoiled(face);
+    r = Export(model, "failed.vusk", true, true);
+  }
+  EXPECT_EQ(-19, r.status);
+  EXPECT_NE(std::string::npos, r.output.find(" Error: KV_indexBodyTopo = " + std::to_string(KV_NOTOBJ) + " (ParseShell)!\n"))
+    << r.output;
+  EXPECT_NE(std::string::npos, r.output.find("Read failed...\n"));
+  EXPECT_NE(std::string::npos, r.output.find("Write succeeded...\n"));
+  FileContents const file(Path("failed.vusk"), true);
+  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  ASSERT_EQ(1, file.Count("CurvedModel"));
+  EXPECT_EQ(KernelID(0, 1, 0), Of_Kind(file.Of<RQ::CurvedModel>()[0], "ZR::Kelvane")["kelvaneID"]);
+  EXPECT_EQ(1, file.Count("CurvedFace"));
+  // No edge-curve copies after a failed walk.
+  EXPECT_EQ(0u, file.Named("edgecurve-").size());
+}
+
+TEST_F(VuskWrite, ABodyWhoseQueryFailsIsSkippedWithoutFailing)
+{
+  kvo const box = Box();
+  kvo const model = Model({SheetBody(PlaneFace(0, 2)), box});
+  Outcome r;
+  {
+    SpoiledObject const spoiled(box);
+    r = Export(model, "skipped.vusk", false);
+  }
+  EXPECT_EQ(0, r.status) << r.output;
+  EXPECT_EQ("RQ ModelSize: 1000\n KV_getTopology on Body 2/2 status = " + std::to_string(KV_NOTOBJ) + "!\n", r.output);
+  FileContents const file(Path("skipped.vusk"), false);
+  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  EXPECT_EQ(1, file.Count("CurvedModel"));
+  EXPECT_EQ(4u, file.Named("edgecurve-").size());
 }
 
 TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
@@ -381,6 +438,50 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
     EXPECT_EQ(verbose, r.output.find("Write failed...\n") != std::string::npos);
   }
   EXPECT_FALSE(Exists("missing"));
+
+  // No file name at all fails the same way.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(-19, VUSK_write(model, nullptr, 1, 0, 1000.0f));
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open !\n", testing::internal::GetCapturedStdout());
+}
+
+// A recording handler that throws once, at the log line of the first body.
+class ThrowingHandler : public RQTest::RecordingErrorHandler
+{
+public:
+  using RQTest::RecordingErrorHandler::HandleInfo;
+  void HandleInfo(RQ::CharString const& text) override
+  {
+    RecordingErrorHandler::HandleInfo(text);
+    if (!thrown_ && std::string(text.ConstData()).rfind(" Body 1:", 0) == 0)
+    {
+      thrown_ = true;
+      throw std::runtime_error("handler failure");
+    }
+  }
+
+private:
+  bool thrown_ = false;
+};
+
+TEST_F(VuskWrite, AnExceptionInsideGivesMinus19AfterTheCleanup)
+{
+  kvo const model = Model({Box()});
+  Outcome r;
+  std::vector<std::string> infos;
+  {
+    // A verbose export keeps the registered handler.
+    ThrowingHandler const handler;
+    r = Export(model, "thrown.vusk", true, true);
+    infos = handler.Texts("info");
+  }
+  EXPECT_EQ(-19, r.status);
+  std::vector<std::string> const released = {"Destroying database and its contents...\n",
+                                             "Finished destroying database and its contents...\n"};
+  auto const at = std::search(infos.begin(), infos.end(), released.begin(), released.end());
+  EXPECT_NE(infos.end(), at);
+  EXPECT_EQ(infos.end(), std::find(infos.begin(), infos.end(), std::string("Read succeeded...\n")));
+  EXPECT_FALSE(Exists("thrown.vusk"));
 }
 
 TEST_F(VuskWrite, QuietExportsPrintOnlyTheModelSizeAndVerboseOnesTheirProgress)
@@ -464,7 +565,7 @@ TEST_F(VuskWrite, AnEdgeOnPartOfAKernelBSplineRunsBetweenItsVertices)
     sawPart = sawPart || (std::abs(limits.Min() - 0.5) < 1e-9 && std::abs(limits.Max() - 1.5) < 1e-9);
   }
   EXPECT_TRUE(sawPart);
-  Expect_EdgesRunBetweenTheirVertices(file);
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 }
 
 } // namespace

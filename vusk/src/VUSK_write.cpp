@@ -125,9 +125,11 @@ extern "C" int VUSK_write(kvo model, const char* filename, int asciiOut, int ver
   ExportRun run;
   bool caught = false;
   int status = Status_Failed;
+  // A missing file name is a file that cannot be opened.
+  char const* const name = filename ? filename : "";
   try
   {
-    status = Walk_AndWrite(run, model, filename, asciiOut, verbose, modelSize);
+    status = Walk_AndWrite(run, model, name, asciiOut, verbose, modelSize);
   }
   catch (...)
   {

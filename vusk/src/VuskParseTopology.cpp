@@ -163,7 +163,7 @@ Error Loop_Edge(ParseID const& loop, int k, int faceSense, RQ::ForeignEntityMapp
   if (topology.typeCode == Kernel_DegenerateEdge)
     return Error::No_errors;
   ParseID const record = Walk_Child(loop, kernelEdge, topology.geom, topology.nChildren, topology.children,
-                                   topology.senses, WalkClass::Edge, index);
+                                    topology.senses, WalkClass::Edge, index);
   RQ::CurvedEdge* edge = nullptr;
   Error const result = ParseEdge(record, t0, t1, feMapper, model, &edge);
   bool const reversedUse = k < static_cast<int>(loop.senses.size()) && loop.senses[k] == -1;
@@ -188,7 +188,7 @@ Error Edge_Node(ParseID const& edge, kvo node, bool end, RQ::ForeignEntityMapper
     std::printf(end ? "          End Node index = %d\n" : "          Beg Node index = %d\n", index);
   // The node's record carries the edge's curve and nodes: the vertex reads only its point.
   ParseID const record = Walk_Child(edge, node, edge.geom, edge.nChildren, edge.children.data(),
-                                   edge.senses.empty() ? nullptr : edge.senses.data(), WalkClass::Node, index);
+                                    edge.senses.empty() ? nullptr : edge.senses.data(), WalkClass::Node, index);
   return ParseVertex(record, feMapper, model, vertex);
 }
 
@@ -236,7 +236,7 @@ Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedM
     if (parseID.verbose)
       std::printf("    Face index = %d  or = %d\n", index, orientation);
     ParseID const record = Walk_Child(parseID, kernelFace, topology.geom, topology.nChildren, topology.children,
-                                     topology.senses, WalkClass::Face, index);
+                                      topology.senses, WalkClass::Face, index);
     RQ::CurvedFace* face = nullptr;
     Error status = ParseFace(record, orientation, feMapper, model, &face);
     if (status == Error::No_errors && orientation == -1)
@@ -286,7 +286,7 @@ Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMappe
     if (kernelStatus != 0)
       return Report_KernelFailure("KV_getTopology", kernelStatus, "ParseFace");
     ParseID const record = Walk_Child(parseID, kernelLoop, topology.geom, topology.nChildren, topology.children,
-                                     topology.senses, WalkClass::Loop, index);
+                                      topology.senses, WalkClass::Loop, index);
     RQ::CurvedLoop* loop = nullptr;
     status = ParseLoop(record, feMapper, made, i == outer, faceSense, &loop);
   }

@@ -64,7 +64,7 @@ std::uint64_t KelvaneID_FromKey(std::uint64_t key);
 // The record of a child of `parent` (body, verbose flag and body position carried over),
 // with the child's kernel object, its topology and its class and index.
 ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
-                  int const* senses, WalkClass walkClass, int index);
+                   int const* senses, WalkClass walkClass, int index);
 
 // The walk of the whole model (see the header comment); *feMapper receives a new mapper
 // that the caller deletes, also on failure.
