@@ -77,8 +77,31 @@ class KernelCurveToBSpline : public VuskTest::KernelScene
 {
 };
 
-// Kernel B-splines keep their knots, their control points (homogeneous when rational) and
-// so their parameterisation, even on an edge over part of them.
+// The spline data the kernel hands out for a geometry.
+struct SplineData
+{
+  std::vector<int> ints;
+  std::vector<double> reals;
+};
+
+SplineData KernelData(kvo geometry, int nInts, int nReals)
+{
+  int oclass = 0, mtype = 0;
+  kvo reference = nullptr;
+  int* ints = nullptr;
+  double* reals = nullptr;
+  EXPECT_EQ(KV_SUCCESS, KV_getGeometry(geometry, &oclass, &mtype, &reference, &ints, &reals));
+  SplineData data;
+  if (ints && reals)
+    data = {std::vector<int>(ints, ints + nInts), std::vector<double>(reals, reals + nReals)};
+  KV_free(ints);
+  KV_free(reals);
+  return data;
+}
+
+// Kernel B-splines keep the knots and control points the kernel hands out (homogeneous
+// when rational) and so their parameterisation, even on an edge over part of them; a
+// periodic one is copied the same way after its warning.
 TEST_F(KernelCurveToBSpline, KernelBSplineIsCopiedWithItsOwnParameters)
 {
   struct Case
@@ -87,21 +110,31 @@ TEST_F(KernelCurveToBSpline, KernelBSplineIsCopiedWithItsOwnParameters)
     std::vector<int> ints;
     std::vector<double> reals;
     double t0, t1;  // the edge's part of the curve
+    std::string printed;
   };
   double const h = std::sqrt(0.5);
   std::vector<Case> const cases = {
-    {"cubic", {0, 3, 5, 9}, {0, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 0, 4, 1, 2}, 0.2, 0.7},
+    {"cubic", {0, 3, 5, 9}, {0, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 0, 4, 1, 2}, 0.2, 0.7, ""},
     {"rational quarter circle",
      {KV_RATIONAL, 2, 3, 6},
      {0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 0, 1, h, 1},
      0.,
-     1.},
+     1.,
+     ""},
+    {"periodic",
+     {KV_PERIODIC, 2, 4, 7},
+     {0, 0, 0, 0.5, 1, 1, 1, 0, 0, 0, 2, 0, 0, 1, 1, 0, 0, 0, 0},
+     0.25,
+     0.75,
+     " Warning: Curve is periodic!\n"},
   };
-  for (Case const& c : cases)
+  for (Case const& given : cases)
   {
-    SCOPED_TRACE(c.name);
-    kvo const curve = Geometry(KV_CURVE, KV_BSPLINE, c.ints, c.reals);
-    kvo const edge = Edge(curve, c.t0, c.t1);
+    SCOPED_TRACE(given.name);
+    kvo const curve = Geometry(KV_CURVE, KV_BSPLINE, given.ints, given.reals);
+    SplineData const c = KernelData(curve, 4, static_cast<int>(given.reals.size()));
+    ASSERT_EQ(given.ints, c.ints);
+    kvo const edge = Edge(curve, given.t0, given.t1);
     CurveConversion const result = ConvertCurve(edge, curve);
     ASSERT_EQ(RQ::Error::No_errors, result.error);
     ASSERT_TRUE(result.curve);
@@ -136,7 +169,7 @@ TEST_F(KernelCurveToBSpline, KernelBSplineIsCopiedWithItsOwnParameters)
       for (int d = 0; d < 3; d++)
         EXPECT_NEAR(expected[d], p[d], 1e-12) << "t = " << t;
     }
-    EXPECT_EQ("", result.output.printed);
+    EXPECT_EQ(given.printed, result.output.printed);
     ASSERT_EQ(2u, result.output.info.size());
     EXPECT_EQ("        curve mtype = 8\n", result.output.info[0]);
     EXPECT_EQ(std::string("        curve Num CPs = ") + std::to_string(n) + "  Deg = " + std::to_string(c.ints[1]) +
@@ -399,6 +432,57 @@ TEST_F(KernelSurfaceToBSpline, KernelBSplineIsCopiedWithItsOwnParameters)
     // Every knot and every point is logged.
     EXPECT_EQ(2u + 10u + 6u, result.output.info.size());
     EXPECT_EQ("        BsplSurf_knot(  1   3) 1\n", result.output.info[2 + 6 + 3]);
+  }
+}
+
+// Periodic kernel B-spline surfaces are copied like any other (the knots the kernel hands
+// out, the same shape), after one warning line per periodic direction.
+TEST_F(KernelSurfaceToBSpline, PeriodicBSplineIsCopiedAfterItsWarning)
+{
+  // Degree 2 in u over 4 points, closed in u; degree 1 in v over 2 points.
+  std::vector<double> const knots = {0, 0, 0, 0.5, 1, 1, 1, 0, 0, 1, 1};
+  std::vector<double> const row = {0, 0, 0, 2, 0, 0, 1, 1, 0, 0, 0, 0};
+  std::vector<double> const lifted = {0, 0, 1, 2, 0, 1, 1, 1, 1, 0, 0, 1};
+  struct Case
+  {
+    char const* name;
+    int flags;
+    std::vector<double> secondRow;
+    std::string printed;
+  };
+  std::vector<Case> const cases = {
+    {"periodic in u", KV_UPERIODIC, lifted, " Warning: Surface is U periodic!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<double> reals = knots;
+    reals.insert(reals.end(), row.begin(), row.end());
+    reals.insert(reals.end(), c.secondRow.begin(), c.secondRow.end());
+    kvo const surface = Geometry(KV_SURFACE, KV_BSPLINE, {c.flags, 2, 4, 7, 1, 2, 4}, reals);
+    SplineData const data = KernelData(surface, 7, static_cast<int>(reals.size()));
+    ASSERT_EQ(7u, data.ints.size());
+    EXPECT_EQ(c.flags, data.ints[0]);
+    SurfaceConversion const result = ConvertSurface(nullptr, surface);
+    ASSERT_EQ(RQ::Error::No_errors, result.error);
+    ASSERT_TRUE(result.surface);
+    EXPECT_EQ(c.printed, result.output.printed);
+    RQ::BSpline const& spline = result.surface->bsplineData;
+    for (int k = 0; k < 7; k++)
+      EXPECT_EQ(data.reals[k], spline.Inquire_Knot(k, 0));
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(data.reals[7 + k], spline.Inquire_Knot(k, 1));
+    for (double u : {0.1, 0.5, 0.9})
+      for (double v : {0., 0.4, 1.})
+      {
+        RQ::Vector3D p;
+        ASSERT_EQ(RQ::Error::No_errors, result.surface->Evaluate(RQ::Vector2D(u, v), p));
+        double const uv[2] = {u, v};
+        double expected[18] = {0};
+        ASSERT_EQ(KV_SUCCESS, KV_evaluate(surface, uv, expected));
+        for (int d = 0; d < 3; d++)
+          EXPECT_NEAR(expected[d], p[d], 1e-12) << "at " << u << " " << v;
+      }
   }
 }
 
