@@ -8,6 +8,7 @@
 
 #include "MeshGeometryTools.h"
 #include "MeshPairingLookup.h"
+#include "MeshUnglueTools.h"
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshModel.h"
@@ -203,22 +204,18 @@ Error MeshModelTrimmer::Model_Separate_ListedFaces(MeshModel* model, EntityList<
   // Membership by address: faces may go while the model is finished.
   std::unordered_set<Face const*> listed(faces->begin(), faces->end());
 
-  EntityList<Edge> newEdges;
-  EntityList<Vertex> newVertices;
-  EntityList<Sheet> newSheets;
   if (oneByOne)
   {
     for (int i = 0; i < faces->Size(); i++)
     {
-      EntityList<Face> alone((*faces)[i]);
-      Error const unglued = Face::Op_Unglue(&alone, &newEdges, &newVertices, &newSheets);
+      Error const unglued = Faces_Unglue_WithSurfaceVertices(EntityList<Face>((*faces)[i]));
       if (unglued != Error::No_errors)
         return unglued;
     }
   }
   else
   {
-    Error const unglued = Face::Op_Unglue(&faces->Upcast_Const<Face>(), &newEdges, &newVertices, &newSheets);
+    Error const unglued = Faces_Unglue_WithSurfaceVertices(faces->Upcast_Const<Face>());
     if (unglued != Error::No_errors)
       return unglued;
   }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "MeshModel_Operations.h"
+#include "MeshUnglueTools.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/UnparameterizedPlane.h"
@@ -198,9 +199,6 @@ Error MeshModel::Op_Separate_ListedSheets(EntityList<MeshSheet> const* sheets, b
   separated->Clear();
   std::unordered_set<Sheet const*> const listed(sheets->begin(), sheets->end());
 
-  EntityList<Edge> newEdges;
-  EntityList<Vertex> newVertices;
-  EntityList<Sheet> newSheets;
   EntityList<Face> together;
   for (int i = 0; i < sheets->Size(); i++)
   {
@@ -211,13 +209,13 @@ Error MeshModel::Op_Separate_ListedSheets(EntityList<MeshSheet> const* sheets, b
       together += faces;
       continue;
     }
-    Error const unglued = Face::Op_Unglue(&faces, &newEdges, &newVertices, &newSheets);
+    Error const unglued = Faces_Unglue_WithSurfaceVertices(faces);
     if (unglued != Error::No_errors)
       return unglued;
   }
   if (!separately)
   {
-    Error const unglued = Face::Op_Unglue(&together, &newEdges, &newVertices, &newSheets);
+    Error const unglued = Faces_Unglue_WithSurfaceVertices(together);
     if (unglued != Error::No_errors)
       return unglued;
   }
