@@ -94,14 +94,19 @@ Error MeshModel::Create_FromPlane(Plane const* plane, IntervalVector2D const& bo
     if (code != Error::No_errors)
       return code;
     ring.Append(vertex);
-    code = vertex->Assign_IndependentBoundary(true);
-    if (code != Error::No_errors)
-      return code;
   }
   MeshFace* face = nullptr;
   code = MeshFace::Op_Create(sheet, &ring, nullptr, &face, nullptr);
   if (code != Error::No_errors)
     return code;
+  // The corners become independent once the face exists: making the face recomputes the
+  // owners of its vertices.
+  for (int i = 0; i < ring.Size(); i++)
+  {
+    code = ring[i]->Assign_IndependentBoundary(true);
+    if (code != Error::No_errors)
+      return code;
+  }
   code = sheet->Compute_SurfaceVertexNormals();
   if (code != Error::No_errors)
     return code;
