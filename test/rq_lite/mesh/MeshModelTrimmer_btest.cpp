@@ -213,6 +213,8 @@ TEST_F(MeshModelTrimmerTest, TouchingFacesByBooleanFlags)
     ASSERT_EQ(MeshModelTrimmer::Model_ClassifyAndTrim(scene.target, scene.tool, &scene.map, true, c.keepTargetInside,
                                                       true, true, c.keepToolInside, &targets, &tools),
               Error::No_errors);
+    scene.keeper.Keep(targets);
+    scene.keeper.Keep(tools);
     ASSERT_EQ(targets.Size(), c.targetFaces < 0 ? 0 : 1);
     ASSERT_EQ(tools.Size(), c.toolFaces < 0 ? 0 : 1);
     if (c.targetFaces >= 0)
