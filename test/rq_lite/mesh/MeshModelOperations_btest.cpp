@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "MeshBoxTestModels.h"
 #include "MeshTestChecks.h"
@@ -64,20 +65,29 @@ double Area(RQ::Model const* model)
 }
 
 // The Booleans of [0, 1]^3 with [0.5, 1.5]^3 give one sound model each, of the volume the
-// overlap of 1/8 implies.
+// overlap of 1/8 implies; compressed boxes are expanded first and give the same.
 TEST_F(MeshModelOperationsTest, BooleansOfOverlappingBoxes)
 {
   struct Case
   {
     RQ::BooleanOp op;
+    bool compressed;
     double volume;
-  } const cases[] = {{RQ::Union, 1.875}, {RQ::Intersection, 0.125}, {RQ::Subtraction, 0.875}};
+  } const cases[] = {{RQ::Union, false, 1.875},       {RQ::Intersection, false, 0.125},
+                     {RQ::Subtraction, false, 0.875}, {RQ::Union, true, 1.875},
+                     {RQ::Subtraction, true, 0.875}};
   for (Case const& c : cases)
   {
-    SCOPED_TRACE(static_cast<int>(c.op));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.op)) + (c.compressed ? " compressed" : ""));
     ModelKeeper keeper;
     MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(1, 1, 1)));
     MeshModel* const tool = keeper.Keep(RQTest::New_Box(Vector3D(0.5, 0.5, 0.5), Vector3D(1.5, 1.5, 1.5)));
+    if (c.compressed)
+    {
+      ASSERT_EQ(model->Compress(), Error::No_errors);
+      ASSERT_EQ(tool->Compress(), Error::No_errors);
+      ASSERT_TRUE(model->Inquire_Compressed(false, true));
+    }
     RQ::EntityList<MeshModel> results;
     bool changed = false;
     ASSERT_EQ(model->Op_Boolean(tool, c.op, 1e-6, &results, &changed), Error::No_errors);
@@ -293,6 +303,41 @@ TEST_F(MeshModelOperationsTest, ImprintAndTrimWithAToolApart)
   EXPECT_TRUE(toolPieces.IsEmpty());
   EXPECT_FALSE(changed);
   EXPECT_EQ(RQTest::FaceCount(model), 6);
+}
+
+// The box [0, 1]^3 imprinted by [0.5, 1.5]^3 alone: keeping its inside leaves the three
+// quarter faces within the tool, keeping its outside the rest of its surface; the tool is
+// neither changed nor listed.
+TEST_F(MeshModelOperationsTest, ImprintAndTrimKeepsOneSideOfTheTarget)
+{
+  struct Case
+  {
+    bool keepInside;
+    double area;
+  } const cases[] = {{true, 0.75}, {false, 5.25}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.keepInside);
+    ModelKeeper keeper;
+    MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(1, 1, 1)));
+    RQ::EntityList<MeshModel> tools;
+    tools.Append(keeper.Keep(RQTest::New_Box(Vector3D(0.5, 0.5, 0.5), Vector3D(1.5, 1.5, 1.5))));
+    RQ::EntityList<MeshModel> targetPieces, toolPieces;
+    bool changed = false;
+    ASSERT_EQ(model->ImprintAndTrim(&tools, true, c.keepInside, false, false, false, 1e-6, &targetPieces, &toolPieces,
+                                    &changed),
+              Error::No_errors);
+    keeper.Keep(targetPieces);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(toolPieces.IsEmpty());
+    ASSERT_FALSE(targetPieces.IsEmpty());
+    double area = 0.0;
+    for (int i = 0; i < targetPieces.Size(); i++)
+      area += Area(targetPieces[i]);
+    EXPECT_NEAR(area, c.area, 1e-9);
+    EXPECT_EQ(RQTest::FaceCount(tools[0]), 6);
+    EXPECT_NEAR(RQTest::Volume(tools[0]), 1.0, 1e-12);
+  }
 }
 
 // Two boxes in one model, each in its own sheet: completing the model parts them, and the
