@@ -248,6 +248,63 @@ TEST_F(MeshModelTrimmerTest, UnionOfTouchingBoxesAssemblesIntoOneBox)
   RQTest::Expect_Sound(out[0]);
 }
 
+// A box held as a cavity inside a bigger box's region: listing the cavity's faces (and not
+// those of the region's outer shell) takes the inner shell out into a model of its own,
+// which ends in the separated output.
+TEST_F(MeshModelTrimmerTest, ListedInnerShellIsSeparated)
+{
+  ModelKeeper keeper;
+  MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(4, 4, 4)));
+  MeshModel* const inner = RQTest::New_MeshModel();
+  RQTest::MeshBox const cavity = Add_Box(inner, Vector3D(1, 1, 1), Vector3D(2, 2, 2));
+  ASSERT_EQ(model->Op_Add_Interior_Shell(RQTest::FiniteRegion(model), inner), Error::No_errors);
+  RQ::EntityList<MeshFace> listed;
+  for (MeshFace* face : cavity.faces)
+    listed.Append(face);
+  RQ::EntityList<MeshModel> remaining, separated;
+  ASSERT_EQ(MeshModelTrimmer::Model_Separate_ListedFaces(model, &listed, false, &remaining, &separated),
+            Error::No_errors);
+  keeper.Keep(remaining);
+  keeper.Keep(separated);
+  ASSERT_EQ(remaining.Size(), 1);
+  ASSERT_EQ(separated.Size(), 1);
+  EXPECT_EQ(RQTest::FaceCount(remaining[0]), 6);
+  EXPECT_EQ(RQTest::FaceCount(separated[0]), 6);
+  EXPECT_EQ(cavity.faces[0]->Inquire_Model(), separated[0]);
+  EXPECT_NEAR(RQTest::Volume(remaining[0]), 64.0, 1e-9);
+}
+
+// Listed faces of two sheets leave their sheets: each listed face here ends alone in a
+// sheet, the unlisted faces of a sheet stay together, and each new sheet is reported.
+TEST_F(MeshModelTrimmerTest, ListedFacesLeaveTheirSheets)
+{
+  ModelKeeper keeper;
+  MeshModel* const model = keeper.Keep(RQTest::New_MeshModel());
+  RQTest::MeshBox const a = Add_Box(model, Vector3D(0, 0, 0), Vector3D(1, 1, 1));
+  RQTest::MeshBox const b = Add_Box(model, Vector3D(3, 0, 0), Vector3D(4, 1, 1));
+  RQ::EntityList<MeshFace> listed;
+  listed.Append(a.faces[1]);
+  listed.Append(b.faces[0]);
+  listed.Append(b.faces[1]);
+  RQ::EntityList<RQ::MeshSheet> made;
+  ASSERT_EQ(MeshModelTrimmer::Faces_Separate_FromSheets(&listed, &made), Error::No_errors);
+  EXPECT_EQ(made.Size(), 3);
+  int sheets = 0;
+  model->Inquire_Sheets(nullptr, &sheets);
+  EXPECT_EQ(sheets, 5);
+  for (int i = 0; i < listed.Size(); i++)
+  {
+    int faces = 0;
+    listed[i]->Inquire_Sheet()->Inquire_Faces(nullptr, &faces);
+    EXPECT_EQ(faces, 1) << i;
+  }
+  for (int f = 2; f < 6; f++)
+  {
+    EXPECT_EQ(a.faces[f]->Inquire_Sheet(), a.faces[0]->Inquire_Sheet()) << f;
+    EXPECT_EQ(b.faces[f]->Inquire_Sheet(), b.faces[2]->Inquire_Sheet()) << f;
+  }
+}
+
 // Two target edges paired with one tool edge: allowed after trimming the target only while
 // the tool is not imprinted; with imprintTool the check fails before the tool is touched.
 TEST_F(MeshModelTrimmerTest, TwoTargetEdgesOnOneToolEdge)
