@@ -378,4 +378,25 @@ TEST_F(MeshModelOperationsTest, SeparateListedSheets)
   }
 }
 
+// A box held as a cavity inside a bigger box's region: listing the cavity's sheet takes
+// the inner shell out of the region into a model that ends in the separated output.
+TEST_F(MeshModelOperationsTest, SeparateListedCavitySheet)
+{
+  ModelKeeper keeper;
+  MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(4, 4, 4)));
+  MeshModel* const inner = RQTest::New_MeshModel();
+  RQTest::MeshBox const cavity = RQTest::Add_Box(inner, Vector3D(1, 1, 1), Vector3D(2, 2, 2));
+  ASSERT_EQ(model->Op_Add_Interior_Shell(RQTest::FiniteRegion(model), inner), Error::No_errors);
+  RQ::EntityList<RQ::MeshSheet> sheets;
+  sheets.Append(cavity.sheet);
+  RQ::EntityList<MeshModel> rest, separated;
+  ASSERT_EQ(model->Op_Separate_ListedSheets(&sheets, false, &rest, &separated), Error::No_errors);
+  keeper.Keep(rest);
+  keeper.Keep(separated);
+  ASSERT_EQ(rest.Size(), 1);
+  ASSERT_EQ(separated.Size(), 1);
+  EXPECT_EQ(cavity.faces[0]->Inquire_Model(), separated[0]);
+  EXPECT_NEAR(RQTest::Volume(rest[0]), 64.0, 1e-9);
+}
+
 } // namespace
