@@ -98,6 +98,73 @@ Vector3D Midpoint(Vertex const* p, Vertex const* q)
   return mid;
 }
 
+// The tool faces a target vertex's partner stands for: with the tool imprinted the faces of
+// its partner vertex; otherwise the partner face itself, or the faces of the partner edge
+// or vertex. False, logged, for a partner of another kind or none.
+bool Partner_Inquire_Faces(Topology* partner, bool imprintTool, EntityList<Face>* faces)
+{
+  if (imprintTool)
+  {
+    MeshVertex* const w = MeshVertex::Downcast(partner);
+    if (!w)
+    {
+      ErrorLogger::LogError(CharString::Sprintf(
+        "INTERNAL ERROR:  MeshModelImprinter::ImprintAndPairEdges:  Unexpected paired MeshVertex (%s)!\n",
+        DescriptionOf(partner)));
+      return false;
+    }
+    w->Inquire_Faces(faces, nullptr);
+    return true;
+  }
+  if (MeshFace* const face = MeshFace::Downcast(partner))
+  {
+    faces->Append(face);
+    return true;
+  }
+  if (MeshEdge* const edge = MeshEdge::Downcast(partner))
+  {
+    edge->Inquire_Faces(faces, nullptr);
+    return true;
+  }
+  if (MeshVertex* const vertex = MeshVertex::Downcast(partner))
+  {
+    vertex->Inquire_Faces(faces, nullptr);
+    return true;
+  }
+  ErrorLogger::LogError(CharString::Sprintf(
+    "INTERNAL ERROR:  MeshModelImprinter::ImprintAndPairEdges:  Unexpected paired Topology (%s)!\n",
+    DescriptionOf(partner)));
+  return false;
+}
+
+// Every sheet that uses one of the edges separated into its connected parts.
+bool Separate_SheetsAlong(EntityList<Edge> const& edges)
+{
+  EntityList<Sheet> sheets;
+  if (ComplexTopologyInquirer::Edges_Inquire_Sheets(&edges, &sheets) != Error::No_errors)
+    return false;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    EntityList<Sheet> pieces;
+    if (sheets[i]->Op_Separate(&pieces) != Error::No_errors)
+      return false;
+  }
+  return true;
+}
+
+// An intersection string with edges gets a surface vertex per fan at its vertices and is
+// separated into connected strings; one without edges is killed.
+bool Tidy_IntersectionString(MeshString* string)
+{
+  if (!string->Inquire_FirstEdge())
+    return string->Op_Kill(false) == Error::No_errors;
+  EntityList<SurfaceVertex> created;
+  if (string->Split_SurfaceVerticesInSheet(nullptr, created) != Error::No_errors)
+    return false;
+  EntityList<String> pieces;
+  return string->Op_Separate(&pieces) == Error::No_errors;
+}
+
 } // namespace
 
 bool MeshModelImprinter::ImprintAndPairEdges()
@@ -114,36 +181,9 @@ bool MeshModelImprinter::ImprintAndPairEdges()
   for (int i = 0; i < paired.Size(); i++)
   {
     MeshVertex* const v = paired[i];
-    Topology* const partner = Partner(vertexPairs, v);
     EntityList<Face> toolFaces;
-    if (imprintTool)
-    {
-      MeshVertex* const w = MeshVertex::Downcast(partner);
-      if (!w)
-      {
-        ErrorLogger::LogError(CharString::Sprintf(
-          "INTERNAL ERROR:  MeshModelImprinter::ImprintAndPairEdges:  Unexpected paired MeshVertex (%s)!\n",
-          DescriptionOf(partner)));
-        return false;
-      }
-      w->Inquire_Faces(&toolFaces, nullptr);
-    }
-    else if (MeshFace* const face = MeshFace::Downcast(partner))
-      toolFaces.Append(face);
-    else if (MeshEdge::Downcast(partner) || MeshVertex::Downcast(partner))
-    {
-      if (Edge* const edge = Edge::Downcast(partner))
-        edge->Inquire_Faces(&toolFaces, nullptr);
-      else
-        Vertex::Downcast(partner)->Inquire_Faces(&toolFaces, nullptr);
-    }
-    else
-    {
-      ErrorLogger::LogError(CharString::Sprintf(
-        "INTERNAL ERROR:  MeshModelImprinter::ImprintAndPairEdges:  Unexpected paired Topology (%s)!\n",
-        DescriptionOf(partner)));
+    if (!Partner_Inquire_Faces(Partner(vertexPairs, v), imprintTool, &toolFaces))
       return false;
-    }
     EntityList<Face> targetFaces;
     v->Inquire_Faces(&targetFaces, nullptr);
     for (int a = 0; a < targetFaces.Size(); a++)
@@ -168,34 +208,8 @@ bool MeshModelImprinter::ImprintAndPairEdges()
     edgePairs.Inquire_Entities(false, &partners);
     edges += partners;
   }
-  EntityList<Sheet> sheets;
-  if (ComplexTopologyInquirer::Edges_Inquire_Sheets(&edges, &sheets) != Error::No_errors)
-    return false;
-  for (int i = 0; i < sheets.Size(); i++)
-  {
-    EntityList<Sheet> pieces;
-    if (sheets[i]->Op_Separate(&pieces) != Error::No_errors)
-      return false;
-  }
-
-  MeshString* const strings[2] = {targetIntersectionString, toolIntersectionString};
-  for (MeshString* string : strings)
-  {
-    if (!string)
-      continue;
-    if (string->Inquire_FirstEdge())
-    {
-      EntityList<SurfaceVertex> created;
-      if (string->Split_SurfaceVerticesInSheet(nullptr, created) != Error::No_errors)
-        return false;
-      EntityList<String> pieces;
-      if (string->Op_Separate(&pieces) != Error::No_errors)
-        return false;
-    }
-    else if (string->Op_Kill(false) != Error::No_errors)
-      return false;
-  }
-  return true;
+  return Separate_SheetsAlong(edges) && Tidy_IntersectionString(targetIntersectionString) &&
+         (!toolIntersectionString || Tidy_IntersectionString(toolIntersectionString));
 }
 
 bool MeshModelImprinter::ImprintFaces(MeshFace* a, MeshFace* b)

@@ -14,6 +14,12 @@
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
+#include "rq/operations/CurvedFaceImprinter.h"
+#include "rq/operations/CurvedModelImprinter.h"
+#include "rq/operations/CurvedModelTrimmer.h"
+#include "rq/operations/CurvedFaceProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectTrimmer.h"
 
 namespace
 {
@@ -25,6 +31,14 @@ RQ::CurveRepairServices Make_CurveRepairServices()
   s.BSplineCurves_Create_BSplineCurve = &CurveRepair::BSplineCurves_Create_BSplineCurve;
   s.IsoparameterCurve_Inquire_SeamCurve = &SurfaceCurveRepair::IsoparameterCurve_Inquire_SeamCurve;
   return s;
+}
+
+// The face imprinter reads its face lists; the table hands them over as plain references.
+RQ::Error Faces_Imprint_Faces(RQ::EntityList<RQ::CurvedFace>& faces, RQ::EntityList<RQ::CurvedFace>& toolFaces,
+                              double tolerance, bool mutual, RQ::EntityMapper** mapper,
+                              RQ::EntityList<RQ::Geometry>& newGeometry)
+{
+  return CurvedFaceImprinter::Faces_Imprint_Faces(faces, toolFaces, tolerance, mutual, mapper, newGeometry);
 }
 
 RQ::CurveRepairServices const& CurveRepairTable()
@@ -58,6 +72,16 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   // Surface-curve imprinting.
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
+  // Face-on-face and model imprinting.
+  s.Faces_Imprint_Faces = &Faces_Imprint_Faces;
+  s.Model_Imprint_Models = &CurvedModelImprinter::Model_Imprint_Models;
+  // Model trimming.
+  s.Model_ClassifyAndTrim = &CurvedModelTrimmer::Model_ClassifyAndTrim;
+  s.Model_Separate_ListedFaces = &CurvedModelTrimmer::Model_Separate_ListedFaces;
+  // Projected imprinting and trimming.
+  s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
+  s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
+  s.Model_ProjectClassifyAndTrim = &CurvedModelProjectTrimmer::Model_ClassifyAndTrim;
   return s;
 }
 

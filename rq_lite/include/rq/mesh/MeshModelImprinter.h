@@ -75,6 +75,9 @@ public:
                                   EntityMapper** pairs);
 
 private:
+  // Tests step through single operations of one imprint.
+  friend struct MeshModelImprinterTestAccess;
+
   // Empty references, tolerance 0, imprintTool false, four empty maps (false, false),
   // empty face lists, no strings, two tracking edge trees and no face tree. The
   // destructor deletes no entity and no string.
