@@ -10,6 +10,7 @@
 #include "MeshTestChecks.h"
 #include "rq/cmesh/CMeshServices.h"
 #include "rq/mesh/MeshModelTrimmer.h"
+#include "rq/base/SetClassification.h"
 #include "rq/object/EntityMapper.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
@@ -303,6 +304,48 @@ TEST_F(MeshModelTrimmerTest, ListedFacesLeaveTheirSheets)
     EXPECT_EQ(a.faces[f]->Inquire_Sheet(), a.faces[0]->Inquire_Sheet()) << f;
     EXPECT_EQ(b.faces[f]->Inquire_Sheet(), b.faces[2]->Inquire_Sheet()) << f;
   }
+}
+
+// Gluing an edge whose vertices are neither shared with nor paired to its partner's is
+// refused and changes nothing.
+TEST_F(MeshModelTrimmerTest, GluingEdgesWithUnpairedVerticesIsRefused)
+{
+  ModelKeeper keeper;
+  MeshModel* const target = keeper.Keep(RQTest::New_MeshModel());
+  MeshModel* const tool = keeper.Keep(RQTest::New_MeshModel());
+  RQTest::MeshBox const a = Add_Box(target, Vector3D(0, 0, 0), Vector3D(1, 1, 1));
+  RQTest::MeshBox const b = Add_Box(tool, Vector3D(0, 0, 0), Vector3D(1, 1, 1));
+  RQ::MeshEdge* const edge = RQTest::EdgeBetween(a.vertices[0], a.vertices[1]);
+  RQ::MeshEdge* const partner = RQTest::EdgeBetween(b.vertices[0], b.vertices[1]);
+  RQ::EntityMapper map(false, false);
+  ASSERT_TRUE(map.Add_Mapping(edge, partner, false));
+  RQTest::RecordingErrorHandler messages;
+  EXPECT_EQ(MeshModelTrimmer::Model_Glue_Edges(&map), Error::Invalid_topology);
+  std::vector<std::string> const errors = messages.Texts("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("INTERNAL ERROR:  MeshModelTrimmer::Edge_Glue_Edge:  Mesh Edge ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(" have Vertices that were not paired!\n"), std::string::npos) << errors[0];
+  EXPECT_EQ(RQTest::EdgeBetween(b.vertices[0], b.vertices[1]), partner);
+  RQTest::Expect_Sound(target);
+  RQTest::Expect_Sound(tool);
+}
+
+// A coedge paired with a topology that is neither a face nor an edge: logged, answered as
+// inside with no side.
+TEST_F(MeshModelTrimmerTest, CoedgePairedWithAVertexIsUnexpected)
+{
+  ModelKeeper keeper;
+  MeshModel* const target = keeper.Keep(RQTest::New_MeshModel());
+  RQTest::MeshBox const a = Add_Box(target, Vector3D(0, 0, 0), Vector3D(1, 1, 1));
+  RQ::MeshCoedge* const coedge = RQ::MeshCoedge::Downcast(a.faces[0]->Inquire_FirstLoop()->Inquire_FirstCoedge());
+  ASSERT_NE(coedge, nullptr);
+  RQTest::RecordingErrorHandler messages;
+  RQ::Topology* side = a.sheet;
+  EXPECT_EQ(MeshModelTrimmer::MeshTopology_Classify_Coedge(a.vertices[3], coedge, &side), RQ::SetClassification_In);
+  EXPECT_EQ(side, nullptr);
+  EXPECT_EQ(messages.Texts("error"),
+            std::vector<std::string>{
+              "INTERNAL ERROR:  MeshModelTrimmer::MeshTopology_Classify_Coedge:  Unexpected Topology (Mesh Vertex)!\n"});
 }
 
 // Two target edges paired with one tool edge: allowed after trimming the target only while
