@@ -287,22 +287,45 @@ TEST_F(MeshModelOperationsTest, ImprintAndTrimWithoutToolsIsRefused)
   EXPECT_FALSE(changed);
 }
 
-// A tool apart: the model comes back alone and unchanged when it keeps its outside.
+// A tool apart: each model is deleted when it keeps its inside, else listed unchanged
+// (the tool only when it takes part); a deletion sets changed.
 TEST_F(MeshModelOperationsTest, ImprintAndTrimWithAToolApart)
 {
-  ModelKeeper keeper;
-  MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(1, 1, 1)));
-  RQ::EntityList<MeshModel> tools;
-  tools.Append(keeper.Keep(RQTest::New_Box(Vector3D(3, 3, 3), Vector3D(4, 4, 4))));
-  RQ::EntityList<MeshModel> targetPieces, toolPieces;
-  bool changed = true;
-  ASSERT_EQ(model->ImprintAndTrim(&tools, true, false, false, false, false, 1e-6, &targetPieces, &toolPieces, &changed),
-            Error::No_errors);
-  ASSERT_EQ(targetPieces.Size(), 1);
-  EXPECT_EQ(targetPieces[0], model);
-  EXPECT_TRUE(toolPieces.IsEmpty());
-  EXPECT_FALSE(changed);
-  EXPECT_EQ(RQTest::FaceCount(model), 6);
+  struct Case
+  {
+    bool keepTargetInside, imprintTool, keepToolInside;
+    bool modelListed, toolListed, toolAlive, changed;
+  } const cases[] = {
+    {false, false, false, true, false, true, false},
+    {true, false, false, false, false, true, true},
+    {false, true, false, true, true, true, false},
+    {false, true, true, true, false, false, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.keepTargetInside) + std::to_string(c.imprintTool) + std::to_string(c.keepToolInside));
+    ModelKeeper keeper;
+    MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(1, 1, 1)));
+    MeshModel* const tool = keeper.Keep(RQTest::New_Box(Vector3D(3, 3, 3), Vector3D(4, 4, 4)));
+    RQ::EntityReference<MeshModel> const modelAlive(model), toolAlive(tool);
+    RQ::EntityList<MeshModel> tools;
+    tools.Append(tool);
+    RQ::EntityList<MeshModel> targetPieces, toolPieces;
+    bool changed = !c.changed;
+    ASSERT_EQ(model->ImprintAndTrim(&tools, true, c.keepTargetInside, c.imprintTool, true, c.keepToolInside, 1e-6,
+                                    &targetPieces, &toolPieces, &changed),
+              Error::No_errors);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(modelAlive.Get() != nullptr, c.modelListed);
+    EXPECT_EQ(toolAlive.Get() != nullptr, c.toolAlive);
+    EXPECT_EQ(targetPieces.Size(), c.modelListed ? 1 : 0);
+    EXPECT_EQ(toolPieces.Size(), c.toolListed ? 1 : 0);
+    if (c.modelListed)
+    {
+      EXPECT_EQ(targetPieces[0], model);
+      EXPECT_EQ(RQTest::FaceCount(model), 6);
+    }
+  }
 }
 
 // The box [0, 1]^3 imprinted by [0.5, 1.5]^3 alone: keeping its inside leaves the three
