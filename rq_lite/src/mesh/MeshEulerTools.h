@@ -1,7 +1,8 @@
 // Small steps shared by the mesh Euler operators: a coedge as a mesh coedge, reading a face
 // normal (recomputing a stale plane), a new surface vertex with a face's normal,
 // moving a coedge's start surface vertex, keeping the last failure of a run of
-// broadcasts, and dropping the cached compressed forms of the sheets an edit changes.
+// broadcasts, dropping the cached compressed forms of the sheets an edit changes, and
+// giving the moving side of a cut its own surface vertices.
 // Internal to rq_mesh.
 #ifndef RQ_MESH_SRC_MESHEULERTOOLS_H
 #define RQ_MESH_SRC_MESHEULERTOOLS_H
@@ -11,10 +12,13 @@
 #include "rq/mesh/MeshCoedge.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshSheet.h"
+#include "rq/mesh/MeshString.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/FacePlane.h"
 #include "rq/topology/SurfaceVertex.h"
+
+#include <vector>
 
 namespace RQ
 {
@@ -104,6 +108,46 @@ inline void Reset_SheetsAt(Vertex const* vertex)
   EntityList<Sheet> sheets;
   vertex->Inquire_Sheets(&sheets, nullptr);
   Reset_Sheets(sheets);
+}
+
+inline bool Uses(std::vector<MeshCoedge*> const& coedges, SurfaceVertex const* surfaceVertex)
+{
+  for (MeshCoedge const* c : coedges)
+    if (c != nullptr && c->Inquire_StartSurfaceVertex() == surfaceVertex)
+      return true;
+  return false;
+}
+
+// Gives the coedges of the moving side a copy of every surface vertex that the staying
+// side uses too, so that each side of the cut keeps a fan of its own.
+inline Error Split_SharedSurfaceVertices(std::vector<MeshCoedge*> const& moving, std::vector<MeshCoedge*> const& staying)
+{
+  for (MeshCoedge* c : moving)
+  {
+    if (c == nullptr)
+      continue;
+    SurfaceVertex* const shared = c->Inquire_StartSurfaceVertex();
+    if (shared != nullptr && Uses(staying, shared))
+    {
+      SurfaceVertex* copy = nullptr;
+      Error const split = shared->Op_Split(&copy);
+      if (copy == nullptr)
+        return split != Error::No_errors ? split : Error::Insufficient_memory;
+      for (MeshCoedge* user : moving)
+      {
+        if (user == nullptr || user->Inquire_StartSurfaceVertex() != shared)
+          continue;
+        SurfaceVertex* released = nullptr;
+        user->Detach_StartSurfaceVertex(&released);
+        user->Attach_StartSurfaceVertex(copy);
+      }
+      if (split != Error::No_errors)
+        return split;
+    }
+    if (MeshString* const string = MeshString::Downcast(c->Inquire_Edge()->Inquire_String()))
+      string->Flush_CachedCMeshString();
+  }
+  return Error::No_errors;
 }
 
 } // namespace MeshEuler

@@ -31,6 +31,7 @@ using MeshGeometry::FaceOf;
 using MeshGeometry::Mark_PlaneStale;
 using MeshEuler::Release_StartSurfaceVertex;
 using MeshEuler::Reset_SheetsAt;
+using MeshEuler::Split_SharedSurfaceVertices;
 
 namespace
 {
@@ -65,46 +66,6 @@ std::vector<MeshCoedge*> Walk_AroundVertex(Coedge* from, Coedge const* to, int b
 bool Same_Point(Vector3D const& a, Vector3D const& b)
 {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
-bool Uses(std::vector<MeshCoedge*> const& coedges, SurfaceVertex const* surfaceVertex)
-{
-  for (MeshCoedge const* c : coedges)
-    if (c != nullptr && c->Inquire_StartSurfaceVertex() == surfaceVertex)
-      return true;
-  return false;
-}
-
-// Gives the coedges of the moving side a copy of every surface vertex that the staying
-// side uses too, so that each side of the cut keeps a fan of its own.
-Error Split_SharedSurfaceVertices(std::vector<MeshCoedge*> const& moving, std::vector<MeshCoedge*> const& staying)
-{
-  for (MeshCoedge* c : moving)
-  {
-    if (c == nullptr)
-      continue;
-    SurfaceVertex* const shared = c->Inquire_StartSurfaceVertex();
-    if (shared != nullptr && Uses(staying, shared))
-    {
-      SurfaceVertex* copy = nullptr;
-      Error const split = shared->Op_Split(&copy);
-      if (copy == nullptr)
-        return split != Error::No_errors ? split : Error::Insufficient_memory;
-      for (MeshCoedge* user : moving)
-      {
-        if (user == nullptr || user->Inquire_StartSurfaceVertex() != shared)
-          continue;
-        SurfaceVertex* released = nullptr;
-        user->Detach_StartSurfaceVertex(&released);
-        user->Attach_StartSurfaceVertex(copy);
-      }
-      if (split != Error::No_errors)
-        return split;
-    }
-    if (MeshString* const string = MeshString::Downcast(c->Inquire_Edge()->Inquire_String()))
-      string->Flush_CachedCMeshString();
-  }
-  return Error::No_errors;
 }
 
 // Gives a use of the new edge of a vertex split its start surface vertex: the one of the

@@ -49,6 +49,7 @@
 #ifndef RQ_MESH_MESHMODEL_H
 #define RQ_MESH_MESHMODEL_H
 
+#include "rq/curved/BooleanOp.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/ParentReference.h"
 #include "rq/topology/Model.h"
@@ -57,6 +58,9 @@ namespace RQ
 {
 
 class DeleteEvent;
+class IntervalVector2D;
+class MeshSheet;
+class Plane;
 class MeshTopologyFactory;
 class NativeFileReader;
 
@@ -125,6 +129,46 @@ public:
   // compressed here. A degree still 2 or more logs "INTERNAL ERROR:  MeshModel::Linearize:
   // MeshModel still non-linear!\n" and answers 3074.
   Error Linearize(bool subdivide);
+
+  // ---- Imprinting, trimming, Booleans and plane cuts (MeshModel_Operations*.cpp) ----
+  // Common rules: output lists are emptied and `changed` set false first; results are new
+  // or surviving models, completed by Op_Finish and owned by the caller; models that an
+  // operation consumes are deleted (this model included: after a call it may be gone,
+  // which the output lists and `changed` tell). Errors of the operations called are passed
+  // on; after a failed imprint or trim the inputs that still exist are listed and finished.
+  //
+  // ImprintAndTrim: imprints the tools on this model (exactly one tool is handled) and
+  // trims both by MeshModelTrimmer::Model_ClassifyAndTrim with the five flags. An empty
+  // tool list answers Invalid_specification (2089); a failed imprint Invalid_topology
+  // (3074). Models apart: this model is deleted when keepTargetInside, else listed in
+  // targetPieces; with imprintTool the tools are deleted when keepToolInside, else listed
+  // in toolPieces.
+  Error ImprintAndTrim(EntityList<MeshModel> const* tools, bool trimTarget, bool keepTargetInside, bool imprintTool,
+                       bool trimTool, bool keepToolInside, double tolerance, EntityList<MeshModel>* targetPieces,
+                       EntityList<MeshModel>* toolPieces, bool* changed);
+  // Op_Boolean: this model combined with `tool` (consumed) by `op`; the assembled result in
+  // `results`. Any other op answers Invalid_specification (2089) and changes nothing.
+  // Models apart: Union lists both, Intersection deletes both, Subtraction lists this model
+  // and deletes the tool.
+  Error Op_Boolean(MeshModel* tool, BooleanOp op, double tolerance, EntityList<MeshModel>* results, bool* changed);
+  // A model of one sheet holding one four-vertex face on the plane, its corners at
+  // (u.min, v.min), (u.max, v.min), (u.max, v.max), (u.min, v.max) of `box`, all four
+  // vertices independent boundary vertices. A completion that deletes or splits the model
+  // answers Invalid_topology (3074) and a null output; other errors leave the output on the
+  // partly built model.
+  static Error Create_FromPlane(Plane const* plane, IntervalVector2D const& box, MeshModel** model);
+  // The part of the plane inside this model, as new models in `results`; this model stays
+  // as it is. A plane that misses the model's box gives no result.
+  Error Op_Slice(Plane const* plane, double tolerance, EntityList<MeshModel>* results) const;
+  // The part of this model on the negative side of the plane (n.x < d), in `results`.
+  // A plane that misses the box keeps the model when its box centre is not on the positive
+  // side and deletes it otherwise.
+  Error Op_Split(Plane const* plane, double tolerance, EntityList<MeshModel>* results, bool* changed);
+  // Cuts the listed sheets (of this model) off into models of their own: `separated` lists
+  // the models of listed sheets, `rest` the others. With `separately` every listed sheet
+  // is unglued alone and every further shell of a region goes off alone.
+  Error Op_Separate_ListedSheets(EntityList<MeshSheet> const* sheets, bool separately, EntityList<MeshModel>* rest,
+                                 EntityList<MeshModel>* separated);
 
 protected:
   MeshModel();

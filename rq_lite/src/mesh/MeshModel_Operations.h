@@ -1,0 +1,22 @@
+// The completion of a list of mesh models, shared by the mesh model's combining and plane
+// operations. Internal to rq_mesh.
+#ifndef RQ_SRC_MESH_MESHMODEL_OPERATIONS_H
+#define RQ_SRC_MESH_MESHMODEL_OPERATIONS_H
+
+#include "rq/base/Error.h"
+#include "rq/object/EntityList.h"
+
+namespace RQ
+{
+
+class MeshModel;
+
+// Finishes every model of the list (MeshModel::Op_Finish without sharp-feature splitting),
+// from the last to the first; the models split off are appended and not finished again,
+// deleted models leave the list. After a failure the failing model, its split-off models
+// and every model visited later are deleted; the last failure is answered.
+Error MeshModels_Op_Finish(EntityList<MeshModel>& models);
+
+} // namespace RQ
+
+#endif
