@@ -124,16 +124,16 @@ protected:
     for (RQ::BSplineCurve*& curve : curves)
     {
       ASSERT_EQ(RQ::Error::No_errors, RQ::BSplineCurve::Create(&curve, 2, 1, false, false, false, 0));
-      curve->bsplineData.Assign_Knot(2, 0, 1.);
-      curve->bsplineData.Assign_Knot(3, 0, 1.);
+      for (int k = 0; k < 4; k++)
+        curve->bsplineData.Assign_Knot(k, 0, k < 2 ? 0. : 1.);
       double const end[3] = {1, 2, 3};
       curve->bsplineData.Assign_ControlPoint(1, 0, end);
     }
     RQ::BSplineSurface* surface = nullptr;
     ASSERT_EQ(RQ::Error::No_errors, RQ::BSplineSurface::Create(&surface, 2, 2, 1, 1, false, false, 0));
     for (short dir = 0; dir < 2; dir++)
-      for (int k = 2; k < 4; k++)
-        surface->bsplineData.Assign_Knot(k, dir, 1.);
+      for (int k = 0; k < 4; k++)
+        surface->bsplineData.Assign_Knot(k, dir, k < 2 ? 0. : 1.);
     for (int i = 0; i < 2; i++)
       for (int j = 0; j < 2; j++)
       {
