@@ -14,6 +14,7 @@
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
+#include "rq/operations/CurvedModelBooleaner.h"
 
 namespace
 {
@@ -58,6 +59,8 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   // Surface-curve imprinting.
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
+  // The Boolean of curved models.
+  s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
   return s;
 }
 
