@@ -15,6 +15,8 @@
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
 #include "rq/operations/CurvedModelBooleaner.h"
+#include "rq/operations/CurvedFaceImprinter.h"
+#include "rq/operations/CurvedModelImprinter.h"
 
 namespace
 {
@@ -26,6 +28,14 @@ RQ::CurveRepairServices Make_CurveRepairServices()
   s.BSplineCurves_Create_BSplineCurve = &CurveRepair::BSplineCurves_Create_BSplineCurve;
   s.IsoparameterCurve_Inquire_SeamCurve = &SurfaceCurveRepair::IsoparameterCurve_Inquire_SeamCurve;
   return s;
+}
+
+// The face imprinter reads its face lists; the table hands them over as plain references.
+RQ::Error Faces_Imprint_Faces(RQ::EntityList<RQ::CurvedFace>& faces, RQ::EntityList<RQ::CurvedFace>& toolFaces,
+                              double tolerance, bool mutual, RQ::EntityMapper** mapper,
+                              RQ::EntityList<RQ::Geometry>& newGeometry)
+{
+  return CurvedFaceImprinter::Faces_Imprint_Faces(faces, toolFaces, tolerance, mutual, mapper, newGeometry);
 }
 
 RQ::CurveRepairServices const& CurveRepairTable()
@@ -61,6 +71,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
   // The Boolean of curved models.
   s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
+  // Face-on-face and model imprinting.
+  s.Faces_Imprint_Faces = &Faces_Imprint_Faces;
+  s.Model_Imprint_Models = &CurvedModelImprinter::Model_Imprint_Models;
   return s;
 }
 
