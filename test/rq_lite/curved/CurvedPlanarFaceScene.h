@@ -62,7 +62,9 @@ public:
   ~CurvedPlanarFaceScene()
   {
     if (alive_)
+    {
       EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
+    }
   }
   CurvedPlanarFaceScene(CurvedPlanarFaceScene const&) = delete;
   CurvedPlanarFaceScene& operator=(CurvedPlanarFaceScene const&) = delete;
