@@ -8,6 +8,11 @@
 // in a string of its own on the chord, and on each coedge the straight (u,v) segment.
 // The scene watches its model and deletes it at the end unless an operation already did.
 //
+// CubeModel: the closed curved cube [0, 1]^3 moved by an offset, built like an importer
+// builds it (one string per edge, a sheet per face, faces whose normals point out) and
+// finished into a solid with the operations layer's own integrations. The scene deletes
+// the model at the end.
+//
 // SurfaceIntersectionWatch: while it lives, the surface intersection entry of the curve
 // projection table counts its calls and watches the curves it makes (entries read null
 // once a curve is deleted). The table in force before comes back at the end.
@@ -40,6 +45,8 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Face.h"
+#include "rq/topology/Region.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 
 namespace RQTest
 {
@@ -168,6 +175,42 @@ private:
   }
 
   RQ::EntityReference<RQ::CurvedModel> watch_;
+};
+
+class CubeModel
+{
+public:
+  explicit CubeModel(RQ::Vector3D const& offset) : scene_(Points(offset))
+  {
+    OperationsServices::Install();
+    model = scene_.model;
+    static constexpr int Corners[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                          {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (auto const& corners : Corners)
+    {
+      EXPECT_NE(scene_.Face(std::vector<int>(corners, corners + 4)), nullptr);
+    }
+    RQ::EntityList<RQ::CurvedModel> split;
+    bool deleted = false;
+    EXPECT_EQ(model->Op_Finish(&split, &deleted), RQ::Error::No_errors);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(split.Size(), 0);
+  }
+  CubeModel(CubeModel const&) = delete;
+  CubeModel& operator=(CubeModel const&) = delete;
+
+  RQ::CurvedModel* model = nullptr;
+
+private:
+  static std::vector<RQ::Vector3D> Points(RQ::Vector3D const& offset)
+  {
+    std::vector<RQ::Vector3D> points;
+    for (int i = 0; i < 8; i++)
+      points.emplace_back(offset.X() + (i & 1), offset.Y() + ((i >> 1) & 1), offset.Z() + ((i >> 2) & 1));
+    return points;
+  }
+
+  CurvedPlanarFaceScene scene_;
 };
 
 class SurfaceIntersectionWatch
