@@ -17,6 +17,7 @@
 #include "rq/operations/CurvedModelBooleaner.h"
 #include "rq/operations/CurvedFaceImprinter.h"
 #include "rq/operations/CurvedModelImprinter.h"
+#include "rq/operations/CurvedModelTrimmer.h"
 
 namespace
 {
@@ -74,6 +75,9 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   // Face-on-face and model imprinting.
   s.Faces_Imprint_Faces = &Faces_Imprint_Faces;
   s.Model_Imprint_Models = &CurvedModelImprinter::Model_Imprint_Models;
+  // Model trimming.
+  s.Model_ClassifyAndTrim = &CurvedModelTrimmer::Model_ClassifyAndTrim;
+  s.Model_Separate_ListedFaces = &CurvedModelTrimmer::Model_Separate_ListedFaces;
   return s;
 }
 
