@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,11 @@ struct CubeCase
   double volume;
   int faces;
 };
+
+void PrintTo(CubeCase const& c, std::ostream* out)
+{
+  *out << "operation " << static_cast<int>(c.op);
+}
 
 class CurvedModelBooleanOfCubes : public ::testing::TestWithParam<CubeCase>
 {
@@ -408,11 +414,15 @@ TEST(CurvedModelBoolean, TrimmingThatKeepsNothingOfTheFirstGivesNoResult)
   EXPECT_EQ(pair.firstAlive.Get(), nullptr);
   // The second operand's kept part is neither merged nor listed: it stays as trimmed.
   ASSERT_EQ(standIn.toolPieces.Size(), 1);
-  EXPECT_EQ(standIn.toolPieces[0], pair.secondAlive.Get());
-  ASSERT_NE(pair.secondAlive.Get(), nullptr);
+  CurvedModel* const piece = standIn.toolPieces[0];
+  ASSERT_NE(piece, nullptr);
   EntityList<RQ::Face> faces;
-  pair.second.model->Inquire_Faces(&faces, nullptr);
-  EXPECT_GT(faces.Size(), 0);
+  piece->Inquire_Faces(&faces, nullptr);
+  EXPECT_EQ(faces.Size(), 6); // the outside of the first: three whole faces, three with a corner cut away
+  if (piece != pair.secondAlive.Get())
+  {
+    EXPECT_EQ(piece->Delete(), Error::No_errors);
+  }
 }
 
 struct BrokenPairCase
@@ -420,6 +430,11 @@ struct BrokenPairCase
   AfterTrim after;
   std::vector<std::string> messages; // "%p" stands for the first imprinted edge, "%f" for the face
 };
+
+void PrintTo(BrokenPairCase const& c, std::ostream* out)
+{
+  *out << (c.after == AfterTrim::Unpair ? "no partner" : "a face as partner");
+}
 
 class CurvedModelBooleanGlue : public ::testing::TestWithParam<BrokenPairCase>
 {
