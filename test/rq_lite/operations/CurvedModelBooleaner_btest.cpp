@@ -122,6 +122,16 @@ void Expect_FacesPointOut(CurvedModel const* model, Solid const& solid)
   }
 }
 
+// Every listed geometry still exists and something binds it.
+void Expect_AllInUse(EntityList<Geometry> const& geometry)
+{
+  for (int i = 0; i < geometry.Size(); i++)
+  {
+    ASSERT_NE(geometry[i], nullptr);
+    EXPECT_TRUE(geometry[i]->Inquire_Bound()) << i;
+  }
+}
+
 void Expect_ClosedAndSound(CurvedModel const* model)
 {
   EXPECT_EQ(model->Check_Integrity(0, nullptr), Error::No_errors);
@@ -214,9 +224,9 @@ TEST_P(CurvedModelBooleanOfCubes, GivesOneClosedModelOfTheExpectedSolid)
   Expect_FacesPointOut(result, Expected(c.op, pair.boxA, pair.boxB));
   // The second operand is consumed: merged into the result or trimmed away.
   EXPECT_EQ(pair.secondAlive.Get(), nullptr);
-  EntityList<Geometry> const existing = pair.geometry;
-  for (int i = 0; i < existing.Size(); i++)
-    EXPECT_NE(existing[i], nullptr);
+  // The intersection curves that the result's edges use are listed; nothing listed is gone.
+  EXPECT_GT(pair.geometry.Size(), 0);
+  Expect_AllInUse(pair.geometry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CurvedModelBooleanOfCubes,
@@ -287,6 +297,8 @@ TEST(CurvedModelBoolean, UnknownOperationOnInteractingOperandsDeletesBoth)
   EXPECT_EQ(pair.results.Size(), 0);
   EXPECT_EQ(pair.firstAlive.Get(), nullptr);
   EXPECT_EQ(pair.secondAlive.Get(), nullptr);
+  // The imprint's curves went with the operands: the list names none of them.
+  EXPECT_EQ(pair.geometry.Size(), 0);
 }
 
 // ---- The trimming stand-in ----
@@ -460,6 +472,7 @@ TEST_P(CurvedModelBooleanGlue, ImprintedEdgeWithoutPartnerEdgeFailsAndDeletesEve
   ASSERT_GE(standIn.pieces.Size(), 2);
   EXPECT_EQ(standIn.pieces.Existing().Size(), 0);
   EXPECT_EQ(standIn.toolPieces.Existing().Size(), 0);
+  EXPECT_EQ(pair.geometry.Size(), 0);
   std::vector<std::string> expected;
   for (std::string text : c.messages)
   {
