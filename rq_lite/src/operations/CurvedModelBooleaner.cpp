@@ -69,6 +69,27 @@ bool Mapper_Holds_Pairs(EntityMapper const* mapper)
   return mapper && (Side_Holds_Pair(*mapper, true) || Side_Holds_Pair(*mapper, false));
 }
 
+// Reverses the tool's pieces when asked, then merges into the model's first piece its
+// other pieces (from the last to the second) and every piece of the tool (in order).
+// Every call is tried; the last failure counts.
+Error Merge_Pieces(EntityList<CurvedModel> const& ofModel, EntityList<CurvedModel> const& ofTool, bool reverseTool)
+{
+  Error status = Error::No_errors;
+  auto keep = [&status](Error e) {
+    if (e != Error::No_errors)
+      status = e;
+  };
+  if (reverseTool)
+    for (int i = 0; i < ofTool.Size(); i++)
+      keep(ofTool[i]->Op_Negate());
+  CurvedModel* const merged = ofModel[0];
+  for (int i = ofModel.Size() - 1; i >= 1; i--)
+    keep(merged->Op_Merge(ofModel[i]));
+  for (int i = 0; i < ofTool.Size(); i++)
+    keep(merged->Op_Merge(ofTool[i]));
+  return status;
+}
+
 // Deletes the entity that the reference still holds.
 void Delete_Existing(Entity* entity)
 {
@@ -171,28 +192,8 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   if (keptOfModel.IsEmpty())
     return run.Succeed();
 
-  // Reverse the tool's pieces for a subtraction, then merge every piece into the first
-  // piece of the model; each call is tried, the last failure counts.
-  if (op == RQ::Subtraction)
-    for (int i = 0; i < keptOfTool.Size(); i++)
-    {
-      Error const negated = keptOfTool[i]->Op_Negate();
-      if (negated != Error::No_errors)
-        status = negated;
-    }
   CurvedModel* const merged = keptOfModel[0];
-  for (int i = keptOfModel.Size() - 1; i >= 1; i--)
-  {
-    Error const absorbed = merged->Op_Merge(keptOfModel[i]);
-    if (absorbed != Error::No_errors)
-      status = absorbed;
-  }
-  for (int i = 0; i < keptOfTool.Size(); i++)
-  {
-    Error const absorbed = merged->Op_Merge(keptOfTool[i]);
-    if (absorbed != Error::No_errors)
-      status = absorbed;
-  }
+  status = Merge_Pieces(keptOfModel, keptOfTool, op == RQ::Subtraction);
   if (status != Error::No_errors)
     return run.Fail(status);
 

@@ -11,7 +11,10 @@
 //   Subtraction   the first outside the second, the second inside the first (reversed)
 //
 // Faces the classification cannot place are kept; faces coincident with the other model
-// count as inside. CurvedModel::Op_Boolean forwards here through CurvedOperationsServices.
+// count as inside. CurvedModel::Op_Boolean forwards here through CurvedOperationsServices,
+// and the Boolean reaches the model imprinter and trimmer through the same table (their
+// entries Model_Imprint_Models and Model_ClassifyAndTrim, which the operations layer fills
+// at start-up), so that a stand-in put into the table takes their place.
 //
 // Ownership: both operands are consumed. On success their surviving pieces make up the
 // result models (one of which may be an operand itself); when the models do not interact
