@@ -107,7 +107,7 @@ struct BooleanRun
   EntityReference<CurvedModel> model;
   EntityReference<CurvedModel> tool;
   EntityReferenceList<CurvedModel> pieces;  // the models the trimming kept (lists A and B)
-  EntityReferenceList<CurvedModel> results_; // the models of the result list
+  EntityReferenceList<CurvedModel> listed;  // the models of the result list
   EntityReferenceList<Geometry> geometry;
 
   BooleanRun(EntityList<CurvedModel>* r, EntityList<Geometry>* g) : results(r), newGeometry(g) {}
@@ -132,13 +132,13 @@ struct BooleanRun
   {
     delete mapper;
     mapper = nullptr;
-    EntityList<Entity> listed;
-    for (int i = 0; i < results_.Size(); i++)
-      if (CurvedModel* const result = results_[i])
-        listed.Append(result);
-    Entity::Delete_Multiple(&listed);
+    EntityList<Entity> existing;
+    for (int i = 0; i < listed.Size(); i++)
+      if (CurvedModel* const result = listed[i])
+        existing.Append(result);
+    Entity::Delete_Multiple(&existing);
     results->Clear();
-    results_.Clear();
+    listed.Clear();
     Delete_Existing(tool);
     Delete_Existing(model);
     for (int i = pieces.Size() - 1; i >= 0; i--)
@@ -179,7 +179,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   KeptSides sides{};
   if (!Inquire_KeptSides(op, &sides))
     return run.Fail(Error::Invalid_specification);
-  if (!run.model || !run.tool)
+  if (!run.model || !run.tool || !run.mapper)
     return run.Fail(Error::Invalid_topology);
   EntityList<CurvedModel> keptOfModel, keptOfTool;
   status = CurvedOperationsServices::Call_Model_ClassifyAndTrim(run.model, run.tool, run.mapper, true,
@@ -206,7 +206,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   EntityReference<CurvedModel> finished(merged);
   bool deleted = false;
   status = merged->Op_Finish(results, &deleted);
-  run.results_.Append_All(*results);
+  run.listed.Append_All(*results);
   if (status != Error::No_errors)
     return run.Fail(status);
   if (!deleted && finished)

@@ -96,7 +96,8 @@ Error Glue_EdgePair(CurvedEdge* edge, CurvedEdge* other)
 Error CurvedModelBooleanerGlue::Model_Glue_Edges(EntityMapper const* mapper)
 {
   EntityList<CurvedEdge> sources;
-  mapper->Inquire_Entities(true, &sources);
+  if (mapper)
+    mapper->Inquire_Entities(true, &sources);
   RQ::EntityReferenceList<CurvedEdge> watched;
   watched.Append_All(sources);
   for (int i = 0; i < watched.Size(); i++)
