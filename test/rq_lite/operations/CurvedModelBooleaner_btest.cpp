@@ -192,26 +192,34 @@ Vector3D const Unit(1.0, 1.0, 1.0);
 Vector3D const Origin(0.0, 0.0, 0.0);
 Vector3D const Half(0.5, 0.5, 0.5);
 
-struct CubeCase
+// The unit cube against a second box: the corner cube [0.5, 1.5]^3, or a bar poking
+// through the face x = 1 (its cut there is a closed curve inside the face, which leaves a
+// hole in the cube's face).
+struct BoxCase
 {
+  char const* name;
   BooleanOp op;
+  Vector3D low, size; // the second box
   double volume;
   int faces;
 };
 
-void PrintTo(CubeCase const& c, std::ostream* out)
+void PrintTo(BoxCase const& c, std::ostream* out)
 {
-  *out << "operation " << static_cast<int>(c.op);
+  *out << c.name;
 }
 
-class CurvedModelBooleanOfCubes : public ::testing::TestWithParam<CubeCase>
+Vector3D const PokeLow(0.5, 0.25, 0.25);
+Vector3D const PokeSize(1.0, 0.5, 0.5);
+
+class CurvedModelBooleanOfBoxes : public ::testing::TestWithParam<BoxCase>
 {
 };
 
-TEST_P(CurvedModelBooleanOfCubes, GivesOneClosedModelOfTheExpectedSolid)
+TEST_P(CurvedModelBooleanOfBoxes, GivesOneClosedModelOfTheExpectedSolid)
 {
-  CubeCase const c = GetParam();
-  BoxPair pair(Origin, Unit, Half, Unit);
+  BoxCase const c = GetParam();
+  BoxPair pair(Origin, Unit, c.low, c.size);
   ASSERT_EQ(pair.Run(c.op), Error::No_errors);
   EXPECT_TRUE(pair.changed);
   ASSERT_EQ(pair.results.Size(), 1);
@@ -229,9 +237,15 @@ TEST_P(CurvedModelBooleanOfCubes, GivesOneClosedModelOfTheExpectedSolid)
   Expect_AllInUse(pair.geometry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, CurvedModelBooleanOfCubes,
-                         ::testing::Values(CubeCase{RQ::Union, 1.875, 12}, CubeCase{RQ::Intersection, 0.125, 6},
-                                           CubeCase{RQ::Subtraction, 0.875, 9}));
+INSTANTIATE_TEST_SUITE_P(
+  Operations, CurvedModelBooleanOfBoxes,
+  ::testing::Values(BoxCase{"CornerUnion", RQ::Union, Half, Unit, 1.875, 12},
+                    BoxCase{"CornerIntersection", RQ::Intersection, Half, Unit, 0.125, 6},
+                    BoxCase{"CornerSubtraction", RQ::Subtraction, Half, Unit, 0.875, 9},
+                    BoxCase{"PokeUnion", RQ::Union, PokeLow, PokeSize, 1.125, 11},
+                    BoxCase{"PokeIntersection", RQ::Intersection, PokeLow, PokeSize, 0.125, 6},
+                    BoxCase{"PokeSubtraction", RQ::Subtraction, PokeLow, PokeSize, 0.875, 11}),
+  [](::testing::TestParamInfo<BoxCase> const& info) { return std::string(info.param.name); });
 
 TEST(CurvedModelBoolean, ThroughTheModelGivesTheSameResult)
 {
