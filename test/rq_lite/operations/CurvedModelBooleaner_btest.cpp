@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "rq/operations/CurvedModelTrimmer.h"
 #include "rq/topology/Face.h"
 #include "rq_lite/curved/CurvedCubeSolid.h"
+#include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::BooleanOp;
@@ -313,6 +315,47 @@ TEST(CurvedModelBoolean, UnknownOperationOnInteractingOperandsDeletesBoth)
   EXPECT_EQ(pair.secondAlive.Get(), nullptr);
   // The imprint's curves went with the operands: the list names none of them.
   EXPECT_EQ(pair.geometry.Size(), 0);
+}
+
+// The texts with every address written as "%p".
+std::vector<std::string> WithoutAddresses(std::vector<std::string> const& texts)
+{
+  std::vector<std::string> out;
+  for (std::string const& text : texts)
+    out.push_back(std::regex_replace(text, std::regex("0x[0-9a-f]+|\\(nil\\)"), "%p"));
+  return out;
+}
+
+// A square sheet in the plane z = 0.5 that runs from outside the cube through its face
+// x = 1 and ends inside it: the cut on that face ends inside the face, a slit whose face
+// becomes the partner of the sheet's imprinted edge, so the glue finds no edge to join.
+TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndDeletesBoth)
+{
+  RQTest::CurvedPlanarFaceScene sheet({Vector3D(0.5, 0.25, 0.5), Vector3D(1.5, 0.25, 0.5), Vector3D(1.5, 0.75, 0.5),
+                                       Vector3D(0.5, 0.75, 0.5)});
+  ASSERT_NE(sheet.Face({0, 1, 2, 3}), nullptr);
+  EntityList<CurvedModel> split;
+  bool deleted = false;
+  ASSERT_EQ(sheet.model->Op_Finish(&split, &deleted), Error::No_errors);
+  ASSERT_EQ(split.Size(), 0);
+  CurvedCubeSolid cube;
+  EntityReference<CurvedModel> const sheetAlive(sheet.model), cubeAlive(cube.model);
+  EntityList<CurvedModel> results;
+  EntityList<Geometry> geometry;
+  bool changed = false;
+  RecordingErrorHandler const log;
+  EXPECT_EQ(CurvedModelBooleaner::Model_Boolean(sheet.model, cube.model, RQ::Union, Tolerance, &results, &geometry,
+                                                &changed),
+            Error::Invalid_topology);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(results.Size(), 0);
+  EXPECT_EQ(sheetAlive.Get(), nullptr);
+  EXPECT_EQ(cubeAlive.Get(), nullptr);
+  EXPECT_EQ(geometry.Size(), 0);
+  EXPECT_EQ(WithoutAddresses(log.Texts("error")),
+            (std::vector<std::string>{
+              "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (CurvedFace) - expecting CurvedEdge!\n",
+              "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n"}));
 }
 
 // ---- The trimming stand-in ----
