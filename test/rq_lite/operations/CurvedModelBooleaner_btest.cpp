@@ -1,7 +1,8 @@
 // Tests of the Booleans of curved models: the whole chain of imprint, trimming, merge,
-// glue and finish on closed boxes, the operands left alone when they do not interact, and
-// the failure path, with a trimming stand-in that runs the real trimmer and then takes
-// the run where the real geometry does not go (nothing kept, an extra split-off piece, a
+// glue and finish on closed boxes, the operands left alone when they do not interact, a
+// sheet whose cut ends inside a face of the other model (nothing to glue to), and the
+// failure path, with a trimming stand-in that runs the real trimmer and then takes the
+// run where the real geometry does not go (nothing kept, an extra split-off piece, a
 // broken pairing of the imprinted edges).
 #include "rq/operations/CurvedModelBooleaner.h"
 
@@ -22,7 +23,6 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/Geometry.h"
-#include "rq/object/EntityError.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceList.h"
