@@ -222,6 +222,11 @@ Error CurvedModelTrimmer::Model_Classify_Faces(CurvedModel const* model, EntityM
   unreached->Clear();
   EntityList<CurvedEdge> edges;
   mapper->Inquire_Entities(sources, &edges);
+  // A mapper of an imprint with several tools holds the edges of every tool on its target
+  // side; only this model's edges classify its faces.
+  for (int i = edges.Size() - 1; i >= 0; i--)
+    if (edges[i]->Inquire_Model() != model)
+      edges.RemoveUnordered(i);
 
   EntityList<CurvedCoedge> insideCoedges, outsideCoedges;
   for (int i = 0; i < edges.Size(); i++)

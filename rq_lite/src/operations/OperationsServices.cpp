@@ -14,10 +14,10 @@
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/operations/CurvedFaceIntersector.h"
 #include "rq/operations/CurvedFaceSurfaceCurveImprinter.h"
-#include "rq/operations/CurvedModelBooleaner.h"
 #include "rq/operations/CurvedFaceImprinter.h"
 #include "rq/operations/CurvedModelImprinter.h"
 #include "rq/operations/CurvedModelTrimmer.h"
+#include "rq/operations/CurvedModelBooleaner.h"
 
 namespace
 {
@@ -70,14 +70,14 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Face_IntersectAndTrim_SurfaceCurves = &CurvedFaceIntersector::IntersectAndTrim_SurfaceCurves;
   // Surface-curve imprinting.
   s.Face_Imprint_SurfaceCurve = &CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve;
-  // The Boolean of curved models.
-  s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
   // Face-on-face and model imprinting.
   s.Faces_Imprint_Faces = &Faces_Imprint_Faces;
   s.Model_Imprint_Models = &CurvedModelImprinter::Model_Imprint_Models;
   // Model trimming.
   s.Model_ClassifyAndTrim = &CurvedModelTrimmer::Model_ClassifyAndTrim;
   s.Model_Separate_ListedFaces = &CurvedModelTrimmer::Model_Separate_ListedFaces;
+  // The Boolean of curved models.
+  s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
   return s;
 }
 

@@ -62,6 +62,16 @@ private:
   RQ::EntityReferenceList<RQ::CurvedModel> watched_;
 };
 
+// Hands the scene's model to the keeper; the planar scene gets an empty model of its own
+// to delete instead.
+inline RQ::CurvedModel* Take_Model(CurvedPlanarFaceScene& scene, ModelKeeper& keeper)
+{
+  RQ::CurvedModel* const model = scene.model;
+  keeper.Keep(model);
+  EXPECT_EQ(RQ::CurvedModel::Op_Create(&scene.model), RQ::Error::No_errors);
+  return model;
+}
+
 struct ColumnBox
 {
   double x0, x1, y0, y1, z0, z1, z2;
@@ -89,7 +99,10 @@ struct ColumnFaces
 class ColumnScene
 {
 public:
-  explicit ColumnScene(std::vector<ColumnBox> const& boxes) : scene_(Points(boxes))
+  // With `slit`, the first column's top face holds a slit edge from its corner 8 to the
+  // middle of the face (point 12 * boxes), run out and back in the face's one loop.
+  explicit ColumnScene(std::vector<ColumnBox> const& boxes, bool slit = false)
+    : scene_(Points(boxes, slit)), slit_(slit ? static_cast<int>(boxes.size()) * 12 : -1)
   {
     for (size_t b = 0; b < boxes.size(); b++)
       columns.push_back(Column(static_cast<int>(b) * 12, boxes[b].bounding_void));
@@ -103,15 +116,7 @@ public:
   RQ::CurvedEdge* Edge(int a, int b) { return scene_.Edge(a, b); }
   RQTest::CurvedPlanarFaceScene& Planar() { return scene_; }
 
-  // Hands the model to the keeper; the planar scene gets an empty model of its own to
-  // delete instead.
-  RQ::CurvedModel* Take_Model(ModelKeeper& keeper)
-  {
-    RQ::CurvedModel* const model = scene_.model;
-    keeper.Keep(model);
-    EXPECT_EQ(RQ::CurvedModel::Op_Create(&scene_.model), RQ::Error::No_errors);
-    return model;
-  }
+  RQ::CurvedModel* Take_Model(ModelKeeper& keeper) { return RQTest::Take_Model(scene_, keeper); }
 
   // Finishes the model and expects it to stay one model.
   void Finish()
@@ -124,7 +129,7 @@ public:
   }
 
 private:
-  static std::vector<RQ::Vector3D> Points(std::vector<ColumnBox> const& boxes)
+  static std::vector<RQ::Vector3D> Points(std::vector<ColumnBox> const& boxes, bool slit)
   {
     std::vector<RQ::Vector3D> points;
     for (ColumnBox const& b : boxes)
@@ -135,6 +140,8 @@ private:
         points.push_back(RQ::Vector3D(b.x1, b.y1, z));
         points.push_back(RQ::Vector3D(b.x0, b.y1, z));
       }
+    if (slit)
+      points.push_back(RQ::Vector3D(0.5 * (boxes[0].x0 + boxes[0].x1), 0.5 * (boxes[0].y0 + boxes[0].y1), boxes[0].z2));
     return points;
   }
 
@@ -152,7 +159,10 @@ private:
     ColumnFaces faces;
     faces.firstPoint = p;
     faces.lower.push_back(Face({p + 0, p + 3, p + 2, p + 1}, inward));
-    faces.upper.push_back(Face({p + 8, p + 9, p + 10, p + 11}, inward));
+    if (p == 0 && slit_ >= 0)
+      faces.upper.push_back(Face({p + 8, p + 9, p + 10, p + 11, p + 8, slit_}, inward));
+    else
+      faces.upper.push_back(Face({p + 8, p + 9, p + 10, p + 11}, inward));
     for (int k = 0; k < 2; k++)
       for (int c = 0; c < 4; c++)
       {
@@ -166,7 +176,30 @@ private:
   }
 
   RQTest::CurvedPlanarFaceScene scene_;
+  int slit_;
 };
+
+// The closed cube [0, 1]^3 moved by the offset, finished into a solid (faces in sheets of
+// their own, normals out) and handed to the keeper.
+inline RQ::CurvedModel* Cube(ModelKeeper& keeper, RQ::Vector3D const& offset)
+{
+  std::vector<RQ::Vector3D> points;
+  for (int i = 0; i < 8; i++)
+    points.emplace_back(offset.X() + (i & 1), offset.Y() + ((i >> 1) & 1), offset.Z() + ((i >> 2) & 1));
+  CurvedPlanarFaceScene scene(points);
+  static constexpr int Corners[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (auto const& corners : Corners)
+  {
+    EXPECT_NE(scene.Face(std::vector<int>(corners, corners + 4)), nullptr);
+  }
+  RQ::EntityList<RQ::CurvedModel> split;
+  bool deleted = false;
+  EXPECT_EQ(scene.model->Op_Finish(&split, &deleted), RQ::Error::No_errors);
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(split.Size(), 0);
+  return Take_Model(scene, keeper);
+}
 
 // The faces of a model as a set.
 inline std::set<RQ::CurvedFace*> Model_FaceSet(RQ::CurvedModel const* model)

@@ -1,0 +1,214 @@
+// Tests of CurvedModel's imprint-and-trim entry points end to end, through the model
+// imprinter and the model trimmer that the operations layer installs: two overlapping
+// cubes trimmed to either side of the other box, tools that do not touch the model, and a
+// plane given as a surface tool.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "rq/base/Vector3D.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curves/Geometry.h"
+#include "rq/object/EntityReference.h"
+#include "rq/operations/OperationsServices.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/topology/Loop.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/operations/CurvedTrimScenes.h"
+
+using RQ::CurvedCoedge;
+using RQ::CurvedFace;
+using RQ::CurvedModel;
+using RQ::EntityList;
+using RQ::Error;
+using RQ::Vector3D;
+using RQTest::ModelKeeper;
+
+namespace
+{
+
+constexpr double Tolerance = 1e-6;
+
+// The mean of the face's vertex points, walking its loops.
+Vector3D Face_VertexMean(CurvedFace const* face)
+{
+  EntityList<RQ::Coedge> coedges;
+  face->Inquire_Coedges(&coedges, nullptr);
+  Vector3D sum(0, 0, 0);
+  for (int i = 0; i < coedges.Size(); i++)
+    sum += CurvedCoedge::Downcast(coedges[i])->Inquire_StartVertex()->Inquire_Point();
+  if (coedges.Size() > 0)
+    sum *= 1.0 / coedges.Size();
+  return sum;
+}
+
+bool Strictly_Inside(Vector3D const& p, double lo, double hi)
+{
+  for (int k = 0; k < 3; k++)
+    if (!(p[k] > lo + 1e-9 && p[k] < hi - 1e-9))
+      return false;
+  return true;
+}
+
+std::vector<CurvedFace*> Models_Faces(EntityList<CurvedModel> const& models)
+{
+  std::vector<CurvedFace*> faces;
+  for (int i = 0; i < models.Size(); i++)
+    for (CurvedFace* face : RQTest::Model_FaceSet(models[i]))
+      faces.push_back(face);
+  return faces;
+}
+
+struct OverlapCase
+{
+  char const* name;
+  bool keepInside;
+  int faces;
+  bool mutual;         // the tool takes part
+  bool trimTool;
+  bool keepToolInside;
+  int toolFaces;       // of the tool's kept models
+};
+
+class OverlappingCubes : public testing::TestWithParam<OverlapCase>
+{
+protected:
+  OverlappingCubes() { OperationsServices::Install(); }
+};
+
+// [0,1]^3 imprinted with [0.5,1.5]^3: keeping the outside removes exactly the three
+// quarters inside the other box; keeping the inside keeps exactly those. Imprinted
+// mutually, the tool is classified by its own edges around the same cuts and trimmed the
+// same way against the first box; a tool that takes part without being trimmed comes back
+// imprinted and whole. Without taking part it is left as it was.
+TEST_P(OverlappingCubes, TrimKeepsOneSideOfTheOtherBox)
+{
+  OverlapCase const& c = GetParam();
+  ModelKeeper keeper;
+  CurvedModel* const model = RQTest::Cube(keeper, Vector3D(0, 0, 0));
+  CurvedModel* const tool = RQTest::Cube(keeper, Vector3D(0.5, 0.5, 0.5));
+  EntityList<CurvedModel> const tools(tool);
+  EntityList<CurvedModel> kept, second;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = false;
+  ASSERT_EQ(model->ImprintAndTrimTo_Models(&tools, true, c.keepInside, c.mutual, c.trimTool, c.keepToolInside,
+                                           Tolerance, &kept, &second, &geometry, &changed),
+            Error::No_errors);
+  keeper.Keep(kept);
+  keeper.Keep(second);
+  EXPECT_TRUE(changed);
+  EXPECT_GE(geometry.Size(), 1);
+  ASSERT_EQ(kept.Size(), 1);
+  std::vector<CurvedFace*> const faces = Models_Faces(kept);
+  EXPECT_EQ(static_cast<int>(faces.size()), c.faces);
+  for (CurvedFace* face : faces)
+    EXPECT_EQ(Strictly_Inside(Face_VertexMean(face), 0.5, 1.5), c.keepInside);
+  if (!c.mutual)
+  {
+    EXPECT_EQ(second.Size(), 0);
+    EXPECT_EQ(RQTest::Model_FaceSet(tool).size(), 6u);
+    return;
+  }
+  ASSERT_EQ(second.Size(), 1);
+  std::vector<CurvedFace*> const toolFaces = Models_Faces(second);
+  EXPECT_EQ(static_cast<int>(toolFaces.size()), c.toolFaces);
+  if (c.trimTool)
+  {
+    for (CurvedFace* face : toolFaces)
+      EXPECT_EQ(Strictly_Inside(Face_VertexMean(face), 0.0, 1.0), c.keepToolInside);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, OverlappingCubes,
+  testing::Values(OverlapCase{"KeepOutside", false, 6, false, false, false, 0},
+                  OverlapCase{"KeepInside", true, 3, false, false, false, 0},
+                  OverlapCase{"MutualBothOutside", false, 6, true, true, false, 6},
+                  OverlapCase{"MutualBothInside", true, 3, true, true, true, 3},
+                  OverlapCase{"MutualToolUntrimmed", false, 6, true, false, false, 9}),
+  [](testing::TestParamInfo<OverlapCase> const& info) { return std::string(info.param.name); });
+
+// Tools that do not touch the model: nothing imprinted, nothing changed, the model kept
+// alone.
+TEST(CurvedModelImprintAndTrim, ToolsApartKeepTheModelAlone)
+{
+  OperationsServices::Install();
+  ModelKeeper keeper;
+  CurvedModel* const model = RQTest::Cube(keeper, Vector3D(0, 0, 0));
+  CurvedModel* const tool = RQTest::Cube(keeper, Vector3D(3, 0, 0));
+  EntityList<CurvedModel> const tools(tool);
+  EntityList<CurvedModel> kept, second;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = true;
+  ASSERT_EQ(model->ImprintAndTrimTo_Models(&tools, true, false, false, false, false, Tolerance, &kept, &second,
+                                           &geometry, &changed),
+            Error::No_errors);
+  EXPECT_FALSE(changed);
+  ASSERT_EQ(kept.Size(), 1);
+  EXPECT_EQ(kept[0], model);
+  EXPECT_EQ(second.Size(), 0);
+  EXPECT_EQ(geometry.Size(), 0);
+  EXPECT_EQ(RQTest::Model_FaceSet(model).size(), 6u);
+}
+
+struct PlaneCase
+{
+  char const* name;
+  bool keepInside;
+  bool above; // the kept faces lie above the plane
+};
+
+class PlaneTool : public testing::TestWithParam<PlaneCase>
+{
+protected:
+  PlaneTool() { OperationsServices::Install(); }
+};
+
+// The plane z = 0.5, its normal up, given as a surface: the cube is cut into its lower and
+// upper halves; the inside of the plane is below it.
+TEST_P(PlaneTool, SurfaceToolCutsTheCube)
+{
+  PlaneCase const& c = GetParam();
+  RQ::Plane* plane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0.5), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &plane), Error::No_errors);
+  RQ::EntityReference<RQ::Plane> const watched(plane);
+  {
+    ModelKeeper keeper;
+    CurvedModel* const model = RQTest::Cube(keeper, Vector3D(0, 0, 0));
+    EntityList<RQ::Entity> tools;
+    tools.Append(plane);
+    EntityList<CurvedModel> kept, second;
+    EntityList<RQ::Geometry> geometry;
+    bool changed = false;
+    ASSERT_EQ(model->ImprintAndTrim(&tools, true, c.keepInside, false, false, false, Tolerance, &kept, &second,
+                                    &geometry, &changed),
+              Error::No_errors);
+    keeper.Keep(kept);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(second.Size(), 0);
+    ASSERT_EQ(kept.Size(), 1);
+    std::vector<CurvedFace*> const faces = Models_Faces(kept);
+    EXPECT_EQ(faces.size(), 5u);
+    for (CurvedFace* face : faces)
+    {
+      double const z = Face_VertexMean(face).Z();
+      EXPECT_EQ(z > 0.5, c.above) << z;
+    }
+  }
+  // The temporary tool model went with the call; the plane, which nothing else binds, went
+  // with the last cut curve on it.
+  if (RQ::Plane* const alive = watched.Get())
+  {
+    EXPECT_EQ(alive->Delete(), Error::No_errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaneTool,
+                         testing::Values(PlaneCase{"KeepInside", true, false}, PlaneCase{"KeepOutside", false, true}),
+                         [](testing::TestParamInfo<PlaneCase> const& info) { return std::string(info.param.name); });
+
+} // namespace
