@@ -55,8 +55,8 @@ public:
                                        RQ::EntityList<RQ::CurvedFace> const& toolFaces, double tolerance, bool mutual,
                                        RQ::EntityMapper** mapper, RQ::EntityList<RQ::Geometry>& newGeometry);
 
-  // The state of one Faces_Imprint_Faces call and the record of what a step made (both
-  // private to the implementation).
+private:
+  // The state of one Faces_Imprint_Faces call and the record of what a step made.
   struct State;
   struct ImprintResults;
 
