@@ -366,6 +366,7 @@ enum class AfterTrim
   KeepNothingOfModel, // deletes every kept model of the first operand
   Unpair,             // splits a face off, then leaves every imprinted edge without partner
   PairWithFace,       // splits a face off, then pairs every imprinted edge with a face
+  ReverseToolEdges,   // turns every paired edge of the second operand round
 };
 
 // While it lives, the curved operations table's trimming entry runs the real trimmer and
@@ -408,6 +409,14 @@ private:
       for (int i = 0; i < kept->Size(); i++)
         EXPECT_EQ((*kept)[i]->Delete(), Error::No_errors);
       kept->Clear();
+    }
+    else if (after_ == AfterTrim::ReverseToolEdges)
+    {
+      EntityList<CurvedEdge> targets;
+      mapper->Inquire_Entities(false, &targets);
+      EXPECT_FALSE(targets.IsEmpty());
+      for (int i = 0; i < targets.Size(); i++)
+        EXPECT_EQ(targets[i]->Op_Reverse_Orientation(), Error::No_errors);
     }
     else
       Split_AndBreakPairs(self, mapper, kept);
@@ -492,6 +501,22 @@ TEST(CurvedModelBoolean, TrimmingThatKeepsNothingOfTheFirstGivesNoResult)
   {
     EXPECT_EQ(piece->Delete(), Error::No_errors);
   }
+}
+
+// Edges paired across the two operands that run against each other are glued end to
+// start: the result is the same union.
+TEST(CurvedModelBoolean, PairedEdgesRunningAgainstEachOtherAreGluedTheOtherWayRound)
+{
+  BoxPair pair(Origin, Unit, Half, Unit);
+  TrimmingStandIn const standIn(AfterTrim::ReverseToolEdges);
+  ASSERT_EQ(pair.Run(RQ::Union), Error::No_errors);
+  ASSERT_EQ(pair.results.Size(), 1);
+  Expect_ClosedAndSound(pair.results[0]);
+  EXPECT_NEAR(Volume(pair.results), 1.875, 1e-9);
+  EntityList<RQ::Edge> edges;
+  pair.results[0]->Inquire_Edges(&edges, nullptr);
+  EXPECT_EQ(edges.Size(), 30); // 12 of each box (three of them cut short) and the 6 glued seams
+  Expect_FacesPointOut(pair.results[0], Expected(RQ::Union, pair.boxA, pair.boxB));
 }
 
 struct BrokenPairCase
