@@ -106,7 +106,7 @@ struct BooleanRun
   EntityMapper* mapper = nullptr;
   EntityReference<CurvedModel> model;
   EntityReference<CurvedModel> tool;
-  EntityReferenceList<CurvedModel> pieces;  // the models the trimming kept (lists A and B)
+  EntityReferenceList<CurvedModel> pieces;  // the models the trimming kept of both operands
   EntityReferenceList<CurvedModel> listed;  // the models of the result list
   EntityReferenceList<Geometry> geometry;
 
