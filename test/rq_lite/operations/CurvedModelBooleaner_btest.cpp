@@ -277,16 +277,30 @@ TEST(CurvedModelBoolean, SubtractionThatCutsABarInTwoGivesTwoModels)
   }
 }
 
-// Operands that do not touch are left as they are, whatever the operation value (3 names
-// none and is never looked at).
-class CurvedModelBooleanOfDisjointCubes : public ::testing::TestWithParam<int>
+// Operands that do not touch, apart or one inside the other, are left as they are,
+// whatever the operation value (3 names none and is never looked at).
+struct ApartCase
+{
+  char const* name;
+  Vector3D low, size; // the second box
+  int op;
+  double volume; // of both boxes together
+};
+
+void PrintTo(ApartCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class CurvedModelBooleanOfDisjointCubes : public ::testing::TestWithParam<ApartCase>
 {
 };
 
 TEST_P(CurvedModelBooleanOfDisjointCubes, LeavesBothInPlace)
 {
-  BoxPair pair(Origin, Unit, Vector3D(2.0, 0.0, 0.0), Unit);
-  ASSERT_EQ(pair.Run(static_cast<BooleanOp>(GetParam())), Error::No_errors);
+  ApartCase const c = GetParam();
+  BoxPair pair(Origin, Unit, c.low, c.size);
+  ASSERT_EQ(pair.Run(static_cast<BooleanOp>(c.op)), Error::No_errors);
   EXPECT_FALSE(pair.changed);
   EXPECT_EQ(pair.results.Size(), 0);
   EXPECT_EQ(pair.geometry.Size(), 0);
@@ -295,7 +309,7 @@ TEST_P(CurvedModelBooleanOfDisjointCubes, LeavesBothInPlace)
   EntityList<CurvedModel> both;
   both.Append(pair.first.model);
   both.Append(pair.second.model);
-  EXPECT_NEAR(Volume(both), 2.0, 1e-9);
+  EXPECT_NEAR(Volume(both), c.volume, 1e-9);
   EntityList<RQ::Face> faces;
   pair.first.model->Inquire_Faces(&faces, nullptr);
   EXPECT_EQ(faces.Size(), 6);
@@ -303,7 +317,16 @@ TEST_P(CurvedModelBooleanOfDisjointCubes, LeavesBothInPlace)
   EXPECT_EQ(faces.Size(), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, CurvedModelBooleanOfDisjointCubes, ::testing::Values(0, 1, 2, 3));
+Vector3D const Apart(2.0, 0.0, 0.0);
+Vector3D const Inner(0.25, 0.25, 0.25);
+
+INSTANTIATE_TEST_SUITE_P(Operations, CurvedModelBooleanOfDisjointCubes,
+                         ::testing::Values(ApartCase{"ApartUnion", Apart, Unit, 0, 2.0},
+                                           ApartCase{"ApartIntersection", Apart, Unit, 1, 2.0},
+                                           ApartCase{"ApartSubtraction", Apart, Unit, 2, 2.0},
+                                           ApartCase{"ApartUnknownOperation", Apart, Unit, 3, 2.0},
+                                           ApartCase{"NestedSubtraction", Inner, Half, 2, 1.125}),
+                         [](::testing::TestParamInfo<ApartCase> const& info) { return std::string(info.param.name); });
 
 TEST(CurvedModelBoolean, UnknownOperationOnInteractingOperandsDeletesBoth)
 {
