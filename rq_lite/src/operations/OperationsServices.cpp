@@ -17,6 +17,9 @@
 #include "rq/operations/CurvedFaceImprinter.h"
 #include "rq/operations/CurvedModelImprinter.h"
 #include "rq/operations/CurvedModelTrimmer.h"
+#include "rq/operations/CurvedFaceProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectImprinter.h"
+#include "rq/operations/CurvedModelProjectTrimmer.h"
 #include "rq/operations/CurvedModelBooleaner.h"
 
 namespace
@@ -76,6 +79,10 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   // Model trimming.
   s.Model_ClassifyAndTrim = &CurvedModelTrimmer::Model_ClassifyAndTrim;
   s.Model_Separate_ListedFaces = &CurvedModelTrimmer::Model_Separate_ListedFaces;
+  // Projected imprinting and trimming.
+  s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
+  s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
+  s.Model_ProjectClassifyAndTrim = &CurvedModelProjectTrimmer::Model_ClassifyAndTrim;
   // The Boolean of curved models.
   s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
   return s;

@@ -53,6 +53,7 @@ struct Outputs
     curves.Append(nullptr);
     pieces.Append(nullptr);
     models.Append(nullptr);
+    secondModels.Append(nullptr);
     properties.area = 7.0;
     mapper = reinterpret_cast<RQ::EntityMapper*>(&mapper);
   }
@@ -67,6 +68,8 @@ struct Outputs
   RQ::EntityList<RQ::IntersectionCurve> curves;
   RQ::EntityList<RQ::SurfaceCurve> pieces;
   RQ::EntityList<RQ::CurvedModel> models;
+  RQ::EntityList<RQ::CurvedModel> secondModels;
+  bool changed = true;
   RQ::MassProperties properties;
   RQ::EntityMapper* mapper = nullptr;
   RQ::SetClassification classification = RQ::SetClassification_In;
@@ -210,6 +213,58 @@ std::vector<Case> Cases()
        return CurvedOperationsServices::Call_Models_Assemble(nullptr, 1e-3, false, false, &o.models, nullptr);
      },
      [](Outputs const& o) { EXPECT_EQ(o.models.Size(), 0); }},
+    {"CurvedModelImprinter::Model_Imprint_Models",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Model_Imprint_Models(nullptr, &o.models, 1e-3, true, &o.mapper,
+                                                                  &o.geometry);
+     },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.mapper, nullptr);
+       EXPECT_EQ(o.geometry.Size(), 0);
+     }},
+    {"CurvedModelProjectImprinter::Model_ProjectImprint_Curves",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Model_ProjectImprint_Curves(nullptr, nullptr, nullptr, 1e-3, &o.mapper,
+                                                                         &o.geometry);
+     },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.mapper, nullptr);
+       EXPECT_EQ(o.geometry.Size(), 0);
+     }},
+    {"CurvedModelTrimmer::Model_ClassifyAndTrim",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Model_ClassifyAndTrim(nullptr, nullptr, nullptr, true, false, true, true,
+                                                                   false, &o.models, &o.secondModels);
+     },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.models.Size(), 0);
+       EXPECT_EQ(o.secondModels.Size(), 0);
+     }},
+    {"CurvedModelTrimmer::Model_Separate_ListedFaces",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Model_Separate_ListedFaces(nullptr, &o.faces, false, &o.models,
+                                                                        &o.secondModels);
+     },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.models.Size(), 0);
+       EXPECT_EQ(o.secondModels.Size(), 0);
+     }},
+    {"CurvedModelProjectTrimmer::Model_ClassifyAndTrim",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(nullptr, nullptr, nullptr, 1e-3, true, false,
+                                                                          &o.models);
+     },
+     [](Outputs const& o) { EXPECT_EQ(o.models.Size(), 0); }},
+    {"CurvedModelBooleaner::Model_Boolean",
+     [](Outputs& o) {
+       return CurvedOperationsServices::Call_Model_Boolean(nullptr, nullptr, RQ::Union, 1e-3, &o.models, &o.geometry,
+                                                           &o.changed);
+     },
+     [](Outputs const& o) {
+       EXPECT_EQ(o.models.Size(), 0);
+       EXPECT_EQ(o.geometry.Size(), 0);
+       EXPECT_FALSE(o.changed);
+     }},
   };
 }
 

@@ -124,11 +124,18 @@ struct MeshCube : MeshTestModel
   RQ::MeshFace* faces[6] = {};
   RQ::EntityList<RQ::MeshCoedge> coedges[6];
 
-  MeshCube()
+  // The cube [0, 1]^3, or the cube of edge `size` whose corner 0 is `origin`.
+  MeshCube() : MeshCube(RQ::Vector3D(0.0, 0.0, 0.0), 1.0) {}
+  MeshCube(RQ::Vector3D const& origin, double size)
   {
     sheet = Sheet();
     for (int k = 0; k < 8; k++)
-      vertices[k] = Vertex(Corner(k));
+    {
+      RQ::Vector3D corner = Corner(k);
+      corner *= size;
+      corner += origin;
+      vertices[k] = Vertex(corner);
+    }
     for (int f = 0; f < 6; f++)
       faces[f] = Face(sheet, Ring(f), &coedges[f]);
   }

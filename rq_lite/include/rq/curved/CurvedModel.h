@@ -142,8 +142,10 @@ public:
   Error ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
                        double tolerance, EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
                        EntityList<Geometry>* newGeometry, bool* changed);
-  // Projects the curves onto this model, imprints and trims (the projecting imprinter and
-  // trimmer). Not linked yet: empties the lists, clears `changed`, Not_implemented.
+  // Projects the curves onto this model, imprints them and trims it (the projecting
+  // imprinter and trimmer): g1 trims, g2 keeps the negative side of the curves (else the
+  // positive, the left seen along the projection). The outputs are emptied and `changed`
+  // cleared; an imprint that changes nothing lists this model with `changed` false.
   Error ProjectImprintAndTrim(EntityList<Curve> const* curves, Projection const* projection, bool g1, bool g2,
                               double tolerance, EntityList<CurvedModel>* results,
                               EntityList<Geometry>* newGeometry, bool* changed);

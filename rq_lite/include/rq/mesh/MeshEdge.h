@@ -139,6 +139,8 @@ protected:
 
   friend class MeshString;
   friend class MeshTopologyFactory;
+  // The imprinter gives paired edges that lie in no string its intersection strings.
+  friend class MeshModelImprinter;
 };
 
 // Integrity checks

@@ -1,0 +1,208 @@
+// The mesh model imprinter's turning of one pass's records into topology: the edges of
+// the edge model split at their crossings (when they may be changed), new vertices in
+// face interiors on singular loops, and the pairings the records stand for.
+#include <cstdint>
+#include <cstdlib>
+
+#include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshFace.h"
+#include "rq/mesh/MeshLoop.h"
+#include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshModelImprinter.h"
+#include "rq/mesh/MeshVertex.h"
+#include "rq/topology/Coedge.h"
+#include "rq/topology/Loop.h"
+#include "rq/topology/SurfaceVertex.h"
+
+#include "MeshModelImprinterParts.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// Edge records first, grouped by edge (by address) and by increasing parameter; an
+// unordered pair of parameters counts as larger.
+int IntersectionCompare(void const* a, void const* b)
+{
+  MeshIntersectionPoint const& x = *static_cast<MeshIntersectionPoint const*>(a);
+  MeshIntersectionPoint const& y = *static_cast<MeshIntersectionPoint const*>(b);
+  bool const xEdge = MeshEdge::Downcast(x.edgeSide) != nullptr;
+  bool const yEdge = MeshEdge::Downcast(y.edgeSide) != nullptr;
+  if (xEdge != yEdge)
+    return xEdge ? -1 : 1;
+  if (x.edgeSide == y.edgeSide)
+  {
+    if (x.parameter < y.parameter)
+      return -1;
+    if (x.parameter == y.parameter)
+      return 0;
+    return 1;
+  }
+  std::uintptr_t const p = reinterpret_cast<std::uintptr_t>(x.edgeSide);
+  std::uintptr_t const q = reinterpret_cast<std::uintptr_t>(y.edgeSide);
+  return p < q ? -1 : 1;
+}
+
+Vector3D Between(Vector3D const& a, Vector3D const& b, double t)
+{
+  Vector3D point = a;
+  point *= 1.0 - t;
+  Vector3D along = b;
+  along *= t;
+  point += along;
+  return point;
+}
+
+// Mode A, step 2: every edge record's edge is split at its parameters, the new vertex
+// taking the record's place. A failed split drops the records still naming that edge, so
+// that no later step reads an edge where a vertex belongs.
+bool Split_RecordedEdges(Array<MeshIntersectionPoint>& points)
+{
+  bool ok = true;
+  int i = 0;
+  while (i < points.Size() && MeshEdge::Downcast(points[i].edgeSide))
+  {
+    MeshEdge* const edge = MeshEdge::Downcast(points[i].edgeSide);
+    int end = i;
+    while (end < points.Size() && points[end].edgeSide == edge)
+      end++;
+    Vector3D const a = PointOf(edge->Inquire_StartVertex());
+    Vector3D const b = PointOf(edge->Inquire_EndVertex());
+    int k = i;
+    for (; k < end; k++)
+    {
+      MeshEdge* piece = nullptr;
+      MeshVertex* vertex = nullptr;
+      // The new edge takes the part before the new vertex; the split edge keeps the rest,
+      // where the next, larger parameter lies.
+      if (edge->Euler_Split(true, Between(a, b, points[k].parameter), nullptr, &piece, &vertex) != Error::No_errors)
+        break;
+      points[k].edgeSide = vertex;
+    }
+    if (k < end)
+    {
+      ok = false;
+      points.erase(points.begin() + k, points.begin() + end);
+      end = k;
+    }
+    i = end;
+  }
+  return ok;
+}
+
+} // namespace
+
+bool MeshModelImprinter::PostProcessONVertices(bool pass1, Array<MeshIntersectionPoint>& points)
+{
+  bool ok = true;
+  if (imprintTool || pass1)
+  {
+    if (points.Size() > 1)
+      std::qsort(points.Data(), static_cast<std::size_t>(points.Size()), sizeof(MeshIntersectionPoint),
+                 &IntersectionCompare);
+    if (!Split_RecordedEdges(points))
+      ok = false;
+    for (int k = points.Size() - 1; k >= 0; k--)
+    {
+      MeshIntersectionPoint const record = points[k];
+      if (!imprintTool)
+      {
+        if (!MeshFace::Downcast(record.faceSide) && !MeshEdge::Downcast(record.faceSide))
+          continue;
+        AddToVONTopology12(record.edgeSide, record.faceSide, true);
+        points.RemoveUnordered(k);
+        continue;
+      }
+      MeshFace* const face = MeshFace::Downcast(record.faceSide);
+      MeshVertex* const vertex = MeshVertex::Downcast(record.edgeSide);
+      if (!face || !vertex)
+        continue;
+      MeshVertex* w = nullptr;
+      if (!Face_Insert_InteriorSingularLoop(face, PointOf(vertex), record.surfaceParameters, record.surfaceNormal, &w))
+        return false;
+      AddToONVertices12(vertex, w, pass1);
+      points.RemoveUnordered(k);
+    }
+  }
+  else
+  {
+    for (int k = points.Size() - 1; k >= 0; k--)
+    {
+      MeshIntersectionPoint const record = points[k];
+      if (!MeshEdge::Downcast(record.edgeSide) || !MeshVertex::Downcast(record.faceSide))
+        continue;
+      AddToVONTopology12(record.edgeSide, record.faceSide, false);
+      points.RemoveUnordered(k);
+    }
+    for (int k = points.Size() - 1; k >= 0; k--)
+    {
+      MeshIntersectionPoint const record = points[k];
+      MeshFace* const face = MeshFace::Downcast(record.faceSide);
+      if (!face)
+        continue;
+      MeshEdge* const edge = MeshEdge::Downcast(record.edgeSide);
+      MeshVertex* const vertex = MeshVertex::Downcast(record.edgeSide);
+      if (!edge && !vertex)
+        continue;
+      Vector3D const point = vertex ? PointOf(vertex) : edge->Evaluate(record.parameter);
+      MeshVertex* w = nullptr;
+      if (!Face_Insert_InteriorSingularLoop(face, point, record.surfaceParameters, record.surfaceNormal, &w))
+        return false;
+      if (edge && edge->Inquire_String() && w->Assign_IndependentBoundary(true) != Error::No_errors)
+        return false;
+      AddToVONTopology12(record.edgeSide, w, false);
+      points.RemoveUnordered(k);
+    }
+  }
+
+  for (int k = points.Size() - 1; k >= 0; k--)
+  {
+    MeshIntersectionPoint const record = points[k];
+    MeshVertex* const onFace = MeshVertex::Downcast(record.faceSide);
+    MeshVertex* const onEdge = MeshVertex::Downcast(record.edgeSide);
+    if (!onFace || !onEdge)
+      continue;
+    AddToONVertices12(onEdge, onFace, pass1);
+    points.RemoveUnordered(k);
+  }
+  if (!points.IsEmpty())
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "INTERNAL ERROR:  MeshModelImprinter::PostProcessONVertices:  %d MeshVertices unaccounted for!\n",
+      points.Size()));
+    return false;
+  }
+  return ok;
+}
+
+bool MeshModelImprinter::Face_Insert_InteriorSingularLoop(MeshFace* face, Vector3D const& point,
+                                                          Vector2D const& surfaceParameters, Vector3D const& normal,
+                                                          MeshVertex** vertex)
+{
+  *vertex = nullptr;
+  SurfaceVertex* const pending = SurfaceVertex::Op_Create();
+  if (!pending)
+    return false;
+  Loop const* const first = face->Inquire_FirstLoop();
+  MeshCoedge const* const coedge = first ? MeshCoedge::Downcast(first->Inquire_FirstCoedge()) : nullptr;
+  if (coedge && coedge->Inquire_StartSurfaceVertex())
+    pending->Assign_MeshParent(coedge->Inquire_StartSurfaceVertex()->Inquire_MeshParent());
+  pending->Assign_Parameter(surfaceParameters);
+  pending->Assign_Normal(normal);
+
+  MeshModel* const model = MeshModel::Downcast(face->Inquire_Model());
+  MeshLoop* loop = nullptr;
+  if (!model || MeshVertex::Op_Create(model, point, vertex) != Error::No_errors ||
+      MeshLoop::Op_CreateSingular(face, *vertex, &loop) != Error::No_errors)
+  {
+    pending->Delete();
+    return false;
+  }
+  pendingSurfaceVertices.Add_Mapping(loop, pending, false);
+  return true;
+}
+
+} // namespace RQ
