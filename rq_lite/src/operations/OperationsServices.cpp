@@ -20,6 +20,7 @@
 #include "rq/operations/CurvedFaceProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectTrimmer.h"
+#include "rq/operations/CurvedModelBooleaner.h"
 
 namespace
 {
@@ -82,6 +83,8 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
   s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
   s.Model_ProjectClassifyAndTrim = &CurvedModelProjectTrimmer::Model_ClassifyAndTrim;
+  // The Boolean of curved models.
+  s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
   return s;
 }
 

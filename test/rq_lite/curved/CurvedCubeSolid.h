@@ -1,16 +1,18 @@
-// A closed curved unit cube [0, 1]^3 finished into a solid: built like an importer builds
+// A closed curved cube finished into a solid, the unit cube [0, 1]^3 unless an origin
+// (the low corner) and an edge length, or the box's three edge lengths, are given: built like an importer builds
 // it (CurvedPlanarFaceScene: one string per edge, a sheet per face, planar faces whose loops run counter-clockwise seen from outside, so every
 // face's normal points out of the cube), then finished with Op_Finish while the loop and
 // face integrations are stood in for (CurvedIntegrationStandIn). The finished model holds
 // the infinite region, whose shell the sheets face with their front sides, and one finite
 // region with one positive shell on the sheets' back sides.
 //
-// Corner i sits at (i & 1, i >> 1 & 1, i >> 2 & 1). Face f lies on the side named by
+// Corner i of the unit cube sits at (i & 1, i >> 1 & 1, i >> 2 & 1) (Corner(i); Point(i)
+// is where it sits in this cube). Face f lies on the side named by
 // Sides[f]: its outward normal is OutwardNormal(f) (z = 0, z = 1, y = 0, y = 1, x = 0,
 // x = 1, in that order) and its corners are Corners[f].
 //
 // The scene owns the model; the model, and with it all its topology and geometry, is
-// deleted with the scene. The regions, shells and faces handed out stay the model's.
+// deleted with the scene unless an operation that consumes it has deleted it before. The regions, shells and faces handed out stay the model's.
 //
 // CurvedPolygonFaceClassifier stands in for the operations layer's classification of a
 // surface parameter against a face (which the face objects of projection trees ask) while
@@ -155,7 +157,12 @@ public:
     return n;
   }
 
-  CurvedCubeSolid() : scene_(Points())
+  CurvedCubeSolid() : CurvedCubeSolid(RQ::Vector3D(0.0, 0.0, 0.0), 1.0) {}
+  CurvedCubeSolid(RQ::Vector3D const& origin, double size) : CurvedCubeSolid(origin, RQ::Vector3D(size, size, size))
+  {
+  }
+  CurvedCubeSolid(RQ::Vector3D const& origin, RQ::Vector3D const& size)
+    : origin_(origin), size_(size), scene_(Points(origin, size))
   {
     model = scene_.model;
     vertices = scene_.vertices;
@@ -181,12 +188,22 @@ public:
   RQ::CurvedEdge* Edge(int a, int b) { return scene_.Edge(a, b); }
   RQ::CurvedSheet* Sheet(int f) const { return RQ::CurvedSheet::Downcast(faces[f]->Inquire_Sheet()); }
 
+  // Corner i of this cube.
+  RQ::Vector3D Point(int i) const { return Point(origin_, size_, i); }
+
 private:
-  static std::vector<RQ::Vector3D> Points()
+  static RQ::Vector3D Point(RQ::Vector3D const& origin, RQ::Vector3D const& size, int i)
+  {
+    RQ::Vector3D point = Corner(i);
+    for (int k = 0; k < 3; k++)
+      point[k] = origin[k] + point[k] * size[k];
+    return point;
+  }
+  static std::vector<RQ::Vector3D> Points(RQ::Vector3D const& origin, RQ::Vector3D const& size)
   {
     std::vector<RQ::Vector3D> points;
     for (int i = 0; i < 8; i++)
-      points.push_back(Corner(i));
+      points.push_back(Point(origin, size, i));
     return points;
   }
 
@@ -220,6 +237,8 @@ private:
     }
   }
 
+  RQ::Vector3D origin_;
+  RQ::Vector3D size_;
   CurvedPlanarFaceScene scene_;
 };
 

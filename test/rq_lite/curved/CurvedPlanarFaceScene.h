@@ -10,7 +10,8 @@
 // X axis towards the second and its normal (c1 - c0) x (c_last - c0). An edge is made the
 // first time two corners are joined and used the other way by the next face across it.
 //
-// The model, and with it all the geometry its topology binds, is deleted with the scene.
+// The model, and with it all the geometry its topology binds, is deleted with the scene,
+// unless an operation that consumes models (a Boolean, say) has deleted it already.
 #ifndef TEST_RQ_LITE_CURVED_CURVEDPLANARFACESCENE_H
 #define TEST_RQ_LITE_CURVED_CURVEDPLANARFACESCENE_H
 
@@ -33,6 +34,7 @@
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/curves/Line.h"
+#include "rq/object/EntityReference.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 
@@ -55,8 +57,15 @@ public:
       EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, p, &vertex), RQ::Error::No_errors);
       vertices.push_back(vertex);
     }
+    alive_ = model;
   }
-  ~CurvedPlanarFaceScene() { EXPECT_EQ(model->Delete(), RQ::Error::No_errors); }
+  ~CurvedPlanarFaceScene()
+  {
+    if (alive_)
+    {
+      EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
+    }
+  }
   CurvedPlanarFaceScene(CurvedPlanarFaceScene const&) = delete;
   CurvedPlanarFaceScene& operator=(CurvedPlanarFaceScene const&) = delete;
 
@@ -164,6 +173,7 @@ private:
   }
 
   std::map<std::pair<int, int>, RQ::CurvedEdge*> edges_;
+  RQ::EntityReference<RQ::CurvedModel> alive_; // reads null once the model is gone
 };
 
 } // namespace RQTest

@@ -1,0 +1,215 @@
+// CurvedModelBooleaner: the Boolean of two curved models (imprint, trim, reverse, merge,
+// glue, finish) and its failure path. The gluing along the imprinted edges is in
+// CurvedModelBooleaner_Glue.cpp.
+#include "rq/operations/CurvedModelBooleaner.h"
+
+#include "CurvedModelBooleanerGlue.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
+#include "rq/curves/Geometry.h"
+#include "rq/object/EntityMapper.h"
+#include "rq/object/EntityReference.h"
+#include "rq/object/EntityReferenceList.h"
+
+using RQ::BooleanOp;
+using RQ::CurvedModel;
+using RQ::CurvedOperationsServices;
+using RQ::Entity;
+using RQ::EntityList;
+using RQ::EntityMapper;
+using RQ::EntityReference;
+using RQ::EntityReferenceList;
+using RQ::Error;
+using RQ::Geometry;
+
+namespace
+{
+
+// What an operation keeps of each model: the inside faces (true) or the outside faces.
+struct KeptSides
+{
+  bool modelInside;
+  bool toolInside;
+};
+
+// The kept sides of the operation; false for a value that names no operation.
+bool Inquire_KeptSides(BooleanOp op, KeptSides* sides)
+{
+  switch (op)
+  {
+  case RQ::Union:
+    *sides = {false, false};
+    return true;
+  case RQ::Intersection:
+    *sides = {true, true};
+    return true;
+  case RQ::Subtraction:
+    *sides = {false, true};
+    return true;
+  }
+  return false;
+}
+
+// True when any UID of the side maps to something (maps emptied by removals do not count).
+bool Side_Holds_Pair(EntityMapper const& mapper, bool forward)
+{
+  RQ::Array<unsigned long> uids;
+  if (forward)
+    mapper.Inquire_UIDs(&uids);
+  else
+    mapper.ReverseInquire_UIDs(&uids);
+  for (int i = 0; i < uids.Size(); i++)
+    if ((forward ? mapper.Map_UID(uids[i]) : mapper.ReverseMap_UID(uids[i])) != 0)
+      return true;
+  return false;
+}
+
+bool Mapper_Holds_Pairs(EntityMapper const* mapper)
+{
+  return mapper && (Side_Holds_Pair(*mapper, true) || Side_Holds_Pair(*mapper, false));
+}
+
+// Reverses the tool's pieces when asked, then merges into the model's first piece its
+// other pieces (from the last to the second) and every piece of the tool (in order).
+// Every call is tried; the last failure counts.
+Error Merge_Pieces(EntityList<CurvedModel> const& ofModel, EntityList<CurvedModel> const& ofTool, bool reverseTool)
+{
+  Error status = Error::No_errors;
+  auto keep = [&status](Error e) {
+    if (e != Error::No_errors)
+      status = e;
+  };
+  if (reverseTool)
+    for (int i = 0; i < ofTool.Size(); i++)
+      keep(ofTool[i]->Op_Negate());
+  CurvedModel* const merged = ofModel[0];
+  for (int i = ofModel.Size() - 1; i >= 1; i--)
+    keep(merged->Op_Merge(ofModel[i]));
+  for (int i = 0; i < ofTool.Size(); i++)
+    keep(merged->Op_Merge(ofTool[i]));
+  return status;
+}
+
+// Deletes the entity that the reference still holds.
+void Delete_Existing(Entity* entity)
+{
+  if (entity)
+    entity->Delete();
+}
+
+// The state of one Boolean that both its paths need: the mapper, the watched operands,
+// kept pieces and new geometry, and the caller's lists.
+struct BooleanRun
+{
+  EntityList<CurvedModel>* results;
+  EntityList<Geometry>* newGeometry;
+  EntityMapper* mapper = nullptr;
+  EntityReference<CurvedModel> model;
+  EntityReference<CurvedModel> tool;
+  EntityReferenceList<CurvedModel> pieces;  // the models the trimming kept of both operands
+  EntityReferenceList<CurvedModel> listed;  // the models of the result list
+  EntityReferenceList<Geometry> geometry;
+
+  BooleanRun(EntityList<CurvedModel>* r, EntityList<Geometry>* g) : results(r), newGeometry(g) {}
+
+  // Drops the mapper and names in the geometry list only the geometry still there.
+  void Close()
+  {
+    delete mapper;
+    mapper = nullptr;
+    *newGeometry = geometry.Existing();
+  }
+
+  Error Succeed()
+  {
+    Close();
+    return Error::No_errors;
+  }
+
+  // Deletes whatever of the operands, of the pieces the trimming split off and of the
+  // result models still exists, and hands back the status.
+  Error Fail(Error status)
+  {
+    delete mapper;
+    mapper = nullptr;
+    EntityList<Entity> existing;
+    for (int i = 0; i < listed.Size(); i++)
+      if (CurvedModel* const result = listed[i])
+        existing.Append(result);
+    Entity::Delete_Multiple(&existing);
+    results->Clear();
+    listed.Clear();
+    Delete_Existing(tool);
+    Delete_Existing(model);
+    for (int i = pieces.Size() - 1; i >= 0; i--)
+      Delete_Existing(pieces[i]);
+    Close();
+    return status;
+  }
+};
+
+} // namespace
+
+Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
+                                          EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
+                                          bool* changed)
+{
+  BooleanRun run(results, newGeometry);
+  run.model = model;
+  run.tool = tool;
+  results->Clear();
+  newGeometry->Clear();
+  *changed = false;
+
+  EntityList<CurvedModel> tools;
+  tools.Append(tool);
+  Error status = CurvedOperationsServices::Call_Model_Imprint_Models(model, &tools, tolerance, true, &run.mapper,
+                                                                     newGeometry);
+  if (status == Error::No_errors && newGeometry->IsEmpty() && !Mapper_Holds_Pairs(run.mapper))
+  {
+    // The models do not interact: both stay as they are.
+    delete run.mapper;
+    return Error::No_errors;
+  }
+  *changed = true;
+  run.geometry.Append_All(*newGeometry);
+  if (status != Error::No_errors)
+    return run.Fail(status);
+
+  KeptSides sides{};
+  if (!Inquire_KeptSides(op, &sides))
+    return run.Fail(Error::Invalid_specification);
+  if (!run.model || !run.tool || !run.mapper)
+    return run.Fail(Error::Invalid_topology);
+  EntityList<CurvedModel> keptOfModel, keptOfTool;
+  status = CurvedOperationsServices::Call_Model_ClassifyAndTrim(run.model, run.tool, run.mapper, true,
+                                                                sides.modelInside, true, true, sides.toolInside,
+                                                                &keptOfModel, &keptOfTool);
+  run.pieces.Append_All(keptOfModel);
+  run.pieces.Append_All(keptOfTool);
+  if (status != Error::No_errors)
+    return run.Fail(status);
+  if (keptOfModel.IsEmpty())
+    return run.Succeed();
+
+  CurvedModel* const merged = keptOfModel[0];
+  status = Merge_Pieces(keptOfModel, keptOfTool, op == RQ::Subtraction);
+  if (status != Error::No_errors)
+    return run.Fail(status);
+
+  status = CurvedModelBooleanerGlue::Model_Glue_Edges(run.mapper);
+  if (status != Error::No_errors)
+    return run.Fail(status);
+
+  // The finish lists the parts that no longer hang together; a failing finish has
+  // deleted what it could, and the failure path deletes only what is left.
+  EntityReference<CurvedModel> finished(merged);
+  bool deleted = false;
+  status = merged->Op_Finish(results, &deleted);
+  run.listed.Append_All(*results);
+  if (status != Error::No_errors)
+    return run.Fail(status);
+  if (!deleted && finished)
+    results->Append(merged);
+  return run.Succeed();
+}
