@@ -20,6 +20,8 @@
 #include "rq/operations/CurvedFaceProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectTrimmer.h"
+#include "rq/operations/CurvedFaceRepair.h"
+#include "rq/operations/CurvedEdgeRepair.h"
 
 namespace
 {
@@ -82,6 +84,10 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Faces_ProjectImprint_Curves = &CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves;
   s.Model_ProjectImprint_Curves = &CurvedModelProjectImprinter::Model_ProjectImprint_Curves;
   s.Model_ProjectClassifyAndTrim = &CurvedModelProjectTrimmer::Model_ClassifyAndTrim;
+  // The repairs that geometry replacement re-binds and repairs with.
+  s.Coedge_Replace_SurfaceCurve = &CurvedFaceRepair::Coedge_Replace_SurfaceCurve;
+  s.Faces_Replace_Surface = &CurvedFaceRepair::Faces_Replace_Surface;
+  s.Edge_Repair = &CurvedEdgeRepair::Repair;
   return s;
 }
 
