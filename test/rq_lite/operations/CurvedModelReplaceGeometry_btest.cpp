@@ -452,3 +452,31 @@ TEST_F(CurvedModelReplaceGeometryTest, CopyThatCannotBeMadeLeavesTheModelAndDele
   for (auto const& copy : copies)
     EXPECT_EQ(copy->Get(), nullptr);
 }
+
+TEST_F(CurvedModelReplaceGeometryTest, FailedRebindingIsAnsweredAfterEveryReplacementWithoutRepairs)
+{
+  // A finished cylinder face and a wire edge whose change event is refused, so that
+  // detaching its line fails.
+  Scene scene(ShortCylinder());
+  EntityList<CurvedModel> pieces;
+  bool deleted = true;
+  ASSERT_EQ(scene.model->Op_Finish(&pieces, &deleted), Error::No_errors);
+  LongLine const long_(scene);
+  CurvedEdge* const refusing = scene.Edge(Vector3D(1, 0, 0), Vector3D(2, 0, 0), long_.line, 0, &long_.middle);
+  RQ::Line* const other = scene.Line(Vector3D(0, 1, 0), Vector3D(3, 1, 0));
+  CurvedEdge* const accepting = scene.Edge(Vector3D(0, 1, 0), Vector3D(3, 1, 0), other, 0, nullptr);
+  RQTest::ProbeAttribute::Create(refusing)->changeResult = Error::Invalid_entity;
+
+  EXPECT_EQ(scene.model->Replace_Geometry(RQ::BSplineSurface::Static_ClassID()), Error::Invalid_entity);
+
+  // The other replacements were still made ...
+  EXPECT_NE(RQ::BSplineCurve::Downcast(accepting->Inquire_Curve(nullptr)), nullptr);
+  EXPECT_NE(RQ::BSplineSurface::Downcast(scene.face->Inquire_Surface(nullptr)), nullptr);
+  // ... but nothing was repaired: the coedges of the face got no surface curves back.
+  EntityList<RQ::Coedge> coedges;
+  scene.model->Inquire_Coedges(&coedges, nullptr);
+  ASSERT_GE(coedges.Size(), 3);
+  for (RQ::Coedge* c : coedges)
+    EXPECT_EQ(CurvedCoedge::Downcast(c)->Inquire_SurfaceCurve(nullptr), nullptr);
+  EXPECT_EQ(RQTest::Count(messages.Texts("info"), "-------- Finished repairing CurvedEdge"), 0);
+}
