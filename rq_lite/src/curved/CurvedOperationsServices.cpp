@@ -403,4 +403,31 @@ Error CurvedOperationsServices::Call_Model_Boolean(CurvedModel* model, CurvedMod
   return services->Model_Boolean(model, tool, op, tolerance, results, newGeometry, changed);
 }
 
+Error CurvedOperationsServices::Call_Coedge_Replace_SurfaceCurve(CurvedCoedge* coedge, SurfaceCurve* curve,
+                                                                 Interval const* interval)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Coedge_Replace_SurfaceCurve);
+  if (!services)
+    return Report_Missing("CurvedFaceRepair::Coedge_Replace_SurfaceCurve");
+  return services->Coedge_Replace_SurfaceCurve(coedge, curve, interval);
+}
+
+Error CurvedOperationsServices::Call_Faces_Replace_Surface(EntityList<CurvedFace>& faces, Surface* surface,
+                                                           EntityList<SurfaceCurve> const& oldCurves,
+                                                           EntityList<SurfaceCurve> const& newCurves)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Faces_Replace_Surface);
+  if (!services)
+    return Report_Missing("CurvedFaceRepair::Faces_Replace_Surface");
+  return services->Faces_Replace_Surface(faces, surface, oldCurves, newCurves);
+}
+
+Error CurvedOperationsServices::Call_Edge_Repair(CurvedEdge* edge, int flags)
+{
+  CurvedOperationsServices const* const services = With_Entry(&CurvedOperationsServices::Edge_Repair);
+  if (!services)
+    return Report_Missing("CurvedEdgeRepair::Repair");
+  return services->Edge_Repair(edge, flags);
+}
+
 } // namespace RQ

@@ -21,6 +21,8 @@
 #include "rq/operations/CurvedModelProjectImprinter.h"
 #include "rq/operations/CurvedModelProjectTrimmer.h"
 #include "rq/operations/CurvedModelBooleaner.h"
+#include "rq/operations/CurvedFaceRepair.h"
+#include "rq/operations/CurvedEdgeRepair.h"
 
 namespace
 {
@@ -85,6 +87,10 @@ RQ::CurvedOperationsServices Make_CurvedOperationsServices()
   s.Model_ProjectClassifyAndTrim = &CurvedModelProjectTrimmer::Model_ClassifyAndTrim;
   // The Boolean of curved models.
   s.Model_Boolean = &CurvedModelBooleaner::Model_Boolean;
+  // The repairs that geometry replacement re-binds and repairs with.
+  s.Coedge_Replace_SurfaceCurve = &CurvedFaceRepair::Coedge_Replace_SurfaceCurve;
+  s.Faces_Replace_Surface = &CurvedFaceRepair::Faces_Replace_Surface;
+  s.Edge_Repair = &CurvedEdgeRepair::Repair;
   return s;
 }
 

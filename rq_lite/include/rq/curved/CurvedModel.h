@@ -119,6 +119,20 @@ public:
   // The model's checks and those of all its topology (see above).
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
 
+  // Replaces the model's geometry by B-spline copies; `classID` must be BSplineSurface's
+  // identifier (else 2089 and an error message, nothing changed). Every face surface that
+  // is not a B-spline surface and every edge curve that is not a B-spline, parameter-space
+  // or isoparameter curve is copied as a B-spline; only this model's topology is re-bound
+  // (geometry shared with other models stays theirs). Surface curves other than
+  // parameter-space and isoparameter curves are taken off their coedges, as are all
+  // surface curves of the faces that get a new surface. A copy that cannot be made is
+  // answered at once with nothing changed (the copies are deleted). Otherwise every
+  // re-binding is tried and the last failure answered without repairing; on success the
+  // touched edges are repaired (CurvedEdgeRepair) and the seam crossings of the touched
+  // faces removed, in order of first touch, the first failure answered. Copies that end
+  // up unused are deleted before returning. Needs the operations services installed.
+  Error Replace_Geometry(ClassID classID);
+
   // The Boolean of this model with `tool` (the model Booleaner). Not linked yet: empties
   // the lists, clears `changed` and answers Not_implemented.
   Error Op_Boolean(CurvedModel* tool, BooleanOp op, double tolerance, EntityList<CurvedModel>* results,

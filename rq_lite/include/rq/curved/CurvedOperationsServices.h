@@ -145,6 +145,18 @@ struct CurvedOperationsServices
   Error (*Model_Boolean)(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
                          EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
                          bool* changed) = nullptr;
+  // The repairs that CurvedModel::Replace_Geometry re-binds and repairs with.
+  // CurvedFaceRepair::Coedge_Replace_SurfaceCurve: the coedge's surface curve replaced by
+  // `curve` (null: taken off) over `interval` (may be null), its edge adjusted.
+  Error (*Coedge_Replace_SurfaceCurve)(CurvedCoedge* coedge, SurfaceCurve* curve, Interval const* interval) = nullptr;
+  // CurvedFaceRepair::Faces_Replace_Surface: `surface` put on every face with the old
+  // sense, each coedge's surface curve replaced by its entry of newCurves at its position
+  // in oldCurves (taken off when not listed).
+  Error (*Faces_Replace_Surface)(EntityList<CurvedFace>& faces, Surface* surface,
+                                 EntityList<SurfaceCurve> const& oldCurves,
+                                 EntityList<SurfaceCurve> const& newCurves) = nullptr;
+  // CurvedEdgeRepair::Repair: the edge's geometry repaired under `flags`.
+  Error (*Edge_Repair)(CurvedEdge* edge, int flags) = nullptr;
 
   // Makes `services` the table in use (null uninstalls).
   static void Install(CurvedOperationsServices const* services);
@@ -218,6 +230,12 @@ struct CurvedOperationsServices
   static Error Call_Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
                                   EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
                                   bool* changed);
+  // The repairs. Missing: nothing is changed.
+  static Error Call_Coedge_Replace_SurfaceCurve(CurvedCoedge* coedge, SurfaceCurve* curve, Interval const* interval);
+  static Error Call_Faces_Replace_Surface(EntityList<CurvedFace>& faces, Surface* surface,
+                                          EntityList<SurfaceCurve> const& oldCurves,
+                                          EntityList<SurfaceCurve> const& newCurves);
+  static Error Call_Edge_Repair(CurvedEdge* edge, int flags);
 };
 
 } // namespace RQ
