@@ -1,6 +1,6 @@
 // CurvedModel: creation, finishing, geometry inquiries, point classification, integrity
-// check, record and copy of the curved model; the entry points whose implementations are
-// not linked yet.
+// check, record and copy of the curved model; the model operations it hands to the
+// operations layer through its table.
 #include "rq/curved/CurvedModel.h"
 
 #include "rq/base/CharString.h"

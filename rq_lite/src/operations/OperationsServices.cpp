@@ -50,8 +50,7 @@ RQ::CurveRepairServices const& CurveRepairTable()
   return table;
 }
 
-// The face and loop tools that the curved topology calls; entries of tools not built yet
-// stay null.
+// The face, loop and model tools that the curved topology calls; every entry is filled.
 RQ::CurvedOperationsServices Make_CurvedOperationsServices()
 {
   RQ::CurvedOperationsServices s;

@@ -51,10 +51,10 @@
 // failing point's code (the other points are still classified). Random directions come
 // from the process-wide rand().
 //
-// Not linked yet (each answers Not_implemented, 6, changing nothing but the emptied
-// outputs named below): Op_Boolean (the model Booleaner),
-// Op_Separate_ListedFaces (the model trimmer), the imprint-and-trim operations (the model
-// imprinters and trimmers).
+// Model operations: Op_Boolean, Op_Separate_ListedFaces and the imprint-and-trim
+// operations hand their work to the operations layer's model imprinters, trimmers and
+// Booleaner through CurvedOperationsServices (until a table is installed they log the
+// missing report and answer Missing_callback with their outputs emptied).
 //
 // Ownership and threads: a model owns its topology and ends with Entity::Delete. One
 // thread works on a model at a time; the class identifier is built once, thread-safely.
@@ -133,19 +133,25 @@ public:
   // up unused are deleted before returning. Needs the operations services installed.
   Error Replace_Geometry(ClassID classID);
 
-  // The Boolean of this model with `tool` (the model Booleaner). Not linked yet: empties
-  // the lists, clears `changed` and answers Not_implemented.
+  // The Boolean of this model with `tool` (CurvedModelBooleaner::Model_Boolean, with this
+  // model first and the six arguments in order): both models are consumed; the result
+  // models and the new geometry are listed, `changed` tells whether the models interact.
   Error Op_Boolean(CurvedModel* tool, BooleanOp op, double tolerance, EntityList<CurvedModel>* results,
                    EntityList<Geometry>* newGeometry, bool* changed);
-  // Separates the listed faces into models of their own (the model trimmer). Not linked
-  // yet: empties the lists and answers Not_implemented.
+  // Separates the listed faces into models of their own
+  // (CurvedModelTrimmer::Model_Separate_ListedFaces): the models of the rest go to `kept`,
+  // those of the listed faces to `separated`; with `flag` each listed face on its own.
   Error Op_Separate_ListedFaces(EntityList<CurvedFace> const* faces, bool flag, EntityList<CurvedModel>* kept,
                                 EntityList<CurvedModel>* separated);
   // Imprints the tool models on this model and trims it; f1 to f5: trim this model, keep
   // its inside faces, let the tools take part (and imprint them too, returning them in
   // `second`), classify and trim the tool, keep the tool's inside faces. The outputs are
-  // emptied and `changed` cleared; no tool model gives 2089. Otherwise, not linked yet
-  // (the model imprinter and trimmer): Not_implemented.
+  // emptied and `changed` cleared; no tool model gives 2089. The tools are imprinted on
+  // this model (CurvedModelImprinter::Model_Imprint_Models, mutual with f3): an imprint
+  // that changes nothing lists this model (and with f3 the tools) unchanged; otherwise
+  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. After a failure
+  // the surviving models are listed and finished. `newGeometry` ends with the geometry that
+  // still exists.
   Error ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
                                 double tolerance, EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
                                 EntityList<Geometry>* newGeometry, bool* changed);
