@@ -83,7 +83,8 @@ struct kvObject {
  *  KV_OFFSET     reference curve; direction (3), offset distance (3-D only: 4 reals;
  *                2-D: the offset distance only)
  * Flags: KV_RATIONAL, KV_PERIODIC (a periodic spline is handed out in its non-periodic
- * form, with the flag set). */
+ * form, with the flag set; KV_makeGeometry takes it in that form and makes it periodic,
+ * KV_GEOMERR when it is not closed). */
 #define KV_LINE      1
 #define KV_CIRCLE    2
 #define KV_ELLIPSE   3
@@ -107,7 +108,8 @@ struct kvObject {
  *  KV_OFFSET        reference surface; offset distance
  *  KV_CYLINDRICAL   origin, x axis, y axis, radius
  *  KV_EXTRUSION     reference curve; direction
- * Spline flags: KV_RATIONAL, KV_UPERIODIC, KV_VPERIODIC. */
+ * Spline flags: KV_RATIONAL, KV_UPERIODIC, KV_VPERIODIC (as for curves: the non-periodic
+ * form, which must be closed in each flagged direction). */
 #define KV_PLANE        1
 #define KV_SPHERICAL    2
 #define KV_CONICAL      3

@@ -156,10 +156,16 @@ int makeSplineCurve(int mtype, const int* ivec, const double* r, Handle(typename
   }
   if (!increasing(r, nk)) return KV_RANGERR;
   Knots k = splitKnots(r, nk);
-  if (rational)
-    out = new BSpline(poles, weights, *k.knots, *k.mults, deg);
-  else
-    out = new BSpline(poles, *k.knots, *k.mults, deg);
+  Handle(BSpline) b = rational ? new BSpline(poles, weights, *k.knots, *k.mults, deg)
+                               : new BSpline(poles, *k.knots, *k.mults, deg);
+  // A periodic spline comes in its non-periodic form, which must be closed and keep more
+  // than degree poles once its last one (the first again) is dropped.
+  if (ivec[0] & KV_PERIODIC)
+  {
+    if (!b->IsClosed() || n <= deg + 1) return KV_GEOMERR;
+    b->SetPeriodic();
+  }
+  out = b;
   return KV_SUCCESS;
 }
 
@@ -299,10 +305,22 @@ int makeSplineSurface(int mtype, const int* ivec, const double* r, Handle(Geom_S
   }
   if (!increasing(r, ku) || !increasing(r + ku, kv)) return KV_RANGERR;
   Knots u = splitKnots(r, ku), v = splitKnots(r + ku, kv);
-  if (rational)
-    out = new Geom_BSplineSurface(poles, weights, *u.knots, *v.knots, *u.mults, *v.mults, ud, vd);
-  else
-    out = new Geom_BSplineSurface(poles, *u.knots, *v.knots, *u.mults, *v.mults, ud, vd);
+  Handle(Geom_BSplineSurface) b =
+      rational ? new Geom_BSplineSurface(poles, weights, *u.knots, *v.knots, *u.mults, *v.mults, ud, vd)
+               : new Geom_BSplineSurface(poles, *u.knots, *v.knots, *u.mults, *v.mults, ud, vd);
+  // A direction flagged periodic comes in its non-periodic form, which must be closed and
+  // keep more than degree poles once its last row (the first again) is dropped.
+  if (ivec[0] & KV_UPERIODIC)
+  {
+    if (!b->IsUClosed() || nu <= ud + 1) return KV_GEOMERR;
+    b->SetUPeriodic();
+  }
+  if (ivec[0] & KV_VPERIODIC)
+  {
+    if (!b->IsVClosed() || nv <= vd + 1) return KV_GEOMERR;
+    b->SetVPeriodic();
+  }
+  out = b;
   return KV_SUCCESS;
 }
 

@@ -188,7 +188,7 @@ Error CurvedModelTrimmer::Model_ClassifyAndTrim(CurvedModel* model, CurvedModel*
   EntityList<CurvedFace> toolOutside, toolInside, toolUnreached;
   EntityList<CurvedFace>* toolKeep = nullptr;
   EntityList<CurvedFace>* toolRemove = nullptr;
-  if (trimTool)
+  if (trimTool && tool)
   {
     Error const classified = Model_Classify_Faces(tool, mapper, false, &toolOutside, &toolInside, &toolUnreached);
     if (classified != Error::No_errors)
@@ -201,10 +201,8 @@ Error CurvedModelTrimmer::Model_ClassifyAndTrim(CurvedModel* model, CurvedModel*
   else
     status = Model_Trim(model, *keep, *remove, kept);
 
-  if (!toolTakesPart)
-    return status;
   // A tool taking part without a list to receive it has nowhere to go; it is left as it is.
-  if (!toolKept)
+  if (!toolTakesPart || !toolKept || !tool)
     return status;
   if (status != Error::No_errors || !trimTool)
     toolKept->Append(tool);

@@ -122,6 +122,62 @@ TEST_F(KVGeometry, DataRoundTrip)
   }
 }
 
+// A closed spline made with its periodic flag is periodic: the flag comes back with the
+// same points and inner knots, the end knots of a periodic direction as the periodic
+// extension of the knot spacing, and the same shape.
+TEST_F(KVGeometry, PeriodicSplineRoundTrip)
+{
+  struct Case
+  {
+    int oclass;
+    std::vector<int> ints;
+    std::vector<double> reals;
+    std::vector<int> endKnots;      // positions of the end knots of the periodic directions
+    std::vector<double> extended;   // what they become
+    int periodic;                   // KV_getRange's periodic flags
+  };
+  const Case cases[] = {
+      {KV_CURVE, {KV_PERIODIC, 2, 4, 7}, {0, 0, 0, 0.5, 1, 1, 1, 0, 0, 0, 2, 0, 0, 1, 1, 0, 0, 0, 0},
+       {0, 6}, {-0.5, 1.5}, 1},
+      {KV_PCURVE, {KV_PERIODIC | KV_RATIONAL, 2, 4, 7}, {0, 0, 0, 0.5, 1, 1, 1, 0, 0, 2, 0, 1, 1, 0, 0, 1, 0.5, 2, 1},
+       {0, 6}, {-0.5, 1.5}, 1},
+      {KV_SURFACE, {KV_UPERIODIC, 2, 4, 7, 1, 2, 4},
+       {0, 0, 0, 0.5, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 2, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 2, 0, 1, 1, 1, 1, 0, 0, 1},
+       {0, 6}, {-0.5, 1.5}, 1},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.oclass);
+    kvo g = make(c.oclass, KV_BSPLINE, nullptr, c.ints, c.reals);
+    ASSERT_NE(nullptr, g);
+    GeomData d = geometry(g, static_cast<int>(c.ints.size()), static_cast<int>(c.reals.size()));
+    EXPECT_EQ(c.ints, d.ints);
+    std::vector<double> expected = c.reals;
+    for (size_t i = 0; i < c.endKnots.size(); i++) expected[c.endKnots[i]] = c.extended[i];
+    ASSERT_EQ(expected.size(), d.reals.size());
+    for (size_t i = 0; i < expected.size(); i++) EXPECT_NEAR(expected[i], d.reals[i], 1e-15) << i;
+    double range[4];
+    int periodic = -1;
+    ASSERT_EQ(KV_SUCCESS, KV_getRange(g, range, &periodic));
+    EXPECT_EQ(c.periodic, periodic);
+    // The non-periodic form handed out has the same shape.
+    kvo copy = make(c.oclass, KV_BSPLINE, nullptr, {c.ints[0] & KV_RATIONAL, c.ints[1], c.ints[2], c.ints[3],
+                                                     c.oclass == KV_SURFACE ? c.ints[4] : 0,
+                                                     c.oclass == KV_SURFACE ? c.ints[5] : 0,
+                                                     c.oclass == KV_SURFACE ? c.ints[6] : 0},
+                    d.reals);
+    ASSERT_NE(nullptr, copy);
+    for (double t : {0.1, 0.5, 0.8})
+    {
+      const double params[2] = {t, 0.5};
+      double a[18] = {0}, b[18] = {0};
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(g, params, a));
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(copy, params, b));
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(a[k], b[k], 1e-12) << t;
+    }
+  }
+}
+
 TEST_F(KVGeometry, RevolutionKeepsItsCurve)
 {
   kvo line = make(KV_CURVE, KV_LINE, nullptr, {}, {1, 0, 0, 0, 0, 1});
@@ -203,6 +259,14 @@ TEST_F(KVGeometry, BadDataOfEachFamily)
       {KV_CURVE, KV_BEZIER, nullptr, {KV_RATIONAL, 1, 2}, {0, 0, 0, 1, 0, 0, 1, 0}, KV_GEOMERR},
       {KV_CURVE, KV_BEZIER, nullptr, {0, 1, 3}, {0, 0, 0, 1, 0, 0, 2, 0, 0}, KV_RANGERR},
       {KV_CURVE, KV_BSPLINE, nullptr, {0, 1, 2, 4}, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, KV_RANGERR},
+      // Periodic, but not closed, or closed over too few poles.
+      {KV_CURVE, KV_BSPLINE, nullptr, {KV_PERIODIC, 1, 2, 4}, {0, 0, 1, 1, 0, 0, 0, 1, 0, 0}, KV_GEOMERR},
+      {KV_CURVE, KV_BSPLINE, nullptr, {KV_PERIODIC, 2, 3, 6}, {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0},
+       KV_GEOMERR},
+      {KV_SURFACE, KV_BSPLINE, nullptr, {KV_VPERIODIC, 1, 2, 4, 1, 2, 4},
+       {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}, KV_GEOMERR},
+      {KV_SURFACE, KV_BSPLINE, nullptr, {KV_VPERIODIC, 1, 2, 4, 1, 2, 4},
+       {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}, KV_GEOMERR},
       {KV_CURVE, 99, nullptr, {}, axes, KV_GEOMERR},
       {KV_PCURVE, KV_CIRCLE, nullptr, {}, {0, 0, 1, 0, 2, 0, 1}, KV_DEGEN},
       {KV_PCURVE, KV_TRIMMED, line2d, {}, {1, 1}, KV_RANGERR},

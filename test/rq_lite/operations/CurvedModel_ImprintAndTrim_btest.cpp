@@ -4,6 +4,7 @@
 // plane given as a surface tool.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curves/Geometry.h"
+#include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
+#include "rq/operations/CurvedModelImprinter.h"
+#include "rq/operations/CurvedModelTrimmer.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Loop.h"
@@ -131,6 +135,45 @@ INSTANTIATE_TEST_SUITE_P(
                   OverlapCase{"MutualBothInside", true, 3, true, true, true, 3},
                   OverlapCase{"MutualToolUntrimmed", false, 6, true, false, false, 9}),
   [](testing::TestParamInfo<OverlapCase> const& info) { return std::string(info.param.name); });
+
+// After the mutual imprint of the two cubes, the faces of each that lie inside the other
+// box are reached only from inside coedges and the others only from outside coedges, on
+// the model's side of the mapper and on the tool's.
+TEST(CurvedModelImprintAndTrim, MutuallyImprintedCubesClassifyOnBothSides)
+{
+  OperationsServices::Install();
+  ModelKeeper keeper;
+  CurvedModel* const model = RQTest::Cube(keeper, Vector3D(0, 0, 0));
+  CurvedModel* const tool = RQTest::Cube(keeper, Vector3D(0.5, 0.5, 0.5));
+  EntityList<CurvedModel> const tools(tool);
+  RQ::EntityMapper* made = nullptr;
+  EntityList<RQ::Geometry> geometry;
+  ASSERT_EQ(CurvedModelImprinter::Model_Imprint_Models(model, &tools, Tolerance, true, &made, &geometry),
+            Error::No_errors);
+  std::unique_ptr<RQ::EntityMapper> const mapper(made);
+  ASSERT_NE(mapper, nullptr);
+  struct Side
+  {
+    CurvedModel* model;
+    bool sources;
+    double lo, hi; // the other box
+  };
+  for (Side const& side : {Side{model, true, 0.5, 1.5}, Side{tool, false, 0.0, 1.0}})
+  {
+    SCOPED_TRACE(side.sources ? "model" : "tool");
+    EntityList<CurvedFace> outside, inside, unreached;
+    ASSERT_EQ(CurvedModelTrimmer::Model_Classify_Faces(side.model, mapper.get(), side.sources, &outside, &inside,
+                                                       &unreached),
+              Error::No_errors);
+    EXPECT_EQ(inside.Size(), 3);
+    EXPECT_EQ(outside.Size(), 6);
+    EXPECT_EQ(unreached.Size(), 0);
+    for (int i = 0; i < inside.Size(); i++)
+      EXPECT_TRUE(Strictly_Inside(Face_VertexMean(inside[i]), side.lo, side.hi));
+    for (int i = 0; i < outside.Size(); i++)
+      EXPECT_FALSE(Strictly_Inside(Face_VertexMean(outside[i]), side.lo, side.hi));
+  }
+}
 
 // Tools that do not touch the model: nothing imprinted, nothing changed, the model kept
 // alone.

@@ -1,0 +1,192 @@
+// The converter vuskConvert run as a program in a temporary folder: its command line (the
+// usage, switch and file-name errors), the default output names, an explicit output name,
+// and the exit statuses of a failed load and a failed export.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kelvane/kelvane.h"
+#include "src/tools/ScratchFolder.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string converter = PROGRAMS_VUSK_CONVERT;
+
+std::string usage()
+{
+  return "Usage: " + converter +
+         " [options] KelvanefileName [VUSKfileName]\n\n"
+         "  Converts the Kelvane file KelvanefileName to an VUSK file written\n"
+         "  to VUSKfileName.\n\n"
+         "  If VUSKfileName is not specified, a default name is constructed\n"
+         "  from KelvanefileName with the extension changed to 'format.vusk'.\n"
+         "  For example, file.ext is saved as file.a.vusk for ASCII and\n"
+         "  file.b.vusk for BINARY.\n\n"
+         "  options:\n"
+         "    -b|--binary  Export vusk file in BINARY format (the default).\n"
+         "    -a|--ascii   Export vusk file in ASCII format.\n"
+         "    -v|--verbose Dump detailed conversion information.\n"
+         "    --modelsize <value> Define RQ ModelSize.\n"
+         "    -h|--help    Display this help and stop.\n";
+}
+
+// The kernel's version line of a verbose run.
+std::string versionLine()
+{
+  int major = 0, minor = 0;
+  const char* text = nullptr;
+  KV_revision(&major, &minor, &text);
+  char line[512];
+  std::snprintf(line, sizeof(line), "\n Using Kelvane %2d.%02d with %s\n\n", major, minor, text ? text : "");
+  return line;
+}
+
+struct Outcome
+{
+  int status = -1;  // the exit status, as the shell sees it
+  std::string output;
+};
+
+// A working folder with a unit box saved as box.kvm.
+class VuskConvert : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    kvo context = nullptr;
+    ASSERT_EQ(0, KV_open(&context));
+    KV_setOutLevel(context, 0);
+    const double box[6] = {0, 0, 0, 1, 1, 1};
+    kvo body = nullptr, model = nullptr;
+    ASSERT_EQ(0, KV_makeSolidBody(context, KV_BOX, box, &body));
+    ASSERT_EQ(0, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 1, &body, nullptr, &model));
+    ASSERT_EQ(0, KV_saveModel(model, folder_.file("box.kvm").c_str()));
+    KV_close(context);
+  }
+
+  // Runs the converter with the folder as working directory; output is stdout and stderr.
+  Outcome run(const std::string& args)
+  {
+    const std::string command = "cd '" + folder_.path().string() + "' && '" + converter + "' " + args + " 2>&1";
+    Outcome r;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+      return r;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0;)
+      r.output.append(chunk, n);
+    const int wait = pclose(pipe);
+    r.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return r;
+  }
+
+  bool exists(const std::string& name) const { return fs::exists(folder_.path() / name); }
+
+  // The files of the folder besides box.kvm.
+  int otherFiles() const
+  {
+    int n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.path()))
+      n += entry.path().filename() != "box.kvm" && entry.is_regular_file();
+    return n;
+  }
+
+  varntest::ScratchFolder folder_{"vuskconvert_btest"};
+};
+
+struct CommandLine
+{
+  const char* args;
+  const char* error;  // the line before the usage; empty for the usage alone
+  int status;
+};
+
+TEST_F(VuskConvert, CommandLineErrorsAndHelpPrintTheUsageAndConvertNothing)
+{
+  const CommandLine cases[] = {
+    {"", "Error: KelvanefileName required\n", 1},
+    {"-v", "Error: KelvanefileName required\n", 1},
+    {"-h", "", 0},
+    {"--help box.kvm out.vusk", "", 0},
+    {"-h -x", "Error: Unknown switch -x\n", 1},
+    {"-x -h", "Error: Unknown switch -x\n", 1},
+    {"box.kvm --ascii2", "Error: Unknown switch --ascii2\n", 1},
+    {"box.kvm --modelsize", "Error: --modelsize switch requires value\n", 1},
+    {"--modelsize abc box.kvm", "Error: --modelsize switch requires value\n", 1},
+    {"box.kvm out.vusk third.vusk", "Error: Unexpected filename third.vusk\n", 1},
+  };
+  for (const CommandLine& c : cases)
+  {
+    const Outcome r = run(c.args);
+    EXPECT_EQ(c.status, r.status) << c.args;
+    EXPECT_EQ(std::string(c.error) + usage(), r.output) << c.args;
+  }
+  EXPECT_EQ(0, otherFiles());
+}
+
+struct DefaultName
+{
+  const char* args;
+  const char* output;  // the name a verbose run reports
+  const char* form;
+};
+
+TEST_F(VuskConvert, TheDefaultOutputNameReplacesTheLastExtension)
+{
+  fs::create_directories(folder_.path() / "dir.x");
+  const DefaultName cases[] = {
+    {"-a in.step", "in.a.vusk", "ASCII"},
+    {"in", "in.b.vusk", "Binary"},
+    {"dir.x/in", "dir.b.vusk", "Binary"},
+    {"-a -b in.step", "in.b.vusk", "Binary"},
+    {"in.step mine.name", "mine.name", "Binary"},
+  };
+  for (const DefaultName& c : cases)
+  {
+    // No such model file: the run reports its names, then fails to load.
+    const Outcome r = run(std::string("-v ") + c.args);
+    EXPECT_EQ(1, r.status) << c.args;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("Output: '") + c.output + "' (" + c.form + ")\n"))
+      << c.args << "\n" << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(versionLine() + " KV_loadModel = ")) << r.output;
+  }
+  EXPECT_EQ(0, otherFiles());
+}
+
+TEST_F(VuskConvert, AConversionWritesTheDefaultOrTheGivenFile)
+{
+  const Outcome ascii = run("-a box.kvm");
+  EXPECT_EQ(0, ascii.status) << ascii.output;
+  EXPECT_EQ("RQ ModelSize: 1000\n", ascii.output);
+  EXPECT_TRUE(exists("box.a.vusk"));
+
+  const Outcome given = run("--modelsize 2.5 box.kvm given.file");
+  EXPECT_EQ(0, given.status) << given.output;
+  EXPECT_EQ("RQ ModelSize: 2.5\n", given.output);
+  EXPECT_TRUE(exists("given.file"));
+  EXPECT_FALSE(exists("box.b.vusk"));
+  EXPECT_GT(fs::file_size(folder_.path() / "given.file"), 0u);
+}
+
+TEST_F(VuskConvert, AFailedLoadOrExportEndsWithStatus1)
+{
+  const Outcome missing = run("none.kvm");
+  EXPECT_EQ(1, missing.status);
+  EXPECT_EQ(" KV_loadModel = " + std::to_string(KV_NOTFOUND) + "\n", missing.output);
+
+  // A folder that does not exist: the file cannot be opened.
+  const Outcome failed = run("box.kvm nowhere/out.vusk");
+  EXPECT_EQ(1, failed.status);
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open nowhere/out.vusk!\n VUSK_write = -19\n",
+            failed.output);
+  EXPECT_EQ(0, otherFiles());
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Tests of the export's walk of one kernel body, before any repair: the curved model of a
+// box (shared nodes and edges built once, reversed kernel faces reversed, every edge
+// between its vertices) and its ids in the mapper.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "VuskModelChecks.h"
+#include "kelvane/kelvane.h"
+#include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedVertex.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/ForeignEntityData.h"
+#include "rq/object/ForeignEntityMapper.h"
+#include "rq/topology/Edge.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Vertex.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
+#include "vusk/VuskAttributes.h"
+#include "vusk/VuskKernel.h"
+#include "vusk/VuskWalk.h"
+
+namespace
+{
+
+using RQ::Error;
+
+// A box in a fresh, silent kernel context, walked into a curved model.
+class VuskWalk : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(KV_SUCCESS, KV_open(&context));
+    KV_setOutLevel(context, 0);
+    double const data[6] = {0, 0, 0, 1, 1, 1};
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, data, &box));
+    VUSK::Export_DictionaryRegistry();
+  }
+  void TearDown() override
+  {
+    if (model)
+    {
+      EXPECT_EQ(Error::No_errors, model->Delete());
+    }
+    delete mapper;
+    EXPECT_EQ(KV_SUCCESS, KV_close(context));
+  }
+
+  // The record of the box as the first body of a model.
+  VUSK::ParseID BoxRecord() const
+  {
+    VUSK::KernelTopology topology;
+    EXPECT_EQ(0, VUSK::Kernel_Inquire_Topology(box, topology));
+    VUSK::ParseID model;
+    model.body = box;
+    model.bodyID = 1;
+    return VUSK::Walk_Child(model, box, topology.geom, topology.nChildren, topology.children, topology.senses,
+                            VUSK::WalkClass::Body, 0);
+  }
+
+  RQTest::RecordingErrorHandler const messages;  // the walk's progress lines
+  kvo context = nullptr;
+  kvo box = nullptr;
+  RQ::ForeignEntityMapper* mapper = new RQ::ForeignEntityMapper(sizeof(RQ::ForeignEntityData));
+  RQ::CurvedModel* model = nullptr;
+};
+
+TEST_F(VuskWalk, ABoxBecomesOneModelWithSharedVerticesAndEdgesAndOutwardFaces)
+{
+  VUSK::ParseID const record = BoxRecord();
+  ASSERT_EQ(Error::No_errors, VUSK::ParseBody(record, mapper, &model));
+  ASSERT_NE(nullptr, model);
+
+  RQ::EntityList<RQ::Vertex> vertices;
+  RQ::EntityList<RQ::Edge> edges;
+  RQ::EntityList<RQ::Face> faces;
+  model->Inquire_Vertices(&vertices, nullptr);
+  model->Inquire_Edges(&edges, nullptr);
+  model->Inquire_Faces(&faces, nullptr);
+  EXPECT_EQ(8, vertices.Size());
+  EXPECT_EQ(12, edges.Size());
+  ASSERT_EQ(6, faces.Size());
+
+  // The kernel's reversed faces are reversed: before any repair, every face faces outwards.
+  std::vector<RQ::CurvedFace*> curvedFaces;
+  int reversed = 0;
+  for (int i = 0; i < faces.Size(); i++)
+  {
+    curvedFaces.push_back(RQ::CurvedFace::Downcast(faces[i]));
+    unsigned char sense = 0;
+    curvedFaces.back()->Inquire_Surface(&sense);
+    reversed += sense;
+  }
+  EXPECT_GT(reversed, 0);
+  vusktest::Expect_FacesPointOutwards(curvedFaces, RQ::Vector3D(0.5, 0.5, 0.5));
+  std::vector<RQ::CurvedEdge*> curvedEdges;
+  for (int i = 0; i < edges.Size(); i++)
+    curvedEdges.push_back(RQ::CurvedEdge::Downcast(edges[i]));
+  vusktest::Expect_EdgesRunBetweenTheirVertices(curvedEdges);
+
+  // Each entity is recorded under the full key of its kernel object, and a second walk of
+  // the body hands out the model recorded for it.
+  EXPECT_EQ(model, mapper->ForeignEnt_Inquire_NativeEnt(record.mapperKey));
+  for (int i = 1; i <= 8; i++)
+    EXPECT_NE(nullptr, RQ::CurvedVertex::Downcast(
+                         mapper->ForeignEnt_Inquire_NativeEnt(VUSK::Walk_Key(VUSK::WalkClass::Node, 1, i))));
+  RQ::CurvedModel* again = nullptr;
+  EXPECT_EQ(Error::No_errors, VUSK::ParseBody(record, mapper, &again));
+  EXPECT_EQ(model, again);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+// The quiet export's message handler: drops info and debug texts, passes warnings and
+// entity errors to the default handler as debug lines and text errors as errors.
+#include "vusk/NOPErrorHandler.h"
+
+namespace VUSK
+{
+
+void NOPErrorHandler::HandleDebug(RQ::CharString const&)
+{
+}
+
+void NOPErrorHandler::HandleInfo(RQ::CharString const&)
+{
+}
+
+void NOPErrorHandler::HandleWarning(RQ::CharString const& text)
+{
+  RQ::ErrorHandler::DefaultImplementation()->HandleDebug(text);
+}
+
+void NOPErrorHandler::HandleError(RQ::CharString const& text)
+{
+  RQ::ErrorHandler::DefaultImplementation()->HandleError(text);
+}
+
+void NOPErrorHandler::HandleDebug(RQ::EntityError const&)
+{
+}
+
+void NOPErrorHandler::HandleInfo(RQ::EntityError const& error)
+{
+  RQ::ErrorHandler::DefaultImplementation()->HandleDebug(error);
+}
+
+void NOPErrorHandler::HandleWarning(RQ::EntityError const& error)
+{
+  RQ::ErrorHandler::DefaultImplementation()->HandleDebug(error);
+}
+
+void NOPErrorHandler::HandleError(RQ::EntityError const& error)
+{
+  RQ::ErrorHandler::DefaultImplementation()->HandleDebug(error);
+}
+
+} // namespace VUSK
