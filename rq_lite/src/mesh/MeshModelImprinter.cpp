@@ -48,6 +48,13 @@ MeshModelImprinter::MeshModelImprinter()
 MeshModelImprinter::~MeshModelImprinter()
 {
   delete faceTree;
+  // Surface geometry of singular loops that no step took over (a pass or the face
+  // imprinting failed before the edge imprinting let it go) belongs to nobody else.
+  EntityList<Entity> pending;
+  pendingSurfaceVertices.Inquire_Entities(false, &pending);
+  pendingSurfaceVertices.Clear();
+  if (!pending.IsEmpty())
+    Entity::Delete_Multiple(&pending);
 }
 
 bool MeshModelImprinter::Model_Imprint_Models(MeshModel* target, EntityList<MeshModel> const* tools, double tolerance,

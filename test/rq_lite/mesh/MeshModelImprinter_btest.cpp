@@ -3,7 +3,8 @@
 // pairings), cubes touching at a corner or along a face, a block standing on a cube's top
 // face, models apart, the count of tools, and compressed input. Through single steps of
 // one imprint: the rules for edge ends near a face's plane, repeated coincidences, a failed
-// edge split while records are turned into topology, and a string edge next to a point.
+// edge split while records are turned into topology, a string edge next to a point, and
+// the pending surface geometry of a singular loop that no later step took over.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,8 +23,10 @@
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/EntityMapper.h"
+#include "rq/object/EntityReference.h"
 #include "rq/object/SplitEvent.h"
 #include "rq/topology/FacePlane.h"
+#include "rq/topology/SurfaceVertex.h"
 #include "rq_lite/mesh/MeshCubeTestModel.h"
 #include "rq_lite/mesh/MeshTestChecks.h"
 #include "rq_lite/object/ObjectTestEntities.h"
@@ -71,6 +74,12 @@ struct MeshModelImprinterTestAccess
     return imprinter.PostProcessONVertices(pass1, points);
   }
   EntityMapper const& VertexPairs() const { return imprinter.vertexPairs; }
+  bool InsertSingularLoop(MeshFace* face, Vector3D const& point, MeshVertex** vertex)
+  {
+    return imprinter.Face_Insert_InteriorSingularLoop(face, point, Vector2D(0.5, 0.5), Vector3D(0.0, 0.0, 1.0),
+                                                      vertex);
+  }
+  EntityMapper const& PendingSurfaceVertices() const { return imprinter.pendingSurfaceVertices; }
 };
 
 } // namespace RQ
@@ -720,3 +729,26 @@ TEST_F(MeshModelImprinterTest, StringEdgeNextToPointLeavesItToTheFace)
 }
 
 } // namespace
+
+// A singular loop inserted by a step whose imprint then ends before the edge imprinting
+// (a failed pass, a failed face imprint) leaves its pending surface vertex behind: the
+// imprinter's end deletes it, while the new vertex and its loop stay in the face.
+TEST_F(MeshModelImprinterTest, PendingSurfaceGeometryGoesWithTheImprinter)
+{
+  MeshCube tool;
+  StringEdges target;
+  target.Edge(P(0.5, 0.5, 0.5), P(0.5, 0.5, 1.5));
+  EntityReference<SurfaceVertex> pending;
+  MeshVertex* inserted = nullptr;
+  {
+    MeshModelImprinterTestAccess access(target.model, tool.model, TOL, true);
+    ASSERT_TRUE(access.InsertSingularLoop(tool.faces[1], P(0.5, 0.5, 1.0), &inserted));
+    EntityList<SurfaceVertex> listed;
+    access.PendingSurfaceVertices().Inquire_Entities(false, &listed);
+    ASSERT_EQ(listed.Size(), 1);
+    pending = listed[0];
+  }
+  EXPECT_EQ(pending.Get(), nullptr);
+  EXPECT_EQ(VertexAt(tool.model, P(0.5, 0.5, 1.0)), inserted);
+  RQTest::Expect_Sound(tool.model);
+}

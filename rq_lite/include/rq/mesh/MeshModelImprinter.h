@@ -80,7 +80,8 @@ private:
 
   // Empty references, tolerance 0, imprintTool false, four empty maps (false, false),
   // empty face lists, no strings, two tracking edge trees and no face tree. The
-  // destructor deletes no entity and no string.
+  // destructor deletes no topology and no string; it deletes the surface vertices still
+  // pending for singular loops (left when a step failed before letting them go).
   MeshModelImprinter();
   ~MeshModelImprinter();
   MeshModelImprinter(MeshModelImprinter const&) = delete;
