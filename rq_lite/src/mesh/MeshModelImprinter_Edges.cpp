@@ -16,6 +16,7 @@
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
 #include "rq/object/EntitySet.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/SurfaceVertex.h"
@@ -232,9 +233,7 @@ bool MeshModelImprinter::ImprintFaces(MeshFace* a, MeshFace* b)
     if (MeshVertex* const vertex = MeshVertex::Downcast(partner))
       keep = bVertexSet.Contains(vertex);
     else if (partner && imprintTool)
-      ErrorLogger::LogError(CharString::Sprintf(
-        "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n", static_cast<void*>(partner),
-        partner->Inquire_Description(), MeshVertex::Static_ClassID().Inquire_Description()));
+      Log_UnexpectedMapped(partner, MeshVertex::Static_ClassID(), false);
     else if (MeshEdge* const edge = MeshEdge::Downcast(partner))
       keep = bEdgeSet.Contains(edge);
     else if (partner)

@@ -7,6 +7,7 @@
 #include "rq/mesh/MeshModelImprinter.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
+#include "rq/object/MappedEntity.h"
 
 #include "MeshModelImprinterParts.h"
 
@@ -40,16 +41,7 @@ Topology* MeshModelImprinter::Partner(EntityMapper const& map, Entity const* ent
 {
   if (!entity)
     return nullptr;
-  unsigned long const uid = map.Map_UID(UIDMapper::Entity_UID(entity));
-  if (uid == 0)
-    return nullptr;
-  Entity* const mapped = UIDMapper::UID_Entity(uid);
-  Topology* const topology = Topology::Downcast(mapped);
-  if (!topology)
-    ErrorLogger::LogError(CharString::Sprintf(
-      "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n", static_cast<void*>(mapped),
-      mapped->Inquire_Description(), Topology::Static_ClassID().Inquire_Description()));
-  return topology;
+  return Mapped_As<Topology>(map.Map_UID(UIDMapper::Entity_UID(entity)));
 }
 
 void MeshModelImprinter::AddToONVertices12(MeshVertex* a, MeshVertex* b, bool firstIsTarget)

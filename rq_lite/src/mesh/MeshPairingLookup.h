@@ -9,6 +9,7 @@
 #include "rq/object/Entity.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 
 namespace RQ
 {
@@ -27,16 +28,8 @@ inline Entity* Pairing_Partner(EntityMapper const* map, Entity const* entity, bo
 template<class T>
 T* Pairing_Partner_As(EntityMapper const* map, Entity const* entity, bool forward)
 {
-  Entity* const partner = Pairing_Partner(map, entity, forward);
-  if (!partner)
-    return nullptr;
-  T* const typed = T::Downcast(partner);
-  if (!typed)
-    ErrorLogger::LogError(CharString::Sprintf(
-      "EntityMapper::%s:  Unexpected mapped Entity %p (%s) - expecting %s!\n",
-      forward ? "Map_Entity" : "ReverseMap_Entity", static_cast<void*>(partner), partner->Inquire_Description(),
-      T::Static_ClassID().Inquire_Description()));
-  return typed;
+  unsigned long const uid = UIDMapper::Entity_UID(entity);
+  return Mapped_As<T>(forward ? map->Map_UID(uid) : map->ReverseMap_UID(uid), !forward);
 }
 
 // True when the map holds at least one pair.

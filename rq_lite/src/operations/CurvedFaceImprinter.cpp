@@ -16,6 +16,7 @@
 #include "rq/curves/Surface.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/surfaces/IntersectionCurve.h"
 
 using RQ::Array;
@@ -104,16 +105,9 @@ EntityList<IntersectionCurve> Cached_Curves(EntityMapper const& cache, Surface c
   EntityList<IntersectionCurve> curves;
   for (int i = 0; i < uids.Size(); i++)
   {
-    Entity* const entity = Entity::Downcast(RQ::UIDMapper::UID_Entity(uids[i]));
-    IntersectionCurve* const curve = IntersectionCurve::Downcast(entity);
+    IntersectionCurve* const curve = RQ::Mapped_As<IntersectionCurve>(uids[i]);
     if (!curve)
-    {
-      RQ::ErrorLogger::LogError(
-        CharString::Sprintf("EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n",
-                            static_cast<void*>(entity), entity ? entity->Inquire_Description() : "",
-                            IntersectionCurve::Static_ClassID().Inquire_Description()));
       continue;
-    }
     if (curve->Inquire_OnSurface(other))
       curves.Append(curve);
   }

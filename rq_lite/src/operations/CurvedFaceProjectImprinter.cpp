@@ -11,6 +11,7 @@
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReferenceList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/surfaces/Projection.h"
 #include "rq/surfaces/PSpaceCurve.h"
 
@@ -29,19 +30,9 @@ EntityList<PSpaceCurve> Cached_Curves(EntityMapper const* cache, Curve const* cu
   cache->Map_UID(UIDMapper::Entity_UID(curve), &uids);
   for (int i = 0; i < uids.Size(); i++)
   {
-    Object* const object = UIDMapper::UID_Entity(uids[i]);
-    if (!object)
-      continue;
-    PSpaceCurve* const pspace = PSpaceCurve::Downcast(object);
+    PSpaceCurve* const pspace = RQ::Mapped_As<PSpaceCurve>(uids[i]);
     if (!pspace)
-    {
-      Entity const* const entity = Entity::Downcast(object);
-      ErrorLogger::LogError(CharString::Sprintf(
-        "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n", static_cast<void*>(object),
-        entity ? entity->Inquire_Description() : object->Inquire_ClassID().Inquire_Description(),
-        PSpaceCurve::Static_ClassID().Inquire_Description()));
       continue;
-    }
     if (pspace->Inquire_OnSurface(surface))
       found.Append(pspace);
   }

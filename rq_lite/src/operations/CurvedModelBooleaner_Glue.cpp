@@ -10,6 +10,7 @@
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReferenceList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/topology/Vertex.h"
 
 using RQ::CharString;
@@ -62,9 +63,7 @@ CurvedEdge* Inquire_PartnerEdge(EntityMapper const* mapper, CurvedEdge const* ed
   if (partnerEdge)
     return partnerEdge;
   if (partner)
-    ErrorLogger::LogError(CharString::Sprintf(
-      "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n", static_cast<void*>(partner),
-      partner->Inquire_ClassID().Inquire_Description(), CurvedEdge::Static_ClassID().Inquire_Description()));
+    RQ::Log_UnexpectedMapped(partner, CurvedEdge::Static_ClassID(), false);
   ErrorLogger::LogError(CharString::Sprintf(
     "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n",
     static_cast<void const*>(edge)));

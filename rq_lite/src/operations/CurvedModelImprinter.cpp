@@ -12,6 +12,7 @@
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReferenceList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/operations/CurvedFaceImprinter.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Face.h"
@@ -35,22 +36,6 @@ using RQ::UIDMapper;
 
 namespace
 {
-
-char const* const MapMessage = "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n";
-char const* const ReverseMapMessage =
-  "EntityMapper::ReverseMap_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n";
-
-// The topology a mapped UID stands for; anything else is logged with `message` and null.
-Topology* Mapped_Topology(unsigned long uid, char const* message)
-{
-  Entity* const entity = Entity::Downcast(UIDMapper::UID_Entity(uid));
-  Topology* const topology = Topology::Downcast(entity);
-  if (!topology)
-    RQ::ErrorLogger::LogError(CharString::Sprintf(message, static_cast<void*>(entity),
-                                                  entity ? entity->Inquire_Description() : "",
-                                                  Topology::Static_ClassID().Inquire_Description()));
-  return topology;
-}
 
 // The curved faces of the model, appended to `faces`.
 void Append_Faces(CurvedModel const* model, EntityList<CurvedFace>& faces)
@@ -154,7 +139,7 @@ Error CurvedModelImprinter::EdgeToTopologyMapper_Regularize_Partial(EntityMapper
       mapper->ReverseMap_UID(UIDMapper::Entity_UID(edge), &mapped);
     for (int k = 0; k < mapped.Size(); k++)
     {
-      Topology* const other = Mapped_Topology(mapped[k], sources ? MapMessage : ReverseMapMessage);
+      Topology* const other = RQ::Mapped_As<Topology>(mapped[k], !sources);
       if (!other)
         continue;
       if (sources)
@@ -183,7 +168,7 @@ Error CurvedModelImprinter::EdgeToTopologyMapper_Regularize(EntityMapper* mapper
     mapper->Map_UID(UIDMapper::Entity_UID(faces[i]), &mapped);
     for (int k = 0; k < mapped.Size(); k++)
     {
-      Topology* const target = Mapped_Topology(mapped[k], MapMessage);
+      Topology* const target = RQ::Mapped_As<Topology>(mapped[k]);
       if (CurvedFace* const targetFace = CurvedFace::Downcast(target))
         mapper->Remove_Mapping(faces[i], targetFace);
     }

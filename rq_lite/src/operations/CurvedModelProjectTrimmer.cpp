@@ -15,6 +15,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/operations/CurvedModelTrimmer.h"
 #include "rq/surfaces/Projection.h"
 
@@ -27,20 +28,7 @@ namespace
 // partner of another class).
 Curve const* Paired_Curve(EntityMapper const* mapper, CurvedEdge const* edge)
 {
-  unsigned long const uid = mapper->Map_UID(UIDMapper::Entity_UID(edge));
-  if (uid == 0)
-    return nullptr;
-  Object* const object = UIDMapper::UID_Entity(uid);
-  Curve const* const curve = Curve::Downcast(object);
-  if (!curve)
-  {
-    Entity const* const entity = Entity::Downcast(object);
-    ErrorLogger::LogError(CharString::Sprintf(
-      "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n", static_cast<void*>(object),
-      entity ? entity->Inquire_Description() : object->Inquire_ClassID().Inquire_Description(),
-      Curve::Static_ClassID().Inquire_Description()));
-  }
-  return curve;
+  return RQ::Mapped_As<Curve>(mapper->Map_UID(UIDMapper::Entity_UID(edge)));
 }
 
 // Whether the coedge's face leaves its edge towards T x d, T the curve's tangent at the

@@ -22,6 +22,7 @@
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Topology.h"
 
@@ -57,15 +58,7 @@ Topology* Edge_Inquire_Partner(EntityMapper const* mapper, CurvedEdge const* edg
   unsigned long const partnerUID = sources ? mapper->Map_UID(uid) : mapper->ReverseMap_UID(uid);
   if (partnerUID == 0)
     return nullptr;
-  Entity* const partner = EntityMapper::UID_Entity(partnerUID);
-  Topology* const topology = Topology::Downcast(partner);
-  if (!topology)
-    ErrorLogger::LogError(CharString::Sprintf(
-      sources ? "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n"
-              : "EntityMapper::ReverseMap_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n",
-      static_cast<void*>(partner), partner->Inquire_Description(),
-      Topology::Static_ClassID().Inquire_Description()));
-  return topology;
+  return RQ::Mapped_As<Topology>(partnerUID, !sources);
 }
 
 // Adds the faces reached from the faces of the coedges, without crossing a bounding edge,

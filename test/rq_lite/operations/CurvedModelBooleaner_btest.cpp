@@ -377,7 +377,7 @@ TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndDeletesBoth)
   EXPECT_EQ(geometry.Size(), 0);
   EXPECT_EQ(WithoutAddresses(log.Texts("error")),
             (std::vector<std::string>{
-              "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (CurvedFace) - expecting CurvedEdge!\n",
+              "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (Curved Face) - expecting CurvedEdge!\n",
               "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n"}));
 }
 
@@ -600,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
     BrokenPairCase{AfterTrim::Unpair,
                    {"INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n"}},
     BrokenPairCase{AfterTrim::PairWithFace,
-                   {"EntityMapper::Map_Entity:  Unexpected mapped Entity %f (CurvedFace) - expecting CurvedEdge!\n",
+                   {"EntityMapper::Map_Entity:  Unexpected mapped Entity %f (Curved Face) - expecting CurvedEdge!\n",
                     "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n"}}));
 
 } // namespace
