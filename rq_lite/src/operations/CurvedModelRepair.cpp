@@ -172,7 +172,8 @@ Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flag
 // and regions) out of its model into a new one, so that the rest, and with it the first
 // face, stays in the model it was in; the new model's infinite regions are merged as the
 // separation merges them. Nothing moves when the island is the whole model. A face
-// without vertices is left to the model's separation.
+// without vertices, or an island without an infinite region, is left to the model's
+// separation.
 Error Face_Separate_Island(Face* face)
 {
   Model* const holder = face->Inquire_Model();
@@ -200,6 +201,11 @@ Error Face_Separate_Island(Face* face)
   if (regions.Size() >= counts[0] && sheets.Size() >= counts[1] && strings.Size() >= counts[2] &&
       vertices.Size() >= counts[3])
     return Error::No_errors;
+  bool infinite = false;
+  for (RQ::Region* region : regions)
+    infinite = infinite || region->Inquire_Infinite();
+  if (!infinite) // no model can be made of it: the separation reports it
+    return holder->Op_Separate(&separated);
   Model* made = nullptr;
   Error const split = holder->Op_Split(regions, sheets, strings, vertices, &made);
   if (split != Error::No_errors || !made)
