@@ -492,7 +492,9 @@ TEST(ProjectionBSPTree, EmptyNestedTreeLeavesTheBoxAndTheCellsAlone)
     scene.Object(tree.get(), Box(5, 6, 5, 6, 5, 6));
     scene.Object(tree.get(), Box(5.5, 6, 5.5, 6, 5.5, 6));
     if (built)
+    {
       ASSERT_EQ(tree->Build_BSPTree(0, 0), Error::No_errors);
+    }
     ASSERT_FALSE(empty.Inquire_ExtentBox().X().Valid());
     EXPECT_EQ(tree->Add_SubordinateProjectionBSPTree(&empty), Error::No_errors);
     EXPECT_EQ(tree->Inquire_NumObjects(), 3);
