@@ -19,12 +19,10 @@
 #include "rq/operations/CurvedLoopRepair.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/topology/Coedge.h"
-#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
 #include "rq/topology/Model.h"
-#include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Vertex.h"
 
@@ -168,51 +166,6 @@ Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flag
   return code;
 }
 
-// Moves the unglued face's island (what one of its vertices reaches through sheets, strings
-// and regions) out of its model into a new one, so that the rest, and with it the first
-// face, stays in the model it was in; the new model's infinite regions are merged as the
-// separation merges them. Nothing moves when the island is the whole model. A face
-// without vertices, or an island without an infinite region, is left to the model's
-// separation.
-Error Face_Separate_Island(Face* face)
-{
-  Model* const holder = face->Inquire_Model();
-  if (!holder)
-    return Error::Invalid_entity;
-  EntityList<Vertex> faceVertices;
-  face->Inquire_Vertices(&faceVertices, nullptr);
-  EntityList<Model> separated;
-  if (faceVertices.IsEmpty())
-    return holder->Op_Separate(&separated);
-
-  EntityList<RQ::Region> regions;
-  EntityList<Sheet> sheets;
-  EntityList<RQ::String> strings;
-  EntityList<Vertex> vertices;
-  Error const found =
-    RQ::ComplexTopologyInquirer::Vertex_Inquire_RegionConnectedTopology(faceVertices[0], regions, sheets, strings, vertices);
-  if (found != Error::No_errors)
-    return found;
-  int counts[4] = {0, 0, 0, 0};
-  holder->Inquire_Regions(nullptr, &counts[0]);
-  holder->Inquire_Sheets(nullptr, &counts[1]);
-  holder->Inquire_Strings(nullptr, &counts[2]);
-  holder->Inquire_Vertices(nullptr, &counts[3]);
-  if (regions.Size() >= counts[0] && sheets.Size() >= counts[1] && strings.Size() >= counts[2] &&
-      vertices.Size() >= counts[3])
-    return Error::No_errors;
-  bool infinite = false;
-  for (RQ::Region* region : regions)
-    infinite = infinite || region->Inquire_Infinite();
-  if (!infinite) // no model can be made of it: the separation reports it
-    return holder->Op_Separate(&separated);
-  Model* made = nullptr;
-  Error const split = holder->Op_Split(regions, sheets, strings, vertices, &made);
-  if (split != Error::No_errors || !made)
-    return split;
-  return made->Op_Separate(&separated);
-}
-
 // Flag 4 on a model of several faces: every face but the first is unglued, separated
 // into a model of its own and repaired; the first face's model last.
 Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* created)
@@ -230,7 +183,11 @@ Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* c
     EntityList<Vertex> newVertices;
     EntityList<Sheet> newSheets;
     Accumulate(result, Face::Op_Unglue(&one, &newEdges, &newVertices, &newSheets));
-    Accumulate(result, Face_Separate_Island(face));
+    if (Model* const holder = face->Inquire_Model())
+    {
+      EntityList<Model> separated;
+      Accumulate(result, holder->Op_Separate(&separated));
+    }
     Accumulate(result, Face_Repair_OwnModel(face, model, flags, created));
   }
   if (CurvedFace* const first = held.empty() ? nullptr : held[0]->Get())

@@ -217,55 +217,6 @@ TEST_F(CurvedModelRepairTest, PerFaceFlagCutsTheModelIntoOneModelPerFace)
     EXPECT_EQ(entity->Delete(), Error::No_errors);
 }
 
-TEST_F(CurvedModelRepairTest, PerFaceFlagLeavesTheFirstFaceInTheCallersModel)
-{
-  CubeFaces_Scene cube(3);
-  CurvedModel* const original = cube.scene.model;
-  EntityList<Entity> created;
-  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created), Error::No_errors);
-  ASSERT_EQ(cube.scene.model, original);
-  // The models of the second and the third face, in that order.
-  ASSERT_EQ(created.Size(), 2);
-  std::vector<RQ::Model const*> const holders{original, RQ::Model::Downcast(created[0]),
-                                              RQ::Model::Downcast(created[1])};
-  for (std::size_t i = 0; i < holders.size(); i++)
-  {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(cube.faces[i]->Inquire_Model(), holders[i]);
-    EXPECT_EQ(FaceCount(holders[i]), 1);
-  }
-  for (Entity* entity : created)
-    EXPECT_EQ(entity->Delete(), Error::No_errors);
-}
-
-TEST_F(CurvedModelRepairTest, PerFaceFlagListsEachModelBeforeWhatItsRepairMade)
-{
-  CubeFaces_Scene cube(2); // z = 0 and z = 1, apart
-  // A third face, on a cylinder and bounded by no curves: its surface repair fails.
-  RQ::Cylinder* cylinder = nullptr;
-  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
-  RQ::CurvedSheet* sheet = nullptr;
-  ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
-  ASSERT_NE(RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, cylinder), nullptr);
-  CurvedModel* const original = cube.scene.model;
-  EntityList<Entity> created;
-  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created),
-            Error::Missing_geometry);
-  ASSERT_EQ(cube.scene.model, original);
-  EXPECT_EQ(cube.faces[0]->Inquire_Model(), original);
-  // The second face's model, then the cylinder face's group (its emptied model is gone).
-  ASSERT_EQ(created.Size(), 2);
-  EXPECT_EQ(cube.faces[1]->Inquire_Model(), RQ::Model::Downcast(created[0]));
-  RQ::Group* const group = RQ::Group::Downcast(created[1]);
-  ASSERT_NE(group, nullptr);
-  EntityList<Entity> members;
-  group->Inquire_Entities(&members);
-  ASSERT_EQ(members.Size(), 1);
-  EXPECT_EQ(members[0], cylinder);
-  for (Entity* entity : created)
-    EXPECT_EQ(entity->Delete(), Error::No_errors);
-}
-
 TEST_F(CurvedModelRepairTest, FailingEdgeWhoseCoedgesPassKeepsEveryFace)
 {
   CubeFaces_Scene cube(3);

@@ -8,8 +8,7 @@
 // Flags (other bits are not read):
 //   1  surface curves lead in edge repair;
 //   4  repair every face as a model of its own (a model of several faces is cut into one
-//      model per face before anything else; the caller's model keeps the first face, each
-//      later face goes to a new model, listed before what its own repair made);
+//      model per face before anything else);
 //   8  B-spline conversion of edge curves and support surfaces.
 //
 // Ownership: the model is changed in place. A face that cannot be repaired is killed and
