@@ -90,12 +90,11 @@ Vertex const* MeshFace_HitVertex(MeshFace const* face, IsectProjPoint const& hit
 // shell on neither side.
 bool Shell_Normal(Sheet const* sheet, Shell const* shell, Vector3D const& faceNormal, Vector3D& normal)
 {
-  Shell const* const front = sheet ? sheet->Inquire_Shell(true) : nullptr;
-  Shell const* const back = sheet ? sheet->Inquire_Shell(false) : nullptr;
-  if (shell == nullptr || (shell != front && shell != back))
+  double factor = 0.0;
+  if (sheet == nullptr || !sheet->Inquire_ShellFactor(shell, &factor))
     return false;
   normal = faceNormal;
-  normal *= front == back ? 0.0 : (shell == front ? 1.0 : -1.0);
+  normal *= factor;
   return true;
 }
 

@@ -61,17 +61,11 @@ char const* Description(Entity const* entity)
   return entity ? entity->Inquire_Description() : "NULL";
 }
 
-// How a sheet turns its oriented face normal into the normal for `shell`: 1 when the shell
-// lies on its front side, -1 on its back side, 0 when it lies on both (the sheet separates
-// nothing); false when the sheet bounds the shell on neither side.
+// How a sheet turns its oriented face normal into the normal for `shell` (false when the
+// sheet is null or bounds the shell on neither side).
 bool Sheet_ShellFactor(RQ::Sheet const* sheet, Shell const* shell, double* factor)
 {
-  Shell const* const front = sheet ? sheet->Inquire_Shell(true) : nullptr;
-  Shell const* const back = sheet ? sheet->Inquire_Shell(false) : nullptr;
-  if (shell == nullptr || (shell != front && shell != back))
-    return false;
-  *factor = front == back ? 0.0 : (shell == front ? 1.0 : -1.0);
-  return true;
+  return sheet != nullptr && sheet->Inquire_ShellFactor(shell, factor);
 }
 
 // The sheet of a coedge's face (null when the coedge lies in no face).

@@ -96,7 +96,10 @@ RQ::Error ProjectionBSPTree::Add_Object(ProjectionObject* object)
   numObjects_++;
 
   RQ::IntervalVector3D const& box = object->Inquire_ObjectBox();
-  if (rootCell_)
+  // An empty box ([1, 0] on some axis) holds no point: uniting it would widen the tree's
+  // box towards its bounds.
+  bool const emptyBox = !box.X().Valid() || !box.Y().Valid() || !box.Z().Valid();
+  if (!emptyBox && rootCell_)
   {
     if (!Contains(extentBox_, box))
     {
@@ -106,9 +109,9 @@ RQ::Error ProjectionBSPTree::Add_Object(ProjectionObject* object)
       Assign_ExtentBox(grown);
     }
   }
-  else if (!extentBox_.X().Valid())
+  else if (!emptyBox && !extentBox_.X().Valid())
     extentBox_ = box;
-  else
+  else if (!emptyBox)
     extentBox_.Unite(box);
 
   if (attributeRegistry_)

@@ -102,7 +102,9 @@ struct SquareFace
   }
 
   // The (u,v) polyline through the points, over [0, 1] with equal pieces.
-  RQ::SurfaceCurve* Polyline(std::vector<Vector2D> const& uv) const
+  RQ::SurfaceCurve* Polyline(std::vector<Vector2D> const& uv) const { return Plane_Polyline(plane, uv); }
+
+  static RQ::SurfaceCurve* Plane_Polyline(RQ::Plane* plane, std::vector<Vector2D> const& uv)
   {
     int const n = static_cast<int>(uv.size());
     RQ::BSplineCurve* spline = nullptr;
@@ -387,6 +389,77 @@ TEST(CurvedFaceSurfaceCurveImprinter, IntersectionErrorEmptiesTheListsAndIsAnswe
   EXPECT_EQ(error, Error::Missing_geometry);
   EXPECT_TRUE(faces.IsEmpty());
   EXPECT_EQ(LoopSizes(face), (std::vector<int>{4}));
+}
+
+// A straight curve through the reflex corner (0.5, 0.5) of an L-shaped face touches the
+// boundary there and stays inside: the hit at the corner comes in and goes out by one
+// corner coedge. Once the piece up to the corner is imprinted, the piece leaving it is
+// located again among the corner's coedges. Alone at the corner the curve leaves beside
+// the coedge the hit names; with an edge dangling from the corner between the curve's two
+// sides it leaves by a coedge that is neither the named one nor the new edge's.
+TEST(CurvedFaceSurfaceCurveImprinter, GrazedCornerIsLocatedAgainAfterThePieceBeforeIt)
+{
+  for (bool const dangling : {false, true})
+  {
+    SCOPED_TRACE(dangling ? "edge dangling from the corner" : "nothing else at the corner");
+    RQ::Plane* const plane = SquareFace::Make_Plane();
+    CurvedParameterFaceScene scene(plane);
+    CurvedFace* const face = scene.face;
+    EntityList<CurvedCoedge> outer;
+    ASSERT_NE(scene.Add_Loop({{0.0, 0.0}, {1.0, 0.0}, {1.0, 0.5}, {0.5, 0.5}, {0.5, 1.0}, {0.0, 1.0}}, true, &outer),
+              nullptr);
+    CurvedCoedge* const up = outer[3]; // leaves the corner towards (0.5, 1)
+    CurvedVertex* const corner = up->Inquire_StartVertex();
+    CurvedCoedge* named = up;
+    if (dangling)
+    {
+      RQ::SurfaceCurve* const spoke = SquareFace::Plane_Polyline(plane, {{0.5, 0.5}, {0.25, 0.25}});
+      Array<CurvedFaceIsectPoint> points;
+      points.Append(Point(face, spoke, corner, {0.5, 0.5}, 0.0, End, up, In, up));
+      points.Append(Point(face, spoke, nullptr, {0.25, 0.25}, 1.0, In, nullptr, End, nullptr));
+      ScriptedIntersection script(points);
+      EntityList<CurvedEdge> edges;
+      EntityList<CurvedFace> faces;
+      ASSERT_EQ(CurvedFaceSurfaceCurveImprinter::Imprint_SurfaceCurve(face, spoke, nullptr, &edges, &faces),
+                Error::No_errors);
+      ASSERT_EQ(edges.Size(), 1);
+      ASSERT_EQ(LoopSizes(face), (std::vector<int>{8}));
+      // The corner below the spoke starts with the spoke's coedge leaving the corner.
+      EntityList<RQ::Coedge> spokeCoedges;
+      edges[0]->Inquire_Coedges(&spokeCoedges, nullptr);
+      for (RQ::Coedge* coedge : spokeCoedges)
+        if (coedge->Inquire_StartVertex() == corner)
+          named = CurvedCoedge::Downcast(coedge);
+      ASSERT_NE(named, up);
+    }
+
+    RQ::SurfaceCurve* const curve = SquareFace::Plane_Polyline(plane, {{0.7, 0.3}, {0.3, 0.7}});
+    Array<CurvedFaceIsectPoint> points;
+    points.Append(Point(face, curve, nullptr, {0.7, 0.3}, 0.0, End, nullptr, In, nullptr));
+    points.Append(Point(face, curve, corner, {0.5, 0.5}, 0.5, In, named, In, named));
+    points.Append(Point(face, curve, nullptr, {0.3, 0.7}, 1.0, In, nullptr, End, nullptr));
+    RQTest::RecordingErrorHandler log;
+    CurvedEdge* edge = nullptr;
+    CurvedFace* made = nullptr;
+    EXPECT_EQ(CurvedFaceSurfaceCurveImprinter::Face_Imprint_CurveSegment(face, curve, &points, 0, &edge, &made),
+              dangling ? Error::Overlapping_curves : Error::No_errors);
+    // The piece up to the corner is in the face either way.
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(made, nullptr);
+    Expect_AlongCurve(edge, Vector3D(0.7, 0.3, 0.0), Vector3D(0.5, 0.5, 0.0));
+    EXPECT_EQ(LoopSizes(face), (std::vector<int>{dangling ? 10 : 8}));
+    std::vector<std::string> const errors = log.Texts("error");
+    if (!dangling)
+    {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(points[1].going.coedge, up);
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Reclassify_Internal_Grazing:  Unable to reclassify grazing intersection at CurvedVertex!\n");
+    EXPECT_EQ(errors[1].rfind("     :  CWCoedge = ", 0), 0u) << errors[1];
+    EXPECT_EQ(points[1].going.coedge, named);
+  }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -551,5 +552,60 @@ TEST(CurvedFaceSurfaceCurveIntersector, CrossingASlitStaysInside)
       for (CurvedCoedge const* side : {hit.coming.coedge, hit.going.coedge})
         EXPECT_TRUE(side == coedges[0] || side == coedges[1]);
     }
+  }
+}
+
+// A failure found while intersecting the coedges is logged with the list gathered so far
+// (the hit on one crossed side, then the other crossed side has no surface curve); a
+// failure before any hit, a failure before intersecting and a success log no list.
+TEST(CurvedFaceSurfaceCurveIntersector, FailureWhileIntersectingDumpsTheListSoFar)
+{
+  UnitSquare square;
+  UnitSquare oneSideBare;
+  ASSERT_EQ(oneSideBare.coedges.Size(), 4);
+  ASSERT_EQ(oneSideBare.coedges[3]->Detach_SurfaceCurve(), Error::No_errors); // from (0,1) to (0,0)
+  CurvedPlaneFaces bare({{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}});
+  RQ::CurvedFace* const bareFace = bare.Face({0, 1, 2, 3}, true);
+  RQ::Plane* other = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(Vector3D(0.0, 0.0, 1.0), Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), &other),
+            Error::No_errors);
+  FreeCurve const onSquare(square.scene.plane, {{-0.5, 0.5}, {1.5, 0.5}});
+  FreeCurve const onOneSideBare(oneSideBare.scene.plane, {{-0.5, 0.5}, {1.5, 0.5}});
+  FreeCurve const onBare(bare.plane, {{-0.5, 0.5}, {1.5, 0.5}});
+  FreeCurve const elsewhere(other, {{-0.5, 0.5}, {1.5, 0.5}});
+  struct Case
+  {
+    char const* name;
+    RQ::CurvedFace const* face;
+    RQ::SurfaceCurve const* curve;
+    Error expected;
+    bool dumped;
+  };
+  std::vector<Case> const cases{
+    {"second crossed side without surface curve", oneSideBare.face, onOneSideBare.curve, Error::Missing_geometry,
+     true},
+    {"no side with a surface curve", bareFace, onBare.curve, Error::Missing_geometry, false},
+    {"curve on another surface", square.face, elsewhere.curve, Error::Surfacecurve_not_onsurf, false},
+    {"crossing", square.face, onSquare.curve, Error::No_errors, false},
+  };
+  char const* const after = "==> Intersections after error detected <==\n";
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::RecordingErrorHandler recorder;
+    RQ::Array<CurvedFaceIsectPoint> points;
+    EXPECT_EQ(CurvedFaceSurfaceCurveIntersector::Intersect_SurfaceCurve(c.face, c.curve, nullptr, &points), c.expected);
+    EXPECT_EQ(points.Size(), c.expected == Error::No_errors ? 2 : 0);
+    std::vector<std::string> const infos = recorder.Texts("info");
+    auto const line = std::find(infos.begin(), infos.end(), after);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), after), c.expected == Error::Missing_geometry ? 1 : 0);
+    if (!c.dumped)
+    {
+      EXPECT_TRUE(line == infos.end() || line + 1 == infos.end());
+      continue;
+    }
+    ASSERT_NE(line, infos.end());
+    ASSERT_NE(line + 1, infos.end());
+    EXPECT_NE(line[1].find("List of intersections along open "), std::string::npos) << line[1];
   }
 }

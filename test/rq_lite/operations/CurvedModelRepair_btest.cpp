@@ -14,6 +14,7 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/object/Group.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/topology/Face.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 
@@ -135,6 +136,37 @@ TEST_F(CurvedModelRepairTest, FaceWithoutSurfaceBecomesAGroupAndTheOthersGoOn)
   EXPECT_EQ(Count(messages.Texts("error"), "Unable to repair "), 1);
   for (Entity* entity : created)
     EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST_F(CurvedModelRepairTest, CylinderFaceWhoseSurfaceRepairFailsBecomesAGroupOfItsCylinder)
+{
+  CubeFaces_Scene cube(3);
+  // A cylinder face bounded by no curves: its surface cannot be limited to them, so the
+  // surface repair fails.
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  RQ::CurvedSheet* sheet = nullptr;
+  ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
+  CurvedFace* const face = RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, cylinder);
+  ASSERT_NE(face, nullptr);
+  std::string const expected =
+    std::string("Unable to repair ") + face->Inquire_Description() + " on " + cylinder->Inquire_Description() + "\n";
+
+  EntityList<Entity> created;
+  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, 0, &created), Error::Missing_geometry);
+  ASSERT_NE(cube.scene.model, nullptr);
+  EXPECT_EQ(FaceCount(cube.scene.model), 3);
+  EXPECT_EQ(messages.Texts("error"), std::vector<std::string>{expected});
+  ASSERT_EQ(created.Size(), 1);
+  RQ::Group* const group = RQ::Group::Downcast(created[0]);
+  ASSERT_NE(group, nullptr);
+  EntityList<Entity> members;
+  group->Inquire_Entities(&members);
+  ASSERT_EQ(members.Size(), 1);
+  EXPECT_EQ(members[0], cylinder);
+  // The planar faces went on through every later stage.
+  EXPECT_EQ(Count(messages.Texts("info"), std::string(Adjusting) + "3 CurvedFaces ==========\n"), 1);
+  EXPECT_EQ(group->Delete(), Error::No_errors);
 }
 
 TEST_F(CurvedModelRepairTest, ModelWhoseEveryFaceFailsIsDeleted)

@@ -480,3 +480,26 @@ TEST(ProjectionBSPTree, MergeMovesTheObjectsAndDeletesTheSource)
 }
 
 } // namespace
+
+TEST(ProjectionBSPTree, EmptyNestedTreeLeavesTheBoxAndTheCellsAlone)
+{
+  for (bool const built : {false, true})
+  {
+    SCOPED_TRACE(built ? "built" : "not built");
+    RQTest::SpotScene scene;
+    ProjectionBSPTree empty(false, false); // outlives the tree that refers to it
+    auto tree = Tree();
+    scene.Object(tree.get(), Box(5, 6, 5, 6, 5, 6));
+    scene.Object(tree.get(), Box(5.5, 6, 5.5, 6, 5.5, 6));
+    if (built)
+    {
+      ASSERT_EQ(tree->Build_BSPTree(0, 0), Error::No_errors);
+    }
+    ASSERT_FALSE(empty.Inquire_ExtentBox().X().Valid());
+    EXPECT_EQ(tree->Add_SubordinateProjectionBSPTree(&empty), Error::No_errors);
+    EXPECT_EQ(tree->Inquire_NumObjects(), 3);
+    for (int axis = 0; axis < 3; axis++)
+      EXPECT_EQ(tree->Inquire_ExtentBox()[axis], RQ::Interval(5, 6)) << axis;
+    EXPECT_EQ(tree->Inquire_RootCell() != nullptr, built);
+  }
+}

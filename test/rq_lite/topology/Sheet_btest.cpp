@@ -441,3 +441,33 @@ TEST(Sheet, SupportScansNameFacesAndShellsByRelation)
     EXPECT_EQ(found, c.expected);
   }
 }
+
+TEST(Sheet, ShellFactorTurnsTheNormalTowardsTheNamedSide)
+{
+  ShellScene scene;
+  TestShell* const out = scene.Shell(scene.outside, Shell::SIGN_NEGATIVE);
+  TestShell* const in = scene.Shell(scene.Region(), Shell::SIGN_POSITIVE);
+  TestShell* const other = scene.Shell(scene.Region(), Shell::SIGN_POSITIVE);
+  TestSheet* const wall = scene.Sheet(out, in);
+  TestSheet* const fin = scene.Sheet(out, out);
+  struct Case
+  {
+    char const* name;
+    RQ::Sheet const* sheet;
+    Shell const* shell;
+    bool bounds;
+    double factor;
+  } const cases[] = {
+    {"front side", wall, out, true, 1.0},
+    {"back side", wall, in, true, -1.0},
+    {"both sides on one shell", fin, out, true, 0.0},
+    {"a shell on neither side", wall, other, false, 7.0},
+    {"no shell", wall, nullptr, false, 7.0},
+  };
+  for (Case const& c : cases)
+  {
+    double factor = 7.0;
+    EXPECT_EQ(c.sheet->Inquire_ShellFactor(c.shell, &factor), c.bounds) << c.name;
+    EXPECT_EQ(factor, c.factor) << c.name;
+  }
+}

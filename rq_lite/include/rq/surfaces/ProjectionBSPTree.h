@@ -91,8 +91,10 @@ public:
   BSPTreeCell* Create_RootCell() override;
 
   // Takes ownership of an object that is in no tree: appends it to the ring, grows the
-  // extent box (a built tree whose box does not contain the object's is unbuilt), attaches
-  // the tracking attribute and, when still built, files it. Insert_Object's result, else 0.
+  // extent box (a built tree whose box does not contain the object's is unbuilt; an object
+  // with an empty box, such as an empty group, leaves the box and the cells as they are),
+  // attaches the tracking attribute and, when still built, files it. Insert_Object's
+  // result, else 0.
   RQ::Error Add_Object(ProjectionObject* object);
   // Unlinks the object from the ring and deletes it; the cells are not touched (remove it
   // from them first).
