@@ -222,6 +222,16 @@ void Sheet::Inquire_Strings(EntityList<String>* strings, int* count) const
   Hand_Out(found, strings, count);
 }
 
+bool Sheet::Inquire_ShellFactor(Shell const* shell, double* factor) const
+{
+  Shell const* const front = sts_p_[0];
+  Shell const* const back = sts_p_[1];
+  if (shell == nullptr || (shell != front && shell != back))
+    return false;
+  *factor = front == back ? 0.0 : (shell == front ? 1.0 : -1.0);
+  return true;
+}
+
 Error Sheet::Inquire_ExtentBox(IntervalVector3D& box) const
 {
   EntityExtentBox const* const cached = st_extent_box_.Value(this);

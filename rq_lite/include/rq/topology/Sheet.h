@@ -74,6 +74,11 @@ public:
   // The shell on the front (true) or the back side; null while that side lies on none.
   Shell* Inquire_Shell(bool front) const { return sts_p_[front ? 0 : 1]; }
   Face* Inquire_FirstFace() const { return stf_p_; }
+  // How the sheet turns its oriented face normal into the normal pointing into `shell`:
+  // 1 when the shell lies on the front side, -1 on the back side, 0 when it lies on both
+  // (the sheet separates nothing). False, `factor` untouched, when `shell` is null or lies
+  // on neither side.
+  bool Inquire_ShellFactor(Shell const* shell, double* factor) const;
 
   // Kills the faces, merges the back shell into the front one when they differ, unlinks
   // both sides and deletes the sheet; then kills the edges and vertices that the sheet
