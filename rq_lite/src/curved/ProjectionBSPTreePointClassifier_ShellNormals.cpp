@@ -4,7 +4,9 @@
 // edge sums the face normals of the edge's coedges; a hit at a curved vertex weighs the
 // face normals of the coedges leaving it by their corner angles; otherwise the objects of
 // the tree within SamePoint_ of the hit are summed. Mesh sheets are answered through
-// MeshProjectionServices.
+// MeshProjectionServices. Hits come in the tree's frame: the geometry of an entity found
+// inside placed instances is asked in its own frame and its normals are carried out
+// through the instances on the hit's group path.
 #include "rq/curved/ProjectionBSPTreePointClassifier.h"
 #include "ProjectionGroupPath.h"
 
@@ -128,11 +130,13 @@ Vertex const* Entity_Compute_HitVertex(IsectProjPoint const& hit)
     CurvedCoedge const* const coedge = CurvedCoedge::Downcast(hit.end1.subEntity);
     if (coedge == nullptr)
       return nullptr;
+    Vector3D point = hit.end1.P;
+    GroupPath_Transform_PointToEntity(hit.end1, point);
     for (CurvedVertex const* vertex : {coedge->Inquire_StartVertex(), coedge->Inquire_EndVertex()})
     {
       double tolerance = 0.0;
       if (vertex && vertex->Inquire_Tolerance(&tolerance) == Error::No_errors &&
-          vertex->Inquire_Point().Distance(hit.end1.P) <= tolerance)
+          vertex->Inquire_Point().Distance(point) <= tolerance)
         return vertex;
     }
     return nullptr;
@@ -196,9 +200,10 @@ Error CurvedFace_Compute_ShellNormal(IsectProjPoint const& hit, Shell const* she
 }
 
 // The shells at a curved vertex and, for each, the corner-angle weighted sum of the face
-// normals of the coedges leaving the vertex whose sheets bound it.
-Error Vertex_Compute_ShellNormals(Vertex const* vertex, Shell const* shell, EntityList<Shell>& shells,
-                                  Array<Vector3D>& normals)
+// normals of the coedges leaving the vertex whose sheets bound it, carried out through the
+// group path of the hit's end.
+Error Vertex_Compute_ShellNormals(RQ::IsectProjPointEnd const& end, Vertex const* vertex, Shell const* shell,
+                                  EntityList<Shell>& shells, Array<Vector3D>& normals)
 {
   EntityList<RQ::Coedge> coedges;
   vertex->Inquire_Coedges(&coedges, nullptr);
@@ -223,19 +228,24 @@ Error Vertex_Compute_ShellNormals(Vertex const* vertex, Shell const* shell, Enti
       sum += Scaled(n, factor * angle);
     }
     shells.Append(list[i]);
-    normals.Append(Normalized(sum));
+    Vector3D normal = Normalized(sum);
+    GroupPath_Transform_Normal(end, normal);
+    normals.Append(normal);
   }
   return Error::No_errors;
 }
 
 // The shells at a hit on a curved edge and, for each, the sum of the face normals at the
-// hit of the edge's coedges whose sheets bound it.
+// hit of the edge's coedges whose sheets bound it; the hit point is taken into the edge's
+// frame and the normals carried back out (group path of the hit's end).
 Error Edge_Compute_ShellNormals(IsectProjPoint const& hit, CurvedCoedge const* hitCoedge, Shell const* shell,
                                 EntityList<Shell>& shells, Array<Vector3D>& normals)
 {
   CurvedEdge const* const edge = hitCoedge->Inquire_Edge();
+  Vector3D point = hit.end1.P;
+  GroupPath_Transform_PointToEntity(hit.end1, point);
   IsectProjPoint closest;
-  Error error = edge->Compute_CoordMinimumDistance(hit.end1.P, nullptr, nullptr, &closest);
+  Error error = edge->Compute_CoordMinimumDistance(point, nullptr, nullptr, &closest);
   if (error != Error::No_errors)
     return error;
   double const t = closest.end1.s[0];
@@ -261,7 +271,9 @@ Error Edge_Compute_ShellNormals(IsectProjPoint const& hit, CurvedCoedge const* h
       sum += Scaled(frame.ZAxis(), factor);
     }
     shells.Append(list[i]);
-    normals.Append(Normalized(sum));
+    Vector3D normal = Normalized(sum);
+    GroupPath_Transform_Normal(hit.end1, normal);
+    normals.Append(normal);
   }
   return Error::No_errors;
 }
@@ -436,7 +448,7 @@ Error ProjectionBSPTreePointClassifier::Projection_Compute_ShellNormals(Projecti
   normals = Array<Vector3D>();
   Vertex const* const vertex = Entity_Compute_HitVertex(*hit);
   if (vertex && vertex->Is_CurvedTopology())
-    return Vertex_Compute_ShellNormals(vertex, shell, shells, normals);
+    return Vertex_Compute_ShellNormals(hit->end1, vertex, shell, shells, normals);
   CurvedCoedge const* const coedge = CurvedCoedge::Downcast(hit->end1.subEntity);
   if (coedge)
     return Edge_Compute_ShellNormals(*hit, coedge, shell, shells, normals);

@@ -359,6 +359,25 @@ Error CurvedModelAssembler::Merge_Elements(bool* done)
 
 // ---- The assembly ramp ----
 
+namespace
+{
+
+// The finishing of an assembled model for a caller that takes no list of models back: the
+// caller keeps only the model it passed first, so it stays whole (no separation into
+// pieces nobody would own) and is never deleted. Regularise; unless that left the model
+// empty, orient its sheets relatively and finalise it. The first failure is returned.
+Error Model_Finish_Whole(CurvedModel* model)
+{
+  Error error = model->Op_Regularize(true, true);
+  if (error != Error::No_errors || RQ::ComplexTopologyInquirer::Model_Inquire_Empty(model))
+    return error;
+  int count = 0;
+  error = model->Op_OrientRelatively_Sheets(&count);
+  return error != Error::No_errors ? error : model->Op_Finalize();
+}
+
+} // namespace
+
 int CurvedModelAssembler::Inquire_RampSteps(double tolerance)
 {
   double const steps = std::floor((tolerance - Tolerance::SamePoint_) / Tolerance::LargeSamePoint_) + 2.0;
@@ -379,9 +398,8 @@ double CurvedModelAssembler::Inquire_RampTolerance(double tolerance, int step, i
 Error CurvedModelAssembler::Assemble(EntityList<CurvedModel>* models, double tolerance, bool keepSewn, bool second,
                                      EntityList<CurvedModel>* out, Array<EntityError>* errors)
 {
-  EntityList<CurvedModel> unwanted;
-  EntityList<CurvedModel>& results = out ? *out : unwanted;
-  results.Clear();
+  if (out)
+    out->Clear();
   if (errors)
     errors->Clear();
   if (!models || models->IsEmpty())
@@ -425,15 +443,20 @@ Error CurvedModelAssembler::Assemble(EntityList<CurvedModel>* models, double tol
   if (errors && !assembler->errors_.IsEmpty())
     *errors = assembler->errors_;
 
-  if (b == Error::No_errors)
+  if (b == Error::No_errors && out == nullptr)
+    b = Model_Finish_Whole(first);
+  else if (b == Error::No_errors)
   {
     bool deleted = false;
-    b = first->Op_Finish(&results, &deleted);
+    b = first->Op_Finish(out, &deleted);
     if (!deleted)
-      results.Append(first);
+      out->Append(first);
   }
   else if (errors && !errors->IsEmpty())
-    results.Append(first);
+  {
+    if (out)
+      out->Append(first);
+  }
   else
     first->Delete();
 

@@ -1,7 +1,7 @@
 // Shell normals at a hit point on curved boundaries: the corner angle of a coedge, the
 // normal of a hit face for each of its sheet's shells, the shells next to a hit, the
 // objects of a projection tree near a point, and the shell normals at hits inside a face,
-// on an edge and at a vertex of a closed curved cube.
+// on an edge and at a vertex of a closed curved cube, also as a placed instance reports them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/curved/CurvedCoedge.h"
@@ -26,6 +27,7 @@
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/RawIsectProjCurve.h"
+#include "rq/object/Instance.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
@@ -605,6 +607,76 @@ TEST(ShellNormals, AHitAtACubeCornerWeighsTheThreeFaceNormalsByTheirRightAngles)
     EXPECT_EQ(shells.Size(), 2);
     Expect_Near(Normal_For(shells, normals, cube.insideShell), inward);
     Expect_Near(Normal_For(shells, normals, cube.outsideShell), Negated(inward));
+  }
+}
+
+TEST(ShellNormals, EdgeAndCornerHitsThroughAPlacedInstanceGiveNormalsInTheTreeFrame)
+{
+  // The cube placed through an instance reports its hits with points in the tree's frame
+  // and the instance on the group path: the corner must still be recognised from the
+  // placed point and the normals must come out of the instance like the placed cube's.
+  struct Placement
+  {
+    char const* name;
+    RQ::TransformMatrix transform;
+  };
+  Placement const placements[] = {
+    {"quarter turn about an upright through (3, 1, 0)",
+     RQ::TransformMatrix::Rotation(90.0, Vector3D(0.0, 0.0, 1.0), Vector3D(3.0, 1.0, 0.0))},
+    {"turned about a slanted axis", RQ::TransformMatrix::Rotation(60.0, Unit(1, 2, 2), Vector3D(-1.0, 0.5, 2.0))},
+    {"mirrored in x = 2", RQ::TransformMatrix::Reflection(Vector3D(1.0, 0.0, 0.0), Vector3D(2.0, 0.0, 0.0))},
+  };
+  struct Spot
+  {
+    char const* name;
+    int face;
+    int start, end; // the coedge's corners (for a corner hit: it ends at `end`)
+    bool atCorner;
+    Vector3D point; // in the cube's frame
+    Vector3D inward;
+  };
+  double const nudge = 0.1 * RQ::Tolerance::SamePoint_;
+  Spot const spots[] = {
+    {"edge 0-1", 0, 0, 1, false, Vector3D(0.3, 0.0, 0.0), Unit(0, 1, 1)},
+    {"edge 3-7", 3, 3, 7, false, Vector3D(1.0, 1.0, 0.4), Unit(-1, -1, 0)},
+    {"corner 7", 1, -1, 7, true, Vector3D(1.0 - nudge, 1.0, 1.0), Unit(-1, -1, -1)},
+    {"corner 1", 0, -1, 1, true, Vector3D(1.0 - nudge, 0.0, 0.0), Unit(-1, 1, 1)},
+  };
+  CurvedCubeSolid cube;
+  ProjectionBSPTree const empty(false, false);
+  for (Placement const& placement : placements)
+  {
+    SCOPED_TRACE(placement.name);
+    RQ::Instance* instance = nullptr;
+    ASSERT_EQ(RQ::Instance::Create(&instance), Error::No_errors);
+    ASSERT_EQ(instance->Apply_Transform(placement.transform), Error::No_errors);
+    for (Spot const& spot : spots)
+    {
+      SCOPED_TRACE(spot.name);
+      CurvedCoedge const* coedge = nullptr;
+      for (CurvedCoedge* candidate : Coedges(cube.faces[spot.face]))
+        if (spot.atCorner ? candidate->Inquire_EndVertex() == cube.vertices[spot.end]
+                          : candidate->Inquire_Edge() == cube.Edge(spot.start, spot.end))
+          coedge = candidate;
+      ASSERT_NE(coedge, nullptr);
+      IsectProjPoint hit = Hit(cube.Sheet(spot.face), coedge, spot.point, Vector3D(0.5, 0.5, 0.5), cube.faces[spot.face]);
+      placement.transform.Transform_Point3D(hit.end1.P);
+      placement.transform.Transform_Point3D(hit.end2.P);
+      hit.end1.groups.Append(instance);
+      Vector3D inward = spot.inward;
+      placement.transform.Transform_Normal3D(inward, true);
+      EntityList<Shell> shells;
+      RQ::Array<Vector3D> normals;
+      ASSERT_EQ(Classifier::Projection_Compute_ShellNormals(&empty, &hit, nullptr, shells, normals), Error::No_errors);
+      EXPECT_EQ(shells.Size(), 2);
+      Expect_Near(Normal_For(shells, normals, cube.insideShell), inward);
+      Expect_Near(Normal_For(shells, normals, cube.outsideShell), Negated(inward));
+      ASSERT_EQ(Classifier::Projection_Compute_ShellNormals(&empty, &hit, cube.insideShell, shells, normals),
+                Error::No_errors);
+      ASSERT_EQ(normals.Size(), 1);
+      Expect_Near(normals[0], inward);
+    }
+    EXPECT_EQ(instance->Delete(), Error::No_errors);
   }
 }
 

@@ -385,6 +385,33 @@ TEST(CurvedModelAssembler, TheRampDecidesWhetherTwoSquaresAGapApartAreSewn)
   }
 }
 
+TEST(CurvedModelAssembler, WithoutAnOutputListTheFirstModelKeepsEveryPiece)
+{
+  // The two squares a gap apart: unsewn they would finish as two pieces, sewn as one. A
+  // caller that passes no list holds only the first model, so both faces stay in it
+  // (nothing split off unowned: the sanitizer build sees any piece left behind).
+  struct Case
+  {
+    double tolerance;
+    int edges;
+  };
+  std::vector<Case> const cases = {{SP - 2 * LSP, 8}, {0.0, 8}, {1e-3, 7}};
+  double const gap = 5e-4;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.tolerance);
+    CurvedModel* const first = Face_Model({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    EntityList<CurvedModel> models(first);
+    models.Append(Face_Model({{0, -gap, 0}, {0, -1, 0}, {1, -1, 0}, {1, -gap, 0}}));
+    RQTest::RecordingErrorHandler log;
+    ASSERT_EQ(CurvedModel::Assemble(&models, c.tolerance, false, false, nullptr, nullptr), Error::No_errors);
+    EXPECT_EQ(Count_Faces(first), 2);
+    EXPECT_EQ(Count_Edges(first), c.edges);
+    EXPECT_TRUE(log.Texts("error").empty());
+    EXPECT_EQ(first->Delete(), Error::No_errors);
+  }
+}
+
 // ---- Active sets, tolerances and edge caches ----
 
 TEST(CurvedModelAssembler, ActiveSetsDropSewnEdgesAndManifoldVerticesUnlessKept)

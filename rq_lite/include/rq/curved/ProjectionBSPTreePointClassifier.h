@@ -27,7 +27,9 @@
 // SamePoint_ of the hit (Compute_EntitiesNearCoord). Mesh sheets are answered through
 // MeshProjectionServices. Entity_Compute_ShellNormal evaluates the face in its own frame
 // and carries the normal out through the transforming instances of the hit's group path,
-// so that it meets the query in the tree's frame.
+// so that it meets the query in the tree's frame; the vertex and edge rules do the same
+// (the hit point is taken into the entity's frame to find the vertex or the place on the
+// edge, the normals carried back out).
 //
 // Classify_Sheets: the Classify_Coords of models and shells. Sizes the two arrays to the
 // points, builds a tree (no entity tracking) over the sheets (the first failure of

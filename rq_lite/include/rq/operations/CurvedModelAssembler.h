@@ -99,7 +99,10 @@ public:
   // the separated pieces (and the first model, unless finishing deleted it) go to `out`.
   // The further models are consumed by the merge. `errors` may be null; when given it
   // receives the errors of failed edge glues, and a failed assembly that collected some
-  // hands the model back in `out` instead of deleting it.
+  // hands the model back in `out` instead of deleting it. `out` may be null: the caller
+  // then keeps only the first model, which is finished whole (regularised, its sheets
+  // oriented and finalised, not separated and never deleted while the assembly succeeds),
+  // and a failed assembly that collected errors leaves it to the caller as well.
   static RQ::Error Assemble(RQ::EntityList<RQ::CurvedModel>* models, double tolerance, bool keepSewn,
                             bool second, RQ::EntityList<RQ::CurvedModel>* out,
                             RQ::Array<RQ::EntityError>* errors);
