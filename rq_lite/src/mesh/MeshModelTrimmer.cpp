@@ -19,6 +19,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Shell.h"
+#include "rq/topology/InteriorShellSeparation.h"
 
 #include <cstdlib>
 
@@ -231,29 +232,18 @@ Error MeshModelTrimmer::Model_Separate_ListedFaces(MeshModel* model, EntityList<
   // off into models of their own (not examined again).
   for (int m = remaining->Size() - 1; m >= 0; m--)
   {
-    EntityList<Region> regions;
-    (*remaining)[m]->Inquire_Regions(&regions, nullptr);
-    for (int r = 1; r < regions.Size(); r++)
-    {
-      EntityList<Shell> shells;
-      regions[r]->Inquire_Shells(&shells, nullptr);
-      if (shells.Size() < 2)
-        continue;
-      unsigned char side = 0;
-      bool const outerListed = Listed(listed, shells[0]->Inquire_AnyOrientedFace(&side));
-      for (int s = 1; s < shells.Size(); s++)
-      {
-        if (!oneByOne && Listed(listed, shells[s]->Inquire_AnyOrientedFace(&side)) == outerListed)
-          continue;
-        Model* const owner = regions[r]->Inquire_Model();
-        Model* made = nullptr;
-        Error const removed = owner->Op_Remove_Interior_Shell(shells[s], &made);
-        if (removed != Error::No_errors)
-          return removed;
+    Error const removed = Model_Remove_ListedInteriorShells(
+      (*remaining)[m], oneByOne,
+      [&listed](Shell* shell) {
+        unsigned char side = 0;
+        return Listed(listed, shell->Inquire_AnyOrientedFace(&side));
+      },
+      [remaining](Model* made) {
         if (MeshModel* const piece = MeshModel::Downcast(made))
           remaining->Append(piece);
-      }
-    }
+      });
+    if (removed != Error::No_errors)
+      return removed;
   }
 
   for (int m = remaining->Size() - 1; m >= 0; m--)

@@ -17,6 +17,7 @@
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Shell.h"
+#include "rq/topology/InteriorShellSeparation.h"
 
 namespace RQ
 {
@@ -236,28 +237,18 @@ Error MeshModel::Op_Separate_ListedSheets(EntityList<MeshSheet> const* sheets, b
   // region's first shell; the models they make are not examined again.
   for (int m = rest->Size() - 1; m >= 0; m--)
   {
-    EntityList<Region> regions;
-    (*rest)[m]->Inquire_Regions(&regions, nullptr);
-    for (int r = 1; r < regions.Size(); r++)
-    {
-      EntityList<Shell> shells;
-      regions[r]->Inquire_Shells(&shells, nullptr);
-      if (shells.Size() < 2)
-        continue;
-      unsigned char side = 0;
-      bool const firstListed = Listed(listed, shells[0]->Inquire_AnyOrientedSheet(&side));
-      for (int s = 1; s < shells.Size(); s++)
-      {
-        if (!separately && Listed(listed, shells[s]->Inquire_AnyOrientedSheet(&side)) == firstListed)
-          continue;
-        Model* made = nullptr;
-        Error const removed = regions[r]->Inquire_Model()->Op_Remove_Interior_Shell(shells[s], &made);
-        if (removed != Error::No_errors)
-          return removed;
+    Error const removed = Model_Remove_ListedInteriorShells(
+      (*rest)[m], separately,
+      [&listed](Shell* shell) {
+        unsigned char side = 0;
+        return Listed(listed, shell->Inquire_AnyOrientedSheet(&side));
+      },
+      [rest](Model* made) {
         if (MeshModel* const piece = MeshModel::Downcast(made))
           rest->Append(piece);
-      }
-    }
+      });
+    if (removed != Error::No_errors)
+      return removed;
   }
 
   for (int m = rest->Size() - 1; m >= 0; m--)

@@ -16,6 +16,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
 #include "rq/topology/Vertex.h"
+#include "rq/topology/InteriorShellSeparation.h"
 
 using RQ::CurvedFace;
 using RQ::CurvedModel;
@@ -60,37 +61,6 @@ Error Faces_Unglue(EntityList<CurvedFace> const& faces, bool separately)
   return Error::No_errors;
 }
 
-// Moves into models of their own the interior shells of the model's finite regions that
-// are listed apart from their region's first shell (every one of them when each face goes
-// on its own); the new models are appended to `rest`.
-Error Model_Remove_ListedInteriorShells(CurvedModel* model, FaceTable const& listed, bool separately,
-                                        EntityList<CurvedModel>* rest)
-{
-  EntityList<RQ::Region> regions;
-  model->Inquire_Regions(&regions, nullptr);
-  EntityList<RQ::Shell> shells;
-  for (int r = 1; r < regions.Size(); r++)
-  {
-    regions[r]->Inquire_Shells(&shells, nullptr);
-    if (shells.Size() < 2)
-      continue;
-    unsigned char side = 0;
-    bool const firstListed = listed.Contains(shells[0]->Inquire_AnyOrientedFace(&side));
-    for (int s = 1; s < shells.Size(); s++)
-    {
-      if (!separately && listed.Contains(shells[s]->Inquire_AnyOrientedFace(&side)) == firstListed)
-        continue;
-      RQ::Model* made = nullptr;
-      Error const status = model->Op_Remove_Interior_Shell(shells[s], &made);
-      if (CurvedModel* const curved = CurvedModel::Downcast(made))
-        rest->Append(curved);
-      if (status != Error::No_errors)
-        return status;
-    }
-  }
-  return Error::No_errors;
-}
-
 } // namespace
 
 Error CurvedModelTrimmer::Model_Separate_ListedFaces(CurvedModel* model, EntityList<CurvedFace> const* faces,
@@ -118,7 +88,16 @@ Error CurvedModelTrimmer::Model_Separate_ListedFaces(CurvedModel* model, EntityL
 
   for (int i = rest->Size() - 1; i >= 0; i--)
   {
-    status = Model_Remove_ListedInteriorShells((*rest)[i], table, separately, rest);
+    status = RQ::Model_Remove_ListedInteriorShells(
+      (*rest)[i], separately,
+      [&table](RQ::Shell* shell) {
+        unsigned char side = 0;
+        return table.Contains(shell->Inquire_AnyOrientedFace(&side));
+      },
+      [rest](RQ::Model* made) {
+        if (CurvedModel* const curved = CurvedModel::Downcast(made))
+          rest->Append(curved);
+      });
     if (status != Error::No_errors)
       return status;
   }
