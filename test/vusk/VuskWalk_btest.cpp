@@ -14,8 +14,10 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/ForeignEntityData.h"
 #include "rq/object/ForeignEntityMapper.h"
+#include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
+#include "rq/topology/Loop.h"
 #include "rq/topology/Vertex.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "vusk/VuskAttributes.h"
@@ -110,6 +112,42 @@ TEST_F(VuskWalk, ABoxBecomesOneModelWithSharedVerticesAndEdgesAndOutwardFaces)
   RQ::CurvedModel* again = nullptr;
   EXPECT_EQ(Error::No_errors, VUSK::ParseBody(record, mapper, &again));
   EXPECT_EQ(model, again);
+}
+
+// The kernel hands out the loops of every face about the surface's own normal, whatever
+// the face's orientation; the walk's loops must run counter-clockwise about the face's
+// normal (the surface's, turned for sense 1), or the repair reads them inside out.
+TEST_F(VuskWalk, EveryLoopRunsCounterClockwiseAboutItsFacesNormal)
+{
+  ASSERT_EQ(Error::No_errors, VUSK::ParseBody(BoxRecord(), mapper, &model));
+  RQ::EntityList<RQ::Face> faces;
+  model->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(6, faces.Size());
+  for (int i = 0; i < faces.Size(); i++)
+  {
+    RQ::CurvedFace const* const face = RQ::CurvedFace::Downcast(faces[i]);
+    unsigned char sense = 0;
+    RQ::Surface const* const surface = face->Inquire_Surface(&sense);
+    ASSERT_NE(nullptr, surface);
+    RQ::EntityList<RQ::Loop> loops;
+    face->Inquire_Loops(&loops, nullptr);
+    ASSERT_EQ(1, loops.Size());
+    RQ::EntityList<RQ::Coedge> coedges;
+    loops[0]->Inquire_Coedges(&coedges, nullptr);
+    ASSERT_EQ(4, coedges.Size());
+    // Twice the loop's vector area, from its corners in loop order.
+    RQ::Vector3D area(0.0, 0.0, 0.0);
+    for (int k = 0; k < coedges.Size(); k++)
+      area += coedges[k]->Inquire_StartVertex()->Inquire_Point().CrossProduct(
+        coedges[(k + 1) % coedges.Size()]->Inquire_StartVertex()->Inquire_Point());
+    RQ::IntervalVector2D box;
+    ASSERT_EQ(Error::No_errors, surface->Inquire_Limits(box));
+    RQ::Vector3D point, du, dv, normal;
+    ASSERT_EQ(Error::No_errors,
+              surface->Evaluate_Normal(RQ::Vector2D(box.U().Midpoint(), box.V().Midpoint()), point, du, dv, normal));
+    EXPECT_GT(area.DotProduct(normal) * (sense == 0 ? 1 : -1), 0.0)
+      << "face at " << point[0] << " " << point[1] << " " << point[2] << " sense " << int(sense);
+  }
 }
 
 } // namespace

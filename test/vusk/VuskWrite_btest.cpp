@@ -516,6 +516,68 @@ TEST_F(VuskWrite, QuietExportsPrintOnlyTheModelSizeAndVerboseOnesTheirProgress)
   }
 }
 
+// A solid whose skin is one surface closed in u (the section curve starts and ends at the
+// trailing edge), split at the leading edge into two faces that the sewing turns over,
+// closed by two planar tips. The trailing edge lies on the skin's seam: each skin face
+// must take its own copy of the seam, which depends on its loop running the right way
+// round. Both skin faces survive the repair and nothing is logged against them.
+TEST_F(VuskWrite, ReversedFacesOnAClosedSkinKeepTheirSeamsAndSurviveTheRepair)
+{
+  auto section = [&](double y) {
+    std::vector<double> points;
+    int const perSide = 8;
+    for (int i = 0; i <= 2 * perSide; i++)
+    {
+      double const x = 0.5 * (1 + std::cos(M_PI * i / perSide));
+      double const z = (i < perSide ? 1 : -1) * 0.3 * std::sqrt(x) * (1 - x);
+      points.insert(points.end(), {x, y, z});
+    }
+    int const sizes[2] = {2 * perSide + 1, 0};
+    kvo curve = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_approximate(context, 0, 0.0, sizes, points.data(), &curve));
+    return curve;
+  };
+  auto tip = [&](kvo curve) {
+    double p[9];
+    double t = 0.0;
+    KV_evaluate(curve, &t, p);
+    kvo const te = Node(p[0], p[1], p[2]);
+    t = 0.5;
+    KV_evaluate(curve, &t, p);
+    kvo const le = Node(p[0], p[1], p[2]);
+    kvo const lower[2] = {te, le}, upper[2] = {le, te};
+    double const lowerRange[2] = {0.0, 0.5}, upperRange[2] = {0.5, 1.0};
+    kvo edges[2];
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, lowerRange, 2, lower, nullptr, &edges[0]));
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, curve, KV_EDGE, KV_TWONODE, upperRange, 2, upper, nullptr, &edges[1]));
+    int const senses[2] = {1, 1};
+    kvo loop = nullptr, face = nullptr;
+    EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_LOOP, KV_CLOSED, nullptr, 2, edges, senses, &loop));
+    EXPECT_EQ(KV_SUCCESS, KV_makeFace(loop, KV_SFORWARD, nullptr, &face));
+    return face;
+  };
+  kvo const curves[2] = {section(-1.0), section(1.0)};
+  kvo skin = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_skinning(context, 2, curves, 1, &skin));
+  double const lowerLimits[4] = {0.0, 0.5, 0.0, 1.0}, upperLimits[4] = {0.5, 1.0, 0.0, 1.0};
+  kvo faces[4];
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, lowerLimits, &faces[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeFace(skin, KV_SFORWARD, upperLimits, &faces[1]));
+  faces[2] = tip(curves[0]);
+  faces[3] = tip(curves[1]);
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_sewFaces(4, faces, 0.0, 0, &model));
+
+  Outcome const exported = Export(model, "skin.a.vusk", true);
+  EXPECT_EQ(0, exported.status);
+  EXPECT_EQ(std::string::npos, exported.output.find("between SurfaceCurves too great")) << exported.output;
+  EXPECT_EQ(std::string::npos, exported.output.find("Unable to repair")) << exported.output;
+  FileContents const file(Path("skin.a.vusk"), true);
+  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  EXPECT_EQ(4, file.Count("CurvedFace"));
+  EXPECT_EQ(0, file.Count("Group"));
+}
+
 TEST_F(VuskWrite, TwoExportsInOneProcessWriteTheSameRecords)
 {
   kvo const model = Model({Box(), SheetBody(PlaneFace(2, 3))});

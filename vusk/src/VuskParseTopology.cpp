@@ -145,8 +145,11 @@ struct LoopUses
 };
 
 // Walks one edge of the loop (kernel position k) and appends its use; degenerate edges
-// leave no use. The use is appended also when the edge fails.
-Error Loop_Edge(ParseID const& loop, int k, int faceSense, RQ::ForeignEntityMapper* feMapper,
+// leave no use. The use is appended also when the edge fails. The kernel reports a loop
+// about its surface's normal whatever the face's orientation, so the use runs as the
+// kernel says; the face is turned over afterwards as a whole (with its loops), which
+// makes the loops run about the face's own normal.
+Error Loop_Edge(ParseID const& loop, int k, RQ::ForeignEntityMapper* feMapper,
                 RQ::CurvedModel* model, LoopUses* uses)
 {
   kvo const kernelEdge = loop.children[k];
@@ -169,7 +172,7 @@ Error Loop_Edge(ParseID const& loop, int k, int faceSense, RQ::ForeignEntityMapp
   bool const reversedUse = k < static_cast<int>(loop.senses.size()) && loop.senses[k] == -1;
   uses->edges.Append(edge);
   uses->surfaceCurves.Append(nullptr);
-  uses->orientations.Append((faceSense == -1) != reversedUse ? 1 : 0);
+  uses->orientations.Append(reversedUse ? 1 : 0);
   uses->intervals.Append(RQ::Interval(t0, t1));
   return result;
 }
@@ -302,7 +305,7 @@ Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMappe
 }
 
 Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face, bool outer,
-                int faceSense, RQ::CurvedLoop** loop)
+                int /*faceSense: the loop is taken in kernel order, see Loop_Edge*/, RQ::CurvedLoop** loop)
 {
   *loop = Mapped<RQ::CurvedLoop>(feMapper, parseID.mapperKey);
   if (*loop)
@@ -314,7 +317,7 @@ Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFa
   int const n = parseID.nChildren;
   Error status = Error::No_errors;
   for (int j = 0; j < n && status == Error::No_errors; j++)
-    status = Loop_Edge(parseID, faceSense == -1 ? n - 1 - j : j, faceSense, feMapper, model, &uses);
+    status = Loop_Edge(parseID, j, feMapper, model, &uses);
   if (status != Error::No_errors)
     return Failed(feMapper, parseID.mapperKey, status);
   RQ::CurvedLoop* made = nullptr;
