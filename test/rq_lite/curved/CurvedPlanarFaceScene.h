@@ -57,11 +57,14 @@ public:
       EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, p, &vertex), RQ::Error::No_errors);
       vertices.push_back(vertex);
     }
+    built_ = model;
     alive_ = model;
   }
+  // A model that a test put in place of the scene's own (a stand-in for one it took over
+  // or that an operation consumed) is deleted too.
   ~CurvedPlanarFaceScene()
   {
-    if (alive_)
+    if (model && (model != built_ || alive_))
     {
       EXPECT_EQ(model->Delete(), RQ::Error::No_errors);
     }
@@ -173,7 +176,8 @@ private:
   }
 
   std::map<std::pair<int, int>, RQ::CurvedEdge*> edges_;
-  RQ::EntityReference<RQ::CurvedModel> alive_; // reads null once the model is gone
+  RQ::CurvedModel* built_ = nullptr;           // the model the scene made
+  RQ::EntityReference<RQ::CurvedModel> alive_; // reads null once that model is gone
 };
 
 } // namespace RQTest

@@ -52,22 +52,9 @@ public:
     for (int f = 0; f < count; f++)
       faces.push_back(scene.Face(std::vector<int>(CubeFaces[f], CubeFaces[f] + 4)));
   }
-  ~CubeFaces_Scene()
-  {
-    if (!scene.model)
-      scene.model = Keep_Alive();
-  }
+  // A model that the repair consumed is not deleted again: the scene skips a null model.
   RQTest::CurvedPlanarFaceScene scene;
   std::vector<CurvedFace*> faces;
-
-private:
-  // An empty model for the scene to delete when the repair consumed its own.
-  static CurvedModel* Keep_Alive()
-  {
-    CurvedModel* model = nullptr;
-    EXPECT_EQ(CurvedModel::Op_Create(&model), Error::No_errors);
-    return model;
-  }
 };
 
 int FaceCount(RQ::Model const* model)
