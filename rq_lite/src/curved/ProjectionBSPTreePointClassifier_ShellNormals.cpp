@@ -199,6 +199,38 @@ Error CurvedFace_Compute_ShellNormal(IsectProjPoint const& hit, Shell const* she
   return Error::No_errors;
 }
 
+// For each shell of `list`, the sum over the coedges whose sheets bound it of the shell
+// factor times contribution(coedge, &vector), normalised and carried out through the group
+// path of `end`; the shells and normals are appended in list order. The first failing
+// contribution is answered.
+template<class Contribution>
+Error Coedges_Sum_ShellNormals(RQ::IsectProjPointEnd const& end, EntityList<RQ::Coedge> const& coedges,
+                               EntityList<Shell> const& list, Contribution contribution, EntityList<Shell>& shells,
+                               Array<Vector3D>& normals)
+{
+  for (int i = 0; i < list.Size(); i++)
+  {
+    Vector3D sum(0.0, 0.0, 0.0);
+    for (int k = 0; k < coedges.Size(); k++)
+    {
+      double factor = 0.0;
+      CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[k]);
+      if (coedge == nullptr || !Sheet_ShellFactor(Coedge_Sheet(coedge), list[i], &factor))
+        continue;
+      Vector3D vector;
+      Error const error = contribution(coedge, &vector);
+      if (error != Error::No_errors)
+        return error;
+      sum += Scaled(vector, factor);
+    }
+    shells.Append(list[i]);
+    Vector3D normal = Normalized(sum);
+    GroupPath_Transform_Normal(end, normal);
+    normals.Append(normal);
+  }
+  return Error::No_errors;
+}
+
 // The shells at a curved vertex and, for each, the corner-angle weighted sum of the face
 // normals of the coedges leaving the vertex whose sheets bound it, carried out through the
 // group path of the hit's end.
@@ -210,29 +242,16 @@ Error Vertex_Compute_ShellNormals(RQ::IsectProjPointEnd const& end, Vertex const
   EntityList<Shell> all;
   if (shell == nullptr)
     vertex->Inquire_Shells(&all, nullptr);
-  EntityList<Shell> const list = Shells_Or(shell, all);
-  for (int i = 0; i < list.Size(); i++)
-  {
-    Vector3D sum(0.0, 0.0, 0.0);
-    for (int k = 0; k < coedges.Size(); k++)
-    {
-      double factor = 0.0;
-      CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[k]);
-      if (coedge == nullptr || !Sheet_ShellFactor(Coedge_Sheet(coedge), list[i], &factor))
-        continue;
+  return Coedges_Sum_ShellNormals(
+    end, coedges, Shells_Or(shell, all),
+    [](CurvedCoedge const* coedge, Vector3D* weighted) {
       double angle = 0.0;
       Vector3D n;
       Error const error = ProjectionBSPTreePointClassifier::CurvedCoedge_Compute_IncludedAngle(coedge, &angle, n);
-      if (error != Error::No_errors)
-        return error;
-      sum += Scaled(n, factor * angle);
-    }
-    shells.Append(list[i]);
-    Vector3D normal = Normalized(sum);
-    GroupPath_Transform_Normal(end, normal);
-    normals.Append(normal);
-  }
-  return Error::No_errors;
+      *weighted = Scaled(n, angle);
+      return error;
+    },
+    shells, normals);
 }
 
 // The shells at a hit on a curved edge and, for each, the sum of the face normals at the
@@ -245,7 +264,7 @@ Error Edge_Compute_ShellNormals(IsectProjPoint const& hit, CurvedCoedge const* h
   Vector3D point = hit.end1.P;
   GroupPath_Transform_PointToEntity(hit.end1, point);
   IsectProjPoint closest;
-  Error error = edge->Compute_CoordMinimumDistance(point, nullptr, nullptr, &closest);
+  Error const error = edge->Compute_CoordMinimumDistance(point, nullptr, nullptr, &closest);
   if (error != Error::No_errors)
     return error;
   double const t = closest.end1.s[0];
@@ -254,28 +273,15 @@ Error Edge_Compute_ShellNormals(IsectProjPoint const& hit, CurvedCoedge const* h
   EntityList<Shell> all;
   if (shell == nullptr)
     edge->Inquire_Shells(&all, nullptr);
-  EntityList<Shell> const list = Shells_Or(shell, all);
-  for (int i = 0; i < list.Size(); i++)
-  {
-    Vector3D sum(0.0, 0.0, 0.0);
-    for (int k = 0; k < coedges.Size(); k++)
-    {
-      double factor = 0.0;
-      CurvedCoedge const* const coedge = CurvedCoedge::Downcast(coedges[k]);
-      if (coedge == nullptr || !Sheet_ShellFactor(Coedge_Sheet(coedge), list[i], &factor))
-        continue;
+  return Coedges_Sum_ShellNormals(
+    hit.end1, coedges, Shells_Or(shell, all),
+    [t](CurvedCoedge const* coedge, Vector3D* faceNormal) {
       RQ::Frame frame;
-      error = Coedge_Compute_Frame(coedge, t, &frame);
-      if (error != Error::No_errors)
-        return error;
-      sum += Scaled(frame.ZAxis(), factor);
-    }
-    shells.Append(list[i]);
-    Vector3D normal = Normalized(sum);
-    GroupPath_Transform_Normal(hit.end1, normal);
-    normals.Append(normal);
-  }
-  return Error::No_errors;
+      Error const frameError = Coedge_Compute_Frame(coedge, t, &frame);
+      *faceNormal = frame.ZAxis();
+      return frameError;
+    },
+    shells, normals);
 }
 
 // The shells and weighted normal sums over the tree's objects within SamePoint_ of the hit.
