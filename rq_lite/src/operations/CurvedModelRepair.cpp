@@ -23,7 +23,9 @@
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
 #include "rq/topology/Model.h"
+#include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "rq/topology/String.h"
 #include "rq/topology/Vertex.h"
 
 using RQ::CharString;
@@ -147,8 +149,67 @@ CurvedModel* Face_Inquire_CurvedModel(CurvedFace const* face)
   return face ? CurvedModel::Downcast(face->Inquire_Model()) : nullptr;
 }
 
+// The whole repair of one model: the stages, the integrity check and the finishing.
+Error Model_Repair_Stages(CurvedModel** model, int flags, EntityList<Entity>* created);
+
+// The topology of a model in the four lists that a transfer takes.
+struct ModelTopology
+{
+  EntityList<RQ::Region> regions;
+  EntityList<Sheet> sheets;
+  EntityList<RQ::String> strings;
+  EntityList<Vertex> vertices;
+
+  explicit ModelTopology(Model const* model)
+  {
+    model->Inquire_Regions(&regions, nullptr);
+    model->Inquire_Sheets(&sheets, nullptr);
+    model->Inquire_Strings(&strings, nullptr);
+    model->Inquire_Vertices(&vertices, nullptr);
+  }
+};
+
+// Exchanges everything that the two models hold, each keeping its own identity (its
+// attributes, its place in the database). First a takes b's topology beside its own, then
+// b takes a's former topology; each model ends with its infinite region first.
+Error Models_Exchange_Topology(Model* a, Model* b)
+{
+  ModelTopology ofA(a);
+  ModelTopology ofB(b);
+  Error result = a->Op_Transfer_Topology(ofB.regions, ofB.sheets, ofB.strings, ofB.vertices);
+  if (result == Error::No_errors)
+    result = b->Op_Transfer_Topology(ofA.regions, ofA.sheets, ofA.strings, ofA.vertices);
+  return result;
+}
+
+// Cuts the face off into a model of its own: unglued from the other faces and separated.
+// The separation keeps some island in the model it separates, not always the first face's;
+// when it took the first face out of the caller's model, the caller's model and the first
+// face's new model exchange their topology, so that the caller's model keeps the first face
+// throughout.
+Error Face_Separate_OwnModel(CurvedFace* face, CurvedFace const* first, CurvedModel* callerModel)
+{
+  Error result = Error::No_errors;
+  EntityList<Face> const one(face);
+  EntityList<Edge> newEdges;
+  EntityList<Vertex> newVertices;
+  EntityList<Sheet> newSheets;
+  Accumulate(result, Face::Op_Unglue(&one, &newEdges, &newVertices, &newSheets));
+  Model* const holder = face->Inquire_Model();
+  if (!holder)
+    return result;
+  EntityList<Model> separated;
+  Accumulate(result, holder->Op_Separate(&separated));
+  Model* const firstModel = first ? first->Inquire_Model() : nullptr;
+  if (holder == callerModel && firstModel && firstModel != callerModel)
+    Accumulate(result, Models_Exchange_Topology(callerModel, firstModel));
+  return result;
+}
+
 // One step of the per-face path: repairs the model that holds `face` with a fresh list and
-// appends what that made (the model first when it survives and is not the caller's).
+// appends what that made (the model first when it survives and is not the caller's). The
+// model holds this one face, so its repair takes the stages directly; should the face not
+// have come off, the per-face path would only meet the same model again.
 Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flags, EntityList<Entity>* created)
 {
   CurvedModel* faceModel = Face_Inquire_CurvedModel(face);
@@ -156,7 +217,7 @@ Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flag
     return Error::Invalid_entity;
   bool const isCallers = faceModel == *callerModel;
   EntityList<Entity> made;
-  Error const code = CurvedModelRepair::Repair(&faceModel, flags, &made);
+  Error const code = Model_Repair_Stages(&faceModel, flags, &made);
   if (faceModel && !isCallers)
     created->Append(faceModel);
   for (Entity* entity : made)
@@ -167,7 +228,7 @@ Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flag
 }
 
 // Flag 4 on a model of several faces: every face but the first is unglued, separated
-// into a model of its own and repaired; the first face's model last.
+// into a model of its own and repaired; the caller's model, holding the first face, last.
 Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* created)
 {
   EntityList<CurvedFace> const faces = Model_Inquire_CurvedFaces(*model);
@@ -178,16 +239,7 @@ Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* c
     CurvedFace* const face = held[i]->Get();
     if (!face)
       continue;
-    EntityList<Face> const one(face);
-    EntityList<Edge> newEdges;
-    EntityList<Vertex> newVertices;
-    EntityList<Sheet> newSheets;
-    Accumulate(result, Face::Op_Unglue(&one, &newEdges, &newVertices, &newSheets));
-    if (Model* const holder = face->Inquire_Model())
-    {
-      EntityList<Model> separated;
-      Accumulate(result, holder->Op_Separate(&separated));
-    }
+    Accumulate(result, Face_Separate_OwnModel(face, held[0]->Get(), *model));
     Accumulate(result, Face_Repair_OwnModel(face, model, flags, created));
   }
   if (CurvedFace* const first = held.empty() ? nullptr : held[0]->Get())
@@ -214,11 +266,19 @@ Error CurvedModelRepair::Repair(CurvedModel** model, int flags, EntityList<Entit
   if ((flags & Flag_PerFace) && Model_Count_Faces(*model) > 1)
     return Model_Repair_PerFace(model, flags, created);
 
+  return Model_Repair_Stages(model, flags, created);
+}
+
+namespace
+{
+
+Error Model_Repair_Stages(CurvedModel** model, int flags, EntityList<Entity>* created)
+{
   CurvedModel* const current = *model;
   Error result = Error::No_errors;
-  Accumulate(result, Model_Repair_FaceSupportSurfaces(current, flags, created));
-  Accumulate(result, Model_Repair_Edges(current, flags, created));
-  Accumulate(result, Model_Repair_Faces(current, flags, created));
+  Accumulate(result, CurvedModelRepair::Model_Repair_FaceSupportSurfaces(current, flags, created));
+  Accumulate(result, CurvedModelRepair::Model_Repair_Edges(current, flags, created));
+  Accumulate(result, CurvedModelRepair::Model_Repair_Faces(current, flags, created));
   Accumulate(result, CurvedModelAssembler::Improve_PolesAndSeams(current, nullptr));
   Accumulate(result, Model_Check_Faces(current, created));
 
@@ -231,6 +291,8 @@ Error CurvedModelRepair::Repair(CurvedModel** model, int flags, EntityList<Entit
     created->Append(split);
   return finish != Error::No_errors ? finish : result;
 }
+
+} // namespace
 
 Error CurvedModelRepair::Model_Repair_FaceSupportSurfaces(CurvedModel* model, int flags,
                                                           EntityList<Entity>* created)
@@ -306,3 +368,4 @@ Error CurvedModelRepair::Model_Repair_Edges(CurvedModel* model, int flags, Entit
   }
   return result;
 }
+

@@ -106,10 +106,17 @@ Error Model::Op_Transfer_Topology(EntityList<Region>& regions, EntityList<Sheet>
           source->Low_Add_Region(left[i]);
         }
   }
+  // Every model that gives or takes topology holds a stale box from here on.
+  Reset_ExtentBox();
+  if (source)
+    source->Reset_ExtentBox();
   for (int i = 0; i < strings.Size(); i++)
   {
-    if (strings[i]->strm_p_)
-      strings[i]->strm_p_->Low_Remove_String(strings[i]);
+    if (Model* const from = strings[i]->strm_p_)
+    {
+      from->Low_Remove_String(strings[i]);
+      from->Reset_ExtentBox();
+    }
     Low_Add_String(strings[i]);
   }
   for (int i = 0; i < strings.Size(); i++)

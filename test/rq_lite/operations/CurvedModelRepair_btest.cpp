@@ -176,30 +176,74 @@ TEST_F(CurvedModelRepairTest, ModelWhoseEveryFaceFailsIsDeleted)
   }
 }
 
-TEST_F(CurvedModelRepairTest, PerFaceFlagCutsTheModelIntoOneModelPerFace)
+TEST_F(CurvedModelRepairTest, PerFaceFlagCutsTheModelIntoOneModelPerFaceInFaceOrder)
 {
   CubeFaces_Scene cube(3);
   CurvedModel* const original = cube.scene.model;
+  EntityList<RQ::Face> faces;
+  original->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 3);
   EntityList<Entity> created;
   EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created), Error::No_errors);
   ASSERT_EQ(cube.scene.model, original);
   ASSERT_EQ(created.Size(), 2);
-  // The caller's model and the two new ones hold one face each, every face once (which
-  // model keeps which face is the separation's choice).
-  std::vector<RQ::Face*> seen;
-  for (RQ::Model* model : {static_cast<RQ::Model*>(original), RQ::Model::Downcast(created[0]),
-                           RQ::Model::Downcast(created[1])})
+  // The caller's model keeps the first face; the new models follow the model's face order.
+  RQ::Model* const holders[3] = {original, RQ::Model::Downcast(created[0]), RQ::Model::Downcast(created[1])};
+  for (int f = 0; f < 3; f++)
   {
-    ASSERT_NE(CurvedModel::Downcast(model), nullptr);
-    EntityList<RQ::Face> faces;
-    model->Inquire_Faces(&faces, nullptr);
-    ASSERT_EQ(faces.Size(), 1);
-    seen.push_back(faces[0]);
+    SCOPED_TRACE(testing::Message() << "face " << f);
+    ASSERT_NE(CurvedModel::Downcast(holders[f]), nullptr);
+    EXPECT_EQ(faces[f]->Inquire_Model(), holders[f]);
+    EXPECT_EQ(FaceCount(holders[f]), 1);
+    EXPECT_EQ(holders[f]->Check_Integrity(0, nullptr), Error::No_errors);
   }
-  for (CurvedFace* face : cube.faces)
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), face), 1);
   // Every face went through the single-face pipeline.
   EXPECT_EQ(Count(messages.Texts("info"), std::string(Adjusting) + "1 CurvedFaces ==========\n"), 3);
+  for (Entity* entity : created)
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
+TEST_F(CurvedModelRepairTest, PerFaceFlagListsWhatEachFaceRepairMadeInFaceOrder)
+{
+  // Two cube faces and a bare cylinder face, whose repair fails: the bare face's model ends
+  // empty and is deleted, leaving its group in the list; the caller's model keeps the first
+  // face, and every model is repaired once.
+  CubeFaces_Scene cube(2);
+  RQ::Cylinder* cylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
+  RQ::CurvedSheet* sheet = nullptr;
+  ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
+  CurvedFace* const bare = RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, cylinder);
+  ASSERT_NE(bare, nullptr);
+  CurvedModel* const original = cube.scene.model;
+  EntityList<RQ::Face> faces;
+  original->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 3);
+  int const bareAt = faces.IndexOf(bare);
+  ASSERT_GT(bareAt, 0);
+
+  EntityList<Entity> created;
+  EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created),
+            Error::Missing_geometry);
+  ASSERT_EQ(cube.scene.model, original);
+  EXPECT_EQ(faces[0]->Inquire_Model(), original);
+  EXPECT_EQ(FaceCount(original), 1);
+  // The entries follow the faces after the first: a model for a cube face, the group for the
+  // bare face.
+  ASSERT_EQ(created.Size(), 2);
+  for (int f = 1; f < 3; f++)
+  {
+    Entity* const entry = created[f - 1];
+    if (f == bareAt)
+      EXPECT_NE(RQ::Group::Downcast(entry), nullptr);
+    else
+      EXPECT_EQ(faces[f]->Inquire_Model(), RQ::Model::Downcast(entry));
+  }
+  EXPECT_EQ(Count(messages.Texts("error"), "Unable to repair "), 1);
+  std::vector<std::string> const info = messages.Texts("info");
+  EXPECT_EQ(Count(info, std::string(Adjusting) + "1 CurvedFaces ==========\n"), 2);
+  EXPECT_EQ(Count(info, std::string(Adjusting) + "0 CurvedFaces ==========\n"), 1);
+  EXPECT_EQ(Count(info, Adjusting), 3);
   for (Entity* entity : created)
     EXPECT_EQ(entity->Delete(), Error::No_errors);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rq/object/EntityReference.h"
@@ -94,7 +95,70 @@ struct OneCube : NestedCubesTestModel
   }
 };
 
+// One cube of edge 1 with its corner at (corner, corner, corner).
+struct CubeAt : NestedCubesTestModel
+{
+  explicit CubeAt(double corner)
+  {
+    scene.inside->Test_AssignSign(Shell::SIGN_POSITIVE);
+    Fill(scene.inside, corner, 1.0);
+    Release();
+  }
+};
+
+// The model's box along x, after `Inquire_ExtentBox` (which caches it); (1, 0) when the
+// inquiry fails.
+std::pair<double, double> BoxAlongX(RQ::Model const* model)
+{
+  RQ::IntervalVector3D box;
+  if (model->Inquire_ExtentBox(box) != Error::No_errors)
+    return {1.0, 0.0};
+  return {box[0].Min(), box[0].Max()};
+}
+
+// Everything the model holds, in the four lists of a transfer.
+struct TopologyLists
+{
+  RQ::EntityList<RQ::Region> regions;
+  RQ::EntityList<RQ::Sheet> sheets;
+  RQ::EntityList<RQ::String> strings;
+  RQ::EntityList<RQ::Vertex> vertices;
+  explicit TopologyLists(RQ::Model const* model)
+  {
+    model->Inquire_Regions(&regions, nullptr);
+    model->Inquire_Sheets(&sheets, nullptr);
+    model->Inquire_Strings(&strings, nullptr);
+    model->Inquire_Vertices(&vertices, nullptr);
+  }
+};
+
 } // namespace
+
+TEST(ModelOperations, TransferDiscardsTheBoxesOfTheGivingAndTheTakingModel)
+{
+  CubeAt near(0.0);
+  CubeAt far(5.0);
+  ASSERT_EQ(BoxAlongX(near.scene.model), std::make_pair(0.0, 1.0));
+  ASSERT_EQ(BoxAlongX(far.scene.model), std::make_pair(5.0, 6.0));
+  // The two models exchange their topology: near takes far's beside its own, then far
+  // takes near's former topology. Each step changes both boxes.
+  TopologyLists ofNear(near.scene.model);
+  TopologyLists ofFar(far.scene.model);
+  ASSERT_EQ(near.scene.model->Op_Transfer_Topology(ofFar.regions, ofFar.sheets, ofFar.strings, ofFar.vertices),
+            Error::No_errors);
+  EXPECT_EQ(BoxAlongX(near.scene.model), std::make_pair(0.0, 6.0));
+  RQ::IntervalVector3D none;
+  EXPECT_EQ(far.scene.model->Inquire_ExtentBox(none), Error::No_extents);
+  ASSERT_EQ(far.scene.model->Op_Transfer_Topology(ofNear.regions, ofNear.sheets, ofNear.strings, ofNear.vertices),
+            Error::No_errors);
+  EXPECT_EQ(BoxAlongX(near.scene.model), std::make_pair(5.0, 6.0));
+  EXPECT_EQ(BoxAlongX(far.scene.model), std::make_pair(0.0, 1.0));
+  for (RQ::Model* model : {static_cast<RQ::Model*>(near.scene.model), static_cast<RQ::Model*>(far.scene.model)})
+  {
+    EXPECT_TRUE(First(model)->Inquire_Infinite());
+    EXPECT_EQ(static_cast<TestModel*>(model)->Test_Check(), Error::No_errors);
+  }
+}
 
 TEST(ModelOperations, SeparateAndFinishSplitDisjointCubesIntoModels)
 {

@@ -159,7 +159,8 @@ public:
   // Moves the listed regions (an infinite one becomes the first region when this model's
   // is finite), the listed strings with their wire edges and the listed wire vertices into
   // this model; the source model's infinite region is brought to its front again. The
-  // sheets move with their regions (the list is not consulted). 3074 when a wire edge or
+  // sheets move with their regions (the list is not consulted). The cached boxes of this
+  // model and of the models the topology came from are discarded. 3074 when a wire edge or
   // vertex cannot leave or join a ring.
   Error Op_Transfer_Topology(EntityList<Region>& regions, EntityList<Sheet>& sheets, EntityList<String>& strings,
                              EntityList<Vertex>& vertices);
