@@ -263,6 +263,45 @@ TEST_F(ForeignEntityPostprocessorTest, ModelsSplitOffByTheRepairStayInTheDatabas
   EXPECT_EQ(database->Clear(), Error::No_errors);
 }
 
+TEST_F(ForeignEntityPostprocessorTest, PerFaceOptionLeavesTheFirstFaceWithTheImportedModel)
+{
+  // A floor and two walls, in one imported model: with the per-face option each face ends
+  // in a model of its own, all in the database, and the imported model keeps the first face.
+  RQTest::CurvedPlanarFaceScene scene({RQ::Vector3D(0, 0, 0), RQ::Vector3D(1, 0, 0), RQ::Vector3D(1, 1, 0),
+                                       RQ::Vector3D(0, 1, 0), RQ::Vector3D(1, 0, 1), RQ::Vector3D(1, 1, 1),
+                                       RQ::Vector3D(0, 0, 1), RQ::Vector3D(0, 1, 1)});
+  ASSERT_NE(scene.Face({0, 1, 2, 3}), nullptr);
+  ASSERT_NE(scene.Face({1, 4, 5, 2}), nullptr);
+  ASSERT_NE(scene.Face({0, 3, 7, 6}), nullptr);
+  EntityList<RQ::Face> faces;
+  scene.model->Inquire_Faces(&faces, nullptr);
+  ASSERT_EQ(faces.Size(), 3);
+  ASSERT_EQ(database->Attach_Entity(scene.model), Error::No_errors);
+  ASSERT_EQ(mapper->ForeignEnt_Associate_NativeEnt(4, scene.model), Error::No_errors);
+
+  EXPECT_EQ(ForeignEntityPostprocessor::Postprocess_Models(mapper.get(), database,
+                                                           ForeignEntityPostprocessor::Flag_PerFaceModels),
+            Error::No_errors);
+  EXPECT_FALSE(mapper->ForeignEnt_Inquire_Error(4));
+  EntityList<RQ::CurvedModel> models;
+  ASSERT_EQ(database->Inquire_Entities(models, false), Error::No_errors);
+  ASSERT_EQ(models.Size(), 3);
+  EXPECT_EQ(faces[0]->Inquire_Model(), scene.model);
+  for (int f = 1; f < 3; f++)
+  {
+    EXPECT_NE(faces[f]->Inquire_Model(), scene.model);
+    EXPECT_EQ(std::count(models.begin(), models.end(), faces[f]->Inquire_Model()), 1);
+  }
+  EXPECT_NE(faces[1]->Inquire_Model(), faces[2]->Inquire_Model());
+  EntityList<Entity> const natives = Natives(4);
+  EXPECT_EQ(std::count(natives.begin(), natives.end(), scene.model), 1);
+  EXPECT_EQ(Count(messages.Texts("info"), "========== Adjusting 1 CurvedFaces ==========\n"), 3);
+
+  RQ::KeepAlive const keep(scene.model);
+  mapper.reset();
+  EXPECT_EQ(database->Clear(), Error::No_errors);
+}
+
 TEST_F(ForeignEntityPostprocessorTest, UnreferencedSupportGeometryCountsOnlyWhatTheDetachDeleted)
 {
   RQ::Line* lines[2] = {nullptr, nullptr};
