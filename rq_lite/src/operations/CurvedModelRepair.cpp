@@ -150,7 +150,25 @@ CurvedModel* Face_Inquire_CurvedModel(CurvedFace const* face)
 }
 
 // The whole repair of one model: the stages, the integrity check and the finishing.
-Error Model_Repair_Stages(CurvedModel** model, int flags, EntityList<Entity>* created);
+Error Model_Repair_Stages(CurvedModel** model, int flags, EntityList<Entity>* created)
+{
+  CurvedModel* const current = *model;
+  Error result = Error::No_errors;
+  Accumulate(result, CurvedModelRepair::Model_Repair_FaceSupportSurfaces(current, flags, created));
+  Accumulate(result, CurvedModelRepair::Model_Repair_Edges(current, flags, created));
+  Accumulate(result, CurvedModelRepair::Model_Repair_Faces(current, flags, created));
+  Accumulate(result, CurvedModelAssembler::Improve_PolesAndSeams(current, nullptr));
+  Accumulate(result, Model_Check_Faces(current, created));
+
+  EntityList<CurvedModel> splitOff;
+  bool deleted = false;
+  Error const finish = current->Op_Finish(&splitOff, &deleted);
+  if (deleted)
+    *model = nullptr;
+  for (CurvedModel* split : splitOff)
+    created->Append(split);
+  return finish != Error::No_errors ? finish : result;
+}
 
 // The topology of a model in the four lists that a transfer takes.
 struct ModelTopology
@@ -269,31 +287,6 @@ Error CurvedModelRepair::Repair(CurvedModel** model, int flags, EntityList<Entit
   return Model_Repair_Stages(model, flags, created);
 }
 
-namespace
-{
-
-Error Model_Repair_Stages(CurvedModel** model, int flags, EntityList<Entity>* created)
-{
-  CurvedModel* const current = *model;
-  Error result = Error::No_errors;
-  Accumulate(result, CurvedModelRepair::Model_Repair_FaceSupportSurfaces(current, flags, created));
-  Accumulate(result, CurvedModelRepair::Model_Repair_Edges(current, flags, created));
-  Accumulate(result, CurvedModelRepair::Model_Repair_Faces(current, flags, created));
-  Accumulate(result, CurvedModelAssembler::Improve_PolesAndSeams(current, nullptr));
-  Accumulate(result, Model_Check_Faces(current, created));
-
-  EntityList<CurvedModel> splitOff;
-  bool deleted = false;
-  Error const finish = current->Op_Finish(&splitOff, &deleted);
-  if (deleted)
-    *model = nullptr;
-  for (CurvedModel* split : splitOff)
-    created->Append(split);
-  return finish != Error::No_errors ? finish : result;
-}
-
-} // namespace
-
 Error CurvedModelRepair::Model_Repair_FaceSupportSurfaces(CurvedModel* model, int flags,
                                                           EntityList<Entity>* created)
 {
@@ -368,4 +361,3 @@ Error CurvedModelRepair::Model_Repair_Edges(CurvedModel* model, int flags, Entit
   }
   return result;
 }
-
