@@ -5,6 +5,7 @@
 #include "rq/operations/CurvedEdgeRepair.h"
 
 #include "rq/base/CharString.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedString.h"
@@ -12,6 +13,7 @@
 #include "rq/object/Entity.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/operations/CurveRepair.h"
+#include "rq/surfaces/PSpaceCurve.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/String.h"
 
@@ -66,6 +68,83 @@ Error Repair_SurfaceCurve(SurfaceCurve const* curve, int options, EntityList<Sur
     pieces->Append(piece);
   }
   return Error::No_errors;
+}
+
+// Whether the limits leave out some of the curve's own range.
+bool Uses_PartOf(Curve const* curve, RQ::Interval const& used)
+{
+  RQ::Interval whole;
+  if (!used.Valid() || curve->Inquire_Limits(whole) != Error::No_errors)
+    return false;
+  double const slack = 1e-10 * (whole.Width() > 1.0 ? whole.Width() : 1.0);
+  return used.Min() > whole.Min() + slack || used.Max() < whole.Max() - slack;
+}
+
+// The part of the curve between the limits its topology uses, as a curve of its own: the
+// curve repair covers all of the curve it is given with its pieces, which the topology
+// then takes whole. A B-spline or p-curve is copied and relimited; with `toBSpline` any
+// other curve is copied into a B-spline over the part (as the repair's own B-spline copy
+// would be over the whole). Null when the topology uses all of the curve, when the curve
+// is of another kind (it is never cut into pieces), or when the cut fails (its error is
+// logged where it happens; the curve is then left as it is).
+Curve* Copy_UsedPart(Curve const* curve, RQ::Interval const& used, bool toBSpline, bool* cutFailed)
+{
+  *cutFailed = false;
+  if (!Uses_PartOf(curve, used))
+    return nullptr;
+  Error cut = Error::No_errors;
+  Curve* part = nullptr;
+  if (RQ::BSplineCurve const* const bspline = RQ::BSplineCurve::Downcast(curve))
+  {
+    RQ::BSplineCurve* const copy = bspline->Copy(false);
+    part = copy;
+    cut = copy ? copy->Relimit(used) : Error::Insufficient_memory;
+  }
+  else if (RQ::PSpaceCurve const* const pcurve = RQ::PSpaceCurve::Downcast(curve))
+  {
+    RQ::PSpaceCurve* const copy = pcurve->Copy(true); // on the same surface
+    part = copy;
+    cut = copy ? copy->Relimit(used) : Error::Insufficient_memory;
+  }
+  else if (toBSpline && !SurfaceCurve::Downcast(curve))
+  {
+    RQ::BSplineCurve* copy = nullptr;
+    bool reparameterized = false;
+    double deviation = 0.0;
+    cut = curve->Create_BSplineCopy(&used, 0.0, &copy, &reparameterized, &deviation);
+    part = copy;
+  }
+  if (cut != Error::No_errors)
+  {
+    if (part)
+      part->Delete();
+    *cutFailed = true;
+    return nullptr;
+  }
+  return part;
+}
+
+// Curve repair of the part of `curve` that its topology uses (see Copy_UsedPart), into
+// `pieces`. A part that needs no repair is itself the replacement when it is a B-spline
+// copy of a curve of another kind; otherwise it is dropped and the curve stays.
+template<class Piece, class RepairCurve>
+Error Repair_UsedPart(Curve const* curve, RQ::Interval const& used, bool toBSpline, EntityList<Piece>* pieces,
+                      RepairCurve repair)
+{
+  pieces->Clear();
+  bool cutFailed = false;
+  Curve* const part = Copy_UsedPart(curve, used, toBSpline, &cutFailed);
+  if (cutFailed)
+    return Error::No_errors;
+  if (!part)
+    return repair(curve, pieces);
+  Error const error = repair(static_cast<Curve const*>(part), pieces);
+  bool const converted = !RQ::BSplineCurve::Downcast(curve) && !RQ::PSpaceCurve::Downcast(curve);
+  if (error == Error::No_errors && pieces->Size() == 0 && converted)
+    pieces->Append(static_cast<Piece*>(part));
+  else
+    part->Delete();
+  return error;
 }
 
 } // namespace
@@ -145,7 +224,12 @@ Error CurvedEdgeRepair::Edge_Repair_Geometry(int flags, bool* changed)
   Error result;
   if (Curve const* const curve = oldCurve.Get())
   {
-    result = CurveRepair::Repair(curve, (flags & Flag_BSplineCopy) ? CopyAndSplitOption : SplitOption, &newCurves);
+    bool const toBSpline = (flags & Flag_BSplineCopy) != 0;
+    int const option = toBSpline ? CopyAndSplitOption : SplitOption;
+    result = Repair_UsedPart(curve, oldCurveLimits, toBSpline, &newCurves,
+                             [option](Curve const* c, EntityList<Curve>* pieces) {
+                               return CurveRepair::Repair(c, option, pieces);
+                             });
     if (result == Error::No_errors && newCurves.Size() > 0)
       *changed = true;
   }
@@ -159,7 +243,10 @@ Error CurvedEdgeRepair::Edge_Repair_Geometry(int flags, bool* changed)
     SurfaceCurve const* const surfaceCurve = record.oldSurfaceCurve.Get();
     if (!surfaceCurve)
       continue;
-    result = Repair_SurfaceCurve(surfaceCurve, surfaceCurveOption, &record.newSurfaceCurves);
+    result = Repair_UsedPart(surfaceCurve, record.oldSurfaceCurveLimits, false, &record.newSurfaceCurves,
+                             [surfaceCurveOption](Curve const* c, EntityList<SurfaceCurve>* pieces) {
+                               return Repair_SurfaceCurve(SurfaceCurve::Downcast(c), surfaceCurveOption, pieces);
+                             });
     if (result == Error::No_errors && record.newSurfaceCurves.Size() > 0)
       *changed = true;
   }
@@ -186,8 +273,15 @@ Error CurvedEdgeRepair::Edge_Repair_Geometry(int flags, bool* changed)
     {
       CoedgeRepairData const& record = coedgeRecords[picked];
       EntityList<SurfaceCurve> sources = record.newSurfaceCurves;
+      // The old surface curve gives the curve of the part that its coedge uses.
+      Curve* oldPart = nullptr;
       if (sources.Size() == 0)
-        sources.Append(record.oldSurfaceCurve.Get());
+      {
+        bool cutFailed = false;
+        oldPart = Copy_UsedPart(record.oldSurfaceCurve.Get(), record.oldSurfaceCurveLimits, false, &cutFailed);
+        SurfaceCurve* const source = oldPart ? SurfaceCurve::Downcast(oldPart) : nullptr;
+        sources.Append(source ? source : record.oldSurfaceCurve.Get());
+      }
       for (int i = 0; i < sources.Size(); i++)
       {
         Curve* made = nullptr;
@@ -198,6 +292,8 @@ Error CurvedEdgeRepair::Edge_Repair_Geometry(int flags, bool* changed)
         if (made)
           newCurves.Append(made);
       }
+      if (oldPart)
+        oldPart->Delete();
       curveSense = (record.surfaceCurveSense != 0) != (record.coedgeSense != 0) ? 1 : 0;
       ErrorLogger::LogInfo(
         CharString::Sprintf("Generated %d support Curves from SurfaceCurves for a single CurvedEdge\n", sources.Size()));

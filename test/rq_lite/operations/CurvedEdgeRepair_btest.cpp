@@ -665,6 +665,123 @@ TEST(CurvedEdgeRepair, GeometryPutBackKeepsThePartOfItsCurveThatWasUsed)
   Expect_GeometryMeetsVertices(scene.model);
 }
 
+TEST(CurvedEdgeRepair, EdgeOnPartOfAKinkedCurveIsRepairedOverThatPartOnly)
+{
+  // A wire edge from (0.5, 0) to (1.5, 0.25) on the middle half of a polyline with its
+  // corner at (1, 0): the repair cuts the edge at the corner, and its ends stay where they
+  // are.
+  PlanarScene scene;
+  CurvedVertex* const a = scene.Vertex(0.5, 0);
+  CurvedVertex* const b = scene.Vertex(1.5, 0.25);
+  RQ::BSplineCurve* const kinked = Polyline({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(2, 0.5, 0)}, false);
+  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
+  RQ::Interval const used(0.5, 1.5);
+  ASSERT_EQ(edge->Attach_Curve(kinked, 0, &used), Error::No_errors);
+
+  EXPECT_EQ(CurvedEdgeRepair::Repair(edge, 0), Error::No_errors);
+
+  EXPECT_TRUE(a->Inquire_Point().Is_Equal(Vector3D(0.5, 0, 0), Close));
+  EXPECT_TRUE(b->Inquire_Point().Is_Equal(Vector3D(1.5, 0.25, 0), Close));
+  EXPECT_TRUE(scene.HasVertexAt(Vector3D(1, 0, 0)));
+  EXPECT_FALSE(scene.HasVertexAt(Vector3D(0, 0, 0)));
+  EXPECT_FALSE(scene.HasVertexAt(Vector3D(2, 0.5, 0)));
+  EXPECT_EQ(edge->Inquire_StartVertex(), a);
+  Expect_GeometryMeetsVertices(scene.model);
+}
+
+TEST(CurvedEdgeRepair, BSplineCopyOfAnEdgeOnPartOfALineCoversThatPart)
+{
+  // A wire edge from (1, 0) to (2, 0) on the middle third of a line from (0, 0) to (3, 0),
+  // repaired with the B-spline copy: the edge gets a B-spline over its own part.
+  PlanarScene scene;
+  CurvedVertex* const a = scene.Vertex(1, 0);
+  CurvedVertex* const b = scene.Vertex(2, 0);
+  RQ::Line* line = nullptr;
+  ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(3, 0, 0), 0.0, &line), Error::No_errors);
+  RQ::Interval const lineLimits = RQTest::LimitsOf(line);
+  RQ::Interval const used(lineLimits.Interpolate(1.0 / 3.0), lineLimits.Interpolate(2.0 / 3.0));
+  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
+  ASSERT_EQ(edge->Attach_Curve(line, 0, &used), Error::No_errors);
+
+  EXPECT_EQ(CurvedEdgeRepair::Repair(edge, CurvedEdgeRepair::Flag_BSplineCopy), Error::No_errors);
+
+  RQ::Curve const* const curve = edge->Inquire_Curve(nullptr);
+  EXPECT_NE(RQ::BSplineCurve::Downcast(curve), nullptr);
+  EXPECT_TRUE(a->Inquire_Point().Is_Equal(Vector3D(1, 0, 0), Close));
+  EXPECT_TRUE(b->Inquire_Point().Is_Equal(Vector3D(2, 0, 0), Close));
+  EXPECT_EQ(scene.EdgeCount(), 1);
+  Expect_GeometryMeetsVertices(scene.model);
+}
+
+TEST(CurvedEdgeRepair, SharedEdgeOnPartOfItsGeometryKeepsItsEnds)
+{
+  // E from A = (0, 0) to B = (3, 0) uses parameters [1, 4] of a path that goes on beyond
+  // both: kinked at A (which the part leaves out) and at (1, 0.5) and (2, 0) inside.
+  Path const beyond{Vector3D(-1, 0, 0), Vector3D(0, 0, 0), Vector3D(1, 0.5, 0),
+                    Vector3D(2, 0, 0),  Vector3D(3, 0, 0), Vector3D(4, 0, 0)};
+  RQ::Interval const used(1.0, 4.0);
+  struct Case
+  {
+    char const* name;
+    bool curve;          // E has the 3-D curve over the part
+    bool surfaceCurves;  // both coedges have the kinked surface curve over the part
+    bool kinked;         // false: straight geometry from (-1, 0) to (4, 0) instead
+    int pieces;
+  } const cases[] = {
+    {"curve and surface curves", true, true, true, 3},
+    {"curve only; the surface curves come from it", true, false, true, 3},
+    {"surface curves only; the curves come from their pieces", false, true, true, 3},
+    {"straight surface curves only; the curve comes from the part used", false, true, false, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SharedEdge shared(nullptr, 0, None(), None());
+    if (c.curve)
+    {
+      ASSERT_EQ(shared.edge->Attach_Curve(Polyline(beyond, false), 0, &used), Error::No_errors);
+    }
+    if (c.surfaceCurves)
+      for (CurvedCoedge* coedge : {shared.upper, shared.lower})
+      {
+        RQ::SurfaceCurve* surfaceCurve = nullptr;
+        RQ::Interval part = used;
+        if (c.kinked)
+          surfaceCurve = shared.scene.Kinked(beyond);
+        else
+        {
+          RQ::PSpaceCurve* line = nullptr;
+          ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(shared.scene.Plane(), RQ::Vector2D(-1, 0), RQ::Vector2D(4, 0), &line),
+                    Error::No_errors);
+          surfaceCurve = line;
+          part = RQ::Interval(0.2, 0.8);
+        }
+        // Drawn from A to B: the lower coedge, which runs from B to A, uses it backwards.
+        ASSERT_EQ(coedge->Attach_SurfaceCurve(surfaceCurve, coedge == shared.lower ? 1 : 0, &part), Error::No_errors);
+      }
+    int const edges = shared.scene.EdgeCount();
+
+    RecordingErrorHandler handler;
+    EXPECT_EQ(CurvedEdgeRepair::Repair(shared.edge, 0), Error::No_errors);
+
+    // The pieces of a surface curve stay on the face's own surface.
+    EXPECT_FALSE(HasText(handler.Texts("warning"), "SurfaceCurveRepair::Repair:  Supplied SurfaceCurve does not lie on Surface\n"));
+    EXPECT_TRUE(shared.a->Inquire_Point().Is_Equal(Vector3D(0, 0, 0), Close));
+    EXPECT_TRUE(shared.b->Inquire_Point().Is_Equal(Vector3D(3, 0, 0), Close));
+    EXPECT_FALSE(shared.scene.HasVertexAt(Vector3D(-1, 0, 0)));
+    EXPECT_FALSE(shared.scene.HasVertexAt(Vector3D(4, 0, 0)));
+    EXPECT_EQ(shared.scene.EdgeCount(), edges + c.pieces - 1);
+    if (c.pieces == 3)
+    {
+      EXPECT_TRUE(shared.scene.HasVertexAt(Vector3D(1, 0.5, 0)));
+      EXPECT_TRUE(shared.scene.HasVertexAt(Vector3D(2, 0, 0)));
+    }
+    EXPECT_EQ(LoopSize(shared.upper), 3 + c.pieces);
+    EXPECT_EQ(LoopSize(shared.lower), 3 + c.pieces);
+    Expect_GeometryMeetsVertices(shared.scene.model);
+  }
+}
+
 // ---- coedge conditioning ---------------------------------------------------------------
 
 TEST(CurvedEdgeRepair, CoedgeConditioning)

@@ -113,11 +113,12 @@ public:
   CurvedEdgeRepair(CurvedEdgeRepair const&) = delete;
   CurvedEdgeRepair& operator=(CurvedEdgeRepair const&) = delete;
 
-  // The geometry stage: repairs the curve and the surface curves into the new lists,
-  // rebuilds the curves from a surface curve where the counts call for it, and marks the
-  // records whose piece count matches the curve's compatible (deleting the pieces of the
-  // others). `changed` says whether new geometry was made. On failure every new curve and
-  // surface curve is deleted; the topology is never touched.
+  // The geometry stage: repairs the curve and the surface curves into the new lists (an
+  // edge or coedge on part of its curve has only that part repaired, so that the pieces
+  // end where it does), rebuilds the curves from a surface curve where the counts call
+  // for it, and marks the records whose piece count matches the curve's compatible
+  // (deleting the pieces of the others). `changed` says whether new geometry was made. On
+  // failure every new curve and surface curve is deleted; the topology is never touched.
   RQ::Error Edge_Repair_Geometry(int flags, bool* changed);
 
   // Puts the new geometry on the topology: detaches the old geometry, splits the edge
