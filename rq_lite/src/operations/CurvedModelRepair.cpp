@@ -4,6 +4,7 @@
 #include "rq/operations/CurvedModelRepair.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "rq/base/CharString.h"
@@ -19,6 +20,7 @@
 #include "rq/operations/CurvedLoopRepair.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
@@ -245,6 +247,47 @@ Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flag
   return code;
 }
 
+// Loose topology (wire edges and vertices that no face reaches) is an island without any
+// region, which no separation can put into a model of its own: before the faces are cut
+// apart it is moved into a model `aside` (null when there is none), to be merged back
+// into the caller's model before that model's own repair.
+Error Model_SetAside_LooseTopology(Model* model, CurvedModel** aside)
+{
+  *aside = nullptr;
+  EntityList<Vertex> all;
+  model->Inquire_Vertices(&all, nullptr);
+  std::set<Vertex const*> seen;
+  EntityList<RQ::Region> noRegions;
+  EntityList<Sheet> noSheets;
+  EntityList<RQ::String> strings;
+  EntityList<Vertex> vertices;
+  Error result = Error::No_errors;
+  for (Vertex* vertex : all)
+  {
+    if (seen.count(vertex))
+      continue;
+    EntityList<RQ::Region> regions;
+    EntityList<Sheet> sheets;
+    EntityList<RQ::String> islandStrings;
+    EntityList<Vertex> islandVertices;
+    Accumulate(result, RQ::ComplexTopologyInquirer::Vertex_Inquire_RegionConnectedTopology(
+                         vertex, regions, sheets, islandStrings, islandVertices));
+    seen.insert(vertex);
+    for (Vertex* reached : islandVertices)
+      seen.insert(reached);
+    if (!regions.IsEmpty())
+      continue;
+    strings += islandStrings;
+    vertices += islandVertices;
+  }
+  if (strings.IsEmpty() && vertices.IsEmpty())
+    return result;
+  Accumulate(result, CurvedModel::Op_Create(aside));
+  if (*aside)
+    Accumulate(result, (*aside)->Op_Transfer_Topology(noRegions, noSheets, strings, vertices));
+  return result;
+}
+
 // Flag 4 on a model of several faces: every face but the first is unglued, separated
 // into a model of its own and repaired; the caller's model, holding the first face, last.
 Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* created)
@@ -252,6 +295,8 @@ Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* c
   EntityList<CurvedFace> const faces = Model_Inquire_CurvedFaces(*model);
   std::vector<std::unique_ptr<FaceReference>> const held = Hold_Faces(faces);
   Error result = Error::No_errors;
+  CurvedModel* aside = nullptr;
+  Accumulate(result, Model_SetAside_LooseTopology(*model, &aside));
   for (std::size_t i = 1; i < held.size(); ++i)
   {
     CurvedFace* const face = held[i]->Get();
@@ -260,6 +305,8 @@ Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* c
     Accumulate(result, Face_Separate_OwnModel(face, held[0]->Get(), *model));
     Accumulate(result, Face_Repair_OwnModel(face, model, flags, created));
   }
+  if (aside)
+    Accumulate(result, (*model)->Op_Merge(aside));
   if (CurvedFace* const first = held.empty() ? nullptr : held[0]->Get())
     Accumulate(result, Face_Repair_OwnModel(first, model, flags, created));
   return result;
