@@ -350,3 +350,47 @@ TEST_F(CurvedModelRepairTest, PerFaceFlagLosesNoLooseTopologyOfTheModel)
       EXPECT_EQ(entity->Delete(), Error::No_errors);
   }
 }
+TEST_F(CurvedModelRepairTest, PerFaceFlagRepairsAndListsEveryModelOnceWhenAFaceDoesNotComeOff)
+{
+  // Two cube faces that do not touch and a face without surface or loops, first or between
+  // them: the bare face keeps the separation from cutting the faces apart, so the caller's
+  // model is repaired whole; its finishing splits off the other cube face. That model is
+  // then neither repaired nor listed again, nor is the caller's model repaired twice.
+  for (bool const bareFirst : {true, false})
+  {
+    SCOPED_TRACE(bareFirst ? "bare face first" : "bare face between");
+    messages.Forget();
+    CubeFaces_Scene cube(bareFirst ? 0 : 2);
+    RQ::CurvedSheet* sheet = nullptr;
+    ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
+    CurvedFace* const bare = RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, nullptr);
+    ASSERT_NE(bare, nullptr);
+    for (int f = 0; bareFirst && f < 2; f++)
+      cube.faces.push_back(cube.scene.Face(std::vector<int>(CubeFaces[f], CubeFaces[f] + 4)));
+    EntityList<RQ::Face> faces;
+    cube.scene.model->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 3);
+    ASSERT_EQ(faces.IndexOf(bare), bareFirst ? 0 : 1);
+    faces.RemoveUnordered(faces.IndexOf(bare)); // killed by the repair
+    CurvedModel* const original = cube.scene.model;
+
+    EntityList<Entity> created;
+    EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created),
+              Error::Missing_geometry);
+    ASSERT_EQ(cube.scene.model, original);
+    EXPECT_EQ(Count(messages.Texts("info"), Adjusting), 1);
+    ASSERT_EQ(created.Size(), 2);
+    EXPECT_NE(RQ::Group::Downcast(created[0]), nullptr);
+    EXPECT_NE(created[0], created[1]);
+    RQ::Model* const split = RQ::Model::Downcast(created[1]);
+    ASSERT_NE(split, nullptr);
+    for (RQ::Face* face : faces)
+    {
+      RQ::Model* const holder = face->Inquire_Model();
+      EXPECT_TRUE(holder == original || holder == split);
+      EXPECT_EQ(FaceCount(holder), 1);
+    }
+    for (Entity* entity : created)
+      EXPECT_EQ(entity->Delete(), Error::No_errors);
+  }
+}
