@@ -273,8 +273,8 @@ Error Face_Repair_OwnModel(CurvedFace* face, PerFaceState& state, int flags, Ent
 // Loose topology (wire edges and vertices that no face reaches) is an island without any
 // region, which no separation can put into a model of its own: before the faces are cut
 // apart it is moved into a model `aside` (null when there is none), to be merged back
-// into the caller's model before that model's own repair (or after it, should the caller's
-// model be repaired with no face left to lead to it).
+// into the caller's model before that model's own repair (or at the end of the per-face
+// path, should no step have repaired the caller's model).
 Error Model_SetAside_LooseTopology(Model* model, CurvedModel** aside)
 {
   *aside = nullptr;
