@@ -4,6 +4,7 @@
 #include "rq/operations/CurvedModelRepair.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "rq/base/CharString.h"
@@ -19,6 +20,7 @@
 #include "rq/operations/CurvedLoopRepair.h"
 #include "rq/operations/CurvedModelAssembler.h"
 #include "rq/topology/Coedge.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/Edge.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Loop.h"
@@ -224,25 +226,90 @@ Error Face_Separate_OwnModel(CurvedFace* face, CurvedFace const* first, CurvedMo
   return result;
 }
 
+// Where the per-face path stands: the caller's model, the loose topology set aside until
+// that model's repair, and whether that model has been repaired.
+struct PerFaceState
+{
+  CurvedModel** callerModel;
+  CurvedModel* aside;
+  bool callerRepaired;
+};
+
 // One step of the per-face path: repairs the model that holds `face` with a fresh list and
 // appends what that made (the model first when it survives and is not the caller's). The
-// model holds this one face, so its repair takes the stages directly; should the face not
-// have come off, the per-face path would only meet the same model again.
-Error Face_Repair_OwnModel(CurvedFace* face, CurvedModel** callerModel, int flags, EntityList<Entity>* created)
+// model holds this one face, so its repair takes the stages directly. A face that did not
+// come off was repaired with the model that held it: that model (the caller's, or one
+// that the finishing of that repair split off and handed out) is neither repaired nor
+// listed a second time.
+Error Face_Repair_OwnModel(CurvedFace* face, PerFaceState& state, int flags, EntityList<Entity>* created)
 {
   CurvedModel* faceModel = Face_Inquire_CurvedModel(face);
   if (!faceModel)
     return Error::Invalid_entity;
-  bool const isCallers = faceModel == *callerModel;
+  bool const isCallers = faceModel == *state.callerModel;
+  if (isCallers ? state.callerRepaired : created->IndexOf(faceModel) >= 0)
+    return Error::No_errors;
+  Error code = Error::No_errors;
+  if (isCallers && state.aside)
+  {
+    Accumulate(code, faceModel->Op_Merge(state.aside));
+    state.aside = nullptr;
+  }
   EntityList<Entity> made;
-  Error const code = Model_Repair_Stages(&faceModel, flags, &made);
+  Accumulate(code, Model_Repair_Stages(&faceModel, flags, &made));
   if (faceModel && !isCallers)
     created->Append(faceModel);
   for (Entity* entity : made)
     created->Append(entity);
-  if (!faceModel && isCallers)
-    *callerModel = nullptr;
+  if (isCallers)
+  {
+    state.callerRepaired = true;
+    if (!faceModel)
+      *state.callerModel = nullptr;
+  }
   return code;
+}
+
+// Loose topology (wire edges and vertices that no face reaches) is an island without any
+// region, which no separation can put into a model of its own: before the faces are cut
+// apart it is moved into a model `aside` (null when there is none), to be merged back
+// into the caller's model before that model's own repair (or at the end of the per-face
+// path, should no step have repaired the caller's model).
+Error Model_SetAside_LooseTopology(Model* model, CurvedModel** aside)
+{
+  *aside = nullptr;
+  EntityList<Vertex> all;
+  model->Inquire_Vertices(&all, nullptr);
+  std::set<Vertex const*> seen;
+  EntityList<RQ::Region> noRegions;
+  EntityList<Sheet> noSheets;
+  EntityList<RQ::String> strings;
+  EntityList<Vertex> vertices;
+  Error result = Error::No_errors;
+  for (Vertex* vertex : all)
+  {
+    if (seen.count(vertex))
+      continue;
+    EntityList<RQ::Region> regions;
+    EntityList<Sheet> sheets;
+    EntityList<RQ::String> islandStrings;
+    EntityList<Vertex> islandVertices;
+    Accumulate(result, RQ::ComplexTopologyInquirer::Vertex_Inquire_RegionConnectedTopology(
+                         vertex, regions, sheets, islandStrings, islandVertices));
+    seen.insert(vertex);
+    for (Vertex* reached : islandVertices)
+      seen.insert(reached);
+    if (!regions.IsEmpty())
+      continue;
+    strings += islandStrings;
+    vertices += islandVertices;
+  }
+  if (strings.IsEmpty() && vertices.IsEmpty())
+    return result;
+  Accumulate(result, CurvedModel::Op_Create(aside));
+  if (*aside)
+    Accumulate(result, (*aside)->Op_Transfer_Topology(noRegions, noSheets, strings, vertices));
+  return result;
 }
 
 // Flag 4 on a model of several faces: every face but the first is unglued, separated
@@ -252,16 +319,20 @@ Error Model_Repair_PerFace(CurvedModel** model, int flags, EntityList<Entity>* c
   EntityList<CurvedFace> const faces = Model_Inquire_CurvedFaces(*model);
   std::vector<std::unique_ptr<FaceReference>> const held = Hold_Faces(faces);
   Error result = Error::No_errors;
+  PerFaceState state{model, nullptr, false};
+  Accumulate(result, Model_SetAside_LooseTopology(*model, &state.aside));
   for (std::size_t i = 1; i < held.size(); ++i)
   {
     CurvedFace* const face = held[i]->Get();
     if (!face)
       continue;
     Accumulate(result, Face_Separate_OwnModel(face, held[0]->Get(), *model));
-    Accumulate(result, Face_Repair_OwnModel(face, model, flags, created));
+    Accumulate(result, Face_Repair_OwnModel(face, state, flags, created));
   }
   if (CurvedFace* const first = held.empty() ? nullptr : held[0]->Get())
-    Accumulate(result, Face_Repair_OwnModel(first, model, flags, created));
+    Accumulate(result, Face_Repair_OwnModel(first, state, flags, created));
+  if (state.aside && *model)
+    Accumulate(result, (*model)->Op_Merge(state.aside));
   return result;
 }
 

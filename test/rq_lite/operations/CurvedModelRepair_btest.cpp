@@ -270,3 +270,127 @@ TEST_F(CurvedModelRepairTest, FailingEdgeWhoseCoedgesPassKeepsEveryFace)
   EXPECT_EQ(Count(info, std::string(DeletingAdjacent) + "1 failing CurvedEdges ==========\n"), 1);
   EXPECT_EQ(Count(info, Checking), 3);
 }
+
+namespace
+{
+
+// Three cube faces and, beside them, a wire edge on a line (or a lone vertex).
+struct LooseScene
+{
+  explicit LooseScene(bool withEdge) : cube(3)
+  {
+    RQ::CurvedVertex* ends[2] = {nullptr, nullptr};
+    for (int i = 0; i < (withEdge ? 2 : 1); i++)
+      EXPECT_EQ(RQ::CurvedVertex::Op_Create(cube.scene.model, RQ::Vector3D(5.0 + i, 5.0, 5.0), &ends[i]),
+                Error::No_errors);
+    vertex = ends[0];
+    if (!withEdge)
+      return;
+    RQ::CurvedString* string = nullptr;
+    EXPECT_EQ(RQ::CurvedString::Op_Create(cube.scene.model, &string), Error::No_errors);
+    EXPECT_EQ(RQ::CurvedEdge::Op_Create(string, ends[0], ends[1], nullptr, 0, nullptr, &edge), Error::No_errors);
+    RQ::Line* line = nullptr;
+    EXPECT_EQ(RQ::Line::Create(RQ::Vector3D(5.0, 5.0, 5.0), RQ::Vector3D(6.0, 5.0, 5.0), 0.0, &line),
+              Error::No_errors);
+    EXPECT_EQ(edge->Attach_Curve(line, 0, nullptr), Error::No_errors);
+  }
+  CubeFaces_Scene cube;
+  RQ::CurvedVertex* vertex = nullptr;
+  RQ::CurvedEdge* edge = nullptr;
+};
+
+} // namespace
+
+TEST_F(CurvedModelRepairTest, PerFaceFlagLosesNoLooseTopologyOfTheModel)
+{
+  // Loose topology beside the faces must not keep the faces from being cut apart, and must
+  // end in a model the caller gets back (or be removed by a finishing, as without the cut),
+  // never in a model nobody holds. The repair reports what it reports without the cut.
+  for (bool const withEdge : {true, false})
+  {
+    SCOPED_TRACE(withEdge ? "wire edge" : "lone vertex");
+    Error expected = Error::No_errors;
+    {
+      LooseScene whole(withEdge);
+      EntityList<Entity> created;
+      expected = CurvedModelRepair::Repair(&whole.cube.scene.model, 0, &created);
+      EXPECT_EQ(created.Size(), 0);
+    }
+    LooseScene scene(withEdge);
+    RQ::EntityReference<RQ::CurvedVertex> vertex(scene.vertex);
+    RQ::EntityReference<RQ::CurvedEdge> wire(scene.edge);
+    CurvedModel* const original = scene.cube.scene.model;
+    EntityList<RQ::Face> faces;
+    original->Inquire_Faces(&faces, nullptr);
+    EntityList<Entity> created;
+    messages.Forget();
+    EXPECT_EQ(CurvedModelRepair::Repair(&scene.cube.scene.model, CurvedModelRepair::Flag_PerFace, &created), expected);
+    EXPECT_TRUE(messages.Texts("error").empty());
+    ASSERT_EQ(scene.cube.scene.model, original);
+    auto const heldByCaller = [&](RQ::Model const* holder) {
+      return holder == original || created.IndexOf(const_cast<RQ::Model*>(holder)) >= 0;
+    };
+    if (RQ::CurvedVertex* const left = vertex.Get())
+    {
+      EXPECT_TRUE(heldByCaller(left->Inquire_Model()));
+    }
+    if (RQ::CurvedEdge* const left = wire.Get())
+    {
+      EXPECT_TRUE(heldByCaller(left->Inquire_Model()));
+    }
+    // The faces are cut apart as ever, the first staying with the caller's model.
+    EXPECT_EQ(faces[0]->Inquire_Model(), original);
+    for (RQ::Face* face : faces)
+    {
+      EXPECT_TRUE(heldByCaller(face->Inquire_Model()));
+      EXPECT_EQ(FaceCount(face->Inquire_Model()), 1);
+    }
+    EXPECT_EQ(created.Size(), 2);
+    for (Entity* entity : created)
+      EXPECT_EQ(entity->Delete(), Error::No_errors);
+  }
+}
+TEST_F(CurvedModelRepairTest, PerFaceFlagRepairsAndListsEveryModelOnceWhenAFaceDoesNotComeOff)
+{
+  // Two cube faces that do not touch and a face without surface or loops, first or between
+  // them: the bare face keeps the separation from cutting the faces apart, so the caller's
+  // model is repaired whole; its finishing splits off the other cube face. That model is
+  // then neither repaired nor listed again, nor is the caller's model repaired twice.
+  for (bool const bareFirst : {true, false})
+  {
+    SCOPED_TRACE(bareFirst ? "bare face first" : "bare face between");
+    messages.Forget();
+    CubeFaces_Scene cube(bareFirst ? 0 : 2);
+    RQ::CurvedSheet* sheet = nullptr;
+    ASSERT_EQ(RQ::CurvedSheet::Op_Create(cube.scene.model, &sheet, nullptr), Error::No_errors);
+    CurvedFace* const bare = RQTest::CurvedPlanarFaceScene::Bare_Face(sheet, nullptr);
+    ASSERT_NE(bare, nullptr);
+    for (int f = 0; bareFirst && f < 2; f++)
+      cube.faces.push_back(cube.scene.Face(std::vector<int>(CubeFaces[f], CubeFaces[f] + 4)));
+    EntityList<RQ::Face> faces;
+    cube.scene.model->Inquire_Faces(&faces, nullptr);
+    ASSERT_EQ(faces.Size(), 3);
+    ASSERT_EQ(faces.IndexOf(bare), bareFirst ? 0 : 1);
+    faces.RemoveUnordered(faces.IndexOf(bare)); // killed by the repair
+    CurvedModel* const original = cube.scene.model;
+
+    EntityList<Entity> created;
+    EXPECT_EQ(CurvedModelRepair::Repair(&cube.scene.model, CurvedModelRepair::Flag_PerFace, &created),
+              Error::Missing_geometry);
+    ASSERT_EQ(cube.scene.model, original);
+    EXPECT_EQ(Count(messages.Texts("info"), Adjusting), 1);
+    ASSERT_EQ(created.Size(), 2);
+    EXPECT_NE(RQ::Group::Downcast(created[0]), nullptr);
+    EXPECT_NE(created[0], created[1]);
+    RQ::Model* const split = RQ::Model::Downcast(created[1]);
+    ASSERT_NE(split, nullptr);
+    for (RQ::Face* face : faces)
+    {
+      RQ::Model* const holder = face->Inquire_Model();
+      EXPECT_TRUE(holder == original || holder == split);
+      EXPECT_EQ(FaceCount(holder), 1);
+    }
+    for (Entity* entity : created)
+      EXPECT_EQ(entity->Delete(), Error::No_errors);
+  }
+}
