@@ -4,6 +4,9 @@
 // replacement surface curves are put on every face and coedge that used the old ones.
 #include "rq/operations/CurvedFaceRepair.h"
 
+#include <memory>
+#include <vector>
+
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
@@ -16,6 +19,7 @@
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/Entity.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/operations/SurfaceRepair.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
@@ -133,6 +137,31 @@ bool Fits(RQ::Interval const& inner, RQ::Interval const& outer)
   return outer.ContainsInterval(inner) && inner.Width() > 0.5 * outer.Width();
 }
 
+// Deletes the repair's new surface curves and surfaces that no face or coedge took: they
+// are this repair's own, and nothing else would ever free them (a curve of a surface
+// curve no coedge uses, a surface whose faces failed to take it). The curves go first;
+// the surfaces are held meanwhile, since a curve binds the surface it lies on.
+void Delete_Untaken(EntityList<Surface> const& surfaces, EntityList<SurfaceCurve> const& curves)
+{
+  {
+    std::vector<std::unique_ptr<RQ::KeepAlive>> holds;
+    for (int i = 0; i < surfaces.Size(); ++i)
+      holds.push_back(std::make_unique<RQ::KeepAlive>(surfaces[i]));
+    EntityList<Entity> untaken;
+    for (int i = 0; i < curves.Size(); ++i)
+      if (curves[i] && !curves[i]->Inquire_Bound() && untaken.IndexOf(curves[i]) < 0)
+        untaken.Append(curves[i]);
+    if (untaken.Size() > 0)
+      Entity::Delete_Multiple(&untaken);
+  }
+  EntityList<Entity> untaken;
+  for (int i = 0; i < surfaces.Size(); ++i)
+    if (surfaces[i] && !surfaces[i]->Inquire_Bound() && untaken.IndexOf(surfaces[i]) < 0)
+      untaken.Append(surfaces[i]);
+  if (untaken.Size() > 0)
+    Entity::Delete_Multiple(&untaken);
+}
+
 } // namespace
 
 Error CurvedFaceRepair::Surface_Repair(Surface const* surface, int flags)
@@ -192,5 +221,6 @@ Error CurvedFaceRepair::Surface_Repair(Surface const* surface, int flags)
     if (error != Error::No_errors)
       result = error;
   }
+  Delete_Untaken(newSurfaces, newCurves);
   return result;
 }

@@ -319,6 +319,31 @@ TEST_F(CurvedFaceRepairTest, FaceWithoutSurfaceHasNoSupportSurfaceToRepair)
   EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, 0), Error::Missing_geometry);
 }
 
+TEST_F(CurvedFaceRepairTest, ReplacementsThatNoCoedgeTakesAreNotLeftBehind)
+{
+  // A surface curve on the plane that no coedge uses: surface repair copies it onto the
+  // new surface too, but nothing takes the copy.
+  RQ::Plane* const plane = New_Plane();
+  CurvedParameterFaceScene scene(plane);
+  ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 2, 1, true), true), nullptr);
+  RQ::PSpaceCurve* loose = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(plane, Vector2D(0.5, 0.5), Vector2D(1.5, 0.5), &loose), Error::No_errors);
+  RQ::KeepAlive const keep(loose);
+
+  EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, CurvedFaceRepair::Flag_BSplineConversion),
+            Error::No_errors);
+  RQ::Surface const* const surface = scene.face->Inquire_Surface(nullptr);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(surface, static_cast<RQ::Surface const*>(plane));
+  // Only the face's four coedge curves lie on the new surface; the loose curve stays as it
+  // was.
+  EntityList<SurfaceCurve> on;
+  surface->Inquire_SurfaceCurves(&on);
+  EXPECT_EQ(on.Size(), 4);
+  EXPECT_TRUE(loose->Inquire_OnSurface(plane));
+  EXPECT_EQ(loose->Delete(), Error::No_errors);
+}
+
 // ---- exchange of surfaces and surface curves ---------------------------------------
 
 TEST_F(CurvedFaceRepairTest, ReplacedSurfaceCurvesFollowTheirPositionsInTheLists)

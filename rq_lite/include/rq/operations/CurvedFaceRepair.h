@@ -20,7 +20,8 @@
 // old surface and old surface curves are not deleted here: the faces and coedges let go
 // of them, and they stay alive while something else binds them (their database);
 // outside a database they go with their last binding. When surface repair fails,
-// everything it made is deleted and the faces are unchanged. A face given to ConvertTo_Group no longer exists
+// everything it made is deleted and the faces are unchanged; otherwise what it made that
+// no face or coedge took (the copy of a surface curve no coedge uses) is deleted. A face given to ConvertTo_Group no longer exists
 // afterwards, whether or not the group could be made; its geometry lives on in the group.
 //
 // Errors: 3077 (Missing_geometry) for a face without surface, a coedge without surface
