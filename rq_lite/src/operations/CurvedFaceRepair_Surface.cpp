@@ -106,7 +106,9 @@ Error Surface_Inquire_ChildCurvesExtentBox(Surface const* surface, IntervalVecto
 }
 
 // The limits of an elementary surface spanning the box of its faces' curves; other
-// surfaces keep the empty limits. The code of the limits, else the box's.
+// surfaces keep the empty limits, and so does a surface whose faces' curves give no box
+// at all (an empty box spans nothing, though some kinds would make limits of its corners).
+// The code of the limits, else the box's.
 template<class Kind>
 bool Compute_SpanningLimits(Surface const* surface, IntervalVector2D& limits, Error& result)
 {
@@ -114,6 +116,9 @@ bool Compute_SpanningLimits(Surface const* surface, IntervalVector2D& limits, Er
     return false;
   IntervalVector3D box;
   Error const boxError = Surface_Inquire_ChildCurvesExtentBox(surface, box);
+  result = boxError;
+  if (Is_Empty(box))
+    return true;
   Error const limitsError = static_cast<Kind const*>(surface)->Compute_LimitsSpanningExtentBox(box, limits);
   result = limitsError != Error::No_errors ? limitsError : boxError;
   return true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@
 #include "rq/object/Group.h"
 #include "rq/object/KeepAlive.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
+#include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq/topology/Loop.h"
 
 using RQ::CurvedCoedge;
@@ -610,4 +614,60 @@ TEST_F(CurvedFaceRepairTest, SurfaceWhoseFacesCarryNoCurvesIsMissingGeometry)
   EXPECT_EQ(after.U(), before.U());
   EXPECT_EQ(after.V(), before.V());
   EXPECT_EQ(Count(messages.Texts("info"), Relimiting), 0);
+}
+
+TEST_F(CurvedFaceRepairTest, SurfaceWithoutCurvesToSpanKeepsItsLimits)
+{
+  // The other elementary kinds whose faces' edges carry no geometry: there is no extent
+  // to relimit them to, whatever the empty box would give.
+  struct Case
+  {
+    char const* name;
+    std::function<RQ::Surface*()> make;
+  };
+  std::vector<Case> const cases{
+    {"cone",
+     [] {
+       RQ::Cone* cone = nullptr;
+       EXPECT_EQ(RQ::Cone::Create(RQ::Frame(), 1.0, 30.0, &cone), Error::No_errors);
+       return cone;
+     }},
+    {"sphere",
+     [] {
+       RQ::Sphere* sphere = nullptr;
+       EXPECT_EQ(RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere), Error::No_errors);
+       return sphere;
+     }},
+    {"torus",
+     [] {
+       RQ::Torus* torus = nullptr;
+       EXPECT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+       return torus;
+     }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Surface* const surface = c.make();
+    ASSERT_NE(surface, nullptr);
+    CurvedParameterFaceScene scene(surface);
+    EntityList<CurvedCoedge> coedges;
+    ASSERT_NE(scene.Add_Loop(Rectangle(10, 10, 90, 20, true), true, &coedges), nullptr);
+    for (CurvedCoedge* coedge : coedges)
+    {
+      ASSERT_EQ(coedge->Detach_SurfaceCurve(), Error::No_errors);
+      ASSERT_EQ(coedge->Inquire_Edge()->Detach_Curve(), Error::No_errors);
+    }
+    IntervalVector2D before = IntervalVector2D::Invalid();
+    ASSERT_EQ(surface->Inquire_Limits(before), Error::No_errors);
+    messages.Forget();
+
+    EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, 0), Error::Missing_geometry);
+    IntervalVector2D after = IntervalVector2D::Invalid();
+    ASSERT_EQ(surface->Inquire_Limits(after), Error::No_errors);
+    EXPECT_EQ(after.U(), before.U());
+    EXPECT_EQ(after.V(), before.V());
+    std::vector<std::string> const infos = messages.Texts("info");
+    EXPECT_EQ(Count(infos, Relimiting), 0) << (infos.empty() ? "" : infos[0]);
+  }
 }
