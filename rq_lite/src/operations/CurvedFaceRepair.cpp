@@ -232,6 +232,7 @@ Error CurvedFaceRepair::ConvertTo_Group(CurvedFace* face, EntityList<Entity>* cr
   ErrorLogger::LogError(CharString::Sprintf("Unable to repair %s on %s\n", face->Inquire_Description(),
                                             surface ? surface->Inquire_Description() : "no support Surface"));
   RQ::Group* group = nullptr;
+  bool handedOut = false;
   Error result = RQ::Group::Create(&group);
   if (result == Error::No_errors && group)
   {
@@ -271,12 +272,19 @@ Error CurvedFaceRepair::ConvertTo_Group(CurvedFace* face, EntityList<Entity>* cr
         result = error;
     }
     if (result == Error::No_errors && created)
+    {
       created->Append(group);
+      handedOut = true;
+    }
   }
   else if (result == Error::No_errors)
     result = Error::Insufficient_memory;
   Error const killed = face->Op_Kill();
   if (killed != Error::No_errors)
     result = killed;
+  // A group neither handed out nor in a database would be nobody's: it goes, and the
+  // face's geometry with it.
+  if (group && !handedOut && !group->Inquire_Database())
+    group->Delete();
   return result;
 }

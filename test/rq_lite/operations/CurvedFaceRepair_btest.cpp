@@ -35,6 +35,7 @@
 #include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/Torus.h"
 #include "rq/topology/Loop.h"
+#include "rq_lite/object/ObjectTestEntities.h"
 
 using RQ::CurvedCoedge;
 using RQ::CurvedFace;
@@ -591,6 +592,48 @@ TEST_F(CurvedFaceRepairTest, FaceWithoutSurfaceBecomesAGroupOfItsCurves)
   }
   EXPECT_EQ(surfaceCurves, 4);
   EXPECT_EQ(group->Delete(), Error::No_errors);
+}
+
+TEST_F(CurvedFaceRepairTest, GroupThatCannotBeHandedOutIsNotLeftBehind)
+{
+  // The face refuses the copy event, so the group is not handed out. In its model's
+  // database the group stays there; without one nothing would ever own it.
+  for (bool inDatabase : {false, true})
+  {
+    SCOPED_TRACE(inDatabase ? "in a database" : "in no database");
+    RQ::Plane* const plane = New_Plane();
+    bool planeGone = false;
+    RQTest::ProbeAttribute::Create(plane)->destroyed = &planeGone;
+    RQ::Database* const database = inDatabase ? new RQ::Database() : nullptr;
+    {
+      CurvedParameterFaceScene scene(plane);
+      ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 1, 1, true), true), nullptr);
+      if (database)
+      {
+        ASSERT_EQ(database->Attach_Entity(scene.model), Error::No_errors);
+      }
+      RQTest::ProbeAttribute::Create(scene.face)->copyResult = Error::Invalid_entity;
+      EntityList<Entity> created;
+
+      EXPECT_EQ(CurvedFaceRepair::ConvertTo_Group(scene.face, &created), Error::Invalid_entity);
+      EXPECT_EQ(created.Size(), 0);
+      EXPECT_EQ(scene.sheet->Inquire_FirstFace(), nullptr);
+      if (database)
+      {
+        // The scene deletes its model itself.
+        RQ::KeepAlive const keep(scene.model);
+        ASSERT_EQ(database->Detach_Entity(scene.model), Error::No_errors);
+      }
+    }
+    // Without a database the face's geometry went with the group; in one the group keeps it.
+    EXPECT_EQ(planeGone, !inDatabase);
+    if (database)
+    {
+      EXPECT_EQ(database->Clear(), Error::No_errors);
+      EXPECT_TRUE(planeGone);
+      EXPECT_EQ(database->Delete(), Error::No_errors);
+    }
+  }
 }
 
 TEST_F(CurvedFaceRepairTest, SurfaceWhoseFacesCarryNoCurvesIsMissingGeometry)

@@ -95,7 +95,8 @@ public:
   // support Surface"), makes a Group holding the face's surface, edge curves and surface
   // curves (each once), broadcasts a derived copy event from the face to the group,
   // attaches the group to the model's database, appends it to `created` when all that
-  // succeeded, and kills the face in any case.
+  // succeeded, and kills the face in any case. A group that is neither handed out nor in
+  // a database is deleted with the geometry it holds.
   static RQ::Error ConvertTo_Group(RQ::CurvedFace* face, RQ::EntityList<RQ::Entity>* created);
 };
 
