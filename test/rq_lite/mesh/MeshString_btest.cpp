@@ -204,12 +204,19 @@ TEST(MeshStringCompressed, TheCachedFormIsWrittenAndReadWithItsString)
 
 TEST(MeshStringCompressed, ExpansionKeepsTheCacheUntilTheStringChanges)
 {
+  enum class Change
+  {
+    Split,
+    Reversal,
+    ReversalAsString // through the String interface, as the model's string orientation does
+  };
   struct Case
   {
     char const* name;
-    bool split; // else the orientation is reversed
+    Change change;
   };
-  for (Case const& c : {Case{"edge split", true}, Case{"orientation reversal", false}})
+  for (Case const& c : {Case{"edge split", Change::Split}, Case{"orientation reversal", Change::Reversal},
+                        Case{"orientation reversal as a String", Change::ReversalAsString}})
   {
     SCOPED_TRACE(c.name);
     CompressedEdge3String scene;
@@ -235,16 +242,21 @@ TEST(MeshStringCompressed, ExpansionKeepsTheCacheUntilTheStringChanges)
     EXPECT_EQ(log.Texts("error"),
               Texts{"INTERNAL ERROR:  CMeshString::Expand:  MeshString already contains MeshEdges!\n"});
 
-    if (c.split)
+    if (c.change == Change::Split)
     {
       MeshEdge* made = nullptr;
       MeshVertex* middle = nullptr;
       ASSERT_EQ(MeshEdge::Downcast(edges[3])->Euler_Split(false, Vector3D(3.5, -0.5, 0), nullptr, &made, &middle),
                 Error::No_errors);
     }
-    else
+    else if (c.change == Change::Reversal)
     {
       ASSERT_EQ(scene.string->Op_Reverse_Orientation(), Error::No_errors);
+    }
+    else
+    {
+      String* const asString = scene.string;
+      ASSERT_EQ(asString->Op_Reverse_Orientation(), Error::No_errors);
     }
     EXPECT_EQ(scene.string->Inquire_CachedCMeshString(), nullptr);
     EXPECT_FALSE(scene.string->Inquire_Compressed());

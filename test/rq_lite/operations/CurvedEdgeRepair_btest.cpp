@@ -137,6 +137,18 @@ public:
     return edge;
   }
 
+  // An edge from `start` to `end` over `part`, the middle third of the line from (0, 0) to
+  // (3, 0), which `line` receives.
+  CurvedEdge* EdgeOnMiddleThirdOfLine(CurvedVertex* start, CurvedVertex* end, RQ::Line** line, RQ::Interval* part)
+  {
+    EXPECT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(3, 0, 0), 0.0, line), Error::No_errors);
+    RQ::Interval const whole = RQTest::LimitsOf(*line);
+    *part = RQ::Interval(whole.Interpolate(1.0 / 3.0), whole.Interpolate(2.0 / 3.0));
+    CurvedEdge* const edge = Edge(start, end, nullptr, 0);
+    EXPECT_EQ(edge->Attach_Curve(*line, 0, part), Error::No_errors);
+    return edge;
+  }
+
   CurvedEdge* LineEdge(CurvedVertex* start, CurvedVertex* end)
   {
     RQ::Line* line = nullptr;
@@ -628,11 +640,8 @@ TEST(CurvedEdgeRepair, GeometryPutBackKeepsThePartOfItsCurveThatWasUsed)
   CurvedVertex* const f = scene.Vertex(2, 1);
   CurvedVertex* const g = scene.Vertex(1, 1);
   RQ::Line* line = nullptr;
-  ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(3, 0, 0), 0.0, &line), Error::No_errors);
-  RQ::Interval const lineLimits = RQTest::LimitsOf(line);
-  RQ::Interval const curvePart(lineLimits.Interpolate(1.0 / 3.0), lineLimits.Interpolate(2.0 / 3.0));
-  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
-  ASSERT_EQ(edge->Attach_Curve(line, 0, &curvePart), Error::No_errors);
+  RQ::Interval curvePart;
+  CurvedEdge* const edge = scene.EdgeOnMiddleThirdOfLine(a, b, &line, &curvePart);
   CurvedCoedge* const coedge =
     scene.Face({{edge, 0, nullptr, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
                 scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
@@ -697,11 +706,8 @@ TEST(CurvedEdgeRepair, BSplineCopyOfAnEdgeOnPartOfALineCoversThatPart)
   CurvedVertex* const a = scene.Vertex(1, 0);
   CurvedVertex* const b = scene.Vertex(2, 0);
   RQ::Line* line = nullptr;
-  ASSERT_EQ(RQ::Line::Create(Vector3D(0, 0, 0), Vector3D(3, 0, 0), 0.0, &line), Error::No_errors);
-  RQ::Interval const lineLimits = RQTest::LimitsOf(line);
-  RQ::Interval const used(lineLimits.Interpolate(1.0 / 3.0), lineLimits.Interpolate(2.0 / 3.0));
-  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
-  ASSERT_EQ(edge->Attach_Curve(line, 0, &used), Error::No_errors);
+  RQ::Interval used;
+  CurvedEdge* const edge = scene.EdgeOnMiddleThirdOfLine(a, b, &line, &used);
 
   EXPECT_EQ(CurvedEdgeRepair::Repair(edge, CurvedEdgeRepair::Flag_BSplineCopy), Error::No_errors);
 

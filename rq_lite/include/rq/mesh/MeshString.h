@@ -161,9 +161,8 @@ public:
   int Inquire_Degree() const;
 
   // ---- Euler operators (MeshContainers_Euler.cpp) ----
-  // Flushes the cached compressed form, then reverses the string (String's, which it
-  // hides).
-  Error Op_Reverse_Orientation();
+  // Flushes the cached compressed form, then reverses the string (String's).
+  Error Op_Reverse_Orientation() override;
   // Doubles the whole string along the side of `coedge`: the new string and the sliver
   // face between the two; the sheet is split along the sliver. 3074 for an empty string.
   Error Euler_Slit(MeshCoedge* coedge, MeshString** string, MeshFace** face);

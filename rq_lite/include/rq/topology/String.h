@@ -137,7 +137,8 @@ public:
   // `new_strings` (cleared first). Edges that meet no other edge change nothing (0).
   Error Op_Separate_ListedEdges(EntityList<Edge> const* edges, EntityList<String>* new_strings);
   // Reverses every edge in ring order, then a ChangeEvent for the string; its status.
-  Error Op_Reverse_Orientation();
+  // Realisations that hold derived forms of the string extend it.
+  virtual Error Op_Reverse_Orientation();
   // Reverses the edges that run against the string's orientation; `count` (required)
   // receives their number. The last non-zero reversal status, else 0.
   Error Op_OrientRelatively_Edges(int* count);
