@@ -817,6 +817,35 @@ TEST(CurvedEdgeRepair, EdgeWithoutCurveOnPartOfAnIsoparameterLineKeepsItsEnds)
   Expect_GeometryMeetsVertices(scene.model);
 }
 
+TEST(CurvedEdgeRepair, FailedReplacementLeavesNoPiecesBehind)
+{
+  // The kinked edge of three pieces, where taking the old geometry off the topology is
+  // refused (a change event answered with an error) on the edge or on one of its coedges.
+  struct Case
+  {
+    char const* name;
+    bool onEdge;
+  } const cases[] = {
+    {"the edge refuses", true},
+    {"the lower coedge refuses", false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SharedEdge shared(Polyline(ThreePieces, false), 0, Along(ThreePieces, 0, true), Along(ThreePieces, 1, true));
+    RQ::Entity* const refusing = c.onEdge ? static_cast<RQ::Entity*>(shared.edge) : shared.lower;
+    RQTest::ProbeAttribute::Create(refusing)->changeResult = Error::Invalid_entity;
+
+    EXPECT_EQ(CurvedEdgeRepair::Repair(shared.edge, 0), Error::Invalid_entity);
+
+    // No surface-curve piece is left on the plane with nothing holding it.
+    EntityList<RQ::SurfaceCurve> onPlane;
+    shared.scene.Plane()->Inquire_SurfaceCurves(&onPlane);
+    for (RQ::SurfaceCurve const* curve : onPlane)
+      EXPECT_TRUE(curve->Inquire_Bound()) << curve;
+  }
+}
+
 // ---- coedge conditioning ---------------------------------------------------------------
 
 TEST(CurvedEdgeRepair, CoedgeConditioning)
