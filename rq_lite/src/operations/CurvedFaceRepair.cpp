@@ -16,12 +16,12 @@
 #include "rq/curves/Geometry.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Group.h"
-#include "rq/object/KeepAlive.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Loop.h"
@@ -211,8 +211,9 @@ Error CurvedFaceRepair::Coedge_Replace_SurfaceCurve(CurvedCoedge* coedge, Surfac
   else
   {
     // Detaching may drop the old curve's last binding; it must outlive the call when it
-    // comes back as its own replacement.
-    RQ::KeepAlive const hold(old == curve ? old : nullptr);
+    // comes back as its own replacement (and goes with this hold when a failure leaves it
+    // off, unless something else binds it).
+    RQ::BindingEntityReference<SurfaceCurve> const hold(old == curve ? curve : nullptr);
     code = coedge->Detach_SurfaceCurve();
     if (code == Error::No_errors && curve)
       code = coedge->Attach_SurfaceCurve(curve, sense, interval);

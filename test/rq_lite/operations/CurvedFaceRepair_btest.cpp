@@ -714,3 +714,23 @@ TEST_F(CurvedFaceRepairTest, SurfaceWithoutCurvesToSpanKeepsItsLimits)
     EXPECT_EQ(Count(infos, Relimiting), 0) << (infos.empty() ? "" : infos[0]);
   }
 }
+
+TEST_F(CurvedFaceRepairTest, SurfaceCurveGivenBackAndLeftOffByAFailureIsNotLeftBehind)
+{
+  // The coedge's own surface curve given back over a part of it; taking it off is refused
+  // (a change event answered with an error), so it stays off, and once the model is gone
+  // nothing may still hold it.
+  bool gone = false;
+  {
+    CurvedParameterFaceScene scene(New_Plane());
+    EntityList<CurvedCoedge> coedges;
+    ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 1, 1, true), true, &coedges), nullptr);
+    SurfaceCurve* const old = coedges[1]->Inquire_SurfaceCurve(nullptr);
+    RQTest::ProbeAttribute::Create(old)->destroyed = &gone;
+    RQTest::ProbeAttribute::Create(coedges[1])->changeResult = Error::Invalid_entity;
+    Interval const part(0.25, 0.75);
+
+    EXPECT_EQ(CurvedFaceRepair::Coedge_Replace_SurfaceCurve(coedges[1], old, &part), Error::Invalid_entity);
+  }
+  EXPECT_TRUE(gone);
+}
