@@ -8,11 +8,13 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedString.h"
 #include "rq/curved/CurvedVertex.h"
 #include "rq/object/Entity.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/operations/CurveRepair.h"
+#include "rq/curves/Surface.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/String.h"
@@ -212,6 +214,35 @@ int Pick_LeadingRecord(RQ::Array<CurvedEdgeRepair::CoedgeRepairData> const& reco
   return picked;
 }
 
+// The part of the record's old surface curve that its coedge uses, as a curve of its own
+// (see Copy_UsedPart), so that the edge's curve made from it ends where the coedge does. A
+// kind that is not cut there (an isoparameter curve, say) gives a parameter-space copy of
+// that part on the coedge's surface. Null when the coedge uses all of its surface curve or
+// no copy can be made.
+Curve* Copy_UsedSurfaceCurvePart(CurvedEdgeRepair::CoedgeRepairData const& record)
+{
+  SurfaceCurve const* const curve = record.oldSurfaceCurve.Get();
+  bool cutFailed = false;
+  Curve* const part = Copy_UsedPart(curve, record.oldSurfaceCurveLimits, false, &cutFailed);
+  if (part || cutFailed || !Uses_PartOf(curve, record.oldSurfaceCurveLimits))
+    return part;
+  RQ::CurvedFace const* const face = record.coedge ? record.coedge->Inquire_Face() : nullptr;
+  RQ::Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
+  if (!surface)
+    return nullptr;
+  RQ::PSpaceCurve* copy = nullptr;
+  bool flag = false;
+  double accuracy = 0.0;
+  Error const made = curve->Create_PSpaceCurve(surface, &record.oldSurfaceCurveLimits, 0.0, &copy, &flag, &accuracy);
+  if (made != Error::No_errors)
+  {
+    if (copy)
+      copy->Delete();
+    return nullptr;
+  }
+  return copy;
+}
+
 } // namespace
 
 Error CurvedEdgeRepair::Edge_Repair_Geometry(int flags, bool* changed)
@@ -277,8 +308,7 @@ Error CurvedEdgeRepair::Edge_Repair_Geometry(int flags, bool* changed)
       Curve* oldPart = nullptr;
       if (sources.Size() == 0)
       {
-        bool cutFailed = false;
-        oldPart = Copy_UsedPart(record.oldSurfaceCurve.Get(), record.oldSurfaceCurveLimits, false, &cutFailed);
+        oldPart = Copy_UsedSurfaceCurvePart(record);
         SurfaceCurve* const source = oldPart ? SurfaceCurve::Downcast(oldPart) : nullptr;
         sources.Append(source ? source : record.oldSurfaceCurve.Get());
       }

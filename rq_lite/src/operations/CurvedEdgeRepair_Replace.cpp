@@ -159,6 +159,12 @@ Error CurvedEdgeRepair::Edge_Replace_Geometry(EntityList<CurvedEdge>* newEdges, 
     }
   }
 
+  // After a failure the pieces that no topology took are this repair's own: nothing else
+  // would ever free them. (Checked before the shared-curve adjustment, which may free
+  // pieces it lets go of.)
+  if (code != Error::No_errors)
+    Delete_Untaken();
+
   Error const adjusted = edge->Adjust_SharedCurve(nullptr);
   if (adjusted != Error::No_errors)
     code = adjusted;
@@ -178,6 +184,34 @@ Error CurvedEdgeRepair::Edge_Replace_Geometry(EntityList<CurvedEdge>* newEdges, 
       return error;
   }
   return Refresh_EndPoints(start, end);
+}
+
+void CurvedEdgeRepair::Delete_Untaken()
+{
+  EntityList<RQ::Entity> untaken;
+  auto const collect = [&](Curve* piece, Curve const* old) {
+    if (piece && piece != old && !piece->Inquire_Bound() && untaken.IndexOf(piece) < 0)
+      untaken.Append(piece);
+  };
+  for (int j = 0; j < newCurves.Size(); j++)
+    collect(newCurves[j], oldCurve.Get());
+  for (int i = 0; i < coedgeRecords.Size(); i++)
+    for (int k = 0; k < coedgeRecords[i].newSurfaceCurves.Size(); k++)
+      collect(coedgeRecords[i].newSurfaceCurves[k], coedgeRecords[i].oldSurfaceCurve.Get());
+  if (untaken.Size() == 0)
+    return;
+  // The lists name only what is still alive afterwards.
+  for (int j = newCurves.Size() - 1; j >= 0; j--)
+    if (untaken.IndexOf(newCurves[j]) >= 0)
+      newCurves.RemoveUnordered(j);
+  for (int i = 0; i < coedgeRecords.Size(); i++)
+  {
+    EntityList<SurfaceCurve>& pieces = coedgeRecords[i].newSurfaceCurves;
+    for (int k = pieces.Size() - 1; k >= 0; k--)
+      if (untaken.IndexOf(pieces[k]) >= 0)
+        pieces.RemoveUnordered(k);
+  }
+  RQ::Entity::Delete_Multiple(&untaken);
 }
 
 // ---- coedge conditioning ---------------------------------------------------------------

@@ -16,12 +16,12 @@
 #include "rq/curves/Geometry.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/BindingEntityReference.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/Database.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Group.h"
-#include "rq/object/KeepAlive.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Loop.h"
@@ -211,8 +211,9 @@ Error CurvedFaceRepair::Coedge_Replace_SurfaceCurve(CurvedCoedge* coedge, Surfac
   else
   {
     // Detaching may drop the old curve's last binding; it must outlive the call when it
-    // comes back as its own replacement.
-    RQ::KeepAlive const hold(old == curve ? old : nullptr);
+    // comes back as its own replacement (and goes with this hold when a failure leaves it
+    // off, unless something else binds it).
+    RQ::BindingEntityReference<SurfaceCurve> const hold(old == curve ? curve : nullptr);
     code = coedge->Detach_SurfaceCurve();
     if (code == Error::No_errors && curve)
       code = coedge->Attach_SurfaceCurve(curve, sense, interval);
@@ -232,6 +233,7 @@ Error CurvedFaceRepair::ConvertTo_Group(CurvedFace* face, EntityList<Entity>* cr
   ErrorLogger::LogError(CharString::Sprintf("Unable to repair %s on %s\n", face->Inquire_Description(),
                                             surface ? surface->Inquire_Description() : "no support Surface"));
   RQ::Group* group = nullptr;
+  bool handedOut = false;
   Error result = RQ::Group::Create(&group);
   if (result == Error::No_errors && group)
   {
@@ -271,12 +273,19 @@ Error CurvedFaceRepair::ConvertTo_Group(CurvedFace* face, EntityList<Entity>* cr
         result = error;
     }
     if (result == Error::No_errors && created)
+    {
       created->Append(group);
+      handedOut = true;
+    }
   }
   else if (result == Error::No_errors)
     result = Error::Insufficient_memory;
   Error const killed = face->Op_Kill();
   if (killed != Error::No_errors)
     result = killed;
+  // A group neither handed out nor in a database would be nobody's: it goes, and the
+  // face's geometry with it.
+  if (group && !handedOut && !group->Inquire_Database())
+    group->Delete();
   return result;
 }

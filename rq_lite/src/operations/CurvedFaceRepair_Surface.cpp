@@ -4,6 +4,9 @@
 // replacement surface curves are put on every face and coedge that used the old ones.
 #include "rq/operations/CurvedFaceRepair.h"
 
+#include <memory>
+#include <vector>
+
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
@@ -16,6 +19,7 @@
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/Entity.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/KeepAlive.h"
 #include "rq/operations/SurfaceRepair.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
@@ -102,7 +106,9 @@ Error Surface_Inquire_ChildCurvesExtentBox(Surface const* surface, IntervalVecto
 }
 
 // The limits of an elementary surface spanning the box of its faces' curves; other
-// surfaces keep the empty limits. The code of the limits, else the box's.
+// surfaces keep the empty limits, and so does a surface whose faces' curves give no box
+// at all (an empty box spans nothing, though some kinds would make limits of its corners).
+// The code of the limits, else the box's.
 template<class Kind>
 bool Compute_SpanningLimits(Surface const* surface, IntervalVector2D& limits, Error& result)
 {
@@ -110,6 +116,9 @@ bool Compute_SpanningLimits(Surface const* surface, IntervalVector2D& limits, Er
     return false;
   IntervalVector3D box;
   Error const boxError = Surface_Inquire_ChildCurvesExtentBox(surface, box);
+  result = boxError;
+  if (Is_Empty(box))
+    return true;
   Error const limitsError = static_cast<Kind const*>(surface)->Compute_LimitsSpanningExtentBox(box, limits);
   result = limitsError != Error::No_errors ? limitsError : boxError;
   return true;
@@ -131,6 +140,31 @@ bool Relimit_As(Surface const* surface, IntervalVector2D const& limits, Error& r
 bool Fits(RQ::Interval const& inner, RQ::Interval const& outer)
 {
   return outer.ContainsInterval(inner) && inner.Width() > 0.5 * outer.Width();
+}
+
+// Deletes the repair's new surface curves and surfaces that no face or coedge took: they
+// are this repair's own, and nothing else would ever free them (a curve of a surface
+// curve no coedge uses, a surface whose faces failed to take it). The curves go first;
+// the surfaces are held meanwhile, since a curve binds the surface it lies on.
+void Delete_Untaken(EntityList<Surface> const& surfaces, EntityList<SurfaceCurve> const& curves)
+{
+  {
+    std::vector<std::unique_ptr<RQ::KeepAlive>> holds;
+    for (int i = 0; i < surfaces.Size(); ++i)
+      holds.push_back(std::make_unique<RQ::KeepAlive>(surfaces[i]));
+    EntityList<Entity> untaken;
+    for (int i = 0; i < curves.Size(); ++i)
+      if (curves[i] && !curves[i]->Inquire_Bound() && untaken.IndexOf(curves[i]) < 0)
+        untaken.Append(curves[i]);
+    if (untaken.Size() > 0)
+      Entity::Delete_Multiple(&untaken);
+  }
+  EntityList<Entity> untaken;
+  for (int i = 0; i < surfaces.Size(); ++i)
+    if (surfaces[i] && !surfaces[i]->Inquire_Bound() && untaken.IndexOf(surfaces[i]) < 0)
+      untaken.Append(surfaces[i]);
+  if (untaken.Size() > 0)
+    Entity::Delete_Multiple(&untaken);
 }
 
 } // namespace
@@ -192,5 +226,6 @@ Error CurvedFaceRepair::Surface_Repair(Surface const* surface, int flags)
     if (error != Error::No_errors)
       result = error;
   }
+  Delete_Untaken(newSurfaces, newCurves);
   return result;
 }

@@ -13,7 +13,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/ErrorLogger.h"
-#include "rq/object/KeepAlive.h"
+#include "rq/object/BindingEntityReference.h"
 
 using RQ::CurvedCoedge;
 using RQ::CurvedEdge;
@@ -99,7 +99,9 @@ Error Edge_Reverse_Geometry(CurvedEdge* edge)
   unsigned char sense = 0;
   if (RQ::Curve* const curve = edge->Inquire_Curve(&sense))
   {
-    RQ::KeepAlive const hold(curve);
+    // Held while it is off the edge; one that a failure leaves off goes with this hold
+    // unless something else binds it.
+    RQ::BindingEntityReference<RQ::Curve> const hold(curve);
     Interval limits;
     result = edge->Inquire_CurveLimits(limits);
     if (result == Error::No_errors)
@@ -117,7 +119,7 @@ Error Edge_Reverse_Geometry(CurvedEdge* edge)
       unsigned char curveSense = 0;
       if (RQ::SurfaceCurve* const curve = coedge ? coedge->Inquire_SurfaceCurve(&curveSense) : nullptr)
       {
-        RQ::KeepAlive const hold(curve);
+        RQ::BindingEntityReference<RQ::Curve> const hold(curve);
         Interval limits;
         Error error = coedge->Inquire_SurfaceCurveLimits(limits);
         if (error == Error::No_errors)

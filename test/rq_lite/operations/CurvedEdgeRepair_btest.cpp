@@ -788,6 +788,64 @@ TEST(CurvedEdgeRepair, SharedEdgeOnPartOfItsGeometryKeepsItsEnds)
   }
 }
 
+TEST(CurvedEdgeRepair, EdgeWithoutCurveOnPartOfAnIsoparameterLineKeepsItsEnds)
+{
+  // E from A = (0, 0) to B = (3, 0) has no curve; its one coedge uses [0, 3] of the
+  // isoparameter line v = 0 over [-1, 4], a kind of surface curve that is not cut into a
+  // part of its own. The curve made for E must span the part, not the whole line.
+  PlanarScene scene;
+  CurvedVertex* const a = scene.Vertex(0, 0);
+  CurvedVertex* const b = scene.Vertex(3, 0);
+  CurvedVertex* const f = scene.Vertex(3, 2);
+  CurvedVertex* const g = scene.Vertex(0, 2);
+  CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
+  CurvedCoedge* const coedge =
+    scene.Face({{edge, 0, nullptr, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
+                scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+  RQ::Interval const whole(-1, 4);
+  RQ::IsoparameterCurve* line = nullptr;
+  ASSERT_EQ(RQ::IsoparameterCurve::Create(scene.Plane(), 1, 0.0, &whole, &line), Error::No_errors);
+  RQ::Interval const used(0, 3);
+  ASSERT_EQ(coedge->Attach_SurfaceCurve(line, 0, &used), Error::No_errors);
+
+  EXPECT_EQ(CurvedEdgeRepair::Repair(edge, 0), Error::No_errors);
+
+  EXPECT_TRUE(a->Inquire_Point().Is_Equal(Vector3D(0, 0, 0), Close));
+  EXPECT_TRUE(b->Inquire_Point().Is_Equal(Vector3D(3, 0, 0), Close));
+  EXPECT_EQ(scene.EdgeCount(), 4);
+  EXPECT_EQ(coedge->Inquire_SurfaceCurve(nullptr), line);
+  Expect_GeometryMeetsVertices(scene.model);
+}
+
+TEST(CurvedEdgeRepair, FailedReplacementLeavesNoPiecesBehind)
+{
+  // The kinked edge of three pieces, where taking the old geometry off the topology is
+  // refused (a change event answered with an error) on the edge or on one of its coedges.
+  struct Case
+  {
+    char const* name;
+    bool onEdge;
+  } const cases[] = {
+    {"the edge refuses", true},
+    {"the lower coedge refuses", false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SharedEdge shared(Polyline(ThreePieces, false), 0, Along(ThreePieces, 0, true), Along(ThreePieces, 1, true));
+    RQ::Entity* const refusing = c.onEdge ? static_cast<RQ::Entity*>(shared.edge) : shared.lower;
+    RQTest::ProbeAttribute::Create(refusing)->changeResult = Error::Invalid_entity;
+
+    EXPECT_EQ(CurvedEdgeRepair::Repair(shared.edge, 0), Error::Invalid_entity);
+
+    // No surface-curve piece is left on the plane with nothing holding it.
+    EntityList<RQ::SurfaceCurve> onPlane;
+    shared.scene.Plane()->Inquire_SurfaceCurves(&onPlane);
+    for (RQ::SurfaceCurve const* curve : onPlane)
+      EXPECT_TRUE(curve->Inquire_Bound()) << curve;
+  }
+}
+
 // ---- coedge conditioning ---------------------------------------------------------------
 
 TEST(CurvedEdgeRepair, CoedgeConditioning)

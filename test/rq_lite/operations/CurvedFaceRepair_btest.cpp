@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,14 @@
 #include "rq/object/Group.h"
 #include "rq/object/KeepAlive.h"
 #include "rq/operations/CurvedLoopIntegration2D.h"
+#include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq/topology/Loop.h"
+#include "rq_lite/object/ObjectTestEntities.h"
 
 using RQ::CurvedCoedge;
 using RQ::CurvedFace;
@@ -319,6 +324,31 @@ TEST_F(CurvedFaceRepairTest, FaceWithoutSurfaceHasNoSupportSurfaceToRepair)
   EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, 0), Error::Missing_geometry);
 }
 
+TEST_F(CurvedFaceRepairTest, ReplacementsThatNoCoedgeTakesAreNotLeftBehind)
+{
+  // A surface curve on the plane that no coedge uses: surface repair copies it onto the
+  // new surface too, but nothing takes the copy.
+  RQ::Plane* const plane = New_Plane();
+  CurvedParameterFaceScene scene(plane);
+  ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 2, 1, true), true), nullptr);
+  RQ::PSpaceCurve* loose = nullptr;
+  ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(plane, Vector2D(0.5, 0.5), Vector2D(1.5, 0.5), &loose), Error::No_errors);
+  RQ::KeepAlive const keep(loose);
+
+  EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, CurvedFaceRepair::Flag_BSplineConversion),
+            Error::No_errors);
+  RQ::Surface const* const surface = scene.face->Inquire_Surface(nullptr);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(surface, static_cast<RQ::Surface const*>(plane));
+  // Only the face's four coedge curves lie on the new surface; the loose curve stays as it
+  // was.
+  EntityList<SurfaceCurve> on;
+  surface->Inquire_SurfaceCurves(&on);
+  EXPECT_EQ(on.Size(), 4);
+  EXPECT_TRUE(loose->Inquire_OnSurface(plane));
+  EXPECT_EQ(loose->Delete(), Error::No_errors);
+}
+
 // ---- exchange of surfaces and surface curves ---------------------------------------
 
 TEST_F(CurvedFaceRepairTest, ReplacedSurfaceCurvesFollowTheirPositionsInTheLists)
@@ -564,6 +594,48 @@ TEST_F(CurvedFaceRepairTest, FaceWithoutSurfaceBecomesAGroupOfItsCurves)
   EXPECT_EQ(group->Delete(), Error::No_errors);
 }
 
+TEST_F(CurvedFaceRepairTest, GroupThatCannotBeHandedOutIsNotLeftBehind)
+{
+  // The face refuses the copy event, so the group is not handed out. In its model's
+  // database the group stays there; without one nothing would ever own it.
+  for (bool inDatabase : {false, true})
+  {
+    SCOPED_TRACE(inDatabase ? "in a database" : "in no database");
+    RQ::Plane* const plane = New_Plane();
+    bool planeGone = false;
+    RQTest::ProbeAttribute::Create(plane)->destroyed = &planeGone;
+    RQ::Database* const database = inDatabase ? new RQ::Database() : nullptr;
+    {
+      CurvedParameterFaceScene scene(plane);
+      ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 1, 1, true), true), nullptr);
+      if (database)
+      {
+        ASSERT_EQ(database->Attach_Entity(scene.model), Error::No_errors);
+      }
+      RQTest::ProbeAttribute::Create(scene.face)->copyResult = Error::Invalid_entity;
+      EntityList<Entity> created;
+
+      EXPECT_EQ(CurvedFaceRepair::ConvertTo_Group(scene.face, &created), Error::Invalid_entity);
+      EXPECT_EQ(created.Size(), 0);
+      EXPECT_EQ(scene.sheet->Inquire_FirstFace(), nullptr);
+      if (database)
+      {
+        // The scene deletes its model itself.
+        RQ::KeepAlive const keep(scene.model);
+        ASSERT_EQ(database->Detach_Entity(scene.model), Error::No_errors);
+      }
+    }
+    // Without a database the face's geometry went with the group; in one the group keeps it.
+    EXPECT_EQ(planeGone, !inDatabase);
+    if (database)
+    {
+      EXPECT_EQ(database->Clear(), Error::No_errors);
+      EXPECT_TRUE(planeGone);
+      EXPECT_EQ(database->Delete(), Error::No_errors);
+    }
+  }
+}
+
 TEST_F(CurvedFaceRepairTest, SurfaceWhoseFacesCarryNoCurvesIsMissingGeometry)
 {
   RQ::Cylinder* const cylinder = New_Cylinder();
@@ -585,4 +657,80 @@ TEST_F(CurvedFaceRepairTest, SurfaceWhoseFacesCarryNoCurvesIsMissingGeometry)
   EXPECT_EQ(after.U(), before.U());
   EXPECT_EQ(after.V(), before.V());
   EXPECT_EQ(Count(messages.Texts("info"), Relimiting), 0);
+}
+
+TEST_F(CurvedFaceRepairTest, SurfaceWithoutCurvesToSpanKeepsItsLimits)
+{
+  // The other elementary kinds whose faces' edges carry no geometry: there is no extent
+  // to relimit them to, whatever the empty box would give.
+  struct Case
+  {
+    char const* name;
+    std::function<RQ::Surface*()> make;
+  };
+  std::vector<Case> const cases{
+    {"cone",
+     [] {
+       RQ::Cone* cone = nullptr;
+       EXPECT_EQ(RQ::Cone::Create(RQ::Frame(), 1.0, 30.0, &cone), Error::No_errors);
+       return cone;
+     }},
+    {"sphere",
+     [] {
+       RQ::Sphere* sphere = nullptr;
+       EXPECT_EQ(RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere), Error::No_errors);
+       return sphere;
+     }},
+    {"torus",
+     [] {
+       RQ::Torus* torus = nullptr;
+       EXPECT_EQ(RQ::Torus::Create(RQ::Frame(), 3.0, 1.0, &torus), Error::No_errors);
+       return torus;
+     }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQ::Surface* const surface = c.make();
+    ASSERT_NE(surface, nullptr);
+    CurvedParameterFaceScene scene(surface);
+    EntityList<CurvedCoedge> coedges;
+    ASSERT_NE(scene.Add_Loop(Rectangle(10, 10, 90, 20, true), true, &coedges), nullptr);
+    for (CurvedCoedge* coedge : coedges)
+    {
+      ASSERT_EQ(coedge->Detach_SurfaceCurve(), Error::No_errors);
+      ASSERT_EQ(coedge->Inquire_Edge()->Detach_Curve(), Error::No_errors);
+    }
+    IntervalVector2D before = IntervalVector2D::Invalid();
+    ASSERT_EQ(surface->Inquire_Limits(before), Error::No_errors);
+    messages.Forget();
+
+    EXPECT_EQ(CurvedFaceRepair::Repair_SupportSurface(scene.face, 0), Error::Missing_geometry);
+    IntervalVector2D after = IntervalVector2D::Invalid();
+    ASSERT_EQ(surface->Inquire_Limits(after), Error::No_errors);
+    EXPECT_EQ(after.U(), before.U());
+    EXPECT_EQ(after.V(), before.V());
+    std::vector<std::string> const infos = messages.Texts("info");
+    EXPECT_EQ(Count(infos, Relimiting), 0) << (infos.empty() ? "" : infos[0]);
+  }
+}
+
+TEST_F(CurvedFaceRepairTest, SurfaceCurveGivenBackAndLeftOffByAFailureIsNotLeftBehind)
+{
+  // The coedge's own surface curve given back over a part of it; taking it off is refused
+  // (a change event answered with an error), so it stays off, and once the model is gone
+  // nothing may still hold it.
+  bool gone = false;
+  {
+    CurvedParameterFaceScene scene(New_Plane());
+    EntityList<CurvedCoedge> coedges;
+    ASSERT_NE(scene.Add_Loop(Rectangle(0, 0, 1, 1, true), true, &coedges), nullptr);
+    SurfaceCurve* const old = coedges[1]->Inquire_SurfaceCurve(nullptr);
+    RQTest::ProbeAttribute::Create(old)->destroyed = &gone;
+    RQTest::ProbeAttribute::Create(coedges[1])->changeResult = Error::Invalid_entity;
+    Interval const part(0.25, 0.75);
+
+    EXPECT_EQ(CurvedFaceRepair::Coedge_Replace_SurfaceCurve(coedges[1], old, &part), Error::Invalid_entity);
+  }
+  EXPECT_TRUE(gone);
 }

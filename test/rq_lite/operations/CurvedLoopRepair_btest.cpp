@@ -23,6 +23,7 @@
 #include "rq/curves/Line.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/object/ObjectTestEntities.h"
 
 using RQ::CurvedCoedge;
 using RQ::CurvedEdge;
@@ -296,4 +297,41 @@ TEST_F(CurvedLoopRepairTest, CoedgeWithoutEdgeCurveIsJudgedByItsSurfaceCurve)
   Ends(segment, limits, sense, ends);
   EXPECT_LT(Distance(ends[0], Point(corners[1])), 1e-12);
   EXPECT_LT(Distance(ends[1], Point(corners[2])), 1e-12);
+}
+
+TEST_F(CurvedLoopRepairTest, CurveLeftOffByAFailedReversalIsNotLeftBehind)
+{
+  // The third side of the unit square runs backwards; taking its curve (or its coedge's
+  // surface curve) off is refused by a change event answered with an error. The curve
+  // stays off, and once the model is gone nothing may still hold it.
+  struct Case
+  {
+    char const* name;
+    bool edgeRefuses; // else the coedge refuses, and its surface curve is the one left off
+  } const cases[] = {
+    {"the edge refuses", true},
+    {"the coedge refuses", false},
+  };
+  std::vector<Vector2D> const corners{{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    bool gone = false;
+    {
+      CurvedParameterFaceScene scene(New_Plane());
+      EntityList<CurvedCoedge> coedges;
+      CurvedLoop* const loop = scene.Add_Loop(corners, true, &coedges);
+      ASSERT_NE(loop, nullptr);
+      Draw_Backwards(scene, coedges[2], corners[2], corners[3]);
+      CurvedEdge* const edge = coedges[2]->Inquire_Edge();
+      RQ::Entity* const curve = c.edgeRefuses ? static_cast<RQ::Entity*>(edge->Inquire_Curve(nullptr))
+                                              : coedges[2]->Inquire_SurfaceCurve(nullptr);
+      RQTest::ProbeAttribute::Create(curve)->destroyed = &gone;
+      RQ::Entity* const refusing = c.edgeRefuses ? static_cast<RQ::Entity*>(edge) : coedges[2];
+      RQTest::ProbeAttribute::Create(refusing)->changeResult = Error::Invalid_entity;
+
+      EXPECT_EQ(CurvedLoopRepair::Orient_Curves(loop), Error::Invalid_entity);
+    }
+    EXPECT_TRUE(gone);
+  }
 }

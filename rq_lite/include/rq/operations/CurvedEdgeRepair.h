@@ -25,8 +25,8 @@
 // (BindingEntityReference) so that they survive being detached and re-attached; releasing
 // those references at the end frees an old curve that no topology took back. New curves
 // and surface curves are made by curve repair and belong to the topology once attached;
-// those left unattached by a failed geometry stage are deleted by it. Destroying a repair
-// object deletes no geometry of its own accord.
+// those left unattached by a failed geometry stage or a failed replacement are deleted by
+// it. Destroying a repair object deletes no geometry of its own accord.
 //
 // Errors: every operation but the constructors returns an Error (0 on success): 3077
 // (Missing_geometry: "Topology is missing support Geometry") for a coedge whose face has no
@@ -132,6 +132,10 @@ public:
   // The number of new curves when there are any, else 1 while the old curve is alive,
   // else 0.
   int Inquire_CurveCount() const;
+
+  // Deletes the new curves and surface-curve pieces that no topology binds (after a failed
+  // replacement) and drops them from the lists; the old geometry is left to its references.
+  void Delete_Untaken();
 
   RQ::CurvedEdge* edge = nullptr;
   // Sense of the edge's curve; replaced when the curves are rebuilt from a surface curve.

@@ -20,7 +20,8 @@
 // old surface and old surface curves are not deleted here: the faces and coedges let go
 // of them, and they stay alive while something else binds them (their database);
 // outside a database they go with their last binding. When surface repair fails,
-// everything it made is deleted and the faces are unchanged. A face given to ConvertTo_Group no longer exists
+// everything it made is deleted and the faces are unchanged; otherwise what it made that
+// no face or coedge took (the copy of a surface curve no coedge uses) is deleted. A face given to ConvertTo_Group no longer exists
 // afterwards, whether or not the group could be made; its geometry lives on in the group.
 //
 // Errors: 3077 (Missing_geometry) for a face without surface, a coedge without surface
@@ -94,7 +95,8 @@ public:
   // support Surface"), makes a Group holding the face's surface, edge curves and surface
   // curves (each once), broadcasts a derived copy event from the face to the group,
   // attaches the group to the model's database, appends it to `created` when all that
-  // succeeded, and kills the face in any case.
+  // succeeded, and kills the face in any case. A group that is neither handed out nor in
+  // a database is deleted with the geometry it holds.
   static RQ::Error ConvertTo_Group(RQ::CurvedFace* face, RQ::EntityList<RQ::Entity>* created);
 };
 

@@ -16,8 +16,9 @@
 // back to the first is not tested. Singular loops and loops of fewer than two coedges are
 // left alone.
 //
-// Ownership: edges, coedges and vertices are changed in place; no geometry is made or
-// deleted.
+// Ownership: edges, coedges and vertices are changed in place; no geometry is made. A
+// curve that a failed reversal leaves off its edge or coedge goes unless something else
+// binds it.
 //
 // Errors: 3077 (Missing_geometry) for a coedge without any geometry; otherwise the code
 // of the evaluation, detach, attach or vertex update that failed (the walk stops there).
