@@ -148,23 +148,22 @@ bool Fits(RQ::Interval const& inner, RQ::Interval const& outer)
 // the surfaces are held meanwhile, since a curve binds the surface it lies on.
 void Delete_Untaken(EntityList<Surface> const& surfaces, EntityList<SurfaceCurve> const& curves)
 {
+  // Each listed entity that nothing binds, once.
+  auto const deleteUnbound = [](auto const& list) {
+    EntityList<Entity> untaken;
+    for (int i = 0; i < list.Size(); ++i)
+      if (list[i] && !list[i]->Inquire_Bound() && untaken.IndexOf(list[i]) < 0)
+        untaken.Append(list[i]);
+    if (untaken.Size() > 0)
+      Entity::Delete_Multiple(&untaken);
+  };
   {
     std::vector<std::unique_ptr<RQ::KeepAlive>> holds;
     for (int i = 0; i < surfaces.Size(); ++i)
       holds.push_back(std::make_unique<RQ::KeepAlive>(surfaces[i]));
-    EntityList<Entity> untaken;
-    for (int i = 0; i < curves.Size(); ++i)
-      if (curves[i] && !curves[i]->Inquire_Bound() && untaken.IndexOf(curves[i]) < 0)
-        untaken.Append(curves[i]);
-    if (untaken.Size() > 0)
-      Entity::Delete_Multiple(&untaken);
+    deleteUnbound(curves);
   }
-  EntityList<Entity> untaken;
-  for (int i = 0; i < surfaces.Size(); ++i)
-    if (surfaces[i] && !surfaces[i]->Inquire_Bound() && untaken.IndexOf(surfaces[i]) < 0)
-      untaken.Append(surfaces[i]);
-  if (untaken.Size() > 0)
-    Entity::Delete_Multiple(&untaken);
+  deleteUnbound(surfaces);
 }
 
 } // namespace
