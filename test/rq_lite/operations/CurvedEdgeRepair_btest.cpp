@@ -182,6 +182,15 @@ public:
     return {edge, sense, sense ? Straight(e, s) : Straight(s, e), 0};
   }
 
+  // A face whose loop runs along `use` (its edge, forward, from a to b) and back through f
+  // and g by line edges b-f, f-g and g-a; its coedges in that order.
+  EntityList<CurvedCoedge> FaceAlong(Use const& use, CurvedVertex* f, CurvedVertex* g)
+  {
+    CurvedVertex* const a = static_cast<CurvedVertex*>(use.edge->Inquire_StartVertex());
+    CurvedVertex* const b = static_cast<CurvedVertex*>(use.edge->Inquire_EndVertex());
+    return Face({use, StraightUse(LineEdge(b, f), 0), StraightUse(LineEdge(f, g), 0), StraightUse(LineEdge(g, a), 0)});
+  }
+
   // A face of the sheet with one outer loop of the uses; its coedges in use order.
   EntityList<CurvedCoedge> Face(std::vector<Use> const& uses)
   {
@@ -312,8 +321,7 @@ struct SharedEdge
     edge = scene.Edge(a, b, curve, curveSense);
     unsigned char upperSense = 0;
     RQ::SurfaceCurve* const forUpper = upperCurve(scene, &upperSense);
-    upper = scene.Face({{edge, 0, forUpper, upperSense}, scene.StraightUse(scene.LineEdge(b, f), 0),
-                        scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+    upper = scene.FaceAlong({edge, 0, forUpper, upperSense}, f, g)[0];
     unsigned char lowerSense = 0;
     RQ::SurfaceCurve* const forLower = lowerCurve(scene, &lowerSense);
     lower = scene.Face({scene.StraightUse(scene.LineEdge(d, c), 0), scene.StraightUse(scene.LineEdge(c, b), 0),
@@ -545,8 +553,7 @@ TEST(CurvedEdgeRepair, OneSidedEdgeFollowsItsSurfaceCurveWhenSurfaceCurvesLead)
     CurvedVertex* const f = scene.Vertex(3, 2);
     CurvedVertex* const g = scene.Vertex(0, 2);
     CurvedEdge* const edge = scene.Edge(a, b, Polyline(TwoPieces, false), 0);
-    scene.Face({{edge, 0, scene.Straight(a, b), 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
-                scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)});
+    scene.FaceAlong({edge, 0, scene.Straight(a, b), 0}, f, g);
     int const edges = scene.EdgeCount();
 
     RecordingErrorHandler handler;
@@ -642,9 +649,7 @@ TEST(CurvedEdgeRepair, GeometryPutBackKeepsThePartOfItsCurveThatWasUsed)
   RQ::Line* line = nullptr;
   RQ::Interval curvePart;
   CurvedEdge* const edge = scene.EdgeOnMiddleThirdOfLine(a, b, &line, &curvePart);
-  CurvedCoedge* const coedge =
-    scene.Face({{edge, 0, nullptr, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
-                scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+  CurvedCoedge* const coedge = scene.FaceAlong({edge, 0, nullptr, 0}, f, g)[0];
   RQ::PSpaceCurve* surfaceCurve = nullptr;
   ASSERT_EQ(RQ::PSpaceCurve::Create_Linear(scene.Plane(), RQ::Vector2D(0, 0), RQ::Vector2D(3, 0), &surfaceCurve),
             Error::No_errors);
@@ -799,9 +804,7 @@ TEST(CurvedEdgeRepair, EdgeWithoutCurveOnPartOfAnIsoparameterLineKeepsItsEnds)
   CurvedVertex* const f = scene.Vertex(3, 2);
   CurvedVertex* const g = scene.Vertex(0, 2);
   CurvedEdge* const edge = scene.Edge(a, b, nullptr, 0);
-  CurvedCoedge* const coedge =
-    scene.Face({{edge, 0, nullptr, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
-                scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+  CurvedCoedge* const coedge = scene.FaceAlong({edge, 0, nullptr, 0}, f, g)[0];
   RQ::Interval const whole(-1, 4);
   RQ::IsoparameterCurve* line = nullptr;
   ASSERT_EQ(RQ::IsoparameterCurve::Create(scene.Plane(), 1, 0.0, &whole, &line), Error::No_errors);
@@ -893,9 +896,7 @@ TEST(CurvedEdgeRepair, CoedgeConditioning)
     }
     else if (c.setup == Setup::SurfaceCurveWithoutCurve)
       surfaceCurve = scene.Straight(a, b);
-    CurvedCoedge* const coedge =
-      scene.Face({{edge, 0, surfaceCurve, 0}, scene.StraightUse(scene.LineEdge(b, f), 0),
-                  scene.StraightUse(scene.LineEdge(f, g), 0), scene.StraightUse(scene.LineEdge(g, a), 0)})[0];
+    CurvedCoedge* const coedge = scene.FaceAlong({edge, 0, surfaceCurve, 0}, f, g)[0];
     if (c.setup == Setup::FaceWithoutSurface)
     {
       ASSERT_EQ(coedge->Inquire_Face()->Detach_Surface(), Error::No_errors);
