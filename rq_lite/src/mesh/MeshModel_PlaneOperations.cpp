@@ -25,12 +25,19 @@ namespace RQ
 namespace
 {
 
-// The plane model spanning the model's extent box, for a plane that cuts the box;
-// `cuts` false (and no model) when the plane misses it.
-Error Plane_ModelOverBox(Plane const* plane, IntervalVector3D const& box, UnparameterizedPlane const& unparm,
-                         bool* cuts, MeshModel** planeModel)
+// The plane model spanning the model's extent box (in `box`), for a plane (unparameterised
+// in `unparm`) that cuts the box; `cuts` false (and no model) when the plane misses it.
+Error Plane_ModelOverBox(MeshModel const* model, Plane const* plane, IntervalVector3D& box,
+                         UnparameterizedPlane& unparm, bool* cuts, MeshModel** planeModel)
 {
   *planeModel = nullptr;
+  *cuts = false;
+  Error code = model->Inquire_ExtentBox(box);
+  if (code != Error::No_errors)
+    return code;
+  code = plane->Inquire_UnparmPlane(&unparm);
+  if (code != Error::No_errors)
+    return code;
   *cuts = box.Intersect_Plane(&unparm);
   if (!*cuts)
     return Error::No_errors;
@@ -137,16 +144,10 @@ Error MeshModel::Op_Slice(Plane const* plane, double tolerance, EntityList<MeshM
 {
   results->Clear();
   IntervalVector3D box;
-  Error code = Inquire_ExtentBox(box);
-  if (code != Error::No_errors)
-    return code;
   UnparameterizedPlane unparm;
-  code = plane->Inquire_UnparmPlane(&unparm);
-  if (code != Error::No_errors)
-    return code;
   bool cuts = false;
   MeshModel* planeModel = nullptr;
-  code = Plane_ModelOverBox(plane, box, unparm, &cuts, &planeModel);
+  Error const code = Plane_ModelOverBox(this, plane, box, unparm, &cuts, &planeModel);
   if (code != Error::No_errors || !cuts)
     return code;
 
@@ -168,16 +169,10 @@ Error MeshModel::Op_Split(Plane const* plane, double tolerance, EntityList<MeshM
     changed = &ownChanged;
   *changed = false;
   IntervalVector3D box;
-  Error code = Inquire_ExtentBox(box);
-  if (code != Error::No_errors)
-    return code;
   UnparameterizedPlane unparm;
-  code = plane->Inquire_UnparmPlane(&unparm);
-  if (code != Error::No_errors)
-    return code;
   bool cuts = false;
   MeshModel* planeModel = nullptr;
-  code = Plane_ModelOverBox(plane, box, unparm, &cuts, &planeModel);
+  Error const code = Plane_ModelOverBox(this, plane, box, unparm, &cuts, &planeModel);
   if (code != Error::No_errors)
     return code;
   if (!cuts)
