@@ -490,6 +490,10 @@ TEST_F(SurfaceIntersectorTest, CurvesOfAnalyticSurfacesPassTheirOwnCheckAtEveryT
     double const minor = uniform(0.3, 0.6);
     made.push_back({"torus and plane", TorusOf(uniform(1.5, 2.5), minor),
                     PlaneAt(Vector3D(0, 0, uniform(-0.6, 0.6) * minor), Vector3D(0, 0, 1))});
+    double const ball = uniform(1.5, 2.5);
+    made.push_back({"sphere and cylinder", SphereOf(ball), CylinderOf(uniform(0.3, 0.8) * ball, 3.0)});
+    double const major = uniform(1.5, 2.5), tube = uniform(0.3, 0.6);
+    made.push_back({"torus and cylinder", TorusOf(major, tube), CylinderOf(major + uniform(-0.5, 0.5) * tube, 2.0)});
     return made;
   };
   for (int round = 0; round < 2; ++round)
