@@ -505,8 +505,15 @@ TEST_F(SurfaceIntersectorTest, CurvesOfAnalyticSurfacesPassTheirOwnCheckAtEveryT
         SCOPED_TRACE(pair.name + " at " + std::to_string(tolerance) + ", round " + std::to_string(round));
         double const reached = std::max(tolerance, 1e-5);
         Curves curves;
+        RQTest::RecordingErrorHandler log;
         EXPECT_EQ(pair.first.get()->Intersect_Surface(pair.second.get(), nullptr, nullptr, tolerance, &curves.list),
                   tolerance < 1e-5 ? Error::Inaccurate_intersection : Error::No_errors);
+        std::vector<std::string> const warnings = log.Texts("warning");
+        ASSERT_EQ(warnings.size(), tolerance < 1e-5 ? 1u : 0u);
+        if (!warnings.empty())
+          EXPECT_EQ(warnings[0], "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Tolerance too "
+                                 "small!\n       : Adjusting value from 1e-06 to 1e-05\n");
+        EXPECT_TRUE(log.Texts("error").empty());
         ASSERT_GE(curves.list.Size(), 1);
         for (int i = 0; i < curves.list.Size(); ++i)
         {
