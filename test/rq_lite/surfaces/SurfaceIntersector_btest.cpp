@@ -298,7 +298,7 @@ TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndThe
 {
   // The curves found on the cached B-spline forms rest on the analytic surfaces, in their
   // own parameters: their parameter-space curves there are normal projections at the
-  // large same-point tolerance, so they follow the surface to about that.
+  // curves' tolerance, so they follow the surface to about that.
   RQ::Cylinder* madeCylinder = nullptr;
   ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
   Held<RQ::Cylinder> cylinder(madeCylinder);
@@ -324,8 +324,7 @@ TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndThe
     ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
     ASSERT_GE(curves.list.Size(), 1);
     for (int i = 0; i < curves.list.Size(); ++i)
-      ExpectOnBothSurfaces(curves.list[i], c.first, c.second, 2.0 * RQ::Tolerance::LargeSamePoint_,
-                           [&](Vector3D const& p) {
+      ExpectOnBothSurfaces(curves.list[i], c.first, c.second, 2e-5, [&](Vector3D const& p) {
         EXPECT_NEAR(std::hypot(p.X(), p.Y()), c.radius, 1e-5);
         EXPECT_NEAR(p.Z(), c.height, 1e-5);
       });
