@@ -134,8 +134,9 @@ public:
   Error Replace_Geometry(ClassID classID);
 
   // The Boolean of this model with `tool` (CurvedModelBooleaner::Model_Boolean, with this
-  // model first and the six arguments in order): both models are consumed; the result
-  // models and the new geometry are listed, `changed` tells whether the models interact.
+  // model first and the six arguments in order): on success both models are consumed and
+  // the result models and the new geometry are listed; a failure leaves both as they
+  // were; `changed` tells whether the models interact.
   Error Op_Boolean(CurvedModel* tool, BooleanOp op, double tolerance, EntityList<CurvedModel>* results,
                    EntityList<Geometry>* newGeometry, bool* changed);
   // Separates the listed faces into models of their own
