@@ -11,7 +11,6 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/Geometry.h"
-#include "rq/object/Database.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceList.h"
@@ -221,22 +220,6 @@ Error Run_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double to
   return run.Succeed();
 }
 
-// A private copy of the operand, in the operand's database when it has one; null (with
-// nothing left behind) when the copy cannot be made.
-CurvedModel* Working_Copy(CurvedModel const* operand)
-{
-  CurvedModel* const copy = CurvedModel::Downcast(operand->Copy(false));
-  if (!copy)
-    return nullptr;
-  if (RQ::Database* const database = operand->Inquire_Database())
-    if (database->Attach_Entity(copy) != Error::No_errors)
-    {
-      copy->Delete();
-      return nullptr;
-    }
-  return copy;
-}
-
 // Says why a Boolean failed when two faces of the operands overlap on one surface, and
 // answers Overlapping_surfaces then; otherwise the status stays.
 Error Explain_Failure(CurvedModel const* model, CurvedModel const* tool, double tolerance, Error status)
@@ -266,8 +249,8 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   double const used = CurvedFaceImprinter::Imprint_Tolerance(tolerance);
 
   // The work is done on copies: the operands are given up only once it has succeeded.
-  CurvedModel* const modelCopy = Working_Copy(model);
-  CurvedModel* const toolCopy = modelCopy ? Working_Copy(tool) : nullptr;
+  CurvedModel* const modelCopy = model->Copy_InDatabase();
+  CurvedModel* const toolCopy = modelCopy ? tool->Copy_InDatabase() : nullptr;
   if (!toolCopy)
   {
     Delete_Existing(modelCopy);

@@ -20,8 +20,8 @@
 // (CurvedFaceImprinter::Imprint_Tolerance, 10 x Tolerance::SamePoint_), so a tolerance the
 // caller could not know to be too small is no failure.
 //
-// Ownership: the operation works on copies of both operands (deep copies, each attached
-// to its operand's database when the operand has one), so that a failure leaves both
+// Ownership: the operation works on copies of both operands (CurvedModel::Copy_InDatabase:
+// deep copies in the operands' databases), so that a failure leaves both
 // operands as they were. On success with interacting operands both operands are deleted
 // and the surviving pieces of the copies make up the result models; when the models do
 // not interact (no imprinted pair, no new geometry) the copies go, both operands stay as
