@@ -352,6 +352,25 @@ TEST(CurvedModelBoolean, UnknownOperationOnInteractingOperandsLeavesBothAsTheyWe
   EXPECT_EQ(pair.geometry.Size(), 0);
 }
 
+// A missing operand, or one model as both, is refused before anything is touched.
+TEST(CurvedModelBoolean, NoSecondOperandOrTheSameModelTwiceIsRefused)
+{
+  CurvedCubeSolid cube;
+  CurvedModelSnapshot const before(cube.model);
+  for (CurvedModel* const tool : {static_cast<CurvedModel*>(nullptr), cube.model})
+  {
+    EntityList<CurvedModel> results(cube.model);
+    EntityList<Geometry> geometry;
+    bool changed = true;
+    EXPECT_EQ(CurvedModelBooleaner::Model_Boolean(cube.model, tool, RQ::Union, Tolerance, &results, &geometry,
+                                                  &changed),
+              Error::Invalid_specification);
+    EXPECT_EQ(results.Size(), 0);
+    EXPECT_FALSE(changed);
+  }
+  before.Expect_Unchanged(cube.model);
+}
+
 // The texts with every address written as "%p".
 std::vector<std::string> WithoutAddresses(std::vector<std::string> const& texts)
 {
