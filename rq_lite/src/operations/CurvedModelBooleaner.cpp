@@ -155,7 +155,6 @@ struct BooleanRun
   }
 };
 
-
 // The Boolean proper, on the working copies of both operands; consumes both.
 Error Run_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
                   EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry, bool* changed)
