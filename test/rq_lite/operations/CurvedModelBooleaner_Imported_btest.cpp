@@ -146,6 +146,7 @@ public:
   }
 
   CurvedModel* Model(int i) const { return models_[i]; }
+  RQ::Database const* Database() const { return database_; }
   void Keep(EntityList<CurvedModel> const& results) { kept_.Append_All(results); }
 
 private:
@@ -274,12 +275,17 @@ TEST_P(ImportedBoolean, AgreesWithTheReferenceAndEveryResultPassesItsCheck)
   EntityList<CurvedModel> results;
   EntityList<RQ::Geometry> geometry;
   bool changed = false;
+  EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
   RQTest::RecordingErrorHandler const log;  // the checks' notes on closed string edges
   Error const status = scene.Model(0)->Op_Boolean(scene.Model(1), c.op, c.tolerance, &results, &geometry, &changed);
   scene.Keep(results);
   ASSERT_EQ(status, Error::No_errors) << ::testing::PrintToString(log.Texts("error"));
   EXPECT_TRUE(changed);
   ASSERT_GE(results.Size(), 1);
+  // Both operands are consumed; the merged result stays in their database.
+  EXPECT_EQ(first.Get(), nullptr);
+  EXPECT_EQ(second.Get(), nullptr);
+  EXPECT_EQ(results[results.Size() - 1]->Inquire_Database(), scene.Database());
   double volume = 0.0;
   for (int i = 0; i < results.Size(); i++)
   {
