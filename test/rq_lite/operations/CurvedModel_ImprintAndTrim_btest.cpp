@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -273,6 +274,11 @@ struct FailureCase
   FailIn failIn;
   Error status;
 };
+
+void PrintTo(FailureCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 // While it lives, the trimming entry of the curved operations table runs the real trimmer
 // and then answers 3074.
