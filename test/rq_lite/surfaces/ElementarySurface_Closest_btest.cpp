@@ -306,9 +306,11 @@ TEST(ElementarySurfaceClosest, LimitedPatchesAgainstDenseSampling)
       break;
     }
     default: {
-      // Ring tori over any V window, and spindle tori (R <= r) within their valid V range.
+      // Ring tori over any V window, and spindle tori (R <= r, one in four with R < 0)
+      // within their valid V range.
       RQ::Torus* torus = nullptr;
-      double const r = random.Uniform(0.3, 2.0), R = r * random.Uniform(0.3, 4.0);
+      double const r = random.Uniform(0.3, 2.0);
+      double const R = s % 16 == 3 ? -r * random.Uniform(0.2, 0.8) : r * random.Uniform(0.3, 4.0);
       EXPECT_EQ(RQ::Torus::Create(f, R, r, &torus), Error::No_errors);
       IntervalVector2D valid;
       EXPECT_EQ(torus->Inquire_Limits(valid), Error::No_errors);
