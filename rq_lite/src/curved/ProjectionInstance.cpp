@@ -22,7 +22,7 @@ namespace
 constexpr double SimilarityTolerance = 1e-12;
 // A refinement in the parent frame ends once a step moves the point less than this,
 // relative to the size of its coordinates.
-constexpr double RefineTolerance = 1e-13;
+constexpr double RefineTolerance = 1e-9;
 
 // The scale factor of a similarity (rotation or mirror, uniform scale, translation): the
 // three columns of the 3x3 block have the same length and are mutually perpendicular,
@@ -60,26 +60,27 @@ void Map_Back(RQ::TransformMatrix const& transform, RQ::IsectProjPoint& answer)
 }
 
 // The linear part A of an affine transform as its three columns, with the bounds of its
-// stretch that the search below needs: sigmaMin at most the smallest singular value (the
-// inverse of the Frobenius norm of A's inverse) and lipschitz at least the square of the
-// largest (the squared Frobenius norm of A).
+// stretch that the search below needs: sigmaMin, the smallest singular value, and
+// lipschitz, the square of the largest (the extreme eigenvalues of A^T A in closed form),
+// each moved outwards by a relative 1e-9 against rounding.
 class AffineMetric
 {
 public:
-  AffineMetric(RQ::TransformMatrix const& transform, RQ::TransformMatrix const& inverse)
+  explicit AffineMetric(RQ::TransformMatrix const& transform)
   {
-    double frobenius = 0.0, inverseFrobenius = 0.0;
     for (int c = 0; c < 3; c++)
     {
-      RQ::Vector3D e(c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0), f = e;
-      transform.Transform_Vector3D(e);
-      inverse.Transform_Vector3D(f);
-      columns_[c] = e;
-      frobenius += e.SquaredMagnitude();
-      inverseFrobenius += f.SquaredMagnitude();
+      columns_[c] = RQ::Vector3D(c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0);
+      transform.Transform_Vector3D(columns_[c]);
     }
-    lipschitz_ = frobenius;
-    sigmaMin_ = inverseFrobenius > 0.0 ? 1.0 / std::sqrt(inverseFrobenius) : 0.0;
+    double M[3][3];
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++)
+        M[i][j] = columns_[i].DotProduct(columns_[j]);
+    double smallest = 0.0, largest = 0.0;
+    Extreme_Eigenvalues(M, &smallest, &largest);
+    sigmaMin_ = smallest > 0.0 ? std::sqrt(smallest) * (1.0 - 1e-9) : 0.0;
+    lipschitz_ = largest * (1.0 + 1e-9);
   }
   double SigmaMin() const { return sigmaMin_; }
   double Lipschitz() const { return lipschitz_; }
@@ -92,6 +93,32 @@ public:
   }
 
 private:
+  // The smallest and largest eigenvalues of a symmetric 3 x 3 matrix (the trigonometric
+  // solution of its characteristic cubic).
+  static void Extreme_Eigenvalues(double const (&M)[3][3], double* smallest, double* largest)
+  {
+    double const off = M[0][1] * M[0][1] + M[0][2] * M[0][2] + M[1][2] * M[1][2];
+    double const q = (M[0][0] + M[1][1] + M[2][2]) / 3.0;
+    double const p2 = (M[0][0] - q) * (M[0][0] - q) + (M[1][1] - q) * (M[1][1] - q) + (M[2][2] - q) * (M[2][2] - q) +
+                      2.0 * off;
+    if (!(p2 > 0.0))
+    {
+      *smallest = *largest = q;
+      return;
+    }
+    double const p = std::sqrt(p2 / 6.0);
+    double B[3][3];
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++)
+        B[i][j] = (M[i][j] - (i == j ? q : 0.0)) / p;
+    double const r = 0.5 * (B[0][0] * (B[1][1] * B[2][2] - B[1][2] * B[2][1]) -
+                            B[0][1] * (B[1][0] * B[2][2] - B[1][2] * B[2][0]) +
+                            B[0][2] * (B[1][0] * B[2][1] - B[1][1] * B[2][0]));
+    double const phi = std::acos(std::max(-1.0, std::min(1.0, r))) / 3.0;
+    *largest = q + 2.0 * p * std::cos(phi);
+    *smallest = q + 2.0 * p * std::cos(phi + 2.0943951023931957) /* 2 pi / 3 */;
+  }
+
   RQ::Vector3D columns_[3];
   double sigmaMin_ = 0.0;
   double lipschitz_ = 0.0;
@@ -232,11 +259,10 @@ private:
 // point in order of the object's local box distance (an object that gives none, a patch
 // whose nearest point lies on its border, is reached from the border's seed). The result
 // stays reset when nothing beats hi; its ends are left in the local frame.
-RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix const& transform,
-                               RQ::TransformMatrix const& inverse, RQ::Vector3D const& point,
+RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix const& transform, RQ::Vector3D const& point,
                                RQ::Vector3D const& localPoint, double hi, RQ::IsectProjPoint* result)
 {
-  AffineMetric const metric(transform, inverse);
+  AffineMetric const metric(transform);
   double best = hi;
   // Refines one seed, kept when it ends nearer than the best.
   auto refine = [&](RQ::IsectProjPoint answer) -> RQ::Error {
@@ -263,7 +289,21 @@ RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix cons
   if (error != RQ::Error::No_errors)
     return error;
 
-  RQ::Array<ProjectionObject*> const objects = tree.Inquire_Objects();
+  // Only objects within best / sigmaMin of the local point can win: those whose boxes meet
+  // the cube of that half size (every object while nothing bounds the distance).
+  RQ::Array<ProjectionObject*> objects;
+  double const reach = best / metric.SigmaMin();
+  if (reach < RQ::Tolerance::Infinity)
+  {
+    RQ::Interval const along[3] = {RQ::Interval(localPoint.X() - reach, localPoint.X() + reach),
+                                   RQ::Interval(localPoint.Y() - reach, localPoint.Y() + reach),
+                                   RQ::Interval(localPoint.Z() - reach, localPoint.Z() + reach)};
+    error = tree.Intersect_Box(RQ::IntervalVector3D(along[0], along[1], along[2]), objects);
+    if (error != RQ::Error::No_errors)
+      return error;
+  }
+  else
+    objects = tree.Inquire_Objects();
   std::vector<std::pair<double, ProjectionObject const*>> order;
   for (int i = 0; i < objects.Size(); i++)
     order.emplace_back(objects[i]->Inquire_ObjectBox().Compute_CoordMinimumDistance(localPoint), objects[i]);
@@ -406,7 +446,7 @@ RQ::Error ProjectionInstance::Compute_CoordMinimumDistance(ProjectionObjectStati
   RQ::Error const error =
       similar || !affine
           ? subordinate_.Compute_CoordMinimumDistance(localPoint, handedDown, &localOutside, result)
-          : Search_InParentFrame(subordinate_, *transform_, inverse_, point, localPoint,
+          : Search_InParentFrame(subordinate_, *transform_, point, localPoint,
                                  range ? range->Max() : RQ::Tolerance::Infinity, result);
   if (!result->Valid())
   {

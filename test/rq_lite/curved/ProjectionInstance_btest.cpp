@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "rq/base/Frame.h"
 #include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -29,6 +31,7 @@
 #include "rq/object/Instance.h"
 #include "rq/object/Transform.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/ProjectionObject.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -591,6 +594,46 @@ TEST_F(InstanceTest, StretchedAndShearedInstancesAnswerTheNearestPointOfTheParen
     }
     EXPECT_EQ(wrong, 0) << "worst distance error " << worst;
   }
+}
+
+TEST_F(InstanceTest, AStretchedSphereAnswersItsNearestPointInTheParentFrame)
+{
+  // A sphere placed by a stretch and a shear is an ellipsoid: a seeded table of queries
+  // against a dense sampling of the placed sphere, which no answer may beat (and which
+  // lies within its sag of the answer).
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere), Error::No_errors);
+  Hold(sphere);
+  TransformMatrix placement = TransformMatrix::NonUniformScale(3.0, Vector3D(0.6, 0.0, 0.8), Origin);
+  placement[8] = 0.5; // x += 0.5 z
+  Instance* const instance = MakeInstance({sphere}, &placement);
+  ProjectionBSPTree tree(false, false);
+  ASSERT_NE(Added(tree, instance), nullptr);
+  std::vector<Vector3D> samples;
+  for (int i = 0; i <= 180; i++)
+    for (int j = 0; j <= 90; j++)
+    {
+      Vector3D S;
+      sphere->Evaluate(RQ::Vector2D(2.0 * i, -90.0 + 2.0 * j), S);
+      placement.Transform_Point3D(S);
+      samples.push_back(S);
+    }
+  std::mt19937_64 engine(161008);
+  std::uniform_real_distribution<double> coordinate(-5.0, 5.0);
+  int wrong = 0;
+  for (int i = 0; i < 200; i++)
+  {
+    Vector3D const q(coordinate(engine), coordinate(engine), coordinate(engine));
+    IsectProjPoint result;
+    ASSERT_EQ(tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+    ASSERT_TRUE(result.Valid());
+    EXPECT_EQ(result.end1.entity, sphere);
+    double sampled = 1e300;
+    for (Vector3D const& S : samples)
+      sampled = std::min(sampled, q.Distance(S));
+    wrong += result.distance > sampled + 1e-9 || result.distance < sampled - 0.01;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 // point in order of its box, while the smallest stretch of the transform times the seed's
 // local distance can beat the best so far) are each moved downhill on the parent distance
 // by projected gradient steps whose projection is the subordinate tree's nearest point,
-// until a move is shorter than 1e-13 relative or no step lowers the distance. Each move is
+// until a move is shorter than 1e-9 relative or no step lowers the distance. Each move is
 // one more query of the subordinate tree. The descent ends at a local minimum from each
 // seed: the nearest point when the members near the query are flat or convex. Under a
 // perspective transform the subordinate tree is asked without limits. In every case the
