@@ -62,7 +62,7 @@ void Map_Back(RQ::TransformMatrix const& transform, RQ::IsectProjPoint& answer)
 // The linear part A of an affine transform as its three columns, with the bounds of its
 // stretch that the search below needs: sigmaMin, the smallest singular value, and
 // lipschitz, the square of the largest (the extreme eigenvalues of A^T A in closed form),
-// each moved outwards by a relative 1e-9 against rounding.
+// each moved outwards against rounding.
 class AffineMetric
 {
 public:
@@ -79,6 +79,9 @@ public:
         M[i][j] = columns_[i].DotProduct(columns_[j]);
     double smallest = 0.0, largest = 0.0;
     Extreme_Eigenvalues(M, &smallest, &largest);
+    // The smallest eigenvalue carries a rounding error of about the largest times the
+    // precision: the bound keeps clear of it.
+    smallest -= 1e-12 * largest;
     sigmaMin_ = smallest > 0.0 ? std::sqrt(smallest) * (1.0 - 1e-9) : 0.0;
     lipschitz_ = largest * (1.0 + 1e-9);
   }
