@@ -90,7 +90,7 @@ struct CachedRevolution
 // kind with one), which of them are lengths (scaled by a transform's uniform scale), and
 // two V facts: whether V is a length (scaled with the shape, the parameter-space curves
 // follow through EntityTransformer::Internal_PSpaceTransform), and whether V is an angle
-// (the closest-point search starts from one row per begun 90 degrees of V, else one row).
+// (in degrees, as for the sphere and the torus).
 template<class Kind>
 struct ElementarySurfaceTable
 {
