@@ -52,7 +52,8 @@ struct WingShape
   // at these many cosine-spaced parameters, clustered at the tips. With half as many the
   // volume mesh at the Trefftz plane is coarse enough to move the induced drag by 3 to 5 %
   // and to give a span efficiency above 1 in a box twice as large; twice as many change
-  // it by less than 3 % (bench/WingConvergence_bench.cpp).
+  // it by less than 3 % (bench/WingConvergence_bench.cpp, with the downstream face five
+  // chords behind the wing).
   int trefftzPoints = 120;
 };
 
