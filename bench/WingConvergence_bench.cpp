@@ -19,7 +19,7 @@
 //  - the box study at the box level (default 1), each variant beside the model's own box:
 //    the box scaled about the wing, the downstream face alone moved (its distance behind
 //    the trailing edge), and the sides alone moved (the lateral and vertical extents
-//    scaled about the wing, the downstream face kept). The Trefftz edge is the wake's end
+//    scaled about the wing, the downstream face kept), and the upstream face alone moved. The Trefftz edge is the wake's end
 //    on the downstream face, as long as the span in every box: its points, and so their
 //    spacing, stay the model's. The wing's and the wake's spacings are kept in chords;
 //  - and at the wake level with the wake's edge length twice and half the model's, and
@@ -33,6 +33,8 @@
 //     --boxes list      box scales of the box study (default 0.5,2; "none" for none)
 //     --outflows list   distances (chords) of the downstream face behind the trailing
 //                       edge for the box study (default 5,30; "none" for none)
+//     --inflows list    distances (chords) of the upstream face ahead of the leading edge
+//                       for the box study (default 20; "none" for none)
 //     --sides list      scales of the box's sides for the box study (default 0.5,2;
 //                       "none" for none)
 //     --box-level k     the level of the box study (default 1)
@@ -109,6 +111,7 @@ struct Options
   std::vector<int> levels{0, 1, 2, 3};
   std::vector<double> boxes{0.5, 2};
   std::vector<double> outflows{5, 30};
+  std::vector<double> inflows{20};
   std::vector<double> sides{0.5, 2};
   int boxLevel = 1;
   std::vector<double> wakeEdges{2, 0.5};
@@ -303,9 +306,12 @@ bool parse(int argc, char** argv, Options& o)
       for (const std::string& s : split(v))
         o.levels.push_back(std::atoi(s.c_str()));
     }
-    else if (arg == "--boxes" || arg == "--outflows" || arg == "--sides")
+    else if (arg == "--boxes" || arg == "--outflows" || arg == "--inflows" || arg == "--sides")
     {
-      std::vector<double>& list = arg == "--boxes" ? o.boxes : arg == "--outflows" ? o.outflows : o.sides;
+      std::vector<double>& list = arg == "--boxes"      ? o.boxes
+                                  : arg == "--outflows" ? o.outflows
+                                  : arg == "--inflows"  ? o.inflows
+                                                        : o.sides;
       list.clear();
       if (v != "none")
         for (const std::string& s : split(v))
@@ -346,7 +352,7 @@ bool parse(int argc, char** argv, Options& o)
   for (int level : o.levels)
     if (level < 0 || level >= nLevels)
       return false;
-  for (const std::vector<double>* list : {&o.boxes, &o.outflows, &o.sides})
+  for (const std::vector<double>* list : {&o.boxes, &o.outflows, &o.inflows, &o.sides})
     for (double value : *list)
       if (!(value > 0))
         return false;
@@ -531,7 +537,8 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
 std::string boxDetail(const wing::WingShape& shape)
 {
   std::ostringstream detail;
-  detail << "outflow " << shape.farField[0] + shape.farField[3] - 1 << " chords behind the trailing edge, sides "
+  detail << "inflow " << -shape.farField[0] << " chords ahead of the leading edge, outflow "
+         << shape.farField[0] + shape.farField[3] - 1 << " chords behind the trailing edge, sides "
          << -shape.farField[1] << " chords from mid-span";
   return detail.str();
 }
@@ -553,6 +560,13 @@ std::vector<Variant> boxVariants(const Options& o)
     const wing::WingShape shape = wing::withOutflow(o.shape, distance);
     std::ostringstream label;
     label << "outflow " << distance;
+    boxes.push_back({label.str(), boxDetail(shape), shape});
+  }
+  for (double distance : o.inflows)
+  {
+    const wing::WingShape shape = wing::withInflow(o.shape, distance);
+    std::ostringstream label;
+    label << "inflow " << distance;
     boxes.push_back({label.str(), boxDetail(shape), shape});
   }
   for (double scale : o.sides)
@@ -598,7 +612,7 @@ int main(int argc, char** argv)
   if (!parse(argc, argv, o))
   {
     std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
-                         "[--outflows list] [--sides list] [--box-level k] [--outflow d] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
+                         "[--outflows list] [--inflows list] [--sides list] [--box-level k] [--outflow d] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
                          "[--trefftz n] [--trefftz-follows yes|no] [--lattice e] [--memory GiB]\n");
     return 1;
   }

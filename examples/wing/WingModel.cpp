@@ -229,6 +229,14 @@ WingShape withOutflow(const WingShape& shape, double distance)
   return moved;
 }
 
+WingShape withInflow(const WingShape& shape, double distance)
+{
+  WingShape moved = shape;
+  moved.farField[0] = -distance;
+  moved.farField[3] = shape.farField[0] + shape.farField[3] + distance;
+  return moved;
+}
+
 std::vector<KVBody<3>> makeWingModel(const KVContext& context, const WingShape& shape)
 {
   if (!(shape.thickness > 0 && shape.thickness < 0.5))

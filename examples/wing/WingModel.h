@@ -66,6 +66,9 @@ WingShape scaledSides(const WingShape& shape, double factor);
 // The shape with the box's downstream face distance chords behind the trailing edge, the
 // rest unchanged.
 WingShape withOutflow(const WingShape& shape, double distance);
+// The shape with the box's upstream face distance chords ahead of the leading edge, the
+// rest unchanged.
+WingShape withInflow(const WingShape& shape, double distance);
 
 std::vector<VARN::Kelvane::KVBody<3>> makeWingModel(const VARN::Kelvane::KVContext& context, const WingShape& shape);
 

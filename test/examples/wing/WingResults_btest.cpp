@@ -75,17 +75,18 @@ private:
 
 // The sample wing's case (edges of 0.03 chords) and the checks on the thin wing's finer
 // tessellation take several minutes under the sanitizers: there the rectangular wing runs
-// at edges of 0.12 chords, the code the finer meshes run.
+// at edges of 0.06 chords, the code the finer meshes run (at 0.12 chords the volume
+// mesh's asymmetry gives a rolling moment of 0.2 % of the lift).
 #ifdef VARN_SANITIZED
 constexpr bool fineMeshesChecked = false;
 #else
 constexpr bool fineMeshesChecked = true;
 #endif
-const std::string coarseMesher = "{\"Name\": \"Kelvane\", \"Tess_Params\": [0.003, 0.00006, 25]}";
+const std::string sanitizedMesher = "{\"Name\": \"Kelvane\", \"Tess_Params\": [0.0015, 0.00006, 25]}";
 
 TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpanEfficiency)
 {
-  WingAnalysis wing("wing.kvm", "wing.case", fineMeshesChecked ? "" : coarseMesher);
+  WingAnalysis wing("wing.kvm", "wing.case", fineMeshesChecked ? "" : sanitizedMesher);
   std::map<double, std::map<std::string, double>> at;
   for (double alpha : {0.0, 2.5, 5.0})
     at[alpha] = wing.solve(alpha);
