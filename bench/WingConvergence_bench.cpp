@@ -544,38 +544,27 @@ std::string boxDetail(const wing::WingShape& shape)
 }
 
 // The box study's variants: the options' shape with its box scaled, with its downstream
-// face moved, and with its sides scaled.
+// face moved, with its upstream face moved, and with its sides scaled.
 std::vector<Variant> boxVariants(const Options& o)
 {
+  const struct
+  {
+    const std::vector<double>& values;
+    const char* label;
+    wing::WingShape (*change)(const wing::WingShape&, double);
+  } studies[] = {{o.boxes, "box x", wing::scaledBox},
+                 {o.outflows, "outflow ", wing::withOutflow},
+                 {o.inflows, "inflow ", wing::withInflow},
+                 {o.sides, "sides x", wing::scaledSides}};
   std::vector<Variant> boxes;
-  for (double scale : o.boxes)
-  {
-    const wing::WingShape shape = wing::scaledBox(o.shape, scale);
-    std::ostringstream label;
-    label << "box x" << scale;
-    boxes.push_back({label.str(), boxDetail(shape), shape});
-  }
-  for (double distance : o.outflows)
-  {
-    const wing::WingShape shape = wing::withOutflow(o.shape, distance);
-    std::ostringstream label;
-    label << "outflow " << distance;
-    boxes.push_back({label.str(), boxDetail(shape), shape});
-  }
-  for (double distance : o.inflows)
-  {
-    const wing::WingShape shape = wing::withInflow(o.shape, distance);
-    std::ostringstream label;
-    label << "inflow " << distance;
-    boxes.push_back({label.str(), boxDetail(shape), shape});
-  }
-  for (double scale : o.sides)
-  {
-    const wing::WingShape shape = wing::scaledSides(o.shape, scale);
-    std::ostringstream label;
-    label << "sides x" << scale;
-    boxes.push_back({label.str(), boxDetail(shape), shape});
-  }
+  for (const auto& study : studies)
+    for (double value : study.values)
+    {
+      const wing::WingShape shape = study.change(o.shape, value);
+      std::ostringstream label;
+      label << study.label << value;
+      boxes.push_back({label.str(), boxDetail(shape), shape});
+    }
   return boxes;
 }
 
