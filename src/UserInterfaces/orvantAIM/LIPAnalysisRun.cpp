@@ -1,8 +1,9 @@
 // The analysis run of the potential-flow module, aimPreAnalysis: a run on more than one
-// MPI process refused, into the analysis directory, the flight condition of the inputs checked, the mesh and solver when the
-// geometry asks for them, the solve of the flight condition with its stability derivatives
-// into the instance's results, the optional Tecplot solution file, and back to the
-// previous directory. Every failure becomes a status.
+// MPI process refused, into the analysis directory, the flight condition of the inputs
+// checked, the mesh and solver when the geometry asks for them, the solve of the flight
+// condition with its stability derivatives into the instance's results, the optional
+// Tecplot solution file, and back to the previous directory. Every failure becomes a
+// status.
 #include <petscsys.h>
 #include <unistd.h>
 
