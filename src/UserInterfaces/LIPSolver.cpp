@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk_LIP.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
@@ -321,15 +322,17 @@ std::vector<LIPSystemVector> adjoints(LIPSolver::State& s)
   static const char* const names[6] = {"Fx", "Fy", "Fz", "Mx", "My", "Mz"};
   std::vector<const LIPLinearSolver::SparseVectorView_type*> b;
   std::vector<LIPLinearSolver::SparseVectorView_type*> x;
+  std::vector<std::string> labels;
   for (int k = 0; k < 6; k++)
   {
-    std::cout << "Solving " << names[k] << " adjoint : " << std::flush;
+    labels.push_back(std::string("Solving ") + names[k] + " adjoint : ");
     b.push_back(&rhs[k]);
     x.push_back(&psi[k]);
   }
-  // The six at once: one application of the set-up's factor to all six.
+  // The six at once: one application of the set-up's factor to all six, then a line per
+  // solve with its label and its residual.
   const SLA::PETScLogEvent event("LIPAdjoints");
-  s.solver->solveTranspose(b, x);
+  s.solver->solveTranspose(b, x, labels);
   return psi;
 }
 

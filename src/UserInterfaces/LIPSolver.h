@@ -46,11 +46,11 @@
 //    in it: at the last solve's flight condition and solution it writes the 46
 //    derivative coefficients into result (LIPCoefficients.h; same-named entries
 //    replaced, others kept), from one six-derivative evaluation of the surface integrals,
-//    the solves' six-derivative residual at the zero state, and six transposed solves
-//    ("Solving Fx adjoint : " .. "Solving Mz adjoint : " on standard output), one
-//    application of the set-up's factor to all six. The derivatives are those of
-//    solve(): the system it solves has the set-up's matrix, whose wake-cut and
-//    trailing-edge rows keep the set-up's free stream (1, 0, 0).
+//    the solves' six-derivative residual at the zero state, and six transposed solves,
+//    one application of the set-up's factor to all six, then a line per solve on
+//    standard output ("Solving Fx adjoint : PETSc 1, " and its true residual, .. to Mz).
+//    The derivatives are those of solve(): the system it solves has the set-up's matrix,
+//    whose wake-cut and trailing-edge rows keep the set-up's free stream (1, 0, 0).
 //    Failures of the integrals, solves and residual propagate; result is then untouched.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H
