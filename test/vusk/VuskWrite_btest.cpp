@@ -433,7 +433,7 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
   {
     Outcome const r = Export(model, "missing/box.vusk", true, verbose);
     EXPECT_EQ(-19, r.status);
-    std::string const line = "ERROR:  WriteFile:  Cannot open " + Path("missing/box.vusk") + "!\n";
+    std::string const line = "ERROR:  WriteFile:  Cannot open " + Path("missing/box.vusk") + " (No such file or directory)!\n";
     EXPECT_NE(std::string::npos, r.output.find(line)) << r.output;
     EXPECT_EQ(verbose, r.output.find("Write failed...\n") != std::string::npos);
   }
@@ -442,7 +442,7 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
   // No file name at all fails the same way.
   testing::internal::CaptureStdout();
   EXPECT_EQ(-19, VUSK_write(model, nullptr, 1, 0, 1000.0f));
-  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open !\n", testing::internal::GetCapturedStdout());
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open  (No such file or directory)!\n", testing::internal::GetCapturedStdout());
 }
 
 // A recording handler that throws once, at the log line of the first body.
