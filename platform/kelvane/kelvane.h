@@ -308,6 +308,8 @@ int KV_getEdgeUV(kvo face, kvo edge, int sense, double t, double *uv);
  * periodic surface it runs on continuously (u or v passes the period).  A parameter-space
  * curve gives the 3-D curve. */
 int KV_otherCurve(kvo surface, kvo curve, double tol, kvo *other);
+/* KV_RANGERR when the range converted (an edge's or a face's limits, a curve's or a
+ * surface's own bounds) is not finite (beyond 1e100 or NaN) or not increasing. */
 int KV_convertToBSpline(kvo obj, kvo *bspline);
 
 /* ---- Construction -------------------------------------------------------------- */
