@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <functional>
 #include <string>
 #include <vector>
@@ -741,4 +742,43 @@ TEST_F(KVTessellate, NoLimitsStillCoverEveryFace)
     EXPECT_EQ(0, s.freeSides);
     EXPECT_NEAR(c.area, s.area, 0.1 * c.area);
   }
+}
+
+// The surface's normal turns by no more than the angle limit between the corners of any
+// triangle, the fans round a sphere's poles included (before, they turned by 20 degrees at
+// a limit of 15 and by 41 at 30).  Spheres of a seeded random table; the normal of a point
+// is its direction from the centre.
+TEST_F(KVTessellate, TrianglesAtThePolesTurnWithinTheAngleLimit)
+{
+  std::mt19937 random(163);
+  std::uniform_real_distribution<double> centre(-3.0, 3.0), radius(0.2, 4.0);
+  for (int k = 0; k < 4; k++)
+    for (double limit : {15.0, 30.0})
+    {
+      const double ball[4] = {centre(random), centre(random), centre(random), k == 0 ? 1.0 : radius(random)};
+      SCOPED_TRACE("sphere " + std::to_string(k) + " at " + std::to_string(limit) + " degrees");
+      kvo sphere = nullptr, tess = nullptr;
+      ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, ball, &sphere));
+      const double params[3] = {0, 0, limit};
+      ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(sphere, params, &tess));
+      double worst = 0;
+      for (size_t f = 1; f <= bodyTopos(sphere, KV_FACE).size(); f++)
+      {
+        int np = 0, nt = 0;
+        const double *xyz, *uv;
+        const int *ptype, *pindex, *tris, *tric;
+        ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+        for (int t = 0; t < 3 * nt; t += 3)
+          for (int i = 0; i < 3; i++)
+          {
+            const double *a = xyz + 3 * (tris[t + i] - 1), *b = xyz + 3 * (tris[t + (i + 1) % 3] - 1);
+            double dot = 0;
+            for (int j = 0; j < 3; j++) dot += (a[j] - ball[j]) * (b[j] - ball[j]);
+            worst = std::max(worst, std::acos(std::min(1.0, dot / (ball[3] * ball[3]))) * 180.0 / std::acos(-1.0));
+          }
+      }
+      EXPECT_LE(worst, limit + 1e-6);
+      EXPECT_GT(worst, 0.5 * limit);
+      EXPECT_EQ(KV_SUCCESS, KV_deleteObject(tess));
+    }
 }
