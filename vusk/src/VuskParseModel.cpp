@@ -130,8 +130,11 @@ Error Check_Repaired(RQ::ForeignEntityMapper const* mapper)
 
 } // namespace
 
-Error ParseModel(kvo model, RQ::Database* database, bool verbose, RQ::ForeignEntityMapper** feMapper)
+Error ParseModel(kvo model, RQ::Database* database, bool verbose, RQ::ForeignEntityMapper** feMapper,
+                 bool* repairFailed)
 {
+  if (repairFailed)
+    *repairFailed = false;
   // Handed to the caller, who deletes it (the mapper is no entity).
   RQ::ForeignEntityMapper* const mapper = new RQ::ForeignEntityMapper(sizeof(RQ::ForeignEntityData));
   *feMapper = mapper;
@@ -161,10 +164,18 @@ Error ParseModel(kvo model, RQ::Database* database, bool verbose, RQ::ForeignEnt
     kept.Keep(database, mapper);
   Error const repaired = RQ::ForeignEntityPostprocessor::Postprocess_Entities(mapper, database, 0);
   if (repaired != Error::No_errors || result != Error::No_errors)
+  {
+    if (repairFailed)
+      *repairFailed = repaired != Error::No_errors;
     return repaired != Error::No_errors ? repaired : result;
+  }
   Error const checked = Check_Repaired(mapper);
   if (checked != Error::No_errors)
+  {
+    if (repairFailed)
+      *repairFailed = true;
     return checked;
+  }
   Error const attached = kept.Attach_Exports(database);
   if (attached != Error::No_errors)
     return attached;
