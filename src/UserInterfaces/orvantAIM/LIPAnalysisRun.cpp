@@ -75,7 +75,7 @@ int run(int inst, void* aimInfo, const orvantValue* inputs)
   if (build)
   {
     condition = flightCondition(aimInfo, inputs);
-    checkAndCreateMesh(inst, aimInfo);
+    checkAndCreateMesh(inst, aimInfo, &condition);
   }
   const std::shared_ptr<LIPSolver> solver = lipSolvers[static_cast<size_t>(inst)];
   if (solver == nullptr)
