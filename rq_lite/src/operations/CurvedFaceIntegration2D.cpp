@@ -92,15 +92,16 @@ Error CurvedFaceIntegration2D::Evaluate(Vector2D const& uv, Integration2DPoint* 
   Vector3D sv;
   if (surface_->Evaluate_Partials(uv, record->surfacePoint, su, sv) != Error::No_errors)
     return Error::No_errors;
+  // A mass-property request shapes its triangles by the (u,v) measure alone: they are
+  // integrated again, to the tolerance, afterwards.
+  if (whatToCompute_ != MassProperties::Volume && whatToCompute_ != MassProperties::Area)
+  {
+    record->base.value = 1.0;
+    return Error::No_errors;
+  }
   Vector3D const n = su.CrossProduct(sv);
   if (integrateArea_)
-  {
-    double const a = n.Magnitude() * AreaSign();
-    if (integrateVolume_)
-      record->secondValue = a;
-    else
-      record->base.value = a;
-  }
+    record->base.value = n.Magnitude() * AreaSign();
   if (integrateVolume_)
   {
     double const eps = Tolerance::GetDivideByZero();
@@ -295,7 +296,7 @@ public:
         split[k] += pieces[p][k];
     }
     // The orders of the components: measure and area 0, first moments 1, second 2.
-    double const bound = share * std::max(whole[cBound], split[cBound]);
+    double const bound = std::max(share * std::max(whole[cBound], split[cBound]), floor_);
     bool converged = true;
     for (int k = 0; k < cBound && converged; k++)
     {
@@ -315,14 +316,18 @@ public:
   }
 
   void Set_Reach(double reach) { reach_ = reach; }
+  // The change below which a piece is taken as converged whatever its own size: rounding
+  // on a piece of no area (a fan triangle along its apex) never settles.
+  void Set_Floor(double floor) { floor_ = floor; }
 
 private:
-  static constexpr int maxDepth_ = 12;
+  static constexpr int maxDepth_ = 8;
   Surface const* surface_;
   bool areaMode_;
   double areaSign_;
   Vector3D anchor_;
   double reach_ = 1.0;
+  double floor_ = 0.0;
 
   static Vector2D Mid(Vector2D const& a, Vector2D const& b) { return Vector2D(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])); }
 };
@@ -352,6 +357,7 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
     total += wholes.back()[cBound];
   }
   double const floor = 1e-15;
+  integrator.Set_Floor(1e-15 * total);
   Integrals sum{};
   bool converged = true;
   for (size_t t = 0; t < triangles_.size(); t++)
@@ -407,6 +413,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
+  // A mass-property request refines its triangles for the (u,v) measure to the square
+  // root of the relative tolerance (of 1e-10 for an absolute one): the hexagons of the
+  // quadrature then follow a curved boundary to that, and the quadratic maps of the
+  // triangles, whose error is about its square, to the tolerance.
+  bool const mass = whatToCompute != MassProperties::Volume && whatToCompute != MassProperties::Area;
+  double const shapeTolerance = std::sqrt(relativeTolerance ? tolerance : 1e-10);
 
   Error last = Error::No_errors;
   for (EntityList<CurvedCoedge> const& coedges : rings)
@@ -439,7 +451,8 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
       boundary.start = reverse != 0 ? e : s;
       boundary.end = reverse != 0 ? s : e;
       double integral = 0.0;
-      Error const code = integrator.Integrate(boundary, range, tolerance, relativeTolerance, &integral);
+      Error const code = mass ? integrator.Integrate(boundary, range, shapeTolerance, true, &integral)
+                              : integrator.Integrate(boundary, range, tolerance, relativeTolerance, &integral);
       if (whatToCompute == MassProperties::Area)
         result->area += integral;
       else if (whatToCompute == MassProperties::Volume)
@@ -449,7 +462,7 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
       s = e;
     }
   }
-  if (whatToCompute != MassProperties::Volume && whatToCompute != MassProperties::Area)
+  if (mass)
   {
     Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
     if (code != Error::No_errors)

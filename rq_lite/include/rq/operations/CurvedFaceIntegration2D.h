@@ -13,14 +13,16 @@
 // accepts (its six points span a quadratic map of the (u,v) plane, which follows a curved
 // boundary piece through its midpoint) is integrated again with a 36-point rule and split
 // in four until each of these integrals changes by at most the tolerance asked between a
-// triangle and its four parts: tolerance x S x L^k for a moment of order k in relative
+// triangle and its four parts (the quadrature shapes these triangles for the (u,v)
+// measure alone, to the square root of a relative tolerance, of 1e-10 for an absolute
+// one): tolerance x S x L^k for a moment of order k in relative
 // mode, where S is the triangle's measure bound (its area, times L / 3 in volume mode) and
 // L the face's reach from the fixed point the moments are taken about; in absolute mode
 // the tolerance is shared among the triangles by S. Area, volume, mass, centroid and
 // inertia all come from these integrals, summed about that fixed point (the reference
 // point, else a point of the face) and divided once at the end; the face's record is then
 // added to the result (MassProperties::Add, so a result that already holds mass must not
-// cancel the face's exactly). The triangles are split at most 12 times (Not_converging
+// cancel the face's exactly). The triangles are split at most 8 times (Not_converging
 // then, with the estimate reached); the relative tolerance is taken no finer than 1e-15.
 // Area mode integrates the face as a sheet (area |Su x Sv|, signed by the face's side);
 // volume mode integrates ((P - R).(Su x Sv)) / 3, the fan of tetrahedra from the
@@ -64,14 +66,12 @@ class CurvedFace;
 class Surface;
 } // namespace RQ
 
-// The point record: the base record, the surface point and a second integrand value (the
-// area integrand when area and volume are integrated together; the first value then holds
-// the volume integrand).
+// The point record: the base record (the integrand; 1 for a mass-property request) and
+// the surface point.
 struct CurvedFaceIntegration2DPoint
 {
   RQ::Integration2DPoint base;
   RQ::Vector3D surfacePoint;
-  double secondValue;
 };
 
 class CurvedFaceIntegration2D : public RQ::Integration2D
