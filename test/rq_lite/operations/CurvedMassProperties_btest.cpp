@@ -123,7 +123,7 @@ TEST_F(CurvedMassPropertiesTest, ClosedCylinderMeetsItsClosedFormsAtTheTolerance
   want.Iyy = want.Ixx;
   std::mt19937 random(161);
   std::uniform_real_distribution<double> across(-1.5, 1.5);
-  for (double tolerance : {1e-6, 1e-8, 1e-10})
+  for (double tolerance : {1e-6, 1e-8, 1e-10, 1e-12})
     for (int trial = 0; trial < 4; trial++)
     {
       Vector3D const reference(across(random), across(random), 0.5 + across(random));
