@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CurvedParameterFaceScene.h"
+#include "MassPropertiesExpectations.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq/base/Frame.h"
 #include "rq/base/Interval.h"
@@ -400,15 +401,7 @@ void Expect_Properties(MassProperties const& got, MassProperties const& expected
 {
   EXPECT_NEAR(got.area, expected.area, tolerance);
   EXPECT_NEAR(got.volume, expected.volume, tolerance);
-  EXPECT_NEAR(got.mass, expected.mass, tolerance);
-  for (int i = 0; i < 3; i++)
-    EXPECT_NEAR(got.centroid[i], expected.centroid[i], tolerance) << i;
-  EXPECT_NEAR(got.Ixx, expected.Ixx, tolerance);
-  EXPECT_NEAR(got.Iyy, expected.Iyy, tolerance);
-  EXPECT_NEAR(got.Izz, expected.Izz, tolerance);
-  EXPECT_NEAR(got.Ixy, expected.Ixy, tolerance);
-  EXPECT_NEAR(got.Iyz, expected.Iyz, tolerance);
-  EXPECT_NEAR(got.Izx, expected.Izx, tolerance);
+  RQTest::Expect_MassCentroidInertia(got, expected, tolerance);
 }
 
 // A 2 x 3 plate of density 2 over [1, 3] x [-1, 2]: mass 12 at (2, 0.5, 0), moments

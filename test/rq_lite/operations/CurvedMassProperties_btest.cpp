@@ -22,6 +22,8 @@
 #include "rq_lite/curved/CurvedClosedCylinder.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 
+#include "MassPropertiesExpectations.h"
+
 namespace
 {
 
@@ -81,21 +83,6 @@ struct Moments
   }
 };
 
-// Mass, centroid and inertia within `tolerance` x `scale` of the expected record.
-void Expect_Record(MassProperties const& got, MassProperties const& want, double tolerance, double scale)
-{
-  double const bound = tolerance * scale;
-  EXPECT_NEAR(got.mass, want.mass, bound);
-  for (int k = 0; k < 3; k++)
-    EXPECT_NEAR(got.centroid[k], want.centroid[k], bound) << k;
-  EXPECT_NEAR(got.Ixx, want.Ixx, bound);
-  EXPECT_NEAR(got.Iyy, want.Iyy, bound);
-  EXPECT_NEAR(got.Izz, want.Izz, bound);
-  EXPECT_NEAR(got.Ixy, want.Ixy, bound);
-  EXPECT_NEAR(got.Iyz, want.Iyz, bound);
-  EXPECT_NEAR(got.Izx, want.Izx, bound);
-}
-
 class CurvedMassPropertiesTest : public ::testing::Test
 {
 protected:
@@ -140,7 +127,7 @@ TEST_F(CurvedMassPropertiesTest, ClosedCylinderMeetsItsClosedFormsAtTheTolerance
       MassProperties const got = sum.Result();
       EXPECT_NEAR(got.volume, want.mass, tolerance * want.mass);
       EXPECT_NEAR(got.area, 2.0 * M_PI * r * (r + h), tolerance * 4.0 * M_PI);
-      Expect_Record(got, want, tolerance, 1.0);
+      RQTest::Expect_MassCentroidInertia(got, want, tolerance);
     }
 }
 
@@ -197,7 +184,7 @@ TEST_F(CurvedMassPropertiesTest, UPrismHasItsCentroidInEveryFaceOrder)
         EXPECT_EQ(scene.model->Compute_MassProperties(1.0, kSolid, 1e-10, true, &got), Error::No_errors);
         EXPECT_NEAR(got.volume, 5.0, 1e-9);
         EXPECT_NEAR(got.area, 2.0 * 5.0 + 12.0, 1e-9);
-        Expect_Record(got, want, 1e-9, 1.0);
+        RQTest::Expect_MassCentroidInertia(got, want, 1e-9);
       }
 }
 
@@ -228,7 +215,7 @@ TEST_F(CurvedMassPropertiesTest, PlanarUFaceHasItsCentroidFromEveryStartVertex)
     EXPECT_EQ(face->Compute_MassProperties(2.0, MassProperties::Area | MassProperties::Mass, 1e-10, true, &got),
               Error::No_errors);
     EXPECT_NEAR(got.area, 5.0 * sign, 1e-9);
-    Expect_Record(got, want, 1e-9, 1.0);
+    RQTest::Expect_MassCentroidInertia(got, want, 1e-9);
   }
 }
 
