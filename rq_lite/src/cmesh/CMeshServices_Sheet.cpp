@@ -3,10 +3,16 @@
 // given and converts its lists to the abstract element types that the mesh side holds.
 #include "CMeshServicesParts.h"
 
+#include <vector>
+
 #include "rq/cmesh/CMeshFaceLine.h"
 #include "rq/cmesh/CMeshFaceTriangle.h"
 #include "rq/cmesh/CMeshSheet.h"
+#include "rq/cmesh/CMeshSheetFace.h"
 #include "rq/cmesh/CMeshString.h"
+#include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshFace.h"
+#include "rq/topology/Loop.h"
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshString.h"
 #include "rq/mesh/MeshVertex.h"
@@ -211,10 +217,68 @@ Error SheetFace_Inquire_FlatPieces(CMeshSheetFace const* face, Array<Vector3D>* 
   return Error::No_errors;
 }
 
+// Whether the face can form an element without interior nodes, by the test recognition
+// makes but without its messages: one loop, whose ring has 3 or 4 linear vertices (the
+// corners) evenly spaced, 0 to 2 mid-edge vertices between each two, and every node with
+// its surface vertex.
+bool Element_Candidate(MeshFace const* face)
+{
+  EntityList<Loop> loops;
+  face->Inquire_Loops(&loops, nullptr);
+  if (loops.Size() != 1 || loops[0]->Inquire_Singular())
+    return false;
+  EntityList<Coedge> ring;
+  loops[0]->Inquire_Coedges(&ring, nullptr);
+  int const n = ring.Size();
+  std::vector<int> corners;
+  for (int k = 0; k < n; k++)
+  {
+    MeshCoedge const* const coedge = MeshCoedge::Downcast(ring[k]);
+    MeshVertex const* const vertex = coedge ? MeshVertex::Downcast(coedge->Inquire_StartVertex()) : nullptr;
+    if (!vertex || !coedge->Inquire_StartSurfaceVertex())
+      return false;
+    if (vertex->Inquire_NonLinearType() == MeshVertex::NonLinear_None)
+      corners.push_back(k);
+    else if (vertex->Inquire_NonLinearType() != MeshVertex::NonLinear_Edge)
+      return false;
+  }
+  int const sides = static_cast<int>(corners.size());
+  if ((sides != 3 && sides != 4) || n % sides != 0 || n / sides > 3)
+    return false;
+  for (int i = 1; i < sides; i++)
+    if (corners[i] - corners[i - 1] != n / sides)
+      return false;
+  return true;
+}
+
+Error Face_Compute_ElementArea(MeshFace const* face, double* area)
+{
+  if (!face || !Element_Candidate(face))
+    return Error::Invalid_entity;
+  EntityList<SurfaceVertex> nodes;
+  EntityList<MeshVertex> interior;
+  CMeshElement::Type type = CMeshElement::NoType;
+  if (!CMeshSheetFace::MeshFace_Inquire_ElemType(face, nodes, &interior, &type) || interior.Size() > 0)
+    return Error::Invalid_entity;
+  int const count = CMeshElement::Type_Inquire_NumVertices(type);
+  if (count <= 0 || nodes.Size() < count)
+    return Error::Invalid_entity;
+  std::vector<SurfaceVertex*> record;
+  for (int k = 0; k < count; k++)
+  {
+    if (!nodes[k] || !nodes[k]->Inquire_MeshVertex())
+      return Error::Invalid_entity;
+    record.push_back(nodes[k]);
+  }
+  *area = CMeshSheetFace(type, record.data()).Compute_Area();
+  return Error::No_errors;
+}
+
 } // namespace
 
 void Fill_CMeshSheetElementEntries(MeshCompressedServices& s)
 {
+  s.MeshFace_Compute_ElementArea = &Face_Compute_ElementArea;
   s.CMeshSheet_Inquire_CMeshSheetFaces = &Sheet_Inquire_CMeshSheetFaces;
   s.CMeshSheetFace_Inquire_FlatPieces = &SheetFace_Inquire_FlatPieces;
 }

@@ -7,6 +7,7 @@
 
 #include "SmoothMerging.h"
 
+#include "rq/base/MassPropertiesSum.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
@@ -158,17 +159,23 @@ Error CurvedSheet::Compute_MassProperties(double density, int whatToCompute, dou
     return Error::No_errors;
   // An absolute tolerance is a budget for the whole sheet, shared evenly by the faces.
   double const share = relativeTolerance ? tolerance : tolerance / faces.Size();
+  // The faces are summed about one fixed point, so faces of opposite signs keep the
+  // centroid.
   Error result;
+  MassPropertiesSum sum(whatToCompute);
   for (int i = 0; i < faces.Size(); i++)
   {
     CurvedFace const* const face = CurvedFace::Downcast(faces[i]);
+    MassProperties part;
     Error const error = face ? CurvedOperationsServices::Call_Face_ProcessFace(face, density, whatToCompute, areaMode,
                                                                                referencePoint, reverse, share,
-                                                                               relativeTolerance, out)
+                                                                               relativeTolerance, &part)
                              : Error::Invalid_entity;
     if (error != Error::No_errors)
       result = error;
+    sum.Add(part);
   }
+  *out = sum.Result();
   return result;
 }
 

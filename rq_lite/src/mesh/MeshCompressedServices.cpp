@@ -363,6 +363,11 @@ Error MeshCompressedServices::Call_CMeshSheetFace_Inquire_FlatPieces(CMeshSheetF
               triangles, lines);
 }
 
+Error MeshCompressedServices::Call_MeshFace_Compute_ElementArea(MeshFace const* face, double* area)
+{
+  return Call(&MeshCompressedServices::MeshFace_Compute_ElementArea, "MeshFace::Compute_ElementArea", face, area);
+}
+
 // ---- The compressed region ----
 
 Error MeshCompressedServices::Call_CMeshRegion_Inquire_Vertices(CMeshRegion const* region, EntityList<Vertex>* vertices,

@@ -50,12 +50,22 @@ double MeshSheet::Compute_Area() const
     MeshCompressedServices::Call_CMeshSheet_Compute_Area(cachedCMeshSheet_, &area);
     return area;
   }
+  // A face that forms an element is measured as the compressed form measures it; the
+  // others by their own loops.
+  MeshCompressedServices const* const services = MeshCompressedServices::Inquire();
+  bool const elements = services && services->MeshFace_Compute_ElementArea;
   EntityList<Face> faces;
   Inquire_Faces(&faces, nullptr);
   double area = 0.0;
   for (int i = 0; i < faces.Size(); i++)
     if (MeshFace const* const face = MeshFace::Downcast(faces[i]))
-      area += face->Compute_Area();
+    {
+      double element = 0.0;
+      if (elements && MeshCompressedServices::Call_MeshFace_Compute_ElementArea(face, &element) == Error::No_errors)
+        area += element;
+      else
+        area += face->Compute_Area();
+    }
   return area;
 }
 

@@ -1,12 +1,12 @@
 // The exact integration of a flat mesh face (the fan triangles of each loop) or of one
 // element of a compressed sheet (the flat sub-triangles of its type's table), added as
 // laminae (surface mode) or as tetrahedra closed by an apex (volume mode). The face's
-// pieces are summed about a fixed point (MeshMassSum) and the face is then added to the
+// pieces are summed about a fixed point (MassPropertiesSum) and the face is then added to the
 // caller's record.
 #include "rq/mesh/MeshFaceIntegration2D.h"
 
 #include "MeshGeometryTools.h"
-#include "MeshMassSum.h"
+#include "rq/base/MassPropertiesSum.h"
 
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshFace.h"
@@ -22,7 +22,7 @@ namespace
 // Adds one triangle of corners p[0], p[1], p[2] (the normal may be null: the unsigned
 // area is then taken).
 void Process_Triangle(Vector3D const** p, Vector3D const* normal, double density, int what, bool surfaceMode,
-                      Vector3D const* apex, unsigned char flip, MeshMassSum* sum)
+                      Vector3D const* apex, unsigned char flip, MassPropertiesSum* sum)
 {
   MassProperties part;
   if (surfaceMode)
@@ -53,7 +53,7 @@ Error MeshFaceIntegration2D::ProcessFace(MeshFace const* face, double density, i
                                          Vector3D const* apex, unsigned char flip, MassProperties* properties)
 {
   Vector3D const normal = FacePlaneOf(face).normal;
-  MeshMassSum sum(what);
+  MassPropertiesSum sum(what);
   EntityList<Loop> loops;
   face->Inquire_Loops(&loops, nullptr);
   for (int l = 0; l < loops.Size(); l++)
@@ -91,7 +91,7 @@ Error MeshFaceIntegration2D::ProcessCMeshSheetFace(CMeshSheetFace const* element
   Array<Vector3D> corners;
   Array<Vector3D> ends;
   MeshCompressedServices::Call_CMeshSheetFace_Inquire_FlatPieces(element, &corners, &ends);
-  MeshMassSum sum(what);
+  MassPropertiesSum sum(what);
   // The sub-triangles measure no side of their own: the line table gives the boundary.
   int const triangleWhat = surfaceMode ? what & ~MassProperties::Length : what;
   for (int t = 0; t + 2 < corners.Size(); t += 3)

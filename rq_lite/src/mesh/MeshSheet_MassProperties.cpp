@@ -2,7 +2,7 @@
 // of its compressed form) integrated in the sheet's order, as laminae or as the tetrahedra
 // they close with an apex, summed about a fixed point so that faces of opposite signs keep
 // the centroid.
-#include "MeshMassSum.h"
+#include "rq/base/MassPropertiesSum.h"
 
 #include "rq/mesh/MeshCompressedServices.h"
 #include "rq/mesh/MeshFace.h"
@@ -16,7 +16,7 @@ Error MeshSheet::Compute_MassProperties(double density, int what, double, bool, 
                                         bool surfaceMode, Vector3D const* apex, unsigned char flip) const
 {
   *properties = MassProperties();
-  MeshMassSum sum(what);
+  MassPropertiesSum sum(what);
   if (compressed_ && cachedCMeshSheet_)
   {
     Array<CMeshSheetFace const*> elements;

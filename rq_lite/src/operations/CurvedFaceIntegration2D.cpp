@@ -2,13 +2,14 @@
 // contribution and mass properties; the coedges of its loops are the boundary pieces.
 #include "rq/operations/CurvedFaceIntegration2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
+#include "rq/base/MassPropertiesSum.h"
 #include "rq/base/Tolerance.h"
-#include "rq/base/Triangle.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
@@ -53,11 +54,6 @@ Vector3D Difference(Vector3D const& a, Vector3D const& b)
   return d;
 }
 
-double Signed_Area2D(Vector2D const& a, Vector2D const& b, Vector2D const& c)
-{
-  return 0.5 * ((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
-}
-
 CurvedFaceIntegration2DPoint const* Record(Integration2DPoint const* point)
 {
   return reinterpret_cast<CurvedFaceIntegration2DPoint const*>(point);
@@ -96,15 +92,16 @@ Error CurvedFaceIntegration2D::Evaluate(Vector2D const& uv, Integration2DPoint* 
   Vector3D sv;
   if (surface_->Evaluate_Partials(uv, record->surfacePoint, su, sv) != Error::No_errors)
     return Error::No_errors;
+  // A mass-property request shapes its triangles by the (u,v) measure alone: they are
+  // integrated again, to the tolerance, afterwards.
+  if (whatToCompute_ != MassProperties::Volume && whatToCompute_ != MassProperties::Area)
+  {
+    record->base.value = 1.0;
+    return Error::No_errors;
+  }
   Vector3D const n = su.CrossProduct(sv);
   if (integrateArea_)
-  {
-    double const a = n.Magnitude() * AreaSign();
-    if (integrateVolume_)
-      record->secondValue = a;
-    else
-      record->base.value = a;
-  }
+    record->base.value = n.Magnitude() * AreaSign();
   if (integrateVolume_)
   {
     double const eps = Tolerance::GetDivideByZero();
@@ -119,113 +116,271 @@ Error CurvedFaceIntegration2D::Evaluate(Vector2D const& uv, Integration2DPoint* 
   return Error::No_errors;
 }
 
-double CurvedFaceIntegration2D::Triangle_Integrate_6PointRule(
-  CurvedFaceIntegration2DPoint const* p1, CurvedFaceIntegration2DPoint const* p2,
-  CurvedFaceIntegration2DPoint const* p3, CurvedFaceIntegration2DPoint const* p4,
-  CurvedFaceIntegration2DPoint const* p5, CurvedFaceIntegration2DPoint const* p6, bool boundary)
-{
-  Vector2D const& a = p1->base.parameters;
-  Vector2D const& b = p2->base.parameters;
-  Vector2D const& c = p3->base.parameters;
-  Vector2D const& d = p4->base.parameters;
-  Vector2D const& e = p5->base.parameters;
-  Vector2D const& f = p6->base.parameters;
-  double const area = boundary ? Signed_Area2D(a, d, f) + Signed_Area2D(b, e, d) + Signed_Area2D(c, f, e) +
-                                   Signed_Area2D(d, e, f)
-                               : Signed_Area2D(a, b, c);
-  return area *
-         (p1->secondValue + p2->secondValue + p3->secondValue +
-          4.0 * (p4->secondValue + p5->secondValue + p6->secondValue)) /
-         15.0;
-}
-
-void CurvedFaceIntegration2D::Triangle_Integrate_3Point(CurvedFaceIntegration2DPoint const* a,
-                                                        CurvedFaceIntegration2DPoint const* b,
-                                                        CurvedFaceIntegration2DPoint const* c, bool boundarySide,
-                                                        MassProperties& out) const
-{
-  double const s = Signed_Area2D(a->base.parameters, b->base.parameters, c->base.parameters) * AreaSign();
-  Vector3D const& pa = a->surfacePoint;
-  Vector3D const& pb = b->surfacePoint;
-  Vector3D const& pc = c->surfacePoint;
-  if (areaMode_)
-  {
-    Vector3D normal;
-    Triangle::Compute_Normal(pa, pb, pc, normal);
-    if (s < 0.0)
-      normal *= -1.0;
-    MassProperties::Compute_From_Triangle(pa, pb, pc, &normal, density_, whatToCompute_, out);
-    if ((whatToCompute_ & MassProperties::Length) != 0 && boundarySide)
-      out.length = Difference(pa, pb).Magnitude();
-    return;
-  }
-  Vector3D const r = referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0);
-  MassProperties::Compute_From_Tetrahedron(r, pa, pb, pc, density_, whatToCompute_, out);
-  if ((whatToCompute_ & MassProperties::Area) != 0)
-  {
-    double const area = Triangle::Compute_Area(pa, pb, pc);
-    out.area = s < 0.0 ? -area : area;
-  }
-}
-
-void CurvedFaceIntegration2D::MassProperties_Apply_Correction(MassProperties& properties, double areaScale,
-                                                              double volumeScale, bool areaMode, int whatToCompute)
-{
-  properties.area *= areaScale;
-  properties.volume *= volumeScale;
-  if ((whatToCompute & MassProperties::Mass) == 0)
-    return;
-  double const s = areaMode ? areaScale : volumeScale;
-  properties.mass *= s;
-  properties.Ixx *= s;
-  properties.Iyy *= s;
-  properties.Izz *= s;
-  properties.Ixy *= s;
-  properties.Iyz *= s;
-  properties.Izx *= s;
-}
-
 Error CurvedFaceIntegration2D::AdditionalIntegration(Integration2DPoint* p1, Integration2DPoint* p2,
                                                      Integration2DPoint* p3, Integration2DPoint* p4,
                                                      Integration2DPoint* p5, Integration2DPoint* p6, bool boundary,
-                                                     double value)
+                                                     double)
 {
   if (whatToCompute_ == MassProperties::Volume || whatToCompute_ == MassProperties::Area)
     return Error::No_errors;
-  CurvedFaceIntegration2DPoint const* const q1 = Record(p1);
-  CurvedFaceIntegration2DPoint const* const q2 = Record(p2);
-  CurvedFaceIntegration2DPoint const* const q3 = Record(p3);
-  CurvedFaceIntegration2DPoint const* const q4 = Record(p4);
-  CurvedFaceIntegration2DPoint const* const q5 = Record(p5);
-  CurvedFaceIntegration2DPoint const* const q6 = Record(p6);
-  double const areaTarget =
-    integrateArea_ && integrateVolume_ ? Triangle_Integrate_6PointRule(q1, q2, q3, q4, q5, q6, boundary) : value;
-
-  MassProperties parts[4];
-  Triangle_Integrate_3Point(q1, q4, q6, boundary, parts[0]);
-  Triangle_Integrate_3Point(q4, q2, q5, boundary, parts[1]);
-  Triangle_Integrate_3Point(q6, q5, q3, false, parts[2]);
-  Triangle_Integrate_3Point(q5, q6, q4, false, parts[3]);
-
-  double areaSum = 0.0;
-  double volumeSum = 0.0;
-  for (MassProperties const& part : parts)
-  {
-    areaSum += part.area;
-    volumeSum += part.volume;
-  }
-  double areaScale = 1.0;
-  if (integrateArea_ && std::fabs(areaSum) > 1e-30)
-    areaScale = areaTarget / areaSum;
-  double volumeScale = 1.0;
-  if (integrateVolume_ && std::fabs(volumeSum) > 1e-30)
-    volumeScale = value / volumeSum;
-  for (MassProperties& part : parts)
-  {
-    MassProperties_Apply_Correction(part, areaScale, volumeScale, areaMode_, whatToCompute_);
-    result_->Add(&part, whatToCompute_);
-  }
+  triangles_.push_back({Record(p1), Record(p2), Record(p3), Record(p4), Record(p5), Record(p6)});
+  if (areaMode_ && boundary && (whatToCompute_ & MassProperties::Length) != 0)
+    boundaryLength_ += Difference(Record(p1)->surfacePoint, Record(p4)->surfacePoint).Magnitude() +
+                       Difference(Record(p4)->surfacePoint, Record(p2)->surfacePoint).Magnitude();
   return Error::No_errors;
+}
+
+namespace
+{
+
+// The integrals a mass-property request needs, per unit of (u,v) area at a point or
+// summed over a piece: the measure of the mass (area or fan volume), the first moments
+// and the second moments (xx, yy, zz, xy, yz, zx) about the fixed point, the area, and the
+// bound S on the measure that scales the tolerance.
+enum Component
+{
+  cMeasure = 0,
+  cFirst = 1,
+  cSecond = 4,
+  cArea = 10,
+  cBound = 11,
+  cCount = 12
+};
+using Integrals = std::array<double, cCount>;
+
+// The collapsed Gauss-Legendre rule of n x n points on the triangle (0,0), (1,0), (0,1):
+// exact for polynomials of degree 2n - 2.
+struct TriangleRule
+{
+  static constexpr int n = 6;
+  std::array<Vector2D, n * n> points;
+  std::array<double, n * n> weights;
+
+  TriangleRule()
+  {
+    double x[n], w[n];
+    for (int i = 0; i < n; i++)
+    {
+      // Newton's iteration from Chebyshev's guess for the i-th root of P_n on [-1, 1].
+      double t = std::cos(M_PI * (i + 0.75) / (n + 0.5));
+      double derivative = 1.0;
+      for (int iteration = 0; iteration < 100; iteration++)
+      {
+        double p0 = 1.0, p1 = t;
+        for (int k = 2; k <= n; k++)
+        {
+          double const p2 = ((2.0 * k - 1.0) * t * p1 - (k - 1.0) * p0) / k;
+          p0 = p1;
+          p1 = p2;
+        }
+        derivative = n * (t * p1 - p0) / (t * t - 1.0);
+        double const step = p1 / derivative;
+        t -= step;
+        if (std::fabs(step) < 1e-16)
+          break;
+      }
+      x[i] = 0.5 * (1.0 + t);
+      w[i] = 1.0 / ((1.0 - t * t) * derivative * derivative);
+    }
+    for (int i = 0; i < n; i++)
+      for (int j = 0; j < n; j++)
+      {
+        points[i * n + j] = Vector2D(x[i], x[j] * (1.0 - x[i]));
+        weights[i * n + j] = w[i] * w[j] * (1.0 - x[i]);
+      }
+  }
+};
+
+TriangleRule const& Rule()
+{
+  static TriangleRule const rule;
+  return rule;
+}
+
+// Integrates the mass properties of the accepted triangles of one face (see the header).
+class MassIntegrator
+{
+public:
+  MassIntegrator(Surface const* surface, bool areaMode, double areaSign, Vector3D const& anchor)
+    : surface_(surface), areaMode_(areaMode), areaSign_(areaSign), anchor_(anchor)
+  {
+  }
+
+  // The integrals over the part of the triangle `nodes` whose reference corners are z.
+  Integrals Piece(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z) const
+  {
+    Integrals sum{};
+    TriangleRule const& rule = Rule();
+    Vector2D const e1(z[1][0] - z[0][0], z[1][1] - z[0][1]);
+    Vector2D const e2(z[2][0] - z[0][0], z[2][1] - z[0][1]);
+    double const scale = e1[0] * e2[1] - e1[1] * e2[0];
+    for (size_t q = 0; q < rule.points.size(); q++)
+    {
+      double const xi = z[0][0] + rule.points[q][0] * e1[0] + rule.points[q][1] * e2[0];
+      double const eta = z[0][1] + rule.points[q][0] * e1[1] + rule.points[q][1] * e2[1];
+      Integrals const f = At(nodes, xi, eta);
+      for (int k = 0; k < cCount; k++)
+        sum[k] += rule.weights[q] * scale * f[k];
+    }
+    return sum;
+  }
+
+  // The integrands at the reference point (xi, eta) of the quadratic map, times the map's
+  // signed Jacobian (the bound times its magnitude).
+  Integrals At(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, double xi, double eta) const
+  {
+    double const l[3] = {1.0 - xi - eta, xi, eta};
+    double const dxi[3] = {-1.0, 1.0, 0.0};
+    double const deta[3] = {-1.0, 0.0, 1.0};
+    double N[6], Nx[6], Ne[6];
+    for (int i = 0; i < 3; i++)
+    {
+      int const j = (i + 1) % 3;
+      N[i] = l[i] * (2.0 * l[i] - 1.0);
+      Nx[i] = (4.0 * l[i] - 1.0) * dxi[i];
+      Ne[i] = (4.0 * l[i] - 1.0) * deta[i];
+      N[3 + i] = 4.0 * l[i] * l[j];
+      Nx[3 + i] = 4.0 * (dxi[i] * l[j] + l[i] * dxi[j]);
+      Ne[3 + i] = 4.0 * (deta[i] * l[j] + l[i] * deta[j]);
+    }
+    Vector2D uv(0.0, 0.0), du(0.0, 0.0), dv(0.0, 0.0);
+    for (int i = 0; i < 6; i++)
+      for (int c = 0; c < 2; c++)
+      {
+        uv[c] += N[i] * nodes[i]->base.parameters[c];
+        du[c] += Nx[i] * nodes[i]->base.parameters[c];
+        dv[c] += Ne[i] * nodes[i]->base.parameters[c];
+      }
+    double const jacobian = du[0] * dv[1] - du[1] * dv[0];
+    Integrals f{};
+    Vector3D P, Su, Sv;
+    if (surface_->Evaluate_Partials(uv, P, Su, Sv) != Error::No_errors)
+      return f;
+    Vector3D const n = Su.CrossProduct(Sv);
+    Vector3D const d = Difference(P, anchor_);
+    double const area = n.Magnitude();
+    f[cArea] = area * areaSign_ * jacobian;
+    double weight = f[cArea];
+    double first = weight, second = weight;
+    f[cBound] = area * std::fabs(jacobian) * (areaMode_ ? 1.0 : reach_ / 3.0);
+    if (!areaMode_)
+    {
+      double const flux = d.DotProduct(n) * jacobian;
+      weight = flux / 3.0;
+      first = flux / 4.0;
+      second = flux / 5.0;
+    }
+    f[cMeasure] = weight;
+    for (int k = 0; k < 3; k++)
+    {
+      f[cFirst + k] = first * d[k];
+      f[cSecond + k] = second * d[k] * d[k];
+      f[cSecond + 3 + k] = second * d[k] * d[(k + 1) % 3];
+    }
+    return f;
+  }
+
+  // Adds the integrals over the part z of the triangle to the sum, split until they
+  // converge; false when the split limit came first.
+  bool Refine(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z,
+              Integrals const& whole, double share, int depth, Integrals& sum) const
+  {
+    Vector2D const m[3] = {Mid(z[0], z[1]), Mid(z[1], z[2]), Mid(z[2], z[0])};
+    Vector2D const parts[4][3] = {{z[0], m[0], m[2]}, {m[0], z[1], m[1]}, {m[2], m[1], z[2]}, {m[1], m[2], m[0]}};
+    Integrals pieces[4];
+    Integrals split{};
+    for (int p = 0; p < 4; p++)
+    {
+      pieces[p] = Piece(nodes, parts[p]);
+      for (int k = 0; k < cCount; k++)
+        split[k] += pieces[p][k];
+    }
+    // The orders of the components: measure and area 0, first moments 1, second 2.
+    double const bound = std::max(share * std::max(whole[cBound], split[cBound]), floor_);
+    bool converged = true;
+    for (int k = 0; k < cBound && converged; k++)
+    {
+      double const order = k >= cSecond && k < cArea ? 2.0 : (k >= cFirst && k < cSecond ? 1.0 : 0.0);
+      converged = std::fabs(split[k] - whole[k]) <= bound * std::pow(reach_, order);
+    }
+    if (converged || depth >= maxDepth_)
+    {
+      for (int k = 0; k < cCount; k++)
+        sum[k] += split[k];
+      return converged;
+    }
+    bool all = true;
+    for (int p = 0; p < 4; p++)
+      all = Refine(nodes, parts[p], pieces[p], share, depth + 1, sum) && all;
+    return all;
+  }
+
+  void Set_Reach(double reach) { reach_ = reach; }
+  // The change below which a piece is taken as converged whatever its own size: rounding
+  // on a piece of no area (a fan triangle along its apex) never settles.
+  void Set_Floor(double floor) { floor_ = floor; }
+
+private:
+  static constexpr int maxDepth_ = 8;
+  Surface const* surface_;
+  bool areaMode_;
+  double areaSign_;
+  Vector3D anchor_;
+  double reach_ = 1.0;
+  double floor_ = 0.0;
+
+  static Vector2D Mid(Vector2D const& a, Vector2D const& b) { return Vector2D(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])); }
+};
+
+} // namespace
+
+Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool relativeTolerance)
+{
+  if (triangles_.empty() || !surface_)
+    return Error::No_errors;
+  Vector3D const anchor = !areaMode_ || referencePoint_
+                            ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0))
+                            : triangles_[0][0]->surfacePoint;
+  double reach = 0.0;
+  for (auto const& nodes : triangles_)
+    for (CurvedFaceIntegration2DPoint const* node : nodes)
+      reach = std::max(reach, Difference(node->surfacePoint, anchor).Magnitude());
+  MassIntegrator integrator(surface_, areaMode_, AreaSign(), anchor);
+  integrator.Set_Reach(reach > 0.0 ? reach : 1.0);
+  Vector2D const corners[3] = {Vector2D(0.0, 0.0), Vector2D(1.0, 0.0), Vector2D(0.0, 1.0)};
+  std::vector<Integrals> wholes;
+  wholes.reserve(triangles_.size());
+  double total = 0.0;
+  for (auto const& nodes : triangles_)
+  {
+    wholes.push_back(integrator.Piece(nodes, corners));
+    total += wholes.back()[cBound];
+  }
+  double const floor = 1e-15;
+  integrator.Set_Floor(1e-15 * total);
+  Integrals sum{};
+  bool converged = true;
+  for (size_t t = 0; t < triangles_.size(); t++)
+  {
+    double share = relativeTolerance ? tolerance : (total > 0.0 ? tolerance / total : tolerance);
+    share = std::max(share, floor);
+    converged = integrator.Refine(triangles_[t], corners, wholes[t], share, 0, sum) && converged;
+  }
+
+  // The face's record: mass and moments about the anchor, divided once.
+  MassPropertiesSum face(whatToCompute_, anchor);
+  Vector3D const first(density_ * sum[cFirst], density_ * sum[cFirst + 1], density_ * sum[cFirst + 2]);
+  double const S[3] = {density_ * sum[cSecond], density_ * sum[cSecond + 1], density_ * sum[cSecond + 2]};
+  double const inertia[6] = {S[1] + S[2], S[2] + S[0], S[0] + S[1],
+                             density_ * sum[cSecond + 3], density_ * sum[cSecond + 4], density_ * sum[cSecond + 5]};
+  face.Add_AboutAnchor(density_ * sum[cMeasure], first, inertia);
+  face.Add_Area(sum[cArea]);
+  if (!areaMode_)
+    face.Add_Volume(sum[cMeasure]);
+  face.Add_Length(boundaryLength_);
+  MassProperties const record = face.Result();
+  result_->Add(&record, whatToCompute_);
+  return converged ? Error::No_errors : Error::Not_converging;
 }
 
 Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double density, int whatToCompute, bool areaMode,
@@ -258,6 +413,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
+  // A mass-property request refines its triangles for the (u,v) measure to the square
+  // root of the relative tolerance (of 1e-10 for an absolute one): the hexagons of the
+  // quadrature then follow a curved boundary to that, and the quadratic maps of the
+  // triangles, whose error is about its square, to the tolerance.
+  bool const mass = whatToCompute != MassProperties::Volume && whatToCompute != MassProperties::Area;
+  double const shapeTolerance = std::sqrt(relativeTolerance ? tolerance : 1e-10);
 
   Error last = Error::No_errors;
   for (EntityList<CurvedCoedge> const& coedges : rings)
@@ -290,7 +451,8 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
       boundary.start = reverse != 0 ? e : s;
       boundary.end = reverse != 0 ? s : e;
       double integral = 0.0;
-      Error const code = integrator.Integrate(boundary, range, tolerance, relativeTolerance, &integral);
+      Error const code = mass ? integrator.Integrate(boundary, range, shapeTolerance, true, &integral)
+                              : integrator.Integrate(boundary, range, tolerance, relativeTolerance, &integral);
       if (whatToCompute == MassProperties::Area)
         result->area += integral;
       else if (whatToCompute == MassProperties::Volume)
@@ -299,6 +461,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
         last = code;
       s = e;
     }
+  }
+  if (mass)
+  {
+    Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
+    if (code != Error::No_errors)
+      last = code;
   }
   return last;
 }

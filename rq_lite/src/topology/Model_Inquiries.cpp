@@ -2,6 +2,7 @@
 // the printed summary, mass properties and the reassignment of vertex owners.
 #include "rq/topology/Model.h"
 
+#include "rq/base/MassPropertiesSum.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Coedge.h"
@@ -210,14 +211,16 @@ Error Model::Compute_MassProperties(double density, int what, double tolerance, 
     return regions[0]->Compute_MassProperties(density, what, tolerance, perPart, properties);
   double const share = perPart || regions.Size() < 2 ? tolerance : tolerance / (regions.Size() - 1);
   Error result;
+  MassPropertiesSum sum(what);
   for (int i = 1; i < regions.Size(); i++)
   {
     MassProperties part;
     Error const status = regions[i]->Compute_MassProperties(density, what, share, perPart, &part);
     if (status != Error::No_errors)
       result = status;
-    properties->Add(&part, what);
+    sum.Add(part);
   }
+  *properties = sum.Result();
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "rq/base/MassPropertiesSum.h"
 #include "TopologyLists.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/DeleteEvent.h"
@@ -314,6 +315,7 @@ Error Region::Compute_MassProperties(double density, int what, double tolerance,
 {
   *properties = MassProperties();
   Error result;
+  MassPropertiesSum sum(what);
   if (r_infinite_)
   {
     EntityList<Sheet> sheets;
@@ -326,8 +328,9 @@ Error Region::Compute_MassProperties(double density, int what, double tolerance,
         sheets[i]->Compute_MassProperties(density, what, share, perPart, &part, true, nullptr, 0);
       if (status != Error::No_errors)
         result = status;
-      properties->Add(&part, what);
+      sum.Add(part);
     }
+    *properties = sum.Result();
     return result;
   }
   EntityList<Shell> shells;
@@ -339,8 +342,9 @@ Error Region::Compute_MassProperties(double density, int what, double tolerance,
     Error const status = shells[i]->Compute_MassProperties(density, what, share, perPart, &part);
     if (status != Error::No_errors)
       result = status;
-    properties->Add(&part, what);
+    sum.Add(part);
   }
+  *properties = sum.Result();
   return result;
 }
 

@@ -2,6 +2,7 @@
 // properties of the enclosed volume and the extent box of the sheets.
 #include "rq/topology/Shell.h"
 
+#include "rq/base/MassPropertiesSum.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/object/EntitySet.h"
@@ -118,6 +119,7 @@ Error Shell::Compute_MassProperties(double density, int what, double tolerance, 
     total += faces;
   }
   Error result;
+  MassPropertiesSum sum(what, reference);
   for (int i = 0; i < sheets.Size(); i++)
   {
     double share = tolerance;
@@ -130,10 +132,11 @@ Error Shell::Compute_MassProperties(double density, int what, double tolerance, 
     MassProperties part;
     Error const computed = sheets[i]->Compute_MassProperties(density, what, share, perPart, &part, false, &reference,
                                                              sides[i] == 0 ? 1 : 0);
-    properties->Add(&part, what);
+    sum.Add(part);
     if (computed != Error::No_errors)
       result = computed;
   }
+  *properties = sum.Result();
   if (result != Error::No_errors)
     ErrorLogger::LogWarning(CharString::Sprintf(
       "Shell::Compute_MassProperties:  Unable to accurately compute integral for %s\n", Inquire_Description()));

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <functional>
 #include <string>
 
 #include "ModelSizeGuard.h"
 #include "RecordingHandler.h"
+#include "rq/base/Tolerance.h"
 
 using RQ::Error;
 using RQ::Integration1D;
@@ -168,6 +171,49 @@ TEST_F(Integration1DTest, ReportTexts)
   EXPECT_EQ(printed, std::string("====> Global Integration1D Statistics <====\n") +
                          Integration1D::globalStats_.ToCharString(true).ConstData() + std::string(43, '=') + "\n");
   EXPECT_NE(printed.find("  # calls\t\t= 0\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+// Seeded random smooth integrands with closed forms (exp(a x), x^p, 2 + sin(w x) with w
+// half a whole number, which the first samples do not alias) at relative tolerances 1e-6 to
+// 1e-12: the error stays within the accuracy the contract states, the larger of the
+// tolerance times the integral and the number of accepted intervals times
+// Tolerance::DivideByZero_ (the floor of their targets).
+TEST_F(Integration1DTest, ReachesTheStatedAccuracyOnRandomIntegrands)
+{
+  std::mt19937 random(161);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 100; trial++)
+  {
+    double const a = 6.0 * unit(random) - 3.0;
+    double const w = std::floor(1.0 + 9.0 * unit(random)) + 0.5;
+    double const p = 0.5 + 2.0 * unit(random);
+    struct Case
+    {
+      std::function<double(double)> f;
+      Interval range;
+      double integral;
+    } const cases[] = {
+      {[a](double x) { return std::exp(a * x); }, Interval(0.0, 1.0), (std::exp(a) - 1.0) / a},
+      {[w](double x) { return 2.0 + std::sin(w * x); }, Interval(0.0, M_PI), 2.0 * M_PI + (1.0 - std::cos(w * M_PI)) / w},
+      {[p](double x) { return std::pow(x, p); }, Interval(0.0, 1.0), 1.0 / (p + 1.0)},
+    };
+    for (Case const& c : cases)
+      for (double tolerance : {1e-6, 1e-8, 1e-10, 1e-12})
+      {
+        SCOPED_TRACE(std::to_string(trial) + " at " + std::to_string(tolerance));
+        Integrand f(c.f);
+        double result = 0.0;
+        EXPECT_EQ(f.Integrate(c.range, tolerance, true, &result), Error::No_errors);
+        EXPECT_LE(std::fabs(result - c.integral), std::max(tolerance * std::fabs(c.integral),
+                                                           f.Inquire_Statistics().intervals *
+                                                             RQ::Tolerance::DivideByZero_));
+      }
+  }
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <functional>
 #include <string>
 
 #include "ModelSizeGuard.h"
+#include "rq/base/Tolerance.h"
 
 using RQ::Error;
 using RQ::Integration2D;
@@ -215,6 +218,46 @@ TEST_F(Integration2DTest, ReportTexts)
                 "  # calls\t\t= 0\n  Max # passes\t\t= 0\n  Max # intervals\t= 0\n  # passes\t\t= 0\n"
                 "  # intervals\t\t= 0\n  Max stack depth\t= 0\n  Max level\t\t= 0\n" +
                 std::string(43, '=') + "\n");
+}
+
+} // namespace
+
+namespace
+{
+
+// Seeded random discs inside the unit box, their area pi r^2 and polar moment about the
+// centre pi r^4 / 2 from the circle's one piece, at relative tolerances 1e-4 to 1e-10: the
+// error stays within the accuracy the contract states, the larger of the tolerance times
+// the integral and the number of accepted triangles times Tolerance::DivideByZero_ (the
+// floor of their targets). The floor, not the tolerance, decides these small moments.
+TEST_F(Integration2DTest, ReachesTheStatedAccuracyOnRandomDiscs)
+{
+  std::mt19937 random(161);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 10; trial++)
+  {
+    double const r = 0.1 + 0.3 * unit(random);
+    Vector2D const c(r + (1.0 - 2.0 * r) * unit(random), r + (1.0 - 2.0 * r) * unit(random));
+    Circle const circle(c, r);
+    double const range[2] = {0.0, 2.0 * M_PI};
+    for (double tolerance : {1e-4, 1e-6, 1e-8, 1e-10})
+    {
+      SCOPED_TRACE(std::to_string(trial) + " at " + std::to_string(tolerance));
+      Field area(box, [](Vector2D const&) { return 1.0; });
+      Field moment(box, [c](Vector2D const& uv) {
+        double const du = uv.U() - c.U(), dv = uv.V() - c.V();
+        return du * du + dv * dv;
+      });
+      double a = 0.0, m = 0.0;
+      EXPECT_EQ(area.Integrate(circle, range, tolerance, true, &a), Error::No_errors);
+      EXPECT_EQ(moment.Integrate(circle, range, tolerance, true, &m), Error::No_errors);
+      double const wantArea = M_PI * r * r, wantMoment = M_PI * std::pow(r, 4) / 2.0;
+      double const floor = RQ::Tolerance::DivideByZero_;
+      EXPECT_LE(std::fabs(a - wantArea), std::max(tolerance * wantArea, area.Inquire_Statistics().intervals * floor));
+      EXPECT_LE(std::fabs(m - wantMoment),
+                std::max(tolerance * wantMoment, moment.Inquire_Statistics().intervals * floor));
+    }
+  }
 }
 
 } // namespace

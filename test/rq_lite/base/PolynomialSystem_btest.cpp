@@ -4,6 +4,9 @@
 // warning, and the rule by which results join the roots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,3 +203,58 @@ TEST_F(PolynomialSystemTest, ResultsJoinTheRootsInAscendingOrderUpToTheDegree)
     EXPECT_EQ(handler.Texts("warning"), expected) << c.what;
   }
 }
+
+namespace
+{
+
+// k (x - a)^2 (x - b) for 3,000 seeded random double roots a and simple roots b in [0, 1]
+// at least 0.05 apart, k of either sign: the roots found over [0, 1] are a once, with
+// multiplicity 2, and b, each within 1e-6, and without warnings; the double root is never
+// lost nor reported twice. And k (x - a)^3 gives a once with multiplicity 3.
+TEST_F(PolynomialSystemTest, ADoubleRootOfACubicIsFoundOnce)
+{
+  std::mt19937 random(2938);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int lost = 0, twice = 0;
+  for (int trial = 0; trial < 3000; trial++)
+  {
+    double const a = unit(random);
+    double b = unit(random);
+    while (std::fabs(b - a) < 0.05)
+      b = unit(random);
+    double const k = (unit(random) < 0.5 ? -1.0 : 1.0) * (0.5 + 1.5 * unit(random));
+    std::vector<double> c = FromRoots({a, a, b});
+    for (double& value : c)
+      value *= k;
+    double roots[3] = {Sentinel, Sentinel, Sentinel};
+    int count = -1;
+    RQTest::RecordingHandler handler;
+    int multiplicities[3] = {0, 0, 0};
+    EXPECT_TRUE(PolynomialSystem::Polynomial_FindRoots(c.data(), 3, Interval(0.0, 1.0), roots, &count, multiplicities));
+    std::vector<double> const want = a < b ? std::vector<double>{a, b} : std::vector<double>{b, a};
+    int nearA = 0;
+    for (int i = 0; i < count; i++)
+      nearA += std::fabs(roots[i] - a) < 1e-3 ? 1 : 0;
+    lost += nearA == 0 ? 1 : 0;
+    twice += nearA > 1 ? 1 : 0;
+    EXPECT_EQ(count, 2) << "a " << a << " b " << b << " k " << k;
+    for (int i = 0; i < std::min(count, 2); i++)
+    {
+      EXPECT_NEAR(roots[i], want[i], 1e-6) << "a " << a << " b " << b << " k " << k;
+      EXPECT_EQ(multiplicities[i], want[i] == a ? 2 : 1) << "a " << a << " b " << b << " k " << k;
+    }
+    std::vector<double> triple = FromRoots({a, a, a});
+    for (double& value : triple)
+      value *= k;
+    EXPECT_TRUE(PolynomialSystem::Polynomial_FindRoots(triple.data(), 3, Interval(0.0, 1.0), roots, &count,
+                                                       multiplicities));
+    ASSERT_EQ(count, 1) << "a " << a << " k " << k;
+    EXPECT_NEAR(roots[0], a, 1e-6) << "a " << a << " k " << k;
+    EXPECT_EQ(multiplicities[0], 3) << "a " << a << " k " << k;
+    EXPECT_TRUE(handler.Messages().empty());
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(twice, 0);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <functional>
 #include <vector>
 
@@ -496,6 +497,60 @@ TEST(MeshSheetCompressedGeometry, EulerEditsDropTheCachedFormOfAnUncompressedShe
     EXPECT_TRUE(log.Texts("error").empty());
     EXPECT_EQ(scene.sheet->Inquire_CachedCMeshSheet() == nullptr, edit.drops);
     EXPECT_FALSE(scene.sheet->Inquire_Compressed());
+  }
+}
+
+} // namespace
+
+namespace
+{
+
+// Half the magnitude of (b - a) x (c - a).
+double TriangleArea(Vector3D const& a, Vector3D b, Vector3D c)
+{
+  b -= a;
+  c -= a;
+  return 0.5 * b.CrossProduct(c).Magnitude();
+}
+
+// A curved quadratic triangle and a non-planar quadrilateral, their nodes moved off the
+// plane z = 0 by seeded random amounts, in one compressed sheet: its area is the sum of
+// the elements' flat pieces (the Tri6's corner triangles and middle one, the Quad4's
+// triangles on the diagonal from node 1 to node 3) before and after the sheet is expanded
+// into mesh faces, and again once compressed anew.
+TEST(MeshSheetCompressedGeometry, BothFormsOfACurvedSheetHaveOneArea)
+{
+  std::mt19937 random(161);
+  std::uniform_real_distribution<double> lift(-0.4, 0.4);
+  for (int trial = 0; trial < 20; trial++)
+  {
+    SCOPED_TRACE(trial);
+    FormScene scene;
+    std::vector<Vector3D> tri = {Vector3D(0, 0, 0), Vector3D(2, 0, 0), Vector3D(0, 2, 0),
+                                 Vector3D(1, 0, 0), Vector3D(1, 1, 0), Vector3D(0, 1, 0)};
+    std::vector<Vector3D> quad = {Vector3D(3, 0, 0), Vector3D(5, 0, 0), Vector3D(5, 2, 0), Vector3D(3, 2, 0)};
+    for (Vector3D& p : tri)
+      p[2] = lift(random);
+    for (Vector3D& p : quad)
+      p[2] = lift(random);
+    std::vector<SurfaceVertex*> triNodes, quadNodes;
+    for (size_t k = 0; k < tri.size(); k++)
+      triNodes.push_back(scene.Loose(tri[k], k >= 3));
+    for (Vector3D const& p : quad)
+      quadNodes.push_back(scene.Loose(p));
+    scene.Append(CMeshElement::Tri6, triNodes);
+    scene.Append(CMeshElement::Quad4, quadNodes);
+    double const want = TriangleArea(tri[0], tri[3], tri[5]) + TriangleArea(tri[5], tri[3], tri[4]) +
+                        TriangleArea(tri[5], tri[4], tri[2]) + TriangleArea(tri[1], tri[4], tri[3]) +
+                        TriangleArea(quad[0], quad[1], quad[3]) + TriangleArea(quad[3], quad[1], quad[2]);
+    EXPECT_NEAR(scene.sheet->Compute_Area(), want, kTight);
+    ASSERT_EQ(scene.sheet->Expand(), Error::No_errors);
+    ASSERT_FALSE(scene.sheet->Inquire_Compressed());
+    EXPECT_NE(scene.sheet->Inquire_FirstFace(), nullptr);
+    EXPECT_NEAR(scene.sheet->Compute_Area(), want, kTight);
+    ASSERT_EQ(scene.sheet->Compress(), Error::No_errors);
+    ASSERT_TRUE(scene.sheet->Inquire_Compressed());
+    EXPECT_NEAR(scene.sheet->Compute_Area(), want, kTight);
   }
 }
 

@@ -33,6 +33,7 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/SeamCurve.h"
+#include "rq_lite/curved/CurvedClosedCylinder.h"
 #include "rq_lite/curved/CurvedIntegrationStandIn.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
@@ -64,156 +65,6 @@ std::vector<Vector3D> Cube_Corners()
 }
 std::vector<std::vector<int>> const CubeFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                  {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-
-// The closed cylinder of radius 1 about the z axis from z = 0 to z = 1: the side on a
-// cylinder (u the angle in degrees, v the height), a cap on a plane at each end, the two
-// circles (closed edges, each at one vertex on the x axis) and the seam, a line joining the
-// two vertices.
-class ClosedCylinder
-{
-public:
-  CurvedModel* model = nullptr;
-
-  ClosedCylinder()
-  {
-    RQ::BSplineServices::Install();
-    EXPECT_EQ(CurvedModel::Op_Create(&model), Error::No_errors);
-    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, Vector3D(1, 0, 0), &bottomVertex_), Error::No_errors);
-    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, Vector3D(1, 0, 1), &topVertex_), Error::No_errors);
-    RQ::Circle* bottomCircle = nullptr;
-    RQ::Circle* topCircle = nullptr;
-    EXPECT_EQ(RQ::Circle::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 1.0, &bottomCircle),
-              Error::No_errors);
-    EXPECT_EQ(RQ::Circle::Create(Vector3D(0, 0, 1), Vector3D(0, 0, 1), Vector3D(1, 0, 0), 1.0, &topCircle),
-              Error::No_errors);
-    RQ::Line* seamLine = nullptr;
-    EXPECT_EQ(RQ::Line::Create(Vector3D(1, 0, 0), Vector3D(1, 0, 1), 0.0, &seamLine), Error::No_errors);
-    bottom_ = Edge(bottomVertex_, bottomVertex_, bottomCircle);
-    top_ = Edge(topVertex_, topVertex_, topCircle);
-    seam_ = Edge(bottomVertex_, topVertex_, seamLine);
-
-    // The side: bottom circle forwards, the seam up at u = 360, the top circle backwards,
-    // the seam down at u = 0.
-    RQ::Cylinder* cylinder = nullptr;
-    EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), Error::No_errors);
-    EXPECT_EQ(cylinder->Relimit(RQ::IntervalVector2D(0.0, 360.0, 0.0, 1.0)), Error::No_errors);
-    std::vector<CurvedCoedge*> side = Face(cylinder, {bottom_, seam_, top_, seam_}, {0, 0, 1, 1});
-    RQ::Interval const around(0.0, 360.0);
-    RQ::Interval const up(0.0, 1.0);
-    if (side.size() == 4)
-    {
-      Attach(side[0], Isoparameter(cylinder, 0.0, around), 0);
-      Attach(side[1], Seam(cylinder, 1, up), 0);
-      Attach(side[2], Isoparameter(cylinder, 1.0, around), 1);
-      Attach(side[3], Seam(cylinder, 0, up), 1);
-    }
-    // The caps, facing down and up: each runs its circle so that it turns
-    // counter-clockwise seen from outside.
-    RQ::Plane* below = nullptr;
-    RQ::Plane* above = nullptr;
-    EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, -1), Vector3D(1, 0, 0), &below), Error::No_errors);
-    EXPECT_EQ(RQ::Plane::Create(Vector3D(0, 0, 1), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &above), Error::No_errors);
-    std::vector<CurvedCoedge*> const down = Face(below, {bottom_}, {1});
-    std::vector<CurvedCoedge*> const upper = Face(above, {top_}, {0});
-    if (down.size() == 1)
-      Attach(down[0], Circle_OnPlane(bottomCircle, below), 1);
-    if (upper.size() == 1)
-      Attach(upper[0], Circle_OnPlane(topCircle, above), 0);
-  }
-  ~ClosedCylinder() { EXPECT_EQ(model->Delete(), Error::No_errors); }
-  ClosedCylinder(ClosedCylinder const&) = delete;
-  ClosedCylinder& operator=(ClosedCylinder const&) = delete;
-
-private:
-  CurvedEdge* Edge(RQ::CurvedVertex* start, RQ::CurvedVertex* end, RQ::Curve* curve) const
-  {
-    RQ::CurvedString* string = nullptr;
-    EXPECT_EQ(RQ::CurvedString::Op_Create(model, &string), Error::No_errors);
-    CurvedEdge* edge = nullptr;
-    EXPECT_EQ(CurvedEdge::Op_Create(string, start, end, nullptr, 0, nullptr, &edge), Error::No_errors);
-    EXPECT_EQ(edge->Attach_Curve(curve, 0, nullptr), Error::No_errors);
-    return edge;
-  }
-
-  // A face in a sheet of its own with one loop over the oriented edges, its coedges
-  // without surface curves.
-  std::vector<CurvedCoedge*> Face(RQ::Surface* surface, std::vector<CurvedEdge*> const& edges,
-                                  std::vector<unsigned char> const& senses) const
-  {
-    RQ::CurvedSheet* sheet = nullptr;
-    EXPECT_EQ(RQ::CurvedSheet::Op_Create(model, &sheet, nullptr), Error::No_errors);
-    CurvedFace* face = nullptr;
-    EXPECT_EQ(CurvedFace::Op_Create(sheet, surface, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &face,
-                                    nullptr),
-              Error::No_errors);
-    RQ::EntityList<CurvedEdge> list;
-    RQ::Array<unsigned char> orientations;
-    RQ::EntityList<RQ::SurfaceCurve> none;
-    for (size_t i = 0; i < edges.size(); i++)
-    {
-      list.Append(edges[i]);
-      orientations.Append(senses[i]);
-      none.Append(nullptr);
-    }
-    RQ::CurvedLoop* loop = nullptr;
-    RQ::EntityList<CurvedCoedge> coedges;
-    EXPECT_EQ(RQ::CurvedLoop::Op_Create(face, true, &list, &orientations, nullptr, &none, nullptr, nullptr, &loop,
-                                        &coedges),
-              Error::No_errors);
-    std::vector<CurvedCoedge*> made;
-    for (int i = 0; i < coedges.Size(); i++)
-      made.push_back(coedges[i]);
-    return made;
-  }
-
-  static void Attach(CurvedCoedge* coedge, RQ::SurfaceCurve* curve, unsigned char sense)
-  {
-    ASSERT_NE(curve, nullptr);
-    EXPECT_EQ(coedge->Attach_SurfaceCurve(curve, sense, nullptr), Error::No_errors);
-  }
-
-  static RQ::SurfaceCurve* Isoparameter(RQ::Cylinder const* cylinder, double height, RQ::Interval const& around)
-  {
-    RQ::IsoparameterCurve* curve = nullptr;
-    EXPECT_EQ(RQ::IsoparameterCurve::Create(cylinder, 1, height, &around, &curve), Error::No_errors);
-    return curve;
-  }
-
-  static RQ::SurfaceCurve* Seam(RQ::Cylinder const* cylinder, unsigned char end, RQ::Interval const& up)
-  {
-    RQ::SeamCurve* curve = nullptr;
-    EXPECT_EQ(RQ::SeamCurve::Create(cylinder, 0, end, &up, &curve), Error::No_errors);
-    return curve;
-  }
-
-  // The circle in the parameter plane of the cap: the circle's exact B-spline projected
-  // onto the plane.
-  static RQ::SurfaceCurve* Circle_OnPlane(RQ::Circle const* circle, RQ::Plane const* plane)
-  {
-    RQ::BSplineCurve* spline = nullptr;
-    bool reparameterized = false;
-    double deviation = 0.0;
-    EXPECT_EQ(circle->Create_BSpline(nullptr, 0.0, &spline, &reparameterized, &deviation), Error::No_errors);
-    if (!spline)
-      return nullptr;
-    RQ::Array<RQ::RawIsectProjCurve> raw;
-    EXPECT_EQ(plane->NormalProject_BSplineCurve(spline, 0.0, &raw), Error::No_errors);
-    spline->Delete();
-    if (raw.Size() != 1)
-      return nullptr;
-    if (raw[0].curve3D)
-      raw[0].curve3D->Delete();
-    RQ::PSpaceCurve* curve = nullptr;
-    EXPECT_EQ(RQ::PSpaceCurve::Create(raw[0].curveA, plane, &curve), Error::No_errors);
-    return curve;
-  }
-
-  RQ::CurvedVertex* bottomVertex_ = nullptr;
-  RQ::CurvedVertex* topVertex_ = nullptr;
-  CurvedEdge* bottom_ = nullptr;
-  CurvedEdge* top_ = nullptr;
-  CurvedEdge* seam_ = nullptr;
-};
 
 // What a model holds, as counts and, per face in order, its surface's kind, its sense and
 // per coedge the kind of its surface curve and its two senses.
@@ -425,7 +276,7 @@ TEST(CurvedModelExport, AUnitCubeOfPlanesChecksAndReadsBackRecordForRecord)
 
 TEST(CurvedModelExport, AClosedCylinderChecksAndReadsBackRecordForRecord)
 {
-  ClosedCylinder cylinder;
+  RQTest::CurvedClosedCylinder cylinder;
   Summary expected(cylinder.model);
   EXPECT_EQ(expected.Sorted().faceLines,
             (std::vector<std::string>{"Cylinder 0 | Isoparameter Curve 00 | Seam Curve 00 | Isoparameter Curve 11 | "

@@ -5,6 +5,7 @@
 // points and loops against mesh faces and loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -475,3 +476,47 @@ TEST(MeshFaceClassifyLoop, ALoopIsWhereItsFirstVertexIs)
 }
 
 } // namespace
+
+// The prism of the U (0,0), (3,0), (3,2), (2,2), (2,1), (1,1), (1,2), (0,2) from z = 0 to
+// z = 1, each of its ten faces in a sheet of its own, made in each rotation of the face
+// list and its reverse: volume 5, centroid (1.5, 0.9, 0.5) and Izz = 64 / 3 - 5 (1.5^2 +
+// 0.9^2) about it in every order, also where the running sum of the sheets passes through
+// zero volume.
+TEST(MeshModelMassProperties, AUPrismHasItsCentroidInEveryFaceOrder)
+{
+  double const u[8][2] = {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  std::vector<std::vector<int>> faces = {{7, 6, 5, 4, 3, 2, 1, 0}, {8, 9, 10, 11, 12, 13, 14, 15}};
+  for (int i = 0; i < 8; i++)
+    faces.push_back({i, (i + 1) % 8, 8 + (i + 1) % 8, 8 + i});
+  for (int reversed = 0; reversed < 2; reversed++)
+    for (int rotation = 0; rotation < 10; rotation++)
+    {
+      SCOPED_TRACE(std::string(reversed ? "reversed" : "forward") + " rotation " + std::to_string(rotation));
+      std::vector<std::vector<int>> order = faces;
+      std::rotate(order.begin(), order.begin() + rotation, order.end());
+      if (reversed)
+        std::reverse(order.begin(), order.end());
+      RQTest::MeshTestModel prism;
+      std::vector<RQ::MeshVertex*> vertices;
+      for (double z : {0.0, 1.0})
+        for (auto const& p : u)
+          vertices.push_back(prism.Vertex(Vector3D(p[0], p[1], z)));
+      for (std::vector<int> const& corners : order)
+      {
+        RQ::EntityList<RQ::MeshVertex> ring;
+        for (int k : corners)
+          ring.Append(vertices[k]);
+        ASSERT_NE(prism.Face(prism.Sheet(), ring), nullptr);
+      }
+      MassProperties got = Dirty();
+      ASSERT_EQ(prism.model->Compute_MassProperties(1.0, MassProperties::Volume | MassProperties::Mass, 1e-9, true,
+                                                    &got),
+                Error::No_errors);
+      EXPECT_NEAR(got.volume, 5.0, 1e-12);
+      EXPECT_NEAR(got.mass, 5.0, 1e-12);
+      EXPECT_NEAR(got.centroid.X(), 1.5, 1e-12);
+      EXPECT_NEAR(got.centroid.Y(), 0.9, 1e-12);
+      EXPECT_NEAR(got.centroid.Z(), 0.5, 1e-12);
+      EXPECT_NEAR(got.Izz, 64.0 / 3.0 - 5.0 * (1.5 * 1.5 + 0.9 * 0.9), 1e-11);
+    }
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CurvedParameterFaceScene.h"
+#include "MassPropertiesExpectations.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq/base/Frame.h"
 #include "rq/base/Interval.h"
@@ -400,15 +401,7 @@ void Expect_Properties(MassProperties const& got, MassProperties const& expected
 {
   EXPECT_NEAR(got.area, expected.area, tolerance);
   EXPECT_NEAR(got.volume, expected.volume, tolerance);
-  EXPECT_NEAR(got.mass, expected.mass, tolerance);
-  for (int i = 0; i < 3; i++)
-    EXPECT_NEAR(got.centroid[i], expected.centroid[i], tolerance) << i;
-  EXPECT_NEAR(got.Ixx, expected.Ixx, tolerance);
-  EXPECT_NEAR(got.Iyy, expected.Iyy, tolerance);
-  EXPECT_NEAR(got.Izz, expected.Izz, tolerance);
-  EXPECT_NEAR(got.Ixy, expected.Ixy, tolerance);
-  EXPECT_NEAR(got.Iyz, expected.Iyz, tolerance);
-  EXPECT_NEAR(got.Izx, expected.Izx, tolerance);
+  RQTest::Expect_MassCentroidInertia(got, expected, tolerance);
 }
 
 // A 2 x 3 plate of density 2 over [1, 3] x [-1, 2]: mass 12 at (2, 0.5, 0), moments
@@ -456,24 +449,38 @@ TEST_F(CurvedFaceIntegration2DTest, AreaAndVolumeTogetherMatchTheirPlainIntegral
   }
 }
 
-// A quarter of a unit cylinder band of unit height as a sheet: area and mass pi / 2 from
-// the quadrature; the centroid (2 / pi, 2 / pi, 1 / 2) from the flat sub-triangles, whose
-// chords lie inside the arc (the triangles are refined for the area integrand, which is
-// constant here), so only near it.
+// A quarter of a unit cylinder band of unit height as a sheet, u in [0, pi / 2], v in
+// [0, 1]: area and mass pi / 2, centroid (2 / pi, 2 / pi, 1 / 2); about the origin the
+// integrals of x^2 and y^2 are pi / 4, of z^2 pi / 6, of x y, y z and z x 1 / 2, moved to
+// the centroid by the parallel-axis theorem. Every field within the relative tolerance
+// asked of these closed forms, at every tolerance down to 1e-12.
 TEST_F(CurvedFaceIntegration2DTest, CylinderPatchCentroidAsASheet)
 {
   CurvedParameterFaceScene scene(New_Cylinder(1.0));
   double const period = Period(scene.face->Inquire_Surface(nullptr));
   ASSERT_NE(scene.Add_Loop(Rectangle(0.0, 0.0, 0.25 * period, 1.0, true), true), nullptr);
-  MassProperties result;
-  EXPECT_EQ(scene.face->Compute_MassProperties(1.0, MassProperties::Area | MassProperties::Mass, 1e-8, true, &result),
-            Error::No_errors);
-  EXPECT_NEAR(result.area, 0.5 * M_PI, 1e-6);
-  EXPECT_NEAR(result.mass, 0.5 * M_PI, 1e-6);
-  EXPECT_NEAR(result.centroid[0], 2.0 / M_PI, 1e-2);
-  EXPECT_LT(result.centroid[0], 2.0 / M_PI);
-  EXPECT_NEAR(result.centroid[1], result.centroid[0], 1e-9);
-  EXPECT_NEAR(result.centroid[2], 0.5, 1e-9);
+  double const m = 0.5 * M_PI;
+  Vector3D const c(2.0 / M_PI, 2.0 / M_PI, 0.5);
+  double const xx = M_PI / 4.0, yy = M_PI / 4.0, zz = M_PI / 6.0;
+  MassProperties expected;
+  expected.area = m;
+  expected.mass = m;
+  expected.centroid = c;
+  expected.Ixx = yy + zz - m * (c[1] * c[1] + c[2] * c[2]);
+  expected.Iyy = zz + xx - m * (c[2] * c[2] + c[0] * c[0]);
+  expected.Izz = xx + yy - m * (c[0] * c[0] + c[1] * c[1]);
+  expected.Ixy = 0.5 - m * c[0] * c[1];
+  expected.Iyz = 0.5 - m * c[1] * c[2];
+  expected.Izx = 0.5 - m * c[2] * c[0];
+  for (double tolerance : {1e-6, 1e-8, 1e-10, 1e-12})
+  {
+    SCOPED_TRACE(tolerance);
+    MassProperties result;
+    EXPECT_EQ(
+      scene.face->Compute_MassProperties(1.0, MassProperties::Area | MassProperties::Mass, tolerance, true, &result),
+      Error::No_errors);
+    Expect_Properties(result, expected, tolerance);
+  }
 }
 
 } // namespace

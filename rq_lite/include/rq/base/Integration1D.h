@@ -10,7 +10,15 @@
 // (|estimate| x tolerance in relative mode, the interval's share of the tolerance in
 // absolute mode, never below Tolerance::DivideByZero_ at the start of the call), or when it
 // reached the deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32;
-// 32 in absolute mode). The limits of work end the refinement without losing the result:
+// 32 in absolute mode). What this reaches: the error of the result is about the larger of
+// the tolerance asked (times the integral in relative mode) and the number of accepted
+// intervals times Tolerance::DivideByZero_ (1e-8 at the default model size 1000), the
+// floor of the targets: the integral of sqrt(x) over [0, 1] comes out 1.6e-8 off at a
+// relative 1e-10, and an integral much smaller than 1 meets no relative tolerance below
+// about 1e-8 over it. An integrand that oscillates on the scale of the range's quarters
+// can give Simpson estimates of the whole range and its halves that agree by chance; it is
+// then accepted at once, however wrong (split such a range first). The limits of work end
+// the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50
 // logs the error "Integration1D::Integrate:  Stack overflow (size = 50)!\n" once per call

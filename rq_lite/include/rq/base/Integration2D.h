@@ -15,7 +15,14 @@
 // Accuracy and limits follow Integration1D: the target is |estimate| x tolerance in
 // relative mode or the triangle's share of the tolerance in absolute mode, never below
 // Tolerance::DivideByZero_; the deepest level is -log2 of a relative tolerance limited to
-// 4 ... 20, and 20 in absolute mode. Past 1000000 passes the warning
+// 4 ... 20, and 20 in absolute mode. What this reaches: the error is about the larger of
+// the tolerance asked (times the integral in relative mode) and the number of accepted
+// triangles times DivideByZero_ (1e-8 at the default model size), the floor; the six-point
+// rule is exact for linear integrands only. Measured: a disc of radius 0.1 to 0.4 in the
+// unit box, its polar moment about its centre 1.3e-4 to 9e-4 relative off and its area
+// 1.6e-6 to 6.3e-6, at every relative tolerance from 1e-4 to 1e-10 alike (the floor decides
+// these small integrals). Mass properties do not rely on it: the face integration refines
+// its triangles with a rule of its own to the tolerance asked. Past 1000000 passes the warning
 // "Integration2D::Integrate:  Exceeded maximum iterations (max = 1000000)!\n" is logged once
 // per call (Not_converging); a full stack of 500 logs the error "Integration2D::Integrate:
 // Stack overflow (size = 500)!\n" once per call (Stack_overflow); the result is then

@@ -63,7 +63,9 @@ struct MassProperties
 
   // This record becomes the union with the other, by the mask: the measures add; with
   // Mass the masses add, the centroid is the mass-weighted mean (the origin when the total
-  // mass is exactly 0) and the inertia is that of the union about the new centroid.
+  // mass is exactly 0) and the inertia is that of the union about the new centroid. A
+  // running sum whose mass may pass through 0 loses its centroid here: sum such parts
+  // with MassPropertiesSum.
   void Add(MassProperties const* other, int what);
   // Adds (add true) or subtracts mass x the parallel-axis terms of d = to - from to the
   // inertia: adding moves its reference point from the centroid to another point,

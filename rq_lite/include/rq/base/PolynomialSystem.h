@@ -6,7 +6,15 @@
 //
 // Results: roots lie in the interval (to the solver's tolerances), strictly ascending and
 // further apart than RadiusTol_ (a nearer later result is dropped as a duplicate); at most
-// degree roots are kept. The roots array must have room for degree values; the count is
+// degree roots are kept. Multiple roots: the search's Newton steps stall at a root of even
+// multiplicity (two copies some 1e-5 apart) and its boxes may be dropped (the root lost),
+// so after it every critical point c in the interval (a root of the derivative, found the
+// same way) at which |f(c)| <= the function tolerance is a root: the roots found within
+// its cluster radius (k! tol / |f^(k)(c)|)^(1/k), k the order of the first derivative
+// beyond the first that does not vanish there (2 or 3), are replaced by c, reported once
+// with its multiplicity (the number replaced, at least one more than c's multiplicity as a
+// root of the derivative). Two distinct roots that no
+// function value beyond the tolerance separates are thus one double root. The roots array must have room for degree values; the count is
 // set to 0 on entry. A degree below 1 gives false with count 0 and runs nothing.
 //
 // Messages (ErrorLoggerBase warnings), besides the solver's own:
@@ -15,6 +23,7 @@
 //     the end coefficients change sign or one of them is 0;
 //   "PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n" when a result beyond the
 //     degree's count arrives (it is dropped).
+// The search of the derivative for the multiple-root check logs neither.
 //
 // Threads: each thread has its own system, made on its first root-finding call and reused
 // by every later one (its pool and arrays only grow, so a steady state allocates nothing);
@@ -40,13 +49,14 @@ public:
 
   ~PolynomialSystem() override;
 
-  // The roots of the power-basis polynomial c (degree d) inside the interval.
+  // The roots of the power-basis polynomial c (degree d) inside the interval; the
+  // multiplicity of each (1 for a simple root) into multiplicities when given (room for d).
   static bool Polynomial_FindRoots(double const* c, int d, Interval const& interval, double* roots,
-                                   int* count);
+                                   int* count, int* multiplicities = nullptr);
   // The roots of the Bezier function (degree + 1 contiguous coefficients over the
   // interval) inside the interval; true when at least one root was recorded.
   static bool Bezier_FindRoots(double const* coefficients, int degree, Interval const& interval,
-                               double* roots, int* count);
+                               double* roots, int* count, int* multiplicities = nullptr);
   // destroy false: the calling thread's system, made on first use (null only when it
   // cannot be made); true: deletes it (if any) and returns null.
   static PolynomialSystem* CreateOrDestroyInstance(bool destroy);
@@ -73,6 +83,13 @@ protected:
 private:
   PolynomialSystem();
 
+  // The search and the multiple-root check; `warn` logs the missed-root warning.
+  static bool FindRoots(double const* coefficients, int degree, Interval const& interval, double* roots,
+                        int* count, int* multiplicities, bool warn);
+  // Replaces the clusters of multiple roots (see above) in roots[0, count).
+  static void Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
+                                  double functionTolerance, double* roots, int* count, int* multiplicities);
+
   mutable Array<double> basis_; // Bernstein basis values at one point (box evaluation)
   int allocatedDegree_ = 0;
   Array<double> conversion_;    // Bezier coefficients made by Polynomial_FindRoots
@@ -82,6 +99,7 @@ private:
   int degree_ = 0;
   int* count_ = nullptr;
   Interval const* range_ = nullptr;
+  bool quiet_ = false; // the search of a derivative: no warnings of its own
 
   friend class PolynomialSystemInterval;
 };

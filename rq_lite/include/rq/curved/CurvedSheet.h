@@ -15,7 +15,8 @@
 // the high end of its first coedge's CurvedCoedge::Compute_BendingAngles, in degrees (0
 // smooth, 180 folded back).
 //
-// Mass properties: Compute_MassProperties zeroes `out` and adds each face's integration
+// Mass properties: Compute_MassProperties sums each face's integration about one fixed
+// point (MassPropertiesSum, so faces of opposite signs keep the centroid) into `out`
 // (the face integration of the operations layer, through CurvedOperationsServices: its
 // missing report and 3 until installed), an absolute tolerance shared evenly among the
 // faces, a relative one handed to each; a failing face does not stop the sum (the last

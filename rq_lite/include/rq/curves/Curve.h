@@ -68,7 +68,10 @@ public:
   // within `tolerance`. 0 for length 0 (the start); a negative length warns and gives 2051
   // (the start); a length beyond the end by more than the tolerance allows warns and gives
   // 2051 (the end); a first tenth of length 0 logs an error and gives 2075; 1000 steps
-  // without convergence warn and give 2054 (the last estimate).
+  // without convergence warn and give 2054 (the last estimate). Accuracy: the lengths it
+  // solves on come from Compute_Length, whose integrations reach the tolerance asked only
+  // down to their floor (Integration1D: about DivideByZero_ per accepted interval, 1e-8 at
+  // the default model size), so a tolerance finer than about 1e-8 x length is not met.
   virtual Error Compute_ParameterFromLength(Interval const* limits, double tolerance,
                                             double length, double* parameter) const;
 
@@ -121,6 +124,9 @@ public:
   virtual Error Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const = 0;
   virtual Error Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first,
                                        Vector3D& second) const = 0;
+  // The arc length over the limits (the whole curve without them) within `tolerance`: the
+  // kinds that integrate their speed (Integration1D) reach it only down to the
+  // integrator's floor (see Compute_ParameterFromLength).
   virtual Error Compute_Length(Interval const* limits, double tolerance, double* length) const = 0;
   virtual Error Inquire_Limits(Interval& limits) const = 0;
   // A new B-spline curve (owned by the caller) for the range, exact or within the

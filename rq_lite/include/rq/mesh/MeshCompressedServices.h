@@ -245,10 +245,16 @@ struct MeshCompressedServices
   // A type without tables leaves both empty; 0.
   Error (*CMeshSheetFace_Inquire_FlatPieces)(CMeshSheetFace const* face, Array<Vector3D>* triangles,
                                              Array<Vector3D>* lines) = nullptr;
+  // The area of a mesh face of an uncompressed sheet by the element it forms (recognised
+  // as compression recognises it): CMeshSheetFace::Compute_Area over its nodes, so that
+  // both forms of a sheet measure alike. 3074 (Invalid_entity), the area untouched, when
+  // the face forms no element or a node has no surface vertex.
+  Error (*MeshFace_Compute_ElementArea)(MeshFace const* face, double* area) = nullptr;
 
   static Error Call_CMeshSheet_Inquire_CMeshSheetFaces(CMeshSheet const* sheet, Array<CMeshSheetFace const*>* faces);
   static Error Call_CMeshSheetFace_Inquire_FlatPieces(CMeshSheetFace const* face, Array<Vector3D>* triangles,
                                                       Array<Vector3D>* lines);
+  static Error Call_MeshFace_Compute_ElementArea(MeshFace const* face, double* area);
 
   // ---- The compressed region (CMeshRegion) that a mesh region caches ----
   // Each entry answers through the compressed region given (never null) and returns the

@@ -52,9 +52,12 @@
 // the compressed form answers them for a compressed one (its node vertices, and the strings
 // it registered with). Compute_ExtentBox, Compute_Area and Inquire_Degree are the
 // mesh cell geometry (MeshContainers_Geometry.cpp): the union of the faces' boxes; the sum
-// of the faces' areas; the first non-zero degree of the cached compressed form, the faces
-// and the bounding strings (1 linear). A compressed sheet's box (empty and 2090 without
-// vertices) and area are its compressed form's.
+// of the faces' areas, where a face that forms an element without interior nodes is
+// measured as the compressed form measures that element (the flat pieces of its type's
+// triangle table, through MeshCompressedServices), so that both forms of a sheet have one
+// area; the first non-zero degree of the cached compressed form, the faces and the
+// bounding strings (1 linear). A compressed sheet's box (empty and 2090 without vertices)
+// and area are its compressed form's.
 // Compute_MassProperties (MeshSheet_MassProperties.cpp) clears the record and integrates
 // the faces in the sheet's face order with MeshFaceIntegration2D::ProcessFace (a
 // compressed sheet: the elements of its compressed form in order with

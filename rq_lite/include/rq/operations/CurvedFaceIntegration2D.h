@@ -8,14 +8,28 @@
 // operations layer fills.
 //
 // The request is a MassProperties mask: exactly Volume (1) or exactly Area (2) is a plain
-// integral added to the result's volume or area; any other request builds mass properties
-// from flat sub-triangles of every accepted quadrature triangle, scaled so that their
-// area (area integrated) and volume (volume integrated) match the accurate integrals.
+// integral added to the result's volume or area. Any other request integrates the mass,
+// the first moments and the second moments as well: every triangle the adaptive quadrature
+// accepts (its six points span a quadratic map of the (u,v) plane, which follows a curved
+// boundary piece through its midpoint) is integrated again with a 36-point rule and split
+// in four until each of these integrals changes by at most the tolerance asked between a
+// triangle and its four parts (the quadrature shapes these triangles for the (u,v)
+// measure alone, to the square root of a relative tolerance, of 1e-10 for an absolute
+// one): tolerance x S x L^k for a moment of order k in relative
+// mode, where S is the triangle's measure bound (its area, times L / 3 in volume mode) and
+// L the face's reach from the fixed point the moments are taken about; in absolute mode
+// the tolerance is shared among the triangles by S. Area, volume, mass, centroid and
+// inertia all come from these integrals, summed about that fixed point (the reference
+// point, else a point of the face) and divided once at the end; the face's record is then
+// added to the result (MassProperties::Add, so a result that already holds mass must not
+// cancel the face's exactly). The triangles are split at most 8 times (Not_converging
+// then, with the estimate reached); the relative tolerance is taken no finer than 1e-15.
 // Area mode integrates the face as a sheet (area |Su x Sv|, signed by the face's side);
 // volume mode integrates ((P - R).(Su x Sv)) / 3, the fan of tetrahedra from the
 // reference point R (the origin when none is given). `reverse` nonzero walks the loops
 // against their direction; the area integrand is then negated too, so areas keep their
-// sign and volume contributions change theirs.
+// sign and volume contributions change theirs. Length, in area mode, is the sum of the
+// chords of the accepted triangles along the boundary.
 //
 // ProcessFace: the result is accumulated, never cleared. Each coedge of each loop (from
 // the face's first loop once around the ring; singular loops and loops without coedges
@@ -36,6 +50,9 @@
 #ifndef RQ_OPERATIONS_CURVEDFACEINTEGRATION2D_H
 #define RQ_OPERATIONS_CURVEDFACEINTEGRATION2D_H
 
+#include <array>
+#include <vector>
+
 #include "rq/base/Error.h"
 #include "rq/base/Integration2D.h"
 #include "rq/base/IntervalVector2D.h"
@@ -49,14 +66,12 @@ class CurvedFace;
 class Surface;
 } // namespace RQ
 
-// The point record: the base record, the surface point and a second integrand value (the
-// area integrand when area and volume are integrated together; the first value then holds
-// the volume integrand).
+// The point record: the base record (the integrand; 1 for a mass-property request) and
+// the surface point.
 struct CurvedFaceIntegration2DPoint
 {
   RQ::Integration2DPoint base;
   RQ::Vector3D surfacePoint;
-  double secondValue;
 };
 
 class CurvedFaceIntegration2D : public RQ::Integration2D
@@ -75,30 +90,16 @@ public:
   // The integrand(s) and the surface point at uv; always 0 (a face without surface gives
   // zero integrands).
   RQ::Error Evaluate(RQ::Vector2D const& uv, RQ::Integration2DPoint* point) override;
-  // Adds the corrected mass properties of the triangle's four flat sub-triangles to the
-  // result (nothing for a plain volume or area request); always 0.
+  // Keeps the accepted triangle for the mass-property integration (nothing for a plain
+  // volume or area request); always 0.
   RQ::Error AdditionalIntegration(RQ::Integration2DPoint* p1, RQ::Integration2DPoint* p2,
                                   RQ::Integration2DPoint* p3, RQ::Integration2DPoint* p4,
                                   RQ::Integration2DPoint* p5, RQ::Integration2DPoint* p6, bool boundary,
                                   double value) override;
 
-  // The six-point rule on the second values: A (f1 + f2 + f3 + 4 (f4 + f5 + f6)) / 15, A
-  // the signed (u,v) area of the triangle (of its four sub-triangles for a boundary one).
-  static double Triangle_Integrate_6PointRule(CurvedFaceIntegration2DPoint const* p1,
-                                              CurvedFaceIntegration2DPoint const* p2,
-                                              CurvedFaceIntegration2DPoint const* p3,
-                                              CurvedFaceIntegration2DPoint const* p4,
-                                              CurvedFaceIntegration2DPoint const* p5,
-                                              CurvedFaceIntegration2DPoint const* p6, bool boundary);
-  // The mass properties of the flat triangle through the three surface points (see the
-  // source for the modes); `boundarySide` gives a length to the side a-b.
-  void Triangle_Integrate_3Point(CurvedFaceIntegration2DPoint const* a, CurvedFaceIntegration2DPoint const* b,
-                                 CurvedFaceIntegration2DPoint const* c, bool boundarySide,
-                                 RQ::MassProperties& out) const;
-  // Scales area and volume, and with Mass the mass and inertia (by the area scale in area
-  // mode, the volume scale otherwise); the centroid is kept.
-  static void MassProperties_Apply_Correction(RQ::MassProperties& properties, double areaScale, double volumeScale,
-                                              bool areaMode, int whatToCompute);
+  // The mass properties of the kept triangles, refined to the tolerance (see above), added
+  // to the result. Not_converging when a triangle reached the split limit first.
+  RQ::Error Integrate_MassProperties(double tolerance, bool relativeTolerance);
 
   static int IntegrateArea(int whatToCompute) { return (whatToCompute & RQ::MassProperties::Area) != 0; }
   static int IntegrateVolume(int whatToCompute) { return (whatToCompute & RQ::MassProperties::Volume) != 0; }
@@ -114,6 +115,11 @@ private:
   bool integrateVolume_;
   RQ::Surface const* surface_ = nullptr;
   unsigned char sense_ = 0;
+
+  // The triangles accepted by the quadrature (corners, then the midpoints of sides 0-1,
+  // 1-2, 2-0) and the boundary length measured so far.
+  std::vector<std::array<CurvedFaceIntegration2DPoint const*, 6>> triangles_;
+  double boundaryLength_ = 0.0;
 
   // The sign of the area integrand: -1 when (reverse = 0) differs from (sense = 0).
   double AreaSign() const { return ((reverse_ == 0) != (sense_ == 0)) ? -1.0 : 1.0; }
