@@ -305,6 +305,12 @@ struct SideCase
   bool sameSide;
 };
 
+void PrintTo(SideCase const& c, std::ostream* out)
+{
+  *out << c.placed << " degrees against " << c.other << (c.left ? ", left" : ", right")
+       << (c.sameSide ? ", same side" : ", other side");
+}
+
 class FaceLocatorSide : public ::testing::TestWithParam<SideCase>
 {
 };

@@ -287,6 +287,13 @@ struct TrimCase
   bool keepInside;
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(TrimCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class TrimmedColumn : public ClassifiedColumn, public testing::WithParamInterface<TrimCase>
 {
 };
@@ -541,6 +548,11 @@ struct SeparateCase
   int listedModels;
   bool throughModel; // through CurvedModel::Op_Separate_ListedFaces
 };
+
+void PrintTo(SeparateCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class SeparatedColumn : public testing::TestWithParam<SeparateCase>
 {
