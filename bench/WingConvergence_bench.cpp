@@ -1,6 +1,8 @@
-// The discretisation error of the thin wing (NACA 0004 sections, WingModel.h, with the
-// inputs of thinwing.case): CLff, CDff, eff, CLa, Clp, Cmq, CDtot, etot and Cnr at alpha
-// 4, 5 and 6 degrees,
+// The discretisation and far-field error of the rectangular wing of aspect ratio 6
+// (WingModel.h): by default the thin wing (NACA 0004 sections, the inputs of
+// thinwing.case), with --thickness 0.12 --case examples/wing/wing.case the sample wing.
+// CLtot, CLff, CDff, eff, CLa, Clp, CZq, Cmq, CDtot, etot and Cnr at alpha 4, 5 and 6
+// degrees,
 //  - at four tessellation levels, maximum edge lengths on the wing halving from 0.003 of
 //    the default model's size (40 chords: 0.12, 0.06, 0.03 and 0.015 chords), each level
 //    in a child process of its own with its DOF count, wall time (model to the last
@@ -11,10 +13,17 @@
 //    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
 //    f2 + (f2 - f1) / (2^p - 1)) and with h the mean spacing of the tessellation's
 //    vertices (vertices^-1/2), and how far the case file's own level is from each;
-//  - the same values at the finest-but-one level with the far-field box scaled by one
-//    half and by two about the wing (the wing's and the wake's spacings kept in chords);
-//  - and at the level before it with the wake's edge length twice and half the model's,
-//    and with half and twice its points on the Trefftz edge.
+//  - per run, eff against a lattice's span efficiency (--lattice, default 0.984, a
+//    flat-plate vortex-lattice value for aspect ratio 6) and CDff against
+//    CLff^2 / (pi AR e) with that e;
+//  - the box study at the box level (default 1), each variant beside the model's own box:
+//    the box scaled about the wing, the downstream face alone moved (its distance behind
+//    the trailing edge), and the sides alone moved (the lateral and vertical extents
+//    scaled about the wing, the downstream face kept), and the upstream face alone moved. The Trefftz edge is the wake's end
+//    on the downstream face, as long as the span in every box: its points, and so their
+//    spacing, stay the model's. The wing's and the wake's spacings are kept in chords;
+//  - and at the wake level with the wake's edge length twice and half the model's, and
+//    with half and twice its points on the Trefftz edge.
 // One line per figure.
 //
 //   WingConvergence_bench [options]
@@ -22,7 +31,15 @@
 //     --case file       the case file (default examples/wing/thinwing.case)
 //     --levels list     levels to run, e.g. 0,1,2 (default 0,1,2,3)
 //     --boxes list      box scales of the box study (default 0.5,2; "none" for none)
-//     --box-level k     the level of the box study (default 2)
+//     --outflows list   distances (chords) of the downstream face behind the trailing
+//                       edge for the box study (default 5,30; "none" for none)
+//     --inflows list    distances (chords) of the upstream face ahead of the leading edge
+//                       for the box study (default 20; "none" for none)
+//     --sides list      scales of the box's sides for the box study (default 0.5,2;
+//                       "none" for none)
+//     --box-level k     the level of the box study (default 1)
+//     --outflow d       the model's downstream face d chords behind the trailing edge
+//                       (default the model's)
 //     --wake-edges list scales of the wake's edge length for the wake study (default 2,0.5;
 //                       "none" for none)
 //     --trefftz-points list
@@ -36,6 +53,7 @@
 //                       "yes": the Trefftz points double with each level from the
 //                       model's at the case file's level (default "no": the model's at
 //                       every level)
+//     --lattice e       the lattice's span efficiency (default 0.984)
 //     --memory GiB      the memory limit (default 8)
 #include <petscsys.h>
 
@@ -64,7 +82,7 @@ using namespace lipbench;
 namespace
 {
 
-const char* const quantities[] = {"CLff", "CDff", "eff", "CLa", "Clp", "Cmq", "CDtot", "etot", "Cnr"};
+const char* const quantities[] = {"CLtot", "CLff", "CDff", "eff", "CLa", "Clp", "CZq", "Cmq", "CDtot", "etot", "Cnr"};
 const int nQuantities = sizeof(quantities) / sizeof(quantities[0]);
 const double alphas[] = {4, 5, 6};
 const int nAlphas = 3;
@@ -92,11 +110,15 @@ struct Options
   std::string caseFile = WING_CASE_DIR "/thinwing.case";
   std::vector<int> levels{0, 1, 2, 3};
   std::vector<double> boxes{0.5, 2};
-  int boxLevel = 2;
+  std::vector<double> outflows{5, 30};
+  std::vector<double> inflows{20};
+  std::vector<double> sides{0.5, 2};
+  int boxLevel = 1;
   std::vector<double> wakeEdges{2, 0.5};
   std::vector<double> trefftzPoints{0.5, 2};
   int wakeLevel = 1;
   double memoryGiB = 8;
+  double lattice = 0.984;
   // Whether the Trefftz edge's points double with each level.
   bool trefftzFollows = false;
   // The case file's own level (0 when it is none of the levels).
@@ -201,6 +223,34 @@ double value(const std::vector<double>& f, int a, int q)
   return f[Values + a * nQuantities + q];
 }
 
+// The index of a quantity in the list.
+int indexOf(const std::string& name)
+{
+  return (int)(std::find(quantities, quantities + nQuantities, name) - quantities);
+}
+
+// Per run of a table, eff against the lattice's span efficiency and CDff against
+// CLff^2 / (pi AR e) with the lattice's e, at each alpha.
+void printLattice(const Options& o, const std::vector<std::string>& labels, const std::vector<std::vector<double>>& runs)
+{
+  const double pi = std::acos(-1.0), aspectRatio = 6;
+  const int eff = indexOf("eff"), CLff = indexOf("CLff"), CDff = indexOf("CDff");
+  for (int a = 0; a < nAlphas; a++)
+  {
+    std::printf("alpha %g against the lattice (e %g): eff", alphas[a], o.lattice);
+    for (std::size_t k = 0; k < runs.size(); k++)
+      std::printf(" %s %+.2f %%", labels[k].c_str(), 100 * (value(runs[k], a, eff) / o.lattice - 1));
+    std::printf("; CDff");
+    for (std::size_t k = 0; k < runs.size(); k++)
+    {
+      const double CL = value(runs[k], a, CLff);
+      std::printf(" %s %+.2f %%", labels[k].c_str(),
+                  100 * (value(runs[k], a, CDff) / (CL * CL / (pi * aspectRatio * o.lattice)) - 1));
+    }
+    std::printf("\n");
+  }
+}
+
 // The observed order p of three values at spacings h0 > h1 > h2, from
 // (f1 - f0) / (f2 - f1) = (h0^p - h1^p) / (h1^p - h2^p) (by bisection on p in (0, 20]),
 // and the extrapolated value f2 + (f2 - f1) / ((h1 / h2)^p - 1); halving spacings give
@@ -256,13 +306,26 @@ bool parse(int argc, char** argv, Options& o)
       for (const std::string& s : split(v))
         o.levels.push_back(std::atoi(s.c_str()));
     }
-    else if (arg == "--boxes")
+    else if (arg == "--boxes" || arg == "--outflows" || arg == "--inflows" || arg == "--sides")
     {
-      o.boxes.clear();
+      std::vector<double>& list = arg == "--boxes"      ? o.boxes
+                                  : arg == "--outflows" ? o.outflows
+                                  : arg == "--inflows"  ? o.inflows
+                                                        : o.sides;
+      list.clear();
       if (v != "none")
         for (const std::string& s : split(v))
-          o.boxes.push_back(std::atof(s.c_str()));
+          list.push_back(std::atof(s.c_str()));
     }
+    else if (arg == "--outflow")
+    {
+      const double distance = std::atof(v.c_str());
+      if (!(distance > 0))
+        return false;
+      o.shape = withOutflow(o.shape, distance);
+    }
+    else if (arg == "--lattice")
+      o.lattice = std::atof(v.c_str());
     else if (arg == "--box-level")
       o.boxLevel = std::atoi(v.c_str());
     else if (arg == "--wake-edges" || arg == "--trefftz-points")
@@ -289,9 +352,12 @@ bool parse(int argc, char** argv, Options& o)
   for (int level : o.levels)
     if (level < 0 || level >= nLevels)
       return false;
-  for (double scale : o.boxes)
-    if (!(scale > 0))
-      return false;
+  for (const std::vector<double>* list : {&o.boxes, &o.outflows, &o.inflows, &o.sides})
+    for (double value : *list)
+      if (!(value > 0))
+        return false;
+  if (!(o.lattice > 0))
+    return false;
   for (double scale : o.wakeEdges)
     if (!(scale > 0))
       return false;
@@ -363,6 +429,10 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
       }
       std::printf("\n");
     }
+  std::vector<std::string> labels;
+  for (int k = 0; k < n; k++)
+    labels.push_back("level " + std::to_string(levels[k]));
+  printLattice(o, labels, runs);
 }
 
 // A variant of the model for a study beside the levels: its label, what it changes, its
@@ -421,6 +491,11 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
       }
       std::printf("\n");
     }
+  std::vector<std::string> labels{"level " + std::to_string(level)};
+  for (const Variant& v : variants)
+    labels.push_back(v.label);
+  results.insert(results.begin(), reference);
+  printLattice(o, labels, results);
   std::fflush(stdout);
   return true;
 }
@@ -458,18 +533,38 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
   }
 }
 
-// The box study's variants: the options' shape with its box scaled.
+// Where the box's downstream face lies behind the trailing edge, and its side half-width.
+std::string boxDetail(const wing::WingShape& shape)
+{
+  std::ostringstream detail;
+  detail << "inflow " << -shape.farField[0] << " chords ahead of the leading edge, outflow "
+         << shape.farField[0] + shape.farField[3] - 1 << " chords behind the trailing edge, sides "
+         << -shape.farField[1] << " chords from mid-span";
+  return detail.str();
+}
+
+// The box study's variants: the options' shape with its box scaled, with its downstream
+// face moved, with its upstream face moved, and with its sides scaled.
 std::vector<Variant> boxVariants(const Options& o)
 {
-  std::vector<Variant> boxes;
-  for (double scale : o.boxes)
+  const struct
   {
-    const wing::WingShape shape = wing::scaledBox(o.shape, scale);
-    std::ostringstream label, detail;
-    label << "box x" << scale;
-    detail << "outflow " << shape.farField[0] + shape.farField[3] - 1 << " chords behind the trailing edge";
-    boxes.push_back({label.str(), detail.str(), shape});
-  }
+    const std::vector<double>& values;
+    const char* label;
+    wing::WingShape (*change)(const wing::WingShape&, double);
+  } studies[] = {{o.boxes, "box x", wing::scaledBox},
+                 {o.outflows, "outflow ", wing::withOutflow},
+                 {o.inflows, "inflow ", wing::withInflow},
+                 {o.sides, "sides x", wing::scaledSides}};
+  std::vector<Variant> boxes;
+  for (const auto& study : studies)
+    for (double value : study.values)
+    {
+      const wing::WingShape shape = study.change(o.shape, value);
+      std::ostringstream label;
+      label << study.label << value;
+      boxes.push_back({label.str(), boxDetail(shape), shape});
+    }
   return boxes;
 }
 
@@ -506,8 +601,8 @@ int main(int argc, char** argv)
   if (!parse(argc, argv, o))
   {
     std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
-                         "[--box-level k] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
-                         "[--trefftz n] [--trefftz-follows yes|no] [--memory GiB]\n");
+                         "[--outflows list] [--inflows list] [--sides list] [--box-level k] [--outflow d] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
+                         "[--trefftz n] [--trefftz-follows yes|no] [--lattice e] [--memory GiB]\n");
     return 1;
   }
   try

@@ -1,10 +1,19 @@
 // vuskConvert: reads a model file of the geometry kernel and writes it as a VUSK file,
 // as XML text or binary, through the export library's VUSK_write. All output goes to
-// standard output; the exit status is 0 for a written file and 1 for a command-line error,
-// a kernel that cannot be opened, a model that cannot be loaded or a failed export.
+// standard output; the exit status is 0 for a written file and 1 for a command-line error
+// (a model size that is not a finite positive number, an output that is the input file
+// among them), a kernel that cannot be opened, a model that cannot be loaded or a failed
+// export. The output is written in place of the file at its name only once it is whole
+// (see vusk/VuskWriteFile.h): a failed or killed run leaves that file as it was.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "kelvane/kelvane.h"
 #include "vusk/vusk.h"
@@ -48,6 +57,37 @@ bool is(const char* argument, const char* shortForm, const char* longForm)
   return (shortForm && std::strcmp(argument, shortForm) == 0) || std::strcmp(argument, longForm) == 0;
 }
 
+// Whether text begins as a number does (what a value given in the wrong place does not).
+bool startsNumber(const char* text)
+{
+  char* end = nullptr;
+  std::strtod(text, &end);
+  return end != text;
+}
+
+// A model size is the whole text, a finite positive number that a float holds.
+bool readModelSize(const char* text, float* size)
+{
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || !(value > 0.0) ||
+      value > std::numeric_limits<float>::max() || static_cast<float>(value) <= 0.0f)
+    return false;
+  *size = static_cast<float>(value);
+  return true;
+}
+
+// Whether output names the input file itself (also through another name or a link).
+bool isInput(const char* input, const std::string& output)
+{
+  if (output == input)
+    return true;
+  struct stat in, out;
+  return stat(input, &in) == 0 && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+         in.st_ino == out.st_ino;
+}
+
 // Reads the command line into settings; false after printing an error and the usage.
 bool readArguments(int argc, char** argv, Settings& settings)
 {
@@ -64,9 +104,15 @@ bool readArguments(int argc, char** argv, Settings& settings)
       settings.help = 1;
     else if (is(argument, nullptr, "--modelsize"))
     {
-      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%f", &settings.modelSize) != 1)
+      if (i + 1 >= argc || !startsNumber(argv[i + 1]))
       {
         std::printf("Error: --modelsize switch requires value\n");
+        printUsage(argv[0]);
+        return false;
+      }
+      if (!readModelSize(argv[i + 1], &settings.modelSize))
+      {
+        std::printf("Error: --modelsize %s is not a finite positive number\n", argv[i + 1]);
         printUsage(argv[0]);
         return false;
       }
@@ -122,6 +168,12 @@ int main(int argc, char** argv)
     return 1;
   }
   const std::string output = settings.output ? settings.output : defaultOutput(settings.input, settings.ascii);
+  if (isInput(settings.input, output))
+  {
+    std::printf("Error: output %s is the input file\n", output.c_str());
+    printUsage(argv[0]);
+    return 1;
+  }
   if (settings.verbose)
   {
     std::printf("Input : '%s'\n", settings.input);

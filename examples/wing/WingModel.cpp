@@ -194,16 +194,47 @@ void groupFaces(const KVBody<3>& domain, const KVBody<3>& sheet, const std::arra
 
 } // namespace
 
-WingShape scaledBox(const WingShape& shape, double factor)
+namespace
+{
+
+// The box's extents along the axes from first on scaled by factor about the wing's centre.
+WingShape scaledAxes(const WingShape& shape, double factor, int first)
 {
   const double centre[3] = {0.5 * chord, 0, 0};
   WingShape scaled = shape;
-  for (int k = 0; k < 3; k++)
+  for (int k = first; k < 3; k++)
   {
     scaled.farField[k] = centre[k] + factor * (shape.farField[k] - centre[k]);
     scaled.farField[k + 3] = factor * shape.farField[k + 3];
   }
   return scaled;
+}
+
+} // namespace
+
+WingShape scaledBox(const WingShape& shape, double factor)
+{
+  return scaledAxes(shape, factor, 0);
+}
+
+WingShape scaledSides(const WingShape& shape, double factor)
+{
+  return scaledAxes(shape, factor, 1);
+}
+
+WingShape withOutflow(const WingShape& shape, double distance)
+{
+  WingShape moved = shape;
+  moved.farField[3] = chord + distance - shape.farField[0];
+  return moved;
+}
+
+WingShape withInflow(const WingShape& shape, double distance)
+{
+  WingShape moved = shape;
+  moved.farField[0] = -distance;
+  moved.farField[3] = shape.farField[0] + shape.farField[3] + distance;
+  return moved;
 }
 
 std::vector<KVBody<3>> makeWingModel(const KVContext& context, const WingShape& shape)

@@ -34,9 +34,15 @@ struct WingShape
   // Section thickness, a fraction of the chord.
   double thickness = 0.12;
   // The far field: corner and extents (x downstream, z up). The wake ends on its
-  // downstream face x = 6, five chords behind the wing; its sides lie three spans and
-  // fifteen chords away, so that they change the lift and the induced drag by about 1 %.
-  std::array<double, 6> farField{{-10, -20, -15, 16, 40, 30}};
+  // downstream face x = 11, ten chords behind the wing, where the Trefftz plane takes the
+  // induced drag. The face's condition (no normal flow) mirrors the wing's bound vortex
+  // and ends its trailing vortices: at five chords that raised the induced drag by 7 %
+  // and the lift by 1 %, the span efficiency 5 % below a vortex-lattice value; at ten it
+  // is within 1 % of it. Farther away the lift falls with the distance (by 1 % at fifteen
+  // chords, 4 % at thirty, at the case's tessellation). The sides lie three spans and
+  // fifteen chords away and lower the induced drag by about 1 %
+  // (bench/WingConvergence_bench.cpp).
+  std::array<double, 6> farField{{-10, -20, -15, 21, 40, 30}};
   // The wake's interior carries a potential jump that does not change downstream: its own
   // tessellation parameters (edge length, sag, angle in degrees; lengths in chords) keep
   // it coarse, so that the volume mesh is fine only near the wing and the wake's edges.
@@ -46,13 +52,23 @@ struct WingShape
   // at these many cosine-spaced parameters, clustered at the tips. With half as many the
   // volume mesh at the Trefftz plane is coarse enough to move the induced drag by 3 to 5 %
   // and to give a span efficiency above 1 in a box twice as large; twice as many change
-  // it by less than 3 % (bench/WingConvergence_bench.cpp).
+  // it by less than 3 % (bench/WingConvergence_bench.cpp, with the downstream face five
+  // chords behind the wing).
   int trefftzPoints = 120;
 };
 
 // The shape's far-field box scaled by factor about the wing's centre (mid-chord and
 // mid-span), the rest unchanged.
 WingShape scaledBox(const WingShape& shape, double factor);
+// The shape's box with its lateral and vertical extents scaled by factor about the
+// wing's centre, its upstream and downstream faces kept, the rest unchanged.
+WingShape scaledSides(const WingShape& shape, double factor);
+// The shape with the box's downstream face distance chords behind the trailing edge, the
+// rest unchanged.
+WingShape withOutflow(const WingShape& shape, double distance);
+// The shape with the box's upstream face distance chords ahead of the leading edge, the
+// rest unchanged.
+WingShape withInflow(const WingShape& shape, double distance);
 
 std::vector<VARN::Kelvane::KVBody<3>> makeWingModel(const VARN::Kelvane::KVContext& context, const WingShape& shape);
 

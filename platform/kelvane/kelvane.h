@@ -308,6 +308,8 @@ int KV_getEdgeUV(kvo face, kvo edge, int sense, double t, double *uv);
  * periodic surface it runs on continuously (u or v passes the period).  A parameter-space
  * curve gives the 3-D curve. */
 int KV_otherCurve(kvo surface, kvo curve, double tol, kvo *other);
+/* KV_RANGERR when the range converted (an edge's or a face's limits, a curve's or a
+ * surface's own bounds) is not finite (beyond 1e100 or NaN) or not increasing. */
 int KV_convertToBSpline(kvo obj, kvo *bspline);
 
 /* ---- Construction -------------------------------------------------------------- */
@@ -337,7 +339,8 @@ int KV_approximate(kvo context, int mdeg, double tol, const int *sizes,
  *
  * KV_loadModel returns a status for every file, malformed ones included, and neither
  * crashes nor hangs its caller: KV_NOTFOUND (no such file), KV_NOLOAD (an unknown type, a
- * malformed file, a record or code the layer refuses, a STEP or IGES file of which the
+ * malformed file, a record or code the layer refuses, a ".kvm" B-rep with a real that is
+ * not finite in its geometry, a STEP or IGES file of which the
  * reader transferred only part: a root it could not transfer, or one transferred with
  * failures; a reader stopped at its time limit), KV_OCSEGFLT (OpenCASCADE faulted on the
  * file), KV_MALLOC (out of memory, or a reader stopped at its memory limit); *model is NULL

@@ -144,7 +144,7 @@ int saveNative(const std::vector<Body*>& bodies, const Object* model, const std:
 
 // ---- reading the layer's own format -------------------------------------------------------
 // Every count and length is checked against what is left of the file before anything is
-// made for it.  Records that KV_attributeAdd would refuse, records that name no object and
+// made for it; a B-rep with a real that is not finite in its geometry is refused.  Records that KV_attributeAdd would refuse, records that name no object and
 // codes outside their ranges refuse the file (KV_NOLOAD).
 
 // Fewest bytes a body type line ("9\n"), an attribute record ("0 26 0 3 0 1 x\n\n") and one
@@ -302,6 +302,7 @@ int makeBodies(Context* ctx, const std::string& blob, const std::vector<int>& ty
     return KV_NOLOAD;
   }
   if (comp.IsNull() || comp.ShapeType() != TopAbs_COMPOUND || !shapeCodesInRange(comp)) return KV_NOLOAD;
+  if (!shapeGeometryFinite(comp)) return KV_NOLOAD;
   std::vector<TopoDS_Shape> roots;
   for (TopoDS_Iterator it(comp); it.More(); it.Next()) roots.push_back(it.Value());
   if (roots.size() != types.size()) return KV_NOLOAD;

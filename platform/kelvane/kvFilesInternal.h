@@ -38,6 +38,11 @@ int catchingFaults(const std::function<int()>& read);
 // TopAbs_Orientation and no null sub-shape.  Walks each shared sub-shape once, without
 // composing orientations (composing an out-of-range code reads outside OpenCASCADE's tables).
 bool shapeCodesInRange(const TopoDS_Shape& root);
+// True when every real of the geometry under root is finite: placements, vertex points,
+// tolerances, edge ranges, curves, curves on faces and surfaces (their B-spline and Bezier
+// data, and their points at the ends and middles of the ranges used).  Call it on a shape
+// whose codes are in range, inside guardedRead (an evaluation may throw).
+bool shapeGeometryFinite(const TopoDS_Shape& root);
 
 enum class ForeignKind
 {

@@ -6,7 +6,12 @@
  * Tessellation conventions of this layer:
  *  - params: [maximum edge length, maximum sag, maximum angle in degrees].  A limit of 0
  *    is no limit.  A negative length discretises only the edges (faces stay empty) with
- *    the edges' points exactly those of the same call with the length positive.
+ *    the edges' points exactly those of the same call with the length positive.  A value
+ *    that is not finite, a negative sag or a negative angle gives KV_RANGERR, and
+ *    KV_lastFailure names the limit ("the maximum sag -1 is negative"; for a face's
+ *    ".tParam", "face 3 (with its own ".tParam" limits): ...").  A curved face with no
+ *    limit at all is refined, with its edges, to an angle of 30 degrees, so that every
+ *    face is covered; a face whose triangulation still has no triangle gives KV_DEGEN.
  *  - An edge is discretised from its own curve only: arc-length steps no longer than the
  *    length, then bisection of every step whose sag (distance of the curve at the mid
  *    parameter from the chord) or tangent turn exceeds the limits.  Its limits are the

@@ -46,6 +46,13 @@ void reparametrize(const Handle(Geom_BSplineSurface)& s, double u0, double u1, d
   s->SetVKnots(vk);
 }
 
+// A range the conversion can work on: finite bounds, the first below the second (a NaN
+// fails both; the conversion of such a range recursed without end).
+bool rangeBounded(double first, double last)
+{
+  return bounded(first) && bounded(last) && first < last;
+}
+
 Handle(Geom_BSplineCurve) curveToBSpline(const Handle(Geom_Curve)& c, double t0, double t1)
 {
   Handle(Geom_Curve) piece = new Geom_TrimmedCurve(c, t0, t1);
@@ -110,6 +117,7 @@ extern "C" int KV_convertToBSpline(kvo object, kvo* bspline)
     Topo* t = static_cast<Topo*>(obj);
     build(t);
     if (t->geom == nullptr) return KV_DEGEN;
+    if (!rangeBounded(t->limits[0], t->limits[1])) return KV_RANGERR;
     Handle(Geom_BSplineCurve) b =
         curveToBSpline(static_cast<Geometry*>(t->geom)->curve, t->limits[0], t->limits[1]);
     if (b.IsNull()) return KV_GEOMERR;
@@ -119,7 +127,7 @@ extern "C" int KV_convertToBSpline(kvo object, kvo* bspline)
   case KV_CURVE:
   {
     const Handle(Geom_Curve)& c = static_cast<Geometry*>(obj)->curve;
-    if (!boundedRange(c)) return KV_RANGERR;
+    if (!rangeBounded(c->FirstParameter(), c->LastParameter())) return KV_RANGERR;
     Handle(Geom_BSplineCurve) b = curveToBSpline(c, c->FirstParameter(), c->LastParameter());
     if (b.IsNull()) return KV_GEOMERR;
     made = makeCurveObject(ctx, b);
@@ -130,6 +138,7 @@ extern "C" int KV_convertToBSpline(kvo object, kvo* bspline)
     Topo* t = static_cast<Topo*>(obj);
     build(t);
     if (t->geom == nullptr) return KV_NOTGEOM;
+    if (!rangeBounded(t->limits[0], t->limits[1]) || !rangeBounded(t->limits[2], t->limits[3])) return KV_RANGERR;
     Handle(Geom_BSplineSurface) b = surfaceToBSpline(static_cast<Geometry*>(t->geom)->surface, t->limits[0],
                                                      t->limits[1], t->limits[2], t->limits[3]);
     if (b.IsNull()) return KV_GEOMERR;
@@ -139,9 +148,9 @@ extern "C" int KV_convertToBSpline(kvo object, kvo* bspline)
   case KV_SURFACE:
   {
     const Handle(Geom_Surface)& s = static_cast<Geometry*>(obj)->surface;
-    if (!boundedRange(s)) return KV_RANGERR;
     double u0, u1, v0, v1;
     s->Bounds(u0, u1, v0, v1);
+    if (!rangeBounded(u0, u1) || !rangeBounded(v0, v1)) return KV_RANGERR;
     Handle(Geom_BSplineSurface) b = surfaceToBSpline(s, u0, u1, v0, v1);
     if (b.IsNull()) return KV_GEOMERR;
     made = makeSurfaceObject(ctx, b);

@@ -621,14 +621,24 @@ private:
     };
     gp_Vec mid[3];
     for (int i = 0; i < 3; i++) mid[i] = normalAt((p[(i + 1) % 3]->uv.XY() + p[(i + 2) % 3]->uv.XY()) * 0.5);
-    const gp_Vec centre = normalAt((p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0);
+    const gp_XY centroid = (p[0]->uv.XY() + p[1]->uv.XY() + p[2]->uv.XY()) / 3.0;
+    const gp_Vec centre = normalAt(centroid);
+    // A corner at a pole has no normal of its own: it takes the one the surface tends to
+    // there from inside the triangle, so that the fan round the pole turns as the surface
+    // does up to the pole (it looked flat from the pole's side before).
+    gp_Vec corner[3];
+    for (int i = 0; i < 3; i++)
+    {
+      corner[i] = p[i]->nrm;
+      if (corner[i].Magnitude() < 0.5) corner[i] = normalAt(p[i]->uv.XY() + (centroid - p[i]->uv.XY()) * 1e-6);
+    }
     double worst = lim.ang;
     for (int i = 0; i < 3; i++)
-      if (constrained & (1 << i)) worst = std::max(worst, turn(p[(i + 1) % 3]->nrm, p[(i + 2) % 3]->nrm));
+      if (constrained & (1 << i)) worst = std::max(worst, turn(corner[(i + 1) % 3], corner[(i + 2) % 3]));
     int at = -1;
     for (int i = 0; i < 3; i++)
     {
-      const gp_Vec &a = p[(i + 1) % 3]->nrm, &b = p[(i + 2) % 3]->nrm;
+      const gp_Vec &a = corner[(i + 1) % 3], &b = corner[(i + 2) % 3];
       double t = std::max(turn(a, b), std::max(turn(a, mid[i]), turn(mid[i], b)));
       if (t > worst)
       {
@@ -638,7 +648,7 @@ private:
     }
     for (int i = 0; i < 3; i++)
     {
-      double t = std::max(turn(centre, p[i]->nrm), turn(centre, mid[i]));
+      double t = std::max(turn(centre, corner[i]), turn(centre, mid[i]));
       if (t > worst)
       {
         worst = t;

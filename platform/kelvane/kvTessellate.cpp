@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -73,6 +74,23 @@ Limits limitsOf(const double* p)
   l.sag = p[1] > 0 ? p[1] : 0;
   l.ang = p[2] > 0 ? p[2] * M_PI / 180.0 : 0;
   return l;
+}
+
+// The angle a face is refined to when none of its limits is set, so that a curved face
+// (a sphere, whose loop points are its poles and its seam) is still covered.
+constexpr double coverAngle = 30.0 * M_PI / 180.0;
+
+// Why limits cannot be used ("" when they can): a value that is not finite, or a negative
+// sag or angle (a negative length is the edges-only request).
+std::string limitsFault(const double* p)
+{
+  const char* names[3] = {"the maximum edge length", "the maximum sag", "the maximum angle"};
+  for (int i = 0; i < 3; i++)
+  {
+    if (!std::isfinite(p[i])) return textOf("%s %g is not a finite number", names[i], p[i]);
+    if (i > 0 && p[i] < 0) return textOf("%s %g is negative", names[i], p[i]);
+  }
+  return std::string();
 }
 
 double tighter(double a, double b)
@@ -154,7 +172,24 @@ int makeTess(Body* body, const double* params, Tess*& out)
   std::vector<Limits> faceLim(nf, bodyLim);
   for (size_t f = 0; f < nf; f++)
     if (const Attribute* a = findAttribute(body->lists[3][f], ".tParam"))
-      if (a->type == KV_ATTRREAL && a->reals.size() >= 3) faceLim[f] = limitsOf(a->reals.data());
+      if (a->type == KV_ATTRREAL && a->reals.size() >= 3)
+      {
+        const std::string fault = limitsFault(a->reals.data());
+        if (!fault.empty())
+        {
+          body->ctx->failure = faceText(tess, static_cast<int>(f + 1)) + ": " + fault;
+          return KV_RANGERR;
+        }
+        faceLim[f] = limitsOf(a->reals.data());
+      }
+  // A curved face without limits is refined, with its edges, to the covering angle.
+  for (size_t f = 0; f < nf; f++)
+  {
+    Limits& l = faceLim[f];
+    if (l.len == 0 && l.sag == 0 && l.ang == 0 &&
+        BRepAdaptor_Surface(TopoDS::Face(static_cast<Topo*>(body->lists[3][f])->shape)).GetType() != GeomAbs_Plane)
+      l.ang = coverAngle;
+  }
   std::vector<bool> edgeSeen(ne, false);
   std::vector<Limits> edgeLim(ne);
   for (size_t f = 0; f < nf; f++)
@@ -200,6 +235,11 @@ int makeTess(Body* body, const double* params, Tess*& out)
     }
     st = triangulateFace(tess, static_cast<int>(f + 1), faceLim[f], used < maxBodyPoints ? maxBodyPoints - used : 0);
     if (st != KV_SUCCESS) return st;
+    if (tf.tris.empty())
+    {
+      body->ctx->failure = faceText(tess, static_cast<int>(f + 1)) + ": its triangulation has no triangles";
+      return KV_DEGEN;
+    }
     for (int k : tf.ptype) used += k < 0;
   }
   closeTess(tess);
@@ -260,10 +300,9 @@ extern "C" int KV_makeTessBody(kvo body, const double* params, kvo* tess)
   Body* b = bodyOf(body, status);
   if (b == nullptr) return status;
   if (params == nullptr) return KV_NODATA;
-  for (int i = 0; i < 3; i++)
-    if (!std::isfinite(params[i])) return KV_RANGERR;
   KV_GUARD_BEGIN
-  b->ctx->failure.clear();
+  b->ctx->failure = limitsFault(params);
+  if (!b->ctx->failure.empty()) return KV_RANGERR;
   Tess* t = nullptr;
   int st = makeTess(b, params, t);
   if (st != KV_SUCCESS)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "tools/VARNException.h"
+
 namespace VARN
 {
 namespace LIPCoefficients
@@ -46,6 +48,33 @@ std::array<double, 3> freeStream(const LIPFlightCondition& fc)
 std::array<double, 3> rotation(const LIPFlightCondition& fc, const LIPReference& ref)
 {
   return {2 * fc.rollRate / ref.Bref, 2 * fc.pitchRate / ref.Cref, 2 * fc.yawRate / ref.Bref};
+}
+
+void checkRotation(const LIPFlightCondition& fc, const LIPReference& ref)
+{
+  const std::array<double, 3> omega = rotation(fc, ref);
+  const struct { const char* rate; double value; const char* length; double reference; } rates[3] = {
+      {"rollRate", fc.rollRate, "Bref", ref.Bref},
+      {"pitchRate", fc.pitchRate, "Cref", ref.Cref},
+      {"yawRate", fc.yawRate, "Bref", ref.Bref}};
+  for (int i = 0; i < 3; i++)
+    if (!(std::fabs(omega[i]) <= maxRotation))
+      VARN_RUNTIME_EXCEPTION(" LIPSolver: %s = %g with %s = %g gives the rotation %g, beyond %g!\n", rates[i].rate,
+                             rates[i].value, rates[i].length, rates[i].reference, omega[i], maxRotation);
+}
+
+void checkReference(const LIPReference& ref)
+{
+  const double qS = 0.5 * ref.Sref;
+  const struct { const char* name; double value; } scales[] = {
+      {"1 / (Sref / 2)", 1 / qS},   {"1 / (Sref Bref / 2)", 1 / (qS * ref.Bref)},
+      {"1 / (Sref Cref / 2)", 1 / (qS * ref.Cref)}, {"Bref / Cref", ref.Bref / ref.Cref},
+      {"2 / Bref", 2 / ref.Bref},   {"2 / Cref", 2 / ref.Cref}};
+  for (const auto& scale : scales)
+    if (!std::isnormal(scale.value))
+      VARN_RUNTIME_EXCEPTION(" LIPSolver: Sref = %g, Cref = %g, Bref = %g give the scale %s = %g, which is not a "
+                             "normal number!\n",
+                             ref.Sref, ref.Cref, ref.Bref, scale.name, scale.value);
 }
 
 std::array<double, 3> rateSeeds(const LIPReference& ref) { return {2 / ref.Bref, 2 / ref.Cref, 2 / ref.Bref}; }

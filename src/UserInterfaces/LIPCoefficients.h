@@ -49,6 +49,22 @@ std::array<double, 3> freeStream(const LIPFlightCondition& fc);
 // Omega = (2 p / Bref, 2 q / Cref, 2 r / Bref).
 std::array<double, 3> rotation(const LIPFlightCondition& fc, const LIPReference& ref);
 
+// The largest rotation component a flight condition may ask for: its products with the
+// coordinates of a mesh (up to 1e100) and their squares stay finite.
+constexpr double maxRotation = 1e50;
+
+// Refuses rates whose rotation is not finite or beyond maxRotation for the reference
+// values: RuntimeException " LIPSolver: rollRate = 1e+308 with Bref = 4 gives the rotation
+// inf, beyond 1e+50!" (pitchRate with Cref, yawRate with Bref).
+void checkRotation(const LIPFlightCondition& fc, const LIPReference& ref);
+
+// Refuses reference values whose products overflow: each scale the coefficients and
+// their derivatives use (1 / (Sref / 2), 1 / (Sref Bref / 2), 1 / (Sref Cref / 2),
+// Bref / Cref, 2 / Bref, 2 / Cref) must be a normal number, else RuntimeException
+// " LIPSolver: Sref = 1e+308, Cref = 1, Bref = 1 give the scale 1 / (Sref / 2) = 2e-308,
+// which is not a normal number!"
+void checkReference(const LIPReference& ref);
+
 // Seeds of the rate slots: d Omega / d(p, q, r) = (2 / Bref, 2 / Cref, 2 / Bref).
 std::array<double, 3> rateSeeds(const LIPReference& ref);
 

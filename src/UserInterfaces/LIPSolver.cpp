@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "Discretization/Potential_Pelk/AlgebraicEquationSet_CG_Potential_Pelk_LIP.h"
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
@@ -245,12 +246,24 @@ void zeroStateResidual(const LIPSolver::State& s, const std::array<double, 6>& p
   }
 }
 
+// Whether every entry of a system vector is a finite number.
+bool allFinite(const LIPSystemVector& v)
+{
+  for (int b = 0; b < v.m(); b++)
+    for (int e = 0; e < v[b].m(); e++)
+      if (!std::isfinite(v[b][e]))
+        return false;
+  return true;
+}
+
 } // namespace
 
 PyDict LIPSolver::solve(const PyDict& flightCondition)
 {
   State& s = *state_;
-  s.fc = readFlightCondition(flightCondition);
+  const LIPFlightCondition fc = readFlightCondition(flightCondition);
+  LIPCoefficients::checkRotation(fc, s.ref);
+  s.fc = fc;
   const std::array<double, 3> U = LIPCoefficients::freeStream(s.fc), Omega = LIPCoefficients::rotation(s.fc, s.ref);
   s.pde.U_ = {U[0], U[1], U[2]};
   s.pde.Omega_ = {Omega[0], Omega[1], Omega[2]};
@@ -269,8 +282,16 @@ PyDict LIPSolver::solve(const PyDict& flightCondition)
     }
     zeroStateResidual(s, p, rsd);
   }
+  if (!allFinite(rsd))
+    VARN_RUNTIME_EXCEPTION(" LIPSolver::solve: the residual of alpha = %g, beta = %g, rollRate = %g, pitchRate = %g, "
+                           "yawRate = %g is not finite!\n",
+                           fc.alpha, fc.beta, fc.rollRate, fc.pitchRate, fc.yawRate);
   std::cout << "Solving primal system : " << std::flush;
   s.solver->solve(rsd, dq);
+  if (!allFinite(dq))
+    VARN_RUNTIME_EXCEPTION(" LIPSolver::solve: the solution of alpha = %g, beta = %g, rollRate = %g, pitchRate = %g, "
+                           "yawRate = %g is not finite!\n",
+                           fc.alpha, fc.beta, fc.rollRate, fc.pitchRate, fc.yawRate);
   for (int b = 0; b < q.m(); b++)
     for (int k = 0; k < q[b].m(); k++)
       q[b][k] -= dq[b][k];
@@ -321,15 +342,17 @@ std::vector<LIPSystemVector> adjoints(LIPSolver::State& s)
   static const char* const names[6] = {"Fx", "Fy", "Fz", "Mx", "My", "Mz"};
   std::vector<const LIPLinearSolver::SparseVectorView_type*> b;
   std::vector<LIPLinearSolver::SparseVectorView_type*> x;
+  std::vector<std::string> labels;
   for (int k = 0; k < 6; k++)
   {
-    std::cout << "Solving " << names[k] << " adjoint : " << std::flush;
+    labels.push_back(std::string("Solving ") + names[k] + " adjoint : ");
     b.push_back(&rhs[k]);
     x.push_back(&psi[k]);
   }
-  // The six at once: one application of the set-up's factor to all six.
+  // The six at once: one application of the set-up's factor to all six, then a line per
+  // solve with its label and its residual.
   const SLA::PETScLogEvent event("LIPAdjoints");
-  s.solver->solveTranspose(b, x);
+  s.solver->solveTranspose(b, x, labels);
   return psi;
 }
 

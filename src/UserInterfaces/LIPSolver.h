@@ -14,6 +14,8 @@
 //    NumericOutOfRangeException for a value outside the inclusive bounds (the reference
 //    values and the flight condition must be finite: a NaN or an infinite value is
 //    outside; "Sref", "Cref" and "Bref" must be positive normal numbers),
+//    RuntimeException for reference values whose products overflow or vanish
+//    (LIPCoefficients::checkReference),
 //    OptionException for a choice that is not listed, UnknownInputsException for an
 //    extra key, and the boundary-condition checks' exceptions for a bad "BCDict" entry.
 //  - readFlightCondition checks a copy of the flight-condition dictionary first and only
@@ -34,23 +36,27 @@
 //    sheets trimmed to it; its box faces are "Inflow" (the box's first face) and
 //    "Outflow" (the others), which "BCDict" must name. "Wake" is added to the caller's
 //    solid edges that a wake leaves. Each Trefftz edge is one far-field frame.
-//  - solve() checks the flight condition before it changes anything, then makes one
+//  - solve() checks the flight condition before it changes anything (its rates against
+//    the reference values too, LIPCoefficients::checkRotation), then makes one
 //    linear solve from the zero state (one application of the factor) and returns a new
 //    dictionary of the sixteen coefficients (LIPCoefficients.h). The right-hand side, the
 //    residual at the zero state, is affine in the free stream and the rotation: the first
 //    solve assembles it once with its six derivatives, every solve evaluates it from
 //    those. The first solve also makes the force faces' quadrature of the surface
 //    integrals (LIPSurfaceIntegrals.h), kept for the solver's life; the Trefftz-plane
-//    integrals are one walk of the frames. PETSc must be running. Not thread-safe.
+//    integrals are one walk of the frames. A right-hand side or a solution that is not
+//    finite is refused (RuntimeException " LIPSolver::solve: the residual of alpha = ...
+//    is not finite!", "the solution of ..."), the coefficients left as they were. PETSc
+//    must be running. Not thread-safe.
 //  - stabilityDerivatives(result) follows a solve on the same solver and changes nothing
 //    in it: at the last solve's flight condition and solution it writes the 46
 //    derivative coefficients into result (LIPCoefficients.h; same-named entries
 //    replaced, others kept), from one six-derivative evaluation of the surface integrals,
-//    the solves' six-derivative residual at the zero state, and six transposed solves
-//    ("Solving Fx adjoint : " .. "Solving Mz adjoint : " on standard output), one
-//    application of the set-up's factor to all six. The derivatives are those of
-//    solve(): the system it solves has the set-up's matrix, whose wake-cut and
-//    trailing-edge rows keep the set-up's free stream (1, 0, 0).
+//    the solves' six-derivative residual at the zero state, and six transposed solves,
+//    one application of the set-up's factor to all six, then a line per solve on
+//    standard output ("Solving Fx adjoint : PETSc 1, " and its true residual, .. to Mz).
+//    The derivatives are those of solve(): the system it solves has the set-up's matrix,
+//    whose wake-cut and trailing-edge rows keep the set-up's free stream (1, 0, 0).
 //    Failures of the integrals, solves and residual propagate; result is then untouched.
 #ifndef VARN_USERINTERFACES_LIPSOLVER_H
 #define VARN_USERINTERFACES_LIPSOLVER_H

@@ -1,7 +1,10 @@
 // The solver's three parameter sets and their checks, and the read of a flight condition.
 #include "UserInterfaces/LIPSolver.h"
 
+#include "UserInterfaces/LIPCoefficients.h"
+
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Python/InputException.h"
@@ -28,17 +31,20 @@ void checkAndCollect(PyDict& d, const ParameterType<Param>& param, std::vector<c
 
 // The same for a number that must be finite: a NaN passes every range check, so it is
 // refused here with the range exception the check gives a number outside the range (the
-// ranges of these descriptors are finite, so infinite values are outside them).
-void checkAndCollectFinite(PyDict& d, const ParameterNumeric<double>& param, std::vector<const ParameterBase*>& all)
+// ranges of these descriptors are finite, so infinite values are outside them). Returns
+// the value checked (NaN when the key is missing and the descriptor has a default).
+double checkAndCollectFinite(PyDict& d, const ParameterNumeric<double>& param, std::vector<const ParameterBase*>& all)
 {
+  double value = std::numeric_limits<double>::quiet_NaN();
   if (d.has_key(param.name))
   {
-    const double value = d.get(param);
+    value = d.get(param);
     if (std::isnan(value))
       VARN_THROW(NumericOutOfRangeException(param.name, d.parent(), stringify(value), stringify(param.min.value),
                                             param.min.isSet, stringify(param.max.value), param.max.isSet, param.help));
   }
   checkAndCollect(d, param, all);
+  return value;
 }
 
 } // namespace
@@ -63,9 +69,10 @@ void LIPSolver::TetGenQualityParams::checkInputs(PyDict d)
 void LIPSolver::LIPCaseParams::checkInputs(PyDict d)
 {
   std::vector<const ParameterBase*> all;
-  checkAndCollectFinite(d, params.Sref, all);
-  checkAndCollectFinite(d, params.Cref, all);
-  checkAndCollectFinite(d, params.Bref, all);
+  LIPReference reference;
+  reference.Sref = checkAndCollectFinite(d, params.Sref, all);
+  reference.Cref = checkAndCollectFinite(d, params.Cref, all);
+  reference.Bref = checkAndCollectFinite(d, params.Bref, all);
   checkAndCollectFinite(d, params.Xref, all);
   checkAndCollectFinite(d, params.Yref, all);
   checkAndCollectFinite(d, params.Zref, all);
@@ -73,6 +80,7 @@ void LIPSolver::LIPCaseParams::checkInputs(PyDict d)
   checkAndCollect(d, params.SurfaceMesher, all);
   checkAndCollect(d, params.VolumeMesher, all);
   d.checkUnknownInputs(all);
+  LIPCoefficients::checkReference(reference);
 }
 
 void LIPSolver::FlightConditionParams::checkInputs(PyDict d)

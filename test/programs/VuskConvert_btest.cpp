@@ -1,10 +1,14 @@
 // The converter vuskConvert run as a program in a temporary folder: its command line (the
 // usage, switch and file-name errors), the default output names, an explicit output name,
-// and the exit statuses of a failed load and a failed export.
+// the exit statuses of a failed load and a failed export, the model sizes and outputs it
+// refuses, and the file it replaces: kept whole by a killed or failed write, its link
+// and mode kept by a rewrite.
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,9 +76,11 @@ protected:
   }
 
   // Runs the converter with the folder as working directory; output is stdout and stderr.
-  Outcome run(const std::string& args)
+  // shell runs before the converter in the same shell (limits, traps).
+  Outcome run(const std::string& args, const std::string& shell = "")
   {
-    const std::string command = "cd '" + folder_.path().string() + "' && '" + converter + "' " + args + " 2>&1";
+    const std::string command =
+      "cd '" + folder_.path().string() + "' && " + shell + "'" + converter + "' " + args + " 2>&1";
     Outcome r;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -121,6 +127,15 @@ TEST_F(VuskConvert, CommandLineErrorsAndHelpPrintTheUsageAndConvertNothing)
     {"box.kvm --modelsize", "Error: --modelsize switch requires value\n", 1},
     {"--modelsize abc box.kvm", "Error: --modelsize switch requires value\n", 1},
     {"box.kvm out.vusk third.vusk", "Error: Unexpected filename third.vusk\n", 1},
+    {"--modelsize nan box.kvm", "Error: --modelsize nan is not a finite positive number\n", 1},
+    {"--modelsize inf box.kvm", "Error: --modelsize inf is not a finite positive number\n", 1},
+    {"--modelsize 0 box.kvm", "Error: --modelsize 0 is not a finite positive number\n", 1},
+    {"--modelsize -5 box.kvm", "Error: --modelsize -5 is not a finite positive number\n", 1},
+    {"--modelsize 12abc box.kvm", "Error: --modelsize 12abc is not a finite positive number\n", 1},
+    {"--modelsize 1e39 box.kvm", "Error: --modelsize 1e39 is not a finite positive number\n", 1},
+    {"--modelsize 1e-50 box.kvm", "Error: --modelsize 1e-50 is not a finite positive number\n", 1},
+    {"box.kvm box.kvm", "Error: output box.kvm is the input file\n", 1},
+    {"box.kvm ./box.kvm", "Error: output ./box.kvm is the input file\n", 1},
   };
   for (const CommandLine& c : cases)
   {
@@ -184,9 +199,84 @@ TEST_F(VuskConvert, AFailedLoadOrExportEndsWithStatus1)
   // A folder that does not exist: the file cannot be opened.
   const Outcome failed = run("box.kvm nowhere/out.vusk");
   EXPECT_EQ(1, failed.status);
-  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open nowhere/out.vusk!\n VUSK_write = -19\n",
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open nowhere/out.vusk (No such file or directory)!\n VUSK_write = -19\n",
             failed.output);
   EXPECT_EQ(0, otherFiles());
+}
+
+std::string contents(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The temporary files of writes in the folder.
+int temporaries(const fs::path& folder)
+{
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    n += entry.path().filename().string().find(".tmp") != std::string::npos;
+  return n;
+}
+
+TEST_F(VuskConvert, TheInputThroughALinkIsRefusedAsOutput)
+{
+  fs::create_symlink("box.kvm", folder_.path() / "alias.kvm");
+  const std::string before = contents(folder_.path() / "box.kvm");
+  const Outcome r = run("box.kvm alias.kvm");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Error: output alias.kvm is the input file\n" + usage(), r.output);
+  EXPECT_EQ(before, contents(folder_.path() / "box.kvm"));
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / "alias.kvm"));
+}
+
+// A run killed while it writes (by the file-size limit) and a run whose write fails leave
+// the file they would replace as it was; the failure says why, and the next run removes
+// what the killed one left.
+TEST_F(VuskConvert, AKilledOrFailedWriteKeepsTheOldFile)
+{
+  const fs::path out = folder_.path() / "out.vusk";
+  ASSERT_EQ(0, run("-a box.kvm out.vusk").status);
+  const std::string before = contents(out);
+  ASSERT_GT(before.size(), 4096u);  // more than the limit below lets through
+
+  // The default action of the size-limit signal ends the process in the middle of the write.
+  const Outcome killed = run("-a box.kvm out.vusk", "ulimit -f 4; ");
+  EXPECT_NE(0, killed.status);
+  EXPECT_NE(1, killed.status);
+  EXPECT_EQ(before, contents(out));
+  EXPECT_EQ(1, temporaries(folder_.path()));
+
+  // Ignored, the signal becomes a failed write.
+  const Outcome failed = run("-a box.kvm out.vusk", "trap '' XFSZ; ulimit -f 4; ");
+  EXPECT_EQ(1, failed.status);
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot write out.vusk (File too large)!\n VUSK_write = -19\n",
+            failed.output);
+  EXPECT_EQ(before, contents(out));
+  EXPECT_EQ(0, temporaries(folder_.path()));
+
+  const Outcome full = run("box.kvm /dev/full");
+  EXPECT_EQ(1, full.status);
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot write /dev/full (No space left on device)!\n"
+            " VUSK_write = -19\n",
+            full.output);
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A rewrite through a link to a private file: the link stays a link to the file, which
+// keeps its mode.
+TEST_F(VuskConvert, ARewriteKeepsALinkAndAPrivateMode)
+{
+  const fs::path file = folder_.path() / "data.vusk";
+  ASSERT_EQ(0, run("box.kvm data.vusk").status);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("data.vusk", folder_.path() / "link.vusk");
+  const Outcome r = run("-a box.kvm link.vusk");
+  EXPECT_EQ(0, r.status) << r.output;
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / "link.vusk"));
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(file).permissions());
+  EXPECT_EQ(0u, contents(file).rfind("<?xml", 0));
+  EXPECT_EQ(0, temporaries(folder_.path()));
 }
 
 } // namespace

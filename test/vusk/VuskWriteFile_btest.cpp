@@ -189,7 +189,7 @@ TEST_F(ExportDatabase, UnopenableFileGivesCannotWriteFile)
     VuskTest::Output const out =
       VuskTest::Record([&] { error = VUSK::WriteFile(path.c_str(), database_, ascii, nullptr); });
     EXPECT_EQ(RQ::Error::Cannot_write_file, error);
-    EXPECT_EQ(std::vector<std::string>{"WriteFile:  Cannot open " + path + "!\n"}, out.errors);
+    EXPECT_EQ(std::vector<std::string>{"WriteFile:  Cannot open " + path + " (No such file or directory)!\n"}, out.errors);
     EXPECT_FALSE(std::filesystem::exists(path));
   }
   RQ::Error error;
@@ -201,7 +201,7 @@ TEST_F(ExportDatabase, UnopenableFileGivesCannotWriteFile)
     printed = testing::internal::GetCapturedStdout();
   }
   EXPECT_EQ(RQ::Error::Cannot_write_file, error);
-  EXPECT_EQ("ERROR:  WriteFile:  Cannot open " + path + "!\n", printed);
+  EXPECT_EQ("ERROR:  WriteFile:  Cannot open " + path + " (No such file or directory)!\n", printed);
 }
 
 // The quiet handler, slot by slot: info and debug vanish, warnings and entity errors come

@@ -433,7 +433,7 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
   {
     Outcome const r = Export(model, "missing/box.vusk", true, verbose);
     EXPECT_EQ(-19, r.status);
-    std::string const line = "ERROR:  WriteFile:  Cannot open " + Path("missing/box.vusk") + "!\n";
+    std::string const line = "ERROR:  WriteFile:  Cannot open " + Path("missing/box.vusk") + " (No such file or directory)!\n";
     EXPECT_NE(std::string::npos, r.output.find(line)) << r.output;
     EXPECT_EQ(verbose, r.output.find("Write failed...\n") != std::string::npos);
   }
@@ -442,7 +442,7 @@ TEST_F(VuskWrite, AFileThatCannotBeOpenedGivesMinus19AndTheErrorInEitherMode)
   // No file name at all fails the same way.
   testing::internal::CaptureStdout();
   EXPECT_EQ(-19, VUSK_write(model, nullptr, 1, 0, 1000.0f));
-  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open !\n", testing::internal::GetCapturedStdout());
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open  (No such file or directory)!\n", testing::internal::GetCapturedStdout());
 }
 
 // A recording handler that throws once, at the log line of the first body.
@@ -631,3 +631,30 @@ TEST_F(VuskWrite, AnEdgeOnPartOfAKernelBSplineRunsBetweenItsVertices)
 }
 
 } // namespace
+
+// A face the repair cannot mend (its loop crosses the axis of its cylinder) is logged with
+// its model and fails the export with -19, and nothing is written (what the repair kept
+// did not read back). Before, the export printed the repair's errors and gave 0.
+TEST_F(VuskWrite, ARepairThatFailsGivesMinus19)
+{
+  double const cylinder[10] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5};
+  kvo surface = nullptr, face = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeGeometry(context, KV_SURFACE, KV_CYLINDRICAL, nullptr, nullptr, cylinder, &surface));
+  kvo const a = Node(-1, 0, 0), b = Node(1, 0, 0), c = Node(1, 0, 1), d = Node(-1, 0, 1);
+  kvo const loop = Loop({LineEdge(a, b), LineEdge(b, c), LineEdge(c, d), LineEdge(d, a)}, KV_CLOSED);
+  int const sense = 1;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, surface, KV_FACE, KV_SFORWARD, nullptr, 1, &loop, &sense, &face));
+  kvo const model = Model({SheetBody(face), Box()});
+  for (bool verbose : {false, true})
+  {
+    Outcome const r = Export(model, "unrepaired.vusk", true, verbose);
+    EXPECT_EQ(-19, r.status) << r.output;
+    for (std::string const& id : {KernelID(2, 1, 1), KernelID(0, 1, 0)})
+      EXPECT_NE(std::string::npos, r.output.find("ERROR:  ParseModel:  Repair failed for Kelvane entity " + id + "!\n"))
+        << r.output;
+    EXPECT_EQ(verbose, r.output.find("Read failed...\n") != std::string::npos);
+    EXPECT_NE(std::string::npos,
+              r.output.find("ERROR:  VUSK_write:  Repair failed, " + Path("unrepaired.vusk") + " not written!\n"));
+    EXPECT_FALSE(Exists("unrepaired.vusk"));
+  }
+}

@@ -56,7 +56,8 @@ int Walk_AndWrite(ExportRun& run, kvo model, char const* filename, int asciiOut,
 
   int status = Status_Done;
   run.clock = RQ::Time();
-  if (VUSK::ParseModel(model, run.database, verbose != 0, &run.feMapper) != Error::No_errors)
+  bool repairFailed = false;
+  if (VUSK::ParseModel(model, run.database, verbose != 0, &run.feMapper, &repairFailed) != Error::No_errors)
   {
     ErrorLogger::LogInfo("Read failed...\n");
     status = Status_Failed;
@@ -67,6 +68,12 @@ int Walk_AndWrite(ExportRun& run, kvo model, char const* filename, int asciiOut,
   }
   Log_Elapsed(run.clock);
   run.database->Print_Summary();
+  // A model the repair could not mend is not written: the file at the name stays as it was.
+  if (repairFailed)
+  {
+    ErrorLogger::LogError(RQ::CharString::Sprintf("VUSK_write:  Repair failed, %s not written!\n", filename));
+    return status;
+  }
 
   ErrorLogger::LogInfo(RQ::CharString::Sprintf("Writing database to %s...\n", filename));
   run.clock = RQ::Time();

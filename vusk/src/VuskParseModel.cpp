@@ -1,9 +1,10 @@
 // The export's walk of a whole kernel model: the ids of the walk, the bodies of the model
 // into curved models of the database, the repair pipeline with the edge curves kept as
-// first built around it (VuskEdgeCurves.h).
+// first built around it (VuskEdgeCurves.h), and the failures the repair recorded.
 #include <cstdio>
 #include <vector>
 
+#include "rq/base/Array.h"
 #include "rq/base/CharString.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/object/Database.h"
@@ -108,10 +109,32 @@ Error Walk_Body(kvo body, int i, int n, bool verbose, RQ::Database* database, RQ
   return status;
 }
 
+// The repair records each model or face it could not mend against the kernel entity it
+// came from (the model's faces are then partly left out or set apart in a group): each
+// such entity is logged, and any fails the export.
+Error Check_Repaired(RQ::ForeignEntityMapper const* mapper)
+{
+  RQ::Array<unsigned long> uids;
+  mapper->ForeignEnt_Inquire_AllWithFlag(0, true, &uids);
+  Error result = Error::No_errors;
+  for (int i = 0; i < uids.Size(); i++)
+  {
+    if (!mapper->ForeignEnt_Inquire_Error(uids[i]))
+      continue;
+    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf("ParseModel:  Repair failed for Kelvane entity %lld!\n",
+                                                      static_cast<long long>(KelvaneID_FromKey(uids[i]))));
+    result = Error::Invalid_entity;
+  }
+  return result;
+}
+
 } // namespace
 
-Error ParseModel(kvo model, RQ::Database* database, bool verbose, RQ::ForeignEntityMapper** feMapper)
+Error ParseModel(kvo model, RQ::Database* database, bool verbose, RQ::ForeignEntityMapper** feMapper,
+                 bool* repairFailed)
 {
+  if (repairFailed)
+    *repairFailed = false;
   // Handed to the caller, who deletes it (the mapper is no entity).
   RQ::ForeignEntityMapper* const mapper = new RQ::ForeignEntityMapper(sizeof(RQ::ForeignEntityData));
   *feMapper = mapper;
@@ -141,7 +164,18 @@ Error ParseModel(kvo model, RQ::Database* database, bool verbose, RQ::ForeignEnt
     kept.Keep(database, mapper);
   Error const repaired = RQ::ForeignEntityPostprocessor::Postprocess_Entities(mapper, database, 0);
   if (repaired != Error::No_errors || result != Error::No_errors)
+  {
+    if (repairFailed)
+      *repairFailed = repaired != Error::No_errors;
     return repaired != Error::No_errors ? repaired : result;
+  }
+  Error const checked = Check_Repaired(mapper);
+  if (checked != Error::No_errors)
+  {
+    if (repairFailed)
+      *repairFailed = true;
+    return checked;
+  }
   Error const attached = kept.Attach_Exports(database);
   if (attached != Error::No_errors)
     return attached;

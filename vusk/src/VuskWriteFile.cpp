@@ -1,9 +1,6 @@
 // Writing the export's database to a VUSK file through the native file writer, over the
-// XML text stream or the binary stream.
+// XML text stream or the binary stream, in place of the file at the path.
 #include "vusk/VuskWriteFile.h"
-
-#include <cstdio>
-#include <memory>
 
 #include "rq/base/BinaryDataStream.h"
 #include "rq/base/CharString.h"
@@ -14,19 +11,13 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/object/ReplacingFile.h"
 
 namespace VUSK
 {
 
 namespace
 {
-
-// The open file; closed when it goes, also while an exception passes.
-struct FileCloser
-{
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 RQ::Error Write_Stream(RQ::DataStream* stream, RQ::Database const* database)
 {
@@ -45,30 +36,24 @@ RQ::Error Write_Stream(RQ::DataStream* stream, RQ::Database const* database)
 RQ::Error WriteFile(char const* fileName, RQ::Database const* database, bool ascii,
                     RQ::ForeignEntityMapper const* /*feMapper: not needed for the writing*/)
 {
-  OpenFile file(std::fopen(fileName, ascii ? "w" : "wb"));
-  if (!file)
-  {
-    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf("WriteFile:  Cannot open %s!\n", fileName));
+  RQ::ReplacingFile replacing("WriteFile");
+  if (!replacing.Open(fileName, ascii))
     return RQ::Error::Cannot_write_file;
-  }
   RQ::Error error;
   if (ascii)
   {
-    RQ::XMLDataStream stream(file.get());
+    RQ::XMLDataStream stream(replacing.File());
     error = Write_Stream(&stream, database);
   }
   else
   {
-    RQ::UnformattedCStream raw(file.get());
+    RQ::UnformattedCStream raw(replacing.File());
     RQ::BinaryDataStream stream(&raw);
     error = Write_Stream(&stream, database);
   }
-  // Bytes that never reach the disk are a failed write too.
-  if (std::fclose(file.release()) != 0 && error == RQ::Error::No_errors)
-  {
-    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf("WriteFile:  Cannot close %s!\n", fileName));
+  // Only a whole file replaces the one at the path.
+  if (!replacing.Finish(error == RQ::Error::No_errors) && error == RQ::Error::No_errors)
     error = RQ::Error::Cannot_write_file;
-  }
   return error;
 }
 

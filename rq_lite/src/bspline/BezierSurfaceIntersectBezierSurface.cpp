@@ -229,6 +229,11 @@ Error BezierSurfaceIntersectBezierSurface::Project_CurvesOntoPlane(SurfSurfIsect
   return status;
 }
 
+double BezierSurfaceIntersectBezierSurface::Minimum_Tolerance()
+{
+  return 10.0 * RQ::Tolerance::SamePoint_;
+}
+
 Error BezierSurfaceIntersectBezierSurface::RawIntersect(SurfSurfIsectGeometry const* geometry, double tolerance,
                                                         RQ::Array<RQ::RawIsectProjCurve>* curves)
 {
@@ -246,7 +251,7 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
     PreprocessSurface(&geometry_->second);
 
   Error status = Error::No_errors;
-  double const minimum = 10.0 * RQ::Tolerance::SamePoint_;
+  double const minimum = Minimum_Tolerance();
   if (tolerance < minimum)
   {
     RQ::ErrorLogger::LogWarning(RQ::CharString::Sprintf(

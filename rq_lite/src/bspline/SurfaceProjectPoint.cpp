@@ -218,17 +218,72 @@ void Finish_Box(Interval const& range, bool* stop, IsectProjPoint* best)
     *stop = range.Min() > best->distance;
 }
 
-// The local iteration from the seed of the box, kept in *best when it converged nearer.
-void Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D const& point, double samePoint,
-                double tolerance, IsectProjPoint* best)
+// The local iteration from the seed of the box, kept in *best when it converged nearer;
+// whether it converged. `last`, when given, gets the parameters where it ended.
+bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D const& point, double samePoint,
+                double tolerance, IsectProjPoint* best, Vector2D* last = nullptr)
 {
   Vector2D start;
   SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
   IsectProjPoint local;
-  if (SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, samePoint, tolerance, start,
-                                                             &local) &&
-      best->distance > local.distance)
+  bool const converged = SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, samePoint,
+                                                                                tolerance, start, &local);
+  if (last)
+    *last = Vector2D(local.end1.s[0], local.end1.s[1]);
+  if (!converged)
+    return false;
+  if (best->distance > local.distance)
     *best = local;
+  return true;
+}
+
+// Halvings of a grid cell whose local iteration does not converge.
+constexpr int MaxCellDepth = 1;
+
+// The local work of a grid cell: the iteration from its seed; when that does not converge
+// (it stalls, or is pinned against the cell: the nearest point may lie beyond the cell or
+// on its sides), the four quarters of the cell in turn, down to MaxCellDepth halvings, and
+// at that depth the sides of the cell that the iteration was pinned against (all four when
+// it ended inside), through the surface's isoparameter curves over the cell (a side that
+// cannot be made is not tested), and the corners between two tested sides.
+void Search_Cell(Surface const* surface, IntervalVector2D const& box, int depth, Vector3D const& point,
+                 double samePoint, double tolerance, Interval const& range, IsectProjPoint* best)
+{
+  Vector2D last;
+  if (Test_Local(surface, box, point, samePoint, tolerance, best, &last))
+    return;
+  if (depth < MaxCellDepth)
+  {
+    double const u = 0.5 * (box.U().Min() + box.U().Max()), v = 0.5 * (box.V().Min() + box.V().Max());
+    Interval const us[2] = {Interval(box.U().Min(), u), Interval(u, box.U().Max())};
+    Interval const vs[2] = {Interval(box.V().Min(), v), Interval(v, box.V().Max())};
+    for (Interval const& uHalf : us)
+      for (Interval const& vHalf : vs)
+        Search_Cell(surface, IntervalVector2D(uHalf, vHalf), depth + 1, point, samePoint, tolerance, range, best);
+    return;
+  }
+  // The sides the iteration was pinned against; all four when it stalled inside.
+  bool pinned[4];
+  for (int side = Bottom; side <= Left; ++side)
+    pinned[side] = last[sideDirection[side] == Surface::iV ? 1 : 0] == Side_Value(box, side);
+  bool const anyPinned = pinned[Bottom] || pinned[Right] || pinned[Top] || pinned[Left];
+  bool tested[4];
+  for (int side = Bottom; side <= Left; ++side)
+  {
+    Interval const along = sideDirection[side] == Surface::iV ? box.U() : box.V();
+    Curve* curve = nullptr;
+    double deviation = 0.0;
+    tested[side] = (pinned[side] || !anyPinned) &&
+                   surface->Internal_Create_CurveFromIsoparameter(Side_Value(box, side), sideDirection[side], &along,
+                                                                  Tolerance::DefaultCurveFit_, &curve,
+                                                                  &deviation) == Error::No_errors &&
+                   curve;
+    if (tested[side])
+      Surface_Test_Boundary(surface, curve, Side_Value(box, side), sideDirection[side], point, range, best);
+    if (curve)
+      curve->Delete();
+  }
+  Test_Corners(surface, box, tested, point, best);
 }
 
 bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
@@ -596,7 +651,7 @@ void SurfaceProjectPoint::Search_Interval(SurfaceProjectPointInterval const* int
   best->Invalidate();
   best->distance = distanceRange_.Max();
   Surface const* surface = interval->surface_;
-  Test_Local(surface, interval->box_, point, samePoint_, tolerance, best);
+  Search_Cell(surface, interval->box_, 0, point, samePoint_, tolerance, distanceRange_, best);
   bool tested[4];
   for (int side = Bottom; side <= Left; ++side)
   {

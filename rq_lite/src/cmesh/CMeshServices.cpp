@@ -36,6 +36,20 @@ namespace RQ
 namespace
 {
 
+// True when every loop is a singular loop at a mid-face mesh vertex.
+bool All_AtMidFaceVertices(EntityList<Loop> const& loops)
+{
+  EntityList<Vertex> vertices;
+  for (int i = 0; i < loops.Size(); ++i)
+  {
+    loops[i]->Inquire_Vertices(&vertices, nullptr);
+    MeshVertex const* const vertex = vertices.Size() == 1 ? MeshVertex::Downcast(vertices[0]) : nullptr;
+    if (!vertex || vertex->Inquire_NonLinearType() != MeshVertex::NonLinear_Face)
+      return false;
+  }
+  return true;
+}
+
 // The edge element of the chain through `edge`; *element tells whether there is one.
 CMeshEdge ChainElement(MeshEdge const* edge, bool* element)
 {
@@ -339,8 +353,10 @@ public:
     return 0;
   }
 
-  // Tri3 for a triangle, else the type of the temporary face element built from the face
-  // (without interior vertices); 0 for a face that forms none.
+  // Tri3 for a triangle, else the type of the face element the face forms; 0 for a face
+  // that forms none. A non-linear face whose singular loops all sit at mid-face vertices
+  // forms the type with those centre nodes (Tri7, Quad9, Tri13, Quad16), as its
+  // compressed record does; otherwise its singular loops are not nodes.
   int Face_Inquire_ElementType(Face const* face) const override
   {
     MeshFace const* const mesh = MeshFace::Downcast(face);
@@ -349,7 +365,20 @@ public:
     MeshFaceTriangle triangle;
     if (mesh->Inquire_Triangular(&triangle))
       return CMeshElement::Tri3;
-    return CMeshSheetFace(mesh).type_;
+    int sides = 0;
+    int degree = 0;
+    EntityList<Coedge> coedges;
+    EntityList<Loop> singular;
+    if (!CMeshSheetFace::MeshFace_Inquire_CMeshElementData(mesh, &sides, &degree, coedges, singular))
+      return 0;
+    EntityList<MeshVertex> centres;
+    bool const centred = degree >= 2 && singular.Size() > 0 && All_AtMidFaceVertices(singular);
+    EntityList<SurfaceVertex> nodes;
+    CMeshElement::Type type = CMeshElement::NoType;
+    if (!CMeshSheetFace::MeshCoedges_Inquire_ElemType(sides, degree, coedges, singular, nodes,
+                                                      centred ? &centres : nullptr, &type))
+      return 0;
+    return type;
   }
 
   // The records' types and the owned and boundary vertices of a mesh string's cached

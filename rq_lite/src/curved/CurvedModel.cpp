@@ -16,6 +16,7 @@
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
+#include "rq/object/Database.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReferenceList.h"
 #include "rq/object/EntitySet.h"
@@ -312,7 +313,69 @@ void Append_Once(EntityList<CurvedModel>* list, CurvedModel* model)
   list->Append(model);
 }
 
+// The working copies of an imprint: of this model, and of the tools when they are
+// imprinted too (otherwise the tools themselves, which are only read). Every copy made
+// is watched, so that what is left of them can go.
+struct ImprintCopies
+{
+  CurvedModel* self = nullptr;
+  EntityList<CurvedModel> tools;
+  EntityReferenceList<CurvedModel> made;
+
+  // Deletes what is left of the copies and of the pieces listed.
+  void Delete_Left(EntityList<CurvedModel> const* kept, EntityList<CurvedModel> const* second)
+  {
+    if (kept)
+      made.Append_All(*kept);
+    if (second)
+      made.Append_All(*second);
+    EntityList<Entity> left;
+    for (int i = 0; i < made.Size(); i++)
+      if (CurvedModel* const model = made[i])
+        left.Append(model);
+    made.Clear();
+    Entity::Delete_Multiple(&left);
+  }
+};
+
+// Makes the copies; false (with nothing left behind) when one cannot be made.
+bool Make_ImprintCopies(CurvedModel const* model, EntityList<CurvedModel> const& tools, bool imprintTools,
+                        ImprintCopies* copies)
+{
+  copies->self = model->Copy_InDatabase();
+  if (!copies->self)
+    return false;
+  copies->made.Append(copies->self);
+  for (int i = 0; i < tools.Size(); i++)
+  {
+    CurvedModel* const tool = !imprintTools ? tools[i] : tools[i] ? tools[i]->Copy_InDatabase() : nullptr;
+    if (imprintTools && tools[i] && !tool)
+    {
+      copies->Delete_Left(nullptr, nullptr);
+      return false;
+    }
+    if (imprintTools && tool)
+      copies->made.Append(tool);
+    copies->tools.Append(tool);
+  }
+  return true;
+}
+
 } // namespace
+
+CurvedModel* CurvedModel::Copy_InDatabase() const
+{
+  CurvedModel* const copy = CurvedModel::Downcast(Copy(false));
+  if (!copy)
+    return nullptr;
+  if (Database* const database = Inquire_Database())
+    if (database->Attach_Entity(copy) != Error::No_errors)
+    {
+      copy->Delete();
+      return nullptr;
+    }
+  return copy;
+}
 
 Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool f1, bool f2, bool f3, bool f4,
                                            bool f5, double tolerance, EntityList<CurvedModel>* kept,
@@ -326,47 +389,50 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
   *changed = false;
   if (!tools || tools->Size() == 0)
     return Error::Invalid_specification;
-  // Either model may be deleted on the way.
-  EntityReference<CurvedModel> const self(this);
-  EntityReference<CurvedModel> const firstTool((*tools)[0]);
+  // The work is done on copies: this model and the tools are given up only once it has
+  // succeeded.
+  ImprintCopies copies;
+  if (!Make_ImprintCopies(this, *tools, f3, &copies))
+    return Error::Insufficient_memory;
+  // Either copy may be deleted on the way.
+  EntityReference<CurvedModel> const firstTool(copies.tools[0]);
   EntityMapper* mapper = nullptr;
-  Error result = CurvedOperationsServices::Call_Model_Imprint_Models(this, tools, tolerance, f3, &mapper, newGeometry);
-  if (result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry))
-  {
-    kept->Append(this);
-    if (f3 && second)
-      for (int i = 0; i < tools->Size(); i++)
-        second->Append((*tools)[i]);
-    delete mapper;
-    return Error::No_errors;
-  }
-  *changed = true;
+  Error result = CurvedOperationsServices::Call_Model_Imprint_Models(copies.self, &copies.tools, tolerance, f3,
+                                                                    &mapper, newGeometry);
+  bool const nothing = result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry);
+  if (!nothing)
+    *changed = true;
   EntityReferenceList<Geometry> geometry;
   geometry.Append_All(*newGeometry);
-  if (result == Error::No_errors)
+  if (!nothing && result == Error::No_errors)
   {
-    result = CurvedOperationsServices::Call_Model_ClassifyAndTrim(this, firstTool.Get(), mapper, f1, f2, f3, f4, f5,
-                                                                 kept, second);
+    result = CurvedOperationsServices::Call_Model_ClassifyAndTrim(copies.self, firstTool.Get(), mapper, f1, f2, f3,
+                                                                 f4, f5, kept, second);
   }
-  if (result != Error::No_errors)
+  delete mapper;
+  if (nothing || result != Error::No_errors)
   {
-    if (self.Get())
-      Append_Once(kept, self.Get());
-    if (f3 && second && firstTool.Get())
-      Append_Once(second, firstTool.Get());
-    Error const finish = CurvedModels_Op_Finish(*kept);
-    if (finish != Error::No_errors)
-      result = finish;
-    if (f3 && second)
+    // This model and the tools are listed as they were; the copies go, and with them
+    // the geometry the imprint made.
+    copies.Delete_Left(kept, second);
+    kept->Clear();
+    kept->Append(this);
+    if (second)
     {
-      Error const toolFinish = CurvedModels_Op_Finish(*second);
-      if (toolFinish != Error::No_errors)
-        result = toolFinish;
+      second->Clear();
+      for (int i = 0; f3 && i < tools->Size(); i++)
+        second->Append((*tools)[i]);
     }
+    *newGeometry = geometry.Existing();
+    return result;
   }
   *newGeometry = geometry.Existing();
-  delete mapper;
-  return result;
+  // Success: the operands are consumed, this model last (nothing of it is used after).
+  for (int i = 0; f3 && i < tools->Size(); i++)
+    if ((*tools)[i] && (*tools)[i] != this)
+      (*tools)[i]->Delete();
+  Delete();
+  return Error::No_errors;
 }
 
 Error CurvedModel::ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
@@ -375,7 +441,7 @@ Error CurvedModel::ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool
 {
   *changed = false;
   EntityList<CurvedModel> toolModels;
-  EntityList<CurvedModel> temporaries;
+  EntityReferenceList<CurvedModel> temporaries;
   Error result;
   int const count = tools ? tools->Size() : 0;
   for (int i = 0; i < count && result == Error::No_errors; i++)
@@ -412,14 +478,18 @@ Error CurvedModel::ImprintAndTrim(EntityList<Entity> const* tools, bool f1, bool
       second->Clear();
     newGeometry->Clear();
   }
-  // Temporaries go, except those handed back in `second`.
+  // Temporaries go, except those handed back in `second` (a tool imprinted with success
+  // is gone already).
   for (int i = temporaries.Size() - 1; i >= 0; i--)
   {
+    CurvedModel* const temporary = temporaries[i];
+    if (!temporary)
+      continue;
     bool handedBack = false;
     for (int k = 0; f3 && second && k < second->Size(); k++)
-      handedBack = handedBack || (*second)[k] == temporaries[i];
+      handedBack = handedBack || (*second)[k] == temporary;
     if (!handedBack)
-      temporaries[i]->Delete();
+      temporary->Delete();
   }
   return result;
 }

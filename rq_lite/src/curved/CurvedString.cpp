@@ -367,6 +367,12 @@ Error CurvedString::Separate_AtSharpVertices(double angle, EntityList<CurvedStri
   {
     int count = 0;
     vertices[i]->Inquire_OrientedStringEdges(nullptr, nullptr, &count);
+    // An end of an open string that is not yet an independent boundary is no split point.
+    if (count < 2)
+    {
+      vertices.RemoveUnordered(i);
+      continue;
+    }
     if (count != 2)
     {
       remembered = Error::Invalid_topology;

@@ -25,6 +25,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/topology/SurfaceVertex.h"
+#include "rq/topology/TemporaryString.h"
 
 namespace RQ
 {
@@ -208,6 +209,29 @@ void Check_String_Parents(MeshString const* string, EntityList<Edge> const& sort
   }
 }
 
+// The string's edges sorted from end to end: one chain whose joints are no boundary
+// vertices, and the mesh parents along it.
+void Check_String_Chain(MeshString const* string, EntityList<Edge> const& ring, CheckResult& result)
+{
+  EntityList<Edge> sorted;
+  string->Inquire_SortedEdges(&sorted, nullptr);
+  char const* const broken = "INTERNAL ERROR:  MeshString::Check_Integrity:  Sequential Edges must have common Vertices!\n";
+  // A chain that breaks sorts to nothing: that break is a pair of edges without a common
+  // vertex too.
+  if (sorted.Size() != ring.Size())
+    result.Fail(broken);
+  for (int k = 1; k < sorted.Size(); k++)
+  {
+    Vertex const* const joint = sorted[k - 1]->Inquire_EndVertex();
+    if (joint != sorted[k]->Inquire_StartVertex())
+      result.Fail(broken);
+    else if (joint && joint->Inquire_IndependentBoundary())
+      result.Fail("INTERNAL ERROR:  MeshString::Check_Integrity:  Cannot have boundary Vertex in interior!\n");
+  }
+  if (Entity const* const parent = string->Inquire_MeshParent())
+    Check_String_Parents(string, sorted, parent, result);
+}
+
 } // namespace
 
 Error MeshSheet::Check_Integrity(int level, Array<EntityError>* errors) const
@@ -254,28 +278,17 @@ Error MeshString::Check_Integrity(int level, Array<EntityError>* errors) const
       Inquire_Description(), Address(this)));
   if (cachedCMeshString_)
     result.Note(MeshCompressedServices::Call_CMeshString_Check_Integrity(cachedCMeshString_, level, errors));
+  // The model's temporary string collects edges in no particular arrangement (several
+  // chains, or none): its edges are checked, not their order.
+  Model* const model = Inquire_Model();
+  bool const temporary = model && TemporaryString::Model_Inquire_TemporaryString(model, false) == this;
   if (Inquire_FirstEdge())
   {
     EntityList<Edge> ring;
     Inquire_Edges(&ring, nullptr);
     Check_Each(ring, result);
-    EntityList<Edge> sorted;
-    Inquire_SortedEdges(&sorted, nullptr);
-    char const* const broken = "INTERNAL ERROR:  MeshString::Check_Integrity:  Sequential Edges must have common Vertices!\n";
-    // A chain that breaks sorts to nothing: that break is a pair of edges without a
-    // common vertex too.
-    if (sorted.Size() != ring.Size())
-      result.Fail(broken);
-    for (int k = 1; k < sorted.Size(); k++)
-    {
-      Vertex const* const joint = sorted[k - 1]->Inquire_EndVertex();
-      if (joint != sorted[k]->Inquire_StartVertex())
-        result.Fail(broken);
-      else if (joint && joint->Inquire_IndependentBoundary())
-        result.Fail("INTERNAL ERROR:  MeshString::Check_Integrity:  Cannot have boundary Vertex in interior!\n");
-    }
-    if (Entity const* const parent = Inquire_MeshParent())
-      Check_String_Parents(this, sorted, parent, result);
+    if (!temporary)
+      Check_String_Chain(this, ring, result);
   }
   else if (!compressed_)
     ErrorLogger::LogWarning(CharString::Sprintf("%s %p contains no Edges!\n", Inquire_Description(), Address(this)));

@@ -60,26 +60,6 @@ bool Interior_ToSheet(Edge const* edge, Sheet const* sheet)
 }
 
 
-// Reverses the faces of the sheet that run against their neighbours; `count` gets their
-// number. The inquiry's failure, else the last failing reversal.
-Error Orient_FacesRelatively(Sheet* sheet, int* count)
-{
-  *count = 0;
-  EntityList<Face> faces;
-  Error const found = ComplexTopologyInquirer::Sheet_Inquire_InconsistentlyOrientedFaces(sheet, &faces);
-  if (found != Error::No_errors)
-    return found;
-  Error result;
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    Error const reversed = faces[i]->Op_Reverse_Orientation();
-    if (reversed != Error::No_errors)
-      result = reversed;
-  }
-  *count = faces.Size();
-  return result;
-}
-
 // Dissolves the smooth interior strings of the sheet into it and merges the surface
 // vertices along them; `modified` is set when there were any.
 Error Dissolve_SmoothStrings(MeshSheet* sheet, double angle, bool* modified)
@@ -317,7 +297,7 @@ Error MeshSheet::Repair(double angle, bool keep, bool forceNormals, EntityList<M
   if (modified)
     *modified = false;
   int reversed = 0;
-  Error const oriented = Orient_FacesRelatively(this, &reversed);
+  Error const oriented = Op_OrientRelatively_Faces(&reversed);
   bool changed = reversed > 0;
   Error error = MeshContainerParts::Separate_Pieces<MeshSheet, Sheet>(
     this, out, angle != 0.0,

@@ -1,5 +1,5 @@
 // NativeFileWriter: the queue and its UIDs, the file order of the records, the writing
-// primitives, and the file written beside its target and renamed over it.
+// primitives, and the file written in place of the one at its path.
 #include "rq/object/NativeFileWriter.h"
 
 #include <cerrno>
@@ -21,6 +21,7 @@
 #include "rq/object/Database.h"
 #include "rq/object/Entity.h"
 #include "rq/object/EntitySupportScanner.h"
+#include "rq/object/ReplacingFile.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/SharedAttribute.h"
 #include "rq/object/UnsharedAttribute.h"
@@ -36,24 +37,6 @@ void Copy_HeaderText(char* field, char const* text)
 {
   std::strncpy(field, text ? text : "", 80);
   field[80] = '\0';
-}
-
-// Makes a new file "<path>.tmp<n>" beside the target, opened for writing in the given
-// mode, and names it in *name; null when no such file can be made.
-std::FILE* Open_Temporary(char const* path, bool ascii, std::string* name)
-{
-  // Exclusive creation: a name taken by another file, or by another writer, is skipped.
-  for (int n = 0; n < 1000; n++)
-  {
-    *name = std::string(path) + ".tmp" + std::to_string(n);
-    std::FILE* const file = std::fopen(name->c_str(), ascii ? "wx" : "wbx");
-    if (file)
-      return file;
-    if (errno != EEXIST)
-      break;
-  }
-  name->clear();
-  return nullptr;
 }
 
 } // namespace
@@ -73,22 +56,18 @@ NativeFileWriter::~NativeFileWriter() = default;
 
 Error NativeFileWriter::Write(char const* path, EntityList<Entity> const* entities, bool ascii)
 {
-  std::string temporary;
-  std::FILE* const file = Open_Temporary(path, ascii, &temporary);
-  if (!file)
-  {
-    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot open %s!\n", path));
+  ReplacingFile replacing("NativeFileWriter::Write");
+  if (!replacing.Open(path, ascii))
     return Error::Cannot_write_file;
-  }
   Error result;
   {
     std::unique_ptr<UnformattedCStream> raw;
     std::unique_ptr<DataStream> stream;
     if (ascii)
-      stream = std::make_unique<XMLDataStream>(file);
+      stream = std::make_unique<XMLDataStream>(replacing.File());
     else
     {
-      raw = std::make_unique<UnformattedCStream>(file);
+      raw = std::make_unique<UnformattedCStream>(replacing.File());
       stream = std::make_unique<BinaryDataStream>(raw.get());
     }
     NativeFileWriter writer(stream.get(), nullptr, 0);
@@ -96,23 +75,9 @@ Error NativeFileWriter::Write(char const* path, EntityList<Entity> const* entiti
     if (result == Error::No_errors)
       result = writer.Write_Data();
   }
-  // Bytes that never reach the disk are a failed write too.
-  if (std::fclose(file) != 0 && result == Error::No_errors)
-  {
-    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot close %s!\n",
-                                              temporary.c_str()));
+  // Only a whole file replaces the one at the path.
+  if (!replacing.Finish(result == Error::No_errors) && result == Error::No_errors)
     result = Error::Cannot_write_file;
-  }
-  if (result == Error::No_errors && std::rename(temporary.c_str(), path) != 0)
-  {
-    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot rename %s to %s!\n",
-                                              temporary.c_str(), path));
-    result = Error::Cannot_write_file;
-  }
-  // Only the temporary file goes: a file already at the path stays as it was.
-  if (result != Error::No_errors && std::remove(temporary.c_str()) != 0)
-    ErrorLogger::LogError(CharString::Sprintf("NativeFileWriter::Write:  Cannot delete %s!\n",
-                                              temporary.c_str()));
   return result;
 }
 

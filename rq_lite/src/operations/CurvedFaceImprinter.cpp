@@ -3,6 +3,8 @@
 // are fed back, and how faces on the same pair of surfaces share their curves.
 #include "rq/operations/CurvedFaceImprinter.h"
 
+#include <algorithm>
+
 #include "rq/base/Array.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
@@ -116,6 +118,11 @@ EntityList<IntersectionCurve> Cached_Curves(EntityMapper const& cache, Surface c
 
 } // namespace
 
+double CurvedFaceImprinter::Imprint_Tolerance(double tolerance)
+{
+  return std::max(tolerance, 10.0 * RQ::Tolerance::SamePoint_);
+}
+
 Error CurvedFaceImprinter::Faces_Imprint_Faces(EntityList<CurvedFace> const& faces,
                                                EntityList<CurvedFace> const& toolFaces, double tolerance,
                                                bool mutual, EntityMapper** mapper, EntityList<Geometry>& newGeometry)
@@ -123,7 +130,7 @@ Error CurvedFaceImprinter::Faces_Imprint_Faces(EntityList<CurvedFace> const& fac
   if (mapper)
     *mapper = nullptr;
   newGeometry.Clear();
-  State state(tolerance, mutual);
+  State state(Imprint_Tolerance(tolerance), mutual);
   ImprintResults results;
   Error const result = Faces_ImprintRecursively_Faces(state, faces, toolFaces, &results);
 

@@ -1,17 +1,24 @@
 // CurvedModelBooleaner: the Boolean of two curved models (imprint, trim, reverse, merge,
-// glue, finish) and its failure path. The gluing along the imprinted edges is in
-// CurvedModelBooleaner_Glue.cpp.
+// glue, finish) on working copies of both, and its failure path. The gluing along the
+// imprinted edges is in CurvedModelBooleaner_Glue.cpp, the search for faces that overlap
+// on one surface (which says why a Boolean failed) in CurvedModelBooleaner_Overlap.cpp.
 #include "rq/operations/CurvedModelBooleaner.h"
 
 #include "CurvedModelBooleanerGlue.h"
+#include "CurvedModelBooleanerOverlap.h"
+#include "rq/base/CharString.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/Geometry.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceList.h"
+#include "rq/object/ErrorLogger.h"
+#include "rq/operations/CurvedFaceImprinter.h"
 
 using RQ::BooleanOp;
+using RQ::CurvedFace;
 using RQ::CurvedModel;
 using RQ::CurvedOperationsServices;
 using RQ::Entity;
@@ -97,8 +104,8 @@ void Delete_Existing(Entity* entity)
     entity->Delete();
 }
 
-// The state of one Boolean that both its paths need: the mapper, the watched operands,
-// kept pieces and new geometry, and the caller's lists.
+// The state of one Boolean that both its paths need: the mapper, the watched working
+// copies, kept pieces and new geometry, and the caller's lists.
 struct BooleanRun
 {
   EntityList<CurvedModel>* results;
@@ -126,8 +133,8 @@ struct BooleanRun
     return Error::No_errors;
   }
 
-  // Deletes whatever of the operands, of the pieces the trimming split off and of the
-  // result models still exists, and hands back the status.
+  // Deletes whatever of the working copies, of the pieces the trimming split off and of
+  // the result models still exists, and hands back the status.
   Error Fail(Error status)
   {
     delete mapper;
@@ -148,18 +155,13 @@ struct BooleanRun
   }
 };
 
-} // namespace
-
-Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
-                                          EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
-                                          bool* changed)
+// The Boolean proper, on the working copies of both operands; consumes both.
+Error Run_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
+                  EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry, bool* changed)
 {
   BooleanRun run(results, newGeometry);
   run.model = model;
   run.tool = tool;
-  results->Clear();
-  newGeometry->Clear();
-  *changed = false;
 
   EntityList<CurvedModel> tools;
   tools.Append(tool);
@@ -167,8 +169,11 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
                                                                      newGeometry);
   if (status == Error::No_errors && newGeometry->IsEmpty() && !Mapper_Holds_Pairs(run.mapper))
   {
-    // The models do not interact: both stay as they are.
+    // The models do not interact.
     delete run.mapper;
+    run.mapper = nullptr;
+    Delete_Existing(run.tool);
+    Delete_Existing(run.model);
     return Error::No_errors;
   }
   *changed = true;
@@ -212,4 +217,53 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   if (!deleted && finished)
     results->Append(merged);
   return run.Succeed();
+}
+
+// Says why a Boolean failed when two faces of the operands overlap on one surface, and
+// answers Overlapping_surfaces then; otherwise the status stays.
+Error Explain_Failure(CurvedModel const* model, CurvedModel const* tool, double tolerance, Error status)
+{
+  CurvedFace const* face = nullptr;
+  CurvedFace const* toolFace = nullptr;
+  if (!CurvedModelBooleanerOverlap::Models_Find_OverlappingFaces(model, tool, tolerance, &face, &toolFace))
+    return status;
+  RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+    "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one surface: Booleans of "
+    "coplanar overlapping faces are not supported!\n",
+    static_cast<void const*>(face), static_cast<void const*>(toolFace)));
+  return Error::Overlapping_surfaces;
+}
+
+} // namespace
+
+Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
+                                          EntityList<CurvedModel>* results, EntityList<Geometry>* newGeometry,
+                                          bool* changed)
+{
+  results->Clear();
+  newGeometry->Clear();
+  *changed = false;
+  if (!model || !tool || model == tool)
+    return Error::Invalid_specification;
+  double const used = CurvedFaceImprinter::Imprint_Tolerance(tolerance);
+
+  // The work is done on copies: the operands are given up only once it has succeeded.
+  CurvedModel* const modelCopy = model->Copy_InDatabase();
+  CurvedModel* const toolCopy = modelCopy ? tool->Copy_InDatabase() : nullptr;
+  if (!toolCopy)
+  {
+    Delete_Existing(modelCopy);
+    return Error::Insufficient_memory;
+  }
+  bool interact = false;
+  Error const status = Run_Boolean(modelCopy, toolCopy, op, used, results, newGeometry, &interact);
+  *changed = interact;
+  if (status != Error::No_errors)
+    return Explain_Failure(model, tool, used, status);
+  if (interact)
+  {
+    tool->Delete();
+    model->Delete();
+  }
+  return Error::No_errors;
 }

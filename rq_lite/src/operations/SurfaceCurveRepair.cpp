@@ -4,6 +4,7 @@
 #include "rq/operations/SurfaceCurveRepair.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 
@@ -47,6 +48,27 @@ namespace
 // The snapshots written by this process; files beyond the last one allowed are skipped.
 std::atomic<int> snapshotCount{0};
 constexpr int MaxSnapshots = 100;
+
+// Whether a curve has limits that are numbers and finite points at its finite ends and,
+// when both are finite, its middle: a NaN in a curve's data made its projection run on
+// for minutes.
+bool Is_Finite(Curve const* curve)
+{
+  Interval limits;
+  if (curve->Inquire_Limits(limits) != Error::No_errors || std::isnan(limits.Min()) || std::isnan(limits.Max()))
+    return false;
+  double const ends[3] = {limits.Min(), 0.5 * (limits.Min() + limits.Max()), limits.Max()};
+  for (double const t : ends)
+  {
+    if (!std::isfinite(t))
+      continue;
+    RQ::Vector3D point;
+    if (curve->Evaluate(t, point) != Error::No_errors || !std::isfinite(point.X()) || !std::isfinite(point.Y()) ||
+        !std::isfinite(point.Z()))
+      return false;
+  }
+  return true;
+}
 
 unsigned char Inverted(unsigned char sense)
 {
@@ -289,6 +311,13 @@ Error SurfaceCurveRepair::Repair_ByProjection()
       return error;
     }
     source = trimmed;
+  }
+  if (!Is_Finite(source))
+  {
+    ErrorLogger::LogError(CharString::Sprintf("SurfaceCurveRepair::Repair:  %s to project is not finite!\n",
+                                              curve->Inquire_Description()));
+    Delete(trimmed);
+    return Error::Parameter_outofrange;
   }
   Error result = Error::No_errors;
   IsoparameterCurve* iso = nullptr;

@@ -177,12 +177,14 @@ void Delete_All(std::initializer_list<RQ::Entity*> entities)
 
 // The parameter-space curve on the source surface of a curve found on a form whose
 // parameters differ: the normal projection of its model curve, which must come in one
-// piece. *result is null on failure.
-Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, BSplineCurve** result)
+// piece, to the curve's own tolerance (at most the large same-point tolerance), so that
+// the curve made from it holds the tolerance it carries. *result is null on failure.
+Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double tolerance, BSplineCurve** result)
 {
   *result = nullptr;
   RQ::EntityList<RQ::PSpaceCurve> projected;
-  Error const status = surface->NormalProject_Curve(model, RQ::Tolerance::LargeSamePoint_, &projected);
+  Error const status =
+    surface->NormalProject_Curve(model, std::min(tolerance, RQ::Tolerance::LargeSamePoint_), &projected);
   if (status == Error::No_errors && projected.Size() == 1)
     *result = Copy_Of(projected[0]->Inquire_PSpaceBSplineCurve(surface));
   for (int k = 0; k < projected.Size(); ++k)
@@ -224,7 +226,7 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSp
   BSplineCurve* onSurface = nullptr;
   if (reparameterized)
   {
-    Error const projected = Project_ModelCurve(surface, model, &onSurface);
+    Error const projected = Project_ModelCurve(surface, model, curve->Inquire_Tolerance(), &onSurface);
     if (projected != Error::No_errors)
       return projected;
   }

@@ -183,6 +183,11 @@ Error Cone::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, Interva
 
 // ---- V rules and integrity -----------------------------------------------------------------
 
+ElementarySurfaceRules::Meridian Cone::Inquire_Meridian() const
+{
+  return {false, radius_, std::tan(semiAngle_ * toRadians), 0.0};
+}
+
 Error Cone::Check_VLimits(Interval const& v, char const* operation) const
 {
   double const LSP = Tolerance::LargeSamePoint_;

@@ -115,6 +115,11 @@ Error Cylinder::Compute_LimitsSpanningExtentBox(IntervalVector3D const& box, Int
 
 // ---- V rule and integrity ------------------------------------------------------------------
 
+ElementarySurfaceRules::Meridian Cylinder::Inquire_Meridian() const
+{
+  return {false, radius_, 0.0, 0.0};
+}
+
 Error Cylinder::Check_VLimits(Interval const& v, char const* operation) const
 {
   double const LSP = Tolerance::LargeSamePoint_;

@@ -9,7 +9,6 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineSurface.h"
-#include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/PeriodicGeometry.h"
@@ -294,16 +293,6 @@ Error ElementarySurfaceRules::Inquire_CachedFormExtentBox(Surface const* surface
     return error;
   }
   return form->Inquire_ExtentBox(box);
-}
-
-Error ElementarySurfaceRules::Compute_CoordMinimumDistance(Surface const* surface, Vector3D const& point,
-                                                           Interval const* range, int numU, int numV, bool* stop,
-                                                           IsectProjPoint* result)
-{
-  result->Invalidate();
-  if (range && stop)
-    *stop = false;
-  return SurfaceProjectPoint::Compute_CoordMinimumDistance(surface, point, range, numU, numV, stop, result);
 }
 
 } // namespace RQ

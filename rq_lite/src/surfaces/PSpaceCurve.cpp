@@ -133,6 +133,31 @@ Error Create_LineBSpline(Vector3D const& point, Vector3D const& direction, BSpli
   return error;
 }
 
+// Whether the surface maps the parameter segment uv0 -> uv1 (over [0, 1]) onto the chord
+// p0 -> p1 at equal parameters, to the same-point tolerance: a plane does everywhere, a
+// cylinder or a cone along a ruling. Sampled at the middles of sixteen equal steps; a
+// failed evaluation counts as bent.
+bool Maps_OntoChord(Surface const* surface, Vector2D const& uv0, Vector2D const& uv1, Vector3D const& p0,
+                    Vector3D const& p1)
+{
+  constexpr int Steps = 16;
+  for (int k = 0; k < Steps; ++k)
+  {
+    double const t = (k + 0.5) / Steps;
+    Vector3D onSurface;
+    if (surface->Evaluate(Vector2D(uv0.U() + t * (uv1.U() - uv0.U()), uv0.V() + t * (uv1.V() - uv0.V())),
+                          onSurface) != Error::No_errors)
+      return false;
+    Vector3D onChord = p1;
+    onChord -= p0;
+    onChord *= t;
+    onChord += p0;
+    if (onSurface.Distance(onChord) > Tolerance::SamePoint_)
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 Error PSpaceCurve::Create_Linear(Surface const* surface, Vector2D const& uv0, Vector2D const& uv1,
@@ -161,6 +186,9 @@ Error PSpaceCurve::Create_Linear(Surface const* surface, Vector2D const& uv0, Ve
     error = surface->Evaluate(uv1, p1);
   if (error != Error::No_errors)
     return error;
+  // Elsewhere the chord is not the curve: the cache is left to the fit.
+  if (!Maps_OntoChord(surface, uv0, uv1, p0, p1))
+    return Error::No_errors;
   BSplineCurve* chord = nullptr;
   Vector3D direction = p1;
   direction -= p0;

@@ -245,6 +245,11 @@ Vector2D Sphere::Compute_Random_Parameter()
 
 // ---- Limits ------------------------------------------------------------------------------
 
+ElementarySurfaceRules::Meridian Sphere::Inquire_Meridian() const
+{
+  return {true, 0.0, 0.0, radius_};
+}
+
 Error Sphere::Check_VLimits(Interval const& v, char const* operation) const
 {
   if (v.Min() < primaryIntervalV_.Min() || v.Max() > primaryIntervalV_.Max())

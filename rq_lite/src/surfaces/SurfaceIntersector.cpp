@@ -3,6 +3,8 @@
 // onto the surfaces and curves given.
 #include "rq/surfaces/SurfaceIntersector.h"
 
+#include <algorithm>
+
 #include "rq/base/Tolerance.h"
 #include "rq/base/UnparameterizedPlane.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -137,6 +139,29 @@ Error Project_Line(Plane const* plane, BSplineCurve const* line, double toleranc
   for (int i = 1; i < raw.Size(); ++i)
     Delete_RawCurves(raw[i]);
   return Error::No_errors;
+}
+
+// Drops each point that repeats its neighbour along the curve (the array sorted by the
+// curve parameter): the same curve point within the same-point tolerance, and the curve
+// still there halfway between the two parameters. A curve that crosses a closed surface
+// on its seam is found on both sides of the seam, once at each (u, v). Of the two, the
+// one nearer the curve stays (the earlier of equal ones).
+void Drop_RepeatedCrossings(Curve const* curve, Array<IsectProjPoint>& points)
+{
+  double const same = Tolerance::SamePoint_;
+  for (int i = points.Size() - 1; i >= 1; --i)
+  {
+    Array<IsectProjPoint> const& view = points;
+    IsectProjPoint const& later = view[i];
+    IsectProjPoint const& earlier = view[i - 1];
+    if (later.end2.P.Distance(earlier.end2.P) > same)
+      continue;
+    Vector3D halfway;
+    if (curve->Evaluate(0.5 * (earlier.end2.s[0] + later.end2.s[0]), halfway) != Error::No_errors ||
+        halfway.Distance(later.end2.P) > same)
+      continue;
+    points.Remove(earlier.distance > later.distance ? i - 1 : i);
+  }
 }
 
 } // namespace
@@ -278,7 +303,10 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
   if (intersected != Error::No_errors)
     status = intersected;
 
-  Error const converted = Convert_IntersectionCurves(&raw, tolerance, curves);
+  // Below its minimum the intersector traces at the minimum (and says so): the curves
+  // carry the tolerance they were traced to, which their own check then holds them to.
+  double const reached = std::max(tolerance, BezierSurfaceIntersectBezierSurface::Minimum_Tolerance());
+  Error const converted = Convert_IntersectionCurves(&raw, reached, curves);
   if (converted != Error::No_errors)
   {
     status = converted;
@@ -368,6 +396,7 @@ Error SurfaceIntersector::Intersect_Curve(Surface const* surface, Curve const* c
       status = error;
   }
   IsectProjPoint::Array_Sort(*points, true);
+  Drop_RepeatedCrossings(curve, *points);
   return status;
 }
 

@@ -14,6 +14,7 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/BindingEntityReference.h"
@@ -139,8 +140,11 @@ Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve con
   if (error != Error::No_errors)
     return error;
 
+  // Half the tolerance, but never below what the intersector traces to: it would raise a
+  // smaller one itself and report the curves as inaccurate.
+  double const traced = std::max(0.5 * tolerance, BezierSurfaceIntersectBezierSurface::Minimum_Tolerance());
   EntityList<IntersectionCurve> curves;
-  Error const met = surface->Intersect_Surface(sweep.Get(), nullptr, nullptr, 0.5 * tolerance, &curves);
+  Error const met = surface->Intersect_Surface(sweep.Get(), nullptr, nullptr, traced, &curves);
   if (met != Error::No_errors)
     error = met;
   for (int i = 0; i < curves.Size(); ++i)

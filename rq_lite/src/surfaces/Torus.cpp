@@ -146,6 +146,11 @@ Error Check_VRows(char const* name, char const* operation, Interval const& v, bo
 
 } // namespace
 
+ElementarySurfaceRules::Meridian Torus::Inquire_Meridian() const
+{
+  return {true, majorRadius_, 0.0, minorRadius_};
+}
+
 Error Torus::Check_VLimits(Interval const& v, char const* operation) const
 {
   return Check_VRows(table_.name, operation, v, majorRadius_ > minorRadius_, Compute_ValidRangeV(), 0.0);

@@ -9,6 +9,7 @@
 #include "rq/base/CharString.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityReference.h"
+#include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/SplitEvent.h"
@@ -75,6 +76,22 @@ Error Orient_Relatively(Model* model, void (Model::*inquire)(EntityList<T>*, int
     return found;
   *count = entries.Size();
   return TopologyLists::Each_LastFailure(entries, &T::Op_Reverse_Orientation);
+}
+
+// Appends to `vertices` the vertices of the regions that are not listed yet: those that no
+// sheet of the region reaches, such as the interior nodes of a region's compressed cells,
+// which belong with their region wherever it goes.
+void Take_RegionInteriorVertices(EntityList<Region> const& regions, EntityList<Vertex>& vertices)
+{
+  EntitySet<Vertex> listed(vertices);
+  EntityList<Vertex> ofRegion;
+  for (int i = 0; i < regions.Size(); i++)
+  {
+    regions[i]->Inquire_Vertices(&ofRegion, nullptr);
+    for (int k = 0; k < ofRegion.Size(); k++)
+      if (listed.Insert(ofRegion[k]))
+        vertices.Append(ofRegion[k]);
+  }
 }
 
 } // namespace
@@ -259,6 +276,7 @@ Error Model::Split_Islands_(EntityList<Model>* models)
       vertex, islandRegions, islandSheets, islandStrings, islandVertices);
     if (found != Error::No_errors)
       return found;
+    Take_RegionInteriorVertices(islandRegions, islandVertices);
     int counts[4] = {0, 0, 0, 0};
     Inquire_Regions(nullptr, &counts[0]);
     Inquire_Sheets(nullptr, &counts[1]);

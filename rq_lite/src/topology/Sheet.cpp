@@ -177,6 +177,25 @@ Error Sheet::Op_Reverse_Orientation()
   return changed != Error::No_errors ? changed : result;
 }
 
+Error Sheet::Op_OrientRelatively_Faces(int* count)
+{
+  *count = 0;
+  EntityList<Face> against;
+  Error const found = ComplexTopologyInquirer::Sheet_Inquire_InconsistentlyOrientedFaces(this, &against);
+  if (found != Error::No_errors)
+    return found;
+  *count = against.Size();
+  if (against.Size() == 0)
+    return Error::No_errors;
+  if (sts_p_[0] && sts_p_[1] && sts_p_[0] != sts_p_[1])
+  {
+    Error const merged = sts_p_[0]->Op_Merge(sts_p_[1]);
+    if (merged != Error::No_errors)
+      return merged;
+  }
+  return TopologyLists::Each_LastFailure(against, &Face::Op_Reverse_Orientation);
+}
+
 void Sheet::Inquire_Faces(EntityList<Face>* faces, int* count) const
 {
   EntityList<Face> found;

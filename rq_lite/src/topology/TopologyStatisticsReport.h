@@ -7,6 +7,7 @@
 #ifndef RQ_SRC_TOPOLOGY_TOPOLOGYSTATISTICSREPORT_H
 #define RQ_SRC_TOPOLOGY_TOPOLOGYSTATISTICSREPORT_H
 
+#include <algorithm>
 #include <type_traits>
 
 #include "rq/base/CharString.h"
@@ -163,10 +164,12 @@ public:
       if (mesh_)
       {
         int const d = r_.degree_ - 1;
-        NonLinearCount(r_.num_vertices_by_non_linear_type_[2], d * d * r_.num_faces_,
+        NonLinearCount(r_.num_vertices_by_non_linear_type_[2],
+                       InteriorNodes(20, 39, MeshStatisticsServices::NonLinear_MidFace, r_.num_faces_, d * d),
                        "Unexpected number of non-linear Face Vertices!\n");
         if constexpr (isVolume<R>)
-          NonLinearCount(r_.num_vertices_by_non_linear_type_[3], d * d * d * r_.num_cells_,
+          NonLinearCount(r_.num_vertices_by_non_linear_type_[3],
+                         InteriorNodes(40, 99, MeshStatisticsServices::NonLinear_MidCell, r_.num_cells_, d * d * d),
                          "Unexpected number of non-linear Cell Vertices!\n");
       }
     }
@@ -202,6 +205,33 @@ private:
   }
   // A count of zero or less passes.
   void NonLinearCount(int count, int expected, char const* text) { Expect(count <= 0 || count == expected, text); }
+  // The interior nodes (of `kind`) that the `total` elements with codes `first` to `last`
+  // have: per element type as its vertex table says, since complete and incomplete types
+  // (Quad9 and Tri6, Tet15 and Tet10) may share a mesh; an element of a type the services
+  // do not describe, or of no type, counts `perElement`, as a complete element of the
+  // degree has.
+  int InteriorNodes(int first, int last, MeshStatisticsServices::NonLinearType kind, int total, int perElement) const
+  {
+    MeshStatisticsServices const& mesh = MeshStatisticsServices::Inquire();
+    int nodes = 0;
+    int typed = 0;
+    for (int code = first; code <= last; ++code)
+    {
+      int const count = r_.num_elements_[code];
+      int const vertices = count > 0 ? mesh.Type_Inquire_NumVertices(code) : 0;
+      if (vertices <= 0 || vertices > MeshStatisticsServices::maxElementVertices)
+        continue;
+      MeshStatisticsServices::NonLinearType kinds[MeshStatisticsServices::maxElementVertices] = {};
+      mesh.Type_Inquire_NonLinearVertices(code, kinds);
+      int interior = 0;
+      for (int i = 0; i < vertices; ++i)
+        if (kinds[i] == kind)
+          ++interior;
+      nodes += count * interior;
+      typed += count;
+    }
+    return nodes + std::max(total - typed, 0) * perElement;
+  }
 
   void Degree()
   {

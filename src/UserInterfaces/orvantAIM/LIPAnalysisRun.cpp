@@ -1,8 +1,10 @@
-// The analysis run of the potential-flow module, aimPreAnalysis: into the analysis
-// directory, the flight condition of the inputs checked, the mesh and solver when the
-// geometry asks for them, the solve of the flight condition with its stability derivatives
-// into the instance's results, the optional Tecplot solution file, and back to the
-// previous directory. Every failure becomes a status.
+// The analysis run of the potential-flow module, aimPreAnalysis: a run on more than one
+// MPI process refused, into the analysis directory, the flight condition of the inputs
+// checked, the mesh and solver when the geometry asks for them, the solve of the flight
+// condition with its stability derivatives into the instance's results, the optional
+// Tecplot solution file, and back to the previous directory. Every failure becomes a
+// status.
+#include <petscsys.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -51,6 +53,19 @@ PyDict flightCondition(void* aimInfo, const orvantValue* inputs)
   return condition;
 }
 
+// The solver is sequential: on a communicator of more than one process the run is refused
+// at once, before anything is meshed, with one line from the first process.
+int checkOneProcess()
+{
+  int size = 1, rank = 0;
+  if (MPI_Comm_size(PETSC_COMM_WORLD, &size) != MPI_SUCCESS || MPI_Comm_rank(PETSC_COMM_WORLD, &rank) != MPI_SUCCESS)
+    throw std::runtime_error(" varnLIPAIM/aimPreAnalysis: cannot read the size of the MPI communicator!\n");
+  if (size == 1) return 0;
+  if (rank == 0)
+    std::printf(" varnLIPAIM/aimPreAnalysis: the analysis runs on one MPI process, not %d!\n", size);
+  return ORVANT_EXCEPTION;
+}
+
 // The run inside the analysis directory: 0 or a status; throws what its steps throw.
 int run(int inst, void* aimInfo, const orvantValue* inputs)
 {
@@ -60,7 +75,7 @@ int run(int inst, void* aimInfo, const orvantValue* inputs)
   if (build)
   {
     condition = flightCondition(aimInfo, inputs);
-    checkAndCreateMesh(inst, aimInfo);
+    checkAndCreateMesh(inst, aimInfo, &condition);
   }
   const std::shared_ptr<LIPSolver> solver = lipSolvers[static_cast<size_t>(inst)];
   if (solver == nullptr)
@@ -92,6 +107,8 @@ extern "C" int aimPreAnalysis(int inst, void* aimInfo, const char* path, orvantV
   {
     if (errs != nullptr) *errs = nullptr;
     if (!lipHasSlot(inst)) return ORVANT_BADINDEX;
+    const int processes = lipCatchAll("aimPreAnalysis", checkOneProcess);
+    if (processes != 0) return processes;
     char saved[260];
     if (getcwd(saved, sizeof saved) == nullptr)
     {

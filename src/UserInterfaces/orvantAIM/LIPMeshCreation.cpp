@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Meshing/KVTess/KVTessModel.h"
+#include "UserInterfaces/LIPCoefficients.h"
 #include "UserInterfaces/LIPSolver.h"
 #include "UserInterfaces/orvantAIM/LIPCaseInputs.h"
 #include "UserInterfaces/orvantAIM/aimUtil.h"
@@ -15,7 +16,7 @@
 
 namespace VARN
 {
-void checkAndCreateMesh(int inst, void* aimInfo)
+void checkAndCreateMesh(int inst, void* aimInfo, const PyDict* flightCondition)
 {
   VARN_ASSERT_MSG(lipHasSlot(inst), "instance = %d", inst);
   int nBody = 0;
@@ -28,6 +29,13 @@ void checkAndCreateMesh(int inst, void* aimInfo)
     if (handles[nBody + k] != nullptr) return;
 
   const LIPCase c = lipCaseFromInputs(inst, aimInfo, nBody, handles);
+  LIPSolver::LIPCaseParams::checkInputs(c.caseDict);
+  if (flightCondition != nullptr)
+  {
+    const LIPSolver::LIPCaseParams& p = LIPSolver::LIPCaseParams::params;
+    LIPCoefficients::checkRotation(LIPSolver::readFlightCondition(*flightCondition),
+                                   {c.caseDict.get(p.Sref), c.caseDict.get(p.Cref), c.caseDict.get(p.Bref)});
+  }
   std::shared_ptr<LIPSolver> solver = std::make_shared<LIPSolver>(c.meshed, c.caseDict);
   lipSolvers[static_cast<size_t>(inst)] = solver;
 

@@ -10,6 +10,10 @@
 //    turns each wire body into the control-surface condition of its group, meshes the
 //    other bodies, builds the instance's solver into its slot (replacing the one there)
 //    and hands each meshed body's tessellation to the framework, which owns them then.
+//    Before anything is meshed, the case dictionary is checked (LIPSolver::LIPCaseParams)
+//    and, when flightCondition is given, its rates against the case's reference values
+//    (LIPCoefficients::checkRotation), so that a case or a condition the solve would
+//    refuse costs no mesh.
 //  - Every failure is an exception: RuntimeException with the module's text for its own
 //    checks (a reference attribute that is not a real names the attribute; a hinge of
 //    zero length names the group), the kernel wrapper's and the dictionary's exceptions,
@@ -22,7 +26,9 @@
 namespace VARN
 {
 
-void checkAndCreateMesh(int inst, void* aimInfo);
+class PyDict;
+
+void checkAndCreateMesh(int inst, void* aimInfo, const PyDict* flightCondition = nullptr);
 
 } // namespace VARN
 

@@ -57,12 +57,12 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
   ASSERT_TRUE(domain.isSolid());
   ASSERT_TRUE(wake.isSheet());
 
-  // the box [-10, 6] x [-20, 20] x [-15, 15] less the wing (a four-digit section has the
+  // the box [-10, 11] x [-20, 20] x [-15, 15] less the wing (a four-digit section has the
   // area 0.6851 t c^2), to the precision of the kernel's volume of the large box
-  EXPECT_NEAR(16.0 * 40 * 30 - 0.6851 * GetParam().thickness * 6, volume(domain), 0.02);
+  EXPECT_NEAR(21.0 * 40 * 30 - 0.6851 * GetParam().thickness * 6, volume(domain), 0.02);
 
   // six box faces and the four wing faces, each with its group
-  const int inflow = faceAt(domain, 0, -10), outflow = faceAt(domain, 0, 6);
+  const int inflow = faceAt(domain, 0, -10), outflow = faceAt(domain, 0, 11);
   ASSERT_GT(inflow, 0);
   ASSERT_GT(outflow, 0);
   const std::vector<KVFace<3>> faces = domain.getFaces();
@@ -110,7 +110,7 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
   EXPECT_EQ("Wake", text(wake, "Wake"));
   const std::vector<KVEdge<3>> wakeEdges = wake.getEdges();
   ASSERT_EQ(4u, wakeEdges.size());
-  const int kutta = edgeBetween(wake, {1, -3, 0}, {1, 3, 0}), trefftz = edgeBetween(wake, {6, -3, 0}, {6, 3, 0});
+  const int kutta = edgeBetween(wake, {1, -3, 0}, {1, 3, 0}), trefftz = edgeBetween(wake, {11, -3, 0}, {11, 3, 0});
   ASSERT_GT(kutta, 0);
   ASSERT_GT(trefftz, 0);
   for (std::size_t e = 0; e < wakeEdges.size(); ++e)

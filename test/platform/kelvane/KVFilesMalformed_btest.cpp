@@ -2,7 +2,7 @@
 // OpenCASCADE's readers fault, loop or take memory without end (read in a child process that
 // is stopped at the time or the memory limit), foreign files read only in part (refused),
 // layer files whose sizes claim gigabytes (refused without taking the memory), and
-// layer files with records or codes the layer refuses.  Also: the loads leave the process's
+// layer files with records or codes the layer refuses or non-finite reals in their geometry.  Also: the loads leave the process's
 // signal handlers as they were, and loads in several threads at once keep to all of this.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -390,6 +391,58 @@ TEST_F(KVFilesMalformed, NativeRecordsAndCodesOutOfRangeAreRefused)
     ASSERT_FALSE(c.bytes.empty()) << c.what;
     EXPECT_EQ(c.status, loadBytes(".kvm", c.bytes, c.what)) << c.what;
   }
+}
+
+// A box and a cylinder whose coordinates, extents and radius are numbers found nowhere
+// else in their B-rep; each place one of them is stored (vertex points, curve and surface
+// placements, edge ranges, curves on faces, the radius) set to NaN or an infinity refuses
+// the file.  Before the check, every such file loaded, and the export of a model with a NaN
+// in its geometry recursed without end.
+TEST_F(KVFilesMalformed, NonFiniteRealsInTheGeometryAreRefused)
+{
+  const double box[6] = {0.3125, 0.4375, 0.5625, 1.0625, 1.1875, 1.3125};
+  const double cylinder[7] = {3.15625, 0.0, 0.0, 3.15625, 0.0, 2.5, 0.2734375};
+  kvo bodies[2] = {nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_BOX, box, &bodies[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_CYLINDER, cylinder, &bodies[1]));
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 2, bodies, nullptr, &model));
+  std::string path = kvtest::writeTemp("finite.kvm", "");
+  std::remove(path.c_str());
+  ASSERT_EQ(KV_SUCCESS, KV_saveModel(model, path.c_str()));
+  std::string seed = kvtest::readBytes(path);
+  std::remove(path.c_str());
+  size_t brep = seed.find("\nbrep ");
+  ASSERT_NE(std::string::npos, brep);
+  brep = seed.find('\n', brep + 1) + 1;
+  ASSERT_EQ(KV_SUCCESS, loadBytes(".kvm", seed, "the model as saved"));
+
+  const double distinct[] = {0.3125, 0.4375, 0.5625, 1.0625 + 0.3125, 1.1875 + 0.4375, 1.3125 + 0.5625,
+                             3.15625, 2.5, 0.2734375};
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()};
+  int places = 0;
+  for (double value : distinct)
+  {
+    char bytes[sizeof(double)];
+    std::memcpy(bytes, &value, sizeof(double));
+    int found = 0;
+    for (size_t at = seed.find(std::string(bytes, sizeof(bytes)), brep); at != std::string::npos;
+         at = seed.find(std::string(bytes, sizeof(bytes)), at + 1))
+    {
+      found++;
+      for (double b : bad)
+      {
+        std::string mutant = seed;
+        std::memcpy(&mutant[at], &b, sizeof(double));
+        std::string what = std::to_string(value) + " at byte " + std::to_string(at) + " set to " + std::to_string(b);
+        EXPECT_EQ(KV_NOLOAD, loadBytes(".kvm", mutant, what)) << what;
+      }
+    }
+    EXPECT_GT(found, 0) << value;
+    places += found;
+  }
+  EXPECT_GT(places, 20);
 }
 
 // ---- the process around the loads ------------------------------------------------------------

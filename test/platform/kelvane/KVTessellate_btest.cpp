@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <functional>
 #include <string>
 #include <vector>
@@ -680,3 +682,103 @@ TEST(KVInTriExact, WeightsInsideOnAndOutside)
 }
 
 }  // namespace
+
+// Limits that are not numbers, and a negative sag or angle, are refused and named; before,
+// the first were refused unexplained and the others tessellated nothing with status 0.
+TEST_F(KVTessellate, LimitsThatCannotBeMetAreRefusedAndNamed)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case
+  {
+    std::vector<double> params;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {{nan, 0, 0}, "the maximum edge length nan is not a finite number"},
+      {{0, inf, 0}, "the maximum sag inf is not a finite number"},
+      {{0.5, 0, -inf}, "the maximum angle -inf is not a finite number"},
+      {{0, -1e-3, 0}, "the maximum sag -0.001 is negative"},
+      {{0.5, 0, -15}, "the maximum angle -15 is negative"},
+  };
+  for (const Case& c : cases)
+  {
+    kvo tess = nullptr;
+    EXPECT_EQ(KV_RANGERR, KV_makeTessBody(box, c.params.data(), &tess)) << c.failure;
+    EXPECT_EQ(nullptr, tess);
+    const char* why = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_lastFailure(box, &why));
+    EXPECT_STREQ(c.failure, why);
+  }
+}
+
+// With no limit at all, curved solids are still covered whole: their triangles close and
+// their area is that of the surface to within 10 % (the chords' error at 30 degrees).  Before,
+// a sphere got no triangles and a torus a fifth of its area, with status 0.
+TEST_F(KVTessellate, NoLimitsStillCoverEveryFace)
+{
+  const double pi = std::acos(-1.0);
+  struct Case
+  {
+    const char* what;
+    int stype;
+    std::vector<double> data;
+    double area;
+  };
+  const Case cases[] = {
+      {"sphere", KV_SPHERE, {0.5, -1, 2, 1.25}, 4 * pi * 1.25 * 1.25},
+      {"torus", KV_TORUS, {0, 0, 0, 0, 0, 1, 2.0, 0.5}, 4 * pi * pi * 2.0 * 0.5},
+      {"cylinder", KV_CYLINDER, {0, 0, 0, 0, 0, 3, 0.75}, 2 * pi * 0.75 * 3 + 2 * pi * 0.75 * 0.75},
+  };
+  const double none[3] = {0, 0, 0};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    kvo body = nullptr, tess = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
+    const char* why = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, none, &tess)) << (KV_lastFailure(body, &why), why);
+    kvtest::TessSurface s = surfaceOf(body, tess);
+    EXPECT_EQ(0, s.badEdges);
+    EXPECT_EQ(0, s.freeSides);
+    EXPECT_NEAR(c.area, s.area, 0.1 * c.area);
+  }
+}
+
+// The surface's normal turns by no more than the angle limit between the corners of any
+// triangle, the fans round a sphere's poles included (before, they turned by 20 degrees at
+// a limit of 15 and by 41 at 30).  Spheres of a seeded random table; the normal of a point
+// is its direction from the centre.
+TEST_F(KVTessellate, TrianglesAtThePolesTurnWithinTheAngleLimit)
+{
+  std::mt19937 random(163);
+  std::uniform_real_distribution<double> centre(-3.0, 3.0), radius(0.2, 4.0);
+  for (int k = 0; k < 4; k++)
+    for (double limit : {15.0, 30.0})
+    {
+      const double ball[4] = {centre(random), centre(random), centre(random), k == 0 ? 1.0 : radius(random)};
+      SCOPED_TRACE("sphere " + std::to_string(k) + " at " + std::to_string(limit) + " degrees");
+      kvo sphere = nullptr, tess = nullptr;
+      ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, ball, &sphere));
+      const double params[3] = {0, 0, limit};
+      ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(sphere, params, &tess));
+      double worst = 0;
+      for (size_t f = 1; f <= bodyTopos(sphere, KV_FACE).size(); f++)
+      {
+        int np = 0, nt = 0;
+        const double *xyz, *uv;
+        const int *ptype, *pindex, *tris, *tric;
+        ASSERT_EQ(KV_SUCCESS, KV_getTessFace(tess, f, &np, &xyz, &uv, &ptype, &pindex, &nt, &tris, &tric));
+        for (int t = 0; t < 3 * nt; t += 3)
+          for (int i = 0; i < 3; i++)
+          {
+            const double *a = xyz + 3 * (tris[t + i] - 1), *b = xyz + 3 * (tris[t + (i + 1) % 3] - 1);
+            double dot = 0;
+            for (int j = 0; j < 3; j++) dot += (a[j] - ball[j]) * (b[j] - ball[j]);
+            worst = std::max(worst, std::acos(std::min(1.0, dot / (ball[3] * ball[3]))) * 180.0 / std::acos(-1.0));
+          }
+      }
+      EXPECT_LE(worst, limit + 1e-6);
+      EXPECT_GT(worst, 0.5 * limit);
+      EXPECT_EQ(KV_SUCCESS, KV_deleteObject(tess));
+    }
+}

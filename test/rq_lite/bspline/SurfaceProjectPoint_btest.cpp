@@ -12,6 +12,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -23,6 +24,7 @@
 #include "../object/RecordingErrorHandler.h"
 #include "BSplineSurfaceEditTestTools.h"
 #include "BSplineSurfaceTestTools.h"
+#include "rq/base/Frame.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
@@ -33,7 +35,11 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/curves/Surface.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 
@@ -749,6 +755,54 @@ TEST_F(SurfaceProjectPointTest, CornersAreFoundWhereTheLocalIterationsFail)
     EXPECT_NEAR(result.distance, corner.Distance(q), 1e-12) << c.name;
   }
   EXPECT_GT(affine->secondPartialsCalls, 0);
+}
+
+// The grid search over the cells the elementary surfaces once used (one per begun quarter
+// turn), against their closed-form nearest point: a cell whose iteration stalls or is
+// pinned against its sides is halved and, at the last halving, its sides are tested. A
+// seeded table of 2,500 queries on each of the four kinds, the sphere's first query the one of
+// a pole answer 4.80 where 2.45 is right.
+TEST_F(SurfaceProjectPointTest, GridSearchOnTheElementaryKindsFindsTheClosedFormPoint)
+{
+  RQ::Sphere* sphere = nullptr;
+  RQ::Cylinder* cylinder = nullptr;
+  RQ::Cone* cone = nullptr;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(Frame(), 2.0, &sphere), Error::No_errors);
+  ASSERT_EQ(RQ::Cylinder::Create(Frame(), 1.5, &cylinder), Error::No_errors);
+  ASSERT_EQ(RQ::Cone::Create(Frame(), 1.0, 30.0, &cone), Error::No_errors);
+  ASSERT_EQ(RQ::Torus::Create(Frame(), 3.0, 1.0, &torus), Error::No_errors);
+  Owned<Surface> const owned[] = {Owned<Surface>(sphere), Owned<Surface>(cylinder), Owned<Surface>(cone),
+                                  Owned<Surface>(torus)};
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0, 360, -2, 3)), Error::No_errors);
+  ASSERT_EQ(cone->Relimit(IntervalVector2D(0, 360, -1.5, 3)), Error::No_errors);
+  NamedSurface const cases[] = {{"sphere", sphere, 4, 2},
+                                {"cylinder", cylinder, 4, 1},
+                                {"cone", cone, 4, 1},
+                                {"torus", torus, 4, 4}};
+  std::mt19937_64 engine(161007);
+  std::uniform_real_distribution<double> coordinate(-5.0, 5.0);
+  for (NamedSurface const& c : cases)
+  {
+    int wrong = 0;
+    double worst = 0.0;
+    for (int i = 0; i < 2500; ++i)
+    {
+      Vector3D q(coordinate(engine), coordinate(engine), coordinate(engine));
+      if (i == 0 && c.surface == sphere)
+        q = Vector3D(-0.47800115545878619, 4.4210688024613152, 0.18580916131694813);
+      IsectProjPoint grid, closed;
+      ASSERT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, q, nullptr, c.numU, c.numV, nullptr,
+                                                                  &grid),
+                Error::No_errors);
+      ASSERT_EQ(c.surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &closed), Error::No_errors);
+      ExpectOnSurface(c.surface, grid, q);
+      double const error = std::fabs(grid.distance - closed.distance);
+      wrong += error > 1e-9;
+      worst = std::max(worst, error);
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": worst distance error " << worst;
+  }
 }
 
 TEST_F(SurfaceProjectPointTest, TheBSplineSurfaceAnswersThroughTheSearch)

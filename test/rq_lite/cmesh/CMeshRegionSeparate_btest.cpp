@@ -4,7 +4,7 @@
 // back), separating a region into mesh regions of its own that merge with the regions
 // their covering sheets name, a failed face cache stopping the separation, the bounding
 // sheet made over uncovered faces, and the finishing of a mesh model that holds a
-// compressed region.
+// compressed region of cells of each node layout.
 #include "rq/cmesh/CMeshRegion.h"
 
 #include <gtest/gtest.h>
@@ -433,61 +433,89 @@ TEST(CMeshRegionSeparate, BoundingFacesCoverUncoveredFacesOnce)
   }
 }
 
-// Finishing a model whose one compressed region holds two disjoint Tet4 cells: the cells
-// get bounding faces, and the region is separated, each cell ending in a mesh region of its
-// own whose sheet holds that cell's four faces.
+// Finishing a model whose compressed region holds one or two disjoint cells of one type,
+// one type for each layout of nodes (corners only; edge nodes; face nodes; a centre node):
+// the cells get bounding faces and the region is separated. Every model left passes its
+// check, each cell ends in a mesh region of its own whose bounding sheet holds the cell's
+// faces over exactly the nodes of those faces, and every node of the cell, its centre too,
+// lies in the model of that region.
 TEST(CMeshRegionSeparate, FinishSeparatesACompressedRegionIntoBoundedRegions)
 {
-  CellScene scene(false);
-  MeshRegion* region = nullptr;
-  ASSERT_EQ(MeshRegion::Op_Create(scene.model, false, &region), Error::No_errors);
-  Nodes const first = scene.Tet(Vector3D(0, 0, 0));
-  Nodes const second = scene.Tet(Vector3D(5, 0, 0));
-  CellScene::Form(region, {first, second});
-
-  EntityList<RQ::MeshModel> newModels;
-  bool deleted = true;
-  ASSERT_EQ(scene.model->Op_Finish(0.0, false, false, &newModels, &deleted), Error::No_errors);
-  ASSERT_FALSE(deleted);
-
-  // The cells' regions, wherever the finishing put them.
-  std::vector<RQ::MeshModel*> models = {scene.model};
-  for (int i = 0; i < newModels.Size(); i++)
-    models.push_back(newModels[i]);
-  std::map<MeshVertex*, MeshRegion*> regionOfCell;
-  for (RQ::MeshModel* model : models)
-  {
-    EntityList<RQ::Region> const regions = Regions(model);
-    for (int r = 0; r < regions.Size(); r++)
+  CMeshElement::Type const types[] = {CMeshElement::Tet4,    CMeshElement::Tet10,   CMeshElement::Tet15,
+                                      CMeshElement::Pyra19,  CMeshElement::Prism15, CMeshElement::Prism21,
+                                      CMeshElement::Hex26,   CMeshElement::Hex27};
+  for (CMeshElement::Type const type : types)
+    for (int const count : {1, 2})
     {
-      MeshRegion* const meshRegion = MeshRegion::Downcast(regions[r]);
-      CMeshRegion const* const form = meshRegion->Inquire_CachedCMeshRegion();
-      if (!form)
-        continue;
-      ASSERT_EQ(form->Inquire_NumCMeshCells(), 1);
-      Nodes const nodes = NodesOf(form->Inquire_CMeshCell(0));
-      regionOfCell[nodes[0]] = meshRegion;
-      // Its bounding sheet: four faces over exactly the cell's corners.
-      EntityList<RQ::Sheet> sheets;
-      meshRegion->Inquire_Sheets(&sheets, nullptr);
-      ASSERT_EQ(sheets.Size(), 1);
-      int count = 0;
-      sheets[0]->Inquire_Faces(nullptr, &count);
-      EXPECT_EQ(count, 4);
-      EntityList<RQ::Vertex> vertices;
-      sheets[0]->Inquire_Vertices(&vertices, nullptr);
-      std::set<RQ::Vertex*> bounding;
-      for (int k = 0; k < vertices.Size(); k++)
-        bounding.insert(vertices[k]);
-      EXPECT_EQ(bounding, std::set<RQ::Vertex*>(nodes.begin(), nodes.end()));
+      SCOPED_TRACE(std::string(CMeshElement::Type_Inquire_Description(type)) + " x " + std::to_string(count));
+      CellScene scene(false);
+      MeshRegion* region = nullptr;
+      ASSERT_EQ(MeshRegion::Op_Create(scene.model, false, &region), Error::No_errors);
+      std::vector<Nodes> cells;
+      for (int k = 0; k < count; k++)
+        cells.push_back(scene.Cell(type, Vector3D(5.0 * k, 0, 0)));
+      CellScene::Form(region, cells, type);
+
+      EntityList<RQ::MeshModel> newModels;
+      bool deleted = true;
+      Error const finished = scene.model->Op_Finish(0.0, false, false, &newModels, &deleted);
+      EXPECT_EQ(finished, Error::No_errors);
+      EXPECT_FALSE(deleted);
+      if (deleted)
+      {
+        // The scene deletes a model at the end: an empty one stands in for the lost one.
+        ASSERT_EQ(RQ::MeshModel::Op_Create(&scene.model), Error::No_errors);
+      }
+      std::vector<RQ::MeshModel*> models;
+      if (!deleted)
+        models.push_back(scene.model);
+      for (int i = 0; i < newModels.Size(); i++)
+        models.push_back(newModels[i]);
+
+      std::map<MeshVertex*, MeshRegion*> regionOfCell;
+      for (RQ::MeshModel* model : models)
+      {
+        EXPECT_EQ(model->Check_Integrity(0, nullptr), Error::No_errors);
+        EntityList<RQ::Region> const regions = Regions(model);
+        for (int r = 0; r < regions.Size(); r++)
+        {
+          MeshRegion* const meshRegion = MeshRegion::Downcast(regions[r]);
+          CMeshRegion const* const form = meshRegion->Inquire_CachedCMeshRegion();
+          if (!form)
+            continue;
+          ASSERT_EQ(form->Inquire_NumCMeshCells(), 1);
+          Nodes const nodes = NodesOf(form->Inquire_CMeshCell(0));
+          regionOfCell[nodes[0]] = meshRegion;
+          EntityList<RQ::Vertex> vertices;
+          model->Inquire_Vertices(&vertices, nullptr);
+          for (MeshVertex* node : nodes)
+            EXPECT_GE(vertices.IndexOf(node), 0);
+          EntityList<RQ::Sheet> sheets;
+          meshRegion->Inquire_Sheets(&sheets, nullptr);
+          ASSERT_EQ(sheets.Size(), 1);
+          std::vector<Nodes> const cellFaces = CellFaces(type, nodes);
+          int faces = 0;
+          sheets[0]->Inquire_Faces(nullptr, &faces);
+          EXPECT_EQ(faces, static_cast<int>(cellFaces.size()));
+          EntityList<RQ::Vertex> bounding;
+          sheets[0]->Inquire_Vertices(&bounding, nullptr);
+          std::set<RQ::Vertex*> onFaces;
+          for (Nodes const& ring : cellFaces)
+            onFaces.insert(ring.begin(), ring.end());
+          EXPECT_EQ(std::set<RQ::Vertex*>(bounding.Data(), bounding.Data() + bounding.Size()), onFaces);
+        }
+      }
+      std::set<MeshRegion*> distinct;
+      for (Nodes const& cell : cells)
+      {
+        EXPECT_NE(regionOfCell[cell[0]], nullptr);
+        distinct.insert(regionOfCell[cell[0]]);
+      }
+      EXPECT_EQ(static_cast<int>(distinct.size()), count);
+      EXPECT_EQ(static_cast<int>(regionOfCell.size()), count);
+      for (int i = 0; i < newModels.Size(); i++)
+        newModels[i]->Delete();
     }
-  }
-  ASSERT_EQ(regionOfCell.size(), 2u);
-  EXPECT_NE(regionOfCell[first[0]], regionOfCell[second[0]]);
-  EXPECT_NE(regionOfCell[first[0]], nullptr);
-  EXPECT_NE(regionOfCell[second[0]], nullptr);
-  for (int i = 0; i < newModels.Size(); i++)
-    newModels[i]->Delete();
 }
 
 // A face that cannot be made (a cell corner without vertex) is left out and its failure is

@@ -380,6 +380,48 @@ TEST(CMeshSheetCompress, CompressionKeepsTheStringEdgesAndEveryVertex)
   EXPECT_FALSE(scene.sheet->Inquire_Compressed());
 }
 
+// A quadratic sheet that mixes faces with and without a centre node (Quad9 or Tri7 beside a
+// Tri6 across a shared edge) passes its check as mesh faces, compressed and expanded again.
+TEST(CMeshSheetCompress, MixedCentreNodeFacesPassTheCheckInEveryForm)
+{
+  RQ::CMeshServices::Install();
+  struct Case
+  {
+    char const* name;
+    std::vector<Node> nodes;
+    std::vector<FaceRing> faces;
+    std::vector<int> types;
+  };
+  std::vector<Node> square = QuadraticSquareNodes();
+  for (Node const& node : {Node{Vector3D(4, 1, 0), L}, Node{Vector3D(3, 0.5, 0), M}, Node{Vector3D(3, 1.5, 0), M}})
+    square.push_back(node);
+  std::vector<Node> triangle = QuadraticTriangleNodes();
+  for (Node const& node : {Node{Vector3D(2, 1, 0), M}, Node{Vector3D(2, 2, 0), L}, Node{Vector3D(1, 2, 0), M}})
+    triangle.push_back(node);
+  std::vector<Case> const cases = {
+    {"Quad9 with Tri6", square, {{{0, 1, 2, 3, 4, 5, 6, 7}, {8}}, {{2, 10, 9, 11, 4, 3}, {}}},
+     {CMeshElement::Tri6, CMeshElement::Quad9}},
+    {"Tri7 with Tri6", triangle, {{{0, 1, 2, 3, 4, 5}, {6}}, {{2, 7, 8, 9, 4, 3}, {}}},
+     {CMeshElement::Tri6, CMeshElement::Tri7}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    IndexedSheet scene(c.nodes, c.faces);
+    RecordingErrorHandler log;
+    EXPECT_EQ(scene.sheet->Check_Integrity(0, nullptr), Error::No_errors);
+    ASSERT_EQ(scene.sheet->Compress(), Error::No_errors);
+    ASSERT_NE(scene.sheet->Inquire_CachedCMeshSheet(), nullptr);
+    std::vector<int> types = Types(scene.sheet->Inquire_CachedCMeshSheet());
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(scene.sheet->Check_Integrity(0, nullptr), Error::No_errors);
+    ASSERT_EQ(scene.sheet->Expand(), Error::No_errors);
+    EXPECT_EQ(scene.sheet->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_EQ(log.Texts("error"), Texts{});
+  }
+}
+
 TEST(CMeshSheetCompress, AFaceThatCannotBecomeARecordLeavesTheSheetPlain)
 {
   RQ::CMeshServices::Install();

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "rq/base/Frame.h"
 #include "rq/base/IntervalVector3D.h"
+#include "rq/base/Vector2D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -27,6 +31,7 @@
 #include "rq/object/Instance.h"
 #include "rq/object/Transform.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/ProjectionObject.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -490,6 +495,145 @@ TEST_F(InstanceTest, GroupWithAnUnacceptedMemberIsLeftOutWithTheCode)
     EXPECT_EQ(tree.Inquire_NumObjects(), 0);
     EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{message});
   }
+}
+
+// The exact distance from q to the segment from a to b.
+double Distance_ToSegment(Vector3D const& q, Vector3D const& a, Vector3D const& b)
+{
+  Vector3D const d = Vector3D::Combine(b, 1.0, a, -1.0);
+  double t = d.DotProduct(Vector3D::Combine(q, 1.0, a, -1.0)) / d.SquaredMagnitude();
+  t = std::min(1.0, std::max(0.0, t));
+  return q.Distance(Vector3D::Combine(a, 1.0 - t, b, t));
+}
+
+// The exact distance from q to the parallelogram o + s e + t f, 0 <= s, t <= 1: the foot
+// on its plane when it lies inside, else the nearest of its four edges.
+double Distance_ToParallelogram(Vector3D const& q, Vector3D const& o, Vector3D const& e, Vector3D const& f)
+{
+  Vector3D const w = Vector3D::Combine(q, 1.0, o, -1.0);
+  double const ee = e.DotProduct(e), ef = e.DotProduct(f), ff = f.DotProduct(f);
+  double const we = w.DotProduct(e), wf = w.DotProduct(f), det = ee * ff - ef * ef;
+  double const s = (we * ff - wf * ef) / det, t = (wf * ee - we * ef) / det;
+  if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)
+    return q.Distance(Vector3D::Combine(Vector3D::Combine(o, 1.0, e, s), 1.0, f, t));
+  Vector3D const oe = Vector3D::Combine(o, 1.0, e, 1.0), of = Vector3D::Combine(o, 1.0, f, 1.0);
+  Vector3D const oef = Vector3D::Combine(oe, 1.0, f, 1.0);
+  return std::min(std::min(Distance_ToSegment(q, o, oe), Distance_ToSegment(q, o, of)),
+                  std::min(Distance_ToSegment(q, oe, oef), Distance_ToSegment(q, of, oef)));
+}
+
+TEST_F(InstanceTest, StretchedAndShearedInstancesAnswerTheNearestPointOfTheParentFrame)
+{
+  // A group of points, segments and two flat squares, placed by a stretch or a shear: a
+  // seeded table of queries against the exact nearest distance of the placed members
+  // (the image of a segment is a segment, of a square a parallelogram).
+  std::mt19937_64 engine(161006);
+  auto uniform = [&engine](double a, double b) { return std::uniform_real_distribution<double>(a, b)(engine); };
+  auto inBox = [&uniform](double h) { return Vector3D(uniform(-h, h), uniform(-h, h), uniform(-h, h)); };
+  std::vector<Vector3D> points;
+  std::vector<std::pair<Vector3D, Vector3D>> segments;
+  std::vector<Entity*> members;
+  for (int i = 0; i < 4; i++)
+  {
+    points.push_back(inBox(2.0));
+    members.push_back(Point(points.back()));
+    segments.emplace_back(inBox(2.0), inBox(2.0));
+    members.push_back(Segment(segments.back().first, segments.back().second));
+  }
+  double const squares[] = {-2.5, 2.5};
+  for (double c : squares)
+    members.push_back(Square(c));
+
+  TransformMatrix sheared = TransformMatrix::Identity();
+  sheared[4] = 1.5;  // x += 1.5 y
+  sheared[9] = -0.7; // y -= 0.7 z
+  sheared.Concatenate(TransformMatrix::Rotation(30.0, Vector3D(1.0, 2.0, 3.0), Origin));
+  TransformMatrix stretched = TransformMatrix::NonUniformScale(3.0, Vector3D(0.6, 0.0, 0.8), Vector3D(1, 1, 1));
+  stretched.Concatenate(TransformMatrix::NonUniformScale(0.5, Vector3D(0.0, 1.0, 0.0), Origin));
+  struct Case
+  {
+    char const* name;
+    TransformMatrix placement;
+  } const cases[] = {{"stretched by 3 and by 0.5", stretched}, {"sheared and turned", sheared}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TransformMatrix placement = Shift(1.0, -2.0, 0.5);
+    placement.Concatenate(c.placement);
+    Instance* const instance = MakeInstance(members, &placement);
+    ProjectionBSPTree tree(false, false);
+    ASSERT_NE(Added(tree, instance), nullptr);
+    auto placed = [&placement](Vector3D p) {
+      placement.Transform_Point3D(p);
+      return p;
+    };
+    int wrong = 0;
+    double worst = 0.0;
+    for (int i = 0; i < 1000; i++)
+    {
+      Vector3D const q = placed(inBox(4.0));
+      double expected = 1e300;
+      for (Vector3D const& p : points)
+        expected = std::min(expected, q.Distance(placed(p)));
+      for (auto const& [a, b] : segments)
+        expected = std::min(expected, Distance_ToSegment(q, placed(a), placed(b)));
+      for (double x : squares)
+      {
+        Vector3D const o = placed(Vector3D(x, -1, -1));
+        expected = std::min(expected, Distance_ToParallelogram(q, o, Vector3D::Combine(placed(Vector3D(x, 1, -1)), 1.0, o, -1.0),
+                                                                Vector3D::Combine(placed(Vector3D(x, -1, 1)), 1.0, o, -1.0)));
+      }
+      IsectProjPoint result;
+      ASSERT_EQ(tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+      ASSERT_TRUE(result.Valid());
+      EXPECT_NEAR(result.distance, q.Distance(result.end1.P), 1e-12);
+      EXPECT_EQ(Path(result), std::vector<Group*>{instance});
+      double const error = std::fabs(result.distance - expected);
+      wrong += error > 1e-9;
+      worst = std::max(worst, error);
+    }
+    EXPECT_EQ(wrong, 0) << "worst distance error " << worst;
+  }
+}
+
+TEST_F(InstanceTest, AStretchedSphereAnswersItsNearestPointInTheParentFrame)
+{
+  // A sphere placed by a stretch and a shear is an ellipsoid: a seeded table of queries
+  // against a dense sampling of the placed sphere, which no answer may beat (and which
+  // lies within its sag of the answer).
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere), Error::No_errors);
+  Hold(sphere);
+  TransformMatrix placement = TransformMatrix::NonUniformScale(3.0, Vector3D(0.6, 0.0, 0.8), Origin);
+  placement[8] = 0.5; // x += 0.5 z
+  Instance* const instance = MakeInstance({sphere}, &placement);
+  ProjectionBSPTree tree(false, false);
+  ASSERT_NE(Added(tree, instance), nullptr);
+  std::vector<Vector3D> samples;
+  for (int i = 0; i <= 180; i++)
+    for (int j = 0; j <= 90; j++)
+    {
+      Vector3D S;
+      sphere->Evaluate(RQ::Vector2D(2.0 * i, -90.0 + 2.0 * j), S);
+      placement.Transform_Point3D(S);
+      samples.push_back(S);
+    }
+  std::mt19937_64 engine(161008);
+  std::uniform_real_distribution<double> coordinate(-5.0, 5.0);
+  int wrong = 0;
+  for (int i = 0; i < 200; i++)
+  {
+    Vector3D const q(coordinate(engine), coordinate(engine), coordinate(engine));
+    IsectProjPoint result;
+    ASSERT_EQ(tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &result), Error::No_errors);
+    ASSERT_TRUE(result.Valid());
+    EXPECT_EQ(result.end1.entity, sphere);
+    double sampled = 1e300;
+    for (Vector3D const& S : samples)
+      sampled = std::min(sampled, q.Distance(S));
+    wrong += result.distance > sampled + 1e-9 || result.distance < sampled - 0.01;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

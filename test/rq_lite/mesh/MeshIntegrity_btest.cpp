@@ -715,4 +715,35 @@ TEST(MeshIntegrity, DegenerateFaceAndEmptyStringOnlyWarn)
   }
 }
 
+// An unfinished model of one square face with a square hole: the edges of both loops wait
+// in the model's temporary string, two closed chains in one string. The string's check
+// takes its edges, not their order, and the model passes.
+TEST(MeshIntegrity, TemporaryStringOfTwoLoopsPasses)
+{
+  RQTest::MeshTestModel mesh(false);
+  MeshSheet* const sheet = mesh.OpenSheet();
+  auto square = [&mesh](double low, double high, bool turning) {
+    EntityList<MeshVertex> ring;
+    for (int k = 0; k < 4; k++)
+    {
+      int const corner = turning ? k : 3 - k;
+      ring.Append(mesh.Vertex(Vector3D(corner == 1 || corner == 2 ? high : low, corner >= 2 ? high : low, 0.0)));
+    }
+    return ring;
+  };
+  MeshFace* const face = mesh.Face(sheet, square(0.0, 3.0, true));
+  EntityList<MeshVertex> const hole = square(1.0, 2.0, false);
+  MeshLoop* inner = nullptr;
+  ASSERT_EQ(MeshLoop::Op_Create(face, false, &hole, nullptr, &inner, nullptr), Error::No_errors);
+  RQ::String* const temporary = RQ::TemporaryString::Model_Inquire_TemporaryString(mesh.model, false);
+  ASSERT_NE(temporary, nullptr);
+  int edges = 0;
+  temporary->Inquire_Edges(nullptr, &edges);
+  ASSERT_EQ(edges, 8);
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(temporary->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_EQ(mesh.model->Check_Integrity(0, nullptr), Error::No_errors);
+  EXPECT_TRUE(log.Texts("error").empty());
+}
+
 } // namespace

@@ -2,12 +2,18 @@
 // 1..n in record order with the attribute records at UID 0 behind their carrier, what a
 // record holds for references inside and outside the file, shared attributes and their
 // references, and the failures of Write: a minor entity, a missing folder, and a rewrite
-// that fails and keeps the previous file.
+// that fails and keeps the previous file; and the file a write replaces: its mode and the
+// links to it kept, stale temporary files removed, a device written in place.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -179,7 +185,7 @@ TEST(NativeFileWriter, MissingFolderCannotBeOpened)
   {
     handler.Forget();
     EXPECT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, ascii), Error::Cannot_write_file);
-    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"NativeFileWriter::Write:  Cannot open " + path + "!\n"});
+    EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"NativeFileWriter::Write:  Cannot open " + path + " (No such file or directory)!\n"});
   }
   EXPECT_TRUE(Folder_Entries(folder.path()).empty());
 }
@@ -220,4 +226,115 @@ TEST(NativeFileWriter, SuccessfulRewriteReplacesTheFile)
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("\"renamed\""), std::string::npos);
   EXPECT_EQ(Folder_Entries(folder.path()), std::vector<std::string>{"scene.xml"});
+}
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+fs::perms Mode_Of(fs::path const& path)
+{
+  return fs::status(path).permissions();
+}
+
+// The names in the folder that look like temporary files of a write.
+std::vector<std::string> Temporaries(fs::path const& folder)
+{
+  std::vector<std::string> found;
+  for (fs::directory_entry const& entry : fs::recursive_directory_iterator(folder))
+    if (entry.path().filename().string().find(".tmp") != std::string::npos)
+      found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+struct Rewritten
+{
+  char const* name;
+  char const* path;                               // what is written
+  std::vector<std::pair<char const*, char const*>> links;  // link, the name it holds
+  char const* file;                               // the regular file the path names
+  fs::perms mode;                                 // its mode before, kept after
+};
+
+} // namespace
+
+// A rewrite through a path that is a file or a chain of links: each link stays a link,
+// the file it ends at gets the new contents and keeps its mode, and no temporary is left.
+TEST(NativeFileWriter, RewriteKeepsTheFileModeAndTheLinks)
+{
+  fs::perms const owner = fs::perms::owner_read | fs::perms::owner_write;
+  Rewritten const cases[] = {
+    {"private file", "scene.xml", {}, "scene.xml", owner},
+    {"group-readable file", "scene.xml", {}, "scene.xml", owner | fs::perms::group_read},
+    {"relative link", "link.xml", {{"link.xml", "data/real.xml"}}, "data/real.xml", owner},
+    {"chain of links", "outer.xml", {{"outer.xml", "data/inner.xml"}, {"data/inner.xml", "real.xml"}},
+     "data/real.xml", owner},
+    {"dangling link", "link.xml", {{"link.xml", "data/new.xml"}}, "data/new.xml", fs::perms::none},
+  };
+  for (Rewritten const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    varntest::ScratchFolder folder("rq_writer");
+    fs::create_directories(folder.path() / "data");
+    for (auto const& link : c.links)
+      fs::create_symlink(link.second, folder.path() / link.first);
+    std::string const path = folder.file(c.path);
+    fs::path const file = folder.path() / c.file;
+    Scene scene;
+    if (c.mode != fs::perms::none)
+    {
+      ASSERT_EQ(NativeFileWriter::Write(file.c_str(), &scene.list, true), Error::No_errors);
+      fs::permissions(file, c.mode);
+    }
+    scene.placed[1]->label = "renamed";
+    ASSERT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, true), Error::No_errors);
+    for (auto const& link : c.links)
+    {
+      EXPECT_TRUE(fs::is_symlink(folder.path() / link.first)) << link.first;
+      EXPECT_EQ(fs::read_symlink(folder.path() / link.first), fs::path(link.second));
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_NE(File_Contents(file).find("\"renamed\""), std::string::npos);
+    if (c.mode != fs::perms::none)
+      EXPECT_EQ(Mode_Of(file), c.mode);
+    EXPECT_TRUE(Temporaries(folder.path()).empty());
+  }
+}
+
+// Temporary files that no writer holds (left by a killed one) go with the next write of
+// the same file; one a live writer holds and names of other files stay.
+TEST(NativeFileWriter, StaleTemporariesGoAndHeldOnesStay)
+{
+  varntest::ScratchFolder folder("rq_writer");
+  std::string const path = folder.file("scene.bin");
+  for (char const* name : {"scene.bin.tmp0", "scene.bin.tmp1", "scene.bin.tmp12", "scene.bin.tmpx", "other.bin.tmp0"})
+    std::ofstream(folder.file(name)) << "partial";
+  int const held = open(folder.file("scene.bin.tmp1").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  Scene scene;
+  EXPECT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, false), Error::No_errors);
+  close(held);
+  EXPECT_EQ(Temporaries(folder.path()), (std::vector<std::string>{"other.bin.tmp0", "scene.bin.tmp1", "scene.bin.tmpx"}));
+  EXPECT_GT(fs::file_size(path), 0u);
+}
+
+// A device is written where it is (a rename would put a regular file in its place), and
+// a write that fails there says why.
+TEST(NativeFileWriter, AFullDeviceFailsWithTheReasonAndStaysADevice)
+{
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    Scene scene;
+    RecordingErrorHandler handler;
+    EXPECT_EQ(NativeFileWriter::Write("/dev/full", &scene.list, ascii), Error::Cannot_write_file);
+    std::vector<std::string> const errors = handler.Texts("error");
+    ASSERT_FALSE(errors.empty());
+    // The scene fits the stream's buffer: the write fails when the file is closed.
+    EXPECT_EQ(errors.back(), "NativeFileWriter::Write:  Cannot close /dev/full (No space left on device)!\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
 }

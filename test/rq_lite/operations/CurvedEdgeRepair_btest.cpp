@@ -579,10 +579,14 @@ TEST(CurvedEdgeRepair, OneEdgeWireStringIsSeparatedWhereItsCurveWasSplit)
   {
     char const* name;
     bool secondEdge; // the string holds a second edge
+    bool independentEnds;
+    bool kinked;
     int strings;
   } const cases[] = {
-    {"the string's only edge", false, 2},
-    {"one of two edges", true, 1},
+    {"the string's only edge", false, true, true, 2},
+    {"one of two edges", true, true, true, 1},
+    {"the only edge, its ends not yet independent", false, false, true, 2},
+    {"a straight only edge, its ends not yet independent", false, false, false, 1},
   };
   for (Case const& c : cases)
   {
@@ -592,8 +596,8 @@ TEST(CurvedEdgeRepair, OneEdgeWireStringIsSeparatedWhereItsCurveWasSplit)
     ASSERT_EQ(RQ::CurvedString::Op_Create(scene.model, &string), Error::No_errors);
     CurvedVertex* const a = scene.Vertex(0, 0);
     CurvedVertex* const b = scene.Vertex(2, 0.5);
-    CurvedEdge* const edge =
-      scene.Edge(a, b, Polyline({Vector3D(0, 0, 0), Vector3D(1, 0, 0), Vector3D(2, 0.5, 0)}, false), 0, string);
+    Vector3D const middle = c.kinked ? Vector3D(1, 0, 0) : Vector3D(1, 0.25, 0);
+    CurvedEdge* const edge = scene.Edge(a, b, Polyline({Vector3D(0, 0, 0), middle, Vector3D(2, 0.5, 0)}, false), 0, string);
     CurvedVertex* last = b;
     if (c.secondEdge)
     {
@@ -602,15 +606,19 @@ TEST(CurvedEdgeRepair, OneEdgeWireStringIsSeparatedWhereItsCurveWasSplit)
       last = scene.Vertex(3, 0.5);
       scene.Edge(b, last, line, 0, string);
     }
-    // The string's ends are independent vertices, as in a finished model.
-    ASSERT_EQ(a->Assign_IndependentBoundary(false), Error::No_errors);
-    ASSERT_EQ(last->Assign_IndependentBoundary(false), Error::No_errors);
+    // The string's ends are independent vertices, as in a finished model, or still the
+    // string's own, as while a model is built.
+    if (c.independentEnds)
+    {
+      ASSERT_EQ(a->Assign_IndependentBoundary(false), Error::No_errors);
+      ASSERT_EQ(last->Assign_IndependentBoundary(false), Error::No_errors);
+    }
     ASSERT_EQ(scene.StringCount(), 1);
 
     EXPECT_EQ(CurvedEdgeRepair::Repair(edge, 0), Error::No_errors);
 
     EXPECT_EQ(scene.StringCount(), c.strings);
-    EXPECT_TRUE(scene.HasVertexAt(Vector3D(1, 0, 0)));
+    EXPECT_EQ(scene.HasVertexAt(Vector3D(1, 0, 0)), c.kinked);
     Expect_GeometryMeetsVertices(scene.model);
   }
 }

@@ -1,9 +1,9 @@
 // Tests of the Booleans of curved models: the whole chain of imprint, trimming, merge,
 // glue and finish on closed boxes, the operands left alone when they do not interact, a
 // sheet whose cut ends inside a face of the other model (nothing to glue to), and the
-// failure path, with a trimming stand-in that runs the real trimmer and then takes the
-// run where the real geometry does not go (nothing kept, an extra split-off piece, a
-// broken pairing of the imprinted edges).
+// failure path, which leaves both operands as they were, with a trimming stand-in that
+// runs the real trimmer and then takes the run where the real geometry does not go
+// (nothing kept, an extra split-off piece, a broken pairing of the imprinted edges).
 #include "rq/operations/CurvedModelBooleaner.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include "rq_lite/curved/CurvedCubeSolid.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/operations/CurvedModelSnapshot.h"
 
 using RQ::BooleanOp;
 using RQ::CurvedCoedge;
@@ -46,6 +47,7 @@ using RQ::Error;
 using RQ::Geometry;
 using RQ::Vector3D;
 using RQTest::CurvedCubeSolid;
+using RQTest::CurvedModelSnapshot;
 using RQTest::RecordingErrorHandler;
 
 namespace
@@ -154,6 +156,14 @@ public:
     firstAlive = first.model;
     secondAlive = second.model;
   }
+  // Both operands hold what they held when the pair was made, and pass their check.
+  void Expect_OperandsAsBefore() const
+  {
+    ASSERT_NE(firstAlive.Get(), nullptr);
+    ASSERT_NE(secondAlive.Get(), nullptr);
+    firstBefore.Expect_Unchanged(firstAlive);
+    secondBefore.Expect_Unchanged(secondAlive);
+  }
   ~BoxPair()
   {
     for (int i = 0; i < kept.Size(); i++)
@@ -175,6 +185,8 @@ public:
 
   CurvedCubeSolid first;
   CurvedCubeSolid second;
+  CurvedModelSnapshot const firstBefore{first.model};
+  CurvedModelSnapshot const secondBefore{second.model};
   Box boxA, boxB;
   EntityReference<CurvedModel> firstAlive, secondAlive;
   EntityList<CurvedModel> results;
@@ -232,7 +244,8 @@ TEST_P(CurvedModelBooleanOfBoxes, GivesOneClosedModelOfTheExpectedSolid)
   result->Inquire_Faces(&faces, nullptr);
   EXPECT_EQ(faces.Size(), c.faces);
   Expect_FacesPointOut(result, Expected(c.op, pair.boxA, pair.boxB));
-  // The second operand is consumed: merged into the result or trimmed away.
+  // Both operands are consumed: the result is made of their copies.
+  EXPECT_EQ(pair.firstAlive.Get(), nullptr);
   EXPECT_EQ(pair.secondAlive.Get(), nullptr);
   // The intersection curves that the result's edges use are listed; nothing listed is gone.
   EXPECT_GT(pair.geometry.Size(), 0);
@@ -328,16 +341,34 @@ INSTANTIATE_TEST_SUITE_P(Operations, CurvedModelBooleanOfDisjointCubes,
                                            ApartCase{"NestedSubtraction", Inner, Half, 2, 1.125}),
                          [](::testing::TestParamInfo<ApartCase> const& info) { return std::string(info.param.name); });
 
-TEST(CurvedModelBoolean, UnknownOperationOnInteractingOperandsDeletesBoth)
+TEST(CurvedModelBoolean, UnknownOperationOnInteractingOperandsLeavesBothAsTheyWere)
 {
   BoxPair pair(Origin, Unit, Half, Unit);
   EXPECT_EQ(pair.Run(static_cast<BooleanOp>(3)), Error::Invalid_specification);
   EXPECT_TRUE(pair.changed);
   EXPECT_EQ(pair.results.Size(), 0);
-  EXPECT_EQ(pair.firstAlive.Get(), nullptr);
-  EXPECT_EQ(pair.secondAlive.Get(), nullptr);
-  // The imprint's curves went with the operands: the list names none of them.
+  pair.Expect_OperandsAsBefore();
+  // The imprint's curves went with the working copies: the list names none of them.
   EXPECT_EQ(pair.geometry.Size(), 0);
+}
+
+// A missing operand, or one model as both, is refused before anything is touched.
+TEST(CurvedModelBoolean, NoSecondOperandOrTheSameModelTwiceIsRefused)
+{
+  CurvedCubeSolid cube;
+  CurvedModelSnapshot const before(cube.model);
+  for (CurvedModel* const tool : {static_cast<CurvedModel*>(nullptr), cube.model})
+  {
+    EntityList<CurvedModel> results(cube.model);
+    EntityList<Geometry> geometry;
+    bool changed = true;
+    EXPECT_EQ(CurvedModelBooleaner::Model_Boolean(cube.model, tool, RQ::Union, Tolerance, &results, &geometry,
+                                                  &changed),
+              Error::Invalid_specification);
+    EXPECT_EQ(results.Size(), 0);
+    EXPECT_FALSE(changed);
+  }
+  before.Expect_Unchanged(cube.model);
 }
 
 // The texts with every address written as "%p".
@@ -352,7 +383,7 @@ std::vector<std::string> WithoutAddresses(std::vector<std::string> const& texts)
 // A square sheet in the plane z = 0.5 that runs from outside the cube through its face
 // x = 1 and ends inside it: the cut on that face ends inside the face, a slit whose face
 // becomes the partner of the sheet's imprinted edge, so the glue finds no edge to join.
-TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndDeletesBoth)
+TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndLeavesBothAsTheyWere)
 {
   RQTest::CurvedPlanarFaceScene sheet({Vector3D(0.5, 0.25, 0.5), Vector3D(1.5, 0.25, 0.5), Vector3D(1.5, 0.75, 0.5),
                                        Vector3D(0.5, 0.75, 0.5)});
@@ -363,6 +394,7 @@ TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndDeletesBoth)
   ASSERT_EQ(split.Size(), 0);
   CurvedCubeSolid cube;
   EntityReference<CurvedModel> const sheetAlive(sheet.model), cubeAlive(cube.model);
+  CurvedModelSnapshot const sheetBefore(sheet.model), cubeBefore(cube.model);
   EntityList<CurvedModel> results;
   EntityList<Geometry> geometry;
   bool changed = false;
@@ -372,8 +404,8 @@ TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndDeletesBoth)
             Error::Invalid_topology);
   EXPECT_TRUE(changed);
   EXPECT_EQ(results.Size(), 0);
-  EXPECT_EQ(sheetAlive.Get(), nullptr);
-  EXPECT_EQ(cubeAlive.Get(), nullptr);
+  sheetBefore.Expect_Unchanged(sheetAlive);
+  cubeBefore.Expect_Unchanged(cubeAlive);
   EXPECT_EQ(geometry.Size(), 0);
   EXPECT_EQ(WithoutAddresses(log.Texts("error")),
             (std::vector<std::string>{
@@ -562,7 +594,7 @@ std::string Address(void const* p)
   return RQ::CharString::Sprintf("%p", p).ConstData();
 }
 
-TEST_P(CurvedModelBooleanGlue, ImprintedEdgeWithoutPartnerEdgeFailsAndDeletesEveryPiece)
+TEST_P(CurvedModelBooleanGlue, ImprintedEdgeWithoutPartnerEdgeFailsDeletesEveryPieceAndLeavesTheOperands)
 {
   BrokenPairCase const c = GetParam();
   BoxPair pair(Origin, Unit, Half, Unit);
@@ -571,9 +603,8 @@ TEST_P(CurvedModelBooleanGlue, ImprintedEdgeWithoutPartnerEdgeFailsAndDeletesEve
   EXPECT_EQ(pair.Run(RQ::Union), Error::Invalid_topology);
   EXPECT_TRUE(pair.changed);
   EXPECT_EQ(pair.results.Size(), 0);
-  EXPECT_EQ(pair.firstAlive.Get(), nullptr);
-  EXPECT_EQ(pair.secondAlive.Get(), nullptr);
-  // The piece split off after the trimming went with the operands.
+  pair.Expect_OperandsAsBefore();
+  // The piece split off after the trimming went with the working copies.
   ASSERT_GE(standIn.pieces.Size(), 2);
   EXPECT_EQ(standIn.pieces.Existing().Size(), 0);
   EXPECT_EQ(standIn.toolPieces.Existing().Size(), 0);

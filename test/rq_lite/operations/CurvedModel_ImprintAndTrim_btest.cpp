@@ -1,10 +1,12 @@
 // Tests of CurvedModel's imprint-and-trim entry points end to end, through the model
 // imprinter and the model trimmer that the operations layer installs: two overlapping
-// cubes trimmed to either side of the other box, tools that do not touch the model, and a
-// plane given as a surface tool.
+// cubes trimmed to either side of the other box, tools that do not touch the model, a
+// plane given as a surface tool, and failures (in the imprint, in the trimming), after
+// which the model and the tools are as they were.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/Geometry.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
@@ -22,6 +25,7 @@
 #include "rq/surfaces/Plane.h"
 #include "rq/topology/Loop.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/operations/CurvedModelSnapshot.h"
 #include "rq_lite/operations/CurvedTrimScenes.h"
 
 using RQ::CurvedCoedge;
@@ -253,5 +257,104 @@ TEST_P(PlaneTool, SurfaceToolCutsTheCube)
 INSTANTIATE_TEST_SUITE_P(Cases, PlaneTool,
                          testing::Values(PlaneCase{"KeepInside", true, false}, PlaneCase{"KeepOutside", false, true}),
                          [](testing::TestParamInfo<PlaneCase> const& info) { return std::string(info.param.name); });
+
+// Where the stand-in table makes the run fail: nowhere (the real operations), or in the
+// trimming, after the real trimmer has cut the imprinted copies.
+enum class FailIn
+{
+  Nothing,
+  Trimming,
+};
+
+struct FailureCase
+{
+  char const* name;
+  Vector3D toolAt;  // the low corner of the unit-cube tool
+  bool mutual;
+  FailIn failIn;
+  Error status;
+};
+
+void PrintTo(FailureCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+// While it lives, the trimming entry of the curved operations table runs the real trimmer
+// and then answers 3074.
+class FailingTrimmer
+{
+public:
+  FailingTrimmer() : previous_(RQ::CurvedOperationsServices::Inquire())
+  {
+    table_ = *previous_;
+    table_.Model_ClassifyAndTrim = &Trim;
+    RQ::CurvedOperationsServices::Install(&table_);
+  }
+  ~FailingTrimmer() { RQ::CurvedOperationsServices::Install(previous_); }
+  FailingTrimmer(FailingTrimmer const&) = delete;
+  FailingTrimmer& operator=(FailingTrimmer const&) = delete;
+
+private:
+  static Error Trim(CurvedModel* model, CurvedModel* tool, RQ::EntityMapper const* mapper, bool trimModel,
+                    bool keepInside, bool toolTakesPart, bool trimTool, bool keepToolInside,
+                    EntityList<CurvedModel>* kept, EntityList<CurvedModel>* toolKept)
+  {
+    EXPECT_EQ(CurvedModelTrimmer::Model_ClassifyAndTrim(model, tool, mapper, trimModel, keepInside, toolTakesPart,
+                                                        trimTool, keepToolInside, kept, toolKept),
+              Error::No_errors);
+    return Error::Invalid_topology;
+  }
+
+  RQ::CurvedOperationsServices table_{};
+  RQ::CurvedOperationsServices const* previous_;
+};
+
+class ImprintAndTrimFailure : public testing::TestWithParam<FailureCase>
+{
+protected:
+  ImprintAndTrimFailure() { OperationsServices::Install(); }
+};
+
+TEST_P(ImprintAndTrimFailure, LeavesTheModelAndTheToolsAsTheyWere)
+{
+  FailureCase const& c = GetParam();
+  ModelKeeper keeper;
+  RQ::EntityReference<CurvedModel> const model(RQTest::Cube(keeper, Vector3D(0, 0, 0)));
+  RQ::EntityReference<CurvedModel> const tool(RQTest::Cube(keeper, c.toolAt));
+  RQTest::CurvedModelSnapshot const modelBefore(model), toolBefore(tool);
+  EntityList<CurvedModel> const tools(tool.Get());
+  EntityList<CurvedModel> kept, second;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = false;
+  Error status = Error::No_errors;
+  {
+    RQTest::RecordingErrorHandler const log;  // the failing step's messages
+    std::unique_ptr<FailingTrimmer> const standIn(c.failIn == FailIn::Trimming ? new FailingTrimmer : nullptr);
+    status = model.Get()->ImprintAndTrimTo_Models(&tools, true, false, c.mutual, c.mutual, false, Tolerance, &kept,
+                                                  &second, &geometry, &changed);
+  }
+  EXPECT_EQ(status, c.status);
+  EXPECT_TRUE(changed);
+  // The model and (when it took part) the tool are listed, as they were; the geometry the
+  // imprint made went with the working copies.
+  EXPECT_EQ(kept.Size(), 1);
+  EXPECT_TRUE(kept.Size() == 1 && kept[0] == model.Get());
+  EXPECT_EQ(second.Size(), c.mutual ? 1 : 0);
+  EXPECT_TRUE(!c.mutual || (second.Size() == 1 && second[0] == tool.Get()));
+  EXPECT_EQ(geometry.Size(), 0);
+  modelBefore.Expect_Unchanged(model);
+  toolBefore.Expect_Unchanged(tool);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, ImprintAndTrimFailure,
+  testing::Values(FailureCase{"CoplanarOverlapInTheImprint", Vector3D(0.5, 0, 0), true, FailIn::Nothing,
+                              Error::Invalid_topology},
+                  FailureCase{"MutualInTheTrimming", Vector3D(0.5, 0.5, 0.5), true, FailIn::Trimming,
+                              Error::Invalid_topology},
+                  FailureCase{"AloneInTheTrimming", Vector3D(0.5, 0.5, 0.5), false, FailIn::Trimming,
+                              Error::Invalid_topology}),
+  [](testing::TestParamInfo<FailureCase> const& info) { return std::string(info.param.name); });
 
 } // namespace

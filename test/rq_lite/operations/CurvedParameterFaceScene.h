@@ -1,9 +1,10 @@
 // A curved face on any surface whose loops are drawn in the surface's (u,v) plane: a
 // curved model with one sheet (no shells) holding a face on the surface with sense 0 and no
 // loops. Each loop added is a polygon of (u,v) corners: a vertex per corner at the surface
-// point there, an edge per side in a string of its own on the chord between its vertices,
-// and on each coedge the straight (u,v) segment (PSpaceCurve::Create_Linear) from its
-// corner to the next. Corners may lie beyond the surface's base period, so that loops can
+// point there, an edge per side in a string of its own, and on each coedge the straight
+// (u,v) segment (PSpaceCurve::Create_Linear) from its corner to the next. The edge's curve
+// is the side's image: the chord between its vertices where the surface maps the side
+// straight (a plane, a ruling), else the B-spline form of the segment on the surface. Corners may lie beyond the surface's base period, so that loops can
 // be drawn in any period of a periodic surface.
 //
 // The model, and with it the surface and every curve its topology binds, is deleted with
@@ -18,6 +19,7 @@
 #include "rq/base/Array.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
@@ -70,7 +72,7 @@ public:
     RQ::EntityList<RQ::SurfaceCurve> none;
     for (int i = 0; i < n; i++)
     {
-      edges.Append(Edge(vertices[i], vertices[(i + 1) % n]));
+      edges.Append(Edge(vertices[i], vertices[(i + 1) % n], Side_Curve(corners[i], corners[(i + 1) % n])));
       senses.Append(0);
       none.Append(nullptr);
     }
@@ -116,15 +118,43 @@ private:
     return vertex;
   }
 
-  RQ::CurvedEdge* Edge(RQ::CurvedVertex* start, RQ::CurvedVertex* end)
+  // The B-spline form of the side a -> b on the face's surface, or null (no surface, or
+  // the side maps straight: its segment then caches the chord exactly).
+  RQ::Curve* Side_Curve(RQ::Vector2D const& a, RQ::Vector2D const& b)
+  {
+    RQ::Surface const* const surface = face->Inquire_Surface(nullptr);
+    if (!surface)
+      return nullptr;
+    RQ::PSpaceCurve* side = nullptr;
+    EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(surface, a, b, &side), RQ::Error::No_errors);
+    RQ::Curve const* cached = nullptr;
+    double tau = -1.0;
+    EXPECT_EQ(side->Inquire_CachedCurve(&cached, &tau), RQ::Error::No_errors);
+    RQ::BSplineCurve* form = nullptr;
+    if (tau != 0.0)
+    {
+      bool reparameterized = false;
+      double deviation = 0.0;
+      EXPECT_EQ(side->Create_BSpline(nullptr, 0.0, &form, &reparameterized, &deviation), RQ::Error::No_errors);
+    }
+    side->Delete();
+    return form;
+  }
+
+  // An edge in a string of its own on `curve`, the chord between the vertices when null.
+  RQ::CurvedEdge* Edge(RQ::CurvedVertex* start, RQ::CurvedVertex* end, RQ::Curve* curve)
   {
     RQ::CurvedString* string = nullptr;
     EXPECT_EQ(RQ::CurvedString::Op_Create(model, &string), RQ::Error::No_errors);
     RQ::CurvedEdge* edge = nullptr;
     EXPECT_EQ(RQ::CurvedEdge::Op_Create(string, start, end, nullptr, 0, nullptr, &edge), RQ::Error::No_errors);
-    RQ::Line* line = nullptr;
-    EXPECT_EQ(RQ::Line::Create(start->Inquire_Point(), end->Inquire_Point(), 0.0, &line), RQ::Error::No_errors);
-    EXPECT_EQ(edge->Attach_Curve(line, 0, nullptr), RQ::Error::No_errors);
+    if (!curve)
+    {
+      RQ::Line* line = nullptr;
+      EXPECT_EQ(RQ::Line::Create(start->Inquire_Point(), end->Inquire_Point(), 0.0, &line), RQ::Error::No_errors);
+      curve = line;
+    }
+    EXPECT_EQ(edge->Attach_Curve(curve, 0, nullptr), RQ::Error::No_errors);
     return edge;
   }
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -866,4 +867,27 @@ TEST_F(SurfaceCurveRepairTest, SensesThatContradictAClosedCurveAreNotAccepted)
                                             "Curve = "),
               c.parametricTexts);
   }
+}
+
+// A 3-D curve with a NaN in its data is not projected: each attempt fails at once with
+// its error (before, the projection of such a curve ran on for minutes).
+TEST_F(SurfaceCurveRepairTest, ACurveThatIsNotFiniteIsNotProjected)
+{
+  RQ::BindingEntityReference<Surface> plane(MakePlane());
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  Owned<RQ::Curve> const curve(MakeLine(Vector3D(0, 0, 0), Vector3D(nan, 2, 0)));
+  ASSERT_NE(curve.get(), nullptr);
+  RQ::SurfaceCurve* newSurfaceCurve = nullptr;
+  RQ::Curve* newCurve = nullptr;
+  unsigned char surfaceSense = 9, curveSense = 9;
+  messages.Forget();
+  EXPECT_EQ(SurfaceCurveRepair::Repair(nullptr, curve.get(), nullptr, nullptr, 1, 1, plane.Get(), true, mapTol, false,
+                                       &newSurfaceCurve, &newCurve, &surfaceSense, &curveSense),
+            Error::Parameter_outofrange);
+  EXPECT_EQ(newSurfaceCurve, nullptr);
+  EXPECT_EQ(newCurve, nullptr);
+  std::vector<std::string> const errors = messages.Texts("error");
+  ASSERT_FALSE(errors.empty());
+  for (std::string const& e : errors)
+    EXPECT_EQ(e, "SurfaceCurveRepair::Repair:  " + std::string(curve->Inquire_Description()) + " to project is not finite!\n");
 }

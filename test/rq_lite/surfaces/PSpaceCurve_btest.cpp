@@ -9,9 +9,12 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "rq/base/Frame.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -23,6 +26,8 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/SplitEvent.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
 #include "SurfaceCurveRecordTools.h"
 #include "rq_lite/curves/TestSurfaces.h"
@@ -34,6 +39,7 @@
 using RQ::BSplineCurve;
 using RQ::Error;
 using RQ::Interval;
+using RQ::IntervalVector3D;
 using RQ::IntervalVector2D;
 using RQ::Plane;
 using RQ::PSpaceCurve;
@@ -174,6 +180,31 @@ void ExpectNear(Vector3D const& a, Vector3D const& b, double tol, std::string co
                                 << b.ToCharString().ConstData();
 }
 
+// The exact B-spline of the chord between the curve's points at 0 and 1, over [0, 1].
+BSplineCurve* ChordOf(PSpaceCurve const* curve)
+{
+  Vector3D const start = At(curve, 0.0);
+  Vector3D direction = At(curve, 1.0);
+  direction -= start;
+  RQ::Line* straight = nullptr;
+  EXPECT_EQ(RQ::Line::Create(start, direction, Interval(0.0, 1.0), &straight), Error::No_errors);
+  BSplineCurve* chord = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  EXPECT_EQ(straight->Create_BSpline(nullptr, 0.0, &chord, &reparameterized, &deviation), Error::No_errors);
+  straight->Delete();
+  return chord;
+}
+
+// The straight segment with the chord installed as its exact cache, a cache that differs
+// from the curve on a cylinder.
+Owned<PSpaceCurve> LinearWithChord(Surface const* surface, Vector2D const& a, Vector2D const& b)
+{
+  Owned<PSpaceCurve> curve = Linear(surface, a, b);
+  EXPECT_EQ(curve->Fill_CachedCurve(ChordOf(curve.get()), 0.0), Error::No_errors);
+  return curve;
+}
+
 } // namespace
 
 TEST(PSpaceCurve, IdentityAndDescription)
@@ -307,7 +338,7 @@ TEST(PSpaceCurve, EveryOperationNamingAnotherSurfaceAnswers2082)
   EXPECT_EQ(UV(curve.get(), surface.get(), 0.0).U(), 10.0);
 }
 
-TEST(PSpaceCurve, CreateLinearIsTheStraightSegmentWithTheChordAsExactCache)
+TEST(PSpaceCurve, CreateLinearIsTheStraightSegmentWithTheArcOnACylinderLeftToTheFit)
 {
   auto surface = Cylinder();
   Vector2D const a(30.0, 1.0), b(120.0, 5.0);
@@ -316,24 +347,166 @@ TEST(PSpaceCurve, CreateLinearIsTheStraightSegmentWithTheChordAsExactCache)
   Interval const limits = Limits(curve.get());
   EXPECT_EQ(limits.Min(), 0.0);
   EXPECT_EQ(limits.Max(), 1.0);
-  Vector3D const p0 = SurfaceAt(surface.get(), a), p1 = SurfaceAt(surface.get(), b);
+  // No chord is installed: the cache is fitted to the arc on first use.
+  RQ::IsectProjPoint worst;
+  EXPECT_EQ(curve->Compute_Accuracy(worst), Error::No_errors);
+  EXPECT_EQ(worst.end1.entity, nullptr);
   double tau = -1.0;
-  RQ::Curve const* chord = Cached(curve.get(), &tau);
-  ASSERT_NE(chord, nullptr);
-  EXPECT_EQ(tau, 0.0);
-  double actual = -1.0;
-  EXPECT_EQ(curve->Inquire_ActualTolerance(&actual), Error::No_errors);
-  EXPECT_EQ(actual, 0.0);
-  for (double t : {0.0, 0.25, 0.6, 1.0})
+  RQ::Curve const* cached = Cached(curve.get(), &tau);
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(tau, RQ::Tolerance::DefaultCurveFit_);
+  for (double t : {0.0, 0.25, 0.5, 0.6, 1.0})
   {
     Vector2D const uv = UV(curve.get(), surface.get(), t);
     EXPECT_NEAR(uv.U(), a.U() + t * (b.U() - a.U()), 1e-12);
     EXPECT_NEAR(uv.V(), a.V() + t * (b.V() - a.V()), 1e-12);
     ExpectNear(At(curve.get(), t), SurfaceAt(surface.get(), uv), 1e-13, "curve");
-    // The cache is the chord between the end points, not the arc on the cylinder.
-    ExpectNear(At(chord, t), Lerp(p0, p1, t), 1e-13, "chord");
+    ExpectNear(At(cached, t), At(curve.get(), t), tau, "cache");
   }
-  EXPECT_GT(At(curve.get(), 0.5).Distance(At(chord, 0.5)), 0.1);
+}
+
+namespace
+{
+
+constexpr double Degree = M_PI / 180.0;
+
+// The cylinder of radius r about the z axis, |v| <= 10.
+Kept<RQ::Cylinder> CylinderOfRadius(double r)
+{
+  RQ::Cylinder* cylinder = nullptr;
+  EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), r, &cylinder), Error::No_errors);
+  EXPECT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -10.0, 10.0)), Error::No_errors);
+  return Kept<RQ::Cylinder>(Owned<RQ::Cylinder>(cylinder));
+}
+
+// The range of cos over the angles [a, b] (radians, a <= b).
+Interval CosineRange(double a, double b)
+{
+  double lo = std::min(std::cos(a), std::cos(b)), hi = std::max(std::cos(a), std::cos(b));
+  for (double k = std::ceil(a / M_PI); k * M_PI <= b; k += 1.0)
+  {
+    double const c = std::cos(k * M_PI);
+    lo = std::min(lo, c);
+    hi = std::max(hi, c);
+  }
+  return Interval(lo, hi);
+}
+
+} // namespace
+
+TEST(PSpaceCurveLinear, AHelixOnACylinderHasTheLengthBoxAndBSplineOfTheArc)
+{
+  // Seeded random segments (u0, v0) -> (u1, v1) on cylinders of radius r: the image is
+  // the helix r (cos u, sin u), v; its length sqrt((r du)^2 + dv^2), its box from the
+  // angle range, its points at equal parameters from the formula. (The chord would be
+  // up to 2 r shorter and its box would miss the arc.)
+  std::mt19937 random(8163);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  double const tau = RQ::Tolerance::DefaultCurveFit_;
+  for (int round = 0; round < 25; ++round)
+  {
+    SCOPED_TRACE(round);
+    double const r = uniform(0.5, 3.0);
+    auto surface = CylinderOfRadius(r);
+    double const u0 = uniform(0.0, 360.0), du = uniform(20.0, 320.0) * (round % 2 ? -1.0 : 1.0);
+    double const v0 = uniform(-5.0, 5.0), dv = uniform(-5.0, 5.0);
+    auto curve = Linear(surface.get(), Vector2D(u0, v0), Vector2D(u0 + du, v0 + dv));
+    auto helix = [&](double t) {
+      double const u = (u0 + t * du) * Degree;
+      return Vector3D(r * std::cos(u), r * std::sin(u), v0 + t * dv);
+    };
+
+    double length = 0.0;
+    EXPECT_EQ(curve->Compute_Length(nullptr, tau, &length), Error::No_errors);
+    EXPECT_NEAR(length, std::hypot(r * du * Degree, dv), tau);
+
+    double const a = std::min(u0, u0 + du) * Degree, b = std::max(u0, u0 + du) * Degree;
+    Interval const x = CosineRange(a, b), y = CosineRange(a - M_PI / 2.0, b - M_PI / 2.0);
+    IntervalVector3D expected(Interval(r * x.Min(), r * x.Max()), Interval(r * y.Min(), r * y.Max()),
+                              Interval(std::min(v0, v0 + dv), std::max(v0, v0 + dv)));
+    IntervalVector3D box;
+    ASSERT_EQ(curve->Inquire_ExtentBox(box), Error::No_errors);
+    // The box of the cached B-spline's control points: it holds the arc, and no more
+    // than a fiftieth of the radius beyond it.
+    for (int k = 0; k < 3; ++k)
+    {
+      EXPECT_LE(box[k].Min(), expected[k].Min() + tau) << "direction " << k;
+      EXPECT_GE(box[k].Min(), expected[k].Min() - 0.02 * r) << "direction " << k;
+      EXPECT_GE(box[k].Max(), expected[k].Max() - tau) << "direction " << k;
+      EXPECT_LE(box[k].Max(), expected[k].Max() + 0.02 * r) << "direction " << k;
+    }
+
+    BSplineCurve* made = nullptr;
+    bool reparameterized = true;
+    double deviation = -1.0;
+    ASSERT_EQ(curve->Create_BSpline(nullptr, tau, &made, &reparameterized, &deviation), Error::No_errors);
+    Owned<BSplineCurve> form(made);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(reparameterized);
+    EXPECT_LE(deviation, tau);
+    for (int k = 0; k <= 40; ++k)
+      ExpectNear(At(made, k / 40.0), helix(k / 40.0), tau, "B-spline form");
+  }
+}
+
+TEST(PSpaceCurveLinear, AChordOnAPlaneOrAlongARulingStaysTheExactCache)
+{
+  // Seeded random segments where the surface maps the segment straight: any segment on a
+  // tilted plane, a segment of constant u on a cylinder or a cone. The chord is the exact
+  // cache (tolerance 0), the curve's length is the chord's.
+  std::mt19937 random(1634);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  for (int round = 0; round < 30; ++round)
+  {
+    SCOPED_TRACE(round);
+    RQ::BindingEntityReference<Surface> surface;
+    Vector2D a, b;
+    double const u = uniform(0.0, 360.0);
+    if (round % 3 == 0)
+    {
+      Plane* plane = nullptr;
+      double const tilt = uniform(0.0, 80.0) * Degree;
+      ASSERT_EQ(Plane::Create(Vector3D(uniform(-2, 2), uniform(-2, 2), uniform(-2, 2)),
+                              Vector3D(std::sin(tilt), 0.0, std::cos(tilt)), Vector3D(0.0, 1.0, 0.0), &plane),
+                Error::No_errors);
+      surface = plane;
+      a = Vector2D(uniform(-5, 5), uniform(-5, 5));
+      b = Vector2D(uniform(-5, 5), uniform(-5, 5));
+    }
+    else if (round % 3 == 1)
+    {
+      RQ::Cylinder* cylinder = nullptr;
+      ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), uniform(0.5, 3.0), &cylinder), Error::No_errors);
+      surface = cylinder;
+      a = Vector2D(u, uniform(-5, 5));
+      b = Vector2D(u, uniform(-5, 5));
+    }
+    else
+    {
+      RQ::Cone* cone = nullptr;
+      ASSERT_EQ(RQ::Cone::Create(RQ::Frame(), uniform(1.0, 3.0), uniform(5.0, 40.0), &cone), Error::No_errors);
+      surface = cone;
+      a = Vector2D(u, uniform(-0.9, 0.9));
+      b = Vector2D(u, uniform(-0.9, 0.9));
+    }
+    auto curve = Linear(surface.Get(), a, b);
+    double tau = -1.0;
+    RQ::Curve const* chord = Cached(curve.get(), &tau);
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(tau, 0.0);
+    double actual = -1.0;
+    EXPECT_EQ(curve->Inquire_ActualTolerance(&actual), Error::No_errors);
+    EXPECT_EQ(actual, 0.0);
+    Vector3D const p0 = SurfaceAt(surface.Get(), a), p1 = SurfaceAt(surface.Get(), b);
+    for (double t : {0.0, 0.3, 0.5, 0.85, 1.0})
+    {
+      ExpectNear(At(chord, t), Lerp(p0, p1, t), 1e-12, "chord");
+      ExpectNear(At(curve.get(), t), At(chord, t), 1e-9, "curve");
+    }
+    double length = 0.0;
+    EXPECT_EQ(curve->Compute_Length(nullptr, 1e-9, &length), Error::No_errors);
+    EXPECT_NEAR(length, p0.Distance(p1), 1e-12);
+  }
 }
 
 TEST(PSpaceCurve, ToleranceZeroStandsForTheDefaultCurveFit)
@@ -411,7 +584,7 @@ TEST(PSpaceCurve, ACurveThatDoesNotWrapIsNotWrappedBeyondItsLimits)
 TEST(PSpaceCurve, SplitGivesBothPiecesTheirPartOfTheCachedBSpline)
 {
   auto surface = Cylinder();
-  auto curve = Linear(surface.get(), Vector2D(0.0, 0.0), Vector2D(180.0, 8.0));
+  auto curve = LinearWithChord(surface.get(), Vector2D(0.0, 0.0), Vector2D(180.0, 8.0));
   RQ::Curve const* const chord = Cached(curve.get());
   Vector3D const p0 = At(chord, 0.0), p1 = At(chord, 1.0);
   PSpaceCurve* raw = nullptr;
@@ -466,7 +639,7 @@ TEST(PSpaceCurve, RelimitAndReverseCarryTheCachedBSpline)
 {
   auto surface = Cylinder();
   Vector2D const a(0.0, 0.0), b(180.0, 8.0);
-  auto curve = Linear(surface.get(), a, b);
+  auto curve = LinearWithChord(surface.get(), a, b);
   RQ::Curve const* const chord = Cached(curve.get());
   Vector3D const p0 = At(chord, 0.0), p1 = At(chord, 1.0);
 
@@ -682,15 +855,8 @@ TEST(PSpaceCurve, ACopyGetsADuplicateOfTheCachedCurve)
   auto surface = Cylinder();
   auto curve = Linear(surface.get(), Vector2D(10.0, 1.0), Vector2D(100.0, 2.0));
   ASSERT_EQ(curve->Assign_Tolerance(2e-4), Error::No_errors);
-  BSplineCurve* chord = nullptr;
-  RQ::Line* straight = nullptr;
-  Vector3D direction = At(curve.get(), 1.0);
-  direction -= At(curve.get(), 0.0);
-  RQ::Line::Create(At(curve.get(), 0.0), direction, Interval(0.0, 1.0), &straight);
-  bool reparameterized = false;
-  double deviation = 0.0;
-  ASSERT_EQ(straight->Create_BSpline(nullptr, 0.0, &chord, &reparameterized, &deviation), Error::No_errors);
-  straight->Delete();
+  BSplineCurve* const chord = ChordOf(curve.get());
+  ASSERT_NE(chord, nullptr);
   ASSERT_EQ(curve->Fill_CachedCurve(chord, 5e-5), Error::No_errors);
   for (bool share : {true, false})
   {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,11 +22,14 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
+#include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/SurfSurfIsectTestSurfaces.h"
 #include "rq_lite/curves/OwnedEntity.h"
@@ -291,7 +298,7 @@ TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndThe
 {
   // The curves found on the cached B-spline forms rest on the analytic surfaces, in their
   // own parameters: their parameter-space curves there are normal projections at the
-  // large same-point tolerance, so they follow the surface to about that.
+  // curves' tolerance, so they follow the surface to about that.
   RQ::Cylinder* madeCylinder = nullptr;
   ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
   Held<RQ::Cylinder> cylinder(madeCylinder);
@@ -317,8 +324,7 @@ TEST_F(SurfaceIntersectorTest, AnalyticSurfacesMeetThroughTheirCachedFormsAndThe
     ASSERT_EQ(c.first->Intersect_Surface(c.second, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
     ASSERT_GE(curves.list.Size(), 1);
     for (int i = 0; i < curves.list.Size(); ++i)
-      ExpectOnBothSurfaces(curves.list[i], c.first, c.second, 2.0 * RQ::Tolerance::LargeSamePoint_,
-                           [&](Vector3D const& p) {
+      ExpectOnBothSurfaces(curves.list[i], c.first, c.second, 2e-5, [&](Vector3D const& p) {
         EXPECT_NEAR(std::hypot(p.X(), p.Y()), c.radius, 1e-5);
         EXPECT_NEAR(p.Z(), c.height, 1e-5);
       });
@@ -370,6 +376,242 @@ TEST_F(SurfaceIntersectorTest, ASurfaceWithoutABSplineFormEndsTheIntersectionAtO
   points.Append(IsectProjPoint());
   EXPECT_EQ(patch->Intersect_Curve(line.get(), nullptr, nullptr, &points), Error::Not_implemented);
   EXPECT_EQ(points.Size(), 0);
+}
+
+// A frame at `origin` whose z axis is `axis`.
+RQ::Frame FrameAlong(Vector3D const& origin, Vector3D const& axis)
+{
+  bool ok = false;
+  RQ::Frame const frame(origin, axis, &ok);
+  EXPECT_TRUE(ok);
+  return frame;
+}
+
+// An analytic surface of a random table, with the distance of a point to it in closed form.
+struct Analytic
+{
+  std::unique_ptr<Held<Surface>> held;
+  std::function<double(Vector3D const&)> distance;
+  Surface const* get() const { return held->get(); }
+};
+
+// Takes a surface just made, its error checked.
+Analytic Keep(Error made, Surface* surface, std::function<double(Vector3D const&)> distance)
+{
+  EXPECT_EQ(made, Error::No_errors);
+  return Analytic{std::make_unique<Held<Surface>>(surface), std::move(distance)};
+}
+
+// The surface relimited to v in its second direction.
+template<class T>
+T* RelimitedV(T* surface, Interval const& v)
+{
+  IntervalVector2D limits;
+  EXPECT_EQ(surface->Inquire_Limits(limits), Error::No_errors);
+  EXPECT_EQ(surface->Relimit(IntervalVector2D(limits.U(), v)), Error::No_errors);
+  return surface;
+}
+
+// The plane through `origin` normal to the unit `normal`.
+Analytic PlaneAt(Vector3D const& origin, Vector3D const& normal)
+{
+  RQ::Plane* plane = nullptr;
+  Vector3D const x = std::fabs(normal.X()) < 0.9 ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0);
+  Vector3D const xAxis = Minus(x, Vector3D(normal.X() * normal.X(), normal.X() * normal.Y(), normal.X() * normal.Z()));
+  Error const made = RQ::Plane::Create(origin, normal, xAxis, &plane);
+  return Keep(made, plane, [=](Vector3D const& p) { return std::fabs(Minus(p, origin).DotProduct(normal)); });
+}
+
+// The cylinder of radius r about the z axis (the x axis when `alongX`), |v| <= height.
+Analytic CylinderOf(double r, double height, bool alongX = false)
+{
+  RQ::Cylinder* cylinder = nullptr;
+  Error const made = RQ::Cylinder::Create(FrameAlong(Vector3D(0, 0, 0), alongX ? Vector3D(1, 0, 0) : Vector3D(0, 0, 1)),
+                                          r, &cylinder);
+  return Keep(made, RelimitedV(cylinder, Interval(-height, height)), [=](Vector3D const& p) {
+    return std::fabs((alongX ? std::hypot(p.Y(), p.Z()) : std::hypot(p.X(), p.Y())) - r);
+  });
+}
+
+// The cone about the z axis of section radius r at z = 0 and semi-angle a degrees, |v| <= height.
+Analytic ConeOf(double r, double a, double height)
+{
+  RQ::Cone* cone = nullptr;
+  Error const made = RQ::Cone::Create(RQ::Frame(), r, a, &cone);
+  double const k = a * M_PI / 180.0;
+  return Keep(made, RelimitedV(cone, Interval(-height, height)), [=](Vector3D const& p) {
+    return std::fabs((std::hypot(p.X(), p.Y()) - r - p.Z() * std::tan(k)) * std::cos(k));
+  });
+}
+
+Analytic SphereOf(double r)
+{
+  RQ::Sphere* sphere = nullptr;
+  Error const made = RQ::Sphere::Create(RQ::Frame(), r, &sphere);
+  return Keep(made, sphere, [=](Vector3D const& p) { return std::fabs(p.Distance(Vector3D(0, 0, 0)) - r); });
+}
+
+Analytic TorusOf(double major, double minor)
+{
+  RQ::Torus* torus = nullptr;
+  Error const made = RQ::Torus::Create(RQ::Frame(), major, minor, &torus);
+  return Keep(made, torus, [=](Vector3D const& p) {
+    return std::fabs(std::hypot(std::hypot(p.X(), p.Y()) - major, p.Z()) - minor);
+  });
+}
+
+TEST_F(SurfaceIntersectorTest, CurvesOfAnalyticSurfacesPassTheirOwnCheckAtEveryTolerance)
+{
+  // Seeded random pairs of each kind, at tolerances at, below and far below the large
+  // same-point tolerance: every curve returned passes its own integrity check and lies
+  // on both surfaces (closed-form distances) within twice the tolerance it was traced to.
+  // Below the intersector's minimum (1e-5) the call says so (2079) and traces at it.
+  std::mt19937 random(161);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  struct Pair
+  {
+    std::string name;
+    Analytic first, second;
+  };
+  auto pairs = [&]() {
+    std::vector<Pair> made;
+    double const tilt = uniform(15.0, 50.0) * M_PI / 180.0;
+    made.push_back({"cylinder and tilted plane", CylinderOf(uniform(0.6, 1.6), 4.0),
+                    PlaneAt(Vector3D(0, 0, uniform(-0.5, 0.5)), Vector3D(std::sin(tilt), 0, std::cos(tilt)))});
+    made.push_back({"cylinder and perpendicular plane", CylinderOf(uniform(0.6, 1.6), 2.0),
+                    PlaneAt(Vector3D(0, 0, uniform(-1.0, 1.0)), Vector3D(0, 0, 1))});
+    double const r = uniform(1.5, 2.5);
+    made.push_back({"sphere and plane", SphereOf(r), PlaneAt(Vector3D(0, 0, uniform(-0.7, 0.7) * r), Vector3D(0, 0, 1))});
+    made.push_back({"cylinder and cylinder", CylinderOf(uniform(1.2, 1.6), 3.0),
+                    CylinderOf(uniform(0.4, 0.9), 3.0, true)});
+    made.push_back({"cone and plane", ConeOf(uniform(0.8, 1.5), uniform(10.0, 30.0), 2.0),
+                    PlaneAt(Vector3D(0, 0, uniform(-1.0, 1.0)), Vector3D(0, 0, 1))});
+    double const minor = uniform(0.3, 0.6);
+    made.push_back({"torus and plane", TorusOf(uniform(1.5, 2.5), minor),
+                    PlaneAt(Vector3D(0, 0, uniform(-0.6, 0.6) * minor), Vector3D(0, 0, 1))});
+    double const ball = uniform(1.5, 2.5);
+    made.push_back({"sphere and cylinder", SphereOf(ball), CylinderOf(uniform(0.3, 0.8) * ball, 3.0)});
+    double const major = uniform(1.5, 2.5), tube = uniform(0.3, 0.6);
+    made.push_back({"torus and cylinder", TorusOf(major, tube), CylinderOf(major + uniform(-0.5, 0.5) * tube, 2.0)});
+    return made;
+  };
+  for (int round = 0; round < 2; ++round)
+  {
+    std::vector<Pair> const table = pairs();
+    for (Pair const& pair : table)
+      for (double tolerance : {1e-4, 1e-5, 1e-6})
+      {
+        SCOPED_TRACE(pair.name + " at " + std::to_string(tolerance) + ", round " + std::to_string(round));
+        double const reached = std::max(tolerance, 1e-5);
+        Curves curves;
+        RQTest::RecordingErrorHandler log;
+        EXPECT_EQ(pair.first.get()->Intersect_Surface(pair.second.get(), nullptr, nullptr, tolerance, &curves.list),
+                  tolerance < 1e-5 ? Error::Inaccurate_intersection : Error::No_errors);
+        std::vector<std::string> const warnings = log.Texts("warning");
+        ASSERT_EQ(warnings.size(), tolerance < 1e-5 ? 1u : 0u);
+        if (!warnings.empty())
+          EXPECT_EQ(warnings[0], "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Tolerance too "
+                                 "small!\n       : Adjusting value from 1e-06 to 1e-05\n");
+        EXPECT_TRUE(log.Texts("error").empty());
+        ASSERT_GE(curves.list.Size(), 1);
+        for (int i = 0; i < curves.list.Size(); ++i)
+        {
+          RQ::IntersectionCurve const* curve = curves.list[i];
+          EXPECT_DOUBLE_EQ(curve->Inquire_Tolerance(), reached);
+          RQ::Array<RQ::EntityError> errors;
+          EXPECT_EQ(curve->Check_Integrity(0, &errors), Error::No_errors) << "curve " << i;
+          Interval const limits = LimitsOf(curve);
+          for (int k = 0; k <= 20; ++k)
+          {
+            Vector3D const p = At(curve, limits.Interpolate(k / 20.0));
+            EXPECT_LE(pair.first.distance(p), 2.0 * reached) << "curve " << i << " at " << k;
+            EXPECT_LE(pair.second.distance(p), 2.0 * reached) << "curve " << i << " at " << k;
+          }
+        }
+      }
+  }
+}
+
+// The parameters in [0, 1] where the segment a -> b of the plane y = 0 meets the circle of
+// that plane of centre (cx, 0, 0) and radius r.
+std::vector<double> CircleCrossings(Vector3D const& a, Vector3D const& b, double cx, double r)
+{
+  Vector3D const d = Minus(b, a);
+  Vector3D const f = Minus(a, Vector3D(cx, 0, 0));
+  double const A = d.DotProduct(d), B = 2.0 * f.DotProduct(d), C = f.DotProduct(f) - r * r;
+  double const disc = B * B - 4.0 * A * C;
+  std::vector<double> roots;
+  if (disc <= 0.0)
+    return roots;
+  for (double sign : {-1.0, 1.0})
+  {
+    double const t = (-B + sign * std::sqrt(disc)) / (2.0 * A);
+    if (t >= 0.0 && t <= 1.0)
+      roots.push_back(t);
+  }
+  return roots;
+}
+
+TEST_F(SurfaceIntersectorTest, ACurveCrossingAClosedSurfaceOnItsSeamIsMetOnce)
+{
+  // Seeded random segments in the plane y = 0, which holds the seam u = 0 (x > 0) of a
+  // cylinder, a sphere and a torus about the z axis: each crossing comes once, where the
+  // closed forms put it (the segment against the circles the plane cuts from the surface).
+  std::mt19937 random(2079);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  for (int round = 0; round < 12; ++round)
+  {
+    SCOPED_TRACE(round);
+    Analytic surface;
+    std::vector<double> expected;
+    double reach = 0.0;
+    Vector3D a, b;
+    auto crossings = [&](std::vector<std::pair<double, double>> const& circles) {
+      for (auto const& circle : circles)
+        for (double t : CircleCrossings(a, b, circle.first, circle.second))
+          expected.push_back(t);
+      std::sort(expected.begin(), expected.end());
+    };
+    if (round % 3 == 0)
+    {
+      double const r = uniform(0.5, 2.0);
+      surface = CylinderOf(r, 3.0);
+      a = Vector3D(-r - 1.0, 0, uniform(-2, 2));
+      b = Vector3D(r + 1.0, 0, uniform(-2, 2));
+      double const x[2] = {-r, r};
+      for (double xi : x)
+        expected.push_back((xi - a.X()) / (b.X() - a.X()));
+    }
+    else if (round % 3 == 1)
+    {
+      double const r = uniform(0.5, 2.0);
+      surface = SphereOf(r);
+      a = Vector3D(-2.0 * r, 0, uniform(-0.6, 0.6) * r);
+      b = Vector3D(2.0 * r, 0, uniform(-0.6, 0.6) * r);
+      crossings({{0.0, r}});
+    }
+    else
+    {
+      double const major = uniform(1.5, 2.5), minor = uniform(0.3, 0.6);
+      surface = TorusOf(major, minor);
+      reach = major + minor + 1.0;
+      a = Vector3D(-reach, 0, uniform(-0.5, 0.5) * minor);
+      b = Vector3D(reach, 0, uniform(-0.5, 0.5) * minor);
+      crossings({{-major, minor}, {major, minor}});
+    }
+    Owned<RQ::Line> line = NewLine(a, b);
+    RQ::Array<IsectProjPoint> points;
+    ASSERT_EQ(surface.get()->Intersect_Curve(line.get(), nullptr, nullptr, &points), Error::No_errors);
+    ASSERT_EQ(static_cast<std::size_t>(points.Size()), expected.size());
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      IsectProjPoint const& p = points[i];
+      double const t = expected[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(p.end2.s[0], t, 1e-7) << "crossing " << i;
+      EXPECT_LE(p.end2.P.Distance(At(line.get(), t)), 1e-6) << "crossing " << i;
+      EXPECT_LE(surface.distance(p.end1.P), 1e-6) << "crossing " << i;
+    }
+  }
 }
 
 // One surface/curve case: the crossings expected in order along the curve.

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,11 +25,13 @@
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityError.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq_lite/bspline/ApproximationTestTools.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
@@ -471,6 +476,74 @@ TEST_F(SurfaceProjectCurve, SurfaceProjectionsRouteHereForSurfacesOtherThanPlane
 
 namespace
 {
+
+TEST_F(SurfaceProjectCurve, ProjectionsAlongADirectionPassTheirOwnCheckAtEveryTolerance)
+{
+  // Seeded random straight segments above a cylinder and a sphere, projected along a
+  // direction near -y at tolerances down to below the intersector's minimum: two arcs
+  // each time, every one passing its own check, on the surface (closed form) and on the
+  // sweep (the line through each point along the direction meets the segment) to the
+  // tolerance reached.
+  std::mt19937 random(2);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  for (int round = 0; round < 4; ++round)
+  {
+    double const r = uniform(0.6, 1.8);
+    RQ::BindingEntityReference<RQ::Surface> surface;
+    std::function<double(Vector3D const&)> offSurface;
+    double z = 0.0, half = 0.0;
+    if (round % 2 == 0)
+    {
+      Held<RQ::Cylinder> cylinder = MakeCylinder(r);
+      ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+      surface = cylinder.Get();
+      offSurface = [r](Vector3D const& p) { return std::fabs(std::hypot(p.X(), p.Y()) - r); };
+      z = uniform(-1.0, 1.0);
+      half = uniform(0.2, 0.7) * r;
+    }
+    else
+    {
+      RQ::Sphere* sphere = nullptr;
+      ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), r, &sphere), Error::No_errors);
+      surface = sphere;
+      offSurface = [r](Vector3D const& p) { return std::fabs(p.Distance(Vector3D(0, 0, 0)) - r); };
+      z = uniform(-0.5, 0.5) * r;
+      half = uniform(0.2, 0.6) * std::sqrt(r * r - z * z);
+    }
+    Vector3D const start(-half, 3.0 * r, z), end(half, 3.0 * r, z);
+    Owned<RQ::Line> line = MakeLine(start, end);
+    Vector3D direction(0.0, -1.0, uniform(-0.05, 0.05));
+    direction /= std::sqrt(direction.DotProduct(direction));
+    Vector3D const along(1.0, 0.0, 0.0);
+    for (double tolerance : {1e-4, 1e-5, 1e-6})
+    {
+      SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(tolerance));
+      // Traced at half the tolerance, but not below 1e-5.
+      double const reached = std::max(tolerance, 2e-5);
+      RQ::EntityList<PSpaceCurve> projected;
+      ASSERT_EQ(surface->VectorProject_Curve(line.get(), direction, tolerance, &projected), Error::No_errors);
+      EXPECT_EQ(projected.Size(), 2);
+      for (int k = 0; k < projected.Size(); ++k)
+      {
+        RQ::Array<RQ::EntityError> errors;
+        EXPECT_EQ(projected[k]->Check_Integrity(0, &errors), Error::No_errors) << "arc " << k;
+        Interval limits = Interval::Invalid();
+        projected[k]->Inquire_Limits(limits);
+        for (int i = 0; i <= 20; ++i)
+        {
+          Vector3D P;
+          ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 20.0), P), Error::No_errors);
+          EXPECT_LE(offSurface(P), 1e-9) << "arc " << k << " at " << i;
+          // The line P + s direction meets the segment's line y = 3 r, z = z (x free).
+          double const s = (3.0 * r - P.Y()) / direction.Y();
+          EXPECT_NEAR(P.Z() + s * direction.Z(), z, reached) << "arc " << k << " at " << i;
+          EXPECT_LE(std::fabs(P.X() + s * direction.X()), half + reached) << "arc " << k << " at " << i;
+        }
+      }
+      DeleteCurves(projected);
+    }
+  }
+}
 
 TEST_F(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
 {

@@ -1,5 +1,5 @@
-// Tests of SheetStatistics: the non-linear vertex relations, a corrupt element type, a
-// quadratic sheet and an empty sheet.
+// Tests of SheetStatistics: the non-linear vertex relations (mid-face vertices per element
+// type), a corrupt element type, a quadratic sheet and an empty sheet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,16 +18,17 @@ namespace
 using RQ::CMeshElement;
 using RQ::SheetStatistics;
 
-// A degree-2 sheet record of four Tri6 faces and 12 edges, with 6 corner vertices and the
-// given mid-edge and mid-face vertices, whose other counts all agree.
-SheetStatistics QuadraticSheet(int midEdge, int midFace)
+// A degree-2 sheet record of four faces of the type (Tri6 unless given) and 12 edges, with
+// 6 corner vertices and the given mid-edge and mid-face vertices, whose other counts all
+// agree.
+SheetStatistics QuadraticSheet(int midEdge, int midFace, CMeshElement::Type type = CMeshElement::Tri6)
 {
   SheetStatistics record;
   record.flags_ = RQ::TopologyStatistics_OwningTopology;
   record.degree_ = 2;
   record.num_faces_ = 4;
   record.num_loops_ = 4;
-  record.num_elements_[CMeshElement::Tri6] = 4;
+  record.num_elements_[type] = 4;
   record.num_edges_ = 12;
   record.num_general_edges_ = 12;
   record.num_edges_in_sheet_ = 12;
@@ -63,18 +64,56 @@ TEST(SheetStatistics, NonLinearVertexCountsMustFitTheDegree)
   {
     SCOPED_TRACE(c.midEdge * 100 + c.midFace);
     RQTest::RecordingErrorHandler log;
-    EXPECT_EQ(QuadraticSheet(c.midEdge, c.midFace).Check_Integrity(),
+    // Tri7 faces: a centre node each.
+    EXPECT_EQ(QuadraticSheet(c.midEdge, c.midFace, CMeshElement::Tri7).Check_Integrity(),
               c.messages.empty() ? RQ::Error::No_errors : RQ::Error::Invalid_specification);
     EXPECT_EQ(log.Texts("error"), c.messages);
+  }
+}
+
+// Faces with and without centre nodes in one sheet (three Tri6 and one Quad9): the mid-face
+// vertices are counted per element type, one for the Quad9. Without element tables (no mesh
+// services) every face counts as the complete type of its degree.
+TEST(SheetStatistics, MidFaceVerticesAreCountedPerElementType)
+{
+  std::string const faceText =
+    "INTERNAL ERROR:  SheetStatistics::Check_Integrity:  Unexpected number of non-linear Face Vertices!\n";
+  struct Case
+  {
+    bool services;
+    int midFace;
+    bool passes;
+  };
+  std::vector<Case> const cases = {
+    {true, 1, true}, {true, 4, false}, {true, 2, false}, {true, 0, true}, {false, 4, true}, {false, 1, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.services ? "element tables, " : "no element tables, ") + std::to_string(c.midFace));
+    // The services registered before (the program's own, or none) come back afterwards.
+    RQ::MeshStatisticsServices const* const registered = &RQ::MeshStatisticsServices::Inquire();
+    {
+      RQTest::StatisticsTestServices tables;
+      RQ::MeshStatisticsServices const none;
+      if (!c.services)
+        RQ::MeshStatisticsServices::Assign(&none);
+      SheetStatistics record = QuadraticSheet(12, c.midFace);
+      record.num_elements_[CMeshElement::Tri6] = 3;
+      record.num_elements_[CMeshElement::Quad9] = 1;
+      RQTest::RecordingErrorHandler log;
+      EXPECT_EQ(record.Check_Integrity(), c.passes ? RQ::Error::No_errors : RQ::Error::Invalid_specification);
+      EXPECT_EQ(log.Texts("error"), c.passes ? std::vector<std::string>{} : std::vector<std::string>{faceText});
+    }
+    RQ::MeshStatisticsServices::Assign(registered);
   }
 }
 
 TEST(SheetStatistics, BrokenRelationsAreEachReportedInOrder)
 {
   // Owning-topology counts without their level bit, and the face elements short by one.
-  SheetStatistics record = QuadraticSheet(12, 4);
+  SheetStatistics record = QuadraticSheet(12, 4, CMeshElement::Tri7);
   record.flags_ = 0;
-  record.num_elements_[CMeshElement::Tri6] = 3;
+  record.num_elements_[CMeshElement::Tri7] = 3;
   RQTest::RecordingErrorHandler log;
   EXPECT_EQ(record.Check_Integrity(), RQ::Error::Invalid_specification);
   std::string const prefix = "INTERNAL ERROR:  SheetStatistics::Check_Integrity:  ";

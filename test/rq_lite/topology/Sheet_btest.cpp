@@ -1,6 +1,7 @@
 // Tests of sheets: placement between shells (with the shell made for a sheet placed in an
 // empty model), reversal of the sides, the face ring, the box cache with its statuses, the
-// integrity check of the shells' signs and regions, and the record with its box.
+// integrity check of the shells' signs and regions, the record with its box, and the
+// reversal of the faces that run against the rest of the sheet.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "rq/object/EntitySupportScanner.h"
+#include "rq/topology/ComplexTopologyInquirer.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq_lite/object/NativeFileTools.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/topology/FaceMeshTestScene.h"
 #include "rq_lite/topology/RecordReadBack.h"
 #include "rq_lite/topology/ShellTestScene.h"
 #include "rq_lite/topology/SolidTestScene.h"
@@ -469,5 +472,75 @@ TEST(Sheet, ShellFactorTurnsTheNormalTowardsTheNamedSide)
     double factor = 7.0;
     EXPECT_EQ(c.sheet->Inquire_ShellFactor(c.shell, &factor), c.bounds) << c.name;
     EXPECT_EQ(factor, c.factor) << c.name;
+  }
+}
+
+// A strip of three quads (vertices 0..7), one of them possibly listed the other way round,
+// or a band of four quads closed with a twist (one-sided), on one shell or between two.
+// The faces against the first face's orientation are reversed (every coedge of theirs
+// turns, no other does), the front shell absorbs a different back shell only when some
+// face was reversed, and a sheet whose faces cannot be oriented keeps everything as it was.
+TEST(Sheet, RelativeOrientationReversesTheFacesAgainstTheRest)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<std::vector<int>> quads;
+    bool twoShells;
+    Error result;
+    std::set<int> reversed;
+  };
+  std::vector<std::vector<int>> const strip{{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}};
+  std::vector<std::vector<int>> const middleTurned{{0, 1, 5, 4}, {5, 6, 2, 1}, {2, 3, 7, 6}};
+  std::vector<std::vector<int>> const firstTurned{{4, 5, 1, 0}, {1, 2, 6, 5}, {2, 3, 7, 6}};
+  std::vector<std::vector<int>> const twisted{{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 0, 7}};
+  std::vector<Case> const cases = {
+    {"consistent strip", strip, false, Error::No_errors, {}},
+    {"consistent strip between two shells", strip, true, Error::No_errors, {}},
+    {"middle quad turned", middleTurned, false, Error::No_errors, {1}},
+    {"first quad turned: the others follow it", firstTurned, false, Error::No_errors, {1, 2}},
+    {"middle quad turned between two shells", middleTurned, true, Error::No_errors, {1}},
+    {"one-sided band between two shells", twisted, true, Error::Irreconcilable_orientations, {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RQTest::TestScene scene;
+    Shell* const back = c.twoShells ? scene.Shell(Shell::SIGN_UNKNOWN) : scene.shell;
+    RQ::Sheet* const sheet = scene.Sheet(scene.shell, back);
+    RQTest::FaceMesh const mesh = RQTest::Build_FaceMesh(scene, sheet, 8, c.quads);
+    std::vector<std::vector<std::pair<RQ::Coedge*, unsigned char>>> before;
+    for (RQ::Face* face : mesh.faces)
+    {
+      RQ::EntityList<RQ::Coedge> coedges;
+      face->Inquire_Coedges(&coedges, nullptr);
+      before.emplace_back();
+      for (int k = 0; k < coedges.Size(); k++)
+        before.back().emplace_back(coedges[k], coedges[k]->Inquire_Orientation());
+    }
+
+    int count = -1;
+    {
+      RQTest::RecordingErrorHandler log;
+      EXPECT_EQ(sheet->Op_OrientRelatively_Faces(&count), c.result);
+    }
+    EXPECT_EQ(count, static_cast<int>(c.reversed.size()));
+    for (std::size_t f = 0; f < mesh.faces.size(); f++)
+      for (auto const& [coedge, sense] : before[f])
+        EXPECT_EQ(coedge->Inquire_Orientation() != sense, c.reversed.count(static_cast<int>(f)) == 1)
+          << "face " << f;
+    bool const merged = c.twoShells && !c.reversed.empty();
+    EXPECT_EQ(sheet->Inquire_Shell(true), scene.shell);
+    EXPECT_EQ(sheet->Inquire_Shell(false), merged ? scene.shell : back);
+    int shells = 0;
+    scene.region->Inquire_Shells(nullptr, &shells);
+    EXPECT_EQ(shells, c.twoShells && !merged ? 2 : 1);
+    if (c.result == Error::No_errors)
+    {
+      RQ::EntityList<RQ::Face> against;
+      ASSERT_EQ(RQ::ComplexTopologyInquirer::Sheet_Inquire_InconsistentlyOrientedFaces(sheet, &against),
+                Error::No_errors);
+      EXPECT_EQ(against.Size(), 0);
+    }
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UserInterfaces/LIPCoefficients.h"
+#include "tools/VARNException.h"
 
 using namespace VARN;
 using namespace VARN::LIPCoefficients;
@@ -245,4 +246,44 @@ TEST(LIPCoefficients, DerivativesAtZeroAnglesAndKeyOrder)
   derivativeCoefficients(again, fc, ref, X, dX);
   for (const std::string& key : keys)
     EXPECT_EQ(value(again, key), value(d, key)) << key;
+}
+
+// Rates whose rotation (2 p / Bref, 2 q / Cref, 2 r / Bref) is not finite or beyond the
+// bound are refused, naming the rate and the reference value; before, rollRate = 1e308
+// ran through the whole mesh and solve to a NaN reported as converged.
+TEST(LIPCoefficients, RatesWhoseRotationIsNotFiniteAreRefused)
+{
+  struct Case
+  {
+    LIPFlightCondition fc;
+    LIPReference ref;
+    const char* message;  // empty: accepted
+  };
+  const auto flight = [](double p, double q, double r) {
+    LIPFlightCondition fc;
+    fc.rollRate = p;
+    fc.pitchRate = q;
+    fc.yawRate = r;
+    return fc;
+  };
+  const Case cases[] = {
+      {flight(1e308, 0, 0), {1, 1, 4}, " LIPSolver: rollRate = 1e+308 with Bref = 4 gives the rotation inf, beyond 1e+50!\n"},
+      {flight(0, 1e40, 0), {1, 1e-20, 1}, " LIPSolver: pitchRate = 1e+40 with Cref = 1e-20 gives the rotation 2e+60, beyond 1e+50!\n"},
+      {flight(0, 0, -1e308), {1, 1, 1e-300}, " LIPSolver: yawRate = -1e+308 with Bref = 1e-300 gives the rotation -inf, beyond 1e+50!\n"},
+      {flight(1e6, -1e6, 3), {2, 1, 4}, ""},
+      {flight(0.1, -0.05, 0.02), {1, 1e-40, 1e-40}, ""},
+  };
+  for (const Case& c : cases)
+  {
+    std::string message;
+    try
+    {
+      checkRotation(c.fc, c.ref);
+    }
+    catch (const VARNException& e)
+    {
+      message = e.message();
+    }
+    EXPECT_EQ(c.message, message);
+  }
 }

@@ -84,9 +84,19 @@ TEST(LIPCaseParams, ChecksOfTheCaseDictionary)
     {"no Sref", R"({"Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", NoDefault_},
     {"no Zref", R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "BCDict": {}})", NoDefault_},
     {"no BCDict", R"({"Sref": 1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0})", NoDefault_},
-    {"small positive references", R"({"Sref": 1e-300, "Cref": 1e-300, "Bref": 1e300, "Xref": -5, "Yref": 0,
+    {"small positive references", R"({"Sref": 1e-100, "Cref": 1e-100, "Bref": 1e100, "Xref": -5, "Yref": 0,
                                       "Zref": 0, "BCDict": {"Wing": {"BCType": "Wall"}}})",
      Passes},
+    // and their products must neither overflow nor vanish (the coefficients were all zero)
+    {"products that vanish", R"({"Sref": 1e-300, "Cref": 1e-300, "Bref": 1e300, "Xref": -5, "Yref": 0,
+                                 "Zref": 0, "BCDict": {"Wing": {"BCType": "Wall"}}})",
+     Other},
+    {"Sref 1e308", R"({"Sref": 1e308, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
+                       "BCDict": {"Wing": {"BCType": "Wall"}}})",
+     Other},
+    {"Bref over Cref", R"({"Sref": 1, "Cref": 1e-200, "Bref": 1e200, "Xref": 0, "Yref": 0, "Zref": 0,
+                           "BCDict": {"Wing": {"BCType": "Wall"}}})",
+     Other},
     // the coefficients divide by the reference values: finite, positive and normal only
     {"Sref 0", R"({"Sref": 0, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", OutOfRange},
     {"Sref -1", R"({"Sref": -1, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0, "BCDict": {}})", OutOfRange},
@@ -141,6 +151,18 @@ TEST(LIPCaseParams, NumbersOutsideTheirRangesAreNamed)
       [] { LIPSolver::readFlightCondition(with(R"({"alpha": 0})", "pitchRate", inf)); });
   EXPECT_EQ(rate, "The parameter value\n\npitchRate = inf\n\nis outside the valid range: ( -1.79769e+308 <= "
                   "pitchRate <= 1.79769e+308 )\n\nParameter help: Pitch rate");
+}
+
+// The reference values' check names them and the scale at fault.
+TEST(LIPCaseParams, ReferenceValuesWhoseProductsOverflowAreNamed)
+{
+  const std::string message = messageOf<VARNException>([] {
+    LIPSolver::LIPCaseParams::checkInputs(json(
+        R"({"Sref": 1e308, "Cref": 1, "Bref": 1, "Xref": 0, "Yref": 0, "Zref": 0,
+            "BCDict": {"Wing": {"BCType": "Wall"}}})"));
+  });
+  EXPECT_EQ(message, " LIPSolver: Sref = 1e+308, Cref = 1, Bref = 1 give the scale 1 / (Sref / 2) = 2e-308, which "
+                     "is not a normal number!\n");
 }
 
 TEST(LIPCaseParams, DescriptorsAndTheTetGenChoice)

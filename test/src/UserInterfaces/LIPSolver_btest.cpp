@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Python/InputException.h"
 #include "UserInterfaces/LIPMesh.h"
 #include "UserInterfaces/LIPSolver.h"
+#include "tools/VARNException.h"
 #include "LIPSolverTestCases.h"
 #include "src/LinearAlgebra/SparseLinAlg/PETSc/PETScTestEnvironment.h"
 
@@ -47,6 +49,22 @@ TEST_F(LIPSolverTest, AWingInABoxFliesAsAPotentialFlowShould)
   const PyDict again = solver.solve(flight(R"({"alpha": 1})"));
   const std::string solves = testing::internal::GetCapturedStdout();
   EXPECT_NE(solves.find("Solving primal system : "), std::string::npos);
+
+  // A rate whose rotation is not finite is refused before the solve changes anything.
+  std::string refused;
+  try
+  {
+    solver.solve(flight(R"({"alpha": 3, "rollRate": 1e308})"));
+  }
+  catch (const VARNException& e)
+  {
+    refused = e.message();
+  }
+  char expected[160];
+  std::snprintf(expected, sizeof expected, " LIPSolver: rollRate = 1e+308 with Bref = %g gives the rotation inf, beyond 1e+50!\n",
+                caseDict().get(LIPSolver::LIPCaseParams::params.Bref));
+  EXPECT_EQ(refused, expected);
+  EXPECT_EQ(solver.flightCondition().alpha, 1.0);
 
   // At zero angles the stability axes are the body axes turned about y.
   EXPECT_NEAR(at(zero, "CLtot"), -at(zero, "CZtot"), 1e-14);

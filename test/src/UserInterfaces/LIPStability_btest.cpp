@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,13 +131,19 @@ TEST_F(LIPSolverTest, StabilityDerivativesAtZeroAnglesAndTheirEntries)
   solver.stabilityDerivatives(result);
   const std::string out = testing::internal::GetCapturedStdout();
 
-  // The six adjoint solves, in order.
+  // The six adjoint solves, in order, a line each with its true residual.
   std::size_t from = 0;
   for (const char* name : {"Fx", "Fy", "Fz", "Mx", "My", "Mz"})
   {
-    const std::size_t found = out.find(std::string("Solving ") + name + " adjoint : ", from);
-    EXPECT_NE(found, std::string::npos) << name << "\n" << out;
-    from = found == std::string::npos ? from : found;
+    const std::size_t found = out.find(std::string("\nSolving ") + name + " adjoint : PETSc 1, ", from);
+    ASSERT_NE(found, std::string::npos) << name << "\n" << out;
+    const std::size_t end = out.find('\n', found + 1);
+    ASSERT_NE(end, std::string::npos) << name;
+    const std::string line = out.substr(found + 1, end - found - 1);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(Solving .. adjoint : PETSc 1, (\d\.\d{5}e[+-]\d\d))"))) << line;
+    EXPECT_LT(std::stod(m[1]), 1e-8) << line;
+    from = end;
   }
 
   // At zero angles alpha turns U towards z and beta towards -y, by k per degree.

@@ -66,10 +66,14 @@ std::uint64_t KelvaneID_FromKey(std::uint64_t key);
 ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
                    int const* senses, WalkClass walkClass, int index);
 
-// The walk of the whole model (see the header comment); *feMapper receives a new mapper
-// that the caller deletes, also on failure.
+// The walk of the whole model (see the header comment), then the repair; *feMapper
+// receives a new mapper that the caller deletes, also on failure. A repair that records a
+// failure against a kernel entity (a model or face it could not mend, whose faces are then
+// partly left out) logs "ParseModel:  Repair failed for Kelvane entity %lld!" with the
+// entity's kelvaneID for each, and gives Invalid_entity (2088). *repairFailed (when given)
+// tells a failure of the repair from one of the walk.
 RQ::Error ParseModel(kvo model, RQ::Database* database, bool verbose,
-                     RQ::ForeignEntityMapper** feMapper);
+                     RQ::ForeignEntityMapper** feMapper, bool* repairFailed = nullptr);
 RQ::Error ParseBody(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model);
 RQ::Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model);
 RQ::Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper,

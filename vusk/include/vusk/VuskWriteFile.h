@@ -3,11 +3,14 @@
 // library's native file writer. The header carries the library's own package name, version
 // and date and no application.
 //
-// Errors: a file that cannot be opened logs the error "WriteFile:  Cannot open %s!" and
-// gives Cannot_write_file (8); a file that cannot be closed (its last bytes did not reach
-// the disk) logs "WriteFile:  Cannot close %s!" and gives 8; otherwise the queueing or
-// writing status is returned. The file is closed in every case once opened, also while an
-// exception passes.
+// The file is written through a ReplacingFile (rq/object/ReplacingFile.h): a temporary
+// file beside the target, synced and renamed over it only when the whole file was written,
+// so a failure or a kill at any moment leaves the old file whole; a symbolic link stays a
+// link and a replaced file keeps its mode.
+//
+// Errors: a file that cannot be opened, written, closed or renamed logs the error
+// "WriteFile:  Cannot open %s (%s)!" (or write, close, rename) with the system's reason
+// and gives Cannot_write_file (8); otherwise the queueing or writing status is returned.
 //
 // Threads: the entities must not change while the file is written.
 #ifndef VUSK_VUSKWRITEFILE_H

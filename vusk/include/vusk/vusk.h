@@ -16,7 +16,9 @@
  *     -3    the object is not a kernel object (wrong magic number)
  *     -18   the object is not a kernel model
  *     -19   the walk or the repair failed, or the file could not be written (whatever the
- *           database held is still written when only the walk failed)
+ *           database held is still written when only the walk failed; after a failed
+ *           repair nothing is written, "VUSK_write:  Repair failed, %s not written!" is
+ *           logged and a file already at the name stays as it was)
  *     -13   the boundary model could not be released afterwards
  *    Nothing is printed and no file is written for -2, -3 and -18.
  *  - asciiOut non-zero writes the XML text form, zero the binary form; verbose zero

@@ -65,6 +65,10 @@ public:
 
   // ---- Entry points
 
+  // The smallest tolerance traced: 10 x Tolerance::SamePoint_ (read at each call). Callers
+  // that hand a tolerance on take at least this.
+  static double Minimum_Tolerance();
+
   // The intersection curves of two B-spline surfaces; the curves array is replaced by the
   // result (geometry A surface1, geometry B surface2).
   static RQ::Error BezSurface_Intersect_BezSurface(RQ::BSplineSurface const* surface1,

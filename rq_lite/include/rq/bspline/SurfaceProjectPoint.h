@@ -10,8 +10,12 @@
 // wait in a priority queue (smallest lower bound on top); each box taken is searched
 // locally (seed and clamped Newton iteration below) and along those of its sides and
 // corners that must be tested: every side of a piece of a Bezier-form B-spline (through
-// its control-point strings) and otherwise only sides on the surface limits (through
-// whole boundary curves). The search ends when no waiting box can beat the best distance.
+// its control-point strings) and otherwise the sides on the surface limits (through
+// whole boundary curves). A box that is no such piece and whose iteration does not
+// converge (it stalls, or is pinned against the box) is searched in its four quarters,
+// and a quarter whose iteration does not converge either along its own four sides (the
+// surface's isoparameter curves over the quarter, Tolerance::DefaultCurveFit_) and
+// corners. The search ends when no waiting box can beat the best distance.
 //
 // Local work (static, stateless): Compute_SeedParameter picks start parameters inside a
 // box from a planar model of the surface over four sample points;

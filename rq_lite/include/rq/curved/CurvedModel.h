@@ -102,6 +102,10 @@ public:
   bool Is_CurvedTopology() const override;
   TopologyFactory const* Inquire_Factory() const override;
   Entity* Copy(bool share) const override;
+  // A copy of this model with its own support (nothing shared), attached to this model's
+  // database when it is in one; null, with nothing left behind, when it cannot be made.
+  // The operations that must leave their operands alone on failure work on such copies.
+  CurvedModel* Copy_InDatabase() const;
 
   // Model::Op_Finish with the new models as curved models (see above).
   Error Op_Finish(EntityList<CurvedModel>* newModels, bool* deleted);
@@ -134,8 +138,9 @@ public:
   Error Replace_Geometry(ClassID classID);
 
   // The Boolean of this model with `tool` (CurvedModelBooleaner::Model_Boolean, with this
-  // model first and the six arguments in order): both models are consumed; the result
-  // models and the new geometry are listed, `changed` tells whether the models interact.
+  // model first and the six arguments in order): on success both models are consumed and
+  // the result models and the new geometry are listed; a failure leaves both as they
+  // were; `changed` tells whether the models interact.
   Error Op_Boolean(CurvedModel* tool, BooleanOp op, double tolerance, EntityList<CurvedModel>* results,
                    EntityList<Geometry>* newGeometry, bool* changed);
   // Separates the listed faces into models of their own
@@ -149,9 +154,12 @@ public:
   // emptied and `changed` cleared; no tool model gives 2089. The tools are imprinted on
   // this model (CurvedModelImprinter::Model_Imprint_Models, mutual with f3): an imprint
   // that changes nothing lists this model (and with f3 the tools) unchanged; otherwise
-  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. After a failure
-  // the surviving models are listed and finished. `newGeometry` ends with the geometry that
-  // still exists.
+  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. The work is done
+  // on copies (Copy_InDatabase) of this model and, with f3, of the tools: on success the
+  // kept pieces of the copies are listed and this model (and with f3 the tools) deleted;
+  // after a failure the copies go and this model (and with f3 the tools) is listed as it
+  // was. A copy that cannot be made answers 2 with nothing changed. `newGeometry` ends
+  // with the geometry that still exists.
   Error ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools, bool f1, bool f2, bool f3, bool f4, bool f5,
                                 double tolerance, EntityList<CurvedModel>* kept, EntityList<CurvedModel>* second,
                                 EntityList<Geometry>* newGeometry, bool* changed);

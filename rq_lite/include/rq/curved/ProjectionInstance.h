@@ -15,12 +15,20 @@
 // Closest point: one attempt per query; the query point is mapped by the inverse. With a
 // similarity (the three columns of the 3x3 block of one length s and mutually
 // perpendicular, both within a relative 1e-12, no perspective row) the distance limits
-// are divided by s into the group's frame; with any other transform the subordinate tree
-// is asked without limits. Either way the answer is mapped back, its distance measured in
-// the parent frame, and an answer at or beyond the caller's hi is dropped (result reset,
-// outside flag set); one below lo sets the flag. (Under a transform that is no similarity
-// the point closest in the group's frame stands for the group: it need not be the closest
-// after mapping.) Without a transform the query and the limits go down unchanged.
+// are divided by s into the group's frame and the subordinate tree answers. Under any
+// other affine transform (a stretch, a shear) the point nearest in the group's frame need
+// not be the nearest after mapping, so candidates are ranked by their distance in the
+// parent frame: seeds (the subordinate tree's nearest point, then each object's nearest
+// point in order of its box, while the smallest stretch of the transform times the seed's
+// local distance can beat the best so far) are each moved downhill on the parent distance
+// by projected gradient steps whose projection is the subordinate tree's nearest point,
+// until a move is shorter than 1e-9 relative or no step lowers the distance. Each move is
+// one more query of the subordinate tree. The descent ends at a local minimum from each
+// seed: the nearest point when the members near the query are flat or convex. Under a
+// perspective transform the subordinate tree is asked without limits. In every case the
+// answer is mapped back, its distance measured in the parent frame, and an answer at or
+// beyond the caller's hi is dropped (result reset, outside flag set); one below lo sets
+// the flag. Without a transform the query and the limits go down unchanged.
 //
 // Construction stops early, leaving the object unregistered (not in the parent tree, so
 // the caller keeps it), when an entity of the group is refused or the subordinate tree

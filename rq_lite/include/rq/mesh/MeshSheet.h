@@ -221,10 +221,11 @@ public:
   // killed again. `modified` is set when strings were kept or sheets made. A failing
   // angle is answered at once, before any change.
   Error Separate_AtSharpEdges(double angle, bool keep, EntityList<MeshSheet>* newSheets, bool* modified);
-  // Repair: relative orientation of the faces, separation into connected pieces, then
-  // (angle not 0) sharp-edge separation of the pieces and of this sheet, and surface-
-  // vertex normals when anything changed or `forceNormals`. A separation or normal
-  // failure is answered at once; else the orientation's result.
+  // Repair: relative orientation of the faces (Sheet::Op_OrientRelatively_Faces, which
+  // merges the shells on the two sides when it turns any face), separation into connected
+  // pieces, then (angle not 0) sharp-edge separation of the pieces and of this sheet, and
+  // surface-vertex normals when anything changed or `forceNormals`. A separation or
+  // normal failure is answered at once; else the orientation's result.
   Error Repair(double angle, bool keep, bool forceNormals, EntityList<MeshSheet>* newSheets, bool* modified);
   // Linearize: reduces a sheet of degree 2 or more to degree 1 through its compressed
   // form (`subdivide`: cut elements into linear ones through all their nodes, the former

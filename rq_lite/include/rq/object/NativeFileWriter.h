@@ -23,16 +23,13 @@
 //     Entity %p (%s)!" and Entity_not_major (2109), nothing queued;
 //   - a UID the mapper refuses: "INTERNAL ERROR:  NativeFileWriter::Queue_Entities:
 //     Unable to add mapping to EntityUIDMapper (%llu -> %p)!" and Invalid_entity (2088);
-//   - a file that cannot be made: "NativeFileWriter::Write:  Cannot open %s!" and
-//     Cannot_write_file (8);
+//   - a file that cannot be made, written, closed or renamed: the ReplacingFile message
+//     ("NativeFileWriter::Write:  Cannot open %s (%s)!" and so on, with the system's
+//     reason) and Cannot_write_file (8);
 //   - stream and class failures are returned unchanged; sequences stop at the first.
 // Write never leaves a partly written file behind and never damages the file it replaces:
-// it writes to a new temporary file beside the target ("<path>.tmp<n>"), renames it over
-// the target only when everything succeeded, and otherwise removes the temporary file
-// alone ("NativeFileWriter::Write:  Cannot delete %s!" when that fails). A temporary file
-// that cannot be closed (its last bytes did not reach the disk) or renamed fails the write
-// with "NativeFileWriter::Write:  Cannot close %s!" or "NativeFileWriter::Write:  Cannot
-// rename %s to %s!" and 8.
+// it writes through a ReplacingFile (see rq/object/ReplacingFile.h), a temporary file
+// beside the target that is synced and renamed over it only when everything succeeded.
 //
 // Ownership: the stream is borrowed; the queue names entities it does not own.
 //

@@ -47,8 +47,13 @@ class CurvedFaceImprinter
 public:
   CurvedFaceImprinter() = delete;
 
+  // The tolerance the surfaces are intersected to: the one asked for, but at least the
+  // surface intersector's least, 10 x Tolerance::SamePoint_ (a smaller one the
+  // intersector would raise and answer 2079 for, whatever the curves).
+  static double Imprint_Tolerance(double tolerance);
+
   // Imprints the B faces (`toolFaces`) on the A faces (`faces`), and with `mutual` the A
-  // faces on the B faces too, intersecting surfaces to `tolerance`. `*mapper` is set null
+  // faces on the B faces too, intersecting surfaces to Imprint_Tolerance(`tolerance`). `*mapper` is set null
   // first, then to the new edge mapper (also after a failure); `newGeometry` is emptied,
   // then names the intersection curves that new edges use, in the order of creation.
   static RQ::Error Faces_Imprint_Faces(RQ::EntityList<RQ::CurvedFace> const& faces,

@@ -16,22 +16,40 @@
 // entries Model_Imprint_Models and Model_ClassifyAndTrim, which the operations layer fills
 // at start-up), so that a stand-in put into the table takes their place.
 //
-// Ownership: both operands are consumed. On success their surviving pieces make up the
-// result models (one of which may be an operand itself); when the models do not interact
-// (no imprinted pair, no new geometry) both stay as they were, the result list stays empty
-// and the changed flag false. When the trimming keeps nothing of the first model the
-// result is empty as well and the kept pieces of the second stay in their database
-// unlisted. On failure after the imprint every operand and every trimmed-off piece that
-// still exists is deleted. The output lists only name entities; the new-geometry list
-// names the geometry made by the imprint that still exists at the end, in creation order.
+// The imprint tolerance is raised to the surface intersector's least
+// (CurvedFaceImprinter::Imprint_Tolerance, 10 x Tolerance::SamePoint_), so a tolerance the
+// caller could not know to be too small is no failure.
 //
-// Errors: 0 on success; the imprint's, the trimmer's, the merge's, the glue's or the
-// finish's status; 2089 (Invalid_specification) for an operation other than 0, 1 or 2
-// with interacting operands (with disjoint ones the value is never looked at); 3074 when
-// an imprinted edge of the first model has no partner edge in the second, with the error
-// "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge
-// %p!\n" (preceded by "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) -
-// expecting %s!\n" when the partner is not a curved edge).
+// Ownership: the operation works on copies of both operands (CurvedModel::Copy_InDatabase:
+// deep copies in the operands' databases), so that a failure leaves both
+// operands as they were. On success with interacting operands both operands are deleted
+// and the surviving pieces of the copies make up the result models; when the models do
+// not interact (no imprinted pair, no new geometry) the copies go, both operands stay as
+// they were, the result list stays empty and the changed flag false. When the trimming
+// keeps nothing of the first model the result is empty as well, both operands are deleted
+// and the kept pieces of the second's copy stay in its database unlisted. On failure the
+// copies and every piece made of them are deleted, the operands are untouched, and the
+// result and new-geometry lists are empty. The output lists only name entities; the
+// new-geometry list names the geometry made by the imprint that still exists at the end,
+// in creation order.
+//
+// Not supported: faces of the two operands that overlap on one surface (coplanar overlap,
+// or two solids touching along a shared face). The imprint cannot pair the edges it makes
+// there and the Boolean fails; when such a pair of faces is found in the operands the
+// failure is answered with 2062 (Overlapping_surfaces) and the error
+// "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one
+// surface: Booleans of coplanar overlapping faces are not supported!\n" (a face of the
+// first operand, then one of the second), logged after the failing step's own messages.
+//
+// Errors: 0 on success; 2089 (Invalid_specification) for a null operand, for the same
+// model twice, and for an operation other than 0, 1 or 2 with interacting operands (with
+// disjoint ones the value is never looked at); 2 (Insufficient_memory) when a copy cannot
+// be made; 2062 as above; otherwise the imprint's, the trimmer's, the merge's, the glue's
+// or the finish's status; 3074 when an imprinted edge of the first model has no partner
+// edge in the second, with the error "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find
+// curved Topology paired with CurvedEdge %p!\n" (preceded by "EntityMapper::Map_Entity:
+// Unexpected mapped Entity %p (%s) - expecting %s!\n" when the partner is not a curved
+// edge); the edges named are those of the copies.
 //
 // Tool class of static functions, outside namespace RQ, never instantiated. No lock of its
 // own; one thread works on both models during the call.

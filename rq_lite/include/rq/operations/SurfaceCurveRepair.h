@@ -94,7 +94,9 @@ public:
   // the warning "SurfaceCurveRepair::Repair:  Supplied SurfaceCurve does not lie on
   // Surface\n", the errors "SurfaceCurveRepair::Repair:  Supplied SurfaceCurve does not
   // lie on Surface, and no Curve supplied\n" (2082) and "SurfaceCurveRepair::Repair:
-  // Curve projection did not produce a single SurfaceCurve\n" (2051). Without a surface, or
+  // Curve projection did not produce a single SurfaceCurve\n" (2051) and, for a 3-D curve
+  // whose limits or points are not finite, "SurfaceCurveRepair::Repair:  %s to project is
+  // not finite!\n" (2051, nothing projected). Without a surface, or
   // with neither curve, 2089 and nothing is done.
   RQ::Error Repair();
 

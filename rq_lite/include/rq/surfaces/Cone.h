@@ -115,6 +115,8 @@ private:
   double Compute_ApexParameter() const;
   // The V rows of Relimit and Check_Integrity, naming the operation.
   Error Check_VLimits(Interval const& v, char const* operation) const;
+  // The section: the line of radius R + v tan(a) at height v.
+  ElementarySurfaceRules::Meridian Inquire_Meridian() const;
   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;
   static Error Create_FromRecord(Frame const& frame, double const* shape, Cone** result);
 

@@ -91,6 +91,8 @@ private:
 
   // The V row of Relimit and Check_Integrity, naming the operation.
   Error Check_VLimits(Interval const& v, char const* operation) const;
+  // The section: the line of radius R at height v.
+  ElementarySurfaceRules::Meridian Inquire_Meridian() const;
   static Error Create_FromRecord(Frame const& frame, double const* shape, Cylinder** result);
 
   double radius_ = 0.0;

@@ -18,6 +18,7 @@
 //   Error Create_ProfileCurve(Profile**) const;        curve of u = 0 over the V limits
 //   Vector2D Point_Compute_Parameter(Vector3D const&) const;
 //   Error Compute_LimitsSpanningExtentBox(IntervalVector3D const&, IntervalVector2D&) const;
+//   ElementarySurfaceRules::Meridian Inquire_Meridian() const;  its section (closest point)
 //   Error Check_VLimits(Interval const& v, char const* operation) const;  the V rows of
 //                                                       Relimit (logged, naming the operation)
 //   static Error Create_FromRecord(Frame const&, double const* shape, Kind**);  the kind's
@@ -89,7 +90,7 @@ struct CachedRevolution
 // kind with one), which of them are lengths (scaled by a transform's uniform scale), and
 // two V facts: whether V is a length (scaled with the shape, the parameter-space curves
 // follow through EntityTransformer::Internal_PSpaceTransform), and whether V is an angle
-// (the closest-point search starts from one row per begun 90 degrees of V, else one row).
+// (in degrees, as for the sphere and the torus).
 template<class Kind>
 struct ElementarySurfaceTable
 {
@@ -187,11 +188,34 @@ struct ElementarySurfaceRules
   // The box of the surface's cached B-spline form (BSplineSurfaceCacher, tolerance 0);
   // on failure the box is empty and the cacher's error returned.
   static Error Inquire_CachedFormExtentBox(Surface const* surface, IntervalVector3D& box);
-  // IsectProjPoint reset; stop false when a range is given; SurfaceProjectPoint with the
-  // start counts.
-  static Error Compute_CoordMinimumDistance(Surface const* surface, Vector3D const& point,
-                                            Interval const* range, int numU, int numV, bool* stop,
-                                            IsectProjPoint* result);
+  // The section of a kind in the half-plane of r_u, as a function of v: the radial
+  // coordinate (along r_u, from the axis) and the axial one (along Z, from O). Either a
+  // line, radial = base + slope v and axial = v (cylinder: slope 0; cone: slope tan(a)),
+  // or a circle, radial = base + radius cos(v) and axial = radius sin(v), v in degrees
+  // (sphere: base 0; torus: base R, radius r). The kind's Evaluate is S(u, v) = O +
+  // radial(v) r_u + axial(v) Z.
+  struct Meridian
+  {
+    bool circular = false;
+    double base = 0.0;
+    double slope = 0.0;
+    double radius = 0.0;
+  };
+  // The nearest point of the surface within its limits, in closed form. The minimum of
+  // the distance over the parameter box is reached on one of its four sides or at an
+  // interior stationary point, and every interior stationary point lies on the meridian
+  // through the point's longitude or on the opposite one; the nearest point of each of
+  // these (at most six) isoparameter curves has a closed form: clamped foot on a line,
+  // angle of the point about a circle's centre, else the nearer arc end. All candidates
+  // are evaluated through the surface, and the nearest is kept.
+  // Result: reset first; end1 the point, (u, v) within the limits (u within the U limits
+  // as given, not wrapped), the surface as entity; end2 the given point; the distance.
+  // With a range the flag is set false, then true when the distance is at least its
+  // upper end (the result reset) or below its lower end; without one it is not written.
+  // Always 0.
+  static Error Compute_ClosestPoint(Surface const* surface, Frame const& frame, Meridian const& meridian,
+                                    IntervalVector2D const& limits, Vector3D const& point, Interval const* range,
+                                    bool* stop, IsectProjPoint* result);
 };
 
 template<class Kind>
@@ -226,8 +250,8 @@ public:
   char const* Inquire_Description() const override { return Kind::table_.name; }
   // The box of the cached B-spline form; empty and the cacher's error on failure.
   Error Inquire_ExtentBox(IntervalVector3D& box) const override;
-  // SurfaceProjectPoint from one start column per begun 90 degrees of U and one row (or,
-  // for an angular V, one per begun 90 degrees of V).
+  // ElementarySurfaceRules::Compute_ClosestPoint over the kind's meridian
+  // (Kind::Inquire_Meridian) and the limits.
   Error Compute_CoordMinimumDistance(Vector3D const& point, Interval const* range, bool* stop,
                                      IsectProjPoint* result) const override;
   // Direction 0 (U): true, the period [0, 360]; any other: Kind::Inquire_PeriodicV. The
@@ -373,9 +397,8 @@ template<class Kind>
 Error ElementarySurface<Kind>::Compute_CoordMinimumDistance(Vector3D const& point, Interval const* range,
                                                             bool* stop, IsectProjPoint* result) const
 {
-  int const numU = ElementarySurfaceRules::Compute_StartCount(limits_.U());
-  int const numV = Kind::table_.angularV ? ElementarySurfaceRules::Compute_StartCount(limits_.V()) : 1;
-  return ElementarySurfaceRules::Compute_CoordMinimumDistance(this, point, range, numU, numV, stop, result);
+  return ElementarySurfaceRules::Compute_ClosestPoint(this, frame_, Self().Inquire_Meridian(), limits_, point, range,
+                                                      stop, result);
 }
 
 template<class Kind>

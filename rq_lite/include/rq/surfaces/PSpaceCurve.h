@@ -105,10 +105,13 @@ public:
   // A null surface leaves the surface reference empty; a B-spline that is not 2-D is not
   // refused here (Check_Integrity reports both).
   static Error Create(BSplineCurve const* pspaceCurve, Surface const* surface, PSpaceCurve** curve);
-  // The straight parameter-space segment uv0 -> uv1 over [0, 1] (a degree-1 B-spline),
-  // with the chord between the surface points at uv0 and uv1 installed as its exact cache
-  // (actual tolerance 0), whatever the surface. `curve` is null first; the first error of
-  // the steps is returned.
+  // The straight parameter-space segment uv0 -> uv1 over [0, 1] (a degree-1 B-spline).
+  // Where the surface's image of the segment is that straight chord between the surface
+  // points at uv0 and uv1 at equal parameters, within Tolerance::SamePoint_ at sixteen
+  // samples (a plane, a ruling of a cylinder or a cone), the chord is installed as its
+  // exact cache (actual tolerance 0); elsewhere no cache is installed and the first query
+  // that needs one fits it (Compute_CachedCurveData). `curve` is null first; the first
+  // error of the steps is returned.
   static Error Create_Linear(Surface const* surface, Vector2D const& uv0, Vector2D const& uv1,
                              PSpaceCurve** curve);
 

@@ -112,6 +112,8 @@ private:
 
   // The V rows of Relimit and Check_Integrity, naming the operation.
   Error Check_VLimits(Interval const& v, char const* operation) const;
+  // The section: the circle of radius R about O.
+  ElementarySurfaceRules::Meridian Inquire_Meridian() const;
   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;
   static Error Create_FromRecord(Frame const& frame, double const* shape, Sphere** result);
 

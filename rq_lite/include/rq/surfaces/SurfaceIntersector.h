@@ -53,7 +53,10 @@ public:
   SurfaceIntersector() = delete;
 
   // The intersection curves of the two surfaces within their limits (null: the whole
-  // surfaces), traced to the tolerance, appended to the emptied list. Two planes go to
+  // surfaces), traced to the tolerance, appended to the emptied list. Unless both are
+  // planes, a tolerance below the intersector's minimum
+  // (BezierSurfaceIntersectBezierSurface::Minimum_Tolerance) is raised to it (2079 comes
+  // back) and the curves carry the minimum as their tolerance. Two planes go to
   // Plane_Intersect_Plane; a plane and another surface to the B-spline layer's
   // surface/plane intersection (the plane's side first when it is the first argument);
   // any two others to its surface/surface intersection on their Bezier forms.
@@ -63,7 +66,10 @@ public:
   // The points where the curve (over `range`, null: its limits) meets the surface (within
   // `limits`, null: its limits; not read for a plane), in the emptied array, sorted by the
   // curve parameter. A plane is met through its unparameterized form and each point's end1
-  // is then moved to its foot on the plane.
+  // is then moved to its foot on the plane. A point is given once: of two neighbours at
+  // the same curve point (within Tolerance::SamePoint_, the curve there also halfway
+  // between their parameters), as where a curve crosses a closed surface on its seam, the
+  // one nearer the curve stays.
   static Error Intersect_Curve(Surface const* surface, Curve const* curve, IntervalVector2D const* limits,
                                Interval const* range, Array<IsectProjPoint>* points);
   // The line both planes share as one intersection curve (none, and 0, for parallel

@@ -63,9 +63,10 @@ public:
 
   // The projection of `curve` onto `surface` along `direction`: the curve is swept along
   // the direction (an Extrusion, relimited in v to span the surface's extent box) and the
-  // surface is intersected with the sweep at tolerance / 2; each intersection curve becomes
-  // a PSpaceCurve on `surface` (fitted to Tolerance::DefaultCurveFit_) appended to `result`
-  // (emptied first). Intersection curves that cannot be converted are skipped and their
+  // surface is intersected with the sweep at tolerance / 2, but at least at the
+  // intersector's minimum (BezierSurfaceIntersectBezierSurface::Minimum_Tolerance); each
+  // intersection curve becomes a PSpaceCurve on `surface` (fitted to
+  // Tolerance::DefaultCurveFit_) appended to `result` (emptied first). Intersection curves that cannot be converted are skipped and their
   // error remembered; every intersection curve and the sweep are deleted before return.
   // Returns the last error of the sweep, the relimit, the intersection or a conversion
   // (a later success does not clear it); 0 with `result` empty when the intersection gives

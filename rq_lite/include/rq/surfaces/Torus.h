@@ -132,6 +132,8 @@ private:
   // The V rows of Relimit (see the class comment), logged and naming the operation; 0
   // when V may be set. Check_Integrity applies them with a slack of Tolerance::SameAngle.
   Error Check_VLimits(Interval const& v, char const* operation) const;
+  // The section: the tube circle of radius r about the point at distance R from the axis.
+  ElementarySurfaceRules::Meridian Inquire_Meridian() const;
   // Extend's V rule: clips V into the valid range with the clipped flag, else 2051.
   Error Extend_ApplyVRule(Interval& v, bool* clipped) const;
   // True with the period [0, 360] when R > r.

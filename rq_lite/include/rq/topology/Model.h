@@ -177,9 +177,11 @@ public:
   Error Op_Merge(Model* other);
   // Separates the strings and regions into connected parts, merges nested regions, then
   // splits off every island of connected topology but the last into a new model, appended
-  // to `models` (emptied first); infinite regions that end up side by side in one model are
-  // merged with a warning. "INTERNAL ERROR:  Model::Op_Separate:  Cannot create new Model
-  // with 0 infinite Regions!\n" (3074) for an island without one.
+  // to `models` (emptied first); an island takes with its regions their vertices that no
+  // sheet reaches (the interior nodes of compressed cells); infinite regions that end up
+  // side by side in one model are merged with a warning. "INTERNAL ERROR:
+  // Model::Op_Separate:  Cannot create new Model with 0 infinite Regions!\n" (3074) for an
+  // island without one.
   Error Op_Separate(EntityList<Model>* models);
   // Moves shells that are not positive into the finite regions that enclose them, pass by
   // pass until a pass moves nothing (at most as many passes as the model had shells, then

@@ -148,6 +148,13 @@ public:
   virtual void Inquire_Vertices(EntityList<Vertex>* vertices, int* count) const;
   // Reverses every face in ring order and swaps the two sides' shells; one ChangeEvent.
   virtual Error Op_Reverse_Orientation();
+  // Reverses the faces that run against the rest of the sheet, so that every face is
+  // oriented as its neighbours; `count` gets their number (0 until they are found). When
+  // any is reversed and the two sides lie on different shells, the front shell first
+  // absorbs the back one, since the sheet no longer separates them. The inquiry's or the
+  // merge's failure is answered at once (nothing reversed); else every listed face is
+  // reversed and the last failing reversal is answered.
+  Error Op_OrientRelatively_Faces(int* count);
   // The sheet's contribution to the mass properties of a shell (`front`: the shell holds
   // the sheet by its front side), with `what` selecting the properties, about
   // `reference`. The realisations compute it.

@@ -22,7 +22,8 @@
 //   be opened raises RuntimeException naming it when the solver is built. A constructor
 //   that raises leaves nothing behind.
 // - "Verbose", "Timing", "printMatrixInfo" and "computeSingularValues" print to standard
-//   output; the scientific notation and precision the verbose lines set stay set there.
+//   output ("Timing": factorize() the Jacobian's time and the factorisation's, each solve
+//   its time); the scientific notation and precision the verbose lines set stay set there.
 //   The history file is appended to: a header when the file is new, "ZONE" per solver,
 //   then one line per Krylov iteration of every solve; it is closed with the solver.
 // - One thread; nothing is locked.
@@ -118,8 +119,13 @@ public:
   // "preonly" with an LU preconditioner) solves them all in one application of the
   // factor to the block of right-hand sides; otherwise each is a solveTranspose. Success
   // when every solve succeeded; a failed factorisation is no success and writes nothing.
+  // Verbose, each solve's summary is preceded by labels[k] when labels are given (as many
+  // as b): for the block of an exact factor one line per solve, "PETSc 1, " and its true
+  // residual |b[k] - A^T x[k]|; otherwise each solveTranspose's own lines. With "Timing"
+  // the block's time follows in one line.
   LinearSolveStatus solveTranspose(const std::vector<const SparseVectorView_type*>& b,
-                                   const std::vector<SparseVectorView_type*>& x);
+                                   const std::vector<SparseVectorView_type*>& x,
+                                   const std::vector<std::string>& labels = {});
   LinearSolveStatus backsolve(bool transpose, const SparseVectorView_type& b, SparseVectorView_type& x) const;
 
   // The figures of the matrix and, after factorize() with an LU or ILU preconditioner,

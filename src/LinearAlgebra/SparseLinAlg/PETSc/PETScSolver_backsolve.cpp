@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -92,9 +93,11 @@ private:
 } // namespace
 
 LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTranspose(
-  const std::vector<const SparseVectorView_type*>& b, const std::vector<SparseVectorView_type*>& x)
+  const std::vector<const SparseVectorView_type*>& b, const std::vector<SparseVectorView_type*>& x,
+  const std::vector<std::string>& labels)
 {
   VARN_ASSERT(b.size() == x.size());
+  VARN_ASSERT(labels.empty() || labels.size() == b.size());
   for (std::size_t k = 0; k < b.size(); k++)
   {
     VARN_ASSERT(A_->m() == b[k]->m());
@@ -111,7 +114,11 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
   {
     bool success = true;
     for (std::size_t k = 0; k < b.size(); k++)
+    {
+      if (verbose_ && !labels.empty())
+        std::cout << labels[k] << std::flush;
       success = backsolve(true, *b[k], *x[k]).success && success;
+    }
     return LinearSolveStatus(success);
   }
 
@@ -141,6 +148,16 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
     std::copy(X.column(k, m), X.column(k, m) + m, sx[k]->data());
     sx[k]->setTo(*x[k]);
   }
+  if (verbose_)
+    for (int k = 0; k < n; k++)
+    {
+      // The solve's columns as PETSc vectors for its true residual.
+      ScalarVector sb(*b[k]);
+      PETScArrayVector vb(sb), vx(*sx[k]);
+      const PetscReal residual = trueResidualNorm(true, vb.vec(), vx.vec());
+      std::cout << (labels.empty() ? std::string() : labels[k]) << "PETSc 1, " << std::scientific
+                << std::setprecision(5) << residual << std::endl;
+    }
   if (timing_)
   {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);

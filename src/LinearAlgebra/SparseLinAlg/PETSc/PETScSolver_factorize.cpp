@@ -136,7 +136,10 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorize_petsc()
   VARN_PETSC_CHECK(MatAssemblyBegin(mat_, MAT_FINAL_ASSEMBLY));
   VARN_PETSC_CHECK(MatAssemblyEnd(mat_, MAT_FINAL_ASSEMBLY));
   VARN_PETSC_CHECK(KSPSetOperators(ksp_, mat_, mat_));
+  const auto t0 = std::chrono::steady_clock::now();
   VARN_PETSC_CHECK(KSPSetUp(ksp_));
+  if (timing_)
+    std::cout << "Factorization time : " << secondsSince(t0) << " second(s)" << std::endl;
 }
 
 FactorFigures PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::factorFigures() const

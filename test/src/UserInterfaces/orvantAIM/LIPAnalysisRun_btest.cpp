@@ -176,8 +176,23 @@ TEST_F(LIPModuleRun, InputsThatStopTheRunBeforeTheMesh)
       << flightErr;
   EXPECT_EQ(nullptr, bodyList()[2]);
   ASSERT_EQ(0, setReal("PitchRate", 0.0));
-  // A reference value must be a real.
+  // So are rates whose rotation is not finite for the reference values, and reference
+  // values whose products overflow (before, both ran through the mesh and the solve).
+  ASSERT_EQ(0, setReal("RollRate", 1e308));
+  std::string rateErr;
+  EXPECT_EQ(ORVANT_EXCEPTION, run(nullptr, &rateErr));
+  EXPECT_NE(std::string::npos, rateErr.find(" LIPSolver: rollRate = 1e+308 with Bref = ")) << rateErr;
+  EXPECT_EQ(nullptr, bodyList()[2]);
+  ASSERT_EQ(0, setReal("RollRate", 0.0));
   std::vector<kvo> list = bodyList();
+  const double huge = 1e308;
+  ASSERT_EQ(0, KV_attributeAdd(list[1], "orvantReferenceArea", KV_ATTRREAL, 1, nullptr, &huge, nullptr));
+  std::string referenceErr;
+  EXPECT_EQ(ORVANT_EXCEPTION, run(nullptr, &referenceErr));
+  EXPECT_NE(std::string::npos, referenceErr.find(" LIPSolver: Sref = 1e+308, ")) << referenceErr;
+  EXPECT_EQ(nullptr, bodyList()[2]);
+  // A reference value must be a real.
+  list = bodyList();
   ASSERT_EQ(0, KV_attributeAdd(list[1], "orvantReferenceSpan", KV_ATTRSTRING, 0, nullptr, nullptr, "wide"));
   std::string stdErr;
   EXPECT_EQ(ORVANT_EXCEPTION, run(nullptr, &stdErr));

@@ -621,6 +621,66 @@ TEST_F(PETScSolverTest, VerboseLinesOfADirectSolve)
   }
 }
 
+// Several transposed solves with labels: through one application of an exact factor, a
+// line per solve, its label then "PETSc 1, " and its true residual; through Krylov solves,
+// each solve's own lines after its label.
+TEST_F(PETScSolverTest, VerboseLinesOfTransposedSolvesAtOnce)
+{
+  const std::regex line(R"(PETSc 1, (\d\.\d{5}e[+-]\d\d))");
+  const std::vector<std::string> labels{"Solving first : ", "Solving second : "};
+  std::vector<SystemVector> rhs, sol;
+  std::vector<const Solver::SparseVectorView_type*> bs;
+  std::vector<Solver::SparseVectorView_type*> xs;
+  double normB[2] = {0, 0};
+  for (int k = 0; k < 2; k++)
+  {
+    rhs.emplace_back(sizes.sizes);
+    sol.emplace_back(sizes.sizes);
+    fillSystemVector(rhs[k], [k](int i) { return std::sin(i + 1.0 + k) + 2 * k; });
+    sol[k] = 0.0;
+    for (int i = 0; i < rhs[k][0].m(); i++)
+      normB[k] += rhs[k][0][i] * rhs[k][0][i];
+    normB[k] = std::sqrt(normB[k]);
+  }
+  for (int k = 0; k < 2; k++)
+  {
+    bs.push_back(&rhs[k]);
+    xs.push_back(&sol[k]);
+  }
+
+  Solver direct(dictionary(R"({"PETScKSPPrefix": "direct_", "Verbose": true, "Preconditioner": {"Name": "DirectLU"},
+    "PETScOptions": "-direct_ksp_type preonly -direct_ksp_initial_guess_nonzero false -direct_pc_type lu"})"), eq);
+  direct.factorize();
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(direct.solveTranspose(bs, xs, labels).success);
+  std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+  ASSERT_EQ(out.size(), 2u);
+  for (int k = 0; k < 2; k++)
+  {
+    ASSERT_EQ(out[k].rfind(labels[k], 0), 0u) << out[k];
+    std::smatch m;
+    const std::string rest = out[k].substr(labels[k].size());
+    ASSERT_TRUE(std::regex_match(rest, m, line)) << out[k];
+    EXPECT_LE(std::stod(m[1]), 1e-13 * normB[k]) << out[k];
+  }
+
+  Solver krylov(dictionary(R"({"Verbose": true, "RelativeTolerance": 1e-12, "Preconditioner": {"Name": "ILU"}})"), eq);
+  krylov.factorize();
+  for (int k = 0; k < 2; k++)
+    sol[k] = 0.0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(krylov.solveTranspose(bs, xs, labels).success);
+  out = lines(::testing::internal::GetCapturedStdout());
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[0].rfind(labels[0] + "PETSc 0, ", 0), 0u) << out[0];
+  const auto firstEnd = std::find_if(out.begin(), out.end(),
+                                     [](const std::string& l) { return l.rfind("PETSc result: ", 0) == 0; });
+  ASSERT_NE(firstEnd, out.end());
+  ASSERT_NE(firstEnd + 1, out.end());
+  EXPECT_EQ((firstEnd + 1)->rfind(labels[1] + "PETSc 0, ", 0), 0u) << *(firstEnd + 1);
+  EXPECT_EQ(out.back().rfind("PETSc result: Converged", 0), 0u) << out.back();
+}
+
 TEST_F(PETScSolverTest, TimingLines)
 {
   const std::regex seconds(R"(\d+(\.\d+)?(e[+-]\d+)? second\(s\))");
@@ -630,9 +690,9 @@ TEST_F(PETScSolverTest, TimingLines)
   solver.solve(b, x);
   solver.solveTranspose(b, x);
   const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
-  const char* heads[] = {"Jacobian time : ", "PETSc solve time : ", "PETSc solve time : "};
-  ASSERT_EQ(out.size(), 3u);
-  for (int k = 0; k < 3; k++)
+  const char* heads[] = {"Jacobian time : ", "Factorization time : ", "PETSc solve time : ", "PETSc solve time : "};
+  ASSERT_EQ(out.size(), 4u);
+  for (int k = 0; k < 4; k++)
   {
     ASSERT_EQ(out[k].rfind(heads[k], 0), 0u) << out[k];
     EXPECT_TRUE(std::regex_match(out[k].substr(std::string(heads[k]).size()), seconds)) << out[k];
