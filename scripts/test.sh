@@ -10,16 +10,22 @@
 # Either run fails when the tests left a file in the checkout or changed one there (what
 # `git status` shows after the run and did not before it).
 #
+# scripts/test.sh --tsan builds the RQ libraries and the RQ test programs that start threads
+# in build-tsan/ under the thread sanitizer and runs them: any report of a data race or of
+# a lock-order inversion fails the run.
+#
 # VARN_JOBS sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 sanitize=0
+tsan=0
 for arg in "$@"; do
   case "$arg" in
     --sanitize) sanitize=1 ;;
-    *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+    --tsan) tsan=1 ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
   esac
 done
 
@@ -48,6 +54,28 @@ run_tests() {
   fi
   return "$status"
 }
+
+if [ "$tsan" -eq 1 ]; then
+  # The RQ test programs whose cases start threads (the others run on one thread, where the
+  # thread sanitizer has nothing to find).
+  programs=(base object bspline surfaces topology cmesh)
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
+    -DVARN_SANITIZE_TEST_OPTIMIZE=-O1
+  cmake --build build-tsan --parallel "$jobs" --target "${programs[@]/#/test_rq_lite_}"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  export OPENBLAS_NUM_THREADS=1
+  before=$(checkout_state)
+  status=0
+  for p in "${programs[@]}"; do
+    echo "test.sh: test_rq_lite_$p under the thread sanitizer"
+    (cd "build-tsan/test/rq_lite/$p" && "./test_rq_lite_$p" --gtest_brief=1) || status=1
+  done
+  if [ "$before" != "$(checkout_state)" ]; then
+    echo "test.sh: the tests changed the checkout" >&2
+    status=1
+  fi
+  exit "$status"
+fi
 
 if [ "$sanitize" -eq 0 ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

@@ -1,6 +1,18 @@
 // The slot pool: blocks that about double the pool, slots threaded in address order on a
-// free list under the pool's mutex.
+// free list under the pool's mutex; under the address sanitizer, what is not handed out
+// is poisoned.
 #include "rq/base/MemoryChunk.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RQ_MEMORYCHUNK_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RQ_MEMORYCHUNK_POISONS 1
+#endif
+#endif
+#ifdef RQ_MEMORYCHUNK_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "rq/base/CharString.h"
 #include "rq/base/ErrorLoggerBase.h"
@@ -23,10 +35,31 @@ void*& NextOf(void* slotOrBlock)
   return *static_cast<void**>(slotOrBlock);
 }
 
+// Marks memory that no caller owns, or gives it back; nothing outside the sanitized build.
+void Poison(void* memory, unsigned long bytes)
+{
+#ifdef RQ_MEMORYCHUNK_POISONS
+  ASAN_POISON_MEMORY_REGION(memory, bytes);
+#else
+  (void)memory;
+  (void)bytes;
+#endif
+}
+
+void Unpoison(void* memory, unsigned long bytes)
+{
+#ifdef RQ_MEMORYCHUNK_POISONS
+  ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+#else
+  (void)memory;
+  (void)bytes;
+#endif
+}
+
 } // namespace
 
 MemoryChunk::MemoryChunk(unsigned long slotSize)
-  : slotSize_(slotSize == 0 ? 8 : (slotSize + 7) & ~7UL)
+  : slotSize_(slotSize == 0 ? 8 : (slotSize + 7) & ~7UL), objectSize_(slotSize)
 {
 }
 
@@ -35,6 +68,7 @@ MemoryChunk::~MemoryChunk()
   while (blocks_)
   {
     void* const older = NextOf(blocks_);
+    Unpoison(blocks_, static_cast<unsigned long*>(blocks_)[1]);
     Memory::Free(blocks_);
     blocks_ = older;
   }
@@ -62,12 +96,15 @@ bool MemoryChunk::AddMemory()
   unsigned long const added = areaBytes / slotSize_;
   slotCount_ += added;
   NextOf(block) = blocks_;
+  static_cast<unsigned long*>(block)[1] = blockBytes;
   blocks_ = block;
   char* slot = static_cast<char*>(block) + blockHeader;
   freeList_ = slot;
   for (unsigned long i = 1; i < added; ++i, slot += slotSize_)
     NextOf(slot) = slot + slotSize_;
   NextOf(slot) = nullptr;
+  // Past the header, the block is free slots (and the room after the last) until handed out.
+  Poison(static_cast<char*>(block) + blockHeader, blockBytes - blockHeader);
   return true;
 }
 
@@ -77,7 +114,11 @@ void* MemoryChunk::ObjectCreate()
   if (!freeList_ && !AddMemory())
     return nullptr;
   void* const slot = freeList_;
+  Unpoison(slot, sizeof(void*));
   freeList_ = NextOf(slot);
+  // The bytes past the size asked for stay poisoned.
+  Poison(slot, slotSize_);
+  Unpoison(slot, objectSize_);
   return slot;
 }
 
@@ -85,7 +126,7 @@ void* MemoryChunk::ObjectCreateZero()
 {
   void* const slot = ObjectCreate();
   if (slot)
-    Memory::Zero(slot, slotSize_);
+    Memory::Zero(slot, objectSize_);
   return slot;
 }
 
@@ -94,8 +135,10 @@ void MemoryChunk::ObjectFree(void* slot)
   if (!slot)
     return;
   MutexLocker lock(&mutex_);
+  Unpoison(slot, sizeof(void*));
   NextOf(slot) = freeList_;
   freeList_ = slot;
+  Poison(slot, slotSize_);
 }
 
 unsigned long MemoryChunk::SlotCount() const

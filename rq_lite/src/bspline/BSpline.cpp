@@ -78,6 +78,11 @@ bool BSpline::Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, 
       return false;
     }
 
+  // New knots repeat the last one kept (0 when none is), so the knot vector stays
+  // defined and non-decreasing.
+  for (int d = 0; d < 2; ++d)
+    for (int k = numKnots[d]; k < nKnots[d]; ++k)
+      knots[d][k] = k > 0 ? knots[d][k - 1] : 0.0;
   numKnots[0] = nKnotsU;
   numKnots[1] = nKnotsV;
   if (newControlPoints)

@@ -17,8 +17,7 @@ BindingAttribute::~BindingAttribute()
   Entity* const carrier = Inquire_FirstOwner();
   if (!carrier)
     return;
-  if (!Unlink(carrier))
-    Forget_Carrier();
+  Leave_Carrier(carrier);
   // Inquire_Bound is asked after the unlinking: only the remaining attributes count.
   if (!nonDestructive_ && !carrier->Inquire_DeletePending() && !carrier->Inquire_Bound())
     carrier->Delete();

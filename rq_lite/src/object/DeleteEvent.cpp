@@ -14,7 +14,7 @@ RQ_DEFINE_CLASSID(DeleteEvent, Event)
 Error DeleteEvent::Broadcast() const
 {
   Entity* const entity = Inquire_Entity();
-  MutexLocker lock(&entity->mutex_);
+  MutexLocker lock(&Broadcast_Mutex());
   Attribute* attribute = entity->Inquire_FirstAttribute(nullptr);
   if (!attribute)
     return Error::No_errors;

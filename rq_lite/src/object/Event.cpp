@@ -15,14 +15,22 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(Event, Object)
 
+Mutex& Event::Broadcast_Mutex()
+{
+  // Never destroyed: entities may still be deleted, and broadcast to, by the destructors
+  // of other statics at exit.
+  static Mutex* const mutex = new Mutex;
+  return *mutex;
+}
+
 Error Event::Deliver_ToAttributes(Handler handle) const
 {
   Entity* const entity = Inquire_Entity();
-  MutexLocker lock(&entity->mutex_);
-  if (!entity->attribute_)
-    return Error::No_errors;
+  MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
+  if (attributes.IsEmpty())
+    return Error::No_errors;
   return Deliver_ToListed(entity, attributes, handle);
 }
 

@@ -21,8 +21,7 @@ Error MergeEvent::Broadcast() const
 {
   Entity* const survivor = Inquire_Entity();
   Entity* const dying = dyingEntity_;
-  MutexLocker survivorLock(&survivor->mutex_);
-  MutexLocker dyingLock(&dying->mutex_);
+  MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
   survivor->Inquire_Attributes(nullptr, &attributes, nullptr);
   Attribute* attribute = dying->Inquire_FirstAttribute(nullptr);

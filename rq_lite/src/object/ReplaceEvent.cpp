@@ -31,7 +31,7 @@ public:
       return;
     AttributeRegistry* const registry =
       BindingEntityReferenceAttribute::singletonAttributeRegistry_.Value();
-    new (registry) BindingEntityReferenceAttribute(registry, entity, record_);
+    UnsharedAttribute::Create<BindingEntityReferenceAttribute>(registry, entity, record_);
   }
   TemporaryBinding(TemporaryBinding const&) = delete;
   TemporaryBinding& operator=(TemporaryBinding const&) = delete;
@@ -40,7 +40,7 @@ public:
   ~TemporaryBinding()
   {
     if (Attribute* const binding = record_.Inquire_Attribute())
-      delete binding;
+      UnsharedAttribute::Destroy(static_cast<BindingEntityReferenceAttribute*>(binding));
   }
 
 private:
@@ -53,12 +53,14 @@ Error ReplaceEvent::Broadcast() const
 {
   Entity* const oldEntity = Inquire_Entity();
   Entity* const newEntity = newEntity_;
+  // The temporary bindings go before the broadcast mutex does (they are declared after
+  // it): another thread's broadcast would otherwise list a binding that is being removed.
+  // Removing one may delete its entity, a broadcast of its own under the same mutex.
+  MutexLocker lock(&Broadcast_Mutex());
   std::unique_ptr<TemporaryBinding> oldBinding;
   std::unique_ptr<TemporaryBinding> newBinding;
   Error result;
   {
-    MutexLocker oldLock(&oldEntity->mutex_);
-    MutexLocker newLock(&newEntity->mutex_);
     EntityList<Attribute> oldAttributes;
     EntityList<Attribute> newAttributes;
     oldEntity->Inquire_Attributes(nullptr, &oldAttributes, nullptr);
@@ -105,7 +107,6 @@ Error ReplaceEvent::Broadcast() const
           result = handled;
       }
   }
-  // Outside the locks: removing a temporary binding may delete its entity.
   newBinding.reset();
   oldBinding.reset();
   return result;

@@ -20,7 +20,7 @@ Error SplitEvent::Broadcast() const
   Entity* const entity = Inquire_Entity();
   if (!Entity_Inquire_HasAttributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&entity->mutex_);
+  MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
   return Deliver_ToListed(entity, attributes, &SplitEvent::Deliver);

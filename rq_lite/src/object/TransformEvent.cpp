@@ -22,7 +22,7 @@ Error TransformEvent::Broadcast() const
   Entity* const entity = Inquire_Entity();
   if (!Entity_Inquire_HasAttributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&entity->mutex_);
+  MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
   if (entities_)

@@ -25,8 +25,32 @@ UnsharedAttribute::UnsharedAttribute(AttributeRegistry* registry, Entity* entity
 UnsharedAttribute::~UnsharedAttribute()
 {
   if (Entity* const carrier = Inquire_FirstOwner())
-    if (!Unlink(carrier))
-      Forget_Carrier();
+    Leave_Carrier(carrier);
+}
+
+void UnsharedAttribute::Destroy(UnsharedAttribute* attribute)
+{
+  if (!attribute)
+    return;
+  if (Entity* const carrier = attribute->Inquire_FirstOwner())
+  {
+    MutexLocker lock(&carrier->mutex_);
+    for (Entity* previous = carrier; previous->attribute_; previous = previous->attribute_)
+      if (previous->attribute_ == attribute)
+      {
+        previous->attribute_ = attribute->attribute_;
+        attribute->attribute_ = nullptr;
+        attribute->Set_DeletePending();
+        break;
+      }
+  }
+  delete attribute;
+}
+
+void UnsharedAttribute::Leave_Carrier(Entity* carrier)
+{
+  if (Inquire_DeletePending() || !Unlink(carrier))
+    Forget_Carrier();
 }
 
 char const* UnsharedAttribute::Inquire_Description() const

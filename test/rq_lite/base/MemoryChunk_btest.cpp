@@ -1,7 +1,20 @@
 // The slot pool: slot sizes, the block sizes as the pool grows, reuse of freed slots,
-// zeroed slots, the statistics report, and slots taken and returned on several threads.
+// zeroed slots, the statistics report, slots taken and returned on several threads, and
+// under the address sanitizer the poisoning of what is not handed out.
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_ASAN 1
+#endif
+#endif
+#ifdef POOL_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -77,6 +90,56 @@ TEST(MemoryChunk, ObjectCreateZeroClearsTheSlot)
   ASSERT_EQ(static_cast<void const*>(zeroed), slot);
   for (unsigned long i = 0; i < pool.ObjectSize(); ++i)
     EXPECT_EQ(zeroed[i], 0) << i;
+}
+
+#ifdef POOL_TEST_ASAN
+bool Poisoned(void const* memory, unsigned long offset)
+{
+  return __asan_address_is_poisoned(static_cast<char const*>(memory) + offset) != 0;
+}
+#endif
+
+TEST(MemoryChunk, FreeSlotsAndTheBytesPastAnObjectArePoisoned)
+{
+#ifndef POOL_TEST_ASAN
+  GTEST_SKIP() << "the pool poisons memory only under the address sanitizer";
+#else
+  MemoryChunk pool(20); // 24-byte slots
+  char* const a = static_cast<char*>(pool.ObjectCreate());
+  char* const b = static_cast<char*>(pool.ObjectCreate());
+  for (unsigned long i = 0; i < 20; i++)
+    EXPECT_FALSE(Poisoned(a, i)) << i;
+  for (unsigned long i = 20; i < 24; i++)
+    EXPECT_TRUE(Poisoned(a, i)) << i;
+  pool.ObjectFree(a);
+  for (unsigned long i = 0; i < 24; i++)
+    EXPECT_TRUE(Poisoned(a, i)) << i;
+  EXPECT_FALSE(Poisoned(b, 0));
+  // Handed out again, the slot is the caller's once more.
+  EXPECT_EQ(pool.ObjectCreate(), a);
+  EXPECT_FALSE(Poisoned(a, 19));
+  EXPECT_TRUE(Poisoned(a, 20));
+  pool.ObjectFree(a);
+  pool.ObjectFree(b);
+#endif
+}
+
+TEST(MemoryChunkDeathTest, AReadOfAFreedSlotIsReported)
+{
+#ifndef POOL_TEST_ASAN
+  GTEST_SKIP() << "the pool poisons memory only under the address sanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+    {
+      MemoryChunk pool(32);
+      int* const slot = static_cast<int*>(pool.ObjectCreate());
+      slot[1] = 7;
+      pool.ObjectFree(slot);
+      std::printf("%d\n", static_cast<int volatile*>(slot)[1]);
+    },
+    "use-after-poison");
+#endif
 }
 
 TEST(MemoryChunk, OutputStatsReportsTheCounters)

@@ -3,6 +3,7 @@
 // moves, weight scaling and affine transforms with their refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -69,10 +70,18 @@ TEST(BSplineData, CurveSizingIgnoresTheVArguments)
   EXPECT_EQ(surface.controlPoints.Size(), 60u);
   EXPECT_EQ(surface.knots[1].Size(), 9u);
 
+  // New knots are 0 in an empty array; growing repeats the last knot kept.
+  for (int k = 0; k < 9; k++)
+    EXPECT_EQ(surface.knots[1][k], 0.0) << k;
+  for (int k = 0; k < 9; k++)
+    surface.knots[1][k] = 0.5 * k;
+
   // Knots of one direction only; an unknown direction changes no array.
   ASSERT_TRUE(surface.Resize_Knots(12, 1));
   EXPECT_EQ(surface.numKnots[0], 8);
   EXPECT_EQ(surface.numKnots[1], 12);
+  for (int k = 0; k < 12; k++)
+    EXPECT_EQ(surface.knots[1][k], 0.5 * std::min(k, 8)) << k;
   ASSERT_TRUE(surface.Resize_Knots(3, 2));
   EXPECT_EQ(surface.numKnots[0], 8);
   EXPECT_EQ(surface.numKnots[1], 12);

@@ -65,6 +65,13 @@ struct OnlyCopiedCase
   bool copyTheNewEntity; // the reverse attribute hears the copy
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(OnlyCopiedCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class EntityMapperAttributeOnlyCopied : public ::testing::TestWithParam<OnlyCopiedCase>
 {
 };

@@ -41,6 +41,13 @@ struct AssociateCase
   bool keepsFirst;
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(AssociateCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class EntityUIDMapperAssociate : public ::testing::TestWithParam<AssociateCase>
 {
 };

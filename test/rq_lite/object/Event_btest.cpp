@@ -299,35 +299,44 @@ TEST(Event, AttributeHelpers)
   EXPECT_EQ(other->Delete(), Error::No_errors);
 }
 
-TEST(Event, HandlersRunUnderTheEntitysMutexAndMarksChangeMeanwhile)
+TEST(Event, HandlersLeaveTheChainAndMarksFreeAndHoldOffOtherBroadcasts)
 {
   TestEntity* const entity = new TestEntity();
+  TestEntity* const elsewhere = new TestEntity();
   std::atomic<bool> queried{false};
   std::atomic<bool> marked{false};
-  std::thread other;
+  std::atomic<bool> otherHandled{false};
+  std::thread looker;
+  std::thread broadcaster;
   ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+  ProbeAttribute* const otherProbe = ProbeAttribute::Create(elsewhere);
+  otherProbe->onChange = [&](ChangeEvent const*) { otherHandled = true; };
   probe->onChange = [&](ChangeEvent const*) {
-    other = std::thread([&]() {
-      // The mark word is free while the mutex is held...
+    looker = std::thread([&]() {
+      // The mark word and the chain are free while a handler runs...
       EntitySet<Entity> set;
       set.Insert(entity);
       marked = entity->Inquire_Marked_(set.Inquire_Marker());
       set.Clear(nullptr);
-      // ...and the chain is not.
-      entity->Inquire_FirstAttribute(nullptr);
+      EXPECT_EQ(entity->Inquire_FirstAttribute(nullptr), probe);
       queried = true;
     });
-    while (!marked.load())
+    // ...but a broadcast of another thread, on another entity, waits for this one.
+    broadcaster = std::thread([&]() { EXPECT_EQ(ChangeEvent(elsewhere).Broadcast(), Error::No_errors); });
+    while (!queried.load())
       std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(queried.load());
+    EXPECT_FALSE(otherHandled.load());
   };
   EXPECT_EQ(ChangeEvent(entity).Broadcast(), Error::No_errors);
-  other.join();
+  looker.join();
+  broadcaster.join();
   EXPECT_TRUE(queried.load());
   EXPECT_TRUE(marked.load());
+  EXPECT_TRUE(otherHandled.load());
   EXPECT_FALSE(entity->Inquire_Marked_(~0ULL));
   EXPECT_EQ(entity->Delete(), Error::No_errors);
+  EXPECT_EQ(elsewhere->Delete(), Error::No_errors);
 }
 
 TEST(Event, DeletePendingIsSetWhileAnotherThreadMarksTheEntity)

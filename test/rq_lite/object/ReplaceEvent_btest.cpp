@@ -1,16 +1,19 @@
 // ReplaceEvent: the lists are snapshots (an attribute that a handler of the old entity's
 // list deleted is reported and skipped), temporary bindings hold both bound entities while
 // the handlers run, an empty pair of lists is 0, and without a free entity-set marker the
-// references between the two entities are told.
+// references between the two entities are told; two threads replacing A by B and B by A
+// take turns.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityReference.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ReplaceEvent.h"
 
@@ -131,6 +134,42 @@ TEST(ReplaceEvent, WithoutAFreeMarkerTheReferencesBetweenTheTwoAreTold)
   held.clear();
   EXPECT_EQ(oldEntity->Delete(), Error::No_errors);
   EXPECT_EQ(newEntity->Delete(), Error::No_errors);
+}
+
+TEST(ReplaceEvent, TwoThreadsReplacingAByBAndBByATakeTurns)
+{
+  TestEntity* const a = new TestEntity();
+  TestEntity* const b = new TestEntity();
+  // Bindings of their own keep both entities alive whatever moves.
+  ProbeAttribute::Create(a)->binding = true;
+  ProbeAttribute::Create(b)->binding = true;
+  EntityReference<Entity> toA(a);
+  EntityReference<Entity> toB(b);
+  // Every broadcast swaps the two references, whichever way round it goes: after an even
+  // number of them both are back where they started, unless two broadcasts interleaved.
+  constexpr int rounds = 2000;
+  std::thread forward([&]() {
+    for (int i = 0; i < rounds; i++)
+      ASSERT_EQ(ReplaceEvent(a, b).Broadcast(), Error::No_errors);
+  });
+  std::thread backward([&]() {
+    for (int i = 0; i < rounds; i++)
+      ASSERT_EQ(ReplaceEvent(b, a).Broadcast(), Error::No_errors);
+  });
+  forward.join();
+  backward.join();
+  EXPECT_EQ(toA.Get(), a);
+  EXPECT_EQ(toB.Get(), b);
+  for (Entity* const entity : {static_cast<Entity*>(a), static_cast<Entity*>(b)})
+  {
+    int count = -1;
+    entity->Inquire_Attributes(nullptr, nullptr, &count);
+    EXPECT_EQ(count, 2); // its binding probe and one reference
+  }
+  toA = nullptr;
+  toB = nullptr;
+  EXPECT_EQ(a->Delete(), Error::No_errors);
+  EXPECT_EQ(b->Delete(), Error::No_errors);
 }
 
 } // namespace

@@ -80,6 +80,13 @@ std::vector<AddCase> const addCases = {
    {{a, {}}}, {{y, {}}}, 0},
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(AddCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class UIDMapperAdd : public ::testing::TestWithParam<AddCase>
 {
 };

@@ -205,6 +205,13 @@ struct PlacementCase
   int after; // index into the ring of faces at 0, 120 and 240 degrees
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(PlacementCase const& c, std::ostream* out)
+{
+  *out << c.degrees << (c.flipped ? " degrees, flipped" : " degrees") << ", after face " << c.after;
+}
+
 class FaceLocatorFan : public ::testing::TestWithParam<PlacementCase>
 {
 };
@@ -237,7 +244,11 @@ INSTANTIATE_TEST_SUITE_P(Placements, FaceLocatorFan,
                                            PlacementCase{200.0, false, 1}, PlacementCase{200.0, true, 1},
                                            PlacementCase{10.0, false, 0}, PlacementCase{130.0, true, 1},
                                            PlacementCase{300.0, false, 2}, PlacementCase{355.0, true, 2},
-                                           PlacementCase{180.0, false, 1}));
+                                           PlacementCase{180.0, false, 1}),
+                         [](::testing::TestParamInfo<PlacementCase> const& info) {
+                           return std::to_string(static_cast<int>(info.param.degrees)) +
+                                  (info.param.flipped ? "DegreesFlipped" : "Degrees");
+                         });
 
 TEST(CurvedEdgeFaceLocator, LocateFaceThroughTheEdgeAndItsLoops)
 {
@@ -293,6 +304,12 @@ struct SideCase
   bool left;
   bool sameSide;
 };
+
+void PrintTo(SideCase const& c, std::ostream* out)
+{
+  *out << c.placed << " degrees against " << c.other << (c.left ? ", left" : ", right")
+       << (c.sameSide ? ", same side" : ", other side");
+}
 
 class FaceLocatorSide : public ::testing::TestWithParam<SideCase>
 {

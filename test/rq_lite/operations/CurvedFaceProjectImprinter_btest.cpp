@@ -191,6 +191,13 @@ struct SplitCase
   bool finish;
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(SplitCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class CurvedFaceProjectImprinterSplit : public testing::TestWithParam<SplitCase>
 {
 };
@@ -244,6 +251,11 @@ struct SharedSurfaceCase
   SquareFaces::Second second;
   int projections;
 };
+
+void PrintTo(SharedSurfaceCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class CurvedFaceProjectImprinterSurfaces : public testing::TestWithParam<SharedSurfaceCase>
 {

@@ -122,6 +122,13 @@ struct SideCase
   double keptMiddle;
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(SideCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class CurvedModelProjectTrimmerSide : public testing::TestWithParam<SideCase>
 {
 };
@@ -238,6 +245,11 @@ struct BoundaryCase
   int negative;
   bool deleted;
 };
+
+void PrintTo(BoundaryCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class CurvedModelProjectTrimmerBoundary : public testing::TestWithParam<BoundaryCase>
 {

@@ -101,6 +101,11 @@ struct FaceCase
   SetClassification upper; // the coedge of the upper side face
 };
 
+void PrintTo(FaceCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 // The cut edge of the y = 0 side (outward normal -y) between the lower and the upper face.
 FaceCase const FaceCases[] = {
   {"PlaneUp", Vector3D(0, 0, 1), Vector3D(0, 0, 1), 0, RQ::SetClassification_In, RQ::SetClassification_Out},
@@ -163,6 +168,11 @@ struct EdgeCase
   Vector3D direction; // where the model's face leaves the edge
   SetClassification expected;
 };
+
+void PrintTo(EdgeCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 // The tool is the unit cube; its edge along x at y = z = 0 has the cube's material towards
 // +y and +z.
@@ -286,6 +296,13 @@ struct TrimCase
   char const* name;
   bool keepInside;
 };
+
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(TrimCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class TrimmedColumn : public ClassifiedColumn, public testing::WithParamInterface<TrimCase>
 {
@@ -541,6 +558,11 @@ struct SeparateCase
   int listedModels;
   bool throughModel; // through CurvedModel::Op_Separate_ListedFaces
 };
+
+void PrintTo(SeparateCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class SeparatedColumn : public testing::TestWithParam<SeparateCase>
 {

@@ -82,6 +82,13 @@ struct OverlapCase
   int toolFaces;       // of the tool's kept models
 };
 
+// GoogleTest prints every parameter as it registers the cases; by default it prints a
+// struct's bytes, padding included.
+void PrintTo(OverlapCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
 class OverlappingCubes : public testing::TestWithParam<OverlapCase>
 {
 protected:
@@ -208,6 +215,11 @@ struct PlaneCase
   bool keepInside;
   bool above; // the kept faces lie above the plane
 };
+
+void PrintTo(PlaneCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class PlaneTool : public testing::TestWithParam<PlaneCase>
 {

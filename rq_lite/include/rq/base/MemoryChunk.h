@@ -2,11 +2,18 @@
 // entries, attributes, registry records). Slots are carved from blocks that about double
 // the pool each time it grows and are handed out and taken back through a free list;
 // blocks go back to the system only when the pool is destroyed (slots still in use
-// included). A slot's contents are not cleared (except by ObjectCreateZero): the caller
-// constructs its object in place and destroys it before ObjectFree.
+// included). A slot's contents are not cleared (except by ObjectCreateZero, which clears
+// the size asked for): the caller constructs its object in place and destroys it before
+// ObjectFree.
 //
 // Slot sizes are the size asked for rounded up to a multiple of 8 (at least 8); slots are
 // 8-byte aligned. ObjectCreate returns null when the system allocator fails.
+//
+// Under the address sanitizer, free slots, the bytes of a slot past the size asked for and
+// the room after a block's last slot are poisoned: a use of a freed slot, or a write past
+// an object, is reported as it would be for a heap block (the free list's link in a free
+// slot is read and written by the pool alone). The slots and their addresses are those of
+// every other build.
 //
 // Threads: every operation on the free list takes the pool's recursive mutex, so one pool
 // serves several threads and may be re-entered by the thread that holds it.
@@ -57,10 +64,12 @@ private:
   void* blocks_ = nullptr;
   unsigned long slotCount_ = 0;
   unsigned long slotSize_;
+  unsigned long objectSize_; // the size asked for, at most slotSize_
   mutable Mutex mutex_;
 
-  // Adds a block of about the pool's present size; called with the free list empty and
-  // the mutex held. False when the allocation fails (nothing changes).
+  // Adds a block of about the pool's present size (its size kept in the header's second
+  // word); called with the free list empty and the mutex held. False when the allocation
+  // fails (nothing changes).
   bool AddMemory();
 };
 

@@ -155,9 +155,10 @@ public:
   // --- Sizing -------------------------------------------------------------------------
 
   // Sizes the arrays: a curve keeps one control point row, no v knots and degree 0 in v
-  // whatever the v arguments say. A knot array is resized when its count changes, the
-  // control points when a count or numCoordinates changes (leading values kept, new
-  // values 0; the strides follow); degrees and flags are stored and the Bezier pieces
+  // whatever the v arguments say. A knot array is resized when its count changes (leading
+  // knots kept, new knots equal to the last one kept, or 0), the control points when a
+  // count or numCoordinates changes (leading values kept, new values 0; the strides
+  // follow); degrees and flags are stored and the Bezier pieces
   // discarded. False, with nothing changed, for a negative count or degree, or when an
   // array cannot be allocated (the allocation failure is logged; control point counts
   // whose values, or one row of them, would exceed the int range cannot be allocated).

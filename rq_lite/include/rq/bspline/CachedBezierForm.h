@@ -100,9 +100,12 @@ struct CachedBezierForm
   {
     Flush(source);
     AttributeRegistry* registry = Cache::Singleton_AttributeRegistry();
-    Cache* cache = new (registry) Cache(registry, const_cast<Source*>(source));
+    // Made whole under their carriers' mutexes: other threads evaluating the source or the
+    // form may walk their chains meanwhile.
+    Cache* cache = UnsharedAttribute::Create<Cache>(registry, const_cast<Source*>(source));
     AttributeRegistry* observers = BindingEntityReferenceAttribute::singletonAttributeRegistry_.Value();
-    new (observers) BindingEntityReferenceAttribute(observers, const_cast<Form*>(form), cache->Inquire_Reference());
+    UnsharedAttribute::Create<BindingEntityReferenceAttribute>(observers, const_cast<Form*>(form),
+                                                               cache->Inquire_Reference());
     cache->Assign_Reparameterized(reparameterized);
     cache->Assign_Error(error);
   }

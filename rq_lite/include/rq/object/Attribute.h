@@ -23,8 +23,9 @@
 // Locks: the registry's mutex guards the ring and count (construction, destruction), the
 // carrier's entity mutex guards the chain (attach, detach, lookups through Entity), the
 // pool's mutex its slots. They are taken one at a time and always in the order carrier,
-// registry, pool. The lookups below take no lock; Entity's query wrappers hold the
-// carrier's mutex around them. The ring accessors are plain reads and writes.
+// registry, pool (after the broadcast mutex of Event while an event is delivered). The
+// lookups below take no lock; Entity's query wrappers hold the carrier's mutex around
+// them. The ring accessors are plain reads and writes.
 #ifndef RQ_OBJECT_ATTRIBUTE_H
 #define RQ_OBJECT_ATTRIBUTE_H
 

@@ -3,7 +3,7 @@
 // the source (a B-spline copy, say) rather than a plain duplicate.
 //
 // Broadcast goes to the source entity's attributes (Handle_CopyEvent), by the rules of
-// ChangeEvent::Broadcast: under the source's mutex, every listed attribute still on the
+// ChangeEvent::Broadcast: under the broadcast mutex, every listed attribute still on the
 // source is called, and the last non-zero result is returned.
 #ifndef RQ_OBJECT_COPYEVENT_H
 #define RQ_OBJECT_COPYEVENT_H

@@ -23,9 +23,10 @@
 // Errors: operations return Error (No_errors, 0, on success) and log their messages
 // through ErrorLogger.
 //
-// Threads: the attribute queries, Inquire_Bound and the event broadcasts hold the entity's
-// mutex; attaching and detaching attributes take it too. Being recursive, it may be taken
-// again by a handler that runs under it. The mark word is never guarded by the mutex:
+// Threads: the attribute queries and Inquire_Bound hold the entity's mutex; attaching and
+// detaching attributes take it too. The event broadcasts hold the broadcast mutex (Event)
+// instead and take the entity's mutex only to look at its chain, so that a handler never
+// runs under an entity's mutex. The mark word is never guarded by the mutex:
 // sets and scans in several threads change different bits of it with atomic
 // read-modify-writes, and membership tests are atomic loads.
 #ifndef RQ_OBJECT_ENTITY_H

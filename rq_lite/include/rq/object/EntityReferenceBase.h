@@ -29,6 +29,7 @@
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Event.h"
+#include "rq/object/UnsharedAttribute.h"
 
 namespace RQ
 {
@@ -41,7 +42,7 @@ public:
   explicit EntityReferenceBase(T* target) { Add_Observer(target); }
   EntityReferenceBase(EntityReferenceBase const& other) : Data() { Add_Observer(other.Get()); }
   EntityReferenceBase& operator=(EntityReferenceBase const& other) { return *this = other.Get(); }
-  ~EntityReferenceBase() { delete Inquire_Observer(); }
+  ~EntityReferenceBase() { UnsharedAttribute::Destroy(Inquire_Observer()); }
 
   EntityReferenceBase& operator=(T* target)
   {
@@ -52,7 +53,7 @@ public:
     if (!current)
     {
       // An observer left on no entity is of no more use.
-      delete observer;
+      UnsharedAttribute::Destroy(observer);
       Add_Observer(target);
     }
     else if (target)
@@ -61,7 +62,7 @@ public:
     {
       if (!Event::Entity_Inquire_ReferencesAttributePtr(current, observer))
         ErrorLogger::LogError("INTERNAL ERROR - Transfer_Observer - Cannot find observer!\n");
-      delete observer;
+      UnsharedAttribute::Destroy(observer);
     }
     return *this;
   }
@@ -88,7 +89,7 @@ public:
     if (!target)
       return;
     AttributeRegistry* const registry = AttributeClass::singletonAttributeRegistry_.Value();
-    new (registry) AttributeClass(registry, target, *this);
+    UnsharedAttribute::Create<AttributeClass>(registry, target, static_cast<Data&>(*this));
   }
 };
 

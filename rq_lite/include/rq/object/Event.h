@@ -8,11 +8,20 @@
 // The static helpers serve the handlers and broadcasts of every event kind: whether an
 // attribute is still among an entity's attributes (a handler may have destroyed it), and
 // the texts that describe an entity's attributes in messages.
+//
+// Threads: every broadcast holds one recursive mutex, the broadcast mutex, from its first
+// look at the attributes to its last handler, so broadcasts in several threads run one
+// after the other and a handler may broadcast further events. The entities' own mutexes
+// are taken only for a look at or a change of one chain at a time and are never held
+// while a handler runs: a handler that looks at the attributes of other entities takes no
+// two entity mutexes at once, whichever entities two threads' events concern. The lock
+// order is: the broadcast mutex, an entity's mutex, a registry's mutex, a pool's mutex.
 #ifndef RQ_OBJECT_EVENT_H
 #define RQ_OBJECT_EVENT_H
 
 #include "rq/base/CharString.h"
 #include "rq/base/Error.h"
+#include "rq/base/Mutex.h"
 #include "rq/base/Object.h"
 
 namespace RQ
@@ -54,6 +63,9 @@ public:
 
 protected:
   explicit Event(Entity* entity) : entity_(entity) {}
+
+  // The mutex every broadcast holds (recursive).
+  static Mutex& Broadcast_Mutex();
   Event(Event const& other) = default;
   Event& operator=(Event const& other) = default;
 
@@ -61,12 +73,12 @@ protected:
   using Handler = Error (*)(Attribute* attribute, Event const* event);
 
   // The broadcast of change and copy events: 0 for an entity without attributes;
-  // otherwise, under the entity's mutex, `handle` is called with this event for each
+  // otherwise, under the broadcast mutex, `handle` is called with this event for each
   // attribute of a snapshot of the entity's attributes that is still on the entity when
   // its turn comes. The last non-zero result, or 0.
   Error Deliver_ToAttributes(Handler handle) const;
   // Calls `handle` with this event on each listed attribute that is still on the entity
-  // when its turn comes; the last non-zero result, or 0. The caller holds the entity's
+  // when its turn comes; the last non-zero result, or 0. The caller holds the broadcast
   // mutex.
   Error Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attributes,
                          Handler handle) const;

@@ -5,7 +5,8 @@
 // curve or surface is replaced by its B-spline copy (then derived: the new entity is
 // another form of the old one). The event owns neither the entities nor the set.
 //
-// Broadcast, holding the old entity's mutex and then the new entity's:
+// Broadcast, holding the broadcast mutex (Event), so that two threads replacing A by B and
+// B by A take turns:
 //   - snapshots of both entities' attributes are taken; the mutual references owned by
 //     the old or the new entity themselves are dropped from both (a temporary entity set
 //     marks the two entities; without a free marker it marks nothing and drops nothing);
@@ -19,8 +20,8 @@
 //     entity; a listed attribute that is gone is reported with "INTERNAL ERROR:
 //     ReplaceEvent::Broadcast:  Was about to process Attribute (%p) that no longer exists
 //     on <entity> (%p)!" and skipped;
-//   - both mutexes are released, and then the temporary bindings are removed (the new
-//     entity's first): an entity that is left unbound, and is not being deleted, is
+//   - the temporary bindings are removed (the new entity's first), and then the broadcast
+//     mutex is released: an entity that is left unbound, and is not being deleted, is
 //     deleted then.
 // The last non-zero handler result, or 0.
 #ifndef RQ_OBJECT_REPLACEEVENT_H

@@ -30,10 +30,18 @@
 //
 // Threads: each chain change holds the mutex of the entity whose chain it changes;
 // transfers and swaps hold one entity's mutex at a time, never two. The chain lookups take
-// no lock: callers hold the entity's mutex (the broadcasts do).
+// no lock: callers hold the entity's mutex. The base constructor links the attribute
+// before a subclass's constructor has run, and the base destructor unlinks it after the
+// subclasses' destructors: an attribute on an entity that other threads may look at is
+// made with Create, which holds the carrier's mutex over the whole construction, and
+// deleted with Destroy, which takes it off the chain first. No other thread then meets
+// an attribute half made or half destroyed.
 #ifndef RQ_OBJECT_UNSHAREDATTRIBUTE_H
 #define RQ_OBJECT_UNSHAREDATTRIBUTE_H
 
+#include <utility>
+
+#include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 
 namespace RQ
@@ -49,6 +57,20 @@ public:
   // Enters the registry's ring, then attaches to the entity.
   UnsharedAttribute(AttributeRegistry* registry, Entity* entity);
   ~UnsharedAttribute() override;
+
+  // `new (registry) A(registry, carrier, args...)` under the carrier's mutex: the
+  // attribute is whole before another thread can reach it through the chain. The
+  // constructor must take no other entity's mutex (the carrier's comes first).
+  template<class A, class... Args>
+  static A* Create(AttributeRegistry* registry, Entity* carrier, Args&&... args)
+  {
+    MutexLocker lock(&carrier->mutex_);
+    return new (registry) A(registry, carrier, std::forward<Args>(args)...);
+  }
+  // Deletes the attribute after taking it off its carrier's chain under the carrier's
+  // mutex. The destructors still know the carrier (a binding attribute deletes a carrier
+  // that it leaves unbound) and run without any entity's mutex. Null: nothing.
+  static void Destroy(UnsharedAttribute* attribute);
 
   char const* Inquire_Description() const override;
   UnsharedAttribute* Copy(bool share) const override;
@@ -125,6 +147,10 @@ protected:
   // After a failed unlink: forgets the carrier and the chain link (no chain holds the
   // attribute).
   void Forget_Carrier();
+  // The destructors' unlinking: takes the attribute off the carrier's chain, or only
+  // forgets the carrier when Destroy has taken it off already (its own delete-pending
+  // flag, which an attribute does not otherwise use, says so).
+  void Leave_Carrier(Entity* carrier);
 };
 
 } // namespace RQ
