@@ -422,7 +422,7 @@ Error Ellipse::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadReal64(&minorRadius);
   if (error == Error::No_errors)
-    error = reader->ReadInterval(limits);
+    error = reader->ReadLimits(limits);
   if (error != Error::No_errors)
     return error;
   Ellipse* ellipse = nullptr;

@@ -3,6 +3,7 @@
 // file's encoding.
 #include "rq/object/NativeFileReader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "rq/base/Dictionary.h"
 #include "rq/base/Frame.h"
 #include "rq/base/GeneralFrame.h"
+#include "rq/base/Interval.h"
 #include "rq/base/UnformattedCStream.h"
 #include "rq/base/Version.h"
 #include "rq/base/XMLDataStream.h"
@@ -30,7 +32,23 @@ NativeFileReader::NativeFileReader(DataStream* stream, char const* expectedForei
 {
 }
 
-NativeFileReader::~NativeFileReader() = default;
+NativeFileReader::~NativeFileReader()
+{
+  EntityList<Entity> left;
+  EntityList<Entity> attributes;
+  for (EntityReference<Entity>& reference : discarded_)
+  {
+    Entity* const entity = reference.Get();
+    reference = nullptr;
+    if (entity)
+      (Attribute::Downcast(entity) ? attributes : left).Append(entity);
+  }
+  // The order respects strongly binding children; shared attributes go after their
+  // carriers.
+  Entity::Delete_Multiple(&left);
+  for (int i = 0; i < attributes.Size(); i++)
+    attributes[i]->Delete();
+}
 
 Error NativeFileReader::Register_EntityReader(char const* className, EntityReaderFunction reader)
 {
@@ -96,6 +114,18 @@ Error NativeFileReader::Read_Entity(unsigned long* uid, Entity** out)
   if (error != Error::No_errors || className_[0] == '\0')
     return error;
   ReaderData const& reader = readers_.Value(CharString(className_));
+  unsigned long long const uidRead = *uid;
+  if (reader.entityReader && *uid == Entity::UID_NULL)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::Read_Entity:  Record %s has no UID!\n", className_));
+    return Error::Parsing_error;
+  }
+  if (*uid != Entity::UID_NULL && uidMapper_.UID_Inquire_Entity<Entity>(*uid))
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::Read_Entity:  UID #%llu of %s is defined twice!\n",
+                                              uidRead, className_));
+    return Error::Parsing_error;
+  }
   if (reader.entityReader)
   {
     error = reader.entityReader(this, out);
@@ -116,6 +146,13 @@ Error NativeFileReader::Read_Entity(unsigned long* uid, Entity** out)
     error = reader.attributeReader(this, reader.registry, currentOwner_, &attribute);
     if (error != Error::No_errors)
       return error;
+    if (attribute && !attribute->Inquire_Shared() && *uid != Entity::UID_NULL)
+    {
+      ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::Read_Entity:  Unshared attribute %s has UID #%llu!\n",
+                                                className_, uidRead));
+      attribute->Delete();
+      return Error::Parsing_error;
+    }
     *out = attribute;
     if (attribute && attribute->Inquire_Shared())
       currentOwner_ = attribute;
@@ -155,6 +192,7 @@ Error NativeFileReader::ReadDataStream(EntityList<Entity>* result)
       ErrorLogger::LogError(CharString::Sprintf(
         "NativeFileReader::ReadDataStream:  Parsing error occurred near UID #%llu (%s) - aborting read!\n",
         static_cast<unsigned long long>(currentUID_), className_));
+      Discard_Read(withoutUID, false);
       return read;
     }
     if (read != Error::No_errors)
@@ -190,6 +228,7 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
   if (result == Error::Unresolved_entitymap || result == Error::Invalid_entitymap)
   {
     ErrorLogger::LogError("NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting read!\n");
+    Discard_Read(withoutUID, true);
     return result;
   }
   for (int i = 0; i < mapped.Size(); i++)
@@ -199,7 +238,10 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
       result = updated;
   }
   if (result != Error::No_errors)
+  {
+    Discard_Read(withoutUID, true);
     return result;
+  }
   Error const completed = Complete_Read();
   uidMapper_.Inquire_Entities(false, &mapped);
   Error const majors = EntitySupportScanner::Entities_Inquire_MajorEntities(&mapped, entities);
@@ -207,6 +249,32 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
     if (EntitySupportScanner::Entity_Inquire_Private((*entities)[i]))
       entities->RemoveUnordered(i);
   return majors != Error::No_errors ? majors : completed;
+}
+
+void NativeFileReader::Discard_Read(EntityList<Entity> const& withoutUID, bool mapped)
+{
+  EntityList<Entity> made;
+  uidMapper_.Inquire_Entities(false, &made);
+  // A read that stopped early leaves UIDs in the references: no entity can be deleted
+  // while one of its references holds a number.
+  if (!mapped)
+  {
+    uidMapper_.Assign_Quiet(true);
+    uidMapper_.Entities_Map_EntityReferences(&made);
+    uidMapper_.Entities_Map_EntityReferences(&withoutUID);
+    uidMapper_.Assign_Quiet(false);
+  }
+  for (EntityList<Entity> const* list : {static_cast<EntityList<Entity> const*>(&made), &withoutUID})
+    for (int i = 0; i < list->Size(); i++)
+      (*list)[i]->Release_ReadLinks();
+  // Unshared attributes go with their carriers.
+  for (EntityList<Entity> const* list : {static_cast<EntityList<Entity> const*>(&made), &withoutUID})
+    for (int i = 0; i < list->Size(); i++)
+    {
+      Attribute const* const attribute = Attribute::Downcast((*list)[i]);
+      if (!attribute || attribute->Inquire_Shared())
+        discarded_.emplace_back((*list)[i]);
+    }
 }
 
 Error NativeFileReader::Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const
@@ -266,6 +334,23 @@ Error NativeFileReader::ReadDictionary(Dictionary& dictionary) const
       dictionary.Insert(key, value);
   }
   return error;
+}
+
+Error NativeFileReader::ReadLimits(Interval& limits) const
+{
+  Interval read;
+  Error const error = ReadInterval(read);
+  if (error != Error::No_errors)
+    return error;
+  double const low = read.Min();
+  double const high = read.Max();
+  if (!(std::isfinite(low) && std::isfinite(high) && low <= high && std::isfinite(high - low)))
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::ReadLimits:  Invalid limits [%.17g, %.17g]!\n", low, high));
+    return Error::Parsing_error;
+  }
+  limits = read;
+  return Error::No_errors;
 }
 
 Error NativeFileReader::ReadFrame(Frame& frame) const

@@ -16,7 +16,8 @@
 // attribute records that follow; an attribute reader is handed its registry and that
 // carrier (a shared attribute it reads becomes the carrier of what follows). While a file
 // is read, reference fields hold the UIDs read (ReadEntityUID, ReadEntityUIDList); UID 0
-// stands for no entity.
+// stands for no entity. Entity and shared attribute records carry their own UID, never 0
+// and never one that an earlier record defined; an unshared attribute record carries 0.
 //
 // Failures (messages logged at error level):
 //   - a schema package other than the library's, or a foreign schema other than the one
@@ -26,7 +27,11 @@
 //     registered for %s!"; an attribute record with no entity record before it:
 //     "NativeFileReader::Read_Entity:  No Entity to carry %s!" (no attribute reader is
 //     called without a carrier); a UID list with a negative count: "NativeFileReader::
-//     ReadEntityUIDList:  Invalid entry count %d!"; each of these, and every Parsing_error
+//     ReadEntityUIDList:  Invalid entry count %d!"; an entity record with UID 0:
+//     "NativeFileReader::Read_Entity:  Record %s has no UID!"; a UID defined twice:
+//     "NativeFileReader::Read_Entity:  UID #%llu of %s is defined twice!"; an unshared
+//     attribute record with a UID: "NativeFileReader::Read_Entity:  Unshared attribute %s
+//     has UID #%llu!" (the attribute is deleted at once); each of these, and every Parsing_error
 //     (2091) of the stream or a reader, aborts the read at once with "NativeFileReader::
 //     ReadDataStream:  Parsing error occurred near UID #%llu (%s) - aborting read!";
 //   - any other reader failure ends the records; the mapping still runs, so what was read
@@ -34,12 +39,18 @@
 //     Unresolved_entitymap (2106), one to the wrong class Invalid_entitymap (2107), both
 //     with "NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting
 //     read!" and before the post-read updates.
-// On a failed read the reader deletes nothing: the entities made so far stay reachable
-// through UID_Inquire_Entity until the reader is destroyed, and are the caller's.
+// A failed read (any failure but Complete_Read's) hands out nothing and the reader owns
+// what it made: the references not mapped yet are mapped (a UID that no record defined
+// becomes null, silently), every entity drops the links its rebuild made
+// into others (Release_ReadLinks), and the entities stay reachable through
+// UID_Inquire_Entity for inspection until the reader is destroyed, which deletes those
+// still alive. The caller need not delete them; it may delete some of them before, in any
+// order. When Complete_Read fails, the entities are in the result list and the caller's,
+// as on success.
 //
-// Ownership: the stream and the expected package text are borrowed. The entities read
-// belong to the caller (through the result list); the reader's own attributes on them go
-// with the reader.
+// Ownership: the stream and the expected package text are borrowed. The entities of a
+// read that succeeded belong to the caller (through the result list); the reader's own
+// attributes on them go with the reader.
 //
 // Threads: a reader is made for one stream and used on one thread: construct, register,
 // ReadDataStream once, destroy.
@@ -48,12 +59,14 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/DataStream.h"
 #include "rq/base/Error.h"
 #include "rq/base/Hash.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceData.h"
 #include "rq/object/EntityReferenceListBase.h"
 #include "rq/object/EntityUIDMapper.h"
@@ -178,6 +191,10 @@ public:
   Error ReadVector3(Vector3D& v) const { return dataStream_->ReadVector3(v); }
   Error ReadVector2(Vector2D& v) const { return dataStream_->ReadVector2(v); }
   Error ReadInterval(Interval& i) const { return dataStream_->ReadInterval(i); }
+  // The parameter limits of a curve: an interval with finite ends, the first not above the
+  // second, and a finite length; other limits give "NativeFileReader::ReadLimits:  Invalid
+  // limits [%.17g, %.17g]!" and Parsing_error (2091), and the interval is left unchanged.
+  Error ReadLimits(Interval& limits) const;
   Error ReadReal64(double* x) const { return dataStream_->ReadReal64(x); }
   Error ReadInt32(int* n) const { return dataStream_->ReadInt32(n); }
   Error ReadUInt32(unsigned int* n) const { return dataStream_->ReadUInt32(n); }
@@ -208,6 +225,9 @@ private:
   Error Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const;
   // The mapping pass, the post-read updates and the result list (steps after the records).
   Error Finish_Read(Error result, EntityList<Entity> const& withoutUID, EntityList<Entity>* entities);
+  // After a failure: maps what is not mapped yet, releases the links the rebuild made and
+  // keeps what was made for the destructor to delete.
+  void Discard_Read(EntityList<Entity> const& withoutUID, bool mapped);
 
   DataStream* dataStream_;
   char const* expectedForeignPackage_;
@@ -217,6 +237,9 @@ private:
   Entity* currentOwner_ = nullptr;
   char className_[81] = "";
   unsigned long currentUID_ = 0;
+  // What a failed read made (entities and shared attributes), deleted with the reader;
+  // the references read null once an entity is deleted.
+  std::vector<EntityReference<Entity>> discarded_;
 };
 
 } // namespace RQ
