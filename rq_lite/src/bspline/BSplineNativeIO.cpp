@@ -159,14 +159,11 @@ Error ReadKnotsAndBox(NativeFileReader const* reader, int numIndepVars, BlockDat
   return Error::No_errors;
 }
 
-// The values of the block must be finite, and a surface's points are 3D (with their
-// weight when rational): what passes here can be evaluated and checked.
+// The values of the block must be finite: what passes here can be evaluated and checked.
 Error Check_Values(int numIndepVars, BlockData const& data)
 {
   char const* fault = nullptr;
-  if (numIndepVars > 1 && data.numCoordinates != (data.rational ? 4 : 3))
-    fault = "Number of coordinates does not fit the rational flag";
-  else if (!std::all_of(data.controlPoints.begin(), data.controlPoints.end(), [](double x) { return std::isfinite(x); }))
+  if (!std::all_of(data.controlPoints.begin(), data.controlPoints.end(), [](double x) { return std::isfinite(x); }))
     fault = "Control point is not finite";
   for (int d = 0; !fault && d < numIndepVars; d++)
     if (!std::all_of(data.knots[d].begin(), data.knots[d].end(), [](double x) { return std::isfinite(x); }))

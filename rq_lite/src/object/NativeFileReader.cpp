@@ -21,6 +21,7 @@
 #include "rq/base/XMLDataStream.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/Entity.h"
+#include "rq/object/EntitySet.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -237,6 +238,8 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
     if (updated != Error::No_errors)
       result = updated;
   }
+  if (result == Error::No_errors)
+    result = Check_Reachable(mapped);
   if (result != Error::No_errors)
   {
     Discard_Read(withoutUID, true);
@@ -249,6 +252,39 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
     if (EntitySupportScanner::Entity_Inquire_Private((*entities)[i]))
       entities->RemoveUnordered(i);
   return majors != Error::No_errors ? majors : completed;
+}
+
+Error NativeFileReader::Check_Reachable(EntityList<Entity> const& made) const
+{
+  // The roots: the major entities and those that report no parent.
+  EntityList<Entity> roots;
+  Error status = EntitySupportScanner::Entities_Inquire_MajorEntities(&made, &roots);
+  for (int i = 0; i < made.Size() && status == Error::No_errors; i++)
+    if (!made[i]->Is_Major() && !Attribute::Downcast(made[i]) && EntitySupportScanner::Entity_Inquire_Orphan(made[i]))
+      roots.Append(made[i]);
+  EntityList<Entity> support;
+  if (status == Error::No_errors)
+    status = EntitySupportScanner::Entities_Inquire_SupportEntities(roots, EntitySupportScanner::Relation_All, support,
+                                                                    nullptr);
+  if (status != Error::No_errors)
+    return status;
+  EntitySet<Entity> reached;
+  for (EntityList<Entity> const* list : {&roots, &support})
+    for (int i = 0; i < list->Size(); i++)
+      reached.Insert((*list)[i]);
+  for (int i = 0; i < made.Size(); i++)
+  {
+    Entity const* const entity = made[i];
+    // Private support belongs to the entity it supports, which the scan does not list.
+    if (Attribute::Downcast(entity) || reached.Contains(entity) || EntitySupportScanner::Entity_Inquire_Private(entity))
+      continue;
+    ErrorLogger::LogError(CharString::Sprintf(
+      "NativeFileReader::ReadDataStream:  Entity #%llu (%s) belongs to nothing that was read!\n",
+      static_cast<unsigned long long>(uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity))),
+      entity->Inquire_Description()));
+    return Error::Parsing_error;
+  }
+  return Error::No_errors;
 }
 
 void NativeFileReader::Discard_Read(EntityList<Entity> const& withoutUID, bool mapped)
@@ -336,7 +372,7 @@ Error NativeFileReader::ReadDictionary(Dictionary& dictionary) const
   return error;
 }
 
-Error NativeFileReader::ReadLimits(Interval& limits) const
+Error NativeFileReader::ReadLimits(Interval& limits, bool ordered) const
 {
   Interval read;
   Error const error = ReadInterval(read);
@@ -344,7 +380,7 @@ Error NativeFileReader::ReadLimits(Interval& limits) const
     return error;
   double const low = read.Min();
   double const high = read.Max();
-  if (!(std::isfinite(low) && std::isfinite(high) && low <= high && std::isfinite(high - low)))
+  if (!(std::isfinite(low) && std::isfinite(high) && (low <= high || !ordered) && std::isfinite(high - low)))
   {
     ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::ReadLimits:  Invalid limits [%.17g, %.17g]!\n", low, high));
     return Error::Parsing_error;

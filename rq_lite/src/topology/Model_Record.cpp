@@ -4,9 +4,11 @@
 // The rebuild trusts nothing the file says: every ring walk is bounded by the number of
 // entities read, and a null link, a member that names another owner, or a ring that does
 // not close within that bound fails with 3074 and "Model::Update_PostNativeRead:  %s ring
-// of %s %p is broken!\n" (the ring, its owner's description and address). What was
-// rebuilt before the fault stays; the model then still counts as awaiting its rebuild, so
-// deleting it takes apart nothing but the model (the reader's caller owns the rest).
+// of %s %p is broken!\n" (the ring, its owner's description and address); so does an
+// edge that names a string outside the model's string ring, or that is met a second time
+// where it must be linked once. What was rebuilt before the fault stays; the model then
+// still counts as awaiting its rebuild, so deleting it takes apart nothing but the model
+// (the reader deletes the rest, each entity on its own).
 #include "rq/topology/Model.h"
 
 #include <cstdint>

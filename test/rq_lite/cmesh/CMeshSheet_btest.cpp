@@ -264,6 +264,33 @@ TEST(CMeshSheet, FileRecordsHoldUIDsUntilMapping)
 // Written and read back, a registered sheet's record gives the same faces (types, strip
 // bytes, node counts) and the Tri3 flag recomputed by the appends; the read sheet, its
 // slots still holding UIDs, is deleted without following them.
+// A negative face count is refused, as the region and string records refuse theirs,
+// instead of reading as a sheet without faces.
+TEST(CMeshSheet, ANegativeFaceCountFailsTheRecord)
+{
+  varntest::ScratchFolder const folder("rq_cmesh_sheet_negative");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    std::string const path = folder.file(ascii ? "sheet.xml" : "sheet.bin");
+    RQTest::Write_CraftedFile(path, ascii, [](RQ::DataStream& out) {
+      out.WriteObjectHeader("CMeshSheet", 3);
+      out.WriteUID(77);
+      out.WriteBoolean(false);
+      out.WriteInt32(-1);
+      out.WriteObjectFooter();
+    });
+    RQTest::FileStream in(path, ascii, false);
+    ASSERT_EQ(RQTest::Enter_FirstRecord(in.Get()), Error::No_errors);
+    RQTest::MeshFileReader reader(in.Get());
+    RecordingErrorHandler log;
+    RQ::Entity* entity = nullptr;
+    EXPECT_EQ(CMeshSheet::Read_Native(&reader, &entity), Error::Parsing_error);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"CMeshSheet::Read_Native:  Invalid CMeshSheetFace count (-1)!\n"});
+  }
+}
+
 TEST(CMeshSheet, FileRoundTripsKeepTheRecordsAsUIDs)
 {
   varntest::ScratchFolder const folder("rq_cmesh_sheet_round_trip");

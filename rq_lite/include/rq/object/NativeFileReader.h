@@ -38,7 +38,10 @@
 //     is connected; a reference to a UID that no record defined gives
 //     Unresolved_entitymap (2106), one to the wrong class Invalid_entitymap (2107), both
 //     with "NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting
-//     read!" and before the post-read updates.
+//     read!" and before the post-read updates;
+//   - after the updates, an entity that names parents but is neither major nor in the
+//     support of a major or parentless entity read (nothing would own it): "NativeFileReader::ReadDataStream:  Entity
+//     #%llu (%s) belongs to nothing that was read!" and Parsing_error (2091).
 // A failed read (any failure but Complete_Read's) hands out nothing and the reader owns
 // what it made: the references not mapped yet are mapped (a UID that no record defined
 // becomes null, silently), every entity drops the links its rebuild made
@@ -192,9 +195,11 @@ public:
   Error ReadVector2(Vector2D& v) const { return dataStream_->ReadVector2(v); }
   Error ReadInterval(Interval& i) const { return dataStream_->ReadInterval(i); }
   // The parameter limits of a curve: an interval with finite ends, the first not above the
-  // second, and a finite length; other limits give "NativeFileReader::ReadLimits:  Invalid
-  // limits [%.17g, %.17g]!" and Parsing_error (2091), and the interval is left unchanged.
-  Error ReadLimits(Interval& limits) const;
+  // second (unless `ordered` is false, for a record whose integrity check reports reversed
+  // limits), and a finite length; other limits give "NativeFileReader::ReadLimits:
+  // Invalid limits [%.17g, %.17g]!" and Parsing_error (2091), and the interval is left
+  // unchanged.
+  Error ReadLimits(Interval& limits, bool ordered = true) const;
   Error ReadReal64(double* x) const { return dataStream_->ReadReal64(x); }
   Error ReadInt32(int* n) const { return dataStream_->ReadInt32(n); }
   Error ReadUInt32(unsigned int* n) const { return dataStream_->ReadUInt32(n); }
@@ -225,6 +230,11 @@ private:
   Error Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const;
   // The mapping pass, the post-read updates and the result list (steps after the records).
   Error Finish_Read(Error result, EntityList<Entity> const& withoutUID, EntityList<Entity>* entities);
+  // Every entity read (attributes aside) must be a root (a major entity, or one that
+  // reports no parent) or in the support of one: a record that names parents but that no
+  // root reaches would be handed to nobody. Else "NativeFileReader::ReadDataStream:
+  // Entity #%llu (%s) belongs to nothing that was read!" and 2091.
+  Error Check_Reachable(EntityList<Entity> const& made) const;
   // After a failure: maps what is not mapped yet, releases the links the rebuild made and
   // keeps what was made for the destructor to delete.
   void Discard_Read(EntityList<Entity> const& withoutUID, bool mapped);
