@@ -33,23 +33,7 @@ NativeFileReader::NativeFileReader(DataStream* stream, char const* expectedForei
 {
 }
 
-NativeFileReader::~NativeFileReader()
-{
-  EntityList<Entity> left;
-  EntityList<Entity> attributes;
-  for (EntityReference<Entity>& reference : discarded_)
-  {
-    Entity* const entity = reference.Get();
-    reference = nullptr;
-    if (entity)
-      (Attribute::Downcast(entity) ? attributes : left).Append(entity);
-  }
-  // The order respects strongly binding children; shared attributes go after their
-  // carriers.
-  Entity::Delete_Multiple(&left);
-  for (int i = 0; i < attributes.Size(); i++)
-    attributes[i]->Delete();
-}
+NativeFileReader::~NativeFileReader() = default;
 
 Error NativeFileReader::Register_EntityReader(char const* className, EntityReaderFunction reader)
 {
@@ -193,7 +177,7 @@ Error NativeFileReader::ReadDataStream(EntityList<Entity>* result)
       ErrorLogger::LogError(CharString::Sprintf(
         "NativeFileReader::ReadDataStream:  Parsing error occurred near UID #%llu (%s) - aborting read!\n",
         static_cast<unsigned long long>(currentUID_), className_));
-      Discard_Read(withoutUID, false);
+      Release_FailedRead(withoutUID, false);
       return read;
     }
     if (read != Error::No_errors)
@@ -229,7 +213,7 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
   if (result == Error::Unresolved_entitymap || result == Error::Invalid_entitymap)
   {
     ErrorLogger::LogError("NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting read!\n");
-    Discard_Read(withoutUID, true);
+    Release_FailedRead(withoutUID, true);
     return result;
   }
   for (int i = 0; i < mapped.Size(); i++)
@@ -242,7 +226,7 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
     result = Check_Reachable(mapped);
   if (result != Error::No_errors)
   {
-    Discard_Read(withoutUID, true);
+    Release_FailedRead(withoutUID, true);
     return result;
   }
   Error const completed = Complete_Read();
@@ -287,7 +271,7 @@ Error NativeFileReader::Check_Reachable(EntityList<Entity> const& made) const
   return Error::No_errors;
 }
 
-void NativeFileReader::Discard_Read(EntityList<Entity> const& withoutUID, bool mapped)
+void NativeFileReader::Release_FailedRead(EntityList<Entity> const& withoutUID, bool mapped)
 {
   EntityList<Entity> made;
   uidMapper_.Inquire_Entities(false, &made);
@@ -303,14 +287,6 @@ void NativeFileReader::Discard_Read(EntityList<Entity> const& withoutUID, bool m
   for (EntityList<Entity> const* list : {static_cast<EntityList<Entity> const*>(&made), &withoutUID})
     for (int i = 0; i < list->Size(); i++)
       (*list)[i]->Release_ReadLinks();
-  // Unshared attributes go with their carriers.
-  for (EntityList<Entity> const* list : {static_cast<EntityList<Entity> const*>(&made), &withoutUID})
-    for (int i = 0; i < list->Size(); i++)
-    {
-      Attribute const* const attribute = Attribute::Downcast((*list)[i]);
-      if (!attribute || attribute->Inquire_Shared())
-        discarded_.emplace_back((*list)[i]);
-    }
 }
 
 Error NativeFileReader::Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const

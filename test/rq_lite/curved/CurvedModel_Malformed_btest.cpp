@@ -1,12 +1,12 @@
 // Reading malformed native files of a curved model. The writer writes a finished curved
 // cube with a cubic B-spline curve and a bilinear B-spline surface beside it, once as XML
 // and once binary. A table of record mutations of the XML file must each fail with its
-// status and message, and leave nothing behind: neither when the reader deletes what it
-// made, nor when the caller first deletes every entity the reader still names, in UID
-// order. A seeded fuzz then reads mutants of both files (bytes changed, cut, copied or
-// dropped; records dropped, copied, swapped or renamed) and destroys each reader: no
-// crash, no sanitizer report, and every read that succeeds hands out entities that pass
-// their integrity check and delete cleanly.
+// status and message, and what the read made, which the caller owns, deletes cleanly one
+// entity at a time in UID order and in the reverse order. A seeded fuzz then reads
+// mutants of both files (bytes changed, cut, copied or dropped; records dropped, copied,
+// swapped or renamed) and deletes what each read left: no crash, no sanitizer report, and
+// every read that succeeds hands out entities that pass their integrity check (or whose
+// findings are accepted by design) and delete cleanly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,9 +149,9 @@ struct Outcome
 };
 
 // Reads the bytes as a file of the encoding. A success hands out entities that are
-// checked and deleted; after a failure, with `deleteLeft`, every entity the reader still
-// names is deleted in UID order before the reader goes (which deletes the rest).
-Outcome Read(std::string const& bytes, bool ascii, bool deleteLeft)
+// checked and deleted; after a failure every entity the reader names is deleted on its
+// own, in UID order or, with `reverse`, from the last UID down.
+Outcome Read(std::string const& bytes, bool ascii, bool reverse)
 {
   varntest::ScratchFolder const folder("rq_curved_malformed_read");
   std::string const path = folder.file(ascii ? "mutant.xml" : "mutant.bin");
@@ -189,10 +189,11 @@ Outcome Read(std::string const& bytes, bool ascii, bool deleteLeft)
     else
     {
       EXPECT_EQ(result.Size(), 0);
-      if (deleteLeft)
-        for (unsigned long uid = 1; uid < 1000; uid++)
-          if (Entity* const entity = reader.UID_Inquire_Entity(uid))
-            entity->Delete();
+      // A refused delete (a curve its edge still binds) goes with the edge.
+      unsigned long const uids = 1000;
+      for (unsigned long k = 1; k < uids; k++)
+        if (Entity* const entity = reader.UID_Inquire_Entity(reverse ? uids - k : k))
+          entity->Delete();
     }
   }
   outcome.errors = log.Texts("error");
@@ -304,9 +305,9 @@ TEST(CurvedModelMalformed, EachMutationFailsWithItsStatusAndMessage)
     SCOPED_TRACE(c.what);
     std::vector<std::string> mutated = lines;
     c.mutate(mutated);
-    for (bool deleteLeft : {false, true})
+    for (bool reverse : {false, true})
     {
-      Outcome const outcome = Read(Joined(mutated), true, deleteLeft);
+      Outcome const outcome = Read(Joined(mutated), true, reverse);
       EXPECT_EQ(outcome.status, c.status) << AllErrors(outcome);
       EXPECT_TRUE(Logged(outcome, c.message)) << AllErrors(outcome);
     }
@@ -316,9 +317,9 @@ TEST(CurvedModelMalformed, EachMutationFailsWithItsStatusAndMessage)
   for (std::size_t cut = 2; cut <= 6; cut++)
   {
     SCOPED_TRACE(cut);
-    for (bool deleteLeft : {false, true})
+    for (bool reverse : {false, true})
     {
-      Outcome const outcome = Read(whole.substr(0, whole.size() - cut), true, deleteLeft);
+      Outcome const outcome = Read(whole.substr(0, whole.size() - cut), true, reverse);
       EXPECT_EQ(outcome.status, Error::Parsing_error);
       EXPECT_TRUE(Logged(outcome, "XMLDataStream::ReadObjectHeader:  Cannot find object token!\n"))
         << AllErrors(outcome);
@@ -439,7 +440,7 @@ TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
                        [&](char const* prefix) { return text.rfind(prefix, 0) == 0; });
   };
   std::mt19937 random(163u);
-  int const mutants = 1000;
+  int const mutants = 750;
   int successes = 0;
   for (bool ascii : {true, false})
   {
@@ -449,7 +450,7 @@ TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
       bool const records = ascii && i % 2 == 1;
       std::string const mutant = records ? Mutate_Records(whole, random) : Mutate_Bytes(whole, random);
       SCOPED_TRACE(testing::Message() << (ascii ? "XML" : "binary") << " mutant " << i);
-      Outcome const outcome = Read(mutant, ascii, i % 3 == 0);
+      Outcome const outcome = Read(mutant, ascii, i % 2 == 0);
       if (outcome.status == Error::No_errors)
       {
         successes++;

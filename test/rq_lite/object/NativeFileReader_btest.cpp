@@ -237,6 +237,7 @@ TEST_P(ReadScene, RecordsWithAWrongUIDAbortTheRead)
     EXPECT_EQ(result.Size(), 0);
     std::vector<std::string> const errors = handler.Texts("error");
     EXPECT_NE(std::find(errors.begin(), errors.end(), c.message), errors.end()) << testing::PrintToString(errors);
+    Delete_Read(reader, 9);
   }
 }
 

@@ -42,14 +42,15 @@
 //   - after the updates, an entity that names parents but is neither major nor in the
 //     support of a major or parentless entity read (nothing would own it): "NativeFileReader::ReadDataStream:  Entity
 //     #%llu (%s) belongs to nothing that was read!" and Parsing_error (2091).
-// A failed read (any failure but Complete_Read's) hands out nothing and the reader owns
-// what it made: the references not mapped yet are mapped (a UID that no record defined
-// becomes null, silently), every entity drops the links its rebuild made
-// into others (Release_ReadLinks), and the entities stay reachable through
-// UID_Inquire_Entity for inspection until the reader is destroyed, which deletes those
-// still alive. The caller need not delete them; it may delete some of them before, in any
-// order. When Complete_Read fails, the entities are in the result list and the caller's,
-// as on success.
+// A failed read hands out nothing, and leaves what it made deletable: the references not
+// mapped yet are mapped (a UID that no record defined becomes null, silently) and every
+// entity drops the links its rebuild made into others (Release_ReadLinks). The entities
+// stay reachable through UID_Inquire_Entity until the reader is destroyed and are the
+// caller's: deleting each of them, in any order, takes apart nothing else (an entity that
+// a strongly binding child still holds refuses with 2085 and goes with its last such
+// child), and entity records without UID are refused before anything is made, so the
+// UIDs reach everything to delete. When Complete_Read fails, the entities are in the
+// result list, as on success.
 //
 // Ownership: the stream and the expected package text are borrowed. The entities of a
 // read that succeeded belong to the caller (through the result list); the reader's own
@@ -62,14 +63,12 @@
 
 #include <cstdint>
 #include <type_traits>
-#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/DataStream.h"
 #include "rq/base/Error.h"
 #include "rq/base/Hash.h"
 #include "rq/object/EntityList.h"
-#include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceData.h"
 #include "rq/object/EntityReferenceListBase.h"
 #include "rq/object/EntityUIDMapper.h"
@@ -235,9 +234,9 @@ private:
   // root reaches would be handed to nobody. Else "NativeFileReader::ReadDataStream:
   // Entity #%llu (%s) belongs to nothing that was read!" and 2091.
   Error Check_Reachable(EntityList<Entity> const& made) const;
-  // After a failure: maps what is not mapped yet, releases the links the rebuild made and
-  // keeps what was made for the destructor to delete.
-  void Discard_Read(EntityList<Entity> const& withoutUID, bool mapped);
+  // After a failure: maps what is not mapped yet and releases the links the rebuild made,
+  // so that the caller can delete each entity on its own.
+  void Release_FailedRead(EntityList<Entity> const& withoutUID, bool mapped);
 
   DataStream* dataStream_;
   char const* expectedForeignPackage_;
@@ -247,9 +246,6 @@ private:
   Entity* currentOwner_ = nullptr;
   char className_[81] = "";
   unsigned long currentUID_ = 0;
-  // What a failed read made (entities and shared attributes), deleted with the reader;
-  // the references read null once an entity is deleted.
-  std::vector<EntityReference<Entity>> discarded_;
 };
 
 } // namespace RQ
