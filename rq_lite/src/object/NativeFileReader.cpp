@@ -58,6 +58,14 @@ Entity* NativeFileReader::UID_Inquire_Entity(unsigned long uid) const
   return uidMapper_.UID_Inquire_Entity<Entity>(uid);
 }
 
+void NativeFileReader::Inquire_ReadEntities(EntityList<Entity>* entities) const
+{
+  uidMapper_.Inquire_Entities(false, entities);
+  for (int i = entities->Size() - 1; i >= 0; i--)
+    if (Attribute const* const attribute = Attribute::Downcast((*entities)[i]); attribute && !attribute->Inquire_Shared())
+      entities->Remove(i);
+}
+
 Error NativeFileReader::ReadStreamHeader()
 {
   Error const error = dataStream_->ReadStreamHeader(header_);

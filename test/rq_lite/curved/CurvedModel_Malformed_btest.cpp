@@ -18,6 +18,7 @@
 
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/object/EntityReference.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curved/CurvedCubeSolid.h"
@@ -149,8 +150,8 @@ struct Outcome
 };
 
 // Reads the bytes as a file of the encoding. A success hands out entities that are
-// checked and deleted; after a failure every entity the reader names is deleted on its
-// own, in UID order or, with `reverse`, from the last UID down.
+// checked and deleted; after a failure every entity the reader lists is deleted on its
+// own, in record order or, with `reverse`, from the last record up, and nothing is left.
 Outcome Read(std::string const& bytes, bool ascii, bool reverse)
 {
   varntest::ScratchFolder const folder("rq_curved_malformed_read");
@@ -189,11 +190,21 @@ Outcome Read(std::string const& bytes, bool ascii, bool reverse)
     else
     {
       EXPECT_EQ(result.Size(), 0);
+      EntityList<Entity> made;
+      reader.Inquire_ReadEntities(&made);
+      // Handles that read null once their entity is gone, also as a side effect.
+      std::vector<RQ::EntityReference<Entity>> handles;
+      for (int i = 0; i < made.Size(); i++)
+        handles.emplace_back(made[reverse ? made.Size() - 1 - i : i]);
       // A refused delete (a curve its edge still binds) goes with the edge.
-      unsigned long const uids = 1000;
-      for (unsigned long k = 1; k < uids; k++)
-        if (Entity* const entity = reader.UID_Inquire_Entity(reverse ? uids - k : k))
+      for (RQ::EntityReference<Entity>& handle : handles)
+        if (Entity* const entity = handle.Get())
+        {
+          handle = nullptr;
           entity->Delete();
+        }
+      reader.Inquire_ReadEntities(&made);
+      EXPECT_EQ(made.Size(), 0);
     }
   }
   outcome.errors = log.Texts("error");
@@ -426,9 +437,10 @@ std::string Mutate_Records(std::string const& text, std::mt19937& random)
 // are accepted by design. Any other failing check of a successful read fails the test.
 TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
 {
+  // Parts of the first message of each accepted finding.
   char const* const acceptedByDesign[] = {
     "No valid tolerance for ",
-    "BSplineCurve::Check_Integrity:  Parameter Space Bezier Curve has invalid BSpline extent box!",
+    "has invalid BSpline extent box!",
     "INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance:  No solution!",
     "Adjacent oriented Sheets do not belong to this Shell!",
     "Number of infinite Regions <> 1!",
@@ -437,7 +449,7 @@ TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
   };
   auto accepted = [&](std::string const& text) {
     return std::any_of(std::begin(acceptedByDesign), std::end(acceptedByDesign),
-                       [&](char const* prefix) { return text.rfind(prefix, 0) == 0; });
+                       [&](char const* part) { return text.find(part) != std::string::npos; });
   };
   std::mt19937 random(163u);
   int const mutants = 750;

@@ -45,12 +45,13 @@
 // A failed read hands out nothing, and leaves what it made deletable: the references not
 // mapped yet are mapped (a UID that no record defined becomes null, silently) and every
 // entity drops the links its rebuild made into others (Release_ReadLinks). The entities
-// stay reachable through UID_Inquire_Entity until the reader is destroyed and are the
-// caller's: deleting each of them, in any order, takes apart nothing else (an entity that
-// a strongly binding child still holds refuses with 2085 and goes with its last such
-// child), and entity records without UID are refused before anything is made, so the
-// UIDs reach everything to delete. When Complete_Read fails, the entities are in the
-// result list, as on success.
+// stay reachable through UID_Inquire_Entity and Inquire_ReadEntities until the reader is
+// destroyed and are the caller's: deleting each of them, in any order, takes apart
+// nothing else (an entity that a strongly binding child still holds refuses with 2085 and
+// goes with its last such child). The UIDs of a damaged file need not run from 1 up:
+// Inquire_ReadEntities lists everything to delete (entity records without UID are refused
+// before anything is made). When Complete_Read fails, the entities are in the result list,
+// as on success.
 //
 // Ownership: the stream and the expected package text are borrowed. The entities of a
 // read that succeeded belong to the caller (through the result list); the reader's own
@@ -124,6 +125,9 @@ public:
 
   // The entity read for the UID, null when there is none.
   Entity* UID_Inquire_Entity(unsigned long uid) const;
+  // Every entity and shared attribute read and not deleted since, in record order (the
+  // list is replaced); unshared attributes go with their carriers and are not listed.
+  void Inquire_ReadEntities(EntityList<Entity>* entities) const;
   unsigned int Inquire_SchemaVersionCode() const { return header_.schemaVersionCode; }
   unsigned int Inquire_ForeignSchemaVersionCode() const { return header_.foreignSchemaVersionCode; }
   DataStream::Header const& Inquire_Header() const { return header_; }
