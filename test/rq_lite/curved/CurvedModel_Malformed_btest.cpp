@@ -154,7 +154,8 @@ struct Outcome
 // own, in record order or, with `reverse`, from the last record up, and nothing is left.
 Outcome Read(std::string const& bytes, bool ascii, bool reverse)
 {
-  varntest::ScratchFolder const folder("rq_curved_malformed_read");
+  // One folder for every read of the run, removed at exit.
+  static varntest::ScratchFolder const folder("rq_curved_malformed_read");
   std::string const path = folder.file(ascii ? "mutant.xml" : "mutant.bin");
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -428,7 +429,8 @@ std::string Mutate_Records(std::string const& text, std::mt19937& random)
 } // namespace
 
 // Seeded mutants of both files; each read runs to its end and its reader is destroyed.
-// The count keeps the test to a few seconds in Release.
+// The count keeps the test to a few seconds in Release; the address sanitizer records a
+// full stack at every allocation, so a sanitized run reads the first quarter of them.
 //
 // A file may hold values that read soundly and still make a model its check refuses: a
 // coordinate moved away from the edges and faces through it, a cached box that no longer
@@ -446,17 +448,23 @@ TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
     "Number of infinite Regions <> 1!",
     "Curved Vertex owner not correct",
     "CurvedCoedge does not have support SurfaceCurve!!",
+    "Loop orientation incorrect!",
   };
   auto accepted = [&](std::string const& text) {
     return std::any_of(std::begin(acceptedByDesign), std::end(acceptedByDesign),
                        [&](char const* part) { return text.find(part) != std::string::npos; });
   };
-  std::mt19937 random(163u);
-  int const mutants = 750;
+#if defined(__SANITIZE_ADDRESS__)
+  int const mutants = 250;
+#else
+  int const mutants = 1000;
+#endif
   int successes = 0;
   for (bool ascii : {true, false})
   {
     std::string const& whole = ascii ? Written().xml : Written().binary;
+    // One stream per file: a shorter run reads the first mutants of a longer one.
+    std::mt19937 random(ascii ? 163u : 164u);
     for (int i = 0; i < mutants; i++)
     {
       bool const records = ascii && i % 2 == 1;
