@@ -261,7 +261,7 @@ Error ASCIIDataStreamPre5::ReadObjectHeader(char* name, unsigned int* uid)
 {
   int const items = std::fscanf(file_, "%80s", name);
   if (items == 1 && std::strcmp(name, endToken) != 0)
-    return Scan(file_, 1, "%u", uid);
+    return ScanUnsigned(file_, uid);
   if (items == 1 || (items == EOF && std::feof(file_) && !std::ferror(file_)))
   {
     name[0] = '\0';

@@ -233,9 +233,16 @@ Error BinaryDataStream::ReadBoolean(bool* b)
 {
   unsigned char byte = 0;
   Error const e = ReadImage(stream_, &byte);
-  if (e == Error::No_errors)
-    *b = byte != 0;
-  return e;
+  if (e != Error::No_errors)
+    return e;
+  // A boolean is the byte 0 or 1; any other byte is a parsing error.
+  if (byte > 1)
+  {
+    LogError("BinaryDataStream::ReadBoolean:  Boolean value is neither 0 nor 1!\n");
+    return Error::Parsing_error;
+  }
+  *b = byte != 0;
+  return Error::No_errors;
 }
 
 Error BinaryDataStream::ReadReal64(double* x)

@@ -90,9 +90,28 @@ inline Error PrintInt32(std::FILE* file, int n)
   return Print(file, "%d\n", n);
 }
 
+// An unsigned value of at most `largest`: a minus sign or a larger value is a parsing
+// error, never wrapped into range (fscanf's %u would read 4294967300 as 4 and -1 as
+// 4294967295).
+inline Error ScanBounded(std::FILE* file, unsigned long long largest, unsigned long long* n)
+{
+  char sign[2];
+  if (std::fscanf(file, " %1[-]", sign) == 1)
+    return Error::Parsing_error;
+  unsigned long long value = 0;
+  if (std::fscanf(file, "%llu", &value) != 1 || value > largest)
+    return Error::Parsing_error;
+  *n = value;
+  return Error::No_errors;
+}
+
 inline Error ScanUnsigned(std::FILE* file, unsigned int* n)
 {
-  return Scan(file, 1, "%u", n);
+  unsigned long long value = 0;
+  Error const e = ScanBounded(file, 0xFFFFFFFFull, &value);
+  if (e == Error::No_errors)
+    *n = static_cast<unsigned int>(value);
+  return e;
 }
 
 inline Error ScanUInt8(std::FILE* file, unsigned char* n)
@@ -104,10 +123,11 @@ inline Error ScanUInt8(std::FILE* file, unsigned char* n)
   return e;
 }
 
+// A boolean is 0 or 1; any other number is a parsing error.
 inline Error ScanBoolean(std::FILE* file, bool* b)
 {
-  unsigned int value = 0;
-  Error const e = Scan(file, 1, "%u", &value);
+  unsigned long long value = 0;
+  Error const e = ScanBounded(file, 1ull, &value);
   if (e == Error::No_errors)
     *b = value != 0;
   return e;

@@ -484,15 +484,24 @@ Error XMLDataStream::WriteStreamFooter()
 Error XMLDataStream::ReadObjectHeader(char* name, unsigned int* uid)
 {
   SkipWhiteSpace(file_);
-  unsigned int id = 0;
-  if (std::fscanf(file_, "<%80[^ /] UID=\"%u\">", name, &id) == 2)
+  // Read wide so that a UID beyond 32 bits is refused, not wrapped.
+  unsigned long long id = 0;
+  if (std::fscanf(file_, "<%80[^ /] UID=\"%llu\">", name, &id) == 2)
   {
+    if (id > 0xFFFFFFFFull)
+    {
+      ErrorLoggerBase::LogError(
+        CharString::Sprintf("XMLDataStream::ReadObjectHeader:  UID %llu of %s is out of range!\n", id, name));
+      return Error::Parsing_error;
+    }
     openObject_ = name;
-    *uid = id;
+    *uid = static_cast<unsigned int>(id);
     return Error::No_errors;
   }
   name[0] = '\0';
-  if (std::fscanf(file_, "/%255[^>]>", scanBuffer_) != 1)
+  // The stream footer must be whole, up to its closing '>'.
+  int end = -1;
+  if (std::fscanf(file_, "/%255[^>]>%n", scanBuffer_, &end) != 1 || end < 0)
   {
     LogError("XMLDataStream::ReadObjectHeader:  Cannot find object token!\n");
     return Error::Parsing_error;

@@ -1,6 +1,8 @@
 // BSplineCurve: points and derivatives, arc length, enclosed area and the nearest point.
 #include "rq/bspline/BSplineCurve.h"
 
+#include <cmath>
+
 #include "rq/base/Integration1D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurveCacher.h"
@@ -115,13 +117,15 @@ namespace
 // The shared steps of the three evaluations: the piece that holds t, or the parameter
 // wrapped into the limits of a periodic curve evaluated outside them. Returns the piece,
 // or null with `wrapped` set when the caller should evaluate again at `t`, or null with
-// `wrapped` clear when the curve has no pieces.
+// `wrapped` clear when the curve has no pieces or its limits are not a finite interval.
 BSplineInterval const* Prepare_Evaluation(BSplineCurve const* curve, double& t, bool& wrapped)
 {
   wrapped = false;
-  BSplineInterval const* const piece = Select_Piece(curve->bsplineData, t);
   Interval limits;
   curve->bsplineData.BSpline_Inquire_Limits(&limits);
+  if (!(std::isfinite(limits.Min()) && std::isfinite(limits.Max()) && limits.Min() <= limits.Max()))
+    return nullptr;
+  BSplineInterval const* const piece = Select_Piece(curve->bsplineData, t);
   if ((t < limits.Min() || t > limits.Max()) && curve->Inquire_Periodic(nullptr))
   {
     double u = PeriodicGeometry::Compute_WrappedPeriodicParameter(limits, t);

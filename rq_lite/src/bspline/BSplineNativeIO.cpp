@@ -2,13 +2,16 @@
 #include "rq/bspline/BSplineNativeIO.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "rq/base/Interval.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
+#include "rq/base/CharString.h"
 #include "rq/bspline/BSpline.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 
@@ -156,6 +159,21 @@ Error ReadKnotsAndBox(NativeFileReader const* reader, int numIndepVars, BlockDat
   return Error::No_errors;
 }
 
+// The values of the block must be finite: what passes here can be evaluated and checked.
+Error Check_Values(int numIndepVars, BlockData const& data)
+{
+  char const* fault = nullptr;
+  if (!std::all_of(data.controlPoints.begin(), data.controlPoints.end(), [](double x) { return std::isfinite(x); }))
+    fault = "Control point is not finite";
+  for (int d = 0; !fault && d < numIndepVars; d++)
+    if (!std::all_of(data.knots[d].begin(), data.knots[d].end(), [](double x) { return std::isfinite(x); }))
+      fault = "Knot is not finite";
+  if (!fault)
+    return Error::No_errors;
+  ErrorLogger::LogError(CharString::Sprintf("BSplineNativeIO::Read_Native:  %s!\n", fault));
+  return Error::Parsing_error;
+}
+
 } // namespace
 
 Error BSplineNativeIO::Write_Native(BSpline const* bspline, NativeFileWriter* writer)
@@ -202,6 +220,8 @@ Error BSplineNativeIO::Read_Native(NativeFileReader const* reader, BSpline* bspl
   Error error = ReadControlPoints(reader, nIndep, data);
   if (error == Error::No_errors)
     error = ReadKnotsAndBox(reader, nIndep, data);
+  if (error == Error::No_errors)
+    error = Check_Values(nIndep, data);
   if (error != Error::No_errors)
     return error;
 

@@ -1,5 +1,8 @@
 // The closed, pole and periodic flags of a BSpline, taken once from the owner's
-// geometric tests and cached.
+// geometric tests and cached. The tests evaluate the owner, and an evaluation outside the
+// limits asks whether the B-spline is periodic: while its flags are computed, a B-spline
+// answers from no flags (not closed, not periodic, no poles) instead of asking its cache
+// again, which would compute them again without end.
 #include "rq/bspline/BSpline.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/Surface.h"
@@ -7,8 +10,31 @@
 namespace RQ
 {
 
+namespace
+{
+
+// The B-spline whose flags this thread computes, null when none.
+thread_local BSpline const* computing = nullptr;
+
+BSpline::ParameterData const noFlags{0, 0, 0};
+
+class Computing
+{
+public:
+  explicit Computing(BSpline const* spline) : previous_(computing) { computing = spline; }
+  ~Computing() { computing = previous_; }
+  Computing(Computing const&) = delete;
+  Computing& operator=(Computing const&) = delete;
+
+private:
+  BSpline const* previous_;
+};
+
+} // namespace
+
 BSpline::ParameterData BSpline::Compute_ParameterData(BSpline const* spline)
 {
+  Computing const guard(spline);
   ParameterData data{0, 0, 0};
   // The base-class tests, called directly: the B-spline curve's and surface's own queries
   // answer from this cache.
@@ -42,14 +68,19 @@ BSpline::ParameterData BSpline::Compute_ParameterData(BSpline const* spline)
   return data;
 }
 
+BSpline::ParameterData const* BSpline::Inquire_ParameterData_() const
+{
+  return computing == this ? &noFlags : parameterData_.Value(this);
+}
+
 bool BSpline::Inquire_Closed(std::uint8_t dir) const
 {
-  return (parameterData_.Value(this)->closed & (dir == 0 ? 1 : 2)) != 0;
+  return (Inquire_ParameterData_()->closed & (dir == 0 ? 1 : 2)) != 0;
 }
 
 bool BSpline::Inquire_Periodic(std::uint8_t dir, Interval* period) const
 {
-  bool const periodic = (parameterData_.Value(this)->periodic & (dir == 0 ? 1 : 2)) != 0;
+  bool const periodic = (Inquire_ParameterData_()->periodic & (dir == 0 ? 1 : 2)) != 0;
   if (period)
   {
     *period = Interval::Invalid();
@@ -65,7 +96,7 @@ bool BSpline::Inquire_Periodic(std::uint8_t dir, Interval* period) const
 
 bool BSpline::Inquire_Poles(bool* lowPole, bool* highPole, std::uint8_t* dir) const
 {
-  std::uint8_t const poles = parameterData_.Value(this)->poles;
+  std::uint8_t const poles = Inquire_ParameterData_()->poles;
   int const shift = (poles & 3) ? 0 : 2;
   *lowPole = (poles >> shift & 1) != 0;
   *highPole = (poles >> shift & 2) != 0;

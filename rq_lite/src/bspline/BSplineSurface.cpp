@@ -174,6 +174,14 @@ Error Check_ReadSurface(BSpline const& spline)
         "BSplineSurface::Read_Native:  Invalid number of coordinates (%d)!\n", spline.numCoordinates));
     return Error::Invalid_specification;
   }
+  // A rational point is three coordinates and its weight: with fewer values the patches
+  // would read the weight past the point.
+  if (spline.rational && spline.numCoordinates != 4)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+        "BSplineSurface::Read_Native:  Rational surface with %d coordinates!\n", spline.numCoordinates));
+    return Error::Parsing_error;
+  }
   return spline.Check_Integrity(0, false);
 }
 

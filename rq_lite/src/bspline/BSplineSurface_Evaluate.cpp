@@ -1,5 +1,7 @@
 // BSplineSurface: evaluation of points and partials, the piece search and the wrap of
 // periodic parameters, and the nearest-point query.
+#include <cmath>
+
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplinePatch.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -32,6 +34,9 @@ Located Locate(BSplineSurface const& surface, Vector2D const& uv, BSplineInterva
   piece = surface.bsplineData.Inquire_Interval(index);
   IntervalVector2D limits;
   surface.Inquire_Limits(limits);
+  for (Interval const& range : {limits.U(), limits.V()})
+    if (!(std::isfinite(range.Min()) && std::isfinite(range.Max()) && range.Min() <= range.Max()))
+      return Located::Missing;
   bool const outU = !limits.U().ContainsValue(uv.U());
   bool const outV = !limits.V().ContainsValue(uv.V());
   if (!outU && !outV)

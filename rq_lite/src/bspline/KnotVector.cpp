@@ -5,6 +5,8 @@
 #include "rq/base/CharString.h"
 #include "rq/base/ErrorLoggerBase.h"
 
+#include <cmath>
+
 namespace RQ
 {
 
@@ -101,6 +103,13 @@ Error KnotVector::Check_Integrity(double const* t, int n, int maxEndMultiplicity
     ErrorLoggerBase::LogError("KnotVector::Check_Integrity:  Knot vector is empty!\n");
     return Error::Invalid_knots;
   }
+  // NaN fails every comparison: finiteness is tested first.
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(t[k]))
+    {
+      ErrorLoggerBase::LogError("KnotVector::Check_Integrity:  Knot vector holds a value that is not finite!\n");
+      return Error::Invalid_knots;
+    }
   for (int k = 1; k < n; ++k)
     if (t[k] < t[k - 1])
     {

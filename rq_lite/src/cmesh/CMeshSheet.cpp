@@ -805,6 +805,11 @@ Error CMeshSheet::Read_Native(NativeFileReader const* reader, Entity** sheet)
   }
   if (error == Error::No_errors)
     error = reader->ReadInt32(&count);
+  if (error == Error::No_errors && count < 0)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("CMeshSheet::Read_Native:  Invalid CMeshSheetFace count (%d)!\n", count));
+    error = Error::Parsing_error;
+  }
   for (int i = 0; i < count && error == Error::No_errors; i++)
   {
     CMeshSheetFace face;

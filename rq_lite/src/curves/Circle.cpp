@@ -410,7 +410,7 @@ Error Circle::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadReal64(&radius);
   if (error == Error::No_errors)
-    error = reader->ReadInterval(limits);
+    error = reader->ReadLimits(limits);
   if (error != Error::No_errors)
     return error;
   Circle* circle = nullptr;

@@ -781,7 +781,8 @@ Error Conic::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadReal64(&weight);
   if (error == Error::No_errors)
-    error = reader->ReadInterval(limits);
+    // Reversed limits are kept for the integrity check to report.
+    error = reader->ReadLimits(limits, false);
   if (error != Error::No_errors)
     return error;
   Conic* const conic = new Conic; // entities leave through Delete, which destroys them

@@ -422,7 +422,8 @@ Error Ellipse::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadReal64(&minorRadius);
   if (error == Error::No_errors)
-    error = reader->ReadInterval(limits);
+    // Reversed limits are kept for the integrity check to report.
+    error = reader->ReadLimits(limits, false);
   if (error != Error::No_errors)
     return error;
   Ellipse* ellipse = nullptr;

@@ -368,7 +368,7 @@ Error Line::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadVector3(direction);
   if (error == Error::No_errors)
-    error = reader->ReadInterval(limits);
+    error = reader->ReadLimits(limits);
   if (error != Error::No_errors)
     return error;
   Line* line = nullptr;

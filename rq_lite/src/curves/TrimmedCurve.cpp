@@ -268,7 +268,7 @@ Error TrimmedCurve::Read_Native(NativeFileReader const* reader, Entity** result)
 {
   *result = nullptr;
   Interval limits = Interval::Invalid();
-  Error const error = reader->ReadInterval(limits);
+  Error const error = reader->ReadLimits(limits);
   if (error != Error::No_errors)
     return error;
   TrimmedCurve* curve = nullptr;

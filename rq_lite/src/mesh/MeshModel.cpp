@@ -261,6 +261,12 @@ Error MeshModel::Update_PostNativeRead()
   return filled != Error::No_errors ? filled : base;
 }
 
+void MeshModel::Release_ReadLinks()
+{
+  Model::Release_ReadLinks();
+  readPending_ = true;
+}
+
 Error MeshModel::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "MeshModel");

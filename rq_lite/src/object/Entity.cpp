@@ -285,6 +285,8 @@ Error Entity::Update_PostNativeRead()
   return Error::No_errors;
 }
 
+void Entity::Release_ReadLinks() {}
+
 Error Entity::Handle_ChangeEvent(ChangeEvent const*)
 {
   return ChangeEvent(this, true).Broadcast();

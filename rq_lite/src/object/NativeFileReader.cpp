@@ -3,6 +3,7 @@
 // file's encoding.
 #include "rq/object/NativeFileReader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +15,13 @@
 #include "rq/base/Dictionary.h"
 #include "rq/base/Frame.h"
 #include "rq/base/GeneralFrame.h"
+#include "rq/base/Interval.h"
 #include "rq/base/UnformattedCStream.h"
 #include "rq/base/Version.h"
 #include "rq/base/XMLDataStream.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/Entity.h"
+#include "rq/object/EntitySet.h"
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -53,6 +56,14 @@ Error NativeFileReader::Register_AttributeReader(char const* className, Attribut
 Entity* NativeFileReader::UID_Inquire_Entity(unsigned long uid) const
 {
   return uidMapper_.UID_Inquire_Entity<Entity>(uid);
+}
+
+void NativeFileReader::Inquire_ReadEntities(EntityList<Entity>* entities) const
+{
+  uidMapper_.Inquire_Entities(false, entities);
+  for (int i = entities->Size() - 1; i >= 0; i--)
+    if (Attribute const* const attribute = Attribute::Downcast((*entities)[i]); attribute && !attribute->Inquire_Shared())
+      entities->Remove(i);
 }
 
 Error NativeFileReader::ReadStreamHeader()
@@ -96,6 +107,18 @@ Error NativeFileReader::Read_Entity(unsigned long* uid, Entity** out)
   if (error != Error::No_errors || className_[0] == '\0')
     return error;
   ReaderData const& reader = readers_.Value(CharString(className_));
+  unsigned long long const uidRead = *uid;
+  if (reader.entityReader && *uid == Entity::UID_NULL)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::Read_Entity:  Record %s has no UID!\n", className_));
+    return Error::Parsing_error;
+  }
+  if (*uid != Entity::UID_NULL && uidMapper_.UID_Inquire_Entity<Entity>(*uid))
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::Read_Entity:  UID #%llu of %s is defined twice!\n",
+                                              uidRead, className_));
+    return Error::Parsing_error;
+  }
   if (reader.entityReader)
   {
     error = reader.entityReader(this, out);
@@ -116,6 +139,13 @@ Error NativeFileReader::Read_Entity(unsigned long* uid, Entity** out)
     error = reader.attributeReader(this, reader.registry, currentOwner_, &attribute);
     if (error != Error::No_errors)
       return error;
+    if (attribute && !attribute->Inquire_Shared() && *uid != Entity::UID_NULL)
+    {
+      ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::Read_Entity:  Unshared attribute %s has UID #%llu!\n",
+                                                className_, uidRead));
+      attribute->Delete();
+      return Error::Parsing_error;
+    }
     *out = attribute;
     if (attribute && attribute->Inquire_Shared())
       currentOwner_ = attribute;
@@ -155,6 +185,7 @@ Error NativeFileReader::ReadDataStream(EntityList<Entity>* result)
       ErrorLogger::LogError(CharString::Sprintf(
         "NativeFileReader::ReadDataStream:  Parsing error occurred near UID #%llu (%s) - aborting read!\n",
         static_cast<unsigned long long>(currentUID_), className_));
+      Release_FailedRead(withoutUID, false);
       return read;
     }
     if (read != Error::No_errors)
@@ -190,6 +221,7 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
   if (result == Error::Unresolved_entitymap || result == Error::Invalid_entitymap)
   {
     ErrorLogger::LogError("NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting read!\n");
+    Release_FailedRead(withoutUID, true);
     return result;
   }
   for (int i = 0; i < mapped.Size(); i++)
@@ -198,8 +230,13 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
     if (updated != Error::No_errors)
       result = updated;
   }
+  if (result == Error::No_errors)
+    result = Check_Reachable(mapped);
   if (result != Error::No_errors)
+  {
+    Release_FailedRead(withoutUID, true);
     return result;
+  }
   Error const completed = Complete_Read();
   uidMapper_.Inquire_Entities(false, &mapped);
   Error const majors = EntitySupportScanner::Entities_Inquire_MajorEntities(&mapped, entities);
@@ -207,6 +244,57 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
     if (EntitySupportScanner::Entity_Inquire_Private((*entities)[i]))
       entities->RemoveUnordered(i);
   return majors != Error::No_errors ? majors : completed;
+}
+
+Error NativeFileReader::Check_Reachable(EntityList<Entity> const& made) const
+{
+  // The roots: the major entities and those that report no parent.
+  EntityList<Entity> roots;
+  Error status = EntitySupportScanner::Entities_Inquire_MajorEntities(&made, &roots);
+  for (int i = 0; i < made.Size() && status == Error::No_errors; i++)
+    if (!made[i]->Is_Major() && !Attribute::Downcast(made[i]) && EntitySupportScanner::Entity_Inquire_Orphan(made[i]))
+      roots.Append(made[i]);
+  EntityList<Entity> support;
+  if (status == Error::No_errors)
+    status = EntitySupportScanner::Entities_Inquire_SupportEntities(roots, EntitySupportScanner::Relation_All, support,
+                                                                    nullptr);
+  if (status != Error::No_errors)
+    return status;
+  EntitySet<Entity> reached;
+  for (EntityList<Entity> const* list : {&roots, &support})
+    for (int i = 0; i < list->Size(); i++)
+      reached.Insert((*list)[i]);
+  for (int i = 0; i < made.Size(); i++)
+  {
+    Entity const* const entity = made[i];
+    // Private support belongs to the entity it supports, which the scan does not list.
+    if (Attribute::Downcast(entity) || reached.Contains(entity) || EntitySupportScanner::Entity_Inquire_Private(entity))
+      continue;
+    ErrorLogger::LogError(CharString::Sprintf(
+      "NativeFileReader::ReadDataStream:  Entity #%llu (%s) belongs to nothing that was read!\n",
+      static_cast<unsigned long long>(uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity))),
+      entity->Inquire_Description()));
+    return Error::Parsing_error;
+  }
+  return Error::No_errors;
+}
+
+void NativeFileReader::Release_FailedRead(EntityList<Entity> const& withoutUID, bool mapped)
+{
+  EntityList<Entity> made;
+  uidMapper_.Inquire_Entities(false, &made);
+  // A read that stopped early leaves UIDs in the references: no entity can be deleted
+  // while one of its references holds a number.
+  if (!mapped)
+  {
+    uidMapper_.Assign_Quiet(true);
+    uidMapper_.Entities_Map_EntityReferences(&made);
+    uidMapper_.Entities_Map_EntityReferences(&withoutUID);
+    uidMapper_.Assign_Quiet(false);
+  }
+  for (EntityList<Entity> const* list : {static_cast<EntityList<Entity> const*>(&made), &withoutUID})
+    for (int i = 0; i < list->Size(); i++)
+      (*list)[i]->Release_ReadLinks();
 }
 
 Error NativeFileReader::Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const
@@ -266,6 +354,23 @@ Error NativeFileReader::ReadDictionary(Dictionary& dictionary) const
       dictionary.Insert(key, value);
   }
   return error;
+}
+
+Error NativeFileReader::ReadLimits(Interval& limits, bool ordered) const
+{
+  Interval read;
+  Error const error = ReadInterval(read);
+  if (error != Error::No_errors)
+    return error;
+  double const low = read.Min();
+  double const high = read.Max();
+  if (!(std::isfinite(low) && std::isfinite(high) && (low <= high || !ordered) && std::isfinite(high - low)))
+  {
+    ErrorLogger::LogError(CharString::Sprintf("NativeFileReader::ReadLimits:  Invalid limits [%.17g, %.17g]!\n", low, high));
+    return Error::Parsing_error;
+  }
+  limits = read;
+  return Error::No_errors;
 }
 
 Error NativeFileReader::ReadFrame(Frame& frame) const

@@ -574,7 +574,8 @@ Object* UIDMapper::Map_Value(unsigned long value) const
     return reinterpret_cast<Object*>(static_cast<std::uintptr_t>(mapped));
   if (value != 0 && !allowUnmappedEntities_)
   {
-    ErrorLogger::LogError(CharString::Sprintf("UIDMapper::Map_Entity:  Mapping UID %llu to NULL!\n",
+    if (!quiet_)
+      ErrorLogger::LogError(CharString::Sprintf("UIDMapper::Map_Entity:  Mapping UID %llu to NULL!\n",
                                               static_cast<unsigned long long>(value)));
     unresolvedEntityMaps_ = true;
   }
@@ -583,13 +584,15 @@ Object* UIDMapper::Map_Value(unsigned long value) const
 
 void UIDMapper::Report_WrongClass(Object* object, ClassID const& expected) const
 {
+  invalidEntityMaps_ = true;
+  if (quiet_)
+    return;
   Entity const* const entity = Entity::Downcast(object);
   ErrorLogger::LogError(CharString::Sprintf(
     "UIDMapper::Map_Entity:  Unexpected class for mapped Entity %p (%s) - expecting %s!\n",
     static_cast<void*>(object),
     entity ? entity->Inquire_Description() : object->Inquire_ClassID().Inquire_Description(),
     expected.Inquire_Description()));
-  invalidEntityMaps_ = true;
 }
 
 Error UIDMapper::Entities_Map_EntityReferences(EntityList<Entity> const* entities) const

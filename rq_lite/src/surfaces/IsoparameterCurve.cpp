@@ -627,7 +627,7 @@ Error IsoparameterCurve::Read_NativeFields(NativeFileReader const* reader, Isopa
   if (error == Error::No_errors)
     error = reader->ReadReal64(&curve->isoparameter_);
   if (error == Error::No_errors)
-    error = reader->ReadInterval(curve->limits_);
+    error = reader->ReadLimits(curve->limits_);
   return error;
 }
 

@@ -309,6 +309,13 @@ Error Edge::Read_Native(NativeFileReader const* reader, Edge* edge)
   return Error::No_errors;
 }
 
+void Edge::Release_ReadLinks()
+{
+  estr_p_ = nullptr;
+  estr_prev_p_ = nullptr;
+  estr_next_p_ = nullptr;
+}
+
 Error Edge::Map_EntityReferences(UIDMapper const* mapper)
 {
   mapper->Map_Entity(&ec_p_);

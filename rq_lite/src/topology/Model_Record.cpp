@@ -4,12 +4,15 @@
 // The rebuild trusts nothing the file says: every ring walk is bounded by the number of
 // entities read, and a null link, a member that names another owner, or a ring that does
 // not close within that bound fails with 3074 and "Model::Update_PostNativeRead:  %s ring
-// of %s %p is broken!\n" (the ring, its owner's description and address). What was
-// rebuilt before the fault stays; the model then still counts as awaiting its rebuild, so
-// deleting it takes apart nothing but the model (the reader's caller owns the rest).
+// of %s %p is broken!\n" (the ring, its owner's description and address); so does an
+// edge that names a string outside the model's string ring, or that is met a second time
+// where it must be linked once. What was rebuilt before the fault stays; the model then
+// still counts as awaiting its rebuild, so deleting it takes apart nothing but the model
+// (the reader deletes the rest, each entity on its own).
 #include "rq/topology/Model.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
@@ -133,11 +136,24 @@ bool Close_Ring(T* first, T* T::*prev, T* T::*next, int bound, Belongs belongs, 
 
 } // namespace
 
+void Model::Release_ReadLinks()
+{
+  m_awaiting_rebuild_ = true;
+}
+
+struct Model::Rebuild_
+{
+  int bound = 0;
+  std::unordered_set<String const*> strings;
+};
+
 Error Model::Update_PostNativeRead()
 {
   if (!m_awaiting_rebuild_)
     return Error::No_errors;
-  int const bound = m_read_entities_ > 0 ? m_read_entities_ : 0;
+  Rebuild_ rebuild;
+  rebuild.bound = m_read_entities_ > 0 ? m_read_entities_ : 0;
+  int const bound = rebuild.bound;
   EntityList<Sheet> work;
   // 1. Regions, their shells, and the sheets met in each shell's ring.
   if (mr_p_)
@@ -174,8 +190,9 @@ Error Model::Update_PostNativeRead()
   if (mstr_p_ && !Close_Ring(
                    mstr_p_, &String::str_prev_p_, &String::str_next_p_, bound,
                    [&](String* s) { return s->strm_p_ == this; },
-                   [](String* string) {
+                   [&](String* string) {
                      string->stre_p_ = nullptr;
+                     rebuild.strings.insert(string);
                      return true;
                    }))
     return Broken("String", this);
@@ -185,7 +202,7 @@ Error Model::Update_PostNativeRead()
     Sheet* const sheet = work[i];
     if (sheet->sts_prev_p_[0])
       continue;
-    Error const rebuilt = Rebuild_Sheet_(sheet, bound);
+    Error const rebuilt = Rebuild_Sheet_(sheet, rebuild);
     if (rebuilt != Error::No_errors)
       return rebuilt;
   }
@@ -193,7 +210,7 @@ Error Model::Update_PostNativeRead()
   if (mwe_p_ && !Close_Ring(
                   mwe_p_, &Wire::w_prev_p_, &Wire::w_next_p_, bound,
                   [&](Wire* w) { return w->w_owner_p_ == this && Edge::Downcast(w->w_vertex); },
-                  [&](Wire* wire) { return Relink_Edge_(static_cast<Edge*>(wire->w_vertex)); }))
+                  [&](Wire* wire) { return Relink_Edge_(static_cast<Edge*>(wire->w_vertex), rebuild); }))
     return Broken("wire Edge", this);
   if (mwv_p_ && !Close_Ring(
                   mwv_p_, &Wire::w_prev_p_, &Wire::w_next_p_, bound,
@@ -207,8 +224,9 @@ Error Model::Update_PostNativeRead()
   return Error::No_errors;
 }
 
-Error Model::Rebuild_Sheet_(Sheet* sheet, int bound)
+Error Model::Rebuild_Sheet_(Sheet* sheet, Rebuild_ const& rebuild)
 {
+  int const bound = rebuild.bound;
   Shell* const front = sheet->sts_p_[0];
   Shell* const back = sheet->sts_p_[1];
   if (!front || !back)
@@ -225,13 +243,14 @@ Error Model::Rebuild_Sheet_(Sheet* sheet, int bound)
       return !face->fl_p_ ||
              Close_Ring(
                face->fl_p_, &Loop::fl_prev_p_, &Loop::fl_next_p_, bound, [&](Loop* l) { return l->lf_p_ == face; },
-               [&](Loop* loop) { return Rebuild_Loop_(loop, bound); });
+               [&](Loop* loop) { return Rebuild_Loop_(loop, rebuild); });
     });
   return closed ? Error::No_errors : Broken("Face", sheet);
 }
 
-bool Model::Rebuild_Loop_(Loop* loop, int bound)
+bool Model::Rebuild_Loop_(Loop* loop, Rebuild_ const& rebuild)
 {
+  int const bound = rebuild.bound;
   if (!loop->lc_p_)
     return true;
   if (Wire* const wire = loop->Inquire_Wire_())
@@ -261,21 +280,24 @@ bool Model::Rebuild_Loop_(Loop* loop, int bound)
         if (radial == coedge)
           break;
       }
-      return Relink_Edge_(edge);
+      return Relink_Edge_(edge, rebuild);
     });
 }
 
-bool Model::Relink_Edge_(Edge* edge)
+bool Model::Relink_Edge_(Edge* edge, Rebuild_ const& rebuild)
 {
   Vertex* const start = edge->ev_start_p_;
   Vertex* const end = edge->ev_end_p_;
-  if (!start || !end)
+  // An edge is linked once, into a string of this model whose ring was emptied above:
+  // any other string's ring is still the file's and cannot be walked.
+  String* const string = edge->estr_p_;
+  if (!start || !end || edge->ev_start_prev_p_ || edge->ev_end_prev_p_ ||
+      (string && !rebuild.strings.count(string)))
     return false;
   edge->ev_start_p_ = nullptr;
   edge->ev_end_p_ = nullptr;
   start->Low_Add_Edge(edge, true);
   end->Low_Add_Edge(edge, false);
-  String* const string = edge->estr_p_;
   edge->estr_p_ = nullptr;
   if (string)
     string->Low_Add_Edge(edge);

@@ -246,6 +246,20 @@ TEST_F(BinaryDataStreamTest, AnObjectFooterIsOneZeroByte)
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"BinaryDataStream::ReadObjectFooter:  Unexpected object footer!\n"});
 }
 
+TEST_F(BinaryDataStreamTest, ABooleanIsTheByteZeroOrOne)
+{
+  FileStream in = Reading("\x01\x00\x02"s);
+  RecordingHandler log;
+  bool b = false;
+  EXPECT_EQ(in.stream.ReadBoolean(&b), Error::No_errors);
+  EXPECT_TRUE(b);
+  EXPECT_EQ(in.stream.ReadBoolean(&b), Error::No_errors);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(in.stream.ReadBoolean(&b), Error::Parsing_error);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"BinaryDataStream::ReadBoolean:  Boolean value is neither 0 nor 1!\n"});
+}
+
 struct BadHeader
 {
   std::string bytes;

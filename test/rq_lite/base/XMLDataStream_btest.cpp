@@ -238,9 +238,37 @@ TEST_F(XMLDataStreamTest, ValueReadsThatDoNotConvertFailWithoutAMessage)
   EXPECT_TRUE(log.Messages().empty());
 }
 
-TEST_F(XMLDataStreamTest, ByteAndBooleanReadsTakeTheLowBitsAndAnyNonZero)
+// UIDs and unsigned values are 32-bit: a larger value or a sign is refused, not wrapped.
+TEST_F(XMLDataStreamTest, UnsignedValuesOutsideThirtyTwoBitsFail)
 {
-  ReadingStream in(folder_, "258 7 0\n");
+  struct Case
+  {
+    char const* text;
+    Error expected;
+    unsigned int value;
+  };
+  Case const cases[] = {
+    {"4294967295\n", Error::No_errors, 4294967295u}, {"0\n", Error::No_errors, 0u},
+    {"4294967296\n", Error::Parsing_error, 7u},      {"4294967300\n", Error::Parsing_error, 7u},
+    {"99999999999999999999999\n", Error::Parsing_error, 7u}, {"-1\n", Error::Parsing_error, 7u},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    for (bool uid : {true, false})
+    {
+      ReadingStream in(folder_, c.text);
+      unsigned int value = 7;
+      EXPECT_EQ(uid ? in.stream.ReadUID(&value) : in.stream.ReadUInt32(&value), c.expected);
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+// A byte keeps its low bits; a boolean is 0 or 1, and any other number is refused.
+TEST_F(XMLDataStreamTest, ByteReadsTakeTheLowBitsAndBooleansAreZeroOrOne)
+{
+  ReadingStream in(folder_, "258 1 0 7\n");
   unsigned char byte = 0;
   bool b = false;
   EXPECT_EQ(in.stream.ReadUInt8(&byte), Error::No_errors);
@@ -248,6 +276,8 @@ TEST_F(XMLDataStreamTest, ByteAndBooleanReadsTakeTheLowBitsAndAnyNonZero)
   EXPECT_EQ(in.stream.ReadBoolean(&b), Error::No_errors);
   EXPECT_TRUE(b);
   EXPECT_EQ(in.stream.ReadBoolean(&b), Error::No_errors);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(in.stream.ReadBoolean(&b), Error::Parsing_error);
   EXPECT_FALSE(b);
 }
 
@@ -343,6 +373,12 @@ TEST_F(XMLDataStreamTest, ObjectTagsThatDoNotMatchFailWithTheirMessages)
     {"<Point>\n", true, "XMLDataStream::ReadObjectHeader:  Cannot find object token!\n"},
     {"", true, "XMLDataStream::ReadObjectHeader:  Cannot find object token!\n"},
     {"</RQ_Other-1.1>\n", true, "XMLDataStream::ReadObjectHeader:  Stream footer does not match header!\n"},
+    // A UID beyond 32 bits is refused, not wrapped; a stream footer cut before its '>'.
+    {"<Point UID=\"4294967296\">\n", true, "XMLDataStream::ReadObjectHeader:  UID 4294967296 of Point is out of range!\n"},
+    {"<Point UID=\"4294967300\">\n", true, "XMLDataStream::ReadObjectHeader:  UID 4294967300 of Point is out of range!\n"},
+    {"</RQ_XMLDataStream-1.1", true, "XMLDataStream::ReadObjectHeader:  Cannot find object token!\n"},
+    {"</RQ_XMLDataStream-1", true, "XMLDataStream::ReadObjectHeader:  Cannot find object token!\n"},
+    {"</RQ_XMLDataStream", true, "XMLDataStream::ReadObjectHeader:  Cannot find object token!\n"},
     {"<Point UID=\"1\">\n<Line>\n", false, "XMLDataStream::ReadObjectFooter:  Cannot find object footer!\n"},
     {"<Point UID=\"1\">\n</Line>\n", false, "XMLDataStream::ReadObjectFooter:  Footer does not match header!\n"},
   };

@@ -1,15 +1,18 @@
 // The closed and periodic flags of a curve's B-spline, taken from its owner's geometric
-// tests once, and the period and pole answers.
+// tests once, and the period and pole answers; a curve whose limits are no finite
+// interval answers its flags without asking for them again and fails its evaluations.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "BSplineCurveTestTools.h"
 #include "BSplineTestTools.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq_lite/curves/OwnedEntity.h"
 
 using namespace RQ;
 
@@ -112,5 +115,37 @@ TEST(BSplineParameterData, CurveFlagsComeFromTheOwnersTestsOnce)
     EXPECT_FALSE(low);
     EXPECT_FALSE(high);
     EXPECT_EQ(dir, 0);
+  }
+}
+
+// Reversed, NaN and infinite limits: computing the flags evaluates the curve at its
+// limits, and the evaluation outside the limits would ask for the flags being computed.
+// The flags are answered, and every evaluation fails with a status.
+TEST(BSplineParameterData, InvalidLimitsGiveAStatusAndTheFlagsDoNotAskForThemselves)
+{
+  double const nan = std::nan("");
+  double const inf = HUGE_VAL;
+  struct Case
+  {
+    char const* what;
+    std::vector<double> knots;
+  } const cases[] = {
+    {"reversed", {1, 1, 1, 1, 0, 0, 0, 0}},
+    {"NaN", {nan, nan, nan, nan, 1, 1, 1, 1}},
+    {"infinite", {-inf, -inf, -inf, -inf, 1, 1, 1, 1}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    RQTest::Owned<BSplineCurve> const curve(
+      RQTest::NewCurve(3, c.knots, {0, 0, 0, 1, 2, 0, 2, 2, 1, 3, 0, 0}, 3, false, false));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(curve->Inquire_Periodic(nullptr));
+    EXPECT_FALSE(curve->Inquire_Closed());
+    for (double t : {-1.0, 0.5, 2.0})
+    {
+      Vector3D point;
+      EXPECT_NE(curve->Evaluate(t, point), Error::No_errors) << t;
+    }
   }
 }

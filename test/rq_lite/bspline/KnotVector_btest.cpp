@@ -173,6 +173,13 @@ TEST(KnotVector, CheckIntegrityReportsTheFirstFaultWithItsText)
     {{}, 4, 3, Error::Invalid_knots, "KnotVector::Check_Integrity:  Knot vector is empty!\n"},
     {{0, 0, 1, 0.5, 2}, 4, 3, Error::Invalid_knots,
      "KnotVector::Check_Integrity:  Knot vector is not monotonically non-decreasing!\n"},
+    // NaN fails every comparison, so order alone would let it through.
+    {{0, 0, std::nan(""), 1, 1}, 4, 3, Error::Invalid_knots,
+     "KnotVector::Check_Integrity:  Knot vector holds a value that is not finite!\n"},
+    {{std::nan(""), std::nan(""), 1, 1}, 4, 3, Error::Invalid_knots,
+     "KnotVector::Check_Integrity:  Knot vector holds a value that is not finite!\n"},
+    {{0, 0, 1, std::numeric_limits<double>::infinity()}, 4, 3, Error::Invalid_knots,
+     "KnotVector::Check_Integrity:  Knot vector holds a value that is not finite!\n"},
     {{1, 1, 1}, 4, 3, Error::Invalid_knots,
      "KnotVector::Check_Integrity:  Knot vector does not contain at least 2 unique knots!\n"},
     {{1}, 4, 3, Error::Invalid_knots,

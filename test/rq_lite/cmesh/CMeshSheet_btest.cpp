@@ -221,6 +221,32 @@ TEST(CMeshSheet, ReflectionsReverseTheNodeOrderOfEachFace)
   }
 }
 
+namespace
+{
+
+// A crafted sheet record naming mesh sheet 77 with the face count given, followed by as
+// many Tri3 faces on the vertex UIDs 5, 6 and 7.
+void Write_SheetRecord(std::string const& path, bool ascii, int faces)
+{
+  RQTest::Write_CraftedFile(path, ascii, [faces](RQ::DataStream& out) {
+    out.WriteObjectHeader("CMeshSheet", 3);
+    out.WriteUID(77);
+    out.WriteBoolean(false);
+    out.WriteInt32(faces);
+    for (int f = 0; f < faces; f++)
+    {
+      out.WriteUInt8(CMeshElement::Tri3);
+      out.WriteUID(5);
+      out.WriteUID(6);
+      out.WriteUID(7);
+      out.WriteUInt8(0);
+    }
+    out.WriteObjectFooter();
+  });
+}
+
+} // namespace
+
 // The record names no mesh sheet and one Tri3 whose slots hold the UIDs read until the
 // references are mapped; deleting the unmapped sheet follows none of them.
 TEST(CMeshSheet, FileRecordsHoldUIDsUntilMapping)
@@ -230,18 +256,7 @@ TEST(CMeshSheet, FileRecordsHoldUIDsUntilMapping)
   {
     SCOPED_TRACE(ascii ? "XML" : "binary");
     std::string const path = folder.file(ascii ? "sheet.xml" : "sheet.bin");
-    RQTest::Write_CraftedFile(path, ascii, [](RQ::DataStream& out) {
-      out.WriteObjectHeader("CMeshSheet", 3);
-      out.WriteUID(77);
-      out.WriteBoolean(false);
-      out.WriteInt32(1);
-      out.WriteUInt8(CMeshElement::Tri3);
-      out.WriteUID(5);
-      out.WriteUID(6);
-      out.WriteUID(7);
-      out.WriteUInt8(0);
-      out.WriteObjectFooter();
-    });
+    Write_SheetRecord(path, ascii, 1);
     RQTest::FileStream in(path, ascii, false);
     ASSERT_EQ(RQTest::Enter_FirstRecord(in.Get()), Error::No_errors);
     RQTest::MeshFileReader reader(in.Get());
@@ -258,6 +273,27 @@ TEST(CMeshSheet, FileRecordsHoldUIDsUntilMapping)
     // Appending the Tri3 to the empty sheet sets the flag whatever the record stored.
     EXPECT_TRUE(sheet->Inquire_AllTri3());
     sheet->Delete();
+  }
+}
+
+// A negative face count is refused, as the region and string records refuse theirs,
+// instead of reading as a sheet without faces.
+TEST(CMeshSheet, ANegativeFaceCountFailsTheRecord)
+{
+  varntest::ScratchFolder const folder("rq_cmesh_sheet_negative");
+  for (bool ascii : {true, false})
+  {
+    SCOPED_TRACE(ascii ? "XML" : "binary");
+    std::string const path = folder.file(ascii ? "sheet.xml" : "sheet.bin");
+    Write_SheetRecord(path, ascii, -1);
+    RQTest::FileStream in(path, ascii, false);
+    ASSERT_EQ(RQTest::Enter_FirstRecord(in.Get()), Error::No_errors);
+    RQTest::MeshFileReader reader(in.Get());
+    RecordingErrorHandler log;
+    RQ::Entity* entity = nullptr;
+    EXPECT_EQ(CMeshSheet::Read_Native(&reader, &entity), Error::Parsing_error);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"CMeshSheet::Read_Native:  Invalid CMeshSheetFace count (-1)!\n"});
   }
 }
 

@@ -5,6 +5,10 @@
 // references; the reading primitives; and the probe of a file's encoding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fstream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -170,6 +174,71 @@ TEST_P(ReadScene, WrittenEntitiesReadBackEqual)
   EXPECT_EQ(first->peers[0], result[2]);
   EXPECT_EQ(first->peers[1], nullptr);
   Delete_All(result);
+}
+
+// The UIDs of the records: an entity record needs its own, an unshared attribute record
+// none; each fault aborts the read naming the record, and the reader deletes what it made.
+TEST_P(ReadScene, RecordsWithAWrongUIDAbortTheRead)
+{
+  {
+    Scene scene;
+    ASSERT_EQ(NativeFileWriter::Write(Path().c_str(), &scene.list, true), Error::No_errors);
+  }
+  std::vector<std::string> lines;
+  {
+    std::ifstream file(Path());
+    for (std::string line; std::getline(file, line);)
+      lines.push_back(line);
+  }
+  auto find = [&](std::string const& prefix, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); i++)
+      if (lines[i].rfind(prefix, 0) == 0)
+        return i;
+    return lines.size();
+  };
+  std::size_t const attribute = find("<DictionaryAttribute UID=\"0\">", 0);
+  std::size_t const placed = find("<PlacedEntity UID=\"", 0);
+  ASSERT_LT(attribute, lines.size());
+  ASSERT_LT(placed, lines.size());
+  std::size_t const second = find("<PlacedEntity UID=\"", placed + 1);
+  ASSERT_LT(second, lines.size());
+  std::string const uid = lines[placed].substr(19, lines[placed].find('"', 19) - 19);
+  struct Case
+  {
+    char const* what;
+    std::size_t line;
+    std::string text;
+    std::string message;
+  };
+  Case const cases[] = {
+    {"an unshared attribute with a UID", attribute, "<DictionaryAttribute UID=\"9\">",
+     "NativeFileReader::Read_Entity:  Unshared attribute DictionaryAttribute has UID #9!\n"},
+    {"an entity record with UID 0", placed, "<PlacedEntity UID=\"0\">",
+     "NativeFileReader::Read_Entity:  Record PlacedEntity has no UID!\n"},
+    {"a UID defined twice", second, "<PlacedEntity UID=\"" + uid + "\">",
+     "NativeFileReader::Read_Entity:  UID #" + uid + " of PlacedEntity is defined twice!\n"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    std::string const path = folder_.file("mutated.xml");
+    {
+      std::ofstream file(path, std::ios::trunc);
+      for (std::size_t i = 0; i < lines.size(); i++)
+      {
+        file << (i == c.line ? c.text : lines[i]) << "\n";
+      }
+    }
+    RecordingErrorHandler handler;
+    FileStream in(path, true, false);
+    TestFileReader reader(in.Get(), nullptr);
+    EntityList<Entity> result;
+    EXPECT_EQ(reader.ReadDataStream(&result), Error::Parsing_error);
+    EXPECT_EQ(result.Size(), 0);
+    std::vector<std::string> const errors = handler.Texts("error");
+    EXPECT_NE(std::find(errors.begin(), errors.end(), c.message), errors.end()) << testing::PrintToString(errors);
+    Delete_Read(reader, 9);
+  }
 }
 
 TEST_P(ReadScene, DatabaseMembersReadBackEqual)

@@ -342,6 +342,9 @@ private:
   LazyPointer<ParameterData, BSpline, &BSpline::Compute_ParameterData> parameterData_;
   LazyPointer<IntervalData, BSpline, &BSpline::Compute_IntervalData> intervalData_;
   mutable LazyPointer<ContinuityData, BSpline, &BSpline::Compute_ContinuityData> continuityData_;
+  // The cached flags; no flags while this thread computes them (the owner's tests
+  // evaluate the B-spline, which must not ask for the flags again).
+  ParameterData const* Inquire_ParameterData_() const;
 
 public:
   SimpleArray<double> controlPoints; // numControlPoints[0] * numControlPoints[1] * numCoordinates

@@ -16,8 +16,9 @@
 // product of the counts (for a curve the total is its count), the stored values per
 // control point at least 1 (at least 2 when rational: a weight and a coordinate), counts,
 // knot counts and degrees not negative, a degree not above the control points and knots of
-// its direction (or 25, whichever is larger), and every value announced must be in the
-// file. Values are gathered as they are read, so memory follows what the file holds, not
+// its direction (or 25, whichever is larger), every value announced must be in the
+// file, and every control point value and knot must be finite ("BSplineNativeIO::
+// Read_Native:  Control point is not finite!", "... Knot is not finite!"). Values are gathered as they are read, so memory follows what the file holds, not
 // what its counts claim. Any fault of the block, or a stream failure, returns
 // Parsing_error (2091) with the B-spline untouched. Then the B-spline is resized in one
 // step (a refused resize returns Insufficient_memory, 2), filled, its pieces and derived

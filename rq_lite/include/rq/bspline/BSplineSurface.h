@@ -279,8 +279,9 @@ protected:
   // The reader of both records (the entity header is read by the caller): an empty
   // surface, then the B-spline block. The block is checked as for B-spline curves:
   // degrees 1 to 25, 1 to 4 stored values per point and the counts, knots and forms of
-  // BSpline::Check_Integrity in u and v; a failure logs its message, deletes the surface
-  // and returns the code with `result` null.
+  // BSpline::Check_Integrity in u and v; a rational surface holds 4 values per point
+  // ("BSplineSurface::Read_Native:  Rational surface with %d coordinates!" and 2091). A
+  // failure logs its message, deletes the surface and returns the code with `result` null.
   static Error Read_Native(NativeFileReader const* reader, Entity** result);
 };
 

@@ -50,7 +50,9 @@ public:
   static void Average_KnotVectors(double const** vectors, int n, int count, double* out);
 
   // 0 for a usable knot vector. Otherwise one error is logged and returned: 2053 for an
-  // empty vector, a decreasing knot or fewer than two distinct values; 2105 when the
+  // empty vector, a knot that is not finite ("KnotVector::Check_Integrity:  Knot vector
+  // holds a value that is not finite!"), a decreasing knot or fewer than two distinct
+  // values; 2105 when the
   // longer end run of equal knots exceeds maxEndMultiplicity or the longest run between
   // them exceeds maxInteriorMultiplicity.
   static Error Check_Integrity(double const* t, int n, int maxEndMultiplicity,

@@ -96,7 +96,8 @@ public:
   CMeshSheet& operator=(CMeshSheet const& other);
   // Removes all faces, allTri3_ false, clears the identifiers, deletes both caches.
   void Empty();
-  // Reads one "CMeshSheet" record; `sheet` is null unless the read succeeded.
+  // Reads one "CMeshSheet" record; `sheet` is null unless the read succeeded. A negative
+  // face count: "CMeshSheet::Read_Native:  Invalid CMeshSheetFace count (%d)!" and 2091.
   static Error Read_Native(NativeFileReader const* reader, Entity** sheet);
 
   char const* Inquire_Description() const override;

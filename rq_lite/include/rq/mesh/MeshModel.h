@@ -180,6 +180,7 @@ protected:
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   Error Map_EntityReferences(UIDMapper const* mapper) override;
   Error Update_PostNativeRead() override;
+  void Release_ReadLinks() override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;
 

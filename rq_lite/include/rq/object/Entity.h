@@ -164,6 +164,11 @@ protected:
   virtual Error Scan_SupportEntities(EntitySupportScanner* scanner) const = 0;
   virtual Error Map_EntityReferences(UIDMapper const* mapper) = 0;
   virtual Error Update_PostNativeRead();
+  // After a failed read, once every reference read is mapped and before anything read is
+  // deleted: drops the links that would make deleting this entity walk into other
+  // entities read (rings rebuilt from the file), so that the entities read can be deleted
+  // one by one in any order. Nothing by default.
+  virtual void Release_ReadLinks();
   virtual Error Write_Native(NativeFileWriter* writer) const = 0;
 
   // Default reactions to the events that the attributes of other entities relay here

@@ -16,7 +16,8 @@
 // attribute records that follow; an attribute reader is handed its registry and that
 // carrier (a shared attribute it reads becomes the carrier of what follows). While a file
 // is read, reference fields hold the UIDs read (ReadEntityUID, ReadEntityUIDList); UID 0
-// stands for no entity.
+// stands for no entity. Entity and shared attribute records carry their own UID, never 0
+// and never one that an earlier record defined; an unshared attribute record carries 0.
 //
 // Failures (messages logged at error level):
 //   - a schema package other than the library's, or a foreign schema other than the one
@@ -26,20 +27,35 @@
 //     registered for %s!"; an attribute record with no entity record before it:
 //     "NativeFileReader::Read_Entity:  No Entity to carry %s!" (no attribute reader is
 //     called without a carrier); a UID list with a negative count: "NativeFileReader::
-//     ReadEntityUIDList:  Invalid entry count %d!"; each of these, and every Parsing_error
+//     ReadEntityUIDList:  Invalid entry count %d!"; an entity record with UID 0:
+//     "NativeFileReader::Read_Entity:  Record %s has no UID!"; a UID defined twice:
+//     "NativeFileReader::Read_Entity:  UID #%llu of %s is defined twice!"; an unshared
+//     attribute record with a UID: "NativeFileReader::Read_Entity:  Unshared attribute %s
+//     has UID #%llu!" (the attribute is deleted at once); each of these, and every Parsing_error
 //     (2091) of the stream or a reader, aborts the read at once with "NativeFileReader::
 //     ReadDataStream:  Parsing error occurred near UID #%llu (%s) - aborting read!";
 //   - any other reader failure ends the records; the mapping still runs, so what was read
 //     is connected; a reference to a UID that no record defined gives
 //     Unresolved_entitymap (2106), one to the wrong class Invalid_entitymap (2107), both
 //     with "NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting
-//     read!" and before the post-read updates.
-// On a failed read the reader deletes nothing: the entities made so far stay reachable
-// through UID_Inquire_Entity until the reader is destroyed, and are the caller's.
+//     read!" and before the post-read updates;
+//   - after the updates, an entity that names parents but is neither major nor in the
+//     support of a major or parentless entity read (nothing would own it): "NativeFileReader::ReadDataStream:  Entity
+//     #%llu (%s) belongs to nothing that was read!" and Parsing_error (2091).
+// A failed read hands out nothing, and leaves what it made deletable: the references not
+// mapped yet are mapped (a UID that no record defined becomes null, silently) and every
+// entity drops the links its rebuild made into others (Release_ReadLinks). The entities
+// stay reachable through UID_Inquire_Entity and Inquire_ReadEntities until the reader is
+// destroyed and are the caller's: deleting each of them, in any order, takes apart
+// nothing else (an entity that a strongly binding child still holds refuses with 2085 and
+// goes with its last such child). The UIDs of a damaged file need not run from 1 up:
+// Inquire_ReadEntities lists everything to delete (entity records without UID are refused
+// before anything is made). When Complete_Read fails, the entities are in the result list,
+// as on success.
 //
-// Ownership: the stream and the expected package text are borrowed. The entities read
-// belong to the caller (through the result list); the reader's own attributes on them go
-// with the reader.
+// Ownership: the stream and the expected package text are borrowed. The entities of a
+// read that succeeded belong to the caller (through the result list); the reader's own
+// attributes on them go with the reader.
 //
 // Threads: a reader is made for one stream and used on one thread: construct, register,
 // ReadDataStream once, destroy.
@@ -109,6 +125,9 @@ public:
 
   // The entity read for the UID, null when there is none.
   Entity* UID_Inquire_Entity(unsigned long uid) const;
+  // Every entity and shared attribute read and not deleted since, in record order (the
+  // list is replaced); unshared attributes go with their carriers and are not listed.
+  void Inquire_ReadEntities(EntityList<Entity>* entities) const;
   unsigned int Inquire_SchemaVersionCode() const { return header_.schemaVersionCode; }
   unsigned int Inquire_ForeignSchemaVersionCode() const { return header_.foreignSchemaVersionCode; }
   DataStream::Header const& Inquire_Header() const { return header_; }
@@ -178,6 +197,12 @@ public:
   Error ReadVector3(Vector3D& v) const { return dataStream_->ReadVector3(v); }
   Error ReadVector2(Vector2D& v) const { return dataStream_->ReadVector2(v); }
   Error ReadInterval(Interval& i) const { return dataStream_->ReadInterval(i); }
+  // The parameter limits of a curve: an interval with finite ends, the first not above the
+  // second (unless `ordered` is false, for a record whose integrity check reports reversed
+  // limits), and a finite length; other limits give "NativeFileReader::ReadLimits:
+  // Invalid limits [%.17g, %.17g]!" and Parsing_error (2091), and the interval is left
+  // unchanged.
+  Error ReadLimits(Interval& limits, bool ordered = true) const;
   Error ReadReal64(double* x) const { return dataStream_->ReadReal64(x); }
   Error ReadInt32(int* n) const { return dataStream_->ReadInt32(n); }
   Error ReadUInt32(unsigned int* n) const { return dataStream_->ReadUInt32(n); }
@@ -208,6 +233,14 @@ private:
   Error Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const;
   // The mapping pass, the post-read updates and the result list (steps after the records).
   Error Finish_Read(Error result, EntityList<Entity> const& withoutUID, EntityList<Entity>* entities);
+  // Every entity read (attributes aside) must be a root (a major entity, or one that
+  // reports no parent) or in the support of one: a record that names parents but that no
+  // root reaches would be handed to nobody. Else "NativeFileReader::ReadDataStream:
+  // Entity #%llu (%s) belongs to nothing that was read!" and 2091.
+  Error Check_Reachable(EntityList<Entity> const& made) const;
+  // After a failure: maps what is not mapped yet and releases the links the rebuild made,
+  // so that the caller can delete each entity on its own.
+  void Release_FailedRead(EntityList<Entity> const& withoutUID, bool mapped);
 
   DataStream* dataStream_;
   char const* expectedForeignPackage_;

@@ -272,6 +272,10 @@ public:
   bool Inquire_InvalidEntityMaps() const { return invalidEntityMaps_; }
   void Set_UnresolvedEntityMaps() const { unresolvedEntityMaps_ = true; }
   void Set_InvalidEntityMaps() const { invalidEntityMaps_ = true; }
+  // While quiet, values that map to nothing or to the wrong class become null without a
+  // message (the flags are still set): for a mapping whose only aim is to leave no number
+  // in a reference, as before deleting what a failed read made.
+  void Assign_Quiet(bool quiet) { quiet_ = quiet; }
 
 protected:
   AttributeRegistry* Inquire_Registry(bool forward) const
@@ -335,6 +339,7 @@ private:
   mutable bool ignoreReplaceEvents_;
   mutable bool unresolvedEntityMaps_;
   mutable bool invalidEntityMaps_;
+  bool quiet_ = false;
 
   friend struct UIDMap;
 };

@@ -184,6 +184,8 @@ protected:
   Error Write_Native(NativeFileWriter* writer) const override;
   static Error Read_Native(NativeFileReader const* reader, Edge* edge);
   Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // Leaves the string's ring: the edge no longer takes itself out of it when deleted.
+  void Release_ReadLinks() override;
   // Parents: the two vertices; children: the coedges, then the string, else the model of
   // a wire edge. The first non-zero status.
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;

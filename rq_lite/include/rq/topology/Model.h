@@ -253,6 +253,8 @@ protected:
   // the shells' sheet rings (see Model_Record.cpp for the guards). 0, or 3074 for a ring
   // that the file left broken.
   Error Update_PostNativeRead() override;
+  // The model counts as awaiting its rebuild again: deleting it takes apart nothing else.
+  void Release_ReadLinks() override;
   // Parents: the regions, the strings without sheets, the wires of both wire rings. The
   // first non-zero status.
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
@@ -308,9 +310,12 @@ private:
   Error Kill_EmptyShellsAndRegions_(bool* changed);
   Error Kill_Wires_(bool* changed);
   Error Regularize_Strings_(bool* changed);
-  Error Rebuild_Sheet_(Sheet* sheet, int bound);
-  bool Rebuild_Loop_(Loop* loop, int bound);
-  bool Relink_Edge_(Edge* edge);
+  // What the rebuild's walks share: their bound and the strings whose edge rings were
+  // emptied to be rebuilt (the only strings an edge may join).
+  struct Rebuild_;
+  Error Rebuild_Sheet_(Sheet* sheet, Rebuild_ const& rebuild);
+  bool Rebuild_Loop_(Loop* loop, Rebuild_ const& rebuild);
+  bool Relink_Edge_(Edge* edge, Rebuild_ const& rebuild);
   void Relink_StartSurfaceVertex_(Coedge* coedge);
   // The first loop, walking regions, shells, sheets and faces, that has a coedge (or,
   // with `singular_too`, is singular).
