@@ -2,6 +2,8 @@
 // surface, by sampling the first face's surface and looking for the point on the second.
 #include "CurvedModelBooleanerOverlap.h"
 
+#include <vector>
+
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/SetClassification.h"
@@ -58,6 +60,36 @@ bool Sample_OnBoth(CurvedFace const* face, Surface const* surface, CurvedFace co
   return normal.CrossProduct(otherNormal).Magnitude() <= ParallelSine && Inside(other, otherUV);
 }
 
+// The parameters of the points of a grid over the mid-section of `common` across its
+// thinnest side, each moved to its foot on the surface: samples of the part of the
+// surface that lies where both faces' boxes meet, however small a part of either face that
+// is. A point without a foot is skipped.
+std::vector<Vector2D> Common_BoxSamples(Surface const* surface, IntervalVector3D const& common)
+{
+  int thin = 0;
+  for (int axis = 1; axis < 3; axis++)
+    if (common[axis].Width() < common[thin].Width())
+      thin = axis;
+  int const a = (thin + 1) % 3, b = (thin + 2) % 3;
+  std::vector<Vector2D> samples;
+  for (int i = 0; i < GridSide; i++)
+    for (int j = 0; j < GridSide; j++)
+    {
+      double at[3];
+      at[thin] = common[thin].Midpoint();
+      at[a] = common[a].Min() + (i + 0.5) / GridSide * common[a].Width();
+      at[b] = common[b].Min() + (j + 0.5) / GridSide * common[b].Width();
+      RQ::IsectProjPoint foot;
+      if (surface->Compute_CoordMinimumDistance(Vector3D(at[0], at[1], at[2]), nullptr, nullptr, &foot) ==
+              Error::No_errors &&
+          foot.Valid())
+        samples.emplace_back(foot.end1.s[0], foot.end1.s[1]);
+    }
+  return samples;
+}
+
+// Sampled over the first face's surface box, then over the part of its surface inside
+// both faces' boxes (where a narrow overlap falls between the first grid's points).
 bool Faces_Overlap(CurvedFace const* face, CurvedFace const* other, double tolerance)
 {
   IntervalVector3D box, otherBox;
@@ -71,14 +103,20 @@ bool Faces_Overlap(CurvedFace const* face, CurvedFace const* other, double toler
   IntervalVector2D limits;
   if (!surface || !otherSurface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
     return false;
+  std::vector<Vector2D> samples;
   for (int i = 0; i < GridSide; i++)
     for (int j = 0; j < GridSide; j++)
     {
       double const s = (i + 0.5) / GridSide, t = (j + 0.5) / GridSide;
-      Vector2D const uv(limits.U().Min() + s * limits.U().Width(), limits.V().Min() + t * limits.V().Width());
-      if (Sample_OnBoth(face, surface, other, otherSurface, uv, tolerance))
-        return true;
+      samples.emplace_back(limits.U().Min() + s * limits.U().Width(), limits.V().Min() + t * limits.V().Width());
     }
+  IntervalVector3D common = box;
+  common.Intersect(otherBox);
+  for (Vector2D const& uv : Common_BoxSamples(surface, common))
+    samples.push_back(uv);
+  for (Vector2D const& uv : samples)
+    if (Sample_OnBoth(face, surface, other, otherSurface, uv, tolerance))
+      return true;
   return false;
 }
 

@@ -389,6 +389,14 @@ std::vector<OverlapCase> OverlapCases()
   cases.push_back({"TouchingUnion", below, unit, RQ::Union});
   cases.push_back({"TouchingIntersection", below, unit, RQ::Intersection});
   cases.push_back({"TouchingSubtraction", below, unit, RQ::Subtraction});
+  // Overlaps narrower than the spacing of a sample grid over either face: a strip along
+  // one side of the faces on four shared planes, and a small box standing on the top face
+  // between the rows and columns of such a grid.
+  gp_Pnt const sliver(0.95, 0, 0), standing(0.18, 0.18, 1);
+  gp_Vec const small(0.08, 0.08, 0.5);
+  cases.push_back({"SliverUnion", sliver, unit, RQ::Union});
+  cases.push_back({"SliverSubtraction", sliver, unit, RQ::Subtraction});
+  cases.push_back({"StandingUnion", standing, small, RQ::Union});
   return cases;
 }
 
