@@ -2,6 +2,8 @@
 // surface, by sampling the first face's surface and looking for the point on the second.
 #include "CurvedModelBooleanerOverlap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "rq/base/IntervalVector2D.h"
@@ -9,12 +11,20 @@
 #include "rq/base/SetClassification.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/base/Interval.h"
+#include "rq/curved/CurvedCoedge.h"
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
+#include "rq/object/EntityMapper.h"
+#include "rq/object/UIDMapper.h"
 #include "rq/topology/Face.h"
 
+using RQ::CurvedCoedge;
+using RQ::CurvedEdge;
 using RQ::CurvedFace;
 using RQ::CurvedModel;
 using RQ::Error;
@@ -129,7 +139,103 @@ void Curved_Faces(CurvedModel const* model, RQ::EntityList<CurvedFace>* faces)
       faces->Append(face);
 }
 
+// The surface of the face of the edge's first coedge; null when there is none.
+Surface const* Edge_FaceSurface(CurvedEdge const* edge)
+{
+  RQ::EntityList<RQ::Coedge> coedges;
+  edge->Inquire_Coedges(&coedges, nullptr);
+  CurvedCoedge const* const coedge = coedges.Size() > 0 ? CurvedCoedge::Downcast(coedges[0]) : nullptr;
+  CurvedFace const* const face = coedge ? coedge->Inquire_Face() : nullptr;
+  return face ? face->Inquire_Surface(nullptr) : nullptr;
+}
+
+// The foot of the point on the surface with its unit normal; false when there is none.
+bool Foot(Surface const* surface, Vector3D const& point, Vector3D* foot, Vector3D* normal)
+{
+  RQ::IsectProjPoint nearest;
+  if (surface->Compute_CoordMinimumDistance(point, nullptr, nullptr, &nearest) != Error::No_errors ||
+      !nearest.Valid())
+    return false;
+  Vector3D du, dv;
+  return surface->Evaluate_Normal(Vector2D(nearest.end1.s[0], nearest.end1.s[1]), *foot, du, dv, *normal) ==
+         Error::No_errors;
+}
+
+// Whether the surface of the edge's face and the other surface touch along the edge
+// without crossing. From the middle of the edge, points of the first surface are taken on
+// both sides of the edge, across it in the surface's tangent plane and moved back onto
+// the surface, at distances doubling from ten tolerances up to the farther end of the
+// edge from its middle; the first distance at which both points lie farther than the tolerance from the
+// other surface decides: on opposite sides the surfaces cross there, on one side they
+// only touch. Undecided (and any failed query) counts as crossing.
+bool Edge_TouchesWithoutCrossing(CurvedEdge const* edge, Surface const* other, double tolerance)
+{
+  Surface const* const surface = Edge_FaceSurface(edge);
+  RQ::Curve const* const curve = edge->Inquire_Curve(nullptr);
+  RQ::Interval limits;
+  if (!surface || !other || !curve || edge->Inquire_CurveLimits(limits) != Error::No_errors)
+    return false;
+  Vector3D middle, tangent, end0, end1;
+  if (curve->Evaluate_Derivative(limits.Midpoint(), middle, tangent) != Error::No_errors ||
+      curve->Evaluate(limits.Min(), end0) != Error::No_errors || curve->Evaluate(limits.Max(), end1) != Error::No_errors)
+    return false;
+  Vector3D onSurface, normal;
+  if (!Foot(surface, middle, &onSurface, &normal))
+    return false;
+  Vector3D across = normal.CrossProduct(tangent);
+  double const length = across.Magnitude();
+  double const reach = std::max(middle.Distance(end0), middle.Distance(end1));
+  if (!(length > 0.0) || !(reach > 10.0 * tolerance))
+    return false;
+  across *= 1.0 / length;
+  for (double step = 10.0 * tolerance; step <= reach; step *= 2.0)
+  {
+    double side[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; k++)
+    {
+      Vector3D point = Vector3D::Combine(onSurface, 1.0, across, k == 0 ? step : -step);
+      Vector3D foot, footNormal, otherFoot, otherNormal;
+      if (!Foot(surface, point, &foot, &footNormal) || !Foot(other, foot, &otherFoot, &otherNormal))
+        return false;
+      side[k] = Vector3D::Combine(foot, 1.0, otherFoot, -1.0).DotProduct(otherNormal);
+    }
+    if (std::fabs(side[0]) > tolerance && std::fabs(side[1]) > tolerance)
+      return (side[0] > 0.0) == (side[1] > 0.0);
+  }
+  return false;
+}
+
 } // namespace
+
+CurvedEdge const* CurvedModelBooleanerOverlap::Mapper_Find_TouchingEdge(RQ::EntityMapper const* mapper,
+                                                                        double tolerance)
+{
+  RQ::EntityList<RQ::Entity> sources;
+  if (mapper)
+    mapper->Inquire_Entities(true, &sources);
+  for (int i = 0; i < sources.Size(); i++)
+  {
+    RQ::Entity const* const partner = RQ::UIDMapper::UID_Entity(mapper->Map_UID(RQ::UIDMapper::Entity_UID(sources[i])));
+    // An edge against its partner's face: the partner edge's, or the face that stands for
+    // a slit the imprint made inside it.
+    CurvedEdge const* edge = CurvedEdge::Downcast(sources[i]);
+    RQ::Entity const* other = partner;
+    if (!edge)
+    {
+      edge = CurvedEdge::Downcast(partner);
+      other = sources[i];
+    }
+    if (!edge || !other)
+      continue;
+    CurvedEdge const* const otherEdge = CurvedEdge::Downcast(other);
+    CurvedFace const* const otherFace = CurvedFace::Downcast(other);
+    Surface const* const surface =
+      otherEdge ? Edge_FaceSurface(otherEdge) : otherFace ? otherFace->Inquire_Surface(nullptr) : nullptr;
+    if (surface && Edge_TouchesWithoutCrossing(edge, surface, tolerance))
+      return edge;
+  }
+  return nullptr;
+}
 
 bool CurvedModelBooleanerOverlap::Models_Find_OverlappingFaces(CurvedModel const* model, CurvedModel const* tool,
                                                                double tolerance, CurvedFace const** face,

@@ -2,8 +2,9 @@
 // geometry kernel walked and repaired into a database (every face a B-spline). A seeded
 // random table of a box with a cylinder (union, intersection, subtraction) and of a box
 // with a rotated box, at tolerances 1e-6 and 1e-5 at the default model size, against
-// OpenCASCADE's Boolean of the same solids; and the Booleans of boxes whose faces
-// overlap on one plane, which fail, say why and leave both operands as they were.
+// OpenCASCADE's Boolean of the same solids; the Booleans of boxes whose faces overlap on
+// one plane and of a cylinder lying on a box, which fail, say why and leave both operands
+// as they were; and the same cylinder sunk a little into the box, which is cut.
 #include <gtest/gtest.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -404,5 +405,67 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportedCoplanarBoolean, ::testing::ValuesIn(Ove
                          [](::testing::TestParamInfo<OverlapCase> const& info) {
                            return std::string(info.param.name);
                          });
+
+// A cylinder lying on the unit box's top face touches it along a line without crossing
+// it: the imprint pairs the line's edges, but their sides cannot tell inside from outside.
+// Every operation fails, says why and leaves both operands as they were (the Boolean
+// would otherwise hand back both solids whole, whatever the operation).
+TEST(ImportedTangentBoolean, FailsSaysWhyAndLeavesBothOperandsAsTheyWere)
+{
+  for (BooleanOp op : {RQ::Union, RQ::Intersection, RQ::Subtraction})
+  {
+    SCOPED_TRACE(Name(op));
+    ImportedPair scene;
+    double const radius = 0.2;
+    ASSERT_TRUE(scene.Import(scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1)),
+                             scene.Cylinder(gp_Pnt(0.2, 0.5, 1 + radius), gp_Vec(0.6, 0, 0), radius)));
+    EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
+    CurvedModelSnapshot const firstBefore(first), secondBefore(second);
+    EntityList<CurvedModel> results;
+    EntityList<RQ::Geometry> geometry;
+    bool changed = false;
+    RQTest::RecordingErrorHandler const log;
+    EXPECT_EQ(first.Get()->Op_Boolean(second, op, 1e-6, &results, &geometry, &changed), Error::Overlapping_surfaces);
+    scene.Keep(results);
+    EXPECT_EQ(results.Size(), 0);
+    EXPECT_EQ(geometry.Size(), 0);
+    firstBefore.Expect_Unchanged(first);
+    secondBefore.Expect_Unchanged(second);
+    std::vector<std::string> const errors = log.Texts("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(std::regex_match(errors.back(),
+                                 std::regex("CurvedModelBooleaner::Model_Boolean:  The operands touch without crossing "
+                                            "along CurvedEdge \\S+: Booleans of tangent faces are not supported!\n")))
+      << errors.back();
+  }
+}
+
+// The same cylinder sunk 0.05 into the box crosses its top face: the Booleans agree with
+// the reference.
+TEST(ImportedTangentBoolean, ACylinderSunkIntoTheFaceIsCut)
+{
+  for (BooleanOp op : {RQ::Union, RQ::Intersection, RQ::Subtraction})
+  {
+    SCOPED_TRACE(Name(op));
+    ImportedPair scene;
+    double const radius = 0.2;
+    Solid const box = scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1));
+    Solid const bar = scene.Cylinder(gp_Pnt(0.2, 0.5, 0.95 + radius), gp_Vec(0.6, 0, 0), radius);
+    ASSERT_TRUE(scene.Import(box, bar));
+    EntityList<CurvedModel> results;
+    EntityList<RQ::Geometry> geometry;
+    bool changed = false;
+    ASSERT_EQ(scene.Model(0)->Op_Boolean(scene.Model(1), op, 1e-6, &results, &geometry, &changed),
+              Error::No_errors);
+    scene.Keep(results);
+    double volume = 0.0;
+    for (int i = 0; i < results.Size(); i++)
+    {
+      EXPECT_EQ(results[i]->Check_Integrity(0, nullptr), Error::No_errors);
+      volume += CurvedModelSnapshot::Volume(results[i], 1e-8);
+    }
+    EXPECT_NEAR(volume, Volume(Reference(op, box.shape, bar.shape)), 5e-5);
+  }
+}
 
 } // namespace
