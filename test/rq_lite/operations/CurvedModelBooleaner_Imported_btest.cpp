@@ -343,6 +343,25 @@ bool Holds_Face(CurvedModel const* model, std::string const& address)
   return false;
 }
 
+// Runs a Boolean of the scene's two models that must fail with 2062, leaving both
+// operands as they were and nothing listed; the error texts logged on the way.
+std::vector<std::string> Expect_RefusedAsBefore(ImportedPair& scene, BooleanOp op)
+{
+  EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
+  CurvedModelSnapshot const firstBefore(first), secondBefore(second);
+  EntityList<CurvedModel> results;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = false;
+  RQTest::RecordingErrorHandler const log;
+  EXPECT_EQ(first.Get()->Op_Boolean(second, op, 1e-6, &results, &geometry, &changed), Error::Overlapping_surfaces);
+  scene.Keep(results);
+  EXPECT_EQ(results.Size(), 0);
+  EXPECT_EQ(geometry.Size(), 0);
+  firstBefore.Expect_Unchanged(first);
+  secondBefore.Expect_Unchanged(second);
+  return log.Texts("error");
+}
+
 class ImportedCoplanarBoolean : public ::testing::TestWithParam<OverlapCase>
 {
 };
@@ -352,21 +371,9 @@ TEST_P(ImportedCoplanarBoolean, FailsSaysWhyAndLeavesBothOperandsAsTheyWere)
   OverlapCase const c = GetParam();
   ImportedPair scene;
   ASSERT_TRUE(scene.Import(scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1)), scene.Box(c.low, c.size)));
-  EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
-  CurvedModelSnapshot const firstBefore(first), secondBefore(second);
-
-  EntityList<CurvedModel> results;
-  EntityList<RQ::Geometry> geometry;
-  bool changed = false;
-  RQTest::RecordingErrorHandler const log;
-  EXPECT_EQ(first.Get()->Op_Boolean(second, c.op, 1e-6, &results, &geometry, &changed),
-            Error::Overlapping_surfaces);
-  scene.Keep(results);
-  EXPECT_EQ(results.Size(), 0);
-  EXPECT_EQ(geometry.Size(), 0);
-  firstBefore.Expect_Unchanged(first);
-  secondBefore.Expect_Unchanged(second);
-  std::vector<std::string> const errors = log.Texts("error");
+  CurvedModel const* const first = scene.Model(0);
+  CurvedModel const* const second = scene.Model(1);
+  std::vector<std::string> const errors = Expect_RefusedAsBefore(scene, c.op);
   ASSERT_FALSE(errors.empty());
   // The last message names a face of the first operand, then one of the second.
   std::smatch named;
@@ -419,19 +426,7 @@ TEST(ImportedTangentBoolean, FailsSaysWhyAndLeavesBothOperandsAsTheyWere)
     double const radius = 0.2;
     ASSERT_TRUE(scene.Import(scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1)),
                              scene.Cylinder(gp_Pnt(0.2, 0.5, 1 + radius), gp_Vec(0.6, 0, 0), radius)));
-    EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
-    CurvedModelSnapshot const firstBefore(first), secondBefore(second);
-    EntityList<CurvedModel> results;
-    EntityList<RQ::Geometry> geometry;
-    bool changed = false;
-    RQTest::RecordingErrorHandler const log;
-    EXPECT_EQ(first.Get()->Op_Boolean(second, op, 1e-6, &results, &geometry, &changed), Error::Overlapping_surfaces);
-    scene.Keep(results);
-    EXPECT_EQ(results.Size(), 0);
-    EXPECT_EQ(geometry.Size(), 0);
-    firstBefore.Expect_Unchanged(first);
-    secondBefore.Expect_Unchanged(second);
-    std::vector<std::string> const errors = log.Texts("error");
+    std::vector<std::string> const errors = Expect_RefusedAsBefore(scene, op);
     ASSERT_FALSE(errors.empty());
     EXPECT_TRUE(std::regex_match(errors.back(),
                                  std::regex("CurvedModelBooleaner::Model_Boolean:  The operands touch without crossing "
