@@ -11,6 +11,7 @@
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/SetClassification.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedFaceIsectPoint.h"
@@ -120,7 +121,7 @@ EntityList<IntersectionCurve> Cached_Curves(EntityMapper const& cache, Surface c
 
 double CurvedFaceImprinter::Imprint_Tolerance(double tolerance)
 {
-  return std::max(tolerance, 10.0 * RQ::Tolerance::SamePoint_);
+  return std::max(tolerance, BezierSurfaceIntersectBezierSurface::Minimum_Tolerance());
 }
 
 Error CurvedFaceImprinter::Faces_Imprint_Faces(EntityList<CurvedFace> const& faces,

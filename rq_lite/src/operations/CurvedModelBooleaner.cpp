@@ -7,6 +7,7 @@
 #include "CurvedModelBooleanerGlue.h"
 #include "CurvedModelBooleanerOverlap.h"
 #include "rq/base/CharString.h"
+#include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
@@ -186,6 +187,17 @@ Error Run_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double to
     return run.Fail(Error::Invalid_specification);
   if (!run.model || !run.tool || !run.mapper)
     return run.Fail(Error::Invalid_topology);
+  // Where the operands only touch, the sides of the imprinted edges do not tell inside
+  // from outside and the trimming would keep the wrong faces.
+  if (RQ::CurvedEdge const* const touching = CurvedModelBooleanerOverlap::Mapper_Find_TouchingEdge(run.mapper,
+                                                                                                   tolerance))
+  {
+    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+      "CurvedModelBooleaner::Model_Boolean:  The operands touch without crossing along CurvedEdge %p: Booleans of "
+      "tangent faces are not supported!\n",
+      static_cast<void const*>(touching)));
+    return run.Fail(Error::Overlapping_surfaces);
+  }
   EntityList<CurvedModel> keptOfModel, keptOfTool;
   status = CurvedOperationsServices::Call_Model_ClassifyAndTrim(run.model, run.tool, run.mapper, true,
                                                                 sides.modelInside, true, true, sides.toolInside,
@@ -220,9 +232,12 @@ Error Run_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double to
 }
 
 // Says why a Boolean failed when two faces of the operands overlap on one surface, and
-// answers Overlapping_surfaces then; otherwise the status stays.
+// answers Overlapping_surfaces then; otherwise the status stays. A failure that said why
+// already (operands that touch without crossing) is not explained again.
 Error Explain_Failure(CurvedModel const* model, CurvedModel const* tool, double tolerance, Error status)
 {
+  if (status == Error::Overlapping_surfaces)
+    return status;
   CurvedFace const* face = nullptr;
   CurvedFace const* toolFace = nullptr;
   if (!CurvedModelBooleanerOverlap::Models_Find_OverlappingFaces(model, tool, tolerance, &face, &toolFace))

@@ -1,21 +1,29 @@
-// CurvedModelBooleanerOverlap: the diagnosis of a failed curved model Boolean, private to
-// the operations layer. The Boolean cannot split two faces that overlap on one surface
+// CurvedModelBooleanerOverlap: the contacts a curved model Boolean cannot handle, private
+// to the operations layer. The Boolean cannot split two faces that overlap on one surface
 // (coplanar overlap, or two solids touching along a shared face): the imprint then makes
 // edges it cannot pair. Once a Boolean has failed, this finds such a pair of faces in
-// the untouched operands, so that the failure can say why.
+// the untouched operands, so that the failure can say why. Nor can it trim operands that
+// touch without crossing (a cylinder lying on a plane): after the imprint, this finds an
+// imprinted edge along which they do, so that the Boolean stops before it trims.
 //
-// Two faces overlap when some point of a 9 x 9 grid over the first face's surface box lies
-// inside the first face, within the tolerance of the second face's surface, with the foot
-// inside the second face and the two normals parallel (either way round). Faces whose
+// Two faces overlap when some sample point of the first face's surface lies inside the
+// first face, within the tolerance of the second face's surface, with the foot inside the
+// second face and the two normals parallel (either way round). The samples: a 9 x 9 grid
+// over the first face's surface box, then the feet on that surface of a 9 x 9 grid over
+// the mid-section of the two faces' boxes where they meet (across its thinnest side), so
+// that an overlap narrower than the first grid's spacing is still met. Faces whose
 // boxes (grown by the tolerance) miss each other are not sampled. Errors of the queries
-// only skip the sample. The models are only read; no lock, one thread on both models.
+// only skip the sample. The models and the mapper are only read; no lock, one thread on
+// both models.
 #ifndef RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANEROVERLAP_H
 #define RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANEROVERLAP_H
 
 namespace RQ
 {
+class CurvedEdge;
 class CurvedFace;
 class CurvedModel;
+class EntityMapper;
 } // namespace RQ
 
 struct CurvedModelBooleanerOverlap
@@ -27,6 +35,15 @@ struct CurvedModelBooleanerOverlap
   static bool Models_Find_OverlappingFaces(RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
                                            double tolerance, RQ::CurvedFace const** face,
                                            RQ::CurvedFace const** toolFace);
+  // The first imprinted edge (a source of the imprint's mapper, in its order) along which
+  // the two operands' surfaces touch without crossing, as where a cylinder lies on a
+  // plane; null when they cross along every one. At the middle of the edge, points of its
+  // face's surface on both sides of it (across it in the tangent plane, moved back onto
+  // the surface, from ten tolerances out and twice as far each time up to the farther end
+  // of the edge from its middle) are measured against the partner face's surface along its normal: the first
+  // pair both farther than the tolerance decides, on one side touching, on opposite sides
+  // crossing. A failed query counts as crossing.
+  static RQ::CurvedEdge const* Mapper_Find_TouchingEdge(RQ::EntityMapper const* mapper, double tolerance);
 };
 
 #endif

@@ -2,8 +2,9 @@
 // geometry kernel walked and repaired into a database (every face a B-spline). A seeded
 // random table of a box with a cylinder (union, intersection, subtraction) and of a box
 // with a rotated box, at tolerances 1e-6 and 1e-5 at the default model size, against
-// OpenCASCADE's Boolean of the same solids; and the Booleans of boxes whose faces
-// overlap on one plane, which fail, say why and leave both operands as they were.
+// OpenCASCADE's Boolean of the same solids; the Booleans of boxes whose faces overlap on
+// one plane and of a cylinder lying on a box, which fail, say why and leave both operands
+// as they were; and the same cylinder sunk a little into the box, which is cut.
 #include <gtest/gtest.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -342,6 +343,25 @@ bool Holds_Face(CurvedModel const* model, std::string const& address)
   return false;
 }
 
+// Runs a Boolean of the scene's two models that must fail with 2062, leaving both
+// operands as they were and nothing listed; the error texts logged on the way.
+std::vector<std::string> Expect_RefusedAsBefore(ImportedPair& scene, BooleanOp op)
+{
+  EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
+  CurvedModelSnapshot const firstBefore(first), secondBefore(second);
+  EntityList<CurvedModel> results;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = false;
+  RQTest::RecordingErrorHandler const log;
+  EXPECT_EQ(first.Get()->Op_Boolean(second, op, 1e-6, &results, &geometry, &changed), Error::Overlapping_surfaces);
+  scene.Keep(results);
+  EXPECT_EQ(results.Size(), 0);
+  EXPECT_EQ(geometry.Size(), 0);
+  firstBefore.Expect_Unchanged(first);
+  secondBefore.Expect_Unchanged(second);
+  return log.Texts("error");
+}
+
 class ImportedCoplanarBoolean : public ::testing::TestWithParam<OverlapCase>
 {
 };
@@ -351,21 +371,9 @@ TEST_P(ImportedCoplanarBoolean, FailsSaysWhyAndLeavesBothOperandsAsTheyWere)
   OverlapCase const c = GetParam();
   ImportedPair scene;
   ASSERT_TRUE(scene.Import(scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1)), scene.Box(c.low, c.size)));
-  EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
-  CurvedModelSnapshot const firstBefore(first), secondBefore(second);
-
-  EntityList<CurvedModel> results;
-  EntityList<RQ::Geometry> geometry;
-  bool changed = false;
-  RQTest::RecordingErrorHandler const log;
-  EXPECT_EQ(first.Get()->Op_Boolean(second, c.op, 1e-6, &results, &geometry, &changed),
-            Error::Overlapping_surfaces);
-  scene.Keep(results);
-  EXPECT_EQ(results.Size(), 0);
-  EXPECT_EQ(geometry.Size(), 0);
-  firstBefore.Expect_Unchanged(first);
-  secondBefore.Expect_Unchanged(second);
-  std::vector<std::string> const errors = log.Texts("error");
+  CurvedModel const* const first = scene.Model(0);
+  CurvedModel const* const second = scene.Model(1);
+  std::vector<std::string> const errors = Expect_RefusedAsBefore(scene, c.op);
   ASSERT_FALSE(errors.empty());
   // The last message names a face of the first operand, then one of the second.
   std::smatch named;
@@ -389,6 +397,14 @@ std::vector<OverlapCase> OverlapCases()
   cases.push_back({"TouchingUnion", below, unit, RQ::Union});
   cases.push_back({"TouchingIntersection", below, unit, RQ::Intersection});
   cases.push_back({"TouchingSubtraction", below, unit, RQ::Subtraction});
+  // Overlaps narrower than the spacing of a sample grid over either face: a strip along
+  // one side of the faces on four shared planes, and a small box standing on the top face
+  // between the rows and columns of such a grid.
+  gp_Pnt const sliver(0.95, 0, 0), standing(0.18, 0.18, 1);
+  gp_Vec const small(0.08, 0.08, 0.5);
+  cases.push_back({"SliverUnion", sliver, unit, RQ::Union});
+  cases.push_back({"SliverSubtraction", sliver, unit, RQ::Subtraction});
+  cases.push_back({"StandingUnion", standing, small, RQ::Union});
   return cases;
 }
 
@@ -396,5 +412,55 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportedCoplanarBoolean, ::testing::ValuesIn(Ove
                          [](::testing::TestParamInfo<OverlapCase> const& info) {
                            return std::string(info.param.name);
                          });
+
+// A cylinder lying on the unit box's top face touches it along a line without crossing
+// it: the imprint pairs the line's edges, but their sides cannot tell inside from outside.
+// Every operation fails, says why and leaves both operands as they were (the Boolean
+// would otherwise hand back both solids whole, whatever the operation).
+TEST(ImportedTangentBoolean, FailsSaysWhyAndLeavesBothOperandsAsTheyWere)
+{
+  for (BooleanOp op : {RQ::Union, RQ::Intersection, RQ::Subtraction})
+  {
+    SCOPED_TRACE(Name(op));
+    ImportedPair scene;
+    double const radius = 0.2;
+    ASSERT_TRUE(scene.Import(scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1)),
+                             scene.Cylinder(gp_Pnt(0.2, 0.5, 1 + radius), gp_Vec(0.6, 0, 0), radius)));
+    std::vector<std::string> const errors = Expect_RefusedAsBefore(scene, op);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_TRUE(std::regex_match(errors.back(),
+                                 std::regex("CurvedModelBooleaner::Model_Boolean:  The operands touch without crossing "
+                                            "along CurvedEdge \\S+: Booleans of tangent faces are not supported!\n")))
+      << errors.back();
+  }
+}
+
+// The same cylinder sunk 0.05 into the box crosses its top face: the Booleans agree with
+// the reference.
+TEST(ImportedTangentBoolean, ACylinderSunkIntoTheFaceIsCut)
+{
+  for (BooleanOp op : {RQ::Union, RQ::Intersection, RQ::Subtraction})
+  {
+    SCOPED_TRACE(Name(op));
+    ImportedPair scene;
+    double const radius = 0.2;
+    Solid const box = scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1));
+    Solid const bar = scene.Cylinder(gp_Pnt(0.2, 0.5, 0.95 + radius), gp_Vec(0.6, 0, 0), radius);
+    ASSERT_TRUE(scene.Import(box, bar));
+    EntityList<CurvedModel> results;
+    EntityList<RQ::Geometry> geometry;
+    bool changed = false;
+    ASSERT_EQ(scene.Model(0)->Op_Boolean(scene.Model(1), op, 1e-6, &results, &geometry, &changed),
+              Error::No_errors);
+    scene.Keep(results);
+    double volume = 0.0;
+    for (int i = 0; i < results.Size(); i++)
+    {
+      EXPECT_EQ(results[i]->Check_Integrity(0, nullptr), Error::No_errors);
+      volume += CurvedModelSnapshot::Volume(results[i], 1e-8);
+    }
+    EXPECT_NEAR(volume, Volume(Reference(op, box.shape, bar.shape)), 5e-5);
+  }
+}
 
 } // namespace

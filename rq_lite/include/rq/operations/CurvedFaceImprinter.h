@@ -48,8 +48,9 @@ public:
   CurvedFaceImprinter() = delete;
 
   // The tolerance the surfaces are intersected to: the one asked for, but at least the
-  // surface intersector's least, 10 x Tolerance::SamePoint_ (a smaller one the
-  // intersector would raise and answer 2079 for, whatever the curves).
+  // surface intersector's least (BezierSurfaceIntersectBezierSurface::Minimum_Tolerance,
+  // 10 x Tolerance::SamePoint_; a smaller one the intersector would raise and answer
+  // 2079 for, whatever the curves).
   static double Imprint_Tolerance(double tolerance);
 
   // Imprints the B faces (`toolFaces`) on the A faces (`faces`), and with `mutual` the A

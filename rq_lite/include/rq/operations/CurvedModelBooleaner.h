@@ -40,16 +40,23 @@
 // "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one
 // surface: Booleans of coplanar overlapping faces are not supported!\n" (a face of the
 // first operand, then one of the second), logged after the failing step's own messages.
+// Nor are operands that touch without crossing (a cylinder lying on a plane face): when,
+// across the middle of an imprinted edge, its face's surface stays on one side of the
+// partner's surface, the trimming could not tell inside from outside, and the Boolean
+// answers 2062 before it trims, with the error "CurvedModelBooleaner::Model_Boolean:  The
+// operands touch without crossing along CurvedEdge %p: Booleans of tangent faces are not
+// supported!\n" (an imprinted edge of a working copy); such a failure is not explained
+// again.
 //
 // Errors: 0 on success; 2089 (Invalid_specification) for a null operand, for the same
 // model twice, and for an operation other than 0, 1 or 2 with interacting operands (with
 // disjoint ones the value is never looked at); 2 (Insufficient_memory) when a copy cannot
-// be made; 2062 as above; otherwise the imprint's, the trimmer's, the merge's, the glue's
-// or the finish's status; 3074 when an imprinted edge of the first model has no partner
-// edge in the second, with the error "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find
-// curved Topology paired with CurvedEdge %p!\n" (preceded by "EntityMapper::Map_Entity:
-// Unexpected mapped Entity %p (%s) - expecting %s!\n" when the partner is not a curved
-// edge); the edges named are those of the copies.
+// be made; 2062 as above (both cases); otherwise the imprint's, the trimmer's, the
+// merge's, the glue's or the finish's status; 3074 when an imprinted edge of the first
+// model has no partner edge in the second, with the error "INTERNAL ERROR:
+// Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n" (preceded
+// by "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n" when
+// the partner is not a curved edge); the edges named are those of the copies.
 //
 // Tool class of static functions, outside namespace RQ, never instantiated. No lock of its
 // own; one thread works on both models during the call.
