@@ -64,11 +64,16 @@
 //   LIPSolver_bench --model <model.kvm> <case file> [length ...]
 //                                    default length: the case's own
 //   LIPSolver_bench --model <model.kvm> <case file> --sweep
-//                                    the case's own length times 2, 4/3, 1, 0.8 and 0.7:
+//                                    the case's own length times 2, 4/3, 1 and 0.75:
 //                                    the wing's tessellation refined, the box's and the
 //                                    wake's faces keep their own (the sample wing,
-//                                    examples/wing/wing.case: about 143k to 400k DOFs,
-//                                    up to about 4 GB)
+//                                    examples/wing/wing.case: about 143k to 415k DOFs,
+//                                    up to about 3.5 GB)
+//   LIPSolver_bench [--model <model.kvm> <case file>] --repeat k [--sweep | length ...]
+//                                    k runs of each size, each phase's least count kept
+//                                    (in each measure independently; the other figures
+//                                    are the first run's): a shared machine's load
+//                                    lengthens a phase, never shortens it
 #include <petscsys.h>
 
 #include <algorithm>
@@ -188,8 +193,8 @@ const char* const shortNames[] = {"tessellation", "volume mesh", "TetGen", "wake
 const Figure ourPhases[] = {Tessellation, WakeGrid, Fields, Pattern, Assembly, FirstOwn, DerivativesOwn};
 
 // The sweep of a model case: its own maximum edge length times these (the sample wing:
-// about 143k, 200k, 280k, 350k and 400k DOFs).
-const double sweepFactors[] = {2, 4.0 / 3, 1, 0.8, 0.7};
+// about 143k, 189k, 280k and 415k DOFs).
+const double sweepFactors[] = {2, 4.0 / 3, 1, 0.75};
 
 struct OrderingCase
 {
@@ -540,6 +545,20 @@ void printTables(const std::vector<double>& lengths, const std::vector<std::vect
     printExponents(all, measures[m]);
 }
 
+// Into f, the figures of a further run g of the same size: each phase's least count in
+// every measure, the other figures of the first run.
+void keepLeast(std::vector<double>& f, const std::vector<double>& g)
+{
+  if (f.empty())
+  {
+    f = g;
+    return;
+  }
+  for (int offset : {0, (int)CPUFigures, (int)InstructionFigures, (int)CycleFigures})
+    for (int p = 0; p < NPhases; p++)
+      f[offset + p] = std::min(f[offset + p], g[offset + p]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -550,18 +569,29 @@ int main(int argc, char** argv)
   {
     if (argc < 4)
     {
-      std::fprintf(stderr, "usage: LIPSolver_bench [--model <model.kvm> <case file>] [length ...]\n");
+      std::fprintf(stderr, "usage: LIPSolver_bench [--model <model.kvm> <case file>] [--repeat k] [--sweep | length ...]\n");
       return 1;
     }
     c = {argv[2], argv[3]};
     i = 4;
+  }
+  int repeat = 1;
+  if (i + 1 < argc && std::string(argv[i]) == "--repeat")
+  {
+    repeat = std::atoi(argv[i + 1]);
+    if (repeat < 1)
+    {
+      std::fprintf(stderr, "--repeat %s: the count must be a positive integer\n", argv[i + 1]);
+      return 1;
+    }
+    i += 2;
   }
   std::vector<double> lengths;
   if (i < argc && std::string(argv[i]) == "--sweep")
   {
     if (c.model.empty() || i + 1 != argc)
     {
-      std::fprintf(stderr, "usage: LIPSolver_bench --model <model.kvm> <case file> --sweep\n");
+      std::fprintf(stderr, "usage: LIPSolver_bench --model <model.kvm> <case file> [--repeat k] --sweep\n");
       return 1;
     }
     const double own = caseLength(c);
@@ -577,11 +607,16 @@ int main(int argc, char** argv)
   std::vector<std::vector<double>> all;
   for (double length : lengths)
   {
-    std::vector<double> f(NFigures, 0.0);
-    if (!inChild(f, [&](std::vector<double>& figures) { runSize(c, length, figures); }))
+    std::vector<double> f;
+    for (int run = 0; run < repeat; run++)
     {
-      std::fprintf(stderr, "length %g: the run failed\n", length);
-      return 1;
+      std::vector<double> g(NFigures, 0.0);
+      if (!inChild(g, [&](std::vector<double>& figures) { runSize(c, length, figures); }))
+      {
+        std::fprintf(stderr, "length %g: the run failed\n", length);
+        return 1;
+      }
+      keepLeast(f, g);
     }
     printSize(length, f);
     std::fflush(stdout);
