@@ -68,7 +68,7 @@
 //                                    the wing's tessellation refined, the box's and the
 //                                    wake's faces keep their own (the sample wing,
 //                                    examples/wing/wing.case: about 143k to 415k DOFs,
-//                                    up to about 3.5 GB)
+//                                    up to about 2.8 GB)
 //   LIPSolver_bench [--model <model.kvm> <case file>] --repeat k [--sweep | length ...]
 //                                    k runs of each size, each phase's least count kept
 //                                    (in each measure independently; the other figures
