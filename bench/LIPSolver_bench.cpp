@@ -11,6 +11,8 @@
 //   assembly         the Jacobian's values ("SLAJacobian")
 //   analysis         ordering and symbolic factorisation ("MatGetOrdering" and
 //                    "MatLUFactorSym"; MUMPS orders inside the latter)
+//     ordering       the solver's own ordering, METIS_NodeND on the matrix's graph
+//                    ("MatGetOrdering")
 //   factorisation    the whole preconditioner set-up ("PCSetUp"): the analysis and the
 //                    numeric factorisation
 //   first solve      the first flight condition (alpha 2, or the case file's): residual,
@@ -25,30 +27,32 @@
 //     own work       the derivatives less the six adjoints
 //   output           a further flight condition less its linear solve: right-hand side,
 //                    integrals, the coefficients
-//   ours             our own phases: everything but the volume mesh, the factorisation
-//                    and the back-solves (tessellation, fields, pattern, assembly and the
-//                    own work of the first solve and of the derivatives); the wake grid,
-//                    our part of the volume mesh, is counted beside it
+//   ours             our own phases: everything but TetGen, the factorisation and the
+//                    back-solves (tessellation, wake grid, fields, pattern, assembly and
+//                    the own work of the first solve and of the derivatives)
 //   whole            tessellation to the stability derivatives of the first solve
-//   matrix           DOFs, the matrix's and the factor's non-zeros and fill
-//                    (LIPSolver::systemFigures)
+//   matrix           DOFs, the force faces (the faces of the wall groups, over which the
+//                    surface integrals, their gradients and the wall condition run), the
+//                    matrix's and the factor's non-zeros and fill (LIPSolver::systemFigures)
 //   memory           peak resident size, the size before the case, what the mesh added,
 //                    the factor's memory
-// then the targets as ratios: whole / factorisation, ours / whole (and with the wake
-// grid), further / back-solve,
+// then the targets as ratios: whole / factorisation, ours / whole, further / back-solve,
 // six adjoints / back-solve, (peak - before the case - mesh) / factor. After the solver is
 // gone, the same system is factorised by MUMPS under its PORD ordering and under METIS's
 // nested dissection (the solver's default, "Ordering" "METIS"): per ordering the factor's
 // entries, the flops of the elimination (RINFOG(3)), the analysis and the factorisation.
-// Last, the tables over all sizes: the orderings side by side, our share of the whole,
-// and the growth exponent e (t ~ DOFs^e) of every phase between consecutive sizes and
-// fitted over all of them (least squares of log t against log DOFs).
+// Last, the tables over all sizes: the orderings side by side, our own phases with each
+// one's share of the whole, and the growth exponent e (t ~ DOFs^e) of every phase (and of
+// the force faces) between consecutive sizes and fitted over all of them (least squares
+// of log t against log DOFs).
 //
 // Each phase is given in wall seconds, in the process's CPU seconds and, where the
 // machine's performance counters can be read, in user-space instructions and cycles
 // (PhaseCounters.h), which another process's load changes little; the shares and the
 // exponents are given in each measure. Without the counters the bench says so and gives
-// the two times.
+// the two times; read the targets in the CPU time then (the process's, which with one
+// BLAS thread, OPENBLAS_NUM_THREADS=1, is the thread's): the machine's load stretches the
+// wall time of a phase far more than its CPU time.
 //
 // The solver's PETSc options can be added through the environment (PETSC_OPTIONS, with
 // the solver's prefix "lip_"), MUMPS's out-of-core factorisation for one:
@@ -59,6 +63,17 @@
 //                                    needs about 5.5 GB and a few minutes)
 //   LIPSolver_bench --model <model.kvm> <case file> [length ...]
 //                                    default length: the case's own
+//   LIPSolver_bench --model <model.kvm> <case file> --sweep
+//                                    the case's own length times 2, 4/3, 1 and 0.75:
+//                                    the wing's tessellation refined, the box's and the
+//                                    wake's faces keep their own (the sample wing,
+//                                    examples/wing/wing.case: about 143k to 415k DOFs,
+//                                    up to about 2.8 GB)
+//   LIPSolver_bench [--model <model.kvm> <case file>] --repeat k [--sweep | length ...]
+//                                    k runs of each size, each phase's least count kept
+//                                    (in each measure independently; the other figures
+//                                    are the first run's): a shared machine's load
+//                                    lengthens a phase, never shortens it
 #include <petscsys.h>
 
 #include <algorithm>
@@ -99,6 +114,7 @@ enum Figure
   Pattern,
   Assembly,
   Analysis,
+  Ordering,
   Factorisation,
   FirstSolve,
   FirstOwn,
@@ -120,6 +136,7 @@ enum Figure
   CLtot,
   FactorMiB,
   BaseMiB,
+  WingFaces,
   // The orderings compared: entries, flops, analysis and factorisation, PORD then METIS.
   OrderingFigures,
   // The phases again in CPU seconds, instructions and cycles (PhaseCounters.h), and
@@ -164,16 +181,20 @@ const Measure measures[] = {{"wall time", 0, "s", 1},
                             {"cycles", CycleFigures, "G", 1e-9}};
 
 const char* const phaseNames[] = {"tessellation", "volume mesh", "  TetGen", "  wake grid", "fields",
-                                  "pattern", "assembly", "analysis", "factorisation", "first solve",
-                                  "  own work", "further", "back-solve", "linear solve", "six adjoints",
+                                  "pattern", "assembly", "analysis", "  ordering", "factorisation",
+                                  "first solve", "  own work", "further", "back-solve", "linear solve", "six adjoints",
                                   "derivatives", "  own work", "output", "ours", "whole"};
 const char* const shortNames[] = {"tessellation", "volume mesh", "TetGen", "wake grid", "fields",
-                                  "pattern", "assembly", "analysis", "factorisation", "first solve",
-                                  "first own", "further", "back-solve", "linear solve", "six adjoints",
+                                  "pattern", "assembly", "analysis", "ordering", "factorisation",
+                                  "first solve", "first own", "further", "back-solve", "linear solve", "six adjoints",
                                   "derivatives", "deriv. own", "output", "ours", "whole"};
 
 // Our own phases: what "ours" adds up.
-const Figure ourPhases[] = {Tessellation, Fields, Pattern, Assembly, FirstOwn, DerivativesOwn};
+const Figure ourPhases[] = {Tessellation, WakeGrid, Fields, Pattern, Assembly, FirstOwn, DerivativesOwn};
+
+// The sweep of a model case: its own maximum edge length times these (the sample wing:
+// about 143k, 189k, 280k and 415k DOFs).
+const double sweepFactors[] = {2, 4.0 / 3, 1, 0.75};
 
 struct OrderingCase
 {
@@ -222,6 +243,15 @@ PyDict modelCaseDict(const std::vector<KVBody<3>>& bodies, const ModelCase& c, d
   return d;
 }
 
+// The maximum edge length of a model case's own surface mesher (its Tess_Params' first).
+double caseLength(const ModelCase& c)
+{
+  wing::Inputs inputs;
+  wing::readCaseFile(c.caseFile, inputs);
+  PyDict surface;
+  surface.fromJSON(wing::inputValue(inputs, "Surface_Mesher", ""));
+  return surface.get(KVTessModelParams::params.Tess_Params)[0];
+}
 
 // The solver's system factorised by MUMPS under each ordering compared, one after the
 // other, each with the solver's own options under a prefix of its own; f gets entries,
@@ -347,6 +377,7 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     put(f, Assembly, jacobian);
     put(f, Factorisation, setUp);
     put(f, Analysis, eventCounts("MatGetOrdering") + eventCounts("MatLUFactorSym"));
+    put(f, Ordering, eventCounts("MatGetOrdering"));
     put(f, Fields, ctor - pattern - jacobian - setUp);
     put(f, Whole, take(f, Tessellation) + take(f, VolumeMesh) + ctor + take(f, FirstSolve) + take(f, Derivatives));
     Counts ours;
@@ -358,6 +389,8 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     f[FactorNonZeros] = system.factorNonZeros;
     f[FactorMiB] = system.factorBytes / 1048576.0;
     f[CLtot] = get(result, "CLtot");
+    for (int group : solver->forceGroups())
+      f[WingFaces] += solver->grid().getBoundaryTraceGroupBase(group).nElem();
     solver.reset();
     f[PeakMiB] = peakMiB();
 
@@ -371,8 +404,9 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
 void printSize(double length, const std::vector<double>& f)
 {
   const bool hardware = f[HardwareCounted] > 0;
-  std::printf("length %g: DOFs %.0f, tetrahedra %.0f, non-zeros %.0f, factor non-zeros %.0f (fill %.2f), %s\n",
-              length, f[DOFs], f[Tets], f[NonZeros], f[FactorNonZeros],
+  std::printf("length %g: DOFs %.0f, tetrahedra %.0f, force faces %.0f, non-zeros %.0f, factor non-zeros %.0f (fill "
+              "%.2f), %s\n",
+              length, f[DOFs], f[Tets], f[WingFaces], f[NonZeros], f[FactorNonZeros],
               f[NonZeros] > 0 ? f[FactorNonZeros] / f[NonZeros] : 0, f[FactorMiB] > 0 ? "" : "no factor figures");
   for (int p = Tessellation; p <= Whole; p++)
   {
@@ -386,9 +420,9 @@ void printSize(double length, const std::vector<double>& f)
               f[PeakMiB], f[BaseMiB], f[MeshMiB], f[FactorMiB]);
   std::printf("length %g: CLtot %.12f\n", length, f[CLtot]);
   const double back = f[BackSolve];
-  std::printf("length %g: whole / factorisation %.2f, ours / whole %.3f (with the wake grid %.3f), further / "
+  std::printf("length %g: whole / factorisation %.2f, ours / whole %.3f, further / "
               "back-solve %.2f, six adjoints / back-solve %.2f, (peak - before - mesh) / factor %.2f\n",
-              length, f[Whole] / f[Factorisation], f[Ours] / f[Whole], (f[Ours] + f[WakeGrid]) / f[Whole],
+              length, f[Whole] / f[Factorisation], f[Ours] / f[Whole],
               back > 0 ? f[Further] / back : 0,
               back > 0 ? f[Adjoints] / back : 0,
               f[FactorMiB] > 0 ? (f[PeakMiB] - f[BaseMiB] - f[MeshMiB]) / f[FactorMiB] : 0);
@@ -402,15 +436,16 @@ void printSize(double length, const std::vector<double>& f)
     std::printf("length %g: no MUMPS: the orderings are not compared\n", length);
 }
 
-// The least-squares slope of log t against log n over the sizes where t > 0.
-double fittedExponent(const std::vector<std::vector<double>>& all, int p)
+// The least-squares slope of log t against log n (figure by, DOFs or force faces) over
+// the sizes where both are positive.
+double fittedExponent(const std::vector<std::vector<double>>& all, int p, int by = DOFs)
 {
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
   int n = 0;
   for (const std::vector<double>& f : all)
-    if (f[p] > 0 && f[DOFs] > 0)
+    if (f[p] > 0 && f[by] > 0)
     {
-      const double x = std::log(f[DOFs]), y = std::log(f[p]);
+      const double x = std::log(f[by]), y = std::log(f[p]);
       sx += x;
       sy += y;
       sxx += x * x;
@@ -428,7 +463,7 @@ void printShares(const std::vector<double>& lengths, const std::vector<std::vect
   std::printf("%8s %9s", "length", "DOFs");
   for (Figure p : ourPhases)
     std::printf(" %12s", shortNames[p]);
-  std::printf(" %9s %9s %7s | %9s %10s\n", "ours", "whole", "share", "wake grid", "with grid");
+  std::printf(" %9s %9s %7s\n", "ours", "whole", "share");
   for (std::size_t k = 0; k < all.size(); k++)
   {
     const std::vector<double>& f = all[k];
@@ -436,19 +471,28 @@ void printShares(const std::vector<double>& lengths, const std::vector<std::vect
     std::printf("%8g %9.0f", lengths[k], f[DOFs]);
     for (Figure p : ourPhases)
       std::printf(" %12.4f", m.scale * t[p]);
-    std::printf(" %9.4f %9.4f %6.1f%% | %9.4f %9.1f%%\n", m.scale * t[Ours], m.scale * t[Whole],
-                100 * t[Ours] / t[Whole], m.scale * t[WakeGrid], 100 * (t[Ours] + t[WakeGrid]) / t[Whole]);
+    std::printf(" %9.4f %9.4f %6.1f%%\n", m.scale * t[Ours], m.scale * t[Whole], 100 * t[Ours] / t[Whole]);
+  }
+  for (std::size_t k = 0; k < all.size(); k++)
+  {
+    const std::vector<double>& f = all[k];
+    const double* t = &f[m.offset];
+    std::printf("%8g %9s", lengths[k], "share");
+    for (Figure p : ourPhases)
+      std::printf(" %11.2f%%", 100 * t[p] / t[Whole]);
+    std::printf(" %8.2f%%\n", 100 * t[Ours] / t[Whole]);
   }
 }
 
 // The growth exponents of every phase in one measure (and, with the wall time, of the
-// factor's entries and the peak memory).
+// factor's entries, the peak memory and the force faces), against the DOFs and, fitted,
+// against the force faces (the face integrals' own measure of size).
 void printExponents(const std::vector<std::vector<double>>& all, const Measure& m)
 {
   std::printf("\ngrowth exponents e (%s ~ DOFs^e)\n%-14s", m.name, "phase");
   for (std::size_t k = 1; k < all.size(); k++)
     std::printf(" %7.0fk", all[k][DOFs] / 1000);
-  std::printf(" %8s\n", "fitted");
+  std::printf(" %8s %8s\n", "fitted", "faces^e");
   std::vector<int> rows;
   for (int p = Tessellation; p <= Whole; p++)
     rows.push_back(m.offset + p);
@@ -456,13 +500,17 @@ void printExponents(const std::vector<std::vector<double>>& all, const Measure& 
   {
     rows.push_back(FactorNonZeros);
     rows.push_back(PeakMiB);
+    rows.push_back(WingFaces);
   }
   for (int p : rows)
   {
-    std::printf("%-14s", p == FactorNonZeros ? "factor nnz" : p == PeakMiB ? "peak memory" : shortNames[p - m.offset]);
+    std::printf("%-14s", p == FactorNonZeros ? "factor nnz"
+                         : p == PeakMiB  ? "peak memory"
+                         : p == WingFaces ? "force faces"
+                                          : shortNames[p - m.offset]);
     for (std::size_t k = 1; k < all.size(); k++)
       std::printf(" %8.2f", exponent(all[k - 1][p], all[k][p], all[k - 1][DOFs], all[k][DOFs]));
-    std::printf(" %8.2f\n", fittedExponent(all, p));
+    std::printf(" %8.2f %8.2f\n", fittedExponent(all, p), fittedExponent(all, p, WingFaces));
   }
 }
 
@@ -497,6 +545,20 @@ void printTables(const std::vector<double>& lengths, const std::vector<std::vect
     printExponents(all, measures[m]);
 }
 
+// Into f, the figures of a further run g of the same size: each phase's least count in
+// every measure, the other figures of the first run.
+void keepLeast(std::vector<double>& f, const std::vector<double>& g)
+{
+  if (f.empty())
+  {
+    f = g;
+    return;
+  }
+  for (int offset : {0, (int)CPUFigures, (int)InstructionFigures, (int)CycleFigures})
+    for (int p = 0; p < NPhases; p++)
+      f[offset + p] = std::min(f[offset + p], g[offset + p]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -507,13 +569,36 @@ int main(int argc, char** argv)
   {
     if (argc < 4)
     {
-      std::fprintf(stderr, "usage: LIPSolver_bench [--model <model.kvm> <case file>] [length ...]\n");
+      std::fprintf(stderr, "usage: LIPSolver_bench [--model <model.kvm> <case file>] [--repeat k] [--sweep | length ...]\n");
       return 1;
     }
     c = {argv[2], argv[3]};
     i = 4;
   }
+  int repeat = 1;
+  if (i + 1 < argc && std::string(argv[i]) == "--repeat")
+  {
+    repeat = std::atoi(argv[i + 1]);
+    if (repeat < 1)
+    {
+      std::fprintf(stderr, "--repeat %s: the count must be a positive integer\n", argv[i + 1]);
+      return 1;
+    }
+    i += 2;
+  }
   std::vector<double> lengths;
+  if (i < argc && std::string(argv[i]) == "--sweep")
+  {
+    if (c.model.empty() || i + 1 != argc)
+    {
+      std::fprintf(stderr, "usage: LIPSolver_bench --model <model.kvm> <case file> [--repeat k] --sweep\n");
+      return 1;
+    }
+    const double own = caseLength(c);
+    for (double factor : sweepFactors)
+      lengths.push_back(factor * own);
+    i++;
+  }
   for (; i < argc; i++)
     lengths.push_back(std::atof(argv[i]));
   if (lengths.empty())
@@ -522,11 +607,16 @@ int main(int argc, char** argv)
   std::vector<std::vector<double>> all;
   for (double length : lengths)
   {
-    std::vector<double> f(NFigures, 0.0);
-    if (!inChild(f, [&](std::vector<double>& figures) { runSize(c, length, figures); }))
+    std::vector<double> f;
+    for (int run = 0; run < repeat; run++)
     {
-      std::fprintf(stderr, "length %g: the run failed\n", length);
-      return 1;
+      std::vector<double> g(NFigures, 0.0);
+      if (!inChild(g, [&](std::vector<double>& figures) { runSize(c, length, figures); }))
+      {
+        std::fprintf(stderr, "length %g: the run failed\n", length);
+        return 1;
+      }
+      keepLeast(f, g);
     }
     printSize(length, f);
     std::fflush(stdout);
