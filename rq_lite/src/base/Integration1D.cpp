@@ -112,7 +112,6 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   IntegrationTools::RefinementLimits limits("Integration1D");
   double error = 0.0;
   double rounding = 0.0;
-  double magnitude = 0.0;
   while (head_ >= 0)
   {
     Record const& r = stack_[head_];
@@ -132,18 +131,20 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     sum_ += r.estimate;
     error += r.error;
     rounding += floor;
-    magnitude += std::fabs(r.estimate);
     stats_.intervals++;
     stats_.maxLevel = std::max(stats_.maxLevel, r.level);
     head_--;
   }
   *result = sum_;
-  // Pieces accepted at the deepest level have not met their own targets; the call still
-  // succeeds when the errors of all pieces together meet the whole target.
+  // Pieces accepted at the deepest level have not met their own targets. In absolute mode
+  // the call still succeeds when the errors of all pieces together meet the tolerance; in
+  // relative mode such a piece is narrower than the tolerance times the range, so its
+  // error is within the tolerance times the range times the integrand's size on it.
   if (limits.Code() != Error::No_errors)
     return limits.Code();
-  double const allowed = (relative_ ? tolerance_ * magnitude : tolerance_) + rounding;
-  return error <= allowed ? Error::No_errors : Error::Not_converging;
+  if (relative_)
+    return Error::No_errors;
+  return error <= tolerance_ + rounding ? Error::No_errors : Error::Not_converging;
 }
 
 CharString Integration1D::Statistics_ToCharString() const

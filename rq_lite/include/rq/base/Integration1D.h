@@ -22,9 +22,11 @@
 // and within the tolerance in absolute mode, plus that rounding (about 1e-14 of the
 // integral of |f|); a tolerance below it is met to the rounding. An interval at the
 // deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32; 32 in
-// absolute mode) is accepted as it is; the call then returns Not_converging unless the
-// errors of all accepted intervals together are within the whole target (tolerance x the
-// sum of their |estimates|, or the tolerance), as for an integrable singularity or a jump.
+// absolute mode) is accepted as it is, as at an integrable singularity, a jump, or where
+// the integral is zero up to the rounding of the integrand. In relative mode such an
+// interval is narrower than the tolerance times the range, so it adds at most that times
+// the integrand's size on it. In absolute mode the call returns Not_converging unless the
+// errors of all accepted intervals together are within the tolerance.
 // The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50

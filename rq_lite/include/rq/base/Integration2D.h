@@ -12,32 +12,22 @@
 // life, so shared vertices, edge midpoints and the centre cost one Evaluate each, also
 // across calls; a point whose evaluation failed stays cached.
 //
-// Rule: every triangle is integrated over its quadratic map (the one through its corners
-// and edge midpoints, so that a curved edge follows the boundary through its midpoint)
-// with a seven-point rule of degree 5; a pass compares a triangle's estimate with the sum
-// over its four parts, and accepts the parts when the change is within the triangle's
-// share of the tolerance, else splits it. The triangles of the first two levels are always
-// split (a closed piece's first triangle has both corners at one point).
-//
-// Accuracy: the tolerance is shared among the triangles, so that the sum of the changes
-// of the accepted ones, which bounds the error of the result by far for a smooth
-// integrand and boundary, is within it: a curved triangle gives 3/8 of its share to each
-// curved part and 1/8 to each straight one, a straight triangle 1/4 to each part. In
-// absolute mode the whole share is the tolerance; in relative mode it is the tolerance
-// times half the first estimate of the piece (the sum over the four parts of the first
-// triangle), which keeps the result within the tolerance of the integral while that first
-// estimate is within a factor 2 of it (a disc's area and polar moment from its circle as
-// one piece meet 1e-10). No target is below the rounding of the rule (50 units of the last
-// place of the integral of |f| over the parts). The deepest level is -log2 of a relative
-// tolerance limited to 4 ... 20, and 20 in absolute mode; triangles there are accepted as
-// they are, and the call returns Not_converging unless the changes of all accepted
-// triangles together are within the whole share. Past 1000000 passes the warning
+// Accuracy and limits follow Integration1D: the target is |estimate| x tolerance in
+// relative mode or the triangle's share of the tolerance in absolute mode, never below
+// Tolerance::DivideByZero_; the deepest level is -log2 of a relative tolerance limited to
+// 4 ... 20, and 20 in absolute mode. What this reaches: the error is about the larger of
+// the tolerance asked (times the integral in relative mode) and the number of accepted
+// triangles times DivideByZero_ (1e-8 at the default model size), the floor; the six-point
+// rule is exact for linear integrands only. Measured: a disc of radius 0.1 to 0.4 in the
+// unit box, its polar moment about its centre 1.3e-4 to 9e-4 relative off and its area
+// 1.6e-6 to 6.3e-6, at every relative tolerance from 1e-4 to 1e-10 alike (the floor decides
+// these small integrals). Mass properties do not rely on it: the face integration refines
+// its triangles with a rule of its own to the tolerance asked. Past 1000000 passes the warning
 // "Integration2D::Integrate:  Exceeded maximum iterations (max = 1000000)!\n" is logged once
 // per call (Not_converging); a full stack of 500 logs the error "Integration2D::Integrate:
 // Stack overflow (size = 500)!\n" once per call (Stack_overflow); the result is then
 // complete but less accurate. A failing Evaluate ends the call at once with its code and
-// the output left 0. The statistics are reset by every call. Mass properties refine the
-// accepted triangles further with a rule of their own to the tolerance asked.
+// the output left 0. The statistics are reset by every call.
 //
 // Ownership: the box is referred to, not copied, and must outlive the integrator; the
 // integrator owns its point records, cache and stack. One thread per integrator.
@@ -118,8 +108,7 @@ public:
   // or No_errors for a cached point.
   Error Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point);
   // The six-point estimate over a triangle (curved: the area of the hexagon p0 p3 p1 p4
-  // p2 p5), exact for a linear integrand over a straight triangle. Integrate uses the
-  // seven-point rule on the quadratic map instead.
+  // p2 p5).
   static double Triangle_Integrate_6PointRule(Integration2DPoint const* p0, Integration2DPoint const* p1,
                                               Integration2DPoint const* p2, Integration2DPoint const* p3,
                                               Integration2DPoint const* p4, Integration2DPoint const* p5,
@@ -150,6 +139,7 @@ private:
   bool relative_ = false;
   unsigned maxLevel_ = 0;
   double sum_ = 0.0;
+  double floor_ = 0.0;
   Array<Integration2DInterval> stack_;
   int head_ = -1;
   PointHashData keyData_;
@@ -164,10 +154,6 @@ private:
 
   Error BoundaryPoint(double t, Integration2DPoint** point);
   Error MidPoint(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint** point);
-  // The seven-point estimate over the quadratic map of the triangle with corners nodes[0 ..
-  // 2] and edge midpoints nodes[3 .. 5], and the same of |f|; the first failure of
-  // Evaluate at the rule's points.
-  Error Triangle_Integrate(Integration2DPoint const* const nodes[6], double* estimate, double* magnitude);
 };
 
 } // namespace RQ
