@@ -7,6 +7,7 @@
 
 #include "IntegrationTools.h"
 #include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/Tolerance.h"
 
 namespace RQ
 {
@@ -110,13 +111,17 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     return init;
 
   IntegrationTools::RefinementLimits limits("Integration1D");
+  double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
   double error = 0.0;
   double rounding = 0.0;
   while (head_ >= 0)
   {
     Record const& r = stack_[head_];
     double const floor = roundingFactor * r.magnitude;
-    double const target = std::max(relative_ ? std::fabs(r.estimate) * tolerance_ : r.tolerance, floor);
+    // In relative mode an integral that is zero up to the rounding of the integrand has no
+    // relative accuracy: the tolerance times DivideByZero_, shared by width, ends it.
+    double const share = relative_ ? tolerance_ * Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
+    double const target = std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance, floor);
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 

@@ -90,8 +90,8 @@ TEST_F(Integration1DTest, MaximumLevels)
 
 TEST_F(Integration1DTest, ZeroIntegralStopsAtTheRounding)
 {
-  // cos(pi x) and sin(2 pi x) over [0, 1] are 0, and so is 0: the targets are the
-  // pieces' own, or their rounding, never the model's.
+  // cos(pi x) and sin(2 pi x) over [0, 1] are 0, and so is 0: the pieces meet their own
+  // targets or their rounding at once, whatever the model size.
   struct Case
   {
     std::function<double(double)> f;

@@ -16,7 +16,10 @@
 //
 // Accuracy: the target of an interval is |estimate| x tolerance in relative mode and its
 // share of the tolerance (halved at every split) in absolute mode, never below the
-// rounding of its rule (50 units of the last place of the integral of |f| over it). So
+// rounding of its rule (50 units of the last place of the integral of |f| over it), nor in
+// relative mode below its share by width of tolerance x Tolerance::DivideByZero_ (1e-8 at
+// the default model size), so that an integral that is zero up to the rounding of the
+// integrand is met to that absolute figure instead of refining without end. So
 // the error of the result is within tolerance x the integral of |f| (the integral itself
 // for an integrand of one sign: 1e-10 of the integral of sqrt(x) is met) in relative mode
 // and within the tolerance in absolute mode, plus that rounding (about 1e-14 of the
