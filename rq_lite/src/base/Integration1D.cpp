@@ -1,7 +1,8 @@
-// Adaptive Simpson quadrature with an explicit stack, and its statistics texts.
+// Adaptive Gauss-Kronrod quadrature with an explicit stack, and its statistics texts.
 #include "rq/base/Integration1D.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "IntegrationTools.h"
@@ -16,10 +17,27 @@ namespace
 
 constexpr unsigned maxPasses = 1000;
 
-double Simpson(double a, double b, double fa, double fm, double fb)
-{
-  return (b - a) * (fa + 4.0 * fm + fb) / 6.0;
-}
+// The pieces of the first split are never accepted before they are split again: an
+// estimate of the whole range, or of its halves, can agree with the lower-order rule by
+// chance when the integrand oscillates on their scale.
+constexpr unsigned minimumLevel = 2;
+
+// The 15-point Kronrod rule on [-1, 1] (nodes from the end inwards, the centre last) and
+// the 7-point Gauss rule on its odd-numbered nodes.
+constexpr double kronrodNodes[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                    0.207784955007898467600689403773245, 0.0};
+constexpr double kronrodWeights[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+                                      0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+                                      0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+                                      0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double gaussWeights[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                                    0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+
+// The rounding that no refinement removes: the error of a rule's sum is a few units of
+// the last place of the sum of the magnitudes of its terms.
+constexpr double roundingFactor = 50.0 * DBL_EPSILON;
 
 } // namespace
 
@@ -35,43 +53,49 @@ Integration1D::Integration1D() : head_(0) {}
 
 Integration1D::~Integration1D() = default;
 
+void Integration1D::Estimate(double a, double b, double tolerance, unsigned level, Record& record)
+{
+  double const centre = 0.5 * (a + b);
+  double const half = 0.5 * (b - a);
+  double const fc = Evaluate(centre);
+  double kronrod = kronrodWeights[7] * fc;
+  double gauss = gaussWeights[3] * fc;
+  double magnitude = kronrodWeights[7] * std::fabs(fc);
+  for (int j = 0; j < 7; j++)
+  {
+    double const dx = half * kronrodNodes[j];
+    double const f1 = Evaluate(centre - dx);
+    double const f2 = Evaluate(centre + dx);
+    kronrod += kronrodWeights[j] * (f1 + f2);
+    magnitude += kronrodWeights[j] * (std::fabs(f1) + std::fabs(f2));
+    if (j % 2 == 1)
+      gauss += gaussWeights[j / 2] * (f1 + f2);
+  }
+  record.a = a;
+  record.b = b;
+  record.estimate = kronrod * half;
+  record.error = std::fabs((kronrod - gauss) * half);
+  record.magnitude = magnitude * std::fabs(half);
+  record.tolerance = tolerance;
+  record.level = level;
+}
+
 Error Integration1D::InitTopInterval()
 {
   maxLevel_ = relative_ ? IntegrationTools::LevelLimit(tolerance_, 32) : 32;
   sum_ = 0.0;
   head_ = 0;
-  Record& r = stack_[0];
-  r.a = range_->Min();
-  r.b = range_->Max();
-  r.fa = Evaluate(r.a);
-  r.fm = Evaluate((r.a + r.b) / 2.0);
-  r.fb = Evaluate(r.b);
-  r.estimate = Simpson(r.a, r.b, r.fa, r.fm, r.fb);
-  r.tolerance = relative_ ? 0.0 : tolerance_;
-  r.level = 0;
+  Estimate(range_->Min(), range_->Max(), relative_ ? 0.0 : tolerance_, 0, stack_[0]);
   return Error::No_errors;
 }
 
 Error Integration1D::SplitTopInterval()
 {
-  Record& left = stack_[head_];
-  left.level++;
-  if (!relative_)
-    left.tolerance /= 2.0;
-  double const m = (left.a + left.b) / 2.0;
-  Record& right = stack_[head_ + 1];
-  right.a = m;
-  right.b = left.b;
-  right.fa = left.fm;
-  right.fm = rightQuarter_;
-  right.fb = left.fb;
-  right.estimate = rightHalf_;
-  right.tolerance = left.tolerance;
-  right.level = left.level;
-  left.b = m;
-  left.fb = left.fm;
-  left.fm = leftQuarter_;
-  left.estimate = leftHalf_;
+  Record const parent = stack_[head_];
+  double const m = 0.5 * (parent.a + parent.b);
+  double const tolerance = relative_ ? 0.0 : parent.tolerance / 2.0;
+  Estimate(parent.a, m, tolerance, parent.level + 1, stack_[head_]);
+  Estimate(m, parent.b, tolerance, parent.level + 1, stack_[head_ + 1]);
   head_++;
   return Error::No_errors;
 }
@@ -82,26 +106,26 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   range_ = &range;
   tolerance_ = tolerance;
   relative_ = relative;
-  floor_ = Tolerance::DivideByZero_;
   Error const init = InitTopInterval();
   if (init != Error::No_errors)
     return init;
 
   IntegrationTools::RefinementLimits limits("Integration1D");
+  double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
+  double error = 0.0;
+  double rounding = 0.0;
   while (head_ >= 0)
   {
     Record const& r = stack_[head_];
-    double const m = (r.a + r.b) / 2.0;
-    leftQuarter_ = Evaluate((r.a + m) / 2.0);
-    rightQuarter_ = Evaluate((m + r.b) / 2.0);
-    leftHalf_ = Simpson(r.a, m, r.fa, leftQuarter_, r.fm);
-    rightHalf_ = Simpson(m, r.b, r.fm, rightQuarter_, r.fb);
-    double const S2 = leftHalf_ + rightHalf_;
-    double const target = std::max(relative_ ? std::fabs(S2) * tolerance_ : r.tolerance, floor_);
+    double const floor = roundingFactor * r.magnitude;
+    // In relative mode an integral that is zero up to the rounding of the integrand has no
+    // relative accuracy: the tolerance times DivideByZero_, shared by width, ends it.
+    double const share = relative_ ? tolerance_ * Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
+    double const target = std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance, floor);
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
-    bool const accept = std::fabs(S2 - r.estimate) <= target || r.level >= maxLevel_ ||
+    bool const accept = (r.level >= minimumLevel && r.error <= target) || r.level >= maxLevel_ ||
                         limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
                                       head_ > stackSize_ - 2, stackSize_);
     if (!accept)
@@ -109,13 +133,23 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
       SplitTopInterval();
       continue;
     }
-    sum_ += S2;
+    sum_ += r.estimate;
+    error += r.error;
+    rounding += floor;
     stats_.intervals++;
     stats_.maxLevel = std::max(stats_.maxLevel, r.level);
     head_--;
   }
   *result = sum_;
-  return limits.Code();
+  // Pieces accepted at the deepest level have not met their own targets. In absolute mode
+  // the call still succeeds when the errors of all pieces together meet the tolerance; in
+  // relative mode such a piece is narrower than the tolerance times the range, so its
+  // error is within the tolerance times the range times the integrand's size on it.
+  if (limits.Code() != Error::No_errors)
+    return limits.Code();
+  if (relative_)
+    return Error::No_errors;
+  return error <= tolerance_ + rounding ? Error::No_errors : Error::Not_converging;
 }
 
 CharString Integration1D::Statistics_ToCharString() const

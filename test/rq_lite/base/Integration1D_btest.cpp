@@ -1,12 +1,14 @@
-// Tests of the adaptive Simpson integrator: exactness for quadratics, the level limits of
-// the two modes, the floor that stops a zero integral, the level and iteration limits met
-// by a jump, the counters that persist across calls, and the report texts.
+// Tests of the adaptive Gauss-Kronrod integrator: exactness for polynomials on the first
+// quarters, the level limits of the two modes, the rounding floor of a zero integral, the
+// level and iteration limits met by a jump, the counters that persist across calls, the
+// report texts, and seeded random integrands against their closed forms.
 #include "rq/base/Integration1D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <functional>
 #include <string>
@@ -41,16 +43,17 @@ class Integration1DTest : public RQTest::ModelSizeGuard
 {
 };
 
-TEST_F(Integration1DTest, QuadraticIsExactInOnePass)
+TEST_F(Integration1DTest, QuadraticIsExactOnTheFirstQuarters)
 {
   Integrand q([](double x) { return 3 * x * x - 2 * x + 1; });
   double result = -1.0;
   EXPECT_EQ(q.Integrate(Interval(0.0, 2.0), 1e-6, true, &result), Error::No_errors);
   EXPECT_NEAR(result, 8.0 - 4.0 + 2.0, 1e-14);
-  EXPECT_EQ(q.Inquire_Statistics().passes, 1u);
-  EXPECT_EQ(q.Inquire_Statistics().intervals, 1u);
-  EXPECT_EQ(q.Inquire_Statistics().maxLevel, 0u);
-  EXPECT_EQ(q.calls, 5); // three for the whole range, two per pass
+  // The range and its halves are split whatever their estimates; the quarters are accepted.
+  EXPECT_EQ(q.Inquire_Statistics().passes, 7u);
+  EXPECT_EQ(q.Inquire_Statistics().intervals, 4u);
+  EXPECT_EQ(q.Inquire_Statistics().maxLevel, 2u);
+  EXPECT_EQ(q.calls, 15 + 3 * 30); // fifteen for the whole range, thirty per split
 }
 
 TEST_F(Integration1DTest, SmoothIntegrandConverges)
@@ -60,8 +63,9 @@ TEST_F(Integration1DTest, SmoothIntegrandConverges)
   EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-10, true, &result), Error::No_errors);
   EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-9);
   EXPECT_GT(e.Inquire_Statistics().passes, 1u);
-  // Each value is computed once: three, then two per pass.
-  EXPECT_EQ(e.calls, 3 + 2 * static_cast<int>(e.Inquire_Statistics().passes));
+  // Fifteen values for the whole range, thirty per split (a pass that accepts nothing).
+  Integration1D::Statistics const& stats = e.Inquire_Statistics();
+  EXPECT_EQ(e.calls, 15 + 30 * static_cast<int>(stats.passes - stats.intervals));
   EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-8, false, &result), Error::No_errors);
   EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-8);
 }
@@ -84,21 +88,32 @@ TEST_F(Integration1DTest, MaximumLevels)
   }
 }
 
-TEST_F(Integration1DTest, ZeroIntegralStopsAtTheFloor)
+TEST_F(Integration1DTest, ZeroIntegralStopsAtTheRounding)
 {
-  // cos(pi x) over [0, 1] is 0: in relative mode the target would vanish with it.
-  auto f = [](double x) { return std::cos(M_PI * x); };
-  Integrand atFloor(f);
-  double result = 1.0;
-  EXPECT_EQ(atFloor.Integrate(Interval(0.0, 1.0), 1e-6, true, &result), Error::No_errors);
-  EXPECT_NEAR(result, 0.0, 1e-15);
-  EXPECT_EQ(atFloor.Inquire_Statistics().passes, 1u);
-
-  // A much smaller model size lowers the floor: the same integral now refines.
-  RQ::Tolerance::SetModelSize(1e-15);
-  Integrand belowFloor(f);
-  belowFloor.Integrate(Interval(0.0, 1.0), 1e-6, true, &result);
-  EXPECT_GT(belowFloor.Inquire_Statistics().passes, 1u);
+  // cos(pi x) and sin(2 pi x) over [0, 1] are 0, and so is 0: the pieces meet their own
+  // targets or their rounding at once, whatever the model size.
+  struct Case
+  {
+    std::function<double(double)> f;
+    double tolerance;
+  } const cases[] = {{[](double x) { return std::cos(M_PI * x); }, 1e-6},
+                     {[](double x) { return std::sin(2.0 * M_PI * x); }, 1e-20},
+                     {[](double) { return 0.0; }, 1e-6}};
+  for (Case const& c : cases)
+  {
+    unsigned passes[2] = {0, 0};
+    for (double modelSize : {1000.0, 1e-15})
+    {
+      RQ::Tolerance::SetModelSize(modelSize);
+      Integrand f(c.f);
+      double result = 1.0;
+      EXPECT_EQ(f.Integrate(Interval(0.0, 1.0), c.tolerance, true, &result), Error::No_errors) << modelSize;
+      EXPECT_NEAR(result, 0.0, 1e-12) << modelSize;
+      passes[modelSize < 1.0] = f.Inquire_Statistics().passes;
+    }
+    EXPECT_EQ(passes[0], passes[1]);
+    EXPECT_LT(passes[0], 1000u);
+  }
 }
 
 TEST_F(Integration1DTest, JumpMeetsTheLevelOrTheIterationLimit)
@@ -112,19 +127,22 @@ TEST_F(Integration1DTest, JumpMeetsTheLevelOrTheIterationLimit)
   EXPECT_NEAR(result, 0.7, 1e-5);
   EXPECT_TRUE(log.Messages().empty());
 
-  // Absolute mode goes to level 32: each call costs about 64 passes, and the passes of
-  // earlier calls count, so the same object meets the limit of 1000 within 20 calls.
+  // Absolute mode goes to level 32, where the piece that holds the jump is accepted far
+  // above 1e-30: each call reports Not_converging without a message and costs about 64
+  // passes, and the passes of earlier calls count, so the same object meets the limit of
+  // 1000 within 20 calls.
   Integrand iterations(step);
   Error code = Error::No_errors;
   int callsMade = 0;
   unsigned before = 0;
-  while (code == Error::No_errors && callsMade < 40)
+  while (log.Texts("warning").empty() && callsMade < 40)
   {
     before = iterations.Inquire_Statistics().passes;
     code = iterations.Integrate(Interval(0.0, 1.0), 1e-30, false, &result);
+    EXPECT_EQ(code, Error::Not_converging);
+    EXPECT_EQ(iterations.Inquire_Statistics().maxLevel, 32u);
     callsMade++;
   }
-  EXPECT_EQ(code, Error::Not_converging);
   EXPECT_GT(callsMade, 1);
   EXPECT_LE(before, 1000u);
   EXPECT_GT(iterations.Inquire_Statistics().passes, 1000u - 64u);
@@ -149,10 +167,10 @@ TEST_F(Integration1DTest, ReportTexts)
                                "  Max level (specified)\t= 9\n"
                                "  Area tol (rel)\t= 0.001000\n"
                                "  Area\t\t\t= 2\n"
-                               "  # passes\t\t= 1\n"
-                               "  # intervals\t\t= 1\n"
-                               "  Max stack depth\t= 1\n"
-                               "  Max level\t\t= 0\n" +
+                               "  # passes\t\t= 7\n"
+                               "  # intervals\t\t= 4\n"
+                               "  Max stack depth\t= 3\n"
+                               "  Max level\t\t= 2\n" +
                                std::string(36, '=') + "\n";
   EXPECT_EQ(std::string(one.Statistics_ToCharString().ConstData()), expected);
 
@@ -214,6 +232,81 @@ TEST_F(Integration1DTest, ReachesTheStatedAccuracyOnRandomIntegrands)
                                                              RQ::Tolerance::DivideByZero_));
       }
   }
+}
+
+} // namespace
+
+namespace
+{
+
+// A tolerance as short text for the traces.
+std::string Figure(double x)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", x);
+  return text;
+}
+
+// Seeded random integrands with closed forms at relative and absolute tolerances 1e-4 to
+// 1e-10: c sqrt(x) over [0, L] (an unbounded derivative at 0), 2 + sin(w x) over [0, pi]
+// with w anywhere in [1, 10] (whose first samples may agree by chance), and positive
+// polynomials of degree up to 12 over [0, L]. Each result is within the tolerance asked
+// (times the integral in relative mode, plus the rounding of 1e-14 of the integral, which
+// decides the large polynomial integrals in absolute mode) and reported as such.
+TEST_F(Integration1DTest, ReachesTheToleranceAskedOnRandomIntegrands)
+{
+  std::mt19937 random(1610);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int worstCase = -1;
+  double worstRatio = 0.0;
+  for (int trial = 0; trial < 200; trial++)
+  {
+    double const c = 0.1 + 10.0 * unit(random);
+    double const L = 0.05 + 4.0 * unit(random);
+    double const w = 1.0 + 9.0 * unit(random);
+    int const degree = static_cast<int>(13.0 * unit(random));
+    std::vector<double> coefficients(degree + 1);
+    for (double& k : coefficients)
+      k = unit(random);
+    auto polynomial = [coefficients](double x) {
+      double v = 0.0;
+      for (size_t k = coefficients.size(); k-- > 0;)
+        v = v * x + coefficients[k];
+      return v;
+    };
+    double polynomialIntegral = 0.0;
+    for (int k = 0; k <= degree; k++)
+      polynomialIntegral += coefficients[k] * std::pow(L, k + 1) / (k + 1);
+    struct Case
+    {
+      char const* name;
+      std::function<double(double)> f;
+      Interval range;
+      double integral;
+    } const cases[] = {
+      {"sqrt", [c](double x) { return c * std::sqrt(x); }, Interval(0.0, L), c * 2.0 / 3.0 * std::pow(L, 1.5)},
+      {"sine", [w](double x) { return 2.0 + std::sin(w * x); }, Interval(0.0, M_PI),
+       2.0 * M_PI + (1.0 - std::cos(w * M_PI)) / w},
+      {"polynomial", polynomial, Interval(0.0, L), polynomialIntegral},
+    };
+    for (Case const& k : cases)
+      for (bool relative : {true, false})
+        for (double tolerance : {1e-4, 1e-6, 1e-8, 1e-10})
+        {
+          SCOPED_TRACE(std::string(k.name) + " trial " + std::to_string(trial) + (relative ? " rel " : " abs ") +
+                       Figure(tolerance));
+          Integrand f(k.f);
+          double result = 0.0;
+          EXPECT_EQ(f.Integrate(k.range, tolerance, relative, &result), Error::No_errors);
+          // Plus the rounding the contract states, 1e-14 of the integral (of |f|).
+          double const allowed = (relative ? tolerance * k.integral : tolerance) + 1e-14 * k.integral;
+          double const ratio = std::fabs(result - k.integral) / allowed;
+          EXPECT_LE(ratio, 1.0) << result << " against " << k.integral;
+          if (ratio > worstRatio)
+            worstRatio = ratio, worstCase = trial;
+        }
+  }
+  RecordProperty("worstRatio", std::to_string(worstRatio) + " in trial " + std::to_string(worstCase));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,15 +254,15 @@ TEST(BSplineCurveEvaluate, LengthHasTheSignOfTheRangeAndMatchesKnownCurves)
   EXPECT_EQ(backward, -forward);
   line->Delete();
 
-  // The circle: 2 pi, within the integrator's floor of Tolerance::DivideByZero_ per piece;
-  // then a range over two pieces, and one beyond the limits of an open curve.
+  // The circle: 2 pi, within the tolerance asked; then a range over two pieces, and one
+  // beyond the limits of an open curve.
   BSplineCurve* const circle = NewCircle();
   ASSERT_NE(circle, nullptr);
   ASSERT_EQ(circle->Compute_Length(nullptr, 1e-10, &length), Error::No_errors);
-  EXPECT_NEAR(length, 2.0 * pi, 1e-7);
+  EXPECT_NEAR(length, 2.0 * pi, 1e-10);
   Interval const quarters(0.25, 0.75);
   ASSERT_EQ(circle->Compute_Length(&quarters, 1e-10, &length), Error::No_errors);
-  EXPECT_NEAR(length, pi, 1e-7);
+  EXPECT_NEAR(length, pi, 1e-10);
   circle->Delete();
 
   BSplineCurve* const extended = NewCurve(1, {0, 0, 1, 1}, {0, 0, 0, 3, 4, 0}, 3, false, false);
@@ -338,4 +340,76 @@ TEST(BSplineCurveEvaluate, NearestPointAgreesInBothFormsAndCarriesTheCurvesOwnPa
   EXPECT_EQ(result.distance, -1.0);
   for (auto& entry : curves)
     entry.second->Delete();
+}
+
+namespace
+{
+
+// A tolerance as short text for the traces.
+std::string Figure(double x)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", x);
+  return text;
+}
+
+// The arc length from x = 0 to x of the parabola y = a x^2.
+double ParabolaLength(double a, double x)
+{
+  double const r = std::sqrt(1.0 + 4.0 * a * a * x * x);
+  return 0.5 * x * r + std::asinh(2.0 * a * x) / (4.0 * a);
+}
+
+} // namespace
+
+// Seeded random circle arcs (one rational quadratic piece of radius R and angle theta, length
+// R theta) and parabolas y = a x^2 over [0, X] (one polynomial quadratic piece) at
+// tolerances 1e-4 to 1e-10: Compute_Length is within the tolerance of the closed form, and
+// Compute_ParameterFromLength gives a parameter whose closed-form length is within the
+// tolerance of the length asked.
+TEST(BSplineCurveEvaluate, LengthsOfRandomArcsAndParabolasMeetTheTolerance)
+{
+  std::mt19937 random(161);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 50; ++trial)
+  {
+    double const R = 0.1 + 5.0 * unit(random);
+    double const theta = 0.1 + 2.9 * unit(random);
+    double const alpha = 2.0 * pi * unit(random);
+    double const h = std::cos(theta / 2.0);
+    double const m = R / h;
+    double const ends[3][2] = {{R * std::cos(alpha), R * std::sin(alpha)},
+                               {m * std::cos(alpha + theta / 2.0), m * std::sin(alpha + theta / 2.0)},
+                               {R * std::cos(alpha + theta), R * std::sin(alpha + theta)}};
+    std::vector<double> arcPoints;
+    for (int i = 0; i < 3; ++i)
+    {
+      double const weight = i == 1 ? h : 1.0;
+      arcPoints.insert(arcPoints.end(), {weight * ends[i][0], weight * ends[i][1], 0.0, weight});
+    }
+    BSplineCurve* const arc = NewCurve(2, {0, 1}, arcPoints, 4, true, true);
+    double const a = 0.1 + 3.0 * unit(random);
+    double const X = 0.2 + 2.0 * unit(random);
+    BSplineCurve* const parabola =
+      NewCurve(2, {0, 1}, {0, 0, 0, X / 2.0, 0, 0, X, a * X * X, 0}, 3, false, true);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(parabola, nullptr);
+    double const fraction = 0.05 + 0.9 * unit(random);
+    for (double tolerance : {1e-4, 1e-6, 1e-8, 1e-10})
+    {
+      SCOPED_TRACE("trial " + std::to_string(trial) + " at " + Figure(tolerance));
+      double length = 0.0;
+      EXPECT_EQ(arc->Compute_Length(nullptr, tolerance, &length), Error::No_errors);
+      EXPECT_LE(std::fabs(length - R * theta), tolerance) << "arc of R " << R << " and angle " << theta;
+      EXPECT_EQ(parabola->Compute_Length(nullptr, tolerance, &length), Error::No_errors);
+      double const total = ParabolaLength(a, X);
+      EXPECT_LE(std::fabs(length - total), tolerance) << "parabola of a " << a << " over " << X;
+
+      double t = 0.0;
+      EXPECT_EQ(parabola->Compute_ParameterFromLength(nullptr, tolerance, fraction * total, &t), Error::No_errors);
+      EXPECT_LE(std::fabs(ParabolaLength(a, X * t) - fraction * total), tolerance);
+    }
+    arc->Delete();
+    parabola->Delete();
+  }
 }

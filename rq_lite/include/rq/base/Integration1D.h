@@ -1,24 +1,36 @@
-// Integration1D: adaptive Simpson quadrature of a real function of one variable over an
-// interval, with an explicit stack of pending intervals and counters of its work.
+// Integration1D: adaptive Gauss-Kronrod quadrature of a real function of one variable over
+// an interval, with an explicit stack of pending intervals and counters of its work.
 //
 // Use: derive, implement Evaluate (the integrand) with whatever data it needs, build the
 // object (usually on the stack) and call Integrate. Each call restarts the stack and the
 // sum; the statistics persist for the object's life, and the limit of 1000 passes counts
 // all passes since the object was built (build one object per integral).
 //
-// Accuracy: an interval is accepted when its two halves agree with it within the target
-// (|estimate| x tolerance in relative mode, the interval's share of the tolerance in
-// absolute mode, never below Tolerance::DivideByZero_ at the start of the call), or when it
-// reached the deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32;
-// 32 in absolute mode). What this reaches: the error of the result is about the larger of
-// the tolerance asked (times the integral in relative mode) and the number of accepted
-// intervals times Tolerance::DivideByZero_ (1e-8 at the default model size 1000), the
-// floor of the targets: the integral of sqrt(x) over [0, 1] comes out 1.6e-8 off at a
-// relative 1e-10, and an integral much smaller than 1 meets no relative tolerance below
-// about 1e-8 over it. An integrand that oscillates on the scale of the range's quarters
-// can give Simpson estimates of the whole range and its halves that agree by chance; it is
-// then accepted at once, however wrong (split such a range first). The limits of work end
-// the refinement without losing the result:
+// Rule: every interval is integrated with the 15-point Kronrod rule (15 evaluations) and
+// its error taken as the difference from the 7-point Gauss rule on the same points, which
+// bounds the Kronrod result's error by far for a smooth integrand. A pass examines the
+// interval on top of the stack: it is accepted when its error is within its target, else
+// split in halves (the right half on top). The whole range and its halves are always split
+// (the first accepted intervals are quarters of it), so that an oscillation on the scale of
+// the range cannot make the two rules agree by chance.
+//
+// Accuracy: the target of an interval is |estimate| x tolerance in relative mode and its
+// share of the tolerance (halved at every split) in absolute mode, never below the
+// rounding of its rule (50 units of the last place of the integral of |f| over it), nor in
+// relative mode below its share by width of tolerance x Tolerance::DivideByZero_ (1e-8 at
+// the default model size), so that an integral that is zero up to the rounding of the
+// integrand is met to that absolute figure instead of refining without end. So
+// the error of the result is within tolerance x the integral of |f| (the integral itself
+// for an integrand of one sign: 1e-10 of the integral of sqrt(x) is met) in relative mode
+// and within the tolerance in absolute mode, plus that rounding (about 1e-14 of the
+// integral of |f|); a tolerance below it is met to the rounding. An interval at the
+// deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32; 32 in
+// absolute mode) is accepted as it is, as at an integrable singularity, a jump, or where
+// the integral is zero up to the rounding of the integrand. In relative mode such an
+// interval is narrower than the tolerance times the range, so it adds at most that times
+// the integrand's size on it. In absolute mode the call returns Not_converging unless the
+// errors of all accepted intervals together are within the tolerance.
+// The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50
 // logs the error "Integration1D::Integrate:  Stack overflow (size = 50)!\n" once per call
@@ -64,11 +76,13 @@ public:
   virtual double Evaluate(double x) = 0;
 
   // Integrates over range; *result is 0 on entry and receives the integral on return,
-  // also when a code is returned. Returns No_errors, Stack_overflow or Not_converging.
+  // also when a code is returned. Returns No_errors, Stack_overflow or Not_converging
+  // (see above).
   Error Integrate(Interval const& range, double tolerance, bool relative, double* result);
 
-  // The steps of Integrate: the first record of the stack, and the split of the head
-  // record into halves (the right half on top). Both return No_errors.
+  // The steps of Integrate: the first record of the stack (the whole range), and the split
+  // of the head record into halves (the right half on top), each integrated by the pair of
+  // rules. Both return No_errors.
   Error InitTopInterval();
   Error SplitTopInterval();
 
@@ -90,8 +104,9 @@ private:
   struct Record
   {
     double a, b;
-    double fa, fm, fb;
-    double estimate;
+    double estimate;  // the Kronrod rule's
+    double error;     // |Kronrod - Gauss|
+    double magnitude; // the Kronrod rule's integral of |f|
     double tolerance; // 0 in relative mode
     unsigned level;
   };
@@ -101,11 +116,12 @@ private:
   bool relative_ = false;
   unsigned maxLevel_ = 0;
   double sum_ = 0.0;
-  double floor_ = 0.0;
-  double leftHalf_ = 0.0, rightHalf_ = 0.0, leftQuarter_ = 0.0, rightQuarter_ = 0.0;
   Record stack_[stackSize_];
   int head_ = -1;
   Statistics stats_;
+
+  // Integrates [a, b] by the pair of rules into record.
+  void Estimate(double a, double b, double tolerance, unsigned level, Record& record);
 };
 
 } // namespace RQ

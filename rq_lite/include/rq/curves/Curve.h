@@ -69,9 +69,8 @@ public:
   // (the start); a length beyond the end by more than the tolerance allows warns and gives
   // 2051 (the end); a first tenth of length 0 logs an error and gives 2075; 1000 steps
   // without convergence warn and give 2054 (the last estimate). Accuracy: the lengths it
-  // solves on come from Compute_Length, whose integrations reach the tolerance asked only
-  // down to their floor (Integration1D: about DivideByZero_ per accepted interval, 1e-8 at
-  // the default model size), so a tolerance finer than about 1e-8 x length is not met.
+  // solves on come from Compute_Length within their tolerances, so the tolerance asked is
+  // met down to the rounding of the integration (about 1e-14 x length).
   virtual Error Compute_ParameterFromLength(Interval const* limits, double tolerance,
                                             double length, double* parameter) const;
 
@@ -125,8 +124,8 @@ public:
   virtual Error Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first,
                                        Vector3D& second) const = 0;
   // The arc length over the limits (the whole curve without them) within `tolerance`: the
-  // kinds that integrate their speed (Integration1D) reach it only down to the
-  // integrator's floor (see Compute_ParameterFromLength).
+  // kinds that integrate their speed (Integration1D) reach it down to the rounding of the
+  // integration, about 1e-14 x length; a piece that does not converge gives its code.
   virtual Error Compute_Length(Interval const* limits, double tolerance, double* length) const = 0;
   virtual Error Inquire_Limits(Interval& limits) const = 0;
   // A new B-spline curve (owned by the caller) for the range, exact or within the
