@@ -10,9 +10,11 @@
 //   repair  the post-import repair and assembly
 //   write   the writing of the file
 //   ours    walk + repair + write
-// then, per kind, one line per phase: the exponent of a least-squares fit of
+// then, per kind, a line of each phase's exponent: the slope of a least-squares fit of
 // log(seconds) against log(faces) over the sizes run. The phases are told apart by the
-// progress messages of the export (run verbose, the messages counted but not printed).
+// progress messages of the export (run verbose, the messages timed but not printed). The
+// kernel reads STEP files within KV_READTIME seconds (300): the largest round plate needs
+// more on a busy machine (KV_READTIME=3000 PlateExport_bench).
 //
 //   PlateExport_bench             every plate up to 6,406 faces
 //   PlateExport_bench F           the plates of at most F faces
