@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "VuskKernelScene.h"
 #include "kelvane/kelvane.h"
 #include "src/tools/ScratchFolder.h"
 #include "vusk/vusk.h"
@@ -48,23 +49,9 @@ std::vector<std::string> Lines_WithoutDate(std::string const& text)
   return lines;
 }
 
-class VuskPlates : public ::testing::Test
+class VuskPlates : public VuskTest::KernelScene
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(KV_SUCCESS, KV_open(&context_));
-    KV_setOutLevel(context_, 0);
-  }
-  void TearDown() override { EXPECT_EQ(KV_SUCCESS, KV_close(context_)); }
-
-  kvo Solid(int kind, std::vector<double> const& data)
-  {
-    kvo body = nullptr;
-    EXPECT_EQ(KV_SUCCESS, KV_makeSolidBody(context_, kind, data.data(), &body));
-    return body;
-  }
-
   // A 2 x 1.6 x 0.3 plate with n x n holes through it on a pitch of 2 / n and 1.6 / n: a
   // model of one solid body.
   kvo Plate(Hole hole, int n)
@@ -106,7 +93,6 @@ protected:
     return Read_Text(path);
   }
 
-  kvo context_ = nullptr;
   varntest::ScratchFolder folder_{"vusk_plates_btest"};
 };
 
