@@ -3,7 +3,10 @@
 // layer's face tools, the integrity check, the record and the copy.
 #include "rq/curved/CurvedFace.h"
 
+#include <vector>
+
 #include "rq/base/CharString.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/curved/CurvedCoedge.h"
@@ -49,6 +52,81 @@ void Append_Once(T* entity, EntitySet<T>& seen, EntityList<T>* list)
 {
   if (entity && seen.Insert(entity))
     list->Append(entity);
+}
+
+// What the face's check knows of one loop before classifying the others' starts: its box
+// in (u,v) (the boxes of its surface curves, grown by the surface's parameter tolerance)
+// and where it starts. An outer or singular loop, or one whose box is unknown, is one
+// that every start is classified against; an inner loop whose box does not hold a point
+// leaves the point outside itself, so the point's classification needs it not.
+struct LoopPlace
+{
+  CurvedLoop const* loop = nullptr;
+  IntervalVector2D box;
+  Vector2D start;
+  bool startKnown = false;
+  bool always = true;
+};
+
+LoopPlace Compute_LoopPlace(CurvedLoop const* loop, Surface const* surface, double tolerance)
+{
+  LoopPlace place;
+  place.loop = loop;
+  CurvedCoedge const* const first = loop->Inquire_FirstCoedge();
+  if (loop->Inquire_Singular() || !first)
+    return place;
+  place.startKnown = first->Compute_StartSurfaceParameter(place.start, nullptr) == Error::No_errors;
+  Loop::TopolType type = Loop::TopolType_Inner;
+  if (loop->Inquire_TopologicalType(&type) != Error::No_errors || type != Loop::TopolType_Inner)
+    return place;
+  bool empty = true;
+  CurvedCoedge const* coedge = first;
+  do
+  {
+    unsigned char sense = 0;
+    SurfaceCurve const* const curve = coedge->Inquire_SurfaceCurve(&sense);
+    IntervalVector2D box;
+    if (!curve || curve->Inquire_PSpaceExtentBox(surface, box) != Error::No_errors)
+      return place;
+    if (empty)
+      place.box = box;
+    else
+      place.box.Unite(box);
+    empty = false;
+    coedge = coedge->Inquire_NextInLoop();
+  } while (coedge && coedge != first);
+  place.box.Grow(tolerance);
+  place.always = false;
+  return place;
+}
+
+// The places of the face's loops, or none when the classification may shift a start by
+// a period (a periodic surface) or a loop is no curved loop.
+std::vector<LoopPlace> Compute_LoopPlaces(EntityList<Loop> const& loops, Surface const* surface)
+{
+  std::vector<LoopPlace> places;
+  if (surface->Inquire_Periodic(0, nullptr) || surface->Inquire_Periodic(1, nullptr))
+    return places;
+  double const tolerance = surface->Compute_ParameterSpaceSamePointTol();
+  for (Loop const* loop : loops)
+  {
+    CurvedLoop const* const curved = CurvedLoop::Downcast(loop);
+    if (!curved)
+      return {};
+    places.push_back(Compute_LoopPlace(curved, surface, tolerance));
+  }
+  return places;
+}
+
+// The loops other than `index` that the start of loop `index` is classified against.
+EntityList<CurvedLoop> Loops_AroundStart(std::vector<LoopPlace> const& places, std::size_t index)
+{
+  EntityList<CurvedLoop> around;
+  Vector2D const& start = places[index].start;
+  for (std::size_t j = 0; j < places.size(); j++)
+    if (j != index && (places[j].always || places[j].box.ContainsPoint(start)))
+      around.Append(const_cast<CurvedLoop*>(places[j].loop));
+  return around;
 }
 
 } // namespace
@@ -361,9 +439,20 @@ Error CurvedFace::Check_Integrity(int, Array<EntityError>* errors) const
   Error result;
   EntityList<Loop> loops;
   Inquire_Loops(&loops, nullptr);
+  // Each loop's start is classified against the loops whose boxes hold it only, so that a
+  // face of many holes is checked in time linear in its loops (but for the box tests).
+  std::vector<LoopPlace> const places = Compute_LoopPlaces(loops, surface);
   for (int i = 0; i < loops.Size(); i++)
   {
-    Error const checked = loops[i]->Check_Integrity(0, nullptr);
+    std::size_t const at = static_cast<std::size_t>(i);
+    Error checked;
+    if (at < places.size() && places[at].startKnown)
+    {
+      EntityList<CurvedLoop> const around = Loops_AroundStart(places, at);
+      checked = places[at].loop->Check_IntegrityAmong(&around);
+    }
+    else
+      checked = loops[i]->Check_Integrity(0, nullptr);
     if (checked != Error::No_errors)
       result = checked;
   }

@@ -153,6 +153,11 @@ Error CurvedLoop::Check_Integrity(int, Array<EntityError>* errors) const
 {
   if (errors)
     errors->Clear();
+  return Check_IntegrityAmong(nullptr);
+}
+
+Error CurvedLoop::Check_IntegrityAmong(EntityList<CurvedLoop> const* others) const
+{
   Error coedgeError;
   EntityList<CurvedCoedge> coedges;
   Inquire_Coedges(&coedges, nullptr);
@@ -200,27 +205,32 @@ Error CurvedLoop::Check_Integrity(int, Array<EntityError>* errors) const
     }
   }
 
-  // The loop's place in its face: among the face's loops and inside the others.
+  // The loop's place in its face: among the face's loops and inside the others (those the
+  // face's check hands in are its loops already).
   CurvedFace const* const face = Inquire_Face();
   EntityList<Loop> loops;
-  if (face)
+  if (face && !others)
     face->Inquire_Loops(&loops, nullptr);
   Error result;
-  int const index = loops.IndexOf(const_cast<CurvedLoop*>(this));
-  if (index < 0)
+  if (!others)
   {
-    ErrorLogger::LogError(CharString("Cannot find this Loop in owning Face!\n"));
-    result = Error::Invalid_topology;
+    int const index = loops.IndexOf(const_cast<CurvedLoop*>(this));
+    if (index < 0)
+    {
+      ErrorLogger::LogError(CharString("Cannot find this Loop in owning Face!\n"));
+      result = Error::Invalid_topology;
+    }
+    else
+      loops.RemoveUnordered(index);
   }
-  else
-    loops.RemoveUnordered(index);
   // A singular loop has no coedge whose start the face could classify (it refuses such
   // loops): only its membership is checked.
   if (!face || type == TopolType_Singular)
     return result;
   SetClassification classification = SetClassification_Out;
   Vector2D shift(0.0, 0.0);
-  error = face->Classify_Loop_Parametrically(this, &loops.Downcast_Const<CurvedLoop>(), &classification, &shift);
+  error = face->Classify_Loop_Parametrically(this, others ? others : &loops.Downcast_Const<CurvedLoop>(),
+                                             &classification, &shift);
   if (error != Error::No_errors || classification != SetClassification_In)
   {
     ErrorLogger::LogError(CharString("Interior CurvedLoop not in CurvedFace interior!\n"));

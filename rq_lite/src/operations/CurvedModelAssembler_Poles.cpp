@@ -1,6 +1,7 @@
 // CurvedModelAssembler pole and seam improvement: the last geometric clean-up of an
 // imported curved model. The vertex and edge passes run face by face at the assembly
-// tolerance 0, then the model is regularised, the seams of its loops are softened and,
+// tolerance 0 (each over the whole model, so they stop at the first that changes nothing),
+// then the model is regularised, the seams of its loops are softened and,
 // when the passes changed anything, the collision removal runs over the whole model.
 #include <memory>
 #include <vector>
@@ -95,12 +96,18 @@ Error CurvedModelAssembler::Improve_PolesAndSeams(CurvedModel* model, Array<Enti
     EntityList<CurvedVertex> vertices;
     Face_Inquire_EdgesAndVertices(face, edges, vertices);
     assembler->Assign_ActiveEdgesAndVertices(&edges, &vertices);
+    assembler->changed_ = false;
     Error const merged = assembler->Merge_Vertices();
     Error const glued = assembler->Merge_Edges();
     Remove_Vanished(faces);
     Error const result = glued != Error::No_errors ? glued : merged;
     if (result != Error::No_errors)
       return result;
+    // At the tolerance 0 the passes take every vertex and edge of the model, whatever the
+    // face: once a face's passes change nothing, those of the faces left would find the
+    // same model and change nothing either.
+    if (!assembler->changed_ && assembler->currentTolerance_ == 0.0)
+      break;
   }
 
   Error r = model->Op_Regularize(true, true);

@@ -15,6 +15,7 @@
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/EntityTransformer.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -333,12 +334,10 @@ Error IsoparameterCurve::Check_Integrity(int, Array<EntityError>* errors) const
   Surface const* const surface = surface_.Get();
   if (!surface)
     return Error::Invalid_entity;
-  EntityList<SurfaceCurve> listed;
-  surface->Inquire_SurfaceCurves(&listed);
-  bool found = false;
-  for (int i = 0; i < listed.Size() && !found; ++i)
-    found = listed[i] == this;
-  if (!found)
+  // Whether the surface lists this curve among its surface curves: the scan of the
+  // surface's references stops at this curve's, instead of listing every curve (a plane
+  // of many holes holds thousands).
+  if (!EntitySupportScanner::Entity_Inquire_ReferencedByEntity(surface, EntitySupportScanner::Relation_Child, this))
   {
     ErrorLogger::LogError(
         "INTERNAL ERROR:  IsoparameterCurve::Check_Integrity:  Surface does not point to this IsoparameterCurve!\n");

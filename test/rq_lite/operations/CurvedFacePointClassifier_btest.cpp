@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Torus.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 using RQ::CurvedLoop;
 using RQ::EntityList;
@@ -153,6 +156,70 @@ TEST(CurvedFacePointClassifier, SquareWithHoleClassifiesAgainstAllOrTheListedLoo
   SetClassification placed = RQ::SetClassification_On;
   EXPECT_EQ(scene.face->Classify_Loop_Parametrically(hole, &outerOnly, &placed, nullptr), Error::No_errors);
   EXPECT_EQ(Name(placed), "In");
+}
+
+// The face's check classifies each hole's start against the loops whose boxes hold it
+// only: on random plates (seed 166) of holes, apart in cells of a grid or drawn anywhere
+// (some beyond the boundary, some inside or across others), it answers and logs what checking every loop against all the face's
+// other loops does.
+TEST(CurvedFacePointClassifier, FaceCheckOfManyHolesAgreesWithEachLoopsOwnCheck)
+{
+  std::mt19937 random(166);
+  std::uniform_real_distribution<double> corner(-1.0, 11.0), size(0.2, 3.0), inset(0.05, 0.3);
+  int failed = 0, passed = 0;
+  for (int trial = 0; trial < 24; trial++)
+  {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    CurvedParameterFaceScene scene(New_Plane());
+    ASSERT_NE(scene.Add_Loop(Rectangle(0.0, 0.0, 10.0, 10.0, true), true), nullptr);
+    std::vector<std::array<double, 4>> holes;
+    for (int k = 0; k < 12; k++)
+    {
+      std::array<double, 4> h;
+      if (trial % 2 == 0)
+      {
+        // Even trials: one hole in each of 12 cells of 2.5 x 3.3, apart from the others.
+        double const u = 2.5 * (k % 4), v = 10.0 / 3.0 * (k / 4);
+        h = {u + inset(random), v + inset(random), u + 2.5 - inset(random), v + 10.0 / 3.0 - inset(random)};
+      }
+      else if (!holes.empty() && random() % 4 == 0)
+      {
+        // Inside an earlier hole.
+        std::array<double, 4> const& around = holes[random() % holes.size()];
+        double const du = inset(random) * (around[2] - around[0]), dv = inset(random) * (around[3] - around[1]);
+        h = {around[0] + du, around[1] + dv, around[2] - du, around[3] - dv};
+      }
+      else
+      {
+        double const u = corner(random), v = corner(random);
+        h = {u, v, u + size(random), v + size(random)};
+      }
+      holes.push_back(h);
+      ASSERT_NE(scene.Add_Loop(Rectangle(h[0], h[1], h[2], h[3], false), false), nullptr);
+    }
+
+    EntityList<RQ::Loop> loops;
+    scene.face->Inquire_Loops(&loops, nullptr);
+    Error expected = Error::No_errors;
+    std::vector<std::string> expectedTexts;
+    {
+      RQTest::RecordingErrorHandler recorder;
+      for (RQ::Loop* loop : loops)
+      {
+        Error const checked = loop->Check_Integrity(0, nullptr);
+        if (checked != Error::No_errors)
+          expected = checked;
+      }
+      expectedTexts = recorder.Texts("error");
+    }
+    RQTest::RecordingErrorHandler recorder;
+    EXPECT_EQ(scene.face->Check_Integrity(0, nullptr), expected);
+    EXPECT_EQ(recorder.Texts("error"), expectedTexts);
+    (expected == Error::No_errors ? passed : failed)++;
+  }
+  // The table holds faces of both kinds.
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(passed, 0);
 }
 
 TEST(CurvedFacePointClassifier, FaceWithoutOuterLoopOrWithoutLoops)

@@ -64,7 +64,10 @@
 // own check of the face in its sheet (answered); "CurvedFace does not have support
 // Surface!!\n" (3077); the surface's check (2073 only warns "CurvedFace has support
 // Surface with C1 discontinuties!!\n", anything else answered); every loop's check, the
-// last failure answered. Messages at error level unless said.
+// last failure answered. On a surface periodic in neither direction an inner loop's start
+// is classified against the face's other loops whose (u,v) boxes hold it (and every loop
+// that is not inner), the others leaving it outside themselves. Messages at error level
+// unless said.
 //
 // File record: the entity header "CurvedFace", the Face record, the UID of the surface (0
 // without one), the sense byte. Read_Native hands the face out only on success; the UID

@@ -183,6 +183,10 @@ public:
                                CurvedFace** face);
 
   Error Check_Integrity(int level, Array<EntityError>* errors) const override;
+  // The same check, the loop classified inside `others` (loops of its face, itself not
+  // among them) instead of inside all the face's other loops; null: as Check_Integrity.
+  // The face's check hands in the loops that can hold the loop's start.
+  Error Check_IntegrityAmong(EntityList<CurvedLoop> const* others) const;
 
 protected:
   CurvedLoop* Internal_Copy() const override;
