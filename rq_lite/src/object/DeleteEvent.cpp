@@ -14,6 +14,9 @@ RQ_DEFINE_CLASSID(DeleteEvent, Event)
 Error DeleteEvent::Broadcast() const
 {
   Entity* const entity = Inquire_Entity();
+  // An entity without attributes is not made to wait for other threads' broadcasts.
+  if (!entity->Inquire_FirstAttribute(nullptr))
+    return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
   Attribute* attribute = entity->Inquire_FirstAttribute(nullptr);
   if (!attribute)

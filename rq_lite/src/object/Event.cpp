@@ -26,6 +26,9 @@ Mutex& Event::Broadcast_Mutex()
 Error Event::Deliver_ToAttributes(Handler handle) const
 {
   Entity* const entity = Inquire_Entity();
+  // An entity without attributes is not made to wait for other threads' broadcasts.
+  if (!entity->Inquire_FirstAttribute(nullptr))
+    return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);

@@ -21,6 +21,9 @@ Error MergeEvent::Broadcast() const
 {
   Entity* const survivor = Inquire_Entity();
   Entity* const dying = dyingEntity_;
+  // Entities without attributes are not made to wait for other threads' broadcasts.
+  if (!survivor->Inquire_FirstAttribute(nullptr) && !dying->Inquire_FirstAttribute(nullptr))
+    return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
   survivor->Inquire_Attributes(nullptr, &attributes, nullptr);

@@ -35,14 +35,14 @@ void UnsharedAttribute::Destroy(UnsharedAttribute* attribute)
   if (Entity* const carrier = attribute->Inquire_FirstOwner())
   {
     MutexLocker lock(&carrier->mutex_);
-    for (Entity* previous = carrier; previous->attribute_; previous = previous->attribute_)
-      if (previous->attribute_ == attribute)
-      {
-        previous->attribute_ = attribute->attribute_;
-        attribute->attribute_ = nullptr;
-        attribute->Set_DeletePending();
-        break;
-      }
+    if (attribute->Unlink(carrier))
+    {
+      // The destructors still know the carrier; the flag tells them the chain is left.
+      attribute->Assign_FirstOwner(carrier);
+      attribute->Set_DeletePending();
+    }
+    else
+      attribute->Forget_Carrier();
   }
   delete attribute;
 }

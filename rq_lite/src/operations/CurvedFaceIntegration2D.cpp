@@ -357,15 +357,13 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
     total += wholes.back()[cBound];
   }
   double const floor = 1e-15;
-  integrator.Set_Floor(1e-15 * total);
+  integrator.Set_Floor(floor * total);
+  double const share =
+    std::max(relativeTolerance ? tolerance : (total > 0.0 ? tolerance / total : tolerance), floor);
   Integrals sum{};
   bool converged = true;
   for (size_t t = 0; t < triangles_.size(); t++)
-  {
-    double share = relativeTolerance ? tolerance : (total > 0.0 ? tolerance / total : tolerance);
-    share = std::max(share, floor);
     converged = integrator.Refine(triangles_[t], corners, wholes[t], share, 0, sum) && converged;
-  }
 
   // The face's record: mass and moments about the anchor, divided once.
   MassPropertiesSum face(whatToCompute_, anchor);

@@ -3,6 +3,7 @@
 // Compute_ClosestPoint).
 #include <cmath>
 
+#include "rq/base/Vector2D.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ElementarySurface.h"
 
@@ -12,7 +13,6 @@ namespace RQ
 namespace
 {
 
-constexpr double toDegrees = 57.295779513082320876798; // 180 / pi
 constexpr double toRadians = 0.017453292519943295769;  // pi / 180
 
 // The angle moved by whole turns to the interval's start or after, less than a turn on:
@@ -85,7 +85,7 @@ void Test_Meridian(ElementarySurfaceRules::Meridian const& m, Interval const& V,
   double const dr = radial - m.base;
   if (dr == 0.0 && q.z == 0.0)
     return; // the centre: every v is as near, the ends included
-  double v = std::atan2(q.z, dr) * toDegrees;
+  double v = std::atan2(q.z, dr) * DegreesPerRadian;
   if (m.radius < 0.0)
     v += 180.0;
   if (Wrap_Into(V, v))
@@ -104,7 +104,7 @@ void Test_Parallel(ElementarySurfaceRules::Meridian const& m, Interval const& U,
       m.circular ? m.base + m.radius * std::cos(v * toRadians) : m.base + m.slope * v;
   if (radial == 0.0 || (q.x == 0.0 && q.y == 0.0))
     return; // a point, or the point on the axis: every u is as near
-  double u = std::atan2(q.y, q.x) * toDegrees;
+  double u = std::atan2(q.y, q.x) * DegreesPerRadian;
   if (radial < 0.0)
     u += 180.0;
   if (Wrap_Into(U, u))
@@ -139,7 +139,7 @@ Error ElementarySurfaceRules::Compute_ClosestPoint(Surface const* surface, Frame
   // too; a point on the axis has every u stationary and is answered by the sides.)
   if (q.x != 0.0 || q.y != 0.0)
   {
-    double const longitude = std::atan2(q.y, q.x) * toDegrees;
+    double const longitude = std::atan2(q.y, q.x) * DegreesPerRadian;
     for (double u : {longitude, longitude + 180.0})
       if (Wrap_Into(U, u))
         Test_Meridian(meridian, V, q, u, nearest);

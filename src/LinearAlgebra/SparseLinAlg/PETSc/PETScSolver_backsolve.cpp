@@ -148,6 +148,8 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
     std::copy(X.column(k, m), X.column(k, m) + m, sx[k]->data());
     sx[k]->setTo(*x[k]);
   }
+  // The solve's time leaves out the residual checks below.
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
   if (verbose_)
     for (int k = 0; k < n; k++)
     {
@@ -159,10 +161,7 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
                 << std::setprecision(5) << residual << std::endl;
     }
   if (timing_)
-  {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
     std::cout << "PETSc solve time : " << ns.count() / 1e9 << " second(s)" << std::endl;
-  }
   return LinearSolveStatus(true);
 }
 
