@@ -62,7 +62,12 @@ int checkOneProcess()
     throw std::runtime_error(" varnLIPAIM/aimPreAnalysis: cannot read the size of the MPI communicator!\n");
   if (size == 1) return 0;
   if (rank == 0)
+  {
     std::printf(" varnLIPAIM/aimPreAnalysis: the analysis runs on one MPI process, not %d!\n", size);
+    // mpirun stops the other processes as soon as one fails: the line must be out first.
+    std::fflush(stdout);
+  }
+  MPI_Barrier(PETSC_COMM_WORLD);
   return ORVANT_EXCEPTION;
 }
 

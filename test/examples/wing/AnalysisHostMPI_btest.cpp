@@ -42,7 +42,10 @@ TEST(AnalysisHostMPI, TwoProcessesAreRefusedBeforeAnyMesh)
 
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_EQ(1u, count(output, " varnLIPAIM/aimPreAnalysis: the analysis runs on one MPI process, not 2!\n")) << output;
-  EXPECT_EQ(2u, count(output, "analysisHost: orvant_preAnalysis failed with status -335\n")) << output;
+  // mpirun stops the other process as soon as the first fails, so the second host may not
+  // get to say so.
+  const std::size_t failed = count(output, "analysisHost: orvant_preAnalysis failed with status -335\n");
+  EXPECT_TRUE(failed == 1u || failed == 2u) << output;
   for (const char* late : {"Tetgen input string", "Total Degrees of Freedom", "Comm must be of size 1"})
     EXPECT_EQ(0u, count(output, late)) << late << "\n" << output;
 }
