@@ -1,5 +1,5 @@
-// UnsharedAttribute: attachment to the end of the carrier's chain, detachment (also at
-// destruction), transfers and swaps, the chain lookups, and the event reactions.
+// UnsharedAttribute: attachment to the end of the carrier's chain and detachment (also at
+// destruction) through the chain's back links, transfers and swaps, the chain lookups, and the event reactions.
 #include "rq/object/UnsharedAttribute.h"
 
 #include "rq/base/MutexLocker.h"
@@ -105,10 +105,18 @@ Error UnsharedAttribute::Attach_Entity(Entity* entity)
 {
   MutexLocker lock(&entity->mutex_);
   Assign_FirstOwner(entity);
-  Entity* last = entity;
-  while (last->attribute_)
-    last = last->attribute_;
+  UnsharedAttribute* const first = entity->attribute_;
+  if (!first)
+  {
+    entity->attribute_ = this;
+    previousInChain_ = this;
+    return Error::No_errors;
+  }
+  // The first element's back link is the chain's last element.
+  UnsharedAttribute* const last = first->previousInChain_;
   last->attribute_ = this;
+  previousInChain_ = last;
+  first->previousInChain_ = this;
   return Error::No_errors;
 }
 
@@ -145,26 +153,48 @@ Error UnsharedAttribute::Swap_Entities(UnsharedAttribute* other)
   return Error::No_errors;
 }
 
+bool UnsharedAttribute::In_ChainOf(Entity const* entity) const
+{
+  if (entity->attribute_ == this)
+    return true;
+  UnsharedAttribute const* const before = previousInChain_;
+  return Inquire_FirstOwner() == entity && before && before != this &&
+         before->attribute_ == this && before->Inquire_FirstOwner() == entity;
+}
+
 bool UnsharedAttribute::Unlink(Entity* entity)
 {
   MutexLocker lock(&entity->mutex_);
-  for (Entity* previous = entity; previous->attribute_; previous = previous->attribute_)
+  if (!In_ChainOf(entity))
   {
-    if (previous->attribute_ != this)
-      continue;
-    previous->attribute_ = attribute_;
-    attribute_ = nullptr;
-    Assign_FirstOwner(nullptr);
-    return true;
+    ErrorLogger::LogError(
+      "INTERNAL ERROR:  UnsharedAttribute::Detach_Entity:  Attribute not attached to entity!\n");
+    return false;
   }
-  ErrorLogger::LogError(
-    "INTERNAL ERROR:  UnsharedAttribute::Detach_Entity:  Attribute not attached to entity!\n");
-  return false;
+  UnsharedAttribute* const first = entity->attribute_;
+  UnsharedAttribute* const before = previousInChain_;
+  UnsharedAttribute* const next = attribute_;
+  if (first == this)
+    entity->attribute_ = next;
+  else
+    before->attribute_ = next;
+  // The element behind takes over the back link (the chain's last element when this one
+  // was first); when this one was last and not first, the first element's back link
+  // names the new last element.
+  if (next)
+    next->previousInChain_ = before;
+  else if (first != this)
+    first->previousInChain_ = before;
+  attribute_ = nullptr;
+  previousInChain_ = nullptr;
+  Assign_FirstOwner(nullptr);
+  return true;
 }
 
 void UnsharedAttribute::Forget_Carrier()
 {
   attribute_ = nullptr;
+  previousInChain_ = nullptr;
   Assign_FirstOwner(nullptr);
 }
 

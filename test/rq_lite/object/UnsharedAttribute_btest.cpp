@@ -1,16 +1,23 @@
 // UnsharedAttribute: the chain lookups with their previous link, transfers (also onto the
 // attribute's own entity) and swaps, the default split, merge and replace reactions with
-// their rejection, and the transfer and swap reactions over one-per-entity and
-// multiple-instance registries.
+// their rejection, the transfer and swap reactions over one-per-entity and
+// multiple-instance registries, and the chain's order and back links through scripts of
+// edits (a table, and random scripts against a list model).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/AttributeRegistry.h"
+#include "rq/object/CopyEvent.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/MergeEvent.h"
 #include "rq/object/ReplaceEvent.h"
@@ -235,6 +242,313 @@ TEST(UnsharedAttribute, ReplaceSwapTradesOnePerEntityAttributesAndMovesALoneOne)
        {static_cast<Entity*>(oldEntity), static_cast<Entity*>(newEntity),
         static_cast<Entity*>(bare), static_cast<Entity*>(single), static_cast<Entity*>(multiple)})
     EXPECT_EQ(e->Delete(), Error::No_errors);
+}
+
+// A few carriers (digits) and their attributes (letters) driven by a script of steps, one
+// token each:
+//   a@1  a probe named a made on carrier 1      a&1  a following attribute (it follows
+//   -a   a destroyed through Destroy                 its carrier through merges)
+//   ~a   a deleted (its destructors unlink it)  a>1  a transferred to 1
+//   a/1  a detached from 1                      a!1  a's detach from 1 refused
+//   a+1  a (detached) attached to 1             a=b  a and b swap carriers
+//   1<2  2 merged into 1                        2:1  1 copied as 2: each probe on 1
+//                                                    makes a probe on the copy named as
+//                                                    itself in capitals
+// After every step the back links of every chain must agree with a walk forwards.
+class ChainScript
+{
+public:
+  ChainScript() : following_(FollowingAttribute::Create_Registry(true)) {}
+  ChainScript(ChainScript const&) = delete;
+  ChainScript& operator=(ChainScript const&) = delete;
+  ~ChainScript()
+  {
+    for (auto const& [name, attribute] : attributes_)
+      if (!attribute->Inquire_FirstOwner())
+        detached_.push_back(attribute);
+    for (UnsharedAttribute* attribute : detached_)
+      UnsharedAttribute::Destroy(attribute);
+    for (auto const& [digit, carrier] : carriers_)
+      EXPECT_EQ(carrier->Delete(), Error::No_errors);
+    EXPECT_EQ(following_->Delete(), Error::No_errors);
+  }
+
+  void Run(std::string const& step)
+  {
+    SCOPED_TRACE(step);
+    ASSERT_GE(step.size(), 2u);
+    if (step[0] == '-' || step[0] == '~')
+    {
+      UnsharedAttribute* const attribute = Named(step[1]);
+      attributes_.erase(step[1]);
+      if (step[0] == '-')
+        UnsharedAttribute::Destroy(attribute);
+      else
+        EXPECT_EQ(attribute->Delete(), Error::No_errors);
+      return;
+    }
+    ASSERT_EQ(step.size(), 3u);
+    char const left = step[0];
+    char const right = step[2];
+    switch (step[1])
+    {
+    case '@': Make_Probe(left, Carrier(right)); break;
+    case '&': attributes_[left] = FollowingAttribute::Create(Carrier(right), following_); break;
+    case '>': EXPECT_EQ(Named(left)->Transfer_Entity(Carrier(right)), Error::No_errors); break;
+    case '/': EXPECT_EQ(Named(left)->Detach_Entity(Carrier(right)), Error::No_errors); break;
+    case '+': EXPECT_EQ(Named(left)->Attach_Entity(Carrier(right)), Error::No_errors); break;
+    case '=': EXPECT_EQ(Named(left)->Swap_Entities(Named(right)), Error::No_errors); break;
+    case '!':
+    {
+      RecordingErrorHandler log;
+      EXPECT_EQ(Named(left)->Detach_Entity(Carrier(right)), Error::Invalid_entity);
+      EXPECT_EQ(log.Texts("error"),
+                std::vector<std::string>{"INTERNAL ERROR:  UnsharedAttribute::Detach_Entity:  "
+                                         "Attribute not attached to entity!\n"});
+      break;
+    }
+    case '<': EXPECT_EQ(MergeEvent(Carrier(left), Carrier(right)).Broadcast(), Error::No_errors); break;
+    case ':':
+    {
+      ASSERT_EQ(carriers_.count(left), 0u);
+      Entity* const copy = Carrier(right)->Copy(false);
+      ASSERT_NE(copy, nullptr);
+      carriers_[left] = copy;
+      break;
+    }
+    default: FAIL() << "unknown step";
+    }
+  }
+
+  // The chains in carrier order, as "1:ab 2:" (a '?' for an attribute the script did not
+  // name).
+  std::string Chains() const
+  {
+    std::string text;
+    for (auto const& [digit, carrier] : carriers_)
+    {
+      text += text.empty() ? "" : " ";
+      text += std::string(1, digit) + ":";
+      for (UnsharedAttribute* const element : Walk(carrier))
+        text += NameOf(element);
+    }
+    return text;
+  }
+
+  // Walks each chain forwards and checks that every element names its carrier and the
+  // element in front as its back link (the first element: the last one), and that an
+  // attribute on no chain has neither.
+  ::testing::AssertionResult LinksAgree() const
+  {
+    for (auto const& [digit, carrier] : carriers_)
+    {
+      std::vector<UnsharedAttribute*> const chain = Walk(carrier);
+      for (std::size_t i = 0; i < chain.size(); i++)
+      {
+        UnsharedAttribute* const expected = chain[i == 0 ? chain.size() - 1 : i - 1];
+        if (chain[i]->Inquire_FirstOwner() != carrier)
+          return ::testing::AssertionFailure() << NameOf(chain[i]) << " on " << digit
+                                               << " names another carrier";
+        if (chain[i]->Inquire_PreviousInChain() != expected)
+          return ::testing::AssertionFailure() << "the back link of " << NameOf(chain[i])
+                                               << " on " << digit << " is not "
+                                               << NameOf(expected);
+      }
+    }
+    for (auto const& [name, attribute] : attributes_)
+      if (!attribute->Inquire_FirstOwner() && attribute->Inquire_PreviousInChain())
+        return ::testing::AssertionFailure() << name << " is on no chain but has a back link";
+    return ::testing::AssertionSuccess();
+  }
+
+private:
+  static std::vector<UnsharedAttribute*> Walk(Entity const* carrier)
+  {
+    std::vector<UnsharedAttribute*> chain;
+    for (UnsharedAttribute* element =
+           UnsharedAttribute::Entity_Find_UnsharedInRegistry(carrier, nullptr, nullptr);
+         element; element = UnsharedAttribute::Entity_Find_UnsharedInRegistry(element, nullptr, nullptr))
+      chain.push_back(element);
+    return chain;
+  }
+
+  char NameOf(UnsharedAttribute const* attribute) const
+  {
+    for (auto const& [name, named] : attributes_)
+      if (named == attribute)
+        return name;
+    return '?';
+  }
+
+  Entity* Carrier(char digit)
+  {
+    Entity*& carrier = carriers_[digit];
+    if (!carrier)
+      carrier = new TestEntity();
+    return carrier;
+  }
+
+  UnsharedAttribute* Named(char name) const
+  {
+    auto const found = attributes_.find(name);
+    EXPECT_NE(found, attributes_.end()) << "no attribute " << name;
+    return found == attributes_.end() ? nullptr : found->second;
+  }
+
+  void Make_Probe(char name, Entity* carrier)
+  {
+    ProbeAttribute* const probe = ProbeAttribute::Create(carrier);
+    attributes_[name] = probe;
+    probe->onDestroy = [this, name]() { attributes_.erase(name); };
+    probe->onCopy = [this, name](CopyEvent const* event) {
+      Make_Probe(static_cast<char>(std::toupper(name)), event->Inquire_NewEntity());
+    };
+  }
+
+  AttributeRegistry* const following_;
+  std::map<char, Entity*> carriers_;
+  std::map<char, UnsharedAttribute*> attributes_;
+  std::vector<UnsharedAttribute*> detached_;
+};
+
+// Splits a script at its spaces.
+std::vector<std::string> Steps(std::string const& script)
+{
+  std::vector<std::string> steps;
+  std::istringstream in(script);
+  for (std::string step; in >> step;)
+    steps.push_back(step);
+  return steps;
+}
+
+TEST(UnsharedAttribute, ChainKeepsItsOrderAndItsBackLinksThroughEveryEdit)
+{
+  struct Case
+  {
+    char const* name;
+    char const* script;
+    char const* chains; // after the script
+  };
+  Case const cases[] = {
+    {"the only attribute destroyed", "a@1 -a b@1", "1:b"},
+    {"the first of three destroyed", "a@1 b@1 c@1 -a d@1", "1:bcd"},
+    {"the middle one destroyed", "a@1 b@1 c@1 -b d@1", "1:acd"},
+    {"the last one destroyed", "a@1 b@1 c@1 -c d@1", "1:abd"},
+    {"deleted through their destructors", "a@1 b@1 c@1 d@1 ~b ~d ~a e@1 ~e", "1:c"},
+    {"detached, refused, attached again", "a@1 b@1 c@1 a!2 a/1 a+1 c!2 c/1 c!1 c+2 c!1 a!2",
+     "1:ba 2:c"},
+    {"the last one detached, then a new one", "a@1 b@1 b/1 c@1 b+1", "1:acb"},
+    {"transfers between carriers and onto the own carrier",
+     "a@1 b@2 c@1 d@2 a>2 d>1 c>1 b>3", "1:dc 2:a 3:b"},
+    {"swaps of first, last and only attributes", "a@1 b@1 c@2 d@2 e@3 a=d b=e", "1:de 2:ca 3:b"},
+    {"a merge moves the followers behind the survivor's own",
+     "a&1 b@1 c@2 d&2 e@2 f&2 1<2 g@2 h@1", "1:abdfh 2:g"},
+    {"a merge into a carrier without attributes", "a&2 b&2 1<2 c@1", "1:abc 2:"},
+    {"a copy's chain grows and shrinks", "a@1 b&1 2:1 c@2 -A d@2 ~c", "1:ab 2:d"},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ChainScript chains;
+    for (std::string const& step : Steps(c.script))
+    {
+      chains.Run(step);
+      EXPECT_TRUE(chains.LinksAgree()) << "after " << step;
+    }
+    EXPECT_EQ(chains.Chains(), c.chains);
+  }
+}
+
+// Random scripts (fixed seed) on three carriers against a list model of each chain: a made
+// or attached attribute goes to the end, a destroyed or detached one leaves its place.
+TEST(UnsharedAttribute, RandomScriptsKeepTheChainsOfAListModel)
+{
+  std::mt19937 random(166);
+  ChainScript chains;
+  std::map<char, std::vector<char>> model = {{'1', {}}, {'2', {}}, {'3', {}}};
+  std::string freeNames = "abcdefghijklmnopqrstuvwxyz";
+  auto const pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  auto const carrierOf = [&model](char name) {
+    for (auto& [digit, chain] : model)
+      if (std::find(chain.begin(), chain.end(), name) != chain.end())
+        return digit;
+    return '?';
+  };
+  auto const take = [&model](char digit, char name) {
+    std::vector<char>& chain = model[digit];
+    chain.erase(std::find(chain.begin(), chain.end(), name));
+  };
+  auto const expected = [&model]() {
+    std::string text;
+    for (auto const& [digit, chain] : model)
+      text += (text.empty() ? "" : " ") + std::string(1, digit) + ":" +
+              std::string(chain.begin(), chain.end());
+    return text;
+  };
+  // The carriers are made by the first steps that name them.
+  for (char digit : {'1', '2', '3'})
+  {
+    chains.Run(std::string("a@") + digit);
+    chains.Run("-a");
+  }
+  for (int round = 0; round < 600; round++)
+  {
+    std::string used;
+    for (auto const& [digit, chain] : model)
+      used += std::string(chain.begin(), chain.end());
+    char const digit = static_cast<char>('1' + pick(3));
+    int const kind = used.empty() ? 4 : pick(freeNames.empty() ? 4 : 6);
+    std::string step;
+    if (kind >= 4)
+    {
+      char const name = freeNames[pick(static_cast<int>(freeNames.size()))];
+      freeNames.erase(freeNames.find(name), 1);
+      model[digit].push_back(name);
+      step = std::string(1, name) + "@" + digit;
+    }
+    else
+    {
+      char const name = used[pick(static_cast<int>(used.size()))];
+      char const from = carrierOf(name);
+      take(from, name);
+      if (kind == 0)
+      {
+        freeNames += name;
+        step = std::string(pick(2) ? "-" : "~") + name;
+      }
+      else if (kind == 1)
+      {
+        model[digit].push_back(name);
+        step = std::string(1, name) + ">" + digit;
+      }
+      else if (kind == 2)
+      {
+        chains.Run(std::string(1, name) + "/" + from);
+        model[digit].push_back(name);
+        step = std::string(1, name) + "+" + digit;
+      }
+      else
+      {
+        char const other = used[pick(static_cast<int>(used.size()))];
+        if (other == name)
+        {
+          model[from].push_back(name);
+          step = std::string(1, name) + ">" + from;
+        }
+        else
+        {
+          char const theirs = carrierOf(other);
+          take(theirs, other);
+          model[theirs].push_back(name);
+          model[from].push_back(other);
+          step = std::string(1, name) + "=" + other;
+        }
+      }
+    }
+    chains.Run(step);
+    ASSERT_TRUE(chains.LinksAgree()) << "round " << round << ", after " << step;
+    ASSERT_EQ(chains.Chains(), expected()) << "round " << round << ", after " << step;
+  }
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 //     chain (which runs through each attribute's own attribute pointer, so an attribute
 //     never carries attributes itself); a shared attribute is represented in each
 //     carrier's chain by a per-entity reference, and the lookups report the shared
-//     attribute in place of the reference.
+//     attribute in place of the reference. The chain's back links live in the unshared
+//     attributes (UnsharedAttribute).
 //
 // Memory: every attribute is created with `new (registry) Class(registry, ...)`. When the
 // class's size equals the registry's slot size the memory is a slot of the registry's

@@ -5,8 +5,9 @@
 //   - a 64-bit mark word, changed only by atomic operations: bits 0 to 62 are the marker
 //     bits that EntitySetMarker lends to entity sets and support scans (a set bit means
 //     membership in the set holding that marker), bit 63 is the delete-pending flag;
-//   - the chain of unshared attributes that hang on it, singly linked through each
-//     attribute's own attribute pointer, in order of attachment;
+//   - the chain of unshared attributes that hang on it, in order of attachment, linked
+//     forwards through each attribute's own attribute pointer and backwards through the
+//     attributes' back links (UnsharedAttribute), so that only the head lives here;
 //   - a recursive mutex that guards that chain.
 //
 // Ownership and lifetime: entities are made on the heap by their classes' factories and

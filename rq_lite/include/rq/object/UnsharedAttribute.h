@@ -12,6 +12,11 @@
 // Attribute not attached to entity!" when the chain does not hold it) before it leaves the
 // registry's ring.
 //
+// The chain runs forwards through each element's attribute pointer and backwards through
+// its back link: the element in front, and for the first element the last one. Attaching
+// at the end and unlinking therefore take constant time however many attributes the
+// carrier has; only the lookups walk the chain.
+//
 // Moving: Transfer_Entity moves the attribute to another entity (or to the end of its own
 // entity's chain), Swap_Entities trades the carriers of two attributes. Moving never
 // deletes an entity, even one it leaves unbound.
@@ -106,6 +111,11 @@ public:
   // other's attach, this one's attach, the other's detach, this one's detach.
   Error Swap_Entities(UnsharedAttribute* other);
 
+  // The back link: the element in front in the carrier's chain, the chain's last element
+  // for its first one (itself when it is alone), null while detached. Read under the
+  // carrier's mutex.
+  UnsharedAttribute* Inquire_PreviousInChain() const { return previousInChain_; }
+
   // The carrier (null while detached).
   Entity* Inquire_FirstEntity() const override;
   // Empties the list and appends the carrier (also when it is null).
@@ -151,6 +161,14 @@ protected:
   // forgets the carrier when Destroy has taken it off already (its own delete-pending
   // flag, which an attribute does not otherwise use, says so).
   void Leave_Carrier(Entity* carrier);
+
+private:
+  // True when the attribute sits in the chain of `entity`: it is the chain's first
+  // element, or its carrier is the entity and its back link leads to an element of the
+  // entity whose forward link is this attribute. Constant time; under the entity's mutex.
+  bool In_ChainOf(Entity const* entity) const;
+
+  UnsharedAttribute* previousInChain_ = nullptr;
 };
 
 } // namespace RQ
