@@ -1,5 +1,6 @@
 // UnsharedAttribute: attachment to the end of the carrier's chain and detachment (also at
-// destruction) through the chain's back links, transfers and swaps, the chain lookups, and the event reactions.
+// destruction) through the chain's back links, transfers and swaps, the chain lookups,
+// and the event reactions.
 #include "rq/object/UnsharedAttribute.h"
 
 #include "rq/base/MutexLocker.h"
