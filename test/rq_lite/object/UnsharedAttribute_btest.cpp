@@ -307,7 +307,9 @@ public:
                                          "Attribute not attached to entity!\n"});
       break;
     }
-    case '<': EXPECT_EQ(MergeEvent(Carrier(left), Carrier(right)).Broadcast(), Error::No_errors); break;
+    case '<':
+      EXPECT_EQ(MergeEvent(Carrier(left), Carrier(right)).Broadcast(), Error::No_errors);
+      break;
     case ':':
     {
       ASSERT_EQ(carriers_.count(left), 0u);
@@ -367,7 +369,8 @@ private:
     std::vector<UnsharedAttribute*> chain;
     for (UnsharedAttribute* element =
            UnsharedAttribute::Entity_Find_UnsharedInRegistry(carrier, nullptr, nullptr);
-         element; element = UnsharedAttribute::Entity_Find_UnsharedInRegistry(element, nullptr, nullptr))
+         element;
+         element = UnsharedAttribute::Entity_Find_UnsharedInRegistry(element, nullptr, nullptr))
       chain.push_back(element);
     return chain;
   }
@@ -467,7 +470,9 @@ TEST(UnsharedAttribute, RandomScriptsKeepTheChainsOfAListModel)
   ChainScript chains;
   std::map<char, std::vector<char>> model = {{'1', {}}, {'2', {}}, {'3', {}}};
   std::string freeNames = "abcdefghijklmnopqrstuvwxyz";
-  auto const pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  auto const pick = [&random](int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+  };
   auto const carrierOf = [&model](char name) {
     for (auto& [digit, chain] : model)
       if (std::find(chain.begin(), chain.end(), name) != chain.end())
