@@ -286,6 +286,34 @@ void Search_Cell(Surface const* surface, IntervalVector2D const& box, int depth,
   Test_Corners(surface, box, tested, point, best);
 }
 
+// The surface's whole isoparameter curve at `value` of `direction`, or null when it cannot
+// be made. A B-spline curve is projected through its form in the Bezier basis (an exact
+// copy of the curve in that basis, kept on the curve); a curve made for one search is
+// turned into that form itself, which spares the copy and the cache that its first
+// projection would build and its deletion drop. When the basis change fails the curve is
+// made again and left as it was made.
+Curve* Create_BoundaryCurve(Surface const* surface, double value, unsigned char direction)
+{
+  for (bool const toBezier : {true, false})
+  {
+    Curve* curve = nullptr;
+    double deviation = 0.0;
+    if (surface->Internal_Create_CurveFromIsoparameter(value, direction, nullptr, Tolerance::DefaultCurveFit_,
+                                                       &curve, &deviation) != Error::No_errors ||
+        !curve)
+    {
+      if (curve)
+        curve->Delete();
+      return nullptr;
+    }
+    BSplineCurve* const bspline = toBezier ? BSplineCurve::Downcast(curve) : nullptr;
+    if (!bspline || bspline->bsplineData.bezierForm || bspline->Use_BezierBasis() == Error::No_errors)
+      return curve;
+    curve->Delete();
+  }
+  return nullptr;
+}
+
 bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
 {
   return interval->patch_ && interval->patch_->owner->bezierForm;
@@ -457,17 +485,9 @@ bool SurfaceProjectPoint::Add_SurfaceBoundaries(Surface const* surface)
   }
   for (int side = Bottom; side <= Left; ++side)
   {
-    Curve* curve = nullptr;
-    double deviation = 0.0;
-    if (surface->Internal_Create_CurveFromIsoparameter(Side_Value(limits_, side), sideDirection[side], nullptr,
-                                                       Tolerance::DefaultCurveFit_, &curve,
-                                                       &deviation) != Error::No_errors ||
-        !curve)
-    {
-      if (curve)
-        curve->Delete();
+    Curve* const curve = Create_BoundaryCurve(surface, Side_Value(limits_, side), sideDirection[side]);
+    if (!curve)
       return false;
-    }
     boundaryCurves_[side] = curve;
   }
   return true;

@@ -133,8 +133,10 @@ public:
   // form four one-piece Bezier curves used as buffers for the piece sides (u degree for
   // sides 0 and 2, v degree for 1 and 3, the surface's coordinates and rational flag);
   // otherwise the surface's own isoparameter curves (Internal_Create_CurveFromIsoparameter
-  // with Tolerance::DefaultCurveFit_) at v.min, u.max, v.max and u.min. False when the
-  // slots cannot be allocated or a curve cannot be made.
+  // with Tolerance::DefaultCurveFit_) at v.min, u.max, v.max and u.min, a B-spline curve
+  // turned into the Bezier basis (the exact form its projection works on; a curve whose
+  // basis change fails is made again and kept as made). False when the slots cannot be
+  // allocated or a curve cannot be made.
   bool Add_SurfaceBoundaries(Surface const* surface);
   // Records the boxes of the surface: every Bezier piece of a B-spline surface (v index
   // outer, all four side flags set) or the numU x numV grid cells (u outer); then drops
