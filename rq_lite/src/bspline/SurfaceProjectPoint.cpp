@@ -237,6 +237,34 @@ bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D co
   return true;
 }
 
+// The surface's isoparameter curve at `value` of `direction` over `range` (null: the whole
+// curve), or null when it cannot be made. A B-spline curve is projected through its form
+// in the Bezier basis (an exact copy of the curve in that basis, kept on the curve); a
+// curve made for one search or one box is turned into that form itself, which spares the
+// copy and the cache that its first projection would build and its deletion drop. When
+// the basis change fails the curve is made again and left as it was made.
+Curve* Create_BoundaryCurve(Surface const* surface, double value, unsigned char direction, Interval const* range)
+{
+  for (bool const toBezier : {true, false})
+  {
+    Curve* curve = nullptr;
+    double deviation = 0.0;
+    if (surface->Internal_Create_CurveFromIsoparameter(value, direction, range, Tolerance::DefaultCurveFit_,
+                                                       &curve, &deviation) != Error::No_errors ||
+        !curve)
+    {
+      if (curve)
+        curve->Delete();
+      return nullptr;
+    }
+    BSplineCurve* const bspline = toBezier ? BSplineCurve::Downcast(curve) : nullptr;
+    if (!bspline || bspline->bsplineData.bezierForm || bspline->Use_BezierBasis() == Error::No_errors)
+      return curve;
+    curve->Delete();
+  }
+  return nullptr;
+}
+
 // Halvings of a grid cell whose local iteration does not converge.
 constexpr int MaxCellDepth = 1;
 
@@ -271,47 +299,16 @@ void Search_Cell(Surface const* surface, IntervalVector2D const& box, int depth,
   for (int side = Bottom; side <= Left; ++side)
   {
     Interval const along = sideDirection[side] == Surface::iV ? box.U() : box.V();
-    Curve* curve = nullptr;
-    double deviation = 0.0;
-    tested[side] = (pinned[side] || !anyPinned) &&
-                   surface->Internal_Create_CurveFromIsoparameter(Side_Value(box, side), sideDirection[side], &along,
-                                                                  Tolerance::DefaultCurveFit_, &curve,
-                                                                  &deviation) == Error::No_errors &&
-                   curve;
+    Curve* const curve = pinned[side] || !anyPinned
+                           ? Create_BoundaryCurve(surface, Side_Value(box, side), sideDirection[side], &along)
+                           : nullptr;
+    tested[side] = curve != nullptr;
     if (tested[side])
       Surface_Test_Boundary(surface, curve, Side_Value(box, side), sideDirection[side], point, range, best);
     if (curve)
       curve->Delete();
   }
   Test_Corners(surface, box, tested, point, best);
-}
-
-// The surface's whole isoparameter curve at `value` of `direction`, or null when it cannot
-// be made. A B-spline curve is projected through its form in the Bezier basis (an exact
-// copy of the curve in that basis, kept on the curve); a curve made for one search is
-// turned into that form itself, which spares the copy and the cache that its first
-// projection would build and its deletion drop. When the basis change fails the curve is
-// made again and left as it was made.
-Curve* Create_BoundaryCurve(Surface const* surface, double value, unsigned char direction)
-{
-  for (bool const toBezier : {true, false})
-  {
-    Curve* curve = nullptr;
-    double deviation = 0.0;
-    if (surface->Internal_Create_CurveFromIsoparameter(value, direction, nullptr, Tolerance::DefaultCurveFit_,
-                                                       &curve, &deviation) != Error::No_errors ||
-        !curve)
-    {
-      if (curve)
-        curve->Delete();
-      return nullptr;
-    }
-    BSplineCurve* const bspline = toBezier ? BSplineCurve::Downcast(curve) : nullptr;
-    if (!bspline || bspline->bsplineData.bezierForm || bspline->Use_BezierBasis() == Error::No_errors)
-      return curve;
-    curve->Delete();
-  }
-  return nullptr;
 }
 
 bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
@@ -485,7 +482,7 @@ bool SurfaceProjectPoint::Add_SurfaceBoundaries(Surface const* surface)
   }
   for (int side = Bottom; side <= Left; ++side)
   {
-    Curve* const curve = Create_BoundaryCurve(surface, Side_Value(limits_, side), sideDirection[side]);
+    Curve* const curve = Create_BoundaryCurve(surface, Side_Value(limits_, side), sideDirection[side], nullptr);
     if (!curve)
       return false;
     boundaryCurves_[side] = curve;
