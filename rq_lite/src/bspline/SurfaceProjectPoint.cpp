@@ -437,6 +437,52 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
   return false;
 }
 
+// --- Shared boundary curves ------------------------------------------------------------
+
+namespace
+{
+
+// The innermost live SurfaceProjectPointBoundaries of the thread.
+thread_local SurfaceProjectPointBoundaries* activeBoundaries = nullptr;
+
+} // namespace
+
+SurfaceProjectPointBoundaries::SurfaceProjectPointBoundaries(Surface const* surface)
+  : surface_(surface), outer_(activeBoundaries)
+{
+  activeBoundaries = this;
+}
+
+SurfaceProjectPointBoundaries::~SurfaceProjectPointBoundaries()
+{
+  activeBoundaries = outer_;
+  for (Curve* curve : curves_)
+    if (curve)
+      curve->Delete();
+}
+
+SurfaceProjectPointBoundaries* SurfaceProjectPointBoundaries::Inquire_Active(Surface const* surface)
+{
+  for (SurfaceProjectPointBoundaries* scope = activeBoundaries; scope; scope = scope->outer_)
+    if (scope->surface_ == surface)
+      return scope;
+  return nullptr;
+}
+
+Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D const& limits)
+{
+  if (!made_)
+  {
+    made_ = true;
+    for (int side = Bottom; side <= Left && !failed_; ++side)
+    {
+      curves_[side] = Create_BoundaryCurve(surface_, Side_Value(limits, side), sideDirection[side], nullptr);
+      failed_ = curves_[side] == nullptr;
+    }
+  }
+  return failed_ ? nullptr : curves_;
+}
+
 // --- Search object -------------------------------------------------------------------
 
 SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
@@ -449,7 +495,7 @@ SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
 SurfaceProjectPoint::~SurfaceProjectPoint()
 {
   queue_.reset();
-  for (int k = 0; k < boundaryCurves_.Size(); ++k)
+  for (int k = 0; !sharedBoundaryCurves_ && k < boundaryCurves_.Size(); ++k)
     if (Curve* curve = static_cast<Array<Curve*> const&>(boundaryCurves_)[k])
       curve->Delete();
 }
@@ -478,6 +524,16 @@ bool SurfaceProjectPoint::Add_SurfaceBoundaries(Surface const* surface)
         return false;
       boundaryCurves_[side] = buffer;
     }
+    return true;
+  }
+  if (SurfaceProjectPointBoundaries* const shared = SurfaceProjectPointBoundaries::Inquire_Active(surface))
+  {
+    Curve* const* const curves = shared->Inquire_Curves(limits_);
+    if (!curves)
+      return false;
+    for (int side = Bottom; side <= Left; ++side)
+      boundaryCurves_[side] = curves[side];
+    sharedBoundaryCurves_ = true;
     return true;
   }
   for (int side = Bottom; side <= Left; ++side)
