@@ -19,6 +19,10 @@
 //   PlateExport_bench             every plate up to 6,406 faces
 //   PlateExport_bench F           the plates of at most F faces
 //   PlateExport_bench round|square n   one plate (a line, no fit)
+//   PlateExport_bench --keep DIR ...   the same, each export written in the text form and
+//                                 kept in DIR (round10.a.vusk, ...; write then times the
+//                                 text form), so that the exports of two versions can be
+//                                 compared with bench/compare_exports.py
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -150,7 +154,8 @@ struct Figures
   double ours() const { return walk + repair + write; }
 };
 
-Figures runPlate(bool round, int n, std::filesystem::path const& folder)
+// With `kept` not empty the export is written in the text form into that folder.
+Figures runPlate(bool round, int n, std::filesystem::path const& folder, std::filesystem::path const& kept)
 {
   Figures f;
   TopoDS_Shape const plate = Plate(round, n);
@@ -188,7 +193,10 @@ Figures runPlate(bool round, int n, std::filesystem::path const& folder)
   {
     Silenced quiet;  // the export prints its model size
     t2 = nowSeconds();
-    status = VUSK_write(model, (stem + ".b.vusk").c_str(), 0, 1, 1000.0f);
+    std::string const output =
+      kept.empty() ? stem + ".b.vusk"
+                   : (kept / ((round ? "round" : "square") + std::to_string(n) + ".a.vusk")).string();
+    status = VUSK_write(model, output.c_str(), kept.empty() ? 0 : 1, 1, 1000.0f);
   }
   RQ::ErrorLogger::Register_ErrorHandler(RQ::ErrorHandler::DefaultImplementation());
   KV_close(context);
@@ -234,11 +242,19 @@ int main(int argc, char** argv)
   std::filesystem::path const folder = std::filesystem::temp_directory_path() /
                                        ("PlateExport_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
+  std::filesystem::path kept;
+  if (argc >= 3 && std::strcmp(argv[1], "--keep") == 0)
+  {
+    kept = argv[2];
+    std::filesystem::create_directories(kept);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc == 3)
   {
     bool const round = std::strcmp(argv[1], "round") == 0;
     int const n = std::atoi(argv[2]);
-    printLine(round ? "round" : "square", n, runPlate(round, n, folder));
+    printLine(round ? "round" : "square", n, runPlate(round, n, folder, kept));
     std::filesystem::remove_all(folder);
     return 0;
   }
@@ -257,7 +273,7 @@ int main(int argc, char** argv)
       int const expected = kind.round ? 6 + n * n : 6 + 4 * n * n;
       if (expected > maxFaces)
         break;
-      Figures const f = runPlate(kind.round, n, folder);
+      Figures const f = runPlate(kind.round, n, folder, kept);
       printLine(kind.name, n, f);
       faces.push_back(f.faces);
       load.push_back(f.load);

@@ -237,6 +237,34 @@ bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D co
   return true;
 }
 
+// The surface's isoparameter curve at `value` of `direction` over `range` (null: the whole
+// curve), or null when it cannot be made. A B-spline curve is projected through its form
+// in the Bezier basis (an exact copy of the curve in that basis, kept on the curve); a
+// curve made for one search or one box is turned into that form itself, which spares the
+// copy and the cache that its first projection would build and its deletion drop. When
+// the basis change fails the curve is made again and left as it was made.
+Curve* Create_BoundaryCurve(Surface const* surface, double value, unsigned char direction, Interval const* range)
+{
+  for (bool const toBezier : {true, false})
+  {
+    Curve* curve = nullptr;
+    double deviation = 0.0;
+    if (surface->Internal_Create_CurveFromIsoparameter(value, direction, range, Tolerance::DefaultCurveFit_,
+                                                       &curve, &deviation) != Error::No_errors ||
+        !curve)
+    {
+      if (curve)
+        curve->Delete();
+      return nullptr;
+    }
+    BSplineCurve* const bspline = toBezier ? BSplineCurve::Downcast(curve) : nullptr;
+    if (!bspline || bspline->bsplineData.bezierForm || bspline->Use_BezierBasis() == Error::No_errors)
+      return curve;
+    curve->Delete();
+  }
+  return nullptr;
+}
+
 // Halvings of a grid cell whose local iteration does not converge.
 constexpr int MaxCellDepth = 1;
 
@@ -271,13 +299,10 @@ void Search_Cell(Surface const* surface, IntervalVector2D const& box, int depth,
   for (int side = Bottom; side <= Left; ++side)
   {
     Interval const along = sideDirection[side] == Surface::iV ? box.U() : box.V();
-    Curve* curve = nullptr;
-    double deviation = 0.0;
-    tested[side] = (pinned[side] || !anyPinned) &&
-                   surface->Internal_Create_CurveFromIsoparameter(Side_Value(box, side), sideDirection[side], &along,
-                                                                  Tolerance::DefaultCurveFit_, &curve,
-                                                                  &deviation) == Error::No_errors &&
-                   curve;
+    Curve* const curve = pinned[side] || !anyPinned
+                           ? Create_BoundaryCurve(surface, Side_Value(box, side), sideDirection[side], &along)
+                           : nullptr;
+    tested[side] = curve != nullptr;
     if (tested[side])
       Surface_Test_Boundary(surface, curve, Side_Value(box, side), sideDirection[side], point, range, best);
     if (curve)
@@ -412,6 +437,52 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
   return false;
 }
 
+// --- Shared boundary curves ------------------------------------------------------------
+
+namespace
+{
+
+// The innermost live SurfaceProjectPointBoundaries of the thread.
+thread_local SurfaceProjectPointBoundaries* activeBoundaries = nullptr;
+
+} // namespace
+
+SurfaceProjectPointBoundaries::SurfaceProjectPointBoundaries(Surface const* surface)
+  : surface_(surface), outer_(activeBoundaries)
+{
+  activeBoundaries = this;
+}
+
+SurfaceProjectPointBoundaries::~SurfaceProjectPointBoundaries()
+{
+  activeBoundaries = outer_;
+  for (Curve* curve : curves_)
+    if (curve)
+      curve->Delete();
+}
+
+SurfaceProjectPointBoundaries* SurfaceProjectPointBoundaries::Inquire_Active(Surface const* surface)
+{
+  for (SurfaceProjectPointBoundaries* scope = activeBoundaries; scope; scope = scope->outer_)
+    if (scope->surface_ == surface)
+      return scope;
+  return nullptr;
+}
+
+Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D const& limits)
+{
+  if (!made_)
+  {
+    made_ = true;
+    for (int side = Bottom; side <= Left && !failed_; ++side)
+    {
+      curves_[side] = Create_BoundaryCurve(surface_, Side_Value(limits, side), sideDirection[side], nullptr);
+      failed_ = curves_[side] == nullptr;
+    }
+  }
+  return failed_ ? nullptr : curves_;
+}
+
 // --- Search object -------------------------------------------------------------------
 
 SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
@@ -424,7 +495,7 @@ SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
 SurfaceProjectPoint::~SurfaceProjectPoint()
 {
   queue_.reset();
-  for (int k = 0; k < boundaryCurves_.Size(); ++k)
+  for (int k = 0; !sharedBoundaryCurves_ && k < boundaryCurves_.Size(); ++k)
     if (Curve* curve = static_cast<Array<Curve*> const&>(boundaryCurves_)[k])
       curve->Delete();
 }
@@ -455,19 +526,21 @@ bool SurfaceProjectPoint::Add_SurfaceBoundaries(Surface const* surface)
     }
     return true;
   }
+  if (SurfaceProjectPointBoundaries* const shared = SurfaceProjectPointBoundaries::Inquire_Active(surface))
+  {
+    Curve* const* const curves = shared->Inquire_Curves(limits_);
+    if (!curves)
+      return false;
+    for (int side = Bottom; side <= Left; ++side)
+      boundaryCurves_[side] = curves[side];
+    sharedBoundaryCurves_ = true;
+    return true;
+  }
   for (int side = Bottom; side <= Left; ++side)
   {
-    Curve* curve = nullptr;
-    double deviation = 0.0;
-    if (surface->Internal_Create_CurveFromIsoparameter(Side_Value(limits_, side), sideDirection[side], nullptr,
-                                                       Tolerance::DefaultCurveFit_, &curve,
-                                                       &deviation) != Error::No_errors ||
-        !curve)
-    {
-      if (curve)
-        curve->Delete();
+    Curve* const curve = Create_BoundaryCurve(surface, Side_Value(limits_, side), sideDirection[side], nullptr);
+    if (!curve)
       return false;
-    }
     boundaryCurves_[side] = curve;
   }
   return true;

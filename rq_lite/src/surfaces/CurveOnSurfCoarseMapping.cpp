@@ -11,6 +11,7 @@
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/KnotVector.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/curves/Surface.h"
@@ -84,6 +85,8 @@ void CurveOnSurfCoarseMapping::Update_FarthestSample(IsectProjPoint const& sampl
 
 Error CurveOnSurfCoarseMapping::Generate_Mapping()
 {
+  // Every sample is projected onto the one surface, which stays as it is meanwhile.
+  SurfaceProjectPointBoundaries const boundaries(surface_);
   samples_.Clear();
   sampleParameters_.Clear();
   farthestSample_ = IsectProjPoint();

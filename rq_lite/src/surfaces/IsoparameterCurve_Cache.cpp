@@ -334,10 +334,17 @@ Error IsoparameterCurve::Check_Integrity(int, Array<EntityError>* errors) const
   Surface const* const surface = surface_.Get();
   if (!surface)
     return Error::Invalid_entity;
-  // Whether the surface lists this curve among its surface curves: the scan of the
-  // surface's references stops at this curve's, instead of listing every curve (a plane
-  // of many holes holds thousands).
-  if (!EntitySupportScanner::Entity_Inquire_ReferencedByEntity(surface, EntitySupportScanner::Relation_Child, this))
+  // Whether the surface lists this curve among its surface curves. The curve's own
+  // reference answers at once when its observer, which sits on the surface, is a child
+  // observer that names this curve; otherwise the scan of the surface's references looks
+  // for this curve's (stopping there, instead of listing every curve: a plane of many
+  // holes holds thousands, and checking each of them by a scan took time growing with
+  // the square of their number).
+  ChildReferenceAttribute const* const observer = surface_.Inquire_Observer();
+  bool const listed = observer && observer->Inquire_FirstEntity() == surface &&
+                      observer->Inquire_ReferencingEntity() == this;
+  if (!listed &&
+      !EntitySupportScanner::Entity_Inquire_ReferencedByEntity(surface, EntitySupportScanner::Relation_Child, this))
   {
     ErrorLogger::LogError(
         "INTERNAL ERROR:  IsoparameterCurve::Check_Integrity:  Surface does not point to this IsoparameterCurve!\n");

@@ -3,7 +3,8 @@
 // over Bezier pieces and grid cells (checked against dense sampling on B-spline surfaces
 // of both forms and on an analytic torus patch, and against OpenCASCADE's projection on
 // standard-form B-splines), with its distance range, outside flag, no-solution report and
-// corner tests, queries from several threads, and the B-spline surface's own query.
+// corner tests, queries from several threads, the boundary curves shared by the searches
+// of one scope, and the B-spline surface's own query.
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -28,6 +29,7 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/SurfaceProjectPoint.h"
@@ -916,6 +918,93 @@ TEST_F(SurfaceProjectPointTest, NearestPointsAgreeWithOpenCascade)
       }
     }
     EXPECT_GE(compared, 5) << rational;
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, SharedBoundaryCurvesGiveTheSameNearestPoints)
+{
+  // Points around the surfaces, many of them nearest to a boundary: inside a
+  // SurfaceProjectPointBoundaries of the surface (with one of another surface around it)
+  // every search gives the record it gives alone, to the last bit, and that record is the
+  // nearest point.
+  auto standard = StandardWavy(false);
+  auto standardRational = StandardWavy(true);
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  auto other = StandardWavy(false);
+  NamedSurface const cases[] = {{"standard form", standard.get(), 0, 0},
+                                {"rational standard form", standardRational.get(), 0, 0},
+                                {"torus, 4 x 3 cells", torus.get(), 4, 3}};
+  for (NamedSurface const& c : cases)
+  {
+    std::vector<Vector3D> const queries = QueryPoints(c.surface, 40, 47u);
+    std::vector<IsectProjPoint> alone(queries.size());
+    for (std::size_t k = 0; k < queries.size(); ++k)
+      ASSERT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, queries[k], nullptr, c.numU, c.numV,
+                                                                  nullptr, &alone[k]),
+                Error::No_errors);
+    IntervalVector2D const limits = LimitsOf(c.surface);
+    int onBoundary = 0;
+    {
+      SurfaceProjectPointBoundaries const outer(other.get());
+      SurfaceProjectPointBoundaries const boundaries(c.surface);
+      EXPECT_EQ(SurfaceProjectPointBoundaries::Inquire_Active(c.surface), &boundaries) << c.name;
+      for (std::size_t k = 0; k < queries.size(); ++k)
+      {
+        SCOPED_TRACE(testing::Message() << c.name << ", point " << k);
+        IsectProjPoint shared;
+        ASSERT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, queries[k], nullptr, c.numU, c.numV,
+                                                                    nullptr, &shared),
+                  Error::No_errors);
+        EXPECT_EQ(shared.distance, alone[k].distance);
+        for (int i = 0; i < 2; ++i)
+          EXPECT_EQ(shared.end1.s[i], alone[k].end1.s[i]);
+        for (int i = 0; i < 3; ++i)
+          EXPECT_EQ(shared.end1.P[i], alone[k].end1.P[i]);
+        ExpectOnSurface(c.surface, shared, queries[k]);
+        EXPECT_NEAR(shared.distance, BruteForceDistance(c.surface, queries[k]), Tolerance::SamePoint_);
+        bool const onU = shared.end1.s[0] == limits.U().Min() || shared.end1.s[0] == limits.U().Max();
+        bool const onV = shared.end1.s[1] == limits.V().Min() || shared.end1.s[1] == limits.V().Max();
+        onBoundary += onU || onV ? 1 : 0;
+      }
+    }
+    EXPECT_GE(onBoundary, 10) << c.name;
+    // Gone with its scope: later searches make their own curves again.
+    EXPECT_EQ(SurfaceProjectPointBoundaries::Inquire_Active(c.surface), nullptr) << c.name;
+    EXPECT_EQ(SurfaceProjectPointBoundaries::Inquire_Active(other.get()), nullptr) << c.name;
+  }
+}
+
+TEST_F(SurfaceProjectPointTest, SharedBoundaryCurvesAreMadeOnceAndOnlyForTheirSurface)
+{
+  auto standard = StandardWavy(false);
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  IntervalVector2D const limits = LimitsOf(standard.get());
+  SurfaceProjectPointBoundaries boundaries(standard.get());
+  EXPECT_EQ(SurfaceProjectPointBoundaries::Inquire_Active(torus.get()), nullptr);
+  Curve* const* const first = boundaries.Inquire_Curves(limits);
+  ASSERT_NE(first, nullptr);
+  Curve* const made[4] = {first[0], first[1], first[2], first[3]};
+  Curve* const* const again = boundaries.Inquire_Curves(limits);
+  ASSERT_NE(again, nullptr);
+  double const sideValue[4] = {limits.V().Min(), limits.U().Max(), limits.V().Max(), limits.U().Min()};
+  for (int side = 0; side < 4; ++side)
+  {
+    SCOPED_TRACE(side);
+    EXPECT_EQ(again[side], made[side]);
+    // Each is the surface's side in the Bezier basis: its ends are the surface's corners.
+    auto const* const curve = BSplineCurve::Downcast(made[side]);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->bsplineData.bezierForm);
+    Interval range;
+    ASSERT_EQ(curve->Inquire_Limits(range), Error::No_errors);
+    for (double t : {range.Min(), 0.5 * (range.Min() + range.Max()), range.Max()})
+    {
+      Vector3D onCurve, onSurface;
+      curve->Evaluate(t, onCurve);
+      Vector2D const uv = side % 2 == 0 ? Vector2D(t, sideValue[side]) : Vector2D(sideValue[side], t);
+      standard->Evaluate(uv, onSurface);
+      EXPECT_LE(onCurve.Distance(onSurface), 1e-12) << t;
+    }
   }
 }
 

@@ -96,6 +96,38 @@ struct SurfaceProjectPointInterval
   BSplineInterval* boundarySegment_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
+// While a SurfaceProjectPointBoundaries lives, the searches that its thread runs on its
+// surface (when they use whole boundary curves, see Add_SurfaceBoundaries) share one set
+// of those curves: the first such search makes them, the others use them, and they are
+// deleted with this object, instead of each search making and deleting its own. For a
+// caller that projects many points onto one surface: the surface must not change while
+// the object lives (the curves are those of the surface as it was when they were made),
+// and objects of one thread are destroyed in the reverse order of their making (they are
+// meant to live on the stack). The curves and the searches are the same as without it, so
+// every result is too.
+class SurfaceProjectPointBoundaries
+{
+public:
+  explicit SurfaceProjectPointBoundaries(Surface const* surface);
+  ~SurfaceProjectPointBoundaries();
+  SurfaceProjectPointBoundaries(SurfaceProjectPointBoundaries const&) = delete;
+  SurfaceProjectPointBoundaries& operator=(SurfaceProjectPointBoundaries const&) = delete;
+
+  // The innermost live object of this thread for the surface, or null.
+  static SurfaceProjectPointBoundaries* Inquire_Active(Surface const* surface);
+  // The four boundary curves in side order (v.min, u.max, v.max, u.min of `limits`, the
+  // surface's limits), made on the first call; null when one cannot be made (and on every
+  // later call then). Owned by this object.
+  Curve* const* Inquire_Curves(IntervalVector2D const& limits);
+
+private:
+  Surface const* surface_;
+  SurfaceProjectPointBoundaries* outer_;
+  Curve* curves_[4] = {nullptr, nullptr, nullptr, nullptr};
+  bool made_ = false;
+  bool failed_ = false;
+};
+
 class SurfaceProjectPoint
 {
 public:
@@ -124,7 +156,7 @@ public:
   // The range is copied (null: 0 to Tolerance::Infinity); Tolerance::SamePoint_ is read;
   // the queue is made empty and no boundary curve exists yet.
   explicit SurfaceProjectPoint(Interval const* range);
-  // Deletes the queue and every boundary curve (Entity::Delete).
+  // Deletes the queue and every boundary curve it made (Entity::Delete).
   ~SurfaceProjectPoint();
   SurfaceProjectPoint(SurfaceProjectPoint const&) = delete;
   SurfaceProjectPoint& operator=(SurfaceProjectPoint const&) = delete;
@@ -133,8 +165,11 @@ public:
   // form four one-piece Bezier curves used as buffers for the piece sides (u degree for
   // sides 0 and 2, v degree for 1 and 3, the surface's coordinates and rational flag);
   // otherwise the surface's own isoparameter curves (Internal_Create_CurveFromIsoparameter
-  // with Tolerance::DefaultCurveFit_) at v.min, u.max, v.max and u.min. False when the
-  // slots cannot be allocated or a curve cannot be made.
+  // with Tolerance::DefaultCurveFit_) at v.min, u.max, v.max and u.min, a B-spline curve
+  // turned into the Bezier basis (the exact form its projection works on; a curve whose
+  // basis change fails is made again and kept as made). False when the slots cannot be
+  // allocated or a curve cannot be made. The whole boundary curves come from the thread's
+  // live SurfaceProjectPointBoundaries of the surface when there is one.
   bool Add_SurfaceBoundaries(Surface const* surface);
   // Records the boxes of the surface: every Bezier piece of a B-spline surface (v index
   // outer, all four side flags set) or the numU x numV grid cells (u outer); then drops
@@ -179,9 +214,10 @@ private:
   Array<SurfaceProjectPointInterval> intervals_;
   int numIntervals_ = 0;
   IntervalVector2D limits_;
-  // The four boundary curves in side order (owned), once made.
+  // The four boundary curves in side order, once made; owned unless they are shared.
   Array<Curve*> boundaryCurves_;
   int numBoundaryCurves_ = 0;
+  bool sharedBoundaryCurves_ = false;
 
   // The search of one box that is not a piece of a Bezier-form B-spline, into *best.
   void Search_Interval(SurfaceProjectPointInterval const* interval, Vector3D const& point, double tolerance,
