@@ -62,6 +62,9 @@ else()
 endif()
 set(VARN_TEST_TIMEOUT ${timeout_default} CACHE STRING "Time limit of one test case, in seconds")
 
+# Files of a test program compiled together in one batch (0: the whole program at once).
+set(VARN_TEST_UNITY_BATCH 8 CACHE STRING "Files of a test program compiled as one unit")
+
 # varn_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>] [COST <n>])
 # Every GoogleTest case becomes its own ctest test, found when ctest runs (so building
 # never runs a test program). COST, about the seconds of the program's slowest case in a
@@ -76,6 +79,17 @@ function(varn_test name)
     set(ARG_COST 0)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # A test program's files are compiled in batches, so that one compiler run reads
+  # GoogleTest and the headers its files share once for several files.
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARN_TEST_UNITY_BATCH})
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+    if(path IN_LIST VARN_TEST_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   if(VARN_SANITIZE)
