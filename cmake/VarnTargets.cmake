@@ -94,6 +94,8 @@ function(varn_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   if(VARN_SANITIZE)
     target_compile_options(${name} PRIVATE ${VARN_SANITIZE_TEST_OPTIMIZE})
+  else()
+    target_compile_options(${name} PRIVATE ${VARN_TEST_OPTIMIZE})
   endif()
   gtest_discover_tests(${name}
     EXTRA_ARGS --gtest_color=no
