@@ -33,6 +33,20 @@ bash scripts/install-deps.sh
 
 jobs=${VARN_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
+# Configures the build tree $1 with the options that follow. A new tree is generated for
+# Ninja, which starts a target's compilations while the libraries it links are still being
+# built (Make waits for them), so that every job stays busy; a tree configured before keeps
+# its generator.
+configure() {
+  local tree=$1
+  shift
+  local generator=()
+  if [ ! -e "$tree/CMakeCache.txt" ]; then
+    generator=(-G Ninja)
+  fi
+  cmake -S . -B "$tree" "${generator[@]}" "$@"
+}
+
 # What git reports changed or new in the checkout (nothing outside a git checkout).
 checkout_state() {
   if git -C "$root" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
@@ -59,7 +73,7 @@ if [ "$tsan" -eq 1 ]; then
   # The RQ test programs whose cases start threads (the others run on one thread, where the
   # thread sanitizer has nothing to find).
   programs=(base object bspline surfaces topology cmesh)
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
+  configure build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
     -DVARN_SANITIZE_TEST_OPTIMIZE=-O1
   cmake --build build-tsan --parallel "$jobs" --target "${programs[@]/#/test_rq_lite_}"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
@@ -78,7 +92,7 @@ if [ "$tsan" -eq 1 ]; then
 fi
 
 if [ "$sanitize" -eq 0 ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  configure build -DCMAKE_BUILD_TYPE=Release
   cmake --build build --parallel "$jobs"
   # The tests run side by side on every core: OpenBLAS's worker threads would only
   # compete with them (and spin while they wait). One BLAS thread per test.
@@ -87,7 +101,7 @@ if [ "$sanitize" -eq 0 ]; then
   exit 0
 fi
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=address,undefined
+configure build-sanitize -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=address,undefined
 cmake --build build-sanitize --parallel "$jobs"
 # Every test program ends with the leak check. Allocation stacks are recorded in full
 # (third-party libraries keep no frame pointers), so that the suppressions can name the
