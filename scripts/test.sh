@@ -54,6 +54,16 @@ checkout_state() {
   fi
 }
 
+# Gives ctest the times of the slowest cases (test/CaseCosts.txt, column $2: 2 optimised,
+# 3 sanitized) in a tree that has none of its own yet, so that it starts them first.
+seed_costs() {
+  local costs="$1/Testing/Temporary/CTestCostData.txt"
+  if [ ! -e "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    { grep -v '^#' test/CaseCosts.txt | awk -v c="$2" 'NF == 3 { print $1, 1, $c }'; echo "---"; } > "$costs"
+  fi
+}
+
 # Runs every test in the build tree $1. Tests write only into temporary folders of their
 # own: a file that the run adds to the checkout or changes there fails it, by name.
 run_tests() {
@@ -97,6 +107,7 @@ if [ "$sanitize" -eq 0 ]; then
   # The tests run side by side on every core: OpenBLAS's worker threads would only
   # compete with them (and spin while they wait). One BLAS thread per test.
   export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
+  seed_costs build 2
   run_tests build
   exit 0
 fi
@@ -105,7 +116,8 @@ configure build-sanitize -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=address,unde
 cmake --build build-sanitize --parallel "$jobs"
 # Every test program ends with the leak check. Allocation stacks are recorded in full
 # (third-party libraries keep no frame pointers), so that the suppressions can name the
-# library function a leak lies in. Python allocates through malloc, so that the checks see
+# library function a leak lies in; ctest runs the programs that start no such library with
+# frame-pointer stacks, several times as fast (varn_test's FULL_STACKS). Python allocates through malloc, so that the checks see
 # its objects and what its start-up keeps stays reachable. The run checks our code, and
 # OpenBLAS's worker threads only slow it down: one BLAS thread.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
@@ -113,4 +125,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export PYTHONMALLOC=malloc
 export OPENBLAS_NUM_THREADS=1
+seed_costs build-sanitize 3
 run_tests build-sanitize
