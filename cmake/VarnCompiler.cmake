@@ -2,7 +2,7 @@
 # checks kept in release builds, relative source paths and ccache.
 
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
@@ -23,6 +23,11 @@ add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 # Executables export their symbols, so that call-stack reports name their frames.
 set(CMAKE_ENABLE_EXPORTS ON)
+
+# The test programs' own code (GoogleTest's macros, tables of cases, small fixtures) runs
+# little and compiles most: an optimised build compiles it at -O1 (varn_test), about half
+# as long as at the release level. The code under test keeps the release level.
+set(VARN_TEST_OPTIMIZE -O1 CACHE STRING "Optimisation level of the test programs in an optimised build")
 
 # Sanitized builds (scripts/test.sh --sanitize): VARN_SANITIZE lists the sanitizers, as
 # -fsanitize takes them ("address,undefined"; "thread" for a separate thread run). Every

@@ -62,13 +62,24 @@ else()
 endif()
 set(VARN_TEST_TIMEOUT ${timeout_default} CACHE STRING "Time limit of one test case, in seconds")
 
-# varn_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>] [COST <n>])
+# Files of a test program compiled together in one batch (0: the whole program at once).
+set(VARN_TEST_UNITY_BATCH 8 CACHE STRING "Files of a test program compiled as one unit")
+
+# varn_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <seconds>] [COST <n>]
+#           [FULL_STACKS])
 # Every GoogleTest case becomes its own ctest test, found when ctest runs (so building
 # never runs a test program). COST, about the seconds of the program's slowest case in a
 # sanitized build, makes ctest start its cases first: a run without the times of an
 # earlier one (a fresh clone, as in CI) then does not end on a few long cases alone.
+#
+# In a sanitized build ctest runs a program's cases with their allocation stacks recorded
+# through frame pointers, several times as fast as the full unwinding that scripts/test.sh
+# asks for. FULL_STACKS keeps the full unwinding: for programs that start third-party
+# libraries whose leaks scripts/lsan.supp lets pass by a function deep in the stack (Open
+# MPI, PETSc, OpenCASCADE's exchange readers, libwebsockets), which frame pointers cannot
+# reach through those libraries' frames.
 function(varn_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${VARN_TEST_TIMEOUT})
   endif()
@@ -76,15 +87,32 @@ function(varn_test name)
     set(ARG_COST 0)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # A test program's files are compiled in batches, so that one compiler run reads
+  # GoogleTest and the headers its files share once for several files.
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARN_TEST_UNITY_BATCH})
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+    if(path IN_LIST VARN_TEST_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/test)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   if(VARN_SANITIZE)
     target_compile_options(${name} PRIVATE ${VARN_SANITIZE_TEST_OPTIMIZE})
+  else()
+    target_compile_options(${name} PRIVATE ${VARN_TEST_OPTIMIZE})
+  endif()
+  set(stacks)
+  if(VARN_SANITIZE AND NOT ARG_FULL_STACKS)
+    set(stacks ENVIRONMENT_MODIFICATION ASAN_OPTIONS=string_append::fast_unwind_on_malloc=1)
   endif()
   gtest_discover_tests(${name}
     EXTRA_ARGS --gtest_color=no
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST} ${stacks}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build tools (g++ brings the sanitizer run-times: libasan, liblsan, libubsan, libtsan)
-  cmake g++ make ccache pkg-config
+  cmake g++ make ninja-build ccache pkg-config
   # tests (python3-meshio: the independent Tecplot reader of the writer tests)
   googletest libgtest-dev libgmock-dev python3-meshio
   # Boost: Python bindings (boost_python311), property tree (header-only), filesystem, system

@@ -20,7 +20,8 @@ bash scripts/install-deps.sh
 
 jobs=${VARN_JOBS:-$(nproc 2>/dev/null || echo 4)}
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  # A new tree is generated for Ninja, as scripts/test.sh does.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build build --parallel "$jobs" --target analysisHost varnLIPAIM wing_models
 

@@ -33,10 +33,34 @@ bash scripts/install-deps.sh
 
 jobs=${VARN_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
+# Configures the build tree $1 with the options that follow. A new tree is generated for
+# Ninja, which starts a target's compilations while the libraries it links are still being
+# built (Make waits for them), so that every job stays busy; a tree configured before keeps
+# its generator.
+configure() {
+  local tree=$1
+  shift
+  local generator=()
+  if [ ! -e "$tree/CMakeCache.txt" ]; then
+    generator=(-G Ninja)
+  fi
+  cmake -S . -B "$tree" "${generator[@]}" "$@"
+}
+
 # What git reports changed or new in the checkout (nothing outside a git checkout).
 checkout_state() {
   if git -C "$root" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
     git -C "$root" status --porcelain
+  fi
+}
+
+# Gives ctest the times of the slowest cases (test/CaseCosts.txt, column $2: 2 optimised,
+# 3 sanitized) in a tree that has none of its own yet, so that it starts them first.
+seed_costs() {
+  local costs="$1/Testing/Temporary/CTestCostData.txt"
+  if [ ! -e "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    { grep -v '^#' test/CaseCosts.txt | awk -v c="$2" 'NF == 3 { print $1, 1, $c }'; echo "---"; } > "$costs"
   fi
 }
 
@@ -59,7 +83,7 @@ if [ "$tsan" -eq 1 ]; then
   # The RQ test programs whose cases start threads (the others run on one thread, where the
   # thread sanitizer has nothing to find).
   programs=(base object bspline surfaces topology cmesh)
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
+  configure build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
     -DVARN_SANITIZE_TEST_OPTIMIZE=-O1
   cmake --build build-tsan --parallel "$jobs" --target "${programs[@]/#/test_rq_lite_}"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
@@ -78,20 +102,22 @@ if [ "$tsan" -eq 1 ]; then
 fi
 
 if [ "$sanitize" -eq 0 ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+  configure build -DCMAKE_BUILD_TYPE=Release
   cmake --build build --parallel "$jobs"
   # The tests run side by side on every core: OpenBLAS's worker threads would only
   # compete with them (and spin while they wait). One BLAS thread per test.
   export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
+  seed_costs build 2
   run_tests build
   exit 0
 fi
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=address,undefined
+configure build-sanitize -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=address,undefined
 cmake --build build-sanitize --parallel "$jobs"
 # Every test program ends with the leak check. Allocation stacks are recorded in full
 # (third-party libraries keep no frame pointers), so that the suppressions can name the
-# library function a leak lies in. Python allocates through malloc, so that the checks see
+# library function a leak lies in; ctest runs the programs that start no such library with
+# frame-pointer stacks, several times as fast (varn_test's FULL_STACKS). Python allocates through malloc, so that the checks see
 # its objects and what its start-up keeps stays reachable. The run checks our code, and
 # OpenBLAS's worker threads only slow it down: one BLAS thread.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
@@ -99,4 +125,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export PYTHONMALLOC=malloc
 export OPENBLAS_NUM_THREADS=1
+seed_costs build-sanitize 3
 run_tests build-sanitize

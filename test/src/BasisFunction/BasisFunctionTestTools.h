@@ -1,5 +1,5 @@
-// Helpers of the basis tests: the message of a raised exception without its call-stack
-// block, the source file that raised it, and Gauss rules on [0, 1].
+// Helpers of the basis tests: the texts of raised checks, the message of a raised exception
+// without its call-stack block, the source file that raised it, and Gauss rules on [0, 1].
 #ifndef VARN_TEST_BASISFUNCTION_TESTTOOLS_H
 #define VARN_TEST_BASISFUNCTION_TESTTOOLS_H
 
@@ -14,6 +14,17 @@
 
 namespace VARNTest
 {
+
+// "Developer Error!!!\nAssertion \"condition\" failed " (no detail) or, with a detail,
+// "... failed.\n" and the detail.
+inline std::string assertionText(const std::string& condition)
+{
+  return "Developer Error!!!\nAssertion \"" + condition + "\" failed ";
+}
+inline std::string assertionText(const std::string& condition, const std::string& detail)
+{
+  return "Developer Error!!!\nAssertion \"" + condition + "\" failed.\n" + detail;
+}
 
 inline std::string developerText(const VARN::VARNException& e)
 {

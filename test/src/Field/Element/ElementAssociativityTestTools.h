@@ -21,16 +21,6 @@
 namespace VARNTest
 {
 
-inline std::string assertionText(const std::string& condition)
-{
-  return "Developer Error!!!\nAssertion \"" + condition + "\" failed ";
-}
-
-inline std::string assertionText(const std::string& condition, const std::string& detail)
-{
-  return "Developer Error!!!\nAssertion \"" + condition + "\" failed.\n" + detail;
-}
-
 inline std::string developerMessage(const std::string& text) { return "Developer Error!!!\n" + text; }
 
 template<class T>

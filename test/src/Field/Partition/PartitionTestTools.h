@@ -10,16 +10,6 @@
 namespace VARNTest
 {
 
-// "Developer Error!!!\nAssertion \"condition\" failed " (no detail) or, with a detail,
-// "... failed.\n" and the detail.
-inline std::string assertionText(const std::string& condition)
-{
-  return "Developer Error!!!\nAssertion \"" + condition + "\" failed ";
-}
-inline std::string assertionText(const std::string& condition, const std::string& detail)
-{
-  return "Developer Error!!!\nAssertion \"" + condition + "\" failed.\n" + detail;
-}
 inline std::string developerError(const std::string& text)
 {
   return "Developer Error!!!\n" + text;
