@@ -54,6 +54,29 @@ void ExpectNear(Vector3D const& a, Vector3D const& b, double tol)
                                        << b.ToCharString().ConstData();
 }
 
+// Takes the B-spline layer's tables away while it lives (other cases of the program may
+// have installed them) and gives back the tables it found.
+class WithoutBSplineLayer
+{
+public:
+  WithoutBSplineLayer()
+  {
+    RQ::BSplineCurveServices::Install(nullptr);
+    RQ::BSplineSurfaceServices::Install(nullptr);
+  }
+  ~WithoutBSplineLayer()
+  {
+    RQ::BSplineCurveServices::Install(curves_);
+    RQ::BSplineSurfaceServices::Install(surfaces_);
+  }
+  WithoutBSplineLayer(WithoutBSplineLayer const&) = delete;
+  WithoutBSplineLayer& operator=(WithoutBSplineLayer const&) = delete;
+
+private:
+  RQ::BSplineCurveServices const* const curves_ = RQ::BSplineCurveServices::Inquire();
+  RQ::BSplineSurfaceServices const* const surfaces_ = RQ::BSplineSurfaceServices::Inquire();
+};
+
 } // namespace
 
 TEST(Plane, ExtentBoxAndLimits)
@@ -407,6 +430,7 @@ RQ::BSplineSurfaceServices FakeServices()
 
 TEST(Plane, BSplinePatch)
 {
+  WithoutBSplineLayer const withoutLayer;
   auto plane = MakePlane(Vector3D(1, 2, 3), Vector3D(0, 0, 1), Vector3D(1, 0, 0));
   IntervalVector2D const box(-1, 4, 2, 5);
   RQ::BSplineSurface* patch = nullptr;
@@ -499,6 +523,7 @@ RQ::BSplineSurfaceServices FakeCurveServices()
 
 TEST(Plane, ProjectionOfBSplineCurves)
 {
+  WithoutBSplineLayer const withoutLayer;
   auto plane = MakePlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0));
   FakeCurve input;
   input.rational = true;
