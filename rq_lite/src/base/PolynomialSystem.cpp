@@ -125,12 +125,23 @@ double SearchReach(Interval const& interval)
   return 16.0 * radius + 16.0 * Tolerance::Convergence;
 }
 
-// A lower bound of |c| (degree n <= ShortcutDegree over the interval) on the interval
-// widened by reach at both ends, less a margin for the rounding of its evaluation there:
-// the smallest magnitude of its coefficients over the wider interval when they all have
-// one sign, else 0 (also when one of them is not finite).
-double Clearance(double const* c, int n, Interval const& interval, double reach)
+// Whether |c| (degree n <= ShortcutDegree over the interval) provably exceeds the
+// tolerance on the interval widened by reach at both ends: the coefficients over the wider
+// interval all have one sign, and the smallest magnitude among them, less a margin for the
+// rounding of an evaluation there, exceeds the tolerance (false when one is not finite).
+bool ClearOf(double const* c, int n, Interval const& interval, double reach, double tolerance)
 {
+  // The coefficients over the interval itself lie within the hull of those over the wider
+  // one: when they do not clear the tolerance, neither do those (a quick answer, which can
+  // only make the shortcut rarer).
+  double low = c[0], high = c[0];
+  for (int i = 1; i <= n; i++)
+  {
+    low = std::min(low, c[i]);
+    high = std::max(high, c[i]);
+  }
+  if (!(low > tolerance || high < -tolerance))
+    return false;
   double const width = interval.Width();
   double work[ShortcutDegree + 1] = {}, wide[ShortcutDegree + 1] = {};
   // De Casteljau's steps beyond the ends: over [a, b + reach], then [a - reach, b + reach].
@@ -157,17 +168,13 @@ double Clearance(double const* c, int n, Interval const& interval, double reach)
   for (int i = 0; i <= n; i++)
   {
     if (!std::isfinite(wide[i]))
-      return 0.0;
+      return false;
     lo = std::min(lo, wide[i]);
     hi = std::max(hi, wide[i]);
     largest = std::max(largest, std::fabs(wide[i]));
   }
   double const margin = 1e-10 * largest;
-  if (lo > 0.0)
-    return lo - margin;
-  if (hi < 0.0)
-    return -hi - margin;
-  return 0.0;
+  return (lo > 0.0 && lo - margin > tolerance) || (hi < 0.0 && -hi - margin > tolerance);
 }
 
 // The multiple-root check of f (degree n, 2 <= n <= ShortcutDegree, over an interval of
@@ -182,14 +189,14 @@ bool MergeCannotChange(double const* f, double const* first, int n, Interval con
                        double functionTolerance)
 {
   double const reach = SearchReach(interval);
-  if (Clearance(f, n, interval, reach) > functionTolerance)
+  if (ClearOf(f, n, interval, reach, functionTolerance))
     return true;
   Interval bound;
   Bezier::Extents(first, nullptr, n - 1, 1, bound);
   double const tolerance = SearchFunctionTolerance(bound.Width());
   if (bound.Min() - tolerance <= 0.0 && bound.Max() + tolerance >= 0.0)
     return false;
-  return Clearance(first, n - 1, interval, reach) > tolerance;
+  return ClearOf(first, n - 1, interval, reach, tolerance);
 }
 
 } // namespace
