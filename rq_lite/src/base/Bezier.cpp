@@ -380,7 +380,8 @@ void Bezier::Relimit(double const* c, int n, Interval const& from, Interval cons
 {
   if (n < 0)
     return;
-  std::vector<double> waste;
+  // The calling thread's, reused (Split, the only call made while it is held, takes none).
+  thread_local std::vector<double> waste;
   if (!TakeBezierScratch(waste, static_cast<std::size_t>(n) + 1))
   {
     ErrorLoggerBase::LogError(CharString("cannot alloc waste in Bezier::Relimit!\n"));

@@ -14,6 +14,20 @@ namespace RQ
 namespace
 {
 
+// The calling thread's scratch of the operations here (none of them calls another while it
+// holds its scratch): reused, so a steady state allocates nothing.
+std::vector<double>& RaisedScratch()
+{
+  thread_local std::vector<double> scratch;
+  return scratch;
+}
+
+std::vector<double>& BinomialScratch()
+{
+  thread_local std::vector<double> scratch;
+  return scratch;
+}
+
 // out = a + sign b, raising the operand of lower degree (a constant is added as it is).
 void Combine(double const* a, int na, int sa, double const* b, int nb, int sb, double sign, double* out,
              int* outDegree, int outStride)
@@ -40,7 +54,7 @@ void Combine(double const* a, int na, int sa, double const* b, int nb, int sb, d
       out[i * outStride] = constant + highSign * high[i * highStride];
     return;
   }
-  std::vector<double> raised;
+  std::vector<double>& raised = RaisedScratch();
   if (!TakeBezierScratch(raised, static_cast<std::size_t>(n) + 1))
     return;
   Bezier::Copy(low, lowDegree, lowStride, raised.data(), 1);
@@ -94,7 +108,7 @@ void Product(int na, int nb, Term term, double* out, int outStride)
   }
 
   int const n = na + nb, size = n + 1;
-  std::vector<double> binomial; // binomial[i * size + j] = C(i, j)
+  std::vector<double>& binomial = BinomialScratch(); // binomial[i * size + j] = C(i, j)
   if (!TakeBezierScratch(binomial, static_cast<std::size_t>(size) * size))
     return;
   for (int i = 0; i <= n; i++)

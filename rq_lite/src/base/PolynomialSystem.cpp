@@ -82,17 +82,140 @@ double Bezier_Value(std::vector<double> c, Interval const& interval, double x)
   return c[0];
 }
 
+// The n coefficients of the derivative of c (degree n) over the same interval into d.
+void Derivative_Into(double const* c, int n, Interval const& interval, double* d)
+{
+  for (int i = 0; i < n; i++)
+    d[i] = n * (c[i + 1] - c[i]) / interval.Width();
+}
+
 // The coefficients of the derivative over the same interval (degree n - 1).
 std::vector<double> Bezier_Derivative(std::vector<double> const& c, Interval const& interval)
 {
   int const n = static_cast<int>(c.size()) - 1;
   std::vector<double> d(n > 0 ? n : 1, 0.0);
-  for (int i = 0; i < n; i++)
-    d[i] = n * (c[i + 1] - c[i]) / interval.Width();
+  Derivative_Into(c.data(), n, interval, d.data());
   return d;
 }
 
+// The largest degree the shortcut of the multiple-root check handles (on the stack).
+constexpr int ShortcutDegree = 31;
+
+// The function tolerance of a search whose root box has function bounds of this width.
+double SearchFunctionTolerance(double boundWidth)
+{
+  double const samePoint = Tolerance::SamePoint_;
+  double tolerance = samePoint;
+  if (2.0 * samePoint > boundWidth)
+  {
+    tolerance = 0.5 * boundWidth;
+    if (tolerance < Tolerance::Convergence)
+      tolerance = Tolerance::Convergence;
+  }
+  return tolerance;
+}
+
+// How far outside the interval a point reported by a search over it may lie: the boxes
+// re-centred at the radius tolerance and the last Newton steps (measured on the plates:
+// below 1e-4 radius tolerances), with ample room.
+double SearchReach(Interval const& interval)
+{
+  double const eps = Tolerance::DivideByZero_, width = interval.Width();
+  double const radius = 2.0 * eps > width / 2.0 ? width / 4.0 : eps;
+  return 16.0 * radius + 16.0 * Tolerance::Convergence;
+}
+
+// Whether |c| (degree n <= ShortcutDegree over the interval) provably exceeds the
+// tolerance on the interval widened by reach at both ends: the coefficients over the wider
+// interval all have one sign, and the smallest magnitude among them, less a margin for the
+// rounding of an evaluation there, exceeds the tolerance (false when one is not finite).
+bool ClearOf(double const* c, int n, Interval const& interval, double reach, double tolerance)
+{
+  // The coefficients over the interval itself lie within the hull of those over the wider
+  // one: when they do not clear the tolerance, neither do those (a quick answer, which can
+  // only make the shortcut rarer).
+  double low = c[0], high = c[0];
+  for (int i = 1; i <= n; i++)
+  {
+    low = std::min(low, c[i]);
+    high = std::max(high, c[i]);
+  }
+  if (!(low > tolerance || high < -tolerance))
+    return false;
+  double const width = interval.Width();
+  double work[ShortcutDegree + 1] = {}, wide[ShortcutDegree + 1] = {};
+  // De Casteljau's steps beyond the ends: over [a, b + reach], then [a - reach, b + reach].
+  for (int i = 0; i <= n; i++)
+    work[i] = c[i];
+  double t = 1.0 + reach / width;
+  wide[0] = work[0];
+  for (int level = 1; level <= n; level++)
+  {
+    for (int i = 0; i <= n - level; i++)
+      work[i] = (1.0 - t) * work[i] + t * work[i + 1];
+    wide[level] = work[0];
+  }
+  t = -reach / (width + reach);
+  for (int i = 0; i <= n; i++)
+    work[i] = wide[i];
+  for (int level = 1; level <= n; level++)
+  {
+    for (int i = 0; i <= n - level; i++)
+      work[i] = (1.0 - t) * work[i] + t * work[i + 1];
+    wide[n - level] = work[n - level];
+  }
+  double lo = wide[0], hi = wide[0], largest = 0.0;
+  for (int i = 0; i <= n; i++)
+  {
+    if (!std::isfinite(wide[i]))
+      return false;
+    lo = std::min(lo, wide[i]);
+    hi = std::max(hi, wide[i]);
+    largest = std::max(largest, std::fabs(wide[i]));
+  }
+  double const margin = 1e-10 * largest;
+  return (lo > 0.0 && lo - margin > tolerance) || (hi < 0.0 && -hi - margin > tolerance);
+}
+
+// The multiple-root check of f (degree n, 2 <= n <= ShortcutDegree, over an interval of
+// positive width; first its derivative, not identically 0) provably changes nothing. A
+// critical point c counts only where |f(c)| <= functionTolerance, and every point a search
+// over the interval reports lies within SearchReach of it. So either f keeps clear of the
+// tolerance there, or the derivative keeps clear of the function tolerance of its own
+// search there: that search then discards its root box at once (no point), and the check
+// of the derivative adds none (a point of it counts only where the derivative is within
+// that tolerance).
+bool MergeCannotChange(double const* f, double const* first, int n, Interval const& interval,
+                       double functionTolerance)
+{
+  double const reach = SearchReach(interval);
+  if (ClearOf(f, n, interval, reach, functionTolerance))
+    return true;
+  Interval bound;
+  Bezier::Extents(first, nullptr, n - 1, 1, bound);
+  double const tolerance = SearchFunctionTolerance(bound.Width());
+  if (bound.Min() - tolerance <= 0.0 && bound.Max() + tolerance >= 0.0)
+    return false;
+  return ClearOf(first, n - 1, interval, reach, tolerance);
+}
+
 } // namespace
+
+bool PolynomialSystem::Set_MergeShortcut(bool enabled)
+{
+  PolynomialSystem* system = CreateOrDestroyInstance(false);
+  if (!system)
+    return false;
+  bool const previous = system->mergeShortcut_;
+  system->mergeShortcut_ = enabled;
+  return previous;
+}
+
+long PolynomialSystem::Inquire_MergeShortcuts()
+{
+  PolynomialSystem const* system = ThreadSolver<PolynomialSystem>::Inquire();
+  return system ? system->shortcutsTaken_ : 0;
+}
 
 bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interval const& interval, double* roots,
                                  int* count, int* multiplicities, bool warn)
@@ -117,7 +240,7 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
   if (multiplicities)
     for (int i = 0; i < *count; i++)
       multiplicities[i] = 1;
-  if (degree >= 2 && !(interval.Width() <= 0.0))
+  if (degree >= 2 && !(interval.Width() <= 0.0) && !system->Skip_Merge(coefficients, degree, interval, functionTolerance))
     Merge_MultipleRoots(coefficients, degree, interval, functionTolerance, roots, count, multiplicities);
   if (*count > 0)
     return true;
@@ -130,6 +253,21 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
     ErrorLoggerBase::LogWarning(text);
   }
   return false;
+}
+
+bool PolynomialSystem::Skip_Merge(double const* coefficients, int degree, Interval const& interval,
+                                  double functionTolerance)
+{
+  if (!mergeShortcut_ || degree > ShortcutDegree)
+    return false;
+  double first[ShortcutDegree];
+  Derivative_Into(coefficients, degree, interval, first);
+  // A derivative that vanishes everywhere leaves the check nothing to do as well.
+  bool const skip = std::all_of(first, first + degree, [](double v) { return v == 0.0; }) ||
+                    MergeCannotChange(coefficients, first, degree, interval, functionTolerance);
+  if (skip)
+    shortcutsTaken_++;
+  return skip;
 }
 
 void PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
@@ -225,16 +363,9 @@ void PolynomialSystem::InitIntervalList(NonLinearSystemInterval* rootBox)
   Interval const& range = *range_;
   root->Load(coefficients_, degree_, range);
 
-  double const samePoint = Tolerance::SamePoint_, eps = Tolerance::DivideByZero_;
+  double const eps = Tolerance::DivideByZero_;
   double const width = range.Width();
-  double const boundWidth = root->Inquire_FunctionBounds(0).Width();
-  FunctionTol_ = samePoint;
-  if (2.0 * samePoint > boundWidth)
-  {
-    FunctionTol_ = 0.5 * boundWidth;
-    if (FunctionTol_ < Tolerance::Convergence)
-      FunctionTol_ = Tolerance::Convergence;
-  }
+  FunctionTol_ = SearchFunctionTolerance(root->Inquire_FunctionBounds(0).Width());
   JacobianTol_[0] = FunctionTol_ / width;
   RadiusTol_[0] = eps;
   if (2.0 * eps > width / 2.0)

@@ -130,13 +130,15 @@ BSplineInterval* BSpline::Inquire_Interval(int index)
 namespace
 {
 
-// The limits along dir of piece k of that direction.
+// The limits along dir of piece k of that direction: BSplineInterval_Inquire_Limits's
+// value for dir, read without making those of the other direction.
 Interval PieceLimits(BSpline::IntervalData const& data, int k, short dir)
 {
   int const step = dir == 0 ? 1 : data.numIntervals[0];
-  Interval limits[2];
-  data.intervals.ConstData()[k * step].BSplineInterval_Inquire_Limits(limits);
-  return limits[dir];
+  BSplineInterval const& piece = data.intervals.ConstData()[k * step];
+  double const* K = piece.knotStart[dir];
+  BSpline const* owner = piece.owner;
+  return owner->bezierForm ? Interval(K[0], K[1]) : Interval(K[owner->degree[dir] - 1], K[owner->degree[dir]]);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
     basis[d] = values;
   }
   int const nc = bspline->numCoordinates;
-  std::fill(basisRow.begin(), basisRow.end(), 0.0);
+  // basisRow is all 0 between samples: each sample clears the run it wrote.
   std::copy(value, value + nc, targetScratch.begin());
   int const unknowns = static_cast<int>(basisRow.size());
   int lowest = unknowns;
@@ -101,7 +101,10 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
       highest = std::max(highest, unknown);
     }
   double const* row = highest >= lowest ? basisRow.data() + lowest : nullptr;
-  if (!leastSquares->AddSample(row, lowest, highest, targetScratch.data(), weight))
+  bool const added = leastSquares->AddSample(row, lowest, highest, targetScratch.data(), weight);
+  if (highest >= lowest)
+    std::fill(basisRow.begin() + lowest, basisRow.begin() + highest + 1, 0.0);
+  if (!added)
     return Error::Insufficient_memory;
   return Error::No_errors;
 }

@@ -54,6 +54,140 @@ Vector3D Components(Vector4D const& H)
   return Vector3D(H.XW(), H.YW(), H.ZW());
 }
 
+// The raw values of one piece at one point for several partial orders, as Evaluate_4D
+// gives them, with each basis computed once per order and direction and each row sum (the
+// u basis of one order against one row of control points) shared by the v orders that use
+// it; every value is computed by the operations of Evaluate_Raw, in its order.
+class PatchValues
+{
+public:
+  static constexpr int MaxDegree = 15, MaxOrder = 2, MaxCoordinates = 4;
+
+  // The pieces it takes: the others go through Evaluate_4D.
+  static bool Takes(BSplineInterval const* piece)
+  {
+    BSpline const* const s = piece->owner;
+    return s->numCoordinates >= 1 && s->numCoordinates <= MaxCoordinates && s->degree[0] <= MaxDegree &&
+           s->degree[1] <= MaxDegree;
+  }
+
+  PatchValues(BSplineInterval const* piece, Vector2D const& uv) : piece_(piece), uv_(uv) {}
+
+  // The raw (du, dv) value as (x, y, z, w), du and dv at most MaxOrder.
+  Vector4D At(int du, int dv)
+  {
+    BSpline const* const spline = piece_->owner;
+    int const n = spline->numCoordinates, pv = spline->degree[1];
+    double const* const row = Rows(du);
+    double const* const cv = Basis(1, dv);
+    double raw[MaxCoordinates];
+    for (int c = 0; c < n; ++c)
+    {
+      double sum = 0.0;
+      for (int j = 0; j <= pv; ++j)
+        sum += cv[j] * row[c * (MaxDegree + 1) + j];
+      raw[c] = sum;
+    }
+    Vector4D H(0.0, 0.0, 0.0, 1.0);
+    int const coordinates = spline->rational ? n - 1 : n;
+    for (int c = 0; c < coordinates && c < 3; ++c)
+      H[c] = raw[c];
+    if (spline->rational)
+      H.W() = raw[n - 1];
+    return H;
+  }
+
+private:
+  double const* Basis(int direction, int order)
+  {
+    double* const values = basis_[direction][order];
+    if (!haveBasis_[direction][order])
+    {
+      BSpline const* const spline = piece_->owner;
+      int const p = spline->degree[direction];
+      double const x = direction == 0 ? uv_.U() : uv_.V();
+      if (spline->bezierForm)
+        RQ::Bezier::Compute_Coefficients(piece_->knotStart[direction], p, order, x, values);
+      else
+        BSpline::Compute_BSplineCoefficients(piece_->knotStart[direction], p, order, x, values);
+      haveBasis_[direction][order] = true;
+    }
+    return values;
+  }
+
+  // The row sums of the u order: coordinate c, row j at c * (MaxDegree + 1) + j.
+  double const* Rows(int du)
+  {
+    double* const rows = rows_[du];
+    if (!haveRows_[du])
+    {
+      BSpline const* const spline = piece_->owner;
+      int const n = spline->numCoordinates, pu = spline->degree[0], pv = spline->degree[1];
+      int const su = spline->cpStride[0], sv = spline->cpStride[1];
+      double const* const cu = Basis(0, du);
+      double const* const P = piece_->controlPoints;
+      for (int c = 0; c < n; ++c)
+        for (int j = 0; j <= pv; ++j)
+        {
+          double row = 0.0;
+          RQ::LinearSystem::VectorVector_Multiply(&row, cu, P + c + j * sv, pu + 1, 1, su);
+          rows[c * (MaxDegree + 1) + j] = row;
+        }
+      haveRows_[du] = true;
+    }
+    return rows;
+  }
+
+  BSplineInterval const* piece_;
+  Vector2D uv_;
+  double basis_[2][MaxOrder + 1][MaxDegree + 1];
+  bool haveBasis_[2][MaxOrder + 1] = {};
+  double rows_[MaxOrder + 1][MaxCoordinates * (MaxDegree + 1)];
+  bool haveRows_[MaxOrder + 1] = {};
+};
+
+// Evaluate's combination of the raw values, from `at` (a PatchValues or Evaluate_4D).
+template<class At>
+void Combine(bool rational, At at, Vector3D* P, Vector3D* Pu, Vector3D* Pv, Vector3D* Puu, Vector3D* Puv,
+             Vector3D* Pvv)
+{
+  Vector4D const H = at(0, 0);
+  if (!rational)
+  {
+    if (P)
+      *P = Components(H);
+    if (Pu)
+    {
+      *Pu = Components(at(1, 0));
+      *Pv = Components(at(0, 1));
+    }
+    if (Puu)
+    {
+      *Puu = Components(at(2, 0));
+      *Puv = Components(at(1, 1));
+      *Pvv = Components(at(0, 2));
+    }
+    return;
+  }
+  if (P)
+    *P = Position(H);
+  if (!Pu && !Puu)
+    return;
+  Vector4D const Hu = at(1, 0);
+  Vector4D const Hv = at(0, 1);
+  if (Pu)
+  {
+    RQ::DifferentialGeometry::RatDeriv3D(H, Hu, *Pu);
+    RQ::DifferentialGeometry::RatDeriv3D(H, Hv, *Pv);
+  }
+  if (Puu)
+  {
+    RQ::DifferentialGeometry::Rat2ndDeriv3D(H, Hu, at(2, 0), *Puu);
+    RQ::DifferentialGeometry::RatMixedPart3D(H, Hu, Hv, at(1, 1), *Puv);
+    RQ::DifferentialGeometry::Rat2ndDeriv3D(H, Hv, at(0, 2), *Pvv);
+  }
+}
+
 } // namespace
 
 void BSplinePatch::Evaluate_Raw(BSplineInterval const* piece, int du, int dv, Vector2D const& uv,
@@ -94,39 +228,13 @@ void BSplinePatch::Evaluate_Raw(BSplineInterval const* piece, int du, int dv, Ve
 void BSplinePatch::Evaluate(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P, Vector3D* Pu,
                             Vector3D* Pv, Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
 {
-  Vector4D const H = Evaluate_4D(piece, 0, 0, uv);
-  if (!piece->owner->rational)
+  bool const rational = piece->owner->rational;
+  if (PatchValues::Takes(piece))
   {
-    if (P)
-      *P = Components(H);
-    if (Pu)
-    {
-      *Pu = Components(Evaluate_4D(piece, 1, 0, uv));
-      *Pv = Components(Evaluate_4D(piece, 0, 1, uv));
-    }
-    if (Puu)
-    {
-      *Puu = Components(Evaluate_4D(piece, 2, 0, uv));
-      *Puv = Components(Evaluate_4D(piece, 1, 1, uv));
-      *Pvv = Components(Evaluate_4D(piece, 0, 2, uv));
-    }
+    PatchValues values(piece, uv);
+    Combine(rational, [&values](int du, int dv) { return values.At(du, dv); }, P, Pu, Pv, Puu, Puv, Pvv);
     return;
   }
-  if (P)
-    *P = Position(H);
-  if (!Pu && !Puu)
-    return;
-  Vector4D const Hu = Evaluate_4D(piece, 1, 0, uv);
-  Vector4D const Hv = Evaluate_4D(piece, 0, 1, uv);
-  if (Pu)
-  {
-    RQ::DifferentialGeometry::RatDeriv3D(H, Hu, *Pu);
-    RQ::DifferentialGeometry::RatDeriv3D(H, Hv, *Pv);
-  }
-  if (Puu)
-  {
-    RQ::DifferentialGeometry::Rat2ndDeriv3D(H, Hu, Evaluate_4D(piece, 2, 0, uv), *Puu);
-    RQ::DifferentialGeometry::RatMixedPart3D(H, Hu, Hv, Evaluate_4D(piece, 1, 1, uv), *Puv);
-    RQ::DifferentialGeometry::Rat2ndDeriv3D(H, Hv, Evaluate_4D(piece, 0, 2, uv), *Pvv);
-  }
+  Combine(rational, [piece, &uv](int du, int dv) { return Evaluate_4D(piece, du, dv, uv); }, P, Pu, Pv, Puu, Puv,
+          Pvv);
 }

@@ -13,7 +13,6 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/BezierSegment.h"
-#include "rq/bspline/BezierStack.h"
 #include "rq/curves/Geometry.h"
 #include "rq/curves/IsectProjPoint.h"
 
@@ -81,8 +80,22 @@ struct DistanceTerms
   int p = 0;
   int d = 0;
   int c = 0;
-  std::vector<double> R;
+  std::vector<double>& R;
 };
+
+// The calling thread's storage for the searches of a piece (they run one at a time on a
+// thread and call nothing that searches again): reused, so a steady state allocates
+// nothing.
+struct SearchScratch
+{
+  std::vector<double> R, D, derivative, F, term, X, roots;
+};
+
+SearchScratch& Scratch()
+{
+  thread_local SearchScratch scratch;
+  return scratch;
+}
 
 bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms& terms)
 {
@@ -110,7 +123,7 @@ bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, 
                         std::vector<double>& F)
 {
   int const n = na + nb;
-  std::vector<double> term;
+  std::vector<double>& term = Scratch().term;
   if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !RQ::TakeBezierScratch(term, static_cast<std::size_t>(n) + 1))
     return false;
   int degree = 0;
@@ -129,7 +142,7 @@ bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, 
 bool SaveRoots(BSplineInterval const* piece, Vector3D const& P, std::vector<double> const& F, int degree,
                RQ::Array<RQ::IsectProjPoint>* results)
 {
-  std::vector<double> roots;
+  std::vector<double>& roots = Scratch().roots;
   if (!RQ::TakeBezierScratch(roots, static_cast<std::size_t>(degree > 0 ? degree : 1)))
     return false;
   Interval limits[2];
@@ -246,29 +259,29 @@ void BezierSegment::Project_2D(BSplineInterval const* source, Vector3D const& X,
   DropBox(destination);
 }
 
-bool BezierSegment::Compute_ExplicitDerivative(BSplineInterval const* source, bool numeratorOnly,
-                                               BSplineInterval* destination)
+namespace
+{
+
+// The explicit derivative of the piece into dp (control points at stride out; the weight
+// of a rational one, w squared, at coordinate weightAt unless numeratorOnly), with the
+// scratch storage given (6 p + 2 values for a rational piece). The piece operations'
+// common part.
+void ExplicitDerivative_Into(BSplineInterval const* source, bool numeratorOnly, double* dp, int out, int weightAt,
+                             std::vector<double>& scratch)
 {
   double const interval[2] = {source->knotStart[0][0], source->knotStart[0][1]};
-  destination->knotStart[0][0] = interval[0];
-  destination->knotStart[0][1] = interval[1];
   BSpline const* s = source->owner;
-  int const p = Degree(source), stride = Stride(source), out = Stride(destination);
+  int const p = Degree(source), stride = Stride(source);
   double const* cp = source->controlPoints;
-  double* dp = destination->controlPoints;
   int degree = 0;
   if (!s->rational)
   {
     for (int c = 0; c < s->numCoordinates; ++c)
       Bezier::ExplicitDerivative(cp + c, p, stride, interval, dp + c, &degree, out);
-    DropBox(destination);
-    return true;
+    return;
   }
 
   // Scratch: w' and N' (p values each), then N' w and N w' (2p values each).
-  std::vector<double> scratch;
-  if (!RQ::TakeBezierScratch(scratch, static_cast<std::size_t>(6 * p + 2)))
-    return false;
   double* wPrime = scratch.data();
   double* nPrime = wPrime + p;
   double* first = nPrime + p;
@@ -276,7 +289,7 @@ bool BezierSegment::Compute_ExplicitDerivative(BSplineInterval const* source, bo
   double const* w = cp + s->numCoordinates - 1;
   int const c = s->numCoordinates - 1;
   if (!numeratorOnly)
-    Bezier::Multiply(w, p, stride, w, p, stride, dp + destination->owner->numCoordinates - 1, &degree, out);
+    Bezier::Multiply(w, p, stride, w, p, stride, dp + weightAt, &degree, out);
   Bezier::ExplicitDerivative(w, p, stride, interval, wPrime, &degree, 1);
   for (int i = 0; i < c; ++i)
   {
@@ -287,6 +300,26 @@ bool BezierSegment::Compute_ExplicitDerivative(BSplineInterval const* source, bo
     if (!numeratorOnly)
       Bezier::DegreeElevate(dp + i, 2 * p - 1, 2 * p, out);
   }
+}
+
+// The scratch size ExplicitDerivative_Into needs for the piece.
+std::size_t DerivativeScratchSize(BSplineInterval const* source)
+{
+  return source->owner->rational ? static_cast<std::size_t>(6 * Degree(source) + 2) : 0;
+}
+
+} // namespace
+
+bool BezierSegment::Compute_ExplicitDerivative(BSplineInterval const* source, bool numeratorOnly,
+                                               BSplineInterval* destination)
+{
+  destination->knotStart[0][0] = source->knotStart[0][0];
+  destination->knotStart[0][1] = source->knotStart[0][1];
+  std::vector<double> scratch;
+  if (source->owner->rational && !RQ::TakeBezierScratch(scratch, DerivativeScratchSize(source)))
+    return false;
+  ExplicitDerivative_Into(source, numeratorOnly, destination->controlPoints, Stride(destination),
+                          destination->owner->numCoordinates - 1, scratch);
   DropBox(destination);
   return true;
 }
@@ -310,24 +343,25 @@ void DerivativeBox(BSplineInterval const* piece, IntervalVector3D& box)
 }
 
 // The parameters of the piece where a polynomial F of its offset from P vanishes, saved as
-// results: make(terms, D, F) builds F from the offset terms and the piece's explicit
-// derivative D (numerator only, in a scratch stack). False when the offset, the scratch,
-// the derivative or F cannot be made.
+// results: make(terms, D, stride, F) builds F from the offset terms and the piece's
+// explicit derivative D (numerator only, terms.c coordinates per control point at the
+// stride). False when the offset, the scratch, the derivative or F cannot be made.
 template<class MakeF>
 bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Array<RQ::IsectProjPoint>* results,
                         MakeF make)
 {
-  DistanceTerms terms;
+  SearchScratch& scratch = Scratch();
+  DistanceTerms terms{0, 0, 0, scratch.R};
   if (!Make_Offset(piece, P, terms))
     return false;
-  std::vector<double> F;
-  {
-    BezierStack stack(BSpline::OneIndepVar, 0, terms.d, 0, static_cast<unsigned char>(terms.c), false);
-    BSplineInterval* D = stack.Inquire_Scratch();
-    if (!D || !BezierSegment::Compute_ExplicitDerivative(piece, true, D) || !make(terms, D, F))
-      return false;
-  }
-  return SaveRoots(piece, P, F, terms.p + terms.d, results);
+  int const stride = terms.c > 0 ? terms.c : 1;
+  if (!RQ::TakeBezierScratch(scratch.D, static_cast<std::size_t>(stride) * (terms.d + 1)) ||
+      !RQ::TakeBezierScratch(scratch.derivative, DerivativeScratchSize(piece)))
+    return false;
+  ExplicitDerivative_Into(piece, true, scratch.D.data(), stride, 0, scratch.derivative);
+  if (!make(terms, scratch.D.data(), stride, scratch.F))
+    return false;
+  return SaveRoots(piece, P, scratch.F, terms.p + terms.d, results);
 }
 
 } // namespace
@@ -358,25 +392,25 @@ bool BezierSegment::Compute_CoordLocalExtremeDistances(BSplineInterval const* pi
                                                        RQ::Array<RQ::IsectProjPoint>* results)
 {
   return Solve_OnDerivative(piece, P, results,
-                            [piece](DistanceTerms const& terms, BSplineInterval const* D, std::vector<double>& F) {
-                              double const* b[3] = {D->controlPoints, D->controlPoints + 1, D->controlPoints + 2};
+                            [piece](DistanceTerms const& terms, double const* D, int stride, std::vector<double>& F) {
+                              double const* b[3] = {D, D + 1, D + 2};
                               double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
                               return Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b,
-                                                        terms.d, Stride(D), width, F);
+                                                        terms.d, stride, width, F);
                             });
 }
 
 bool BezierSegment::Compute_CoordLocalTangencies(BSplineInterval const* piece, Vector3D const& P,
                                                  Vector3D const& V, RQ::Array<RQ::IsectProjPoint>* results)
 {
-  return Solve_OnDerivative(piece, P, results, [piece, &V](DistanceTerms const& terms, BSplineInterval const* D,
+  return Solve_OnDerivative(piece, P, results, [piece, &V](DistanceTerms const& terms, double const* D, int stride,
                                                            std::vector<double>& F) {
     // X = V x D, coordinate by coordinate; coordinates the piece lacks are 0.
-    int const c = terms.c < 3 ? terms.c : 3, d = terms.d, stride = Stride(D);
-    std::vector<double> X;
+    int const c = terms.c < 3 ? terms.c : 3, d = terms.d;
+    std::vector<double>& X = Scratch().X;
     if (!RQ::TakeBezierScratch(X, static_cast<std::size_t>(3) * (d + 1)))
       return false;
-    auto at = [&](int j, int k) { return j < terms.c ? D->controlPoints[k * stride + j] : 0.0; };
+    auto at = [&](int j, int k) { return j < terms.c ? D[k * stride + j] : 0.0; };
     for (int j = 0; j < c; ++j)
       for (int k = 0; k <= d; ++k)
         X[j * (d + 1) + k] = V[(j + 1) % 3] * at((j + 2) % 3, k) - V[(j + 2) % 3] * at((j + 1) % 3, k);

@@ -1,5 +1,6 @@
 // The least-squares accumulator: normal equations summed row by row over each row's run,
-// one LU factorisation for all components, residuals from the kept rows.
+// one LU factorisation for all components, residuals from the kept rows (their values in
+// one growing array, not one allocation per row).
 #include "rq/bspline/LeastSquaresApproximator.h"
 
 #include <algorithm>
@@ -47,22 +48,22 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
   int const run = lastIndex >= firstIndex ? lastIndex - firstIndex + 1 : 0;
   if (keepSamples)
   {
-    LeastSquaresSample sample{nullptr, firstIndex, lastIndex, nullptr};
-    sample.data.reset(new (std::nothrow) double[numComponents + run]);
-    if (!sample.data)
-      return false;
-    std::copy(target, target + numComponents, sample.data.get());
-    if (run > 0)
-    {
-      std::copy(basis, basis + run, sample.data.get() + numComponents);
-      sample.basis = sample.data.get() + numComponents;
-    }
+    std::size_t const offset = storedValues.size();
+    bool added = false;
     try
     {
-      storedSamples.push_back(std::move(sample));
+      storedSamples.push_back({offset, firstIndex, lastIndex});
+      added = true;
+      storedValues.insert(storedValues.end(), target, target + numComponents);
+      if (run > 0)
+        storedValues.insert(storedValues.end(), basis, basis + run);
     }
     catch (std::bad_alloc const&)
     {
+      // Nothing of the sample stays.
+      if (added)
+        storedSamples.pop_back();
+      storedValues.resize(offset);
       return false;
     }
   }
@@ -123,12 +124,14 @@ bool LeastSquaresApproximator::GetResidual(double* residual)
   LeastSquaresSample const& sample = storedSamples[residualCursor++];
   long long const n = numUnknowns;
   int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
+  double const* data = storedValues.data() + sample.offset;
+  double const* basis = data + numComponents;
   for (int c = 0; c < numComponents; ++c)
   {
-    double value = sample.data[c];
+    double value = data[c];
     double const* x = solutionCopy.get() + c * n + sample.firstIndex;
     for (int j = 0; j < run; ++j)
-      value -= sample.basis[j] * x[j];
+      value -= basis[j] * x[j];
     residual[c] = value;
   }
   if (residualCursor >= numSamples)
@@ -140,6 +143,8 @@ void LeastSquaresApproximator::FreeSamples()
 {
   storedSamples.clear();
   storedSamples.shrink_to_fit();
+  storedValues.clear();
+  storedValues.shrink_to_fit();
   residualCursor = 0;
 }
 

@@ -258,3 +258,131 @@ TEST_F(PolynomialSystemTest, ADoubleRootOfACubicIsFoundOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+// The calling thread's shortcut of the multiple-root check set for a scope.
+class MergeShortcut
+{
+public:
+  explicit MergeShortcut(bool enabled) : previous_(PolynomialSystem::Set_MergeShortcut(enabled)) {}
+  ~MergeShortcut() { PolynomialSystem::Set_MergeShortcut(previous_); }
+
+private:
+  bool previous_;
+};
+
+struct Found
+{
+  bool found = false;
+  int count = -1;
+  std::vector<double> roots;
+  std::vector<int> multiplicities;
+};
+
+// The Bezier function c over the interval searched with the shortcut on or off.
+Found Search(std::vector<double> const& c, Interval const& range, bool shortcut)
+{
+  MergeShortcut const setting(shortcut);
+  int const degree = static_cast<int>(c.size()) - 1;
+  Found out;
+  out.roots.assign(degree, Sentinel);
+  out.multiplicities.assign(degree, 0);
+  RQTest::RecordingHandler handler;
+  out.found = PolynomialSystem::Bezier_FindRoots(c.data(), degree, range, out.roots.data(), &out.count,
+                                                 out.multiplicities.data());
+  return out;
+}
+
+// The Bezier coefficients over the range of the power-basis polynomial p over [0, 1].
+std::vector<double> BezierOver(std::vector<double> const& p, Interval const& range)
+{
+  int const degree = static_cast<int>(p.size()) - 1;
+  std::vector<double> c(p.size());
+  RQ::Bezier::Create_FromPolynomial(degree, 1, p.data(), c.data());
+  RQ::Bezier::Relimit(c.data(), degree, Interval(0.0, 1.0), range, c.data());
+  return c;
+}
+
+} // namespace
+
+// The multiple-root check is skipped only where it cannot change a result: 8,000 seeded
+// random functions give the same roots, bit for bit, the same multiplicities, counts and
+// results with the shortcut as without it. The families reach both sides of the shortcut:
+// random coefficients of degrees 2 to 9 (some of one sign, some tiny), products with double,
+// near-double and triple roots in or just outside the range, and the derivatives of the
+// squared distance from a point to a cubic space curve (degree 5, near-tangent where the
+// point lies near the curve's centre of curvature).
+TEST_F(PolynomialSystemTest, TheMergeShortcutChangesNoResult)
+{
+  std::mt19937 random(61166);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  int const trials = 8000;
+  int shortcuts = 0, multiple = 0;
+  for (int trial = 0; trial < trials; trial++)
+  {
+    std::vector<double> c;
+    double const low = symmetric(random);
+    Interval const range(low, low + (unit(random) < 0.2 ? 1e-6 + 1e-3 * unit(random) : 0.1 + 2.0 * unit(random)));
+    switch (trial % 4)
+    {
+    case 0: {
+      int const degree = 2 + trial / 4 % 8;
+      double const shift = unit(random) < 0.3 ? 1.2 * symmetric(random) : 0.0;
+      double const scale = unit(random) < 0.2 ? 1e-7 : 1.0;
+      for (int i = 0; i <= degree; i++)
+        c.push_back(scale * (symmetric(random) + shift));
+      break;
+    }
+    case 1: {
+      // Roots in units of the range, some just outside it.
+      double const a = -0.1 + 1.2 * unit(random);
+      double const gap = unit(random) < 0.5 ? 1e-9 * unit(random) : 1e-4 * unit(random);
+      std::vector<double> roots = {a, a + gap, unit(random)};
+      if (unit(random) < 0.3)
+        roots.push_back(a);
+      if (unit(random) < 0.3)
+        roots.push_back(-0.1 + 1.2 * unit(random));
+      std::vector<double> p = FromRoots(roots);
+      double const k = (unit(random) < 0.5 ? -1.0 : 1.0) * std::pow(10.0, -3.0 + 4.0 * unit(random));
+      for (double& value : p)
+        value *= k;
+      c = BezierOver(p, Interval(0.0, 1.0));
+      break;
+    }
+    default: {
+      // F = sum over coordinates of (x - P) x' for a cubic x, as a power polynomial in u.
+      std::vector<double> p(6, 0.0);
+      for (int k = 0; k < 3; k++)
+      {
+        double const x[4] = {symmetric(random), symmetric(random), symmetric(random), 0.3 * symmetric(random)};
+        double const P = x[0] + (unit(random) < 0.5 ? 1e-3 : 0.5) * symmetric(random);
+        double const offset[4] = {x[0] - P, x[1], x[2], x[3]};
+        double const slope[3] = {x[1], 2.0 * x[2], 3.0 * x[3]};
+        for (int i = 0; i < 4; i++)
+          for (int j = 0; j < 3; j++)
+            p[i + j] += offset[i] * slope[j];
+      }
+      c = BezierOver(p, Interval(0.0, 1.0));
+      break;
+    }
+    }
+    Found const full = Search(c, range, false);
+    long const before = PolynomialSystem::Inquire_MergeShortcuts();
+    Found const fast = Search(c, range, true);
+    shortcuts += PolynomialSystem::Inquire_MergeShortcuts() > before ? 1 : 0;
+    multiple += std::any_of(full.multiplicities.begin(), full.multiplicities.begin() + std::max(full.count, 0),
+                            [](int m) { return m > 1; }) ? 1 : 0;
+    ASSERT_EQ(fast.found, full.found) << "trial " << trial;
+    ASSERT_EQ(fast.count, full.count) << "trial " << trial;
+    for (int i = 0; i < full.count; i++)
+    {
+      EXPECT_EQ(fast.roots[i], full.roots[i]) << "trial " << trial << " [" << i << "]";
+      EXPECT_EQ(fast.multiplicities[i], full.multiplicities[i]) << "trial " << trial << " [" << i << "]";
+    }
+  }
+  // Both sides are reached: the shortcut is taken in many trials, and many trials merge roots.
+  EXPECT_GT(shortcuts, trials / 4);
+  EXPECT_GT(multiple, trials / 20);
+}

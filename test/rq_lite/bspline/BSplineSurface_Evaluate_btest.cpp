@@ -1,15 +1,20 @@
 // Evaluation of B-spline surfaces: the bilinear patch in both forms, rational surfaces
 // against plain ones and against difference quotients, the periodic wrap, the end-piece
-// continuation, planar data, the piece index, one piece evaluated on its own, and the
-// plane's B-spline patch made through the surface services.
+// continuation, planar data, the piece index, one piece evaluated on its own, a piece's
+// partials against its raw values, and the plane's B-spline patch made through the
+// surface services.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
+#include "rq/base/DifferentialGeometry.h"
+#include "rq/base/Vector4D.h"
 #include "rq/bspline/BSplinePatch.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -312,4 +317,132 @@ TEST(BSplineSurfaceEvaluate, PlaneGivesABilinearPatchOnThePlane)
   BSplineSurfaceServices const* services = BSplineSurfaceServices::Inquire();
   ASSERT_NE(services, nullptr);
   EXPECT_EQ(services->AsSurface(copy), static_cast<Surface*>(copy));
+}
+
+namespace
+{
+
+// The (du, dv) raw value of the piece read as (x, y, z, w), as BSplinePatch documents it.
+Vector4D Raw4D(BSplineInterval const* piece, int du, int dv, Vector2D const& uv)
+{
+  double raw[4] = {0.0, 0.0, 0.0, 0.0};
+  BSplinePatch::Evaluate_Raw(piece, du, dv, uv, raw);
+  BSpline const* s = piece->owner;
+  int const n = s->numCoordinates, coordinates = s->rational ? n - 1 : n;
+  Vector4D H(0.0, 0.0, 0.0, 1.0);
+  for (int c = 0; c < coordinates && c < 3; ++c)
+    H[c] = raw[c];
+  if (s->rational)
+    H.W() = raw[n - 1];
+  return H;
+}
+
+// The point and partials made from the raw values one partial at a time.
+Partials FromRaw(BSplineInterval const* piece, Vector2D const& uv)
+{
+  Vector4D const H = Raw4D(piece, 0, 0, uv), Hu = Raw4D(piece, 1, 0, uv), Hv = Raw4D(piece, 0, 1, uv);
+  Vector4D const Huu = Raw4D(piece, 2, 0, uv), Huv = Raw4D(piece, 1, 1, uv), Hvv = Raw4D(piece, 0, 2, uv);
+  Partials p;
+  auto components = [](Vector4D const& h) { return Vector3D(h.XW(), h.YW(), h.ZW()); };
+  if (!piece->owner->rational)
+    return {components(H), components(Hu), components(Hv), components(Huu), components(Huv), components(Hvv)};
+  p.S = components(H);
+  if (H.W() > Tolerance::MinRationalWeight)
+    p.S /= H.W();
+  DifferentialGeometry::RatDeriv3D(H, Hu, p.Su);
+  DifferentialGeometry::RatDeriv3D(H, Hv, p.Sv);
+  DifferentialGeometry::Rat2ndDeriv3D(H, Hu, Huu, p.Suu);
+  DifferentialGeometry::RatMixedPart3D(H, Hu, Hv, Huv, p.Suv);
+  DifferentialGeometry::Rat2ndDeriv3D(H, Hv, Hvv, p.Svv);
+  return p;
+}
+
+// Clamped knots of a standard-form direction: degree p, count control points, sorted
+// random interior knots.
+std::vector<double> ClampedKnots(int p, int count, std::mt19937& random)
+{
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> interior;
+  for (int k = 0; k < count - p - 1; ++k)
+    interior.push_back(unit(random));
+  std::sort(interior.begin(), interior.end());
+  std::vector<double> knots(p + 1, 0.0);
+  knots.insert(knots.end(), interior.begin(), interior.end());
+  knots.insert(knots.end(), p + 1, 1.0);
+  return knots;
+}
+
+} // namespace
+
+// A piece's point and partials, which share basis values and row sums between the partials,
+// are bit for bit those made from its raw values one partial at a time: 400 seeded random
+// surfaces (Bezier and standard form, degrees 1 to 5 in each direction, 2 to 4 stored
+// coordinates, rational or not) at 10 parameters each, inside their pieces and beyond them,
+// with every combination of outputs asked for.
+TEST(BSplineSurfaceEvaluate, PartialsOfAPieceAreItsRawValuesCombined)
+{
+  std::mt19937 random(166);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  for (int trial = 0; trial < 400; ++trial)
+  {
+    int const pu = 1 + trial % 5, pv = 1 + trial / 5 % 5;
+    bool const rational = trial % 3 == 0, bezier = trial % 2 == 0;
+    int const n = (rational ? 1 : 0) + 2 + (trial / 25 % 3 == 0 ? 0 : 1);
+    Owned<BSplineSurface> surface = [&] {
+      if (bezier)
+      {
+        BSplineSurface* made = nullptr;
+        EXPECT_EQ(BSplineSurface::Create_Bezier(&made, 3, 2, pu, pv, static_cast<unsigned char>(n), rational),
+                  Error::No_errors);
+        Owned<BSplineSurface> owned(made);
+        BSpline& s = owned->bsplineData;
+        double const breaksU[3] = {0.0, 0.3 + 0.4 * unit(random), 1.0}, breaksV[2] = {-0.5, 0.5};
+        for (int k = 0; k < 3; ++k)
+          s.knots[0][k] = breaksU[k];
+        for (int k = 0; k < 2; ++k)
+          s.knots[1][k] = breaksV[k];
+        for (std::size_t k = 0; k < s.controlPoints.Size(); ++k)
+          s.controlPoints[k] = rational && k % n == static_cast<std::size_t>(n - 1) ? 0.5 + unit(random)
+                                                                                  : symmetric(random);
+        return owned;
+      }
+      int const cu = pu + 1 + trial % 3, cv = pv + 1 + trial / 3 % 2;
+      std::vector<double> points;
+      for (int k = 0; k < cu * cv; ++k)
+      {
+        double const w = rational ? 0.5 + unit(random) : 1.0;
+        for (int c = 0; c < (rational ? n - 1 : n); ++c)
+          points.push_back(w * symmetric(random));
+        if (rational)
+          points.push_back(w);
+      }
+      return StandardSurface(pu, pv, ClampedKnots(pu, cu, random), ClampedKnots(pv, cv, random), points, n, rational);
+    }();
+    BSpline const& s = surface->bsplineData;
+    int const pieces = s.Inquire_NumIntervals(0) * s.Inquire_NumIntervals(1);
+    ASSERT_GT(pieces, 0) << "trial " << trial;
+    for (int k = 0; k < 10; ++k)
+    {
+      BSplineInterval const* piece = s.Inquire_Interval(static_cast<int>(unit(random) * pieces) % pieces);
+      Interval limits[2];
+      piece->BSplineInterval_Inquire_Limits(limits);
+      Vector2D const uv(limits[0].Min() + (1.4 * unit(random) - 0.2) * limits[0].Width(),
+                        limits[1].Min() + (1.4 * unit(random) - 0.2) * limits[1].Width());
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " sample " << k);
+      Partials const expected = FromRaw(piece, uv);
+      Partials all;
+      BSplinePatch::Evaluate(piece, uv, &all.S, &all.Su, &all.Sv, &all.Suu, &all.Suv, &all.Svv);
+      ExpectSamePartials(all, expected, 0.0);
+      Vector3D S(9, 9, 9), Su(9, 9, 9), Sv(9, 9, 9), Suu(9, 9, 9), Suv(9, 9, 9), Svv(9, 9, 9);
+      BSplinePatch::Evaluate(piece, uv, &S, nullptr, nullptr, nullptr, nullptr, nullptr);
+      ExpectNear(S, expected.S, 0.0);
+      BSplinePatch::Evaluate(piece, uv, nullptr, &Su, &Sv, nullptr, nullptr, nullptr);
+      ExpectNear(Su, expected.Su, 0.0);
+      ExpectNear(Sv, expected.Sv, 0.0);
+      BSplinePatch::Evaluate(piece, uv, nullptr, nullptr, nullptr, &Suu, &Suv, &Svv);
+      ExpectNear(Suu, expected.Suu, 0.0);
+      ExpectNear(Suv, expected.Suv, 0.0);
+      ExpectNear(Svv, expected.Svv, 0.0);
+    }
+  }
 }

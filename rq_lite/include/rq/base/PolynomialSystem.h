@@ -23,7 +23,10 @@
 //     the end coefficients change sign or one of them is 0;
 //   "PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n" when a result beyond the
 //     degree's count arrives (it is dropped).
-// The search of the derivative for the multiple-root check logs neither.
+// The search of the derivative for the multiple-root check logs neither. The check is
+// skipped where the coefficients' bounds prove that it cannot change the roots (f, or else
+// its derivative, keeps clear of the function tolerance over the interval), and with it the
+// solver warnings its searches could have logged.
 //
 // Threads: each thread has its own system, made on its first root-finding call and reused
 // by every later one (its pool and arrays only grow, so a steady state allocates nothing);
@@ -69,6 +72,13 @@ public:
   // recorded.
   static bool Record_Root(double x, double tolerance, int degree, double* roots, int* count);
 
+  // The calling thread's shortcut of the multiple-root check (on by default): the check is
+  // skipped where the coefficients' bounds prove it changes nothing (the results are the
+  // same either way). Returns the previous setting. For checks of that claim.
+  static bool Set_MergeShortcut(bool enabled);
+  // How often the calling thread's system skipped the check (0 without a system).
+  static long Inquire_MergeShortcuts();
+
   // Grows the boxes' coefficient arrays and the basis scratch to the current degree + 1
   // when it exceeds the allocated degree.
   bool AllocBezierStacks();
@@ -86,6 +96,8 @@ private:
   // The search and the multiple-root check; `warn` logs the missed-root warning.
   static bool FindRoots(double const* coefficients, int degree, Interval const& interval, double* roots,
                         int* count, int* multiplicities, bool warn);
+  // The shortcut: true when it is on and the check provably changes nothing (counted).
+  bool Skip_Merge(double const* coefficients, int degree, Interval const& interval, double functionTolerance);
   // Replaces the clusters of multiple roots (see above) in roots[0, count).
   static void Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
                                   double functionTolerance, double* roots, int* count, int* multiplicities);
@@ -100,6 +112,8 @@ private:
   int* count_ = nullptr;
   Interval const* range_ = nullptr;
   bool quiet_ = false; // the search of a derivative: no warnings of its own
+  bool mergeShortcut_ = true;
+  long shortcutsTaken_ = 0;
 
   friend class PolynomialSystemInterval;
 };

@@ -5,9 +5,12 @@
 // A piece (RQ::BSplineInterval) points into its surface B-spline: basis values of u and v
 // come from its knot window (the Bernstein polynomials over its breakpoints in Bezier
 // form, the degree + 1 non-zero B-spline basis functions of its window in standard form)
-// and are contracted with the piece's (pu + 1) x (pv + 1) control points. The basis values
-// go into the calling thread's coefficient scratch (BSpline::Inquire_CPCoefficients), so
-// evaluation allocates nothing for degrees up to 25 and is safe on several threads.
+// and are contracted with the piece's (pu + 1) x (pv + 1) control points. Evaluate_Raw puts
+// the basis values into the calling thread's coefficient scratch
+// (BSpline::Inquire_CPCoefficients), so evaluation allocates nothing for degrees up to 25
+// and is safe on several threads; Evaluate computes each basis and each row sum once for
+// all the partials asked for (on its stack, up to degree 15 and 4 coordinates), with the
+// same values as Evaluate_Raw.
 //
 // Raw values are the numCoordinates stored doubles (homogeneous, weight last, when
 // rational). Evaluate makes them Euclidean as the surface does: a raw value is read as

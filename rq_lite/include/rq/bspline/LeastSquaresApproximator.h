@@ -21,6 +21,7 @@
 #ifndef RQ_BSPLINE_LEASTSQUARESAPPROXIMATOR_H
 #define RQ_BSPLINE_LEASTSQUARESAPPROXIMATOR_H
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,14 +34,13 @@ class LeastSquaresApproximator
 {
 public:
   // One kept sample: its run of unknowns firstIndex .. lastIndex (empty when lastIndex <
-  // firstIndex) and one allocation holding the numComponents targets, then the run's
-  // basis values, at which `basis` points (null for an empty run).
+  // firstIndex) and where its values begin in the kept values: the numComponents targets,
+  // then the run's basis values.
   struct LeastSquaresSample
   {
-    double const* basis;
+    std::size_t offset;
     int firstIndex;
     int lastIndex;
-    std::unique_ptr<double[]> data;
   };
 
   // Zeroed normal matrix (n x n) and right-hand sides (numComponents x n), the pivots, and
@@ -70,6 +70,7 @@ public:
 
 private:
   std::vector<LeastSquaresSample> storedSamples;
+  std::vector<double> storedValues; // the kept samples' values, one after the other
   int residualCursor;
   std::unique_ptr<double[]> solutionCopy;
   bool keepSamples;
