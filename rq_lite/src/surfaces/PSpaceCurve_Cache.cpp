@@ -21,6 +21,7 @@
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Event.h"
 #include "rq/surfaces/Plane.h"
 
 namespace RQ
@@ -236,6 +237,9 @@ Error PSpaceCurve::Fill_CachedCurve(Curve const* curve, double tolerance)
   filled.error_ = Error::No_errors;
   cachedCurveData_.Reset();
   cachedCurveData_.Assign_Value(filled);
+  // A supplied curve stands for this one without an event: what was measured on the
+  // previous cache is out of date.
+  Event::Advance_Generation();
   return Error::No_errors;
 }
 

@@ -91,6 +91,9 @@
 #ifndef RQ_CURVED_CURVEDTOPOLOGYTOLERANCER_H
 #define RQ_CURVED_CURVEDTOPOLOGYTOLERANCER_H
 
+#include <cstdint>
+#include <vector>
+
 #include "rq/base/Error.h"
 #include "rq/base/Interval.h"
 #include "rq/object/AttributeRegistrySingleton.h"
@@ -126,8 +129,17 @@ public:
     tolerance_ = tolerance;
     error_ = error;
   }
-  // Clears the cache (and, on an edge, its vertices' caches; see above).
+  // Clears the cache (and, on an edge, its vertices' caches; see above) and the minimum
+  // below.
   void Reset_Tolerance();
+
+  // The edge's last measured minimum tolerance with its error, kept beside the cache: true
+  // when one is kept, it was measured on the same inputs (the words the tolerancer makes
+  // of the edge's curves, senses and limits) and no event has been made since
+  // (Event::Inquire_Generation). Every event on the entity drops it as well.
+  bool Recall_Minimum(std::vector<std::uintptr_t> const& inputs, double* minimum, Error* error) const;
+  // Keeps a minimum just measured on the inputs, at the current event generation.
+  void Keep_Minimum(std::vector<std::uintptr_t> inputs, double minimum, Error error);
 
 protected:
   // Reset_Tolerance; 0.
@@ -140,8 +152,15 @@ protected:
   Error Handle_ReplaceEvent(ReplaceEvent const* event) override;
 
 private:
+  void Forget_Minimum();
+
   double tolerance_ = 0.0;
   Error error_;
+  bool minimumKept_ = false;
+  double minimum_ = 0.0;
+  Error minimumError_;
+  std::uint64_t minimumGeneration_ = 0;
+  std::vector<std::uintptr_t> minimumInputs_;
 };
 
 } // namespace RQ
