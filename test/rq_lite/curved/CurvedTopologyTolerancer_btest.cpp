@@ -5,6 +5,7 @@
 // until what it rests on changes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/CopyEvent.h"
+#include "rq/object/Event.h"
 #include "rq/object/SplitEvent.h"
 #include "rq_lite/curved/CurvedPlaneFaces.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
@@ -866,6 +868,12 @@ TEST(CurvedTopologyTolerancer, EdgeIsMeasuredOnceUntilWhatItIsMeasuredOnChanges)
   // check fails: the ends, matched crossways, lie farther apart than the vertices allow).
   EXPECT_DOUBLE_EQ(Minimum(edge), tolerance);
   EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::Invalid_edgetolerance);
+  EXPECT_EQ(log.Texts("warning").size(), 1u);
+  // A change of a vertex is one of topology, on which the measurement does not rest.
+  std::uint64_t const generation = RQ::Event::Inquire_Generation();
+  ASSERT_EQ(RQ::ChangeEvent(squares.vertices[0]).Broadcast(), Error::No_errors);
+  EXPECT_EQ(RQ::Event::Inquire_Generation(), generation);
+  EXPECT_DOUBLE_EQ(Minimum(edge), tolerance);
   EXPECT_EQ(log.Texts("warning").size(), 1u);
   // An announced change of a surface curve, even one that moves nothing, is measured again.
   Edit_SharedSurfaceCurve(squares, 0.0);
