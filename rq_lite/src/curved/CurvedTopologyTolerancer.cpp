@@ -365,13 +365,14 @@ void Append_Limits(std::vector<std::uintptr_t>& words, Interval const& limits)
   }
 }
 
-// What an edge's minimum tolerance is measured on, as words: the edge curve (by serial)
-// with its sense and limits, then around the edge each coedge with its orientation, surface
-// curve, sense and limits. The geometry itself is not in the words: its changes advance
-// the event generation.
+// What an edge's minimum tolerance is measured on, as words: the edge and its curve (by
+// serial), the curve's sense and limits, then around the edge each coedge with its
+// orientation, surface curve, sense and limits. The geometry itself is not in the words:
+// its changes advance the event generation.
 std::vector<std::uintptr_t> Edge_MinimumInputs(CurvedEdge const* edge)
 {
   std::vector<std::uintptr_t> words;
+  Append_Word(words, edge);
   unsigned char sense = 0;
   Append_Word(words, edge->Inquire_Curve(&sense));
   words.push_back(sense);
