@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/TransformMatrix.h"
@@ -17,6 +18,7 @@
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/object/CopyEvent.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Event.h"
 #include "rq/object/TransformEvent.h"
 #include "rq/topology/Coedge.h"
 
@@ -55,10 +57,36 @@ CurvedTopologyToleranceAttribute* CurvedTopologyToleranceAttribute::Copy(bool sh
   return static_cast<CurvedTopologyToleranceAttribute*>(Entity::Copy(share));
 }
 
+bool CurvedTopologyToleranceAttribute::Recall_Minimum(std::vector<std::uintptr_t> const& inputs, double* minimum,
+                                                      Error* error) const
+{
+  if (!minimumKept_ || minimumGeneration_ != Event::Inquire_Generation() || minimumInputs_ != inputs)
+    return false;
+  *minimum = minimum_;
+  *error = minimumError_;
+  return true;
+}
+
+void CurvedTopologyToleranceAttribute::Keep_Minimum(std::vector<std::uintptr_t> inputs, double minimum, Error error)
+{
+  minimumKept_ = true;
+  minimum_ = minimum;
+  minimumError_ = error;
+  minimumGeneration_ = Event::Inquire_Generation();
+  minimumInputs_ = std::move(inputs);
+}
+
+void CurvedTopologyToleranceAttribute::Forget_Minimum()
+{
+  minimumKept_ = false;
+  minimumInputs_.clear();
+}
+
 void CurvedTopologyToleranceAttribute::Reset_Tolerance()
 {
   tolerance_ = 0.0;
   error_ = Error::No_errors;
+  Forget_Minimum();
   // A vertex tolerance is made of its edges' tolerances: it goes with them.
   CurvedEdge const* const edge = CurvedEdge::Downcast(Inquire_FirstEntity());
   if (!edge || !CurvedTopologyTolerancer::Valid_AttributeRegistry())
@@ -79,6 +107,7 @@ Error CurvedTopologyToleranceAttribute::Handle_ChangeEvent(ChangeEvent const*)
 
 Error CurvedTopologyToleranceAttribute::Handle_TransformEvent(TransformEvent const* event)
 {
+  Forget_Minimum();
   TransformMatrix const* const matrix = event->Inquire_TransformMatrix();
   if (!matrix || tolerance_ <= 0.0)
     return Error::No_errors;
@@ -125,6 +154,7 @@ Error CurvedTopologyToleranceAttribute::Handle_CopyEvent(CopyEvent const* event)
 
 Error CurvedTopologyToleranceAttribute::Handle_ReplaceEvent(ReplaceEvent const*)
 {
+  Forget_Minimum();
   return Error::No_errors;
 }
 
@@ -316,11 +346,75 @@ Error CurvedTopologyTolerancer::Edge_Compute_MaximumSeparation(CurvedEdge const*
   return coedgeError != Error::No_errors ? coedgeError : result;
 }
 
+namespace
+{
+
+void Append_Word(std::vector<std::uintptr_t>& words, Entity const* entity)
+{
+  words.push_back(entity ? static_cast<std::uintptr_t>(entity->Inquire_Serial()) : 0);
+}
+
+void Append_Limits(std::vector<std::uintptr_t>& words, Interval const& limits)
+{
+  double const ends[2] = {limits.Min(), limits.Max()};
+  for (double end : ends)
+  {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &end, sizeof bits);
+    words.push_back(static_cast<std::uintptr_t>(bits));
+  }
+}
+
+// What an edge's minimum tolerance is measured on, as words: the edge and its curve (by
+// serial), the curve's sense and limits, then around the edge each coedge with its
+// orientation, surface curve, sense and limits. The geometry itself is not in the words:
+// its changes advance the event generation.
+std::vector<std::uintptr_t> Edge_MinimumInputs(CurvedEdge const* edge)
+{
+  std::vector<std::uintptr_t> words;
+  Append_Word(words, edge);
+  unsigned char sense = 0;
+  Append_Word(words, edge->Inquire_Curve(&sense));
+  words.push_back(sense);
+  Interval limits;
+  words.push_back(static_cast<std::uintptr_t>(edge->Inquire_CurveLimits(limits).ToValue()));
+  Append_Limits(words, limits);
+  RQ::Coedge const* const first = edge->Inquire_FirstCoedge();
+  RQ::Coedge const* coedge = first;
+  while (coedge)
+  {
+    Append_Word(words, coedge);
+    if (RQ::CurvedCoedge const* const curved = RQ::CurvedCoedge::Downcast(coedge))
+    {
+      words.push_back(curved->Inquire_Orientation());
+      Append_Word(words, curved->Inquire_SurfaceCurve(&sense));
+      words.push_back(sense);
+      Interval surfaceLimits;
+      words.push_back(static_cast<std::uintptr_t>(curved->Inquire_SurfaceCurveLimits(surfaceLimits).ToValue()));
+      Append_Limits(words, surfaceLimits);
+    }
+    coedge = coedge->Inquire_NextAroundEdge();
+    if (coedge == first)
+      break;
+  }
+  return words;
+}
+
+} // namespace
+
 Error CurvedTopologyTolerancer::Edge_Compute_MinimumTolerance(CurvedEdge const* edge, double* tolerance)
 {
+  // Measured once for as long as nothing it rests on changes: the edge check measures
+  // again what the inquiry that cached the tolerance has just measured.
+  std::vector<std::uintptr_t> inputs = Edge_MinimumInputs(edge);
+  Error error;
+  if (CurvedTopologyToleranceAttribute const* const kept = Tolerance_Attribute(edge, false))
+    if (kept->Recall_Minimum(inputs, tolerance, &error))
+      return error;
   double separation = 0.0;
-  Error const error = Edge_Compute_MaximumSeparation(edge, &separation);
+  error = Edge_Compute_MaximumSeparation(edge, &separation);
   *tolerance = std::max(separation + Tolerance::LargeSamePoint_, 10.0 * Tolerance::SamePoint_);
+  Tolerance_Attribute(edge, true)->Keep_Minimum(std::move(inputs), *tolerance, error);
   return error;
 }
 

@@ -13,6 +13,11 @@ Error CopyEvent::Deliver(Attribute* attribute, Event const* event)
   return static_cast<Entity*>(attribute)->Handle_CopyEvent(static_cast<CopyEvent const*>(event));
 }
 
+bool CopyEvent::Inquire_LeavesEntity() const
+{
+  return true;
+}
+
 Error CopyEvent::Broadcast() const
 {
   return Deliver_ToAttributes(&CopyEvent::Deliver);

@@ -31,9 +31,20 @@ namespace RQ
 
 RQ_DEFINE_CLASSID(Entity, Object)
 
-Entity::Entity() : markWord_(0), attribute_(nullptr) {}
+namespace
+{
 
-Entity::Entity(Entity const&) : Object(), markWord_(0), attribute_(nullptr) {}
+std::uint64_t Next_Serial()
+{
+  static std::atomic<std::uint64_t> made{0};
+  return made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+Entity::Entity() : markWord_(0), serial_(Next_Serial()), attribute_(nullptr) {}
+
+Entity::Entity(Entity const&) : Object(), markWord_(0), serial_(Next_Serial()), attribute_(nullptr) {}
 
 Entity& Entity::operator=(Entity const& other)
 {
@@ -58,6 +69,11 @@ bool Entity::Inquire_Bound() const
   for (UnsharedAttribute* a = attribute_; a; a = static_cast<Entity*>(a)->attribute_)
     if (static_cast<Attribute*>(a)->Inquire_Binding())
       return true;
+  return false;
+}
+
+bool Entity::Is_Topology() const
+{
   return false;
 }
 

@@ -2,6 +2,8 @@
 // attributes in messages.
 #include "rq/object/Event.h"
 
+#include <atomic>
+
 #include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/AttributeRegistry.h"
@@ -14,6 +16,34 @@ namespace RQ
 {
 
 RQ_DEFINE_CLASSID(Event, Object)
+
+namespace
+{
+
+std::atomic<std::uint64_t> eventGeneration{0};
+
+} // namespace
+
+std::uint64_t Event::Inquire_Generation()
+{
+  return eventGeneration.load(std::memory_order_acquire);
+}
+
+void Event::Advance_Generation()
+{
+  eventGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool Event::Inquire_LeavesEntity() const
+{
+  return false;
+}
+
+void Event::Announce_Change(Entity const* entity) const
+{
+  if (!Inquire_LeavesEntity() && !entity->Is_Topology())
+    Advance_Generation();
+}
 
 Mutex& Event::Broadcast_Mutex()
 {
@@ -40,6 +70,7 @@ Error Event::Deliver_ToAttributes(Handler handle) const
 Error Event::Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attributes,
                               Handler handle) const
 {
+  Announce_Change(entity);
   Error result;
   for (int i = 0; i < attributes.Size(); i++)
   {

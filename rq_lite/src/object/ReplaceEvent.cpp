@@ -57,6 +57,7 @@ Error ReplaceEvent::Broadcast() const
   // it): another thread's broadcast would otherwise list a binding that is being removed.
   // Removing one may delete its entity, a broadcast of its own under the same mutex.
   MutexLocker lock(&Broadcast_Mutex());
+  Announce_Change(oldEntity);
   std::unique_ptr<TemporaryBinding> oldBinding;
   std::unique_ptr<TemporaryBinding> newBinding;
   Error result;

@@ -4,10 +4,16 @@
 #include "rq/operations/CurvedLoopIntegration2D.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/Mutex.h"
+#include "rq/base/MutexLocker.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
@@ -20,7 +26,10 @@
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Event.h"
+#include "rq/topology/Coedge.h"
 #include "rq/topology/ComplexTopologyInquirer.h"
+#include "rq/topology/Loop.h"
 
 using namespace RQ;
 
@@ -58,9 +67,121 @@ double Gap_Area(CurvedCoedge const* previous, CurvedCoedge const* coedge, Surfac
   return 0.5 * cross * normalZ;
 }
 
-} // namespace
+void Append_Serial(std::vector<std::uint64_t>& words, Entity const* entity)
+{
+  words.push_back(entity ? entity->Inquire_Serial() : 0);
+}
 
-Error CurvedLoopIntegration2D::Compute_Area2D(CurvedLoop const* loop, bool* zeroArea, bool* noArea, double* area)
+void Append_Value(std::vector<std::uint64_t>& words, double value)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  words.push_back(bits);
+}
+
+// What the area of a loop is measured on, as words (see the header); empty for a loop
+// without face. The other loops of the face count only on a periodic surface, where their
+// seam crossings are looked for.
+std::vector<std::uint64_t> Loop_AreaInputs(CurvedLoop const* loop)
+{
+  std::vector<std::uint64_t> words;
+  CurvedFace const* const face = loop->Inquire_Face();
+  if (!face)
+    return words;
+  Append_Serial(words, loop);
+  Append_Serial(words, face);
+  unsigned char sense = 0;
+  Surface const* const surface = face->Inquire_Surface(&sense);
+  Append_Serial(words, surface);
+  words.push_back(sense);
+  EntityList<Loop> loops(loop);
+  if (surface && (surface->Inquire_Periodic(0, nullptr) || surface->Inquire_Periodic(1, nullptr)))
+    face->Inquire_Loops(&loops, nullptr);
+  words.push_back(static_cast<std::uint64_t>(loops.Size()));
+  for (Loop const* each : loops)
+  {
+    Append_Serial(words, each);
+    EntityList<Coedge> coedges;
+    each->Inquire_Coedges(&coedges, nullptr);
+    for (Coedge const* coedge : coedges)
+    {
+      Append_Serial(words, coedge);
+      Append_Serial(words, coedge->Inquire_Edge());
+      Append_Serial(words, coedge->Inquire_StartVertex());
+      Append_Serial(words, coedge->Inquire_EndVertex());
+      words.push_back(coedge->Inquire_Orientation());
+      CurvedCoedge const* const curved = CurvedCoedge::Downcast(coedge);
+      if (!curved)
+        continue;
+      Append_Serial(words, curved->Inquire_SurfaceCurve(&sense));
+      words.push_back(sense);
+      Interval limits;
+      words.push_back(static_cast<std::uint64_t>(curved->Inquire_SurfaceCurveLimits(limits).ToValue()));
+      Append_Value(words, limits.Min());
+      Append_Value(words, limits.Max());
+    }
+  }
+  return words;
+}
+
+// An area measured without error, with what it was measured on.
+struct AreaRecord
+{
+  std::vector<std::uint64_t> inputs;
+  bool zeroArea = false;
+  bool noArea = false;
+  double area = 0.0;
+};
+
+// The kept areas, all of one event generation.
+struct AreaTable
+{
+  Mutex mutex;
+  std::uint64_t generation = 0;
+  std::unordered_map<std::uint64_t, AreaRecord> records;
+};
+
+AreaTable& Kept_Areas()
+{
+  // Never destroyed: loops may still be measured by the destructors of other statics.
+  static AreaTable* const table = new AreaTable;
+  return *table;
+}
+
+bool Recall_Area(CurvedLoop const* loop, std::vector<std::uint64_t> const& inputs, bool* zeroArea, bool* noArea,
+                 double* area)
+{
+  AreaTable& table = Kept_Areas();
+  MutexLocker const lock(&table.mutex);
+  if (table.generation != Event::Inquire_Generation())
+    return false;
+  auto const found = table.records.find(loop->Inquire_Serial());
+  if (found == table.records.end() || found->second.inputs != inputs)
+    return false;
+  *zeroArea = found->second.zeroArea;
+  *noArea = found->second.noArea;
+  *area = found->second.area;
+  return true;
+}
+
+void Keep_Area(CurvedLoop const* loop, std::vector<std::uint64_t> inputs, bool zeroArea, bool noArea, double area)
+{
+  AreaTable& table = Kept_Areas();
+  MutexLocker const lock(&table.mutex);
+  std::uint64_t const generation = Event::Inquire_Generation();
+  if (table.generation != generation)
+  {
+    table.records.clear();
+    table.generation = generation;
+  }
+  AreaRecord& record = table.records[loop->Inquire_Serial()];
+  record.inputs = std::move(inputs);
+  record.zeroArea = zeroArea;
+  record.noArea = noArea;
+  record.area = area;
+}
+
+Error Measure_Area2D(CurvedLoop const* loop, bool* zeroArea, bool* noArea, double* area)
 {
   *zeroArea = false;
   *noArea = false;
@@ -127,4 +248,17 @@ Error CurvedLoopIntegration2D::Compute_Area2D(CurvedLoop const* loop, bool* zero
   double const nearZero = 10.0 * Tolerance::Convergence;
   *zeroArea = std::fabs(*area) < nearZero * nearZero;
   return recorded;
+}
+
+} // namespace
+
+Error CurvedLoopIntegration2D::Compute_Area2D(CurvedLoop const* loop, bool* zeroArea, bool* noArea, double* area)
+{
+  std::vector<std::uint64_t> inputs = Loop_AreaInputs(loop);
+  if (!inputs.empty() && Recall_Area(loop, inputs, zeroArea, noArea, area))
+    return Error::No_errors;
+  Error const error = Measure_Area2D(loop, zeroArea, noArea, area);
+  if (error == Error::No_errors && !inputs.empty())
+    Keep_Area(loop, std::move(inputs), *zeroArea, *noArea, *area);
+  return error;
 }

@@ -20,7 +20,9 @@
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Event.h"
 #include "rq/surfaces/Plane.h"
 
 namespace RQ
@@ -236,6 +238,9 @@ Error PSpaceCurve::Fill_CachedCurve(Curve const* curve, double tolerance)
   filled.error_ = Error::No_errors;
   cachedCurveData_.Reset();
   cachedCurveData_.Assign_Value(filled);
+  // A supplied curve stands for this one without an event: what was measured on the
+  // previous cache is out of date.
+  Event::Advance_Generation();
   return Error::No_errors;
 }
 
@@ -509,11 +514,11 @@ Error PSpaceCurve::Check_Integrity(int, Array<EntityError>* errors) const
   Surface const* const surface = surface_.Get();
   if (!surface)
     return Error::Invalid_entity;
-  EntityList<SurfaceCurve> onSurface;
-  surface->Inquire_SurfaceCurves(&onSurface);
-  bool listed = false;
-  for (int i = 0; i < onSurface.Size() && !listed; ++i)
-    listed = onSurface[i] == this;
+  // The surface's curves are those that hold a child reference on it: asked for this one
+  // alone, the scan stops when it finds it instead of listing every curve of the surface
+  // for each of them.
+  bool const listed =
+    EntitySupportScanner::Entity_Inquire_ReferencedByEntity(surface, EntitySupportScanner::Relation_Child, this);
   if (!listed)
   {
     ErrorLogger::LogError("INTERNAL ERROR:  PSpaceCurve::Check_Integrity:  Surface does not point to this PSpaceCurve!\n");

@@ -15,6 +15,11 @@ bool Topology::Inquire_Bound() const
   return true;
 }
 
+bool Topology::Is_Topology() const
+{
+  return true;
+}
+
 bool Topology::Is_Major() const
 {
   return false;

@@ -1,16 +1,21 @@
 // Tests of the tolerances of curved vertices and edges: what an edge's tolerance covers,
 // the range a vertex may take, the guarded assignments and the raise of vertices, the
-// stored error, the caches that change events clear, scaling by transforms, copies, and
-// the tolerance findings of the vertex and edge integrity checks.
+// stored error, the caches that change events clear, scaling by transforms, copies, the
+// tolerance findings of the vertex and edge integrity checks, and the edge measurement kept
+// until what it rests on changes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/curved/CurvedTopologyTolerancer.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/CopyEvent.h"
+#include "rq/object/Event.h"
 #include "rq/object/SplitEvent.h"
 #include "rq_lite/curved/CurvedPlaneFaces.h"
 #include "rq_lite/curved/CurvedWireTestScene.h"
@@ -771,4 +776,111 @@ TEST(CurvedTopologyTolerancer, MergedVertexSurvivorStartsAfresh)
   EXPECT_EQ(Cached(scene.a), -1.0);
   EXPECT_EQ(scene.a->Inquire_Tolerance(&tolerance), Error::No_errors);
   EXPECT_DOUBLE_EQ(tolerance, LSP);
+}
+
+// ---- the measured minimum of an edge -------------------------------------------------------
+
+namespace
+{
+
+// The surface curve that TwoSquares' shared edge and both its coedges lie on.
+RQ::PSpaceCurve* SharedSurfaceCurve(TwoSquares& squares)
+{
+  return squares.CurveBetween(0, 1);
+}
+
+// Moves the shared surface curve off the edge by `dv` in v, in place, the way an edit of
+// its parameter-space B-spline does: its control points, then a change event of the
+// B-spline. The change reaches the surface curve and the coedges, not the edge.
+void Edit_SharedSurfaceCurve(TwoSquares& squares, double dv)
+{
+  RQ::BSplineCurve* const pspace =
+    const_cast<RQ::BSplineCurve*>(SharedSurfaceCurve(squares)->Inquire_PSpaceBSplineCurve(squares.plane));
+  ASSERT_NE(pspace, nullptr);
+  RQ::BSpline& data = pspace->bsplineData;
+  for (int i = 0; i < data.numControlPoints[0]; i++)
+    data.controlPoints[i * data.cpStride[0] + 1] += dv;
+  data.Reset_ExtentBox();
+  ASSERT_EQ(RQ::ChangeEvent(pspace).Broadcast(), Error::No_errors);
+}
+
+// Installs a 3-D curve for the shared surface curve that stands for it within `tau`: no
+// event announces it.
+void Install_SharedSurfaceCurveImage(TwoSquares& squares, double tau)
+{
+  RQ::Line* line = nullptr;
+  ASSERT_EQ(RQ::Line::Create(Vector3D(0.0, 0.0, 0.0), Vector3D(1.0, 0.0, 0.0), Interval(0.0, 1.0), &line),
+            Error::No_errors);
+  ASSERT_EQ(SharedSurfaceCurve(squares)->Fill_CachedCurve(line, tau), Error::No_errors);
+}
+
+double Minimum(CurvedEdge const* edge)
+{
+  Interval range;
+  EXPECT_EQ(Tolerancer::Edge_Compute_ToleranceRange(edge, range), Error::No_errors);
+  return range.Min();
+}
+
+} // namespace
+
+TEST(CurvedTopologyTolerancer, EdgeCheckSeesAChangeOfTheSurfaceCurvesMeasuredBefore)
+{
+  struct Case
+  {
+    char const* name;
+    void (*change)(TwoSquares&);
+    double minimum; // after the change
+  };
+  std::vector<Case> const cases = {
+    {"its parameter-space B-spline edited", [](TwoSquares& s) { Edit_SharedSurfaceCurve(s, 0.01); }, 0.01 + LSP},
+    {"a 3-D image installed", [](TwoSquares& s) { Install_SharedSurfaceCurveImage(s, 0.003); }, 0.003 + LSP},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TwoSquares squares;
+    CurvedEdge* const edge = squares.Shared();
+    double tolerance = -1.0;
+    ASSERT_EQ(edge->Inquire_Tolerance(&tolerance), Error::No_errors);
+    EXPECT_NEAR(tolerance, LSP, 1e-12);
+    EXPECT_NEAR(Minimum(edge), LSP, 1e-12);
+    c.change(squares);
+    // The check measures the edge again and raises its tolerance to what it finds.
+    EXPECT_NEAR(Minimum(edge), c.minimum, 1e-9);
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::No_errors);
+    EXPECT_EQ(edge->Inquire_Tolerance(&tolerance), Error::No_errors);
+    EXPECT_NEAR(tolerance, c.minimum, 1e-9);
+  }
+}
+
+TEST(CurvedTopologyTolerancer, EdgeIsMeasuredOnceUntilWhatItIsMeasuredOnChanges)
+{
+  TwoSquares squares;
+  CurvedEdge* const edge = squares.Shared();
+  // The upper use says its curve runs against the edge: each measurement warns.
+  ASSERT_EQ(squares.upperCoedges[0]->Attach_SurfaceCurve(SharedSurfaceCurve(squares), 1, nullptr), Error::No_errors);
+  RQTest::RecordingErrorHandler log;
+  double tolerance = -1.0;
+  ASSERT_EQ(edge->Inquire_Tolerance(&tolerance), Error::No_errors);
+  ASSERT_EQ(log.Texts("warning").size(), 1u);
+  // The check's range and a second check take the measurement made for the inquiry (the
+  // check fails: the ends, matched crossways, lie farther apart than the vertices allow).
+  EXPECT_DOUBLE_EQ(Minimum(edge), tolerance);
+  EXPECT_EQ(edge->Check_Integrity(0, nullptr), Error::Invalid_edgetolerance);
+  EXPECT_EQ(log.Texts("warning").size(), 1u);
+  // A change of a vertex is one of topology, on which the measurement does not rest.
+  std::uint64_t const generation = RQ::Event::Inquire_Generation();
+  ASSERT_EQ(RQ::ChangeEvent(squares.vertices[0]).Broadcast(), Error::No_errors);
+  EXPECT_EQ(RQ::Event::Inquire_Generation(), generation);
+  EXPECT_DOUBLE_EQ(Minimum(edge), tolerance);
+  EXPECT_EQ(log.Texts("warning").size(), 1u);
+  // An announced change of a surface curve, even one that moves nothing, is measured again.
+  Edit_SharedSurfaceCurve(squares, 0.0);
+  EXPECT_DOUBLE_EQ(Minimum(edge), tolerance);
+  EXPECT_EQ(log.Texts("warning").size(), 2u);
+  // So is a coedge that takes another curve (the edge is told).
+  ASSERT_EQ(squares.upperCoedges[0]->Attach_SurfaceCurve(SharedSurfaceCurve(squares), 0, nullptr), Error::No_errors);
+  EXPECT_NEAR(Minimum(edge), LSP, 1e-12);
+  EXPECT_EQ(log.Texts("warning").size(), 2u);
 }

@@ -3,11 +3,13 @@
 // refusing handlers, the default unhandled change, the event texts and attribute texts,
 // and the entity's mutex held while the handlers run. Of the split, transform and merge
 // broadcasts: no lock for an entity without attributes (split, transform), attributes
-// destroyed by an earlier handler skipped, and the texts of all four entity events.
+// destroyed by an earlier handler skipped, and the texts of all four entity events. The
+// event generation and the entities' serials.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <string>
 #include <thread>
@@ -222,6 +224,59 @@ TEST(Event, DefaultChangeReactionBroadcastsAnUnhandledChangeOfItself)
                                             Address(dependent) + " (Test Entity)\n"});
   EXPECT_EQ(dependent->Delete(), Error::No_errors);
   EXPECT_EQ(changed->Delete(), Error::No_errors);
+}
+
+TEST(Event, GenerationAdvancesForBroadcastsThatMayChangeWhatOthersRestOn)
+{
+  struct Case
+  {
+    char const* name;
+    bool attribute;
+    Error (*broadcast)(TestEntity* entity, TestEntity* other);
+    bool advances;
+  };
+  std::vector<Case> const cases = {
+    {"change", true, [](TestEntity* e, TestEntity*) { return ChangeEvent(e).Broadcast(); }, true},
+    {"split", true, [](TestEntity* e, TestEntity* o) { return SplitEvent(e, o).Broadcast(); }, true},
+    // Nothing depends on an entity without attributes.
+    {"change without attributes", false, [](TestEntity* e, TestEntity*) { return ChangeEvent(e).Broadcast(); },
+     false},
+    // A copy leaves its source as it was.
+    {"copy", true, [](TestEntity* e, TestEntity* o) { return CopyEvent(e, o, true).Broadcast(); }, false},
+    // A deletion changes no other entity (whatever reacts announces its own change).
+    {"delete", true, [](TestEntity* e, TestEntity*) { return DeleteEvent(e).Broadcast(); }, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TestEntity* const entity = new TestEntity();
+    TestEntity* const other = new TestEntity();
+    if (c.attribute)
+      ProbeAttribute::Create(entity);
+    std::uint64_t const before = Event::Inquire_Generation();
+    EXPECT_EQ(c.broadcast(entity, other), Error::No_errors);
+    EXPECT_EQ(Event::Inquire_Generation() != before, c.advances);
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+    EXPECT_EQ(other->Delete(), Error::No_errors);
+  }
+  std::uint64_t const before = Event::Inquire_Generation();
+  Event::Advance_Generation();
+  EXPECT_GT(Event::Inquire_Generation(), before);
+}
+
+TEST(Event, SerialsTellEntitiesApart)
+{
+  TestEntity* const first = new TestEntity();
+  TestEntity* const second = new TestEntity();
+  EXPECT_NE(first->Inquire_Serial(), 0u);
+  EXPECT_GT(second->Inquire_Serial(), first->Inquire_Serial());
+  std::uint64_t const gone = first->Inquire_Serial();
+  EXPECT_EQ(first->Delete(), Error::No_errors);
+  // An entity made where a deleted one was is still another.
+  TestEntity* const third = new TestEntity();
+  EXPECT_NE(third->Inquire_Serial(), gone);
+  EXPECT_EQ(second->Delete(), Error::No_errors);
+  EXPECT_EQ(third->Delete(), Error::No_errors);
 }
 
 TEST(Event, Texts)

@@ -19,11 +19,14 @@
 #include "rq/base/MassProperties.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedLoop.h"
 #include "rq/curved/CurvedSheet.h"
+#include "rq/object/ChangeEvent.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
@@ -122,6 +125,62 @@ TEST_F(CurvedFaceIntegration2DTest, UnitSquareLoopAreaIsSignedByDirectionAndFace
     EXPECT_EQ(ccw, c.area > 0.0);
     EXPECT_FALSE(zero);
     EXPECT_FALSE(open);
+  }
+}
+
+TEST_F(CurvedFaceIntegration2DTest, AreaIsMeasuredAgainWhenWhatItRestsOnChanges)
+{
+  // The unit square over [2, 3] x [1, 2], counter-clockwise: area 1, kept once measured.
+  struct Case
+  {
+    char const* name;
+    void (*change)(CurvedParameterFaceScene&, CurvedLoop*, EntityList<CurvedCoedge> const&);
+    double area;
+  };
+  std::vector<Case> const cases{
+    // The top side's parameter-space B-spline moved up by 0.5 in place, its change
+    // announced as an edit does: the gaps to the sides close straight.
+    {"a side's curve edited",
+     [](CurvedParameterFaceScene& scene, CurvedLoop*, EntityList<CurvedCoedge> const& coedges) {
+       RQ::BSplineCurve* const pspace = const_cast<RQ::BSplineCurve*>(
+         coedges[2]->Inquire_SurfaceCurve(nullptr)->Inquire_PSpaceBSplineCurve(scene.face->Inquire_Surface(nullptr)));
+       ASSERT_NE(pspace, nullptr);
+       RQ::BSpline& data = pspace->bsplineData;
+       for (int i = 0; i < data.numControlPoints[0]; i++)
+         data.controlPoints[i * data.cpStride[0] + 1] += 0.5;
+       data.Reset_ExtentBox();
+       ASSERT_EQ(RQ::ChangeEvent(pspace).Broadcast(), Error::No_errors);
+     },
+     1.5},
+    {"the face turned over",
+     [](CurvedParameterFaceScene& scene, CurvedLoop*, EntityList<CurvedCoedge> const&) {
+       ASSERT_EQ(scene.face->Attach_Surface(scene.face->Inquire_Surface(nullptr), 1), Error::No_errors);
+     },
+     -1.0},
+    {"the loop reversed",
+     [](CurvedParameterFaceScene&, CurvedLoop* loop, EntityList<CurvedCoedge> const&) {
+       ASSERT_EQ(loop->Op_Reverse_Orientation(), Error::No_errors);
+     },
+     -1.0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CurvedParameterFaceScene scene(New_Plane());
+    EntityList<CurvedCoedge> coedges;
+    CurvedLoop* const loop = scene.Add_Loop(Rectangle(2.0, 1.0, 3.0, 2.0, true), true, &coedges);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(coedges.Size(), 4);
+    EXPECT_NEAR(Area2D(loop).area, 1.0, 1e-9);
+    EXPECT_NEAR(Area2D(loop).area, 1.0, 1e-9);
+    c.change(scene, loop, coedges);
+    LoopArea const after = Area2D(loop);
+    EXPECT_EQ(after.error, Error::No_errors);
+    EXPECT_NEAR(after.area, c.area, 1e-9);
+    // The loop's check reads its orientation from the same area.
+    bool ccw = false, zero = true, open = true;
+    EXPECT_EQ(loop->Compute_Orientation(&ccw, &zero, &open), Error::No_errors);
+    EXPECT_EQ(ccw, c.area > 0.0);
   }
 }
 

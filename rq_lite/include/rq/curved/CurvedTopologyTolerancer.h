@@ -10,7 +10,12 @@
 // on the vertex or edge: never written to a file, cleared by change, split and merge
 // events, scaled by transforms, recomputed on the next inquiry. The attribute holds the
 // tolerance (0: nothing cached) and the Error that its computation or assignment gave;
-// every cached answer hands that error back until the cache is cleared.
+// every cached answer hands that error back until the cache is cleared. Beside it, an
+// edge's attribute keeps the minimum tolerance last measured (with its error), which
+// Edge_Compute_MinimumTolerance answers again, without measuring, while the edge's curve,
+// senses, limits and coedges with their surface curves are the same entities and values
+// and the event generation (Event.h) has not moved: the edge check asks for the minimum
+// that the inquiry caching the tolerance has just measured.
 //
 // Computations (each an Error; a value not known because of an early error is 0, the
 // vertex minimum starts at LSP):
@@ -91,6 +96,9 @@
 #ifndef RQ_CURVED_CURVEDTOPOLOGYTOLERANCER_H
 #define RQ_CURVED_CURVEDTOPOLOGYTOLERANCER_H
 
+#include <cstdint>
+#include <vector>
+
 #include "rq/base/Error.h"
 #include "rq/base/Interval.h"
 #include "rq/object/AttributeRegistrySingleton.h"
@@ -126,8 +134,17 @@ public:
     tolerance_ = tolerance;
     error_ = error;
   }
-  // Clears the cache (and, on an edge, its vertices' caches; see above).
+  // Clears the cache (and, on an edge, its vertices' caches; see above) and the minimum
+  // below.
   void Reset_Tolerance();
+
+  // The edge's last measured minimum tolerance with its error, kept beside the cache: true
+  // when one is kept, it was measured on the same inputs (the words the tolerancer makes
+  // of the edge, its curves, senses and limits) and the event generation has not moved
+  // since (Event::Inquire_Generation). Every event on the entity drops it as well.
+  bool Recall_Minimum(std::vector<std::uintptr_t> const& inputs, double* minimum, Error* error) const;
+  // Keeps a minimum just measured on the inputs, at the current event generation.
+  void Keep_Minimum(std::vector<std::uintptr_t> inputs, double minimum, Error error);
 
 protected:
   // Reset_Tolerance; 0.
@@ -140,8 +157,15 @@ protected:
   Error Handle_ReplaceEvent(ReplaceEvent const* event) override;
 
 private:
+  void Forget_Minimum();
+
   double tolerance_ = 0.0;
   Error error_;
+  bool minimumKept_ = false;
+  double minimum_ = 0.0;
+  Error minimumError_;
+  std::uint64_t minimumGeneration_ = 0;
+  std::vector<std::uintptr_t> minimumInputs_;
 };
 
 } // namespace RQ

@@ -27,6 +27,8 @@ public:
   Entity* Inquire_NewEntity() const { return copy_; }
   bool Inquire_Derived() const { return derived_; }
 
+  // True: the source stays as it was.
+  bool Inquire_LeavesEntity() const override;
   Error Broadcast() const override;
   // "Event:\t%sCOPY:  Entities %p/%p (%s/%s)\n" with "DERIVED " for a derived copy.
   CharString ToCharString() const override;

@@ -34,6 +34,7 @@
 #define RQ_OBJECT_ENTITY_H
 
 #include <atomic>
+#include <cstdint>
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
@@ -84,6 +85,13 @@ public:
   virtual bool Inquire_Bound() const;
   // True: entities are major unless their class says otherwise.
   virtual bool Is_Major() const;
+  // False; true for topology. Events on topology do not advance the event generation
+  // (Event.h).
+  virtual bool Is_Topology() const;
+  // A number given to this entity when it was made (copies get their own) that no other
+  // entity of the process has had: derived data names its inputs by it, since the address
+  // of a deleted entity may be reused.
+  std::uint64_t Inquire_Serial() const { return serial_; }
   // Copies go through the entity copier: Copy is EntityCopier::Copy with the flag as its
   // share flag and events, the copy or null. Transforms go through the entity transformer:
   // Apply_Transform is EntityTransformer::Apply_Transform of this entity, and
@@ -204,6 +212,7 @@ private:
   void Set_DeletePending() const { Set_Marker_(EntitySetMarker::DELETEPENDING_MARKER); }
 
   mutable std::atomic<unsigned long long> markWord_;
+  std::uint64_t const serial_;
   UnsharedAttribute* attribute_;
   mutable Mutex mutex_;
 

@@ -9,6 +9,19 @@
 // attribute is still among an entity's attributes (a handler may have destroyed it), and
 // the texts that describe an entity's attributes in messages.
 //
+// The event generation counts the broadcasts, in the whole process, that may announce a
+// change of geometry: those of every event kind but copies (which leave their entity as
+// it was) and deletions (which change no other entity: its dependents announce their own
+// reactions) on entities that have attributes and are not topology. Every change of an
+// entity's defining data is announced by an event, and whatever depends on an entity holds
+// an attribute on it (a reference), so derived data that records the generation when it
+// is computed rests on unchanged geometry while the generation stays the same. It must
+// itself compare what it takes from topology (links, senses, limits) and name its inputs
+// by serial (Entity::Inquire_Serial), and still be dropped by the events that reach it,
+// since a change comes before its event. Changes of derived
+// data that other derived data rests on and that no event announces (a cache installed
+// from outside) advance the generation explicitly.
+//
 // Threads: every broadcast holds one recursive mutex, the broadcast mutex, from its first
 // look at the attributes to its last handler, so broadcasts in several threads run one
 // after the other and a handler may broadcast further events. The entities' own mutexes
@@ -18,6 +31,8 @@
 // order is: the broadcast mutex, an entity's mutex, a registry's mutex, a pool's mutex.
 #ifndef RQ_OBJECT_EVENT_H
 #define RQ_OBJECT_EVENT_H
+
+#include <cstdint>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Error.h"
@@ -49,6 +64,13 @@ public:
   // The entity the event concerns.
   Entity* Inquire_Entity() const { return entity_; }
 
+  // The event generation (see above); it only grows. Safe from any thread.
+  static std::uint64_t Inquire_Generation();
+  // Advances the generation without an event (see above).
+  static void Advance_Generation();
+  // False; true for events that leave their entity as it was (copies).
+  virtual bool Inquire_LeavesEntity() const;
+
   // True when the attribute is a mutual entity reference whose referencing entity is a
   // member of the set.
   static bool Attribute_References_EntitySet(Attribute const* attribute,
@@ -72,6 +94,9 @@ protected:
   // The handler of one event kind, called on one attribute.
   using Handler = Error (*)(Attribute* attribute, Event const* event);
 
+  // Advances the generation unless the event leaves its entity as it was or the entity is
+  // topology (see above). Called by the broadcasts that reach attributes.
+  void Announce_Change(Entity const* entity) const;
   // The broadcast of change and copy events: 0 for an entity without attributes;
   // otherwise, under the broadcast mutex, `handle` is called with this event for each
   // attribute of a snapshot of the entity's attributes that is still on the entity when

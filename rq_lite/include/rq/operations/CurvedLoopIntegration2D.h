@@ -25,8 +25,16 @@
 // a coedge without surface curve. The error of the coedge queries, the loop's box or the
 // area of a curve stops the sum; the partial area comes back with it.
 //
+// The area of a loop is measured once for as long as nothing it rests on changes (the
+// face repair and the loop check ask for the same loops): an area measured without error
+// is kept in a process-wide table under the loop's serial with the words of what it was
+// measured on (the face, its surface and sense, and every loop of the face with its
+// coedges' edges, vertices, orientations, surface curves, senses and limits, by serial
+// and value) and answered again while those words are the same and the event generation
+// (Event.h) has not moved; the table is emptied when it has.
+//
 // Threads: only topology and geometry are read; calls may run concurrently on models
-// that are not being changed.
+// that are not being changed (the table has its own mutex).
 #ifndef RQ_OPERATIONS_CURVEDLOOPINTEGRATION2D_H
 #define RQ_OPERATIONS_CURVEDLOOPINTEGRATION2D_H
 

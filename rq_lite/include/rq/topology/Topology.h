@@ -42,6 +42,8 @@ class Topology : public Entity
 public:
   bool Inquire_Bound() const override;
   bool Is_Major() const override;
+  // True.
+  bool Is_Topology() const override;
   Entity* Copy(bool share) const override;
 
   virtual bool Is_CurvedTopology() const;
