@@ -428,6 +428,37 @@ TEST(BSplineApproximator, SampleCountsSnapToThirdsOfAGrid)
     }
 }
 
+TEST(BSplineApproximator, APieceAsksForItsSampleCountsOnceWhileItsLimitsStay)
+{
+  for (short parameters : {1, 2})
+  {
+    SCOPED_TRACE(parameters);
+    LambdaFunction f = parameters == 1 ? RQTest::Helix(1.0) : RQTest::SinusoidalSurface();
+    Started s(f, 3, parameters == 2 ? 3 : 0, 1e-3);
+    BSplineFitInterval* root = s.approximator.Inquire_RootInterval();
+    int first[2] = {-1, -1};
+    int again[2] = {-2, -2};
+    ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(root, first), Error::No_errors);
+    EXPECT_EQ(f.countQueries, 1);
+    ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(root, again), Error::No_errors);
+    EXPECT_EQ(f.countQueries, 1);
+    EXPECT_EQ(again[0], first[0]);
+    EXPECT_EQ(again[1], first[1]);
+    // A cut changes the piece's limits: both sides ask, and get what a new piece of
+    // those limits gets.
+    f.askedCount = 30;
+    ASSERT_EQ(s.approximator.SplitIntervals(root, 0.5 * (f.Limits()[0].Min() + f.Limits()[0].Max()), 0, 1, 1000),
+              Error::No_errors);
+    for (BSplineFitInterval* side : {root, root->next[0]})
+    {
+      ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(side, again), Error::No_errors);
+      EXPECT_EQ(again[0], 82);
+      EXPECT_EQ(again[1], parameters == 2 ? 82 : 1);
+    }
+    EXPECT_EQ(f.countQueries, 3);
+  }
+}
+
 TEST(BSplineApproximator, ASplitKeepsTheSampleAtItsParameterOnBothSides)
 {
   LambdaFunction const f(1, Interval(0.0, 9.0), Interval(0.0, 0.0), [](double const* p, double* x) {

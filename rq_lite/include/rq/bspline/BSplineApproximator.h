@@ -87,6 +87,11 @@ struct BSplineFitInterval
   bool withinTolerance;
   Array<BSplineFitSample*> samples; // borrowed; a border sample is listed by both sides
   int sampleCounts[2];              // the uniform grid last placed; 0, 0 = none yet
+  // The counts Interval_Inquire_NumSamples last gave and the piece's limits they were
+  // asked for: while the piece keeps those limits, the same counts follow.
+  Interval countedLimits[2];
+  int counted[2];
+  bool hasCounted;
   int index[2];                     // piece index in u and v
   BSplineFitInterval* prev[2];      // neighbours (null at the border), not owned
   BSplineFitInterval* next[2];
@@ -144,7 +149,9 @@ public:
   Error Interval_AddSample(BSplineFitInterval* interval, Vector2D const& param);
   Error DistributeSamples(BSplineFitInterval* interval, Array<double> const& us, Array<double> const& vs);
   Error DistributeSamplesUniformly(BSplineFitInterval* interval, int const* counts);
-  Error Interval_Inquire_NumSamples(BSplineFitInterval const* interval, int* counts) const;
+  // The sample counts for the interval's piece (the function's, snapped to 3^k + 1), kept in the
+  // interval while its limits stay.
+  Error Interval_Inquire_NumSamples(BSplineFitInterval* interval, int* counts);
   Error Interval_Assign_Corners(BSplineFitInterval const* interval, bool withDerivatives);
   void BSpline_Assign_InterpolatedControlPoint(int i, int j, BSplineFitSample const* sample);
   Error SplitIntervals(BSplineFitInterval* first, double t, short direction, int multiplicity, int maxIntervals);
