@@ -34,6 +34,15 @@ int Snap_SampleCount(int count)
   return 244;
 }
 
+// Both directions' limits are the same numbers.
+bool Same_Limits(Interval const* a, Interval const* b)
+{
+  for (int d = 0; d < 2; ++d)
+    if (!(a[d].Min() == b[d].Min() && a[d].Max() == b[d].Max()))
+      return false;
+  return true;
+}
+
 } // namespace
 
 BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, int const* degrees,
@@ -72,8 +81,10 @@ BSplineFitInterval* BSplineApproximator::New_Interval()
   interval->maxModelDeviation = 0.0;
   interval->maxAngleDeviation = 0.0;
   interval->withinTolerance = false;
+  interval->hasCounted = false;
   for (int d = 0; d < 2; ++d)
   {
+    interval->counted[d] = 0;
     interval->sampleCounts[d] = 0;
     interval->index[d] = 0;
     interval->prev[d] = nullptr;
@@ -277,7 +288,7 @@ Error BSplineApproximator::DistributeSamplesUniformly(BSplineFitInterval* interv
   return first;
 }
 
-Error BSplineApproximator::Interval_Inquire_NumSamples(BSplineFitInterval const* interval, int* counts) const
+Error BSplineApproximator::Interval_Inquire_NumSamples(BSplineFitInterval* interval, int* counts)
 {
   bool const two = Is_Surface();
   int minimum[2] = {1, 1};
@@ -285,12 +296,25 @@ Error BSplineApproximator::Interval_Inquire_NumSamples(BSplineFitInterval const*
     minimum[d] = bspline->degree[d] < 10 ? 10 : bspline->degree[d] + 1;
   Interval limits[2];
   Interval_Inquire_Limits(interval, limits);
+  // The function's counts depend on the limits alone (and may cost it evaluations).
+  if (interval->hasCounted && Same_Limits(limits, interval->countedLimits))
+  {
+    counts[0] = interval->counted[0];
+    counts[1] = interval->counted[1];
+    return Error::No_errors;
+  }
   int asked[2] = {0, 1};
   Error const result = function->Interval_Inquire_NumSamples(limits, asked);
   if (result != Error::No_errors)
     return result;
   counts[0] = Snap_SampleCount(std::max(asked[0], minimum[0]));
   counts[1] = two ? Snap_SampleCount(std::max(asked[1], minimum[1])) : 1;
+  for (int d = 0; d < 2; ++d)
+  {
+    interval->countedLimits[d] = limits[d];
+    interval->counted[d] = counts[d];
+  }
+  interval->hasCounted = true;
   return Error::No_errors;
 }
 

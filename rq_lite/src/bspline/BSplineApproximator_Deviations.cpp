@@ -68,6 +68,14 @@ Error BSplineApproximator::SolveIntervals(BSplineFitSolveRange const* range)
   });
   if (result != Error::No_errors)
     return result;
+  // Room for every row at once (a sample on a border between two intervals is counted twice).
+  int rows = 0;
+  int const rowsPerSample = 1 + (options.matchDerivatives ? (Is_Surface() ? 2 : 1) : 0);
+  Visit_Box(range->affected, [&](BSplineFitInterval* interval) {
+    rows += interval->samples.Size() * rowsPerSample;
+    return true;
+  });
+  leastSquares->Reserve(rows);
   Visit_Box(range->affected, [&](BSplineFitInterval* interval) {
     for (int k = 0; k < interval->samples.Size() && result == Error::No_errors; ++k)
     {
@@ -126,11 +134,21 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
   sample->modelDeviation = 0.0;
   if (surface)
   {
-    Vector3D point, su(0.0, 0.0, 0.0), sv(0.0, 0.0, 0.0);
-    if (surface->Evaluate_Partials(Vector2D(sample->value[0], sample->value[1]), point, su, sv) != Error::No_errors)
+    if (!sample->hasSurfacePartials)
+    {
+      Vector3D point;
+      sample->surfaceDerivU = Vector3D(0.0, 0.0, 0.0);
+      sample->surfaceDerivV = Vector3D(0.0, 0.0, 0.0);
+      sample->surfacePartialsFailed =
+        surface->Evaluate_Partials(Vector2D(sample->value[0], sample->value[1]), point, sample->surfaceDerivU,
+                                   sample->surfaceDerivV) != Error::No_errors;
+      sample->hasSurfacePartials = true;
+    }
+    if (sample->surfacePartialsFailed)
       ErrorLogger::LogWarning("BSplineApproximator::Sample_ComputeResidual - problems computing residual on Surface!\n");
     Vector3D model;
-    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), su, sv, model);
+    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), sample->surfaceDerivU,
+                                                      sample->surfaceDerivV, model);
     sample->modelDeviation = model.Magnitude();
   }
   if (!sample->hasDerivatives)

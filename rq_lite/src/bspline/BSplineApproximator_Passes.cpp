@@ -62,8 +62,7 @@ Error BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
   *bspline = nullptr;
   *maxDeviation = Tolerance::Infinity;
   *maxModelDeviation = Tolerance::Infinity;
-  approximator.surface = surface;
-  approximator.modelTolerance = modelTolerance;
+  approximator.Assign_ModelSpace(surface, modelTolerance);
   Error const result = Run(approximator, degrees, true, limits, bspline);
   if (result == Error::No_errors)
   {
@@ -71,6 +70,12 @@ Error BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
     *maxModelDeviation = approximator.maxModelDeviation;
   }
   return result;
+}
+
+void BSplineApproximator::Assign_ModelSpace(Surface const* modelSurface, double modelSpaceTolerance)
+{
+  surface = modelSurface;
+  modelTolerance = modelSpaceTolerance;
 }
 
 Error BSplineApproximator::FindAndSolveIntRange(bool* done)

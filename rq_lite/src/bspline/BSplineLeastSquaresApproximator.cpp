@@ -109,6 +109,18 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
   return Error::No_errors;
 }
 
+void BSplineLeastSquaresApproximator::Reserve(int rows)
+{
+  // The widest run: the unknowns from a sample's first control point of the box to its
+  // last, one row of the box for each degree in v.
+  int const directions = bspline->numIndepVars == BSpline::TwoIndepVars ? 2 : 1;
+  long long run = bspline->degree[0] + 1;
+  if (directions == 2)
+    run += static_cast<long long>(bspline->degree[1]) * rangeSize[0];
+  run = std::min<long long>(run, static_cast<long long>(basisRow.size()));
+  leastSquares->Reserve(rows, static_cast<int>(run));
+}
+
 Error BSplineLeastSquaresApproximator::Solve()
 {
   double* raw = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 #include "rq/base/LinearSystem.h"
 
@@ -84,6 +85,27 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
     double const wt = w2 * target[c];
     for (int k = 0; k < run; ++k)
       rhs[k] += wt * basis[k];
+  }
+  return true;
+}
+
+bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
+{
+  if (!keepSamples || rows <= 0)
+    return true;
+  try
+  {
+    storedSamples.reserve(storedSamples.size() + static_cast<std::size_t>(rows));
+    storedValues.reserve(storedValues.size() +
+                         static_cast<std::size_t>(rows) * static_cast<std::size_t>(numComponents + std::max(0, maxRun)));
+  }
+  catch (std::bad_alloc const&)
+  {
+    return false;
+  }
+  catch (std::length_error const&)
+  {
+    return false;
   }
   return true;
 }

@@ -50,6 +50,7 @@ public:
   }
   RQ::Error Interval_Inquire_NumSamples(RQ::Interval const* range, int* counts) const override
   {
+    ++countQueries;
     if (askedCount < 0)
       return RQ::BSplineApproximatedFunction::Interval_Inquire_NumSamples(range, counts);
     counts[0] = askedCount;
@@ -74,6 +75,7 @@ public:
   std::vector<double> breaks[2];
   std::vector<int> breakKinds[2];
   mutable int evaluations = 0;
+  mutable int countQueries = 0; // calls of Interval_Inquire_NumSamples
 
 private:
   RQ::Interval limits_[2];

@@ -2,18 +2,21 @@
 // a curve in a plane's parameter space checked densely against their tolerances; the
 // passes (one pass for a piece that fits, derivative rows, the cut direction, the interval
 // limit, idle passes); and its state (sample counts, splits of intervals and samples,
-// discontinuities, the options as adjusted to the degrees).
+// discontinuities, the options as adjusted to the degrees, the surface partials a sample
+// keeps).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
 #include "ApproximationTestTools.h"
 #include "BSplineCurveTestTools.h"
+#include "BSplineSurfaceTestTools.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/KnotVector.h"
@@ -425,6 +428,37 @@ TEST(BSplineApproximator, SampleCountsSnapToThirdsOfAGrid)
     }
 }
 
+TEST(BSplineApproximator, APieceAsksForItsSampleCountsOnceWhileItsLimitsStay)
+{
+  for (short parameters : {1, 2})
+  {
+    SCOPED_TRACE(parameters);
+    LambdaFunction f = parameters == 1 ? RQTest::Helix(1.0) : RQTest::SinusoidalSurface();
+    Started s(f, 3, parameters == 2 ? 3 : 0, 1e-3);
+    BSplineFitInterval* root = s.approximator.Inquire_RootInterval();
+    int first[2] = {-1, -1};
+    int again[2] = {-2, -2};
+    ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(root, first), Error::No_errors);
+    EXPECT_EQ(f.countQueries, 1);
+    ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(root, again), Error::No_errors);
+    EXPECT_EQ(f.countQueries, 1);
+    EXPECT_EQ(again[0], first[0]);
+    EXPECT_EQ(again[1], first[1]);
+    // A cut changes the piece's limits: both sides ask, and get what a new piece of
+    // those limits gets.
+    f.askedCount = 30;
+    ASSERT_EQ(s.approximator.SplitIntervals(root, 0.5 * (f.Limits()[0].Min() + f.Limits()[0].Max()), 0, 1, 1000),
+              Error::No_errors);
+    for (BSplineFitInterval* side : {root, root->next[0]})
+    {
+      ASSERT_EQ(s.approximator.Interval_Inquire_NumSamples(side, again), Error::No_errors);
+      EXPECT_EQ(again[0], 82);
+      EXPECT_EQ(again[1], parameters == 2 ? 82 : 1);
+    }
+    EXPECT_EQ(f.countQueries, 3);
+  }
+}
+
 TEST(BSplineApproximator, ASplitKeepsTheSampleAtItsParameterOnBothSides)
 {
   LambdaFunction const f(1, Interval(0.0, 9.0), Interval(0.0, 0.0), [](double const* p, double* x) {
@@ -618,6 +652,83 @@ TEST(BSplineApproximator, SamplesFinerThanTheHashGridAreRefused)
               "  ==> sample spacing in U = 0.0001111 / PointHash granularity = 0.0008604\n"});
   EXPECT_EQ(a.Inquire_NumSamples(), 0);
   a.Release_BSpline()->owner->Delete();
+}
+
+} // namespace
+
+namespace
+{
+
+// A bicubic surface over [0, 1] x [0, 1] on a 5 x 5 grid of control points whose heights
+// come from a seeded generator, so that its partials differ from sample to sample.
+Owned<RQ::BSplineSurface> RandomHeightSurface(unsigned seed)
+{
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> height(-0.3, 0.3);
+  std::vector<double> points;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i)
+    {
+      points.push_back(i / 4.0);
+      points.push_back(j / 4.0);
+      points.push_back(height(generator));
+    }
+  std::vector<double> const knots = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+  return RQTest::StandardSurface(3, 3, knots, knots, points, 3, false);
+}
+
+TEST(BSplineApproximator, KeptSurfacePartialsAreTheSurfaceAtTheSampleValue)
+{
+  // A sample measures its residual through the surface in every pass that solves it, with
+  // the partials it kept from the first: after each pass they must be exactly those that
+  // a fresh evaluation at its (u, v) value gives.
+  for (unsigned seed : {1u, 2u, 3u})
+  {
+    SCOPED_TRACE(seed);
+    Owned<RQ::BSplineSurface> surface = RandomHeightSurface(seed);
+    LambdaFunction const f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [](double const* p, double* x) {
+      x[0] = 0.05 + 0.9 * p[0];
+      x[1] = 0.5 + 0.4 * std::sin(7.0 * p[0]);
+    });
+    int const degrees[2] = {3, 0};
+    BSplineApproximator a(&f, degrees, f.Limits(), 1e-7, BSplineApproximator::Options());
+    a.Assign_ModelSpace(surface.get(), 1e-7);
+    ASSERT_EQ(a.CreateInitBSpline(3, 0, true, f.Limits()), Error::No_errors);
+    ASSERT_EQ(a.DistributeInitialSamples(), Error::No_errors);
+    bool done = false;
+    int passes = 0;
+    int checked = 0;
+    while (!done && passes < 400)
+    {
+      ASSERT_EQ(a.FindAndSolveIntRange(&done), Error::No_errors);
+      ++passes;
+      for (BSplineFitInterval* interval = a.Inquire_RootInterval(); interval; interval = interval->next[0])
+        for (int k = 0; k < interval->samples.Size(); ++k)
+        {
+          RQ::BSplineFitSample const* sample = interval->samples[k];
+          if (!sample->hasSurfacePartials)
+            continue;
+          RQ::Vector3D point, su(0.0, 0.0, 0.0), sv(0.0, 0.0, 0.0);
+          ASSERT_EQ(surface->Evaluate_Partials(RQ::Vector2D(sample->value[0], sample->value[1]), point, su, sv),
+                    Error::No_errors);
+          EXPECT_FALSE(sample->surfacePartialsFailed);
+          for (int c = 0; c < 3; ++c)
+          {
+            EXPECT_EQ(sample->surfaceDerivU[c], su[c]);
+            EXPECT_EQ(sample->surfaceDerivV[c], sv[c]);
+          }
+          ++checked;
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(passes, 3); // several passes measured the same samples again
+    EXPECT_GT(checked, a.Inquire_NumSamples());
+    // Every sample was measured at least once by the end.
+    for (BSplineFitInterval* interval = a.Inquire_RootInterval(); interval; interval = interval->next[0])
+      for (int k = 0; k < interval->samples.Size(); ++k)
+        EXPECT_TRUE(interval->samples[k]->hasSurfacePartials);
+    a.Release_BSpline()->owner->Delete();
+  }
 }
 
 } // namespace

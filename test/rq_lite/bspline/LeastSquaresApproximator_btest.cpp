@@ -1,5 +1,6 @@
 // The least-squares accumulator: weighted rows over runs of unknowns, the solution of the
-// normal equations, residuals in the order of adding, and the row-count checks.
+// normal equations, residuals in the order of adding, the row-count checks, and room
+// reserved for rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,6 +94,57 @@ TEST(LeastSquaresApproximator, WithoutKeptSamplesNoResidualIsGiven)
   double residual = 99;
   EXPECT_FALSE(fit.GetResidual(&residual));
   EXPECT_EQ(residual, 99);
+}
+
+// The solution and residuals of a case's rows, with room reserved for `reserved` rows of
+// `run` basis values after `before` rows were added (reserved < 0: no reservation).
+std::vector<double> SolveReserving(AccumulatorCase const& c, int before, int reserved, int run)
+{
+  LeastSquaresApproximator fit(true, c.unknowns, 2);
+  for (std::size_t r = 0; r < c.rows.size(); ++r)
+  {
+    if (static_cast<int>(r) == before && reserved >= 0)
+    {
+      EXPECT_TRUE(fit.Reserve(reserved, run));
+    }
+    Row const& row = c.rows[r];
+    EXPECT_TRUE(fit.AddSample(row.basis.data(), row.first, row.first + static_cast<int>(row.basis.size()) - 1,
+                              row.target, row.weight));
+  }
+  double* raw = nullptr;
+  EXPECT_EQ(fit.Solve(&raw), Error::No_errors);
+  std::unique_ptr<double[]> solution(raw);
+  std::vector<double> out(solution.get(), solution.get() + 2 * c.unknowns);
+  for (std::size_t r = 0; r < c.rows.size(); ++r)
+  {
+    double residual[2] = {99, 99};
+    EXPECT_TRUE(fit.GetResidual(residual));
+    out.insert(out.end(), residual, residual + 2);
+  }
+  return out;
+}
+
+TEST(LeastSquaresApproximator, RoomReservedForRowsChangesNoResult)
+{
+  struct Reservation
+  {
+    int before;
+    int rows;
+    int run;
+  };
+  // Room for every row before the first, too little room, room after some rows, none at all.
+  Reservation const reservations[] = {{0, 4, 2}, {0, 1, 0}, {1, 8, 3}, {0, 0, 0}};
+  for (AccumulatorCase const& c : accumulatorCases)
+  {
+    if (c.expected != Error::No_errors)
+      continue;
+    SCOPED_TRACE(c.name);
+    std::vector<double> const plain = SolveReserving(c, 0, -1, 0);
+    for (Reservation const& r : reservations)
+      EXPECT_EQ(SolveReserving(c, r.before, r.rows, r.run), plain) << r.before << " " << r.rows << " " << r.run;
+  }
+  LeastSquaresApproximator unkept(false, 1, 1);
+  EXPECT_TRUE(unkept.Reserve(10, 4));
 }
 
 } // namespace

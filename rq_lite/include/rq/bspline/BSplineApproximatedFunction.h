@@ -40,7 +40,8 @@ public:
   // The value and the first partial derivatives; derivV is written for two parameters only.
   virtual Error Evaluate_Derivatives(double const* param, double* value, double* derivU, double* derivV) const;
   // The uniform samples wanted in u and v over a sub-range of the limits (counts[1] = 1
-  // for one parameter).
+  // for one parameter). The counts depend on the range alone: the approximator keeps
+  // them for a piece while its limits stay.
   virtual Error Interval_Inquire_NumSamples(Interval const* range, int* counts) const;
   // The parameters of direction 0 (u) or 1 (v) where the function is less smooth and,
   // per parameter, its continuity order (0: position-continuous only). With two

@@ -10,6 +10,7 @@
 //
 // State: the grid of fit intervals (one per Bezier piece, linked to its neighbours in u
 // and v, owned by the approximator), the samples (evaluated once per distinct parameter,
+// with the surface's partials at their (u, v) value evaluated once when first needed,
 // kept in a point hash keyed on a grid of 3^19 cells per direction, listed by every
 // interval that contains them), and one frozen flag per control point (control points set
 // by interpolation, which the least squares leaves alone).
@@ -45,6 +46,7 @@
 #include "rq/base/PointHashData.h"
 #include "rq/base/PointHashKey.h"
 #include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
 
@@ -68,6 +70,12 @@ struct BSplineFitSample
   double angleDeviationV; // the same in v
   double modelDeviation;  // the position residual carried into 3-D through the surface
   bool inSystem;          // rows in the current system, residual not read yet
+  // The surface's partials at value, kept from the first residual on: value never changes,
+  // so every later pass carries its residual into 3-D with the same vectors.
+  Vector3D surfaceDerivU;
+  Vector3D surfaceDerivV;
+  bool hasSurfacePartials;    // surfaceDerivU and surfaceDerivV hold the evaluation's result
+  bool surfacePartialsFailed; // that evaluation failed (its warning is logged at every residual)
 };
 
 // One Bezier piece of the B-spline under construction and its samples.
@@ -79,6 +87,11 @@ struct BSplineFitInterval
   bool withinTolerance;
   Array<BSplineFitSample*> samples; // borrowed; a border sample is listed by both sides
   int sampleCounts[2];              // the uniform grid last placed; 0, 0 = none yet
+  // The counts Interval_Inquire_NumSamples last gave and the piece's limits they were
+  // asked for: while the piece keeps those limits, the same counts follow.
+  Interval countedLimits[2];
+  int counted[2];
+  bool hasCounted;
   int index[2];                     // piece index in u and v
   BSplineFitInterval* prev[2];      // neighbours (null at the border), not owned
   BSplineFitInterval* next[2];
@@ -126,13 +139,19 @@ public:
 
   // --- State (fit intervals, samples, frozen control points) ---------------------------
 
+  // Measures every sample also through the surface (the function's values are its (u, v)
+  // parameters) against modelTolerance; before the first pass.
+  void Assign_ModelSpace(Surface const* modelSurface, double modelSpaceTolerance);
+
   Error CreateInitBSpline(int degreeU, int degreeV, bool parameterSpace, Interval const* limits);
   Error DistributeInitialSamples();
   Error Sample_Compute(BSplineFitSample* sample, Vector2D const& param, bool withDerivatives) const;
   Error Interval_AddSample(BSplineFitInterval* interval, Vector2D const& param);
   Error DistributeSamples(BSplineFitInterval* interval, Array<double> const& us, Array<double> const& vs);
   Error DistributeSamplesUniformly(BSplineFitInterval* interval, int const* counts);
-  Error Interval_Inquire_NumSamples(BSplineFitInterval const* interval, int* counts) const;
+  // The sample counts for the interval's piece (the function's, snapped to 3^k + 1), kept in the
+  // interval while its limits stay.
+  Error Interval_Inquire_NumSamples(BSplineFitInterval* interval, int* counts);
   Error Interval_Assign_Corners(BSplineFitInterval const* interval, bool withDerivatives);
   void BSpline_Assign_InterpolatedControlPoint(int i, int j, BSplineFitSample const* sample);
   Error SplitIntervals(BSplineFitInterval* first, double t, short direction, int multiplicity, int maxIntervals);

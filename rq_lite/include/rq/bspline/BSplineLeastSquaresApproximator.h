@@ -49,6 +49,9 @@ public:
 
   // param: u (and v); value: numCoordinates doubles; derivOrder: order in u (and v).
   Error AddSample(double const* param, double const* value, int const* derivOrder, double weight);
+  // Makes room for the kept values of rows more samples (a hint; see
+  // LeastSquaresApproximator::Reserve).
+  void Reserve(int rows);
   Error Solve();
   bool GetResidual(double* residual) { return leastSquares->GetResidual(residual); }
 

@@ -54,6 +54,10 @@ public:
   // unknowns firstIndex .. lastIndex, with numComponents targets. The weight scales the
   // row, so it enters the normal equations squared. Every call counts as a row.
   bool AddSample(double const* basis, int firstIndex, int lastIndex, double const* target, double weight);
+  // Makes room for the kept values of rows more rows of at most maxRun basis values each,
+  // so that adding them does not move the kept values (a hint: nothing else changes, and
+  // without keepSamples it does nothing). False when the room cannot be had.
+  bool Reserve(int rows, int maxRun);
   // 0 with *solution the solution (component-major, numComponents x n; the caller owns it
   // and frees it with delete[]), or 1026 / 1027 with *solution null. The normal matrix and
   // the pivots are released either way.
