@@ -91,6 +91,10 @@ function(varn_test name)
   # GoogleTest and the headers its files share once for several files.
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARN_TEST_UNITY_BATCH})
+  # A batch includes its files, so GCC takes a fixture of a file's anonymous namespace for
+  # a type of an included header and warns about every case derived from it: in a batch
+  # that warning says nothing.
+  target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   foreach(source ${ARG_SOURCES})
     get_filename_component(path ${source} ABSOLUTE)
     file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})

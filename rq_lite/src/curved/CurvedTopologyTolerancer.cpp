@@ -57,7 +57,7 @@ CurvedTopologyToleranceAttribute* CurvedTopologyToleranceAttribute::Copy(bool sh
   return static_cast<CurvedTopologyToleranceAttribute*>(Entity::Copy(share));
 }
 
-bool CurvedTopologyToleranceAttribute::Recall_Minimum(std::vector<std::uintptr_t> const& inputs, double* minimum,
+bool CurvedTopologyToleranceAttribute::Recall_Minimum(std::vector<std::uint64_t> const& inputs, double* minimum,
                                                       Error* error) const
 {
   if (!minimumKept_ || minimumGeneration_ != Event::Inquire_Generation() || minimumInputs_ != inputs)
@@ -67,7 +67,7 @@ bool CurvedTopologyToleranceAttribute::Recall_Minimum(std::vector<std::uintptr_t
   return true;
 }
 
-void CurvedTopologyToleranceAttribute::Keep_Minimum(std::vector<std::uintptr_t> inputs, double minimum, Error error)
+void CurvedTopologyToleranceAttribute::Keep_Minimum(std::vector<std::uint64_t> inputs, double minimum, Error error)
 {
   minimumKept_ = true;
   minimum_ = minimum;
@@ -349,19 +349,19 @@ Error CurvedTopologyTolerancer::Edge_Compute_MaximumSeparation(CurvedEdge const*
 namespace
 {
 
-void Append_Word(std::vector<std::uintptr_t>& words, Entity const* entity)
+void Append_Word(std::vector<std::uint64_t>& words, Entity const* entity)
 {
-  words.push_back(entity ? static_cast<std::uintptr_t>(entity->Inquire_Serial()) : 0);
+  words.push_back(entity ? entity->Inquire_Serial() : 0);
 }
 
-void Append_Limits(std::vector<std::uintptr_t>& words, Interval const& limits)
+void Append_Limits(std::vector<std::uint64_t>& words, Interval const& limits)
 {
   double const ends[2] = {limits.Min(), limits.Max()};
   for (double end : ends)
   {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &end, sizeof bits);
-    words.push_back(static_cast<std::uintptr_t>(bits));
+    words.push_back(bits);
   }
 }
 
@@ -369,15 +369,15 @@ void Append_Limits(std::vector<std::uintptr_t>& words, Interval const& limits)
 // serial), the curve's sense and limits, then around the edge each coedge with its
 // orientation, surface curve, sense and limits. The geometry itself is not in the words:
 // its changes advance the event generation.
-std::vector<std::uintptr_t> Edge_MinimumInputs(CurvedEdge const* edge)
+std::vector<std::uint64_t> Edge_MinimumInputs(CurvedEdge const* edge)
 {
-  std::vector<std::uintptr_t> words;
+  std::vector<std::uint64_t> words;
   Append_Word(words, edge);
   unsigned char sense = 0;
   Append_Word(words, edge->Inquire_Curve(&sense));
   words.push_back(sense);
   Interval limits;
-  words.push_back(static_cast<std::uintptr_t>(edge->Inquire_CurveLimits(limits).ToValue()));
+  words.push_back(static_cast<std::uint64_t>(edge->Inquire_CurveLimits(limits).ToValue()));
   Append_Limits(words, limits);
   RQ::Coedge const* const first = edge->Inquire_FirstCoedge();
   RQ::Coedge const* coedge = first;
@@ -390,7 +390,7 @@ std::vector<std::uintptr_t> Edge_MinimumInputs(CurvedEdge const* edge)
       Append_Word(words, curved->Inquire_SurfaceCurve(&sense));
       words.push_back(sense);
       Interval surfaceLimits;
-      words.push_back(static_cast<std::uintptr_t>(curved->Inquire_SurfaceCurveLimits(surfaceLimits).ToValue()));
+      words.push_back(static_cast<std::uint64_t>(curved->Inquire_SurfaceCurveLimits(surfaceLimits).ToValue()));
       Append_Limits(words, surfaceLimits);
     }
     coedge = coedge->Inquire_NextAroundEdge();
@@ -406,7 +406,7 @@ Error CurvedTopologyTolerancer::Edge_Compute_MinimumTolerance(CurvedEdge const* 
 {
   // Measured once for as long as nothing it rests on changes: the edge check measures
   // again what the inquiry that cached the tolerance has just measured.
-  std::vector<std::uintptr_t> inputs = Edge_MinimumInputs(edge);
+  std::vector<std::uint64_t> inputs = Edge_MinimumInputs(edge);
   Error error;
   if (CurvedTopologyToleranceAttribute const* const kept = Tolerance_Attribute(edge, false))
     if (kept->Recall_Minimum(inputs, tolerance, &error))

@@ -3,6 +3,8 @@
 // tolerance, and the integrity check.
 #include "rq/surfaces/IsoparameterCurve.h"
 
+#include "SurfaceListsCurve.h"
+
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
@@ -15,7 +17,6 @@
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
-#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/EntityTransformer.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -334,17 +335,7 @@ Error IsoparameterCurve::Check_Integrity(int, Array<EntityError>* errors) const
   Surface const* const surface = surface_.Get();
   if (!surface)
     return Error::Invalid_entity;
-  // Whether the surface lists this curve among its surface curves. The curve's own
-  // reference answers at once when its observer, which sits on the surface, is a child
-  // observer that names this curve; otherwise the scan of the surface's references looks
-  // for this curve's (stopping there, instead of listing every curve: a plane of many
-  // holes holds thousands, and checking each of them by a scan took time growing with
-  // the square of their number).
-  ChildReferenceAttribute const* const observer = surface_.Inquire_Observer();
-  bool const listed = observer && observer->Inquire_FirstEntity() == surface &&
-                      observer->Inquire_ReferencingEntity() == this;
-  if (!listed &&
-      !EntitySupportScanner::Entity_Inquire_ReferencedByEntity(surface, EntitySupportScanner::Relation_Child, this))
+  if (!Surface_ListsCurve(surface_, this))
   {
     ErrorLogger::LogError(
         "INTERNAL ERROR:  IsoparameterCurve::Check_Integrity:  Surface does not point to this IsoparameterCurve!\n");

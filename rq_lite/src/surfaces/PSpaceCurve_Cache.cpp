@@ -4,6 +4,8 @@
 // integrity check.
 #include "rq/surfaces/PSpaceCurve.h"
 
+#include "SurfaceListsCurve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,6 @@
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
-#include "rq/object/EntitySupportScanner.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Event.h"
 #include "rq/surfaces/Plane.h"
@@ -514,12 +515,7 @@ Error PSpaceCurve::Check_Integrity(int, Array<EntityError>* errors) const
   Surface const* const surface = surface_.Get();
   if (!surface)
     return Error::Invalid_entity;
-  // The surface's curves are those that hold a child reference on it: asked for this one
-  // alone, the scan stops when it finds it instead of listing every curve of the surface
-  // for each of them.
-  bool const listed =
-    EntitySupportScanner::Entity_Inquire_ReferencedByEntity(surface, EntitySupportScanner::Relation_Child, this);
-  if (!listed)
+  if (!Surface_ListsCurve(surface_, this))
   {
     ErrorLogger::LogError("INTERNAL ERROR:  PSpaceCurve::Check_Integrity:  Surface does not point to this PSpaceCurve!\n");
     return Error::Invalid_entity;

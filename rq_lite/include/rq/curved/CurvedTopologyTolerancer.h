@@ -142,9 +142,9 @@ public:
   // when one is kept, it was measured on the same inputs (the words the tolerancer makes
   // of the edge, its curves, senses and limits) and the event generation has not moved
   // since (Event::Inquire_Generation). Every event on the entity drops it as well.
-  bool Recall_Minimum(std::vector<std::uintptr_t> const& inputs, double* minimum, Error* error) const;
+  bool Recall_Minimum(std::vector<std::uint64_t> const& inputs, double* minimum, Error* error) const;
   // Keeps a minimum just measured on the inputs, at the current event generation.
-  void Keep_Minimum(std::vector<std::uintptr_t> inputs, double minimum, Error error);
+  void Keep_Minimum(std::vector<std::uint64_t> inputs, double minimum, Error error);
 
 protected:
   // Reset_Tolerance; 0.
@@ -165,7 +165,7 @@ private:
   double minimum_ = 0.0;
   Error minimumError_;
   std::uint64_t minimumGeneration_ = 0;
-  std::vector<std::uintptr_t> minimumInputs_;
+  std::vector<std::uint64_t> minimumInputs_;
 };
 
 } // namespace RQ

@@ -28,9 +28,9 @@
 // The area of a loop is measured once for as long as nothing it rests on changes (the
 // face repair and the loop check ask for the same loops): an area measured without error
 // is kept in a process-wide table under the loop's serial with the words of what it was
-// measured on (the face, its surface and sense, and every loop of the face with its
-// coedges' edges, vertices, orientations, surface curves, senses and limits, by serial
-// and value) and answered again while those words are the same and the event generation
+// measured on (the face, its surface and sense, and the loop's coedges with their edges,
+// vertices, orientations, surface curves, senses and limits, by serial and value; on a
+// periodic surface every loop of the face, whose seam crossings count) and answered again while those words are the same and the event generation
 // (Event.h) has not moved; the table is emptied when it has.
 //
 // Threads: only topology and geometry are read; calls may run concurrently on models
