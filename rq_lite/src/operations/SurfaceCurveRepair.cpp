@@ -22,9 +22,12 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/KeepAlive.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/curves/CurveProjectionServices.h"
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/Plane.h"
 #include "rq/surfaces/SurfaceProjectCurve.h"
 
 using RQ::CharString;
@@ -297,6 +300,19 @@ Error SurfaceCurveRepair::Repair_FromSurfaceCurve(bool* project, PSpaceCurve** r
   return result;
 }
 
+Error SurfaceCurveRepair::Project_Normally(Curve const* source, RQ::CurveOnSurfCoarseMapping const* mapping,
+                                          EntityList<PSpaceCurve>* projected) const
+{
+  // Surface::NormalProject_Curve takes a plane's own path, else the installed projection;
+  // only when that is the surface layer's own may the generated mapping be handed to it.
+  using Projection = Error (*)(Surface const*, Curve const*, double, EntityList<PSpaceCurve>*);
+  Projection const ours = &RQ::SurfaceProjectCurve::NormalProject_Curve;
+  RQ::CurveProjectionServices const* const services = RQ::CurveProjectionServices::Inquire();
+  if (mapping && !RQ::Plane::Downcast(surface) && services && services->NormalProject_Curve == ours)
+    return RQ::SurfaceProjectCurve::NormalProject_Curve(surface, source, mapTol, projected, mapping);
+  return surface->NormalProject_Curve(source, mapTol, projected);
+}
+
 Error SurfaceCurveRepair::Repair_ByProjection()
 {
   ErrorLogger::LogInfo(CharString::Sprintf("Projecting 3-D %s to get 2-D SurfaceCurve\n", curve->Inquire_Description()));
@@ -323,8 +339,15 @@ Error SurfaceCurveRepair::Repair_ByProjection()
   IsoparameterCurve* iso = nullptr;
   bool isoReversed = false;
   double distance = 0.0;
+  // The recognition and the projection start from the same coarse mapping of the curve on
+  // the surface: it is built once. A mapping that fails is the recognition's failure
+  // (reported as its error) and is built again, and fails again, by the projection.
+  RQ::CurveOnSurfCoarseMapping mapping(source, surface, nullptr);
+  bool const mapped = mapping.Generate_Mapping() == Error::No_errors;
   // A failed recognition is no failure of the repair: the curve is projected instead.
-  RQ::SurfaceProjectCurve::Inquire_IsoparameterCurve(source, surface, mapTol, &iso, &isoReversed, &distance, nullptr);
+  if (mapped)
+    RQ::SurfaceProjectCurve::Inquire_IsoparameterCurve(source, surface, mapTol, &iso, &isoReversed, &distance,
+                                                       &mapping);
   if (iso)
   {
     newSurfaceCurve = iso;
@@ -333,7 +356,7 @@ Error SurfaceCurveRepair::Repair_ByProjection()
   else
   {
     EntityList<PSpaceCurve> projected;
-    result = surface->NormalProject_Curve(source, mapTol, &projected);
+    result = Project_Normally(source, mapped ? &mapping : nullptr, &projected);
     if (result == Error::No_errors && projected.Size() == 1)
     {
       newSurfaceCurve = projected[0];

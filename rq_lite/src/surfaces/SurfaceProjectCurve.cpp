@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
@@ -70,11 +71,24 @@ BSplineApproximator::Options NormalProjectionFitOptions()
 Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                                EntityList<PSpaceCurve>* result)
 {
+  return NormalProject_Curve(surface, curve, tolerance, result, nullptr);
+}
+
+Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
+                                               EntityList<PSpaceCurve>* result,
+                                               CurveOnSurfCoarseMapping const* generated)
+{
   result->Clear();
-  CurveOnSurfCoarseMapping mapping(curve, surface, nullptr);
-  Error const mapped = mapping.Generate_Mapping();
-  if (mapped != Error::No_errors)
-    return mapped;
+  std::optional<CurveOnSurfCoarseMapping> own;
+  if (generated == nullptr)
+  {
+    own.emplace(curve, surface, nullptr);
+    Error const mapped = own->Generate_Mapping();
+    if (mapped != Error::No_errors)
+      return mapped;
+    generated = &*own;
+  }
+  CurveOnSurfCoarseMapping const& mapping = *generated;
 
   Error error = Error::No_errors;
   BSplineApproximatedNormalProjectedCurve function(curve, mapping, &error);

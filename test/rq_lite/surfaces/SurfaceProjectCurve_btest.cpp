@@ -26,9 +26,11 @@
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityError.h"
+#include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/IsoparameterCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
@@ -637,3 +639,74 @@ TEST_F(SurfaceProjectCurve, FailedConversionOfTheFitLeavesNothingBehind)
 }
 
 } // namespace
+
+namespace
+{
+
+// The stored numbers of a B-spline: its knots, then its control points.
+std::vector<double> StoredNumbers(RQ::BSplineCurve const* curve)
+{
+  std::vector<double> numbers;
+  RQ::BSpline const& data = curve->bsplineData;
+  for (int k = 0; k < data.numKnots[0]; ++k)
+    numbers.push_back(data.knots[0][k]);
+  int const count = data.numControlPoints[0] * data.numCoordinates;
+  for (int i = 0; i < count; ++i)
+    numbers.push_back(data.controlPoints[i]);
+  return numbers;
+}
+
+} // namespace
+
+// A caller that has generated the coarse mapping (and tried the isoparameter recognition
+// with it) gets, from the mapping, the very curve the projection makes on its own: seeded
+// Bezier arcs of degrees 2 to 5 that wind around and rise near the cylinder.
+TEST_F(SurfaceProjectCurve, AGeneratedMappingGivesTheSameProjection)
+{
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  std::mt19937 random(20261230);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 16; ++trial)
+  {
+    SCOPED_TRACE(trial);
+    int const degree = 2 + trial % 4;
+    double const turn = 0.3 + 1.2 * unit(random), start = 2.0 * M_PI * unit(random);
+    std::vector<double> knots(degree + 1, 0.0);
+    knots.insert(knots.end(), degree + 1, 1.0);
+    std::vector<double> points;
+    for (int i = 0; i <= degree; ++i)
+    {
+      double const a = start + turn * i / degree, r = 1.0 + 0.2 * (unit(random) - 0.5);
+      points.insert(points.end(), {r * std::cos(a), r * std::sin(a), 0.5 * i / degree + 0.1 * unit(random)});
+    }
+    Owned<RQ::BSplineCurve> arc(RQTest::NewCurve(degree, knots, points, 3, false, false));
+    ASSERT_TRUE(arc);
+    double const tol = 1e-5;
+
+    RQ::EntityList<PSpaceCurve> alone;
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), tol, &alone), Error::No_errors);
+    ASSERT_EQ(alone.Size(), 1);
+
+    RQ::CurveOnSurfCoarseMapping mapping(arc.get(), cylinder.Get(), nullptr);
+    ASSERT_EQ(mapping.Generate_Mapping(), Error::No_errors);
+    RQ::IsoparameterCurve* iso = nullptr;
+    bool reversed = false;
+    double distance = 0.0;
+    RQ::SurfaceProjectCurve::Inquire_IsoparameterCurve(arc.get(), cylinder.Get(), tol, &iso, &reversed, &distance,
+                                                       &mapping);
+    EXPECT_EQ(iso, nullptr);
+    RQ::EntityList<PSpaceCurve> shared;
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), tol, &shared, &mapping),
+              Error::No_errors);
+    ASSERT_EQ(shared.Size(), 1);
+
+    EXPECT_EQ(StoredNumbers(PSpaceOf(alone[0], cylinder.Get())), StoredNumbers(PSpaceOf(shared[0], cylinder.Get())));
+    double actualAlone = -1.0, actualShared = -2.0;
+    alone[0]->Inquire_ActualTolerance(&actualAlone);
+    shared[0]->Inquire_ActualTolerance(&actualShared);
+    EXPECT_EQ(actualAlone, actualShared);
+    DeleteCurves(alone);
+    DeleteCurves(shared);
+  }
+  EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
+}

@@ -39,10 +39,12 @@
 #define RQ_OPERATIONS_SURFACECURVEREPAIR_H
 
 #include "rq/base/Error.h"
+#include "rq/object/EntityList.h"
 
 namespace RQ
 {
 class Curve;
+class CurveOnSurfCoarseMapping;
 class Interval;
 class IsoparameterCurve;
 class PSpaceCurve;
@@ -197,6 +199,10 @@ private:
   // out for deletion; and by projection of the 3-D curve.
   RQ::Error Repair_FromSurfaceCurve(bool* project, RQ::PSpaceCurve** restricted);
   RQ::Error Repair_ByProjection();
+  // The normal projection of `source` onto the surface at `mapTol` into `projected`, from
+  // `mapping` (its coarse mapping, generated; may be null) where the projection can take it.
+  RQ::Error Project_Normally(RQ::Curve const* source, RQ::CurveOnSurfCoarseMapping const* mapping,
+                             RQ::EntityList<RQ::PSpaceCurve>* projected) const;
 };
 
 #endif

@@ -61,6 +61,12 @@ public:
   static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                    EntityList<PSpaceCurve>* result);
 
+  // The same projection from a coarse mapping of `curve` on `surface` that the caller has
+  // already generated without error (null: one is built and generated, as above), so that
+  // a caller that first tried Inquire_IsoparameterCurve with the mapping builds it once.
+  static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
+                                   EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping);
+
   // The projection of `curve` onto `surface` along `direction`: the curve is swept along
   // the direction (an Extrusion, relimited in v to span the surface's extent box) and the
   // surface is intersected with the sweep at tolerance / 2, but at least at the
