@@ -11,6 +11,11 @@
 // the check. Box edges on a detected pole are moved in by 1 percent of the limits and not
 // walked. The bisection also stops after 60 levels, where a surface that jumps between
 // neighbouring parameter values would otherwise never satisfy either test.
+//
+// Every sample is evaluated once, and the lengths of its partials are taken once. Most
+// angles only need to be known to be clearly above 1 degree, which their cosine tells; the
+// angle itself is computed, as Vector3D::IncludedAngle does, where a test is close or a
+// problem is logged.
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -28,16 +33,51 @@ namespace
 int const MaxRecords = 10;
 int const MaxBisectionDepth = 60;
 
+// A cosine below which the included angle is above 1.0003 degrees, however acos rounds.
+double const CosineBelowOneDegree = 0.9998476;
+
 struct Sample
 {
   Vector2D uv;
   Vector3D S, Su, Sv, N;
+  double lu = 0.0, lv = 0.0; // |Su| and |Sv|
 };
+
+// Whether the angle between a and b, of lengths la and lb, is certainly above 1 degree
+// (false also when it may not be, or is not a number).
+bool Clearly_AboveOneDegree(Vector3D const& a, Vector3D const& b, double la, double lb)
+{
+  if (la <= Tolerance::DivideByZero_ || lb <= Tolerance::DivideByZero_)
+    return false;
+  return a.DotProduct(b) / (la * lb) < CosineBelowOneDegree;
+}
+
+// Whether the partials of p meet at more than 1 degree from parallel, i.e. at an included
+// angle in (1, 179) degrees; angle receives that angle when it had to be computed.
+bool Partials_Independent(Sample const& p, double* angle)
+{
+  if (p.lu > Tolerance::DivideByZero_ && p.lv > Tolerance::DivideByZero_ &&
+      std::fabs(p.Su.DotProduct(p.Sv) / (p.lu * p.lv)) < CosineBelowOneDegree)
+    return true;
+  *angle = p.Su.IncludedAngle(p.Sv, p.lu, p.lv);
+  return *angle > 1.0 && *angle < 179.0;
+}
+
+// Whether the partials turn by at most 1 degree in total from a to b.
+bool Turning_WithinOneDegree(Sample const& a, Sample const& b)
+{
+  // Both angles are at least 0, so either one above 1 decides.
+  if (Clearly_AboveOneDegree(a.Su, b.Su, a.lu, b.lu) || Clearly_AboveOneDegree(a.Sv, b.Sv, a.lv, b.lv))
+    return false;
+  return a.Su.IncludedAngle(b.Su, a.lu, b.lu) + a.Sv.IncludedAngle(b.Sv, a.lv, b.lv) <= 1.0;
+}
 
 Error Surface_Check_LocalParameterization(Surface const* surface, Sample& p,
                                           Array<EntityError>* errors)
 {
   Error code = surface->Evaluate_Normal(p.uv, p.S, p.Su, p.Sv, p.N);
+  p.lu = p.Su.Magnitude();
+  p.lv = p.Sv.Magnitude();
   if (code != Error::No_errors)
   {
     ErrorLogger::LogError(CharString::Sprintf(
@@ -46,16 +86,16 @@ Error Surface_Check_LocalParameterization(Surface const* surface, Sample& p,
   }
   else
   {
-    double const angle = p.Su.IncludedAngle(p.Sv);
-    if (angle > 1.0 && angle < 179.0)
+    double angle = 0.0;
+    if (Partials_Independent(p, &angle))
       return Error::No_errors;
     ErrorLogger::LogError(CharString::Sprintf(
         "Surface::Check_Parameterization:  %s has %s!!\n     :  uv = %s\n"
         "     :  dSdU = %s (mag = %g)\n     :  dSdV = %s (mag = %g)\n"
         "     :  included angle = %g degs\n     :  N = %s\n",
         surface->Inquire_Description(), "partial derivatives that are not linearly independent",
-        p.uv.ToCharString().ConstData(), p.Su.ToCharString().ConstData(), p.Su.Magnitude(),
-        p.Sv.ToCharString().ConstData(), p.Sv.Magnitude(), angle, p.N.ToCharString().ConstData()));
+        p.uv.ToCharString().ConstData(), p.Su.ToCharString().ConstData(), p.lu,
+        p.Sv.ToCharString().ConstData(), p.lv, angle, p.N.ToCharString().ConstData()));
     code = Error::Nonregular_surface;
   }
   if (!errors)
@@ -72,7 +112,7 @@ Error Surface_Check_LocalParameterization_Recursively(Surface const* surface, Sa
 {
   if (a.S.Distance(b.S) <= Tolerance::DivideByZero_)
     return Error::No_errors;
-  if (a.Su.IncludedAngle(b.Su) + a.Sv.IncludedAngle(b.Sv) <= 1.0)
+  if (Turning_WithinOneDegree(a, b))
     return Error::No_errors;
   if (depth >= MaxBisectionDepth)
     return Error::No_errors;
