@@ -13,9 +13,9 @@
 // neighbouring parameter values would otherwise never satisfy either test.
 //
 // Every sample is evaluated once, and the lengths of its partials are taken once. Most
-// angles only need to be known to be clearly above 1 degree, which their cosine tells; the
-// angle itself is computed, as Vector3D::IncludedAngle does, where a test is close or a
-// problem is logged.
+// angles only need to be known to be clearly above or below a bound, which their cosine
+// tells; the angle itself is computed, as Vector3D::IncludedAngle does, where a test is
+// close or a problem is logged.
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -33,8 +33,11 @@ namespace
 int const MaxRecords = 10;
 int const MaxBisectionDepth = 60;
 
-// A cosine below which the included angle is above 1.0003 degrees, however acos rounds.
+// Cosines beyond which the included angle is, however acos and asin round, above 1.0003
+// degrees, below 0.9990 degrees and below 0.0006 degrees.
 double const CosineBelowOneDegree = 0.9998476;
+double const CosineAbove0999Degree = 0.999848;
+double const CosineAbove00006Degree = 0.99999999996;
 
 struct Sample
 {
@@ -43,32 +46,36 @@ struct Sample
   double lu = 0.0, lv = 0.0; // |Su| and |Sv|
 };
 
-// Whether the angle between a and b, of lengths la and lb, is certainly above 1 degree
-// (false also when it may not be, or is not a number).
-bool Clearly_AboveOneDegree(Vector3D const& a, Vector3D const& b, double la, double lb)
+// The cosine of the angle between a and b, of lengths la and lb, as IncludedAngle takes
+// it; 1 when either is not longer than zero, where the angle is 0.
+double Cosine(Vector3D const& a, Vector3D const& b, double la, double lb)
 {
   if (la <= Tolerance::DivideByZero_ || lb <= Tolerance::DivideByZero_)
-    return false;
-  return a.DotProduct(b) / (la * lb) < CosineBelowOneDegree;
+    return 1.0;
+  return a.DotProduct(b) / (la * lb);
 }
 
 // Whether the partials of p meet at more than 1 degree from parallel, i.e. at an included
 // angle in (1, 179) degrees; angle receives that angle when it had to be computed.
 bool Partials_Independent(Sample const& p, double* angle)
 {
-  if (p.lu > Tolerance::DivideByZero_ && p.lv > Tolerance::DivideByZero_ &&
-      std::fabs(p.Su.DotProduct(p.Sv) / (p.lu * p.lv)) < CosineBelowOneDegree)
+  if (std::fabs(Cosine(p.Su, p.Sv, p.lu, p.lv)) < CosineBelowOneDegree)
     return true;
   *angle = p.Su.IncludedAngle(p.Sv, p.lu, p.lv);
   return *angle > 1.0 && *angle < 179.0;
 }
 
-// Whether the partials turn by at most 1 degree in total from a to b.
+// Whether the partials turn by at most 1 degree in total from a to b. Both angles are at
+// least 0: either one above 1 decides, and so do one below 0.999 with the other below
+// 0.0006 (their sum rounds below 1).
 bool Turning_WithinOneDegree(Sample const& a, Sample const& b)
 {
-  // Both angles are at least 0, so either one above 1 decides.
-  if (Clearly_AboveOneDegree(a.Su, b.Su, a.lu, b.lu) || Clearly_AboveOneDegree(a.Sv, b.Sv, a.lv, b.lv))
+  double const cu = Cosine(a.Su, b.Su, a.lu, b.lu), cv = Cosine(a.Sv, b.Sv, a.lv, b.lv);
+  if (cu < CosineBelowOneDegree || cv < CosineBelowOneDegree)
     return false;
+  if ((cu > CosineAbove0999Degree && cv > CosineAbove00006Degree) ||
+      (cv > CosineAbove0999Degree && cu > CosineAbove00006Degree))
+    return true;
   return a.Su.IncludedAngle(b.Su, a.lu, b.lu) + a.Sv.IncludedAngle(b.Sv, a.lv, b.lv) <= 1.0;
 }
 

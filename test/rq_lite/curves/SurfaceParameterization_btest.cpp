@@ -377,10 +377,9 @@ TEST(SurfaceParameterization, WalksAsThePlainWalkOnRandomBoxes)
   for (Case const& c : cases)
   {
     auto patch = TestPatch::Make(c.shape, c.limits, c.scale);
-    for (int trial = 0; trial < 24; ++trial)
+    for (int trial = 0; trial < 40; ++trial)
     {
-      // The whole limits first, then random boxes inside them: for a cylinder widths of
-      // 4 x 2^k degrees, exact or slightly off.
+      // The whole limits first, then random boxes inside them.
       IntervalVector2D box = c.limits;
       if (trial > 0)
       {
@@ -388,13 +387,18 @@ TEST(SurfaceParameterization, WalksAsThePlainWalkOnRandomBoxes)
         double const ulo = c.limits.U().Min() + 0.5 * wu * unit(random);
         double const vlo = c.limits.V().Min() + 0.5 * wv * unit(random);
         double du = 0.5 * wu * unit(random), dv = 0.5 * wv * unit(random);
-        if (c.shape == Shape::Cylinder)
+        if (c.shape == Shape::Cylinder || c.shape == Shape::FoldedTube)
         {
-          du = 4.0 * std::ldexp(1.0, trial % 7);
-          if (trial % 3 == 1)
-            du *= 1.0 + 1e-12 * (unit(random) - 0.5);
-          else if (trial % 3 == 2)
-            du *= 0.5 + unit(random);
+          // The deepest turning is the width over 4 x 2^k: exactly 1, off by rounding,
+          // about the bounds the turning test decides by (0.999 to 1.0003) or anywhere.
+          double width = 4.0 * std::ldexp(1.0, trial % 7);
+          if (trial % 4 == 1)
+            width *= 1.0 + 1e-12 * (unit(random) - 0.5);
+          else if (trial % 4 == 2)
+            width *= 0.9985 + 0.002 * unit(random);
+          else if (trial % 4 == 3)
+            width *= 0.5 + unit(random);
+          (c.shape == Shape::Cylinder ? du : dv) = width;
         }
         box = IntervalVector2D(ulo, ulo + du, vlo, trial % 5 == 0 ? vlo : vlo + dv);
       }
