@@ -22,7 +22,7 @@ constexpr long maxPasses = 1000000;
 
 // The records of the first block, and the slots of the cache when it is first used.
 constexpr std::size_t firstRecords = 64;
-constexpr std::size_t firstSlots = 256;
+constexpr std::size_t firstSlots = 1024;
 
 // The home slot of the cells (u, v) in a table of mask + 1 slots.
 std::size_t Cache_Home(std::int64_t u, std::int64_t v, std::size_t mask)
@@ -75,7 +75,7 @@ Integration2DPoint* Integration2D::New_Record()
 {
   if (records_.left == 0)
   {
-    std::size_t const count = records_.blocks.empty() ? firstRecords : firstRecords << std::min<std::size_t>(records_.blocks.size(), 16);
+    std::size_t const count = firstRecords << std::min<std::size_t>(records_.blocks.size(), 16);
     records_.blocks.emplace_back(new double[count * recordWords_]()); // zero-filled
     records_.next = records_.blocks.back().get();
     records_.left = count;
@@ -95,36 +95,41 @@ Integration2D::CacheSlot& Integration2D::Cache_Slot(std::int64_t u, std::int64_t
   return cache_[i];
 }
 
-void Integration2D::Cache_Insert(std::int64_t u, std::int64_t v, Integration2DPoint* record)
+void Integration2D::Cache_Reserve()
 {
-  if (2 * (static_cast<std::size_t>(cacheCount_) + 1) > cache_.size())
-  {
-    std::vector<CacheSlot> old(std::max(firstSlots, 2 * cache_.size()), CacheSlot{0, 0, nullptr});
-    old.swap(cache_);
-    for (CacheSlot const& each : old)
-      if (each.record)
-        Cache_Slot(each.u, each.v) = each;
-  }
-  CacheSlot& slot = Cache_Slot(u, v);
-  if (!slot.record)
-    cacheCount_++;
-  slot = CacheSlot{u, v, record};
+  if (2 * (static_cast<std::size_t>(cacheCount_) + 1) <= cache_.size())
+    return;
+  std::vector<CacheSlot> old(std::max(firstSlots, 2 * cache_.size()), CacheSlot{0, 0, nullptr});
+  old.swap(cache_);
+  for (CacheSlot const& each : old)
+    if (each.record)
+      Cache_Slot(each.u, each.v) = each;
 }
 
 Error Integration2D::Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point)
 {
   PointHashKey const key(uv.Data(), keyData_);
   std::int64_t const u = key.Cell(0), v = key.Cell(1);
-  if (!cache_.empty())
-    if (Integration2DPoint* cached = Cache_Slot(u, v).record)
-    {
-      *point = cached;
-      return Error::No_errors;
-    }
+  Cache_Reserve();
+  std::size_t const size = cache_.size();
+  int const count = cacheCount_;
+  CacheSlot* slot = &Cache_Slot(u, v);
+  if (slot->record)
+  {
+    *point = slot->record;
+    return Error::No_errors;
+  }
   Integration2DPoint* const record = New_Record();
   record->parameters = uv;
   Error const code = Evaluate(uv, record);
-  Cache_Insert(u, v, record);
+  if (cache_.size() != size || cacheCount_ != count) // Evaluate asked for points itself
+  {
+    Cache_Reserve();
+    slot = &Cache_Slot(u, v);
+  }
+  if (!slot->record)
+    cacheCount_++;
+  *slot = CacheSlot{u, v, record};
   *point = record;
   return code;
 }

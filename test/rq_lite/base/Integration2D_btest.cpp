@@ -367,3 +367,66 @@ TEST_F(Integration2DTest, PointCacheKeepsOneRecordPerCell)
       ASSERT_EQ(e, -static_cast<double>(entry.second.second));
   }
 }
+
+namespace
+{
+
+// A field whose first evaluation asks for other points itself: many of them (the cache
+// grows meanwhile) and one in its own cell.
+class NestingField : public Integration2D
+{
+public:
+  explicit NestingField(IntervalVector2D const& box) : Integration2D(box, sizeof(Integration2DPoint)) {}
+  Error Evaluate(Vector2D const& uv, Integration2DPoint* point) override
+  {
+    point->value = static_cast<double>(++evaluations);
+    if (evaluations == 1)
+    {
+      for (int i = 1; i <= 3000; ++i)
+      {
+        Integration2DPoint* inner = nullptr;
+        Parameter_Inquire_Point(Vector2D(uv.U(), i / 3001.0), &inner);
+        nested.push_back(inner);
+      }
+      Parameter_Inquire_Point(uv, &sameCell);
+    }
+    return Error::No_errors;
+  }
+  Error AdditionalIntegration(Integration2DPoint*, Integration2DPoint*, Integration2DPoint*, Integration2DPoint*,
+                              Integration2DPoint*, Integration2DPoint*, bool, double) override
+  {
+    return Error::No_errors;
+  }
+  int evaluations = 0;
+  std::vector<Integration2DPoint*> nested;
+  Integration2DPoint* sameCell = nullptr;
+};
+
+} // namespace
+
+TEST_F(Integration2DTest, PointsAskedForDuringAnEvaluationAreKept)
+{
+  NestingField field(box);
+  Vector2D const outer(0.25, 0.0);
+  Integration2DPoint* point = nullptr;
+  ASSERT_EQ(field.Parameter_Inquire_Point(outer, &point), Error::No_errors);
+  ASSERT_EQ(field.nested.size(), 3000u);
+  // The point of its own cell asked for inside was evaluated on its own; the outer record,
+  // stored last, is the cell's.
+  EXPECT_EQ(field.evaluations, 3002);
+  EXPECT_EQ(field.Inquire_PointCount(), 3001);
+  ASSERT_NE(field.sameCell, nullptr);
+  EXPECT_NE(field.sameCell, point);
+  Integration2DPoint* again = nullptr;
+  ASSERT_EQ(field.Parameter_Inquire_Point(outer, &again), Error::No_errors);
+  EXPECT_EQ(again, point);
+  EXPECT_EQ(point->value, 1.0);
+  for (int i = 1; i <= 3000; ++i)
+  {
+    Integration2DPoint* inner = nullptr;
+    ASSERT_EQ(field.Parameter_Inquire_Point(Vector2D(0.25, i / 3001.0), &inner), Error::No_errors);
+    ASSERT_EQ(inner, field.nested[static_cast<size_t>(i - 1)]) << i;
+    ASSERT_EQ(inner->value, static_cast<double>(i + 1)) << i;
+  }
+  EXPECT_EQ(field.evaluations, 3002);
+}

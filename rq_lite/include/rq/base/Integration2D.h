@@ -175,7 +175,8 @@ private:
   Error BoundaryPoint(double t, Integration2DPoint** point);
   Integration2DPoint* New_Record();
   CacheSlot& Cache_Slot(std::int64_t u, std::int64_t v);
-  void Cache_Insert(std::int64_t u, std::int64_t v, Integration2DPoint* record);
+  // Grows the cache when one more entry would fill it beyond half.
+  void Cache_Reserve();
   Error MidPoint(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint** point);
 };
 
