@@ -20,6 +20,21 @@ namespace
 
 constexpr long maxPasses = 1000000;
 
+// The records of the first block, and the slots of the cache when it is first used.
+constexpr std::size_t firstRecords = 64;
+constexpr std::size_t firstSlots = 1024;
+
+// The home slot of the cells (u, v) in a table of mask + 1 slots.
+std::size_t Cache_Home(std::int64_t u, std::int64_t v, std::size_t mask)
+{
+  std::uint64_t h = static_cast<std::uint64_t>(u) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::uint64_t>(v) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return static_cast<std::size_t>(h) & mask;
+}
+
 // Half the 2-D cross product of b - a and c - a.
 double SignedArea(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint const* c)
 {
@@ -35,8 +50,9 @@ Integration2D::Statistics Integration2D::globalStats_;
 
 Integration2D::Integration2D(IntervalVector2D const& box, int pointRecordSize)
     : box_(&box), centre_(box.Midpoint()), stack_(stackSize_),
-      pool_(static_cast<unsigned long>(std::max<int>(pointRecordSize, sizeof(Integration2DPoint)))),
-      cache_(&PointHashKey::Key_Hash)
+      recordWords_((static_cast<std::size_t>(std::max<int>(pointRecordSize, sizeof(Integration2DPoint))) +
+                    sizeof(double) - 1) /
+                   sizeof(double))
 {
   keyData_.dimension = 2;
   PointHashData::Range_Compute_OriginAndGranularity(2, box.Data(), 2, keyData_.origin, keyData_.cellSize);
@@ -55,21 +71,65 @@ double Integration2D::Triangle_Integrate_6PointRule(Integration2DPoint const* p0
   return area * (p0->value + p1->value + p2->value + 4.0 * (p3->value + p4->value + p5->value)) / 15.0;
 }
 
+Integration2DPoint* Integration2D::New_Record()
+{
+  if (records_.left == 0)
+  {
+    std::size_t const count = firstRecords << std::min<std::size_t>(records_.blocks.size(), 16);
+    records_.blocks.emplace_back(new double[count * recordWords_]()); // zero-filled
+    records_.next = records_.blocks.back().get();
+    records_.left = count;
+  }
+  void* const slot = records_.next;
+  records_.next += recordWords_;
+  records_.left--;
+  return new (slot) Integration2DPoint;
+}
+
+Integration2D::CacheSlot& Integration2D::Cache_Slot(std::int64_t u, std::int64_t v)
+{
+  std::size_t const mask = cache_.size() - 1;
+  std::size_t i = Cache_Home(u, v, mask);
+  while (cache_[i].record && (cache_[i].u != u || cache_[i].v != v))
+    i = (i + 1) & mask;
+  return cache_[i];
+}
+
+void Integration2D::Cache_Reserve()
+{
+  if (2 * (static_cast<std::size_t>(cacheCount_) + 1) <= cache_.size())
+    return;
+  std::vector<CacheSlot> old(std::max(firstSlots, 2 * cache_.size()), CacheSlot{0, 0, nullptr});
+  old.swap(cache_);
+  for (CacheSlot const& each : old)
+    if (each.record)
+      Cache_Slot(each.u, each.v) = each;
+}
+
 Error Integration2D::Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point)
 {
   PointHashKey const key(uv.Data(), keyData_);
-  if (Integration2DPoint* cached = cache_.Value(key))
+  std::int64_t const u = key.Cell(0), v = key.Cell(1);
+  Cache_Reserve();
+  std::size_t const size = cache_.size();
+  int const count = cacheCount_;
+  CacheSlot* slot = &Cache_Slot(u, v);
+  if (slot->record)
   {
-    *point = cached;
+    *point = slot->record;
     return Error::No_errors;
   }
-  void* slot = pool_.ObjectCreateZero();
-  if (!slot)
-    throw std::bad_alloc();
-  Integration2DPoint* record = new (slot) Integration2DPoint;
+  Integration2DPoint* const record = New_Record();
   record->parameters = uv;
   Error const code = Evaluate(uv, record);
-  cache_.Insert(key, record);
+  if (cache_.size() != size || cacheCount_ != count) // Evaluate asked for points itself
+  {
+    Cache_Reserve();
+    slot = &Cache_Slot(u, v);
+  }
+  if (!slot->record)
+    cacheCount_++;
+  *slot = CacheSlot{u, v, record};
   *point = record;
   return code;
 }

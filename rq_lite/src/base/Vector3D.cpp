@@ -18,6 +18,11 @@ double Vector3D::IncludedAngle(Vector3D const& b) const
   return VectorTools::IncludedAngle(*this, b, Tolerance::DivideByZero_);
 }
 
+double Vector3D::IncludedAngle(Vector3D const& b, double length, double lengthOfB) const
+{
+  return VectorTools::IncludedAngleOfLengths(*this, b, length, lengthOfB, Tolerance::DivideByZero_);
+}
+
 bool Vector3D::Is_Parallel(Vector3D const& b, double tol) const
 {
   return VectorTools::IsParallel(*this, b, tol, Tolerance::DivideByZero_);

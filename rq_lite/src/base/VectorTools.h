@@ -50,12 +50,11 @@ double NormalizedIncludedAngle(V const& a, V const& b)
   return std::acos(c) * DegreesPerRadian;
 }
 
-// The angle in degrees between any two vectors; 0 when either is not longer than zero.
+// The angle in degrees between any two vectors of lengths la and lb (as Magnitude gives
+// them); 0 when either is not longer than zero.
 template <typename V>
-double IncludedAngle(V const& a, V const& b, double zero)
+double IncludedAngleOfLengths(V const& a, V const& b, double la, double lb, double zero)
 {
-  double const la = a.Magnitude();
-  double const lb = b.Magnitude();
   if (la <= zero || lb <= zero)
     return 0.0;
   double const lengths = la * lb;
@@ -67,6 +66,13 @@ double IncludedAngle(V const& a, V const& b, double zero)
     return c > 0.0 ? theta : 180.0 - theta;
   }
   return std::acos(cosFullRange.ClampValue(c)) * DegreesPerRadian;
+}
+
+// The angle in degrees between any two vectors; 0 when either is not longer than zero.
+template <typename V>
+double IncludedAngle(V const& a, V const& b, double zero)
+{
+  return IncludedAngleOfLengths(a, b, a.Magnitude(), b.Magnitude(), zero);
 }
 
 // True when either vector is not longer than zero, or the sine of the angle is at most

@@ -37,19 +37,27 @@ private:
 
 // The integrand of the enclosed area: the rate ((C - O) x C') . N / 2 at which the
 // segment from O to C(t) sweeps area in the plane with normal N, written as the cross
-// product of the points half a derivative before and after C.
+// product of the points half a derivative before and after C. Strictly inside the piece
+// being integrated (of a curve with valid limits) the piece is evaluated at once, as
+// Evaluate_Derivative would find and evaluate it; elsewhere the curve is asked.
 class BSplineCurveArea2DIntegrator : public Integration1D
 {
 public:
-  BSplineCurveArea2DIntegrator(Curve const* curve, Vector3D const* origin, Vector3D const* normal)
-    : curve_(curve), origin_(origin), normal_(normal)
+  BSplineCurveArea2DIntegrator(Curve const* curve, BSplineInterval const* piece, Vector3D const* origin,
+                               Vector3D const* normal)
+    : curve_(curve), piece_(piece), origin_(origin), normal_(normal)
   {
+    if (piece_)
+      piece_->BSplineInterval_Inquire_Limits(&inside_);
   }
 
   double Evaluate(double t) override
   {
     Vector3D point, first;
-    curve_->Evaluate_Derivative(t, point, first);
+    if (piece_ && t > inside_.Min() && t < inside_.Max())
+      BSplineSegment::Evaluate(piece_, t, &point, &first, nullptr);
+    else
+      curve_->Evaluate_Derivative(t, point, first);
     Vector3D half = first;
     half *= 0.5;
     Vector3D a = point, b = point;
@@ -62,6 +70,8 @@ public:
 
 private:
   Curve const* curve_;
+  BSplineInterval const* piece_; // null: always ask the curve
+  Interval inside_;
   Vector3D const* origin_;
   Vector3D const* normal_;
 };
@@ -226,10 +236,14 @@ Error BSplineCurve::Compute_EnclosedArea(Interval const* limits, Vector3D const&
   else
     bsplineData.BSpline_Inquire_Limits(&range);
   Curve const* const curve = this;
+  Interval curveLimits;
+  bsplineData.BSpline_Inquire_Limits(&curveLimits);
+  bool const valid = std::isfinite(curveLimits.Min()) && std::isfinite(curveLimits.Max()) &&
+                     curveLimits.Min() <= curveLimits.Max();
   return Integrate_Pieces(
     bsplineData, range, true,
-    [curve, &origin, &normal](BSplineInterval const*) {
-      return BSplineCurveArea2DIntegrator(curve, &origin, &normal);
+    [curve, valid, &origin, &normal](BSplineInterval const* piece) {
+      return BSplineCurveArea2DIntegrator(curve, valid ? piece : nullptr, &origin, &normal);
     },
     [tolerance](Interval const&) { return tolerance; }, area);
 }

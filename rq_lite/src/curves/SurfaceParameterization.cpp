@@ -11,6 +11,11 @@
 // the check. Box edges on a detected pole are moved in by 1 percent of the limits and not
 // walked. The bisection also stops after 60 levels, where a surface that jumps between
 // neighbouring parameter values would otherwise never satisfy either test.
+//
+// Every sample is evaluated once, and the lengths of its partials are taken once. Most
+// angles only need to be known to be clearly above or below a bound, which their cosine
+// tells; the angle itself is computed, as Vector3D::IncludedAngle does, where a test is
+// close or a problem is logged.
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -28,16 +33,58 @@ namespace
 int const MaxRecords = 10;
 int const MaxBisectionDepth = 60;
 
+// Cosines beyond which the included angle is, however acos and asin round, above 1.0003
+// degrees, below 0.9990 degrees and below 0.0006 degrees.
+double const CosineBelowOneDegree = 0.9998476;
+double const CosineAbove0999Degree = 0.999848;
+double const CosineAbove00006Degree = 0.99999999996;
+
 struct Sample
 {
   Vector2D uv;
   Vector3D S, Su, Sv, N;
+  double lu = 0.0, lv = 0.0; // |Su| and |Sv|
 };
+
+// The cosine of the angle between a and b, of lengths la and lb, as IncludedAngle takes
+// it; 1 when either is not longer than zero, where the angle is 0.
+double Cosine(Vector3D const& a, Vector3D const& b, double la, double lb)
+{
+  if (la <= Tolerance::DivideByZero_ || lb <= Tolerance::DivideByZero_)
+    return 1.0;
+  return a.DotProduct(b) / (la * lb);
+}
+
+// Whether the partials of p meet at more than 1 degree from parallel, i.e. at an included
+// angle in (1, 179) degrees; angle receives that angle when it had to be computed.
+bool Partials_Independent(Sample const& p, double* angle)
+{
+  if (std::fabs(Cosine(p.Su, p.Sv, p.lu, p.lv)) < CosineBelowOneDegree)
+    return true;
+  *angle = p.Su.IncludedAngle(p.Sv, p.lu, p.lv);
+  return *angle > 1.0 && *angle < 179.0;
+}
+
+// Whether the partials turn by at most 1 degree in total from a to b. Both angles are at
+// least 0: either one above 1 decides, and so do one below 0.999 with the other below
+// 0.0006 (their sum rounds below 1).
+bool Turning_WithinOneDegree(Sample const& a, Sample const& b)
+{
+  double const cu = Cosine(a.Su, b.Su, a.lu, b.lu), cv = Cosine(a.Sv, b.Sv, a.lv, b.lv);
+  if (cu < CosineBelowOneDegree || cv < CosineBelowOneDegree)
+    return false;
+  if ((cu > CosineAbove0999Degree && cv > CosineAbove00006Degree) ||
+      (cv > CosineAbove0999Degree && cu > CosineAbove00006Degree))
+    return true;
+  return a.Su.IncludedAngle(b.Su, a.lu, b.lu) + a.Sv.IncludedAngle(b.Sv, a.lv, b.lv) <= 1.0;
+}
 
 Error Surface_Check_LocalParameterization(Surface const* surface, Sample& p,
                                           Array<EntityError>* errors)
 {
   Error code = surface->Evaluate_Normal(p.uv, p.S, p.Su, p.Sv, p.N);
+  p.lu = p.Su.Magnitude();
+  p.lv = p.Sv.Magnitude();
   if (code != Error::No_errors)
   {
     ErrorLogger::LogError(CharString::Sprintf(
@@ -46,16 +93,16 @@ Error Surface_Check_LocalParameterization(Surface const* surface, Sample& p,
   }
   else
   {
-    double const angle = p.Su.IncludedAngle(p.Sv);
-    if (angle > 1.0 && angle < 179.0)
+    double angle = 0.0;
+    if (Partials_Independent(p, &angle))
       return Error::No_errors;
     ErrorLogger::LogError(CharString::Sprintf(
         "Surface::Check_Parameterization:  %s has %s!!\n     :  uv = %s\n"
         "     :  dSdU = %s (mag = %g)\n     :  dSdV = %s (mag = %g)\n"
         "     :  included angle = %g degs\n     :  N = %s\n",
         surface->Inquire_Description(), "partial derivatives that are not linearly independent",
-        p.uv.ToCharString().ConstData(), p.Su.ToCharString().ConstData(), p.Su.Magnitude(),
-        p.Sv.ToCharString().ConstData(), p.Sv.Magnitude(), angle, p.N.ToCharString().ConstData()));
+        p.uv.ToCharString().ConstData(), p.Su.ToCharString().ConstData(), p.lu,
+        p.Sv.ToCharString().ConstData(), p.lv, angle, p.N.ToCharString().ConstData()));
     code = Error::Nonregular_surface;
   }
   if (!errors)
@@ -72,7 +119,7 @@ Error Surface_Check_LocalParameterization_Recursively(Surface const* surface, Sa
 {
   if (a.S.Distance(b.S) <= Tolerance::DivideByZero_)
     return Error::No_errors;
-  if (a.Su.IncludedAngle(b.Su) + a.Sv.IncludedAngle(b.Sv) <= 1.0)
+  if (Turning_WithinOneDegree(a, b))
     return Error::No_errors;
   if (depth >= MaxBisectionDepth)
     return Error::No_errors;

@@ -1,6 +1,7 @@
 // Tests of the two-dimensional integrator: the unit square from its four edges, reversed
 // loops, a disc bounded by a curved piece, the level limits, a degenerate piece, a failing
-// evaluation, the point cache, the accepted-triangle callback and the report texts.
+// evaluation, the point cache (one record per grid cell, against a plain map of the cells),
+// the accepted-triangle callback and the report texts.
 #include "rq/base/Integration2D.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,14 @@
 #include <cmath>
 #include <random>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ModelSizeGuard.h"
+#include "rq/base/PointHashData.h"
+#include "rq/base/PointHashKey.h"
 #include "rq/base/Tolerance.h"
 
 using RQ::Error;
@@ -261,3 +267,166 @@ TEST_F(Integration2DTest, ReachesTheStatedAccuracyOnRandomDiscs)
 }
 
 } // namespace
+
+namespace
+{
+
+// A record larger than the base one, to see that records are whole, zero-filled and apart.
+struct WideRecord
+{
+  Integration2DPoint base;
+  double extra[5];
+};
+
+class WideField : public Integration2D
+{
+public:
+  explicit WideField(IntervalVector2D const& box) : Integration2D(box, sizeof(WideRecord)) {}
+  Error Evaluate(Vector2D const& uv, Integration2DPoint* point) override
+  {
+    WideRecord* const record = reinterpret_cast<WideRecord*>(point);
+    bool zero = point->value == 0.0;
+    for (double e : record->extra)
+      zero = zero && e == 0.0;
+    allZero = allZero && zero && point->parameters.U() == uv.U() && point->parameters.V() == uv.V();
+    evaluated.push_back(uv);
+    point->value = static_cast<double>(evaluated.size());
+    for (double& e : record->extra)
+      e = -point->value;
+    return evaluated.size() % 7 == 0 ? Error::Not_converging : Error::No_errors;
+  }
+  Error AdditionalIntegration(Integration2DPoint*, Integration2DPoint*, Integration2DPoint*, Integration2DPoint*,
+                              Integration2DPoint*, Integration2DPoint*, bool, double) override
+  {
+    return Error::No_errors;
+  }
+  std::vector<Vector2D> evaluated;
+  bool allZero = true;
+};
+
+} // namespace
+
+TEST_F(Integration2DTest, PointCacheKeepsOneRecordPerCell)
+{
+  // Random points with repeats, neighbours within a cell and neighbours one cell apart,
+  // enough to grow the cache many times: each cell is evaluated once, at its first point,
+  // and every later point of the cell gets that record, as a plain map of the cells says.
+  IntervalVector2D const wide(-3.0, 5.0, 1.0, 1.5);
+  WideField field(wide);
+  RQ::PointHashData data;
+  data.dimension = 2;
+  RQ::PointHashData::Range_Compute_OriginAndGranularity(2, wide.Data(), 2, data.origin, data.cellSize);
+  std::map<std::pair<std::int64_t, std::int64_t>, std::pair<Integration2DPoint*, int>> cells;
+  std::vector<Vector2D> firsts;
+  std::vector<Vector2D> seen;
+  std::mt19937 random(2606);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 40000; ++i)
+  {
+    Vector2D uv;
+    int const kind = seen.empty() ? 0 : static_cast<int>(unit(random) * 4.0);
+    if (kind == 0)
+      uv = Vector2D(-3.0 + 8.0 * unit(random), 1.0 + 0.5 * unit(random));
+    else
+    {
+      Vector2D const& old = seen[static_cast<size_t>(unit(random) * seen.size())];
+      double const step = kind == 1 ? 0.0 : (kind == 2 ? 0.3 : 1.0) * (unit(random) - 0.5);
+      uv = Vector2D(old.U() + step * data.cellSize[0], old.V() - step * data.cellSize[1]);
+    }
+    seen.push_back(uv);
+    RQ::PointHashKey const key(uv.Data(), data);
+    auto const cell = std::make_pair(key.Cell(0), key.Cell(1));
+    auto const found = cells.find(cell);
+    Integration2DPoint* point = nullptr;
+    Error const code = field.Parameter_Inquire_Point(uv, &point);
+    SCOPED_TRACE(i);
+    if (found == cells.end())
+    {
+      firsts.push_back(uv);
+      int const n = static_cast<int>(firsts.size());
+      EXPECT_EQ(code, n % 7 == 0 ? Error::Not_converging : Error::No_errors); // failures stay cached
+      cells[cell] = {point, n};
+    }
+    else
+    {
+      ASSERT_EQ(code, Error::No_errors);
+      ASSERT_EQ(point, found->second.first);
+    }
+    ASSERT_EQ(point->value, static_cast<double>(cells[cell].second));
+  }
+  EXPECT_EQ(field.Inquire_PointCount(), static_cast<int>(cells.size()));
+  ASSERT_EQ(field.evaluated.size(), firsts.size());
+  for (size_t k = 0; k < firsts.size(); ++k)
+    ASSERT_TRUE(field.evaluated[k].U() == firsts[k].U() && field.evaluated[k].V() == firsts[k].V()) << k;
+  EXPECT_TRUE(field.allZero);
+  // No record overlaps another: each still holds what its evaluation wrote.
+  for (auto const& entry : cells)
+  {
+    WideRecord const* const record = reinterpret_cast<WideRecord const*>(entry.second.first);
+    for (double e : record->extra)
+      ASSERT_EQ(e, -static_cast<double>(entry.second.second));
+  }
+}
+
+namespace
+{
+
+// A field whose first evaluation asks for other points itself: many of them (the cache
+// grows meanwhile) and one in its own cell.
+class NestingField : public Integration2D
+{
+public:
+  explicit NestingField(IntervalVector2D const& box) : Integration2D(box, sizeof(Integration2DPoint)) {}
+  Error Evaluate(Vector2D const& uv, Integration2DPoint* point) override
+  {
+    point->value = static_cast<double>(++evaluations);
+    if (evaluations == 1)
+    {
+      for (int i = 1; i <= 3000; ++i)
+      {
+        Integration2DPoint* inner = nullptr;
+        Parameter_Inquire_Point(Vector2D(uv.U(), i / 3001.0), &inner);
+        nested.push_back(inner);
+      }
+      Parameter_Inquire_Point(uv, &sameCell);
+    }
+    return Error::No_errors;
+  }
+  Error AdditionalIntegration(Integration2DPoint*, Integration2DPoint*, Integration2DPoint*, Integration2DPoint*,
+                              Integration2DPoint*, Integration2DPoint*, bool, double) override
+  {
+    return Error::No_errors;
+  }
+  int evaluations = 0;
+  std::vector<Integration2DPoint*> nested;
+  Integration2DPoint* sameCell = nullptr;
+};
+
+} // namespace
+
+TEST_F(Integration2DTest, PointsAskedForDuringAnEvaluationAreKept)
+{
+  NestingField field(box);
+  Vector2D const outer(0.25, 0.0);
+  Integration2DPoint* point = nullptr;
+  ASSERT_EQ(field.Parameter_Inquire_Point(outer, &point), Error::No_errors);
+  ASSERT_EQ(field.nested.size(), 3000u);
+  // The point of its own cell asked for inside was evaluated on its own; the outer record,
+  // stored last, is the cell's.
+  EXPECT_EQ(field.evaluations, 3002);
+  EXPECT_EQ(field.Inquire_PointCount(), 3001);
+  ASSERT_NE(field.sameCell, nullptr);
+  EXPECT_NE(field.sameCell, point);
+  Integration2DPoint* again = nullptr;
+  ASSERT_EQ(field.Parameter_Inquire_Point(outer, &again), Error::No_errors);
+  EXPECT_EQ(again, point);
+  EXPECT_EQ(point->value, 1.0);
+  for (int i = 1; i <= 3000; ++i)
+  {
+    Integration2DPoint* inner = nullptr;
+    ASSERT_EQ(field.Parameter_Inquire_Point(Vector2D(0.25, i / 3001.0), &inner), Error::No_errors);
+    ASSERT_EQ(inner, field.nested[static_cast<size_t>(i - 1)]) << i;
+    ASSERT_EQ(inner->value, static_cast<double>(i + 1)) << i;
+  }
+  EXPECT_EQ(field.evaluations, 3002);
+}

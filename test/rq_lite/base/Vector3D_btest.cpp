@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "ModelSizeGuard.h"
 #include "VectorTestTools.h"
@@ -53,6 +54,30 @@ TEST_F(Vector3DTest, IncludedAngles)
   EXPECT_NEAR(u.Normalized_IncludedAngle(w), 180.0 - small, 1e-12);
   EXPECT_NEAR(u.Normalized_IncludedAngleSin(w), 1e-6, 1e-18);
   EXPECT_EQ(Vector3D(2, 0, 0).Normalized_IncludedAngleCos(Vector3D(2, 0, 0)), 1.0); // clamped
+}
+
+TEST_F(Vector3DTest, IncludedAngleFromHeldLengthsIsTheSameValue)
+{
+  // Random pairs at every scale of angle, through both branches and the zero threshold:
+  // the angle from the lengths a caller holds is the one IncludedAngle computes, bit for bit.
+  std::mt19937 random(3106);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 1);
+  for (int i = 0; i < 20000; ++i)
+  {
+    Vector3D const a(unit(random), unit(random), unit(random));
+    double const size = std::pow(10.0, exponent(random) - 2);
+    Vector3D b(unit(random) * size, unit(random) * size, unit(random) * size);
+    int const kind = i % 4;
+    if (kind == 1 || kind == 2) // near a or near -a
+      b = Vector3D::Combine(a, kind == 1 ? 1.0 : -1.0, b, 1.0);
+    else if (kind == 3) // short: around the zero threshold
+      b = Vector3D(b.X() * 1e-6, b.Y() * 1e-6, b.Z() * 1e-6);
+    SCOPED_TRACE(i);
+    double const expected = a.IncludedAngle(b);
+    ASSERT_EQ(a.IncludedAngle(b, a.Magnitude(), b.Magnitude()), expected);
+    ASSERT_EQ(b.IncludedAngle(a, b.Magnitude(), a.Magnitude()), b.IncludedAngle(a));
+  }
 }
 
 TEST_F(Vector3DTest, ParallelTests)

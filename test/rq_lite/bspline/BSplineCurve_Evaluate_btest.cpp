@@ -1,7 +1,7 @@
 // Evaluation of B-spline curves: rational arcs on the circle with circle tangents and
 // curvature, the polynomial of a curve in both forms inside and beyond its limits, the
 // periodic wrap, planar curves, piece evaluators, arc length, enclosed area and the nearest
-// point in both forms.
+// point in both forms; the enclosed area as the plain integral through Evaluate_Derivative.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
+#include "rq/base/Integration1D.h"
 #include "rq/base/Interval.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSegment.h"
 #include "rq/bspline/BezierSegment.h"
+#include "rq/bspline/BSplineInterval.h"
 #include "rq/curves/IsectProjPoint.h"
 
 using namespace RQ;
@@ -301,6 +303,137 @@ TEST(BSplineCurveEvaluate, EnclosedAreaOfTheUnitCircleIsPiWithTheNormalsSign)
   ASSERT_EQ(circle->Compute_EnclosedArea(&half, Vector3D(0, 0, 0), Vector3D(0, 0, 1), 1e-10, &area), Error::No_errors);
   EXPECT_NEAR(area, pi / 2.0, 1e-7);
   circle->Delete();
+}
+
+namespace
+{
+
+// The swept area's integrand as first written: every point from Evaluate_Derivative.
+class PlainAreaIntegrand : public Integration1D
+{
+public:
+  PlainAreaIntegrand(Curve const* curve, Vector3D const& origin, Vector3D const& normal)
+    : curve_(curve), origin_(origin), normal_(normal)
+  {
+  }
+  double Evaluate(double t) override
+  {
+    Vector3D point, first;
+    curve_->Evaluate_Derivative(t, point, first);
+    Vector3D half = first;
+    half *= 0.5;
+    Vector3D a = point, b = point;
+    a -= half;
+    a -= origin_;
+    b += half;
+    b -= origin_;
+    return 0.5 * a.CrossProduct(b).DotProduct(normal_);
+  }
+
+private:
+  Curve const* curve_;
+  Vector3D origin_, normal_;
+};
+
+// The plain enclosed area: the pieces from the one of range.Min() to the one of
+// range.Max(), each clipped to the range, integrated one by one.
+Error PlainEnclosedArea(BSplineCurve const* curve, Interval const& range, Vector3D const& origin,
+                        Vector3D const& normal, double tolerance, double* sum)
+{
+  *sum = 0.0;
+  BSpline const& spline = curve->bsplineData;
+  int const first = spline.Compute_KnotInterval(range.Min(), 0);
+  int const last = spline.Compute_KnotInterval(range.Max(), 0);
+  if (first < 0 || last < 0)
+    return Error::Invalid_knots;
+  Error result = Error::No_errors;
+  for (int i = first; i <= last; ++i)
+  {
+    Interval clipped;
+    spline.Inquire_Interval(i)->BSplineInterval_Inquire_Limits(&clipped);
+    if (i == first)
+      clipped.Min() = range.Min();
+    if (i == last)
+      clipped.Max() = range.Max();
+    PlainAreaIntegrand integrand(curve, origin, normal);
+    double part = 0.0;
+    Error const error = integrand.Integrate(clipped, tolerance, true, &part);
+    if (error != Error::No_errors)
+      result = error;
+    *sum += part;
+  }
+  return result;
+}
+
+} // namespace
+
+TEST(BSplineCurveEvaluate, EnclosedAreaIsThePlainIntegralOnRandomCurves)
+{
+  // Random curves of degree 1 to 4, plain and rational, in both forms, with repeated
+  // knots; ranges inside, from knot to knot, and beyond the limits (where the curve is
+  // extended): the same area, bit for bit, as the integral of Evaluate_Derivative's points.
+  std::mt19937 random(1607);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 300; ++trial)
+  {
+    int const degree = 1 + trial % 4;
+    bool const rational = trial % 3 == 1;
+    bool const bezier = trial % 5 == 2;
+    int const pieces = 1 + static_cast<int>(unit(random) * 5);
+    std::vector<double> breaks{0.0};
+    for (int k = 0; k < pieces; ++k)
+      breaks.push_back(breaks.back() + 0.1 + unit(random));
+    std::vector<double> knots;
+    int points = 0;
+    if (bezier)
+    {
+      knots = breaks;
+      points = pieces * degree + 1;
+    }
+    else
+    {
+      knots.assign(static_cast<size_t>(degree + 1), breaks.front());
+      for (int k = 1; k < pieces; ++k)
+      {
+        int const multiplicity = 1 + static_cast<int>(unit(random) * degree);
+        knots.insert(knots.end(), static_cast<size_t>(multiplicity), breaks[static_cast<size_t>(k)]);
+      }
+      knots.insert(knots.end(), static_cast<size_t>(degree + 1), breaks.back());
+      points = static_cast<int>(knots.size()) - degree - 1;
+    }
+    int const coordinates = rational ? 4 : 3;
+    std::vector<double> values;
+    for (int i = 0; i < points; ++i)
+    {
+      double const w = rational ? 0.5 + unit(random) : 1.0;
+      for (int c = 0; c < 3; ++c)
+        values.push_back(w * (4.0 * unit(random) - 2.0));
+      if (rational)
+        values.push_back(w);
+    }
+    BSplineCurve* const curve = NewCurve(degree, knots, values, coordinates, rational, bezier);
+    ASSERT_NE(curve, nullptr);
+    double const low = breaks.front(), high = breaks.back();
+    double const b1 = breaks[static_cast<size_t>(unit(random) * pieces)];
+    Interval const ranges[] = {
+      Interval(low, high),
+      Interval(low + (high - low) * unit(random) * 0.5, high - (high - low) * unit(random) * 0.5),
+      Interval(b1, high),
+      Interval(low - 0.3 * unit(random), high + 0.3 * unit(random)),
+      Interval(high, low),
+    };
+    Vector3D const origin(unit(random), unit(random), unit(random));
+    Vector3D const normal(0.2 * unit(random), 0.2 * unit(random), trial % 2 ? 1.0 : -1.0);
+    for (Interval const& range : ranges)
+    {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " range " << range.Min() << " " << range.Max());
+      double expected = 0.0, got = 0.0;
+      Error const expectedCode = PlainEnclosedArea(curve, range, origin, normal, 1e-3, &expected);
+      ASSERT_EQ(curve->Compute_EnclosedArea(&range, origin, normal, 1e-3, &got), expectedCode);
+      ASSERT_EQ(got, expected);
+    }
+    curve->Delete();
+  }
 }
 
 TEST(BSplineCurveEvaluate, NearestPointAgreesInBothFormsAndCarriesTheCurvesOwnParameter)

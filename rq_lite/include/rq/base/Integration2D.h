@@ -34,13 +34,16 @@
 #ifndef RQ_BASE_INTEGRATION2D_H
 #define RQ_BASE_INTEGRATION2D_H
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "rq/base/Array.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Error.h"
-#include "rq/base/Hash.h"
 #include "rq/base/Integration1D.h"
 #include "rq/base/IntervalVector2D.h"
-#include "rq/base/MemoryChunk.h"
 #include "rq/base/PointHashData.h"
 #include "rq/base/PointHashKey.h"
 #include "rq/base/Vector2D.h"
@@ -121,7 +124,7 @@ public:
   Statistics const& Inquire_Statistics() const { return stats_; }
   unsigned Inquire_MaximumLevel() const { return maxLevel_; }
   // The number of point records made so far.
-  int Inquire_PointCount() const { return cache_.Size(); }
+  int Inquire_PointCount() const { return cacheCount_; }
 
   CharString Statistics_ToCharString() const;
   static void Print_Stats_Global();
@@ -143,8 +146,25 @@ private:
   Array<Integration2DInterval> stack_;
   int head_ = -1;
   PointHashData keyData_;
-  MemoryChunk pool_;
-  Hash<PointHashKey, Integration2DPoint*> cache_;
+  // The point records, carved from zero-filled blocks that double in size; owned by this
+  // integrator alone, so they take no lock.
+  struct RecordBlocks
+  {
+    std::vector<std::unique_ptr<double[]>> blocks;
+    double* next = nullptr;
+    std::size_t left = 0; // records left in the last block
+  };
+  std::size_t recordWords_; // the size of a record in doubles
+  RecordBlocks records_;
+  // The cache: the cells of a point's key to its record, an open-addressed table (linear
+  // probing, a power-of-two size at most half full); an empty slot has no record.
+  struct CacheSlot
+  {
+    std::int64_t u, v;
+    Integration2DPoint* record;
+  };
+  std::vector<CacheSlot> cache_;
+  int cacheCount_ = 0;
   // Scratch of the current pass: the four sub-triangle estimates, the two new curve
   // parameters and the nine new points.
   double subEstimates_[4] = {0.0, 0.0, 0.0, 0.0};
@@ -153,6 +173,10 @@ private:
   Statistics stats_;
 
   Error BoundaryPoint(double t, Integration2DPoint** point);
+  Integration2DPoint* New_Record();
+  CacheSlot& Cache_Slot(std::int64_t u, std::int64_t v);
+  // Grows the cache when one more entry would fill it beyond half.
+  void Cache_Reserve();
   Error MidPoint(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint** point);
 };
 

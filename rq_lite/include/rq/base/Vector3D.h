@@ -149,6 +149,9 @@ public:
   // The angle in [0, 180] degrees between any two vectors; 0 when either is not longer
   // than eps. Near 0 and 180 it is taken from the sine.
   double IncludedAngle(Vector3D const& b) const;
+  // The same angle from the lengths of both vectors as Magnitude gives them, for a caller
+  // that holds them already.
+  double IncludedAngle(Vector3D const& b, double length, double lengthOfB) const;
   // True when either vector is not longer than eps, or the sine of the angle is at most
   // tol and a.b > 0 (opposite directions are not parallel).
   bool Is_Parallel(Vector3D const& b, double tol) const;
