@@ -109,6 +109,10 @@ struct Partials
 
 // --- Search --------------------------------------------------------------------------
 
+// The calling thread's side-test shortcut (see Beyond_Reach) and how often it was taken.
+thread_local bool shortcutBoundaries = true;
+thread_local long boundariesSkipped = 0;
+
 // The queue keeps the heavier record below: its top is the smallest lower bound.
 bool HeavierEntry(void* const& a, void* const& b)
 {
@@ -168,9 +172,48 @@ void Move_OntoSide(IsectProjPoint* best, double value, unsigned char direction, 
   best->end1.entity = surface;
 }
 
+// Whether the nearest-point search of the curve cannot give a point strictly nearer than
+// `distance`, so that a side test would keep nothing. Only for a B-spline curve in Bezier
+// form whose weights all reach Tolerance::MinRationalWeight: its search keeps only the
+// points of a piece at parameters within that piece (every piece has both end flags),
+// each evaluated as the ratio of two sums with the same nonnegative Bernstein weights,
+// that is a convex combination of the piece's Euclidean control points, and the curve's
+// box is the hull of those points. So every such point lies in the box up to a rounding
+// of a few (degree + 8) units in the last place of the largest coordinate magnitude S of
+// box and point, and its distance lies above the box distance less that. The margin,
+// 1e-9 S, covers this for every degree below 10^5; the skip needs the box distance to
+// exceed `distance` by more than the margin.
+bool Beyond_Reach(Curve const* curve, Vector3D const& point, double distance)
+{
+  BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);
+  if (!bspline || !bspline->bsplineData.bezierForm)
+    return false;
+  BSpline const& data = bspline->bsplineData;
+  if (data.rational)
+    for (int i = 0; i < data.numControlPoints[0]; ++i)
+      if (!(data.controlPoints[i * data.cpStride[0] + data.numCoordinates - 1] >= Tolerance::MinRationalWeight))
+        return false;
+  IntervalVector3D const& box = *data.Inquire_ExtentBoxPtr();
+  double scale = 0.0;
+  for (int k = 0; k < 3; ++k)
+  {
+    if (!(box[k].Min() <= box[k].Max()) || !std::isfinite(box[k].Min()) || !std::isfinite(box[k].Max()))
+      return false;
+    scale = std::fmax(scale, std::fmax(std::fabs(point[k]), std::fmax(std::fabs(box[k].Min()), std::fabs(box[k].Max()))));
+  }
+  if (!std::isfinite(scale) || !(distance >= 0.0))
+    return false;
+  return box.Compute_CoordMinimumDistance(point) > distance + 1e-9 * scale;
+}
+
 void Surface_Test_Boundary(Surface const* surface, Curve const* curve, double value, unsigned char direction,
                            Vector3D const& point, Interval const& range, IsectProjPoint* best)
 {
+  if (shortcutBoundaries && Beyond_Reach(curve, point, best->distance))
+  {
+    ++boundariesSkipped;
+    return;
+  }
   IsectProjPoint candidate;
   bool outside = false;
   curve->Compute_CoordMinimumDistance(point, &range, &outside, &candidate);
@@ -484,6 +527,18 @@ Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D con
 }
 
 // --- Search object -------------------------------------------------------------------
+
+bool SurfaceProjectPoint::Set_BoundaryShortcut(bool enabled)
+{
+  bool const previous = shortcutBoundaries;
+  shortcutBoundaries = enabled;
+  return previous;
+}
+
+long SurfaceProjectPoint::Inquire_BoundaryShortcuts()
+{
+  return boundariesSkipped;
+}
 
 SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
   : queue_(std::make_unique<PriorityQueue>(&HeavierEntry)),

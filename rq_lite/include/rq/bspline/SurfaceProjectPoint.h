@@ -153,6 +153,14 @@ public:
                                                 Vector3D const& point, double samePoint, double tolerance,
                                                 Vector2D const& start, IsectProjPoint* result);
 
+  // The calling thread's shortcut of the whole-boundary side tests (on by default): a side
+  // whose curve's box lies provably beyond the best distance found is not searched, since
+  // its search could not give a nearer point (the results are the same either way).
+  // Returns the previous setting. For checks of that claim.
+  static bool Set_BoundaryShortcut(bool enabled);
+  // How often the calling thread skipped a side test that way.
+  static long Inquire_BoundaryShortcuts();
+
   // The range is copied (null: 0 to Tolerance::Infinity); Tolerance::SamePoint_ is read;
   // the queue is made empty and no boundary curve exists yet.
   explicit SurfaceProjectPoint(Interval const* range);
