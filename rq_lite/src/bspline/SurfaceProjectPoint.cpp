@@ -366,13 +366,31 @@ bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
 void SurfaceProjectPoint::Compute_SeedParameter(Surface const* surface, IntervalVector2D const& box,
                                                 Vector3D const& point, Vector2D& start)
 {
+  Vector3D samples[4];
+  Compute_SeedSamples(surface, box, samples);
+  Compute_SeedParameter(box, samples, point, start);
+}
+
+void SurfaceProjectPoint::Compute_SeedSamples(Surface const* surface, IntervalVector2D const& box,
+                                              Vector3D samples[4])
+{
   double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
   double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
-  Vector3D A, B, C, D;
-  surface->Evaluate(Vector2D(uLow, vLow), A);
-  surface->Evaluate(Vector2D(uLow, vHigh), B);
-  surface->Evaluate(Vector2D(uHigh, vLow), C);
-  surface->Evaluate(Vector2D(uHigh, vHigh), D);
+  surface->Evaluate(Vector2D(uLow, vLow), samples[0]);
+  surface->Evaluate(Vector2D(uLow, vHigh), samples[1]);
+  surface->Evaluate(Vector2D(uHigh, vLow), samples[2]);
+  surface->Evaluate(Vector2D(uHigh, vHigh), samples[3]);
+}
+
+void SurfaceProjectPoint::Compute_SeedParameter(IntervalVector2D const& box, Vector3D const samples[4],
+                                                Vector3D const& point, Vector2D& start)
+{
+  double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
+  double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
+  Vector3D const& A = samples[0];
+  Vector3D const& B = samples[1];
+  Vector3D const& C = samples[2];
+  Vector3D const& D = samples[3];
 
   // In the local frame A (0, 0), C (1, 0), B (0, 1), D (1, 1), each corner triangle
   // places the projection of the point by its barycentric weights.

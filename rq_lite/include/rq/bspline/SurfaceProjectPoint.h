@@ -144,6 +144,14 @@ public:
   // percent inside the box.
   static void Compute_SeedParameter(Surface const* surface, IntervalVector2D const& box, Vector3D const& point,
                                     Vector2D& start);
+  // The two halves of Compute_SeedParameter, for a caller that seeds many points in one
+  // box: the four sample points (u at a quarter and three quarters of the box outer, v
+  // inner: (low, low), (low, high), (high, low), (high, high)), and the start parameters
+  // for a point from those samples, the same as Compute_SeedParameter gives for the
+  // surface and box the samples came from.
+  static void Compute_SeedSamples(Surface const* surface, IntervalVector2D const& box, Vector3D samples[4]);
+  static void Compute_SeedParameter(IntervalVector2D const& box, Vector3D const samples[4], Vector3D const& point,
+                                    Vector2D& start);
   // The clamped iteration from `start` to a stationary point of the distance over the box
   // (step tolerance `tolerance`; `samePoint` is not read). True when it converged, with
   // the result's end1 (point, (u, v), the surface as entity), end2 the point, and the
