@@ -267,7 +267,10 @@ bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D co
                 double tolerance, IsectProjPoint* best, Vector2D* last = nullptr)
 {
   Vector2D start;
-  SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
+  if (SurfaceProjectPointBoundaries* const scope = SurfaceProjectPointBoundaries::Inquire_Active(surface))
+    SurfaceProjectPoint::Compute_SeedParameter(box, scope->Inquire_SeedSamples(box), point, start);
+  else
+    SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
   IsectProjPoint local;
   bool const converged = SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, samePoint,
                                                                                 tolerance, start, &local);
@@ -542,6 +545,24 @@ Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D con
     }
   }
   return failed_ ? nullptr : curves_;
+}
+
+Vector3D const* SurfaceProjectPointBoundaries::Inquire_SeedSamples(IntervalVector2D const& box)
+{
+  for (int k = 0; k < numSeeds_; ++k)
+  {
+    IntervalVector2D const& kept = seeds_[k].box;
+    if (kept.U().Min() == box.U().Min() && kept.U().Max() == box.U().Max() && kept.V().Min() == box.V().Min() &&
+        kept.V().Max() == box.V().Max())
+      return seeds_[k].samples;
+  }
+  Seed& seed = seeds_[nextSeed_];
+  nextSeed_ = (nextSeed_ + 1) % MaxSeeds;
+  if (numSeeds_ < MaxSeeds)
+    ++numSeeds_;
+  seed.box = box;
+  SurfaceProjectPoint::Compute_SeedSamples(surface_, box, seed.samples);
+  return seed.samples;
 }
 
 // --- Search object -------------------------------------------------------------------

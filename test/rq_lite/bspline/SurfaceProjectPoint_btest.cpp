@@ -926,13 +926,16 @@ TEST_F(SurfaceProjectPointTest, SharedBoundaryCurvesGiveTheSameNearestPoints)
   // Points around the surfaces, many of them nearest to a boundary: inside a
   // SurfaceProjectPointBoundaries of the surface (with one of another surface around it)
   // every search gives the record it gives alone, to the last bit, and that record is the
-  // nearest point.
+  // nearest point. The scope's seed samples serve the Bezier-form pieces too, and the
+  // torus's cells and their quarters are more boxes than the scope keeps.
   auto standard = StandardWavy(false);
   auto standardRational = StandardWavy(true);
+  auto bump = BezierBump(true);
   auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
   auto other = StandardWavy(false);
   NamedSurface const cases[] = {{"standard form", standard.get(), 0, 0},
                                 {"rational standard form", standardRational.get(), 0, 0},
+                                {"rational Bezier form", bump.get(), 0, 0},
                                 {"torus, 4 x 3 cells", torus.get(), 4, 3}};
   for (NamedSurface const& c : cases)
   {

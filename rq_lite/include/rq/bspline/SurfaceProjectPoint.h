@@ -104,7 +104,7 @@ struct SurfaceProjectPointInterval
 // the object lives (the curves are those of the surface as it was when they were made),
 // and objects of one thread are destroyed in the reverse order of their making (they are
 // meant to live on the stack). The curves and the searches are the same as without it, so
-// every result is too.
+// every result is too. The seed samples of the boxes searched are kept the same way.
 class SurfaceProjectPointBoundaries
 {
 public:
@@ -119,13 +119,27 @@ public:
   // surface's limits), made on the first call; null when one cannot be made (and on every
   // later call then). Owned by this object.
   Curve* const* Inquire_Curves(IntervalVector2D const& limits);
+  // The four seed samples of the box (SurfaceProjectPoint::Compute_SeedSamples), evaluated
+  // on the first request for a box of exactly these values and kept for the last few
+  // boxes; the searches of the scope seed their boxes from them.
+  Vector3D const* Inquire_SeedSamples(IntervalVector2D const& box);
 
 private:
+  struct Seed
+  {
+    IntervalVector2D box;
+    Vector3D samples[4];
+  };
+  static constexpr int MaxSeeds = 8;
+
   Surface const* surface_;
   SurfaceProjectPointBoundaries* outer_;
   Curve* curves_[4] = {nullptr, nullptr, nullptr, nullptr};
   bool made_ = false;
   bool failed_ = false;
+  Seed seeds_[MaxSeeds];
+  int numSeeds_ = 0;
+  int nextSeed_ = 0;
 };
 
 class SurfaceProjectPoint
