@@ -24,11 +24,74 @@ unsigned long GrownSlots(unsigned long used)
   return slots > static_cast<unsigned long>(INT_MAX) ? static_cast<unsigned long>(INT_MAX) : slots;
 }
 
+// The first-size storage of the calling thread's finished queues, kept for the next ones
+// (the searches make and drop a queue per query). A queue reads only the heap slots below
+// its count and the positions of the handles it gave out, which it writes first, so the
+// old contents of this storage are never seen.
+struct SpareStorage
+{
+  static constexpr int Capacity = 8;
+  Array<PriorityQueue::Node> heaps[Capacity];
+  Array<int> positions[Capacity];
+  int count = 0;
+  ~SpareStorage();
+};
+
+// 0: the thread has no spare storage yet, 1: it has, 2: it was destroyed with the thread
+// (a queue destroyed later, as one held by a static object, then frees its own storage).
+// Trivially destructible, so it can still be read then.
+thread_local int spareState = 0;
+
+SpareStorage::~SpareStorage()
+{
+  spareState = 2;
+}
+
+SpareStorage* Spares()
+{
+  if (spareState == 2)
+    return nullptr;
+  thread_local SpareStorage spares;
+  spareState = 1;
+  return &spares;
+}
+
 } // namespace
 
-PriorityQueue::PriorityQueue(CompareFunction compare)
-  : heap_(firstSlots), compare_(compare), positions_(firstSlots)
+PriorityQueue::PriorityQueue(CompareFunction compare) : compare_(compare)
 {
+  SpareStorage* const spares = Spares();
+  if (spares && spares->count > 0)
+  {
+    int const last = --spares->count;
+    heap_ = spares->heaps[last];
+    positions_ = spares->positions[last];
+    spares->heaps[last] = Array<Node>();
+    spares->positions[last] = Array<int>();
+    return;
+  }
+  heap_ = Array<Node>(firstSlots);
+  positions_ = Array<int>(firstSlots);
+}
+
+PriorityQueue::~PriorityQueue()
+{
+  if (!HoldsFirstStorage())
+    return;
+  SpareStorage* const spares = Spares();
+  if (!spares || spares->count == SpareStorage::Capacity)
+    return;
+  int const next = spares->count++;
+  spares->heaps[next] = heap_;
+  spares->positions[next] = positions_;
+  heap_ = Array<Node>();
+  positions_ = Array<int>();
+}
+
+bool PriorityQueue::HoldsFirstStorage() const
+{
+  return heapSlots_ == firstSlots && positionSlots_ == firstSlots && heap_.Size() == static_cast<int>(firstSlots) &&
+         positions_.Size() == static_cast<int>(firstSlots) && heap_.IsDetached() && positions_.IsDetached();
 }
 
 void* const& PriorityQueue::GetNthEntry(int index) const
@@ -192,12 +255,17 @@ void* PriorityQueue::RemoveTopEntry()
 
 void PriorityQueue::Clear()
 {
-  heap_ = Array<Node>(firstSlots);
+  // First-size storage of its own is kept: what it holds is never read again (see
+  // SpareStorage).
+  if (!HoldsFirstStorage())
+  {
+    heap_ = Array<Node>(firstSlots);
+    positions_ = Array<int>(firstSlots);
+  }
   count_ = 0;
   heapSlots_ = firstSlots;
   scratch_ = Node();
   heapValid_ = true;
-  positions_ = Array<int>(firstSlots);
   nextHandle_ = 0;
   positionSlots_ = firstSlots;
 }

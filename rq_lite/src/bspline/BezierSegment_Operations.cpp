@@ -1,7 +1,10 @@
 // BezierSegment: copying, subdivision, relimiting, axes, plane projection and explicit
 // derivatives of curve pieces, their derivative boxes, and the searches of a piece for the
 // parameters of extreme distance to a point and of tangency through a line.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
 #include <vector>
 
 #include "rq/base/Bezier.h"
@@ -346,6 +349,99 @@ void DerivativeBox(BSplineInterval const* piece, IntervalVector3D& box)
 // results: make(terms, D, stride, F) builds F from the offset terms and the piece's
 // explicit derivative D (numerator only, terms.c coordinates per control point at the
 // stride). False when the offset, the scratch, the derivative or F cannot be made.
+// The explicit derivatives (numerator only) of the last pieces searched on the thread,
+// each with the values it was made from: degree, coordinates, rational flag, the piece's
+// parameter range and its control points in order. ExplicitDerivative_Into reads nothing
+// else, so a piece whose values match an entry bit for bit has that entry's derivative.
+struct DerivativeEntry
+{
+  std::vector<double> key;
+  std::vector<double> D;
+};
+
+struct DerivativeCache
+{
+  static constexpr int Size = 4;
+  DerivativeEntry entries[Size];
+  int used = 0;
+  int next = 0;
+  bool enabled = true;
+  long reuses = 0;
+  std::vector<double> key;
+};
+
+DerivativeCache& Derivatives()
+{
+  thread_local DerivativeCache cache;
+  return cache;
+}
+
+bool Same_Bits(std::vector<double> const& a, std::vector<double> const& b)
+{
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The piece's explicit derivative into D (size values, zeroed), from the cache when an
+// entry matches, else made and kept. False when storage cannot be had.
+bool Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>& D,
+                   std::vector<double>& derivativeScratch)
+{
+  DerivativeCache& cache = Derivatives();
+  if (!cache.enabled)
+  {
+    ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
+    return true;
+  }
+  BSpline const* s = piece->owner;
+  int const p = Degree(piece), n = s->numCoordinates, cpStride = Stride(piece);
+  std::vector<double>& key = cache.key;
+  try
+  {
+    key.clear();
+    key.reserve(static_cast<std::size_t>(5 + (p + 1) * n));
+    key.push_back(p);
+    key.push_back(n);
+    key.push_back(s->rational ? 1.0 : 0.0);
+    key.push_back(piece->knotStart[0][0]);
+    key.push_back(piece->knotStart[0][1]);
+    for (int k = 0; k <= p; ++k)
+      for (int c = 0; c < n; ++c)
+        key.push_back(piece->controlPoints[k * cpStride + c]);
+  }
+  catch (std::exception const&)
+  {
+    ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
+    return true;
+  }
+  for (int i = 0; i < cache.used; ++i)
+  {
+    DerivativeEntry const& entry = cache.entries[i];
+    if (entry.D.size() == D.size() && Same_Bits(entry.key, key))
+    {
+      std::copy(entry.D.begin(), entry.D.end(), D.begin());
+      ++cache.reuses;
+      return true;
+    }
+  }
+  ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
+  DerivativeEntry& slot = cache.entries[cache.next];
+  try
+  {
+    slot.key = key;
+    slot.D = D;
+  }
+  catch (std::exception const&)
+  {
+    slot.key.clear();
+    slot.D.clear();
+    return true;
+  }
+  cache.next = (cache.next + 1) % DerivativeCache::Size;
+  if (cache.used < DerivativeCache::Size)
+    ++cache.used;
+  return true;
+}
+
 template<class MakeF>
 bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Array<RQ::IsectProjPoint>* results,
                         MakeF make)
@@ -358,13 +454,26 @@ bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Arr
   if (!RQ::TakeBezierScratch(scratch.D, static_cast<std::size_t>(stride) * (terms.d + 1)) ||
       !RQ::TakeBezierScratch(scratch.derivative, DerivativeScratchSize(piece)))
     return false;
-  ExplicitDerivative_Into(piece, true, scratch.D.data(), stride, 0, scratch.derivative);
+  Derivative_Of(piece, stride, scratch.D, scratch.derivative);
   if (!make(terms, scratch.D.data(), stride, scratch.F))
     return false;
   return SaveRoots(piece, P, scratch.F, terms.p + terms.d, results);
 }
 
 } // namespace
+
+bool BezierSegment::Set_DerivativeReuse(bool enabled)
+{
+  DerivativeCache& cache = Derivatives();
+  bool const previous = cache.enabled;
+  cache.enabled = enabled;
+  return previous;
+}
+
+long BezierSegment::Inquire_DerivativeReuses()
+{
+  return Derivatives().reuses;
+}
 
 void BezierSegment::Compute_DerivativeExtentBox(BSplineInterval const* piece, IntervalVector3D& box)
 {

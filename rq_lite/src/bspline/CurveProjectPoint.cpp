@@ -56,6 +56,40 @@ bool In_Range(double t, Interval const& range)
   return t >= range.Min() && t <= range.Max();
 }
 
+// The list of a piece's local extremes, kept by the calling thread from one piece test to
+// the next so that its storage is reused; a test that runs while another holds the list
+// (none does today) uses a list of its own.
+class ExtremesList
+{
+public:
+  ExtremesList() : held_(!inUse_)
+  {
+    if (held_)
+      inUse_ = true;
+  }
+  ~ExtremesList()
+  {
+    if (!held_)
+      return;
+    // Emptied, its storage kept.
+    kept_.erase(kept_.begin(), kept_.end());
+    inUse_ = false;
+  }
+  ExtremesList(ExtremesList const&) = delete;
+  ExtremesList& operator=(ExtremesList const&) = delete;
+
+  Array<IsectProjPoint>& Get() { return held_ ? kept_ : own_; }
+
+private:
+  static thread_local Array<IsectProjPoint> kept_;
+  static thread_local bool inUse_;
+  bool held_;
+  Array<IsectProjPoint> own_;
+};
+
+thread_local Array<IsectProjPoint> ExtremesList::kept_;
+thread_local bool ExtremesList::inUse_ = false;
+
 } // namespace
 
 CurveProjectPoint::CurveProjectPoint(Interval const* window)
@@ -135,7 +169,8 @@ Error CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(BSplineInterval co
   best->Invalidate();
   best->distance = bounds->Max();
   Interval const limits = Piece_Limits(piece);
-  Array<IsectProjPoint> extremes;
+  ExtremesList list;
+  Array<IsectProjPoint>& extremes = list.Get();
   if (BezierSegment::Compute_CoordLocalExtremeDistances(piece, point, &extremes))
     for (IsectProjPoint const& candidate : static_cast<Array<IsectProjPoint> const&>(extremes))
     {

@@ -109,6 +109,10 @@ struct Partials
 
 // --- Search --------------------------------------------------------------------------
 
+// The calling thread's side-test shortcut (see Beyond_Reach) and how often it was taken.
+thread_local bool shortcutBoundaries = true;
+thread_local long boundariesSkipped = 0;
+
 // The queue keeps the heavier record below: its top is the smallest lower bound.
 bool HeavierEntry(void* const& a, void* const& b)
 {
@@ -168,9 +172,48 @@ void Move_OntoSide(IsectProjPoint* best, double value, unsigned char direction, 
   best->end1.entity = surface;
 }
 
+// Whether the nearest-point search of the curve cannot give a point strictly nearer than
+// `distance`, so that a side test would keep nothing. Only for a B-spline curve in Bezier
+// form whose weights all reach Tolerance::MinRationalWeight: its search keeps only the
+// points of a piece at parameters within that piece (every piece has both end flags),
+// each evaluated as the ratio of two sums with the same nonnegative Bernstein weights,
+// that is a convex combination of the piece's Euclidean control points, and the curve's
+// box is the hull of those points. So every such point lies in the box up to a rounding
+// of a few (degree + 8) units in the last place of the largest coordinate magnitude S of
+// box and point, and its distance lies above the box distance less that. The margin,
+// 1e-9 S, covers this for every degree below 10^5; the skip needs the box distance to
+// exceed `distance` by more than the margin.
+bool Beyond_Reach(Curve const* curve, Vector3D const& point, double distance)
+{
+  BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);
+  if (!bspline || !bspline->bsplineData.bezierForm)
+    return false;
+  BSpline const& data = bspline->bsplineData;
+  if (data.rational)
+    for (int i = 0; i < data.numControlPoints[0]; ++i)
+      if (!(data.controlPoints[i * data.cpStride[0] + data.numCoordinates - 1] >= Tolerance::MinRationalWeight))
+        return false;
+  IntervalVector3D const& box = *data.Inquire_ExtentBoxPtr();
+  double scale = 0.0;
+  for (int k = 0; k < 3; ++k)
+  {
+    if (!(box[k].Min() <= box[k].Max()) || !std::isfinite(box[k].Min()) || !std::isfinite(box[k].Max()))
+      return false;
+    scale = std::fmax(scale, std::fmax(std::fabs(point[k]), std::fmax(std::fabs(box[k].Min()), std::fabs(box[k].Max()))));
+  }
+  if (!std::isfinite(scale) || !(distance >= 0.0))
+    return false;
+  return box.Compute_CoordMinimumDistance(point) > distance + 1e-9 * scale;
+}
+
 void Surface_Test_Boundary(Surface const* surface, Curve const* curve, double value, unsigned char direction,
                            Vector3D const& point, Interval const& range, IsectProjPoint* best)
 {
+  if (shortcutBoundaries && Beyond_Reach(curve, point, best->distance))
+  {
+    ++boundariesSkipped;
+    return;
+  }
   IsectProjPoint candidate;
   bool outside = false;
   curve->Compute_CoordMinimumDistance(point, &range, &outside, &candidate);
@@ -224,7 +267,10 @@ bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D co
                 double tolerance, IsectProjPoint* best, Vector2D* last = nullptr)
 {
   Vector2D start;
-  SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
+  if (SurfaceProjectPointBoundaries* const scope = SurfaceProjectPointBoundaries::Inquire_Active(surface))
+    SurfaceProjectPoint::Compute_SeedParameter(box, scope->Inquire_SeedSamples(box), point, start);
+  else
+    SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
   IsectProjPoint local;
   bool const converged = SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, samePoint,
                                                                                 tolerance, start, &local);
@@ -323,13 +369,31 @@ bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
 void SurfaceProjectPoint::Compute_SeedParameter(Surface const* surface, IntervalVector2D const& box,
                                                 Vector3D const& point, Vector2D& start)
 {
+  Vector3D samples[4];
+  Compute_SeedSamples(surface, box, samples);
+  Compute_SeedParameter(box, samples, point, start);
+}
+
+void SurfaceProjectPoint::Compute_SeedSamples(Surface const* surface, IntervalVector2D const& box,
+                                              Vector3D samples[4])
+{
   double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
   double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
-  Vector3D A, B, C, D;
-  surface->Evaluate(Vector2D(uLow, vLow), A);
-  surface->Evaluate(Vector2D(uLow, vHigh), B);
-  surface->Evaluate(Vector2D(uHigh, vLow), C);
-  surface->Evaluate(Vector2D(uHigh, vHigh), D);
+  surface->Evaluate(Vector2D(uLow, vLow), samples[0]);
+  surface->Evaluate(Vector2D(uLow, vHigh), samples[1]);
+  surface->Evaluate(Vector2D(uHigh, vLow), samples[2]);
+  surface->Evaluate(Vector2D(uHigh, vHigh), samples[3]);
+}
+
+void SurfaceProjectPoint::Compute_SeedParameter(IntervalVector2D const& box, Vector3D const samples[4],
+                                                Vector3D const& point, Vector2D& start)
+{
+  double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
+  double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
+  Vector3D const& A = samples[0];
+  Vector3D const& B = samples[1];
+  Vector3D const& C = samples[2];
+  Vector3D const& D = samples[3];
 
   // In the local frame A (0, 0), C (1, 0), B (0, 1), D (1, 1), each corner triangle
   // places the projection of the point by its barycentric weights.
@@ -483,7 +547,37 @@ Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D con
   return failed_ ? nullptr : curves_;
 }
 
+Vector3D const* SurfaceProjectPointBoundaries::Inquire_SeedSamples(IntervalVector2D const& box)
+{
+  for (int k = 0; k < numSeeds_; ++k)
+  {
+    IntervalVector2D const& kept = seeds_[k].box;
+    if (kept.U().Min() == box.U().Min() && kept.U().Max() == box.U().Max() && kept.V().Min() == box.V().Min() &&
+        kept.V().Max() == box.V().Max())
+      return seeds_[k].samples;
+  }
+  Seed& seed = seeds_[nextSeed_];
+  nextSeed_ = (nextSeed_ + 1) % MaxSeeds;
+  if (numSeeds_ < MaxSeeds)
+    ++numSeeds_;
+  seed.box = box;
+  SurfaceProjectPoint::Compute_SeedSamples(surface_, box, seed.samples);
+  return seed.samples;
+}
+
 // --- Search object -------------------------------------------------------------------
+
+bool SurfaceProjectPoint::Set_BoundaryShortcut(bool enabled)
+{
+  bool const previous = shortcutBoundaries;
+  shortcutBoundaries = enabled;
+  return previous;
+}
+
+long SurfaceProjectPoint::Inquire_BoundaryShortcuts()
+{
+  return boundariesSkipped;
+}
 
 SurfaceProjectPoint::SurfaceProjectPoint(Interval const* range)
   : queue_(std::make_unique<PriorityQueue>(&HeavierEntry)),

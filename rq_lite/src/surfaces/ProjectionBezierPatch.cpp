@@ -20,6 +20,10 @@ ProjectionBezierPatch::ProjectionBezierPatch(unsigned char classID, RQ::BSplineI
   : ProjectionObject(classID, entity, subEntity, &box_), patch_(patch), box_(*patch->Inquire_ExtentBoxPtr())
 {
   BezierPatch::Find_Axis(patch_, axis_[0], axis_[1]);
+  RQ::Interval limits[2];
+  patch_->BSplineInterval_Inquire_Limits(limits);
+  parameterBox_ = RQ::IntervalVector2D(limits[0], limits[1]);
+  RQ::SurfaceProjectPoint::Compute_SeedSamples(Inquire_PatchSurface(), parameterBox_, seedSamples_);
 }
 
 ProjectionBezierPatch::ProjectionBezierPatch(ProjectionBSPTree* tree, RQ::BSplineInterval const* patch,
@@ -48,7 +52,13 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   RQ::IntervalVector2D const box(limits[0], limits[1]);
   RQ::Surface const* const surface = Inquire_PatchSurface();
   RQ::Vector2D start;
-  RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
+  // The samples kept from construction, unless the patch's box has moved since.
+  bool const sameBox = box.U().Min() == parameterBox_.U().Min() && box.U().Max() == parameterBox_.U().Max() &&
+                       box.V().Min() == parameterBox_.V().Min() && box.V().Max() == parameterBox_.V().Max();
+  if (sameBox)
+    RQ::SurfaceProjectPoint::Compute_SeedParameter(box, seedSamples_, point, start);
+  else
+    RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
 
   result->distance = bounds.Max();
   RQ::IsectProjPoint local;

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RecordingHandler.h"
@@ -224,6 +225,83 @@ TEST(PriorityQueue, RandomOperationsAgreeWithASortedReference)
     }
   }
   ExpectHeapOrder(queue);
+}
+
+// A fixed script of additions, misused handles, reorderings, removals and a Clear on a new
+// queue; what it sees, step by step (handles, tops, sizes, slots, logged texts).
+std::vector<std::string> RunScript()
+{
+  std::vector<std::string> seen;
+  std::mt19937 random(777);
+  std::vector<int> keys(300);
+  PriorityQueue queue(&Less);
+  RecordingHandler handler;
+  auto note = [&](std::string const& what, long value) { seen.push_back(what + " " + std::to_string(value)); };
+  note("slots", static_cast<long>(queue.SlotCount()));
+  queue.RemoveEntry(5);
+  queue.ReprioritizeModifiedEntry(0);
+  note("top", queue.GetTopEntry() ? 1 : 0);
+  for (int round = 0; round < 2; ++round)
+  {
+    for (int i = 0; i < 120; ++i)
+    {
+      keys[i] = static_cast<int>(random() % 50);
+      note("handle", queue.AddEntry(&keys[i], i % 7 != 0));
+    }
+    queue.RemoveEntry(130);
+    for (int i = 0; i < 120; i += 9)
+    {
+      keys[i] += static_cast<int>(random() % 20);
+      queue.ReprioritizeModifiedEntry(i);
+    }
+    for (int i = 3; i < 120; i += 11)
+      queue.RemoveEntry(i);
+    queue.RemoveEntry(3);
+    note("size", queue.Size());
+    while (queue.Size() > 40)
+      note("popped", Key(queue.RemoveTopEntry()));
+    if (round == 0)
+      queue.Clear();
+  }
+  note("values", queue.Values().Size());
+  note("slots", static_cast<long>(queue.SlotCount()));
+  for (std::string const& text : handler.Texts("error"))
+    seen.push_back(text);
+  return seen;
+}
+
+// A queue made after others were dropped on the thread (mid-use, emptied, cleared, grown)
+// reuses their storage and sees exactly what a queue on a thread that never made one sees.
+TEST(PriorityQueue, AQueueOnReusedStorageBehavesAsANewOne)
+{
+  std::vector<std::string> fresh;
+  std::thread([&] { fresh = RunScript(); }).join();
+
+  std::vector<int> keys(600);
+  for (int k = 0; k < 600; ++k)
+    keys[k] = (k * 37) % 101;
+  for (int trial = 0; trial < 12; ++trial)
+  {
+    PriorityQueue queue(&Less);
+    int const n = trial % 4 == 3 ? 600 : 200; // some grow past the first slots
+    for (int k = 0; k < n; ++k)
+      queue.AddEntry(&keys[k], k % 3 != 0);
+    for (int k = 0; k < n; k += 5)
+      queue.RemoveEntry(k);
+    if (trial % 4 == 1)
+      while (!queue.IsEmpty())
+        queue.RemoveTopEntry();
+    if (trial % 4 == 2)
+      queue.Clear();
+    if (trial % 4 == 3)
+    {
+      EXPECT_EQ(queue.SlotCount(), 1024ul);
+      queue.Clear();
+      EXPECT_EQ(queue.SlotCount(), 256ul);
+    }
+  }
+  for (int run = 0; run < 3; ++run)
+    EXPECT_EQ(RunScript(), fresh) << "run " << run;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
@@ -241,4 +242,102 @@ TEST(BezierSegment, ZeroWeightPointIsSavedUndivided)
   ExpectNear(points[0].end1.P, Vector3D(0, -0.5, 0), 1e-15);
   EXPECT_EQ(points[0].end1.s[0], 0.5);
   EXPECT_NEAR(points[0].distance, 0.5, 1e-15);
+}
+
+namespace
+{
+
+// The calling thread's reuse of piece derivatives set for a scope.
+class DerivativeReuse
+{
+public:
+  explicit DerivativeReuse(bool enabled) : previous_(BezierSegment::Set_DerivativeReuse(enabled)) {}
+  ~DerivativeReuse() { BezierSegment::Set_DerivativeReuse(previous_); }
+
+private:
+  bool previous_;
+};
+
+// One search of a piece from a point (extremes, or tangencies along V) with reuse on or off.
+RQ::Array<RQ::IsectProjPoint> Search(BSplineInterval const* piece, Vector3D const& P, Vector3D const& V,
+                                     bool tangencies, bool reuse, bool* found)
+{
+  DerivativeReuse const setting(reuse);
+  RQ::Array<RQ::IsectProjPoint> points;
+  *found = tangencies ? BezierSegment::Compute_CoordLocalTangencies(piece, P, V, &points)
+                      : BezierSegment::Compute_CoordLocalExtremeDistances(piece, P, &points);
+  return points;
+}
+
+} // namespace
+
+// Reusing the derivative of a piece searched before changes no result: a seeded table of
+// searches (extremes and tangencies) over more pieces than the thread keeps (degrees 1 to
+// 5, plain and rational, one a copy of another at another address, one edited in place
+// between searches, one relimited) gives the same points, bit for bit, with reuse as
+// without it, and the reuse is taken often.
+TEST(BezierSegment, ReusedDerivativesChangeNoResult)
+{
+  std::mt19937 random(4127);
+  std::uniform_real_distribution<double> symmetric(-2.0, 2.0), weight(0.4, 2.5);
+  std::vector<Owned<RQ::BSplineCurve>> curves;
+  for (int k = 0; k < 7; ++k)
+  {
+    bool const rational = k % 2 == 1;
+    int const degree = 1 + k % 5;
+    std::vector<double> points;
+    for (int i = 0; i <= degree; ++i)
+    {
+      double const w = rational ? weight(random) : 1.0;
+      for (int c = 0; c < 3; ++c)
+        points.push_back(w * symmetric(random));
+      if (rational)
+        points.push_back(w);
+    }
+    double const start = symmetric(random);
+    curves.push_back(Piece(points, rational, Interval(start, start + 0.5 + std::fabs(symmetric(random)))));
+  }
+  // A copy of the rational cubic at another address, and a piece that is edited later.
+  curves.push_back(Piece(RationalCubic, true, Interval(0, 2)));
+  curves.push_back(Piece(RationalCubic, true, Interval(0, 2)));
+  RQ::BSplineCurve* const edited = curves.back().get();
+  RQTest::RecordingErrorHandler log; // the root finder may warn of a missed root
+  long const before = BezierSegment::Inquire_DerivativeReuses();
+  for (int trial = 0; trial < 600; ++trial)
+  {
+    SCOPED_TRACE(trial);
+    if (trial % 37 == 36)
+    {
+      // The same piece (same address) with new values.
+      edited->bsplineData.controlPoints[trial % 12] += 0.125;
+      edited->bsplineData.Reset_ExtentBox();
+    }
+    if (trial % 53 == 52)
+      edited->bsplineData.knots[0][1] += 0.25;
+    std::size_t const which = random() % curves.size();
+    BSplineInterval const* piece = First(curves[which].get());
+    Vector3D P(symmetric(random), symmetric(random), symmetric(random));
+    if (trial % 3 == 0)
+    {
+      // Near the piece.
+      P = At(piece, Range(piece).Interpolate(0.5 + 0.25 * symmetric(random)));
+      P[0] += 1e-6;
+    }
+    Vector3D const V(symmetric(random), symmetric(random), 1.0);
+    bool const tangencies = trial % 4 == 3;
+    bool fullFound = false, fastFound = false;
+    RQ::Array<RQ::IsectProjPoint> const full = Search(piece, P, V, tangencies, false, &fullFound);
+    RQ::Array<RQ::IsectProjPoint> const fast = Search(piece, P, V, tangencies, true, &fastFound);
+    EXPECT_EQ(fastFound, fullFound);
+    ASSERT_EQ(fast.Size(), full.Size());
+    for (int i = 0; i < full.Size(); ++i)
+    {
+      EXPECT_EQ(fast[i].end1.s[0], full[i].end1.s[0]) << i;
+      EXPECT_EQ(fast[i].distance, full[i].distance) << i;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(fast[i].end1.P[c], full[i].end1.P[c]) << i;
+      EXPECT_EQ(fast[i].end1.entity, full[i].end1.entity) << i;
+    }
+  }
+  EXPECT_GT(BezierSegment::Inquire_DerivativeReuses() - before, 150);
 }

@@ -926,13 +926,16 @@ TEST_F(SurfaceProjectPointTest, SharedBoundaryCurvesGiveTheSameNearestPoints)
   // Points around the surfaces, many of them nearest to a boundary: inside a
   // SurfaceProjectPointBoundaries of the surface (with one of another surface around it)
   // every search gives the record it gives alone, to the last bit, and that record is the
-  // nearest point.
+  // nearest point. The scope's seed samples serve the Bezier-form pieces too, and the
+  // torus's cells and their quarters are more boxes than the scope keeps.
   auto standard = StandardWavy(false);
   auto standardRational = StandardWavy(true);
+  auto bump = BezierBump(true);
   auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
   auto other = StandardWavy(false);
   NamedSurface const cases[] = {{"standard form", standard.get(), 0, 0},
                                 {"rational standard form", standardRational.get(), 0, 0},
+                                {"rational Bezier form", bump.get(), 0, 0},
                                 {"torus, 4 x 3 cells", torus.get(), 4, 3}};
   for (NamedSurface const& c : cases)
   {
@@ -1039,6 +1042,157 @@ TEST_F(SurfaceProjectPointTest, QueriesFromSeveralThreadsAgree)
       thread.join();
     for (int t = 0; t < 4; ++t)
       EXPECT_EQ(got[t], want) << "thread " << t;
+  }
+}
+
+// The calling thread's side-test shortcut set for a scope.
+class BoundaryShortcut
+{
+public:
+  explicit BoundaryShortcut(bool enabled) : previous_(SurfaceProjectPoint::Set_BoundaryShortcut(enabled)) {}
+  ~BoundaryShortcut() { SurfaceProjectPoint::Set_BoundaryShortcut(previous_); }
+
+private:
+  bool previous_;
+};
+
+// Both records hold the same point, to the last bit: ends, parameters, entities, distance.
+void ExpectSameRecord(IsectProjPoint const& a, IsectProjPoint const& b)
+{
+  EXPECT_EQ(a.distance, b.distance);
+  IsectProjPointEnd const* const ends[2][2] = {{&a.end1, &b.end1}, {&a.end2, &b.end2}};
+  for (auto const& pair : ends)
+  {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(pair[0]->P[i], pair[1]->P[i]) << "P[" << i << "]";
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(pair[0]->s[i], pair[1]->s[i]) << "s[" << i << "]";
+    EXPECT_EQ(pair[0]->entity, pair[1]->entity);
+    EXPECT_EQ(pair[0]->subEntity, pair[1]->subEntity);
+  }
+}
+
+// A full turn of a cylinder of radius 2 and height 3 as a rational quadratic by linear
+// standard-form surface (a seam at u = 0 and 1); with `apex` the v = 0 row collapses onto
+// the axis (a cone with its pole there).
+Owned<BSplineSurface> TurnSurface(bool apex)
+{
+  double const h = std::sqrt(0.5);
+  double const ring[9][3] = {{1, 0, 1}, {1, 1, h}, {0, 1, 1}, {-1, 1, h}, {-1, 0, 1},
+                             {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
+  std::vector<double> points;
+  for (int j = 0; j < 2; ++j)
+    for (auto const& c : ring)
+    {
+      double const r = apex && j == 0 ? 0.0 : 2.0, w = c[2];
+      for (double value : {r * c[0] * w, r * c[1] * w, 3.0 * j * w, w})
+        points.push_back(value);
+    }
+  return RQTest::StandardSurface(2, 1, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}, {0, 0, 1, 1}, points, 4,
+                         true);
+}
+
+// Query points that reach both sides of the shortcut: on the surface and just off it
+// (inside, near the sides and corners, on and across the seam and the pole), and around
+// its box.
+std::vector<Vector3D> ShortcutQueries(Surface const* surface, unsigned seed)
+{
+  IntervalVector2D const limits = LimitsOf(surface);
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  std::vector<Vector3D> points = QueryPoints(surface, 30, seed);
+  for (int k = 0; k < 90; ++k)
+  {
+    double a = unit(random), b = unit(random);
+    switch (k % 5)
+    {
+    case 1: // near a u side or on it
+      a = k % 2 ? 1e-7 * unit(random) : 1.0 - 1e-7 * unit(random);
+      break;
+    case 2: // near a v side or on it
+      b = k % 2 ? 0.0 : 1.0 - 1e-9 * unit(random);
+      break;
+    case 3: // a corner
+      a = k % 2 ? 0.0 : 1.0;
+      b = k % 3 ? 0.0 : 1.0;
+      break;
+    default:
+      break;
+    }
+    Vector3D P;
+    surface->Evaluate(Vector2D(limits.U().Interpolate(a), limits.V().Interpolate(b)), P);
+    double const off = k % 3 == 0 ? 0.0 : std::pow(10.0, -9.0 + 8.0 * unit(random));
+    for (int c = 0; c < 3; ++c)
+      P[c] += off * symmetric(random);
+    points.push_back(P);
+  }
+  return points;
+}
+
+// Skipping a side whose curve's box lies beyond the best distance changes no result: on
+// standard-form surfaces (plain and rational, a closed cylinder with its seam and a cone
+// with its pole) and on a torus patch searched in grid cells, every query gives the same
+// record, bit for bit, with the shortcut as without it; the shortcut is taken often, and
+// many points are still nearest to a side.
+TEST_F(SurfaceProjectPointTest, TheBoundaryShortcutChangesNoResult)
+{
+  auto standard = StandardWavy(false);
+  auto standardRational = StandardWavy(true);
+  auto cylinder = TurnSurface(false);
+  auto cone = TurnSurface(true);
+  auto torus = TorusPatch(5, 2, IntervalVector2D(10, 200, -60, 150));
+  NamedSurface const cases[] = {{"standard form", standard.get(), 0, 0},
+                                {"rational standard form", standardRational.get(), 0, 0},
+                                {"closed cylinder", cylinder.get(), 0, 0},
+                                {"cone with a pole", cone.get(), 0, 0},
+                                {"torus, 4 x 3 cells", torus.get(), 4, 3}};
+  unsigned seed = 7u;
+  // The cone's apex side is a curve of one point, whose searches warn.
+  RecordingErrorHandler log;
+  for (NamedSurface const& c : cases)
+  {
+    std::vector<Vector3D> const queries = ShortcutQueries(c.surface, seed++);
+    IntervalVector2D const limits = LimitsOf(c.surface);
+    long skipped = 0;
+    int onSide = 0;
+    for (std::size_t k = 0; k < queries.size(); ++k)
+    {
+      SCOPED_TRACE(testing::Message() << c.name << ", point " << k);
+      // Without a range, and with a range whose upper end is near the nearest distance.
+      for (int ranged = 0; ranged < 2; ++ranged)
+      {
+        IsectProjPoint full, fast;
+        bool fullOutside = false, fastOutside = false;
+        Interval const range(0.0, 0.5 + 0.5 * static_cast<double>(k % 3));
+        Interval const* const limit = ranged ? &range : nullptr;
+        Error fullError, fastError;
+        {
+          BoundaryShortcut const off(false);
+          fullError = SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, queries[k], limit, c.numU, c.numV,
+                                                                        &fullOutside, &full);
+        }
+        long const before = SurfaceProjectPoint::Inquire_BoundaryShortcuts();
+        {
+          BoundaryShortcut const on(true);
+          fastError = SurfaceProjectPoint::Compute_CoordMinimumDistance(c.surface, queries[k], limit, c.numU, c.numV,
+                                                                        &fastOutside, &fast);
+        }
+        skipped += SurfaceProjectPoint::Inquire_BoundaryShortcuts() - before;
+        EXPECT_EQ(fastError, fullError);
+        EXPECT_EQ(fastOutside, fullOutside);
+        ExpectSameRecord(fast, full);
+        if (!ranged && full.end1.entity)
+          onSide += full.end1.s[0] == limits.U().Min() || full.end1.s[0] == limits.U().Max() ||
+                            full.end1.s[1] == limits.V().Min() || full.end1.s[1] == limits.V().Max()
+                      ? 1
+                      : 0;
+      }
+    }
+    if (c.numU == 0)
+    {
+      EXPECT_GT(skipped, static_cast<long>(queries.size())) << c.name;
+    }
+    EXPECT_GE(onSide, 10) << c.name;
   }
 }
 

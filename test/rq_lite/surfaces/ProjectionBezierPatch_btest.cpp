@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
 
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ProjectionSurfaceBezierPatch.h"
 #include "rq_lite/curves/OwnedEntity.h"
@@ -184,6 +190,107 @@ TEST(ProjectionSurfaceBezierPatch, ApproximatedFormsAnswerOnTheSurface)
   Query const q = Ask(exact, above, Interval(0.0, 0.5));
   EXPECT_TRUE(q.outside);
   EXPECT_EQ(q.stats.numAttempts, 0u);
+}
+
+// The search of one patch as it was before the seed samples were kept, as a plain
+// reference: the box test, then the seed from samples evaluated now and the iteration.
+Query ReferenceSearch(ProjectionBezierPatch const& patch, Vector3D const& point, Interval const& range)
+{
+  Query q;
+  q.outside = false;
+  q.error = Error::No_errors;
+  q.result.Invalidate();
+  if (patch.Inquire_ObjectBox().Compute_CoordMinimumDistance(point) >= range.Max())
+  {
+    q.outside = true;
+    return q;
+  }
+  Interval limits[2];
+  patch.Inquire_Patch()->BSplineInterval_Inquire_Limits(limits);
+  RQ::IntervalVector2D const box(limits[0], limits[1]);
+  RQ::Vector2D start;
+  RQ::SurfaceProjectPoint::Compute_SeedParameter(patch.Inquire_PatchSurface(), box, point, start);
+  q.result.distance = range.Max();
+  IsectProjPoint local;
+  if (RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(patch.Inquire_PatchSurface(), box, point,
+                                                                 RQ::Tolerance::SamePoint_,
+                                                                 RQ::Tolerance::Convergence, start, &local) &&
+      local.distance < q.result.distance)
+    q.result = local;
+  if (!q.result.end1.entity)
+  {
+    q.result.distance = -1.0;
+    q.outside = true;
+  }
+  else if (q.result.distance < range.Min())
+    q.outside = true;
+  return q;
+}
+
+void ExpectSameQuery(Query const& a, Query const& b)
+{
+  EXPECT_EQ(a.error, b.error);
+  EXPECT_EQ(a.outside, b.outside);
+  EXPECT_EQ(a.result.distance, b.result.distance);
+  EXPECT_EQ(a.result.end1.entity, b.result.end1.entity);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(a.result.end1.s[i], b.result.end1.s[i]) << i;
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(a.result.end1.P[i], b.result.end1.P[i]) << i;
+    EXPECT_EQ(a.result.end2.P[i], b.result.end2.P[i]) << i;
+  }
+}
+
+// The seed samples a patch keeps from its construction give the records that samples
+// evaluated per query give, bit for bit: a seeded table of points (around the surface, near
+// the patches' sides and corners, on the surface) against every patch of plain and rational
+// three-by-two-piece surfaces, under wide and tight limits; and a patch whose parameter box
+// changed after construction is sampled again.
+TEST(ProjectionBezierPatch, KeptSeedSamplesGiveTheRecordsOfFreshOnes)
+{
+  std::mt19937 random(9051);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  for (bool rational : {false, true})
+  {
+    SCOPED_TRACE(rational ? "rational" : "plain");
+    std::vector<double> points;
+    for (int j = 0; j <= 4; ++j)
+      for (int i = 0; i <= 9; ++i)
+      {
+        double const w = rational ? 0.6 + unit(random) : 1.0;
+        for (double value : {0.3 * i, 0.5 * j + 0.05 * i, 0.4 * symmetric(random)})
+          points.push_back(w * value);
+        if (rational)
+          points.push_back(w);
+      }
+    OwnedSurface surface(
+      RQTest::BezierSurface(3, 2, {0, 0.4, 1, 1.7}, {-1, 0, 2}, points, rational ? 4 : 3, rational).release());
+    std::vector<std::unique_ptr<ProjectionBezierPatch>> patches;
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 3; ++i)
+        patches.push_back(std::make_unique<ProjectionBezierPatch>(
+          nullptr, surface->bsplineData.Inquire_Interval(i, j), nullptr, nullptr));
+    for (int trial = 0; trial < 400; ++trial)
+    {
+      SCOPED_TRACE(trial);
+      if (trial == 300)
+      {
+        // An inner u knot moved in place: the boxes of the patches beside it change.
+        surface->bsplineData.knots[0][1] = 0.45;
+      }
+      ProjectionBezierPatch const& patch = *patches[random() % patches.size()];
+      Vector3D point;
+      double const a = unit(random), b = unit(random);
+      double const u = trial % 4 == 1 ? std::round(a * 3.0) / 3.0 : a, v = trial % 4 == 2 ? std::round(b) : b;
+      surface->Evaluate(RQ::Vector2D(-0.1 + 1.9 * u, -1.2 + 3.4 * v), point);
+      double const off = trial % 3 == 0 ? 0.0 : std::pow(10.0, -8.0 + 8.5 * unit(random));
+      for (int c = 0; c < 3; ++c)
+        point[c] += off * symmetric(random);
+      Interval const range = trial % 5 == 4 ? Interval(0.0, 0.05 + 0.2 * unit(random)) : Interval(0.0, 100.0);
+      ExpectSameQuery(Ask(patch, point, range), ReferenceSearch(patch, point, range));
+    }
+  }
 }
 
 } // namespace

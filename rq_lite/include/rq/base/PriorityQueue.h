@@ -17,7 +17,9 @@
 // PriorityQueue::ReprioritizeModifiedEntry with invalid heap!\n" and still runs. Messages
 // go to ErrorLoggerBase as errors. The queue never owns its entries.
 //
-// Threads: one queue is used by one thread at a time.
+// Threads: one queue is used by one thread at a time. The first-size storage of a
+// destroyed queue is kept by its thread for the next queue made there (a few at most),
+// and Clear keeps it too.
 #ifndef RQ_BASE_PRIORITYQUEUE_H
 #define RQ_BASE_PRIORITYQUEUE_H
 
@@ -38,6 +40,9 @@ public:
   };
 
   explicit PriorityQueue(CompareFunction compare);
+  ~PriorityQueue();
+  PriorityQueue(PriorityQueue const&) = default;
+  PriorityQueue& operator=(PriorityQueue const&) = default;
 
   // Adds the entry and returns its handle; with order false the heap is only marked
   // unordered, with order true it is ordered at once.
@@ -78,6 +83,8 @@ private:
   unsigned long nextHandle_ = 0;
   unsigned long positionSlots_ = firstSlots;
 
+  // Whether the storage is first-size and this queue's alone (the kind that is reused).
+  bool HoldsFirstStorage() const;
   bool IsLiveHandle(int handle) const;
   void Place(int index, Node const& node);
   void Reorder(int handle);

@@ -74,6 +74,13 @@ public:
   // coplanar (they meet or are parallel), each appended by SaveProjection. A piece of two
   // spatial coordinates takes its missing third coordinate as 0. Returns the root
   // finder's result, or false when a derivative or scratch storage failed.
+  // The calling thread keeps the explicit derivatives of the last few pieces that these
+  // two searches made, with the values they were made from, and reuses one when a piece
+  // gives the same values bit for bit (the same piece searched from another point, mostly):
+  // the same operations on the same values give the same derivative. Returns the previous
+  // setting (on by default). For checks of that claim, with the count of reuses.
+  static bool Set_DerivativeReuse(bool enabled);
+  static long Inquire_DerivativeReuses();
   static bool Compute_CoordLocalTangencies(RQ::BSplineInterval const* piece, RQ::Vector3D const& P,
                                            RQ::Vector3D const& V, RQ::Array<RQ::IsectProjPoint>* results);
   // The parameters where the distance to P is locally extreme ((C - P).C' = 0), each

@@ -104,7 +104,7 @@ struct SurfaceProjectPointInterval
 // the object lives (the curves are those of the surface as it was when they were made),
 // and objects of one thread are destroyed in the reverse order of their making (they are
 // meant to live on the stack). The curves and the searches are the same as without it, so
-// every result is too.
+// every result is too. The seed samples of the boxes searched are kept the same way.
 class SurfaceProjectPointBoundaries
 {
 public:
@@ -119,13 +119,27 @@ public:
   // surface's limits), made on the first call; null when one cannot be made (and on every
   // later call then). Owned by this object.
   Curve* const* Inquire_Curves(IntervalVector2D const& limits);
+  // The four seed samples of the box (SurfaceProjectPoint::Compute_SeedSamples), evaluated
+  // on the first request for a box of exactly these values and kept for the last few
+  // boxes; the searches of the scope seed their boxes from them.
+  Vector3D const* Inquire_SeedSamples(IntervalVector2D const& box);
 
 private:
+  struct Seed
+  {
+    IntervalVector2D box;
+    Vector3D samples[4];
+  };
+  static constexpr int MaxSeeds = 8;
+
   Surface const* surface_;
   SurfaceProjectPointBoundaries* outer_;
   Curve* curves_[4] = {nullptr, nullptr, nullptr, nullptr};
   bool made_ = false;
   bool failed_ = false;
+  Seed seeds_[MaxSeeds];
+  int numSeeds_ = 0;
+  int nextSeed_ = 0;
 };
 
 class SurfaceProjectPoint
@@ -144,6 +158,14 @@ public:
   // percent inside the box.
   static void Compute_SeedParameter(Surface const* surface, IntervalVector2D const& box, Vector3D const& point,
                                     Vector2D& start);
+  // The two halves of Compute_SeedParameter, for a caller that seeds many points in one
+  // box: the four sample points (u at a quarter and three quarters of the box outer, v
+  // inner: (low, low), (low, high), (high, low), (high, high)), and the start parameters
+  // for a point from those samples, the same as Compute_SeedParameter gives for the
+  // surface and box the samples came from.
+  static void Compute_SeedSamples(Surface const* surface, IntervalVector2D const& box, Vector3D samples[4]);
+  static void Compute_SeedParameter(IntervalVector2D const& box, Vector3D const samples[4], Vector3D const& point,
+                                    Vector2D& start);
   // The clamped iteration from `start` to a stationary point of the distance over the box
   // (step tolerance `tolerance`; `samePoint` is not read). True when it converged, with
   // the result's end1 (point, (u, v), the surface as entity), end2 the point, and the
@@ -152,6 +174,14 @@ public:
   static bool Compute_CoordLocalExtremeDistance(Surface const* surface, IntervalVector2D const& box,
                                                 Vector3D const& point, double samePoint, double tolerance,
                                                 Vector2D const& start, IsectProjPoint* result);
+
+  // The calling thread's shortcut of the whole-boundary side tests (on by default): a side
+  // whose curve's box lies provably beyond the best distance found is not searched, since
+  // its search could not give a nearer point (the results are the same either way).
+  // Returns the previous setting. For checks of that claim.
+  static bool Set_BoundaryShortcut(bool enabled);
+  // How often the calling thread skipped a side test that way.
+  static long Inquire_BoundaryShortcuts();
 
   // The range is copied (null: 0 to Tolerance::Infinity); Tolerance::SamePoint_ is read;
   // the queue is made empty and no boundary curve exists yet.

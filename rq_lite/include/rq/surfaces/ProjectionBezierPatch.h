@@ -11,7 +11,9 @@
 //
 // Closest point, limits [lo, hi]: a box at hi or beyond sets the outside flag with no
 // attempt counted; otherwise one attempt, then the local iteration of
-// RQ::SurfaceProjectPoint from its seed over the patch's box; its point is kept when it
+// RQ::SurfaceProjectPoint from its seed over the patch's box (the seed's four sample
+// points are evaluated once, at construction, for the parameter box the patch had then;
+// a patch whose box has changed since is sampled again); its point is kept when it
 // converged strictly below hi. Nothing found: reset result, outside set; found below lo:
 // outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
 // and creases of a surface, where the nearest point is no stationary point of a patch,
@@ -30,6 +32,7 @@
 #ifndef RQ_SURFACES_PROJECTIONBEZIERPATCH_H
 #define RQ_SURFACES_PROJECTIONBEZIERPATCH_H
 
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/surfaces/ProjectionObject.h"
@@ -71,6 +74,11 @@ protected:
   RQ::BSplineInterval const* patch_;
   RQ::Vector3D axis_[2];
   RQ::IntervalVector3D box_;
+
+private:
+  // The patch's parameter box at construction and the seed's sample points over it.
+  RQ::IntervalVector2D parameterBox_;
+  RQ::Vector3D seedSamples_[4];
 };
 
 #endif
