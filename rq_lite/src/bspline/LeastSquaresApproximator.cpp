@@ -139,28 +139,6 @@ Error LeastSquaresApproximator::Solve(double** solution)
   return Error::No_errors;
 }
 
-bool LeastSquaresApproximator::GetResidual(double* residual)
-{
-  if (residualCursor >= static_cast<int>(storedSamples.size()) || !solutionCopy)
-    return false;
-  LeastSquaresSample const& sample = storedSamples[residualCursor++];
-  long long const n = numUnknowns;
-  int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
-  double const* data = storedValues.data() + sample.offset;
-  double const* basis = data + numComponents;
-  for (int c = 0; c < numComponents; ++c)
-  {
-    double value = data[c];
-    double const* x = solutionCopy.get() + c * n + sample.firstIndex;
-    for (int j = 0; j < run; ++j)
-      value -= basis[j] * x[j];
-    residual[c] = value;
-  }
-  if (residualCursor >= numSamples)
-    FreeSamples();
-  return true;
-}
-
 void LeastSquaresApproximator::FreeSamples()
 {
   storedSamples.clear();

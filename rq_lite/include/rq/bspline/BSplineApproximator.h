@@ -40,14 +40,13 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
-#include "rq/base/Hash.h"
 #include "rq/base/Interval.h"
-#include "rq/base/MemoryChunk.h"
 #include "rq/base/PointHashData.h"
 #include "rq/base/PointHashKey.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
+#include "rq/bspline/BSplineFitSampleIndex.h"
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
 
 namespace RQ
@@ -76,6 +75,10 @@ struct BSplineFitSample
   Vector3D surfaceDerivV;
   bool hasSurfacePartials;    // surfaceDerivU and surfaceDerivV hold the evaluation's result
   bool surfacePartialsFailed; // that evaluation failed (its warning is logged at every residual)
+  // The basis values of its value row in u and v from the last pass that added it, kept
+  // with the knots they came from: a pass whose knots about the sample are unchanged
+  // reads them back.
+  BSplineBasisMemo basisMemo[2];
 };
 
 // One Bezier piece of the B-spline under construction and its samples.
@@ -168,7 +171,7 @@ public:
   void IntervalRangeAffectedBySolveRange(BSplineFitInterval* const* solve, BSplineFitInterval** affected) const;
   bool CPRange_Inquire_UnfrozenCPExtents(int const (*cpBox)[2], int (*extents)[2]) const;
   Error SolveIntervals(BSplineFitSolveRange const* range);
-  Error Sample_AddToSystem(BSplineFitSample const* sample, double weight);
+  Error Sample_AddToSystem(BSplineFitSample* sample, double weight);
   bool Sample_ComputeResidual(BSplineFitSample* sample) const;
   bool CalcIntervalMaxDev(BSplineFitInterval* interval);
   bool CalcAllDeviations(BSplineFitSolveRange const* range, BSplineFitInterval** worst);
@@ -203,8 +206,13 @@ private:
   unsigned char splitDirection;
   std::unique_ptr<BSplineLeastSquaresApproximator> leastSquares;
   PointHashData sampleHashData;
-  Hash<PointHashKey, BSplineFitSample*> sampleHash;
-  MemoryChunk samplePool;
+  BSplineFitSampleIndex sampleHash;
+  // The samples, in blocks that never move (the hash and the intervals hold pointers);
+  // the last block is filled up to sampleBlockUsed. One approximator is one thread's, so
+  // the blocks need no lock.
+  std::vector<std::unique_ptr<BSplineFitSample[]>> sampleBlocks;
+  int sampleBlockSize;
+  int sampleBlockUsed;
   Array<bool> frozen;
   int idlePasses;
   double maxDeviation;
@@ -223,6 +231,9 @@ private:
   // The control-point box of a box of intervals.
   void IntervalBox_Inquire_CPBox(BSplineFitInterval* const* box, int (*cpBox)[2]) const;
   BSplineFitInterval* New_Interval();
+  // Room for one more sample (its contents unset: Sample_Compute fills all of it), or null
+  // when memory runs out.
+  BSplineFitSample* New_Sample();
   // Calls visit(interval) for every interval of the box, row by row; stops when visit
   // returns false.
   template<class Visit>
