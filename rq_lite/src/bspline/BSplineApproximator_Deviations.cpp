@@ -97,10 +97,10 @@ Error BSplineApproximator::SolveIntervals(BSplineFitSolveRange const* range)
   return result;
 }
 
-Error BSplineApproximator::Sample_AddToSystem(BSplineFitSample* sample, double weight)
+Error BSplineApproximator::Sample_AddToSystem(BSplineFitSample const* sample, double weight)
 {
   int const position[2] = {0, 0};
-  Error result = leastSquares->AddSample(sample->param, sample->value.Data(), position, weight, sample->basisMemo);
+  Error result = leastSquares->AddSample(sample->param, sample->value.Data(), position, weight);
   if (result != Error::No_errors || !sample->hasDerivatives)
     return result;
   int const nc = bspline->numCoordinates;

@@ -3,55 +3,12 @@
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/KnotVector.h"
 
 namespace RQ
 {
-
-namespace
-{
-
-// The same bits (so 0 and -0 differ, and a number that is not a number matches itself).
-bool Same_Bits(double a, double b)
-{
-  std::uint64_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
-
-// The basis values on the 2p knots U at x, from the memo when it holds them for the
-// same bits (the computation reads nothing else), else computed into scratch and kept.
-double const* Basis_Values(double const* U, int p, int order, double x, double* scratch, BSplineBasisMemo* memo)
-{
-  if (!memo || p < 1 || p > BSplineBasisMemo::MaxDegree)
-  {
-    BSpline::Compute_BSplineCoefficients(U, p, order, x, scratch);
-    return scratch;
-  }
-  std::size_t const knotBytes = sizeof(double) * 2 * static_cast<std::size_t>(p);
-  if (memo->filled && memo->degree == p && memo->order == order && Same_Bits(memo->param, x))
-  {
-    int k = 0;
-    while (k < 2 * p && Same_Bits(memo->knots[k], U[k]))
-      ++k;
-    if (k == 2 * p)
-      return memo->values;
-  }
-  BSpline::Compute_BSplineCoefficients(U, p, order, x, memo->values);
-  memo->filled = true;
-  memo->degree = p;
-  memo->order = order;
-  memo->param = x;
-  std::memcpy(memo->knots, U, knotBytes);
-  return memo->values;
-}
-
-} // namespace
 
 Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline, int const (*cpRange)[2],
                                               Array<bool> const* frozen, BSplineLeastSquaresApproximator** out)
@@ -97,7 +54,7 @@ bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
 }
 
 Error BSplineLeastSquaresApproximator::AddSample(double const* param, double const* value, int const* derivOrder,
-                                                 double weight, BSplineBasisMemo* memo)
+                                                 double weight)
 {
   int const directions = bspline->numIndepVars == BSpline::TwoIndepVars ? 2 : 1;
   int first[2] = {0, 0};
@@ -112,8 +69,9 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
     int const k = KnotVector::KnotInterval(t, bspline->numKnots[d], p, param[d]);
     first[d] = k - p;
     degree[d] = p;
-    basis[d] = Basis_Values(t + (k - p + 1), p, derivOrder[d], param[d], bspline->Inquire_CPCoefficients(d),
-                            memo ? memo + d : nullptr);
+    double* values = bspline->Inquire_CPCoefficients(d);
+    BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, derivOrder[d], param[d], values);
+    basis[d] = values;
   }
   int const nc = bspline->numCoordinates;
   // basisRow is all 0 between samples: each sample clears the run it wrote.

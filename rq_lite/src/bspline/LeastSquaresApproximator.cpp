@@ -53,11 +53,20 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
     bool added = false;
     try
     {
-      storedSamples.push_back({offset, firstIndex, lastIndex});
+      // The record's fields are written one by one: a record built aside and copied in
+      // whole would be read back before its parts are stored.
+      storedSamples.emplace_back();
       added = true;
-      storedValues.insert(storedValues.end(), target, target + numComponents);
-      if (run > 0)
-        storedValues.insert(storedValues.end(), basis, basis + run);
+      LeastSquaresSample& kept = storedSamples.back();
+      kept.offset = offset;
+      kept.firstIndex = firstIndex;
+      kept.lastIndex = lastIndex;
+      storedValues.resize(offset + numComponents + run);
+      double* values = storedValues.data() + offset;
+      for (int c = 0; c < numComponents; ++c)
+        values[c] = target[c];
+      for (int k = 0; k < run; ++k)
+        values[numComponents + k] = basis[k];
     }
     catch (std::bad_alloc const&)
     {

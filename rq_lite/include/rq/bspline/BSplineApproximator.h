@@ -56,29 +56,28 @@ class BSpline;
 class BSplineApproximatedFunction;
 class Surface;
 
-// One evaluated point of the function (the record is zeroed before it is filled).
-struct BSplineFitSample
+// One evaluated point of the function (the record is zeroed before it is filled). The
+// fields are laid out by use: what every pass reads and writes of a sample fills its
+// first 64 bytes, what the residual through a surface needs the next 64, the derivative
+// fits the rest.
+struct alignas(64) BSplineFitSample
 {
   double param[2];        // u, and v for two parameters
   Vector4D value;         // the function's value; coordinates beyond the function's are 0
-  Vector4D derivU;        // first derivative in u (with hasDerivatives)
-  Vector4D derivV;        // first derivative in v (two parameters, with hasDerivatives)
+  bool inSystem;          // rows in the current system, residual not read yet
   bool hasDerivatives;    // evaluated with Evaluate_Derivatives; its derivatives are fitted too
   double deviation;       // length of the position residual after the last solve with it
-  double angleDeviationU; // degrees between the function's and the B-spline's u derivative
-  double angleDeviationV; // the same in v
   double modelDeviation;  // the position residual carried into 3-D through the surface
-  bool inSystem;          // rows in the current system, residual not read yet
   // The surface's partials at value, kept from the first residual on: value never changes,
   // so every later pass carries its residual into 3-D with the same vectors.
   Vector3D surfaceDerivU;
   Vector3D surfaceDerivV;
   bool hasSurfacePartials;    // surfaceDerivU and surfaceDerivV hold the evaluation's result
   bool surfacePartialsFailed; // that evaluation failed (its warning is logged at every residual)
-  // The basis values of its value row in u and v from the last pass that added it, kept
-  // with the knots they came from: a pass whose knots about the sample are unchanged
-  // reads them back.
-  BSplineBasisMemo basisMemo[2];
+  double angleDeviationU; // degrees between the function's and the B-spline's u derivative
+  double angleDeviationV; // the same in v
+  Vector4D derivU;        // first derivative in u (with hasDerivatives)
+  Vector4D derivV;        // first derivative in v (two parameters, with hasDerivatives)
 };
 
 // One Bezier piece of the B-spline under construction and its samples.
@@ -171,7 +170,7 @@ public:
   void IntervalRangeAffectedBySolveRange(BSplineFitInterval* const* solve, BSplineFitInterval** affected) const;
   bool CPRange_Inquire_UnfrozenCPExtents(int const (*cpBox)[2], int (*extents)[2]) const;
   Error SolveIntervals(BSplineFitSolveRange const* range);
-  Error Sample_AddToSystem(BSplineFitSample* sample, double weight);
+  Error Sample_AddToSystem(BSplineFitSample const* sample, double weight);
   bool Sample_ComputeResidual(BSplineFitSample* sample) const;
   bool CalcIntervalMaxDev(BSplineFitInterval* interval);
   bool CalcAllDeviations(BSplineFitSolveRange const* range, BSplineFitInterval** worst);

@@ -32,22 +32,6 @@ namespace RQ
 
 class BSpline;
 
-// The basis values of one row in one direction and what they were computed from: the
-// degree, the derivative order, the parameter and the 2 * degree knots about its span.
-// A caller that adds the same sample again (a later fit over a refined knot vector) hands
-// the same record back; where all of those are the same bits, the values are the same
-// numbers and are taken from the record instead of being computed again. Zeroed = empty.
-struct BSplineBasisMemo
-{
-  static constexpr int MaxDegree = 5; // higher degrees are computed every time
-  bool filled;
-  int degree;
-  int order;
-  double param;
-  double knots[2 * MaxDegree];
-  double values[MaxDegree + 1];
-};
-
 class BSplineLeastSquaresApproximator
 {
 public:
@@ -64,10 +48,7 @@ public:
   BSplineLeastSquaresApproximator& operator=(BSplineLeastSquaresApproximator const&) = delete;
 
   // param: u (and v); value: numCoordinates doubles; derivOrder: order in u (and v).
-  // memo: null, or one record per direction that this row kept from an earlier fit
-  // (read where it still holds, refilled where not).
-  Error AddSample(double const* param, double const* value, int const* derivOrder, double weight,
-                  BSplineBasisMemo* memo = nullptr);
+  Error AddSample(double const* param, double const* value, int const* derivOrder, double weight);
   // Makes room for the kept values of rows more samples (a hint; see
   // LeastSquaresApproximator::Reserve).
   void Reserve(int rows);
