@@ -293,7 +293,6 @@ Error BSplineApproximator::DistributeSamplesUniformly(BSplineFitInterval* interv
   }
   Error first;
   int const rows = two ? counts[1] : 1;
-  interval->samples.Reserve(interval->samples.Size() + rows * counts[0]);
   for (int i = 0; i < rows; ++i)
   {
     double const sv = rows > 1 ? static_cast<double>(i) / (rows - 1) : 0.0;

@@ -61,12 +61,10 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
       kept.offset = offset;
       kept.firstIndex = firstIndex;
       kept.lastIndex = lastIndex;
-      storedValues.resize(offset + numComponents + run);
-      double* values = storedValues.data() + offset;
       for (int c = 0; c < numComponents; ++c)
-        values[c] = target[c];
+        storedValues.push_back(target[c]);
       for (int k = 0; k < run; ++k)
-        values[numComponents + k] = basis[k];
+        storedValues.push_back(basis[k]);
     }
     catch (std::bad_alloc const&)
     {

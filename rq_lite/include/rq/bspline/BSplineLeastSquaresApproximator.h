@@ -54,6 +54,8 @@ public:
   void Reserve(int rows);
   Error Solve();
   bool GetResidual(double* residual) { return leastSquares->GetResidual(residual); }
+  // The same with the sum of the residuals' squares (LeastSquaresApproximator::GetResidual).
+  bool GetResidual(double* residual, double* sumOfSquares) { return leastSquares->GetResidual(residual, sumOfSquares); }
 
   int Inquire_NumUnknowns() const { return leastSquares->Inquire_NumUnknowns(); }
   int Inquire_NumSamples() const { return leastSquares->Inquire_NumSamples(); }
