@@ -49,7 +49,7 @@ BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, i
                                          Interval const* limits, double tol, Options const& opts)
   : function(f), tolerance(tol), modelTolerance(0.0), angleTolerance(0.0), options(opts), surface(nullptr),
     bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
-    sampleHash(&PointHashKey::Key_Hash), samplePool(sizeof(BSplineFitSample)), idlePasses(0), maxDeviation(0.0),
+    sampleHash(), sampleBlockSize(0), sampleBlockUsed(0), idlePasses(0), maxDeviation(0.0),
     maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}
 {
   rootInterval = New_Interval();
@@ -71,8 +71,29 @@ BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, i
     angleTolerance = 10.0;
 }
 
-// The samples live in the pool, which releases them all at once; the hash holds pointers.
+// The samples live in the blocks, released all at once; the hash holds pointers.
 BSplineApproximator::~BSplineApproximator() = default;
+
+BSplineFitSample* BSplineApproximator::New_Sample()
+{
+  if (sampleBlocks.empty() || sampleBlockUsed == sampleBlockSize)
+  {
+    // Blocks double from 16 samples up to 256.
+    int const size = sampleBlocks.empty() ? 16 : std::min(2 * sampleBlockSize, 256);
+    try
+    {
+      std::unique_ptr<BSplineFitSample[]> block(new BSplineFitSample[size]);
+      sampleBlocks.push_back(std::move(block));
+    }
+    catch (std::bad_alloc const&)
+    {
+      return nullptr;
+    }
+    sampleBlockSize = size;
+    sampleBlockUsed = 0;
+  }
+  return &sampleBlocks.back()[sampleBlockUsed++];
+}
 
 BSplineFitInterval* BSplineApproximator::New_Interval()
 {
@@ -213,22 +234,22 @@ Error BSplineApproximator::Sample_Compute(BSplineFitSample* sample, Vector2D con
 
 BSplineFitSample* BSplineApproximator::Find_Sample(Vector2D const& param) const
 {
-  return sampleHash.Value(PointHashKey(param.Data(), sampleHashData));
+  return sampleHash.Find(PointHashKey(param.Data(), sampleHashData));
 }
 
 Error BSplineApproximator::Interval_AddSample(BSplineFitInterval* interval, Vector2D const& param)
 {
   PointHashKey const key(param.Data(), sampleHashData);
-  BSplineFitSample* sample = sampleHash.Value(key);
+  BSplineFitSample* sample = sampleHash.Find(key);
   Error result;
   if (!sample)
   {
-    void* slot = samplePool.ObjectCreateZero();
-    if (!slot)
+    sample = New_Sample();
+    if (!sample)
       return Error::Insufficient_memory;
-    sample = new (slot) BSplineFitSample;
     result = Sample_Compute(sample, param, options.matchDerivatives);
-    sampleHash.Insert(key, sample);
+    if (!sampleHash.Insert(key, sample))
+      return Error::Insufficient_memory;
   }
   interval->samples.Append(sample);
   return result;

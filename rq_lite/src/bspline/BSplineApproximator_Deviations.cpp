@@ -125,12 +125,13 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     "INTERNAL ERROR - BSplineApproximator::Sample_ComputeResidual - residual not present!\n";
   int const nc = bspline->numCoordinates;
   double residual[4] = {0, 0, 0, 0};
-  if (!leastSquares || !leastSquares->GetResidual(residual))
+  double squares = 0.0; // Length's sum over the nc coordinates, summed as each is known
+  if (!leastSquares || !leastSquares->GetResidual(residual, &squares))
   {
     ErrorLogger::LogError(missing);
     return false;
   }
-  sample->deviation = Length(residual, nc);
+  sample->deviation = std::sqrt(squares);
   sample->modelDeviation = 0.0;
   if (surface)
   {

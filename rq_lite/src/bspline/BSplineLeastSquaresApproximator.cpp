@@ -10,6 +10,19 @@
 namespace RQ
 {
 
+int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, double x, int previous)
+{
+  // On non-decreasing knots KnotInterval gives, for an x above the first inner knot and
+  // not above the last, the one inner span j with v[j] < x <= v[j + 1]; a previous span
+  // that passes those same tests is therefore its answer.
+  double const* v = t + p;
+  int const m = n - 2 * p;
+  int const j = previous - p;
+  if (j >= 1 && j <= m - 3 && x > v[1] && !(x > v[m - 2]) && v[j] < x && x <= v[j + 1])
+    return previous;
+  return KnotVector::KnotInterval(t, n, p, x);
+}
+
 Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline, int const (*cpRange)[2],
                                               Array<bool> const* frozen, BSplineLeastSquaresApproximator** out)
 {
@@ -19,7 +32,7 @@ Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline
 
 BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSamples, BSpline* spline,
                                                                  int const (*range)[2], Array<bool> const* flags)
-  : bspline(spline), frozen(flags)
+  : bspline(spline), frozen(flags), lastSpan{-1, -1}
 {
   for (int d = 0; d < 2; ++d)
   {
@@ -66,7 +79,8 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
   {
     int const p = bspline->degree[d];
     double const* t = bspline->knots[d].Data();
-    int const k = KnotVector::KnotInterval(t, bspline->numKnots[d], p, param[d]);
+    int const k = Span_Of(t, bspline->numKnots[d], p, param[d], lastSpan[d]);
+    lastSpan[d] = k;
     first[d] = k - p;
     degree[d] = p;
     double* values = bspline->Inquire_CPCoefficients(d);

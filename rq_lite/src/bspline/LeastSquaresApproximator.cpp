@@ -53,11 +53,18 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
     bool added = false;
     try
     {
-      storedSamples.push_back({offset, firstIndex, lastIndex});
+      // The record's fields are written one by one: a record built aside and copied in
+      // whole would be read back before its parts are stored.
+      storedSamples.emplace_back();
       added = true;
-      storedValues.insert(storedValues.end(), target, target + numComponents);
-      if (run > 0)
-        storedValues.insert(storedValues.end(), basis, basis + run);
+      LeastSquaresSample& kept = storedSamples.back();
+      kept.offset = offset;
+      kept.firstIndex = firstIndex;
+      kept.lastIndex = lastIndex;
+      for (int c = 0; c < numComponents; ++c)
+        storedValues.push_back(target[c]);
+      for (int k = 0; k < run; ++k)
+        storedValues.push_back(basis[k]);
     }
     catch (std::bad_alloc const&)
     {
@@ -137,28 +144,6 @@ Error LeastSquaresApproximator::Solve(double** solution)
     std::copy(rightHandSides.get(), rightHandSides.get() + size, solutionCopy.get());
   *solution = rightHandSides.release();
   return Error::No_errors;
-}
-
-bool LeastSquaresApproximator::GetResidual(double* residual)
-{
-  if (residualCursor >= static_cast<int>(storedSamples.size()) || !solutionCopy)
-    return false;
-  LeastSquaresSample const& sample = storedSamples[residualCursor++];
-  long long const n = numUnknowns;
-  int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
-  double const* data = storedValues.data() + sample.offset;
-  double const* basis = data + numComponents;
-  for (int c = 0; c < numComponents; ++c)
-  {
-    double value = data[c];
-    double const* x = solutionCopy.get() + c * n + sample.firstIndex;
-    for (int j = 0; j < run; ++j)
-      value -= basis[j] * x[j];
-    residual[c] = value;
-  }
-  if (residualCursor >= numSamples)
-    FreeSamples();
-  return true;
 }
 
 void LeastSquaresApproximator::FreeSamples()

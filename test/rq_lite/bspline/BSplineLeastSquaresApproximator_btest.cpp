@@ -1,11 +1,13 @@
 // The B-spline least-squares fitter on a cubic curve of six control points: fits that
 // reproduce a known curve from value and derivative rows, a box of control points with
 // frozen ones kept on the right-hand side, rows that touch no unknown, and the failures
-// for too few rows and for an unknown that no row reaches.
+// for too few rows and for an unknown that no row reaches; the knot span found from the
+// previous row's against the search.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
@@ -13,6 +15,7 @@
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
+#include "rq/bspline/KnotVector.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
 namespace
@@ -149,6 +152,47 @@ TEST(BSplineLeastSquaresApproximator, WithoutKeptSamplesGivesNoResidual)
   double residual[3] = {99, 99, 99};
   EXPECT_FALSE(fit.GetResidual(residual));
   EXPECT_EQ(residual[0], 99);
+}
+
+TEST(BSplineLeastSquaresApproximator, SpanFromThePreviousRowIsTheSearchedSpan)
+{
+  // Random clamped knot vectors of degrees 1 to 5 with repeated inner knots; parameters at
+  // random, on knots, at and beyond the ends and not a number; previous spans of every
+  // index and none: the span is always the one the knot search gives.
+  std::mt19937 generator(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int checked = 0;
+  for (int p = 1; p <= 5; ++p)
+    for (int trial = 0; trial < 30; ++trial)
+    {
+      std::vector<double> t(p + 1, 0.0);
+      int const inner = trial % 7;
+      double knot = 0.0;
+      for (int i = 0; i < inner; ++i)
+      {
+        knot += 0.1 + unit(generator);
+        int const multiplicity = 1 + static_cast<int>(unit(generator) * p);
+        t.insert(t.end(), multiplicity, knot);
+      }
+      double const end = knot + 0.1 + unit(generator);
+      t.insert(t.end(), p + 1, end);
+      int const n = static_cast<int>(t.size());
+      std::vector<double> xs = {0.0, end, -1.0, end + 1.0, std::nan("")};
+      xs.insert(xs.end(), t.begin(), t.end());
+      for (int i = 0; i < 20; ++i)
+        xs.push_back(end * unit(generator));
+      for (double x : xs)
+      {
+        int const searched = RQ::KnotVector::KnotInterval(t.data(), n, p, x);
+        for (int previous = -1; previous <= n; ++previous)
+        {
+          ASSERT_EQ(RQ::BSplineLeastSquaresApproximator::Span_Of(t.data(), n, p, x, previous), searched)
+            << "p " << p << " trial " << trial << " x " << x << " previous " << previous;
+          ++checked;
+        }
+      }
+    }
+  EXPECT_GT(checked, 10000);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The least-squares accumulator: weighted rows over runs of unknowns, the solution of the
 // normal equations, residuals in the order of adding, the row-count checks, and room
-// reserved for rows.
+// reserved for rows, and the residuals' sum of squares given with them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,60 @@ TEST(LeastSquaresApproximator, RoomReservedForRowsChangesNoResult)
   }
   LeastSquaresApproximator unkept(false, 1, 1);
   EXPECT_TRUE(unkept.Reserve(10, 4));
+}
+
+TEST(LeastSquaresApproximator, SumOfSquaresIsTheResidualsOwnSum)
+{
+  // Random fits of 1 to 4 components over runs of up to 4 of 6 unknowns: the sum given
+  // with each residual is, bit for bit, the sum from 0 of its components' squares in
+  // component order, and the residuals are those the plain call gives.
+  std::mt19937 generator(7);
+  std::uniform_real_distribution<double> value(-2.0, 2.0);
+  for (short components = 1; components <= 4; ++components)
+    for (int trial = 0; trial < 20; ++trial)
+    {
+      SCOPED_TRACE(components * 100 + trial);
+      int const unknowns = 6;
+      LeastSquaresApproximator withSums(true, unknowns, components);
+      LeastSquaresApproximator plain(true, unknowns, components);
+      int const rows = 12;
+      for (int r = 0; r < rows; ++r)
+      {
+        int const first = (r * 5 + trial) % (unknowns - 3);
+        double basis[4];
+        double target[4];
+        for (double& b : basis)
+          b = value(generator);
+        for (double& t : target)
+          t = value(generator);
+        ASSERT_TRUE(withSums.AddSample(basis, first, first + 3, target, 1.0 + 0.1 * r));
+        ASSERT_TRUE(plain.AddSample(basis, first, first + 3, target, 1.0 + 0.1 * r));
+      }
+      double* raw = nullptr;
+      ASSERT_EQ(withSums.Solve(&raw), Error::No_errors);
+      std::unique_ptr<double[]> const a(raw);
+      ASSERT_EQ(plain.Solve(&raw), Error::No_errors);
+      std::unique_ptr<double[]> const b(raw);
+      for (int r = 0; r < rows; ++r)
+      {
+        double residual[4] = {0, 0, 0, 0};
+        double reference[4] = {0, 0, 0, 0};
+        double sum = -1.0;
+        ASSERT_TRUE(withSums.GetResidual(residual, &sum));
+        ASSERT_TRUE(plain.GetResidual(reference));
+        double expected = 0.0;
+        for (int c = 0; c < components; ++c)
+        {
+          EXPECT_EQ(residual[c], reference[c]) << r << " " << c;
+          expected += reference[c] * reference[c];
+        }
+        EXPECT_EQ(sum, expected) << r;
+      }
+      double sum = -1.0;
+      double residual[4];
+      EXPECT_FALSE(withSums.GetResidual(residual, &sum));
+      EXPECT_EQ(sum, -1.0);
+    }
 }
 
 } // namespace

@@ -40,14 +40,13 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
-#include "rq/base/Hash.h"
 #include "rq/base/Interval.h"
-#include "rq/base/MemoryChunk.h"
 #include "rq/base/PointHashData.h"
 #include "rq/base/PointHashKey.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
+#include "rq/bspline/BSplineFitSampleIndex.h"
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
 
 namespace RQ
@@ -57,25 +56,28 @@ class BSpline;
 class BSplineApproximatedFunction;
 class Surface;
 
-// One evaluated point of the function (the record is zeroed before it is filled).
-struct BSplineFitSample
+// One evaluated point of the function (the record is zeroed before it is filled). The
+// fields are laid out by use: what every pass reads and writes of a sample fills its
+// first 64 bytes, what the residual through a surface needs the next 64, the derivative
+// fits the rest.
+struct alignas(64) BSplineFitSample
 {
   double param[2];        // u, and v for two parameters
   Vector4D value;         // the function's value; coordinates beyond the function's are 0
-  Vector4D derivU;        // first derivative in u (with hasDerivatives)
-  Vector4D derivV;        // first derivative in v (two parameters, with hasDerivatives)
+  bool inSystem;          // rows in the current system, residual not read yet
   bool hasDerivatives;    // evaluated with Evaluate_Derivatives; its derivatives are fitted too
   double deviation;       // length of the position residual after the last solve with it
-  double angleDeviationU; // degrees between the function's and the B-spline's u derivative
-  double angleDeviationV; // the same in v
   double modelDeviation;  // the position residual carried into 3-D through the surface
-  bool inSystem;          // rows in the current system, residual not read yet
   // The surface's partials at value, kept from the first residual on: value never changes,
   // so every later pass carries its residual into 3-D with the same vectors.
   Vector3D surfaceDerivU;
   Vector3D surfaceDerivV;
   bool hasSurfacePartials;    // surfaceDerivU and surfaceDerivV hold the evaluation's result
   bool surfacePartialsFailed; // that evaluation failed (its warning is logged at every residual)
+  double angleDeviationU; // degrees between the function's and the B-spline's u derivative
+  double angleDeviationV; // the same in v
+  Vector4D derivU;        // first derivative in u (with hasDerivatives)
+  Vector4D derivV;        // first derivative in v (two parameters, with hasDerivatives)
 };
 
 // One Bezier piece of the B-spline under construction and its samples.
@@ -203,8 +205,13 @@ private:
   unsigned char splitDirection;
   std::unique_ptr<BSplineLeastSquaresApproximator> leastSquares;
   PointHashData sampleHashData;
-  Hash<PointHashKey, BSplineFitSample*> sampleHash;
-  MemoryChunk samplePool;
+  BSplineFitSampleIndex sampleHash;
+  // The samples, in blocks that never move (the hash and the intervals hold pointers);
+  // the last block is filled up to sampleBlockUsed. One approximator is one thread's, so
+  // the blocks need no lock.
+  std::vector<std::unique_ptr<BSplineFitSample[]>> sampleBlocks;
+  int sampleBlockSize;
+  int sampleBlockUsed;
   Array<bool> frozen;
   int idlePasses;
   double maxDeviation;
@@ -223,6 +230,9 @@ private:
   // The control-point box of a box of intervals.
   void IntervalBox_Inquire_CPBox(BSplineFitInterval* const* box, int (*cpBox)[2]) const;
   BSplineFitInterval* New_Interval();
+  // Room for one more sample (its contents unset: Sample_Compute fills all of it), or null
+  // when memory runs out.
+  BSplineFitSample* New_Sample();
   // Calls visit(interval) for every interval of the box, row by row; stops when visit
   // returns false.
   template<class Visit>

@@ -54,6 +54,12 @@ public:
   void Reserve(int rows);
   Error Solve();
   bool GetResidual(double* residual) { return leastSquares->GetResidual(residual); }
+  // The same with the sum of the residuals' squares (LeastSquaresApproximator::GetResidual).
+  bool GetResidual(double* residual, double* sumOfSquares) { return leastSquares->GetResidual(residual, sumOfSquares); }
+
+  // KnotVector::KnotInterval(t, n, p, x) for non-decreasing knots t, found without a
+  // search when x lies in the span `previous` (any value; -1 for none).
+  static int Span_Of(double const* t, int n, int p, double x, int previous);
 
   int Inquire_NumUnknowns() const { return leastSquares->Inquire_NumUnknowns(); }
   int Inquire_NumSamples() const { return leastSquares->Inquire_NumSamples(); }
@@ -68,6 +74,9 @@ private:
   std::vector<double> basisRow;
   std::vector<double> targetScratch;
   std::vector<double> controlPointScratch;
+  // The knot span of the last row in u and v (-1 before the first): rows come in runs of
+  // one span, and a span that still holds the parameter needs no search.
+  int lastSpan[2];
 
   bool Is_Frozen(int i, int j) const;
 };

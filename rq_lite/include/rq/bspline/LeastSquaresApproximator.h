@@ -65,7 +65,10 @@ public:
   // The numComponents residuals (target less the fitted row, unweighted) of the next kept
   // sample; false, writing nothing, when none is stored. After the last one the kept
   // samples are released.
-  bool GetResidual(double* residual);
+  bool GetResidual(double* residual) { return GetResidual(residual, nullptr); }
+  // The same, and with sumOfSquares not null the sum, from 0 in component order, of the
+  // residuals' squares (each added as soon as it is known).
+  bool GetResidual(double* residual, double* sumOfSquares);
   // Releases every kept sample.
   void FreeSamples();
 
@@ -85,6 +88,32 @@ private:
   std::unique_ptr<double[]> rightHandSides;
   std::unique_ptr<int[]> pivots;
 };
+
+inline bool LeastSquaresApproximator::GetResidual(double* residual, double* sumOfSquares)
+{
+  if (residualCursor >= static_cast<int>(storedSamples.size()) || !solutionCopy)
+    return false;
+  LeastSquaresSample const& sample = storedSamples[residualCursor++];
+  long long const n = numUnknowns;
+  int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
+  double const* data = storedValues.data() + sample.offset;
+  double const* basis = data + numComponents;
+  double squares = 0.0;
+  for (int c = 0; c < numComponents; ++c)
+  {
+    double value = data[c];
+    double const* x = solutionCopy.get() + c * n + sample.firstIndex;
+    for (int j = 0; j < run; ++j)
+      value -= basis[j] * x[j];
+    residual[c] = value;
+    squares += value * value;
+  }
+  if (sumOfSquares)
+    *sumOfSquares = squares;
+  if (residualCursor >= numSamples)
+    FreeSamples();
+  return true;
+}
 
 } // namespace RQ
 
