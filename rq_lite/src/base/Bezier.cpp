@@ -152,6 +152,25 @@ bool ClosedFormSplit(double const* c, int n, int stride, double t, double* left,
   }
 }
 
+// Level j of the Bernstein triangle: values[n - j .. n] from values[n - j + 1 .. n].
+void RaiseBernstein(int n, int j, double s, double r, double* values)
+{
+  values[n - j] = r * values[n - j + 1];
+  for (int i = n - j + 1; i < n; i++)
+    values[i] = s * values[i] + r * values[i + 1];
+  values[n] = s * values[n];
+}
+
+// Derivative level j of the triangle on an interval of width h.
+void DifferentiateBernstein(int n, int j, double h, double* values)
+{
+  double const f = j / h;
+  values[n - j] = -f * values[n - j + 1];
+  for (int i = n - j + 1; i < n; i++)
+    values[i] = f * (values[i] - values[i + 1]);
+  values[n] = f * values[n];
+}
+
 } // namespace
 
 void Bezier::Compute_Coefficients(double const* interval, int n, int d, double t, double* values)
@@ -172,19 +191,45 @@ void Bezier::Compute_Coefficients(double const* interval, int n, int d, double t
   // The Bernstein triangle up to degree n - d, then d derivative levels.
   values[n] = 1.0;
   for (int j = 1; j <= n - d; j++)
-  {
-    values[n - j] = r * values[n - j + 1];
-    for (int i = n - j + 1; i < n; i++)
-      values[i] = s * values[i] + r * values[i + 1];
-    values[n] = s * values[n];
-  }
+    RaiseBernstein(n, j, s, r, values);
   for (int j = n - d + 1; j <= n; j++)
+    DifferentiateBernstein(n, j, h, values);
+}
+
+void Bezier::Compute_CoefficientsUpTo(double const* interval, int n, int dMax, double t, double* values,
+                                      int stride)
+{
+  if (n < 0)
+    return;
+  for (int d = n + 1; d <= dMax; d++)
+    for (int i = 0; i <= n; i++)
+      values[d * stride + i] = 0.0;
+  int const top = dMax < n ? dMax : n;
+  if (top < 0)
+    return;
+  double const h = interval[1] - interval[0];
+  double const s = (t - interval[0]) / h, r = 1.0 - s;
+  double const k = 1.0 / h;
+  bool closed = true;
+  for (int d = 0; d <= top && closed; d++)
+    closed = ClosedFormCoefficients(n, d, s, r, k, values + d * stride);
+  if (closed)
+    return;
+
+  // Order d raises to degree n - d and differentiates the rest: the raised row (kept in the
+  // row of order 0) goes to the orders from the highest down, one level apart.
+  double* const raised = values;
+  raised[n] = 1.0;
+  for (int j = 1; j <= n - top; j++)
+    RaiseBernstein(n, j, s, r, raised);
+  for (int d = top; d >= 1; d--)
   {
-    double const f = j / h;
-    values[n - j] = -f * values[n - j + 1];
-    for (int i = n - j + 1; i < n; i++)
-      values[i] = f * (values[i] - values[i + 1]);
-    values[n] = f * values[n];
+    double* const row = values + d * stride;
+    for (int i = d; i <= n; i++)
+      row[i] = raised[i];
+    for (int j = n - d + 1; j <= n; j++)
+      DifferentiateBernstein(n, j, h, row);
+    RaiseBernstein(n, n - d + 1, s, r, raised);
   }
 }
 

@@ -118,33 +118,6 @@ void LinearSystem::MatrixVector_Multiply(double* y, int yStride, double const* a
   }
 }
 
-void LinearSystem::VectorVector_Multiply(double* s, double const* a, double const* b, int n,
-                                         int aStride, int bStride)
-{
-  switch (n)
-  {
-  case 1:
-    *s = a[0] * b[0];
-    return;
-  case 2:
-    *s = a[0] * b[0] + a[aStride] * b[bStride];
-    return;
-  case 3:
-    *s = a[0] * b[0] + a[aStride] * b[bStride] + a[2 * aStride] * b[2 * bStride];
-    return;
-  case 4:
-    *s = a[0] * b[0] + a[aStride] * b[bStride] + a[2 * aStride] * b[2 * bStride] +
-         a[3 * aStride] * b[3 * bStride];
-    return;
-  default:
-    break;
-  }
-  double sum = 0.0;
-  for (int k = 0; k < n; k++)
-    sum += a[k * aStride] * b[k * bStride];
-  *s = sum;
-}
-
 void LinearSystem::Transpose(double* a, int n)
 {
   for (int j = 1; j < n; j++)

@@ -57,6 +57,33 @@ void BSpline::Compute_BSplineCoefficients(double const* U, int p, int d, double 
     DifferentiateBasis(U, p, k, values);
 }
 
+void BSpline::Compute_BSplineCoefficientsUpTo(double const* U, int p, int dMax, double x, double* values,
+                                              int stride)
+{
+  // Orders above the degree vanish.
+  for (int d = p + 1; d <= dMax; ++d)
+    for (int j = 0; j <= p; ++j)
+      values[d * stride + j] = 0.0;
+  int const top = dMax < p ? dMax : p;
+  if (top < 0)
+    return;
+  // Order d raises to level p - d and differentiates the rest, so the raised row (kept in
+  // the row of order 0) is handed to the orders from the highest down, one level apart.
+  double* const raised = values;
+  raised[p] = 1.0;
+  for (int k = 1; k <= p - top; ++k)
+    RaiseBasisDegree(U, p, k, x, raised);
+  for (int d = top; d >= 1; --d)
+  {
+    double* const row = values + d * stride;
+    for (int j = d; j <= p; ++j)
+      row[j] = raised[j];
+    for (int k = p - d + 1; k <= p; ++k)
+      DifferentiateBasis(U, p, k, row);
+    RaiseBasisDegree(U, p, p - d + 1, x, raised);
+  }
+}
+
 void BSpline::Compute_BezierControlPointCoefficients(double const* U, int p, int i, double* values)
 {
   values[p] = 1.0;

@@ -71,9 +71,13 @@ public:
            s->degree[1] <= MaxDegree;
   }
 
-  PatchValues(BSplineInterval const* piece, Vector2D const& uv) : piece_(piece), uv_(uv) {}
+  // Values at uv of orders up to maxOrder (at most MaxOrder) in each direction.
+  PatchValues(BSplineInterval const* piece, Vector2D const& uv, int maxOrder)
+    : piece_(piece), uv_(uv), maxOrder_(maxOrder)
+  {
+  }
 
-  // The raw (du, dv) value as (x, y, z, w), du and dv at most MaxOrder.
+  // The raw (du, dv) value as (x, y, z, w), du and dv at most the constructor's maxOrder.
   Vector4D At(int du, int dv)
   {
     BSpline const* const spline = piece_->owner;
@@ -98,21 +102,24 @@ public:
   }
 
 private:
+  // The basis of one direction for one order: all orders up to maxOrder_ are worked out
+  // together on first use.
   double const* Basis(int direction, int order)
   {
-    double* const values = basis_[direction][order];
-    if (!haveBasis_[direction][order])
+    if (!haveBasis_[direction])
     {
       BSpline const* const spline = piece_->owner;
       int const p = spline->degree[direction];
       double const x = direction == 0 ? uv_.U() : uv_.V();
       if (spline->bezierForm)
-        RQ::Bezier::Compute_Coefficients(piece_->knotStart[direction], p, order, x, values);
+        RQ::Bezier::Compute_CoefficientsUpTo(piece_->knotStart[direction], p, maxOrder_, x, basis_[direction][0],
+                                             MaxDegree + 1);
       else
-        BSpline::Compute_BSplineCoefficients(piece_->knotStart[direction], p, order, x, values);
-      haveBasis_[direction][order] = true;
+        BSpline::Compute_BSplineCoefficientsUpTo(piece_->knotStart[direction], p, maxOrder_, x,
+                                                 basis_[direction][0], MaxDegree + 1);
+      haveBasis_[direction] = true;
     }
-    return values;
+    return basis_[direction][order];
   }
 
   // The row sums of the u order: coordinate c, row j at c * (MaxDegree + 1) + j.
@@ -140,8 +147,9 @@ private:
 
   BSplineInterval const* piece_;
   Vector2D uv_;
+  int maxOrder_;
   double basis_[2][MaxOrder + 1][MaxDegree + 1];
-  bool haveBasis_[2][MaxOrder + 1] = {};
+  bool haveBasis_[2] = {};
   double rows_[MaxOrder + 1][MaxCoordinates * (MaxDegree + 1)];
   bool haveRows_[MaxOrder + 1] = {};
 };
@@ -231,7 +239,7 @@ void BSplinePatch::Evaluate(BSplineInterval const* piece, Vector2D const& uv, Ve
   bool const rational = piece->owner->rational;
   if (PatchValues::Takes(piece))
   {
-    PatchValues values(piece, uv);
+    PatchValues values(piece, uv, Puu ? 2 : Pu ? 1 : 0);
     Combine(rational, [&values](int du, int dv) { return values.At(du, dv); }, P, Pu, Pv, Puu, Puv, Pvv);
     return;
   }

@@ -40,6 +40,38 @@ Vector3D To3D(double const* raw, int numCoordinates)
   return Vector3D(raw[0], numCoordinates > 1 ? raw[1] : 0.0, numCoordinates > 2 ? raw[2] : 0.0);
 }
 
+// The raw values of the derivative orders lo .. hi (at most 2) into raw[lo .. hi], each as
+// Evaluate_Raw gives it. Up to degree 25 and 4 coordinates the bases of the orders are
+// worked out together on the stack; other pieces go through Evaluate_Raw.
+void Raw_Orders(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
+{
+  constexpr int MaxDegree = BSpline::MaxCPCoefficientsDegree;
+  BSpline const* const spline = piece->owner;
+  int const p = spline->degree[0], n = spline->numCoordinates;
+  if (p > MaxDegree || n > 4)
+  {
+    for (int k = lo; k <= hi; ++k)
+      BSplineSegment::Evaluate_Raw(piece, k, t, raw[k]);
+    return;
+  }
+  double basis[3][MaxDegree + 1];
+  if (lo == hi)
+  {
+    if (spline->bezierForm)
+      RQ::Bezier::Compute_Coefficients(piece->knotStart[0], p, lo, t, basis[lo]);
+    else
+      BSpline::Compute_BSplineCoefficients(piece->knotStart[0], p, lo, t, basis[lo]);
+  }
+  else if (spline->bezierForm)
+    RQ::Bezier::Compute_CoefficientsUpTo(piece->knotStart[0], p, hi, t, basis[0], MaxDegree + 1);
+  else
+    BSpline::Compute_BSplineCoefficientsUpTo(piece->knotStart[0], p, hi, t, basis[0], MaxDegree + 1);
+  int const stride = spline->cpStride[0];
+  for (int k = lo; k <= hi; ++k)
+    for (int c = 0; c < n; ++c)
+      RQ::LinearSystem::VectorVector_Multiply(raw[k] + c, basis[k], piece->controlPoints + c, p + 1, 1, stride);
+}
+
 } // namespace
 
 void BSplineSegment::Evaluate_Raw(BSplineInterval const* piece, int k, double t, double* out)
@@ -65,21 +97,21 @@ void BSplineSegment::Evaluate(BSplineInterval const* piece, double t, Vector3D* 
   if (!spline->rational)
   {
     Vector3D* const results[3] = {point, first, second};
-    for (int k = 0; k < 3; ++k)
+    int const lo = point ? 0 : first ? 1 : 2;
+    int const hi = second ? 2 : first ? 1 : 0;
+    if (!results[lo])
+      return;
+    Raw_Orders(piece, lo, hi, t, raw);
+    for (int k = lo; k <= hi; ++k)
       if (results[k])
-      {
-        Evaluate_Raw(piece, k, t, raw[k]);
         *results[k] = To3D(raw[k], n);
-      }
     return;
   }
   int const orders = second ? 3 : first ? 2 : 1;
+  Raw_Orders(piece, 0, orders - 1, t, raw);
   Vector4D h[3];
   for (int k = 0; k < orders; ++k)
-  {
-    Evaluate_Raw(piece, k, t, raw[k]);
     h[k] = To4D(raw[k], n);
-  }
   if (point)
   {
     double const w = h[0].W();

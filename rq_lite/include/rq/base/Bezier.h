@@ -36,6 +36,11 @@ public:
   // The d-th derivatives with respect to t of the n + 1 Bernstein polynomials of degree n
   // on [interval[0], interval[1]] at t, into values[0..n]; all 0 when d > n.
   static void Compute_Coefficients(double const* interval, int n, int d, double t, double* values);
+  // Compute_Coefficients for every order d = 0 .. dMax at once, order d into
+  // values + d * stride (stride >= n + 1): the same values, with the levels of the
+  // Bernstein triangle that the orders share worked once.
+  static void Compute_CoefficientsUpTo(double const* interval, int n, int dMax, double t, double* values,
+                                       int stride);
   // Raises c in place from degree from to degree to; c must hold to + 1 values.
   static void DegreeElevate(double* c, int from, int to, int stride);
   // The (n + 1) x (n + 1) row-major matrix taking power-basis coefficients (over [0, 1]) to

@@ -36,9 +36,35 @@ public:
   // row by row, contiguously (m rows of n).
   static void MatrixVector_Multiply(double* y, int yStride, double const* a, double const* x,
                                     int m, int n, int xStride);
-  // s = sum over k < n of a[k*aStride] * b[k*bStride]; n <= 0 gives 0.
-  static void VectorVector_Multiply(double* s, double const* a, double const* b, int n,
-                                    int aStride, int bStride);
+  // s = sum over k < n of a[k*aStride] * b[k*bStride]; n <= 0 gives 0. Up to four terms
+  // are summed from the first product on, longer sums from 0.0, always first to last.
+  // Inline: the B-spline kernels call it once per control point row.
+  static void VectorVector_Multiply(double* s, double const* a, double const* b, int n, int aStride,
+                                    int bStride)
+  {
+    switch (n)
+    {
+    case 1:
+      *s = a[0] * b[0];
+      return;
+    case 2:
+      *s = a[0] * b[0] + a[aStride] * b[bStride];
+      return;
+    case 3:
+      *s = a[0] * b[0] + a[aStride] * b[bStride] + a[2 * aStride] * b[2 * bStride];
+      return;
+    case 4:
+      *s = a[0] * b[0] + a[aStride] * b[bStride] + a[2 * aStride] * b[2 * bStride] +
+           a[3 * aStride] * b[3 * bStride];
+      return;
+    default:
+      break;
+    }
+    double sum = 0.0;
+    for (int k = 0; k < n; k++)
+      sum += a[k * aStride] * b[k * bStride];
+    *s = sum;
+  }
   // Transposes the n x n matrix in place.
   static void Transpose(double* a, int n);
 

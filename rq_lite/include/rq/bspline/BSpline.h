@@ -126,6 +126,11 @@ public:
   // The d-th derivatives at x of the p + 1 degree-p basis functions of the window, worked
   // out in place in values[0..p] (all 0 when d > p). x is not clamped to the span.
   static void Compute_BSplineCoefficients(double const* U, int p, int d, double x, double* values);
+  // Compute_BSplineCoefficients for every order d = 0 .. dMax at once, order d into
+  // values + d * stride (stride >= p + 1): the same values, with the levels of the
+  // triangle that the orders share worked once.
+  static void Compute_BSplineCoefficientsUpTo(double const* U, int p, int dMax, double x, double* values,
+                                              int stride);
   // The p + 1 weights with which the span's control points combine into its i-th Bezier
   // control point (the blossom at the span start p - i times and the span end i times).
   static void Compute_BezierControlPointCoefficients(double const* U, int p, int i, double* values);
