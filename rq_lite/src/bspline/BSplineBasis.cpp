@@ -8,33 +8,13 @@
 #include "rq/bspline/KnotVector.h"
 #include "rq/object/ErrorLogger.h"
 
+#include "BSplineBasis_Tools.h"
+
 namespace RQ
 {
 
 namespace
 {
-
-// One level of the degree-raising triangle at x: values[p - k .. p] from values[p - k + 1
-// .. p]. Each new value uses the old value of its own slot and of the next, so ascending
-// order works in place.
-void RaiseBasisDegree(double const* U, int p, int k, double x, double* values)
-{
-  values[p - k] = (U[p] - x) / (U[p] - U[p - k]) * values[p - k + 1];
-  for (int j = p - k + 1; j < p; ++j)
-    values[j] = (x - U[j - 1]) / (U[j + k - 1] - U[j - 1]) * values[j] +
-                (U[j + k] - x) / (U[j + k] - U[j]) * values[j + 1];
-  values[p] = (x - U[p - 1]) / (U[p + k - 1] - U[p - 1]) * values[p];
-}
-
-// One derivative level of the triangle: the derivative of the degree-k functions from the
-// degree-(k - 1) values.
-void DifferentiateBasis(double const* U, int p, int k, double* values)
-{
-  values[p - k] = -k / (U[p] - U[p - k]) * values[p - k + 1];
-  for (int j = p - k + 1; j < p; ++j)
-    values[j] = k / (U[j + k - 1] - U[j - 1]) * values[j] - k / (U[j + k] - U[j]) * values[j + 1];
-  values[p] = k / (U[p + k - 1] - U[p - 1]) * values[p];
-}
 
 // Per-thread scratch: the fixed rows, and per direction the buffer for larger degrees.
 thread_local double cpCoefficients[2][BSpline::MaxCPCoefficientsDegree + 1];
@@ -52,43 +32,22 @@ void BSpline::Compute_BSplineCoefficients(double const* U, int p, int d, double 
   }
   values[p] = 1.0;
   for (int k = 1; k <= p - d; ++k)
-    RaiseBasisDegree(U, p, k, x, values);
+    BSplineBasis_Tools::RaiseBasisDegree(U, p, k, x, values);
   for (int k = p - d + 1; k <= p; ++k)
-    DifferentiateBasis(U, p, k, values);
+    BSplineBasis_Tools::DifferentiateBasis(U, p, k, values);
 }
 
 void BSpline::Compute_BSplineCoefficientsUpTo(double const* U, int p, int dMax, double x, double* values,
                                               int stride)
 {
-  // Orders above the degree vanish.
-  for (int d = p + 1; d <= dMax; ++d)
-    for (int j = 0; j <= p; ++j)
-      values[d * stride + j] = 0.0;
-  int const top = dMax < p ? dMax : p;
-  if (top < 0)
-    return;
-  // Order d raises to level p - d and differentiates the rest, so the raised row (kept in
-  // the row of order 0) is handed to the orders from the highest down, one level apart.
-  double* const raised = values;
-  raised[p] = 1.0;
-  for (int k = 1; k <= p - top; ++k)
-    RaiseBasisDegree(U, p, k, x, raised);
-  for (int d = top; d >= 1; --d)
-  {
-    double* const row = values + d * stride;
-    for (int j = d; j <= p; ++j)
-      row[j] = raised[j];
-    for (int k = p - d + 1; k <= p; ++k)
-      DifferentiateBasis(U, p, k, row);
-    RaiseBasisDegree(U, p, p - d + 1, x, raised);
-  }
+  BSplineBasis_Tools::CoefficientsUpTo<-1>(U, p, dMax, x, values, stride);
 }
 
 void BSpline::Compute_BezierControlPointCoefficients(double const* U, int p, int i, double* values)
 {
   values[p] = 1.0;
   for (int k = 1; k <= p; ++k)
-    RaiseBasisDegree(U, p, k, k <= p - i ? U[p - 1] : U[p], values);
+    BSplineBasis_Tools::RaiseBasisDegree(U, p, k, k <= p - i ? U[p - 1] : U[p], values);
 }
 
 double BSpline::Compute_GrevilleAbscissa(double const* U, int p)

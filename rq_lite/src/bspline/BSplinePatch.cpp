@@ -8,6 +8,8 @@
 #include "rq/base/Vector4D.h"
 #include "rq/bspline/BSpline.h"
 
+#include "BSplineBasis_Tools.h"
+
 using RQ::BSpline;
 using RQ::BSplineInterval;
 using RQ::Vector2D;
@@ -55,9 +57,11 @@ Vector3D Components(Vector4D const& H)
 }
 
 // The raw values of one piece at one point for several partial orders, as Evaluate_4D
-// gives them, with each basis computed once per order and direction and each row sum (the
-// u basis of one order against one row of control points) shared by the v orders that use
-// it; every value is computed by the operations of Evaluate_Raw, in its order.
+// gives them, with the bases of all orders worked out once per direction and each row sum
+// (the u basis of one order against one row of control points) shared by the v orders that
+// use it; every value is computed by the operations of Evaluate_Raw, in its order. PU, PV
+// and N fix the degrees and the coordinate count at compile time (-1: read at run time).
+template<int PU, int PV, int N>
 class PatchValues
 {
 public:
@@ -81,7 +85,7 @@ public:
   Vector4D At(int du, int dv)
   {
     BSpline const* const spline = piece_->owner;
-    int const n = spline->numCoordinates, pv = spline->degree[1];
+    int const n = Coordinates(), pv = Degree(1);
     double const* const row = Rows(du);
     double const* const cv = Basis(1, dv);
     double raw[MaxCoordinates];
@@ -102,6 +106,13 @@ public:
   }
 
 private:
+  int Degree(int direction) const
+  {
+    int const fixed = direction == 0 ? PU : PV;
+    return fixed >= 0 ? fixed : piece_->owner->degree[direction];
+  }
+  int Coordinates() const { return N >= 0 ? N : piece_->owner->numCoordinates; }
+
   // The basis of one direction for one order: all orders up to maxOrder_ are worked out
   // together on first use.
   double const* Basis(int direction, int order)
@@ -109,14 +120,16 @@ private:
     if (!haveBasis_[direction])
     {
       BSpline const* const spline = piece_->owner;
-      int const p = spline->degree[direction];
+      int const p = Degree(direction);
       double const x = direction == 0 ? uv_.U() : uv_.V();
+      double const* const U = piece_->knotStart[direction];
+      double* const values = basis_[direction][0];
       if (spline->bezierForm)
-        RQ::Bezier::Compute_CoefficientsUpTo(piece_->knotStart[direction], p, maxOrder_, x, basis_[direction][0],
-                                             MaxDegree + 1);
+        RQ::Bezier::Compute_CoefficientsUpTo(U, p, maxOrder_, x, values, MaxDegree + 1);
+      else if (direction == 0)
+        RQ::BSplineBasis_Tools::CoefficientsUpTo<PU>(U, p, maxOrder_, x, values, MaxDegree + 1);
       else
-        BSpline::Compute_BSplineCoefficientsUpTo(piece_->knotStart[direction], p, maxOrder_, x,
-                                                 basis_[direction][0], MaxDegree + 1);
+        RQ::BSplineBasis_Tools::CoefficientsUpTo<PV>(U, p, maxOrder_, x, values, MaxDegree + 1);
       haveBasis_[direction] = true;
     }
     return basis_[direction][order];
@@ -129,7 +142,7 @@ private:
     if (!haveRows_[du])
     {
       BSpline const* const spline = piece_->owner;
-      int const n = spline->numCoordinates, pu = spline->degree[0], pv = spline->degree[1];
+      int const n = Coordinates(), pu = Degree(0), pv = Degree(1);
       int const su = spline->cpStride[0], sv = spline->cpStride[1];
       double const* const cu = Basis(0, du);
       double const* const P = piece_->controlPoints;
@@ -196,6 +209,67 @@ void Combine(bool rational, At at, Vector3D* P, Vector3D* Pu, Vector3D* Pv, Vect
   }
 }
 
+using Evaluator = void (*)(BSplineInterval const*, Vector2D const&, Vector3D*, Vector3D*, Vector3D*, Vector3D*,
+                          Vector3D*, Vector3D*);
+
+// Evaluate through PatchValues<PU, PV, N>.
+template<int PU, int PV, int N>
+void Evaluate_Fixed(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P, Vector3D* Pu, Vector3D* Pv,
+                    Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
+{
+  PatchValues<PU, PV, N> values(piece, uv, Puu ? 2 : Pu ? 1 : 0);
+  Combine(piece->owner->rational, [&values](int du, int dv) { return values.At(du, dv); }, P, Pu, Pv, Puu, Puv,
+          Pvv);
+}
+
+// The kernels with fixed sizes: degrees 1 to 3 in each direction, 3 or 4 coordinates.
+template<int PU, int PV>
+Evaluator Fixed_ForCoordinates(int n)
+{
+  return n == 3 ? &Evaluate_Fixed<PU, PV, 3> : n == 4 ? &Evaluate_Fixed<PU, PV, 4> : nullptr;
+}
+
+template<int PU>
+Evaluator Fixed_ForV(int pv, int n)
+{
+  switch (pv)
+  {
+  case 1:
+    return Fixed_ForCoordinates<PU, 1>(n);
+  case 2:
+    return Fixed_ForCoordinates<PU, 2>(n);
+  case 3:
+    return Fixed_ForCoordinates<PU, 3>(n);
+  default:
+    return nullptr;
+  }
+}
+
+// The evaluator of a piece: a fixed-size kernel when there is one, else the general one
+// of PatchValues, else null (Evaluate_4D).
+Evaluator Select_Evaluator(BSplineInterval const* piece)
+{
+  BSpline const* const s = piece->owner;
+  Evaluator fixed = nullptr;
+  switch (s->degree[0])
+  {
+  case 1:
+    fixed = Fixed_ForV<1>(s->degree[1], s->numCoordinates);
+    break;
+  case 2:
+    fixed = Fixed_ForV<2>(s->degree[1], s->numCoordinates);
+    break;
+  case 3:
+    fixed = Fixed_ForV<3>(s->degree[1], s->numCoordinates);
+    break;
+  default:
+    break;
+  }
+  if (fixed)
+    return fixed;
+  return PatchValues<-1, -1, -1>::Takes(piece) ? &Evaluate_Fixed<-1, -1, -1> : nullptr;
+}
+
 } // namespace
 
 void BSplinePatch::Evaluate_Raw(BSplineInterval const* piece, int du, int dv, Vector2D const& uv,
@@ -236,13 +310,11 @@ void BSplinePatch::Evaluate_Raw(BSplineInterval const* piece, int du, int dv, Ve
 void BSplinePatch::Evaluate(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P, Vector3D* Pu,
                             Vector3D* Pv, Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
 {
-  bool const rational = piece->owner->rational;
-  if (PatchValues::Takes(piece))
+  if (Evaluator const evaluate = Select_Evaluator(piece))
   {
-    PatchValues values(piece, uv, Puu ? 2 : Pu ? 1 : 0);
-    Combine(rational, [&values](int du, int dv) { return values.At(du, dv); }, P, Pu, Pv, Puu, Puv, Pvv);
+    evaluate(piece, uv, P, Pu, Pv, Puu, Puv, Pvv);
     return;
   }
-  Combine(rational, [piece, &uv](int du, int dv) { return Evaluate_4D(piece, du, dv, uv); }, P, Pu, Pv, Puu, Puv,
-          Pvv);
+  Combine(piece->owner->rational, [piece, &uv](int du, int dv) { return Evaluate_4D(piece, du, dv, uv); }, P, Pu,
+          Pv, Puu, Puv, Pvv);
 }

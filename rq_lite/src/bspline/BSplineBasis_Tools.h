@@ -1,0 +1,67 @@
+// The triangular recurrence of the B-spline basis on one knot span, as inline kernels: a
+// degree given as a template argument lets the evaluation of a low-degree piece keep its
+// loops unrolled, -1 takes the degree at run time. BSpline's basis operations and the
+// patch evaluation share them, so both compute the same values by the same operations.
+#ifndef RQ_BSPLINE_BSPLINEBASIS_TOOLS_H
+#define RQ_BSPLINE_BSPLINEBASIS_TOOLS_H
+
+namespace RQ
+{
+namespace BSplineBasis_Tools
+{
+
+// One level of the degree-raising triangle at x: values[p - k .. p] from values[p - k + 1
+// .. p]. Each new value uses the old value of its own slot and of the next, so ascending
+// order works in place.
+inline void RaiseBasisDegree(double const* U, int p, int k, double x, double* values)
+{
+  values[p - k] = (U[p] - x) / (U[p] - U[p - k]) * values[p - k + 1];
+  for (int j = p - k + 1; j < p; ++j)
+    values[j] = (x - U[j - 1]) / (U[j + k - 1] - U[j - 1]) * values[j] +
+                (U[j + k] - x) / (U[j + k] - U[j]) * values[j + 1];
+  values[p] = (x - U[p - 1]) / (U[p + k - 1] - U[p - 1]) * values[p];
+}
+
+// One derivative level of the triangle: the derivative of the degree-k functions from the
+// degree-(k - 1) values.
+inline void DifferentiateBasis(double const* U, int p, int k, double* values)
+{
+  values[p - k] = -k / (U[p] - U[p - k]) * values[p - k + 1];
+  for (int j = p - k + 1; j < p; ++j)
+    values[j] = k / (U[j + k - 1] - U[j - 1]) * values[j] - k / (U[j + k] - U[j]) * values[j + 1];
+  values[p] = k / (U[p + k - 1] - U[p - 1]) * values[p];
+}
+
+// The d-th derivatives of the degree-p basis for d = 0 .. dMax, order d into
+// values + d * stride; P is p, or -1 when p is only known at run time. Order d raises to
+// level p - d and differentiates the rest, so the raised row (kept in the row of order 0)
+// is handed to the orders from the highest down, one level apart. Orders above p vanish.
+template<int P>
+inline void CoefficientsUpTo(double const* U, int degree, int dMax, double x, double* values, int stride)
+{
+  int const p = P >= 0 ? P : degree;
+  for (int d = p + 1; d <= dMax; ++d)
+    for (int j = 0; j <= p; ++j)
+      values[d * stride + j] = 0.0;
+  int const top = dMax < p ? dMax : p;
+  if (top < 0)
+    return;
+  double* const raised = values;
+  raised[p] = 1.0;
+  for (int k = 1; k <= p - top; ++k)
+    RaiseBasisDegree(U, p, k, x, raised);
+  for (int d = top; d >= 1; --d)
+  {
+    double* const row = values + d * stride;
+    for (int j = d; j <= p; ++j)
+      row[j] = raised[j];
+    for (int k = p - d + 1; k <= p; ++k)
+      DifferentiateBasis(U, p, k, row);
+    RaiseBasisDegree(U, p, p - d + 1, x, raised);
+  }
+}
+
+} // namespace BSplineBasis_Tools
+} // namespace RQ
+
+#endif
