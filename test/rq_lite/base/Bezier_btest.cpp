@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ModelSizeGuard.h"
 #include "RecordingHandler.h"
 #include "rq/base/Bezier.h"
+#include "rq_lite/bspline/ReferenceKernels.h"
 
 using RQ::Bezier;
 using RQ::Interval;
@@ -382,4 +384,40 @@ TEST_F(BezierTest, FindRootsForwardsToTheRootFinder)
   EXPECT_NEAR(roots[0], 0.25, 1e-9);
   EXPECT_NEAR(roots[1], 0.75, 1e-9);
   EXPECT_TRUE(handler.Messages().empty());
+}
+
+TEST(Bezier, EveryOrderAtOnceGivesTheBitsOfOneOrderAtATime)
+{
+  // The closed forms (degrees 1 to 3) and the triangle (0 and above 3), at both ends,
+  // outside and inside the interval, orders up to 3 (above the degree too), rows packed
+  // tight and apart.
+  std::mt19937 rng(4409);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int n : {0, 1, 2, 3, 4, 5, 9, 15})
+    for (int interval = 0; interval < 10; ++interval)
+    {
+      double const a = 4.0 * unit(rng) - 2.0;
+      double const range[2] = {a, a + 0.01 + 3.0 * unit(rng)};
+      for (double t : RQTest::Reference::Parameters(rng, range[0], range[1]))
+        for (int dMax = 0; dMax <= 3; ++dMax)
+          for (int stride : {n + 1, n + 2})
+          {
+            std::vector<double> all((dMax + 1) * stride, -7.0);
+            Bezier::Compute_CoefficientsUpTo(range, n, dMax, t, all.data(), stride);
+            for (int d = 0; d <= dMax; ++d)
+            {
+              std::vector<double> expected(n + 1), one(n + 1);
+              RQTest::Reference::BezierCoefficients(range, n, d, t, expected.data());
+              Bezier::Compute_Coefficients(range, n, d, t, one.data());
+              for (int i = 0; i <= n; ++i)
+              {
+                EXPECT_TRUE(RQTest::Reference::SameBits(all[d * stride + i], expected[i]))
+                  << "n " << n << " d " << d << " of " << dMax << " t " << t << " i " << i;
+                EXPECT_TRUE(RQTest::Reference::SameBits(one[i], expected[i])) << "n " << n << " d " << d;
+              }
+              for (int i = n + 1; i < stride && d < dMax; ++i)
+                EXPECT_EQ(all[d * stride + i], -7.0) << "a row is written past its n + 1 values";
+            }
+          }
+    }
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
+#include "ReferenceKernels.h"
 #include "rq/bspline/BSpline.h"
 
 using namespace RQ;
@@ -260,4 +262,48 @@ TEST(BSplineBasis, UniqueKnotsAndMultiplicitiesOfADirection)
   EXPECT_EQ(multiplicities[0], 2);
   EXPECT_EQ(multiplicities[1], 1);
   EXPECT_EQ(multiplicities[2], 2);
+}
+
+TEST(BSplineBasis, EveryOrderAtOnceGivesTheBitsOfOneOrderAtATime)
+{
+  // Random windows (some with a doubled knot) of low and large degrees, at the span ends,
+  // at every knot of the window, outside and inside the span, for orders up to 3 (above
+  // the degree too), in rows packed tight and apart.
+  std::mt19937 rng(7031);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int p : {0, 1, 2, 3, 4, 5, 8, 15, 25})
+    for (int window = 0; window < 12; ++window)
+    {
+      std::vector<double> U(std::max(2 * p, 2));
+      U[0] = unit(rng);
+      for (std::size_t k = 1; k < U.size(); ++k)
+        U[k] = window % 3 == 0 && k + 1 != static_cast<std::size_t>(p) && k != static_cast<std::size_t>(p) &&
+                   unit(rng) < 0.3
+                 ? U[k - 1]
+                 : U[k - 1] + 0.05 + unit(rng);
+      double const lo = p > 0 ? U[p - 1] : 0.0, hi = p > 0 ? U[p] : 1.0;
+      std::vector<double> xs = RQTest::Reference::Parameters(rng, lo, hi);
+      xs.insert(xs.end(), U.begin(), U.end());
+      for (double x : xs)
+        for (int dMax = 0; dMax <= 3; ++dMax)
+          for (int stride : {p + 1, p + 3})
+          {
+            std::vector<double> all((dMax + 1) * stride, -7.0);
+            BSpline::Compute_BSplineCoefficientsUpTo(U.data(), p, dMax, x, all.data(), stride);
+            for (int d = 0; d <= dMax; ++d)
+            {
+              std::vector<double> expected(p + 1), one(p + 1);
+              RQTest::Reference::BSplineCoefficients(U.data(), p, d, x, expected.data());
+              BSpline::Compute_BSplineCoefficients(U.data(), p, d, x, one.data());
+              for (int j = 0; j <= p; ++j)
+              {
+                EXPECT_TRUE(RQTest::Reference::SameBits(all[d * stride + j], expected[j]))
+                  << "p " << p << " d " << d << " of " << dMax << " x " << x << " j " << j;
+                EXPECT_TRUE(RQTest::Reference::SameBits(one[j], expected[j])) << "p " << p << " d " << d;
+              }
+              for (int j = p + 1; j < stride && d < dMax; ++j)
+                EXPECT_EQ(all[d * stride + j], -7.0) << "a row is written past its p + 1 values";
+            }
+          }
+    }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
+#include "ReferenceKernels.h"
 #include "rq/base/Integration1D.h"
 #include "rq/base/Interval.h"
 #include "rq/base/Vector3D.h"
@@ -19,6 +20,7 @@
 #include "rq/bspline/BezierSegment.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 using namespace RQ;
 using RQTest::NewCircle;
@@ -545,4 +547,46 @@ TEST(BSplineCurveEvaluate, LengthsOfRandomArcsAndParabolasMeetTheTolerance)
     arc->Delete();
     parabola->Delete();
   }
+}
+
+TEST(BSplineCurveEvaluate, PieceEvaluationGivesTheBitsOfTheOneOrderKernels)
+{
+  // Degrees 1 to 5, larger ones up to the stack limit of 25 and one above it, both forms,
+  // rational or not, 1 to 4 coordinates, every set of outputs, at the piece ends, outside
+  // and inside.
+  struct Case
+  {
+    int degree, coordinates;
+    bool rational;
+  };
+  Case const cases[] = {{1, 3, false}, {2, 4, true}, {2, 3, true},  {3, 3, false}, {3, 2, false}, {4, 4, true},
+                        {5, 1, false}, {5, 2, true}, {9, 4, true},  {25, 3, false}, {26, 4, true}};
+  std::mt19937 rng(9127);
+  RQTest::RecordingErrorHandler handler; // degree 26 asks for the B-spline's larger scratch
+  for (Case const& c : cases)
+    for (bool bezier : {false, true})
+    {
+      RQ::BSpline spline(RQ::BSpline::OneIndepVar, nullptr);
+      RQTest::Reference::RandomSpline(rng, spline, c.degree, -1, 3, bezier, c.rational, c.coordinates);
+      for (int i = 0; i < spline.Inquire_NumIntervals(0); ++i)
+      {
+        RQ::BSplineInterval const* const piece = spline.Inquire_Interval(i);
+        RQ::Interval limits;
+        piece->BSplineInterval_Inquire_Limits(&limits);
+        for (double t : RQTest::Reference::Parameters(rng, limits.Min(), limits.Max()))
+          for (int outputs = 1; outputs < 8; ++outputs)
+          {
+            RQ::Vector3D const zero(0.0, 0.0, 0.0);
+            RQ::Vector3D got[3] = {zero, zero, zero}, expected[3] = {zero, zero, zero};
+            auto want = [outputs](RQ::Vector3D* v, int k) { return outputs & (1 << k) ? v + k : nullptr; };
+            BSplineSegment::Evaluate(piece, t, want(got, 0), want(got, 1), want(got, 2));
+            RQTest::Reference::SegmentEvaluate(piece, t, want(expected, 0), want(expected, 1), want(expected, 2));
+            SCOPED_TRACE(::testing::Message() << "degree " << c.degree << " coordinates " << c.coordinates
+                                              << " rational " << c.rational << " bezier " << bezier << " outputs "
+                                              << outputs << " t " << t);
+            for (int k = 0; k < 3; ++k)
+              RQTest::Reference::ExpectSameBits(got[k], expected[k], k == 0 ? "point" : k == 1 ? "first" : "second");
+          }
+      }
+    }
 }

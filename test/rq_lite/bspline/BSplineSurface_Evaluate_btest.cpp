@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
+#include "ReferenceKernels.h"
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Vector4D.h"
 #include "rq/bspline/BSplinePatch.h"
@@ -445,4 +446,60 @@ TEST(BSplineSurfaceEvaluate, PartialsOfAPieceAreItsRawValuesCombined)
       ExpectNear(Svv, expected.Svv, 0.0);
     }
   }
+}
+
+TEST(BSplineSurfaceEvaluate, PieceEvaluationGivesTheBitsOfTheOneOrderKernels)
+{
+  // Degrees with kernels of fixed size (1 to 3), the general path (4, 5, 15) and the path
+  // for degrees above 15, in both forms, rational or not, with 2 to 4 coordinates; every
+  // piece at its corners, outside and inside, for each set of outputs.
+  struct Case
+  {
+    int pu, pv, coordinates;
+    bool rational;
+  };
+  Case const cases[] = {{1, 1, 3, false}, {2, 1, 4, true}, {1, 2, 3, false}, {3, 3, 4, true}, {2, 3, 3, true},
+                        {3, 2, 2, false}, {4, 1, 3, false}, {5, 4, 4, true},  {1, 5, 3, true},  {15, 2, 4, true},
+                        {16, 1, 3, false}, {2, 17, 4, true}};
+  std::mt19937 rng(5581);
+  for (Case const& c : cases)
+    for (bool bezier : {false, true})
+    {
+      BSpline spline(BSpline::TwoIndepVars, nullptr);
+      RQTest::Reference::RandomSpline(rng, spline, c.pu, c.pv, 3, bezier, c.rational, c.coordinates);
+      for (int j = 0; j < spline.Inquire_NumIntervals(1); ++j)
+        for (int i = 0; i < spline.Inquire_NumIntervals(0); ++i)
+        {
+          BSplineInterval const* const piece = spline.Inquire_Interval(i, j);
+          Interval limits[2];
+          piece->BSplineInterval_Inquire_Limits(limits);
+          std::vector<double> const us = RQTest::Reference::Parameters(rng, limits[0].Min(), limits[0].Max());
+          std::vector<double> const vs = RQTest::Reference::Parameters(rng, limits[1].Min(), limits[1].Max());
+          for (double u : us)
+            for (double v : vs)
+              for (int outputs = 0; outputs < 4; ++outputs)
+              {
+                Vector2D const uv(u, v);
+                Vector3D const zero(0.0, 0.0, 0.0);
+                Partials got{zero, zero, zero, zero, zero, zero}, expected = got;
+                bool const point = outputs != 1, first = outputs >= 1, second = outputs == 3;
+                BSplinePatch::Evaluate(piece, uv, point ? &got.S : nullptr, first ? &got.Su : nullptr,
+                                       first ? &got.Sv : nullptr, second ? &got.Suu : nullptr,
+                                       second ? &got.Suv : nullptr, second ? &got.Svv : nullptr);
+                RQTest::Reference::PatchEvaluate(piece, uv, point ? &expected.S : nullptr,
+                                                 first ? &expected.Su : nullptr, first ? &expected.Sv : nullptr,
+                                                 second ? &expected.Suu : nullptr, second ? &expected.Suv : nullptr,
+                                                 second ? &expected.Svv : nullptr);
+                SCOPED_TRACE(::testing::Message() << "degrees " << c.pu << " " << c.pv << " coordinates "
+                                                  << c.coordinates << " rational " << c.rational << " bezier "
+                                                  << bezier << " outputs " << outputs << " uv " << u << " " << v);
+                RQTest::Reference::ExpectSameBits(got.S, expected.S, "S");
+                RQTest::Reference::ExpectSameBits(got.Su, expected.Su, "Su");
+                RQTest::Reference::ExpectSameBits(got.Sv, expected.Sv, "Sv");
+                RQTest::Reference::ExpectSameBits(got.Suu, expected.Suu, "Suu");
+                RQTest::Reference::ExpectSameBits(got.Suv, expected.Suv, "Suv");
+                RQTest::Reference::ExpectSameBits(got.Svv, expected.Svv, "Svv");
+              }
+        }
+    }
 }

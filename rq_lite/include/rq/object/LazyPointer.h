@@ -57,23 +57,8 @@ public:
   // The value, computed for the owner on first use.
   T const* Value(Owner const* owner) const
   {
-    T* value = value_.load(std::memory_order_acquire);
-    if (value)
-      return value;
-    MutexLocker lock(&mutex_);
-    value = value_.load(std::memory_order_acquire);
-    if (value)
-    {
-      ErrorLoggerBase::LogDebug(CharString::Sprintf(
-        "LazyPointer::Value():  Skipping concurrent instantiation of value for %s owned by %s %p\n",
-        LazyPointer_TypeName(typeid(T)).c_str(), LazyPointer_TypeName(typeid(Owner)).c_str(),
-        static_cast<void const*>(owner)));
-      return value;
-    }
-    std::unique_ptr<T> made(new T(Compute(owner)));
-    value = made.release();
-    value_.store(value, std::memory_order_release);
-    return value;
+    T const* const value = value_.load(std::memory_order_acquire);
+    return value ? value : Compute_Value(owner);
   }
 
   // The value when one is held, else null; computes nothing.
@@ -92,6 +77,26 @@ public:
   void Reset() { delete value_.exchange(nullptr, std::memory_order_acq_rel); }
 
 private:
+  // Value's first use, out of line so that the held value is read inline: under the lock,
+  // the value another thread made meanwhile or a new one.
+  [[gnu::noinline]] T const* Compute_Value(Owner const* owner) const
+  {
+    MutexLocker lock(&mutex_);
+    T* value = value_.load(std::memory_order_acquire);
+    if (value)
+    {
+      ErrorLoggerBase::LogDebug(CharString::Sprintf(
+        "LazyPointer::Value():  Skipping concurrent instantiation of value for %s owned by %s %p\n",
+        LazyPointer_TypeName(typeid(T)).c_str(), LazyPointer_TypeName(typeid(Owner)).c_str(),
+        static_cast<void const*>(owner)));
+      return value;
+    }
+    std::unique_ptr<T> made(new T(Compute(owner)));
+    value = made.release();
+    value_.store(value, std::memory_order_release);
+    return value;
+  }
+
   mutable std::atomic<T*> value_{nullptr};
   mutable Mutex mutex_;
 };
