@@ -20,9 +20,11 @@ namespace RQ
 namespace
 {
 
-// The closed forms of the basis of degrees 1 to 3 (k = 1/h); false for other degrees.
-bool ClosedFormCoefficients(int n, int d, double s, double r, double k, double* v)
+// The closed forms of the basis of degrees 1 to 3 on an interval of width h; false for
+// other degrees. The derivatives use k = 1/h, which values alone do not need.
+bool ClosedFormCoefficients(int n, int d, double s, double r, double h, double* v)
 {
+  double const k = d > 0 ? 1.0 / h : 0.0;
   switch (n * 10 + d)
   {
   case 10:
@@ -185,7 +187,7 @@ void Bezier::Compute_Coefficients(double const* interval, int n, int d, double t
   }
   double const h = interval[1] - interval[0];
   double const s = (t - interval[0]) / h, r = 1.0 - s;
-  if (ClosedFormCoefficients(n, d, s, r, 1.0 / h, values))
+  if (ClosedFormCoefficients(n, d, s, r, h, values))
     return;
 
   // The Bernstein triangle up to degree n - d, then d derivative levels.
@@ -209,10 +211,9 @@ void Bezier::Compute_CoefficientsUpTo(double const* interval, int n, int dMax, d
     return;
   double const h = interval[1] - interval[0];
   double const s = (t - interval[0]) / h, r = 1.0 - s;
-  double const k = 1.0 / h;
   bool closed = true;
   for (int d = 0; d <= top && closed; d++)
-    closed = ClosedFormCoefficients(n, d, s, r, k, values + d * stride);
+    closed = ClosedFormCoefficients(n, d, s, r, h, values + d * stride);
   if (closed)
     return;
 

@@ -22,25 +22,36 @@ thread_local std::vector<double> largeCPCoefficients[2];
 
 } // namespace
 
+// The low degrees go through kernels of fixed size, whose loops the compiler unrolls.
 void BSpline::Compute_BSplineCoefficients(double const* U, int p, int d, double x, double* values)
 {
-  if (p < d)
+  switch (p)
   {
-    for (int j = 0; j <= p; ++j)
-      values[j] = 0.0;
-    return;
+  case 1:
+    return BSplineBasis_Tools::Coefficients<1>(U, p, d, x, values);
+  case 2:
+    return BSplineBasis_Tools::Coefficients<2>(U, p, d, x, values);
+  case 3:
+    return BSplineBasis_Tools::Coefficients<3>(U, p, d, x, values);
+  default:
+    return BSplineBasis_Tools::Coefficients<-1>(U, p, d, x, values);
   }
-  values[p] = 1.0;
-  for (int k = 1; k <= p - d; ++k)
-    BSplineBasis_Tools::RaiseBasisDegree(U, p, k, x, values);
-  for (int k = p - d + 1; k <= p; ++k)
-    BSplineBasis_Tools::DifferentiateBasis(U, p, k, values);
 }
 
 void BSpline::Compute_BSplineCoefficientsUpTo(double const* U, int p, int dMax, double x, double* values,
                                               int stride)
 {
-  BSplineBasis_Tools::CoefficientsUpTo<-1>(U, p, dMax, x, values, stride);
+  switch (p)
+  {
+  case 1:
+    return BSplineBasis_Tools::CoefficientsUpTo<1>(U, p, dMax, x, values, stride);
+  case 2:
+    return BSplineBasis_Tools::CoefficientsUpTo<2>(U, p, dMax, x, values, stride);
+  case 3:
+    return BSplineBasis_Tools::CoefficientsUpTo<3>(U, p, dMax, x, values, stride);
+  default:
+    return BSplineBasis_Tools::CoefficientsUpTo<-1>(U, p, dMax, x, values, stride);
+  }
 }
 
 void BSpline::Compute_BezierControlPointCoefficients(double const* U, int p, int i, double* values)

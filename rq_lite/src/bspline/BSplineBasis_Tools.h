@@ -32,6 +32,25 @@ inline void DifferentiateBasis(double const* U, int p, int k, double* values)
   values[p] = k / (U[p + k - 1] - U[p - 1]) * values[p];
 }
 
+// The d-th derivatives of the degree-p basis at x (all 0 when d > p); P is p, or -1 when
+// p is only known at run time.
+template<int P>
+inline void Coefficients(double const* U, int degree, int d, double x, double* values)
+{
+  int const p = P >= 0 ? P : degree;
+  if (p < d)
+  {
+    for (int j = 0; j <= p; ++j)
+      values[j] = 0.0;
+    return;
+  }
+  values[p] = 1.0;
+  for (int k = 1; k <= p - d; ++k)
+    RaiseBasisDegree(U, p, k, x, values);
+  for (int k = p - d + 1; k <= p; ++k)
+    DifferentiateBasis(U, p, k, values);
+}
+
 // The d-th derivatives of the degree-p basis for d = 0 .. dMax, order d into
 // values + d * stride; P is p, or -1 when p is only known at run time. Order d raises to
 // level p - d and differentiates the rest, so the raised row (kept in the row of order 0)
