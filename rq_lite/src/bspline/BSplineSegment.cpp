@@ -41,19 +41,15 @@ Vector3D To3D(double const* raw, int numCoordinates)
 }
 
 // The raw values of the derivative orders lo .. hi (at most 2) into raw[lo .. hi], each as
-// Evaluate_Raw gives it. Up to degree 25 and 4 coordinates the bases of the orders are
-// worked out together on the stack; other pieces go through Evaluate_Raw.
-void Raw_Orders(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
+// Evaluate_Raw gives it, with the bases of the orders worked out together on the stack. P
+// and N fix the degree (at most 25) and the coordinate count (at most 4) at compile time,
+// -1 reads them at run time.
+template<int P, int N>
+void Raw_OrdersOfSize(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
 {
   constexpr int MaxDegree = BSpline::MaxCPCoefficientsDegree;
   BSpline const* const spline = piece->owner;
-  int const p = spline->degree[0], n = spline->numCoordinates;
-  if (p > MaxDegree || n > 4)
-  {
-    for (int k = lo; k <= hi; ++k)
-      BSplineSegment::Evaluate_Raw(piece, k, t, raw[k]);
-    return;
-  }
+  int const p = P >= 0 ? P : spline->degree[0], n = N >= 0 ? N : spline->numCoordinates;
   double basis[3][MaxDegree + 1];
   if (lo == hi)
   {
@@ -70,6 +66,45 @@ void Raw_Orders(BSplineInterval const* piece, int lo, int hi, double t, double r
   for (int k = lo; k <= hi; ++k)
     for (int c = 0; c < n; ++c)
       RQ::LinearSystem::VectorVector_Multiply(raw[k] + c, basis[k], piece->controlPoints + c, p + 1, 1, stride);
+}
+
+template<int P>
+void Raw_OrdersOfDegree(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
+{
+  switch (piece->owner->numCoordinates)
+  {
+  case 3:
+    return Raw_OrdersOfSize<P, 3>(piece, lo, hi, t, raw);
+  case 4:
+    return Raw_OrdersOfSize<P, 4>(piece, lo, hi, t, raw);
+  default:
+    return Raw_OrdersOfSize<P, -1>(piece, lo, hi, t, raw);
+  }
+}
+
+// Raw_OrdersOfSize for the piece's sizes; above degree 25 or 4 coordinates, Evaluate_Raw
+// once per order.
+void Raw_Orders(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
+{
+  BSpline const* const spline = piece->owner;
+  int const p = spline->degree[0];
+  if (p > BSpline::MaxCPCoefficientsDegree || spline->numCoordinates > 4)
+  {
+    for (int k = lo; k <= hi; ++k)
+      BSplineSegment::Evaluate_Raw(piece, k, t, raw[k]);
+    return;
+  }
+  switch (p)
+  {
+  case 1:
+    return Raw_OrdersOfDegree<1>(piece, lo, hi, t, raw);
+  case 2:
+    return Raw_OrdersOfDegree<2>(piece, lo, hi, t, raw);
+  case 3:
+    return Raw_OrdersOfDegree<3>(piece, lo, hi, t, raw);
+  default:
+    return Raw_OrdersOfSize<-1, -1>(piece, lo, hi, t, raw);
+  }
 }
 
 } // namespace
