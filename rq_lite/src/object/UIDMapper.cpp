@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "rq/object/AttributeRegistry.h"
 #include "rq/object/EntityMapperAttribute.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -520,7 +521,12 @@ EntityMapperAttribute* UIDMapper::Entity_Inquire_Attribute(Entity const* entity,
 {
   if (!entity)
     return nullptr;
-  return EntityMapperAttribute::Downcast(entity->Inquire_FirstAttribute(Inquire_Registry(forward)));
+  AttributeRegistry const* const registry = Inquire_Registry(forward);
+  // No entity carries an attribute of an empty registry: the entity's attribute chain (long
+  // on a surface that carries many curves) need not be walked.
+  if (registry && registry->IsEmpty())
+    return nullptr;
+  return EntityMapperAttribute::Downcast(entity->Inquire_FirstAttribute(registry));
 }
 
 EntityMapperAttribute* UIDMapper::Entity_Associate_UIDMapper(Entity const* entity, bool forward,

@@ -140,6 +140,7 @@ Error CurveProjectCoarseMapping::EvaluateAndProject_Discontinuities(Curve const*
       parameters.Append(t);
   parameters.Append(range.Max());
 
+  output.Reserve(parameters.Size());
   for (double const t : parameters)
   {
     Vector3D point;
@@ -176,6 +177,9 @@ Error CurveProjectCoarseMapping::EvaluateAndProject_Samples(Array<IsectProjPoint
     n++;
   double const near = 10.0 * Tolerance::SamePoint_;
 
+  // Every anchor and at most n - 1 samples in each span between two.
+  if (count > 0)
+    samples_.Reserve(samples_.Size() + count + (count - 1) * std::max(n - 1, 0));
   for (int k = 0; k < count; k++)
   {
     samples_.Append(anchors[k]);

@@ -422,6 +422,57 @@ TEST(UIDMapper, MapParentReferenceBetweenEntities)
   parent->Delete(); // left unbound by the move, not deleted by it
 }
 
+// The association attributes of a mapper are found on their own entity and direction
+// only, whatever else the entity carries: ties of other mappers, an empty mapper, one
+// whose last tie was deleted, and the report on an entity tied in the opposite direction.
+TEST(UIDMapper, AssociationLookupSeesOnlyItsOwnTies)
+{
+  RecordingErrorHandler log;
+  TestEntity* const e = new TestEntity();
+  TestEntity* const f = new TestEntity();
+  {
+    // Another mapper's ties on the two entities, one in each direction.
+    EntityMapper other(false, false);
+    EntityMapperAttribute* const otherForward = other.Entity_Associate_UIDMapper(e, true, false, 0, false);
+    EntityMapperAttribute* const otherReverse = other.Entity_Associate_UIDMapper(f, false, false, 0, false);
+    ASSERT_NE(otherForward, nullptr);
+    ASSERT_NE(otherReverse, nullptr);
+
+    EntityMapper mapper(false, false);
+    for (TestEntity* entity : {e, f})
+      for (bool forward : {true, false})
+        EXPECT_EQ(mapper.Entity_Inquire_Attribute(entity, forward), nullptr);
+
+    EntityMapperAttribute* const tie = mapper.Entity_Associate_UIDMapper(e, true, false, 0, false);
+    ASSERT_NE(tie, nullptr);
+    EXPECT_NE(tie, otherForward);
+    EXPECT_EQ(mapper.Entity_Inquire_Attribute(e, true), tie);
+    EXPECT_EQ(mapper.Entity_Inquire_Attribute(e, false), nullptr);
+    EXPECT_EQ(mapper.Entity_Inquire_Attribute(f, true), nullptr);
+    EXPECT_EQ(mapper.Entity_Associate_UIDMapper(e, true, false, 0, false), tie);
+    EXPECT_EQ(other.Entity_Inquire_Attribute(e, true), otherForward);
+    EXPECT_EQ(other.Entity_Inquire_Attribute(f, false), otherReverse);
+
+    log.Forget();
+    EntityMapperAttribute* const reverse = mapper.Entity_Associate_UIDMapper(f, false, false, 0, false);
+    EXPECT_TRUE(log.Texts("error").empty());
+    EXPECT_EQ(mapper.Entity_Inquire_Attribute(f, false), reverse);
+    mapper.Entity_Associate_UIDMapper(e, false, false, 0, false);
+    ASSERT_EQ(log.Texts("error").size(), 1u);
+    EXPECT_NE(log.Texts("error")[0].find("already tied to this EntityMapper in the opposite (forward) direction"),
+              std::string::npos);
+
+    // Once its ties are deleted the mapper finds none again; a new tie is found.
+    tie->Delete();
+    EXPECT_EQ(mapper.Entity_Inquire_Attribute(e, true), nullptr);
+    EntityMapperAttribute* const again = mapper.Entity_Associate_UIDMapper(e, true, false, 0, false);
+    EXPECT_EQ(mapper.Entity_Inquire_Attribute(e, true), again);
+    EXPECT_EQ(other.Entity_Inquire_Attribute(e, true), otherForward);
+  }
+  for (TestEntity* entity : {e, f})
+    entity->Delete();
+}
+
 TEST(UIDMapperText, OneMappingInEachDirection)
 {
   UIDMapper mapper(false, false, true, false);
