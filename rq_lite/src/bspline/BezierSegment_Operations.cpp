@@ -345,10 +345,6 @@ void DerivativeBox(BSplineInterval const* piece, IntervalVector3D& box)
       box[j] = Interval(0.0, 0.0);
 }
 
-// The parameters of the piece where a polynomial F of its offset from P vanishes, saved as
-// results: make(terms, D, stride, F) builds F from the offset terms and the piece's
-// explicit derivative D (numerator only, terms.c coordinates per control point at the
-// stride). False when the offset, the scratch, the derivative or F cannot be made.
 // The explicit derivatives (numerator only) of the last pieces searched on the thread,
 // each with the values it was made from: degree, coordinates, rational flag, the piece's
 // parameter range and its control points in order. ExplicitDerivative_Into reads nothing
@@ -382,15 +378,15 @@ bool Same_Bits(std::vector<double> const& a, std::vector<double> const& b)
 }
 
 // The piece's explicit derivative into D (size values, zeroed), from the cache when an
-// entry matches, else made and kept. False when storage cannot be had.
-bool Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>& D,
+// entry matches, else made and kept when the cache can take it.
+void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>& D,
                    std::vector<double>& derivativeScratch)
 {
   DerivativeCache& cache = Derivatives();
   if (!cache.enabled)
   {
     ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
-    return true;
+    return;
   }
   BSpline const* s = piece->owner;
   int const p = Degree(piece), n = s->numCoordinates, cpStride = Stride(piece);
@@ -411,7 +407,7 @@ bool Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
   catch (std::exception const&)
   {
     ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
-    return true;
+    return;
   }
   for (int i = 0; i < cache.used; ++i)
   {
@@ -420,7 +416,7 @@ bool Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
     {
       std::copy(entry.D.begin(), entry.D.end(), D.begin());
       ++cache.reuses;
-      return true;
+      return;
     }
   }
   ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
@@ -434,14 +430,17 @@ bool Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
   {
     slot.key.clear();
     slot.D.clear();
-    return true;
+    return;
   }
   cache.next = (cache.next + 1) % DerivativeCache::Size;
   if (cache.used < DerivativeCache::Size)
     ++cache.used;
-  return true;
 }
 
+// The parameters of the piece where a polynomial F of its offset from P vanishes, saved as
+// results: make(terms, D, stride, F) builds F from the offset terms and the piece's
+// explicit derivative D (numerator only, terms.c coordinates per control point at the
+// stride). False when the offset, the scratch, the derivative or F cannot be made.
 template<class MakeF>
 bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Array<RQ::IsectProjPoint>* results,
                         MakeF make)

@@ -552,8 +552,7 @@ Vector3D const* SurfaceProjectPointBoundaries::Inquire_SeedSamples(IntervalVecto
   for (int k = 0; k < numSeeds_; ++k)
   {
     IntervalVector2D const& kept = seeds_[k].box;
-    if (kept.U().Min() == box.U().Min() && kept.U().Max() == box.U().Max() && kept.V().Min() == box.V().Min() &&
-        kept.V().Max() == box.V().Max())
+    if (kept.U() == box.U() && kept.V() == box.V())
       return seeds_[k].samples;
   }
   Seed& seed = seeds_[nextSeed_];

@@ -53,9 +53,7 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   RQ::Surface const* const surface = Inquire_PatchSurface();
   RQ::Vector2D start;
   // The samples kept from construction, unless the patch's box has moved since.
-  bool const sameBox = box.U().Min() == parameterBox_.U().Min() && box.U().Max() == parameterBox_.U().Max() &&
-                       box.V().Min() == parameterBox_.V().Min() && box.V().Max() == parameterBox_.V().Max();
-  if (sameBox)
+  if (box.U() == parameterBox_.U() && box.V() == parameterBox_.V())
     RQ::SurfaceProjectPoint::Compute_SeedParameter(box, seedSamples_, point, start);
   else
     RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
