@@ -78,26 +78,51 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
   record.magnitude = magnitude * std::fabs(half);
   record.tolerance = tolerance;
   record.level = level;
+  record.estimated = true;
+}
+
+void Integration1D::Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, Record& record)
+{
+  if (!defer || level >= minimumLevel)
+  {
+    Estimate(a, b, tolerance, level, record);
+    return;
+  }
+  record.a = a;
+  record.b = b;
+  record.tolerance = tolerance;
+  record.level = level;
+  record.estimated = false;
 }
 
 Error Integration1D::InitTopInterval()
 {
-  maxLevel_ = relative_ ? IntegrationTools::LevelLimit(tolerance_, 32) : 32;
-  sum_ = 0.0;
-  head_ = 0;
-  Estimate(range_->Min(), range_->Max(), relative_ ? 0.0 : tolerance_, 0, stack_[0]);
+  Start(false);
   return Error::No_errors;
 }
 
 Error Integration1D::SplitTopInterval()
 {
+  Split(false);
+  return Error::No_errors;
+}
+
+void Integration1D::Start(bool defer)
+{
+  maxLevel_ = relative_ ? IntegrationTools::LevelLimit(tolerance_, 32) : 32;
+  sum_ = 0.0;
+  head_ = 0;
+  Stack_Record(range_->Min(), range_->Max(), relative_ ? 0.0 : tolerance_, 0, defer, stack_[0]);
+}
+
+void Integration1D::Split(bool defer)
+{
   Record const parent = stack_[head_];
   double const m = 0.5 * (parent.a + parent.b);
   double const tolerance = relative_ ? 0.0 : parent.tolerance / 2.0;
-  Estimate(parent.a, m, tolerance, parent.level + 1, stack_[head_]);
-  Estimate(m, parent.b, tolerance, parent.level + 1, stack_[head_ + 1]);
+  Stack_Record(parent.a, m, tolerance, parent.level + 1, defer, stack_[head_]);
+  Stack_Record(m, parent.b, tolerance, parent.level + 1, defer, stack_[head_ + 1]);
   head_++;
-  return Error::No_errors;
 }
 
 Error Integration1D::Integrate(Interval const& range, double tolerance, bool relative, double* result)
@@ -106,9 +131,9 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   range_ = &range;
   tolerance_ = tolerance;
   relative_ = relative;
-  Error const init = InitTopInterval();
-  if (init != Error::No_errors)
-    return init;
+  // The range and its halves are split unless a limit of work ends the run first, so their
+  // rules are evaluated only then: a run that accepts its quarters evaluates only them.
+  Start(true);
 
   IntegrationTools::RefinementLimits limits("Integration1D");
   double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
@@ -116,26 +141,39 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   double rounding = 0.0;
   while (head_ >= 0)
   {
-    Record const& r = stack_[head_];
-    double const floor = roundingFactor * r.magnitude;
-    // In relative mode an integral that is zero up to the rounding of the integrand has no
-    // relative accuracy: the tolerance times DivideByZero_, shared by width, ends it.
-    double const share = relative_ ? tolerance_ * Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
-    double const target = std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance, floor);
+    Record& r = stack_[head_];
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
-    bool const accept = (r.level >= minimumLevel && r.error <= target) || r.level >= maxLevel_ ||
-                        limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
-                                      head_ > stackSize_ - 2, stackSize_);
+    bool accept = false;
+    if (!r.estimated) // below minimumLevel
+    {
+      accept = r.level >= maxLevel_ ||
+               limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
+                             head_ > stackSize_ - 2, stackSize_);
+      if (accept)
+        Estimate(r.a, r.b, r.tolerance, r.level, r);
+    }
+    else
+    {
+      // In relative mode an integral that is zero up to the rounding of the integrand has no
+      // relative accuracy: the tolerance times DivideByZero_, shared by width, ends it.
+      double const share = relative_ ? tolerance_ * Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
+      double const target =
+        std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance,
+                 roundingFactor * r.magnitude);
+      accept = (r.level >= minimumLevel && r.error <= target) || r.level >= maxLevel_ ||
+               limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
+                             head_ > stackSize_ - 2, stackSize_);
+    }
     if (!accept)
     {
-      SplitTopInterval();
+      Split(true);
       continue;
     }
     sum_ += r.estimate;
     error += r.error;
-    rounding += floor;
+    rounding += roundingFactor * r.magnitude;
     stats_.intervals++;
     stats_.maxLevel = std::max(stats_.maxLevel, r.level);
     head_--;

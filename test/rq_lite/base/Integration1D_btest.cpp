@@ -1,17 +1,20 @@
 // Tests of the adaptive Gauss-Kronrod integrator: exactness for polynomials on the first
 // quarters, the level limits of the two modes, the rounding floor of a zero integral, the
 // level and iteration limits met by a jump, the counters that persist across calls, the
-// report texts, and seeded random integrands against their closed forms.
+// report texts, seeded random integrands against their closed forms, and the same sums,
+// codes, counters and messages as the plain run that evaluates every record at once.
 #include "rq/base/Integration1D.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ModelSizeGuard.h"
 #include "RecordingHandler.h"
@@ -53,7 +56,9 @@ TEST_F(Integration1DTest, QuadraticIsExactOnTheFirstQuarters)
   EXPECT_EQ(q.Inquire_Statistics().passes, 7u);
   EXPECT_EQ(q.Inquire_Statistics().intervals, 4u);
   EXPECT_EQ(q.Inquire_Statistics().maxLevel, 2u);
-  EXPECT_EQ(q.calls, 15 + 3 * 30); // fifteen for the whole range, thirty per split
+  // Fifteen values per quarter: the rules of the range and its halves, which are split
+  // whatever they give, are never evaluated.
+  EXPECT_EQ(q.calls, 4 * 15);
 }
 
 TEST_F(Integration1DTest, SmoothIntegrandConverges)
@@ -63,9 +68,10 @@ TEST_F(Integration1DTest, SmoothIntegrandConverges)
   EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-10, true, &result), Error::No_errors);
   EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-9);
   EXPECT_GT(e.Inquire_Statistics().passes, 1u);
-  // Fifteen values for the whole range, thirty per split (a pass that accepts nothing).
+  // Thirty values per split (a pass that accepts nothing), but none for the range and the
+  // halves: 15 + 30 x (passes - intervals) less 45.
   Integration1D::Statistics const& stats = e.Inquire_Statistics();
-  EXPECT_EQ(e.calls, 15 + 30 * static_cast<int>(stats.passes - stats.intervals));
+  EXPECT_EQ(e.calls, 30 * static_cast<int>(stats.passes - stats.intervals) - 30);
   EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-8, false, &result), Error::No_errors);
   EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-8);
 }
@@ -307,6 +313,177 @@ TEST_F(Integration1DTest, ReachesTheToleranceAskedOnRandomIntegrands)
         }
   }
   RecordProperty("worstRatio", std::to_string(worstRatio) + " in trial " + std::to_string(worstCase));
+}
+
+} // namespace
+
+namespace
+{
+
+// The run of Integrate as a plain loop that evaluates the rules of every record as it is
+// stacked, the range and its halves included; its stack and counters persist as those of
+// the integrator do.
+class PlainRun
+{
+public:
+  explicit PlainRun(std::function<double(double)> f) : f_(std::move(f)) {}
+
+  Error Integrate(Interval const& range, double tolerance, bool relative, double* result,
+                  std::vector<std::string>* warnings)
+  {
+    double const nodes[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                             0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                             0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                             0.207784955007898467600689403773245, 0.0};
+    double const kw[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+                          0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+                          0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+                          0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+    double const gw[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                          0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+    double const roundingFactor = 50.0 * DBL_EPSILON;
+    auto estimate = [&](double a, double b, double tol, unsigned level) {
+      Piece p{a, b, 0.0, 0.0, 0.0, tol, level};
+      double const centre = 0.5 * (a + b), half = 0.5 * (b - a);
+      double const fc = f_(centre);
+      double k = kw[7] * fc, g = gw[3] * fc, m = kw[7] * std::fabs(fc);
+      for (int j = 0; j < 7; j++)
+      {
+        double const dx = half * nodes[j];
+        double const f1 = f_(centre - dx), f2 = f_(centre + dx);
+        k += kw[j] * (f1 + f2);
+        m += kw[j] * (std::fabs(f1) + std::fabs(f2));
+        if (j % 2 == 1)
+          g += gw[j / 2] * (f1 + f2);
+      }
+      p.estimate = k * half;
+      p.error = std::fabs((k - g) * half);
+      p.magnitude = m * std::fabs(half);
+      return p;
+    };
+    unsigned const maxLevel = relative ? LevelLimit(tolerance) : 32;
+    std::vector<Piece> stack{estimate(range.Min(), range.Max(), relative ? 0.0 : tolerance, 0)};
+    double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
+    double sum = 0.0, error = 0.0, rounding = 0.0;
+    bool warned = false;
+    Error code = Error::No_errors;
+    while (!stack.empty())
+    {
+      Piece const r = stack.back();
+      int const head = static_cast<int>(stack.size()) - 1;
+      double const floor = roundingFactor * r.magnitude;
+      double const share = relative ? tolerance * RQ::Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
+      double const target =
+        std::max(relative ? std::max(std::fabs(r.estimate) * tolerance, share) : r.tolerance, floor);
+      stats.passes++;
+      stats.maxStackDepth = std::max(stats.maxStackDepth, static_cast<unsigned>(head + 1));
+      bool accept = (r.level >= 2 && r.error <= target) || r.level >= maxLevel;
+      if (!accept && static_cast<long>(stats.passes) + head > 1000)
+      {
+        if (!warned)
+          warnings->push_back("Integration1D::Integrate:  Exceeded maximum iterations (max = 1000)!\n");
+        warned = true;
+        code = Error::Not_converging;
+        accept = true;
+      }
+      if (!accept)
+      {
+        double const m = 0.5 * (r.a + r.b), tol = relative ? 0.0 : r.tolerance / 2.0;
+        stack.back() = estimate(r.a, m, tol, r.level + 1);
+        stack.push_back(estimate(m, r.b, tol, r.level + 1));
+        continue;
+      }
+      sum += r.estimate;
+      error += r.error;
+      rounding += floor;
+      stats.intervals++;
+      stats.maxLevel = std::max(stats.maxLevel, r.level);
+      stack.pop_back();
+    }
+    *result = sum;
+    if (code != Error::No_errors)
+      return code;
+    if (relative)
+      return Error::No_errors;
+    return error <= tolerance + rounding ? Error::No_errors : Error::Not_converging;
+  }
+
+  Integration1D::Statistics stats;
+
+private:
+  struct Piece
+  {
+    double a, b, estimate, error, magnitude, tolerance;
+    unsigned level;
+  };
+  std::function<double(double)> f_;
+
+  static unsigned LevelLimit(double tolerance)
+  {
+    if (!(tolerance > 0.0))
+      return 32;
+    double const level = std::floor(-std::log2(tolerance));
+    return level <= 4.0 ? 4 : level >= 32.0 ? 32 : static_cast<unsigned>(level);
+  }
+};
+
+// Seeded random integrands (polynomials of degree 5 as the swept areas of cubic pieces give,
+// smooth ones, a jump and a kink) over random ranges, in both modes at tolerances from 1e-3
+// to 1e-30, each integrated by one object several times so that the later calls meet the
+// limit of passes at the range itself: the sums, codes, counters and warnings are those of
+// the plain run, exactly.
+TEST_F(Integration1DTest, DeferredRulesGiveThePlainRunExactly)
+{
+  std::mt19937 random(2026);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int limited = 0;
+  for (int trial = 0; trial < 60; trial++)
+  {
+    double c[6];
+    for (double& k : c)
+      k = 4.0 * unit(random) - 2.0;
+    double const jump = unit(random), w = 1.0 + 20.0 * unit(random);
+    double const lo = 2.0 * unit(random) - 1.0, hi = lo + (trial % 7 == 0 ? 0.0 : 3.0 * unit(random));
+    struct Case
+    {
+      char const* name;
+      std::function<double(double)> f;
+    } const cases[] = {
+      {"quintic", [c](double x) { return ((((c[5] * x + c[4]) * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0]; }},
+      {"smooth", [c, w](double x) { return c[0] + std::sin(w * x) * std::exp(c[1] * x); }},
+      {"jump", [lo, hi, jump](double x) { return x < lo + jump * (hi - lo) ? -1.0 : 2.0; }},
+      {"kink", [c, lo](double x) { return std::fabs(x - lo - 0.3) * c[2]; }},
+    };
+    for (Case const& k : cases)
+      for (bool relative : {true, false})
+        for (double tolerance : {1e-3, 1e-8, 1e-14, 1e-30})
+        {
+          SCOPED_TRACE(std::string(k.name) + " trial " + std::to_string(trial) + (relative ? " rel " : " abs ") +
+                       Figure(tolerance));
+          RQTest::RecordingHandler log;
+          Integrand deferred(k.f);
+          PlainRun plain(k.f);
+          std::vector<std::string> expected;
+          for (int call = 0; call < 20; call++)
+          {
+            double result = 1.0, reference = 2.0;
+            Error const code = deferred.Integrate(Interval(lo, hi), tolerance, relative, &result);
+            Error const referenceCode = plain.Integrate(Interval(lo, hi), tolerance, relative, &reference, &expected);
+            EXPECT_EQ(result, reference) << "call " << call;
+            EXPECT_EQ(code, referenceCode) << "call " << call;
+            Integration1D::Statistics const& stats = deferred.Inquire_Statistics();
+            EXPECT_EQ(stats.passes, plain.stats.passes);
+            EXPECT_EQ(stats.intervals, plain.stats.intervals);
+            EXPECT_EQ(stats.maxStackDepth, plain.stats.maxStackDepth);
+            EXPECT_EQ(stats.maxLevel, plain.stats.maxLevel);
+          }
+          EXPECT_EQ(log.Texts("warning"), expected);
+          EXPECT_TRUE(log.Texts("error").empty());
+          limited += expected.empty() ? 0 : 1;
+        }
+  }
+  // The jumps and kinks at the smallest tolerances reach the limit and pass it at the range.
+  EXPECT_GT(limited, 100);
 }
 
 } // namespace

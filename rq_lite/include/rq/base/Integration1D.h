@@ -12,7 +12,9 @@
 // interval on top of the stack: it is accepted when its error is within its target, else
 // split in halves (the right half on top). The whole range and its halves are always split
 // (the first accepted intervals are quarters of it), so that an oscillation on the scale of
-// the range cannot make the two rules agree by chance.
+// the range cannot make the two rules agree by chance; their rules are evaluated only when
+// a limit of work (below) accepts one of them, so a call that accepts the quarters costs 60
+// evaluations.
 //
 // Accuracy: the target of an interval is |estimate| x tolerance in relative mode and its
 // share of the tolerance (halved at every split) in absolute mode, never below the
@@ -82,7 +84,8 @@ public:
 
   // The steps of Integrate: the first record of the stack (the whole range), and the split
   // of the head record into halves (the right half on top), each integrated by the pair of
-  // rules. Both return No_errors.
+  // rules at once (Integrate itself defers those of the range and its halves). Both return
+  // No_errors.
   Error InitTopInterval();
   Error SplitTopInterval();
 
@@ -109,6 +112,7 @@ private:
     double magnitude; // the Kronrod rule's integral of |f|
     double tolerance; // 0 in relative mode
     unsigned level;
+    bool estimated; // false: the rules are not evaluated yet (estimate, error, magnitude unset)
   };
 
   Interval const* range_ = nullptr;
@@ -122,6 +126,12 @@ private:
 
   // Integrates [a, b] by the pair of rules into record.
   void Estimate(double a, double b, double tolerance, unsigned level, Record& record);
+  // Sets record to [a, b], integrated now unless defer and the level is one that is always
+  // split.
+  void Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, Record& record);
+  // InitTopInterval and SplitTopInterval, deferring the rules of the levels always split.
+  void Start(bool defer);
+  void Split(bool defer);
 };
 
 } // namespace RQ
