@@ -20,9 +20,11 @@ namespace
 
 constexpr long maxPasses = 1000000;
 
-// The records of the first block, and the slots of the cache when it is first used.
+// The records of the first block, and the slots of the cache when it is first used: room
+// for the points of a face of a few coedges (a cylindrical face of a plate takes 300 to
+// 1300) without growing the table.
 constexpr std::size_t firstRecords = 64;
-constexpr std::size_t firstSlots = 1024;
+constexpr std::size_t firstSlots = 4096;
 
 // The home slot of the cells (u, v) in a table of mask + 1 slots.
 std::size_t Cache_Home(std::int64_t u, std::int64_t v, std::size_t mask)
