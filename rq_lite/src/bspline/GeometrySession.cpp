@@ -7,6 +7,7 @@
 #include "rq/bspline/BezierPatchProjectPoint.h"
 #include "rq/bspline/BezierSegmentIntersectBezierSegment.h"
 #include "rq/bspline/BezierSegmentProjectBezierSegment.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
 
 namespace RQ
 {
@@ -18,6 +19,7 @@ void GeometrySession::Flush()
   BezierPatchProjectPoint::FreeSystem();
   BezierSegmentIntersectBezierSegment::FreeSystem();
   BezierSegmentProjectBezierSegment::FreeSystem();
+  SurfaceProjectPointBoundaries::Release_Kept();
   Session::Flush();
 }
 

@@ -2,7 +2,10 @@
 // Newton passes) and the best-first search over Bezier pieces or grid cells built on it.
 #include "rq/bspline/SurfaceProjectPoint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "ProjectPointRecords.h"
 #include "rq/base/DifferentialGeometry.h"
@@ -509,6 +512,142 @@ namespace
 // The innermost live SurfaceProjectPointBoundaries of the thread.
 thread_local SurfaceProjectPointBoundaries* activeBoundaries = nullptr;
 
+// Whether the scopes of the thread take their curves from the kept sets below.
+thread_local bool reuseBoundaries = true;
+
+// The bits of a value, for comparisons that tell -0 from 0 (and match a NaN to itself).
+bool Same_Bits(void const* a, void const* b, std::size_t bytes)
+{
+  return bytes == 0 || std::memcmp(a, b, bytes) == 0;
+}
+
+// The boundary curves of the last few B-spline surfaces (not in Bezier form) that the
+// thread's scopes made, each set with a copy of everything its curves were made from:
+// the surface's B-spline data and limits. Create_BoundaryCurve of a B-spline surface
+// reads nothing else (the isoparameter curves combine its control points with its
+// basis at the limit values, over its knots; the tolerance is not read, and the values
+// never lie outside the limits), so a surface whose data is the same bit for bit gets
+// the very curves it would make, whichever entity it is and whatever happened to it
+// meanwhile. A set in use by a live scope is never dropped.
+class KeptBoundaries
+{
+public:
+  static constexpr int MaxSets = 8;
+
+  KeptBoundaries() = default;
+  KeptBoundaries(KeptBoundaries const&) = delete;
+  KeptBoundaries& operator=(KeptBoundaries const&) = delete;
+  ~KeptBoundaries() { Release(); }
+
+  // The kept set of the surface's data and limits (its use count raised), or -1.
+  int Find(BSplineSurface const* surface, IntervalVector2D const& limits)
+  {
+    for (int k = 0; k < MaxSets; ++k)
+      if (sets_[k].curves[0] && Matches(sets_[k], surface->bsplineData, limits))
+      {
+        ++sets_[k].uses;
+        return k;
+      }
+    return -1;
+  }
+  // Keeps the curves made from the surface in a set not in use (the oldest such one,
+  // whose curves are deleted), its use count one; -1 (nothing kept) when every set is in
+  // use.
+  int Keep(BSplineSurface const* surface, IntervalVector2D const& limits, Curve* const curves[4])
+  {
+    for (int tries = 0; tries < MaxSets; ++tries)
+    {
+      Set& set = sets_[next_];
+      int const index = next_;
+      next_ = (next_ + 1) % MaxSets;
+      if (set.uses > 0)
+        continue;
+      Drop(set);
+      BSpline const& data = surface->bsplineData;
+      set.knots[0].assign(data.knots[0].Data(), data.knots[0].Data() + data.numKnots[0]);
+      set.knots[1].assign(data.knots[1].Data(), data.knots[1].Data() + data.numKnots[1]);
+      std::size_t const numValues = static_cast<std::size_t>(data.numControlPoints[0]) *
+                                    static_cast<std::size_t>(data.numControlPoints[1]) * data.numCoordinates;
+      set.controlPoints.assign(data.controlPoints.Data(), data.controlPoints.Data() + numValues);
+      set.shape = Shape_Of(data);
+      set.limits = limits;
+      for (int side = 0; side < 4; ++side)
+        set.curves[side] = curves[side];
+      set.uses = 1;
+      return index;
+    }
+    return -1;
+  }
+  Curve* const* Curves(int index) const { return sets_[index].curves; }
+  void Unuse(int index) { --sets_[index].uses; }
+  // Deletes the curves of every set not in use.
+  void Release()
+  {
+    for (Set& set : sets_)
+      if (set.uses == 0)
+        Drop(set);
+  }
+
+private:
+  // The sizes and flags of a B-spline.
+  struct Shape
+  {
+    int numbers[10] = {};
+  };
+  struct Set
+  {
+    Shape shape;
+    std::vector<double> knots[2];
+    std::vector<double> controlPoints;
+    IntervalVector2D limits;
+    Curve* curves[4] = {nullptr, nullptr, nullptr, nullptr};
+    int uses = 0;
+  };
+
+  static Shape Shape_Of(BSpline const& data)
+  {
+    Shape shape;
+    int const numbers[10] = {data.numControlPoints[0], data.numControlPoints[1], data.numKnots[0], data.numKnots[1],
+                             data.degree[0], data.degree[1], data.cpStride[0], data.cpStride[1],
+                             data.numIndepVars * 256 + data.numCoordinates,
+                             (data.rational ? 1 : 0) + (data.bezierForm ? 2 : 0)};
+    std::copy(numbers, numbers + 10, shape.numbers);
+    return shape;
+  }
+  static bool Matches(Set const& set, BSpline const& data, IntervalVector2D const& limits)
+  {
+    Shape const shape = Shape_Of(data);
+    if (!std::equal(shape.numbers, shape.numbers + 10, set.shape.numbers))
+      return false;
+    double const bounds[4] = {limits.U().Min(), limits.U().Max(), limits.V().Min(), limits.V().Max()};
+    double const keptBounds[4] = {set.limits.U().Min(), set.limits.U().Max(), set.limits.V().Min(),
+                                  set.limits.V().Max()};
+    return Same_Bits(bounds, keptBounds, sizeof bounds) &&
+           Same_Bits(set.knots[0].data(), data.knots[0].Data(), set.knots[0].size() * sizeof(double)) &&
+           Same_Bits(set.knots[1].data(), data.knots[1].Data(), set.knots[1].size() * sizeof(double)) &&
+           Same_Bits(set.controlPoints.data(), data.controlPoints.Data(),
+                     set.controlPoints.size() * sizeof(double));
+  }
+  static void Drop(Set& set)
+  {
+    for (Curve*& curve : set.curves)
+    {
+      if (curve)
+        curve->Delete();
+      curve = nullptr;
+    }
+  }
+
+  Set sets_[MaxSets];
+  int next_ = 0;
+};
+
+KeptBoundaries& Thread_KeptBoundaries()
+{
+  thread_local KeptBoundaries kept;
+  return kept;
+}
+
 } // namespace
 
 SurfaceProjectPointBoundaries::SurfaceProjectPointBoundaries(Surface const* surface)
@@ -520,9 +659,26 @@ SurfaceProjectPointBoundaries::SurfaceProjectPointBoundaries(Surface const* surf
 SurfaceProjectPointBoundaries::~SurfaceProjectPointBoundaries()
 {
   activeBoundaries = outer_;
+  if (keptSet_ >= 0)
+  {
+    Thread_KeptBoundaries().Unuse(keptSet_);
+    return;
+  }
   for (Curve* curve : curves_)
     if (curve)
       curve->Delete();
+}
+
+bool SurfaceProjectPointBoundaries::Set_Reuse(bool enabled)
+{
+  bool const previous = reuseBoundaries;
+  reuseBoundaries = enabled;
+  return previous;
+}
+
+void SurfaceProjectPointBoundaries::Release_Kept()
+{
+  Thread_KeptBoundaries().Release();
 }
 
 SurfaceProjectPointBoundaries* SurfaceProjectPointBoundaries::Inquire_Active(Surface const* surface)
@@ -538,11 +694,19 @@ Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D con
   if (!made_)
   {
     made_ = true;
+    BSplineSurface const* const bspline = reuseBoundaries ? BSplineSurface::Downcast(surface_) : nullptr;
+    if (bspline && (keptSet_ = Thread_KeptBoundaries().Find(bspline, limits)) >= 0)
+    {
+      std::copy(Thread_KeptBoundaries().Curves(keptSet_), Thread_KeptBoundaries().Curves(keptSet_) + 4, curves_);
+      return curves_;
+    }
     for (int side = Bottom; side <= Left && !failed_; ++side)
     {
       curves_[side] = Create_BoundaryCurve(surface_, Side_Value(limits, side), sideDirection[side], nullptr);
       failed_ = curves_[side] == nullptr;
     }
+    if (bspline && !failed_)
+      keptSet_ = Thread_KeptBoundaries().Keep(bspline, limits, curves_);
   }
   return failed_ ? nullptr : curves_;
 }

@@ -3,6 +3,7 @@
 #include "rq/object/ErrorLogger.h"
 
 #include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/object/ErrorHandler.h"
 
 namespace RQ
@@ -25,48 +26,56 @@ ErrorHandler* ErrorLogger::Inquire_ErrorHandler()
 
 void ErrorLogger::LogDebug(CharString const& text)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleDebug(text);
 }
 
 void ErrorLogger::LogInfo(CharString const& text)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleInfo(text);
 }
 
 void ErrorLogger::LogWarning(CharString const& text)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleWarning(text);
 }
 
 void ErrorLogger::LogError(CharString const& text)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleError(text);
 }
 
 void ErrorLogger::LogDebug(EntityError const& error)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleDebug(error);
 }
 
 void ErrorLogger::LogInfo(EntityError const& error)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleInfo(error);
 }
 
 void ErrorLogger::LogWarning(EntityError const& error)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleWarning(error);
 }
 
 void ErrorLogger::LogError(EntityError const& error)
 {
+  ThreadMessageCount::Count();
   if (currentErrorHandler_)
     currentErrorHandler_->HandleError(error);
 }

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "SurfaceAlignedPartialAtPole.h"
 #include "rq/base/CharString.h"
 #include "rq/base/DifferentialGeometry.h"
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/KnotVector.h"
 #include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/Curve.h"
@@ -62,16 +66,32 @@ CurveOnSurfCoarseMapping::CurveOnSurfCoarseMapping(Curve const* curve, Surface c
     *error = Error::No_errors;
 }
 
-Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample) const
+Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample, std::vector<Projected>& projected) const
 {
   Vector3D point;
   Error error = curve_->Evaluate(t, point);
   if (error != Error::No_errors)
     return error;
+  // The search of a B-spline surface (SurfaceProjectPoint's) reads only the point and the
+  // surface, which stays as it is: a point met before gets the same record again. Only a
+  // search that logged nothing is taken for another, so that every message is still
+  // logged as often.
+  bool const pure = BSplineSurface::Downcast(surface_) != nullptr;
+  for (Projected const& kept : projected)
+    if (std::memcmp(&kept.point, &point, sizeof point) == 0)
+    {
+      sample = kept.projection;
+      sample.end2.entity = curve_;
+      sample.end2.s[0] = t;
+      return Error::No_errors;
+    }
   sample = IsectProjPoint();
+  std::uint64_t const messages = ThreadMessageCount::Inquire();
   error = surface_->Compute_CoordMinimumDistance(point, nullptr, nullptr, &sample);
   if (error != Error::No_errors)
     return error;
+  if (pure && ThreadMessageCount::Inquire() == messages)
+    projected.push_back(Projected{point, sample});
   sample.end2.entity = curve_;
   sample.end2.s[0] = t;
   return Error::No_errors;
@@ -87,6 +107,8 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
 {
   // Every sample is projected onto the one surface, which stays as it is meanwhile.
   SurfaceProjectPointBoundaries const boundaries(surface_);
+  std::vector<Projected> projected;
+  projected.reserve(8);
   samples_.Clear();
   sampleParameters_.Clear();
   farthestSample_ = IsectProjPoint();
@@ -96,7 +118,7 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
   {
     double const t = (1.0 - i / 3.0) * t0 + (i / 3.0) * t1;
     IsectProjPoint sample;
-    Error const error = Project_Sample(t, sample);
+    Error const error = Project_Sample(t, sample, projected);
     if (error != Error::No_errors)
       return error;
     samples_.Append(sample);
@@ -145,7 +167,7 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
     }
     double const t = 0.5 * sampleParameters_[j - 1] + 0.5 * sampleParameters_[j];
     IsectProjPoint sample;
-    Error const error = Project_Sample(t, sample);
+    Error const error = Project_Sample(t, sample, projected);
     if (error != Error::No_errors)
       return error;
     samples_.Insert(j, 1, sample);

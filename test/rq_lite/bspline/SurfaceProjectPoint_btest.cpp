@@ -1196,4 +1196,284 @@ TEST_F(SurfaceProjectPointTest, TheBoundaryShortcutChangesNoResult)
   }
 }
 
+// The calling thread's reuse of kept boundary-curve sets set for a scope.
+class BoundaryReuse
+{
+public:
+  explicit BoundaryReuse(bool enabled) : previous_(SurfaceProjectPointBoundaries::Set_Reuse(enabled)) {}
+  ~BoundaryReuse() { SurfaceProjectPointBoundaries::Set_Reuse(previous_); }
+
+private:
+  bool previous_;
+};
+
+// A plane z = 1 over [-5, 5] x [-3, 3] as a standard-form surface of degree (1, 1), in
+// one piece or, with `split`, in two along u (a knot at 0.25).
+Owned<BSplineSurface> PlaneSurface(bool split)
+{
+  std::vector<double> points;
+  int const numU = split ? 3 : 2;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < numU; ++i)
+      for (double value : {-5.0 + 10.0 * i / (numU - 1), -3.0 + 6.0 * j, 1.0})
+        points.push_back(value);
+  std::vector<double> const knotsU = split ? std::vector<double>{0, 0, 0.25, 1, 1} : std::vector<double>{0, 0, 1, 1};
+  return RQTest::StandardSurface(1, 1, knotsU, {0, 0, 1, 1}, points, 3, false);
+}
+
+// The four boundary curves that a new scope of the surface gets, and their data.
+// The serials tell a curve from a later one made at the same address.
+struct ScopeCurves
+{
+  Curve* curves[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::uint64_t serials[4] = {0, 0, 0, 0};
+  std::vector<double> data;
+};
+
+ScopeCurves CurvesOfNewScope(Surface const* surface)
+{
+  ScopeCurves got;
+  SurfaceProjectPointBoundaries scope(surface);
+  Curve* const* const curves = scope.Inquire_Curves(LimitsOf(surface));
+  EXPECT_NE(curves, nullptr);
+  if (!curves)
+    return got;
+  for (int side = 0; side < 4; ++side)
+  {
+    got.curves[side] = curves[side];
+    got.serials[side] = curves[side]->Inquire_Serial();
+    BSpline const& b = BSplineCurve::Downcast(curves[side])->bsplineData;
+    got.data.insert(got.data.end(), b.knots[0].Data(), b.knots[0].Data() + b.numKnots[0]);
+    got.data.insert(got.data.end(), b.controlPoints.Data(),
+                    b.controlPoints.Data() + b.numControlPoints[0] * b.numCoordinates);
+  }
+  return got;
+}
+
+// The same point, to the last bit, except that a piece of a boundary curve as sub-entity
+// is a piece of each search's own curve.
+void ExpectSamePoint(IsectProjPoint const& a, IsectProjPoint const& b)
+{
+  EXPECT_EQ(a.distance, b.distance);
+  IsectProjPointEnd const* const ends[2][2] = {{&a.end1, &b.end1}, {&a.end2, &b.end2}};
+  for (auto const& pair : ends)
+  {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(pair[0]->P[i], pair[1]->P[i]) << "P[" << i << "]";
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(pair[0]->s[i], pair[1]->s[i]) << "s[" << i << "]";
+    EXPECT_EQ(pair[0]->entity, pair[1]->entity);
+    EXPECT_EQ(pair[0]->subEntity == nullptr, pair[1]->subEntity == nullptr);
+  }
+}
+
+// Scopes that take a kept set of boundary curves give every record that scopes making
+// their own give: on planes of degree (1, 1) (the faces of a plate), a closed cylinder
+// with its seam, a cone with its pole and a rational wavy surface, for points on and near
+// the sides, corners, seam and pole. Several surfaces take turns, a scope of four
+// searches each, as the coarse curve mappings of a face's edges do; all but the first
+// scope of each surface get the kept curves.
+TEST_F(SurfaceProjectPointTest, KeptBoundaryCurvesGiveTheSameRecords)
+{
+  auto plane = PlaneSurface(false);
+  auto splitPlane = PlaneSurface(true);
+  auto cylinder = TurnSurface(false);
+  auto cone = TurnSurface(true);
+  auto wavy = StandardWavy(true);
+  NamedSurface const cases[] = {{"plane", plane.get(), 0, 0},
+                                {"plane in two pieces", splitPlane.get(), 0, 0},
+                                {"closed cylinder", cylinder.get(), 0, 0},
+                                {"cone with a pole", cone.get(), 0, 0},
+                                {"rational standard form", wavy.get(), 0, 0}};
+  int const numCases = static_cast<int>(std::size(cases));
+  std::vector<std::vector<Vector3D>> queries;
+  for (int c = 0; c < numCases; ++c)
+    queries.push_back(ShortcutQueries(cases[c].surface, 101u + c));
+  RecordingErrorHandler log;
+  SurfaceProjectPointBoundaries::Release_Kept();
+  std::vector<std::vector<IsectProjPoint>> records[2];
+  std::vector<std::vector<ScopeCurves>> curves[2];
+  for (int reuse = 0; reuse < 2; ++reuse)
+  {
+    BoundaryReuse const setting(reuse == 1);
+    records[reuse].resize(numCases);
+    curves[reuse].resize(numCases);
+    std::size_t const numQueries = queries[0].size();
+    for (std::size_t first = 0; first < numQueries; first += 4)
+      for (int c = 0; c < numCases; ++c)
+      {
+        curves[reuse][c].push_back(CurvesOfNewScope(cases[c].surface));
+        SurfaceProjectPointBoundaries const scope(cases[c].surface);
+        for (std::size_t k = first; k < first + 4 && k < numQueries; ++k)
+        {
+          IsectProjPoint record;
+          ASSERT_EQ(SurfaceProjectPoint::Compute_CoordMinimumDistance(cases[c].surface, queries[c][k], nullptr, 0, 0,
+                                                                      nullptr, &record),
+                    Error::No_errors);
+          records[reuse][c].push_back(record);
+        }
+      }
+  }
+  SurfaceProjectPointBoundaries::Release_Kept();
+  for (int c = 0; c < numCases; ++c)
+  {
+    SCOPED_TRACE(cases[c].name);
+    IntervalVector2D const limits = LimitsOf(cases[c].surface);
+    int onSide = 0;
+    for (std::size_t k = 0; k < records[0][c].size(); ++k)
+    {
+      SCOPED_TRACE(testing::Message() << "point " << k);
+      ExpectSamePoint(records[1][c][k], records[0][c][k]);
+      IsectProjPointEnd const& end = records[0][c][k].end1;
+      onSide += end.s[0] == limits.U().Min() || end.s[0] == limits.U().Max() || end.s[1] == limits.V().Min() ||
+                        end.s[1] == limits.V().Max()
+                  ? 1
+                  : 0;
+    }
+    EXPECT_GE(onSide, 10);
+    // With the reuse every scope of the surface gets the first scope's curves; without it
+    // every scope makes its own. Both are the same curves, value for value.
+    for (std::size_t scope = 1; scope < curves[1][c].size(); ++scope)
+      for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(curves[1][c][scope].serials[side], curves[1][c][0].serials[side]) << scope;
+    for (std::size_t scope = 0; scope < curves[0][c].size(); ++scope)
+    {
+      EXPECT_EQ(curves[1][c][scope].data, curves[0][c][scope].data) << scope;
+      if (scope + 1 < curves[0][c].size())
+        EXPECT_NE(curves[0][c][scope].data.size(), 0u);
+    }
+  }
+}
+
+// A kept set serves only a surface whose data is the same bit for bit: after a control
+// point moves, a knot is added or the knots are remapped, a new scope makes the curves of
+// the edited surface (those it makes with the reuse off) and its searches give the records
+// of searches without the reuse; a copy of a surface, another entity with the same data,
+// gets the set kept for its source.
+TEST_F(SurfaceProjectPointTest, KeptBoundaryCurvesFollowEditsOfTheSurface)
+{
+  struct Edit
+  {
+    char const* name;
+    std::function<Error(BSplineSurface*)> apply;
+  };
+  Edit const edits[] = {
+    {"control point moved", [](BSplineSurface* s) {
+       double values[4];
+       s->bsplineData.Inquire_ControlPoint(1, 1, values);
+       values[2] += 0.25;
+       return s->bsplineData.Assign_ControlPoint(1, 1, values);
+     }},
+    {"zero signed", [](BSplineSurface* s) {
+       // Same value, other sign: the curves could differ in the sign of a zero.
+       double values[4];
+       s->bsplineData.Inquire_ControlPoint(0, 0, values);
+       values[2] = -values[2];
+       return s->bsplineData.Assign_ControlPoint(0, 0, values);
+     }},
+    {"knot added in u", [](BSplineSurface* s) { return s->Add_Knot(0.6, 0); }},
+    {"knot added in v", [](BSplineSurface* s) { return s->Add_Knot(0.3, 1); }},
+    {"knots remapped", [](BSplineSurface* s) { return s->bsplineData.Remap_Knots(1, Interval(0.0, 2.0)); }},
+  };
+  RecordingErrorHandler log;
+  for (bool cylinder : {false, true})
+    for (Edit const& edit : edits)
+    {
+      SCOPED_TRACE(testing::Message() << (cylinder ? "cylinder, " : "plane, ") << edit.name);
+      SurfaceProjectPointBoundaries::Release_Kept();
+      auto surface = cylinder ? TurnSurface(false) : PlaneSurface(true);
+      if (std::string(edit.name) == "zero signed")
+      {
+        // A point whose height is 0 (the cylinder's v = 0 row already is).
+        double values[4];
+        surface->bsplineData.Inquire_ControlPoint(0, 0, values);
+        values[2] = 0.0;
+        ASSERT_EQ(surface->bsplineData.Assign_ControlPoint(0, 0, values), Error::No_errors);
+      }
+      ScopeCurves const before = CurvesOfNewScope(surface.get());
+      {
+        BSplineSurface* copy = BSplineSurface::Downcast(surface->Copy(false));
+        ASSERT_NE(copy, nullptr);
+        Owned<BSplineSurface> const owned(copy);
+        ScopeCurves const ofCopy = CurvesOfNewScope(copy);
+        for (int side = 0; side < 4; ++side)
+          EXPECT_EQ(ofCopy.serials[side], before.serials[side]);
+      }
+      ASSERT_EQ(edit.apply(surface.get()), Error::No_errors);
+      ScopeCurves const after = CurvesOfNewScope(surface.get());
+      ScopeCurves fresh;
+      {
+        BoundaryReuse const off(false);
+        fresh = CurvesOfNewScope(surface.get());
+      }
+      EXPECT_EQ(after.data, fresh.data);
+      // (A zero of the other sign compares equal.)
+      if (std::string(edit.name) != "zero signed")
+        EXPECT_NE(after.data, before.data);
+      for (int side = 0; side < 4; ++side)
+        EXPECT_NE(after.serials[side], before.serials[side]);
+      for (Vector3D const& q : ShortcutQueries(surface.get(), 5u))
+      {
+        IsectProjPoint reused, own;
+        {
+          SurfaceProjectPointBoundaries const scope(surface.get());
+          ASSERT_EQ(surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &reused), Error::No_errors);
+        }
+        {
+          BoundaryReuse const off(false);
+          SurfaceProjectPointBoundaries const scope(surface.get());
+          ASSERT_EQ(surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &own), Error::No_errors);
+        }
+        ExpectSamePoint(reused, own);
+      }
+    }
+  SurfaceProjectPointBoundaries::Release_Kept();
+}
+
+// A kept set stays while a live scope uses it: scopes of more surfaces than the thread
+// keeps, nested inside the scope of a first surface, leave that scope's curves alone
+// (its searches still give the records of searches without the reuse), and a later scope
+// of the first surface gets them again.
+TEST_F(SurfaceProjectPointTest, AKeptSetInUseOutlivesTheSetsMadeAfterIt)
+{
+  SurfaceProjectPointBoundaries::Release_Kept();
+  auto first = TurnSurface(false);
+  std::vector<Owned<BSplineSurface>> others;
+  for (int k = 0; k < 12; ++k)
+  {
+    others.push_back(PlaneSurface(k % 2 == 1));
+    double values[3];
+    others.back()->bsplineData.Inquire_ControlPoint(0, 0, values);
+    values[2] += 0.01 * (k + 1);
+    ASSERT_EQ(others.back()->bsplineData.Assign_ControlPoint(0, 0, values), Error::No_errors);
+  }
+  std::vector<Vector3D> const queries = ShortcutQueries(first.get(), 9u);
+  std::vector<IsectProjPoint> own(queries.size());
+  {
+    BoundaryReuse const off(false);
+    for (std::size_t k = 0; k < queries.size(); ++k)
+      ASSERT_EQ(first->Compute_CoordMinimumDistance(queries[k], nullptr, nullptr, &own[k]), Error::No_errors);
+  }
+  std::uint64_t kept[4] = {0, 0, 0, 0};
+  {
+    SurfaceProjectPointBoundaries scope(first.get());
+    Curve* const* const curves = scope.Inquire_Curves(LimitsOf(first.get()));
+    ASSERT_NE(curves, nullptr);
+    for (int side = 0; side < 4; ++side)
+      kept[side] = curves[side]->Inquire_Serial();
+    for (auto const& other : others)
+      CurvesOfNewScope(other.get());
+    for (std::size_t k = 0; k < queries.size(); ++k)
+    {
+      IsectProjPoint record;
+      ASSERT_EQ(first->Compute_CoordMinimumDistance(queries[k], nullptr, nullptr, &record), Error::No_errors);
+      ExpectSamePoint(record, own[k]);
+    }
+  }
+  ScopeCurves const again = CurvesOfNewScope(first.get());
+  for (int side = 0; side < 4; ++side)
+    EXPECT_EQ(again.serials[side], kept[side]);
+  SurfaceProjectPointBoundaries::Release_Kept();
+}
+
 } // namespace

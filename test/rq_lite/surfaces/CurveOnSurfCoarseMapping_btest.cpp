@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/surfaces/CurveProjectTestCurves.h"
@@ -448,6 +450,141 @@ TEST_F(CoarseMapping, PrintListsEverySampleInOneDebugMessage)
   EXPECT_NE(text.find("  Projected Deriv2D = "), std::string::npos);
   EXPECT_NE(text.find("  Approx Deriv2D = "), std::string::npos);
   EXPECT_NE(text.find("  Dist to prev sample = "), std::string::npos);
+}
+
+// A plane z = 1 over [-5, 5] x [-3, 3] as a standard-form B-spline surface of degree
+// (1, 1), and a wavy bicubic one over the same box: neither periodic nor closed, so the
+// samples keep their projections as they are.
+Owned<RQ::BSplineSurface> MakeBSplinePlane()
+{
+  std::vector<double> points;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i)
+      for (double value : {-5.0 + 10.0 * i, -3.0 + 6.0 * j, 1.0})
+        points.push_back(value);
+  return RQTest::StandardSurface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, points, 3, false);
+}
+
+Owned<RQ::BSplineSurface> MakeWavySurface()
+{
+  std::vector<double> points;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i)
+      for (double value : {-5.0 + 10.0 * i / 3.0, -3.0 + 2.0 * j, 1.0 + 0.4 * std::sin(1.3 * i + 0.7 * j)})
+        points.push_back(value);
+  return RQTest::StandardSurface(3, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}, points, 3, false);
+}
+
+// The plain computation of one sample: the curve point at t projected onto the surface,
+// end2 set to the curve and t.
+IsectProjPoint ProjectedSample(RQ::Curve const* curve, RQ::Surface const* surface, double t)
+{
+  Vector3D point;
+  EXPECT_EQ(curve->Evaluate(t, point), Error::No_errors);
+  IsectProjPoint sample;
+  EXPECT_EQ(surface->Compute_CoordMinimumDistance(point, nullptr, nullptr, &sample), Error::No_errors);
+  sample.end2.entity = curve;
+  sample.end2.s[0] = t;
+  return sample;
+}
+
+// Closed curves (circles and quadratic loops, on, above and below the surfaces, some
+// reaching past the sides): the samples of the two ends are one point, projected once;
+// every sample is, to the last bit, the plain projection of its curve point.
+TEST_F(CoarseMapping, TheEndsOfAClosedCurveShareOneProjection)
+{
+  Owned<RQ::BSplineSurface> const plane = MakeBSplinePlane();
+  Owned<RQ::BSplineSurface> const wavy = MakeWavySurface();
+  std::mt19937 random(2718u);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int closed = 0;
+  for (RQ::Surface const* surface : {static_cast<RQ::Surface const*>(plane.get()), static_cast<RQ::Surface const*>(wavy.get())})
+    for (int k = 0; k < 24; ++k)
+    {
+      SCOPED_TRACE(testing::Message() << (surface == plane.get() ? "plane" : "wavy") << ", curve " << k);
+      Vector3D const centre(-6.0 + 12.0 * unit(random), -4.0 + 8.0 * unit(random),
+                            k % 3 == 0 ? 1.0 : 1.0 + (unit(random) - 0.5));
+      Owned<RQ::Curve> curve;
+      if (k % 2 == 0)
+      {
+        RQ::Circle* circle = nullptr;
+        ASSERT_EQ(RQ::Circle::Create(centre, Vector3D(0.0, 0.0, 1.0), Vector3D(1.0, 0.0, 0.0), 0.1 + 2.0 * unit(random),
+                                     &circle),
+                  Error::No_errors);
+        curve.reset(circle);
+      }
+      else
+      {
+        Vector3D const far(centre.X() + 3.0 * (unit(random) - 0.5), centre.Y() + 3.0 * (unit(random) - 0.5),
+                           centre.Z() + unit(random) - 0.5);
+        curve.reset(MakeQuadratic(centre, far, centre).release());
+      }
+      Mapped m(curve.get(), surface);
+      ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+      RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
+      ASSERT_EQ(samples.Size(), 4);
+      closed += samples[0].end2.P.X() == samples[3].end2.P.X() && samples[0].end2.P.Y() == samples[3].end2.P.Y() &&
+                        samples[0].end2.P.Z() == samples[3].end2.P.Z()
+                  ? 1
+                  : 0;
+      for (int i = 0; i < 4; ++i)
+      {
+        SCOPED_TRACE(i);
+        IsectProjPoint const want = ProjectedSample(curve.get(), surface, m.mapping.Inquire_SampleParameters()[i]);
+        IsectProjPoint const& got = samples[i];
+        EXPECT_EQ(got.distance, want.distance);
+        for (int c = 0; c < 3; ++c)
+        {
+          EXPECT_EQ(got.end1.P[c], want.end1.P[c]);
+          EXPECT_EQ(got.end2.P[c], want.end2.P[c]);
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+          EXPECT_EQ(got.end1.s[c], want.end1.s[c]);
+          EXPECT_EQ(got.end2.s[c], want.end2.s[c]);
+        }
+        EXPECT_EQ(got.end1.entity, want.end1.entity);
+        EXPECT_EQ(got.end2.entity, want.end2.entity);
+      }
+    }
+  // (The quadratic loops end where they start, bit for bit; most circles do not.)
+  EXPECT_GE(closed, 24);
+}
+
+// A projection that logs is not taken for another: the ends of a closed curve near the
+// apex of a cone (whose apex side, a curve of one point, warns when searched) log their
+// messages once each, as many as the plain projections of the four curve points log.
+TEST_F(CoarseMapping, AnEndWhoseProjectionLoggedIsProjectedAgain)
+{
+  double const h = std::sqrt(0.5);
+  double const ring[9][3] = {{1, 0, 1}, {1, 1, h}, {0, 1, 1}, {-1, 1, h}, {-1, 0, 1},
+                             {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
+  std::vector<double> points;
+  for (int j = 0; j < 2; ++j)
+    for (auto const& c : ring)
+      for (double value : {2.0 * j * c[0] * c[2], 2.0 * j * c[1] * c[2], 3.0 * j * c[2], c[2]})
+        points.push_back(value);
+  Owned<RQ::BSplineSurface> const cone = RQTest::StandardSurface(
+      2, 1, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}, {0, 0, 1, 1}, points, 4, true);
+  Owned<RQ::BSplineCurve> const loop = MakeQuadratic(Vector3D(0.0, 0.0, -0.5), Vector3D(0.3, 0.4, -0.2),
+                                                     Vector3D(0.0, 0.0, -0.5));
+  std::size_t plain = 0, mapped = 0;
+  {
+    RQTest::RecordingErrorHandler log;
+    for (int i = 0; i < 4; ++i)
+      ProjectedSample(loop.get(), cone.get(), i / 3.0);
+    plain = log.Messages().size();
+  }
+  {
+    RQTest::RecordingErrorHandler log;
+    Mapped m(loop.get(), cone.get());
+    ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+    // The cone is closed in u: the periodic refinement may add samples; count the four.
+    ASSERT_GE(m.mapping.Inquire_Samples().Size(), 4);
+    mapped = log.Messages().size();
+  }
+  EXPECT_GT(plain, 0u);
+  EXPECT_GE(mapped, plain);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // Flush deletes the calling thread's Bezier subdivision solvers, in this order:
 // BezierPatchIntersectBezierSegment, BezierPatchIntersectRay, BezierPatchProjectPoint,
 // BezierSegmentIntersectBezierSegment and BezierSegmentProjectBezierSegment (each through
-// its FreeSystem), then calls Session::Flush, which releases the thread's polynomial root
+// its FreeSystem), deletes the surface boundary curves the thread keeps
+// (SurfaceProjectPointBoundaries::Release_Kept), then calls Session::Flush, which releases the thread's polynomial root
 // finder. A solver used afterwards is built anew; a flush with nothing cached does nothing.
 //
 // Placement: the class belongs to the object model, but it calls the B-spline layer's

@@ -105,6 +105,12 @@ struct SurfaceProjectPointInterval
 // and objects of one thread are destroyed in the reverse order of their making (they are
 // meant to live on the stack). The curves and the searches are the same as without it, so
 // every result is too. The seed samples of the boxes searched are kept the same way.
+// The curves of a B-spline surface outlive the object: the thread keeps the sets of the
+// last few such surfaces with a copy of the B-spline data and limits they were made from,
+// and a later object of a surface whose data and limits are the same bit for bit uses
+// that set instead of making it again (exactly the curves it would make). Kept sets not in
+// use by a live object are deleted by Release_Kept (GeometrySession::Flush calls it) and
+// at the thread's end.
 class SurfaceProjectPointBoundaries
 {
 public:
@@ -124,6 +130,13 @@ public:
   // boxes; the searches of the scope seed their boxes from them.
   Vector3D const* Inquire_SeedSamples(IntervalVector2D const& box);
 
+  // The calling thread's reuse of kept curve sets (on by default); the previous setting.
+  // Objects made while it is off neither use nor keep sets. For checks that the reuse
+  // changes no result.
+  static bool Set_Reuse(bool enabled);
+  // Deletes the calling thread's kept curve sets that no live object uses.
+  static void Release_Kept();
+
 private:
   struct Seed
   {
@@ -137,6 +150,8 @@ private:
   Curve* curves_[4] = {nullptr, nullptr, nullptr, nullptr};
   bool made_ = false;
   bool failed_ = false;
+  // The kept set whose curves curves_ holds (not owned then), or -1.
+  int keptSet_ = -1;
   Seed seeds_[MaxSeeds];
   int numSeeds_ = 0;
   int nextSeed_ = 0;

@@ -31,6 +31,7 @@
 #define RQ_SURFACES_CURVEONSURFCOARSEMAPPING_H
 
 #include <cstdint>
+#include <vector>
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
@@ -132,9 +133,17 @@ public:
   bool Inquire_PoleAtEnd() const { return poleAtEnd_; }
 
 private:
+  // A projection that Generate_Mapping made, with the curve point it projected.
+  struct Projected
+  {
+    Vector3D point;
+    IsectProjPoint projection;
+  };
   // Evaluates the curve at t and projects the point onto the surface into `sample` (end2
-  // set to the curve and t); the first error.
-  Error Project_Sample(double t, IsectProjPoint& sample) const;
+  // set to the curve and t); the first error. A point the same bit for bit as one of
+  // `projected` (a closed curve's two ends) takes that projection, which is what the
+  // search gives again; the projections that logged no message are added to it.
+  Error Project_Sample(double t, IsectProjPoint& sample, std::vector<Projected>& projected) const;
   // Copies the sample into farthestSample_ when its distance is strictly larger.
   void Update_FarthestSample(IsectProjPoint const& sample);
   // Whether the interval (j - 1, j) needs no further bisection, given the derivative
