@@ -293,6 +293,9 @@ Error BSplineApproximator::DistributeSamplesUniformly(BSplineFitInterval* interv
   }
   Error first;
   int const rows = two ? counts[1] : 1;
+  // The list grows once for the whole grid (the array alone would grow by one slot at a
+  // time while it is small).
+  interval->samples.Reserve(interval->samples.Size() + rows * counts[0]);
   for (int i = 0; i < rows; ++i)
   {
     double const sv = rows > 1 ? static_cast<double>(i) / (rows - 1) : 0.0;

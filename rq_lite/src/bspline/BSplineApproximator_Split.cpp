@@ -222,6 +222,10 @@ Error BSplineApproximator::SplitIntervals(BSplineFitInterval* first, double t, s
     }
     line->withinTolerance = false;
     line->sampleCounts[0] = line->sampleCounts[1] = 0;
+    int moved = 0;
+    for (BSplineFitSample const* sample : line->samples)
+      moved += sample->param[d] >= t ? 1 : 0;
+    created->samples.Reserve(moved);
     for (int k = line->samples.Size() - 1; k >= 0; --k)
     {
       BSplineFitSample* sample = line->samples[k];
