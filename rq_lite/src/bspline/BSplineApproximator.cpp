@@ -13,6 +13,7 @@
 #include "rq/bspline/BSplineApproximatedFunction.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/KnotVector.h"
 #include "rq/object/ErrorLogger.h"
 
 namespace RQ
@@ -49,7 +50,7 @@ BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, i
                                          Interval const* limits, double tol, Options const& opts)
   : function(f), tolerance(tol), modelTolerance(0.0), angleTolerance(0.0), options(opts), surface(nullptr),
     bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
-    sampleHash(), sampleBlockSize(0), sampleBlockUsed(0), idlePasses(0), maxDeviation(0.0),
+    sampleHash(), sampleBlockSize(0), sampleBlockUsed(0), knotGeneration(1), idlePasses(0), maxDeviation(0.0),
     maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}
 {
   rootInterval = New_Interval();
@@ -103,6 +104,7 @@ BSplineFitInterval* BSplineApproximator::New_Interval()
   interval->maxAngleDeviation = 0.0;
   interval->withinTolerance = false;
   interval->hasCounted = false;
+  interval->limitsGeneration = 0;
   for (int d = 0; d < 2; ++d)
   {
     interval->counted[d] = 0;
@@ -139,8 +141,34 @@ void BSplineApproximator::Freeze(int i, int j)
 
 void BSplineApproximator::Interval_Inquire_Limits(BSplineFitInterval const* interval, Interval* limits) const
 {
-  limits[1] = Interval(0.0, 0.0);
-  bspline->Inquire_Interval(interval->index[0], interval->index[1])->BSplineInterval_Inquire_Limits(limits);
+  // A piece's limits are knots: read once per knot generation, they stay the same numbers
+  // while a solve rewrites control points (and drops the B-spline's table of pieces).
+  if (interval->limitsGeneration != knotGeneration)
+  {
+    interval->limits[1] = Interval(0.0, 0.0);
+    bspline->Inquire_Interval(interval->index[0], interval->index[1])->BSplineInterval_Inquire_Limits(interval->limits);
+    interval->limitsGeneration = knotGeneration;
+  }
+  limits[0] = interval->limits[0];
+  limits[1] = interval->limits[1];
+}
+
+int BSplineApproximator::Inquire_NumPieces(short dir) const
+{
+  // The counts of BSpline::BSpline_Compute_Intervals_: none at all when a direction has
+  // no span, and one row in v for a curve.
+  int counts[2] = {1, 1};
+  for (int d = 0; d < bspline->numIndepVars; ++d)
+  {
+    counts[d] = bspline->bezierForm ? bspline->numKnots[d] - 1
+                                    : KnotVector::Compute_NumUniqueKnots(bspline->knots[d].Data(),
+                                                                         bspline->numKnots[d], bspline->degree[d]) - 1;
+    if (counts[d] < 0)
+      counts[d] = 0;
+  }
+  if (counts[0] == 0 || counts[1] == 0)
+    return 0;
+  return counts[dir];
 }
 
 void BSplineApproximator::Interval_Inquire_CPRange(BSplineFitInterval const* interval, short dir, int* first,
@@ -205,6 +233,7 @@ Error BSplineApproximator::CreateInitBSpline(int degreeU, int degreeV, bool para
       bspline->Assign_Knot(p + 1 + k, d, limits[d].Max());
     }
   }
+  ++knotGeneration;
   if (bspline->Inquire_NumIntervals(0) == 0 || (directions == 2 && bspline->Inquire_NumIntervals(1) == 0))
     return Error::Invalid_entity;
   frozen = Array<bool>(bspline->numControlPoints[0] * bspline->numControlPoints[1]);
@@ -293,6 +322,9 @@ Error BSplineApproximator::DistributeSamplesUniformly(BSplineFitInterval* interv
   }
   Error first;
   int const rows = two ? counts[1] : 1;
+  // The list grows once for the whole grid (the array alone would grow by one slot at a
+  // time while it is small).
+  interval->samples.Reserve(interval->samples.Size() + rows * counts[0]);
   for (int i = 0; i < rows; ++i)
   {
     double const sv = rows > 1 ? static_cast<double>(i) / (rows - 1) : 0.0;

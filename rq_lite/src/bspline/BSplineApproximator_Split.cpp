@@ -178,7 +178,7 @@ Error BSplineApproximator::DistributeInitialSamples()
 Error BSplineApproximator::SplitIntervals(BSplineFitInterval* first, double t, short d, int multiplicity,
                                           int maxIntervals)
 {
-  int const intervals = bspline->Inquire_NumIntervals(d);
+  int const intervals = Inquire_NumPieces(d);
   if (intervals == maxIntervals)
   {
     ErrorLogger::LogWarning(
@@ -222,6 +222,10 @@ Error BSplineApproximator::SplitIntervals(BSplineFitInterval* first, double t, s
     }
     line->withinTolerance = false;
     line->sampleCounts[0] = line->sampleCounts[1] = 0;
+    int moved = 0;
+    for (BSplineFitSample const* sample : line->samples)
+      moved += sample->param[d] >= t ? 1 : 0;
+    created->samples.Reserve(moved);
     for (int k = line->samples.Size() - 1; k >= 0; --k)
     {
       BSplineFitSample* sample = line->samples[k];
@@ -257,6 +261,7 @@ Error BSplineApproximator::BSpline_Split(double t, short d, int multiplicity)
   {
     Error const result = Is_Surface() ? static_cast<BSplineSurface*>(bspline->owner)->Add_Knot(t, d)
                                       : static_cast<BSplineCurve*>(bspline->owner)->Add_Knot(t);
+    ++knotGeneration; // whether or not the insertion went through
     if (result != Error::No_errors)
       return result;
   }

@@ -52,6 +52,7 @@ BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSample
   if (unknowns > 0)
     basisRow.assign(unknowns, 0.0);
   targetScratch.assign(spline->numCoordinates, 0.0);
+  rowScratch.assign(static_cast<std::size_t>(std::max(0, spline->degree[0])) + 1, 0.0);
   controlPointScratch.assign(spline->numCoordinates, 0.0);
   leastSquares.reset(new LeastSquaresApproximator(keepSamples, unknowns, spline->numCoordinates));
 }
@@ -88,8 +89,43 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
     basis[d] = values;
   }
   int const nc = bspline->numCoordinates;
+  double* const target = targetScratch.data();
+  for (int c = 0; c < nc; ++c)
+    target[c] = value[c];
+  double const* const points = bspline->controlPoints.Data();
+  if (directions == 1)
+  {
+    // A curve's row: the unknowns of its control points inside the box follow one another
+    // (the box is one run of control points and the frozen ones take no number), so its
+    // run is their basis values in order. A curve's v factor is the 1 of unitBasis.
+    double* const run = rowScratch.data();
+    int count = 0;
+    int lowest = 0;
+    for (int a = 0; a <= degree[0]; ++a)
+    {
+      int const i = first[0] + a;
+      double const h = basis[0][a];
+      int const u = i - cpRange[0][0];
+      int const unknown = u >= 0 && u < rangeSize[0] ? unknownIndex[u] : -1;
+      if (unknown < 0)
+      {
+        double const* point = points + i * bspline->cpStride[0];
+        for (int c = 0; c < nc; ++c)
+          target[c] -= h * point[c];
+        continue;
+      }
+      if (count == 0)
+        lowest = unknown;
+      run[count++] = h;
+    }
+    int const highest = count > 0 ? lowest + count - 1 : -1;
+    if (count == 0)
+      lowest = static_cast<int>(basisRow.size());
+    if (!leastSquares->AddSample(count > 0 ? run : nullptr, lowest, highest, target, weight))
+      return Error::Insufficient_memory;
+    return Error::No_errors;
+  }
   // basisRow is all 0 between samples: each sample clears the run it wrote.
-  std::copy(value, value + nc, targetScratch.begin());
   int const unknowns = static_cast<int>(basisRow.size());
   int lowest = unknowns;
   int highest = -1;
@@ -105,9 +141,9 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
       int const unknown = inside ? unknownIndex[u + v * rangeSize[0]] : -1;
       if (unknown < 0)
       {
-        bspline->Inquire_ControlPoint(i, j, controlPointScratch.data());
+        double const* point = points + i * bspline->cpStride[0] + j * bspline->cpStride[1];
         for (int c = 0; c < nc; ++c)
-          targetScratch[c] -= h * controlPointScratch[c];
+          target[c] -= h * point[c];
         continue;
       }
       basisRow[unknown] = h;
@@ -115,7 +151,7 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
       highest = std::max(highest, unknown);
     }
   double const* row = highest >= lowest ? basisRow.data() + lowest : nullptr;
-  bool const added = leastSquares->AddSample(row, lowest, highest, targetScratch.data(), weight);
+  bool const added = leastSquares->AddSample(row, lowest, highest, target, weight);
   if (highest >= lowest)
     std::fill(basisRow.begin() + lowest, basisRow.begin() + highest + 1, 0.0);
   if (!added)

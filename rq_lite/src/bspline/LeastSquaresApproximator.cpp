@@ -61,10 +61,8 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
       kept.offset = offset;
       kept.firstIndex = firstIndex;
       kept.lastIndex = lastIndex;
-      for (int c = 0; c < numComponents; ++c)
-        storedValues.push_back(target[c]);
-      for (int k = 0; k < run; ++k)
-        storedValues.push_back(basis[k]);
+      // Grown once, then written in place (Reserve has usually made the room).
+      storedValues.resize(offset + numComponents + run);
     }
     catch (std::bad_alloc const&)
     {
@@ -74,6 +72,11 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
       storedValues.resize(offset);
       return false;
     }
+    double* const values = storedValues.data() + offset;
+    for (int c = 0; c < numComponents; ++c)
+      values[c] = target[c];
+    for (int k = 0; k < run; ++k)
+      values[numComponents + k] = basis[k];
   }
   if (run == 0 || !normalMatrix || !rightHandSides)
     return true;

@@ -3,7 +3,7 @@
 // passes (one pass for a piece that fits, derivative rows, the cut direction, the interval
 // limit, idle passes); and its state (sample counts, splits of intervals and samples,
 // discontinuities, the options as adjusted to the degrees, the surface partials a sample
-// keeps).
+// keeps, the piece limits kept between knot insertions).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -493,6 +493,75 @@ TEST(BSplineApproximator, ASplitKeepsTheSampleAtItsParameterOnBothSides)
   EXPECT_EQ(a.Inquire_Frozen().Size(), 7);
   for (int k = 4; k <= 6; ++k)
     EXPECT_EQ(s.Spline().Inquire_Knot(k, 0), 3.0);
+}
+
+TEST(BSplineApproximator, KeptPieceLimitsAreTheTablesAfterEverySolveAndSplit)
+{
+  // A piece's limits are read once per knot insertion and kept while solves rewrite the
+  // control points; the piece counts come from the knots. Pass by pass, and after knots
+  // inserted by hand, both are the B-spline's table of pieces, read afresh, bit for bit.
+  struct Case
+  {
+    char const* name;
+    std::function<LambdaFunction()> make;
+    int degrees[2];
+    double tolerance;
+    int multiplicity;
+  };
+  std::vector<Case> const cases = {
+    {"helix, cubic", [] { return RQTest::Helix(2.0); }, {3, 0}, 1e-5, 1},
+    {"helix, quintic, double knots", [] { return RQTest::Helix(2.0); }, {5, 0}, 1e-6, 2},
+    {"kinked helix, quadratic", KinkedHelix, {2, 0}, 1e-4, 1},
+    {"sinusoidal surface", [] { return RQTest::SinusoidalSurface(); }, {3, 3}, 1e-3, 1},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    LambdaFunction const f = c.make();
+    BSplineApproximator::Options options;
+    options.knotMultiplicity[0] = options.knotMultiplicity[1] = c.multiplicity;
+    Started s(f, c.degrees[0], c.degrees[1], c.tolerance, options);
+    BSplineApproximator& a = s.approximator;
+    int checked = 0;
+    auto check = [&] {
+      RQ::BSpline const& spline = s.Spline();
+      for (short d = 0; d < 2; ++d)
+        ASSERT_EQ(a.Inquire_NumPieces(d), spline.Inquire_NumIntervals(d));
+      for (BSplineFitInterval* row = a.Inquire_RootInterval(); row; row = row->next[1])
+        for (BSplineFitInterval* interval = row; interval; interval = interval->next[0])
+        {
+          Interval kept[2], table[2];
+          a.Interval_Inquire_Limits(interval, kept);
+          table[1] = Interval(0.0, 0.0);
+          spline.Inquire_Interval(interval->index[0], interval->index[1])->BSplineInterval_Inquire_Limits(table);
+          for (int d = 0; d < 2; ++d)
+          {
+            ASSERT_EQ(kept[d].Min(), table[d].Min());
+            ASSERT_EQ(kept[d].Max(), table[d].Max());
+          }
+          ++checked;
+        }
+    };
+    ASSERT_EQ(a.DistributeInitialSamples(), Error::No_errors);
+    check();
+    bool done = false;
+    for (int pass = 0; pass < 200 && !done; ++pass)
+    {
+      ASSERT_EQ(a.FindAndSolveIntRange(&done), Error::No_errors);
+      check();
+    }
+    EXPECT_TRUE(done);
+    // A knot inserted by hand into the first piece, after its limits were kept.
+    BSplineFitInterval* root = a.Inquire_RootInterval();
+    Interval before[2];
+    a.Interval_Inquire_Limits(root, before);
+    ASSERT_EQ(a.SplitIntervals(root, 0.5 * (before[0].Min() + before[0].Max()), 0, 1, 1000), Error::No_errors);
+    check();
+    Interval after[2];
+    a.Interval_Inquire_Limits(root, after);
+    EXPECT_LT(after[0].Max(), before[0].Max());
+    EXPECT_GT(checked, 20);
+  }
 }
 
 TEST(BSplineApproximator, SplitsOfASurfaceKeepTheGridLinked)

@@ -2,9 +2,11 @@
 // reproduce a known curve from value and derivative rows, a box of control points with
 // frozen ones kept on the right-hand side, rows that touch no unknown, and the failures
 // for too few rows and for an unknown that no row reaches; the knot span found from the
-// previous row's against the search.
+// previous row's against the search; a curve's rows against the rows built over the whole
+// box, bit for bit, on random curves, boxes and frozen points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -16,6 +18,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
 #include "rq/bspline/KnotVector.h"
+#include "rq/bspline/LeastSquaresApproximator.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
 namespace
@@ -193,6 +196,131 @@ TEST(BSplineLeastSquaresApproximator, SpanFromThePreviousRowIsTheSearchedSpan)
       }
     }
   EXPECT_GT(checked, 10000);
+}
+
+// The rows as the fitter built them for curves and surfaces alike: the basis values of the
+// row's span placed by unknown number into a row over all unknowns, the known control
+// points' terms taken off the target one by one, then handed to the accumulator.
+void AddReferenceRow(RQ::BSpline const& spline, int const (*box)[2], std::vector<int> const& unknownOf,
+                     RQ::LeastSquaresApproximator& sums, double t, double const* value, int order, double weight)
+{
+  int const p = spline.degree[0];
+  int const k = RQ::KnotVector::KnotInterval(spline.knots[0].Data(), spline.numKnots[0], p, t);
+  std::vector<double> basis(p + 1);
+  RQ::BSpline::Compute_BSplineCoefficients(spline.knots[0].Data() + (k - p + 1), p, order, t, basis.data());
+  int const nc = spline.numCoordinates;
+  std::vector<double> target(value, value + nc);
+  std::vector<double> row(unknownOf.size() + 1, 0.0);
+  int lowest = static_cast<int>(unknownOf.size());
+  int highest = -1;
+  double const unit = 1.0;
+  for (int a = 0; a <= p; ++a)
+  {
+    int const i = k - p + a;
+    double const h = basis[a] * unit;
+    int const unknown = i >= box[0][0] && i <= box[0][1] ? unknownOf[i - box[0][0]] : -1;
+    if (unknown < 0)
+    {
+      std::vector<double> point(nc);
+      spline.Inquire_ControlPoint(i, 0, point.data());
+      for (int c = 0; c < nc; ++c)
+        target[c] -= h * point[c];
+      continue;
+    }
+    row[unknown] = h;
+    lowest = std::min(lowest, unknown);
+    highest = std::max(highest, unknown);
+  }
+  sums.AddSample(highest >= lowest ? row.data() + lowest : nullptr, lowest, highest, target.data(), weight);
+}
+
+TEST(BSplineLeastSquaresApproximator, CurveRowsAreTheRowsOverTheWholeBox)
+{
+  // Random clamped curves of degrees 1 to 5 with 2 or 3 coordinates and repeated inner
+  // knots, random boxes with random frozen points, value and derivative rows at random
+  // parameters, on knots and beyond the ends, with random weights: the fitted control
+  // points and every residual are those of the reference rows, bit for bit.
+  std::mt19937 generator(23);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int fits = 0;
+  for (int p = 1; p <= 5; ++p)
+    for (int trial = 0; trial < 40; ++trial)
+    {
+      std::vector<double> t(p + 1, 0.0);
+      int const inner = 1 + trial % 6;
+      double knot = 0.0;
+      for (int i = 0; i < inner; ++i)
+      {
+        knot += 0.1 + unit(generator);
+        t.insert(t.end(), 1 + static_cast<int>(unit(generator) * p), knot);
+      }
+      double const end = knot + 0.1 + unit(generator);
+      t.insert(t.end(), p + 1, end);
+      int const nc = 2 + trial % 2;
+      int const n = static_cast<int>(t.size()) - p - 1;
+      std::vector<double> points(n * nc);
+      for (double& x : points)
+        x = 4.0 * unit(generator) - 2.0;
+      Owned<RQ::BSplineCurve> fitted(RQTest::NewCurve(p, t, points, nc, false, false));
+      Owned<RQ::BSplineCurve> reference(RQTest::NewCurve(p, t, points, nc, false, false));
+      ASSERT_TRUE(fitted && reference);
+      int const first = static_cast<int>(unit(generator) * n);
+      int const last = std::min(n - 1, first + static_cast<int>(unit(generator) * n));
+      int const box[2][2] = {{first, last}, {0, 0}};
+      RQ::Array<bool> frozen(n);
+      for (int i = 0; i < n; ++i)
+        frozen[i] = unit(generator) < 0.25;
+      std::vector<int> unknownOf(last - first + 1, -1);
+      int unknowns = 0;
+      for (int i = first; i <= last; ++i)
+        if (!frozen[i])
+          unknownOf[i - first] = unknowns++;
+      RQ::BSplineLeastSquaresApproximator fit(true, &fitted->bsplineData, box, &frozen);
+      RQ::LeastSquaresApproximator sums(true, unknowns, static_cast<short>(nc));
+      std::vector<double> ts = {0.0, end, -0.5, end + 0.5};
+      ts.insert(ts.end(), t.begin(), t.end());
+      for (int i = 0; i < 6 * n; ++i)
+        ts.push_back(end * unit(generator));
+      std::sort(ts.begin() + 4, ts.end()); // rows in runs of one span, as the passes add them
+      for (double x : ts)
+      {
+        double value[3];
+        for (int c = 0; c < nc; ++c)
+          value[c] = 4.0 * unit(generator) - 2.0;
+        int const order = unit(generator) < 0.2 ? 1 : 0;
+        int const orders[2] = {order, 0};
+        double const weight = unit(generator) < 0.5 ? 1.0 : 0.001 + unit(generator);
+        ASSERT_EQ(fit.AddSample(&x, value, orders, weight), Error::No_errors);
+        AddReferenceRow(reference->bsplineData, box, unknownOf, sums, x, value, order, weight);
+      }
+      double* raw = nullptr;
+      Error const solved = sums.Solve(&raw);
+      std::unique_ptr<double[]> solution(raw);
+      ASSERT_EQ(fit.Solve(), solved) << "p " << p << " trial " << trial;
+      if (solved != Error::No_errors)
+        continue;
+      for (int i = first; i <= last; ++i)
+      {
+        if (unknownOf[i - first] < 0)
+          continue;
+        double point[3];
+        fitted->bsplineData.Inquire_ControlPoint(i, 0, point);
+        for (int c = 0; c < nc; ++c)
+          ASSERT_EQ(point[c], solution[unknownOf[i - first] + c * unknowns]) << "p " << p << " trial " << trial;
+      }
+      for (std::size_t r = 0; r < ts.size(); ++r)
+      {
+        double residual[3], expected[3];
+        double squares = -1.0, expectedSquares = -2.0;
+        ASSERT_TRUE(fit.GetResidual(residual, &squares));
+        ASSERT_TRUE(sums.GetResidual(expected, &expectedSquares));
+        for (int c = 0; c < nc; ++c)
+          ASSERT_EQ(residual[c], expected[c]) << "p " << p << " trial " << trial << " row " << r;
+        ASSERT_EQ(squares, expectedSquares);
+      }
+      ++fits;
+    }
+  EXPECT_GT(fits, 100); // most random fits are solvable
 }
 
 } // namespace

@@ -94,6 +94,11 @@ struct BSplineFitInterval
   Interval countedLimits[2];
   int counted[2];
   bool hasCounted;
+  // The piece's limits as last read and the approximator's knot generation they were read
+  // in (0 = none): while no knot is inserted the piece keeps them, whatever happens to the
+  // control points (which drop the B-spline's table of pieces).
+  mutable Interval limits[2];
+  mutable unsigned limitsGeneration;
   int index[2];                     // piece index in u and v
   BSplineFitInterval* prev[2];      // neighbours (null at the border), not owned
   BSplineFitInterval* next[2];
@@ -192,6 +197,11 @@ public:
   BSplineLeastSquaresApproximator const* Inquire_LeastSquares() const { return leastSquares.get(); }
   // The B-spline, handed over: the approximator forgets it.
   BSpline* Release_BSpline();
+  // The limits of an interval's piece (v [0, 0] for a curve), as the B-spline's piece gives them.
+  void Interval_Inquire_Limits(BSplineFitInterval const* interval, Interval* limits) const;
+  // The B-spline's pieces along dir (BSpline::Inquire_NumIntervals), counted from the knots
+  // without building the table of pieces.
+  int Inquire_NumPieces(short dir) const;
 
 private:
   BSplineApproximatedFunction const* function;
@@ -213,6 +223,8 @@ private:
   int sampleBlockSize;
   int sampleBlockUsed;
   Array<bool> frozen;
+  // Advanced whenever the knots change (the initial B-spline, each knot insertion).
+  unsigned knotGeneration;
   int idlePasses;
   double maxDeviation;
   double maxModelDeviation;
@@ -224,8 +236,7 @@ private:
   bool Is_Surface() const;
   bool Is_Frozen(int i, int j) const;
   void Freeze(int i, int j);
-  // The piece of an interval, its limits in dir and its control-point range in dir.
-  void Interval_Inquire_Limits(BSplineFitInterval const* interval, Interval* limits) const;
+  // The control-point range in dir of an interval's piece.
   void Interval_Inquire_CPRange(BSplineFitInterval const* interval, short dir, int* first, int* last) const;
   // The control-point box of a box of intervals.
   void IntervalBox_Inquire_CPBox(BSplineFitInterval* const* box, int (*cpBox)[2]) const;

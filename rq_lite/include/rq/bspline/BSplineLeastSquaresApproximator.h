@@ -74,6 +74,7 @@ private:
   std::vector<double> basisRow;
   std::vector<double> targetScratch;
   std::vector<double> controlPointScratch;
+  std::vector<double> rowScratch; // a curve's run of one row (degree + 1 values)
   // The knot span of the last row in u and v (-1 before the first): rows come in runs of
   // one span, and a span that still holds the parameter needs no search.
   int lastSpan[2];
