@@ -73,6 +73,8 @@ void Raw_OrdersOfDegree(BSplineInterval const* piece, int lo, int hi, double t, 
 {
   switch (piece->owner->numCoordinates)
   {
+  case 2: // the p-curves of surface curves
+    return Raw_OrdersOfSize<P, 2>(piece, lo, hi, t, raw);
   case 3:
     return Raw_OrdersOfSize<P, 3>(piece, lo, hi, t, raw);
   case 4:
