@@ -12,6 +12,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/ErrorLogger.h"
+#include "vusk/NOPErrorHandler.h"
 #include "vusk/VuskKernel.h"
 
 namespace VUSK
@@ -120,7 +121,10 @@ RQ::Error getBSplineCurve(kvo edge, kvo curve, RQ::BSplineCurve** out)
   int status = Kernel_Inquire_Geometry(curve, geometry);
   if (status != KV_SUCCESS)
     return Report_KernelFailure("KV_getGeometry", status, step.function);
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve mtype = %d\n", geometry.typeCode));
+  // Info texts are formatted only when a handler will see them.
+  bool const logInfo = !NOPErrorHandler::Current_DropsInfo();
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve mtype = %d\n", geometry.typeCode));
   double offset = 0.;
   if (geometry.typeCode != Kernel_BSpline)
   {
@@ -160,8 +164,9 @@ RQ::Error getBSplineCurve(kvo edge, kvo curve, RQ::BSplineCurve** out)
   if (flags & KV_PERIODIC)
     std::printf(" Warning: Curve is periodic!\n");
   bool const rational = (flags & KV_RATIONAL) != 0;
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", n,
-                                                   degree, rational ? 1 : 0));
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", n,
+                                                     degree, rational ? 1 : 0));
   RQ::Error error = RQ::BSplineCurve::Create(out, n, degree, false, rational, false, 0);
   if (error != RQ::Error::No_errors)
     return error;
@@ -191,7 +196,11 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
   int status = Kernel_Inquire_Geometry(surface, geometry);
   if (status != KV_SUCCESS)
     return Report_KernelFailure("KV_getGeometry", status, step.function);
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface mtype = %d\n", geometry.typeCode));
+  // Info texts (one per knot and control point) are formatted only when a handler will
+  // see them.
+  bool const logInfo = !NOPErrorHandler::Current_DropsInfo();
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface mtype = %d\n", geometry.typeCode));
   double offsetU = 0., offsetV = 0.;
   if (geometry.typeCode != Kernel_BSpline)
   {
@@ -241,8 +250,9 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
   if (flags & KV_VPERIODIC)
     std::printf(" Warning: Surface is V periodic!\n");
   bool const rational = (flags & KV_RATIONAL) != 0;
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n",
-                                                   nu, nv, degreeU, degreeV, rational ? 1 : 0));
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n",
+                                                     nu, nv, degreeU, degreeV, rational ? 1 : 0));
   RQ::Error error = RQ::BSplineSurface::Create(out, nu, nv, degreeU, degreeV, false, rational, 0);
   if (error != RQ::Error::No_errors)
     return error;
@@ -257,7 +267,9 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
     {
       double const value = knots[dir][k] + offsets[dir];
       error = spline.Assign_Knot(k, dir, value);
-      RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value));
+      if (logInfo)
+        RQ::ErrorLogger::LogInfo(
+          RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value));
     }
   double const* const points = reals + ku + kv;
   double const* const weights = points + 3 * nu * nv;
@@ -268,9 +280,10 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
       double const w = rational ? weights[p] : 1.;
       double const homogeneous[4] = {points[3 * p] * w, points[3 * p + 1] * w, points[3 * p + 2] * w, w};
       error = spline.Assign_ControlPoint(j, i, homogeneous);
-      RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n",
-                                                       j, i, homogeneous[0], homogeneous[1], homogeneous[2],
-                                                       homogeneous[3]));
+      if (logInfo)
+        RQ::ErrorLogger::LogInfo(
+          RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", j, i,
+                                  homogeneous[0], homogeneous[1], homogeneous[2], homogeneous[3]));
     }
   if (error != RQ::Error::No_errors)
     return Discard(out, error);
