@@ -117,6 +117,9 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
   for (int i = 0; i < privateSupport.Size(); i++)
     queue_.Append(privateSupport[i]);
   Replace_AttributeRegistries();
+  // A second numbering maps the entities again: only the mapper knows the outcome.
+  numberedComplete_ = false;
+  numberings_++;
   for (int k = 1; k <= queue_.Size(); k++)
   {
     Entity* const entity = queue_[k - 1];
@@ -128,7 +131,43 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
       return Error::Invalid_entity;
     }
   }
+  if (numberings_ == 1)
+    Number_Queue();
   return Error::No_errors;
+}
+
+std::size_t NativeFileWriter::Numbered_Slot(Entity const* entity) const
+{
+  std::size_t const mask = numbered_.size() - 1;
+  std::uint64_t const bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entity));
+  std::size_t slot = static_cast<std::size_t>(((bits >> 3) * 0x9E3779B97F4A7C15ull) >> numberedShift_);
+  while (numbered_[slot].entity && numbered_[slot].entity != entity)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+void NativeFileWriter::Number_Queue()
+{
+  std::size_t slots = 16;
+  int bits = 4;
+  while (slots < 2 * static_cast<std::size_t>(queue_.Size()))
+  {
+    slots *= 2;
+    bits++;
+  }
+  numbered_.assign(slots, NumberedEntity{nullptr, 0});
+  numberedShift_ = 64 - bits;
+  for (int k = 1; k <= queue_.Size(); k++)
+  {
+    Entity const* const entity = queue_[k - 1];
+    if (!entity)
+      continue;
+    NumberedEntity& slot = numbered_[Numbered_Slot(entity)];
+    // Queued again: the mapper keeps both UIDs.
+    slot.uid = slot.entity ? 0 : static_cast<unsigned long>(k);
+    slot.entity = entity;
+  }
+  numberedComplete_ = true;
 }
 
 void NativeFileWriter::Replace_AttributeRegistries()
@@ -187,6 +226,15 @@ unsigned long NativeFileWriter::Entity_Inquire_UID(Entity const* entity) const
 {
   if (!entity)
     return Entity::UID_NULL;
+  if (numberedComplete_)
+  {
+    NumberedEntity const& slot = numbered_[Numbered_Slot(entity)];
+    // A free slot: the entity is not queued, and the mapper has no UID for it.
+    if (!slot.entity)
+      return Entity::UID_NULL;
+    if (slot.uid != 0)
+      return slot.uid;
+  }
   return uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity));
 }
 

@@ -39,6 +39,9 @@
 #ifndef RQ_OBJECT_NATIVEFILEWRITER_H
 #define RQ_OBJECT_NATIVEFILEWRITER_H
 
+#include <cstdint>
+#include <vector>
+
 #include "rq/base/CharString.h"
 #include "rq/base/DataStream.h"
 #include "rq/base/Error.h"
@@ -127,11 +130,31 @@ private:
   Error Write_Entity(Entity const* entity);
   // Step 4 of the queue: registries out, writable shared attributes appended.
   void Replace_AttributeRegistries();
+  // Fills the table of numbered entities from the queue just numbered.
+  void Number_Queue();
+
+  // An entity of the queue with its UID; a null entity is a free slot, UID 0 an entity
+  // queued more than once.
+  struct NumberedEntity
+  {
+    Entity const* entity;
+    unsigned long uid;
+  };
+  // The slot of the entity in the table: its own or the free one where it would go.
+  std::size_t Numbered_Slot(Entity const* entity) const;
 
   DataStream* dataStream_;
   DataStream::Header header_;
   EntityList<Entity> queue_;
   EntityUIDMapper uidMapper_;
+  // The UIDs of the queue by entity, the answer of Entity_Inquire_UID without the mapper's
+  // maps: an open-addressed table (a power of two of slots, at least twice the queue) of
+  // the first numbering when it succeeded. The mapper answers for an entity queued twice,
+  // and for every entity when the table is not complete.
+  std::vector<NumberedEntity> numbered_;
+  int numberedShift_ = 64;
+  bool numberedComplete_ = false;
+  int numberings_ = 0;
 };
 
 } // namespace RQ
