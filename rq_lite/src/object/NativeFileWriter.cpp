@@ -107,6 +107,15 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
     }
     requested.Append(entity);
   }
+  // A numbering that only the table holds goes into the mapper before the queue grows, as
+  // it would have been made there.
+  if (numberedComplete_)
+  {
+    numberedComplete_ = false;
+    Error const kept = Number_InMapper();
+    if (kept != Error::No_errors)
+      return kept;
+  }
   EntityList<Entity> privateSupport;
   Error const scan = EntitySupportScanner::Entities_Inquire_SupportEntitiesIncludingPrivate(
     requested, queue_, nullptr, privateSupport);
@@ -117,9 +126,15 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
   for (int i = 0; i < privateSupport.Size(); i++)
     queue_.Append(privateSupport[i]);
   Replace_AttributeRegistries();
-  // A second numbering maps the entities again: only the mapper knows the outcome.
-  numberedComplete_ = false;
-  numberings_++;
+  // The first numbering of a queue of distinct entities needs no mapper: a fresh mapper
+  // takes each pair and gives back UID k for the k-th entity, as the table does.
+  if (numberings_++ == 0 && Number_Queue())
+    return Error::No_errors;
+  return Number_InMapper();
+}
+
+Error NativeFileWriter::Number_InMapper()
+{
   for (int k = 1; k <= queue_.Size(); k++)
   {
     Entity* const entity = queue_[k - 1];
@@ -131,8 +146,6 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
       return Error::Invalid_entity;
     }
   }
-  if (numberings_ == 1)
-    Number_Queue();
   return Error::No_errors;
 }
 
@@ -146,7 +159,7 @@ std::size_t NativeFileWriter::Numbered_Slot(Entity const* entity) const
   return slot;
 }
 
-void NativeFileWriter::Number_Queue()
+bool NativeFileWriter::Number_Queue()
 {
   std::size_t slots = 16;
   int bits = 4;
@@ -161,13 +174,15 @@ void NativeFileWriter::Number_Queue()
   {
     Entity const* const entity = queue_[k - 1];
     if (!entity)
-      continue;
+      return false;
     NumberedEntity& slot = numbered_[Numbered_Slot(entity)];
-    // Queued again: the mapper keeps both UIDs.
-    slot.uid = slot.entity ? 0 : static_cast<unsigned long>(k);
+    if (slot.entity)
+      return false;
     slot.entity = entity;
+    slot.uid = static_cast<unsigned long>(k);
   }
   numberedComplete_ = true;
+  return true;
 }
 
 void NativeFileWriter::Replace_AttributeRegistries()
@@ -227,14 +242,8 @@ unsigned long NativeFileWriter::Entity_Inquire_UID(Entity const* entity) const
   if (!entity)
     return Entity::UID_NULL;
   if (numberedComplete_)
-  {
-    NumberedEntity const& slot = numbered_[Numbered_Slot(entity)];
-    // A free slot: the entity is not queued, and the mapper has no UID for it.
-    if (!slot.entity)
-      return Entity::UID_NULL;
-    if (slot.uid != 0)
-      return slot.uid;
-  }
+    // A free slot: the entity is not queued.
+    return numbered_[Numbered_Slot(entity)].uid;
   return uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity));
 }
 

@@ -117,7 +117,7 @@ TEST(NativeFileWriter, NumbersSupportThenEntitiesWithTheirAttributesBehindThem)
 // The writer's UIDs are those its mapper gives the queue it numbered (the k-th entity UID
 // k, through EntityUIDMapper::ReverseMap_UID): for lists of random lengths with entities
 // requested twice, for entities outside the queue, and after the queue is numbered a
-// second time.
+// second time with one entity more.
 TEST(NativeFileWriter, UIDsAreThoseTheMapperOfTheQueueGives)
 {
   std::mt19937 random(20261230);
@@ -129,17 +129,21 @@ TEST(NativeFileWriter, UIDsAreThoseTheMapperOfTheQueueGives)
       std::vector<Entity*> pool;
       for (int i = 0; i < size + 5; i++)
         pool.push_back(made.Make());
-      // Mostly distinct entities, some requested again; the last five stay outside.
+      // Mostly distinct entities, some requested again; the last four stay outside.
       EntityList<Entity> list;
       for (int i = 0; i < size; i++)
         list.Append(random() % 8 == 0 && i > 0 ? list[static_cast<int>(random() % i)] : pool[i]);
       RecordingDataStream stream;
       NativeFileWriter writer(&stream, "acme", 7);
-      // The queue as each numbering left it.
+      // The queue as each numbering left it; the second request adds one entity.
       std::vector<EntityList<Entity>> numberings;
-      for (int n = 0; n < (twice ? 2 : 1); n++)
+      ASSERT_EQ(writer.Queue_Entities(&list), Error::No_errors);
+      numberings.push_back(writer.Inquire_Queue());
+      if (twice)
       {
-        ASSERT_EQ(writer.Queue_Entities(&list), Error::No_errors);
+        EntityList<Entity> more = list;
+        more.Append(pool[size]);
+        ASSERT_EQ(writer.Queue_Entities(&more), Error::No_errors);
         numberings.push_back(writer.Inquire_Queue());
       }
       EXPECT_EQ(size, numberings[0].Size());
@@ -157,7 +161,7 @@ TEST(NativeFileWriter, UIDsAreThoseTheMapperOfTheQueueGives)
           numbered++;
       }
       EXPECT_EQ(0ul, writer.Entity_Inquire_UID(nullptr));
-      for (int i = size; i < size + 5; i++)
+      for (int i = size + 1; i < size + 5; i++)
         EXPECT_EQ(0ul, writer.Entity_Inquire_UID(pool[i]));
       if (size > 0)
       {

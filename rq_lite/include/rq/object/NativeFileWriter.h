@@ -130,11 +130,13 @@ private:
   Error Write_Entity(Entity const* entity);
   // Step 4 of the queue: registries out, writable shared attributes appended.
   void Replace_AttributeRegistries();
-  // Fills the table of numbered entities from the queue just numbered.
-  void Number_Queue();
+  // Numbers the queue in the table; false (the table not complete) when an entity is
+  // null or queued twice.
+  bool Number_Queue();
+  // Numbers the queue in the mapper; Invalid_entity with its message when it refuses a pair.
+  Error Number_InMapper();
 
-  // An entity of the queue with its UID; a null entity is a free slot, UID 0 an entity
-  // queued more than once.
+  // An entity of the queue with its UID; a free slot has neither.
   struct NumberedEntity
   {
     Entity const* entity;
@@ -147,10 +149,10 @@ private:
   DataStream::Header header_;
   EntityList<Entity> queue_;
   EntityUIDMapper uidMapper_;
-  // The UIDs of the queue by entity, the answer of Entity_Inquire_UID without the mapper's
-  // maps: an open-addressed table (a power of two of slots, at least twice the queue) of
-  // the first numbering when it succeeded. The mapper answers for an entity queued twice,
-  // and for every entity when the table is not complete.
+  // The UIDs of the queue by entity: an open-addressed table (a power of two of slots, at
+  // least twice the queue) of a first numbering of distinct entities, which then makes no
+  // mapper pairs or attributes. Otherwise, and from a second numbering on, the mapper
+  // numbers the queue and answers Entity_Inquire_UID.
   std::vector<NumberedEntity> numbered_;
   int numberedShift_ = 64;
   bool numberedComplete_ = false;
