@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -681,6 +685,68 @@ TEST_F(KernelSurfaceToBSpline, InfoTextsAreSkippedOnlyWhereNoHandlerSeesThem)
         spline.Inquire_ControlPoint(j, i, got);
         EXPECT_EQ(std::vector<double>(want, want + 4), std::vector<double>(got, got + 4));
       }
+  }
+}
+
+// The knot and point lines are the texts the formats give, character for character: a
+// seeded table of values of every exponent (random bit patterns), short decimals, values
+// halfway between two 8-digit decimals, integers, zeros of both signs, the extremes and
+// non-finite values, with indices of one to several digits and negative ones.
+TEST(SurfaceInfoTexts, AreTheTextsOfTheirFormats)
+{
+  std::mt19937_64 random(20261230);
+  std::vector<double> values = {0.,
+                                -0.,
+                                1.,
+                                -1.,
+                                0.5,
+                                1e-4,
+                                1e-5,
+                                123456785.,
+                                12345678.5,
+                                99999999.5,
+                                0.000123456785,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN()};
+  for (int n = 0; n < 4000; n++)
+  {
+    std::uint64_t const bits = random();
+    double value = 0.;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value))
+      values.push_back(value);
+    std::uniform_real_distribution<double> coordinate(-50., 50.);
+    values.push_back(coordinate(random));
+    // Short decimals and 8-digit decimals with a trailing 5, at every scale around 1.
+    int const scale = static_cast<int>(random() % 17) - 8;
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000) - 1000) * std::pow(10., scale));
+    values.push_back((static_cast<double>(random() % 100000000) + 0.5) * std::pow(10., scale - 8));
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 4000000000ull) - 2000000000));
+  }
+  std::vector<int> const indices = {0, 1, 7, 42, 999, 1000, 123456, -1, -12, -123};
+  for (std::size_t n = 0; n < values.size(); n++)
+  {
+    int const a = indices[n % indices.size()];
+    int const b = indices[(n / indices.size()) % indices.size()];
+    double const value = values[n];
+    std::string const knot = VUSK::Surface_KnotText(a, b, value).ConstData();
+    ASSERT_EQ(std::string(RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", a, b, value).ConstData()),
+              knot)
+      << n;
+    double const point[4] = {value, values[(n + 1) % values.size()], values[(n + 7) % values.size()],
+                             values[(n + 13) % values.size()]};
+    std::string const line = VUSK::Surface_PointText(a, b, point).ConstData();
+    ASSERT_EQ(std::string(RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", a, b,
+                                                  point[0], point[1], point[2], point[3])
+                            .ConstData()),
+              line)
+      << n;
   }
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "rq/base/CharString.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -78,7 +80,74 @@ RQ::Error Discard(T** out, RQ::Error error)
   return error;
 }
 
+// Appends what "%3d" prints of the value.
+char* Append_Int3(char* out, int value)
+{
+  char digits[16];
+  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (std::ptrdiff_t pad = 3 - (end - digits); pad > 0; --pad)
+    *out++ = ' ';
+  std::memcpy(out, digits, static_cast<std::size_t>(end - digits));
+  return out + (end - digits);
+}
+
+// Appends what "%0.8g" prints of a finite value: to_chars' general form with a precision
+// is printf's %g of that precision (the 0 flag pads nothing without a width).
+char* Append_Real8g(char* out, double value)
+{
+  return std::to_chars(out, out + 32, value, std::chars_format::general, 8).ptr;
+}
+
+void Append_Text(char*& out, char const* text)
+{
+  std::size_t const n = std::strlen(text);
+  std::memcpy(out, text, n);
+  out += n;
+}
+
 } // namespace
+
+RQ::CharString Surface_KnotText(int dir, int k, double value)
+{
+  if (!std::isfinite(value))
+    return RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value);
+  char line[128];
+  char* out = line;
+  Append_Text(out, "        BsplSurf_knot(");
+  out = Append_Int3(out, dir);
+  *out++ = ' ';
+  out = Append_Int3(out, k);
+  Append_Text(out, ") ");
+  out = Append_Real8g(out, value);
+  Append_Text(out, "\n");
+  *out = '\0';
+  return RQ::CharString(line);
+}
+
+RQ::CharString Surface_PointText(int j, int i, double const homogeneous[4])
+{
+  double const* const p = homogeneous;
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(p[3]))
+    return RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", j, i, p[0], p[1],
+                                   p[2], p[3]);
+  char line[256];
+  char* out = line;
+  Append_Text(out, "        BsplSurf_pt(");
+  out = Append_Int3(out, j);
+  *out++ = ' ';
+  out = Append_Int3(out, i);
+  Append_Text(out, ") (");
+  out = Append_Real8g(out, p[0]);
+  *out++ = ' ';
+  out = Append_Real8g(out, p[1]);
+  *out++ = ' ';
+  out = Append_Real8g(out, p[2]);
+  Append_Text(out, ") w(");
+  out = Append_Real8g(out, p[3]);
+  Append_Text(out, ")\n");
+  *out = '\0';
+  return RQ::CharString(line);
+}
 
 double Span_Compute_Offset(char direction, double e0, double e1, double b0, double b1, double period,
                            int flags)
@@ -268,8 +337,7 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
       double const value = knots[dir][k] + offsets[dir];
       error = spline.Assign_Knot(k, dir, value);
       if (logInfo)
-        RQ::ErrorLogger::LogInfo(
-          RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value));
+        RQ::ErrorLogger::LogInfo(Surface_KnotText(dir, k, value));
     }
   double const* const points = reals + ku + kv;
   double const* const weights = points + 3 * nu * nv;
@@ -281,9 +349,7 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
       double const homogeneous[4] = {points[3 * p] * w, points[3 * p + 1] * w, points[3 * p + 2] * w, w};
       error = spline.Assign_ControlPoint(j, i, homogeneous);
       if (logInfo)
-        RQ::ErrorLogger::LogInfo(
-          RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", j, i,
-                                  homogeneous[0], homogeneous[1], homogeneous[2], homogeneous[3]));
+        RQ::ErrorLogger::LogInfo(Surface_PointText(j, i, homogeneous));
     }
   if (error != RQ::Error::No_errors)
     return Discard(out, error);
