@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,9 @@
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/base/ErrorLoggerBase.h"
+#include "rq/object/ErrorLogger.h"
+#include "vusk/NOPErrorHandler.h"
 #include "vusk/VuskKernelScene.h"
 #include "vusk/VuskBSpline.h"
 
@@ -570,6 +577,176 @@ TEST_F(KernelSurfaceToBSpline, FailedKernelCallsPrintTheirLine)
     EXPECT_EQ(RQ::Error::Invalid_entity, result.error);
     EXPECT_FALSE(result.surface);
     EXPECT_EQ(c.printed, result.output.printed);
+  }
+}
+
+// A quiet handler that still keeps the info texts: a subclass of the quiet handler is not
+// known to drop them.
+class InfoKeepingQuietHandler : public VUSK::NOPErrorHandler
+{
+public:
+  void HandleInfo(RQ::CharString const& text) override { info.push_back(text.ConstData()); }
+  std::vector<std::string> info;
+};
+
+// Registers a handler (or none) for its scope and puts the previous ones back.
+class RegisteredHandler
+{
+public:
+  explicit RegisteredHandler(RQ::ErrorHandler* handler)
+    : previous_(RQ::ErrorLogger::Inquire_ErrorHandler()), previousBase_(RQ::ErrorLoggerBase::Inquire_ErrorHandler())
+  {
+    RQ::ErrorLogger::Register_ErrorHandler(handler);
+  }
+  ~RegisteredHandler()
+  {
+    RQ::ErrorLogger::Register_ErrorHandler(previous_);
+    RQ::ErrorLoggerBase::Register_ErrorHandler(previousBase_);
+  }
+
+private:
+  RQ::ErrorHandler* previous_;
+  RQ::ErrorHandlerBase* previousBase_;
+};
+
+// The info texts of a conversion are skipped only under a handler known to drop them (the
+// quiet one itself, or none at all); a subclass of the quiet handler receives every text
+// the recording handler does, and the surface made is the same under every handler.
+TEST_F(KernelSurfaceToBSpline, InfoTextsAreSkippedOnlyWhereNoHandlerSeesThem)
+{
+  std::vector<double> reals = {0, 0, 0, 2, 2, 2, -1, -1, 1, 1};
+  for (double value : {0., 0., 0., 1., 0., 1., 2., 0., 0., 0., 1., 0.5, 1., 1., 2., 2., 1., 0.5,  // points
+                       1., 0.5, 1., 2., 1., 0.8})                                                // weights
+    reals.push_back(value);
+  kvo const surface = Geometry(KV_SURFACE, KV_BSPLINE, {KV_RATIONAL, 2, 3, 6, 1, 2, 4}, reals);
+  SurfaceConversion const reference = ConvertSurface(nullptr, surface);
+  ASSERT_EQ(RQ::Error::No_errors, reference.error);
+  ASSERT_EQ(2u + 10u + 6u, reference.output.info.size());
+
+  VUSK::NOPErrorHandler quiet;
+  InfoKeepingQuietHandler keeping;
+  struct Case
+  {
+    char const* name;
+    RQ::ErrorHandler* handler;
+    bool drops;
+  };
+  std::vector<Case> const cases = {
+    {"quiet handler", &quiet, true},
+    {"no handler", nullptr, true},
+    {"subclass of the quiet handler", &keeping, false},
+    {"default handler", RQ::ErrorHandler::DefaultImplementation(), false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    keeping.info.clear();
+    RQ::BSplineSurface* made = nullptr;
+    bool drops = false;
+    RQ::Error error = RQ::Error::Invalid_entity;
+    testing::internal::CaptureStdout();
+    {
+      RegisteredHandler const registered(c.handler);
+      drops = VUSK::NOPErrorHandler::Current_DropsInfo();
+      error = VUSK::getBSplineSurface(nullptr, surface, &made);
+    }
+    std::string const printed = testing::internal::GetCapturedStdout();
+    Made<RQ::BSplineSurface> const result(made);
+    EXPECT_EQ(c.drops, drops);
+    ASSERT_EQ(RQ::Error::No_errors, error);
+    ASSERT_TRUE(result);
+    if (c.handler == &keeping)
+    {
+      EXPECT_EQ(reference.output.info, keeping.info);
+    }
+    // The default handler prints the texts as they are.
+    if (c.handler == RQ::ErrorHandler::DefaultImplementation())
+    {
+      std::string all;
+      for (std::string const& text : reference.output.info)
+        all += text;
+      EXPECT_EQ(all, printed);
+    }
+    else
+      EXPECT_EQ("", printed);
+    RQ::BSpline const& expected = reference.surface->bsplineData;
+    RQ::BSpline const& spline = result->bsplineData;
+    for (short dir = 0; dir < 2; dir++)
+    {
+      ASSERT_EQ(expected.numKnots[dir], spline.numKnots[dir]);
+      for (int k = 0; k < expected.numKnots[dir]; k++)
+        EXPECT_EQ(expected.Inquire_Knot(k, dir), spline.Inquire_Knot(k, dir));
+    }
+    for (int i = 0; i < 2; i++)
+      for (int j = 0; j < 3; j++)
+      {
+        double want[4] = {0, 0, 0, 0}, got[4] = {-1, -1, -1, -1};
+        expected.Inquire_ControlPoint(j, i, want);
+        spline.Inquire_ControlPoint(j, i, got);
+        EXPECT_EQ(std::vector<double>(want, want + 4), std::vector<double>(got, got + 4));
+      }
+  }
+}
+
+// The knot and point lines are the texts the formats give, character for character: a
+// seeded table of values of every exponent (random bit patterns), short decimals, values
+// halfway between two 8-digit decimals, integers, zeros of both signs, the extremes and
+// non-finite values, with indices of one to several digits and negative ones.
+TEST(SurfaceInfoTexts, AreTheTextsOfTheirFormats)
+{
+  std::mt19937_64 random(20261230);
+  std::vector<double> values = {0.,
+                                -0.,
+                                1.,
+                                -1.,
+                                0.5,
+                                1e-4,
+                                1e-5,
+                                123456785.,
+                                12345678.5,
+                                99999999.5,
+                                0.000123456785,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::quiet_NaN()};
+  for (int n = 0; n < 4000; n++)
+  {
+    std::uint64_t const bits = random();
+    double value = 0.;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value))
+      values.push_back(value);
+    std::uniform_real_distribution<double> coordinate(-50., 50.);
+    values.push_back(coordinate(random));
+    // Short decimals and 8-digit decimals with a trailing 5, at every scale around 1.
+    int const scale = static_cast<int>(random() % 17) - 8;
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000) - 1000) * std::pow(10., scale));
+    values.push_back((static_cast<double>(random() % 100000000) + 0.5) * std::pow(10., scale - 8));
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 4000000000ull) - 2000000000));
+  }
+  std::vector<int> const indices = {0, 1, 7, 42, 999, 1000, 123456, -1, -12, -123};
+  for (std::size_t n = 0; n < values.size(); n++)
+  {
+    int const a = indices[n % indices.size()];
+    int const b = indices[(n / indices.size()) % indices.size()];
+    double const value = values[n];
+    std::string const knot = VUSK::Surface_KnotText(a, b, value).ConstData();
+    ASSERT_EQ(std::string(RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", a, b, value).ConstData()),
+              knot)
+      << n;
+    double const point[4] = {value, values[(n + 1) % values.size()], values[(n + 7) % values.size()],
+                             values[(n + 13) % values.size()]};
+    std::string const line = VUSK::Surface_PointText(a, b, point).ConstData();
+    ASSERT_EQ(std::string(RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", a, b,
+                                                  point[0], point[1], point[2], point[3])
+                            .ConstData()),
+              line)
+      << n;
   }
 }
 

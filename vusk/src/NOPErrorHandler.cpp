@@ -2,6 +2,10 @@
 // entity errors to the default handler as debug lines and text errors as errors.
 #include "vusk/NOPErrorHandler.h"
 
+#include <typeinfo>
+
+#include "rq/object/ErrorLogger.h"
+
 namespace VUSK
 {
 
@@ -40,6 +44,12 @@ void NOPErrorHandler::HandleWarning(RQ::EntityError const& error)
 void NOPErrorHandler::HandleError(RQ::EntityError const& error)
 {
   RQ::ErrorHandler::DefaultImplementation()->HandleDebug(error);
+}
+
+bool NOPErrorHandler::Current_DropsInfo()
+{
+  RQ::ErrorHandler const* const current = RQ::ErrorLogger::Inquire_ErrorHandler();
+  return !current || typeid(*current) == typeid(NOPErrorHandler);
 }
 
 } // namespace VUSK

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "rq/base/CharString.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/ErrorLogger.h"
+#include "vusk/NOPErrorHandler.h"
 #include "vusk/VuskKernel.h"
 
 namespace VUSK
@@ -77,7 +80,74 @@ RQ::Error Discard(T** out, RQ::Error error)
   return error;
 }
 
+// Appends what "%3d" prints of the value.
+char* Append_Int3(char* out, int value)
+{
+  char digits[16];
+  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (std::ptrdiff_t pad = 3 - (end - digits); pad > 0; --pad)
+    *out++ = ' ';
+  std::memcpy(out, digits, static_cast<std::size_t>(end - digits));
+  return out + (end - digits);
+}
+
+// Appends what "%0.8g" prints of a finite value: to_chars' general form with a precision
+// is printf's %g of that precision (the 0 flag pads nothing without a width).
+char* Append_Real8g(char* out, double value)
+{
+  return std::to_chars(out, out + 32, value, std::chars_format::general, 8).ptr;
+}
+
+void Append_Text(char*& out, char const* text)
+{
+  std::size_t const n = std::strlen(text);
+  std::memcpy(out, text, n);
+  out += n;
+}
+
 } // namespace
+
+RQ::CharString Surface_KnotText(int dir, int k, double value)
+{
+  if (!std::isfinite(value))
+    return RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value);
+  char line[128];
+  char* out = line;
+  Append_Text(out, "        BsplSurf_knot(");
+  out = Append_Int3(out, dir);
+  *out++ = ' ';
+  out = Append_Int3(out, k);
+  Append_Text(out, ") ");
+  out = Append_Real8g(out, value);
+  Append_Text(out, "\n");
+  *out = '\0';
+  return RQ::CharString(line);
+}
+
+RQ::CharString Surface_PointText(int j, int i, double const homogeneous[4])
+{
+  double const* const p = homogeneous;
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(p[3]))
+    return RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", j, i, p[0], p[1],
+                                   p[2], p[3]);
+  char line[256];
+  char* out = line;
+  Append_Text(out, "        BsplSurf_pt(");
+  out = Append_Int3(out, j);
+  *out++ = ' ';
+  out = Append_Int3(out, i);
+  Append_Text(out, ") (");
+  out = Append_Real8g(out, p[0]);
+  *out++ = ' ';
+  out = Append_Real8g(out, p[1]);
+  *out++ = ' ';
+  out = Append_Real8g(out, p[2]);
+  Append_Text(out, ") w(");
+  out = Append_Real8g(out, p[3]);
+  Append_Text(out, ")\n");
+  *out = '\0';
+  return RQ::CharString(line);
+}
 
 double Span_Compute_Offset(char direction, double e0, double e1, double b0, double b1, double period,
                            int flags)
@@ -120,7 +190,10 @@ RQ::Error getBSplineCurve(kvo edge, kvo curve, RQ::BSplineCurve** out)
   int status = Kernel_Inquire_Geometry(curve, geometry);
   if (status != KV_SUCCESS)
     return Report_KernelFailure("KV_getGeometry", status, step.function);
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve mtype = %d\n", geometry.typeCode));
+  // Info texts are formatted only when a handler will see them.
+  bool const logInfo = !NOPErrorHandler::Current_DropsInfo();
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve mtype = %d\n", geometry.typeCode));
   double offset = 0.;
   if (geometry.typeCode != Kernel_BSpline)
   {
@@ -160,8 +233,9 @@ RQ::Error getBSplineCurve(kvo edge, kvo curve, RQ::BSplineCurve** out)
   if (flags & KV_PERIODIC)
     std::printf(" Warning: Curve is periodic!\n");
   bool const rational = (flags & KV_RATIONAL) != 0;
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", n,
-                                                   degree, rational ? 1 : 0));
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", n,
+                                                     degree, rational ? 1 : 0));
   RQ::Error error = RQ::BSplineCurve::Create(out, n, degree, false, rational, false, 0);
   if (error != RQ::Error::No_errors)
     return error;
@@ -191,7 +265,11 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
   int status = Kernel_Inquire_Geometry(surface, geometry);
   if (status != KV_SUCCESS)
     return Report_KernelFailure("KV_getGeometry", status, step.function);
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface mtype = %d\n", geometry.typeCode));
+  // Info texts (one per knot and control point) are formatted only when a handler will
+  // see them.
+  bool const logInfo = !NOPErrorHandler::Current_DropsInfo();
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface mtype = %d\n", geometry.typeCode));
   double offsetU = 0., offsetV = 0.;
   if (geometry.typeCode != Kernel_BSpline)
   {
@@ -241,8 +319,9 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
   if (flags & KV_VPERIODIC)
     std::printf(" Warning: Surface is V periodic!\n");
   bool const rational = (flags & KV_RATIONAL) != 0;
-  RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n",
-                                                   nu, nv, degreeU, degreeV, rational ? 1 : 0));
+  if (logInfo)
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n",
+                                                     nu, nv, degreeU, degreeV, rational ? 1 : 0));
   RQ::Error error = RQ::BSplineSurface::Create(out, nu, nv, degreeU, degreeV, false, rational, 0);
   if (error != RQ::Error::No_errors)
     return error;
@@ -257,7 +336,8 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
     {
       double const value = knots[dir][k] + offsets[dir];
       error = spline.Assign_Knot(k, dir, value);
-      RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value));
+      if (logInfo)
+        RQ::ErrorLogger::LogInfo(Surface_KnotText(dir, k, value));
     }
   double const* const points = reals + ku + kv;
   double const* const weights = points + 3 * nu * nv;
@@ -268,9 +348,8 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
       double const w = rational ? weights[p] : 1.;
       double const homogeneous[4] = {points[3 * p] * w, points[3 * p + 1] * w, points[3 * p + 2] * w, w};
       error = spline.Assign_ControlPoint(j, i, homogeneous);
-      RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n",
-                                                       j, i, homogeneous[0], homogeneous[1], homogeneous[2],
-                                                       homogeneous[3]));
+      if (logInfo)
+        RQ::ErrorLogger::LogInfo(Surface_PointText(j, i, homogeneous));
     }
   if (error != RQ::Error::No_errors)
     return Discard(out, error);

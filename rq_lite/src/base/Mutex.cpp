@@ -4,14 +4,34 @@
 namespace RQ
 {
 
+namespace
+{
+
+// The attributes of a recursive mutex, made once for the process: every entity, attribute
+// and B-spline piece has a mutex, and making and dropping an attribute object for each
+// cost as much as the initialisation itself. Never destroyed, so that mutexes made during
+// the process's exit still find it.
+struct RecursiveAttributes
+{
+  RecursiveAttributes()
+  {
+    pthread_mutexattr_init(&value);
+    pthread_mutexattr_settype(&value, PTHREAD_MUTEX_RECURSIVE);
+  }
+  pthread_mutexattr_t value;
+};
+
+pthread_mutexattr_t const* Recursive_Attributes()
+{
+  static RecursiveAttributes const* const attributes = new RecursiveAttributes();
+  return &attributes->value;
+}
+
+} // namespace
+
 int mint_mutex_init(pthread_mutex_t* mutex)
 {
-  pthread_mutexattr_t attributes;
-  pthread_mutexattr_init(&attributes);
-  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-  int const result = pthread_mutex_init(mutex, &attributes);
-  pthread_mutexattr_destroy(&attributes);
-  return result;
+  return pthread_mutex_init(mutex, Recursive_Attributes());
 }
 
 Mutex::Mutex()

@@ -323,9 +323,10 @@ Error CurvedVertex::Check_Integrity(int, Array<EntityError>* errors) const
   Interval range;
   Error const rangeError = CurvedTopologyTolerancer::Vertex_Compute_ToleranceRange(this, range);
   Error result = rangeError != Error::No_errors ? rangeError : toleranceError;
-  CharString const at = point.ToCharString();
+  // The point's text is made only for a report.
   if (range.Max() < range.Min())
   {
+    CharString const at = point.ToCharString();
     ErrorLogger::LogError(CharString::Sprintf(
       "No valid tolerance for CurvedVertex - incident edges too inaccurate\n      - Vertex Tolerance Range = %s\n"
       "      - Vertex Point   = %s\n",
@@ -334,6 +335,7 @@ Error CurvedVertex::Check_Integrity(int, Array<EntityError>* errors) const
   }
   if (range.Min() > tolerance)
   {
+    CharString const at = point.ToCharString();
     ErrorLogger::LogWarning(CharString::Sprintf(
       "CurvedVertex tolerance too small based on tolerances of incident edges\n        - Vertex Tolerance = %10.6f\n"
       "        - Maximum Tolerance of incident edges = %10.6f\n        - Difference = %g\n"
@@ -347,6 +349,7 @@ Error CurvedVertex::Check_Integrity(int, Array<EntityError>* errors) const
   }
   else if (tolerance > range.Max())
   {
+    CharString const at = point.ToCharString();
     CharString const text = CharString::Sprintf(
       "CurvedVertex tolerance too large based on distance to nearby vertices\n      - Vertex Tolerance = %10.6f\n"
       "      - Maximum Vertex Tolerance = %10.6f\n      - Vertex Point   = %s\n",

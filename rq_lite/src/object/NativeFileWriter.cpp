@@ -107,6 +107,15 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
     }
     requested.Append(entity);
   }
+  // A numbering that only the table holds goes into the mapper before the queue grows, as
+  // it would have been made there.
+  if (numberedComplete_)
+  {
+    numberedComplete_ = false;
+    Error const kept = Number_InMapper();
+    if (kept != Error::No_errors)
+      return kept;
+  }
   EntityList<Entity> privateSupport;
   Error const scan = EntitySupportScanner::Entities_Inquire_SupportEntitiesIncludingPrivate(
     requested, queue_, nullptr, privateSupport);
@@ -117,6 +126,15 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
   for (int i = 0; i < privateSupport.Size(); i++)
     queue_.Append(privateSupport[i]);
   Replace_AttributeRegistries();
+  // The first numbering of a queue of distinct entities needs no mapper: a fresh mapper
+  // takes each pair and gives back UID k for the k-th entity, as the table does.
+  if (numberings_++ == 0 && Number_Queue())
+    return Error::No_errors;
+  return Number_InMapper();
+}
+
+Error NativeFileWriter::Number_InMapper()
+{
   for (int k = 1; k <= queue_.Size(); k++)
   {
     Entity* const entity = queue_[k - 1];
@@ -129,6 +147,42 @@ Error NativeFileWriter::Queue_Entities(EntityList<Entity> const* entities)
     }
   }
   return Error::No_errors;
+}
+
+std::size_t NativeFileWriter::Numbered_Slot(Entity const* entity) const
+{
+  std::size_t const mask = numbered_.size() - 1;
+  std::uint64_t const bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entity));
+  std::size_t slot = static_cast<std::size_t>(((bits >> 3) * 0x9E3779B97F4A7C15ull) >> numberedShift_);
+  while (numbered_[slot].entity && numbered_[slot].entity != entity)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool NativeFileWriter::Number_Queue()
+{
+  std::size_t slots = 16;
+  int bits = 4;
+  while (slots < 2 * static_cast<std::size_t>(queue_.Size()))
+  {
+    slots *= 2;
+    bits++;
+  }
+  numbered_.assign(slots, NumberedEntity{nullptr, 0});
+  numberedShift_ = 64 - bits;
+  for (int k = 1; k <= queue_.Size(); k++)
+  {
+    Entity const* const entity = queue_[k - 1];
+    if (!entity)
+      return false;
+    NumberedEntity& slot = numbered_[Numbered_Slot(entity)];
+    if (slot.entity)
+      return false;
+    slot.entity = entity;
+    slot.uid = static_cast<unsigned long>(k);
+  }
+  numberedComplete_ = true;
+  return true;
 }
 
 void NativeFileWriter::Replace_AttributeRegistries()
@@ -187,6 +241,9 @@ unsigned long NativeFileWriter::Entity_Inquire_UID(Entity const* entity) const
 {
   if (!entity)
     return Entity::UID_NULL;
+  if (numberedComplete_)
+    // A free slot: the entity is not queued.
+    return numbered_[Numbered_Slot(entity)].uid;
   return uidMapper_.ReverseMap_UID(UIDMapper::Entity_UID(entity));
 }
 

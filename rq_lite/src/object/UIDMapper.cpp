@@ -143,9 +143,10 @@ UIDMap* UIDMapper::Find(Table const& table, unsigned long uid)
   return it == table.end() ? nullptr : it->second.get();
 }
 
-UIDMap* UIDMapper::Find_Or_Make(Table& table, unsigned long uid)
+UIDMap* UIDMapper::Find_Or_Make(Table& table, unsigned long uid, bool* known)
 {
   MapPointer& map = table[uid];
+  *known = map != nullptr;
   if (!map)
     map.reset(new (this) UIDMap{Array<unsigned long>(), this});
   return map.get();
@@ -153,10 +154,11 @@ UIDMap* UIDMapper::Find_Or_Make(Table& table, unsigned long uid)
 
 bool UIDMapper::Add_Mapping(unsigned long oldUID, unsigned long newUID, bool)
 {
-  bool const oldKnown = oldUID != 0 && Contains_UID(oldUID);
-  bool const newKnown = newUID != 0 && ReverseContains_UID(newUID);
-  UIDMap* const oldMap = oldUID != 0 ? Find_Or_Make(forwardMaps_, oldUID) : nullptr;
-  UIDMap* const newMap = newUID != 0 ? Find_Or_Make(reverseMaps_, newUID) : nullptr;
+  // One lookup per side tells whether the UID was known and gives its map.
+  bool oldKnown = false;
+  bool newKnown = false;
+  UIDMap* const oldMap = oldUID != 0 ? Find_Or_Make(forwardMaps_, oldUID, &oldKnown) : nullptr;
+  UIDMap* const newMap = newUID != 0 ? Find_Or_Make(reverseMaps_, newUID, &newKnown) : nullptr;
 
   if (!multiValued_)
   {

@@ -15,15 +15,18 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "MadeEntities.h"
 #include "NativeFileTools.h"
 #include "NativeTestEntities.h"
 #include "PlacedScene.h"
 #include "RecordingDataStream.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/DictionaryAttribute.h"
+#include "rq/object/EntityUIDMapper.h"
 #include "rq/object/NativeFileWriter.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -109,6 +112,62 @@ TEST(NativeFileWriter, NumbersSupportThenEntitiesWithTheirAttributesBehindThem)
   EXPECT_STREQ(stream.header.foreignSchemaPackage, "acme");
   EXPECT_EQ(stream.header.foreignSchemaVersionCode, 7u);
   EXPECT_EQ(std::string(stream.header.date).size(), 24u);
+}
+
+// The writer's UIDs are those its mapper gives the queue it numbered (the k-th entity UID
+// k, through EntityUIDMapper::ReverseMap_UID): for lists of random lengths with entities
+// requested twice, for entities outside the queue, and after the queue is numbered a
+// second time with one entity more.
+TEST(NativeFileWriter, UIDsAreThoseTheMapperOfTheQueueGives)
+{
+  std::mt19937 random(20261230);
+  for (int size : {0, 1, 2, 7, 40, 600})
+    for (bool twice : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(size) + (twice ? " queued twice" : ""));
+      Made made;
+      std::vector<Entity*> pool;
+      for (int i = 0; i < size + 5; i++)
+        pool.push_back(made.Make());
+      // Mostly distinct entities, some requested again; the last four stay outside.
+      EntityList<Entity> list;
+      for (int i = 0; i < size; i++)
+        list.Append(random() % 8 == 0 && i > 0 ? list[static_cast<int>(random() % i)] : pool[i]);
+      RecordingDataStream stream;
+      NativeFileWriter writer(&stream, "acme", 7);
+      // The queue as each numbering left it; the second request adds one entity.
+      std::vector<EntityList<Entity>> numberings;
+      ASSERT_EQ(writer.Queue_Entities(&list), Error::No_errors);
+      numberings.push_back(writer.Inquire_Queue());
+      if (twice)
+      {
+        EntityList<Entity> more = list;
+        more.Append(pool[size]);
+        ASSERT_EQ(writer.Queue_Entities(&more), Error::No_errors);
+        numberings.push_back(writer.Inquire_Queue());
+      }
+      EXPECT_EQ(size, numberings[0].Size());
+      // The reference: each numbering of the queue made in a mapper of the writer's kind.
+      EntityUIDMapper reference(false);
+      for (EntityList<Entity> const& queue : numberings)
+        for (int k = 1; k <= queue.Size(); k++)
+          ASSERT_TRUE(reference.UID_Associate_Entity(static_cast<unsigned long>(k), queue[k - 1]));
+      int numbered = 0;
+      for (Entity* entity : pool)
+      {
+        unsigned long const expected = reference.ReverseMap_UID(UIDMapper::Entity_UID(entity));
+        EXPECT_EQ(expected, writer.Entity_Inquire_UID(entity));
+        if (expected != 0)
+          numbered++;
+      }
+      EXPECT_EQ(0ul, writer.Entity_Inquire_UID(nullptr));
+      for (int i = size + 1; i < size + 5; i++)
+        EXPECT_EQ(0ul, writer.Entity_Inquire_UID(pool[i]));
+      if (size > 0)
+      {
+        EXPECT_GT(numbered, 0);
+      }
+    }
 }
 
 TEST(NativeFileWriter, EmptyListWritesHeaderAndFooterOnly)

@@ -26,6 +26,11 @@ public:
   void HandleInfo(RQ::EntityError const& error) override;
   void HandleWarning(RQ::EntityError const& error) override;
   void HandleError(RQ::EntityError const& error) override;
+
+  // True when an info text logged now reaches no handler: none is registered, or the
+  // registered one is of exactly this class (a subclass may receive them). Lets the walk
+  // skip formatting texts that nobody sees.
+  static bool Current_DropsInfo();
 };
 
 } // namespace VUSK

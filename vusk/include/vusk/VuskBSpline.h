@@ -18,6 +18,7 @@
 #define VUSK_VUSKBSPLINE_H
 
 #include "kelvane/kelvane.h"
+#include "rq/base/CharString.h"
 #include "rq/base/Error.h"
 
 namespace RQ
@@ -48,6 +49,13 @@ void CurveSetCP(RQ::BSplineCurve* curve, int index, double const point[4]);
 // periodic flags as printed).
 double Span_Compute_Offset(char direction, double e0, double e1, double b0, double b1, double period,
                            int flags);
+
+// The progress lines of a surface's knot and control point, as
+// Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value) and
+// Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", j, i, p[0..3]) give
+// them, character for character, without a format pass per line.
+RQ::CharString Surface_KnotText(int dir, int k, double value);
+RQ::CharString Surface_PointText(int j, int i, double const homogeneous[4]);
 
 } // namespace VUSK
 

@@ -39,6 +39,9 @@
 #ifndef RQ_OBJECT_NATIVEFILEWRITER_H
 #define RQ_OBJECT_NATIVEFILEWRITER_H
 
+#include <cstdint>
+#include <vector>
+
 #include "rq/base/CharString.h"
 #include "rq/base/DataStream.h"
 #include "rq/base/Error.h"
@@ -127,11 +130,33 @@ private:
   Error Write_Entity(Entity const* entity);
   // Step 4 of the queue: registries out, writable shared attributes appended.
   void Replace_AttributeRegistries();
+  // Numbers the queue in the table; false (the table not complete) when an entity is
+  // null or queued twice.
+  bool Number_Queue();
+  // Numbers the queue in the mapper; Invalid_entity with its message when it refuses a pair.
+  Error Number_InMapper();
+
+  // An entity of the queue with its UID; a free slot has neither.
+  struct NumberedEntity
+  {
+    Entity const* entity;
+    unsigned long uid;
+  };
+  // The slot of the entity in the table: its own or the free one where it would go.
+  std::size_t Numbered_Slot(Entity const* entity) const;
 
   DataStream* dataStream_;
   DataStream::Header header_;
   EntityList<Entity> queue_;
   EntityUIDMapper uidMapper_;
+  // The UIDs of the queue by entity: an open-addressed table (a power of two of slots, at
+  // least twice the queue) of a first numbering of distinct entities, which then makes no
+  // mapper pairs or attributes. Otherwise, and from a second numbering on, the mapper
+  // numbers the queue and answers Entity_Inquire_UID.
+  std::vector<NumberedEntity> numbered_;
+  int numberedShift_ = 64;
+  bool numberedComplete_ = false;
+  int numberings_ = 0;
 };
 
 } // namespace RQ

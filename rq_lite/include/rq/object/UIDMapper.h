@@ -305,7 +305,8 @@ private:
   void Report_WrongClass(Object* object, ClassID const& expected) const;
 
   static UIDMap* Find(Table const& table, unsigned long uid);
-  UIDMap* Find_Or_Make(Table& table, unsigned long uid);
+  // The UID's map in the table, made when it has none; *known tells whether it had one.
+  UIDMap* Find_Or_Make(Table& table, unsigned long uid, bool* known);
   // Removes all of `uid`'s pairs on `table`'s side; the shared part of Remove_UID and
   // ReverseRemove_UID. The messages name the operation and the two sides.
   int Remove_Side(Table& table, Table& other, unsigned long uid, bool old);
