@@ -25,6 +25,12 @@ public:
   // Room for coefficients of the given degree (kept coefficients survive).
   void Reserve(int degree) { coefficients_.Resize(degree + 1); }
 
+  // The value at t of the Bezier function c of the degree over the range, bit for bit as
+  // Bezier::Compute_Coefficients (order 0) into basis (room for degree + 1 values) summed
+  // with c by LinearSystem::VectorVector_Multiply; degrees 1 to 8 keep the basis in
+  // registers and leave basis as it was.
+  static double Evaluate(double const* c, int degree, Interval const& range, double t, double* basis);
+
   void EvaluateF(double const* x, double* f) const override;
   void UpdateIntervalF() override;
   void UpdateIntervalJacobian() override;

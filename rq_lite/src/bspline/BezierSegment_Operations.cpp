@@ -349,10 +349,15 @@ void DerivativeBox(BSplineInterval const* piece, IntervalVector3D& box)
 // each with the values it was made from: degree, coordinates, rational flag, the piece's
 // parameter range and its control points in order. ExplicitDerivative_Into reads nothing
 // else, so a piece whose values match an entry bit for bit has that entry's derivative.
+// An entry also keeps the piece's points at its two parameter limits once evaluated: for a
+// piece in Bezier form the evaluation reads the same values (degree, coordinates, rational
+// flag, the two knots and the control points), so a match has the same points too.
 struct DerivativeEntry
 {
   std::vector<double> key;
   std::vector<double> D;
+  bool endKnown[2] = {false, false};
+  Vector3D end[2];
 };
 
 struct DerivativeCache
@@ -364,6 +369,8 @@ struct DerivativeCache
   bool enabled = true;
   long reuses = 0;
   std::vector<double> key;
+  // The entry of the piece the running search took its derivative from (-1: none).
+  int current = -1;
 };
 
 DerivativeCache& Derivatives()
@@ -383,6 +390,7 @@ void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
                    std::vector<double>& derivativeScratch)
 {
   DerivativeCache& cache = Derivatives();
+  cache.current = -1;
   if (!cache.enabled)
   {
     ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
@@ -416,11 +424,13 @@ void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
     {
       std::copy(entry.D.begin(), entry.D.end(), D.begin());
       ++cache.reuses;
+      cache.current = i;
       return;
     }
   }
   ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
   DerivativeEntry& slot = cache.entries[cache.next];
+  slot.endKnown[0] = slot.endKnown[1] = false;
   try
   {
     slot.key = key;
@@ -432,6 +442,7 @@ void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
     slot.D.clear();
     return;
   }
+  cache.current = cache.next;
   cache.next = (cache.next + 1) % DerivativeCache::Size;
   if (cache.used < DerivativeCache::Size)
     ++cache.used;
@@ -445,6 +456,7 @@ template<class MakeF>
 bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Array<RQ::IsectProjPoint>* results,
                         MakeF make)
 {
+  Derivatives().current = -1;
   SearchScratch& scratch = Scratch();
   DistanceTerms terms{0, 0, 0, scratch.R};
   if (!Make_Offset(piece, P, terms))
@@ -457,6 +469,33 @@ bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Arr
   if (!make(terms, scratch.D.data(), stride, scratch.F))
     return false;
   return SaveRoots(piece, P, scratch.F, terms.p + terms.d, results);
+}
+
+// The wanted points of the piece at the ends of its parameter limits, from the entry of the
+// search just run when it has them (kept there once evaluated), else evaluated.
+void Evaluate_Ends(BSplineInterval const* piece, bool const* wanted, Vector3D* ends)
+{
+  DerivativeCache& cache = Derivatives();
+  DerivativeEntry* const entry =
+    cache.enabled && cache.current >= 0 && piece->owner->bezierForm ? &cache.entries[cache.current] : nullptr;
+  Interval limits[2];
+  piece->BSplineInterval_Inquire_Limits(limits);
+  for (int k = 0; k < 2; k++)
+  {
+    if (!wanted[k])
+      continue;
+    if (entry && entry->endKnown[k])
+    {
+      ends[k] = entry->end[k];
+      continue;
+    }
+    BezierSegment::Evaluate(piece, k == 0 ? limits[0].Min() : limits[0].Max(), ends[k]);
+    if (entry)
+    {
+      entry->end[k] = ends[k];
+      entry->endKnown[k] = true;
+    }
+  }
 }
 
 } // namespace
@@ -497,15 +536,20 @@ void BezierSegment::SaveProjection(BSplineInterval const* piece, Vector3D const&
 }
 
 bool BezierSegment::Compute_CoordLocalExtremeDistances(BSplineInterval const* piece, Vector3D const& P,
-                                                       RQ::Array<RQ::IsectProjPoint>* results)
+                                                       RQ::Array<RQ::IsectProjPoint>* results,
+                                                       bool const* endsWanted, Vector3D* ends)
 {
-  return Solve_OnDerivative(piece, P, results,
-                            [piece](DistanceTerms const& terms, double const* D, int stride, std::vector<double>& F) {
-                              double const* b[3] = {D, D + 1, D + 2};
-                              double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
-                              return Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b,
-                                                        terms.d, stride, width, F);
-                            });
+  bool const found =
+    Solve_OnDerivative(piece, P, results,
+                       [piece](DistanceTerms const& terms, double const* D, int stride, std::vector<double>& F) {
+                         double const* b[3] = {D, D + 1, D + 2};
+                         double const width = piece->knotStart[0][1] - piece->knotStart[0][0];
+                         return Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b, terms.d,
+                                                   stride, width, F);
+                       });
+  if (endsWanted)
+    Evaluate_Ends(piece, endsWanted, ends);
+  return found;
 }
 
 bool BezierSegment::Compute_CoordLocalTangencies(BSplineInterval const* piece, Vector3D const& P,

@@ -90,6 +90,20 @@ private:
 thread_local Array<IsectProjPoint> ExtremesList::kept_;
 thread_local bool ExtremesList::inUse_ = false;
 
+// Replaces *best by the piece's point `end` at the parameter when that is strictly nearer.
+void Test_EndPoint(BSplineInterval const* piece, double parameter, Vector3D const& end, Vector3D const& point,
+                   IsectProjPoint* best)
+{
+  IsectProjPoint candidate;
+  candidate.end1.P = end;
+  candidate.end1.s[0] = parameter;
+  candidate.end1.entity = piece->owner->owner;
+  candidate.end2.P = point;
+  candidate.Compute_Distance();
+  if (candidate.distance < best->distance)
+    *best = candidate;
+}
+
 } // namespace
 
 CurveProjectPoint::CurveProjectPoint(Interval const* window)
@@ -151,14 +165,9 @@ bool CurveProjectPoint::Heap_Intervals()
 void CurveProjectPoint::BezierSegment_Test_End(BSplineInterval const* piece, double parameter,
                                                Vector3D const& point, IsectProjPoint* best)
 {
-  IsectProjPoint candidate;
-  BezierSegment::Evaluate(piece, parameter, candidate.end1.P);
-  candidate.end1.s[0] = parameter;
-  candidate.end1.entity = piece->owner->owner;
-  candidate.end2.P = point;
-  candidate.Compute_Distance();
-  if (candidate.distance < best->distance)
-    *best = candidate;
+  Vector3D end;
+  BezierSegment::Evaluate(piece, parameter, end);
+  Test_EndPoint(piece, parameter, end, point, best);
 }
 
 Error CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(BSplineInterval const* piece, bool const* testEnds,
@@ -171,7 +180,8 @@ Error CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(BSplineInterval co
   Interval const limits = Piece_Limits(piece);
   ExtremesList list;
   Array<IsectProjPoint>& extremes = list.Get();
-  if (BezierSegment::Compute_CoordLocalExtremeDistances(piece, point, &extremes))
+  Vector3D ends[2];
+  if (BezierSegment::Compute_CoordLocalExtremeDistances(piece, point, &extremes, testEnds, ends))
     for (IsectProjPoint const& candidate : static_cast<Array<IsectProjPoint> const&>(extremes))
     {
       if (testEnds[0] && candidate.end1.s[0] < limits.Min())
@@ -182,9 +192,9 @@ Error CurveProjectPoint::BezierSegment_Test_IntervalAndBounds(BSplineInterval co
         *best = candidate;
     }
   if (testEnds[0])
-    BezierSegment_Test_End(piece, limits.Min(), point, best);
+    Test_EndPoint(piece, limits.Min(), ends[0], point, best);
   if (testEnds[1])
-    BezierSegment_Test_End(piece, limits.Max(), point, best);
+    Test_EndPoint(piece, limits.Max(), ends[1], point, best);
   if (!best->end1.entity)
   {
     best->distance = -1.0;

@@ -49,15 +49,6 @@ CurveProjectCoarseMapping::CurveProjectCoarseMapping(Curve const* curve1, Curve 
     interval2_ = *interval2;
   else if (status == Error::No_errors)
     status = curve2_->Inquire_Limits(interval2_);
-  if (curve1_->Inquire_Periodic(&period1_))
-  {
-    periodic1_ = true;
-  }
-  else if (curve1_->Inquire_Closed())
-  {
-    periodic1_ = true;
-    period1_ = limits1_;
-  }
   if (status == Error::No_errors)
     status = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&projectionTree_, curve1_);
   *error = status;
@@ -90,12 +81,29 @@ Error CurveProjectCoarseMapping::Generate_Mapping(int total, int perSpan, double
   error = EvaluateAndProject_Samples(anchors, total, perSpan, threshold, exceeded);
   if (error != Error::No_errors)
     return error;
-  if (!Exceeded(threshold, exceeded) && periodic1_)
+  if (!Exceeded(threshold, exceeded) && Inquire_Periodic1())
   {
     Alias_PeriodicProjections();
     Compute_CoverageInterval(samples_);
   }
   return Error::No_errors;
+}
+
+bool CurveProjectCoarseMapping::Inquire_Periodic1() const
+{
+  if (periodKnown_)
+    return periodic1_;
+  periodKnown_ = true;
+  if (curve1_->Inquire_Periodic(&period1_))
+  {
+    periodic1_ = true;
+  }
+  else if (curve1_->Inquire_Closed())
+  {
+    periodic1_ = true;
+    period1_ = limits1_;
+  }
+  return periodic1_;
 }
 
 Error CurveProjectCoarseMapping::Project_Sample(Vector3D const& point, double s, double threshold,
@@ -248,6 +256,7 @@ Error CurveProjectCoarseMapping::Build_ReverseProjectionBSPTree()
 
 Error CurveProjectCoarseMapping::Alias_PeriodicProjections()
 {
+  Inquire_Periodic1();
   int const count = samples_.Size();
   int const h = count / 2;
   for (int k = h - 1; k >= 0; k--)

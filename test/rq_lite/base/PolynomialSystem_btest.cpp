@@ -1,18 +1,23 @@
 // The polynomial root finder: roots of power-basis and Bezier polynomials over the unit
 // interval and over other intervals, end roots, near-duplicate results, polynomials
 // without roots in the interval, degrees below 1, the zero cubic with its missed-root
-// warning, and the rule by which results join the roots.
+// warning, the rule by which results join the roots, and the boxes' values against the
+// Bernstein basis summed term by term.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ModelSizeGuard.h"
 #include "RecordingHandler.h"
+#include "../../../rq_lite/src/base/PolynomialSystemInterval.h"
 #include "rq/base/Bezier.h"
+#include "rq/base/LinearSystem.h"
 #include "rq/base/Polynomial.h"
 #include "rq/base/PolynomialSystem.h"
 
@@ -385,4 +390,91 @@ TEST_F(PolynomialSystemTest, TheMergeShortcutChangesNoResult)
   // Both sides are reached: the shortcut is taken in many trials, and many trials merge roots.
   EXPECT_GT(shortcuts, trials / 4);
   EXPECT_GT(multiple, trials / 20);
+}
+
+namespace
+{
+
+std::uint64_t Bits(double value)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The value as the solver's boxes computed it before their fixed-degree forms: the basis
+// at t into storage, then summed with the coefficients.
+double Reference_Value(std::vector<double> const& c, Interval const& range, double t)
+{
+  int const degree = static_cast<int>(c.size()) - 1;
+  std::vector<double> basis(c.size());
+  double value = 0.0;
+  RQ::Bezier::Compute_Coefficients(range.Data(), degree, 0, t, basis.data());
+  RQ::LinearSystem::VectorVector_Multiply(&value, basis.data(), c.data(), degree + 1, 1, 1);
+  return value;
+}
+
+} // namespace
+
+// A box's value is the basis summed term by term, bit for bit (signed zeros included), for
+// every degree from 0 to 11 (the fixed-degree forms and the general path on both sides of
+// them): 24,000 seeded random functions over wide, narrow and offset ranges, at points
+// inside, at the ends of and beyond the range, with coefficients of mixed scales, some
+// zeros of either sign (one function in eight all zeros). A box loaded with the function
+// gives the same value.
+TEST_F(PolynomialSystemTest, BoxValuesMatchTheBasisSummedTermByTerm)
+{
+  std::mt19937 random(80808);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  // A search of degree 11 gives the thread's system basis storage for every degree tried.
+  std::vector<double> const grow = {1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
+  std::vector<double> roots(11);
+  int count = 0;
+  PolynomialSystem::Bezier_FindRoots(grow.data(), 11, Interval(0.0, 1.0), roots.data(), &count);
+  PolynomialSystem* const system = PolynomialSystem::CreateOrDestroyInstance(false);
+  ASSERT_NE(system, nullptr);
+  ASSERT_GE(system->Inquire_AllocatedDegree(), 11);
+  RQ::PolynomialSystemInterval box(system, 12);
+  std::vector<double> scratch(12);
+  int const trials = 24000;
+  for (int trial = 0; trial < trials; trial++)
+  {
+    int const degree = trial % 12;
+    double const low = 10.0 * symmetric(random);
+    double const width = unit(random) < 0.2 ? 1e-9 + 1e-5 * unit(random) : 0.01 + 5.0 * unit(random);
+    Interval const range(low, low + width);
+    double const scale = std::pow(10.0, -8.0 + 10.0 * unit(random));
+    // One function in eight is zero, in zeros of either sign.
+    bool const zeros = trial / 48 % 8 == 0;
+    std::vector<double> c(degree + 1);
+    for (double& value : c)
+    {
+      double const kind = zeros ? 0.5 * unit(random) : unit(random);
+      value = kind < 0.05 ? 0.0 : kind < (zeros ? 0.25 : 0.1) ? -0.0 : zeros ? 0.0 : scale * symmetric(random);
+    }
+    double t = 0.0;
+    switch (trial / 12 % 4)
+    {
+    case 0:
+      t = range.Min();
+      break;
+    case 1:
+      t = range.Max();
+      break;
+    case 2:
+      t = range.Min() + width * unit(random);
+      break;
+    default:
+      t = range.Min() + width * (-1.0 + 3.0 * unit(random));
+      break;
+    }
+    double const expected = Reference_Value(c, range, t);
+    double const value = RQ::PolynomialSystemInterval::Evaluate(c.data(), degree, range, t, scratch.data());
+    ASSERT_EQ(Bits(value), Bits(expected)) << "trial " << trial << ", degree " << degree << ": " << value
+                                           << " against " << expected;
+    box.Load(c.data(), degree, range);
+    double f = 1.0;
+    box.EvaluateF(&t, &f);
+    ASSERT_EQ(Bits(f), Bits(expected)) << "trial " << trial << ", degree " << degree << " (box)";
+  }
 }

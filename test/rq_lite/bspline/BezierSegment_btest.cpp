@@ -258,14 +258,16 @@ private:
   bool previous_;
 };
 
-// One search of a piece from a point (extremes, or tangencies along V) with reuse on or off.
+// One search of a piece from a point (extremes, with the wanted end points, or tangencies
+// along V) with reuse on or off.
 RQ::Array<RQ::IsectProjPoint> Search(BSplineInterval const* piece, Vector3D const& P, Vector3D const& V,
-                                     bool tangencies, bool reuse, bool* found)
+                                     bool tangencies, bool reuse, bool* found, bool const* endsWanted,
+                                     Vector3D* ends)
 {
   DerivativeReuse const setting(reuse);
   RQ::Array<RQ::IsectProjPoint> points;
   *found = tangencies ? BezierSegment::Compute_CoordLocalTangencies(piece, P, V, &points)
-                      : BezierSegment::Compute_CoordLocalExtremeDistances(piece, P, &points);
+                      : BezierSegment::Compute_CoordLocalExtremeDistances(piece, P, &points, endsWanted, ends);
   return points;
 }
 
@@ -275,7 +277,9 @@ RQ::Array<RQ::IsectProjPoint> Search(BSplineInterval const* piece, Vector3D cons
 // searches (extremes and tangencies) over more pieces than the thread keeps (degrees 1 to
 // 5, plain and rational, one a copy of another at another address, one edited in place
 // between searches, one relimited) gives the same points, bit for bit, with reuse as
-// without it, and the reuse is taken often.
+// without it, and the reuse is taken often. The end points the extreme searches give with
+// them (one end, the other or both) are the piece's points at its limits as Evaluate gives
+// them, with reuse and without.
 TEST(BezierSegment, ReusedDerivativesChangeNoResult)
 {
   std::mt19937 random(4127);
@@ -325,9 +329,24 @@ TEST(BezierSegment, ReusedDerivativesChangeNoResult)
     }
     Vector3D const V(symmetric(random), symmetric(random), 1.0);
     bool const tangencies = trial % 4 == 3;
+    bool const wanted[2] = {trial % 5 != 1, trial % 5 != 2};
+    Vector3D fullEnds[2], fastEnds[2];
     bool fullFound = false, fastFound = false;
-    RQ::Array<RQ::IsectProjPoint> const full = Search(piece, P, V, tangencies, false, &fullFound);
-    RQ::Array<RQ::IsectProjPoint> const fast = Search(piece, P, V, tangencies, true, &fastFound);
+    RQ::Array<RQ::IsectProjPoint> const full = Search(piece, P, V, tangencies, false, &fullFound, wanted, fullEnds);
+    RQ::Array<RQ::IsectProjPoint> const fast = Search(piece, P, V, tangencies, true, &fastFound, wanted, fastEnds);
+    if (!tangencies)
+      for (int k = 0; k < 2; ++k)
+      {
+        if (!wanted[k])
+          continue;
+        Vector3D end;
+        BezierSegment::Evaluate(piece, k == 0 ? Range(piece).Min() : Range(piece).Max(), end);
+        for (int c = 0; c < 3; ++c)
+        {
+          EXPECT_EQ(fullEnds[k][c], end[c]) << "end " << k;
+          EXPECT_EQ(fastEnds[k][c], end[c]) << "end " << k;
+        }
+      }
     EXPECT_EQ(fastFound, fullFound);
     ASSERT_EQ(fast.Size(), full.Size());
     for (int i = 0; i < full.Size(); ++i)

@@ -84,9 +84,13 @@ public:
   static bool Compute_CoordLocalTangencies(RQ::BSplineInterval const* piece, RQ::Vector3D const& P,
                                            RQ::Vector3D const& V, RQ::Array<RQ::IsectProjPoint>* results);
   // The parameters where the distance to P is locally extreme ((C - P).C' = 0), each
-  // appended by SaveProjection; returns as Compute_CoordLocalTangencies.
+  // appended by SaveProjection; returns as Compute_CoordLocalTangencies. With endsWanted,
+  // ends[k] is also the piece's point at its lower (k = 0) or upper (k = 1) parameter limit
+  // where endsWanted[k], as Evaluate gives it (whatever the search's result); a piece in
+  // Bezier form whose derivative is reused has them from the same entry once evaluated.
   static bool Compute_CoordLocalExtremeDistances(RQ::BSplineInterval const* piece, RQ::Vector3D const& P,
-                                                 RQ::Array<RQ::IsectProjPoint>* results);
+                                                 RQ::Array<RQ::IsectProjPoint>* results,
+                                                 bool const* endsWanted = nullptr, RQ::Vector3D* ends = nullptr);
 };
 
 #endif

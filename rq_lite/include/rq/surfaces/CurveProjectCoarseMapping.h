@@ -48,10 +48,10 @@ class Curve;
 class CurveProjectCoarseMapping
 {
 public:
-  // Stores the curves, the first curve's limits and period (its period when periodic,
-  // else its limits when closed), the sampled interval of the second curve (its limits
-  // when null) and builds the tree over the first curve. A failure (of the limits or the
-  // tree) is put in *error; 0 otherwise.
+  // Stores the curves, the first curve's limits, the sampled interval of the second curve
+  // (its limits when null) and builds the tree over the first curve. A failure (of the
+  // limits or the tree) is put in *error; 0 otherwise. The first curve's period is asked
+  // for when it is first needed (see Inquire_Periodic1).
   CurveProjectCoarseMapping(Curve const* curve1, Curve const* curve2, Interval const* interval2,
                             Error* error);
   ~CurveProjectCoarseMapping() = default;
@@ -110,7 +110,10 @@ public:
   Interval const& Inquire_Coverage() const { return coverage_; }
   bool Inquire_Descending() const { return descending_; }
   IsectProjPoint const& Inquire_Maximum() const { return maximum_; }
-  bool Inquire_Periodic1() const { return periodic1_; }
+  // Whether the first curve is unwrapped: periodic (with its period) or closed (with its
+  // limits as the period). Asked of the curve on the first call, by the unwrapping or the
+  // caller, so that a mapping ended by the threshold rule runs no closure test.
+  bool Inquire_Periodic1() const;
 
 private:
   // Projects the point of the second curve at parameter s onto the first curve, appends
@@ -123,8 +126,9 @@ private:
   Curve const* curve2_;
   Interval interval2_;
   Interval limits1_;
-  Interval period1_ = Interval::Invalid();
-  bool periodic1_ = false;
+  mutable Interval period1_ = Interval::Invalid();
+  mutable bool periodic1_ = false;
+  mutable bool periodKnown_ = false;
   ProjectionBSPTree projectionTree_;
   ProjectionBSPTree reverseProjectionTree_;
   bool reverseTreeBuilt_ = false;
