@@ -127,22 +127,6 @@ BSplineInterval* BSpline::Inquire_Interval(int index)
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(index));
 }
 
-namespace
-{
-
-// The limits along dir of piece k of that direction: BSplineInterval_Inquire_Limits's
-// value for dir, read without making those of the other direction.
-Interval PieceLimits(BSpline::IntervalData const& data, int k, short dir)
-{
-  int const step = dir == 0 ? 1 : data.numIntervals[0];
-  BSplineInterval const& piece = data.intervals.ConstData()[k * step];
-  double const* K = piece.knotStart[dir];
-  BSpline const* owner = piece.owner;
-  return owner->bezierForm ? Interval(K[0], K[1]) : Interval(K[owner->degree[dir] - 1], K[owner->degree[dir]]);
-}
-
-} // namespace
-
 int BSpline::Compute_KnotInterval(double t, short dir) const
 {
   IntervalData const& data = *intervalData_.Value(this);
@@ -152,23 +136,32 @@ int BSpline::Compute_KnotInterval(double t, short dir) const
     ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
     return -1;
   }
-  if (dir >= numIndepVars) // a curve's one row in v has no knots to search
+  // A curve's one row in v has no knots to search, and a single piece holds every t.
+  if (dir >= numIndepVars || n == 1)
     return 0;
-  Interval const first = PieceLimits(data, 0, dir), last = PieceLimits(data, n - 1, dir);
-  if (!(t > first.Max()))
+  // Piece k of this direction is bounded by its knots K[0] and K[1], K = Knots(k): every
+  // piece belongs to this spline (Resize, the copy and the Bezier stack make them so), so
+  // where those knots sit in its knot run is read once here.
+  int const step = dir == 0 ? 1 : data.numIntervals[0];
+  int const offset = bezierForm ? 0 : degree[dir] - 1;
+  BSplineInterval const* const pieces = data.intervals.ConstData();
+  auto const Knots = [pieces, step, offset, dir](int k) { return pieces[k * step].knotStart[dir] + offset; };
+  double const* const first = Knots(0);
+  double const* const last = Knots(n - 1);
+  if (!(t > first[1]))
     return 0;
-  if (t > last.Min())
+  if (t > last[0])
     return n - 1;
-  double const share = n * (t - first.Min()) / (last.Max() - first.Min());
+  double const share = n * (t - first[0]) / (last[1] - first[0]);
   int k = share >= 0.0 && share < n ? static_cast<int>(share) : 0;
-  if (t <= PieceLimits(data, k, dir).Max())
+  if (t <= Knots(k)[1])
   {
-    while (k > 0 && t <= PieceLimits(data, k, dir).Min())
+    while (k > 0 && t <= Knots(k)[0])
       --k;
   }
   else
   {
-    while (k < n - 1 && t > PieceLimits(data, k, dir).Max())
+    while (k < n - 1 && t > Knots(k)[1])
       ++k;
   }
   return k;

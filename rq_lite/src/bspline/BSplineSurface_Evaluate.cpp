@@ -32,8 +32,9 @@ Located Locate(BSplineSurface const& surface, Vector2D const& uv, BSplineInterva
   if (index < 0)
     return Located::Missing;
   piece = surface.bsplineData.Inquire_Interval(index);
+  // The spline's own limits, as Inquire_Limits gives them, read without the virtual call.
   IntervalVector2D limits;
-  surface.Inquire_Limits(limits);
+  surface.bsplineData.BSpline_Inquire_Limits(limits.Data());
   for (Interval const& range : {limits.U(), limits.V()})
     if (!(std::isfinite(range.Min()) && std::isfinite(range.Max()) && range.Min() <= range.Max()))
       return Located::Missing;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "rq/base/TransformMatrix.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSpline.h"
+#include "rq/bspline/KnotVector.h"
 
 using namespace RQ;
 using RQTest::MakeCurve;
@@ -360,4 +364,130 @@ TEST(BSplineInterval, TwoThreadsBuildThePiecesOnce)
     t.join();
   for (int k = 1; k < 8; ++k)
     EXPECT_EQ(seen[k], seen[0]);
+}
+
+namespace
+{
+
+// The piece search as it read each piece's limits through the piece, kept as the
+// reference for the search that reads them straight from the knots.
+int Reference_KnotInterval(BSpline const& spline, double t, short dir)
+{
+  int const n = spline.Inquire_NumIntervals(dir);
+  if (n == 0)
+    return -1;
+  if (dir >= spline.numIndepVars)
+    return 0;
+  auto const limits = [&](int k) {
+    Interval out[2];
+    spline.Inquire_Interval(dir == 0 ? k : 0, dir == 0 ? 0 : k)->BSplineInterval_Inquire_Limits(out);
+    return out[dir];
+  };
+  Interval const first = limits(0), last = limits(n - 1);
+  if (!(t > first.Max()))
+    return 0;
+  if (t > last.Min())
+    return n - 1;
+  double const share = n * (t - first.Min()) / (last.Max() - first.Min());
+  int k = share >= 0.0 && share < n ? static_cast<int>(share) : 0;
+  if (t <= limits(k).Max())
+  {
+    while (k > 0 && t <= limits(k).Min())
+      --k;
+  }
+  else
+  {
+    while (k < n - 1 && t > limits(k).Max())
+      ++k;
+  }
+  return k;
+}
+
+// Knots of one direction: clamped ends of multiplicity p + 1 (or, unclamped, distinct
+// outer knots), interior knots repeated up to p times; Bezier form takes breakpoints.
+std::vector<double> RandomKnots(std::mt19937& random, int p, bool bezierForm, bool clamped)
+{
+  std::uniform_int_distribution<int> pieces(1, 6), repeat(1, p);
+  std::uniform_real_distribution<double> gap(0.05, 2.0);
+  int const count = pieces(random);
+  double x = std::uniform_real_distribution<double>(-3.0, 3.0)(random);
+  std::vector<double> knots;
+  if (bezierForm)
+  {
+    for (int k = 0; k <= count; ++k, x += gap(random))
+      knots.push_back(x);
+    return knots;
+  }
+  for (int k = 0; k < p; ++k)
+    knots.push_back(clamped ? x : x - (p - k) * gap(random));
+  for (int k = 0; k <= count; ++k, x += gap(random))
+  {
+    int const times = k == 0 || k == count ? 1 : repeat(random);
+    for (int m = 0; m < times; ++m)
+      knots.push_back(x);
+  }
+  x = knots.back();
+  for (int k = 0; k < p; ++k)
+    knots.push_back(clamped ? x : x + (k + 1) * gap(random));
+  return knots;
+}
+
+} // namespace
+
+TEST(BSplineInterval, KnotIntervalMatchesThePieceLimitsSearchOnRandomSplines)
+{
+  std::mt19937 random(20261230);
+  std::uniform_int_distribution<int> degrees(1, 5), coin(0, 1);
+  double const nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  int checked = 0, interior = 0;
+  for (int trial = 0; trial < 300; ++trial)
+  {
+    bool const bezierForm = coin(random) == 1, clamped = coin(random) == 1;
+    bool const two = trial % 3 != 0;
+    int const p[2] = {degrees(random), two ? degrees(random) : 0};
+    std::vector<double> knots[2];
+    int points[2] = {1, 1};
+    for (int d = 0; d < (two ? 2 : 1); ++d)
+    {
+      knots[d] = RandomKnots(random, p[d], bezierForm, clamped);
+      int const k = static_cast<int>(knots[d].size());
+      points[d] = bezierForm ? p[d] * (k - 1) + 1 : k - p[d] - 1;
+    }
+    BSpline spline(two ? BSpline::TwoIndepVars : BSpline::OneIndepVar, nullptr);
+    spline.Resize(points[0], points[1], static_cast<int>(knots[0].size()), static_cast<int>(knots[1].size()),
+                  p[0], p[1], 3, false, bezierForm);
+    for (int d = 0; d < 2; ++d)
+      for (std::size_t k = 0; k < knots[d].size(); ++k)
+        spline.knots[d][k] = knots[d][k];
+    for (short dir = 0; dir < 2; ++dir)
+    {
+      // Every knot, the midpoints between neighbours, just either side, beyond the ends,
+      // and the values that are not numbers.
+      std::vector<double> ts = {nan, inf, -inf, 1e300, -1e300};
+      for (double knot : knots[dir == 0 || !two ? 0 : 1])
+        ts.insert(ts.end(), {knot, std::nextafter(knot, -inf), std::nextafter(knot, inf), knot - 10.0,
+                             knot + 10.0, knot + 0.37});
+      for (double t : ts)
+      {
+        int const found = spline.Compute_KnotInterval(t, dir);
+        ASSERT_EQ(found, Reference_KnotInterval(spline, t, dir))
+          << "trial " << trial << ", dir " << dir << ", t = " << t;
+        ++checked;
+        // Within the limits, the piece is the span KnotVector finds, counted in nonempty spans.
+        Interval limits[2];
+        spline.BSpline_Inquire_Limits(limits);
+        if (bezierForm || dir >= spline.numIndepVars || !limits[dir].ContainsValue(t))
+          continue;
+        std::vector<double> const& K = knots[dir];
+        int const span = KnotVector::KnotInterval(K.data(), static_cast<int>(K.size()), p[dir], t);
+        int piece = 0;
+        for (int s = p[dir]; s < span; ++s)
+          piece += K[s] < K[s + 1] ? 1 : 0;
+        EXPECT_EQ(found, piece) << "trial " << trial << ", dir " << dir << ", t = " << t;
+        ++interior;
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
+  EXPECT_GT(interior, 2000);
 }
