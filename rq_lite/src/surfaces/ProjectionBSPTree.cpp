@@ -3,6 +3,8 @@
 // are in ProjectionBSPTree_Queries.cpp.
 #include "rq/surfaces/ProjectionBSPTree.h"
 
+#include <algorithm>
+
 #include "rq/base/CharString.h"
 #include "rq/object/AttributeRegistry.h"
 #include "rq/object/EntityList.h"
@@ -17,6 +19,8 @@
 
 namespace
 {
+
+thread_local bool partSharing = true;
 
 bool Contains(RQ::IntervalVector3D const& tree, RQ::IntervalVector3D const& box)
 {
@@ -45,6 +49,15 @@ ProjectionBSPTree::~ProjectionBSPTree()
   }
   while (firstObject_)
     Delete_Object(firstObject_);
+  if (!sharedEntities_.empty())
+  {
+    // Only the tree's own temporaries go; the owners keep the shared ones.
+    RQ::EntityList<RQ::Entity> owned;
+    for (RQ::Entity* entity : temporaryEntities_)
+      if (std::find(sharedEntities_.begin(), sharedEntities_.end(), entity) == sharedEntities_.end())
+        owned.Append(entity);
+    temporaryEntities_ = owned;
+  }
   if (!temporaryEntities_.IsEmpty())
     RQ::Entity::Delete_Multiple(&temporaryEntities_);
   temporaryEntities_.Clear();
@@ -271,6 +284,8 @@ RQ::Error ProjectionBSPTree::Merge(ProjectionBSPTree* other)
     if (result != RQ::Error::No_errors)
       return result;
   }
+  // The moved objects may point into what the other tree shares.
+  sharedOwners_.insert(sharedOwners_.end(), other->sharedOwners_.begin(), other->sharedOwners_.end());
   delete other;
   return RQ::Error::No_errors;
 }
@@ -285,6 +300,26 @@ RQ::Error ProjectionBSPTree::Add_SubordinateProjectionBSPTree(ProjectionBSPTree*
 void ProjectionBSPTree::Add_TemporaryEntity(RQ::Entity* entity)
 {
   temporaryEntities_.Append(entity);
+}
+
+void ProjectionBSPTree::Add_SharedEntity(RQ::Entity* entity, std::shared_ptr<void const> const& owner)
+{
+  temporaryEntities_.Append(entity);
+  sharedEntities_.push_back(entity);
+  if (sharedOwners_.empty() || sharedOwners_.back() != owner)
+    sharedOwners_.push_back(owner);
+}
+
+bool ProjectionBSPTree::Set_PartSharing(bool enabled)
+{
+  bool const previous = partSharing;
+  partSharing = enabled;
+  return previous;
+}
+
+bool ProjectionBSPTree::Inquire_PartSharing()
+{
+  return partSharing;
 }
 
 RQ::Array<ProjectionObject*> ProjectionBSPTree::Inquire_Objects() const

@@ -62,13 +62,12 @@ RQ::Error SurfaceProjectionBSPTreeWrapper::Add_Boundaries(ProjectionBSPTree* tre
   return RQ::Error::No_errors;
 }
 
-RQ::Error SurfaceProjectionBSPTreeWrapper::Add_ConstParmCurve(ProjectionBSPTree* tree, RQ::Surface const* surface,
-                                                              double value, unsigned char direction,
-                                                              RQ::Entity const* entity,
-                                                              RQ::Array<ProjectionSurfaceIsoparmBezierSeg*>* list)
+RQ::Error SurfaceProjectionBSPTreeWrapper::Make_ConstParmLine(RQ::Surface const* surface, double value,
+                                                              unsigned char direction, ConstParmLine* line)
 {
-  if (list)
-    list->Clear();
+  *line = ConstParmLine();
+  line->value = value;
+  line->direction = direction;
   RQ::Curve* curve = nullptr;
   double deviation = 0.0;
   RQ::Error result = surface->Internal_Create_CurveFromIsoparameter(value, direction, nullptr,
@@ -80,33 +79,53 @@ RQ::Error SurfaceProjectionBSPTreeWrapper::Add_ConstParmCurve(ProjectionBSPTree*
       curve->Delete();
     return result;
   }
-  tree->Add_TemporaryEntity(curve);
-
-  RQ::BSplineCurve const* form = nullptr;
-  bool converted = false;
-  double error = 0.0;
-  result = RQ::BSplineCurveCacher::Inquire_CachedBSpline(curve, 0.0, true, &form, &converted, &error);
+  line->curve = curve;
+  result = RQ::BSplineCurveCacher::Inquire_CachedBSpline(curve, 0.0, true, &line->form, &line->converted,
+                                                         &line->error);
   if (result != RQ::Error::No_errors)
     return result;
   int creases = 0;
-  result = form->bsplineData.Inquire_C1Discontinuities(0, 0.0, nullptr, &creases, nullptr);
+  result = line->form->bsplineData.Inquire_C1Discontinuities(0, 0.0, nullptr, &creases, nullptr);
   if (result != RQ::Error::No_errors)
     return result;
-  bool const creased = creases > 0;
+  line->creased = creases > 0;
+  return RQ::Error::No_errors;
+}
 
-  int const n = form->bsplineData.Inquire_NumIntervals(0);
+void SurfaceProjectionBSPTreeWrapper::Add_ConstParmSegments(ProjectionBSPTree* tree, ConstParmLine const& line,
+                                                            RQ::Surface const* surface, RQ::Entity const* entity,
+                                                            RQ::Array<ProjectionSurfaceIsoparmBezierSeg*>* list)
+{
+  RQ::BSpline const& data = line.form->bsplineData;
+  int const n = data.Inquire_NumIntervals(0);
   if (list)
     list->Resize(n);
   for (int i = 0; i < n; i++)
   {
-    bool const ends[2] = {i == 0 || creased, i == n - 1 || creased};
+    bool const ends[2] = {i == 0 || line.creased, i == n - 1 || line.creased};
     // Without a list the segment adds itself to the tree, which owns it; with one the
     // caller takes it.
-    auto* const segment =
-      new ProjectionSurfaceIsoparmBezierSeg(list ? nullptr : tree, form->bsplineData.Inquire_Interval(i), ends, curve,
-                                            converted, error, surface, value, direction, entity, nullptr);
+    auto* const segment = new ProjectionSurfaceIsoparmBezierSeg(list ? nullptr : tree, data.Inquire_Interval(i), ends,
+                                                                line.curve, line.converted, line.error, surface,
+                                                                line.value, line.direction, entity, nullptr);
     if (list)
       (*list)[i] = segment;
   }
+}
+
+RQ::Error SurfaceProjectionBSPTreeWrapper::Add_ConstParmCurve(ProjectionBSPTree* tree, RQ::Surface const* surface,
+                                                              double value, unsigned char direction,
+                                                              RQ::Entity const* entity,
+                                                              RQ::Array<ProjectionSurfaceIsoparmBezierSeg*>* list)
+{
+  if (list)
+    list->Clear();
+  ConstParmLine line;
+  RQ::Error const result = Make_ConstParmLine(surface, value, direction, &line);
+  if (line.curve)
+    tree->Add_TemporaryEntity(line.curve);
+  if (result != RQ::Error::No_errors)
+    return result;
+  Add_ConstParmSegments(tree, line, surface, entity, list);
   return RQ::Error::No_errors;
 }

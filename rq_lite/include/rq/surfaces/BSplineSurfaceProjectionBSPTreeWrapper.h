@@ -18,8 +18,18 @@
 // nu knots at equal steps (BSplineSurface::Add_Knot); then the pieces of v with nv. The
 // first failure of Add_Knot is returned; pieces no wider than that are left whole.
 //
-// Stateless, no lock, nothing logged; the first failure is returned, objects already
-// added stay in the tree.
+// Sharing: with the thread's part sharing on (ProjectionBSPTree::Set_PartSharing) and a
+// tree that tracks no entities, the copy and the isoparameter curves (with their forms)
+// are shared: they depend on the surface's B-spline data and the extra knots alone, so the
+// thread keeps those of the last few surfaces with a bit copy of the data and the counts,
+// and a surface whose data and counts are the same bit for bit gets the kept ones (listed
+// on the tree as shared temporary entities, in the order of making) instead of new ones.
+// The objects, their order, boxes and flags are the same either way. Parts are kept only
+// when the whole fill succeeded; they live until another eight have been made on the
+// thread, or the thread ends, and while a tree lists them.
+//
+// No lock, nothing logged; the first failure is returned, objects already added stay in
+// the tree.
 #ifndef RQ_SURFACES_BSPLINESURFACEPROJECTIONBSPTREEWRAPPER_H
 #define RQ_SURFACES_BSPLINESURFACEPROJECTIONBSPTREEWRAPPER_H
 

@@ -14,7 +14,8 @@
 // Ownership: the tree owns its cells, its objects (a circular doubly linked ring in order
 // of addition, entered at the first object), its attribute registry (and through it the
 // tracking attributes on other entities) and its temporary entities (copies and helper
-// curves made for its sake, deleted with it). The entities that objects stand for stay
+// curves made for its sake, deleted with it, except those it shares with other trees of
+// the same data, which the owners it holds keep alive; Add_SharedEntity). The entities that objects stand for stay
 // their owners'. A sub-tree added with Add_SubordinateProjectionBSPTree stays its
 // caller's, who keeps it alive as long as this tree is queried.
 //
@@ -57,6 +58,9 @@
 // the attribute registry lock their own mutexes.
 #ifndef RQ_SURFACES_PROJECTIONBSPTREE_H
 #define RQ_SURFACES_PROJECTIONBSPTREE_H
+
+#include <memory>
+#include <vector>
 
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
@@ -117,7 +121,20 @@ public:
   RQ::Error Add_SubordinateProjectionBSPTree(ProjectionBSPTree* subordinate);
   // Hands an entity made for the tree's sake to the tree, which deletes it with itself.
   void Add_TemporaryEntity(RQ::Entity* entity);
+  // Lists an entity made for the tree's sake that it shares with other trees built from the
+  // same data (a Bezier copy, a border line): listed with the temporary entities in order of
+  // addition, but kept alive by `owner`, which the tree holds until it is deleted (after its
+  // objects), instead of being deleted with the tree.
+  void Add_SharedEntity(RQ::Entity* entity, std::shared_ptr<void const> const& owner);
+  // The temporary entities in order of addition, the shared ones included.
   RQ::EntityList<RQ::Entity> const& Inquire_TemporaryEntities() const { return temporaryEntities_; }
+  bool Inquire_TracksEntities() const { return attributeRegistry_ != nullptr; }
+  // Whether the wrappers on the calling thread share what they make from an entity's data
+  // alone (Bezier copies, border lines) between trees that do not track entities, when the
+  // data is the same bit for bit (on by default); the previous setting. The objects, their
+  // order and boxes, and so the cells, are the same either way; for checks of that claim.
+  static bool Set_PartSharing(bool enabled);
+  static bool Inquire_PartSharing();
 
   // The objects in ring order from the first.
   RQ::Array<ProjectionObject*> Inquire_Objects() const;
@@ -205,6 +222,9 @@ private:
   int numObjects_;
   RQ::AttributeRegistry* attributeRegistry_;
   RQ::EntityList<RQ::Entity> temporaryEntities_;
+  // The listed temporaries that the owners below keep alive, and the owners.
+  std::vector<RQ::Entity const*> sharedEntities_;
+  std::vector<std::shared_ptr<void const>> sharedOwners_;
 
   RQ::Error Insert_Object_Recursively(ProjectionObject const* object);
   RQ::Error Remove_Object_Recursively(ProjectionObject const* object);

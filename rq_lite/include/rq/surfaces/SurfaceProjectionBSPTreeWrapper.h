@@ -19,6 +19,11 @@
 // they are made without a tree and stored in it in order, for the caller to wrap and own.
 // The tree must be given in either case: it keeps the curve.
 //
+// Make_ConstParmLine and Add_ConstParmSegments are Add_ConstParmCurve's two halves: the
+// curve with its form and crease flag, made without a tree (on failure the line holds the
+// curve still to be owned, or none), and the segments of a line made earlier, for callers
+// that keep the line for more trees of the same surface data.
+//
 // The wrappers are stateless, take no lock and log nothing; they stop at the first
 // failure and return it, leaving the objects already added in the tree.
 #ifndef RQ_SURFACES_SURFACEPROJECTIONBSPTREEWRAPPER_H
@@ -29,6 +34,8 @@
 
 namespace RQ
 {
+class BSplineCurve;
+class Curve;
 class Entity;
 class Surface;
 } // namespace RQ
@@ -39,12 +46,31 @@ class ProjectionSurfaceIsoparmBezierSeg;
 class SurfaceProjectionBSPTreeWrapper
 {
 public:
+  // An isoparameter curve of a surface, its cached Bezier-basis form (owned by the curve's
+  // cache) with the form's conversion flag and error, and whether the form has a crease.
+  struct ConstParmLine
+  {
+    RQ::Curve* curve = nullptr;
+    RQ::BSplineCurve const* form = nullptr;
+    bool converted = false;
+    double error = 0.0;
+    bool creased = false;
+    double value = 0.0;
+    unsigned char direction = 0;
+  };
+
   SurfaceProjectionBSPTreeWrapper() = delete;
 
   static RQ::Error Add_Entity(ProjectionBSPTree* tree, RQ::Surface const* surface);
   static RQ::Error Add_ConstParmCurve(ProjectionBSPTree* tree, RQ::Surface const* surface, double value,
                                       unsigned char direction, RQ::Entity const* entity,
                                       RQ::Array<ProjectionSurfaceIsoparmBezierSeg*>* list);
+  static RQ::Error Make_ConstParmLine(RQ::Surface const* surface, double value, unsigned char direction,
+                                      ConstParmLine* line);
+  // The segments of the line's form on `surface`, entity `entity`, as Add_ConstParmCurve
+  // makes them.
+  static void Add_ConstParmSegments(ProjectionBSPTree* tree, ConstParmLine const& line, RQ::Surface const* surface,
+                                    RQ::Entity const* entity, RQ::Array<ProjectionSurfaceIsoparmBezierSeg*>* list);
   // The four borders of the surface's limits through Add_ConstParmCurve (no list), in the
   // order u low, u high, v low, v high; the limits' or the first curve's failure.
   static RQ::Error Add_Boundaries(ProjectionBSPTree* tree, RQ::Surface const* surface, RQ::Entity const* entity);
