@@ -61,7 +61,7 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
       kept.offset = offset;
       kept.firstIndex = firstIndex;
       kept.lastIndex = lastIndex;
-      // Grown once, then written in place (Reserve has usually made the room).
+      // Grown once, unset, then written in place (Reserve has usually made the room).
       storedValues.resize(offset + numComponents + run);
     }
     catch (std::bad_alloc const&)

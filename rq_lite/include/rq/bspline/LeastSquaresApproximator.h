@@ -23,6 +23,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "rq/base/Error.h"
@@ -77,7 +79,32 @@ public:
 
 private:
   std::vector<LeastSquaresSample> storedSamples;
-  std::vector<double> storedValues; // the kept samples' values, one after the other
+  // Leaves new doubles unset: a kept row's room is written whole right after it is made.
+  template<class T>
+  struct UninitialisedAllocator : std::allocator<T>
+  {
+    template<class U>
+    struct rebind
+    {
+      using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template<class U>
+    UninitialisedAllocator(UninitialisedAllocator<U> const&) noexcept
+    {
+    }
+    template<class U>
+    void construct(U* p) noexcept
+    {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template<class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  std::vector<double, UninitialisedAllocator<double>> storedValues; // the kept samples' values, one after the other
   int residualCursor;
   std::unique_ptr<double[]> solutionCopy;
   bool keepSamples;
