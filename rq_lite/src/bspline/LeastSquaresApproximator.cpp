@@ -26,7 +26,7 @@ std::unique_ptr<T[]> ZeroedArray(long long n)
 } // namespace
 
 LeastSquaresApproximator::LeastSquaresApproximator(bool keep, int unknowns, short components)
-  : residualCursor(0), keepSamples(keep), numSamples(0), numUnknowns(unknowns > 0 ? unknowns : 0),
+  : storedSize(0), storedCapacity(0), residualCursor(0), keepSamples(keep), numSamples(0), numUnknowns(unknowns > 0 ? unknowns : 0),
     numComponents(components > 0 ? components : 0)
 {
   long long const n = numUnknowns;
@@ -49,30 +49,27 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
   int const run = lastIndex >= firstIndex ? lastIndex - firstIndex + 1 : 0;
   if (keepSamples)
   {
-    std::size_t const offset = storedValues.size();
-    bool added = false;
+    std::size_t const offset = storedSize;
+    // Reserve has usually made the room.
+    if (offset + numComponents + run > storedCapacity && !Grow_StoredValues(offset + numComponents + run))
+      return false;
     try
     {
       // The record's fields are written one by one: a record built aside and copied in
       // whole would be read back before its parts are stored.
       storedSamples.emplace_back();
-      added = true;
       LeastSquaresSample& kept = storedSamples.back();
       kept.offset = offset;
       kept.firstIndex = firstIndex;
       kept.lastIndex = lastIndex;
-      // Grown once, unset, then written in place (Reserve has usually made the room).
-      storedValues.resize(offset + numComponents + run);
     }
     catch (std::bad_alloc const&)
     {
       // Nothing of the sample stays.
-      if (added)
-        storedSamples.pop_back();
-      storedValues.resize(offset);
       return false;
     }
-    double* const values = storedValues.data() + offset;
+    storedSize = offset + numComponents + run;
+    double* const values = storedValues.get() + offset;
     for (int c = 0; c < numComponents; ++c)
       values[c] = target[c];
     for (int k = 0; k < run; ++k)
@@ -106,8 +103,6 @@ bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
   try
   {
     storedSamples.reserve(storedSamples.size() + static_cast<std::size_t>(rows));
-    storedValues.reserve(storedValues.size() +
-                         static_cast<std::size_t>(rows) * static_cast<std::size_t>(numComponents + std::max(0, maxRun)));
   }
   catch (std::bad_alloc const&)
   {
@@ -117,6 +112,21 @@ bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
   {
     return false;
   }
+  std::size_t const needed =
+    storedSize + static_cast<std::size_t>(rows) * static_cast<std::size_t>(numComponents + std::max(0, maxRun));
+  return needed <= storedCapacity || Grow_StoredValues(needed);
+}
+
+bool LeastSquaresApproximator::Grow_StoredValues(std::size_t needed)
+{
+  // Doubling, so rows added one by one beyond the reserved room move the values rarely.
+  std::size_t const capacity = std::max(needed, 2 * storedCapacity);
+  std::unique_ptr<double[]> grown(new (std::nothrow) double[capacity]);
+  if (!grown)
+    return false;
+  std::copy(storedValues.get(), storedValues.get() + storedSize, grown.get());
+  storedValues = std::move(grown);
+  storedCapacity = capacity;
   return true;
 }
 
@@ -153,8 +163,9 @@ void LeastSquaresApproximator::FreeSamples()
 {
   storedSamples.clear();
   storedSamples.shrink_to_fit();
-  storedValues.clear();
-  storedValues.shrink_to_fit();
+  storedValues.reset();
+  storedSize = 0;
+  storedCapacity = 0;
   residualCursor = 0;
 }
 

@@ -23,8 +23,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "rq/base/Error.h"
@@ -74,37 +72,22 @@ public:
   // Releases every kept sample.
   void FreeSamples();
 
+private:
+  // Room for at least `needed` kept values, the stored ones kept; false when it cannot be had.
+  bool Grow_StoredValues(std::size_t needed);
+
+public:
+
   int Inquire_NumSamples() const { return numSamples; }
   int Inquire_NumUnknowns() const { return numUnknowns; }
 
 private:
   std::vector<LeastSquaresSample> storedSamples;
-  // Leaves new doubles unset: a kept row's room is written whole right after it is made.
-  template<class T>
-  struct UninitialisedAllocator : std::allocator<T>
-  {
-    template<class U>
-    struct rebind
-    {
-      using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template<class U>
-    UninitialisedAllocator(UninitialisedAllocator<U> const&) noexcept
-    {
-    }
-    template<class U>
-    void construct(U* p) noexcept
-    {
-      ::new (static_cast<void*>(p)) U;
-    }
-    template<class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-  };
-  std::vector<double, UninitialisedAllocator<double>> storedValues; // the kept samples' values, one after the other
+  // The kept samples' values, one after the other: storedSize of storedCapacity in use.
+  // Room is never zero-filled: a row's values are written whole as soon as it is made.
+  std::unique_ptr<double[]> storedValues;
+  std::size_t storedSize;
+  std::size_t storedCapacity;
   int residualCursor;
   std::unique_ptr<double[]> solutionCopy;
   bool keepSamples;
@@ -123,7 +106,7 @@ inline bool LeastSquaresApproximator::GetResidual(double* residual, double* sumO
   LeastSquaresSample const& sample = storedSamples[residualCursor++];
   long long const n = numUnknowns;
   int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
-  double const* data = storedValues.data() + sample.offset;
+  double const* data = storedValues.get() + sample.offset;
   double const* basis = data + numComponents;
   double squares = 0.0;
   for (int c = 0; c < numComponents; ++c)
