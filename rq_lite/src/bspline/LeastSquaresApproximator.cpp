@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "rq/base/LinearSystem.h"
 
@@ -22,6 +23,18 @@ std::unique_ptr<T[]> ZeroedArray(long long n)
   std::unique_ptr<T[]> array(new (std::nothrow) T[n > 0 ? n : 1]());
   return array;
 }
+
+// The kept-row room of the last finished fit of this thread, handed to the next one so
+// that each fit does not map and fault in fresh pages for its rows. Room above
+// maxSpareValues doubles is given back to the system.
+struct SpareRoom
+{
+  std::unique_ptr<double[]> values;
+  std::size_t capacity = 0;
+  std::vector<LeastSquaresApproximator::LeastSquaresSample> samples;
+};
+thread_local SpareRoom spareRoom;
+std::size_t const maxSpareValues = std::size_t(1) << 21;
 
 } // namespace
 
@@ -100,6 +113,8 @@ bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
 {
   if (!keepSamples || rows <= 0)
     return true;
+  if (storedSamples.capacity() == 0)
+    storedSamples.swap(spareRoom.samples);
   try
   {
     storedSamples.reserve(storedSamples.size() + static_cast<std::size_t>(rows));
@@ -120,6 +135,13 @@ bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
 bool LeastSquaresApproximator::Grow_StoredValues(std::size_t needed)
 {
   // Doubling, so rows added one by one beyond the reserved room move the values rarely.
+  if (storedCapacity == 0 && spareRoom.capacity >= needed)
+  {
+    storedValues = std::move(spareRoom.values);
+    storedCapacity = spareRoom.capacity;
+    spareRoom.capacity = 0;
+    return true;
+  }
   std::size_t const capacity = std::max(needed, 2 * storedCapacity);
   std::unique_ptr<double[]> grown(new (std::nothrow) double[capacity]);
   if (!grown)
@@ -162,7 +184,15 @@ Error LeastSquaresApproximator::Solve(double** solution)
 void LeastSquaresApproximator::FreeSamples()
 {
   storedSamples.clear();
+  if (storedSamples.capacity() > spareRoom.samples.capacity() &&
+      storedSamples.capacity() * sizeof(LeastSquaresSample) <= maxSpareValues * sizeof(double))
+    storedSamples.swap(spareRoom.samples);
   storedSamples.shrink_to_fit();
+  if (storedCapacity > spareRoom.capacity && storedCapacity <= maxSpareValues)
+  {
+    spareRoom.values = std::move(storedValues);
+    spareRoom.capacity = storedCapacity;
+  }
   storedValues.reset();
   storedSize = 0;
   storedCapacity = 0;
