@@ -24,6 +24,11 @@ Error BSpline::Assign_ControlPoint(int i, int j, double const* values)
 {
   std::memcpy(controlPoints.Data() + i * cpStride[0] + j * cpStride[1], values,
               sizeof(double) * numCoordinates);
+  return Finish_ControlPointChange();
+}
+
+Error BSpline::Finish_ControlPointChange()
+{
   Reset_Intervals();
   Reset_ExtentBox();
   return Broadcast_OwnerChange();

@@ -53,7 +53,6 @@ BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSample
     basisRow.assign(unknowns, 0.0);
   targetScratch.assign(spline->numCoordinates, 0.0);
   rowScratch.assign(static_cast<std::size_t>(std::max(0, spline->degree[0])) + 1, 0.0);
-  controlPointScratch.assign(spline->numCoordinates, 0.0);
   leastSquares.reset(new LeastSquaresApproximator(keepSamples, unknowns, spline->numCoordinates));
 }
 
@@ -180,16 +179,20 @@ Error BSplineLeastSquaresApproximator::Solve()
   std::unique_ptr<double[]> solution(raw);
   int const unknowns = leastSquares->Inquire_NumUnknowns();
   int const nc = bspline->numCoordinates;
-  for (int v = 0; v < rangeSize[1]; ++v)
-    for (int u = 0; u < rangeSize[0]; ++u)
-    {
-      int const unknown = unknownIndex[u + v * rangeSize[0]];
-      if (unknown < 0)
-        continue;
-      for (int c = 0; c < nc; ++c)
-        controlPointScratch[c] = solution[unknown + static_cast<long long>(c) * unknowns];
-      bspline->Assign_ControlPoint(cpRange[0][0] + u, cpRange[1][0] + v, controlPointScratch.data());
-    }
+  // All fitted points in one write, with one reset of the pieces and one event.
+  bspline->Assign_ControlPoints([&](double* points) {
+    for (int v = 0; v < rangeSize[1]; ++v)
+      for (int u = 0; u < rangeSize[0]; ++u)
+      {
+        int const unknown = unknownIndex[u + v * rangeSize[0]];
+        if (unknown < 0)
+          continue;
+        double* const point = points + (cpRange[0][0] + u) * bspline->cpStride[0] +
+                              (cpRange[1][0] + v) * bspline->cpStride[1];
+        for (int c = 0; c < nc; ++c)
+          point[c] = solution[unknown + static_cast<long long>(c) * unknowns];
+      }
+  });
   return Error::No_errors;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "rq/base/LinearSystem.h"
 
@@ -23,10 +24,22 @@ std::unique_ptr<T[]> ZeroedArray(long long n)
   return array;
 }
 
+// The kept-row room of the last finished fit of this thread, handed to the next one so
+// that each fit does not map and fault in fresh pages for its rows. Room above
+// maxSpareValues doubles is given back to the system.
+struct SpareRoom
+{
+  std::unique_ptr<double[]> values;
+  std::size_t capacity = 0;
+  std::vector<LeastSquaresApproximator::LeastSquaresSample> samples;
+};
+thread_local SpareRoom spareRoom;
+std::size_t const maxSpareValues = std::size_t(1) << 21;
+
 } // namespace
 
 LeastSquaresApproximator::LeastSquaresApproximator(bool keep, int unknowns, short components)
-  : residualCursor(0), keepSamples(keep), numSamples(0), numUnknowns(unknowns > 0 ? unknowns : 0),
+  : storedSize(0), storedCapacity(0), residualCursor(0), keepSamples(keep), numSamples(0), numUnknowns(unknowns > 0 ? unknowns : 0),
     numComponents(components > 0 ? components : 0)
 {
   long long const n = numUnknowns;
@@ -49,30 +62,27 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
   int const run = lastIndex >= firstIndex ? lastIndex - firstIndex + 1 : 0;
   if (keepSamples)
   {
-    std::size_t const offset = storedValues.size();
-    bool added = false;
+    std::size_t const offset = storedSize;
+    // Reserve has usually made the room.
+    if (offset + numComponents + run > storedCapacity && !Grow_StoredValues(offset + numComponents + run))
+      return false;
     try
     {
       // The record's fields are written one by one: a record built aside and copied in
       // whole would be read back before its parts are stored.
       storedSamples.emplace_back();
-      added = true;
       LeastSquaresSample& kept = storedSamples.back();
       kept.offset = offset;
       kept.firstIndex = firstIndex;
       kept.lastIndex = lastIndex;
-      // Grown once, then written in place (Reserve has usually made the room).
-      storedValues.resize(offset + numComponents + run);
     }
     catch (std::bad_alloc const&)
     {
       // Nothing of the sample stays.
-      if (added)
-        storedSamples.pop_back();
-      storedValues.resize(offset);
       return false;
     }
-    double* const values = storedValues.data() + offset;
+    storedSize = offset + numComponents + run;
+    double* const values = storedValues.get() + offset;
     for (int c = 0; c < numComponents; ++c)
       values[c] = target[c];
     for (int k = 0; k < run; ++k)
@@ -103,11 +113,11 @@ bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
 {
   if (!keepSamples || rows <= 0)
     return true;
+  if (storedSamples.capacity() == 0)
+    storedSamples.swap(spareRoom.samples);
   try
   {
     storedSamples.reserve(storedSamples.size() + static_cast<std::size_t>(rows));
-    storedValues.reserve(storedValues.size() +
-                         static_cast<std::size_t>(rows) * static_cast<std::size_t>(numComponents + std::max(0, maxRun)));
   }
   catch (std::bad_alloc const&)
   {
@@ -117,6 +127,28 @@ bool LeastSquaresApproximator::Reserve(int rows, int maxRun)
   {
     return false;
   }
+  std::size_t const needed =
+    storedSize + static_cast<std::size_t>(rows) * static_cast<std::size_t>(numComponents + std::max(0, maxRun));
+  return needed <= storedCapacity || Grow_StoredValues(needed);
+}
+
+bool LeastSquaresApproximator::Grow_StoredValues(std::size_t needed)
+{
+  // Doubling, so rows added one by one beyond the reserved room move the values rarely.
+  if (storedCapacity == 0 && spareRoom.capacity >= needed)
+  {
+    storedValues = std::move(spareRoom.values);
+    storedCapacity = spareRoom.capacity;
+    spareRoom.capacity = 0;
+    return true;
+  }
+  std::size_t const capacity = std::max(needed, 2 * storedCapacity);
+  std::unique_ptr<double[]> grown(new (std::nothrow) double[capacity]);
+  if (!grown)
+    return false;
+  std::copy(storedValues.get(), storedValues.get() + storedSize, grown.get());
+  storedValues = std::move(grown);
+  storedCapacity = capacity;
   return true;
 }
 
@@ -152,9 +184,18 @@ Error LeastSquaresApproximator::Solve(double** solution)
 void LeastSquaresApproximator::FreeSamples()
 {
   storedSamples.clear();
+  if (storedSamples.capacity() > spareRoom.samples.capacity() &&
+      storedSamples.capacity() * sizeof(LeastSquaresSample) <= maxSpareValues * sizeof(double))
+    storedSamples.swap(spareRoom.samples);
   storedSamples.shrink_to_fit();
-  storedValues.clear();
-  storedValues.shrink_to_fit();
+  if (storedCapacity > spareRoom.capacity && storedCapacity <= maxSpareValues)
+  {
+    spareRoom.values = std::move(storedValues);
+    spareRoom.capacity = storedCapacity;
+  }
+  storedValues.reset();
+  storedSize = 0;
+  storedCapacity = 0;
   residualCursor = 0;
 }
 

@@ -3,7 +3,8 @@
 // frozen ones kept on the right-hand side, rows that touch no unknown, and the failures
 // for too few rows and for an unknown that no row reaches; the knot span found from the
 // previous row's against the search; a curve's rows against the rows built over the whole
-// box, bit for bit, on random curves, boxes and frozen points.
+// box, bit for bit, on random curves, boxes and frozen points; a surface's solve against
+// the reference rows, every control point of the net bit for bit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
+#include "BSplineTestTools.h"
 #include "rq/base/Array.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -321,6 +323,147 @@ TEST(BSplineLeastSquaresApproximator, CurveRowsAreTheRowsOverTheWholeBox)
       ++fits;
     }
   EXPECT_GT(fits, 100); // most random fits are solvable
+}
+
+// A surface's row as the reference builds it: the product of the two directions' basis
+// values of the spans found by search, placed by unknown number into a row over all
+// unknowns (v outer, u inner over the box), the known points' terms taken off the target.
+void AddReferenceSurfaceRow(RQ::BSpline const& spline, int const (*box)[2], std::vector<int> const& unknownOf,
+                            RQ::LeastSquaresApproximator& sums, double const* param, double const* value,
+                            int const* order, double weight)
+{
+  int first[2];
+  std::vector<double> basis[2];
+  for (short d = 0; d < 2; ++d)
+  {
+    int const p = spline.degree[d];
+    double const* t = spline.knots[d].Data();
+    int const k = RQ::KnotVector::KnotInterval(t, spline.numKnots[d], p, param[d]);
+    basis[d].resize(p + 1);
+    RQ::BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, order[d], param[d], basis[d].data());
+    first[d] = k - p;
+  }
+  int const nc = spline.numCoordinates;
+  int const width = box[0][1] - box[0][0] + 1;
+  std::vector<double> target(value, value + nc);
+  std::vector<double> row(unknownOf.size() + 1, 0.0);
+  int lowest = static_cast<int>(unknownOf.size());
+  int highest = -1;
+  for (int b = 0; b <= spline.degree[1]; ++b)
+    for (int a = 0; a <= spline.degree[0]; ++a)
+    {
+      int const i = first[0] + a;
+      int const j = first[1] + b;
+      double const h = basis[0][a] * basis[1][b];
+      bool const inside = i >= box[0][0] && i <= box[0][1] && j >= box[1][0] && j <= box[1][1];
+      int const unknown = inside ? unknownOf[(i - box[0][0]) + (j - box[1][0]) * width] : -1;
+      if (unknown < 0)
+      {
+        std::vector<double> const point = RQTest::ControlPoint(spline, i, j);
+        for (int c = 0; c < nc; ++c)
+          target[c] -= h * point[c];
+        continue;
+      }
+      row[unknown] = h;
+      lowest = std::min(lowest, unknown);
+      highest = std::max(highest, unknown);
+    }
+  sums.AddSample(highest >= lowest ? row.data() + lowest : nullptr, lowest, highest, target.data(), weight);
+}
+
+TEST(BSplineLeastSquaresApproximator, SurfaceSolveWritesTheBoxsUnknownsOnly)
+{
+  // Random clamped surfaces of degrees 1 to 4 in each direction with 3 or 4 coordinates,
+  // random boxes inside the net with random frozen points, value and partial rows: after
+  // the solve every unknown's control point is the reference solution, bit for bit, every
+  // other control point keeps its value, and the residuals are the reference's.
+  std::mt19937 generator(41);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto knotVector = [&](int p, int inner) {
+    std::vector<double> t(p + 1, 0.0);
+    double knot = 0.0;
+    for (int i = 0; i < inner; ++i)
+    {
+      knot += 0.1 + unit(generator);
+      t.insert(t.end(), 1 + static_cast<int>(unit(generator) * p), knot);
+    }
+    t.insert(t.end(), p + 1, knot + 0.1 + unit(generator));
+    return t;
+  };
+  int fits = 0;
+  for (int trial = 0; trial < 120; ++trial)
+  {
+    int const p[2] = {1 + trial % 4, 1 + (trial / 4) % 4};
+    std::vector<double> const t[2] = {knotVector(p[0], 1 + trial % 3), knotVector(p[1], 1 + trial % 2)};
+    int const n[2] = {static_cast<int>(t[0].size()) - p[0] - 1, static_cast<int>(t[1].size()) - p[1] - 1};
+    int const nc = 3 + trial % 2;
+    std::vector<double> points(static_cast<std::size_t>(n[0]) * n[1] * nc);
+    for (double& x : points)
+      x = 4.0 * unit(generator) - 2.0;
+    RQ::BSpline fitted(RQ::BSpline::TwoIndepVars, nullptr);
+    RQ::BSpline reference(RQ::BSpline::TwoIndepVars, nullptr);
+    RQTest::MakeSurface(fitted, p[0], p[1], t[0], t[1], points, nc, false);
+    RQTest::MakeSurface(reference, p[0], p[1], t[0], t[1], points, nc, false);
+    int box[2][2];
+    for (int d = 0; d < 2; ++d)
+    {
+      box[d][0] = static_cast<int>(unit(generator) * n[d]);
+      box[d][1] = std::min(n[d] - 1, box[d][0] + static_cast<int>(unit(generator) * n[d]));
+    }
+    RQ::Array<bool> frozen(n[0] * n[1]);
+    for (int k = 0; k < n[0] * n[1]; ++k)
+      frozen[k] = unit(generator) < 0.2;
+    int const width = box[0][1] - box[0][0] + 1;
+    std::vector<int> unknownOf(static_cast<std::size_t>(width) * (box[1][1] - box[1][0] + 1), -1);
+    int unknowns = 0;
+    for (int j = box[1][0]; j <= box[1][1]; ++j)
+      for (int i = box[0][0]; i <= box[0][1]; ++i)
+        if (!frozen[i + j * n[0]])
+          unknownOf[(i - box[0][0]) + (j - box[1][0]) * width] = unknowns++;
+    RQ::BSplineLeastSquaresApproximator fit(true, &fitted, box, &frozen);
+    RQ::LeastSquaresApproximator sums(true, unknowns, static_cast<short>(nc));
+    int const rows = 8 * n[0] * n[1];
+    for (int r = 0; r < rows; ++r)
+    {
+      double const param[2] = {t[0].back() * unit(generator), t[1].back() * unit(generator)};
+      double value[4];
+      for (int c = 0; c < nc; ++c)
+        value[c] = 4.0 * unit(generator) - 2.0;
+      double const kind = unit(generator);
+      int const orders[2] = {kind < 0.15 ? 1 : 0, kind > 0.85 ? 1 : 0};
+      double const weight = unit(generator) < 0.5 ? 1.0 : 0.001 + unit(generator);
+      ASSERT_EQ(fit.AddSample(param, value, orders, weight), Error::No_errors);
+      AddReferenceSurfaceRow(reference, box, unknownOf, sums, param, value, orders, weight);
+    }
+    double* raw = nullptr;
+    Error const solved = sums.Solve(&raw);
+    std::unique_ptr<double[]> solution(raw);
+    ASSERT_EQ(fit.Solve(), solved) << "trial " << trial;
+    if (solved != Error::No_errors)
+      continue;
+    for (int j = 0; j < n[1]; ++j)
+      for (int i = 0; i < n[0]; ++i)
+      {
+        bool const inside = i >= box[0][0] && i <= box[0][1] && j >= box[1][0] && j <= box[1][1];
+        int const unknown = inside ? unknownOf[(i - box[0][0]) + (j - box[1][0]) * width] : -1;
+        std::vector<double> expected = RQTest::ControlPoint(reference, i, j);
+        for (int c = 0; c < nc && unknown >= 0; ++c)
+          expected[c] = solution[unknown + c * unknowns];
+        ASSERT_EQ(RQTest::ControlPoint(fitted, i, j), expected) << "trial " << trial << " point " << i << ", " << j;
+      }
+    for (int r = 0; r < rows; ++r)
+    {
+      double residual[4], expected[4];
+      double squares = -1.0, expectedSquares = -2.0;
+      ASSERT_TRUE(fit.GetResidual(residual, &squares));
+      ASSERT_TRUE(sums.GetResidual(expected, &expectedSquares));
+      for (int c = 0; c < nc; ++c)
+        ASSERT_EQ(residual[c], expected[c]) << "trial " << trial << " row " << r;
+      ASSERT_EQ(squares, expectedSquares);
+    }
+    ++fits;
+  }
+  EXPECT_GT(fits, 60); // most random fits are solvable
 }
 
 } // namespace

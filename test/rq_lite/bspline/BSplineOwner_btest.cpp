@@ -1,5 +1,5 @@
 // B-spline edits seen by the owner: control point and knot assignment with their change
-// events and discarded values, knot transforms and remapping, copying with rebased pieces
+// events and discarded values, a batch of control points as one change, knot transforms and remapping, copying with rebased pieces
 // and the refused copy between entity classes, and the integrity check's texts.
 #include <gtest/gtest.h>
 
@@ -68,12 +68,16 @@ public:
   ChangeCounter(AttributeRegistry* registry, Entity* entity) : UnsharedAttribute(registry, entity) {}
   Error result;
   int changes = 0;
+  BSpline const* watched = nullptr; // with it, the control points each event finds
+  std::vector<std::vector<double>> seen;
 
 protected:
   Error Handle_ChangeEvent(ChangeEvent const* event) override
   {
     EXPECT_EQ(event->Inquire_Entity(), Inquire_FirstEntity());
     ++changes;
+    if (watched)
+      seen.emplace_back(watched->controlPoints.Data(), watched->controlPoints.Data() + watched->controlPoints.Size());
     return result;
   }
 };
@@ -143,6 +147,55 @@ TEST(BSplineOwner, ControlPointAssignmentDiscardsTheBoxesAndTellsTheOwner)
     EXPECT_EQ(spline.Assign_ControlPoint4D(0, 0, Vector4D(1, 2, 3, 4)), Error::No_errors);
     EXPECT_EQ(ControlPoint(spline, 0, 0), c.stored) << int(c.numCoordinates);
   }
+}
+
+TEST(BSplineOwner, ABatchOfControlPointsIsOneChangeSeenWhole)
+{
+  // A surface's points written at once and the same points assigned one by one on a twin:
+  // the same net, box and values; the owner hears once, after the last point is stored,
+  // and the handler's answer is the batch's result.
+  std::vector<double> const knotsU = {0, 0, 0, 1, 2, 2, 2}, knotsV = {0, 0, 1, 1};
+  std::vector<double> points;
+  for (int k = 0; k < 4 * 2 * 3; ++k)
+    points.push_back(0.25 * k - 1.0);
+  WatchedOwner owner(Error::Unhandled_event), twinOwner;
+  BSpline surface(BSpline::TwoIndepVars, &owner.geometry), twin(BSpline::TwoIndepVars, &twinOwner.geometry);
+  MakeSurface(surface, 2, 1, knotsU, knotsV, points, 3, false);
+  MakeSurface(twin, 2, 1, knotsU, knotsV, points, 3, false);
+  owner.counter->watched = &surface;
+  // The box, the limits and the pieces exist before the write.
+  EXPECT_EQ(surface.Inquire_ExtentBoxPtr()->Z(), Interval(-0.5, 4.75));
+  EXPECT_EQ(twin.Inquire_ExtentBoxPtr()->Z(), Interval(-0.5, 4.75));
+  Interval limits;
+  surface.BSpline_Inquire_Limits(&limits);
+  EXPECT_EQ(surface.Inquire_NumIntervals(0), 2);
+  EXPECT_EQ(twin.Inquire_NumIntervals(0), 2);
+
+  double const moved[3][3] = {{9, -9, 7}, {-8, 8, -6}, {5, 5, 5}};
+  int const at[3][2] = {{0, 0}, {2, 1}, {3, 0}};
+  Error const result = surface.Assign_ControlPoints([&](double* values) {
+    for (int k = 0; k < 3; ++k)
+      for (int c = 0; c < 3; ++c)
+        values[at[k][0] * surface.cpStride[0] + at[k][1] * surface.cpStride[1] + c] = moved[k][c];
+  });
+  for (int k = 0; k < 3; ++k)
+    twin.Assign_ControlPoint(at[k][0], at[k][1], moved[k]);
+  EXPECT_EQ(result, Error::Unhandled_event);
+  EXPECT_EQ(owner.Changes(), 1);
+  EXPECT_EQ(twinOwner.Changes(), 3);
+  ASSERT_EQ(owner.counter->seen.size(), 1u);
+  EXPECT_EQ(owner.counter->seen[0], std::vector<double>(twin.controlPoints.Data(), twin.controlPoints.Data() + 24));
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(ControlPoint(surface, i, j), ControlPoint(twin, i, j)) << i << ", " << j;
+  // The old box is gone: both rebuild it from the new points, and the pieces with it.
+  IntervalVector3D const box = *surface.Inquire_ExtentBoxPtr();
+  IntervalVector3D const twinBox = *twin.Inquire_ExtentBoxPtr();
+  for (int d = 0; d < 3; ++d)
+    EXPECT_EQ(box[d], twinBox[d]) << d;
+  EXPECT_EQ(box.Z(), Interval(-6, 7));
+  EXPECT_EQ(surface.Inquire_NumIntervals(0), 2);
+  owner.counter->watched = nullptr;
 }
 
 TEST(BSplineOwner, KnotAssignmentKeepsThePiecesAndRecomputesTheLimits)

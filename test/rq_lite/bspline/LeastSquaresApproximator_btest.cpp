@@ -1,12 +1,16 @@
 // The least-squares accumulator: weighted rows over runs of unknowns, the solution of the
 // normal equations, residuals in the order of adding, the row-count checks, and room
-// reserved for rows, and the residuals' sum of squares given with them.
+// reserved for rows, and the residuals' sum of squares given with them; fits that follow
+// others on one thread against the same fits on fresh threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rq/bspline/LeastSquaresApproximator.h"
@@ -204,3 +208,68 @@ TEST(LeastSquaresApproximator, SumOfSquaresIsTheResidualsOwnSum)
 }
 
 } // namespace
+
+namespace
+{
+
+// A seeded random fit of `unknowns` unknowns and `rows` rows with runs of up to four
+// unknowns: the solution and every residual, room reserved first when `reserve` is set.
+std::vector<double> RandomFit(unsigned seed, int unknowns, int rows, bool reserve)
+{
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  LeastSquaresApproximator fit(true, unknowns, 3);
+  if (reserve)
+    EXPECT_TRUE(fit.Reserve(rows, 4));
+  for (int r = 0; r < rows; ++r)
+  {
+    int const first = r % unknowns;
+    int const run = std::min(unknowns - first, 1 + static_cast<int>(unit(generator) * 4));
+    double basis[4], target[3];
+    for (double& b : basis)
+      b = 0.1 + unit(generator);
+    for (double& t : target)
+      t = 4.0 * unit(generator) - 2.0;
+    EXPECT_TRUE(fit.AddSample(basis, first, first + run - 1, target, 0.5 + unit(generator)));
+  }
+  double* raw = nullptr;
+  EXPECT_EQ(fit.Solve(&raw), Error::No_errors);
+  std::unique_ptr<double[]> solution(raw);
+  std::vector<double> out(solution.get(), solution.get() + 3 * unknowns);
+  double residual[3];
+  while (fit.GetResidual(residual))
+    out.insert(out.end(), residual, residual + 3);
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(3 * (unknowns + rows)));
+  return out;
+}
+
+} // namespace
+
+TEST(LeastSquaresApproximator, AFitOnAThreadThatFittedBeforeIsTheFitOnAFreshThread)
+{
+  // The room of a finished fit serves the next fit of its thread: fits larger and smaller
+  // than the one before, with and without reserved room, and a fit dropped before its
+  // residuals are read, give exactly what each gives alone on a new thread.
+  struct Fit
+  {
+    unsigned seed;
+    int unknowns;
+    int rows;
+    bool reserve;
+  } const fits[] = {{1, 12, 300, true}, {2, 5, 40, true},  {3, 30, 900, false}, {4, 3, 3, false},
+                    {5, 20, 2000, true}, {6, 8, 64, false}, {7, 16, 500, true}};
+  std::vector<std::vector<double>> alone;
+  for (Fit const& f : fits)
+    std::thread([&] { alone.push_back(RandomFit(f.seed, f.unknowns, f.rows, f.reserve)); }).join();
+  for (std::size_t k = 0; k < std::size(fits); ++k)
+  {
+    Fit const& f = fits[k];
+    EXPECT_EQ(RandomFit(f.seed, f.unknowns, f.rows, f.reserve), alone[k]) << "fit " << k;
+    // A dropped fit whose kept rows were never read back.
+    LeastSquaresApproximator dropped(true, 4, 3);
+    double const basis[4] = {7, 7, 7, 7}, target[3] = {9, 9, 9};
+    dropped.Reserve(50, 4);
+    for (int r = 0; r < 50; ++r)
+      dropped.AddSample(basis, 0, 3, target, 1.0);
+  }
+}

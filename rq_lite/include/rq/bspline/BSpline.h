@@ -197,6 +197,18 @@ public:
   // Assign_ControlPoint of p's first numCoordinates components (rational: the first
   // numCoordinates - 1, then p.w); numCoordinates is at most 4.
   Error Assign_ControlPoint4D(int i, int j, Vector4D const& p);
+  // Stores any number of control points at once: write(controlPoints.Data()) stores them
+  // in stored form (and must change nothing else), then the pieces and then the box,
+  // parameter and continuity values are discarded and one change event is broadcast for
+  // the owner, its result returned. The B-spline and its observers end as after
+  // Assign_ControlPoint of each of those points in turn: no observer reads the points
+  // between two assignments, and each event only discards what the change invalidates.
+  template<class Write>
+  Error Assign_ControlPoints(Write&& write)
+  {
+    write(controlPoints.Data());
+    return Finish_ControlPointChange();
+  }
   // Stores the knot, discards the limits, parameter and continuity values (the pieces see
   // the new value) and broadcasts a change event for the owner.
   Error Assign_Knot(int index, short dir, double value);
@@ -380,6 +392,8 @@ private:
   char const* Inquire_OwnerDescription() const;
   // A change event for the owner; 0 without owner.
   Error Broadcast_OwnerChange() const;
+  // The resets and the broadcast of Assign_ControlPoint after its store.
+  Error Finish_ControlPointChange();
 };
 
 } // namespace RQ

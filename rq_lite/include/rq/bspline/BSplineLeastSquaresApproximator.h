@@ -6,7 +6,7 @@
 // box. A sample states that the B-spline, or its partial derivative of the given orders,
 // equals a vector at a parameter; control points outside the box and frozen ones keep
 // their values and go to the right-hand side. Solve writes the fitted control points into
-// the B-spline (BSpline::Assign_ControlPoint); afterwards, with samples kept, GetResidual
+// the B-spline in one write (BSpline::Assign_ControlPoints); afterwards, with samples kept, GetResidual
 // gives each sample's target less the whole updated B-spline's value (or derivative) at
 // its parameter, in the order the samples were added.
 //
@@ -73,7 +73,6 @@ private:
   std::vector<int> unknownIndex;
   std::vector<double> basisRow;
   std::vector<double> targetScratch;
-  std::vector<double> controlPointScratch;
   std::vector<double> rowScratch; // a curve's run of one row (degree + 1 values)
   // The knot span of the last row in u and v (-1 before the first): rows come in runs of
   // one span, and a span that still holds the parameter needs no search.

@@ -72,12 +72,22 @@ public:
   // Releases every kept sample.
   void FreeSamples();
 
+private:
+  // Room for at least `needed` kept values, the stored ones kept; false when it cannot be had.
+  bool Grow_StoredValues(std::size_t needed);
+
+public:
+
   int Inquire_NumSamples() const { return numSamples; }
   int Inquire_NumUnknowns() const { return numUnknowns; }
 
 private:
   std::vector<LeastSquaresSample> storedSamples;
-  std::vector<double> storedValues; // the kept samples' values, one after the other
+  // The kept samples' values, one after the other: storedSize of storedCapacity in use.
+  // Room is never zero-filled: a row's values are written whole as soon as it is made.
+  std::unique_ptr<double[]> storedValues;
+  std::size_t storedSize;
+  std::size_t storedCapacity;
   int residualCursor;
   std::unique_ptr<double[]> solutionCopy;
   bool keepSamples;
@@ -96,7 +106,7 @@ inline bool LeastSquaresApproximator::GetResidual(double* residual, double* sumO
   LeastSquaresSample const& sample = storedSamples[residualCursor++];
   long long const n = numUnknowns;
   int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
-  double const* data = storedValues.data() + sample.offset;
+  double const* data = storedValues.get() + sample.offset;
   double const* basis = data + numComponents;
   double squares = 0.0;
   for (int c = 0; c < numComponents; ++c)
