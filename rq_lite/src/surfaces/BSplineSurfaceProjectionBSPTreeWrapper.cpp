@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "rq/base/IntervalVector2D.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -75,6 +74,44 @@ void Add_Patches(ProjectionBSPTree* tree, RQ::BSplineSurface const* used, RQ::BS
       new ProjectionBezierPatch(tree, data.Inquire_Interval(i, j), surface, nullptr);
 }
 
+// The lines of the tree besides the patches, in their order: the four borders of the
+// surface's limits on the surface, then, in a direction with a crease, a line on the
+// surface in use at each interior knot (where the nearest point may be no stationary point
+// of either neighbouring patch). `add(onUsed, value, direction)` lays one line; the limits'
+// or the first failure ends the walk.
+template<typename AddLine>
+RQ::Error For_EachLine(RQ::BSplineSurface const* surface, RQ::BSplineSurface const* used, AddLine add)
+{
+  SurfaceProjectionBSPTreeWrapper::Border borders[4];
+  RQ::Error result = SurfaceProjectionBSPTreeWrapper::Inquire_Borders(surface, borders);
+  if (result != RQ::Error::No_errors)
+    return result;
+  for (SurfaceProjectionBSPTreeWrapper::Border const& border : borders)
+  {
+    result = add(false, border.value, border.direction);
+    if (result != RQ::Error::No_errors)
+      return result;
+  }
+  RQ::BSpline const& data = used->bsplineData;
+  for (short direction = 0; direction < 2; direction++)
+  {
+    int creases = 0;
+    result = surface->bsplineData.Inquire_C1Discontinuities(direction, 0.0, nullptr, &creases, nullptr);
+    if (result != RQ::Error::No_errors)
+      return result;
+    if (creases < 1)
+      continue;
+    int const numKnots = data.numKnots[direction];
+    for (int k = 1; k <= numKnots - 2; k++)
+    {
+      result = add(true, data.Inquire_Knot(k, direction), static_cast<unsigned char>(direction));
+      if (result != RQ::Error::No_errors)
+        return result;
+    }
+  }
+  return RQ::Error::No_errors;
+}
+
 // One line made for the parts, listed on the tree (which holds the parts) and laid as
 // segments; Make_ConstParmLine's failure.
 RQ::Error Add_PartLine(ProjectionBSPTree* tree, std::shared_ptr<SurfaceParts> const& parts,
@@ -118,44 +155,11 @@ RQ::Error Add_WithNewParts(ProjectionBSPTree* tree, RQ::BSplineSurface const* su
     used = parts->copy;
   }
   Add_Patches(tree, used, surface);
-
-  RQ::IntervalVector2D limits;
-  RQ::Error result = surface->Inquire_Limits(limits);
+  RQ::Error const result = For_EachLine(surface, used, [&](bool onUsed, double value, unsigned char direction) {
+    return Add_PartLine(tree, parts, onUsed ? used : surface, onUsed, value, direction, surface);
+  });
   if (result != RQ::Error::No_errors)
     return result;
-  struct Border
-  {
-    double value;
-    unsigned char direction;
-  };
-  Border const borders[4] = {{limits.U().Min(), RQ::Surface::iU},
-                             {limits.U().Max(), RQ::Surface::iU},
-                             {limits.V().Min(), RQ::Surface::iV},
-                             {limits.V().Max(), RQ::Surface::iV}};
-  for (Border const& border : borders)
-  {
-    result = Add_PartLine(tree, parts, surface, false, border.value, border.direction, surface);
-    if (result != RQ::Error::No_errors)
-      return result;
-  }
-  RQ::BSpline const& data = used->bsplineData;
-  for (short direction = 0; direction < 2; direction++)
-  {
-    int creases = 0;
-    result = surface->bsplineData.Inquire_C1Discontinuities(direction, 0.0, nullptr, &creases, nullptr);
-    if (result != RQ::Error::No_errors)
-      return result;
-    if (creases < 1)
-      continue;
-    int const numKnots = data.numKnots[direction];
-    for (int k = 1; k <= numKnots - 2; k++)
-    {
-      result = Add_PartLine(tree, parts, used, true, data.Inquire_Knot(k, direction),
-                            static_cast<unsigned char>(direction), surface);
-      if (result != RQ::Error::No_errors)
-        return result;
-    }
-  }
   ProjectionBezierCopy::Thread_Kept<SurfaceParts>().Keep(surface->bsplineData, extraU, extraV, parts);
   return RQ::Error::No_errors;
 }
@@ -200,38 +204,11 @@ RQ::Error BSplineSurfaceProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* 
   RQ::Error result = Obtain_BezierSurface(tree, surface, extraKnotsU, extraKnotsV, &used);
   if (result != RQ::Error::No_errors)
     return result;
-  RQ::BSpline const& data = used->bsplineData;
-  int const nu = data.Inquire_NumIntervals(0);
-  int const nv = data.Inquire_NumIntervals(1);
-  for (int j = 0; j < nv; j++)
-    for (int i = 0; i < nu; i++)
-      // Each patch adds itself to the tree, which owns it.
-      new ProjectionBezierPatch(tree, data.Inquire_Interval(i, j), surface, nullptr);
-
-  result = SurfaceProjectionBSPTreeWrapper::Add_Boundaries(tree, surface, surface);
-  if (result != RQ::Error::No_errors)
-    return result;
-
-  // A direction with a crease gets segments at all its interior break points, where the
-  // nearest point may be no stationary point of either neighbouring patch.
-  for (short direction = 0; direction < 2; direction++)
-  {
-    int creases = 0;
-    result = surface->bsplineData.Inquire_C1Discontinuities(direction, 0.0, nullptr, &creases, nullptr);
-    if (result != RQ::Error::No_errors)
-      return result;
-    if (creases < 1)
-      continue;
-    int const numKnots = data.numKnots[direction];
-    for (int k = 1; k <= numKnots - 2; k++)
-    {
-      result = SurfaceProjectionBSPTreeWrapper::Add_ConstParmCurve(
-        tree, used, data.Inquire_Knot(k, direction), static_cast<unsigned char>(direction), surface, nullptr);
-      if (result != RQ::Error::No_errors)
-        return result;
-    }
-  }
-  return RQ::Error::No_errors;
+  Add_Patches(tree, used, surface);
+  return For_EachLine(surface, used, [&](bool onUsed, double value, unsigned char direction) {
+    return SurfaceProjectionBSPTreeWrapper::Add_ConstParmCurve(tree, onUsed ? used : surface, value, direction,
+                                                               surface, nullptr);
+  });
 }
 
 RQ::Error BSplineSurfaceProjectionBSPTreeWrapper::BSplineSurface_PreSplit(RQ::BSplineSurface* surface,

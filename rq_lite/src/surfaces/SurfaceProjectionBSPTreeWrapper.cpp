@@ -37,22 +37,26 @@ RQ::Error SurfaceProjectionBSPTreeWrapper::Add_Entity(ProjectionBSPTree* tree, R
   return Add_Boundaries(tree, surface, surface);
 }
 
+RQ::Error SurfaceProjectionBSPTreeWrapper::Inquire_Borders(RQ::Surface const* surface, Border (&borders)[4])
+{
+  RQ::IntervalVector2D limits;
+  RQ::Error const result = surface->Inquire_Limits(limits);
+  if (result != RQ::Error::No_errors)
+    return result;
+  borders[0] = {limits.U().Min(), RQ::Surface::iU};
+  borders[1] = {limits.U().Max(), RQ::Surface::iU};
+  borders[2] = {limits.V().Min(), RQ::Surface::iV};
+  borders[3] = {limits.V().Max(), RQ::Surface::iV};
+  return RQ::Error::No_errors;
+}
+
 RQ::Error SurfaceProjectionBSPTreeWrapper::Add_Boundaries(ProjectionBSPTree* tree, RQ::Surface const* surface,
                                                           RQ::Entity const* entity)
 {
-  RQ::IntervalVector2D limits;
-  RQ::Error result = surface->Inquire_Limits(limits);
+  Border borders[4];
+  RQ::Error result = Inquire_Borders(surface, borders);
   if (result != RQ::Error::No_errors)
     return result;
-  struct Border
-  {
-    double value;
-    unsigned char direction;
-  };
-  Border const borders[4] = {{limits.U().Min(), RQ::Surface::iU},
-                             {limits.U().Max(), RQ::Surface::iU},
-                             {limits.V().Min(), RQ::Surface::iV},
-                             {limits.V().Max(), RQ::Surface::iV}};
   for (Border const& border : borders)
   {
     result = Add_ConstParmCurve(tree, surface, border.value, border.direction, entity, nullptr);

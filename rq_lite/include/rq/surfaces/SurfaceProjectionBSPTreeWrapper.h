@@ -71,8 +71,17 @@ public:
   // makes them.
   static void Add_ConstParmSegments(ProjectionBSPTree* tree, ConstParmLine const& line, RQ::Surface const* surface,
                                     RQ::Entity const* entity, RQ::Array<ProjectionSurfaceIsoparmBezierSeg*>* list);
-  // The four borders of the surface's limits through Add_ConstParmCurve (no list), in the
-  // order u low, u high, v low, v high; the limits' or the first curve's failure.
+  // A border of a surface's limits: the line of constant `value` in `direction`.
+  struct Border
+  {
+    double value;
+    unsigned char direction;
+  };
+  // The four borders of the surface's limits in the order u low, u high, v low, v high;
+  // the limits' failure.
+  static RQ::Error Inquire_Borders(RQ::Surface const* surface, Border (&borders)[4]);
+  // The four borders through Add_ConstParmCurve (no list), in Inquire_Borders' order; the
+  // limits' or the first curve's failure.
   static RQ::Error Add_Boundaries(ProjectionBSPTree* tree, RQ::Surface const* surface, RQ::Entity const* entity);
 };
 
