@@ -166,8 +166,8 @@ TEST(BSplineOwner, ABatchOfControlPointsIsOneChangeSeenWhole)
   // The box, the limits and the pieces exist before the write.
   EXPECT_EQ(surface.Inquire_ExtentBoxPtr()->Z(), Interval(-0.5, 4.75));
   EXPECT_EQ(twin.Inquire_ExtentBoxPtr()->Z(), Interval(-0.5, 4.75));
-  Interval limits;
-  surface.BSpline_Inquire_Limits(&limits);
+  Interval limits[2];
+  surface.BSpline_Inquire_Limits(limits);
   EXPECT_EQ(surface.Inquire_NumIntervals(0), 2);
   EXPECT_EQ(twin.Inquire_NumIntervals(0), 2);
 
