@@ -169,8 +169,8 @@ private:
 
 // Evaluate's combination of the raw values, from `at` (a PatchValues or Evaluate_4D).
 template<class At>
-void Combine(bool rational, At at, Vector3D* P, Vector3D* Pu, Vector3D* Pv, Vector3D* Puu, Vector3D* Puv,
-             Vector3D* Pvv)
+[[gnu::always_inline]] inline void Combine(bool rational, At at, Vector3D* P, Vector3D* Pu, Vector3D* Pv,
+                                           Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
 {
   Vector4D const H = at(0, 0);
   if (!rational)
@@ -212,12 +212,120 @@ void Combine(bool rational, At at, Vector3D* P, Vector3D* Pu, Vector3D* Pv, Vect
 using Evaluator = void (*)(BSplineInterval const*, Vector2D const&, Vector3D*, Vector3D*, Vector3D*, Vector3D*,
                           Vector3D*, Vector3D*);
 
-// Evaluate through PatchValues<PU, PV, N>.
+// The bases of orders 0 .. D at x of one direction of fixed degree P (1 to 3), order d in
+// values[d]: the closed forms of Bezier::Compute_CoefficientsUpTo in Bezier form (written
+// out here with the same operations, so that the values stay in registers), the triangle
+// of BSplineBasis_Tools::CoefficientsUpTo otherwise. Orders above P vanish.
+template<int P, int D>
+[[gnu::always_inline]] inline void SizedBasis(bool bezier, double const* U, double x,
+                                              double (&values)[D + 1][P + 1])
+{
+  static_assert(P >= 1 && P <= 3 && D >= 0 && D <= 2, "fixed sizes only");
+  if (!bezier)
+  {
+    RQ::BSplineBasis_Tools::CoefficientsUpTo<P>(U, P, D, x, values[0], P + 1);
+    return;
+  }
+  double const h = U[1] - U[0];
+  double const s = (x - U[0]) / h, r = 1.0 - s;
+  double const k = 1.0 / h;
+  double* const v0 = values[0];
+  if constexpr (P == 1)
+  {
+    v0[0] = r, v0[1] = s;
+    if constexpr (D >= 1)
+      values[1][0] = -k, values[1][1] = k;
+    if constexpr (D >= 2)
+      values[2][0] = 0.0, values[2][1] = 0.0;
+  }
+  else if constexpr (P == 2)
+  {
+    v0[0] = r * r, v0[1] = 2.0 * r * s, v0[2] = s * s;
+    if constexpr (D >= 1)
+      values[1][0] = -2.0 * k * r, values[1][1] = 2.0 * k * (r - s), values[1][2] = 2.0 * k * s;
+    if constexpr (D >= 2)
+      values[2][0] = 2.0 * k * k, values[2][1] = -4.0 * k * k, values[2][2] = 2.0 * k * k;
+  }
+  else
+  {
+    v0[0] = r * r * r, v0[1] = 3.0 * r * r * s, v0[2] = 3.0 * r * s * s, v0[3] = s * s * s;
+    if constexpr (D >= 1)
+      values[1][0] = -3.0 * k * r * r, values[1][1] = 3.0 * k * r * (r - 2.0 * s),
+      values[1][2] = 3.0 * k * s * (2.0 * r - s), values[1][3] = 3.0 * k * s * s;
+    if constexpr (D >= 2)
+      values[2][0] = 6.0 * k * k * r, values[2][1] = -6.0 * k * k * (2.0 * r - s),
+      values[2][2] = 6.0 * k * k * (r - 2.0 * s), values[2][3] = 6.0 * k * k * s;
+  }
+}
+
+// Evaluate for degrees (PU, PV), N coordinates and partial orders up to D, every size fixed
+// at compile time: the same values as PatchValues by the same operations in the same order,
+// but the bases, row sums and raw values are small local arrays indexed by constants only,
+// which the compiler keeps in registers (no value is stored and read back): flatten puts
+// the basis recurrence and Combine in line, the unroll pragmas make every index a constant.
+template<int PU, int PV, int N, int D>
+[[gnu::flatten]] void Evaluate_Sized(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P, Vector3D* Pu,
+                                     Vector3D* Pv, Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
+{
+  BSpline const* const spline = piece->owner;
+  double bu[D + 1][PU + 1], bv[D + 1][PV + 1];
+  SizedBasis<PU, D>(spline->bezierForm, piece->knotStart[0], uv.U(), bu);
+  SizedBasis<PV, D>(spline->bezierForm, piece->knotStart[1], uv.V(), bv);
+  int const su = spline->cpStride[0], sv = spline->cpStride[1];
+  double const* const points = piece->controlPoints;
+  double rows[D + 1][N][PV + 1];
+#pragma GCC unroll 4
+  for (int du = 0; du <= D; ++du)
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c)
+#pragma GCC unroll 4
+      for (int j = 0; j <= PV; ++j)
+        RQ::LinearSystem::VectorVector_Multiply(&rows[du][c][j], bu[du], points + c + j * sv, PU + 1, 1, su);
+  bool const rational = spline->rational;
+  auto at = [&](int du, int dv) __attribute__((always_inline)) {
+    Vector4D H(0.0, 0.0, 0.0, 1.0);
+    if (du > D || dv > D) // not asked for by Combine under these outputs
+      return H;
+    double raw[N];
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c)
+    {
+      double sum = 0.0;
+#pragma GCC unroll 4
+      for (int j = 0; j <= PV; ++j)
+        sum += bv[dv][j] * rows[du][c][j];
+      raw[c] = sum;
+    }
+    int const coordinates = rational ? N - 1 : N;
+#pragma GCC unroll 4
+    for (int c = 0; c < 3; ++c)
+      if (c < coordinates)
+        H[c] = raw[c];
+    if (rational)
+      H.W() = raw[N - 1];
+    return H;
+  };
+  Combine(rational, at, P, Pu, Pv, Puu, Puv, Pvv);
+}
+
+// Evaluate through the sized kernel of the partial orders asked for.
 template<int PU, int PV, int N>
 void Evaluate_Fixed(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P, Vector3D* Pu, Vector3D* Pv,
                     Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
 {
-  PatchValues<PU, PV, N> values(piece, uv, Puu ? 2 : Pu ? 1 : 0);
+  if (Puu)
+    Evaluate_Sized<PU, PV, N, 2>(piece, uv, P, Pu, Pv, Puu, Puv, Pvv);
+  else if (Pu)
+    Evaluate_Sized<PU, PV, N, 1>(piece, uv, P, Pu, Pv, Puu, Puv, Pvv);
+  else
+    Evaluate_Sized<PU, PV, N, 0>(piece, uv, P, Pu, Pv, Puu, Puv, Pvv);
+}
+
+// The general kernel: PatchValues with sizes read at run time.
+void Evaluate_General(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P, Vector3D* Pu, Vector3D* Pv,
+                      Vector3D* Puu, Vector3D* Puv, Vector3D* Pvv)
+{
+  PatchValues<-1, -1, -1> values(piece, uv, Puu ? 2 : Pu ? 1 : 0);
   Combine(piece->owner->rational, [&values](int du, int dv) { return values.At(du, dv); }, P, Pu, Pv, Puu, Puv,
           Pvv);
 }
@@ -267,7 +375,7 @@ Evaluator Select_Evaluator(BSplineInterval const* piece)
   }
   if (fixed)
     return fixed;
-  return PatchValues<-1, -1, -1>::Takes(piece) ? &Evaluate_Fixed<-1, -1, -1> : nullptr;
+  return PatchValues<-1, -1, -1>::Takes(piece) ? &Evaluate_General : nullptr;
 }
 
 } // namespace

@@ -448,11 +448,60 @@ TEST(BSplineSurfaceEvaluate, PartialsOfAPieceAreItsRawValuesCombined)
   }
 }
 
+namespace
+{
+
+// Every piece of `spline` at its corners, outside and inside, for each set of outputs (the
+// point alone, the first partials alone, both, all, the second partials alone), against
+// the one-order reference kernels, bit for bit.
+void ExpectPiecesGiveTheReferenceBits(BSpline const& spline, std::mt19937& rng, std::string const& label)
+{
+  struct Outputs
+  {
+    bool point, first, second;
+  };
+  Outputs const outputs[] = {
+    {true, false, false}, {false, true, false}, {true, true, false}, {true, true, true}, {false, false, true}};
+  for (int j = 0; j < spline.Inquire_NumIntervals(1); ++j)
+    for (int i = 0; i < spline.Inquire_NumIntervals(0); ++i)
+    {
+      BSplineInterval const* const piece = spline.Inquire_Interval(i, j);
+      Interval limits[2];
+      piece->BSplineInterval_Inquire_Limits(limits);
+      std::vector<double> const us = RQTest::Reference::Parameters(rng, limits[0].Min(), limits[0].Max());
+      std::vector<double> const vs = RQTest::Reference::Parameters(rng, limits[1].Min(), limits[1].Max());
+      for (double u : us)
+        for (double v : vs)
+          for (Outputs const& o : outputs)
+          {
+            Vector2D const uv(u, v);
+            Vector3D const zero(0.0, 0.0, 0.0);
+            Partials got{zero, zero, zero, zero, zero, zero}, expected = got;
+            BSplinePatch::Evaluate(piece, uv, o.point ? &got.S : nullptr, o.first ? &got.Su : nullptr,
+                                   o.first ? &got.Sv : nullptr, o.second ? &got.Suu : nullptr,
+                                   o.second ? &got.Suv : nullptr, o.second ? &got.Svv : nullptr);
+            RQTest::Reference::PatchEvaluate(piece, uv, o.point ? &expected.S : nullptr,
+                                             o.first ? &expected.Su : nullptr, o.first ? &expected.Sv : nullptr,
+                                             o.second ? &expected.Suu : nullptr, o.second ? &expected.Suv : nullptr,
+                                             o.second ? &expected.Svv : nullptr);
+            SCOPED_TRACE(::testing::Message() << label << " outputs " << o.point << o.first << o.second << " uv "
+                                              << u << " " << v);
+            RQTest::Reference::ExpectSameBits(got.S, expected.S, "S");
+            RQTest::Reference::ExpectSameBits(got.Su, expected.Su, "Su");
+            RQTest::Reference::ExpectSameBits(got.Sv, expected.Sv, "Sv");
+            RQTest::Reference::ExpectSameBits(got.Suu, expected.Suu, "Suu");
+            RQTest::Reference::ExpectSameBits(got.Suv, expected.Suv, "Suv");
+            RQTest::Reference::ExpectSameBits(got.Svv, expected.Svv, "Svv");
+          }
+    }
+}
+
+} // namespace
+
 TEST(BSplineSurfaceEvaluate, PieceEvaluationGivesTheBitsOfTheOneOrderKernels)
 {
   // Degrees with kernels of fixed size (1 to 3), the general path (4, 5, 15) and the path
-  // for degrees above 15, in both forms, rational or not, with 2 to 4 coordinates; every
-  // piece at its corners, outside and inside, for each set of outputs.
+  // for degrees above 15, in both forms, rational or not, with 2 to 4 coordinates.
   struct Case
   {
     int pu, pv, coordinates;
@@ -467,39 +516,49 @@ TEST(BSplineSurfaceEvaluate, PieceEvaluationGivesTheBitsOfTheOneOrderKernels)
     {
       BSpline spline(BSpline::TwoIndepVars, nullptr);
       RQTest::Reference::RandomSpline(rng, spline, c.pu, c.pv, 3, bezier, c.rational, c.coordinates);
-      for (int j = 0; j < spline.Inquire_NumIntervals(1); ++j)
-        for (int i = 0; i < spline.Inquire_NumIntervals(0); ++i)
-        {
-          BSplineInterval const* const piece = spline.Inquire_Interval(i, j);
-          Interval limits[2];
-          piece->BSplineInterval_Inquire_Limits(limits);
-          std::vector<double> const us = RQTest::Reference::Parameters(rng, limits[0].Min(), limits[0].Max());
-          std::vector<double> const vs = RQTest::Reference::Parameters(rng, limits[1].Min(), limits[1].Max());
-          for (double u : us)
-            for (double v : vs)
-              for (int outputs = 0; outputs < 4; ++outputs)
-              {
-                Vector2D const uv(u, v);
-                Vector3D const zero(0.0, 0.0, 0.0);
-                Partials got{zero, zero, zero, zero, zero, zero}, expected = got;
-                bool const point = outputs != 1, first = outputs >= 1, second = outputs == 3;
-                BSplinePatch::Evaluate(piece, uv, point ? &got.S : nullptr, first ? &got.Su : nullptr,
-                                       first ? &got.Sv : nullptr, second ? &got.Suu : nullptr,
-                                       second ? &got.Suv : nullptr, second ? &got.Svv : nullptr);
-                RQTest::Reference::PatchEvaluate(piece, uv, point ? &expected.S : nullptr,
-                                                 first ? &expected.Su : nullptr, first ? &expected.Sv : nullptr,
-                                                 second ? &expected.Suu : nullptr, second ? &expected.Suv : nullptr,
-                                                 second ? &expected.Svv : nullptr);
-                SCOPED_TRACE(::testing::Message() << "degrees " << c.pu << " " << c.pv << " coordinates "
-                                                  << c.coordinates << " rational " << c.rational << " bezier "
-                                                  << bezier << " outputs " << outputs << " uv " << u << " " << v);
-                RQTest::Reference::ExpectSameBits(got.S, expected.S, "S");
-                RQTest::Reference::ExpectSameBits(got.Su, expected.Su, "Su");
-                RQTest::Reference::ExpectSameBits(got.Sv, expected.Sv, "Sv");
-                RQTest::Reference::ExpectSameBits(got.Suu, expected.Suu, "Suu");
-                RQTest::Reference::ExpectSameBits(got.Suv, expected.Suv, "Suv");
-                RQTest::Reference::ExpectSameBits(got.Svv, expected.Svv, "Svv");
-              }
-        }
+      ExpectPiecesGiveTheReferenceBits(spline, rng,
+                                       "degrees " + std::to_string(c.pu) + " " + std::to_string(c.pv) +
+                                         " coordinates " + std::to_string(c.coordinates) + " rational " +
+                                         std::to_string(c.rational) + " bezier " + std::to_string(bezier));
     }
+}
+
+// Every kernel of fixed size (degrees 1 to 3 in each direction, 3 or 4 coordinates, rational
+// or not, both forms) gives the reference bits, also where the sums meet signed zeros (every
+// stored coordinate -0: a sum started from 0 gives +0, one started from its first product
+// -0) and NaN (one stored coordinate).
+TEST(BSplineSurfaceEvaluate, FixedSizeKernelsGiveTheBitsOfTheOneOrderKernels)
+{
+  enum class Data
+  {
+    Random,
+    NegativeZeros,
+    OneNaN
+  };
+  std::mt19937 rng(7309);
+  for (int pu = 1; pu <= 3; ++pu)
+    for (int pv = 1; pv <= 3; ++pv)
+      for (int coordinates : {3, 4})
+        for (bool rational : {false, true})
+          for (bool bezier : {false, true})
+            for (Data data : {Data::Random, Data::NegativeZeros, Data::OneNaN})
+            {
+              BSpline spline(BSpline::TwoIndepVars, nullptr);
+              RQTest::Reference::RandomSpline(rng, spline, pu, pv, 2, bezier, rational, coordinates);
+              int const points = spline.numControlPoints[0] * spline.numControlPoints[1];
+              for (int k = 0; k < points; ++k)
+                for (int c = 0; c < (rational ? coordinates - 1 : coordinates); ++c)
+                {
+                  double& value = spline.controlPoints[k * coordinates + c];
+                  if (data == Data::NegativeZeros)
+                    value = -0.0;
+                  else if (data == Data::OneNaN && k == points / 2 && c == 1)
+                    value = std::nan("");
+                }
+              ExpectPiecesGiveTheReferenceBits(
+                spline, rng,
+                "degrees " + std::to_string(pu) + " " + std::to_string(pv) + " coordinates " +
+                  std::to_string(coordinates) + " rational " + std::to_string(rational) + " bezier " +
+                  std::to_string(bezier) + " data " + std::to_string(static_cast<int>(data)));
+            }
 }
