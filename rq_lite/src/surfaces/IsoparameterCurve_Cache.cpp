@@ -5,6 +5,8 @@
 
 #include "SurfaceListsCurve.h"
 
+#include <cmath>
+
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
@@ -74,14 +76,17 @@ IsoparameterCurve::CachedCurveData IsoparameterCurve::Compute_CachedCurveData(Is
   return record;
 }
 
-Error IsoparameterCurve::Compute_CachedPSpaceBSplineCurve(BSplineCurve** bspline) const
+namespace
 {
-  *bspline = nullptr;
-  Vector3D origin(0.0, 0.0, 0.0), axis(0.0, 0.0, 0.0);
-  origin[direction_] = isoparameter_;
-  axis[Inquire_RunningDirection()] = 1.0;
+
+// The image through the line's exact form: the 3-D degree-1 B-spline of the line over the
+// limits, moved into the parameter plane. It is the general way, taken for limits or an
+// isoparameter that are not finite.
+Error Make_PSpaceImageThroughLine(Vector3D const& origin, Vector3D const& axis, Interval const& limits,
+                                  BSplineCurve** bspline)
+{
   Line* line = nullptr;
-  Error error = Line::Create(origin, axis, limits_, &line);
+  Error error = Line::Create(origin, axis, limits, &line);
   if (error != Error::No_errors)
     return error;
   // The line's exact form is made by the B-spline layer, which this layer links.
@@ -105,6 +110,42 @@ Error IsoparameterCurve::Compute_CachedPSpaceBSplineCurve(BSplineCurve** bspline
   }
   *bspline = made;
   return Error::No_errors;
+}
+
+// The same B-spline made at once in the parameter plane: one degree-1 Bezier piece whose
+// knots are the limits and whose control points are the (u, v) of the line's points there,
+// each computed as the line evaluates it. With finite values the line's 3-D form lies in
+// the plane z = 0, so the general way keeps exactly these values and cannot refuse them.
+Error Make_PSpaceImage(Vector3D const& origin, Vector3D const& axis, Interval const& limits, BSplineCurve** bspline)
+{
+  BSplineCurve* made = nullptr;
+  Error const error = BSplineCurve::Create_Bezier(&made, 2, 1, 2, false, true);
+  if (error != Error::No_errors)
+    return error;
+  BSpline& data = made->bsplineData;
+  for (int k = 0; k < 2; ++k)
+  {
+    double const t = limits[k];
+    Vector3D const point = Vector3D::Combine(origin, 1.0, axis, t);
+    data.knots[0][k] = t;
+    data.controlPoints[k * data.cpStride[0]] = point[0];
+    data.controlPoints[k * data.cpStride[0] + 1] = point[1];
+  }
+  *bspline = made;
+  return Error::No_errors;
+}
+
+} // namespace
+
+Error IsoparameterCurve::Compute_CachedPSpaceBSplineCurve(BSplineCurve** bspline) const
+{
+  *bspline = nullptr;
+  Vector3D origin(0.0, 0.0, 0.0), axis(0.0, 0.0, 0.0);
+  origin[direction_] = isoparameter_;
+  axis[Inquire_RunningDirection()] = 1.0;
+  if (std::isfinite(isoparameter_) && std::isfinite(limits_.Min()) && std::isfinite(limits_.Max()))
+    return Make_PSpaceImage(origin, axis, limits_, bspline);
+  return Make_PSpaceImageThroughLine(origin, axis, limits_, bspline);
 }
 
 Error IsoparameterCurve::Compute_CachedCurve(double tolerance, Curve** curve, double* actualTolerance) const

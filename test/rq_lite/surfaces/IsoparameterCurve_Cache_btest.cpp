@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -463,4 +467,112 @@ TEST(IsoparameterCurveCache, IntegrityCheckRefusesLimitsThatShrankTooFar)
   EXPECT_EQ(handler.Texts("error"),
             std::vector<std::string>{Check("Limits too small!!\n\tSurface limits = " + Text({0, 10}) +
                                            "\n\tIsoparameterCurve limits = " + Text(LimitsOf(*curve)) + "\n")});
+}
+
+namespace
+{
+
+// The image as it was always made: the line through the isoparameter along the running
+// direction, its exact 3-D B-spline over the limits, moved into the parameter plane.
+// Null when a step refuses.
+Owned<RQ::BSplineCurve> ImageThroughLine(unsigned char direction, double isoparameter, Interval const& limits)
+{
+  Vector3D origin(0.0, 0.0, 0.0), axis(0.0, 0.0, 0.0);
+  origin[direction] = isoparameter;
+  axis[direction == 0 ? 1 : 0] = 1.0;
+  RQ::Line* line = nullptr;
+  EXPECT_EQ(RQ::Line::Create(origin, axis, limits, &line), Error::No_errors);
+  Owned<RQ::Line> const owned(line);
+  RQ::BSplineCurve* made = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  if (line->Create_BSpline(nullptr, 0.0, &made, &reparameterized, &deviation) != Error::No_errors)
+    return Owned<RQ::BSplineCurve>(nullptr);
+  Owned<RQ::BSplineCurve> image(made);
+  if (made->Make_ParameterSpaceBSpline() != Error::No_errors)
+    return Owned<RQ::BSplineCurve>(nullptr);
+  return image;
+}
+
+// Everything a B-spline curve holds, the doubles as their bits.
+std::vector<std::uint64_t> Bits(RQ::BSplineCurve const& curve)
+{
+  RQ::BSpline const& data = curve.bsplineData;
+  std::vector<std::uint64_t> bits{curve.parameterSpace,    static_cast<std::uint64_t>(data.numControlPoints[0]),
+                                  static_cast<std::uint64_t>(data.numControlPoints[1]),
+                                  static_cast<std::uint64_t>(data.numKnots[0]),
+                                  static_cast<std::uint64_t>(data.numKnots[1]),
+                                  static_cast<std::uint64_t>(data.degree[0]),
+                                  static_cast<std::uint64_t>(data.degree[1]),
+                                  static_cast<std::uint64_t>(data.cpStride[0]),
+                                  static_cast<std::uint64_t>(data.cpStride[1]),
+                                  data.numCoordinates,     data.rational,
+                                  data.bezierForm};
+  auto append = [&bits](double const* values, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+    {
+      std::uint64_t word = 0;
+      std::memcpy(&word, values + k, sizeof word);
+      bits.push_back(word);
+    }
+  };
+  append(data.knots[0].Data(), static_cast<std::size_t>(data.numKnots[0]));
+  append(data.controlPoints.Data(), static_cast<std::size_t>(data.numControlPoints[0]) * data.numCoordinates);
+  return bits;
+}
+
+struct ImageCase
+{
+  unsigned char direction;
+  double isoparameter;
+  Interval limits;
+};
+
+std::vector<ImageCase> ImageCases()
+{
+  double const inf = std::numeric_limits<double>::infinity();
+  std::vector<ImageCase> cases{
+    {0, 2.0, Interval(1.0, 4.0)},           {1, -0.0, Interval(-0.0, 1.0)},
+    {0, 0.0, Interval(-3.0, -0.0)},         {1, 1e300, Interval(-1e300, 1e300)},
+    {0, -1e-300, Interval(1e-3, 1e-3 + 1e-5)}, {1, 0.1, Interval(0.1, 0.7)},
+    {0, 0.5, Interval(-inf, 2.0)},          {1, inf, Interval(0.0, 1.0)},
+    {0, 3.0, Interval(1.0, inf)},
+  };
+  std::mt19937_64 random(20261230);
+  std::uniform_real_distribution<double> value(-50.0, 50.0), width(1e-5, 80.0);
+  for (int k = 0; k < 200; ++k)
+  {
+    double const lo = value(random);
+    cases.push_back({static_cast<unsigned char>(k % 2), value(random), Interval(lo, lo + width(random))});
+  }
+  return cases;
+}
+
+} // namespace
+
+TEST(IsoparameterCurveCache, TheImageIsBitForBitTheLinesExactFormMovedIntoTheParameterPlane)
+{
+  HeldSurface surface(IntervalVector2D(-1e6, 1e6, -1e6, 1e6));
+  for (ImageCase const& c : ImageCases())
+  {
+    SCOPED_TRACE(std::to_string(c.direction) + " at " + std::to_string(c.isoparameter) + " over " + Text(c.limits));
+    auto curve = MakeIsoCurve(surface.surface, c.direction, c.isoparameter, c.limits);
+    ASSERT_NE(curve.get(), nullptr);
+    RQ::BSplineCurve const* const image = curve->Inquire_PSpaceBSplineCurve();
+    Owned<RQ::BSplineCurve> const reference = ImageThroughLine(c.direction, c.isoparameter, c.limits);
+    ASSERT_EQ(image == nullptr, reference.get() == nullptr);
+    if (!image)
+      continue;
+    EXPECT_EQ(Bits(*image), Bits(*reference));
+    // What is derived from the data (the box, the points) follows it.
+    RQ::IntervalVector3D box, expectedBox;
+    image->Inquire_ExtentBox(box);
+    reference->Inquire_ExtentBox(expectedBox);
+    for (int d = 0; d < 3; ++d)
+      for (int end = 0; end < 2; ++end)
+      {
+        double const got = box[d][end], expected = expectedBox[d][end];
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof(double)), 0) << "box " << d << " end " << end;
+      }
+  }
 }
