@@ -144,13 +144,55 @@ void BSplineApproximator::Interval_Inquire_Limits(BSplineFitInterval const* inte
   // A piece's limits are knots: read once per knot generation, they stay the same numbers
   // while a solve rewrites control points (and drops the B-spline's table of pieces).
   if (interval->limitsGeneration != knotGeneration)
-  {
-    interval->limits[1] = Interval(0.0, 0.0);
-    bspline->Inquire_Interval(interval->index[0], interval->index[1])->BSplineInterval_Inquire_Limits(interval->limits);
-    interval->limitsGeneration = knotGeneration;
-  }
+    Refresh_PieceLimits();
   limits[0] = interval->limits[0];
   limits[1] = interval->limits[1];
+}
+
+void BSplineApproximator::Refresh_PieceLimits() const
+{
+  // BSpline::BSpline_Set_Intervals: piece (i, j) spans the i-th span in u and the j-th in
+  // v of those whose knots differ, the spans running over the knot windows that have a
+  // control point; in Bezier form piece i runs from knot i to knot i + 1. Its knot window
+  // begins one knot after the degree-p span's first control point.
+  int const directions = Is_Surface() ? 2 : 1;
+  for (int d = 0; d < directions; ++d)
+  {
+    std::vector<int>& starts = spanStarts[d];
+    starts.clear();
+    double const* t = bspline->knots[d].Data();
+    int const p = bspline->degree[d];
+    if (bspline->bezierForm)
+    {
+      for (int s = 0; s + 1 < bspline->numKnots[d]; ++s)
+        starts.push_back(s);
+      continue;
+    }
+    int const last = std::min(bspline->numControlPoints[d] - 1, bspline->numKnots[d] - 2);
+    for (int s = p; s <= last; ++s)
+      if (t[s] < t[s + 1])
+        starts.push_back(s);
+  }
+  for (std::unique_ptr<BSplineFitInterval> const& owned : intervalStore)
+  {
+    BSplineFitInterval* interval = owned.get();
+    // (An interval made by a split whose knot is not inserted yet has no piece.)
+    bool const placed = interval->index[0] >= 0 && static_cast<std::size_t>(interval->index[0]) < spanStarts[0].size() &&
+                        (directions == 1 || (interval->index[1] >= 0 &&
+                                             static_cast<std::size_t>(interval->index[1]) < spanStarts[1].size()));
+    if (!placed)
+      continue;
+    interval->limits[1] = Interval(0.0, 0.0);
+    interval->knotOffset[1] = 0;
+    for (int d = 0; d < directions; ++d)
+    {
+      int const s = spanStarts[d][static_cast<std::size_t>(interval->index[d])];
+      double const* t = bspline->knots[d].Data();
+      interval->limits[d] = Interval(t[s], t[s + 1]);
+      interval->knotOffset[d] = bspline->bezierForm ? s : s - bspline->degree[d] + 1;
+    }
+    interval->limitsGeneration = knotGeneration;
+  }
 }
 
 int BSplineApproximator::Inquire_NumPieces(short dir) const
@@ -179,8 +221,9 @@ void BSplineApproximator::Interval_Inquire_CPRange(BSplineFitInterval const* int
     *first = *last = 0;
     return;
   }
-  BSplineInterval const* piece = bspline->Inquire_Interval(interval->index[0], interval->index[1]);
-  int const s = static_cast<int>(piece->knotStart[dir] - bspline->knots[dir].Data());
+  Interval limits[2];
+  Interval_Inquire_Limits(interval, limits);
+  int const s = interval->knotOffset[dir];
   int const p = bspline->degree[dir];
   *first = bspline->bezierForm ? s * p : s - 1;
   *last = *first + p;

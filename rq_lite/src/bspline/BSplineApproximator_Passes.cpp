@@ -98,7 +98,7 @@ Error BSplineApproximator::FindAndSolveIntRange(bool* done)
     return Error::No_errors;
   // The solve box held nothing to cut although some interval elsewhere is outside.
   ++idlePasses;
-  int const pieces = bspline->Inquire_NumIntervals(0) * (Is_Surface() ? bspline->Inquire_NumIntervals(1) : 1);
+  int const pieces = Inquire_NumPieces(0) * (Is_Surface() ? Inquire_NumPieces(1) : 1);
   if (idlePasses > pieces)
   {
     ErrorLogger::LogInfo("BSplineApproximator::FindAndSolveIntRange - too many split passes\n");

@@ -38,7 +38,6 @@ Error BSplineApproximator::Interval_Assign_Corners(BSplineFitInterval const* int
   Interval_Inquire_Limits(interval, limits);
   int first[2], last[2];
   bool interpolating[2][2] = {{true, true}, {true, true}}; // [dir][low, high]
-  BSplineInterval const* piece = bspline->Inquire_Interval(interval->index[0], interval->index[1]);
   for (short d = 0; d < 2; ++d)
   {
     Interval_Inquire_CPRange(interval, d, &first[d], &last[d]);
@@ -48,7 +47,7 @@ Error BSplineApproximator::Interval_Assign_Corners(BSplineFitInterval const* int
     if (bspline->bezierForm || p < 2)
       continue; // both end counts are 1
     double const* t = bspline->knots[d].Data();
-    int const s = static_cast<int>(piece->knotStart[d] - t);
+    int const s = interval->knotOffset[d];
     double const low = t[s + p - 1];
     double const high = t[s + p];
     int const lowCount = 1 + Count_Equal(t, s, 1, p - 1, low);

@@ -3,6 +3,8 @@
 #include "rq/bspline/BSplineLeastSquaresApproximator.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/KnotVector.h"
@@ -22,6 +24,38 @@ int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, doub
     return previous;
   return KnotVector::KnotInterval(t, n, p, x);
 }
+
+namespace
+{
+
+// The scratch arrays of this thread's last fitter, handed to the next one (a fit makes one
+// fitter per pass), so that a pass sizes them without allocating. Arrays above
+// maxSpareEntries are given back to the system.
+struct SpareScratch
+{
+  std::vector<int> unknownIndex;
+  std::vector<double> basisRow;
+  std::vector<double> targetScratch;
+  std::vector<double> rowScratch;
+};
+thread_local SpareScratch spareScratch;
+std::size_t const maxSpareEntries = std::size_t(1) << 16;
+
+template<class T>
+void Take_Spare(std::vector<T>& spare, std::vector<T>& mine)
+{
+  if (spare.capacity() > mine.capacity())
+    mine.swap(spare);
+}
+
+template<class T>
+void Give_Spare(std::vector<T>& mine, std::vector<T>& spare)
+{
+  if (mine.capacity() > spare.capacity() && mine.capacity() <= maxSpareEntries)
+    mine.swap(spare);
+}
+
+} // namespace
 
 Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline, int const (*cpRange)[2],
                                               Array<bool> const* frozen, BSplineLeastSquaresApproximator** out)
@@ -43,6 +77,10 @@ BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSample
     cpRange[1][0] = cpRange[1][1] = 0;
   for (int d = 0; d < 2; ++d)
     rangeSize[d] = std::max(0, cpRange[d][1] - cpRange[d][0] + 1);
+  Take_Spare(spareScratch.unknownIndex, unknownIndex);
+  Take_Spare(spareScratch.basisRow, basisRow);
+  Take_Spare(spareScratch.targetScratch, targetScratch);
+  Take_Spare(spareScratch.rowScratch, rowScratch);
   unknownIndex.assign(static_cast<std::size_t>(rangeSize[0]) * rangeSize[1], -1);
   int unknowns = 0;
   for (int v = 0; v < rangeSize[1]; ++v)
@@ -51,12 +89,20 @@ BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSample
         unknownIndex[u + v * rangeSize[0]] = unknowns++;
   if (unknowns > 0)
     basisRow.assign(unknowns, 0.0);
+  else
+    basisRow.clear();
   targetScratch.assign(spline->numCoordinates, 0.0);
   rowScratch.assign(static_cast<std::size_t>(std::max(0, spline->degree[0])) + 1, 0.0);
   leastSquares.reset(new LeastSquaresApproximator(keepSamples, unknowns, spline->numCoordinates));
 }
 
-BSplineLeastSquaresApproximator::~BSplineLeastSquaresApproximator() = default;
+BSplineLeastSquaresApproximator::~BSplineLeastSquaresApproximator()
+{
+  Give_Spare(unknownIndex, spareScratch.unknownIndex);
+  Give_Spare(basisRow, spareScratch.basisRow);
+  Give_Spare(targetScratch, spareScratch.targetScratch);
+  Give_Spare(rowScratch, spareScratch.rowScratch);
+}
 
 bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
 {

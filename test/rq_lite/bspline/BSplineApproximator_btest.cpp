@@ -497,9 +497,10 @@ TEST(BSplineApproximator, ASplitKeepsTheSampleAtItsParameterOnBothSides)
 
 TEST(BSplineApproximator, KeptPieceLimitsAreTheTablesAfterEverySolveAndSplit)
 {
-  // A piece's limits are read once per knot insertion and kept while solves rewrite the
-  // control points; the piece counts come from the knots. Pass by pass, and after knots
-  // inserted by hand, both are the B-spline's table of pieces, read afresh, bit for bit.
+  // A piece's limits and knot window are read from the knots once per knot insertion and
+  // kept while solves rewrite the control points; the piece counts come from the knots.
+  // Pass by pass, and after knots inserted by hand, all are the B-spline's table of pieces,
+  // read afresh, bit for bit.
   struct Case
   {
     char const* name;
@@ -533,12 +534,16 @@ TEST(BSplineApproximator, KeptPieceLimitsAreTheTablesAfterEverySolveAndSplit)
           Interval kept[2], table[2];
           a.Interval_Inquire_Limits(interval, kept);
           table[1] = Interval(0.0, 0.0);
-          spline.Inquire_Interval(interval->index[0], interval->index[1])->BSplineInterval_Inquire_Limits(table);
+          RQ::BSplineInterval const* piece = spline.Inquire_Interval(interval->index[0], interval->index[1]);
+          piece->BSplineInterval_Inquire_Limits(table);
           for (int d = 0; d < 2; ++d)
           {
             ASSERT_EQ(kept[d].Min(), table[d].Min());
             ASSERT_EQ(kept[d].Max(), table[d].Max());
           }
+          // The knot windows read with the limits are the table's too.
+          for (int d = 0; d < spline.numIndepVars; ++d)
+            ASSERT_EQ(interval->knotOffset[d], piece->knotStart[d] - spline.knots[d].Data());
           ++checked;
         }
     };

@@ -4,13 +4,15 @@
 // for too few rows and for an unknown that no row reaches; the knot span found from the
 // previous row's against the search; a curve's rows against the rows built over the whole
 // box, bit for bit, on random curves, boxes and frozen points; a surface's solve against
-// the reference rows, every control point of the net bit for bit.
+// the reference rows, every control point of the net bit for bit; fits that follow
+// others on one thread against the same fits on fresh threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
@@ -138,6 +140,72 @@ TEST(BSplineLeastSquaresApproximator, FitsTheBoxAndKeepsTheRest)
     }
     double extra[3];
     EXPECT_FALSE(fit->GetResidual(extra));
+  }
+}
+
+// One fit of a case from control points away from the truth: the error, then the net
+// after the solve, then every residual.
+std::vector<double> RunFit(FitCase const& c, RQ::BSplineCurve const& truth)
+{
+  RQ::Array<bool> frozen(6);
+  for (int i : c.frozen)
+    frozen[i] = true;
+  std::vector<double> start;
+  for (int i = 0; i < 6; ++i)
+    start.insert(start.end(), {TruePoint(i).X() + 0.5, TruePoint(i).Y() - 1.0, TruePoint(i).Z()});
+  Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(3, knots, start, 3, false, false));
+  int const first = c.range[0] < 0 ? 0 : c.range[0];
+  int const last = c.range[0] < 0 ? 5 : c.range[1];
+  int const box[2][2] = {{first, last}, {0, 0}};
+  RQ::BSplineLeastSquaresApproximator* raw = nullptr;
+  RQ::BSplineLeastSquaresApproximator::Create(true, &curve->bsplineData, c.range[0] < 0 ? nullptr : box, &frozen,
+                                              &raw);
+  std::unique_ptr<RQ::BSplineLeastSquaresApproximator> fit(raw);
+  for (Row const& row : c.rows)
+  {
+    RQ::Vector3D point, derivative;
+    truth.Evaluate_Derivative(row.t, point, derivative);
+    RQ::Vector3D target = row.order == 0 ? point : derivative;
+    target += RQ::Vector3D(row.offset[0], row.offset[1], row.offset[2]);
+    int const orders[2] = {row.order, 0};
+    fit->AddSample(&row.t, &target[0], orders, 0.75);
+  }
+  std::vector<double> out = {fit->Solve() == Error::No_errors ? 0.0 : 1.0};
+  for (int i = 0; i < 6; ++i)
+  {
+    double p[3];
+    curve->bsplineData.Inquire_ControlPoint(i, 0, p);
+    out.insert(out.end(), p, p + 3);
+  }
+  double residual[3];
+  while (fit->GetResidual(residual))
+    out.insert(out.end(), residual, residual + 3);
+  return out;
+}
+
+TEST(BSplineLeastSquaresApproximator, FitsThatFollowOthersOnAThreadAreFitsAlone)
+{
+  // A thread's fitter hands its scratch arrays to the next: a run of fits of larger and
+  // smaller boxes (and one without unknowns) gives exactly what each gives on a new thread.
+  std::vector<double> truePoints;
+  for (int i = 0; i < 6; ++i)
+    truePoints.insert(truePoints.end(), {TruePoint(i).X(), TruePoint(i).Y(), TruePoint(i).Z()});
+  Owned<RQ::BSplineCurve> truth(RQTest::NewCurve(3, knots, truePoints, 3, false, false));
+  ASSERT_TRUE(truth);
+  std::vector<std::vector<double>> inTurn, alone;
+  std::thread([&] {
+    for (int round = 0; round < 2; ++round)
+      for (FitCase const& c : fitCases)
+        inTurn.push_back(RunFit(c, *truth));
+  }).join();
+  for (int round = 0; round < 2; ++round)
+    for (FitCase const& c : fitCases)
+      std::thread([&] { alone.push_back(RunFit(c, *truth)); }).join();
+  ASSERT_EQ(inTurn.size(), alone.size());
+  for (std::size_t k = 0; k < inTurn.size(); ++k)
+  {
+    SCOPED_TRACE(fitCases[k % fitCases.size()].name);
+    EXPECT_EQ(inTurn[k], alone[k]);
   }
 }
 

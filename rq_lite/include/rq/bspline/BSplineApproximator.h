@@ -96,8 +96,11 @@ struct BSplineFitInterval
   bool hasCounted;
   // The piece's limits as last read and the approximator's knot generation they were read
   // in (0 = none): while no knot is inserted the piece keeps them, whatever happens to the
-  // control points (which drop the B-spline's table of pieces).
+  // control points (which drop the B-spline's table of pieces). knotOffset: where the
+  // piece's knot window begins in each knot vector (BSplineInterval::knotStart less the
+  // knots), read with the limits.
   mutable Interval limits[2];
+  mutable int knotOffset[2];
   mutable unsigned limitsGeneration;
   int index[2];                     // piece index in u and v
   BSplineFitInterval* prev[2];      // neighbours (null at the border), not owned
@@ -250,6 +253,11 @@ private:
   static void Visit_Box(BSplineFitInterval* const* box, Visit visit);
   // The hashed sample at a parameter, or null.
   BSplineFitSample* Find_Sample(Vector2D const& param) const;
+  // Reads the limits and knot offsets of every interval's piece from the knots, as the
+  // B-spline's table of pieces lays them out, without building that table.
+  void Refresh_PieceLimits() const;
+  // Scratch of Refresh_PieceLimits: each direction's spans (their first knots' indices).
+  mutable std::vector<int> spanStarts[2];
 
 };
 
