@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -12,11 +14,113 @@
 #include "rq/base/Bezier.h"
 #include "rq/base/CharString.h"
 #include "rq/base/ErrorLoggerBase.h"
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/base/ThreadSolver.h"
 #include "rq/base/Tolerance.h"
 
 namespace RQ
 {
+
+// The kept results of a system's searches of low degree, each with the values the search
+// read. Entries are found by a hash of those values in sets of a few (their hashes side by
+// side), the oldest of a set replaced first.
+struct RootCache
+{
+  static constexpr int MaxDegree = 8;
+  static constexpr int Sets = 128;
+  static constexpr int Ways = 8;
+
+  struct Entry
+  {
+    int degree = 0; // 0: empty
+    bool warn = false;
+    bool shortcut = false;
+    int count = 0;
+    int rootsWritten = 0;          // the slots of the roots the search wrote (count or more)
+    int multiplicitiesWritten = 0; // and of the multiplicities
+    double range[2] = {0.0, 0.0};
+    double coefficients[MaxDegree + 1] = {};
+    double roots[MaxDegree] = {};
+    int multiplicities[MaxDegree] = {};
+  };
+
+  std::uint64_t hashes[Sets][Ways] = {};
+  Entry entries[Sets][Ways];
+  unsigned char next[Sets] = {};
+};
+
+namespace
+{
+
+void Mix(std::uint64_t& h, std::uint64_t bits)
+{
+  h = (h ^ bits) * 0x100000001b3ull;
+  h ^= h >> 29;
+}
+
+std::uint64_t Bits_Of(double value)
+{
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The hash of what a search reads; never 0 (the hash of no entry).
+std::uint64_t Search_Hash(double const* c, int degree, Interval const& interval, bool warn, bool shortcut)
+{
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  Mix(h, static_cast<std::uint64_t>(degree) << 2 | (warn ? 2u : 0u) | (shortcut ? 1u : 0u));
+  Mix(h, Bits_Of(interval.Min()));
+  Mix(h, Bits_Of(interval.Max()));
+  for (int i = 0; i <= degree; i++)
+    Mix(h, Bits_Of(c[i]));
+  return h ? h : 1;
+}
+
+// The entry of the same values, bit for bit, under the hash, or null.
+RootCache::Entry const* Find_Search(RootCache const& cache, std::uint64_t hash, double const* c, int degree,
+                                    Interval const& interval, bool warn, bool shortcut)
+{
+  int const set = static_cast<int>(hash % RootCache::Sets);
+  for (int w = 0; w < RootCache::Ways; w++)
+  {
+    if (cache.hashes[set][w] != hash)
+      continue;
+    RootCache::Entry const& entry = cache.entries[set][w];
+    double const range[2] = {interval.Min(), interval.Max()};
+    if (entry.degree == degree && entry.warn == warn && entry.shortcut == shortcut &&
+        std::memcmp(entry.range, range, sizeof range) == 0 &&
+        std::memcmp(entry.coefficients, c, sizeof(double) * (degree + 1)) == 0)
+      return &entry;
+  }
+  return nullptr;
+}
+
+void Keep_Search(RootCache& cache, std::uint64_t hash, double const* c, int degree, Interval const& interval, bool warn,
+                 bool shortcut, double const* roots, int const* multiplicities, int count, int const* written)
+{
+  int const set = static_cast<int>(hash % RootCache::Sets);
+  int const way = cache.next[set];
+  cache.next[set] = static_cast<unsigned char>((way + 1) % RootCache::Ways);
+  cache.hashes[set][way] = hash;
+  RootCache::Entry& entry = cache.entries[set][way];
+  entry.degree = degree;
+  entry.warn = warn;
+  entry.shortcut = shortcut;
+  entry.count = count;
+  entry.range[0] = interval.Min();
+  entry.range[1] = interval.Max();
+  for (int i = 0; i <= degree; i++)
+    entry.coefficients[i] = c[i];
+  entry.rootsWritten = written[0];
+  entry.multiplicitiesWritten = written[1];
+  for (int i = 0; i < written[0]; i++)
+    entry.roots[i] = roots[i];
+  for (int i = 0; i < written[1]; i++)
+    entry.multiplicities[i] = multiplicities[i];
+}
+
+} // namespace
 
 PolynomialSystem::PolynomialSystem() : NonLinearSystem(1, 1, PoolSize, false), basis_(1)
 {
@@ -211,6 +315,22 @@ bool PolynomialSystem::Set_MergeShortcut(bool enabled)
   return previous;
 }
 
+bool PolynomialSystem::Set_ResultReuse(bool enabled)
+{
+  PolynomialSystem* system = CreateOrDestroyInstance(false);
+  if (!system)
+    return false;
+  bool const previous = system->resultReuse_;
+  system->resultReuse_ = enabled;
+  return previous;
+}
+
+long PolynomialSystem::Inquire_ResultReuses()
+{
+  PolynomialSystem const* system = ThreadSolver<PolynomialSystem>::Inquire();
+  return system ? system->resultReuses_ : 0;
+}
+
 long PolynomialSystem::Inquire_MergeShortcuts()
 {
   PolynomialSystem const* system = ThreadSolver<PolynomialSystem>::Inquire();
@@ -227,6 +347,50 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
   PolynomialSystem* system = CreateOrDestroyInstance(false);
   if (!system)
     return false;
+  RootCache* cache = nullptr;
+  if (system->resultReuse_ && degree <= RootCache::MaxDegree)
+  {
+    if (!system->results_)
+      system->results_.reset(new (std::nothrow) RootCache());
+    cache = system->results_.get();
+  }
+  if (!cache)
+    return Search(system, coefficients, degree, interval, roots, count, multiplicities, warn, nullptr);
+  bool const shortcut = system->mergeShortcut_;
+  std::uint64_t const hash = Search_Hash(coefficients, degree, interval, warn, shortcut);
+  if (RootCache::Entry const* entry = Find_Search(*cache, hash, coefficients, degree, interval, warn, shortcut))
+  {
+    system->resultReuses_++;
+    // The slots the search wrote, beyond the count too (the check of multiple roots leaves
+    // values there when it merges roots).
+    for (int i = 0; i < entry->rootsWritten; i++)
+      roots[i] = entry->roots[i];
+    if (multiplicities)
+      for (int i = 0; i < entry->multiplicitiesWritten; i++)
+        multiplicities[i] = entry->multiplicities[i];
+    *count = entry->count;
+    return entry->count > 0;
+  }
+  // The multiplicities are worked out whether the caller asks for them or not.
+  int own[RootCache::MaxDegree];
+  int* const kept = multiplicities ? multiplicities : own;
+  // What the search read, as it was (the caller's arrays may share storage with the roots).
+  double read[RootCache::MaxDegree + 1];
+  for (int i = 0; i <= degree; i++)
+    read[i] = coefficients[i];
+  Interval const range = interval;
+  std::uint64_t const messages = ThreadMessageCount::Inquire();
+  int written[2] = {0, 0};
+  bool const found = Search(system, coefficients, degree, interval, roots, count, kept, warn, written);
+  if (ThreadMessageCount::Inquire() == messages)
+    Keep_Search(*cache, hash, read, degree, range, warn, shortcut, roots, kept, *count, written);
+  return found;
+}
+
+bool PolynomialSystem::Search(PolynomialSystem* system, double const* coefficients, int degree,
+                              Interval const& interval, double* roots, int* count, int* multiplicities, bool warn,
+                              int* written)
+{
   system->coefficients_ = coefficients;
   system->roots_ = roots;
   system->degree_ = degree;
@@ -237,11 +401,18 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
   system->Solve();
   system->quiet_ = quiet;
   double const functionTolerance = system->FunctionTol_;
+  int const solved = *count;
   if (multiplicities)
     for (int i = 0; i < *count; i++)
       multiplicities[i] = 1;
+  int largest = solved;
   if (degree >= 2 && !(interval.Width() <= 0.0) && !system->Skip_Merge(coefficients, degree, interval, functionTolerance))
-    Merge_MultipleRoots(coefficients, degree, interval, functionTolerance, roots, count, multiplicities);
+    largest = Merge_MultipleRoots(coefficients, degree, interval, functionTolerance, roots, count, multiplicities);
+  if (written)
+  {
+    written[0] = largest;
+    written[1] = std::max(solved, *count);
+  }
   if (*count > 0)
     return true;
   if (warn && coefficients[0] * coefficients[degree] <= 0.0)
@@ -270,15 +441,15 @@ bool PolynomialSystem::Skip_Merge(double const* coefficients, int degree, Interv
   return skip;
 }
 
-void PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
-                                           double functionTolerance, double* roots, int* count,
-                                           int* multiplicities)
+int PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
+                                          double functionTolerance, double* roots, int* count, int* multiplicities)
 {
+  int largest = *count;
   std::vector<double> const f(coefficients, coefficients + degree + 1);
   std::vector<double> const first = Bezier_Derivative(f, interval);
   // The derivative vanishes everywhere: nothing to tell apart.
   if (std::all_of(first.begin(), first.end(), [](double v) { return v == 0.0; }))
-    return;
+    return largest;
   std::vector<double> critical(degree - 1 > 0 ? degree - 1 : 1);
   std::vector<int> order(critical.size(), 1);
   int found = 0;
@@ -332,10 +503,12 @@ void PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degre
     // A root of multiplicity m of the derivative is one of m + 1 here.
     multiplicity[at] = std::max(replaced, order[k] + 1);
     *count = kept + 1;
+    largest = std::max(largest, *count);
   }
   if (multiplicities)
     for (int i = 0; i < *count; i++)
       multiplicities[i] = multiplicity[i];
+  return largest;
 }
 
 bool PolynomialSystem::AllocBezierStacks()

@@ -1,8 +1,8 @@
 // The polynomial root finder: roots of power-basis and Bezier polynomials over the unit
 // interval and over other intervals, end roots, near-duplicate results, polynomials
 // without roots in the interval, degrees below 1, the zero cubic with its missed-root
-// warning, the rule by which results join the roots, and the boxes' values against the
-// Bernstein basis summed term by term.
+// warning, the rule by which results join the roots, the boxes' values against the
+// Bernstein basis summed term by term, and the kept results of repeated searches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -477,4 +477,138 @@ TEST_F(PolynomialSystemTest, BoxValuesMatchTheBasisSummedTermByTerm)
     box.EvaluateF(&t, &f);
     ASSERT_EQ(Bits(f), Bits(expected)) << "trial " << trial << ", degree " << degree << " (box)";
   }
+}
+
+namespace
+{
+
+// The calling thread's reuse of repeated searches set for a scope.
+class ResultReuse
+{
+public:
+  explicit ResultReuse(bool enabled) : previous_(PolynomialSystem::Set_ResultReuse(enabled)) {}
+  ~ResultReuse() { PolynomialSystem::Set_ResultReuse(previous_); }
+
+private:
+  bool previous_;
+};
+
+struct Problem
+{
+  std::vector<double> c;
+  Interval range;
+};
+
+struct Answer
+{
+  bool found = false;
+  int count = -1;
+  std::vector<double> roots;
+  std::vector<int> multiplicities;
+  std::vector<std::string> warnings;
+};
+
+// One search of the problem with reuse on or off, with or without multiplicities.
+Answer Answer_Of(Problem const& problem, bool reuse, bool withMultiplicities)
+{
+  ResultReuse const setting(reuse);
+  int const degree = static_cast<int>(problem.c.size()) - 1;
+  Answer out;
+  out.roots.assign(degree, Sentinel);
+  out.multiplicities.assign(degree, 0);
+  RQTest::RecordingHandler handler;
+  out.found = PolynomialSystem::Bezier_FindRoots(problem.c.data(), degree, problem.range, out.roots.data(),
+                                                 &out.count, withMultiplicities ? out.multiplicities.data() : nullptr);
+  out.warnings = handler.Texts("warning");
+  return out;
+}
+
+} // namespace
+
+// Kept results change no search: a seeded table of 1,600 problems (more than the thread
+// keeps), searched 9,000 times in a random order that repeats some soon and some late,
+// gives the same result, count, roots in order (bit for bit), multiplicities and warnings
+// with reuse as without it, whether the multiplicities are asked for or not. The table
+// holds random functions of degrees 1 to 10 (beyond the kept degrees too), functions with
+// double and near-double roots, the zero cubic (which warns every time), and neighbours
+// of other problems that differ from them in one bit of a coefficient or an end of the
+// range, or only in the sign of a zero coefficient. Reuse is taken often.
+TEST_F(PolynomialSystemTest, KeptResultsChangeNoSearch)
+{
+  std::mt19937 random(90411);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  std::vector<Problem> problems;
+  while (problems.size() < 1600)
+  {
+    int const kind = static_cast<int>(problems.size() % 8);
+    double const low = symmetric(random);
+    Problem problem{{}, Interval(low, low + 0.1 + 2.0 * unit(random))};
+    if (kind == 7 && !problems.empty())
+    {
+      // A neighbour of an earlier problem.
+      problem = problems[random() % problems.size()];
+      int const degree = static_cast<int>(problem.c.size()) - 1;
+      int const k = static_cast<int>(random() % (degree + 1));
+      switch (random() % 4)
+      {
+      case 0:
+        problem.c[k] = std::nextafter(problem.c[k], 2.0);
+        break;
+      case 1:
+        problem.range = Interval(problem.range.Min(), std::nextafter(problem.range.Max(), 10.0));
+        break;
+      case 2:
+        problem.range = Interval(std::nextafter(problem.range.Min(), -10.0), problem.range.Max());
+        break;
+      default:
+        problem.c[k] = problem.c[k] == 0.0 ? -problem.c[k] : 0.0;
+        break;
+      }
+    }
+    else if (kind == 6)
+      problem = {{0.0, 0.0, 0.0, 0.0}, Interval(0.0, 1.0)};
+    else if (kind == 5)
+    {
+      double const a = unit(random), gap = unit(random) < 0.5 ? 0.0 : 1e-6 * unit(random);
+      std::vector<double> p = FromRoots({a, a + gap, unit(random)});
+      problem.c = BezierOver(p, Interval(0.0, 1.0));
+      problem.range = Interval(0.0, 1.0);
+    }
+    else
+    {
+      int const degree = 1 + static_cast<int>(random() % 10);
+      double const shift = unit(random) < 0.3 ? 1.2 * symmetric(random) : 0.0;
+      for (int i = 0; i <= degree; i++)
+        problem.c.push_back(unit(random) < 0.1 ? 0.0 : symmetric(random) + shift);
+    }
+    problems.push_back(problem);
+  }
+
+  long const before = PolynomialSystem::Inquire_ResultReuses();
+  int warned = 0, multiple = 0;
+  for (int trial = 0; trial < 9000; trial++)
+  {
+    // Mostly a problem near the last one (soon repeated), else any.
+    std::size_t const which = unit(random) < 0.7 ? (trial / 3 + random() % 40) % problems.size()
+                                                : random() % problems.size();
+    Problem const& problem = problems[which];
+    bool const withMultiplicities = random() % 2 == 0;
+    Answer const kept = Answer_Of(problem, true, withMultiplicities);
+    Answer const searched = Answer_Of(problem, false, withMultiplicities);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " problem " << which);
+    ASSERT_EQ(kept.found, searched.found);
+    ASSERT_EQ(kept.count, searched.count);
+    for (std::size_t i = 0; i < kept.roots.size(); i++)
+    {
+      EXPECT_EQ(Bits(kept.roots[i]), Bits(searched.roots[i])) << "[" << i << "]";
+      EXPECT_EQ(kept.multiplicities[i], searched.multiplicities[i]) << "[" << i << "]";
+    }
+    EXPECT_EQ(kept.warnings, searched.warnings);
+    warned += kept.warnings.empty() ? 0 : 1;
+    multiple += std::any_of(searched.multiplicities.begin(), searched.multiplicities.end(),
+                            [](int m) { return m > 1; }) ? 1 : 0;
+  }
+  EXPECT_GT(warned, 100);
+  EXPECT_GT(multiple, 50);
+  EXPECT_GT(PolynomialSystem::Inquire_ResultReuses() - before, 3000);
 }

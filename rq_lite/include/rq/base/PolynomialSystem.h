@@ -28,6 +28,15 @@
 // its derivative, keeps clear of the function tolerance over the interval), and with it the
 // solver warnings its searches could have logged.
 //
+// Repeated searches: the system keeps the results of its last searches (about a thousand, of
+// degree up to 8) that logged nothing, with what they read (the degree, the interval, the
+// coefficients, whether the search warns, and the shortcut's setting); a search of the
+// same values, bit for bit, writes the same roots and multiplicities (the slots a merge
+// leaves beyond the count included), count and result without searching again (the same
+// distance function of translated copies of a curve, mostly). The search is a function of
+// those values alone, so this changes no result; Set_ResultReuse turns it off for checks
+// of that claim.
+//
 // Threads: each thread has its own system, made on its first root-finding call and reused
 // by every later one (its pool and arrays only grow, so a steady state allocates nothing);
 // FreeSystem (Session::Flush) destroys the calling thread's one, and a thread's system is
@@ -35,6 +44,8 @@
 // system object is never shared, and its pointer must not be kept past FreeSystem.
 #ifndef RQ_BASE_POLYNOMIALSYSTEM_H
 #define RQ_BASE_POLYNOMIALSYSTEM_H
+
+#include <memory>
 
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
@@ -44,6 +55,7 @@ namespace RQ
 {
 
 class PolynomialSystemInterval;
+struct RootCache;
 
 class PolynomialSystem : public NonLinearSystem
 {
@@ -79,6 +91,13 @@ public:
   // How often the calling thread's system skipped the check (0 without a system).
   static long Inquire_MergeShortcuts();
 
+  // The calling thread's reuse of repeated searches (on by default); returns the previous
+  // setting. For checks that it changes no result.
+  static bool Set_ResultReuse(bool enabled);
+  // How many searches the calling thread's system answered from kept results (0 without
+  // a system).
+  static long Inquire_ResultReuses();
+
   // Grows the boxes' coefficient arrays and the basis scratch to the current degree + 1
   // when it exceeds the allocated degree.
   bool AllocBezierStacks();
@@ -96,10 +115,16 @@ private:
   // The search and the multiple-root check; `warn` logs the missed-root warning.
   static bool FindRoots(double const* coefficients, int degree, Interval const& interval, double* roots,
                         int* count, int* multiplicities, bool warn);
+  // The search itself on the thread's system (FindRoots first looks for a kept result);
+  // written (when given) receives how many slots of the roots and of the multiplicities
+  // it wrote.
+  static bool Search(PolynomialSystem* system, double const* coefficients, int degree, Interval const& interval,
+                     double* roots, int* count, int* multiplicities, bool warn, int* written);
   // The shortcut: true when it is on and the check provably changes nothing (counted).
   bool Skip_Merge(double const* coefficients, int degree, Interval const& interval, double functionTolerance);
-  // Replaces the clusters of multiple roots (see above) in roots[0, count).
-  static void Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
+  // Replaces the clusters of multiple roots (see above) in roots[0, count); returns the
+  // largest count the roots held meanwhile (no slot at or beyond it was written).
+  static int Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
                                   double functionTolerance, double* roots, int* count, int* multiplicities);
 
   mutable Array<double> basis_; // Bernstein basis values at one point (box evaluation)
@@ -114,6 +139,9 @@ private:
   bool quiet_ = false; // the search of a derivative: no warnings of its own
   bool mergeShortcut_ = true;
   long shortcutsTaken_ = 0;
+  std::unique_ptr<RootCache> results_; // kept results of repeated searches (made on first use)
+  bool resultReuse_ = true;
+  long resultReuses_ = 0;
 
   friend class PolynomialSystemInterval;
 };
