@@ -32,11 +32,56 @@ inline void DifferentiateBasis(double const* U, int p, int k, double* values)
   values[p] = k / (U[p + k - 1] - U[p - 1]) * values[p];
 }
 
+// The values (order 0) of the degree-P basis at x for P = 1 to 3: the levels of
+// RaiseBasisDegree written out, each quotient and product the same as there, with the
+// levels held in locals. Written through values, every level would have to read the knots
+// again after each store (values may alias U), and the quotients of a level could not
+// start before the previous level's values were stored.
+template<int P>
+inline void RaisedValues(double const* U, double x, double* values);
+
+template<>
+inline void RaisedValues<1>(double const* U, double x, double* values)
+{
+  double const one = 1.0;
+  values[0] = (U[1] - x) / (U[1] - U[0]) * one;
+  values[1] = (x - U[0]) / (U[1] - U[0]) * one;
+}
+
+template<>
+inline void RaisedValues<2>(double const* U, double x, double* values)
+{
+  double const one = 1.0;
+  double const a1 = (U[2] - x) / (U[2] - U[1]) * one;
+  double const a2 = (x - U[1]) / (U[2] - U[1]) * one;
+  values[0] = (U[2] - x) / (U[2] - U[0]) * a1;
+  values[1] = (x - U[0]) / (U[2] - U[0]) * a1 + (U[3] - x) / (U[3] - U[1]) * a2;
+  values[2] = (x - U[1]) / (U[3] - U[1]) * a2;
+}
+
+template<>
+inline void RaisedValues<3>(double const* U, double x, double* values)
+{
+  double const one = 1.0;
+  double const a2 = (U[3] - x) / (U[3] - U[2]) * one;
+  double const a3 = (x - U[2]) / (U[3] - U[2]) * one;
+  double const b1 = (U[3] - x) / (U[3] - U[1]) * a2;
+  double const b2 = (x - U[1]) / (U[3] - U[1]) * a2 + (U[4] - x) / (U[4] - U[2]) * a3;
+  double const b3 = (x - U[2]) / (U[4] - U[2]) * a3;
+  values[0] = (U[3] - x) / (U[3] - U[0]) * b1;
+  values[1] = (x - U[0]) / (U[3] - U[0]) * b1 + (U[4] - x) / (U[4] - U[1]) * b2;
+  values[2] = (x - U[1]) / (U[4] - U[1]) * b2 + (U[5] - x) / (U[5] - U[2]) * b3;
+  values[3] = (x - U[2]) / (U[5] - U[2]) * b3;
+}
+
 // The d-th derivatives of the degree-p basis at x (all 0 when d > p); P is p, or -1 when
 // p is only known at run time.
 template<int P>
 inline void Coefficients(double const* U, int degree, int d, double x, double* values)
 {
+  if constexpr (P >= 1 && P <= 3)
+    if (d == 0)
+      return RaisedValues<P>(U, x, values);
   int const p = P >= 0 ? P : degree;
   if (p < d)
   {
