@@ -115,13 +115,21 @@ bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
 template<int NC>
 void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
 {
-  // With the coordinates' count fixed, the target is summed in locals and stored once:
-  // stored coordinate by coordinate and read back in pairs, it would stall each read.
+  // With 2 or 3 coordinates the target is summed in named locals and stored once (summed
+  // in an array, stored coordinate by coordinate and read back in pairs, each read
+  // stalled on the stores); other counts sum in place.
   int const nc = NC > 0 ? NC : bspline->numCoordinates;
-  double sums[NC > 0 ? NC : 1];
-  double* const target = NC > 0 ? sums : row.target;
-  for (int c = 0; c < nc; ++c)
-    target[c] = row.value[c];
+  double t0 = 0.0, t1 = 0.0, t2 = 0.0;
+  if (NC > 0)
+  {
+    t0 = row.value[0];
+    t1 = row.value[1];
+    if (NC > 2)
+      t2 = row.value[2];
+  }
+  else
+    for (int c = 0; c < nc; ++c)
+      row.target[c] = row.value[c];
   int count = 0;
   int lowest = 0;
   for (int a = 0; a <= row.degree; ++a)
@@ -133,8 +141,16 @@ void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
     if (unknown < 0)
     {
       double const* point = row.points + i * row.stride;
-      for (int c = 0; c < nc; ++c)
-        target[c] -= h * point[c];
+      if (NC > 0)
+      {
+        t0 -= h * point[0];
+        t1 -= h * point[1];
+        if (NC > 2)
+          t2 -= h * point[2];
+      }
+      else
+        for (int c = 0; c < nc; ++c)
+          row.target[c] -= h * point[c];
       continue;
     }
     if (count == 0)
@@ -142,8 +158,12 @@ void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
     row.run[count++] = h;
   }
   if (NC > 0)
-    for (int c = 0; c < nc; ++c)
-      row.target[c] = target[c];
+  {
+    row.target[0] = t0;
+    row.target[1] = t1;
+    if (NC > 2)
+      row.target[2] = t2;
+  }
   row.count = count;
   row.lowest = lowest;
 }
