@@ -79,16 +79,21 @@ bool BSpline::Resize(int nCpU, int nCpV, int nKnotsU, int nKnotsV, int degreeU, 
     }
 
   // New knots repeat the last one kept (0 when none is), so the knot vector stays
-  // defined and non-decreasing.
+  // defined and non-decreasing. (The arrays were just sized to hold every index written,
+  // so the values are written through their data, without a checked access each.)
   for (int d = 0; d < 2; ++d)
+  {
+    double* const t = knots[d].Data();
     for (int k = numKnots[d]; k < nKnots[d]; ++k)
-      knots[d][k] = k > 0 ? knots[d][k - 1] : 0.0;
+      t[k] = k > 0 ? t[k - 1] : 0.0;
+  }
   numKnots[0] = nKnotsU;
   numKnots[1] = nKnotsV;
   if (newControlPoints)
   {
+    double* const values = controlPoints.Data();
     for (unsigned long k = oldValues; k < nValues; ++k)
-      controlPoints[k] = 0.0;
+      values[k] = 0.0;
     numControlPoints[0] = nCpU;
     numControlPoints[1] = nCpV;
     numCoordinates = numCoordinatesIn;

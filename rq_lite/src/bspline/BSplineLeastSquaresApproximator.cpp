@@ -112,6 +112,62 @@ bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
   return index >= 0 && index < frozen->Size() && (*frozen)[index];
 }
 
+template<int NC>
+void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
+{
+  // With 2 or 3 coordinates the target is summed in named locals and stored once (summed
+  // in an array, stored coordinate by coordinate and read back in pairs, each read
+  // stalled on the stores); other counts sum in place.
+  int const nc = NC > 0 ? NC : bspline->numCoordinates;
+  double t0 = 0.0, t1 = 0.0, t2 = 0.0;
+  if (NC > 0)
+  {
+    t0 = row.value[0];
+    t1 = row.value[1];
+    if (NC > 2)
+      t2 = row.value[2];
+  }
+  else
+    for (int c = 0; c < nc; ++c)
+      row.target[c] = row.value[c];
+  int count = 0;
+  int lowest = 0;
+  for (int a = 0; a <= row.degree; ++a)
+  {
+    int const i = row.first + a;
+    double const h = row.basis[a];
+    int const u = i - cpRange[0][0];
+    int const unknown = u >= 0 && u < rangeSize[0] ? unknownIndex[u] : -1;
+    if (unknown < 0)
+    {
+      double const* point = row.points + i * row.stride;
+      if (NC > 0)
+      {
+        t0 -= h * point[0];
+        t1 -= h * point[1];
+        if (NC > 2)
+          t2 -= h * point[2];
+      }
+      else
+        for (int c = 0; c < nc; ++c)
+          row.target[c] -= h * point[c];
+      continue;
+    }
+    if (count == 0)
+      lowest = unknown;
+    row.run[count++] = h;
+  }
+  if (NC > 0)
+  {
+    row.target[0] = t0;
+    row.target[1] = t1;
+    if (NC > 2)
+      row.target[2] = t2;
+  }
+  row.count = count;
+  row.lowest = lowest;
+}
+
 Error BSplineLeastSquaresApproximator::AddSample(double const* param, double const* value, int const* derivOrder,
                                                  double weight)
 {
@@ -121,6 +177,9 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
   double const* basis[2] = {nullptr, nullptr};
   static double const unitBasis = 1.0;
   basis[1] = &unitBasis;
+  // The basis values live here for the degrees the per-thread rows hold; above them the
+  // rows' inquiry hands out its larger room (and logs its message).
+  double local[2][BSpline::MaxCPCoefficientsDegree + 1];
   for (short d = 0; d < directions; ++d)
   {
     int const p = bspline->degree[d];
@@ -129,47 +188,40 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
     lastSpan[d] = k;
     first[d] = k - p;
     degree[d] = p;
-    double* values = bspline->Inquire_CPCoefficients(d);
+    double* values = p <= BSpline::MaxCPCoefficientsDegree ? local[d] : bspline->Inquire_CPCoefficients(d);
     BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, derivOrder[d], param[d], values);
     basis[d] = values;
   }
   int const nc = bspline->numCoordinates;
   double* const target = targetScratch.data();
-  for (int c = 0; c < nc; ++c)
-    target[c] = value[c];
   double const* const points = bspline->controlPoints.Data();
   if (directions == 1)
   {
     // A curve's row: the unknowns of its control points inside the box follow one another
     // (the box is one run of control points and the frozen ones take no number), so its
     // run is their basis values in order. A curve's v factor is the 1 of unitBasis.
-    double* const run = rowScratch.data();
-    int count = 0;
-    int lowest = 0;
-    for (int a = 0; a <= degree[0]; ++a)
+    CurveRow row{basis[0], first[0], degree[0], points, bspline->cpStride[0], value, target, rowScratch.data(), 0, 0};
+    switch (nc)
     {
-      int const i = first[0] + a;
-      double const h = basis[0][a];
-      int const u = i - cpRange[0][0];
-      int const unknown = u >= 0 && u < rangeSize[0] ? unknownIndex[u] : -1;
-      if (unknown < 0)
-      {
-        double const* point = points + i * bspline->cpStride[0];
-        for (int c = 0; c < nc; ++c)
-          target[c] -= h * point[c];
-        continue;
-      }
-      if (count == 0)
-        lowest = unknown;
-      run[count++] = h;
+    case 2:
+      Build_CurveRow<2>(row);
+      break;
+    case 3:
+      Build_CurveRow<3>(row);
+      break;
+    default:
+      Build_CurveRow<-1>(row);
+      break;
     }
-    int const highest = count > 0 ? lowest + count - 1 : -1;
-    if (count == 0)
-      lowest = static_cast<int>(basisRow.size());
-    if (!leastSquares->AddSample(count > 0 ? run : nullptr, lowest, highest, target, weight))
+    int const highest = row.count > 0 ? row.lowest + row.count - 1 : -1;
+    if (row.count == 0)
+      row.lowest = static_cast<int>(basisRow.size());
+    if (!leastSquares->AddSample(row.count > 0 ? row.run : nullptr, row.lowest, highest, target, weight))
       return Error::Insufficient_memory;
     return Error::No_errors;
   }
+  for (int c = 0; c < nc; ++c)
+    target[c] = value[c];
   // basisRow is all 0 between samples: each sample clears the run it wrote.
   int const unknowns = static_cast<int>(basisRow.size());
   int lowest = unknowns;

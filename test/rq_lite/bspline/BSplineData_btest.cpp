@@ -95,6 +95,33 @@ TEST(BSplineData, CurveSizingIgnoresTheVArguments)
   EXPECT_EQ(surface.cpStride[1], 12);
 }
 
+TEST(BSplineData, GrownValuesAreZeroAndKeptValuesStay)
+{
+  // A curve's net and knots grown (more points, more coordinates, both, more knots only)
+  // and shrunk: the values kept stay where they were, every new control point value is 0
+  // and every new knot repeats the last one kept.
+  struct Growth
+  {
+    int points, knots, coordinates;
+  } const cases[] = {{7, 9, 3}, {5, 12, 3}, {9, 13, 3}, {5, 9, 4}, {8, 11, 4}, {3, 4, 3}, {5, 9, 2}};
+  for (Growth const& c : cases)
+  {
+    BSpline curve(BSpline::OneIndepVar, nullptr);
+    ASSERT_TRUE(curve.Resize(5, 1, 9, 0, 3, 0, 3, false, false));
+    FillTagged(curve);
+    for (int k = 0; k < 9; ++k)
+      curve.knots[0][k] = 0.25 * k;
+    std::vector<double> const before(curve.controlPoints.Data(), curve.controlPoints.Data() + 15);
+    ASSERT_TRUE(curve.Resize(c.points, 1, c.knots, 0, 3, 0, static_cast<std::uint8_t>(c.coordinates), false, false));
+    unsigned long const values = static_cast<unsigned long>(c.points * c.coordinates);
+    ASSERT_EQ(curve.controlPoints.Size(), values);
+    for (unsigned long k = 0; k < values; ++k)
+      EXPECT_EQ(curve.controlPoints[k], k < 15 ? before[k] : 0.0) << c.points << " x " << c.coordinates << " at " << k;
+    for (int k = 0; k < c.knots; ++k)
+      EXPECT_EQ(curve.knots[0][k], 0.25 * std::min(k, 8)) << c.knots << " at " << k;
+  }
+}
+
 TEST(BSplineData, NegativeCountsAreRefusedWithNothingChanged)
 {
   BSpline surface(BSpline::TwoIndepVars, nullptr);

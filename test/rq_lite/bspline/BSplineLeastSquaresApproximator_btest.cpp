@@ -306,15 +306,15 @@ void AddReferenceRow(RQ::BSpline const& spline, int const (*box)[2], std::vector
 
 TEST(BSplineLeastSquaresApproximator, CurveRowsAreTheRowsOverTheWholeBox)
 {
-  // Random clamped curves of degrees 1 to 5 with 2 or 3 coordinates and repeated inner
-  // knots, random boxes with random frozen points, value and derivative rows at random
+  // Random clamped curves of degrees 1 to 5 with 2, 3 or 4 (rational) coordinates and
+  // repeated inner knots, random boxes with random frozen points, value and derivative rows at random
   // parameters, on knots and beyond the ends, with random weights: the fitted control
   // points and every residual are those of the reference rows, bit for bit.
   std::mt19937 generator(23);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int fits = 0;
   for (int p = 1; p <= 5; ++p)
-    for (int trial = 0; trial < 40; ++trial)
+    for (int trial = 0; trial < 60; ++trial)
     {
       std::vector<double> t(p + 1, 0.0);
       int const inner = 1 + trial % 6;
@@ -326,13 +326,13 @@ TEST(BSplineLeastSquaresApproximator, CurveRowsAreTheRowsOverTheWholeBox)
       }
       double const end = knot + 0.1 + unit(generator);
       t.insert(t.end(), p + 1, end);
-      int const nc = 2 + trial % 2;
+      int const nc = 2 + trial % 3;
       int const n = static_cast<int>(t.size()) - p - 1;
       std::vector<double> points(n * nc);
       for (double& x : points)
         x = 4.0 * unit(generator) - 2.0;
-      Owned<RQ::BSplineCurve> fitted(RQTest::NewCurve(p, t, points, nc, false, false));
-      Owned<RQ::BSplineCurve> reference(RQTest::NewCurve(p, t, points, nc, false, false));
+      Owned<RQ::BSplineCurve> fitted(RQTest::NewCurve(p, t, points, nc, nc == 4, false));
+      Owned<RQ::BSplineCurve> reference(RQTest::NewCurve(p, t, points, nc, nc == 4, false));
       ASSERT_TRUE(fitted && reference);
       int const first = static_cast<int>(unit(generator) * n);
       int const last = std::min(n - 1, first + static_cast<int>(unit(generator) * n));
@@ -354,7 +354,7 @@ TEST(BSplineLeastSquaresApproximator, CurveRowsAreTheRowsOverTheWholeBox)
       std::sort(ts.begin() + 4, ts.end()); // rows in runs of one span, as the passes add them
       for (double x : ts)
       {
-        double value[3];
+        double value[4];
         for (int c = 0; c < nc; ++c)
           value[c] = 4.0 * unit(generator) - 2.0;
         int const order = unit(generator) < 0.2 ? 1 : 0;
@@ -373,14 +373,14 @@ TEST(BSplineLeastSquaresApproximator, CurveRowsAreTheRowsOverTheWholeBox)
       {
         if (unknownOf[i - first] < 0)
           continue;
-        double point[3];
+        double point[4];
         fitted->bsplineData.Inquire_ControlPoint(i, 0, point);
         for (int c = 0; c < nc; ++c)
           ASSERT_EQ(point[c], solution[unknownOf[i - first] + c * unknowns]) << "p " << p << " trial " << trial;
       }
       for (std::size_t r = 0; r < ts.size(); ++r)
       {
-        double residual[3], expected[3];
+        double residual[4], expected[4];
         double squares = -1.0, expectedSquares = -2.0;
         ASSERT_TRUE(fit.GetResidual(residual, &squares));
         ASSERT_TRUE(sums.GetResidual(expected, &expectedSquares));

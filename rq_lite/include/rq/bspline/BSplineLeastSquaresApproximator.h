@@ -79,6 +79,26 @@ private:
   int lastSpan[2];
 
   bool Is_Frozen(int i, int j) const;
+
+  // One curve row being built: the span's basis values and first control point, the
+  // net, the sample's value; out: the target (value less the known control points' part)
+  // and the run of the unknowns' basis values, its length and first unknown.
+  struct CurveRow
+  {
+    double const* basis;
+    int first;
+    int degree;
+    double const* points;
+    int stride;
+    double const* value;
+    double* target;
+    double* run;
+    int count;
+    int lowest;
+  };
+  // NC: the count of coordinates, or -1 for the B-spline's.
+  template<int NC>
+  void Build_CurveRow(CurveRow& row) const;
 };
 
 } // namespace RQ
